@@ -1,0 +1,58 @@
+// SFSkinBody: the skin body, the decompressed content of a skin: a layout
+// version, the five fixed frame pictures, the picture list and the skin
+// description text. Portable; the same bytes in every build.
+#pragma once
+
+#include <vector>
+
+#include "framework/graphics/BmpFormat.h"
+#include "framework/runtime/Classes.h"
+
+// Raised for a body this program cannot read (a layout version above 3).
+LM_EXCEPTION_CLASS(ESkinBodyError, Exception);
+
+// The layout every writer uses; readers take any version up to 3.
+constexpr Integer SkinBodyLayoutVersion = 2;
+constexpr Integer MaxSkinBodyLayoutVersion = 3;
+
+// The five fixed pictures in body order. An empty picture (Width or Height
+// 0) is stored as the flag byte 1 alone.
+enum TsfFixedPicture { fpPicture, fpInActivePicture, fpMask, fpRollUpPicture, fpRollUpMask };
+constexpr Integer FixedPictureCount = 5;
+
+// Which fixed pictures a layout version carries: the inactive picture in
+// versions 2 and 3, the two roll-up pictures in versions 1 and 2, the frame
+// picture and mask always.
+bool SkinBodyHasPicture(Integer Version, TsfFixedPicture Picture);
+// The picture's key in the description's [PICTURES] section ("picture", "mask" ...).
+const char16_t* SkinPictureKey(TsfFixedPicture Picture);
+
+// The largest picture a skin body may hold (a 4096 x 4096 window part; the
+// built-in skin's largest is 285 x 210).
+constexpr int64_t MaxSkinPicturePixels = int64_t(4096) * 4096;
+
+struct TsfSkinBody {
+    Integer Version = SkinBodyLayoutVersion;
+    TDibImage Fixed[FixedPictureCount];
+    std::vector<TDibImage> Pictures;
+    // The description text as stored: CR LF lines in the system's ANSI code
+    // page, or with a byte-order mark of a Unicode encoding.
+    RawByteString IniText;
+};
+
+// Reads a body from the stream's position to its end. Raises ESkinBodyError
+// for a layout version above 3, EReadError when the stream ends inside the
+// fixed part, EInvalidGraphic for a damaged picture or one larger than
+// MaxSkinPicturePixels; Body is then partly read.
+void ReadSkinBody(TStream* Stream, TsfSkinBody& Body);
+// One BMP file of a skin (in a body or beside a description), refused with
+// EInvalidGraphic when its header asks for more than MaxSkinPicturePixels.
+void ReadSkinPicture(TStream* Stream, TDibImage& Picture);
+// Writes layout version 2 whatever Body.Version says, every fixed picture
+// (flag 1 for an empty one), the list and the text.
+void WriteSkinBody(TStream* Stream, const TsfSkinBody& Body);
+
+// The description text as the body stores it (CR LF, ANSI, no byte-order
+// mark), and back (a byte-order mark selects its encoding).
+RawByteString SkinIniTextBytes(const TStrings* Lines);
+void SkinIniTextLines(const RawByteString& Text, TStrings* Lines);
