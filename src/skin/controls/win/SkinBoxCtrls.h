@@ -3,16 +3,23 @@
 // does not take the skin's size, or a built-in look) and the skinned scroll
 // box (a container whose children are scrolled by skinned scroll bars placed
 // outside it). Their state lives in SkinUpDownCore and SkinScrollBoxCore.
+// The edits (SkinBoxCtrls_Edits.cpp, rules in SkinEditCore): the plain edit
+// used inside other controls, the skinned edit with its frame drawn in the
+// non-client area, the numeric edit, the spin edit and the track edit.
 // Windows only.
 #pragma once
 
 #include "framework/controls/win/ComCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/SkinEditCore.h"
 #include "skin/controls/SkinListCore.h"
 #include "skin/controls/SkinScrollBoxCore.h"
 #include "skin/controls/SkinUpDownCore.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinScrollBar.h"
+#include "skin/controls/win/SkinTrackBars.h"
+
+class TsfSkinPopupMenuLink;
 
 class TsfSkinUpDown : public TsfSkinCustomControl {
 public:
@@ -136,6 +143,457 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Edits
+
+// The plain edit inside other skinned controls: its own read-only mode (the
+// window stays writable, so the text can still be selected and copied), a
+// transparent mode showing the parent's drawing behind the text, Enter and
+// Esc passed to the form as dialog keys, and a skinned context menu.
+class TsfCustomEdit : public TCustomEdit {
+public:
+    using inherited = TCustomEdit;
+    explicit TsfCustomEdit(TComponent* AOwner);
+    ~TsfCustomEdit() override;
+    String ClassName() const override { return u"TsfCustomEdit"; }
+
+    bool ReadOnly() const { return FEditReadOnly; }
+    void SetReadOnly(bool Value) { FEditReadOnly = Value; }
+    bool EditTransparent() const { return FEditTransparent; }
+    void SetEditTransparent(bool Value);
+    // The parent's area under the edit and the edit with its frame.
+    void Invalidate() override;
+    // The context menu while it is open (nullptr otherwise).
+    TPopupMenu* SysPopupMenu() const;
+
+    // Hooks for an owning control.
+    TNotifyEvent OnUp, OnDown, OnKillFocus;
+    // After cancel mode, with the control that took the focus.
+    std::function<void(TObject* Sender, TControl* C)> OnEditCancelMode;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Dispatch(TMessage& Message) override;
+    void Change() override;
+    void WMChar(TWMKey& Message) override;
+    void WMKeyDown(TWMKey& Message) override;
+    void WMGetDlgCode(TMessage& Message) override;
+    void WMEraseBkgnd(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void WMLButtonDown(TWMMouse& Message) override;
+    void WMLButtonUp(TWMMouse& Message) override;
+    void WMMouseMove(TWMMouse& Message) override;
+    void WMMove(TMessage& Message) override;
+    void WMSetText(TMessage& Message) override;
+    void WMContextMenu(TMessage& Message) override;
+    void CNCtlColorEdit(TMessage& Message) override;
+    void CNCtlColorStatic(TMessage& Message) override;
+    void CMCancelMode(TMessage& Message) override;
+    bool Designing() const { return (ComponentState() & csDesigning) != 0; }
+    // Characters typed into the window (Esc and Enter never are). Read-only
+    // lets the control characters through but Backspace: copying is one, and
+    // the cut, paste and undo they lead to are refused as messages.
+    virtual bool AcceptChar(Char Key) { return !FEditReadOnly || (Key < 32 && Key != 8); }
+    void CreateSysPopupMenu();
+    void FreeSysPopupMenu();
+
+    bool FDown = false;
+    bool FEditReadOnly = false;
+    bool FEditTransparent = false;
+    TsfSkinPopupMenuLink* FSysPopupMenu = nullptr;
+
+private:
+    void TransparentColor(TMessage& Message);
+};
+
+// An edit that is a skinned control of its own: its frame from the skin's
+// "edit" or "buttonedit" description (or a built-in look) in the non-client
+// area, an optional edit button and two images at its ends.
+class TsfSkinCustomEdit : public TsfCustomEdit, public IsfSkinnedControl {
+public:
+    using inherited = TsfCustomEdit;
+    explicit TsfSkinCustomEdit(TComponent* AOwner);
+    ~TsfSkinCustomEdit() override;
+    String ClassName() const override { return u"TsfSkinCustomEdit"; }
+
+    TsfSkinData* SkinData() const override { return FSD; }
+    void SetSkinData(TsfSkinData* Value) override;
+    const String& SkinDataName() const override { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
+    void BeforeChangeSkinData() override {}
+    void ChangeSkinData() override;
+    TControl* SkinnedControl() override { return this; }
+    Integer SkinIndex() const { return FIndex; }
+
+    bool ButtonMode() const { return FButtonMode; }
+    void SetButtonMode(bool Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    TFont* DefaultFont() const { return FDefaultFont.get(); }
+    void SetDefaultFont(TFont* Value) { FDefaultFont->Assign(Value); }
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    Integer DefaultWidth() const { return FDefaultWidth; }
+    void SetDefaultWidth(Integer Value);
+    Integer DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(Integer Value);
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value);
+    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(Byte Value);
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    Integer ButtonImageIndex() const { return FButtonImageIndex; }
+    void SetButtonImageIndex(Integer Value);
+    Integer LeftImageIndex() const { return FLeftImageIndex; }
+    void SetLeftImageIndex(Integer Value);
+    Integer RightImageIndex() const { return FRightImageIndex; }
+    void SetRightImageIndex(Integer Value);
+    Integer LeftImageHotIndex = -1, LeftImageDownIndex = -1, RightImageHotIndex = -1, RightImageDownIndex = -1;
+
+    // The look in use: the description's geometry (nullptr for the built-in look).
+    const TsfEditSkinGeometry* Geometry() const { return FIndex == -1 ? nullptr : &FGeometry; }
+    const TRect& ButtonRect() const { return FButtonRect; }
+    const TRect& EditRect() const { return FEditRect; }
+    bool MouseIn() const { return FMouseIn; }
+    // The frame again (WM_NCPAINT).
+    void RedrawFrame();
+    void Invalidate() override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    Integer CalcEditHeight();
+    void AdjustHeight();
+    virtual void GetSkinData();
+
+    TNotifyEvent OnButtonClick, OnLeftButtonClick, OnRightButtonClick;
+    TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+    void WMNCCalcSize(TMessage& Message) override;
+    void WMNCPaint(TMessage& Message) override;
+    void WMNCHitTest(TMessage& Message) override;
+    void WMNCLButtonDown(TWMMouse& Message) override;
+    void WMNCLButtonDblClk(TWMMouse& Message) override;
+    void WMNCLButtonUp(TWMMouse& Message) override;
+    void WMNCMouseMove(TWMMouse& Message) override;
+    void WMMouseMove(TWMMouse& Message) override;
+    void WMEraseBkgnd(TMessage& Message) override;
+    void WMPaint(TWMPaint& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void WMSize(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+    void CMEnabledChanged(TMessage& Message) override;
+
+    void CalcEditRect();
+    void CalcImageRects(bool SetRect);
+    // The frame (with the edit rectangle) drawn into DC at the window's origin.
+    void PaintFrame(HDC DC, bool ExcludeEdit);
+    void DrawFrame(TsfBitmap* B);
+    void PaintClient(HDC DC);
+    void DrawImages(HDC DC);
+    void DrawButtonImage(TsfBitmap* B);
+    void DrawResizeButton(TsfBitmap* B);
+    void DrawDisabledText(HDC DC);
+    TColor CurrentFontColor();
+    bool Focused_() const;
+    void DoMouseEnter();
+    void DoMouseLeave();
+    bool NeedMouseTimer() const;
+    void HoverTimer();
+
+    bool FFromWMErase = false;
+    bool FStopDraw = false;
+    TsfCBButtonX LeftButton, RightButton;
+    TColor FDefaultColor = clWindow;
+    TRect FButtonRect, FEditRect;
+    bool FButtonMode = false, FButtonDown = false, FButtonActive = false;
+    bool FMouseIn = false;
+    Integer FIndex = -1;
+    TsfSkinData* FSD = nullptr;
+    String FSkinDataName = u"edit";
+    bool FAlphaBlend = false;
+    Byte FAlphaBlendValue = 0;
+    TsfBitmap* Picture = nullptr;
+    std::unique_ptr<TFont> FDefaultFont;
+    bool FUseSkinFont = true;
+    Integer FDefaultWidth = 0, FDefaultHeight = 0;
+    TCustomImageList* FImages = nullptr;
+    Integer FButtonImageIndex = -1, FLeftImageIndex = -1, FRightImageIndex = -1;
+    Integer LOffset = 0, ROffset = 0;
+    TsfEditSkinGeometry FGeometry;
+    TRect ActiveSkinRect;
+    String FontName;
+    TFontStyles FontStyle = 0;
+    Integer FontHeight = 0;
+    TColor FontColor = clBlack, DisabledFontColor = clGray, ActiveFontColor = clBlack;
+    TRect ActiveButtonRect, DownButtonRect, UnEnabledButtonRect;
+    bool StretchEffect = false;
+    std::unique_ptr<TsfBitmap> ParentImage;
+
+private:
+    void DefaultFontChange(TObject* Sender);
+};
+
+// The published form of the skinned edit.
+class TsfSkinEdit : public TsfSkinCustomEdit {
+public:
+    using TsfSkinCustomEdit::TsfSkinCustomEdit;
+    String ClassName() const override { return u"TsfSkinEdit"; }
+};
+
+// The decimal separator of the user's locale settings.
+Char SkinDecimalSeparator();
+
+// The skinned edit for numbers: typed characters filtered, a Double Value
+// held within MinValue..MaxValue (equal limits: none), shown as an integer or
+// with Decimal digits.
+class TsfSkinNumericEdit : public TsfSkinCustomEdit {
+public:
+    using inherited = TsfSkinCustomEdit;
+    explicit TsfSkinNumericEdit(TComponent* AOwner);
+    String ClassName() const override { return u"TsfSkinNumericEdit"; }
+
+    double Value() const { return FValue; }
+    void SetValue(double X);
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double V) { FMinValue = V; }
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double V) { FMaxValue = V; }
+    TsfValueType ValueType() const { return FValueType; }
+    void SetValueType(TsfValueType V) { FValueType = V; }
+    Byte Decimal() const { return FDecimal; }
+    void SetDecimal(Byte V) { FDecimal = V; }
+    double Increment() const { return FIncrement; }
+    void SetIncrement(double V) { FIncrement = V; }
+    bool SupportUpDownKeys() const { return FSupportUpDownKeys; }
+    void SetSupportUpDownKeys(bool V) { FSupportUpDownKeys = V; }
+    bool IsNumText(const String& AText) const;
+
+protected:
+    void Change() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
+    void WMKillFocus(TMessage& Message) override;
+    String Format(double V) const;
+
+    bool StopCheck = false, FromEdit = false;
+    double FMinValue = 0, FMaxValue = 0, FValue = 0;
+    Byte FDecimal = 2;
+    TsfValueType FValueType = vtInteger;
+    double FIncrement = 1;
+    bool FSupportUpDownKeys = false;
+};
+
+// The spin edit's inner edit: filters typed characters and turns the arrow
+// keys and the wheel into steps.
+class TsfSkinNumEdit : public TsfCustomEdit {
+public:
+    using inherited = TsfCustomEdit;
+    explicit TsfSkinNumEdit(TComponent* AOwner);
+    String ClassName() const override { return u"TsfSkinNumEdit"; }
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void SetEditorEnabled(bool V) { FEditorEnabled = V; }
+    bool IsValidChar(Char Key);
+
+    TNotifyEvent OnUpClick, OnDownClick;
+    TNotifyEvent OnMouseEnter, OnMouseLeave;
+    bool Float = false;
+
+protected:
+    void KeyPress(Char& Key) override;
+    void WMKeyDown(TWMKey& Message) override;
+    void WMMouseWheel(TMessage& Message) override;
+    void CMMouseEnter(TMessage& Message) override;
+    void CMMouseLeave(TMessage& Message) override;
+
+    bool FEditorEnabled = true;
+};
+
+// A number field with up and down buttons and an inner numeric edit
+// ("spinedit", or a built-in look).
+class TsfSkinSpinEdit : public TsfSkinCustomControl {
+public:
+    using inherited = TsfSkinCustomControl;
+    explicit TsfSkinSpinEdit(TComponent* AOwner);
+    ~TsfSkinSpinEdit() override;
+    String ClassName() const override { return u"TsfSkinSpinEdit"; }
+
+    double Value() const { return FValue; }
+    void SetValue(double V);
+    // Value and text without OnChange.
+    void SimpleSetValue(double V);
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double V);
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double V);
+    double Increment() const { return FIncrement; }
+    void SetIncrement(double V) { FIncrement = V; }
+    TsfValueType ValueType() const { return FValueType; }
+    void SetValueType(TsfValueType V);
+    Byte Decimal() const { return FDecimal; }
+    void SetDecimal(Byte V) { FDecimal = V; }
+    bool UseSkinSize() const { return FUseSkinSize; }
+    void SetUseSkinSize(bool V) { FUseSkinSize = V; }
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor V);
+    bool EditorEnabled() const { return FEdit->EditorEnabled(); }
+    void SetEditorEnabled(bool V) { FEdit->SetEditorEnabled(V); }
+    Integer MaxLength() const { return FEdit->MaxLength(); }
+    void SetMaxLength(Integer V) { FEdit->SetMaxLength(V); }
+    bool IsNumText(const String& AText) const;
+    TsfSkinNumEdit* Edit() const { return FEdit; }
+    TsfSkinUpDownCore& Core() { return FCore; }
+
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+    void CalcSize(Integer& AWidth, Integer& AHeight) override;
+    void Invalidate() override;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent& OnUpButtonClick;
+    TNotifyEvent& OnDownButtonClick;
+    TKeyEvent OnEditKeyDown, OnEditKeyUp;
+    TKeyPressEvent OnEditKeyPress;
+    TNotifyEvent OnEditEnter, OnEditExit;
+
+protected:
+    virtual void EditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    virtual void EditKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+    virtual void EditKeyPress(TObject* Sender, Char& Key);
+    virtual void EditEnter(TObject* Sender);
+    virtual void EditExit(TObject* Sender);
+    virtual void Change();
+    void OnDefaultFontChange() override;
+    void SetControlRegion() override;
+    void CreateControlSkinImage(TsfBitmap* B) override;
+    void CreateControlDefaultImage(TsfBitmap* B) override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMFocusChanged(TMessage& Message) override;
+    void CMEnabledChanged(TMessage& Message) override;
+    void CMMouseEnter(TMessage& Message) override;
+    void CMMouseLeave(TMessage& Message) override;
+    void WMSize(TMessage& Message) override;
+    void WMEraseBkgnd(TMessage& Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+private:
+    void CalcRects();
+    void AdjustEditHeight();
+    void EditChange(TObject* Sender);
+    void EditMouseEnter(TObject* Sender);
+    void EditMouseLeave(TObject* Sender);
+    void Step(double Delta);
+    String Format(double V) const;
+    void SetEditFontColor();
+    void DrawButton(TsfBitmap* B, Integer I);
+    void DrawResizeButton(TsfBitmap* B, Integer I);
+    bool HasActivePicture() const;
+
+    TsfSkinUpDownCore FCore;
+    TColor FDefaultColor = clWindow;
+    bool FUseSkinSize = true;
+    bool FMouseIn = false, FEditFocused = false;
+    bool StopCheck = false, FromEdit = false;
+    Byte FDecimal = 2;
+    double FMinValue = 0, FMaxValue = 0, FIncrement = 1, FValue = 0;
+    TsfValueType FValueType = vtInteger;
+    bool FHasSkin = false;
+    TsfSpinSkinGeometry FGeometry;
+    TRect ActiveSkinRect;
+    String FontName;
+    TFontStyles FontStyle = 0;
+    Integer FontHeight = 0;
+    TColor FontColor = clBlack, DisabledFontColor = clGray, ActiveFontColor = clBlack;
+    TRect ActiveUpButtonRect, DownUpButtonRect, ActiveDownButtonRect, DownDownButtonRect;
+    Integer LOffset = 0, ROffset = 0;
+    TsfSkinNumEdit* FEdit = nullptr;
+};
+
+class TsfSkinTrackEdit;
+enum TsfTrackBarPopupKind { tbpRight, tbpLeft };
+
+// The track edit's drop-down: a horizontal skinned track bar in a popup
+// window that never takes the activation.
+class TsfSkinPopupTrackBar : public TsfSkinTrackBar {
+public:
+    using inherited = TsfSkinTrackBar;
+    explicit TsfSkinPopupTrackBar(TComponent* AOwner);
+    String ClassName() const override { return u"TsfSkinPopupTrackBar"; }
+    TsfSkinTrackEdit* TrackEdit = nullptr;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WMMouseActivate(TMessage& Message) override;
+};
+
+// An integer edit whose button drops down a track bar.
+class TsfSkinTrackEdit : public TsfSkinCustomEdit {
+public:
+    using inherited = TsfSkinCustomEdit;
+    explicit TsfSkinTrackEdit(TComponent* AOwner);
+    ~TsfSkinTrackEdit() override;
+    String ClassName() const override { return u"TsfSkinTrackEdit"; }
+
+    Integer Value() const { return FValue; }
+    void SetValue(Integer V);
+    Integer MinValue() const { return FMinValue; }
+    void SetMinValue(Integer V) { FMinValue = V; }
+    Integer MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Integer V) { FMaxValue = V; }
+    Integer Increment() const { return FIncrement; }
+    void SetIncrement(Integer V) { FIncrement = V; }
+    bool SupportUpDownKeys() const { return FSupportUpDownKeys; }
+    void SetSupportUpDownKeys(bool V) { FSupportUpDownKeys = V; }
+    TsfTrackBarPopupKind PopupKind() const { return FPopupKind; }
+    void SetPopupKind(TsfTrackBarPopupKind V) { FPopupKind = V; }
+    Integer TrackBarWidth() const { return FTrackBarWidth; }
+    void SetTrackBarWidth(Integer V) { FTrackBarWidth = V; }
+    const String& TrackBarSkinDataName() const { return FTrackBarSkinDataName; }
+    void SetTrackBarSkinDataName(const String& V) { FTrackBarSkinDataName = V; }
+    bool JumpWhenClick() const { return FPopupTrackBar->JumpWhenClick(); }
+    void SetJumpWhenClick(bool V) { FPopupTrackBar->SetJumpWhenClick(V); }
+    bool TrackBarAlphaBlend = false;
+    Byte TrackBarAlphaBlendValue = 0;
+    bool TrackBarAlphaBlendAnimation = false;
+    bool IsNumText(const String& AText) const;
+    TsfSkinPopupTrackBar* PopupTrackBar() const { return FPopupTrackBar; }
+    bool PopupShowing() const;
+    void ShowPopup();
+    void ClosePopup();
+
+protected:
+    void ButtonClick(TObject* Sender);
+    void Change() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void WMMouseWheel(TMessage& Message) override;
+    void CMCancelMode(TMessage& Message) override;
+    void WMChar(TWMKey& Message) override;
+
+private:
+    void TrackBarChange(TObject* Sender);
+    void FadeStep();
+    void StepBy(Integer Delta);
+
+    Integer FIncrement = 1;
+    bool FSupportUpDownKeys = true;
+    TsfTrackBarPopupKind FPopupKind = tbpRight;
+    Integer FTrackBarWidth = 0;
+    String FTrackBarSkinDataName = u"htrackbar";
+    bool StopCheck = false, FromEdit = false;
+    Integer FMinValue = 0, FMaxValue = 100, FValue = 0;
+    TsfSkinPopupTrackBar* FPopupTrackBar = nullptr;
+    Integer FFadeAlpha = 0;
+};
+
 // The skinned list box, combo box and font combos (SkinBoxCtrls_Lists.cpp):
 // an outer skinned frame around an owner-drawn inner list whose native
 // scroll state is mirrored by skinned bars created only while needed; the
@@ -350,3 +808,182 @@ public:
     using TsfSkinCustomListBox::TsfSkinCustomListBox;
     String ClassName() const override { return u"TsfSkinListBox"; }
 };
+
+class TsfSkinCustomComboBox;
+
+// The combo's drop-down: a list box shown as a non-activating popup window.
+class TsfPopupListBox : public TsfSkinListBox {
+public:
+    using inherited = TsfSkinListBox;
+    explicit TsfPopupListBox(TComponent* AOwner);
+    String ClassName() const override { return u"TsfPopupListBox"; }
+    // Shown at Origin (screen) without activation or resizing.
+    void Show(const TPoint& Origin);
+    void Hide();
+    bool IsShown() const;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+};
+
+enum TsfSkinCustomComboBoxStyle { sfcbEditStyle, sfcbFixedStyle };
+
+class TsfSkinCustomComboBox : public TsfSkinCustomControl {
+public:
+    using inherited = TsfSkinCustomControl;
+    // 120 x 20, fixed style, 8 rows, SkinDataName "combobox".
+    explicit TsfSkinCustomComboBox(TComponent* AOwner);
+    ~TsfSkinCustomComboBox() override;
+    String ClassName() const override { return u"TsfSkinCustomComboBox"; }
+
+    TStrings* Items() const { return FListBox->Items(); }
+    void SetItems(TStrings* Value) { FListBox->Items()->Assign(Value); }
+    Integer ItemIndex() const { return FListBox->ItemIndex(); }
+    // Selects Value, shows its text and fires OnClick (not while loading).
+    void SetItemIndex(Integer Value);
+    TsfSkinCustomComboBoxStyle Style() const { return FStyle; }
+    // Switching creates or frees the inner edit; the current style again does nothing.
+    void SetStyle(TsfSkinCustomComboBoxStyle Value);
+    Integer DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(Integer Value)
+    {
+        if (Value > 0) FDropDownCount = Value;
+    }
+    Integer ListBoxWidth() const { return FListBoxWidth; }
+    void SetListBoxWidth(Integer Value) { FListBoxWidth = Value; }
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    bool Sorted() const { return FListBox->Sorted(); }
+    void SetSorted(bool Value) { FListBox->SetSorted(Value); }
+    TColor DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(TColor Value);
+    TsfPopupListBox* ListBox() const { return FListBox; }
+    TCustomEdit* Edit() const { return FEdit; }
+    Integer SelStart() const { return FEdit ? FEdit->SelStart() : 0; }
+    Integer SelLength() const { return FEdit ? FEdit->SelLength() : 0; }
+    bool IsPopupVisible() const { return FListBox->IsShown(); }
+    bool CanCancelDropDown();
+
+    void DropDown();
+    void CloseUp(bool AcceptValue);
+
+    void GetSkinData() override;
+    void ChangeSkinData() override;
+
+    TNotifyEvent OnChange, OnClick, OnCloseUp, OnDropDown;
+    TsfDrawSkinItemEvent OnComboBoxDrawItem;
+
+protected:
+    virtual void DoChange() {}
+    virtual void EditWndProc(TMessage& Message);
+    void CreateControlDefaultImage(TsfBitmap* B) override;
+    void CreateControlSkinImage(TsfBitmap* B) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
+    void WndProc(TMessage& Message) override;
+    void WMSize(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void CMMouseEnter(TMessage& Message) override;
+    void CMMouseLeave(TMessage& Message) override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMCancelMode(TMessage& Message) override;
+    void CMWantSpecialKey(TMessage& Message) override;
+
+    void CalcRects();
+    void DrawItemArea(TsfBitmap* B, bool Skinned);
+    void ShowEditor();
+    void HideEditor();
+    void EditChange();
+    void ProcessListBox(Integer X, Integer Y);
+    void ListBoxWndProc(TMessage& Message);
+    void ScrollTimer();
+
+    TsfPopupListBox* FListBox = nullptr;
+    TCustomEdit* FEdit = nullptr;
+    TsfCBButtonX Button;
+    TRect CBItemR;
+    TOwnerDrawState CBItemState = 0;
+    TsfDataSkinComboBox FSkin{u""};
+    bool FHasSkin = false;
+    TsfSkinCustomComboBoxStyle FStyle = sfcbFixedStyle;
+    // The inner edit of the edit style is a numeric one.
+    bool FNumEdit = false;
+    Integer FDropDownCount = 8;
+    Integer FListBoxWidth = 0;
+    bool FAutoComplete = true;
+    TColor FDefaultColor = clWindow;
+    bool FMouseIn = false;
+    Integer FOldItemIndex = -1;
+    bool FLBDown = false;
+    bool WasInLB = false;
+    Integer TimerMode = 0;
+    bool FromEdit = false;
+    bool FDropDown = false;
+    TsfTypeAhead FTypeAhead;
+    TWndMethod FListBoxWindowProc;
+    TWndMethod FEditWindowProc;
+};
+
+class TsfSkinComboBox : public TsfSkinCustomComboBox {
+public:
+    using TsfSkinCustomComboBox::TsfSkinCustomComboBox;
+    String ClassName() const override { return u"TsfSkinComboBox"; }
+};
+
+// The font families of the screen (and the printer), each shown in its own face.
+enum TsfFontDevice { fdScreen, fdPrinter, fdBoth };
+
+class TsfSkinFontComboBox : public TsfSkinCustomComboBox {
+public:
+    using inherited = TsfSkinCustomComboBox;
+    explicit TsfSkinFontComboBox(TComponent* AOwner);
+    String ClassName() const override { return u"TsfSkinFontComboBox"; }
+    TsfFontDevice Device() const { return FDevice; }
+    void SetDevice(TsfFontDevice Value);
+    TsfFontListOptions Options() const { return FOptions; }
+    void SetOptions(TsfFontListOptions Value);
+    String FontName() { return Text(); }
+    // Selects the family equal to Value ignoring case (its own spelling shown).
+    void SetFontName(const String& Value);
+    // The enumeration's type bits of item Index (+ sfNotSymbolFlag).
+    Integer FontType(Integer Index) const;
+    void PopulateList();
+
+protected:
+    void CreateWnd() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    void RebuildList();
+    void FireChange();
+    TsfFontDevice FDevice = fdScreen;
+    TsfFontListOptions FOptions = 0;
+    bool FUpdate = false;
+};
+
+// The point sizes of one font family.
+class TsfSkinFontSizeComboBox : public TsfSkinCustomComboBox {
+public:
+    using inherited = TsfSkinCustomComboBox;
+    explicit TsfSkinFontSizeComboBox(TComponent* AOwner);
+    String ClassName() const override { return u"TsfSkinFontSizeComboBox"; }
+    const String& FontName() const { return FFontName; }
+    // Rebuilds the list every time, also for the same name.
+    void SetFontName(const String& Value);
+    Integer SizeValue() const;
+
+private:
+    void BuildSizeList();
+    String FFontName;
+    Integer PixelsPerInch = 96;
+};
+
+// Selects the first item of Combo equal to Text (letter case counted); nothing when none.
+void SelectComboItemByText(TsfSkinCustomComboBox* Combo, const String& Text);
+// One wheel step of a skinned bar: Handled always set; an enabled bar moves by SmallChange.
+void ScrollBarWheelStep(TsfSkinScrollBar* ScrollBar, bool Down, bool& Handled, const TPoint& MousePos);
