@@ -131,6 +131,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The picture: a file with a sidecar is read by the document itself.
     std::unique_ptr<TBitmap32> Decoded;
+    std::unique_ptr<TMemoryStream> Bytes;
     bool HasAlpha = false;
     Integer BitDepth = -1;
     const bool FromFile = !FileName.empty() && !IsNew && FileExists(FileName);
@@ -145,7 +146,15 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         }
     } else if (FromFile && !HasSidecar(FileName)) {
         TImageLoadStatus Status;
-        Decoded = LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
+        // The file is read once: its bytes are decoded and then kept by the document.
+        Bytes = std::make_unique<TMemoryStream>();
+        try {
+            Bytes->LoadFromFile(FileName);
+        } catch (const Exception&) {
+            Bytes.reset();
+        }
+        Decoded = Bytes ? LoadImageBytesToBitmap32(*Bytes, HasAlpha, BitDepth, &Status)
+                        : LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
         const bool Loaded = Decoded && !Decoded->Empty();
         const Int64 W = Loaded ? Decoded->Width() : Status.Width, H = Loaded ? Decoded->Height() : Status.Height;
         if (Loaded || Status.Result == ilrTooLarge || (Status.Width > 0 && Status.Height > 0)) {
@@ -156,7 +165,10 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
                 return false;
             }
         }
-        if (!Loaded) Decoded.reset();  // the document reads the file and names what is wrong
+        if (!Loaded) {
+            Decoded.reset();  // the document reads the file and names what is wrong
+            Bytes.reset();
+        }
     } else if (!FileName.empty() && !IsNew && !FromFile) {
         Prompts().ShowMessage(NotFoundText(FileName));
         return false;
@@ -189,7 +201,10 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     const std::unique_ptr<TRow> Watermark =
         ConfigTable && ConfigTable->ItemCount() > 3 ? BuildWatermarkRow(*ConfigTable->GetItem(3)) : nullptr;
     try {
-        if (FromFile)
+        if (FromFile && Decoded && !Stash)
+            Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
+                                               Watermark.get(), FileName, FForm.LanguageIndex(), HasAlpha, BitDepth);
+        else if (FromFile)
             Doc = std::make_unique<TImageDraw>(FView.get(), nullptr, Decoded.get(), nullptr, Watermark.get(), FileName,
                                                FForm.LanguageIndex(), false, false, Stash, 0, 0, 0, HasAlpha,
                                                Decoded ? BitDepth : -1);
