@@ -831,7 +831,7 @@ void TEditorCommands::CreateButtons()
     pnlCommands->SetSkinData(FForm.SkinData());
     pnlCommands->SetCaption(String());
     pnlCommands->SetBounds(FForm.pnlShowRight->Left() + FForm.pnlShowRight->Width() + 4, 0,
-                           3 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
+                           4 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
     pnlCommands->SetParent(FForm.pnlProp);
     auto Place = [this](TsfSkinSpeedButton* B, const char16_t* Name, Integer Slot) {
         B->SetName(Name);
@@ -857,6 +857,12 @@ void TEditorCommands::CreateButtons()
     sbNew = new TsfSkinSpeedButton(&FForm);
     Place(sbNew, u"sbNew", 5);
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
+    sbGallery = new TsfSkinSpeedButton(&FForm);
+    Place(sbGallery, u"sbGallery", 6);
+    sbGallery->SetBounds(2 + 3 * (CommandButtonWidth + 2), 6, CommandButtonWidth, 28);
+    sbGallery->OnClick = [this](TObject*) {
+        if (OnGalleryCommand) OnGalleryCommand();
+    };
     // Captions and hints come with the language; until then the names of
     // the language table's group 1 stand.
     sbCopy->SetCaption(Lang(21));
@@ -868,6 +874,8 @@ void TEditorCommands::CreateButtons()
     sbCanvas->SetHint(Lang(80));
     sbNew->SetCaption(u"+");
     sbNew->SetHint(Lang(1));
+    sbGallery->SetCaption(Lang(14));
+    sbGallery->SetHint(Lang(27));
 }
 
 void TEditorCommands::ShowOfferedCommands()
@@ -875,6 +883,7 @@ void TEditorCommands::ShowOfferedCommands()
     // A command whose dialog is not there does not pretend to work.
     if (sbNew) sbNew->SetVisible(static_cast<bool>(OnNewImageDialog));
     if (sbCanvas) sbCanvas->SetVisible(static_cast<bool>(OnCanvasDialog));
+    if (sbGallery) sbGallery->SetVisible(static_cast<bool>(OnGalleryCommand));
     Item(u"muImageSize")->SetVisible(static_cast<bool>(OnImageSizeDialog));
     Item(u"muImageTransform")->SetVisible(static_cast<bool>(OnTransformDialog));
     Item(u"muColorAdjust")->SetVisible(static_cast<bool>(OnColorAdjustDialog));

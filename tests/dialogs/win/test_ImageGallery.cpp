@@ -8,6 +8,9 @@
 #include "DialogTest.h"
 
 #include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinPanels.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ImageGallery.h"
@@ -117,6 +120,9 @@ protected:
         Form->Inform = [this](const String& T) { Informed.push_back(T); };
         Form->Show();
         WaitShown(Form);
+        // A new folder shows its set-up panel until the cliparts are in.
+        ASSERT_TRUE(PumpUntil([&] { return !Form->pnlInit->Visible(); }, 8000));
+        Pump();
     }
     String Names()
     {
