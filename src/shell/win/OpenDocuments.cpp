@@ -5,6 +5,7 @@
 #include "dialogs/win/JpgOptionForm.h"
 #include "document/ImageClipboard.h"
 #include "document/win/ImageDraw_Win.h"
+#include "document/win/PictureReadAhead.h"
 #include "foundation/HyPresets.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -145,16 +146,15 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
             return false;
         }
     } else if (FromFile && !HasSidecar(FileName)) {
-        TImageLoadStatus Status;
-        // The file is read once: its bytes are decoded and then kept by the document.
-        Bytes = std::make_unique<TMemoryStream>();
-        try {
-            Bytes->LoadFromFile(FileName);
-        } catch (const Exception&) {
-            Bytes.reset();
-        }
-        Decoded = Bytes ? LoadImageBytesToBitmap32(*Bytes, HasAlpha, BitDepth, &Status)
-                        : LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
+        // The file is read once (perhaps ahead, while the window was built):
+        // its bytes are decoded and then kept by the document.
+        TReadPicture Read;
+        if (!TakePictureReadAhead(FileName, Read)) Read = ReadPicture(FileName);
+        Bytes = std::move(Read.Bytes);
+        Decoded = std::move(Read.Picture);
+        HasAlpha = Read.HasAlpha;
+        BitDepth = Read.BitDepth;
+        const TImageLoadStatus Status = Read.Status;
         const bool Loaded = Decoded && !Decoded->Empty();
         const Int64 W = Loaded ? Decoded->Width() : Status.Width, H = Loaded ? Decoded->Height() : Status.Height;
         if (Loaded || Status.Result == ilrTooLarge || (Status.Width > 0 && Status.Height > 0)) {
@@ -319,6 +319,7 @@ void TOpenDocuments::LoadFirstDocument(const String& ArgFile, const String& Chos
 {
     if (!ArgFile.empty() && !FileExists(ArgFile)) Prompts().ShowMessage(NotFoundText(ArgFile));
     if (Chosen.empty() || !LoadDocument(Chosen)) LoadDocument(String());
+    DropPictureReadAhead();
 }
 
 bool TOpenDocuments::OpenImageFile(const String& FileName)
