@@ -5,7 +5,9 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
+#include "dialogs/ScreenCaptureCore.h"
 #include "dialogs/win/GalleryPlatform.h"
+#include "dialogs/win/BatchProcess.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageGallery.h"
 #include "dialogs/win/InitGalleryDirForm.h"
@@ -38,8 +40,11 @@ void ShowGallery(TfrmZezavEzazer* F)
         if (GalleryBackupDue(Row->GetItem(1)->Text(), Today) && Gallery::WriteGalleryBackup(Folder))
             Row->GetItem(1)->SetText(Today);
     }
-    if (!frmImageGallery)
+    if (!frmImageGallery) {
         frmImageGallery = new TfrmImageGallery(Application, F->SkinData(), F, Folder, Gallery::WinGalleryPlatform());
+        // A capture must not free the window while it adds images.
+        frmImageGallery->OnAddingImages = [](bool Adding) { ScreenCapture::SetGalleryAddingImages(Adding); };
+    }
     frmImageGallery->Show();
     frmImageGallery->BringToFront();
 }
@@ -51,6 +56,8 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
     TEditorCommands& C = Form.Commands();
     TfrmZezavEzazer* F = &Form;
     C.OnGalleryCommand = [F] { ShowGallery(F); };
+    // Freeing the window saves its tables (a restore of the backup must not be undone by them).
+    F->OnCloseGallery = [] { delete frmImageGallery; };
     F->Documents().GalleryWindow = []() -> std::uintptr_t {
         return frmImageGallery && frmImageGallery->HandleAllocated()
                    ? reinterpret_cast<std::uintptr_t>(frmImageGallery->Handle())
@@ -98,5 +105,9 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         F->FWatermarkWindowLeft = Dialog->Left();
         F->FWatermarkWindowTop = Dialog->Top();
         return Result;
+    };
+    C.OnBatchDialog = [F](TImageDraw& Doc) {
+        auto Dialog = std::make_unique<TfrmBatchProcess>(Application, F->SkinData(), Doc, F);
+        Dialog->ShowModal();
     };
 }
