@@ -832,14 +832,15 @@ void TEditorCommands::CreateButtons()
     pnlCommands->SetSkinData(FForm.SkinData());
     pnlCommands->SetCaption(String());
     pnlCommands->SetBounds(FForm.pnlShowRight->Left() + FForm.pnlShowRight->Width() + 4, 0,
-                           4 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
+                           3 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
     pnlCommands->SetParent(FForm.pnlProp);
     auto Place = [this](TsfSkinSpeedButton* B, const char16_t* Name, Integer Slot) {
         B->SetName(Name);
         B->SetSkinData(FForm.SkinData());
         B->SetFlat(true);
         B->SetCaption(String());
-        B->SetBounds(2 + (Slot % 3) * (CommandButtonWidth + 2), 6 + (Slot / 3) * 30, CommandButtonWidth, 28);
+        // Three rows of three fit the bar's height.
+        B->SetBounds(2 + (Slot % 3) * (CommandButtonWidth + 2), 3 + (Slot / 3) * 29, CommandButtonWidth, 27);
         B->SetParent(pnlCommands);
     };
     auto Menu = [this, &Place](const char16_t* Name, Integer Slot, TsfSkinPopupMenu* Popup) {
@@ -860,7 +861,6 @@ void TEditorCommands::CreateButtons()
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
     sbGallery = new TsfSkinSpeedButton(&FForm);
     Place(sbGallery, u"sbGallery", 6);
-    sbGallery->SetBounds(2 + 3 * (CommandButtonWidth + 2), 6, CommandButtonWidth, 28);
     sbGallery->OnClick = [this](TObject*) {
         if (OnGalleryCommand) OnGalleryCommand();
     };
