@@ -350,8 +350,13 @@ class Desk:
         this user may mount one, otherwise None (the caller limits file sizes)."""
         path = os.path.join(self.prefix, "drive_c", name)
         os.makedirs(path, exist_ok=True)
-        r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size_kb}k", "tmpfs", path],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if os.environ.get("LM_ROADS_NO_TMPFS"):  # to try the other way by hand
+            return None
+        try:
+            r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size_kb}k", "tmpfs", path],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError:
+            return None
         if r.returncode != 0:
             return None
         self.mounts.append(path)
