@@ -7,7 +7,9 @@
 #include "TempFolder.h"
 
 #include "Component/Raster32/Ras32.h"
+#include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
+#include "foundation/HyFileUtils_Pack.h"
 #include "foundation/HyFileUtils.h"
 
 using namespace Gallery;
@@ -471,6 +473,72 @@ TEST(GalleryStore, TheClipartListGetsItsThreeRowsOnce)
     EnsureClipartList(C, P);
     L.Load(C + u"IEStamp.db");
     EXPECT_EQ(L.ItemCount(), 1);
+}
+
+TEST(GalleryFolder, TheSuggestionIsTheFirstDriveFromDToHThatIsNotTheSystemOne)
+{
+    struct {
+        const char16_t* System;
+        const char16_t* Drives;  // roots that exist
+        const char16_t* Suggested;
+    } Cases[] = {
+        {u"C:\\windows\\system32\\", u"CD", u"D:\\Gallery\\"},
+        {u"D:\\windows\\system32\\", u"CDE", u"E:\\Gallery\\"},
+        {u"d:\\windows\\", u"CD", u"C:\\Gallery\\"},
+        {u"C:\\windows\\", u"C", u"C:\\Gallery\\"},
+        {u"C:\\windows\\", u"CIJ", u"C:\\Gallery\\"},  // only D to H count
+        {u"C:\\windows\\", u"CGH", u"G:\\Gallery\\"},
+        {u"", u"DE", u"D:\\Gallery\\"},
+    };
+    for (const auto& C : Cases) {
+        const String Drives = C.Drives;
+        auto Exists = [&](Char D) { return Drives.find(D) != String::npos; };
+        EXPECT_EQ(SuggestGalleryFolder(C.System, Exists, u"Gallery"), C.Suggested)
+            << testing::PrintToString(String(C.System)) << testing::PrintToString(Drives);
+    }
+}
+
+TEST(GalleryFolder, PathsThatWouldSplitTheSharedRowAreNotStorable)
+{
+    EXPECT_TRUE(IsStorableGalleryFolder(u"D:\\My Pictures (2024)\\"));
+    EXPECT_FALSE(IsStorableGalleryFolder(u"D:\\Trips, summer\\"));
+    EXPECT_FALSE(IsStorableGalleryFolder(u"D:\\a|b\\"));
+    EXPECT_FALSE(IsStorableGalleryFolder(u""));
+}
+
+TEST(GalleryFolder, TheClipartsAreUnpackedOnceWithTheirList)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    // A clipart pack holding one picture in the first category's folder.
+    ForceDirectories(Dir / u"src\\Media\\Cliparts\\0\\");
+    WritePicture(Dir / u"src\\Media\\Cliparts\\0\\star.png", 4, 4);
+    TDataTable Index(String(), ColumnSet({1}));
+    Index.AddItem(u"Media\\Cliparts\\0\\,star.png,0,0,0,0");
+    WriteFilePack(Dir / u"Cliparts.dat", Dir / u"src\\", String(), &Index);
+
+    const String Data = Dir / u"data\\";
+    EXPECT_TRUE(PrepareCliparts(Data, Dir / u"Cliparts.dat", P));
+    EXPECT_EQ(ReadFirstLine(Data + u"Media\\Cliparts\\0\\star.png"), u"4 4");
+    TDataTable L;
+    L.Load(Data + u"Media\\Cliparts\\IEStamp.db");
+    EXPECT_EQ(L.ItemCount(), 3);
+    // Once there, it is left alone.
+    DeleteFile(Data + u"Media\\Cliparts\\IEStamp.db");
+    EXPECT_FALSE(PrepareCliparts(Data, Dir / u"Cliparts.dat", P));
+    EXPECT_FALSE(FileExists(Data + u"Media\\Cliparts\\IEStamp.db"));
+    // Without a pack: an empty folder and the default list.
+    const String Bare = Dir / u"bare\\";
+    EXPECT_TRUE(PrepareCliparts(Bare, Dir / u"none.dat", P));
+    EXPECT_EQ(CountEntries(Bare + u"Media\\Cliparts\\"), 1);
+    // A damaged pack: the list still gets its rows.
+    TStringList Junk;
+    Junk.Add(u"no pack");
+    Junk.SaveToFile(Dir / u"bad.dat");
+    const String Damaged = Dir / u"damaged\\";
+    EXPECT_TRUE(PrepareCliparts(Damaged, Dir / u"bad.dat", P));
+    L.Load(Damaged + u"Media\\Cliparts\\IEStamp.db");
+    EXPECT_EQ(L.ItemCount(), 3);
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ public:
     void muImageSkewClick(TObject* Sender);
     void muRotateCustomClick(TObject* Sender);
     void muWatermarkClick(TObject* Sender);
+    void muBatchProcessClick(TObject* Sender);
 
     // The program menu's settings, help, home page and About items, put
     // before its skin and language entries.
@@ -162,6 +163,8 @@ public:
     // Watermark: shows the dialog (which writes the watermark settings on
     // OK only) and gives its modal result.
     std::function<Integer(TImageDraw& Document)> OnWatermarkDialog;
+    // Batch processing: shows the dialog over the live document.
+    std::function<void(TImageDraw& Document)> OnBatchDialog;
     // Options: shows the dialog; the settings are applied again afterwards.
     std::function<void()> OnOptionsDialog;
     // Opens a web page: the help page maximised over the main window, the
