@@ -77,17 +77,34 @@ def road_first_start_chinese(desk):
         raise RoadFailure(f"the title is not Chinese: {w.name!r}")
 
 
+def popup_box(desk, before, area, what):
+    """Where a menu opened: the box of what changed within the area, once it settles."""
+    desk.wait_change(area, before, what)
+    s = desk.wait_steady(area, what)
+    box = s.changed_box(before, *area)
+    if box is None:
+        raise RoadFailure(f"{what} did not open")
+    desk.shot(what)
+    print(f"         {what} at {box}")
+    return s, box
+
+
 def open_skin_menu(desk, w):
-    """The program menu's skin list, opened by mouse; returns the grab with it shown."""
+    """The program menu's skin list, opened by mouse; returns its box. Skins
+    is the program menu's last item."""
     before = desk.grab()
     desk.click(w.x + 35, w.y + 623)
-    menu = (w.x + 10, w.y + 640, 110, 100)
-    desk.wait_change(menu, before, "the program menu")
-    s = desk.wait_steady(menu, "the program menu")
-    desk.click(w.x + 55, w.y + 722)
-    sub = (w.x + 130, w.y + 645, 110, 100)
-    desk.wait_change(sub, s, "the skin list")
-    return desk.wait_steady(sub, "the skin list")
+    s, menu = popup_box(desk, before, (w.x, w.y + 560, 300, 800 - w.y - 560), "the program menu")
+    desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
+    area = (menu[0] + menu[2] + 2, max(0, menu[1] - 200), 300, 800 - max(0, menu[1] - 200))
+    _, sub = popup_box(desk, s, area, "the skin list")
+    return sub
+
+
+def skin_item(sub, name):
+    """The point of a skin's item in the skin list (four rows of equal height)."""
+    pitch = (sub[3] - 4) / len(SKINS)
+    return sub[0] + sub[2] // 2, int(sub[1] + 2 + pitch * (SKINS.index(name) + 0.5))
 
 
 # The skin list's items, top to bottom.
@@ -100,9 +117,9 @@ def road_main_window_skins(desk):
     wait_painted(desk, w, "the sample picture on the canvas")
     looks = {}
     for name in ["Charm", "Laconic", "Cool", "Rire"]:
-        open_skin_menu(desk, w)
+        sub = open_skin_menu(desk, w)
         before = desk.grab()
-        desk.click(w.x + 175, w.y + 656 + 22 * SKINS.index(name))
+        desk.click(*skin_item(sub, name))
         # The caption strip is drawn by the skin: it changes with it.
         top = (w.x, w.y, w.w, 28)
         desk.wait_change(top, before, f"the caption in the skin {name}")
@@ -290,8 +307,8 @@ def road_damaged_input(desk):
     with open(cool, "wb") as f:
         f.write(b"this is no skin\n" * 64)
     before = desk.grab()
-    open_skin_menu(desk, w)
-    desk.click(w.x + 175, w.y + 656 + 22 * SKINS.index("Cool"))
+    sub = open_skin_menu(desk, w)
+    desk.click(*skin_item(sub, "Cool"))
     dismiss_message(desk, "message-skin-that-is-no-skin")
     w = main_window(desk, doc="side.png")
     s = wait_colours(desk, canvas_rect(w), [RED, GREEN], "the window after the skin message")
