@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build ccache nasm pkg-config dpkg-dev lld
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
-  wine wine64 xvfb xauth x11-utils xdotool imagemagick
+  wine wine64 xvfb xauth x11-utils xdotool imagemagick locales
   fonts-wine fonts-liberation fonts-wqy-microhei fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libgif-dev python3
@@ -21,6 +21,7 @@ packages=(
 )
 # The printing tests print to a PDF queue of a cupsd that scripts/test.sh starts
 # with a private configuration (scripts/cups.sh); Wine prints through CUPS.
+# The road tests make a Chinese locale of their own from the locales package.
 # The benchmarks' peers are installed by scripts/bench.sh, the fuzzers' clang
 # by hand (docs/DEVELOPING.md): neither is needed to build and test.
 

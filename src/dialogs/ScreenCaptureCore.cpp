@@ -88,6 +88,11 @@ void TSnapSelection::DoubleClick()
     Finish(Box.Width() > 0 && Box.Height() > 0 ? srOk : srCancel);
 }
 
+void TSnapSelection::SetWindowRect(const TRect& R)
+{
+    if (FMode == smWindow) FCurRect = ClampToScreen(R, FScreenW, FScreenH);
+}
+
 TKeyAction TSnapSelection::Key(Integer VirtualKey) const
 {
     TKeyAction A;
@@ -167,6 +172,118 @@ TPickEnd PickEndAction(Integer Code, TPickEndCause Cause)
     E.ApplyColor = Code >= 1 && Code <= 15;
     E.ShowPicker = Code == 99;
     return E;
+}
+
+std::vector<TInfoLine> InfoBoxLines(TSnapMode Mode, bool Started, const TPoint& Cursor, uint32_t Color,
+                                    const TRect& CurRect, const String (&Strings)[ssCount])
+{
+    std::vector<TInfoLine> L;
+    if (Mode == smWindow) return L;
+    Color &= 0xFFFFFF;
+    const String Rgb = u"(" + IntToStr(R(Color)) + u", " + IntToStr(G(Color)) + u", " + IntToStr(B(Color)) + u")";
+    if (Mode == smPickColor) {
+        const String Bgr = Hex2(B(Color)) + Hex2(G(Color)) + Hex2(R(Color));
+        L.push_back({102, 14, true, u"RGB  " + Rgb});
+        L.push_back({102, 36, true, u"INT  " + IntToStr(Color)});
+        L.push_back({102, 58, true, u"$HEX  $00" + Bgr});
+        L.push_back({102, 80, true, u"HTML  #" + Hex2(R(Color)) + Hex2(G(Color)) + Hex2(B(Color))});
+        return L;
+    }
+    L.push_back({102, 14, true, Strings[ssCoord] + u" (" + IntToStr(Cursor.X) + u", " + IntToStr(Cursor.Y) + u")"});
+    L.push_back({102, 58, true, Strings[ssColor] + u" " + Rgb});
+    if ((Mode == smRect && Started) || Mode == smFixRect)
+        L.push_back({102, 36, true,
+                     Strings[ssSize] + u" (" + IntToStr(CurRect.Width()) + u" \u00D7 " + IntToStr(CurRect.Height()) + u")"});
+    if (Mode == smRect) L.push_back({17, 97, false, Strings[Started ? ssOK : ssStart]});
+    if (Mode == smFixRect) L.push_back({17, 97, false, Strings[ssOK]});
+    if (Mode == smPolygon) L.push_back({17, 97, false, Strings[ssMultiClick]});
+    if (Mode == smRect || Mode == smPolygon || Mode == smFixRect) L.push_back({17, 113, false, Strings[ssArrowKey]});
+    return L;
+}
+
+Integer HotkeyRowMode(Integer Row)
+{
+    switch (Row) {
+    case 5: return smRect;
+    case 6: return smMenu;
+    case 7: return smActiveWindow;
+    case 8: return smFullScreen;
+    default: return -1;
+    }
+}
+
+Integer CountdownTextNumber(TSnapMode Mode, bool IncludeCursor)
+{
+    if (Mode == smMenu) return 26;
+    return IncludeCursor ? 25 : 0;
+}
+
+TRect ClampToScreen(TRect R, Integer ScreenW, Integer ScreenH)
+{
+    R.Left = std::max<Integer>(R.Left, 0);
+    R.Top = std::max<Integer>(R.Top, 0);
+    R.Right = std::min(R.Right, ScreenW);
+    R.Bottom = std::min(R.Bottom, ScreenH);
+    return R;
+}
+
+TRect CutOffTaskbar(TRect R, const TRect& T, Integer ScreenW)
+{
+    if (T.Left > 0) {
+        if (T.Left < R.Right) R.Right = T.Left;
+    } else if (T.Top > 0) {
+        if (T.Top < R.Bottom) R.Bottom = T.Top;
+    } else if (T.Right == ScreenW) {
+        if (T.Bottom > R.Top) R.Top = T.Bottom;
+    } else if (T.Right > R.Left) {
+        R.Left = T.Right;
+    }
+    return R;
+}
+
+bool IsMenuWindow(const TWindowFacts& W)
+{
+    return W.Visible && W.Topmost && !W.ControlParent && !W.SizeFrame && !W.Disabled &&
+           ((W.ToolWindow && !W.Transparent) || W.ClipSiblings) && W.Width > 60 && W.Width < 800;
+}
+
+size_t MenuChainLength(const std::vector<TRect>& Rects, TRect& Union)
+{
+    Union = TRect{};
+    size_t N = 0;
+    for (; N < Rects.size(); ++N) {
+        const TRect& Rc = Rects[N];
+        if (N > 0) {
+            const TRect& P = Rects[N - 1];
+            const bool Overlap = std::max(Rc.Left, P.Left) < std::min(Rc.Right, P.Right) &&
+                                 std::max(Rc.Top, P.Top) < std::min(Rc.Bottom, P.Bottom);
+            if (!Overlap) break;
+            Union = TRect{std::min(Union.Left, Rc.Left), std::min(Union.Top, Rc.Top), std::max(Union.Right, Rc.Right),
+                          std::max(Union.Bottom, Rc.Bottom)};
+        } else {
+            Union = Rc;
+        }
+    }
+    return N;
+}
+
+namespace {
+bool GGalleryAdding = false;
+} // namespace
+
+TCaptureRefusal CaptureRefusal(bool CaptureRunning, bool DialogOpen, bool GalleryAdding)
+{
+    if (CaptureRunning) return crBusy;
+    if (DialogOpen || GalleryAdding) return crDialogOpen;
+    return crNone;
+}
+
+void SetGalleryAddingImages(bool Adding) { GGalleryAdding = Adding; }
+bool GalleryAddingImages() { return GGalleryAdding; }
+
+TCaptureOutput CaptureOutputOf(Integer Cell)
+{
+    return Cell >= 0 && Cell <= 4 ? static_cast<TCaptureOutput>(Cell) : coEditor;
 }
 
 } // namespace ScreenCapture

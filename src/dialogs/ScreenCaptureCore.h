@@ -51,6 +51,9 @@ public:
     // Escape cancels at any time; other keys change nothing here.
     TKeyAction Key(Integer VirtualKey) const;
     void Cancel() { Finish(srCancel); }
+    // Window mode: the highlighted window's rectangle (what a confirmation
+    // hands back), clamped to the screen.
+    void SetWindowRect(const TRect& R);
 
 private:
     void Finish(TSnapResult R)
@@ -101,5 +104,61 @@ struct TPickEnd {
 };
 enum TPickEndCause { peLeftUp, peOtherButtonUp, peCaptureLost };
 TPickEnd PickEndAction(Integer Code, TPickEndCause Cause);
+
+// ---- The capture info box's text lines.
+// The seven texts the main window's localisation gives the capture front end.
+enum TSnapString { ssSize, ssColor, ssCoord, ssStart, ssOK, ssMultiClick, ssArrowKey, ssCount };
+struct TInfoLine {
+    Integer X, Y;   // relative to the info box's top-left corner
+    bool Yellow;    // else white
+    String Text;
+};
+// The lines drawn in and below the info box for a pointer at Cursor over a
+// pixel of platform colour Color (0x00BBGGRR); CurRect is the marked
+// rectangle. Window mode has no info box.
+std::vector<TInfoLine> InfoBoxLines(TSnapMode Mode, bool Started, const TPoint& Cursor, uint32_t Color,
+                                    const TRect& CurRect, const String (&Strings)[ssCount]);
+// The magnifier's centre marker is drawn black on mid grey, where an
+// inverted outline would not show.
+inline bool CentreMarkerBlack(uint32_t Color) { return (Color & 0xFFFFFF) == 0x808080; }
+
+// ---- Capture commands.
+// The capture a global hotkey row starts (rows 5 to 8); -1 for other rows.
+Integer HotkeyRowMode(Integer Row);
+// The countdown text (group 7) shown before a capture; 0 for none. A menu
+// grab always counts down (the user opens the menu meanwhile), the others
+// only when the pointer is captured too (the user places it).
+Integer CountdownTextNumber(TSnapMode Mode, bool IncludeCursor);
+TRect ClampToScreen(TRect R, Integer ScreenW, Integer ScreenH);
+// The active window's rectangle with the taskbar (rectangle Taskbar) cut off
+// on whichever screen side it sits.
+TRect CutOffTaskbar(TRect R, const TRect& Taskbar, Integer ScreenW);
+
+// What a top-level window shows of itself, for finding open menus.
+struct TWindowFacts {
+    bool Visible = false, Topmost = false, ControlParent = false, SizeFrame = false, Disabled = false,
+         ToolWindow = false, Transparent = false, ClipSiblings = false;
+    Integer Width = 0;
+};
+// Whether a top-level window looks like an open menu.
+bool IsMenuWindow(const TWindowFacts& W);
+// Of the menu windows' rectangles in z-order (topmost first), how many form
+// one chain of overlapping menus (a menu with its open submenus), with their
+// union in Union; 0 for none.
+size_t MenuChainLength(const std::vector<TRect>& Rects, TRect& Union);
+
+// Whether a capture may start now. One capture runs at a time (the front end
+// has one result bitmap); none starts while a dialog is open or while the
+// gallery adds images (it lets messages run and would be freed mid-add).
+enum TCaptureRefusal { crNone, crBusy, crDialogOpen };
+TCaptureRefusal CaptureRefusal(bool CaptureRunning, bool DialogOpen, bool GalleryAdding);
+// Set by the gallery for as long as it adds images.
+void SetGalleryAddingImages(bool Adding);
+bool GalleryAddingImages();
+
+// Where a capture goes (the output setting).
+enum TCaptureOutput { coEditor = 0, coClipboard = 1, coGallery = 2, coGalleryEdit = 3, coPaste = 4 };
+// An unknown stored output falls back to the editor.
+TCaptureOutput CaptureOutputOf(Integer Cell);
 
 } // namespace ScreenCapture

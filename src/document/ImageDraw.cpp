@@ -99,8 +99,24 @@ std::unique_ptr<TCustomBitmap32> Disc(TColor32 Fill)
 
 TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32,
                        TCustomBitmap32* CanvasPattern, TRow* WatermarkRow, const String& ImageFile, Integer LangIndex,
-                       bool FromClipboard, bool /*FromScreenCapture*/, TStream* P, Integer W, Integer H, TColor C,
+                       bool FromClipboard, bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C,
                        bool T, Integer Bpp)
+    : TImageDraw(AOwner, B, B32, CanvasPattern, WatermarkRow, ImageFile, LangIndex, FromClipboard, FromScreenCapture, P,
+                 W, H, C, T, Bpp, nullptr)
+{
+}
+
+TImageDraw::TImageDraw(TImageDrawView* AOwner, TOpenedPicture Opened, TRow* WatermarkRow, const String& ImageFile,
+                       Integer LangIndex, bool T, Integer Bpp)
+    : TImageDraw(AOwner, nullptr, nullptr, nullptr, WatermarkRow, ImageFile, LangIndex, false, false, nullptr, 0, 0, 0,
+                 T, Bpp, &Opened)
+{
+}
+
+TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32,
+                       TCustomBitmap32* CanvasPattern, TRow* WatermarkRow, const String& ImageFile, Integer LangIndex,
+                       bool FromClipboard, bool /*FromScreenCapture*/, TStream* P, Integer W, Integer H, TColor C,
+                       bool T, Integer Bpp, TOpenedPicture* Opened)
     : FOwner(AOwner), FLanguageIndex(LangIndex), FSrcBmpBitsPixelPer(Bpp)
 {
     // 1.
@@ -154,10 +170,17 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
         const bool Sidecar = ImageDrawHooks.ReadSidecar ? ImageDrawHooks.ReadSidecar(*this) : LoadSidecar();
         if (!Sidecar) {
             InitNewTables(0xFFFFFF, T);
-            FOriBmpFileMS = std::make_unique<TMemoryStream>();
-            FOriBmpFileMS->LoadFromFile(ImageFile);
+            if (Opened && Opened->Bytes) {
+                FOriBmpFileMS = std::move(Opened->Bytes);
+                FOriBmpFileMS->SetPosition(0);
+            } else {
+                FOriBmpFileMS = std::make_unique<TMemoryStream>();
+                FOriBmpFileMS->LoadFromFile(ImageFile);
+            }
             FDT->GetProp(ObjProp::OriFileName)->SetText(EscapeCellText(ExtractFileName(ImageFile)));
-            if (B32) {
+            if (Opened && Opened->Picture && !Opened->Picture->Empty()) {
+                FSrcBmp = std::move(Opened->Picture);
+            } else if (B32) {
                 FSrcBmp = CopyOf(B32);
             } else {
                 // The bytes just read are the picture: no second read.
@@ -490,10 +513,15 @@ void TImageDraw::InitBitmap()
         FCanvasColor = ColorToColor32(Color ? ValueAt(Color) : 0xFFFFFF);
     }
     FSrcBmpRect = FSrcBmp->BoundsRect();
+    // Without a watermark the layer holds no memory (a whole-picture raster
+    // that would only ever be transparent).
+    FWMBmpBlank = !FWMShape || !FWMEnabled;
+    if (FWMBmpBlank) {
+        FWMBmp->SetSize(0, 0);
+        return;
+    }
     FWMBmp->SetSize(FBitmap->Width(), FBitmap->Height());
     FWMBmp->Clear(0x00FFFFFF);
-    FWMBmpBlank = !FWMShape || !FWMEnabled;
-    if (FWMBmpBlank) return;
     FWMBmp->SetMasterAlpha(static_cast<Cardinal>(EnsureRange(FWMShape->Opacity(), 0, 255)));
     FWMBmp->SetClipRect(FSrcBmpRect);
     FWMShape->DrawPrepare();

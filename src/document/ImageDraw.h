@@ -97,6 +97,14 @@ extern TGradientHooks GradientHooks;
 
 LM_EXCEPTION_CLASS(EImageDraw, Exception);
 
+// An image file its opener has already read and decoded, handed to the
+// document whole: the bytes become the kept original file and the picture the
+// working raster, so that neither is read or copied again.
+struct TOpenedPicture {
+    std::unique_ptr<TMemoryStream> Bytes;
+    std::unique_ptr<TCustomBitmap32> Picture;
+};
+
 using TShapeSelectedEvent = TEvent<TImageDraw* /*Sender*/>;
 using TShapeModifiedEvent = TEvent<TImageDraw* /*Sender*/>;
 using TShapeStateChangedEvent = TEvent<TImageDraw* /*Sender*/>;
@@ -127,6 +135,11 @@ public:
     TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
                TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
                bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp);
+    // The document of an image file (no document file beside it) from what
+    // its opener read: Opened is taken over (a part left empty is read or
+    // decoded here, as above); T and Bpp as above.
+    TImageDraw(TImageDrawView* AOwner, TOpenedPicture Opened, TRow* WatermarkRow, const String& ImageFile,
+               Integer LangIndex, bool T, Integer Bpp);
     ~TImageDraw() override;
     String ClassName() const override { return u"TImageDraw"; }
 
@@ -843,6 +856,12 @@ public:
     TNotifyEvent OnCountChanged;
 
 private:
+    // Both public constructors: Opened (may be null) as the second one takes it.
+    TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
+               TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
+               bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp,
+               TOpenedPicture* Opened);
+
     // The kind in column 1 of the last object row, shNone for an empty table.
     TShapeType LastRowKind() const;
     // Calls Fn(kind, fixed, hidden) for every object row.

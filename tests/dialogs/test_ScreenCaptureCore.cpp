@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/ScreenCaptureCore.h"
+#include "framework/runtime/SysUtils.h"
 
 using namespace ScreenCapture;
 
@@ -117,10 +118,16 @@ TEST(SnapSelection, WindowModeConfirmsOnTheSecondPressAndPickColorCancelsOnAPres
 {
     TSnapSelection W(SW, SH);
     W.SetSnapMode(smWindow, 0, 0);
+    W.SetWindowRect(TRect{-4, 10, 700, 90});
     W.PressLeft(1, 1);
     EXPECT_EQ(W.Result(), srRunning);
     W.PressLeft(1, 1);
     EXPECT_EQ(W.Result(), srOk);
+    // The highlighted window, within the screen, is what comes back.
+    EXPECT_EQ(W.CurRect().Left, 0);
+    EXPECT_EQ(W.CurRect().Top, 10);
+    EXPECT_EQ(W.CurRect().Right, SW);
+    EXPECT_EQ(W.CurRect().Bottom, 90);
     TSnapSelection P(SW, SH);
     P.SetSnapMode(smPickColor, 0, 0);
     P.PressLeft(1, 1);
@@ -196,4 +203,129 @@ TEST(PickSource, CodesByNameAndEnds)
         EXPECT_EQ(E.ShowPicker, C.Picker) << C.Code << " " << C.Cause;
         EXPECT_EQ(E.ReleaseLeft, C.Release) << C.Code << " " << C.Cause;
     }
+}
+
+namespace {
+const String Texts[ssCount] = {u"Size", u"Colour", u"At", u"Start", u"OK", u"Many", u"Arrows"};
+std::vector<String> Rendered(const std::vector<TInfoLine>& L)
+{
+    std::vector<String> Out;
+    for (const TInfoLine& I : L)
+        Out.push_back(IntToStr(I.X) + u"," + IntToStr(I.Y) + (I.Yellow ? u" y " : u" w ") + I.Text);
+    return Out;
+}
+} // namespace
+
+TEST(InfoBoxLines, TextsByModeAndStage)
+{
+    const TRect Marked{5, 10, 11, 21};
+    const std::vector<String> Before = {u"102,14 y At (7, 9)", u"102,58 y Colour (18, 52, 86)", u"17,97 w Start",
+                                        u"17,113 w Arrows"};
+    EXPECT_EQ(Rendered(InfoBoxLines(smRect, false, TPoint{7, 9}, 0x563412, Marked, Texts)), Before);
+    const std::vector<String> After = {u"102,14 y At (7, 9)", u"102,58 y Colour (18, 52, 86)",
+                                       u"102,36 y Size (6 \u00D7 11)", u"17,97 w OK", u"17,113 w Arrows"};
+    EXPECT_EQ(Rendered(InfoBoxLines(smRect, true, TPoint{7, 9}, 0x563412, Marked, Texts)), After);
+    const std::vector<String> Fixed = {u"102,14 y At (0, 0)", u"102,58 y Colour (0, 0, 0)", u"102,36 y Size (6 \u00D7 11)",
+                                       u"17,97 w OK", u"17,113 w Arrows"};
+    EXPECT_EQ(Rendered(InfoBoxLines(smFixRect, false, TPoint{0, 0}, 0, Marked, Texts)), Fixed);
+    const std::vector<String> Polygon = {u"102,14 y At (1, 2)", u"102,58 y Colour (255, 0, 0)", u"17,97 w Many",
+                                         u"17,113 w Arrows"};
+    EXPECT_EQ(Rendered(InfoBoxLines(smPolygon, true, TPoint{1, 2}, 0xFF, Marked, Texts)), Polygon);
+    const std::vector<String> Pick = {u"102,14 y RGB  (255, 0, 0)", u"102,36 y INT  255", u"102,58 y $HEX  $000000FF",
+                                      u"102,80 y HTML  #FF0000"};
+    EXPECT_EQ(Rendered(InfoBoxLines(smPickColor, false, TPoint{1, 2}, 0xFF, Marked, Texts)), Pick);
+    EXPECT_TRUE(InfoBoxLines(smWindow, true, TPoint{1, 2}, 0xFF, Marked, Texts).empty());
+    EXPECT_TRUE(CentreMarkerBlack(0x808080));
+    EXPECT_FALSE(CentreMarkerBlack(0x808081));
+}
+
+TEST(CaptureCommands, HotkeyRowsAndCountdowns)
+{
+    EXPECT_EQ(HotkeyRowMode(5), smRect);
+    EXPECT_EQ(HotkeyRowMode(6), smMenu);
+    EXPECT_EQ(HotkeyRowMode(7), smActiveWindow);
+    EXPECT_EQ(HotkeyRowMode(8), smFullScreen);
+    EXPECT_EQ(HotkeyRowMode(4), -1);
+    EXPECT_EQ(HotkeyRowMode(9), -1);
+    EXPECT_EQ(CountdownTextNumber(smMenu, false), 26);
+    EXPECT_EQ(CountdownTextNumber(smMenu, true), 26);
+    EXPECT_EQ(CountdownTextNumber(smRect, true), 25);
+    EXPECT_EQ(CountdownTextNumber(smFullScreen, false), 0);
+    EXPECT_EQ(CaptureOutputOf(4), coPaste);
+    EXPECT_EQ(CaptureOutputOf(7), coEditor);
+    EXPECT_EQ(CaptureOutputOf(-1), coEditor);
+}
+
+TEST(CaptureCommands, ActiveWindowLosesTheTaskbarOnEachSide)
+{
+    const TRect Win{100, 100, 1000, 700};
+    struct Case {
+        TRect Taskbar, Want;
+    } Cases[] = {
+        {TRect{0, 600, 1024, 640}, TRect{100, 100, 1000, 600}},   // bottom
+        {TRect{900, 0, 1024, 768}, TRect{100, 100, 900, 700}},    // right
+        {TRect{0, 0, 1024, 130}, TRect{100, 130, 1000, 700}},     // top
+        {TRect{0, 0, 150, 768}, TRect{150, 100, 1000, 700}},      // left
+        {TRect{0, 720, 1024, 768}, TRect{100, 100, 1000, 700}},   // bottom, not reached
+    };
+    for (const Case& C : Cases) {
+        const TRect R = CutOffTaskbar(Win, C.Taskbar, 1024);
+        EXPECT_EQ(R.Left, C.Want.Left);
+        EXPECT_EQ(R.Top, C.Want.Top);
+        EXPECT_EQ(R.Right, C.Want.Right);
+        EXPECT_EQ(R.Bottom, C.Want.Bottom);
+    }
+    const TRect Clamped = ClampToScreen(TRect{-8, -8, 1100, 800}, 1024, 768);
+    EXPECT_EQ(Clamped.Left, 0);
+    EXPECT_EQ(Clamped.Top, 0);
+    EXPECT_EQ(Clamped.Right, 1024);
+    EXPECT_EQ(Clamped.Bottom, 768);
+}
+
+TEST(CaptureCommands, MenuWindowsAndTheirChain)
+{
+    TWindowFacts Menu;
+    Menu.Visible = Menu.Topmost = Menu.ToolWindow = true;
+    Menu.Width = 200;
+    EXPECT_TRUE(IsMenuWindow(Menu));
+    TWindowFacts W = Menu;
+    W.Transparent = true;
+    EXPECT_FALSE(IsMenuWindow(W));
+    W.ClipSiblings = true;
+    EXPECT_TRUE(IsMenuWindow(W));
+    for (auto Spoil : {+[](TWindowFacts& F) { F.Visible = false; }, +[](TWindowFacts& F) { F.Topmost = false; },
+                       +[](TWindowFacts& F) { F.ControlParent = true; }, +[](TWindowFacts& F) { F.SizeFrame = true; },
+                       +[](TWindowFacts& F) { F.Disabled = true; }, +[](TWindowFacts& F) { F.Width = 60; },
+                       +[](TWindowFacts& F) { F.Width = 800; }, +[](TWindowFacts& F) { F.ToolWindow = false; }}) {
+        TWindowFacts F = Menu;
+        Spoil(F);
+        EXPECT_FALSE(IsMenuWindow(F));
+    }
+
+    TRect U;
+    EXPECT_EQ(MenuChainLength({}, U), 0u);
+    // A submenu over its menu, then an unrelated topmost window and a third
+    // that overlaps the second only.
+    const std::vector<TRect> Rects = {TRect{200, 40, 320, 200}, TRect{100, 20, 210, 300}, TRect{600, 600, 700, 700},
+                                      TRect{650, 650, 900, 900}};
+    EXPECT_EQ(MenuChainLength(Rects, U), 2u);
+    EXPECT_EQ(U.Left, 100);
+    EXPECT_EQ(U.Top, 20);
+    EXPECT_EQ(U.Right, 320);
+    EXPECT_EQ(U.Bottom, 300);
+    // Touching edges do not overlap.
+    EXPECT_EQ(MenuChainLength({TRect{0, 0, 100, 100}, TRect{100, 0, 200, 100}}, U), 1u);
+}
+
+TEST(CaptureCommands, OneCaptureAtATimeAndNoneUnderADialogOrAGalleryAdd)
+{
+    EXPECT_EQ(CaptureRefusal(false, false, false), crNone);
+    EXPECT_EQ(CaptureRefusal(true, false, false), crBusy);
+    EXPECT_EQ(CaptureRefusal(true, true, true), crBusy);
+    EXPECT_EQ(CaptureRefusal(false, true, false), crDialogOpen);
+    EXPECT_EQ(CaptureRefusal(false, false, true), crDialogOpen);
+    EXPECT_FALSE(GalleryAddingImages());
+    SetGalleryAddingImages(true);
+    EXPECT_TRUE(GalleryAddingImages());
+    SetGalleryAddingImages(false);
 }

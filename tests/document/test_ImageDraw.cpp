@@ -350,7 +350,7 @@ TEST(ImageDraw, WatermarkPlacement)
     Doc->AddWatermarkPicture(&Empty, 0, 0, 0, 0, 0, 0, 0, 255, false, 0);
     EXPECT_FALSE(Doc->WatermarkEnabled());
     Doc->InitBitmap();
-    EXPECT_EQ(Doc->WMBmp()->Pixel(50, 40), 0x00FFFFFFu);
+    EXPECT_TRUE(Doc->WMBmp()->Empty());
 }
 
 TEST(ImageDraw, WatermarkTiles)

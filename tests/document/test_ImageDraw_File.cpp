@@ -692,6 +692,82 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
     EXPECT_EQ(View.Layers()->Count(), Layers);
 }
 
+TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
+{
+    static Integer Decodes;
+    Decodes = 0;
+    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes) {
+        ++Decodes;
+        return DecodeBmpPicture(Bytes);
+    };
+    const String Image = Folder + u"opened.bmp";
+    auto Raster = Picture(9, 6, 33);
+    Raster->SaveToFile(Image, true);
+    const RawByteString Bytes = FileBytes(Image);
+    // What the opener read and decoded, the bytes left read to the end.
+    TOpenedPicture Opened;
+    Opened.Bytes = std::make_unique<TMemoryStream>();
+    Opened.Bytes->LoadFromFile(Image);
+    Opened.Bytes->Seek(0, soEnd);
+    Opened.Picture = Picture(9, 6, 33);
+    const TMemoryStream* GivenBytes = Opened.Bytes.get();
+    const TCustomBitmap32* GivenPicture = Opened.Picture.get();
+    TDataTable UndoDT;
+    {
+        TImageDraw Doc(&View, std::move(Opened), nullptr, Image, 0, true, 24);
+        EXPECT_EQ(Decodes, 0);
+        EXPECT_EQ(Doc.SrcBmp(), GivenPicture);
+        EXPECT_EQ(Doc.SrcBmp()->DrawMode(), dmOpaque);
+        EXPECT_EQ(Doc.OriBmpFileMS(), GivenBytes);
+        EXPECT_EQ(Doc.OriBmpFileMS()->Position(), 0);
+        EXPECT_TRUE(SamePixels(Doc.OriBmp(), Raster.get()));
+        EXPECT_EQ(Doc.SrcBmpBitsPixelPer(), 24);
+        EXPECT_TRUE(Doc.DT()->GetProp(ObjProp::CanvasTransparent)->AsBool());
+        EXPECT_EQ(Doc.DT()->GetProp(ObjProp::OriFileName)->Text(), u"opened.bmp");
+        EXPECT_FALSE(Doc.Changed());
+
+        // Edits reach the raster only: undo and restoring the original both
+        // bring back the picture as it was opened.
+        Doc.SetUndoDT(&UndoDT);
+        Doc.InitBitmap();
+        Doc.SaveUndoFirst();
+        Doc.SrcBmp()->Clear(0xFF00FF00);
+        Doc.SetSrcBmpChanged(true);
+        Doc.SetChanged(true);
+        Doc.SaveUndo();
+        EXPECT_TRUE(SamePixels(Doc.OriBmp(), Raster.get()));
+        Doc.Undo();
+        EXPECT_TRUE(SamePixels(Doc.SrcBmp(), Raster.get()));
+        Doc.Redo();
+        EXPECT_EQ(Doc.SrcBmp()->Pixel(4, 3), 0xFF00FF00u);
+        ASSERT_TRUE(Doc.ImageRestore());
+        EXPECT_TRUE(SamePixels(Doc.SrcBmp(), Raster.get()));
+
+        // Saved with its document file, the kept original is the file's bytes.
+        ASSERT_TRUE(Doc.SaveAs(Folder + u"opened.png"));
+    }
+    Decodes = 0;
+    TImageDraw Again(&View, nullptr, nullptr, nullptr, nullptr, Folder + u"opened.png", 0, false, false, nullptr, 1, 1,
+                     0, false, -1);
+    EXPECT_EQ(Decodes, 1);
+    EXPECT_TRUE(SamePixels(Again.OriBmp(), Raster.get()));
+    ASSERT_NE(Again.OriBmpFileMS(), nullptr);
+    EXPECT_EQ(RawByteString(static_cast<const char*>(Again.OriBmpFileMS()->Memory()),
+                            static_cast<size_t>(Again.OriBmpFileMS()->Size())),
+              Bytes);
+
+    // A part left empty is read or decoded as without one.
+    TOpenedPicture Half;
+    Half.Picture = Picture(9, 6, 33);
+    TImageDraw FromPicture(&View, std::move(Half), nullptr, Image, 0, false, -1);
+    EXPECT_EQ(Decodes, 1);
+    ASSERT_NE(FromPicture.OriBmpFileMS(), nullptr);
+    EXPECT_EQ(FromPicture.OriBmpFileMS()->Size(), static_cast<Int64>(Bytes.size()));
+    TImageDraw FromNothing(&View, TOpenedPicture{}, nullptr, Image, 0, false, -1);
+    EXPECT_EQ(Decodes, 2);
+    EXPECT_TRUE(SamePixels(FromNothing.SrcBmp(), Raster.get()));
+}
+
 // ---- Damage
 
 TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)

@@ -264,7 +264,7 @@ void TCustomBackend::Assign(TPersistent* Source)
     Integer H = Other->FOwner ? Other->FOwner->Height() : 0;
     ChangeSize(FOwner->FWidth, FOwner->FHeight, W, H, false);
     if (!Other->Empty() && Other->FBits && FBits)
-        MoveDwords(Other->FBits, FBits, W * H);
+        MoveDwordsWide(Other->FBits, FBits, Int64(W) * H);
 }
 
 void TCustomBackend::SignalChanging()
@@ -374,7 +374,7 @@ void TCustomBitmap32::HandleBackendChanged()
 void TCustomBitmap32::StoreSize(Integer& Width, Integer& Height, Integer NewWidth, Integer NewHeight)
 {
     if (FBackend)
-        FBackend->ChangeSize(Width, Height, NewWidth, NewHeight, true);
+        FBackend->ChangeSize(Width, Height, NewWidth, NewHeight, FClearOnResize);
     else
         TCustomMap::StoreSize(Width, Height, NewWidth, NewHeight);
 }
@@ -526,7 +526,7 @@ void TCustomBitmap32::Clear(TColor32 FillColor)
         if (FClipping)
             FillRect(FClipRect.Left, FClipRect.Top, FClipRect.Right, FClipRect.Bottom, FillColor);
         else
-            FillDwords(FBits, FWidth * FHeight, FillColor);
+            FillDwordsWide(FBits, Int64(FWidth) * FHeight, FillColor);
     }
     Changed();
 }
@@ -919,8 +919,15 @@ void TCustomBitmap32::DrawTo(TCustomBitmap32* Dst, const TRect& DstRect, const T
 
 void TCustomBitmap32::CopyPixelsTo(TCustomBitmap32* Dst)
 {
-    Dst->SetSize(FWidth, FHeight);
-    if (!Empty() && Dst->FBits) MoveDwords(FBits, Dst->FBits, FWidth * FHeight);
+    // Every pixel is overwritten: a new surface is not cleared first (a
+    // whole-picture pass, and the first one over fresh memory).
+    {
+        const bool Clears = Dst->FClearOnResize;
+        Dst->FClearOnResize = Empty();
+        auto Restore = ScopeExit([Dst, Clears] { Dst->FClearOnResize = Clears; });
+        Dst->SetSize(FWidth, FHeight);
+    }
+    if (!Empty() && Dst->FBits) MoveDwordsWide(FBits, Dst->FBits, Int64(FWidth) * FHeight);
 }
 
 void TCustomBitmap32::CopySettingsTo(TCustomBitmap32* Dst)

@@ -566,6 +566,8 @@ private:
     // The fill rectangle cut to the clip rectangle; false when nothing of it
     // is left or the bitmap is only measuring.
     bool ClipFillRect(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2) const;
+    // Whether a new surface is cleared (off while a copy fills every pixel).
+    bool FClearOnResize = true;
 };
 
 // ---------------------------------------------------------------------------

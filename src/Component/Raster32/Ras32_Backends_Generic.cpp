@@ -16,7 +16,7 @@ void TMemoryBackend::AllocateSurface(Integer NewWidth, Integer NewHeight, bool C
     void* Block = ::operator new(static_cast<size_t>(Pixels) * sizeof(TColor32), SurfaceAlignment, std::nothrow);
     if (!Block) throw EOutOfMemory(u"Out of memory");
     FBits = static_cast<PColor32Array>(Block);
-    if (ClearBuffer) FillDwords(FBits, static_cast<Integer>(Pixels), 0xFF000000);
+    if (ClearBuffer) FillDwordsWide(FBits, Pixels, 0xFF000000);
 }
 
 void TMemoryBackend::ReleaseSurface()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Component/Raster32/Ras32_Bindings.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "framework/runtime/SysUtils.h"
 
 #if defined(__SSE2__)
@@ -107,6 +108,33 @@ void MoveDwords(const Cardinal* Src, Cardinal* Dst, Integer Count)
 {
     if (Src == Dst || Count <= 0) return;
     std::memmove(Dst, Src, static_cast<size_t>(Count) * sizeof(Cardinal));
+}
+
+namespace {
+// Parts are whole pages long.
+constexpr size_t PageDwords = 4096 / sizeof(Cardinal);
+}  // namespace
+
+void FillDwordsWide(Cardinal* Dst, Int64 Count, Cardinal Value)
+{
+    if (Count <= 0) return;
+    ParallelParts(static_cast<size_t>(Count), static_cast<size_t>(WideDwords), PageDwords,
+                  [Dst, Value](size_t From, size_t To) {
+                      for (size_t I = From; I < To;) {
+                          const size_t N = std::min<size_t>(To - I, 0x40000000);
+                          FillDwords(Dst + I, static_cast<Integer>(N), Value);
+                          I += N;
+                      }
+                  });
+}
+
+void MoveDwordsWide(const Cardinal* Src, Cardinal* Dst, Int64 Count)
+{
+    if (Src == Dst || Count <= 0) return;
+    ParallelParts(static_cast<size_t>(Count), static_cast<size_t>(WideDwords), PageDwords,
+                  [Src, Dst](size_t From, size_t To) {
+                      std::memcpy(Dst + From, Src + From, (To - From) * sizeof(Cardinal));
+                  });
 }
 
 bool ClipSpan(Integer& A, Integer& B, Integer Start, Integer Stop)

@@ -18,6 +18,13 @@ void FillDwords_AVX2(Cardinal* Dst, Integer Count, Cardinal Value);
 // Copies Count words forward; the areas must not overlap with Dst above Src.
 void MoveDwords(const Cardinal* Src, Cardinal* Dst, Integer Count);
 
+// FillDwords and MoveDwords (areas apart) for whole pictures: large counts are
+// split among the processors (see ParallelParts), small ones run here.
+void FillDwordsWide(Cardinal* Dst, Int64 Count, Cardinal Value);
+void MoveDwordsWide(const Cardinal* Src, Cardinal* Dst, Int64 Count);
+// From this many words a whole-picture pass is split (4 MB).
+constexpr Int64 WideDwords = Int64(1) << 20;
+
 template <class T>
 inline void SwapValues(T& A, T& B)
 {

@@ -7,8 +7,10 @@
 #include <typeinfo>
 
 #include "Component/Raster32/Ras32_Bindings.h"
+#include "Component/Raster32/Ras32_LowLevel.h"
 #include "Component/Raster32/Ras32_Math.h"
 #include "Component/Raster32/Ras32_Resamplers_Variants.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "framework/runtime/Maths.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -938,6 +940,19 @@ void CopyBlockRows(TCustomBitmap32* Dst, const TRect& DstRect, TCustomBitmap32* 
     // A bitmap drawn onto itself: each source row is taken before it can be
     // overwritten (rows from the bottom when moving down, through a copy).
     bool Self = Src == Dst;
+    // Large blocks between two bitmaps: rows split among the processors (the
+    // row routines keep no state; a custom callback may, so it stays here).
+    if (!Self && CombineOp != dmCustom && Int64(W) * H >= WideDwords) {
+        ParallelParts(static_cast<size_t>(H), static_cast<size_t>(WideDwords / W + 1), 1,
+                      [&](size_t From, size_t To) {
+                          TEndPixelOpsGuard Guard;
+                          for (size_t i = From; i < To; ++i)
+                              CombineRun(Src->GetPixelPtr(SrcX, SrcY + Integer(i)),
+                                         Dst->GetPixelPtr(DstRect.Left, DstRect.Top + Integer(i)), W, Src, CombineOp,
+                                         CombineCallBack);
+                      });
+        return;
+    }
     bool BottomUp = Self && SrcY < DstRect.Top;
     std::vector<TColor32> Row(Self ? static_cast<size_t>(W) : 0);
     for (Integer r = 0; r < H; ++r) {

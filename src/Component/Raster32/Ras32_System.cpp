@@ -1,7 +1,10 @@
 #include "Component/Raster32/Ras32_System.h"
 
+#include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "framework/runtime/SysUtils.h"
 
@@ -126,6 +129,28 @@ Integer ProcessorCount()
 {
     unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<Integer>(n);
+}
+
+void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work)
+{
+    if (Grain == 0) Grain = 1;
+    const size_t Most = std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16);
+    const size_t Parts = std::min(Most, std::max<size_t>(Count / std::max<size_t>(MinShare, 1), 1));
+    if (Parts < 2) {
+        if (Count > 0) Work(0, Count);
+        return;
+    }
+    const size_t Share = (Count / Parts + Grain - 1) / Grain * Grain;
+    std::vector<std::thread> Pool;
+    size_t Done = Share;  // the first part is this thread's
+    try {
+        for (; Done < Count; Done += Share) Pool.emplace_back(Work, Done, std::min(Done + Share, Count));
+    } catch (const std::system_error&) {
+        // No more threads: this one takes the rest.
+    }
+    Work(0, std::min(Share, Count));
+    if (Done < Count) Work(Done, Count);
+    for (std::thread& T : Pool) T.join();
 }
 
 Cardinal TickCount() { return static_cast<Cardinal>(CounterNow() / 1000000); }

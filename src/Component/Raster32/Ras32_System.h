@@ -2,6 +2,9 @@
 // the performance timer of the raster engine.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 #include "framework/runtime/System.h"
 
 // The instruction sets an implementation of a bound routine may need.
@@ -44,6 +47,14 @@ void DetectCpuFeatures();
 TCPUFeatures GetCpuFeatures();
 
 Integer ProcessorCount();
+
+// Runs Work(From, To) over the parts of [0, Count) on up to the processor
+// count of threads (this one among them), parts of at least MinShare, cut at
+// multiples of Grain. Small counts run here alone. The first write to fresh
+// memory faults page by page, which one thread pays for alone at a fraction
+// of the speed of several; large fills and copies go through here. Work must
+// touch only its own part.
+void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work);
 // Milliseconds of a monotonic clock; wraps after 49.7 days like the platform's tick count.
 Cardinal TickCount();
 

@@ -203,6 +203,7 @@ void TEditorCommands::BuildOtherMenus()
     AddItem(More, u"muColorAdjust", Lang(318), 0, String(), &H::muColorAdjustClick);
     AddItem(More, u"muGrayscale", Lang(317), 1, String(), &H::muColorAdjustClick);
     AddItem(More, u"muInvert", Lang(316), 2, String(), &H::muColorAdjustClick);
+    AddItem(More, u"muBatchProcess", Lang(323), 0, String(), &H::muBatchProcessClick);
     AddLine(More);
     AddItem(More, u"muWatermark", GetLangText(3, 28), 0, String(), &H::muWatermarkClick);
     AddLine(More);
@@ -888,6 +889,7 @@ void TEditorCommands::ShowOfferedCommands()
     Item(u"muImageTransform")->SetVisible(static_cast<bool>(OnTransformDialog));
     Item(u"muColorAdjust")->SetVisible(static_cast<bool>(OnColorAdjustDialog));
     Item(u"muWatermark")->SetVisible(static_cast<bool>(OnWatermarkDialog));
+    Item(u"muBatchProcess")->SetVisible(static_cast<bool>(OnBatchDialog));
     if (FItems.count(u"muSettings")) Item(u"muSettings")->SetVisible(static_cast<bool>(OnOptionsDialog));
 }
 
@@ -1054,6 +1056,15 @@ void TEditorCommands::ShowGeometryDialog(TEffectMode Mode, const String& Caption
 void TEditorCommands::muImageSkewClick(TObject*) { ShowGeometryDialog(emSkew, Lang(89)); }
 
 void TEditorCommands::muRotateCustomClick(TObject*) { ShowGeometryDialog(emRotate, Lang(20)); }
+
+void TEditorCommands::muBatchProcessClick(TObject*)
+{
+    TImageDraw* Doc = Live();
+    if (!OnBatchDialog || !Doc) return;
+    FForm.EndEffectDrawing();
+    OnBatchDialog(*Doc);
+    FForm.AfterModalDialog();
+}
 
 void TEditorCommands::muWatermarkClick(TObject*)
 {

@@ -130,6 +130,7 @@ public:
     void muRotateCustomClick(TObject* Sender);
     void muWatermarkClick(TObject* Sender);
     void sbPrintClick(TObject* Sender);
+    void muBatchProcessClick(TObject* Sender);
 
     // The program menu's settings, help, home page and About items, put
     // before its skin and language entries.
@@ -166,6 +167,8 @@ public:
     std::function<Integer(TImageDraw& Document)> OnWatermarkDialog;
     // Print: shows the print dialog over the composed picture it is given.
     std::function<void(std::unique_ptr<TBitmap32> Picture)> OnPrintDialog;
+    // Batch processing: shows the dialog over the live document.
+    std::function<void(TImageDraw& Document)> OnBatchDialog;
     // Options: shows the dialog; the settings are applied again afterwards.
     std::function<void()> OnOptionsDialog;
     // Opens a web page: the help page maximised over the main window, the

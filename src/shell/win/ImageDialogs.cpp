@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Component/Raster32/win/Ras32_GDI.h"
+#include "dialogs/win/BatchProcess.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImagePrintForm.h"
@@ -64,5 +65,9 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         F->FWatermarkWindowLeft = Dialog->Left();
         F->FWatermarkWindowTop = Dialog->Top();
         return Result;
+    };
+    C.OnBatchDialog = [F](TImageDraw& Doc) {
+        auto Dialog = std::make_unique<TfrmBatchProcess>(Application, F->SkinData(), Doc, F);
+        Dialog->ShowModal();
     };
 }

@@ -5,6 +5,7 @@
 #include "dialogs/win/JpgOptionForm.h"
 #include "document/ImageClipboard.h"
 #include "document/win/ImageDraw_Win.h"
+#include "document/win/PictureReadAhead.h"
 #include "foundation/HyPresets.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -131,6 +132,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The picture: a file with a sidecar is read by the document itself.
     std::unique_ptr<TBitmap32> Decoded;
+    std::unique_ptr<TMemoryStream> Bytes;
     bool HasAlpha = false;
     Integer BitDepth = -1;
     const bool FromFile = !FileName.empty() && !IsNew && FileExists(FileName);
@@ -144,8 +146,15 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
             return false;
         }
     } else if (FromFile && !HasSidecar(FileName)) {
-        TImageLoadStatus Status;
-        Decoded = LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
+        // The file is read once (perhaps ahead, while the window was built):
+        // its bytes are decoded and then kept by the document.
+        TReadPicture Read;
+        if (!TakePictureReadAhead(FileName, Read)) Read = ReadPicture(FileName);
+        Bytes = std::move(Read.Bytes);
+        Decoded = std::move(Read.Picture);
+        HasAlpha = Read.HasAlpha;
+        BitDepth = Read.BitDepth;
+        const TImageLoadStatus Status = Read.Status;
         const bool Loaded = Decoded && !Decoded->Empty();
         const Int64 W = Loaded ? Decoded->Width() : Status.Width, H = Loaded ? Decoded->Height() : Status.Height;
         if (Loaded || Status.Result == ilrTooLarge || (Status.Width > 0 && Status.Height > 0)) {
@@ -156,7 +165,10 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
                 return false;
             }
         }
-        if (!Loaded) Decoded.reset();  // the document reads the file and names what is wrong
+        if (!Loaded) {
+            Decoded.reset();  // the document reads the file and names what is wrong
+            Bytes.reset();
+        }
     } else if (!FileName.empty() && !IsNew && !FromFile) {
         Prompts().ShowMessage(NotFoundText(FileName));
         return false;
@@ -189,7 +201,10 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     const std::unique_ptr<TRow> Watermark =
         ConfigTable && ConfigTable->ItemCount() > 3 ? BuildWatermarkRow(*ConfigTable->GetItem(3)) : nullptr;
     try {
-        if (FromFile)
+        if (FromFile && Decoded && !Stash)
+            Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
+                                               Watermark.get(), FileName, FForm.LanguageIndex(), HasAlpha, BitDepth);
+        else if (FromFile)
             Doc = std::make_unique<TImageDraw>(FView.get(), nullptr, Decoded.get(), nullptr, Watermark.get(), FileName,
                                                FForm.LanguageIndex(), false, false, Stash, 0, 0, 0, HasAlpha,
                                                Decoded ? BitDepth : -1);
@@ -304,6 +319,7 @@ void TOpenDocuments::LoadFirstDocument(const String& ArgFile, const String& Chos
 {
     if (!ArgFile.empty() && !FileExists(ArgFile)) Prompts().ShowMessage(NotFoundText(ArgFile));
     if (Chosen.empty() || !LoadDocument(Chosen)) LoadDocument(String());
+    DropPictureReadAhead();
 }
 
 bool TOpenDocuments::OpenImageFile(const String& FileName)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "document/win/PictureReadAhead.h"
 #include "foundation/win/Global_Win.h"
 #include "shell/MainLifecycle.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -41,6 +42,8 @@ int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
         if (ActivatePrevInstance(MainTitleSuffix(LangColumn), Args.empty() ? String() : ExpandFileName(Args[0]),
                                  Args.size() >= 2 ? CalledAppIdOf(Args[1]) : 0))
             return 0;
+        // The picture is decoded while the main window is built.
+        if (!Args.empty()) StartPictureReadAhead(Args[0]);
         Application->SetHintHidePause(20000);
         Application->CreateForm<TfrmZezavEzazer>(Args);
         Application->Run();

@@ -2,6 +2,8 @@
 // routines and the fixed-point helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -173,6 +175,47 @@ TEST(Ras32_LowLevel, MoveClipConstrain)
     EXPECT_EQ(ClampByte(300), 255);
     EXPECT_EQ(MaxOf3(1, 7, 3), 7);
     EXPECT_EQ(MinOf3(4, 7, -3), -3);
+}
+
+TEST(Ras32_System, ParallelPartsCoverEachIndexOnce)
+{
+    struct TCase {
+        size_t Count, MinShare, Grain;
+    };
+    const TCase Cases[] = {{0, 10, 1}, {1, 10, 1}, {9, 10, 1}, {100, 10, 1}, {1000, 7, 64}, {12345, 1000, 1024},
+                           {4096, 1, 4096}, {100003, 1, 1}};
+    for (const TCase& C : Cases) {
+        std::vector<std::atomic<int>> Seen(C.Count);
+        std::atomic<int> Calls{0};
+        ParallelParts(C.Count, C.MinShare, C.Grain, [&](size_t From, size_t To) {
+            ++Calls;
+            EXPECT_LE(From, To);
+            EXPECT_LE(To, C.Count);
+            // Every part but the last starts on a multiple of the grain.
+            EXPECT_EQ(From % C.Grain, 0u) << C.Count;
+            for (size_t I = From; I < To; ++I) ++Seen[I];
+        });
+        for (size_t I = 0; I < C.Count; ++I) ASSERT_EQ(Seen[I], 1) << C.Count << " at " << I;
+        EXPECT_EQ(Calls > 0, C.Count > 0) << C.Count;
+        if (C.Count < C.MinShare * 2) EXPECT_LE(Calls, 1) << C.Count;
+    }
+}
+
+TEST(Ras32_LowLevel, WideFillsAndCopiesMatchTheRowForms)
+{
+    // Around the size from which the work is split, ending off a page.
+    for (Int64 Count : {Int64(0), Int64(1), Int64(1000), WideDwords - 1, WideDwords, WideDwords * 3 + 517}) {
+        std::vector<Cardinal> Src(static_cast<size_t>(Count) + 2), Dst(Src.size(), 7);
+        for (size_t I = 0; I < Src.size(); ++I) Src[I] = static_cast<Cardinal>(I * 2654435761u);
+        MoveDwordsWide(Src.data() + 1, Dst.data() + 1, Count);
+        EXPECT_EQ(Dst.front(), 7u);
+        EXPECT_EQ(Dst.back(), 7u);
+        EXPECT_TRUE(std::equal(Dst.begin() + 1, Dst.end() - 1, Src.begin() + 1)) << Count;
+        FillDwordsWide(Dst.data() + 1, Count, 0xFF123456);
+        EXPECT_EQ(Dst.front(), 7u);
+        EXPECT_EQ(Dst.back(), 7u);
+        EXPECT_EQ(std::count(Dst.begin(), Dst.end(), 0xFF123456u), Count) << Count;
+    }
 }
 
 TEST(Ras32_LowLevel, WrapAndMirror)

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
@@ -230,4 +231,43 @@ TEST(Ras32_Geometry, ResetAlpha)
     B->EndMeasuring();
     EXPECT_EQ(B->Pixel(0, 0), Code(0, 0));
     EXPECT_EQ(Measured, (std::vector<TRect>{TRect{0, 0, 3, 2}}));
+}
+
+TEST(Ras32_Draw, LargeBlocksDrawAsRowByRow)
+{
+    // A block large enough to be split among the processors against the same
+    // drawing done one row at a time, for each mode that splits; a custom
+    // callback is called from this thread alone.
+    const Integer W = 1030, H = 2100;
+    std::mt19937 Random(5);
+    TCustomBitmap32 Src, Base;
+    Src.SetSize(W, H);
+    Base.SetSize(W + 20, H + 10);
+    for (Integer i = 0; i < W * H; ++i) Src.Bits()[i] = Random();
+    for (Integer i = 0; i < Base.Width() * Base.Height(); ++i) Base.Bits()[i] = Random() | 0xFF000000;
+    Src.SetOuterColor(Src.Bits()[17]);
+    for (TDrawMode Mode : {dmOpaque, dmBlend, dmTransparent, dmCustom})
+        for (Cardinal Master : {255u, 100u}) {
+            Src.SetDrawMode(Mode);
+            Src.SetMasterAlpha(Master);
+            const std::thread::id Here = std::this_thread::get_id();
+            bool Elsewhere = false;
+            Src.OnPixelCombine = [&](TColor32 F, TColor32& B, Cardinal) {
+                if (std::this_thread::get_id() != Here) Elsewhere = true;
+                B ^= F;
+            };
+            TCustomBitmap32 Whole, Rows;
+            Whole.Assign(&Base);
+            Rows.Assign(&Base);
+            Whole.Draw(13, 7, &Src);
+            for (Integer y = 0; y < H; ++y) Rows.Draw(13, 7 + y, TRect{0, y, W, y + 1}, &Src);
+            EXPECT_EQ(PixelsOf(Whole), PixelsOf(Rows)) << Mode << " " << Master;
+            EXPECT_FALSE(Elsewhere);
+        }
+    // A copy of a large picture is the picture, settings and all.
+    TCustomBitmap32 Copy;
+    Copy.SetSize(3, 3);
+    Copy.Assign(&Src);
+    EXPECT_EQ(PixelsOf(Copy), PixelsOf(Src));
+    EXPECT_EQ(Copy.OuterColor(), Src.OuterColor());
 }

@@ -797,3 +797,24 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
     C.OnOptionsDialog = std::move(Saved);
     C.ShowOfferedCommands();
 }
+
+TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDocument)
+{
+    TEditorCommands& C = F->Commands();
+    // The window binds the batch dialog itself.
+    C.ShowOfferedCommands();
+    EXPECT_TRUE(C.Item(u"muBatchProcess")->Visible());
+    EXPECT_EQ(C.Item(u"muBatchProcess")->Caption(), GetLangText(1, 323));
+    auto Saved = std::move(C.OnBatchDialog);
+    std::vector<TImageDraw*> Shown;
+    C.OnBatchDialog = [&](TImageDraw& D) { Shown.push_back(&D); };
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(ClickMenuItem(C.Item(u"muBatchProcess")));
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0], Doc());
+    C.OnBatchDialog = nullptr;
+    C.ShowOfferedCommands();
+    EXPECT_FALSE(C.Item(u"muBatchProcess")->Visible());
+    C.OnBatchDialog = std::move(Saved);
+    C.ShowOfferedCommands();
+}

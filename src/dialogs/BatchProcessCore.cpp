@@ -1,0 +1,361 @@
+#include "dialogs/BatchProcessCore.h"
+
+#include <algorithm>
+#include <set>
+
+#include "document/ImageDraw.h"
+#include "document/ObjectRows.h"
+#include "filters/HyRas32Filters.h"
+#include "foundation/Global.h"
+
+using namespace ImageDrawRows;
+
+namespace BatchProcess {
+
+namespace {
+// The cells of an action row.
+namespace ActCol {
+constexpr Integer UndoIndex = 0, Routine = 1, Mode = 2, BlendMode = 9, RunKind = 14;
+}
+constexpr Integer RunKindEffect = 1, RunKindFrame = 2;
+constexpr Integer LastEffectMode = emRedEye;
+
+bool IsSeparator(Char C) { return C == u'\\' || C == u'/'; }
+
+// Lower case for comparing names the way the file system does.
+String Folded(const String& S) { return AnsiLowerCase(S); }
+
+}  // namespace
+
+TOutputFormat FormatFromCell(Integer Value)
+{
+    return Value == 1 ? TOutputFormat::Png : Value == 2 ? TOutputFormat::Bmp : TOutputFormat::Jpg;
+}
+
+String OutputExtension(TOutputFormat Format)
+{
+    switch (Format) {
+    case TOutputFormat::Png: return u".png";
+    case TOutputFormat::Bmp: return u".bmp";
+    default: return u".jpg";
+    }
+}
+
+String QualityItem(const String& Stored)
+{
+    const Integer Q = StrToIntDef(Trim(Stored), 0);
+    return Q >= 1 && Q <= 10 ? IntToStr(Q) : String(u"9");
+}
+
+void ListSourceFiles(const String& Folder, TDataTable& Files)
+{
+    Files.Clear();
+    if (Folder.empty() || !DirectoryExists(Folder)) return;
+    const String Base = IncludeTrailingPathDelimiter(Folder);
+    for (const char16_t* Ext : SourceExtensions) {
+        const String Wanted = String(u".") + Ext;
+        TSearchRec F;
+        if (FindFirst(Base + u"*" + Wanted, 0, F) != 0) continue;
+        do {
+            if (F.Attr & faDirectory) continue;
+            if (!SameText(ExtractFileExt(F.Name), Wanted)) continue;
+            TRow* Row = Files.AddItem(String());
+            Row->Init(std::vector<String>{String(), F.Name, u"0", u"0", u"0", u"0"});
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+}
+
+String ListedName(const TDataTable& Files, Integer Index) { return TextOf(*Files.GetItem(Index), 1); }
+
+String NormalFolder(const String& Folder)
+{
+    // A UNC path keeps its leading pair of separators.
+    const bool Unc = Folder.size() >= 2 && IsSeparator(Folder[0]) && IsSeparator(Folder[1]);
+    std::vector<String> Parts;
+    String Part;
+    auto Close = [&] {
+        while (!Part.empty() && (Part.back() == u'.' || Part.back() == u' ') && Part != u"." && Part != u"..")
+            Part.pop_back();
+        if (Part.empty() || Part == u".") {
+        } else if (Part == u"..") {
+            // Never above the drive or the share.
+            if (Parts.size() > (Unc ? 2u : 1u)) Parts.pop_back();
+        } else {
+            Parts.push_back(Part);
+        }
+        Part.clear();
+    };
+    for (Char C : Folder) {
+        if (IsSeparator(C))
+            Close();
+        else
+            Part += C;
+    }
+    Close();
+    String R = Unc ? String(u"\\\\") : String();
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        if (i) R += u'\\';
+        R += Parts[i];
+    }
+    if (!Unc && !Folder.empty() && IsSeparator(Folder[0])) R = u"\\" + R;
+    return Folded(R);
+}
+
+bool SameFolder(const String& A, const String& B)
+{
+    return !Trim(A).empty() && !Trim(B).empty() && NormalFolder(A) == NormalFolder(B);
+}
+
+std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder)
+{
+    const String Ext = OutputExtension(Format);
+    std::set<String> SourceNames;
+    if (IntoSourceFolder)
+        for (const String& S : Sources) SourceNames.insert(Folded(S));
+    std::set<String> Taken;
+    std::vector<String> Names;
+    Names.reserve(Sources.size());
+    for (const String& S : Sources) {
+        const String Stem = ChangeFileExt(S, String());
+        const String Own = Folded(S);
+        auto Free = [&](const String& Name) {
+            const String F = Folded(Name);
+            if (Taken.count(F)) return false;
+            return !SourceNames.count(F) || F == Own;
+        };
+        String Name = Stem + Ext;
+        for (Integer n = 2; !Free(Name); ++n) Name = Stem + u" (" + IntToStr(n) + u")" + Ext;
+        Taken.insert(Folded(Name));
+        Names.push_back(Name);
+    }
+    return Names;
+}
+
+bool Replayable(const TRow& Action, Integer UndoIndex)
+{
+    const Integer Kind = IntOf(Action, ActCol::RunKind);
+    if (Kind != RunKindEffect && Kind != RunKindFrame) return false;
+    return IntOf(Action, ActCol::UndoIndex) <= UndoIndex;
+}
+
+TActionCounts CountActions(const TImageDraw& Doc)
+{
+    TActionCounts C;
+    TDataTable* Actions = Doc.ActionDT();
+    if (!Actions) return C;
+    for (Integer i = 0; i < Actions->ItemCount(); ++i) {
+        const TRow& Row = *Actions->GetItem(i);
+        if (!Replayable(Row, Doc.UndoIndex())) continue;
+        (IntOf(Row, ActCol::RunKind) == RunKindEffect ? C.Effects : C.Frames)++;
+    }
+    return C;
+}
+
+Integer ObjectCount(const TImageDraw& Doc) { return Doc.VectorObjectCount() + Doc.BitmapObjectCount(); }
+
+std::array<TApplyBox, 5> ApplyBoxes(Integer StoredBits, bool WatermarkOn, Integer Objects, const TActionCounts& Counts)
+{
+    const bool Enabled[5] = {true, WatermarkOn, Objects > 0, Counts.Effects > 0, Counts.Frames > 0};
+    std::array<TApplyBox, 5> Boxes;
+    for (size_t i = 0; i < Boxes.size(); ++i) {
+        Boxes[i].Enabled = Enabled[i];
+        Boxes[i].Checked = Enabled[i] && (i == 0 || (StoredBits & ApplyBits[i]) != 0);
+    }
+    return Boxes;
+}
+
+TSize TargetSize(const TImageDraw& Doc, bool Frames)
+{
+    TCustomBitmap32* Src = Doc.SrcBmp();
+    Integer W = Src ? Src->Width() : 0, H = Src ? Src->Height() : 0;
+    TDataTable* Actions = Doc.ActionDT();
+    if (!Frames || !Actions) return TSize{W, H};
+    for (Integer i = 0; i < Actions->ItemCount(); ++i) {
+        TRow& R = *Actions->GetItem(i);
+        if (!Replayable(R, Doc.UndoIndex()) || IntOf(R, ActCol::RunKind) != RunKindFrame) continue;
+        auto c = [&](Integer n) { return IntOf(R, n); };
+        switch (c(1)) {
+        case 1:  // bands around an opening
+            switch (c(2)) {
+            case 1: case 7: case 8: W -= 2 * c(3); H -= 2 * c(3); break;
+            case 2: W -= 2 * (c(3) + c(5) + c(7)); H -= 2 * (c(3) + c(5) + c(7)); break;
+            case 3: case 4: case 9: case 10: W -= 2 * (c(3) + c(5)); H -= 2 * (c(3) + c(5)); break;
+            case 5: W -= 2 * c(3); H -= c(3) + c(5); break;
+            case 6: W -= 2 * c(5); H -= c(3) + c(7); break;
+            default: break;
+            }
+            break;
+        case 2:  // a shaped opening: its outline's width on every side
+            if (c(2) >= 1 && c(2) <= 16) {
+                W -= 2 * std::max(0, c(3));
+                H -= 2 * std::max(0, c(3));
+            }
+            break;
+        case 3:  // layers from a frame table
+            if (auto* T = R.Data().As<TDataTable>(); T && T->ItemCount() <= TFrameRun::MaxFrameLayers)
+                for (Integer k = 0; k < T->ItemCount(); ++k) {
+                    const TRow& L = *T->GetItem(k);
+                    if (!BoolOf(L, 0)) continue;
+                    W -= std::max(0, IntOf(L, 11)) + std::max(0, IntOf(L, 12));
+                    H -= std::max(0, IntOf(L, 10)) + std::max(0, IntOf(L, 13));
+                }
+            break;
+        default: break;
+        }
+    }
+    return TSize{W, H};
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+TBatchRun::TBatchRun(TImageDraw& Document, TBatchIO IO, const TBatchOptions& Options)
+    : FDocument(Document), FIO(std::move(IO)), FOptions(Options)
+{
+}
+
+void TBatchRun::Replay(TCustomBitmap32& B)
+{
+    TDataTable* Actions = FDocument.ActionDT();
+    const bool Effects = (FOptions.Apply & baEffects) != 0, Frames = (FOptions.Apply & baFrames) != 0;
+    if (!Actions || (!Effects && !Frames)) return;
+    // The live document lends its runs: whatever happens, it gets its own
+    // modes and masks back and no pointer to B is left behind.
+    const TEffectMode EffectMode = FDocument.EffectMode();
+    TCustomBitmap32* EffectMask = FDocument.EffectMaskBmp();
+    const Integer FrameMode = FDocument.FrameMode();
+    TCustomBitmap32* FrameMask = FDocument.FrameMaskBmp();
+    TCustomBitmap32* Custom = FDocument.CustomBmp();
+    auto Restore = ScopeExit([&] {
+        FDocument.SetCustomBmp(Custom);
+        FDocument.SetEffectMode(EffectMode);
+        FDocument.SetEffectMaskBmp(EffectMask);
+        FDocument.SetFrameMode(FrameMode);
+        FDocument.SetFrameMaskBmp(FrameMask);
+    });
+    FDocument.SetCustomBmp(&B);
+    for (Integer i = 0; i < Actions->ItemCount(); ++i) {
+        TRow& R = *Actions->GetItem(i);
+        if (!Replayable(R, FDocument.UndoIndex())) continue;
+        auto c = [&](Integer n) { return IntOf(R, n); };
+        auto b = [&](Integer n) { return BoolOf(R, n); };
+        if (IntOf(R, ActCol::RunKind) == RunKindEffect) {
+            if (!Effects) continue;
+            const Integer Mode = c(ActCol::Mode);
+            if (Mode < 0 || Mode > LastEffectMode) continue;  // a damaged row
+            FDocument.SetEffectMode(static_cast<TEffectMode>(Mode));
+            switch (c(ActCol::Routine)) {
+            case 1:
+                if (Mode >= emStyleSunshine && Mode <= emStyleHeart)
+                    FDocument.SetEffectMaskBmp(R.Data().As<TCustomBitmap32>());
+                FDocument.EffectDo(c(3), b(4));
+                break;
+            case 2:
+                // The blend mode the dialog chose is recorded beside the values.
+                FDocument.EffectDo2(c(3), c(4), c(5), c(6), static_cast<TColor>(c(7)), c(ActCol::BlendMode), b(8));
+                break;
+            case 3: FDocument.EffectDoDirection(c(3), c(4), b(5)); break;
+            case 4: FDocument.ImageAdjust(c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), b(11)); break;
+            default: break;
+            }
+        } else {
+            if (!Frames) continue;
+            switch (c(ActCol::Routine)) {
+            case 1:
+                FDocument.SetFrameMode(c(2));
+                FDocument.FrameDo0(c(3), static_cast<TColor>(c(4)), c(5), static_cast<TColor>(c(6)), c(7),
+                                   static_cast<TColor>(c(8)), b(9));
+                break;
+            case 2:
+                FDocument.SetFrameMode(c(2));
+                FDocument.FrameDo1(c(3), static_cast<TColor>(c(4)), c(5), TextOf(R, 6));
+                break;
+            case 3: FDocument.FrameDo2(R.Data().As<TDataTable>()); break;
+            case 4:
+                FDocument.SetFrameMaskBmp(R.Data().As<TCustomBitmap32>());
+                FDocument.FrameDo3(c(2), static_cast<TColor>(c(3)));
+                break;
+            default: break;
+            }
+        }
+    }
+}
+
+std::unique_ptr<TCustomBitmap32> TBatchRun::Output(std::unique_ptr<TCustomBitmap32> B, bool HasAlpha) const
+{
+    if (FOptions.Format == TOutputFormat::Png && (FDocument.CanvasTransparent() || HasAlpha)) return B;
+    // No format but PNG keeps alpha here: the canvas colour is laid opaque.
+    auto O = FIO.NewBitmap ? FIO.NewBitmap() : std::make_unique<TCustomBitmap32>();
+    O->SetSize(B->Width(), B->Height());
+    O->Clear(FDocument.CanvasColor() | 0xFF000000);
+    B->SetDrawMode(dmBlend);
+    B->SetCombineMode(cmMerge);
+    O->Draw(0, 0, B.get());
+    return O;
+}
+
+bool TBatchRun::ProcessFile(const String& Source, const String& OutputName)
+{
+    bool HasAlpha = false;
+    std::unique_ptr<TCustomBitmap32> B = FIO.Decode ? FIO.Decode(Source, HasAlpha) : nullptr;
+    if (!B || B->Width() <= 0 || B->Height() <= 0) return false;
+    const TSize T = TargetSize(FDocument, (FOptions.Apply & baFrames) != 0);
+    // A target of no size (frames wider than the image) is refused before
+    // the run starts; here it only keeps the picture's own size.
+    if (T.cx > 0 && T.cy > 0 && (B->Width() != T.cx || B->Height() != T.cy)) ResizeBitmap(B.get(), B.get(), T.cx, T.cy);
+    Replay(*B);
+    if ((FOptions.Apply & baWatermark) && FDocument.WatermarkEnabled())
+        if (TCustomBitmap32* WM = FDocument.WMBmp(); WM && !WM->Empty()) B->Draw(0, 0, WM);
+    if (FOptions.Apply & baObjects) FDocument.DrawTo(B.get(), 0);
+    std::unique_ptr<TCustomBitmap32> O = Output(std::move(B), HasAlpha);
+    FIO.Write(*O, OutputName, FOptions.Format, FOptions.Format == TOutputFormat::Png && HasAlpha, FOptions.Quality);
+    return true;
+}
+
+TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFolder, const std::vector<String>& Names,
+                            const std::function<void(Integer Done)>& AfterFile, const std::function<bool()>& Stop)
+{
+    TBatchResult R;
+    R.Total = static_cast<Integer>(Names.size());
+    const String Src = IncludeTrailingPathDelimiter(SourceFolder), Out = IncludeTrailingPathDelimiter(OutputFolder);
+    const std::vector<String> Outputs = PlanOutputNames(Names, FOptions.Format, SameFolder(SourceFolder, OutputFolder));
+    if (!DirectoryExists(Out)) ForceDirectories(Out);
+    for (Integer i = 0; i < R.Total; ++i) {
+        try {
+            if (ProcessFile(Src + Names[i], Out + Outputs[i]))
+                ++R.Written;
+            else
+                ++R.Failed;
+        } catch (const Exception& E) {
+            ++R.Failed;
+            R.Error = E.Message();
+        } catch (const std::exception& E) {
+            ++R.Failed;
+            R.Error = UTF8ToString(E.what());
+        }
+        if (AfterFile) AfterFile(i + 1);
+        if (!R.Error.empty()) break;
+        if (Stop && Stop()) {
+            R.Stopped = true;
+            break;
+        }
+    }
+    return R;
+}
+
+String SummaryText(const TBatchResult& R)
+{
+    String S = GetLangText(3, 81) + u"\n" + GetLangText(3, 82, true) + u" " + IntToStr(R.Total) + u"\n" +
+               GetLangText(3, 83, true) + u" " + IntToStr(R.Written) + u"\n" + GetLangText(3, 84, true) + u" " +
+               IntToStr(R.Failed);
+    if (!R.Error.empty()) S += u"\n\n" + R.Error;
+    return S;
+}
+
+String ProgressText(Integer Done, Integer Total)
+{
+    return GetLangText(3, 69) + u"      " + IntToStr(Done) + u" / " + IntToStr(Total);
+}
+
+}  // namespace BatchProcess

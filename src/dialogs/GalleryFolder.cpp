@@ -1,0 +1,70 @@
+#include "dialogs/GalleryFolder.h"
+
+#include "dialogs/GalleryStore.h"
+#include "foundation/Global.h"
+#include "foundation/HyFileUtils_Pack.h"
+
+namespace Gallery {
+
+String GalleryFolder()
+{
+    if (!ProductShareRow || ProductShareRow->ItemCount() <= ShareCellGalleryFolder) return String();
+    const String Folder = ProductShareRow->GetItem(ShareCellGalleryFolder)->Text();
+    return Folder.empty() ? Folder : IncludeTrailingPathDelimiter(Folder);
+}
+
+void SetGalleryFolderInMemory(const String& Folder)
+{
+    if (!ProductShareRow) return;
+    while (ProductShareRow->ItemCount() <= ShareCellGalleryFolder) ProductShareRow->AddItem(String());
+    ProductShareRow->GetItem(ShareCellGalleryFolder)->SetText(Folder);
+}
+
+void StoreGalleryFolder(const String& Folder)
+{
+    SetShareCells(ProductName, ShareCellGalleryFolder, Folder);
+    SetGalleryFolderInMemory(Folder);
+}
+
+bool GalleryFolderUsable()
+{
+    const String Folder = GalleryFolder();
+    return !Folder.empty() && DirectoryExists(Folder);
+}
+
+bool IsStorableGalleryFolder(const String& Folder)
+{
+    return !Folder.empty() && Folder.find_first_of(u",|") == String::npos;
+}
+
+String SuggestGalleryFolder(const String& SystemFolder, const std::function<bool(Char)>& RootExists,
+                            const String& Name)
+{
+    const Char SystemDrive = SystemFolder.empty() ? u'C' : UpperCase(SystemFolder.substr(0, 1))[0];
+    Char Drive = u'C';
+    for (Char D = u'D'; D <= u'H'; ++D)
+        if (D != SystemDrive && RootExists(D)) {
+            Drive = D;
+            break;
+        }
+    return String(1, Drive) + u":\\" + Name + u"\\";
+}
+
+bool PrepareCliparts(const String& DataFolder, const String& PackFile, TGalleryPlatform& Platform)
+{
+    const String Data = IncludeTrailingPathDelimiter(DataFolder);
+    const String Cliparts = Data + u"Media\\Cliparts\\";
+    if (DirectoryExists(Cliparts)) return false;
+    ForceDirectories(Cliparts);
+    if (FileExists(PackFile)) {
+        // A damaged pack leaves the cliparts out; the gallery works without them.
+        try {
+            ReadFilePack(PackFile, Data, String());
+        } catch (const Exception&) {
+        }
+    }
+    EnsureClipartList(Cliparts, Platform);
+    return true;
+}
+
+}  // namespace Gallery

@@ -1,0 +1,404 @@
+#include "dialogs/GalleryStore.h"
+
+#include <algorithm>
+
+#include "Component/Raster32/Ras32.h"
+#include "foundation/Global.h"
+#include "foundation/HyFileUtils.h"
+#include "foundation/HyFileUtils_Pack.h"
+
+namespace Gallery {
+
+namespace {
+
+Integer IntCell(TRow* Row, Integer Index)
+{
+    return Index < Row->ItemCount() ? StrToIntDef(Row->GetItem(Index)->Text(), 0) : 0;
+}
+
+bool BoolCell(TRow* Row, Integer Index)
+{
+    return Index < Row->ItemCount() && StrToBoolDef(Row->GetItem(Index)->Text(), false);
+}
+
+void PadRow(TRow* Row, Integer Count)
+{
+    while (Row->ItemCount() < Count) Row->AddItem(String());
+}
+
+void PadProps(TDataTable* Table)
+{
+    if (Table->PropCount() < 10) Table->AddPropCount(10 - Table->PropCount());
+}
+
+// Whole or not at all, replacing Target: a stored image is never half a copy.
+void CopyFileReplacing(const String& Source, const String& Target)
+{
+    TMemoryStream Data;
+    Data.LoadFromFile(Source);
+    Data.SaveToFile(Target);
+}
+
+}  // namespace
+
+bool IsValidCategoryName(const String& Name)
+{
+    return !Name.empty() && static_cast<Integer>(Name.size()) <= MaxCategoryNameLength;
+}
+
+String StoredFileName(Integer ItemId, TImageFormat Type)
+{
+    String Ext;
+    GetImageTypeExt(static_cast<Byte>(Type), Ext);
+    return IntToStr(ItemId) + u"." + Ext;
+}
+
+TImageFormat StoredTypeOf(const String& SourceFileName)
+{
+    TImageFormat Type = GetImageTypeByExt(SourceFileName);
+    return Type <= ifGif ? Type : ifPng;
+}
+
+TImageFormat CaptureStoredType(Integer ConfigCode)
+{
+    switch (ConfigCode) {
+        case 1: return ifPng;
+        case 2: return ifGif;
+        case 3: return ifBmp;
+        default: return ifJpg;
+    }
+}
+
+String DateTimeCellText(TDateTime Value) { return FloatToStr(Value); }
+
+TDateTime DateTimeCellValue(const String& Text, TDateTime Fallback)
+{
+    Double Value = 0;
+    return TryStrToFloat(Trim(Text), Value) ? Value : Fallback;
+}
+
+Integer CompareImageRows(TRow* A, TRow* B, Integer Key, bool Ascending)
+{
+    auto Cmp = [](auto X, auto Y) { return X < Y ? -1 : (X > Y ? 1 : 0); };
+    Integer R = 0;
+    switch (Key) {
+        case 0:
+        case 1: {
+            const Integer Cell = Key == 0 ? icAdded : icWritten;
+            R = Cmp(DateTimeCellValue(A->GetItem(Cell)->Text(), 0), DateTimeCellValue(B->GetItem(Cell)->Text(), 0));
+            break;
+        }
+        case 2: R = Cmp(IntCell(A, icType), IntCell(B, icType)); break;
+        case 3:
+            R = Cmp(Int64(IntCell(A, icWidth)) * IntCell(A, icHeight), Int64(IntCell(B, icWidth)) * IntCell(B, icHeight));
+            break;
+        case 4: R = Cmp(IntCell(A, icSize), IntCell(B, icSize)); break;
+        default: break;
+    }
+    if (!Ascending) R = -R;
+    return R != 0 ? R : Cmp(IntCell(A, icId), IntCell(B, icId));
+}
+
+void SortImageTable(TDataTable* Table, Integer Key, bool Ascending)
+{
+    if (Key >= 0 && Key <= 4)
+        Table->Sort(smCustom, [&](TRow* A, TRow* B) { return CompareImageRows(A, B, Key, Ascending); });
+    PadProps(Table);
+    Table->GetProp(ImagePropNeedsSort)->SetAsBool(false);
+}
+
+String TGalleryPlatform::LangText(Integer Group, Integer Index) { return GetLangText(Group, Index); }
+
+std::unique_ptr<TDataTable> NewCatalogTable() { return std::make_unique<TDataTable>(String(), ColumnSet({ccName})); }
+
+std::unique_ptr<TDataTable> NewImageTable()
+{
+    return std::make_unique<TDataTable>(String(), ColumnSet({icName, icFile}));
+}
+
+bool CatalogExists(const String& Folder) { return !Folder.empty() && FileExists(Folder + u"Catalog.dat"); }
+
+// ---------------------------------------------------------------------------
+TGalleryStore::TGalleryStore(const String& Folder, TGalleryPlatform& Platform)
+    : FFolder(IncludeTrailingPathDelimiter(Folder)), FPlatform(Platform)
+{
+}
+
+TGalleryStore::~TGalleryStore() = default;
+
+String TGalleryStore::ImageTableFileName(Integer Category) const { return FFolder + IntToStr(Category) + u".dat"; }
+
+bool TGalleryStore::Open()
+{
+    const bool IsNew = !DirectoryExists(FilesFolder());
+    if (IsNew) ForceDirectories(FilesFolder());
+    FCatalog = NewCatalogTable();
+    FCatalog->Load(CatalogFileName());
+    PadProps(FCatalog.get());
+    if (FCatalog->ItemCount() == 0) CreateDefaultCatalog();
+    for (Integer I = 0; I < FCatalog->ItemCount(); ++I) PadRow(FCatalog->GetItem(I), CategoryCellCount);
+    FTables.clear();
+    FItemIndex.clear();
+    return IsNew;
+}
+
+void TGalleryStore::CreateDefaultCatalog()
+{
+    struct TDefault {
+        Integer Position, Parent, Text;
+    };
+    static const TDefault Rows[] = {{0, -1, 30}, {0, 0, 31}, {1, 0, 32}, {2, 0, 33}, {1, -1, 37}};
+    FCatalog->Empty();
+    for (const TDefault& D : Rows) {
+        auto Row = std::make_unique<TRow>(FCatalog.get());
+        for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
+        Row->GetItem(ccPosition)->SetValue(D.Position);
+        Row->GetItem(ccParent)->SetValue(D.Parent);
+        Row->GetItem(ccName)->SetText(FPlatform.LangText(6, D.Text));
+        Row->GetItem(ccKind)->SetValue(0);
+        Row->GetItem(ccDeleted)->SetValue(0);
+        Row->GetItem(ccCount)->SetValue(0);
+        FCatalog->AddItem(std::move(Row));
+    }
+    FCatalog->GetProp(CatalogPropShown)->SetValue(1);
+    FCatalog->GetProp(CatalogPropLastId)->SetValue(0);
+    FCatalog->SaveAs(CatalogFileName());
+}
+
+Integer TGalleryStore::CategoryCount() const { return FCatalog ? FCatalog->ItemCount() : 0; }
+
+bool TGalleryStore::IsLiveCategory(Integer Category) const
+{
+    return Category >= 0 && Category < CategoryCount() && !BoolCell(FCatalog->GetItem(Category), ccDeleted);
+}
+
+Integer TGalleryStore::ShownCategory() const
+{
+    if (!FCatalog) return -1;
+    const Integer Shown = StrToIntDef(FCatalog->GetProp(CatalogPropShown)->Text(), -1);
+    if (IsLiveCategory(Shown)) return Shown;
+    for (Integer I = 0; I < CategoryCount(); ++I)
+        if (IsLiveCategory(I)) return I;
+    return -1;
+}
+
+void TGalleryStore::SetShownCategory(Integer Category) { FCatalog->GetProp(CatalogPropShown)->SetValue(Category); }
+
+Integer TGalleryStore::AddCategory(const String& Name, Integer Parent, Integer Position)
+{
+    if (!IsValidCategoryName(Name) || (Parent != -1 && !IsLiveCategory(Parent))) return -1;
+    auto Row = std::make_unique<TRow>(FCatalog.get());
+    for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
+    Row->GetItem(ccPosition)->SetValue(Position);
+    Row->GetItem(ccParent)->SetValue(Parent);
+    Row->GetItem(ccName)->SetText(Name);
+    Row->GetItem(ccKind)->SetValue(0);
+    Row->GetItem(ccDeleted)->SetValue(0);
+    Row->GetItem(ccCount)->SetValue(0);
+    FCatalog->AddItem(std::move(Row));
+    return FCatalog->ItemCount() - 1;
+}
+
+std::unique_ptr<TDataTable> TGalleryStore::LoadImageTable(Integer Category)
+{
+    auto Table = NewImageTable();
+    Table->Load(ImageTableFileName(Category));
+    PadProps(Table.get());
+    const bool Convert = !StrToBoolDef(Table->GetProp(ImagePropDatesConverted)->Text(), false);
+    const String NowText = DateTimeCellText(Now());
+    for (Integer I = 0; I < Table->ItemCount(); ++I) {
+        TRow* Row = Table->GetItem(I);
+        PadRow(Row, ImageCellCount);
+        Row->GetItem(icSelected)->SetAsBool(false);
+        Row->GetItem(icHot)->SetAsBool(false);
+        Row->GetItem(icOpened)->SetAsBool(false);
+        if (Convert) {
+            Row->GetItem(icAdded)->SetText(NowText);
+            Row->GetItem(icWritten)->SetText(NowText);
+        }
+        FItemIndex[IntCell(Row, icId)] = Category;
+    }
+    if (Convert) Table->GetProp(ImagePropDatesConverted)->SetAsBool(true);
+    return Table;
+}
+
+TDataTable* TGalleryStore::ImageTable(Integer Category)
+{
+    if (Category < 0 || Category >= CategoryCount()) return nullptr;
+    auto It = FTables.find(Category);
+    if (It == FTables.end()) It = FTables.emplace(Category, LoadImageTable(Category)).first;
+    return It->second.get();
+}
+
+bool TGalleryStore::IsImageTableLoaded(Integer Category) const { return FTables.count(Category) != 0; }
+
+void TGalleryStore::ForEachLoadedTable(const std::function<void(Integer, TDataTable*)>& Proc) const
+{
+    for (const auto& [Category, Table] : FTables) Proc(Category, Table.get());
+}
+
+Integer TGalleryStore::CategoryOfItem(Integer ItemId) const
+{
+    auto It = FItemIndex.find(ItemId);
+    return It == FItemIndex.end() ? -1 : It->second;
+}
+
+void TGalleryStore::SetItemCategory(Integer ItemId, Integer Category) { FItemIndex[ItemId] = Category; }
+
+void TGalleryStore::ForgetItem(Integer ItemId) { FItemIndex.erase(ItemId); }
+
+Integer TGalleryStore::NextItemId()
+{
+    // The other program sharing the folder hands out ids from the same
+    // counter: read it again under the shared lock so that neither of us
+    // gives an id twice (which would overwrite a stored image).
+    std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
+    Integer Last = StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0);
+    if (FileExists(CatalogFileName())) {
+        auto OnDisk = NewCatalogTable();
+        OnDisk->Load(CatalogFileName());
+        if (OnDisk->PropCount() > CatalogPropLastId)
+            Last = std::max(Last, StrToIntDef(OnDisk->GetProp(CatalogPropLastId)->Text(), 0));
+    }
+    const Integer Id = Last + 1;
+    FCatalog->GetProp(CatalogPropLastId)->SetValue(Id);
+    FCatalog->SaveAs(CatalogFileName());
+    return Id;
+}
+
+String TGalleryStore::StoredPath(TRow* Row) const { return FilesFolder() + Row->GetItem(icFile)->Text(); }
+
+Integer TGalleryStore::CreateImageData(const String& SourceFile, Integer Category, Integer ToIndex)
+{
+    FLastCreatedFile.clear();
+    if (Category < 0) Category = ShownCategory();
+    TDataTable* Table = ImageTable(Category);
+    if (!Table) return -1;
+    std::unique_ptr<TCustomBitmap32> Bitmap = FPlatform.DecodeImage(SourceFile);
+    if (!Bitmap || Bitmap->Width() <= 0 || Bitmap->Height() <= 0) return -1;
+
+    const String NowText = DateTimeCellText(Now());
+    const TImageFormat Type = StoredTypeOf(SourceFile);
+    const Integer Id = NextItemId();
+    const String Stored = StoredFileName(Id, Type);
+    const String Dest = FilesFolder() + Stored;
+    ForceDirectories(FilesFolder());
+    if (Type == GetImageTypeByExt(SourceFile))
+        CopyFileReplacing(SourceFile, Dest);
+    else
+        FPlatform.WriteImage(Bitmap.get(), Dest, ifPng);
+
+    auto Row = std::make_unique<TRow>(Table);
+    for (Integer I = 0; I < ImageCellCount; ++I) Row->AddItem(String());
+    Row->GetItem(icName)->SetText(ExtractFileBaseName(SourceFile));
+    Row->GetItem(icType)->SetValue(Type);
+    Row->GetItem(icAdded)->SetText(NowText);
+    Row->GetItem(icWritten)->SetText(NowText);
+    Row->GetItem(icFile)->SetText(Stored);
+    Row->GetItem(icId)->SetValue(Id);
+    Row->GetItem(icWidth)->SetValue(Bitmap->Width());
+    Row->GetItem(icHeight)->SetValue(Bitmap->Height());
+    Row->GetItem(icSize)->SetText(IntToStr(std::max<Int64>(0, FileSizeOf(Dest))));
+    if (ToIndex < 0 || ToIndex >= Table->ItemCount())
+        Table->AddItem(std::move(Row));
+    else
+        Table->InsertItem(ToIndex, Row.release(), false);
+    Table->GetProp(ImagePropNeedsSort)->SetAsBool(true);
+    Table->SaveAs(ImageTableFileName(Category));
+    FItemIndex[Id] = Category;
+    FLastCreatedFile = Dest;
+    return Id;
+}
+
+void TGalleryStore::CopySidecar(const String& SourceFile, const String& StoredFile) const
+{
+    const String Sidecar = SourceFile + u".vuxa";
+    if (FileExists(Sidecar)) CopyFileReplacing(Sidecar, StoredFile + u".vuxa");
+}
+
+Integer TGalleryStore::AddCapturedImage(TCustomBitmap32* Bitmap, TImageFormat Type, const String& Name)
+{
+    FLastCreatedFile.clear();
+    const Integer Category = ShownCategory();
+    TDataTable* Table = ImageTable(Category);
+    if (!Table || !Bitmap || Bitmap->Width() <= 0 || Bitmap->Height() <= 0) return -1;
+    if (Type > ifGif) Type = ifPng;
+    const String NowText = DateTimeCellText(Now());
+    const Integer Id = NextItemId();
+    const String Stored = StoredFileName(Id, Type);
+    const String Dest = FilesFolder() + Stored;
+    ForceDirectories(FilesFolder());
+    FPlatform.WriteImage(Bitmap, Dest, Type);
+
+    auto Row = std::make_unique<TRow>(Table);
+    for (Integer I = 0; I < ImageCellCount; ++I) Row->AddItem(String());
+    Row->GetItem(icName)->SetText(Name);
+    Row->GetItem(icType)->SetValue(Type);
+    Row->GetItem(icAdded)->SetText(NowText);
+    Row->GetItem(icWritten)->SetText(NowText);
+    Row->GetItem(icFile)->SetText(Stored);
+    Row->GetItem(icId)->SetValue(Id);
+    Row->GetItem(icWidth)->SetValue(Bitmap->Width());
+    Row->GetItem(icHeight)->SetValue(Bitmap->Height());
+    Row->GetItem(icSize)->SetText(IntToStr(std::max<Int64>(0, FileSizeOf(Dest))));
+    Table->InsertItem(0, Row.release(), false);
+    Table->GetProp(ImagePropNeedsSort)->SetAsBool(true);
+    Table->SaveAs(ImageTableFileName(Category));
+    FCatalog->SaveAs(CatalogFileName());
+    FItemIndex[Id] = Category;
+    FLastCreatedFile = Dest;
+    return Id;
+}
+
+void TGalleryStore::Save()
+{
+    if (!FCatalog) return;
+    FCatalog->SaveAs(CatalogFileName());
+    for (const auto& [Category, Table] : FTables) Table->SaveAs(ImageTableFileName(Category));
+}
+
+// ---------------------------------------------------------------------------
+bool WriteGalleryBackup(const String& Folder)
+{
+    if (Folder.empty() || !DirectoryExists(Folder)) return false;
+    const String Dir = IncludeTrailingPathDelimiter(Folder);
+    std::unique_ptr<TStringList> Files = GetFileList(Dir, u"dat", false);
+    TDataTable List(String(), ColumnSet({1}));
+    if (Files)
+        for (Integer I = 0; I < Files->Count(); ++I) {
+            auto Row = std::make_unique<TRow>(&List);
+            Row->AddItem(String());
+            Row->AddItem(String());
+            Row->GetItem(1)->SetText(Files->Strings(I));
+            for (Integer C = 2; C <= 5; ++C) Row->AddItem(u"0");
+            List.AddItem(std::move(Row));
+        }
+    WriteFilePack(Dir + u"Backup.db", Dir, String(), &List);
+    return true;
+}
+
+bool RestoreGalleryBackup(const String& Folder)
+{
+    const String Dir = IncludeTrailingPathDelimiter(Folder);
+    if (Folder.empty() || !FileExists(Dir + u"Backup.db")) return false;
+    return ReadFilePack(Dir + u"Backup.db", Dir, String());
+}
+
+void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform)
+{
+    const String Dir = IncludeTrailingPathDelimiter(ClipartsFolder);
+    ForceDirectories(Dir);
+    TDataTable List;
+    List.Load(Dir + u"IEStamp.db");
+    if (List.ItemCount() > 0) return;
+    for (Integer I = 0; I < 3; ++I) {
+        auto Row = std::make_unique<TRow>(&List);
+        for (Integer C = 0; C < 10; ++C) Row->AddItem(String());
+        Row->GetItem(0)->SetText(IntToStr(I));
+        Row->GetItem(1)->SetText(Platform.LangText(1, 140 + I));
+        List.AddItem(std::move(Row));
+    }
+    List.SaveAs(Dir + u"IEStamp.db");
+}
+
+}  // namespace Gallery

@@ -1,0 +1,205 @@
+// GalleryStore: the files of the image gallery's folder and the tables
+// around it. The folder holds the category table "Catalog.dat", one image
+// table per category ("0.dat", "1.dat" ...), the stored images in "Files\"
+// and the daily backup "Backup.db". Another program of the same maker reads
+// and writes the same folder, so the cell layouts below are fixed.
+//
+// Portable: decoding and writing pictures and the lock between processes are
+// asked of a TGalleryPlatform (win/GalleryPlatform gives the real one).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "foundation/HyDataTable.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
+
+class TCustomBitmap32;
+
+namespace Gallery {
+
+// Cells of a "Catalog.dat" row (one row per category; the row index is the
+// category index and rows are never removed).
+enum TCategoryCell : Integer {
+    ccPosition = 0,   // position among its siblings, ascending
+    ccParent = 1,     // parent category index, -1 at the top level
+    ccName = 2,       // escaped column
+    ccKind = 3,       // node kind, always 0 here
+    ccDeleted = 4,
+    ccCount = 5,      // images in the category as last counted
+    ccExpanded = 6,
+    ccProtected = 9,  // cannot be deleted
+};
+constexpr Integer CategoryCellCount = 10;
+// "Catalog.dat" properties.
+constexpr Integer CatalogPropShown = 0;   // category shown last
+constexpr Integer CatalogPropLastId = 3;  // last item id handed out
+
+// Cells of an image table row (one row per image, in display order).
+enum TImageCell : Integer {
+    icName = 0,         // display name, escaped column
+    icType = 1,         // TImageFormat ordinal 0..3
+    icSize = 2,         // stored file's size in bytes
+    icAdded = 4,        // TDateTime as decimal text
+    icWritten = 5,      // TDateTime as decimal text
+    icFile = 6,         // stored file name in "Files\", escaped column
+    icThumbW = 7,
+    icThumbH = 8,
+    icSelected = 9,     // window state, cleared on load
+    icHot = 10,         // window state, cleared on load
+    icId = 11,          // item id
+    icThumbFailed = 12,
+    icOpened = 13,      // window state, cleared on load
+    icWidth = 14,
+    icHeight = 15,
+};
+constexpr Integer ImageCellCount = 16;
+// Image table properties.
+constexpr Integer ImagePropDatesConverted = 5;
+constexpr Integer ImagePropNeedsSort = 6;
+
+// A category name is 1 to 30 characters.
+constexpr Integer MaxCategoryNameLength = 30;
+bool IsValidCategoryName(const String& Name);
+
+// The stored file name of an item: id + "." + the type's extension ("bmp",
+// "png", "jpg", "gif").
+String StoredFileName(Integer ItemId, TImageFormat Type);
+// The type an added file is stored as: BMP, PNG, JPEG and GIF stay, any
+// other kind becomes PNG.
+TImageFormat StoredTypeOf(const String& SourceFileName);
+// Capture output format (settings row 7 cell 1): 0 JPEG, 1 PNG, 2 GIF, 3 BMP.
+TImageFormat CaptureStoredType(Integer ConfigCode);
+
+// Time cells are written with "." whatever the locale (a "," would split the
+// cell); both separators are read. Unreadable text reads as Fallback.
+String DateTimeCellText(TDateTime Value);
+TDateTime DateTimeCellValue(const String& Text, TDateTime Fallback);
+
+// Sort keys of the image list (settings row 6 cell 3): 0 added, 1 modified,
+// 2 type, 3 pixel area, 4 file size; ties by item id, always ascending.
+Integer CompareImageRows(TRow* A, TRow* B, Integer Key, bool Ascending);
+// Sorts Table by that comparison and clears its needs-sorting flag.
+void SortImageTable(TDataTable* Table, Integer Key, bool Ascending);
+
+// What the store needs of the platform.
+class TGalleryPlatform {
+public:
+    virtual ~TGalleryPlatform() = default;
+    // The picture of a file; null or empty when it cannot be decoded.
+    virtual std::unique_ptr<TCustomBitmap32> DecodeImage(const String& FileName) = 0;
+    // Writes Bitmap as Type: BMP 24 bits, PNG without alpha, JPEG quality 90,
+    // GIF. Raises on failure.
+    virtual void WriteImage(TCustomBitmap32* Bitmap, const String& FileName, TImageFormat Type) = 0;
+    // Holds a lock that every process writing the item id counter of Folder
+    // takes; released when the result goes. Null when none can be had (the
+    // store goes on: a lost lock must not stop the user adding images).
+    virtual std::shared_ptr<void> LockIdCounter(const String& Folder) = 0;
+    // Language text (Group, Index); the default asks the program's table.
+    virtual String LangText(Integer Group, Integer Index);
+};
+
+// One opened gallery folder: the catalogue, the image tables loaded so far and
+// the item id index. The gallery window owns one while it exists.
+class TGalleryStore {
+public:
+    // Folder ends with "\". Nothing is read until Open.
+    TGalleryStore(const String& Folder, TGalleryPlatform& Platform);
+    ~TGalleryStore();
+    TGalleryStore(const TGalleryStore&) = delete;
+    TGalleryStore& operator=(const TGalleryStore&) = delete;
+
+    const String& Folder() const { return FFolder; }
+    String FilesFolder() const { return FFolder + u"Files\\"; }
+    String CatalogFileName() const { return FFolder + u"Catalog.dat"; }
+    String ImageTableFileName(Integer Category) const;
+    String BackupFileName() const { return FFolder + u"Backup.db"; }
+
+    // Creates the folder and "Files\" when missing (true: the folder was new,
+    // so the cliparts are to be imported), loads "Catalog.dat" and replaces an
+    // empty one by the default catalogue (5 categories, row 1 shown first).
+    bool Open();
+    TDataTable* Catalog() const { return FCatalog.get(); }
+    Integer CategoryCount() const;
+    // Property 0 when it names a live category, else the first live one (-1
+    // when there is none).
+    Integer ShownCategory() const;
+    void SetShownCategory(Integer Category);
+    bool IsLiveCategory(Integer Category) const;
+    // Appends a category row (position, parent, name, kind 0); its image table
+    // is written at the next Save. -1 (nothing added) for an invalid name or
+    // parent.
+    Integer AddCategory(const String& Name, Integer Parent, Integer Position);
+
+    // The image table of a category, loaded on first use: cells 9, 10 and 13
+    // cleared, dates of an old table converted, its rows entered into the item
+    // id index. Null for an index outside the catalogue.
+    TDataTable* ImageTable(Integer Category);
+    bool IsImageTableLoaded(Integer Category) const;
+    // Every loaded image table with its category index, in index order.
+    void ForEachLoadedTable(const std::function<void(Integer Category, TDataTable* Table)>& Proc) const;
+
+    // The item id index: item id -> category (-1 when unknown).
+    Integer CategoryOfItem(Integer ItemId) const;
+    void SetItemCategory(Integer ItemId, Integer Category);
+    void ForgetItem(Integer ItemId);
+
+    // Hands out the next item id: the counter is re-read from "Catalog.dat"
+    // under the id lock (another program may have taken ids meanwhile), the
+    // larger of it and ours is increased, and "Catalog.dat" is saved at once.
+    Integer NextItemId();
+
+    // Adds the picture file SourceFile to Category (-1: the shown one) at
+    // position ToIndex (-1: appended); returns the item id, or -1 when it does
+    // not decode or has a zero side (nothing changes then). The stored file's
+    // path is LastCreatedFile() afterwards. The sidecar is not copied here.
+    Integer CreateImageData(const String& SourceFile, Integer Category = -1, Integer ToIndex = -1);
+    const String& LastCreatedFile() const { return FLastCreatedFile; }
+    // Copies SourceFile + ".vuxa" beside the stored file when it exists.
+    void CopySidecar(const String& SourceFile, const String& StoredFile) const;
+
+    // A captured picture: stored as Type at the top of the shown category
+    // (display name the capture time text Name); returns the item id.
+    Integer AddCapturedImage(TCustomBitmap32* Bitmap, TImageFormat Type, const String& Name);
+
+    // The stored file of a row (FilesFolder + cell 6).
+    String StoredPath(TRow* Row) const;
+
+    // Writes "Catalog.dat" and every loaded image table.
+    void Save();
+
+private:
+    void CreateDefaultCatalog();
+    std::unique_ptr<TDataTable> LoadImageTable(Integer Category);
+
+    String FFolder;
+    TGalleryPlatform& FPlatform;
+    std::unique_ptr<TDataTable> FCatalog;
+    std::map<Integer, std::unique_ptr<TDataTable>> FTables;
+    std::map<Integer, Integer> FItemIndex;
+    String FLastCreatedFile;
+};
+
+// A new "Catalog.dat"-layout table (escaped column 2) and image table
+// (escaped columns 0 and 6), empty, default IO mode, no check bytes.
+std::unique_ptr<TDataTable> NewCatalogTable();
+std::unique_ptr<TDataTable> NewImageTable();
+
+// Does "Catalog.dat" of Folder exist (capture delivery acts only then)?
+bool CatalogExists(const String& Folder);
+
+// The daily backup: every "*.dat" of Folder into Folder + "Backup.db".
+// False (nothing written) when the folder does not exist.
+bool WriteGalleryBackup(const String& Folder);
+// Unpacks Folder + "Backup.db" into Folder; tables in the pack replace those
+// of the same name. False when there is no backup or it does not read.
+bool RestoreGalleryBackup(const String& Folder);
+
+// The clipart import list: DataFolder + "Media\Cliparts\IEStamp.db", rows of
+// (subfolder, category name). EnsureClipartList writes the three default rows
+// when it is empty.
+void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform);
+
+}  // namespace Gallery

@@ -1,0 +1,98 @@
+#include "dialogs/win/InitGalleryDirForm.h"
+
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/win/DialogFonts.h"
+#include "dialogs/win/GalleryPlatform.h"
+#include "foundation/Global.h"
+#include "foundation/win/Global_Win.h"
+#include "foundation/win/HyFileUtils_Win.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/frame/win/SkinForm.h"
+
+TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData)
+    : TForm(AOwner), ChooseFolder(BrowseForFolder), InfoMessage(DefaultInfoMessage())
+{
+    SetName(u"frmInitGalleryDir");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(0);
+    SetPosition(poScreenCenter);
+    SetClientWidth(394);
+    SetClientHeight(139);
+    sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->Sizeable = false;
+    sfSkinForm1->SetBorderIcons(0);
+    sfSkinForm1->SetSkinData(SkinData);
+
+    lblPath = PlacedLabel(this, this, 24, 26, GetLangText(1, 100) + u":");
+    editPath = Placed(new TsfSkinEdit(this), this, 24, 46, 268, 22);
+    editPath->SetReadOnly(true);
+    btnSelectPath = Placed(new TsfSkinButton(this), this, 298, 44, 75, 26);
+    btnOk = Placed(new TsfSkinButton(this), this, 118, 96, 75, 26);
+    btnCancel = Placed(new TsfSkinButton(this), this, 201, 96, 75, 26);
+    btnOk->SetDefault(true);
+    btnCancel->SetCancel(true);
+    for (IsfSkinnedControl* C : std::initializer_list<IsfSkinnedControl*>{editPath, btnSelectPath, btnOk, btnCancel})
+        C->SetSkinData(SkinData);
+    SetCaption(GetLangText(1, 27));
+    btnSelectPath->SetCaption(GetLangText(1, 99));
+    btnOk->SetCaption(GetLangText(1, 47));
+    btnCancel->SetCaption(GetLangText(1, 48));
+    ApplyDialogFonts(this, sfSkinForm1, {editPath, btnSelectPath, btnOk, btnCancel});
+
+    btnSelectPath->OnClick = [this](TObject* S) { btnSelectPathClick(S); };
+    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
+    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
+    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
+
+    Gallery::PrepareCliparts(DataFolder, ProgramFolder + u"Media\\Cliparts.dat", Gallery::WinGalleryPlatform());
+    editPath->SetText(Gallery::SuggestGalleryFolder(
+        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); }, GetLangText(1, 27)));
+    Gallery::SetGalleryFolderInMemory(String());
+    Loaded();
+    ActiveFormWindow = Handle();
+    OnShow = [this](TObject*) { ActiveFormWindow = Handle(); };
+}
+
+TfrmInitGalleryDir::~TfrmInitGalleryDir()
+{
+    if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
+}
+
+void TfrmInitGalleryDir::btnSelectPathClick(TObject*)
+{
+    const String Folder = ChooseFolder(Handle(), GetLangText(0, 31) + u":");
+    if (!Folder.empty()) editPath->SetText(IncludeTrailingPathDelimiter(Folder));
+}
+
+void TfrmInitGalleryDir::btnOkClick(TObject*)
+{
+    const String Folder = editPath->Text();
+    if (Folder.empty()) {
+        InfoMessage(GetLangText(1, 100) + u".");
+        return;
+    }
+    // The shared row keeps its cells unescaped: a "," or "|" in the path
+    // would shift the cells of every program reading it.
+    if (!Gallery::IsStorableGalleryFolder(Folder)) {
+        InfoMessage(GetLangText(1, 100) + u": " + Folder);
+        return;
+    }
+    Gallery::StoreGalleryFolder(IncludeTrailingPathDelimiter(Folder));
+    SetModalResult(mrOk);
+}
+
+void TfrmInitGalleryDir::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
+
+void TfrmInitGalleryDir::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
+
+bool EnsureGalleryFolder(TsfSkinData* SkinData)
+{
+    if (Gallery::GalleryFolderUsable()) return true;
+    {
+        TfrmInitGalleryDir Dlg(nullptr, SkinData);
+        Dlg.ShowModal();
+    }
+    return !Gallery::GalleryFolder().empty();
+}

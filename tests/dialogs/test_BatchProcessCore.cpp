@@ -1,0 +1,419 @@
+// Batch processing without a window: the listed sources, output names that
+// never collide or overwrite an unread source, folders compared as paths,
+// the apply boxes, the target size the recorded frames leave, and runs over
+// pictures held in memory (sizes, counts, stop, errors, the replayed blend
+// mode, the live document's state afterwards).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "TempFolder.h"
+#include "dialogs/BatchProcessCore.h"
+#include "document/DocumentTestView.h"
+#include "document/ObjectRows.h"
+
+using namespace BatchProcess;
+using namespace ImageDrawRows;
+
+namespace {
+
+std::vector<String> Listed(const TDataTable& Files)
+{
+    std::vector<String> R;
+    for (Integer i = 0; i < Files.ItemCount(); ++i) R.push_back(ListedName(Files, i));
+    return R;
+}
+
+void Touch(const String& FileName)
+{
+    auto S = std::make_unique<TFileStream>(FileName, fmCreate);
+    S->Write("x", 1);
+}
+
+// A W x H picture of distinct pixels.
+std::unique_ptr<TCustomBitmap32> Picture(Integer W, Integer H)
+{
+    auto B = std::make_unique<TCustomBitmap32>();
+    B->SetSize(W, H);
+    PaintDistinctPixels(*B);
+    return B;
+}
+
+struct TWritten {
+    std::unique_ptr<TCustomBitmap32> Bitmap;
+    TOutputFormat Format;
+    bool Alpha;
+    Integer Quality;
+};
+
+// A document of 40 x 30 with its action log, over pictures "decoded" from
+// a table of names and outputs "written" into another.
+class BatchRun : public ::testing::Test, protected TProcessingDocument {
+protected:
+    void SetUp() override
+    {
+        Make(40, 30);
+        IO.Decode = [this](const String& FileName, bool& HasAlpha) -> std::unique_ptr<TCustomBitmap32> {
+            ++Decoded;
+            auto It = Sources.find(ExtractFileName(FileName));
+            if (It == Sources.end() || !It->second) return nullptr;
+            HasAlpha = false;
+            auto B = std::make_unique<TCustomBitmap32>();
+            B->Assign(It->second.get());
+            return B;
+        };
+        IO.Write = [this](TCustomBitmap32& B, const String& FileName, TOutputFormat F, bool Alpha, Integer Q) {
+            if (FailWriteOf == ExtractFileName(FileName)) throw EStreamError(u"The disk is full");
+            auto Copy = std::make_unique<TCustomBitmap32>();
+            Copy->Assign(&B);
+            Written[FileName] = TWritten{std::move(Copy), F, Alpha, Q};
+        };
+    }
+    // An action row appended to the log as the document records one.
+    TRow* AddAction(Integer RunKind, std::initializer_list<Integer> Cells)
+    {
+        TRow* Row = ActionDT.AddItem(u",,,,,,,,,,,,,,");
+        SetInt(*Row, 14, RunKind);
+        Integer i = 1;
+        for (Integer V : Cells) SetInt(*Row, i++, V);
+        SetInt(*Row, 0, Doc->UndoIndex());
+        return Row;
+    }
+    TBatchResult RunAll(const std::vector<String>& Names, Integer Apply = DefaultApply,
+                        TOutputFormat Format = TOutputFormat::Png, std::function<bool()> Stop = nullptr)
+    {
+        TBatchOptions O;
+        O.Apply = Apply;
+        O.Format = Format;
+        TBatchRun Run(*Doc, IO, O);
+        return Run.Run(u"C:\\src\\", u"C:\\out\\", Names, nullptr, Stop);
+    }
+
+    TBatchIO IO;
+    std::map<String, std::unique_ptr<TCustomBitmap32>> Sources;
+    std::map<String, TWritten> Written;
+    String FailWriteOf;
+    Integer Decoded = 0;
+};
+
+}  // namespace
+
+TEST(BatchFiles, EachListedExtensionInItsOrderAndNothingElse)
+{
+    TTempFolder Dir(u"lm_batch_");
+    for (const char16_t* N : {u"b.png", u"a.jpg", u"c.jpeg", u"d.JPE", u"e.txt", u"f.gif", u"g.bmp", u"h.jpgx",
+                              u"i.tif", u"noext"})
+        Touch(Dir / N);
+    ForceDirectories(Dir / u"sub.jpg");
+    TDataTable Files;
+    ListSourceFiles(Dir.Path(), Files);
+    EXPECT_EQ(Listed(Files), (std::vector<String>{u"a.jpg", u"c.jpeg", u"d.JPE", u"g.bmp", u"b.png", u"f.gif"}));
+    ASSERT_EQ(Files.ItemCount(), 6);
+    const TRow& Row = *Files.GetItem(0);
+    ASSERT_EQ(Row.ItemCount(), 6);
+    EXPECT_EQ(Row.GetItem(0)->Text(), String());
+    for (Integer i = 2; i <= 5; ++i) EXPECT_EQ(Row.GetItem(i)->Text(), u"0");
+    // A missing folder lists nothing, and clears the list.
+    ListSourceFiles(Dir / u"missing\\", Files);
+    EXPECT_EQ(Files.ItemCount(), 0);
+}
+
+TEST(BatchFiles, FoldersAreComparedAsNormalPaths)
+{
+    const struct {
+        const char16_t *A, *B;
+        bool Same;
+    } Cases[] = {
+        {u"C:\\Pictures\\", u"C:\\Pictures\\", true},
+        {u"C:\\Pictures\\", u"c:\\pictures", true},
+        {u"C:\\Pictures\\", u"C:/Pictures/", true},
+        {u"C:\\Pictures\\", u"C:\\Pictures\\\\", true},
+        {u"C:\\Pictures\\", u"C:\\Other\\..\\Pictures\\", true},
+        {u"C:\\Pictures\\", u"C:\\.\\Pictures\\.\\", true},
+        {u"C:\\Pictures\\", u"C:\\Pictures.\\", true},
+        {u"C:\\Pictures\\", u"C:\\Pictures\\Out\\", false},
+        {u"C:\\Pictures\\", u"D:\\Pictures\\", false},
+        {u"C:\\Pictures\\", u"C:\\Picture\\", false},
+        {u"\\\\server\\share\\x\\", u"\\\\SERVER\\share\\x", true},
+        {u"\\\\server\\share\\", u"\\server\\share\\", false},
+        {u"", u"", false},
+    };
+    for (const auto& c : Cases) EXPECT_EQ(SameFolder(c.A, c.B), c.Same) << UTF8Encode(String(c.A) + u" | " + c.B);
+}
+
+TEST(BatchFiles, OutputNamesNeverCollideNorOverwriteAnotherSource)
+{
+    const struct {
+        std::vector<String> Sources;
+        TOutputFormat Format;
+        bool IntoSource;
+        std::vector<String> Outputs;
+    } Cases[] = {
+        // a.jpg and a.png into JPG: one output each.
+        {{u"a.jpg", u"a.png"}, TOutputFormat::Jpg, false, {u"a.jpg", u"a (2).jpg"}},
+        {{u"a.jpg", u"A.png", u"a.gif"}, TOutputFormat::Bmp, false, {u"a.bmp", u"A (2).bmp", u"a (3).bmp"}},
+        // Into the source folder: a.jpg must not become the unread a.png.
+        {{u"a.jpg", u"a.png", u"b.png"}, TOutputFormat::Png, true, {u"a (2).png", u"a.png", u"b.png"}},
+        // nor an earlier source already read, nor a name taken by a source.
+        {{u"x.jpg", u"x (2).png", u"x.png"}, TOutputFormat::Png, true, {u"x (3).png", u"x (2).png", u"x.png"}},
+        {{u"c.png", u"c.bmp"}, TOutputFormat::Png, true, {u"c.png", u"c (2).png"}},
+        // Elsewhere a source's name does not matter.
+        {{u"a.jpg", u"a.png"}, TOutputFormat::Png, false, {u"a.png", u"a (2).png"}},
+        {{u"p.q.jpg"}, TOutputFormat::Jpg, false, {u"p.q.jpg"}},
+    };
+    for (const auto& c : Cases) EXPECT_EQ(PlanOutputNames(c.Sources, c.Format, c.IntoSource), c.Outputs);
+}
+
+TEST(BatchFiles, StoredFormatAndQuality)
+{
+    EXPECT_EQ(FormatFromCell(0), TOutputFormat::Jpg);
+    EXPECT_EQ(FormatFromCell(1), TOutputFormat::Png);
+    EXPECT_EQ(FormatFromCell(2), TOutputFormat::Bmp);
+    EXPECT_EQ(FormatFromCell(7), TOutputFormat::Jpg);
+    const struct {
+        const char16_t *Stored, *Item;
+    } Cases[] = {{u"", u"9"}, {u"0", u"9"}, {u"1", u"1"}, {u"10", u"10"}, {u"11", u"9"}, {u"x", u"9"}, {u"-3", u"9"}};
+    for (const auto& c : Cases) EXPECT_EQ(QualityItem(c.Stored), c.Item) << UTF8Encode(c.Stored);
+}
+
+TEST(BatchFiles, ApplyBoxesFollowWhatTheDocumentHas)
+{
+    const struct {
+        Integer Bits;
+        bool Watermark;
+        Integer Objects, Effects, Frames;
+        bool Enabled[5], Checked[5];
+    } Cases[] = {
+        {31, false, 0, 0, 0, {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},
+        {31, true, 2, 1, 1, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
+        {0, true, 2, 1, 1, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0}},
+        {2 | 8, true, 0, 3, 0, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 0}},
+        {16, false, 1, 0, 2, {1, 0, 1, 0, 1}, {1, 0, 0, 0, 1}},
+    };
+    for (const auto& c : Cases) {
+        const auto Boxes = ApplyBoxes(c.Bits, c.Watermark, c.Objects, TActionCounts{c.Effects, c.Frames});
+        for (Integer i = 0; i < 5; ++i) {
+            EXPECT_EQ(Boxes[i].Enabled, c.Enabled[i]) << c.Bits << " box " << i;
+            EXPECT_EQ(Boxes[i].Checked, c.Checked[i]) << c.Bits << " box " << i;
+        }
+    }
+}
+
+TEST_F(BatchRun, WithNothingRecordedEveryOutputHasTheRastersSize)
+{
+    Sources[u"small.png"] = Picture(7, 5);
+    Sources[u"wide.png"] = Picture(120, 20);
+    Sources[u"same.png"] = Picture(40, 30);
+    const TBatchResult R = RunAll({u"small.png", u"wide.png", u"same.png"});
+    EXPECT_EQ(R.Total, 3);
+    EXPECT_EQ(R.Written, 3);
+    EXPECT_EQ(R.Failed, 0);
+    ASSERT_EQ(Written.size(), 3u);
+    for (const auto& [Name, W] : Written) {
+        EXPECT_EQ(W.Bitmap->Width(), 40) << UTF8Encode(Name);
+        EXPECT_EQ(W.Bitmap->Height(), 30) << UTF8Encode(Name);
+    }
+    // A picture of the raster's size is written as it came.
+    EXPECT_TRUE(Written[u"C:\\out\\same.png"].Bitmap->SameContent(Sources[u"same.png"].get()));
+}
+
+TEST_F(BatchRun, ABandFrameRowShrinksTheTargetByItsMarginsAndTheFrameAddsThemBack)
+{
+    // Bands of 5, 3 and 2 pixels: 10 on every side.
+    AddAction(2, {1, 2, 5, 0x0000FF, 3, 0x00FF00, 2, 0xFF0000, 0});
+    EXPECT_EQ(TargetSize(*Doc, true).cx, 20);
+    EXPECT_EQ(TargetSize(*Doc, true).cy, 10);
+    EXPECT_EQ(TargetSize(*Doc, false).cx, 40);
+    EXPECT_EQ(TargetSize(*Doc, false).cy, 30);
+    EXPECT_EQ(CountActions(*Doc).Frames, 1);
+    Sources[u"a.png"] = Picture(64, 48);
+    RunAll({u"a.png"});
+    const TCustomBitmap32& O = *Written[u"C:\\out\\a.png"].Bitmap;
+    EXPECT_EQ(O.Width(), 40);
+    EXPECT_EQ(O.Height(), 30);
+    // The outer band in the recorded colour (BGR red), the picture inside.
+    EXPECT_EQ(O.Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(O.Pixel(9, 9) & 0xFFFFFF, 0x0000FFu);
+    // Without frames the same row leaves the picture alone.
+    Written.clear();
+    RunAll({u"a.png"}, baImageSize);
+    EXPECT_EQ(Written[u"C:\\out\\a.png"].Bitmap->Width(), 40);
+}
+
+TEST_F(BatchRun, TheTargetSizeOfEachFrameKind)
+{
+    const struct {
+        std::initializer_list<Integer> Cells;
+        Integer DW, DH;
+    } Cases[] = {
+        {{1, 1, 4}, 8, 8},        {{1, 7, 3}, 6, 6},          {{1, 3, 2, 0, 3}, 10, 10}, {{1, 5, 2, 0, 3}, 4, 5},
+        {{1, 6, 2, 0, 3, 0, 4}, 6, 6}, {{1, 11, 9}, 0, 0},    {{1, 0, 9}, 0, 0},        {{2, 4, 6}, 12, 12},
+        {{2, 4, -6}, 0, 0},       {{2, 17, 6}, 0, 0},         {{4, 50, 255}, 0, 0},
+    };
+    for (const auto& c : Cases) {
+        ActionDT.Clear();
+        AddAction(2, c.Cells);
+        const TSize T = TargetSize(*Doc, true);
+        EXPECT_EQ(40 - T.cx, c.DW) << *c.Cells.begin() << "/" << *(c.Cells.begin() + 1);
+        EXPECT_EQ(30 - T.cy, c.DH) << *c.Cells.begin() << "/" << *(c.Cells.begin() + 1);
+    }
+    // A table frame: its enabled layers' widths.
+    ActionDT.Clear();
+    TRow* Row = AddAction(2, {3});
+    auto Table = std::make_unique<TDataTable>();
+    Table->AddItem(u"-1,-1,0,0,0,0,0,0,0,0,1,2,3,4");
+    Table->AddItem(u"0,-1,0,0,0,0,0,0,0,0,9,9,9,9");
+    Table->AddItem(u"-1,-1,0,0,0,0,0,0,0,0,1,1,1,1");
+    Row->Data().Own(std::move(Table));
+    EXPECT_EQ(TargetSize(*Doc, true).cx, 40 - (2 + 3) - (1 + 1));
+    EXPECT_EQ(TargetSize(*Doc, true).cy, 30 - (1 + 4) - (1 + 1));
+}
+
+TEST_F(BatchRun, TenFilesWithOneUnreadableReportTenNineAndOne)
+{
+    std::vector<String> Names;
+    for (Integer i = 0; i < 10; ++i) {
+        Names.push_back(u"p" + IntToStr(i) + u".jpg");
+        Sources[Names.back()] = i == 4 ? std::make_unique<TCustomBitmap32>() : Picture(8 + i, 6);
+    }
+    std::vector<Integer> Progress;
+    TBatchRun Run(*Doc, IO, TBatchOptions{});
+    const TBatchResult R = Run.Run(u"C:\\src\\", u"C:\\out\\", Names, [&](Integer Done) { Progress.push_back(Done); },
+                                   nullptr);
+    EXPECT_EQ(R.Total, 10);
+    EXPECT_EQ(R.Written, 9);
+    EXPECT_EQ(R.Failed, 1);
+    EXPECT_FALSE(R.Stopped);
+    EXPECT_TRUE(R.Error.empty());
+    EXPECT_EQ(Written.size(), 9u);
+    EXPECT_EQ(Written.count(u"C:\\out\\p4.jpg"), 0u);
+    EXPECT_EQ(Progress, (std::vector<Integer>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    for (const auto& [Name, W] : Written) {
+        EXPECT_EQ(W.Format, TOutputFormat::Jpg);
+        EXPECT_EQ(W.Quality, 9);
+    }
+}
+
+TEST_F(BatchRun, ClashingNamesEachGetTheirOwnOutput)
+{
+    Sources[u"a.jpg"] = Picture(40, 30);
+    Sources[u"a.png"] = Picture(20, 20);
+    const TBatchResult R = RunAll({u"a.jpg", u"a.png"}, DefaultApply, TOutputFormat::Jpg);
+    EXPECT_EQ(R.Written, 2);
+    ASSERT_EQ(Written.size(), 2u);
+    EXPECT_EQ(Written.count(u"C:\\out\\a.jpg"), 1u);
+    EXPECT_EQ(Written.count(u"C:\\out\\a (2).jpg"), 1u);
+    EXPECT_TRUE(Written[u"C:\\out\\a.jpg"].Bitmap->SameContent(Sources[u"a.jpg"].get()));
+}
+
+TEST_F(BatchRun, StopEndsTheRunAfterTheCurrentFile)
+{
+    std::vector<String> Names;
+    for (Integer i = 0; i < 6; ++i) {
+        Names.push_back(u"s" + IntToStr(i) + u".png");
+        Sources[Names.back()] = Picture(5, 5);
+    }
+    const TBatchResult R = RunAll(Names, DefaultApply, TOutputFormat::Png, [this] { return Written.size() == 3; });
+    EXPECT_TRUE(R.Stopped);
+    EXPECT_EQ(R.Written, 3);
+    EXPECT_EQ(Decoded, 3);
+}
+
+TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
+{
+    std::vector<String> Names{u"a.png", u"b.png", u"c.png"};
+    for (const String& N : Names) Sources[N] = Picture(5, 5);
+    FailWriteOf = u"b.png";
+    const TBatchResult R = RunAll(Names);
+    EXPECT_EQ(R.Written, 1);
+    EXPECT_EQ(R.Failed, 1);
+    EXPECT_EQ(R.Error, u"The disk is full");
+    EXPECT_FALSE(R.Stopped);
+    EXPECT_EQ(Decoded, 2);
+}
+
+TEST_F(BatchRun, TheRecordedBlendModeIsReplayed)
+{
+    // A blend-mode effect applied through the dialog's run records its row.
+    const auto Original = BitmapCopy(Doc->SrcBmp());
+    Doc->SetEffectMode(emBlendMode);
+    Doc->EffectBegin();
+    Doc->EffectDo2(60, 0, 0, 0, 0x3080F0, 9, false);
+    Doc->EffectEnd(true);
+    Doc->SetEffectMode(emNone);
+    ASSERT_EQ(ActionDT.ItemCount(), 1);
+    EXPECT_EQ(IntOf(*ActionDT.GetItem(0), 9), 9);
+    const auto Live = BitmapCopy(Doc->SrcBmp());
+    ASSERT_FALSE(Live->SameContent(Original.get()));
+
+    Sources[u"a.png"] = BitmapCopy(Original.get());
+    RunAll({u"a.png"});
+    EXPECT_TRUE(Written[u"C:\\out\\a.png"].Bitmap->SameContent(Live.get()));
+
+    // The first blend mode would have given another picture.
+    SetInt(*ActionDT.GetItem(0), 9, 0);
+    Written.clear();
+    RunAll({u"a.png"});
+    EXPECT_FALSE(Written[u"C:\\out\\a.png"].Bitmap->SameContent(Live.get()));
+}
+
+TEST_F(BatchRun, UndoneEffectsAreNotReplayed)
+{
+    Doc->SetEffectMode(emInvert);
+    Doc->EffectBegin();
+    Doc->EffectDo(0, false);
+    Doc->EffectEnd(true);
+    ASSERT_EQ(ActionDT.ItemCount(), 1);
+    EXPECT_EQ(CountActions(*Doc).Effects, 1);
+    Doc->Undo();
+    EXPECT_EQ(ActionDT.ItemCount(), 1);
+    EXPECT_EQ(CountActions(*Doc).Effects, 0);
+    Sources[u"a.png"] = BitmapCopy(Doc->SrcBmp());
+    RunAll({u"a.png"});
+    EXPECT_TRUE(Written[u"C:\\out\\a.png"].Bitmap->SameContent(Sources[u"a.png"].get()));
+    Doc->Redo();
+    EXPECT_EQ(CountActions(*Doc).Effects, 1);
+}
+
+TEST_F(BatchRun, TheLiveDocumentGetsItsModesMasksAndPictureBackWhateverHappens)
+{
+    TCustomBitmap32 EffectMask, FrameMask, RowMask;
+    EffectMask.SetSize(3, 3);
+    FrameMask.SetSize(4, 4);
+    RowMask.SetSize(5, 5);
+    RowMask.Clear(0xFF000000);
+    Doc->SetEffectMode(emBlur);
+    Doc->SetEffectMaskBmp(&EffectMask);
+    Doc->SetFrameMode(7);
+    Doc->SetFrameMaskBmp(&FrameMask);
+    // Rows that set every one of them while they replay.
+    AddAction(1, {1, emStyleStar, 40, 0})->Data().Own(BitmapCopy(&RowMask));
+    AddAction(2, {1, 3, 1, 0xFF, 1, 0xFF00, 0, 0, 0});
+    AddAction(2, {4, 50, 0xFF})->Data().Own(BitmapCopy(&RowMask));
+    auto Unchanged = [&](const char* When) {
+        EXPECT_EQ(Doc->EffectMode(), emBlur) << When;
+        EXPECT_EQ(Doc->EffectMaskBmp(), &EffectMask) << When;
+        EXPECT_EQ(Doc->FrameMode(), 7) << When;
+        EXPECT_EQ(Doc->FrameMaskBmp(), &FrameMask) << When;
+        EXPECT_EQ(Doc->CustomBmp(), nullptr) << When;
+    };
+    Sources[u"a.png"] = Picture(40, 30);
+    Sources[u"b.png"] = Picture(40, 30);
+    EXPECT_EQ(RunAll({u"a.png"}).Written, 1);
+    Unchanged("after a run");
+    // A run ended by an error.
+    FailWriteOf = u"b.png";
+    EXPECT_FALSE(RunAll({u"a.png", u"b.png"}).Error.empty());
+    Unchanged("after a failed write");
+    // An error raised in the middle of a replay, by a shaped frame's outline.
+    AddAction(2, {2, 1, 3, 0xFF, 50});
+    const auto Saved = FrameHooks;
+    FrameHooks.StrokePath = [](TCustomBitmap32&, const TShapePath&, Single, TColor32, Integer) {
+        throw EStreamError(u"no outline");
+    };
+    const TBatchResult R = RunAll({u"a.png"});
+    FrameHooks = Saved;
+    EXPECT_EQ(R.Error, u"no outline");
+    EXPECT_EQ(R.Failed, 1);
+    Unchanged("after a failed replay");
+}

@@ -1,0 +1,544 @@
+// The gallery folder's files: the default catalogue of a new folder, images
+// added from files and from a capture, the item id counter shared with the
+// other program that uses the folder, names with the table's separators, and
+// the backup and its restore.
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+#include "Component/Raster32/Ras32.h"
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
+#include "foundation/HyFileUtils_Pack.h"
+#include "foundation/HyFileUtils.h"
+
+using namespace Gallery;
+
+namespace {
+
+// Pictures are small text files "W H"; a written picture is "kind W H".
+class TFakePlatform : public TGalleryPlatform {
+public:
+    std::unique_ptr<TCustomBitmap32> DecodeImage(const String& FileName) override
+    {
+        TStringList L;
+        if (!FileExists(FileName)) return nullptr;
+        L.LoadFromFile(FileName);
+        Integer W = 0, H = 0;
+        if (L.Count() == 0 || !ParseSize(L[0], W, H) || W < 0 || H < 0) return nullptr;
+        auto B = std::make_unique<TCustomBitmap32>();
+        B->SetSize(W, H);
+        return B;
+    }
+    void WriteImage(TCustomBitmap32* Bitmap, const String& FileName, TImageFormat Type) override
+    {
+        String Ext;
+        GetImageTypeExt(Type, Ext);
+        TStringList L;
+        L.Add(Ext + u" " + IntToStr(Bitmap->Width()) + u" " + IntToStr(Bitmap->Height()));
+        L.SaveToFile(FileName);
+    }
+    std::shared_ptr<void> LockIdCounter(const String& Folder) override
+    {
+        ++Locks;
+        // On release the counter on disk must already hold the new id: the
+        // read, the increment and the write all happen inside the lock.
+        return std::shared_ptr<void>(nullptr, [this, Folder](void*) {
+            TDataTable T(String(), ColumnSet({2}));
+            T.Load(Folder + u"Catalog.dat");
+            CounterAtRelease.push_back(T.GetProp(3)->Text());
+        });
+    }
+    String LangText(Integer Group, Integer Index) override
+    {
+        return u"T" + IntToStr(Group) + u"_" + IntToStr(Index);
+    }
+
+    Integer Locks = 0;
+    std::vector<String> CounterAtRelease;
+
+private:
+    static bool ParseSize(const String& S, Integer& W, Integer& H)
+    {
+        const size_t Blank = S.find(u' ');
+        if (Blank == String::npos) return false;
+        return TryStrToInt(S.substr(0, Blank), W) && TryStrToInt(S.substr(Blank + 1), H);
+    }
+};
+
+void WritePicture(const String& FileName, Integer W, Integer H)
+{
+    TStringList L;
+    L.Add(IntToStr(W) + u" " + IntToStr(H));
+    L.SaveToFile(FileName);
+}
+
+Integer CountEntries(const String& Folder)
+{
+    Integer N = 0;
+    TSearchRec F;
+    if (FindFirst(Folder + u"*", faAnyFile, F) == 0) {
+        do
+            if (F.Name != u"." && F.Name != u"..") ++N;
+        while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    return N;
+}
+
+String ReadFirstLine(const String& FileName)
+{
+    TStringList L;
+    L.LoadFromFile(FileName);
+    return L.Count() ? L[0] : String();
+}
+
+TEST(GalleryStore, ANewFolderGetsTheFiveDefaultCategoriesAndAnEmptyFilesFolder)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"Gallery\\";
+    TGalleryStore S(Folder, P);
+    EXPECT_TRUE(S.Open());
+    EXPECT_TRUE(DirectoryExists(Folder + u"Files"));
+    EXPECT_EQ(CountEntries(Folder + u"Files\\"), 0);
+
+    TDataTable C(String(), ColumnSet({2}));
+    C.Load(Folder + u"Catalog.dat");
+    ASSERT_EQ(C.ItemCount(), 5);
+    struct {
+        const char16_t *Position, *Parent, *Name;
+    } Expected[] = {{u"0", u"-1", u"T6_30"}, {u"0", u"0", u"T6_31"}, {u"1", u"0", u"T6_32"},
+                    {u"2", u"0", u"T6_33"}, {u"1", u"-1", u"T6_37"}};
+    for (Integer I = 0; I < 5; ++I) {
+        TRow* R = C.GetItem(I);
+        ASSERT_EQ(R->ItemCount(), 10) << I;
+        EXPECT_EQ(R->GetItem(0)->Text(), Expected[I].Position) << I;
+        EXPECT_EQ(R->GetItem(1)->Text(), Expected[I].Parent) << I;
+        EXPECT_EQ(R->GetItem(2)->Text(), Expected[I].Name) << I;
+        for (Integer Cell : {3, 4, 5}) EXPECT_EQ(R->GetItem(Cell)->Text(), u"0") << I << "," << Cell;
+    }
+    EXPECT_EQ(C.GetProp(0)->Text(), u"1");
+    EXPECT_EQ(C.GetProp(3)->Text(), u"0");
+    EXPECT_EQ(S.ShownCategory(), 1);
+
+    // A second opening finds the folder as it was left: not new, same rows.
+    TGalleryStore Again(Folder, P);
+    EXPECT_FALSE(Again.Open());
+    EXPECT_EQ(Again.CategoryCount(), 5);
+}
+
+TEST(GalleryStore, TheFirstImageBecomesItemOneStoredAsJpg)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"photo.jpeg", 40, 30);
+    TGalleryStore S(Folder, P);
+    S.Open();
+    EXPECT_EQ(S.CreateImageData(Dir / u"photo.jpeg"), 1);
+    EXPECT_EQ(S.LastCreatedFile(), Folder + u"Files\\1.jpg");
+    // The source file itself is stored, byte for byte.
+    EXPECT_EQ(ReadFirstLine(Folder + u"Files\\1.jpg"), u"40 30");
+    ASSERT_EQ(P.CounterAtRelease.size(), 1u);
+    EXPECT_EQ(P.CounterAtRelease[0], u"1");
+
+    auto T = NewImageTable();
+    T->Load(Folder + u"1.dat");
+    ASSERT_EQ(T->ItemCount(), 1);
+    TRow* R = T->GetItem(0);
+    ASSERT_EQ(R->ItemCount(), 16);
+    EXPECT_EQ(R->GetItem(icName)->Text(), u"photo");
+    EXPECT_EQ(R->GetItem(icType)->Text(), u"2");
+    EXPECT_EQ(R->GetItem(icFile)->Text(), u"1.jpg");
+    EXPECT_EQ(R->GetItem(icId)->Text(), u"1");
+    EXPECT_EQ(R->GetItem(icWidth)->Text(), u"40");
+    EXPECT_EQ(R->GetItem(icHeight)->Text(), u"30");
+    EXPECT_EQ(R->GetItem(icSize)->Text(), IntToStr(FileSizeOf(Folder + u"Files\\1.jpg")));
+    EXPECT_EQ(S.CategoryOfItem(1), 1);
+}
+
+TEST(GalleryStore, KindsOtherThanTheFourAreStoredAsPng)
+{
+    struct {
+        const char16_t* Source;
+        const char16_t* Stored;
+        const char16_t* Type;
+        const char16_t* Content;  // a copy keeps "W H"; a written PNG says so
+    } Cases[] = {
+        {u"icon.ico", u"1.png", u"1", u"png 16 16"},
+        {u"scan.tif", u"2.png", u"1", u"png 16 16"},
+        {u"a.BMP", u"3.bmp", u"0", u"16 16"},
+        {u"b.gif", u"4.gif", u"3", u"16 16"},
+        {u"c.png", u"5.png", u"1", u"16 16"},
+        {u"d.jpe", u"6.jpg", u"2", u"16 16"},
+    };
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    TGalleryStore S(Folder, P);
+    S.Open();
+    Integer Row = 0;
+    for (const auto& C : Cases) {
+        WritePicture(Dir / C.Source, 16, 16);
+        ASSERT_GT(S.CreateImageData(Dir / C.Source, 2), 0) << testing::PrintToString(String(C.Source));
+        EXPECT_EQ(ReadFirstLine(Folder + u"Files\\" + C.Stored), C.Content) << testing::PrintToString(String(C.Source));
+        TRow* R = S.ImageTable(2)->GetItem(Row++);
+        EXPECT_EQ(R->GetItem(icFile)->Text(), C.Stored) << testing::PrintToString(String(C.Source));
+        EXPECT_EQ(R->GetItem(icType)->Text(), C.Type) << testing::PrintToString(String(C.Source));
+    }
+}
+
+TEST(GalleryStore, AnUndecodableOrEmptyPictureAddsNothing)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"flat.png", 10, 0);
+    TStringList Junk;
+    Junk.Add(u"not a picture");
+    Junk.SaveToFile(Dir / u"junk.jpg");
+    TGalleryStore S(Folder, P);
+    S.Open();
+    for (const char16_t* Name : {u"flat.png", u"junk.jpg", u"missing.png"}) {
+        EXPECT_EQ(S.CreateImageData(Dir / Name), -1) << testing::PrintToString(String(Name));
+        EXPECT_TRUE(S.LastCreatedFile().empty());
+    }
+    EXPECT_EQ(S.ImageTable(1)->ItemCount(), 0);
+    EXPECT_EQ(P.Locks, 0);  // no id handed out
+    TDataTable C(String(), ColumnSet({2}));
+    C.Load(Folder + u"Catalog.dat");
+    EXPECT_EQ(C.GetProp(3)->Text(), u"0");
+}
+
+TEST(GalleryStore, IdsTakenByTheOtherProgramAreNotHandedOutAgain)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"a.png", 5, 5);
+    WritePicture(Dir / u"b.png", 6, 6);
+    TGalleryStore Ours(Folder, P);
+    Ours.Open();
+    // The other program opens the same folder and adds an image meanwhile.
+    TGalleryStore Theirs(Folder, P);
+    Theirs.Open();
+    EXPECT_EQ(Theirs.CreateImageData(Dir / u"a.png", 4), 1);
+    // Our counter in memory still says 0; the stored 1.png must survive.
+    EXPECT_EQ(Ours.CreateImageData(Dir / u"b.png", 1), 2);
+    EXPECT_EQ(ReadFirstLine(Folder + u"Files\\1.png"), u"5 5");
+    EXPECT_EQ(ReadFirstLine(Folder + u"Files\\2.png"), u"6 6");
+    EXPECT_EQ(P.CounterAtRelease, (std::vector<String>{u"1", u"2"}));
+}
+
+TEST(GalleryStore, ImagesAreInsertedWhereAsked)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    WritePicture(Dir / u"x.png", 2, 2);
+    TGalleryStore S(Dir / u"G\\", P);
+    S.Open();
+    for (Integer I = 0; I < 3; ++I) S.CreateImageData(Dir / u"x.png");
+    S.CreateImageData(Dir / u"x.png", -1, 1);
+    TDataTable* T = S.ImageTable(1);
+    std::vector<String> Ids;
+    for (Integer I = 0; I < T->ItemCount(); ++I) Ids.push_back(T->GetItem(I)->GetItem(icId)->Text());
+    EXPECT_EQ(Ids, (std::vector<String>{u"1", u"4", u"2", u"3"}));
+    EXPECT_TRUE(T->GetProp(ImagePropNeedsSort)->AsBool());
+}
+
+TEST(GalleryStore, NamesWithTheSeparatorsSurviveSavingAndReading)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    const String Category = u"Trips, 2024 | summer";
+    // A file name cannot hold "|": the row is renamed to one that does.
+    const String Source = u"beach, sunset";
+    const String Image = u"beach, sunset|late";
+    WritePicture(Dir / (Source + u".png"), 3, 3);
+    {
+        TGalleryStore S(Folder, P);
+        S.Open();
+        const Integer C = S.AddCategory(Category, 0, 3);
+        ASSERT_EQ(C, 5);
+        ASSERT_EQ(S.CreateImageData(Dir / (Source + u".png"), C), 1);
+        EXPECT_EQ(S.ImageTable(C)->GetItem(0)->GetItem(icName)->Text(), Source);
+        S.ImageTable(C)->GetItem(0)->GetItem(icName)->SetText(Image);
+        S.Save();
+    }
+    TGalleryStore S(Folder, P);
+    S.Open();
+    ASSERT_EQ(S.CategoryCount(), 6);
+    TRow* Row = S.Catalog()->GetItem(5);
+    EXPECT_EQ(Row->ItemCount(), 10);
+    EXPECT_EQ(Row->GetItem(ccName)->Text(), Category);
+    EXPECT_EQ(Row->GetItem(ccParent)->Text(), u"0");
+    EXPECT_EQ(Row->GetItem(ccPosition)->Text(), u"3");
+    TDataTable* T = S.ImageTable(5);
+    ASSERT_EQ(T->ItemCount(), 1);
+    EXPECT_EQ(T->GetItem(0)->GetItem(icName)->Text(), Image);
+    EXPECT_EQ(T->GetItem(0)->ItemCount(), 16);
+}
+
+TEST(GalleryStore, CategoryNamesOfOneToThirtyCharacters)
+{
+    struct {
+        String Name;
+        bool Valid;
+    } Cases[] = {{u"", false}, {u"a", true}, {String(30, u'x'), true}, {String(31, u'x'), false}};
+    TTempFolder Dir;
+    TFakePlatform P;
+    TGalleryStore S(Dir / u"G\\", P);
+    S.Open();
+    for (const auto& C : Cases) {
+        EXPECT_EQ(IsValidCategoryName(C.Name), C.Valid) << C.Name.size();
+        const Integer Before = S.CategoryCount();
+        EXPECT_EQ(S.AddCategory(C.Name, -1, 9) >= 0, C.Valid) << C.Name.size();
+        EXPECT_EQ(S.CategoryCount(), Before + (C.Valid ? 1 : 0));
+    }
+    // A parent that does not exist or is deleted takes no children.
+    EXPECT_EQ(S.AddCategory(u"orphan", 99, 0), -1);
+    S.Catalog()->GetItem(4)->GetItem(ccDeleted)->SetAsBool(true);
+    EXPECT_EQ(S.AddCategory(u"orphan", 4, 0), -1);
+}
+
+TEST(GalleryStore, TheShownCategoryFallsBackToTheFirstLiveOne)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    TGalleryStore S(Dir / u"G\\", P);
+    S.Open();
+    struct {
+        const char16_t* Prop;
+        Integer DeletedRow;  // -1 none
+        Integer Shown;
+    } Cases[] = {{u"3", -1, 3}, {u"3", 3, 0}, {u"77", -1, 0}, {u"", -1, 0}, {u"x", -1, 0}, {u"0", 0, 1}};
+    for (const auto& C : Cases) {
+        for (Integer I = 0; I < S.CategoryCount(); ++I) S.Catalog()->GetItem(I)->GetItem(ccDeleted)->SetAsBool(false);
+        if (C.DeletedRow >= 0) S.Catalog()->GetItem(C.DeletedRow)->GetItem(ccDeleted)->SetAsBool(true);
+        S.Catalog()->GetProp(CatalogPropShown)->SetText(C.Prop);
+        EXPECT_EQ(S.ShownCategory(), C.Shown) << testing::PrintToString(String(C.Prop)) << " " << C.DeletedRow;
+    }
+}
+
+TEST(GalleryStore, LoadingAnImageTableClearsWindowStateAndConvertsOldDates)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    {
+        TGalleryStore S(Folder, P);
+        S.Open();
+    }
+    // An old table: dates not converted, window state saved as set, one row
+    // short of cells.
+    auto T = NewImageTable();
+    T->AddItem(u"a,2,10,,1.5,1.5,7.jpg,0,0,-1,-1,7,0,-1,4,4");
+    T->AddItem(u"b,1,10,,2.5,2.5,8.png");
+    T->SaveAs(Folder + u"2.dat");
+    const TDateTime Before = Now();
+    TGalleryStore S(Folder, P);
+    S.Open();
+    TDataTable* L = S.ImageTable(2);
+    ASSERT_EQ(L->ItemCount(), 2);
+    for (Integer I = 0; I < 2; ++I) {
+        TRow* R = L->GetItem(I);
+        ASSERT_EQ(R->ItemCount(), 16);
+        for (Integer Cell : {icSelected, icHot, icOpened}) EXPECT_FALSE(R->GetItem(Cell)->AsBool()) << I;
+        for (Integer Cell : {icAdded, icWritten}) EXPECT_GE(DateTimeCellValue(R->GetItem(Cell)->Text(), 0), Before - 1e-6);
+    }
+    EXPECT_TRUE(L->GetProp(ImagePropDatesConverted)->AsBool());
+    EXPECT_EQ(S.CategoryOfItem(7), 2);
+    EXPECT_EQ(S.CategoryOfItem(8), -1);  // row b has no id cell: id 0
+    EXPECT_EQ(S.CategoryOfItem(0), 2);
+    // Converted dates are kept on the next load.
+    L->GetItem(0)->GetItem(icAdded)->SetText(u"45000.25");
+    S.Save();
+    TGalleryStore Again(Folder, P);
+    Again.Open();
+    EXPECT_EQ(Again.ImageTable(2)->GetItem(0)->GetItem(icAdded)->Text(), u"45000.25");
+    EXPECT_EQ(Again.ImageTable(99), nullptr);
+}
+
+TEST(GalleryStore, TimeCellsReadTheSameInEveryLocale)
+{
+    EXPECT_EQ(DateTimeCellText(45000.5).find(u','), String::npos);
+    EXPECT_DOUBLE_EQ(DateTimeCellValue(DateTimeCellText(45000.125), 0), 45000.125);
+    EXPECT_DOUBLE_EQ(DateTimeCellValue(u"45000,5", 0), 45000.5);
+    EXPECT_DOUBLE_EQ(DateTimeCellValue(u"", 7), 7);
+    EXPECT_DOUBLE_EQ(DateTimeCellValue(u"soon", 7), 7);
+}
+
+TEST(GalleryStore, ACaptureGoesToTheTopOfTheCategoryShownLast)
+{
+    struct {
+        Integer Code;
+        const char16_t* Stored;
+    } Cases[] = {{0, u"jpg"}, {1, u"png"}, {2, u"gif"}, {3, u"bmp"}};
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"x.png", 2, 2);
+    TGalleryStore S(Folder, P);
+    S.Open();
+    S.SetShownCategory(3);
+    S.CreateImageData(Dir / u"x.png", 3);
+    TCustomBitmap32 B;
+    B.SetSize(7, 5);
+    Integer Id = 1;
+    for (const auto& C : Cases) {
+        ASSERT_EQ(S.AddCapturedImage(&B, CaptureStoredType(C.Code), u"2024-05-01 10:00"), ++Id);
+        const String File = IntToStr(Id) + u"." + C.Stored;
+        EXPECT_EQ(ReadFirstLine(Folder + u"Files\\" + File), String(C.Stored) + u" 7 5");
+        auto T = NewImageTable();
+        T->Load(Folder + u"3.dat");
+        ASSERT_EQ(T->ItemCount(), Id);
+        EXPECT_EQ(T->GetItem(0)->GetItem(icFile)->Text(), File);
+        EXPECT_EQ(T->GetItem(0)->GetItem(icName)->Text(), u"2024-05-01 10:00");
+        EXPECT_EQ(T->GetItem(Id - 1)->GetItem(icId)->Text(), u"1");
+    }
+}
+
+TEST(GalleryStore, SortingByEachKeyBreaksTiesByItemId)
+{
+    // Rows: id, type, size, added, modified, width, height.
+    auto T = NewImageTable();
+    T->AddItem(u"a,2,300,,3,1,3.jpg,,,,,3,,,10,10");
+    T->AddItem(u"b,1,100,,1,3,1.png,,,,,1,,,2,2");
+    T->AddItem(u"c,2,300,,2,2,2.jpg,,,,,2,,,10,10");
+    struct {
+        Integer Key;
+        bool Ascending;
+        const char16_t* Order;
+    } Cases[] = {{0, true, u"bca"},  {0, false, u"acb"}, {1, true, u"acb"}, {2, true, u"bca"},
+                 {2, false, u"cab"}, {3, true, u"bca"},  {3, false, u"cab"}, {4, false, u"cab"}};
+    for (const auto& C : Cases) {
+        T->GetProp(ImagePropNeedsSort)->SetAsBool(true);
+        SortImageTable(T.get(), C.Key, C.Ascending);
+        String Order;
+        for (Integer I = 0; I < 3; ++I) Order += T->GetItem(I)->GetItem(0)->Text();
+        EXPECT_EQ(Order, C.Order) << C.Key << C.Ascending;
+        EXPECT_FALSE(T->GetProp(ImagePropNeedsSort)->AsBool());
+    }
+}
+
+TEST(GalleryStore, TheBackupRestoresTablesAndLeavesNewerOnes)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"x.png", 2, 2);
+    {
+        TGalleryStore S(Folder, P);
+        S.Open();
+        S.CreateImageData(Dir / u"x.png");
+        S.Save();
+    }
+    EXPECT_FALSE(RestoreGalleryBackup(Folder));  // nothing to restore yet
+    ASSERT_TRUE(WriteGalleryBackup(Folder));
+    ASSERT_TRUE(FileExists(Folder + u"Backup.db"));
+    // After the backup: the image is lost from its table and a category's
+    // table is added.
+    auto T = NewImageTable();
+    T->SaveAs(Folder + u"1.dat");
+    T->AddItem(u"n,1,1,,1,1,9.png");
+    T->SaveAs(Folder + u"4.dat");
+    ASSERT_TRUE(RestoreGalleryBackup(Folder));
+    TGalleryStore S(Folder, P);
+    S.Open();
+    ASSERT_EQ(S.ImageTable(1)->ItemCount(), 1);
+    EXPECT_EQ(S.ImageTable(1)->GetItem(0)->GetItem(icFile)->Text(), u"1.png");
+    EXPECT_EQ(S.ImageTable(4)->ItemCount(), 1);
+    EXPECT_FALSE(WriteGalleryBackup(Dir / u"nowhere\\"));
+}
+
+TEST(GalleryStore, TheClipartListGetsItsThreeRowsOnce)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String C = Dir / u"Media\\Cliparts\\";
+    EnsureClipartList(C, P);
+    TDataTable L;
+    L.Load(C + u"IEStamp.db");
+    ASSERT_EQ(L.ItemCount(), 3);
+    for (Integer I = 0; I < 3; ++I) {
+        EXPECT_EQ(L.GetItem(I)->ItemCount(), 10);
+        EXPECT_EQ(L.GetItem(I)->GetItem(0)->Text(), IntToStr(I));
+        EXPECT_EQ(L.GetItem(I)->GetItem(1)->Text(), u"T1_" + IntToStr(140 + I));
+    }
+    L.Empty();
+    L.AddItem(u"mine,Mine,,,,,,,,");
+    L.SaveAs(C + u"IEStamp.db");
+    EnsureClipartList(C, P);
+    L.Load(C + u"IEStamp.db");
+    EXPECT_EQ(L.ItemCount(), 1);
+}
+
+TEST(GalleryFolder, TheSuggestionIsTheFirstDriveFromDToHThatIsNotTheSystemOne)
+{
+    struct {
+        const char16_t* System;
+        const char16_t* Drives;  // roots that exist
+        const char16_t* Suggested;
+    } Cases[] = {
+        {u"C:\\windows\\system32\\", u"CD", u"D:\\Gallery\\"},
+        {u"D:\\windows\\system32\\", u"CDE", u"E:\\Gallery\\"},
+        {u"d:\\windows\\", u"CD", u"C:\\Gallery\\"},
+        {u"C:\\windows\\", u"C", u"C:\\Gallery\\"},
+        {u"C:\\windows\\", u"CIJ", u"C:\\Gallery\\"},  // only D to H count
+        {u"C:\\windows\\", u"CGH", u"G:\\Gallery\\"},
+        {u"", u"DE", u"D:\\Gallery\\"},
+    };
+    for (const auto& C : Cases) {
+        const String Drives = C.Drives;
+        auto Exists = [&](Char D) { return Drives.find(D) != String::npos; };
+        EXPECT_EQ(SuggestGalleryFolder(C.System, Exists, u"Gallery"), C.Suggested)
+            << testing::PrintToString(String(C.System)) << testing::PrintToString(Drives);
+    }
+}
+
+TEST(GalleryFolder, PathsThatWouldSplitTheSharedRowAreNotStorable)
+{
+    EXPECT_TRUE(IsStorableGalleryFolder(u"D:\\My Pictures (2024)\\"));
+    EXPECT_FALSE(IsStorableGalleryFolder(u"D:\\Trips, summer\\"));
+    EXPECT_FALSE(IsStorableGalleryFolder(u"D:\\a|b\\"));
+    EXPECT_FALSE(IsStorableGalleryFolder(u""));
+}
+
+TEST(GalleryFolder, TheClipartsAreUnpackedOnceWithTheirList)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    // A clipart pack holding one picture in the first category's folder.
+    ForceDirectories(Dir / u"src\\Media\\Cliparts\\0\\");
+    WritePicture(Dir / u"src\\Media\\Cliparts\\0\\star.png", 4, 4);
+    TDataTable Index(String(), ColumnSet({1}));
+    Index.AddItem(u"Media\\Cliparts\\0\\,star.png,0,0,0,0");
+    WriteFilePack(Dir / u"Cliparts.dat", Dir / u"src\\", String(), &Index);
+
+    const String Data = Dir / u"data\\";
+    EXPECT_TRUE(PrepareCliparts(Data, Dir / u"Cliparts.dat", P));
+    EXPECT_EQ(ReadFirstLine(Data + u"Media\\Cliparts\\0\\star.png"), u"4 4");
+    TDataTable L;
+    L.Load(Data + u"Media\\Cliparts\\IEStamp.db");
+    EXPECT_EQ(L.ItemCount(), 3);
+    // Once there, it is left alone.
+    DeleteFile(Data + u"Media\\Cliparts\\IEStamp.db");
+    EXPECT_FALSE(PrepareCliparts(Data, Dir / u"Cliparts.dat", P));
+    EXPECT_FALSE(FileExists(Data + u"Media\\Cliparts\\IEStamp.db"));
+    // Without a pack: an empty folder and the default list.
+    const String Bare = Dir / u"bare\\";
+    EXPECT_TRUE(PrepareCliparts(Bare, Dir / u"none.dat", P));
+    EXPECT_EQ(CountEntries(Bare + u"Media\\Cliparts\\"), 1);
+    // A damaged pack: the list still gets its rows.
+    TStringList Junk;
+    Junk.Add(u"no pack");
+    Junk.SaveToFile(Dir / u"bad.dat");
+    const String Damaged = Dir / u"damaged\\";
+    EXPECT_TRUE(PrepareCliparts(Damaged, Dir / u"bad.dat", P));
+    L.Load(Damaged + u"Media\\Cliparts\\IEStamp.db");
+    EXPECT_EQ(L.ItemCount(), 3);
+}
+
+}  // namespace

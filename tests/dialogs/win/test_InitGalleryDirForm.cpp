@@ -1,0 +1,146 @@
+// The gallery folder set-up dialog on a real window: the folder it suggests
+// on the drives the Wine prefix has (the test's fixture adds drive E: to the
+// prefix's dosdevices), the chooser, OK and Cancel by real clicks, and the
+// cliparts it prepares.
+#include <gtest/gtest.h>
+
+#include "DialogTest.h"
+
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/win/InitGalleryDirForm.h"
+#include "foundation/HyDataTable.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+
+namespace {
+
+class InitGalleryDir : public GlobalsTest {};
+
+String Texts(const guitest::TMessageBoxCatcher& Catcher)
+{
+    String S;
+    for (const auto& B : Catcher.Boxes()) S += FromWStr(B.Text.c_str()) + u"|";
+    return S;
+}
+
+void Place(TForm& Dlg)
+{
+    Dlg.SetPosition(poDesigned);
+    Dlg.SetLeft(200);
+    Dlg.SetTop(150);
+}
+
+}  // namespace
+
+TEST_F(InitGalleryDir, SuggestsTheFirstDataDriveOfThePrefix)
+{
+    // The fixture gave the prefix drive E: (and no D:); the system is on C:.
+    const String Drive = GetEnvironmentVariable(u"LM_GALLERY_TEST_DRIVE");
+    ASSERT_FALSE(Drive.empty()) << "run through ctest: its fixture adds the drive";
+    ASSERT_TRUE(DirectoryExists(Drive + u":\\"));
+    ASSERT_FALSE(DirectoryExists(u"D:\\"));
+    ASSERT_EQ(UpperCase(SystemFolder.substr(0, 1)), u"C");
+    TfrmInitGalleryDir Dlg(nullptr, nullptr);
+    EXPECT_EQ(Dlg.editPath->Text(), Drive + u":\\" + GetLangText(1, 27) + u"\\");
+    EXPECT_EQ(Dlg.Caption(), GetLangText(1, 27));
+    EXPECT_EQ(Dlg.ClientWidth(), 394);
+    EXPECT_EQ(Dlg.ClientHeight(), 139);
+    EXPECT_EQ(ActiveFormWindow, Dlg.Handle());
+    // The folder itself is made by the gallery, not here.
+    EXPECT_FALSE(DirectoryExists(Dlg.editPath->Text()));
+}
+
+TEST_F(InitGalleryDir, OkRecordsTheChosenFolderWithItsBackslash)
+{
+    Gallery::StoreGalleryFolder(u"C:\\gone\\");
+    TfrmInitGalleryDir Dlg(nullptr, nullptr);
+    EXPECT_EQ(Gallery::GalleryFolder(), u"");  // none in memory while asking
+    Place(Dlg);
+    const String Chosen = Dir / u"Pictures";
+    Integer Asked = 0;
+    Dlg.ChooseFolder = [&](HWND Owner, const String& Title) {
+        ++Asked;
+        EXPECT_EQ(Owner, Dlg.Handle());
+        EXPECT_EQ(Title, GetLangText(0, 31) + u":");
+        return Asked == 1 ? Chosen : String();  // the second time: cancelled
+    };
+    HWND WhileShown = nullptr;
+    WhenModal(&Dlg, [&] {
+        WhileShown = ActiveFormWindow;
+        Click(ScreenCentre(Dlg.btnSelectPath));
+        guitest::PumpUntil([&] { return Dlg.editPath->Text() == Chosen + u"\\"; });
+        Click(ScreenCentre(Dlg.btnSelectPath));  // cancelled: unchanged
+        Click(ScreenCentre(Dlg.btnOk));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrOk);
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(WhileShown, Dlg.Handle());
+    EXPECT_EQ(ActiveFormWindow, nullptr);
+    EXPECT_EQ(Gallery::GalleryFolder(), Chosen + u"\\");
+    EXPECT_EQ(GetShareCell(ProductName, 14), Chosen + u"\\");
+}
+
+TEST_F(InitGalleryDir, AnEmptyOrUnstorableFolderKeepsTheDialogOpen)
+{
+    struct {
+        const char* Name;
+        String Folder;
+    } Cases[] = {{"empty", String()}, {"a comma", u"C:\\a, b\\"}, {"a bar", u"C:\\a|b\\"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TfrmInitGalleryDir Dlg(nullptr, nullptr);
+        Place(Dlg);
+        Dlg.ChooseFolder = [](HWND, const String&) { return String(); };
+        Dlg.editPath->SetText(C.Folder);
+        guitest::TMessageBoxCatcher Catcher;
+        WhenModal(&Dlg, [&] {
+            Click(ScreenCentre(Dlg.btnOk));
+            guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); });
+            guitest::Pump();
+            Click(ScreenCentre(Dlg.btnCancel));
+        });
+        EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+        ASSERT_EQ(Catcher.Boxes().size(), 1u);
+        if (C.Folder.empty()) EXPECT_EQ(Texts(Catcher), GetLangText(1, 100) + u".|");
+        EXPECT_EQ(Gallery::GalleryFolder(), u"");
+        EXPECT_EQ(GetShareCell(ProductName, 14), u"");
+    }
+}
+
+TEST_F(InitGalleryDir, CancelLeavesTheGalleryClosedAndTheStoredRowAsItWas)
+{
+    Gallery::StoreGalleryFolder(u"C:\\gone\\");
+    bool Shown = true;
+    {
+        TfrmInitGalleryDir Dlg(nullptr, nullptr);
+        Place(Dlg);
+        WhenModal(&Dlg, [&] { Click(ScreenCentre(Dlg.btnCancel)); });
+        EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+        Shown = !Gallery::GalleryFolder().empty();
+    }
+    EXPECT_FALSE(Shown);
+    EXPECT_EQ(GetShareCell(ProductName, 14), u"C:\\gone\\");
+}
+
+TEST_F(InitGalleryDir, TheClipartListIsMadeOnce)
+{
+    const String List = DataFolder + u"Media\\Cliparts\\IEStamp.db";
+    { TfrmInitGalleryDir Dlg(nullptr, nullptr); }
+    TDataTable L;
+    L.Load(List);
+    ASSERT_EQ(L.ItemCount(), 3);
+    for (Integer I = 0; I < 3; ++I) EXPECT_EQ(L.GetItem(I)->GetItem(1)->Text(), GetLangText(1, 140 + I));
+    L.Empty();
+    L.AddItem(u"mine,Mine,,,,,,,,");
+    L.SaveAs(List);
+    { TfrmInitGalleryDir Dlg(nullptr, nullptr); }
+    L.Load(List);
+    EXPECT_EQ(L.ItemCount(), 1);
+}
+
+TEST_F(InitGalleryDir, AUsableFolderAsksNothing)
+{
+    Gallery::StoreGalleryFolder(Dir.Path());
+    EXPECT_TRUE(EnsureGalleryFolder(nullptr));
+    EXPECT_EQ(ActiveFormWindow, nullptr);
+}
