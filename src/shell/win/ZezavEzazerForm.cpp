@@ -18,6 +18,7 @@
 #include "shell/win/StylePanel.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/ImageDialogs.h"
+#include "shell/win/SettingsDialogs.h"
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/EffectPickers.h"
 #include "shell/win/GradientPanel.h"
@@ -77,6 +78,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FRulers = std::make_unique<TCanvasRulers>(*this);
     BindCanvasCommands();
     BindImageDialogs(*this);
+    BindSettingsDialogs(*this);
     FTray = std::make_unique<TMainTray>(*this);
     FToolPanels->CreateControls();
     FEffects->CreateControls();

@@ -133,6 +133,13 @@ public:
     void clColorHideTrackMenu(TObject* Sender) override;
     void clColorColorDialogClose(TObject* Sender) override;
     TColor PanelBackColor() const override;
+    void CloseGallery() override
+    {
+        if (OnCloseGallery) OnCloseGallery();
+    }
+    // Frees the gallery window when there is one (set where the gallery
+    // window is made).
+    std::function<void()> OnCloseGallery;
 
 protected:
     void Dispatch(TMessage& Message) override;
