@@ -808,7 +808,13 @@ TEST_F(MainWindowCommands, TheGalleryButtonOpensOneGalleryWindowThatSavesNotify)
     Table.Add(u"x");
     Table.SaveToFile(Folder + u"9.dat");
     Gallery::SetGalleryFolderInMemory(Folder);
+    // The command bar's fourth column needs a window wider than the other tests use.
+    F->SetBounds(0, 0, std::min<Integer>(Screen->Width(), 1260), 700);
+    guitest::Pump();
     ASSERT_TRUE(F->Commands().sbGallery->Visible());
+    RECT Window;
+    GetWindowRect(F->Handle(), &Window);
+    ASSERT_LT(ScreenCentre(F->Commands().sbGallery).X, Window.right);
     ClickControl(F->Commands().sbGallery);
     ASSERT_TRUE(guitest::PumpUntil([] { return frmImageGallery && IsWindowVisible(frmImageGallery->Handle()); }));
     TfrmImageGallery* First = frmImageGallery;
