@@ -350,6 +350,13 @@ if os.path.exists(notes_file):
 text = '\n'.join(lines)
 for key in ('ROTATION_NOTE', 'IMAGES_NOTE'):
     text = text.replace(key, '\n'.join(notes.get(key, [])).strip())
+# The user-wait section is scripts/bench-user-report.sh's: kept as it is.
+if os.path.exists(output):
+    old = open(output).read()
+    at = old.find('## What a user waits for')
+    if at >= 0:
+        nxt = re.search(r'^## ', old[at + 3:], re.M)
+        text = text.rstrip() + '\n\n' + (old[at:at + 3 + nxt.start()] if nxt else old[at:]).rstrip()
 with open(output, 'w') as f:
     f.write(text.rstrip() + '\n')
 print('wrote', output)

@@ -37,4 +37,7 @@ public:
     // The light background of the main window's tool panels in the current
     // skin; the dialogs' parameter panels and group boxes take it too.
     virtual TColor PanelBackColor() const = 0;
+    // Frees the gallery window when it exists (it saves its tables first), so
+    // that nothing it holds in memory overwrites tables restored on disk.
+    virtual void CloseGallery() {}
 };

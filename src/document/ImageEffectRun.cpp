@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Component/Raster32/Ras32_LowLevel.h"
 #include "Component/Raster32/Ras32_Rasterizers.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "Component/Raster32/Ras32_Transforms.h"
 #include "document/ObjectRows.h"
 #include "document/ImageSelection.h"
@@ -57,13 +59,25 @@ Integer RoundRatio(Integer Value, Integer Num, Integer Den)
 // A percentage as a layer alpha.
 Byte PercentAlpha(Integer Percent) { return static_cast<Byte>(std::clamp(RoundRatio(Percent, 255, 100), 0, 255)); }
 
+// Row(y) for each row of W: a large picture's rows are shared among the
+// processors (each row's result depends on that row alone).
+template <class F>
+void EachRow(const TCustomBitmap32& W, F Row)
+{
+    if (W.Empty()) return;
+    ParallelParts(static_cast<size_t>(W.Height()), static_cast<size_t>(WideDwords / W.Width() + 1), 1,
+                  [&Row](size_t From, size_t To) {
+                      for (size_t y = From; y < To; ++y) Row(static_cast<Integer>(y));
+                  });
+}
+
 // A layer of one colour at alpha A combined over W by blend mode Mode (what
 // drawing a filled layer with that pixel combine does, without the layer).
 void DrawColorLayer(TCustomBitmap32& W, TColor32 Color, Byte A, Integer Mode)
 {
     if (W.Empty()) return;
     const std::vector<TColor32> Row(static_cast<size_t>(W.Width()), (Color & 0x00FFFFFF) | (TColor32(A) << 24));
-    for (Integer y = 0; y < W.Height(); ++y) BlendModeRows[Mode](Row.data(), W.GetPixelPtr(0, y), W.Width(), 255);
+    EachRow(W, [&](Integer y) { BlendModeRows[Mode](Row.data(), W.GetPixelPtr(0, y), W.Width(), 255); });
 }
 
 // Layer L (W's size), its alpha set to A, combined over W by Mode.
@@ -71,8 +85,7 @@ void DrawLayer(TCustomBitmap32& W, TCustomBitmap32& L, Byte A, Integer Mode)
 {
     if (W.Empty() || L.Width() != W.Width() || L.Height() != W.Height()) return;
     L.ResetAlpha(A);
-    for (Integer y = 0; y < W.Height(); ++y)
-        BlendModeRows[Mode](L.GetPixelPtr(0, y), W.GetPixelPtr(0, y), W.Width(), 255);
+    EachRow(W, [&](Integer y) { BlendModeRows[Mode](L.GetPixelPtr(0, y), W.GetPixelPtr(0, y), W.Width(), 255); });
 }
 
 std::unique_ptr<TCustomBitmap32> CopyOf(TCustomBitmap32* Src)
@@ -326,8 +339,9 @@ void TEffectRun::EffectDo2(Integer Value1, Integer Value2, Integer Value3, Integ
         L.SetSize(W->Width(), W->Height());
         L.Clear(0xFF000000);
         AlphaRadialFade(&L, Value1);
-        for (Integer y = 0; y < W->Height(); ++y)
+        EachRow(*W, [&](Integer y) {
             BlendModeRows[bmDarken](L.GetPixelPtr(0, y), W->GetPixelPtr(0, y), W->Width(), 255);
+        });
         break;
     }
     case emGlow: {

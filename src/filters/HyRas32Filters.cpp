@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Component/Raster32/Ras32_LowLevel.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "document/base/ViDuza.h"
 #include "filters/HueSaturationRows.h"
 #include "filters/Ras32_BlendModes.h"
@@ -15,6 +17,17 @@
 namespace {
 
 inline Integer PixelCount(const TCustomBitmap32* Bitmap) { return Bitmap->Width() * Bitmap->Height(); }
+
+// Work(From, To) over [0, Count) units of UnitPixels pixels each (rows, or
+// single pixels): a large picture's units are shared among the processors.
+// For passes whose every unit's result depends on that unit alone.
+template <class F>
+void SplitUnits(Integer Count, Integer UnitPixels, F Work)
+{
+    if (Count <= 0) return;
+    ParallelParts(static_cast<size_t>(Count), static_cast<size_t>(WideDwords / std::max(UnitPixels, 1) + 1), 1,
+                  [&Work](size_t From, size_t To) { Work(static_cast<Integer>(From), static_cast<Integer>(To)); });
+}
 
 inline Integer AlphaByte(TColor32 C) { return static_cast<Integer>(C >> 24); }
 inline TColor32 WithAlpha(TColor32 C, Integer Alpha) { return (C & 0x00FFFFFF) | static_cast<TColor32>(Alpha) << 24; }
@@ -212,26 +225,85 @@ void AdjustPixelHueSaturation(Byte& R, Byte& G, Byte& B, Integer Degrees, Intege
 void AdjustHueSaturation(TCustomBitmap32* Bitmap, Integer Degrees, Integer Amount)
 {
     if (!Bitmap || Bitmap->Empty()) return;
-    HueSaturationRow(Bitmap->Bits(), PixelCount(Bitmap), THueSaturationParams(Degrees, Amount));
+    const THueSaturationParams Params(Degrees, Amount);
+    TColor32* P = Bitmap->Bits();
+    SplitUnits(PixelCount(Bitmap), 1, [&](Integer From, Integer To) { HueSaturationRow(P + From, To - From, Params); });
 }
 
-void AddNoise(TCustomBitmap32* Bitmap, Integer Range, bool Mono)
+namespace {
+// The program's random generator (System's Random) as a value, so that parts
+// of a picture can draw their numbers on threads of their own: state s goes
+// to s * Mul + 1, and Random(Range) is the high half of the new state x Range.
+struct TNoiseRandom {
+    static constexpr Cardinal Mul = 0x08088405u;
+    Cardinal Seed;
+    Integer Next(Integer Range)
+    {
+        Seed = Seed * Mul + 1u;
+        return static_cast<Integer>((static_cast<UInt64>(Seed) * static_cast<UInt64>(Range)) >> 32);
+    }
+    // The state after Steps more numbers, without drawing them.
+    static Cardinal Ahead(Cardinal Seed, UInt64 Steps)
+    {
+        Cardinal A = 1, C = 0, StepA = Mul, StepC = 1u;  // s -> A s + C; the power of two s -> StepA s + StepC
+        for (; Steps; Steps >>= 1) {
+            if (Steps & 1) {
+                A *= StepA;
+                C = C * StepA + StepC;
+            }
+            StepC = StepC * StepA + StepC;
+            StepA *= StepA;
+        }
+        return A * Seed + C;
+    }
+};
+
+void AddNoiseRange(TColor32* P, Integer Count, Integer Range, bool Mono, TNoiseRandom& R)
 {
-    if (!Bitmap || Bitmap->Empty() || Range <= 0) return;
     const Integer Half = Range >> 1;
-    TColor32* P = Bitmap->Bits();
-    const Integer Count = PixelCount(Bitmap);
     for (Integer I = 0; I < Count; ++I) {
         const TColor32 C = P[I];
         if ((C >> 24) == 0) continue;
-        Integer nR = Random(Range) - Half, nG = nR, nB = nR;
+        Integer nR = R.Next(Range) - Half, nG = nR, nB = nR;
         if (!Mono) {
-            nG = Random(Range) - Half;
-            nB = Random(Range) - Half;
+            nG = R.Next(Range) - Half;
+            nB = R.Next(Range) - Half;
         }
         P[I] = (C & 0xFF000000) | static_cast<TColor32>(ClampByte(RedOf(C) + nR)) << 16 |
                static_cast<TColor32>(ClampByte(GreenOf(C) + nG)) << 8 | static_cast<TColor32>(ClampByte(BlueOf(C) + nB));
     }
+}
+}  // namespace
+
+void AddNoise(TCustomBitmap32* Bitmap, Integer Range, bool Mono)
+{
+    if (!Bitmap || Bitmap->Empty() || Range <= 0) return;
+    TColor32* P = Bitmap->Bits();
+    const Integer Count = PixelCount(Bitmap);
+    const UInt64 PerPixel = Mono ? 1 : 3;
+    // The numbers are the ones a single pass draws, in the same order: each
+    // part starts where the numbers of the pixels before it leave the
+    // generator (transparent pixels draw none).
+    constexpr Integer Parts = 64;
+    const Integer Share = (Count + Parts - 1) / Parts;
+    UInt64 Drawn[Parts + 1] = {};
+    SplitUnits(Parts, Share, [&](Integer From, Integer To) {
+        for (Integer K = From; K < To; ++K) {
+            UInt64 N = 0;
+            for (Integer I = K * Share; I < std::min(Count, (K + 1) * Share); ++I) N += (P[I] >> 24) != 0;
+            Drawn[K + 1] = N * PerPixel;
+        }
+    });
+    for (Integer K = 0; K < Parts; ++K) Drawn[K + 1] += Drawn[K];
+    const Cardinal Seed = RandSeed();
+    SplitUnits(Parts, Share, [&](Integer From, Integer To) {
+        for (Integer K = From; K < To; ++K) {
+            const Integer First = std::min(Count, K * Share);
+            TNoiseRandom R{TNoiseRandom::Ahead(Seed, Drawn[K])};
+            AddNoiseRange(P + First, std::min(Count, (K + 1) * Share) - First, Range, Mono, R);
+        }
+    });
+    RandSeed() = TNoiseRandom::Ahead(Seed, Drawn[Parts]);
 }
 
 void FillColorKeepAlpha(TCustomBitmap32* Bitmap, TColor32 Color)
@@ -302,16 +374,18 @@ void AlphaRadialFade(TCustomBitmap32* Bitmap, Integer Percent)
     const double D = FloatPointDistance(TPoint{0, 0}, C);
     // Percent 0 or less: the ramp ends at 0 in the corners, so every pixel is transparent.
     const double Scale = Percent > 0 ? 255 / ((100.0 / Percent) * D) : 0;
-    for (Integer Y = 0; Y < H; ++Y) {
-        TColor32* Row = P + static_cast<size_t>(Y) * W;
-        for (Integer X = 0; X < W; ++X) {
-            const Integer Alpha = AlphaByte(Row[X]);
-            if (Alpha == 0) continue;
-            const double d = FloatPointDistance(TPoint{X, Y}, C);
-            const double A = std::min(Scale * d, 256.0);
-            Row[X] = WithAlpha(Row[X], std::min(Alpha, ClampByte(static_cast<Integer>(Round(A)))));
+    SplitUnits(H, W, [&](Integer From, Integer To) {
+        for (Integer Y = From; Y < To; ++Y) {
+            TColor32* Row = P + static_cast<size_t>(Y) * W;
+            for (Integer X = 0; X < W; ++X) {
+                const Integer Alpha = AlphaByte(Row[X]);
+                if (Alpha == 0) continue;
+                const double d = FloatPointDistance(TPoint{X, Y}, C);
+                const double A = std::min(Scale * d, 256.0);
+                Row[X] = WithAlpha(Row[X], std::min(Alpha, ClampByte(static_cast<Integer>(Round(A)))));
+            }
         }
-    }
+    });
 }
 
 void FadeBorderAlpha(TCustomBitmap32* Bitmap, Integer Size, Integer Strength)
@@ -327,15 +401,32 @@ void FadeBorderAlpha(TCustomBitmap32* Bitmap, Integer Size, Integer Strength)
     // A band wider than the bitmap (Size above 100) stops at its far side.
     N = std::min<Int64>(N, std::min(W, H));
     const double Step = static_cast<double>(A) / N;
-    auto ScaleAlpha = [&](TColor32& C, Integer V) { C = WithAlpha(C, ScaleByte(V, AlphaByte(C))); };
-    for (Integer I = 0; I < N; ++I) {
-        const Integer V = 255 - A + static_cast<Integer>(Round(I * Step));
-        for (Integer Y = 0; Y < H; ++Y) ScaleAlpha(P[static_cast<size_t>(Y) * W + I], V);
-        for (Integer X = 0; X < W; ++X) ScaleAlpha(P[static_cast<size_t>(I) * W + X], V);
-        for (Integer Y = 0; Y < H; ++Y) ScaleAlpha(P[static_cast<size_t>(Y) * W + (W - 1 - I)], V);
-        for (Integer X = 0; X < W; ++X) ScaleAlpha(P[static_cast<size_t>(H - 1 - I) * W + X], V);
-    }
-    for (Integer I = 0; I < W * H; ++I) P[I] = WithAlpha(P[I], 255 - AlphaByte(P[I]));
+    // Band I scales the alpha of column I, row I, column W - 1 - I and row
+    // H - 1 - I by V[I], in that order, band after band; a pixel meets at
+    // most four of these scalings and takes them in that same order, row by
+    // row here (the column passes over a large picture were a cache miss each).
+    std::vector<Integer> V(static_cast<size_t>(N));
+    for (Integer I = 0; I < N; ++I) V[I] = 255 - A + static_cast<Integer>(Round(I * Step));
+    SplitUnits(H, W, [&](Integer From, Integer To) {
+        for (Integer Y = From; Y < To; ++Y) {
+            TColor32* Row = P + static_cast<size_t>(Y) * W;
+            const Integer Top = Y < N ? Y : -1, Bottom = H - 1 - Y < N ? H - 1 - Y : -1;
+            for (Integer X = 0; X < W; ++X) {
+                // The scalings as band * 4 + kind (0 left, 1 top, 2 right, 3 bottom), in order.
+                Integer Keys[4], K = 0;
+                if (X < N) Keys[K++] = X * 4;
+                if (Top >= 0) Keys[K++] = Top * 4 + 1;
+                if (W - 1 - X < N) Keys[K++] = (W - 1 - X) * 4 + 2;
+                if (Bottom >= 0) Keys[K++] = Bottom * 4 + 3;
+                Integer Alpha = AlphaByte(Row[X]);
+                if (K > 0) {
+                    std::sort(Keys, Keys + K);
+                    for (Integer J = 0; J < K; ++J) Alpha = ScaleByte(V[Keys[J] >> 2], Alpha);
+                }
+                Row[X] = WithAlpha(Row[X], 255 - Alpha);
+            }
+        }
+    });
 }
 
 void FadeEdgesAlpha(TCustomBitmap32* Bitmap, Integer Width, Integer Sides)
@@ -559,11 +650,14 @@ void AlphaInRect(TCustomBitmap32* Dst, TCustomBitmap32* Src, const TRect& Rect, 
     if (!Dst || !Src) return;
     TRect R;
     if (!IntersectRects(R, Rect, Dst->BoundsRect()) || !IntersectRects(R, R, Src->BoundsRect())) return;
-    for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
-        TColor32* D = Dst->GetPixelPtr(0, Y);
-        const TColor32* S = Src->GetPixelPtr(0, Y);
-        for (Integer X = R.Left; X < R.Right; ++X) D[X] = WithAlpha(D[X], Combine(AlphaByte(S[X]), AlphaByte(D[X])));
-    }
+    SplitUnits(R.Bottom - R.Top, R.Right - R.Left, [&](Integer From, Integer To) {
+        for (Integer Y = R.Top + From; Y < R.Top + To; ++Y) {
+            TColor32* D = Dst->GetPixelPtr(0, Y);
+            const TColor32* S = Src->GetPixelPtr(0, Y);
+            for (Integer X = R.Left; X < R.Right; ++X)
+                D[X] = WithAlpha(D[X], Combine(AlphaByte(S[X]), AlphaByte(D[X])));
+        }
+    });
 }
 
 }  // namespace

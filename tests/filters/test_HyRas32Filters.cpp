@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "FilterTestUtils.h"
 #include "filters/HyRas32Filters.h"
 
@@ -291,4 +294,119 @@ TEST_F(HueSaturationVariants, BitmapMatchesThePixelRoutine)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Large pictures, whose passes are shared among the processors (and the
+// border fade taken row by row): the same pixels, and the same numbers drawn,
+// as one pass in the plain order gives.
+
+namespace {
+inline Integer RefScale(Integer V, Integer A) { return (2 * V * A + 255) / 510; }
+inline TColor32 RefWithAlpha(TColor32 C, Integer A) { return (C & 0x00FFFFFF) | static_cast<TColor32>(A) << 24; }
+
+void NoiseInOnePass(TCustomBitmap32* B, Integer Range, bool Mono)
+{
+    const Integer Half = Range >> 1;
+    TColor32* P = B->Bits();
+    for (Integer I = 0; I < B->Width() * B->Height(); ++I) {
+        const TColor32 C = P[I];
+        if ((C >> 24) == 0) continue;
+        Integer nR = Random(Range) - Half, nG = nR, nB = nR;
+        if (!Mono) {
+            nG = Random(Range) - Half;
+            nB = Random(Range) - Half;
+        }
+        P[I] = (C & 0xFF000000) | static_cast<TColor32>(ClampByte(RedOf(C) + nR)) << 16 |
+               static_cast<TColor32>(ClampByte(GreenOf(C) + nG)) << 8 | static_cast<TColor32>(ClampByte(BlueOf(C) + nB));
+    }
+}
+
+// The border fade by its definition: band after band, column, row, column, row.
+void BorderFadeByBands(TCustomBitmap32* B, Integer Size, Integer Strength)
+{
+    const Integer W = B->Width(), H = B->Height();
+    TColor32* P = B->Bits();
+    const Integer A = ClampByte(static_cast<Integer>(Round(std::clamp(Size / 100.0 * 255 * Strength / 100, -1.0, 256.0))));
+    Int64 N = Round(std::clamp(Size / 100.0 * std::min(W / 2.0, H / 2.0) * 0.95, -1.0, 1e9));
+    if (N < 2) return;
+    N = std::min<Int64>(N, std::min(W, H));
+    const double Step = static_cast<double>(A) / N;
+    auto S = [&](TColor32& C, Integer V) { C = RefWithAlpha(C, RefScale(V, static_cast<Integer>(C >> 24))); };
+    for (Integer I = 0; I < N; ++I) {
+        const Integer V = 255 - A + static_cast<Integer>(Round(I * Step));
+        for (Integer Y = 0; Y < H; ++Y) S(P[static_cast<size_t>(Y) * W + I], V);
+        for (Integer X = 0; X < W; ++X) S(P[static_cast<size_t>(I) * W + X], V);
+        for (Integer Y = 0; Y < H; ++Y) S(P[static_cast<size_t>(Y) * W + (W - 1 - I)], V);
+        for (Integer X = 0; X < W; ++X) S(P[static_cast<size_t>(H - 1 - I) * W + X], V);
+    }
+    for (Integer I = 0; I < W * H; ++I) P[I] = RefWithAlpha(P[I], 255 - static_cast<Integer>(P[I] >> 24));
+}
+
+// A picture with a transparent pixel now and then (they draw no noise).
+std::unique_ptr<TCustomBitmap32> LargePicture(Integer W, Integer H)
+{
+    auto B = RandomBitmap(W, H, 11);
+    for (Integer I = 0; I < W * H; I += 97) B->Bits()[I] &= 0x00FFFFFF;
+    return B;
+}
+}  // namespace
+
+TEST(LargePictures, NoiseDrawsTheNumbersOfOnePass)
+{
+    for (bool Mono : {true, false}) {
+        auto B = LargePicture(1700, 1300);
+        auto Ref = CloneBitmap(B.get());
+        RandSeed() = 12345;
+        NoiseInOnePass(Ref.get(), 37, Mono);
+        const Cardinal After = RandSeed();
+        RandSeed() = 12345;
+        AddNoise(B.get(), 37, Mono);
+        EXPECT_EQ(PixelsOf(B.get()), PixelsOf(Ref.get())) << Mono;
+        EXPECT_EQ(RandSeed(), After) << Mono;  // the next number drawn is the same too
+    }
+}
+
+TEST(LargePictures, BorderFadeAsBandAfterBand)
+{
+    struct Case {
+        Integer W, H, Size, Strength;
+    };
+    // Bands meeting in the middle of the narrow side, and past it.
+    const Case Cases[] = {{1700, 1300, 60, 80}, {1300, 1700, 100, 100}, {1600, 1400, 150, 70}, {1500, 1500, 5, 100}};
+    for (const Case& C : Cases) {
+        auto B = LargePicture(C.W, C.H);
+        auto Ref = CloneBitmap(B.get());
+        BorderFadeByBands(Ref.get(), C.Size, C.Strength);
+        FadeBorderAlpha(B.get(), C.Size, C.Strength);
+        EXPECT_EQ(PixelsOf(B.get()), PixelsOf(Ref.get())) << C.W << "x" << C.H << " " << C.Size;
+    }
+}
+
+TEST(LargePictures, PixelPassesAsOnePass)
+{
+    auto B = LargePicture(1700, 1300);
+    // Hue and saturation: each pixel as the single-pixel form gives it.
+    auto Hue = CloneBitmap(B.get());
+    AdjustHueSaturation(Hue.get(), 40, -30);
+    std::vector<TColor32> Expected = PixelsOf(B.get());
+    for (TColor32& C : Expected) {
+        Byte R = static_cast<Byte>(RedOf(C)), G = static_cast<Byte>(GreenOf(C)), Bl = static_cast<Byte>(BlueOf(C));
+        AdjustPixelHueSaturation(R, G, Bl, 40, -30);
+        C = (C & 0xFF000000) | static_cast<TColor32>(R) << 16 | static_cast<TColor32>(G) << 8 | Bl;
+    }
+    EXPECT_EQ(PixelsOf(Hue.get()), Expected);
+
+    // Alpha multiplied in a rectangle, from another picture.
+    auto Dst = CloneBitmap(B.get());
+    auto Src = RandomBitmap(1700, 1300, 12);
+    const TRect R{13, 7, 1690, 1299};
+    MultiplyAlphaInRect(Dst.get(), Src.get(), R);
+    Expected = PixelsOf(B.get());
+    for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+        for (Integer X = R.Left; X < R.Right; ++X) {
+            TColor32& C = Expected[static_cast<size_t>(Y) * 1700 + X];
+            C = RefWithAlpha(C, RefScale(static_cast<Integer>(Src->Pixel(X, Y) >> 24), static_cast<Integer>(C >> 24)));
+        }
+    EXPECT_EQ(PixelsOf(Dst.get()), Expected);
 }

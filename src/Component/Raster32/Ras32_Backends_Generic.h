@@ -1,5 +1,6 @@
 // Ras32_Backends_Generic: the plain memory backend, a heap block of
-// Width * Height pixels.
+// Width * Height pixels (a whole picture's block kept a while after it is
+// freed, for the next one of its size).
 #pragma once
 
 #include "Component/Raster32/Ras32.h"
@@ -14,7 +15,11 @@ protected:
     // A size whose pixels could not be addressed, or memory that cannot be had,
     // raises EOutOfMemory before anything is allocated.
     void AllocateSurface(Integer NewWidth, Integer NewHeight, bool ClearBuffer) override;
+    // Large surfaces go to a few kept for the next surface of their size.
     void ReleaseSurface() override;
+
+private:
+    size_t FBytes = 0;
 };
 
 // The most pixels a bitmap may have: pixel offsets (X + Y * Width) stay

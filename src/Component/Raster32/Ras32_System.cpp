@@ -1,7 +1,11 @@
 #include "Component/Raster32/Ras32_System.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -131,26 +135,110 @@ Integer ProcessorCount()
     return n == 0 ? 1 : static_cast<Integer>(n);
 }
 
+namespace {
+// The threads that share whole-picture passes, made once: a thread made for
+// each pass costs more than the pass under Wine on a busy machine. One pass
+// at a time; a pass asked for while one runs (from another thread, or from
+// inside a part) runs on its caller's thread alone.
+class TPassPool {
+public:
+    explicit TPassPool(size_t Helpers)
+    {
+        for (size_t I = 0; I < Helpers; ++I) {
+            try {
+                std::thread(&TPassPool::Serve, this).detach();
+            } catch (const std::system_error&) {
+                break;  // fewer helpers
+            }
+        }
+    }
+    // False when a pass is running already.
+    bool Run(size_t Parts, const std::function<void(size_t)>& Part)
+    {
+        bool Expected = false;
+        if (!FBusy.compare_exchange_strong(Expected, true)) return false;
+        {
+            std::lock_guard<std::mutex> Lock(FLock);
+            FPart = &Part;
+            FParts = Parts;
+            FDone = 0;
+            FNext.store(0);
+            ++FGeneration;
+        }
+        FWake.notify_all();
+        Take();
+        {
+            std::unique_lock<std::mutex> Lock(FLock);
+            FFinished.wait(Lock, [this] { return FDone == FParts && FInside == 0; });
+            FPart = nullptr;
+        }
+        FBusy.store(false);
+        return true;
+    }
+
+private:
+    void Serve()
+    {
+        std::uint64_t Seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> Lock(FLock);
+                FWake.wait(Lock, [&] { return FGeneration != Seen; });
+                Seen = FGeneration;
+                if (!FPart) continue;
+                ++FInside;
+            }
+            Take();
+            std::lock_guard<std::mutex> Lock(FLock);
+            --FInside;
+            FFinished.notify_all();
+        }
+    }
+    // Parts of the running pass, until none is left.
+    void Take()
+    {
+        for (;;) {
+            const size_t K = FNext.fetch_add(1);
+            if (K >= FParts) return;
+            (*FPart)(K);
+            std::lock_guard<std::mutex> Lock(FLock);
+            ++FDone;
+            if (FDone == FParts) FFinished.notify_all();
+        }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FWake, FFinished;
+    std::atomic<bool> FBusy{false};
+    std::atomic<size_t> FNext{0};
+    const std::function<void(size_t)>* FPart = nullptr;
+    size_t FParts = 0, FDone = 0, FInside = 0;
+    std::uint64_t FGeneration = 0;
+};
+
+size_t PassThreads() { return std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16); }
+
+TPassPool& PassPool()
+{
+    // Never freed: its threads wait for work until the process ends.
+    static TPassPool* Pool = new TPassPool(PassThreads() - 1);
+    return *Pool;
+}
+}  // namespace
+
 void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work)
 {
     if (Grain == 0) Grain = 1;
-    const size_t Most = std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16);
-    const size_t Parts = std::min(Most, std::max<size_t>(Count / std::max<size_t>(MinShare, 1), 1));
+    const size_t Parts = std::min(PassThreads(), std::max<size_t>(Count / std::max<size_t>(MinShare, 1), 1));
     if (Parts < 2) {
         if (Count > 0) Work(0, Count);
         return;
     }
     const size_t Share = (Count / Parts + Grain - 1) / Grain * Grain;
-    std::vector<std::thread> Pool;
-    size_t Done = Share;  // the first part is this thread's
-    try {
-        for (; Done < Count; Done += Share) Pool.emplace_back(Work, Done, std::min(Done + Share, Count));
-    } catch (const std::system_error&) {
-        // No more threads: this one takes the rest.
-    }
-    Work(0, std::min(Share, Count));
-    if (Done < Count) Work(Done, Count);
-    for (std::thread& T : Pool) T.join();
+    const size_t Cut = (Count + Share - 1) / Share;
+    const std::function<void(size_t)> Part = [&](size_t K) { Work(K * Share, std::min((K + 1) * Share, Count)); };
+    if (Cut < 2 || !PassPool().Run(Cut, Part))
+        for (size_t K = 0; K < Cut; ++K) Part(K);
 }
 
 Cardinal TickCount() { return static_cast<Cardinal>(CounterNow() / 1000000); }

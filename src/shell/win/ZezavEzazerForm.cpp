@@ -19,6 +19,7 @@
 #include "shell/win/StylePanel.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/ImageDialogs.h"
+#include "shell/win/SettingsDialogs.h"
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/EffectPickers.h"
 #include "shell/win/GradientPanel.h"
@@ -78,6 +79,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FRulers = std::make_unique<TCanvasRulers>(*this);
     BindCanvasCommands();
     BindImageDialogs(*this);
+    BindSettingsDialogs(*this);
     FTray = std::make_unique<TMainTray>(*this);
     FCapture = std::make_unique<TCaptureCommands>(*this);
     FCapture->CreateTrayItems(FTray->pmTray);

@@ -136,6 +136,13 @@ public:
     void clColorColorDialogClose(TObject* Sender) override;
     void StartPickColor(TObject* Sender) override;
     TColor PanelBackColor() const override;
+    void CloseGallery() override
+    {
+        if (OnCloseGallery) OnCloseGallery();
+    }
+    // Frees the gallery window when there is one (set where the gallery
+    // window is made).
+    std::function<void()> OnCloseGallery;
 
 protected:
     void Dispatch(TMessage& Message) override;

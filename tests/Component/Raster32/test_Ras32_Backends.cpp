@@ -188,3 +188,29 @@ TEST(Ras32_Backends, ABackendWithoutMemoryLeavesTheBitmapAsItWas)
     EXPECT_EQ(GFailingAlive, 0);
     EXPECT_EQ(B.Pixel(2, 1), 0x12345678u);
 }
+
+TEST(Ras32_Backends, AWholePictureSurfaceIsKeptForTheNextOfItsSizeAndClearedAgain)
+{
+    // 2400 x 1000: above the size from which freed surfaces are kept.
+    const TColor32* Freed = nullptr;
+    {
+        TCustomBitmap32 A;
+        A.SetSize(2400, 1000);
+        A.Clear(0xFF123456);
+        Freed = A.Bits();
+    }
+    TCustomBitmap32 B;
+    B.SetSize(2400, 1000);
+    EXPECT_EQ(B.Bits(), Freed);  // no fresh memory to fault in
+    // A new bitmap reads opaque black wherever its memory has been.
+    for (Integer I = 0; I < 2400 * 1000; I += 4099) ASSERT_EQ(B.Bits()[I], 0xFF000000u) << I;
+    EXPECT_EQ(B.Bits()[2400 * 1000 - 1], 0xFF000000u);
+    // A copy fills every pixel of a kept surface.
+    TCustomBitmap32 C;
+    C.SetSize(2400, 1000);
+    C.Clear(0xFF0000FF);
+    B.SetSize(0, 0);
+    TCustomBitmap32 D;
+    D.Assign(&C);
+    for (Integer I = 0; I < 2400 * 1000; I += 4099) ASSERT_EQ(D.Bits()[I], 0xFF0000FFu) << I;
+}

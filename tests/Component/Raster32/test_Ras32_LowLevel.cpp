@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "Component/Raster32/Ras32_Bindings.h"
@@ -199,6 +200,26 @@ TEST(Ras32_System, ParallelPartsCoverEachIndexOnce)
         EXPECT_EQ(Calls > 0, C.Count > 0) << C.Count;
         if (C.Count < C.MinShare * 2) EXPECT_LE(Calls, 1) << C.Count;
     }
+}
+
+TEST(Ras32_System, PassesInsidePassesAndFromOtherThreadsRunWhole)
+{
+    // A pass asked for inside a part, and passes from several threads at once.
+    constexpr size_t Outer = 64, Inner = 5000;
+    std::vector<std::atomic<int>> Seen(Outer * Inner);
+    auto Pass = [&](size_t Base) {
+        ParallelParts(Outer, 1, 1, [&](size_t From, size_t To) {
+            for (size_t K = From; K < To; ++K)
+                ParallelParts(Inner, 100, 1, [&, K](size_t A, size_t B) {
+                    for (size_t I = A; I < B; ++I) ++Seen[(K * Inner + I + Base) % Seen.size()];
+                });
+        });
+    };
+    std::vector<std::thread> Callers;
+    for (size_t T = 0; T < 3; ++T) Callers.emplace_back(Pass, T * 7);
+    Pass(0);
+    for (std::thread& T : Callers) T.join();
+    for (size_t I = 0; I < Seen.size(); ++I) ASSERT_EQ(Seen[I], 4) << I;
 }
 
 TEST(Ras32_LowLevel, WideFillsAndCopiesMatchTheRowForms)

@@ -1,0 +1,231 @@
+// What a user waits for with the main window open, each step timed from the
+// command to the moment every window of the main window is painted again, in
+// one run (run under Wine by scripts/bench-user-waits.sh; the start of the
+// program itself is bench_ProgramStart's):
+//   bench_UserWaits PHOTO [REPEATS]        (PHOTO: a 6000 x 4000 JPEG)
+// 1. the photo opened by the open command (the file decoded, the document
+//    built, the view painted), alternating with a copy of it under another
+//    name, beside opening a 1920 x 1080 picture the same way;
+// 2. switching between the two open photos (an unchanged document is built
+//    again from its file), beside switching between two 1920 x 1080 ones;
+// 3. one preview of the lomo effect (its dialog's recomputation and the
+//    view's repaint) on the open photo, beside one copy of the photo;
+// 4. saving the photo as a PNG file with its document file;
+// 5. switching the skin with the window open.
+// Goals: photo opened 1.5 s, preview 250 ms, skin 300 ms, document switch 200 ms.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <windows.h>
+
+#include "TestStartup.h"
+#include "WinTiming.h"
+#include "dialogs/win/ImageEffects.h"
+#include "document/ImageDraw.h"
+#include "document/win/ImageDraw_Win.h"
+#include "foundation/Global.h"
+#include "foundation/HyDataTable.h"
+#include "foundation/win/Global_Win.h"
+#include "foundation/win/HyFileUtils_Image.h"
+#include "framework/controls/win/Forms.h"
+#include "shell/win/MainLocale.h"
+#include "shell/win/OpenDocuments.h"
+#include "shell/win/PresetPanel.h"
+#include "shell/win/ZezavEzazerForm.h"
+#include "skin/model/win/SFKernels_Win.h"
+#include "skin/model/win/SFSkinData_Win.h"
+
+namespace {
+
+void Pump()
+{
+    MSG M;
+    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&M);
+        DispatchMessageW(&M);
+    }
+}
+
+BOOL CALLBACK FindUnpainted(HWND Wnd, LPARAM Data)
+{
+    if (IsWindowVisible(Wnd) && GetUpdateRect(Wnd, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(Data) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Messages handled until Wnd and every visible window in it are painted.
+void PumpUntilPainted(HWND Wnd)
+{
+    const double Start = NowMs();
+    for (;;) {
+        Pump();
+        bool Unpainted = GetUpdateRect(Wnd, nullptr, FALSE) != 0;
+        if (!Unpainted) EnumChildWindows(Wnd, FindUnpainted, reinterpret_cast<LPARAM>(&Unpainted));
+        if (!Unpainted || NowMs() - Start > 30000) return;
+        Sleep(0);
+    }
+}
+
+void Row(const char* Name, std::pair<double, double> T, const char* Goal = "")
+{
+    std::printf("  %-46s %9.1f / %9.1f   %s\n", Name, T.first, T.second, Goal);
+    std::fflush(stdout);
+}
+
+String Temp()
+{
+    wchar_t Path[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, Path);
+    return String(reinterpret_cast<const char16_t*>(Path));
+}
+
+// A 1920 x 1080 JPEG of the photo's centre.
+void WriteSmallPicture(TBitmap32& Photo, const String& Name)
+{
+    TBitmap32 Small;
+    Small.SetSize(1920, 1080);
+    Small.Draw(0, 0, TRect{2000, 1500, 3920, 2580}, &Photo);
+    SaveBitmap32ToFile(&Small, Name, ifJpg, 9);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_UserWaits PHOTO [REPEATS]\n");
+        return 2;
+    }
+    InstallTestProgram();
+    InstallSkinKernelsWin();
+    InstallSkinDataWin();
+    InstallImageDrawHooks();
+    const String Photo = String(reinterpret_cast<const char16_t*>(argv[1]));
+    const int Repeats = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
+
+    // The program's globals over a data folder of the benchmark's own, the
+    // pictures beside it.
+    const String Data = Temp() + u"lm_bench_userwaits_" + IntToStr(static_cast<Integer>(GetCurrentProcessId())) + u"\\";
+    ForceDirectories(Data + u"AppData");
+    SetEnvironmentVariableW(L"APPDATA", reinterpret_cast<const wchar_t*>((Data + u"AppData").c_str()));
+    InitGlobals(u"LumatraStd", 5, Data + u"AppData\\");
+    LoadLangTable();
+    EditionTitle = GetLangText(0, 163);
+    const String PhotoA = Data + u"photo_a.jpg", PhotoB = Data + u"photo_b.jpg";
+    const String SmallA = Data + u"small_a.jpg", SmallB = Data + u"small_b.jpg";
+    CopyFileW(reinterpret_cast<const wchar_t*>(Photo.c_str()), reinterpret_cast<const wchar_t*>(PhotoA.c_str()), FALSE);
+    CopyFileW(reinterpret_cast<const wchar_t*>(Photo.c_str()), reinterpret_cast<const wchar_t*>(PhotoB.c_str()), FALSE);
+    {
+        bool HasAlpha = false;
+        Integer Depth = -1;
+        std::unique_ptr<TBitmap32> Decoded = LoadImageToBitmap32(Photo, HasAlpha, Depth);
+        if (!Decoded || Decoded->Width() < 3920 || Decoded->Height() < 2580) {
+            std::fprintf(stderr, "the photo must be a picture of at least 3920 x 2580\n");
+            return 2;
+        }
+        WriteSmallPicture(*Decoded, SmallA);
+        WriteSmallPicture(*Decoded, SmallB);
+    }
+
+    auto* Form = new TfrmZezavEzazer(nullptr);
+    Form->SetBounds(0, 0, 1180, 760);
+    Form->Show();
+    PumpUntilPainted(Form->Handle());
+    TOpenDocuments& Docs = Form->Documents();
+    auto Paint = [&] { PumpUntilPainted(Form->Handle()); };
+    auto IndexOf = [&](const String& Name) {
+        for (Integer I = 0; I < Docs.OpenFileDT().ItemCount(); ++I)
+            if (SameText(Docs.OpenFileDT().GetItem(I)->GetItem(1)->Text(), Name)) return I;
+        return Integer(-1);
+    };
+
+    std::printf("what a user waits for, main window 1180 x 760 under Wine, %d repeats (ms: median / fastest)\n",
+                Repeats);
+    // 1. Opening: each open is of the file not open now.
+    bool Second = false;
+    auto OpenAlternately = [&](const String& A, const String& B) {
+        return TimeRepeats(Repeats, [&] {
+            Docs.OpenImageFile(Second ? B : A);
+            Paint();
+            Second = !Second;
+        });
+    };
+    Row("open a 1920 x 1080 JPEG, painted", OpenAlternately(SmallA, SmallB));
+    Second = false;
+    Row("open a 6000 x 4000 JPEG, painted", OpenAlternately(PhotoA, PhotoB), "goal 1500");
+
+    // 2. Switching between open documents, as the strip does.
+    auto SwitchBetween = [&](const String& A, const String& B) {
+        Docs.OpenImageFile(A);
+        Paint();
+        Docs.OpenImageFile(B);
+        Paint();
+        bool ToA = true;
+        return TimeRepeats(Repeats, [&] {
+            Docs.SwitchTo(IndexOf(ToA ? A : B));
+            ToA = !ToA;
+            Paint();
+        });
+    };
+    Row("switch between two 1920 x 1080 documents", SwitchBetween(SmallA, SmallB), "goal 200");
+    Row("switch between two 6000 x 4000 documents", SwitchBetween(PhotoA, PhotoB), "goal 200");
+
+    // 3. An effect preview on the open photo.
+    TImageDraw& Doc = *Docs.Live();
+    {
+        TCustomBitmap32 Copy;
+        Row("baseline: one copy of the photo", TimeRepeats(Repeats, [&] { Copy.Assign(Doc.SrcBmp()); }));
+    }
+    {
+        // Settings row 2 as a fresh installation keeps it.
+        TRow Settings;
+        Settings.Init(String(49, u','), u',');
+        for (auto [Cell, Value] : {std::pair{25, 120}, {26, 12}, {27, 9}, {28, 12}, {29, 1}, {30, 15}, {31, 15},
+                                   {0, 200}, {46, 60}, {47, 0x3060F0}, {48, 3}})
+            Settings.GetItem(Cell)->SetValue(Value);
+        Doc.SetEffectMode(emLomo);
+        Doc.EffectBegin();
+        auto* F = new TfrmImageEffects(nullptr, nullptr, Doc, Settings, nullptr);
+        F->SetBounds(20, 20, F->Width(), F->Height());
+        F->Show();
+        Paint();
+        Row("lomo preview on the photo, painted", TimeRepeats(Repeats, [&] {
+                F->Preview().DoPreview();
+                Paint();
+            }),
+            "goal 250");
+        delete F;
+        Paint();
+        Doc.EffectEnd(false);
+        Doc.SetEffectMode(emNone);
+    }
+
+    // 4. Saving as PNG with the document file.
+    {
+        Integer N = 0;
+        Row("save the photo as PNG (with its document file)", TimeRepeats(std::min(Repeats, 3), [&] {
+                Doc.SaveAs(Data + u"saved_" + IntToStr(N++) + u".png");
+            }));
+    }
+
+    // 5. Skins: Cool and the stored one in turn.
+    {
+        Integer Turn = 0;
+        Row("switch the skin, painted", TimeRepeats(Repeats, [&] {
+                Form->Locale().muSkinItems[Turn++ % 2 == 0 ? 3 : 2]->Click();
+                Paint();
+            }),
+            "goal 300");
+    }
+
+    Form->Presets().StopWorker();
+    delete Form;
+    Pump();
+    DoneGlobals();
+    return 0;
+}

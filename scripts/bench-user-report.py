@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the section "What a user waits for" of docs/BENCHMARKS.md from the
+outputs of one run of scripts/bench-user-report.sh (the rest of the page is
+left as it is):
+  bench-user-report.py OUT_DIR PAGE LOAD_BEFORE"""
+import os
+import re
+import subprocess
+import sys
+
+out, page, load_before = sys.argv[1:4]
+HEADING = '## What a user waits for'
+
+
+def read(name):
+    path = os.path.join(out, name)
+    return open(path).read() if os.path.exists(path) else ''
+
+
+def pairs(text, pattern):
+    """{name: (median, fastest)} of the lines 'NAME  MEDIAN / FASTEST'."""
+    found = {}
+    for line in text.splitlines():
+        m = re.match(pattern, line)
+        if m:
+            found[m.group(1).strip()] = (float(m.group(2)), float(m.group(3)))
+    return found
+
+
+start = pairs(read('start.txt'), r'(Lumatra\.exe, [^m]+|peer: one plain window)\s+median\s+([\d.]+) ms\s+fastest\s+([\d.]+) ms')
+waits = pairs(read('user-waits.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
+effects = pairs(read('effect-dialogs.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
+previews = pairs(read('dialog-previews.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
+
+
+def fmt(v):
+    return '-' if v is None else ('%.0f' % v if v >= 100 else '%.1f' % v)
+
+
+def cell(d, k):
+    return d.get(k, (None, None))
+
+
+rows = []
+
+
+def row(step, figure, beside_name, beside, goal, before=''):
+    med, fast = figure
+    mark = ''
+    if goal and med is not None:
+        mark = ' (met)' if med < goal else ' (not met)'
+    rows.append('| %s | %s | %s | %s: %s | %s%s | %s |' % (
+        step, fmt(med), fmt(fast), beside_name, fmt(beside[0]) if beside else '-',
+        ('%d' % goal) if goal else '-', mark, before))
+
+
+plain = cell(start, 'peer: one plain window')
+again = cell(start, 'Lumatra.exe, start over its tables')
+row('cold start to the first paint (first start, tables made)', cell(start, 'Lumatra.exe, first start'),
+    'one plain window', plain, 1000)
+row('start to the first paint over its tables', again, 'one plain window', plain, 1000, '926-1098 (load 1.6-5)')
+row('6000 x 4000 JPEG from the command line, painted', cell(start, 'Lumatra.exe, start with a picture'),
+    'the start without it', again, 1500, '3068-3570 (load 1.6-5)')
+small_open = cell(waits, 'open a 1920 x 1080 JPEG, painted')
+row('6000 x 4000 JPEG by the open command, painted', cell(waits, 'open a 6000 x 4000 JPEG, painted'),
+    '1920 x 1080 the same way', small_open, 1500)
+copy = cell(waits, 'baseline: one copy of the photo')
+row('lomo preview on that photo, painted', cell(waits, 'lomo preview on the photo, painted'),
+    'one copy of the photo', copy, 250)
+row('save that photo as PNG with its document file', cell(waits, 'save the photo as PNG (with its document file)'),
+    'opening it', cell(waits, 'open a 6000 x 4000 JPEG, painted'), 0)
+row('switch the skin with the main window open, painted', cell(waits, 'switch the skin, painted'),
+    'open a 1920 x 1080 JPEG', small_open, 300)
+row('switch between two open 1920 x 1080 documents, painted',
+    cell(waits, 'switch between two 1920 x 1080 documents'), 'opening one', small_open, 200)
+row('switch between two open 6000 x 4000 documents, painted',
+    cell(waits, 'switch between two 6000 x 4000 documents'), 'opening one',
+    cell(waits, 'open a 6000 x 4000 JPEG, painted'), 200)
+
+before_effects = {'lomo': '634 / 1453', 'glow': '371 / 1451', 'old photo': '500 / 1264', 'elegant': '351 / 891',
+                  'colour adjustment': '227 / 786', 'monochrome': '34 / 196', 'fade': '7.8 / 169',
+                  'torn edge': '22 / 191', 'bevel': '6.7 / 149', 'colour blend': '18 / 268'}
+ecopy = cell(effects, 'copy')
+for name in ('fade', 'torn edge', 'bevel', 'monochrome', 'lomo', 'glow', 'old photo', 'elegant', 'colour blend',
+             'colour adjustment'):
+    if name in effects:
+        row('preview, %s, 4000 x 3000' % name, effects[name], 'one copy', ecopy, 250, before_effects.get(name, ''))
+pcopy = cell(previews, 'copy of the picture (baseline)')
+for name, fig in previews.items():
+    if name.startswith('perspective') or name.startswith('frame'):
+        row('preview, %s, 4000 x 3000' % name, fig, 'one copy', pcopy, 300, '0.45-2 s (load ~8 builds)')
+
+commit = subprocess.run(['git', 'rev-parse', '--short=8', 'HEAD'], capture_output=True, text=True,
+                        cwd=os.path.dirname(page)).stdout.strip()
+load_after = open('/proc/loadavg').read().split()[:3]
+section = [HEADING, '',
+           'Made by `scripts/bench-user-report.sh` (one run of scripts/bench-start.sh, bench-user-waits.sh, '
+           'bench-effect-dialogs.sh and bench-dialog-previews.sh: release win64 under Wine on an Xvfb display, '
+           'the program\'s own windows). Commit %s; %d logical processors; load average %s before the run and '
+           '%s after it: the machine is shared with other builds, so compare each figure with the one beside it '
+           '(measured in the same run, seconds apart), not with another run. "Before this work": the same '
+           'benchmarks earlier on this machine (load stated; the effect previews at load ~11 and ~26).'
+           % (commit, os.cpu_count(), load_before, ' '.join(load_after)), '',
+           '| step | median ms | fastest ms | beside it in the same run (median ms) | goal ms | before this work (median ms) |',
+           '|---|---|---|---|---|---|'] + rows + ['']
+
+text = open(page).read() if os.path.exists(page) else ''
+at = text.find(HEADING)
+if at >= 0:
+    rest = text[at + len(HEADING):]
+    nxt = re.search(r'^## ', rest, re.M)
+    text = text[:at] + (rest[nxt.start():] if nxt else '')
+text = text.rstrip() + '\n\n' + '\n'.join(section)
+with open(page, 'w') as f:
+    f.write(text.rstrip() + '\n')
+print('wrote', page)
