@@ -16,6 +16,7 @@
 #include "document/ObjectRows.h"
 #include "document/ImageSmall.h"
 #include "foundation/HyCrypUtils.h"
+#include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
 
@@ -153,13 +154,53 @@ RawByteString ReadBytesAt(TStream& In, Int64 Pos, Int64 Count)
 
 // Bitmap's stream form (bottom-up rows) into Out, compressed at the highest
 // level when Compressed; returns the bytes written.
+// The bitmap stream of Bitmap (its SaveToStream with rows bottom up), byte
+// Offset on, Size bytes, for the compressor's threads.
+void ReadBitmapStream(TCustomBitmap32& Bitmap, size_t Offset, size_t Size, uint8_t* Out)
+{
+    const uint32_t W = static_cast<uint32_t>(Bitmap.Width()), H = static_cast<uint32_t>(Bitmap.Height());
+    const bool Pixels = Bitmap.Bits() && W > 0;
+    const uint32_t ImageSize = W * H * 4;
+    uint8_t Head[BitmapHeaderSize] = {};
+    auto Put = [&](Integer At, uint32_t V, Integer Bytes) {
+        for (Integer K = 0; K < Bytes; ++K) Head[At + K] = static_cast<uint8_t>(V >> (8 * K));
+    };
+    Put(0, 0x4D42, 2);
+    Put(2, BitmapHeaderSize + ImageSize, 4);
+    Put(10, BitmapHeaderSize, 4);
+    Put(14, 40, 4);
+    Put(18, W, 4);
+    Put(22, H, 4);
+    Put(26, 1, 2);
+    Put(28, 32, 2);
+    Put(34, ImageSize, 4);
+    while (Size > 0) {
+        if (Offset < BitmapHeaderSize) {
+            const size_t N = std::min<size_t>(Size, BitmapHeaderSize - Offset);
+            std::memcpy(Out, Head + Offset, N);
+            Offset += N, Out += N, Size -= N;
+            continue;
+        }
+        const size_t At = Offset - BitmapHeaderSize, RowBytes = size_t(W) * 4;
+        if (!Pixels) return;
+        const size_t Y = At / RowBytes, InRow = At % RowBytes, N = std::min(Size, RowBytes - InRow);
+        std::memcpy(Out, reinterpret_cast<const uint8_t*>(Bitmap.GetRowPtr(static_cast<Integer>(H - 1 - Y))) + InRow, N);
+        Offset += N, Out += N, Size -= N;
+    }
+}
+
 Int64 WritePictureBlock(TStream& Out, TCustomBitmap32& Bitmap, bool Compressed)
 {
     const Int64 Start = Out.Position();
     if (Compressed) {
-        TCompressionStream Z(clMax, &Out);
-        Bitmap.SaveToStream(&Z, true);
-        Z.Finish();
+        // One zlib stream at the strongest zlib level, compressed in slices
+        // on every processor (a whole picture took seconds on one).
+        const size_t Size =
+            BitmapHeaderSize + (Bitmap.Bits() && Bitmap.Width() > 0 ? size_t(Bitmap.Width()) * Bitmap.Height() * 4 : 0);
+        const std::vector<uint8_t> Z = DeflateZlib(
+            Size, [&Bitmap](size_t Offset, size_t N, uint8_t* Into) { ReadBitmapStream(Bitmap, Offset, N, Into); },
+            9);
+        Out.WriteBuffer(Z.data(), static_cast<Integer>(Z.size()));
     } else {
         Bitmap.SaveToStream(&Out, true);
     }

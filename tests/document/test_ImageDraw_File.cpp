@@ -692,6 +692,23 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
     EXPECT_EQ(View.Layers()->Count(), Layers);
 }
 
+TEST_F(DocumentFile, ALargeEditedRasterComesBackFromTheDocumentFile)
+{
+    // A raster of several compression slices, edited, so that the document
+    // file holds it besides the original.
+    const String Image = Folder + u"large.bmp";
+    auto Doc = OpenNew(Image, 1100, 700, 5);
+    Doc->SrcBmp()->FillRectS(100, 100, 900, 300, 0xFF20A040);
+    Doc->SetSrcBmpChanged(true);
+    auto Expected = Picture(1100, 700, 5);
+    Expected->FillRectS(100, 100, 900, 300, 0xFF20A040);
+    ASSERT_TRUE(Doc->SaveAs(Folder + u"large.png"));
+    Doc.reset();
+    auto Again = Open(Folder + u"large.png");
+    EXPECT_TRUE(SamePixels(Again->SrcBmp(), Expected.get()));
+    EXPECT_TRUE(SamePixels(Again->OriBmp(), Picture(1100, 700, 5).get()));
+}
+
 TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
 {
     static Integer Decodes;

@@ -41,3 +41,18 @@ void PaintGradientTile(TCustomBitmap32& Bitmap, const TGradientBlend& Blend, boo
     Bitmap.FrameRectS(1, 1, 32, 32, Current ? 0xFF000000 : 0xFFFFFFFF);
     PaintGradient(Bitmap, TRect{2, 2, 31, 31}, Blend, true);
 }
+
+void PaintHatchPicture(TCustomBitmap32& Bitmap, Integer Pattern, TColor Fore, TColor Back, Integer Size)
+{
+    Bitmap.SetSize(Size, Size);
+    Bitmap.Clear(0xFFFFFFFF);
+    {
+        TBitmapGraphics Scope(Bitmap);
+        if (Scope) {
+            TGPPtr<IGPBrush> Brush(new TGPHatchBrush(GdiHatchStyle(Pattern), WithOpacity(Fore, 255),
+                                                     WithOpacity(Back, 255)));
+            Scope.Graphics()->FillRectangleI(Brush, TGPRect{1, 1, Size - 2, Size - 2});
+        }
+    }
+    Bitmap.FrameRectS(0, 0, Size, Size, 0xFF808080);
+}

@@ -1,5 +1,7 @@
 #include "foundation/win/HyFileUtils_Image.h"
 
+#include "Component/Raster32/Ras32_System.h"
+
 #include <algorithm>
 #include <array>
 #include <csetjmp>
@@ -98,20 +100,12 @@ void NoMessage(j_common_ptr) {}
 void TouchPagesInParallel(TColor32* Bits, size_t Count)
 {
     constexpr size_t PageWords = 4096 / sizeof(TColor32), MinWords = size_t(8) << 18;  // from 8 MB
-    const size_t Threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 16);
-    if (Count < MinWords || Threads < 2) return;
-    const size_t Share = (Count / Threads + PageWords - 1) / PageWords * PageWords;
-    auto Touch = [Bits, Count](size_t From, size_t To) {
-        for (size_t I = From; I < std::min(To, Count); I += PageWords) Bits[I] = 0;
-    };
-    std::vector<std::thread> Pool;
-    try {
-        for (size_t T = 1; T < Threads; ++T) Pool.emplace_back(Touch, T * Share, (T + 1) * Share);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the rest is touched here or by the decoder.
-    }
-    Touch(0, Share);
-    for (std::thread& T : Pool) T.join();
+    if (Count < MinWords) return;
+    // On the raster engine's threads, made once (a thread made for each
+    // picture cost more than the touching on a busy machine).
+    ParallelParts(Count, MinWords / 2, PageWords, [Bits](size_t From, size_t To) {
+        for (size_t I = From; I < To; I += PageWords) Bits[I] = 0;
+    });
 }
 
 // Decodes Data straight into Bitmap's rows as opaque BGRA: libjpeg-turbo

@@ -283,3 +283,62 @@ std::vector<uint8_t> EncodePng(Integer Width, Integer Height, bool Alpha, const 
         Level, Threads);
     return Out;
 }
+
+std::vector<uint8_t> DeflateZlib(size_t Size, const TDeflateReader& Read, Integer Level, Integer Threads)
+{
+    Level = std::clamp(Level, PngFastestLevel, PngMaxLevel);
+    try {
+        const size_t Count = std::max<size_t>((Size + SliceBytes - 1) / SliceBytes, 1);
+        std::vector<TSlice> Slices(Count);
+        if (Threads <= 0) Threads = static_cast<Integer>(std::max(1u, std::thread::hardware_concurrency()));
+        Threads = std::min<Integer>(Threads, static_cast<Integer>(Count));
+        std::atomic<size_t> Next{0};
+        std::atomic<bool> Failed{false};
+        auto Work = [&](std::exception_ptr& Error) {
+            try {
+                TCompressor Compressor(libdeflate_alloc_compressor(Level));
+                if (!Compressor) throw std::bad_alloc();
+                std::vector<uint8_t> In, Out;
+                for (size_t I; !Failed && (I = Next++) < Count;) {
+                    const size_t From = I * SliceBytes, N = std::min(SliceBytes, Size - std::min(Size, From));
+                    In.resize(N);
+                    if (N) Read(From, N, In.data());
+                    Out.resize(libdeflate_deflate_compress_bound(Compressor.get(), N) + 8);
+                    const size_t Made = libdeflate_deflate_compress(Compressor.get(), In.data(), N, Out.data(), Out.size());
+                    if (Made == 0) throw Exception(u"The data could not be compressed");
+                    TSlice& S = Slices[I];
+                    S.Deflated.assign(Out.begin(), Out.begin() + static_cast<ptrdiff_t>(Made));
+                    S.Adler = libdeflate_adler32(1, In.data(), N);
+                    S.RawSize = N;
+                    if (I + 1 < Count) MakeJoinable(S.Deflated);
+                }
+            } catch (...) {
+                Error = std::current_exception();
+                Failed = true;
+            }
+        };
+        std::vector<std::exception_ptr> Errors(static_cast<size_t>(Threads));
+        std::vector<std::thread> Pool;
+        for (Integer T = 1; T < Threads; ++T) Pool.emplace_back(Work, std::ref(Errors[static_cast<size_t>(T)]));
+        Work(Errors[0]);
+        for (std::thread& T : Pool) T.join();
+        for (std::exception_ptr& E : Errors)
+            if (E) std::rethrow_exception(E);
+        size_t Total = 6;
+        for (const TSlice& S : Slices) Total += S.Deflated.size();
+        std::vector<uint8_t> Z;
+        Z.reserve(Total);
+        Z.push_back(0x78);
+        Z.push_back(static_cast<uint8_t>(Level < 2 ? 0x01 : Level < 6 ? 0x5E : Level == 6 ? 0x9C : 0xDA));
+        uint32_t Adler = 1;
+        for (size_t I = 0; I < Count; ++I) {
+            Adler = I == 0 ? Slices[I].Adler : CombineAdler32(Adler, Slices[I].Adler, Slices[I].RawSize);
+            Z.insert(Z.end(), Slices[I].Deflated.begin(), Slices[I].Deflated.end());
+            std::vector<uint8_t>().swap(Slices[I].Deflated);
+        }
+        for (int K = 0; K < 4; ++K) Z.push_back(static_cast<uint8_t>(Adler >> (24 - 8 * K)));
+        return Z;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(u"Out of memory while compressing");
+    }
+}

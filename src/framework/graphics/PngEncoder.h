@@ -34,3 +34,12 @@ void EncodePng(Integer Width, Integer Height, bool Alpha, const TPngRowReader& R
 // The same file in memory.
 std::vector<uint8_t> EncodePng(Integer Width, Integer Height, bool Alpha, const TPngRowReader& Row,
                                Integer Level = PngDefaultLevel, Integer Threads = 0);
+
+// Fills Out with the Size bytes of the input from Offset on. Called from
+// several threads at once.
+using TDeflateReader = std::function<void(size_t Offset, size_t Size, uint8_t* Out)>;
+// Size bytes of input as one zlib stream, compressed the way the PNG data is
+// (libdeflate at Level, limited to 1 .. 12, in slices of about 2 MB on
+// Threads threads, 0 every processor, joined into one stream): any inflater
+// reads it. Raises EOutOfMemory when the buffers cannot be had.
+std::vector<uint8_t> DeflateZlib(size_t Size, const TDeflateReader& Read, Integer Level, Integer Threads = 0);

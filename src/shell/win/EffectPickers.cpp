@@ -1,9 +1,14 @@
 #include "shell/win/EffectPickers.h"
 
+#include <algorithm>
+
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/ShadowReflect.h"
+#include "dialogs/win/CustomGradientForm.h"
+#include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "document/ImageDraw.h"
+#include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyPresets.h"
 #include "shell/GradientPanelCore.h"
@@ -12,6 +17,9 @@
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "framework/controls/win/ImgList.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/frame/win/SkinMenus.h"
 
 namespace {
 
@@ -46,6 +54,7 @@ void TEffectPickers::CreateControls()
     imgReflect = Preview(u"imgReflect", 35);
     imgShadow->OnClick = [this](TObject* S) { imgShadowClick(S); };
     imgReflect->OnClick = [this](TObject* S) { imgReflectClick(S); };
+    MakeGradientMenus();
     // The bar's refresh fills the previews after the option panels.
     TToolPanels& Tools = FForm.ToolPanels();
     auto Before = Tools.OnFillPanels;
@@ -73,8 +82,77 @@ TDataTable* TEffectPickers::ReflectThumbs()
     return FReflectThumbDT.get();
 }
 
+// The pictures of the gradient menus' two items: none (a crossed white
+// box) and the object's own gradient (a strip).
+TImageList* TEffectPickers::GradientMenuPictures()
+{
+    if (FGradientPictures) return FGradientPictures;
+    FGradientPictures = new TImageList(&FForm);
+    FGradientPictures->SetSize(48, 20);
+    TBitmap32 P;
+    TBitmap B;
+    B.SetPixelFormat(pf24bit);
+    P.SetSize(48, 20);
+    P.Clear(0xFFFFFFFF);
+    P.FrameRectS(0, 0, 48, 20, 0xFF808080);
+    P.LineS(0, 0, 47, 19, 0xFFFF0000);
+    B.Assign(&P);
+    FGradientPictures->Add(&B);
+    P.Clear(0xFFFFFFFF);
+    TGradientBlend Blend;
+    Blend.Colors = {TGPColor{0xFF000000}, TGPColor{0xFFFFFFFF}};
+    Blend.Positions = {0.0f, 1.0f};
+    PaintGradient(P, TRect{0, 0, 48, 20}, Blend, false);
+    P.FrameRectS(0, 0, 48, 20, 0xFF808080);
+    B.Assign(&P);
+    FGradientPictures->Add(&B);
+    return FGradientPictures;
+}
+
+void TEffectPickers::MakeGradientMenus()
+{
+    auto Make = [&](TWinControl* Parent, const String& Name, const String& MenuName, Integer X, Integer Y,
+                    Integer W, TsfSkinImagesMenu*& Menu) {
+        auto* B = new TsfSkinMenuSpeedButton(&FForm);
+        B->SetName(Name);
+        B->SetSkinData(FForm.SkinData());
+        B->SetUseSkinSize(false);
+        B->SetFlat(true);
+        B->SetCaption(GetLangText(1, 372));
+        B->SetHint(GetLangText(1, 376));
+        B->SetShowHint(true);
+        B->SetBounds(X, Y, W, 24);
+        B->SetParent(Parent);
+        Menu = new TsfSkinImagesMenu(&FForm);
+        Menu->SetName(MenuName);
+        Menu->SetSkinData(FForm.SkinData());
+        Menu->SetImages(GradientMenuPictures());
+        Menu->SetColumnsCount(1);
+        Menu->AddItem(0, GetLangText(1, 377), false, clNone);
+        Menu->AddItem(1, GetLangText(1, 375), false, clNone);
+        B->SetSkinImagesMenu(Menu);
+        return B;
+    };
+    sbGradient = Make(FForm.Layout().PartAs<TWinControl>(u"pnlShape"), u"sbGradient", u"ImagesMenuGradient", 236, 64,
+                      62, ImagesMenuGradient);
+    ImagesMenuGradient->OnItemClick = [this](TObject*) {
+        ImagesMenuGradientItemClick(ImagesMenuGradient->ItemIndex());
+    };
+    if (auto* Text = FForm.Layout().PartAs<TWinControl>(u"pnlText")) {
+        sbTextGradient = Make(Text, u"sbTextGradient", u"ImagesMenuTextGradient", 146, 46, 70, ImagesMenuTextGradient);
+        ImagesMenuTextGradient->OnItemClick = [this](TObject*) {
+            ImagesMenuTextGradientItemClick(ImagesMenuTextGradient->ItemIndex());
+        };
+    }
+}
+
 void TEffectPickers::Fill(const TPropertyVisibility& V)
 {
+    const TShapeProps& P = FForm.ToolPanels().Props();
+    sbGradient->SetVisible(V.Gradient);
+    ImagesMenuGradient->StoreItemIndex(std::clamp(GradientMenuItem(P.GradientMode), 0, 1));
+    if (ImagesMenuTextGradient)
+        ImagesMenuTextGradient->StoreItemIndex(std::clamp(TextGradientMenuItem(P.TextGradientMode), 0, 1));
     imgShadow->SetVisible(V.ShadowReflect);
     imgReflect->SetVisible(V.ShadowReflect);
     if (!V.ShadowReflect) return;
@@ -176,6 +254,52 @@ void TEffectPickers::imgReflectClick(TObject*)
     } else if (Shape && Doc) {
         RestoreReflect(*Shape, Kept);
         Doc->Draw();
+    }
+    SyncProperties();
+}
+
+void TEffectPickers::ImagesMenuGradientItemClick(Integer Item) { GradientItemClick(Item, false); }
+
+void TEffectPickers::ImagesMenuTextGradientItemClick(Integer Item) { GradientItemClick(Item, true); }
+
+void TEffectPickers::GradientItemClick(Integer Item, bool IsText)
+{
+    if (Item < 0) return;
+    TRow* Row = ToolRowOf(FForm);
+    TImageDraw* Doc = FForm.Documents().Live();
+    TToolPanels& Tools = FForm.ToolPanels();
+    const TShapeType Tool = Tools.Tools().ShapeType();
+    bool Confirmed = false;
+    if (Item == 1 && Row && GradientObjTable) {
+        TImgShape* Current = Doc ? Doc->Shape() : nullptr;
+        const TGradientFields Kept = Current ? KeepGradient(*Current, IsText) : TGradientFields{};
+        const Integer Result = ShowAtShadowPlace(std::make_unique<TfrmCustomGradient>(
+            Application, FForm.SkinData(), &FForm, Doc, *Row, *GradientObjTable, Tool == shArrow || Tool == shLine,
+            IsText));
+        FForm.AfterModalDialog();
+        if (Result != mrOk) {
+            // Cancel: the object as it was, and nothing for undo.
+            if (Current && Doc) {
+                RestoreGradient(*Current, Kept, IsText);
+                Doc->Draw();
+            }
+            SyncProperties();
+            return;
+        }
+        Confirmed = true;
+    }
+    const Integer Mode = IsText ? TextGradientModeOfItem(Item) : GradientModeOfItem(Item);
+    Integer& Current = IsText ? Tools.ShapeProps().TextGradientMode : Tools.ShapeProps().GradientMode;
+    if (!Confirmed && Mode == Current) return;
+    Current = Mode;
+    if (Tool != shNone && Row) {
+        const Integer Cell = IsText ? PropCell::TextGradientMode : PropCell::GradientMode;
+        while (Row->ItemCount() <= Cell) Row->AddItem(String());
+        Row->GetItem(Cell)->SetValue(Mode);
+    }
+    if (Doc) {
+        Doc->SetProperty(IsText ? u"TextGradientMode" : u"GradientMode", Mode, true);
+        Doc->SaveUndo();
     }
     SyncProperties();
 }

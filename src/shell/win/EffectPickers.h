@@ -16,6 +16,9 @@ class TfrmZezavEzazer;
 class TImage32;
 class TObject;
 class TDataTable;
+class TImageList;
+class TsfSkinImagesMenu;
+class TsfSkinMenuSpeedButton;
 
 class TEffectPickers {
 public:
@@ -29,6 +32,12 @@ public:
 
     TImage32* imgShadow = nullptr;
     TImage32* imgReflect = nullptr;
+    // The gradient menus of the bar and of the text panel: no gradient, or
+    // the object's own (which opens the object gradient dialog).
+    TsfSkinMenuSpeedButton* sbGradient = nullptr;
+    TsfSkinImagesMenu* ImagesMenuGradient = nullptr;
+    TsfSkinMenuSpeedButton* sbTextGradient = nullptr;
+    TsfSkinImagesMenu* ImagesMenuTextGradient = nullptr;
 
     // The pictures of the shadow and reflection packs (loaded on first use).
     TDataTable* ShadowThumbs();
@@ -38,6 +47,8 @@ public:
     void DrawReflectPreview();
     void imgShadowClick(TObject* Sender);
     void imgReflectClick(TObject* Sender);
+    void ImagesMenuGradientItemClick(Integer Item);
+    void ImagesMenuTextGradientItemClick(Integer Item);
 
     // Called with each dialog just before it shows (tests drive it from here).
     std::function<void(TForm&)> OnDialogShown;
@@ -45,9 +56,14 @@ public:
 private:
     Integer ShowAtShadowPlace(std::unique_ptr<TForm> Dialog);
     void Fill(const TPropertyVisibility& V);
+    void MakeGradientMenus();
+    TImageList* GradientMenuPictures();
+    // Item of a gradient menu: the dialog for the custom item, then the mode.
+    void GradientItemClick(Integer Item, bool IsText);
     // The bar's properties again from the object or the tool.
     void SyncProperties();
 
     TfrmZezavEzazer& FForm;
     std::unique_ptr<TDataTable> FShadowThumbDT, FReflectThumbDT;
+    TImageList* FGradientPictures = nullptr;  // owned by the form
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,3 +149,29 @@ TEST(PngEncoder, RefusesAnEmptyPicture)
 }
 
 }  // namespace
+
+TEST(DeflateZlib, AnyInflaterReadsBackTheInput)
+{
+    // Around the slice size, compressible and not, at the ends of the levels.
+    std::mt19937 Random(9);
+    for (size_t Size : {size_t(0), size_t(1), size_t(2) << 20, (size_t(5) << 20) + 3}) {
+        std::vector<uint8_t> In(Size);
+        for (size_t I = 0; I < Size; ++I) In[I] = static_cast<uint8_t>(I % 3000 < 1500 ? I / 7 : Random());
+        for (Integer Level : {1, 9, 12}) {
+            const std::vector<uint8_t> Z = DeflateZlib(
+                Size, [&](size_t Offset, size_t N, uint8_t* Out) { std::memcpy(Out, In.data() + Offset, N); }, Level);
+            std::vector<uint8_t> Back(Size + 16);
+            uLongf BackSize = static_cast<uLongf>(Back.size());
+            ASSERT_EQ(uncompress(Back.data(), &BackSize, Z.data(), static_cast<uLong>(Z.size())), Z_OK)
+                << Size << " " << Level;
+            ASSERT_EQ(BackSize, Size);
+            Back.resize(Size);
+            EXPECT_EQ(Back, In) << Size << " " << Level;
+            // The same bytes whatever the number of threads.
+            EXPECT_EQ(DeflateZlib(
+                          Size, [&](size_t Offset, size_t N, uint8_t* Out) { std::memcpy(Out, In.data() + Offset, N); },
+                          Level, 1),
+                      Z);
+        }
+    }
+}

@@ -9,8 +9,12 @@
 #include "../../dialogs/win/DialogTest.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/win/CustomGradientForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
+#include "foundation/Global.h"
+#include "shell/win/GradientPanel.h"
 #include "document/ImageDraw.h"
+#include "document/win/ImageDraw_Win.h"
 #include "foundation/HyPresets.h"
 #include "shell/win/EffectPickers.h"
 #include "shell/win/OpenDocuments.h"
@@ -21,6 +25,14 @@
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinTrackBars.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinPanels.h"
+#include "skin/controls/win/sfColorCtrls.h"
+#include "skin/controls/win/SkinScrollBar.h"
+#include "skin/frame/win/SkinMenus.h"
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -156,4 +168,260 @@ TEST_F(Pickers, MissingPacksLeaveFlatPreviews)
     TBitmap32* B = Form->EffectPickers().imgShadow->Bitmap();
     EXPECT_EQ(B->Pixel(0, 0), B->Pixel(31, 31));
     EXPECT_EQ(B->Pixel(16, 16), B->Pixel(0, 0));
+}
+
+namespace {
+
+class GradientMenus : public Pickers {
+protected:
+    void SetUp() override
+    {
+        Pickers::SetUp();
+        if (HasFatalFailure()) return;
+        // The objects' own drawing, as the program installs it at start-up.
+        InstallImageDrawHooks();
+        for (Integer k = 0; k < PropertyTable->ItemCount(); ++k) PropertyTable->GetItem(k)->GetItem(29)->SetValue(-1);
+        // A thick arrow: room for the fill inside its shaft.
+        PropertyTable->GetItem(shArrow)->GetItem(18)->SetValue(16);
+        PropertyTable->GetItem(shArrow)->GetItem(50)->SetValue(0);
+    }
+    TImgShape* DrawArrow()
+    {
+        Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape2")));
+        Drag({30, 100}, {270, 100});
+        return Doc()->ShapeCount() == 1 ? Doc()->Shape() : nullptr;
+    }
+    // Opens the bar's gradient menu by a click and clicks its item Item;
+    // Script runs in the dialog the custom item opens.
+    void ChooseGradientItem(Integer Item, std::function<void(TfrmCustomGradient&)> Script = nullptr)
+    {
+        TEffectPickers& P = Form->EffectPickers();
+        P.OnDialogShown = [Script](TForm& Dialog) {
+            auto* Typed = dynamic_cast<TfrmCustomGradient*>(&Dialog);
+            ASSERT_NE(Typed, nullptr);
+            WhenModal(Typed, [Typed, Script] {
+                if (Script) Script(*Typed);
+            });
+        };
+        Click(ScreenCentre(P.sbGradient));
+        TsfSkinImagesMenu* M = P.ImagesMenuGradient;
+        ASSERT_TRUE(guitest::PumpUntil([&] { return M->PopupWindow() && IsWindowVisible(M->PopupWindow()->Handle()); }, 3000));
+        TsfSkinImagesMenuPopupWindow* W = M->PopupWindow();
+        const TRect R = M->ImagesItems()->GetItem(Item)->ItemRect;
+        const TPoint At{W->Left() + (R.Left + R.Right) / 2, W->Top() + (R.Top + R.Bottom) / 2};
+        guitest::MovePointer(At);
+        guitest::Pump();
+        Click(At);
+        guitest::Pump();
+        P.OnDialogShown = nullptr;
+    }
+    // The screen colours along the arrow's shaft (picture row 100).
+    std::vector<TColor32> Shaft()
+    {
+        const TPoint A = Screen({60, 98}), B = Screen({220, 103});
+        auto Shot = guitest::CaptureScreen(TRect{A.X, A.Y, B.X, B.Y});
+        std::vector<TColor32> Out;
+        for (Integer y = 0; y < B.Y - A.Y; ++y)
+            for (Integer x = 0; x < B.X - A.X; ++x) Out.push_back(Shot->Pixel(x, y) & 0xFFFFFF);
+        return Out;
+    }
+    static Integer CountNear(const std::vector<TColor32>& Pixels, TColor32 Colour, Integer Tolerance = 40)
+    {
+        Integer N = 0;
+        for (TColor32 P : Pixels) {
+            const Integer DR = Integer((P >> 16) & 255) - Integer((Colour >> 16) & 255);
+            const Integer DG = Integer((P >> 8) & 255) - Integer((Colour >> 8) & 255);
+            const Integer DB = Integer(P & 255) - Integer(Colour & 255);
+            if (std::abs(DR) <= Tolerance && std::abs(DG) <= Tolerance && std::abs(DB) <= Tolerance) ++N;
+        }
+        return N;
+    }
+};
+
+// A 16 x 16 green picture for the texture kind.
+String GreenTexture()
+{
+    const std::string Path = "gradient_texture_green.bmp";
+    std::ofstream F(Path, std::ios::binary);
+    const uint32_t W = 16, H = 16, Row = W * 3, Size = 54 + Row * H;
+    unsigned char Head[54] = {'B', 'M'};
+    auto Put32 = [&](int At, uint32_t V) {
+        for (int i = 0; i < 4; ++i) Head[At + i] = static_cast<unsigned char>(V >> (8 * i));
+    };
+    Put32(2, Size);
+    Put32(10, 54);
+    Put32(14, 40);
+    Put32(18, W);
+    Put32(22, H);
+    Head[26] = 1;
+    Head[28] = 24;
+    F.write(reinterpret_cast<const char*>(Head), 54);
+    for (uint32_t i = 0; i < W * H; ++i) F.write("\x00\xC0\x00", 3);  // blue, green, red
+    F.close();
+    wchar_t Full[MAX_PATH];
+    GetFullPathNameW(L"gradient_texture_green.bmp", MAX_PATH, Full, nullptr);
+    return String(reinterpret_cast<const char16_t*>(Full));
+}
+
+}  // namespace
+
+TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
+{
+    TImgShape* S = DrawArrow();
+    ASSERT_NE(S, nullptr);
+    ASSERT_TRUE(Form->EffectPickers().sbGradient->Visible());
+    const std::vector<TColor32> Solid = Shaft();
+
+    // Hatch: black on white across the shaft; the tool's defaults follow.
+    Integer Undo = Doc()->UndoCount();
+    bool Offered[GradientKind::Count] = {};
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+        for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
+        Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
+        guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }, 2000);
+        D.clHatchForeColor->SetColorValue(0);
+        D.clHatchBackColor->SetColorValue(0xFFFFFF);
+        Click(ScreenCentre(D.btnOk));
+    });
+    const bool Expected[GradientKind::Count] = {true, false, false, false, true, true};
+    for (Integer k = 0; k < GradientKind::Count; ++k) EXPECT_EQ(Offered[k], Expected[k]) << k;
+    EXPECT_EQ(S->GradientMode(), 0);
+    EXPECT_EQ(S->GradientFillMode(), GradientKind::Hatch);
+    EXPECT_GT(Doc()->UndoCount(), Undo);
+    TRow* Row = PropertyTable->GetItem(shArrow);
+    EXPECT_EQ(Row->GetItem(29)->Value(), 0);
+    EXPECT_EQ(Row->GetItem(95)->Value(), GradientKind::Hatch);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return CountNear(Shaft(), 0x000000) > 50; }, 3000));
+    std::vector<TColor32> Hatch = Shaft();
+    EXPECT_GT(CountNear(Hatch, 0xFFFFFF), 50);
+    EXPECT_LT(CountNear(Hatch, 0xFF0000), 20);
+
+    // Linear: red at the start, blue at the end.
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+        Click(ScreenCentre(D.rbMode[GradientKind::Linear]));
+        D.Stops().Load(u"255/16711680", u"100/100", u"0/1");
+        D.DrawGradientBar();
+        D.editAngle->SetValue(0);
+        Click(ScreenCentre(D.btnOk));
+    });
+    EXPECT_EQ(S->GradientFillMode(), GradientKind::Linear);
+    auto Column = [&](Integer X) {
+        const TPoint P = Screen({X, 100});
+        return guitest::CaptureScreen(TRect{P.X, P.Y, P.X + 1, P.Y + 1})->Pixel(0, 0) & 0xFFFFFF;
+    };
+    // The red-to-blue blend spans the rectangle grown by three pen widths:
+    // red leads at the start, blue at the end, no green anywhere.
+    auto RedLeads = [](TColor32 C) { return ((C >> 16) & 255) > (C & 255) + 40 && ((C >> 8) & 255) < 40; };
+    auto BlueLeads = [](TColor32 C) { return (C & 255) > ((C >> 16) & 255) + 40 && ((C >> 8) & 255) < 40; };
+    guitest::PumpUntil([&] { return RedLeads(Column(60)); }, 3000);
+    EXPECT_TRUE(RedLeads(Column(60))) << std::hex << Column(60);
+    EXPECT_TRUE(BlueLeads(Column(220))) << std::hex << Column(220);
+
+    // Texture: the chosen picture tiles the shaft; without a file OK is refused.
+    const String Texture = GreenTexture();
+    std::vector<String> Messages;
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+        D.OnMessage = [&](const String& Text, Cardinal) {
+            Messages.push_back(Text);
+            return IDOK;
+        };
+        D.OnChooseFile = [&](const String&) { return Texture; };
+        Click(ScreenCentre(D.rbMode[GradientKind::Texture]));
+        D.editFile->SetText(String());
+        Click(ScreenCentre(D.btnOk));
+        EXPECT_TRUE(D.Visible());
+        Click(ScreenCentre(D.btnFile));
+        EXPECT_EQ(D.editFile->Text(), Texture);
+        Click(ScreenCentre(D.btnOk));
+    });
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], GetLangText(2, 62));
+    EXPECT_EQ(S->GradientFillMode(), GradientKind::Texture);
+    EXPECT_EQ(S->GradientTextureFileName(), Texture);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return CountNear(Shaft(), 0x00C000) > 200; }, 3000));
+    std::remove("gradient_texture_green.bmp");
+}
+
+TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
+{
+    TImgShape* S = DrawRectangle();
+    ASSERT_NE(S, nullptr);
+    S->SetGradientMode(-1);
+    const Integer Undo = Doc()->UndoCount();
+    bool SawLive = false;
+    bool Offered[GradientKind::Count] = {};
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+        for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
+        Click(ScreenCentre(D.rbMode[GradientKind::Radial]));
+        SawLive = guitest::PumpUntil([&] { return S->GradientMode() == 0 && S->GradientFillMode() == 1; }, 2000);
+        Click(ScreenCentre(D.btnCancel));
+    });
+    EXPECT_TRUE(SawLive);
+    for (bool Shown : Offered) EXPECT_TRUE(Shown);
+    EXPECT_EQ(S->GradientMode(), -1);
+    EXPECT_EQ(Doc()->UndoCount(), Undo);
+    EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), -1);
+
+    // No gradient when there is none: nothing happens.
+    ChooseGradientItem(0);
+    EXPECT_EQ(Doc()->UndoCount(), Undo);
+    // OK sets the tool's mode to the object's own and records a step.
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) { Click(ScreenCentre(D.btnOk)); });
+    EXPECT_EQ(S->GradientMode(), 0);
+    EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), 0);
+    EXPECT_EQ(Doc()->UndoCount(), Undo + 1);
+    // Back to none: one more step.
+    ChooseGradientItem(0);
+    EXPECT_EQ(S->GradientMode(), -1);
+    EXPECT_EQ(Doc()->UndoCount(), Undo + 2);
+}
+
+// The gradient tool with the "Transparent Stripes" preset chosen from the
+// panel's list paints hard bands: every pixel of the row is the fore colour
+// or the picture, with no blend between.
+TEST_F(GradientMenus, TransparentStripesPaintHardBands)
+{
+    ConfigTable->GetItem(1)->GetItem(23)->SetValue(0x0000FF);
+    GradientTable->GetProp(2)->SetValue(0);
+    Integer Stripes = -1;
+    for (Integer i = 0; i < GradientTable->ItemCount(); ++i)
+        if (GradientTable->GetItem(i)->GetItem(12)->Text() == u"Transparent Stripes") Stripes = i;
+    ASSERT_GE(Stripes, 0);
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbSelection6")));
+    TGradientPanel& G = Form->GradientPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
+    Click(ScreenCentre(G.sbGradientList));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlGradientList->Visible(); }, 2000));
+    TImage32* Tile = G.FGradientThumbBox[static_cast<size_t>(Stripes)];
+    if (G.ScrollBarGra->Visible()) G.ScrollBarGra->SetPosition(G.ScrollBarGra->Max());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Tile->Visible() && Tile->Top() >= 0; }, 2000));
+    Click(ScreenCentre(Tile));
+    EXPECT_EQ(GradientTable->GetProp(1)->Value(), Stripes);
+    EXPECT_EQ(G.GradientIndex(), Stripes);
+    Click(ScreenCentre(G.sbGradientList));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !G.pnlGradientList->Visible(); }, 2000));
+
+    Drag({20, 150}, {280, 150});
+    const TPoint A = Screen({20, 150}), B = Screen({280, 151});
+    std::vector<TColor32> Row;
+    guitest::PumpUntil([&] {
+        auto Shot = guitest::CaptureScreen(TRect{A.X, A.Y, B.X, B.Y});
+        Row.clear();
+        for (Integer x = 0; x < B.X - A.X; ++x) Row.push_back(Shot->Pixel(x, 0) & 0xFFFFFF);
+        return CountNear(Row, 0xFF0000, 8) > 60;
+    }, 3000);
+    Integer Red = 0, White = 0, Between = 0, Runs = 0;
+    for (size_t i = 0; i < Row.size(); ++i) {
+        const bool IsRed = CountNear({Row[i]}, 0xFF0000, 8) == 1;
+        const bool IsWhite = CountNear({Row[i]}, 0xFFFFFF, 8) == 1;
+        Red += IsRed;
+        White += IsWhite;
+        Between += !IsRed && !IsWhite;
+        if (IsRed && (i == 0 || CountNear({Row[i - 1]}, 0xFF0000, 8) == 0)) ++Runs;
+    }
+    EXPECT_GT(Red, 60);
+    EXPECT_GT(White, 60);
+    EXPECT_EQ(Runs, 4);  // four opaque bands, then the clear end
+    // At most one blended pixel at each edge of a band.
+    EXPECT_LE(Between, 2 * (2 * Runs + 1));
 }

@@ -1,0 +1,781 @@
+#include "dialogs/win/CustomGradientForm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/ImageFramesCore.h"
+#include "dialogs/MainWindowServices.h"
+#include "dialogs/win/GradientPaint.h"
+#include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/RemindConfirmForm.h"
+#include "dialogs/win/ShadowReflectForms.h"
+#include "document/ImageDraw.h"
+#include "document/base/ViDuza.h"
+#include "foundation/Global.h"
+#include "foundation/Global_Helpers.h"
+#include "foundation/win/Global_Win.h"
+#include "foundation/win/HyFileUtils_Image.h"
+#include "framework/controls/win/Dialogs.h"
+#include "framework/controls/win/ExtCtrls.h"
+#include "framework/controls/win/ImgList.h"
+#include "framework/controls/win/Menus.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinLabels.h"
+#include "skin/controls/win/SkinPanels.h"
+#include "skin/controls/win/SkinScrollBar.h"
+#include "skin/controls/win/SkinTrackBars.h"
+#include "skin/controls/win/sfColorCtrls.h"
+#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinMenus.h"
+
+namespace {
+
+template <class T>
+T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
+{
+    C->SetParent(Parent);
+    C->SetBounds(X, Y, W, H);
+    return C;
+}
+
+constexpr Integer BarLeft = 16, BarTop = 26, BarWidth = 360, BarHeight = 28;
+constexpr Integer ScrollWidth = 17;
+constexpr Integer HatchSide = 30;
+
+const char16_t* const ImageFilter =
+    u"Images (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff|*.*|*.*";
+
+Integer SliderValue(const TsfSkinSlider* S) { return static_cast<Integer>(std::lround(S->Value())); }
+
+}  // namespace
+
+TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowServices* Main,
+                                       TImageDraw* Doc, TRow& ToolRow, TDataTable& Presets, bool LineTool,
+                                       bool IsText)
+    : TForm(AOwner), IsTextGradient(IsText), FMain(Main), FDoc(Doc), FToolRow(ToolRow), FPresets(Presets),
+      FKinds(OfferedKinds(IsText, LineTool)), FStops(BarLeft, BarTop + BarHeight, BarWidth)
+{
+    SetName(u"frmCustomGradient");
+    SetBorderStyle(bsDialog);
+    SetClientWidth(409);
+    SetClientHeight(483);
+    sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetSkinData(SkinData);
+    const TColor GroupColor = Main ? Main->PanelBackColor() : clBtnFace;
+
+    auto Panel = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H) {
+        auto* P = Placed(new TsfSkinPanel(this), Parent, X, Y, W, H);
+        P->SetSkinData(SkinData);
+        P->SetCaption(String());
+        P->SetColor(GroupColor);
+        return P;
+    };
+    auto Label = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
+        auto* L = Placed(new TLabel(this), Parent, X, Y, W, 16);
+        L->SetAutoSize(false);
+        L->SetTransparent(true);
+        L->SetCaption(Caption);
+        return L;
+    };
+    auto Button = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
+        auto* B = Placed(new TsfSkinButton(this), Parent, X, Y, W, 25);
+        B->SetSkinData(SkinData);
+        B->SetCaption(Caption);
+        return B;
+    };
+    auto Colour = [&](TWinControl* Parent, const String& Name, Integer X, Integer Y) {
+        auto* C = Placed(new TsfSkinColorButton(this), Parent, X, Y, 60, 24);
+        C->SetName(Name);
+        C->SetSkinData(SkinData);
+        return C;
+    };
+
+    // The fill kinds and their settings; one kind's settings show at a time,
+    // in the same place.
+    gbMode = Panel(this, 8, 8, 393, 160);
+    Label(gbMode, 8, 4, 200, u" " + GetLangText(2, 51) + u" ");
+    for (Integer k = 0; k < GradientKind::Count; ++k) {
+        rbMode[k] = Placed(new TsfSkinCheckRadioBox(this), gbMode, 12, 24 + k * 22, 130, 20);
+        rbMode[k]->SetSkinData(SkinData);
+        rbMode[k]->SetRadio(true);
+        rbMode[k]->SetGroupIndex(1);
+        rbMode[k]->SetCaption(GetLangText(2, 52 + k));
+        rbMode[k]->SetVisible(FKinds.Shown[k]);
+    }
+    constexpr Integer PX = 150, PY = 26;
+    imgAngle = Placed(new TPaintBox(this), gbMode, PX, PY, 36, 36);
+    imgAngle->SetCursor(crHandPoint);
+    editAngle = Placed(new TsfSkinSpinEdit(this), gbMode, PX + 44, PY + 7, 60, 22);
+    editAngle->SetSkinData(SkinData);
+    editAngle->SetValueType(vtInteger);
+    editAngle->SetMinValue(0);
+    editAngle->SetMaxValue(360);
+    editAngle->SetIncrement(1);
+    lblAngleUnit = Label(gbMode, PX + 108, PY + 11, 20, u"°");
+    sliderEdgingWidth = Placed(new TsfSkinSlider(this), gbMode, PX, PY + 4, 150, 22);
+    sliderEdgingWidth->SetSkinData(SkinData);
+    sliderEdgingWidth->SetMinValue(MinEdgingWidth);
+    sliderEdgingWidth->SetMaxValue(MaxEdgingWidth);
+    sliderEdgingWidth->SetIncrement(1);
+    sliderEdgingWidth->SetValue(MinEdgingWidth);
+    lblEdgingWidthValue = Label(gbMode, PX + 156, PY + 8, 40, IntToStr(MinEdgingWidth));
+    mbHatchMode = Placed(new TsfSkinMenuSpeedButton(this), gbMode, PX, PY, 56, 38);
+    mbHatchMode->SetName(u"mbHatchMode");
+    mbHatchMode->SetSkinData(SkinData);
+    clHatchForeColor = Colour(gbMode, u"clHatchForeColor", PX + 64, PY + 7);
+    clHatchForeColor->SetHint(GetLangText(1, 369));
+    clHatchBackColor = Colour(gbMode, u"clHatchBackColor", PX + 130, PY + 7);
+    clHatchBackColor->SetHint(GetLangText(1, 370));
+    editFile = Placed(new TsfSkinEdit(this), gbMode, PX, PY + 7, 190, 22);
+    editFile->SetSkinData(SkinData);
+    editFile->SetReadOnly(true);
+    btnFile = Button(gbMode, PX + 196, PY + 6, 34, u"...");
+    lblTextureMissing = Label(gbMode, PX, PY + 34, 230, GetLangText(2, 61));
+    lblTextureMissing->Font()->SetColor(clRed);
+
+    // The hatch patterns: pictures drawn as the document draws them.
+    ImageList1 = new TImageList(this);
+    ImageList1->SetSize(HatchSide, HatchSide);
+    IMHatchMode = new TsfSkinImagesMenu(this);
+    IMHatchMode->SetSkinData(SkinData);
+    IMHatchMode->SetImages(ImageList1);
+    IMHatchMode->SetColumnsCount(6);
+    {
+        TBitmap32 Picture;
+        TBitmap B;
+        B.SetPixelFormat(pf24bit);
+        for (Integer i = 0; i < HatchPatternCount; ++i) {
+            PaintHatchPicture(Picture, i, clBlack, clWhite, HatchSide);
+            B.Assign(&Picture);
+            ImageList1->Add(&B);
+            IMHatchMode->AddItem(i, String(), false, clNone);
+        }
+    }
+    mbHatchMode->SetSkinImagesMenu(IMHatchMode);
+    IMHatchMode->OnItemClick = [this](TObject*) { HatchPatternChosen(IMHatchMode->ItemIndex()); };
+
+    // The stop editor.
+    gbEditor = Panel(this, 8, 176, 393, 190);
+    Label(gbEditor, 8, 4, 200, GetLangText(1, 365));
+    imgGradient = Placed(new TImage32(this), gbEditor, BarLeft, BarTop, BarWidth, BarHeight);
+    imgGradient->Bitmap()->SetSize(BarWidth, BarHeight);
+    for (Integer i = 0; i < TGradientStops::MaxStops; ++i) {
+        auto* M = Placed(new TShape(this), gbEditor, 0, FStops.MarkerTop(), 9, 9);
+        M->SetTag(i);
+        M->SetVisible(false);
+        M->OnMouseDown = [this, M](TObject*, TMouseButton, TShiftState, Integer X, Integer) {
+            FMoving = true;
+            FMovingMarker = true;
+            FMoveX = X;
+            FStops.Select(M->Tag());
+            ShowStopValues();
+        };
+        M->OnMouseMove = [this, M](TObject*, TShiftState, Integer X, Integer) {
+            if (FMoving) EditorMouseMove(X + M->Left(), 0);
+        };
+        M->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { EditorMouseUp(); };
+        FColorPoints[i] = M;
+    }
+    FArrowPoint = Placed(new TPaintBox(this), gbEditor, 0, FStops.Strip().Top, 11, 6);
+    FArrowPoint->OnPaint = [this](TObject*) {
+        TCanvas* C = FArrowPoint->Canvas();
+        C->Pen()->SetColor(clBlack);
+        C->Brush()->SetColor(clBlack);
+        const TPoint P[3] = {{5, 0}, {10, 5}, {0, 5}};
+        C->Polygon(P, 3);
+    };
+    lblPointPosition = Placed(new TLabel(this), gbEditor, 0, FStops.Strip().Bottom + 2, 33, 16);
+    lblPointPosition->SetAutoSize(false);
+    lblPointPosition->SetAlignment(taCenter);
+    lblPointPosition->SetHint(GetLangText(1, 366));
+    gbEditor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { EditorMouseDown(X, Y); };
+    gbEditor->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y) { EditorMouseMove(X, Y); };
+    gbEditor->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { EditorMouseUp(); };
+    auto* gbPoint = Panel(gbEditor, 8, 100, 377, 82);
+    Label(gbPoint, 8, 4, 200, GetLangText(1, 367));
+    Label(gbPoint, 8, 28, 60, GetLangText(1, 368, true));
+    clPointColor = Colour(gbPoint, u"clPointColor", 70, 24);
+    Label(gbPoint, 8, 56, 60, GetLangText(1, 371, true));
+    sliderPointOpacity = Placed(new TsfSkinSlider(this), gbPoint, 70, 52, 180, 22);
+    sliderPointOpacity->SetSkinData(SkinData);
+    sliderPointOpacity->SetMinValue(0);
+    sliderPointOpacity->SetMaxValue(100);
+    sliderPointOpacity->SetIncrement(1);
+    lblPointOpacityValue = Label(gbPoint, 254, 56, 40, String());
+    btnDeletePoint = Button(gbPoint, 294, 50, 76, GetLangText(1, 363));
+
+    chkGammaCorrection = Placed(new TsfSkinCheckRadioBox(this), this, 12, 370, 250, 20);
+    chkGammaCorrection->SetSkinData(SkinData);
+    chkGammaCorrection->SetCaption(GetLangText(2, 59));
+
+    // The presets.
+    gbPresets = Panel(this, 8, 394, 300, 82);
+    Label(gbPresets, 8, 2, 120, GetLangText(1, 361));
+    pnlThumb = Panel(gbPresets, 4, 18, 261 + ScrollWidth + 5, 60);
+    ScrollBar2 = Placed(new TsfSkinScrollBar(this), pnlThumb, pnlThumb->Width() - ScrollWidth, 0, ScrollWidth, 60);
+    ScrollBar2->SetSkinData(SkinData);
+    ScrollBar2->SetKind(sbVertical);
+    ScrollBar2->SetSmallChange(20);
+    ScrollBar2->SetLargeChange(40);
+    ScrollBar2->SetVisible(false);
+    ScrollBar2->OnChange = [this](TObject*) { DrawThumbs(-1); };
+    btnNew = Button(this, 316, 394, 85, GetLangText(1, 362));
+    btnOk = Button(this, 316, 422, 85, GetLangText(1, 47));
+    btnOk->SetDefault(true);
+    btnCancel = Button(this, 316, 451, 85, GetLangText(1, 48));
+    btnCancel->SetCancel(true);
+    pmThumb = new TsfSkinPopupMenu(this);
+    pmThumb->SetSkinData(SkinData);
+    muDelete = new TMenuItem(pmThumb);
+    muDelete->SetCaption(GetLangText(1, 363));
+    pmThumb->Items()->Add(muDelete);
+    muDelete->OnClick = [this](TObject*) { muDeleteClick(); };
+
+    Timer1 = new TTimer(this);
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(60);
+    Timer1->OnTimer = [this](TObject*) {
+        Timer1->SetEnabled(false);
+        DrawGradientBar();
+    };
+
+    SetCaption(GetLangText(2, 50));
+
+    // The colour buttons' live colours come to this dialog.
+    for (TsfSkinColorButton* C : {clPointColor, clHatchForeColor, clHatchBackColor}) {
+        C->SetMainWindowHandle(Handle());
+        C->OnShowTrackMenu = [this, C](TObject* S) {
+            if (FMain) FMain->clColorShowTrackMenu(S);
+            FColorButtonName = C->Name();
+            FColorButtonColor = C->ColorValue();
+            if (C == clPointColor) FStops.BeginColorPreview();
+        };
+        C->OnHideTrackMenu = [this, C](TObject* S) {
+            if (FMain) FMain->clColorHideTrackMenu(S);
+            // No choice: what was there before the drop-down opened.
+            const bool Chosen = FColorButtonName.empty();
+            if (C == clPointColor) {
+                if (FStops.EndColorPreview(Chosen)) {
+                    PlaceMarkers();
+                    ShowStopValues();
+                    DrawGradientBar();
+                }
+            } else if (!Chosen) {
+                (C == clHatchForeColor ? FHatchForeColor : FHatchBackColor) = FColorButtonColor;
+                ApplyGradient();
+            }
+            FColorButtonName.clear();
+        };
+        C->OnColorDialogClose = [this](TObject* S) {
+            if (FMain) FMain->clColorColorDialogClose(S);
+        };
+    }
+    clPointColor->OnChangeColor = [this](TObject*) {
+        FColorButtonName.clear();
+        if (FPending) return;
+        FStops.SetCurrentColor(clPointColor->ColorValue());
+        FColorPoints[FStops.Index()]->Brush()->SetColor(clPointColor->ColorValue());
+        DrawGradientBar();
+    };
+    clHatchForeColor->OnChangeColor = [this](TObject*) {
+        FColorButtonName.clear();
+        if (FPending) return;
+        FHatchForeColor = clHatchForeColor->ColorValue();
+        DrawHatchButton();
+        ApplyGradient();
+    };
+    clHatchBackColor->OnChangeColor = [this](TObject*) {
+        FColorButtonName.clear();
+        if (FPending) return;
+        FHatchBackColor = clHatchBackColor->ColorValue();
+        DrawHatchButton();
+        ApplyGradient();
+    };
+    sliderPointOpacity->OnChange = [this](TObject*) {
+        lblPointOpacityValue->SetCaption(IntToStr(SliderValue(sliderPointOpacity)) + u"%");
+        if (FPending) return;
+        FStops.SetCurrentOpacity(SliderValue(sliderPointOpacity));
+        Timer1->SetEnabled(false);
+        Timer1->SetEnabled(true);
+    };
+    btnDeletePoint->OnClick = [this](TObject*) {
+        if (!FStops.DeleteCurrent()) return;
+        PlaceMarkers();
+        ShowStopValues();
+        DrawGradientBar();
+    };
+    for (TsfSkinCheckRadioBox* R : rbMode) R->OnClick = [this](TObject*) { ModeClick(); };
+    chkGammaCorrection->OnClick = [this](TObject*) { ApplyGradient(); };
+    sliderEdgingWidth->OnChange = [this](TObject*) {
+        lblEdgingWidthValue->SetCaption(IntToStr(SliderValue(sliderEdgingWidth)));
+    };
+    sliderEdgingWidth->OnChanged = [this](TObject*) { ApplyGradient(); };
+    editAngle->OnChange = [this](TObject*) {
+        DrawAngleDial();
+        ApplyGradient();
+    };
+    imgAngle->OnPaint = [this](TObject*) { DrawAngleDial(); };
+    imgAngle->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+        editAngle->SetValue(std::lround(CalcAngle(X, Y, 18, 18)) % 360);
+        FMouseDown = true;
+    };
+    imgAngle->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y) {
+        if (FMouseDown) editAngle->SetValue(std::lround(CalcAngle(X, Y, 18, 18)) % 360);
+    };
+    imgAngle->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { FMouseDown = false; };
+    btnFile->OnClick = [this](TObject*) { btnFileClick(); };
+    btnNew->OnClick = [this](TObject*) { btnNewClick(); };
+    btnOk->OnClick = [this](TObject*) { btnOkClick(); };
+    btnCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
+    OnShow = [this](TObject* S) { FormShow(S); };
+    OnClose = [](TObject*, TCloseAction&) { ActiveFormWindow = nullptr; };
+    ActiveFormWindow = Handle();
+}
+
+TfrmCustomGradient::~TfrmCustomGradient()
+{
+    if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
+}
+
+TImgShape* TfrmCustomGradient::Target() const
+{
+    return FDoc && FDoc->ObjectSelectedCount() == 1 ? FDoc->Shape() : nullptr;
+}
+
+Integer TfrmCustomGradient::Ask(const String& Text, Cardinal Flags)
+{
+    if (OnMessage) return OnMessage(Text, Flags);
+    return Application->MessageBox(Text, Caption(), Flags);
+}
+
+void TfrmCustomGradient::FormShow(TObject*)
+{
+    ApplyChineseDialogFont(*this, *sfSkinForm1);
+    FPending = true;
+    const TImgShape* S = Target();
+    const TObjectGradientValues V = S ? GradientValuesOf(*S, IsTextGradient) : GradientValuesOf(FToolRow);
+    rbMode[OfferedKind(V.FillMode, FKinds)]->SetChecked(true);
+    sliderEdgingWidth->SetValue(V.EdgingWidth);
+    lblEdgingWidthValue->SetCaption(IntToStr(V.EdgingWidth));
+    editAngle->SetValue(V.Angle);
+    editFile->SetText(V.Texture);
+    FHatchMode = V.HatchMode;
+    IMHatchMode->StoreItemIndex(FHatchMode);
+    clHatchForeColor->SetColorValue(V.HatchFore);
+    clHatchBackColor->SetColorValue(V.HatchBack);
+    chkGammaCorrection->SetChecked(V.Gamma);
+    FHatchForeColor = clHatchForeColor->ColorValue();
+    FHatchBackColor = clHatchBackColor->ColorValue();
+    FPending = false;
+    FTextureMissing = !editFile->Text().empty() && !FileExists(editFile->Text());
+    ShowKindControls();
+    DrawHatchButton();
+    DrawAngleDial();
+    FThumbIndex = FThumbIndex_B = -1;
+    CreateThumbs();
+    RefreshThumbs(true);
+    LoadStops();
+    FStops.Select(0);
+    ShowStopValues();
+    // An object without a gradient gets one at once.
+    DrawGradientBar();
+}
+
+Integer TfrmCustomGradient::CheckedKind() const
+{
+    for (Integer k = 0; k < GradientKind::Texture; ++k)
+        if (rbMode[k]->Checked()) return k;
+    return GradientKind::Texture;
+}
+
+TObjectGradientValues TfrmCustomGradient::Values() const
+{
+    TObjectGradientValues V;
+    V.Colors = FStops.ColorsText();
+    V.Opacities = FStops.OpacitiesText();
+    V.Positions = FStops.PositionsText();
+    V.FillMode = CheckedKind();
+    V.EdgingWidth = SliderValue(sliderEdgingWidth);
+    V.Angle = static_cast<Integer>(std::lround(editAngle->Value()));
+    V.Texture = editFile->Text();
+    V.HatchMode = FHatchMode;
+    V.HatchFore = FHatchForeColor;
+    V.HatchBack = FHatchBackColor;
+    V.Gamma = chkGammaCorrection->Checked();
+    return V;
+}
+
+void TfrmCustomGradient::ApplyGradient()
+{
+    if (FPending) return;
+    TImgShape* S = Target();
+    if (!S) return;
+    ApplyObjectGradient(*S, Values(), IsTextGradient);
+    FDoc->Draw();
+}
+
+void TfrmCustomGradient::ShowKindControls()
+{
+    const TGradientKindControls K = KindControls(CheckedKind(), FTextureMissing);
+    for (TControl* C : std::initializer_list<TControl*>{imgAngle, editAngle, lblAngleUnit}) C->SetVisible(K.Angle);
+    editFile->SetVisible(K.Texture);
+    btnFile->SetVisible(K.Texture);
+    lblTextureMissing->SetVisible(K.Note);
+    gbMode->SetHeight(K.ModeHeight);
+    for (TControl* C : std::initializer_list<TControl*>{mbHatchMode, clHatchForeColor, clHatchBackColor})
+        C->SetVisible(K.Hatch);
+    sliderEdgingWidth->SetVisible(K.Edging);
+    lblEdgingWidthValue->SetVisible(K.Edging);
+    gbEditor->SetVisible(K.Stops);
+    gbPresets->SetVisible(K.Stops);
+    chkGammaCorrection->SetVisible(K.Stops);
+    btnNew->SetVisible(K.Stops);
+}
+
+void TfrmCustomGradient::ModeClick()
+{
+    if (FPending) return;
+    ShowKindControls();
+    ApplyGradient();
+    TImgShape* S = Target();
+    if (CheckedKind() != GradientKind::Edging || !S || S->IsOutline() || ConfigTable->GetProp(67)->AsBool()) return;
+    // Edging follows the outline: say so until the user asks not to.
+    bool NoMore;
+    if (OnEdgingNotice) {
+        NoMore = OnEdgingNotice();
+    } else {
+        auto Notice = std::make_unique<TfrmRemindConfirm>(Application, sfSkinForm1->SkinData());
+        Notice->AdjustLayout(50, false, false, taLeftJustify, true, false);
+        Notice->lblMsg->SetCaption(GetLangText(2, 60));
+        Notice->btnContinue->SetCaption(GetLangText(0, 59));
+        Notice->ShowModal();
+        NoMore = Notice->chkNotRemind->Checked();
+    }
+    ConfigTable->GetProp(67)->SetAsBool(NoMore);
+}
+
+// ---------------------------------------------------------------------------
+// Hatch
+
+void TfrmCustomGradient::HatchPatternChosen(Integer Index)
+{
+    if (Index < 0 || Index >= HatchPatternCount) return;
+    FHatchMode = Index;
+    IMHatchMode->StoreItemIndex(Index);
+    DrawHatchButton();
+    ApplyGradient();
+}
+
+void TfrmCustomGradient::DrawHatchButton()
+{
+    TBitmap32 Picture;
+    PaintHatchPicture(Picture, FHatchMode, FHatchForeColor, FHatchBackColor, HatchSide);
+    TBitmap B;
+    B.SetPixelFormat(pf24bit);
+    B.Assign(&Picture);
+    mbHatchMode->Glyph()->Assign(&B);
+    mbHatchMode->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Angle
+
+void TfrmCustomGradient::DrawAngleDial()
+{
+    if (FPending || !imgAngle->Visible()) return;
+    TCanvas* C = imgAngle->Canvas();
+    C->Brush()->SetColor(gbMode->Color());
+    C->FillRect({0, 0, imgAngle->Width(), imgAngle->Height()});
+    C->Pen()->SetColor(clBlack);
+    C->Pen()->SetWidth(1);
+    C->Brush()->SetStyle(bsClear);
+    C->Ellipse(3, 3, 33, 33);
+    C->Ellipse(17, 17, 19, 19);
+    TPoint Q;
+    CalcPointByAngle(TPoint{18, 18}, Q, static_cast<Single>(editAngle->Value()), 15);
+    C->MoveTo(18, 18);
+    C->LineTo(Q.X, Q.Y);
+    C->Brush()->SetStyle(bsSolid);
+}
+
+// ---------------------------------------------------------------------------
+// Texture
+
+void TfrmCustomGradient::btnFileClick()
+{
+    TCell* Folder = ConfigTable->GetItem(1)->GetItem(42);
+    if (Folder->Text().empty()) Folder->SetText(FrameDialog::TextureFolder(String(), ProgramFolder));
+    String File;
+    if (OnChooseFile) {
+        File = OnChooseFile(Folder->Text());
+    } else {
+        TOpenDialog D(nullptr);
+        D.SetFilter(ImageFilter);
+        D.SetFileName(String());
+        if (DirectoryExists(Folder->Text())) D.SetInitialDir(Folder->Text());
+        if (D.Execute()) File = D.FileName();
+    }
+    if (File.empty()) return;
+    Folder->SetText(ExtractFilePath(File));
+    Application->ProcessMessages();
+    TakeTextureFile(File);
+}
+
+bool TfrmCustomGradient::TakeTextureFile(const String& File)
+{
+    Integer Width = 0, Height = 0;
+    {
+        Screen->SetCursor(crHourGlass);
+        bool HasAlpha = false;
+        Integer BitDepth = -1;
+        const std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, BitDepth);
+        if (B) Width = B->Width(), Height = B->Height();
+        Screen->SetCursor(crDefault);
+    }
+    switch (FrameDialog::CheckTextureSize(Width, Height)) {
+        case FrameDialog::TTextureCheck::TooLarge: Ask(GetLangText(1, 382), MB_OK | MB_ICONINFORMATION); return false;
+        case FrameDialog::TTextureCheck::Empty: Ask(GetLangText(1, 395), MB_OK | MB_ICONINFORMATION); return false;
+        case FrameDialog::TTextureCheck::Ask:
+            if (Ask(GetLangText(1, 383), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+            break;
+        case FrameDialog::TTextureCheck::Accept: break;
+    }
+    editFile->SetText(File);
+    FTextureMissing = false;
+    ShowKindControls();
+    ApplyGradient();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Stops
+
+void TfrmCustomGradient::LoadStops()
+{
+    if (FThumbIndex >= 0 && FThumbIndex < FPresets.ItemCount()) {
+        TRow* Row = FPresets.GetItem(FThumbIndex);
+        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
+        FStops.Load(Cell(1), Cell(2), Cell(3));
+    } else if (const TImgShape* S = Target()) {
+        const TObjectGradientValues V = GradientValuesOf(*S, IsTextGradient);
+        FStops.Load(V.Colors, V.Opacities, V.Positions);
+    } else {
+        const TObjectGradientValues V = GradientValuesOf(FToolRow);
+        FStops.Load(V.Colors, V.Opacities, V.Positions);
+    }
+    PlaceMarkers();
+}
+
+void TfrmCustomGradient::PlaceMarkers()
+{
+    for (Integer i = 0; i < TGradientStops::MaxStops; ++i) {
+        const bool Shown = i < FStops.Count();
+        TShape* M = FColorPoints[i];
+        if (Shown) {
+            M->SetBounds(FStops.MarkerLeft(i), FStops.MarkerTop(), 9, 9);
+            M->Brush()->SetColor(FStops.ColorOf(i));
+            M->SetTag(i);
+        }
+        M->SetVisible(Shown);
+    }
+    btnDeletePoint->SetEnabled(FStops.CanDelete());
+}
+
+void TfrmCustomGradient::ShowStopValues()
+{
+    const bool Was = FPending;
+    FPending = true;
+    const Integer I = FStops.Index();
+    clPointColor->SetColorValue(FStops.ColorOf(I));
+    sliderPointOpacity->SetValue(FStops.OpacityOf(I));
+    lblPointOpacityValue->SetCaption(IntToStr(FStops.OpacityOf(I)) + u"%");
+    lblPointPosition->SetCaption(GradientPercentText(FStops.PositionOf(I)));
+    lblPointPosition->SetLeft(FStops.MarkerLeft(I) - 12);
+    FArrowPoint->SetLeft(FStops.MarkerLeft(I) - 1);
+    FArrowPoint->BringToFront();
+    FPending = Was;
+}
+
+void TfrmCustomGradient::DrawGradientBar()
+{
+    TBitmap32* B = imgGradient->Bitmap();
+    B->Clear(0xFFFFFFFF);
+    DrawCheckerboard(B, TRect{0, 0, B->Width(), B->Height()}, 8);
+    PaintGradient(*B, TRect{0, 0, B->Width(), B->Height()},
+                  GradientBlendOf(FStops.ColorRow(), FStops.OpacityRow(), FStops.PositionRow(), 255, FStops.ForeColor,
+                                  FStops.BackColor),
+                  false);
+    imgGradient->Invalidate();
+    ApplyGradient();
+}
+
+void TfrmCustomGradient::EditorMouseDown(Integer X, Integer Y)
+{
+    if (!FStops.AddStopAt(X, Y, clPointColor->ColorValue())) return;
+    PlaceMarkers();
+    ShowStopValues();
+    DrawGradientBar();
+    FMoving = true;
+    FMovingMarker = false;
+    FMoveX = X;
+}
+
+void TfrmCustomGradient::EditorMouseMove(Integer X, Integer)
+{
+    if (!FMoving) return;
+    FStops.DragTo(FMovingMarker ? FStops.DragLeftFromMarker(X - FStops.MarkerLeft(FStops.Index()), FMoveX)
+                                : FStops.DragLeftFromStrip(X));
+    PlaceMarkers();
+    ShowStopValues();
+    Timer1->SetEnabled(false);
+    Timer1->SetEnabled(true);
+}
+
+void TfrmCustomGradient::EditorMouseUp() { FMoving = false; }
+
+void TfrmCustomGradient::PreviewColor(TColor Color)
+{
+    if (FColorButtonName == u"clHatchForeColor" || FColorButtonName == u"clHatchBackColor") {
+        (FColorButtonName == u"clHatchForeColor" ? FHatchForeColor : FHatchBackColor) = Color;
+        ApplyGradient();
+        return;
+    }
+    if (!FStops.ColorPreviewOpen()) return;
+    FStops.PreviewColor(Color);
+    FColorPoints[FStops.Index()]->Brush()->SetColor(Color);
+    DrawGradientBar();
+}
+
+void TfrmCustomGradient::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_COLORPREVIEWHOVER) {
+        if (IsGridPreviewColor(static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam)))
+            PreviewColor(static_cast<TColor>(Message.WParam));
+        return;
+    }
+    if (Message.Msg == WM_COLORPREVIEWTRACK) {
+        PreviewColor(static_cast<TColor>(Message.WParam));
+        return;
+    }
+    TForm::Dispatch(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Presets
+
+void TfrmCustomGradient::SavePreset()
+{
+    if (FThumbIndex < 0 || FThumbIndex >= FPresets.ItemCount()) return;
+    StoreGradientPreset(FPresets, FThumbIndex, FStops.ColorsText(), FStops.OpacitiesText(), FStops.PositionsText(),
+                        -1, String());
+}
+
+void TfrmCustomGradient::CreateThumbs()
+{
+    while (static_cast<Integer>(FThumbBox.size()) < FPresets.ItemCount()) {
+        const Integer Index = static_cast<Integer>(FThumbBox.size());
+        auto* T = new TImage32(this);
+        T->SetBounds(0, 0, 33, 33);
+        T->Bitmap()->SetSize(33, 33);
+        T->SetTag(Index);
+        T->SetCursor(crHandPoint);
+        T->SetVisible(false);
+        T->SetParent(pnlThumb);
+        T->OnMouseDown = [this, Index](TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y,
+                                       TCustomLayer*) {
+            ThumbMouseDown(Index, Button == mbRight);
+            if (Button == mbRight) {
+                const TPoint P = FThumbBox[static_cast<size_t>(Index)]->ClientToScreen(TPoint{X, Y});
+                pmThumb->Popup(P.X, P.Y);
+            }
+        };
+        FThumbBox.push_back(T);
+    }
+}
+
+void TfrmCustomGradient::DrawThumbs(Integer Index)
+{
+    FThumbColCount = ThumbColumns(pnlThumb->Width(), ScrollWidth);
+    for (Integer i = 0; i < static_cast<Integer>(FThumbBox.size()); ++i) {
+        if (Index >= 0 && i != Index) continue;
+        TImage32* T = FThumbBox[static_cast<size_t>(i)];
+        const bool Shown = i < FPresets.ItemCount();
+        T->SetVisible(Shown);
+        if (!Shown) continue;
+        const TPoint P = ThumbPlace(i, FThumbColCount, ScrollBar2->Visible() ? ScrollBar2->Position() : 0);
+        T->SetBounds(P.X, P.Y, 33, 33);
+        TRow* Row = FPresets.GetItem(i);
+        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
+        PaintGradientTile(*T->Bitmap(),
+                          GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+                          i == FThumbIndex);
+        T->Invalidate();
+    }
+}
+
+void TfrmCustomGradient::RefreshThumbs(bool ResetScroll)
+{
+    const Integer Columns = ThumbColumns(pnlThumb->Width(), ScrollWidth);
+    const Integer Rows = (FPresets.ItemCount() + Columns - 1) / Columns;
+    const Integer Range = Rows * 32 + 1 - pnlThumb->Height();
+    ScrollBar2->SetVisible(Range > 0);
+    if (Range > 0) ScrollBar2->SetMax(Range);
+    if (ResetScroll || Range <= 0) ScrollBar2->SetPosition(0);
+    DrawThumbs(-1);
+}
+
+void TfrmCustomGradient::ThumbMouseDown(Integer Index, bool Right)
+{
+    if (Right || Index == FThumbIndex || Index >= FPresets.ItemCount()) return;
+    SavePreset();
+    FThumbIndex_B = FThumbIndex;
+    FThumbIndex = Index;
+    if (FThumbIndex_B >= 0) DrawThumbs(FThumbIndex_B);
+    DrawThumbs(FThumbIndex);
+    LoadStops();
+    FStops.Select(0);
+    ShowStopValues();
+    DrawGradientBar();
+}
+
+void TfrmCustomGradient::btnNewClick()
+{
+    const Integer New = AppendGradientPreset(FPresets, FStops.ColorsText(), FStops.OpacitiesText(),
+                                             FStops.PositionsText(), -1, String());
+    CreateThumbs();
+    FThumbIndex = FThumbIndex_B = New;
+    RefreshThumbs(false);
+    if (ScrollBar2->Visible()) ScrollBar2->SetPosition(ScrollBar2->Max());
+    DrawThumbs(-1);
+}
+
+void TfrmCustomGradient::muDeleteClick()
+{
+    if (FThumbIndex < 0 || FThumbIndex >= FPresets.ItemCount()) return;
+    DeleteGradientPreset(FPresets, FThumbIndex);
+    // The stops in the editor stay as they are.
+    FThumbIndex = FThumbIndex_B = -1;
+    RefreshThumbs(false);
+}
+
+void TfrmCustomGradient::btnOkClick()
+{
+    const TObjectGradientValues V = Values();
+    if (V.FillMode == GradientKind::Texture && V.Texture.empty()) {
+        Ask(GetLangText(2, 62), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SavePreset();
+    if (IsTextGradient) {
+        // The values the text object has just taken (the dialog's when none).
+        const TImgShape* S = Target();
+        StoreTextGradient(FToolRow, S ? GradientValuesOf(*S, true) : V);
+    } else {
+        StoreObjectGradient(FToolRow, V);
+    }
+    SetModalResult(mrOk);
+}
