@@ -15,6 +15,7 @@
 #include "framework/controls/win/Forms.h"
 
 class TCanvasInput;
+class TCaptureCommands;
 class TCanvasRulers;
 class TCanvasZoom;
 class TColorHandlers;
@@ -65,6 +66,7 @@ public:
     TPropertyPanels& PropertyPanels() { return *FPropertyPanels; }
     TEffectPickers& EffectPickers() { return *FEffectPickers; }
     TGradientPanel& GradientPanel() { return *FGradientPanel; }
+    TCaptureCommands& Capture() { return *FCapture; }
     TsfSkinData* SkinData() const { return FSkinData; }
     TsfSkinForm* SkinForm() const { return sfSkinForm1; }
 
@@ -132,6 +134,7 @@ public:
     void clColorShowTrackMenu(TObject* Sender) override;
     void clColorHideTrackMenu(TObject* Sender) override;
     void clColorColorDialogClose(TObject* Sender) override;
+    void StartPickColor(TObject* Sender) override;
     TColor PanelBackColor() const override;
     void CloseGallery() override
     {
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<TEffectPickers> FEffectPickers;
     std::unique_ptr<TGradientPanel> FGradientPanel;
     std::unique_ptr<TDataTable> FCropSizeDT;
+    std::unique_ptr<TCaptureCommands> FCapture;
 
     bool FMainWindowCreated = false;
     bool FFormShown = false;
