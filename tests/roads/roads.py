@@ -107,6 +107,14 @@ def skin_item(sub, name):
     return sub[0] + sub[2] // 2, int(sub[1] + 2 + pitch * (SKINS.index(name) + 0.5))
 
 
+def tray_exit(desk):
+    """The tray icon's menu by the right button; Exit is its last item."""
+    before = desk.grab()
+    desk.click(12, 32, button=3)
+    _, menu = popup_box(desk, before, (0, 30, 420, 600), "the tray menu")
+    desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
+
+
 # The skin list's items, top to bottom.
 SKINS = ["Charm", "Laconic", "Rire", "Cool"]
 
@@ -191,13 +199,7 @@ def road_second_start_and_tray(desk):
     if first.poll() is not None:
         raise RoadFailure("the program ended instead of going to the tray")
     # The tray icon's menu: exit.
-    tray_menu = (20, 35, 200, 45)
-    s = desk.grab()
-    desk.click(12, 32, button=3)
-    desk.wait_change(tray_menu, s, "the tray menu")
-    desk.wait_steady(tray_menu, "the tray menu")
-    desk.shot("tray-menu")
-    desk.click(55, 68)
+    tray_exit(desk)
     # The modified document brings the window back with the save question.
     q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
@@ -415,11 +417,7 @@ def road_document(desk):
         time.sleep(0.05)
     desk.shot("saved")
     # Closed: the tray's exit asks nothing about saved documents.
-    s = desk.grab()
-    desk.click(12, 32, button=3)
-    desk.wait_change((20, 35, 200, 45), s, "the tray menu")
-    desk.wait_steady((20, 35, 200, 45), "the tray menu")
-    desk.click(55, 68)
+    tray_exit(desk)
     if desk.wait_exit(main, 60) != 0:
         raise RoadFailure("the program did not end cleanly")
     desk.shot("closed")
