@@ -22,6 +22,16 @@ constexpr Integer LastEffectMode = emRedEye;
 
 bool IsSeparator(Char C) { return C == u'\\' || C == u'/'; }
 
+// Every pixel opaque: laid over the canvas colour it stays as it is.
+bool Opaque(const TCustomBitmap32& B)
+{
+    const TColor32* P = B.Bits();
+    const size_t N = static_cast<size_t>(B.Width()) * static_cast<size_t>(B.Height());
+    for (size_t i = 0; i < N; ++i)
+        if ((P[i] >> 24) != 0xFF) return false;
+    return true;
+}
+
 // Lower case for comparing names the way the file system does.
 String Folded(const String& S) { return AnsiLowerCase(S); }
 
@@ -285,6 +295,7 @@ void TBatchRun::Replay(TCustomBitmap32& B)
 std::unique_ptr<TCustomBitmap32> TBatchRun::Output(std::unique_ptr<TCustomBitmap32> B, bool HasAlpha) const
 {
     if (FOptions.Format == TOutputFormat::Png && (FDocument.CanvasTransparent() || HasAlpha)) return B;
+    if (Opaque(*B)) return B;
     // No format but PNG keeps alpha here: the canvas colour is laid opaque.
     auto O = FIO.NewBitmap ? FIO.NewBitmap() : std::make_unique<TCustomBitmap32>();
     O->SetSize(B->Width(), B->Height());

@@ -417,3 +417,43 @@ TEST_F(BatchRun, TheLiveDocumentGetsItsModesMasksAndPictureBackWhateverHappens)
     EXPECT_EQ(R.Failed, 1);
     Unchanged("after a failed replay");
 }
+
+TEST_F(BatchRun, TransparentPixelsLieOnTheCanvasColourExceptInAPngWithAlpha)
+{
+    // Half transparent, half opaque; the canvas is white.
+    auto P = Picture(40, 30);
+    for (Integer y = 0; y < 30; ++y)
+        for (Integer x = 0; x < 20; ++x) P->SetPixel(x, y, 0x00102030);
+    const TColor32 Opaque = P->Pixel(30, 10);
+    Sources[u"a.png"] = BitmapCopy(P.get());
+    const struct {
+        TOutputFormat Format;
+        bool FileAlpha;
+        TColor32 Left;
+        bool WrittenAlpha;
+    } Cases[] = {
+        {TOutputFormat::Jpg, false, 0xFFFFFFFF, false}, {TOutputFormat::Bmp, true, 0xFFFFFFFF, false},
+        {TOutputFormat::Png, false, 0xFFFFFFFF, false}, {TOutputFormat::Png, true, 0x00102030, true},
+    };
+    for (const auto& c : Cases) {
+        auto Decode = IO.Decode;
+        IO.Decode = [&](const String& F, bool& HasAlpha) {
+            auto B = Decode(F, HasAlpha);
+            HasAlpha = c.FileAlpha;
+            return B;
+        };
+        Written.clear();
+        RunAll({u"a.png"}, DefaultApply, c.Format);
+        IO.Decode = Decode;
+        const TWritten& W = Written[u"C:\\out\\a" + OutputExtension(c.Format)];
+        ASSERT_TRUE(W.Bitmap) << static_cast<int>(c.Format);
+        EXPECT_EQ(W.Bitmap->Pixel(5, 5), c.Left) << static_cast<int>(c.Format) << c.FileAlpha;
+        EXPECT_EQ(W.Bitmap->Pixel(30, 10), Opaque);
+        EXPECT_EQ(W.Alpha, c.WrittenAlpha);
+    }
+    // An opaque picture is written as it is, whatever the canvas.
+    Written.clear();
+    Sources[u"b.png"] = Picture(40, 30);
+    RunAll({u"b.png"}, DefaultApply, TOutputFormat::Jpg);
+    EXPECT_TRUE(Written[u"C:\\out\\b.jpg"].Bitmap->SameContent(Sources[u"b.png"].get()));
+}

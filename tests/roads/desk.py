@@ -53,6 +53,23 @@ class Shot:
             rows.append(self.data[o:o + w * 4])
         return b"".join(rows)
 
+    def changed_box(self, other, x, y, w, h):
+        """The bounding box (x, y, w, h) of the pixels of a rectangle that differ
+        from another shot, or None."""
+        top = bottom = left = right = None
+        for r in range(y, y + h):
+            a, b = self.region(x, r, w, 1), other.region(x, r, w, 1)
+            if a == b:
+                continue
+            cols = [c for c in range(w) if a[4 * c:4 * c + 3] != b[4 * c:4 * c + 3]]
+            top = r if top is None else top
+            bottom = r
+            left = min(cols) if left is None else min(left, min(cols))
+            right = max(cols) if right is None else max(right, max(cols))
+        if top is None:
+            return None
+        return (x + left, top, right - left + 1, bottom - top + 1)
+
     def count(self, x, y, w, h, pred):
         """How many pixels of a screen rectangle satisfy pred(0xRRGGBB)."""
         n = 0
@@ -350,8 +367,13 @@ class Desk:
         this user may mount one, otherwise None (the caller limits file sizes)."""
         path = os.path.join(self.prefix, "drive_c", name)
         os.makedirs(path, exist_ok=True)
-        r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size_kb}k", "tmpfs", path],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if os.environ.get("LM_ROADS_NO_TMPFS"):  # to try the other way by hand
+            return None
+        try:
+            r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size_kb}k", "tmpfs", path],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError:
+            return None
         if r.returncode != 0:
             return None
         self.mounts.append(path)

@@ -6,6 +6,7 @@ its own, drives it with real mouse and keyboard input and keeps a screenshot
 of every step in FOLDER. Exit status 0 when the road is passed."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -28,6 +29,21 @@ def main_window(desk, title=EN_TITLE, doc=None, timeout=60):
 def canvas_rect(w):
     """The canvas view inside the main window (left of the preset panel, above the strip)."""
     return (w.x + 100, w.y + 125, 820, 500)
+
+
+def sample(shot, rect, n=32):
+    """The colours of an n x n grid over a screen rectangle."""
+    x, y, cw, ch = rect
+    return [shot.rgb(x + i * cw // n, y + j * ch // n) for i in range(n) for j in range(n)]
+
+
+def wait_colours(desk, rect, colours, what, share=0.02, timeout=60):
+    """Waits until each colour covers at least that share of a rectangle's grid."""
+    def test(s):
+        grid = sample(s, rect)
+        return all(sum(close_to(c, want) for c in grid) >= share * len(grid) for want in colours)
+    desk.wait_until(test, what, timeout)
+    return desk.wait_steady(rect, what)
 
 
 def wait_painted(desk, w, what):
@@ -61,17 +77,34 @@ def road_first_start_chinese(desk):
         raise RoadFailure(f"the title is not Chinese: {w.name!r}")
 
 
+def popup_box(desk, before, area, what):
+    """Where a menu opened: the box of what changed within the area, once it settles."""
+    desk.wait_change(area, before, what)
+    s = desk.wait_steady(area, what)
+    box = s.changed_box(before, *area)
+    if box is None:
+        raise RoadFailure(f"{what} did not open")
+    desk.shot(what)
+    print(f"         {what} at {box}")
+    return s, box
+
+
 def open_skin_menu(desk, w):
-    """The program menu's skin list, opened by mouse; returns the grab with it shown."""
+    """The program menu's skin list, opened by mouse; returns its box. Skins
+    is the program menu's last item."""
     before = desk.grab()
     desk.click(w.x + 35, w.y + 623)
-    menu = (w.x + 10, w.y + 640, 110, 100)
-    desk.wait_change(menu, before, "the program menu")
-    s = desk.wait_steady(menu, "the program menu")
-    desk.click(w.x + 55, w.y + 722)
-    sub = (w.x + 130, w.y + 645, 110, 100)
-    desk.wait_change(sub, s, "the skin list")
-    return desk.wait_steady(sub, "the skin list")
+    s, menu = popup_box(desk, before, (w.x, w.y + 560, 300, 800 - w.y - 560), "the program menu")
+    desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
+    area = (menu[0] + menu[2] + 2, max(0, menu[1] - 200), 300, 800 - max(0, menu[1] - 200))
+    _, sub = popup_box(desk, s, area, "the skin list")
+    return sub
+
+
+def skin_item(sub, name):
+    """The point of a skin's item in the skin list (four rows of equal height)."""
+    pitch = (sub[3] - 4) / len(SKINS)
+    return sub[0] + sub[2] // 2, int(sub[1] + 2 + pitch * (SKINS.index(name) + 0.5))
 
 
 # The skin list's items, top to bottom.
@@ -84,9 +117,9 @@ def road_main_window_skins(desk):
     wait_painted(desk, w, "the sample picture on the canvas")
     looks = {}
     for name in ["Charm", "Laconic", "Cool", "Rire"]:
-        open_skin_menu(desk, w)
+        sub = open_skin_menu(desk, w)
         before = desk.grab()
-        desk.click(w.x + 175, w.y + 656 + 22 * SKINS.index(name))
+        desk.click(*skin_item(sub, name))
         # The caption strip is drawn by the skin: it changes with it.
         top = (w.x, w.y, w.w, 28)
         desk.wait_change(top, before, f"the caption in the skin {name}")
@@ -99,7 +132,221 @@ def road_main_window_skins(desk):
         raise RoadFailure("two skins draw the same caption")
 
 
+def make_picture(path, size="400x300", left="#c02020", right="#20a040"):
+    """A picture of two halves of plain colour (ImageMagick)."""
+    w, h = (int(v) for v in size.split("x"))
+    subprocess.run(["convert", "-size", size, "xc:" + right, "-fill", left, "-draw",
+                    f"rectangle 0,0 {w // 2 - 1},{h - 1}", path], check=True)
+
+
+def pixels_of_file(path, x, y, n=1):
+    """A row of n pixels of a picture file as 0xRRGGBB (ImageMagick)."""
+    r = subprocess.run(["convert", path + f"[{n}x1+{x}+{y}]", "-depth", "8", "rgb:-"], capture_output=True,
+                       check=True)
+    b = r.stdout
+    return [b[i] << 16 | b[i + 1] << 8 | b[i + 2] for i in range(0, 3 * n, 3)]
+
+
+def pixel_of_file(path, x, y):
+    return pixels_of_file(path, x, y)[0]
+
+
+RED, GREEN = 0xC02020, 0x20A040
+OUTLINE = 0xFF0000  # a new rectangle's outline
+
+
+def road_second_start_and_tray(desk):
+    first = desk.start()
+    w = main_window(desk)
+    wait_painted(desk, w, "the sample picture")
+    desk.shot("first-start")
+    pic = os.path.join(desk.files, "second.png")
+    make_picture(pic)
+    before = os.path.getmtime(pic)
+    # A second start with a picture hands it to the first and ends.
+    second = desk.start(desk.win_path(pic))
+    if desk.wait_exit(second, 60) != 0:
+        raise RoadFailure("the second start did not end cleanly")
+    w = main_window(desk, doc="second.png")
+    canvas = canvas_rect(w)
+    wait_colours(desk, canvas, [RED, GREEN], "the handed-over picture")
+    mains = [x for x in desk.windows(EN_TITLE) if x.w > 1000]
+    if len(mains) != 1:
+        raise RoadFailure(f"expected one main window, found {mains}")
+    desk.shot("handed-over")
+    # A rectangle on the green half modifies the document.
+    desk.click(w.x + 113, w.y + 46)
+    before_rect = desk.grab()
+    desk.drag(w.x + 520, w.y + 280, w.x + 640, w.y + 400)
+    desk.wait_change((w.x + 500, w.y + 260, 160, 160), before_rect, "the rectangle")
+    desk.wait_steady(canvas, "the rectangle")
+    desk.shot("rectangle-drawn")
+    # The close button hides the window to the tray, after a one-time notice.
+    desk.click(w.x + w.w - 22, w.y + 14)
+    n = desk.wait_window("^Notice$", min_w=100)
+    desk.shot("close-notice")
+    desk.click(n.x + 261, n.y + 120)
+    desk.wait_no_window("second.png - ")
+    desk.shot("in-the-tray")
+    if first.poll() is not None:
+        raise RoadFailure("the program ended instead of going to the tray")
+    # The tray icon's menu: exit.
+    tray_menu = (20, 35, 200, 45)
+    s = desk.grab()
+    desk.click(12, 32, button=3)
+    desk.wait_change(tray_menu, s, "the tray menu")
+    desk.wait_steady(tray_menu, "the tray menu")
+    desk.shot("tray-menu")
+    desk.click(55, 68)
+    # The modified document brings the window back with the save question.
+    q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
+    main_window(desk, doc="second.png")
+    desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
+    desk.shot("save-question")
+    desk.key("y")
+    if desk.wait_exit(first, 60) != 0:
+        raise RoadFailure("the program did not end cleanly after saving")
+    desk.shot("ended")
+    if os.path.getmtime(pic) == before:
+        raise RoadFailure("the picture was not saved")
+    # The rectangle's red outline is in the saved picture now; the rest is as it was.
+    if not close_to(pixel_of_file(pic, 50, 150), RED) or not close_to(pixel_of_file(pic, 380, 20), GREEN):
+        raise RoadFailure("the saved picture lost its halves")
+    if not os.path.isfile(pic + ".vuxa"):
+        raise RoadFailure(f"no document file beside the picture: {os.listdir(desk.files)}")
+    shutil.copy(pic, desk.out)
+    # The rectangle's left edge crosses the green half at the place it was drawn.
+    edge = pixels_of_file(pic, 214, 108, 14)
+    if not any(close_to(c, OUTLINE) for c in edge):
+        raise RoadFailure(f"the rectangle is not in the saved picture: {[hex(c) for c in edge]}")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def dismiss_message(desk, what, key="Return"):
+    """The program's message box: kept on screen for the step, then answered by keyboard."""
+    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what)
+    desk.wait_steady((box.x, box.y, box.w, box.h), what)
+    desk.shot(what)
+    desk.key(key)
+    desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+    return box
+
+
+def hand_over(desk, path):
+    """A second start with the picture: the running program opens it."""
+    p = desk.start(desk.win_path(path))
+    if desk.wait_exit(p, 60) != 0:
+        raise RoadFailure("the second start did not end cleanly")
+
+
+def road_damaged_input(desk):
+    files = desk.files
+    # The full disk of the last step: a tmpfs just larger than its picture
+    # where one can be mounted; otherwise every file the program writes is
+    # held to half the picture's size (a write past it fails as on a full disk).
+    full = os.path.join(files, "full.png")
+    subprocess.run(["convert", "-size", "320x240", "plasma:", full], check=True)
+    size = os.path.getsize(full)
+    disk = desk.small_disk("Full", (size + 8191) // 1024 + 8)
+    limit = None
+    if disk is None:
+        disk = os.path.join(desk.prefix, "drive_c", "Full")
+        os.makedirs(disk, exist_ok=True)
+        limit = size // 2
+    shutil.move(full, disk)
+
+    # A JPEG cut inside its header, on the command line: a clear message, then the editor with a new picture.
+    head = os.path.join(files, "head.jpg")
+    subprocess.run(["convert", "-size", "640x480", "plasma:", "-quality", "90", head], check=True)
+    whole = read(head)
+    with open(head, "wb") as f:
+        f.write(whole[:300])
+    main = desk.start(desk.win_path(head), file_size_limit=limit)
+    dismiss_message(desk, "message-jpeg-cut-in-its-header")
+    w = main_window(desk)
+    desk.wait_steady(canvas_rect(w), "the new picture")
+    desk.shot("editor-after-the-message")
+    if read(head) != whole[:300]:
+        raise RoadFailure("the damaged JPEG was changed")
+
+    # A JPEG cut in half: what can be read is shown, the file stays.
+    half = os.path.join(files, "half.jpg")
+    make_picture(half, "640x480")
+    whole = read(half)
+    with open(half, "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    hand_over(desk, half)
+    w = main_window(desk, doc="half.jpg")
+    x, y, cw, ch = canvas_rect(w)
+    wait_colours(desk, (x, y, cw, ch // 3), [RED, GREEN], "the readable part of the cut JPEG")
+    desk.shot("jpeg-cut-in-half")
+    if read(half) != whole[:len(whole) // 2]:
+        raise RoadFailure("the cut JPEG was changed")
+
+    # A picture whose document file is damaged: the picture opens, the user hears why, the file stays.
+    side = os.path.join(files, "side.png")
+    make_picture(side)
+    junk = b"this is no document file" * 40
+    with open(side + ".vuxa", "wb") as f:
+        f.write(junk)
+    desk.start(desk.win_path(side))
+    dismiss_message(desk, "message-damaged-document-file")
+    w = main_window(desk, doc="side.png")
+    wait_colours(desk, canvas_rect(w), [RED, GREEN], "the picture without its document file")
+    desk.shot("picture-without-its-document-file")
+    if read(side + ".vuxa") != junk:
+        raise RoadFailure("the damaged document file was changed")
+
+    # A skin file that is no skin: named, and the window keeps its skin.
+    cool = os.path.join(desk.program_dir, "Skin", "Cool.skn")
+    os.unlink(cool)  # a link to the build's skin: replaced, not written through
+    with open(cool, "wb") as f:
+        f.write(b"this is no skin\n" * 64)
+    before = desk.grab()
+    sub = open_skin_menu(desk, w)
+    desk.click(*skin_item(sub, "Cool"))
+    dismiss_message(desk, "message-skin-that-is-no-skin")
+    w = main_window(desk, doc="side.png")
+    s = wait_colours(desk, canvas_rect(w), [RED, GREEN], "the window after the skin message")
+    if s.region(w.x + 200, w.y, 600, 28) != before.region(w.x + 200, w.y, 600, 28):
+        raise RoadFailure("the caption changed although the skin could not be read")
+    desk.shot("window-keeps-its-skin")
+
+    # A full disk on save: a clear message, the picture on the disk as it was, the editor goes on.
+    pic = os.path.join(disk, "full.png")
+    original = read(pic)
+    hand_over(desk, pic)
+    w = main_window(desk, doc="full.png")
+    desk.wait_steady(canvas_rect(w), "the picture on the small disk")
+    desk.click(w.x + 113, w.y + 46)
+    before = desk.grab()
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380)
+    desk.wait_change((w.x + 400, w.y + 260, 180, 140), before, "the rectangle")
+    desk.shot("rectangle-on-the-full-disk-picture")
+    desk.key("ctrl+s")
+    dismiss_message(desk, "message-disk-full")
+    if read(pic) != original:
+        raise RoadFailure("the picture on the full disk was changed")
+    leftovers = sorted(set(os.listdir(disk)) - {"full.png"})
+    w = main_window(desk, doc="full.png")
+    # The editor goes on: undo takes the rectangle away again.
+    before = desk.grab()
+    desk.key("ctrl+z")
+    desk.wait_change((w.x + 400, w.y + 260, 180, 140), before, "the undone rectangle")
+    desk.shot("editor-goes-on-after-the-full-disk")
+    if main.poll() is not None:
+        raise RoadFailure("the program ended")
+    if leftovers:
+        raise RoadFailure(f"the failed save left files behind: {leftovers}")
+
+
 ROADS = {
+    "damaged_input": (road_damaged_input, False),
+    "second_start_and_tray": (road_second_start_and_tray, False),
     "main_window_skins": (road_main_window_skins, False),
     "first_start_english": (road_first_start_english, False),
     "first_start_chinese": (road_first_start_chinese, True),

@@ -11,6 +11,7 @@
 #include "foundation/HyStrUtils.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
+#include "framework/controls/win/Printers.h"
 #include "framework/controls/MenusCore.h"
 #include "shell/EditMenuRules.h"
 #include "shell/ImageCommandRules.h"
@@ -832,14 +833,16 @@ void TEditorCommands::CreateButtons()
     pnlCommands->SetSkinData(FForm.SkinData());
     pnlCommands->SetCaption(String());
     pnlCommands->SetBounds(FForm.pnlShowRight->Left() + FForm.pnlShowRight->Width() + 4, 0,
-                           3 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
+                           4 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
     pnlCommands->SetParent(FForm.pnlProp);
     auto Place = [this](TsfSkinSpeedButton* B, const char16_t* Name, Integer Slot) {
         B->SetName(Name);
         B->SetSkinData(FForm.SkinData());
         B->SetFlat(true);
         B->SetCaption(String());
-        B->SetBounds(2 + (Slot % 3) * (CommandButtonWidth + 2), 6 + (Slot / 3) * 30, CommandButtonWidth, 28);
+        // Two rows of three, then a fourth column.
+        const Integer Column = Slot < 6 ? Slot % 3 : 3, Row = Slot < 6 ? Slot / 3 : Slot - 6;
+        B->SetBounds(2 + Column * (CommandButtonWidth + 2), 6 + Row * 30, CommandButtonWidth, 28);
         B->SetParent(pnlCommands);
     };
     auto Menu = [this, &Place](const char16_t* Name, Integer Slot, TsfSkinPopupMenu* Popup) {
@@ -858,6 +861,9 @@ void TEditorCommands::CreateButtons()
     sbNew = new TsfSkinSpeedButton(&FForm);
     Place(sbNew, u"sbNew", 5);
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
+    sbPrint = new TsfSkinSpeedButton(&FForm);
+    Place(sbPrint, u"sbPrint", 6);
+    sbPrint->OnClick = [this](TObject* Sender) { sbPrintClick(Sender); };
     // Captions and hints come with the language; until then the names of
     // the language table's group 1 stand.
     sbCopy->SetCaption(Lang(21));
@@ -869,6 +875,8 @@ void TEditorCommands::CreateButtons()
     sbCanvas->SetHint(Lang(80));
     sbNew->SetCaption(u"+");
     sbNew->SetHint(Lang(1));
+    sbPrint->SetCaption(GetLangText(4, 0));
+    sbPrint->SetHint(GetLangText(4, 0));
 }
 
 void TEditorCommands::ShowOfferedCommands()
@@ -876,6 +884,7 @@ void TEditorCommands::ShowOfferedCommands()
     // A command whose dialog is not there does not pretend to work.
     if (sbNew) sbNew->SetVisible(static_cast<bool>(OnNewImageDialog));
     if (sbCanvas) sbCanvas->SetVisible(static_cast<bool>(OnCanvasDialog));
+    if (sbPrint) sbPrint->SetVisible(static_cast<bool>(OnPrintDialog));
     Item(u"muImageSize")->SetVisible(static_cast<bool>(OnImageSizeDialog));
     Item(u"muImageTransform")->SetVisible(static_cast<bool>(OnTransformDialog));
     Item(u"muColorAdjust")->SetVisible(static_cast<bool>(OnColorAdjustDialog));
@@ -956,6 +965,32 @@ void TEditorCommands::sbNewClick(TObject*)
     if (!Ok) return;
     FForm.Documents().SaveToStream();
     FForm.Documents().LoadDocument(String(), true, Request.FromClipboard, Request.Pattern.get());
+}
+
+void TEditorCommands::sbPrintClick(TObject*)
+{
+    TImageDraw* Doc = Live();
+    if (!OnPrintDialog || !Doc) return;
+    if (Printer->Printers()->Count() == 0) {
+        ShowInfoMsg(Lang(155), EditionTitle);
+        return;
+    }
+    DropSelectionShape(true);
+    // The picture with its objects over the canvas colour, handed to the
+    // dialog itself: the user's clipboard stays as it was.
+    TCustomBitmap32* Composed = Doc->Bitmap();
+    auto Picture = std::make_unique<TBitmap32>();
+    Picture->SetSize(Composed->Width(), Composed->Height());
+    Picture->Clear(Doc->CanvasColor() | 0xFF000000);
+    const TDrawMode Mode = Composed->DrawMode();
+    const TCombineMode Combine = Composed->CombineMode();
+    Composed->SetDrawMode(dmBlend);
+    Composed->SetCombineMode(cmMerge);
+    Picture->Draw(0, 0, Composed);
+    Composed->SetDrawMode(Mode);
+    Composed->SetCombineMode(Combine);
+    OnPrintDialog(std::move(Picture));
+    FForm.AfterModalDialog();
 }
 
 void TEditorCommands::sbCanvasClick(TObject*)

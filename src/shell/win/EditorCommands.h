@@ -18,6 +18,7 @@
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
 
+class TBitmap32;
 class TfrmZezavEzazer;
 class TImageDraw;
 class TMenuItem;
@@ -128,6 +129,7 @@ public:
     void muImageSkewClick(TObject* Sender);
     void muRotateCustomClick(TObject* Sender);
     void muWatermarkClick(TObject* Sender);
+    void sbPrintClick(TObject* Sender);
     void muBatchProcessClick(TObject* Sender);
 
     // The program menu's settings, help, home page and About items, put
@@ -163,6 +165,8 @@ public:
     // Watermark: shows the dialog (which writes the watermark settings on
     // OK only) and gives its modal result.
     std::function<Integer(TImageDraw& Document)> OnWatermarkDialog;
+    // Print: shows the print dialog over the composed picture it is given.
+    std::function<void(std::unique_ptr<TBitmap32> Picture)> OnPrintDialog;
     // Batch processing: shows the dialog over the live document.
     std::function<void(TImageDraw& Document)> OnBatchDialog;
     // Options: shows the dialog; the settings are applied again afterwards.
@@ -188,6 +192,7 @@ public:
     TsfSkinMenuSpeedButton* sbMore = nullptr;
     TsfSkinSpeedButton* sbCanvas = nullptr;
     TsfSkinSpeedButton* sbNew = nullptr;
+    TsfSkinSpeedButton* sbPrint = nullptr;
 
 private:
     TMenuItem* AddItem(TMenuItem* Parent, const char16_t* Name, const String& Caption, NativeInt Tag,

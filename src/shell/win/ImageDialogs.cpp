@@ -6,6 +6,7 @@
 #include "dialogs/win/BatchProcess.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageNewForm.h"
+#include "dialogs/win/ImagePrintForm.h"
 #include "dialogs/win/ImageSizeForm.h"
 #include "dialogs/win/ImageWatermarkForm.h"
 #include "document/ImageDraw.h"
@@ -51,6 +52,10 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         Width = static_cast<Integer>(Dialog->FImageWidth);
         Height = static_cast<Integer>(Dialog->FImageHeight);
         return true;
+    };
+    C.OnPrintDialog = [F](std::unique_ptr<TBitmap32> Picture) {
+        auto Dialog = std::make_unique<TfrmImagePrint>(Application, F->SkinData(), F, std::move(Picture));
+        Dialog->ShowModal();
     };
     C.OnWatermarkDialog = [F](TImageDraw&) {
         auto Dialog = std::make_unique<TfrmImageWatermark>(Application, F->SkinData(), F);

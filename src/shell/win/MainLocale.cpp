@@ -161,19 +161,21 @@ void TMainLocale::CreateParts()
 TColor TMainLocale::BackColor() const { return BackColors[FSkinIndex]; }
 TColor TMainLocale::LabelColor() const { return LabelColors[FSkinIndex]; }
 
-void TMainLocale::LoadSkin(const String& Name)
+bool TMainLocale::LoadSkin(const String& Name)
 {
-    if (!SkinTable) return;
+    if (!SkinTable) return false;
     const Integer Row = SkinRowOf(*SkinTable, Name);
-    if (Row < 0) return;
+    if (Row < 0) return false;
     TsfSkinData* Skin = FForm.SkinData();
-    // A skin that cannot be read leaves the current one; its name is kept.
-    if (SkinSourceOf(*SkinTable, Name) == TSkinSource::Stored)
-        Skin->LoadCompressedStoredSkin(FStoredSkin);
-    else
-        Skin->LoadFromCompressedFile(SkinFileName(ProgramFolder, Name));
+    // A skin that cannot be read leaves the current one, and so does the
+    // settings' name: the menu then ticks the skin the window wears.
+    const bool Loaded = SkinSourceOf(*SkinTable, Name) == TSkinSource::Stored
+                            ? Skin->LoadCompressedStoredSkin(FStoredSkin)
+                            : Skin->LoadFromCompressedFile(SkinFileName(ProgramFolder, Name));
+    if (!Loaded) return false;
     ConfigTable->GetProp(2)->SetText(Name);
     FSkinIndex = Row < SkinCount ? Row : StoredSkinRow;
+    return true;
 }
 
 void TMainLocale::ApplySkinColors()
@@ -215,7 +217,15 @@ void TMainLocale::muSkin0Click(TObject* Sender)
     FForm.Hide();
     // Whatever the load does, the window comes back.
     auto Show = ScopeExit([this] { FForm.Show(); });
-    LoadSkin(SkinTable->GetItem(Row)->GetItem(0)->Text());
+    const String Name = SkinTable->GetItem(Row)->GetItem(0)->Text();
+    if (!LoadSkin(Name)) {
+        FForm.Show();
+        const String Reason = FForm.SkinData()->LoadError();
+        ShowInfoMsg(GetLangText(1, 430) + u"\n" + SkinFileName(ProgramFolder, Name) +
+                        (Reason.empty() ? String() : u"\n" + Reason),
+                    EditionTitle);
+        return;
+    }
     ApplySkinColors();
     if (OnSkinChanged) OnSkinChanged(&FForm);
 }

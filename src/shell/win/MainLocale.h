@@ -31,8 +31,9 @@ public:
     void CreateParts();
 
     // Loads the skin of that name and records it (settings, index, row); a
-    // name not in the skin table changes nothing.
-    void LoadSkin(const String& Name);
+    // name not in the skin table changes nothing. False when the skin cannot
+    // be read: the window and the settings keep the skin they had.
+    bool LoadSkin(const String& Name);
     // Paints the section labels and the tool panels in the skin's colours.
     void ApplySkinColors();
     // Sets every caption, hint, filter, title and font from the language

@@ -253,6 +253,9 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     // new image starts changed without being touched by the user.
     ShowImageSizeInfo();
     FForm.DocumentLoaded();
+    // A document file beside the picture that could not be read: the picture
+    // opened without its objects, and the user hears why (the file stays).
+    if (FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());
     return true;
 }
 
@@ -491,6 +494,18 @@ void TOpenDocuments::DropSelectionForSave()
     FDocument->SaveUndo();
 }
 
+// A save that fails (a full disk, a folder gone, no right to write) says so
+// with the file's name; the atomic save has left the file as it was.
+bool TOpenDocuments::SaveReported(const std::function<bool()>& Write, const String& FileName)
+{
+    try {
+        return Write();
+    } catch (const Exception& E) {
+        Prompts().ShowMessage(GetLangText(1, 431) + u"\n" + FileName + u"\n" + E.Message());
+        return false;
+    }
+}
+
 bool TOpenDocuments::Save()
 {
     if (!FDocument) return false;
@@ -502,7 +517,7 @@ bool TOpenDocuments::Save()
         TBusyCursor Busy;
         FForm.EndEffectDrawing();
         DropSelectionForSave();
-        if (!FDocument->Save()) return false;
+        if (!SaveReported([this] { return FDocument->Save(); }, FDocument->FileName())) return false;
     }
     Announce();
     return true;
@@ -531,7 +546,7 @@ bool TOpenDocuments::SaveAs()
         TBusyCursor Busy;
         FForm.EndEffectDrawing();
         DropSelectionForSave();
-        if (!FDocument->SaveAs(Name)) return false;
+        if (!SaveReported([&] { return FDocument->SaveAs(Name); }, Name)) return false;
     }
     TRow& Row = *LiveRow();
     Row.GetItem(C::FileName)->SetText(Name);

@@ -154,6 +154,7 @@ private:
     void RowsChanged();
     void ThumbReset(Integer Index);
     void DropSelectionForSave();
+    bool SaveReported(const std::function<bool()>& Write, const String& FileName);
 
     TfrmZezavEzazer& FForm;
     std::unique_ptr<TDataTable> FOpenFileDT;

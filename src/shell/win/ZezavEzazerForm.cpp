@@ -164,7 +164,8 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
     FLocale->LocalizeMainWindow();
-    FLocale->LoadSkin(ConfigTable->GetProp(2)->Text());
+    // A skin file damaged since the last start: the built-in skin instead.
+    if (!FLocale->LoadSkin(ConfigTable->GetProp(2)->Text())) FLocale->LoadSkin(u"Rire");
     FLocale->ApplySkinColors();
     InitPropertyTables();
 

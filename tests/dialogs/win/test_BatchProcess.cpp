@@ -229,3 +229,26 @@ TEST_F(BatchDialog, TheSizeBoxCannotBeUntickedAndTheOthersKeepTheirBits)
     EXPECT_FALSE(Dlg.btnStartProcess->Enabled());
     EXPECT_EQ(Batch(FormatCell).Value(), 0);
 }
+
+TEST_F(BatchDialog, FramesWiderThanTheImageAreRefusedBeforeAnythingIsWritten)
+{
+    PictureFile(u"a.png", 8, 8, 0xFF102030, ifPng, 0);
+    // Bands of 25 on every side of a 40 x 30 image leave nothing to frame.
+    TRow* Row = ActionDT.AddItem(u",,,,,,,,,,,,,,2");
+    for (const auto& [Cell, Value] : std::initializer_list<std::pair<Integer, Integer>>{{1, 1}, {2, 1}, {3, 25}})
+        Row->GetItem(Cell)->SetValue(Value);
+    Row->GetItem(0)->SetValue(Doc->UndoIndex());
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    ASSERT_TRUE(Dlg.chkApplyFrames->Checked());
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        guitest::PumpUntil([&] { return !Infos.empty(); });
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    ASSERT_EQ(Infos.size(), 1u);
+    EXPECT_EQ(Infos[0], GetLangText(3, 85));
+    EXPECT_FALSE(DirectoryExists(Output));
+    EXPECT_EQ(Dlg.LastResult().Total, 0);
+}

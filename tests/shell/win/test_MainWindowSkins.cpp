@@ -158,6 +158,40 @@ TEST_F(MainWindowSkins, ASkinFileThatVanishedAfterTheMenuOpenedLeavesTheWindowSh
     ProgramFolder = Saved;
 }
 
+TEST_F(MainWindowSkins, ASkinFileThatIsNoSkinIsNamedAndTheWindowKeepsItsSkin)
+{
+    const String Saved = ProgramFolder;
+    Open(2);
+    ForceDirectories(Data / u"Skin");
+    for (const char16_t* Name : {u"Charm", u"Laconic", u"Cool"})
+        ASSERT_TRUE(CopyFileW(WStr(Saved + u"Skin\\" + Name + u".skn"), WStr(Data / (u"Skin\\" + String(Name) + u".skn")),
+                              FALSE));
+    {
+        TFileStream F(Data / u"Skin\\Laconic.skn", fmCreate);
+        F.WriteBuffer("this is no skin", 15);
+    }
+    ProgramFolder = Data.Path();
+    Integer Changed = 0;
+    Locale().OnSkinChanged = [&](TObject*) { ++Changed; };
+    PopupProgramMenu();
+    {
+        guitest::TMessageBoxCatcher Boxes;
+        Locale().muSkinItems[1]->Click();
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(L"Laconic.skn"), std::wstring::npos);
+    }
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_EQ(Form->SkinData()->SkinName, u"Rire");
+    EXPECT_EQ(ConfigTable->GetProp(2)->Text(), u"Rire");
+    EXPECT_EQ(Locale().SkinIndex(), 2);
+    EXPECT_EQ(Changed, 0);
+    // The menu ticks the skin the window wears.
+    PopupProgramMenu();
+    EXPECT_TRUE(Locale().muSkinItems[2]->Checked());
+    EXPECT_FALSE(Locale().muSkinItems[1]->Checked());
+    ProgramFolder = Saved;
+}
+
 TEST_F(MainWindowSkins, TheStoredSkinNamedInLowerCaseIsLookedForAsAFile)
 {
     const String Saved = ProgramFolder;

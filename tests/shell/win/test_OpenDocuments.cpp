@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "../../dialogs/win/DialogTest.h"
+#include "SaveFaults.h"
 #include "../../framework/controls/win/HandleCount.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
@@ -500,6 +501,56 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     ASSERT_TRUE(Docs().OpenImageFile(Png));
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
     EXPECT_EQ(Place(), Drawn);
+}
+
+// A document file beside the picture that cannot be read: the picture opens
+// without it, the user is told which file and why, and the file stays as it was.
+TEST_F(MainDocuments, ADamagedDocumentFileIsNamedAndKept)
+{
+    const String Pic = WritePicture(Dir / u"pic.png", 40, 30, 0xFF00C000);
+    const char Junk[] = "not a document file at all";
+    {
+        TFileStream F(Pic + u".vuxa", fmCreate);
+        F.WriteBuffer(Junk, sizeof Junk - 1);
+    }
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    EXPECT_EQ(Docs().FileName(), Pic);
+    EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Prompts.Messages[0].find(u"\"" + Pic + u".vuxa\""), String::npos) << UTF8Encode(Prompts.Messages[0]);
+    TFileStream F(Pic + u".vuxa", fmOpenRead);
+    std::string Kept(static_cast<size_t>(F.Size()), '\0');
+    F.ReadBuffer(Kept.data(), static_cast<Integer>(Kept.size()));
+    EXPECT_EQ(Kept, std::string(Junk));
+}
+
+// A save that fails half-way (a full disk): the user is told which file, the
+// file keeps its old bytes, and the program goes on.
+TEST_F(MainDocuments, ASaveOntoAFullDiskIsNamedAndLeavesTheFileAsItWas)
+{
+    const String Pic = WritePicture(Dir / u"pic.png", 60, 40, 0xFF2040C0);
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    const std::string Before = Bytes(Pic);
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    {
+        TScopedSaveFault Full(100);
+        EXPECT_FALSE(Docs().Save());
+    }
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].find(GetLangText(1, 431)), 0u) << UTF8Encode(Prompts.Messages[0]);
+    EXPECT_NE(Prompts.Messages[0].find(Pic), String::npos);
+    EXPECT_EQ(Bytes(Pic), Before);
+    EXPECT_EQ(Docs().FileName(), Pic);
+    // With room again, the same save goes through.
+    EXPECT_TRUE(Docs().Save());
+    EXPECT_EQ(Prompts.Messages.size(), 1u);
 }
 
 TEST_F(MainDocuments, NamesWithCommasKeepTheSettingsRowWhole)

@@ -1,0 +1,622 @@
+#include "dialogs/win/ImagePrintForm.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Component/Raster32/Ras32_Resamplers.h"
+#include "Component/Raster32/win/Ras32_GDI.h"
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/MainWindowServices.h"
+#include "dialogs/win/HyControls.h"
+#include "dialogs/win/OptionDialogs.h"
+#include "foundation/Global.h"
+#include "foundation/HyDataTable.h"
+#include "foundation/win/Global_Win.h"
+#include "framework/controls/win/Dialogs.h"
+#include "framework/controls/win/Printers.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinPanels.h"
+#include "skin/frame/win/SkinForm.h"
+
+using namespace PrintLayout;
+
+namespace {
+
+TCell& Cell(Integer Index) { return *ConfigTable->GetItem(4)->GetItem(Index); }
+String Colon(Integer Index) { return GetLangText(4, Index) + u":"; }
+
+constexpr TColor Aqua = 0xFFFF00, Yellow = 0x00FFFF, White = 0xFFFFFF;
+// A strip sent to the printer holds at most this many picture pixels, so a
+// huge picture never needs a second copy of itself in memory.
+constexpr Integer StripPixels = 4 << 20;
+
+bool HasPrinter()
+{
+    try {
+        return Printer->Printers()->Count() > 0 && Printer->PrinterIndex() >= 0;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+TPrinterMetrics DeviceMetrics()
+{
+    TPrinterMetrics M;
+    if (!HasPrinter()) return M;
+    HDC DC = Printer->Handle();
+    M.DpiX = GetDeviceCaps(DC, LOGPIXELSX);
+    M.DpiY = GetDeviceCaps(DC, LOGPIXELSY);
+    M.PhysWidth = GetDeviceCaps(DC, PHYSICALWIDTH);
+    M.PhysHeight = GetDeviceCaps(DC, PHYSICALHEIGHT);
+    M.OffsetX = GetDeviceCaps(DC, PHYSICALOFFSETX);
+    M.OffsetY = GetDeviceCaps(DC, PHYSICALOFFSETY);
+    return M;
+}
+
+TsfSkinPanel* Group(TForm* Owner, Integer X, Integer Y, Integer W, Integer H)
+{
+    auto* G = Placed(new TsfSkinPanel(Owner), Owner, X, Y, W, H);
+    G->SetCaptionMode(true);
+    return G;
+}
+
+TsfSkinCheckRadioBox* Radio(TForm* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer Group,
+                            Integer Tag)
+{
+    auto* R = Placed(new TsfSkinCheckRadioBox(Owner), Parent, X, Y, W, 20);
+    R->SetRadio(true);
+    R->SetGroupIndex(Group);
+    R->SetTag(Tag);
+    return R;
+}
+
+TsfSkinSpinEdit* CmEdit(TForm* Owner, TWinControl* Parent, Integer X, Integer Y, double Min)
+{
+    auto* E = Placed(new TsfSkinSpinEdit(Owner), Parent, X, Y, 70, 22);
+    E->SetUseSkinSize(false);
+    E->SetValueType(vtFloat);
+    E->SetDecimal(2);
+    E->SetIncrement(0.01);
+    E->SetMinValue(Min);
+    E->SetMaxValue(MaxCm);
+    return E;
+}
+
+// Channel C of a pixel over white paper: the clipboard and the printer
+// know no alpha. Rounded to nearest.
+uint8_t OverWhite(TColor32 C, Integer Shift)
+{
+    const Integer A = C >> 24, V = (C >> Shift) & 0xFF;
+    return static_cast<uint8_t>((V * A + 255 * (255 - A) + 127) / 255);
+}
+
+}  // namespace
+
+void TPositionSquare::CMMouseEnter(TMessage& Message)
+{
+    TShape::CMMouseEnter(Message);
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TPositionSquare::CMMouseLeave(TMessage& Message)
+{
+    TShape::CMMouseLeave(Message);
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowServices* Services,
+                               std::unique_ptr<TBitmap32> Picture)
+    : TForm(AOwner), MeasurePrinter(DeviceMetrics), DocumentTitle(EditionTitle), InfoMessage(DefaultInfoMessage()),
+      FServices(Services), FBitmap(std::move(Picture))
+{
+    if (!FBitmap) FBitmap = std::make_unique<TBitmap32>();
+    if (DocumentTitle.empty()) DocumentTitle = Application->Title();
+    SetName(u"frmImagePrint");
+    SetBorderStyle(bsDialog);
+    SetBorderIcons({});
+    SetPosition(poScreenCenter);
+    SetClientWidth(701);
+    SetClientHeight(489);
+    sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetSkinData(SkinData);
+
+    gbPrinter = Group(this, 8, 8, 400, 58);
+    cbPrinter = Placed(new TsfSkinComboBox(this), gbPrinter, 12, 24, 270, 22);
+    btnPrinterSetup = Placed(new TsfSkinButton(this), gbPrinter, 290, 22, 98, 25);
+
+    gbImageSize = Group(this, 8, 72, 400, 150);
+    rdoSizeOriginal = Radio(this, gbImageSize, 12, 22, 180, 1, PrintLayout::smActual);
+    rdoSizeAuto = Radio(this, gbImageSize, 12, 46, 180, 1, PrintLayout::smAuto);
+    rdoSizeFitToPage = Radio(this, gbImageSize, 32, 70, 116, 2, fmPage);
+    rdoSizeFitToWidth = Radio(this, gbImageSize, 150, 70, 116, 2, fmWidth);
+    rdoSizeFitToHeight = Radio(this, gbImageSize, 268, 70, 116, 2, fmHeight);
+    rdoSizeCustom = Radio(this, gbImageSize, 12, 94, 180, 1, PrintLayout::smCustom);
+    lblCustomWidth = PlacedLabel(this, gbImageSize, 32, 123, String());
+    seCustomWidth = CmEdit(this, gbImageSize, 80, 120, MinCustomCm);
+    lblCustomHeight = PlacedLabel(this, gbImageSize, 150, 123, String());
+    seCustomHeight = CmEdit(this, gbImageSize, 194, 120, MinCustomCm);
+    chkPreserveRatio = Placed(new TsfSkinCheckRadioBox(this), gbImageSize, 272, 121, 124, 20);
+    chkPreserveRatio->SetChecked(true);
+
+    gbOrientation = Group(this, 8, 228, 196, 92);
+    rdoPortrait = Radio(this, gbOrientation, 12, 28, 170, 3, 0);
+    rdoLandscape = Radio(this, gbOrientation, 12, 58, 170, 3, 1);
+
+    gbImagePosition = Group(this, 212, 228, 196, 92);
+    for (Integer I = 0; I < 9; ++I) {
+        auto* S = Placed(new TPositionSquare(this), gbImagePosition, 66 + (I % 3) * 22, 24 + (I / 3) * 22, 20, 20);
+        S->SetName(u"Shape" + IntToStr(I + 1));
+        S->SetTag(I);
+        S->Brush()->SetColor(White);
+        S->OnMouseDown = [this, I](TObject*, TMouseButton, TShiftState, Integer, Integer) { ShapeMouseDown(I); };
+        S->OnMouseEnter = [this, I](TObject*) { ShapeMouseEnter(I); };
+        S->OnMouseLeave = [this, I](TObject*) { ShapeMouseLeave(I); };
+        Shapes[I] = S;
+    }
+
+    gbPageMargin = Group(this, 8, 326, 400, 86);
+    lblMarginTop = PlacedLabel(this, gbPageMargin, 12, 27, String());
+    seMarginTop = CmEdit(this, gbPageMargin, 100, 24, 0);
+    lblMarginBottom = PlacedLabel(this, gbPageMargin, 204, 27, String());
+    seMarginBottom = CmEdit(this, gbPageMargin, 292, 24, 0);
+    lblMarginLeft = PlacedLabel(this, gbPageMargin, 12, 55, String());
+    seMarginLeft = CmEdit(this, gbPageMargin, 100, 52, 0);
+    lblMarginRight = PlacedLabel(this, gbPageMargin, 204, 55, String());
+    seMarginRight = CmEdit(this, gbPageMargin, 292, 52, 0);
+
+    gbCopies = Group(this, 8, 418, 196, 62);
+    lblCopies = PlacedLabel(this, gbCopies, 12, 31, String());
+    seCopies = Placed(new TsfSkinSpinEdit(this), gbCopies, 100, 28, 70, 22);
+    seCopies->SetUseSkinSize(false);
+    seCopies->SetValueType(vtInteger);
+    seCopies->SetMinValue(1);
+    seCopies->SetMaxValue(999);
+    seCopies->SimpleSetValue(1);
+
+    // The shadow first, so the page covers all of it but its offset strip.
+    Panel1 = new TPanel(this);
+    Panel1->SetParent(this);
+    Panel1->SetBevelOuter(bvNone);
+    Panel1->SetCaption(String());
+    Panel1->SetColor(0x808080);
+    Image = new TImage32(this);
+    Image->SetName(u"Image");
+    Image->SetParent(this);
+    Image->SetBitmapAlign(baTopLeft);
+    Image->BringToFront();
+
+    lblPage = PlacedLabel(this, this, 420, 404, String());
+    lblPageInfo = PlacedLabel(this, this, 470, 404, String());
+    sbPageLeft = Placed(new THySpeedButton(this), this, 620, 400, 28, 22);
+    sbPageLeft->SetCaption(u"<");
+    sbPageRight = Placed(new THySpeedButton(this), this, 652, 400, 28, 22);
+    sbPageRight->SetCaption(u">");
+    lblMsg = PlacedLabel(this, this, 212, 430, String());
+    lblMsg->SetVisible(false);
+    btnOk = Placed(new TsfSkinButton(this), this, 520, 456, 78, 25);
+    btnOk->SetDefault(true);
+    btnCancel = Placed(new TsfSkinButton(this), this, 606, 456, 78, 25);
+
+    for (TsfSkinPanel* G : {gbPrinter, gbImageSize, gbOrientation, gbImagePosition, gbPageMargin, gbCopies}) {
+        G->SetCaption(String());
+        if (Services) G->SetColor(Services->PanelBackColor());
+    }
+    LocalizeForm();
+    ApplyChineseDialogFont(*this, *sfSkinForm1);
+
+    rdoSizeOriginal->OnClick = [this](TObject* S) { rdoSizeClick(S); };
+    rdoSizeAuto->OnClick = [this](TObject* S) { rdoSizeClick(S); };
+    rdoSizeCustom->OnClick = [this](TObject* S) { rdoSizeClick(S); };
+    rdoSizeFitToPage->OnClick = [this](TObject* S) { rdoFitClick(S); };
+    rdoSizeFitToWidth->OnClick = [this](TObject* S) { rdoFitClick(S); };
+    rdoSizeFitToHeight->OnClick = [this](TObject* S) { rdoFitClick(S); };
+    seCustomWidth->OnChange = [this](TObject* S) { seCustomWidthChange(S); };
+    seCustomHeight->OnChange = [this](TObject* S) { seCustomHeightChange(S); };
+    for (TsfSkinSpinEdit* E : {seMarginTop, seMarginBottom, seMarginLeft, seMarginRight})
+        E->OnChange = [this](TObject* S) { seMarginChange(S); };
+    seCopies->OnChange = [this](TObject* S) { seCopiesChange(S); };
+    rdoPortrait->OnClick = [this](TObject* S) { rdoOrientationClick(S); };
+    rdoLandscape->OnClick = [this](TObject* S) { rdoOrientationClick(S); };
+    cbPrinter->OnChange = [this](TObject* S) { cbPrinterChange(S); };
+    btnPrinterSetup->OnClick = [this](TObject* S) { btnPrinterSetupClick(S); };
+    sbPageLeft->OnClick = [this](TObject* S) { sbPageLeftClick(S); };
+    sbPageRight->OnClick = [this](TObject* S) { sbPageRightClick(S); };
+    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
+    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
+    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
+
+    // The printer, then the stored settings, then the picture.
+    ShowPrinter();
+    if (HasPrinter()) seCopies->SimpleSetValue(Printer->Copies());
+    const TMarginsCm Defaults = DefaultMargins();
+    seMarginTop->SimpleSetValue(ParseCm(Cell(PrintCell::MarginTop).Text(), Defaults.Top));
+    seMarginBottom->SimpleSetValue(ParseCm(Cell(PrintCell::MarginBottom).Text(), Defaults.Bottom));
+    seMarginLeft->SimpleSetValue(ParseCm(Cell(PrintCell::MarginLeft).Text(), Defaults.Left));
+    seMarginRight->SimpleSetValue(ParseCm(Cell(PrintCell::MarginRight).Text(), Defaults.Right));
+    const Integer Size = Cell(PrintCell::SizeMode).Value(), Fit = Cell(PrintCell::FitMode).Value();
+    (Size == PrintLayout::smActual ? rdoSizeOriginal : Size == PrintLayout::smCustom ? rdoSizeCustom : rdoSizeAuto)->SetChecked(true);
+    (Fit == fmWidth ? rdoSizeFitToWidth : Fit == fmHeight ? rdoSizeFitToHeight : rdoSizeFitToPage)->SetChecked(true);
+    if (Cell(PrintCell::Position).Value() < 0 || Cell(PrintCell::Position).Value() > 8)
+        Cell(PrintCell::Position).SetValue(0);
+    UpdateSizeControls();
+    MarkAnchorShape();
+
+    FBitmap->SetResampler(new TLinearResampler());
+    FBitmap->SetDrawMode(dmBlend);
+    FBitmap->SetCombineMode(cmMerge);
+    FImageWidth = FBitmap->Width();
+    FImageHeight = FBitmap->Height();
+    const Integer ScreenDpi = Screen->PixelsPerInch();
+    seCustomWidth->SimpleSetValue(PixelsToCm(FImageWidth, ScreenDpi));
+    seCustomHeight->SimpleSetValue(PixelsToCm(FImageHeight, ScreenDpi));
+    // The picture's own shape, not that of the rounded centimetres.
+    FOriginalRatio = FImageHeight > 0 ? static_cast<double>(FImageWidth) / FImageHeight : 1.0;
+
+    ReadPrinterMetrics();
+    ShowFirstPage();
+    FLoaded = true;
+    ActiveFormWindow = Handle();
+}
+
+TfrmImagePrint::~TfrmImagePrint() = default;
+
+void TfrmImagePrint::LocalizeForm()
+{
+    SetCaption(GetLangText(4, 0));
+    gbPrinter->SetCaption(GetLangText(4, 1));
+    btnPrinterSetup->SetCaption(GetLangText(4, 2));
+    gbImageSize->SetCaption(GetLangText(4, 3));
+    rdoSizeOriginal->SetCaption(GetLangText(4, 4));
+    rdoSizeAuto->SetCaption(GetLangText(4, 5));
+    rdoSizeFitToPage->SetCaption(GetLangText(4, 6));
+    rdoSizeFitToWidth->SetCaption(GetLangText(4, 7));
+    rdoSizeFitToHeight->SetCaption(GetLangText(4, 8));
+    rdoSizeCustom->SetCaption(GetLangText(4, 9));
+    lblCustomWidth->SetCaption(Colon(10));
+    lblCustomHeight->SetCaption(Colon(11));
+    chkPreserveRatio->SetCaption(GetLangText(4, 12));
+    gbOrientation->SetCaption(GetLangText(4, 13));
+    rdoPortrait->SetCaption(GetLangText(4, 14));
+    rdoLandscape->SetCaption(GetLangText(4, 15));
+    gbImagePosition->SetCaption(GetLangText(4, 16));
+    gbPageMargin->SetCaption(GetLangText(4, 17));
+    lblMarginTop->SetCaption(Colon(18));
+    lblMarginBottom->SetCaption(Colon(19));
+    lblMarginLeft->SetCaption(Colon(20));
+    lblMarginRight->SetCaption(Colon(21));
+    gbCopies->SetCaption(GetLangText(4, 22));
+    lblCopies->SetCaption(Colon(23));
+    lblPage->SetCaption(Colon(24));
+    btnOk->SetCaption(GetLangText(4, 25));
+    btnOk->SetHint(btnOk->Caption());
+    btnCancel->SetCaption(GetLangText(4, 26));
+}
+
+void TfrmImagePrint::FormClose(TObject*, TCloseAction&)
+{
+    ActiveFormWindow = nullptr;
+    Cell(PrintCell::MarginTop).SetText(FormatCm(seMarginTop->Value()));
+    Cell(PrintCell::MarginBottom).SetText(FormatCm(seMarginBottom->Value()));
+    Cell(PrintCell::MarginLeft).SetText(FormatCm(seMarginLeft->Value()));
+    Cell(PrintCell::MarginRight).SetText(FormatCm(seMarginRight->Value()));
+}
+
+void TfrmImagePrint::ShowPrinter()
+{
+    const bool Was = FPending;
+    FPending = true;
+    auto Restore = ScopeExit([this, Was] { FPending = Was; });
+    cbPrinter->Items()->Clear();
+    if (!HasPrinter()) return;
+    cbPrinter->Items()->Assign(Printer->Printers());
+    cbPrinter->SetItemIndex(Printer->PrinterIndex());
+    (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
+}
+
+TPlan TfrmImagePrint::Plan() const
+{
+    TPrintSettings S;
+    S.Position = Cell(PrintCell::Position).Value();
+    S.SizeMode = rdoSizeOriginal->Checked() ? PrintLayout::smActual : rdoSizeCustom->Checked() ? PrintLayout::smCustom : PrintLayout::smAuto;
+    S.FitMode = rdoSizeFitToWidth->Checked() ? fmWidth : rdoSizeFitToHeight->Checked() ? fmHeight : fmPage;
+    S.Margins.Top = seMarginTop->Value();
+    S.Margins.Bottom = seMarginBottom->Value();
+    S.Margins.Left = seMarginLeft->Value();
+    S.Margins.Right = seMarginRight->Value();
+    S.CustomWidthCm = seCustomWidth->Value();
+    S.CustomHeightCm = seCustomHeight->Value();
+    S.ScreenDpi = Screen->PixelsPerInch();
+    return MakePlan(S, FMetrics, FImageWidth, FImageHeight);
+}
+
+void TfrmImagePrint::ReadPrinterMetrics()
+{
+    FMetrics = Sanitized(MeasurePrinter ? MeasurePrinter() : TPrinterMetrics());
+    const TRect R = PreviewRect(FMetrics);
+    Image->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    Panel1->SetBounds(R.Left + 5, R.Top + 5, R.Width(), R.Height());
+    Image->Bitmap()->SetSize(R.Width(), R.Height());
+}
+
+void TfrmImagePrint::CalcPlacement()
+{
+    const TPlan P = Plan();
+    FPageCount = P.PageCount();
+    FPageIndex = std::min(std::max(FPageIndex, 0), FPageCount - 1);
+    if (P.Position != Cell(PrintCell::Position).Value()) {
+        // Several pages hang from the top row.
+        Cell(PrintCell::Position).SetValue(P.Position);
+        MarkAnchorShape();
+    }
+    for (Integer I = 3; I < 9; ++I) Shapes[I]->SetVisible(P.AllPositions());
+}
+
+void TfrmImagePrint::DrawPreview()
+{
+    CalcPlacement();
+    const TPlan P = Plan();
+    const TPreview V = PreviewOf(P);
+    TBitmap32* B = Image->Bitmap();
+    B->SetSize(V.Width, V.Height);
+    B->Clear(0xFFFFFFFF);
+    B->SetStipple({0xFF000000, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF});
+    B->SetStippleStep(1);
+    B->HorzLineTSP(0, V.MarginTop, V.Width);
+    B->HorzLineTSP(0, V.Height - V.MarginBottom, V.Width);
+    B->VertLineTSP(V.MarginLeft, 0, V.Height);
+    B->VertLineTSP(V.Width - V.MarginRight, 0, V.Height);
+    if (!FBitmap->Empty()) {
+        const TPiece Piece = PageAt(P, FPageIndex, FImageWidth, FImageHeight);
+        B->Draw(PreviewDest(P, Piece), Piece.Source, FBitmap.get());
+    }
+    B->Changed();
+    Image->Invalidate();
+    lblPageInfo->SetCaption(PageInfo(FPageIndex, FPageCount));
+    sbPageLeft->SetEnabled(FPageIndex > 0);
+    sbPageRight->SetEnabled(FPageIndex < FPageCount - 1);
+}
+
+void TfrmImagePrint::ShowFirstPage()
+{
+    FPageIndex = 0;
+    DrawPreview();
+}
+
+void TfrmImagePrint::MarkAnchorShape()
+{
+    const Integer Position = Cell(PrintCell::Position).Value();
+    for (Integer I = 0; I < 9; ++I) Shapes[I]->Brush()->SetColor(I == Position ? Aqua : White);
+}
+
+void TfrmImagePrint::UpdateSizeControls()
+{
+    const bool Auto = rdoSizeAuto->Checked(), Custom = rdoSizeCustom->Checked();
+    for (TControl* C : std::initializer_list<TControl*>{rdoSizeFitToPage, rdoSizeFitToWidth, rdoSizeFitToHeight})
+        C->SetEnabled(Auto);
+    for (TControl* C : std::initializer_list<TControl*>{seCustomWidth, seCustomHeight, chkPreserveRatio})
+        C->SetEnabled(Custom);
+    for (TLabel* L : {lblCustomWidth, lblCustomHeight}) L->Font()->SetColor(Custom ? 0x000000 : 0x808080);
+}
+
+void TfrmImagePrint::rdoSizeClick(TObject* Sender)
+{
+    auto* R = static_cast<TsfSkinCheckRadioBox*>(Sender);
+    if (!R->Checked()) return;
+    UpdateSizeControls();
+    Cell(PrintCell::SizeMode).SetValue(static_cast<Integer>(R->Tag()));
+    if (FLoaded) ShowFirstPage();
+}
+
+void TfrmImagePrint::rdoFitClick(TObject* Sender)
+{
+    auto* R = static_cast<TsfSkinCheckRadioBox*>(Sender);
+    if (!R->Checked()) return;
+    Cell(PrintCell::FitMode).SetValue(static_cast<Integer>(R->Tag()));
+    if (FLoaded) ShowFirstPage();
+}
+
+void TfrmImagePrint::seCustomWidthChange(TObject*)
+{
+    if (!FLoaded || FPending) return;
+    if (chkPreserveRatio->Checked()) {
+        FPending = true;
+        seCustomHeight->SetValue(HeightForWidth(seCustomWidth->Value(), FOriginalRatio));
+        FPending = false;
+    }
+    ShowFirstPage();
+}
+
+void TfrmImagePrint::seCustomHeightChange(TObject*)
+{
+    if (!FLoaded || FPending) return;
+    if (chkPreserveRatio->Checked()) {
+        FPending = true;
+        seCustomWidth->SetValue(WidthForHeight(seCustomHeight->Value(), FOriginalRatio));
+        FPending = false;
+    }
+    ShowFirstPage();
+}
+
+void TfrmImagePrint::seMarginChange(TObject*)
+{
+    if (FLoaded) DrawPreview();
+}
+
+void TfrmImagePrint::seCopiesChange(TObject*)
+{
+    if (!FLoaded || !HasPrinter()) return;
+    Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+}
+
+void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
+{
+    if (!FLoaded || FPending || !static_cast<TsfSkinCheckRadioBox*>(Sender)->Checked() || !HasPrinter()) return;
+    Printer->SetOrientation(rdoPortrait->Checked() ? poPortrait : poLandscape);
+    ReadPrinterMetrics();
+    ShowFirstPage();
+}
+
+void TfrmImagePrint::cbPrinterChange(TObject*)
+{
+    if (!FLoaded || FPending || cbPrinter->ItemIndex() < 0) return;
+    {
+        FPending = true;
+        auto Restore = ScopeExit([this] { FPending = false; });
+        Printer->SetPrinterIndex(cbPrinter->ItemIndex());
+        Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+        (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
+    }
+    ReadPrinterMetrics();
+    ShowFirstPage();
+}
+
+void TfrmImagePrint::btnPrinterSetupClick(TObject*)
+{
+    if (!HasPrinter()) return;
+    TPrinterSetupDialog Setup(this);
+    if (!Setup.Execute()) return;
+    ShowPrinter();
+    ReadPrinterMetrics();
+    ShowFirstPage();
+}
+
+void TfrmImagePrint::sbPageLeftClick(TObject*)
+{
+    if (FPageIndex <= 0) return;
+    --FPageIndex;
+    DrawPreview();
+}
+
+void TfrmImagePrint::sbPageRightClick(TObject*)
+{
+    if (FPageIndex >= FPageCount - 1) return;
+    ++FPageIndex;
+    DrawPreview();
+}
+
+void TfrmImagePrint::ShapeMouseDown(Integer Tag)
+{
+    if (!Shapes[Tag]->Visible()) return;
+    Cell(PrintCell::Position).SetValue(Tag);
+    MarkAnchorShape();
+    DrawPreview();
+}
+
+void TfrmImagePrint::ShapeMouseEnter(Integer Tag)
+{
+    if (Shapes[Tag]->Brush()->Color() == White) Shapes[Tag]->Brush()->SetColor(Yellow);
+}
+
+void TfrmImagePrint::ShapeMouseLeave(Integer Tag)
+{
+    if (Shapes[Tag]->Brush()->Color() == Yellow) Shapes[Tag]->Brush()->SetColor(White);
+}
+
+void TfrmImagePrint::btnOkClick(TObject*)
+{
+    if (FPrinting) {
+        // The relabelled button: stop after the page being sent.
+        FStopRequested = true;
+        if (Printer->Printing()) Printer->Abort();
+        EndPrinting();
+        return;
+    }
+    PrintImage();
+}
+
+void TfrmImagePrint::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
+
+void TfrmImagePrint::EndPrinting()
+{
+    Screen->SetCursor(crDefault);
+    lblMsg->SetVisible(false);
+    btnCancel->SetVisible(true);
+    btnOk->SetCaption(btnOk->Hint());
+}
+
+bool TfrmImagePrint::PrintImage()
+{
+    if (FPrinting || !HasPrinter()) return false;
+    Screen->SetCursor(crHourGlass);
+    btnCancel->SetVisible(false);
+    btnOk->SetCaption(btnCancel->Caption());
+    lblMsg->SetCaption(GetLangText(4, 27));
+    lblMsg->SetVisible(true);
+    FPrinting = true;
+    FStopRequested = false;
+    auto Done = ScopeExit([this] {
+        FPrinting = false;
+        EndPrinting();
+    });
+    Application->ProcessMessages();
+    if (FStopRequested) return false;
+    CalcPlacement();
+    const TPlan P = Plan();
+    const Integer Count = P.PageCount();
+    try {
+        Printer->SetTitle(DocumentTitle);
+        Printer->BeginDoc();
+        for (Integer I = 0; I < Count; ++I) {
+            lblMsg->SetCaption(GetLangText(4, 28) + u"     " + IntToStr(I + 1) + u" / " + IntToStr(Count));
+            lblMsg->Update();
+            PrintPiece(P, PageAt(P, I, FImageWidth, FImageHeight));
+            if (OnPageSent) OnPageSent(I);
+            if (I == Count - 1) break;
+            if (PagePause > 0) Sleep(static_cast<DWORD>(PagePause));
+            Application->ProcessMessages();
+            if (FStopRequested || Printer->Aborted() || !Printer->Printing()) return false;
+            Printer->NewPage();
+        }
+        Printer->EndDoc();
+        return true;
+    } catch (const Exception& E) {
+        // Nothing half-printed reaches the spooler.
+        try {
+            if (Printer->Printing()) Printer->Abort();
+        } catch (const Exception&) {
+        }
+        if (InfoMessage) InfoMessage(E.Message());
+        return false;
+    }
+}
+
+void TfrmImagePrint::PrintPiece(const TPlan& P, const TPiece& Piece)
+{
+    if (FBitmap->Empty()) return;
+    const TPoint At = DrawOrigin(P, Piece);
+    const Integer SourceWidth = std::max(Piece.Source.Width(), 1), SourceHeight = std::max(Piece.Source.Height(), 1);
+    const int64_t SourceRows = std::max<int64_t>(1, StripPixels / SourceWidth);
+    const Integer MaxRows =
+        static_cast<Integer>(std::max<int64_t>(1, SourceRows * Piece.Dest.Height() / SourceHeight));
+    std::vector<uint8_t> Bits;
+    for (const TPiece& Band : Bands(Piece, MaxRows)) {
+        const Integer W = Band.Source.Width(), H = Band.Source.Height();
+        const size_t Stride = (static_cast<size_t>(W) * 3 + 3) & ~size_t(3);
+        Bits.assign(Stride * H, 0);
+        // Bottom-up rows of blue, green, red.
+        for (Integer Y = 0; Y < H; ++Y) {
+            const TColor32* Row = FBitmap->GetPixelPtr(Band.Source.Left, Band.Source.Top + Y);
+            uint8_t* D = Bits.data() + Stride * (H - 1 - Y);
+            for (Integer X = 0; X < W; ++X, D += 3) {
+                D[0] = OverWhite(Row[X], 0);
+                D[1] = OverWhite(Row[X], 8);
+                D[2] = OverWhite(Row[X], 16);
+            }
+        }
+        BITMAPINFO Info = {};
+        Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        Info.bmiHeader.biWidth = W;
+        Info.bmiHeader.biHeight = H;
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 24;
+        Info.bmiHeader.biCompression = BI_RGB;
+        const int Lines = StretchDIBits(Printer->Handle(), At.X + Band.Dest.Left - Piece.Dest.Left,
+                                        At.Y + Band.Dest.Top - Piece.Dest.Top, Band.Dest.Width(),
+                                        Band.Dest.Height(), 0, 0, W, H, Bits.data(), &Info, DIB_RGB_COLORS, SRCCOPY);
+        if (Lines == 0 || Lines == static_cast<int>(GDI_ERROR))
+            throw EPrinter(u"The printer did not take the picture");
+    }
+}

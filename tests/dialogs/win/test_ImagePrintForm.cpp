@@ -1,0 +1,511 @@
+// The print dialog on real windows: its page preview (read back from the
+// screen and against golden pictures), the pages of a tall picture with the
+// page buttons, the position squares, the custom size with its ratio, the
+// settings it keeps, and real printing into the private PDF queue, whose
+// pages are rendered to find the picture on paper.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../../framework/controls/win/PdfQueue.h"
+#include "DialogTest.h"
+
+#include "Component/Raster32/win/Ras32_GDI.h"
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/win/HyControls.h"
+#include "dialogs/win/ImagePrintForm.h"
+#include "foundation/HyDataTable.h"
+#include "framework/controls/win/Printers.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
+
+using namespace pdfqueue;
+
+namespace {
+
+TCell& PrintCell(Integer I) { return *ConfigTable->GetItem(4)->GetItem(I); }
+
+// A page of the letter size at 300 dots per inch, printable to its edges.
+PrintLayout::TPrinterMetrics Letter()
+{
+    PrintLayout::TPrinterMetrics M;
+    M.DpiX = M.DpiY = 300;
+    M.PhysWidth = 2550;
+    M.PhysHeight = 3300;
+    return M;
+}
+
+// W x H pixels: red top left, blue top right, green bottom left and black at
+// half opacity bottom right (grey on paper).
+std::unique_ptr<TBitmap32> Quarters(Integer W, Integer H)
+{
+    auto B = std::make_unique<TBitmap32>();
+    B->SetSize(W, H);
+    for (Integer Y = 0; Y < H; ++Y)
+        for (Integer X = 0; X < W; ++X) {
+            const bool Right = X >= W / 2, Bottom = Y >= H / 2;
+            B->SetPixel(X, Y, !Bottom ? (Right ? 0xFF0000FF : 0xFFFF0000) : (Right ? 0x80000000 : 0xFF00FF00));
+        }
+    return B;
+}
+
+std::unique_ptr<TBitmap32> Solid(Integer W, Integer H, TColor32 C)
+{
+    auto B = std::make_unique<TBitmap32>();
+    B->SetSize(W, H);
+    B->Clear(C);
+    return B;
+}
+
+// The preview against tests/data/print/<Name> (LM_UPDATE_GOLDEN writes it).
+void ExpectGolden(TCustomBitmap32& Bitmap, const char* Name)
+{
+    const char* Root = std::getenv("LM_TEST_DATA");
+    const String File = UTF8ToString(std::string(Root ? Root : "tests/data") + "/print/" + Name);
+    if (std::getenv("LM_UPDATE_GOLDEN")) {
+        Bitmap.SaveToFile(File, false);
+        return;
+    }
+    TCustomBitmap32 Golden;
+    ASSERT_NO_THROW(Golden.LoadFromFile(File)) << Name;
+    ASSERT_EQ(Golden.Width(), Bitmap.Width()) << Name;
+    ASSERT_EQ(Golden.Height(), Bitmap.Height()) << Name;
+    Integer Differ = 0;
+    for (Integer Y = 0; Y < Bitmap.Height(); ++Y)
+        for (Integer X = 0; X < Bitmap.Width(); ++X)
+            if ((Golden.Pixel(X, Y) | 0xFF000000) != (Bitmap.Pixel(X, Y) | 0xFF000000) && Differ++ < 5)
+                ADD_FAILURE() << Name << " differs at " << X << "," << Y;
+    EXPECT_EQ(Differ, 0) << Name;
+}
+
+// The preview on the screen shows the preview bitmap pixel for pixel.
+Integer ScreenDiffers(TfrmImagePrint& Dlg)
+{
+    POINT P{0, 0};
+    ::ClientToScreen(Dlg.Image->Handle(), &P);
+    const TRect R{P.x, P.y, P.x + Dlg.Image->Width(), P.y + Dlg.Image->Height()};
+    const auto Shot = guitest::CaptureScreen(R);
+    TBitmap32* B = Dlg.Image->Bitmap();
+    Integer Differ = 0;
+    for (Integer Y = 0; Y < B->Height(); ++Y)
+        for (Integer X = 0; X < B->Width(); ++X) {
+            const TColor32 C = B->Pixel(X, Y);
+            if (Shot->Pixel(X, Y) != (C & 0xFFFFFF)) ++Differ;
+        }
+    return Differ;
+}
+
+TPoint ScreenPoint(TControl* C, Integer X, Integer Y)
+{
+    POINT P{C->Left() + X, C->Top() + Y};
+    ::ClientToScreen(C->Parent()->Handle(), &P);
+    return TPoint{P.x, P.y};
+}
+
+void TypeInto(TControl* Edit, const String& Text)
+{
+    Click(ScreenPoint(Edit, 12, Edit->Height() / 2));
+    for (Integer I = 0; I < 12; ++I) QueueKey(I == 0 ? VK_END : VK_BACK);
+    guitest::Pump();
+    for (Char C : Text) {
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki.wScan = In[1].ki.wScan = C;
+        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, In, sizeof(INPUT));
+        guitest::Pump();
+    }
+}
+
+class ImagePrint : public GlobalsTest {
+protected:
+    std::unique_ptr<TfrmImagePrint> Dlg;
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        InstallRasterPlatform();
+        UpgradeConfigDefaults();
+        // A printer object of this test's own: orientation and copies start fresh.
+        SetPrinter(std::make_unique<TPrinter>());
+    }
+    void TearDown() override
+    {
+        Dlg.reset();
+        SetPrinter(nullptr);
+        GlobalsTest::TearDown();
+    }
+    // The dialog over Picture, shown; with Page, on that page instead of the printer's.
+    TfrmImagePrint& Open(std::unique_ptr<TBitmap32> Picture, bool RealPrinter = false)
+    {
+        Dlg = std::make_unique<TfrmImagePrint>(nullptr, nullptr, nullptr, std::move(Picture));
+        if (!RealPrinter) {
+            Dlg->MeasurePrinter = Letter;
+            Dlg->ReadPrinterMetrics();
+            Dlg->ShowFirstPage();
+        }
+        Dlg->SetPosition(poDesigned);
+        Dlg->SetLeft(60);
+        Dlg->SetTop(40);
+        Dlg->Show();
+        WaitShown(Dlg.get());
+        return *Dlg;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImagePrint, PreviewPageTakesThePrintersShapeWithItsShadow)
+{
+    const struct {
+        Integer Width, Height;
+        TRect Want;
+    } Cases[] = {
+        {2630, 3730, {420, 16, 683, 389}},   // exactly the box's shape
+        {2480, 3508, {420, 16, 683, 388}},   // A4: a little wider, 263 x 372
+        {3508, 2480, {420, 109, 683, 295}},  // A4 turned: 263 x 186, centred down
+        {1000, 3730, {501, 16, 601, 389}},   // narrow: 100 x 373, centred across
+    };
+    TfrmImagePrint& D = Open(Solid(40, 30, 0xFF000000));
+    for (const auto& C : Cases) {
+        D.MeasurePrinter = [&] {
+            PrintLayout::TPrinterMetrics M = Letter();
+            M.PhysWidth = C.Width;
+            M.PhysHeight = C.Height;
+            return M;
+        };
+        D.ReadPrinterMetrics();
+        D.ShowFirstPage();
+        guitest::Pump();
+        EXPECT_EQ(D.Image->BoundsRect(), C.Want) << C.Width << "x" << C.Height;
+        EXPECT_EQ(D.Panel1->BoundsRect(), Rect(C.Want.Left + 5, C.Want.Top + 5, C.Want.Right + 5, C.Want.Bottom + 5));
+        EXPECT_EQ(D.Image->Bitmap()->Width(), C.Want.Width());
+        EXPECT_EQ(D.Image->Bitmap()->Height(), C.Want.Height());
+        // On the screen: the shadow shows right of and below the page only.
+        const TPoint Page = ScreenPoint(D.Image, 0, 0);
+        const Integer W = C.Want.Width(), H = C.Want.Height();
+        EXPECT_EQ(guitest::ScreenPixel(Page.X + W + 2, Page.Y + H / 2), RGB(128, 128, 128));
+        EXPECT_EQ(guitest::ScreenPixel(Page.X + W / 2, Page.Y + H + 2), RGB(128, 128, 128));
+        EXPECT_NE(guitest::ScreenPixel(Page.X + W + 2, Page.Y + 2), RGB(128, 128, 128));
+        EXPECT_EQ(ScreenDiffers(D), 0);
+    }
+}
+
+TEST_F(ImagePrint, PreviewShowsMarginsAndPictureAsGoldens)
+{
+    TfrmImagePrint& D = Open(Quarters(120, 80));
+    // A fresh installation: fitted to the page, at the top left.
+    EXPECT_TRUE(D.rdoSizeAuto->Checked());
+    EXPECT_TRUE(D.rdoSizeFitToPage->Checked());
+    EXPECT_EQ(D.seMarginTop->Value(), 0.81);
+    EXPECT_EQ(D.seMarginLeft->Value(), 0.76);
+    EXPECT_EQ(D.lblPageInfo->Caption(), u"1/1");
+    ExpectGolden(*D.Image->Bitmap(), "PreviewFitPage.bmp");
+    EXPECT_EQ(ScreenDiffers(D), 0);
+
+    // Actual size, at the bottom right, by the user's clicks.
+    Click(ScreenCentre(D.rdoSizeOriginal));
+    Click(ScreenCentre(D.Shapes[8]));
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::SizeMode).Value(), PrintLayout::smActual);
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::Position).Value(), 8);
+    ExpectGolden(*D.Image->Bitmap(), "PreviewActualBottomRight.bmp");
+    EXPECT_EQ(ScreenDiffers(D), 0);
+}
+
+TEST_F(ImagePrint, TallPictureHasFourPagesAndTheButtonsWalkThem)
+{
+    PrintCell(PrintLayout::PrintCell::Position).SetValue(8);
+    // No margins: a letter page holds 11 inches, 1056 screen pixels at 96
+    // dots per inch; 3.5 pages are 3696 pixels (at any screen resolution the
+    // same share of a page).
+    const Integer Dpi = Screen->PixelsPerInch();
+    const Integer Tall = static_cast<Integer>(std::lround(3.5 * 11 * Dpi));
+    TfrmImagePrint& D = Open(Solid(Dpi, Tall, 0xFF000000));
+    for (TsfSkinSpinEdit* E : {D.seMarginTop, D.seMarginBottom, D.seMarginLeft, D.seMarginRight}) E->SetValue(0);
+    Click(ScreenCentre(D.rdoSizeOriginal));
+    EXPECT_EQ(D.lblPageInfo->Caption(), u"1/4");
+    // Only the top row is offered; the bottom right became the top left.
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::Position).Value(), 0);
+    for (Integer I = 0; I < 9; ++I) EXPECT_EQ(D.Shapes[I]->Visible(), I < 3) << I;
+    EXPECT_EQ(D.Shapes[0]->Brush()->Color(), TColor(0xFFFF00));
+    EXPECT_FALSE(D.sbPageLeft->Enabled());
+    EXPECT_TRUE(D.sbPageRight->Enabled());
+    for (const char16_t* Want : {u"2/4", u"3/4", u"4/4"}) {
+        Click(ScreenCentre(D.sbPageRight));
+        EXPECT_EQ(D.lblPageInfo->Caption(), Want);
+    }
+    EXPECT_FALSE(D.sbPageRight->Enabled());
+    EXPECT_TRUE(D.sbPageLeft->Enabled());
+    // The last page holds the last half page of the picture.
+    TBitmap32* B = D.Image->Bitmap();
+    // (The picture is an inch wide: an eighth of the page.)
+    EXPECT_EQ(B->Pixel(B->Width() / 20, B->Height() / 4), 0xFF000000u);
+    EXPECT_EQ(B->Pixel(B->Width() / 20, B->Height() * 3 / 4), 0xFFFFFFFFu);
+    EXPECT_EQ(ScreenDiffers(D), 0);
+    // A margin keeps the page; another size mode goes back to the first.
+    TypeInto(D.seMarginTop, u"0.5");
+    EXPECT_EQ(D.seMarginTop->Value(), 0.5);
+    EXPECT_EQ(D.lblPageInfo->Caption(), u"4/4");
+    Click(ScreenCentre(D.sbPageLeft));
+    EXPECT_EQ(D.lblPageInfo->Caption(), u"3/4");
+    Click(ScreenCentre(D.rdoSizeAuto));
+    EXPECT_EQ(D.lblPageInfo->Caption(), u"1/1");
+    for (Integer I = 0; I < 9; ++I) EXPECT_TRUE(D.Shapes[I]->Visible()) << I;
+    EXPECT_FALSE(D.sbPageRight->Enabled());
+}
+
+TEST_F(ImagePrint, PositionSquaresLightUpUnderThePointerAndMoveThePicture)
+{
+    TfrmImagePrint& D = Open(Solid(96, 96, 0xFF000000));
+    Click(ScreenCentre(D.rdoSizeOriginal));
+    const TColor Aqua = 0xFFFF00, Yellow = 0x00FFFF, White = 0xFFFFFF;
+    guitest::MovePointer(ScreenCentre(D.Shapes[4]));
+    guitest::Pump();
+    EXPECT_EQ(D.Shapes[4]->Brush()->Color(), Yellow);
+    guitest::MovePointer(ScreenCentre(D.Shapes[5]));
+    guitest::Pump();
+    EXPECT_EQ(D.Shapes[4]->Brush()->Color(), White);
+    EXPECT_EQ(D.Shapes[5]->Brush()->Color(), Yellow);
+    // The marked square stays marked under the pointer.
+    guitest::MovePointer(ScreenCentre(D.Shapes[0]));
+    guitest::Pump();
+    EXPECT_EQ(D.Shapes[0]->Brush()->Color(), Aqua);
+    EXPECT_EQ(D.Shapes[5]->Brush()->Color(), White);
+
+    // Each square puts the one-inch picture in its place on the page.
+    const struct {
+        Integer Square;
+        double X, Y;  // the picture's centre, in shares of the page
+    } Cases[] = {
+        {0, 0.0, 0.0}, {2, 1.0, 0.0}, {4, 0.5, 0.5}, {6, 0.0, 1.0}, {8, 1.0, 1.0},
+    };
+    TBitmap32* B = D.Image->Bitmap();
+    for (const auto& C : Cases) {
+        Click(ScreenCentre(D.Shapes[C.Square]));
+        EXPECT_EQ(PrintCell(PrintLayout::PrintCell::Position).Value(), C.Square);
+        for (Integer I = 0; I < 9; ++I) EXPECT_EQ(D.Shapes[I]->Brush()->Color(), I == C.Square ? Aqua : White) << I;
+        // Margins of about 0.8 cm and a picture of 2.54 cm on a 21.6 x 27.9 cm page.
+        const double PageW = B->Width(), PageH = B->Height();
+        const double Side = 2.54 / 21.59 * PageW;
+        const double Left = 0.76 / 21.59 * PageW, Top = 0.81 / 27.94 * PageH;
+        const double X = Left + C.X * (PageW - 2 * Left - Side) + Side / 2;
+        const double Y = Top + C.Y * (PageH - 2 * Top - Side) + Side / 2;
+        EXPECT_EQ(B->Pixel(static_cast<Integer>(X), static_cast<Integer>(Y)), 0xFF000000u) << C.Square;
+        EXPECT_EQ(B->Pixel(static_cast<Integer>(X + Side), static_cast<Integer>(Y)), 0xFFFFFFFFu) << C.Square;
+    }
+    EXPECT_EQ(ScreenDiffers(D), 0);
+}
+
+TEST_F(ImagePrint, CustomSizeKeepsThePicturesShape)
+{
+    TfrmImagePrint& D = Open(Solid(800, 600, 0xFF000000));
+    // Only the controls of the chosen size mode answer.
+    const struct {
+        TsfSkinCheckRadioBox* Mode;
+        bool Fit, Custom;
+    } Modes[] = {{D.rdoSizeOriginal, false, false}, {D.rdoSizeAuto, true, false}, {D.rdoSizeCustom, false, true}};
+    for (const auto& M : Modes) {
+        Click(ScreenCentre(M.Mode));
+        EXPECT_EQ(D.rdoSizeFitToWidth->Enabled(), M.Fit);
+        EXPECT_EQ(D.seCustomWidth->Enabled(), M.Custom);
+        EXPECT_EQ(D.chkPreserveRatio->Enabled(), M.Custom);
+        EXPECT_EQ(D.lblCustomWidth->Font()->Color(), M.Custom ? TColor(0) : TColor(0x808080));
+    }
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::SizeMode).Value(), PrintLayout::smCustom);
+    TypeInto(D.seCustomWidth, u"10");
+    EXPECT_EQ(D.seCustomWidth->Value(), 10);
+    EXPECT_EQ(D.seCustomHeight->Value(), 7.5);
+    TypeInto(D.seCustomHeight, u"3");
+    EXPECT_EQ(D.seCustomWidth->Value(), 4);
+    // Without the ratio each side is its own; 999 cm is the most.
+    Click(ScreenCentre(D.chkPreserveRatio));
+    EXPECT_FALSE(D.chkPreserveRatio->Checked());
+    TypeInto(D.seCustomHeight, u"1500");
+    EXPECT_EQ(D.seCustomHeight->Value(), 999);
+    EXPECT_EQ(D.seCustomWidth->Value(), 4);
+    // 999 cm tall on a letter page with its margins: 38 pages down.
+    EXPECT_EQ(D.lblPageInfo->Caption(), u"1/38");
+}
+
+TEST_F(ImagePrint, SettingsComeBackInTheNextDialog)
+{
+    {
+        TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000));
+        Click(ScreenCentre(D.rdoSizeFitToHeight));
+        Click(ScreenCentre(D.rdoSizeCustom));
+        Click(ScreenCentre(D.Shapes[4]));
+        TypeInto(D.seMarginTop, u"1.5");
+        TypeInto(D.seMarginRight, u"2");
+        D.Close();
+        guitest::Pump();
+    }
+    // Margins are kept with a point whatever the locale.
+    EXPECT_EQ(PrintCell(3).Text(), u"1.5");
+    EXPECT_EQ(PrintCell(4).Text(), u"0.81");
+    EXPECT_EQ(PrintCell(5).Text(), u"0.76");
+    EXPECT_EQ(PrintCell(6).Text(), u"2");
+    EXPECT_EQ(PrintCell(0).Value(), 4);
+    EXPECT_EQ(PrintCell(1).Value(), PrintLayout::smCustom);
+    EXPECT_EQ(PrintCell(2).Value(), PrintLayout::fmHeight);
+    // A damaged cell gives its default margin.
+    PrintCell(4).SetText(u"abc");
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000));
+    EXPECT_TRUE(D.rdoSizeCustom->Checked());
+    EXPECT_TRUE(D.rdoSizeFitToHeight->Checked());
+    EXPECT_EQ(D.seMarginTop->Value(), 1.5);
+    EXPECT_EQ(D.seMarginBottom->Value(), 0.81);
+    EXPECT_EQ(D.seMarginRight->Value(), 2);
+    EXPECT_EQ(D.Shapes[4]->Brush()->Color(), TColor(0xFFFF00));
+    EXPECT_EQ(D.Caption(), GetLangText(4, 0));
+    EXPECT_EQ(D.btnOk->Caption(), GetLangText(4, 25));
+}
+
+// ---------------------------------------------------------------------------
+// Printing into the PDF queue.
+
+class ImagePrintQueue : public ImagePrint {
+protected:
+    void SetUp() override
+    {
+        ImagePrint::SetUp();
+        if (Env("LM_PRINT_QUEUE").empty()) GTEST_SKIP() << "no print queue (scripts/test.sh starts one)";
+    }
+};
+
+TEST_F(ImagePrintQueue, PrinterChoicesReachThePrinter)
+{
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_GE(D.cbPrinter->Items()->IndexOf(Env("LM_PRINT_QUEUE")), 0);
+    EXPECT_EQ(D.cbPrinter->ItemIndex(), Printer->PrinterIndex());
+    EXPECT_TRUE(D.rdoPortrait->Checked());
+    EXPECT_GT(D.Image->Height(), D.Image->Width());
+    Click(ScreenCentre(D.rdoLandscape));
+    EXPECT_EQ(Printer->Orientation(), poLandscape);
+    EXPECT_GT(D.Image->Width(), D.Image->Height());
+    EXPECT_EQ(ScreenDiffers(D), 0);
+    TypeInto(D.seCopies, u"3");
+    EXPECT_EQ(Printer->Copies(), 3);
+}
+
+TEST_F(ImagePrintQueue, PrintedPictureLandsWithinAMillimetreOfItsPlace)
+{
+    constexpr int RenderDpi = 100;
+    const Integer Screen96 = Screen->PixelsPerInch();
+    struct TCase {
+        const char16_t* Name;
+        Integer SizeMode, Position;
+        bool NoMargins;
+        Integer Width, Height, DarkRows;  // the picture: black rows from the top, white below
+        Integer Pages;
+    };
+    const TCase Cases[] = {
+        {u"TopLeft", PrintLayout::smActual, 0, false, 192, 96, 96, 1},
+        {u"Centre", PrintLayout::smActual, 4, false, 192, 96, 96, 1},
+        {u"BottomRight", PrintLayout::smActual, 8, false, 192, 96, 96, 1},
+        {u"FitPage", PrintLayout::smAuto, 1, false, 300, 100, 100, 1},
+        {u"NoMargins", PrintLayout::smActual, 0, true, 192, 96, 96, 1},
+        {u"TwoPages", PrintLayout::smActual, 0, false, 192, 1500, 1200, 2},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Name));
+        PrintCell(PrintLayout::PrintCell::SizeMode).SetValue(C.SizeMode);
+        PrintCell(PrintLayout::PrintCell::FitMode).SetValue(PrintLayout::fmPage);
+        PrintCell(PrintLayout::PrintCell::Position).SetValue(C.Position);
+        auto Picture = Solid(C.Width, C.Height, 0xFFFFFFFF);
+        Picture->FillRectS(0, 0, C.Width, C.DarkRows, 0xFF000000);
+        TfrmImagePrint& D = Open(std::move(Picture), true);
+        if (C.NoMargins)
+            for (TsfSkinSpinEdit* E : {D.seMarginTop, D.seMarginBottom, D.seMarginLeft, D.seMarginRight})
+                E->SetValue(0);
+        D.DocumentTitle = UniqueTitle(C.Name);
+        D.PagePause = 0;
+        ASSERT_EQ(D.lblPageInfo->Caption(), u"1/" + IntToStr(C.Pages));
+        Click(ScreenCentre(D.btnOk));
+        EXPECT_FALSE(D.lblMsg->Visible());
+        EXPECT_TRUE(D.btnCancel->Visible());
+        EXPECT_EQ(D.btnOk->Caption(), GetLangText(4, 25));
+
+        // What the printer measures, and where the picture belongs, in dots.
+        HDC DC = Printer->Handle();
+        const Integer Dpi = GetDeviceCaps(DC, LOGPIXELSX), DpiY = GetDeviceCaps(DC, LOGPIXELSY);
+        const Integer PW = GetDeviceCaps(DC, PHYSICALWIDTH), PH = GetDeviceCaps(DC, PHYSICALHEIGHT);
+        const Integer OffX = GetDeviceCaps(DC, PHYSICALOFFSETX), OffY = GetDeviceCaps(DC, PHYSICALOFFSETY);
+        auto Dots = [](double Cm, Integer DotsPerInch) { return std::lround(Cm / 2.54 * DotsPerInch); };
+        const double ML = C.NoMargins ? 0 : Dots(0.76, Dpi), MR = ML;
+        const double MT = C.NoMargins ? 0 : Dots(0.81, DpiY), MB = MT;
+        const double AW = PW - ML - MR, AH = PH - MT - MB;
+        double W = C.Width * double(Dpi) / Screen96, H = C.Height * double(DpiY) / Screen96;
+        if (C.SizeMode == PrintLayout::smAuto) {
+            H = H * AW / W;
+            W = AW;
+        }
+        const double Col = C.Position % 3, Row = C.Position / 3;
+        double X = ML + Col / 2 * (AW - W), Y = MT + Row / 2 * (AH - H);
+        // A page's printable area starts at the printer's offsets.
+        X = std::max<double>(X, OffX);
+        Y = std::max<double>(Y, OffY);
+        const double Dark = H * C.DarkRows / C.Height;
+
+        const String Pdf = WaitForPdf(D.DocumentTitle);
+        ASSERT_FALSE(Pdf.empty());
+        std::vector<TPage> Pages = RenderPdf(Pdf, RenderDpi);
+        DeleteFileW(WStr(WinePath(Pdf)));
+        ASSERT_EQ(Pages.size(), size_t(C.Pages));
+        const double Mm = RenderDpi / 25.4;
+        auto Px = [&](double D, Integer DotsPerInch) { return D * RenderDpi / DotsPerInch; };
+        for (size_t P = 0; P < Pages.size(); ++P) {
+            const double Top = Y, Bottom = P == 0 ? Y + std::min(Dark, AH) : Y + (Dark - AH);
+            const TRect Got = Pages[P].DarkBox();
+            EXPECT_NEAR(Got.Left, Px(X, Dpi), Mm) << P;
+            EXPECT_NEAR(Got.Right, Px(X + W, Dpi), Mm) << P;
+            EXPECT_NEAR(Got.Top, Px(Top, DpiY), Mm) << P;
+            EXPECT_NEAR(Got.Bottom, Px(Bottom, DpiY), Mm) << P;
+        }
+        Dlg.reset();
+    }
+}
+
+TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
+{
+    PrintCell(PrintLayout::PrintCell::SizeMode).SetValue(PrintLayout::smActual);
+    const Integer Dpi = Screen->PixelsPerInch();
+    TfrmImagePrint& D = Open(Solid(Dpi, 40 * Dpi, 0xFF000000), true);
+    D.DocumentTitle = UniqueTitle(u"Stopped");
+    D.PagePause = 0;
+    const String Pages = D.lblPageInfo->Caption();
+    ASSERT_EQ(Pages.substr(0, 2), u"1/");
+    std::vector<Integer> Sent;
+    String Progress, Relabelled;
+    D.OnPageSent = [&](Integer Page) {
+        Sent.push_back(Page);
+        if (Page != 0) return;
+        // While printing, the print button says cancel and is the only way out.
+        Progress = D.lblMsg->Caption();
+        Relabelled = D.btnOk->Caption();
+        EXPECT_FALSE(D.btnCancel->Visible());
+        // The user's click waits in the queue until the page is out.
+        guitest::MovePointer(ScreenCentre(D.btnOk));
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+    };
+    Click(ScreenCentre(D.btnOk));
+    guitest::PumpUntil([&] { return !D.lblMsg->Visible(); });
+    EXPECT_EQ(Sent, std::vector<Integer>{0});
+    EXPECT_EQ(Relabelled, GetLangText(4, 26));
+    EXPECT_EQ(Progress, GetLangText(4, 28) + u"     1 / " + Pages.substr(2));
+    EXPECT_TRUE(Printer->Aborted());
+    EXPECT_FALSE(Printer->Printing());
+    EXPECT_TRUE(D.btnCancel->Visible());
+    EXPECT_EQ(D.btnOk->Caption(), GetLangText(4, 25));
+    // The dialog stays and prints again.
+    D.OnPageSent = nullptr;
+    Click(ScreenCentre(D.rdoSizeAuto));
+    D.DocumentTitle = UniqueTitle(u"Again");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    ASSERT_FALSE(Pdf.empty());
+    DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_FALSE(Printer->Aborted());
+}

@@ -1,0 +1,135 @@
+// The private PDF print queue of the printing tests: scripts/test.sh starts
+// a cupsd of its own with a PDF queue (LM_PRINT_QUEUE names it, LM_PDF_DIR is
+// where its files land). A test prints under a unique title, waits for the
+// PDF and renders its pages with pdftoppm (a Linux program Wine runs).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/runtime/SysUtils.h"
+#include "framework/runtime/Types.h"
+#include "framework/runtime/win/WinPlatform.h"
+
+namespace pdfqueue {
+
+inline String Env(const char* Name)
+{
+    const char* V = getenv(Name);
+    return V ? Str(V) : String();
+}
+
+// A Linux path as Wine shows it.
+inline String WinePath(const String& UnixPath)
+{
+    String P = u"Z:" + UnixPath;
+    for (Char& C : P)
+        if (C == u'/') C = u'\\';
+    return P;
+}
+
+// A rendered page: 8-bit grey rows from a P5 file.
+struct TPage {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Grey;
+    // The box of the dark pixels (value below 128), or an empty box.
+    TRect DarkBox() const
+    {
+        TRect R = Rect(Width, Height, 0, 0);
+        for (int Y = 0; Y < Height; ++Y)
+            for (int X = 0; X < Width; ++X)
+                if (Grey[size_t(Y) * Width + X] < 128) {
+                    R.Left = std::min(R.Left, X);
+                    R.Top = std::min(R.Top, Y);
+                    R.Right = std::max(R.Right, X + 1);
+                    R.Bottom = std::max(R.Bottom, Y + 1);
+                }
+        return R;
+    }
+};
+
+// Runs a shell command line. Wine starts Linux programs without a process
+// to wait for, so the command leaves a mark file when it has finished.
+inline bool RunAndWait(const String& CommandLine)
+{
+    const String Mark = Format(u"/tmp/lm_printtest_%d.done", {Integer(GetCurrentProcessId())});
+    DeleteFileW(WStr(WinePath(Mark)));
+    STARTUPINFOW Si = {};
+    Si.cb = sizeof(Si);
+    PROCESS_INFORMATION Pi = {};
+    String Cmd = u"Z:\\bin\\sh -c \"" + CommandLine + u"; touch " + Mark + u"\"";
+    if (!CreateProcessW(nullptr, const_cast<wchar_t*>(WStr(Cmd)), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &Si, &Pi))
+        return false;
+    CloseHandle(Pi.hThread);
+    CloseHandle(Pi.hProcess);
+    for (int Tries = 0; Tries < 600; ++Tries) {
+        if (GetFileAttributesW(WStr(WinePath(Mark))) != INVALID_FILE_ATTRIBUTES) {
+            DeleteFileW(WStr(WinePath(Mark)));
+            return true;
+        }
+        Sleep(50);
+    }
+    return false;
+}
+
+// Renders every page of Pdf at Dpi (pdftoppm, a Linux program Wine runs).
+inline std::vector<TPage> RenderPdf(const String& UnixPdf, int Dpi)
+{
+    const String Prefix = Format(u"/tmp/lm_printtest_%d", {Integer(GetCurrentProcessId())});
+    RunAndWait(Format(u"pdftoppm -gray -r %d '%s' %s", {Dpi, UnixPdf, Prefix}));
+    std::vector<TPage> Pages;
+    for (int N = 1;; ++N) {
+        String Name = WinePath(Prefix + u"-" + IntToStr(N) + u".pgm");
+        FILE* F = _wfopen(WStr(Name), L"rb");
+        if (!F) break;
+        TPage P;
+        int Max = 0;
+        if (fscanf(F, "P5 %d %d %d", &P.Width, &P.Height, &Max) == 3 && Max == 255 && P.Width > 0 && P.Height > 0) {
+            fgetc(F);
+            P.Grey.resize(size_t(P.Width) * P.Height);
+            if (fread(P.Grey.data(), 1, P.Grey.size(), F) == P.Grey.size()) Pages.push_back(std::move(P));
+        }
+        fclose(F);
+        DeleteFileW(WStr(Name));
+    }
+    return Pages;
+}
+
+// Waits for the PDF that cups-pdf makes of a document titled Title (the
+// spooler and Ghostscript run in other processes) and returns its Linux path.
+inline String WaitForPdf(const String& Title)
+{
+    const String Dir = Env("LM_PDF_DIR");
+    // The newest file of the title: name and size.
+    auto Look = [&](String& Name, DWORD& Size) {
+        WIN32_FIND_DATAW Data;
+        HANDLE Find = FindFirstFileW(WStr(WinePath(Dir + u"/" + Title + u"*.pdf")), &Data);
+        if (Find == INVALID_HANDLE_VALUE) return false;
+        FindClose(Find);
+        Name = FromWStr(Data.cFileName);
+        Size = Data.nFileSizeLow;
+        return true;
+    };
+    for (int Tries = 0; Tries < 100; ++Tries) {
+        String Name1, Name2;
+        DWORD Size1 = 0, Size2 = 0;
+        const bool Found = Look(Name1, Size1);
+        Sleep(300);
+        // Complete once the same file is there with the same size a moment later.
+        if (Found && Look(Name2, Size2) && Name1 == Name2 && Size1 == Size2 && Size1 > 0) return Dir + u"/" + Name1;
+    }
+    return String();
+}
+
+inline String UniqueTitle(const char16_t* What)
+{
+    static int Count = 0;
+    return Format(u"LmPrint-%s-%d-%d", {String(What), Integer(GetCurrentProcessId()), ++Count});
+}
+
+}  // namespace pdfqueue
