@@ -31,6 +31,9 @@ public:
     virtual void clColorShowTrackMenu(TObject* Sender) = 0;
     virtual void clColorHideTrackMenu(TObject* Sender) = 0;
     virtual void clColorColorDialogClose(TObject* Sender) = 0;
+    // A colour button's "pick from the screen": the picked colour comes back
+    // to that button (found by its name on its form) on a left release.
+    virtual void StartPickColor(TObject* /*Sender*/) {}
     // The light background of the main window's tool panels in the current
     // skin; the dialogs' parameter panels and group boxes take it too.
     virtual TColor PanelBackColor() const = 0;

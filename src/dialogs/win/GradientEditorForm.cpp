@@ -183,6 +183,9 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     SetCaption(GetLangText(1, 360));
     cbPointColor->SetMainWindowHandle(Handle());
     cbPointColor->OnChangeColor = [this](TObject*) { cbPointColorChangeColor(); };
+    cbPointColor->OnStartPickColor = [this](TObject* S) {
+        if (FMain) FMain->StartPickColor(S);
+    };
     cbPointColor->OnShowTrackMenu = [this](TObject* S) {
         if (FMain) FMain->clColorShowTrackMenu(S);
         FColorButtonName = cbPointColor->Name();

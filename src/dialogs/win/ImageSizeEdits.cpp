@@ -49,6 +49,7 @@ void BindColorButton(TsfSkinColorButton* Button, TMainWindowServices* Services)
     Button->SetMainWindowHandle(reinterpret_cast<HWND>(Services->MainWindowHandle()));
     Button->OnShowTrackMenu = [Services](TObject* S) { Services->clColorShowTrackMenu(S); };
     Button->OnHideTrackMenu = [Services](TObject* S) { Services->clColorHideTrackMenu(S); };
+    Button->OnStartPickColor = [Services](TObject* S) { Services->StartPickColor(S); };
     Button->OnColorDialogClose = [Services](TObject* S) { Services->clColorColorDialogClose(S); };
 }
 

@@ -124,6 +124,9 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
         ApplyShadow(clShadowColor->ColorValue());
         FColorButtonName.clear();
     };
+    clShadowColor->OnStartPickColor = [this](TObject* S) {
+        if (FMain) FMain->StartPickColor(S);
+    };
     clShadowColor->OnShowTrackMenu = [this](TObject* S) {
         if (FMain) FMain->clColorShowTrackMenu(S);
         FColorButtonName = clShadowColor->Name();

@@ -111,6 +111,7 @@ void TScreenColorPick::Start(const String& SourceName)
     FFollower->Show();
     SetCapture(FFollower->Handle());
     SendLeft(true);
+    Screen->SetCursor(PickColorCursor);
 }
 
 void TScreenColorPick::End(TPickEndCause Cause)
@@ -126,6 +127,7 @@ void TScreenColorPick::End(TPickEndCause Cause)
     FFollower->Release();
     FFollower = nullptr;
     FDesktopBitmap.reset();
+    Screen->SetCursor(crDefault);
     if (Action.ReleaseLeft) SendLeft(false);
     if (FOnEnd) FOnEnd(Code, Color, Action);
 }

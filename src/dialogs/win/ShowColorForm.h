@@ -37,6 +37,9 @@ private:
     bool FEnded = false;
 };
 
+// The program's colour-pick cursor in the screen's cursor set.
+constexpr TCursor PickColorCursor = 13;
+
 class TScreenColorPick {
 public:
     // Called once per pick: the source code, the colour and how it ended.

@@ -1,5 +1,6 @@
 #include "shell/win/ColorHandlers.h"
 
+#include "dialogs/win/CaptureForms.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
@@ -94,10 +95,25 @@ void TColorHandlers::StartPickColor(TObject* Sender)
     // One pick at a time.
     if (FScreenPick && FScreenPick->Running()) return;
     const String Name = Source->Name();
-    FScreenPick = std::make_unique<TScreenColorPick>([this, Name](Integer Code, TColor Color,
-                                                                  const ScreenCapture::TPickEnd& Action) {
+    // A dialog's button is found again through its form, which may have
+    // closed meanwhile.
+    const String OwnerName = Source->Owner() ? Source->Owner()->Name() : String();
+    FScreenPick = std::make_unique<TScreenColorPick>([this, Name, OwnerName](Integer Code, TColor Color,
+                                                                             const ScreenCapture::TPickEnd& Action) {
+        if (Action.ShowPicker) {
+            auto Picker = std::make_unique<TfrmColorPicker>(Application, FForm.SkinData());
+            Picker->CV = Color;
+            Picker->ShowModal();
+            Picker.reset();
+            FForm.AfterModalDialog();
+            return;
+        }
         if (!Action.ApplyColor) return;
-        auto* Button = dynamic_cast<TsfSkinColorButton*>(FForm.FindComponent(Name));
+        TsfSkinColorButton* Button = nullptr;
+        for (Integer I = 0; I < Screen->FormCount() && !Button; ++I)
+            if (TCustomForm* F = Screen->Forms(I); F && F->Name() == OwnerName)
+                Button = dynamic_cast<TsfSkinColorButton*>(F->FindComponent(Name));
+        if (!Button) Button = dynamic_cast<TsfSkinColorButton*>(FForm.FindComponent(Name));
         if (!Button) return;
         if (ScreenCapture::PickSourceShowsMarker(Code)) Button->SetDrawColorMarker(true);
         Button->SetColorValue(Color);

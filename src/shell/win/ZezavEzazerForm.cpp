@@ -12,6 +12,7 @@
 #include "shell/MainLifecycle.h"
 #include "shell/ColorButtonCore.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/CaptureCommands.h"
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/CanvasZoom.h"
 #include "shell/win/ColorHandlers.h"
@@ -81,6 +82,8 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     BindImageDialogs(*this);
     BindSettingsDialogs(*this);
     FTray = std::make_unique<TMainTray>(*this);
+    FCapture = std::make_unique<TCaptureCommands>(*this);
+    FCapture->CreateTrayItems(FTray->pmTray);
     FToolPanels->CreateControls();
     FEffects->CreateControls();
     FPresets->CreateControls();
@@ -183,6 +186,7 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     FCanvasInput->OnKeyCommand = [this](TCanvasKeyAction Action) { CanvasKeyCommand(Action); };
     FCanvasInput->OnSaveEnabled = [this] { return FToolPanels->sbSave->Enabled(); };
     FCanvasInput->InstallKeyHook(Handle());
+    FCapture->InstallKeyFilter();
     FColorHandlers->BindButtons();
     Application->OnIdle = [this](TObject*, bool&) { FToolPanels->IdleUpdate(); };
     FMainWindowCreated = true;
@@ -351,6 +355,7 @@ void TfrmZezavEzazer::Dispatch(TMessage& Message)
         case WM_QUERYENDSESSION: WMQueryEndSession(Message); return;
         case WM_ENDSESSION: WMEndSession(Message); return;
         case WM_ENABLE: WMEnable(Message); break;
+        case WM_HOTKEY: FCapture->WMHotKey(Message); return;
         case ColorButtons::WM_COLORBUTTONHOVER: FColorHandlers->WMColorButtonHover(Message); return;
         case ColorButtons::WM_COLORBUTTONTRACK: FColorHandlers->WMColorButtonTrack(Message); return;
     }
@@ -460,5 +465,6 @@ void TfrmZezavEzazer::AfterModalDialog() { FEffects->AfterModalDialog(); }
 void TfrmZezavEzazer::clColorShowTrackMenu(TObject* Sender) { FColorHandlers->ShowTrackMenu(Sender); }
 void TfrmZezavEzazer::clColorHideTrackMenu(TObject* Sender) { FColorHandlers->HideTrackMenu(Sender); }
 void TfrmZezavEzazer::clColorColorDialogClose(TObject* Sender) { FColorHandlers->ColorDialogClose(Sender); }
+void TfrmZezavEzazer::StartPickColor(TObject* Sender) { FColorHandlers->StartPickColor(Sender); }
 
 TColor TfrmZezavEzazer::PanelBackColor() const { return FLocale->BackColor(); }

@@ -15,6 +15,7 @@
 #include "framework/controls/win/Forms.h"
 
 class TCanvasInput;
+class TCaptureCommands;
 class TCanvasRulers;
 class TCanvasZoom;
 class TColorHandlers;
@@ -67,6 +68,7 @@ public:
     TEffectPickers& EffectPickers() { return *FEffectPickers; }
     TGradientPanel& GradientPanel() { return *FGradientPanel; }
     TBrushPanel& BrushPanel() { return *FBrushPanel; }
+    TCaptureCommands& Capture() { return *FCapture; }
     TsfSkinData* SkinData() const { return FSkinData; }
     TsfSkinForm* SkinForm() const { return sfSkinForm1; }
 
@@ -134,6 +136,7 @@ public:
     void clColorShowTrackMenu(TObject* Sender) override;
     void clColorHideTrackMenu(TObject* Sender) override;
     void clColorColorDialogClose(TObject* Sender) override;
+    void StartPickColor(TObject* Sender) override;
     TColor PanelBackColor() const override;
     void CloseGallery() override
     {
@@ -184,6 +187,7 @@ private:
     std::unique_ptr<TGradientPanel> FGradientPanel;
     std::unique_ptr<TBrushPanel> FBrushPanel;
     std::unique_ptr<TDataTable> FCropSizeDT;
+    std::unique_ptr<TCaptureCommands> FCapture;
 
     bool FMainWindowCreated = false;
     bool FFormShown = false;

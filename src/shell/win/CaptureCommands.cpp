@@ -1,0 +1,415 @@
+#include "shell/win/CaptureCommands.h"
+
+#include "Component/Raster32/win/Ras32_GDI.h"
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
+#include "dialogs/win/CaptureForms.h"
+#include "dialogs/win/GalleryPlatform.h"
+#include "dialogs/win/ScreenSnapForm.h"
+#include "document/ImageDraw.h"
+#include "foundation/Global.h"
+#include "foundation/win/Global_Helpers_Win.h"
+#include "foundation/win/Global_Win.h"
+#include "foundation/win/HySysUtils_Win.h"
+#include "framework/controls/win/Menus.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "framework/graphics/win/Clipbrd.h"
+#include "shell/win/CanvasInput.h"
+#include "shell/win/ColorHandlers.h"
+#include "shell/win/EditorCommands.h"
+#include "shell/win/OpenDocuments.h"
+#include "shell/win/ZezavEzazerForm.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/frame/win/SkinMenus.h"
+
+using namespace ScreenCapture;
+
+namespace {
+
+TRow& CaptureSettings() { return *ConfigTable->GetItem(7); }
+Integer ScreenW() { return GetSystemMetrics(SM_CXSCREEN); }
+Integer ScreenH() { return GetSystemMetrics(SM_CYSCREEN); }
+
+bool GalleryCatalogExists()
+{
+    const String Folder = Gallery::GalleryFolder();
+    return !Folder.empty() && FileExists(Folder + u"Catalog.dat");
+}
+
+// A 32-bit copy of a platform bitmap, opaque.
+std::unique_ptr<TBitmap32> ToBitmap32(TBitmap* Bitmap)
+{
+    auto B = std::make_unique<TBitmap32>();
+    Bitmap->SetPixelFormat(pf32bit);
+    B->SetSize(Bitmap->Width(), Bitmap->Height());
+    for (Integer Y = 0; Y < Bitmap->Height(); ++Y) {
+        const auto* From = static_cast<const uint32_t*>(Bitmap->ScanLine(Y));
+        for (Integer X = 0; X < Bitmap->Width(); ++X) B->Bits()[X + Y * B->Width()] = From[X] | 0xFF000000u;
+    }
+    return B;
+}
+
+// The desktop composer's frame bounds of a window (the visible frame without
+// its shadow); false where there is no composer.
+bool FrameBounds(HWND Wnd, RECT& R)
+{
+    using TGetAttr = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    HMODULE Dwm = LoadLibraryW(L"dwmapi.dll");
+    if (!Dwm) return false;
+    auto Get = reinterpret_cast<TGetAttr>(reinterpret_cast<void*>(GetProcAddress(Dwm, "DwmGetWindowAttribute")));
+    const bool Ok = Get && Get(Wnd, 9 /* extended frame bounds */, &R, sizeof(R)) == S_OK;
+    FreeLibrary(Dwm);
+    return Ok;
+}
+
+}  // namespace
+
+TCaptureCommands::TCaptureCommands(TfrmZezavEzazer& AForm) : FForm(AForm), FImageSnap(std::make_unique<DArAdozuDeve>())
+{
+}
+
+TCaptureCommands::~TCaptureCommands()
+{
+    delete FDelayWindow;
+}
+
+void TCaptureCommands::CreateTrayItems(TsfSkinPopupMenu* Menu)
+{
+    Integer At = 0;
+    auto Item = [&](TMenuItem* Parent, const char16_t* Name, Integer Tag, TNotifyEvent Click) {
+        auto* I = new TMenuItem(Menu);
+        I->SetName(Name);
+        I->SetTag(Tag);
+        I->OnClick = std::move(Click);
+        if (Parent)
+            Parent->Add(I);
+        else
+            Menu->Items()->Insert(At++, I);
+        return I;
+    };
+    auto Separator = [&] {
+        auto* I = new TMenuItem(Menu);
+        I->SetCaption(u"-");
+        Menu->Items()->Insert(At++, I);
+    };
+    muTrayColorPicker = Item(nullptr, u"muTrayColorPicker", 0, [this](TObject* S) { muTrayColorPickerClick(S); });
+    muTrayColorPicker->SetVisible(false);
+    Separator();
+    muTrayCaptureDefaultFormat = Item(nullptr, u"muTrayCaptureDefaultFormat", 0, [this](TObject*) { FormatItemsOpen(); });
+    static const char16_t* const Formats[4] = {u"JPG", u"PNG", u"GIF", u"BMP"};
+    for (Integer I = 0; I < 4; ++I) {
+        muTrayCaptureFormat[I] = Item(muTrayCaptureDefaultFormat, (u"muTrayCaptureFormat" + IntToStr(I)).c_str(), I,
+                                      [](TObject* S) { CaptureSettings().GetItem(1)->SetValue(static_cast<TComponent*>(S)->Tag()); });
+        muTrayCaptureFormat[I]->SetCaption(Formats[I]);
+        muTrayCaptureFormat[I]->SetRadioItem(true);
+        muTrayCaptureFormat[I]->SetGroupIndex(1);
+    }
+    muTrayCaptureOutput = Item(nullptr, u"muTrayCaptureOutput", 0, [this](TObject*) { OutputItemsOpen(); });
+    const TNotifyEvent SetOutput = [](TObject* S) { CaptureSettings().GetItem(4)->SetValue(static_cast<TComponent*>(S)->Tag()); };
+    muTrayCaptureToEditor = Item(muTrayCaptureOutput, u"muTrayCaptureToEditor", coEditor, SetOutput);
+    muTrayCaptureInsertInto = Item(muTrayCaptureOutput, u"muTrayCaptureInsertInto", coPaste, SetOutput);
+    muTrayCaptureToClipboard = Item(muTrayCaptureOutput, u"muTrayCaptureToClipboard", coClipboard, SetOutput);
+    muTrayCaptureToGallery = Item(muTrayCaptureOutput, u"muTrayCaptureToGallery", coGallery, SetOutput);
+    muTrayCaptureToGalleryEdit = Item(muTrayCaptureOutput, u"muTrayCaptureToGalleryEdit", coGalleryEdit, SetOutput);
+    for (TMenuItem* I : {muTrayCaptureToEditor, muTrayCaptureInsertInto, muTrayCaptureToClipboard, muTrayCaptureToGallery,
+                         muTrayCaptureToGalleryEdit}) {
+        I->SetRadioItem(true);
+        I->SetGroupIndex(2);
+    }
+    muTrayCaptureCursor = Item(nullptr, u"muTrayCaptureCursor", 0, [this](TObject*) {
+        CaptureSettings().GetItem(2)->SetAsBool(muTrayCaptureCursor->Checked());
+    });
+    muTrayCaptureCursor->SetAutoCheck(true);
+    Separator();
+    const TNotifyEvent Capture = [this](TObject* S) { muTrayCaptureRegionClick(S); };
+    muTrayCaptureWindow = Item(nullptr, u"muTrayCaptureWindow", smWindow, Capture);
+    muTrayCaptureWindow->SetVisible(false);
+    muTrayCaptureScrollWindow = Item(nullptr, u"muTrayCaptureScrollWindow", 0, nullptr);
+    muTrayCaptureScrollWindow->SetVisible(false);
+    muTrayCaptureFullScreen = Item(nullptr, u"muTrayCaptureFullScreen", smFullScreen, Capture);
+    muTrayCaptureMenu = Item(nullptr, u"muTrayCaptureMenu", smMenu, Capture);
+    muTrayCaptureActiveWindow = Item(nullptr, u"muTrayCaptureActiveWindow", smActiveWindow, Capture);
+    muTrayCaptureFixedRegion = Item(nullptr, u"muTrayCaptureFixedRegion", smFixRect,
+                                    [this](TObject* S) { muTrayCaptureFixedRegionClick(S); });
+    muTrayCapturePolygonRegion = Item(nullptr, u"muTrayCapturePolygonRegion", smPolygon, Capture);
+    muTrayCaptureRegion = Item(nullptr, u"muTrayCaptureRegion", smRect, Capture);
+    Separator();
+    const TNotifyEvent Before = Menu->OnPopup;
+    Menu->OnPopup = [this, Before](TObject* S) {
+        if (Before) Before(S);
+        pmTrayPopup();
+    };
+}
+
+void TCaptureCommands::InstallKeyFilter()
+{
+    const TMessageEvent Before = Application->OnMessage;
+    Application->OnMessage = [this, Before](MSG& Msg, bool& Handled) {
+        FImageSnap->KeyListen(Msg, Handled);
+        if (!Handled && Before) Before(Msg, Handled);
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+bool TCaptureCommands::Refused()
+{
+    switch (CaptureRefusal(FBusy, ActiveFormWindow != nullptr, GalleryAddingImages())) {
+    case crBusy: return true;  // the running capture goes on
+    case crDialogOpen: ShowInfoMsg(GetLangText(7, 31), EditionTitle); return true;
+    default: return false;
+    }
+}
+
+void TCaptureCommands::ReleaseModifiers()
+{
+    // Their key-up went to another window.
+    FForm.CanvasInput().Core().SetModifierKeyState(17, false);
+    FForm.CanvasInput().Core().SetModifierKeyState(16, false);
+}
+
+void TCaptureCommands::WMHotKey(TMessage& Message)
+{
+    if (!HotkeyTable) return;
+    Integer Row = -1;
+    for (Integer I = 0; I < HotkeyTable->ItemCount(); ++I)
+        if (HotkeyTable->GetItem(I)->GetItem(3)->Value() == static_cast<Integer>(Message.WParam)) {
+            Row = I;
+            break;
+        }
+    if (Row < 0) return;
+    if (ActiveFormWindow || GalleryAddingImages()) {
+        ReleaseModifiers();
+        if (!FBusy) ShowInfoMsg(GetLangText(7, 31), EditionTitle);
+        return;
+    }
+    const Integer Mode = HotkeyRowMode(Row);
+    if (Mode < 0 || FBusy) return;
+    FCaptureByHotkey = true;
+    CaptureDispatch(static_cast<TSnapMode>(Mode), 0, 0);
+}
+
+void TCaptureCommands::pmTrayPopup()
+{
+    muTrayCaptureCursor->SetChecked(CaptureSettings().GetItem(2)->AsBool());
+    SetHotkeyMenuItem(muTrayCaptureRegion, GetLangText(7, 13), 5);
+    SetHotkeyMenuItem(muTrayCaptureActiveWindow, GetLangText(7, 16), 7);
+    SetHotkeyMenuItem(muTrayCaptureMenu, GetLangText(7, 19), 6);
+    SetHotkeyMenuItem(muTrayCaptureFullScreen, GetLangText(7, 20), 8);
+    // The submenus are drawn with the menu: their marks are set now too.
+    FormatItemsOpen();
+    OutputItemsOpen();
+}
+
+void TCaptureCommands::FormatItemsOpen()
+{
+    const Integer Format = CaptureSettings().GetItem(1)->Value();
+    for (Integer I = 0; I < 4; ++I) muTrayCaptureFormat[I]->SetChecked(I == Format);
+}
+
+void TCaptureCommands::OutputItemsOpen()
+{
+    const Integer Output = CaptureSettings().GetItem(4)->Value();
+    for (TMenuItem* I : {muTrayCaptureToEditor, muTrayCaptureInsertInto, muTrayCaptureToClipboard, muTrayCaptureToGallery,
+                         muTrayCaptureToGalleryEdit})
+        I->SetChecked(I->Tag() == Output);
+    const bool Gallery = GalleryCatalogExists();
+    muTrayCaptureToGallery->SetEnabled(Gallery);
+    muTrayCaptureToGalleryEdit->SetEnabled(Gallery);
+}
+
+void TCaptureCommands::muTrayCaptureRegionClick(TObject* Sender)
+{
+    const Integer Tag = static_cast<TComponent*>(Sender)->Tag();
+    if (Tag == smActiveWindow) {
+        // The tray menu is the active window then: only the hotkey can say which.
+        ShowInfoMsg(GetLangText(7, 29), EditionTitle);
+        return;
+    }
+    if (Refused()) return;
+    CaptureDispatch(static_cast<TSnapMode>(Tag), 0, 0);
+}
+
+void TCaptureCommands::muTrayCaptureFixedRegionClick(TObject*)
+{
+    if (Refused()) return;
+    TRow& S = CaptureSettings();
+    if (!S.GetItem(9)->AsBool() || IsCtrlDown()) {
+        auto Dialog = std::make_unique<TfrmSnapInputSize>(Application, FForm.SkinData());
+        const bool Ok = Dialog->ShowModal() == mrOk;
+        if (Ok) S.GetItem(9)->SetAsBool(Dialog->chkNotAutoPopup->Checked());
+        Dialog.reset();
+        FForm.AfterModalDialog();
+        if (!Ok) return;
+    }
+    CaptureDispatch(smFixRect, S.GetItem(10)->Value(), S.GetItem(11)->Value());
+}
+
+void TCaptureCommands::muTrayColorPickerClick(TObject* Sender) { FForm.ColorHandlers().StartPickColor(Sender); }
+
+// ---------------------------------------------------------------------------
+// The capture road
+
+void TCaptureCommands::Wait(Cardinal Ms)
+{
+    if (OnWait) {
+        OnWait(Ms);
+        return;
+    }
+    Application->ProcessMessages();
+    Sleep(Ms);
+}
+
+void TCaptureCommands::ShowDelayCountdown(const String& Text)
+{
+    if (!FDelayWindow) FDelayWindow = new TfrmDelayTime(nullptr);
+    FDelayWindow->FCount = 6;
+    FDelayWindow->lblMsg->SetCaption(Text);
+    FDelayWindow->Show();
+    while (FDelayWindow->Visible()) {
+        Application->ProcessMessages();
+        Wait(50);
+    }
+}
+
+void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integer ImageHeight)
+{
+    if (FBusy) return;
+    FBusy = true;
+    struct TDone {
+        TCaptureCommands& C;
+        ~TDone()
+        {
+            C.FBusy = false;
+            if (C.FCaptureByHotkey) {
+                C.ReleaseModifiers();
+                C.FCaptureByHotkey = false;
+            }
+        }
+    } Done{*this};
+
+    const bool WasVisible = FForm.Visible();
+    FForm.ShowMainWindow(false);
+    Application->ProcessMessages();
+    Wait(330);
+    TRow& S = CaptureSettings();
+    const bool IncludeCursor = S.GetItem(2)->AsBool();
+    if (const Integer Text = CountdownTextNumber(Mode, IncludeCursor)) ShowDelayCountdown(GetLangText(7, Text));
+
+    bool Nothing = false, MenuExists = true;
+    switch (Mode) {
+    case smActiveWindow: Nothing = !GrabActiveWindow(IncludeCursor); break;
+    case smMenu:
+        if (FImageSnap->SnapMenu(IncludeCursor, MenuExists)) DeliverCapture(FImageSnap->FBitmap.get());
+        break;
+    case smFullScreen: {
+        TBitmap Shot;
+        if (CaptureScreenRect(Shot, TRect{0, 0, ScreenW(), ScreenH()}, IncludeCursor, GetDesktopWindow()))
+            DeliverCapture(&Shot);
+        break;
+    }
+    default:
+        for (Integer I = 0; I < ssCount; ++I) FImageSnap->SetStringArray(I, GetLangText(7, 41 + I));
+        if (FImageSnap->SnapArea(Mode, IncludeCursor, ImageWidth, ImageHeight)) DeliverCapture(FImageSnap->FBitmap.get());
+        break;
+    }
+    if (WasVisible) FForm.ShowMainWindow(true);
+    if ((Mode == smActiveWindow && Nothing) || (Mode == smMenu && !MenuExists)) {
+        if (!FForm.Visible()) FForm.ShowMainWindow(true);
+        ShowInfoMsg(GetLangText(7, Mode == smMenu ? 27 : 28), EditionTitle);
+    }
+}
+
+bool TCaptureCommands::GrabActiveWindow(bool IncludeCursor)
+{
+    const HWND Desktop = FindWindowW(L"Progman", nullptr);
+    const HWND Fore = GetForegroundWindow();
+    if (!Fore || Fore == Desktop) return false;
+    RECT WR = {};
+    FLastGrabComposed = FrameBounds(Fore, WR);
+    if (!FLastGrabComposed) GetWindowRect(Fore, &WR);
+    TRect R = ClampToScreen(TRect{WR.left, WR.top, WR.right, WR.bottom}, ScreenW(), ScreenH());
+    if (const HWND Taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+        RECT T;
+        if (GetWindowRect(Taskbar, &T)) R = CutOffTaskbar(R, TRect{T.left, T.top, T.right, T.bottom}, ScreenW());
+    }
+    if (R.Width() <= 0 || R.Height() <= 0) return false;
+
+    // A white backing right below the window shows through its rounded
+    // corners and frame shadow.
+    TForm Backing(nullptr);
+    Backing.SetBorderStyle(bsNone);
+    Backing.SetColor(clWhite);
+    Backing.SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    ShowWindow(Backing.Handle(), SW_SHOWNOACTIVATE);
+    SetWindowPos(Backing.Handle(), Fore, R.Left, R.Top, R.Width(), R.Height(), SWP_NOACTIVATE);
+    // The window stays above its backing on every display server.
+    SetWindowPos(Fore, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(Fore, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Application->ProcessMessages();
+    TBitmap First;
+    CaptureScreenRect(First, R, IncludeCursor, nullptr);
+    First.SetPixelFormat(pf32bit);
+    if (FLastGrabComposed) {
+        // Where the backing shows black the second time, it is no part of
+        // the window: white and clear.
+        Backing.SetColor(clBlack);
+        RedrawWindow(Backing.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        Application->ProcessMessages();
+        TBitmap Second;
+        CaptureScreenRect(Second, R, IncludeCursor, nullptr);
+        Second.SetPixelFormat(pf32bit);
+        WhitenOutsideMask(&First, &Second);
+    }
+    ShowWindow(Backing.Handle(), SW_HIDE);
+    DeliverCapture(&First);
+    return true;
+}
+
+void TCaptureCommands::DeliverCapture(TBitmap* Bitmap)
+{
+    if (!Bitmap || Bitmap->Empty()) return;
+    TRow& S = CaptureSettings();
+    switch (CaptureOutputOf(S.GetItem(4)->Value())) {
+    case coEditor: {
+        FForm.Documents().SaveToStream();
+        auto Copy = std::make_unique<TBitmap>();
+        Copy->Assign(Bitmap);
+        FForm.Documents().LoadDocument(String(), false, true, nullptr, Copy.release(), true);
+        FForm.ShowMainWindow(true);
+        break;
+    }
+    case coClipboard:
+    case coPaste: {
+        Clipboard()->Clear();
+        Clipboard()->Assign(Bitmap);
+        if (CaptureOutputOf(S.GetItem(4)->Value()) == coClipboard) break;
+        TImageDraw* Doc = FForm.Documents().Live();
+        if (!Doc) break;
+        FForm.EndEffectDrawing();
+        FForm.Commands().DropSelectionShape(false);
+        const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
+        Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), Picture.get(), false, true);
+        Doc->Draw();
+        Doc->SaveUndo();
+        FForm.ShowMainWindow(true);
+        break;
+    }
+    case coGallery:
+    case coGalleryEdit: {
+        if (!GalleryCatalogExists()) break;
+        Gallery::TGalleryStore Store(Gallery::GalleryFolder(), Gallery::WinGalleryPlatform());
+        Store.Open();
+        const TImageFormat Type = Gallery::CaptureStoredType(S.GetItem(1)->Value());
+        const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
+        const Integer Id = Store.AddCapturedImage(Picture.get(), Type, FormatDateTime(u"yyyy-mm-dd hh:nn:ss", Now()));
+        Store.Save();
+        if (CaptureOutputOf(S.GetItem(4)->Value()) == coGalleryEdit && Id >= 0) {
+            FForm.OpenImageFile(Store.FilesFolder() + Gallery::StoredFileName(Id, Type));
+            FForm.ShowMainWindow(true);
+        }
+        break;
+    }
+    }
+}

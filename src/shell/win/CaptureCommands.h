@@ -1,0 +1,91 @@
+// CaptureCommands: the main window's screen capture. The four global capture
+// hotkeys, the capture items of the tray menu, the one capture road (hide the
+// editor, wait, count down when the user has to place the pointer or open a
+// menu, grab, show the editor again) and the delivery of the picture to the
+// output the settings name: a new document, the clipboard, the gallery, the
+// gallery and the editor, or one object pasted into the live document. One
+// capture runs at a time; none starts while a dialog is open or while the
+// gallery adds images. Also the tray's colour picker.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "dialogs/ScreenCaptureCore.h"
+#include "framework/controls/win/Messages.h"
+
+class DArAdozuDeve;
+class TBitmap;
+class TfrmDelayTime;
+class TfrmZezavEzazer;
+class TMenuItem;
+class TsfSkinPopupMenu;
+
+class TCaptureCommands {
+public:
+    explicit TCaptureCommands(TfrmZezavEzazer& AForm);
+    ~TCaptureCommands();
+    TCaptureCommands(const TCaptureCommands&) = delete;
+    TCaptureCommands& operator=(const TCaptureCommands&) = delete;
+
+    // Puts the capture items above the tray menu's show and exit items.
+    void CreateTrayItems(TsfSkinPopupMenu* Menu);
+    // Puts the capture front end's key filter in front of the editor's keys.
+    void InstallKeyFilter();
+
+    void WMHotKey(TMessage& Message);
+    void pmTrayPopup();
+    void muTrayCaptureRegionClick(TObject* Sender);
+    void muTrayCaptureFixedRegionClick(TObject* Sender);
+    void muTrayColorPickerClick(TObject* Sender);
+    void CaptureDispatch(ScreenCapture::TSnapMode Mode, Integer ImageWidth, Integer ImageHeight);
+    // Hands one picture to the output; the caller keeps it.
+    void DeliverCapture(TBitmap* Bitmap);
+    void ShowDelayCountdown(const String& Text);
+
+    bool Busy() const { return FBusy; }
+    bool CaptureByHotkey() const { return FCaptureByHotkey; }
+    DArAdozuDeve& ImageSnap() { return *FImageSnap; }
+    TfrmDelayTime* DelayWindow() const { return FDelayWindow; }
+    // How the last active-window grab found its rectangle: true from the
+    // desktop composer's frame bounds, false from the window's own rectangle.
+    bool LastGrabComposed() const { return FLastGrabComposed; }
+
+    // Waits Ms milliseconds letting messages run; tests advance their clock.
+    std::function<void(Cardinal Ms)> OnWait;
+
+    TMenuItem* muTrayColorPicker = nullptr;
+    TMenuItem* muTrayCaptureDefaultFormat = nullptr;
+    TMenuItem* muTrayCaptureFormat[4] = {};
+    TMenuItem* muTrayCaptureOutput = nullptr;
+    TMenuItem* muTrayCaptureToEditor = nullptr;
+    TMenuItem* muTrayCaptureInsertInto = nullptr;
+    TMenuItem* muTrayCaptureToClipboard = nullptr;
+    TMenuItem* muTrayCaptureToGallery = nullptr;
+    TMenuItem* muTrayCaptureToGalleryEdit = nullptr;
+    TMenuItem* muTrayCaptureCursor = nullptr;
+    TMenuItem* muTrayCaptureWindow = nullptr;
+    TMenuItem* muTrayCaptureScrollWindow = nullptr;
+    TMenuItem* muTrayCaptureFullScreen = nullptr;
+    TMenuItem* muTrayCaptureMenu = nullptr;
+    TMenuItem* muTrayCaptureActiveWindow = nullptr;
+    TMenuItem* muTrayCaptureFixedRegion = nullptr;
+    TMenuItem* muTrayCapturePolygonRegion = nullptr;
+    TMenuItem* muTrayCaptureRegion = nullptr;
+
+private:
+    // Refuses (telling the user why) when a capture cannot start now.
+    bool Refused();
+    void ReleaseModifiers();
+    void Wait(Cardinal Ms);
+    bool GrabActiveWindow(bool IncludeCursor);
+    void OutputItemsOpen();
+    void FormatItemsOpen();
+
+    TfrmZezavEzazer& FForm;
+    std::unique_ptr<DArAdozuDeve> FImageSnap;
+    TfrmDelayTime* FDelayWindow = nullptr;
+    bool FCaptureByHotkey = false;
+    bool FBusy = false;
+    bool FLastGrabComposed = false;
+};
