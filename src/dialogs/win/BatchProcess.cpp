@@ -95,6 +95,8 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     SetClientHeight(403);
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetSkinData(SkinData);
+    // No caption buttons: the dialog closes by its own button, never during a run.
+    sfSkinForm1->SetBorderIcons(0);
     AskYesNo = [](const String& Text) {
         return Application->MessageBox(Text, EditionTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
     };

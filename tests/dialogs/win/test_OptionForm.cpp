@@ -291,3 +291,27 @@ TEST_F(OptionForm, WithoutABackupTheRestoreCannotStart)
     TfrmOption Dlg(nullptr, nullptr, nullptr);
     EXPECT_FALSE(Dlg.btnRepairGallery->Enabled());
 }
+
+TEST_F(OptionForm, TheDefaultImageIsChosenAndKeptEscaped)
+{
+    Settings().GetItem(32)->SetAsBool(true);
+    const String Chosen = u"C:\\Pictures, old|new\\start.png";
+    TfrmOption Dlg(nullptr, nullptr, nullptr);
+    Place(Dlg);
+    Integer Asked = 0;
+    Dlg.ChooseFile = [&](const String&) { return ++Asked == 1 ? Chosen : String(); };
+    WhenModal(&Dlg, [&] {
+        EXPECT_TRUE(Dlg.rdoOpenDefaultImage->Checked());
+        EXPECT_TRUE(Dlg.btnSelectDefaultImage->Enabled());
+        Click(ScreenCentre(Dlg.btnSelectDefaultImage));
+        guitest::PumpUntil([&] { return Dlg.editDefaultImagePath->Text() == Chosen; });
+        Click(ScreenCentre(Dlg.btnSelectDefaultImage));  // cancelled: kept
+        guitest::Pump();
+        CloseByFrame(Dlg);
+    });
+    Dlg.ShowModal();
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Dlg.editDefaultImagePath->Text(), Chosen);
+    EXPECT_EQ(Settings().GetItem(33)->Text().find_first_of(u",|"), String::npos);
+    EXPECT_EQ(UnescapeCellText(Settings().GetItem(33)->Text()), Chosen);
+}
