@@ -248,6 +248,9 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     // The colour buttons' live colours come to this dialog.
     for (TsfSkinColorButton* C : {clPointColor, clHatchForeColor, clHatchBackColor}) {
         C->SetMainWindowHandle(Handle());
+        C->OnStartPickColor = [this](TObject* S) {
+            if (FMain) FMain->StartPickColor(S);
+        };
         C->OnShowTrackMenu = [this, C](TObject* S) {
             if (FMain) FMain->clColorShowTrackMenu(S);
             FColorButtonName = C->Name();

@@ -22,6 +22,7 @@
 #include "shell/win/SettingsDialogs.h"
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/EffectPickers.h"
+#include "shell/win/BrushPanel.h"
 #include "shell/win/GradientPanel.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/MainLocale.h"
@@ -111,6 +112,8 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FEffectPickers->CreateControls();
     FGradientPanel = std::make_unique<TGradientPanel>(*this);
     FGradientPanel->CreateControls();
+    FBrushPanel = std::make_unique<TBrushPanel>(*this);
+    FBrushPanel->CreateControls();
     FLocale->CreateParts();
     FCommands->AddProgramMenuItems(FLocale->pmMenu->Items());
     FLocale->OnSkinChanged = [this](TObject*) { FStylePanel->DrawStyleImages(); };

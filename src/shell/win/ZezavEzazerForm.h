@@ -23,6 +23,7 @@ class TEditorCommands;
 class TEffectLauncher;
 class TEffectPickers;
 class TGradientPanel;
+class TBrushPanel;
 class TImgView32;
 class THyLabel;
 class TMainLayout;
@@ -66,6 +67,7 @@ public:
     TPropertyPanels& PropertyPanels() { return *FPropertyPanels; }
     TEffectPickers& EffectPickers() { return *FEffectPickers; }
     TGradientPanel& GradientPanel() { return *FGradientPanel; }
+    TBrushPanel& BrushPanel() { return *FBrushPanel; }
     TCaptureCommands& Capture() { return *FCapture; }
     TsfSkinData* SkinData() const { return FSkinData; }
     TsfSkinForm* SkinForm() const { return sfSkinForm1; }
@@ -183,6 +185,7 @@ private:
     std::unique_ptr<TPropertyPanels> FPropertyPanels;
     std::unique_ptr<TEffectPickers> FEffectPickers;
     std::unique_ptr<TGradientPanel> FGradientPanel;
+    std::unique_ptr<TBrushPanel> FBrushPanel;
     std::unique_ptr<TDataTable> FCropSizeDT;
     std::unique_ptr<TCaptureCommands> FCapture;
 

@@ -10,9 +10,12 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/CustomGradientForm.h"
+#include "dialogs/win/GradientEditorForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "foundation/Global.h"
+#include "shell/win/BrushPanel.h"
 #include "shell/win/GradientPanel.h"
+#include "shell/win/CanvasInput.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyPresets.h"
@@ -424,4 +427,148 @@ TEST_F(GradientMenus, TransparentStripesPaintHardBands)
     EXPECT_EQ(Runs, 4);  // four opaque bands, then the clear end
     // At most one blended pixel at each edge of a band.
     EXPECT_LE(Between, 2 * (2 * Runs + 1));
+}
+
+namespace {
+
+// The brush panel over a small pack of three tips made here (the test
+// profile has no pack).
+class BrushPanelTest : public Pickers {
+protected:
+    void SetUp() override
+    {
+        Pickers::SetUp();
+        if (HasFatalFailure()) return;
+        const TColor32 Colours[3] = {0xFF000000, 0xFFFF0000, 0xFF00A000};
+        const Integer Sides[3][2] = {{20, 10}, {10, 10}, {30, 30}};
+        for (Integer i = 0; i < 3; ++i) {
+            TRow* Row = BrushTable->AddItem(String(u",,,,,,,,,,,,,,,,,,,"));
+            Row->GetItem(2 + LangColumn)->SetText(u"Tip " + IntToStr(i));
+            auto Tip = std::make_unique<TBitmap32>();
+            Tip->SetSize(Sides[i][0], Sides[i][1]);
+            Tip->Clear(Colours[i]);
+            Row->Data2().Own(std::move(Tip));
+        }
+        // A stored tip past the end of the pack.
+        ConfigTable->GetItem(1)->GetItem(22)->SetValue(3);
+        PropertyTable->GetItem(shCloneStamp)->GetItem(18)->SetValue(40);
+        PropertyTable->GetItem(shCloneStamp)->GetItem(40)->SetValue(60);
+    }
+    void TearDown() override
+    {
+        while (BrushTable->ItemCount() > 0) BrushTable->RemoveItemByIndex(BrushTable->ItemCount() - 1);
+        Pickers::TearDown();
+    }
+    TColor32 ScreenAt(TControl* C, Integer X, Integer Y)
+    {
+        const TPoint P = C->ClientToScreen(TPoint{X, Y});
+        return guitest::CaptureScreen(TRect{P.X, P.Y, P.X + 1, P.Y + 1})->Pixel(0, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
+{
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    TBrushPanel& B = Form->BrushPanel();
+    ASSERT_EQ(Form->ToolPanels().Tools().ShapeType(), shCloneStamp);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    EXPECT_EQ(B.BrushIndex(), 2);
+    EXPECT_EQ(Form->CanvasInput().Tool().BrushIndex, 2);
+    EXPECT_EQ(std::lround(B.editBrushDiameter->Value()), 40);
+    EXPECT_EQ(std::lround(B.editBrushFlow->Value()), 60);
+    EXPECT_EQ(B.imgBrush->Hint(), u"Tip 2");
+    // The square green tip fills the preview's height, centred.
+    const Integer Mid = B.imgBrush->Width() / 2;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return ScreenAt(B.imgBrush, Mid, 13) == 0x00A000; }, 2000))
+        << std::hex << ScreenAt(B.imgBrush, Mid, 13);
+    EXPECT_NE(ScreenAt(B.imgBrush, 2, 13), 0x00A000u);
+
+    // The list: three tiles, the current one framed; a click on the first.
+    Click(ScreenCentre(B.sbBrushList));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlBrushList->Visible(); }, 2000));
+    ASSERT_EQ(B.FBrushThumbBox.size(), 3u);
+    EXPECT_EQ(B.FBrushThumbBox[2]->Bitmap()->Pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(B.FBrushThumbBox[0]->Bitmap()->Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(B.FBrushThumbBox[1]->Left(), 35);
+    Click(ScreenCentre(B.FBrushThumbBox[0]));
+    EXPECT_EQ(B.BrushIndex(), 0);
+    EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(22)->Value(), 0);
+    EXPECT_EQ(Form->CanvasInput().Tool().BrushIndex, 0);
+    EXPECT_EQ(B.imgBrush->Hint(), u"Tip 0");
+    EXPECT_EQ(B.FBrushThumbBox[0]->Bitmap()->Pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(B.FBrushThumbBox[2]->Bitmap()->Pixel(1, 1), 0xFFFFFFFFu);
+    // Clicking the current tile changes nothing.
+    ConfigTable->GetItem(1)->GetItem(22)->SetValue(7);
+    Click(ScreenCentre(B.FBrushThumbBox[0]));
+    EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(22)->Value(), 7);
+    ConfigTable->GetItem(1)->GetItem(22)->SetValue(0);
+    // The pointer away from the list and the panel closes it.
+    guitest::MovePointer(Screen({150, 190}));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlBrushList->Visible(); }, 3000));
+    EXPECT_FALSE(B.sbBrushList->Down());
+}
+
+TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
+{
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    TBrushPanel& B = Form->BrushPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    B.editBrushDiameter->SetValue(64);
+    EXPECT_EQ(PropertyTable->GetItem(shCloneStamp)->GetItem(18)->Value(), 64);
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 64);
+    EXPECT_EQ(Doc()->ProcessWidth(), 64);
+    B.editBrushFlow->SetValue(25);
+    EXPECT_EQ(PropertyTable->GetItem(shCloneStamp)->GetItem(40)->Value(), 25);
+    EXPECT_EQ(Doc()->ProcessBrushFlow(), 25);
+    // Another tool hides the panel.
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape3")));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));
+}
+
+// The gradient tool's preset editor through real clicks: a tile chosen and a
+// stop added on the strip; Cancel keeps the tool's preset and the rows, OK
+// makes the chosen preset the tool's.
+TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
+{
+    GradientTable->GetProp(1)->SetValue(0);
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbSelection6")));
+    TGradientPanel& G = Form->GradientPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
+    ASSERT_GT(GradientTable->ItemCount(), 3);
+    const String Row3 = GradientTable->GetItem(3)->GetItem(1)->Text();
+    auto WithEditor = [&](std::function<void(TfrmGradientEditor&)> Script) {
+        G.OnDialogShown = [Script](TForm& Dialog) {
+            auto* E = dynamic_cast<TfrmGradientEditor*>(&Dialog);
+            ASSERT_NE(E, nullptr);
+            WhenModal(E, [E, Script] { Script(*E); });
+        };
+        Click(ScreenCentre(G.sbGradientEdit));
+        guitest::Pump();
+        G.OnDialogShown = nullptr;
+    };
+    Integer Before = 0, After = 0, Chosen = -1;
+    WithEditor([&](TfrmGradientEditor& E) {
+        Click(ScreenCentre(E.FThumbBox[3]));
+        Chosen = E.GradientIndex();
+        Before = E.Stops().Count();
+        const TRect Strip = E.Stops().Strip();
+        const TPoint At = E.gbEditor->ClientToScreen(TPoint{(Strip.Left + Strip.Right) / 2 + 7, Strip.Top + 3});
+        Click(At);
+        After = E.Stops().Count();
+        Click(ScreenCentre(E.btnCancel));
+    });
+    EXPECT_EQ(Chosen, 3);
+    EXPECT_EQ(After, Before + 1);
+    EXPECT_EQ(GradientTable->GetProp(1)->Value(), 0);
+    EXPECT_EQ(G.GradientIndex(), 0);
+    EXPECT_EQ(GradientTable->GetItem(3)->GetItem(1)->Text(), Row3);
+
+    WithEditor([&](TfrmGradientEditor& E) {
+        Click(ScreenCentre(E.FThumbBox[3]));
+        Click(ScreenCentre(E.btnOk));
+    });
+    EXPECT_EQ(GradientTable->GetProp(1)->Value(), 3);
+    EXPECT_EQ(G.GradientIndex(), 3);
 }

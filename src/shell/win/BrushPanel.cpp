@@ -1,0 +1,335 @@
+#include "shell/win/BrushPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/GradientStops.h"
+#include "document/ImageDraw.h"
+#include "foundation/Global.h"
+#include "foundation/HyPresets.h"
+#include "framework/controls/win/ExtCtrls.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "shell/GradientPanelCore.h"
+#include "shell/MainLayoutTable.h"
+#include "shell/PropertyPanelsCore.h"
+#include "shell/win/CanvasInput.h"
+#include "shell/win/MainLayout.h"
+#include "shell/win/MainLocale.h"
+#include "shell/win/OpenDocuments.h"
+#include "shell/win/ToolPanels.h"
+#include "shell/win/ZezavEzazerForm.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinPanels.h"
+#include "skin/controls/win/SkinScrollBar.h"
+
+namespace {
+
+constexpr Integer ListScrollWidth = 17;
+constexpr Integer Pitch = 35, TileSide = 36;
+constexpr Integer BrushFlowCell = 40;
+
+TCell* BrushCell() { return ConfigTable->GetItem(1)->GetItem(22); }
+
+// The tip's picture: the second data slot of its row.
+TCustomBitmap32* TipPicture(Integer Index)
+{
+    if (!BrushTable || Index < 0 || Index >= BrushTable->ItemCount()) return nullptr;
+    return BrushTable->GetItem(Index)->Data2().As<TCustomBitmap32>();
+}
+
+String TipName(Integer Index)
+{
+    if (!BrushTable || Index < 0 || Index >= BrushTable->ItemCount()) return String();
+    TRow* Row = BrushTable->GetItem(Index);
+    const Integer C = 2 + LangColumn;
+    return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String();
+}
+
+}  // namespace
+
+TBrushPanel::TBrushPanel(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+
+TBrushPanel::~TBrushPanel() = default;
+
+Integer TBrushPanel::TipCount() const { return BrushTable ? BrushTable->ItemCount() : 0; }
+
+void TBrushPanel::CreateControls()
+{
+    TsfSkinData* SkinData = FForm.SkinData();
+    pnlPropBrush = new TsfSkinPanel(&FForm);
+    pnlPropBrush->SetName(u"pnlPropBrush");
+    pnlPropBrush->SetSkinData(SkinData);
+    pnlPropBrush->SetCaption(String());
+    pnlPropBrush->SetBounds(0, 0, 196, MainLayoutSize::PropHeight);
+    pnlPropBrush->SetVisible(false);
+    pnlPropBrush->SetParent(FForm.pnlProp);
+
+    auto Label = [&](const String& Name, Integer Y, const String& Caption) {
+        auto* L = new TLabel(&FForm);
+        L->SetName(Name);
+        L->SetAutoSize(false);
+        L->SetBounds(6, Y, 62, 16);
+        L->SetCaption(Caption);
+        L->SetParent(pnlPropBrush);
+        return L;
+    };
+    lblBrushDiameter = Label(u"lblBrushDiameter", 8, GetLangText(1, 234, true));
+    lblBrushFlow = Label(u"lblBrushFlow", 36, GetLangText(1, 235, true));
+    lblBrushStyle = Label(u"lblBrushStyle", 66, GetLangText(1, 236, true));
+    auto Spin = [&](const String& Name, Integer Y, Integer Min, Integer Max, Integer Value) {
+        auto* E = new TsfSkinSpinEdit(&FForm);
+        E->SetName(Name);
+        E->SetSkinData(SkinData);
+        E->SetBounds(70, Y, 70, 22);
+        E->SetParent(pnlPropBrush);
+        E->SetValueType(vtInteger);
+        E->SetMinValue(Min);
+        E->SetMaxValue(Max);
+        E->SetIncrement(1);
+        E->SimpleSetValue(Value);
+        return E;
+    };
+    editBrushDiameter = Spin(u"editBrushDiameter", 4, 4, 1000, 35);
+    editBrushFlow = Spin(u"editBrushFlow", 32, 1, 100, 100);
+    editBrushDiameter->OnChange = [this](TObject*) { editBrushDiameterChange(); };
+    editBrushFlow->OnChange = [this](TObject*) { editBrushFlowChange(); };
+
+    imgBrush = new TImage32(&FForm);
+    imgBrush->SetName(u"imgBrush");
+    imgBrush->SetBounds(70, 60, 92, 26);
+    imgBrush->Bitmap()->SetSize(92, 26);
+    imgBrush->SetShowHint(true);
+    imgBrush->SetParent(pnlPropBrush);
+    sbBrushList = new TsfSkinSpeedButton(&FForm);
+    sbBrushList->SetName(u"sbBrushList");
+    sbBrushList->SetSkinData(SkinData);
+    sbBrushList->SetUseSkinSize(false);
+    sbBrushList->SetFlat(true);
+    sbBrushList->SetCaption(u"\u25BE");
+    sbBrushList->SetBounds(166, 61, 20, 24);
+    sbBrushList->SetGroupIndex(23);
+    sbBrushList->SetAllowAllUp(true);
+    sbBrushList->SetParent(pnlPropBrush);
+    sbBrushList->OnClick = [this](TObject*) { sbBrushListClick(); };
+
+    // The drop-down list of tips: seven columns of 35 pixels.
+    pnlBrushList = new TsfSkinPanel(&FForm);
+    pnlBrushList->SetName(u"pnlBrushList");
+    pnlBrushList->SetSkinData(SkinData);
+    pnlBrushList->SetCaption(String());
+    pnlBrushList->SetBounds(0, 0, 7 * Pitch + ListScrollWidth + 5 + 4, 4 * Pitch + 5);
+    pnlBrushList->SetVisible(false);
+    pnlBrushList->SetParent(&FForm);
+    pnlBrushThumb = new TsfSkinPanel(&FForm);
+    pnlBrushThumb->SetSkinData(SkinData);
+    pnlBrushThumb->SetCaption(String());
+    pnlBrushThumb->SetBounds(2, 2, 7 * Pitch + ListScrollWidth + 5, 4 * Pitch + 1);
+    pnlBrushThumb->SetParent(pnlBrushList);
+    ScrollBarBrush = new TsfSkinScrollBar(&FForm);
+    ScrollBarBrush->SetSkinData(SkinData);
+    ScrollBarBrush->SetKind(sbVertical);
+    ScrollBarBrush->SetBounds(pnlBrushThumb->Width() - ListScrollWidth, 0, ListScrollWidth, pnlBrushThumb->Height());
+    ScrollBarBrush->SetSmallChange(20);
+    ScrollBarBrush->SetLargeChange(70);
+    ScrollBarBrush->SetVisible(false);
+    ScrollBarBrush->SetParent(pnlBrushThumb);
+    ScrollBarBrush->OnChange = [this](TObject*) { DrawBrushList(-1); };
+    TimerBrush = new TTimer(&FForm);
+    TimerBrush->SetEnabled(false);
+    TimerBrush->SetInterval(500);
+    TimerBrush->OnTimer = [this](TObject*) { TimerBrushTimer(); };
+
+    TToolPanels& Tools = FForm.ToolPanels();
+    auto Before = Tools.OnFillPanels;
+    Tools.OnFillPanels = [this, Before](const TPropertyVisibility& V) {
+        if (Before) Before(V);
+        Fill(V);
+    };
+}
+
+void TBrushPanel::Fill(const TPropertyVisibility& V)
+{
+    pnlPropBrush->SetVisible(V.Brush);
+    if (!V.Brush) {
+        pnlBrushList->SetVisible(false);
+        TimerBrush->SetEnabled(false);
+        sbBrushList->SetDown(false);
+        return;
+    }
+    auto* Shape = FForm.Layout().Part(u"pnlShape");
+    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(), FForm.pnlStyles->Width(),
+                                      FForm.pnlShowRight->Width(), FForm.pnlProp->ClientWidth());
+    pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
+    FForm.pnlStyles->SetLeft(B.StylesLeft);
+    FForm.pnlStyles->SetWidth(B.StylesWidth);
+    FForm.pnlShowRight->SetLeft(B.SwitchLeft);
+
+    TToolPanels& Tools = FForm.ToolPanels();
+    FPending = true;
+    editBrushDiameter->SetValue(std::clamp(Tools.Props().OutWidth, 4, 1000));
+    if (TRow* Row = PropertyTable && Tools.Tools().ShapeType() < PropertyTable->ItemCount()
+                        ? PropertyTable->GetItem(Tools.Tools().ShapeType())
+                        : nullptr)
+        if (BrushFlowCell < Row->ItemCount()) editBrushFlow->SetValue(std::clamp(Row->GetItem(BrushFlowCell)->Value(), 1, 100));
+    FPending = false;
+    // A stored tip past the end (a smaller pack) is the last one.
+    FBrushIndex = FBrushIndex_B = ClampBrushIndex(BrushCell()->Value(), TipCount());
+    FForm.CanvasInput().Tool().BrushIndex = FBrushIndex;
+    DrawBrushPreview();
+}
+
+void TBrushPanel::editBrushDiameterChange()
+{
+    if (FPending) return;
+    const Integer W = static_cast<Integer>(std::lround(editBrushDiameter->Value()));
+    TToolPanels& Tools = FForm.ToolPanels();
+    Tools.ShapeProps().OutWidth = W;
+    FForm.CanvasInput().Tool().OutWidth = W;
+    const TShapeType Tool = Tools.Tools().ShapeType();
+    if (PropertyTable && Tool < PropertyTable->ItemCount())
+        PropertyTable->GetItem(Tool)->GetItem(PropCell::OutWidth)->SetValue(W);
+    if (TImageDraw* Doc = FForm.Documents().Live()) {
+        Doc->SetProcessWidth(W);
+        Doc->SetProperty(u"OutWidth", W, true);
+    }
+}
+
+void TBrushPanel::editBrushFlowChange()
+{
+    if (FPending) return;
+    const Integer F = static_cast<Integer>(std::lround(editBrushFlow->Value()));
+    const TShapeType Tool = FForm.ToolPanels().Tools().ShapeType();
+    if ((Tool == shBrush || Tool == shCloneStamp) && PropertyTable && Tool < PropertyTable->ItemCount()) {
+        TRow* Row = PropertyTable->GetItem(Tool);
+        while (Row->ItemCount() <= BrushFlowCell) Row->AddItem(String());
+        Row->GetItem(BrushFlowCell)->SetValue(F);
+    }
+    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SetProcessBrushFlow(F);
+}
+
+void TBrushPanel::DrawBrushPreview()
+{
+    TBitmap32* B = imgBrush->Bitmap();
+    B->Clear(ColorToColor32(FForm.Locale().BackColor()));
+    if (TCustomBitmap32* Tip = TipPicture(FBrushIndex); Tip && Tip->Width() > 0 && Tip->Height() > 0) {
+        // The tip at the image's height, its shape kept, centred at the top.
+        const Integer H = B->Height();
+        const Integer W = static_cast<Integer>(std::lround(double(Tip->Width()) / Tip->Height() * H));
+        TBitmap32 Copy;
+        Copy.SetSize(std::max(W, 1), H);
+        Copy.Clear(0);
+        Tip->DrawTo(&Copy, TRect{0, 0, Copy.Width(), H}, TRect{0, 0, Tip->Width(), Tip->Height()});
+        Copy.SetDrawMode(dmBlend);
+        Copy.DrawTo(B, (B->Width() - Copy.Width()) / 2, 0);
+    }
+    imgBrush->SetHint(TipName(FBrushIndex));
+    imgBrush->Invalidate();
+}
+
+void TBrushPanel::CreateBrushListImages()
+{
+    while (static_cast<Integer>(FBrushThumbBox.size()) < TipCount()) {
+        const Integer Index = static_cast<Integer>(FBrushThumbBox.size());
+        auto* T = new TImage32(&FForm);
+        T->SetBounds(0, 0, TileSide, TileSide);
+        T->Bitmap()->SetSize(TileSide, TileSide);
+        T->SetTag(Index);
+        T->SetShowHint(true);
+        T->SetCursor(crHandPoint);
+        T->SetVisible(false);
+        T->SetParent(pnlBrushThumb);
+        T->OnMouseDown = [this, Index](TObject*, TMouseButton, TShiftState, Integer, Integer, TCustomLayer*) {
+            BrushListClick(Index);
+        };
+        T->OnMouseEnter = [T, Index](TObject*) { T->SetHint(TipName(Index)); };
+        FBrushThumbBox.push_back(T);
+    }
+}
+
+void TBrushPanel::sbBrushListClick()
+{
+    if (!sbBrushList->Down()) {
+        pnlBrushList->SetVisible(false);
+        TimerBrush->SetEnabled(false);
+        return;
+    }
+    CreateBrushListImages();
+    ScrollBrushList(true);
+    if (ScrollBarBrush->Visible())
+        ScrollBarBrush->SetPosition(ListScrollFor(FBrushIndex, FBrushThumbColCount, Pitch, ScrollBarBrush->Max()));
+    const TPoint Origin = FForm.ScreenToClient(sbBrushList->ClientToScreen(TPoint{0, 0}));
+    pnlBrushList->SetLeft(std::max(Origin.X - 80, 0));
+    pnlBrushList->SetTop(FForm.pnlProp->Top() + FForm.pnlProp->Height());
+    pnlBrushList->SetVisible(true);
+    pnlBrushList->BringToFront();
+    TimerBrush->SetEnabled(true);
+}
+
+void TBrushPanel::TimerBrushTimer()
+{
+    POINT P;
+    GetCursorPos(&P);
+    auto Inside = [&](TWinControl* C) {
+        RECT R;
+        ::GetClientRect(C->Handle(), &R);
+        ::MapWindowPoints(C->Handle(), nullptr, reinterpret_cast<POINT*>(&R), 2);
+        return ::PtInRect(&R, P) != 0;
+    };
+    if (Inside(pnlPropBrush) || (pnlBrushList->Visible() && Inside(pnlBrushList))) return;
+    TimerBrush->SetEnabled(false);
+    pnlBrushList->SetVisible(false);
+    sbBrushList->SetDown(false);
+}
+
+void TBrushPanel::BrushListClick(Integer Index)
+{
+    if (Index == FBrushIndex || Index < 0 || Index >= TipCount()) return;
+    FBrushIndex = Index;
+    DrawBrushList(FBrushIndex_B);
+    DrawBrushList(FBrushIndex);
+    FBrushIndex_B = FBrushIndex;
+    BrushCell()->SetValue(Index);
+    FForm.CanvasInput().Tool().BrushIndex = Index;
+    DrawBrushPreview();
+}
+
+void TBrushPanel::ScrollBrushList(bool Reset)
+{
+    const Integer Columns = ThumbColumns(pnlBrushThumb->Width(), ListScrollWidth, Pitch);
+    const Integer Rows = (TipCount() + Columns - 1) / Columns;
+    const Integer Range = Rows * Pitch + 1 - pnlBrushThumb->Height();
+    ScrollBarBrush->SetVisible(Range > 0);
+    if (Range > 0) ScrollBarBrush->SetMax(Range);
+    if (Reset || Range <= 0) ScrollBarBrush->SetPosition(0);
+    DrawBrushList(-1);
+}
+
+void TBrushPanel::DrawBrushList(Integer Index)
+{
+    FBrushThumbColCount = ThumbColumns(pnlBrushThumb->Width(), ListScrollWidth, Pitch);
+    for (Integer i = 0; i < static_cast<Integer>(FBrushThumbBox.size()); ++i) {
+        if (Index >= 0 && i != Index) continue;
+        TImage32* T = FBrushThumbBox[static_cast<size_t>(i)];
+        const bool Shown = i < TipCount();
+        T->SetVisible(Shown);
+        if (!Shown) continue;
+        const TPoint P = ThumbPlace(i, FBrushThumbColCount,
+                                    ScrollBarBrush->Visible() ? ScrollBarBrush->Position() : 0, Pitch);
+        T->SetBounds(P.X, P.Y, TileSide, TileSide);
+        TBitmap32* B = T->Bitmap();
+        B->SetSize(TileSide, TileSide);
+        B->Clear(0xFFFFFFFF);
+        B->FrameRectS(0, 0, TileSide, TileSide, 0xFF000000);
+        B->FrameRectS(1, 1, TileSide - 1, TileSide - 1, i == FBrushIndex ? 0xFF000000 : 0xFFFFFFFF);
+        if (TCustomBitmap32* Tip = TipPicture(i)) {
+            // A copy blends: the pack's picture keeps its own draw mode.
+            TBitmap32 Copy;
+            Copy.Assign(Tip);
+            Copy.SetDrawMode(dmBlend);
+            Copy.DrawTo(B, 2, 2);
+        }
+        T->Invalidate();
+    }
+}
