@@ -107,6 +107,14 @@ def skin_item(sub, name):
     return sub[0] + sub[2] // 2, int(sub[1] + 2 + pitch * (SKINS.index(name) + 0.5))
 
 
+def tray_exit(desk):
+    """The tray icon's menu by the right button; Exit is its last item."""
+    before = desk.grab()
+    desk.click(12, 32, button=3)
+    _, menu = popup_box(desk, before, (0, 30, 420, 600), "the tray menu")
+    desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
+
+
 # The skin list's items, top to bottom.
 SKINS = ["Charm", "Laconic", "Rire", "Cool"]
 
@@ -191,13 +199,7 @@ def road_second_start_and_tray(desk):
     if first.poll() is not None:
         raise RoadFailure("the program ended instead of going to the tray")
     # The tray icon's menu: exit.
-    tray_menu = (20, 35, 200, 45)
-    s = desk.grab()
-    desk.click(12, 32, button=3)
-    desk.wait_change(tray_menu, s, "the tray menu")
-    desk.wait_steady(tray_menu, "the tray menu")
-    desk.shot("tray-menu")
-    desk.click(55, 68)
+    tray_exit(desk)
     # The modified document brings the window back with the save question.
     q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
@@ -344,7 +346,99 @@ def road_damaged_input(desk):
         raise RoadFailure(f"the failed save left files behind: {leftovers}")
 
 
+def photo_24mp(out_root):
+    """A 6000 x 4000 JPEG, made once beside the roads' output."""
+    photo = os.path.join(out_root, "photo24.jpg")
+    if not os.path.isfile(photo):
+        subprocess.run(["convert", "-size", "6000x4000", "gradient:#3060c0-#e0c040", "-quality", "85",
+                        "jpg:" + photo + ".part"], check=True)
+        os.replace(photo + ".part", photo)
+    return photo
+
+
+def red_near(shot, x, y, r=3):
+    """A pixel of an object's red outline within r pixels of the point."""
+    return any(close_to(shot.rgb(x + i, y + j), OUTLINE, 60) for i in range(-r, r + 1) for j in range(-r, r + 1))
+
+
+def wait_red(desk, x, y, want, what):
+    return desk.wait_until(lambda s: red_near(s, x, y) == want, what, 30)
+
+
+def road_document(desk):
+    # A 24-megapixel photo from the command line.
+    photo = os.path.join(desk.files, "photo24.jpg")
+    shutil.copy(photo_24mp(os.path.dirname(desk.out)), photo)
+    main = desk.start(desk.win_path(photo))
+    w = main_window(desk, doc="photo24.jpg", timeout=120)
+    wait_painted(desk, w, "the 24-megapixel photo")
+    desk.shot("photo-24-megapixels")
+
+    # A picture with alpha: transparent, half-transparent red, opaque green.
+    pic = os.path.join(desk.files, "alpha.png")
+    subprocess.run(["convert", "-size", "400x300", "xc:none", "-fill", "#20a040", "-draw", "rectangle 200,0 399,299",
+                    "-fill", "rgba(192,32,32,0.5)", "-draw", "rectangle 0,60 199,239", pic], check=True)
+    hand_over(desk, pic)
+    w = main_window(desk, doc="alpha.png")
+    wait_colours(desk, canvas_rect(w), [GREEN], "the picture with alpha")
+    desk.shot("picture-with-alpha")
+    X, Y = w.x, w.y
+    # A rectangle on the green half and an arrow across both halves.
+    desk.click(X + 113, Y + 46)
+    desk.drag(X + 520, Y + 280, X + 640, Y + 400)
+    wait_red(desk, X + 520, Y + 380, True, "the rectangle")
+    desk.shot("rectangle")
+    desk.click(X + 84, Y + 46)
+    desk.drag(X + 420, Y + 420, X + 600, Y + 500)
+    wait_red(desk, X + 510, Y + 460, True, "the arrow")
+    desk.shot("arrow")
+    # The rectangle moved by its left edge.
+    desk.drag(X + 520, Y + 340, X + 470, Y + 300)
+    wait_red(desk, X + 520, Y + 380, False, "the rectangle moved")
+    wait_red(desk, X + 470, Y + 340, True, "the rectangle moved")
+    desk.shot("rectangle-moved")
+    # Undo twice: the move, then the arrow; redo once: the arrow again.
+    desk.key("ctrl+z")
+    wait_red(desk, X + 520, Y + 380, True, "the move undone")
+    desk.shot("undo-move")
+    desk.key("ctrl+z")
+    wait_red(desk, X + 510, Y + 460, False, "the arrow undone")
+    desk.shot("undo-arrow")
+    desk.key("ctrl+shift+z")
+    wait_red(desk, X + 510, Y + 460, True, "the arrow redone")
+    desk.shot("redo-arrow")
+    # Saved with its document file.
+    before = os.path.getmtime(pic)
+    desk.key("ctrl+s")
+    end = time.monotonic() + 30
+    while not (os.path.getmtime(pic) != before and os.path.isfile(pic + ".vuxa")):
+        if time.monotonic() > end:
+            raise RoadFailure("the picture and its document file were not saved")
+        time.sleep(0.05)
+    desk.shot("saved")
+    # Closed: the tray's exit asks nothing about saved documents.
+    tray_exit(desk)
+    if desk.wait_exit(main, 60) != 0:
+        raise RoadFailure("the program did not end cleanly")
+    desk.shot("closed")
+    # Reopened: the objects are back and can be moved again.
+    again = desk.start(desk.win_path(pic))
+    w = main_window(desk, doc="alpha.png")
+    if (w.x, w.y) != (X, Y):
+        raise RoadFailure(f"the window moved: {w}")
+    wait_red(desk, X + 520, Y + 380, True, "the rectangle back")
+    wait_red(desk, X + 510, Y + 460, True, "the arrow back")
+    desk.shot("reopened")
+    desk.drag(X + 520, Y + 340, X + 470, Y + 300)
+    wait_red(desk, X + 520, Y + 380, False, "the reopened rectangle moved")
+    wait_red(desk, X + 470, Y + 340, True, "the reopened rectangle moved")
+    desk.shot("reopened-rectangle-moved")
+    if again.poll() is not None:
+        raise RoadFailure("the program ended")
+
+
 ROADS = {
+    "document": (road_document, False),
     "damaged_input": (road_damaged_input, False),
     "second_start_and_tray": (road_second_start_and_tray, False),
     "main_window_skins": (road_main_window_skins, False),
