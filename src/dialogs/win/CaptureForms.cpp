@@ -10,6 +10,7 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "skin/controls/SkinClock.h"
+#include "skin/controls/win/SkinClock_Win.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
@@ -39,6 +40,8 @@ T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer L, Integer T
 
 TfrmDelayTime::TfrmDelayTime(TComponent* AOwner) : TForm(AOwner)
 {
+    // Its timer runs on the skin clock, even before any skinned control exists.
+    EnsureSkinWindowClock();
     SetName(u"frmDelayTime");
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);

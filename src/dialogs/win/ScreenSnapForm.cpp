@@ -5,6 +5,7 @@
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "skin/controls/SkinClock.h"
+#include "skin/controls/win/SkinClock_Win.h"
 
 using namespace ScreenCapture;
 
@@ -23,6 +24,8 @@ TfrmSnapScreen* SnapScreenWindow() { return GSnapScreen; }
 TfrmSnapScreen::TfrmSnapScreen(TComponent* AOwner)
     : TForm(AOwner), FBitScreen(std::make_unique<TBitmap>()), FSel(ScreenW(), ScreenH())
 {
+    // Its timer runs on the skin clock, even before any skinned control exists.
+    EnsureSkinWindowClock();
     SetName(u"frmSnapScreen");
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);

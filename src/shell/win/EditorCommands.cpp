@@ -864,6 +864,11 @@ void TEditorCommands::CreateButtons()
     sbPrint = new TsfSkinSpeedButton(&FForm);
     Place(sbPrint, u"sbPrint", 6);
     sbPrint->OnClick = [this](TObject* Sender) { sbPrintClick(Sender); };
+    sbGallery = new TsfSkinSpeedButton(&FForm);
+    Place(sbGallery, u"sbGallery", 7);
+    sbGallery->OnClick = [this](TObject*) {
+        if (OnGalleryCommand) OnGalleryCommand();
+    };
     // Captions and hints come with the language; until then the names of
     // the language table's group 1 stand.
     sbCopy->SetCaption(Lang(21));
@@ -877,6 +882,8 @@ void TEditorCommands::CreateButtons()
     sbNew->SetHint(Lang(1));
     sbPrint->SetCaption(GetLangText(4, 0));
     sbPrint->SetHint(GetLangText(4, 0));
+    sbGallery->SetCaption(Lang(14));
+    sbGallery->SetHint(Lang(27));
 }
 
 void TEditorCommands::ShowOfferedCommands()
@@ -885,6 +892,7 @@ void TEditorCommands::ShowOfferedCommands()
     if (sbNew) sbNew->SetVisible(static_cast<bool>(OnNewImageDialog));
     if (sbCanvas) sbCanvas->SetVisible(static_cast<bool>(OnCanvasDialog));
     if (sbPrint) sbPrint->SetVisible(static_cast<bool>(OnPrintDialog));
+    if (sbGallery) sbGallery->SetVisible(static_cast<bool>(OnGalleryCommand));
     Item(u"muImageSize")->SetVisible(static_cast<bool>(OnImageSizeDialog));
     Item(u"muImageTransform")->SetVisible(static_cast<bool>(OnTransformDialog));
     Item(u"muColorAdjust")->SetVisible(static_cast<bool>(OnColorAdjustDialog));

@@ -156,6 +156,8 @@ public:
     std::function<bool(TNewImageRequest& Request)> OnNewImageDialog;
     // Canvas: true on OK with the request filled in.
     std::function<bool(TCanvasRequest& Request)> OnCanvasDialog;
+    // The gallery command (sbGallery); the button shows only when it is set.
+    std::function<void()> OnGalleryCommand;
     // Image size: true on OK with the new size (the current one on entry).
     std::function<bool(Integer& Width, Integer& Height)> OnImageSizeDialog;
     // Perspective: shows the dialog for the document, already in its
@@ -193,6 +195,7 @@ public:
     TsfSkinSpeedButton* sbCanvas = nullptr;
     TsfSkinSpeedButton* sbNew = nullptr;
     TsfSkinSpeedButton* sbPrint = nullptr;
+    TsfSkinSpeedButton* sbGallery = nullptr;
 
 private:
     TMenuItem* AddItem(TMenuItem* Parent, const char16_t* Name, const String& Caption, NativeInt Tag,

@@ -3,8 +3,16 @@
 #include <memory>
 
 #include "Component/Raster32/win/Ras32_GDI.h"
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
+#include "dialogs/ScreenCaptureCore.h"
+#include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/BatchProcess.h"
 #include "dialogs/win/ImageCanvasForm.h"
+#include "dialogs/win/ImageGallery.h"
+#include "dialogs/win/InitGalleryDirForm.h"
+#include "foundation/Global.h"
+#include "shell/ImageCommandRules.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImagePrintForm.h"
 #include "dialogs/win/ImageSizeForm.h"
@@ -15,10 +23,47 @@
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 
+namespace {
+
+// The gallery command: a folder first (the set-up dialog when there is none),
+// the daily backup of its tables, then the one gallery window, made once.
+void ShowGallery(TfrmZezavEzazer* F)
+{
+    if (!EnsureGalleryFolder(F->SkinData())) {
+        F->AfterModalDialog();
+        return;
+    }
+    const String Folder = Gallery::GalleryFolder();
+    if (ConfigTable && ConfigTable->ItemCount() > 6) {
+        TRow* Row = ConfigTable->GetItem(6);
+        while (Row->ItemCount() < 2) Row->AddItem(String());
+        const String Today = DateToStr(Date());
+        if (GalleryBackupDue(Row->GetItem(1)->Text(), Today) && Gallery::WriteGalleryBackup(Folder))
+            Row->GetItem(1)->SetText(Today);
+    }
+    if (!frmImageGallery) {
+        frmImageGallery = new TfrmImageGallery(Application, F->SkinData(), F, Folder, Gallery::WinGalleryPlatform());
+        // A capture must not free the window while it adds images.
+        frmImageGallery->OnAddingImages = [](bool Adding) { ScreenCapture::SetGalleryAddingImages(Adding); };
+    }
+    frmImageGallery->Show();
+    frmImageGallery->BringToFront();
+}
+
+}  // namespace
+
 void BindImageDialogs(TfrmZezavEzazer& Form)
 {
     TEditorCommands& C = Form.Commands();
     TfrmZezavEzazer* F = &Form;
+    C.OnGalleryCommand = [F] { ShowGallery(F); };
+    // Freeing the window saves its tables (a restore of the backup must not be undone by them).
+    F->OnCloseGallery = [] { delete frmImageGallery; };
+    F->Documents().GalleryWindow = []() -> std::uintptr_t {
+        return frmImageGallery && frmImageGallery->HandleAllocated()
+                   ? reinterpret_cast<std::uintptr_t>(frmImageGallery->Handle())
+                   : 0;
+    };
     C.OnNewImageDialog = [F](TNewImageRequest& Request) {
         auto Dialog = std::make_unique<TfrmImageNew>(Application, F->SkinData(), F);
         if (Dialog->ShowModal() != mrOk) return false;

@@ -10,6 +10,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/CustomGradientForm.h"
+#include "dialogs/win/GradientEditorForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "foundation/Global.h"
 #include "shell/win/BrushPanel.h"
@@ -524,4 +525,50 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
     // Another tool hides the panel.
     Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape3")));
     EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));
+}
+
+// The gradient tool's preset editor through real clicks: a tile chosen and a
+// stop added on the strip; Cancel keeps the tool's preset and the rows, OK
+// makes the chosen preset the tool's.
+TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
+{
+    GradientTable->GetProp(1)->SetValue(0);
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbSelection6")));
+    TGradientPanel& G = Form->GradientPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
+    ASSERT_GT(GradientTable->ItemCount(), 3);
+    const String Row3 = GradientTable->GetItem(3)->GetItem(1)->Text();
+    auto WithEditor = [&](std::function<void(TfrmGradientEditor&)> Script) {
+        G.OnDialogShown = [Script](TForm& Dialog) {
+            auto* E = dynamic_cast<TfrmGradientEditor*>(&Dialog);
+            ASSERT_NE(E, nullptr);
+            WhenModal(E, [E, Script] { Script(*E); });
+        };
+        Click(ScreenCentre(G.sbGradientEdit));
+        guitest::Pump();
+        G.OnDialogShown = nullptr;
+    };
+    Integer Before = 0, After = 0, Chosen = -1;
+    WithEditor([&](TfrmGradientEditor& E) {
+        Click(ScreenCentre(E.FThumbBox[3]));
+        Chosen = E.GradientIndex();
+        Before = E.Stops().Count();
+        const TRect Strip = E.Stops().Strip();
+        const TPoint At = E.gbEditor->ClientToScreen(TPoint{(Strip.Left + Strip.Right) / 2 + 7, Strip.Top + 3});
+        Click(At);
+        After = E.Stops().Count();
+        Click(ScreenCentre(E.btnCancel));
+    });
+    EXPECT_EQ(Chosen, 3);
+    EXPECT_EQ(After, Before + 1);
+    EXPECT_EQ(GradientTable->GetProp(1)->Value(), 0);
+    EXPECT_EQ(G.GradientIndex(), 0);
+    EXPECT_EQ(GradientTable->GetItem(3)->GetItem(1)->Text(), Row3);
+
+    WithEditor([&](TfrmGradientEditor& E) {
+        Click(ScreenCentre(E.FThumbBox[3]));
+        Click(ScreenCentre(E.btnOk));
+    });
+    EXPECT_EQ(GradientTable->GetProp(1)->Value(), 3);
+    EXPECT_EQ(G.GradientIndex(), 3);
 }

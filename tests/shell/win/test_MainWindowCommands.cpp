@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/win/ImageGallery.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "document/ImageClipboard.h"
 #include "document/win/ImageDraw_Win.h"
@@ -796,6 +798,37 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
     EXPECT_FALSE(F->Layout().Part(u"bevelARGB")->Visible());
     C.OnOptionsDialog = std::move(Saved);
     C.ShowOfferedCommands();
+}
+
+TEST_F(MainWindowCommands, TheGalleryButtonOpensOneGalleryWindowThatSavesNotify)
+{
+    const String Folder = Dir / u"Gallery\\";
+    ForceDirectories(Folder);
+    TStringList Table;
+    Table.Add(u"x");
+    Table.SaveToFile(Folder + u"9.dat");
+    Gallery::SetGalleryFolderInMemory(Folder);
+    // The command bar's fourth column needs a window wider than the other tests use.
+    F->SetBounds(0, 0, std::min<Integer>(Screen->Width(), 1260), 700);
+    guitest::Pump();
+    ASSERT_TRUE(F->Commands().sbGallery->Visible());
+    RECT Window;
+    GetWindowRect(F->Handle(), &Window);
+    ASSERT_LT(ScreenCentre(F->Commands().sbGallery).X, Window.right);
+    ClickControl(F->Commands().sbGallery);
+    ASSERT_TRUE(guitest::PumpUntil([] { return frmImageGallery && IsWindowVisible(frmImageGallery->Handle()); }));
+    TfrmImageGallery* First = frmImageGallery;
+    EXPECT_EQ(F->Documents().GalleryWindow(), reinterpret_cast<std::uintptr_t>(First->Handle()));
+    // The day's backup of the gallery's tables is written before it shows.
+    EXPECT_TRUE(FileExists(Folder + u"Backup.db"));
+    First->Close();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !IsWindowVisible(First->Handle()); }));
+    ClickControl(F->Commands().sbGallery);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(First->Handle()); }));
+    EXPECT_EQ(frmImageGallery, First);
+    delete frmImageGallery;
+    EXPECT_EQ(frmImageGallery, nullptr);
+    EXPECT_EQ(F->Documents().GalleryWindow(), 0u);
 }
 
 TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDocument)

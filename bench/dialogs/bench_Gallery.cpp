@@ -1,0 +1,123 @@
+// The gallery window over a folder of many images, timed by this program
+// (there is no Google Benchmark for the Windows builds): run under Wine by
+// scripts/bench-gallery.sh.
+//   bench_Gallery SOURCEFOLDER [REPEATS]
+// Every "*.jpg" of SOURCEFOLDER is added to one category of a gallery folder
+// of the benchmark's own (not timed). Then, each repeat, the window is made
+// and shown over that folder: the time until every tile of the first screen
+// shows its thumbnail, and until every image's thumbnail is read.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "TestStartup.h"
+#include "WinTiming.h"
+#include "dialogs/GalleryStore.h"
+#include "dialogs/win/GalleryPlatform.h"
+#include "dialogs/win/ImageGallery.h"
+#include "foundation/Global.h"
+#include "foundation/win/Global_Win.h"
+#include "framework/controls/win/ExtCtrls.h"
+#include "skin/model/win/SFKernels_Win.h"
+#include "skin/model/win/SFSkinData_Win.h"
+
+using namespace Gallery;
+
+namespace {
+
+void Pump()
+{
+    MSG M;
+    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&M);
+        DispatchMessageW(&M);
+    }
+}
+
+// Rows up to Count have their thumbnails.
+bool Read(TDataTable* T, Integer Count)
+{
+    for (Integer I = 0; I < std::min(Count, T->ItemCount()); ++I)
+        if (!T->GetItem(I)->Data()) return false;
+    return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_Gallery SOURCEFOLDER [REPEATS]\n");
+        return 2;
+    }
+    InstallTestProgram();
+    InstallSkinKernelsWin();
+    InstallSkinDataWin();
+    wchar_t Temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, Temp);
+    const String Base = String(reinterpret_cast<const char16_t*>(Temp)) + u"lm_bench_gallery\\";
+    ForceDirectories(Base + u"Data\\");
+    InitGlobals(u"LumatraStd", 5, Base + u"Data\\");
+    LoadLangTable();
+    const String Source = IncludeTrailingPathDelimiter(String(reinterpret_cast<const char16_t*>(argv[1])));
+    const int Repeats = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
+
+    // A gallery folder of its own each run, filled before the clock starts.
+    const String Folder = Base + u"Gallery" + IntToStr(static_cast<Integer>(GetTickCount() % 100000)) + u"\\";
+    Integer Count = 0;
+    {
+        TGalleryStore Store(Folder, WinGalleryPlatform());
+        Store.Open();
+        const Integer Category = Store.ShownCategory();
+        TSearchRec SR;
+        std::vector<String> Files;
+        if (FindFirst(Source + u"*.jpg", faAnyFile, SR) == 0) {
+            do Files.push_back(Source + SR.Name);
+            while (FindNext(SR) == 0);
+            FindClose(SR);
+        }
+        std::sort(Files.begin(), Files.end());
+        for (const String& F : Files)
+            if (Store.CreateImageData(F, Category, -1) >= 0) ++Count;
+        Store.Save();
+    }
+    std::printf("gallery of %d images (thumbnail box 110 x 82), %d repeats\n", static_cast<int>(Count), Repeats);
+
+    std::vector<double> First, All;
+    Integer Screen = 0;
+    for (int R = 0; R < Repeats; ++R) {
+        const double Start = NowMs();
+        auto* Form = new TfrmImageGallery(nullptr, nullptr, nullptr, Folder, WinGalleryPlatform());
+        Form->SetBounds(0, 0, 800, 560);
+        Form->Show();
+        Pump();
+        TDataTable* T = Form->Table();
+        if (!T) {
+            std::fprintf(stderr, "no category shown\n");
+            return 1;
+        }
+        // The tiles of the first screen: whole rows that start inside the view.
+        const Integer Rows = std::max<Integer>(1, Form->boxScroll->Height() / Form->Geometry().DisplayHeight + 1);
+        Screen = std::min<Integer>(T->ItemCount(), Rows * Form->ColCount());
+        while (!Read(T, Screen)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            Application->ProcessMessages();
+        }
+        First.push_back(NowMs() - Start);
+        while (!Read(T, T->ItemCount())) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            Application->ProcessMessages();
+        }
+        All.push_back(NowMs() - Start);
+        delete Form;
+        Pump();
+    }
+    std::sort(First.begin(), First.end());
+    std::sort(All.begin(), All.end());
+    std::printf("  first screen of thumbnails (%3d tiles)   median %8.1f ms   fastest %8.1f ms\n",
+                static_cast<int>(Screen), First[First.size() / 2], First.front());
+    std::printf("  every thumbnail            (%4d images) median %8.1f ms   fastest %8.1f ms\n",
+                static_cast<int>(Count), All[All.size() / 2], All.front());
+    DoneGlobals();
+    return 0;
+}

@@ -1,0 +1,304 @@
+// The gallery window on a real window over a gallery folder in a temporary
+// place: added files come newest first and their thumbnails are drawn (read
+// back from the screen), the tile grid follows the size slider, the selection
+// is inserted into the editor last selected first, dragged tiles land before
+// the tile they are dropped on, deletion asks first, tiles dropped on another
+// category move there, and a deleted category remembered as shown is passed
+// over.
+#include "DialogTest.h"
+
+#include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinPanels.h"
+#include "dialogs/MainWindowServices.h"
+#include "dialogs/win/GalleryPlatform.h"
+#include "dialogs/win/ImageGallery.h"
+#include "dialogs/win/ReadImageThread.h"
+#include "foundation/HyFileUtils.h"
+
+using namespace guitest;
+using namespace Gallery;
+
+namespace {
+
+void SendPointer(const TPoint& P)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(P.X) * 65536 + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(P.Y) * 65536 + h - 1) / h);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(INPUT));
+    PumpUntil([&] {
+        POINT c;
+        GetCursorPos(&c);
+        return c.x == P.X && c.y == P.Y;
+    });
+    Pump();
+}
+
+void Key(WORD Vk, bool Down)
+{
+    INPUT In = {};
+    In.type = INPUT_KEYBOARD;
+    In.ki.wVk = Vk;
+    In.ki.dwFlags = Down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &In, sizeof(INPUT));
+    Pump();
+}
+
+class TServices : public TMainWindowServices {
+public:
+    std::uintptr_t MainWindowHandle() const override { return 0; }
+    bool OpenImageFile(const String& FileName) override
+    {
+        Opened = FileName;
+        return true;
+    }
+    void InsertImageFiles(const String& Folder, const String& Files) override
+    {
+        InsertFolder = Folder;
+        Inserted = Files;
+    }
+    void AddWatermark(bool, const String&, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, bool,
+                      TColor) override
+    {
+    }
+    void AfterModalDialog() override {}
+    void clColorShowTrackMenu(TObject*) override {}
+    void clColorHideTrackMenu(TObject*) override {}
+    void clColorColorDialogClose(TObject*) override {}
+    TColor PanelBackColor() const override { return clBtnFace; }
+    String Opened, InsertFolder, Inserted;
+};
+
+const TColor32 Colours[] = {0xFFE01010, 0xFF10C010, 0xFF1010E0, 0xFFE0E010, 0xFF10E0E0, 0xFFE010E0};
+
+class GalleryTest : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        SendPointer(Point(Screen->Width() - 1, Screen->Height() - 1));
+        Folder = Dir / u"Gallery\\";
+        Source = Dir / u"Source\\";
+        ForceDirectories(Source);
+    }
+    void TearDown() override
+    {
+        if (GetAsyncKeyState(VK_LBUTTON) < 0) LeftButton(false);
+        Pump();
+        delete Form;
+        Form = nullptr;
+        GlobalsTest::TearDown();
+    }
+    // Files "a.bmp", "b.bmp" ... of one colour each, 40 x 30.
+    std::vector<String> MakeFiles(Integer N)
+    {
+        std::vector<String> Files;
+        for (Integer I = 0; I < N; ++I) {
+            TCustomBitmap32 B;
+            B.SetSize(40, 30);
+            B.Clear(Colours[I % 6]);
+            const String F = Source + String(1, static_cast<char16_t>(u'a' + I)) + u".bmp";
+            WinGalleryPlatform().WriteImage(&B, F, ifBmp);
+            Files.push_back(F);
+        }
+        return Files;
+    }
+    void Open()
+    {
+        Form = new TfrmImageGallery(nullptr, nullptr, &Services, Folder, WinGalleryPlatform());
+        Form->SetFormStyle(fsStayOnTop);
+        Form->SetBounds(0, 0, 800, 560);
+        Form->Confirm = [this](const String&) {
+            ++Asked;
+            return Answer;
+        };
+        Form->Inform = [this](const String& T) { Informed.push_back(T); };
+        Form->Show();
+        WaitShown(Form);
+        // A new folder shows its set-up panel until the cliparts are in.
+        ASSERT_TRUE(PumpUntil([&] { return !Form->pnlInit->Visible(); }, 8000));
+        Pump();
+    }
+    String Names()
+    {
+        String S;
+        for (Integer I = 0; I < Form->Table()->ItemCount(); ++I)
+            S += Form->Table()->GetItem(I)->GetItem(icName)->Text() + u" ";
+        return S;
+    }
+    bool AllThumbs()
+    {
+        for (Integer I = 0; I < Form->Table()->ItemCount(); ++I)
+            if (!Form->Table()->GetItem(I)->Data()) return false;
+        return true;
+    }
+    TPoint TileAt(Integer I, Integer DX, Integer DY)
+    {
+        return Form->Tile(I)->ClientToScreen(Point(DX, DY));
+    }
+    void ClickTile(Integer I, WORD Held = 0)
+    {
+        SendPointer(TileAt(I, 20, 20));
+        if (Held) Key(Held, true);
+        LeftButton(true);
+        Pump();
+        LeftButton(false);
+        ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
+        if (Held) Key(Held, false);
+        Pump();
+    }
+
+    String Folder, Source;
+    TServices Services;
+    TfrmImageGallery* Form = nullptr;
+    bool Answer = true;
+    Integer Asked = 0;
+    std::vector<String> Informed;
+};
+
+}  // namespace
+
+TEST_F(GalleryTest, AddedFilesComeNewestFirstWithTheirThumbnails)
+{
+    const std::vector<String> Files = MakeFiles(3);
+    Open();
+    ASSERT_EQ(Form->TypeIndex(), 1);  // a new folder opens its second default category
+    Form->CreateFromImageFiles(Files, true);
+    EXPECT_EQ(Names(), u"c b a ");
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    // Each tile shows its picture: the thumbnail's middle has the file's colour.
+    for (Integer I = 0; I < 3; ++I) {
+        TRow* R = Form->Table()->GetItem(I);
+        EXPECT_EQ(R->GetItem(icThumbW)->Value(), 40);
+        const TPoint O = ThumbOrigin(40, 30, Form->Geometry());
+        const TPoint P = TileAt(I, O.X + 20, O.Y + 15);
+        const TColor32 Want = Colours[2 - I];
+        const COLORREF Expect = RGB((Want >> 16) & 0xFF, (Want >> 8) & 0xFF, Want & 0xFF);
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(P.X, P.Y) == Expect; }, 5000)) << I;
+    }
+    // A file that cannot be read is reported and the rest still come in.
+    const String Bad = Source + u"bad.png";
+    TStringList L;
+    L.Add(u"not a picture");
+    L.SaveToFile(Bad);
+    Form->CreateFromImageFiles({Bad, Files[0]}, true);
+    EXPECT_EQ(Informed.size(), 1u);
+    EXPECT_EQ(Names(), u"a c b a ");
+}
+
+TEST_F(GalleryTest, TheGridFollowsTheSlider)
+{
+    MakeFiles(4);
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(4), true);
+    Form->SetThumbSize(60);
+    const TThumbGeometry& G = Form->Geometry();
+    EXPECT_EQ(Form->Tile(0)->Width(), 75);
+    EXPECT_EQ(Form->Tile(0)->Height(), 76);
+    ASSERT_GE(Form->ColCount(), 2);
+    EXPECT_EQ(Form->Tile(1)->Left() - Form->Tile(0)->Left(), 87);
+    EXPECT_EQ(G.DisplayHeight, 88);
+    // The thumbnails are read again for the new size.
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icThumbW)->Value(), 40);
+    Form->SetThumbSize(200);
+    EXPECT_EQ(Form->Tile(0)->Width(), 215);
+    EXPECT_EQ(Form->Tile(0)->Height(), 181);
+}
+
+TEST_F(GalleryTest, InsertPassesTheSelectionLastSelectedFirst)
+{
+    const std::vector<String> Files = MakeFiles(6);
+    Open();
+    Form->CreateFromImageFiles(Files, true);
+    Form->SetThumbSize(60);
+    ClickTile(2);
+    ClickTile(5, VK_CONTROL);
+    ASSERT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{2, 5}));
+    const String N2 = Form->Table()->GetItem(2)->GetItem(icFile)->Text();
+    const String N5 = Form->Table()->GetItem(5)->GetItem(icFile)->Text();
+    Click(ScreenCentre(Form->sbInsert));
+    ASSERT_TRUE(PumpUntil([&] { return !Services.Inserted.empty(); }));
+    EXPECT_EQ(Services.Inserted, N5 + u"|" + N2 + u"|");
+    EXPECT_EQ(Services.InsertFolder, Folder + u"Files\\");
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(Form->Handle()); }));
+}
+
+TEST_F(GalleryTest, DraggedTilesLandBeforeTheTileDroppedOn)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(6), true);
+    Form->SetThumbSize(60);
+    EXPECT_EQ(Names(), u"f e d c b a ");
+    ClickTile(1);
+    ClickTile(2, VK_SHIFT);
+    ASSERT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2}));
+    SendPointer(TileAt(1, 30, 30));
+    LeftButton(true);
+    ASSERT_TRUE(PumpUntil([&] { return Form->Tile(1)->Dragging(); }));
+    SendPointer(TileAt(1, 40, 40));
+    SendPointer(TileAt(5, 30, 30));
+    SendPointer(TileAt(5, 10, 30));  // left half of row 5
+    ASSERT_TRUE(PumpUntil([&] { return Form->pnlMove->Visible(); }));
+    LeftButton(false);
+    ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
+    EXPECT_EQ(Names(), u"f c b e d a ");
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{3, 4}));
+    EXPECT_FALSE(Form->pnlMove->Visible());
+}
+
+TEST_F(GalleryTest, DeletingAsksFirstAndTakesTheFiles)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(3), true);
+    Form->SelectImage(1);
+    const String Stored = Folder + u"Files\\" + Form->Table()->GetItem(1)->GetItem(icFile)->Text();
+    ASSERT_TRUE(FileExists(Stored));
+    Answer = false;
+    Form->DeleteSelected(true);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(Names(), u"c b a ");
+    Answer = true;
+    Form->DeleteSelected(true);
+    EXPECT_EQ(Names(), u"c a ");
+    EXPECT_FALSE(FileExists(Stored));
+}
+
+TEST_F(GalleryTest, TilesDroppedOnACategoryMoveThere)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(3), true);
+    Form->SelectImage(0);
+    const Integer Id = Form->Table()->GetItem(0)->GetItem(icId)->Value();
+    TTreeNode* Target = Form->tvType->NodeOfRow(2);
+    ASSERT_NE(Target, nullptr);
+    Form->tvType->OnDragDropFinished(Form->Tile(0), nullptr, Target);
+    EXPECT_EQ(Names(), u"b a ");
+    TDataTable* T2 = Form->Store()->ImageTable(2);
+    ASSERT_EQ(T2->ItemCount(), 1);
+    EXPECT_EQ(T2->GetItem(0)->GetItem(icId)->Value(), Id);
+    EXPECT_EQ(Form->Store()->CategoryOfItem(Id), 2);
+    EXPECT_TRUE(T2->GetProp(ImagePropNeedsSort)->AsBool());
+    EXPECT_EQ(Target->Text().substr(Target->Text().size() - 3), u"(1)");
+}
+
+TEST_F(GalleryTest, ADeletedCategoryRememberedAsShownIsPassedOver)
+{
+    {
+        Open();
+        Form->Store()->Catalog()->GetItem(1)->GetItem(ccDeleted)->SetAsBool(true);
+        Form->Store()->SetShownCategory(1);
+        Form->Store()->Catalog()->GetProp(CatalogPropShown)->SetValue(1);
+        Form->Store()->Save();
+        delete Form;
+        Form = nullptr;
+    }
+    Open();
+    EXPECT_EQ(Form->TypeIndex(), 0);
+    EXPECT_EQ(Form->tvType->NodeOfRow(1), nullptr);
+}
