@@ -407,6 +407,20 @@ def road_document(desk):
     desk.key("ctrl+shift+z")
     wait_red(desk, X + 510, Y + 460, True, "the arrow redone")
     desk.shot("redo-arrow")
+    # An effect from the preset panel: its dialog previews on the canvas, Save applies it.
+    spot = (X + 680, Y + 260)
+    plain = desk.grab().rgb(*spot)
+    desk.click(X + 993, Y + 277)
+    dlg = desk.wait_window("^Increase light$", min_w=200, what="the effect dialog")
+    desk.wait_until(lambda sh: sh.rgb(*spot) != plain, "the effect's preview on the canvas")
+    desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h), "the effect dialog")
+    desk.shot("effect-preview")
+    desk.click(dlg.x + 309, dlg.y + 50)
+    desk.wait_no_window("^Increase light$", min_w=200)
+    lit = desk.wait_steady(canvas_rect(w), "the effect applied").rgb(*spot)
+    if (lit >> 8 & 255) <= (plain >> 8 & 255):
+        raise RoadFailure(f"the effect did not lighten the picture: {plain:06x} -> {lit:06x}")
+    desk.shot("effect-applied")
     # Saved with its document file.
     before = os.path.getmtime(pic)
     desk.key("ctrl+s")
@@ -416,6 +430,8 @@ def road_document(desk):
             raise RoadFailure("the picture and its document file were not saved")
         time.sleep(0.05)
     desk.shot("saved")
+    if (pixel_of_file(pic, 380, 20) >> 8 & 255) <= (GREEN >> 8 & 255):
+        raise RoadFailure("the saved picture is not lightened")
     # Closed: the tray's exit asks nothing about saved documents.
     tray_exit(desk)
     if desk.wait_exit(main, 60) != 0:

@@ -289,6 +289,9 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
         }
     } Done{*this};
 
+    // The gallery window goes (it saves its tables as it goes): the capture
+    // may add to the gallery behind it.
+    FForm.CloseGallery();
     const bool WasVisible = FForm.Visible();
     FForm.ShowMainWindow(false);
     Application->ProcessMessages();

@@ -28,6 +28,7 @@
 #include "shell/win/OpenDocuments.h"
 #include "document/ImageDraw.h"
 #include "skin/controls/win/sfColorCtrls.h"
+#include "skin/frame/win/SkinMenus.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/CanvasInput.h"
 #include "Component/Raster32/win/Ras32_Image.h"
@@ -425,3 +426,53 @@ TEST_F(MainWindowSkins, TheColourGridPreviewsOnTheSelectionAndTheCloseRestoresIt
 }
 
 }  // namespace
+
+// The same preview with the real pointer: the outline button's drop-down
+// opened by a click, the pointer over the grid's first cell (no colour) and
+// Escape to close it without a choice.
+TEST_F(MainWindowSkins, ThePointerOverTheColourGridPreviewsAndEscapeRestores)
+{
+    Open(2);
+    TImageDraw* Doc = Form->Documents().Live();
+    ASSERT_NE(Doc, nullptr);
+    Form->ToolPanels().SelectTool(shRectangle);
+    auto Screen = [&](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
+    guitest::MovePointer(Screen({20, 20}));
+    guitest::LeftButton(true);
+    guitest::PumpUntil([&] { return Doc->LeftMouseDown(); }, 1000);
+    guitest::MovePointer(Screen({70, 50}));
+    guitest::MovePointer(Screen({120, 80}));
+    guitest::LeftButton(false);
+    guitest::PumpUntil([&] { return !Doc->LeftMouseDown(); }, 1000);
+    guitest::Pump();
+    TImgShape* Rect = Doc->Shape();
+    ASSERT_NE(Rect, nullptr);
+    Doc->SelectShape(selAll, -1);
+    ASSERT_EQ(Doc->ObjectSelectedCount(), 1);
+    Rect->SetColor(0x0000FF);
+    Rect->SetIsOutline(true);
+
+    auto* Outline = dynamic_cast<TsfSkinColorButton*>(Form->FindComponent(u"clColor"));
+    ASSERT_NE(Outline, nullptr);
+    Outline->SetColorValue(0x0000FF);
+    const TRect Track = Outline->TrackPartRect();
+    guitest::MovePointer(Outline->ClientToScreen(TPoint{(Track.Left + Track.Right) / 2, (Track.Top + Track.Bottom) / 2}));
+    guitest::LeftButton(true);
+    guitest::LeftButton(false);
+    auto* Menu = dynamic_cast<TsfSkinImagesMenu*>(Outline->ColorMenu() ? Outline->ColorMenu()->MenuComponent() : nullptr);
+    ASSERT_NE(Menu, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); },
+                                   3000));
+    TsfSkinImagesMenuPopupWindow* W = Menu->PopupWindow();
+    const TRect Cell = Menu->ImagesItems()->GetItem(0)->ItemRect;
+    guitest::MovePointer({W->Left() + (Cell.Left + Cell.Right) / 2, W->Top() + (Cell.Top + Cell.Bottom) / 2});
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Rect->IsOutline(); }, 3000));
+    INPUT Esc[2] = {};
+    Esc[0].type = Esc[1].type = INPUT_KEYBOARD;
+    Esc[0].ki.wVk = Esc[1].ki.wVk = VK_ESCAPE;
+    Esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, Esc, sizeof(INPUT));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Menu->PopupWindow(); }, 3000));
+    EXPECT_TRUE(Rect->IsOutline());
+    EXPECT_EQ(Rect->Color(), 0x0000FF);
+}
