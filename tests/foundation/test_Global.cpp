@@ -438,7 +438,8 @@ TEST_F(GlobalTest, LanguageTableGroupsAndColumns)
     EXPECT_EQ(LangTable->ItemCount(), Rows);
     EXPECT_NE(GetLangText(0, 163).find(u"- Quorvan Lumatra Standard"), String::npos);
     EXPECT_EQ(GetLangText(0, 105, true), u"Off:");
-    EXPECT_EQ(GetLangText(7, Highest[7]), u"");
+    EXPECT_EQ(GetLangText(7, Highest[7]), u"Close after copying");
+    EXPECT_EQ(GetLangText(7, 60), u"");  // a row with no text reads as empty
     EXPECT_THROW(GetLangText(7, LangTable->GetProp(7)->Value()), EListError);
     LangColumn = 0;
     EXPECT_NE(GetLangText(0, 163).find(u"- 阔文卢玛特拉"), String::npos);
