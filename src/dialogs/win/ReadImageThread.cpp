@@ -1,6 +1,7 @@
 #include "dialogs/win/ReadImageThread.h"
 
 #include "Component/Raster32/win/Ras32_GDI.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "gdiplus/win/GdiPlus.h"
 
 void ReadImageThumbSize(Integer W, Integer H, Integer IW, Integer IH, Integer& TW, Integer& TH)
@@ -39,6 +40,23 @@ void TReadImageThread::Render()
     FImageH = FThumbH = H;
     FError = true;
     try {
+        // JPEG and PNG decode reduced to about the tile's size: a gallery of
+        // photos would otherwise decode every one whole.
+        TBitmap32 Small;
+        Integer SW = 0, SH = 0;
+        if (LoadThumbnailFile(FFileName, &Small, W, H, false, SW, SH)) {
+            Integer TW = 0, TH = 0;
+            ReadImageThumbSize(W, H, SW, SH, TW, TH);
+            if (Small.Width() == TW && Small.Height() == TH) {
+                FResult->SetSize(TW, TH);
+                FResult->Clear(0xFFFFFFFF);
+                Small.SetDrawMode(dmBlend);
+                Small.DrawTo(FResult.get(), 0, 0);
+                FImageW = SW, FImageH = SH, FThumbW = TW, FThumbH = TH;
+                FError = false;
+                return;
+            }
+        }
         TGPPtr<IGPImage> Image = TGPImage::FromFile(FFileName);
         const Integer IW = Integer(Image->GetImageWidth()), IH = Integer(Image->GetImageHeight());
         if (IW <= 0 || IH <= 0) return;
