@@ -92,7 +92,7 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         return true;
     };
     C.OnImageSizeDialog = [F](Integer& Width, Integer& Height) {
-        auto Dialog = std::make_unique<TfrmImageSize>(Application, F->SkinData(), Width, Height);
+        auto Dialog = std::make_unique<TfrmImageSize>(Application, F->SkinData(), Width, Height, F);
         if (Dialog->ShowModal() != mrOk) return false;
         Width = static_cast<Integer>(Dialog->FImageWidth);
         Height = static_cast<Integer>(Dialog->FImageHeight);
