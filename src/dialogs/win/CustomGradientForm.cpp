@@ -490,19 +490,9 @@ void TfrmCustomGradient::DrawHatchButton()
 void TfrmCustomGradient::DrawAngleDial()
 {
     if (FPending || !imgAngle->Visible()) return;
-    TCanvas* C = imgAngle->Canvas();
-    C->Brush()->SetColor(gbMode->Color());
-    C->FillRect({0, 0, imgAngle->Width(), imgAngle->Height()});
-    C->Pen()->SetColor(clBlack);
-    C->Pen()->SetWidth(1);
-    C->Brush()->SetStyle(bsClear);
-    C->Ellipse(3, 3, 33, 33);
-    C->Ellipse(17, 17, 19, 19);
-    TPoint Q;
-    CalcPointByAngle(TPoint{18, 18}, Q, static_cast<Single>(editAngle->Value()), 15);
-    C->MoveTo(18, 18);
-    C->LineTo(Q.X, Q.Y);
-    C->Brush()->SetStyle(bsSolid);
+    TBitmap32 Dial;
+    PaintAngleDial(Dial, gbMode->Color(), static_cast<Single>(editAngle->Value()));
+    Dial.DrawTo(imgAngle->Canvas()->Handle(), 0, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "dialogs/win/GradientPaint.h"
 
+#include <cmath>
+
 #include "document/ImageEffects.h"
+#include "document/base/ViDuza.h"
 #include "document/win/ImageEffects_Win.h"
 #include "foundation/Global_Helpers.h"
 
@@ -55,4 +58,26 @@ void PaintHatchPicture(TCustomBitmap32& Bitmap, Integer Pattern, TColor Fore, TC
         }
     }
     Bitmap.FrameRectS(0, 0, Size, Size, 0xFF808080);
+}
+
+void PaintAngleDial(TCustomBitmap32& Bitmap, TColor Back, Single Angle)
+{
+    // The raster engine's own smooth lines: the platform's vector drawing
+    // leaves hard edges on some systems.
+    Bitmap.SetSize(36, 36);
+    Bitmap.Clear(ColorToColor32(Back));
+    const TColor32 Ink = 0xFF000000;
+    Bitmap.SetPenColor(Ink);
+    auto Circle = [&](Single Radius, Integer Steps) {
+        Bitmap.MoveToF(18 + Radius, 18);
+        for (Integer i = 1; i <= Steps; ++i) {
+            const double A = 2 * 3.14159265358979 * i / Steps;
+            Bitmap.LineToFS(static_cast<Single>(18 + Radius * std::cos(A)), static_cast<Single>(18 + Radius * std::sin(A)));
+        }
+    };
+    Circle(15, 72);
+    Circle(1, 8);
+    TPoint Hand;
+    CalcPointByAngle(TPoint{18, 18}, Hand, Angle, 15);
+    Bitmap.LineFS(18, 18, static_cast<Single>(Hand.X), static_cast<Single>(Hand.Y), Ink, true);
 }

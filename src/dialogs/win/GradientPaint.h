@@ -30,3 +30,8 @@ void PaintGradientTile(TCustomBitmap32& Bitmap, const TGradientBlend& Blend, boo
 // A hatch pattern's picture for the pattern menu: Size x Size of the pattern
 // (0..17, as the document draws it) in Fore on Back, with a grey frame.
 void PaintHatchPicture(TCustomBitmap32& Bitmap, Integer Pattern, TColor Fore, TColor Back, Integer Size = 30);
+
+// The angle dials of the shadow and object gradient dialogs, 36 x 36: a
+// circle, a dot at the centre (18, 18) and a hand 15 pixels long towards
+// Angle degrees, drawn smooth in black 1 pixel wide over Back.
+void PaintAngleDial(TCustomBitmap32& Bitmap, TColor Back, Single Angle);

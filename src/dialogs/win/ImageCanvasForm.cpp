@@ -1,6 +1,7 @@
 #include "dialogs/win/ImageCanvasForm.h"
 
 #include "dialogs/ImageSizeRules.h"
+#include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
@@ -58,6 +59,9 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     gbCanvasSize = Placed(new TsfSkinPanel(this), this, 8, 68, 331, 108);
     gbCanvasSize->SetCaptionMode(true);
     gbCanvasSize->SetCaption(GetLangText(1, 82));
+    // Both groups in the skin's panel colour, as the main window's panels.
+    if (Services)
+        for (TsfSkinPanel* G : {gbCanvasColor, gbCanvasSize}) G->SetColor(Services->PanelBackColor());
     chkRelativePosition = Placed(new TsfSkinCheckRadioBox(this), gbCanvasSize, 12, 22, 250, 20);
     chkRelativePosition->SetCaption(GetLangText(1, 84));
     editCanvasWidth = Placed(new TsfSkinNumericEdit(this), gbCanvasSize, 12, 64, 80, 22);

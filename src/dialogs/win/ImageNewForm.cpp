@@ -4,6 +4,7 @@
 #include "Component/Raster32/Ras32_Types.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/ImageSizeRules.h"
+#include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "filters/HyRas32Filters.h"
 #include "foundation/Global.h"
@@ -93,6 +94,8 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     Shape1 = Placed(new TShape(this), pnlImageInfo, 200, 46, 97, 71);
     Shape1->Brush()->SetStyle(bsClear);
     imgPattern = Placed(new TImage32(this), pnlImageInfo, 201, 47, 95, 69);
+    // Around the tiles (and before any pattern) the skin's panel colour.
+    if (Services) imgPattern->SetColor(Services->PanelBackColor());
     rbTransparent = Placed(new TsfSkinCheckRadioBox(this), pnlImageInfo, 10, 116, 120, 20);
     rbTransparent->SetCaption(GetLangText(1, 137));
     for (TsfSkinCheckRadioBox* R : {rbColor, rbPattern, rbTransparent}) {

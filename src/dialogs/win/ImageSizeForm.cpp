@@ -1,6 +1,7 @@
 #include "dialogs/win/ImageSizeForm.h"
 
 #include "dialogs/ImageSizeRules.h"
+#include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -16,7 +17,8 @@ namespace {
 TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
 }  // namespace
 
-TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height)
+TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height,
+                             TMainWindowServices* Services)
     : TForm(AOwner), InfoMessage(DefaultInfoMessage()), FRasterWidth(Width), FRasterHeight(Height)
 {
     ActiveFormWindow = Handle();
@@ -31,6 +33,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
 
     gbImageSize = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 82);
     gbImageSize->SetCaption(String());
+    if (Services) gbImageSize->SetColor(Services->PanelBackColor());
     editImageWidth = Placed(new TsfSkinNumericEdit(this), gbImageSize, 12, 16, 80, 22);
     PlacedLabel(this, gbImageSize, 96, 20, u"×");
     editImageHeight = Placed(new TsfSkinNumericEdit(this), gbImageSize, 110, 16, 80, 22);

@@ -6,6 +6,7 @@
 #include "dialogs/win/ImageSizeEdits.h"
 #include "framework/controls/win/Forms.h"
 
+class TMainWindowServices;
 class TsfSkinButton;
 class TsfSkinCheckRadioBox;
 class TsfSkinComboBox;
@@ -16,8 +17,10 @@ class TsfSkinPanel;
 
 class TfrmImageSize : public TForm {
 public:
-    // Width x Height: the raster's size.
-    TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height);
+    // Width x Height: the raster's size. Services (may be null) gives the
+    // group box the skin's panel colour.
+    TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height,
+                  TMainWindowServices* Services = nullptr);
     String ClassName() const override { return u"TfrmImageSize"; }
 
     TsfSkinPanel* gbImageSize = nullptr;

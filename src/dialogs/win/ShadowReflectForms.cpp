@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "Component/Raster32/win/Ras32_GDI.h"
+
 #include "dialogs/GradientStops.h"
 #include "dialogs/MainWindowServices.h"
+#include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
@@ -260,19 +263,9 @@ void TfrmCustomShadow::AngleFromPoint(Integer X, Integer Y)
 void TfrmCustomShadow::DrawAngleDial()
 {
     if (FPending) return;
-    TCanvas* C = imgAngle->Canvas();
-    C->Brush()->SetColor(clBtnFace);
-    C->FillRect({0, 0, imgAngle->Width(), imgAngle->Height()});
-    C->Pen()->SetColor(clBlack);
-    C->Pen()->SetWidth(1);
-    C->Brush()->SetStyle(bsClear);
-    C->Ellipse(3, 3, 33, 33);
-    C->Ellipse(17, 17, 19, 19);
-    TPoint Q;
-    CalcPointByAngle(TPoint{18, 18}, Q, static_cast<Single>(editAngle->Value()), 15);
-    C->MoveTo(18, 18);
-    C->LineTo(Q.X, Q.Y);
-    C->Brush()->SetStyle(bsSolid);
+    TBitmap32 Dial;
+    PaintAngleDial(Dial, FMain ? FMain->PanelBackColor() : clBtnFace, static_cast<Single>(editAngle->Value()));
+    Dial.DrawTo(imgAngle->Canvas()->Handle(), 0, 0);
 }
 
 void TfrmCustomShadow::Dispatch(TMessage& Message)

@@ -161,20 +161,39 @@ void TEffectPickers::Fill(const TPropertyVisibility& V)
 }
 
 namespace {
-void DrawPreview(TImage32* Image, TCustomBitmap32* Picture, TColor Back)
+void DrawPreview(TImage32* Image, TCustomBitmap32* Picture, TCustomBitmap32* BackPicture, TColor Back)
 {
     TBitmap32* B = Image->Bitmap();
     B->Clear(ColorToColor32(Back));
-    // A pack that is missing leaves the flat background.
+    if (BackPicture) BackPicture->DrawTo(B, 0, 0);
+    // A pack that is missing leaves the background alone.
     if (Picture) Picture->DrawTo(B, 0, 0);
     Image->Invalidate();
 }
 }  // namespace
 
+TBitmap32* TEffectPickers::CharmBack(std::unique_ptr<TBitmap32>& Slot, bool& Tried, const String& Name)
+{
+    if (!ConfigTable || ConfigTable->GetProp(2)->Text() != u"Charm") return nullptr;
+    if (!Tried) {
+        Tried = true;
+        auto B = std::make_unique<TBitmap32>();
+        try {
+            B->LoadFromResourceName(reinterpret_cast<NativeUInt>(GetModuleHandleW(nullptr)), Name);
+            B->SetDrawMode(dmOpaque);
+            if (!B->Empty()) Slot = std::move(B);
+        } catch (const Exception&) {
+            // A program without the picture shows the flat colour.
+        }
+    }
+    return Slot.get();
+}
+
 void TEffectPickers::DrawShadowPreview()
 {
     if (!imgShadow) return;
     DrawPreview(imgShadow, PreviewPicture(ShadowThumbs(), ShadowPreviewRow(FForm.ToolPanels().Props().ShadowMode)),
+                CharmBack(FBitmap_ShadowBack, FShadowBackTried, u"ImageCharmSkinShadowBack"),
                 FForm.Locale().BackColor());
 }
 
@@ -183,6 +202,7 @@ void TEffectPickers::DrawReflectPreview()
     if (!imgReflect) return;
     DrawPreview(imgReflect,
                 PreviewPicture(ReflectThumbs(), ReflectPreviewRow(FForm.ToolPanels().Props().ReflectMode)),
+                CharmBack(FBitmap_ReflectBack, FReflectBackTried, u"ImageCharmSkinReflectBack"),
                 FForm.Locale().BackColor());
 }
 

@@ -13,6 +13,7 @@
 
 class TForm;
 class TfrmZezavEzazer;
+class TBitmap32;
 class TImage32;
 class TObject;
 class TDataTable;
@@ -43,6 +44,8 @@ public:
     TDataTable* ShadowThumbs();
     TDataTable* ReflectThumbs();
 
+    // Redraw the previews: the pack's picture over the "Charm" skin's
+    // background picture, or over the flat panel colour in the other skins.
     void DrawShadowPreview();
     void DrawReflectPreview();
     void imgShadowClick(TObject* Sender);
@@ -64,6 +67,13 @@ private:
     void SyncProperties();
 
     TfrmZezavEzazer& FForm;
+    // The background picture behind a preview in the "Charm" skin (read from
+    // the program's resources on first use); null in the other skins or when
+    // the program carries no such picture.
+    TBitmap32* CharmBack(std::unique_ptr<TBitmap32>& Slot, bool& Tried, const String& Name);
+
     std::unique_ptr<TDataTable> FShadowThumbDT, FReflectThumbDT;
+    std::unique_ptr<TBitmap32> FBitmap_ShadowBack, FBitmap_ReflectBack;
+    bool FShadowBackTried = false, FReflectBackTried = false;
     TImageList* FGradientPictures = nullptr;  // owned by the form
 };

@@ -52,7 +52,7 @@ void ShowGallery(TfrmZezavEzazer* F)
 
 }  // namespace
 
-void BindImageDialogs(TfrmZezavEzazer& Form)
+void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown)
 {
     TEditorCommands& C = Form.Commands();
     TfrmZezavEzazer* F = &Form;
@@ -64,9 +64,13 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
                    ? reinterpret_cast<std::uintptr_t>(frmImageGallery->Handle())
                    : 0;
     };
-    C.OnNewImageDialog = [F](TNewImageRequest& Request) {
+    auto Show = [OnShown](TForm& Dialog) {
+        if (OnShown) OnShown(Dialog);
+        return Dialog.ShowModal();
+    };
+    C.OnNewImageDialog = [F, Show](TNewImageRequest& Request) {
         auto Dialog = std::make_unique<TfrmImageNew>(Application, F->SkinData(), F);
-        if (Dialog->ShowModal() != mrOk) return false;
+        if (Show(*Dialog) != mrOk) return false;
         Request.FromClipboard = Dialog->chkFromClipboard->Checked();
         if (!Request.FromClipboard && Dialog->rbPattern->Checked() && NewImagePattern()) {
             auto Pattern = std::make_unique<TBitmap32>();
@@ -75,11 +79,11 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         }
         return true;
     };
-    C.OnCanvasDialog = [F](TCanvasRequest& Request) {
+    C.OnCanvasDialog = [F, Show](TCanvasRequest& Request) {
         TImageDraw* Doc = F->Documents().Live();
         if (!Doc) return false;
         auto Dialog = std::make_unique<TfrmImageCanvas>(Application, F->SkinData(), F, *Doc);
-        if (Dialog->ShowModal() != mrOk) return false;
+        if (Show(*Dialog) != mrOk) return false;
         // The canvas colour the dialog stored fills the margins the command adds.
         Doc->InitBitmap();
         Request.Relative = Dialog->chkRelativePosition->Checked();
@@ -91,9 +95,9 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         Request.Height = Dialog->FCanvasHeight;
         return true;
     };
-    C.OnImageSizeDialog = [F](Integer& Width, Integer& Height) {
-        auto Dialog = std::make_unique<TfrmImageSize>(Application, F->SkinData(), Width, Height);
-        if (Dialog->ShowModal() != mrOk) return false;
+    C.OnImageSizeDialog = [F, Show](Integer& Width, Integer& Height) {
+        auto Dialog = std::make_unique<TfrmImageSize>(Application, F->SkinData(), Width, Height, F);
+        if (Show(*Dialog) != mrOk) return false;
         Width = static_cast<Integer>(Dialog->FImageWidth);
         Height = static_cast<Integer>(Dialog->FImageHeight);
         return true;
@@ -102,11 +106,11 @@ void BindImageDialogs(TfrmZezavEzazer& Form)
         auto Dialog = std::make_unique<TfrmImagePrint>(Application, F->SkinData(), F, std::move(Picture));
         Dialog->ShowModal();
     };
-    C.OnWatermarkDialog = [F](TImageDraw&) {
+    C.OnWatermarkDialog = [F, Show](TImageDraw&) {
         auto Dialog = std::make_unique<TfrmImageWatermark>(Application, F->SkinData(), F);
         Dialog->SetLeft(F->FWatermarkWindowLeft);
         Dialog->SetTop(F->FWatermarkWindowTop);
-        const Integer Result = Dialog->ShowModal();
+        const Integer Result = Show(*Dialog);
         F->FWatermarkWindowLeft = Dialog->Left();
         F->FWatermarkWindowTop = Dialog->Top();
         return Result;

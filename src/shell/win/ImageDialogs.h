@@ -3,6 +3,11 @@
 // the application, shown modally, freed) and take their answers.
 #pragma once
 
+#include <functional>
+
+class TForm;
 class TfrmZezavEzazer;
 
-void BindImageDialogs(TfrmZezavEzazer& Form);
+// OnShown, when set, runs with each of these dialogs just before it shows
+// (tests drive the real dialogs from there).
+void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown = nullptr);

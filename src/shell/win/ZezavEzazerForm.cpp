@@ -116,7 +116,11 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FBrushPanel->CreateControls();
     FLocale->CreateParts();
     FCommands->AddProgramMenuItems(FLocale->pmMenu->Items());
-    FLocale->OnSkinChanged = [this](TObject*) { FStylePanel->DrawStyleImages(); };
+    FLocale->OnSkinChanged = [this](TObject*) {
+        FStylePanel->DrawStyleImages();
+        FEffectPickers->DrawShadowPreview();
+        FEffectPickers->DrawReflectPreview();
+    };
     FToolPanels->OnToolSelected = [this] { FStylePanel->BuildStyleImages(); };
 
     OnResize = [this](TObject*) { FLayout->FormResize(); };

@@ -294,6 +294,44 @@ TEST_F(ImageCanvasDialogs, MarginsGiveTheCanvasAndAnEmptyOrHugeOneIsRefused)
     EXPECT_FALSE(Dlg.cbCanvasColor->DrawColorMarker());
 }
 
+// The screen pixel at (X, Y) of Parent's client area, as 0x00RRGGBB.
+static DWORD PixelOf(TWinControl* Parent, Integer X, Integer Y)
+{
+    POINT P{X, Y};
+    ::ClientToScreen(Parent->Handle(), &P);
+    return guitest::CaptureScreen(TRect{P.x, P.y, P.x + 1, P.y + 1})->Pixel(0, 0);
+}
+
+// The groups of the size dialogs and the new image's pattern preview take
+// the skin's panel colour that the main window gives them. (A skinned group
+// paints its skin's picture; the colour shows in what is drawn on it.)
+TEST_F(ImageCanvasDialogs, TheSizeDialogsTakeThePanelColourOfTheSkin)
+{
+    Make(600, 400);
+    TRecordingServices Main;
+    {
+        TfrmImageCanvas Dlg(nullptr, nullptr, &Main, *Doc);
+        EXPECT_EQ(Dlg.gbCanvasColor->Color(), Main.PanelBackColor());
+        EXPECT_EQ(Dlg.gbCanvasSize->Color(), Main.PanelBackColor());
+    }
+    {
+        TfrmImageSize Dlg(nullptr, nullptr, 600, 400, &Main);
+        EXPECT_EQ(Dlg.gbImageSize->Color(), Main.PanelBackColor());
+    }
+    {
+        // The pattern background with no pattern chosen yet: the empty
+        // preview shows the colour on the screen.
+        Editor(3).SetValue(1);
+        TfrmImageNew Dlg(nullptr, nullptr, &Main);
+        Place(Dlg);
+        Dlg.Show();
+        WaitShown(&Dlg);
+        ASSERT_TRUE(Dlg.imgPattern->Visible());
+        EXPECT_EQ(PixelOf(Dlg.pnlImageInfo, Dlg.imgPattern->Left() + 47, Dlg.imgPattern->Top() + 34),
+                  0xE3E6E8u) << "Main's 0xE8E6E3 as the screen shows it";
+    }
+}
+
 TEST_F(ImageCanvasDialogs, AbsoluteSizeIsCheckedAndAColourUnticksTransparent)
 {
     Make(600, 400);

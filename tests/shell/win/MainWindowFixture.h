@@ -1,5 +1,7 @@
 // A shown main window over a fresh profile with a new 300 x 200 document, on
-// the injectable skin clock: the ground of the shell's window tests.
+// the injectable skin clock: the ground of the shell's window tests. The
+// document draws its objects with the routines the program installs at its
+// start, so the tests see what the user sees.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "document/ImageDraw.h"
+#include "document/win/ImageDraw_Win.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -23,6 +26,7 @@ protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
+        InstallImageDrawHooks();
         Form = new TfrmZezavEzazer(nullptr);
         Form->SetBounds(0, 0, 1180, 760);
         Form->Show();

@@ -4,10 +4,15 @@
 // clock, and the picture's way to the clipboard, a new document or the live
 // document, compared with the screen read back independently.
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
 
 #include "MainWindowFixture.h"
 
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
 #include "dialogs/win/CaptureForms.h"
+#include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ScreenSnapForm.h"
 #include "foundation/Global.h"
 #include "framework/controls/win/Menus.h"
@@ -24,6 +29,45 @@
 using namespace ScreenCapture;
 
 namespace {
+
+// The display as the X server holds it, read by a program outside the
+// platform layer (ImageMagick's import, one of the test machine's tools), as
+// 0xRRGGBB rows; empty when it could not be read. The platform does not wait
+// for a program of the host, so the picture is written under another name
+// and renamed when whole.
+std::vector<DWORD> ReadDisplayFromX(int& Width, int& Height)
+{
+    Width = Height = 0;
+    const std::wstring Name = L"lm_xshot_" + std::to_wstring(GetCurrentProcessId()) + L".ppm";
+    const std::wstring File = L"Z:\\tmp\\" + Name;
+    DeleteFileW(File.c_str());
+    std::wstring Command = L"Z:\\bin\\sh -c \"/usr/bin/import -window root -depth 8 ppm:/tmp/" + Name + L".part && mv /tmp/" +
+                           Name + L".part /tmp/" + Name + L"\"";
+    STARTUPINFOW Start{};
+    Start.cb = sizeof Start;
+    PROCESS_INFORMATION Process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start, &Process))
+        return {};
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+    if (!guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000)) return {};
+    FILE* F = _wfopen(File.c_str(), L"rb");
+    if (!F) return {};
+    std::vector<DWORD> Pixels;
+    int Max = 0;
+    if (std::fscanf(F, "P6 %d %d %d", &Width, &Height, &Max) == 3 && Max == 255 && std::fgetc(F) != EOF && Width > 0 &&
+        Height > 0) {
+        std::vector<unsigned char> Rgb(size_t(Width) * Height * 3);
+        if (std::fread(Rgb.data(), 1, Rgb.size(), F) == Rgb.size()) {
+            Pixels.resize(size_t(Width) * Height);
+            for (size_t I = 0; I < Pixels.size(); ++I)
+                Pixels[I] = DWORD(Rgb[3 * I]) << 16 | DWORD(Rgb[3 * I + 1]) << 8 | Rgb[3 * I + 2];
+        }
+    }
+    std::fclose(F);
+    DeleteFileW(File.c_str());
+    return Pixels;
+}
 
 class CaptureCommands : public MainWindowFixture {
 protected:
@@ -139,6 +183,36 @@ TEST_F(CaptureCommands, FullScreenToTheClipboardEqualsTheScreenReadBack)
     EXPECT_EQ(Differ, 0);
 }
 
+TEST_F(CaptureCommands, FullScreenCaptureEqualsTheDisplayTheXServerHolds)
+{
+    Settings().GetItem(4)->SetValue(coClipboard);
+    Form->Hide();
+    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    ASSERT_TRUE(guitest::WaitForScreen(Whole));
+    Capture().muTrayCaptureFullScreen->Click();
+    const auto Got = ClipboardBitmap();
+    ASSERT_EQ(Got->Width(), Whole.Width());
+    ASSERT_EQ(Got->Height(), Whole.Height());
+    // The platform may hand its window pictures to the X server late: read
+    // the display again until it has them (a few times at most).
+    int Differ = -1, FirstX = -1, FirstY = -1;
+    for (int Read = 0; Read < 10 && Differ != 0; ++Read) {
+        guitest::Pump();
+        int W = 0, H = 0;
+        const std::vector<DWORD> Shown = ReadDisplayFromX(W, H);
+        ASSERT_FALSE(Shown.empty()) << "the display could not be read with /usr/bin/import (ImageMagick)";
+        ASSERT_EQ(W, Whole.Width());
+        ASSERT_EQ(H, Whole.Height());
+        Differ = 0;
+        for (int y = 0; y < H; ++y) {
+            const auto* Row = static_cast<const DWORD*>(Got->ScanLine(y));
+            for (int x = 0; x < W; ++x)
+                if ((Row[x] & 0xFFFFFF) != Shown[size_t(y) * W + x] && Differ++ == 0) FirstX = x, FirstY = y;
+        }
+    }
+    EXPECT_EQ(Differ, 0) << "first at " << FirstX << "," << FirstY;
+}
+
 TEST_F(CaptureCommands, PasteOutputAddsOneCentredObjectAsOneUndoStep)
 {
     Settings().GetItem(4)->SetValue(coPaste);
@@ -162,6 +236,113 @@ TEST_F(CaptureCommands, EditorOutputOpensTheCaptureAsANewDocument)
     EXPECT_NE(Doc(), Before);
     EXPECT_EQ(Doc()->Width(), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(Doc()->Height(), GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A gallery folder with its default catalogue, as the set-up dialog leaves it.
+class CaptureToGallery : public CaptureCommands {
+protected:
+    String Folder;
+    void SetUp() override
+    {
+        CaptureCommands::SetUp();
+        Folder = Dir / u"Gallery\\";
+        Gallery::SetGalleryFolderInMemory(Folder);
+        Gallery::TGalleryStore Store(Folder, Gallery::WinGalleryPlatform());
+        Store.Open();
+        Store.Save();
+        ASSERT_TRUE(FileExists(Folder + u"Catalog.dat"));
+    }
+    // The rows of the category shown, as a fresh reader sees them on disk.
+    std::vector<std::pair<String, String>> StoredRows()
+    {
+        Gallery::TGalleryStore Store(Folder, Gallery::WinGalleryPlatform());
+        Store.Open();
+        std::vector<std::pair<String, String>> Rows;
+        TDataTable* T = Store.ImageTable(Store.ShownCategory());
+        for (Integer I = 0; T && I < T->ItemCount(); ++I)
+            Rows.emplace_back(T->GetItem(I)->GetItem(Gallery::icFile)->Text(), T->GetItem(I)->GetItem(Gallery::icName)->Text());
+        return Rows;
+    }
+    // Pixels of the stored picture that differ from the screen read back.
+    int DifferFromScreen(const String& File, const TRect& Whole)
+    {
+        const auto Shot = guitest::ReadScreen(Whole);
+        const auto Got = Gallery::WinGalleryPlatform().DecodeImage(File);
+        if (!Got || Got->Width() != Whole.Width() || Got->Height() != Whole.Height()) return -1;
+        int Differ = 0;
+        for (int y = 0; y < Whole.Height(); ++y)
+            for (int x = 0; x < Whole.Width(); ++x) Differ += (Got->Pixel(x, y) & 0xFFFFFF) != Shot->Pixel(x, y);
+        return Differ;
+    }
+};
+
+// The capture time text the rows are named by: "yyyy-mm-dd hh:nn:ss".
+bool LooksLikeCaptureTime(const String& S)
+{
+    if (S.size() != 19) return false;
+    for (size_t I = 0; I < S.size(); ++I) {
+        const Char C = S[I];
+        const bool Want = I == 4 || I == 7 ? C == u'-' : I == 10 ? C == u' ' : I == 13 || I == 16 ? C == u':' : C >= u'0' && C <= u'9';
+        if (!Want) return false;
+    }
+    return true;
+}
+
+TEST_F(CaptureToGallery, GalleryOutputStoresTheScreenAtTheTopOfTheShownCategory)
+{
+    const size_t Before = StoredRows().size();
+    Settings().GetItem(4)->SetValue(coGallery);
+    Settings().GetItem(1)->SetValue(1);  // PNG: the stored pixels are the captured ones
+    Form->Hide();
+    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    ASSERT_TRUE(guitest::WaitForScreen(Whole));
+    Capture().muTrayCaptureFullScreen->Click();
+    // Stored only: the editor does not come back for it.
+    EXPECT_FALSE(Form->Visible());
+    const auto Rows = StoredRows();
+    ASSERT_EQ(Rows.size(), Before + 1);
+    EXPECT_EQ(ExtractFileExt(Rows[0].first), u".png");
+    EXPECT_TRUE(LooksLikeCaptureTime(Rows[0].second)) << UTF8Encode(Rows[0].second);
+    EXPECT_EQ(DifferFromScreen(Folder + u"Files\\" + Rows[0].first, Whole), 0);
+    // A second capture goes above the first.
+    Capture().muTrayCaptureFullScreen->Click();
+    const auto Again = StoredRows();
+    ASSERT_EQ(Again.size(), Before + 2);
+    EXPECT_EQ(Again[1].first, Rows[0].first);
+    EXPECT_NE(Again[0].first, Rows[0].first);
+}
+
+TEST_F(CaptureToGallery, GalleryEditOutputStoresTheCaptureAndOpensTheStoredFile)
+{
+    Settings().GetItem(4)->SetValue(coGalleryEdit);
+    Settings().GetItem(1)->SetValue(3);  // BMP
+    TImageDraw* Before = Doc();
+    Form->Hide();
+    Capture().muTrayCaptureFullScreen->Click();
+    const auto Rows = StoredRows();
+    ASSERT_FALSE(Rows.empty());
+    EXPECT_EQ(ExtractFileExt(Rows[0].first), u".bmp");
+    EXPECT_TRUE(Form->Visible());
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_NE(Doc(), Before);
+    EXPECT_TRUE(SameText(Doc()->FileName(), Folder + u"Files\\" + Rows[0].first)) << UTF8Encode(Doc()->FileName());
+    EXPECT_EQ(Doc()->Width(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(Doc()->Height(), GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST_F(CaptureToGallery, WithoutACatalogueTheGalleryOutputsStoreNothing)
+{
+    ASSERT_TRUE(DeleteFile(Folder + u"Catalog.dat"));
+    for (const Integer Output : {coGallery, coGalleryEdit}) {
+        Settings().GetItem(4)->SetValue(Output);
+        TImageDraw* Before = Doc();
+        Capture().muTrayCaptureFullScreen->Click();
+        EXPECT_EQ(Doc(), Before);
+        EXPECT_FALSE(FileExists(Folder + u"Catalog.dat"));
+        TSearchRec R;
+        EXPECT_NE(FindFirst(Folder + u"Files\\*.*", faAnyFile & ~faDirectory, R), 0) << UTF8Encode(R.Name);
+        FindClose(R);
+    }
 }
 
 TEST_F(CaptureCommands, ActiveWindowHotkeyGrabsTheForegroundWindowByItsOwnRectangle)

@@ -34,6 +34,7 @@
 #include "skin/controls/win/SkinScrollBar.h"
 #include "skin/frame/win/SkinMenus.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -93,6 +94,45 @@ protected:
         return Out;
     }
 };
+
+
+// The angle dial as the screen shows it, after a press at (DX, DY) pixels
+// from its centre: its pixels that blend black into the background (a
+// smooth drawing has many, a plain one none), the pixel 10 pixels from the
+// centre towards the press and the one away from it, and the background.
+struct TDialSeen {
+    Integer Blended = 0;
+    DWORD Towards = 0, Away = 0, Back = 0;
+};
+TDialSeen PressDial(TControl* Dial, Integer DX, Integer DY)
+{
+    POINT Origin{Dial->Left(), Dial->Top()};
+    ::ClientToScreen(Dial->Parent()->Handle(), &Origin);
+    Click(TPoint{Origin.x + 18 + DX, Origin.y + 18 + DY});
+    guitest::Pump();
+    auto Shot = guitest::CaptureScreen(TRect{Origin.x, Origin.y, Origin.x + 36, Origin.y + 36});
+    TDialSeen Seen;
+    Seen.Back = Shot->Pixel(0, 0);
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 36; ++x) {
+            const DWORD P = Shot->Pixel(x, y);
+            if (P == Seen.Back || P == 0) continue;
+            bool Between = true;
+            for (int Shift : {0, 8, 16})
+                if (((P >> Shift) & 255) > ((Seen.Back >> Shift) & 255)) Between = false;
+            if (Between) ++Seen.Blended;
+        }
+    const double L = std::hypot(double(DX), double(DY));
+    const int TX = 18 + int(std::lround(10 * DX / L)), TY = 18 + int(std::lround(10 * DY / L));
+    Seen.Towards = Shot->Pixel(TX, TY);
+    Seen.Away = Shot->Pixel(36 - TX, 36 - TY);
+    return Seen;
+}
+
+// A TColor (0x00BBGGRR) as the screen gives it (0x00RRGGBB).
+DWORD OnScreen(TColor C) { return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF); }
+
+bool Dark(DWORD P) { return ((P >> 16) & 255) < 0x90 && ((P >> 8) & 255) < 0x90 && (P & 255) < 0x90; }
 
 }  // namespace
 
@@ -160,6 +200,31 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     EXPECT_EQ(Doc()->UndoCount(), After);
 }
 
+// The shadow dialog's dial is drawn smooth on the panel colour, and a press
+// on it turns the hand towards the pointer.
+TEST_F(Pickers, TheShadowDialIsSmoothAndFollowsAPress)
+{
+    ASSERT_NE(DrawRectangle(), nullptr);
+    TDialSeen Right, Down;
+    Integer RightAngle = -1, DownAngle = -1;
+    WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
+        Click(ScreenCentre(D.chkEnable));
+        guitest::PumpUntil([&] { return D.imgAngle->Visible(); }, 2000);
+        Right = PressDial(D.imgAngle, 14, 0);
+        RightAngle = static_cast<Integer>(D.editAngle->Value());
+        Down = PressDial(D.imgAngle, 0, 14);
+        DownAngle = static_cast<Integer>(D.editAngle->Value());
+        Click(ScreenCentre(D.btnCancel));
+    });
+    EXPECT_NE(RightAngle, DownAngle);
+    for (const TDialSeen& Seen : {Right, Down}) {
+        EXPECT_EQ(Seen.Back, OnScreen(Form->PanelBackColor()));
+        EXPECT_GT(Seen.Blended, 20) << "the circle's edge blends into the background";
+        EXPECT_TRUE(Dark(Seen.Towards)) << std::hex << Seen.Towards;
+        EXPECT_EQ(Seen.Away, Seen.Back);
+    }
+}
+
 // With no packs beside the program the previews show the flat bar colour and
 // nothing fails.
 TEST_F(Pickers, MissingPacksLeaveFlatPreviews)
@@ -181,8 +246,6 @@ protected:
     {
         Pickers::SetUp();
         if (HasFatalFailure()) return;
-        // The objects' own drawing, as the program installs it at start-up.
-        InstallImageDrawHooks();
         for (Integer k = 0; k < PropertyTable->ItemCount(); ++k) PropertyTable->GetItem(k)->GetItem(29)->SetValue(-1);
         // A thick arrow: room for the fill inside its shaft.
         PropertyTable->GetItem(shArrow)->GetItem(18)->SetValue(16);
@@ -571,4 +634,23 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
     });
     EXPECT_EQ(GradientTable->GetProp(1)->Value(), 3);
     EXPECT_EQ(G.GradientIndex(), 3);
+}
+
+// The object gradient dialog's dial likewise, on its group's colour.
+TEST_F(GradientMenus, TheGradientDialIsSmoothAndFollowsAPress)
+{
+    ASSERT_NE(DrawArrow(), nullptr);
+    TDialSeen Left;
+    DWORD Group = 0;
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+        Click(ScreenCentre(D.rbMode[GradientKind::Linear]));
+        guitest::PumpUntil([&] { return D.imgAngle->Visible(); }, 2000);
+        Group = OnScreen(D.gbMode->Color());
+        Left = PressDial(D.imgAngle, -14, 0);
+        Click(ScreenCentre(D.btnCancel));
+    });
+    EXPECT_EQ(Left.Back, Group);
+    EXPECT_GT(Left.Blended, 20);
+    EXPECT_TRUE(Dark(Left.Towards)) << std::hex << Left.Towards;
+    EXPECT_EQ(Left.Away, Left.Back);
 }

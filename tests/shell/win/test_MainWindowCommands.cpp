@@ -1,7 +1,9 @@
 // The main window itself with real input: the zoom controls of the status
 // bar and the wheel, the rulers beside the canvas with the pointer mark, the
 // canvas's edit menu with its rules and commands, the keys of the edit
-// commands with undo, the rotation menu, guides and the canvas-edge drag.
+// commands with undo, the rotation menu, guides and the canvas-edge drag;
+// the new-image, canvas, image-size and watermark commands with their real
+// dialogs.
 // Pixels are read back from the screen.
 #include "../../dialogs/win/DialogTest.h"
 
@@ -10,7 +12,11 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/win/ImageGallery.h"
+#include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageMosaic.h"
+#include "dialogs/win/ImageNewForm.h"
+#include "dialogs/win/ImageSizeForm.h"
+#include "dialogs/win/ImageWatermarkForm.h"
 #include "document/ImageClipboard.h"
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
@@ -24,6 +30,7 @@
 #include "shell/win/CanvasZoom.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/EffectLauncher.h"
+#include "shell/win/ImageDialogs.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
@@ -31,7 +38,9 @@
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinScrollBar.h"
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/frame/win/SkinForm.h"
@@ -850,4 +859,197 @@ TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDo
     EXPECT_FALSE(C.Item(u"muBatchProcess")->Visible());
     C.OnBatchDialog = std::move(Saved);
     C.ShowOfferedCommands();
+}
+
+// ---------------------------------------------------------------------------
+// The new-image, canvas, image-size and watermark commands with their real
+// dialogs: typed sizes, real clicks, the document afterwards.
+
+namespace {
+
+// Clicks into the edit, clears it by keys and types Text.
+void TypeInto(TControl* Edit, const String& Text)
+{
+    Click(ScreenCentre(Edit));
+    QueueKey(VK_END);
+    for (int i = 0; i < 10; ++i) QueueKey(VK_BACK);
+    guitest::Pump();
+    for (Char C : Text) {
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki.wScan = In[1].ki.wScan = C;
+        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, In, sizeof(INPUT));
+        guitest::Pump();
+    }
+}
+
+class MainWindowImageDialogs : public MainWindowCommands {
+protected:
+    void TearDown() override
+    {
+        BindImageDialogs(*F);
+        MainWindowCommands::TearDown();
+    }
+    // The commands show their real dialogs; Script runs in the one of type D
+    // once its modal loop runs.
+    template <class D>
+    void Drive(std::function<void(D&)> Script)
+    {
+        BindImageDialogs(*F, [this, Script](TForm& Dialog) {
+            auto* Typed = dynamic_cast<D*>(&Dialog);
+            ASSERT_NE(Typed, nullptr);
+            ++Shown;
+            WhenModal(Typed, [Typed, Script] { Script(*Typed); });
+        });
+    }
+    Integer Shown = 0;
+};
+
+}  // namespace
+
+TEST_F(MainWindowImageDialogs, TheNewButtonMakesTheImageTypedIntoItsDialog)
+{
+    TRow& Editor = *ConfigTable->GetItem(1);
+    Editor.GetItem(2)->SetValue(0xC08030);  // the stored background colour
+    Editor.GetItem(3)->SetValue(0);
+    bool Panel = false;
+    Drive<TfrmImageNew>([&](TfrmImageNew& D) {
+        Panel = D.imgPattern->Color() == F->PanelBackColor();
+        TypeInto(D.editWidth, u"320");
+        TypeInto(D.editHeight, u"240");
+        Click(ScreenCentre(D.btnOk));
+    });
+    TImageDraw* Old = Doc();
+    ClickControl(F->Commands().sbNew);
+    EXPECT_EQ(Shown, 1);
+    EXPECT_TRUE(Panel);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_NE(Doc(), Old);
+    EXPECT_EQ(Doc()->Width(), 320);
+    EXPECT_EQ(Doc()->Height(), 240);
+    EXPECT_EQ(Editor.GetItem(0)->Value(), 320);
+    EXPECT_EQ(Editor.GetItem(1)->Value(), 240);
+    Settle();
+    EXPECT_EQ(CanvasPixel({160, 120}), RGB(0x30, 0x80, 0xC0));
+
+    // Cancel makes nothing.
+    Drive<TfrmImageNew>([&](TfrmImageNew& D) {
+        TypeInto(D.editWidth, u"50");
+        Click(ScreenCentre(D.btnCancel));
+    });
+    TImageDraw* Made = Doc();
+    ClickControl(F->Commands().sbNew);
+    EXPECT_EQ(Shown, 2);
+    EXPECT_EQ(Doc(), Made);
+    EXPECT_EQ(Doc()->Width(), 320);
+}
+
+TEST_F(MainWindowImageDialogs, TheCanvasButtonAddsTheTypedMarginsAndMovesTheObjects)
+{
+    F->Commands().muCopyImageClick(nullptr);
+    F->Commands().muPasteImageClick(nullptr);
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    const TRect Before = LastObjectRect();
+    F->Commands().DropSelectionShape(false);
+    Doc()->DT()->GetProp(ObjProp::CanvasColor)->SetValue(0x00FF00);
+    Doc()->DT()->GetProp(ObjProp::CanvasTransparent)->SetAsBool(false);
+    bool Panel = false;
+    Drive<TfrmImageCanvas>([&](TfrmImageCanvas& D) {
+        Panel = D.gbCanvasSize->Color() == F->PanelBackColor();
+        TypeInto(D.editLeft, u"10");
+        TypeInto(D.editRight, u"10");
+        TypeInto(D.editTop, u"-20");
+        Click(ScreenCentre(D.btnOk));
+    });
+    ClickControl(F->Commands().sbCanvas);
+    EXPECT_EQ(Shown, 1);
+    EXPECT_TRUE(Panel);
+    EXPECT_EQ(Doc()->Width(), 220);
+    EXPECT_EQ(Doc()->Height(), 80);
+    const TRect After = LastObjectRect();
+    EXPECT_EQ(After.Left - Before.Left, 10);
+    EXPECT_EQ(After.Top - Before.Top, -20);
+    F->Commands().DropSelectionShape(false);
+    Settle();
+    EXPECT_EQ(CanvasPixel({5, 40}), RGB(0, 255, 0)) << "the new margin in the canvas colour";
+    EXPECT_EQ(CanvasPixel({15, 40}), Red);
+    EXPECT_EQ(CanvasPixel({150, 40}), Blue);
+    EXPECT_EQ(CanvasPixel({215, 40}), RGB(0, 255, 0));
+}
+
+TEST_F(MainWindowImageDialogs, TheImageSizeItemResamplesToTheTypedSizeWithTheRatioKept)
+{
+    TEditorCommands& C = F->Commands();
+    bool Kept = false;
+    Drive<TfrmImageSize>([&](TfrmImageSize& D) {
+        TypeInto(D.editImageWidth, u"150");
+        Kept = guitest::PumpUntil([&] { return D.editImageHeight->Value() == 75; }, 2000);
+        Click(ScreenCentre(D.btnOk));
+    });
+    const Integer Undo = Doc()->UndoIndex();
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(ClickMenuItem(C.Item(u"muImageSize")));
+    EXPECT_EQ(Shown, 1);
+    EXPECT_TRUE(Kept);
+    EXPECT_EQ(Doc()->Width(), 150);
+    EXPECT_EQ(Doc()->Height(), 75);
+    EXPECT_EQ(Doc()->UndoIndex(), Undo + 1);
+    Settle();
+    EXPECT_EQ(CanvasPixel({30, 40}), Red);
+    EXPECT_EQ(CanvasPixel({120, 40}), Blue);
+}
+
+TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogAndCancelTakesItAway)
+{
+    TEditorCommands& C = F->Commands();
+    TBitmap32 Mark;
+    Mark.SetSize(20, 20);
+    Mark.Clear(0xFF00FF00);
+    const String File = Dir / u"mark.bmp";
+    Mark.SaveToFile(File, false);
+    TRow& WM = *ConfigTable->GetItem(3);
+    // The dialog away from the canvas, whose pixels are read while it is open.
+    F->FWatermarkWindowLeft = 740, F->FWatermarkWindowTop = 350;
+    WM.GetItem(0)->SetAsBool(false);
+    WM.GetItem(11)->SetText(String());
+    bool Live = false;
+    auto Script = [&](TModalResult Result) {
+        return [&, Result](TfrmImageWatermark& D) {
+            D.ChooseFile = [File](const String&) { return File; };
+            Click(ScreenCentre(D.chkEnable));
+            guitest::PumpUntil([&] { return D.btnFile->Visible(); }, 2000);
+            Click(ScreenCentre(D.btnFile));
+            guitest::PumpUntil([&] { return D.editFile->Text() == File; }, 2000);
+            D.sliderOpacity->SetValue(255);
+            Settle();
+            // The document shows it at the bottom right while the dialog is open.
+            Live = Doc()->WatermarkEnabled() && CanvasPixel({170, 80}) == RGB(0, 255, 0);
+            Click(ScreenCentre(Result == mrOk ? D.btnOk : D.btnCancel));
+        };
+    };
+    Drive<TfrmImageWatermark>(Script(mrCancel));
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
+    EXPECT_EQ(Shown, 1);
+    EXPECT_TRUE(Live);
+    EXPECT_FALSE(Doc()->WatermarkEnabled());
+    EXPECT_FALSE(WM.GetItem(0)->AsBool());
+    EXPECT_FALSE(Doc()->Changed());
+    Settle();
+    EXPECT_EQ(CanvasPixel({170, 80}), Blue);
+
+    Live = false;
+    Drive<TfrmImageWatermark>(Script(mrOk));
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
+    EXPECT_TRUE(Live);
+    EXPECT_TRUE(Doc()->WatermarkEnabled());
+    EXPECT_TRUE(WM.GetItem(0)->AsBool());
+    EXPECT_EQ(WM.GetItem(9)->Value(), 255);
+    EXPECT_TRUE(Doc()->Changed());
+    Settle();
+    EXPECT_EQ(CanvasPixel({170, 80}), RGB(0, 255, 0));
+    EXPECT_EQ(CanvasPixel({150, 80}), Blue);
 }

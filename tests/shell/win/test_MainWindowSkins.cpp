@@ -25,6 +25,7 @@
 #include <map>
 #include "shell/win/StylePanel.h"
 #include "shell/win/ColorHandlers.h"
+#include "shell/win/EffectPickers.h"
 #include "shell/win/OpenDocuments.h"
 #include "document/ImageDraw.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -135,6 +136,45 @@ TEST_F(MainWindowSkins, ChoosingASkinLoadsItAndPaintsThePanelsInItsColours)
     Locale().muSkinItems[2]->Click();
     EXPECT_EQ(Form->SkinData()->SkinName, u"Rire");
     EXPECT_EQ(Changed, 2);
+}
+
+// "Charm" shows its own picture behind the shadow and reflection previews;
+// the other skins their flat panel colour. Both follow a skin change.
+TEST_F(MainWindowSkins, CharmPutsItsPicturesBehindTheEffectPreviews)
+{
+    Open(2);
+    TEffectPickers& P = Form->EffectPickers();
+    ASSERT_EQ(P.ShadowThumbs()->ItemCount(), 0) << "no pack pictures over the backgrounds here";
+    ASSERT_EQ(P.ReflectThumbs()->ItemCount(), 0);
+    auto Flat = [](TImage32* Image, TColor C) {
+        TBitmap32* B = Image->Bitmap();
+        for (Integer y = 0; y < B->Height(); ++y)
+            for (Integer x = 0; x < B->Width(); ++x)
+                if (B->Pixel(x, y) != ColorToColor32(C)) return false;
+        return B->Width() == 32;
+    };
+    auto Shows = [](TImage32* Image, const char16_t* Resource) {
+        TBitmap32 Picture;
+        Picture.LoadFromResourceName(reinterpret_cast<NativeUInt>(GetModuleHandleW(nullptr)), Resource);
+        TBitmap32* B = Image->Bitmap();
+        if (B->Width() != Picture.Width() || B->Height() != Picture.Height()) return false;
+        for (Integer y = 0; y < B->Height(); ++y)
+            for (Integer x = 0; x < B->Width(); ++x)
+                if ((B->Pixel(x, y) & 0xFFFFFF) != (Picture.Pixel(x, y) & 0xFFFFFF)) return false;
+        return true;
+    };
+    EXPECT_TRUE(Flat(P.imgShadow, SkinChoice::BackColors[2]));
+    PopupProgramMenu();
+    Locale().muSkinItems[0]->Click();
+    ASSERT_EQ(ConfigTable->GetProp(2)->Text(), u"Charm");
+    EXPECT_TRUE(Shows(P.imgShadow, u"ImageCharmSkinShadowBack"));
+    EXPECT_TRUE(Shows(P.imgReflect, u"ImageCharmSkinReflectBack"));
+    EXPECT_FALSE(Shows(P.imgShadow, u"ImageCharmSkinReflectBack")) << "two pictures of their own";
+
+    PopupProgramMenu();
+    Locale().muSkinItems[3]->Click();
+    EXPECT_TRUE(Flat(P.imgShadow, SkinChoice::BackColors[3]));
+    EXPECT_TRUE(Flat(P.imgReflect, SkinChoice::BackColors[3]));
 }
 
 TEST_F(MainWindowSkins, ASkinFileThatVanishedAfterTheMenuOpenedLeavesTheWindowShown)
