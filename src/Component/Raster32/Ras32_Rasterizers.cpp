@@ -1,9 +1,12 @@
 #include "Component/Raster32/Ras32_Rasterizers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <memory>
 #include <vector>
 
+#include "Component/Raster32/Ras32_System.h"
 #include "framework/runtime/SysUtils.h"
 
 // ---------------------------------------------------------------------------
@@ -134,31 +137,70 @@ void TRegularRasterizer::ListProperties(TPropList& List) const
                                    &TRegularRasterizer::SetUpdateRowCount));
 }
 
+namespace {
+
+// Whether Sampler's GetSampleInt and GetSampleRow only read: a transformer of
+// an affine or projective mapping (valid once sampling is prepared) over a
+// nearest, linear or draft resampler. Such rows may be sampled on several
+// threads at once and give the same colours.
+bool SamplesOnlyRead(TCustomSampler* Sampler)
+{
+    auto* T = dynamic_cast<TTransformer*>(Sampler);
+    if (!T || typeid(*T) != typeid(TTransformer) || !T->Transformation() || !T->Sampler()) return false;
+    const std::type_info& X = typeid(*T->Transformation());
+    if (X != typeid(TAffineTransformation) && X != typeid(TProjectiveTransformation)) return false;
+    const std::type_info& R = typeid(*T->Sampler());
+    return R == typeid(TNearestResampler) || R == typeid(TLinearResampler) || R == typeid(TDraftResampler);
+}
+
+}  // namespace
+
 void TRegularRasterizer::RasterizeArea(TCustomBitmap32* Dst, const TRect& DstRect)
 {
     if (RectIsEmpty(DstRect)) return;
-    Integer W = DstRect.Right - DstRect.Left;
-    // A nested sampler may give whole rows (the same colours as pixel by pixel).
-    auto* Nested = dynamic_cast<TNestedSampler*>(FSampler);
-    std::vector<TColor32> Row(Nested ? static_cast<size_t>(W) : 0);
-    Integer RowCount = 0, FirstUnreported = DstRect.Top;
-    for (Integer Y = DstRect.Top; Y < DstRect.Bottom; ++Y) {
-        TColor32* P = Dst->GetPixelPtr(DstRect.Left, Y);
-        if (Nested && Nested->GetSampleRow(DstRect.Left, Y, W, Row.data())) {
-            if (FAssignColor == StoreOpaque)
-                std::memcpy(P, Row.data(), static_cast<size_t>(W) * sizeof(TColor32));
-            else
-                for (Integer i = 0; i < W; ++i) FAssignColor(this, P[i], Row[static_cast<size_t>(i)]);
-        } else {
-            Nested = nullptr;  // no row form: pixel by pixel from here on
-            for (Integer X = DstRect.Left; X < DstRect.Right; ++X, ++P) FAssignColor(this, *P, FSampler->GetSampleInt(X, Y));
+    const Integer W = DstRect.Right - DstRect.Left;
+    // Rows From .. To - 1 of the area. A nested sampler may give whole rows
+    // (the same colours as pixel by pixel).
+    auto Rows = [&](Integer From, Integer To, bool Report) {
+        auto* Nested = dynamic_cast<TNestedSampler*>(FSampler);
+        std::vector<TColor32> Row(Nested ? static_cast<size_t>(W) : 0);
+        Integer RowCount = 0, FirstUnreported = From;
+        for (Integer Y = From; Y < To; ++Y) {
+            TColor32* P = Dst->GetPixelPtr(DstRect.Left, Y);
+            if (Nested && Nested->GetSampleRow(DstRect.Left, Y, W, Row.data())) {
+                if (FAssignColor == StoreOpaque)
+                    std::memcpy(P, Row.data(), static_cast<size_t>(W) * sizeof(TColor32));
+                else
+                    for (Integer i = 0; i < W; ++i) FAssignColor(this, P[i], Row[static_cast<size_t>(i)]);
+            } else {
+                Nested = nullptr;  // no row form: pixel by pixel from here on
+                for (Integer X = DstRect.Left; X < DstRect.Right; ++X, ++P)
+                    FAssignColor(this, *P, FSampler->GetSampleInt(X, Y));
+            }
+            if (Report && FUpdateRowCount != 0 && ++RowCount == FUpdateRowCount) {
+                Dst->Changed(TRect{DstRect.Left, FirstUnreported, DstRect.Right, Y + 1}, AreaInfoRect);
+                FirstUnreported = Y + 1;
+                RowCount = 0;
+            }
         }
-        if (FUpdateRowCount != 0 && ++RowCount == FUpdateRowCount) {
-            Dst->Changed(TRect{DstRect.Left, FirstUnreported, DstRect.Right, Y + 1}, AreaInfoRect);
-            FirstUnreported = Y + 1;
-            RowCount = 0;
-        }
-    }
+        EndPixelOps();
+        return FirstUnreported;
+    };
+    // Rows split among the processors when nothing but the pixels is
+    // touched: no reports of rows on the way, a sampler that only reads and
+    // a store that depends on the two colours alone (a custom combination
+    // stays on this thread).
+    const bool Split = FUpdateRowCount == 0 && !(FCombineCallBack && FAssignColor != StoreOpaque) &&
+                       SamplesOnlyRead(FSampler);
+    Integer FirstUnreported = DstRect.Top;
+    if (Split) {
+        constexpr size_t PixelsPerPart = 1 << 16;
+        const size_t MinRows = std::max<size_t>(1, PixelsPerPart / static_cast<size_t>(W));
+        ParallelParts(static_cast<size_t>(DstRect.Bottom - DstRect.Top), MinRows, 1, [&](size_t From, size_t To) {
+            Rows(DstRect.Top + static_cast<Integer>(From), DstRect.Top + static_cast<Integer>(To), false);
+        });
+    } else
+        FirstUnreported = Rows(DstRect.Top, DstRect.Bottom, true);
     if (FirstUnreported < DstRect.Bottom)
         Dst->Changed(TRect{DstRect.Left, FirstUnreported, DstRect.Right, DstRect.Bottom}, AreaInfoRect);
 }

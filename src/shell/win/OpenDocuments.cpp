@@ -1,5 +1,7 @@
 #include "shell/win/OpenDocuments.h"
 
+#include <algorithm>
+
 #include "dialogs/FileOptions.h"
 #include "dialogs/win/BmpOptionForm.h"
 #include "dialogs/win/JpgOptionForm.h"
@@ -58,7 +60,12 @@ String NotFoundText(const String& FileName) { return u"The picture \"" + FileNam
 
 }  // namespace
 
-TOpenDocuments::TOpenDocuments(TfrmZezavEzazer& AForm) : FForm(AForm)
+// The pixels the switched-away documents may keep in memory together: a
+// document holds about three rasters of its size (working, original, first
+// undo state), so some 1.5 GB here, less in a 32-bit address space.
+constexpr Int64 DefaultKeptPixels = sizeof(void*) >= 8 ? 120'000'000 : 24'000'000;
+
+TOpenDocuments::TOpenDocuments(TfrmZezavEzazer& AForm) : FForm(AForm), FKeptPixelBudget(DefaultKeptPixels)
 {
     FForm.OnDropFiles = [this](TObject*, const std::vector<String>& Names, const TPoint&) { DropFiles(Names); };
 }
@@ -129,6 +136,27 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     std::unique_ptr<TBitmap> Given(Bitmap);
     if (!FFileName.empty() && FFileName == FileName) return false;
     TRow& Config = Settings();
+
+    // A document kept since it was switched away from comes back as it was
+    // left: nothing is read or built again.
+    std::unique_ptr<TImageDraw> Kept;
+    if (!FileName.empty() && !Given && !FromClipboard && FOpenFileDT) {
+        const Integer Existing = FindOpenFileRow(*FOpenFileDT, FileName);
+        if (Existing >= 0) Kept = TakeKept(FOpenFileDT->GetItem(Existing));
+    }
+    if (Kept) {
+        FForm.EndEffectDrawing();
+        TRow* Before = LiveRow();
+        RegisterOpenDocument(FileName, IsNew);
+        FFileName = FileName;
+        ShowCaption();
+        ReleaseLive(Before);
+        FDocument = std::move(Kept);
+        FLiveSettings = BuildSettings();
+        TrimKept();
+        ShowLive(false, false);
+        return true;
+    }
 
     // The picture: a file with a sidecar is read by the document itself.
     std::unique_ptr<TBitmap32> Decoded;
@@ -221,11 +249,23 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     Clip.reset();
     Pasted.reset();
 
+    TRow* Before = LiveRow();
     RegisterOpenDocument(Name, Untitled);
     FFileName = Name;
     ShowCaption();
+    ReleaseLive(Before);
     FDocument = std::move(Doc);
+    FLiveSettings = BuildSettings();
+    TrimKept();
+    ShowLive(true, FromFile);
+    return true;
+}
 
+// The live document bound to the main window and drawn; Built: made just now
+// from its file, stream or settings (else it was kept whole).
+void TOpenDocuments::ShowLive(bool Built, bool FromFile)
+{
+    TRow& Config = Settings();
     TImageDraw& D = *FDocument;
     D.SetPropDT(PropertyTable.get());
     D.SetShadowDT(ShadowPresetTable.get());
@@ -235,13 +275,20 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     D.SetNotSaveDataFile(Config.GetItem(49)->AsBool());
 
     TRow& Row = *LiveRow();
-    D.SetActionDT(Row.Data5().As<TDataTable>());
-    D.SetUndoDT(Row.Data4().As<TDataTable>());
-    if (D.UndoCount() < 2)
-        D.SaveUndoFirst();
-    else {
-        D.SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
-        D.Godo(true);
+    if (Built) {
+        D.SetActionDT(Row.Data5().As<TDataTable>());
+        D.SetUndoDT(Row.Data4().As<TDataTable>());
+        if (D.UndoCount() < 2)
+            D.SaveUndoFirst();
+        else {
+            D.SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
+            D.Godo(true);
+        }
+    } else {
+        // Its handles and guides paint over the view again, above what was
+        // added to the view since.
+        D.ControlLayer()->SetVisible(true);
+        D.ControlLayer()->BringToFront();
     }
     D.OnChanged = [this](TObject*) { DocumentChanged(); };
     if (OnDocumentCreated) OnDocumentCreated(D);
@@ -255,8 +302,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     FForm.DocumentLoaded();
     // A document file beside the picture that could not be read: the picture
     // opened without its objects, and the user hears why (the file stays).
-    if (FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());
-    return true;
+    if (Built && FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());
 }
 
 void TOpenDocuments::ShowImageSizeInfo()
@@ -352,15 +398,86 @@ bool TOpenDocuments::SaveToStream()
 {
     TRow* Row = LiveRow();
     if (!Row || !FDocument) return true;
-    if (FDocument->Changed()) {
-        std::unique_ptr<TMemoryStream> P;
-        FDocument->SaveToStream(P);
-        Row->Data3().Own(std::move(P));
-    } else
-        Row->Data3().Clear();
+    // The document itself is kept when another becomes live; a stream is
+    // written only if it has to leave memory (TrimKept).
+    Row->Data3().Clear();
+    FKeepLive = FDocument.get();
     StashViewCells(*Row, {FForm.Image->Scale(), GetViewCenterX(), GetViewCenterY(), FDocument->Antialiasing(),
                           FDocument->UndoIndex()});
     return true;
+}
+
+void TOpenDocuments::SetKeptPixelBudget(Int64 Pixels)
+{
+    FKeptPixelBudget = std::max<Int64>(Pixels, 0);
+    TrimKept();
+}
+
+TImageDraw* TOpenDocuments::KeptDocument(Integer Index) const
+{
+    if (!FOpenFileDT || Index < 0 || Index >= FOpenFileDT->ItemCount()) return nullptr;
+    const TRow* Row = FOpenFileDT->GetItem(Index);
+    for (const TKept& K : FKept)
+        if (K.Row == Row) return K.Document.get();
+    return nullptr;
+}
+
+String TOpenDocuments::BuildSettings() const
+{
+    const std::unique_ptr<TRow> Watermark =
+        ConfigTable && ConfigTable->ItemCount() > 3 ? BuildWatermarkRow(*ConfigTable->GetItem(3)) : nullptr;
+    return IntToStr(FForm.LanguageIndex()) + u"|" + (Watermark ? Watermark->ToString(false) : String());
+}
+
+void TOpenDocuments::ReleaseLive(TRow* Row)
+{
+    if (!FDocument) return;
+    if (Row && FKeepLive == FDocument.get()) {
+        // Kept aside: it hears nothing and paints nothing until it is live again.
+        FDocument->OnChanged = nullptr;
+        FDocument->ControlLayer()->SetVisible(false);
+        FKept.push_back({Row, std::move(FDocument), FLiveSettings});
+    }
+    FDocument.reset();
+    FKeepLive = nullptr;
+}
+
+void TOpenDocuments::TrimKept()
+{
+    Int64 Pixels = 0;
+    for (const TKept& K : FKept) Pixels += Int64(K.Document->Width()) * K.Document->Height();
+    while (!FKept.empty() && Pixels > FKeptPixelBudget) {
+        TKept& Oldest = FKept.front();
+        Pixels -= Int64(Oldest.Document->Width()) * Oldest.Document->Height();
+        // What it was when kept goes back to its row: a changed document as
+        // its stream, an unchanged one is read from its file again.
+        if (Oldest.Document->Changed()) {
+            std::unique_ptr<TMemoryStream> P;
+            Oldest.Document->SaveToStream(P);
+            Oldest.Row->Data3().Own(std::move(P));
+        }
+        FKept.erase(FKept.begin());
+    }
+}
+
+std::unique_ptr<TImageDraw> TOpenDocuments::TakeKept(const TRow* Row)
+{
+    for (auto It = FKept.begin(); It != FKept.end(); ++It) {
+        if (It->Row != Row) continue;
+        std::unique_ptr<TImageDraw> D = std::move(It->Document);
+        const bool Current = It->Settings == BuildSettings();
+        FKept.erase(It);
+        if (Current) return D;
+        // Built with another watermark or language: built again as a
+        // switched-away document always was.
+        if (D->Changed()) {
+            std::unique_ptr<TMemoryStream> P;
+            D->SaveToStream(P);
+            const_cast<TRow*>(Row)->Data3().Own(std::move(P));
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void TOpenDocuments::SwitchTo(Integer Index)
@@ -409,10 +526,14 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
         Index = FOpenFileIndex;
     }
     const bool WasLive = Index == FOpenFileIndex;
-    // The live document works on its row's undo and action tables: it goes
-    // before the row that owns them.
+    // The live or kept document works on its row's undo and action tables:
+    // it goes before the row that owns them.
+    const TRow* Closing = FOpenFileDT->GetItem(Index);
+    FKept.erase(std::remove_if(FKept.begin(), FKept.end(), [&](const TKept& K) { return K.Row == Closing; }),
+                FKept.end());
     if (WasLive) {
         FDocument.reset();
+        FKeepLive = nullptr;
         FFileName.clear();
     }
     FOpenFileDT->RemoveItemByIndex(Index);
@@ -619,7 +740,9 @@ void TOpenDocuments::FreeRowObjects()
 {
     // The worker reads the rows and the document works on its row's tables.
     if (FStrip) FStrip->StopWorker();
+    FKept.clear();
     FDocument.reset();
+    FKeepLive = nullptr;
     if (!FOpenFileDT) return;
     for (Integer I = 0; I < FOpenFileDT->ItemCount(); ++I) {
         TRow* R = FOpenFileDT->GetItem(I);
@@ -627,10 +750,16 @@ void TOpenDocuments::FreeRowObjects()
     }
 }
 
-void TOpenDocuments::FreeDocument() { FDocument.reset(); }
+void TOpenDocuments::FreeDocument()
+{
+    FKept.clear();
+    FDocument.reset();
+    FKeepLive = nullptr;
+}
 
 void TOpenDocuments::FreeTable()
 {
+    FKept.clear();
     FStrip.reset();
     FOpenFileDT.reset();
 }

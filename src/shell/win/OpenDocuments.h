@@ -97,9 +97,18 @@ public:
     void LoadFirstDocument(const String& ArgFile, const String& Chosen);
     // Stashes the live document, then opens the file.
     bool OpenImageFile(const String& FileName);
-    // Keeps the live document in its row: its stream when it changed (else
-    // the stream goes), its view, anti-aliasing and undo position.
+    // Keeps the live document for its row: its view, anti-aliasing and undo
+    // position in the row's cells, and the document itself, kept whole when
+    // another becomes live (a switch back is a repaint). Documents kept
+    // beyond the budget below go back to their rows: a stream when they
+    // changed, else nothing (they are read from their files again).
     bool SaveToStream();
+    // The pixels the kept documents may hold together (width x height each);
+    // 0 keeps none. A test narrows it.
+    void SetKeptPixelBudget(Int64 Pixels);
+    // The document kept for row Index (null: none is kept; the live one is
+    // not kept but live).
+    TImageDraw* KeptDocument(Integer Index) const;
     // Stashes the live document and makes row Index live.
     void SwitchTo(Integer Index);
     // Asks to save the live document when it changed, and with All every
@@ -147,6 +156,7 @@ public:
 
 private:
     void RegisterOpenDocument(const String& FileName, bool IsNew);
+    void ShowLive(bool Built, bool FromFile);
     void ApplyRowView(const TRow& Row);
     void ShowCaption();
     void Announce();
@@ -155,12 +165,34 @@ private:
     void ThumbReset(Integer Index);
     void DropSelectionForSave();
     bool SaveReported(const std::function<bool()>& Write, const String& FileName);
+    // The live document goes: kept for Row when SaveToStream asked for it,
+    // else freed.
+    void ReleaseLive(TRow* Row);
+    // Kept documents beyond the budget go back to their rows, oldest first.
+    void TrimKept();
+    // Takes the kept document of Row out of the kept ones (null: none).
+    std::unique_ptr<TImageDraw> TakeKept(const TRow* Row);
+    // What a kept document was built with that a new one would take from
+    // the settings now: it is built again when they differ.
+    String BuildSettings() const;
 
     TfrmZezavEzazer& FForm;
     std::unique_ptr<TDataTable> FOpenFileDT;
     std::unique_ptr<TOpenFileStrip> FStrip;
     std::unique_ptr<TImgViewDrawView> FView;
     std::unique_ptr<TImageDraw> FDocument;
+    // The document SaveToStream kept for its row, while it is still live.
+    const TImageDraw* FKeepLive = nullptr;
+    String FLiveSettings;  // BuildSettings() when the live document was built
+    // Documents of rows other than the live one, the latest last. Declared
+    // after the view and the live document: they go first.
+    struct TKept {
+        TRow* Row;
+        std::unique_ptr<TImageDraw> Document;
+        String Settings;
+    };
+    std::vector<TKept> FKept;
+    Int64 FKeptPixelBudget;
     std::unique_ptr<TDocumentPrompts> FOwnPrompts;
     TDocumentPrompts* FPrompts = nullptr;
     String FFileName;

@@ -277,3 +277,82 @@ TEST(Ras32_Rasterizer, RowReportsSettingsAndAssign)
     Copy.Assign(Src.get());
     EXPECT_EQ(DefaultRasterizerClass->ClassName, u"TRegularRasterizer");
 }
+
+// Large pictures are rasterized on several threads: every pixel is the one
+// the transformer gives for it (opaque store), and a blended store gives the
+// pixels of the one-thread pass (forced by reporting rows on the way), for
+// the perspective and affine mappings over each resampler the split serves.
+TEST(Ras32_TransformBitmap, SplitPassesGiveTheOneThreadPixels)
+{
+    const Integer W = 640, H = 420;
+    auto Src = NewBitmap(W, H);
+    auto Projective = [&](std::initializer_list<Single> C) {
+        auto P = std::make_unique<TProjectiveTransformation>();
+        P->SetSrcRect(BoundsOf(*Src));
+        const Single* V = C.begin();
+        P->SetX0(V[0]), P->SetY0(V[1]), P->SetX1(V[2]), P->SetY1(V[3]);
+        P->SetX2(V[4]), P->SetY2(V[5]), P->SetX3(V[6]), P->SetY3(V[7]);
+        return std::unique_ptr<TTransformation>(std::move(P));
+    };
+    auto Affine = [&](auto Build) {
+        auto A = std::make_unique<TAffineTransformation>();
+        A->SetSrcRect(BoundsOf(*Src));
+        Build(*A);
+        return std::unique_ptr<TTransformation>(std::move(A));
+    };
+    struct TCase {
+        const char* Name;
+        std::unique_ptr<TTransformation> X;
+    };
+    TCase Cases[] = {
+        {"top shortened", Projective({100, 0, 540, 0, 640, 420, 0, 420})},
+        {"turned square", Projective({320, -40, 680, 210, 320, 460, -40, 210})},
+        {"leaning, wider", Projective({0, 25, 700, 0, 630, 420, 80, 390})},
+        {"rotated", Affine([](TAffineTransformation& A) { A.Rotate(320, 210, 33); })},
+        {"scaled and skewed", Affine([](TAffineTransformation& A) {
+             A.Scale(1.3f, 0.8f);
+             A.Skew(0.2f, 0.05f);
+         })},
+    };
+    int Compared = 0;
+    for (TCase& Case : Cases)
+        for (const char16_t* Name : {u"TNearestResampler", u"TLinearResampler", u"TDraftResampler"})
+            for (TPixelAccessMode Mode : {pamSafe, pamWrap, pamTransparentEdge}) {
+                SCOPED_TRACE(testing::Message() << Case.Name << " " << UTF8Encode(Name) << " mode " << int(Mode));
+                Src->SetResamplerClassName(Name);
+                Src->Resampler()->SetPixelAccessMode(Mode);
+                // Opaque: each pixel against the transformer asked for it alone.
+                Src->SetDrawMode(dmOpaque);
+                TCustomBitmap32 Dst;
+                Dst.SetSize(W + 100, H + 60);
+                Dst.Clear(0x00FFFFFF);
+                TransformBitmap(&Dst, Src.get(), Case.X.get());
+                TTransformer T(Src->Resampler(), Case.X.get());
+                T.PrepareSampling();
+                const TRect Bounds = T.HasBounds() ? FloatRectToRect(T.GetSampleBounds(), rrOutside) : Dst.BoundsRect();
+                for (Integer Y = 0; Y < Dst.Height(); ++Y)
+                    for (Integer X = 0; X < Dst.Width(); ++X) {
+                        const bool Inside = X >= Bounds.Left && X < Bounds.Right && Y >= Bounds.Top && Y < Bounds.Bottom;
+                        const TColor32 Want = Inside ? T.GetSampleInt(X, Y) : 0x00FFFFFF;
+                        if (Dst.Pixel(X, Y) != Want) {
+                            ADD_FAILURE() << "pixel " << X << "," << Y;
+                            return;
+                        }
+                    }
+                T.FinalizeSampling();
+                // Blended onto a picture: the same as one thread gives.
+                Src->SetDrawMode(dmBlend);
+                auto Under = NewBitmap(W + 100, H + 60, true);
+                TCustomBitmap32 Split, One;
+                Split.Assign(Under.get());
+                One.Assign(Under.get());
+                TransformBitmap(&Split, Src.get(), Case.X.get());
+                TRegularRasterizer Reporting;
+                Reporting.SetUpdateRowCount(7);
+                TransformBitmap(&One, Src.get(), Case.X.get(), &Reporting);
+                ASSERT_EQ(PixelsOf(Split), PixelsOf(One));
+                Src->SetDrawMode(dmOpaque);
+                ++Compared;
+            }
+    std::printf("compared %d pictures of %d x %d\n", Compared, W + 100, H + 60);
+}

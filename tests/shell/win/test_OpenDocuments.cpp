@@ -326,6 +326,8 @@ TEST_F(MainDocuments, UntitledNamesAndAModifiedNewImageAcrossASwitch)
 {
     const String Pic = WritePicture(Dir / u"pic.png", 40, 30, 0xFF00C000);
     Start();
+    // No document is kept in memory: a switched-away one lives as its stream.
+    Docs().SetKeptPixelBudget(0);
     EXPECT_EQ(Docs().FileName(), Untitled(1));
     Docs().SaveToStream();
     ASSERT_TRUE(Docs().LoadDocument(String(), true));
@@ -355,6 +357,122 @@ TEST_F(MainDocuments, UntitledNamesAndAModifiedNewImageAcrossASwitch)
     ASSERT_TRUE(Docs().LoadDocument(String(), true));
     EXPECT_EQ(Docs().FileName(), Untitled(1));
 }
+
+// What a document is when it is switched away from and back, by clicks on
+// the strip: its pixels, its objects, its undo position and both directions
+// of undo. Kept whole in memory, built again from its stream or file when no
+// memory is left for it, and with room for one small document only.
+struct TSwitchCase {
+    const char* Name;
+    Int64 Budget;
+    bool RedKept;  // the red document is the very one kept
+};
+class MainDocumentSwitch : public MainDocuments, public testing::WithParamInterface<TSwitchCase> {};
+
+TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
+{
+    const String Red = WritePicture(Dir / u"red.png", 300, 200, 0xFFE00000);
+    const String Blue = WritePicture(Dir / u"blue.png", 300, 200, 0xFF0000E0);
+    const TSwitchCase& Case = GetParam();
+    {
+        Start();
+        Docs().SetKeptPixelBudget(Case.Budget);
+        TImgView32& View = *Main->Image;
+        auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
+        auto Rectangle = [&](TPoint From, TPoint To) {
+            Main->CanvasInput().Tool().Type = shRectangle;
+            guitest::MovePointer(Screen(From));
+            guitest::LeftButton(true);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->LeftMouseDown(); }));
+            guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
+            guitest::MovePointer(Screen(To));
+            guitest::LeftButton(false);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->LeftMouseDown(); }));
+            guitest::Pump();
+        };
+        auto Hash = [](const TCustomBitmap32& B) {
+            std::uint64_t H = 1469598103934665603ull ^ (std::uint64_t(B.Width()) << 32 | std::uint32_t(B.Height()));
+            const TColor32* P = B.Bits();
+            for (Int64 I = 0; I < Int64(B.Width()) * B.Height(); ++I) H = (H ^ P[I]) * 1099511628211ull;
+            return H;
+        };
+        struct TState {
+            Integer Shapes, UndoIndex, UndoCount;
+            bool Changed;
+            std::uint64_t Raster, Composed;
+        };
+        auto ExpectSame = [](const TState& A, const TState& B) {
+            EXPECT_EQ(A.Shapes, B.Shapes);
+            EXPECT_EQ(A.UndoIndex, B.UndoIndex);
+            EXPECT_EQ(A.UndoCount, B.UndoCount);
+            EXPECT_EQ(A.Changed, B.Changed);
+            EXPECT_EQ(A.Raster, B.Raster);
+            EXPECT_EQ(A.Composed, B.Composed);
+        };
+        auto State = [&] {
+            TImageDraw& D = *Docs().Live();
+            D.Draw();  // an undo leaves the composition to the next paint
+            return TState{D.ShapeCount(), D.UndoIndex(), D.UndoCount(), D.Changed(), Hash(*D.SrcBmp()),
+                          Hash(*View.Bitmap())};
+        };
+        auto SwitchByTile = [&](const String& Name) {
+            const Integer I = FindOpenFileRow(Table(), Name);
+            Click(TileScreen(I, TPoint{20 + I, 40}));
+            return Until([&] { return Docs().FileName() == Name; });
+        };
+
+        // Red: two rectangles, the second undone (a redo is due).
+        ASSERT_TRUE(Docs().OpenImageFile(Red));
+        Rectangle({40, 40}, {200, 150});
+        Rectangle({60, 20}, {120, 60});
+        ASSERT_EQ(Docs().Live()->ShapeCount(), 2);
+        Docs().Live()->Undo();
+        ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+        TImageDraw* const RedDoc = Docs().Live();
+        const TState RedState = State();
+        // Blue: one rectangle.
+        ASSERT_TRUE(Docs().OpenImageFile(Blue));
+        Rectangle({100, 100}, {280, 190});
+        const TState BlueState = State();
+        EXPECT_EQ(Docs().KeptDocument(FindOpenFileRow(Table(), Red)) == RedDoc, Case.RedKept);
+
+        // Back to red: the same picture, objects and undo position; the
+        // canvas shows red beside the rectangles.
+        ASSERT_TRUE(SwitchByTile(Red));
+        EXPECT_EQ(Docs().Live() == RedDoc, Case.RedKept);
+        ExpectSame(State(), RedState);
+        EXPECT_TRUE(Table().GetItem(Docs().OpenFileIndex())->GetItem(C::Modified)->AsBool());
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            const TPoint P = Screen({280, 180});
+            return guitest::ScreenPixelNow(P.X, P.Y) == RGB(0xE0, 0, 0);
+        }));
+        // Its undo goes on both ways.
+        Docs().Live()->Redo();
+        EXPECT_EQ(Docs().Live()->ShapeCount(), 2);
+        Docs().Live()->Undo();
+        Docs().Live()->Undo();
+        EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
+        Docs().Live()->Redo();
+        const TState RedAfter = State();
+        EXPECT_EQ(RedAfter.Shapes, 1);
+
+        // Blue and red again: each as it was left.
+        ASSERT_TRUE(SwitchByTile(Blue));
+        ExpectSame(State(), BlueState);
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            const TPoint P = Screen({20, 20});
+            return guitest::ScreenPixelNow(P.X, P.Y) == RGB(0, 0, 0xE0);
+        }));
+        ASSERT_TRUE(SwitchByTile(Red));
+        ExpectSame(State(), RedAfter);
+        EXPECT_TRUE(Prompts.Messages.empty());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Budgets, MainDocumentSwitch,
+                         testing::Values(TSwitchCase{"Kept", 120'000'000, true}, TSwitchCase{"Rebuilt", 0, false},
+                                         TSwitchCase{"RoomForOne", 300 * 200, true}),
+                         [](const testing::TestParamInfo<TSwitchCase>& I) { return std::string(I.param.Name); });
+
 
 TEST_F(MainDocuments, RefusedPicturesLeaveTheLiveDocument)
 {
