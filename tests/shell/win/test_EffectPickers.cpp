@@ -226,6 +226,32 @@ TEST_F(Pickers, TheShadowDialIsSmoothAndFollowsAPress)
     }
 }
 
+// The colour previews of the drop-down and of the colour dialog reach the
+// object in the Chinese interface too.
+TEST_F(Pickers, TheShadowColourPreviewsApplyInTheChineseInterface)
+{
+    TImgShape* S = DrawRectangle();
+    ASSERT_NE(S, nullptr);
+    const Integer Column = LangColumn;
+    LangColumn = 0;
+    TColor Hovered = 0, Tracked = 0, Ignored = 0;
+    WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
+        Click(ScreenCentre(D.chkEnable));
+        guitest::PumpUntil([&] { return S->ShadowMode() == 0; }, 2000);
+        SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0x0000FF, 3);
+        Hovered = S->ShadowColor();
+        SendMessageW(D.Handle(), WM_COLORPREVIEWTRACK, 0x00FF00, 0);
+        Tracked = S->ShadowColor();
+        SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0, 12);  // one of the menu's own items
+        Ignored = S->ShadowColor();
+        Click(ScreenCentre(D.btnCancel));
+    });
+    LangColumn = Column;
+    EXPECT_EQ(Hovered, 0x0000FF);
+    EXPECT_EQ(Tracked, 0x00FF00);
+    EXPECT_EQ(Ignored, 0x00FF00);
+}
+
 // With no packs beside the program the previews show the flat bar colour and
 // nothing fails.
 TEST_F(Pickers, MissingPacksLeaveFlatPreviews)
