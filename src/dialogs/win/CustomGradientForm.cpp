@@ -17,6 +17,7 @@
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Dialogs.h"
+#include "framework/graphics/win/Clipbrd.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
@@ -335,6 +336,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     btnOk->OnClick = [this](TObject*) { btnOkClick(); };
     btnCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
     OnShow = [this](TObject* S) { FormShow(S); };
+    OnClick = [this](TObject*) { FormClick(); };
     OnClose = [](TObject*, TCloseAction&) { ActiveFormWindow = nullptr; };
     ActiveFormWindow = Handle();
 }
@@ -347,6 +349,19 @@ TfrmCustomGradient::~TfrmCustomGradient()
 TImgShape* TfrmCustomGradient::Target() const
 {
     return FDoc && FDoc->ObjectSelectedCount() == 1 ? FDoc->Shape() : nullptr;
+}
+
+// The developer's copy of a new preset: the current object's gradient as a
+// row of the presets, on the clipboard and in a message. Only in the
+// developer's build of the program, and not for hatch and texture fills.
+void TfrmCustomGradient::FormClick()
+{
+    if (!IsZezavEzazerExe || !FDoc || !FDoc->Shape()) return;
+    const Integer Kind = CheckedKind();
+    if (Kind == GradientKind::Hatch || Kind == GradientKind::Texture) return;
+    const String Row = ObjectGradientPresetText(GradientValuesOf(*FDoc->Shape(), false));
+    Clipboard()->SetAsText(Row);
+    Ask(Row, MB_OK | MB_ICONINFORMATION);
 }
 
 Integer TfrmCustomGradient::Ask(const String& Text, Cardinal Flags)

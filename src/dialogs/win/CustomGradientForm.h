@@ -122,6 +122,8 @@ protected:
 
 private:
     void FormShow(TObject*);
+    // A click on the dialog's background (the developer's preset copy).
+    void FormClick();
     void ModeClick();
     void ShowKindControls();
     void LoadStops();

@@ -50,6 +50,18 @@ void TypeInto(TControl* Edit, const String& Text)
     }
 }
 
+// Opens the list's drop-down by a click and clicks its item Index.
+void ChooseItem(TsfSkinComboBox* Combo, Integer Index)
+{
+    Click(ScreenCentre(Combo));
+    if (!guitest::PumpUntil([&] { return Combo->IsPopupVisible(); }, 2000)) return;
+    TsfPopupListBox* List = Combo->ListBox();
+    const TRect R = List->ItemRect(Index);
+    TWinControl* Inner = List->ListBox();
+    Click(Inner->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}));
+    guitest::PumpUntil([&] { return !Combo->IsPopupVisible(); }, 2000);
+}
+
 String Texts(const guitest::TMessageBoxCatcher& Catcher)
 {
     String S;
@@ -134,23 +146,23 @@ TEST_F(ImageDialogs, NewImageConvertsUnitsRefusesTooLargeSizesAndKeepsTheChoice)
     bool Inches = false, Back = false, Presets = false;
     WhenModal(&Dlg, [&] {
         const Char Sep = SkinDecimalSeparator();
-        Dlg.cbUnit->SetItemIndex(UnitInches);
+        ChooseItem(Dlg.cbUnit, UnitInches);
         Inches = Dlg.editWidth->Text() == String(u"8") + Sep + u"333" &&
                  Dlg.editHeight->Text() == String(u"5") + Sep + u"556";
-        Dlg.cbUnit->SetItemIndex(UnitPixels);
+        ChooseItem(Dlg.cbUnit, UnitPixels);
         Back = Dlg.editWidth->Text() == u"600" && Dlg.editHeight->Text() == u"400";
         // A preset while the unit is millimetres switches to pixels.
-        Dlg.cbUnit->SetItemIndex(UnitMillimetres);
-        Dlg.cbPresets->SetItemIndex(10);
-        Presets = Dlg.cbUnit->ItemIndex() == UnitPixels && Dlg.editWidth->Value() == 1366 &&
-                  Dlg.editHeight->Value() == 768;
+        ChooseItem(Dlg.cbUnit, UnitMillimetres);
+        ChooseItem(Dlg.cbPresets, 7);
+        Presets = Dlg.cbUnit->ItemIndex() == UnitPixels && Dlg.editWidth->Value() == 640 &&
+                  Dlg.editHeight->Value() == 480;
         // 6000 x 5001 is too large: told, and the dialog stays.
         TypeInto(Dlg.editWidth, u"6000");
         TypeInto(Dlg.editHeight, u"5001");
         Click(ScreenCentre(Dlg.btnOk));
         guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); });
         // 100 mm each way is 283 pixels.
-        Dlg.cbUnit->SetItemIndex(UnitMillimetres);
+        ChooseItem(Dlg.cbUnit, UnitMillimetres);
         TypeInto(Dlg.editWidth, u"100");
         TypeInto(Dlg.editHeight, u"100");
         Click(ScreenCentre(Dlg.rbTransparent));
@@ -378,10 +390,10 @@ TEST_F(ImageDialogs, ImageSizeKeepsTheRatioAndTheExactPixelsAcrossUnits)
         // Untick, tick again: back to the raster's size in pixels.
         Click(ScreenCentre(Dlg.chkPreserveRatio));
         Click(ScreenCentre(Dlg.chkPreserveRatio));
-        Dlg.cbImageUnit->SetItemIndex(UnitMillimetres);
-        Dlg.cbImageUnit->SetItemIndex(UnitPixels);
+        ChooseItem(Dlg.cbImageUnit, UnitMillimetres);
+        ChooseItem(Dlg.cbImageUnit, UnitPixels);
         Units = Dlg.FImageWidth == 600 && Dlg.FImageHeight == 400 && Dlg.editImageWidth->Text() == u"600";
-        Dlg.cbImageUnit->SetItemIndex(UnitInches);
+        ChooseItem(Dlg.cbImageUnit, UnitInches);
         Click(ScreenCentre(Dlg.btnOk));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);

@@ -12,6 +12,7 @@
 #include "dialogs/win/CustomGradientForm.h"
 #include "dialogs/win/GradientEditorForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
+#include "framework/graphics/win/Clipbrd.h"
 #include "foundation/Global.h"
 #include "shell/win/BrushPanel.h"
 #include "shell/win/GradientPanel.h"
@@ -223,6 +224,32 @@ TEST_F(Pickers, TheShadowDialIsSmoothAndFollowsAPress)
         EXPECT_TRUE(Dark(Seen.Towards)) << std::hex << Seen.Towards;
         EXPECT_EQ(Seen.Away, Seen.Back);
     }
+}
+
+// The colour previews of the drop-down and of the colour dialog reach the
+// object in the Chinese interface too.
+TEST_F(Pickers, TheShadowColourPreviewsApplyInTheChineseInterface)
+{
+    TImgShape* S = DrawRectangle();
+    ASSERT_NE(S, nullptr);
+    const Integer Column = LangColumn;
+    LangColumn = 0;
+    TColor Hovered = 0, Tracked = 0, Ignored = 0;
+    WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
+        Click(ScreenCentre(D.chkEnable));
+        guitest::PumpUntil([&] { return S->ShadowMode() == 0; }, 2000);
+        SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0x0000FF, 3);
+        Hovered = S->ShadowColor();
+        SendMessageW(D.Handle(), WM_COLORPREVIEWTRACK, 0x00FF00, 0);
+        Tracked = S->ShadowColor();
+        SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0, 12);  // one of the menu's own items
+        Ignored = S->ShadowColor();
+        Click(ScreenCentre(D.btnCancel));
+    });
+    LangColumn = Column;
+    EXPECT_EQ(Hovered, 0x0000FF);
+    EXPECT_EQ(Tracked, 0x00FF00);
+    EXPECT_EQ(Ignored, 0x00FF00);
 }
 
 // With no packs beside the program the previews show the flat bar colour and
@@ -653,4 +680,48 @@ TEST_F(GradientMenus, TheGradientDialIsSmoothAndFollowsAPress)
     EXPECT_GT(Left.Blended, 20);
     EXPECT_TRUE(Dark(Left.Towards)) << std::hex << Left.Towards;
     EXPECT_EQ(Left.Away, Left.Back);
+}
+
+// In the developer's build a click on the dialog's background copies the
+// object's gradient as a preset row; never for hatch or texture, never in
+// the user's program.
+TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgroundClick)
+{
+    TImgShape* S = DrawArrow();
+    ASSERT_NE(S, nullptr);
+    S->SetGradientColor(u"255/65280");
+    S->SetGradientOpacity(u"100/100");
+    S->SetGradientPosition(u"0/1");
+    S->SetGradientFillMode(GradientKind::Linear);
+    S->SetGradientLinearAngle(45);
+    const bool Was = IsZezavEzazerExe;
+    std::vector<String> Messages;
+    auto Background = [](TfrmCustomGradient& D) {
+        POINT P{350, 380};  // between the stop editor and the buttons
+        ::ClientToScreen(D.Handle(), &P);
+        Click(TPoint{P.x, P.y});
+    };
+    for (bool Developer : {false, true}) {
+        IsZezavEzazerExe = Developer;
+        Clipboard()->SetAsText(u"before");
+        ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+            D.OnMessage = [&](const String& Text, Cardinal) {
+                Messages.push_back(Text);
+                return IDOK;
+            };
+            Background(D);
+            Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
+            guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }, 2000);
+            Background(D);
+            Click(ScreenCentre(D.btnCancel));
+        });
+        if (!Developer) {
+            EXPECT_TRUE(Messages.empty());
+            EXPECT_EQ(Clipboard()->AsText(), u"before");
+        }
+    }
+    IsZezavEzazerExe = Was;
+    ASSERT_EQ(Messages.size(), 1u) << "the hatch fill is not copied";
+    EXPECT_EQ(Messages[0], u"255/65280,100/100,0/1,,,0,45,,15,0");
+    EXPECT_EQ(Clipboard()->AsText(), Messages[0]);
 }
