@@ -64,18 +64,22 @@ row('6000 x 4000 JPEG from the command line, painted', cell(start, 'Lumatra.exe,
 small_open = cell(waits, 'open a 1920 x 1080 JPEG, painted')
 row('6000 x 4000 JPEG by the open command, painted', cell(waits, 'open a 6000 x 4000 JPEG, painted'),
     '1920 x 1080 the same way', small_open, 1500)
+row('6000 x 4000 JPEG by the open command beside a photo kept open (once), painted',
+    cell(waits, 'open a 6000 x 4000 JPEG beside a kept one, once'), 'with nothing kept',
+    cell(waits, 'open a 6000 x 4000 JPEG, painted'), 1500)
 copy = cell(waits, 'baseline: one copy of the photo')
 row('lomo preview on that photo, painted', cell(waits, 'lomo preview on the photo, painted'),
     'one copy of the photo', copy, 250)
 row('save that photo as PNG with its document file', cell(waits, 'save the photo as PNG (with its document file)'),
     'opening it', cell(waits, 'open a 6000 x 4000 JPEG, painted'), 0)
 row('switch the skin with the main window open, painted', cell(waits, 'switch the skin, painted'),
-    'open a 1920 x 1080 JPEG', small_open, 300)
+    'open a 1920 x 1080 JPEG', small_open, 300, '487 (load 10), 408-417 (load 29-39)')
 row('switch between two open 1920 x 1080 documents, painted',
-    cell(waits, 'switch between two 1920 x 1080 documents'), 'opening one', small_open, 200)
+    cell(waits, 'switch between two 1920 x 1080 documents'), 'opening one', small_open, 200,
+    '221 (load 10), 402-836 (load 29-39)')
 row('switch between two open 6000 x 4000 documents, painted',
     cell(waits, 'switch between two 6000 x 4000 documents'), 'opening one',
-    cell(waits, 'open a 6000 x 4000 JPEG, painted'), 200)
+    cell(waits, 'open a 6000 x 4000 JPEG, painted'), 200, '461 (load 10), 1759-1842 (load 29-39)')
 
 before_effects = {'lomo': '634 / 1453', 'glow': '371 / 1451', 'old photo': '500 / 1264', 'elegant': '351 / 891',
                   'colour adjustment': '227 / 786', 'monochrome': '34 / 196', 'fade': '7.8 / 169',

@@ -5,9 +5,11 @@
 //   bench_UserWaits PHOTO [REPEATS]        (PHOTO: a 6000 x 4000 JPEG)
 // 1. the photo opened by the open command (the file decoded, the document
 //    built, the view painted), alternating with a copy of it under another
-//    name, beside opening a 1920 x 1080 picture the same way;
-// 2. switching between the two open photos (an unchanged document is built
-//    again from its file), beside switching between two 1920 x 1080 ones;
+//    name (the one opened before is closed after each step, untimed), beside
+//    opening a 1920 x 1080 picture the same way; and once, a third copy
+//    opened while another photo is kept in memory (its memory is fresh);
+// 2. switching between the two open photos (a switched-away document is kept
+//    whole), beside switching between two 1920 x 1080 ones;
 // 3. one preview of the lomo effect (its dialog's recomputation and the
 //    view's repaint) on the open photo, beside one copy of the photo;
 // 4. saving the photo as a PNG file with its document file;
@@ -116,10 +118,11 @@ int wmain(int argc, wchar_t** argv)
     InitGlobals(u"LumatraStd", 5, Data + u"AppData\\");
     LoadLangTable();
     EditionTitle = GetLangText(0, 163);
-    const String PhotoA = Data + u"photo_a.jpg", PhotoB = Data + u"photo_b.jpg";
+    const String PhotoA = Data + u"photo_a.jpg", PhotoB = Data + u"photo_b.jpg", PhotoC = Data + u"photo_c.jpg";
     const String SmallA = Data + u"small_a.jpg", SmallB = Data + u"small_b.jpg";
     CopyFileW(reinterpret_cast<const wchar_t*>(Photo.c_str()), reinterpret_cast<const wchar_t*>(PhotoA.c_str()), FALSE);
     CopyFileW(reinterpret_cast<const wchar_t*>(Photo.c_str()), reinterpret_cast<const wchar_t*>(PhotoB.c_str()), FALSE);
+    CopyFileW(reinterpret_cast<const wchar_t*>(Photo.c_str()), reinterpret_cast<const wchar_t*>(PhotoC.c_str()), FALSE);
     {
         bool HasAlpha = false;
         Integer Depth = -1;
@@ -146,18 +149,39 @@ int wmain(int argc, wchar_t** argv)
 
     std::printf("what a user waits for, main window 1180 x 760 under Wine, %d repeats (ms: median / fastest)\n",
                 Repeats);
-    // 1. Opening: each open is of the file not open now.
-    bool Second = false;
+    auto Close = [&](const String& Name) {
+        const Integer I = IndexOf(Name);
+        if (I >= 0) Docs.CloseOpenDocument(0, I);
+        Paint();
+    };
+    // 1. Opening: each open is of a file not open now; the other goes after
+    // it (not timed), so that no step finds its document kept.
     auto OpenAlternately = [&](const String& A, const String& B) {
-        return TimeRepeats(Repeats, [&] {
+        std::vector<double> Ms;
+        for (int I = 0; I < Repeats; ++I) {
+            const bool Second = I % 2 != 0;
+            const double Start = NowMs();
             Docs.OpenImageFile(Second ? B : A);
             Paint();
-            Second = !Second;
-        });
+            Ms.push_back(NowMs() - Start);
+            Close(Second ? A : B);
+        }
+        std::sort(Ms.begin(), Ms.end());
+        return std::pair<double, double>{Ms[Ms.size() / 2], Ms.front()};
     };
     Row("open a 1920 x 1080 JPEG, painted", OpenAlternately(SmallA, SmallB));
-    Second = false;
+    Close(SmallA);
+    Close(SmallB);
     Row("open a 6000 x 4000 JPEG, painted", OpenAlternately(PhotoA, PhotoB), "goal 1500");
+    {
+        // The photo open now is kept when the third opens: fresh memory.
+        const double Start = NowMs();
+        Docs.OpenImageFile(PhotoC);
+        Paint();
+        const double Ms = NowMs() - Start;
+        Row("open a 6000 x 4000 JPEG beside a kept one, once", {Ms, Ms});
+        Close(PhotoC);
+    }
 
     // 2. Switching between open documents, as the strip does.
     auto SwitchBetween = [&](const String& A, const String& B) {

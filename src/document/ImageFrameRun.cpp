@@ -113,10 +113,14 @@ std::vector<TFigure> FlattenPath(const TShapePath& Path)
     return Out;
 }
 
-// One byte per pixel of a W x H picture: 1 inside Path.
-std::vector<Byte> PathInside(const TShapePath& Path, Integer W, Integer H)
+// The runs of each row of a W x H picture inside Path: columns [First,
+// Last) in order, none touching the next. (Runs rather than a byte per
+// pixel: a mask of a large picture is fresh memory to fault in.)
+struct TRun {
+    Integer First, Last;
+};
+std::vector<std::vector<TRun>> PathRuns(const TShapePath& Path, Integer W, Integer H)
 {
-    std::vector<Byte> Inside(static_cast<size_t>(W) * H, 0);
     std::vector<std::vector<Single>> Cross(static_cast<size_t>(H));
     for (const TFigure& F : FlattenPath(Path)) {
         const size_t n = F.size();
@@ -133,16 +137,22 @@ std::vector<Byte> PathInside(const TShapePath& Path, Integer W, Integer H)
             }
         }
     }
+    std::vector<std::vector<TRun>> Runs(static_cast<size_t>(H));
     for (Integer r = 0; r < H; ++r) {
         auto& C = Cross[r];
         std::sort(C.begin(), C.end());
         for (size_t i = 0; i + 1 < C.size(); i += 2) {
             const Integer x0 = std::max<Integer>(0, static_cast<Integer>(std::ceil(C[i] - 0.5)));
             const Integer x1 = std::min<Integer>(W, static_cast<Integer>(std::ceil(C[i + 1] - 0.5)));
-            if (x1 > x0) std::fill_n(Inside.begin() + static_cast<ptrdiff_t>(r) * W + x0, x1 - x0, Byte(1));
+            if (x1 <= x0) continue;
+            // Runs that meet are one (the same pixels either way).
+            if (!Runs[r].empty() && Runs[r].back().Last >= x0)
+                Runs[r].back().Last = std::max(Runs[r].back().Last, x1);
+            else
+                Runs[r].push_back({x0, x1});
         }
     }
-    return Inside;
+    return Runs;
 }
 
 // A figure of D x D quarter arcs in the corners of (Left, Top, Right,
@@ -455,10 +465,12 @@ void TFrameRun::FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor C
                              static_cast<Single>(H));
         break;
     }
-    const std::vector<Byte> Inside = PathInside(Opening, FW, FH);
-    TColor32* Px = F.Bits();
-    for (size_t i = 0; i < Inside.size(); ++i)
-        if (Inside[i]) Px[i] &= 0x00FFFFFF;
+    const std::vector<std::vector<TRun>> Inside = PathRuns(Opening, FW, FH);
+    for (Integer y = 0; y < FH; ++y) {
+        TColor32* Row = F.GetPixelPtr(0, y);
+        for (const TRun& Run : Inside[static_cast<size_t>(y)])
+            for (Integer x = Run.First; x < Run.Last; ++x) Row[x] &= 0x00FFFFFF;
+    }
     if (Outlined) StrokePath(F, Opening, 1, C2, -1);
     F.SetDrawMode(dmBlend);
     F.SetCombineMode(cmMerge);
@@ -500,10 +512,16 @@ void TFrameRun::FrameDo1(Integer Value1, TColor Color1, Integer Value2, const St
     T->SetSize(W1, H1);
     T->Clear(TransparentWhite);
     T->Draw(B, B, S.get());
-    const std::vector<Byte> Inside = PathInside(Opening, W1, H1);
-    TColor32* Px = T->Bits();
-    for (size_t i = 0; i < Inside.size(); ++i)
-        if (!Inside[i]) Px[i] = TransparentWhite;
+    const std::vector<std::vector<TRun>> Inside = PathRuns(Opening, W1, H1);
+    for (Integer y = 0; y < H1; ++y) {
+        TColor32* Row = T->GetPixelPtr(0, y);
+        Integer x = 0;
+        for (const TRun& Run : Inside[static_cast<size_t>(y)]) {
+            std::fill(Row + x, Row + Run.First, TransparentWhite);
+            x = Run.Last;
+        }
+        std::fill(Row + x, Row + W1, TransparentWhite);
+    }
     if (B != 0 || !FDocument.CanvasTransparent()) {
         const Integer Texture = TextureFileName.empty() ? -1 : RegisterTexture(TextureFileName);
         if (B < 1)

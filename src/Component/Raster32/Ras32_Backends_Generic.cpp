@@ -12,25 +12,33 @@ namespace {
 constexpr std::align_val_t SurfaceAlignment{64};
 
 // Surfaces of whole pictures freed lately, kept for the next surface of the
-// same size: the first write to every page of fresh memory faults, which for
+// same size or a little smaller: the first write to every page of fresh memory faults, which for
 // a 96 MB picture costs from a quarter of a second to a second under Wine,
 // against a few milliseconds for memory written before. Pictures of one size
 // come and go in turn (copies for undo, effect previews' working copies,
-// documents switched), so a few suffice; the oldest goes first.
+// documents switched), so a few suffice; the oldest goes first. A preview
+// that changes the size a little each time (a frame's width) takes the
+// block of the one before when it is at most a quarter larger.
 class TSpareSurfaces {
 public:
-    void* Take(size_t Bytes)
+    // A kept block of at least Bytes (its size in Got), or null.
+    void* Take(size_t Bytes, size_t& Got)
     {
         if (Bytes < KeptFrom) return nullptr;
         std::lock_guard<std::mutex> Lock(FLock);
-        for (size_t I = FBlocks.size(); I-- > 0;)
-            if (FBlocks[I].Bytes == Bytes) {
-                void* Memory = FBlocks[I].Memory;
-                FTotal -= Bytes;
-                FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(I));
-                return Memory;
-            }
-        return nullptr;
+        size_t Best = FBlocks.size();
+        for (size_t I = FBlocks.size(); I-- > 0;) {
+            const size_t Size = FBlocks[I].Bytes;
+            if (Size < Bytes || Size - Bytes > Bytes / 4) continue;
+            if (Best == FBlocks.size() || Size < FBlocks[Best].Bytes) Best = I;
+            if (Size == Bytes) break;
+        }
+        if (Best == FBlocks.size()) return nullptr;
+        void* Memory = FBlocks[Best].Memory;
+        Got = FBlocks[Best].Bytes;
+        FTotal -= Got;
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(Best));
+        return Memory;
     }
     // Keeps Memory or frees it.
     void Give(void* Memory, size_t Bytes)
@@ -78,11 +86,12 @@ void TMemoryBackend::AllocateSurface(Integer NewWidth, Integer NewHeight, bool C
     Int64 Pixels = static_cast<Int64>(NewWidth) * NewHeight;
     if (NewWidth <= 0 || NewHeight <= 0 || Pixels > MaxBitmapPixels) throw EOutOfMemory(u"Out of memory");
     const size_t Bytes = static_cast<size_t>(Pixels) * sizeof(TColor32);
-    void* Block = SpareSurfaces().Take(Bytes);
+    size_t Got = Bytes;
+    void* Block = SpareSurfaces().Take(Bytes, Got);
     if (!Block) Block = ::operator new(Bytes, SurfaceAlignment, std::nothrow);
     if (!Block) throw EOutOfMemory(u"Out of memory");
     FBits = static_cast<PColor32Array>(Block);
-    FBytes = Bytes;
+    FBytes = Got;  // the whole block goes back when the surface is freed
     if (ClearBuffer) FillDwordsWide(FBits, Pixels, 0xFF000000);
 }
 

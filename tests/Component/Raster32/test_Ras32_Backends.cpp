@@ -214,3 +214,40 @@ TEST(Ras32_Backends, AWholePictureSurfaceIsKeptForTheNextOfItsSizeAndClearedAgai
     D.Assign(&C);
     for (Integer I = 0; I < 2400 * 1000; I += 4099) ASSERT_EQ(D.Bits()[I], 0xFF0000FFu) << I;
 }
+
+// A freed surface serves a picture up to a quarter smaller (a frame preview
+// whose width changes), not a larger one nor a much smaller one; the whole
+// block goes back and serves its own size again.
+TEST(Ras32_Backends, AKeptSurfaceServesASomewhatSmallerPicture)
+{
+    struct TCase {
+        Integer W, H;
+        bool Reused;
+    };
+    // 3000 x 1100 freed: 13.2 MB; a quarter smaller is 10.56 MB. (Sizes no
+    // other test of this program frees, so that no other kept block serves.)
+    const TCase Cases[] = {{3100, 1100, false}, {3000, 1100, true}, {2900, 1100, true}, {2500, 1100, true},
+                           {2300, 1100, false}, {1200, 1100, false}};
+    for (const TCase& Case : Cases) {
+        const TColor32* Freed = nullptr;
+        {
+            TCustomBitmap32 A;
+            A.SetSize(3000, 1100);
+            A.Clear(0xFF123456);
+            Freed = A.Bits();
+        }
+        {
+            TCustomBitmap32 B;
+            B.SetSize(Case.W, Case.H);
+            EXPECT_EQ(B.Bits() == Freed, Case.Reused) << Case.W << " x " << Case.H;
+            for (Integer I = 0; I < Case.W * Case.H; I += 4099) ASSERT_EQ(B.Bits()[I], 0xFF000000u) << I;
+            B.FillRectS(0, 0, Case.W, Case.H, 0xFF00FF00);
+            EXPECT_EQ(B.Pixel(Case.W - 1, Case.H - 1), 0xFF00FF00u);
+        }
+        // Whatever served, the 3000 x 1100 block is kept for its own size again.
+        TCustomBitmap32 C;
+        C.SetSize(3000, 1100);
+        if (Case.Reused) EXPECT_EQ(C.Bits(), Freed);
+        for (Integer I = 0; I < 3000 * 1100; I += 4099) ASSERT_EQ(C.Bits()[I], 0xFF000000u) << I;
+    }
+}
