@@ -48,6 +48,9 @@ public:
     void DrawBrushList(Integer Index);
     void TimerBrushTimer();
 
+    // The panel between the tool's panel and the styles, the switch after them (when it shows).
+    void ArrangeBar();
+
 private:
     void Fill(const TPropertyVisibility& V);
     void CreateBrushListImages();
