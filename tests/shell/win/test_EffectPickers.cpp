@@ -11,6 +11,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/CustomGradientForm.h"
 #include "dialogs/win/GradientEditorForm.h"
+#include "dialogs/win/ThumbGrid.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "foundation/Global.h"
@@ -640,7 +641,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
     };
     Integer Before = 0, After = 0, Chosen = -1;
     WithEditor([&](TfrmGradientEditor& E) {
-        Click(ScreenCentre(E.FThumbBox[3]));
+        Click(ScreenCentre(E.Thumbs().Tiles()[3]));
         Chosen = E.GradientIndex();
         Before = E.Stops().Count();
         const TRect Strip = E.Stops().Strip();
@@ -656,7 +657,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
     EXPECT_EQ(GradientTable->GetItem(3)->GetItem(1)->Text(), Row3);
 
     WithEditor([&](TfrmGradientEditor& E) {
-        Click(ScreenCentre(E.FThumbBox[3]));
+        Click(ScreenCentre(E.Thumbs().Tiles()[3]));
         Click(ScreenCentre(E.btnOk));
     });
     EXPECT_EQ(GradientTable->GetProp(1)->Value(), 3);
