@@ -73,7 +73,7 @@ row('lomo preview on that photo, painted', cell(waits, 'lomo preview on the phot
 row('save that photo as PNG with its document file', cell(waits, 'save the photo as PNG (with its document file)'),
     'opening it', cell(waits, 'open a 6000 x 4000 JPEG, painted'), 0)
 row('switch the skin with the main window open, painted', cell(waits, 'switch the skin, painted'),
-    'open a 1920 x 1080 JPEG', small_open, 300, '487 (load 10), 408-417 (load 29-39)')
+    'open a 1920 x 1080 JPEG', small_open, 300, '487 (load 10), 408-417 (load 29-39), 388 (load 20)')
 row('switch between two open 1920 x 1080 documents, painted',
     cell(waits, 'switch between two 1920 x 1080 documents'), 'opening one', small_open, 200,
     '221 (load 10), 402-836 (load 29-39)')
@@ -108,13 +108,17 @@ section = [HEADING, '',
            '| step | median ms | fastest ms | beside it in the same run (median ms) | goal ms | before this work (median ms) |',
            '|---|---|---|---|---|---|'] + rows + ['']
 
+# The section is replaced where it stands, up to the next heading: the
+# sections after it (the gallery's, of another script) stay.
 text = open(page).read() if os.path.exists(page) else ''
 at = text.find(HEADING)
 if at >= 0:
     rest = text[at + len(HEADING):]
-    nxt = re.search(r'^## ', rest, re.M)
-    text = text[:at] + (rest[nxt.start():] if nxt else '')
-text = text.rstrip() + '\n\n' + '\n'.join(section)
+    nxt = re.search(r'^##+ ', rest, re.M)
+    after = rest[nxt.start():] if nxt else ''
+    text = text[:at] + '\n'.join(section) + ('\n' + after if after else '')
+else:
+    text = text.rstrip() + '\n\n' + '\n'.join(section)
 with open(page, 'w') as f:
     f.write(text.rstrip() + '\n')
 print('wrote', page)
