@@ -453,8 +453,113 @@ def road_document(desk):
         raise RoadFailure("the program ended")
 
 
+def rgb_bytes(shot, x, y, w, h):
+    """The colours of a screen rectangle without the byte that pads each pixel
+    (windows of different programs leave it different)."""
+    b = bytearray(shot.region(x, y, w, h))
+    del b[3::4]
+    return bytes(b)
+
+
+def find_block(shot, block, w, h, area):
+    """Where a block of w x h pixels (rgb_bytes) lies within a screen area, or
+    None: its first row is looked for on every row of the area."""
+    ax, ay, aw, ah = area
+    first = block[:w * 3]
+    for y in range(ay, ay + ah - h + 1):
+        row = rgb_bytes(shot, ax, y, aw, 1)
+        at = row.find(first)
+        while at >= 0:
+            if at % 3 == 0 and rgb_bytes(shot, ax + at // 3, y, w, h) == block:
+                return ax + at // 3, y
+            at = row.find(first, at + 1)
+    return None
+
+
+def colour_near(shot, x, y, want, r=2):
+    """A pixel of that colour within r pixels of the point."""
+    return any(close_to(shot.rgb(x + i, y), want, 8) for i in range(-r, r + 1))
+
+
+def road_capture(desk):
+    main = desk.start()
+    w = main_window(desk)
+    wait_painted(desk, w, "the sample picture")
+    # A known picture on the screen, in a window of another program over the editor.
+    pic = os.path.join(desk.files, "known.png")
+    subprocess.run(["convert", "-size", "240x160", "xc:#2050d0", "-fill", "#e0c020", "-draw", "rectangle 0,0 119,79",
+                    "-fill", "#d02080", "-draw", "rectangle 120,80 239,159", "-fill", "#30b050", "-draw",
+                    "circle 120,80 150,80", pic], check=True)
+    viewer = subprocess.Popen(["display", "-geometry", "+760+440", pic], env=desk.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    desk.procs.append(viewer)
+    v = desk.wait_window("^ImageMagick: known", what="the picture viewer")
+    before = desk.wait_steady((v.x, v.y, v.w, v.h), "the picture viewer")
+    desk.shot("picture-on-the-screen")
+    # The rectangle to capture: inside the picture, across all its colours.
+    x1, y1, x2, y2 = v.x + 20, v.y + 15, v.x + 200, v.y + 135
+    cw, ch = x2 - x1 + 1, y2 - y1 + 1
+    wanted = rgb_bytes(before, x1, y1, cw, ch)
+    if len({before.rgb(x1 + i * cw // 8, y1 + j * ch // 8) for i in range(8) for j in range(8)}) < 4:
+        raise RoadFailure("the picture viewer does not show the picture")
+
+    # The editor's caption takes the keyboard; the region hotkey hides the
+    # editor and shows the frozen screen to mark a rectangle on.
+    desk.click(w.x + 600, w.y + 14)
+    desk.move(300, 300)
+    desk.key("ctrl+shift+s")
+    # The selection window: the frozen screen without the editor, with a
+    # cross-hair through the pointer.
+    caption = (w.x + 600, w.y + 14)
+    desk.wait_until(lambda s: s.rgb(*caption) == 0 and rgb_bytes(s, x1, y1, cw, ch) == wanted
+                    and all(s.rgb(300, y) > 0x808080 for y in (100, 200, 700)), "the frozen screen without the editor")
+    desk.shot("capture-region-hotkey")
+    desk.move(x1 - 5, y1 - 5)
+    desk.click(x1, y1)
+    desk.move(x2 - 5, y2 - 5)
+    desk.wait_steady((x1, y1, cw, ch), "the first corner")
+    desk.shot("first-corner")
+    desk.click(x2, y2)
+    w = main_window(desk, doc="New picture 1")
+    canvas = canvas_rect(w)
+    found = []
+    s = desk.wait_until(lambda sh: found.append(find_block(sh, wanted, cw, ch, canvas)) or found[-1] is not None,
+                        "the new document showing the captured rectangle pixel for pixel")
+    at = found[-1]
+    desk.shot("captured-into-a-new-document")
+    print(f"         the {cw} x {ch} capture is shown at {at}")
+
+    # The rectangle tool's outline colour picked from the screen: the colour
+    # button's drop-down, its last item, then a click on the captured
+    # picture's yellow quarter.
+    desk.click(w.x + 113, w.y + 46)
+    px, py = at[0] + 10, at[1] + 10
+    want = before.rgb(x1 + 10, y1 + 10)
+    mark = (w.x + 101, w.y + 113)  # the outline button's colour bar
+    s = desk.wait_until(lambda sh: not close_to(sh.rgb(*mark), want), "the rectangle tool's own outline colour")
+    desk.click(w.x + 101, w.y + 105)
+    _, menu = popup_box(desk, s, (w.x + 60, w.y + 110, 200, 300), "the outline colour menu")
+    desk.click(w.x + 160, menu[1] + menu[3] - 12)
+    desk.move(px + 30, py + 20)
+    desk.wait_until(lambda sh: sh.changed_box(s, *canvas) is not None, "the colour follower")
+    desk.shot("picking-a-colour")
+    desk.click(px, py)
+    desk.wait_until(lambda sh: close_to(sh.rgb(*mark), want, 8), "the picked colour on the outline button")
+    desk.shot("colour-picked")
+    # A rectangle drawn now on the blue quarter has the picked outline.
+    rx, ry = at[0] + 8, at[1] + 75
+    desk.drag(rx, ry, rx + 50, ry + 40)
+    # (Its left edge, above and below the handle at its middle.)
+    desk.wait_until(lambda sh: all(colour_near(sh, rx, ry + k, want) for k in (6, 10, 14, 28, 32)),
+                    "a rectangle with the picked outline")
+    desk.shot("rectangle-in-the-picked-colour")
+    if main.poll() is not None:
+        raise RoadFailure("the program ended")
+
+
 ROADS = {
     "document": (road_document, False),
+    "capture": (road_capture, False),
     "damaged_input": (road_damaged_input, False),
     "second_start_and_tray": (road_second_start_and_tray, False),
     "main_window_skins": (road_main_window_skins, False),

@@ -669,8 +669,11 @@ void TfrmImageGallery::UpdateScrollRange(bool ResetPosition)
     const Integer Rows = FDT ? (FDT->ItemCount() + FColCount - 1) / FColCount : 0;
     const Integer Page = Rows * FGeo.DisplayHeight + GridMargin;
     const Integer View = std::max<Integer>(boxScroll->Height(), 1);
-    ScrollBar1->SetRange(0, std::max<Integer>(Page - 1, 0),
-                         ResetPosition ? 0 : std::min(ScrollBar1->Position(), std::max<Integer>(Page - View, 0)), View);
+    const Integer Max = std::max<Integer>(Page - 1, 0);
+    // The bar's page is at most the range: a larger one would put the
+    // position below 0 and the tiles of a short category down the view.
+    ScrollBar1->SetRange(0, Max, ResetPosition ? 0 : std::min(ScrollBar1->Position(), std::max<Integer>(Page - View, 0)),
+                         std::min(View, Max + 1));
     ScrollBar1->SetEnabled(Page > View);
 }
 

@@ -200,6 +200,8 @@ TEST_F(GalleryTest, TheGridFollowsTheSlider)
     const TThumbGeometry& G = Form->Geometry();
     EXPECT_EQ(Form->Tile(0)->Width(), 75);
     EXPECT_EQ(Form->Tile(0)->Height(), 76);
+    // Four tiles fill less than the view: they start at the grid's margin.
+    EXPECT_EQ(Form->Tile(0)->Top(), 12);
     ASSERT_GE(Form->ColCount(), 2);
     EXPECT_EQ(Form->Tile(1)->Left() - Form->Tile(0)->Left(), 87);
     EXPECT_EQ(G.DisplayHeight, 88);
@@ -209,6 +211,7 @@ TEST_F(GalleryTest, TheGridFollowsTheSlider)
     Form->SetThumbSize(200);
     EXPECT_EQ(Form->Tile(0)->Width(), 215);
     EXPECT_EQ(Form->Tile(0)->Height(), 181);
+    EXPECT_EQ(Form->Tile(0)->Top(), 12);
 }
 
 TEST_F(GalleryTest, InsertPassesTheSelectionLastSelectedFirst)
