@@ -63,15 +63,19 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     FStops.ForeColor = Fore;
     FStops.BackColor = Back;
 
+    // The groups take the skin's panel colour; the labels show it through.
+    const TColor GroupColor = Main ? Main->PanelBackColor() : clBtnFace;
     auto Panel = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H) {
         auto* P = Placed(new TsfSkinPanel(this), Parent, X, Y, W, H);
         P->SetSkinData(SkinData);
         P->SetCaption(String());
+        P->SetColor(GroupColor);
         return P;
     };
     auto Label = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
         auto* L = Placed(new TLabel(this), Parent, X, Y, W, 16);
         L->SetAutoSize(false);
+        L->SetTransparent(true);
         L->SetCaption(Caption);
         return L;
     };
@@ -164,10 +168,11 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     cbPointColor = Placed(new TsfSkinColorButton(this), gbColorPoint, 70, 26, 60, 24);
     cbPointColor->SetName(u"cbPointColor");
     cbPointColor->SetSkinData(SkinData);
-    rdoForeColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 140, 28, 110, 20);
+    // The two words on a row of their own: their captions need the width.
+    rdoForeColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 70, 86, 150, 20);
     rdoForeColor->SetSkinData(SkinData);
     rdoForeColor->SetCaption(GetLangText(1, 369));
-    rdoBackColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 256, 28, 110, 20);
+    rdoBackColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 228, 86, 150, 20);
     rdoBackColor->SetSkinData(SkinData);
     rdoBackColor->SetCaption(GetLangText(1, 370));
     lblPointOpacity = Label(gbColorPoint, 8, 64, 60, GetLangText(1, 371, true));
