@@ -2,13 +2,15 @@
 """Writes the section "What a user waits for" of docs/BENCHMARKS.md from the
 outputs of one run of scripts/bench-user-report.sh (the rest of the page is
 left as it is):
-  bench-user-report.py OUT_DIR PAGE LOAD_BEFORE"""
+  bench-user-report.py OUT_DIR PAGE LOAD_BEFORE [LOAD_AFTER]
+(LOAD_AFTER: the load when the run ended, when the page is written later.)"""
 import os
 import re
 import subprocess
 import sys
 
 out, page, load_before = sys.argv[1:4]
+load_after = sys.argv[4].split() if len(sys.argv) > 4 else open('/proc/loadavg').read().split()[:3]
 HEADING = '## What a user waits for'
 
 
@@ -73,7 +75,7 @@ row('lomo preview on that photo, painted', cell(waits, 'lomo preview on the phot
 row('save that photo as PNG with its document file', cell(waits, 'save the photo as PNG (with its document file)'),
     'opening it', cell(waits, 'open a 6000 x 4000 JPEG, painted'), 0)
 row('switch the skin with the main window open, painted', cell(waits, 'switch the skin, painted'),
-    'open a 1920 x 1080 JPEG', small_open, 300, '487 (load 10), 408-417 (load 29-39)')
+    'open a 1920 x 1080 JPEG', small_open, 300, '487 (load 10), 408-417 (load 29-39), 388 (load 20, before the scroll bars kept their arrow buttons)')
 row('switch between two open 1920 x 1080 documents, painted',
     cell(waits, 'switch between two 1920 x 1080 documents'), 'opening one', small_open, 200,
     '221 (load 10), 402-836 (load 29-39)')
@@ -96,7 +98,6 @@ for name, fig in previews.items():
 
 commit = subprocess.run(['git', 'rev-parse', '--short=8', 'HEAD'], capture_output=True, text=True,
                         cwd=os.path.dirname(page)).stdout.strip()
-load_after = open('/proc/loadavg').read().split()[:3]
 section = [HEADING, '',
            'Made by `scripts/bench-user-report.sh` (one run of scripts/bench-start.sh, bench-user-waits.sh, '
            'bench-effect-dialogs.sh and bench-dialog-previews.sh: release win64 under Wine on an Xvfb display, '
@@ -104,17 +105,23 @@ section = [HEADING, '',
            '%s after it: the machine is shared with other builds, so compare each figure with the one beside it '
            '(measured in the same run, seconds apart), not with another run. "Before this work": the same '
            'benchmarks earlier on this machine (load stated; the effect previews at load ~11 and ~26).'
-           % (commit, os.cpu_count(), load_before, ' '.join(load_after)), '',
+           % (commit, os.cpu_count(), load_before, ' '.join(load_after))
+           + (' No processor was free of other builds during the run, so it was not pinned to quiet ones with taskset.'
+              if float(load_before.split()[0]) >= (os.cpu_count() or 1) else ''), '',
            '| step | median ms | fastest ms | beside it in the same run (median ms) | goal ms | before this work (median ms) |',
            '|---|---|---|---|---|---|'] + rows + ['']
 
+# The section is replaced where it stands, up to the next heading: the
+# sections after it (the gallery's, of another script) stay.
 text = open(page).read() if os.path.exists(page) else ''
 at = text.find(HEADING)
 if at >= 0:
     rest = text[at + len(HEADING):]
-    nxt = re.search(r'^## ', rest, re.M)
-    text = text[:at] + (rest[nxt.start():] if nxt else '')
-text = text.rstrip() + '\n\n' + '\n'.join(section)
+    nxt = re.search(r'^##+ ', rest, re.M)
+    after = rest[nxt.start():] if nxt else ''
+    text = text[:at] + '\n'.join(section) + ('\n' + after if after else '')
+else:
+    text = text.rstrip() + '\n\n' + '\n'.join(section)
 with open(page, 'w') as f:
     f.write(text.rstrip() + '\n')
 print('wrote', page)

@@ -62,6 +62,8 @@ class Shot:
             if a == b:
                 continue
             cols = [c for c in range(w) if a[4 * c:4 * c + 3] != b[4 * c:4 * c + 3]]
+            if not cols:  # only the padding bytes differ
+                continue
             top = r if top is None else top
             bottom = r
             left = min(cols) if left is None else min(left, min(cols))

@@ -13,6 +13,7 @@
 #include "foundation/win/HyFileUtils_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -28,6 +29,7 @@ String Colon(Integer Group, Integer Index) { return GetLangText(Group, Index, tr
 TsfSkinPanel* Group(TForm* Owner, Integer Y, Integer H, const String& Caption)
 {
     auto* G = Placed(new TsfSkinPanel(Owner), Owner, 8, Y, 480, H);
+    G->SetSkinDataName(u"groupbox");
     G->SetCaptionMode(true);
     G->SetCaption(Caption);
     return G;
@@ -163,6 +165,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     if (Services)
         for (TsfSkinPanel* G : {gbSource, gbOutput, gbApply}) G->SetColor(Services->PanelBackColor());
     // 3.
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     btnSelectSourcePath->OnClick = [this](TObject* S) { btnSelectSourcePathClick(S); };

@@ -5,6 +5,7 @@
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
@@ -38,6 +39,8 @@ TfrmBmpOption::TfrmBmpOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     btnCancel->SetCaption(GetLangText(1, 48));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
+    SetMissingSkinData(this, SkinData);
+    ApplyChineseDialogFont(*this, *sfSkinForm1);
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
     ActiveFormWindow = Handle();
 }

@@ -33,6 +33,15 @@ T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer L, Integer T
     return C;
 }
 
+// A label that keeps its designed size: it stops sizing itself before the
+// skin arrives, whose change would measure the still empty caption.
+TsfSkinStdLabel* FixedLabel(TComponent* Owner)
+{
+    auto* L = new TsfSkinStdLabel(Owner);
+    L->SetAutoSize(false);
+    return L;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -119,13 +128,12 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     Bevel1->SetParent(this);
     Bevel1->SetBounds(12, 10, 272, 76);
     Bevel1->SetShape(bsFrame);
-    lblWidth = Placed(new TsfSkinStdLabel(this), this, ASkinData, 30, 23, 80, 18);
-    lblHeight = Placed(new TsfSkinStdLabel(this), this, ASkinData, 30, 55, 80, 18);
+    lblWidth = Placed(FixedLabel(this), this, ASkinData, 30, 23, 80, 18);
+    lblHeight = Placed(FixedLabel(this), this, ASkinData, 30, 55, 80, 18);
     editSnapWidth = Placed(new TsfSkinSpinEdit(this), this, ASkinData, 114, 20, 100, 22);
     editSnapHeight = Placed(new TsfSkinSpinEdit(this), this, ASkinData, 114, 52, 100, 22);
-    lblUnit1 = Placed(new TsfSkinStdLabel(this), this, ASkinData, 222, 23, 56, 18);
-    lblUnit2 = Placed(new TsfSkinStdLabel(this), this, ASkinData, 222, 55, 56, 18);
-    for (TsfSkinStdLabel* L : {lblWidth, lblHeight, lblUnit1, lblUnit2}) L->SetAutoSize(false);
+    lblUnit1 = Placed(FixedLabel(this), this, ASkinData, 222, 23, 56, 18);
+    lblUnit2 = Placed(FixedLabel(this), this, ASkinData, 222, 55, 56, 18);
     chkNotAutoPopup = Placed(new TsfSkinCheckRadioBox(this), this, ASkinData, 14, 94, 270, 20);
     btnOk = Placed(new TsfSkinButton(this), this, ASkinData, 118, 124, 80, 25);
     btnOk->SetDefault(true);
@@ -194,11 +202,9 @@ TfrmColorPicker::TfrmColorPicker(TComponent* AOwner, TsfSkinData* ASkinData) : T
     static const char16_t* const Names[5] = {u"RGB:", u"INTEGER:", u"HTML:", u"C/C++:", u"$HEX:"};
     for (Integer I = 0; I < 5; ++I) {
         const Integer Top = 16 + I * 40;
-        lblColorName[I] = Placed(new TsfSkinStdLabel(this), this, ASkinData, 16, Top + 4, 80, 18);
-        lblColorName[I]->SetAutoSize(false);
+        lblColorName[I] = Placed(FixedLabel(this), this, ASkinData, 16, Top + 4, 80, 18);
         lblColorName[I]->SetCaption(Names[I]);
-        lblColorValue[I] = Placed(new TsfSkinStdLabel(this), this, ASkinData, 100, Top + 4, 120, 18);
-        lblColorValue[I]->SetAutoSize(false);
+        lblColorValue[I] = Placed(FixedLabel(this), this, ASkinData, 100, Top + 4, 120, 18);
         lblColorValue[I]->SetName(u"lblColorValue" + IntToStr(I + 1));
         btnCopyColor[I] = Placed(new TsfSkinButton(this), this, ASkinData, 228, Top, 80, 25);
         btnCopyColor[I]->SetName(u"btnCopyColor" + IntToStr(I + 1));

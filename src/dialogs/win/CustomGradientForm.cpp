@@ -10,6 +10,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
+#include "dialogs/win/ThumbGrid.h"
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
 #include "foundation/Global.h"
@@ -44,7 +45,6 @@ T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
 }
 
 constexpr Integer BarLeft = 16, BarTop = 26, BarWidth = 360, BarHeight = 28;
-constexpr Integer ScrollWidth = 17;
 constexpr Integer HatchSide = 30;
 
 const char16_t* const ImageFilter =
@@ -216,14 +216,20 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     // The presets.
     gbPresets = Panel(this, 8, 394, 300, 82);
     Label(gbPresets, 8, 2, 120, GetLangText(1, 361));
-    pnlThumb = Panel(gbPresets, 4, 18, 261 + ScrollWidth + 5, 60);
-    ScrollBar2 = Placed(new TsfSkinScrollBar(this), pnlThumb, pnlThumb->Width() - ScrollWidth, 0, ScrollWidth, 60);
-    ScrollBar2->SetSkinData(SkinData);
-    ScrollBar2->SetKind(sbVertical);
-    ScrollBar2->SetSmallChange(20);
-    ScrollBar2->SetLargeChange(40);
-    ScrollBar2->SetVisible(false);
-    ScrollBar2->OnChange = [this](TObject*) { DrawThumbs(-1); };
+    pnlThumb = Panel(gbPresets, 4, 18, 261 + TThumbGrid::ScrollWidth + 5, 60);
+    FThumbs = std::make_unique<TThumbGrid>(this, SkinData, pnlThumb, 32, 33, 40);
+    ScrollBar2 = FThumbs->ScrollBar();
+    FThumbs->Count = [this] { return FPresets.ItemCount(); };
+    FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
+        TRow* Row = FPresets.GetItem(i);
+        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
+        PaintGradientTile(Picture, GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+                          i == FThumbIndex);
+    };
+    FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
+        ThumbMouseDown(Index, Button == mbRight);
+        if (Button == mbRight) pmThumb->Popup(At.X, At.Y);
+    };
     btnNew = Button(this, 316, 394, 85, GetLangText(1, 362));
     btnOk = Button(this, 316, 422, 85, GetLangText(1, 47));
     btnOk->SetDefault(true);
@@ -394,8 +400,8 @@ void TfrmCustomGradient::FormShow(TObject*)
     DrawHatchButton();
     DrawAngleDial();
     FThumbIndex = FThumbIndex_B = -1;
-    CreateThumbs();
-    RefreshThumbs(true);
+    FThumbs->CreateTiles();
+    FThumbs->Refresh(true);
     LoadStops();
     FStops.Select(0);
     ShowStopValues();
@@ -682,68 +688,14 @@ void TfrmCustomGradient::SavePreset()
                         -1, String());
 }
 
-void TfrmCustomGradient::CreateThumbs()
-{
-    while (static_cast<Integer>(FThumbBox.size()) < FPresets.ItemCount()) {
-        const Integer Index = static_cast<Integer>(FThumbBox.size());
-        auto* T = new TImage32(this);
-        T->SetBounds(0, 0, 33, 33);
-        T->Bitmap()->SetSize(33, 33);
-        T->SetTag(Index);
-        T->SetCursor(crHandPoint);
-        T->SetVisible(false);
-        T->SetParent(pnlThumb);
-        T->OnMouseDown = [this, Index](TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y,
-                                       TCustomLayer*) {
-            ThumbMouseDown(Index, Button == mbRight);
-            if (Button == mbRight) {
-                const TPoint P = FThumbBox[static_cast<size_t>(Index)]->ClientToScreen(TPoint{X, Y});
-                pmThumb->Popup(P.X, P.Y);
-            }
-        };
-        FThumbBox.push_back(T);
-    }
-}
-
-void TfrmCustomGradient::DrawThumbs(Integer Index)
-{
-    FThumbColCount = ThumbColumns(pnlThumb->Width(), ScrollWidth);
-    for (Integer i = 0; i < static_cast<Integer>(FThumbBox.size()); ++i) {
-        if (Index >= 0 && i != Index) continue;
-        TImage32* T = FThumbBox[static_cast<size_t>(i)];
-        const bool Shown = i < FPresets.ItemCount();
-        T->SetVisible(Shown);
-        if (!Shown) continue;
-        const TPoint P = ThumbPlace(i, FThumbColCount, ScrollBar2->Visible() ? ScrollBar2->Position() : 0);
-        T->SetBounds(P.X, P.Y, 33, 33);
-        TRow* Row = FPresets.GetItem(i);
-        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(*T->Bitmap(),
-                          GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
-                          i == FThumbIndex);
-        T->Invalidate();
-    }
-}
-
-void TfrmCustomGradient::RefreshThumbs(bool ResetScroll)
-{
-    const Integer Columns = ThumbColumns(pnlThumb->Width(), ScrollWidth);
-    const Integer Rows = (FPresets.ItemCount() + Columns - 1) / Columns;
-    const Integer Range = Rows * 32 + 1 - pnlThumb->Height();
-    ScrollBar2->SetVisible(Range > 0);
-    if (Range > 0) ScrollBar2->SetMax(Range);
-    if (ResetScroll || Range <= 0) ScrollBar2->SetPosition(0);
-    DrawThumbs(-1);
-}
-
 void TfrmCustomGradient::ThumbMouseDown(Integer Index, bool Right)
 {
     if (Right || Index == FThumbIndex || Index >= FPresets.ItemCount()) return;
     SavePreset();
     FThumbIndex_B = FThumbIndex;
     FThumbIndex = Index;
-    if (FThumbIndex_B >= 0) DrawThumbs(FThumbIndex_B);
-    DrawThumbs(FThumbIndex);
+    if (FThumbIndex_B >= 0) FThumbs->Draw(FThumbIndex_B);
+    FThumbs->Draw(FThumbIndex);
     LoadStops();
     FStops.Select(0);
     ShowStopValues();
@@ -754,11 +706,11 @@ void TfrmCustomGradient::btnNewClick()
 {
     const Integer New = AppendGradientPreset(FPresets, FStops.ColorsText(), FStops.OpacitiesText(),
                                              FStops.PositionsText(), -1, String());
-    CreateThumbs();
+    FThumbs->CreateTiles();
     FThumbIndex = FThumbIndex_B = New;
-    RefreshThumbs(false);
+    FThumbs->Refresh(false);
     if (ScrollBar2->Visible()) ScrollBar2->SetPosition(ScrollBar2->Max());
-    DrawThumbs(-1);
+    FThumbs->Draw(-1);
 }
 
 void TfrmCustomGradient::muDeleteClick()
@@ -767,7 +719,7 @@ void TfrmCustomGradient::muDeleteClick()
     DeleteGradientPreset(FPresets, FThumbIndex);
     // The stops in the editor stay as they are.
     FThumbIndex = FThumbIndex_B = -1;
-    RefreshThumbs(false);
+    FThumbs->Refresh(false);
 }
 
 void TfrmCustomGradient::btnOkClick()

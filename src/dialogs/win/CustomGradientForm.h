@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "dialogs/GradientStops.h"
@@ -25,6 +26,7 @@ class TMainWindowServices;
 class TMenuItem;
 class TPaintBox;
 class TShape;
+class TThumbGrid;
 class TTimer;
 class TsfSkinButton;
 class TsfSkinCheckRadioBox;
@@ -87,7 +89,8 @@ public:
     TsfSkinButton* btnOk = nullptr;
     TsfSkinButton* btnCancel = nullptr;
     TTimer* Timer1 = nullptr;
-    std::vector<TImage32*> FThumbBox;
+    // The preset tiles.
+    TThumbGrid& Thumbs() { return *FThumbs; }
 
     // Tests answer the messages and choose the texture file here; unset,
     // the message boxes and the open dialog ask the user.
@@ -130,9 +133,6 @@ private:
     void PlaceMarkers();
     void ShowStopValues();
     void SavePreset();
-    void CreateThumbs();
-    void RefreshThumbs(bool ResetScroll);
-    void DrawThumbs(Integer Index);
     void DrawAngleDial();
     void DrawHatchButton();
     void PreviewColor(TColor Color);
@@ -146,8 +146,8 @@ private:
     TDataTable& FPresets;
     TGradientKinds FKinds;
     TGradientStops FStops;
+    std::unique_ptr<TThumbGrid> FThumbs;
     Integer FThumbIndex = -1, FThumbIndex_B = -1;
-    Integer FThumbColCount = 8;
     TColor FHatchForeColor = 0, FHatchBackColor = 0xFFFFFF;
     Integer FHatchMode = 0;
     bool FPending = false;

@@ -1,7 +1,12 @@
 #include "dialogs/win/DialogFonts.h"
 
+#include <vector>
+
 #include "foundation/Global.h"
 #include "foundation/win/HySysUtils_Win.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/frame/win/SkinForm.h"
@@ -18,7 +23,9 @@ void SetChineseFont(TFont* Font)
 
 bool UseChineseDialogFonts() { return LangColumn == 0 && Win32MajorVersion >= 6; }
 
-void ApplyDialogFonts(TCustomForm* Form, TsfSkinForm* SkinForm, std::initializer_list<TControl*> Controls)
+namespace {
+
+void ApplyFonts(TCustomForm* Form, TsfSkinForm* SkinForm, const std::vector<TControl*>& Controls)
 {
     if (!UseChineseDialogFonts()) return;
     SetChineseFont(Form->Font());
@@ -40,4 +47,31 @@ void ApplyDialogFonts(TCustomForm* Form, TsfSkinForm* SkinForm, std::initializer
             SetChineseFont(L->DefaultFont());
         }
     }
+}
+
+// The buttons, check and radio boxes and labels among Parent's descendants.
+void CollectWrittenControls(TWinControl* Parent, std::vector<TControl*>& List)
+{
+    for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* C = Parent->Controls(i);
+        if (dynamic_cast<TsfSkinButton*>(C) || dynamic_cast<TsfSkinSpeedButton*>(C) ||
+            dynamic_cast<TsfSkinCheckRadioBox*>(C) || dynamic_cast<TLabel*>(C) || dynamic_cast<TsfSkinStdLabel*>(C))
+            List.push_back(C);
+        if (auto* W = dynamic_cast<TWinControl*>(C)) CollectWrittenControls(W, List);
+    }
+}
+
+}  // namespace
+
+void ApplyDialogFonts(TCustomForm* Form, TsfSkinForm* SkinForm, std::initializer_list<TControl*> Controls)
+{
+    ApplyFonts(Form, SkinForm, std::vector<TControl*>(Controls));
+}
+
+void ApplyDialogFonts(TCustomForm* Form, TsfSkinForm* SkinForm)
+{
+    if (!UseChineseDialogFonts()) return;
+    std::vector<TControl*> Controls;
+    CollectWrittenControls(Form, Controls);
+    ApplyFonts(Form, SkinForm, Controls);
 }

@@ -14,3 +14,5 @@ bool UseChineseDialogFonts();
 // Switches Form, its frame's caption and Controls to the Chinese dialog font
 // when it applies; nothing otherwise.
 void ApplyDialogFonts(TCustomForm* Form, TsfSkinForm* SkinForm, std::initializer_list<TControl*> Controls);
+// The same for every button, check or radio box and label on Form.
+void ApplyDialogFonts(TCustomForm* Form, TsfSkinForm* SkinForm);

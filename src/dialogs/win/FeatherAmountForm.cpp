@@ -20,6 +20,15 @@ T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer L, Integer T
     return C;
 }
 
+// A label that keeps its designed size: it stops sizing itself before the
+// skin arrives, whose change would measure the still empty caption.
+TsfSkinStdLabel* FixedLabel(TComponent* Owner)
+{
+    auto* L = new TsfSkinStdLabel(Owner);
+    L->SetAutoSize(false);
+    return L;
+}
+
 }  // namespace
 
 TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData) : TForm(AOwner)
@@ -32,15 +41,13 @@ TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData)
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetSkinData(ASkinData);
 
-    lblFeatherAmount = Placed(new TsfSkinStdLabel(this), this, ASkinData, 16, 22, 90, 18);
-    lblFeatherAmount->SetAutoSize(false);
+    lblFeatherAmount = Placed(FixedLabel(this), this, ASkinData, 16, 22, 90, 18);
     editFeatherAmount = Placed(new TsfSkinSpinEdit(this), this, ASkinData, 110, 18, 80, 22);
     editFeatherAmount->SetValueType(vtInteger);
     editFeatherAmount->SetMinValue(FeatherMin);
     editFeatherAmount->SetMaxValue(FeatherMax);
     editFeatherAmount->SetIncrement(1);
-    lblUnit = Placed(new TsfSkinStdLabel(this), this, ASkinData, 196, 22, 56, 18);
-    lblUnit->SetAutoSize(false);
+    lblUnit = Placed(FixedLabel(this), this, ASkinData, 196, 22, 56, 18);
     btnSave = Placed(new TsfSkinButton(this), this, ASkinData, 84, 60, 80, 25);
     btnSave->SetDefault(true);
     btnCancel = Placed(new TsfSkinButton(this), this, ASkinData, 172, 60, 80, 25);

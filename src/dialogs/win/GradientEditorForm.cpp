@@ -8,6 +8,7 @@
 #include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/ShadowReflectForms.h"
+#include "dialogs/win/ThumbGrid.h"
 #include "foundation/Global.h"
 #include "foundation/Global_Helpers.h"
 #include "foundation/win/Global_Win.h"
@@ -35,7 +36,6 @@ T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
 }
 
 constexpr Integer BarLeft = 16, BarTop = 29, BarWidth = 368, BarHeight = 31;
-constexpr Integer ScrollWidth = 17;
 
 // The caret over a marker: an outlined one for every stop, a filled one for
 // the selected stop.
@@ -63,15 +63,19 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     FStops.ForeColor = Fore;
     FStops.BackColor = Back;
 
+    // The groups take the skin's panel colour; the labels show it through.
+    const TColor GroupColor = Main ? Main->PanelBackColor() : clBtnFace;
     auto Panel = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H) {
         auto* P = Placed(new TsfSkinPanel(this), Parent, X, Y, W, H);
         P->SetSkinData(SkinData);
         P->SetCaption(String());
+        P->SetColor(GroupColor);
         return P;
     };
     auto Label = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
         auto* L = Placed(new TLabel(this), Parent, X, Y, W, 16);
         L->SetAutoSize(false);
+        L->SetTransparent(true);
         L->SetCaption(Caption);
         return L;
     };
@@ -85,14 +89,25 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     // Presets.
     gbPreset = Panel(this, 8, 8, 300, 150);
     Label(gbPreset, 8, 4, 200, GetLangText(1, 361));
-    pnlThumb = Panel(gbPreset, 8, 22, 261 + ScrollWidth + 5, 100);
-    ScrollBar2 = Placed(new TsfSkinScrollBar(this), pnlThumb, pnlThumb->Width() - ScrollWidth, 0, ScrollWidth, 100);
-    ScrollBar2->SetSkinData(SkinData);
-    ScrollBar2->SetKind(sbVertical);
-    ScrollBar2->SetSmallChange(20);
-    ScrollBar2->SetLargeChange(80);
-    ScrollBar2->SetVisible(false);
-    ScrollBar2->OnChange = [this](TObject*) { DrawThumbs(-1); };
+    pnlThumb = Panel(gbPreset, 8, 22, 261 + TThumbGrid::ScrollWidth + 5, 100);
+    FThumbs = std::make_unique<TThumbGrid>(this, SkinData, pnlThumb, 32, 33, 80);
+    ScrollBar2 = FThumbs->ScrollBar();
+    FThumbs->TileCursor = crDefault;
+    FThumbs->Count = [this] { return FTable.ItemCount(); };
+    FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
+        TRow* Row = FTable.GetItem(i);
+        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
+        PaintGradientTile(Picture, GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+                          i == FGradientIndex);
+    };
+    FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
+        ThumbMouseDown(Index, Button == mbRight);
+        if (Button == mbRight) pmThumb->Popup(At.X, At.Y);
+    };
+    FThumbs->OnHint = [this](Integer Index) {
+        const bool Named = Index < FTable.ItemCount() && NameCell() < FTable.GetItem(Index)->ItemCount();
+        return Named ? FTable.GetItem(Index)->GetItem(NameCell())->Text() : String();
+    };
     lblGradientName = Label(gbPreset, 8, 128, 60, GetLangText(1, 364, true));
     editName = Placed(new TsfSkinEdit(this), gbPreset, 70, 125, 140, 22);
     editName->SetSkinData(SkinData);
@@ -153,10 +168,11 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     cbPointColor = Placed(new TsfSkinColorButton(this), gbColorPoint, 70, 26, 60, 24);
     cbPointColor->SetName(u"cbPointColor");
     cbPointColor->SetSkinData(SkinData);
-    rdoForeColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 140, 28, 110, 20);
+    // The two words on a row of their own: their captions need the width.
+    rdoForeColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 70, 86, 150, 20);
     rdoForeColor->SetSkinData(SkinData);
     rdoForeColor->SetCaption(GetLangText(1, 369));
-    rdoBackColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 256, 28, 110, 20);
+    rdoBackColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 228, 86, 150, 20);
     rdoBackColor->SetSkinData(SkinData);
     rdoBackColor->SetCaption(GetLangText(1, 370));
     lblPointOpacity = Label(gbColorPoint, 8, 64, 60, GetLangText(1, 371, true));
@@ -240,10 +256,10 @@ void TfrmGradientEditor::FormShow(TObject*)
 {
     ApplyChineseDialogFont(*this, *sfSkinForm1);
     DrawGradientBar();
-    CreateThumbs();
-    RefreshThumbs(true);
+    FThumbs->CreateTiles();
+    FThumbs->Refresh(true);
     if (ScrollBar2->Visible() && FGradientIndex >= 0)
-        ScrollBar2->SetPosition((FGradientIndex / FThumbColCount) * 32);
+        ScrollBar2->SetPosition((FGradientIndex / FThumbs->Columns()) * 32);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,72 +420,14 @@ void TfrmGradientEditor::SavePreset()
                         NameCell(), editName->Text());
 }
 
-void TfrmGradientEditor::CreateThumbs()
-{
-    while (static_cast<Integer>(FThumbBox.size()) < FTable.ItemCount()) {
-        const Integer Index = static_cast<Integer>(FThumbBox.size());
-        auto* T = new TImage32(this);
-        T->SetBounds(0, 0, 33, 33);
-        T->Bitmap()->SetSize(33, 33);
-        T->SetTag(Index);
-        T->SetShowHint(true);
-        T->SetVisible(false);
-        T->SetParent(pnlThumb);
-        T->OnMouseDown = [this, Index](TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y,
-                                       TCustomLayer*) {
-            ThumbMouseDown(Index, Button == mbRight);
-            if (Button == mbRight) {
-                const TPoint P = FThumbBox[static_cast<size_t>(Index)]->ClientToScreen(TPoint{X, Y});
-                pmThumb->Popup(P.X, P.Y);
-            }
-        };
-        T->OnMouseEnter = [this, T, Index](TObject*) {
-            if (Index < FTable.ItemCount() && NameCell() < FTable.GetItem(Index)->ItemCount())
-                T->SetHint(FTable.GetItem(Index)->GetItem(NameCell())->Text());
-        };
-        FThumbBox.push_back(T);
-    }
-}
-
-void TfrmGradientEditor::DrawThumbs(Integer Index)
-{
-    FThumbColCount = ThumbColumns(pnlThumb->Width(), ScrollWidth);
-    for (Integer i = 0; i < static_cast<Integer>(FThumbBox.size()); ++i) {
-        if (Index >= 0 && i != Index) continue;
-        TImage32* T = FThumbBox[static_cast<size_t>(i)];
-        const bool Shown = i < FTable.ItemCount();
-        T->SetVisible(Shown);
-        if (!Shown) continue;
-        const TPoint P = ThumbPlace(i, FThumbColCount, ScrollBar2->Visible() ? ScrollBar2->Position() : 0);
-        T->SetBounds(P.X, P.Y, 33, 33);
-        TRow* Row = FTable.GetItem(i);
-        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(*T->Bitmap(),
-                          GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
-                          i == FGradientIndex);
-        T->Invalidate();
-    }
-}
-
-void TfrmGradientEditor::RefreshThumbs(bool ResetScroll)
-{
-    const Integer Columns = ThumbColumns(pnlThumb->Width(), ScrollWidth);
-    const Integer Rows = (FTable.ItemCount() + Columns - 1) / Columns;
-    const Integer Range = Rows * 32 + 1 - pnlThumb->Height();
-    ScrollBar2->SetVisible(Range > 0);
-    if (Range > 0) ScrollBar2->SetMax(Range);
-    if (ResetScroll || Range <= 0) ScrollBar2->SetPosition(0);
-    DrawThumbs(-1);
-}
-
 void TfrmGradientEditor::ThumbMouseDown(Integer Index, bool)
 {
     if (Index == FGradientIndex || Index >= FTable.ItemCount()) return;
     SavePreset();
     FGradientIndex_B = FGradientIndex;
     FGradientIndex = Index;
-    DrawThumbs(FGradientIndex_B);
-    DrawThumbs(FGradientIndex);
+    FThumbs->Draw(FGradientIndex_B);
+    FThumbs->Draw(FGradientIndex);
     LoadStops();
     FStops.Select(0);
     ShowStopValues();
@@ -480,11 +438,11 @@ void TfrmGradientEditor::btnCreateNewClick()
 {
     const Integer New = AppendGradientPreset(FTable, FStops.ColorsText(), FStops.OpacitiesText(),
                                              FStops.PositionsText(), NameCell(), editName->Text());
-    CreateThumbs();
+    FThumbs->CreateTiles();
     FGradientIndex = FGradientIndex_B = New;
-    RefreshThumbs(false);
+    FThumbs->Refresh(false);
     if (ScrollBar2->Visible()) ScrollBar2->SetPosition(ScrollBar2->Max());
-    DrawThumbs(-1);
+    FThumbs->Draw(-1);
 }
 
 void TfrmGradientEditor::muDeleteClick()
@@ -492,7 +450,7 @@ void TfrmGradientEditor::muDeleteClick()
     if (FTable.ItemCount() <= 1) return;
     FGradientIndex = DeleteGradientPreset(FTable, FGradientIndex);
     FGradientIndex_B = FGradientIndex;
-    RefreshThumbs(false);
+    FThumbs->Refresh(false);
     LoadStops();
     FStops.Select(0);
     ShowStopValues();

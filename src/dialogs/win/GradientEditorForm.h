@@ -28,6 +28,7 @@ class TsfSkinPanel;
 class TsfSkinPopupMenu;
 class TsfSkinScrollBar;
 class TsfSkinSlider;
+class TThumbGrid;
 
 class TfrmGradientEditor : public TForm {
 public:
@@ -64,7 +65,8 @@ public:
     TsfSkinPopupMenu* pmThumb = nullptr;
     TMenuItem* muNew = nullptr;
     TMenuItem* muDelete = nullptr;
-    std::vector<TImage32*> FThumbBox;
+    // The preset tiles.
+    TThumbGrid& Thumbs() { return *FThumbs; }
 
     TGradientStops& Stops() { return FStops; }
     Integer GradientIndex() const { return FGradientIndex; }
@@ -88,9 +90,6 @@ protected:
 private:
     void FormShow(TObject*);
     void PlaceMarkers();
-    void CreateThumbs();
-    void RefreshThumbs(bool ResetScroll);
-    void DrawThumbs(Integer Index);
     void cbPointColorChangeColor();
     void WordClick(bool Fore);
     void PreviewColor(TColor Color);
@@ -101,8 +100,8 @@ private:
     TMainWindowServices* FMain;
     TDataTable& FTable;
     TGradientStops FStops;
+    std::unique_ptr<TThumbGrid> FThumbs;
     Integer FGradientIndex = 0, FGradientIndex_B = 0;
-    Integer FThumbColCount = 8;
     bool FPending = false;
     bool FMoving = false;
     bool FMovingMarker = false;

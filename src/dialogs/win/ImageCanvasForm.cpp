@@ -9,6 +9,7 @@
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -48,6 +49,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     sfSkinForm1->SetSkinData(SkinData);
 
     gbCanvasColor = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 54);
+    gbCanvasColor->SetSkinDataName(u"groupbox");
     gbCanvasColor->SetCaptionMode(true);
     gbCanvasColor->SetCaption(GetLangText(1, 81));
     cbCanvasColor = Placed(new TsfSkinColorButton(this), gbCanvasColor, 12, 22, 40, 24);
@@ -57,6 +59,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     chkCanvasTransparent->SetCaption(GetLangText(1, 137));
 
     gbCanvasSize = Placed(new TsfSkinPanel(this), this, 8, 68, 331, 108);
+    gbCanvasSize->SetSkinDataName(u"groupbox");
     gbCanvasSize->SetCaptionMode(true);
     gbCanvasSize->SetCaption(GetLangText(1, 82));
     // Both groups in the skin's panel colour, as the main window's panels.
@@ -86,6 +89,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     btnOk->SetCaption(GetLangText(1, 47));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 182, 78, 25);
     btnCancel->SetCaption(GetLangText(1, 48));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     // 2. The document's canvas colour and transparency.

@@ -11,6 +11,7 @@
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -37,6 +38,7 @@ TLabel* NewLabel(TForm* Owner, TWinControl* Parent, Integer X, Integer Y, Intege
 TsfSkinPanel* NewGroup(TForm* Owner, Integer Y, Integer H, const String& Caption)
 {
     auto* G = Placed(new TsfSkinPanel(Owner), Owner, 8, Y, 320, H);
+    G->SetSkinDataName(u"groupbox");
     G->SetCaptionMode(true);
     G->SetCaption(Caption);
     return G;
@@ -126,6 +128,7 @@ TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* Skin
     btnOk->SetCaption(GetLangText(1, 47));
     btnCancel = Placed(new TsfSkinButton(this), this, 256, 550, 72, 25);
     btnCancel->SetCaption(GetLangText(1, 48));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     FPreview = std::make_unique<TEffectPreview>(*this, emColorAdjust);

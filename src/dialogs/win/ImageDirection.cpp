@@ -6,6 +6,7 @@
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTrackBars.h"
@@ -75,6 +76,7 @@ TfrmImageDirection::TfrmImageDirection(TComponent* AOwner, TsfSkinData* SkinData
     btnOk->SetCaption(GetLangText(1, 47));
     btnCancel->SetCaption(GetLangText(1, 48));
     chkPreview->SetCaption(GetLangText(2, 14));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     FPreview = std::make_unique<TEffectPreview>(*this, Document.EffectMode());

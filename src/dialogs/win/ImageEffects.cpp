@@ -10,6 +10,7 @@
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -120,6 +121,7 @@ TfrmImageEffects::TfrmImageEffects(TComponent* AOwner, TsfSkinData* SkinData, TI
     btnCancel->SetCaption(GetLangText(1, 48));
     btnDefault->SetCaption(GetLangText(1, 46));
     chkPreview->SetCaption(GetLangText(2, 14));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     FPreview = std::make_unique<TEffectPreview>(*this, Document.EffectMode());

@@ -7,6 +7,7 @@
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTrackBars.h"
@@ -52,6 +53,7 @@ TfrmImageMosaic::TfrmImageMosaic(TComponent* AOwner, TsfSkinData* SkinData, TIma
     btnOk->SetCaption(GetLangText(1, 47));
     btnCancel->SetCaption(GetLangText(1, 48));
     chkPreview->SetCaption(GetLangText(2, 14));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     FPreview = std::make_unique<TEffectPreview>(*this, Document.EffectMode());
@@ -78,6 +80,8 @@ void TfrmImageMosaic::FormShow(TObject*)
                              : 0;
     sliderSize->SetValue(MosaicInitialValue(FSetup, Kept));
     chkOption1->SetVisible(FSetup.ShowOption);
+    // Noise's option is its monochrome variant; the mosaic's keeps its design caption.
+    chkOption1->SetCaption(FDocument.EffectMode() == emAddNoise ? GetLangText(2, 18) : String(u"羽化"));
     chkOption1->SetChecked(false);
     imgAttemper->SetVisible(FSetup.ShowAttemper);
     ShowCaption();

@@ -16,6 +16,7 @@
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -119,6 +120,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     sfSkinImagesMenu1->SetColumnsCount(3);
     sfSkinImagesMenu1->ShowSelectedItem = false;
     mbPattern->SetSkinImagesMenu(sfSkinImagesMenu1);
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     // 4. The stored choices.

@@ -59,6 +59,7 @@ TPrinterMetrics DeviceMetrics()
 TsfSkinPanel* Group(TForm* Owner, Integer X, Integer Y, Integer W, Integer H)
 {
     auto* G = Placed(new TsfSkinPanel(Owner), Owner, X, Y, W, H);
+    G->SetSkinDataName(u"groupbox");
     G->SetCaptionMode(true);
     return G;
 }

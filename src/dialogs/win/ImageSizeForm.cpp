@@ -8,6 +8,7 @@
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -46,6 +47,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     btnOk->SetCaption(GetLangText(1, 47));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 98, 78, 25);
     btnCancel->SetCaption(GetLangText(1, 48));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     FImageWidth = Width;

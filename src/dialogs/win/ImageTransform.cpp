@@ -33,6 +33,8 @@ TsfSkinPanel* GroupBox(TForm* Owner, TWinControl* Parent, TsfSkinData* SkinData,
                        TColor BackColor, TRect R)
 {
     auto* G = Placed(new TsfSkinPanel(Owner), Parent, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    // A group with a caption: the skin's group box draws it.
+    G->SetSkinDataName(u"groupbox");
     G->SetSkinData(SkinData);
     G->SetCaptionMode(true);
     G->SetCaption(u" " + Caption + u" ");

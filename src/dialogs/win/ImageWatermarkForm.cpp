@@ -11,6 +11,7 @@
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -98,6 +99,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     btnOk->SetCaption(GetLangText(1, 47));
     btnCancel = Placed(new TsfSkinButton(this), this, 274, 316, 78, 25);
     btnCancel->SetCaption(GetLangText(1, 48));
+    SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
     chkEnable->OnClick = [this](TObject* S) { chkEnableClick(S); };

@@ -7,6 +7,7 @@
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -57,6 +58,8 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     OnShow = [this](TObject* S) { FormShow(S); };
+    SetMissingSkinData(this, SkinData);
+    ApplyChineseDialogFont(*this, *sfSkinForm1);
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
     ActiveFormWindow = Handle();
 }

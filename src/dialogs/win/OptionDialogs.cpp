@@ -1,5 +1,7 @@
 #include "dialogs/win/OptionDialogs.h"
 
+#include "dialogs/win/DialogFonts.h"
+
 #include "foundation/Global.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -20,26 +22,22 @@ TOptionDialogParts MakeOptionDialog(TForm& Form, TsfSkinData* SkinData, Integer 
     P.Group = new TsfSkinPanel(&Form);
     P.Group->SetParent(&Form);
     P.Group->SetBounds(8, 8, ClientW - 16, GroupH);
+    // A group with a caption: the skin's group box draws it.
+    P.Group->SetSkinDataName(u"groupbox");
+    P.Group->SetSkinData(SkinData);
     P.Group->SetCaptionMode(true);
 
     const Integer Top = GroupH + 16;
     P.Save = new TsfSkinButton(&Form);
+    P.Save->SetSkinData(SkinData);
     P.Save->SetParent(&Form);
     P.Save->SetBounds(ClientW - 176, Top, 80, 25);
     P.Save->SetDefault(true);
     P.Cancel = new TsfSkinButton(&Form);
+    P.Cancel->SetSkinData(SkinData);
     P.Cancel->SetParent(&Form);
     P.Cancel->SetBounds(ClientW - 88, Top, 80, 25);
-    ApplyChineseDialogFont(Form, *P.SkinForm);
     return P;
 }
 
-void ApplyChineseDialogFont(TForm& Form, TsfSkinForm& SkinForm)
-{
-    if (LangColumn != 0 || Win32MajorVersion < 6) return;
-    Form.Font()->SetName(u"微软雅黑");
-    Form.Font()->SetSize(9);
-    SkinForm.UseSkinFontInCaption = false;
-    SkinForm.DefCaptionFont()->SetName(u"微软雅黑");
-    SkinForm.DefCaptionFont()->SetSize(9);
-}
+void ApplyChineseDialogFont(TForm& Form, TsfSkinForm& SkinForm) { ApplyDialogFonts(&Form, &SkinForm); }

@@ -17,9 +17,11 @@ struct TOptionDialogParts {
     TsfSkinButton* Cancel;
 };
 // Frames Form (client ClientW x ClientH) on SkinData, adds the group box
-// above and the Save (default) and Cancel buttons below it.
+// above and the Save (default) and Cancel buttons below it, all on SkinData.
+// The dialog applies the Chinese fonts once its own controls are made.
 TOptionDialogParts MakeOptionDialog(TForm& Form, TsfSkinData* SkinData, Integer ClientW, Integer ClientH,
                                     Integer GroupH);
 // In a Chinese interface on version 6 systems and later: the form's, the
-// controls' and the caption's font become the system's Chinese UI face.
+// caption's and the fonts of the form's buttons, check and radio boxes and
+// labels become the system's Chinese UI face.
 void ApplyChineseDialogFont(TForm& Form, TsfSkinForm& SkinForm);

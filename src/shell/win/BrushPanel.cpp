@@ -17,16 +17,15 @@
 #include "shell/win/MainLayout.h"
 #include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/ThumbDropDown.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
-#include "skin/controls/win/SkinScrollBar.h"
 
 namespace {
 
-constexpr Integer ListScrollWidth = 17;
 constexpr Integer Pitch = 35, TileSide = 36;
 constexpr Integer BrushFlowCell = 40;
 
@@ -52,6 +51,8 @@ String TipName(Integer Index)
 TBrushPanel::TBrushPanel(TfrmZezavEzazer& AForm) : FForm(AForm) {}
 
 TBrushPanel::~TBrushPanel() = default;
+
+Integer TBrushPanel::BrushIndex() const { return FList->Index(); }
 
 Integer TBrushPanel::TipCount() const { return BrushTable ? BrushTable->ItemCount() : 0; }
 
@@ -112,34 +113,32 @@ void TBrushPanel::CreateControls()
     sbBrushList->SetGroupIndex(23);
     sbBrushList->SetAllowAllUp(true);
     sbBrushList->SetParent(pnlPropBrush);
-    sbBrushList->OnClick = [this](TObject*) { sbBrushListClick(); };
 
-    // The drop-down list of tips: seven columns of 35 pixels.
-    pnlBrushList = new TsfSkinPanel(&FForm);
-    pnlBrushList->SetName(u"pnlBrushList");
-    pnlBrushList->SetSkinData(SkinData);
-    pnlBrushList->SetCaption(String());
-    pnlBrushList->SetBounds(0, 0, 7 * Pitch + ListScrollWidth + 5 + 4, 4 * Pitch + 5);
-    pnlBrushList->SetVisible(false);
-    pnlBrushList->SetParent(&FForm);
-    pnlBrushThumb = new TsfSkinPanel(&FForm);
-    pnlBrushThumb->SetSkinData(SkinData);
-    pnlBrushThumb->SetCaption(String());
-    pnlBrushThumb->SetBounds(2, 2, 7 * Pitch + ListScrollWidth + 5, 4 * Pitch + 1);
-    pnlBrushThumb->SetParent(pnlBrushList);
-    ScrollBarBrush = new TsfSkinScrollBar(&FForm);
-    ScrollBarBrush->SetSkinData(SkinData);
-    ScrollBarBrush->SetKind(sbVertical);
-    ScrollBarBrush->SetBounds(pnlBrushThumb->Width() - ListScrollWidth, 0, ListScrollWidth, pnlBrushThumb->Height());
-    ScrollBarBrush->SetSmallChange(20);
-    ScrollBarBrush->SetLargeChange(70);
-    ScrollBarBrush->SetVisible(false);
-    ScrollBarBrush->SetParent(pnlBrushThumb);
-    ScrollBarBrush->OnChange = [this](TObject*) { DrawBrushList(-1); };
-    TimerBrush = new TTimer(&FForm);
-    TimerBrush->SetEnabled(false);
-    TimerBrush->SetInterval(500);
-    TimerBrush->OnTimer = [this](TObject*) { TimerBrushTimer(); };
+    // The drop-down list of tips: seven columns of 35 pixels, four rows shown.
+    FList = std::make_unique<TThumbDropDown>(FForm, sbBrushList, pnlPropBrush, u"pnlBrushList",
+                                             7 * Pitch + TThumbGrid::ScrollWidth + 5, 4 * Pitch + 1, Pitch, TileSide,
+                                             70);
+    TThumbGrid& Grid = FList->Grid();
+    Grid.Count = [this] { return TipCount(); };
+    Grid.OnHint = [](Integer Index) { return TipName(Index); };
+    Grid.OnPaint = [this](Integer i, TBitmap32& B) {
+        B.SetSize(TileSide, TileSide);
+        B.Clear(0xFFFFFFFF);
+        B.FrameRectS(0, 0, TileSide, TileSide, 0xFF000000);
+        B.FrameRectS(1, 1, TileSide - 1, TileSide - 1, i == FList->Index() ? 0xFF000000 : 0xFFFFFFFF);
+        if (TCustomBitmap32* Tip = TipPicture(i)) {
+            // A copy blends: the pack's picture keeps its own draw mode.
+            TBitmap32 Copy;
+            Copy.Assign(Tip);
+            Copy.SetDrawMode(dmBlend);
+            Copy.DrawTo(&B, 2, 2);
+        }
+    };
+    FList->OnChoose = [this](Integer Index) {
+        BrushCell()->SetValue(Index);
+        FForm.CanvasInput().Tool().BrushIndex = Index;
+        DrawBrushPreview();
+    };
 
     TToolPanels& Tools = FForm.ToolPanels();
     auto Before = Tools.OnFillPanels;
@@ -149,22 +148,27 @@ void TBrushPanel::CreateControls()
     };
 }
 
+void TBrushPanel::ArrangeBar()
+{
+    if (!pnlPropBrush->Visible()) return;
+    auto* Shape = FForm.Layout().Part(u"pnlShape");
+    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(),
+                                      FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
+                                      FForm.pnlProp->ClientWidth());
+    pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
+    FForm.pnlStyles->SetLeft(B.StylesLeft);
+    FForm.pnlStyles->SetWidth(B.StylesWidth);
+    FForm.Layout().PlaceSwitch(B.SwitchLeft);
+}
+
 void TBrushPanel::Fill(const TPropertyVisibility& V)
 {
     pnlPropBrush->SetVisible(V.Brush);
     if (!V.Brush) {
-        pnlBrushList->SetVisible(false);
-        TimerBrush->SetEnabled(false);
-        sbBrushList->SetDown(false);
+        FList->Close();
         return;
     }
-    auto* Shape = FForm.Layout().Part(u"pnlShape");
-    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(), FForm.pnlStyles->Width(),
-                                      FForm.pnlShowRight->Width(), FForm.pnlProp->ClientWidth());
-    pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
-    FForm.pnlStyles->SetLeft(B.StylesLeft);
-    FForm.pnlStyles->SetWidth(B.StylesWidth);
-    FForm.pnlShowRight->SetLeft(B.SwitchLeft);
+    ArrangeBar();
 
     TToolPanels& Tools = FForm.ToolPanels();
     FPending = true;
@@ -175,8 +179,8 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
         if (BrushFlowCell < Row->ItemCount()) editBrushFlow->SetValue(std::clamp(Row->GetItem(BrushFlowCell)->Value(), 1, 100));
     FPending = false;
     // A stored tip past the end (a smaller pack) is the last one.
-    FBrushIndex = FBrushIndex_B = ClampBrushIndex(BrushCell()->Value(), TipCount());
-    FForm.CanvasInput().Tool().BrushIndex = FBrushIndex;
+    FList->SetIndex(ClampBrushIndex(BrushCell()->Value(), TipCount()));
+    FForm.CanvasInput().Tool().BrushIndex = FList->Index();
     DrawBrushPreview();
 }
 
@@ -213,7 +217,7 @@ void TBrushPanel::DrawBrushPreview()
 {
     TBitmap32* B = imgBrush->Bitmap();
     B->Clear(ColorToColor32(FForm.Locale().BackColor()));
-    if (TCustomBitmap32* Tip = TipPicture(FBrushIndex); Tip && Tip->Width() > 0 && Tip->Height() > 0) {
+    if (TCustomBitmap32* Tip = TipPicture(FList->Index()); Tip && Tip->Width() > 0 && Tip->Height() > 0) {
         // The tip at the image's height, its shape kept, centred at the top.
         const Integer H = B->Height();
         const Integer W = static_cast<Integer>(std::lround(double(Tip->Width()) / Tip->Height() * H));
@@ -224,112 +228,6 @@ void TBrushPanel::DrawBrushPreview()
         Copy.SetDrawMode(dmBlend);
         Copy.DrawTo(B, (B->Width() - Copy.Width()) / 2, 0);
     }
-    imgBrush->SetHint(TipName(FBrushIndex));
+    imgBrush->SetHint(TipName(FList->Index()));
     imgBrush->Invalidate();
-}
-
-void TBrushPanel::CreateBrushListImages()
-{
-    while (static_cast<Integer>(FBrushThumbBox.size()) < TipCount()) {
-        const Integer Index = static_cast<Integer>(FBrushThumbBox.size());
-        auto* T = new TImage32(&FForm);
-        T->SetBounds(0, 0, TileSide, TileSide);
-        T->Bitmap()->SetSize(TileSide, TileSide);
-        T->SetTag(Index);
-        T->SetShowHint(true);
-        T->SetCursor(crHandPoint);
-        T->SetVisible(false);
-        T->SetParent(pnlBrushThumb);
-        T->OnMouseDown = [this, Index](TObject*, TMouseButton, TShiftState, Integer, Integer, TCustomLayer*) {
-            BrushListClick(Index);
-        };
-        T->OnMouseEnter = [T, Index](TObject*) { T->SetHint(TipName(Index)); };
-        FBrushThumbBox.push_back(T);
-    }
-}
-
-void TBrushPanel::sbBrushListClick()
-{
-    if (!sbBrushList->Down()) {
-        pnlBrushList->SetVisible(false);
-        TimerBrush->SetEnabled(false);
-        return;
-    }
-    CreateBrushListImages();
-    ScrollBrushList(true);
-    if (ScrollBarBrush->Visible())
-        ScrollBarBrush->SetPosition(ListScrollFor(FBrushIndex, FBrushThumbColCount, Pitch, ScrollBarBrush->Max()));
-    const TPoint Origin = FForm.ScreenToClient(sbBrushList->ClientToScreen(TPoint{0, 0}));
-    pnlBrushList->SetLeft(std::max(Origin.X - 80, 0));
-    pnlBrushList->SetTop(FForm.pnlProp->Top() + FForm.pnlProp->Height());
-    pnlBrushList->SetVisible(true);
-    pnlBrushList->BringToFront();
-    TimerBrush->SetEnabled(true);
-}
-
-void TBrushPanel::TimerBrushTimer()
-{
-    POINT P;
-    GetCursorPos(&P);
-    auto Inside = [&](TWinControl* C) {
-        RECT R;
-        ::GetClientRect(C->Handle(), &R);
-        ::MapWindowPoints(C->Handle(), nullptr, reinterpret_cast<POINT*>(&R), 2);
-        return ::PtInRect(&R, P) != 0;
-    };
-    if (Inside(pnlPropBrush) || (pnlBrushList->Visible() && Inside(pnlBrushList))) return;
-    TimerBrush->SetEnabled(false);
-    pnlBrushList->SetVisible(false);
-    sbBrushList->SetDown(false);
-}
-
-void TBrushPanel::BrushListClick(Integer Index)
-{
-    if (Index == FBrushIndex || Index < 0 || Index >= TipCount()) return;
-    FBrushIndex = Index;
-    DrawBrushList(FBrushIndex_B);
-    DrawBrushList(FBrushIndex);
-    FBrushIndex_B = FBrushIndex;
-    BrushCell()->SetValue(Index);
-    FForm.CanvasInput().Tool().BrushIndex = Index;
-    DrawBrushPreview();
-}
-
-void TBrushPanel::ScrollBrushList(bool Reset)
-{
-    const Integer Columns = ThumbColumns(pnlBrushThumb->Width(), ListScrollWidth, Pitch);
-    const Integer Rows = (TipCount() + Columns - 1) / Columns;
-    const Integer Range = Rows * Pitch + 1 - pnlBrushThumb->Height();
-    ScrollBarBrush->SetVisible(Range > 0);
-    if (Range > 0) ScrollBarBrush->SetMax(Range);
-    if (Reset || Range <= 0) ScrollBarBrush->SetPosition(0);
-    DrawBrushList(-1);
-}
-
-void TBrushPanel::DrawBrushList(Integer Index)
-{
-    FBrushThumbColCount = ThumbColumns(pnlBrushThumb->Width(), ListScrollWidth, Pitch);
-    for (Integer i = 0; i < static_cast<Integer>(FBrushThumbBox.size()); ++i) {
-        if (Index >= 0 && i != Index) continue;
-        TImage32* T = FBrushThumbBox[static_cast<size_t>(i)];
-        const bool Shown = i < TipCount();
-        T->SetVisible(Shown);
-        if (!Shown) continue;
-        const TPoint P = ThumbPlace(i, FBrushThumbColCount,
-                                    ScrollBarBrush->Visible() ? ScrollBarBrush->Position() : 0, Pitch);
-        T->SetBounds(P.X, P.Y, TileSide, TileSide);
-        TBitmap32* B = T->Bitmap();
-        B->SetSize(TileSide, TileSide);
-        B->Clear(0xFFFFFFFF);
-        B->FrameRectS(0, 0, TileSide, TileSide, 0xFF000000);
-        B->FrameRectS(1, 1, TileSide - 1, TileSide - 1, i == FBrushIndex ? 0xFF000000 : 0xFFFFFFFF);
-        if (TCustomBitmap32* Tip = TipPicture(i)) {
-            // A copy blends: the pack's picture keeps its own draw mode.
-            TBitmap32 Copy;
-            Copy.Assign(Tip);
-            Copy.SetDrawMode(dmBlend);
-            Copy.DrawTo(B, 2, 2);
-        }
-        T->Invalidate();
-    }
 }

@@ -5,16 +5,15 @@
 // A group of the main window, owned by TfrmZezavEzazer.
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "shell/ToolPanelsCore.h"
 
 class TfrmZezavEzazer;
 class TImage32;
 class TLabel;
-class TTimer;
+class TThumbDropDown;
 class TsfSkinPanel;
-class TsfSkinScrollBar;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
 
@@ -33,30 +32,23 @@ public:
     TsfSkinSpinEdit* editBrushFlow = nullptr;
     TImage32* imgBrush = nullptr;
     TsfSkinSpeedButton* sbBrushList = nullptr;
-    TsfSkinPanel* pnlBrushList = nullptr;
-    TsfSkinPanel* pnlBrushThumb = nullptr;
-    TsfSkinScrollBar* ScrollBarBrush = nullptr;
-    TTimer* TimerBrush = nullptr;
-    std::vector<TImage32*> FBrushThumbBox;
+    // The drop-down list of tips (sbBrushList opens it); its chosen tile is the current tip.
+    TThumbDropDown& BrushList() { return *FList; }
 
-    Integer BrushIndex() const { return FBrushIndex; }
+    Integer BrushIndex() const;
 
     void DrawBrushPreview();
-    void sbBrushListClick();
-    void BrushListClick(Integer Index);
-    void ScrollBrushList(bool Reset);
-    void DrawBrushList(Integer Index);
-    void TimerBrushTimer();
+
+    // The panel between the tool's panel and the styles, the switch after them (when it shows).
+    void ArrangeBar();
 
 private:
     void Fill(const TPropertyVisibility& V);
-    void CreateBrushListImages();
     void editBrushDiameterChange();
     void editBrushFlowChange();
     Integer TipCount() const;
 
     TfrmZezavEzazer& FForm;
-    Integer FBrushIndex = 0, FBrushIndex_B = 0;
-    Integer FBrushThumbColCount = 7;
+    std::unique_ptr<TThumbDropDown> FList;
     bool FPending = false;
 };

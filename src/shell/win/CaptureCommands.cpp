@@ -370,9 +370,17 @@ bool TCaptureCommands::GrabActiveWindow(bool IncludeCursor)
     return true;
 }
 
-void TCaptureCommands::DeliverCapture(TBitmap* Bitmap)
+void TCaptureCommands::DeliverCapture(TBitmap* Given)
 {
-    if (!Bitmap || Bitmap->Empty()) return;
+    if (!Given || Given->Empty()) return;
+    // A copy of the screen is opaque, but a 32-bit grab carries an alpha of
+    // 0 that every reader of 32-bit pictures takes as clear: a new document
+    // or a picture pasted from the clipboard would be blank. Without the
+    // alpha byte every pixel reads as opaque.
+    TBitmap Opaque;
+    Opaque.Assign(Given);
+    Opaque.SetPixelFormat(pf24bit);
+    TBitmap* Bitmap = &Opaque;
     TRow& S = CaptureSettings();
     switch (CaptureOutputOf(S.GetItem(4)->Value())) {
     case coEditor: {

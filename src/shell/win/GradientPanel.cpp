@@ -19,16 +19,14 @@
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PropertyPanels.h"
+#include "shell/win/ThumbDropDown.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
-#include "skin/controls/win/SkinScrollBar.h"
 #include "skin/controls/win/sfColorCtrls.h"
 
 namespace {
-
-constexpr Integer ListScrollWidth = 17;
 
 TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(1)->GetItem(Cell); }
 
@@ -50,6 +48,8 @@ TGradientPanel::~TGradientPanel()
 {
     FForm.CanvasInput().OnGradientDo = nullptr;
 }
+
+Integer TGradientPanel::GradientIndex() const { return FList->Index(); }
 
 void TGradientPanel::CreateControls()
 {
@@ -106,7 +106,6 @@ void TGradientPanel::CreateControls()
     sbGradientList = Speed(u"sbGradientList", 100, 4, 20, u"\u25BE");
     sbGradientList->SetGroupIndex(21);
     sbGradientList->SetAllowAllUp(true);
-    sbGradientList->OnClick = [this](TObject*) { sbGradientListClick(); };
     sbGradientEdit = Speed(u"sbGradientEdit", 124, 4, 40, u"\u2026");
     sbGradientEdit->OnClick = [this](TObject*) { imgGradientClick(); };
     const char16_t* Shapes[5] = {u"\u25AD", u"\u25CE", u"", u"\u25EB", u"\u25C7"};
@@ -120,34 +119,24 @@ void TGradientPanel::CreateControls()
     sbGradientMode[2]->SetVisible(false);
 
     // The drop-down list of presets.
-    pnlGradientList = new TsfSkinPanel(&FForm);
-    pnlGradientList->SetName(u"pnlGradientList");
-    pnlGradientList->SetSkinData(SkinData);
-    pnlGradientList->SetCaption(String());
-    pnlGradientList->SetBounds(0, 0, 261 + ListScrollWidth + 5 + 4, 136);
-    pnlGradientList->SetVisible(false);
-    pnlGradientList->SetParent(&FForm);
-    pnlGradientThumb = new TsfSkinPanel(&FForm);
-    pnlGradientThumb->SetSkinData(SkinData);
-    pnlGradientThumb->SetCaption(String());
-    pnlGradientThumb->SetBounds(2, 2, 261 + ListScrollWidth + 5, 132);
-    pnlGradientThumb->SetParent(pnlGradientList);
-    ScrollBarGra = new TsfSkinScrollBar(&FForm);
-    ScrollBarGra->SetSkinData(SkinData);
-    ScrollBarGra->SetKind(sbVertical);
-    ScrollBarGra->SetBounds(pnlGradientThumb->Width() - ListScrollWidth, 0, ListScrollWidth, 132);
-    ScrollBarGra->SetSmallChange(20);
-    ScrollBarGra->SetLargeChange(80);
-    ScrollBarGra->SetVisible(false);
-    ScrollBarGra->SetParent(pnlGradientThumb);
-    ScrollBarGra->OnChange = [this](TObject*) { DrawGradientList(-1); };
-    TimerGradient = new TTimer(&FForm);
-    TimerGradient->SetEnabled(false);
-    TimerGradient->SetInterval(500);
-    TimerGradient->OnTimer = [this](TObject*) { TimerGradientTimer(); };
+    FList = std::make_unique<TThumbDropDown>(FForm, sbGradientList, pnlPropGradient, u"pnlGradientList",
+                                             261 + TThumbGrid::ScrollWidth + 5, 132, 32, 33, 80);
+    TThumbGrid& Grid = FList->Grid();
+    Grid.Count = [] { return GradientTable ? GradientTable->ItemCount() : 0; };
+    Grid.OnHint = [](Integer Index) { return CellText(PresetRow(Index), 10 + LangColumn); };
+    Grid.OnPaint = [this](Integer i, TBitmap32& B) {
+        TRow* Row = PresetRow(i);
+        PaintGradientTile(B, GradientBlendOf(CellText(Row, 1), CellText(Row, 2), CellText(Row, 3), 255,
+                                             GradientForeColor(), GradientBackColor()),
+                          i == FList->Index());
+    };
+    FList->OnChoose = [this](Integer Index) {
+        GradientTable->GetProp(1)->SetValue(Index);
+        DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+    };
 
-    FGradientIndex = FGradientIndex_B =
-        ClampPresetIndex(GradientTable ? GradientTable->GetProp(1)->Value() : 0, GradientTable ? GradientTable->ItemCount() : 0);
+    FList->SetIndex(ClampPresetIndex(GradientTable ? GradientTable->GetProp(1)->Value() : 0,
+                                     GradientTable ? GradientTable->ItemCount() : 0));
     const Integer Kind = GradientTable ? GradientTable->GetProp(2)->Value() : 0;
     if (Kind >= 0 && Kind < 5) sbGradientMode[Kind]->SetDown(true);
 
@@ -164,25 +153,31 @@ void TGradientPanel::Fill(const TPropertyVisibility& V)
 {
     pnlPropGradient->SetVisible(V.GradientPanel);
     if (!V.GradientPanel) {
-        pnlGradientList->SetVisible(false);
+        FList->Close();
         return;
     }
+    ArrangeBar();
+    if (GradientTable) FList->SetIndex(ClampPresetIndex(FList->Index(), GradientTable->ItemCount()));
+    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+}
+
+void TGradientPanel::ArrangeBar()
+{
+    if (!pnlPropGradient->Visible()) return;
     // The panel takes the option panels' place between the tool's panel and the styles.
     auto* Shape = FForm.Layout().Part(u"pnlShape");
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropGradient->Width(),
-                                      FForm.pnlStyles->Width(), FForm.pnlShowRight->Width(),
+                                      FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
                                       FForm.pnlProp->ClientWidth());
     pnlPropGradient->SetLeft(Shape->Left() + Shape->Width() + 3);
     FForm.pnlStyles->SetLeft(B.StylesLeft);
     FForm.pnlStyles->SetWidth(B.StylesWidth);
-    FForm.pnlShowRight->SetLeft(B.SwitchLeft);
-    if (GradientTable) FGradientIndex = ClampPresetIndex(FGradientIndex, GradientTable->ItemCount());
-    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+    FForm.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
 void TGradientPanel::DrawGradientPreview(Integer Opacity)
 {
-    TRow* Row = PresetRow(FGradientIndex);
+    TRow* Row = PresetRow(FList->Index());
     TRow C, O, P;
     SplitGradientList(CellText(Row, 1), C);
     SplitGradientList(CellText(Row, 2), O);
@@ -208,9 +203,7 @@ void TGradientPanel::sbGradientModeClick(Integer Tag)
 
 void TGradientPanel::imgGradientClick()
 {
-    TimerGradient->SetEnabled(false);
-    pnlGradientList->SetVisible(false);
-    sbGradientList->SetDown(false);
+    FList->Close();
     if (!GradientTable) return;
     Integer Result;
     {
@@ -221,112 +214,10 @@ void TGradientPanel::imgGradientClick()
     }
     // After a Cancel that followed deletions the kept index may be past the end.
     const Integer Rows = GradientTable->ItemCount();
-    if (Result == mrOk) FGradientIndex = FGradientIndex_B = ClampPresetIndex(GradientTable->GetProp(1)->Value(), Rows);
-    FGradientIndex = ClampPresetIndex(FGradientIndex, Rows);
-    FGradientIndex_B = ClampPresetIndex(FGradientIndex_B, Rows);
+    if (Result == mrOk) FList->SetIndex(GradientTable->GetProp(1)->Value());
+    FList->SetIndex(ClampPresetIndex(FList->Index(), Rows));
     DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
     FForm.AfterModalDialog();
-}
-
-void TGradientPanel::CreateGradientListImages()
-{
-    if (!GradientTable) return;
-    while (static_cast<Integer>(FGradientThumbBox.size()) < GradientTable->ItemCount()) {
-        const Integer Index = static_cast<Integer>(FGradientThumbBox.size());
-        auto* T = new TImage32(&FForm);
-        T->SetBounds(0, 0, 33, 33);
-        T->Bitmap()->SetSize(33, 33);
-        T->SetTag(Index);
-        T->SetShowHint(true);
-        T->SetCursor(crHandPoint);
-        T->SetVisible(false);
-        T->SetParent(pnlGradientThumb);
-        T->OnMouseDown = [this, Index](TObject*, TMouseButton, TShiftState, Integer, Integer, TCustomLayer*) {
-            GradientListClick(Index);
-        };
-        T->OnMouseEnter = [T, Index](TObject*) { T->SetHint(CellText(PresetRow(Index), 10 + LangColumn)); };
-        FGradientThumbBox.push_back(T);
-    }
-}
-
-void TGradientPanel::sbGradientListClick()
-{
-    if (!sbGradientList->Down()) {
-        pnlGradientList->SetVisible(false);
-        TimerGradient->SetEnabled(false);
-        return;
-    }
-    CreateGradientListImages();
-    ScrollGradientList(true);
-    if (ScrollBarGra->Visible())
-        ScrollBarGra->SetPosition(ListScrollFor(FGradientIndex, FGradientThumbColCount, 32, ScrollBarGra->Max()));
-    const TPoint Origin = FForm.ScreenToClient(sbGradientList->ClientToScreen(TPoint{0, 0}));
-    pnlGradientList->SetLeft(std::max(Origin.X - 80, 0));
-    pnlGradientList->SetTop(FForm.pnlProp->Top() + FForm.pnlProp->Height());
-    pnlGradientList->SetVisible(true);
-    pnlGradientList->BringToFront();
-    TimerGradient->SetEnabled(true);
-}
-
-void TGradientPanel::TimerGradientTimer()
-{
-    POINT P;
-    GetCursorPos(&P);
-    auto Inside = [&](TWinControl* C) {
-        RECT R;
-        ::GetClientRect(C->Handle(), &R);
-        ::MapWindowPoints(C->Handle(), nullptr, reinterpret_cast<POINT*>(&R), 2);
-        return ::PtInRect(&R, P) != 0;
-    };
-    if (Inside(pnlPropGradient) || (pnlGradientList->Visible() && Inside(pnlGradientList))) return;
-    TimerGradient->SetEnabled(false);
-    pnlGradientList->SetVisible(false);
-    sbGradientList->SetDown(false);
-}
-
-void TGradientPanel::GradientListClick(Integer Index)
-{
-    if (Index == FGradientIndex || !GradientTable || Index >= GradientTable->ItemCount()) return;
-    FGradientIndex = Index;
-    DrawGradientList(FGradientIndex_B);
-    DrawGradientList(FGradientIndex);
-    FGradientIndex_B = FGradientIndex;
-    GradientTable->GetProp(1)->SetValue(Index);
-    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
-}
-
-void TGradientPanel::ScrollGradientList(bool Reset)
-{
-    if (!GradientTable) return;
-    const Integer Columns = ThumbColumns(pnlGradientThumb->Width(), ListScrollWidth);
-    const Integer Rows = (GradientTable->ItemCount() + Columns - 1) / Columns;
-    const Integer Range = Rows * 32 + 1 - pnlGradientThumb->Height();
-    ScrollBarGra->SetVisible(Range > 0);
-    if (Range > 0) ScrollBarGra->SetMax(Range);
-    if (Reset || Range <= 0) ScrollBarGra->SetPosition(0);
-    DrawGradientList(-1);
-}
-
-void TGradientPanel::DrawGradientList(Integer Index)
-{
-    if (!GradientTable) return;
-    FGradientThumbColCount = ThumbColumns(pnlGradientThumb->Width(), ListScrollWidth);
-    for (Integer i = 0; i < static_cast<Integer>(FGradientThumbBox.size()); ++i) {
-        if (Index >= 0 && i != Index) continue;
-        TImage32* T = FGradientThumbBox[static_cast<size_t>(i)];
-        const bool Shown = i < GradientTable->ItemCount();
-        T->SetVisible(Shown);
-        if (!Shown) continue;
-        const TPoint P =
-            ThumbPlace(i, FGradientThumbColCount, ScrollBarGra->Visible() ? ScrollBarGra->Position() : 0);
-        T->SetBounds(P.X, P.Y, 33, 33);
-        TRow* Row = PresetRow(i);
-        PaintGradientTile(*T->Bitmap(),
-                          GradientBlendOf(CellText(Row, 1), CellText(Row, 2), CellText(Row, 3), 255,
-                                          GradientForeColor(), GradientBackColor()),
-                          i == FGradientIndex);
-        T->Invalidate();
-    }
 }
 
 void TGradientPanel::GradientDo()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "shell/ToolPanelsCore.h"
@@ -15,10 +16,9 @@ class TForm;
 class TfrmZezavEzazer;
 class TImage32;
 class TObject;
-class TTimer;
+class TThumbDropDown;
 class TsfSkinColorButton;
 class TsfSkinPanel;
-class TsfSkinScrollBar;
 class TsfSkinSpeedButton;
 
 // The colours the words "ForeColor" and "BackColor" stand for (settings row
@@ -42,38 +42,32 @@ public:
     TsfSkinSpeedButton* sbGradientMode[5] = {};
     TsfSkinSpeedButton* sbGradientEdit = nullptr;
     TsfSkinSpeedButton* sbGradientList = nullptr;
-    TsfSkinPanel* pnlGradientList = nullptr;
-    TsfSkinPanel* pnlGradientThumb = nullptr;
-    TsfSkinScrollBar* ScrollBarGra = nullptr;
-    TTimer* TimerGradient = nullptr;
-    std::vector<TImage32*> FGradientThumbBox;
+    // The drop-down list of presets (sbGradientList opens it); its chosen
+    // tile is the tool's preset.
+    TThumbDropDown& GradientList() { return *FList; }
 
-    Integer GradientIndex() const { return FGradientIndex; }
+    Integer GradientIndex() const;
     // The blend the fill paints with (the current preset at the bar's opacity).
     const std::vector<TColor32>& GradientColors() const { return FGradientColors; }
     const std::vector<Single>& GradientPositions() const { return FGradientPositions; }
 
     void DrawGradientPreview(Integer Opacity);
     void imgGradientClick();
-    void sbGradientListClick();
-    void GradientListClick(Integer Index);
-    void ScrollGradientList(bool Reset);
-    void DrawGradientList(Integer Index);
-    void TimerGradientTimer();
     // The fill of the drag that just ended.
     void GradientDo();
 
     // Called with the preset editor just before it shows (tests drive it from here).
     std::function<void(TForm&)> OnDialogShown;
 
+    // The panel between the tool's panel and the styles, the switch after them (when it shows).
+    void ArrangeBar();
+
 private:
     void Fill(const TPropertyVisibility& V);
-    void CreateGradientListImages();
     void sbGradientModeClick(Integer Tag);
 
     TfrmZezavEzazer& FForm;
-    Integer FGradientIndex = 0, FGradientIndex_B = 0;
-    Integer FGradientThumbColCount = 8;
+    std::unique_ptr<TThumbDropDown> FList;
     std::vector<TColor32> FGradientColors;
     std::vector<Single> FGradientPositions;
 };

@@ -159,6 +159,7 @@ TEST_F(ImageMosaic, RotationShowsDegreesAndNoiseItsOption)
     Doc->EffectBegin();
     F = Open();
     EXPECT_TRUE(F->chkOption1->Visible());
+    EXPECT_EQ(F->chkOption1->Caption(), GetLangText(2, 18));
     EXPECT_EQ(F->sliderSize->Value(), 100);
     Click(F->btnOk);
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrOk; }));

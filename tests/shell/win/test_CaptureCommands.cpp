@@ -238,6 +238,33 @@ TEST_F(CaptureCommands, EditorOutputOpensTheCaptureAsANewDocument)
     EXPECT_EQ(Doc()->Height(), GetSystemMetrics(SM_CYSCREEN));
 }
 
+// The screen has no alpha: the new document and a picture taken back from the
+// clipboard show the screen's colours, not a blank of clear pixels.
+TEST_F(CaptureCommands, CapturedPicturesAreTheScreensOpaqueColours)
+{
+    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const Integer Output : {coEditor, coClipboard}) {
+        SCOPED_TRACE(Output);
+        Settings().GetItem(4)->SetValue(Output);
+        Form->Hide();
+        ASSERT_TRUE(guitest::WaitForScreen(Whole));
+        const auto Shot = guitest::ReadScreen(Whole);
+        Capture().muTrayCaptureFullScreen->Click();
+        TBitmap32 Pasted;
+        TCustomBitmap32* Got = Doc()->SrcBmp();
+        if (Output == coClipboard) {
+            Pasted.Assign(Clipboard());
+            Got = &Pasted;
+        }
+        ASSERT_EQ(Got->Width(), Whole.Width());
+        ASSERT_EQ(Got->Height(), Whole.Height());
+        int Differ = 0;
+        for (int y = 0; y < Whole.Height(); ++y)
+            for (int x = 0; x < Whole.Width(); ++x) Differ += Got->Pixel(x, y) != (0xFF000000u | Shot->Pixel(x, y));
+        EXPECT_EQ(Differ, 0);
+    }
+}
+
 // A gallery folder with its default catalogue, as the set-up dialog leaves it.
 class CaptureToGallery : public CaptureCommands {
 protected:

@@ -11,11 +11,13 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/CustomGradientForm.h"
 #include "dialogs/win/GradientEditorForm.h"
+#include "dialogs/win/ThumbGrid.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "foundation/Global.h"
 #include "shell/win/BrushPanel.h"
 #include "shell/win/GradientPanel.h"
+#include "shell/win/ThumbDropDown.h"
 #include "shell/win/CanvasInput.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
@@ -484,15 +486,16 @@ TEST_F(GradientMenus, TransparentStripesPaintHardBands)
     TGradientPanel& G = Form->GradientPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
     Click(ScreenCentre(G.sbGradientList));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlGradientList->Visible(); }, 2000));
-    TImage32* Tile = G.FGradientThumbBox[static_cast<size_t>(Stripes)];
-    if (G.ScrollBarGra->Visible()) G.ScrollBarGra->SetPosition(G.ScrollBarGra->Max());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.GradientList().List->Visible(); }, 2000));
+    TImage32* Tile = G.GradientList().Grid().Tiles()[static_cast<size_t>(Stripes)];
+    TsfSkinScrollBar* Bar = G.GradientList().Grid().ScrollBar();
+    if (Bar->Visible()) Bar->SetPosition(Bar->Max());
     ASSERT_TRUE(guitest::PumpUntil([&] { return Tile->Visible() && Tile->Top() >= 0; }, 2000));
     Click(ScreenCentre(Tile));
     EXPECT_EQ(GradientTable->GetProp(1)->Value(), Stripes);
     EXPECT_EQ(G.GradientIndex(), Stripes);
     Click(ScreenCentre(G.sbGradientList));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !G.pnlGradientList->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !G.GradientList().List->Visible(); }, 2000));
 
     Drag({20, 150}, {280, 150});
     const TPoint A = Screen({20, 150}), B = Screen({280, 151});
@@ -577,26 +580,27 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
 
     // The list: three tiles, the current one framed; a click on the first.
     Click(ScreenCentre(B.sbBrushList));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlBrushList->Visible(); }, 2000));
-    ASSERT_EQ(B.FBrushThumbBox.size(), 3u);
-    EXPECT_EQ(B.FBrushThumbBox[2]->Bitmap()->Pixel(1, 1), 0xFF000000u);
-    EXPECT_EQ(B.FBrushThumbBox[0]->Bitmap()->Pixel(1, 1), 0xFFFFFFFFu);
-    EXPECT_EQ(B.FBrushThumbBox[1]->Left(), 35);
-    Click(ScreenCentre(B.FBrushThumbBox[0]));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.BrushList().List->Visible(); }, 2000));
+    const std::vector<TImage32*>& Tiles = B.BrushList().Grid().Tiles();
+    ASSERT_EQ(Tiles.size(), 3u);
+    EXPECT_EQ(Tiles[2]->Bitmap()->Pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(Tiles[0]->Bitmap()->Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(Tiles[1]->Left(), 35);
+    Click(ScreenCentre(Tiles[0]));
     EXPECT_EQ(B.BrushIndex(), 0);
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(22)->Value(), 0);
     EXPECT_EQ(Form->CanvasInput().Tool().BrushIndex, 0);
     EXPECT_EQ(B.imgBrush->Hint(), u"Tip 0");
-    EXPECT_EQ(B.FBrushThumbBox[0]->Bitmap()->Pixel(1, 1), 0xFF000000u);
-    EXPECT_EQ(B.FBrushThumbBox[2]->Bitmap()->Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(Tiles[0]->Bitmap()->Pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(Tiles[2]->Bitmap()->Pixel(1, 1), 0xFFFFFFFFu);
     // Clicking the current tile changes nothing.
     ConfigTable->GetItem(1)->GetItem(22)->SetValue(7);
-    Click(ScreenCentre(B.FBrushThumbBox[0]));
+    Click(ScreenCentre(Tiles[0]));
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(22)->Value(), 7);
     ConfigTable->GetItem(1)->GetItem(22)->SetValue(0);
     // The pointer away from the list and the panel closes it.
     guitest::MovePointer(Screen({150, 190}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlBrushList->Visible(); }, 3000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.BrushList().List->Visible(); }, 3000));
     EXPECT_FALSE(B.sbBrushList->Down());
 }
 
@@ -640,7 +644,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
     };
     Integer Before = 0, After = 0, Chosen = -1;
     WithEditor([&](TfrmGradientEditor& E) {
-        Click(ScreenCentre(E.FThumbBox[3]));
+        Click(ScreenCentre(E.Thumbs().Tiles()[3]));
         Chosen = E.GradientIndex();
         Before = E.Stops().Count();
         const TRect Strip = E.Stops().Strip();
@@ -656,7 +660,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
     EXPECT_EQ(GradientTable->GetItem(3)->GetItem(1)->Text(), Row3);
 
     WithEditor([&](TfrmGradientEditor& E) {
-        Click(ScreenCentre(E.FThumbBox[3]));
+        Click(ScreenCentre(E.Thumbs().Tiles()[3]));
         Click(ScreenCentre(E.btnOk));
     });
     EXPECT_EQ(GradientTable->GetProp(1)->Value(), 3);

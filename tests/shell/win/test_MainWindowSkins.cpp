@@ -21,6 +21,8 @@
 #include "shell/win/MainTray.h"
 #include "shell/win/EditorCommands.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/controls/win/StdCtrls.h"
+#include "framework/graphics/win/Graphics.h"
 #include <functional>
 #include <map>
 #include "shell/win/StylePanel.h"
@@ -35,6 +37,34 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "foundation/HyPresets.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "dialogs/FileOptions.h"
+#include "dialogs/win/AboutForm.h"
+#include "dialogs/win/BatchProcess.h"
+#include "dialogs/win/BmpOptionForm.h"
+#include "dialogs/win/CaptureForms.h"
+#include "dialogs/win/CustomGradientForm.h"
+#include "dialogs/win/FeatherAmountForm.h"
+#include "dialogs/win/GradientEditorForm.h"
+#include "dialogs/win/ImageCanvasForm.h"
+#include "dialogs/win/ImageColorAdjust.h"
+#include "dialogs/win/ImageDirection.h"
+#include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageMosaic.h"
+#include "dialogs/win/ImageNewForm.h"
+#include "dialogs/win/ImageSizeForm.h"
+#include "dialogs/win/ImageTransform.h"
+#include "dialogs/win/ImageWatermarkForm.h"
+#include "dialogs/win/InitGalleryDirForm.h"
+#include "dialogs/win/JpgOptionForm.h"
+#include "dialogs/win/OptionForm.h"
+#include "dialogs/win/RemindConfirmForm.h"
+#include "dialogs/win/SelectionForms.h"
+#include "dialogs/win/ShadowReflectForms.h"
+#include "dialogs/win/TextTemplateForm.h"
+#include "shell/win/GradientPanel.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFResStrData.h"
@@ -516,3 +546,128 @@ TEST_F(MainWindowSkins, ThePointerOverTheColourGridPreviewsAndEscapeRestores)
     EXPECT_TRUE(Rect->IsOutline());
     EXPECT_EQ(Rect->Color(), 0x0000FF);
 }
+
+namespace {
+
+// The dialogs as the main window opens them, each shown once with the
+// window's skin and the live document: every skinned control of a dialog
+// wears that skin (a control without one draws the built-in look in every
+// skin, and in the Chinese interface its buttons and boxes show empty boxes
+// for the characters); in the Chinese interface the buttons and check boxes
+// write in the Chinese dialog font.
+TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
+{
+    for (Integer Column : {2, 0}) {
+        Open(Column);
+        Locale().muSkinItems[1]->Click();  // "Charm"
+        guitest::Pump();
+        TsfSkinData* S = Form->SkinData();
+        TImageDraw* Doc = Form->Documents().Live();
+        ASSERT_NE(Doc, nullptr);
+        TRow& ToolRow = *PropertyTable->GetItem(shRectangle);
+        TRow& Settings = *ConfigTable->GetItem(2);
+        auto Check = [&](const char* Name, TForm* Made) {
+            std::unique_ptr<TForm> D(Made);
+            D->Show();
+            guitest::Pump();
+            std::vector<IsfSkinnedControl*> Skinned;
+            CollectSkinnedControls(D.get(), Skinned);
+            EXPECT_FALSE(Skinned.empty()) << Name;
+            for (IsfSkinnedControl* C : Skinned)
+                EXPECT_EQ(C->SkinData(), S) << Name << " " << UTF8Encode(C->SkinnedControl()->Name()) << " "
+                                            << UTF8Encode(C->SkinnedControl()->ClassName());
+            // A group with a caption shows it: its caption strip is written on
+            // (the skin's plain panel has no caption and drew none).
+            for (IsfSkinnedControl* C : Skinned) {
+                auto* P = dynamic_cast<TsfSkinPanel*>(C->SkinnedControl());
+                if (!P || !P->CaptionMode() || Trim(P->Caption()).empty() || !P->Visible()) continue;
+                auto Shot = skintest::CaptureControl(P);
+                Integer Most = 0;
+                for (int Y = 2; Y < std::min(18, Shot->Height()); ++Y) {
+                    Integer Changes = 0;
+                    for (int X = 5; X < std::min(90, Shot->Width()); ++X) Changes += Shot->Pixel(X, Y) != Shot->Pixel(X - 1, Y);
+                    Most = std::max(Most, Changes);
+                }
+                EXPECT_GT(Most, 6) << Name << " " << UTF8Encode(P->Caption());
+            }
+            // No label of a fixed size is narrower than its caption's first
+            // characters (a skin's change once shrank them to an empty one's).
+            std::function<void(TWinControl*)> Labels = [&](TWinControl* P) {
+                for (Integer I = 0; I < P->ControlCount(); ++I) {
+                    TControl* X = P->Controls(I);
+                    if (auto* W = dynamic_cast<TWinControl*>(X)) Labels(W);
+                    auto* L = dynamic_cast<TCustomLabel*>(X);
+                    if (!L || L->AutoSize() || !L->Visible() || L->Caption().empty()) continue;
+                    TBitmap B;
+                    B.Canvas()->Font()->Assign(L->Font());
+                    EXPECT_GE(L->Width(), std::min(B.Canvas()->TextWidth(L->Caption()), 24))
+                        << Name << " " << UTF8Encode(L->Caption());
+                }
+            };
+            Labels(D.get());
+            if (Column == 0) {
+                for (IsfSkinnedControl* C : Skinned) {
+                    TControl* X = C->SkinnedControl();
+                    if (dynamic_cast<TsfSkinButton*>(X) || dynamic_cast<TsfSkinCheckRadioBox*>(X))
+                        EXPECT_EQ(dynamic_cast<TsfSkinCustomControl*>(X)->DefaultFont()->Name(), u"微软雅黑")
+                            << Name << " " << UTF8Encode(X->Name()) << " " << UTF8Encode(X->Caption());
+                }
+            }
+            D->Hide();
+            guitest::Pump();
+        };
+        Check("About", new TfrmAbout(Application, S));
+        Check("RemindConfirm", new TfrmRemindConfirm(Application, S));
+        Check("FeatherAmount", new TfrmFeatherAmount(Application, S));
+        Check("SnapInputSize", new TfrmSnapInputSize(Application, S));
+        Check("ColorPicker", new TfrmColorPicker(Application, S));
+        Check("SaveSelection", new TfrmSaveSelection(Application, S));
+        Check("LoadSelection", new TfrmLoadSelection(Application, S));
+        Check("Option", new TfrmOption(Application, S, Form));
+        Check("InitGalleryDir", new TfrmInitGalleryDir(Application, S));
+        Check("ImageNew", new TfrmImageNew(Application, S, Form));
+        Check("ImageCanvas", new TfrmImageCanvas(Application, S, Form, *Doc));
+        Check("ImageSize", new TfrmImageSize(Application, S, 600, 400, Form));
+        Check("ImageWatermark", new TfrmImageWatermark(Application, S, Form));
+        Check("BatchProcess", new TfrmBatchProcess(Application, S, *Doc, Form));
+        Check("TextTemplate", new TfrmTextTemplate(Application, S, *TextTemplateTable, Locale().BackColor()));
+        {
+            // The preset editor's groups take the skin's panel colour; its two
+            // colour words show their whole captions.
+            auto* E = new TfrmGradientEditor(Application, S, Form, *GradientTable, GradientForeColor(), GradientBackColor());
+            for (TsfSkinPanel* P : {E->gbPreset, E->gbEditor, E->gbColorPoint}) EXPECT_EQ(P->Color(), Form->PanelBackColor());
+            for (TsfSkinCheckRadioBox* R : {E->rdoForeColor, E->rdoBackColor}) {
+                TBitmap B;
+                B.Canvas()->Font()->Assign(R->Font());
+                EXPECT_GE(R->Width(), B.Canvas()->TextWidth(R->Caption()) + 20) << UTF8Encode(R->Caption());
+                EXPECT_LE(R->Left() + R->Width(), E->gbColorPoint->ClientWidth());
+            }
+            Check("GradientEditor", E);
+        }
+        Check("CustomGradient", new TfrmCustomGradient(Application, S, Form, Doc, ToolRow, *GradientObjTable, false, false));
+        Check("CustomShadow", new TfrmCustomShadow(Application, S, Form, Doc, ToolRow));
+        Check("CustomReflect", new TfrmCustomReflect(Application, S, Doc, ToolRow));
+        Check("JpgOption", new TfrmJpgOption(Application, S, FileOptionsRow(*Doc->FileDT()),
+                                             [](Integer Quality) { return Int64(Quality) * 1000; }));
+        Check("BmpOption", new TfrmBmpOption(Application, S, FileOptionsRow(*Doc->FileDT())));
+        // The effect dialogs inside the document's effect run, as the window runs them.
+        auto InEffect = [&](TEffectMode Mode, const char* Name, std::function<TForm*()> Make) {
+            Doc->SetEffectMode(Mode);
+            Doc->EffectBegin();
+            Check(Name, Make());
+            Doc->EffectEnd(false);
+            Doc->SetEffectMode(emNone);
+        };
+        InEffect(emLomo, "Effects", [&] { return new TfrmImageEffects(Application, S, *Doc, Settings, Form); });
+        InEffect(emFade, "Direction", [&] { return new TfrmImageDirection(Application, S, *Doc, Settings); });
+        InEffect(emAddNoise, "Mosaic", [&] { return new TfrmImageMosaic(Application, S, *Doc, Settings); });
+        InEffect(emColorAdjust, "ColorAdjust", [&] { return new TfrmImageColorAdjust(Application, S, *Doc, Form); });
+        InEffect(emTransform, "Transform",
+                 [&] { return new TfrmImageTransform(Application, S, *Doc, Settings, Locale().BackColor()); });
+        delete Form;
+        Form = nullptr;
+        DoneGlobals();
+    }
+}
+
+}  // namespace

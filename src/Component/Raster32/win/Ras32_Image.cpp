@@ -1084,7 +1084,7 @@ void TCustomImgView32::DrawSizeGrip(const TRect& R)
     if (UseVisualStyles && ScrollBarTheme) {
         Canvas()->Brush()->SetColor(clBtnFace);
         Canvas()->FillRect(R);
-        VisualStyleApi.DrawThemeBackground(ScrollBarTheme, DC, 10, 1, &Rc, nullptr);  // size box, right-aligned
+        DrawScrollBarThemePart(DC, 10, 1, Rc);  // size box, right-aligned
     } else {
         DrawFrameControl(DC, &Rc, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
     }

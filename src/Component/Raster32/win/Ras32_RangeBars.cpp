@@ -358,7 +358,7 @@ void TArrowBar::DrawArrowButton(const TRect& R, Integer Direction, bool Pushed, 
     if (UseVisualStyles && ScrollBarTheme) {
         static const int Base[4] = {9, 1, 13, 5};
         int State = Base[Direction] + (!Enabled ? 3 : Pushed ? 2 : Hot ? 1 : 0);
-        VisualStyleApi.DrawThemeBackground(ScrollBarTheme, DC, 1, State, &Rc, nullptr);
+        DrawScrollBarThemePart(DC, 1, State, Rc);
         return;
     }
     static const UINT Arrow[4] = {DFCS_SCROLLLEFT, DFCS_SCROLLUP, DFCS_SCROLLRIGHT, DFCS_SCROLLDOWN};

@@ -10,6 +10,8 @@
 
 #include <uxtheme.h>
 
+#include <cstddef>
+
 // The entry points, resolved from "uxtheme.dll" (all null while it is not loaded).
 struct TVisualStyleApi {
     decltype(&::OpenThemeData) OpenThemeData = nullptr;
@@ -38,6 +40,16 @@ bool VisualStylesActive();
 extern bool UseVisualStyles;
 extern HTHEME ScrollBarTheme;
 extern HTHEME GlobalsTheme;
+
+// Draws a part of the scroll-bar theme into R. A part that comes out the same
+// over black and over white hides what is under it: its picture is kept per
+// part, state and size and copied from then on, since the platform's drawing
+// of some parts (the arrow buttons) costs milliseconds each time. A part that
+// lets the background through is drawn by the theme every time. The kept
+// pictures go when the themes are closed.
+void DrawScrollBarThemePart(HDC DC, int Part, int State, const RECT& R);
+// How many part pictures are kept (for tests).
+size_t KeptScrollBarThemeParts();
 
 // Owns the hidden window that follows theme changes. One exists for the
 // program, made by the first ThemeNexus() and freed at its end.

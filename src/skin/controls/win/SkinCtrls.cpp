@@ -19,6 +19,14 @@ void CollectSkinnedControls(TWinControl* Root, std::vector<IsfSkinnedControl*>& 
     }
 }
 
+void SetMissingSkinData(TWinControl* Root, TsfSkinData* SkinData)
+{
+    std::vector<IsfSkinnedControl*> List;
+    CollectSkinnedControls(Root, List);
+    for (IsfSkinnedControl* S : List)
+        if (!S->SkinData()) S->SetSkinData(SkinData);
+}
+
 void CheckControlsBackground(TWinControl* Parent)
 {
     if (!Parent) return;

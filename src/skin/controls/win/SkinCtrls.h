@@ -42,6 +42,10 @@ IsfSkinnedControl* AsSkinnedControl(TControl* Control);
 // Every skinned control among Root's descendants, parents before their
 // children, in z-order.
 void CollectSkinnedControls(TWinControl* Root, std::vector<IsfSkinnedControl*>& List);
+// Gives every skinned control among Root's descendants that has no skin
+// model yet SkinData (a form whose controls were made without one wears its
+// frame's skin).
+void SetMissingSkinData(TWinControl* Root, TsfSkinData* SkinData);
 // Tells every child of Parent that its background changed: WM_PARENTBGCHANGED
 // sent to a windowed child's window, performed on a windowless one.
 void CheckControlsBackground(TWinControl* Parent);

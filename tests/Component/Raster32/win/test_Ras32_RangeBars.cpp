@@ -221,6 +221,58 @@ TEST_F(RangeBars, ClassicAndThemedLooks)
     EXPECT_TRUE(Differs);
 }
 
+// The themed arrow buttons are drawn by the theme once per state and size and
+// copied from then on: the copies are the theme's own pixels, on any
+// background, and go with the themes.
+TEST_F(RangeBars, ThemedArrowButtonsAreKeptAndCopiedPixelForPixel)
+{
+    if (!UseVisualStyles || !ScrollBarTheme) {
+        std::printf("visual styles are off here: nothing is kept\n");
+        return;
+    }
+    Bar->SetParams(1000, 100);
+    Bar->SetPosition(450);
+    ThemeNexus()->CloseThemes();
+    ThemeNexus()->OpenThemes();
+    ASSERT_TRUE(ScrollBarTheme);
+    EXPECT_EQ(KeptScrollBarThemeParts(), 0u);
+
+    auto Paint = [&](TDib& Into, DWORD Background) {
+        RECT All{0, 0, 200, 17};
+        TSolidBrush Brush(static_cast<TColor>(Background));
+        FillRect(Into.DC(), &All, Brush);
+        Bar->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Into.DC()), 0);
+    };
+    TDib First(200, 17), Again(200, 17), OverRed(200, 17);
+    Paint(First, 0x000000);
+    const size_t Kept = KeptScrollBarThemeParts();
+    EXPECT_GE(Kept, 2u);  // one per button
+    Paint(Again, 0xFFFFFF);
+    Paint(OverRed, 0x0000FF);
+    EXPECT_EQ(KeptScrollBarThemeParts(), Kept);
+    for (Integer Y = 0; Y < 17; ++Y)
+        for (Integer X = 0; X < 200; ++X) {
+            ASSERT_EQ(Again.Pixel(X, Y), First.Pixel(X, Y)) << X << "," << Y;
+            ASSERT_EQ(OverRed.Pixel(X, Y), First.Pixel(X, Y)) << X << "," << Y;
+        }
+
+    // Each state, kept or not, gives what the theme draws itself, at an
+    // offset in the context as a bar's button has.
+    for (int State = 1; State <= 16; ++State) {
+        TDib Own(40, 30), Theme(40, 30);
+        RECT R{5, 7, 22, 24};
+        DrawScrollBarThemePart(Own.DC(), 1, State, R);
+        DrawScrollBarThemePart(Own.DC(), 1, State, R);
+        VisualStyleApi.DrawThemeBackground(ScrollBarTheme, Theme.DC(), 1, State, &R, nullptr);
+        for (Integer Y = 0; Y < 30; ++Y)
+            for (Integer X = 0; X < 40; ++X) ASSERT_EQ(Own.Pixel(X, Y), Theme.Pixel(X, Y)) << State << ": " << X << "," << Y;
+    }
+
+    ThemeNexus()->CloseThemes();
+    EXPECT_EQ(KeptScrollBarThemeParts(), 0u);
+    ThemeNexus()->OpenThemes();
+}
+
 TEST_F(RangeBars, AccessSetsBothBars)
 {
     auto* Other = new TRangeBar(Form);
