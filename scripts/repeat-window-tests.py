@@ -3,10 +3,12 @@
 that fail now and then. The programs are spread over shards that run side by
 side, each with its own copy of the Wine prefix, its own display and its own
 wineserver, so that they do not take each other's focus.
-  scripts/repeat-window-tests.py BUILD [--regex R] [--repeats N] [--shards K] [--until HH:MM]
+  scripts/repeat-window-tests.py BUILD [--regex R] [--first F1,F2] [--repeats N] [--shards K] [--until HH:MM]
 BUILD is the build folder of scripts/test.sh (build/ of a checkout, after a run
 that built the win64 tests). By default every test that holds the desktop lock
-runs 50 times, in 4 shards. A program stops at its first failure; its output
+runs 50 times, in 4 shards, the longest first; --first puts the programs of
+the named test folders (tests/shell,tests/dialogs) before the others, in that
+order, so that a run cut short by --until reaches them. A program stops at its first failure; its output
 is kept in build/repeat/shardK.log. Ends with a line per program."""
 import argparse
 import datetime
@@ -26,6 +28,15 @@ def window_tests(build, regex):
         if 'desktop' in (props.get('RESOURCE_LOCK') or []):
             tests.append((t['name'], t['command'], props.get('WORKING_DIRECTORY'), props.get('ENVIRONMENT', [])))
     return tests
+
+
+def rank(test, build, first):
+    """The index of the first of FIRST's source folders that holds TEST's program."""
+    folder = os.path.relpath(test[2] or '', os.path.join(build, 'win64')) + os.sep
+    for i, f in enumerate(first):
+        if folder.startswith(f.rstrip('/') + os.sep):
+            return i
+    return len(first)
 
 
 def costs(build):
@@ -86,6 +97,7 @@ def main():
     a = argparse.ArgumentParser()
     a.add_argument('build')
     a.add_argument('--regex', default='')
+    a.add_argument('--first', default='', help='test folders whose programs run first, e.g. tests/shell,tests/dialogs')
     a.add_argument('--repeats', type=int, default=50)
     a.add_argument('--shards', type=int, default=4)
     a.add_argument('--until', default='99:99', help='start no run after this time of day (HH:MM)')
@@ -95,7 +107,8 @@ def main():
     if not tests:
         sys.exit('no window tests picked')
     cost = costs(build)
-    tests.sort(key=lambda t: -cost.get(t[0], 1.0))
+    first = [f for f in o.first.split(',') if f]
+    tests.sort(key=lambda t: (rank(t, build, first), -cost.get(t[0], 1.0)))
     shards = [[] for _ in range(max(1, o.shards))]
     load = [0.0] * len(shards)
     for t in tests:

@@ -89,6 +89,44 @@ Integer StyleColumnCount(Integer ScreenWidth, Integer StylesLeft, Integer StyleB
     return N < 1 ? 1 : (N > MainLayoutSize::StyleMaxColumns ? MainLayoutSize::StyleMaxColumns : N);
 }
 
+const std::vector<TCursorResource>& CanvasCursorResources()
+{
+    static const std::vector<TCursorResource> Table = {
+        {10, u"Cursor_Zoom"},
+        {11, u"Cursor_Pencil"},
+        {12, u"Cursor_Fill"},
+        {13, u"Cursor_ColorPick"},
+        {14, u"Cursor_Hand"},
+        {20, u"Cursor_Rotate"},
+        {21, u"Cursor_FreeShape_AddNode"},
+        {22, u"Cursor_FreeShape_AddNode_P"},
+        {30, u"Cursor_Selection_Cross"},
+        {31, u"Cursor_Selection_Cross_P"},
+        {32, u"Cursor_Selection_Cross_M"},
+        {33, u"Cursor_Selection_Lasso"},
+        {34, u"Cursor_Selection_Lasso_P"},
+        {35, u"Cursor_Selection_Lasso_M"},
+        {36, u"Cursor_Selection_PolyLasso"},
+        {37, u"Cursor_Selection_PolyLasso_P"},
+        {38, u"Cursor_Selection_PolyLasso_M"},
+        {39, u"Cursor_Selection_NodeLasso"},
+        {42, u"Cursor_Selection_Wand"},
+        {43, u"Cursor_Selection_Wand_P"},
+        {44, u"Cursor_Selection_Wand_M"},
+        {45, u"Cursor_Selection_MoveCut"},
+        {46, u"Cursor_Selection_Move"},
+        {47, u"Cursor_Selection_MoveCopy"},
+    };
+    return Table;
+}
+
+Integer TopBarStyleColumns(Integer BarWidth, Integer StylesLeft, Integer SwitchGroupWidth)
+{
+    // The style area is Columns x pitch + buttons + 18 wide: left + that + 3
+    // + the group must stay within the bar.
+    return StyleColumnCount(BarWidth - SwitchGroupWidth - 6, StylesLeft, MainLayoutSize::StyleButtonsWidth);
+}
+
 String CopiedFileName(const void* Data, std::size_t Bytes)
 {
     String Name;

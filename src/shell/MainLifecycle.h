@@ -59,6 +59,18 @@ struct TPanelPlace {
 TPanelPlace DefaultTextPanelPlace(Integer FormWidth, Integer RightWidth, Integer TextWidth, Integer TopHeight);
 // Style images per row of the style strip: what fits on the screen, 1 to 6.
 Integer StyleColumnCount(Integer ScreenWidth, Integer StylesLeft, Integer StyleButtonsWidth);
+// The same for a top bar BarWidth wide that keeps SwitchGroupWidth pixels
+// after the style area (3 pixels on) for the right panel's switch and the
+// command buttons beside it, so that nothing of them is cut off.
+Integer TopBarStyleColumns(Integer BarWidth, Integer StylesLeft, Integer SwitchGroupWidth);
+
+// The canvas cursors: the screen's cursor number of each and the name of its
+// cursor resource (the tools pick them by number).
+struct TCursorResource {
+    Integer Slot;
+    const char16_t* Name;
+};
+const std::vector<TCursorResource>& CanvasCursorResources();
 
 // The file name in another program's WM_COPYDATA block of Bytes bytes: UTF-16
 // up to the first NUL, never past the block (an odd last byte is left out).

@@ -557,9 +557,181 @@ def road_capture(desk):
         raise RoadFailure("the program ended")
 
 
+def browse_folder(desk, path_under_c):
+    """The folder chooser, by keyboard: from My Computer into drive C, then
+    each folder by typing its name, and OK."""
+    c = desk.wait_window("^Browse for Folder$", min_w=200, what="the folder chooser")
+    box = (c.x, c.y, c.w, c.h)
+    desk.wait_steady(box, "the folder chooser", polls=8)
+    desk.key("Down", "Right")
+    for part in path_under_c.split("\\"):
+        # The tree fills a folder it opens as it goes: typing waits for it.
+        desk.wait_steady(box, "the folder chooser", polls=8)
+        desk.type(part)
+        desk.wait_steady(box, "the folder chooser", polls=8)
+        desk.key("Right")
+    desk.wait_steady(box, "the folder chooser", polls=8)
+    desk.shot("folder-chooser")
+    desk.key("Return")
+    desk.wait_no_window("^Browse for Folder$", min_w=200)
+
+
+def newest_pdf(folder, since):
+    found = []
+    for name in os.listdir(folder) if os.path.isdir(folder) else []:
+        path = os.path.join(folder, name)
+        if name.lower().endswith(".pdf") and os.path.getmtime(path) >= since:
+            found.append((os.path.getmtime(path), path))
+    return max(found)[1] if found else None
+
+
+def road_gallery_batch_print(desk):
+    # A folder of three pictures for the gallery, one of 20 for the batch.
+    pics = os.path.join(desk.files, "Pics")
+    batch = os.path.join(desk.files, "Batch")
+    out = os.path.join(desk.files, "Out")
+    for d in (pics, batch, out):
+        os.makedirs(d)
+    for i, (left, right) in enumerate([("#c02020", "#20a040"), ("#2040c0", "#e0c020"), ("#808080", "#c040c0")]):
+        make_picture(os.path.join(pics, f"g{i + 1}.png"), "200x150", left, right)
+    make_picture(os.path.join(batch, "p01.png"), "240x180")
+    for i in range(2, 21):
+        shutil.copy(os.path.join(batch, "p01.png"), os.path.join(batch, f"p{i:02d}.png"))
+
+    main = desk.start()
+    w = main_window(desk)
+    wait_painted(desk, w, "the sample picture")
+    X, Y = w.x, w.y
+    # The gallery: its folder first (the suggested one), then its window.
+    desk.click(X + 1128, Y + 79)
+    f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
+    desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
+    desk.shot("gallery-folder")
+    desk.key("Return")
+    g = desk.wait_window("^My Pictures >> ", min_w=400, what="the gallery window")
+    # The first start brings its cliparts in; then the "Photos" category is chosen.
+    desk.wait_window("^My Pictures >> Decorations", min_w=400, what="the cliparts brought in")
+    g = desk.wait_window("^My Pictures >> Decorations", min_w=400)
+    desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery window")
+    desk.shot("gallery")
+    desk.click(g.x + 64, g.y + 100)
+    g = desk.wait_window("^My Pictures >> Photos", min_w=400, what="the Photos category")
+    # Thumbnails of the folder's pictures: added by the open dialog.
+    desk.click(g.x + 48, g.y + 42)
+    o = desk.wait_window("^Open$", min_w=200, what="the open dialog")
+    desk.wait_steady((o.x, o.y, o.w, o.h), "the open dialog")
+    desk.type(desk.win_path(pics))
+    desk.key("Return")
+    time.sleep(0.5)
+    desk.type('"g1.png" "g2.png" "g3.png"')
+    desk.shot("open-dialog")
+    desk.key("Return")
+    desk.wait_no_window("^Open$", min_w=200)
+    grid = (g.x + 190, g.y + 80, 580, 130)
+    wait_colours(desk, grid, [RED, GREEN, 0x2040C0, 0xE0C020, 0x808080, 0xC040C0], "the three thumbnails",
+                 share=0.01)
+    desk.shot("thumbnails")
+    # The newest comes first: g3, g2, g1. The third tile is opened for editing.
+    desk.click(g.x + 240 + 2 * 137, g.y + 120)
+    desk.click(g.x + 126, g.y + 42)
+    w = desk.wait_window(r"\.png - .*" + EN_TITLE, min_w=MAIN_W - 40, what="the stored picture in the editor")
+    desk.wait_no_window("^My Pictures >> ", min_w=400)
+    canvas = canvas_rect(w)
+    wait_colours(desk, canvas, [RED, GREEN], "the picture opened from the gallery")
+    desk.shot("opened-from-the-gallery")
+    print(f"         opened {w.name!r}")
+
+    # An effect from the preset panel, recorded for the batch.
+    # (A point of each half of the picture, in the middle of the view.)
+    spot, spot_red = (X + 560, Y + 375), (X + 460, Y + 375)
+    plain = desk.grab().rgb(*spot)
+    desk.click(X + 993, Y + 277)
+    dlg = desk.wait_window("^Increase light$", min_w=200, what="the effect dialog")
+    desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h), "the effect dialog")
+    desk.click(dlg.x + 309, dlg.y + 50)
+    desk.wait_no_window("^Increase light$", min_w=200)
+    shot = desk.wait_steady(canvas, "the effect applied")
+    lit, lit_red = shot.rgb(*spot), shot.rgb(*spot_red)
+    desk.shot("effect-applied")
+    print(f"         the effect: {plain:06x} -> {lit:06x}")
+    if not close_to(plain, GREEN) or (lit >> 8 & 255) <= (GREEN >> 8 & 255) + 8:
+        raise RoadFailure(f"the effect did not lighten the green half: {plain:06x} -> {lit:06x}")
+
+    # Batch processing of the folder of 20 into PNG files, replaying the effect.
+    before = desk.grab()
+    desk.click(X + 918, Y + 79)
+    _, menu = popup_box(desk, before, (X + 880, Y + 90, 300, 300), "the more menu")
+    desk.click(menu[0] + 80, menu[1] + 146)
+    b = desk.wait_window("^Batch Processing", min_w=400, what="the batch dialog")
+    desk.click(b.x + 456, b.y + 76)
+    browse_folder(desk, "RoadFiles\\Batch")
+    desk.click(b.x + 456, b.y + 168)
+    browse_folder(desk, "RoadFiles\\Out")
+    desk.click(b.x + 182, b.y + 196)
+    desk.wait_steady((b.x, b.y, b.w, b.h), "the batch dialog")
+    desk.shot("batch-dialog")
+    desk.click(b.x + 280, b.y + 409)
+    dismiss_message(desk, "batch-summary")
+    done = sorted(os.listdir(out))
+    if done != [f"p{i:02d}.png" for i in range(1, 21)]:
+        raise RoadFailure(f"the batch wrote {done}")
+    first = os.path.join(out, "p01.png")
+    size = subprocess.run(["identify", "-format", "%wx%h", first], capture_output=True, text=True).stdout
+    px = pixel_of_file(first, 150, 75)
+    print(f"         the batch output is {size}, its green half {px:06x}")
+    if size != "200x150":
+        raise RoadFailure(f"the batch output is not the current picture's size: {size}")
+    if (px >> 8 & 255) <= (GREEN >> 8 & 255) + 8:
+        raise RoadFailure(f"the batch output is not lightened: {px:06x}")
+    desk.click(b.x + 453, b.y + 409)
+    desk.wait_no_window("^Batch Processing", min_w=400)
+
+    # Printed to the PDF queue.
+    pdf_dir = os.environ.get("LM_PDF_DIR")
+    since = time.time() - 1
+    desk.click(X + 1128, Y + 49)
+    pr = desk.wait_window("^Print", min_w=400, what="the print dialog")
+    desk.wait_steady((pr.x, pr.y, pr.w, pr.h), "the print dialog")
+    desk.shot("print-dialog")
+    print(f"         the print dialog {pr}")
+    if not pdf_dir:
+        raise RoadFailure("no PDF folder (LM_PDF_DIR; scripts/test.sh starts the PDF queue)")
+    desk.click(pr.x + pr.w - 143, pr.y + pr.h - 16)
+    # The spooler writes the PDF in another process: complete once its size holds.
+    end, last, pdf = time.monotonic() + 60, -1, None
+    while True:
+        pdf = newest_pdf(pdf_dir, since)
+        size = os.path.getsize(pdf) if pdf else -1
+        if pdf and size > 0 and size == last:
+            break
+        if time.monotonic() > end:
+            raise RoadFailure(f"no PDF in {pdf_dir}")
+        last = size
+        time.sleep(0.5)
+    desk.shot("printed")
+    shutil.copy(pdf, os.path.join(desk.out, "printed.pdf"))
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    page = next((line.split(":", 1)[1].strip() for line in info.splitlines() if line.startswith("Page size")), "")
+    print(f"         {os.path.basename(pdf)}: {page}")
+    if not (page.startswith("595") or page.startswith("612")):
+        raise RoadFailure(f"the printed page is not A4 or Letter: {page!r}")
+    # The page at 20 dots per inch: the lightened halves across its top.
+    png = os.path.join(desk.out, "printed")
+    subprocess.run(["pdftoppm", "-r", "20", "-png", "-singlefile", pdf, png], check=True)
+    left, right = pixel_of_file(png + ".png", 30, 25), pixel_of_file(png + ".png", 130, 25)
+    print(f"         the page's left half {left:06x}, right half {right:06x}")
+    if not (close_to(left, lit_red, 40) and close_to(right, lit, 40)):
+        raise RoadFailure(f"the printed page does not show the picture: {left:06x} {right:06x}")
+    desk.click(pr.x + pr.w - 57, pr.y + pr.h - 16)
+    desk.wait_no_window("^Print", min_w=400)
+    if main.poll() is not None:
+        raise RoadFailure("the program ended")
+
+
 ROADS = {
     "document": (road_document, False),
     "capture": (road_capture, False),
+    "gallery_batch_print": (road_gallery_batch_print, False),
     "damaged_input": (road_damaged_input, False),
     "second_start_and_tray": (road_second_start_and_tray, False),
     "main_window_skins": (road_main_window_skins, False),

@@ -128,6 +128,17 @@ TEST(MainLifecycle, PlacesOfAFirstStart)
     EXPECT_EQ(StyleColumnCount(1280, 367, 24), 6);          // 13 fit, six are kept
     EXPECT_EQ(StyleColumnCount(367 + 24 + 15 + 3 * 67, 367, 24), 3);
     EXPECT_EQ(StyleColumnCount(300, 367, 24), 1);            // never none
+    // Room kept for the switch and the command buttons: the group's right edge
+    // stays within the bar.
+    const Integer Group = 18 + 4 + 282;
+    for (Integer Bar : {1280, 1164, 1100, 1024, 1023, 900}) {
+        const Integer N = TopBarStyleColumns(Bar, 407, Group);
+        EXPECT_LE(407 + N * 67 + 24 + 18 + 3 + Group, Bar) << Bar;
+        EXPECT_TRUE(N == 6 || 407 + (N + 1) * 67 + 24 + 18 + 3 + Group > Bar) << Bar;
+    }
+    EXPECT_EQ(TopBarStyleColumns(1024, 407, Group), 4);
+    EXPECT_EQ(TopBarStyleColumns(1280, 407, Group), 6);
+    EXPECT_EQ(TopBarStyleColumns(700, 407, Group), 1);  // never none, even when it cannot fit
 }
 
 TEST(MainLifecycle, CopiedFileNameStaysInsideTheBlock)

@@ -17,9 +17,11 @@
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/ExtCtrls.h"
+#include "framework/controls/win/Hints.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/Graphics.h"
+#include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -34,6 +36,10 @@ TfrmImageGallery* frmImageGallery = nullptr;
 namespace {
 
 constexpr UINT WM_GALLERY_DOIMAGE = 0x41E;
+// The first run's clipart import waits this long after the first showing;
+// the auto-scroll of a drag steps at this pace.
+constexpr Cardinal TimerInitId = 1, TimerDragId = 2;
+constexpr Cardinal InitDelay = 1500, DragScrollDelay = 200;
 const String PathJoin = u" >> ";
 
 TCell* Cfg(Integer Row, Integer Cell)
@@ -122,12 +128,16 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
     FReadImageThread->Start();
     OnShow = [this](TObject* S) { FormShow(S); };
     OnResize = [this](TObject* S) { FormResize(S); };
-    OnClose = [this](TObject*, TCloseAction& A) { A = caHide; };
+    OnClose = [this](TObject*, TCloseAction& A) {
+        Hint1->HideHint();
+        A = caHide;
+    };
     Loaded();
 }
 
 TfrmImageGallery::~TfrmImageGallery()
 {
+    SkinClock()->StopTimers(this);
     // The worker goes first: its hand-overs use the tables.
     if (FReadImageThread) FReadImageThread->Stop();
     if (FStore) Save();
@@ -309,14 +319,6 @@ void TfrmImageGallery::CreateControls(TsfSkinData* SD)
     muSortAuto = AddItem(pmSort, u"muSortAuto", [this] { SortAutoClick(); });
     pmSort->OnPopup = [this](TObject* S) { pmSortPopup(S); };
 
-    TimerInit = new TTimer(this);
-    TimerInit->SetEnabled(false);
-    TimerInit->SetInterval(1500);
-    TimerInit->OnTimer = [this](TObject* S) { TimerInitTimer(S); };
-    TimerDrag = new TTimer(this);
-    TimerDrag->SetEnabled(false);
-    TimerDrag->SetInterval(200);
-    TimerDrag->OnTimer = [this](TObject* S) { TimerDragTimer(S); };
 
     sbAdd->OnClick = [this](TObject* S) { sbAddClick(S); };
     sbEdit->OnClick = [this](TObject*) { EditCurrent(); };
@@ -325,7 +327,19 @@ void TfrmImageGallery::CreateControls(TsfSkinData* SD)
         const TPoint P = sbSortMode->ClientToScreen(Point(0, sbSortMode->Height()));
         pmSort->Popup(P.X, P.Y);
     };
-    sliderImageSize->OnChanged = [this](TObject*) { SetThumbSize(sliderImageSize->Value()); };
+    sliderImageSize->OnChanged = [this](TObject*) {
+        // A thumb let go beside the slider: the pointer left it while dragging.
+        POINT P;
+        ::GetCursorPos(&P);
+        const TPoint C = sliderImageSize->ScreenToClient(Point(P.x, P.y));
+        if (C.X < 0 || C.Y < 0 || C.X >= sliderImageSize->Width() || C.Y >= sliderImageSize->Height())
+            Hint1->HideHint();
+        SetThumbSize(sliderImageSize->Value());
+    };
+    Hint1 = new TBalloonHint(this);
+    sliderImageSize->OnChange = [this](TObject*) { ShowSizeHint(); };
+    sliderImageSize->OnMouseEnter = [this](TObject*) { ShowSizeHint(); };
+    sliderImageSize->OnMouseLeave = [this](TObject*) { Hint1->HideHint(); };
     tvType->OnChange = [this](TObject* S, TTreeNode* N) { TreeChange(S, N); };
     tvType->OnDragDropFinished = [this](TObject* S, TTreeNode* Src, TTreeNode* D) { TreeDropFinished(S, Src, D); };
     // Tiles may be dropped on any category but the one shown.
@@ -383,7 +397,8 @@ void TfrmImageGallery::FormShow(TObject*)
         pnlInit->SetBounds(0, 0, ClientWidth(), ClientHeight());
         pnlInit->BringToFront();
     }
-    TimerInit->SetEnabled(Init);
+    if (Init) SkinClock()->StartTimer(this, TimerInitId, InitDelay, [this] { TimerInitTimer(nullptr); });
+    else SkinClock()->StopTimer(this, TimerInitId);
 }
 
 void TfrmImageGallery::FormResize(TObject*)
@@ -393,7 +408,7 @@ void TfrmImageGallery::FormResize(TObject*)
 
 void TfrmImageGallery::TimerInitTimer(TObject*)
 {
-    TimerInit->SetEnabled(false);
+    SkinClock()->StopTimer(this, TimerInitId);
     const String Cliparts = DataFolder + u"Media\\Cliparts\\";
     if (FileExists(Cliparts + u"IEStamp.db") && tvType->Items()->Count() > 0) {
         TTreeNode* First = tvType->Items()->GetFirstNode();
@@ -751,6 +766,18 @@ void TfrmImageGallery::TileHover(TObject* Sender, bool Over)
     DrawTile(I);
 }
 
+void TfrmImageGallery::ShowSizeHint()
+{
+    // The slider's value is set once before the window is shown: no balloon then.
+    if (!FLoaded || !Visible() || !sliderImageSize->HandleAllocated()) return;
+    const Integer V = sliderImageSize->Value();
+    Hint1->SetTitle(GetLangText(6, 49) + u": " + IntToStr(V) + u" \u00d7 " + IntToStr(ThumbGeometry(V).ThumbHeight));
+    POINT P;
+    ::GetCursorPos(&P);
+    const TPoint Top = sliderImageSize->ClientToScreen(Point(0, 0));
+    Hint1->ShowHint(Point(P.x, Top.Y + 35));
+}
+
 void TfrmImageGallery::SetThumbSize(Integer Value)
 {
     FStore->ForEachLoadedTable([](Integer, TDataTable* T) {
@@ -878,7 +905,7 @@ void TfrmImageGallery::BoxMouseDown(TObject*, TMouseButton Button, TShiftState, 
     FSelectRect = Rect(X, Y, X, Y);
     FSelecting = true;
     FSelectDrawn = false;
-    TimerDrag->SetEnabled(true);
+    StartDragTimer();
     if (FDT) FDT->SetRowIndex(-1);
 }
 
@@ -913,8 +940,16 @@ void TfrmImageGallery::BoxMouseUp(TObject*, TMouseButton Button, TShiftState, In
     else SelectImage(-2);  // a click on empty space deselects all
     FSelecting = false;
     FSelectDrawn = false;
-    TimerDrag->SetEnabled(false);
+    SkinClock()->StopTimer(this, TimerDragId);
 }
+
+void TfrmImageGallery::StartDragTimer()
+{
+    SkinClock()->StartTimer(this, TimerDragId, DragScrollDelay, [this] { TimerDragTimer(nullptr); });
+}
+
+bool TfrmImageGallery::DragTimerRunning() const { return SkinClock()->TimerRunning(this, TimerDragId); }
+bool TfrmImageGallery::InitTimerRunning() const { return SkinClock()->TimerRunning(this, TimerInitId); }
 
 void TfrmImageGallery::TimerDragTimer(TObject*)
 {
@@ -963,7 +998,7 @@ void TfrmImageGallery::TileMouseDown(TObject* Sender, TMouseButton Button, TShif
         FDragStartIndex = Row;
         FDragOverIndex = -1;
         FDragOverMode = -1;
-        TimerDrag->SetEnabled(true);
+        StartDragTimer();
         tvType->OpenTimer();
         Tile(Row)->BeginDrag(false);
     }
@@ -1012,7 +1047,7 @@ void TfrmImageGallery::TileDragOver(TObject* Sender, TObject* Source, Integer X,
 void TfrmImageGallery::TileEndDrag(TObject* Sender, TObject*, Integer, Integer Y)
 {
     tvType->CloseTimer();
-    TimerDrag->SetEnabled(false);
+    SkinClock()->StopTimer(this, TimerDragId);
     if (!FDT) return;
     if (pnlMove->Visible() && FDragOverIndex >= 0 && FDragStartIndex >= 0) {
         const Integer Cur = ReorderRows(FDT, SelectedRows(FDT), FDragStartIndex, FDragOverIndex, FDragOverMode);

@@ -17,6 +17,7 @@
 #include "dialogs/win/HySkinTreeView.h"
 #include "framework/controls/win/Forms.h"
 
+class TBalloonHint;
 class TBitmap32;
 class TEdit;
 class TMainWindowServices;
@@ -26,7 +27,6 @@ class TPanel;
 class TPopupMenu;
 class TReadImageThread;
 class TSplitter;
-class TTimer;
 class TsfSkinData;
 class TsfSkinForm;
 class TsfSkinPanel;
@@ -83,6 +83,10 @@ public:
     Integer TileCount() const { return static_cast<Integer>(FImgBox.size()); }
     TReadImageThread* Worker() const { return FReadImageThread.get(); }
     bool Pending() const { return FPending; }
+    // The timers run on the skinned controls' clock: the auto-scroll while a
+    // tile or a rubber band is dragged, and the first run's clipart import.
+    bool DragTimerRunning() const;
+    bool InitTimerRunning() const;
     // Asks before deleting images (the window's own question box unless set).
     std::function<bool(const String& Text)> Confirm;
     // Reports a file that could not be added (an information box unless set).
@@ -120,8 +124,8 @@ public:
     TPopupMenu* pmSort = nullptr;
     TMenuItem* muSortKey[5] = {};
     TMenuItem *muSortAsc = nullptr, *muSortDesc = nullptr, *muSortAuto = nullptr;
-    TTimer* TimerInit = nullptr;
-    TTimer* TimerDrag = nullptr;
+    // The thumbnail size while the slider moves or the pointer is over it.
+    TBalloonHint* Hint1 = nullptr;
 
 protected:
     void WndProc(TMessage& Message) override;
@@ -133,6 +137,7 @@ private:
     void FormResize(TObject* Sender);
     void TimerInitTimer(TObject* Sender);
     void TimerDragTimer(TObject* Sender);
+    void StartDragTimer();
     void CreateTiles();
     Integer TileIndexOf(TObject* Sender) const;
     void DrawTile(Integer Index);
@@ -166,6 +171,7 @@ private:
     void SortDirClick(bool Ascending);
     void SortAutoClick();
     void ShowBusy(bool Busy);
+    void ShowSizeHint();
 
     std::unique_ptr<Gallery::TGalleryStore> FStore;
     TMainWindowServices* FServices = nullptr;

@@ -148,6 +148,19 @@ void TBrushPanel::CreateControls()
     };
 }
 
+void TBrushPanel::ArrangeBar()
+{
+    if (!pnlPropBrush->Visible()) return;
+    auto* Shape = FForm.Layout().Part(u"pnlShape");
+    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(),
+                                      FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
+                                      FForm.pnlProp->ClientWidth());
+    pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
+    FForm.pnlStyles->SetLeft(B.StylesLeft);
+    FForm.pnlStyles->SetWidth(B.StylesWidth);
+    FForm.Layout().PlaceSwitch(B.SwitchLeft);
+}
+
 void TBrushPanel::Fill(const TPropertyVisibility& V)
 {
     pnlPropBrush->SetVisible(V.Brush);
@@ -155,13 +168,7 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
         FList->Close();
         return;
     }
-    auto* Shape = FForm.Layout().Part(u"pnlShape");
-    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(), FForm.pnlStyles->Width(),
-                                      FForm.pnlShowRight->Width(), FForm.pnlProp->ClientWidth());
-    pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
-    FForm.pnlStyles->SetLeft(B.StylesLeft);
-    FForm.pnlStyles->SetWidth(B.StylesWidth);
-    FForm.pnlShowRight->SetLeft(B.SwitchLeft);
+    ArrangeBar();
 
     TToolPanels& Tools = FForm.ToolPanels();
     FPending = true;

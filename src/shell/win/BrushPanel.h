@@ -39,6 +39,9 @@ public:
 
     void DrawBrushPreview();
 
+    // The panel between the tool's panel and the styles, the switch after them (when it shows).
+    void ArrangeBar();
+
 private:
     void Fill(const TPropertyVisibility& V);
     void editBrushDiameterChange();

@@ -156,17 +156,23 @@ void TGradientPanel::Fill(const TPropertyVisibility& V)
         FList->Close();
         return;
     }
+    ArrangeBar();
+    if (GradientTable) FList->SetIndex(ClampPresetIndex(FList->Index(), GradientTable->ItemCount()));
+    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+}
+
+void TGradientPanel::ArrangeBar()
+{
+    if (!pnlPropGradient->Visible()) return;
     // The panel takes the option panels' place between the tool's panel and the styles.
     auto* Shape = FForm.Layout().Part(u"pnlShape");
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropGradient->Width(),
-                                      FForm.pnlStyles->Width(), FForm.pnlShowRight->Width(),
+                                      FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
                                       FForm.pnlProp->ClientWidth());
     pnlPropGradient->SetLeft(Shape->Left() + Shape->Width() + 3);
     FForm.pnlStyles->SetLeft(B.StylesLeft);
     FForm.pnlStyles->SetWidth(B.StylesWidth);
-    FForm.pnlShowRight->SetLeft(B.SwitchLeft);
-    if (GradientTable) FList->SetIndex(ClampPresetIndex(FList->Index(), GradientTable->ItemCount()));
-    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+    FForm.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
 void TGradientPanel::DrawGradientPreview(Integer Opacity)

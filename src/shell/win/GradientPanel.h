@@ -59,6 +59,9 @@ public:
     // Called with the preset editor just before it shows (tests drive it from here).
     std::function<void(TForm&)> OnDialogShown;
 
+    // The panel between the tool's panel and the styles, the switch after them (when it shows).
+    void ArrangeBar();
+
 private:
     void Fill(const TPropertyVisibility& V);
     void sbGradientModeClick(Integer Tag);

@@ -1,9 +1,17 @@
 #include "shell/win/MainLayout.h"
 
+#include <algorithm>
+
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/HyControls.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "shell/MainLifecycle.h"
 #include "shell/StylePages.h"
+#include "shell/win/BrushPanel.h"
+#include "shell/win/EditorCommands.h"
+#include "shell/win/GradientPanel.h"
+#include "shell/win/PropertyPanels.h"
+#include "shell/win/StylePanel.h"
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/NoticeForms.h"
 #include "foundation/Global.h"
@@ -102,8 +110,52 @@ TControl* TMainLayout::Part(const String& Name) const
 void TMainLayout::FormResize()
 {
     if (!FForm.MainWindowCreated()) return;
+    FitTopBar();
     LayoutRightPanel();
     FForm.Rulers().ResizeRulers();
+}
+
+namespace {
+constexpr Integer CommandsGap = 4;  // between the switch and the command buttons
+}
+
+Integer TMainLayout::SwitchGroupWidth() const
+{
+    const TsfSkinPanel* Commands = FForm.Commands().pnlCommands;
+    return FForm.pnlShowRight->Width() + (Commands ? CommandsGap + Commands->Width() : 0);
+}
+
+void TMainLayout::PlaceSwitch(Integer Left)
+{
+    FForm.pnlShowRight->SetLeft(Left);
+    if (TsfSkinPanel* Commands = FForm.Commands().pnlCommands)
+        Commands->SetLeft(Left + FForm.pnlShowRight->Width() + CommandsGap);
+}
+
+Integer TMainLayout::StylesBaseLeft() const { return FindMainPart(u"pnlStyles")->Left; }
+
+Integer TMainLayout::StylesBaseWidth() const
+{
+    return FForm.StylePanel().ColCount() * MainLayoutSize::StylePitchX + MainLayoutSize::StyleButtonsWidth + 18;
+}
+
+Integer TMainLayout::TopBarColumns() const
+{
+    // A window wider than the screen is cut by the screen.
+    const Integer Bar = std::min(Screen->Width(), FForm.pnlProp->ClientWidth());
+    return TopBarStyleColumns(Bar, StylesBaseLeft(), SwitchGroupWidth());
+}
+
+void TMainLayout::FitTopBar()
+{
+    FForm.StylePanel().SetColumnCount(TopBarColumns());
+    FForm.pnlStyles->SetBounds(StylesBaseLeft(), FForm.pnlStyles->Top(), StylesBaseWidth(), FForm.pnlStyles->Height());
+    PlaceSwitch(StylesBaseLeft() + StylesBaseWidth() + 3);
+    if (!FForm.MainWindowCreated()) return;
+    // A tool's option panel shares the bar with the styles.
+    FForm.PropertyPanels().ArrangeBar();
+    FForm.GradientPanel().ArrangeBar();
+    FForm.BrushPanel().ArrangeBar();
 }
 
 void TMainLayout::LayoutRightPanel()

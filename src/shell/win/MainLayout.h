@@ -36,6 +36,20 @@ public:
     // under the canvas. The preset panel lays out its own parts.
     void LayoutRightPanel();
 
+    // The top bar fitted to the window: as many style columns as leave the
+    // right panel's switch and the command buttons after it whole (within
+    // the screen's width), the switch and the commands after the styles, and
+    // a tool's option panel arranged again.
+    void FitTopBar();
+    // Style columns for the window's width now.
+    Integer TopBarColumns() const;
+    // The style area's width without an option panel.
+    Integer StylesBaseWidth() const;
+    Integer StylesBaseLeft() const;
+    // The switch and the command buttons beside it keep together.
+    Integer SwitchGroupWidth() const;
+    void PlaceSwitch(Integer Left);
+
     // The banner's background id a download named (nothing shows it).
     const String& AdvertBackId() const { return FAdvertBackId; }
 

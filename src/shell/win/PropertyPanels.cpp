@@ -388,12 +388,8 @@ void TPropertyPanels::FillPanels(const TPropertyVisibility& V)
 void TPropertyPanels::ArrangeBar()
 {
     auto* Shape = FForm.Layout().Part(u"pnlShape");
-    if (FStylesLeft < 0) {
-        // The places the window was given at creation are the ones without a panel.
-        FStylesLeft = FForm.pnlStyles->Left();
-        FStylesWidth = FForm.pnlStyles->Width();
-        FSwitchLeft = FForm.pnlShowRight->Left();
-    }
+    // The places without a panel follow the window's width.
+    const Integer StylesLeft = FForm.Layout().StylesBaseLeft(), StylesWidth = FForm.Layout().StylesBaseWidth();
     Integer OptionWidth = 0;
     for (TsfSkinPanel* P : {pnlPropPencil, pnlPropFill, pnlPropSelection0, pnlPropPolygon, pnlPropFreeShape})
         if (P->Visible()) {
@@ -401,14 +397,14 @@ void TPropertyPanels::ArrangeBar()
             OptionWidth = P->Width();
         }
     if (OptionWidth == 0) {
-        FForm.pnlStyles->SetBounds(FStylesLeft, FForm.pnlStyles->Top(), FStylesWidth, FForm.pnlStyles->Height());
-        FForm.pnlShowRight->SetLeft(FSwitchLeft);
+        FForm.pnlStyles->SetBounds(StylesLeft, FForm.pnlStyles->Top(), StylesWidth, FForm.pnlStyles->Height());
+        FForm.Layout().PlaceSwitch(StylesLeft + StylesWidth + 3);
         return;
     }
-    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), OptionWidth, FStylesWidth,
-                                      FForm.pnlShowRight->Width(), FForm.pnlProp->ClientWidth());
+    const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), OptionWidth, StylesWidth,
+                                      FForm.Layout().SwitchGroupWidth(), FForm.pnlProp->ClientWidth());
     FForm.pnlStyles->SetBounds(B.StylesLeft, FForm.pnlStyles->Top(), B.StylesWidth, FForm.pnlStyles->Height());
-    FForm.pnlShowRight->SetLeft(B.SwitchLeft);
+    FForm.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
 void TPropertyPanels::FillTextPanel()

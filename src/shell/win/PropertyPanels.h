@@ -159,5 +159,4 @@ private:
     TfrmZezavEzazer& FForm;
     bool FMovePanel = false;
     Integer FMoveX = 0, FMoveY = 0;
-    Integer FStylesLeft = -1, FStylesWidth = 0, FSwitchLeft = 0;
 };

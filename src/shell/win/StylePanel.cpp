@@ -89,6 +89,21 @@ void TStylePanel::BuildStyleImages()
     DrawStyleImages();
 }
 
+void TStylePanel::SetColumnCount(Integer ColCount)
+{
+    ColCount = std::max(ColCount, 1);
+    if (ColCount == FColCount || !FStrip) return;
+    FColCount = ColCount;
+    const TStyleImagePlaces Places = StyleImagePlaces(FColCount);
+    for (Integer I = 0; I < StylePreviews::ImageCount; ++I)
+        FImages[size_t(I)]->SetBounds(Places.At[size_t(I)].X, Places.At[size_t(I)].Y, StyleImageWidth,
+                                      StyleImageHeight);
+    FForm.Layout().Part(u"pnlStyle")->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
+    if (Timer2->Enabled()) Timer2->SetEnabled(false);
+    FForm.pnlStyles->SetHeight(CollapsedHeight);
+    DrawStyleImages();
+}
+
 void TStylePanel::Repaint(Integer Index)
 {
     FImages[size_t(Index)]->Bitmap()->Changed();

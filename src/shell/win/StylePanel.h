@@ -27,6 +27,9 @@ public:
 
     // Makes the images in rows of ColCount and the page buttons.
     void CreateStyleImages(Integer ColCount);
+    // The images in rows of ColCount now (the window's width changed); the
+    // current page is shown again.
+    void SetColumnCount(Integer ColCount);
     // The tool or its style changed: previews made and redrawn.
     void BuildStyleImages();
     void DrawStyleImages();

@@ -176,10 +176,9 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     FLocale->ApplySkinColors();
     InitPropertyTables();
 
-    const Integer Columns = StyleColumnCount(Screen->Width(), pnlStyles->Left(), S::StyleButtonsWidth);
-    pnlStyles->SetWidth(Columns * S::StylePitchX + S::StyleButtonsWidth + 18);
-    pnlShowRight->SetLeft(pnlStyles->Left() + pnlStyles->Width() + 3);
-    FStylePanel->CreateStyleImages(Columns);
+    // The command buttons sit after the switch: the style columns leave room for them.
+    FStylePanel->CreateStyleImages(FLayout->TopBarColumns());
+    FLayout->FitTopBar();
 
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
@@ -190,6 +189,11 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     FCanvasInput->OnKeyCommand = [this](TCanvasKeyAction Action) { CanvasKeyCommand(Action); };
     FCanvasInput->OnSaveEnabled = [this] { return FToolPanels->sbSave->Enabled(); };
     FCanvasInput->InstallKeyHook(Handle());
+    // The canvas cursors from the program's resources, at the numbers the
+    // tools ask for; one that is missing leaves its number to the arrow.
+    for (const TCursorResource& C : CanvasCursorResources())
+        if (HCURSOR H = LoadCursorW(GetModuleHandleW(nullptr), reinterpret_cast<const wchar_t*>(C.Name)))
+            Screen->SetCursors(C.Slot, H);
     FCapture->InstallKeyFilter();
     FColorHandlers->BindButtons();
     Application->OnIdle = [this](TObject*, bool&) { FToolPanels->IdleUpdate(); };

@@ -3,9 +3,14 @@
 // back from the screen), the tile grid follows the size slider, the selection
 // is inserted into the editor last selected first, dragged tiles land before
 // the tile they are dropped on, deletion asks first, tiles dropped on another
-// category move there, and a deleted category remembered as shown is passed
-// over.
+// category move there, a deleted category remembered as shown is passed
+// over, the size slider shows its size in a balloon, a rubber band selects
+// the tiles it crosses and scrolls the grid when dragged past its edge (on
+// the skin clock), and the category menu makes, renames and deletes
+// categories.
 #include "DialogTest.h"
+
+#include "../../framework/controls/win/ModalDriver.h"
 
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/win/Ras32_Image.h"
@@ -16,6 +21,11 @@
 #include "dialogs/win/ImageGallery.h"
 #include "dialogs/win/ReadImageThread.h"
 #include "foundation/HyFileUtils.h"
+#include "framework/controls/win/Hints.h"
+#include "skin/controls/SkinClock.h"
+#include "skin/controls/win/SkinLabels.h"
+#include "skin/controls/win/SkinScrollBar.h"
+#include "skin/controls/win/SkinTrackBars.h"
 
 using namespace guitest;
 using namespace Gallery;
@@ -39,7 +49,18 @@ void SendPointer(const TPoint& P)
     Pump();
 }
 
-void Key(WORD Vk, bool Down)
+using MenuKeys = std::vector<std::vector<WORD>>;
+
+void RightClick()
+{
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_MOUSE;
+    In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, In, sizeof(INPUT));
+}
+
+void TypeKey(WORD Vk, bool Down)
 {
     INPUT In = {};
     In.type = INPUT_KEYBOARD;
@@ -78,6 +99,7 @@ const TColor32 Colours[] = {0xFFE01010, 0xFF10C010, 0xFF1010E0, 0xFFE0E010, 0xFF
 
 class GalleryTest : public GlobalsTest {
 protected:
+    TSkinClockScope Clock;
     void SetUp() override
     {
         GlobalsTest::SetUp();
@@ -120,8 +142,14 @@ protected:
         Form->Inform = [this](const String& T) { Informed.push_back(T); };
         Form->Show();
         WaitShown(Form);
-        // A new folder shows its set-up panel until the cliparts are in.
-        ASSERT_TRUE(PumpUntil([&] { return !Form->pnlInit->Visible(); }, 8000));
+        // A new folder shows its set-up panel until the cliparts are in, 1.5 s on.
+        if (Form->pnlInit->Visible()) {
+            Clock.Clock.Advance(1499);
+            EXPECT_TRUE(Form->pnlInit->Visible());
+            Clock.Clock.Advance(1);
+        }
+        EXPECT_FALSE(Form->pnlInit->Visible());
+        EXPECT_FALSE(Form->InitTimerRunning());
         Pump();
     }
     String Names()
@@ -137,6 +165,30 @@ protected:
             if (!Form->Table()->GetItem(I)->Data()) return false;
         return true;
     }
+    // A point of the tile area, in its own coordinates, on the screen.
+    TPoint BoxAt(Integer X, Integer Y) { return Form->boxScroll->ClientToScreen(Point(X, Y)); }
+    String BalloonText()
+    {
+        wchar_t Text[128] = {};
+        TTTOOLINFOW Tool = {};
+        Tool.cbSize = sizeof(Tool);
+        Tool.uId = 1;
+        Tool.lpszText = Text;
+        SendMessageW(Form->Hint1->Handle(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&Tool));
+        return FromWStr(Text);
+    }
+    bool BalloonShown() { return Form->Hint1->Handle() && IsWindowVisible(Form->Hint1->Handle()); }
+    // A right click on a category's node, whose menu the driver works.
+    void RightClickNode(Integer Row)
+    {
+        TTreeNode* N = Form->tvType->NodeOfRow(Row);
+        ASSERT_NE(N, nullptr);
+        const TRect R = N->DisplayRect(true);
+        SendPointer(Form->tvType->ClientToScreen(Point(R.Left + 4, (R.Top + R.Bottom) / 2)));
+        // Both at once: the tree waits for the release inside its handling of the press.
+        RightClick();
+        Pump();
+    }
     TPoint TileAt(Integer I, Integer DX, Integer DY)
     {
         return Form->Tile(I)->ClientToScreen(Point(DX, DY));
@@ -144,12 +196,12 @@ protected:
     void ClickTile(Integer I, WORD Held = 0)
     {
         SendPointer(TileAt(I, 20, 20));
-        if (Held) Key(Held, true);
+        if (Held) TypeKey(Held, true);
         LeftButton(true);
         Pump();
         LeftButton(false);
         ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
-        if (Held) Key(Held, false);
+        if (Held) TypeKey(Held, false);
         Pump();
     }
 
@@ -304,4 +356,201 @@ TEST_F(GalleryTest, ADeletedCategoryRememberedAsShownIsPassedOver)
     Open();
     EXPECT_EQ(Form->TypeIndex(), 0);
     EXPECT_EQ(Form->tvType->NodeOfRow(1), nullptr);
+}
+
+TEST_F(GalleryTest, TheSizeSliderShowsItsSizeInABalloonAndSetsTheGridOnRelease)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(4), true);
+    TsfSkinSlider* S = Form->sliderImageSize;
+    ASSERT_EQ(S->Value(), 110);
+    const TRect T = S->Core().ThumbRect();
+    const TPoint Grip = S->ClientToScreen(Point((T.Left + T.Right) / 2, (T.Top + T.Bottom) / 2));
+    const Integer BalloonY = S->ClientToScreen(Point(0, 0)).Y + 35;
+    // Entering the slider shows the size it stands at.
+    SendPointer(Grip);
+    ASSERT_TRUE(PumpUntil([&] { return BalloonShown(); }));
+    EXPECT_EQ(BalloonText(), u"Thumbnail size: 110 \u00d7 82");
+    // Dragging the thumb shows each size on the way, below the slider at the pointer.
+    LeftButton(true);
+    Pump();
+    SendPointer(Point(Grip.X - 20, Grip.Y));
+    ASSERT_LT(S->Value(), 110);
+    const Integer V = S->Value();
+    EXPECT_EQ(BalloonText(), u"Thumbnail size: " + IntToStr(V) + u" \u00d7 " + IntToStr(V * 3 / 4));
+    RECT R;
+    GetWindowRect(Form->Hint1->Handle(), &R);
+    EXPECT_LE(std::abs(R.left - (Grip.X - 20)), 400);
+    EXPECT_TRUE(R.top >= BalloonY - 5 || R.bottom <= BalloonY + 5) << R.top << " " << R.bottom;
+    // The grid keeps its size until the thumb is let go, at the smallest size here.
+    EXPECT_EQ(Form->Tile(0)->Width(), 125);
+    SendPointer(Point(S->ClientToScreen(Point(0, 0)).X - 30, Grip.Y));
+    ASSERT_EQ(S->Value(), 60);
+    LeftButton(false);
+    Pump();
+    EXPECT_EQ(Form->Tile(0)->Width(), 75);
+    EXPECT_EQ(Form->Tile(0)->Height(), 76);
+    EXPECT_EQ(Form->Tile(1)->Left() - Form->Tile(0)->Left(), 87);
+    EXPECT_EQ(Form->Geometry().DisplayHeight, 88);
+    EXPECT_EQ(ConfigTable->GetItem(6)->GetItem(2)->Value(), 60);
+    // Leaving the slider hides the balloon.
+    SendPointer(ScreenCentre(Form->lblMsg));
+    EXPECT_TRUE(PumpUntil([&] { return !BalloonShown(); }));
+    EXPECT_FALSE(Form->Hint1->ShowingHint());
+}
+
+TEST_F(GalleryTest, ARubberBandSelectsTheTilesItCrossesAndAClickBesideThemNone)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(6), true);
+    Form->SetThumbSize(60);
+    ASSERT_EQ(Form->ColCount(), 6);
+    // A category shorter than the view starts at its top.
+    EXPECT_EQ(Form->ScrollBar1->Position(), 0);
+    EXPECT_EQ(Form->Tile(0)->Top(), 12);
+    // From below tile 4 up into tile 1: tiles 1 to 4 are crossed by more than a quarter.
+    const Integer Y0 = 12 + Form->Geometry().ImageHeight + 40;
+    const TPoint From = BoxAt(Form->Tile(4)->Left() + 40, Y0);
+    const TPoint To = BoxAt(Form->Tile(1)->Left() + 30, 40);
+    SendPointer(From);
+    LeftButton(true);
+    Pump();
+    EXPECT_TRUE(Form->DragTimerRunning());
+    SendPointer(Point(From.X - 10, From.Y - 10));
+    SendPointer(To);
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2, 3, 4}));
+    EXPECT_EQ(Form->lblMsg->Caption(), GetLangText(6, 40) + u" 4 " + GetLangText(6, 41));
+    // The band's dotted outline is on the screen while it is dragged, and gone after.
+    auto BandEdge = [&] {
+        return ScreenPixelNow(From.X - 20, From.Y - 1) != RGB(255, 255, 255) ||
+               ScreenPixelNow(From.X - 21, From.Y - 1) != RGB(255, 255, 255);
+    };
+    EXPECT_TRUE(BandEdge());
+    LeftButton(false);
+    Pump();
+    EXPECT_FALSE(Form->DragTimerRunning());
+    EXPECT_FALSE(BandEdge());
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2, 3, 4}));
+    // A plain click on the empty area lets every tile go.
+    Click(From);
+    EXPECT_TRUE(SelectedRows(Form->Table()).empty());
+    EXPECT_EQ(Form->lblMsg->Caption(), u"");
+}
+
+TEST_F(GalleryTest, ARubberBandDraggedPastTheEdgeScrollsTheGridOnItsClock)
+{
+    Open();
+    std::vector<String> Files = MakeFiles(20);
+    Form->CreateFromImageFiles(Files, true);
+    Form->SetThumbSize(200);
+    Pump();
+    TsfSkinScrollBar* Bar = Form->ScrollBar1;
+    const Integer Step = Form->Geometry().DisplayHeight / 2;
+    const Integer Last = Bar->Max() - Form->boxScroll->Height();
+    ASSERT_EQ(Form->ColCount(), 2);
+    ASSERT_GT(Last, 3 * Step);
+    ASSERT_EQ(Bar->Position(), 0);
+    // The band starts in the margin left of the first tile.
+    SendPointer(BoxAt(4, 4));
+    LeftButton(true);
+    Pump();
+    SendPointer(BoxAt(60, 60));
+    ASSERT_TRUE(Form->DragTimerRunning());
+    // Inside the area nothing scrolls.
+    Clock.Clock.Advance(400);
+    EXPECT_EQ(Bar->Position(), 0);
+    // Below it, one small step every 200 ms.
+    const TPoint Below = BoxAt(60, Form->boxScroll->Height() + 8);
+    SendPointer(Below);
+    Clock.Clock.Advance(199);
+    EXPECT_EQ(Bar->Position(), 0);
+    Clock.Clock.Advance(1);
+    EXPECT_EQ(Bar->Position(), Step);
+    Clock.Clock.Advance(400);
+    EXPECT_EQ(Bar->Position(), 3 * Step);
+    // The band still reaches from where it began: the rows scrolled away stay picked.
+    SendPointer(Point(Below.X + 1, Below.Y));
+    const std::vector<Integer> Picked = SelectedRows(Form->Table());
+    ASSERT_FALSE(Picked.empty());
+    EXPECT_EQ(Picked.front(), 0);
+    EXPECT_GE(Picked.back(), 2 * ((3 * Step + Form->boxScroll->Height()) / Form->Geometry().DisplayHeight));
+    // It stops at the end, and goes back up above the area.
+    Clock.Clock.Advance(200 * 40);
+    EXPECT_EQ(Bar->Position(), Last);
+    SendPointer(BoxAt(60, -8));
+    Clock.Clock.Advance(200);
+    EXPECT_EQ(Bar->Position(), Last - Step);
+    LeftButton(false);
+    Pump();
+    EXPECT_FALSE(Form->DragTimerRunning());
+    Clock.Clock.Advance(1000);
+    EXPECT_EQ(Bar->Position(), Last - Step);
+}
+
+TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
+{
+    Open();
+    TDataTable* Cat = Form->Store()->Catalog();
+    ASSERT_EQ(Cat->ItemCount(), 5);
+    Form->tvType->NodeOfRow(0)->Expand(false);
+    Pump();
+    // Over a category with children: delete is offered disabled; closing takes the highlight away.
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_ESCAPE}});
+        RightClickNode(0);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    Pump();
+    EXPECT_FALSE(Form->muTypeDelete->Enabled());
+    EXPECT_EQ(Form->tvType->DropTarget(), nullptr);
+    // New child of the last category, named as it is typed.
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        RightClickNode(4);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Cat->ItemCount() == 6 && Form->tvType->IsEditing(); }));
+    for (WORD K : {'T', 'R', 'I', 'P', 'S'}) {
+        TypeKey(K, true);
+        TypeKey(K, false);
+    }
+    TypeKey(VK_RETURN, true);
+    TypeKey(VK_RETURN, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    EXPECT_EQ(Cat->GetItem(5)->GetItem(ccParent)->Value(), 4);
+    EXPECT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), u"trips");
+    // Rename it (a new category has no children, so delete is offered).
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        RightClickNode(5);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    EXPECT_TRUE(Form->muTypeDelete->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->IsEditing(); }));
+    TypeKey(VK_END, true);
+    TypeKey(VK_END, false);
+    TypeKey('2', true);
+    TypeKey('2', false);
+    TypeKey(VK_RETURN, true);
+    TypeKey(VK_RETURN, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    EXPECT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), u"trips2");
+    // Delete asks; No keeps it, Yes takes it away.
+    Answer = false;
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
+        RightClickNode(5);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Asked == 1; }));
+    EXPECT_NE(Form->tvType->NodeOfRow(5), nullptr);
+    Answer = true;
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
+        RightClickNode(5);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Asked == 2; }));
+    EXPECT_EQ(Form->tvType->NodeOfRow(5), nullptr);
+    EXPECT_TRUE(Cat->GetItem(5)->GetItem(ccDeleted)->AsBool());
 }

@@ -3,8 +3,11 @@
 // to the tray after the one-time notice, the show message, a second start
 // (another process) handing over to the running window also while it shows
 // a modal dialog, a file handed over by another program, the exit from the
-// tray with its save question, and the ordered end with what it writes.
+// tray with its save question, the ordered end with what it writes, and the
+// canvas cursors from the program's resources (the colour pick shows its own).
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "../../dialogs/win/DialogTest.h"
 #include "ChildProcess.h"
@@ -13,11 +16,13 @@
 #include "dialogs/win/AboutForm.h"
 #include "dialogs/win/HyControls.h"
 #include "dialogs/win/RemindConfirmForm.h"
+#include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/MainLifecycle.h"
+#include "shell/win/ColorHandlers.h"
 #include "shell/win/MainTray.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ProgramEntry.h"
@@ -26,6 +31,7 @@
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
+#include "skin/controls/win/sfColorCtrls.h"
 
 namespace {
 
@@ -453,4 +459,38 @@ TEST_F(MainWindow, InDeveloperModeCloseAsksAndEndsWithoutTheTray)
         if (!S.Ends) EXPECT_TRUE(IsWindowVisible(Form->Handle()));
     }
     EXPECT_FALSE(ConfigTable->GetProp(66)->AsBool());
+}
+
+TEST_F(MainWindow, TheCanvasCursorsComeFromTheProgramAndAColourPickShowsItsOwn)
+{
+    Start();
+    const HCURSOR Arrow = Screen->Cursors(crDefault);
+    std::set<HCURSOR> Seen;
+    for (const TCursorResource& C : CanvasCursorResources()) {
+        const HCURSOR H = Screen->Cursors(C.Slot);
+        EXPECT_NE(H, Arrow) << C.Slot;
+        Seen.insert(H);
+    }
+    EXPECT_EQ(Seen.size(), CanvasCursorResources().size());
+    // The dropper's hot spot is its tip, at the lower left.
+    ICONINFO Info = {};
+    ASSERT_TRUE(GetIconInfo(Screen->Cursors(PickColorCursor), &Info));
+    EXPECT_FALSE(Info.fIcon);
+    EXPECT_EQ(Info.xHotspot, 2u);
+    EXPECT_EQ(Info.yHotspot, 29u);
+    if (Info.hbmColor) DeleteObject(Info.hbmColor);
+    if (Info.hbmMask) DeleteObject(Info.hbmMask);
+
+    // A pick from the outline colour button shows it as it starts, the arrow after.
+    auto* Button = dynamic_cast<TsfSkinColorButton*>(Form->FindComponent(u"clColor"));
+    ASSERT_NE(Button, nullptr);
+    guitest::MovePointer(TPoint{3, 3});
+    Button->OnStartPickColor(Button);
+    ASSERT_NE(Form->ColorHandlers().ScreenPick(), nullptr);
+    ASSERT_TRUE(Form->ColorHandlers().ScreenPick()->Running());
+    EXPECT_EQ(Screen->Cursor(), PickColorCursor);
+    EXPECT_EQ(GetCursor(), Screen->Cursors(PickColorCursor));
+    guitest::LeftButton(false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->ColorHandlers().ScreenPick()->Running(); }));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
 }

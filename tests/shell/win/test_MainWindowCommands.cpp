@@ -32,6 +32,7 @@
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/ImageDialogs.h"
 #include "shell/win/MainLayout.h"
+#include "shell/win/StylePanel.h"
 #include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
@@ -817,9 +818,6 @@ TEST_F(MainWindowCommands, TheGalleryButtonOpensOneGalleryWindowThatSavesNotify)
     Table.Add(u"x");
     Table.SaveToFile(Folder + u"9.dat");
     Gallery::SetGalleryFolderInMemory(Folder);
-    // The command bar's fourth column needs a window wider than the other tests use.
-    F->SetBounds(0, 0, std::min<Integer>(Screen->Width(), 1260), 700);
-    guitest::Pump();
     ASSERT_TRUE(F->Commands().sbGallery->Visible());
     RECT Window;
     GetWindowRect(F->Handle(), &Window);
@@ -838,6 +836,55 @@ TEST_F(MainWindowCommands, TheGalleryButtonOpensOneGalleryWindowThatSavesNotify)
     delete frmImageGallery;
     EXPECT_EQ(frmImageGallery, nullptr);
     EXPECT_EQ(F->Documents().GalleryWindow(), 0u);
+}
+
+TEST_F(MainWindowCommands, TheCommandButtonsStayWholeInANarrowWindow)
+{
+    TEditorCommands& C = F->Commands();
+    Integer Galleries = 0;
+    auto Saved = C.OnGalleryCommand;
+    C.OnGalleryCommand = [&] { ++Galleries; };
+    C.ShowOfferedCommands();
+    auto ExpectWhole = [&](const char* Case) {
+        RECT Bar, Styles, Switch, Commands;
+        GetWindowRect(F->pnlProp->Handle(), &Bar);
+        GetWindowRect(F->pnlStyles->Handle(), &Styles);
+        GetWindowRect(F->pnlShowRight->Handle(), &Switch);
+        GetWindowRect(C.pnlCommands->Handle(), &Commands);
+        EXPECT_LE(Commands.right, Bar.right) << Case;
+        EXPECT_GE(Commands.left, Switch.right) << Case;
+        EXPECT_GE(Switch.left, Styles.right) << Case;
+        // Each button is the first thing under its centre.
+        for (TControl* B : {static_cast<TControl*>(C.sbCopy), static_cast<TControl*>(C.sbMore),
+                            static_cast<TControl*>(C.sbNew), static_cast<TControl*>(C.sbPrint),
+                            static_cast<TControl*>(C.sbGallery)}) {
+            if (!B->Visible()) continue;
+            const TPoint P = ScreenCentre(B);
+            EXPECT_EQ(WindowFromPoint(POINT{P.X, P.Y}), C.pnlCommands->Handle()) << Case << " " << std::string(UTF8Encode(B->Name()).c_str());
+        }
+    };
+    F->SetBounds(0, 0, 1024, 700);
+    Settle();
+    EXPECT_LT(F->StylePanel().ColCount(), 6);
+    ExpectWhole("1024");
+    F->SetBounds(0, 0, 900, 700);
+    Settle();
+    ExpectWhole("900");
+    ClickControl(C.sbGallery);
+    EXPECT_EQ(Galleries, 1);
+    // A tool's option panel takes its room from the styles, not from the buttons.
+    F->SetBounds(0, 0, 1024, 700);
+    ClickControl(F->ToolPanels().Button(u"sbSelection0"));
+    Settle();
+    ASSERT_TRUE(F->Layout().Part(u"pnlPropSelection0")->Visible());
+    ExpectWhole("1024 with the selection's panel");
+    ClickControl(F->ToolPanels().Button(u"sbShape3"));
+    F->SetBounds(0, 0, std::min<Integer>(Screen->Width(), 1260), 700);
+    Settle();
+    EXPECT_EQ(F->StylePanel().ColCount(), 6);
+    ExpectWhole("wide");
+    C.OnGalleryCommand = Saved;
+    C.ShowOfferedCommands();
 }
 
 TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDocument)

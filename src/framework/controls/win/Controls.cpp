@@ -1023,6 +1023,26 @@ void TControl::WMContextMenu(TMessage& Message)
     if (Message.Result != 0 || (ComponentState() & csDesigning)) return;
     // lParam -1: the keyboard asked; the menu opens at the control's corner.
     const bool ByKeyboard = Message.LParam == -1;
+    // A common control may send its request to its parent, naming itself in
+    // wParam (the tree view does under Wine): that control answers first.
+    // The platform hands an unanswered request back up with the same wParam,
+    // which is then not sent down again.
+    if (auto* Self = dynamic_cast<TWinControl*>(this)) {
+        static thread_local HWND Forwarding = nullptr;
+        const HWND From = reinterpret_cast<HWND>(Message.WParam);
+        if (From && From != Forwarding && Self->HandleAllocated() && From != Self->Handle() &&
+            IsChild(Self->Handle(), From)) {
+            if (TWinControl* Sender = FindControl(From)) {
+                const HWND Outer = Forwarding;
+                Forwarding = From;
+                const LRESULT Answer = Sender->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+                Forwarding = Outer;
+                Message.Result = 1;
+                (void)Answer;
+                return;
+            }
+        }
+    }
     const TPoint Screen = ByKeyboard ? ClientToScreen(Point(0, 0)) : Point(Message.XPos(), Message.YPos());
     const TPoint Client = ByKeyboard ? Point(-1, -1) : ScreenToClient(Screen);
     // A windowless child under the pointer answers first.

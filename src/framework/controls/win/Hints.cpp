@@ -170,13 +170,17 @@ void TBalloonHint::ShowHint(const TPoint& Point)
         SendMessageW(FHandle, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Tool));
         SendMessageW(FHandle, TTM_SETMAXTIPWIDTH, 0, 400);
     }
+    // A tool tip without text is never shown: a balloon with only a title
+    // shows the title as its text.
+    const bool TitleOnly = FDescription.empty() && !FTitle.empty();
+    const String& Text = TitleOnly ? FTitle : FDescription;
     TTTOOLINFOW Tool = {};
     Tool.cbSize = sizeof(Tool);
     Tool.uId = 1;
-    Tool.lpszText = const_cast<wchar_t*>(WStr(FDescription));
+    Tool.lpszText = const_cast<wchar_t*>(WStr(Text));
     SendMessageW(FHandle, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&Tool));
     static const WPARAM Icons[] = {TTI_NONE, TTI_INFO, TTI_WARNING, TTI_ERROR};
-    SendMessageW(FHandle, TTM_SETTITLEW, Icons[FIcon], reinterpret_cast<LPARAM>(WStr(FTitle)));
+    SendMessageW(FHandle, TTM_SETTITLEW, Icons[FIcon], reinterpret_cast<LPARAM>(WStr(TitleOnly ? String() : FTitle)));
     SendMessageW(FHandle, TTM_TRACKPOSITION, 0, MAKELPARAM(Point.X, Point.Y));
     SendMessageW(FHandle, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&Tool));
     FShowing = true;

@@ -335,6 +335,23 @@ TEST_F(Hints, ABalloonShowsItsTextAtAPointUntilHidden)
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Balloon.Handle()) != 0; }));
 }
 
+TEST_F(Hints, ABalloonWithOnlyATitleShowsTheTitle)
+{
+    // A tool tip without text would stay hidden.
+    MakeForm();
+    TBalloonHint Balloon(Form);
+    Balloon.SetTitle(u"Thumbnail size: 60 \u00d7 45");
+    Balloon.ShowHint(First->ClientToScreen(Point(75, 50)));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Balloon.Handle()) != 0; }));
+    wchar_t Text[128] = {};
+    TTTOOLINFOW Tool = {};
+    Tool.cbSize = sizeof(Tool);
+    Tool.uId = 1;
+    Tool.lpszText = Text;
+    SendMessageW(Balloon.Handle(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&Tool));
+    EXPECT_EQ(FromWStr(Text), u"Thumbnail size: 60 \u00d7 45");
+}
+
 TEST_F(Hints, ShowingAndHidingHintsLeavesTheHandleCountsFlat)
 {
     MakeForm();
