@@ -709,8 +709,20 @@ def road_gallery_batch_print(desk):
     g = desk.wait_window("^My Pictures >> Decorations", min_w=400)
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery window")
     desk.shot("gallery")
-    desk.click(g.x + 64, g.y + 100)
-    g = desk.wait_window("^My Pictures >> Photos", min_w=400, what="the Photos category")
+    # A category of our own: the category menu's second item makes a child of
+    # "My Pictures" and opens its name for typing.
+    before = desk.grab()
+    desk.click(g.x + 56, g.y + 83, button=3)
+    popup_box(desk, before, (g.x, g.y + 60, 400, 300), "the category menu")
+    desk.key("Down", "Down", "Return")
+    time.sleep(0.3)
+    desk.key("ctrl+a")
+    desk.type("Road pictures")
+    desk.key("Return")
+    # (The window's caption keeps the name the category was made with.)
+    g = desk.wait_window("^My Pictures >> New category$", min_w=400, what="the new category")
+    desk.wait_steady((g.x, g.y, g.w, g.h), "the new category")
+    desk.shot("new-category")
     # Thumbnails of the folder's pictures: added by the open dialog.
     desk.click(g.x + 48, g.y + 42)
     o = desk.wait_window("^Open$", min_w=200, what="the open dialog")
