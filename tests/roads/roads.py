@@ -228,9 +228,9 @@ def read(path):
         return f.read()
 
 
-def dismiss_message(desk, what, key="Return"):
+def dismiss_message(desk, what, key="Return", timeout=30):
     """The program's message box: kept on screen for the step, then answered by keyboard."""
-    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what)
+    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
     desk.shot(what)
     desk.key(key)
@@ -268,7 +268,8 @@ def road_damaged_input(desk):
     with open(head, "wb") as f:
         f.write(whole[:300])
     main = desk.start(desk.win_path(head), file_size_limit=limit)
-    dismiss_message(desk, "message-jpeg-cut-in-its-header")
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    dismiss_message(desk, "message-jpeg-cut-in-its-header", timeout=60)
     w = main_window(desk)
     desk.wait_steady(canvas_rect(w), "the new picture")
     desk.shot("editor-after-the-message")
