@@ -20,6 +20,7 @@
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -861,6 +862,14 @@ void TEditorCommands::CreateButtons()
     sbNew = new TsfSkinSpeedButton(&FForm);
     Place(sbNew, u"sbNew", 5);
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
+    // New and open share a place: each half of it.
+    sbOpen = new TsfSkinSpeedButton(&FForm);
+    Place(sbOpen, u"sbOpen", 5);
+    sbNew->SetWidth(CommandButtonWidth / 2);
+    sbOpen->SetBounds(sbNew->Left() + sbNew->Width(), sbNew->Top(), CommandButtonWidth - sbNew->Width(),
+                      sbNew->Height());
+    GiveToolGlyph(sbOpen);
+    sbOpen->OnClick = [this](TObject* Sender) { FForm.Documents().sbOpenClick(Sender); };
     sbPrint = new TsfSkinSpeedButton(&FForm);
     Place(sbPrint, u"sbPrint", 6);
     sbPrint->OnClick = [this](TObject* Sender) { sbPrintClick(Sender); };
@@ -880,6 +889,7 @@ void TEditorCommands::CreateButtons()
     sbCanvas->SetHint(Lang(80));
     sbNew->SetCaption(u"+");
     sbNew->SetHint(Lang(1));
+    sbOpen->SetHint(Lang(2));
     sbPrint->SetCaption(GetLangText(4, 0));
     sbPrint->SetHint(GetLangText(4, 0));
     sbGallery->SetCaption(Lang(14));

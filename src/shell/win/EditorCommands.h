@@ -194,6 +194,7 @@ public:
     TsfSkinMenuSpeedButton* sbMore = nullptr;
     TsfSkinSpeedButton* sbCanvas = nullptr;
     TsfSkinSpeedButton* sbNew = nullptr;
+    TsfSkinSpeedButton* sbOpen = nullptr;
     TsfSkinSpeedButton* sbPrint = nullptr;
     TsfSkinSpeedButton* sbGallery = nullptr;
 

@@ -500,6 +500,13 @@ void TPropertyPanels::ShowSelectionFeather()
 // ---------------------------------------------------------------------------
 // Text panel
 
+void TPropertyPanels::FocusTextBox()
+{
+    if (!txtText || !txtText->CanFocus()) return;
+    txtText->SetFocus();
+    txtText->SetSelStart(static_cast<Integer>(txtText->Text().size()));
+}
+
 void TPropertyPanels::txtTextChange()
 {
     if (Pending()) return;

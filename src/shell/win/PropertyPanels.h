@@ -77,6 +77,9 @@ public:
     TsfSkinSpeedButton* sbTextTemplateSettings = nullptr;
 
     void txtTextChange();
+    // A text box just drawn takes what is typed next: the caret at the end
+    // of its text in txtText.
+    void FocusTextBox();
     void cbFontNameChange();
     void cbFontSizeChange();
     void clFontColorChangeColor();

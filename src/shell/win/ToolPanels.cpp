@@ -61,11 +61,13 @@ std::unique_ptr<TBitmap> GlyphPicture(const TToolGlyphRows& Glyph, TColor Ink)
     return Bmp;
 }
 
+}  // namespace
+
 // The button shows its glyph instead of a caption, in the colour its caption
 // would have (the skin's, the hot, down or disabled one). It sits in the
-// middle of the whole button, so that it stays put when the skin's content
-// rectangle differs between states.
-void GiveGlyph(TsfSkinSpeedButton* Button)
+// middle of the whole button (left of a drop-down part), so that it stays
+// put when the skin's content rectangle differs between states.
+void GiveToolGlyph(TsfSkinSpeedButton* Button)
 {
     const TToolGlyphRows* Glyph = FindToolGlyph(Button->Name());
     if (!Glyph) return;
@@ -73,9 +75,18 @@ void GiveGlyph(TsfSkinSpeedButton* Button)
     Button->OnPaint = [Glyph, Button](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
         DrawDefault = false;
         auto Picture = GlyphPicture(*Glyph, C->Font()->Color());
-        C->Draw((Button->Width() - ToolGlyphSize) / 2, (Button->Height() - ToolGlyphSize) / 2, Picture.get());
+        C->Draw((ToolGlyphFaceWidth(Button) - ToolGlyphSize) / 2, (Button->Height() - ToolGlyphSize) / 2,
+                Picture.get());
     };
 }
+
+Integer ToolGlyphFaceWidth(const TsfSkinSpeedButton* Button)
+{
+    const auto* Menu = dynamic_cast<const TsfSkinMenuSpeedButton*>(Button);
+    return Menu && Menu->TrackButtonMode() ? Menu->TrackPartRect().Left : Button->Width();
+}
+
+namespace {
 
 // The stacked second button takes its partner's place.
 Integer SlotOf(const TToolButtonDef& D)
@@ -123,7 +134,7 @@ void TToolPanels::MakeToolButton(const TToolButtonDef& D)
         B->SetBounds(3 + (Slot % 2) * ToolPitch, 2 + (Slot / 2) * ToolPitch, ToolButtonSize, ToolButtonSize);
     B->SetVisible(D.Visible);
     B->SetParent(Parent);
-    GiveGlyph(B);
+    GiveToolGlyph(B);
     switch (D.Group) {
         case TToolGroup::Shape:
         case TToolGroup::Tools: B->OnClick = [this](TObject* S) { sbShape1Click(S); }; break;
@@ -178,7 +189,7 @@ void TToolPanels::MakePropertyBar()
         B->SetCaption(Caption);
         B->SetBounds(X, Y, W, 24);
         B->SetParent(Bar);
-        GiveGlyph(B);
+        GiveToolGlyph(B);
         return B;
     };
     auto Label = [&](const String& Name, Integer X, Integer Y, Integer W) {
@@ -258,9 +269,28 @@ void TToolPanels::MakePropertyBar()
             L->SetAlign(alRight);
         }
     }
-    // Save, undo and redo sit left of the tool buttons.
+    // Save, undo and redo sit left of the tool buttons; the save button's
+    // drop-down part holds saving under a new name.
     Bar = FForm.pnlProp;
-    sbSave = Speed(u"sbSave", 2, 2, 60, String());
+    pmSave = new TsfSkinPopupMenu(&FForm);
+    pmSave->SetName(u"pmSave");
+    pmSave->SetSkinData(FForm.SkinData());
+    muSaveAs = new TMenuItem(pmSave);
+    muSaveAs->SetName(u"muSaveAs");
+    muSaveAs->SetCaption(GetLangText(1, 55));
+    muSaveAs->OnClick = [this](TObject*) { muSaveAsClick(); };
+    pmSave->Items()->Add(muSaveAs);
+    auto* Save = new TsfSkinMenuSpeedButton(&FForm);
+    Save->SetName(u"sbSave");
+    Save->SetSkinData(FForm.SkinData());
+    Save->SetUseSkinSize(false);
+    Save->SetFlat(true);
+    Save->SetTrackButtonMode(true);
+    Save->SetSkinPopupMenu(pmSave);
+    Save->SetBounds(2, 2, 60, 24);
+    Save->SetParent(Bar);
+    sbSave = Save;
+    GiveToolGlyph(sbSave);
     sbSave->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Save); };
     sbUndo = Speed(u"sbUndo", 2, 30, 29, String());
     sbUndo->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Undo); };
@@ -687,6 +717,8 @@ void TToolPanels::btnPenStyleHideTrackMenu()
     SetProperty(u"PenStyle", FProps.PenStyle, true);
     if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
 }
+
+void TToolPanels::muSaveAsClick() { FForm.Documents().SaveAs(); }
 
 void TToolPanels::DocumentShapeModified()
 {

@@ -55,10 +55,17 @@ constexpr COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Black = RGB(0, 0
 class TQuietPrompts : public TDocumentPrompts {
 public:
     std::vector<String> Messages;
+    // What the open and save dialogs answer (nothing by default).
+    String OpenName, SaveName;
+    Integer SaveFilterIndex = 2;
     void ShowMessage(const String& Text) override { Messages.push_back(Text); }
     Integer Ask(const String&, Cardinal) override { return IDNO; }
-    String ChooseOpenFile(const String&, const String&) override { return String(); }
-    String ChooseSaveFile(const String&, const String&, Integer, Integer&) override { return String(); }
+    String ChooseOpenFile(const String&, const String&) override { return OpenName; }
+    String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+    {
+        FilterIndex = SaveFilterIndex;
+        return SaveName;
+    }
     bool JpgOptions(TImageDraw&) override { return false; }
     bool BmpOptions(TImageDraw&) override { return false; }
 };
@@ -635,6 +642,72 @@ TEST_F(MainWindowCommands, TheCommandButtonsOpenTheirMenusAndTheSliderDialogTurn
     ClickControl(C.sbPaste);
     ASSERT_TRUE(ClickMenuItem(C.Item(u"muPasteImage")));
     EXPECT_EQ(Doc()->ShapeEditableCount(), 1);
+}
+
+// The open button and the save button's drop-down, clicked: a picture opens
+// from the open dialog and, once changed, is saved under a new name as PNG
+// beside its document file; the button's face saves in place.
+TEST_F(MainWindowCommands, TheOpenButtonOpensAPictureAndTheSaveMenuSavesItUnderANewName)
+{
+    TBitmap32 B;
+    B.SetSize(120, 80);
+    B.Clear(0xFF00C000);
+    const String Green = Dir / u"green.png";
+    SaveBitmap32ToFile(&B, Green, ifPng, 0);
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    TEditorCommands& C = F->Commands();
+    TToolPanels& T = F->ToolPanels();
+    // The idle pass keeps the save button current.
+    auto SaveEnabled = [&] {
+        T.IdleUpdate();
+        return T.sbSave->Enabled();
+    };
+    ASSERT_TRUE(C.sbOpen->Visible());
+    Prompts.OpenName = Green;
+    ClickControl(C.sbOpen);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == Green; }));
+    // Nothing changed yet: the save button waits.
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+
+    F->CanvasInput().Tool().Type = shRectangle;
+    Drag({20, 20}, {80, 60});
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return SaveEnabled(); }));
+    const String Copy = Dir / u"copy.png";
+    Prompts.SaveName = Dir / u"copy";
+    Prompts.SaveFilterIndex = 2;
+    Click(T.sbSave->ClientToScreen(TPoint{T.sbSave->Width() - 3, T.sbSave->Height() / 2}));
+    ASSERT_TRUE(ClickMenuItem(T.muSaveAs));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == Copy; }));
+    EXPECT_TRUE(FileExists(Copy));
+    EXPECT_TRUE(FileExists(Copy + u".vuxa"));
+    bool HasAlpha;
+    Integer Depth;
+    auto Saved = LoadImageToBitmap32(Copy, HasAlpha, Depth);
+    ASSERT_EQ(Saved->Width(), 120);
+    EXPECT_EQ(Saved->Pixel(100, 70), 0xFF00C000u);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+
+    // Changed again, the face saves under the same name without a dialog:
+    // the document file holds the second rectangle now.
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    const std::string Before = Bytes(Copy + u".vuxa");
+    Prompts.SaveName = Dir / u"other";
+    F->CanvasInput().Tool().Type = shRectangle;
+    Drag({90, 10}, {110, 30});
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 2);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return SaveEnabled(); }));
+    Click(T.sbSave->ClientToScreen(TPoint{10, T.sbSave->Height() / 2}));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+    EXPECT_EQ(F->Documents().FileName(), Copy);
+    EXPECT_FALSE(FileExists(Dir / u"other.png"));
+    EXPECT_NE(Bytes(Copy + u".vuxa"), Before);
+    EXPECT_TRUE(Prompts.Messages.empty());
 }
 
 TEST_F(MainWindowCommands, ImageCommandsWithoutTheirDialogAreNotOfferedAndWithOneRunThem)
