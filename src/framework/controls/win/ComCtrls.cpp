@@ -1813,13 +1813,6 @@ void TCustomTreeView::CNNotify(TMessage& Message)
     case NM_CUSTOMDRAW:
         Message.Result = DoCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(hdr));
         return;
-    case NM_RCLICK:
-        // Left to itself the platform sends the context menu message to the
-        // tree's parent, where the tree's own menu is never found: the tree
-        // takes it first (and hands it up when it has no menu).
-        Message.Result = 1;
-        Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), static_cast<LPARAM>(GetMessagePos()));
-        return;  // the menu may have freed the tree
     default: return;
     }
 }
