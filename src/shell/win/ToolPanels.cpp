@@ -88,6 +88,25 @@ Integer ToolGlyphFaceWidth(const TsfSkinSpeedButton* Button)
 
 namespace {
 
+// A small triangle pointing up or down instead of a caption, in the colour
+// the caption would have: the symbol characters showed as empty boxes where
+// the font lacked them.
+void GiveTriangle(TsfSkinSpeedButton* Button, bool Up)
+{
+    Button->SetCaption(String());
+    Button->OnPaint = [Button, Up](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
+        DrawDefault = false;
+        const Integer X = (Button->Width() - 1) / 2, Y = Button->Height() / 2;
+        const TPoint Points[3] = {Up ? TPoint{X - 3, Y + 1} : TPoint{X - 3, Y - 2},
+                                  Up ? TPoint{X + 3, Y + 1} : TPoint{X + 3, Y - 2},
+                                  Up ? TPoint{X, Y - 2} : TPoint{X, Y + 1}};
+        C->Pen()->SetColor(C->Font()->Color());
+        C->Brush()->SetColor(C->Font()->Color());
+        C->Brush()->SetStyle(bsSolid);
+        C->Polygon(Points, 3);
+    };
+}
+
 // The stacked second button takes its partner's place.
 Integer SlotOf(const TToolButtonDef& D)
 {
@@ -213,9 +232,11 @@ void TToolPanels::MakePropertyBar()
     // The page buttons, stacked beside the five widths.
     sbWidthPageUp = Speed(u"sbWidthPageUp", 108, 34, 14, u"\u25B4");
     sbWidthPageUp->SetHeight(12);
+    GiveTriangle(sbWidthPageUp, true);
     sbWidthPageUp->OnClick = [this](TObject*) { sbWidthPageUpClick(); };
     sbWidthPageDown = Speed(u"sbWidthPageDown", 108, 46, 14, u"\u25BE");
     sbWidthPageDown->SetHeight(12);
+    GiveTriangle(sbWidthPageDown, false);
     sbWidthPageDown->OnClick = [this](TObject*) { sbWidthPageDownClick(); };
     sliderOpacity = new TsfSkinSlider(&FForm);
     sliderOpacity->SetName(u"sliderOpacity");
