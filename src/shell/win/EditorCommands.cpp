@@ -214,6 +214,7 @@ void TEditorCommands::BuildOtherMenus()
     Rulers->SetAutoCheck(true);
     Rulers->SetVisible(false);
     Rulers->OnClick = [this](TObject* Sender) { FForm.Rulers().muShowRulersClick(Sender); };
+    AddItem(More, u"muPixelsTest", u"Pixels test", 0, String(), &H::muPixelsTestClick)->SetVisible(false);
 
     pmCopy = Menu(u"pmCopy");
     pmCopy->OnPopup = [this](TObject* Sender) { pmPastePopup(Sender); };
@@ -760,7 +761,16 @@ void TEditorCommands::pmMorePopup(TObject*)
     Item(u"muExportOriginal")->SetEnabled(Sidecar);
     Item(u"muReplaceOriginal")->SetEnabled(Sidecar);
     Item(u"muShowRulers")->SetChecked(ConfigTable->GetItem(1)->GetItem(17)->AsBool());
+    Item(u"muPixelsTest")->SetVisible(IsZezavEzazerExe);
     ShowOfferedCommands();
+}
+
+void TEditorCommands::muPixelsTestClick(TObject*)
+{
+    TImageDraw* Doc = Live();
+    if (!Doc) return;
+    Doc->PixelsTest();
+    if (!Doc->MsgString().empty()) FForm.Documents().Prompts().ShowMessage(Doc->MsgString());
 }
 
 void TEditorCommands::muReplaceOriginalClick(TObject*)

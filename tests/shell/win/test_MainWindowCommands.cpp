@@ -1,9 +1,9 @@
 // The main window itself with real input: the zoom controls of the status
 // bar and the wheel, the rulers beside the canvas with the pointer mark, the
 // canvas's edit menu with its rules and commands, the keys of the edit
-// commands with undo, the rotation menu, guides and the canvas-edge drag;
-// the new-image, canvas, image-size and watermark commands with their real
-// dialogs.
+// commands with undo, the rotation menu, guides and the canvas-edge drag,
+// the developers' pixel test; the new-image, canvas, image-size and
+// watermark commands with their real dialogs.
 // Pixels are read back from the screen.
 #include "../../dialogs/win/DialogTest.h"
 
@@ -20,6 +20,7 @@
 #include "document/ImageClipboard.h"
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
+#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -979,6 +980,50 @@ TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDo
     EXPECT_FALSE(C.Item(u"muBatchProcess")->Visible());
     C.OnBatchDialog = std::move(Saved);
     C.ShowOfferedCommands();
+}
+
+// The pixel test is a developer build's: hidden in the program, offered when
+// the program file has the developer's name; it switches the document's
+// display and says what the document has to say.
+TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDisplay)
+{
+    TEditorCommands& C = F->Commands();
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->SkinForm()->SkinMenu()->Visible(); }));
+    EXPECT_FALSE(C.Item(u"muPixelsTest")->Visible());
+    Keys({VK_ESCAPE});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !F->SkinForm()->SkinMenu()->Visible(); }));
+
+    // A document whose sidecar file cannot be read: the document has words for it.
+    const String Damaged = Dir / u"damaged.png";
+    ASSERT_TRUE(CopyFile(WStr(Picture), WStr(Damaged), FALSE));
+    {
+        TFileStream Sidecar(Damaged + u".vuxa", fmCreate);
+        const std::string Junk(64, 'x');
+        Sidecar.WriteBuffer(Junk.data(), static_cast<Integer>(Junk.size()));
+    }
+    ASSERT_TRUE(F->OpenImageFile(Damaged));
+    ASSERT_FALSE(Doc()->MsgString().empty());
+    const size_t Said = Prompts.Messages.size();
+
+    const bool Was = IsZezavEzazerExe;
+    auto Restore = ScopeExit([&] { IsZezavEzazerExe = Was; });
+    IsZezavEzazerExe = true;
+    ASSERT_FALSE(Doc()->PixelsTesting());
+    for (bool Expected : {true, false}) {
+        ClickControl(C.sbMore);
+        ASSERT_TRUE(ClickMenuItem(C.Item(u"muPixelsTest")));
+        EXPECT_EQ(Doc()->PixelsTesting(), Expected);
+    }
+    ASSERT_EQ(Prompts.Messages.size(), Said + 2);
+    EXPECT_EQ(Prompts.Messages.back(), Doc()->MsgString());
+    // A document with nothing to say shows no message.
+    ASSERT_TRUE(F->OpenImageFile(Picture));
+    ASSERT_TRUE(Doc()->MsgString().empty());
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(ClickMenuItem(C.Item(u"muPixelsTest")));
+    EXPECT_TRUE(Doc()->PixelsTesting());
+    EXPECT_EQ(Prompts.Messages.size(), Said + 2);
 }
 
 // ---------------------------------------------------------------------------
