@@ -837,6 +837,15 @@ public:
     const TPoint& RulerP2() const { return FRulerP2; }
     bool Busing() const override { return FBusing; }
     void SetBusing(bool Value) { FBusing = Value; }
+    // A display switch of developer builds; switching it composes the view
+    // again. Nothing else reads it.
+    bool PixelsTesting() const { return FPixelsTesting; }
+    void SetPixelsTesting(bool Value) { FPixelsTesting = Value; }
+    void PixelsTest()
+    {
+        FPixelsTesting = !FPixelsTesting;
+        Draw();
+    }
     bool NotSaveDataFile() const { return FNotSaveDataFile; }
     void SetNotSaveDataFile(bool Value) { FNotSaveDataFile = Value; }
     const String& DefaultTextOnCreatingObject() const { return FDefaultTextOnCreatingObject; }
@@ -1005,6 +1014,7 @@ private:
     Integer FFillTolerance = 0;
     std::unique_ptr<TUndoHistory> FUndo;
     bool FBusing = false;
+    bool FPixelsTesting = false;
     bool FNotSaveDataFile = false;
     String FDefaultTextOnCreatingObject;
     String FMsgString;

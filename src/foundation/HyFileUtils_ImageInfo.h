@@ -35,6 +35,10 @@ struct TImageLoadStatus {
     TImageLoadResult Result = ilrMissing;
     Int64 Width = 0;
     Int64 Height = 0;
+    // Loaded, but the file's data ended before the picture did (a JPEG cut
+    // short): the rows it lacked are grey. The picture is shown, and the
+    // user told that the file is damaged.
+    bool Incomplete = false;
 };
 
 // By the extension, without regard to case: ".bmp", ".png", ".jpg"/".jpe"/

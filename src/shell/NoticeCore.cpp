@@ -54,6 +54,42 @@ TPoint NoticePlace(Integer ScreenWidth, Integer ScreenHeight, Integer Width, Int
     return TPoint{ScreenWidth - Width - 10 - Slot * 50, ScreenHeight - Height - 35 - Slot * 30};
 }
 
+TTickerPaint TickerPaint(const TTickerLook& L)
+{
+    TTickerPaint P;
+    if (!L.Transparent) {
+        P.Fill = true;
+        if (L.DrawBorder) {
+            P.Edge = TTickerPaint::Frame;
+        } else if (L.DrawTop) {
+            P.Edge = TTickerPaint::TopLine;
+            P.LineFrom = TPoint{0, 0};
+            P.LineTo = TPoint{L.Width, 0};
+        } else if (L.DrawBottom) {
+            P.Edge = TTickerPaint::BottomLine;
+            P.LineFrom = TPoint{0, L.Height - 1};
+            P.LineTo = TPoint{L.Width, L.Height - 1};
+        }
+        P.EraseTop = L.EraseTopBorder;
+    }
+    P.TextRect = TRect{L.LeftAligned ? L.MarginLeft : 0, 0, L.Width - L.MarginRight, L.Height};
+    if (L.PictureWidth > 0 && L.PictureHeight > 0) {
+        P.Picture = true;
+        const Integer X = L.GlyphAlignment == 1   ? L.Width - L.PictureWidth - 3
+                          : L.GlyphAlignment == 2 ? (L.Width - L.PictureWidth) / 2
+                                                  : L.PictureMarginLeft;
+        P.PictureAt = TPoint{X, L.PictureMarginTop};
+    }
+    if (L.DrawPointer) {
+        P.Pointer = true;
+        const Integer Middle = L.Height / 2;
+        P.PointerCorners[0] = TPoint{8, Middle};
+        P.PointerCorners[1] = TPoint{5, Middle - 3};
+        P.PointerCorners[2] = TPoint{5, Middle + 3};
+    }
+    return P;
+}
+
 TButtonCaptions ConfirmCaptions(Integer LangId)
 {
     if (LangId != 0) return {u"OK", u"Cancel"};

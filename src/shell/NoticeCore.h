@@ -128,6 +128,40 @@ TRotationStep NextMessage(TDataTable& Table, Integer& Index, bool PointerOver);
 // A click on the ticker marks the row shown last (the one before Index).
 void MarkCurrentShown(TDataTable& Table, Integer Index, bool CaptionEmpty);
 
+// ---- The ticker's own painting.
+// What the ticker paints besides its text, from its properties.
+struct TTickerLook {
+    Integer Width = 0, Height = 0;
+    bool Transparent = false;
+    bool DrawBorder = true, DrawTop = false, DrawBottom = false, EraseTopBorder = false;
+    bool DrawPointer = false;
+    bool LeftAligned = true;  // the text's alignment is left
+    Integer MarginLeft = 0, MarginRight = 0;
+    Integer PictureWidth = 0, PictureHeight = 0;  // 0: no picture
+    Integer PictureMarginLeft = 0, PictureMarginTop = 0;
+    Integer GlyphAlignment = 0;  // 0 left, 1 right, 2 centre
+};
+struct TTickerPaint {
+    bool Fill = false;  // the background in the control's colour
+    // Around the text: nothing, the bevel frame, or one line in the shadow colour.
+    enum TEdge { NoEdge, Frame, TopLine, BottomLine } Edge = NoEdge;
+    TPoint LineFrom, LineTo;  // the line, its last pixel left out
+    // The top row from x 1 to Width - 1 in the control's colour, over the edge.
+    bool EraseTop = false;
+    TRect TextRect;
+    bool Picture = false;
+    TPoint PictureAt;
+    bool Pointer = false;
+    TPoint PointerCorners[3];
+};
+TTickerPaint TickerPaint(const TTickerLook& L);
+// The width an auto-sized ticker takes for a text TextWidth wide: the left
+// margin comes on top for left-aligned text.
+inline Integer TickerAutoWidth(Integer TextWidth, bool LeftAligned, Integer MarginLeft)
+{
+    return TextWidth + (LeftAligned ? MarginLeft : 0);
+}
+
 // ---- The main window's answers.
 // The extra text of a successful download: settings properties 77, 76, 71,
 // 73, 74, 75 from its row 0, today's date in 35 to 37, property 47 counted

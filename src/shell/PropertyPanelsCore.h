@@ -45,6 +45,18 @@ TFreeShapeButtons FreeShapeButtons(Integer ControlMode, Integer SelectPointIndex
 inline Integer ControlModeOf(bool Mode1Down, bool Mode2Down) { return Mode1Down ? 1 : Mode2Down ? 2 : 4; }
 // A polygon's delete-node button: only with a selected node.
 inline bool PolygonDeleteEnabled(Integer PointIndex) { return PointIndex >= 0; }
+
+// The node buttons' pictures, one list for enabled buttons (dark paths, blue
+// nodes) and one for disabled ones (the same in light grey); a button keeps
+// its index and changes list with its state.
+enum TNodePicture : Integer {
+    npAddNode, npDeleteNode, npCommonTangent, npSingleTangent, npHideTangent, npCloseShape, npBreakNode,
+    NodePictureCount
+};
+constexpr Integer NodePictureSize = 16;
+// A pixel of picture Index as 0xAARRGGBB (straight alpha); 0 outside the
+// picture or where it has no ink.
+Cardinal NodePicturePixel(Integer Index, bool Enabled, Integer X, Integer Y);
 }  // namespace NodePanel
 
 namespace SelectionPanel {

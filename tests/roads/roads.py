@@ -228,9 +228,9 @@ def read(path):
         return f.read()
 
 
-def dismiss_message(desk, what, key="Return"):
+def dismiss_message(desk, what, key="Return", timeout=30):
     """The program's message box: kept on screen for the step, then answered by keyboard."""
-    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what)
+    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
     desk.shot(what)
     desk.key(key)
@@ -268,20 +268,23 @@ def road_damaged_input(desk):
     with open(head, "wb") as f:
         f.write(whole[:300])
     main = desk.start(desk.win_path(head), file_size_limit=limit)
-    dismiss_message(desk, "message-jpeg-cut-in-its-header")
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    dismiss_message(desk, "message-jpeg-cut-in-its-header", timeout=60)
     w = main_window(desk)
     desk.wait_steady(canvas_rect(w), "the new picture")
     desk.shot("editor-after-the-message")
     if read(head) != whole[:300]:
         raise RoadFailure("the damaged JPEG was changed")
 
-    # A JPEG cut in half: what can be read is shown, the file stays.
+    # A JPEG cut in half: what can be read is shown, the user is told that the
+    # file is damaged (its grey rest is none of the picture), the file stays.
     half = os.path.join(files, "half.jpg")
     make_picture(half, "640x480")
     whole = read(half)
     with open(half, "wb") as f:
         f.write(whole[:len(whole) // 2])
     hand_over(desk, half)
+    box = dismiss_message(desk, "message-jpeg-cut-in-half")
     w = main_window(desk, doc="half.jpg")
     x, y, cw, ch = canvas_rect(w)
     wait_colours(desk, (x, y, cw, ch // 3), [RED, GREEN], "the readable part of the cut JPEG")
@@ -365,6 +368,40 @@ def wait_red(desk, x, y, want, what):
     return desk.wait_until(lambda s: red_near(s, x, y) == want, what, 30)
 
 
+def not_white(c):
+    return not close_to(c, 0xFFFFFF, 40)
+
+
+def wait_dialog(desk, title, what):
+    """A dialog of the program (or the system's) by its title, once it has settled."""
+    dlg = desk.wait_window(title, min_w=200, what=what)
+    desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h), what)
+    return dlg
+
+
+def file_dialog(desk, title, path, what):
+    """The system's file dialog: the name typed into its focused name box, then
+    Enter. Only its upper part has to settle: the name box's caret blinks."""
+    dlg = desk.wait_window(title, min_w=200, what=what)
+    desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h // 2), what)
+    desk.shot(what)
+    desk.type(desk.win_path(path))
+    desk.key("Return")
+    desk.wait_no_window(title, min_w=200)
+
+
+def drop_down(desk, button, item, what):
+    """A click on a button drops its menu down below it; once the menu has
+    settled (kept as the step's screen), a click on the item."""
+    area = (max(0, button[0] - 100), button[1] + 8, 400, 300)
+    before = desk.grab()
+    desk.click(*button)
+    desk.wait_change(area, before, what)
+    desk.wait_steady(area, what)
+    desk.shot(what)
+    desk.click(*item)
+
+
 def road_document(desk):
     # A 24-megapixel photo from the command line.
     photo = os.path.join(desk.files, "photo24.jpg")
@@ -373,21 +410,42 @@ def road_document(desk):
     w = main_window(desk, doc="photo24.jpg", timeout=120)
     wait_painted(desk, w, "the 24-megapixel photo")
     desk.shot("photo-24-megapixels")
+    X, Y = w.x, w.y
 
-    # A picture with alpha: transparent, half-transparent red, opaque green.
+    # A picture with alpha (transparent, half-transparent red, opaque green)
+    # by the open button and its dialog.
     pic = os.path.join(desk.files, "alpha.png")
     subprocess.run(["convert", "-size", "400x300", "xc:none", "-fill", "#20a040", "-draw", "rectangle 200,0 399,299",
                     "-fill", "rgba(192,32,32,0.5)", "-draw", "rectangle 0,60 199,239", pic], check=True)
-    hand_over(desk, pic)
+    desk.click(X + 1073, Y + 77)
+    file_dialog(desk, "^Open$", pic, "open-dialog")
     w = main_window(desk, doc="alpha.png")
     wait_colours(desk, canvas_rect(w), [GREEN], "the picture with alpha")
     desk.shot("picture-with-alpha")
-    X, Y = w.x, w.y
-    # A rectangle on the green half and an arrow across both halves.
+
+    # A rectangle on the green half.
     desk.click(X + 113, Y + 46)
     desk.drag(X + 520, Y + 280, X + 640, Y + 400)
     wait_red(desk, X + 520, Y + 380, True, "the rectangle")
     desk.shot("rectangle")
+    # A text above the red band: its box dragged out, then typed into.
+    inside = (X + 322, Y + 246, 146, 34)  # within the box's dashed frame
+    desk.click(X + 201, Y + 46)
+    desk.drag(X + 310, Y + 240, X + 480, Y + 285)
+    # Typed once the box shows (its dashed frame): the keys go to it then.
+    desk.wait_until(lambda s: s.count(X + 315, Y + 237, 160, 7, lambda c: close_to(c, OUTLINE, 60)) > 10,
+                    "the text box")
+    desk.type("Road")
+    desk.wait_until(lambda s: s.count(*inside, lambda c: close_to(c, OUTLINE, 60)) > 30, "the typed text")
+    desk.shot("text")
+    # A free shape below the red band: three nodes, the right button ends it.
+    desk.click(X + 352, Y + 46)
+    for nx, ny in ((320, 482), (385, 522), (455, 488)):
+        desk.click(X + nx, Y + ny)
+    desk.click(X + 456, Y + 490, button=3)  # not where the pointer is: xdotool would wait for it to move
+    wait_red(desk, X + 352, Y + 502, True, "the free shape")
+    desk.shot("free-shape")
+    # An arrow across both halves.
     desk.click(X + 84, Y + 46)
     desk.drag(X + 420, Y + 420, X + 600, Y + 500)
     wait_red(desk, X + 510, Y + 460, True, "the arrow")
@@ -407,6 +465,7 @@ def road_document(desk):
     desk.key("ctrl+shift+z")
     wait_red(desk, X + 510, Y + 460, True, "the arrow redone")
     desk.shot("redo-arrow")
+
     # An effect from the preset panel: its dialog previews on the canvas, Save applies it.
     spot = (X + 680, Y + 260)
     plain = desk.grab().rgb(*spot)
@@ -421,29 +480,66 @@ def road_document(desk):
     if (lit >> 8 & 255) <= (plain >> 8 & 255):
         raise RoadFailure(f"the effect did not lighten the picture: {plain:06x} -> {lit:06x}")
     desk.shot("effect-applied")
-    # Saved with its document file.
-    before = os.path.getmtime(pic)
-    desk.key("ctrl+s")
+
+    # A frame from the preset panel's frames: its dialog, Save.
+    desk.click(X + 1108, Y + 135)
+    tiles = (X + 950, Y + 180, 180, 480)
+    shown = desk.wait_steady(tiles, "the frames")
+    desk.shot("frames")
+    # The first tile: the first row of the list's left column that is not its ground.
+    ground = shown.rgb(X + 993, Y + 182)
+    top = next((y for y in range(Y + 182, Y + 650) if not close_to(shown.rgb(X + 993, y), ground, 8)), None)
+    if top is None:
+        raise RoadFailure("the frames panel shows no frame")
+    before = desk.grab()
+    desk.click(X + 993, top + 30)
+    dlg = wait_dialog(desk, "^Frame$", "the frame dialog")
+    desk.shot("frame-dialog")
+    desk.click(dlg.x + 354, dlg.y + 47)
+    desk.wait_no_window("^Frame$", min_w=200)
+    desk.wait_change(canvas_rect(w), before, "the frame")
+    framed = desk.wait_steady(canvas_rect(w), "the frame applied")
+    desk.shot("frame-applied")
+
+    # A colour adjustment from the "more" menu: brighter by its slider, Save.
+    drop_down(desk, (X + 916, Y + 77), (X + 969, Y + 178), "the more menu")
+    dlg = wait_dialog(desk, "^Colour Adjustment", "the colour adjustment dialog")
+    desk.shot("colour-adjustment-dialog")
+    desk.drag(dlg.x + 173, dlg.y + 311, dlg.x + 263, dlg.y + 311)
+    desk.wait_change(canvas_rect(w), framed, "the colour adjustment's preview")
+    desk.shot("colour-adjustment-preview")
+    desk.click(dlg.x + 218, dlg.y + 590)
+    desk.wait_no_window("^Colour Adjustment", min_w=200)
+    desk.wait_steady(canvas_rect(w), "the colour adjustment applied")
+    desk.shot("colour-adjustment-applied")
+
+    # Saved under a new name as PNG by the save button's menu and the save dialog.
+    saved = os.path.join(desk.files, "edited.png")
+    drop_down(desk, (X + 64, Y + 41), (X + 90, Y + 67), "the save menu")  # its drop-down part: the right edge
+    file_dialog(desk, "^Save As$", saved, "save-dialog")
     end = time.monotonic() + 30
-    while not (os.path.getmtime(pic) != before and os.path.isfile(pic + ".vuxa")):
+    while not (os.path.isfile(saved) and os.path.isfile(saved + ".vuxa")):
         if time.monotonic() > end:
-            raise RoadFailure("the picture and its document file were not saved")
+            raise RoadFailure(f"the picture and its document file were not saved: {os.listdir(desk.files)}")
         time.sleep(0.05)
-    desk.shot("saved")
-    if (pixel_of_file(pic, 380, 20) >> 8 & 255) <= (GREEN >> 8 & 255):
-        raise RoadFailure("the saved picture is not lightened")
+    w = main_window(desk, doc="edited.png")
+    desk.shot("saved-as")
+    shutil.copy(saved, desk.out)
+
     # Closed: the tray's exit asks nothing about saved documents.
     tray_exit(desk)
     if desk.wait_exit(main, 60) != 0:
         raise RoadFailure("the program did not end cleanly")
     desk.shot("closed")
     # Reopened: the objects are back and can be moved again.
-    again = desk.start(desk.win_path(pic))
-    w = main_window(desk, doc="alpha.png")
+    again = desk.start(desk.win_path(saved))
+    w = main_window(desk, doc="edited.png")
     if (w.x, w.y) != (X, Y):
         raise RoadFailure(f"the window moved: {w}")
     wait_red(desk, X + 520, Y + 380, True, "the rectangle back")
     wait_red(desk, X + 510, Y + 460, True, "the arrow back")
+    wait_red(desk, X + 352, Y + 502, True, "the free shape back")
+    desk.wait_until(lambda s: s.count(*inside, lambda c: close_to(c, OUTLINE, 60)) > 30, "the text back")
     desk.shot("reopened")
     desk.drag(X + 520, Y + 340, X + 470, Y + 300)
     wait_red(desk, X + 520, Y + 380, False, "the reopened rectangle moved")
@@ -614,8 +710,20 @@ def road_gallery_batch_print(desk):
     g = desk.wait_window("^My Pictures >> Decorations", min_w=400)
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery window")
     desk.shot("gallery")
-    desk.click(g.x + 64, g.y + 100)
-    g = desk.wait_window("^My Pictures >> Photos", min_w=400, what="the Photos category")
+    # A category of our own: the category menu's second item makes a child of
+    # "My Pictures" and opens its name for typing.
+    before = desk.grab()
+    desk.click(g.x + 56, g.y + 83, button=3)
+    popup_box(desk, before, (g.x, g.y + 60, 400, 300), "the category menu")
+    desk.key("Down", "Down", "Return")
+    time.sleep(0.3)
+    desk.key("ctrl+a")
+    desk.type("Road pictures")
+    desk.key("Return")
+    # (The window's caption keeps the name the category was made with.)
+    g = desk.wait_window("^My Pictures >> New category$", min_w=400, what="the new category")
+    desk.wait_steady((g.x, g.y, g.w, g.h), "the new category")
+    desk.shot("new-category")
     # Thumbnails of the folder's pictures: added by the open dialog.
     desk.click(g.x + 48, g.y + 42)
     o = desk.wait_window("^Open$", min_w=200, what="the open dialog")

@@ -2,7 +2,8 @@
 // a notice's layout by its buttons and title, the countdown text, the slots'
 // places, the download reply (prefix, extra text, "ok", the table with its
 // escapes), the rows sorted out against the log, the rotation (ticker texts
-// come round again, notices once), and the main window's answers.
+// come round again, notices once), what the ticker paints around its text
+// (edge, margins, picture, pointer), and the main window's answers.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -164,6 +165,61 @@ TEST(NoticeCore, TickerTextsComeRoundAgainNoticesOnce)
     TDataTable Empty;
     Integer Zero = 0;
     EXPECT_EQ(NextMessage(Empty, Zero, false).Action, TRotationStep::Nothing);
+}
+
+TEST(NoticeCore, TheTickerPaintsOneEdgeItsMarginsPictureAndPointer)
+{
+    using E = TTickerPaint::TEdge;
+    TTickerLook L;
+    L.Width = 200, L.Height = 21;
+    // The frame wins over the lines; a line only without it; nothing transparent.
+    const struct {
+        bool Transparent, Border, Top, Bottom;
+        E Edge;
+        TPoint From, To;
+    } Edges[] = {
+        {false, true, true, true, E::Frame, {}, {}},
+        {false, false, true, true, E::TopLine, {0, 0}, {200, 0}},
+        {false, false, false, true, E::BottomLine, {0, 20}, {200, 20}},
+        {false, false, false, false, E::NoEdge, {}, {}},
+        {true, true, true, true, E::NoEdge, {}, {}},
+    };
+    for (const auto& C : Edges) {
+        L.Transparent = C.Transparent, L.DrawBorder = C.Border, L.DrawTop = C.Top, L.DrawBottom = C.Bottom;
+        L.EraseTopBorder = true;
+        const TTickerPaint P = TickerPaint(L);
+        EXPECT_EQ(P.Fill, !C.Transparent);
+        EXPECT_EQ(P.Edge, C.Edge);
+        EXPECT_EQ(P.EraseTop, !C.Transparent) << "the top is erased in the control's colour";
+        if (C.Edge == E::TopLine || C.Edge == E::BottomLine) {
+            EXPECT_EQ(P.LineFrom, C.From);
+            EXPECT_EQ(P.LineTo, C.To);
+        }
+    }
+    // The left margin counts for left-aligned text only, the right one always.
+    L.MarginLeft = 12, L.MarginRight = 5;
+    EXPECT_EQ(TickerPaint(L).TextRect, (TRect{12, 0, 195, 21}));
+    L.LeftAligned = false;
+    EXPECT_EQ(TickerPaint(L).TextRect, (TRect{0, 0, 195, 21}));
+    EXPECT_EQ(TickerAutoWidth(80, true, 12), 92);
+    EXPECT_EQ(TickerAutoWidth(80, false, 12), 80);
+    // The picture by its alignment; none without one.
+    EXPECT_FALSE(TickerPaint(L).Picture);
+    L.PictureWidth = 16, L.PictureHeight = 16, L.PictureMarginLeft = 4, L.PictureMarginTop = 2;
+    const std::pair<Integer, TPoint> Pictures[] = {{0, {4, 2}}, {1, {200 - 16 - 3, 2}}, {2, {92, 2}}};
+    for (auto [Alignment, At] : Pictures) {
+        L.GlyphAlignment = Alignment;
+        EXPECT_TRUE(TickerPaint(L).Picture);
+        EXPECT_EQ(TickerPaint(L).PictureAt, At) << Alignment;
+    }
+    // The pointer: a small triangle at the middle of the height (rounded down).
+    EXPECT_FALSE(TickerPaint(L).Pointer);
+    L.DrawPointer = true;
+    const TTickerPaint P = TickerPaint(L);
+    EXPECT_TRUE(P.Pointer);
+    EXPECT_EQ(P.PointerCorners[0], (TPoint{8, 10}));
+    EXPECT_EQ(P.PointerCorners[1], (TPoint{5, 7}));
+    EXPECT_EQ(P.PointerCorners[2], (TPoint{5, 13}));
 }
 
 TEST(NoticeCore, TheMainWindowsAnswers)

@@ -1,9 +1,11 @@
 // The option panels' rules: stroke width captions, the stroke buttons that
-// exclude each other, the free shape's node buttons by editing state, the
-// selection options per style (the wand's extra controls, anti-aliasing
-// refused for the rectangle), the feather read-out, and the bar's order
-// when an option panel shows.
+// exclude each other, the free shape's node buttons by editing state and
+// their two picture lists, the selection options per style (the wand's extra
+// controls, anti-aliasing refused for the rectangle), the feather read-out,
+// and the bar's order when an option panel shows.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "foundation/HyDataTable.h"
 #include "shell/PropertyPanelsCore.h"
@@ -77,6 +79,40 @@ TEST(PropertyPanelsCore, FreeShapeNodeButtonsFollowNodeEditing)
     EXPECT_EQ(NodePanel::ControlModeOf(false, false), 4);
     EXPECT_TRUE(NodePanel::PolygonDeleteEnabled(0));
     EXPECT_FALSE(NodePanel::PolygonDeleteEnabled(-1));
+}
+
+// The two lists hold the same shapes: a button that changes list keeps its
+// picture, only its colours change; the disabled list is grey and lighter;
+// no two pictures are alike and each has a path and a node.
+TEST(PropertyPanelsCore, NodePicturesOfBothListsShareTheirShapesInTwoLooks)
+{
+    using namespace NodePanel;
+    constexpr Integer S = NodePictureSize;
+    auto Channel = [](Cardinal C, Integer Shift) { return static_cast<Integer>((C >> Shift) & 0xFF); };
+    for (Integer I = 0; I < NodePictureCount; ++I) {
+        Integer Path = 0, Nodes = 0;
+        for (Integer Y = 0; Y < S; ++Y)
+            for (Integer X = 0; X < S; ++X) {
+                const Cardinal On = NodePicturePixel(I, true, X, Y), Off = NodePicturePixel(I, false, X, Y);
+                ASSERT_EQ(On >> 24, Off >> 24) << I << " at " << X << "," << Y;
+                if (!On) continue;
+                EXPECT_EQ(Channel(Off, 0), Channel(Off, 8)) << "grey";
+                EXPECT_EQ(Channel(Off, 8), Channel(Off, 16)) << "grey";
+                EXPECT_GT(Channel(Off, 8), Channel(On, 8)) << "lighter";
+                (Channel(On, 0) > Channel(On, 16) ? Nodes : Path) += 1;
+            }
+        EXPECT_GE(Path, 8) << I;
+        EXPECT_GE(Nodes, 6) << I;
+        for (Integer J = 0; J < I; ++J) {
+            bool Same = true;
+            for (Integer P = 0; P < S * S && Same; ++P)
+                Same = NodePicturePixel(I, true, P % S, P / S) == NodePicturePixel(J, true, P % S, P / S);
+            EXPECT_FALSE(Same) << I << " and " << J;
+        }
+    }
+    // Outside the pictures there is nothing.
+    for (auto [I, X, Y] : {std::tuple{-1, 0, 0}, {NodePictureCount, 0, 0}, {0, -1, 0}, {0, 0, S}, {0, S, 0}})
+        EXPECT_EQ(NodePicturePixel(I, true, X, Y), 0u);
 }
 
 TEST(PropertyPanelsCore, SelectionOptionsByStyle)

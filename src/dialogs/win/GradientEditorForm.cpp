@@ -391,16 +391,9 @@ void TfrmGradientEditor::PreviewColor(TColor Color)
 
 void TfrmGradientEditor::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == WM_COLORPREVIEWHOVER) {
-        if (IsGridPreviewColor(static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam)))
-            PreviewColor(static_cast<TColor>(Message.WParam));
-        return;
-    }
-    if (Message.Msg == WM_COLORPREVIEWTRACK) {
-        PreviewColor(static_cast<TColor>(Message.WParam));
-        return;
-    }
-    TForm::Dispatch(Message);
+    std::optional<TColor> Color;
+    if (!IsColorPreviewMessage(Message, Color)) return TForm::Dispatch(Message);
+    if (Color) PreviewColor(*Color);
 }
 
 void TfrmGradientEditor::btnDeletePointClick()

@@ -268,19 +268,25 @@ void TfrmCustomShadow::DrawAngleDial()
     Dial.DrawTo(imgAngle->Canvas()->Handle(), 0, 0);
 }
 
+bool IsColorPreviewMessage(const TMessage& Message, std::optional<TColor>& Color)
+{
+    Color.reset();
+    if (Message.Msg == WM_COLORPREVIEWHOVER) {
+        if (IsGridPreviewColor(static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam)))
+            Color = static_cast<TColor>(Message.WParam);
+        return true;
+    }
+    if (Message.Msg != WM_COLORPREVIEWTRACK) return false;
+    Color = static_cast<TColor>(Message.WParam);
+    return true;
+}
+
 void TfrmCustomShadow::Dispatch(TMessage& Message)
 {
     // The previews apply in every interface language.
-    if (Message.Msg == WM_COLORPREVIEWHOVER) {
-        if (IsGridPreviewColor(static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam)))
-            ApplyShadow(static_cast<TColor>(Message.WParam));
-        return;
-    }
-    if (Message.Msg == WM_COLORPREVIEWTRACK) {
-        ApplyShadow(static_cast<TColor>(Message.WParam));
-        return;
-    }
-    TForm::Dispatch(Message);
+    std::optional<TColor> Color;
+    if (!IsColorPreviewMessage(Message, Color)) return TForm::Dispatch(Message);
+    if (Color) ApplyShadow(*Color);
 }
 
 void TfrmCustomShadow::btnOkClick(TObject*)

@@ -6,6 +6,8 @@
 // and puts them back on Cancel.
 #pragma once
 
+#include <optional>
+
 #include "dialogs/ShadowReflect.h"
 #include "framework/controls/win/Forms.h"
 
@@ -27,6 +29,9 @@ class TsfSkinSpinEdit;
 // colour (wParam colour, lParam item) and the colour dialog's colour.
 constexpr UINT WM_COLORPREVIEWHOVER = 0x40B;
 constexpr UINT WM_COLORPREVIEWTRACK = 0x40C;
+// Whether Message is one of them; Color is set when it has a colour to
+// preview (a hover over the drop-down's own items past the grid has none).
+bool IsColorPreviewMessage(const TMessage& Message, std::optional<TColor>& Color);
 
 class TfrmCustomShadow : public TForm {
 public:

@@ -16,6 +16,7 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "filters/HyRas32Filters.h"
 #include "foundation/HyFileUtils_Decode.h"
@@ -82,15 +83,25 @@ bool CopyPixels(IGPBitmap* Image, Integer Width, Integer Height, TColor32* Bits)
 }
 
 // libjpeg reports fatal errors through error_exit, which jumps back to the
-// decoder; only C data lies between the jump and its target.
+// decoder; only C data lies between the jump and its target. Of its
+// warnings, the two that say the data stopped before the picture did are
+// kept: the rows after that point are made up (grey), not the file's.
 struct TJpegErrorJump {
     jpeg_error_mgr Manager;
     jmp_buf Jump;
+    bool DataEnded = false;
 };
 
 void JumpOnError(j_common_ptr Info) { longjmp(reinterpret_cast<TJpegErrorJump*>(Info->err)->Jump, 1); }
 
 void NoMessage(j_common_ptr) {}
+
+void NoteWarning(j_common_ptr Info, int Level)
+{
+    auto* Err = reinterpret_cast<TJpegErrorJump*>(Info->err);
+    if (Level < 0 && (Err->Manager.msg_code == JWRN_JPEG_EOF || Err->Manager.msg_code == JWRN_HIT_MARKER))
+        Err->DataEnded = true;
+}
 
 // Brings the pages of a new, large bitmap into memory on every processor at
 // once. The first write to each page of fresh memory costs a fault (and,
@@ -112,15 +123,19 @@ void TouchPagesInParallel(TColor32* Bits, size_t Count)
 // writes the final layout itself, with no picture-sized copy on the way.
 // ScaleDenom 2, 4 or 8 decodes at that fraction of the size (the DCT's own
 // scaling, for thumbnails). Data that ends early decodes with the missing
-// part grey, as libjpeg fills it. ilrDamaged when libjpeg refuses the data
-// or it is CMYK (which needs the JPEG class's conversion).
-TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bitmap, unsigned ScaleDenom = 1)
+// part grey, as libjpeg fills it, and Incomplete set. ilrDamaged when
+// libjpeg refuses the data or it is CMYK (which needs the JPEG class's
+// conversion).
+TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bitmap, bool& Incomplete,
+                                unsigned ScaleDenom = 1)
 {
     jpeg_decompress_struct Info;
     TJpegErrorJump Err;
     Info.err = jpeg_std_error(&Err.Manager);
     Err.Manager.error_exit = JumpOnError;
     Err.Manager.output_message = NoMessage;
+    Err.Manager.emit_message = NoteWarning;
+    Incomplete = false;
     if (setjmp(Err.Jump)) {
         jpeg_destroy_decompress(&Info);
         Bitmap->SetSize(0, 0);
@@ -155,6 +170,7 @@ TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bit
     }
     jpeg_finish_decompress(&Info);
     jpeg_destroy_decompress(&Info);
+    Incomplete = Err.DataEnded;
     return ilrLoaded;
 }
 
@@ -177,9 +193,9 @@ bool ReadWholeFile(const String& FileName, std::vector<uint8_t>& Data)
 // under Wine, and as fast elsewhere. The depths are the ones GDI+ reports:
 // grey 8 (an indexed grey palette), colour 24, CMYK 32.
 TImageLoadResult DecodeJpegData(const std::vector<uint8_t>& Data, const TImageHeader& Header, TBitmap32* Bitmap,
-                                bool& HasAlpha, Integer& BitDepth)
+                                bool& HasAlpha, Integer& BitDepth, bool& Incomplete)
 {
-    TImageLoadResult Result = DecodeJpegRows(Data, Bitmap);
+    TImageLoadResult Result = DecodeJpegRows(Data, Bitmap, Incomplete);
     if (Result == ilrDamaged && Header.Components == 4) {
         // CMYK: the JPEG class inverts and converts it.
         TBitmap Rgb;
@@ -210,11 +226,11 @@ TImageLoadResult DecodeJpegData(const std::vector<uint8_t>& Data, const TImageHe
 }
 
 TImageLoadResult DecodeJpeg(const String& FileName, const TImageHeader& Header, TBitmap32* Bitmap, bool& HasAlpha,
-                            Integer& BitDepth)
+                            Integer& BitDepth, bool& Incomplete)
 {
     std::vector<uint8_t> Data;
     if (!ReadWholeFile(FileName, Data)) return ilrMissing;
-    return DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth);
+    return DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth, Incomplete);
 }
 
 // Decodes the file into Bitmap: JPEG, PNG, GIF and BMP through the program's
@@ -250,7 +266,7 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
         }
     }
     if (Header.Format == ifJpg) {
-        Status.Result = DecodeJpeg(FileName, Header, Bitmap, HasAlpha, BitDepth);
+        Status.Result = DecodeJpeg(FileName, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
         return Status;
     }
     std::unique_ptr<TBitmap32> Picture = GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth);
@@ -289,7 +305,7 @@ TImageLoadStatus DecodeBytes(TMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasA
         case ifJpg: {
             const auto* P = static_cast<const uint8_t*>(Bytes.Memory());
             const std::vector<uint8_t> Data(P, P + Bytes.Size());
-            Status.Result = DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth);
+            Status.Result = DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
             return Status;
         }
         default: break;
@@ -573,7 +589,7 @@ TImageLoadStatus DecodeReduced(const String& FileName, const TImageHeader& Heade
         Status.Result = ilrMissing;
         return Status;
     }
-    Status.Result = DecodeJpegRows(Data, Reduced, static_cast<unsigned>(Denom));
+    Status.Result = DecodeJpegRows(Data, Reduced, Status.Incomplete, static_cast<unsigned>(Denom));
     return Status;
 }
 

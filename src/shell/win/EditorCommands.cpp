@@ -20,6 +20,7 @@
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -213,6 +214,7 @@ void TEditorCommands::BuildOtherMenus()
     Rulers->SetAutoCheck(true);
     Rulers->SetVisible(false);
     Rulers->OnClick = [this](TObject* Sender) { FForm.Rulers().muShowRulersClick(Sender); };
+    AddItem(More, u"muPixelsTest", u"Pixels test", 0, String(), &H::muPixelsTestClick)->SetVisible(false);
 
     pmCopy = Menu(u"pmCopy");
     pmCopy->OnPopup = [this](TObject* Sender) { pmPastePopup(Sender); };
@@ -759,7 +761,16 @@ void TEditorCommands::pmMorePopup(TObject*)
     Item(u"muExportOriginal")->SetEnabled(Sidecar);
     Item(u"muReplaceOriginal")->SetEnabled(Sidecar);
     Item(u"muShowRulers")->SetChecked(ConfigTable->GetItem(1)->GetItem(17)->AsBool());
+    Item(u"muPixelsTest")->SetVisible(IsZezavEzazerExe);
     ShowOfferedCommands();
+}
+
+void TEditorCommands::muPixelsTestClick(TObject*)
+{
+    TImageDraw* Doc = Live();
+    if (!Doc) return;
+    Doc->PixelsTest();
+    if (!Doc->MsgString().empty()) FForm.Documents().Prompts().ShowMessage(Doc->MsgString());
 }
 
 void TEditorCommands::muReplaceOriginalClick(TObject*)
@@ -861,6 +872,14 @@ void TEditorCommands::CreateButtons()
     sbNew = new TsfSkinSpeedButton(&FForm);
     Place(sbNew, u"sbNew", 5);
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
+    // New and open share a place: each half of it.
+    sbOpen = new TsfSkinSpeedButton(&FForm);
+    Place(sbOpen, u"sbOpen", 5);
+    sbNew->SetWidth(CommandButtonWidth / 2);
+    sbOpen->SetBounds(sbNew->Left() + sbNew->Width(), sbNew->Top(), CommandButtonWidth - sbNew->Width(),
+                      sbNew->Height());
+    GiveToolGlyph(sbOpen);
+    sbOpen->OnClick = [this](TObject* Sender) { FForm.Documents().sbOpenClick(Sender); };
     sbPrint = new TsfSkinSpeedButton(&FForm);
     Place(sbPrint, u"sbPrint", 6);
     sbPrint->OnClick = [this](TObject* Sender) { sbPrintClick(Sender); };
@@ -880,6 +899,7 @@ void TEditorCommands::CreateButtons()
     sbCanvas->SetHint(Lang(80));
     sbNew->SetCaption(u"+");
     sbNew->SetHint(Lang(1));
+    sbOpen->SetHint(Lang(2));
     sbPrint->SetCaption(GetLangText(4, 0));
     sbPrint->SetHint(GetLangText(4, 0));
     sbGallery->SetCaption(Lang(14));

@@ -117,6 +117,8 @@ public:
     void pmMorePopup(TObject* Sender);
     void muReplaceOriginalClick(TObject* Sender);
     void muExportOriginalClick(TObject* Sender);
+    // Developer builds only: the document's pixel test, and what it has to say.
+    void muPixelsTestClick(TObject* Sender);
     void muCropRestrainRatioClick(TObject* Sender);
     void muCropNoRestraintClick(TObject* Sender);
     void muSaveCropSizeClick(TObject* Sender);
@@ -194,6 +196,7 @@ public:
     TsfSkinMenuSpeedButton* sbMore = nullptr;
     TsfSkinSpeedButton* sbCanvas = nullptr;
     TsfSkinSpeedButton* sbNew = nullptr;
+    TsfSkinSpeedButton* sbOpen = nullptr;
     TsfSkinSpeedButton* sbPrint = nullptr;
     TsfSkinSpeedButton* sbGallery = nullptr;
 

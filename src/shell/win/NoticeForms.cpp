@@ -8,6 +8,7 @@
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/model/win/SFGlowText_Win.h"
 #include "skin/frame/win/SkinForm.h"
 
 using namespace Notices;
@@ -238,8 +239,11 @@ void THyMsgForm::NoticeEnded()
 // ---------------------------------------------------------------------------
 // THyMsgText
 
-THyMsgText::THyMsgText(TComponent* AOwner) : THyLabel(AOwner), FDT(NewMessageTable())
+THyMsgText::THyMsgText(TComponent* AOwner)
+    : THyLabel(AOwner), FDT(NewMessageTable()), FPicture(std::make_unique<TPicture>())
 {
+    SetAutoSize(false);
+    FPicture->OnChange = [this](TObject*) { Invalidate(); };
     SetColorHighLight(0x808080);
     SetColorShadow(0x808080);
     SetUseActiveColor(true);
@@ -403,6 +407,138 @@ void THyMsgText::Click()
     MarkCurrentShown(*FDT, FMsgIndex, Caption().empty());
     if (FClickDT) FClickDT->GetProp(2)->SetValue(FClickDT->GetProp(2)->Value() + 1);
     THyLabel::Click();
+}
+
+// ---------------------------------------------------------------------------
+// Its painting
+
+void THyMsgText::SetMarginLeft(Integer Value)
+{
+    if (FMarginLeft == Value) return;
+    FMarginLeft = Value;
+    WidenForMargin();
+    Invalidate();
+}
+
+void THyMsgText::SetPicture(TPicture* Value)
+{
+    FPicture->Assign(Value);
+    Invalidate();
+}
+
+void THyMsgText::WidenForMargin()
+{
+    if (!AutoSize()) return;
+    AdjustBounds();  // the text's own size
+    const bool LeftAligned = Alignment() == taLeftJustify;
+    if (LeftAligned && FMarginLeft != 0)
+        SetBounds(Left(), Top(), TickerAutoWidth(Width(), LeftAligned, FMarginLeft), Height());
+}
+
+void THyMsgText::SetAutoSize(bool Value)
+{
+    THyLabel::SetAutoSize(Value);
+    WidenForMargin();
+}
+
+void THyMsgText::CMTextChanged(TMessage& Message)
+{
+    THyLabel::CMTextChanged(Message);
+    WidenForMargin();
+}
+
+void THyMsgText::CMFontChanged(TMessage& Message)
+{
+    THyLabel::CMFontChanged(Message);
+    WidenForMargin();
+}
+
+void THyMsgText::Paint()
+{
+    if (OnBeforePaint) OnBeforePaint(this);
+    TTickerLook L;
+    L.Width = Width();
+    L.Height = Height();
+    L.Transparent = Transparent();
+    L.DrawBorder = DrawBorder();
+    L.DrawTop = FDrawTop;
+    L.DrawBottom = FDrawBottom;
+    L.EraseTopBorder = FEraseTopBorder;
+    L.DrawPointer = FDrawPointer;
+    L.LeftAligned = Alignment() == taLeftJustify;
+    L.MarginLeft = FMarginLeft;
+    L.MarginRight = FMarginRight;
+    L.PictureWidth = FPicture->Width();
+    L.PictureHeight = FPicture->Height();
+    L.PictureMarginLeft = FPictureMarginLeft;
+    L.PictureMarginTop = FPictureMarginTop;
+    L.GlyphAlignment = FGlyphAlignment;
+    const TTickerPaint P = TickerPaint(L);
+
+    TCanvas* C = Canvas();
+    if (P.Fill) {
+        C->Brush()->SetColor(Color());
+        C->Brush()->SetStyle(bsSolid);
+        C->FillRect(ClientRect());
+    }
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetStyle(psSolid);
+    switch (P.Edge) {
+        case TTickerPaint::Frame: DrawBevelFrame(C, ClientRect(), ColorHighLight(), 1, ColorShadow()); break;
+        case TTickerPaint::TopLine:
+        case TTickerPaint::BottomLine:
+            C->Pen()->SetColor(ColorShadow());
+            C->MoveTo(P.LineFrom.X, P.LineFrom.Y);
+            C->LineTo(P.LineTo.X, P.LineTo.Y);
+            break;
+        case TTickerPaint::NoEdge: break;
+    }
+    if (P.EraseTop) {
+        C->Pen()->SetColor(Color());
+        C->MoveTo(1, 0);
+        C->LineTo(L.Width - 1, 0);
+    }
+
+    // The text as the label places it, within the margins.
+    static const UINT Alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    const UINT Flags = DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0) | Alignments[Alignment()];
+    TRect R = P.TextRect;
+    if (Layout() != tlTop) {
+        TRect Calc = R;
+        DoDrawText(Calc, Flags | DT_CALCRECT);
+        const Integer Offset = R.Height() - Calc.Height();
+        R.Top += Layout() == tlBottom ? Offset : Offset / 2;
+    }
+    C->Brush()->SetStyle(bsClear);
+    DoDrawText(R, Flags);
+
+    if (P.Picture && FPicture->Graphic()) {
+        FPicture->Graphic()->SetTransparent(true);
+        C->Draw(P.PictureAt.X, P.PictureAt.Y, FPicture->Graphic());
+    }
+    if (P.Pointer) {
+        C->Pen()->SetColor(clBlue);
+        C->Brush()->SetColor(clBlue);
+        C->Brush()->SetStyle(bsSolid);
+        C->Polygon(P.PointerCorners, 3);
+    }
+}
+
+void THyMsgText::DoDrawText(TRect& Rect, UINT Flags)
+{
+    if (!PaintsOnGlass() || FGlowSize <= 0 || (Flags & DT_CALCRECT)) {
+        THyLabel::DoDrawText(Rect, Flags);
+        return;
+    }
+    // On glass the text stands on a glow of its own, in the link's look while it is one.
+    TCanvas* C = Canvas();
+    C->Font()->Assign(Font());
+    if (MouseIn() && Enabled() && !Url().empty()) {
+        if (UseActiveColor()) C->Font()->SetColor(ActiveColor());
+        C->Font()->SetStyle(ActiveStyle());
+    }
+    if (!ShowAccelChar()) Flags |= DT_NOPREFIX;
+    DrawGlowTextEx(C, Rect, GetLabelText(), Flags, 0, clWhite, FGlowSize);
 }
 
 void THyMsgText::MsgDataReceived(const String& Reply)

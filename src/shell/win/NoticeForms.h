@@ -16,6 +16,7 @@
 
 class TDataTable;
 class TLabel;
+class TPicture;
 class TRow;
 class TTimer;
 class TsfSkinData;
@@ -121,14 +122,61 @@ public:
 
     void Click() override;
 
+    // ---- Its look beside the label's: one edge (the frame, or a line at the
+    // top or the bottom in the shadow colour), the top row erased, margins for
+    // the text, a picture, a pointer before the text and, on glass, a glow.
+    bool DrawTop() const { return FDrawTop; }
+    void SetDrawTop(bool Value) { Change(FDrawTop, Value); }
+    bool DrawBottom() const { return FDrawBottom; }
+    void SetDrawBottom(bool Value) { Change(FDrawBottom, Value); }
+    bool DrawPointer() const { return FDrawPointer; }
+    void SetDrawPointer(bool Value) { Change(FDrawPointer, Value); }
+    bool EraseTopBorder() const { return FEraseTopBorder; }
+    void SetEraseTopBorder(bool Value) { Change(FEraseTopBorder, Value); }
+    Integer MarginLeft() const { return FMarginLeft; }
+    void SetMarginLeft(Integer Value);
+    Integer MarginRight() const { return FMarginRight; }
+    void SetMarginRight(Integer Value) { Change(FMarginRight, Value); }
+    Integer PictureMarginLeft() const { return FPictureMarginLeft; }
+    void SetPictureMarginLeft(Integer Value) { Change(FPictureMarginLeft, Value); }
+    Integer PictureMarginTop() const { return FPictureMarginTop; }
+    void SetPictureMarginTop(Integer Value) { Change(FPictureMarginTop, Value); }
+    // 0 left (at PictureMarginLeft), 1 right, 2 centred.
+    Integer GlyphAlignment() const { return FGlyphAlignment; }
+    void SetGlyphAlignment(Integer Value) { Change(FGlyphAlignment, Value); }
+    // Drawn transparent over the text; a copy of what is assigned.
+    TPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(TPicture* Value);
+    Integer GlowSize() const { return FGlowSize; }
+    void SetGlowSize(Integer Value) { Change(FGlowSize, Value); }
+    void SetAutoSize(bool Value) override;
+
     TEvent<TObject*, TRow&> OnMsgCommand;
     TEvent<TObject*, bool, const String&> OnMsgAccessFinished;
     TNotifyEvent OnMsgAdjustLocation;
     TEvent<TObject*, const String&, bool&> OnMsgUpgrade;
 
+protected:
+    void Paint() override;
+    void DoDrawText(TRect& Rect, UINT Flags) override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+    // Whether the text is painted on glass, where it needs a glow to be read.
+    // No window of this program extends its frame over its client area.
+    virtual bool PaintsOnGlass() const { return false; }
+
 private:
     void ShowRow(TRow& Row);
     void LogRow(const TRow& Row);
+    template <class T>
+    void Change(T& Field, T Value)
+    {
+        if (Field == Value) return;
+        Field = Value;
+        Invalidate();
+    }
+    // Auto-size measures the text alone: left-aligned text gets its margin on top.
+    void WidenForMargin();
 
     std::unique_ptr<TDataTable> FDT;
     std::unique_ptr<TDataTable> FClickDT;
@@ -140,4 +188,9 @@ private:
     Integer FSwitchInterval = Notices::SwitchInterval;
     TTimer* FTimerSwitch = nullptr;
     std::array<THyMsgForm*, Notices::SlotCount> FMsgForms{};
+    bool FDrawTop = false, FDrawBottom = false, FDrawPointer = false, FEraseTopBorder = false;
+    Integer FMarginLeft = 0, FMarginRight = 0, FPictureMarginLeft = 0, FPictureMarginTop = 0;
+    Integer FGlyphAlignment = 0;
+    Integer FGlowSize = 0;
+    std::unique_ptr<TPicture> FPicture;
 };

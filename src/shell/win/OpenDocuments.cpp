@@ -163,6 +163,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     std::unique_ptr<TMemoryStream> Bytes;
     bool HasAlpha = false;
     Integer BitDepth = -1;
+    bool Incomplete = false;  // a picture whose file ends early: shown, and named as damaged
     const bool FromFile = !FileName.empty() && !IsNew && FileExists(FileName);
     // A new image from the clipboard: its picture, taken now. Without one (or
     // with one that cannot be read) there is nothing to open.
@@ -197,6 +198,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
             Decoded.reset();  // the document reads the file and names what is wrong
             Bytes.reset();
         }
+        Incomplete = Loaded && Status.Incomplete;
     } else if (!FileName.empty() && !IsNew && !FromFile) {
         Prompts().ShowMessage(NotFoundText(FileName));
         return false;
@@ -258,6 +260,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     FLiveSettings = BuildSettings();
     TrimKept();
     ShowLive(true, FromFile);
+    // Over the picture it concerns: the grey rows are none of the file's.
+    if (Incomplete) Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(6, 51));
     return true;
 }
 

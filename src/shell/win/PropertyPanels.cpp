@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <memory>
 
 #include "dialogs/TextTemplates.h"
 #include "dialogs/win/FeatherAmountForm.h"
@@ -14,6 +15,7 @@
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
+#include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/StylePages.h"
@@ -43,6 +45,29 @@ constexpr Integer ButtonSize = 22;
 TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(1)->GetItem(Cell); }
 
 String BoolText(bool Value) { return Value ? u"-1" : u"0"; }
+
+// Node picture Index of the enabled or the disabled list, with its alpha.
+std::unique_ptr<TBitmap> NodePicture(Integer Index, bool Enabled)
+{
+    constexpr Integer S = NodePanel::NodePictureSize;
+    auto Bmp = std::make_unique<TBitmap>();
+    Bmp->SetPixelFormat(pf32bit);
+    Bmp->SetSize(S, S);
+    Bmp->SetAlphaFormat(afPremultiplied);
+    for (Integer y = 0; y < S; ++y) {
+        auto* P = static_cast<uint8_t*>(Bmp->ScanLine(y));
+        for (Integer x = 0; x < S; ++x, P += 4) {
+            const Cardinal C = NodePanel::NodePicturePixel(Index, Enabled, x, y);
+            const Cardinal A = C >> 24;
+            // Premultiplied, rounded: (c * a + 127) / 255.
+            P[0] = static_cast<uint8_t>(((C & 0xFF) * A + 127) / 255);
+            P[1] = static_cast<uint8_t>((((C >> 8) & 0xFF) * A + 127) / 255);
+            P[2] = static_cast<uint8_t>((((C >> 16) & 0xFF) * A + 127) / 255);
+            P[3] = static_cast<uint8_t>(A);
+        }
+    }
+    return Bmp;
+}
 
 // Today in the system's short date format.
 String ShortDateToday()
@@ -301,42 +326,66 @@ void TPropertyPanels::MakeTextPanel()
 
 void TPropertyPanels::MakeNodePanels()
 {
+    // The node buttons' two picture lists: one look for enabled buttons, one for disabled.
+    for (Integer L = 0; L < 2; ++L) {
+        auto* List = new TImageList(&FForm);
+        List->SetName(L == 0 ? u"ImageListFreeShape1" : u"ImageListFreeShape2");
+        List->SetSize(NodePanel::NodePictureSize, NodePanel::NodePictureSize);
+        for (Integer I = 0; I < NodePanel::NodePictureCount; ++I) {
+            auto Picture = NodePicture(I, L == 0);
+            List->Add(Picture.get());
+        }
+        (L == 0 ? ImageListFreeShape1 : ImageListFreeShape2) = List;
+    }
+    auto NodeButton = [this](TWinControl* P, const String& Name, Integer X, Integer Y, Integer Picture) {
+        TsfSkinSpeedButton* B = NewSpeed(FForm, P, Name, X, Y, 24, String());
+        B->SetImageList(ImageListFreeShape1);
+        B->SetImageIndex(Picture);
+        return B;
+    };
+    using namespace NodePanel;
     TWinControl* P = pnlPropPolygon;
-    sbPolygonAddNode = NewSpeed(FForm, P, u"sbPolygonAddNode", 4, 34, 24, u"+");
+    sbPolygonAddNode = NodeButton(P, u"sbPolygonAddNode", 4, 34, npAddNode);
     sbPolygonAddNode->SetGroupIndex(1);
     sbPolygonAddNode->SetAllowAllUp(true);
     sbPolygonAddNode->OnClick = [this](TObject*) { FForm.Commands().sbPolygonAddNodeClick(sbPolygonAddNode->Down()); };
-    sbPolygonDeleteNode = NewSpeed(FForm, P, u"sbPolygonDeleteNode", 30, 34, 24, u"\u2212");
-    sbPolygonDeleteNode->SetEnabled(false);
+    sbPolygonDeleteNode = NodeButton(P, u"sbPolygonDeleteNode", 30, 34, npDeleteNode);
+    SetNodeButtonEnabled(sbPolygonDeleteNode, false);
     sbPolygonDeleteNode->OnClick = [this](TObject* S) { FForm.Commands().sbPolygonDeleteNodeClick(S); };
 
     P = pnlPropFreeShape;
     const char16_t* ModeNames[3] = {u"sbFreeShapeControlMode1", u"sbFreeShapeControlMode2",
                                     u"sbFreeShapeControlMode4"};
-    const char16_t* ModeGlyphs[3] = {u"\u25A1", u"\u25CA", u"\u2571"};
     for (Integer I = 0; I < 3; ++I) {
-        sbFreeShapeControlMode[I] = NewSpeed(FForm, P, ModeNames[I], 4 + I * 26, 6, 24, ModeGlyphs[I]);
+        sbFreeShapeControlMode[I] = NewSpeed(FForm, P, ModeNames[I], 4 + I * 26, 6, 24, String());
+        GiveToolGlyph(sbFreeShapeControlMode[I]);
         sbFreeShapeControlMode[I]->SetGroupIndex(41);
         sbFreeShapeControlMode[I]->OnClick = [this](TObject*) { sbFreeShapeControlModeClick(); };
     }
-    sbFreeShapeAddNode = NewSpeed(FForm, P, u"sbFreeShapeAddNode", 4, 34, 24, u"+");
+    sbFreeShapeAddNode = NodeButton(P, u"sbFreeShapeAddNode", 4, 34, npAddNode);
     sbFreeShapeAddNode->SetGroupIndex(42);
     sbFreeShapeAddNode->SetAllowAllUp(true);
     sbFreeShapeAddNode->OnClick = [this](TObject*) { sbFreeShapeAddNodeClick(); };
-    sbFreeShapeDeleteNode = NewSpeed(FForm, P, u"sbFreeShapeDeleteNode", 30, 34, 24, u"\u2212");
+    sbFreeShapeDeleteNode = NodeButton(P, u"sbFreeShapeDeleteNode", 30, 34, npDeleteNode);
     sbFreeShapeDeleteNode->OnClick = [this](TObject*) { sbFreeShapeDeleteNodeClick(); };
-    sbFreeShapeSetCommonTangent = NewSpeed(FForm, P, u"sbFreeShapeSetCommonTangent", 56, 34, 24, u"\u2229");
+    sbFreeShapeSetCommonTangent = NodeButton(P, u"sbFreeShapeSetCommonTangent", 56, 34, npCommonTangent);
     sbFreeShapeSetCommonTangent->SetTag(0);
     sbFreeShapeSetCommonTangent->OnClick = [this](TObject*) { sbFreeShapeSetCommonTangentClick(true); };
-    sbFreeShapeSetSingleTangent = NewSpeed(FForm, P, u"sbFreeShapeSetSingleTangent", 82, 34, 24, u"^");
+    sbFreeShapeSetSingleTangent = NodeButton(P, u"sbFreeShapeSetSingleTangent", 82, 34, npSingleTangent);
     sbFreeShapeSetSingleTangent->SetTag(1);
     sbFreeShapeSetSingleTangent->OnClick = [this](TObject*) { sbFreeShapeSetCommonTangentClick(false); };
-    sbFreeShapeHideTangent = NewSpeed(FForm, P, u"sbFreeShapeHideTangent", 108, 34, 24, u"\u2022");
+    sbFreeShapeHideTangent = NodeButton(P, u"sbFreeShapeHideTangent", 108, 34, npHideTangent);
     sbFreeShapeHideTangent->OnClick = [this](TObject*) { sbFreeShapeHideTangentClick(); };
-    sbFreeShapeCloseShape = NewSpeed(FForm, P, u"sbFreeShapeCloseShape", 4, 62, 24, u"\u25CB");
+    sbFreeShapeCloseShape = NodeButton(P, u"sbFreeShapeCloseShape", 4, 62, npCloseShape);
     sbFreeShapeCloseShape->OnClick = [this](TObject*) { sbFreeShapeCloseShapeClick(); };
-    sbFreeShapeBreakNode = NewSpeed(FForm, P, u"sbFreeShapeBreakNode", 30, 62, 24, u"\u00F7");
+    sbFreeShapeBreakNode = NodeButton(P, u"sbFreeShapeBreakNode", 30, 62, npBreakNode);
     sbFreeShapeBreakNode->OnClick = [this](TObject*) { sbFreeShapeBreakNodeClick(); };
+}
+
+void TPropertyPanels::SetNodeButtonEnabled(TsfSkinSpeedButton* Button, bool Enabled)
+{
+    Button->SetEnabled(Enabled);
+    Button->SetImageList(Enabled ? ImageListFreeShape1 : ImageListFreeShape2);
 }
 
 void TPropertyPanels::MakeOptionPanels()
@@ -455,18 +504,18 @@ void TPropertyPanels::DocumentShapeStateChanged()
     TImageDraw* D = Doc();
     TImgShape* S = D ? D->Shape() : nullptr;
     if (auto* Poly = dynamic_cast<TImgPolygon*>(S)) {
-        sbPolygonDeleteNode->SetEnabled(NodePanel::PolygonDeleteEnabled(Poly->PointIndex()));
+        SetNodeButtonEnabled(sbPolygonDeleteNode, NodePanel::PolygonDeleteEnabled(Poly->PointIndex()));
     } else if (auto* Free = dynamic_cast<TImgFreeShape*>(S)) {
         const NodePanel::TFreeShapeButtons B =
             NodePanel::FreeShapeButtons(Free->ControlMode(), Free->SelectPointIndex(), Free->Closed(),
                                         Free->SelectPointCount());
-        sbFreeShapeAddNode->SetEnabled(B.AddNode);
-        sbFreeShapeDeleteNode->SetEnabled(B.DeleteNode);
-        sbFreeShapeSetCommonTangent->SetEnabled(B.CommonTangent);
-        sbFreeShapeSetSingleTangent->SetEnabled(B.SingleTangent);
-        sbFreeShapeHideTangent->SetEnabled(B.HideTangent);
-        sbFreeShapeCloseShape->SetEnabled(B.CloseShape);
-        sbFreeShapeBreakNode->SetEnabled(B.BreakNode);
+        SetNodeButtonEnabled(sbFreeShapeAddNode, B.AddNode);
+        SetNodeButtonEnabled(sbFreeShapeDeleteNode, B.DeleteNode);
+        SetNodeButtonEnabled(sbFreeShapeSetCommonTangent, B.CommonTangent);
+        SetNodeButtonEnabled(sbFreeShapeSetSingleTangent, B.SingleTangent);
+        SetNodeButtonEnabled(sbFreeShapeHideTangent, B.HideTangent);
+        SetNodeButtonEnabled(sbFreeShapeCloseShape, B.CloseShape);
+        SetNodeButtonEnabled(sbFreeShapeBreakNode, B.BreakNode);
     }
 }
 
@@ -499,6 +548,13 @@ void TPropertyPanels::ShowSelectionFeather()
 
 // ---------------------------------------------------------------------------
 // Text panel
+
+void TPropertyPanels::FocusTextBox()
+{
+    if (!txtText || !txtText->CanFocus()) return;
+    txtText->SetFocus();
+    txtText->SetSelStart(static_cast<Integer>(txtText->Text().size()));
+}
 
 void TPropertyPanels::txtTextChange()
 {

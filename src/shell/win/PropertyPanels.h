@@ -15,6 +15,7 @@
 #include "shell/ToolPanelsCore.h"
 
 class TForm;
+class TImageList;
 class TfrmZezavEzazer;
 class TImageDraw;
 class TLabel;
@@ -77,6 +78,9 @@ public:
     TsfSkinSpeedButton* sbTextTemplateSettings = nullptr;
 
     void txtTextChange();
+    // A text box just drawn takes what is typed next: the caret at the end
+    // of its text in txtText.
+    void FocusTextBox();
     void cbFontNameChange();
     void cbFontSizeChange();
     void clFontColorChangeColor();
@@ -109,6 +113,9 @@ public:
     TsfSkinSpeedButton* sbFreeShapeHideTangent = nullptr;
     TsfSkinSpeedButton* sbFreeShapeCloseShape = nullptr;
     TsfSkinSpeedButton* sbFreeShapeBreakNode = nullptr;
+    // The node buttons' pictures: enabled buttons show the first list, disabled ones the second.
+    TImageList* ImageListFreeShape1 = nullptr;
+    TImageList* ImageListFreeShape2 = nullptr;
 
     void sbFreeShapeAddNodeClick();
     void sbFreeShapeDeleteNodeClick();
@@ -147,6 +154,7 @@ private:
     void FillTextPanel();
     void FillNodePanels();
     void FillSelectionPanel();
+    void SetNodeButtonEnabled(TsfSkinSpeedButton* Button, bool Enabled);
     // Puts Text in the memo, the caret after it, the focus on it.
     void ReplaceMemoText(const String& Text);
     TImageDraw* Doc() const;

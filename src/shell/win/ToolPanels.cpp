@@ -61,11 +61,13 @@ std::unique_ptr<TBitmap> GlyphPicture(const TToolGlyphRows& Glyph, TColor Ink)
     return Bmp;
 }
 
+}  // namespace
+
 // The button shows its glyph instead of a caption, in the colour its caption
 // would have (the skin's, the hot, down or disabled one). It sits in the
-// middle of the whole button, so that it stays put when the skin's content
-// rectangle differs between states.
-void GiveGlyph(TsfSkinSpeedButton* Button)
+// middle of the whole button (left of a drop-down part), so that it stays
+// put when the skin's content rectangle differs between states.
+void GiveToolGlyph(TsfSkinSpeedButton* Button)
 {
     const TToolGlyphRows* Glyph = FindToolGlyph(Button->Name());
     if (!Glyph) return;
@@ -73,7 +75,35 @@ void GiveGlyph(TsfSkinSpeedButton* Button)
     Button->OnPaint = [Glyph, Button](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
         DrawDefault = false;
         auto Picture = GlyphPicture(*Glyph, C->Font()->Color());
-        C->Draw((Button->Width() - ToolGlyphSize) / 2, (Button->Height() - ToolGlyphSize) / 2, Picture.get());
+        C->Draw((ToolGlyphFaceWidth(Button) - ToolGlyphSize) / 2, (Button->Height() - ToolGlyphSize) / 2,
+                Picture.get());
+    };
+}
+
+Integer ToolGlyphFaceWidth(const TsfSkinSpeedButton* Button)
+{
+    const auto* Menu = dynamic_cast<const TsfSkinMenuSpeedButton*>(Button);
+    return Menu && Menu->TrackButtonMode() ? Menu->TrackPartRect().Left : Button->Width();
+}
+
+namespace {
+
+// A small triangle pointing up or down instead of a caption, in the colour
+// the caption would have: the symbol characters showed as empty boxes where
+// the font lacked them.
+void GiveTriangle(TsfSkinSpeedButton* Button, bool Up)
+{
+    Button->SetCaption(String());
+    Button->OnPaint = [Button, Up](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
+        DrawDefault = false;
+        const Integer X = (Button->Width() - 1) / 2, Y = Button->Height() / 2;
+        const TPoint Points[3] = {Up ? TPoint{X - 3, Y + 1} : TPoint{X - 3, Y - 2},
+                                  Up ? TPoint{X + 3, Y + 1} : TPoint{X + 3, Y - 2},
+                                  Up ? TPoint{X, Y - 2} : TPoint{X, Y + 1}};
+        C->Pen()->SetColor(C->Font()->Color());
+        C->Brush()->SetColor(C->Font()->Color());
+        C->Brush()->SetStyle(bsSolid);
+        C->Polygon(Points, 3);
     };
 }
 
@@ -123,7 +153,7 @@ void TToolPanels::MakeToolButton(const TToolButtonDef& D)
         B->SetBounds(3 + (Slot % 2) * ToolPitch, 2 + (Slot / 2) * ToolPitch, ToolButtonSize, ToolButtonSize);
     B->SetVisible(D.Visible);
     B->SetParent(Parent);
-    GiveGlyph(B);
+    GiveToolGlyph(B);
     switch (D.Group) {
         case TToolGroup::Shape:
         case TToolGroup::Tools: B->OnClick = [this](TObject* S) { sbShape1Click(S); }; break;
@@ -178,7 +208,7 @@ void TToolPanels::MakePropertyBar()
         B->SetCaption(Caption);
         B->SetBounds(X, Y, W, 24);
         B->SetParent(Bar);
-        GiveGlyph(B);
+        GiveToolGlyph(B);
         return B;
     };
     auto Label = [&](const String& Name, Integer X, Integer Y, Integer W) {
@@ -202,9 +232,11 @@ void TToolPanels::MakePropertyBar()
     // The page buttons, stacked beside the five widths.
     sbWidthPageUp = Speed(u"sbWidthPageUp", 108, 34, 14, u"\u25B4");
     sbWidthPageUp->SetHeight(12);
+    GiveTriangle(sbWidthPageUp, true);
     sbWidthPageUp->OnClick = [this](TObject*) { sbWidthPageUpClick(); };
     sbWidthPageDown = Speed(u"sbWidthPageDown", 108, 46, 14, u"\u25BE");
     sbWidthPageDown->SetHeight(12);
+    GiveTriangle(sbWidthPageDown, false);
     sbWidthPageDown->OnClick = [this](TObject*) { sbWidthPageDownClick(); };
     sliderOpacity = new TsfSkinSlider(&FForm);
     sliderOpacity->SetName(u"sliderOpacity");
@@ -258,9 +290,28 @@ void TToolPanels::MakePropertyBar()
             L->SetAlign(alRight);
         }
     }
-    // Save, undo and redo sit left of the tool buttons.
+    // Save, undo and redo sit left of the tool buttons; the save button's
+    // drop-down part holds saving under a new name.
     Bar = FForm.pnlProp;
-    sbSave = Speed(u"sbSave", 2, 2, 60, String());
+    pmSave = new TsfSkinPopupMenu(&FForm);
+    pmSave->SetName(u"pmSave");
+    pmSave->SetSkinData(FForm.SkinData());
+    muSaveAs = new TMenuItem(pmSave);
+    muSaveAs->SetName(u"muSaveAs");
+    muSaveAs->SetCaption(GetLangText(1, 55));
+    muSaveAs->OnClick = [this](TObject*) { muSaveAsClick(); };
+    pmSave->Items()->Add(muSaveAs);
+    auto* Save = new TsfSkinMenuSpeedButton(&FForm);
+    Save->SetName(u"sbSave");
+    Save->SetSkinData(FForm.SkinData());
+    Save->SetUseSkinSize(false);
+    Save->SetFlat(true);
+    Save->SetTrackButtonMode(true);
+    Save->SetSkinPopupMenu(pmSave);
+    Save->SetBounds(2, 2, 60, 24);
+    Save->SetParent(Bar);
+    sbSave = Save;
+    GiveToolGlyph(sbSave);
     sbSave->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Save); };
     sbUndo = Speed(u"sbUndo", 2, 30, 29, String());
     sbUndo->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Undo); };
@@ -687,6 +738,8 @@ void TToolPanels::btnPenStyleHideTrackMenu()
     SetProperty(u"PenStyle", FProps.PenStyle, true);
     if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
 }
+
+void TToolPanels::muSaveAsClick() { FForm.Documents().SaveAs(); }
 
 void TToolPanels::DocumentShapeModified()
 {

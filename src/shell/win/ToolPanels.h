@@ -25,6 +25,11 @@ class TsfSkinSlider;
 class TsfSkinSpeedButton;
 class TMenuItem;
 
+// Gives a button of the main window its glyph (ToolGlyphs) in place of a
+// caption, centred in the button's face: the width left of a drop-down part.
+void GiveToolGlyph(TsfSkinSpeedButton* Button);
+Integer ToolGlyphFaceWidth(const TsfSkinSpeedButton* Button);
+
 class TToolPanels {
 public:
     explicit TToolPanels(TfrmZezavEzazer& AForm);
@@ -92,7 +97,10 @@ public:
     TsfSkinPenStyleButton* btnPenStyle = nullptr;
     TLabel* lblObject = nullptr;
     TLabel* lblAngle = nullptr;
+    // Saves; its drop-down part opens pmSave, whose muSaveAs saves under a new name.
     TsfSkinSpeedButton* sbSave = nullptr;
+    TsfSkinPopupMenu* pmSave = nullptr;
+    TMenuItem* muSaveAs = nullptr;
     TsfSkinSpeedButton* sbUndo = nullptr;
     TsfSkinSpeedButton* sbRedo = nullptr;
     TsfSkinSpeedButton* sbShowRight = nullptr;
@@ -124,6 +132,7 @@ private:
     void clFillColorChangeColor();
     void sbArrowClick(Integer Tag);
     void btnPenStyleHideTrackMenu();
+    void muSaveAsClick();
 
     TfrmZezavEzazer& FForm;
     TToolSelection FTools;

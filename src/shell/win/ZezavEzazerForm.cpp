@@ -108,6 +108,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FStylePanel = std::make_unique<TStylePanel>(*this);
     FPropertyPanels = std::make_unique<TPropertyPanels>(*this);
     FPropertyPanels->CreateControls();
+    FCanvasInput->OnFocusTextBox = [this] { FPropertyPanels->FocusTextBox(); };
     FEffectPickers = std::make_unique<TEffectPickers>(*this);
     FEffectPickers->CreateControls();
     FGradientPanel = std::make_unique<TGradientPanel>(*this);

@@ -510,7 +510,8 @@ TEST(HyFileUtils_Image, DepthAndAlphaOfTheFilesOwnPixelFormat)
 TEST(HyFileUtils_Image, DamagedFilesBehaveAlikeOnEveryPath)
 {
     // An animated GIF cut inside its second frame (the first is whole), and a
-    // JPEG cut at two thirds: every path opens them, the JPEG's missing part grey.
+    // JPEG cut at two thirds: every path opens them, the JPEG's missing part
+    // grey and reported as missing (the whole JPEG is not).
     TTempFolder Dir;
     const std::string Gif = ImageFixtures::MakeAnimatedGif(40, 30, 3, false);
     const size_t Second = Gif.find("\x21\xF9", Gif.find("\x21\xF9") + 2);
@@ -521,6 +522,14 @@ TEST(HyFileUtils_Image, DamagedFilesBehaveAlikeOnEveryPath)
         SaveBitmap32ToFile(B.get(), Dir / u"whole.jpg", ifJpg, 9);
         const std::string Jpeg = FileBytes(Dir / u"whole.jpg");
         WriteBytes(Dir / u"cut.jpg", Jpeg.substr(0, Jpeg.size() * 2 / 3));
+    }
+    {
+        bool HasAlpha;
+        Integer BitDepth;
+        TImageLoadStatus Status;
+        EXPECT_FALSE(LoadImageToBitmap32(Dir / u"whole.jpg", HasAlpha, BitDepth, &Status)->Empty());
+        EXPECT_EQ(Status.Result, ilrLoaded);
+        EXPECT_FALSE(Status.Incomplete);
     }
     for (const char16_t* Name : {u"cut.gif", u"cut.jpg"}) {
         SCOPED_TRACE(UTF8Encode(Name));
@@ -539,11 +548,21 @@ TEST(HyFileUtils_Image, DamagedFilesBehaveAlikeOnEveryPath)
         TImageLoadStatus Status;
         auto Whole = LoadImageToBitmap32(Dir / Name, HasAlpha, BitDepth, &Status);
         EXPECT_EQ(Status.Result, ilrLoaded);
+        EXPECT_EQ(Status.Incomplete, IsJpeg);
         ASSERT_EQ(Whole->Width(), W);
         ASSERT_EQ(Whole->Height(), H);
         EXPECT_TRUE(IsTop(Whole->Pixel(5, 5)));
         if (IsJpeg) {
             EXPECT_TRUE(IsGrey(Whole->Pixel(120, 175)));
+        }
+
+        // The same from the bytes in memory, as the open command reads them.
+        {
+            TMemoryStream Bytes;
+            Bytes.LoadFromFile(Dir / Name);
+            TImageLoadStatus FromBytes;
+            EXPECT_FALSE(LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth, &FromBytes)->Empty());
+            EXPECT_EQ(FromBytes.Incomplete, IsJpeg);
         }
 
         std::unique_ptr<TBitmap> Platform = LoadImageToBitmap(Dir / Name);
@@ -554,7 +573,9 @@ TEST(HyFileUtils_Image, DamagedFilesBehaveAlikeOnEveryPath)
             SCOPED_TRACE(FullLoad ? "full thumbnail" : "quick thumbnail");
             TBitmap32 Thumb;
             Integer OrigW = 0, OrigH = 0;
-            ASSERT_TRUE(LoadThumbnailFile(Dir / Name, &Thumb, 20, 20, FullLoad, OrigW, OrigH));
+            TImageLoadStatus ThumbStatus;
+            ASSERT_TRUE(LoadThumbnailFile(Dir / Name, &Thumb, 20, 20, FullLoad, OrigW, OrigH, &ThumbStatus));
+            EXPECT_EQ(ThumbStatus.Incomplete, IsJpeg);
             EXPECT_EQ(OrigW, W);
             EXPECT_EQ(OrigH, H);
             EXPECT_TRUE(IsTop(Thumb.Pixel(1, 1)));

@@ -1,9 +1,9 @@
 // The main window itself with real input: the zoom controls of the status
 // bar and the wheel, the rulers beside the canvas with the pointer mark, the
 // canvas's edit menu with its rules and commands, the keys of the edit
-// commands with undo, the rotation menu, guides and the canvas-edge drag;
-// the new-image, canvas, image-size and watermark commands with their real
-// dialogs.
+// commands with undo, the rotation menu, guides and the canvas-edge drag,
+// the developers' pixel test; the new-image, canvas, image-size and
+// watermark commands with their real dialogs.
 // Pixels are read back from the screen.
 #include "../../dialogs/win/DialogTest.h"
 
@@ -20,6 +20,7 @@
 #include "document/ImageClipboard.h"
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
+#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -55,10 +56,17 @@ constexpr COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Black = RGB(0, 0
 class TQuietPrompts : public TDocumentPrompts {
 public:
     std::vector<String> Messages;
+    // What the open and save dialogs answer (nothing by default).
+    String OpenName, SaveName;
+    Integer SaveFilterIndex = 2;
     void ShowMessage(const String& Text) override { Messages.push_back(Text); }
     Integer Ask(const String&, Cardinal) override { return IDNO; }
-    String ChooseOpenFile(const String&, const String&) override { return String(); }
-    String ChooseSaveFile(const String&, const String&, Integer, Integer&) override { return String(); }
+    String ChooseOpenFile(const String&, const String&) override { return OpenName; }
+    String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+    {
+        FilterIndex = SaveFilterIndex;
+        return SaveName;
+    }
     bool JpgOptions(TImageDraw&) override { return false; }
     bool BmpOptions(TImageDraw&) override { return false; }
 };
@@ -637,6 +645,72 @@ TEST_F(MainWindowCommands, TheCommandButtonsOpenTheirMenusAndTheSliderDialogTurn
     EXPECT_EQ(Doc()->ShapeEditableCount(), 1);
 }
 
+// The open button and the save button's drop-down, clicked: a picture opens
+// from the open dialog and, once changed, is saved under a new name as PNG
+// beside its document file; the button's face saves in place.
+TEST_F(MainWindowCommands, TheOpenButtonOpensAPictureAndTheSaveMenuSavesItUnderANewName)
+{
+    TBitmap32 B;
+    B.SetSize(120, 80);
+    B.Clear(0xFF00C000);
+    const String Green = Dir / u"green.png";
+    SaveBitmap32ToFile(&B, Green, ifPng, 0);
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    TEditorCommands& C = F->Commands();
+    TToolPanels& T = F->ToolPanels();
+    // The idle pass keeps the save button current.
+    auto SaveEnabled = [&] {
+        T.IdleUpdate();
+        return T.sbSave->Enabled();
+    };
+    ASSERT_TRUE(C.sbOpen->Visible());
+    Prompts.OpenName = Green;
+    ClickControl(C.sbOpen);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == Green; }));
+    // Nothing changed yet: the save button waits.
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+
+    F->CanvasInput().Tool().Type = shRectangle;
+    Drag({20, 20}, {80, 60});
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return SaveEnabled(); }));
+    const String Copy = Dir / u"copy.png";
+    Prompts.SaveName = Dir / u"copy";
+    Prompts.SaveFilterIndex = 2;
+    Click(T.sbSave->ClientToScreen(TPoint{T.sbSave->Width() - 3, T.sbSave->Height() / 2}));
+    ASSERT_TRUE(ClickMenuItem(T.muSaveAs));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == Copy; }));
+    EXPECT_TRUE(FileExists(Copy));
+    EXPECT_TRUE(FileExists(Copy + u".vuxa"));
+    bool HasAlpha;
+    Integer Depth;
+    auto Saved = LoadImageToBitmap32(Copy, HasAlpha, Depth);
+    ASSERT_EQ(Saved->Width(), 120);
+    EXPECT_EQ(Saved->Pixel(100, 70), 0xFF00C000u);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+
+    // Changed again, the face saves under the same name without a dialog:
+    // the document file holds the second rectangle now.
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    const std::string Before = Bytes(Copy + u".vuxa");
+    Prompts.SaveName = Dir / u"other";
+    F->CanvasInput().Tool().Type = shRectangle;
+    Drag({90, 10}, {110, 30});
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 2);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return SaveEnabled(); }));
+    Click(T.sbSave->ClientToScreen(TPoint{10, T.sbSave->Height() / 2}));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+    EXPECT_EQ(F->Documents().FileName(), Copy);
+    EXPECT_FALSE(FileExists(Dir / u"other.png"));
+    EXPECT_NE(Bytes(Copy + u".vuxa"), Before);
+    EXPECT_TRUE(Prompts.Messages.empty());
+}
+
 TEST_F(MainWindowCommands, ImageCommandsWithoutTheirDialogAreNotOfferedAndWithOneRunThem)
 {
     TEditorCommands& C = F->Commands();
@@ -906,6 +980,50 @@ TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDo
     EXPECT_FALSE(C.Item(u"muBatchProcess")->Visible());
     C.OnBatchDialog = std::move(Saved);
     C.ShowOfferedCommands();
+}
+
+// The pixel test is a developer build's: hidden in the program, offered when
+// the program file has the developer's name; it switches the document's
+// display and says what the document has to say.
+TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDisplay)
+{
+    TEditorCommands& C = F->Commands();
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->SkinForm()->SkinMenu()->Visible(); }));
+    EXPECT_FALSE(C.Item(u"muPixelsTest")->Visible());
+    Keys({VK_ESCAPE});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !F->SkinForm()->SkinMenu()->Visible(); }));
+
+    // A document whose sidecar file cannot be read: the document has words for it.
+    const String Damaged = Dir / u"damaged.png";
+    ASSERT_TRUE(CopyFile(WStr(Picture), WStr(Damaged), FALSE));
+    {
+        TFileStream Sidecar(Damaged + u".vuxa", fmCreate);
+        const std::string Junk(64, 'x');
+        Sidecar.WriteBuffer(Junk.data(), static_cast<Integer>(Junk.size()));
+    }
+    ASSERT_TRUE(F->OpenImageFile(Damaged));
+    ASSERT_FALSE(Doc()->MsgString().empty());
+    const size_t Said = Prompts.Messages.size();
+
+    const bool Was = IsZezavEzazerExe;
+    auto Restore = ScopeExit([&] { IsZezavEzazerExe = Was; });
+    IsZezavEzazerExe = true;
+    ASSERT_FALSE(Doc()->PixelsTesting());
+    for (bool Expected : {true, false}) {
+        ClickControl(C.sbMore);
+        ASSERT_TRUE(ClickMenuItem(C.Item(u"muPixelsTest")));
+        EXPECT_EQ(Doc()->PixelsTesting(), Expected);
+    }
+    ASSERT_EQ(Prompts.Messages.size(), Said + 2);
+    EXPECT_EQ(Prompts.Messages.back(), Doc()->MsgString());
+    // A document with nothing to say shows no message.
+    ASSERT_TRUE(F->OpenImageFile(Picture));
+    ASSERT_TRUE(Doc()->MsgString().empty());
+    ClickControl(C.sbMore);
+    ASSERT_TRUE(ClickMenuItem(C.Item(u"muPixelsTest")));
+    EXPECT_TRUE(Doc()->PixelsTesting());
+    EXPECT_EQ(Prompts.Messages.size(), Said + 2);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // stroke buttons exclude each other and its template buttons replace the
 // whole text; the selection panel follows the selection style and feathers
 // the selection through its dialog; the free shape's node buttons follow
-// node editing; the option panel takes its place on the bar.
+// node editing and show the picture list of their state; the option panel
+// takes its place on the bar; the width pages reach every width.
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
@@ -56,6 +57,48 @@ void SaveScreenshot(const TRect& R, const String& Name)
     Png.SaveToFile(u"screenshots/" + Name + u".png");
 }
 
+// Controls as the screen shows them, side by side, against the golden strip
+// tests/data/shell/<Name> (written there with LM_UPDATE_GOLDEN).
+void ExpectGoldenControls(const std::vector<TControl*>& Controls, const char* Name)
+{
+    Integer W = 0, H = 0;
+    for (TControl* C : Controls) W += C->Width(), H = std::max(H, C->Height());
+    TCustomBitmap32 Strip;
+    Strip.SetSize(W, H);
+    Strip.Clear(0xFF000000);
+    Integer X = 0;
+    for (TControl* C : Controls) {
+        const TPoint At = C->ClientToScreen(TPoint{0, 0});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + C->Width(), At.Y + C->Height()});
+        for (Integer y = 0; y < C->Height(); ++y)
+            for (Integer x = 0; x < C->Width(); ++x) Strip.SetPixel(X + x, y, 0xFF000000 | Shot->Pixel(x, y));
+        X += C->Width();
+    }
+    const char* Root = std::getenv("LM_TEST_DATA");
+    const String File = UTF8ToString(std::string(Root ? Root : "tests/data") + "/shell/" + Name);
+    if (std::getenv("LM_UPDATE_GOLDEN")) Strip.SaveToFile(File, false);
+    TCustomBitmap32 Golden;
+    ASSERT_NO_THROW(Golden.LoadFromFile(File)) << Name;
+    bool Same = Golden.Width() == Strip.Width() && Golden.Height() == Strip.Height();
+    for (Integer y = 0; Same && y < H; ++y)
+        for (Integer x = 0; Same && x < W; ++x) Same = Golden.Pixel(x, y) == Strip.Pixel(x, y);
+    if (!Same) {
+        Strip.SaveToFile(UTF8ToString(std::string("actual_") + Name), false);
+        ADD_FAILURE() << "the controls differ from tests/data/shell/" << Name;
+    }
+}
+
+// How many pixels of a control the screen shows in Colour (0xRRGGBB).
+Integer PixelsOf(TControl* C, DWORD Colour)
+{
+    const TPoint At = C->ClientToScreen(TPoint{0, 0});
+    auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + C->Width(), At.Y + C->Height()});
+    Integer N = 0;
+    for (Integer y = 0; y < C->Height(); ++y)
+        for (Integer x = 0; x < C->Width(); ++x) N += Shot->Pixel(x, y) == Colour ? 1 : 0;
+    return N;
+}
+
 void RightButton(bool Down)
 {
     INPUT In = {};
@@ -102,6 +145,27 @@ protected:
         return dynamic_cast<TImgText*>(Doc()->Shape());
     }
 };
+
+// A text box just drawn takes the keys typed next, as a user expects: no
+// click into the panel first.
+TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
+{
+    TImgText* Text = DrawText();
+    ASSERT_NE(Text, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    const String Before = Text->Text();
+    for (Char C : String(u"Road")) {
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki.wScan = In[1].ki.wScan = C;
+        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, In, sizeof(INPUT));
+        guitest::Pump();
+    }
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == Before + u"Road"; }, 2000))
+        << UTF8Encode(Text->Text());
+}
 
 TEST_F(MainWindowPanels, TheTextPanelShowsTheRowAndTheHollowStrokeReleasesTheStroke)
 {
@@ -305,14 +369,41 @@ TEST_F(MainWindowPanels, FreeShapeNodeButtonsFollowNodeEditing)
     EXPECT_TRUE(P.sbFreeShapeSetSingleTangent->Enabled());
     EXPECT_TRUE(P.sbFreeShapeHideTangent->Enabled());
     EXPECT_EQ(P.sbFreeShapeCloseShape->Enabled(), !Free->Closed());
+    EXPECT_FALSE(P.sbFreeShapeBreakNode->Enabled()) << "the shape is open";
+
+    // Each button shows its picture from the list of its state.
+    const std::vector<TsfSkinSpeedButton*> Nodes = {
+        P.sbFreeShapeAddNode,     P.sbFreeShapeDeleteNode, P.sbFreeShapeSetCommonTangent, P.sbFreeShapeSetSingleTangent,
+        P.sbFreeShapeHideTangent, P.sbFreeShapeCloseShape, P.sbFreeShapeBreakNode};
+    auto ListsFollowState = [&] {
+        for (TsfSkinSpeedButton* B : Nodes)
+            EXPECT_EQ(B->ImageList(), B->Enabled() ? P.ImageListFreeShape1 : P.ImageListFreeShape2)
+                << UTF8Encode(B->Name());
+    };
+    ListsFollowState();
+    guitest::MovePointer(Screen({290, 190}));  // no button is hot
+    guitest::Pump();
+    // With the mode buttons, which show their glyphs (symbol characters were empty boxes).
+    std::vector<TControl*> Shown(Nodes.begin(), Nodes.end());
+    for (TsfSkinSpeedButton* B : P.sbFreeShapeControlMode) Shown.push_back(B);
+    ExpectGoldenControls(Shown, "node_buttons_editing.bmp");
+    {
+        const TPoint At = P.pnlPropFreeShape->ClientToScreen(TPoint{0, 0});
+        SaveScreenshot(TRect{At.X, At.Y, At.X + P.pnlPropFreeShape->Width(), At.Y + P.pnlPropFreeShape->Height()},
+                       u"node_panel");
+    }
+    // An enabled button's nodes are the enabled list's blue, as it is.
+    EXPECT_EQ(PixelsOf(P.sbFreeShapeSetCommonTangent, 0x1E6FD9), 17);
 
     // Leaving node editing disables them all.
     ClickButton(P.sbFreeShapeControlMode[0]);
     EXPECT_EQ(Free->ControlMode(), 1);
-    for (TsfSkinSpeedButton* B : {P.sbFreeShapeAddNode, P.sbFreeShapeDeleteNode, P.sbFreeShapeSetCommonTangent,
-                                  P.sbFreeShapeSetSingleTangent, P.sbFreeShapeHideTangent, P.sbFreeShapeCloseShape,
-                                  P.sbFreeShapeBreakNode})
-        EXPECT_FALSE(B->Enabled()) << UTF8Encode(B->Name());
+    for (TsfSkinSpeedButton* B : Nodes) EXPECT_FALSE(B->Enabled()) << UTF8Encode(B->Name());
+    ListsFollowState();
+    guitest::MovePointer(Screen({290, 190}));
+    guitest::Pump();
+    ExpectGoldenControls(Shown, "node_buttons_disabled.bmp");
+    EXPECT_EQ(PixelsOf(P.sbFreeShapeSetCommonTangent, 0x1E6FD9), 0);
 }
 
 TEST_F(MainWindowPanels, PencilAndFillSettingsReachTheDocumentAndTheSettings)
@@ -403,10 +494,48 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     EXPECT_EQ(Captions(), u"1 2 3 4 5 ");
     EXPECT_TRUE(T.sbWidth[1]->Down());
     EXPECT_FALSE(T.sbWidthPageUp->Enabled());
+    {
+        // Nothing on the bar lies over anything else.
+        auto* Bar = Form->Layout().PartAs<TWinControl>(u"pnlShape");
+        std::vector<TControl*> Shown;
+        for (Integer I = 0; I < Bar->ControlCount(); ++I)
+            if (Bar->Controls(I)->Visible()) Shown.push_back(Bar->Controls(I));
+        ASSERT_GE(Shown.size(), 20u);
+        for (size_t I = 0; I < Shown.size(); ++I) {
+            const TControl* A = Shown[I];
+            EXPECT_LE(A->Left() + A->Width(), Bar->ClientWidth()) << UTF8Encode(A->Name());
+            for (size_t J = 0; J < I; ++J) {
+                const TControl* B = Shown[J];
+                const bool Apart = A->Left() + A->Width() <= B->Left() || B->Left() + B->Width() <= A->Left() ||
+                                   A->Top() + A->Height() <= B->Top() || B->Top() + B->Height() <= A->Top();
+                EXPECT_TRUE(Apart) << UTF8Encode(A->Name()) << " over " << UTF8Encode(B->Name());
+            }
+        }
+        const TPoint At = Bar->ClientToScreen(TPoint{0, 0});
+        SaveScreenshot(TRect{At.X, At.Y, At.X + Bar->Width(), At.Y + Bar->Height()}, u"width_buttons");
+    }
     ClickButton(T.sbWidthPageDown);
     EXPECT_EQ(Captions(), u"6 7 8 9 10 ");
     EXPECT_EQ(DownCount(), 0) << "width 2 is not on this page";
     EXPECT_TRUE(T.sbWidthPageUp->Enabled());
+    guitest::MovePointer(Screen({290, 190}));  // no button is hot
+    guitest::Pump();
+    // The page buttons show triangles (the symbol characters were empty boxes
+    // where the font lacked them): up, widest at the bottom, and down.
+    for (TControl* Page : {static_cast<TControl*>(T.sbWidthPageUp), static_cast<TControl*>(T.sbWidthPageDown)}) {
+        const TPoint At = Page->ClientToScreen(TPoint{0, 0});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Page->Width(), At.Y + Page->Height()});
+        std::vector<Integer> Ink;  // per row
+        for (Integer y = 0; y < Page->Height(); ++y) {
+            Integer N = 0;
+            for (Integer x = 0; x < Page->Width(); ++x) N += (Shot->Pixel(x, y) & 0xFF) < 0x80 ? 1 : 0;
+            if (N) Ink.push_back(N);
+        }
+        ASSERT_EQ(Ink.size(), 4u) << UTF8Encode(Page->Name());
+        const bool Up = Page == T.sbWidthPageUp;
+        EXPECT_EQ(Ink.front(), Up ? 1 : 7) << UTF8Encode(Page->Name());
+        EXPECT_EQ(Ink.back(), Up ? 7 : 1) << UTF8Encode(Page->Name());
+    }
     ClickButton(T.sbWidth[4]);
     EXPECT_EQ(T.Props().OutWidth, 10);
     EXPECT_EQ(Row(shRectangle)->GetItem(18)->Value(), 10);

@@ -27,6 +27,7 @@
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
+#include "shell/win/EditorCommands.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/SkinClock.h"
@@ -40,9 +41,10 @@
 namespace {
 
 // The 16 x 16 pixels in the middle of a button on the screen, 0xAARRGGBB.
-std::vector<TColor32> GlyphPixels(TControl* Button)
+std::vector<TColor32> GlyphPixels(TsfSkinSpeedButton* Button)
 {
-    POINT P{Button->Left() + (Button->Width() - ToolGlyphSize) / 2, Button->Top() + (Button->Height() - ToolGlyphSize) / 2};
+    POINT P{Button->Left() + (ToolGlyphFaceWidth(Button) - ToolGlyphSize) / 2,
+            Button->Top() + (Button->Height() - ToolGlyphSize) / 2};
     ::ClientToScreen(Button->Parent()->Handle(), &P);
     auto Shot = guitest::CaptureScreen(TRect{P.x, P.y, P.x + ToolGlyphSize, P.y + ToolGlyphSize});
     std::vector<TColor32> Out;
@@ -53,7 +55,7 @@ std::vector<TColor32> GlyphPixels(TControl* Button)
 
 // The button shows its glyph: one colour wherever the mask has full ink, and
 // that colour nowhere the mask has none (an empty box or a blank face fails).
-::testing::AssertionResult ShowsItsGlyph(TControl* Button)
+::testing::AssertionResult ShowsItsGlyph(TsfSkinSpeedButton* Button)
 {
     const TToolGlyphRows* G = FindToolGlyph(Button->Name());
     if (!G) return ::testing::AssertionFailure() << "no glyph";
@@ -541,7 +543,7 @@ TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
     guitest::Pump();
     EXPECT_TRUE(ShowsItsGlyph(B(u"sbShape2")));
     for (TsfSkinSpeedButton* Button : {Tools().sbArrow[0], Tools().sbArrow[1], Tools().sbArrow[2], Tools().sbSave,
-                                       Tools().sbUndo, Tools().sbRedo}) {
+                                       Tools().sbUndo, Tools().sbRedo, Form->Commands().sbOpen}) {
         ASSERT_TRUE(Button->Visible()) << UTF8Encode(Button->Name());
         EXPECT_TRUE(ShowsItsGlyph(Button)) << UTF8Encode(Button->Name());
     }

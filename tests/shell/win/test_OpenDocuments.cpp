@@ -8,6 +8,7 @@
 
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -497,6 +498,40 @@ TEST_F(MainDocuments, RefusedPicturesLeaveTheLiveDocument)
     EXPECT_EQ(Prompts.Messages.size(), 2u);
     EXPECT_EQ(Docs().Live(), Before);
     EXPECT_EQ(Table().ItemCount(), 1);
+}
+
+// A JPEG cut short: what it holds opens, and the user is told that the file
+// is damaged instead of taking the grey rest for the picture; the file stays.
+TEST_F(MainDocuments, ACutJpegOpensWhatItHoldsAndIsNamedAsDamaged)
+{
+    TBitmap32 B;
+    B.SetSize(320, 240);
+    B.Clear(0xFF2060E0);
+    SaveBitmap32ToFile(&B, Dir / u"whole.jpg", ifJpg, 9);
+    std::string Bytes;
+    {
+        TFileStream F(Dir / u"whole.jpg", fmOpenRead);
+        Bytes.resize(static_cast<size_t>(F.Size()) / 2);
+        F.ReadBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    }
+    const String Cut = Dir / u"cut.jpg";
+    {
+        TFileStream F(Cut, fmCreate);
+        F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    }
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Dir / u"whole.jpg"));
+    EXPECT_TRUE(Prompts.Messages.empty());
+    ASSERT_TRUE(Docs().OpenImageFile(Cut));
+    EXPECT_EQ(Docs().FileName(), Cut);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Cut + u"\"\n\n" + GetLangText(6, 51));
+    TCustomBitmap32* Picture = Docs().Live()->SrcBmp();
+    ASSERT_EQ(Picture->Width(), 320);
+    ASSERT_EQ(Picture->Height(), 240);
+    EXPECT_LT(std::abs(static_cast<int>(Picture->Pixel(10, 10) & 0xFF) - 0xE0), 16);  // the part it holds
+    TFileStream F(Cut, fmOpenRead);
+    EXPECT_EQ(F.Size(), static_cast<Int64>(Bytes.size()));
 }
 
 TEST_F(MainDocuments, DroppedAndHandedOverFilesOpen)

@@ -875,7 +875,9 @@ bool TsfSkinMenuButtonCommon<TBase>::ResizeLook() const
 template <class TBase>
 TRect TsfSkinMenuButtonCommon<TBase>::TrackPartRect() const
 {
-    if (this->FIndex != -1 && !ResizeLook())
+    // A description without a drop-down part of its own (a plain button's)
+    // drops down from the built-in part at the right edge.
+    if (this->FIndex != -1 && !ResizeLook() && SkinHasTrackPart())
         return TrackRectAtSize(TrackButtonRect, this->SkinRect, this->ResizeMode, this->Width(), this->Height());
     return DefaultTrackRect(this->Width(), this->Height(), false);
 }
@@ -1164,7 +1166,11 @@ void TsfSkinMenuSpeedButton::SetDrawStandardArrow(bool Value, Integer ArrowType)
 
 TRect TsfSkinMenuSpeedButton::TrackPartRect() const
 {
-    if (FIndex != -1 && !ResizeLook()) return inherited::TrackPartRect();
+    if (FIndex != -1 && !ResizeLook()) {
+        // Right of the skin's content rectangle, where the marker is painted.
+        if (NewClRect.Right > 0 && NewClRect.Right < Width()) return TRect{NewClRect.Right, 0, Width(), Height()};
+        if (SkinHasTrackPart()) return inherited::TrackPartRect();
+    }
     return DefaultTrackRect(Width(), Height(), FNewStyle && FTrackPosition == sftpBottom);
 }
 
@@ -1305,7 +1311,10 @@ void TsfSkinMenuSpeedButton::Paint()
     }
     if (!Enabled()) C->Font()->SetColor(clBtnShadow);
     C->Brush()->SetStyle(bsClear);
-    DrawContent(C, CR, Down(), FCore.MouseIn());
+    // The owner may paint the content itself, as on every other path.
+    bool DrawDefault = true;
+    if (OnPaint) OnPaint(this, C, CR, Down(), FCore.MouseIn(), DrawDefault);
+    if (DrawDefault) DrawContent(C, CR, Down(), FCore.MouseIn());
     const TRect M = Skinned && !ResizeLook() ? TRect{CR.Right, 0, Width(), Height()} : T;
     if (FDrawStandardArrow)
         DrawArrowImage(C, M, C->Font()->Color(), FArrowType);

@@ -314,6 +314,8 @@ protected:
     void DrawMarker(TCanvas* C, const TRect& R, bool AFlat, bool ADown, bool AHot, TColor TextColor);
     // Whether the description is one of the resizable button looks (the built-in 15-pixel part).
     bool ResizeLook() const;
+    // Whether the skin's description has a drop-down part of its own.
+    bool SkinHasTrackPart() const { return TrackButtonRect.Right > TrackButtonRect.Left; }
     // The resizable looks in track mode: the body and the 15-pixel track part,
     // each resized from the picture of its own state.
     void DrawTrackModeParts(TsfBitmap* B, bool Pressed, bool MouseIn);

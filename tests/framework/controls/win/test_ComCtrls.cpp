@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/controls/win/ComCtrls.h"
+#include "framework/controls/win/Menus.h"
 
 using namespace guitest;
 
@@ -346,6 +347,32 @@ TEST_F(TreeViewTest, ButtonsExpandByMouseAndKeysByKeyboard)
     EXPECT_FALSE(A->Expanded());
     EXPECT_FALSE(A2->Expanded());
     EXPECT_EQ(Log, (std::vector<std::string>{"collapsing A", "collapsed A", "collapsing A2", "collapsed A2"}));
+}
+
+// The platform tells the tree's parent of a right click; the tree's own menu
+// opens all the same, for the tree.
+TEST_F(TreeViewTest, ARightClickOpensTheTreesMenu)
+{
+    TPopupMenu Menu(nullptr);
+    auto* Item = new TMenuItem(&Menu);
+    Item->SetCaption(u"Item");
+    Menu.Items()->Add(Item);
+    TComponent* For = nullptr;
+    Menu.OnPopup = [&](TObject*) { For = Menu.PopupComponent(); };
+    Tree->SetPopupMenu(&Menu);
+    {
+        TModalDriver Driver(std::vector<std::vector<WORD>>{{VK_ESCAPE}});
+        MovePointer(Tree->ClientToScreen(Centre(B->DisplayRect(true))));
+        for (const DWORD Flag : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
+            INPUT In = {};
+            In.type = INPUT_MOUSE;
+            In.mi.dwFlags = Flag;
+            SendInput(1, &In, sizeof(INPUT));
+        }
+        PumpUntil([&] { return For != nullptr; }, 5000);
+    }
+    EXPECT_EQ(For, Tree);
+    Tree->SetPopupMenu(nullptr);
 }
 
 TEST_F(TreeViewTest, HitTestsAndRectanglesMatchWhatIsDrawn)

@@ -115,6 +115,37 @@ TEST_F(SkinMenuButtonsTest, TrackPartOpensTheMenuTheBodyClicksAndTheCloseMessage
     }
 }
 
+// A flat speed button in track mode in a skin's own look: the drop-down
+// part is where its marker shows, right of the skin's content rectangle at
+// the button's size (not the place of the skin picture's part); the rest of
+// it clicks.
+TEST_F(SkinMenuButtonsTest, ATrackModeSpeedButtonInASkinDropsDownWhereItsMarkerIs)
+{
+    TForm* form = NewForm(100, 100, 200, 60);
+    TFakePopup Popup;
+    auto* B = new TsfSkinMenuSpeedButton(form);
+    B->SetParent(form);
+    B->SetSkinData(Skin(u"Rire"));
+    B->SetUseSkinSize(false);
+    B->SetFlat(true);
+    B->SetTrackButtonMode(true);
+    B->SetSkinPopupMenu(&Popup);
+    B->SetBounds(10, 10, 60, 24);
+    int Clicks = 0;
+    B->OnClick = [&](TObject*) { ++Clicks; };
+    ShowAndWait(form);
+    PressAt(B, 10, 12);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_TRUE(Popup.Rects.empty());
+    const TRect T = B->TrackPartRect();
+    EXPECT_EQ(T.Right, 60);
+    PressAt(B, 58, 12);
+    EXPECT_EQ(Popup.Rects.size(), 1u) << "the right edge drops the menu down; track part " << T.Left << "," << T.Right;
+    EXPECT_EQ(Clicks, 1);
+    Forget(form);
+    delete form;
+}
+
 TEST_F(SkinMenuButtonsTest, FlatSpeedButtonOpensOnAnyPressAndReturnsToIdle)
 {
     TForm* form = NewForm(100, 100, 200, 60);
