@@ -8,8 +8,9 @@ BUILD is the build folder of scripts/test.sh (build/ of a checkout, after a run
 that built the win64 tests). By default every test that holds the desktop lock
 runs 50 times, in 4 shards, the longest first; --first puts the programs of
 the named test folders (tests/shell,tests/dialogs) before the others, in that
-order, so that a run cut short by --until reaches them. A program stops at its first failure; its output
-is kept in build/repeat/shardK.log. Ends with a line per program."""
+order, so that a run cut short by --until reaches them. A program stops at
+its first failure; its output is kept in build/repeat/shardK.log. Ends with
+a line per program: PASS, FAIL, or CUT when --until stopped it short."""
 import argparse
 import datetime
 import json
@@ -85,7 +86,9 @@ def run_shard(index, tests, build, repeats, until):
                 if failed:
                     log.write('FAIL %s run %d\n%s\n' % (name, runs, output))
                     break
-            log.write('%s %s %d runs\n' % ('FAIL' if failed else 'PASS', name, runs))
+            # A program --until cut short has not passed: it says how far it got.
+            verdict = 'FAIL' if failed else 'PASS' if runs == repeats else 'CUT'
+            log.write('%s %s %d runs\n' % (verdict, name, runs))
             log.flush()
             results.append((name, runs, failed))
     subprocess.run(['wineserver', '-k'], env=env)
@@ -131,7 +134,7 @@ def main():
         path = os.path.join(build, 'repeat', 'shard%d.log' % i)
         if os.path.exists(path):
             with open(path) as f:
-                sys.stdout.write(''.join(line for line in f if line.startswith(('PASS ', 'FAIL '))))
+                sys.stdout.write(''.join(line for line in f if line.startswith(('PASS ', 'FAIL ', 'CUT '))))
     return 1 if bad else 0
 
 

@@ -69,6 +69,10 @@ void TMakeThumbThread::Render()
         Integer W = 0, H = 0;
         LoadThumbnailFile(FFileName, FResult.get(), FWidth, FHeight, true, W, H);
     }
+    // An idle worker keeps no copy of a document's picture.
+    FSource.reset();
+    FMask.reset();
+    FPreset.reset();
 }
 
 void TMakeThumbThread::Deliver()

@@ -14,11 +14,13 @@ void TThumbWorkerThread::Execute()
             continue;
         }
         bool OK = FWork;
+        // The flag is cleared on the owner's thread, where Wake runs: a wake
+        // between this ask and the clearing would be lost otherwise.
         Synchronize([&] {
             if (!Terminated()) TakeJob(OK);
             else OK = false;
+            FWork = OK;
         });
-        FWork = OK;
         if (!OK) continue;
         Render();
         bool Delivered = false;

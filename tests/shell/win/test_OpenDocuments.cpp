@@ -19,6 +19,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/FileOptions.h"
 #include "dialogs/win/JpgOptionForm.h"
+#include "dialogs/win/MakeThumbThread.h"
 #include "document/ImageClipboard.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
@@ -581,8 +582,11 @@ TEST_F(MainDocuments, OpenAndCloseCyclesWithABusyWorkerLeaveTheCountsFlat)
         guitest::Pump();
         return Docs().FileName() == A && Table().ItemCount() == 2;
     };
+    // Every row has its thumbnail and the worker holds no job (one for a
+    // closed row may still be under way).
     auto Settled = [&] {
         return Until([&] {
+            if (Docs().Strip()->Worker().Work()) return false;
             for (Integer I = 0; I < Table().ItemCount(); ++I)
                 if (!Table().GetItem(I)->Data()) return false;
             return true;
