@@ -572,6 +572,11 @@ TEST_F(MainDocuments, OpenAndCloseCyclesWithABusyWorkerLeaveTheCountsFlat)
     const String A = WritePicture(Dir / u"a.png", 200, 150, 0xFFE00000);
     const String B = WritePicture(Dir / u"b.png", 200, 150, 0xFF0000E0);
     Start();
+    // The pointer away from the strip (an earlier test may have left it on a
+    // tile): a tile under it shows its hint after each close, a window more.
+    const TRect Bounds = Main->BoundsRect();
+    ASSERT_LT(Bounds.Right, GetSystemMetrics(SM_CXSCREEN) - 1);
+    guitest::MovePointer(TPoint{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
     ASSERT_TRUE(Docs().OpenImageFile(A));
     // B opens at the top (the worker is woken for its thumbnail) and closes
     // again while live: A, its right-hand neighbour, comes back.
