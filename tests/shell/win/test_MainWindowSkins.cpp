@@ -317,8 +317,9 @@ TEST_F(MainWindowSkins, ChineseCaptionsFontsAndSkinTextsWithCodePage936)
 }
 
 // Every item of the canvas and tool-button menus reads in both languages
-// (separators and the crop sizes, which take their numbers later, aside),
-// and the two languages differ.
+// (separators, the crop sizes, which take their numbers later, and the
+// developers' pixel test, which keeps its one caption, aside), and the two
+// languages differ.
 TEST_F(MainWindowSkins, EveryEditRotatePasteCopyAndMoreItemHasACaptionInBothLanguages)
 {
     std::map<String, String> English;
@@ -331,7 +332,7 @@ TEST_F(MainWindowSkins, EveryEditRotatePasteCopyAndMoreItemHasACaptionInBothLang
                 TMenuItem* Item = Parent->Items(I);
                 const String Name = Item->Name();
                 if (Item->Caption() != u"-" && !StartsStr(u"muCropSize", Name) && !StartsStr(u"muCropRatio", Name) &&
-                    Name != u"muShowRulers") {
+                    Name != u"muShowRulers" && Name != u"muPixelsTest") {
                     ++Seen;
                     EXPECT_FALSE(Item->Caption().empty()) << UTF8Encode(Name) << " in column " << Column;
                     if (Column == 2)
