@@ -109,15 +109,7 @@ void TypeInto(TControl* Edit, const String& Text)
     Click(ScreenPoint(Edit, 12, Edit->Height() / 2));
     for (Integer I = 0; I < 12; ++I) QueueKey(I == 0 ? VK_END : VK_BACK);
     guitest::Pump();
-    for (Char C : Text) {
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
-    }
+    guitest::TypeUnicode(Text);
 }
 
 class ImagePrint : public GlobalsTest {

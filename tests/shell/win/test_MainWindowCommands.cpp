@@ -1039,15 +1039,7 @@ void TypeInto(TControl* Edit, const String& Text)
     QueueKey(VK_END);
     for (int i = 0; i < 10; ++i) QueueKey(VK_BACK);
     guitest::Pump();
-    for (Char C : Text) {
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
-    }
+    guitest::TypeUnicode(Text);
 }
 
 class MainWindowImageDialogs : public MainWindowCommands {

@@ -33,15 +33,7 @@ public:
 
 void TypeText(const String& Text)
 {
-    for (Char C : Text) {
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
-    }
+    guitest::TypeUnicode(Text);
 }
 
 // The modal dialog of this thread that is up now, once it takes input.

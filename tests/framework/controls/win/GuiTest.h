@@ -53,6 +53,21 @@ inline void MovePointer(const TPoint& P)
     Pump();
 }
 
+// Types each character of Text as a key press and release through SendInput,
+// whatever the keyboard layout.
+inline void TypeUnicode(const String& Text)
+{
+    for (Char C : Text) {
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki.wScan = In[1].ki.wScan = C;
+        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, In, sizeof(INPUT));
+        Pump();
+    }
+}
+
 // Presses or releases the left button where the pointer is, through SendInput.
 inline void LeftButton(bool Down)
 {
