@@ -102,10 +102,13 @@ section = [HEADING, '',
            'Made by `scripts/bench-user-report.sh` (one run of scripts/bench-start.sh, bench-user-waits.sh, '
            'bench-effect-dialogs.sh and bench-dialog-previews.sh: release win64 under Wine on an Xvfb display, '
            'the program\'s own windows). Commit %s; %d logical processors; load average %s before the run and '
-           '%s after it: the machine is shared with other builds, so compare each figure with the one beside it '
+           '%s after it: %s, so compare each figure with the one beside it '
            '(measured in the same run, seconds apart), not with another run. "Before this work": the same '
            'benchmarks earlier on this machine (load stated; the effect previews at load ~11 and ~26).'
-           % (commit, os.cpu_count(), load_before, ' '.join(load_after))
+           % (commit, os.cpu_count(), load_before, ' '.join(load_after),
+              # A loaded machine stretches every figure several times: say which kind of run this was.
+              'the machine was quiet (nothing else ran)' if float(load_before.split()[0]) < (os.cpu_count() or 1) / 2
+              else 'the machine is shared with other builds')
            + (' No processor was free of other builds during the run, so it was not pinned to quiet ones with taskset.'
               if float(load_before.split()[0]) >= (os.cpu_count() or 1) else ''), '',
            '| step | median ms | fastest ms | beside it in the same run (median ms) | goal ms | before this work (median ms) |',
