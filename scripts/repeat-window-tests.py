@@ -30,13 +30,28 @@ import sys
 
 
 def window_tests(build, regex, exclude):
+    """(name, command, folder, environment, fixtures) of each test that holds the
+    desktop lock; fixtures are the (setup, cleanup) commands of the ctest fixtures
+    it requires (e.g. a drive added to the prefix)."""
+    data = json.loads(subprocess.run(['ctest', '--show-only=json-v1'], cwd=build, capture_output=True, text=True,
+                                     check=True).stdout)
+    setups, cleanups = {}, {}
+    for t in data['tests']:
+        props = {p['name']: p['value'] for p in t.get('properties', [])}
+        for f in props.get('FIXTURES_SETUP') or []:
+            setups.setdefault(f, []).append(t['command'])
+        for f in props.get('FIXTURES_CLEANUP') or []:
+            cleanups.setdefault(f, []).append(t['command'])
     args = ['ctest', '--show-only=json-v1'] + (['-R', regex] if regex else []) + (['-E', exclude] if exclude else [])
     data = json.loads(subprocess.run(args, cwd=build, capture_output=True, text=True, check=True).stdout)
     tests = []
     for t in data['tests']:
         props = {p['name']: p['value'] for p in t.get('properties', [])}
         if 'desktop' in (props.get('RESOURCE_LOCK') or []):
-            tests.append((t['name'], t['command'], props.get('WORKING_DIRECTORY'), props.get('ENVIRONMENT', [])))
+            needed = props.get('FIXTURES_REQUIRED') or []
+            fixtures = ([c for f in needed for c in setups.get(f, [])], [c for f in needed for c in cleanups.get(f, [])])
+            tests.append((t['name'], t['command'], props.get('WORKING_DIRECTORY'), props.get('ENVIRONMENT', []),
+                          fixtures))
     return tests
 
 
@@ -124,7 +139,12 @@ def run_shard(index, tests, out, queue_path, repeats, until):
             test = next_test(queue_path, tests)
             if test is None or datetime.datetime.now().strftime('%H:%M') >= until:
                 break
-            name, command, folder, environment = test
+            name, command, folder, environment, (setups, cleanups) = test
+            # The fixtures work on the build's prefix: here on the shard's copy.
+            build_prefix = command[1]
+            for c in setups:
+                subprocess.run([prefix if x == build_prefix else x for x in c], cwd=folder, env=env,
+                               stdout=log, stderr=log)
             run_env = dict(env)
             run_env.update(test_environment(environment, out))
             command = [command[0], prefix] + command[2:]
@@ -148,6 +168,9 @@ def run_shard(index, tests, out, queue_path, repeats, until):
             verdict = 'FAIL' if failed else 'PASS' if runs == repeats else 'CUT'
             log.write('%s %s %d runs %s\n' % (verdict, name, runs, datetime.datetime.now().strftime('%H:%M:%S')))
             log.flush()
+            for c in cleanups:
+                subprocess.run([prefix if x == build_prefix else x for x in c], cwd=folder, env=env,
+                               stdout=log, stderr=log)
             results.append((name, runs, failed))
     subprocess.run(['wineserver', '-k'], env=env)
     xvfb.kill()
@@ -213,7 +236,7 @@ def main():
                         sys.stdout.write(line)
                         said.add(words[1])
     # The programs --until kept from starting.
-    for name, _, _, _ in tests:
+    for name, _, _, _, _ in tests:
         if name not in said:
             sys.stdout.write('CUT %s 0 runs\n' % name)
     return 1 if bad else 0
