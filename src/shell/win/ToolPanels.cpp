@@ -27,7 +27,7 @@
 namespace {
 constexpr Integer ToolButtonSize = 28, ToolPitch = 30;
 // The width buttons: a line and "  1 px" side by side.
-constexpr Integer WidthButtonWidth = 47, WidthPitch = 48;
+constexpr Integer WidthButtonWidth = 47, WidthPitch = 48, WidthFaceMargin = 2, WidthFaceSpacing = 2;
 constexpr Cardinal LongPressTimerId = 1;
 
 // Where a group's buttons go: the panel and its columns.
@@ -130,6 +130,26 @@ void GiveTriangle(TsfSkinSpeedButton* Button, bool Up)
         C->Brush()->SetColor(C->Font()->Color());
         C->Brush()->SetStyle(bsSolid);
         C->Polygon(Points, 3);
+    };
+}
+
+// A width button: its line (when its page has one) and its caption side by
+// side on one line, in the caption's colour. The skins' own layout would wrap
+// "  1 px" under the line where their text margins leave less room.
+void GiveWidthFace(TsfSkinSpeedButton* Button)
+{
+    Button->OnPaint = [Button](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
+        DrawDefault = false;
+        Integer X = WidthFaceMargin;
+        TCustomImageList* Lines = Button->ImageList();
+        const Integer Index = Button->ImageIndex();
+        if (Lines && Index >= 0 && Index < Lines->Count()) {
+            Lines->Draw(C, X, (Button->Height() - Lines->Height()) / 2, Index, Button->Enabled());
+            X += Lines->Width() + WidthFaceSpacing;
+        }
+        const String Caption = Button->Caption();
+        C->Brush()->SetStyle(bsClear);
+        C->TextOut(X, (Button->Height() - C->TextHeight(Caption)) / 2, Caption);
     };
 }
 
@@ -241,6 +261,8 @@ void TToolPanels::MakePropertyBar()
         auto* L = new TLabel(&FForm);
         L->SetName(Name);
         L->SetAutoSize(false);
+        // The skin's picture of the bar shows through.
+        L->SetTransparent(true);
         L->SetCaption(String());
         L->SetBounds(X, Y, W, 16);
         L->SetParent(Bar);
@@ -258,8 +280,7 @@ void TToolPanels::MakePropertyBar()
         // On a page without the current width every button is up.
         sbWidth[i]->SetAllowAllUp(true);
         sbWidth[i]->SetImageList(ImageListWidth);
-        sbWidth[i]->SetMargin(2);
-        sbWidth[i]->SetSpacing(1);
+        GiveWidthFace(sbWidth[i]);
         const Integer Tag = i + 1;
         sbWidth[i]->OnClick = [this, Tag](TObject*) { sbWidthClick(Tag); };
     }
