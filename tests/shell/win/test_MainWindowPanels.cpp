@@ -655,6 +655,12 @@ TEST_F(MainWindowPanels, EveryToolsControlsStayWholeOnTheBarInNarrowerWindows)
         const auto Ink = InkColumns(T.lblOpacity);
         EXPECT_GE(Ink.first, 0) << Width;
         EXPECT_LT(Ink.second, T.lblOpacity->Width() - 1) << Width << ": the label cuts its text";
+        // The label lets the bar show through: a shorter text leaves nothing
+        // of the longer one behind.
+        T.sliderOpacity->SetValue(0);
+        guitest::Pump();
+        ASSERT_EQ(T.lblOpacity->Caption(), u"0%");
+        EXPECT_LT(InkColumns(T.lblOpacity).second, Ink.second - 10) << Width;
     }
 }
 
