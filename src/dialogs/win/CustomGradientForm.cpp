@@ -8,6 +8,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "dialogs/win/ThumbGrid.h"
@@ -35,14 +36,6 @@
 #include "skin/frame/win/SkinMenus.h"
 
 namespace {
-
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
 
 constexpr Integer BarLeft = 16, BarTop = 26, BarWidth = 360, BarHeight = 28;
 constexpr Integer HatchSide = 30;

@@ -371,6 +371,16 @@ void TToolPanels::MakePropertyBar()
     sbSave = Save;
     GiveToolGlyph(sbSave);
     sbSave->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Save); };
+    // The face waits for a change, but saving an unchanged picture under a new
+    // name (as another format) must stay possible: while the button is
+    // disabled a press on its drop-down part reaches the bar, which opens the menu.
+    Bar->OnMouseDown = [this, Save](TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+        const Integer BX = X - Save->Left(), BY = Y - Save->Top();
+        if (Button != mbLeft || Save->Enabled() || !Save->Visible() || BX < 0 || BY < 0 || BX >= Save->Width() ||
+            BY >= Save->Height() || !Save->InTrackArea(BX, BY))
+            return;
+        Save->TrackMenu();
+    };
     sbUndo = Speed(u"sbUndo", 2, 30, 29, String());
     sbUndo->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Undo); };
     sbRedo = Speed(u"sbRedo", 33, 30, 29, String());

@@ -191,15 +191,7 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
     ASSERT_NE(Text, nullptr);
     ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
     const String Before = Text->Text();
-    for (Char C : String(u"Road")) {
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
-    }
+    guitest::TypeUnicode(u"Road");
     ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == Before + u"Road"; }, 2000))
         << UTF8Encode(Text->Text());
 }
