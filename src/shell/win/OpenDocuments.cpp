@@ -18,6 +18,7 @@
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
+#include "shell/win/BusyCursor.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -25,18 +26,6 @@
 namespace C = OpenFileCol;
 
 namespace {
-
-// The hourglass for a scope.
-class TBusyCursor {
-public:
-    TBusyCursor() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~TBusyCursor() { Screen->SetCursor(FOld); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    TCursor FOld;
-};
 
 const char16_t* const SaveFilter =
     u"JPEG Image (*.jpg;*.jpe;*.jpeg)|*.jpg;*.jpe;*.jpeg;|Portable Network Graphics (*.png)|*.png;|"
