@@ -28,29 +28,30 @@ TEffectDialog::~TEffectDialog()
     if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
 }
 
+TsfSkinButton* TEffectDialog::NewButton(Integer X, Integer Y, Integer W, Integer TextIndex,
+                                        void (TEffectDialog::*Click)(TObject*))
+{
+    auto* B = Placed(new TsfSkinButton(this), this, X, Y, W, 25);
+    B->SetSkinData(FSkinData);
+    B->SetCaption(GetLangText(1, TextIndex));
+    B->OnClick = [this, Click](TObject* S) { (this->*Click)(S); };
+    return B;
+}
+
 void TEffectDialog::MakeOkButton(Integer X, Integer Y, Integer W)
 {
-    btnOk = Placed(new TsfSkinButton(this), this, X, Y, W, 25);
+    btnOk = NewButton(X, Y, W, 47, &TEffectDialog::btnOkClick);
     btnOk->SetDefault(true);
-    btnOk->SetSkinData(FSkinData);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
 }
 
 void TEffectDialog::MakeCancelButton(Integer X, Integer Y, Integer W)
 {
-    btnCancel = Placed(new TsfSkinButton(this), this, X, Y, W, 25);
-    btnCancel->SetSkinData(FSkinData);
-    btnCancel->SetCaption(GetLangText(1, 48));
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
+    btnCancel = NewButton(X, Y, W, 48, &TEffectDialog::btnCancelClick);
 }
 
 void TEffectDialog::MakeDefaultButton(Integer X, Integer Y, Integer W)
 {
-    btnDefault = Placed(new TsfSkinButton(this), this, X, Y, W, 25);
-    btnDefault->SetSkinData(FSkinData);
-    btnDefault->SetCaption(GetLangText(1, 46));
-    btnDefault->OnClick = [this](TObject* S) { btnDefaultClick(S); };
+    btnDefault = NewButton(X, Y, W, 46, &TEffectDialog::btnDefaultClick);
 }
 
 void TEffectDialog::MakePreviewBox(Integer X, Integer Y, Integer W)

@@ -90,6 +90,9 @@ protected:
     std::unique_ptr<TEffectPreview> FPreview;
 
 private:
+    // A button with its text (group 1) and click.
+    TsfSkinButton* NewButton(Integer X, Integer Y, Integer W, Integer TextIndex,
+                             void (TEffectDialog::*Click)(TObject*));
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
 };
