@@ -14,6 +14,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTrackBars.h"
@@ -88,7 +89,7 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
     pnlCheck->SetColor(BackColor);
     chkOption1 = Placed(new TsfSkinCheckRadioBox(this), pnlCheck, 6, 6, 240, 18);
     chkOption1->SetSkinData(SkinData);
-    editFile = Placed(new TEdit(this), pnlCheck, 6, 30, 236, 22);
+    editFile = Placed(new TsfSkinEdit(this), pnlCheck, 6, 30, 236, 22);
     btnFile = Placed(new TsfSkinButton(this), pnlCheck, 246, 29, 44, 24);
     btnFile->SetSkinData(SkinData);
     btnFile->SetCaption(u"...");
@@ -100,6 +101,8 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
 
     // The preview is always on: no Preview box.
     MakeButtonColumn(BevelLeft + BevelWidth + 8, 68, false, 0);
+    // The bevel, the panels and the file box wear the skin too.
+    SetMissingSkinData(this, SkinData);
     ControlsMade();
 }
 

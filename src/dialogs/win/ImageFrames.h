@@ -14,12 +14,12 @@
 #include "dialogs/win/EffectDialog.h"
 
 class TDataTable;
-class TEdit;
 class TLabel;
 class TMainWindowServices;
 class TsfSkinBevel;
 class TsfSkinColorButton;
 class TsfSkinComboBox;
+class TsfSkinEdit;
 class TsfSkinPanel;
 class TsfSkinSlider;
 
@@ -45,7 +45,7 @@ public:
     TsfSkinComboBox* cbStereoWidth[3] = {};
     TsfSkinPanel* pnlCheck = nullptr;
     TsfSkinCheckRadioBox* chkOption1 = nullptr;
-    TEdit* editFile = nullptr;
+    TsfSkinEdit* editFile = nullptr;
     TsfSkinButton* btnFile = nullptr;
     TLabel* lblTextureMissing = nullptr;
 

@@ -49,6 +49,7 @@
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
 #include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageFrames.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImageSizeForm.h"
@@ -746,6 +747,24 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
         InEffect(emColorAdjust, "ColorAdjust", [&] { return new TfrmImageColorAdjust(Application, S, *Doc, Form); });
         InEffect(emTransform, "Transform",
                  [&] { return new TfrmImageTransform(Application, S, *Doc, Settings, Locale().BackColor()); });
+        // The frame dialog inside the document's frame run: a band frame
+        // shows its texture row (its file missing, the warning too), a
+        // pattern frame its stereo rows.
+        TDataTable Pattern;
+        for (Integer r = 0; r < 3; ++r) Pattern.AddItem(u"-1,-1,255,0,0,0,1,0,0,0,4,4,4,4");
+        TRow& FrameRow = *ConfigTable->GetItem(FrameDialog::SettingsRow);
+        while (FrameRow.ItemCount() <= FrameDialog::TextureFileCell) FrameRow.AddItem(String());
+        FrameRow.GetItem(FrameDialog::TextureOptionCell)->SetValue(1);
+        FrameRow.GetItem(FrameDialog::TextureFileCell)->SetText(EscapeCellText(Data / u"no-such-texture.jpg"));
+        for (Integer Type : {1, 2}) {
+            Doc->SetFrameType(Type);
+            Doc->SetFrameMode(3);
+            Doc->FrameBegin();
+            Check(Type == 1 ? "FramesBand" : "FramesPattern",
+                  new TfrmImageFrames(Application, S, *Doc, *ConfigTable, Type == 2 ? &Pattern : nullptr, Form,
+                                      Locale().BackColor()));
+            Doc->FrameEnd(false);
+        }
         delete Form;
         Form = nullptr;
         DoneGlobals();
