@@ -24,6 +24,12 @@ TStyleImagePlaces StyleImagePlaces(Integer ColCount)
 
 Integer ExpandedHeight(Integer PageCount) { return PageCount * StylePitchY + 15; }
 
+Integer StripViewHeight(Integer ClientHeight)
+{
+    if (ClientHeight < StyleTop + StylePitchY) return std::max(ClientHeight, 0);
+    return (ClientHeight - StyleTop) / StylePitchY * StylePitchY + StyleTop;
+}
+
 Integer PageTop(Integer PageIndex) { return -StylePitchY * PageIndex; }
 
 Integer PageCount(Integer VisibleCount, Integer ColCount)

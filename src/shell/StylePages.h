@@ -24,6 +24,10 @@ struct TStyleImagePlaces {
 TStyleImagePlaces StyleImagePlaces(Integer ColCount);
 // The strip's height with every page shown.
 Integer ExpandedHeight(Integer PageCount);
+// The height of the strip's view in a style area whose client is ClientHeight
+// high: whole rows only, ending where the next row would begin, so that the
+// row under the last one shown does not peek in.
+Integer StripViewHeight(Integer ClientHeight);
 // The strip's top showing page Index.
 Integer PageTop(Integer PageIndex);
 // Pages of VisibleCount images in rows of ColCount (rounded up).

@@ -27,6 +27,11 @@ TEST(StylePages, ImagesFormRowsOfTheColumnCount)
     EXPECT_EQ(PageCount(15, 0), 0);
     EXPECT_EQ(ExpandedHeight(3), 249);
     EXPECT_EQ(PageTop(2), -156);
+    // The view ends where the next row begins: 89 inside the collapsed
+    // area's frame, 3 rows in the expanded one; a smaller area shows what it has.
+    for (auto [Client, View] : {std::pair{91, 89}, {93, 89}, {89, 89}, {88, 88}, {247, 245}, {166, 89}, {167, 167},
+                                {40, 40}, {-1, 0}})
+        EXPECT_EQ(StripViewHeight(Client), View) << Client;
 }
 
 TEST(StylePages, WidthPagesCaptionsImagesAndTheDownButton)

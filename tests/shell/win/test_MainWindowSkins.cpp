@@ -461,6 +461,52 @@ TEST_F(MainWindowSkins, TheStyleStripShowsTheToolsStylesAndTakesAClick)
 
 namespace {
 
+// The collapsed strip shows its first row only: the second row, 78 pixels
+// further down, stays hidden, though its images' top rows carry ink (the
+// arrows' heads).
+TEST_F(MainWindowSkins, TheCollapsedStyleStripHidesTheSecondRow)
+{
+    Open(2);
+    TStylePanel& Styles = Form->StylePanel();
+    Form->ToolPanels().SelectTool(shArrow);
+    guitest::Pump();
+    guitest::MovePointer(Form->ClientToScreen(TPoint{Form->ClientWidth() / 2, Form->ClientHeight() / 2}));
+    const Integer Cols = Styles.ColCount();
+    ASSERT_TRUE(Styles.Image(Cols)->Visible()) << "a second row";
+    const TPoint Top = Form->pnlStyles->ClientToScreen(TPoint{0, 0});
+    const auto Screen = guitest::CaptureScreen(
+        TRect{Top.X, Top.Y, Top.X + Form->pnlStyles->Width(), Top.Y + Form->pnlStyles->Height()});
+    const Integer Inside = Form->pnlStyles->GetSkinClientRect().Bottom;
+    Integer Inked = 0;
+    for (Integer I = Cols; I < 2 * Cols && Styles.Image(I)->Visible(); ++I) {
+        TImage32* Image = Styles.Image(I);
+        TCustomBitmap32* B = Image->Bitmap();
+        const TColor32 Ground = B->Pixel(0, B->Height() - 1);
+        for (Integer y = 0; y < 6; ++y)
+            for (Integer x = 0; x < B->Width(); ++x) Inked += B->Pixel(x, y) != Ground;
+        // Between the first row's bottom and the style area's frame: ground only.
+        const TPoint At = Image->ClientToScreen(TPoint{0, 0});
+        const Integer Left = At.X - Top.X, FirstBottom = Styles.Image(0)->ClientToScreen(TPoint{0, 0}).Y - Top.Y +
+                                                           Styles.Image(0)->Height();
+        for (Integer x = Left; x < Left + Image->Width() && x < Screen->Width(); ++x) {
+            const DWORD Under = Screen->Pixel(x, FirstBottom + 1);
+            Integer Other = 0;
+            for (Integer y = FirstBottom + 1; y < Inside; ++y) Other += Screen->Pixel(x, y) != Under;
+            EXPECT_EQ(Other, 0) << "image " << I << " column " << x - Left;
+        }
+    }
+    EXPECT_GT(Inked, 0) << "the second row's top rows carry ink";
+
+    // Expanded, every row shows whole.
+    Styles.sbStyleAllClick();
+    guitest::Pump();
+    auto* View = dynamic_cast<TControl*>(Form->FindComponent(u"pnlStyleContainer"));
+    ASSERT_NE(View, nullptr);
+    for (Integer I = 0; I < StylePreviews::ImageCount && Styles.Image(I)->Visible(); ++I)
+        EXPECT_LE(Styles.Image(I)->Top() + Styles.Image(I)->Height(), View->Height()) << I;
+    Styles.CollapseStylePanel();
+}
+
 // The colour buttons' shared handlers on the window: the outline button's
 // drop-down opens, the grid reports its item 0 under the pointer (message
 // 0x40B, as the grid sends it) and the selected rectangle loses its outline;
