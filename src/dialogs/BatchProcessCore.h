@@ -85,8 +85,8 @@ TSize TargetSize(const TImageDraw& Doc, bool Frames);
 
 // What the run reads and writes through.
 struct TBatchIO {
-    // The picture of a file; null or empty when it cannot be read. HasAlpha:
-    // the file's pixel format holds alpha.
+    // The picture of a file; null or empty when it cannot be read whole (a
+    // file cut short included). HasAlpha: the file's pixel format holds alpha.
     std::function<std::unique_ptr<TCustomBitmap32>(const String& FileName, bool& HasAlpha)> Decode;
     // Writes Bitmap as FileName: BMP 24 bits, PNG with alpha when Alpha, JPEG
     // at Quality x 10. Raises on failure.

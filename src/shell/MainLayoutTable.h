@@ -35,6 +35,7 @@ namespace MainLayoutSize {
 constexpr Integer FormWidth = 1180, FormHeight = 760;
 constexpr Integer PropHeight = 93;        // the top bar: the style strip's one-row height
 constexpr Integer LeftWidth = 64;         // the tool buttons
+constexpr Integer ShapeWidth = 405;       // pnlShape: the tool's properties
 constexpr Integer RightWidth = 230;       // the preset panel
 constexpr Integer ShowRightWidth = 24;    // the button that shows or hides the right panel
 constexpr Integer ShowRightNarrow = 18;   // ... on a screen at most 1280 pixels wide

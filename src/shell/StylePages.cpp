@@ -24,6 +24,12 @@ TStyleImagePlaces StyleImagePlaces(Integer ColCount)
 
 Integer ExpandedHeight(Integer PageCount) { return PageCount * StylePitchY + 15; }
 
+Integer StripViewHeight(Integer ClientHeight)
+{
+    if (ClientHeight < StyleTop + StylePitchY) return std::max(ClientHeight, 0);
+    return (ClientHeight - StyleTop) / StylePitchY * StylePitchY + StyleTop;
+}
+
 Integer PageTop(Integer PageIndex) { return -StylePitchY * PageIndex; }
 
 Integer PageCount(Integer VisibleCount, Integer ColCount)
@@ -58,6 +64,16 @@ std::array<TWidthButton, 5> WidthPage(Integer PageIndex, Integer ShapeOutWidth)
         W.Down = V + Tag == ShapeOutWidth;
     }
     return B;
+}
+
+Cardinal WidthPicturePixel(Integer Index, Integer X, Integer Y)
+{
+    if (Index < 0 || Index >= WidthPictureCount) return 0;
+    const Integer Thickness = Index + 1;
+    const Integer Top = (WidthPictureHeight - Thickness) / 2;
+    // A pixel clear at either end, so that neighbouring buttons' lines never meet.
+    const bool Ink = X >= 1 && X < WidthPictureWidth - 1 && Y >= Top && Y < Top + Thickness;
+    return Ink ? 0xFF404040 : 0;
 }
 
 TPoint DraggedTextPanel(const TPoint& PanelAt, const TPoint& PanelSize, const TPoint& Moved, const TDragBounds& B)

@@ -24,6 +24,10 @@ struct TStyleImagePlaces {
 TStyleImagePlaces StyleImagePlaces(Integer ColCount);
 // The strip's height with every page shown.
 Integer ExpandedHeight(Integer PageCount);
+// The height of the strip's view in a style area whose client is ClientHeight
+// high: whole rows only, ending where the next row would begin, so that the
+// row under the last one shown does not peek in.
+Integer StripViewHeight(Integer ClientHeight);
 // The strip's top showing page Index.
 Integer PageTop(Integer PageIndex);
 // Pages of VisibleCount images in rows of ColCount (rounded up).
@@ -37,6 +41,11 @@ struct TWidthButton {
 };
 // Page p shows the widths 5p + 1 to 5p + 5.
 std::array<TWidthButton, 5> WidthPage(Integer PageIndex, Integer ShapeOutWidth);
+// The width buttons' pictures: picture i is a line i + 1 pixels thick
+// across the middle, for the widths of the first two pages.
+constexpr Integer WidthPictureCount = 10, WidthPictureWidth = 12, WidthPictureHeight = 12;
+// A pixel of picture Index as 0xAARRGGBB; 0 where it has no ink or outside it.
+Cardinal WidthPicturePixel(Integer Index, Integer X, Integer Y);
 
 // The text panel's new place while dragged by its title.
 struct TDragBounds {

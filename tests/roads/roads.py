@@ -720,8 +720,8 @@ def road_gallery_batch_print(desk):
     desk.key("ctrl+a")
     desk.type("Road pictures")
     desk.key("Return")
-    # (The window's caption keeps the name the category was made with.)
-    g = desk.wait_window("^My Pictures >> New category$", min_w=400, what="the new category")
+    # The window's caption says the new name at once.
+    g = desk.wait_window("^My Pictures >> Road pictures$", min_w=400, what="the new category")
     desk.wait_steady((g.x, g.y, g.w, g.h), "the new category")
     desk.shot("new-category")
     # Thumbnails of the folder's pictures: added by the open dialog.

@@ -1,5 +1,5 @@
-// The style strip's places and pages, the width buttons' pages, the text
-// panel's drag limits and the side panels after a resize.
+// The style strip's places and pages, the width buttons' pages and
+// pictures, the text panel's drag limits and the side panels after a resize.
 #include <gtest/gtest.h>
 
 #include "shell/StylePages.h"
@@ -27,6 +27,11 @@ TEST(StylePages, ImagesFormRowsOfTheColumnCount)
     EXPECT_EQ(PageCount(15, 0), 0);
     EXPECT_EQ(ExpandedHeight(3), 249);
     EXPECT_EQ(PageTop(2), -156);
+    // The view ends where the next row begins: 89 inside the collapsed
+    // area's frame, 3 rows in the expanded one; a smaller area shows what it has.
+    for (auto [Client, View] : {std::pair{91, 89}, {93, 89}, {89, 89}, {88, 88}, {247, 245}, {166, 89}, {167, 167},
+                                {40, 40}, {-1, 0}})
+        EXPECT_EQ(StripViewHeight(Client), View) << Client;
 }
 
 TEST(StylePages, WidthPagesCaptionsImagesAndTheDownButton)
@@ -50,6 +55,33 @@ TEST(StylePages, WidthPagesCaptionsImagesAndTheDownButton)
             EXPECT_EQ(B[size_t(I)].Down, I == C.DownIndex) << C.Page << " " << I;
         }
     }
+}
+
+// Picture i is a line i + 1 pixels thick across the middle, clear at both
+// ends; there is none past the tenth.
+TEST(StylePages, WidthPicturesAreLinesOfTheirWidth)
+{
+    for (Integer I = 0; I < WidthPictureCount; ++I) {
+        Integer Rows = 0, FirstRow = -1;
+        for (Integer Y = 0; Y < WidthPictureHeight; ++Y) {
+            Integer Ink = 0;
+            for (Integer X = 0; X < WidthPictureWidth; ++X)
+                if (const Cardinal C = WidthPicturePixel(I, X, Y)) {
+                    EXPECT_EQ(C, 0xFF404040u);
+                    ++Ink;
+                }
+            EXPECT_TRUE(Ink == 0 || Ink == WidthPictureWidth - 2) << I << " row " << Y;
+            if (Ink && FirstRow < 0) FirstRow = Y;
+            Rows += Ink ? 1 : 0;
+        }
+        EXPECT_EQ(Rows, I + 1);
+        EXPECT_EQ(FirstRow, (WidthPictureHeight - (I + 1)) / 2) << "in the middle";
+        EXPECT_EQ(WidthPicturePixel(I, 0, WidthPictureHeight / 2), 0u);
+        EXPECT_EQ(WidthPicturePixel(I, WidthPictureWidth - 1, WidthPictureHeight / 2), 0u);
+    }
+    EXPECT_EQ(WidthPicturePixel(WidthPictureCount, 5, 5), 0u);
+    EXPECT_EQ(WidthPicturePixel(-1, 5, 5), 0u);
+    EXPECT_EQ(WidthPicturePixel(9, 5, WidthPictureHeight), 0u);
 }
 
 TEST(StylePages, TheTextPanelStaysBetweenTheCanvasAndTheRightPanel)

@@ -1000,7 +1000,7 @@ namespace {
 
 // Turns Src by a quarter into Dst: pixel (x, y) goes to Target(x, y, W, H).
 template <class TTarget>
-void TurnQuarter(TCustomBitmap32* Src, TCustomBitmap32* Dst, TTarget Target)
+void TurnQuarterInto(TCustomBitmap32* Src, TCustomBitmap32* Dst, TTarget Target)
 {
     Integer W = Src->Width(), H = Src->Height();
     Dst->SetSize(H, W);
@@ -1014,40 +1014,35 @@ void TurnQuarter(TCustomBitmap32* Src, TCustomBitmap32* Dst, TTarget Target)
     }
 }
 
+// The same into Dst, or in place when Dst is null or Src itself; the
+// picture turned announces one change.
+template <class TTarget>
+void TurnQuarter(TCustomBitmap32* Src, TCustomBitmap32* Dst, TTarget Target)
+{
+    if (Dst && Dst != Src) {
+        {
+            auto Update = UpdateScope(*Dst);
+            TurnQuarterInto(Src, Dst, Target);
+        }
+        Dst->Changed();
+        return;
+    }
+    TCustomBitmap32 Turned;
+    TurnQuarterInto(Src, &Turned, Target);
+    Turned.CopyPixelsTo(Src);
+    Src->Changed();
+}
+
 }  // namespace
 
 void TCustomBitmap32::Rotate90(TCustomBitmap32* Dst)
 {
-    auto Target = [](Integer x, Integer y, Integer, Integer H) { return TPoint{H - 1 - y, x}; };
-    if (Dst && Dst != this) {
-        {
-            auto Update = UpdateScope(*Dst);
-            TurnQuarter(this, Dst, Target);
-        }
-        Dst->Changed();
-        return;
-    }
-    TCustomBitmap32 Turned;
-    TurnQuarter(this, &Turned, Target);
-    Turned.CopyPixelsTo(this);
-    Changed();
+    TurnQuarter(this, Dst, [](Integer x, Integer y, Integer, Integer H) { return TPoint{H - 1 - y, x}; });
 }
 
 void TCustomBitmap32::Rotate270(TCustomBitmap32* Dst)
 {
-    auto Target = [](Integer x, Integer y, Integer W, Integer) { return TPoint{y, W - 1 - x}; };
-    if (Dst && Dst != this) {
-        {
-            auto Update = UpdateScope(*Dst);
-            TurnQuarter(this, Dst, Target);
-        }
-        Dst->Changed();
-        return;
-    }
-    TCustomBitmap32 Turned;
-    TurnQuarter(this, &Turned, Target);
-    Turned.CopyPixelsTo(this);
-    Changed();
+    TurnQuarter(this, Dst, [](Integer x, Integer y, Integer W, Integer) { return TPoint{y, W - 1 - x}; });
 }
 
 void TCustomBitmap32::Rotate180(TCustomBitmap32* Dst)

@@ -63,7 +63,12 @@ TBatchIO PlatformBatchIO()
     TBatchIO IO;
     IO.Decode = [](const String& FileName, bool& HasAlpha) -> std::unique_ptr<TCustomBitmap32> {
         Integer BitDepth = -1;
-        return LoadImageToBitmap32(FileName, HasAlpha, BitDepth);
+        TImageLoadStatus Status;
+        std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
+        // A file that ends before its picture does is damaged: it fails like
+        // any unreadable file instead of being written with grey rows.
+        if (Status.Incomplete) return nullptr;
+        return B;
     };
     IO.NewBitmap = [] { return std::unique_ptr<TCustomBitmap32>(std::make_unique<TBitmap32>()); };
     IO.Write = [](TCustomBitmap32& Bitmap, const String& FileName, TOutputFormat Format, bool Alpha, Integer Quality) {

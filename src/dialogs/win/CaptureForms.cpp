@@ -4,6 +4,7 @@
 
 #include "dialogs/ScreenCaptureCore.h"
 #include "dialogs/win/DialogFonts.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -23,24 +24,6 @@ constexpr Cardinal CountdownTimer = 1;
 constexpr Integer DelayW = 223, DelayH = 124;
 
 TRow& CaptureSettings() { return *ConfigTable->GetItem(7); }
-
-template <class T>
-T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer L, Integer Top, Integer W, Integer H)
-{
-    C->SetBounds(L, Top, W, H);
-    C->SetParent(Parent);
-    C->SetSkinData(SkinData);
-    return C;
-}
-
-// A label that keeps its designed size: it stops sizing itself before the
-// skin arrives, whose change would measure the still empty caption.
-TsfSkinStdLabel* FixedLabel(TComponent* Owner)
-{
-    auto* L = new TsfSkinStdLabel(Owner);
-    L->SetAutoSize(false);
-    return L;
-}
 
 }  // namespace
 

@@ -7,7 +7,9 @@
 #include "dialogs/ImageFramesCore.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GradientPaint.h"
+#include "dialogs/win/GradientStopStrip.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "dialogs/win/ThumbGrid.h"
@@ -35,14 +37,6 @@
 #include "skin/frame/win/SkinMenus.h"
 
 namespace {
-
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
 
 constexpr Integer BarLeft = 16, BarTop = 26, BarWidth = 360, BarHeight = 28;
 constexpr Integer HatchSide = 30;
@@ -162,40 +156,8 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     // The stop editor.
     gbEditor = Panel(this, 8, 176, 393, 190);
     Label(gbEditor, 8, 4, 200, GetLangText(1, 365));
-    imgGradient = Placed(new TImage32(this), gbEditor, BarLeft, BarTop, BarWidth, BarHeight);
-    imgGradient->Bitmap()->SetSize(BarWidth, BarHeight);
-    for (Integer i = 0; i < TGradientStops::MaxStops; ++i) {
-        auto* M = Placed(new TShape(this), gbEditor, 0, FStops.MarkerTop(), 9, 9);
-        M->SetTag(i);
-        M->SetVisible(false);
-        M->OnMouseDown = [this, M](TObject*, TMouseButton, TShiftState, Integer X, Integer) {
-            FMoving = true;
-            FMovingMarker = true;
-            FMoveX = X;
-            FStops.Select(M->Tag());
-            ShowStopValues();
-        };
-        M->OnMouseMove = [this, M](TObject*, TShiftState, Integer X, Integer) {
-            if (FMoving) EditorMouseMove(X + M->Left(), 0);
-        };
-        M->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { EditorMouseUp(); };
-        FColorPoints[i] = M;
-    }
-    FArrowPoint = Placed(new TPaintBox(this), gbEditor, 0, FStops.Strip().Top, 11, 6);
-    FArrowPoint->OnPaint = [this](TObject*) {
-        TCanvas* C = FArrowPoint->Canvas();
-        C->Pen()->SetColor(clBlack);
-        C->Brush()->SetColor(clBlack);
-        const TPoint P[3] = {{5, 0}, {10, 5}, {0, 5}};
-        C->Polygon(P, 3);
-    };
-    lblPointPosition = Placed(new TLabel(this), gbEditor, 0, FStops.Strip().Bottom + 2, 33, 16);
-    lblPointPosition->SetAutoSize(false);
-    lblPointPosition->SetAlignment(taCenter);
-    lblPointPosition->SetHint(GetLangText(1, 366));
-    gbEditor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { EditorMouseDown(X, Y); };
-    gbEditor->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y) { EditorMouseMove(X, Y); };
-    gbEditor->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { EditorMouseUp(); };
+    FStrip = std::make_unique<TGradientStopStrip>(this, gbEditor, FStops,
+                                                  TRect{BarLeft, BarTop, BarLeft + BarWidth, BarTop + BarHeight}, false);
     auto* gbPoint = Panel(gbEditor, 8, 100, 377, 82);
     Label(gbPoint, 8, 4, 200, GetLangText(1, 367));
     Label(gbPoint, 8, 28, 60, GetLangText(1, 368, true));
@@ -249,6 +211,20 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
         Timer1->SetEnabled(false);
         DrawGradientBar();
     };
+    FStrip->NewStopColor = [this] { return clPointColor->ColorValue(); };
+    FStrip->OnSelect = [this] { ShowStopValues(); };
+    FStrip->OnAdd = [this] {
+        PlaceMarkers();
+        ShowStopValues();
+        DrawGradientBar();
+    };
+    // A drag redraws the bar (and the object) once it rests a moment.
+    FStrip->OnMove = [this] {
+        PlaceMarkers();
+        ShowStopValues();
+        Timer1->SetEnabled(false);
+        Timer1->SetEnabled(true);
+    };
 
     SetCaption(GetLangText(2, 50));
 
@@ -288,7 +264,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
         FColorButtonName.clear();
         if (FPending) return;
         FStops.SetCurrentColor(clPointColor->ColorValue());
-        FColorPoints[FStops.Index()]->Brush()->SetColor(clPointColor->ColorValue());
+        FStrip->Marker(FStops.Index())->Brush()->SetColor(clPointColor->ColorValue());
         DrawGradientBar();
     };
     clHatchForeColor->OnChangeColor = [this](TObject*) {
@@ -586,16 +562,7 @@ void TfrmCustomGradient::LoadStops()
 
 void TfrmCustomGradient::PlaceMarkers()
 {
-    for (Integer i = 0; i < TGradientStops::MaxStops; ++i) {
-        const bool Shown = i < FStops.Count();
-        TShape* M = FColorPoints[i];
-        if (Shown) {
-            M->SetBounds(FStops.MarkerLeft(i), FStops.MarkerTop(), 9, 9);
-            M->Brush()->SetColor(FStops.ColorOf(i));
-            M->SetTag(i);
-        }
-        M->SetVisible(Shown);
-    }
+    FStrip->PlaceMarkers();
     btnDeletePoint->SetEnabled(FStops.CanDelete());
 }
 
@@ -607,49 +574,15 @@ void TfrmCustomGradient::ShowStopValues()
     clPointColor->SetColorValue(FStops.ColorOf(I));
     sliderPointOpacity->SetValue(FStops.OpacityOf(I));
     lblPointOpacityValue->SetCaption(IntToStr(FStops.OpacityOf(I)) + u"%");
-    lblPointPosition->SetCaption(GradientPercentText(FStops.PositionOf(I)));
-    lblPointPosition->SetLeft(FStops.MarkerLeft(I) - 12);
-    FArrowPoint->SetLeft(FStops.MarkerLeft(I) - 1);
-    FArrowPoint->BringToFront();
+    FStrip->ShowSelected();
     FPending = Was;
 }
 
 void TfrmCustomGradient::DrawGradientBar()
 {
-    TBitmap32* B = imgGradient->Bitmap();
-    B->Clear(0xFFFFFFFF);
-    DrawCheckerboard(B, TRect{0, 0, B->Width(), B->Height()}, 8);
-    PaintGradient(*B, TRect{0, 0, B->Width(), B->Height()},
-                  GradientBlendOf(FStops.ColorRow(), FStops.OpacityRow(), FStops.PositionRow(), 255, FStops.ForeColor,
-                                  FStops.BackColor),
-                  false);
-    imgGradient->Invalidate();
+    FStrip->PaintBar();
     ApplyGradient();
 }
-
-void TfrmCustomGradient::EditorMouseDown(Integer X, Integer Y)
-{
-    if (!FStops.AddStopAt(X, Y, clPointColor->ColorValue())) return;
-    PlaceMarkers();
-    ShowStopValues();
-    DrawGradientBar();
-    FMoving = true;
-    FMovingMarker = false;
-    FMoveX = X;
-}
-
-void TfrmCustomGradient::EditorMouseMove(Integer X, Integer)
-{
-    if (!FMoving) return;
-    FStops.DragTo(FMovingMarker ? FStops.DragLeftFromMarker(X - FStops.MarkerLeft(FStops.Index()), FMoveX)
-                                : FStops.DragLeftFromStrip(X));
-    PlaceMarkers();
-    ShowStopValues();
-    Timer1->SetEnabled(false);
-    Timer1->SetEnabled(true);
-}
-
-void TfrmCustomGradient::EditorMouseUp() { FMoving = false; }
 
 void TfrmCustomGradient::PreviewColor(TColor Color)
 {
@@ -660,7 +593,7 @@ void TfrmCustomGradient::PreviewColor(TColor Color)
     }
     if (!FStops.ColorPreviewOpen()) return;
     FStops.PreviewColor(Color);
-    FColorPoints[FStops.Index()]->Brush()->SetColor(Color);
+    FStrip->Marker(FStops.Index())->Brush()->SetColor(Color);
     DrawGradientBar();
 }
 

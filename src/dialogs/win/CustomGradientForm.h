@@ -25,7 +25,7 @@ class TLabel;
 class TMainWindowServices;
 class TMenuItem;
 class TPaintBox;
-class TShape;
+class TGradientStopStrip;
 class TThumbGrid;
 class TTimer;
 class TsfSkinButton;
@@ -71,10 +71,6 @@ public:
     TsfSkinButton* btnFile = nullptr;
     TLabel* lblTextureMissing = nullptr;
     TsfSkinPanel* gbEditor = nullptr;
-    TImage32* imgGradient = nullptr;
-    TShape* FColorPoints[TGradientStops::MaxStops] = {};
-    TPaintBox* FArrowPoint = nullptr;
-    TLabel* lblPointPosition = nullptr;
     TsfSkinColorButton* clPointColor = nullptr;
     TsfSkinSlider* sliderPointOpacity = nullptr;
     TLabel* lblPointOpacityValue = nullptr;
@@ -114,10 +110,6 @@ public:
     void ThumbMouseDown(Integer Index, bool Right);
     void btnNewClick();
     void muDeleteClick();
-    // A press on the stop editor at (X, Y) in its client coordinates.
-    void EditorMouseDown(Integer X, Integer Y);
-    void EditorMouseMove(Integer X, Integer Y);
-    void EditorMouseUp();
     void HatchPatternChosen(Integer Index);
 
 protected:
@@ -147,13 +139,12 @@ private:
     TGradientKinds FKinds;
     TGradientStops FStops;
     std::unique_ptr<TThumbGrid> FThumbs;
+    std::unique_ptr<TGradientStopStrip> FStrip;
     Integer FThumbIndex = -1, FThumbIndex_B = -1;
     TColor FHatchForeColor = 0, FHatchBackColor = 0xFFFFFF;
     Integer FHatchMode = 0;
     bool FPending = false;
     bool FMouseDown = false;
-    bool FMoving = false, FMovingMarker = false;
-    Integer FMoveX = 0;
     bool FTextureMissing = false;
     String FColorButtonName;
     TColor FColorButtonColor = 0;

@@ -2,34 +2,13 @@
 
 #include "dialogs/TextTemplates.h"
 #include "dialogs/win/DialogFonts.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/frame/win/SkinForm.h"
-
-namespace {
-
-template <class T>
-T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer L, Integer Top, Integer W, Integer H)
-{
-    C->SetBounds(L, Top, W, H);
-    C->SetParent(Parent);
-    C->SetSkinData(SkinData);
-    return C;
-}
-
-// A label that keeps its designed size: it stops sizing itself before the
-// skin arrives, whose change would measure the still empty caption.
-TsfSkinStdLabel* FixedLabel(TComponent* Owner)
-{
-    auto* L = new TsfSkinStdLabel(Owner);
-    L->SetAutoSize(false);
-    return L;
-}
-
-}  // namespace
 
 TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData) : TForm(AOwner)
 {

@@ -6,7 +6,9 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GradientPaint.h"
+#include "dialogs/win/GradientStopStrip.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "dialogs/win/ThumbGrid.h"
 #include "foundation/Global.h"
@@ -27,25 +29,7 @@
 
 namespace {
 
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-
 constexpr Integer BarLeft = 16, BarTop = 29, BarWidth = 368, BarHeight = 31;
-
-// The caret over a marker: an outlined one for every stop, a filled one for
-// the selected stop.
-void PaintCaret(TCanvas* C, bool Filled)
-{
-    C->Pen()->SetColor(clBlack);
-    C->Brush()->SetColor(Filled ? clBlack : clWhite);
-    const TPoint P[3] = {{5, 0}, {10, 5}, {0, 5}};
-    C->Polygon(P, 3);
-}
 
 }  // namespace
 
@@ -121,41 +105,20 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     // The stop editor.
     gbEditor = Panel(this, 8, 166, 402, 215);
     Label(gbEditor, 8, 4, 200, GetLangText(1, 365));
-    imgGradient = Placed(new TImage32(this), gbEditor, BarLeft, BarTop, BarWidth, BarHeight);
-    imgGradient->Bitmap()->SetSize(BarWidth, BarHeight);
-    imgGradient->SetCursor(crHandPoint);
-    for (Integer i = 0; i < TGradientStops::MaxStops; ++i) {
-        auto* Caret = Placed(new TPaintBox(this), gbEditor, 0, FStops.Strip().Top, 11, 6);
-        Caret->OnPaint = [Caret](TObject*) { PaintCaret(Caret->Canvas(), false); };
-        Caret->SetVisible(false);
-        FArrowPoints[i] = Caret;
-        auto* M = Placed(new TShape(this), gbEditor, 0, FStops.MarkerTop(), 9, 9);
-        M->SetTag(i);
-        M->SetVisible(false);
-        M->OnMouseDown = [this, M](TObject*, TMouseButton, TShiftState, Integer X, Integer) {
-            FMoving = true;
-            FMovingMarker = true;
-            FMoveX = X;
-            FStops.Select(M->Tag());
-            ShowStopValues();
-        };
-        M->OnMouseMove = [this, M](TObject*, TShiftState, Integer X, Integer) {
-            if (FMoving) EditorMouseMove(X + M->Left(), 0);
-        };
-        M->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { EditorMouseUp(); };
-        FColorPoints[i] = M;
-    }
-    FArrowPoint = Placed(new TPaintBox(this), gbEditor, 0, FStops.Strip().Top, 11, 6);
-    FArrowPoint->OnPaint = [this](TObject*) { PaintCaret(FArrowPoint->Canvas(), true); };
-    lblPointPosition = Placed(new TLabel(this), gbEditor, 0, FStops.Strip().Bottom + 2, 33, 16);
-    lblPointPosition->SetAutoSize(false);
-    lblPointPosition->SetAlignment(taCenter);
-    lblPointPosition->SetHint(GetLangText(1, 366));
-    gbEditor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { EditorMouseDown(X, Y); };
-    gbEditor->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y) { EditorMouseMove(X, Y); };
-    gbEditor->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { EditorMouseUp(); };
-    imgGradient->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
-        TBitmap32* B = imgGradient->Bitmap();
+    // An outlined caret over every stop's marker.
+    FStrip = std::make_unique<TGradientStopStrip>(this, gbEditor, FStops,
+                                                  TRect{BarLeft, BarTop, BarLeft + BarWidth, BarTop + BarHeight}, true);
+    FStrip->NewStopColor = [this] { return cbPointColor->ColorValue(); };
+    FStrip->OnSelect = [this] { ShowStopValues(); };
+    FStrip->OnAdd = FStrip->OnMove = [this] {
+        PlaceMarkers();
+        ShowStopValues();
+        DrawGradientBar();
+    };
+    // A press on the bar takes its colour for the selected stop.
+    FStrip->Bar()->SetCursor(crHandPoint);
+    FStrip->Bar()->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
+        TBitmap32* B = FStrip->Bar()->Bitmap();
         if (X < 0 || Y < 0 || X >= B->Width() || Y >= B->Height()) return;
         // The colour without its alpha; the stop's opacity stays.
         cbPointColor->SetColorValue(Color32ToWinColor(B->Pixel(X, Y)));
@@ -281,18 +244,7 @@ void TfrmGradientEditor::LoadStops()
 
 void TfrmGradientEditor::PlaceMarkers()
 {
-    for (Integer i = 0; i < TGradientStops::MaxStops; ++i) {
-        const bool Shown = i < FStops.Count();
-        TShape* M = FColorPoints[i];
-        if (Shown) {
-            M->SetBounds(FStops.MarkerLeft(i), FStops.MarkerTop(), 9, 9);
-            M->Brush()->SetColor(FStops.ColorOf(i));
-            M->SetTag(i);
-            FArrowPoints[i]->SetLeft(FStops.MarkerLeft(i) - 1);
-        }
-        M->SetVisible(Shown);
-        FArrowPoints[i]->SetVisible(Shown);
-    }
+    FStrip->PlaceMarkers();
     btnDeletePoint->SetEnabled(FStops.CanDelete());
 }
 
@@ -305,55 +257,18 @@ void TfrmGradientEditor::ShowStopValues()
     rdoBackColor->SetChecked(FStops.IsBackWord(I));
     sliderPointOpacity->SetValue(FStops.OpacityOf(I));
     lblPointOpacityValue->SetCaption(IntToStr(FStops.OpacityOf(I)) + u"%");
-    lblPointPosition->SetCaption(GradientPercentText(FStops.PositionOf(I)));
-    lblPointPosition->SetLeft(FStops.MarkerLeft(I) - 12);
-    FArrowPoint->SetLeft(FStops.MarkerLeft(I) - 1);
-    FArrowPoint->BringToFront();
+    FStrip->ShowSelected();
     FPending = false;
 }
 
-void TfrmGradientEditor::DrawGradientBar()
-{
-    TBitmap32* B = imgGradient->Bitmap();
-    B->Clear(0xFFFFFFFF);
-    DrawCheckerboard(B, TRect{0, 0, B->Width(), B->Height()}, 8);
-    PaintGradient(*B,
-                  TRect{0, 0, B->Width(), B->Height()},
-                  GradientBlendOf(FStops.ColorRow(), FStops.OpacityRow(), FStops.PositionRow(), 255, FStops.ForeColor,
-                                  FStops.BackColor),
-                  false);
-    imgGradient->Invalidate();
-}
-
-void TfrmGradientEditor::EditorMouseDown(Integer X, Integer Y)
-{
-    if (!FStops.AddStopAt(X, Y, cbPointColor->ColorValue())) return;
-    PlaceMarkers();
-    ShowStopValues();
-    DrawGradientBar();
-    FMoving = true;
-    FMovingMarker = false;
-    FMoveX = X;
-}
-
-void TfrmGradientEditor::EditorMouseMove(Integer X, Integer)
-{
-    if (!FMoving) return;
-    FStops.DragTo(FMovingMarker ? FStops.DragLeftFromMarker(X - FStops.MarkerLeft(FStops.Index()), FMoveX)
-                                : FStops.DragLeftFromStrip(X));
-    PlaceMarkers();
-    ShowStopValues();
-    DrawGradientBar();
-}
-
-void TfrmGradientEditor::EditorMouseUp() { FMoving = false; }
+void TfrmGradientEditor::DrawGradientBar() { FStrip->PaintBar(); }
 
 void TfrmGradientEditor::cbPointColorChangeColor()
 {
     FColorButtonName.clear();
     if (FPending) return;
     FStops.SetCurrentColor(cbPointColor->ColorValue());
-    FColorPoints[FStops.Index()]->Brush()->SetColor(cbPointColor->ColorValue());
+    FStrip->Marker(FStops.Index())->Brush()->SetColor(cbPointColor->ColorValue());
     FPending = true;
     rdoForeColor->SetChecked(false);
     rdoBackColor->SetChecked(false);
@@ -376,7 +291,7 @@ void TfrmGradientEditor::WordClick(bool Fore)
         Other->SetChecked(false);
         cbPointColor->SetColorValue(FStops.ColorOf(FStops.Index()));
     }
-    FColorPoints[FStops.Index()]->Brush()->SetColor(FStops.ColorOf(FStops.Index()));
+    FStrip->Marker(FStops.Index())->Brush()->SetColor(FStops.ColorOf(FStops.Index()));
     FPending = false;
     DrawGradientBar();
 }
@@ -385,7 +300,7 @@ void TfrmGradientEditor::PreviewColor(TColor Color)
 {
     if (!FStops.ColorPreviewOpen()) return;
     FStops.PreviewColor(Color);
-    FColorPoints[FStops.Index()]->Brush()->SetColor(Color);
+    FStrip->Marker(FStops.Index())->Brush()->SetColor(Color);
     DrawGradientBar();
 }
 

@@ -16,8 +16,6 @@ class TImage32;
 class TLabel;
 class TMainWindowServices;
 class TMenuItem;
-class TPaintBox;
-class TShape;
 class TsfSkinButton;
 class TsfSkinCheckRadioBox;
 class TsfSkinColorButton;
@@ -28,6 +26,7 @@ class TsfSkinPanel;
 class TsfSkinPopupMenu;
 class TsfSkinScrollBar;
 class TsfSkinSlider;
+class TGradientStopStrip;
 class TThumbGrid;
 
 class TfrmGradientEditor : public TForm {
@@ -49,11 +48,6 @@ public:
     TsfSkinButton* btnOk = nullptr;
     TsfSkinButton* btnCancel = nullptr;
     TsfSkinPanel* gbEditor = nullptr;
-    TImage32* imgGradient = nullptr;
-    TShape* FColorPoints[TGradientStops::MaxStops] = {};
-    TPaintBox* FArrowPoints[TGradientStops::MaxStops] = {};
-    TPaintBox* FArrowPoint = nullptr;
-    TLabel* lblPointPosition = nullptr;
     TsfSkinPanel* gbColorPoint = nullptr;
     TLabel* lblPointColor = nullptr;
     TsfSkinColorButton* cbPointColor = nullptr;
@@ -71,7 +65,7 @@ public:
     TGradientStops& Stops() { return FStops; }
     Integer GradientIndex() const { return FGradientIndex; }
 
-    // The stop editor's steps (the mouse handlers call them).
+    // The stop editor's steps.
     void LoadStops();
     void ShowStopValues();
     void DrawGradientBar();
@@ -79,10 +73,6 @@ public:
     void ThumbMouseDown(Integer Index, bool Right);
     void btnCreateNewClick();
     void muDeleteClick();
-    // A press on the editor at (X, Y) in its client coordinates.
-    void EditorMouseDown(Integer X, Integer Y);
-    void EditorMouseMove(Integer X, Integer Y);
-    void EditorMouseUp();
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -101,10 +91,8 @@ private:
     TDataTable& FTable;
     TGradientStops FStops;
     std::unique_ptr<TThumbGrid> FThumbs;
+    std::unique_ptr<TGradientStopStrip> FStrip;
     Integer FGradientIndex = 0, FGradientIndex_B = 0;
     bool FPending = false;
-    bool FMoving = false;
-    bool FMovingMarker = false;
-    Integer FMoveX = 0;
     String FColorButtonName;
 };

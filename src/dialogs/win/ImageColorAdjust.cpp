@@ -6,6 +6,7 @@
 #include "dialogs/ColorAdjustCore.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
@@ -19,14 +20,6 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-
 TLabel* NewLabel(TForm* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)
 {
     auto* L = Placed(new TLabel(Owner), Parent, X, Y, W, 16);
@@ -47,16 +40,9 @@ TsfSkinPanel* NewGroup(TForm* Owner, Integer Y, Integer H, const String& Caption
 
 TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
                                            TMainWindowServices* Services)
-    : TForm(AOwner), FDocument(Document)
+    : TEffectDialog(AOwner, SkinData, Document, emColorAdjust,
+                    {u"frmImageColorAdjust", 336, 589, GetLangText(1, 318)})
 {
-    SetName(u"frmImageColorAdjust");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(336);
-    SetClientHeight(589);
-    SetCaption(GetLangText(1, 318));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(SkinData);
-
     static const char16_t* const SliderNames[adCount] = {
         u"sliderHue",        u"sliderSaturation",   u"sliderLightness",    u"sliderBrightness",
         u"sliderContrast",   u"sliderBalanceRed",   u"sliderBalanceGreen", u"sliderBalanceBlue"};
@@ -118,20 +104,12 @@ TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* Skin
     if (Services)
         for (TsfSkinPanel* G : {GroupBox1, GroupBox2, GroupBox3}) G->SetColor(Services->PanelBackColor());
 
-    chkPreview = Placed(new TsfSkinCheckRadioBox(this), this, 8, 554, 90, 18);
-    chkPreview->SetChecked(true);
-    chkPreview->SetCaption(GetLangText(2, 14));
-    btnDefault = Placed(new TsfSkinButton(this), this, 100, 550, 72, 25);
-    btnDefault->SetCaption(GetLangText(1, 46));
-    btnOk = Placed(new TsfSkinButton(this), this, 178, 550, 72, 25);
-    btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel = Placed(new TsfSkinButton(this), this, 256, 550, 72, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    MakePreviewBox(8, 554, 90);
+    MakeDefaultButton(100, 550, 72);
+    MakeOkButton(178, 550, 72);
+    MakeCancelButton(256, 550, 72);
     SetMissingSkinData(this, SkinData);
-    ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    FPreview = std::make_unique<TEffectPreview>(*this, emColorAdjust);
     FPreview->FastEffects = ColorAdjustFastEffects(Document.Width(), Document.Height());
     // Every value is 0 at first: the picture is unchanged, nothing to show.
     FPreview->FirstPreview = false;
@@ -143,24 +121,12 @@ TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* Skin
         Edits[i]->OnChange = [this, A](TObject*) { editChange(A); };
     }
     chkPreserveLuminosity->OnClick = [this](TObject* S) { chkPreserveLuminosityClick(S); };
-    chkPreview->OnClick = [this](TObject* S) { chkPreviewClick(S); };
-    btnDefault->OnClick = [this](TObject* S) { btnDefaultClick(S); };
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    ActiveFormWindow = Handle();
+    ControlsMade();
 }
 
 TfrmImageColorAdjust::~TfrmImageColorAdjust() = default;
 
-void TfrmImageColorAdjust::FormShow(TObject*)
-{
-    DrawColorStrips();
-    FPreview->Shown();
-}
-
-void TfrmImageColorAdjust::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
+void TfrmImageColorAdjust::ShowValues() { DrawColorStrips(); }
 
 void TfrmImageColorAdjust::DrawColorStrips()
 {
@@ -195,32 +161,14 @@ void TfrmImageColorAdjust::editChange(TAdjust Which)
 
 void TfrmImageColorAdjust::chkPreserveLuminosityClick(TObject*) { FPreview->OptionChanged(); }
 
-void TfrmImageColorAdjust::btnDefaultClick(TObject*)
+void TfrmImageColorAdjust::DefaultValues()
 {
-    FPreview->Pending = true;
     for (TAdjust A : {adHue, adSaturation, adLightness, adRed, adGreen, adBlue}) Sliders[A]->SetValue(0);
     chkPreserveLuminosity->SetChecked(true);
     for (TAdjust A : {adBrightness, adContrast}) Sliders[A]->SetValue(0);
-    FPreview->Pending = false;
-    FPreview->UpdatePreview(false);
 }
-
-void TfrmImageColorAdjust::chkPreviewClick(TObject*) { FPreview->SetPreviewChecked(chkPreview->Checked()); }
-
-void TfrmImageColorAdjust::btnOkClick(TObject*)
-{
-    if (!chkPreview->Checked()) chkPreview->SetChecked(true);
-    FPreview->Ok();
-    SetModalResult(mrOk);
-}
-
-void TfrmImageColorAdjust::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 
 // ---------------------------------------------------------------------------
-
-void TfrmImageColorAdjust::EffectBegin() { FDocument.EffectBegin(); }
-
-void TfrmImageColorAdjust::EffectEnd(bool IsApply) { FDocument.EffectEnd(IsApply); }
 
 void TfrmImageColorAdjust::PreviewOnce()
 {
@@ -230,7 +178,3 @@ void TfrmImageColorAdjust::PreviewOnce()
                           chkPreserveLuminosity->Checked());
     FDocument.Draw();
 }
-
-void TfrmImageColorAdjust::ProcessMessages() { Application->ProcessMessages(); }
-
-void TfrmImageColorAdjust::SetBusyCursor(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

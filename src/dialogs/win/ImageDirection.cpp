@@ -1,6 +1,7 @@
 #include "dialogs/win/ImageDirection.h"
 
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
@@ -13,29 +14,16 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-
 // The option row's height: without it the bevel and the form are shorter.
 constexpr Integer OptionRowHeight = 9;
 }  // namespace
 
 TfrmImageDirection::TfrmImageDirection(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
                                        TRow& Settings)
-    : TForm(AOwner), FDocument(Document), FSettings(Settings), FSetup(DirectionSetupFor(Document.EffectMode()))
+    : TEffectDialog(AOwner, SkinData, Document, Document.EffectMode(), {u"frmImageDirection", 323, 166}),
+      FSettings(Settings),
+      FSetup(DirectionSetupFor(Document.EffectMode()))
 {
-    SetName(u"frmImageDirection");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(323);
-    SetClientHeight(166);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(SkinData);
-
     Bevel1 = Placed(new TsfSkinPanel(this), this, 8, 8, 222, 150);
     Bevel1->SetCaption(String());
     lblParam = Placed(new TLabel(this), Bevel1, 10, 10, 60, 16);
@@ -68,27 +56,13 @@ TfrmImageDirection::TfrmImageDirection(TComponent* AOwner, TsfSkinData* SkinData
     sbBottom = Edge(u"sbBottom", u"↓", 98, 102, deBottom);
     chkOption1 = Placed(new TsfSkinCheckRadioBox(this), Bevel1, 10, 128, 200, 18);
 
-    btnOk = Placed(new TsfSkinButton(this), this, 238, 8, 78, 25);
-    btnOk->SetDefault(true);
-    btnCancel = Placed(new TsfSkinButton(this), this, 238, 38, 78, 25);
-    chkPreview = Placed(new TsfSkinCheckRadioBox(this), this, 238, 72, 82, 18);
-    chkPreview->SetChecked(true);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
-    chkPreview->SetCaption(GetLangText(2, 14));
+    MakeButtonColumn(238, 78, false, 82);
     SetMissingSkinData(this, SkinData);
-    ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    FPreview = std::make_unique<TEffectPreview>(*this, Document.EffectMode());
     sliderSize->OnChange = [this](TObject* S) { sliderSizeChange(S); };
     sliderSize->OnChanged = [this](TObject* S) { sliderSizeChanged(S); };
     chkOption1->OnClick = [this](TObject* S) { chkOption1Click(S); };
-    chkPreview->OnClick = [this](TObject* S) { chkPreviewClick(S); };
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    ActiveFormWindow = Handle();
+    ControlsMade();
 }
 
 TfrmImageDirection::~TfrmImageDirection() = default;
@@ -101,9 +75,8 @@ Integer TfrmImageDirection::DirectionMask() const
     return Mask;
 }
 
-void TfrmImageDirection::FormShow(TObject*)
+void TfrmImageDirection::ShowValues()
 {
-    FPreview->Pending = true;
     lblParam->SetCaption(GetLangText(2, 70) + u":");
     sliderSize->SetMinValue(FSetup.Min);
     sliderSize->SetMaxValue(FSetup.Max);
@@ -123,11 +96,7 @@ void TfrmImageDirection::FormShow(TObject*)
             SetHeight(Height() - OptionRowHeight);
         }
     }
-    FPreview->Pending = false;
-    FPreview->Shown();
 }
-
-void TfrmImageDirection::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
 void TfrmImageDirection::sliderSizeChange(TObject*)
 {
@@ -141,30 +110,15 @@ void TfrmImageDirection::sbDirectionClick(TObject*) { FPreview->OptionChanged();
 
 void TfrmImageDirection::chkOption1Click(TObject*) { FPreview->OptionChanged(); }
 
-void TfrmImageDirection::chkPreviewClick(TObject*) { FPreview->SetPreviewChecked(chkPreview->Checked()); }
-
-void TfrmImageDirection::btnOkClick(TObject*)
+void TfrmImageDirection::StoreValues()
 {
-    if (!chkPreview->Checked()) chkPreview->SetChecked(true);
-    FPreview->Ok();
     StoreDirectionValues(FSetup, {sliderSize->Value(), DirectionMask(), chkOption1->Checked()}, FSettings);
-    SetModalResult(mrOk);
 }
 
-void TfrmImageDirection::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
-
 // ---------------------------------------------------------------------------
-
-void TfrmImageDirection::EffectBegin() { FDocument.EffectBegin(); }
-
-void TfrmImageDirection::EffectEnd(bool IsApply) { FDocument.EffectEnd(IsApply); }
 
 void TfrmImageDirection::PreviewOnce()
 {
     FDocument.EffectDoDirection(sliderSize->Value(), DirectionMask(), chkOption1->Checked());
     FDocument.Draw();
 }
-
-void TfrmImageDirection::ProcessMessages() { Application->ProcessMessages(); }
-
-void TfrmImageDirection::SetBusyCursor(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

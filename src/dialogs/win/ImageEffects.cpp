@@ -3,6 +3,7 @@
 #include "Component/Raster32/Ras32.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "filters/Ras32_BlendModes.h"
 #include "foundation/Global.h"
@@ -19,14 +20,6 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-
 constexpr Integer BoxTop = 8, BoxWidth = 352, RowWidth = BoxWidth - 4;
 
 // A row stacked from the top of the parameter panel (Order keeps the rows'
@@ -50,16 +43,11 @@ TLabel* RowLabel(TForm* Owner, TWinControl* Parent, Integer X, Integer W)
 
 TfrmImageEffects::TfrmImageEffects(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TRow& Settings,
                                    TMainWindowServices* Services)
-    : TForm(AOwner), FDocument(Document), FSettings(Settings), FServices(Services),
+    : TEffectDialog(AOwner, SkinData, Document, Document.EffectMode(), {u"frmImageEffects", 464, 289}),
+      FSettings(Settings),
+      FServices(Services),
       FSetup(EffectsSetupFor(Document.EffectMode()))
 {
-    SetName(u"frmImageEffects");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(464);
-    SetClientHeight(289);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(SkinData);
-
     bvBox = Placed(new TsfSkinPanel(this), this, 8, BoxTop, BoxWidth, 272);
     bvBox->SetCaption(String());
     pnlParam = Placed(new TsfSkinPanel(this), bvBox, 2, 2, RowWidth, 268);
@@ -111,30 +99,13 @@ TfrmImageEffects::TfrmImageEffects(TComponent* AOwner, TsfSkinData* SkinData, TI
     for (TsfSkinPanel* P : {pnlParams[0], pnlParams[1], pnlParams[2], pnlParams[3], pnlHue, pnlParam5, pnlParam6, pnlCheck})
         P->SetColor(pnlParam->Color());
 
-    btnOk = Placed(new TsfSkinButton(this), this, 372, 8, 84, 25);
-    btnOk->SetDefault(true);
-    btnCancel = Placed(new TsfSkinButton(this), this, 372, 38, 84, 25);
-    btnDefault = Placed(new TsfSkinButton(this), this, 372, 68, 84, 25);
-    chkPreview = Placed(new TsfSkinCheckRadioBox(this), this, 372, 102, 84, 18);
-    chkPreview->SetChecked(true);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
-    btnDefault->SetCaption(GetLangText(1, 46));
-    chkPreview->SetCaption(GetLangText(2, 14));
+    MakeButtonColumn(372, 84, true, 84);
     SetMissingSkinData(this, SkinData);
-    ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    FPreview = std::make_unique<TEffectPreview>(*this, Document.EffectMode());
     FPreview->OnFirstTick = [this] {
         if (FDocument.EffectMode() == emBlendMode) FocusBlendMode();
     };
-    chkPreview->OnClick = [this](TObject* S) { chkPreviewClick(S); };
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
-    btnDefault->OnClick = [this](TObject* S) { btnDefaultClick(S); };
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    ActiveFormWindow = Handle();
+    ControlsMade();
 }
 
 TfrmImageEffects::~TfrmImageEffects() = default;
@@ -148,22 +119,18 @@ TEffectsValues TfrmImageEffects::Values() const
     return V;
 }
 
-void TfrmImageEffects::FormShow(TObject*)
+void TfrmImageEffects::ShowValues()
 {
     cbColor->SetMainWindowHandle(Handle());
     SetupParams();
     LayoutPanels();
-    FPreview->Pending = true;
     chkOption1->SetChecked(false);
-    FPreview->Pending = false;
-    FPreview->Shown();
 }
 
-void TfrmImageEffects::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
+void TfrmImageEffects::DefaultValues() { SetupParams(); }
 
 void TfrmImageEffects::SetupParams()
 {
-    FPreview->Pending = true;
     const TEffectsValues V = EffectsValuesFrom(FSetup, FSettings);
     for (Integer i = 0; i < 4; ++i) {
         const TEffectsSlider& S = FSetup.Sliders[i];
@@ -182,7 +149,6 @@ void TfrmImageEffects::SetupParams()
         lblParam6->SetCaption(EffectsBlendModeName(LangColumn));
         cbBlendMode->SetItemIndex(V.BlendMode);
     }
-    FPreview->Pending = false;
 }
 
 void TfrmImageEffects::LayoutPanels()
@@ -224,24 +190,7 @@ void TfrmImageEffects::cbColorChangeColor(TObject*)
 
 void TfrmImageEffects::cbBlendModeClick(TObject*) { FPreview->OptionChanged(); }
 
-void TfrmImageEffects::btnDefaultClick(TObject*)
-{
-    SetupParams();
-    FPreview->UpdatePreview(false);
-}
-
-void TfrmImageEffects::chkPreviewClick(TObject*) { FPreview->SetPreviewChecked(chkPreview->Checked()); }
-
-void TfrmImageEffects::btnOkClick(TObject*)
-{
-    if (!chkPreview->Checked()) chkPreview->SetChecked(true);
-    FPreview->Ok();
-    // The kept values are stored only now: Cancel leaves them as they were.
-    StoreEffectsValues(FSetup, Values(), FSettings);
-    SetModalResult(mrOk);
-}
-
-void TfrmImageEffects::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
+void TfrmImageEffects::StoreValues() { StoreEffectsValues(FSetup, Values(), FSettings); }
 
 // Red through yellow, green, cyan, blue and magenta back to red.
 void TfrmImageEffects::imgHuePaint(TObject*)
@@ -257,10 +206,6 @@ void TfrmImageEffects::imgHuePaint(TObject*)
 
 // ---------------------------------------------------------------------------
 
-void TfrmImageEffects::EffectBegin() { FDocument.EffectBegin(); }
-
-void TfrmImageEffects::EffectEnd(bool IsApply) { FDocument.EffectEnd(IsApply); }
-
 void TfrmImageEffects::PreviewOnce()
 {
     const TEffectsValues V = Values();
@@ -268,7 +213,3 @@ void TfrmImageEffects::PreviewOnce()
                         chkOption1->Checked());
     FDocument.Draw();
 }
-
-void TfrmImageEffects::ProcessMessages() { Application->ProcessMessages(); }
-
-void TfrmImageEffects::SetBusyCursor(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

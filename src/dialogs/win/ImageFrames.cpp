@@ -3,6 +3,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -13,6 +14,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTrackBars.h"
@@ -24,14 +26,6 @@ using namespace FrameDialog;
 namespace {
 constexpr Integer BevelLeft = 8, BevelTop = 8, BevelWidth = 300, ClientW = 391;
 
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-
 const char16_t* const ImageFilter =
     u"Images (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff|*.*|*.*";
 }  // namespace
@@ -39,21 +33,13 @@ const char16_t* const ImageFilter =
 TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
                                  TDataTable& Config, TDataTable* FrameDT, TMainWindowServices* Services,
                                  TColor BackColor)
-    : TForm(AOwner),
-      FDocument(Document),
+    : TEffectDialog(AOwner, SkinData, Document, emNone, {u"frmImageFrames", ClientW, 330, GetLangText(5, 0)}),
       FConfig(Config),
       FServices(Services),
       FType(Document.FrameType()),
       FMode(Document.FrameMode()),
       FSetup(FrameSetupFor(FType, FMode))
 {
-    SetName(u"frmImageFrames");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(ClientW);
-    SetClientHeight(330);
-    SetCaption(GetLangText(5, 0));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(SkinData);
     if (FType == 2) FTable = std::make_unique<TFrameTableCopy>(FrameDT);
     if (TCell* C = ConfigCell(FolderRow, FolderCell)) FFolder = C->Text();
 
@@ -103,7 +89,7 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
     pnlCheck->SetColor(BackColor);
     chkOption1 = Placed(new TsfSkinCheckRadioBox(this), pnlCheck, 6, 6, 240, 18);
     chkOption1->SetSkinData(SkinData);
-    editFile = Placed(new TEdit(this), pnlCheck, 6, 30, 236, 22);
+    editFile = Placed(new TsfSkinEdit(this), pnlCheck, 6, 30, 236, 22);
     btnFile = Placed(new TsfSkinButton(this), pnlCheck, 246, 29, 44, 24);
     btnFile->SetSkinData(SkinData);
     btnFile->SetCaption(u"...");
@@ -113,26 +99,14 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
     chkOption1->OnClick = [this](TObject* S) { chkOption1Click(S); };
     btnFile->OnClick = [this](TObject* S) { btnFileClick(S); };
 
-    btnOk = Placed(new TsfSkinButton(this), this, BevelLeft + BevelWidth + 8, BevelTop, 68, 25);
-    btnOk->SetDefault(true);
-    btnCancel = Placed(new TsfSkinButton(this), this, BevelLeft + BevelWidth + 8, BevelTop + 30, 68, 25);
-    for (TsfSkinButton* B : {btnOk, btnCancel}) B->SetSkinData(SkinData);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
-    ApplyChineseDialogFont(*this, *sfSkinForm1);
-
-    FPreview = std::make_unique<TEffectPreview>(*this, emNone);
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    ActiveFormWindow = Handle();
+    // The preview is always on: no Preview box.
+    MakeButtonColumn(BevelLeft + BevelWidth + 8, 68, false, 0);
+    // The bevel, the panels and the file box wear the skin too.
+    SetMissingSkinData(this, SkinData);
+    ControlsMade();
 }
 
-TfrmImageFrames::~TfrmImageFrames()
-{
-    if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
-}
+TfrmImageFrames::~TfrmImageFrames() = default;
 
 TCell* TfrmImageFrames::ConfigCell(Integer Row, Integer Index) const
 {
@@ -142,9 +116,8 @@ TCell* TfrmImageFrames::ConfigCell(Integer Row, Integer Index) const
     return R->GetItem(Index);
 }
 
-void TfrmImageFrames::FormShow(TObject*)
+void TfrmImageFrames::ShowValues()
 {
-    FPreview->Pending = true;
     SetupFrame();
     LayoutPanels();
     if (FType == 1) {
@@ -154,11 +127,7 @@ void TfrmImageFrames::FormShow(TObject*)
         if (TCell* C = ConfigCell(SettingsRow, TextureOptionCell)) chkOption1->SetChecked(C->AsBool());
         ShowOptionRow();
     }
-    FPreview->Pending = false;
-    FPreview->Shown();
 }
-
-void TfrmImageFrames::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
 void TfrmImageFrames::SetupFrame()
 {
@@ -307,14 +276,18 @@ void TfrmImageFrames::btnFileClick(TObject*)
     FPreview->OptionChanged();
 }
 
-void TfrmImageFrames::btnOkClick(TObject*)
+bool TfrmImageFrames::MayConfirm()
 {
     const bool Texture = FType == 1 && chkOption1->Checked();
     if (Texture && editFile->Text().empty()) {
         Ask(GetLangText(5, 14), MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
-    FPreview->Ok();
+    return true;
+}
+
+void TfrmImageFrames::StoreValues()
+{
     if (FType == 0 || FType == 1) {
         TFrameValues V;
         for (Integer i = 0; i < 3; ++i) {
@@ -331,10 +304,7 @@ void TfrmImageFrames::btnOkClick(TObject*)
     // What the dialog changed reaches the preset and the settings only now.
     if (FTable) FTable->Commit();
     if (TCell* C = ConfigCell(FolderRow, FolderCell); C && C->Text() != FFolder) C->SetText(FFolder);
-    SetModalResult(mrOk);
 }
-
-void TfrmImageFrames::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 
 // ---------------------------------------------------------------------------
 
@@ -354,7 +324,3 @@ void TfrmImageFrames::PreviewOnce()
     }
     FDocument.Draw();
 }
-
-void TfrmImageFrames::ProcessMessages() { Application->ProcessMessages(); }
-
-void TfrmImageFrames::SetBusyCursor(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

@@ -1,7 +1,7 @@
 // ImageFrames: the frame dialog: the parameters of the frame preset chosen
 // in the preset panel (bands, a band or texture, a pattern's three layers,
-// an edge colour), previewed on the live document whenever a change ends.
-// The caller sets the document's frame type and mode and opens and ends the
+// an edge colour), previewed on the live document whenever a change ends, as
+// every effect dialog previews (dialogs/win/EffectDialog). The caller sets the document's frame type and mode and opens and ends the
 // document's frame run around the modal dialog. A pattern frame's table is
 // edited on a copy and reaches the preset only on OK; so does the texture
 // folder.
@@ -10,26 +10,20 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/EffectPreview.h"
 #include "dialogs/ImageFramesCore.h"
-#include "framework/controls/win/Forms.h"
+#include "dialogs/win/EffectDialog.h"
 
 class TDataTable;
-class TEdit;
-class TImageDraw;
 class TLabel;
 class TMainWindowServices;
 class TsfSkinBevel;
-class TsfSkinButton;
-class TsfSkinCheckRadioBox;
 class TsfSkinColorButton;
 class TsfSkinComboBox;
-class TsfSkinData;
-class TsfSkinForm;
+class TsfSkinEdit;
 class TsfSkinPanel;
 class TsfSkinSlider;
 
-class TfrmImageFrames : public TForm, public TEffectPreviewTarget {
+class TfrmImageFrames : public TEffectDialog {
 public:
     // Config: the settings table (row 5 the frames, row 1 cell 42 the
     // texture folder); FrameDT: a pattern preset's own table (type 2), not
@@ -51,14 +45,10 @@ public:
     TsfSkinComboBox* cbStereoWidth[3] = {};
     TsfSkinPanel* pnlCheck = nullptr;
     TsfSkinCheckRadioBox* chkOption1 = nullptr;
-    TEdit* editFile = nullptr;
+    TsfSkinEdit* editFile = nullptr;
     TsfSkinButton* btnFile = nullptr;
     TLabel* lblTextureMissing = nullptr;
-    TsfSkinButton* btnOk = nullptr;
-    TsfSkinButton* btnCancel = nullptr;
-    TsfSkinForm* sfSkinForm1 = nullptr;
 
-    TEffectPreview& Preview() { return *FPreview; }
     const FrameDialog::TFrameSetup& Setup() const { return FSetup; }
     // The table the previews draw (the copy of the preset's), null unless type 2.
     TDataTable* PreviewTable() const { return FTable ? FTable->Table() : nullptr; }
@@ -79,12 +69,11 @@ public:
     void cbStereoWidthChange(Integer Row);
     void chkOption1Click(TObject* Sender);
     void btnFileClick(TObject* Sender);
-    void btnOkClick(TObject* Sender);
-    void btnCancelClick(TObject* Sender);
 
 private:
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
+    void ShowValues() override;
+    bool MayConfirm() override;
+    void StoreValues() override;
     void SetupFrame();
     void LayoutPanels();
     void ShowValue(Integer Row);
@@ -97,15 +86,11 @@ private:
     void EffectBegin() override;
     void EffectEnd(bool IsApply) override;
     void PreviewOnce() override;
-    void ProcessMessages() override;
-    void SetBusyCursor(bool Busy) override;
 
-    TImageDraw& FDocument;
     TDataTable& FConfig;
     TMainWindowServices* FServices;
     Integer FType, FMode;
     FrameDialog::TFrameSetup FSetup;
     std::unique_ptr<FrameDialog::TFrameTableCopy> FTable;
     String FFolder;
-    std::unique_ptr<TEffectPreview> FPreview;
 };

@@ -341,6 +341,16 @@ void TfrmImageGallery::CreateControls(TsfSkinData* SD)
     sliderImageSize->OnMouseEnter = [this](TObject*) { ShowSizeHint(); };
     sliderImageSize->OnMouseLeave = [this](TObject*) { Hint1->HideHint(); };
     tvType->OnChange = [this](TObject* S, TTreeNode* N) { TreeChange(S, N); };
+    // A category's new name shows at once in the path and the caption of the
+    // category shown (the tree stores it first).
+    tvType->OnEdited = [this, Stored = std::move(tvType->OnEdited)](TObject* S, TTreeNode* N, String& Text) {
+        if (Stored) Stored(S, N, Text);
+        TTreeNode* Shown = tvType->Selected();
+        if (!Shown || THySkinTreeView::RowOf(Shown) != FTypeIndex) return;
+        const String Path = tvType->GetNodePathString(Shown, PathJoin);
+        lblPath->SetCaption(Path);
+        SetCaption(Path);
+    };
     tvType->OnDragDropFinished = [this](TObject* S, TTreeNode* Src, TTreeNode* D) { TreeDropFinished(S, Src, D); };
     // Tiles may be dropped on any category but the one shown.
     tvType->OnDragOverIsAccept2 = [this](TObject*, TTreeNode* D, bool& Accept) {

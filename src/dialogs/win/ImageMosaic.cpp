@@ -1,6 +1,7 @@
 #include "dialogs/win/ImageMosaic.h"
 
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
@@ -13,26 +14,11 @@
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/frame/win/SkinForm.h"
 
-namespace {
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-}  // namespace
-
 TfrmImageMosaic::TfrmImageMosaic(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TRow& Settings)
-    : TForm(AOwner), FDocument(Document), FSettings(Settings), FSetup(MosaicSetupFor(Document.EffectMode()))
+    : TEffectDialog(AOwner, SkinData, Document, Document.EffectMode(), {u"frmImageMosaic", 352, 104}),
+      FSettings(Settings),
+      FSetup(MosaicSetupFor(Document.EffectMode()))
 {
-    SetName(u"frmImageMosaic");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(352);
-    SetClientHeight(104);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(SkinData);
-
     Bevel16 = Placed(new TsfSkinPanel(this), this, 8, 8, 250, 88);
     Bevel16->SetCaption(String());
     lblCaption = Placed(new TLabel(this), Bevel16, 10, 8, 230, 16);
@@ -45,34 +31,19 @@ TfrmImageMosaic::TfrmImageMosaic(TComponent* AOwner, TsfSkinData* SkinData, TIma
     chkOption1 = Placed(new TsfSkinCheckRadioBox(this), Bevel16, 10, 64, 200, 18);
     chkOption1->SetCaption(u"羽化");
 
-    btnOk = Placed(new TsfSkinButton(this), this, 266, 8, 78, 25);
-    btnOk->SetDefault(true);
-    btnCancel = Placed(new TsfSkinButton(this), this, 266, 38, 78, 25);
-    chkPreview = Placed(new TsfSkinCheckRadioBox(this), this, 266, 72, 82, 18);
-    chkPreview->SetChecked(true);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
-    chkPreview->SetCaption(GetLangText(2, 14));
+    MakeButtonColumn(266, 78, false, 82);
     SetMissingSkinData(this, SkinData);
-    ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    FPreview = std::make_unique<TEffectPreview>(*this, Document.EffectMode());
     sliderSize->OnChange = [this](TObject* S) { sliderSizeChange(S); };
     sliderSize->OnChanged = [this](TObject* S) { sliderSizeChanged(S); };
     chkOption1->OnClick = [this](TObject* S) { chkOption1Click(S); };
-    chkPreview->OnClick = [this](TObject* S) { chkPreviewClick(S); };
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    ActiveFormWindow = Handle();
+    ControlsMade();
 }
 
 TfrmImageMosaic::~TfrmImageMosaic() = default;
 
-void TfrmImageMosaic::FormShow(TObject*)
+void TfrmImageMosaic::ShowValues()
 {
-    FPreview->Pending = true;
     sliderSize->SetMinValue(FSetup.Min);
     sliderSize->SetMaxValue(FSetup.Max);
     const Integer Kept = FSetup.KeptCell >= 0 && FSetup.KeptCell < FSettings.ItemCount()
@@ -85,11 +56,7 @@ void TfrmImageMosaic::FormShow(TObject*)
     chkOption1->SetChecked(false);
     imgAttemper->SetVisible(FSetup.ShowAttemper);
     ShowCaption();
-    FPreview->Pending = false;
-    FPreview->Shown();
 }
-
-void TfrmImageMosaic::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
 void TfrmImageMosaic::ShowCaption()
 {
@@ -107,18 +74,11 @@ void TfrmImageMosaic::sliderSizeChanged(TObject*) { FPreview->ValueChanged(); }
 
 void TfrmImageMosaic::chkOption1Click(TObject*) { FPreview->OptionChanged(); }
 
-void TfrmImageMosaic::chkPreviewClick(TObject*) { FPreview->SetPreviewChecked(chkPreview->Checked()); }
-
-void TfrmImageMosaic::btnOkClick(TObject*)
+void TfrmImageMosaic::StoreValues()
 {
-    if (!chkPreview->Checked()) chkPreview->SetChecked(true);
-    FPreview->Ok();
     if (FSetup.KeptCell >= 0 && FSetup.KeptCell < FSettings.ItemCount())
         FSettings.GetItem(FSetup.KeptCell)->SetValue(sliderSize->Value());
-    SetModalResult(mrOk);
 }
-
-void TfrmImageMosaic::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 
 // Cool blue on the left through white to warm orange on the right.
 void TfrmImageMosaic::imgAttemperPaint(TObject*)
@@ -141,10 +101,6 @@ void TfrmImageMosaic::imgAttemperPaint(TObject*)
 
 // ---------------------------------------------------------------------------
 
-void TfrmImageMosaic::EffectBegin() { FDocument.EffectBegin(); }
-
-void TfrmImageMosaic::EffectEnd(bool IsApply) { FDocument.EffectEnd(IsApply); }
-
 void TfrmImageMosaic::PreviewOnce()
 {
     const Integer V = sliderSize->Value();
@@ -157,7 +113,3 @@ void TfrmImageMosaic::PreviewOnce()
             break;
     }
 }
-
-void TfrmImageMosaic::ProcessMessages() { Application->ProcessMessages(); }
-
-void TfrmImageMosaic::SetBusyCursor(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "dialogs/win/Placed.h"
 #include "framework/controls/win/Controls.h"
 
 class TLabel;
@@ -14,13 +15,6 @@ class TsfSkinColorButton;
 class TsfSkinComboBox;
 class TsfSkinNumericEdit;
 
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
 TLabel* PlacedLabel(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, const String& Caption);
 
 // The edit takes the unit's format: whole numbers or its decimals, its range.

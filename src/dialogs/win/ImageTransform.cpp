@@ -3,6 +3,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -21,14 +22,6 @@
 using namespace TransformHandles;
 
 namespace {
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
-
 TsfSkinPanel* GroupBox(TForm* Owner, TWinControl* Parent, TsfSkinData* SkinData, const String& Caption,
                        TColor BackColor, TRect R)
 {
@@ -56,16 +49,11 @@ void SetCellText(TRow& Row, Integer Index, const String& Text)
 
 TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
                                        TRow& Settings, TColor BackColor)
-    : TForm(AOwner), FDocument(Document), FSettings(Settings), FBackColor(BackColor), FPoints(HomeCorners())
+    : TEffectDialog(AOwner, SkinData, Document, emTransform, {u"frmImageTransform", 400, 346, GetLangText(1, 87)}),
+      FSettings(Settings),
+      FBackColor(BackColor),
+      FPoints(HomeCorners())
 {
-    SetName(u"frmImageTransform");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(400);
-    SetClientHeight(346);
-    SetCaption(GetLangText(1, 87));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(SkinData);
-
     gbPresets = GroupBox(this, this, SkinData, GetLangText(2, 75), BackColor, {8, 4, 392, 82});
     ImageList3 = new TImageList(this);
     ImageList3->SetSize(24, 24);
@@ -103,29 +91,18 @@ TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData
     btnResetScale->SetCaption(GetLangText(2, 79));
     btnResetScale->SetEnabled(false);
 
-    chkPreview = Placed(new TsfSkinCheckRadioBox(this), this, 12, 318, 150, 18);
-    chkPreview->SetChecked(true);
-    btnOk = Placed(new TsfSkinButton(this), this, 232, 314, 78, 25);
-    btnOk->SetDefault(true);
-    btnCancel = Placed(new TsfSkinButton(this), this, 314, 314, 78, 25);
-    for (TsfSkinButton* B : {btnResetScale, btnOk, btnCancel}) B->SetSkinData(SkinData);
-    chkPreview->SetSkinData(SkinData);
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
-    chkPreview->SetCaption(GetLangText(2, 14));
+    MakePreviewBox(12, 318, 150);
+    MakeOkButton(232, 314, 78);
+    MakeCancelButton(314, 314, 78);
+    btnResetScale->SetSkinData(SkinData);
     MakeGlyphs();
-    ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    FPreview = std::make_unique<TEffectPreview>(*this, emTransform);
     lstPresets->OnItemClick = [this](TObject* S) { lstPresetsItemClick(S); };
     for (TsfSkinSlider* S : {sliderScaleHorz, sliderScaleVert}) {
         S->OnChange = [this](TObject* Sender) { sliderScaleChange(Sender); };
         S->OnChanged = [this](TObject* Sender) { sliderScaleChanged(Sender); };
     }
     btnResetScale->OnClick = [this](TObject* S) { btnResetScaleClick(S); };
-    chkPreview->OnClick = [this](TObject* S) { chkPreviewClick(S); };
-    btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
-    btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     imgTransform->OnMouseDown = [this](TObject*, TMouseButton B, TShiftState, Integer X, Integer Y, TCustomLayer*) {
         imgTransformMouseDown(B, X, Y);
     };
@@ -135,15 +112,10 @@ TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData
     imgTransform->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer, TCustomLayer*) {
         imgTransformMouseUp();
     };
-    OnShow = [this](TObject* S) { FormShow(S); };
-    OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    ActiveFormWindow = Handle();
+    ControlsMade();
 }
 
-TfrmImageTransform::~TfrmImageTransform()
-{
-    if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
-}
+TfrmImageTransform::~TfrmImageTransform() = default;
 
 // Each glyph pictures its shape: the square's frame in grey, the shape in red.
 void TfrmImageTransform::MakeGlyphs()
@@ -170,16 +142,11 @@ void TfrmImageTransform::MakeGlyphs()
     }
 }
 
-void TfrmImageTransform::FormShow(TObject*)
+void TfrmImageTransform::ShowValues()
 {
-    FPreview->Pending = true;
     LoadPreset(-1);
     DrawHandles();
-    FPreview->Pending = false;
-    FPreview->Shown();
 }
-
-void TfrmImageTransform::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
 void TfrmImageTransform::LoadPreset(Integer Index)
 {
@@ -268,25 +235,14 @@ void TfrmImageTransform::btnResetScaleClick(TObject*)
     FPreview->UpdatePreview(false);
 }
 
-void TfrmImageTransform::chkPreviewClick(TObject*) { FPreview->SetPreviewChecked(chkPreview->Checked()); }
-
-void TfrmImageTransform::btnOkClick(TObject*)
+void TfrmImageTransform::StoreValues()
 {
-    if (!chkPreview->Checked()) chkPreview->SetChecked(true);
-    FPreview->Ok();
     const String Text = FormatCorners(FPoints);
     SetCellText(FSettings, LastCell, Text);
     if (const Integer Slot = lstPresets->ItemIndex(); Slot == 7 || Slot == 8) SetCellText(FSettings, CellOfItem(Slot), Text);
-    SetModalResult(mrOk);
 }
 
-void TfrmImageTransform::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
-
 // ---------------------------------------------------------------------------
-
-void TfrmImageTransform::EffectBegin() { FDocument.EffectBegin(); }
-
-void TfrmImageTransform::EffectEnd(bool IsApply) { FDocument.EffectEnd(IsApply); }
 
 void TfrmImageTransform::PreviewOnce()
 {
@@ -300,7 +256,3 @@ void TfrmImageTransform::PreviewOnce()
         BringToFront();
     }
 }
-
-void TfrmImageTransform::ProcessMessages() { Application->ProcessMessages(); }
-
-void TfrmImageTransform::SetBusyCursor(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

@@ -1,31 +1,24 @@
 // ImageTransform: the perspective dialog: four corner handles on a small
 // square (or one of seven shapes and two kept slots) distort the picture into
-// a quadrilateral, two sliders scale it; previewed on the live document by
-// the common preview protocol (dialogs/EffectPreview). The caller opens and
+// a quadrilateral, two sliders scale it; previewed on the live document as
+// every effect dialog does (dialogs/win/EffectDialog). The caller opens and
 // ends the document's effect run around the modal dialog.
 #pragma once
 
-#include <memory>
-
-#include "dialogs/EffectPreview.h"
 #include "dialogs/ImageTransformCore.h"
-#include "framework/controls/win/Forms.h"
+#include "dialogs/win/EffectDialog.h"
 
 class TImage32;
-class TImageDraw;
 class TImageList;
 class TLabel;
 class TRow;
 class TsfSkinButton;
-class TsfSkinCheckRadioBox;
-class TsfSkinData;
-class TsfSkinForm;
 class TsfSkinHorzListBox;
 class TsfSkinPanel;
 class TsfSkinSlider;
 class TCustomLayer;
 
-class TfrmImageTransform : public TForm, public TEffectPreviewTarget {
+class TfrmImageTransform : public TEffectDialog {
 public:
     // Settings: row 2 of the settings table (cells 32 to 34 keep corners);
     // BackColor: the skin's light background of the group boxes.
@@ -47,12 +40,7 @@ public:
     TsfSkinSlider* sliderScaleVert = nullptr;
     TLabel* lblScaleVertValue = nullptr;
     TsfSkinButton* btnResetScale = nullptr;
-    TsfSkinCheckRadioBox* chkPreview = nullptr;
-    TsfSkinButton* btnOk = nullptr;
-    TsfSkinButton* btnCancel = nullptr;
-    TsfSkinForm* sfSkinForm1 = nullptr;
 
-    TEffectPreview& Preview() { return *FPreview; }
     const TransformHandles::TCorners& Points() const { return FPoints; }
     Integer CtrIndex() const { return FCtrIndex; }
     bool Moving() const { return FMoving; }
@@ -63,26 +51,16 @@ public:
     void sliderScaleChange(TObject* Sender);
     void sliderScaleChanged(TObject* Sender);
     void btnResetScaleClick(TObject* Sender);
-    void chkPreviewClick(TObject* Sender);
-    void btnOkClick(TObject* Sender);
-    void btnCancelClick(TObject* Sender);
 
 private:
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
+    void ShowValues() override;
+    void StoreValues() override;
+    void PreviewOnce() override;
     void MakeGlyphs();
     void imgTransformMouseDown(TMouseButton Button, Integer X, Integer Y);
     void imgTransformMouseMove(Integer X, Integer Y);
     void imgTransformMouseUp();
 
-    // TEffectPreviewTarget.
-    void EffectBegin() override;
-    void EffectEnd(bool IsApply) override;
-    void PreviewOnce() override;
-    void ProcessMessages() override;
-    void SetBusyCursor(bool Busy) override;
-
-    TImageDraw& FDocument;
     TRow& FSettings;
     TColor FBackColor;
     TransformHandles::TCorners FPoints;
@@ -91,5 +69,4 @@ private:
     bool FMoving = false;
     Integer FStartX = 0, FStartY = 0;
     bool FBroughtToFront = false;
-    std::unique_ptr<TEffectPreview> FPreview;
 };

@@ -31,7 +31,7 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     : TForm(AOwner), FOptions(Options), FEstimate(std::move(Estimate))
 {
     SetName(u"frmJpgOption");
-    const TOptionDialogParts P = MakeOptionDialog(*this, SkinData, 300, 150, 100);
+    const TOptionDialogParts P = MakeOptionDialog(*this, SkinData, 300, 162, 112);
     sfSkinForm1 = P.SkinForm;
     gbImageOption = P.Group;
     btnSave = P.Save;
@@ -46,7 +46,9 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     lblSize = NewLabel(gbImageOption, 106, 50, 160, String());
     chkSameOnNext = new TsfSkinCheckRadioBox(this);
     chkSameOnNext->SetParent(gbImageOption);
-    chkSameOnNext->SetBounds(12, 74, gbImageOption->Width() - 24, 18);
+    // Two lines: the caption is longer than the dialog is wide.
+    chkSameOnNext->SetBounds(12, 74, gbImageOption->Width() - 24, 32);
+    chkSameOnNext->SetWordWrap(true);
 
     SetCaption(GetLangText(1, 280));
     gbImageOption->SetCaption(GetLangText(1, 281));

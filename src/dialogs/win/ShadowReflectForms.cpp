@@ -8,6 +8,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
 #include "foundation/Global.h"
@@ -22,14 +23,6 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-
-template <class T>
-T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
-{
-    C->SetParent(Parent);
-    C->SetBounds(X, Y, W, H);
-    return C;
-}
 
 TLabel* NewLabel(TForm* F, Integer X, Integer Y, Integer W, const String& Caption)
 {

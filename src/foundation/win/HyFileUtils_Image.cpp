@@ -233,6 +233,34 @@ TImageLoadResult DecodeJpeg(const String& FileName, const TImageHeader& Header, 
     return DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth, Incomplete);
 }
 
+// The header's claimed size into Status; false (too large) when no bitmap
+// can hold it. A stream whose header cannot be read passes.
+bool ReadClaimedSize(TStream* Stream, TImageHeader& Header, TImageLoadStatus& Status)
+{
+    if (!ReadImageHeader(Stream, Header)) return true;
+    Status.Width = Header.Width;
+    Status.Height = Header.Height;
+    if (ImageSizeAllocatable(Header.Width, Header.Height)) return true;
+    Status.Result = ilrTooLarge;
+    return false;
+}
+
+// What GDI+ decoded, into Bitmap; nothing is unsupported for an unknown
+// format, damaged for a known one.
+TImageLoadStatus TakeDecoded(std::unique_ptr<TBitmap32> Picture, const TImageHeader& Header, TBitmap32* Bitmap,
+                             TImageLoadStatus Status)
+{
+    if (Picture->Empty()) {
+        Status.Result = Header.Format == ifUnknown ? ilrUnsupported : ilrDamaged;
+        return Status;
+    }
+    Status.Width = Picture->Width();
+    Status.Height = Picture->Height();
+    Status.Result = ilrLoaded;
+    Bitmap->Assign(Picture.get());
+    return Status;
+}
+
 // Decodes the file into Bitmap: JPEG, PNG, GIF and BMP through the program's
 // own decoders, anything else (TIFF, icons, metafiles) through GDI+. The
 // status carries the claimed size whenever the header could be read; a size
@@ -249,14 +277,7 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
         } catch (const EStreamError&) {
             return Status;  // ilrMissing
         }
-        if (ReadImageHeader(File.get(), Header)) {
-            Status.Width = Header.Width;
-            Status.Height = Header.Height;
-            if (!ImageSizeAllocatable(Header.Width, Header.Height)) {
-                Status.Result = ilrTooLarge;
-                return Status;
-            }
-        }
+        if (!ReadClaimedSize(File.get(), Header, Status)) return Status;
         File->SetPosition(0);
         switch (Header.Format) {
             case ifPng: Status.Result = DecodePng(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
@@ -269,16 +290,8 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
         Status.Result = DecodeJpeg(FileName, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
         return Status;
     }
-    std::unique_ptr<TBitmap32> Picture = GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth);
-    if (Picture->Empty()) {
-        Status.Result = Header.Format == ifUnknown ? ilrUnsupported : ilrDamaged;
-        return Status;
-    }
-    Status.Width = Picture->Width();
-    Status.Height = Picture->Height();
-    Status.Result = ilrLoaded;
-    Bitmap->Assign(Picture.get());
-    return Status;
+    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Header, Bitmap,
+                       Status);
 }
 
 // DecodeFile on a file's bytes already in memory.
@@ -289,14 +302,7 @@ TImageLoadStatus DecodeBytes(TMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasA
     TImageHeader Header;
     Bytes.SetPosition(0);
     auto Rewind = ScopeExit([&] { Bytes.SetPosition(0); });
-    if (ReadImageHeader(&Bytes, Header)) {
-        Status.Width = Header.Width;
-        Status.Height = Header.Height;
-        if (!ImageSizeAllocatable(Header.Width, Header.Height)) {
-            Status.Result = ilrTooLarge;
-            return Status;
-        }
-    }
+    if (!ReadClaimedSize(&Bytes, Header, Status)) return Status;
     Bytes.SetPosition(0);
     switch (Header.Format) {
         case ifPng: Status.Result = DecodePng(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
@@ -313,16 +319,8 @@ TImageLoadStatus DecodeBytes(TMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasA
     auto* Adapter = new TStreamAdapter(&Bytes, soReference);
     Adapter->AddRef();
     auto Release = ScopeExit([Adapter] { Adapter->Release(); });
-    std::unique_ptr<TBitmap32> Picture = GPBitmapToBitmap32(TGPBitmap::FromStream(Adapter, false), HasAlpha, BitDepth);
-    if (Picture->Empty()) {
-        Status.Result = Header.Format == ifUnknown ? ilrUnsupported : ilrDamaged;
-        return Status;
-    }
-    Status.Width = Picture->Width();
-    Status.Height = Picture->Height();
-    Status.Result = ilrLoaded;
-    Bitmap->Assign(Picture.get());
-    return Status;
+    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromStream(Adapter, false), HasAlpha, BitDepth), Header, Bitmap,
+                       Status);
 }
 
 void FillWhite(TBitmap32* Bitmap, Integer W, Integer H)

@@ -15,6 +15,7 @@
 #include "framework/controls/MenusCore.h"
 #include "shell/EditMenuRules.h"
 #include "shell/ImageCommandRules.h"
+#include "shell/win/BusyCursor.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/EffectLauncher.h"
@@ -35,18 +36,6 @@ using H = TEditorCommands;
 String Lang(Integer Index) { return GetLangText(1, Index); }
 
 constexpr Integer CommandButtonWidth = 68;
-
-// The hourglass for a scope.
-class TBusyCursor {
-public:
-    TBusyCursor() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~TBusyCursor() { Screen->SetCursor(FOld); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    TCursor FOld;
-};
 
 String PictureFilter()
 {

@@ -44,7 +44,7 @@ void TEffectPickers::CreateControls()
     auto Preview = [&](const String& Name, Integer Y) {  // Y: the top, in the bar's last column
         auto* I = new TImage32(&FForm);
         I->SetName(Name);
-        I->SetBounds(302, Y, 32, 32);
+        I->SetBounds(Bar->Width() - 34, Y, 32, 32);
         I->SetParent(Bar);
         I->Bitmap()->SetSize(32, 32);
         I->SetCursor(crHandPoint);

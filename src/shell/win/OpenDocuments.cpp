@@ -18,6 +18,7 @@
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
+#include "shell/win/BusyCursor.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -25,18 +26,6 @@
 namespace C = OpenFileCol;
 
 namespace {
-
-// The hourglass for a scope.
-class TBusyCursor {
-public:
-    TBusyCursor() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~TBusyCursor() { Screen->SetCursor(FOld); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    TCursor FOld;
-};
 
 const char16_t* const SaveFilter =
     u"JPEG Image (*.jpg;*.jpe;*.jpeg)|*.jpg;*.jpe;*.jpeg;|Portable Network Graphics (*.png)|*.png;|"
@@ -589,22 +578,29 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
     FForm.EndEffectDrawing();
     // A selection or crop frame would sit above the pasted pictures.
     if (FDocument->DeleteSelectionCropShape(true)) FDocument->Draw();
-    TBusyCursor Busy;
-    for (size_t From = 0; From <= Files.size();) {
-        size_t To = Files.find(u'|', From);
-        if (To == String::npos) To = Files.size();
-        const String Name = Files.substr(From, To - From);
-        From = To + 1;
-        const String File = IncludeTrailingPathDelimiter(Folder) + Name;
-        if (Name.empty() || !FileExists(File)) continue;
-        bool HasAlpha = false;
-        Integer Depth = 0;
-        std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, Depth);
-        if (B && B->Width() > 0 && B->Height() > 0)
+    String Damaged;  // pictures whose files end early: inserted, and named as damaged
+    {
+        TBusyCursor Busy;
+        for (size_t From = 0; From <= Files.size();) {
+            size_t To = Files.find(u'|', From);
+            if (To == String::npos) To = Files.size();
+            const String Name = Files.substr(From, To - From);
+            From = To + 1;
+            const String File = IncludeTrailingPathDelimiter(Folder) + Name;
+            if (Name.empty() || !FileExists(File)) continue;
+            bool HasAlpha = false;
+            Integer Depth = 0;
+            TImageLoadStatus Status;
+            std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, Depth, &Status);
+            if (!B || B->Width() <= 0 || B->Height() <= 0) continue;
             FDocument->Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
+            if (Status.Incomplete) Damaged += u"\"" + File + u"\"\n";
+        }
+        FDocument->Draw();
+        FDocument->SaveUndo();
     }
-    FDocument->Draw();
-    FDocument->SaveUndo();
+    // As opening says it, over the pictures it concerns.
+    if (!Damaged.empty()) Prompts().ShowMessage(Damaged + u"\n" + GetLangText(6, 51));
 }
 
 // ---------------------------------------------------------------------------

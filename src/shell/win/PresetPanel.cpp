@@ -207,9 +207,12 @@ void TPresetPanel::SetMouseOver(TObject* Sender, bool Over)
 void TPresetPanel::ScrollPresetThumbs(bool ResetPosition)
 {
     const Integer Page = PresetPageHeight(Integer(FThumbDT.size()), FSize);
-    const Integer View = boxScroll->Height();
-    ScrollBar1->SetRange(0, std::max(Page - 1, 0), ResetPosition ? 0 : std::min(ScrollBar1->Position(), Page),
-                         std::max(View, 1));
+    const Integer View = std::max(boxScroll->Height(), 1);
+    const Integer Max = std::max(Page - 1, 0);
+    // The bar's page is at most the range: a larger one would put the
+    // position below 0 and a short page's tiles down the box.
+    ScrollBar1->SetRange(0, Max, ResetPosition ? 0 : std::min(ScrollBar1->Position(), std::max(Page - View, 0)),
+                         std::min(View, Max + 1));
     ScrollBar1->SetVisible(Page > View);
     DrawPresetThumbs(-1);
 }

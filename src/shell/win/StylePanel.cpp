@@ -76,6 +76,19 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
     Timer2->OnTimer = [this](TObject*) { Timer2Timer(); };
     // A press on the strip's background collapses it.
     Strip->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { CollapseStylePanel(); };
+    FForm.pnlStyles->OnResize = [this](TObject*) { FitStripView(); };
+    FitStripView();
+}
+
+void TStylePanel::FitStripView()
+{
+    // The strip's view fills the style area left of the buttons, but only as
+    // high as whole rows: the style area's frame alone would leave the next
+    // row's top pixels showing under the last one.
+    const TRect R = FForm.pnlStyles->GetSkinClientRect();
+    const Integer Buttons = FForm.Layout().Part(u"pnlStyleC")->Width();
+    FForm.Layout().Part(u"pnlStyleContainer")
+        ->SetBounds(R.Left, R.Top, std::max(R.Width() - Buttons, 0), StripViewHeight(R.Height()));
 }
 
 void TStylePanel::BuildStyleImages()

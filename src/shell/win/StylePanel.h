@@ -55,6 +55,8 @@ public:
 private:
     TColor Back() const;
     void Repaint(Integer Index);
+    // Places the strip's view in the style area (on every resize of it).
+    void FitStripView();
 
     TfrmZezavEzazer& FForm;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};

@@ -3,8 +3,10 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyPresets.h"
+#include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "shell/StylePages.h"
 #include "shell/ToolGlyphs.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
@@ -24,6 +26,8 @@
 
 namespace {
 constexpr Integer ToolButtonSize = 28, ToolPitch = 30;
+// The width buttons: a line and "  1 px" side by side.
+constexpr Integer WidthButtonWidth = 47, WidthPitch = 48, WidthFaceMargin = 2, WidthFaceSpacing = 2;
 constexpr Cardinal LongPressTimerId = 1;
 
 // Where a group's buttons go: the panel and its columns.
@@ -55,6 +59,28 @@ std::unique_ptr<TBitmap> GlyphPicture(const TToolGlyphRows& Glyph, TColor Ink)
             P[0] = static_cast<uint8_t>((B * A + 127) / 255);
             P[1] = static_cast<uint8_t>((G * A + 127) / 255);
             P[2] = static_cast<uint8_t>((R * A + 127) / 255);
+            P[3] = static_cast<uint8_t>(A);
+        }
+    }
+    return Bmp;
+}
+
+// Width picture Index of the width buttons' list, with its alpha.
+std::unique_ptr<TBitmap> WidthPicture(Integer Index)
+{
+    auto Bmp = std::make_unique<TBitmap>();
+    Bmp->SetPixelFormat(pf32bit);
+    Bmp->SetSize(StylePages::WidthPictureWidth, StylePages::WidthPictureHeight);
+    Bmp->SetAlphaFormat(afPremultiplied);
+    for (Integer y = 0; y < StylePages::WidthPictureHeight; ++y) {
+        auto* P = static_cast<uint8_t*>(Bmp->ScanLine(y));
+        for (Integer x = 0; x < StylePages::WidthPictureWidth; ++x, P += 4) {
+            const Cardinal C = StylePages::WidthPicturePixel(Index, x, y);
+            const Cardinal A = C >> 24;
+            // Premultiplied, rounded: (c * a + 127) / 255.
+            P[0] = static_cast<uint8_t>(((C & 0xFF) * A + 127) / 255);
+            P[1] = static_cast<uint8_t>((((C >> 8) & 0xFF) * A + 127) / 255);
+            P[2] = static_cast<uint8_t>((((C >> 16) & 0xFF) * A + 127) / 255);
             P[3] = static_cast<uint8_t>(A);
         }
     }
@@ -104,6 +130,26 @@ void GiveTriangle(TsfSkinSpeedButton* Button, bool Up)
         C->Brush()->SetColor(C->Font()->Color());
         C->Brush()->SetStyle(bsSolid);
         C->Polygon(Points, 3);
+    };
+}
+
+// A width button: its line (when its page has one) and its caption side by
+// side on one line, in the caption's colour. The skins' own layout would wrap
+// "  1 px" under the line where their text margins leave less room.
+void GiveWidthFace(TsfSkinSpeedButton* Button)
+{
+    Button->OnPaint = [Button](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
+        DrawDefault = false;
+        Integer X = WidthFaceMargin;
+        TCustomImageList* Lines = Button->ImageList();
+        const Integer Index = Button->ImageIndex();
+        if (Lines && Index >= 0 && Index < Lines->Count()) {
+            Lines->Draw(C, X, (Button->Height() - Lines->Height()) / 2, Index, Button->Enabled());
+            X += Lines->Width() + WidthFaceSpacing;
+        }
+        const String Caption = Button->Caption();
+        C->Brush()->SetStyle(bsClear);
+        C->TextOut(X, (Button->Height() - C->TextHeight(Caption)) / 2, Caption);
     };
 }
 
@@ -215,40 +261,52 @@ void TToolPanels::MakePropertyBar()
         auto* L = new TLabel(&FForm);
         L->SetName(Name);
         L->SetAutoSize(false);
+        // The skin's picture of the bar shows through.
+        L->SetTransparent(true);
         L->SetCaption(String());
         L->SetBounds(X, Y, W, 16);
         L->SetParent(Bar);
         return L;
     };
+    // Five widths with their lines, the page buttons stacked beside them.
+    ImageListWidth = new TImageList(&FForm);
+    ImageListWidth->SetName(u"ImageListWidth");
+    ImageListWidth->SetSize(StylePages::WidthPictureWidth, StylePages::WidthPictureHeight);
+    for (Integer i = 0; i < StylePages::WidthPictureCount; ++i) ImageListWidth->Add(WidthPicture(i).get());
     for (Integer i = 0; i < 5; ++i) {
-        sbWidth[i] = Speed(u"sbWidthPx" + IntToStr(i + 1), 2 + i * 21, 34, 20, IntToStr(i + 1));
+        sbWidth[i] = Speed(u"sbWidthPx" + IntToStr(i + 1), 2 + i * WidthPitch, 34, WidthButtonWidth, String());
         sbWidth[i]->SetTag(i + 1);
         sbWidth[i]->SetGroupIndex(11);
         // On a page without the current width every button is up.
         sbWidth[i]->SetAllowAllUp(true);
+        sbWidth[i]->SetImageList(ImageListWidth);
+        GiveWidthFace(sbWidth[i]);
         const Integer Tag = i + 1;
         sbWidth[i]->OnClick = [this, Tag](TObject*) { sbWidthClick(Tag); };
     }
-    // The page buttons, stacked beside the five widths.
-    sbWidthPageUp = Speed(u"sbWidthPageUp", 108, 34, 14, u"\u25B4");
+    const Integer PageLeft = 2 + 5 * WidthPitch;
+    sbWidthPageUp = Speed(u"sbWidthPageUp", PageLeft, 34, 14, u"\u25B4");
     sbWidthPageUp->SetHeight(12);
     GiveTriangle(sbWidthPageUp, true);
     sbWidthPageUp->OnClick = [this](TObject*) { sbWidthPageUpClick(); };
-    sbWidthPageDown = Speed(u"sbWidthPageDown", 108, 46, 14, u"\u25BE");
+    sbWidthPageDown = Speed(u"sbWidthPageDown", PageLeft, 46, 14, u"\u25BE");
     sbWidthPageDown->SetHeight(12);
     GiveTriangle(sbWidthPageDown, false);
     sbWidthPageDown->OnClick = [this](TObject*) { sbWidthPageDownClick(); };
     sliderOpacity = new TsfSkinSlider(&FForm);
     sliderOpacity->SetName(u"sliderOpacity");
     sliderOpacity->SetSkinData(FForm.SkinData());
-    sliderOpacity->SetBounds(126, 35, 120, 22);
+    // The opacity with its "100%" fills the row up to the shadow and
+    // reflection previews in the bar's last column.
+    const Integer OpacityLeft = PageLeft + 17, LabelWidth = 34, LabelLeft = Bar->Width() - 36 - LabelWidth;
+    sliderOpacity->SetBounds(OpacityLeft, 35, LabelLeft - 2 - OpacityLeft, 22);
     sliderOpacity->SetParent(Bar);
     sliderOpacity->SetMinValue(0);
     sliderOpacity->SetMaxValue(255);
     sliderOpacity->SetIncrement(1);
     sliderOpacity->OnChange = [this](TObject*) { sliderOpacityChange(); };
     sliderOpacity->OnChanged = [this](TObject*) { sliderOpacityChanged(); };
-    lblOpacity = Label(u"lblOpacity", 250, 38, 46);
+    lblOpacity = Label(u"lblOpacity", LabelLeft, 38, LabelWidth);
 
     auto Colour = [&](const String& Name, Integer X, Integer W) {
         auto* C = new TsfSkinColorButton(&FForm);
@@ -313,6 +371,16 @@ void TToolPanels::MakePropertyBar()
     sbSave = Save;
     GiveToolGlyph(sbSave);
     sbSave->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Save); };
+    // The face waits for a change, but saving an unchanged picture under a new
+    // name (as another format) must stay possible: while the button is
+    // disabled a press on its drop-down part reaches the bar, which opens the menu.
+    Bar->OnMouseDown = [this, Save](TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+        const Integer BX = X - Save->Left(), BY = Y - Save->Top();
+        if (Button != mbLeft || Save->Enabled() || !Save->Visible() || BX < 0 || BY < 0 || BX >= Save->Width() ||
+            BY >= Save->Height() || !Save->InTrackArea(BX, BY))
+            return;
+        Save->TrackMenu();
+    };
     sbUndo = Speed(u"sbUndo", 2, 30, 29, String());
     sbUndo->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Undo); };
     sbRedo = Speed(u"sbRedo", 33, 30, 29, String());
@@ -633,12 +701,12 @@ void TToolPanels::SetProperty(const String& Name, Integer Value, bool IsDraw)
 
 void TToolPanels::ShowWidthPage()
 {
-    // The buttons are narrow: the number alone, the current width down.
+    const auto Page = StylePages::WidthPage(FWidthPageIndex, FProps.OutWidth);
     for (Integer i = 0; i < 5; ++i) {
-        const Integer W = WidthOfButton(i + 1, FWidthPageIndex);
-        sbWidth[i]->SetCaption(IntToStr(W));
-        sbWidth[i]->SetHint(IntToStr(W) + u" px");
-        sbWidth[i]->SetDown(W == FProps.OutWidth);
+        const StylePages::TWidthButton& W = Page[size_t(i)];
+        sbWidth[i]->SetCaption(W.Caption);
+        sbWidth[i]->SetImageIndex(W.ImageIndex);
+        sbWidth[i]->SetDown(W.Down);
     }
     sbWidthPageUp->SetEnabled(FWidthPageIndex > 0);
 }

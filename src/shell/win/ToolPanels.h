@@ -15,6 +15,7 @@
 #include "shell/ToolSelection.h"
 
 class TfrmZezavEzazer;
+class TImageList;
 class TLabel;
 class TObject;
 class TsfSkinColorButton;
@@ -82,6 +83,8 @@ public:
 
     // Parts of the bar (others may be missing until their panels exist).
     TsfSkinSpeedButton* sbWidth[5] = {};
+    // The lines the buttons of the first two pages show beside their widths.
+    TImageList* ImageListWidth = nullptr;
     // The width pages: page p shows the widths 5p + 1 to 5p + 5.
     TsfSkinSpeedButton* sbWidthPageUp = nullptr;
     TsfSkinSpeedButton* sbWidthPageDown = nullptr;

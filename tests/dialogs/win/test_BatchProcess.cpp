@@ -1,10 +1,11 @@
 // The batch processing dialog on a real window: real clicks start a run over
-// real files (one unreadable, two with one name), the outputs are read back,
-// Stop ends a run after its file without a summary, and the apply boxes and
-// the format keep their settings.
+// real files (one unreadable, one cut short, two with one name), the outputs
+// are read back, Stop ends a run after its file without a summary, and the
+// apply boxes and the format keep their settings.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "DialogTest.h"
 #include "document/DocumentTestView.h"
@@ -96,9 +97,30 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
         std::ofstream Bad(HostPath(Source + u"bad.bmp"), std::ios::binary);
         Bad << "BM not a picture";
     }
+    // A JPEG cut short at half its bytes: damaged, so it fails like the
+    // unreadable file instead of being written with grey rows.
+    PictureFile(u"cut.jpg", 320, 240, 0xFF2060E0, ifJpg, 9);
+    {
+        std::string Bytes;
+        {
+            std::ifstream Whole(HostPath(Source + u"cut.jpg"), std::ios::binary);
+            Bytes.assign(std::istreambuf_iterator<char>(Whole), {});
+        }
+        std::ofstream Cut(HostPath(Source + u"cut.jpg"), std::ios::binary | std::ios::trunc);
+        Cut.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size() / 2));
+    }
+    {
+        // The reader gives its top rows and says it is incomplete.
+        TImageLoadStatus Status;
+        bool Alpha = false;
+        Integer Depth = -1;
+        const auto Partial = LoadImageToBitmap32(Source + u"cut.jpg", Alpha, Depth, &Status);
+        ASSERT_TRUE(Partial && !Partial->Empty());
+        ASSERT_TRUE(Status.Incomplete);
+    }
     TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
     Place(Dlg);
-    EXPECT_EQ(Dlg.FileCount(), 3);
+    EXPECT_EQ(Dlg.FileCount(), 4);
     EXPECT_TRUE(Dlg.rbFormatPNG->Checked());
     EXPECT_FALSE(Dlg.cbQuality->Visible());
     EXPECT_TRUE(Dlg.btnStartProcess->Enabled());
@@ -110,7 +132,7 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
     EXPECT_FALSE(Dlg.chkApplyObjects->Enabled());
     EXPECT_FALSE(Dlg.chkApplyWatermark->Enabled());
     EXPECT_EQ(Dlg.chkApplyEffects->Caption(), GetLangText(3, 64) + u" (1)");
-    EXPECT_EQ(Dlg.lblTotalImages->Caption(), GetLangText(3, 52, true) + u" 3");
+    EXPECT_EQ(Dlg.lblTotalImages->Caption(), GetLangText(3, 52, true) + u" 4");
 
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
@@ -120,9 +142,9 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     ASSERT_EQ(Infos.size(), 1u);
     EXPECT_EQ(Infos[0], SummaryText(Dlg.LastResult()));
-    EXPECT_EQ(Dlg.LastResult().Total, 3);
+    EXPECT_EQ(Dlg.LastResult().Total, 4);
     EXPECT_EQ(Dlg.LastResult().Written, 2);
-    EXPECT_EQ(Dlg.LastResult().Failed, 1);
+    EXPECT_EQ(Dlg.LastResult().Failed, 2);
     EXPECT_EQ(Questions, 0);
     EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), String());
     EXPECT_FALSE(Dlg.btnStopProcess->Enabled());
@@ -141,6 +163,7 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
     EXPECT_EQ(FromPng->Pixel(20, 15) & 0xFFFFFF, 0xDFBF9Fu);
     EXPECT_TRUE(Near(FromJpg->Pixel(20, 15), 0x7F7F7F, 3));
     EXPECT_FALSE(FileExists(Output + u"bad.png"));
+    EXPECT_FALSE(FileExists(Output + u"cut.png"));
     // The format and quality are kept on close.
     EXPECT_EQ(Batch(FormatCell).Value(), 1);
     EXPECT_EQ(Batch(QualityCell).Text(), u"9");

@@ -535,6 +535,12 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     TypeKey(VK_RETURN, false);
     ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
     EXPECT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), u"trips2");
+    // The category shown is the renamed one: its path and the caption say the new name at once.
+    const String Path = Form->tvType->GetNodePathString(Form->tvType->NodeOfRow(5), u" >> ");
+    ASSERT_GE(Path.size(), 10u);
+    EXPECT_EQ(Path.substr(Path.size() - 10), u" >> trips2");
+    EXPECT_EQ(Form->lblPath->Caption(), Path);
+    EXPECT_EQ(Form->Caption(), Path);
     // Delete asks; No keeps it, Yes takes it away.
     Answer = false;
     {

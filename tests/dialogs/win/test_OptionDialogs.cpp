@@ -115,6 +115,34 @@ TEST_F(OptionDialogs, JpegSaveWritesTheStepAndTheFlagCancelWritesNothing)
     Forget(F);
 }
 
+// "Save this picture with these options from now on" is longer than the
+// dialog is wide: its box shows it whole, on two lines, clear of its edges.
+TEST_F(OptionDialogs, JpegKeepOptionsCaptionIsShownWhole)
+{
+    auto* F = Track(new TfrmJpgOption(nullptr, nullptr, *Options, [](Integer) { return Int64(1); }));
+    TsfSkinCheckRadioBox* Box = F->chkSameOnNext;
+    const TPoint O = Box->ClientToScreen(TPoint{0, 0});
+    const Integer W = Box->Width(), H = Box->Height();
+    const auto Shot = guitest::CaptureScreen(TRect{O.X, O.Y, O.X + W, O.Y + H});
+    // The text's ink: dark pixels right of the check square.
+    Integer Right = -1, Top = H, Bottom = -1;
+    for (Integer Y = 0; Y < H; ++Y)
+        for (Integer X = 22; X < W; ++X) {
+            const DWORD P = Shot->Pixel(X, Y);
+            if (((P >> 16) & 255) + ((P >> 8) & 255) + (P & 255) >= 3 * 100) continue;
+            Right = std::max(Right, X);
+            Top = std::min(Top, Y);
+            Bottom = std::max(Bottom, Y);
+        }
+    ASSERT_GE(Right, 0);
+    EXPECT_LT(Right, W - 6);
+    EXPECT_GT(Top, 0);
+    EXPECT_LT(Bottom, H - 1);
+    EXPECT_GT(Bottom - Top, 16);  // two lines
+    delete F;
+    Forget(F);
+}
+
 TEST_F(OptionDialogs, BmpSaveWritesTheCheckedDepth)
 {
     auto* F = Track(new TfrmBmpOption(nullptr, nullptr, *Options));

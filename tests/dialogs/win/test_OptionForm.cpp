@@ -79,13 +79,7 @@ protected:
     static void Type(TControl* Edit, Char C)
     {
         Click(ScreenCentre(Edit));
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
+        guitest::TypeUnicode(String(1, C));
     }
     static void CloseByFrame(TForm& Dlg) { PostMessageW(Dlg.Handle(), WM_CLOSE, 0, 0); }
 

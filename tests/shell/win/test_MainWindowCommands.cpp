@@ -667,8 +667,27 @@ TEST_F(MainWindowCommands, TheOpenButtonOpensAPictureAndTheSaveMenuSavesItUnderA
     Prompts.OpenName = Green;
     ClickControl(C.sbOpen);
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == Green; }));
-    // Nothing changed yet: the save button waits.
+    // Nothing changed yet: the save button's face waits, its drop-down does
+    // not: the unchanged picture is saved under a new name as JPEG.
     ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
+    ConfigTable->GetItem(1)->GetItem(48)->SetAsBool(true);  // JPEG at 90 without the options window
+    const String AsJpeg = Dir / u"green.jpg";
+    Prompts.SaveName = Dir / u"green";
+    Prompts.SaveFilterIndex = 1;
+    Click(T.sbSave->ClientToScreen(TPoint{10, T.sbSave->Height() / 2}));  // the face: nothing
+    guitest::Pump();
+    EXPECT_FALSE(F->SkinForm()->SkinMenu()->Visible());
+    Click(T.sbSave->ClientToScreen(TPoint{T.sbSave->Width() - 3, T.sbSave->Height() / 2}));
+    ASSERT_TRUE(ClickMenuItem(T.muSaveAs));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == AsJpeg; }));
+    {
+        bool HasAlpha;
+        Integer Depth;
+        auto Saved = LoadImageToBitmap32(AsJpeg, HasAlpha, Depth);
+        ASSERT_TRUE(Saved && Saved->Width() == 120);
+        EXPECT_LT(std::abs(static_cast<int>((Saved->Pixel(60, 40) >> 8) & 0xFF) - 0xC0), 8);
+    }
+    EXPECT_FALSE(SaveEnabled());
 
     F->CanvasInput().Tool().Type = shRectangle;
     Drag({20, 20}, {80, 60});

@@ -22,6 +22,7 @@
 #include "foundation/HyPresets.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/PngImage.h"
+#include "shell/StylePages.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/NoticeForms.h"
@@ -99,6 +100,42 @@ Integer PixelsOf(TControl* C, DWORD Colour)
     return N;
 }
 
+// Every visible control of Bar lies within its width, and no two of them
+// lie over each other. Returns how many are visible.
+size_t ExpectWholeAndApart(TWinControl* Bar, const char* Case)
+{
+    std::vector<TControl*> Shown;
+    for (Integer I = 0; I < Bar->ControlCount(); ++I)
+        if (Bar->Controls(I)->Visible()) Shown.push_back(Bar->Controls(I));
+    for (size_t I = 0; I < Shown.size(); ++I) {
+        const TControl* A = Shown[I];
+        EXPECT_LE(A->Left() + A->Width(), Bar->ClientWidth()) << Case << ": " << UTF8Encode(A->Name());
+        for (size_t J = 0; J < I; ++J) {
+            const TControl* B = Shown[J];
+            const bool Apart = A->Left() + A->Width() <= B->Left() || B->Left() + B->Width() <= A->Left() ||
+                               A->Top() + A->Height() <= B->Top() || B->Top() + B->Height() <= A->Top();
+            EXPECT_TRUE(Apart) << Case << ": " << UTF8Encode(A->Name()) << " over " << UTF8Encode(B->Name());
+        }
+    }
+    return Shown.size();
+}
+
+// The first and last columns of a control where the screen shows dark ink
+// (a caption's text); -1, -1 when there is none.
+std::pair<Integer, Integer> InkColumns(TControl* C)
+{
+    const TPoint At = C->ClientToScreen(TPoint{0, 0});
+    auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + C->Width(), At.Y + C->Height()});
+    std::pair<Integer, Integer> Columns{-1, -1};
+    for (Integer x = 0; x < C->Width(); ++x)
+        for (Integer y = 0; y < C->Height(); ++y)
+            if (Shot->Pixel(x, y) != 0x404040 && (Shot->Pixel(x, y) & 0xFF) < 0x50) {
+                if (Columns.first < 0) Columns.first = x;
+                Columns.second = x;
+            }
+    return Columns;
+}
+
 void RightButton(bool Down)
 {
     INPUT In = {};
@@ -154,15 +191,7 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
     ASSERT_NE(Text, nullptr);
     ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
     const String Before = Text->Text();
-    for (Char C : String(u"Road")) {
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
-    }
+    guitest::TypeUnicode(u"Road");
     ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == Before + u"Road"; }, 2000))
         << UTF8Encode(Text->Text());
 }
@@ -483,7 +512,7 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     ClickButton(T.Button(u"sbShape3"));
     auto Captions = [&] {
         String S;
-        for (auto* B : T.sbWidth) S += B->Caption() + u" ";
+        for (auto* B : T.sbWidth) S += B->Caption() + u"|";
         return S;
     };
     auto DownCount = [&] {
@@ -491,35 +520,45 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
         for (auto* B : T.sbWidth) N += B->Down() ? 1 : 0;
         return N;
     };
-    EXPECT_EQ(Captions(), u"1 2 3 4 5 ");
+    // What the screen shows of a button: its line's pixels (the list's ink,
+    // a line as long as the picture less its clear ends, per pixel of width)
+    // and the columns of its caption's ink, right of the line.
+    const Integer LineLength = StylePages::WidthPictureWidth - 2;
+    auto ShootBar = [&](const String& Name) {  // test output
+        auto* Bar = Form->Layout().Part(u"pnlShape");
+        const TPoint At = Bar->ClientToScreen(TPoint{0, 0});
+        SaveScreenshot(TRect{At.X, At.Y, At.X + Bar->Width(), At.Y + Bar->Height()}, Name);
+    };
+    auto LinePixels = [&](TControl* B) { return PixelsOf(B, 0x404040); };
+    guitest::MovePointer(Screen({290, 190}));  // no button is hot
+    guitest::Pump();
+    EXPECT_EQ(Captions(), u"  1 px|  2 px|  3 px|  4 px|  5 px|");
+    for (Integer I = 0; I < 5; ++I) {
+        EXPECT_EQ(T.sbWidth[I]->ImageList(), T.ImageListWidth);
+        EXPECT_EQ(T.sbWidth[I]->ImageIndex(), I);
+        EXPECT_EQ(LinePixels(T.sbWidth[I]), LineLength * (I + 1)) << I;
+        // The caption right of the line, and all of it within the button's
+        // face (the second one is down: its frame is dark blue, not ink).
+        const auto Caption = InkColumns(T.sbWidth[I]);
+        EXPECT_GT(Caption.first, StylePages::WidthPictureWidth) << I;
+        EXPECT_LT(Caption.second, T.sbWidth[I]->Width() - 2) << I;
+    }
     EXPECT_TRUE(T.sbWidth[1]->Down());
     EXPECT_FALSE(T.sbWidthPageUp->Enabled());
-    {
-        // Nothing on the bar lies over anything else.
-        auto* Bar = Form->Layout().PartAs<TWinControl>(u"pnlShape");
-        std::vector<TControl*> Shown;
-        for (Integer I = 0; I < Bar->ControlCount(); ++I)
-            if (Bar->Controls(I)->Visible()) Shown.push_back(Bar->Controls(I));
-        ASSERT_GE(Shown.size(), 20u);
-        for (size_t I = 0; I < Shown.size(); ++I) {
-            const TControl* A = Shown[I];
-            EXPECT_LE(A->Left() + A->Width(), Bar->ClientWidth()) << UTF8Encode(A->Name());
-            for (size_t J = 0; J < I; ++J) {
-                const TControl* B = Shown[J];
-                const bool Apart = A->Left() + A->Width() <= B->Left() || B->Left() + B->Width() <= A->Left() ||
-                                   A->Top() + A->Height() <= B->Top() || B->Top() + B->Height() <= A->Top();
-                EXPECT_TRUE(Apart) << UTF8Encode(A->Name()) << " over " << UTF8Encode(B->Name());
-            }
-        }
-        const TPoint At = Bar->ClientToScreen(TPoint{0, 0});
-        SaveScreenshot(TRect{At.X, At.Y, At.X + Bar->Width(), At.Y + Bar->Height()}, u"width_buttons");
-    }
+    EXPECT_GE(ExpectWholeAndApart(Form->Layout().PartAs<TWinControl>(u"pnlShape"), "the rectangle's bar"), 20u);
+    ShootBar(u"width_buttons");
     ClickButton(T.sbWidthPageDown);
-    EXPECT_EQ(Captions(), u"6 7 8 9 10 ");
+    EXPECT_EQ(Captions(), u"  6 px|  7 px|  8 px|  9 px|10 px|");
+    EXPECT_EQ(T.sbWidth[4]->ImageIndex(), 9);
     EXPECT_EQ(DownCount(), 0) << "width 2 is not on this page";
     EXPECT_TRUE(T.sbWidthPageUp->Enabled());
     guitest::MovePointer(Screen({290, 190}));  // no button is hot
     guitest::Pump();
+    ShootBar(u"width_buttons_page1");
+    for (Integer I = 0; I < 5; ++I) {
+        EXPECT_EQ(LinePixels(T.sbWidth[I]), LineLength * (I + 6)) << I;
+        EXPECT_LT(InkColumns(T.sbWidth[I]).second, T.sbWidth[I]->Width() - 2) << I;
+    }
     // The page buttons show triangles (the symbol characters were empty boxes
     // where the font lacked them): up, widest at the bottom, and down.
     for (TControl* Page : {static_cast<TControl*>(T.sbWidthPageUp), static_cast<TControl*>(T.sbWidthPageDown)}) {
@@ -544,8 +583,19 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     ClickButton(T.sbWidth[4]);
     EXPECT_TRUE(T.sbWidth[4]->Down());
     ClickButton(T.sbWidthPageDown);
-    EXPECT_EQ(Captions(), u"11 12 13 14 15 ");
+    EXPECT_EQ(Captions(), u" 11 px| 12 px| 13 px| 14 px| 15 px|");
     EXPECT_EQ(DownCount(), 0);
+    // Past the tenth width there are no lines.
+    guitest::MovePointer(Screen({290, 190}));
+    guitest::Pump();
+    ShootBar(u"width_buttons_page2");
+    for (Integer I = 0; I < 5; ++I) {
+        EXPECT_EQ(T.sbWidth[I]->ImageIndex(), -1);
+        EXPECT_EQ(LinePixels(T.sbWidth[I]), 0) << I;
+        const auto Caption = InkColumns(T.sbWidth[I]);
+        EXPECT_GE(Caption.first, 0) << "the caption shows";
+        EXPECT_LT(Caption.second, T.sbWidth[I]->Width() - 2) << I;
+    }
     ClickButton(T.sbWidthPageUp);
     ClickButton(T.sbWidthPageUp);
     EXPECT_EQ(T.WidthPageIndex(), 0);
@@ -556,6 +606,54 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     ClickButton(T.Button(u"sbShape3"));
     EXPECT_EQ(T.WidthPageIndex(), 2);
     EXPECT_TRUE(T.sbWidth[1]->Down());
+}
+
+// Each tool's controls on the bar, and the bar's panels, stay whole and
+// apart in the window's designed width and in narrower ones; the opacity
+// shows all of "100%". A window 1024 wide holds every tool's option panel
+// beside the tool's properties; one 900 wide the tools without one.
+TEST_F(MainWindowPanels, EveryToolsControlsStayWholeOnTheBarInNarrowerWindows)
+{
+    TToolPanels& T = Tools();
+    auto* Shape = Form->Layout().PartAs<TWinControl>(u"pnlShape");
+    struct TTool {
+        const char16_t* Name;
+        bool OptionPanel;
+    };
+    static const TTool Cases[] = {
+        {u"sbShape2", false},     {u"sbShape3", false},     {u"sbShape4", true},          {u"sbShape5", false},
+        {u"sbShape8", false},     {u"sbShape10", false},    {u"sbShape12", false},        {u"sbShape13", false},
+        {u"sbShape15", false},    {u"sbShape16", false},    {u"sbToolEraser", false},     {u"sbToolFill", true},
+        {u"sbToolPencil", false}, {u"sbSelection0", true},  {u"sbSelection6", true},      {u"sbToolCloneStamp", true},
+    };
+    for (Integer Width : {1180, 1024, 900}) {
+        Form->SetBounds(0, 0, Width, 760);
+        guitest::Pump();
+        for (const TTool& Tool : Cases) {
+            const char16_t* Name = Tool.Name;
+            if (Tool.OptionPanel && Width < 1024) continue;
+            ASSERT_NE(T.Button(Name), nullptr) << UTF8Encode(String(Name));
+            ClickButton(T.Button(Name));
+            const std::string Case = std::to_string(Width) + " " + UTF8Encode(String(Name)).c_str();
+            ExpectWholeAndApart(Shape, Case.c_str());
+            ExpectWholeAndApart(Form->pnlProp, Case.c_str());
+            EXPECT_GE(Form->pnlStyles->Left(), Shape->Left() + Shape->Width()) << Case;
+        }
+        ClickButton(T.Button(u"sbShape3"));
+        T.sliderOpacity->SetValue(255);
+        guitest::MovePointer(Screen({290, 190}));
+        guitest::Pump();
+        ASSERT_EQ(T.lblOpacity->Caption(), u"100%");
+        const auto Ink = InkColumns(T.lblOpacity);
+        EXPECT_GE(Ink.first, 0) << Width;
+        EXPECT_LT(Ink.second, T.lblOpacity->Width() - 1) << Width << ": the label cuts its text";
+        // The label lets the bar show through: a shorter text leaves nothing
+        // of the longer one behind.
+        T.sliderOpacity->SetValue(0);
+        guitest::Pump();
+        ASSERT_EQ(T.lblOpacity->Caption(), u"0%");
+        EXPECT_LT(InkColumns(T.lblOpacity).second, Ink.second - 10) << Width;
+    }
 }
 
 TEST_F(MainWindowPanels, TheWindowsTickerTakesCommandsUpgradesAndExtraTexts)
@@ -587,3 +685,4 @@ TEST_F(MainWindowPanels, TheWindowsTickerTakesCommandsUpgradesAndExtraTexts)
 }
 
 }  // namespace
+

@@ -49,6 +49,7 @@
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
 #include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageFrames.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImageSizeForm.h"
@@ -356,7 +357,38 @@ TEST_F(MainWindowSkins, EveryEditRotatePasteCopyAndMoreItemHasACaptionInBothLang
     EXPECT_EQ(English[u"muLockGuides"], u"Lock the Guides");
 }
 
-// The window in each skin and language, as test output (not compared).
+// The width buttons' captions stay whole within their buttons in the skin's
+// font: on one line, and no text runs into the two columns at a button's
+// right edge (one colour top to bottom there).
+void ExpectWholeWidthCaptions(TToolPanels& T, const std::string& Case)
+{
+    for (TsfSkinSpeedButton* B : T.sbWidth) {
+        if (B->Down()) continue;  // its frame runs down its edge
+        const TPoint At = B->ClientToScreen(TPoint{0, 0});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + B->Width(), At.Y + B->Height()});
+        auto Plain = [&](Integer X) {
+            for (Integer Y = 1; Y < B->Height(); ++Y)
+                if (Shot->Pixel(X, Y) != Shot->Pixel(X, 0)) return false;
+            return true;
+        };
+        EXPECT_TRUE(Plain(B->Width() - 1) && Plain(B->Width() - 2)) << Case << " " << UTF8Encode(B->Caption());
+        // Right of the line, the rows with ink: one line of text is less than
+        // 15 high, two (a caption wrapped under its number) are more.
+        Integer Columns = 0, Rows = 0;
+        for (Integer X = 16; X < B->Width() - 2; ++X) Columns += Plain(X) ? 0 : 1;
+        for (Integer Y = 0; Y < B->Height(); ++Y) {
+            bool Ink = false;
+            for (Integer X = 16; X < B->Width() - 2 && !Ink; ++X) Ink = Shot->Pixel(X, Y) != Shot->Pixel(B->Width() - 1, Y);
+            Rows += Ink ? 1 : 0;
+        }
+        EXPECT_GE(Columns, 10) << Case << " " << UTF8Encode(B->Caption());
+        EXPECT_GT(Rows, 5) << Case << " " << UTF8Encode(B->Caption());
+        EXPECT_LT(Rows, 15) << Case << " " << UTF8Encode(B->Caption());
+    }
+}
+
+// The window in each skin and language, as test output (not compared); the
+// width buttons' captions whole in each.
 TEST_F(MainWindowSkins, ScreenshotsInEverySkinAndBothLanguages)
 {
     for (Integer Column : {2, 0}) {
@@ -366,6 +398,10 @@ TEST_F(MainWindowSkins, ScreenshotsInEverySkinAndBothLanguages)
             guitest::Pump();
             const String Name = SkinTable->GetItem(Row)->GetItem(0)->Text();
             EXPECT_EQ(Form->SkinData()->SkinName, Name);
+            const TPoint Away = Form->Image->ClientToScreen(TPoint{200, 200});
+            guitest::MovePointer(Away);
+            guitest::Pump();
+            ExpectWholeWidthCaptions(Form->ToolPanels(), UTF8Encode(Name).c_str() + std::string(Column == 0 ? " zh" : " en"));
             skintest::SaveScreenshot(TRect{Form->Left(), Form->Top(), Form->Left() + Form->Width(),
                                            Form->Top() + Form->Height()},
                                      u"MainWindow_" + Name + (Column == 0 ? u"_zh" : u"_en"));
@@ -424,6 +460,52 @@ TEST_F(MainWindowSkins, TheStyleStripShowsTheToolsStylesAndTakesAClick)
 }  // namespace
 
 namespace {
+
+// The collapsed strip shows its first row only: the second row, 78 pixels
+// further down, stays hidden, though its images' top rows carry ink (the
+// arrows' heads).
+TEST_F(MainWindowSkins, TheCollapsedStyleStripHidesTheSecondRow)
+{
+    Open(2);
+    TStylePanel& Styles = Form->StylePanel();
+    Form->ToolPanels().SelectTool(shArrow);
+    guitest::Pump();
+    guitest::MovePointer(Form->ClientToScreen(TPoint{Form->ClientWidth() / 2, Form->ClientHeight() / 2}));
+    const Integer Cols = Styles.ColCount();
+    ASSERT_TRUE(Styles.Image(Cols)->Visible()) << "a second row";
+    const TPoint Top = Form->pnlStyles->ClientToScreen(TPoint{0, 0});
+    const auto Screen = guitest::CaptureScreen(
+        TRect{Top.X, Top.Y, Top.X + Form->pnlStyles->Width(), Top.Y + Form->pnlStyles->Height()});
+    const Integer Inside = Form->pnlStyles->GetSkinClientRect().Bottom;
+    Integer Inked = 0;
+    for (Integer I = Cols; I < 2 * Cols && Styles.Image(I)->Visible(); ++I) {
+        TImage32* Image = Styles.Image(I);
+        TCustomBitmap32* B = Image->Bitmap();
+        const TColor32 Ground = B->Pixel(0, B->Height() - 1);
+        for (Integer y = 0; y < 6; ++y)
+            for (Integer x = 0; x < B->Width(); ++x) Inked += B->Pixel(x, y) != Ground;
+        // Between the first row's bottom and the style area's frame: ground only.
+        const TPoint At = Image->ClientToScreen(TPoint{0, 0});
+        const Integer Left = At.X - Top.X, FirstBottom = Styles.Image(0)->ClientToScreen(TPoint{0, 0}).Y - Top.Y +
+                                                           Styles.Image(0)->Height();
+        for (Integer x = Left; x < Left + Image->Width() && x < Screen->Width(); ++x) {
+            const DWORD Under = Screen->Pixel(x, FirstBottom + 1);
+            Integer Other = 0;
+            for (Integer y = FirstBottom + 1; y < Inside; ++y) Other += Screen->Pixel(x, y) != Under;
+            EXPECT_EQ(Other, 0) << "image " << I << " column " << x - Left;
+        }
+    }
+    EXPECT_GT(Inked, 0) << "the second row's top rows carry ink";
+
+    // Expanded, every row shows whole.
+    Styles.sbStyleAllClick();
+    guitest::Pump();
+    auto* View = dynamic_cast<TControl*>(Form->FindComponent(u"pnlStyleContainer"));
+    ASSERT_NE(View, nullptr);
+    for (Integer I = 0; I < StylePreviews::ImageCount && Styles.Image(I)->Visible(); ++I)
+        EXPECT_LE(Styles.Image(I)->Top() + Styles.Image(I)->Height(), View->Height()) << I;
+    Styles.CollapseStylePanel();
+}
 
 // The colour buttons' shared handlers on the window: the outline button's
 // drop-down opens, the grid reports its item 0 under the pointer (message
@@ -665,6 +747,24 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
         InEffect(emColorAdjust, "ColorAdjust", [&] { return new TfrmImageColorAdjust(Application, S, *Doc, Form); });
         InEffect(emTransform, "Transform",
                  [&] { return new TfrmImageTransform(Application, S, *Doc, Settings, Locale().BackColor()); });
+        // The frame dialog inside the document's frame run: a band frame
+        // shows its texture row (its file missing, the warning too), a
+        // pattern frame its stereo rows.
+        TDataTable Pattern;
+        for (Integer r = 0; r < 3; ++r) Pattern.AddItem(u"-1,-1,255,0,0,0,1,0,0,0,4,4,4,4");
+        TRow& FrameRow = *ConfigTable->GetItem(FrameDialog::SettingsRow);
+        while (FrameRow.ItemCount() <= FrameDialog::TextureFileCell) FrameRow.AddItem(String());
+        FrameRow.GetItem(FrameDialog::TextureOptionCell)->SetValue(1);
+        FrameRow.GetItem(FrameDialog::TextureFileCell)->SetText(EscapeCellText(Data / u"no-such-texture.jpg"));
+        for (Integer Type : {1, 2}) {
+            Doc->SetFrameType(Type);
+            Doc->SetFrameMode(3);
+            Doc->FrameBegin();
+            Check(Type == 1 ? "FramesBand" : "FramesPattern",
+                  new TfrmImageFrames(Application, S, *Doc, *ConfigTable, Type == 2 ? &Pattern : nullptr, Form,
+                                      Locale().BackColor()));
+            Doc->FrameEnd(false);
+        }
         delete Form;
         Form = nullptr;
         DoneGlobals();

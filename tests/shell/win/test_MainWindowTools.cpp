@@ -386,6 +386,55 @@ TEST_F(MainWindow, PresetTilesGetTheirOwnThumbnailsAndAGrayscaleTileAppliesAtOnc
     EXPECT_EQ((C >> 16) & 0xFF, C & 0xFF) << "grey";
 }
 
+TEST_F(MainWindow, APresetPageShorterThanItsBoxStartsAtTheBoxTop)
+{
+    TPresetPanel& P = Form->Presets();
+    guitest::MovePointer({0, 0});  // no tile highlighted
+    // A dark picture, so that every preview differs from the box's ground.
+    ConfigTable->GetItem(1)->GetItem(2)->SetValue(0x400000);
+    ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
+    // A page whose tiles need less than the box's height.
+    bool Short = false;
+    for (Integer Sub = 0; Sub < P.tabThumb->Tabs()->Count() && !Short; ++Sub) {
+        P.tabThumb->SetTabIndex(Sub);
+        P.tabThumbChange(P.tabThumb);
+        Short = !P.PageRows().empty() &&
+                PresetPageHeight(Integer(P.PageRows().size()), PresetThumbSizeFor(0, Sub, true)) < P.boxScroll->Height();
+    }
+    ASSERT_TRUE(Short);
+    const Integer Count = std::min<Integer>(Integer(P.PageRows().size()), 2);
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] {
+            CheckSynchronize(0);
+            for (Integer i = 0; i < Count; ++i)
+                if (!P.PageRows()[size_t(i)]->Data().Get()) return false;
+            return true;
+        },
+        20000));
+    // Shown afresh or kept where it was, a page with nothing to scroll stays at the top.
+    for (bool Reset : {false, true, false, true}) {
+        P.ScrollPresetThumbs(Reset);
+        EXPECT_EQ(P.ScrollBar1->Position(), 0) << Reset;
+    }
+    guitest::Pump();
+    const TPresetThumbSize S = PresetThumbSizeFor(0, P.SubTypeIndex(), true);
+    const TPoint Box = P.boxScroll->ClientToScreen(TPoint{0, 0});
+    const auto Screen = guitest::CaptureScreen(TRect{Box.X, Box.Y, Box.X + P.boxScroll->Width(), Box.Y + 120});
+    for (Integer i = 0; i < Count; ++i) {
+        const TRect R = PresetTileBounds(i, S, 0);
+        EXPECT_EQ(P.Tile(i)->ClientToScreen(TPoint{0, 0}).Y - Box.Y, R.Top) << i;
+        // The first row of the preview, down the tile's middle column, under
+        // the tile's ground (its top row).
+        const Integer X = (R.Left + R.Right) / 2;
+        const DWORD Ground = Screen->Pixel(X, R.Top);
+        Integer Ink = -1;
+        for (Integer y = R.Top; y < Screen->Height() && Ink < 0; ++y)
+            if (Screen->Pixel(X, y) != Ground) Ink = y;
+        const Integer ThumbHeight = P.PageRows()[size_t(i)]->GetItem(PresetCell::ThumbHeight)->Value();
+        EXPECT_EQ(Ink, R.Top + (S.TileHeight - S.CaptionHeight - ThumbHeight) / 2) << i;
+    }
+}
+
 TEST_F(MainWindow, ASlowPresetOnAPictureOfMoreThanEightMillionPixelsAsksFirst)
 {
     TPresetPanel& P = Form->Presets();

@@ -502,6 +502,7 @@ TEST_F(MainDocuments, RefusedPicturesLeaveTheLiveDocument)
 
 // A JPEG cut short: what it holds opens, and the user is told that the file
 // is damaged instead of taking the grey rest for the picture; the file stays.
+// Inserted (as the gallery inserts its pictures) it is named the same way.
 TEST_F(MainDocuments, ACutJpegOpensWhatItHoldsAndIsNamedAsDamaged)
 {
     TBitmap32 B;
@@ -530,8 +531,17 @@ TEST_F(MainDocuments, ACutJpegOpensWhatItHoldsAndIsNamedAsDamaged)
     ASSERT_EQ(Picture->Width(), 320);
     ASSERT_EQ(Picture->Height(), 240);
     EXPECT_LT(std::abs(static_cast<int>(Picture->Pixel(10, 10) & 0xFF) - 0xE0), 16);  // the part it holds
-    TFileStream F(Cut, fmOpenRead);
-    EXPECT_EQ(F.Size(), static_cast<Int64>(Bytes.size()));
+    {
+        TFileStream F(Cut, fmOpenRead);
+        EXPECT_EQ(F.Size(), static_cast<Int64>(Bytes.size()));
+    }
+
+    // Inserted beside a whole picture: both go in, and only the cut one is named.
+    const Integer Objects = Docs().Live()->DT()->ItemCount();
+    Docs().InsertImageFiles(Dir.Path(), u"whole.jpg|cut.jpg|");
+    EXPECT_EQ(Docs().Live()->DT()->ItemCount(), Objects + 2);
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_EQ(Prompts.Messages[1], u"\"" + Cut + u"\"\n\n" + GetLangText(6, 51));
 }
 
 TEST_F(MainDocuments, DroppedAndHandedOverFilesOpen)

@@ -286,8 +286,8 @@ public:
     TRect ClientRect() { return GetClientRect(); }
     Integer ClientWidth() { return GetClientRect().Width(); }
     Integer ClientHeight() { return GetClientRect().Height(); }
-    void SetClientWidth(Integer Value);
-    void SetClientHeight(Integer Value);
+    virtual void SetClientWidth(Integer Value);
+    virtual void SetClientHeight(Integer Value);
     TPoint ClientOrigin() { return GetClientOrigin(); }
     TPoint ClientToScreen(const TPoint& Point);
     TPoint ScreenToClient(const TPoint& Point);

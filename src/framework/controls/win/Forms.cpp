@@ -399,11 +399,47 @@ void TCustomForm::CreateWnd()
     }
     // A window made at the system's default place or size tells where it went.
     UpdateBounds();
+    // The client size given before, now measured on the window's real frame.
+    const Integer CW = FCreateClientWidth, CH = FCreateClientHeight;
+    FCreateClientWidth = FCreateClientHeight = 0;
+    if (FWindowState == wsNormal) {
+        if (CW > 0 && ClientWidth() != CW) SetClientWidth(CW);
+        if (CH > 0 && ClientHeight() != CH) SetClientHeight(CH);
+    }
     Perform(CM_ICONCHANGED);
     if (FMenu) {
         ::SetMenu(FHandle, FMenu->Handle());
         FMenu->SetWindowHandle(FHandle);
     }
+}
+
+void TCustomForm::SetClientWidth(Integer Value)
+{
+    {
+        auto Restore = ScopeExit([&] { FSettingClientSize = false; });
+        FSettingClientSize = true;
+        TScrollingWinControl::SetClientWidth(Value);
+    }
+    FCreateClientWidth = FHandle ? 0 : Value;
+}
+
+void TCustomForm::SetClientHeight(Integer Value)
+{
+    {
+        auto Restore = ScopeExit([&] { FSettingClientSize = false; });
+        FSettingClientSize = true;
+        TScrollingWinControl::SetClientHeight(Value);
+    }
+    FCreateClientHeight = FHandle ? 0 : Value;
+}
+
+void TCustomForm::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
+{
+    if (!FSettingClientSize) {
+        if (AWidth != Width()) FCreateClientWidth = 0;
+        if (AHeight != Height()) FCreateClientHeight = 0;
+    }
+    TScrollingWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TCustomForm::CMIconChanged(TMessage&)

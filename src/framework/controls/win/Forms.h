@@ -252,6 +252,14 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TShortCutEvent OnShortCut;
 
+    // Before the window exists, a client size is also kept for the window:
+    // once made, it gets that client area whatever frame it has (a skinned
+    // one is not the frame the platform's metrics tell). A size given to the
+    // window itself afterwards takes its place.
+    void SetClientWidth(Integer Value) override;
+    void SetClientHeight(Integer Value) override;
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -298,6 +306,10 @@ private:
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    // The client size given before the window existed (0: none), and the
+    // guard that tells the client setters' own resizing from other resizing.
+    Integer FCreateClientWidth = 0, FCreateClientHeight = 0;
+    bool FSettingClientSize = false;
     TFormStyle FFormStyle = fsNormal;
     HWND FClientHandle = nullptr;
     TMenuItem* FWindowMenu = nullptr;

@@ -181,17 +181,7 @@ void TsfSkinAnimateObject::OpenAnimateMenu()
 {
     if (!HasMenu()) return;
     FMenuTracking = true;
-    if (Parent->LayerManager()->IsVisible()) Parent->LayerManager()->Hide();
-    if (Parent->MenuLayerManager()->IsVisible()) Parent->MenuLayerManager()->Hide();
-    if (FMouseIn) ShowLayer();
-    const TRect R = ScreenRect();
-    if (auto* P = dynamic_cast<TsfSkinPopupMenu*>(MenuItem->GetParentMenu())) {
-        P->PopupFromRect(R, FPopupUp);
-        return;
-    }
-    Parent->SkinMenuOpen();
-    Parent->SkinMenu()->Popup(nullptr, Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData(), 0, R,
-                              MenuItem, FPopupUp, false);
+    PopupItemMenu(MenuItem, FPopupUp);
 }
 
 // ---------------------------------------------------------------------------

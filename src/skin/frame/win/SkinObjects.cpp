@@ -179,6 +179,21 @@ TRect TsfActiveSkinObject::ScreenRect(bool OnLayerBorder) const
     return {ObjectRect.Left + P.X, ObjectRect.Top + P.Y, ObjectRect.Right + P.X, ObjectRect.Bottom + P.Y};
 }
 
+void TsfActiveSkinObject::PopupItemMenu(TMenuItem* Item, bool Up)
+{
+    if (Parent->LayerManager()->IsVisible()) Parent->LayerManager()->Hide();
+    if (Parent->MenuLayerManager()->IsVisible()) Parent->MenuLayerManager()->Hide();
+    if (FMouseIn) ShowLayer();
+    const TRect R = ScreenRect();
+    if (auto* P = dynamic_cast<TsfSkinPopupMenu*>(Item->GetParentMenu())) {
+        P->PopupFromRect(R, Up);
+        return;
+    }
+    Parent->SkinMenuOpen();
+    Parent->SkinMenu()->Popup(nullptr, Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData(), 0, R,
+                              Item, Up, false);
+}
+
 void TsfActiveSkinObject::ShowGlowOn(TsfLayerManager* M, bool OnLayerBorder)
 {
     if (!M || !SkinLoaded() || GlowLayerPictureIndex == -1 || !IsWindows2000OrLater() ||
@@ -328,18 +343,7 @@ void TsfSkinButtonObject::ReleaseGroupObjects()
 
 void TsfSkinButtonObject::ShowButtonMenu()
 {
-    if (!HasMenu()) return;
-    if (Parent->LayerManager()->IsVisible()) Parent->LayerManager()->Hide();
-    if (Parent->MenuLayerManager()->IsVisible()) Parent->MenuLayerManager()->Hide();
-    if (FMouseIn) ShowLayer();
-    const TRect R = ScreenRect();
-    if (auto* P = dynamic_cast<TsfSkinPopupMenu*>(MenuItem->GetParentMenu())) {
-        P->PopupFromRect(R, FPopupUp);
-        return;
-    }
-    Parent->SkinMenuOpen();
-    Parent->SkinMenu()->Popup(nullptr, Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData(), 0, R,
-                              MenuItem, FPopupUp, false);
+    if (HasMenu()) PopupItemMenu(MenuItem, FPopupUp);
 }
 
 void TsfSkinButtonObject::MouseDown(Integer X, Integer Y, TMouseButton Button)

@@ -95,6 +95,10 @@ protected:
     // Two object-sized looks morphed by FMorphKf, drawn at ObjectRect's top-left.
     void DrawMorphOf(TCanvas* Cnvs, TsfBitmap& Normal, TsfBitmap& Hot) const;
     bool MorphInProgress();
+    // Item's submenu opened under the object (over it when Up): the frame's
+    // glow and menu layers hidden, the object lit while the pointer is on it;
+    // through the popup menu the item belongs to, else the form's skin menu.
+    void PopupItemMenu(TMenuItem* Item, bool Up);
     // The glow on the given layer manager.
     void ShowGlowOn(class TsfLayerManager* M, bool OnLayerBorder = true);
     void HideGlowOn(class TsfLayerManager* M);

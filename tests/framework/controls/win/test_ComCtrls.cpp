@@ -45,19 +45,6 @@ TPoint Centre(const TRect& R)
     return Point((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
 }
 
-// Types text as a user would (characters, not keys).
-void TypeText(const std::wstring& Text)
-{
-    for (wchar_t ch : Text) {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = ch;
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-    }
-}
-
 class ComCtrlsTest : public FormTest {
 protected:
     void SetUp() override
@@ -427,7 +414,7 @@ TEST_F(TreeViewTest, LabelsAreEditedByTyping)
     ASSERT_TRUE(B->EditText());
     ASSERT_TRUE(PumpUntil([&] { return Tree->IsEditing() && GetFocus() == Tree->EditHandle(); }));
     Chord({VK_CONTROL, 'A'});
-    TypeText(L"Zed");
+    TypeUnicode(u"Zed");
     ASSERT_TRUE(PumpUntil([&] {
         wchar_t text[16] = {};
         GetWindowTextW(Tree->EditHandle(), text, 16);
@@ -441,7 +428,7 @@ TEST_F(TreeViewTest, LabelsAreEditedByTyping)
     // Escape cancels: the text stays.
     ASSERT_TRUE(B->EditText());
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Tree->EditHandle(); }));
-    TypeText(L"x");
+    TypeUnicode(u"x");
     Key(VK_ESCAPE, true);
     Key(VK_ESCAPE, false);
     ASSERT_TRUE(PumpUntil([&] { return !Tree->IsEditing(); }));

@@ -70,11 +70,16 @@ TEST(ExtCtrls, ATimerOwnedByAFormGoesWithIt)
     EXPECT_EQ(calls, at);
 }
 
-// The message-only windows of the timer class this process has.
+// The message-only windows of the timer class this process has. The search
+// sees every process of the desktop, and test programs run side by side.
 int TimerWindows()
 {
     int n = 0;
-    for (HWND w = nullptr; (w = FindWindowExW(HWND_MESSAGE, w, L"TPTimerWindow", nullptr));) ++n;
+    for (HWND w = nullptr; (w = FindWindowExW(HWND_MESSAGE, w, L"TPTimerWindow", nullptr));) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId()) ++n;
+    }
     return n;
 }
 

@@ -242,15 +242,6 @@ TEST_F(SkinListsTest, TypingSearchesTheItemsByTheKeysTypedTogether)
     guitest::LeftButton(false);
     ASSERT_TRUE(guitest::PumpUntil([&] { return L->ListBox()->Focused() && L->ItemIndex() == 0; }));
     Clicks = 0;
-    auto Type = [](Char Ch) {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = WORD(Ch);
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-        guitest::Pump();
-    };
     struct Step {
         Char Key;
         Cardinal Wait;
@@ -258,7 +249,7 @@ TEST_F(SkinListsTest, TypingSearchesTheItemsByTheKeysTypedTogether)
     } const Steps[] = {{u'b', 0, 1}, {u'b', 100, 2}, {u'b', 500, 3}, {u'x', 0, 3}, {u'c', 500, 4}};
     for (const Step& K : Steps) {
         FClock.Clock.Advance(K.Wait);
-        Type(K.Key);
+        guitest::TypeUnicode(String(1, K.Key));
         EXPECT_EQ(L->ItemIndex(), K.Index) << char(K.Key);
     }
     EXPECT_EQ(Clicks, 4);
@@ -345,16 +336,7 @@ protected:
         Fill(C->Items(), N);
         return C;
     }
-    void Type(Char Ch)
-    {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = WORD(Ch);
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-        guitest::Pump();
-    }
+    void Type(Char Ch) { guitest::TypeUnicode(String(1, Ch)); }
 };
 
 }  // namespace

@@ -31,19 +31,6 @@ void Tap(WORD VK, bool Ctrl = false, bool Shift = false)
     guitest::Pump();
 }
 
-void Type(const String& S)
-{
-    for (Char C : S) {
-        INPUT In[2] = {};
-        In[0].type = In[1].type = INPUT_KEYBOARD;
-        In[0].ki.wScan = In[1].ki.wScan = C;
-        In[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        In[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, In, sizeof(INPUT));
-        guitest::Pump();
-    }
-}
-
 void Wheel(Integer Delta)
 {
     INPUT In = {};
@@ -193,12 +180,12 @@ TEST_F(SkinEditsTest, ReadOnlyBlocksTypingDeletePasteAndUndoButCopies)
     ShowAndWait(Form);
     E->SetFocus();
     E->SetSelStart(5);
-    Type(u"x");
+    guitest::TypeUnicode(u"x");
     EXPECT_EQ(E->Text(), u"hellox");  // writable: typed, and undoable
     E->SetReadOnly(true);
     SetClipboardText(u"zz");
     E->SelectAll();
-    Type(u"y");
+    guitest::TypeUnicode(u"y");
     Tap(VK_DELETE);
     Tap(VK_BACK);
     Tap('V', true);
@@ -316,7 +303,7 @@ TEST_F(SkinEditsTest, NumericEditFiltersClampsAndFormats)
         N->SetFocus();
         N->SelectAll();
         Tap(VK_BACK);
-        Type(C.Typed);
+        guitest::TypeUnicode(C.Typed);
         EXPECT_EQ(N->Text(), C.Shown) << UTF8Encode(C.Typed);
         EXPECT_DOUBLE_EQ(N->Value(), C.Value) << UTF8Encode(C.Typed);
         Other->SetFocus();
@@ -441,7 +428,7 @@ TEST_F(SkinEditsTest, SpinEditTypingClampsAndLimitsMeanNoneWhenEqual)
         S->SetMaxValue(C.Max);
         S->Edit()->SelectAll();
         Tap(VK_BACK);
-        Type(C.Typed);
+        guitest::TypeUnicode(C.Typed);
         EXPECT_EQ(S->Edit()->Text(), C.Shown) << UTF8Encode(C.Typed);
         EXPECT_EQ(S->Value(), C.Value) << UTF8Encode(C.Typed);
     }
@@ -449,7 +436,7 @@ TEST_F(SkinEditsTest, SpinEditTypingClampsAndLimitsMeanNoneWhenEqual)
     S->SetValue(3);
     S->Edit()->SelectAll();
     Tap(VK_BACK);
-    Type(u"-.");
+    guitest::TypeUnicode(u"-.");
     EXPECT_EQ(S->Value(), 3);
 }
 
@@ -495,7 +482,7 @@ TEST_F(SkinEditsTest, TrackEditPopupOpensBelowAboveOrShiftedLeft)
         EXPECT_EQ(T->Text(), u"1");
         Tap(VK_ESCAPE);
         EXPECT_FALSE(T->PopupShowing());
-        Type(u"300");
+        guitest::TypeUnicode(u"300");
         EXPECT_EQ(T->Text(), u"255");
         EXPECT_EQ(T->Value(), 255);
     }

@@ -288,6 +288,35 @@ TEST_F(SkinForm, DialogFrameKeepsTheSystemOut)
     EXPECT_EQ(HitAt(F, 100, 100), HTCLIENT);
 }
 
+// A dialog sized by its client area before its window exists keeps that area
+// under the skin's frame (taller than the platform's caption), so nothing at
+// its bottom is cut; a window size given afterwards is kept as given.
+TEST_F(SkinForm, DialogSizedByItsClientAreaKeepsItUnderTheSkinsFrame)
+{
+    struct { bool WindowSizeAfter; TRect Client; } Cases[] = {
+        {false, {0, 0, 300, 200}},
+        {true, {0, 0, 252, 166}},
+    };
+    for (const auto& K : Cases) {
+        TForm* F = NewForm(100, 100, 100, 100);
+        F->SetBorderStyle(bsDialog);
+        F->SetClientWidth(300);
+        F->SetClientHeight(200);
+        if (K.WindowSizeAfter) F->SetBounds(100, 100, 260, 200);
+        auto* C = new TsfSkinForm(F);
+        C->Sizeable = false;
+        C->SetSkinData(Skin(u"Rire"));
+        ShowAndWait(F);
+        EXPECT_EQ(F->ClientRect(), K.Client) << K.WindowSizeAfter;
+        // The frame is the skin's: 4 pixels at the sides, 30 above, 4 below.
+        RECT W;
+        GetWindowRect(F->Handle(), &W);
+        EXPECT_EQ(W.right - W.left, K.Client.Width() + 8) << K.WindowSizeAfter;
+        EXPECT_EQ(W.bottom - W.top, K.Client.Height() + 34) << K.WindowSizeAfter;
+        F->Hide();
+    }
+}
+
 TEST_F(SkinForm, BorderlessFormKeepsItsWholeWindow)
 {
     TsfSkinForm* C = NewSkinnedForm(u"Rire", 200, 150, bsNone);
