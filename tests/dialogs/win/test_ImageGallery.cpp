@@ -187,6 +187,10 @@ protected:
         SendPointer(Form->tvType->ClientToScreen(Point(R.Left + 4, (R.Top + R.Bottom) / 2)));
         // Both at once: the tree waits for the release inside its handling of the press.
         RightClick();
+        // The menu opens under the pointer; left there, a late move over its first item takes
+        // the highlight back from the keys the driver types. Queued behind the click, this move
+        // reaches the menu before those keys.
+        SendPointer(Point(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1));
         Pump();
     }
     TPoint TileAt(Integer I, Integer DX, Integer DY)
