@@ -131,7 +131,9 @@ def run_shard(index, tests, out, queue_path, repeats, until):
                              '-noreset'], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     display = ':' + os.read(r, 16).decode().strip()
-    env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix)
+    # Wine's own error lines are kept: a program that dies before it prints
+    # anything (in its start-up, say) then still says where.
+    env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG='err+all,fixme-all')
     subprocess.run(['wineserver', '-p'], env=env)
     results = []
     with open(os.path.join(out, 'shard%d.log' % index), 'w') as log:
@@ -156,7 +158,8 @@ def run_shard(index, tests, out, queue_path, repeats, until):
                 try:
                     p = subprocess.run(command, cwd=folder, env=run_env, capture_output=True, text=True, timeout=900)
                     failed = p.returncode != 0
-                    output = p.stdout[-4000:] + p.stderr[-2000:]
+                    output = 'exit status %d at %s\n%s%s' % (p.returncode, datetime.datetime.now().strftime('%H:%M:%S'),
+                                                             p.stdout[-20000:], p.stderr[-4000:])
                 except subprocess.TimeoutExpired:
                     failed, output = True, 'no end after 900 s'
                     subprocess.run(['wineserver', '-k'], env=env)

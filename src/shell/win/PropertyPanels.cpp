@@ -25,6 +25,7 @@
 #include "shell/win/MainLayout.h"
 #include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/PremultipliedPicture.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -50,23 +51,8 @@ String BoolText(bool Value) { return Value ? u"-1" : u"0"; }
 std::unique_ptr<TBitmap> NodePicture(Integer Index, bool Enabled)
 {
     constexpr Integer S = NodePanel::NodePictureSize;
-    auto Bmp = std::make_unique<TBitmap>();
-    Bmp->SetPixelFormat(pf32bit);
-    Bmp->SetSize(S, S);
-    Bmp->SetAlphaFormat(afPremultiplied);
-    for (Integer y = 0; y < S; ++y) {
-        auto* P = static_cast<uint8_t*>(Bmp->ScanLine(y));
-        for (Integer x = 0; x < S; ++x, P += 4) {
-            const Cardinal C = NodePanel::NodePicturePixel(Index, Enabled, x, y);
-            const Cardinal A = C >> 24;
-            // Premultiplied, rounded: (c * a + 127) / 255.
-            P[0] = static_cast<uint8_t>(((C & 0xFF) * A + 127) / 255);
-            P[1] = static_cast<uint8_t>((((C >> 8) & 0xFF) * A + 127) / 255);
-            P[2] = static_cast<uint8_t>((((C >> 16) & 0xFF) * A + 127) / 255);
-            P[3] = static_cast<uint8_t>(A);
-        }
-    }
-    return Bmp;
+    return PremultipliedPicture(
+        S, S, [Index, Enabled](Integer x, Integer y) { return NodePanel::NodePicturePixel(Index, Enabled, x, y); });
 }
 
 // Today in the system's short date format.

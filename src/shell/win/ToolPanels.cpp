@@ -14,6 +14,7 @@
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
+#include "shell/win/PremultipliedPicture.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/SkinClock.h"
@@ -46,45 +47,19 @@ const char16_t* GroupPanel(TToolGroup G)
 // ink, as much of it as the mask says.
 std::unique_ptr<TBitmap> GlyphPicture(const TToolGlyphRows& Glyph, TColor Ink)
 {
-    const TColor RGB = ColorToRGB(Ink);
-    const Integer R = RGB & 0xFF, G = (RGB >> 8) & 0xFF, B = (RGB >> 16) & 0xFF;
-    auto Bmp = std::make_unique<TBitmap>();
-    Bmp->SetPixelFormat(pf32bit);
-    Bmp->SetSize(ToolGlyphSize, ToolGlyphSize);
-    Bmp->SetAlphaFormat(afPremultiplied);
-    for (Integer y = 0; y < ToolGlyphSize; ++y) {
-        auto* P = static_cast<uint8_t*>(Bmp->ScanLine(y));
-        for (Integer x = 0; x < ToolGlyphSize; ++x, P += 4) {
-            const Integer A = ToolGlyphInk(Glyph, x, y);
-            P[0] = static_cast<uint8_t>((B * A + 127) / 255);
-            P[1] = static_cast<uint8_t>((G * A + 127) / 255);
-            P[2] = static_cast<uint8_t>((R * A + 127) / 255);
-            P[3] = static_cast<uint8_t>(A);
-        }
-    }
-    return Bmp;
+    const Cardinal RGB = static_cast<Cardinal>(ColorToRGB(Ink));
+    // TColor is 0x00BBGGRR; the picture wants 0xAARRGGBB.
+    const Cardinal Colour = ((RGB & 0xFF) << 16) | (RGB & 0xFF00) | ((RGB >> 16) & 0xFF);
+    return PremultipliedPicture(ToolGlyphSize, ToolGlyphSize, [&](Integer x, Integer y) {
+        return (static_cast<Cardinal>(ToolGlyphInk(Glyph, x, y)) << 24) | Colour;
+    });
 }
 
 // Width picture Index of the width buttons' list, with its alpha.
 std::unique_ptr<TBitmap> WidthPicture(Integer Index)
 {
-    auto Bmp = std::make_unique<TBitmap>();
-    Bmp->SetPixelFormat(pf32bit);
-    Bmp->SetSize(StylePages::WidthPictureWidth, StylePages::WidthPictureHeight);
-    Bmp->SetAlphaFormat(afPremultiplied);
-    for (Integer y = 0; y < StylePages::WidthPictureHeight; ++y) {
-        auto* P = static_cast<uint8_t*>(Bmp->ScanLine(y));
-        for (Integer x = 0; x < StylePages::WidthPictureWidth; ++x, P += 4) {
-            const Cardinal C = StylePages::WidthPicturePixel(Index, x, y);
-            const Cardinal A = C >> 24;
-            // Premultiplied, rounded: (c * a + 127) / 255.
-            P[0] = static_cast<uint8_t>(((C & 0xFF) * A + 127) / 255);
-            P[1] = static_cast<uint8_t>((((C >> 8) & 0xFF) * A + 127) / 255);
-            P[2] = static_cast<uint8_t>((((C >> 16) & 0xFF) * A + 127) / 255);
-            P[3] = static_cast<uint8_t>(A);
-        }
-    }
-    return Bmp;
+    return PremultipliedPicture(StylePages::WidthPictureWidth, StylePages::WidthPictureHeight,
+                                [Index](Integer x, Integer y) { return StylePages::WidthPicturePixel(Index, x, y); });
 }
 
 }  // namespace
