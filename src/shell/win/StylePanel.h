@@ -51,13 +51,13 @@ public:
     void sbStyleDownClick();
     void sbStyleAllClick();
     void Timer2Timer();
+    // Places the strip's view in the style area: on every resize of it, and
+    // after a skin change, which may frame the area another way.
+    void FitStripView();
 
 private:
     TColor Back() const;
     void Repaint(Integer Index);
-    // Places the strip's view in the style area (on every resize of it).
-    void FitStripView();
-
     TfrmZezavEzazer& FForm;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};
     std::unique_ptr<StylePreviews::TStyleStrip> FStrip;

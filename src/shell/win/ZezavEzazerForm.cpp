@@ -118,6 +118,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FLocale->CreateParts();
     FCommands->AddProgramMenuItems(FLocale->pmMenu->Items());
     FLocale->OnSkinChanged = [this](TObject*) {
+        FStylePanel->FitStripView();
         FStylePanel->DrawStyleImages();
         FEffectPickers->DrawShadowPreview();
         FEffectPickers->DrawReflectPreview();

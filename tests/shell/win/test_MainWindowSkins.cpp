@@ -25,6 +25,9 @@
 #include "framework/graphics/win/Graphics.h"
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
+#include "shell/StylePages.h"
 #include "shell/win/StylePanel.h"
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/EffectPickers.h"
@@ -505,6 +508,29 @@ TEST_F(MainWindowSkins, TheCollapsedStyleStripHidesTheSecondRow)
     for (Integer I = 0; I < StylePreviews::ImageCount && Styles.Image(I)->Visible(); ++I)
         EXPECT_LE(Styles.Image(I)->Top() + Styles.Image(I)->Height(), View->Height()) << I;
     Styles.CollapseStylePanel();
+}
+
+// A skin that frames the style area another way (here: the group box's
+// frame, with its caption strip): after the switch the strip's view sits
+// inside the new frame, whole rows high, with no resize needed.
+TEST_F(MainWindowSkins, TheStyleStripFitsTheFrameOfEachSkin)
+{
+    Open(2);
+    auto* View = dynamic_cast<TControl*>(Form->FindComponent(u"pnlStyleContainer"));
+    ASSERT_NE(View, nullptr);
+    std::set<std::tuple<Integer, Integer, Integer>> Frames;
+    for (Integer Skin : {1, 2, 3, 0}) {
+        Form->pnlStyles->SetSkinDataName(Skin == 2 ? u"groupbox" : u"panel");
+        PopupProgramMenu();
+        Locale().muSkinItems[Skin]->Click();
+        guitest::Pump();
+        const TRect R = Form->pnlStyles->GetSkinClientRect();
+        Frames.insert({R.Left, R.Top, R.Height()});
+        EXPECT_EQ(View->Left(), R.Left) << Skin;
+        EXPECT_EQ(View->Top(), R.Top) << Skin;
+        EXPECT_EQ(View->Height(), StylePages::StripViewHeight(R.Height())) << Skin;
+    }
+    EXPECT_GT(Frames.size(), 1u) << "the skins frame the style area alike: the test shows nothing";
 }
 
 // The colour buttons' shared handlers on the window: the outline button's
