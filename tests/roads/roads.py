@@ -77,12 +77,18 @@ def road_first_start_chinese(desk):
         raise RoadFailure(f"the title is not Chinese: {w.name!r}")
 
 
-def popup_box(desk, before, area, what):
-    """Where a menu opened: the box of what changed within the area, once it settles."""
-    desk.wait_change(area, before, what)
+def popup_box(desk, before, area, what, least=40):
+    """Where a menu opened: the box of what changed within the area, once it
+    settles. The button that opens it may lie in the area and change first (its
+    hot or pressed look): only a change at least LEAST pixels wide and high is
+    the menu."""
+    def opened(s):
+        box = s.changed_box(before, *area)
+        return box is not None and box[2] >= least and box[3] >= least
+    desk.wait_until(opened, what)
     s = desk.wait_steady(area, what)
     box = s.changed_box(before, *area)
-    if box is None:
+    if box is None or box[2] < least or box[3] < least:
         raise RoadFailure(f"{what} did not open")
     desk.shot(what)
     print(f"         {what} at {box}")
