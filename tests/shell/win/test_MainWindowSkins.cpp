@@ -668,7 +668,7 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
 {
     for (Integer Column : {2, 0}) {
         Open(Column);
-        Locale().muSkinItems[1]->Click();  // "Charm"
+        Locale().muSkinItems[1]->Click();  // "Laconic"
         guitest::Pump();
         TsfSkinData* S = Form->SkinData();
         TImageDraw* Doc = Form->Documents().Live();
