@@ -678,13 +678,32 @@ def browse_folder(desk, path_under_c):
     desk.wait_no_window("^Browse for Folder$", min_w=200)
 
 
-def newest_pdf(folder, since):
+def new_pdfs(folder, since):
+    """The PDF files of a folder written since a time, newest first."""
     found = []
     for name in os.listdir(folder) if os.path.isdir(folder) else []:
         path = os.path.join(folder, name)
-        if name.lower().endswith(".pdf") and os.path.getmtime(path) >= since:
-            found.append((os.path.getmtime(path), path))
-    return max(found)[1] if found else None
+        try:
+            if name.lower().endswith(".pdf") and os.path.getmtime(path) >= since:
+                found.append((os.path.getmtime(path), path))
+        except OSError:  # deleted by whoever printed it
+            pass
+    return [p for _, p in sorted(found, reverse=True)]
+
+
+def printed_page(pdf, base):
+    """(page size, colour at the left and the right of the top) of a printed
+    PDF, read from a copy (BASE.pdf, BASE.png), or None when it went away."""
+    try:
+        shutil.copy(pdf, base + ".pdf")
+    except OSError:
+        return None
+    info = subprocess.run(["pdfinfo", base + ".pdf"], capture_output=True, text=True).stdout
+    page = next((line.split(":", 1)[1].strip() for line in info.splitlines() if line.startswith("Page size")), "")
+    # The page at 20 dots per inch: the lightened halves across its top.
+    if subprocess.run(["pdftoppm", "-r", "20", "-png", "-singlefile", base + ".pdf", base]).returncode != 0:
+        return None
+    return page, pixel_of_file(base + ".png", 30, 25), pixel_of_file(base + ".png", 130, 25)
 
 
 def road_gallery_batch_print(desk):
@@ -811,31 +830,35 @@ def road_gallery_batch_print(desk):
     if not pdf_dir:
         raise RoadFailure("no PDF folder (LM_PDF_DIR; scripts/test.sh starts the PDF queue)")
     desk.click(pr.x + pr.w - 143, pr.y + pr.h - 16)
-    # The spooler writes the PDF in another process: complete once its size holds.
-    end, last, pdf = time.monotonic() + 60, -1, None
-    while True:
-        pdf = newest_pdf(pdf_dir, since)
-        size = os.path.getsize(pdf) if pdf else -1
-        if pdf and size > 0 and size == last:
-            break
-        if time.monotonic() > end:
-            raise RoadFailure(f"no PDF in {pdf_dir}")
-        last = size
+    # The spooler writes the PDF in another process: complete once its size
+    # holds. Other programs may print to the same folder meanwhile (printing
+    # tests beside this road, under the same title), and delete theirs: ours
+    # is the page that shows the lightened picture across its top.
+    end, sizes, pages, ours = time.monotonic() + 60, {}, {}, None
+    while ours is None:
+        for pdf in new_pdfs(pdf_dir, since):
+            if pdf in pages:
+                continue
+            try:
+                size = os.path.getsize(pdf)
+            except OSError:
+                continue
+            if size > 0 and sizes.get(pdf) == size:
+                pages[pdf] = printed_page(pdf, os.path.join(desk.out, "printed"))
+                if pages[pdf] and close_to(pages[pdf][1], lit_red, 40) and close_to(pages[pdf][2], lit, 40):
+                    ours = pdf
+                    break
+            sizes[pdf] = size
+        if ours is None and time.monotonic() > end:
+            seen = {os.path.basename(k): (v and (v[0], f"{v[1]:06x}", f"{v[2]:06x}")) for k, v in pages.items()}
+            raise RoadFailure(f"no PDF in {pdf_dir} shows the picture; seen: {seen}")
         time.sleep(0.5)
     desk.shot("printed")
-    shutil.copy(pdf, os.path.join(desk.out, "printed.pdf"))
-    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
-    page = next((line.split(":", 1)[1].strip() for line in info.splitlines() if line.startswith("Page size")), "")
-    print(f"         {os.path.basename(pdf)}: {page}")
+    page, left, right = pages[ours]
+    print(f"         {os.path.basename(ours)}: {page}")
+    print(f"         the page's left half {left:06x}, right half {right:06x}")
     if not (page.startswith("595") or page.startswith("612")):
         raise RoadFailure(f"the printed page is not A4 or Letter: {page!r}")
-    # The page at 20 dots per inch: the lightened halves across its top.
-    png = os.path.join(desk.out, "printed")
-    subprocess.run(["pdftoppm", "-r", "20", "-png", "-singlefile", pdf, png], check=True)
-    left, right = pixel_of_file(png + ".png", 30, 25), pixel_of_file(png + ".png", 130, 25)
-    print(f"         the page's left half {left:06x}, right half {right:06x}")
-    if not (close_to(left, lit_red, 40) and close_to(right, lit, 40)):
-        raise RoadFailure(f"the printed page does not show the picture: {left:06x} {right:06x}")
     desk.click(pr.x + pr.w - 57, pr.y + pr.h - 16)
     desk.wait_no_window("^Print", min_w=400)
     if main.poll() is not None:
