@@ -33,6 +33,7 @@
 #include "shell/win/CanvasInput.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
+#include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -598,10 +599,14 @@ TEST_F(MainDocuments, OpenAndCloseCyclesWithABusyWorkerLeaveTheCountsFlat)
         return Docs().FileName() == A && Table().ItemCount() == 2;
     };
     // Every row has its thumbnail and the worker holds no job (one for a
-    // closed row may still be under way).
+    // closed row may still be under way). The preset panel's worker has made
+    // the page's previews of the live picture too: each document change
+    // drops them and they come back one by one, eight thumbnails' worth of
+    // GDI objects that come and go with them.
     auto Settled = [&] {
         return Until([&] {
             if (Docs().Strip()->Worker().Work()) return false;
+            if (Main->Presets().Worker() && Main->Presets().Worker()->Work()) return false;
             for (Integer I = 0; I < Table().ItemCount(); ++I)
                 if (!Table().GetItem(I)->Data()) return false;
             return true;
