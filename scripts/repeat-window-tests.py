@@ -133,8 +133,11 @@ def run_shard(index, tests, out, queue_path, repeats, until):
     display = ':' + os.read(r, 16).decode().strip()
     # Wine's own error lines are kept: a program that dies before it prints
     # anything (in its start-up, say) then still says where.
-    env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG='err+all,fixme-all')
+    env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG='-all,err+all')
     subprocess.run(['wineserver', '-p'], env=env)
+    # Wine's services and desktop process start before the first test does.
+    subprocess.run(['wine', 'cmd', '/c', 'exit'], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
     results = []
     with open(os.path.join(out, 'shard%d.log' % index), 'w') as log:
         while True:

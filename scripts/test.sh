@@ -113,6 +113,10 @@ if [[ " $configs " == *" win64 "* ]]; then
   # A persistent wineserver: each test program then starts in well under 0.1 s.
   WINEPREFIX=$wine_prefix wineserver -k >/dev/null 2>&1 || true
   WINEPREFIX=$wine_prefix wineserver -p
+  # The first program of a server starts Wine's services and desktop process:
+  # one quick call does that before test programs start side by side and
+  # race it.
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   # Printing goes through two cupsds of our own (Wine prints through CUPS):
   # one with a PDF queue, one with no queue at all (tests/framework/controls).
   source "$here/cups.sh"

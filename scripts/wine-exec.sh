@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64 in the given prefix:
 #   wine-exec.sh PREFIX PROGRAM [ARGS...]
-# The prefix is made by scripts/wine-prefix.sh; WINEDEBUG defaults to silence.
+# The prefix is made by scripts/wine-prefix.sh; WINEDEBUG defaults to silence
+# but for a module that fails to load or start and an unhandled exception:
+# a program that ends before it prints anything then still says why.
 prefix=$1; shift
 export WINEPREFIX=$prefix
-export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDEBUG=${WINEDEBUG:--all,err+module,err+seh}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # The helper processes Wine starts on first use (services, the desktop
 # process) outlive the program and inherit its output: through a pipe, the
