@@ -58,6 +58,7 @@ public:
 private:
     TColor Back() const;
     void Repaint(Integer Index);
+
     TfrmZezavEzazer& FForm;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};
     std::unique_ptr<StylePreviews::TStyleStrip> FStrip;
