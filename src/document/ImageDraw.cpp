@@ -119,7 +119,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
                        bool T, Integer Bpp, TOpenedPicture* Opened)
     : FOwner(AOwner), FLanguageIndex(LangIndex), FSrcBmpBitsPixelPer(Bpp)
 {
-    // 1.
+    // The document's helpers: selection, paint tools, effects, frames, undo, guides.
     FSelectedIds = std::make_unique<TRow>();
     FPaintTools = std::make_unique<TPaintTools>(*this);
     FEffectRun = std::make_unique<TEffectRun>(*this);
@@ -129,7 +129,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FCopyProp = std::make_unique<TRow>();
     FHorzGuidesRow = std::make_unique<TRow>();
     FVertGuidesRow = std::make_unique<TRow>();
-    // 2.
+    // The layer that draws the handles and frames over the picture.
     FControlLayer = FOwner->Layers()->Add<TPositionedLayer>();
     FControlLayer->SetLayerOptions(LOB_VISIBLE);
     FControlLayer->OnPaint = [this](TObject* Sender, TCustomBitmap32* Buffer) { PaintControlLayer(Sender, Buffer); };
@@ -140,7 +140,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
         FControlLayer = nullptr;
     });
     FBitmap = FOwner->Bitmap();
-    // 3.
+    // Empty tables and pictures.
     FDT = std::make_unique<TDataTable>();
     FFileDT = std::make_unique<TDataTable>();
     FSelectionDT = std::make_unique<TDataTable>();
@@ -151,7 +151,8 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FWMBmp->SetDrawMode(dmBlend);
     FWMBmp->SetCombineMode(cmMerge);
     FFileName = ImageFile;
-    // 4.
+    // The picture and the tables: from a document stream, an image file (with its
+    // sidecar when there is one), the clipboard, or a new blank canvas.
     bool FromStream = P != nullptr;
     bool IsNew = false;
     bool HasFile = !ImageFile.empty() && FileExists(ImageFile);
@@ -210,29 +211,28 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     }
     // The working raster and the original image draw opaque whatever they were copied from.
     FSrcBmp->SetDrawMode(dmOpaque);
-    // 5.
+    // The bit depth the caller did not know comes from the file information.
     if (FSrcBmpBitsPixelPer == -1)
         FSrcBmpBitsPixelPer = FFileDT->ItemCount() > 0 ? ValueAt(CellAt(FFileDT->GetItem(0), 9)) : 0;
-    // 6.
     BuildHandlePictures();
-    // 7. Selections are not restored from a sidecar file.
+    // Selections are not restored from a sidecar file.
     if (!FromStream && SelectionExists()) FDT->RemoveItemByIndex(FDT->ItemCount() - 1);
-    // 8. The readers migrate old layouts and build the objects of the rows they read.
-    // 9. The watermark is a layer of its own now.
+    // The readers migrate old layouts and build the objects of the rows they read.
+    // A stored watermark row is dropped: the watermark is a layer of its own now.
     for (Integer i = FDT->ItemCount() - 1; i >= 0; --i)
         if (TextAt(CellAt(FDT->GetItem(i), ObjCol::Name)) == u"Watermark")
             FDT->RemoveItemByIndex(i);
-    // 10.
+    // The watermark the settings switch on.
     if (WatermarkRow && BoolAt(CellAt(WatermarkRow, 0))) {
         auto Cell = [&](Integer i) { return ValueAt(CellAt(WatermarkRow, i)); };
         AddWatermark(UnescapeCellText(TextAt(CellAt(WatermarkRow, 1))), Cell(2), Cell(3), Cell(4), Cell(5), Cell(6),
                      Cell(7), Cell(8), Cell(9), BoolAt(CellAt(WatermarkRow, 10)), Cell(11));
     }
-    // 11.
+    // The guides and the ruler stored with the document.
     ReadGuidesAndRuler();
-    // 12.
+    // A new picture, a stream or an added watermark is not yet saved.
     FChanged = FWMEnabled || FromStream || IsNew;
-    // 13. The top selection or crop frame of a document stream becomes current.
+    // The top selection or crop frame of a document stream becomes current.
     if (SelectionExists() || CropExists()) {
         TRow* Top = FDT->GetItem(FDT->ItemCount() - 1);
         if (TImgShape* S = RowShape(Top)) {

@@ -542,7 +542,7 @@ void TImageDraw::WriteDocument(TStream& Out, bool AsFile)
     // Both layouts store their texts as UTF-8 now (the file with the version that says so).
     const bool Utf8 = true;
     TRow& P = *FDT->PropertyRow();
-    // 1. The original image: the file's own bytes when it came from one.
+    // The original image: the file's own bytes when it came from one.
     const bool KeepsFile = !Trim(TextOf(P, ObjProp::OriFileName)).empty() && FOriBmpFileMS && FOriBmpFileMS->Size() > 0;
     if (!KeepsFile) SetText(P, ObjProp::OriFileName, String());
     Int64 Size;
@@ -553,10 +553,10 @@ void TImageDraw::WriteDocument(TStream& Out, bool AsFile)
         Size = WritePictureBlock(Out, *FOriBmp, AsFile);
     }
     SetInt(P, Prop::OriSize, StoredSize(Size));
-    // 2. The working raster.
+    // The working raster.
     Size = WritePictureBlock(Out, *FSrcBmp, AsFile);
     SetInt(P, Prop::SrcSize, StoredSize(Size));
-    // 3. The pictures of the picture objects, in table order.
+    // The pictures of the picture objects, in table order.
     for (Integer i = 0; i < FDT->ItemCount(); ++i) {
         TRow& Row = *FDT->GetItem(i);
         if (KindOf(Row) != shSmall) continue;
@@ -565,13 +565,14 @@ void TImageDraw::WriteDocument(TStream& Out, bool AsFile)
         SetInt(Row, PictureSizeCol, StoredSize(WritePictureBlock(Out, Small ? *Small->SrcBmp() : None, true)));
     }
     StoreGuidesAndRuler();
-    // 4. The saved selections.
+    // The saved selections.
     SetInt(P, Prop::SelectionSize,
            StoredSize(WriteBytes(Out, TextBytes(SelectionOpen + FSelectionDT->ToString(true) + SelectionClose, Utf8))));
-    // 5, 6. The object table.
+    // The object table, each shape's geometry stored into its row first.
     StoreShapeGeometry();
     WriteInt32(Out, WriteBytes(Out, TextBytes(FDT->ToString(true), Utf8)));
-    // 7, 8 (and 9). The file information.
+    // The file information: enciphered and followed by the layout's mark in a
+    // document file, plain in a stream.
     TRow& Info = FileInfoRow(*FFileDT);
     if (AsFile) {
         SetInt(Info, FileCell::Version, SavedVersion);
@@ -587,13 +588,13 @@ void TImageDraw::WriteDocument(TStream& Out, bool AsFile)
 bool TImageDraw::Save()
 {
     if (FFileName.empty() || !Writable(FFileType) || !ImageDrawHooks.SaveImageFile) return false;
-    // 1. The composed picture; a transparent canvas keeps its alpha where the format holds it.
+    // The composed picture; a transparent canvas keeps its alpha where the format holds it.
     TCustomBitmap32 Picture;
     if (FFileType != ifBmp && FFileType != ifJpg && FCanvasTransparent)
         CopyPixels(Picture, *FBitmap);
     else
         FlattenOnto(Picture, *FBitmap, FCanvasColor);
-    // 2, 3. The image writer's parameter and the bits a pixel of the file.
+    // The image writer's parameter and the bits a pixel of the file.
     TRow& Info = FileInfoRow(*FFileDT);
     Integer Param = 0, Bits = IntOf(Info, FileCell::BitsPerPixel);
     switch (FFileType) {
@@ -602,7 +603,7 @@ bool TImageDraw::Save()
     case ifJpg: Param = JpegQualityStep(IntOf(Info, FileCell::JpegQuality)); Bits = 24; break;
     default: Bits = 8; break;  // GIF
     }
-    // 4. Image and document file each written whole beside their targets,
+    // Image and document file each written whole beside their targets,
     // then put in place: the document file first (it is what reopening
     // reads), and back again when the image cannot follow it.
     const String ImageTemp = NameBeside(FFileName, u"new");
@@ -634,7 +635,7 @@ bool TImageDraw::Save()
     } else if (!RenameFileReplacing(ImageTemp, FFileName)) {
         throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
     }
-    // 5.
+    // Saved: the document is unchanged again.
     FChanged = false;
     if (OnChanged) OnChanged(this);
     return true;

@@ -92,7 +92,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
                                    TMainWindowServices* Services)
     : TForm(AOwner), InfoMessage(DefaultInfoMessage()), IO(PlatformBatchIO()), FDocument(Document)
 {
-    // 1.
+    // The dialog's frame: fixed size, centred, no caption buttons.
     ActiveFormWindow = Handle();
     SetName(u"frmBatchProcess");
     SetBorderStyle(bsDialog);
@@ -109,7 +109,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     };
     ChooseFolder = [this](const String& Title) { return BrowseForFolder(Handle(), Title); };
 
-    // 4. Captions with the controls.
+    // The controls, each with its caption.
     SetCaption(GetLangText(1, 323));
     gbSource = Group(this, 8, 84, GetLangText(3, 50));
     lblSourcePath = PlacedLabel(this, gbSource, 12, 31, Colon(3, 51));
@@ -166,10 +166,10 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     btnCancel->SetCaption(GetLangText(3, 74));
     btnCancel->SetCancel(true);
 
-    // 2. The groups in the dialog colour of the skin.
+    // The groups in the dialog colour of the skin.
     if (Services)
         for (TsfSkinPanel* G : {gbSource, gbOutput, gbApply}) G->SetColor(Services->PanelBackColor());
-    // 3.
+    // Every control wears the dialog's skin; Chinese texts get their font.
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
@@ -182,7 +182,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
     OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = !FRunning; };
 
-    // 5. The stored choices.
+    // The stored choices.
     FPending = true;
     editSourcePath->SetText(UnescapeCellText(Setting(SourceCell).Text()));
     editOutputPath->SetText(UnescapeCellText(Setting(OutputCell).Text()));
@@ -199,7 +199,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     cbQuality->SetItemIndex(cbQuality->Items()->IndexOf(QualityItem(Setting(QualityCell).Text())));
     FPending = false;
 
-    // 6.
+    // The source folder's images counted, no run shown yet.
     lblProcessingInfo->SetCaption(String());
     ListSourceFiles();
 }
@@ -286,7 +286,7 @@ void TfrmBatchProcess::chkApplyClick(TObject* Sender)
 
 void TfrmBatchProcess::btnStartProcessClick(TObject*)
 {
-    // 1.
+    // The images listed afresh and the options read from the boxes.
     ListSourceFiles();
     const Integer N = FDT.ItemCount();
     if (N == 0) return;
@@ -303,12 +303,12 @@ void TfrmBatchProcess::btnStartProcessClick(TObject*)
         if (InfoMessage) InfoMessage(GetLangText(3, 85));
         return;
     }
-    // 2.
+    // Writing into the source folder replaces the originals: the user confirms it.
     if (SameFolder(Source, Output) && !(AskYesNo && AskYesNo(GetLangText(3, 80)))) return;
     std::vector<String> Names;
     for (Integer i = 0; i < N; ++i) Names.push_back(ListedName(FDT, i));
 
-    // 3.
+    // Running: the stop button is the only way out until the run ends.
     Screen->SetCursor(crHourGlass);
     lblProcessingInfo->SetCaption(ProgressText(0, N));
     FRunning = true;
@@ -318,7 +318,7 @@ void TfrmBatchProcess::btnStartProcessClick(TObject*)
     Application->ProcessMessages();
     FStoped = false;
     {
-        // 5. however the run ends.
+        // The buttons and the cursor come back however the run ends.
         auto Finish = ScopeExit([this] {
             FRunning = false;
             btnStopProcess->SetEnabled(false);
@@ -336,7 +336,7 @@ void TfrmBatchProcess::btnStartProcessClick(TObject*)
             },
             [this] { return FStoped; });
     }
-    // 6.
+    // A finished run (not a stopped one) reports what it did.
     if (FLastResult.Stopped) return;
     lblProcessingInfo->SetCaption(String());
     if (InfoMessage) InfoMessage(SummaryText(FLastResult));

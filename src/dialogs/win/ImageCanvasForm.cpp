@@ -92,12 +92,12 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    // 2. The document's canvas colour and transparency.
+    // The document's canvas colour and transparency.
     TDataTable& DT = *Document.DT();
     chkCanvasTransparent->SetChecked(DT.GetProp(ObjProp::CanvasTransparent)->AsBool());
     cbCanvasColor->SetColorValue(static_cast<TColor>(DT.GetProp(ObjProp::CanvasColor)->Value()));
     cbCanvasColor->SetDrawColorMarker(!chkCanvasTransparent->Checked());
-    // 3, 4. The size in pixels, then in the kept unit.
+    // The size in pixels, then in the kept unit.
     FCanvasWidth = Document.Width();
     FCanvasHeight = Document.Height();
     FormatSizeEdit(editCanvasWidth, UnitPixels);
@@ -117,7 +117,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     cbCanvasUnit->SetItemIndex(ValidUnitIndex(Cell(5).Value()));
     FCanvasWidth = Document.Width();
     FCanvasHeight = Document.Height();
-    // 5. The relative mode first.
+    // The relative mode first.
     chkRelativePosition->SetChecked(true);
     chkRelativePositionClick(chkRelativePosition);
     chkCanvasTransparent->OnClick = [this](TObject* S) { chkCanvasTransparentClick(S); };

@@ -123,7 +123,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
-    // 4. The stored choices.
+    // The stored choices.
     FOldUnitIndex = UnitPixels;
     FormatSizeEdit(editWidth, UnitPixels);
     FormatSizeEdit(editHeight, UnitPixels);
@@ -132,10 +132,10 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     cbNewColor->SetColorValue(static_cast<TColor>(Cell(2).Value()));
     const Integer Kind = Cell(3).Value();
     (Kind == 1 ? rbPattern : Kind == 2 ? rbTransparent : rbColor)->SetChecked(true);
-    // 5. The clipboard.
+    // The clipboard's picture, if there is one, can be the new image.
     FHasClipboardBitmap = GetClipboardBitmapSize(FClipboardSize.cx, FClipboardSize.cy);
     chkFromClipboard->SetEnabled(FHasClipboardBitmap);
-    // 6. The lists.
+    // The size presets and the units.
     cbPresets->Items()->Add(GetLangText(1, 266));
     cbPresets->Items()->Add(GetLangText(1, 267));
     for (Integer I = 2; I < PresetCount; ++I) cbPresets->Items()->Add(PresetCaption(I));
@@ -146,7 +146,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     cbPresets->OnChange = [this](TObject* S) { cbPresetsChange(S); };
     cbUnit->OnChange = [this](TObject* S) { cbUnitChange(S); };
     cbUnit->SetItemIndex(ValidUnitIndex(Cell(4).Value()));
-    // 7. The patterns.
+    // The background patterns.
     LoadPatternPack(FPatternDT.get());
     MakeThumbnails();
     imgPattern->Bitmap()->SetSize(0, 0);

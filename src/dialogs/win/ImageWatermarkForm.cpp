@@ -118,7 +118,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
-    // 2. to 5.: the stored settings.
+    // The stored settings.
     for (Integer I = 0; I < 4; ++I) FDistances[I] = WM(4 + I).Value();
     chkEnable->SetChecked(WM(0).AsBool());
     FLocationType = WM(2).Value() == 1 ? 1 : 0;
