@@ -289,7 +289,7 @@ if res:
     if turn:
         lines += ['#### Rotation accuracy', '',
                   ('Our bilinear turn by 30 degrees: %.1f dB against the exact bilinear turn; %.1f dB after the '
-                   'best shift (%.2f pixel); %.1f dB against a floating-point model of the specified arithmetic. '
+                   'best shift (%.2f pixel); %.1f dB against a floating-point model of the same fixed-point arithmetic. '
                    'Peers are scored after their best shift of at most a pixel (their canvases are placed '
                    'differently).') % (turn.get('PSNR_dB', 0), turn.get('PSNR_best_shift_dB', 0),
                                        turn.get('shift_px', 0), turn.get('PSNR_model_dB', 0)), '']

@@ -26,8 +26,8 @@ extern TTableLogProc TableLogProc;
 // Returns the copy's name, empty when nothing could be copied.
 String KeepUnreadableTableFile(const String& FileName);
 
-// Sets: a set of column indexes 0..103 (13 bytes in the design)
-// and a set of 0..255.
+// Sets: a set of column indexes 0..103 (13 bytes' worth of bits) and a set
+// of 0..255.
 using TColumnSet = std::bitset<104>;
 using TByteSet = std::bitset<256>;
 

@@ -19,7 +19,7 @@
 // names (PSNR of RGB, counter PSNR_dB; the turn is compared where the
 // source point lies two pixels inside the picture, after the best shift of
 // at most a pixel, counters PSNR_dB and shift_px). Ours also against a
-// floating-point model of its specified arithmetic (PSNR_model_dB).
+// floating-point model of its own fixed-point arithmetic (PSNR_model_dB).
 #include <benchmark/benchmark.h>
 
 #include <vips/vips.h>
@@ -210,9 +210,9 @@ struct TOurTurn {
     }
 };
 
-// What the bilinear sampler specifies for a fraction f toward the next pixel:
+// The weight our bilinear sampler gives for a fraction f toward the next pixel:
 // that pixel's weight is 1 - GammaCurve[255 - f * 256] / 256.
-double SpecifiedWeight(double F)
+double ModelWeight(double F)
 {
     const int Fx = std::clamp(int(std::floor(F * 256)), 0, 255);
     return 1 - GammaCurve[255 - Fx] / 256.0;
@@ -272,7 +272,7 @@ void RegisterOurs()
         S.counters["PSNR_best_shift_dB"] = Best.Psnr;
         S.counters["shift_px"] = std::hypot(Best.ShiftX - Ox, Best.ShiftY - Oy);
         S.counters["PSNR_model_dB"] =
-            TurnScore(Q.Dst.Bits(), Q.Dst.Width(), Q.Dst.Height(), 1, Ox, Oy, SpecifiedWeight).Psnr;
+            TurnScore(Q.Dst.Bits(), Q.Dst.Width(), Q.Dst.Height(), 1, Ox, Oy, ModelWeight).Psnr;
         S.SetItemsProcessed(S.iterations() * int64_t(TurnW) * TurnH);
     })->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -138,7 +138,8 @@ private:
 // Class references and class lists
 
 // A class reference of the engine: the name the class answers and a maker of
-// new instances (the virtual constructor of the design).
+// new instances, so that a reader can make an object from the class name it
+// finds in a stream.
 struct TPersistentClassInfo {
     String ClassName;
     TClass ClassType;

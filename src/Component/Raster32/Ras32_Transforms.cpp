@@ -571,7 +571,7 @@ void TRemapTransformation::ReverseTransformInt(Integer DstX, Integer DstY, Integ
 {
     Integer MX = DstX - FOffsetInt.X, MY = DstY - FOffsetInt.Y;
     TFixedPoint V;
-    // The map's own pixel, unchecked in the design; outside the map it holds no displacement.
+    // The map's own pixel; outside the map there is no displacement (and nothing to read).
     if (MX >= 0 && MY >= 0 && MX < FVectorMap->Width() && MY < FVectorMap->Height()) V = FVectorMap->IntVector(MX, MY);
     TFixed X = IntToFixed(DstX), Y = IntToFixed(DstY);
     SrcX = FixedRoundInt(AddFixed(

@@ -1,6 +1,6 @@
 // DialogFonts: the fonts of a dialog in the Chinese interface. On Windows 6
 // and later the dialogs write their caption and controls in "微软雅黑" at size
-// 9 instead of the skin's caption font and the designed fonts.
+// 9 instead of the skin's caption font and the fonts they are laid out with.
 #pragma once
 
 #include <initializer_list>

@@ -40,7 +40,7 @@ public:
     void btnDefaultClick(TObject* Sender);
 
 protected:
-    // The form as designed: its name, client size and caption (empty: the
+    // The form's own layout: its name, client size and caption (empty: the
     // caller's), with the skin on its frame.
     struct TFormDesign {
         TFormDesign(const char16_t* AName, Integer AClientWidth, Integer AClientHeight, String ACaption = String())

@@ -142,7 +142,8 @@ bool TryStrToFloat(const String& S, Double& Value);
 bool TryStrToFloat(const String& S, Single& Value);
 
 // ---------------------------------------------------------------------------
-// Strings. Positions count from 1 as the design counts them.
+// Strings. Positions count from 1 (the first character is 1), as every
+// caller of Pos, Copy, Delete and Insert counts them.
 String UpperCase(const String& S);  // ASCII letters only
 String LowerCase(const String& S);
 String AnsiUpperCase(const String& S);  // every letter
