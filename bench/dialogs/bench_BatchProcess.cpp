@@ -13,7 +13,7 @@
 #include "TestStartup.h"
 #include "WinTiming.h"
 #include "dialogs/BatchProcessCore.h"
-#include "dialogs/win/BatchProcess.h"
+#include "dialogs/win/BatchProcessForm.h"
 #include "document/BenchDocument.h"
 
 using namespace BatchProcess;

@@ -16,7 +16,7 @@
 
 #include "TestStartup.h"
 #include "WinTiming.h"
-#include "dialogs/win/ScreenSnapForm.h"
+#include "shell/win/SnapScreenForm.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "WinTiming.h"
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
-#include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageEffectsForm.h"
 #include "document/BenchDocument.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -25,7 +25,7 @@
 #include "framework/controls/win/Forms.h"
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 namespace {
 

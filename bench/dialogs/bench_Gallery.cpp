@@ -14,12 +14,12 @@
 #include "WinTiming.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/GalleryPlatform.h"
-#include "dialogs/win/ImageGallery.h"
+#include "dialogs/win/ImageGalleryForm.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 using namespace Gallery;
 

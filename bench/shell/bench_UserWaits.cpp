@@ -25,7 +25,7 @@
 
 #include "TestStartup.h"
 #include "WinTiming.h"
-#include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageEffectsForm.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/Global.h"
@@ -38,7 +38,7 @@
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 namespace {
 

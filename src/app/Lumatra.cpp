@@ -6,7 +6,7 @@
 #include "foundation/win/HyMediaPack_Win.h"
 #include "shell/win/ProgramEntry.h"
 #include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {

@@ -2,7 +2,7 @@
 // category tree's order and moves over the catalogue table, the tile grid's
 // geometry, selection by click and by rubber band, reordering dragged tiles,
 // the list handed to the editor and the texts the window shows. The window
-// (win/ImageGallery) and the tree (win/HySkinTreeView) call these.
+// (win/ImageGalleryForm) and the tree (win/HySkinTreeView) call these.
 #pragma once
 
 #include <vector>

@@ -5,7 +5,7 @@
 // ("Trivane", one more character, a table or "ok", "}", optionally an extra
 // text between "DSSTART" and "DSEND"), how the rows of that table are
 // sorted out against the log of shown messages, and the ticker's rotation.
-// The window side (win/NoticeForms) shows them.
+// The window side (win/HyMsgText) shows them.
 #pragma once
 
 #include <cstdint>

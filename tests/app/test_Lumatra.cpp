@@ -10,7 +10,7 @@
 
 #include "skin/model/SFCompressedSkin.h"
 #include "skin/model/SFResStrData.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 

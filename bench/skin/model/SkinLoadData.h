@@ -4,7 +4,7 @@
 
 #include "framework/runtime/SysUtils.h"
 #include "skin/model/SFCompressedSkin.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace skinbench {
 

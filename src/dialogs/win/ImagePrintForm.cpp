@@ -7,7 +7,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/MainWindowServices.h"
-#include "dialogs/win/HyControls.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"

@@ -6,7 +6,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
-#include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageEffectsForm.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "dialogs/win/HyControls.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/MainLifecycle.h"
 #include "shell/StylePages.h"
@@ -13,7 +13,7 @@
 #include "shell/win/PropertyPanels.h"
 #include "shell/win/StylePanel.h"
 #include "shell/win/CanvasRulers.h"
-#include "shell/win/NoticeForms.h"
+#include "shell/win/HyMsgText.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "shell/win/ZezavEzazerForm.h"

@@ -19,7 +19,7 @@
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/SFCompressedSkin.h"
 #include "skin/model/SFResStrData.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 using namespace SkinChoice;
 

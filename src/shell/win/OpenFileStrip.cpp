@@ -1,7 +1,7 @@
 #include "shell/win/OpenFileStrip.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "dialogs/win/MakeThumbThread.h"
+#include "dialogs/win/ThreadMakeThumb.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "shell/OpenDocumentsCore.h"

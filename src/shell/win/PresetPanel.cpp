@@ -2,8 +2,8 @@
 
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "dialogs/win/ImageFrames.h"
-#include "dialogs/win/MakeThumbThread.h"
+#include "dialogs/win/ImageFramesForm.h"
+#include "dialogs/win/ThreadMakeThumb.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"

@@ -2,7 +2,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/AboutForm.h"
-#include "dialogs/win/HyControls.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyPresets.h"
@@ -39,7 +39,7 @@
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace S = MainLayoutSize;
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/SFSkinImage.h"
 #include "skin/model/SFUtils.h"
 

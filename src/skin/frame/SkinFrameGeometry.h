@@ -13,7 +13,7 @@
 #include "framework/graphics/BmpFormat.h"
 #include "framework/runtime/Types.h"
 #include "skin/model/SFBitmap.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/SFTypes.h"
 
 // The platform's hit-test codes the frame answers.

@@ -5,7 +5,7 @@
 #include "framework/runtime/ZLibStreams.h"
 #include "skin/model/SFIniCodecs.h"
 #include "skin/model/SFSkinBody.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 

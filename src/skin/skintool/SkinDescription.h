@@ -6,6 +6,6 @@
 #pragma once
 
 #include "SkinArt.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 void DescribeSkin(const TSkinTheme& Theme, const TSkinArt& Art, TsfSkinData& Skin);

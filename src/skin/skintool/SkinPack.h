@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 using TBytes = std::vector<uint8_t>;
 

@@ -9,7 +9,7 @@
 // by its colour (tests/skin/frame/win/FrameObjectsTestSkin.h).
 #pragma once
 
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 // The program skin a test skin starts from; null for a name that is no test skin.
 const char16_t* TestSkinBase(const String& Name);

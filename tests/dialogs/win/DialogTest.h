@@ -10,7 +10,7 @@
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 // The skin platform the program installs at its start: every skinned
 // surface draws through it.

@@ -13,7 +13,7 @@
 #include "dialogs/ColorAdjustCore.h"
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
-#include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageEffectsForm.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"

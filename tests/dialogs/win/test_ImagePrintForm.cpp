@@ -12,7 +12,7 @@
 
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "dialogs/win/HyControls.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/ImagePrintForm.h"
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/Printers.h"

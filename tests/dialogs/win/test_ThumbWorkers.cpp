@@ -8,8 +8,8 @@
 
 #include "../../foundation/TempFolder.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
-#include "dialogs/win/MakeThumbThread.h"
-#include "dialogs/win/ReadImageThread.h"
+#include "dialogs/win/ThreadMakeThumb.h"
+#include "dialogs/win/HyThread.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
 

@@ -14,7 +14,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/AboutForm.h"
-#include "dialogs/win/HyControls.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"

@@ -11,7 +11,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/GalleryFolder.h"
-#include "dialogs/win/ImageGallery.h"
+#include "dialogs/win/ImageGalleryForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"

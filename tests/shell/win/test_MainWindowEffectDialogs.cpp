@@ -11,7 +11,7 @@
 #include "dialogs/EffectPreview.h"
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
-#include "dialogs/win/ImageEffects.h"
+#include "dialogs/win/ImageEffectsForm.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/Menus.h"

@@ -8,7 +8,7 @@
 #include "../../dialogs/win/DialogTest.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "dialogs/win/ImageFrames.h"
+#include "dialogs/win/ImageFramesForm.h"
 #include "dialogs/win/ImageTransform.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyPresets.h"

@@ -42,7 +42,7 @@
 #include "shell/win/ZezavEzazerForm.h"
 #include "dialogs/FileOptions.h"
 #include "dialogs/win/AboutForm.h"
-#include "dialogs/win/BatchProcess.h"
+#include "dialogs/win/BatchProcessForm.h"
 #include "dialogs/win/BmpOptionForm.h"
 #include "dialogs/win/CaptureForms.h"
 #include "dialogs/win/CustomGradientForm.h"
@@ -51,8 +51,8 @@
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
-#include "dialogs/win/ImageEffects.h"
-#include "dialogs/win/ImageFrames.h"
+#include "dialogs/win/ImageEffectsForm.h"
+#include "dialogs/win/ImageFramesForm.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImageSizeForm.h"
@@ -72,7 +72,7 @@
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFResStrData.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/ImageMosaic.h"
-#include "dialogs/win/MakeThumbThread.h"
+#include "dialogs/win/ThreadMakeThumb.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyPresets.h"

@@ -19,7 +19,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/FileOptions.h"
 #include "dialogs/win/JpgOptionForm.h"
-#include "dialogs/win/MakeThumbThread.h"
+#include "dialogs/win/ThreadMakeThumb.h"
 #include "document/ImageClipboard.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"

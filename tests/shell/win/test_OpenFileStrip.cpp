@@ -9,7 +9,7 @@
 #include "../../foundation/TempFolder.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "dialogs/win/MakeThumbThread.h"
+#include "dialogs/win/ThreadMakeThumb.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/OpenDocumentsCore.h"

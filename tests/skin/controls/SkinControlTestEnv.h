@@ -16,9 +16,9 @@
 #include "framework/graphics/win/PngImage.h"
 #include "framework/runtime/SysUtils.h"
 #include "skin/controls/SkinClock.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 #ifndef LM_SKIN_FOLDER
 #error "LM_SKIN_FOLDER: the folder of the packed test skins"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/frame/SkinFrameGeometry.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 

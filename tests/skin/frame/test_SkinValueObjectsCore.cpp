@@ -5,7 +5,7 @@
 
 #include "skin/frame/SkinValueObjectsCore.h"
 #include "skin/model/SFObjectData.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 TEST(SkinValueObjectsCore, TrackValueAndPositionBothWays)
 {

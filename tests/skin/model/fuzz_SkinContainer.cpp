@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "skin/model/SFCompressedSkin.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 

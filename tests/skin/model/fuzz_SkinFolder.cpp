@@ -11,7 +11,7 @@
 #include "FuzzSupport.h"
 #include "framework/runtime/SysUtils.h"
 #include "skin/model/SFCompressedSkin.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "framework/runtime/ZLibStreams.h"
 #include "skin/model/SFCompressedSkin.h"
 #include "skin/model/SFResStrData.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/SFSkinImage.h"
 #include "SkinTestEnv.h"
 

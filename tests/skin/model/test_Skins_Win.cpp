@@ -6,7 +6,7 @@
 
 #include "SkinPlatformTestEnv.h"
 #include "framework/controls/win/GuiTest.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFSkinRegion_Win.h"
 
 using namespace guitest;

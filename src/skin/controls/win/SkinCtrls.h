@@ -17,7 +17,7 @@
 #include "framework/controls/win/ImgList.h"
 #include "skin/controls/SkinCtrlGeometry.h"
 #include "skin/model/SFMessages.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 // What every skinned class offers the form's skin component: it walks a
 // form's controls and switches each to a new skin through this.

@@ -23,7 +23,7 @@
 #include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinTrayLink.h"
 #include "skin/frame/win/SkinValueObjects.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFLayerManager.h"
 
 class TsfSkinScrollBar;

@@ -9,7 +9,7 @@
 #include "framework/controls/win/Hints.h"
 #include "framework/controls/win/ImgList.h"
 #include "skin/frame/SkinHintCore.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 class TsfSkinHint;
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "skin/frame/SkinLayerBorderCore.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFLayerManager.h"
 
 class TsfSkinForm;

@@ -19,7 +19,7 @@
 #include "skin/frame/SkinFormFade.h"
 #include "skin/frame/SkinMenuCore.h"
 #include "skin/model/SFBitmap.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 
 class TsfSkinMenu;
 class TsfSkinPopupWindow;

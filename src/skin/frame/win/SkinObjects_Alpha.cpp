@@ -7,7 +7,7 @@
 #include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinQuickButtons.h"
-#include "skin/model/SFSkinData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/SFStackBlur.h"
 
 namespace {

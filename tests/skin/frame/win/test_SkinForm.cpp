@@ -11,7 +11,7 @@
 #include "skin/controls/win/SkinButtons.h"
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/win/SkinForm.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 #include "skin/model/win/SFSkinRegion_Win.h"
 
 using namespace guitest;

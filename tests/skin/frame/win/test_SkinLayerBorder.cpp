@@ -14,7 +14,7 @@
 #include "skin/frame/win/SkinQuickButtons.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/model/SFWindowData.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 #include "skin/model/win/SFUtils_Win.h"
 
 using namespace guitest;

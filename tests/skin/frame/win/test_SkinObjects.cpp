@@ -9,7 +9,7 @@
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFMessages.h"
-#include "skin/model/win/SFSkinData_Win.h"
+#include "skin/model/win/SkinData_Win.h"
 
 using namespace guitest;
 using namespace skintest;

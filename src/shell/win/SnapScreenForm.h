@@ -1,0 +1,98 @@
+// SnapScreenForm: TfrmSnapScreen, the full-screen selection window of a
+// screen capture, and DArAdozuDeve, the capture front end that runs it. The
+// window shows a frozen screenshot and lets the user mark a rectangle (two
+// presses, or Enter twice with the arrow keys moving the pointer), a
+// fixed-size rectangle, a polygon or a window; an info box with a magnifier
+// follows the pointer. Esc or a right-button release cancels. After an OK the
+// marked pixels are in FBitmap. The front end also grabs another program's
+// open menus without any window of its own.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "dialogs/ScreenCaptureCore.h"
+#include "framework/controls/win/Forms.h"
+
+class TfrmSnapScreen : public TForm {
+public:
+    explicit TfrmSnapScreen(TComponent* AOwner);
+    ~TfrmSnapScreen() override;
+    String ClassName() const override { return u"TfrmSnapScreen"; }
+
+    // Freezes the screen (with the cursor when IncludeCursor).
+    void SnapScreen(bool IncludeCursor);
+    // Takes a copy of Screen as the frozen picture instead (benchmarks).
+    void SetScreenPicture(const TBitmap& Screen);
+    void SetSnapMode(ScreenCapture::TSnapMode Mode, Integer W, Integer H);
+    const ScreenCapture::TSnapSelection& Selection() const { return FSel; }
+    // The pointer moved (what a mouse move does, for the key filter's
+    // arrows and for benchmarks).
+    void PointerMoved(Integer X, Integer Y);
+    // A press at the cursor (the key filter's Enter).
+    void PressAtCursor();
+    // Esc.
+    void CancelRun();
+    // Paints the window's picture onto C (the window's own paint).
+    void PaintOn(TCanvas* C);
+    // Window mode: looks up the window under the cursor and toggles the
+    // highlight (every 333 ms on the skin clock).
+    void Timer1Timer();
+    HWND CurHandle() const { return FCurHandle; }
+    bool DisplayWindow() const { return FDisplayWindow; }
+    const TRect& InfoRect() const { return FInfoRect; }
+
+    // The result, not owned (the capture front end's bitmap).
+    TBitmap* FBitmap = nullptr;
+    String FStrings[ScreenCapture::ssCount];
+
+private:
+    void FormShow(TObject*);
+    void FormPaint(TObject*);
+    void FormMouseMove(TObject*, TShiftState, Integer X, Integer Y);
+    void FormMouseDown(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y);
+    void FormMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y);
+    void FormDblClick(TObject*);
+    void FormKeyDown(TObject*, Word& Key, TShiftState);
+    void DrawInfoBox(TCanvas* C);
+    void Settle();
+
+    std::unique_ptr<TBitmap> FBitScreen;
+    std::unique_ptr<TBitmap> FDark;  // the darkened part under the info box
+    ScreenCapture::TSnapSelection FSel;
+    TRect FInfoRect;
+    HWND FCurHandle = nullptr;
+    bool FDisplayWindow = false;
+    Integer FSnapHeight = 0;
+};
+
+// The selection window of the capture that runs now (none: nullptr).
+TfrmSnapScreen* SnapScreenWindow();
+
+class DArAdozuDeve {
+public:
+    DArAdozuDeve();
+    ~DArAdozuDeve();
+    DArAdozuDeve(const DArAdozuDeve&) = delete;
+    DArAdozuDeve& operator=(const DArAdozuDeve&) = delete;
+
+    // Empties the result.
+    void InitBitmap();
+    // One of the seven texts the selection window shows (index 0 to 6).
+    void SetStringArray(Integer Index, const String& S);
+    // Runs the selection window; true when the user confirmed, the marked
+    // pixels then being in FBitmap. The size is the fixed rectangle's.
+    bool SnapArea(ScreenCapture::TSnapMode Mode, bool IncludeCursor, Integer ImageWidth, Integer ImageHeight);
+    // Grabs the chain of open menus (topmost on top) into FBitmap; MenuExists
+    // tells whether any menu window was found.
+    bool SnapMenu(bool IncludeCursor, bool& MenuExists);
+    // The application's key filter: Enter, Esc and the arrows act on a shown
+    // selection window (which in window mode lets clicks through and so
+    // cannot take the keys itself).
+    void KeyListen(MSG& Msg, bool& Handled);
+
+    std::unique_ptr<TBitmap> FBitmap;
+    String FStrings[ScreenCapture::ssCount];
+    // Runs once the selection window is shown (tests and road scripts).
+    std::function<void(TfrmSnapScreen*)> OnSelectionShown;
+};

@@ -1,0 +1,277 @@
+// The batch processing dialog on a real window: real clicks start a run over
+// real files (one unreadable, one cut short, two with one name), the outputs
+// are read back, Stop ends a run after its file without a summary, and the
+// apply boxes and the format keep their settings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "DialogTest.h"
+#include "document/DocumentTestView.h"
+
+#include "Component/Raster32/win/Ras32_GDI.h"
+#include "dialogs/BatchProcessCore.h"
+#include "dialogs/win/BatchProcessForm.h"
+#include "document/ImageDraw.h"
+#include "foundation/HyDataTable.h"
+#include "foundation/win/HyFileUtils_Image.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
+
+using namespace BatchProcess;
+
+namespace {
+
+TCell& Batch(Integer I) { return *ConfigTable->GetItem(4)->GetItem(I); }
+
+class BatchDialog : public GlobalsTest, protected TProcessingDocument {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        InstallRasterPlatform();
+        Make(40, 30);
+        // An inversion recorded as the effect dialog records it.
+        Doc->SetEffectMode(emInvert);
+        Doc->EffectBegin();
+        Doc->EffectDo(0, false);
+        Doc->EffectEnd(true);
+        Doc->SetEffectMode(emNone);
+        Source = Dir / u"src\\";
+        Output = Dir / u"out\\";
+        ForceDirectories(Source);
+        Batch(SourceCell).SetText(EscapeCellText(Source));
+        Batch(OutputCell).SetText(EscapeCellText(Output));
+        Batch(FormatCell).SetValue(1);
+        Batch(ApplyCell).SetText(String());
+    }
+    void Place(TfrmBatchProcess& Dlg)
+    {
+        Dlg.SetPosition(poDesigned);
+        Dlg.SetLeft(150);
+        Dlg.SetTop(100);
+        Dlg.PauseMs = 0;
+        Dlg.InfoMessage = [this](const String& Text) { Infos.push_back(Text); };
+        Dlg.AskYesNo = [this](const String&) {
+            ++Questions;
+            return Answer;
+        };
+    }
+    // A picture file of one colour.
+    void PictureFile(const String& Name, Integer W, Integer H, TColor32 Colour, TImageFormat Format, Integer Param)
+    {
+        TBitmap32 B;
+        B.SetSize(W, H);
+        B.Clear(Colour);
+        SaveBitmap32ToFile(&B, Source + Name, Format, Param);
+    }
+    std::unique_ptr<TBitmap32> Read(const String& FileName)
+    {
+        bool Alpha = false;
+        Integer Depth = -1;
+        return LoadImageToBitmap32(FileName, Alpha, Depth);
+    }
+
+    String Source, Output;
+    std::vector<String> Infos;
+    Integer Questions = 0;
+    bool Answer = false;
+};
+
+bool Near(TColor32 A, TColor32 B, Integer Tolerance)
+{
+    for (Integer Shift : {0, 8, 16})
+        if (std::abs(Integer((A >> Shift) & 255) - Integer((B >> Shift) & 255)) > Tolerance) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOwnName)
+{
+    PictureFile(u"a.png", 20, 10, 0xFF204060, ifPng, 0);
+    PictureFile(u"a.jpg", 64, 48, 0xFF808080, ifJpg, 10);
+    {
+        std::ofstream Bad(HostPath(Source + u"bad.bmp"), std::ios::binary);
+        Bad << "BM not a picture";
+    }
+    // A JPEG cut short at half its bytes: damaged, so it fails like the
+    // unreadable file instead of being written with grey rows.
+    PictureFile(u"cut.jpg", 320, 240, 0xFF2060E0, ifJpg, 9);
+    {
+        std::string Bytes;
+        {
+            std::ifstream Whole(HostPath(Source + u"cut.jpg"), std::ios::binary);
+            Bytes.assign(std::istreambuf_iterator<char>(Whole), {});
+        }
+        std::ofstream Cut(HostPath(Source + u"cut.jpg"), std::ios::binary | std::ios::trunc);
+        Cut.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size() / 2));
+    }
+    {
+        // The reader gives its top rows and says it is incomplete.
+        TImageLoadStatus Status;
+        bool Alpha = false;
+        Integer Depth = -1;
+        const auto Partial = LoadImageToBitmap32(Source + u"cut.jpg", Alpha, Depth, &Status);
+        ASSERT_TRUE(Partial && !Partial->Empty());
+        ASSERT_TRUE(Status.Incomplete);
+    }
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    EXPECT_EQ(Dlg.FileCount(), 4);
+    EXPECT_TRUE(Dlg.rbFormatPNG->Checked());
+    EXPECT_FALSE(Dlg.cbQuality->Visible());
+    EXPECT_TRUE(Dlg.btnStartProcess->Enabled());
+    // Only what the document has is offered: one effect, no frame or object.
+    EXPECT_TRUE(Dlg.chkApplyImageSize->Checked());
+    EXPECT_TRUE(Dlg.chkApplyEffects->Enabled());
+    EXPECT_TRUE(Dlg.chkApplyEffects->Checked());
+    EXPECT_FALSE(Dlg.chkApplyFrames->Enabled());
+    EXPECT_FALSE(Dlg.chkApplyObjects->Enabled());
+    EXPECT_FALSE(Dlg.chkApplyWatermark->Enabled());
+    EXPECT_EQ(Dlg.chkApplyEffects->Caption(), GetLangText(3, 64) + u" (1)");
+    EXPECT_EQ(Dlg.lblTotalImages->Caption(), GetLangText(3, 52, true) + u" 4");
+
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        guitest::PumpUntil([&] { return !Infos.empty(); }, 20000);
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    ASSERT_EQ(Infos.size(), 1u);
+    EXPECT_EQ(Infos[0], SummaryText(Dlg.LastResult()));
+    EXPECT_EQ(Dlg.LastResult().Total, 4);
+    EXPECT_EQ(Dlg.LastResult().Written, 2);
+    EXPECT_EQ(Dlg.LastResult().Failed, 2);
+    EXPECT_EQ(Questions, 0);
+    EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), String());
+    EXPECT_FALSE(Dlg.btnStopProcess->Enabled());
+    EXPECT_TRUE(Dlg.btnCancel->Enabled());
+
+    // a.jpg comes first and gives a.png; a.png must not write over it.
+    const auto FromJpg = Read(Output + u"a.png");
+    const auto FromPng = Read(Output + u"a (2).png");
+    ASSERT_TRUE(FromJpg && !FromJpg->Empty());
+    ASSERT_TRUE(FromPng && !FromPng->Empty());
+    for (TBitmap32* B : {FromJpg.get(), FromPng.get()}) {
+        EXPECT_EQ(B->Width(), 40);
+        EXPECT_EQ(B->Height(), 30);
+    }
+    // Inverted, as recorded.
+    EXPECT_EQ(FromPng->Pixel(20, 15) & 0xFFFFFF, 0xDFBF9Fu);
+    EXPECT_TRUE(Near(FromJpg->Pixel(20, 15), 0x7F7F7F, 3));
+    EXPECT_FALSE(FileExists(Output + u"bad.png"));
+    EXPECT_FALSE(FileExists(Output + u"cut.png"));
+    // The format and quality are kept on close.
+    EXPECT_EQ(Batch(FormatCell).Value(), 1);
+    EXPECT_EQ(Batch(QualityCell).Text(), u"9");
+}
+
+TEST_F(BatchDialog, StopEndsTheRunAfterTheCurrentFileWithoutASummary)
+{
+    for (const char16_t* N : {u"p1.png", u"p2.png", u"p3.png", u"p4.png"}) PictureFile(N, 8, 8, 0xFF102030, ifPng, 0);
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    // While the first file is written, Stop is clicked by the system's input.
+    const auto Write = Dlg.IO.Write;
+    Integer Writes = 0;
+    bool ButtonsWhileRunning = false;
+    Dlg.IO.Write = [&](TCustomBitmap32& B, const String& F, TOutputFormat Fmt, bool Alpha, Integer Q) {
+        Write(B, F, Fmt, Alpha, Q);
+        if (++Writes != 1) return;
+        ButtonsWhileRunning = Dlg.btnStopProcess->Enabled() && !Dlg.btnStartProcess->Enabled() &&
+                              !Dlg.btnCancel->Enabled() && Dlg.Running();
+        Click(ScreenCentre(Dlg.btnStopProcess));
+    };
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        guitest::PumpUntil([&] { return !Dlg.Running() && Writes > 0; }, 20000);
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    EXPECT_TRUE(ButtonsWhileRunning);
+    EXPECT_TRUE(Dlg.LastResult().Stopped);
+    EXPECT_EQ(Writes, 1);
+    EXPECT_TRUE(Infos.empty());
+    EXPECT_TRUE(FileExists(Output + u"p1.png"));
+    EXPECT_FALSE(FileExists(Output + u"p2.png"));
+    EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), ProgressText(1, 4));
+}
+
+TEST_F(BatchDialog, TheSameFolderIsAskedAboutAndNoTurnsTheRunDown)
+{
+    PictureFile(u"a.jpg", 8, 8, 0xFF102030, ifJpg, 9);
+    PictureFile(u"a.png", 8, 8, 0xFF102030, ifPng, 0);
+    // The output folder written another way is still the source folder.
+    Batch(OutputCell).SetText(EscapeCellText(UpperCase(Source) + u".\\"));
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        guitest::PumpUntil([&] { return Questions == 1; });
+        Answer = true;
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        guitest::PumpUntil([&] { return !Infos.empty(); }, 20000);
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    EXPECT_EQ(Questions, 2);
+    EXPECT_EQ(Dlg.LastResult().Written, 2);
+    // a.jpg's result did not replace the unread a.png.
+    EXPECT_TRUE(FileExists(Source + u"a (2).png"));
+    const auto Png = Read(Source + u"a.png");
+    ASSERT_TRUE(Png && !Png->Empty());
+    EXPECT_EQ(Png->Width(), 40);
+    EXPECT_EQ(Png->Pixel(3, 3) & 0xFFFFFF, 0xEFDFCFu);
+}
+
+TEST_F(BatchDialog, TheSizeBoxCannotBeUntickedAndTheOthersKeepTheirBits)
+{
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    bool SizeStays = false, EffectsCleared = false, JpgShowsQuality = false;
+    Integer BitsAfterEffects = -1;
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.chkApplyImageSize));
+        SizeStays = Dlg.chkApplyImageSize->Checked();
+        Click(ScreenCentre(Dlg.chkApplyEffects));
+        EffectsCleared = !Dlg.chkApplyEffects->Checked();
+        BitsAfterEffects = Batch(ApplyCell).Value();
+        Click(ScreenCentre(Dlg.rbFormatJPG));
+        JpgShowsQuality = Dlg.cbQuality->Visible() && Dlg.lblOutputQuality->Visible();
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    EXPECT_TRUE(SizeStays);
+    EXPECT_TRUE(EffectsCleared);
+    EXPECT_EQ(BitsAfterEffects, 31 & ~8);
+    EXPECT_TRUE(JpgShowsQuality);
+    // No file: nothing to start.
+    EXPECT_FALSE(Dlg.btnStartProcess->Enabled());
+    EXPECT_EQ(Batch(FormatCell).Value(), 0);
+}
+
+TEST_F(BatchDialog, FramesWiderThanTheImageAreRefusedBeforeAnythingIsWritten)
+{
+    PictureFile(u"a.png", 8, 8, 0xFF102030, ifPng, 0);
+    // Bands of 25 on every side of a 40 x 30 image leave nothing to frame.
+    TRow* Row = ActionDT.AddItem(u",,,,,,,,,,,,,,2");
+    for (const auto& [Cell, Value] : std::initializer_list<std::pair<Integer, Integer>>{{1, 1}, {2, 1}, {3, 25}})
+        Row->GetItem(Cell)->SetValue(Value);
+    Row->GetItem(0)->SetValue(Doc->UndoIndex());
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    ASSERT_TRUE(Dlg.chkApplyFrames->Checked());
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        guitest::PumpUntil([&] { return !Infos.empty(); });
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    ASSERT_EQ(Infos.size(), 1u);
+    EXPECT_EQ(Infos[0], GetLangText(3, 85));
+    EXPECT_FALSE(DirectoryExists(Output));
+    EXPECT_EQ(Dlg.LastResult().Total, 0);
+}

@@ -1,0 +1,566 @@
+// The gallery window on a real window over a gallery folder in a temporary
+// place: added files come newest first and their thumbnails are drawn (read
+// back from the screen), the tile grid follows the size slider, the selection
+// is inserted into the editor last selected first, dragged tiles land before
+// the tile they are dropped on, deletion asks first, tiles dropped on another
+// category move there, a deleted category remembered as shown is passed
+// over, the size slider shows its size in a balloon, a rubber band selects
+// the tiles it crosses and scrolls the grid when dragged past its edge (on
+// the skin clock), and the category menu makes, renames and deletes
+// categories.
+#include "DialogTest.h"
+
+#include "../../framework/controls/win/ModalDriver.h"
+
+#include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/win/Ras32_Image.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinPanels.h"
+#include "dialogs/MainWindowServices.h"
+#include "dialogs/win/GalleryPlatform.h"
+#include "dialogs/win/ImageGalleryForm.h"
+#include "dialogs/win/HyThread.h"
+#include "foundation/HyFileUtils.h"
+#include "framework/controls/win/Hints.h"
+#include "skin/controls/SkinClock.h"
+#include "skin/controls/win/SkinLabels.h"
+#include "skin/controls/win/SkinScrollBar.h"
+#include "skin/controls/win/SkinTrackBars.h"
+
+using namespace guitest;
+using namespace Gallery;
+
+namespace {
+
+void SendPointer(const TPoint& P)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(P.X) * 65536 + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(P.Y) * 65536 + h - 1) / h);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(INPUT));
+    PumpUntil([&] {
+        POINT c;
+        GetCursorPos(&c);
+        return c.x == P.X && c.y == P.Y;
+    });
+    Pump();
+}
+
+using MenuKeys = std::vector<std::vector<WORD>>;
+
+void RightClick()
+{
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_MOUSE;
+    In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, In, sizeof(INPUT));
+}
+
+void TypeKey(WORD Vk, bool Down)
+{
+    INPUT In = {};
+    In.type = INPUT_KEYBOARD;
+    In.ki.wVk = Vk;
+    In.ki.dwFlags = Down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &In, sizeof(INPUT));
+    Pump();
+}
+
+class TServices : public TMainWindowServices {
+public:
+    std::uintptr_t MainWindowHandle() const override { return 0; }
+    bool OpenImageFile(const String& FileName) override
+    {
+        Opened = FileName;
+        return true;
+    }
+    void InsertImageFiles(const String& Folder, const String& Files) override
+    {
+        InsertFolder = Folder;
+        Inserted = Files;
+    }
+    void AddWatermark(bool, const String&, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, bool,
+                      TColor) override
+    {
+    }
+    void AfterModalDialog() override {}
+    void clColorShowTrackMenu(TObject*) override {}
+    void clColorHideTrackMenu(TObject*) override {}
+    void clColorColorDialogClose(TObject*) override {}
+    TColor PanelBackColor() const override { return clBtnFace; }
+    String Opened, InsertFolder, Inserted;
+};
+
+const TColor32 Colours[] = {0xFFE01010, 0xFF10C010, 0xFF1010E0, 0xFFE0E010, 0xFF10E0E0, 0xFFE010E0};
+
+class GalleryTest : public GlobalsTest {
+protected:
+    TSkinClockScope Clock;
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        SendPointer(Point(Screen->Width() - 1, Screen->Height() - 1));
+        Folder = Dir / u"Gallery\\";
+        Source = Dir / u"Source\\";
+        ForceDirectories(Source);
+    }
+    void TearDown() override
+    {
+        if (GetAsyncKeyState(VK_LBUTTON) < 0) LeftButton(false);
+        Pump();
+        delete Form;
+        Form = nullptr;
+        GlobalsTest::TearDown();
+    }
+    // Files "a.bmp", "b.bmp" ... of one colour each, 40 x 30.
+    std::vector<String> MakeFiles(Integer N)
+    {
+        std::vector<String> Files;
+        for (Integer I = 0; I < N; ++I) {
+            TCustomBitmap32 B;
+            B.SetSize(40, 30);
+            B.Clear(Colours[I % 6]);
+            const String F = Source + String(1, static_cast<char16_t>(u'a' + I)) + u".bmp";
+            WinGalleryPlatform().WriteImage(&B, F, ifBmp);
+            Files.push_back(F);
+        }
+        return Files;
+    }
+    void Open()
+    {
+        Form = new TfrmImageGallery(nullptr, nullptr, &Services, Folder, WinGalleryPlatform());
+        Form->SetFormStyle(fsStayOnTop);
+        Form->SetBounds(0, 0, 800, 560);
+        Form->Confirm = [this](const String&) {
+            ++Asked;
+            return Answer;
+        };
+        Form->Inform = [this](const String& T) { Informed.push_back(T); };
+        Form->Show();
+        WaitShown(Form);
+        // A new folder shows its set-up panel until the cliparts are in, 1.5 s on.
+        if (Form->pnlInit->Visible()) {
+            Clock.Clock.Advance(1499);
+            EXPECT_TRUE(Form->pnlInit->Visible());
+            Clock.Clock.Advance(1);
+        }
+        EXPECT_FALSE(Form->pnlInit->Visible());
+        EXPECT_FALSE(Form->InitTimerRunning());
+        Pump();
+    }
+    String Names()
+    {
+        String S;
+        for (Integer I = 0; I < Form->Table()->ItemCount(); ++I)
+            S += Form->Table()->GetItem(I)->GetItem(icName)->Text() + u" ";
+        return S;
+    }
+    bool AllThumbs()
+    {
+        for (Integer I = 0; I < Form->Table()->ItemCount(); ++I)
+            if (!Form->Table()->GetItem(I)->Data()) return false;
+        return true;
+    }
+    // A point of the tile area, in its own coordinates, on the screen.
+    TPoint BoxAt(Integer X, Integer Y) { return Form->boxScroll->ClientToScreen(Point(X, Y)); }
+    String BalloonText()
+    {
+        wchar_t Text[128] = {};
+        TTTOOLINFOW Tool = {};
+        Tool.cbSize = sizeof(Tool);
+        Tool.uId = 1;
+        Tool.lpszText = Text;
+        SendMessageW(Form->Hint1->Handle(), TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&Tool));
+        return FromWStr(Text);
+    }
+    bool BalloonShown() { return Form->Hint1->Handle() && IsWindowVisible(Form->Hint1->Handle()); }
+    // A right click on a category's node, whose menu the driver works.
+    void RightClickNode(Integer Row)
+    {
+        TTreeNode* N = Form->tvType->NodeOfRow(Row);
+        ASSERT_NE(N, nullptr);
+        const TRect R = N->DisplayRect(true);
+        SendPointer(Form->tvType->ClientToScreen(Point(R.Left + 4, (R.Top + R.Bottom) / 2)));
+        // Both at once: the tree waits for the release inside its handling of the press.
+        RightClick();
+        // The menu opens under the pointer; left there, a late move over its first item takes
+        // the highlight back from the keys the driver types. Queued behind the click, this move
+        // reaches the menu before those keys.
+        SendPointer(Point(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1));
+        Pump();
+    }
+    TPoint TileAt(Integer I, Integer DX, Integer DY)
+    {
+        return Form->Tile(I)->ClientToScreen(Point(DX, DY));
+    }
+    void ClickTile(Integer I, WORD Held = 0)
+    {
+        SendPointer(TileAt(I, 20, 20));
+        if (Held) TypeKey(Held, true);
+        LeftButton(true);
+        Pump();
+        LeftButton(false);
+        ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
+        if (Held) TypeKey(Held, false);
+        Pump();
+    }
+
+    String Folder, Source;
+    TServices Services;
+    TfrmImageGallery* Form = nullptr;
+    bool Answer = true;
+    Integer Asked = 0;
+    std::vector<String> Informed;
+};
+
+}  // namespace
+
+TEST_F(GalleryTest, AddedFilesComeNewestFirstWithTheirThumbnails)
+{
+    const std::vector<String> Files = MakeFiles(3);
+    Open();
+    ASSERT_EQ(Form->TypeIndex(), 1);  // a new folder opens its second default category
+    Form->CreateFromImageFiles(Files, true);
+    EXPECT_EQ(Names(), u"c b a ");
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    // Each tile shows its picture: the thumbnail's middle has the file's colour.
+    for (Integer I = 0; I < 3; ++I) {
+        TRow* R = Form->Table()->GetItem(I);
+        EXPECT_EQ(R->GetItem(icThumbW)->Value(), 40);
+        const TPoint O = ThumbOrigin(40, 30, Form->Geometry());
+        const TPoint P = TileAt(I, O.X + 20, O.Y + 15);
+        const TColor32 Want = Colours[2 - I];
+        const COLORREF Expect = RGB((Want >> 16) & 0xFF, (Want >> 8) & 0xFF, Want & 0xFF);
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(P.X, P.Y) == Expect; }, 5000)) << I;
+    }
+    // A file that cannot be read is reported and the rest still come in.
+    const String Bad = Source + u"bad.png";
+    TStringList L;
+    L.Add(u"not a picture");
+    L.SaveToFile(Bad);
+    Form->CreateFromImageFiles({Bad, Files[0]}, true);
+    EXPECT_EQ(Informed.size(), 1u);
+    EXPECT_EQ(Names(), u"a c b a ");
+}
+
+TEST_F(GalleryTest, TheGridFollowsTheSlider)
+{
+    MakeFiles(4);
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(4), true);
+    Form->SetThumbSize(60);
+    const TThumbGeometry& G = Form->Geometry();
+    EXPECT_EQ(Form->Tile(0)->Width(), 75);
+    EXPECT_EQ(Form->Tile(0)->Height(), 76);
+    // Four tiles fill less than the view: they start at the grid's margin.
+    EXPECT_EQ(Form->Tile(0)->Top(), 12);
+    ASSERT_GE(Form->ColCount(), 2);
+    EXPECT_EQ(Form->Tile(1)->Left() - Form->Tile(0)->Left(), 87);
+    EXPECT_EQ(G.DisplayHeight, 88);
+    // The thumbnails are read again for the new size.
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icThumbW)->Value(), 40);
+    Form->SetThumbSize(200);
+    EXPECT_EQ(Form->Tile(0)->Width(), 215);
+    EXPECT_EQ(Form->Tile(0)->Height(), 181);
+    EXPECT_EQ(Form->Tile(0)->Top(), 12);
+}
+
+TEST_F(GalleryTest, InsertPassesTheSelectionLastSelectedFirst)
+{
+    const std::vector<String> Files = MakeFiles(6);
+    Open();
+    Form->CreateFromImageFiles(Files, true);
+    Form->SetThumbSize(60);
+    ClickTile(2);
+    ClickTile(5, VK_CONTROL);
+    ASSERT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{2, 5}));
+    const String N2 = Form->Table()->GetItem(2)->GetItem(icFile)->Text();
+    const String N5 = Form->Table()->GetItem(5)->GetItem(icFile)->Text();
+    Click(ScreenCentre(Form->sbInsert));
+    ASSERT_TRUE(PumpUntil([&] { return !Services.Inserted.empty(); }));
+    EXPECT_EQ(Services.Inserted, N5 + u"|" + N2 + u"|");
+    EXPECT_EQ(Services.InsertFolder, Folder + u"Files\\");
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(Form->Handle()); }));
+}
+
+TEST_F(GalleryTest, DraggedTilesLandBeforeTheTileDroppedOn)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(6), true);
+    Form->SetThumbSize(60);
+    EXPECT_EQ(Names(), u"f e d c b a ");
+    ClickTile(1);
+    ClickTile(2, VK_SHIFT);
+    ASSERT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2}));
+    SendPointer(TileAt(1, 30, 30));
+    LeftButton(true);
+    ASSERT_TRUE(PumpUntil([&] { return Form->Tile(1)->Dragging(); }));
+    SendPointer(TileAt(1, 40, 40));
+    SendPointer(TileAt(5, 30, 30));
+    SendPointer(TileAt(5, 10, 30));  // left half of row 5
+    ASSERT_TRUE(PumpUntil([&] { return Form->pnlMove->Visible(); }));
+    LeftButton(false);
+    ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
+    EXPECT_EQ(Names(), u"f c b e d a ");
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{3, 4}));
+    EXPECT_FALSE(Form->pnlMove->Visible());
+}
+
+TEST_F(GalleryTest, DeletingAsksFirstAndTakesTheFiles)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(3), true);
+    Form->SelectImage(1);
+    const String Stored = Folder + u"Files\\" + Form->Table()->GetItem(1)->GetItem(icFile)->Text();
+    ASSERT_TRUE(FileExists(Stored));
+    Answer = false;
+    Form->DeleteSelected(true);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(Names(), u"c b a ");
+    Answer = true;
+    Form->DeleteSelected(true);
+    EXPECT_EQ(Names(), u"c a ");
+    EXPECT_FALSE(FileExists(Stored));
+}
+
+TEST_F(GalleryTest, TilesDroppedOnACategoryMoveThere)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(3), true);
+    Form->SelectImage(0);
+    const Integer Id = Form->Table()->GetItem(0)->GetItem(icId)->Value();
+    TTreeNode* Target = Form->tvType->NodeOfRow(2);
+    ASSERT_NE(Target, nullptr);
+    Form->tvType->OnDragDropFinished(Form->Tile(0), nullptr, Target);
+    EXPECT_EQ(Names(), u"b a ");
+    TDataTable* T2 = Form->Store()->ImageTable(2);
+    ASSERT_EQ(T2->ItemCount(), 1);
+    EXPECT_EQ(T2->GetItem(0)->GetItem(icId)->Value(), Id);
+    EXPECT_EQ(Form->Store()->CategoryOfItem(Id), 2);
+    EXPECT_TRUE(T2->GetProp(ImagePropNeedsSort)->AsBool());
+    EXPECT_EQ(Target->Text().substr(Target->Text().size() - 3), u"(1)");
+}
+
+TEST_F(GalleryTest, ADeletedCategoryRememberedAsShownIsPassedOver)
+{
+    {
+        Open();
+        Form->Store()->Catalog()->GetItem(1)->GetItem(ccDeleted)->SetAsBool(true);
+        Form->Store()->SetShownCategory(1);
+        Form->Store()->Catalog()->GetProp(CatalogPropShown)->SetValue(1);
+        Form->Store()->Save();
+        delete Form;
+        Form = nullptr;
+    }
+    Open();
+    EXPECT_EQ(Form->TypeIndex(), 0);
+    EXPECT_EQ(Form->tvType->NodeOfRow(1), nullptr);
+}
+
+TEST_F(GalleryTest, TheSizeSliderShowsItsSizeInABalloonAndSetsTheGridOnRelease)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(4), true);
+    TsfSkinSlider* S = Form->sliderImageSize;
+    ASSERT_EQ(S->Value(), 110);
+    const TRect T = S->Core().ThumbRect();
+    const TPoint Grip = S->ClientToScreen(Point((T.Left + T.Right) / 2, (T.Top + T.Bottom) / 2));
+    const Integer BalloonY = S->ClientToScreen(Point(0, 0)).Y + 35;
+    // Entering the slider shows the size it stands at.
+    SendPointer(Grip);
+    ASSERT_TRUE(PumpUntil([&] { return BalloonShown(); }));
+    EXPECT_EQ(BalloonText(), u"Thumbnail size: 110 \u00d7 82");
+    // Dragging the thumb shows each size on the way, below the slider at the pointer.
+    LeftButton(true);
+    Pump();
+    SendPointer(Point(Grip.X - 20, Grip.Y));
+    ASSERT_LT(S->Value(), 110);
+    const Integer V = S->Value();
+    EXPECT_EQ(BalloonText(), u"Thumbnail size: " + IntToStr(V) + u" \u00d7 " + IntToStr(V * 3 / 4));
+    RECT R;
+    GetWindowRect(Form->Hint1->Handle(), &R);
+    EXPECT_LE(std::abs(R.left - (Grip.X - 20)), 400);
+    EXPECT_TRUE(R.top >= BalloonY - 5 || R.bottom <= BalloonY + 5) << R.top << " " << R.bottom;
+    // The grid keeps its size until the thumb is let go, at the smallest size here.
+    EXPECT_EQ(Form->Tile(0)->Width(), 125);
+    SendPointer(Point(S->ClientToScreen(Point(0, 0)).X - 30, Grip.Y));
+    ASSERT_EQ(S->Value(), 60);
+    LeftButton(false);
+    Pump();
+    EXPECT_EQ(Form->Tile(0)->Width(), 75);
+    EXPECT_EQ(Form->Tile(0)->Height(), 76);
+    EXPECT_EQ(Form->Tile(1)->Left() - Form->Tile(0)->Left(), 87);
+    EXPECT_EQ(Form->Geometry().DisplayHeight, 88);
+    EXPECT_EQ(ConfigTable->GetItem(6)->GetItem(2)->Value(), 60);
+    // Leaving the slider hides the balloon.
+    SendPointer(ScreenCentre(Form->lblMsg));
+    EXPECT_TRUE(PumpUntil([&] { return !BalloonShown(); }));
+    EXPECT_FALSE(Form->Hint1->ShowingHint());
+}
+
+TEST_F(GalleryTest, ARubberBandSelectsTheTilesItCrossesAndAClickBesideThemNone)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(6), true);
+    Form->SetThumbSize(60);
+    ASSERT_EQ(Form->ColCount(), 6);
+    // A category shorter than the view starts at its top.
+    EXPECT_EQ(Form->ScrollBar1->Position(), 0);
+    EXPECT_EQ(Form->Tile(0)->Top(), 12);
+    // From below tile 4 up into tile 1: tiles 1 to 4 are crossed by more than a quarter.
+    const Integer Y0 = 12 + Form->Geometry().ImageHeight + 40;
+    const TPoint From = BoxAt(Form->Tile(4)->Left() + 40, Y0);
+    const TPoint To = BoxAt(Form->Tile(1)->Left() + 30, 40);
+    SendPointer(From);
+    LeftButton(true);
+    Pump();
+    EXPECT_TRUE(Form->DragTimerRunning());
+    SendPointer(Point(From.X - 10, From.Y - 10));
+    SendPointer(To);
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2, 3, 4}));
+    EXPECT_EQ(Form->lblMsg->Caption(), GetLangText(6, 40) + u" 4 " + GetLangText(6, 41));
+    // The band's dotted outline is on the screen while it is dragged, and gone after.
+    auto BandEdge = [&] {
+        return ScreenPixelNow(From.X - 20, From.Y - 1) != RGB(255, 255, 255) ||
+               ScreenPixelNow(From.X - 21, From.Y - 1) != RGB(255, 255, 255);
+    };
+    EXPECT_TRUE(BandEdge());
+    LeftButton(false);
+    Pump();
+    EXPECT_FALSE(Form->DragTimerRunning());
+    EXPECT_FALSE(BandEdge());
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2, 3, 4}));
+    // A plain click on the empty area lets every tile go.
+    Click(From);
+    EXPECT_TRUE(SelectedRows(Form->Table()).empty());
+    EXPECT_EQ(Form->lblMsg->Caption(), u"");
+}
+
+TEST_F(GalleryTest, ARubberBandDraggedPastTheEdgeScrollsTheGridOnItsClock)
+{
+    Open();
+    std::vector<String> Files = MakeFiles(20);
+    Form->CreateFromImageFiles(Files, true);
+    Form->SetThumbSize(200);
+    Pump();
+    TsfSkinScrollBar* Bar = Form->ScrollBar1;
+    const Integer Step = Form->Geometry().DisplayHeight / 2;
+    const Integer Last = Bar->Max() - Form->boxScroll->Height();
+    ASSERT_EQ(Form->ColCount(), 2);
+    ASSERT_GT(Last, 3 * Step);
+    ASSERT_EQ(Bar->Position(), 0);
+    // The band starts in the margin left of the first tile.
+    SendPointer(BoxAt(4, 4));
+    LeftButton(true);
+    Pump();
+    SendPointer(BoxAt(60, 60));
+    ASSERT_TRUE(Form->DragTimerRunning());
+    // Inside the area nothing scrolls.
+    Clock.Clock.Advance(400);
+    EXPECT_EQ(Bar->Position(), 0);
+    // Below it, one small step every 200 ms.
+    const TPoint Below = BoxAt(60, Form->boxScroll->Height() + 8);
+    SendPointer(Below);
+    Clock.Clock.Advance(199);
+    EXPECT_EQ(Bar->Position(), 0);
+    Clock.Clock.Advance(1);
+    EXPECT_EQ(Bar->Position(), Step);
+    Clock.Clock.Advance(400);
+    EXPECT_EQ(Bar->Position(), 3 * Step);
+    // The band still reaches from where it began: the rows scrolled away stay picked.
+    SendPointer(Point(Below.X + 1, Below.Y));
+    const std::vector<Integer> Picked = SelectedRows(Form->Table());
+    ASSERT_FALSE(Picked.empty());
+    EXPECT_EQ(Picked.front(), 0);
+    EXPECT_GE(Picked.back(), 2 * ((3 * Step + Form->boxScroll->Height()) / Form->Geometry().DisplayHeight));
+    // It stops at the end, and goes back up above the area.
+    Clock.Clock.Advance(200 * 40);
+    EXPECT_EQ(Bar->Position(), Last);
+    SendPointer(BoxAt(60, -8));
+    Clock.Clock.Advance(200);
+    EXPECT_EQ(Bar->Position(), Last - Step);
+    LeftButton(false);
+    Pump();
+    EXPECT_FALSE(Form->DragTimerRunning());
+    Clock.Clock.Advance(1000);
+    EXPECT_EQ(Bar->Position(), Last - Step);
+}
+
+TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
+{
+    Open();
+    TDataTable* Cat = Form->Store()->Catalog();
+    ASSERT_EQ(Cat->ItemCount(), 5);
+    Form->tvType->NodeOfRow(0)->Expand(false);
+    Pump();
+    // Over a category with children: delete is offered disabled; closing takes the highlight away.
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_ESCAPE}});
+        RightClickNode(0);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    Pump();
+    EXPECT_FALSE(Form->muTypeDelete->Enabled());
+    EXPECT_EQ(Form->tvType->DropTarget(), nullptr);
+    // New child of the last category, named as it is typed.
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        RightClickNode(4);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Cat->ItemCount() == 6 && Form->tvType->IsEditing(); }));
+    for (WORD K : {'T', 'R', 'I', 'P', 'S'}) {
+        TypeKey(K, true);
+        TypeKey(K, false);
+    }
+    TypeKey(VK_RETURN, true);
+    TypeKey(VK_RETURN, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    EXPECT_EQ(Cat->GetItem(5)->GetItem(ccParent)->Value(), 4);
+    EXPECT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), u"trips");
+    // Rename it (a new category has no children, so delete is offered).
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        RightClickNode(5);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    EXPECT_TRUE(Form->muTypeDelete->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->IsEditing(); }));
+    TypeKey(VK_END, true);
+    TypeKey(VK_END, false);
+    TypeKey('2', true);
+    TypeKey('2', false);
+    TypeKey(VK_RETURN, true);
+    TypeKey(VK_RETURN, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    EXPECT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), u"trips2");
+    // The category shown is the renamed one: its path and the caption say the new name at once.
+    const String Path = Form->tvType->GetNodePathString(Form->tvType->NodeOfRow(5), u" >> ");
+    ASSERT_GE(Path.size(), 10u);
+    EXPECT_EQ(Path.substr(Path.size() - 10), u" >> trips2");
+    EXPECT_EQ(Form->lblPath->Caption(), Path);
+    EXPECT_EQ(Form->Caption(), Path);
+    // Delete asks; No keeps it, Yes takes it away.
+    Answer = false;
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
+        RightClickNode(5);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Asked == 1; }));
+    EXPECT_NE(Form->tvType->NodeOfRow(5), nullptr);
+    Answer = true;
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
+        RightClickNode(5);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Asked == 2; }));
+    EXPECT_EQ(Form->tvType->NodeOfRow(5), nullptr);
+    EXPECT_TRUE(Cat->GetItem(5)->GetItem(ccDeleted)->AsBool());
+}
