@@ -5,7 +5,7 @@
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/CaptureForms.h"
 #include "dialogs/win/GalleryPlatform.h"
-#include "shell/win/SnapScreenForm.h"
+#include "shell/win/HyImageSnap.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Helpers_Win.h"

@@ -1,11 +1,9 @@
 // SnapScreenForm: TfrmSnapScreen, the full-screen selection window of a
-// screen capture, and DArAdozuDeve, the capture front end that runs it. The
-// window shows a frozen screenshot and lets the user mark a rectangle (two
-// presses, or Enter twice with the arrow keys moving the pointer), a
-// fixed-size rectangle, a polygon or a window; an info box with a magnifier
-// follows the pointer. Esc or a right-button release cancels. After an OK the
-// marked pixels are in FBitmap. The front end also grabs another program's
-// open menus without any window of its own.
+// screen capture (HyImageSnap runs it). It shows a frozen screenshot and lets
+// the user mark a rectangle (two presses, or Enter twice with the arrow keys
+// moving the pointer), a fixed-size rectangle, a polygon or a window; an info
+// box with a magnifier follows the pointer. Esc or a right-button release
+// cancels. After an OK the marked pixels are in FBitmap.
 #pragma once
 
 #include <functional>
@@ -66,33 +64,7 @@ private:
     Integer FSnapHeight = 0;
 };
 
-// The selection window of the capture that runs now (none: nullptr).
+// The selection window of the capture that runs now (none: nullptr); the
+// capture front end sets it for the time of its run.
 TfrmSnapScreen* SnapScreenWindow();
-
-class DArAdozuDeve {
-public:
-    DArAdozuDeve();
-    ~DArAdozuDeve();
-    DArAdozuDeve(const DArAdozuDeve&) = delete;
-    DArAdozuDeve& operator=(const DArAdozuDeve&) = delete;
-
-    // Empties the result.
-    void InitBitmap();
-    // One of the seven texts the selection window shows (index 0 to 6).
-    void SetStringArray(Integer Index, const String& S);
-    // Runs the selection window; true when the user confirmed, the marked
-    // pixels then being in FBitmap. The size is the fixed rectangle's.
-    bool SnapArea(ScreenCapture::TSnapMode Mode, bool IncludeCursor, Integer ImageWidth, Integer ImageHeight);
-    // Grabs the chain of open menus (topmost on top) into FBitmap; MenuExists
-    // tells whether any menu window was found.
-    bool SnapMenu(bool IncludeCursor, bool& MenuExists);
-    // The application's key filter: Enter, Esc and the arrows act on a shown
-    // selection window (which in window mode lets clicks through and so
-    // cannot take the keys itself).
-    void KeyListen(MSG& Msg, bool& Handled);
-
-    std::unique_ptr<TBitmap> FBitmap;
-    String FStrings[ScreenCapture::ssCount];
-    // Runs once the selection window is shown (tests and road scripts).
-    std::function<void(TfrmSnapScreen*)> OnSelectionShown;
-};
+void SetSnapScreenWindow(TfrmSnapScreen* Window);

@@ -13,7 +13,7 @@
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/CaptureForms.h"
 #include "dialogs/win/GalleryPlatform.h"
-#include "shell/win/SnapScreenForm.h"
+#include "shell/win/HyImageSnap.h"
 #include "foundation/Global.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../dialogs/win/DialogTest.h"
-#include "shell/win/SnapScreenForm.h"
+#include "shell/win/HyImageSnap.h"
 #include "skin/controls/SkinClock.h"
 
 using namespace ScreenCapture;
