@@ -28,6 +28,8 @@ protected:
         GlobalsTest::SetUp();
         InstallImageDrawHooks();
         Form = new TfrmZezavEzazer(nullptr);
+        // The layout these tests know: the window restored from its maximised start.
+        Form->SkinForm()->SetWindowState(wsNormal);
         Form->SetBounds(0, 0, 1180, 760);
         Form->Show();
         WaitShown(Form);

@@ -181,6 +181,8 @@ public:
     void PaintBGDefault(HDC DC);
     void PaintMDIBGDefault(HDC DC);
     void Paint(HDC DC);
+    // Client mode: the skin's status-bar gripper at the top left of the size-grip area.
+    void DrawSizeGrip(TCanvas* C);
     void DrawSkinObject(TsfActiveSkinObject* AObject);
     void PointToWindow(TPoint& P) const;
     void SetFormRegion(bool AUpdateMask);
@@ -638,6 +640,9 @@ private:
     bool FFormActive = false;
     bool OldActive = false;
     bool FSizeMove = false;
+    // A move or size loop ran inside the form's handling of the current
+    // non-client press: the press ended with the loop and reaches no object.
+    bool FPressRanLoop = false;
     bool FSizing = false;
     bool FFullDrag = false;
     bool FRollUpState = false;
@@ -663,6 +668,9 @@ private:
     std::unique_ptr<TPopupMenu> FSysMenu;
     TPopupMenu* FSystemMenu = nullptr;
     bool FInShortCut = false;
+    // The main menu was entered by an Alt+letter accelerator during the Alt
+    // press now held: that press's release is no Alt alone.
+    bool FAltAccelTaken = false;
     TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component
     TsfSkinStatusBar* FStatusBar = nullptr;
     bool FClientInActiveDraw = false;  // a snapshot is being taken

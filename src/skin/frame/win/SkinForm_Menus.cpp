@@ -76,7 +76,7 @@ void TsfSkinForm::SkinMenuClose()
     UnHookApp();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (InMainMenu) {
-        InMainMenu = false;
+        InMainMenu = FAltAccelTaken = false;
         if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
         if (OnMainMenuExit) OnMainMenuExit(this);
     }
@@ -100,6 +100,10 @@ void TsfSkinForm::UnHookApp()
 
 void TsfSkinForm::OnAppMessage(MSG& Msg, bool& Handled)
 {
+    // A new Alt press (not a repeat): its release alone leaves the main menu.
+    if ((Msg.message == WM_SYSKEYDOWN || Msg.message == WM_KEYDOWN) && Msg.wParam == VK_MENU &&
+        !(Msg.lParam & (1 << 30)))
+        FAltAccelTaken = false;
     if (Msg.message == WM_KEYDOWN) MenuKeyDown(Msg);
     if (Msg.message == WM_KEYDOWN || Msg.message == WM_MOUSEWHEEL) {
         Handled = true;
@@ -163,7 +167,7 @@ TsfSkinMainMenuItem* FirstItem(const std::vector<std::unique_ptr<TsfActiveSkinOb
 
 void TsfSkinForm::LeaveMainMenu()
 {
-    InMainMenu = false;
+    InMainMenu = FAltAccelTaken = false;
     if (FSkinMenu->Visible()) FSkinMenu->Hide();
     if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
     else if (TsfSkinMainMenuItem* I = FirstItem(ObjectList, [](TsfSkinMainMenuItem* I) { return I->Active; }))
