@@ -502,11 +502,13 @@ TBorderIcons TsfSkinForm::UpdateFormBorderIcons() const
 
 void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
 {
+    const TShiftState Shift = KeyDataToShiftState(static_cast<Integer>(Msg.LParam));
+    const Integer Key = static_cast<Integer>(Msg.WParam);
+    // A new Alt press (not a repeat): its release alone is the menu key again.
+    if (Key == VK_MENU && !(Msg.LParam & (1 << 30))) FAltAccelTaken = false;
     if (OnShortCut) OnShortCut(Msg, Handled);
     if (Handled) return;
     // Alt+Space opens the system menu under its caption button (handled even when none is there).
-    const TShiftState Shift = KeyDataToShiftState(static_cast<Integer>(Msg.LParam));
-    const Integer Key = static_cast<Integer>(Msg.WParam);
     if (Key == VK_SPACE && Shift == ssAlt) {
         PopupSysMenuAtButton();
         FInShortCut = false;
@@ -1375,14 +1377,7 @@ void TsfSkinForm::AfterForm(TMessage& Message)
             ObjectsDblClick();
         }
         if (Message.WParam == HTCAPTION) {
-            // A sizeable form changes its window state; every other double
-            // click rolls the form up or down (nothing without the roll-up icon).
-            if (Sizeable && FWindowStateInit == wsMinimized) SetWindowState(wsNormal);
-            else if (Sizeable && FWindowStateInit != wsMaximized && !FRollUpState && (FBorderIcons & sfbiMaximize))
-                SetWindowState(wsMaximized);
-            else if (Sizeable && FWindowStateInit == wsMaximized && !(FRollUpState && MaxRollUpState))
-                SetWindowState(wsNormal);
-            else SetRollUpState(!FRollUpState);
+            NCCaptionDblClick();
             MouseCaptureObject = -1;
         }
         return;
@@ -1707,13 +1702,14 @@ bool TsfSkinForm::WMSysCommand(TMessage& Message)
 
 bool TsfSkinForm::KeyMenuCommand(bool WithChar)
 {
+    // The release of the Alt that typed an accelerator: the platform saw no
+    // other key (the form took it), but this is no Alt alone. The menu the
+    // accelerator opened stays, and no menu mode follows a command it ran.
+    if (!WithChar && FAltAccelTaken) {
+        FAltAccelTaken = false;
+        return true;
+    }
     if (InMainMenu) {
-        // The release of the Alt that typed the accelerator (the platform saw
-        // no other key, the form took it) leaves the menu it opened alone.
-        if (!WithChar && FAltAccelTaken) {
-            FAltAccelTaken = false;
-            return true;
-        }
         LeaveMainMenu();
         return true;
     }

@@ -377,6 +377,9 @@ public:
     Integer GetUnrolledHeight() const;
     // Left double-click on the caption object.
     void CaptionDblClick();
+    // Left double-click on the frame's caption area (the non-client caption,
+    // or the caption a full layered border carries).
+    void NCCaptionDblClick();
     // Snaps a dragged form of AWidth x AHeight at (ALeft, ATop) to its area's edges.
     void MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth);
     TRect OldBoundsRect{};
@@ -668,8 +671,8 @@ private:
     std::unique_ptr<TPopupMenu> FSysMenu;
     TPopupMenu* FSystemMenu = nullptr;
     bool FInShortCut = false;
-    // The main menu was entered by an Alt+letter accelerator during the Alt
-    // press now held: that press's release is no Alt alone.
+    // An Alt+letter accelerator was taken during the Alt press now held: the
+    // release of that press is no Alt alone.
     bool FAltAccelTaken = false;
     TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component
     TsfSkinStatusBar* FStatusBar = nullptr;

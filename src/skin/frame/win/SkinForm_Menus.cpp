@@ -76,7 +76,7 @@ void TsfSkinForm::SkinMenuClose()
     UnHookApp();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (InMainMenu) {
-        InMainMenu = FAltAccelTaken = false;
+        InMainMenu = false;
         if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
         if (OnMainMenuExit) OnMainMenuExit(this);
     }
@@ -167,7 +167,7 @@ TsfSkinMainMenuItem* FirstItem(const std::vector<std::unique_ptr<TsfActiveSkinOb
 
 void TsfSkinForm::LeaveMainMenu()
 {
-    InMainMenu = FAltAccelTaken = false;
+    InMainMenu = false;
     if (FSkinMenu->Visible()) FSkinMenu->Hide();
     if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
     else if (TsfSkinMainMenuItem* I = FirstItem(ObjectList, [](TsfSkinMainMenuItem* I) { return I->Active; }))
