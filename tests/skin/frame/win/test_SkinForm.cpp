@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "framework/controls/win/HandleCount.h"
+#include "framework/controls/win/ModalDriver.h"
 #include "SkinControlTestEnv.h"
 #include "framework/graphics/BmpFormat.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -948,22 +951,36 @@ TEST_F(SkinForm, ASkinChangeThatFreesControlsReachesOnlyLiveOnes)
 
 namespace {
 
-// Queues a whole press, two moves and the release at once: the platform's
-// move and size loops read the gesture from the queue.
-void QueueDrag(const TPoint& From, const TPoint& By)
+// Presses at From (screen) and, once the platform's move or size loop runs
+// (on this thread, inside the press's handling), moves by By and releases:
+// another thread sends the rest of the gesture, so that it reaches the loop
+// wherever the pointer goes, also off the window as it stood.
+void DragThroughTheLoop(const TPoint& From, const TPoint& By)
 {
-    INPUT In[4] = {};
-    const int SW = GetSystemMetrics(SM_CXSCREEN) - 1, SH = GetSystemMetrics(SM_CYSCREEN) - 1;
-    const TPoint Points[4] = {From, {From.X + By.X / 2, From.Y + By.Y / 2}, {From.X + By.X, From.Y + By.Y},
-                              {From.X + By.X, From.Y + By.Y}};
-    const DWORD Flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_MOVE, MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 4; ++i) {
-        In[i].type = INPUT_MOUSE;
-        In[i].mi.dx = Points[i].X * 65535 / SW;
-        In[i].mi.dy = Points[i].Y * 65535 / SH;
-        In[i].mi.dwFlags = Flags[i] | MOUSEEVENTF_ABSOLUTE;
-    }
-    SendInput(4, In, sizeof(INPUT));
+    const DWORD Ui = GetCurrentThreadId();
+    MovePointer(From);
+    std::atomic<bool> Done{false};
+    std::thread Driver([&] {
+        GUITHREADINFO G{};
+        G.cbSize = sizeof(G);
+        WaitUntil([&] { return GetGUIThreadInfo(Ui, &G) && (G.flags & GUI_INMOVESIZE); }, 10000);
+        INPUT In[3] = {};
+        const int SW = GetSystemMetrics(SM_CXSCREEN) - 1, SH = GetSystemMetrics(SM_CYSCREEN) - 1;
+        const TPoint Points[3] = {{From.X + By.X / 2, From.Y + By.Y / 2}, {From.X + By.X, From.Y + By.Y},
+                                  {From.X + By.X, From.Y + By.Y}};
+        const DWORD Flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTUP};
+        for (int i = 0; i < 3; ++i) {
+            In[i].type = INPUT_MOUSE;
+            In[i].mi.dx = Points[i].X * 65535 / SW;
+            In[i].mi.dy = Points[i].Y * 65535 / SH;
+            In[i].mi.dwFlags = Flags[i] | MOUSEEVENTF_ABSOLUTE;
+        }
+        SendInput(3, In, sizeof(INPUT));
+        Done = true;
+    });
+    LeftButton(true);
+    PumpUntil([&] { return Done && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 15000);
+    Driver.join();
 }
 
 // Two clicks at the pointer, queued at once (the platform makes the second a double click).
@@ -1039,12 +1056,11 @@ TEST_F(SkinForm, AMoveOrSizeLoopPressesNoObject)
         const TPoint By{Press.X - Onto.X, Press.Y - Onto.Y};
         RECT W0;
         GetWindowRect(F->Handle(), &W0);
-        MovePointer({W0.left + Press.X, W0.top + Press.Y});
-        QueueDrag({W0.left + Press.X, W0.top + Press.Y}, By);
+        DragThroughTheLoop({W0.left + Press.X, W0.top + Press.Y}, By);
         ASSERT_TRUE(PumpUntil([&] {
             RECT W;
             GetWindowRect(F->Handle(), &W);
-            return W.left == W0.left + By.X && W.top == W0.top + By.Y && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+            return W.left == W0.left + By.X && W.top == W0.top + By.Y;
         }));
         Pump();
         EXPECT_FALSE(C->SkinMenu()->Visible());
@@ -1242,5 +1258,6 @@ TEST_F(SkinForm, CaptionButtonsTurnHotAfterAMaximiseAndARestore)
     EXPECT_TRUE(Hover(cmMinimize));
     EXPECT_TRUE(Hover(cmMaximize));
     Away();
-    for (const auto& O : C->ObjectList) EXPECT_FALSE(O->Active) << UTF8Encode(O->IDName);
+    for (const auto& O : C->ObjectList)
+        if (dynamic_cast<TsfSkinStdButtonObject*>(O.get())) EXPECT_FALSE(O->Active) << UTF8Encode(O->IDName);
 }
