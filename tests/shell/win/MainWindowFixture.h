@@ -14,6 +14,7 @@
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "skin/frame/win/SkinForm.h"
 #include "skin/controls/SkinClock.h"
 
 class MainWindowFixture : public GlobalsTest {
