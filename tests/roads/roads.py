@@ -13,17 +13,35 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desk import Desk, RoadFailure, close_to  # noqa: E402
+from desk import SCREEN_H, SCREEN_W, Desk, RoadFailure, close_to  # noqa: E402
 
 EN_TITLE = "Quorvan Lumatra Standard"
 ZH_TITLE = "阔文卢玛特拉"
-# The main window's designed size; it opens at this size on a 1280 x 800 screen.
+# The main window's designed size: it opens maximised and comes back to this
+# size, centred, when restored; the roads walk this layout.
 MAIN_W, MAIN_H = 1180, 760
 
 
 def main_window(desk, title=EN_TITLE, doc=None, timeout=60):
+    """The main window at its designed size: a maximised one (as the program
+    opens it) is restored first by a double click on its caption."""
     pattern = (doc.replace(".", r"\.") + " - .*" if doc else "") + title
-    return desk.wait_window(pattern, timeout=timeout, min_w=MAIN_W - 40, what=f"main window {pattern}")
+    what = f"main window {pattern}"
+    w = desk.wait_window(pattern, timeout=timeout, min_w=MAIN_W - 40, what=what)
+    if w.w <= MAIN_W:
+        return w
+    if w.w < SCREEN_W - 2 or w.h < SCREEN_H - 2:
+        raise RoadFailure(f"the main window is neither maximised nor at its designed size: {w}")
+    desk.click(w.x + 600, w.y + 14, repeat=2)
+    end = time.monotonic() + 30
+    while True:
+        found = [v for v in desk.windows(pattern) if MAIN_W - 40 <= v.w <= MAIN_W]
+        if found:
+            return found[0]
+        if time.monotonic() > end:
+            desk.shot("timeout")
+            raise RoadFailure(f"the {what} was not restored from its maximised start")
+        time.sleep(0.05)
 
 
 def canvas_rect(w):

@@ -14,6 +14,7 @@
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "skin/frame/win/SkinForm.h"
 #include "skin/controls/SkinClock.h"
 
 class MainWindowFixture : public GlobalsTest {
@@ -28,6 +29,8 @@ protected:
         GlobalsTest::SetUp();
         InstallImageDrawHooks();
         Form = new TfrmZezavEzazer(nullptr);
+        // The layout these tests know: the window restored from its maximised start.
+        Form->SkinForm()->SetWindowState(wsNormal);
         Form->SetBounds(0, 0, 1180, 760);
         Form->Show();
         WaitShown(Form);

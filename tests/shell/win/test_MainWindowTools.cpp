@@ -115,6 +115,8 @@ protected:
         static const bool Installed = (InstallImageDrawHooks(), true);
         (void)Installed;
         Form = new TfrmZezavEzazer(nullptr);
+        // The layout these tests know: the window restored from its maximised start.
+        Form->SkinForm()->SetWindowState(wsNormal);
         Form->SetBounds(0, 0, 1180, 760);
         Form->Show();
         WaitShown(Form);

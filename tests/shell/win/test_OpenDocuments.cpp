@@ -586,7 +586,7 @@ TEST_F(MainDocuments, OpenAndCloseCyclesWithABusyWorkerLeaveTheCountsFlat)
     // The pointer away from the strip (an earlier test may have left it on a
     // tile): a tile under it shows its hint after each close, a window more.
     const TRect Bounds = Main->BoundsRect();
-    ASSERT_LT(Bounds.Right, GetSystemMetrics(SM_CXSCREEN) - 1);
+    ASSERT_LE(Bounds.Right, GetSystemMetrics(SM_CXSCREEN) - 1);
     guitest::MovePointer(TPoint{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
     ASSERT_TRUE(Docs().OpenImageFile(A));
     // B opens at the top (the worker is woken for its thumbnail) and closes

@@ -458,7 +458,8 @@ void TsfSkinMainMenuItem::SetItemDown(bool Value)
 
 void TsfSkinMainMenuItem::OpenItemMenu()
 {
-    if (!HasSubItems()) return;
+    // Also for an item without sub-items: the engine closes the menu of the
+    // item left before it shows nothing for this one.
     Parent->SkinMenuOpen();
     TsfSkinData* Skin = Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData();
     const bool Up = Parent->SkinData() && Parent->SkinData()->MainMenuPopupUp;

@@ -3,6 +3,7 @@
 #include "framework/controls/win/Messages.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/frame/win/SkinMdiTabs.h"
 #include "skin/frame/win/SkinQuickButtons.h"
@@ -501,11 +502,13 @@ TBorderIcons TsfSkinForm::UpdateFormBorderIcons() const
 
 void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
 {
+    const TShiftState Shift = KeyDataToShiftState(static_cast<Integer>(Msg.LParam));
+    const Integer Key = static_cast<Integer>(Msg.WParam);
+    // A new Alt press (not a repeat): its release alone is the menu key again.
+    if (Key == VK_MENU && !(Msg.LParam & (1 << 30))) FAltAccelTaken = false;
     if (OnShortCut) OnShortCut(Msg, Handled);
     if (Handled) return;
     // Alt+Space opens the system menu under its caption button (handled even when none is there).
-    const TShiftState Shift = KeyDataToShiftState(static_cast<Integer>(Msg.LParam));
-    const Integer Key = static_cast<Integer>(Msg.WParam);
     if (Key == VK_SPACE && Shift == ssAlt) {
         PopupSysMenuAtButton();
         FInShortCut = false;
@@ -516,13 +519,13 @@ void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
     TMainMenu* Menu = FMainMenuBar && FMainMenuBar->BarMainMenu() ? FMainMenuBar->BarMainMenu() : FMainMenu;
     if (Menu) {
         // Alt+F4 stays the platform's close.
-        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = true;
+        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FAltAccelTaken = true;
         else Handled = FInShortCut = Menu->IsShortCut(Msg);
     }
     if (Handled || !FMainMenuBar) return;
     // An MDI child's menu shown on the bar answers its own short cuts.
     if (TMainMenu* Child = FMainMenuBar->ShownChildMainMenu()) {
-        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FInShortCut = true;
+        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FInShortCut = FAltAccelTaken = true;
         else Handled = FInShortCut = Child->IsShortCut(Msg);
     }
 }
@@ -1043,8 +1046,32 @@ void TsfSkinForm::Paint(HDC DC)
         Image.Draw(C, 0, 0);
         for (const auto& O : ObjectList)
             if (O->RollUp == FRollUpState && O->Visible) O->Draw(C, false);
+        if (FWindowStateInit == wsNormal) DrawSizeGrip(C);
     }
     BitBlt(DC, 0, 0, Buffer.Width(), Buffer.Height(), C->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsfSkinForm::DrawSizeGrip(TCanvas* C)
+{
+    const TRect& Area = FGeometry.SizeGripArea;
+    if (!FSkinSupport || IsNullRect(Area)) return;
+    const Integer Index = FSD->GetControlIndex(FSD->StatusBarName);
+    if (Index < 0) return;
+    const auto* Bar = dynamic_cast<const TsfDataSkinPanelControl*>(FSD->CtrlList[static_cast<size_t>(Index)].get());
+    if (!Bar || Bar->GripperRect.Width() <= 0 || Bar->GripperRect.Height() <= 0) return;
+    const TsfBitmap* Picture = FSD->ActiveBitmap(Bar->PictureIndex);
+    if (!Picture) return;
+    const TRect& G = Bar->GripperRect;
+    TsfBitmap Piece;
+    Piece.SetSize(G.Width(), G.Height());
+    SkinCopyRect(&Piece, {0, 0, G.Width(), G.Height()}, Picture, G);
+    if (Bar->GripperTransparent) Piece.CheckingTransparent(SkinColorOf(Bar->GripperTransparentColor));
+    // Keyed pixels keep the frame painted under the grip.
+    TsfBitmap Under;
+    Under.SetSize(G.Width(), G.Height());
+    BitBlt(Under.DC(), 0, 0, G.Width(), G.Height(), C->Handle(), Area.Left, Area.Top, SRCCOPY);
+    Piece.Draw(&Under, 0, 0);
+    Under.Draw(C, Area.Left, Area.Top);
 }
 
 void TsfSkinForm::DrawSkinObject(TsfActiveSkinObject* AObject)
@@ -1260,6 +1287,9 @@ bool TsfSkinForm::BeforeForm(TMessage& Message)
         if (!(NC && FSkinnableForm && Message.WParam == HTCAPTION)) return true;
         Message.Result = 0;
         return false;
+    case WM_NCLBUTTONDOWN:
+        FPressRanLoop = false;
+        return true;
     case WM_SIZING:
         if (!(FSizeMove && FFullDrag)) return true;
         WMSizing(Message);
@@ -1314,8 +1344,11 @@ void TsfSkinForm::AfterForm(TMessage& Message)
         return;
     case WM_NCLBUTTONDOWN:
         if (!(NC && FSkinnableForm)) return;
-        if (FSizeMove) {
-            FSizeMove = false;
+        // The platform's move or size loop ran on this press and has ended
+        // (its exit clears FSizeMove): the press point is where the frame
+        // stood before, so any object found under it is not what was pressed.
+        if (FSizeMove || FPressRanLoop) {
+            FSizeMove = FPressRanLoop = false;
             return;
         }
         {
@@ -1344,12 +1377,7 @@ void TsfSkinForm::AfterForm(TMessage& Message)
             ObjectsDblClick();
         }
         if (Message.WParam == HTCAPTION) {
-            if (Sizeable) {
-                if (FWindowStateInit == wsMinimized) SetWindowState(wsNormal);
-                else if (FWindowStateInit != wsMaximized && !FRollUpState && (FBorderIcons & sfbiMaximize))
-                    SetWindowState(wsMaximized);
-                else if (FWindowStateInit == wsMaximized && !FRollUpState) SetWindowState(wsNormal);
-            }
+            NCCaptionDblClick();
             MouseCaptureObject = -1;
         }
         return;
@@ -1413,10 +1441,15 @@ void TsfSkinForm::AfterForm(TMessage& Message)
         else ObjectsMouseUp(mbRight, X, Y);
         return;
     case WM_LBUTTONDBLCLK:
+        // In NC mode the objects lie outside the client area: a client point
+        // taken as a frame point would press whatever object lies there.
+        if (NC) return;
         ObjectsMouseDown(mbLeft, X, Y);
         ObjectsDblClick();
+        CaptionDblClick();
         return;
     case WM_RBUTTONDBLCLK:
+        if (NC) return;
         ObjectsMouseDown(mbRight, X, Y);
         return;
     }
@@ -1669,6 +1702,13 @@ bool TsfSkinForm::WMSysCommand(TMessage& Message)
 
 bool TsfSkinForm::KeyMenuCommand(bool WithChar)
 {
+    // The release of the Alt that typed an accelerator: the platform saw no
+    // other key (the form took it), but this is no Alt alone. The menu the
+    // accelerator opened stays, and no menu mode follows a command it ran.
+    if (!WithChar && FAltAccelTaken) {
+        FAltAccelTaken = false;
+        return true;
+    }
     if (InMainMenu) {
         LeaveMainMenu();
         return true;
@@ -1737,7 +1777,7 @@ void TsfSkinForm::WMEnterSizeMove(TMessage&)
     StopMouseTimer();
     ActiveObject = -1;
     MouseCaptureObject = -1;
-    FSizeMove = true;
+    FSizeMove = FPressRanLoop = true;
     BOOL Full = FALSE;
     SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &Full, 0);
     FFullDrag = Full != FALSE;

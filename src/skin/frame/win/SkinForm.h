@@ -181,6 +181,8 @@ public:
     void PaintBGDefault(HDC DC);
     void PaintMDIBGDefault(HDC DC);
     void Paint(HDC DC);
+    // Client mode: the skin's status-bar gripper at the top left of the size-grip area.
+    void DrawSizeGrip(TCanvas* C);
     void DrawSkinObject(TsfActiveSkinObject* AObject);
     void PointToWindow(TPoint& P) const;
     void SetFormRegion(bool AUpdateMask);
@@ -375,6 +377,9 @@ public:
     Integer GetUnrolledHeight() const;
     // Left double-click on the caption object.
     void CaptionDblClick();
+    // Left double-click on the frame's caption area (the non-client caption,
+    // or the caption a full layered border carries).
+    void NCCaptionDblClick();
     // Snaps a dragged form of AWidth x AHeight at (ALeft, ATop) to its area's edges.
     void MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth);
     TRect OldBoundsRect{};
@@ -638,6 +643,9 @@ private:
     bool FFormActive = false;
     bool OldActive = false;
     bool FSizeMove = false;
+    // A move or size loop ran inside the form's handling of the current
+    // non-client press: the press ended with the loop and reaches no object.
+    bool FPressRanLoop = false;
     bool FSizing = false;
     bool FFullDrag = false;
     bool FRollUpState = false;
@@ -663,6 +671,9 @@ private:
     std::unique_ptr<TPopupMenu> FSysMenu;
     TPopupMenu* FSystemMenu = nullptr;
     bool FInShortCut = false;
+    // An Alt+letter accelerator was taken during the Alt press now held: the
+    // release of that press is no Alt alone.
+    bool FAltAccelTaken = false;
     TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component
     TsfSkinStatusBar* FStatusBar = nullptr;
     bool FClientInActiveDraw = false;  // a snapshot is being taken

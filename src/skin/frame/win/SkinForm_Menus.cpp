@@ -100,6 +100,10 @@ void TsfSkinForm::UnHookApp()
 
 void TsfSkinForm::OnAppMessage(MSG& Msg, bool& Handled)
 {
+    // A new Alt press (not a repeat): its release alone leaves the main menu.
+    if ((Msg.message == WM_SYSKEYDOWN || Msg.message == WM_KEYDOWN) && Msg.wParam == VK_MENU &&
+        !(Msg.lParam & (1 << 30)))
+        FAltAccelTaken = false;
     if (Msg.message == WM_KEYDOWN) MenuKeyDown(Msg);
     if (Msg.message == WM_KEYDOWN || Msg.message == WM_MOUSEWHEEL) {
         Handled = true;

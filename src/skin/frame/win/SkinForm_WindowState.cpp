@@ -248,6 +248,18 @@ void TsfSkinForm::CaptionDblClick()
     else SetRollUpState(true);
 }
 
+void TsfSkinForm::NCCaptionDblClick()
+{
+    // A sizeable form changes its window state; every other double click
+    // rolls the form up or down (nothing without the roll-up icon).
+    if (Sizeable && FWindowStateInit == wsMinimized) SetWindowState(wsNormal);
+    else if (Sizeable && FWindowStateInit != wsMaximized && !FRollUpState && (FBorderIcons & sfbiMaximize))
+        SetWindowState(wsMaximized);
+    else if (Sizeable && FWindowStateInit == wsMaximized && !(FRollUpState && MaxRollUpState))
+        SetWindowState(wsNormal);
+    else SetRollUpState(!FRollUpState);
+}
+
 void TsfSkinForm::MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth)
 {
     TRect A;

@@ -85,17 +85,6 @@ HRGN RegionOf(const std::vector<TRect>& Rects)
     return ExtCreateRegion(nullptr, DWORD(Data.size()), reinterpret_cast<const RGNDATA*>(Data.data()));
 }
 
-// A double click on the caption the top window carries: what the caption of an ordinary frame does.
-void LayerCaptionDblClick(TsfSkinForm* C)
-{
-    const TWindowState S = C->WindowState();
-    if (S == wsMinimized && C->Sizeable) C->SetWindowState(wsNormal);
-    else if (C->Sizeable && S == wsNormal && !C->RollUpState() && (C->BorderIcons() & sfbiMaximize))
-        C->SetWindowState(wsMaximized);
-    else if (!C->Sizeable || S != wsMaximized || C->MaxRollUpState) C->SetRollUpState(!C->RollUpState());
-    else C->SetWindowState(wsNormal);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -206,7 +195,7 @@ void TsfFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
         // button closes the form), the caption's as on an ordinary frame; no drag.
         const TsfLayerHit Hit = FHitMode;
         if (TsfActiveSkinObject* O = FLayerBorder->Placed(FLayerBorder->MouseCaptureObject)) O->DblClick();
-        if (Hit == lhCaption) LayerCaptionDblClick(C);
+        if (Hit == lhCaption) C->NCCaptionDblClick();  // what the caption of an ordinary frame does
         return;
     }
     if (Button != mbLeft || FHitMode == lhNone || FHitMode == lhObject) return;

@@ -478,7 +478,8 @@ void TsfSkinMainMenuBarItem::SetDownState(bool Value)
     ReDraw();
     if (!F) return;
     if (!F->InMainMenu && F->OnMainMenuEnter) F->OnMainMenuEnter(Parent);
-    if (!HasSubItems()) return;
+    // Also for an item without sub-items: the engine closes the menu of the
+    // item left before it shows nothing for this one.
     F->SkinMenuOpen();
     F->InMainMenu = true;
     const TPoint P = Parent->ClientToScreen({ObjectRect.Left, ObjectRect.Top});

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "framework/controls/win/HandleCount.h"
+#include "framework/controls/win/ModalDriver.h"
 #include "SkinControlTestEnv.h"
 #include "framework/graphics/BmpFormat.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -944,4 +947,317 @@ TEST_F(SkinForm, ASkinChangeThatFreesControlsReachesOnlyLiveOnes)
     EXPECT_EQ(Freeing->Changes, FreeingBefore + 1);
     delete Freeing;
     delete Kept;
+}
+
+namespace {
+
+// Presses at From (screen) and, once the platform's move or size loop runs
+// (on this thread, inside the press's handling), moves by By and releases:
+// another thread sends the rest of the gesture, so that it reaches the loop
+// wherever the pointer goes, also off the window as it stood.
+void DragThroughTheLoop(const TPoint& From, const TPoint& By)
+{
+    const DWORD Ui = GetCurrentThreadId();
+    MovePointer(From);
+    std::atomic<bool> Done{false};
+    std::thread Driver([&] {
+        GUITHREADINFO G{};
+        G.cbSize = sizeof(G);
+        WaitUntil([&] { return GetGUIThreadInfo(Ui, &G) && (G.flags & GUI_INMOVESIZE); }, 10000);
+        INPUT In[3] = {};
+        const int SW = GetSystemMetrics(SM_CXSCREEN) - 1, SH = GetSystemMetrics(SM_CYSCREEN) - 1;
+        const TPoint Points[3] = {{From.X + By.X / 2, From.Y + By.Y / 2}, {From.X + By.X, From.Y + By.Y},
+                                  {From.X + By.X, From.Y + By.Y}};
+        const DWORD Flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTUP};
+        for (int i = 0; i < 3; ++i) {
+            In[i].type = INPUT_MOUSE;
+            In[i].mi.dx = Points[i].X * 65535 / SW;
+            In[i].mi.dy = Points[i].Y * 65535 / SH;
+            In[i].mi.dwFlags = Flags[i] | MOUSEEVENTF_ABSOLUTE;
+        }
+        SendInput(3, In, sizeof(INPUT));
+        Done = true;
+    });
+    LeftButton(true);
+    PumpUntil([&] { return Done && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 15000);
+    Driver.join();
+}
+
+// Two clicks at the pointer, queued at once (the platform makes the second a double click).
+void QueueDoubleClick()
+{
+    INPUT In[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        In[i].type = INPUT_MOUSE;
+        In[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+    }
+    SendInput(4, In, sizeof(INPUT));
+}
+
+const TsfActiveSkinObject* ObjectOf(TsfSkinForm* C, TStdCommand Command)
+{
+    for (const auto& O : C->ObjectList)
+        if (O->Command == Command && O->Visible && dynamic_cast<TsfSkinStdButtonObject*>(O.get())) return O.get();
+    return nullptr;
+}
+
+TPoint CentreOf(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+TRect ScreenRectOf(TCustomForm* F, const TRect& R)
+{
+    RECT W;
+    GetWindowRect(F->Handle(), &W);
+    return {W.left + R.Left, W.top + R.Top, W.left + R.Right, W.top + R.Bottom};
+}
+
+} // namespace
+
+// A press that runs the platform's move or size loop ends with it. The press
+// point, taken again after the loop, lies elsewhere on the frame that moved
+// under it: a drag whose start lands there on a caption button must neither
+// press that button nor open the system menu.
+TEST_F(SkinForm, AMoveOrSizeLoopPressesNoObject)
+{
+    struct TCase {
+        const char16_t* Skin;
+        bool Corner;  // the top-left sizing corner, else the caption
+        TStdCommand Onto;  // the button the press point lands on after the loop
+    };
+    const TCase Cases[] = {{u"Rire", false, cmSysMenu},   {u"Rire", false, cmMinimize}, {u"Rire", true, cmSysMenu},
+                           {u"Charm", false, cmSysMenu}, {u"Charm", true, cmSysMenu},  {u"Cool", false, cmMaximize},
+                           {u"Cool", true, cmSysMenu}};
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(UTF8Encode(String(K.Skin)) + (K.Corner ? " corner" : " caption") + " onto command " +
+                     std::to_string(int(K.Onto)));
+        TForm* F = NewForm(100, 100, 100, 100);
+        F->SetCaption(u"Skinned");
+        auto* C = new TsfSkinForm(F);
+        C->SetSkinData(Skin(K.Skin));
+        F->SetBounds(420, 300, 320, 200);
+        ShowAndWait(F);
+        SetForegroundWindow(F->Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
+        MovePointer({20, 700});  // nothing hot
+        FClock.Clock.Advance(50);
+        Pump();
+        const TsfActiveSkinObject* Target = ObjectOf(C, K.Onto);
+        ASSERT_NE(Target, nullptr);
+        const TRect Button = Target->ObjectRect;
+        const auto Normal = FrameInto(F);
+        // The press: a caption point clear of the buttons, or the corner.
+        TPoint Press{2, 2};
+        if (!K.Corner) {
+            Press = {Button.Left < 100 ? 150 : 60, CentreOf(Button).Y};
+            ASSERT_EQ(HitAt(F, Press.X, Press.Y), HTCAPTION);
+        } else {
+            ASSERT_EQ(HitAt(F, Press.X, Press.Y), HTTOPLEFT);
+        }
+        const TPoint Onto = CentreOf(Button);
+        const TPoint By{Press.X - Onto.X, Press.Y - Onto.Y};
+        RECT W0;
+        GetWindowRect(F->Handle(), &W0);
+        DragThroughTheLoop({W0.left + Press.X, W0.top + Press.Y}, By);
+        ASSERT_TRUE(PumpUntil([&] {
+            RECT W;
+            GetWindowRect(F->Handle(), &W);
+            return W.left == W0.left + By.X && W.top == W0.top + By.Y;
+        }));
+        Pump();
+        EXPECT_FALSE(C->SkinMenu()->Visible());
+        EXPECT_FALSE(C->InMenu);
+        for (const auto& O : C->ObjectList)
+            if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get())) EXPECT_FALSE(B->Down()) << UTF8Encode(B->IDName);
+        // The screen shows the button as it was before the drag.
+        const TsfActiveSkinObject* After = ObjectOf(C, K.Onto);
+        ASSERT_NE(After, nullptr);
+        const TRect Now = After->ObjectRect;
+        ASSERT_EQ(Now.Width(), Button.Width());
+        const auto Shown = CaptureScreen(ScreenRectOf(F, Now));
+        int Differ = 0;
+        for (int Y = 0; Y < Now.Height(); ++Y)
+            for (int X = 0; X < Now.Width(); ++X)
+                if (Shown->Pixel(X, Y) != Normal->Pixel(Button.Left + X, Button.Top + Y)) ++Differ;
+        EXPECT_EQ(Differ, 0);
+        delete F;
+        Forget(F);
+        Pump();
+    }
+}
+
+// A double click on the caption: a sizeable form with the maximise icon is
+// maximised; every other form with the roll-up icon rolls up and down, a
+// dialog without it stays as it is. In client mode the caption object takes
+// the double click the same way.
+TEST_F(SkinForm, CaptionDoubleClickRollsUpFormsThatDoNotMaximise)
+{
+    struct TCase {
+        const char* Name;
+        bool Sizeable;
+        TsfBorderIcons Icons;
+        bool ClientMode;
+        bool RollsUp, Maximises;
+    };
+    const TCase Cases[] = {
+        {"not sizeable, roll-up icon", false, sfbiSystemMenu | sfbiRollUp, false, true, false},
+        {"sizeable, no maximise icon", true, sfbiSystemMenu | sfbiRollUp, false, true, false},
+        {"dialog", false, sfbiSystemMenu, false, false, false},
+        {"client mode, sizeable", true, sfbiSystemMenu | sfbiMaximize | sfbiRollUp, true, false, true},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        TForm* F = NewForm(100, 100, 100, 100);
+        F->SetCaption(u"Skinned");
+        if (K.ClientMode) F->SetBorderStyle(bsNone);
+        auto* C = new TsfSkinForm(F);
+        C->SetSupportNCArea(!K.ClientMode);
+        C->Sizeable = K.Sizeable;
+        C->SetBorderIcons(K.Icons);
+        C->SetSkinData(Skin(u"Rire"));
+        F->SetBounds(200, 150, 320, 220);
+        ShowAndWait(F);
+        SetForegroundWindow(F->Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
+        const TRect Normal = F->BoundsRect();
+        // A point of the caption object clear of the buttons.
+        const TsfActiveSkinObject* Caption = nullptr;
+        for (const auto& O : C->ObjectList)
+            if (O->Kind == TsfFrameObjectKind::Caption) Caption = O.get();
+        ASSERT_NE(Caption, nullptr);
+        const TPoint At{Caption->ObjectRect.Left + 20, (Caption->ObjectRect.Top + Caption->ObjectRect.Bottom) / 2};
+        // Each double click elsewhere: its first click makes no double click with the last one.
+        int Shift = 0;
+        auto DoubleClick = [&] {
+            RECT W;
+            GetWindowRect(F->Handle(), &W);
+            const TPoint P{At.X + Shift, At.Y};
+            Shift += 30;
+            if (!K.ClientMode) ASSERT_EQ(HitAt(F, P.X, P.Y), HTCAPTION);
+            MovePointer({W.left + P.X, W.top + P.Y});
+            if (K.ClientMode) {
+                // The poll finds the caption object under the pointer.
+                SendMessageW(F->Handle(), WM_NCHITTEST, 0, Pos(W.left + P.X, W.top + P.Y));
+                FClock.Clock.Advance(50);
+            }
+            QueueDoubleClick();
+        };
+        DoubleClick();
+        if (K.RollsUp) {
+            ASSERT_TRUE(PumpUntil([&] { return C->RollUpState(); }));
+            EXPECT_EQ(F->Height(), C->GetMinHeight());
+            DoubleClick();
+            ASSERT_TRUE(PumpUntil([&] { return !C->RollUpState(); }));
+            EXPECT_EQ(F->BoundsRect(), Normal);
+        } else if (K.Maximises) {
+            ASSERT_TRUE(PumpUntil([&] { return C->WindowState() == wsMaximized; }));
+            EXPECT_FALSE(C->RollUpState());
+        } else {
+            // Both clicks handled: the queue holds no more input.
+            ASSERT_TRUE(PumpUntil([&] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }));
+            Pump();
+            EXPECT_FALSE(C->RollUpState());
+            EXPECT_EQ(C->WindowState(), wsNormal);
+            EXPECT_EQ(F->BoundsRect(), Normal);
+        }
+        delete F;
+        Forget(F);
+        Pump();
+    }
+}
+
+// Client mode draws the skin's status-bar gripper at the size-grip place of
+// a normal form, and none on a maximised one.
+TEST_F(SkinForm, ClientModeDrawsTheSizeGrip)
+{
+    TForm* F = NewForm(100, 100, 100, 100);
+    F->SetBorderStyle(bsNone);
+    auto* C = new TsfSkinForm(F);
+    C->SetSupportNCArea(false);
+    TsfSkinData* S = Skin(u"Rire");
+    C->SetSkinData(S);
+    F->SetBounds(100, 100, 240, 180);
+    ShowAndWait(F);
+    const TRect Grip = C->Geometry().SizeGripArea;
+    ASSERT_TRUE(Grip.Width() > 0 && Grip.Height() > 0);
+    const Integer Index = S->GetControlIndex(S->StatusBarName);
+    ASSERT_GE(Index, 0);
+    const auto* Bar = dynamic_cast<const TsfDataSkinPanelControl*>(S->CtrlList[size_t(Index)].get());
+    ASSERT_NE(Bar, nullptr);
+    const TsfBitmap* Picture = S->ActiveBitmap(Bar->PictureIndex);
+    ASSERT_NE(Picture, nullptr);
+    const TRect G = Bar->GripperRect;
+    const DWORD Key = ScreenRGB(Bar->GripperTransparentColor);
+    // The gripper's own pixels (the keyed ones show the frame).
+    auto GripShown = [&](const TDib& D) {
+        int Own = 0, Match = 0;
+        for (int Y = 0; Y < G.Height(); ++Y)
+            for (int X = 0; X < G.Width(); ++X) {
+                const DWORD P = Picture->GetPixel(G.Left + X, G.Top + Y) & 0xFFFFFF;
+                if (P == Key) continue;
+                ++Own;
+                if (D.Pixel(Grip.Left + X, Grip.Top + Y) == P) ++Match;
+            }
+        return Own > 0 && Match == Own;
+    };
+    // On the screen, where the form paints its client area.
+    const auto Screen = CaptureScreen(ScreenRect(F));
+    EXPECT_TRUE(GripShown(*Screen));
+    // A maximised form has no grip to size it by.
+    C->SetWindowState(wsMaximized);
+    TDib Max(F->ClientWidth(), F->ClientHeight());
+    SendMessageW(F->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(Max.DC()), 0);
+    EXPECT_FALSE(GripShown(Max));
+}
+
+// The caption buttons turn hot under the pointer, and cool again when it
+// leaves, after the form was maximised and restored by them: the 50 ms poll
+// of the pointer keeps running through both.
+TEST_F(SkinForm, CaptionButtonsTurnHotAfterAMaximiseAndARestore)
+{
+    TForm* F = NewForm(100, 100, 100, 100);
+    F->SetCaption(u"Skinned");
+    auto* C = new TsfSkinForm(F);
+    C->SetSkinData(Skin(u"Rire"));
+    F->SetBounds(200, 150, 320, 220);
+    ShowAndWait(F);
+    SetForegroundWindow(F->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
+    auto Away = [&] {
+        MovePointer({20, 700});
+        FClock.Clock.Advance(50);
+        Pump();
+    };
+    // Over the button: it turns hot and the screen shows it otherwise than cool.
+    auto Hover = [&](TStdCommand Cmd) {
+        Away();
+        const TsfActiveSkinObject* B = ObjectOf(C, Cmd);
+        EXPECT_FALSE(B->Active);
+        const auto Cool = CaptureScreen(ScreenRectOf(F, B->ObjectRect));
+        const TRect Place = ScreenRectOf(F, B->ObjectRect);
+        MovePointer(CentreOf(Place));
+        FClock.Clock.Advance(50);
+        if (!PumpUntil([&] { return B->Active; })) return false;
+        const auto Hot = CaptureScreen(Place);
+        int Differ = 0;
+        for (int Y = 0; Y < Place.Height(); ++Y)
+            for (int X = 0; X < Place.Width(); ++X) Differ += Hot->Pixel(X, Y) != Cool->Pixel(X, Y);
+        return Differ > 0;
+    };
+    auto Click = [&] {
+        LeftButton(true);
+        PumpUntil([&] { return C->MouseCaptureObject >= 0; });
+        LeftButton(false);
+    };
+    EXPECT_TRUE(Hover(cmMinimize));
+    ASSERT_TRUE(Hover(cmMaximize));
+    Click();
+    ASSERT_TRUE(PumpUntil([&] { return C->WindowState() == wsMaximized; }));
+    EXPECT_TRUE(Hover(cmMinimize));
+    ASSERT_TRUE(Hover(cmMaximize));  // the restore look
+    Click();
+    ASSERT_TRUE(PumpUntil([&] { return C->WindowState() == wsNormal; }));
+    EXPECT_TRUE(Hover(cmMinimize));
+    EXPECT_TRUE(Hover(cmMaximize));
+    Away();
+    for (const auto& O : C->ObjectList)
+        if (dynamic_cast<TsfSkinStdButtonObject*>(O.get())) EXPECT_FALSE(O->Active) << UTF8Encode(O->IDName);
 }

@@ -45,6 +45,19 @@ protected:
         Bar->SetMainMenu(M);
         return Bar;
     }
+    // A shown form with a bar of NewMenu's items, in the foreground, the pointer away from it.
+    TsfSkinMainMenuBar* NewFocusedBar(int& Runs)
+    {
+        // Away first: an item under the pointer as the form shows would be hot.
+        MovePointer({10, 700});
+        TForm* F = NewForm(100, 100, 400, 200);
+        auto* C = new TsfSkinForm(F);
+        TsfSkinMainMenuBar* Bar = NewBar(F, C, NewMenu(F, Runs));
+        ShowAndWait(F);
+        SetForegroundWindow(F->Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
+        return Bar;
+    }
     TPoint Centre(TsfSkinMainMenuBar* Bar, const TsfMenuBarObject* O)
     {
         return Bar->ClientToScreen({(O->ObjectRect.Left + O->ObjectRect.Right) / 2, (O->ObjectRect.Top + O->ObjectRect.Bottom) / 2});
@@ -416,4 +429,109 @@ TEST_F(SkinMainMenuBar, DefaultSizesAndFontWithoutSkinAndTheSkinsHeightWithIt)
     Bar->UseSkinSize = false;
     Bar->SetBounds(0, 0, 250, 60);
     EXPECT_EQ(Bar->Height(), 60);
+}
+
+namespace {
+
+// Key presses and releases through the keyboard's own road, queued at once
+// (as fast as a user's fingers can be): positive codes go down, negative up.
+void QueueKeys(std::initializer_list<int> Keys)
+{
+    std::vector<INPUT> In;
+    for (int K : Keys) {
+        INPUT I = {};
+        I.type = INPUT_KEYBOARD;
+        I.ki.wVk = static_cast<WORD>(K < 0 ? -K : K);
+        if (K < 0) I.ki.dwFlags = KEYEVENTF_KEYUP;
+        In.push_back(I);
+    }
+    SendInput(UINT(In.size()), In.data(), sizeof(INPUT));
+}
+
+// Handles messages until the keyboard input sent so far is handled.
+void WaitKeysHandled()
+{
+    PumpUntil([] { return HIWORD(GetQueueStatus(QS_KEY)) == 0 && !(GetAsyncKeyState(VK_MENU) & 0x8000); });
+    Pump();
+}
+
+}  // namespace
+
+// The arrow keys move the open menu along the bar: onto an item without
+// sub-items the menu of the item left closes, and back the menu opens under
+// the pressed item, never one item's menu under another.
+TEST_F(SkinMainMenuBar, TheArrowKeysTakeTheOpenMenuAlongTheBar)
+{
+    int Runs = 0;
+    TsfSkinMainMenuBar* Bar = NewFocusedBar(Runs);
+    TsfSkinForm* C = Bar->SkinForm();
+    // The bar's items as they are now (the bar makes them again when its menu changes).
+    auto Items = [&] { return Bar->Items(); };
+    ASSERT_EQ(Items().size(), 3u);
+    QueueKeys({VK_MENU, -VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return C->InMainMenu && Items()[0]->Active; }));
+    QueueKeys({VK_RIGHT, -VK_RIGHT});
+    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->Active; }));
+    QueueKeys({VK_DOWN, -VK_DOWN});
+    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->FDown && C->SkinMenu()->LevelCount() == 1; }));
+    TsfSkinPopupWindow* EditMenu = C->SkinMenu()->Level(0);
+    const HWND EditWnd = EditMenu->Handle();
+    EXPECT_TRUE(WaitForScreen(ScreenRect(EditMenu)));
+    // Onto Run, which has no sub-items: Edit's menu goes.
+    QueueKeys({VK_RIGHT, -VK_RIGHT});
+    ASSERT_TRUE(PumpUntil([&] { return Items()[2]->FDown; }));
+    Pump();
+    EXPECT_EQ(C->SkinMenu()->LevelCount(), 0);
+    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(IsWindow(EditWnd) && IsWindowVisible(EditWnd));
+    EXPECT_FALSE(Items()[1]->FDown);
+    // Back onto Edit: its menu, under Edit.
+    QueueKeys({VK_LEFT, -VK_LEFT});
+    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->FDown && C->SkinMenu()->LevelCount() == 1; }));
+    EXPECT_FALSE(Items()[2]->FDown);
+    TsfSkinPopupWindow* Level = C->SkinMenu()->Level(0);
+    EXPECT_EQ(Level->ItemList[0]->MenuItem->Name(), u"UndoItem");
+    EXPECT_EQ(Level->Left(), Bar->ClientToScreen({Items()[1]->ObjectRect.Left, 0}).X);
+    EXPECT_TRUE(WaitForScreen(ScreenRect(Level)));
+    QueueKeys({VK_ESCAPE, -VK_ESCAPE, VK_ESCAPE, -VK_ESCAPE});
+    ASSERT_TRUE(PumpUntil([&] { return !C->InMainMenu; }));
+    EXPECT_EQ(Runs, 0);
+}
+
+// Alt+letter opens the item's menu however fast it is typed: the release of
+// that Alt is no Alt alone, which would leave the main menu again (or enter
+// it after a command ran). An Alt alone afterwards still leaves it.
+TEST_F(SkinMainMenuBar, AltAndALetterTypedQuicklyKeepTheMenuOpen)
+{
+    int Runs = 0;
+    TsfSkinMainMenuBar* Bar = NewFocusedBar(Runs);
+    TsfSkinForm* C = Bar->SkinForm();
+    // The bar's items as they are now (the bar makes them again when its menu changes).
+    auto Items = [&] { return Bar->Items(); };
+    ASSERT_EQ(Items().size(), 3u);
+    // Quick fingers let go of Alt before the letter.
+    QueueKeys({VK_MENU, 'F', -VK_MENU, -'F'});
+    WaitKeysHandled();
+    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(Items()[0]->FDown);
+    ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
+    EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"OpenItem");
+    EXPECT_TRUE(WaitForScreen(ScreenRect(C->SkinMenu()->Level(0))));
+    // The same with Edit, while File's menu is open.
+    QueueKeys({VK_MENU, 'E', -VK_MENU, -'E'});
+    WaitKeysHandled();
+    EXPECT_TRUE(Items()[1]->FDown);
+    ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
+    EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"UndoItem");
+    QueueKeys({VK_MENU, -VK_MENU});
+    WaitKeysHandled();
+    EXPECT_FALSE(C->InMainMenu);
+    EXPECT_FALSE(C->SkinMenu()->Visible());
+    for (TsfSkinMainMenuBarItem* I : Items()) EXPECT_FALSE(I->FDown);
+    // Alt+R runs Run; the release of that Alt enters no menu mode.
+    QueueKeys({VK_MENU, 'R', -VK_MENU, -'R'});
+    WaitKeysHandled();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_FALSE(C->InMainMenu);
+    EXPECT_FALSE(C->AppHooked());
 }
