@@ -1,5 +1,6 @@
 #include "skin/controls/SkinEditCore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,6 +42,13 @@ bool SkinNumCharValid(Char Key, const String& Text, bool Float, Char DecSep, boo
     if (Key == u'-') return CountOf(Text, u'-') == 0;
     if (Float && Key == DecSep) return CountOf(Text, DecSep) == 0;
     return false;
+}
+
+String SkinTextOutsideSelection(const String& Text, Integer SelStart, Integer SelLength)
+{
+    const size_t Start = size_t(std::clamp<Integer>(SelStart, 0, Integer(Text.size())));
+    const size_t Length = size_t(std::clamp<Integer>(SelLength, 0, Integer(Text.size() - Start)));
+    return Text.substr(0, Start) + Text.substr(Start + Length);
 }
 
 double SkinClampValue(double V, double MinValue, double MaxValue)
@@ -128,6 +136,13 @@ bool SkinValueNeedsRewrite(double C, double V, double MinValue, double MaxValue)
     const bool BothNegative = C < 0 && V < 0;
     return (!BothNegative && C < V) || (BothNegative && C > V) || (MinValue > 0 && V < 0) ||
            (MaxValue < 0 && V > 0);
+}
+
+TsfTypedValue SkinTypedValue(double V, double MinValue, double MaxValue)
+{
+    const double C = SkinClampValue(V, MinValue, MaxValue);
+    if (SkinValueNeedsRewrite(C, V, MinValue, MaxValue)) return {C, true};
+    return {V, false};
 }
 
 Integer SkinWheelDelta(uint64_t WParam) { return int16_t(uint16_t(WParam >> 16)); }

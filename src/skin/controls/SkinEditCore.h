@@ -19,6 +19,9 @@ bool SkinIsNumText(const String& Text, bool Float, Char DecSep);
 // characters below 32 but Enter. Locked (read-only, editor off) lets only
 // control characters other than Backspace through.
 bool SkinNumCharValid(Char Key, const String& Text, bool Float, Char DecSep, bool Locked);
+// The text a typed character goes into: Text without the selection it
+// replaces (SelStart and SelLength held within the text).
+String SkinTextOutsideSelection(const String& Text, Integer SelStart, Integer SelLength);
 
 // MinValue = MaxValue: no limits; else V held within them.
 double SkinClampValue(double V, double MinValue, double MaxValue);
@@ -37,6 +40,15 @@ String SkinFormatValue(double V, TsfValueType Type, Integer Decimal, Char DecSep
 // Whether the typed value V (clamped to C) is rewritten at once: further
 // digits can no longer bring it back within the limits.
 bool SkinValueNeedsRewrite(double C, double V, double MinValue, double MaxValue);
+// What a numeric edit holds once the number V is typed: the clamped value,
+// and the text rewritten to it, when typing can no longer mend V; else V
+// itself, also while it is still too small (it may yet grow with more digits):
+// the value held is always the one shown, so that a caller can refuse it.
+struct TsfTypedValue {
+    double Value;
+    bool Rewrite;
+};
+TsfTypedValue SkinTypedValue(double V, double MinValue, double MaxValue);
 
 // The wheel message's wParam: the delta is its signed high word. Turned away
 // from the user (positive) the value goes down, towards the user up.

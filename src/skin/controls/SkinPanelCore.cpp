@@ -106,3 +106,14 @@ std::vector<TRect> PanelPictureRects(Integer W, Integer H, Integer PW, Integer P
         for (Integer x = 0; x <= W / PW; ++x) rects.push_back({x * PW, y * PH, (x + 1) * PW, (y + 1) * PH});
     return rects;
 }
+
+TsfPanelCheckBox PanelDefaultCheckBox(const TRect& Bar)
+{
+    constexpr Integer Side = 13, Gap = 4;
+    TsfPanelCheckBox C;
+    const Integer Top = Bar.Top + (Bar.Height() - Side) / 2;
+    C.Box = {Bar.Left + 3, Top, Bar.Left + 3 + Side, Top + Side};
+    C.Mark = {C.Box.Left + 3, C.Box.Top + 2};
+    C.TextLeft = C.Box.Right + Gap;
+    return C;
+}

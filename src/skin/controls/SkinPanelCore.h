@@ -44,6 +44,17 @@ Integer PanelRolledHeight(bool SkinSize, Integer Height, const TRect& NewClRect,
 bool PanelCaptionHit(const TPoint& P, bool HasDescription, const TRect& NewCaptionRect, Integer Width,
                      Integer DefaultCaptionHeight);
 
+// The built-in look's check box on a caption bar: a 13 x 13 box 3 pixels in
+// from the bar's left, centred on its height, and the place of the check mark
+// (7 x 7 wide, drawn from its top-left) inside it. The caption's text starts
+// at TextLeft, clear of the box.
+struct TsfPanelCheckBox {
+    TRect Box;
+    TPoint Mark;
+    Integer TextLeft = 0;
+};
+TsfPanelCheckBox PanelDefaultCheckBox(const TRect& Bar);
+
 // Where the children go (the panel's client rectangle adjusted).
 struct TsfPanelClientInput {
     TRect Client;               // the platform's client rectangle

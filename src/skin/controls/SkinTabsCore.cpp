@@ -210,6 +210,7 @@ bool TsfTabTracker::Press(const std::vector<TRect>& Items, Integer X, Integer Y,
     if (!S) return false;
     if (PtInRectX(HoveredButton(Items, Shift), X, Y)) {
         S->MouseIn = S->Down = true;
+        FPressed = Active;
         return true;
     }
     ClearState(S);
@@ -228,6 +229,33 @@ bool TsfTabTracker::Release(const std::vector<TRect>& Items, Integer X, Integer 
     }
     ClearState(S);
     return false;
+}
+
+bool TsfTabTracker::DropPressed(const std::vector<TRect>& Items)
+{
+    const Integer P = FPressed;
+    FPressed = -1;
+    if (!ValidPos(Items, P) || !State) return false;
+    TsfCBButtonX* S = State(P);
+    if (!S || !S->Down) return false;
+    ClearState(S);
+    return true;
+}
+
+bool TsfTabTracker::Leave(const std::vector<TRect>& Items)
+{
+    bool Repaint = DropPressed(Items);
+    for (const Integer P : {OldActive, Active}) {
+        if (!ValidPos(Items, P)) continue;
+        if (P == Active) Repaint = true;  // its hover look goes
+        TsfCBButtonX* S = State ? State(P) : nullptr;
+        if (S && (S->MouseIn || S->Down)) {
+            ClearState(S);
+            Repaint = true;
+        }
+    }
+    OldActive = Active = -1;
+    return Repaint;
 }
 
 Integer TabsScrollPosition(const std::vector<TRect>& Items)

@@ -121,6 +121,18 @@ public:
     bool Press(const std::vector<TRect>& Items, Integer X, Integer Y, Integer Shift = 0);
     // A release: true when it was inside the hovered tab's button (repaint, then close that tab).
     bool Release(const std::vector<TRect>& Items, Integer X, Integer Y, Integer Shift = 0);
+    // After a release: the tab whose button was pressed, when the release came
+    // elsewhere (off the tab, or outside the control), loses its flags. True
+    // when the strip needs a repaint.
+    bool DropPressed(const std::vector<TRect>& Items);
+    // The mouse left the control: the tabs hovered now and before, and the one
+    // whose button is held, lose their close flags and the hover. True when
+    // the strip needs a repaint.
+    bool Leave(const std::vector<TRect>& Items);
+
+private:
+    // The position whose close button went down, -1 when none.
+    Integer FPressed = -1;
 };
 
 // The scroller: tabs scrolled out at the left (right edge 0 or less), and

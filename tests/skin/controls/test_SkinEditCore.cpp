@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "framework/runtime/SysUtils.h"
 #include "skin/controls/SkinEditCore.h"
 
 TEST(SkinEditCore, NumericTexts)
@@ -35,6 +36,31 @@ TEST(SkinEditCore, TypedCharacters)
     };
     for (const Case& C : Cases)
         EXPECT_EQ(SkinNumCharValid(C.Key, C.Text, C.Float, u'.', C.Locked), C.Expected) << int(C.Key);
+}
+
+// A key that replaces a selection is judged on the text it goes into.
+TEST(SkinEditCore, TypedCharactersReplaceTheSelection)
+{
+    struct Case {
+        Char Key;
+        const char16_t* Text;
+        Integer SelStart, SelLength;
+        bool Float, Expected;
+    };
+    const Case Cases[] = {
+        {u'-', u"-1000", 0, 5, false, true},   // all selected: "-20" may be typed over it
+        {u'-', u"-1000", 1, 4, false, false},  // the minus stays
+        {u'-', u"-1000", 0, 1, false, true},   // the minus itself replaced
+        {u'.', u"8.333", 0, 5, true, true},    // "5.5" over a selected "8.333"
+        {u'.', u"8.333", 5, 0, true, false},
+        {u'.', u"8.333", 2, 3, true, false},
+        {u'.', u"8.333", 1, 9, true, true},    // a selection past the end ends with the text
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(SkinNumCharValid(C.Key, SkinTextOutsideSelection(C.Text, C.SelStart, C.SelLength), C.Float, u'.',
+                                   false),
+                  C.Expected)
+            << UTF8Encode(C.Text) << " " << C.SelStart << "+" << C.SelLength;
 }
 
 TEST(SkinEditCore, LimitsEqualMeanNone)
@@ -102,6 +128,26 @@ TEST(SkinEditCore, TypedValuesRewrittenOnlyWhenTypingCannotMendThem)
     };
     for (const Case& C : Cases)
         EXPECT_EQ(SkinValueNeedsRewrite(SkinClampValue(C.V, C.Min, C.Max), C.V, C.Min, C.Max), C.Expected) << C.V;
+}
+
+// The value held is the one shown: rewritten values are the clamped ones,
+// values still too small are held as typed (a dialog can refuse them).
+TEST(SkinEditCore, TypedValueHeldIsTheOneShown)
+{
+    struct Case {
+        double V, Min, Max;
+        double Value;
+        bool Rewrite;
+    };
+    const Case Cases[] = {
+        {500, 1, 100, 100, true}, {0, 1, 30000, 0, false},  {5, 10, 100, 5, false},  {-80, -50, 50, -50, true},
+        {-3, 1, 100, 1, true},    {-20, -1000, 1000, -20, false}, {12345, 0, 0, 12345, false},
+    };
+    for (const Case& C : Cases) {
+        const TsfTypedValue T = SkinTypedValue(C.V, C.Min, C.Max);
+        EXPECT_EQ(T.Value, C.Value) << C.V;
+        EXPECT_EQ(T.Rewrite, C.Rewrite) << C.V;
+    }
 }
 
 TEST(SkinEditCore, WheelDirectionFromTheDeltaAlone)

@@ -167,6 +167,40 @@ TEST(SkinTabsCore, HoverAndCloseButtonPressRelease)
     EXPECT_TRUE(States.At(0)->MouseIn);
 }
 
+TEST(SkinTabsCore, APressEndedElsewhereOrALeaveLeavesNoButtonDown)
+{
+    TsfTabCloseStates States;
+    TsfTabTracker T;
+    T.State = [&](Integer Pos) { return States.At(Pos); };
+    T.ShowCloseButtons = true;
+    T.ClearOldFlags = false;  // the tab control's way
+    const std::vector<TRect> Items = {{0, 0, 50, 20}, {50, 0, 100, 20}, {100, 0, 150, 20}};
+    for (Integer i = 0; i < 3; ++i) States.At(i)->R = {35, 3, 49, 17};
+    // Pressed, dragged out of the control and released there.
+    T.Test(Items, 140, 10, 1);
+    ASSERT_TRUE(T.Press(Items, 140, 10));
+    T.Test(Items, 400, 10, 1);
+    EXPECT_FALSE(T.Release(Items, 400, 10));
+    EXPECT_TRUE(T.DropPressed(Items));
+    EXPECT_FALSE(States.At(2)->Down || States.At(2)->MouseIn);
+    EXPECT_FALSE(T.DropPressed(Items));  // once
+    // Released on the button it closes, and nothing is left to drop.
+    T.Test(Items, 140, 10, 1);
+    T.Press(Items, 140, 10);
+    EXPECT_TRUE(T.Release(Items, 140, 10));
+    EXPECT_FALSE(T.DropPressed(Items));
+    // Leaving: the tab hovered before keeps its lit button in the tab
+    // control until the mouse leaves; then both lose their flags.
+    T.Test(Items, 140, 10, 1);
+    T.Test(Items, 60, 10, 1);
+    EXPECT_TRUE(States.At(2)->MouseIn);
+    EXPECT_TRUE(T.Leave(Items));
+    EXPECT_FALSE(States.At(2)->MouseIn);
+    EXPECT_EQ(T.Active, -1);
+    EXPECT_EQ(T.OldActive, -1);
+    EXPECT_FALSE(T.Leave(Items));  // nothing hovered, nothing lit
+}
+
 TEST(SkinTabsCore, ScrollerRangeAndPlace)
 {
     // Ten 40-pixel tabs, two scrolled out at the left, on a 250-pixel control.

@@ -654,7 +654,7 @@ bool TMenu::DrawItemMessage(const DRAWITEMSTRUCT& Draw)
     TCanvas Canvas;
     Canvas.SetHandle(Draw.hDC);
     auto Release = ScopeExit([&] { Canvas.SetHandle(nullptr); });
-    TSavedDC Saved(Draw.hDC);
+    TSavedCanvasDC Saved(&Canvas);
     Item->DrawItem(&Canvas, Rect(Draw.rcItem.left, Draw.rcItem.top, Draw.rcItem.right, Draw.rcItem.bottom),
                    (Draw.itemState & ODS_SELECTED) != 0);
     return true;

@@ -542,6 +542,19 @@ bool TCanvas::TryLock()
 
 void TCanvas::Refresh() { DeselectHandles(); }
 
+TSavedCanvasDC::TSavedCanvasDC(TCanvas* Canvas) : FCanvas(Canvas)
+{
+    FCanvas->Refresh();
+    FDC = FCanvas->Handle();
+    FSaved = SaveDC(FDC);
+}
+
+TSavedCanvasDC::~TSavedCanvasDC()
+{
+    RestoreDC(FDC, FSaved);
+    FCanvas->ContextRestored();
+}
+
 TPoint TCanvas::PenPos()
 {
     RequiredState(csHandleValid);

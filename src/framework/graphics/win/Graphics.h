@@ -319,6 +319,9 @@ public:
 
     // Takes font, pen and brush out of the context; they are selected again when next needed.
     void Refresh();
+    // The context was put back to a state saved while none of the canvas's
+    // objects was selected (TSavedCanvasDC): they are selected again when needed.
+    void ContextRestored() { FState &= ~(csFontValid | csPenValid | csBrushValid); }
 
     void MoveTo(Integer X, Integer Y);
     // Draws from the pen position to (X, Y), the end point excluded.
@@ -554,6 +557,25 @@ public:
     TSavedDC& operator=(const TSavedDC&) = delete;
 
 private:
+    HDC FDC;
+    int FSaved;
+};
+
+// The state of a canvas's context, put back at the end of the scope. The
+// canvas takes its font, pen and brush out before the save and again after the
+// restore: a restore behind its back would leave it believing its objects are
+// still selected (text then comes out in the stock font), or would select
+// again an object it has freed since.
+class TSavedCanvasDC {
+public:
+    explicit TSavedCanvasDC(TCanvas* Canvas);
+    ~TSavedCanvasDC();
+    TSavedCanvasDC(const TSavedCanvasDC&) = delete;
+    TSavedCanvasDC& operator=(const TSavedCanvasDC&) = delete;
+    HDC Handle() const { return FDC; }
+
+private:
+    TCanvas* FCanvas;
     HDC FDC;
     int FSaved;
 };

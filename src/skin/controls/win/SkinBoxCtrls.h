@@ -296,6 +296,9 @@ protected:
     void PaintClient(HDC DC);
     void DrawImages(HDC DC);
     void DrawButtonImage(TsfBitmap* B);
+    // The built-in look's mark on a button without an image: three dots (what
+    // the button opens is the caller's); the track edit draws its drop arrow.
+    virtual void DrawDefaultButtonGlyph(TCanvas* C, const TRect& R);
     void DrawResizeButton(TsfBitmap* B);
     void DrawDisabledText(HDC DC);
     TColor CurrentFontColor();
@@ -377,8 +380,12 @@ protected:
     void Change() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
+    void WMChar(TWMKey& Message) override;
     void WMKillFocus(TMessage& Message) override;
     String Format(double V) const;
+    // The text rewritten from the value held (leaving the field, Enter); a
+    // float then holds the rounding it shows.
+    void ShowValue();
 
     bool StopCheck = false, FromEdit = false;
     double FMinValue = 0, FMaxValue = 0, FValue = 0;
@@ -577,6 +584,7 @@ protected:
     void WMMouseWheel(TMessage& Message) override;
     void CMCancelMode(TMessage& Message) override;
     void WMChar(TWMKey& Message) override;
+    void DrawDefaultButtonGlyph(TCanvas* C, const TRect& R) override;
 
 private:
     void TrackBarChange(TObject* Sender);

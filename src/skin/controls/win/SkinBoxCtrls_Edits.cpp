@@ -622,6 +622,15 @@ void TsfSkinCustomEdit::DrawButtonImage(TsfBitmap* B)
     FImages->Draw(B->Canvas(), X, Y, FButtonImageIndex, Enabled());
 }
 
+void TsfSkinCustomEdit::DrawDefaultButtonGlyph(TCanvas* C, const TRect& R)
+{
+    // Three 2 x 2 dots, 2 pixels apart, centred.
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Enabled() ? clBtnText : clBtnShadow);
+    const Integer X = R.Left + (R.Width() - 10) / 2, Y = R.Top + (R.Height() - 2) / 2;
+    for (Integer I = 0; I < 3; ++I) C->FillRect({X + 4 * I, Y, X + 4 * I + 2, Y + 2});
+}
+
 void TsfSkinCustomEdit::DrawResizeButton(TsfBitmap* B)
 {
     const Integer W = FButtonRect.Width(), H = FButtonRect.Height();
@@ -656,7 +665,8 @@ void TsfSkinCustomEdit::DrawFrame(TsfBitmap* B)
         C->FrameRect({1, 1, W - BW - 1, H - 1});
         if (FButtonMode) {
             DrawEditButtonFace(C, FButtonRect, FButtonDown && FButtonActive, FButtonActive, true);
-            DrawButtonImage(B);
+            if (FImages && FButtonImageIndex >= 0 && FButtonImageIndex < FImages->Count()) DrawButtonImage(B);
+            else DrawDefaultButtonGlyph(C, FButtonRect);
         }
         return;
     }
@@ -1057,11 +1067,12 @@ void TsfSkinNumericEdit::Change()
     if (FromEdit) return;
     const String T = Text();
     double V = 0;
-    // A text that passes the check but holds no number ("-.") changes nothing.
+    // A text that passes the check but holds no number ("-.") changes nothing;
+    // leaving the field or Enter shows the value held.
     if (!StopCheck && IsNumText(T) && SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V)) {
-        const double C = SkinClampValue(V, FMinValue, FMaxValue);
-        if (C != FValue) FValue = C;
-        if (SkinValueNeedsRewrite(C, V, FMinValue, FMaxValue)) {
+        const TsfTypedValue Typed = SkinTypedValue(V, FMinValue, FMaxValue);
+        FValue = Typed.Value;
+        if (Typed.Rewrite) {
             FromEdit = true;
             SetText(Format(FValue));
             SetSelStart(Integer(Text().size()));
@@ -1083,16 +1094,31 @@ void TsfSkinNumericEdit::KeyDown(Word& Key, TShiftState Shift)
 
 void TsfSkinNumericEdit::KeyPress(Char& Key)
 {
-    if (!SkinNumCharValid(Key, Text(), FValueType == vtFloat, SkinDecimalSeparator(), FEditReadOnly)) {
+    // The key replaces the selection: "-" over a selected "-1000" is taken.
+    const String Rest = SkinTextOutsideSelection(Text(), SelStart(), SelLength());
+    if (!SkinNumCharValid(Key, Rest, FValueType == vtFloat, SkinDecimalSeparator(), FEditReadOnly)) {
         Key = 0;
         MessageBeep(0);
     }
     inherited::KeyPress(Key);
 }
 
+void TsfSkinNumericEdit::WMChar(TWMKey& Message)
+{
+    // Enter reaches the form's default button with the field still focused:
+    // the field first shows the value that button will read.
+    if (Message.CharCode() == 13) ShowValue();
+    inherited::WMChar(Message);
+}
+
 void TsfSkinNumericEdit::WMKillFocus(TMessage& Message)
 {
     inherited::WMKillFocus(Message);
+    ShowValue();
+}
+
+void TsfSkinNumericEdit::ShowValue()
+{
     StopCheck = true;
     SetText(Format(FValue));
     StopCheck = false;
@@ -1112,7 +1138,8 @@ TsfSkinNumEdit::TsfSkinNumEdit(TComponent* AOwner) : inherited(AOwner) {}
 
 bool TsfSkinNumEdit::IsValidChar(Char Key)
 {
-    return SkinNumCharValid(Key, Text(), Float, SkinDecimalSeparator(), !FEditorEnabled);
+    return SkinNumCharValid(Key, SkinTextOutsideSelection(Text(), SelStart(), SelLength()), Float,
+                            SkinDecimalSeparator(), !FEditorEnabled);
 }
 
 void TsfSkinNumEdit::KeyPress(Char& Key)
@@ -1685,6 +1712,11 @@ TsfSkinTrackEdit::~TsfSkinTrackEdit()
     FPopupTrackBar = nullptr;
 }
 
+void TsfSkinTrackEdit::DrawDefaultButtonGlyph(TCanvas* C, const TRect& R)
+{
+    DrawArrowImage(C, R, Enabled() ? clBtnText : clBtnShadow, 4);
+}
+
 bool TsfSkinTrackEdit::IsNumText(const String& AText) const { return SkinIsNumText(AText, false, u'.'); }
 
 bool TsfSkinTrackEdit::PopupShowing() const
@@ -1819,7 +1851,8 @@ void TsfSkinTrackEdit::WMChar(TWMKey& Message)
 
 void TsfSkinTrackEdit::KeyPress(Char& Key)
 {
-    if (!SkinNumCharValid(Key, Text(), false, u'.', FEditReadOnly)) {
+    if (!SkinNumCharValid(Key, SkinTextOutsideSelection(Text(), SelStart(), SelLength()), false, u'.',
+                          FEditReadOnly)) {
         Key = 0;
         MessageBeep(0);
     }

@@ -543,8 +543,8 @@ void TsfSkinCustomControl::PaintBorderStrips()
             src.Top += SkinRect.Top;
             src.Bottom += SkinRect.Top;
             SkinCopyRect(&piece, {0, 0, piece.Width(), piece.Height()}, Picture, src);
-            TSavedDC saved(canvas->Handle());
-            IntersectClipRect(canvas->Handle(), NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
+            TSavedCanvasDC saved(canvas);
+            IntersectClipRect(saved.Handle(), NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
             for (const TRect& r : places) piece.Draw(canvas, r);
         }
     }

@@ -449,8 +449,8 @@ void TsfSkinHorzListBox::DrawItems(TsfBitmap* B)
     CalcItemRects();
     TCanvas* C = B->Canvas();
     const TRect& A = FCore.ItemsRect;
-    TSavedDC Saved(C->Handle());
-    IntersectClipRect(C->Handle(), A.Left, A.Top, A.Right, A.Bottom);
+    TSavedCanvasDC Saved(C);
+    IntersectClipRect(Saved.Handle(), A.Left, A.Top, A.Right, A.Bottom);
     for (Integer I = 0; I < FItems->Count(); ++I)
         if (FCore.Items[size_t(I)].IsVisible) DrawItem(I, C);
 }
@@ -484,8 +484,8 @@ void TsfSkinHorzListBox::DefaultDrawItem(Integer Index, TCanvas* Cnvs)
     const bool Highlight = It->Active && !FShowGlow;
     Cnvs->Font()->Assign(DefaultFont());
     Cnvs->Font()->SetColor(Highlight ? clHighlightText : It->Enabled() ? clWindowText : TColor(0x808080));
-    TSavedDC Saved(Cnvs->Handle());
-    IntersectClipRect(Cnvs->Handle(), IR.Left, IR.Top, IR.Right, IR.Bottom);
+    TSavedCanvasDC Saved(Cnvs);
+    IntersectClipRect(Saved.Handle(), IR.Left, IR.Top, IR.Right, IR.Bottom);
     Cnvs->Brush()->SetStyle(bsSolid);
     Cnvs->Brush()->SetColor(Highlight ? clHighlight : clWindow);
     Cnvs->FillRect(IR);
@@ -545,8 +545,8 @@ void TsfSkinHorzListBox::SkinDrawItem(Integer Index, TCanvas* Cnvs)
         BitBlt(Cnvs->Handle(), IR.Left, IR.Top, Item.Width(), Item.Height(), Item.DC(), 0, 0, SRCCOPY);
         return;
     }
-    TSavedDC Saved(Cnvs->Handle());
-    IntersectClipRect(Cnvs->Handle(), IR.Left, IR.Top, IR.Right, IR.Bottom);
+    TSavedCanvasDC Saved(Cnvs);
+    IntersectClipRect(Saved.Handle(), IR.Left, IR.Top, IR.Right, IR.Bottom);
     if (OnDrawItem) OnDrawItem(Cnvs, Index, R);
     else if (It->Active && It->Enabled() && FShowGlow)
         DrawImageAndTextGlow(Cnvs, R, FItemMargin, FItemSpacing, FItemLayout, It->Caption(), It->ImageIndex(), FImages,

@@ -439,8 +439,8 @@ void TsfSkinPanel::DrawSkinCaption(TsfBitmap* B, TRect R)
         textTop = R.Top + FrameTextRect.Top + (FrameTextRect.Height() - th) / 2;
     }
     {
-        TSavedDC saved(c->Handle());
-        IntersectClipRect(c->Handle(), R.Left, R.Top, R.Right, R.Bottom);
+        TSavedCanvasDC saved(c);
+        IntersectClipRect(saved.Handle(), R.Left, R.Top, R.Right, R.Bottom);
         c->TextOut(textLeft, textTop, text);
     }
     if (imageLeft >= 0) DrawCaptionImage(c, imageLeft, R.Top + (R.Height() - ih) / 2);
@@ -494,7 +494,9 @@ void TsfSkinPanel::CreateControlDefaultImage(TsfBitmap* B)
         FrameLines(c, bar, clBtnShadow, clBtnShadow);
         FrameLines(c, {bar.Left + 1, bar.Top + 1, bar.Right - 1, bar.Bottom - 1}, clBtnHighlight, clBtnFace);
     }
-    if (FCheckedMode) bar.Left += 10;
+    // The check box takes the bar's left end; the text starts clear of it.
+    const TsfPanelCheckBox check = PanelDefaultCheckBox(bar);
+    if (FCheckedMode) bar.Left = check.TextLeft - 2;
     if (FRollUpMode) bar.Right -= 10;
     c->Font()->Assign(FDefaultFont.get());
     SetSkinCharset(c->Font(), FSD);
@@ -515,11 +517,12 @@ void TsfSkinPanel::CreateControlDefaultImage(TsfBitmap* B)
     }
     c->TextOut(left, top, text);
     if (FCheckedMode) {
-        const Integer mid = bar.Top + bar.Height() / 2 - 7;
         c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clWindow);
+        c->FillRect(check.Box);
         c->Brush()->SetColor(clBtnShadow);
-        c->FrameRect({5, mid, 12, mid + 7});
-        if (FChecked) DrawCheckImage(c, 8, mid + 2, clBtnText);
+        c->FrameRect(check.Box);
+        if (FChecked) DrawCheckImage(c, check.Mark.X, check.Mark.Y, clBtnText);
     }
     if (FRollUpMode)
         DrawArrowImage(c, {bar.Right, bar.Top, bar.Right + 10, bar.Bottom}, clBtnText,

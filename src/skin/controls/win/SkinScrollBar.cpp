@@ -64,6 +64,16 @@ void TsfSkinScrollBar::SetKind(TScrollBarKind Value)
     if (Value == Kind()) return;
     FCore.SetVertical(Value == sbVertical);
     SetSkinDataName(Value == sbVertical ? u"vscrollbar" : u"hscrollbar");
+    // The default size is the bar's thickness: a vertical bar keeps it as its
+    // width. Left as a height, a skin change without a description (or to no
+    // skin) would cut the bar its owner placed down to a square.
+    if (Value == sbVertical && FDefaultHeight > 0) {
+        FDefaultWidth = FDefaultHeight;
+        FDefaultHeight = 0;
+    } else if (Value == sbHorizontal && FDefaultWidth > 0) {
+        FDefaultHeight = FDefaultWidth;
+        FDefaultWidth = 0;
+    }
     Invalidate();
 }
 

@@ -441,8 +441,8 @@ void TsfSkinTabsCommon<TBase>::DrawBorderStrips(TCanvas* Canvas, const TRect& F)
     CreateSkinBorderImages(FSkin.LTPoint, FSkin.RTPoint, FSkin.LBPoint, FSkin.RBPoint, FSkin.ClRect, FSkin.LTPoint, NRT,
                            NLB, NRB, NCL, &L, &T, &R, &B, Picture, FSkin.SkinRect, F.Width(), F.Height(),
                            FSkin.LeftStretch, FSkin.TopStretch, FSkin.RightStretch, FSkin.BottomStretch);
-    HDC DC = Canvas->Handle();
-    TSavedDC Saved(DC);
+    TSavedCanvasDC Saved(Canvas);
+    const HDC DC = Saved.Handle();
     const TRect A = GetActiveTabRect();
     if (!IsEmptyRect(A) && !TabsHidden() && this->Style() == tsTabs)
         ExcludeClipRect(DC, A.Left, A.Top, A.Right, A.Bottom);
@@ -525,8 +525,8 @@ void TsfSkinTabsCommon<TBase>::DrawTabs(TCanvas* Canvas)
         for (Integer i = 0; i < Count; ++i)
             if (i != Sel)
                 DrawTab(ItemOf(i), Moved(Items[size_t(i)], -Strip.Left, -Strip.Top), false, i == Hover, SB.Canvas());
-        HDC DC = Canvas->Handle();
-        TSavedDC Saved(DC);
+        TSavedCanvasDC Saved(Canvas);
+        const HDC DC = Saved.Handle();
         const TRect A = GetActiveTabRect();
         if (!IsEmptyRect(A)) ExcludeClipRect(DC, A.Left, A.Top, A.Right, A.Bottom);
         SB.Draw(Canvas, Strip.Left, Strip.Top);
@@ -744,11 +744,13 @@ void TsfSkinTabsCommon<TBase>::MouseUp(TMouseButton Button, TShiftState Shift, I
     if (TracksOnPress()) TestActiveTab(X, Y);
     FTracker.ShowCloseButtons = FShowCloseButtons;
     const Integer Pos = FTracker.Active;
-    if (FTracker.Release(ItemRects(), X, Y, RowShift())) {
-        RepaintTabs();
-        // The tab whose button was released on closes, whichever is selected.
-        CloseTab(Pos);
-    }
+    const std::vector<TRect> Items = ItemRects();
+    const bool Close = FTracker.Release(Items, X, Y, RowShift());
+    // A press that ended elsewhere leaves no button drawn down.
+    const bool Dropped = FTracker.DropPressed(Items);
+    if (Close || Dropped) RepaintTabs();
+    // The tab whose button was released on closes, whichever is selected.
+    if (Close) CloseTab(Pos);
 }
 
 template <class TBase>
@@ -756,12 +758,7 @@ void TsfSkinTabsCommon<TBase>::CMMouseLeave(TMessage& Message)
 {
     TBase::CMMouseLeave(Message);
     if (TabsHidden()) return;
-    const Integer Old = FTracker.Active;
-    FTracker.OldActive = Old;
-    FTracker.Active = -1;
-    if (Old < 0 || Old >= ShownCount()) return;
-    if (TsfCBButtonX* S = CloseStateOf(ItemOf(Old))) S->MouseIn = S->Down = false;
-    RepaintTabs();
+    if (FTracker.Leave(ItemRects())) RepaintTabs();
 }
 
 template <class TBase>
@@ -1294,8 +1291,8 @@ void TsfSkinTabControl::PaintSkinFrame(TCanvas* Canvas)
     const TRect D = DisplayRectOf();
     if (FSkin.BGPictureIndex == -1) {
         {
-            HDC DC = Canvas->Handle();
-            TSavedDC Saved(DC);
+            TSavedCanvasDC Saved(Canvas);
+            const HDC DC = Saved.Handle();
             IntersectClipRect(DC, D.Left, D.Top, D.Right, D.Bottom);
             auto Tile = ClientTile();
             DrawBackgroundRule(Canvas, Tile.get(), Width(), Height());

@@ -258,20 +258,15 @@ String TsfSkinColorButton::MenuText(const char16_t* Key, const char16_t* English
 
 namespace {
 
-void AddSwatch(TCustomImageList* Images, TColor TopLeft, TColor TopRight)
+// A 12 x 12 swatch at X of a strip: top-left and bottom-right quarters in
+// TopLeft, the other two in TopRight.
+void DrawSwatch(TCanvas* C, Integer X, TColor TopLeft, TColor TopRight)
 {
-    // Top-left and bottom-right quarters in TopLeft, the other two in TopRight.
-    TBitmap B;
-    B.SetPixelFormat(pf24bit);
-    B.SetSize(12, 12);
-    TCanvas* C = B.Canvas();
-    C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(TopLeft);
-    C->FillRect({0, 0, 12, 12});
+    C->FillRect({X, 0, X + 12, 12});
     C->Brush()->SetColor(TopRight);
-    C->FillRect({6, 0, 12, 6});
-    C->FillRect({0, 6, 6, 12});
-    Images->Add(&B);
+    C->FillRect({X + 6, 0, X + 12, 6});
+    C->FillRect({X, 6, X + 6, 12});
 }
 
 }  // namespace
@@ -287,17 +282,25 @@ void TsfSkinColorButton::InitColors()
     FColorMenu->SetSkinData(SkinData());
     FColorMenu->StoreItemIndex(0);
     FColorImages->SetSize(12, 12);
+    // The swatches go in as one strip: one image-list addition instead of one
+    // a swatch (each costs a copy, a mask and a growth of the list).
+    TBitmap Strip;
+    Strip.SetPixelFormat(pf24bit);
+    Strip.SetSize(12 * (sfColorMenuColorCount + 1), 12);
+    TCanvas* SC = Strip.Canvas();
+    SC->Brush()->SetStyle(bsSolid);
     if (FLayout.Auto) {
         FColorMenu->AddItem(0, MenuText(u"AUTOCOLOR", u"Automatic"), true, FAutoColor);
-        AddSwatch(FColorImages, 0xFFFFFF, 0xE9E9E9);  // the transparency pattern
+        DrawSwatch(SC, 0, 0xFFFFFF, 0xE9E9E9);  // the transparency pattern
     } else {
-        AddSwatch(FColorImages, clBlack, clBlack);  // keeps the colours at images 1 to 40
+        DrawSwatch(SC, 0, clBlack, clBlack);  // keeps the colours at images 1 to 40
     }
     for (Integer I = 0; I < sfColorMenuColorCount; ++I) {
         const TColor C = sfColorMenuColors[size_t(I)];
         FColorMenu->AddItem(I + 1, String(), false, C);
-        AddSwatch(FColorImages, C, C);
+        DrawSwatch(SC, 12 * (I + 1), C, C);
     }
+    FColorImages->Add(&Strip);
     if (FLayout.More) FColorMenu->AddItem(-1, MenuText(u"MORECOLORS", u"More Colors..."), true, clNone);
     if (FLayout.Pick) FColorMenu->AddItem(-1, MenuText(u"PICKCOLOR", u"Select Color From Screen"), true, clNone);
 }

@@ -900,3 +900,38 @@ TEST_F(SkinComboTest, FontCombosListFamiliesAndSizes)
     EXPECT_EQ(F->Options(), foTrueTypeOnly);
     for (Integer I = 0; I < F->Items()->Count(); ++I) EXPECT_TRUE(F->FontType(I) & sfTRUETYPE_FONTTYPE);
 }
+
+// A live skin change, as the form passes it to its controls (the list, then
+// its bar), to a skin without control descriptions or to none: the bar keeps
+// the height the list gives it and shows its track in the built-in look.
+TEST_F(SkinListsTest, TheBarKeepsItsLengthThroughALiveChangeToTheBuiltInLook)
+{
+    TTestSkin Plain;  // no descriptions
+    for (TsfSkinData* To : {Plain.SD.get(), static_cast<TsfSkinData*>(nullptr)}) {
+        SCOPED_TRACE(To ? "a skin without descriptions" : "no skin");
+        TForm* Form = NewForm(100, 100, 300, 200);
+        auto* L = Add<TsfSkinListBox>(Form, 10, 10, 120, 160, Skin(u"Rire"));
+        Fill(L->Items(), 30);
+        // The same list made in the built-in look: where its bar goes.
+        auto* Made = Add<TsfSkinListBox>(Form, 150, 10, 120, 160, To);
+        Fill(Made->Items(), 30);
+        ShowAndWait(Form);
+        ASSERT_NE(L->ScrollBar(), nullptr);
+        ASSERT_NE(Made->ScrollBar(), nullptr);
+        std::vector<IsfSkinnedControl*> All;
+        CollectSkinnedControls(Form, All);
+        for (IsfSkinnedControl* S : All) S->BeforeChangeSkinData();
+        for (IsfSkinnedControl* S : All) S->SetSkinData(To);
+        for (IsfSkinnedControl* S : All) S->ChangeSkinData();
+        TsfSkinScrollBar* Bar = L->ScrollBar();
+        ASSERT_NE(Bar, nullptr);
+        EXPECT_EQ(Bar->BoundsRect(), Made->ScrollBar()->BoundsRect());
+        EXPECT_GT(Bar->Height(), 100);
+        auto Shot = CaptureControl(L);
+        // Half way down the list: the bar's track (the thumb stays at the top).
+        const TPoint Track = L->ScreenToClient(Bar->ClientToScreen({Bar->Width() / 2, 0}));
+        EXPECT_EQ(Shot->Pixel(Track.X, L->Height() / 2), ScreenRGB(clBtnFace));
+        Forget(Form);
+        delete Form;
+    }
+}

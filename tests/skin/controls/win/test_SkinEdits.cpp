@@ -280,7 +280,8 @@ TEST_F(SkinEditsTest, NumericEditFiltersClampsAndFormats)
     };
     const Case Cases[] = {
         {vtInteger, 1, 100, u"500", u"100", 100, u"100", 100},
-        {vtInteger, 1, 100, u"0", u"0", 1, u"1", 1},
+        // Too small but shown: held as shown, so that the caller can refuse it.
+        {vtInteger, 1, 100, u"0", u"0", 0, u"0", 0},
         {vtInteger, 0, 0, u"12345", u"12345", 12345, u"12345", 12345},
         {vtInteger, -50, 50, u"-80", u"-50", -50, u"-50", -50},
         {vtInteger, 0, 0, u"99999999999", u"99999999999", 2147483647, u"2147483647", 2147483647},
@@ -314,6 +315,56 @@ TEST_F(SkinEditsTest, NumericEditFiltersClampsAndFormats)
     N->SetValue(2.5);
     EXPECT_EQ(N->Text(), u"2");
     EXPECT_EQ(N->Value(), 2.5);
+}
+
+// Typing over a selection: the keys are judged on the text they make, and
+// the field shows the value that will be used when Enter reaches the form.
+TEST_F(SkinEditsTest, NumericEditTypedOverASelectionKeepsSignAndSeparator)
+{
+    struct Case {
+        TsfValueType Type;
+        double Min, Max, Start;
+        Integer SelStart, SelLength;  // -1: all
+        const char16_t* Typed;
+        const char16_t* Shown;
+        double Value;
+    };
+    const Case Cases[] = {
+        {vtInteger, -1000, 1000, -1000, 0, -1, u"-20", u"-20", -20},
+        {vtFloat, 0.014, 416.666, 8.333, 1, 4, u".5", u"8.5", 8.5},  // the decimals retyped
+        {vtFloat, 0.014, 416.666, 8.333, 0, -1, u"5.5", u"5.5", 5.5},
+        {vtInteger, 1, 30000, 600, 0, -1, u"0", u"0", 0},
+    };
+    TForm* Form = NewForm(100, 100, 300, 80);
+    auto* N = NewEdit<TsfSkinNumericEdit>(Form, 10, 10);
+    auto* Other = NewEdit<TsfSkinEdit>(Form, 10, 40);
+    ShowAndWait(Form);
+    for (const Case& C : Cases) {
+        N->SetValueType(C.Type);
+        N->SetDecimal(3);
+        N->SetMinValue(C.Min);
+        N->SetMaxValue(C.Max);
+        N->SetValue(C.Start);
+        N->SetFocus();
+        N->SetSelStart(C.SelStart);
+        N->SetSelLength(C.SelLength < 0 ? Integer(N->Text().size()) : C.SelLength);
+        guitest::TypeUnicode(C.Typed);
+        EXPECT_EQ(N->Text(), C.Shown) << UTF8Encode(C.Typed);
+        EXPECT_DOUBLE_EQ(N->Value(), C.Value) << UTF8Encode(C.Typed);
+    }
+    // An emptied field keeps its value and shows it as Enter reaches the form.
+    N->SetValueType(vtInteger);
+    N->SetMinValue(1);
+    N->SetMaxValue(30000);
+    N->SetValue(600);
+    N->SetFocus();
+    N->SelectAll();
+    Tap(VK_BACK);
+    EXPECT_EQ(N->Text(), u"");
+    Tap(VK_RETURN);
+    EXPECT_EQ(N->Text(), u"600");
+    EXPECT_EQ(N->Value(), 600);
+    Other->SetFocus();
 }
 
 TEST_F(SkinEditsTest, WheelAwayFromTheUserDecreasesTowardsIncreases)
@@ -589,4 +640,32 @@ TEST_F(SkinEditsTest, ImagesAtTheEndsKeepTheTextClearAndClick)
     Click(E, {E->ClientWidth() - 4, E->ClientHeight() / 2});
     EXPECT_EQ(Rights, 1);
     EXPECT_EQ(Lefts, 1);
+}
+
+// The built-in look marks an edit's button that has no image: three dots on
+// the button edit, a drop arrow on the track edit; greyed while disabled.
+TEST_F(SkinEditsTest, BuiltInButtonsWithoutAnImageShowTheirMark)
+{
+    TForm* Form = NewForm(100, 100, 300, 80);
+    auto* B = NewEdit<TsfSkinEdit>(Form, 10, 10);
+    B->SetButtonMode(true);
+    auto* T = NewEdit<TsfSkinTrackEdit>(Form, 10, 40);
+    ShowAndWait(Form);
+    for (TsfSkinCustomEdit* E : {static_cast<TsfSkinCustomEdit*>(B), static_cast<TsfSkinCustomEdit*>(T)}) {
+        SCOPED_TRACE(UTF8Encode(E->ClassName()));
+        // The button: the square of the window's height at its right.
+        auto Marks = [&](TColor C) {
+            auto Pix = CaptureWindow(E);
+            Integer N = 0;
+            for (Integer Y = 2; Y < E->Height() - 2; ++Y)
+                for (Integer X = E->Width() - E->Height() + 2; X < E->Width() - 2; ++X)
+                    N += Pix->Pixel(X, Y) == ScreenRGB(C);
+            return N;
+        };
+        EXPECT_GE(Marks(clBtnText), 6);
+        E->SetEnabled(false);
+        guitest::Pump();
+        EXPECT_GE(Marks(clBtnShadow), 6);
+        EXPECT_EQ(Marks(clBtnText), 0);
+    }
 }

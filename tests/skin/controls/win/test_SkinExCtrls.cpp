@@ -101,3 +101,31 @@ TEST_F(SkinHorzListTest, WideningAfterScrollingToTheEndScrollsBack)
     EXPECT_EQ(L->ScrollOffset(), End - 51);
     EXPECT_EQ(L->CalcWidth(3), 3 * 70 + 5);
 }
+
+// Items of the same caption are drawn alike: each caption in the list's own
+// font, not the first one alone (a context restored behind the canvas left
+// the stock bitmap font under it for every later item).
+TEST_F(SkinHorzListTest, EveryItemsCaptionIsDrawnInTheSameFont)
+{
+    for (const char16_t* SkinName : {u"", u"Rire"}) {
+        SCOPED_TRACE(UTF8Encode(SkinName));
+        TForm* Form = NewForm(100, 100, 400, 200);
+        auto* L = NewList(Form, 0);
+        for (Integer I = 0; I < 4; ++I) L->Items()->Add()->SetCaption(u"Item");
+        if (*SkinName) L->SetSkinData(Skin(SkinName));
+        ShowAndWait(Form);
+        auto Shot = CaptureControl(L);
+        const TRect First = L->ItemRect(0);
+        for (Integer I = 1; I < 4; ++I) {
+            const TRect R = L->ItemRect(I);
+            ASSERT_EQ(R.Width(), First.Width());
+            Integer Differ = 0;
+            for (Integer Y = First.Top + 2; Y < First.Bottom - 2; ++Y)
+                for (Integer X = 2; X < First.Width() - 2; ++X)
+                    Differ += Shot->Pixel(First.Left + X, Y) != Shot->Pixel(R.Left + X, Y);
+            EXPECT_EQ(Differ, 0) << "item " << I;
+        }
+        Forget(Form);
+        delete Form;
+    }
+}

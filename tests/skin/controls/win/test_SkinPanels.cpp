@@ -229,3 +229,46 @@ TEST_F(SkinPanelsTest, PaintPanelDrawsIntoItsImageInEveryLook)
     }
     EXPECT_EQ(seen, (TRect{4, 4, 116, 76}));  // the skin's client area
 }
+
+// The built-in look: the caption's check box and its mark stay clear of the
+// caption's text, with or without a border.
+TEST_F(SkinPanelsTest, BuiltInCaptionCheckBoxStaysClearOfTheText)
+{
+    for (TsfSkinBorderStyle Border : {TsfSkinBorderStyle::bvFrame, TsfSkinBorderStyle::bvNone}) {
+        SCOPED_TRACE(int(Border));
+        auto* P = NewPanel({10, 10, 200, 80});
+        P->SetBorderStyle(Border);
+        P->SetCaptionMode(true);
+        P->SetCheckedMode(true);
+        P->SetCaption(u"");
+        ShowAndWait(Form());
+        const Integer Bottom = P->DefaultCaptionHeight() - 2;
+        // The columns where the bar's rows 3 to Bottom show anything but the face.
+        auto Ink = [&](const guitest::TDib& D, Integer X) {
+            for (Integer Y = 3; Y < Bottom; ++Y)
+                if (D.Pixel(X, Y) != ScreenRGB(clBtnFace)) return true;
+            return false;
+        };
+        // The box and the mark alone: the caption is checked by a click on it.
+        Click(P, {P->Width() - 30, P->DefaultCaptionHeight() / 2});
+        ASSERT_TRUE(P->Checked());
+        auto Box = CaptureControl(P);
+        Integer BoxRight = -1;
+        for (Integer X = 2; X < P->Width() / 2; ++X)
+            if (Ink(*Box, X)) BoxRight = X;
+        ASSERT_GT(BoxRight, 2);
+        // The text: what a caption adds to the bar.
+        P->SetCaption(u"Wide caption");
+        auto Text = CaptureControl(P);
+        Integer TextLeft = -1;
+        for (Integer X = 2; X < P->Width() / 2 && TextLeft < 0; ++X)
+            for (Integer Y = 3; Y < Bottom; ++Y)
+                if (Text->Pixel(X, Y) != Box->Pixel(X, Y)) {
+                    TextLeft = X;
+                    break;
+                }
+        ASSERT_GT(TextLeft, 0);
+        EXPECT_GT(TextLeft, BoxRight + 1);
+        delete P;
+    }
+}

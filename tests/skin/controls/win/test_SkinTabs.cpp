@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "skin/controls/SkinControlTestEnv.h"
 #include "skin/controls/win/SkinTabs.h"
 
@@ -451,4 +454,78 @@ TEST_F(SkinTabsTest, TabControlImagesAndStretchedBackgroundNotice)
     T->SetBounds(10, 10, 380, 150);
     guitest::Pump();
     EXPECT_EQ(Child->Changes, Before + 1);
+}
+
+// A close button pressed, dragged over the next tab and out of the control and
+// released there is not left down: hovering it again shows it hot, never
+// pressed. Both controls, the button of
+// the selected tab and of another one.
+TEST_F(SkinTabsTest, CloseButtonReleasedOutsideTheControlIsNotLeftDown)
+{
+    constexpr TColor HotC = 0x00C0C0, DownC = 0xC000C0;
+    TabSkin Skin;
+    Skin.S.FillRect(Skin.D->PictureIndex, {165, 0, 178, 13}, HotC);
+    Skin.S.FillRect(Skin.D->PictureIndex, {180, 0, 193, 13}, DownC);
+    Skin.D->CloseButtonActiveRect = {165, 0, 178, 13};
+    Skin.D->CloseButtonDownRect = {180, 0, 193, 13};
+    TForm* Form = NewForm(100, 100, 500, 360);
+    auto* T = NewTabControl(Form, 460, 150, 4);
+    T->SetTabIndex(0);
+    T->SetShowCloseButtons(true);
+    T->SetSkinData(Skin.S.SD.get());
+    auto* P = NewPageControl(Form, 460, 150, 4);
+    P->SetTop(170);
+    P->SetShowCloseButtons(true);
+    P->SetSkinData(Skin.S.SD.get());
+    int Closes = 0;
+    T->OnClose = [&](Integer, bool&) { ++Closes; };
+    P->OnClose = [&](TObject*, bool&) { ++Closes; };
+    ShowAndWait(Form);
+    struct Case {
+        TWinControl* C;
+        Integer Tab;
+        std::function<TsfCBButtonX*()> State;
+    };
+    const Case Cases[] = {
+        {T, 2, [&] { return const_cast<TsfTabCloseStates&>(T->CloseStates()).At(2); }},
+        {T, 0, [&] { return const_cast<TsfTabCloseStates&>(T->CloseStates()).At(0); }},
+        {P, 2, [&] { return &dynamic_cast<TsfSkinTabSheet*>(P->Pages(2))->CloseState; }},
+        {P, 0, [&] { return &dynamic_cast<TsfSkinTabSheet*>(P->Pages(0))->CloseState; }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::string(C.C == T ? "tab control, tab " : "page control, tab ") + std::to_string(C.Tab));
+        const TRect Item = C.C == T ? T->TabRect(C.Tab) : P->TabRect(C.Tab);
+        guitest::MovePointer(C.C->ClientToScreen({Item.Left + 3, Item.Top + 5}));
+        const TRect B = C.State()->R;
+        ASSERT_FALSE(IsEmptyRect(B));
+        const TPoint Button = C.C->ClientToScreen({Item.Left + B.Left + 6, Item.Top + B.Top + 6});
+        // The button's pixel once the screen shows Want, or what it shows instead.
+        auto ButtonPixel = [&](DWORD Want) {
+            DWORD Seen = 0;
+            guitest::PumpUntil([&] {
+                Seen = guitest::CaptureScreen({Button.X, Button.Y, Button.X + 1, Button.Y + 1})->Pixel(0, 0);
+                return Seen == Want;
+            });
+            return Seen;
+        };
+        guitest::MovePointer(Button);
+        EXPECT_EQ(ButtonPixel(ScreenRGB(HotC)), ScreenRGB(HotC));
+        guitest::LeftButton(true);
+        guitest::Pump();
+        EXPECT_EQ(ButtonPixel(ScreenRGB(DownC)), ScreenRGB(DownC));
+        // Over the next tab, then out of the control (the captured mouse still
+        // reports to it), released there.
+        const TRect Next = C.C == T ? T->TabRect(C.Tab + 1) : P->TabRect(C.Tab + 1);
+        guitest::MovePointer(C.C->ClientToScreen({Next.Left + 3, Next.Top + 5}));
+        guitest::MovePointer(Form->ClientToScreen({480, 345}));
+        guitest::LeftButton(false);
+        guitest::Pump();
+        EXPECT_EQ(ButtonPixel(ScreenRGB(CloseC)), ScreenRGB(CloseC));
+        EXPECT_FALSE(C.State()->Down);
+        guitest::MovePointer(Button);
+        EXPECT_EQ(ButtonPixel(ScreenRGB(HotC)), ScreenRGB(HotC));
+        guitest::MovePointer(Form->ClientToScreen({480, 345}));
+        EXPECT_EQ(ButtonPixel(ScreenRGB(CloseC)), ScreenRGB(CloseC));
+    }
+    EXPECT_EQ(Closes, 0);
 }

@@ -266,6 +266,14 @@ TEST_F(ColorDialogTest, ColorButtonMenu)
     ASSERT_NE(M, nullptr);
     EXPECT_EQ(M->ItemCount(), 43);
     EXPECT_EQ(B->ColorImages()->Count(), 41);
+    // The swatches: image 17 red all over, image 0 the transparency pattern.
+    TBitmap Swatch;
+    B->ColorImages()->GetBitmap(17, &Swatch);
+    EXPECT_EQ(Swatch.Canvas()->Pixels(2, 2), TColor(0x0000FF));
+    EXPECT_EQ(Swatch.Canvas()->Pixels(9, 9), TColor(0x0000FF));
+    B->ColorImages()->GetBitmap(0, &Swatch);
+    EXPECT_EQ(Swatch.Canvas()->Pixels(2, 2), TColor(0xFFFFFF));
+    EXPECT_EQ(Swatch.Canvas()->Pixels(9, 2), TColor(0xE9E9E9));
     EXPECT_EQ(M->ColumnsCount(), 8);
     EXPECT_EQ(M->ImagesItems()->GetItem(0)->Caption(), u"Automatic");
     EXPECT_EQ(M->ImagesItems()->GetItem(41)->Caption(), u"More Colors...");
