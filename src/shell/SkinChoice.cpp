@@ -1,5 +1,7 @@
 #include "shell/SkinChoice.h"
 
+#include <algorithm>
+
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -63,6 +65,19 @@ TTextId EditionTitleText(Integer EditionCode)
 }
 
 Integer PropertyLabelTop(Integer LangColumn) { return LangColumn != 0 ? 2 : 3; }
+
+std::vector<Integer> PropertyLabelTops(const std::vector<TPropertyLabelPlace>& Labels, Integer LangColumn)
+{
+    std::vector<Integer> Tops;
+    Tops.reserve(Labels.size());
+    const Integer Shift = PropertyLabelTop(LangColumn) - PropertyLabelTop(2);
+    for (const TPropertyLabelPlace& L : Labels) {
+        const auto Sharing = std::count_if(Labels.begin(), Labels.end(),
+                                           [&](const TPropertyLabelPlace& O) { return O.Panel == L.Panel; });
+        Tops.push_back(Sharing > 1 ? L.Top + Shift : PropertyLabelTop(LangColumn));
+    }
+    return Tops;
+}
 
 bool UsesChineseFontSet(Integer LangColumn, Integer WindowsMajorVersion)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "framework/runtime/System.h"
 #include "framework/runtime/UITypes.h"
@@ -64,6 +65,17 @@ struct TTextId {
 TTextId EditionTitleText(Integer EditionCode);
 // The top of the tolerance, diameter, flow, style and arrow labels.
 Integer PropertyLabelTop(Integer LangColumn);
+// One of those labels as designed: the panel it sits in (any number that
+// tells panels apart) and its top there.
+struct TPropertyLabelPlace {
+    Integer Panel;
+    Integer Top;
+};
+// Their tops in the interface of LangColumn, in the order given: a label
+// alone in its panel goes to PropertyLabelTop; labels that share a panel
+// (the brush panel's diameter, flow and style) keep each its own row, moved
+// by no more than the languages differ.
+std::vector<Integer> PropertyLabelTops(const std::vector<TPropertyLabelPlace>& Labels, Integer LangColumn);
 // The Chinese font set ("微软雅黑") applies to the Chinese interface on
 // Windows 6 or later; every other case takes the "Tahoma" set.
 bool UsesChineseFontSet(Integer LangColumn, Integer WindowsMajorVersion);

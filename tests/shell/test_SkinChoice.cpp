@@ -105,6 +105,21 @@ TEST(SkinChoice, TitlesLabelTopsAndFontSets)
     EXPECT_TRUE(MainCaptionFont(false).UseSkinFont);
 }
 
+// The fill tolerance alone in its panel, the brush panel's three labels in one.
+TEST(SkinChoice, LabelsSharingAPanelKeepTheirRows)
+{
+    const std::vector<TPropertyLabelPlace> Labels = {{0, 14}, {1, 8}, {1, 36}, {1, 66}};
+    struct {
+        Integer LangColumn;
+        std::vector<Integer> Tops;
+    } const Cases[] = {
+        {2, {2, 8, 36, 66}},
+        {0, {3, 9, 37, 67}},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(PropertyLabelTops(Labels, C.LangColumn), C.Tops) << C.LangColumn;
+    EXPECT_TRUE(PropertyLabelTops({}, 2).empty());
+}
+
 TEST(SkinChoice, ColourTablesAreBlueHighTColors)
 {
     EXPECT_EQ(LabelColors[0], 0xE9D6C9);

@@ -229,6 +229,14 @@ void TEffectLauncher::AfterModalDialog()
 {
     TCanvasInputCore& Core = FForm.CanvasInput().Core();
     if (Core.PressAlt()) Core.SetModifierKeyState(18, false);
+    // The window's activation gave the keyboard back to whatever control of
+    // it had it (a preset tile, a button): the canvas takes it, so that its
+    // short cuts work at once. A text box being typed into keeps it.
+    if (!FForm.HandleAllocated() || !IsWindowVisible(FForm.Handle()) || !IsWindowEnabled(FForm.Handle())) return;
+    const HWND Focus = GetFocus();
+    if (!Focus || (Focus != FForm.Handle() && !IsChild(FForm.Handle(), Focus))) return;
+    if (dynamic_cast<TCustomEdit*>(FindControl(Focus))) return;
+    FForm.CanvasInput().FocusCanvas();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "shell/win/MainLocale.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -262,9 +264,18 @@ void TMainLocale::LocalizeMainWindow()
         return It == Named.end() ? nullptr : It->second;
     };
 
-    const Integer Top = PropertyLabelTop(LangColumn);
+    std::vector<TControl*> Labels;
+    std::vector<TPropertyLabelPlace> Places;
+    std::vector<TWinControl*> Panels;
     for (const char16_t* Name : PropertyLabels())
-        if (auto* C = dynamic_cast<TControl*>(Find(Name))) C->SetTop(Top);
+        if (auto* C = dynamic_cast<TControl*>(Find(Name))) {
+            auto At = std::find(Panels.begin(), Panels.end(), C->Parent());
+            if (At == Panels.end()) At = Panels.insert(Panels.end(), C->Parent());
+            Labels.push_back(C);
+            Places.push_back({static_cast<Integer>(At - Panels.begin()), C->Top()});
+        }
+    const std::vector<Integer> Tops = PropertyLabelTops(Places, LangColumn);
+    for (size_t I = 0; I < Labels.size(); ++I) Labels[I]->SetTop(Tops[I]);
 
     TsfSkinData* Skin = FForm.SkinData();
     if (LangColumn == 0)

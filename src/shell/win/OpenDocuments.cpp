@@ -21,6 +21,7 @@
 #include "shell/win/BusyCursor.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
+#include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 
 namespace C = OpenFileCol;
@@ -89,6 +90,9 @@ void TOpenDocuments::LoadOpenFileTable()
         if (auto* Side = FForm.Layout().PartAs<TWinControl>(u"pnlOpenFileRight")) FStrip->SetSidePanel(Side);
         FStrip->OnMoved = [this] { FOpenFileIndex = FindOpenFileRow(*FOpenFileDT, FFileName); };
         Box->OnResize = [this](TObject*) {
+            // A skin's frame or the window's layout took some of the box's
+            // height: the panel grows back around it.
+            FStrip->FitPanel();
             if (FForm.FormShown()) FStrip->DrawOpenFileTiles(-1);
         };
         FStrip->ResetOpenFileThumb(-1);
@@ -135,6 +139,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     }
     if (Kept) {
         FForm.EndEffectDrawing();
+        FForm.ToolPanels().ClearObjectStatus();
         TRow* Before = LiveRow();
         RegisterOpenDocument(FileName, IsNew);
         FFileName = FileName;
@@ -196,6 +201,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         Config.GetItem(1)->SetValue(Given->Height());
     }
     FForm.EndEffectDrawing();
+    // The place and angle of the object the other document had selected.
+    FForm.ToolPanels().ClearObjectStatus();
 
     // The name the row goes by and its stash, if it has one.
     const bool Untitled = !FromFile;
@@ -249,6 +256,9 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     FLiveSettings = BuildSettings();
     TrimKept();
     ShowLive(true, FromFile);
+    // A capture exists nowhere but here: it is a modified document until it
+    // is saved, so that closing it or the program asks first.
+    if (FromScreenCapture) DocumentChanged();
     // Over the picture it concerns: the grey rows are none of the file's.
     if (Incomplete) Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(6, 51));
     return true;

@@ -177,15 +177,21 @@ void TOpenFileStrip::UpdateScrollBar()
 
 void TOpenFileStrip::sbOpenFileExpandClick()
 {
-    TWinControl* Panel = FPanel ? FPanel : FBox;
     FExpanded = !FExpanded;
-    if (FExpanded)
-        Panel->SetHeight(ExpandedOpenFileHeight(FTable.ItemCount(), FOpenFileColCount));
-    else
-        Panel->SetHeight(S::CollapsedHeight);
+    FitPanel();
     sbOpenFileExpand->SetGlyph(FExpanded ? FExpandDown.get() : FExpandUp.get());
     SetScrollPos(FScrollPos);
     LayoutOpenFileTiles();
+}
+
+void TOpenFileStrip::FitPanel()
+{
+    TWinControl* Panel = FPanel ? FPanel : FBox;
+    const Integer Box = FExpanded ? ExpandedOpenFileHeight(FTable.ItemCount(), FOpenFileColCount) : S::CollapsedHeight;
+    // The heights are the box's: what the panel's frame and the box's own
+    // border take comes on top.
+    const Integer Height = Box + Panel->Height() - FBox->ClientHeight();
+    if (Panel->Height() != Height) Panel->SetHeight(Height);
 }
 
 void TOpenFileStrip::LayoutOpenFileTiles()

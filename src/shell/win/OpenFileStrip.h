@@ -55,6 +55,9 @@ public:
     bool Expanded() const { return FExpanded; }
     // The expand button: the strip shows up to three rows of tiles, or one.
     void sbOpenFileExpandClick();
+    // Sizes the panel so that the box inside shows its rows of tiles whole,
+    // whatever the skin's frame around it takes (again after a skin change).
+    void FitPanel();
     // The preview (null before the first hover), the menu and the hint.
     TfrmOpenFile* Preview() const { return FPreview; }
     TsfSkinPopupMenu* pmOpenFile = nullptr;

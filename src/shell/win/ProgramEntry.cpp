@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <string>
 
 #include "document/win/PictureReadAhead.h"
 #include "foundation/win/Global_Win.h"
@@ -31,29 +32,75 @@ void ReportFatalError(const String& Text)
     }
 }
 
-int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
+void ReportExitError(const String& Text)
+{
+    if (Text.empty()) return;
+    // No window and no allocation that could fail again: the standard error
+    // stream, and the debugger's.
+    const std::string Line = UTF8Encode(u"Lumatra: " + Text);
+    std::fprintf(stderr, "%s\n", Line.c_str());
+    std::fflush(stderr);
+    OutputDebugStringA(Line.c_str());
+}
+
+namespace {
+
+// Runs Step; what it raises is handed to Report. Whether Step ran whole.
+template <class F>
+bool Reported(F Step, void (*Report)(const String&))
 {
     try {
-        Application->Initialize(Installs);
-        InitGlobals(u"LumatraStd", 5);
-        LoadLangTable();
-        // A second start hands its picture (and its caller) to the running copy.
-        const std::vector<String> Args = ProgramArguments();
-        if (ActivatePrevInstance(MainTitleSuffix(LangColumn), Args.empty() ? String() : ExpandFileName(Args[0]),
-                                 Args.size() >= 2 ? CalledAppIdOf(Args[1]) : 0))
-            return 0;
-        // The picture is decoded while the main window is built.
-        if (!Args.empty()) StartPictureReadAhead(Args[0]);
-        Application->SetHintHidePause(20000);
-        Application->CreateForm<TfrmZezavEzazer>(Args);
-        Application->Run();
-        return 0;
+        Step();
+        return true;
     } catch (const Exception& E) {
-        ReportFatalError(E.Message());
+        Report(E.Message());
     } catch (const std::exception& E) {
-        ReportFatalError(UTF8ToString(E.what()));
+        Report(UTF8ToString(E.what()));
     } catch (...) {
-        ReportFatalError(u"Unknown error");
+        Report(u"Unknown error");
     }
-    return 1;
+    return false;
+}
+
+// The end after the message loop: the settings first (the exit commands wrote
+// them already; this catches a loop that ended otherwise), then every window,
+// while each part of the program is still alive: what their destruction
+// reports goes to the error stream.
+void EndProgram()
+{
+    Reported(
+        [] {
+            if (auto* Main = dynamic_cast<TfrmZezavEzazer*>(Application->MainForm()))
+                ReportExitError(Main->SaveState());
+            Application->OnException = [](TObject*, Exception& E) { ReportExitError(E.Message()); };
+            Application->DestroyComponents();
+        },
+        ReportExitError);
+}
+
+}  // namespace
+
+int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
+{
+    bool Handed = false;
+    const bool Ran = Reported(
+        [&] {
+            Application->Initialize(Installs);
+            InitGlobals(u"LumatraStd", 5);
+            LoadLangTable();
+            // A second start hands its picture (and its caller) to the running copy.
+            const std::vector<String> Args = ProgramArguments();
+            Handed = ActivatePrevInstance(MainTitleSuffix(LangColumn), Args.empty() ? String() : ExpandFileName(Args[0]),
+                                          Args.size() >= 2 ? CalledAppIdOf(Args[1]) : 0);
+            if (Handed) return;
+            // The picture is decoded while the main window is built.
+            if (!Args.empty()) StartPictureReadAhead(Args[0]);
+            Application->SetHintHidePause(20000);
+            Application->CreateForm<TfrmZezavEzazer>(Args);
+            Application->Run();
+        },
+        ReportFatalError);
+    if (Handed) return 0;
+    EndProgram();
+    return Ran ? 0 : 1;
 }

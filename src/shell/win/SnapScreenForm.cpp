@@ -72,11 +72,29 @@ void TfrmSnapScreen::SetSnapMode(TSnapMode Mode, Integer W, Integer H)
     }
 }
 
+// Posted to itself as it shows: it takes the keyboard once it is on the screen.
+constexpr UINT WM_SNAPTAKEKEYBOARD = WM_USER + 0x131;
+
 void TfrmSnapScreen::FormShow(TObject*)
 {
     POINT P;
     ::GetCursorPos(&P);
     FSel.MouseMove(P.x, P.y);
+    // The editor was hidden a moment ago and the activation may have gone to
+    // another program's window: Enter and the arrow keys must come here.
+    PostMessageW(Handle(), WM_SNAPTAKEKEYBOARD, 0, 0);
+}
+
+void TfrmSnapScreen::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_SNAPTAKEKEYBOARD) {
+        if (IsWindowVisible(Handle())) {
+            SetForegroundWindow(Handle());
+            ::SetFocus(Handle());
+        }
+        return;
+    }
+    TForm::Dispatch(Message);
 }
 
 void TfrmSnapScreen::Timer1Timer()

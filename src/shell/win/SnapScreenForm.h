@@ -44,6 +44,9 @@ public:
     TBitmap* FBitmap = nullptr;
     String FStrings[ScreenCapture::ssCount];
 
+protected:
+    void Dispatch(TMessage& Message) override;
+
 private:
     void FormShow(TObject*);
     void FormPaint(TObject*);

@@ -510,8 +510,7 @@ void TToolPanels::DocumentShapeSelected()
         ToolSelected();
     } else {
         LoadToolProperties();
-        if (lblObject) lblObject->SetCaption(String());
-        if (lblAngle) lblAngle->SetCaption(String());
+        ClearObjectStatus();
     }
     SyncShapeButtons();
 }
@@ -783,6 +782,12 @@ void TToolPanels::btnPenStyleHideTrackMenu()
 }
 
 void TToolPanels::muSaveAsClick() { FForm.Documents().SaveAs(); }
+
+void TToolPanels::ClearObjectStatus()
+{
+    if (lblObject) lblObject->SetCaption(String());
+    if (lblAngle) lblAngle->SetCaption(String());
+}
 
 void TToolPanels::DocumentShapeModified()
 {

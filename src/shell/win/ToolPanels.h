@@ -64,6 +64,8 @@ public:
     void TakeShapeProperties();
     void RefreshPropertyControls();
     void DocumentShapeModified();
+    // Empties the status bar's place, size and angle of the selected object.
+    void ClearObjectStatus();
     // The document finished a raster operation: the size labels follow a new
     // size; a crop remembers whether it is worth reminding of replacing the original.
     void DocumentProcessingDone(TProcessingMode Mode, bool Value);

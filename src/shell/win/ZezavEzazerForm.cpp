@@ -119,6 +119,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FLocale->CreateParts();
     FCommands->AddProgramMenuItems(FLocale->pmMenu->Items());
     FLocale->OnSkinChanged = [this](TObject*) {
+        if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->FitPanel();
         FStylePanel->FitStripView();
         FStylePanel->DrawStyleImages();
         FEffectPickers->DrawShadowPreview();
@@ -225,6 +226,7 @@ void TfrmZezavEzazer::FormShow(TObject*)
     FTransformWindowLeft = pnlRight->Left() - 200, FTransformWindowTop = T + 40;
     FColorAdjustWindowLeft = R - 474, FColorAdjustWindowTop = (Screen->Height() - 620) / 2;
 
+    if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->FitPanel();
     const std::vector<String>& Args = FArguments;
     if (Args.size() >= 2) FCalledAppId = CalledAppIdOf(Args[1]);
     TDataTable& Open = FDocuments->OpenFileDT();
@@ -270,6 +272,8 @@ void TfrmZezavEzazer::muTrayCloseClick(TObject*)
             break;
         }
     if (!QuerySaveDocuments(true)) return;
+    // Written before anything of the end can fail.
+    SaveStateReported();
     FAppClosed = true;
     Close();
 }
@@ -332,6 +336,7 @@ void TfrmZezavEzazer::FormCloseQuery(TObject*, bool& CanClose)
         case TMainCloseStep::AskAndEnd:
             EndEffectDrawing();
             CanClose = QuerySaveDocuments(true);
+            if (CanClose) SaveStateReported();
             return;
         case TMainCloseStep::End: return;
         case TMainCloseStep::HideWithNotice: ShowCloseNotice(); break;
@@ -421,33 +426,55 @@ void TfrmZezavEzazer::WMEndSession(TMessage& Message)
 {
     // The process ends without the message loop's end: keep what the
     // destruction would have written.
-    if (Message.WParam) SaveState();
+    if (Message.WParam) ReportExitError(SaveState());
 }
 
 // ---------------------------------------------------------------------------
 // The end
 
-void TfrmZezavEzazer::SaveState()
+String TfrmZezavEzazer::SaveState()
 {
-    if (FStateSaved || !ConfigTable) return;
+    if (FStateSaved || !ConfigTable) return String();
     FStateSaved = true;
-    TRow& Settings = *ConfigTable->GetItem(1);
-    Settings.GetItem(15)->SetValue(pnlText->Left());
-    Settings.GetItem(16)->SetValue(pnlText->Top());
-    Settings.GetItem(46)->SetAsBool(pnlRight->Visible());
-    Settings.GetItem(13)->SetText(CropSizesText(*FCropSizeDT));
-    ConfigTable->Save();
-    FDocuments->SaveTable();
+    String Failed;
+    // Each table on its own: one that cannot be written keeps no other from
+    // the disk.
+    auto Write = [&Failed](const String& What, const std::function<void()>& Step) {
+        try {
+            Step();
+        } catch (const Exception& E) {
+            Failed += What + u": " + E.Message() + u"\n";
+        } catch (const std::exception& E) {
+            Failed += What + u": " + UTF8ToString(E.what()) + u"\n";
+        }
+    };
+    Write(u"Config.db", [this] {
+        TRow& Settings = *ConfigTable->GetItem(1);
+        Settings.GetItem(15)->SetValue(pnlText->Left());
+        Settings.GetItem(16)->SetValue(pnlText->Top());
+        Settings.GetItem(46)->SetAsBool(pnlRight->Visible());
+        Settings.GetItem(13)->SetText(CropSizesText(*FCropSizeDT));
+        ConfigTable->Save();
+    });
+    Write(u"OpenFile.db", [this] { FDocuments->SaveTable(); });
     for (TDataTable* T : {PropertyTable.get(), SelectionTable.get(), GradientTable.get(), GradientObjTable.get(),
-                          ShadowPresetTable.get()})
-        if (T) T->Save();
+                          ShadowPresetTable.get(), HotkeyTable.get()})
+        if (T) Write(ExtractFileName(T->FileName()), [T] { T->Save(); });
+    return Failed;
+}
+
+void TfrmZezavEzazer::SaveStateReported()
+{
+    const String Failed = SaveState();
+    if (!Failed.empty())
+        Application->MessageBox(GetLangText(1, 436) + u"\n\n" + Failed, EditionTitle, MB_OK | MB_ICONWARNING);
 }
 
 void TfrmZezavEzazer::FormDestroy(TObject*)
 {
     // The preset worker reads the live document and the preset rows.
     FPresets->StopWorker();
-    SaveState();
+    ReportExitError(SaveState());
     FDocuments->FreeRowObjects();
     DoneHotkeys();
     FDocuments->FreeTable();

@@ -120,6 +120,11 @@ public:
     void EndEffectDrawing();
     // A new live document was loaded: its events, tool and presets.
     void DocumentLoaded();
+    // Writes the window's settings and every table the program keeps (once:
+    // the first road to the end writes them). A table that cannot be written
+    // does not keep the others from being written; what failed is returned,
+    // one line each, empty when all went well.
+    String SaveState();
     // A canvas shortcut that is a command of the window.
     void CanvasKeyCommand(TCanvasKeyAction Action);
     // The canvas's hooks into the commands, zoom and rulers.
@@ -157,8 +162,9 @@ private:
     void sfSkinForm1DeActivate(TObject*) {}
     // The close notice, once or until it is closed ticked.
     void ShowCloseNotice();
-    // Writes the window's settings and every table the program keeps.
-    void SaveState();
+    // The program is ending from the message loop: the settings are written
+    // first, and a failure is shown.
+    void SaveStateReported();
 
     void WMShowMainWindow(TMessage& Message);
     void WMCopyData(TMessage& Message);

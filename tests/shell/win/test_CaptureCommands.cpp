@@ -4,8 +4,10 @@
 // clock, and the picture's way to the clipboard, a new document or the live
 // document, compared with the screen read back independently.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "MainWindowFixture.h"
 
@@ -20,7 +22,11 @@
 #include "framework/graphics/win/Clipbrd.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CaptureCommands.h"
+#include "shell/OpenDocumentsCore.h"
+#include "shell/OpenFileStripCore.h"
 #include "shell/win/MainTray.h"
+#include "shell/win/OpenFileStrip.h"
+#include "shell/win/ToolPanels.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "shell/win/ColorHandlers.h"
 #include "dialogs/win/ShowColorForm.h"
@@ -99,6 +105,24 @@ protected:
         const Integer Id = HotkeyTable->GetItem(Row)->GetItem(3)->Value();
         ASSERT_NE(Id, 0) << Row;
         PostMessageW(Form->Handle(), WM_HOTKEY, static_cast<WPARAM>(Id), 0);
+    }
+    void ClickAt(TControl* C)
+    {
+        Click(ScreenCentre(C));
+        guitest::Pump();
+    }
+    // A press, a move and a release on the canvas, at picture points (100 %).
+    void DragOnCanvas(TPoint From, TPoint To)
+    {
+        auto At = [this](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
+        guitest::MovePointer(At(From));
+        guitest::LeftButton(true);
+        guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }, 1000);
+        guitest::MovePointer(At({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
+        guitest::MovePointer(At(To));
+        guitest::LeftButton(false);
+        guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }, 1000);
+        guitest::Pump();
     }
     static std::unique_ptr<TBitmap> ClipboardBitmap()
     {
@@ -236,6 +260,59 @@ TEST_F(CaptureCommands, EditorOutputOpensTheCaptureAsANewDocument)
     EXPECT_NE(Doc(), Before);
     EXPECT_EQ(Doc()->Width(), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(Doc()->Height(), GetSystemMetrics(SM_CYSCREEN));
+}
+
+// The documents' questions answered in the user's place: Cancel, counted.
+class TCancelAnswers : public TDocumentPrompts {
+public:
+    Integer Questions = 0;
+    void ShowMessage(const String&) override {}
+    Integer Ask(const String&, Cardinal) override
+    {
+        ++Questions;
+        return IDCANCEL;
+    }
+    String ChooseOpenFile(const String&, const String&) override { return String(); }
+    String ChooseSaveFile(const String&, const String&, Integer, Integer&) override { return String(); }
+    bool JpgOptions(TImageDraw&) override { return false; }
+    bool BmpOptions(TImageDraw&) override { return false; }
+};
+
+// A capture exists nowhere but in its new document: it comes up modified
+// (the strip marks it), so that the tray's exit asks before it is lost, and
+// with no status of the object selected before.
+TEST_F(CaptureCommands, ACaptureInANewDocumentIsModifiedAndTheExitAsksFirst)
+{
+    TCancelAnswers Answers;
+    Form->Documents().SetPrompts(&Answers);
+    Settings().GetItem(4)->SetValue(coEditor);
+    ClickAt(Form->ToolPanels().Button(u"sbShape3"));
+    Form->Image->SetScale(1);
+    Doc()->SetScale(1);
+    DragOnCanvas({20, 20}, {120, 80});
+    ASSERT_FALSE(Form->ToolPanels().lblObject->Caption().empty());
+    // Only the capture is to be asked about.
+    Doc()->SetChangedFlag(false);
+    Form->Documents().LiveRow()->GetItem(OpenFileCol::Modified)->SetAsBool(false);
+
+    Capture().muTrayCaptureFullScreen->Click();
+    ASSERT_TRUE(Form->Documents().LiveRow()->GetItem(OpenFileCol::New)->AsBool());
+    EXPECT_TRUE(Form->Documents().LiveRow()->GetItem(OpenFileCol::Modified)->AsBool());
+    EXPECT_EQ(Form->ToolPanels().lblObject->Caption(), String());
+    EXPECT_EQ(Form->ToolPanels().lblAngle->Caption(), String());
+    // The modified mark shows on the capture's tile.
+    TPaintBox32* Tile = Form->Documents().Strip()->Tile(Form->Documents().OpenFileIndex());
+    const TPoint Mark = Tile->ClientToScreen(TPoint{OpenFileStrip::TileWidth / 2, OpenFileStrip::TileHeight - 10});
+    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Mark.X, Mark.Y) == RGB(0xE0, 0x70, 0x00); }))
+        << std::hex << guitest::ScreenPixelNow(Mark.X, Mark.Y);
+
+    // The exit asks; Cancel keeps the program and the capture.
+    TImageDraw* Captured = Doc();
+    Form->Tray().muTrayClose->Click();
+    EXPECT_EQ(Answers.Questions, 1);
+    EXPECT_FALSE(Form->AppClosed());
+    EXPECT_EQ(Doc(), Captured);
+    Form->Documents().SetPrompts(nullptr);
 }
 
 // The screen has no alpha: the new document and a picture taken back from the
@@ -412,6 +489,60 @@ TEST_F(CaptureCommands, FixedRegionSkipsTheDialogWhenToldAndCapturesAtOnce)
     const auto Got = ClipboardBitmap();
     EXPECT_EQ(Got->Width(), 8);
     EXPECT_EQ(Got->Height(), 6);
+}
+
+// The region hotkey arrives while a window of another thread holds the
+// keyboard (to the platform, as another program's would): the capture window
+// takes the keyboard as it opens, so that Enter, the arrow keys and Enter
+// mark the rectangle.
+TEST_F(CaptureCommands, TheCaptureWindowTakesTheKeyboardWhenItOpens)
+{
+    Settings().GetItem(4)->SetValue(coClipboard);
+    Clipboard()->Clear();
+    std::atomic<HWND> Other{nullptr};
+    std::atomic<bool> Done{false};
+    std::thread Thread([&] {
+        HWND W = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 900, 600, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(W);
+        Other = W;
+        while (!Done) {
+            MSG M;
+            while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&M);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        DestroyWindow(W);
+    });
+    auto Join = ScopeExit([&] {
+        Done = true;
+        Thread.join();
+    });
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Other && GetForegroundWindow() == Other; }));
+    guitest::MovePointer(TPoint{100, 100});
+    bool Shown = false;
+    Capture().ImageSnap().OnSelectionShown = [&](TfrmSnapScreen* F) {
+        Shown = true;
+        WaitShown(F);
+        // Each key once the last one took effect: Enter sets the first
+        // corner, each arrow moves the pointer by one, Enter ends.
+        QueueKey(VK_RETURN);
+        if (!guitest::PumpUntil([&] { return F->Selection().Started(); })) return;
+        for (WORD Key : {WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_DOWN), WORD(VK_DOWN)}) {
+            const TPoint Was = F->Selection().CurPoint();
+            QueueKey(Key);
+            guitest::PumpUntil([&] { return F->Selection().CurPoint() != Was; });
+        }
+        QueueKey(VK_RETURN);
+    };
+    PostHotkey(5);
+    const bool Captured = guitest::PumpUntil([&] { return Shown && !Capture().Busy(); }, 10000);
+    if (!Captured && SnapScreenWindow()) SnapScreenWindow()->CancelRun();
+    guitest::PumpUntil([&] { return !Capture().Busy(); });
+    EXPECT_TRUE(Shown);
+    ASSERT_TRUE(Captured) << "the keys did not reach the capture window";
+    const auto Got = ClipboardBitmap();
+    EXPECT_EQ(Got->Width(), 4);
+    EXPECT_EQ(Got->Height(), 3);
 }
 
 TEST_F(CaptureCommands, TrayMenuShowsTheSettingsAndTheHotkeys)

@@ -19,7 +19,9 @@
 #include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
+#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/HyPresets.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/MainLifecycle.h"
 #include "shell/win/ColorHandlers.h"
@@ -160,18 +162,30 @@ bool QuitPosted()
 // ---------------------------------------------------------------------------
 // The second start, in another process: the program's own entry.
 
+// The profile a second start runs on: the starting test's, named to it
+// explicitly, never what the process happens to inherit.
+constexpr const char16_t* ChildProfileVariable = u"LM_CHILD_PROFILE";
+
 TEST(Child, SecondStart)
 {
     if (ChildMode() != u"second-start") GTEST_SKIP();
+    const String Profile = GetEnvironmentVariable(ChildProfileVariable);
+    // Without the test's profile the program would read and write the user's own.
+    if (Profile.empty()) ExitProcess(3);
+    TScopedEnv AppData(u"APPDATA", IncludeTrailingPathDelimiter(Profile) + u"AppData");
+    TScopedEnv HomeDrive(u"HOMEDRIVE", ExtractFileDrive(Profile));
+    TScopedEnv HomePath(u"HOMEPATH", Copy(IncludeTrailingPathDelimiter(Profile), 3, 4096) + u"Home");
     // The skin platform is installed by the test program already. A start
     // that did not hand over would run a whole editor here and never end.
     ExitProcess(static_cast<UINT>(RunProgram({})));
 }
 
-// Starts the program's entry in another process with these arguments.
-HANDLE StartSecondCopy(const String& File, const String& CallerId)
+// Starts the program's entry in another process with these arguments, on the
+// test's profile (the folder GlobalsTest made its own).
+HANDLE StartSecondCopy(const String& Profile, const String& File, const String& CallerId)
 {
     TScopedEnv Env(u"LM_CHILD_MODE", u"second-start");
+    TScopedEnv ProfileEnv(ChildProfileVariable, Profile);
     String CommandLine = u"\"" + OwnProgramFile() + u"\" \"" + File + u"\" " + CallerId + u" " + ChildParameters();
     STARTUPINFOW Startup = {};
     Startup.cb = sizeof(Startup);
@@ -301,7 +315,7 @@ TEST_F(MainWindow, ASecondStartShowsTheRunningWindowAndHandsItsPicture)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(Form->Handle()); }));
 
     const String File = Picture(u"second.png");
-    EXPECT_EQ(WaitForChild(StartSecondCopy(File, u"42")), 0);
+    EXPECT_EQ(WaitForChild(StartSecondCopy(Dir.Path(), File, u"42")), 0);
     // The window is back, and the picture opens once the second copy is gone.
     EXPECT_TRUE(IsWindowVisible(Form->Handle()));
     EXPECT_TRUE(PumpUntil([&] { return Form->Documents().FileName() == File; }));
@@ -319,7 +333,7 @@ TEST_F(MainWindow, ASecondStartFindsTheRunningWindowWhileItShowsAModalDialog)
     TWhenDialog<TfrmAbout> About([&](TfrmAbout* A) {
         // The window is disabled under the dialog, and was put in the tray.
         Form->Hide();
-        ChildExit = WaitForChild(StartSecondCopy(File, u"5"));
+        ChildExit = WaitForChild(StartSecondCopy(Dir.Path(), File, u"5"));
         VisibleAfter = IsWindowVisible(Form->Handle()) != 0;
         Pump();
         OpenUnderDialog = Form->Documents().FileName();
@@ -417,6 +431,44 @@ TEST_F(MainWindow, TheEndWritesTheSettingsAndTheTables)
     InitGlobals(u"LumatraStd", 5);
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(13)->Text(), u"120.320.640.120.240.480");
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(15)->Value(), 333);
+}
+
+// The tray's exit writes the settings and every table as soon as the
+// documents are settled, before anything of the end can fail: the files are
+// on the disk while the window still lives.
+TEST_F(MainWindow, TheTrayExitWritesEverySettingsFileBeforeTheEnd)
+{
+    Start();
+    Form->CropSizes().AddItem(u"640,480");
+    HotkeyTable->GetItem(5)->GetItem(2)->SetValue(u'Q');
+    PropertyTable->GetItem(3)->GetItem(14)->SetValue(0x123456);
+    Answers.Answer = IDNO;
+    Form->Tray().muTrayClose->Click();
+    ASSERT_TRUE(Form->AppClosed());
+    ASSERT_TRUE(IsWindow(Form->Handle()));
+    auto Stored = [](const char16_t* Name) {
+        auto T = std::make_unique<TDataTable>();
+        T->SetIsAddVerifyCode(true);
+        T->Load(DataFolder + Name, 0, 0);
+        return T;
+    };
+    struct {
+        const char16_t* File;
+        Integer Row, Cell;
+        String Want;
+    } const Files[] = {
+        {u"Config.db", 1, 13, u"120.320.640.120.240.480"},
+        {u"Hotkey.db", 5, 2, IntToStr(Integer(u'Q'))},
+        {u"Property1.db", 3, 14, IntToStr(0x123456)},
+    };
+    for (const auto& F : Files) {
+        SCOPED_TRACE(UTF8Encode(F.File));
+        const auto T = Stored(F.File);
+        ASSERT_GT(T->ItemCount(), F.Row);
+        EXPECT_EQ(T->GetItem(F.Row)->GetItem(F.Cell)->Text(), F.Want);
+    }
+    EXPECT_EQ(Stored(u"OpenFile.db")->ItemCount(), 1);
+    EXPECT_TRUE(QuitPosted());
 }
 
 TEST_F(MainWindow, TheSessionsEndLetsItEndAndKeepsTheSettings)

@@ -32,6 +32,11 @@
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/EffectPickers.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/OpenFileStrip.h"
+#include "shell/OpenDocumentsCore.h"
+#include "shell/OpenFileStripCore.h"
+#include "foundation/win/HyFileUtils_Image.h"
+#include "framework/runtime/Threads.h"
 #include "document/ImageDraw.h"
 #include "skin/controls/win/sfColorCtrls.h"
 #include "skin/frame/win/SkinMenus.h"
@@ -387,6 +392,49 @@ void ExpectWholeWidthCaptions(TToolPanels& T, const std::string& Case)
         EXPECT_GE(Columns, 10) << Case << " " << UTF8Encode(B->Caption());
         EXPECT_GT(Rows, 5) << Case << " " << UTF8Encode(B->Caption());
         EXPECT_LT(Rows, 15) << Case << " " << UTF8Encode(B->Caption());
+    }
+}
+
+// In every skin the open-documents strip shows its tiles whole: the bottom
+// rows of the live tile's highlight and of the one under the pointer are on
+// the screen as the tiles paint them (the skins' frames once cut 6 pixels).
+TEST_F(MainWindowSkins, TheStripShowsWholeTilesInEverySkin)
+{
+    namespace S = OpenFileStrip;
+    Open(2);
+    TBitmap32 Red;
+    Red.SetSize(300, 200);
+    Red.Clear(0xFFE00000);
+    const String File = Data / u"red.png";
+    SaveBitmap32ToFile(&Red, File, ifPng, 0);
+    TOpenDocuments& Docs = Form->Documents();
+    ASSERT_TRUE(Docs.OpenImageFile(File));
+    TDataTable& Rows = Docs.OpenFileDT();
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] {
+            CheckSynchronize(0);
+            return Rows.GetItem(0)->Data() && Rows.GetItem(1)->Data();
+        },
+        20000));
+    for (Integer Row : {0, 1, 3, 2}) {
+        Locale().muSkinItems[Row]->Click();
+        guitest::Pump();
+        SCOPED_TRACE(UTF8Encode(Form->SkinData()->SkinName));
+        // The pointer rests on the other tile: its hover highlight is drawn too.
+        TPaintBox32* Other = Docs.Strip()->Tile(1);
+        guitest::MovePointer(Other->ClientToScreen(TPoint{S::TileWidth / 2, S::TileHeight / 2}));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Rows.GetItem(1)->GetItem(OpenFileCol::Hover)->AsBool(); }));
+        for (Integer I : {0, 1}) {
+            TPaintBox32* Tile = Docs.Strip()->Tile(I);
+            for (Integer X : {4, S::TileWidth / 2, S::TileWidth - 5}) {
+                const TPoint P = Tile->ClientToScreen(TPoint{X, S::TileHeight - 1});
+                const auto Want = static_cast<COLORREF>(Color32ToWinColor(Tile->Buffer()->Pixel(X, S::TileHeight - 1)));
+                EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(P.X, P.Y) == Want; }))
+                    << "tile " << I << " at " << X << ": " << std::hex << guitest::ScreenPixelNow(P.X, P.Y)
+                    << " instead of " << Want;
+            }
+        }
+        guitest::MovePointer(Form->Image->ClientToScreen(TPoint{200, 200}));
     }
 }
 

@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "../../dialogs/win/DialogTest.h"
+#include "../../framework/controls/win/ModalDriver.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/win/EffectDialog.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ThreadMakeThumb.h"
 #include "document/ImageDraw.h"
@@ -18,6 +20,7 @@
 #include "shell/OpenDocumentsCore.h"
 #include "shell/ToolGlyphs.h"
 #include "shell/ToolSelection.h"
+#include "shell/win/BrushPanel.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/ColorHandlers.h"
@@ -26,6 +29,7 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/OpenFileStrip.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/ToolPanels.h"
@@ -92,6 +96,14 @@ bool CoveredInTheLeftPanel(TControl* Button)
             return true;
     }
     return false;
+}
+
+bool SameScreen(const guitest::TDib& A, const guitest::TDib& B)
+{
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x)
+            if (A.Pixel(x, y) != B.Pixel(x, y)) return false;
+    return true;
 }
 
 bool SamePixels(TCustomBitmap32& A, TCustomBitmap32& B)
@@ -714,4 +726,91 @@ TEST_F(MainWindow, APickFromTheScreenSetsTheOutlineButtonAndItsMarker)
     EXPECT_EQ(static_cast<COLORREF>(Button->ColorValue()), Want);
     EXPECT_TRUE(Button->DrawColorMarker());
     EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+}
+
+// The clone stamp's panel holds three labels, one per field: each is drawn
+// on its field's row (the language step once piled all three on the top row).
+TEST_F(MainWindow, TheBrushPanelShowsEachLabelBesideItsField)
+{
+    ClickButton(B(u"sbToolCloneStamp"));
+    TBrushPanel& P = Form->BrushPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return P.pnlPropBrush->Visible(); }));
+    WaitShown(Form);
+    struct {
+        TLabel* Label;
+        TControl* Field;
+    } const Rows[] = {
+        {P.lblBrushDiameter, P.editBrushDiameter},
+        {P.lblBrushFlow, P.editBrushFlow},
+        {P.lblBrushStyle, P.imgBrush},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(UTF8Encode(R.Label->Name()));
+        // The row left of the field, on the screen; what changes in it when
+        // the label goes is the label's text.
+        const TPoint TL = P.pnlPropBrush->ClientToScreen(TPoint{0, R.Field->Top()});
+        const TRect Row{TL.X, TL.Y, TL.X + R.Field->Left(), TL.Y + R.Field->Height()};
+        const auto With = guitest::ReadScreen(Row);
+        R.Label->SetVisible(false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !SameScreen(*guitest::ReadScreen(Row), *With); }))
+            << "the label is not on its field's row";
+        R.Label->SetVisible(true);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return SameScreen(*guitest::ReadScreen(Row), *With); }));
+    }
+}
+
+// The place and angle of the object selected in one document are no status
+// of the next one.
+TEST_F(MainWindow, TheStatusBarForgetsTheSelectedObjectWhenAnotherDocumentComesUp)
+{
+    TLabel* Object = Tools().lblObject;
+    TLabel* Angle = Tools().lblAngle;
+    ASSERT_NE(Object, nullptr);
+    ASSERT_TRUE(Form->Documents().SaveToStream());
+    ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
+    ClickButton(B(u"sbShape3"));
+    Drag({20, 20}, {120, 80});
+    ASSERT_EQ(Doc()->ObjectSelectedCount(), 1);
+    ASSERT_FALSE(Object->Caption().empty());
+    ASSERT_FALSE(Angle->Caption().empty());
+    // The other document's tile, as the user clicks it.
+    TOpenFileStrip& Strip = *Form->Documents().Strip();
+    TImageDraw* Before = Doc();
+    Click(Strip.Tile(1)->ClientToScreen(TPoint{20, 30}));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc() != Before; }));
+    EXPECT_EQ(Doc()->ObjectSelectedCount(), 0);
+    EXPECT_EQ(Object->Caption(), String());
+    EXPECT_EQ(Angle->Caption(), String());
+}
+
+// Ctrl+Z right after OK in an effect dialog undoes the effect: the keys work
+// as soon as the dialog has closed, whichever control of the window had the
+// keyboard before it.
+TEST_F(MainWindow, KeyboardShortcutsWorkAsSoonAsAnEffectDialogCloses)
+{
+    TPresetPanel& Presets = Form->Presets();
+    Integer Tile = -1;
+    for (Integer i = 0; i < Integer(Presets.PageRows().size()) && Tile < 0; ++i) {
+        const Integer Kind = Presets.PageRows()[size_t(i)]->GetItem(PresetCell::Kind)->Value();
+        if (Kind != emGrayscale && Kind != emInvert && Presets.Tile(i)->Visible() &&
+            Presets.Tile(i)->Top() + Presets.Tile(i)->Height() < Presets.boxScroll->Height())
+            Tile = i;
+    }
+    ASSERT_GE(Tile, 0);
+    const Integer Undo = Doc()->UndoIndex();
+    bool Shown = false;
+    Form->Effects().OnDialogShown = [&](TForm& D) {
+        WhenModal(&D, [&, P = &D] {
+            Shown = true;
+            Clock.Clock.Advance(FirstPreviewDelay);
+            auto* E = dynamic_cast<TEffectDialog*>(P);
+            ASSERT_NE(E, nullptr);
+            Click(ScreenCentre(E->btnOk));
+        });
+    };
+    ClickButton(Presets.Tile(Tile));
+    ASSERT_TRUE(Shown);
+    ASSERT_EQ(Doc()->UndoIndex(), Undo + 1);
+    guitest::Chord({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->UndoIndex() == Undo; })) << Doc()->UndoIndex();
 }

@@ -254,16 +254,17 @@ TEST_F(OpenFileStripSideTest, TheScrollBarMovesTheTilesAndTheExpandButtonShowsTh
     EXPECT_EQ(Strip->Tile(3)->Top(), 4);
     EXPECT_EQ(Strip->Tile(0)->Top(), 4 - S::PitchY);
 
-    // Expanded: the panel takes three rows; again: one.
+    // Expanded: the box inside the panel takes three rows (the panel grows by
+    // what the box's border takes besides); again: one.
     TControl* Expand = Strip->sbOpenFileExpand;
     ClickAt(Expand->ClientToScreen(TPoint{Expand->Width() / 2, Expand->Height() / 2}));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Panel->Height() == 3 * S::PitchY; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Box->ClientHeight() == 3 * S::PitchY; }));
     EXPECT_TRUE(Strip->Expanded());
     // Every row fits now: tile 6 (the third row) lies inside the box.
     ASSERT_TRUE(guitest::PumpUntil([&] { return Strip->Tile(6)->Top() + S::TileHeight <= Box->ClientHeight(); }));
     EXPECT_TRUE(Strip->sbOpenFileExpand->Visible());
     ClickAt(Expand->ClientToScreen(TPoint{Expand->Width() / 2 - 5, Expand->Height() / 2 - 5}));  // not a double-click
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Panel->Height() == S::CollapsedHeight; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Box->ClientHeight() == S::CollapsedHeight; }));
     EXPECT_FALSE(Strip->Expanded());
 }
 

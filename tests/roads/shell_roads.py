@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""The main window's roads at the end of a user's day, run like roads.py:
+    shell_roads.py ROAD --exe build/win64/src/app/Lumatra.exe --prefix build/win64/wineprefix --out FOLDER
+The exit after the gallery was opened and closed (every settings file
+written, no crash), the exit after a capture into a new document (it asks to
+save), the brush panel's labels each on its field's row, and the status bar
+after a switch to another document and after a capture."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import roads  # noqa: E402
+from desk import RoadFailure  # noqa: E402
+from roads import EN_TITLE, GREEN, RED, main_window, make_picture, tray_exit, wait_colours, canvas_rect  # noqa: E402
+
+# The tables the program keeps in the profile's data folder.
+SETTINGS_FILES = ["Config.db", "OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db",
+                  "Hotkey.db"]
+
+
+def data_folder(desk):
+    return os.path.join(desk.user_dir, "AppData", "Roaming", "Quorvan", "LumatraStd")
+
+
+def ended_cleanly(desk, proc, what):
+    """The program ends by itself with status 0 and says nothing of an error."""
+    code = desk.wait_exit(proc, 60)
+    log = os.path.join(desk.out, f"wine-{desk.procs.index(proc)}.log")
+    text = open(log, "rb").read().decode("utf-8", "replace") if os.path.isfile(log) else ""
+    for word in ("terminate called", "EListError", "exception", "Lumatra: "):
+        if word in text:
+            raise RoadFailure(f"{what}: the program reported {word!r}: {text[-400:]!r}")
+    if code != 0:
+        raise RoadFailure(f"{what}: the program ended with status {code}")
+
+
+def settings_written_since(desk, since):
+    """Every settings file is in the data folder, the session's ones written at the exit."""
+    folder = data_folder(desk)
+    missing = [f for f in SETTINGS_FILES if not os.path.isfile(os.path.join(folder, f))]
+    if missing:
+        raise RoadFailure(f"not written: {missing}; the folder holds {sorted(os.listdir(folder))}")
+    stale = [f for f in ("Config.db", "OpenFile.db") if os.path.getmtime(os.path.join(folder, f)) < since]
+    if stale:
+        raise RoadFailure(f"not written at the exit: {stale}")
+
+
+def status_text(desk, w):
+    """The status bar's part where the selected object's angle, place and
+    size show."""
+    return (w.x + STATUS_OBJECT[0], w.y + w.h + STATUS_OBJECT[1], STATUS_OBJECT[2], STATUS_OBJECT[3])
+
+
+def road_exit_after_gallery(desk):
+    pic = os.path.join(desk.files, "photo.png")
+    make_picture(pic)
+    main = desk.start(desk.win_path(pic))
+    w = main_window(desk, doc="photo.png")
+    wait_colours(desk, canvas_rect(w), [RED, GREEN], "the photo")
+    desk.shot("photo")
+    # The gallery: its folder (the suggested one), its window, closed by its X.
+    desk.click(w.x + 1128, w.y + 79)
+    f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
+    desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
+    desk.key("Return")
+    g = desk.wait_window("^My Pictures >> Decorations", min_w=400, what="the gallery window")
+    desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery window")
+    desk.shot("gallery")
+    desk.click(g.x + g.w - 22, g.y + 14)
+    desk.wait_no_window("^My Pictures >> ", min_w=400)
+    desk.wait_steady((w.x, w.y, w.w, w.h), "the editor after the gallery")
+    desk.shot("gallery-closed")
+    # The tray's exit: nothing is modified, so the program ends at once.
+    since = time.time() - 1
+    tray_exit(desk)
+    ended_cleanly(desk, main, "the exit after the gallery")
+    settings_written_since(desk, since)
+
+
+def road_exit_after_capture(desk):
+    main = desk.start()
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    # The full-screen hotkey, the editor's caption holding the keyboard: the
+    # capture becomes a new document.
+    desk.click(w.x + 600, w.y + 14)
+    desk.key("ctrl+shift+f")
+    w = main_window(desk, doc="New picture 1")
+    desk.wait_steady((w.x, w.y, w.w, w.h), "the capture in a new document")
+    desk.shot("captured")
+    # The exit asks about the capture, with the editor shown; Cancel keeps it.
+    for answer, ends in (("Escape", False), ("n", True)):
+        tray_exit(desk)
+        q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
+        desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
+        desk.shot(f"save-question-{answer}")
+        desk.key(answer)
+        if not ends:
+            desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+            main_window(desk, doc="New picture 1")
+            if main.poll() is not None:
+                raise RoadFailure("Cancel ended the program")
+    ended_cleanly(desk, main, "the exit after a capture")
+
+
+def road_brush_panel_labels(desk):
+    main = desk.start()
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    bar = (w.x + 70, w.y + 30, 1100, 92)
+    before = desk.grab()
+    desk.click(w.x + CLONE_STAMP[0], w.y + CLONE_STAMP[1])
+    desk.wait_change(bar, before, "the clone stamp's panel")
+    s = desk.wait_steady(bar, "the clone stamp's panel")
+    desk.shot("clone-stamp-panel")
+    # Each field's row holds its label's dark text left of the field.
+    x0 = w.x + BRUSH_PANEL[0]
+    for name, top, height in (("diameter", 4, 22), ("flow", 32, 22), ("style", 60, 26)):
+        y0 = w.y + BRUSH_PANEL[1] + top
+        ink = s.count(x0 + 4, y0, 60, height, lambda c: all((c >> k & 255) < 0x70 for k in (0, 8, 16)))
+        print(f"         {name}: {ink} pixels of text")
+        if ink < 15:
+            raise RoadFailure(f"no label beside the {name} field")
+    if main.poll() is not None:
+        raise RoadFailure("the program ended")
+
+
+def road_status_after_switch(desk):
+    one = os.path.join(desk.files, "one.png")
+    two = os.path.join(desk.files, "two.png")
+    make_picture(one)
+    make_picture(two, left="#2040c0", right="#e0c020")
+    main = desk.start(desk.win_path(one))
+    w = main_window(desk, doc="one.png")
+    wait_colours(desk, canvas_rect(w), [RED, GREEN], "the first picture")
+    roads.hand_over(desk, two)
+    w = main_window(desk, doc="two.png")
+    wait_colours(desk, canvas_rect(w), [0x2040C0, 0xE0C020], "the second picture")
+    status = status_text(desk, w)
+    empty = desk.wait_steady(status, "the empty status").region(*status)
+    # A rectangle, selected: its place, size and angle in the status bar.
+    desk.click(w.x + 113, w.y + 46)
+    before = desk.grab()
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380)
+    desk.wait_change(status, before, "the rectangle's place in the status bar")
+    desk.wait_steady(status, "the rectangle's place in the status bar")
+    desk.shot("rectangle-in-the-status-bar")
+    # The first picture's tile (the second one in the strip).
+    desk.click(w.x + STRIP_TILE[0] + 92, w.y + w.h + STRIP_TILE[1])
+    w = main_window(desk, doc="one.png")
+    wait_colours(desk, canvas_rect(w), [RED, GREEN], "the first picture again")
+    desk.wait_until(lambda s: s.region(*status) == empty, "the status bar without the other picture's object")
+    desk.shot("status-after-the-switch")
+    # The same after a capture into a new document.
+    desk.click(w.x + 113, w.y + 46)
+    before = desk.grab()
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380)
+    desk.wait_change(status, before, "the rectangle's place in the status bar")
+    desk.click(w.x + 600, w.y + 14)
+    desk.key("ctrl+shift+f")
+    w = main_window(desk, doc="New picture 1")
+    desk.wait_until(lambda s: s.region(*status) == empty, "the status bar after the capture")
+    desk.shot("status-after-the-capture")
+    if main.poll() is not None:
+        raise RoadFailure("the program ended")
+
+
+# Places in the main window (its designed size, built-in skin): the clone
+# stamp's tool button, the brush panel's top left, a point of the strip's
+# first tile and the status bar's object part (from the window's bottom edge).
+CLONE_STAMP = (51, 228)
+BRUSH_PANEL = (475, 31)
+STRIP_TILE = (56, -66)
+STATUS_OBJECT = (300, -28, 190, 18)
+
+SHELL_ROADS = {
+    "exit_after_gallery": (road_exit_after_gallery, False),
+    "exit_after_capture": (road_exit_after_capture, False),
+    "brush_panel_labels": (road_brush_panel_labels, False),
+    "status_after_switch": (road_status_after_switch, False),
+}
+
+if __name__ == "__main__":
+    roads.ROADS.clear()
+    roads.ROADS.update(SHELL_ROADS)
+    sys.exit(roads.main())
