@@ -9,6 +9,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/HyControls.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/Global_Win.h"
@@ -68,8 +69,7 @@ TsfSkinCheckRadioBox* Radio(TForm* Owner, TWinControl* Parent, Integer X, Intege
                             Integer Tag)
 {
     auto* R = Placed(new TsfSkinCheckRadioBox(Owner), Parent, X, Y, W, 20);
-    R->SetRadio(true);
-    R->SetGroupIndex(Group);
+    MakeRadio(R, Group);
     R->SetTag(Tag);
     return R;
 }
@@ -122,6 +122,8 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
     SetClientWidth(701);
     SetClientHeight(489);
     sfSkinForm1 = new TsfSkinForm(this);
+    // No border icons: the frame shows only its dialog close button.
+    sfSkinForm1->SetBorderIcons(0);
     sfSkinForm1->SetSkinData(SkinData);
 
     gbPrinter = Group(this, 8, 8, 400, 58);
@@ -207,6 +209,7 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
     }
     LocalizeForm();
     ApplyChineseDialogFont(*this, *sfSkinForm1);
+    PlaceCustomSizeRow();
 
     rdoSizeOriginal->OnClick = [this](TObject* S) { rdoSizeClick(S); };
     rdoSizeAuto->OnClick = [this](TObject* S) { rdoSizeClick(S); };
@@ -294,6 +297,21 @@ void TfrmImagePrint::LocalizeForm()
     btnOk->SetCaption(GetLangText(4, 25));
     btnOk->SetHint(btnOk->Caption());
     btnCancel->SetCaption(GetLangText(4, 26));
+}
+
+void TfrmImagePrint::PlaceCustomSizeRow()
+{
+    // The row follows its texts, whose widths the language and font decide:
+    // each label, a gap, its edit, a wider gap; the ratio box takes the rest.
+    constexpr Integer LabelGap = 4, Gap = 10;
+    Integer X = lblCustomWidth->Left() + lblCustomWidth->Width() + LabelGap;
+    seCustomWidth->SetLeft(X);
+    X += seCustomWidth->Width() + Gap;
+    lblCustomHeight->SetLeft(X);
+    X += lblCustomHeight->Width() + LabelGap;
+    seCustomHeight->SetLeft(X);
+    X += seCustomHeight->Width() + Gap;
+    chkPreserveRatio->SetBounds(X, chkPreserveRatio->Top(), gbImageSize->Width() - X - 4, chkPreserveRatio->Height());
 }
 
 void TfrmImagePrint::FormClose(TObject*, TCloseAction&)

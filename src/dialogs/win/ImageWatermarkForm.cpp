@@ -5,6 +5,7 @@
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/Global_Win.h"
@@ -44,6 +45,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     SetClientHeight(348);
     SetCaption(GetLangText(3, 0));
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(3, 1));
@@ -54,10 +56,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     lblWatermarkLocation = PlacedLabel(this, pnlWMImage, 10, 12, Colon(3, 3));
     rbLocationType1 = Box(this, pnlWMImage, 100, 10, 110, GetLangText(3, 19));
     rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(3, 21));
-    for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) {
-        R->SetRadio(true);
-        R->SetGroupIndex(1);
-    }
+    for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) MakeRadio(R, 1);
     cbLocation = Placed(new TsfSkinComboBox(this), pnlWMImage, 100, 40, 150, 22);
     for (Integer I = 4; I <= 8; ++I) cbLocation->Items()->Add(GetLangText(3, I));
     lblDistance1 = PlacedLabel(this, pnlWMImage, 10, 91, String());

@@ -15,6 +15,7 @@
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/PropertyPanels.h"
+#include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -98,6 +99,9 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     X += StateButton + 1;
     sbActualSize = StateButtonOf(pnlState, Skin, u"sbActualSize", u"1:1", X, StateButton);
     sbActualSize->SetHint(GetLangText(1, 29));
+    // Drawn glyphs like the tool buttons', not the texts "[ ]" and "1:1".
+    GiveToolGlyph(sbFittoWindow);
+    GiveToolGlyph(sbActualSize);
 
     sbZoomDec->OnClick = [this](TObject* Sender) { sbZoomDecClick(Sender); };
     sbZoomInc->OnClick = [this](TObject* Sender) { sbZoomIncClick(Sender); };

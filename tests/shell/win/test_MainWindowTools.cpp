@@ -27,6 +27,7 @@
 #include "shell/win/EffectLauncher.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
+#include "shell/win/CanvasZoom.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -592,7 +593,8 @@ TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
     guitest::Pump();
     EXPECT_TRUE(ShowsItsGlyph(B(u"sbShape2")));
     for (TsfSkinSpeedButton* Button : {Tools().sbArrow[0], Tools().sbArrow[1], Tools().sbArrow[2], Tools().sbSave,
-                                       Tools().sbUndo, Tools().sbRedo, Form->Commands().sbOpen}) {
+                                       Tools().sbUndo, Tools().sbRedo, Form->Commands().sbOpen,
+                                       Form->Zoom().sbFittoWindow, Form->Zoom().sbActualSize}) {
         ASSERT_TRUE(Button->Visible()) << UTF8Encode(Button->Name());
         EXPECT_TRUE(ShowsItsGlyph(Button)) << UTF8Encode(Button->Name());
     }

@@ -232,6 +232,9 @@ public:
     struct TBox {
         std::wstring Caption;
         std::wstring Text;
+        // The box's window as it was about to show.
+        RECT Window{};
+        std::vector<RECT> Children;
     };
     TMessageBoxCatcher()
     {
@@ -262,6 +265,12 @@ private:
                 buf[0] = 0;
                 GetDlgItemTextW(wnd, 0xFFFF, buf, 512);  // the box's text
                 box.Text = buf;
+                GetWindowRect(wnd, &box.Window);
+                for (HWND c = GetWindow(wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    RECT r;
+                    GetWindowRect(c, &r);
+                    box.Children.push_back(r);
+                }
                 Current->FBoxes.push_back(box);
                 PostMessageW(wnd, WM_COMMAND, IDOK, 0);
             }
