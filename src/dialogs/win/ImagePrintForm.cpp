@@ -303,14 +303,14 @@ void TfrmImagePrint::PlaceCustomSizeRow()
 {
     // The row follows its texts, whose widths the language and font decide:
     // each label, a gap, its edit, a wider gap; the ratio box takes the rest.
-    constexpr Integer LabelGap = 4, Gap = 10;
+    constexpr Integer LabelGap = 4, Gap = 10, EditWidth = 62;
     Integer X = lblCustomWidth->Left() + lblCustomWidth->Width() + LabelGap;
-    seCustomWidth->SetLeft(X);
-    X += seCustomWidth->Width() + Gap;
+    seCustomWidth->SetBounds(X, seCustomWidth->Top(), EditWidth, seCustomWidth->Height());
+    X += EditWidth + Gap;
     lblCustomHeight->SetLeft(X);
     X += lblCustomHeight->Width() + LabelGap;
-    seCustomHeight->SetLeft(X);
-    X += seCustomHeight->Width() + Gap;
+    seCustomHeight->SetBounds(X, seCustomHeight->Top(), EditWidth, seCustomHeight->Height());
+    X += EditWidth + Gap;
     chkPreserveRatio->SetBounds(X, chkPreserveRatio->Top(), gbImageSize->Width() - X - 4, chkPreserveRatio->Height());
 }
 

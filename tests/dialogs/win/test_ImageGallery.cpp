@@ -660,7 +660,7 @@ TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
     };
     Disk.OnDecode = [&] {
         if (++Decoded != 2) return;
-        ClickNode(3);
+        ClickNode(4);
         ASSERT_TRUE(PumpUntil([&] { return Changes > 0; }));
         Pump();
     };
@@ -670,7 +670,7 @@ TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
     EXPECT_EQ(Form->TypeIndex(), 1);
     EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(1));
     EXPECT_EQ(Names(), u"z y x ");
-    // Once the add is over, the click opens the category.
+    // Once the add is over, a click opens the category (another node: no double click).
     ClickNode(3);
     ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 3; }));
     EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(3));

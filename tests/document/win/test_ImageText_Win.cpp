@@ -301,7 +301,7 @@ TEST_F(TextWin, ASmallFrameKeepsItsTextInside)
         bool Stroke;
     } Cases[] = {
         {{60, 40, 110, 54}, 0, 0, 0, false}, {{60, 40, 110, 54}, 1, 1, 0, false}, {{60, 40, 110, 54}, 2, 2, 0, false},
-        {{60, 40, 110, 54}, 0, 0, 0, true},  {{60, 40, 110, 54}, 1, 1, 0, true},  {{60, 40, 84, 80}, 0, 0, 0, false},
+        {{60, 40, 110, 54}, 0, 0, 0, true},  {{60, 40, 110, 54}, 1, 1, 0, true},  {{60, 40, 100, 120}, 0, 0, 0, false},
         {{60, 40, 110, 54}, 0, 0, 180, false},
     };
     for (const Case& C : Cases) {

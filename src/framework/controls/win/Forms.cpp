@@ -84,17 +84,18 @@ void FitMessageBoxToCaption(HWND Box)
     }
 }
 
-LRESULT CALLBACK MessageBoxCbt(int Code, WPARAM WParam, LPARAM LParam)
+// After the box has laid itself out (its WM_INITDIALOG), before it shows.
+LRESULT CALLBACK MessageBoxInit(int Code, WPARAM WParam, LPARAM LParam)
 {
-    if (Code == HCBT_ACTIVATE) {
-        const auto Box = reinterpret_cast<HWND>(WParam);
+    const auto* Message = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Message->message == WM_INITDIALOG) {
         wchar_t Class[16] = {};
-        GetClassNameW(Box, Class, 16);
+        GetClassNameW(Message->hwnd, Class, 16);
         if (std::wstring(Class) == L"#32770") {
             // The box itself: the hook has done its work.
             UnhookWindowsHookEx(MessageBoxHook);
             MessageBoxHook = nullptr;
-            FitMessageBoxToCaption(Box);
+            FitMessageBoxToCaption(Message->hwnd);
         }
     }
     return CallNextHookEx(nullptr, Code, WParam, LParam);
@@ -1407,7 +1408,8 @@ void TApplication::ShowException(Exception& E)
 
 Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags)
 {
-    if (!MessageBoxHook) MessageBoxHook = SetWindowsHookExW(WH_CBT, MessageBoxCbt, nullptr, GetCurrentThreadId());
+    if (!MessageBoxHook)
+        MessageBoxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, MessageBoxInit, nullptr, GetCurrentThreadId());
     const Integer Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);

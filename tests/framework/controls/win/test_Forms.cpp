@@ -168,8 +168,8 @@ TEST_F(Forms, AMessageBoxIsAsWideAsItsCaption)
     const RECT W = catcher.Boxes()[0].Window;
     EXPECT_GE(W.right - W.left, CaptionWidth + 2 * GetSystemMetrics(SM_CXSIZE)) << CaptionWidth;
     for (const RECT& C : catcher.Boxes()[0].Children) {
-        EXPECT_GE(C.left, W.left);
-        EXPECT_LE(C.right, W.right);
+        EXPECT_GE(C.left, W.left) << C.left << "-" << C.right << " in " << W.left << "-" << W.right;
+        EXPECT_LE(C.right, W.right) << C.left << "-" << C.right << " in " << W.left << "-" << W.right;
     }
 }
 
