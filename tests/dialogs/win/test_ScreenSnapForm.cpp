@@ -170,11 +170,12 @@ TEST_F(ScreenSnapFormTest, InfoBoxMagnifiesAndDarkensTheFrozenScreen)
     EXPECT_EQ(At(*Out, Box.Right + 5, Box.Top + 5), At(*Screen, Box.Right + 5, Box.Top + 5));
 }
 
-// The program's own hints are longer than the designed box: the box grows
-// so that every line ends short of its right edge.
+// The program's own lines can be longer than the designed box (a white
+// pixel's colour line, some hints): the box grows so that every line ends
+// short of its right edge.
 TEST_F(ScreenSnapFormTest, TheInfoBoxHoldsItsLongestLine)
 {
-    auto Screen = KnownScreen(0x000000);
+    auto Screen = KnownScreen(0xFFFFFF);
     for (TSnapMode Mode : {smRect, smPolygon, smFixRect}) {
         TfrmSnapScreen F(nullptr);
         for (Integer I = 0; I < ssCount; ++I) F.FStrings[I] = GetLangText(7, 41 + I);
