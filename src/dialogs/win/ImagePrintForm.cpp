@@ -19,6 +19,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
 
@@ -207,9 +208,11 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
         G->SetCaption(String());
         if (Services) G->SetColor(Services->PanelBackColor());
     }
+    SetMissingSkinData(this, SkinData);
     LocalizeForm();
     ApplyChineseDialogFont(*this, *sfSkinForm1);
     PlaceCustomSizeRow();
+    seCopies->SetLeft(std::max<Integer>(seCopies->Left(), lblCopies->Left() + lblCopies->Width() + 6));
 
     rdoSizeOriginal->OnClick = [this](TObject* S) { rdoSizeClick(S); };
     rdoSizeAuto->OnClick = [this](TObject* S) { rdoSizeClick(S); };

@@ -178,6 +178,13 @@ void TfrmImageWatermark::LoadSettings()
     FPending = true;
     lblDistance1->SetCaption(Colon(3, D.Name1));
     lblDistance2->SetCaption(Colon(3, D.Name2));
+    // The edits and their "%" follow the longer of the two names.
+    const Integer X = std::max<Integer>(100, std::max(lblDistance1->Left() + lblDistance1->Width(),
+                                                      lblDistance2->Left() + lblDistance2->Width()) + 6);
+    editDistance1->SetLeft(X);
+    editDistance2->SetLeft(X);
+    lblPercent1->SetLeft(X + editDistance1->Width() + 5);
+    lblPercent2->SetLeft(X + editDistance2->Width() + 5);
     editDistance1->SetValue(FDistances[D.Cell1 - 4]);
     editDistance2->SetValue(FDistances[D.Cell2 - 4]);
     FPending = Was;

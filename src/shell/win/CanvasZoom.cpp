@@ -28,7 +28,9 @@ namespace {
 // The zoom menu's entries; the captions are not translated.
 constexpr Integer ZoomMenuPercents[] = {10, 25, 50, 75, 100, 200, 400, 800, 1600};
 
-constexpr Integer StateButton = 22, StateTrack = 100, StateZoomText = 52;
+// The zoom text holds "1600%" clear of its drop arrow; the panel keeps a gap
+// on its right, before the picture's size.
+constexpr Integer StateButton = 22, StateTrack = 100, StateZoomText = 62, StateGap = 8;
 
 TsfSkinSpeedButton* StateButtonOf(TsfSkinPanel* Parent, TsfSkinData* Skin, const char16_t* Name,
                                   const String& Caption, Integer Left, Integer Width)
@@ -53,7 +55,7 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     pnlState->SetName(u"pnlState");
     pnlState->SetSkinData(Skin);
     pnlState->SetCaption(String());
-    pnlState->SetBounds(0, 0, 4 * StateButton + StateTrack + StateZoomText + 6, MainLayoutSize::StatusHeight);
+    pnlState->SetBounds(0, 0, 4 * StateButton + StateTrack + StateZoomText + 6 + StateGap, MainLayoutSize::StatusHeight);
     pnlState->SetAlign(alRight);
     pnlState->SetParent(Status);
 

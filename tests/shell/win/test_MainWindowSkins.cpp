@@ -743,6 +743,7 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
                 auto* R = dynamic_cast<TsfSkinCheckRadioBox*>(C->SkinnedControl());
                 if (!R || !R->Visible() || R->Caption().empty()) continue;
                 if (R->Radio()) EXPECT_EQ(R->SkinIndex(), RadioLook) << Name << " " << UTF8Encode(R->Caption());
+                if (R->WordWrap()) continue;
                 TBitmap B;
                 B.Canvas()->Font()->Assign(R->Font());
                 EXPECT_GE(R->Width(), B.Canvas()->TextWidth(R->Caption()) + 20) << Name << " " << UTF8Encode(R->Caption());
