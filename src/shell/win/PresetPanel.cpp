@@ -1,7 +1,5 @@
 #include "shell/win/PresetPanel.h"
 
-#include <algorithm>
-
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/ImageFrames.h"
@@ -14,7 +12,6 @@
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
-#include "framework/graphics/win/Graphics.h"
 #include "document/ImageSelection.h"
 #include "shell/EffectLauncherCore.h"
 #include "shell/win/EffectLauncher.h"
@@ -117,16 +114,6 @@ void TPresetPanel::FillPresetTabs()
     TStrings* Tabs = tabThumb->Tabs();
     Tabs->Clear();
     for (const String& S : PresetTabCaptions(T->GetProp(LangColumn == 0 ? 0 : 2)->Text())) Tabs->Add(S);
-    // The tabs share the control's width when every caption fits its share:
-    // sized to their captions, the last ones went behind the scroll arrows.
-    Integer Widest = 0;
-    {
-        TBitmap Measure;
-        Measure.Canvas()->Font()->Assign(tabThumb->Font());
-        for (Integer I = 0; I < Tabs->Count(); ++I) Widest = std::max(Widest, Measure.Canvas()->TextWidth(Tabs->Strings(I)));
-    }
-    const Integer Share = Tabs->Count() > 0 ? (tabThumb->Width() - 4) / Tabs->Count() : 0;
-    tabThumb->SetTabWidth(Widest + 12 <= Share ? Share : 0);
     if (FThumbSubTypeIndex >= 0 && FThumbSubTypeIndex < Tabs->Count()) tabThumb->SetTabIndex(FThumbSubTypeIndex);
     FFillingTabs = false;
 }

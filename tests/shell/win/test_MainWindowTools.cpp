@@ -553,10 +553,9 @@ TEST_F(MainWindow, RestoreBringsBackThePictureAsLoadedAndDropsTheActions)
     EXPECT_EQ(Doc()->UndoCount(), Undos + 1) << "the restore is a step of its own";
 }
 
-// The status bar and the preset tabs show their texts whole: "1600%" stands
-// clear of its drop arrow, the picture's size clear of the zoom buttons, and
-// the preset tabs fit side by side with no scroll arrows over the last.
-TEST_F(MainWindow, StatusBarAndPresetTabsShowTheirTextsWhole)
+// The status bar shows its texts whole: "1600%" stands clear of its drop
+// arrow, the picture's size clear of the zoom buttons.
+TEST_F(MainWindow, TheStatusBarShowsItsTextsWhole)
 {
     TCanvasZoom& Z = Form->Zoom();
     Z.SetZoom(1600, false);
@@ -587,16 +586,6 @@ TEST_F(MainWindow, StatusBarAndPresetTabsShowTheirTextsWhole)
     ::ClientToScreen(Size->Parent()->Handle(), &S);
     ::ClientToScreen(Z.sbActualSize->Parent()->Handle(), &A);
     EXPECT_GE(S.x - A.x, 6);
-    // Every preset tab lies within the tab control, none behind scroll arrows.
-    TsfSkinTabControl* Tabs = Form->Presets().tabThumb;
-    ASSERT_GE(Tabs->Tabs()->Count(), 4);
-    const HWND Arrows = FindWindowExW(Tabs->Handle(), nullptr, L"msctls_updown32", nullptr);
-    EXPECT_TRUE(!Arrows || !IsWindowVisible(Arrows));
-    for (Integer I = 0; I < Tabs->Tabs()->Count(); ++I) {
-        RECT R{};
-        SendMessageW(Tabs->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(I), reinterpret_cast<LPARAM>(&R));
-        EXPECT_LE(R.right, Tabs->ClientWidth()) << UTF8Encode(Tabs->Tabs()->Strings(I));
-    }
 }
 
 TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
