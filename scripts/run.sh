@@ -32,6 +32,12 @@ if [[ -z ${DISPLAY:-} ]]; then
   lm_say "look at the window with: DISPLAY=$DISPLAY import -window root screenshot.png"
 fi
 
+# Wine turns file names into Unix names by the locale's character set: without
+# a UTF-8 locale a name such as "我的 照片 1.jpg" cannot be opened at all.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 args=()
 if (($#)); then
   args+=("$(WINEPREFIX=$prefix winepath -w "$(realpath -- "$1")" 2>/dev/null)")

@@ -109,7 +109,8 @@ TKeyAction TSnapSelection::Key(Integer VirtualKey) const
     return A;
 }
 
-TRect InfoBoxRect(TSnapMode Mode, const TPoint& Cursor, Integer SnapHeight, Integer ScreenW, Integer ScreenH)
+TRect InfoBoxRect(TSnapMode Mode, const TPoint& Cursor, Integer SnapHeight, Integer ScreenW, Integer ScreenH,
+                  Integer Width)
 {
     Integer Right = 20, Down = 13, Left = 20, Up = 13;
     if (Mode == smFixRect) {
@@ -118,9 +119,9 @@ TRect InfoBoxRect(TSnapMode Mode, const TPoint& Cursor, Integer SnapHeight, Inte
         Left = 8;
         Up = 8;
     }
-    const Integer L = Cursor.X + Right + InfoBoxW < ScreenW ? Cursor.X + Right : Cursor.X - InfoBoxW - Left;
+    const Integer L = Cursor.X + Right + Width < ScreenW ? Cursor.X + Right : Cursor.X - Width - Left;
     const Integer T = Cursor.Y + Down + InfoBoxH < ScreenH ? Cursor.Y + Down : Cursor.Y - InfoBoxH - Up;
-    return TRect{L, T, L + InfoBoxW, T + InfoBoxH};
+    return TRect{L, T, L + Width, T + InfoBoxH};
 }
 
 TPoint ShowColorPlace(Integer X, Integer Y, Integer W, Integer H, Integer ScreenW, Integer ScreenH)

@@ -74,7 +74,11 @@ private:
 // The 220 by 130 info box beside the cursor, flipped near the right and
 // bottom screen edges.
 constexpr Integer InfoBoxW = 220, InfoBoxH = 130;
-TRect InfoBoxRect(TSnapMode Mode, const TPoint& Cursor, Integer SnapHeight, Integer ScreenW, Integer ScreenH);
+// The room kept right of the info box's longest line.
+constexpr Integer InfoBoxMargin = 10;
+// Width: the box's width, InfoBoxW or more when its lines need more.
+TRect InfoBoxRect(TSnapMode Mode, const TPoint& Cursor, Integer SnapHeight, Integer ScreenW, Integer ScreenH,
+                  Integer Width = InfoBoxW);
 
 // The colour follower's top-left corner for a pointer at (X, Y): right of and
 // level with the pointer, left of it near the right edge, above it near the

@@ -42,7 +42,8 @@ TEST(ToolGlyphs, EveryToolButtonAndPropertyButtonHasOne)
 {
     for (const TToolButtonDef& D : ToolButtonDefs()) EXPECT_NE(FindToolGlyph(D.Name), nullptr) << UTF8Encode(D.Name);
     for (const char16_t* Name : {u"sbArrow0", u"sbArrow1", u"sbArrow2", u"sbSave", u"sbUndo", u"sbRedo",
-                                 u"sbFreeShapeControlMode1", u"sbFreeShapeControlMode2", u"sbFreeShapeControlMode4"})
+                                 u"sbFreeShapeControlMode1", u"sbFreeShapeControlMode2", u"sbFreeShapeControlMode4",
+                                 u"sbFittoWindow", u"sbActualSize"})
         EXPECT_NE(FindToolGlyph(Name), nullptr) << UTF8Encode(Name);
     EXPECT_EQ(FindToolGlyph(u"sbNoSuchButton"), nullptr);
 }

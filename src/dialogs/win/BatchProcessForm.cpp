@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "dialogs/DialogTexts.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
 #include "foundation/Global.h"
@@ -110,7 +112,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     ChooseFolder = [this](const String& Title) { return BrowseForFolder(Handle(), Title); };
 
     // The controls, each with its caption.
-    SetCaption(GetLangText(1, 323));
+    SetCaption(WindowCaption(GetLangText(1, 323)));
     gbSource = Group(this, 8, 84, GetLangText(3, 50));
     lblSourcePath = PlacedLabel(this, gbSource, 12, 31, Colon(3, 51));
     editSourcePath = PathEdit(this, gbSource, 28);
@@ -128,8 +130,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     rbFormatPNG = Box(this, gbOutput, 160, 57, 70, u"PNG");
     rbFormatBMP = Box(this, gbOutput, 234, 57, 70, u"BMP");
     for (TsfSkinCheckRadioBox* R : {rbFormatJPG, rbFormatPNG, rbFormatBMP}) {
-        R->SetRadio(true);
-        R->SetGroupIndex(1);
+        MakeRadio(R, 1);
         R->OnClick = [this](TObject*) { RefreshIdle(); };
     }
     lblOutputQuality = PlacedLabel(this, gbOutput, 12, 87, Colon(3, 56));

@@ -2,6 +2,7 @@
 
 #include "dialogs/FileOptions.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -25,8 +26,7 @@ TfrmBmpOption::TfrmBmpOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     for (int I = 0; I < 6; ++I) {
         auto* R = new TsfSkinCheckRadioBox(this);
         R->SetParent(gbImageOption);
-        R->SetRadio(true);
-        R->SetGroupIndex(1);  // one exclusive group: 0 would leave each alone
+        MakeRadio(R, 1);  // one exclusive group: 0 would leave each alone
         R->SetBounds(16, 24 + I * 22, gbImageOption->Width() - 32, 18);
         R->SetCaption(GetLangText(Texts[I].first, Texts[I].second));
         *Radios[I] = R;

@@ -105,6 +105,7 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     SetClientWidth(296);
     SetClientHeight(159);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(ASkinData);
 
     Bevel1 = new TBevel(this);
@@ -181,6 +182,7 @@ TfrmColorPicker::TfrmColorPicker(TComponent* AOwner, TsfSkinData* ASkinData) : T
     SetClientWidth(324);
     SetClientHeight(270);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(ASkinData);
     static const char16_t* const Names[5] = {u"RGB:", u"INTEGER:", u"HTML:", u"C/C++:", u"$HEX:"};
     for (Integer I = 0; I < 5; ++I) {

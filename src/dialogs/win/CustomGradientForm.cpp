@@ -59,6 +59,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     SetClientWidth(409);
     SetClientHeight(483);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
     const TColor GroupColor = Main ? Main->PanelBackColor() : clBtnFace;
 
@@ -96,8 +97,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     for (Integer k = 0; k < GradientKind::Count; ++k) {
         rbMode[k] = Placed(new TsfSkinCheckRadioBox(this), gbMode, 12, 24 + k * 22, 130, 20);
         rbMode[k]->SetSkinData(SkinData);
-        rbMode[k]->SetRadio(true);
-        rbMode[k]->SetGroupIndex(1);
+        MakeRadio(rbMode[k], 1);
         rbMode[k]->SetCaption(GetLangText(2, 52 + k));
         rbMode[k]->SetVisible(FKinds.Shown[k]);
     }

@@ -1,5 +1,6 @@
 #include "dialogs/win/EffectDialog.h"
 
+#include "dialogs/DialogTexts.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
@@ -18,8 +19,10 @@ TEffectDialog::TEffectDialog(TComponent* AOwner, TsfSkinData* SkinData, TImageDr
     SetBorderStyle(bsDialog);
     SetClientWidth(Design.ClientWidth);
     SetClientHeight(Design.ClientHeight);
-    if (!Design.Caption.empty()) SetCaption(Design.Caption);
+    if (!Design.Caption.empty()) SetCaption(WindowCaption(Design.Caption));
     sfSkinForm1 = new TsfSkinForm(this);
+    // Modal: no minimise or maximise button on its frame, only the close button.
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 }
 

@@ -18,6 +18,7 @@ TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData)
     SetClientWidth(260);
     SetClientHeight(96);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(ASkinData);
 
     lblFeatherAmount = Placed(FixedLabel(this), this, ASkinData, 16, 22, 90, 18);

@@ -43,6 +43,7 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     SetClientWidth(418);
     SetClientHeight(389);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
     FStops.ForeColor = Fore;
     FStops.BackColor = Back;

@@ -46,6 +46,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     SetClientHeight(213);
     SetCaption(GetLangText(1, 80));
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     gbCanvasColor = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 54);
@@ -183,7 +184,8 @@ void TfrmImageCanvas::btnOkClick(TObject*)
                              MarginBottom())
             : TCanvasChange{FCanvasWidth, FCanvasHeight, 0, 0};
     if (const Integer Refusal = SizeRefusal(C.Width, C.Height)) {
-        InfoMessage(GetLangText(1, Refusal));
+        // No side left is the margins' doing here, not a file's that cannot be opened.
+        InfoMessage(GetLangText(1, Refusal == SizeRefusal(0, 1) ? 475 : Refusal));
         return;
     }
     Cell(5).SetValue(ValidUnitIndex(cbCanvasUnit->ItemIndex()));

@@ -36,6 +36,17 @@ TfrmImageGallery* frmImageGallery = nullptr;
 namespace {
 
 constexpr UINT WM_GALLERY_DOIMAGE = 0x41E;
+// Less free space than a file and this much more counts as a full disk: the
+// tables are written beside the file.
+constexpr Int64 DiskReserve = 256 * 1024;
+
+// The bytes free to this user on the disk of Folder, -1 when unknown.
+Int64 DiskFreeBytes(const String& Folder)
+{
+    ULARGE_INTEGER Free{};
+    if (!GetDiskFreeSpaceExW(WStr(Folder), &Free, nullptr, nullptr)) return -1;
+    return static_cast<Int64>(Free.QuadPart);
+}
 // The first run's clipart import waits this long after the first showing;
 // the auto-scroll of a drag steps at this pace.
 constexpr Cardinal TimerInitId = 1, TimerDragId = 2;
@@ -540,7 +551,15 @@ void TfrmImageGallery::LoadData(Integer Index)
 
 void TfrmImageGallery::TreeChange(TObject*, TTreeNode* Node)
 {
-    if (FPending || tvType->Pending() || !Node) return;
+    if (tvType->Pending() || !Node) return;
+    if (FAdding) {
+        // The images go into the category shown: the tree stays on it until
+        // the add ends, so that it never names another than the grid shows.
+        TTreeNode* Shown = tvType->NodeOfRow(FTypeIndex);
+        if (Shown && Shown != Node) tvType->SetSelected(Shown);
+        return;
+    }
+    if (FPending) return;
     OpenCategory(THySkinTreeView::RowOf(Node), true);
     FPreviousNode = Node;
     const String Path = tvType->GetNodePathString(Node, PathJoin);
@@ -1108,6 +1127,7 @@ void TfrmImageGallery::sbAddClick(TObject*)
 void TfrmImageGallery::ShowBusy(bool Busy)
 {
     FPending = Busy;
+    FAdding = Busy;
     // Capture destroys this window; it waits while images are being added.
     if (OnAddingImages) OnAddingImages(Busy);
     Screen->SetCursor(Busy ? crHourGlass : crDefault);
@@ -1117,17 +1137,28 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
 {
     ShowBusy(true);
     const Integer N = static_cast<Integer>(Files.size());
+    Integer Added = 0;
     for (Integer I = 0; I < N; ++I) {
         const String& F = Files[static_cast<size_t>(I)];
         lblMsg->SetCaption(GetLangText(6, 43) + u"  " + IntToStr(I + 1) + u" / " + IntToStr(N));
         Application->ProcessMessages();
-        if (CreateData(-1, F, 0) >= 0) {
-            FStore->CopySidecar(F, FStore->LastCreatedFile());
+        Integer Id = -1;
+        try {
+            Id = CreateData(-1, F, 0);
+            if (Id >= 0) FStore->CopySidecar(F, FStore->LastCreatedFile());
+        } catch (const Exception& E) {
+            // A file that could not be written (a full disk, a folder gone):
+            // the next ones would fail alike, so the add stops here with what
+            // was stored, and always says so.
+            ReportStoreFailure(F, E.Message(), Added, N);
+            break;
+        }
+        if (Id >= 0) {
+            ++Added;
         } else if (bShowMsg) {
             const String Text = GetLangText(0, 2) + u": " + GetLangText(6, 44) + u" \"" + F + u"\" \n\n" +
                                 GetLangText(6, 51);
-            if (Inform) Inform(Text);
-            else Application->MessageBox(Text, EditionTitle, MB_OK | MB_ICONINFORMATION);
+            ShowInform(Text);
         }
     }
     ShowBusy(false);
@@ -1139,6 +1170,26 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         RefreshData(false);
         DoReadImage();
     }
+}
+
+void TfrmImageGallery::ShowInform(const String& Text)
+{
+    if (Inform) Inform(Text);
+    else Application->MessageBox(Text, EditionTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count)
+{
+    const String Folder = FStore->FilesFolder();
+    const Int64 Free = FreeBytes ? FreeBytes(Folder) : DiskFreeBytes(Folder);
+    const Int64 Needed = std::max<Int64>(FileSizeOf(FileName), 1);
+    // What the platform reports of a full disk is a bare write error: the
+    // free space says whether that was the cause.
+    const String Cause = Free >= 0 && Free < Needed + DiskReserve
+                             ? Format(GetLangText(6, 125), {ExtractFileDrive(Folder), Folder})
+                             : Folder + u": " + Reason;
+    ShowInform(GetLangText(0, 2) + u": " + GetLangText(6, 44) + u" \"" + FileName + u"\"\n\n" + Cause + u"\n\n" +
+               Format(GetLangText(6, 126), {Added, Count}));
 }
 
 Integer TfrmImageGallery::CreateData(Integer Index, const String& sFileName, Integer ToIndex)

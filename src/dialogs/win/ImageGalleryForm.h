@@ -56,7 +56,8 @@ public:
     void OpenCategory(Integer Index, bool IsToTop);
     void SortImages();
     // Adds every file of Files to the category shown; with messages, each
-    // file that cannot be read is reported.
+    // file that cannot be read is reported. A file that cannot be stored
+    // ends the add, with a message: what was stored before it stays shown.
     void CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg);
     Integer CreateData(Integer Index, const String& sFileName, Integer ToIndex);
     void EditImage(Integer ItemId, Integer Mode);
@@ -91,6 +92,9 @@ public:
     std::function<bool(const String& Text)> Confirm;
     // Reports a file that could not be added (an information box unless set).
     std::function<void(const String& Text)> Inform;
+    // The bytes free on the disk of a folder (the platform's count unless set;
+    // -1 unknown): tells a full disk from other failures to store an image.
+    std::function<Int64(const String& Folder)> FreeBytes;
     // Told while images are being added (a capture must not free the window then).
     std::function<void(bool Adding)> OnAddingImages;
 
@@ -171,6 +175,9 @@ private:
     void SortDirClick(bool Ascending);
     void SortAutoClick();
     void ShowBusy(bool Busy);
+    void ShowInform(const String& Text);
+    // An image that could not be stored ended the add after Added of Count.
+    void ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count);
     void ShowSizeHint();
 
     std::unique_ptr<Gallery::TGalleryStore> FStore;
@@ -188,6 +195,7 @@ private:
     Integer FReadItemId = -1;
     bool FLoaded = false;
     bool FPending = false;
+    bool FAdding = false;
     bool FDblClick = false;
     Integer FDragStartIndex = -1;
     Integer FDragOverIndex = -1;

@@ -29,7 +29,7 @@ TfrmImageMosaic::TfrmImageMosaic(TComponent* AOwner, TsfSkinData* SkinData, TIma
     imgAttemper = Placed(new TPaintBox(this), Bevel16, 13, 54, 223, 10);
     imgAttemper->OnPaint = [this](TObject* S) { imgAttemperPaint(S); };
     chkOption1 = Placed(new TsfSkinCheckRadioBox(this), Bevel16, 10, 64, 200, 18);
-    chkOption1->SetCaption(u"羽化");
+    chkOption1->SetCaption(GetLangText(1, 237));
 
     MakeButtonColumn(266, 78, false, 82);
     SetMissingSkinData(this, SkinData);
@@ -51,8 +51,10 @@ void TfrmImageMosaic::ShowValues()
                              : 0;
     sliderSize->SetValue(MosaicInitialValue(FSetup, Kept));
     chkOption1->SetVisible(FSetup.ShowOption);
-    // Noise's option is its monochrome variant; the mosaic's keeps its design caption.
-    chkOption1->SetCaption(FDocument.EffectMode() == emAddNoise ? GetLangText(2, 18) : String(u"羽化"));
+    // Noise's option is its monochrome variant; the mosaic's feathers its cells
+    // (the language table's "Feather", in the interface's language).
+    chkOption1->SetCaption(GetLangText(FDocument.EffectMode() == emAddNoise ? 2 : 1,
+                                       FDocument.EffectMode() == emAddNoise ? 18 : 237));
     chkOption1->SetChecked(false);
     imgAttemper->SetVisible(FSetup.ShowAttemper);
     ShowCaption();

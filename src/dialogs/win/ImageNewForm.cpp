@@ -6,6 +6,7 @@
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "filters/HyRas32Filters.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -60,6 +61,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     SetClientHeight(258);
     SetCaption(GetLangText(1, 130));
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     lblPresets = PlacedLabel(this, this, 12, 14, GetLangText(1, 134) + u":");
@@ -99,10 +101,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     if (Services) imgPattern->SetColor(Services->PanelBackColor());
     rbTransparent = Placed(new TsfSkinCheckRadioBox(this), pnlImageInfo, 10, 116, 120, 20);
     rbTransparent->SetCaption(GetLangText(1, 137));
-    for (TsfSkinCheckRadioBox* R : {rbColor, rbPattern, rbTransparent}) {
-        R->SetRadio(true);
-        R->SetGroupIndex(1);
-    }
+    for (TsfSkinCheckRadioBox* R : {rbColor, rbPattern, rbTransparent}) MakeRadio(R, 1);
 
     chkFromClipboard = Placed(new TsfSkinCheckRadioBox(this), this, 12, 228, 170, 20);
     chkFromClipboard->SetCaption(GetLangText(1, 265));

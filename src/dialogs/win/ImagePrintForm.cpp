@@ -9,6 +9,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/Global_Win.h"
@@ -18,6 +19,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
 
@@ -68,8 +70,7 @@ TsfSkinCheckRadioBox* Radio(TForm* Owner, TWinControl* Parent, Integer X, Intege
                             Integer Tag)
 {
     auto* R = Placed(new TsfSkinCheckRadioBox(Owner), Parent, X, Y, W, 20);
-    R->SetRadio(true);
-    R->SetGroupIndex(Group);
+    MakeRadio(R, Group);
     R->SetTag(Tag);
     return R;
 }
@@ -122,6 +123,8 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
     SetClientWidth(701);
     SetClientHeight(489);
     sfSkinForm1 = new TsfSkinForm(this);
+    // No border icons: the frame shows only its dialog close button.
+    sfSkinForm1->SetBorderIcons(0);
     sfSkinForm1->SetSkinData(SkinData);
 
     gbPrinter = Group(this, 8, 8, 400, 58);
@@ -205,8 +208,11 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
         G->SetCaption(String());
         if (Services) G->SetColor(Services->PanelBackColor());
     }
+    SetMissingSkinData(this, SkinData);
     LocalizeForm();
     ApplyChineseDialogFont(*this, *sfSkinForm1);
+    PlaceCustomSizeRow();
+    seCopies->SetLeft(std::max<Integer>(seCopies->Left(), lblCopies->Left() + lblCopies->Width() + 6));
 
     rdoSizeOriginal->OnClick = [this](TObject* S) { rdoSizeClick(S); };
     rdoSizeAuto->OnClick = [this](TObject* S) { rdoSizeClick(S); };
@@ -294,6 +300,21 @@ void TfrmImagePrint::LocalizeForm()
     btnOk->SetCaption(GetLangText(4, 25));
     btnOk->SetHint(btnOk->Caption());
     btnCancel->SetCaption(GetLangText(4, 26));
+}
+
+void TfrmImagePrint::PlaceCustomSizeRow()
+{
+    // The row follows its texts, whose widths the language and font decide:
+    // each label, a gap, its edit, a wider gap; the ratio box takes the rest.
+    constexpr Integer LabelGap = 4, Gap = 10, EditWidth = 62;
+    Integer X = lblCustomWidth->Left() + lblCustomWidth->Width() + LabelGap;
+    seCustomWidth->SetBounds(X, seCustomWidth->Top(), EditWidth, seCustomWidth->Height());
+    X += EditWidth + Gap;
+    lblCustomHeight->SetLeft(X);
+    X += lblCustomHeight->Width() + LabelGap;
+    seCustomHeight->SetBounds(X, seCustomHeight->Top(), EditWidth, seCustomHeight->Height());
+    X += EditWidth + Gap;
+    chkPreserveRatio->SetBounds(X, chkPreserveRatio->Top(), gbImageSize->Width() - X - 4, chkPreserveRatio->Height());
 }
 
 void TfrmImagePrint::FormClose(TObject*, TCloseAction&)

@@ -105,6 +105,7 @@ public:
     void MarkAnchorShape();
     void UpdateSizeControls();
     void LocalizeForm();
+    void PlaceCustomSizeRow();
     // Prints the picture with the current settings; false when it stopped
     // (cancelled or failed).
     bool PrintImage();

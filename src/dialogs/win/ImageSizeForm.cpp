@@ -1,5 +1,6 @@
 #include "dialogs/win/ImageSizeForm.h"
 
+#include "dialogs/DialogTexts.h"
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
@@ -28,8 +29,9 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     SetPosition(poScreenCenter);
     SetClientWidth(347);
     SetClientHeight(129);
-    SetCaption(GetLangText(1, 85));
+    SetCaption(WindowCaption(GetLangText(1, 85)));
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     gbImageSize = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 82);

@@ -5,6 +5,7 @@
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/Global_Win.h"
@@ -44,6 +45,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     SetClientHeight(348);
     SetCaption(GetLangText(3, 0));
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(3, 1));
@@ -54,10 +56,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     lblWatermarkLocation = PlacedLabel(this, pnlWMImage, 10, 12, Colon(3, 3));
     rbLocationType1 = Box(this, pnlWMImage, 100, 10, 110, GetLangText(3, 19));
     rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(3, 21));
-    for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) {
-        R->SetRadio(true);
-        R->SetGroupIndex(1);
-    }
+    for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) MakeRadio(R, 1);
     cbLocation = Placed(new TsfSkinComboBox(this), pnlWMImage, 100, 40, 150, 22);
     for (Integer I = 4; I <= 8; ++I) cbLocation->Items()->Add(GetLangText(3, I));
     lblDistance1 = PlacedLabel(this, pnlWMImage, 10, 91, String());
@@ -179,6 +178,13 @@ void TfrmImageWatermark::LoadSettings()
     FPending = true;
     lblDistance1->SetCaption(Colon(3, D.Name1));
     lblDistance2->SetCaption(Colon(3, D.Name2));
+    // The edits and their "%" follow the longer of the two names.
+    const Integer X = std::max<Integer>(100, std::max(lblDistance1->Left() + lblDistance1->Width(),
+                                                      lblDistance2->Left() + lblDistance2->Width()) + 6);
+    editDistance1->SetLeft(X);
+    editDistance2->SetLeft(X);
+    lblPercent1->SetLeft(X + editDistance1->Width() + 5);
+    lblPercent2->SetLeft(X + editDistance2->Width() + 5);
     editDistance1->SetValue(FDistances[D.Cell1 - 4]);
     editDistance2->SetValue(FDistances[D.Cell2 - 4]);
     FPending = Was;

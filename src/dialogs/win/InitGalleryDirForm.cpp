@@ -47,8 +47,9 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
     Gallery::PrepareCliparts(DataFolder, ProgramFolder + u"Media\\Cliparts.dat", Gallery::WinGalleryPlatform());
+    // The folder is named after the gallery, not after the command that opens it.
     editPath->SetText(Gallery::SuggestGalleryFolder(
-        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); }, GetLangText(1, 27)));
+        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); }, GetLangText(6, 0)));
     Gallery::SetGalleryFolderInMemory(String());
     Loaded();
     ActiveFormWindow = Handle();

@@ -17,6 +17,8 @@ TOptionDialogParts MakeOptionDialog(TForm& Form, TsfSkinData* SkinData, Integer 
     Form.SetClientWidth(ClientW);
     Form.SetClientHeight(ClientH);
     P.SkinForm = new TsfSkinForm(&Form);
+    // Modal: only the close button on the frame.
+    P.SkinForm->SetBorderIcons(sfbiSystemMenu);
     P.SkinForm->SetSkinData(SkinData);
 
     P.Group = new TsfSkinPanel(&Form);

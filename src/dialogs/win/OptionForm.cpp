@@ -1,10 +1,12 @@
 #include "dialogs/win/OptionForm.h"
 
+#include "dialogs/DialogTexts.h"
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/OptionsSettings.h"
 #include "dialogs/win/DialogFonts.h"
+#include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -27,10 +29,7 @@ TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Int
 {
     auto* B = Placed(new TsfSkinCheckRadioBox(Owner), Parent, X, Y, W, 20);
     B->SetCaption(Caption);
-    if (RadioGroup) {
-        B->SetRadio(true);
-        B->SetGroupIndex(RadioGroup);
-    }
+    if (RadioGroup) MakeRadio(B, RadioGroup);
     return B;
 }
 
@@ -127,7 +126,7 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
         Skinned.push_back(editHotKey[I]);
     }
     for (IsfSkinnedControl* C : Skinned) C->SetSkinData(SkinData);
-    SetCaption(GetLangText(1, 290));
+    SetCaption(WindowCaption(GetLangText(1, 290)));
     ApplyDialogFonts(this, sfSkinForm1,
                      {pgOptions, rdoCreateNewImage, rdoOpenLastImage, rdoOpenDefaultImage, rdoScrollingImage,
                       rdoScalingImage, rdoAutoSelect, chkNotUseJpgOption, chkShowColorValueInStatusBar,

@@ -4,6 +4,7 @@
 
 #include "framework/controls/win/Controls.h"
 
+class TsfSkinCheckRadioBox;
 class TsfSkinData;
 class TsfSkinStdLabel;
 
@@ -28,3 +29,7 @@ T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer X, Integer Y
 // A label that keeps its designed size: it stops sizing itself before the
 // skin arrives, whose change would measure the still empty caption.
 TsfSkinStdLabel* FixedLabel(TComponent* Owner);
+
+// Makes B one of the exclusive choices of Group, drawn by the skin's radio
+// button (a box only told it is a radio keeps the tick box's look).
+void MakeRadio(TsfSkinCheckRadioBox* B, Integer Group);

@@ -1,5 +1,6 @@
 #include "dialogs/win/SelectionForms.h"
 
+#include "dialogs/DialogTexts.h"
 #include "dialogs/SelectionNames.h"
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/ImageSizeEdits.h"
@@ -31,7 +32,7 @@ TfrmSelectionBase::TfrmSelectionBase(TComponent* AOwner, TsfSkinData* SkinData, 
     btnCancel->SetCancel(true);
     for (IsfSkinnedControl* C : std::initializer_list<IsfSkinnedControl*>{cbName, btnSave, btnCancel})
         C->SetSkinData(SkinData);
-    SetCaption(GetLangText(1, Caption));
+    SetCaption(WindowCaption(GetLangText(1, Caption)));
     btnSave->SetCaption(GetLangText(1, 47));
     btnCancel->SetCaption(GetLangText(1, 48));
     ApplyDialogFonts(this, sfSkinForm1, {cbName, btnSave, btnCancel});

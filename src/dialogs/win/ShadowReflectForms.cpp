@@ -63,6 +63,7 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
     SetClientWidth(300);
     SetClientHeight(262);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     chkEnable = Placed(new TsfSkinCheckRadioBox(this), this, 12, 10, 180, 20);
@@ -299,6 +300,7 @@ TfrmCustomReflect::TfrmCustomReflect(TComponent* AOwner, TsfSkinData* SkinData, 
     SetClientWidth(300);
     SetClientHeight(190);
     sfSkinForm1 = new TsfSkinForm(this);
+    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
     chkEnable = Placed(new TsfSkinCheckRadioBox(this), this, 12, 10, 180, 20);

@@ -107,6 +107,10 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     if (D.Vertical) Format->SetStringFormatFlags(Gdiplus::StringFormatFlagsDirectionVertical);
     const TGPRectF Layout{D.LayoutX, D.LayoutY, D.LayoutWidth, D.LayoutHeight};
     TGPPtr<IGPBrush> TextBrush(new TGPSolidBrush(GPColorFromColor32(D.TextColor)));
+    // The layout clips its text to the layout rectangle (a format without
+    // the no-clip flag); Wine's lets a line taller than a small frame out
+    // above it, so the clip is set here (in the turned coordinates).
+    G.IntersectClip(Layout);
 
     if (D.Text == TText::Shapes) {
         G.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);

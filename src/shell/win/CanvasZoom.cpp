@@ -15,6 +15,7 @@
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/PropertyPanels.h"
+#include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -27,7 +28,9 @@ namespace {
 // The zoom menu's entries; the captions are not translated.
 constexpr Integer ZoomMenuPercents[] = {10, 25, 50, 75, 100, 200, 400, 800, 1600};
 
-constexpr Integer StateButton = 22, StateTrack = 100, StateZoomText = 52;
+// The zoom text holds "1600%" clear of its drop arrow; the panel keeps a gap
+// on its right, before the picture's size.
+constexpr Integer StateButton = 22, StateTrack = 100, StateZoomText = 62, StateGap = 8;
 
 TsfSkinSpeedButton* StateButtonOf(TsfSkinPanel* Parent, TsfSkinData* Skin, const char16_t* Name,
                                   const String& Caption, Integer Left, Integer Width)
@@ -52,7 +55,7 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     pnlState->SetName(u"pnlState");
     pnlState->SetSkinData(Skin);
     pnlState->SetCaption(String());
-    pnlState->SetBounds(0, 0, 4 * StateButton + StateTrack + StateZoomText + 6, MainLayoutSize::StatusHeight);
+    pnlState->SetBounds(0, 0, 4 * StateButton + StateTrack + StateZoomText + 6 + StateGap, MainLayoutSize::StatusHeight);
     pnlState->SetAlign(alRight);
     pnlState->SetParent(Status);
 
@@ -98,6 +101,9 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     X += StateButton + 1;
     sbActualSize = StateButtonOf(pnlState, Skin, u"sbActualSize", u"1:1", X, StateButton);
     sbActualSize->SetHint(GetLangText(1, 29));
+    // Drawn glyphs like the tool buttons', not the texts "[ ]" and "1:1".
+    GiveToolGlyph(sbFittoWindow);
+    GiveToolGlyph(sbActualSize);
 
     sbZoomDec->OnClick = [this](TObject* Sender) { sbZoomDecClick(Sender); };
     sbZoomInc->OnClick = [this](TObject* Sender) { sbZoomIncClick(Sender); };

@@ -104,6 +104,8 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
     };
     C.OnPrintDialog = [F](std::unique_ptr<TBitmap32> Picture) {
         auto Dialog = std::make_unique<TfrmImagePrint>(Application, F->SkinData(), F, std::move(Picture));
+        // The print job, and the PDF a PDF printer makes of it, bear the picture's name.
+        if (const String Name = ExtractFileName(F->Documents().FileName()); !Name.empty()) Dialog->DocumentTitle = Name;
         Dialog->ShowModal();
     };
     C.OnWatermarkDialog = [F, Show](TImageDraw&) {

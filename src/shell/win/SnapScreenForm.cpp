@@ -171,7 +171,13 @@ void TfrmSnapScreen::PaintOn(TCanvas* C)
 void TfrmSnapScreen::DrawInfoBox(TCanvas* C)
 {
     const TPoint Cur = FSel.CurPoint();
-    FInfoRect = InfoBoxRect(FSel.Mode(), Cur, FSnapHeight, ScreenW(), ScreenH());
+    // Wide enough for its longest line, with a margin on the right (the
+    // hints of some languages are longer than the designed box).
+    C->Font()->Assign(Font());
+    Integer Width = InfoBoxW;
+    for (const TInfoLine& Line : InfoBoxLines(FSel.Mode(), FSel.Started(), Cur, 0xFFFFFF, FSel.CurRect(), FStrings))
+        Width = std::max(Width, Line.X + C->TextWidth(Line.Text) + InfoBoxMargin);
+    FInfoRect = InfoBoxRect(FSel.Mode(), Cur, FSnapHeight, ScreenW(), ScreenH(), Width);
     const Integer L = FInfoRect.Left, T = FInfoRect.Top;
     // A darkened window onto the screen.
     C->Brush()->SetColor(clBlack);

@@ -291,7 +291,9 @@ TEST_F(ImageCanvasDialogs, MarginsGiveTheCanvasAndAnEmptyOrHugeOneIsRefused)
         Click(ScreenCentre(Dlg.btnOk));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
-    EXPECT_EQ(Texts(Catcher), GetLangText(1, 395) + u"|");
+    // Told in the canvas's own words, not the file-opening text.
+    EXPECT_EQ(Texts(Catcher), GetLangText(1, 475) + u"|");
+    EXPECT_EQ(GetLangText(1, 475), u"The new canvas would have no width or height.");
     EXPECT_EQ(RelativeCanvas(600, 400, Dlg.MarginLeft(), Dlg.MarginRight(), Dlg.MarginTop(), Dlg.MarginBottom()),
               (TCanvasChange{620, 380, 10, -20}));
     EXPECT_TRUE(Doc->DT()->GetProp(ObjProp::CanvasTransparent)->AsBool());

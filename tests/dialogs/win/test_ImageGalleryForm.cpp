@@ -95,6 +95,32 @@ public:
     String Opened, InsertFolder, Inserted;
 };
 
+// A gallery disk that takes Room pictures, then refuses every write as a full
+// disk does (the bare stream error). Every name decodes to a 40 x 30 picture,
+// and a ".tif" is stored as PNG: each added file is written through here.
+class TFullDiskPlatform : public TGalleryPlatform {
+public:
+    std::unique_ptr<TCustomBitmap32> DecodeImage(const String&) override
+    {
+        if (OnDecode) OnDecode();
+        auto B = std::make_unique<TCustomBitmap32>();
+        B->SetSize(40, 30);
+        B->Clear(0xFF3060C0);
+        return B;
+    }
+    void WriteImage(TCustomBitmap32* Bitmap, const String& FileName, TImageFormat Type) override
+    {
+        if (Writes++ >= Room) throw EWriteError(u"Stream write error");
+        WinGalleryPlatform().WriteImage(Bitmap, FileName, Type);
+    }
+    std::shared_ptr<void> LockIdCounter(const String& Folder) override
+    {
+        return WinGalleryPlatform().LockIdCounter(Folder);
+    }
+    Integer Room = 1000, Writes = 0;
+    std::function<void()> OnDecode;
+};
+
 const TColor32 Colours[] = {0xFFE01010, 0xFF10C010, 0xFF1010E0, 0xFFE0E010, 0xFF10E0E0, 0xFFE010E0};
 
 class GalleryTest : public GlobalsTest {
@@ -130,9 +156,9 @@ protected:
         }
         return Files;
     }
-    void Open()
+    void Open(TGalleryPlatform& Platform = WinGalleryPlatform())
     {
-        Form = new TfrmImageGallery(nullptr, nullptr, &Services, Folder, WinGalleryPlatform());
+        Form = new TfrmImageGallery(nullptr, nullptr, &Services, Folder, Platform);
         Form->SetFormStyle(fsStayOnTop);
         Form->SetBounds(0, 0, 800, 560);
         Form->Confirm = [this](const String&) {
@@ -192,6 +218,20 @@ protected:
         // reaches the menu before those keys.
         SendPointer(Point(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1));
         Pump();
+    }
+    // A left click on a category's node, press and release at once (the tree
+    // waits for the release inside its handling of the press).
+    void ClickNode(Integer Row)
+    {
+        TTreeNode* N = Form->tvType->NodeOfRow(Row);
+        ASSERT_NE(N, nullptr);
+        const TRect R = N->DisplayRect(true);
+        SendPointer(Form->tvType->ClientToScreen(Point(R.Left + 4, (R.Top + R.Bottom) / 2)));
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_MOUSE;
+        In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        In[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, In, sizeof(INPUT));
     }
     TPoint TileAt(Integer I, Integer DX, Integer DY)
     {
@@ -563,4 +603,75 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     ASSERT_TRUE(PumpUntil([&] { return Asked == 2; }));
     EXPECT_EQ(Form->tvType->NodeOfRow(5), nullptr);
     EXPECT_TRUE(Cat->GetItem(5)->GetItem(ccDeleted)->AsBool());
+}
+
+// A disk that fills up during an add: the add stops at the file that could
+// not be written and says which it was and that the disk is full; what was
+// stored is shown, and the window works on (another category opens by a
+// click, the capture may go on).
+TEST_F(GalleryTest, AFullDiskEndsTheAddSayingWhyAndShowsWhatWasStored)
+{
+    TFullDiskPlatform Disk;
+    Disk.Room = 2;
+    Open(Disk);
+    std::vector<bool> Adding;
+    Form->OnAddingImages = [&](bool A) { Adding.push_back(A); };
+    Form->FreeBytes = [](const String&) -> Int64 { return 4096; };
+    std::vector<String> Files;
+    for (Integer I = 1; I <= 5; ++I) Files.push_back(Source + u"p" + IntToStr(I) + u".tif");
+    Form->CreateFromImageFiles(Files, true);
+    const String Stored = Folder + u"Files\\";
+    ASSERT_EQ(Informed.size(), 1u);
+    EXPECT_NE(Informed[0].find(u"\"" + Files[2] + u"\""), String::npos) << std::string(UTF8Encode(Informed[0]));
+    EXPECT_NE(Informed[0].find(Format(GetLangText(6, 125), {ExtractFileDrive(Stored), Stored})), String::npos);
+    EXPECT_NE(Informed[0].find(Format(GetLangText(6, 126), {2, 5})), String::npos);
+    EXPECT_EQ(Names(), u"p2 p1 ");
+    EXPECT_FALSE(Form->Pending());
+    EXPECT_EQ(Adding, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Form->lblMsg->Caption().find(GetLangText(6, 43)), String::npos);
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    // Another category opens by a click on its node.
+    ClickNode(2);
+    ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 2; }));
+    EXPECT_EQ(Form->Table()->ItemCount(), 0);
+    // With room left on the disk, the failure is told as the platform gave it.
+    Disk.Writes = 0;
+    Disk.Room = 0;
+    Form->FreeBytes = [](const String&) -> Int64 { return Int64(1) << 40; };
+    Form->CreateFromImageFiles({Source + u"q.tif"}, true);
+    ASSERT_EQ(Informed.size(), 2u);
+    EXPECT_NE(Informed[1].find(Stored + u": Stream write error"), String::npos);
+    EXPECT_NE(Informed[1].find(Format(GetLangText(6, 126), {0, 1})), String::npos);
+    EXPECT_FALSE(Form->Pending());
+}
+
+// A click on another category while images are being added leaves the tree
+// on the category the images go into, the one the grid shows.
+TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
+{
+    TFullDiskPlatform Disk;
+    Open(Disk);
+    ASSERT_EQ(Form->TypeIndex(), 1);
+    Integer Changes = 0, Decoded = 0;
+    auto Handler = Form->tvType->OnChange;
+    Form->tvType->OnChange = [&](TObject* S, TTreeNode* N) {
+        ++Changes;
+        Handler(S, N);
+    };
+    Disk.OnDecode = [&] {
+        if (++Decoded != 2) return;
+        ClickNode(4);
+        ASSERT_TRUE(PumpUntil([&] { return Changes > 0; }));
+        Pump();
+    };
+    Form->CreateFromImageFiles({Source + u"x.tif", Source + u"y.tif", Source + u"z.tif"}, true);
+    Pump();
+    EXPECT_GT(Changes, 0);
+    EXPECT_EQ(Form->TypeIndex(), 1);
+    EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(1));
+    EXPECT_EQ(Names(), u"z y x ");
+    // Once the add is over, a click opens the category (another node: no double click).
+    ClickNode(3);
+    ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 3; }));
+    EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(3));
 }

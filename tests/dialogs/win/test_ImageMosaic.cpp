@@ -143,7 +143,7 @@ TEST_F(ImageMosaic, CancelLeavesThePictureAndTheSettingsAsTheyWere)
     EXPECT_EQ(ActionDT.ItemCount(), 0);
 }
 
-TEST_F(ImageMosaic, RotationShowsDegreesAndNoiseItsOption)
+TEST_F(ImageMosaic, RotationShowsDegreesAndNoiseAndMosaicTheirOptions)
 {
     Doc->EffectEnd(false);
     Doc->SetEffectMode(emRotate);
@@ -164,6 +164,15 @@ TEST_F(ImageMosaic, RotationShowsDegreesAndNoiseItsOption)
     Click(F->btnOk);
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrOk; }));
     EXPECT_EQ(Settings.GetItem(4)->Value(), 100);
+    Close(F);
+    Doc->EffectEnd(false);
+
+    // The mosaic's option speaks the interface's language.
+    Doc->SetEffectMode(emMosaic);
+    Doc->EffectBegin();
+    F = Open();
+    EXPECT_TRUE(F->chkOption1->Visible());
+    EXPECT_EQ(F->chkOption1->Caption(), u"Feather");
     Close(F);
     Doc->EffectEnd(false);
 }

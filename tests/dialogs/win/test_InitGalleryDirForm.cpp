@@ -41,7 +41,9 @@ TEST_F(InitGalleryDir, SuggestsTheFirstDataDriveOfThePrefix)
     ASSERT_FALSE(DirectoryExists(u"D:\\"));
     ASSERT_EQ(UpperCase(SystemFolder.substr(0, 1)), u"C");
     TfrmInitGalleryDir Dlg(nullptr, nullptr);
-    EXPECT_EQ(Dlg.editPath->Text(), Drive + u":\\" + GetLangText(1, 27) + u"\\");
+    // Named after the gallery ("Gallery" in English), not after the command that opens it.
+    EXPECT_EQ(Dlg.editPath->Text(), Drive + u":\\" + GetLangText(6, 0) + u"\\");
+    EXPECT_EQ(GetLangText(6, 0), u"Gallery");
     EXPECT_EQ(Dlg.Caption(), GetLangText(1, 27));
     EXPECT_EQ(Dlg.ClientWidth(), 394);
     EXPECT_EQ(Dlg.ClientHeight(), 139);

@@ -290,6 +290,42 @@ TEST_F(TextWin, TurnedText)
     EXPECT_NEAR(Turned.CentreY(), 60, 4);
 }
 
+// A frame drawn smaller than its text: the letters stay inside it, cut at
+// its edges, whatever the placing and whether they are drawn as a string or
+// as shapes; turned, too. A top-aligned text shows its first line's top.
+TEST_F(TextWin, ASmallFrameKeepsItsTextInside)
+{
+    struct Case {
+        TRect Frame;
+        Integer Alignment, Layout, Angle;
+        bool Stroke;
+    } Cases[] = {
+        {{60, 40, 110, 54}, 0, 0, 0, false}, {{60, 40, 110, 54}, 1, 1, 0, false}, {{60, 40, 110, 54}, 2, 2, 0, false},
+        {{60, 40, 110, 54}, 0, 0, 0, true},  {{60, 40, 110, 54}, 1, 1, 0, true},  {{60, 40, 100, 120}, 0, 0, 0, false},
+        {{60, 40, 110, 54}, 0, 0, 180, false},
+    };
+    for (const Case& C : Cases) {
+        T.SetSRect(C.Frame);
+        T.CalcCenterPoint();
+        T.SetAlignment(C.Alignment);
+        T.SetLayout(C.Layout);
+        T.SetAngle(C.Angle);
+        T.SetFontStroke(C.Stroke);
+        Redraw();
+        const TInk I = Ink(Bitmap);
+        SCOPED_TRACE(testing::Message() << C.Frame.Left << "," << C.Frame.Top << "-" << C.Frame.Right << ","
+                                        << C.Frame.Bottom << " " << C.Alignment << C.Layout << " " << C.Angle << " "
+                                        << C.Stroke << " ink " << I.Box.Left << "," << I.Box.Top << "-"
+                                        << I.Box.Right << "," << I.Box.Bottom);
+        if (C.Layout == 0) EXPECT_FALSE(I.Empty());
+        if (I.Empty()) continue;
+        EXPECT_GE(I.Box.Left, C.Frame.Left);
+        EXPECT_GE(I.Box.Top, C.Frame.Top);
+        EXPECT_LE(I.Box.Right, C.Frame.Right + 1);
+        EXPECT_LE(I.Box.Bottom, C.Frame.Bottom + 1);
+    }
+}
+
 TEST_F(TextWin, DashedFrameWhileDraggedOut)
 {
     T.SetText(u"");

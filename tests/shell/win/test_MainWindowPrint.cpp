@@ -47,7 +47,7 @@ TEST_F(MainWindowPrint, ThePrintButtonShowsTheDialogOverTheComposedPicture)
     Doc()->Draw();
     Clipboard()->SetAsText(u"the user's words");
     Integer Shown = 0, Red = 0, Width = 0;
-    String PageInfo;
+    String PageInfo, Title;
     auto* Timer = new TTimer(Form);
     Timer->SetInterval(1);
     Timer->OnTimer = [&](TObject*) {
@@ -59,6 +59,7 @@ TEST_F(MainWindowPrint, ThePrintButtonShowsTheDialogOverTheComposedPicture)
         WaitShown(D);
         Width = D->FImageWidth;
         PageInfo = D->lblPageInfo->Caption();
+        Title = D->DocumentTitle;
         // The top of the fitted picture is red on the preview page.
         TBitmap32* B = D->Image->Bitmap();
         for (Integer Y = 0; Y < B->Height(); ++Y)
@@ -71,6 +72,10 @@ TEST_F(MainWindowPrint, ThePrintButtonShowsTheDialogOverTheComposedPicture)
     EXPECT_EQ(Shown, 1);
     EXPECT_EQ(Width, 300);
     EXPECT_EQ(PageInfo, u"1/1");
+    // The print job (and a PDF printer's file) is named after the picture.
+    ASSERT_FALSE(Form->Documents().FileName().empty());
+    EXPECT_EQ(Title, ExtractFileName(Form->Documents().FileName()));
+    EXPECT_NE(Title, EditionTitle);
     EXPECT_GT(Red, 1000);
     EXPECT_EQ(Clipboard()->AsText(), u"the user's words");
 }

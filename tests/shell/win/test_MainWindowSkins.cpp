@@ -60,6 +60,7 @@
 #include "dialogs/win/ImageFramesForm.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"
+#include "dialogs/win/ImagePrintForm.h"
 #include "dialogs/win/ImageSizeForm.h"
 #include "dialogs/win/ImageTransform.h"
 #include "dialogs/win/ImageWatermarkForm.h"
@@ -76,6 +77,7 @@
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinObjects.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/SkinData.h"
 
@@ -760,8 +762,40 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
                     EXPECT_GE(L->Width(), std::min(B.Canvas()->TextWidth(L->Caption()), 24))
                         << Name << " " << UTF8Encode(L->Caption());
                 }
+                // A label's text keeps off the controls beside it on its row.
+                for (Integer I = 0; I < P->ControlCount(); ++I) {
+                    auto* L = dynamic_cast<TCustomLabel*>(P->Controls(I));
+                    if (!L || !L->AutoSize() || !L->Visible() || L->Caption().empty()) continue;
+                    for (Integer J = 0; J < P->ControlCount(); ++J) {
+                        TControl* X = P->Controls(J);
+                        if (X == L || !X->Visible() || dynamic_cast<TCustomLabel*>(X)) continue;
+                        const bool SameRow = L->Top() < X->Top() + X->Height() && X->Top() < L->Top() + L->Height();
+                        const bool Apart = L->Left() + L->Width() + 2 <= X->Left() || X->Left() + X->Width() + 2 <= L->Left();
+                        EXPECT_TRUE(!SameRow || Apart) << Name << " " << UTF8Encode(L->Caption()) << " touches "
+                                                       << UTF8Encode(X->Name());
+                    }
+                }
             };
             Labels(D.get());
+            // A modal dialog offers no minimise or maximise button on its frame,
+            // and its caption is not the menu's text with its "...".
+            if (TsfSkinForm* Frame = GetSkinForm(D.get()))
+                for (const auto& O : Frame->ObjectList)
+                    if (O->IDName == u"minbutton" || O->IDName == u"maxbutton")
+                        EXPECT_FALSE(O->Visible && O->Enabled) << Name << " " << UTF8Encode(O->IDName);
+            EXPECT_EQ(D->Caption().find(u"..."), String::npos) << Name << " " << UTF8Encode(D->Caption());
+            // Exclusive choices wear the skin's radio button, not its tick box;
+            // no check or radio box cuts its caption.
+            const Integer RadioLook = S->GetControlIndex(u"radiobox");
+            for (IsfSkinnedControl* C : Skinned) {
+                auto* R = dynamic_cast<TsfSkinCheckRadioBox*>(C->SkinnedControl());
+                if (!R || !R->Visible() || R->Caption().empty()) continue;
+                if (R->Radio()) EXPECT_EQ(R->SkinIndex(), RadioLook) << Name << " " << UTF8Encode(R->Caption());
+                if (R->WordWrap()) continue;
+                TBitmap B;
+                B.Canvas()->Font()->Assign(R->Font());
+                EXPECT_GE(R->Width(), B.Canvas()->TextWidth(R->Caption()) + 20) << Name << " " << UTF8Encode(R->Caption());
+            }
             if (Column == 0) {
                 for (IsfSkinnedControl* C : Skinned) {
                     TControl* X = C->SkinnedControl();
@@ -787,6 +821,11 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
         Check("ImageSize", new TfrmImageSize(Application, S, 600, 400, Form));
         Check("ImageWatermark", new TfrmImageWatermark(Application, S, Form));
         Check("BatchProcess", new TfrmBatchProcess(Application, S, *Doc, Form));
+        {
+            auto Picture = std::make_unique<TBitmap32>();
+            Picture->SetSize(300, 200);
+            Check("ImagePrint", new TfrmImagePrint(Application, S, Form, std::move(Picture)));
+        }
         Check("TextTemplate", new TfrmTextTemplate(Application, S, *TextTemplateTable, Locale().BackColor()));
         {
             // The preset editor's groups take the skin's panel colour; its two

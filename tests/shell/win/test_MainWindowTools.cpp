@@ -31,6 +31,7 @@
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/PresetPanel.h"
+#include "shell/win/CanvasZoom.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -566,6 +567,41 @@ TEST_F(MainWindow, RestoreBringsBackThePictureAsLoadedAndDropsTheActions)
     EXPECT_EQ(Doc()->UndoCount(), Undos + 1) << "the restore is a step of its own";
 }
 
+// The status bar shows its texts whole: "1600%" stands clear of its drop
+// arrow, the picture's size clear of the zoom buttons.
+TEST_F(MainWindow, TheStatusBarShowsItsTextsWhole)
+{
+    TCanvasZoom& Z = Form->Zoom();
+    Z.SetZoom(1600, false);
+    guitest::Pump();
+    TsfSkinMenuSpeedButton* B = Z.sbZoom;
+    ASSERT_EQ(B->Caption(), u"1600%");
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    guitest::Pump();
+    POINT P{B->Left(), B->Top()};
+    ::ClientToScreen(B->Parent()->Handle(), &P);
+    auto Shot = guitest::CaptureScreen(TRect{P.x, P.y, P.x + B->Width(), P.y + B->Height()});
+    // Runs of columns with ink (pixels unlike their row's first); the last is the arrow.
+    std::vector<std::pair<Integer, Integer>> Runs;
+    for (Integer x = 2; x < B->Width() - 1; ++x) {
+        bool Ink = false;
+        for (Integer y = 2; y < B->Height() - 2; ++y) Ink |= Shot->Pixel(x, y) != Shot->Pixel(1, y);
+        if (!Ink) continue;
+        if (!Runs.empty() && Runs.back().second == x - 1) Runs.back().second = x;
+        else Runs.push_back({x, x});
+    }
+    ASSERT_GE(Runs.size(), 2u);
+    EXPECT_GE(Runs.back().first - Runs[Runs.size() - 2].second - 1, 3) << "text to " << Runs[Runs.size() - 2].second
+                                                                         << ", arrow from " << Runs.back().first;
+    // The picture's size starts a few pixels right of the actual-size button.
+    auto* Size = Form->Layout().PartAs<TControl>(u"lblImageSize");
+    ASSERT_NE(Size, nullptr);
+    POINT S{Size->Left(), 0}, A{Z.sbActualSize->Left() + Z.sbActualSize->Width(), 0};
+    ::ClientToScreen(Size->Parent()->Handle(), &S);
+    ::ClientToScreen(Z.sbActualSize->Parent()->Handle(), &A);
+    EXPECT_GE(S.x - A.x, 6);
+}
+
 TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
 {
     guitest::MovePointer(Screen({290, 190}));  // over the canvas: no button is hot
@@ -606,7 +642,8 @@ TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
     guitest::Pump();
     EXPECT_TRUE(ShowsItsGlyph(B(u"sbShape2")));
     for (TsfSkinSpeedButton* Button : {Tools().sbArrow[0], Tools().sbArrow[1], Tools().sbArrow[2], Tools().sbSave,
-                                       Tools().sbUndo, Tools().sbRedo, Form->Commands().sbOpen}) {
+                                       Tools().sbUndo, Tools().sbRedo, Form->Commands().sbOpen,
+                                       Form->Zoom().sbFittoWindow, Form->Zoom().sbActualSize}) {
         ASSERT_TRUE(Button->Visible()) << UTF8Encode(Button->Name());
         EXPECT_TRUE(ShowsItsGlyph(Button)) << UTF8Encode(Button->Name());
     }

@@ -170,6 +170,34 @@ TEST_F(ScreenSnapFormTest, InfoBoxMagnifiesAndDarkensTheFrozenScreen)
     EXPECT_EQ(At(*Out, Box.Right + 5, Box.Top + 5), At(*Screen, Box.Right + 5, Box.Top + 5));
 }
 
+// The program's own lines can be longer than the designed box (a white
+// pixel's colour line, some hints): the box grows so that every line ends
+// short of its right edge.
+TEST_F(ScreenSnapFormTest, TheInfoBoxHoldsItsLongestLine)
+{
+    auto Screen = KnownScreen(0xFFFFFF);
+    for (TSnapMode Mode : {smRect, smPolygon, smFixRect}) {
+        TfrmSnapScreen F(nullptr);
+        for (Integer I = 0; I < ssCount; ++I) F.FStrings[I] = GetLangText(7, 41 + I);
+        F.SetScreenPicture(*Screen);
+        F.SetSnapMode(Mode, 40, 30);
+        F.PointerMoved(40, 50);
+        auto Out = Painted(F);
+        const TRect Box = F.InfoRect();
+        // The rightmost column of text inside the box (its outline aside).
+        Integer Rightmost = -1;
+        for (int y = Box.Top + 1; y < Box.Bottom - 1; ++y)
+            for (int x = Box.Left + 1; x < Box.Right - 1; ++x) {
+                const DWORD P = At(*Out, x, y);
+                if (x >= Box.Left + 8 && x < Box.Left + 90 && y < Box.Top + 92) continue;  // the magnifier
+                if (((P >> 16) & 0xFF) > 0xA0 || ((P >> 8) & 0xFF) > 0xA0) Rightmost = std::max<Integer>(Rightmost, x);
+            }
+        ASSERT_GE(Rightmost, 0) << Mode;
+        EXPECT_GE(Box.Right - 1 - Rightmost, 4) << Mode << ": box " << Box.Left << "-" << Box.Right << ", text to "
+                                                 << Rightmost;
+    }
+}
+
 TEST_F(ScreenSnapFormTest, CentreMarkerShowsOnMidGreyToo)
 {
     for (DWORD Fill : {0x808080u, 0x204060u}) {

@@ -1,6 +1,7 @@
 #include "framework/controls/win/Forms.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Menus.h"
@@ -34,6 +35,70 @@ void EnableThreadWindows(const std::vector<HWND>& Windows)
 {
     for (HWND w : Windows)
         if (IsWindow(w)) EnableWindow(w, TRUE);
+}
+
+// The platform sizes a message box to its text and buttons only: a long
+// caption over a short text came out cut. The box about to show is widened
+// to its whole caption (icon, text and close button), its contents kept in
+// the middle.
+thread_local HHOOK MessageBoxHook = nullptr;
+
+void FitMessageBoxToCaption(HWND Box)
+{
+    const int Length = GetWindowTextLengthW(Box);
+    if (Length <= 0) return;
+    std::wstring Caption(static_cast<size_t>(Length) + 1, L'\0');
+    GetWindowTextW(Box, Caption.data(), Length + 1);
+    Caption.resize(static_cast<size_t>(Length));
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof(Metrics);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(Metrics), &Metrics, 0)) return;
+    const TGdiObject<HFONT> Font(CreateFontIndirectW(&Metrics.lfCaptionFont));
+    const TClientDC DC(nullptr);
+    SIZE Text{};
+    {
+        const TSelectedObject Selected(DC, Font.Handle());
+        GetTextExtentPoint32W(DC, Caption.c_str(), Length, &Text);
+    }
+    const int Frame = 2 * (GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXEDGE));
+    const int Needed = Text.cx + Frame + GetSystemMetrics(SM_CXSMICON) + 2 * GetSystemMetrics(SM_CXSIZE) + 16;
+    RECT R;
+    GetWindowRect(Box, &R);
+    const int Grow = Needed - (R.right - R.left);
+    if (Grow <= 0) return;
+    // Never wider than the screen it is on.
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    GetMonitorInfoW(MonitorFromWindow(Box, MONITOR_DEFAULTTONEAREST), &Monitor);
+    const int Width = std::min<int>(Needed, Monitor.rcWork.right - Monitor.rcWork.left);
+    const int Shift = (Width - (R.right - R.left)) / 2;
+    if (Shift <= 0) return;
+    const int Left = std::clamp<int>(R.left - Shift, Monitor.rcWork.left, Monitor.rcWork.right - Width);
+    SetWindowPos(Box, nullptr, Left, R.top, Width, R.bottom - R.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
+        RECT C;
+        GetWindowRect(Child, &C);
+        POINT P{C.left, C.top};
+        ScreenToClient(Box, &P);
+        SetWindowPos(Child, nullptr, P.x + Shift, P.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+// After the box has laid itself out (its WM_INITDIALOG), before it shows.
+LRESULT CALLBACK MessageBoxInit(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const auto* Message = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Message->message == WM_INITDIALOG) {
+        wchar_t Class[16] = {};
+        GetClassNameW(Message->hwnd, Class, 16);
+        if (std::wstring(Class) == L"#32770") {
+            // The box itself: the hook has done its work.
+            UnhookWindowsHookEx(MessageBoxHook);
+            MessageBoxHook = nullptr;
+            FitMessageBoxToCaption(Message->hwnd);
+        }
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 } // namespace
@@ -1343,7 +1408,14 @@ void TApplication::ShowException(Exception& E)
 
 Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags)
 {
-    return ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
+    if (!MessageBoxHook)
+        MessageBoxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, MessageBoxInit, nullptr, GetCurrentThreadId());
+    const Integer Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
+    if (MessageBoxHook) {
+        UnhookWindowsHookEx(MessageBoxHook);
+        MessageBoxHook = nullptr;
+    }
+    return Result;
 }
 
 void TApplication::Minimize()

@@ -751,6 +751,7 @@ void TsfSkinCaptionObject::DrawCaptionText(TCanvas* Cnvs, const TRect& TR, bool 
     }
     if (Text.empty() || IsNullRect(TextRct)) return;
     SetCaptionFont(Cnvs, AActive);
+    FallBackToGlyphsOf(Cnvs, Text);
     CutTextToWidth(Cnvs, Text, TR.Width());
     const Integer TW = GetWideTextWidth(Cnvs, Text), TH = GetWideTextHeight(Cnvs, Text);
     TPoint P = CaptionTextPos(TR, Alignment, false, TW, TH, (FontHeight & 1) != 0 && Parent->UseSkinFontInCaption);

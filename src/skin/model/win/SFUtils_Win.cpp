@@ -1,6 +1,7 @@
 #include "skin/model/win/SFUtils_Win.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/controls/win/Forms.h"
 #include "framework/graphics/win/Jpeg.h"
@@ -379,6 +380,39 @@ Integer DrawWideText(TCanvas* Canvas, const String& Text, TRect& R, UINT Flags)
     Canvas->RequiredState(csHandleValid | csFontValid | csBrushValid);
     return DrawTextW(Canvas->Handle(), reinterpret_cast<LPCWSTR>(Text.c_str()), static_cast<int>(Text.size()),
                      reinterpret_cast<RECT*>(&R), Flags);
+}
+
+namespace {
+
+// Whether the canvas's font has a glyph for every character of Text but
+// controls, blanks and surrogate halves.
+bool HasAllGlyphs(TCanvas* Canvas, const String& Text)
+{
+    if (Text.empty()) return true;
+    Canvas->RequiredState(csHandleValid | csFontValid);
+    std::vector<WORD> Indexes(Text.size());
+    if (GetGlyphIndicesW(Canvas->Handle(), reinterpret_cast<LPCWSTR>(Text.c_str()), static_cast<int>(Text.size()), Indexes.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return true;
+    for (size_t I = 0; I < Text.size(); ++I)
+        if (Indexes[I] == 0xFFFF && Text[I] > u' ' && !(Text[I] >= 0xD800 && Text[I] <= 0xDFFF)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool FallBackToGlyphsOf(TCanvas* Canvas, const String& Text)
+{
+    if (HasAllGlyphs(Canvas, Text)) return false;
+    const String Face = Canvas->Font()->Name();
+    // Faces with the Chinese, Japanese and Korean characters besides Latin.
+    for (const char16_t* Other : {u"微软雅黑", u"SimSun", u"MS Gothic", u"Gulim"}) {
+        if (Face == Other) continue;
+        Canvas->Font()->SetName(Other);
+        if (HasAllGlyphs(Canvas, Text)) return true;
+    }
+    Canvas->Font()->SetName(Face);
+    return false;
 }
 
 Integer GetWideTextWidth(TCanvas* Canvas, const String& Text)

@@ -142,6 +142,11 @@ void CutTextToWidth(TCanvas* Canvas, String& Text, Integer MaxWidth);
 void DrawVCenterText(TCanvas* Canvas, const String& Text, TRect R);
 void DrawClippedText(TCanvas* Canvas, const String& Text, const TRect& R);
 void DrawClippedTextIndent(TCanvas* Canvas, const String& Text, const TRect& R, Integer Indent);
+// When the canvas's font lacks a glyph of Text (a Chinese file name in a
+// Latin face shows as boxes where the platform links no other font to it),
+// the font becomes the first face that has them all, in its size and style.
+// True when the face changed.
+bool FallBackToGlyphsOf(TCanvas* Canvas, const String& Text);
 
 // ---------------------------------------------------------------------------
 // Windows, screens and pictures.

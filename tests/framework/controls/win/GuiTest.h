@@ -232,14 +232,20 @@ public:
     struct TBox {
         std::wstring Caption;
         std::wstring Text;
+        HWND Wnd = nullptr;
+        // The box's window and its visible children once laid out, before it shows.
+        RECT Window{};
+        std::vector<RECT> Children;
     };
     TMessageBoxCatcher()
     {
         Current = this;
         FHook = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+        FInitHook = SetWindowsHookExW(WH_CALLWNDPROCRET, InitProc, nullptr, GetCurrentThreadId());
     }
     ~TMessageBoxCatcher()
     {
+        UnhookWindowsHookEx(FInitHook);
         UnhookWindowsHookEx(FHook);
         Current = nullptr;
     }
@@ -262,14 +268,34 @@ private:
                 buf[0] = 0;
                 GetDlgItemTextW(wnd, 0xFFFF, buf, 512);  // the box's text
                 box.Text = buf;
+                box.Wnd = wnd;
                 Current->FBoxes.push_back(box);
                 PostMessageW(wnd, WM_COMMAND, IDOK, 0);
             }
         }
         return CallNextHookEx(nullptr, Code, WParam, LParam);
     }
+    // The platform lays a box out in its WM_INITDIALOG, after its activation.
+    static LRESULT CALLBACK InitProc(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+        if (Code == HC_ACTION && m->message == WM_INITDIALOG && Current)
+            for (TBox& box : Current->FBoxes) {
+                if (box.Wnd != m->hwnd) continue;
+                GetWindowRect(m->hwnd, &box.Window);
+                box.Children.clear();
+                for (HWND c = GetWindow(m->hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+                    RECT r;
+                    GetWindowRect(c, &r);
+                    box.Children.push_back(r);
+                }
+            }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
     static inline TMessageBoxCatcher* Current = nullptr;
     HHOOK FHook;
+    HHOOK FInitHook;
     std::vector<TBox> FBoxes;
 };
 

@@ -151,6 +151,28 @@ TEST_F(Forms, AnExceptionInAClickHandlerShowsOneMessageBoxAndTheProgramGoesOn)
     EXPECT_EQ(catcher.Boxes().size(), 1u);
 }
 
+// A short text under a long caption: the box is as wide as its caption (the
+// platform sized it to the text, cutting the caption), its contents inside.
+TEST_F(Forms, AMessageBoxIsAsWideAsItsCaption)
+{
+    const String Caption = u"Image Editor - Quorvan Lumatra Standard, a caption longer than its text";
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof(Metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(Metrics), &Metrics, 0));
+    TBitmap B;
+    B.Canvas()->Font()->SetHandle(CreateFontIndirectW(&Metrics.lfCaptionFont));
+    const Integer CaptionWidth = B.Canvas()->TextWidth(Caption);
+    TMessageBoxCatcher catcher;
+    Application->MessageBox(u"Done.", Caption, MB_OK | MB_ICONINFORMATION);
+    ASSERT_EQ(catcher.Boxes().size(), 1u);
+    const RECT W = catcher.Boxes()[0].Window;
+    EXPECT_GE(W.right - W.left, CaptionWidth + 2 * GetSystemMetrics(SM_CXSIZE)) << CaptionWidth;
+    for (const RECT& C : catcher.Boxes()[0].Children) {
+        EXPECT_GE(C.left, W.left) << C.left << "-" << C.right << " in " << W.left << "-" << W.right;
+        EXPECT_LE(C.right, W.right) << C.left << "-" << C.right << " in " << W.left << "-" << W.right;
+    }
+}
+
 TEST_F(Forms, CloseAsksOnCloseQueryThenFollowsTheCloseAction)
 {
     struct {

@@ -219,6 +219,31 @@ TEST_F(SkinObjects, DialogWithOnlyTheSystemMenuShowsTheDialogCloseButton)
     }
 }
 
+// A caption in characters its font lacks (a Chinese file name in Arial, to
+// which the platform links no other font) is written in a face that has
+// them, not as boxes: two different characters give two different pictures.
+TEST_F(SkinObjects, CaptionCharactersTheFontLacksAreWrittenInAFaceThatHasThem)
+{
+    TsfSkinForm* C = NewSkinnedForm(u"Rire", 300, 200);
+    TCustomForm* F = C->Form();
+    C->UseSkinFontInCaption = false;
+    C->DefCaptionFont()->SetName(u"Arial");
+    C->DefCaptionFont()->SetHeight(-14);
+    auto* Cap = Object<TsfSkinCaptionObject>(C, u"caption");
+    ASSERT_NE(Cap, nullptr);
+    const TRect TR = Cap->TextRectOnForm();
+    F->SetCaption(u"");
+    auto Blank = FrameInto(F);
+    F->SetCaption(u"\u6211 1.jpg");
+    auto First = FrameInto(F);
+    F->SetCaption(u"\u7684 1.jpg");
+    auto Second = FrameInto(F);
+    EXPECT_FALSE(SameArea(*First, *Blank, TR));
+    EXPECT_FALSE(SameArea(*First, *Second, TR));
+    // Latin text keeps the caption's own face.
+    EXPECT_EQ(C->DefCaptionFont()->Name(), u"Arial");
+}
+
 TEST_F(SkinObjects, CaptionTextIsCutAtItsRectangleAndFollowsTheWidth)
 {
     TsfSkinForm* C = NewSkinnedForm(u"Rire", 300, 200);
