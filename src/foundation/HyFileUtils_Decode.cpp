@@ -617,6 +617,36 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
 TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
 {
     Bitmap->SetSize(0, 0);
+    // The rows where they lie, straight into the bitmap: a memory stream's
+    // own bytes, else the file read once into memory that is not cleared
+    // first. Fresh memory is dear (under Wine a large block is new pages every
+    // time), and the copies of the file and of its rows were two more blocks
+    // of it.
+    const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
+    std::unique_ptr<uint8_t[]> Own;
+    const uint8_t* Data = nullptr;
+    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
+    } else if (Left > 0 && Left <= 0x7FFFFFFF) {
+        Own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(Left)]);
+        if (Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left))) Data = Own.get();
+    }
+    TBmpRows Rows;
+    if (Data && Left > 0 && FindBmpRows(Data, static_cast<size_t>(Left), Rows)) {
+        if (TImageLoadResult R = AllocateBitmap(Bitmap, Rows.Width, Rows.Height); R != ilrLoaded) return R;
+        for (Integer Y = 0; Y < Rows.Height; ++Y) {
+            TColor32* Dst = Bitmap->GetRowPtr(Y);
+            DecodeScanline(Rows.ScanLine(Y), Rows.PixelFormat, Rows.Palette, Rows.Width, Dst);
+            // The fourth byte of 32-bit pixels is alpha only under an alpha mask.
+            if (!Rows.FileAlpha && Rows.PixelFormat == pf32bit)
+                for (Integer X = 0; X < Rows.Width; ++X) Dst[X] |= 0xFF000000u;
+        }
+        HasAlpha = Rows.FileAlpha;
+        BitDepth = Rows.FileAlpha ? 32 : Rows.FileBitCount;
+        return ilrLoaded;
+    }
+    Own.reset();
+    Stream->SetPosition(Start);
     TDibImage Dib;
     try {
         ReadBmp(Stream, Dib);
