@@ -16,6 +16,8 @@
 // decoded from bytes in memory into a bitmap that is new each time (what
 // opening does) and into one that is reused, and the PNG encoded in memory
 // on one thread and on every processor at each compression level.
+// LM_BENCH_ONLY=name,name,... times only those operations (for comparing two
+// builds of it in one session).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +41,17 @@
 
 namespace {
 
+// LM_BENCH_ONLY (names separated by commas) limits the run to those operations.
+bool Wanted(const std::string& Name)
+{
+    const char* Only = std::getenv("LM_BENCH_ONLY");
+    return !Only || !*Only || ("," + std::string(Only) + ",").find("," + Name + ",") != std::string::npos;
+}
+
 void Time(const std::string& Name, Integer Repeats, const std::function<void()>& Operation,
           const std::function<std::string()>& Extra = {})
 {
+    if (!Wanted(Name)) return;
     std::vector<double> Ms;
     for (Integer I = 0; I < Repeats; ++I) {
         double T0 = NowMs();
