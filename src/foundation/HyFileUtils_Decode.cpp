@@ -303,18 +303,29 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
         Head[26] != 0 || Head[27] != 0 || Head[28] != 0 || !ImageSizeAllocatable(W, H))
         return false;
 
-    // The file's bytes: a memory stream's own, else read once (not zeroed first).
+    // The file's bytes: a memory stream's own, else read once into memory
+    // whose pages the other processors bring in ahead of the read.
     const size_t Size = static_cast<size_t>(Left);
-    std::unique_ptr<uint8_t[]> Own;
+    std::unique_ptr<uint32_t[]> Own;
     const uint8_t* Data;
     if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
         Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
     } else {
-        Own.reset(new (std::nothrow) uint8_t[Size]);
+        Own.reset(new (std::nothrow) uint32_t[Size / 4 + 1]);
         if (!Own) return false;
-        std::memcpy(Own.get(), Head, sizeof Head);
-        if (!ReadSome(Stream, Own.get() + sizeof Head, Size - sizeof Head)) return false;
-        Data = Own.get();
+        auto* Bytes = reinterpret_cast<uint8_t*>(Own.get());
+        std::memcpy(Bytes, Head, sizeof Head);
+        bool Read = true;
+        FillFreshMemory(Own.get(), Size / 4 + 1, [&](const TFreshReady& Ready) {
+            constexpr size_t Piece = size_t(4) << 20;
+            for (size_t At = sizeof Head; Read && At < Size; At += Piece) {
+                const size_t N = std::min(Piece, Size - At);
+                Ready((At + N) / 4 + 1);
+                Read = ReadSome(Stream, Bytes + At, N);
+            }
+        });
+        if (!Read) return false;
+        Data = Bytes;
     }
 
     // The chunks up to the end of the image data: where each IDAT's bytes are.
@@ -345,20 +356,27 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
 
     // The compressed data in one piece: in place in a buffer of our own, else copied.
     const uint8_t* Z = Data + Parts[0].first;
-    std::unique_ptr<uint8_t[]> Joined;
+    std::unique_ptr<uint32_t[]> Joined;
     if (Parts.size() > 1) {
         uint8_t* To;
+        auto Join = [&]() {
+            size_t At = 0;
+            for (const auto& [From, N] : Parts) {
+                std::memmove(To + At, Data + From, N);
+                At += N;
+            }
+        };
         if (Own) {
-            To = Own.get();
+            To = reinterpret_cast<uint8_t*>(Own.get());
+            Join();
         } else {
-            Joined.reset(new (std::nothrow) uint8_t[ZSize]);
+            Joined.reset(new (std::nothrow) uint32_t[ZSize / 4 + 1]);
             if (!Joined) return false;
-            To = Joined.get();
-        }
-        size_t At = 0;
-        for (const auto& [From, N] : Parts) {
-            std::memmove(To + At, Data + From, N);
-            At += N;
+            To = reinterpret_cast<uint8_t*>(Joined.get());
+            FillFreshMemory(Joined.get(), ZSize / 4 + 1, [&](const TFreshReady& Ready) {
+                Ready(ZSize / 4 + 1);
+                Join();
+            });
         }
         Z = To;
     }
