@@ -632,6 +632,29 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     return ilrLoaded;
 }
 
+namespace {
+
+// The rows of a BMP read (a TDibImage or TBmpRows: size, layout, palette,
+// the file's depth and alpha) into Bitmap, Row(Y) giving row Y's bytes.
+template <class TRead, class TRowOf>
+TImageLoadResult PutBmpRows(const TRead& Read, TRowOf Row, TCustomBitmap32* Bitmap, bool& HasAlpha,
+                            Integer& BitDepth)
+{
+    if (TImageLoadResult R = AllocateBitmap(Bitmap, Read.Width, Read.Height); R != ilrLoaded) return R;
+    for (Integer Y = 0; Y < Read.Height; ++Y) {
+        TColor32* Dst = Bitmap->GetRowPtr(Y);
+        DecodeScanline(Row(Y), Read.PixelFormat, Read.Palette, Read.Width, Dst);
+        // The fourth byte of 32-bit pixels is alpha only under an alpha mask.
+        if (!Read.FileAlpha && Read.PixelFormat == pf32bit)
+            for (Integer X = 0; X < Read.Width; ++X) Dst[X] |= 0xFF000000u;
+    }
+    HasAlpha = Read.FileAlpha;
+    BitDepth = Read.FileAlpha ? 32 : Read.FileBitCount;
+    return ilrLoaded;
+}
+
+}  // namespace
+
 TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
 {
     Bitmap->SetSize(0, 0);
@@ -650,19 +673,8 @@ TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
         if (Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left))) Data = Own.get();
     }
     TBmpRows Rows;
-    if (Data && Left > 0 && FindBmpRows(Data, static_cast<size_t>(Left), Rows)) {
-        if (TImageLoadResult R = AllocateBitmap(Bitmap, Rows.Width, Rows.Height); R != ilrLoaded) return R;
-        for (Integer Y = 0; Y < Rows.Height; ++Y) {
-            TColor32* Dst = Bitmap->GetRowPtr(Y);
-            DecodeScanline(Rows.ScanLine(Y), Rows.PixelFormat, Rows.Palette, Rows.Width, Dst);
-            // The fourth byte of 32-bit pixels is alpha only under an alpha mask.
-            if (!Rows.FileAlpha && Rows.PixelFormat == pf32bit)
-                for (Integer X = 0; X < Rows.Width; ++X) Dst[X] |= 0xFF000000u;
-        }
-        HasAlpha = Rows.FileAlpha;
-        BitDepth = Rows.FileAlpha ? 32 : Rows.FileBitCount;
-        return ilrLoaded;
-    }
+    if (Data && Left > 0 && FindBmpRows(Data, static_cast<size_t>(Left), Rows))
+        return PutBmpRows(Rows, [&](Integer Y) { return Rows.ScanLine(Y); }, Bitmap, HasAlpha, BitDepth);
     Own.reset();
     Stream->SetPosition(Start);
     TDibImage Dib;
@@ -673,15 +685,5 @@ TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     } catch (const Exception&) {
         return ilrDamaged;
     }
-    if (TImageLoadResult R = AllocateBitmap(Bitmap, Dib.Width, Dib.Height); R != ilrLoaded) return R;
-    for (Integer Y = 0; Y < Dib.Height; ++Y) {
-        TColor32* Dst = Bitmap->GetRowPtr(Y);
-        DecodeScanline(Dib.ScanLine(Y), Dib.PixelFormat, Dib.Palette, Dib.Width, Dst);
-        // The fourth byte of 32-bit pixels is alpha only under an alpha mask.
-        if (!Dib.FileAlpha && Dib.PixelFormat == pf32bit)
-            for (Integer X = 0; X < Dib.Width; ++X) Dst[X] |= 0xFF000000u;
-    }
-    HasAlpha = Dib.FileAlpha;
-    BitDepth = Dib.FileAlpha ? 32 : Dib.FileBitCount;
-    return ilrLoaded;
+    return PutBmpRows(Dib, [&](Integer Y) { return Dib.ScanLine(Y); }, Bitmap, HasAlpha, BitDepth);
 }
