@@ -104,20 +104,30 @@ else
   echo "png_check_imagemagick DIFFERENT" | tee -a "$results"
 fi
 
-# Ratios of the medians: ours over the peer doing the same work.
+# Ratios of the medians: the peer doing the same work over ours (above 1: ours is faster).
 awk '
   !/^#/ { t[$1] = $2; b[$1] = $4 }
+  function r(label, ours, peer, goal) {
+    if (t[ours] > 0 && t[peer] > 0) printf "  %-34s %5.2f x %s%s\n", label, t[peer] / t[ours], peer, goal
+  }
   END {
-    printf "\nratios (median, ours / peer; below 1 is faster):\n"
-    printf "  open JPEG (file, new bitmap) %5.2f x TurboJPEG (memory, new buffer)  (goal 1.2)\n", t["open_jpeg"] / t["peer_turbojpeg_new_buffer"]
-    printf "  JPEG decode, reused memory   %5.2f x TurboJPEG (memory, reused buffer)\n", t["jpeg_memory_reused_bitmap"] / t["peer_turbojpeg_reused_buffer"]
-    printf "  save JPEG q80 (file)         %5.2f x TurboJPEG encode (memory)\n", t["save_jpeg_q80"] / t["peer_turbojpeg_encode_q80"]
-    printf "  PNG level 6, 1 thread        %5.2f x Pillow default (level 6)  (goal 1)\n", t["png_memory_level6_1_thread"] / t["pillow_png_level6"]
-    printf "  PNG level 6, all threads     %5.2f x Pillow default  (goal 0.25)\n", t["png_memory_level6_all_threads"] / t["pillow_png_level6"]
-    printf "  save PNG (file, default)     %5.2f x Pillow default\n", t["save_png"] / t["pillow_png_level6"]
-    split(b["png_memory_level6_1_thread"], s, "=")
-    printf "  PNG size at level 6          %5.3f x Pillow default\n", s[2] / t["pillow_png_level6_bytes"]
-    printf "  thumbnail 160x120            %5.2f x vips_thumbnail (one process, 1 thread)\n", t["thumbnail_160x120_full"] / t["peer_vips_thumbnail_1_thread"]
-    printf "  open JPEG 36 MP (file)       %5.2f x djpeg (file)\n", t["open_jpeg_36mp"] / t["ref_djpeg_36mp"]
-    printf "  thumbnail 36 MP (file)       %5.2f x vipsthumbnail (file)\n", t["thumbnail_36mp_full"] / t["ref_vipsthumbnail_36mp"]
+    printf "\nratios (median, peer / ours; above 1 is faster):\n"
+    r("open JPEG (file, new bitmap)", "open_jpeg", "peer_turbojpeg_new_buffer", "  (goal 1.2)")
+    r("open JPEG (file, new bitmap)", "open_jpeg", "peer_vips_open_jpeg_1_thread", "  (goal 1.2)")
+    r("open JPEG (file, new bitmap)", "open_jpeg", "peer_vips_open_jpeg_all_threads", "  (goal 1)")
+    r("open JPEG from memory", "open_jpeg_from_memory", "peer_turbojpeg_new_buffer", "")
+    r("JPEG decode, reused memory", "jpeg_memory_reused_bitmap", "peer_turbojpeg_reused_buffer", "")
+    r("save JPEG q80 (file)", "save_jpeg_q80", "peer_turbojpeg_encode_q80", "")
+    r("save JPEG q90 (file)", "save_jpeg_q90", "peer_turbojpeg_encode_q90", "  (goal 1.2)")
+    r("JPEG encode q90 alone (memory)", "jpeg_encode_q90_memory", "peer_turbojpeg_encode_q90", "")
+    r("open PNG (file, new bitmap)", "open_png", "pillow_open_png", "  (goal 1.2)")
+    r("open PNG (file, new bitmap)", "open_png", "peer_vips_open_png_1_thread", "  (goal 1.2)")
+    r("open PNG (file, new bitmap)", "open_png", "peer_vips_open_png_all_threads", "  (goal 1)")
+    r("PNG level 6, 1 thread", "png_memory_level6_1_thread", "pillow_png_level6", "  (goal 1.2)")
+    r("PNG level 6, all threads (vs 1)", "png_memory_level6_all_threads", "pillow_png_level6", "")
+    r("save PNG (file, all threads vs 1)", "save_png", "pillow_png_level6", "")
+    r("thumbnail 160x120", "thumbnail_160x120_full", "peer_vips_thumbnail_1_thread", "  (goal 1.2)")
+    r("thumbnail 160x120", "thumbnail_160x120_full", "peer_vips_thumbnail_all_threads", "  (goal 1)")
+    r("open JPEG 36 MP (file)", "open_jpeg_36mp", "ref_djpeg_36mp", "")
+    r("thumbnail 36 MP (file)", "thumbnail_36mp_full", "ref_vipsthumbnail_36mp", "")
   }' "$results"

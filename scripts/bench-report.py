@@ -8,6 +8,7 @@ scripts/bench.sh with LM_BENCH_JSON); IMAGES_RESULTS the lines of
 scripts/bench-images.sh. Only this run's figures appear in the table.
 """
 import json
+import glob
 import os
 import platform
 import re
@@ -83,8 +84,9 @@ def peer_table(title, data, size, note=''):
     if note:
         out += [note, '']
     out.append('| operation | size | ours ms | vips ms (1 / all threads) | magick ms (1 / all) | pillow ms '
-               '| ratio: fastest 1-thread peer / ours | PSNR dB: ours / vips / magick / pillow |')
-    out.append('|---|---|---|---|---|---|---|---|')
+               '| ratio: fastest 1-thread peer / ours | ratio: vips all threads / ours '
+               '| PSNR dB: ours / vips / magick / pillow |')
+    out.append('|---|---|---|---|---|---|---|---|---|')
     for op, sides in rows.items():
         if 'ours' not in sides:
             continue
@@ -94,9 +96,12 @@ def peer_table(title, data, size, note=''):
         psnr = ' / '.join(fmt_db(q(k)) for k in ('ours', 'vips', 'magick', 'pillow'))
         if all(q(k) is None for k in ('ours', 'vips', 'magick', 'pillow')):
             psnr = 'exact arithmetic (not a filter)' if op.startswith('blend') else '-'
-        out.append('| %s | %s | %s | %s / %s | %s / %s | %s | %s | %s |' % (
-            op, size, fmt_ms(g('ours')), fmt_ms(g('vips_1t')), fmt_ms(g('vips_all')), fmt_ms(g('magick_1t')),
-            fmt_ms(g('magick_all')), fmt_ms(g('pillow')), ratio(min(one) if one else None, g('ours')), psnr))
+        # Our exponential blur beside the peers' Gaussians: not the same filter.
+        label = op + (' (ours exponential, peers Gaussian: different blurs)' if op.startswith('blur') else '')
+        out.append('| %s | %s | %s | %s / %s | %s / %s | %s | %s | %s | %s |' % (
+            label, size, fmt_ms(g('ours')), fmt_ms(g('vips_1t')), fmt_ms(g('vips_all')), fmt_ms(g('magick_1t')),
+            fmt_ms(g('magick_all')), fmt_ms(g('pillow')), ratio(min(one) if one else None, g('ours')),
+            ratio(g('vips_all'), g('ours')), psnr))
     out.append('')
     return out, rows
 
@@ -106,14 +111,16 @@ def blend_table(data):
     out = ['### Blend rows and fills against pixman', '',
            'Ours at each bound variant; pixman is Debian\'s build (SSE2/SSSE3, no AVX2). '
            'Exact integer arithmetic on both sides: no quality column.', '',
-           '| operation | size | ours reference / SSE2 / AVX2 ms | pixman ms | ratio: pixman / ours (best) |',
-           '|---|---|---|---|---|']
+           '| operation | size | ours reference / SSE2 / AVX2 ms | pixman ms | ratio: pixman / ours (best) '
+           '| ratio: pixman / ours SSE2 (like with like) |',
+           '|---|---|---|---|---|---|']
 
     def row(label, ours_prefix, peer, size):
         v = [by.get(ours_prefix.format(s)) for s in ('reference', 'SSE2', 'AVX2')]
         best = min(x for x in v if x is not None) if any(x is not None for x in v) else None
-        out.append('| %s | %s | %s | %s | %s |' % (label, size, ' / '.join(fmt_ms(x) for x in v),
-                                                    fmt_ms(by.get(peer)), ratio(by.get(peer), best)))
+        out.append('| %s | %s | %s | %s | %s | %s |' % (label, size, ' / '.join(fmt_ms(x) for x in v),
+                                                         fmt_ms(by.get(peer)), ratio(by.get(peer), best),
+                                                         ratio(by.get(peer), v[1])))
 
     for kind in ('random', 'photo'):
         row('OVER (%s pixels)' % kind, 'BlendRow/{}/' + kind, 'PixmanOver/' + kind, '6000x4000')
@@ -141,7 +148,7 @@ def images_table(path):
            'Ours: a release win64 build under Wine, the program\'s own functions (file in, new bitmap out; '
            'bitmap in, file out), and the parts that correspond to a peer\'s in-memory figure. Peers on the host, '
            'in memory, one process each (peers_Images). Median of the repeats.', '',
-           '| operation | size | ours ms | peer | peer ms | ratio ours / peer | quality |', '|---|---|---|---|---|---|---|']
+           '| operation | size | ours ms | peer | peer ms | ratio: peer / ours | quality |', '|---|---|---|---|---|---|---|']
 
     def num(k):
         v = t.get(k)
@@ -149,7 +156,7 @@ def images_table(path):
 
     def row(label, ours, peer_label, peer, quality='', goal=''):
         o, p = num(ours), num(peer)
-        r = '%.2f' % (o / p) if o and p else '-'
+        r = '%.2f' % (p / o) if o and p else '-'
         out.append('| %s | 6000x4000 | %s | %s | %s | %s%s | %s |' % (label, fmt_ms(o), peer_label, fmt_ms(p), r,
                                                                    (' (goal ' + goal + ')') if goal else '', quality))
 
@@ -160,6 +167,12 @@ def images_table(path):
     same = 'identical pixels (libjpeg-turbo 2.1.5 both)'
     row('open JPEG (file, new bitmap)', 'open_jpeg', 'TurboJPEG, memory, new buffer', 'peer_turbojpeg_new_buffer',
         same, '1.2')
+    row('open JPEG (file, new bitmap)', 'open_jpeg', 'vips, memory, 1 thread', 'peer_vips_open_jpeg_1_thread',
+        same, '1.2')
+    row('open JPEG (file, new bitmap)', 'open_jpeg', 'vips, memory, all threads', 'peer_vips_open_jpeg_all_threads',
+        same, '1')
+    row('open JPEG from bytes in memory (the document\'s road)', 'open_jpeg_from_memory',
+        'TurboJPEG, memory, new buffer', 'peer_turbojpeg_new_buffer', same, '1.2')
     row('JPEG decode into reused memory', 'jpeg_memory_reused_bitmap', 'TurboJPEG, reused buffer',
         'peer_turbojpeg_reused_buffer', same)
     row('JPEG decode into a new bitmap', 'jpeg_memory_new_bitmap', 'TurboJPEG, memory, new buffer',
@@ -169,6 +182,13 @@ def images_table(path):
         'peer_turbojpeg_new_buffer')
     row('save JPEG q80 (file)', 'save_jpeg_q80', 'TurboJPEG encode q80, memory', 'peer_turbojpeg_encode_q80',
         'same encoder and settings')
+    row('save JPEG q90 (file, atomic save and its flush)', 'save_jpeg_q90', 'TurboJPEG encode q90, memory',
+        'peer_turbojpeg_encode_q90', 'same encoder and settings', '1.2')
+    row('JPEG encode q90 alone (memory)', 'jpeg_encode_q90_memory', 'TurboJPEG encode q90, memory',
+        'peer_turbojpeg_encode_q90', 'same encoder and settings')
+    row('the q90 file\'s bytes through the atomic save (temporary, flush, rename)', 'jpeg_q90_bytes_atomic_save',
+        '-', None)
+    row('the q90 file\'s bytes written plainly (no flush)', 'jpeg_q90_bytes_plain_write', '-', None)
     pil = num('pillow_png_level6_bytes')
     for level, plevel in ((1, 1), (6, 6), (9, 9), (12, 9)):
         for threads in ('1_thread', 'all_threads'):
@@ -177,18 +197,26 @@ def images_table(path):
             q = 'size %.1f MB vs %.1f MB (%.3f x)' % (sz / 1e6, psz / 1e6, sz / psz) if sz and psz else ''
             goal = ''
             if level == 6:
-                goal = '1' if threads == '1_thread' else '0.25'
+                goal = '1.2' if threads == '1_thread' else '4 (all threads against one)'
             row('PNG encode level %d, %s (memory)' % (level, threads.replace('_', ' ')), k,
                 'Pillow level %d%s, memory' % (plevel, ' (default)' if plevel == 6 else ''),
                 'pillow_png_level%d' % plevel, q, goal)
     checks = ', '.join('%s: %s' % (k.split('_')[-1], t[k]) for k in ('png_check_pillow', 'png_check_imagemagick')
                        if k in t)
-    row('save PNG (file, default level, all threads)', 'save_png', 'Pillow default, memory', 'pillow_png_level6',
-        'opened by Pillow and ImageMagick: ' + (checks or 'not checked'))
+    row('save PNG (file, default level, ours on all threads against Pillow\'s one)', 'save_png',
+        'Pillow default, memory', 'pillow_png_level6', 'opened by Pillow and ImageMagick: ' + (checks or 'not checked'))
     row('open PNG (file, new bitmap)', 'open_png', 'Pillow, memory', 'pillow_open_png',
-        'decoded by libpng, as the program opens it')
+        'the pixels libpng gives (8-bit RGB inflated whole by libdeflate)', '1.2')
+    row('open PNG (file, new bitmap)', 'open_png', 'vips, memory, 1 thread', 'peer_vips_open_png_1_thread', '', '1.2')
+    row('open PNG (file, new bitmap)', 'open_png', 'vips, memory, all threads', 'peer_vips_open_png_all_threads', '',
+        '1')
+    row('open a small BMP from memory (640x480)', 'open_small_bmp_from_memory', '-', None)
+    row('decode that BMP into a portable bitmap', 'decode_small_bmp_portable_bitmap', '-', None)
+    row('make a 640x480 platform bitmap', 'new_platform_bitmap_640x480', '-', None)
     row('thumbnail 160x120 (file)', 'thumbnail_160x120_full', 'vips_thumbnail, one process, 1 thread',
-        'peer_vips_thumbnail_1_thread')
+        'peer_vips_thumbnail_1_thread', '', '1.2')
+    row('thumbnail 160x120 (file)', 'thumbnail_160x120_full', 'vips_thumbnail, one process, all threads',
+        'peer_vips_thumbnail_all_threads', '', '1')
     out.append('')
     if num('peak_mb_thumbnail_36mp') is not None and num('peak_mb_open_36mp') is not None:
         out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG: %.1f MB, against %.1f MB for opening '
@@ -240,6 +268,27 @@ def version(cmd):
         return '?'
 
 
+def cache_note():
+    # The largest cache the processor reports: a flush smaller than it leaves rows warm.
+    sizes = []
+    for f in glob.glob('/sys/devices/system/cpu/cpu0/cache/index*/size'):
+        m = re.fullmatch(r'(\d+)([KMG]?)', open(f).read().strip())
+        if m:
+            sizes.append(int(m.group(1)) * {'': 1, 'K': 1 << 10, 'M': 1 << 20, 'G': 1 << 30}[m.group(2)])
+    for level in ('LEVEL2_CACHE_SIZE', 'LEVEL3_CACHE_SIZE'):
+        v = version('getconf ' + level)
+        if v.isdigit():
+            sizes.append(int(v))
+    if not sizes:
+        return 'the processor reports no cache size, so the rows may be warm.'
+    largest = max(sizes)
+    if largest < (32 << 20):
+        return 'the largest cache the processor reports is %d MB, so the rows start cold.' % (largest >> 20)
+    return ('the largest cache the processor reports is %d MB, more than half of what is written, so read the '
+            'rows as warm (a flush of twice that size before every run would take longer than most rows).'
+            % (largest >> 20))
+
+
 model, cores, avx2 = cpu()
 # A page written on a busy machine does not reproduce: the load of the last
 # minute must not exceed the processors.
@@ -258,10 +307,11 @@ lines = ['# Benchmarks', '',
          ' On a shared, loaded machine single figures can move by several times between runs; the ratios '
          'and the quality columns are the part to read.',
          '- Every side works in memory on the same pixels; no process start-up, file parsing or file output is '
-         'timed except in rows that say "file". Caches are emptied (64 MB written) before each timed operation, '
-         'ours and the peers\' alike. Peers run in this process through their C interfaces (libvips %s, '
-         'ImageMagick %s) or in one Python process that times itself (Pillow %s); vips writes into memory that '
-         'is reused, as our destination is. Pictures are opaque, so Pillow gets RGB.' % (
+         'timed except in rows that say "file". 64 MB is written before each timed operation, ours and the '
+         'peers\' alike, to empty the caches; ' + cache_note() + ' Peers run in this process through their C '
+         'interfaces (libvips %s, ImageMagick %s) or in one Python process that times itself (Pillow %s); vips writes into memory that '
+         'is reused, as our destination is. Pictures are opaque, so Pillow gets RGB and vips 3 bands (with a fourth '
+         'vips premultiplies alpha in floating point).' % (
              version('pkg-config --modversion vips'), version('pkg-config --modversion MagickCore'),
              version("/usr/bin/python3 -c 'import PIL; print(PIL.__version__)'")),
          '- Instruction sets: ours binds SSE2 and %s at start-up (the "reference" variant is plain C++); '
@@ -269,8 +319,10 @@ lines = ['# Benchmarks', '',
          '(Highway/orc) where it has them; ImageMagick (Q16) and Pillow are plain C compiled for x86-64 '
          '(SSE2). Our image files are a mingw build under Wine with libjpeg-turbo\'s SIMD.' % (
              'AVX2' if avx2 else 'no AVX2 (this processor has none)'),
-         '- Threads: ours is one thread except the PNG writer (all processors when asked). Peers are shown on '
-         'one thread and on all; the ratio compares with the fastest one-thread peer.',
+         '- Threads: ours runs as the program runs it: the resizers and the blur are one thread, while the '
+         'rotation, large blends, table filters, fills and copies, effect runs, the JPEG and PNG openings\' page '
+         'touching and the PNG writer (when asked) use a pool of every processor. Peers are shown on one thread '
+         'and on all; one ratio compares with the fastest one-thread peer, the other with vips on all threads.',
          '- Quality: PSNR (dB) of RGB against an exact floating-point result of the named operation on a hard '
          'pattern (a zone plate, a one-pixel checkerboard and noise, a quarter of the benchmark size at the '
          'same scale factors). 99 means identical.', '']

@@ -290,9 +290,7 @@ void RegisterOurs()
 
 VipsImage* VipsPicture(const std::vector<TColor32>& P, Integer PW = W, Integer PH = H)
 {
-    VipsImage* In = vips_image_new_from_memory(P.data(), P.size() * 4, PW, PH, 4, VIPS_FORMAT_UCHAR);
-    In->Type = VIPS_INTERPRETATION_sRGB;
-    return In;
+    return VipsPictureOf(P, PW, PH);
 }
 
 using TVipsOp = int (*)(VipsImage* A, VipsImage* B, VipsImage** Out);
@@ -306,17 +304,6 @@ bool VipsInto(VipsImage* A, VipsImage* B, TVipsOp Make, std::vector<uint8_t>& Ou
     OH = Result->Ysize;
     Bands = Result->Bands;
     return VipsWriteInto(Result, Out);
-}
-
-// 8-bit results of 3 or 4 bands in B, G, R order (as the input) to 0xAARRGGBB.
-std::vector<uint32_t> VipsWords(const std::vector<uint8_t>& Bytes, int Bands)
-{
-    std::vector<uint32_t> P(Bytes.size() / size_t(Bands));
-    for (size_t I = 0; I < P.size(); ++I) {
-        const uint8_t* B = &Bytes[I * size_t(Bands)];
-        P[I] = 0xFF000000u | uint32_t(B[2]) << 16 | uint32_t(B[1]) << 8 | B[0];
-    }
-    return P;
 }
 
 void RunVips(benchmark::State& State, Integer Threads, TVipsOp Make, const std::string& Name)
@@ -346,27 +333,28 @@ void RunVips(benchmark::State& State, Integer Threads, TVipsOp Make, const std::
     g_object_unref(Q);
 }
 
-// Our table of Name as a 256 x 1 picture of B, G, R, A bands.
-VipsImage* VipsTable(const std::string& Name)
+// Our table of Name as a 256 x 1 picture of B, G, R (and A, unchanged) bands,
+// as many as the picture has.
+VipsImage* VipsTable(const std::string& Name, int Bands)
 {
-    static std::map<std::string, std::vector<Byte>> Tables;
-    std::vector<Byte>& L = Tables[Name];
+    static std::map<std::pair<std::string, int>, std::vector<Byte>> Tables;
+    std::vector<Byte>& L = Tables[{Name, Bands}];
     if (L.empty()) {
         const std::vector<Byte>& T = TableOf(Name);
-        L.resize(256 * 4);
+        L.resize(256 * size_t(Bands));
         for (Integer I = 0; I < 256; ++I) {
-            L[I * 4] = T[I * 3 + 2];
-            L[I * 4 + 1] = T[I * 3 + 1];
-            L[I * 4 + 2] = T[I * 3];
-            L[I * 4 + 3] = static_cast<Byte>(I);
+            L[I * Bands] = T[I * 3 + 2];
+            L[I * Bands + 1] = T[I * 3 + 1];
+            L[I * Bands + 2] = T[I * 3];
+            if (Bands == 4) L[I * Bands + 3] = static_cast<Byte>(I);
         }
     }
-    return vips_image_new_from_memory(L.data(), L.size(), 256, 1, 4, VIPS_FORMAT_UCHAR);
+    return vips_image_new_from_memory(L.data(), L.size(), 256, 1, Bands, VIPS_FORMAT_UCHAR);
 }
 
 int VipsMapTable(VipsImage* A, VipsImage** O, const char* Name)
 {
-    VipsImage* L = VipsTable(Name);
+    VipsImage* L = VipsTable(Name, A->Bands);
     const int R = vips_maplut(A, O, L, nullptr);
     g_object_unref(L);
     return R;

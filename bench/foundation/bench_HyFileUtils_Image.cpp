@@ -16,6 +16,8 @@
 // decoded from bytes in memory into a bitmap that is new each time (what
 // opening does) and into one that is reused, and the PNG encoded in memory
 // on one thread and on every processor at each compression level.
+// LM_BENCH_ONLY=name,name,... times only those operations (for comparing two
+// builds of it in one session).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include <jpeglib.h>
 
 #include "filters/FiltersStartup.h"
+#include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyMediaPack_Win.h"
 #include "framework/graphics/PngEncoder.h"
@@ -38,9 +41,17 @@
 
 namespace {
 
+// LM_BENCH_ONLY (names separated by commas) limits the run to those operations.
+bool Wanted(const std::string& Name)
+{
+    const char* Only = std::getenv("LM_BENCH_ONLY");
+    return !Only || !*Only || ("," + std::string(Only) + ",").find("," + Name + ",") != std::string::npos;
+}
+
 void Time(const std::string& Name, Integer Repeats, const std::function<void()>& Operation,
           const std::function<std::string()>& Extra = {})
 {
+    if (!Wanted(Name)) return;
     std::vector<double> Ms;
     for (Integer I = 0; I < Repeats; ++I) {
         double T0 = NowMs();
@@ -101,6 +112,37 @@ void DecodeInto(const std::vector<uint8_t>& Data, TBitmap32& Bitmap)
     jpeg_destroy_decompress(&Info);
 }
 
+// The program's JPEG writer's settings (libjpeg-turbo, BGRA rows) into
+// memory: the encoder's own share of saving a JPEG.
+std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality)
+{
+    jpeg_compress_struct Info;
+    TJumpError Err;
+    Info.err = jpeg_std_error(&Err.Manager);
+    Err.Manager.error_exit = [](j_common_ptr C) { std::longjmp(reinterpret_cast<TJumpError*>(C->err)->Jump, 1); };
+    if (setjmp(Err.Jump)) Check(false, "jpeg encode");
+    jpeg_create_compress(&Info);
+    unsigned char* Out = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Info, &Out, &Size);
+    Info.image_width = JDIMENSION(Bitmap.Width());
+    Info.image_height = JDIMENSION(Bitmap.Height());
+    Info.input_components = 4;
+    Info.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, Quality, TRUE);
+    jpeg_start_compress(&Info, TRUE);
+    while (Info.next_scanline < Info.image_height) {
+        JSAMPROW Row = reinterpret_cast<JSAMPROW>(Bitmap.GetRowPtr(Integer(Info.next_scanline)));
+        jpeg_write_scanlines(&Info, &Row, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    std::vector<uint8_t> Bytes(Out, Out + Size);
+    std::free(Out);
+    return Bytes;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -152,8 +194,51 @@ int wmain(int argc, wchar_t** argv)
     Time("open_jpeg_gdiplus", Repeats, [&] {
         Check(!GPBitmapToBitmap32(TGPBitmap::FromFile(Jpeg), HasAlpha, BitDepth)->Empty(), "jpeg through GDI+");
     });
+    TMemoryStream JpegStream;
+    JpegStream.WriteBuffer(JpegBytes.data(), static_cast<Integer>(JpegBytes.size()));
+    Time("open_jpeg_from_memory", Repeats, [&] {
+        Check(!LoadImageBytesToBitmap32(JpegStream, HasAlpha, BitDepth)->Empty(), "jpeg from memory");
+    });
     Time("open_png", Repeats, [&] { Check(!LoadImageToBitmap32(Png, HasAlpha, BitDepth)->Empty(), "png"); });
     Time("save_jpeg_q80", Repeats, [&] { SaveBitmap32ToFile(Photo.get(), Out + u"out.jpg", ifJpg, 8); });
+    // Saving at q90, and its parts: the encoder into memory, the same bytes
+    // through the atomic save (temporary file, flush, rename) and written
+    // plainly without the flush.
+    Time("save_jpeg_q90", Repeats, [&] { SaveBitmap32ToFile(Photo.get(), Out + u"out90.jpg", ifJpg, 9); });
+    std::vector<uint8_t> Q90;
+    Time("jpeg_encode_q90_memory", Repeats, [&] { Q90 = EncodeInMemory(*Photo, 90); },
+         [&] { return "bytes=" + std::to_string(Q90.size()); });
+    Time("jpeg_q90_bytes_atomic_save", Repeats, [&] {
+        SaveFileAtomically(Out + u"bytes90.jpg",
+                           [&](TStream* S) { S->WriteBuffer(Q90.data(), static_cast<Integer>(Q90.size())); });
+    });
+    Time("jpeg_q90_bytes_plain_write", Repeats, [&] {
+        TFileStream F(Out + u"plain90.jpg", fmCreate);
+        F.WriteBuffer(Q90.data(), static_cast<Integer>(Q90.size()));
+    });
+    // A small photo as a 24-bit BMP in memory: opened as the document does,
+    // and decoded into a portable bitmap (no platform bitmap).
+    {
+        TBitmap32 Small;
+        Small.SetSize(640, 480);
+        for (Integer Y = 0; Y < 480; ++Y)
+            for (Integer X = 0; X < 640; ++X) Small.GetRowPtr(Y)[X] = Photo->Pixel(X * 9, Y * 8);
+        SaveBitmap32ToFile(&Small, Out + u"small.bmp", ifBmp, 24);
+        TMemoryStream Bmp;
+        Bmp.LoadFromFile(Out + u"small.bmp");
+        Time("open_small_bmp_from_memory", Repeats * 20, [&] {
+            Check(!LoadImageBytesToBitmap32(Bmp, HasAlpha, BitDepth)->Empty(), "small bmp");
+        });
+        Time("decode_small_bmp_portable_bitmap", Repeats * 20, [&] {
+            TCustomBitmap32 B;
+            Bmp.SetPosition(0);
+            Check(DecodeBmp(&Bmp, &B, HasAlpha, BitDepth) == ilrLoaded, "small bmp, portable");
+        });
+        Time("new_platform_bitmap_640x480", Repeats * 20, [&] {
+            TBitmap32 B;
+            B.SetSize(640, 480);
+        });
+    }
     Time("save_png", Repeats, [&] { SaveBitmap32ToFile(Photo.get(), Out + u"out.png", ifPng, 0); });
 
     // The encoder alone, in memory, with the file's size.

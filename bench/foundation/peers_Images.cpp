@@ -107,26 +107,46 @@ int main(int argc, char** argv)
     tjDestroy(Tj);
     // Encoding at quality 80 with 4:2:0 chroma, as the program's writer does.
     tjhandle Enc = tjInitCompress();
-    Time("peer_turbojpeg_encode_q80", Repeats, [&] {
-        unsigned char* Jpeg = nullptr;
-        unsigned long Size = 0;
-        Check(tjCompress2(Enc, Reused.data(), W, W * 4, H, TJPF_BGRA, &Jpeg, &Size, TJSAMP_420, 80, 0) == 0,
-              "TurboJPEG encode");
-        tjFree(Jpeg);
-    });
+    for (int Quality : {80, 90})
+        Time("peer_turbojpeg_encode_q" + std::to_string(Quality), Repeats, [&] {
+            unsigned char* Jpeg = nullptr;
+            unsigned long Size = 0;
+            Check(tjCompress2(Enc, Reused.data(), W, W * 4, H, TJPF_BGRA, &Jpeg, &Size, TJSAMP_420, Quality, 0) == 0,
+                  "TurboJPEG encode");
+            tjFree(Jpeg);
+        });
     tjDestroy(Enc);
 
     if (VIPS_INIT(argv[0]) == 0) {
         vips_cache_set_max(0);
-        vips_concurrency_set(1);
-        Time("peer_vips_thumbnail_1_thread", Repeats, [&] {
-            VipsImage* T = nullptr;
-            Check(vips_thumbnail(Jpeg.c_str(), &T, 160, "height", 120, nullptr) == 0, "vips_thumbnail");
-            size_t Size = 0;
-            void* Mem = vips_image_write_to_memory(T, &Size);
-            g_free(Mem);
-            g_object_unref(T);
-        });
+        std::ifstream PngIn(Png, std::ios::binary);
+        const std::vector<unsigned char> PngData((std::istreambuf_iterator<char>(PngIn)),
+                                                 std::istreambuf_iterator<char>());
+        for (const int Threads : {1, 0}) {
+            vips_concurrency_set(Threads);
+            const std::string Suffix = Threads == 1 ? "_1_thread" : "_all_threads";
+            Time("peer_vips_thumbnail" + Suffix, Repeats, [&] {
+                VipsImage* T = nullptr;
+                Check(vips_thumbnail(Jpeg.c_str(), &T, 160, "height", 120, nullptr) == 0, "vips_thumbnail");
+                size_t Size = 0;
+                void* Mem = vips_image_write_to_memory(T, &Size);
+                g_free(Mem);
+                g_object_unref(T);
+            });
+            // Opening: the file's bytes in memory to pixels in memory that is new each time.
+            for (const auto& [Name, Bytes] : {std::pair<std::string, const std::vector<unsigned char>*>{"jpeg", &Data},
+                                              {"png", &PngData}})
+                Time("peer_vips_open_" + Name + Suffix, Repeats, [&] {
+                    VipsImage* I = vips_image_new_from_buffer(Bytes->data(), Bytes->size(), "", "access",
+                                                              VIPS_ACCESS_SEQUENTIAL, nullptr);
+                    Check(I != nullptr, "vips open");
+                    size_t Size = 0;
+                    void* Mem = vips_image_write_to_memory(I, &Size);
+                    Check(Mem != nullptr, "vips decode");
+                    g_free(Mem);
+                    g_object_unref(I);
+                });
+        }
     }
 
     const std::string Script = BenchTempPath("peers_Images_pillow.py");

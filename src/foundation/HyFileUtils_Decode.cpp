@@ -1,14 +1,24 @@
 #include "foundation/HyFileUtils_Decode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <gif_lib.h>
+#include <libdeflate.h>
 #include <png.h>
 
+#include "Component/Raster32/Ras32_System.h"
 #include "framework/graphics/BmpFormat.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -182,6 +192,230 @@ void ShrinkDone(void* Context, png_uint_32 Y)
 }
 
 // ---------------------------------------------------------------------------
+// 8-bit RGB PNG inflated whole. libdeflate inflates a whole buffer about
+// twice as fast as zlib does in libpng's pieces; the inflated rows (one
+// filter byte and 3 bytes a pixel) are smaller than the bitmap (4 bytes a
+// pixel), so they go into the bitmap's own memory, at its end, and are
+// unfiltered from the top: row Y's pixels end no later than row Y + 1's
+// filtered bytes begin, so each row is read before anything overwrites it.
+
+uint32_t Be32(const uint8_t* P)
+{
+    return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | P[3];
+}
+
+constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr png_uint_32 PngSideLimit = 1000000;  // libpng's own limit of a side
+
+bool ChunkCrcMatches(const uint8_t* Chunk, uint32_t Length)
+{
+    return libdeflate_crc32(0, Chunk + 4, size_t(Length) + 4) == Be32(Chunk + 8 + Length);
+}
+
+// The left, upper and upper-left neighbours' predictor of the Paeth filter.
+inline int Paeth(int A, int B, int C)
+{
+    const int Pa = std::abs(B - C), Pb = std::abs(A - C), Pc = std::abs(A + B - 2 * C);
+    return Pa <= Pb && Pa <= Pc ? A : Pb <= Pc ? B : C;
+}
+
+// Row := the unfiltered bytes of Raw (N bytes, 3 a pixel) over Prior; false
+// for a filter type PNG does not have.
+bool UnfilterRgbRow(uint8_t Filter, const uint8_t* Raw, const uint8_t* Prior, uint8_t* Row, size_t N)
+{
+    constexpr size_t Bpp = 3;
+    switch (Filter) {
+        case 0: std::memcpy(Row, Raw, N); return true;
+        case 1:
+            std::memcpy(Row, Raw, Bpp);
+            for (size_t I = Bpp; I < N; ++I) Row[I] = uint8_t(Raw[I] + Row[I - Bpp]);
+            return true;
+        case 2:
+            for (size_t I = 0; I < N; ++I) Row[I] = uint8_t(Raw[I] + Prior[I]);
+            return true;
+        case 3: {
+            for (size_t I = 0; I < Bpp; ++I) Row[I] = uint8_t(Raw[I] + (Prior[I] >> 1));
+            for (size_t I = Bpp; I < N; ++I) Row[I] = uint8_t(Raw[I] + ((Row[I - Bpp] + Prior[I]) >> 1));
+            return true;
+        }
+        case 4: {
+            size_t I = 0;
+#if defined(__SSE2__)
+            // A pixel at a time in 16-bit lanes (the filter runs along the row);
+            // 4 bytes are loaded, so the last pixel is left to the plain loop.
+            const __m128i Zero = _mm_setzero_si128();
+            __m128i A = Zero, C = Zero;
+            auto Load = [&](const uint8_t* P) {
+                int32_t V;
+                std::memcpy(&V, P, 4);
+                return _mm_unpacklo_epi8(_mm_cvtsi32_si128(V), Zero);
+            };
+            auto Abs = [&](__m128i V) { return _mm_max_epi16(V, _mm_sub_epi16(Zero, V)); };
+            auto Pick = [](__m128i Mask, __m128i Yes, __m128i No) {
+                return _mm_or_si128(_mm_and_si128(Mask, Yes), _mm_andnot_si128(Mask, No));
+            };
+            for (; I + Bpp < N; I += Bpp) {
+                const __m128i B = Load(Prior + I), D = Load(Raw + I);
+                const __m128i Pa = Abs(_mm_sub_epi16(B, C)), Pb = Abs(_mm_sub_epi16(A, C));
+                const __m128i Pc = Abs(_mm_add_epi16(_mm_sub_epi16(B, C), _mm_sub_epi16(A, C)));
+                const __m128i Least = _mm_min_epi16(Pc, _mm_min_epi16(Pa, Pb));
+                __m128i P = Pick(_mm_cmpeq_epi16(Least, Pc), C, B);
+                P = Pick(_mm_cmpeq_epi16(Least, Pb), B, P);
+                P = Pick(_mm_cmpeq_epi16(Least, Pa), A, P);
+                A = _mm_and_si128(_mm_add_epi16(P, D), _mm_set1_epi16(0xFF));
+                const int32_t Out = _mm_cvtsi128_si32(_mm_packus_epi16(A, Zero));
+                std::memcpy(Row + I, &Out, Bpp);
+                C = B;
+            }
+#endif
+            for (; I < N; ++I) {
+                const int Left = I >= Bpp ? Row[I - Bpp] : 0, UpLeft = I >= Bpp ? Prior[I - Bpp] : 0;
+                Row[I] = uint8_t(Raw[I] + Paeth(Left, Prior[I], UpLeft));
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+struct TDeflater {
+    libdeflate_decompressor* D = libdeflate_alloc_decompressor();
+    ~TDeflater() { libdeflate_free_decompressor(D); }
+    TDeflater() = default;
+    TDeflater(const TDeflater&) = delete;
+    TDeflater& operator=(const TDeflater&) = delete;
+};
+
+// An 8-bit RGB PNG, neither interlaced nor with a transparent colour, from
+// the stream's position; true when Bitmap holds it. False leaves Bitmap
+// empty and the decision to libpng: another layout, damage of any kind, a
+// chunk this road does not read, memory that cannot be had.
+bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
+{
+    const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
+    uint8_t Head[33];
+    if (Left < Int64(sizeof Head) || Left > 0x7FFFFFFF || !ReadSome(Stream, Head, sizeof Head)) return false;
+    if (std::memcmp(Head, PngSignature, 8) != 0 || Be32(Head + 8) != 13 || std::memcmp(Head + 12, "IHDR", 4) != 0 ||
+        !ChunkCrcMatches(Head + 8, 13))
+        return false;
+    const png_uint_32 W = Be32(Head + 16), H = Be32(Head + 20);
+    if (W == 0 || H == 0 || W > PngSideLimit || H > PngSideLimit || Head[24] != 8 || Head[25] != PNG_COLOR_TYPE_RGB ||
+        Head[26] != 0 || Head[27] != 0 || Head[28] != 0 || !ImageSizeAllocatable(W, H))
+        return false;
+
+    // The file's bytes: a memory stream's own, else read once into memory
+    // whose pages the other processors bring in ahead of the read.
+    const size_t Size = static_cast<size_t>(Left);
+    std::unique_ptr<uint32_t[]> Own;
+    const uint8_t* Data;
+    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
+    } else {
+        Own.reset(new (std::nothrow) uint32_t[Size / 4 + 1]);
+        if (!Own) return false;
+        auto* Bytes = reinterpret_cast<uint8_t*>(Own.get());
+        std::memcpy(Bytes, Head, sizeof Head);
+        bool Read = true;
+        FillFreshMemory(Own.get(), Size / 4 + 1, [&](const TFreshReady& Ready) {
+            constexpr size_t Piece = size_t(4) << 20;
+            for (size_t At = sizeof Head; Read && At < Size; At += Piece) {
+                const size_t N = std::min(Piece, Size - At);
+                Ready((At + N) / 4 + 1);
+                Read = ReadSome(Stream, Bytes + At, N);
+            }
+        });
+        if (!Read) return false;
+        Data = Bytes;
+    }
+
+    // The chunks up to the end of the image data: where each IDAT's bytes are.
+    std::vector<std::pair<size_t, size_t>> Parts;
+    size_t ZSize = 0;
+    bool InData = false;
+    for (size_t At = 33;;) {
+        if (Size - At < 12) return false;
+        const uint32_t Length = Be32(Data + At);
+        if (Length > 0x7FFFFFFF || Size - At - 12 < Length) return false;
+        const uint8_t* Type = Data + At + 4;
+        const bool Idat = std::memcmp(Type, "IDAT", 4) == 0;
+        if (!Idat && InData) break;  // the image data ends: libpng reads no further for pixels
+        if (Idat) {
+            InData = true;
+            if (!ChunkCrcMatches(Data + At, Length)) return false;
+            if (Length) Parts.emplace_back(At + 8, Length);
+            ZSize += Length;
+        } else if (std::memcmp(Type, "tRNS", 4) == 0 || std::memcmp(Type, "IEND", 4) == 0 ||
+                   std::memcmp(Type, "IHDR", 4) == 0 ||
+                   (!(Type[0] & 0x20) && std::memcmp(Type, "PLTE", 4) != 0)) {
+            return false;  // a transparent colour, no data, or a critical chunk libpng judges
+        }
+        At += size_t(Length) + 12;
+    }
+    const uint64_t RowBytes = uint64_t(W) * 3, RawBytes = (RowBytes + 1) * H;
+    if (Parts.empty() || RawBytes > 1032 * uint64_t(ZSize) + 1032) return false;
+
+    // The compressed data in one piece: in place in a buffer of our own, else copied.
+    const uint8_t* Z = Data + Parts[0].first;
+    std::unique_ptr<uint32_t[]> Joined;
+    if (Parts.size() > 1) {
+        uint8_t* To;
+        auto Join = [&]() {
+            size_t At = 0;
+            for (const auto& [From, N] : Parts) {
+                std::memmove(To + At, Data + From, N);
+                At += N;
+            }
+        };
+        if (Own) {
+            To = reinterpret_cast<uint8_t*>(Own.get());
+            Join();
+        } else {
+            Joined.reset(new (std::nothrow) uint32_t[ZSize / 4 + 1]);
+            if (!Joined) return false;
+            To = reinterpret_cast<uint8_t*>(Joined.get());
+            FillFreshMemory(Joined.get(), ZSize / 4 + 1, [&](const TFreshReady& Ready) {
+                Ready(ZSize / 4 + 1);
+                Join();
+            });
+        }
+        Z = To;
+    }
+
+    TDeflater Inflater;
+    std::vector<uint8_t> Rows;
+    try {
+        Rows.assign(2 * RowBytes + 16, 0);  // this row and the one above, padded for 4-byte loads
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!Inflater.D || AllocateBitmap(Bitmap, W, H) != ilrLoaded) return false;
+    auto* Bits = reinterpret_cast<uint8_t*>(Bitmap->Bits());
+    const size_t Total = size_t(W) * H * 4, Offset = Total - static_cast<size_t>(RawBytes);
+    bool Ok = false;
+    FillFreshMemory(Bitmap->Bits(), size_t(W) * H, [&](const TFreshReady& Ready) {
+        // The inflater writes from Offset to the end, in one call.
+        Ready(size_t(W) * H);
+        Ok = libdeflate_zlib_decompress(Inflater.D, Z, ZSize, Bits + Offset, static_cast<size_t>(RawBytes),
+                                        nullptr) == LIBDEFLATE_SUCCESS;
+    });
+    uint8_t *Prior = Rows.data(), *Row = Rows.data() + RowBytes + 8;
+    for (png_uint_32 Y = 0; Ok && Y < H; ++Y) {
+        const uint8_t* Raw = Bits + Offset + size_t(Y) * (RowBytes + 1);
+        if (!UnfilterRgbRow(Raw[0], Raw + 1, Prior, Row, RowBytes)) {
+            Ok = false;
+            break;
+        }
+        TColor32* Dst = Bitmap->GetRowPtr(static_cast<Integer>(Y));
+        const uint8_t* P = Row;
+        for (png_uint_32 X = 0; X < W; ++X, P += 3)
+            Dst[X] = 0xFF000000u | TColor32(P[0]) << 16 | TColor32(P[1]) << 8 | P[2];
+        std::swap(Prior, Row);
+    }
+    if (!Ok) Bitmap->SetSize(0, 0);
+    return Ok;
+}
+
+// ---------------------------------------------------------------------------
 // GIF
 
 int GifRead(GifFileType* Gif, GifByteType* Buffer, int Length)
@@ -217,9 +451,60 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
     return Bitmap->Empty() ? ilrTooLarge : ilrLoaded;
 }
 
+void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill)
+{
+    constexpr size_t PageWords = 4096 / sizeof(uint32_t), ChunkWords = size_t(1) << 16;  // 256 KB
+    constexpr size_t MinWords = size_t(8) << 18;                                         // from 8 MB
+    const size_t Helpers = std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1;
+    if (Count < MinWords || Helpers == 0) {
+        Fill([](size_t) {});
+        return;
+    }
+    // Chunks are taken in order, each by one thread, and marked when touched.
+    const size_t Chunks = (Count + ChunkWords - 1) / ChunkWords;
+    std::unique_ptr<std::atomic<bool>[]> Touched(new std::atomic<bool>[Chunks]);
+    for (size_t C = 0; C < Chunks; ++C) Touched[C].store(false, std::memory_order_relaxed);
+    std::atomic<size_t> Next{0};
+    std::atomic<bool> Filled{false};
+    auto TouchNext = [&]() {
+        const size_t C = Next.fetch_add(1);
+        if (C >= Chunks) return false;
+        for (size_t I = C * ChunkWords, End = std::min(Count, I + ChunkWords); I < End; I += PageWords) Bits[I] = 0;
+        Touched[C].store(true, std::memory_order_release);
+        return true;
+    };
+    size_t Reached = 0;  // chunks known to be in
+    const TFreshReady Ready = [&](size_t Words) {
+        if (Words == 0) return;
+        const size_t Last = (std::min(Words, Count) - 1) / ChunkWords;
+        for (; Reached <= Last; ++Reached)
+            while (!Touched[Reached].load(std::memory_order_acquire))
+                if (!TouchNext()) std::this_thread::yield();  // another thread is on it
+    };
+    // Part 0 fills, the others touch until every chunk is taken or the fill is done.
+    ParallelParts(Helpers + 1, 1, 1, [&](size_t From, size_t To) {
+        for (size_t K = From; K < To; ++K) {
+            if (K == 0) {
+                Fill(Ready);
+                Filled.store(true);
+            } else {
+                while (!Filled.load() && TouchNext()) {
+                }
+            }
+        }
+    });
+}
+
 TImageLoadResult DecodePng(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
 {
     Bitmap->SetSize(0, 0);
+    const Int64 Start = Stream->Position();
+    if (DecodeRgbPngWhole(Stream, Bitmap)) {
+        HasAlpha = false;
+        BitDepth = 24;
+        return ilrLoaded;
+    }
+    Stream->SetPosition(Start);
     TPngReader Reader(Stream);
     if (!Reader.Info) return ilrTooLarge;  // libpng could not allocate its state
     TPngFacts Facts{};
@@ -347,9 +632,51 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     return ilrLoaded;
 }
 
+namespace {
+
+// The rows of a BMP read (a TDibImage or TBmpRows: size, layout, palette,
+// the file's depth and alpha) into Bitmap, Row(Y) giving row Y's bytes.
+template <class TRead, class TRowOf>
+TImageLoadResult PutBmpRows(const TRead& Read, TRowOf Row, TCustomBitmap32* Bitmap, bool& HasAlpha,
+                            Integer& BitDepth)
+{
+    if (TImageLoadResult R = AllocateBitmap(Bitmap, Read.Width, Read.Height); R != ilrLoaded) return R;
+    for (Integer Y = 0; Y < Read.Height; ++Y) {
+        TColor32* Dst = Bitmap->GetRowPtr(Y);
+        DecodeScanline(Row(Y), Read.PixelFormat, Read.Palette, Read.Width, Dst);
+        // The fourth byte of 32-bit pixels is alpha only under an alpha mask.
+        if (!Read.FileAlpha && Read.PixelFormat == pf32bit)
+            for (Integer X = 0; X < Read.Width; ++X) Dst[X] |= 0xFF000000u;
+    }
+    HasAlpha = Read.FileAlpha;
+    BitDepth = Read.FileAlpha ? 32 : Read.FileBitCount;
+    return ilrLoaded;
+}
+
+}  // namespace
+
 TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
 {
     Bitmap->SetSize(0, 0);
+    // The rows where they lie, straight into the bitmap: a memory stream's
+    // own bytes, else the file read once into memory that is not cleared
+    // first. Fresh memory is dear (under Wine a large block is new pages every
+    // time), and the copies of the file and of its rows were two more blocks
+    // of it.
+    const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
+    std::unique_ptr<uint8_t[]> Own;
+    const uint8_t* Data = nullptr;
+    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
+    } else if (Left > 0 && Left <= 0x7FFFFFFF) {
+        Own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(Left)]);
+        if (Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left))) Data = Own.get();
+    }
+    TBmpRows Rows;
+    if (Data && Left > 0 && FindBmpRows(Data, static_cast<size_t>(Left), Rows))
+        return PutBmpRows(Rows, [&](Integer Y) { return Rows.ScanLine(Y); }, Bitmap, HasAlpha, BitDepth);
+    Own.reset();
+    Stream->SetPosition(Start);
     TDibImage Dib;
     try {
         ReadBmp(Stream, Dib);
@@ -358,15 +685,5 @@ TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     } catch (const Exception&) {
         return ilrDamaged;
     }
-    if (TImageLoadResult R = AllocateBitmap(Bitmap, Dib.Width, Dib.Height); R != ilrLoaded) return R;
-    for (Integer Y = 0; Y < Dib.Height; ++Y) {
-        TColor32* Dst = Bitmap->GetRowPtr(Y);
-        DecodeScanline(Dib.ScanLine(Y), Dib.PixelFormat, Dib.Palette, Dib.Width, Dst);
-        // The fourth byte of 32-bit pixels is alpha only under an alpha mask.
-        if (!Dib.FileAlpha && Dib.PixelFormat == pf32bit)
-            for (Integer X = 0; X < Dib.Width; ++X) Dst[X] |= 0xFF000000u;
-    }
-    HasAlpha = Dib.FileAlpha;
-    BitDepth = Dib.FileAlpha ? 32 : Dib.FileBitCount;
-    return ilrLoaded;
+    return PutBmpRows(Dib, [&](Integer Y) { return Dib.ScanLine(Y); }, Bitmap, HasAlpha, BitDepth);
 }

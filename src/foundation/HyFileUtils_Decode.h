@@ -7,6 +7,9 @@
 // against the data, and only what a bitmap can hold is decoded.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 
@@ -14,12 +17,26 @@
 // bitmap cannot hold that size or the memory cannot be had.
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 
+// Calls Fill, which writes the Count fresh words at Bits in order, while the
+// other processors bring their pages into memory ahead of it (the first
+// write to a page of fresh memory costs a fault, which one thread pays for
+// alone at a fraction of the speed of several). Fill calls Ready(Words)
+// before it writes below word Words; Ready returns once those pages are in.
+// The helpers write only pages Fill has not reached, so what Fill writes is
+// what the memory holds, whatever the number of threads. Small blocks are
+// left to Fill alone. Fill must not raise.
+using TFreshReady = std::function<void(size_t Words)>;
+void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill);
+
 // Each decoder reads one picture from the stream's position into Bitmap.
 // ilrLoaded: Bitmap holds the pixels as straight ARGB and HasAlpha and
 // BitDepth are set; any other result: Bitmap is empty, HasAlpha and BitDepth
 // are untouched. Never raises for bad data.
 
-// PNG, any colour type, depth and interlacing. Depth codes: palette and grey
+// PNG, any colour type, depth and interlacing. An 8-bit RGB picture (the
+// photo's layout) is inflated whole into the bitmap's own memory with
+// libdeflate and unfiltered there; anything else, and anything that road
+// finds amiss, is read by libpng, whose verdict stands. Depth codes: palette and grey
 // 1, 4 (2- and 4-bit), 8; 16-bit grey 16; RGB 24; 16-bit RGB 32; alpha
 // channel or transparent colour 32 with HasAlpha (a palette's transparent
 // entries make pixels transparent without HasAlpha, as indexed formats do).

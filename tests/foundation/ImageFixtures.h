@@ -18,6 +18,8 @@ struct TPngSpec {
     std::vector<png_byte> PaletteAlpha = {};
     bool Key = false;
     png_color_16 KeyColor{};
+    int Filters = 0;     // PNG_FILTER_* flags; 0: libpng's own choice
+    size_t IdatSize = 0; // the largest IDAT chunk; 0: libpng's own
 };
 
 inline void PngWrite(png_structp Png, png_bytep Data, size_t Length)
@@ -36,6 +38,8 @@ std::string MakePng(const TPngSpec& S, TRow Row)
     png_infop Info = png_create_info_struct(Png);
     png_set_write_fn(Png, &Out, PngWrite, PngFlush);
     png_set_compression_level(Png, 1);
+    if (S.Filters) png_set_filter(Png, PNG_FILTER_TYPE_BASE, S.Filters);
+    if (S.IdatSize) png_set_compression_buffer_size(Png, S.IdatSize);
     png_set_IHDR(Png, Info, S.Width, S.Height, S.Depth, S.Type,
                  S.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

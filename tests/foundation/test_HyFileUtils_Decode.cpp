@@ -4,7 +4,9 @@
 // masks. Fixtures are made here with libpng and giflib.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,69 @@ struct TDecoded {
     Integer BitDepth = -1;
     TCustomBitmap32 Bitmap;
 };
+
+// A stream over a copy of some bytes that is not a memory stream: what a
+// file looks like to the decoders.
+class TPlainStream : public TStream {
+public:
+    explicit TPlainStream(std::string Bytes) : FBytes(std::move(Bytes)) {}
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        const Int64 N = std::max<Int64>(0, std::min<Int64>(Count, Int64(FBytes.size()) - FPos));
+        if (N > 0) std::memcpy(Buffer, FBytes.data() + FPos, static_cast<size_t>(N));
+        FPos += N;
+        return static_cast<Integer>(N);
+    }
+    Integer Write(const void*, Integer) override { return 0; }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override
+    {
+        FPos = (Origin == soBeginning ? 0 : Origin == soCurrent ? FPos : Int64(FBytes.size())) + Offset;
+        return FPos;
+    }
+
+private:
+    std::string FBytes;
+    Int64 FPos = 0;
+};
+
+// What libpng's own reading makes of a PNG, as 0xAARRGGBB.
+std::vector<uint32_t> LibpngPixels(const std::string& Png)
+{
+    png_image Image{};
+    Image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&Image, Png.data(), Png.size())) return {};
+    Image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> Pixels(size_t(Image.width) * Image.height);
+    if (!png_image_finish_read(&Image, nullptr, Pixels.data(), 0, nullptr)) return {};
+    return Pixels;
+}
+
+// An 8-bit RGB PNG around Raw (filter bytes and samples as given), one IDAT.
+std::string RawRgbPng(uint32_t W, uint32_t H, const std::string& Raw)
+{
+    auto Be = [](std::string& S, uint32_t V) {
+        for (int K = 3; K >= 0; --K) S += char(V >> (8 * K));
+    };
+    auto Chunk = [&](std::string& Out, const char* Type, const std::string& Data) {
+        Be(Out, static_cast<uint32_t>(Data.size()));
+        const std::string Body = Type + Data;
+        Out += Body;
+        Be(Out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size()))));
+    };
+    std::string Ihdr;
+    Be(Ihdr, W);
+    Be(Ihdr, H);
+    Ihdr += std::string("\x08\x02\0\0\0", 5);
+    uLongf ZSize = compressBound(uLong(Raw.size()));
+    std::string Z(ZSize, '\0');
+    compress(reinterpret_cast<Bytef*>(&Z[0]), &ZSize, reinterpret_cast<const Bytef*>(Raw.data()), uLong(Raw.size()));
+    Z.resize(ZSize);
+    std::string Out("\x89PNG\r\n\x1A\n", 8);
+    Chunk(Out, "IHDR", Ihdr);
+    Chunk(Out, "IDAT", Z);
+    Chunk(Out, "IEND", "");
+    return Out;
+}
 
 template <typename TDecoder>
 void Decode(TDecoder Decoder, const std::string& Bytes, TDecoded& D)
@@ -104,6 +169,56 @@ TEST(HyFileUtils_Decode, PngPixelsKeepTheirPlacesInEveryLayout)
     }
 }
 
+TEST(HyFileUtils_Decode, RgbPngsGiveLibpngsPixelsWhateverTheFiltersAndChunks)
+{
+    // 8-bit RGB is inflated whole and unfiltered by the decoder itself: every
+    // filter, narrow and odd widths (the last pixel of a row is read apart),
+    // one IDAT chunk or many, from memory and from a plain stream.
+    const int Filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
+                           PNG_ALL_FILTERS};
+    for (int Filter : Filters)
+        for (int W : {1, 2, 7, 301})
+            for (size_t Idat : {size_t(0), size_t(64), size_t(1) << 20}) {
+                SCOPED_TRACE(testing::Message() << "filter " << Filter << ", width " << W << ", IDAT " << Idat);
+                const int H = 9;
+                TPngSpec Spec{W, H, PNG_COLOR_TYPE_RGB, 8};
+                Spec.Filters = Filter;
+                Spec.IdatSize = Idat;
+                uint32_t Seed = static_cast<uint32_t>(W * 31 + Filter);
+                const std::string Png = MakePng(Spec, [&](int Y) {
+                    // Gradients with noise: every predictor has work, and sums wrap.
+                    std::vector<png_byte> R(size_t(W) * 3);
+                    for (int X = 0; X < W; ++X) {
+                        Seed = Seed * 1103515245u + 12345u;
+                        R[3 * X] = png_byte(X * 9 + Y * 5 + (Seed >> 28));
+                        R[3 * X + 1] = png_byte(255 - X * 3 + (Seed >> 24));
+                        R[3 * X + 2] = png_byte(Y * 40 + (Seed >> 30));
+                    }
+                    return R;
+                });
+                const std::vector<uint32_t> Expected = LibpngPixels(Png);
+                ASSERT_EQ(Expected.size(), size_t(W) * H);
+                for (bool Plain : {false, true}) {
+                    SCOPED_TRACE(Plain ? "plain stream" : "memory stream");
+                    TDecoded D;
+                    TMemoryStream Memory;
+                    Memory.WriteBuffer(Png.data(), static_cast<Integer>(Png.size()));
+                    Memory.SetPosition(0);
+                    TPlainStream File(Png);
+                    D.Result = DecodePng(Plain ? static_cast<TStream*>(&File) : &Memory, &D.Bitmap, D.HasAlpha,
+                                         D.BitDepth);
+                    ASSERT_EQ(D.Result, ilrLoaded);
+                    EXPECT_EQ(D.BitDepth, 24);
+                    EXPECT_FALSE(D.HasAlpha);
+                    ASSERT_EQ(D.Bitmap.Width(), W);
+                    ASSERT_EQ(D.Bitmap.Height(), H);
+                    ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+                    // The memory stream's bytes are the caller's: never changed.
+                    EXPECT_EQ(0, std::memcmp(Memory.Memory(), Png.data(), Png.size()));
+                }
+            }
+}
+
 TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
 {
     const std::string Good = MakePng({64, 64, PNG_COLOR_TYPE_RGB, 8}, [](int Y) {
@@ -118,12 +233,16 @@ TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
     const char Side[4] = {0, 1, char(0x86), char(0xA0)};
     std::memcpy(&Huge[16], Side, 4);
     std::memcpy(&Huge[20], Side, 4);
+    // Rows of 4 x 2 pixels whose filter bytes and lengths are wrong, the check sums right.
+    const std::string Row(1 + 4 * 3, '\x10');
     struct {
         const char* Name;
         std::string Bytes;
         TImageLoadResult Result;
     } const Cases[] = {
         {"cut", Good.substr(0, Good.size() / 2), ilrDamaged},
+        {"filter 5", RawRgbPng(4, 2, Row + "\x05" + Row.substr(1)), ilrDamaged},
+        {"a row short", RawRgbPng(4, 2, Row), ilrDamaged},
         {"bad crc", BadCrc, ilrDamaged},
         {"empty", "", ilrDamaged},
         {"not png", "GIF89a and more", ilrDamaged},
@@ -148,6 +267,42 @@ TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
     Decode(DecodePng, Huge, D);
     EXPECT_EQ(D.Result, ilrTooLarge);
     EXPECT_TRUE(D.Bitmap.Empty());
+}
+
+TEST(HyFileUtils_Decode, LargePngDecodesAlikeOnEveryThread)
+{
+    // Large enough for the pages to be brought in on several threads while
+    // the data is inflated: the pixels are libpng's all the same.
+    const int W = 1600, H = 1500;
+    const std::string Png = MakePng({W, H, PNG_COLOR_TYPE_RGB, 8}, [&](int Y) {
+        std::vector<png_byte> R(size_t(W) * 3);
+        for (size_t I = 0; I < R.size(); ++I) R[I] = png_byte((I * 7) ^ (size_t(Y) * 13) ^ (I * Y >> 9));
+        return R;
+    });
+    const std::vector<uint32_t> Expected = LibpngPixels(Png);
+    ASSERT_EQ(Expected.size(), size_t(W) * H);
+    TDecoded D;
+    Decode(DecodePng, Png, D);
+    ASSERT_EQ(D.Result, ilrLoaded);
+    ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+}
+
+TEST(HyFileUtils_Decode, FreshMemoryHoldsWhatItsFillWrote)
+{
+    // The helpers touch pages only ahead of the fill: nothing they write
+    // survives, however the fill's pace and the block's size fall.
+    for (size_t Count : {size_t(1000), size_t(3) << 20, (size_t(5) << 20) + 123}) {
+        SCOPED_TRACE(Count);
+        std::unique_ptr<uint32_t[]> Bits(new uint32_t[Count]);
+        FillFreshMemory(Bits.get(), Count, [&](const TFreshReady& Ready) {
+            for (size_t From = 0; From < Count; From += 4099) {
+                const size_t To = std::min(Count, From + 4099);
+                Ready(To);
+                for (size_t I = From; I < To; ++I) Bits[I] = static_cast<uint32_t>(I * 2654435761u) | 1;
+            }
+        });
+        for (size_t I = 0; I < Count; ++I) ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 2654435761u) | 1) << I;
+    }
 }
 
 TEST(HyFileUtils_Decode, ReducedPngIsTheBlockMeanOfTheWhole)

@@ -280,31 +280,19 @@ void RegisterOurs()
 // ---------------------------------------------------------------------------
 // libvips
 
-VipsImage* VipsPicture(const TBenchPixels& P, Integer W, Integer H)
-{
-    VipsImage* In = vips_image_new_from_memory(P.data(), P.size() * 4, W, H, 4, VIPS_FORMAT_UCHAR);
-    In->Type = VIPS_INTERPRETATION_sRGB;
-    return In;
-}
+VipsImage* VipsPicture(const TBenchPixels& P, Integer W, Integer H) { return VipsPictureOf(P, W, H); }
 
 using TVipsOp = std::function<int(VipsImage*, VipsImage**)>;
 
 // The result of Make(In) written into Out (reused, as our destination is).
-bool VipsInto(VipsImage* In, const TVipsOp& Make, std::vector<uint8_t>& Out, int& W, int& H)
+bool VipsInto(VipsImage* In, const TVipsOp& Make, std::vector<uint8_t>& Out, int& W, int& H, int* Bands = nullptr)
 {
     VipsImage* Result = nullptr;
     if (Make(In, &Result) != 0 || !Result) return false;
     W = Result->Xsize;
     H = Result->Ysize;
+    if (Bands) *Bands = Result->Bands;
     return VipsWriteInto(Result, Out);
-}
-
-// BGRA bytes to 0xAARRGGBB words (the vips picture is BGRA in memory).
-std::vector<uint32_t> Words(const std::vector<uint8_t>& Bytes)
-{
-    std::vector<uint32_t> W(Bytes.size() / 4);
-    std::memcpy(W.data(), Bytes.data(), W.size() * 4);
-    return W;
 }
 
 void RunVips(benchmark::State& State, Integer Threads, VipsImage* In, int64_t Items, const TVipsOp& Make)
@@ -357,11 +345,11 @@ void RegisterVips()
                         };
                         RunVips(S, Threads, Big, int64_t(BigW) * BigH, Op(T.W, T.H, BigW, BigH));
                         std::vector<uint8_t> Out;
-                        int W = 0, H = 0;
+                        int W = 0, H = 0, Bands = 0;
                         if (VipsInto(SmallBig, Op(T.W / QScale, T.H / QScale, BigW / QScale, BigH / QScale), Out, W,
-                                     H) &&
+                                     H, &Bands) &&
                             W == T.W / QScale && H == T.H / QScale)
-                            S.counters["PSNR_dB"] = ResizeQuality(*K.Filter, T, Words(Out).data());
+                            S.counters["PSNR_dB"] = ResizeQuality(*K.Filter, T, VipsWords(Out, Bands).data());
                     })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(3);
@@ -373,9 +361,9 @@ void RegisterVips()
                                          };
                                          RunVips(S, Threads, Turn, int64_t(TurnW) * TurnH, Op);
                                          std::vector<uint8_t> Out;
-                                         int W = 0, H = 0;
-                                         if (VipsInto(SmallTurn, Op, Out, W, H))
-                                             SetTurnCounters(S, BestTurnScore(Words(Out).data(), W, H));
+                                         int W = 0, H = 0, Bands = 0;
+                                         if (VipsInto(SmallTurn, Op, Out, W, H, &Bands))
+                                             SetTurnCounters(S, BestTurnScore(VipsWords(Out, Bands).data(), W, H));
                                          g_object_unref(Bilinear);
                                      })
             ->Unit(benchmark::kMillisecond)

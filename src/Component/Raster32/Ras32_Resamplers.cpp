@@ -913,7 +913,11 @@ namespace {
 inline void KernelVerticalPass(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,
                                TBufferEntry* Buffer)
 {
-    KernelVerticalPass_SSE2(Src, Cluster, XLo, Count, Buffer);
+    static const bool Avx2 = CpuSupports(ciAVX2);
+    if (Avx2)
+        KernelVerticalPass_AVX2(Src, Cluster, XLo, Count, Buffer);
+    else
+        KernelVerticalPass_SSE2(Src, Cluster, XLo, Count, Buffer);
 }
 inline void KernelHorizontalPass(const TBufferEntry* Buffer, Integer XLo, const TMappingTable& Map, TColor32* Colors)
 {

@@ -23,4 +23,7 @@ void KernelHorizontalPass_Pas(const TBufferEntry* Buffer, Integer XLo, const TMa
 void KernelVerticalPass_SSE2(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,
                              TBufferEntry* Buffer);
 void KernelHorizontalPass_SSE2(const TBufferEntry* Buffer, Integer XLo, const TMappingTable& Map, TColor32* Colors);
+// For processors with AVX2 only (CpuSupports(ciAVX2)).
+void KernelVerticalPass_AVX2(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,
+                             TBufferEntry* Buffer);
 #endif

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <new>
 #include <system_error>
@@ -103,30 +104,38 @@ void NoteWarning(j_common_ptr Info, int Level)
         Err->DataEnded = true;
 }
 
-// Brings the pages of a new, large bitmap into memory on every processor at
-// once. The first write to each page of fresh memory costs a fault (and,
-// under Wine, a good deal more than natively); done by the decoder's thread
-// alone it was a third of opening a photo. The words written here are
-// overwritten by the decoder before anyone sees the bitmap.
-void TouchPagesInParallel(TColor32* Bits, size_t Count)
+// The scan lines of a decompression whose header is read, into Bitmap's
+// rows (sized to the output already): false when libjpeg gives up. Ready is
+// called before each band of rows is written. Its own jump target: it may
+// run on another thread than the one that read the header.
+bool ReadJpegScanlines(jpeg_decompress_struct& Info, TJpegErrorJump& Err, TBitmap32* Bitmap, const TFreshReady& Ready)
 {
-    constexpr size_t PageWords = 4096 / sizeof(TColor32), MinWords = size_t(8) << 18;  // from 8 MB
-    if (Count < MinWords) return;
-    // On the raster engine's threads, made once (a thread made for each
-    // picture cost more than the touching on a busy machine).
-    ParallelParts(Count, MinWords / 2, PageWords, [Bits](size_t From, size_t To) {
-        for (size_t I = From; I < To; I += PageWords) Bits[I] = 0;
-    });
+    if (setjmp(Err.Jump)) return false;
+    jpeg_start_decompress(&Info);
+    if (Integer(Info.output_width) != Bitmap->Width() || Integer(Info.output_height) != Bitmap->Height()) return false;
+    while (Info.output_scanline < Info.output_height) {
+        JSAMPROW Rows[16];
+        const JDIMENSION First = Info.output_scanline;
+        const JDIMENSION Count = std::min<JDIMENSION>(16, Info.output_height - First);
+        Ready(size_t(First + Count) * Info.output_width);
+        for (JDIMENSION I = 0; I < Count; ++I)
+            Rows[I] = reinterpret_cast<JSAMPROW>(Bitmap->GetRowPtr(static_cast<Integer>(First + I)));
+        jpeg_read_scanlines(&Info, Rows, Count);
+    }
+    jpeg_finish_decompress(&Info);
+    return true;
 }
 
 // Decodes Data straight into Bitmap's rows as opaque BGRA: libjpeg-turbo
-// writes the final layout itself, with no picture-sized copy on the way.
-// ScaleDenom 2, 4 or 8 decodes at that fraction of the size (the DCT's own
-// scaling, for thumbnails). Data that ends early decodes with the missing
-// part grey, as libjpeg fills it, and Incomplete set. ilrDamaged when
-// libjpeg refuses the data or it is CMYK (which needs the JPEG class's
-// conversion).
-TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bitmap, bool& Incomplete,
+// writes the final layout itself, with no picture-sized copy on the way, and
+// the other processors bring the new bitmap's pages in ahead of it (done by
+// the decoder's thread alone the first touch of fresh memory was a third of
+// opening a photo, and done by all before decoding it was still added to
+// it). ScaleDenom 2, 4 or 8 decodes at that fraction of the size (the DCT's
+// own scaling, for thumbnails). Data that ends early decodes with the missing
+// part grey, as libjpeg fills it, and Incomplete set. ilrDamaged when libjpeg
+// refuses the data or it is CMYK (which needs the JPEG class's conversion).
+TImageLoadResult DecodeJpegRows(const uint8_t* Data, size_t Size, TBitmap32* Bitmap, bool& Incomplete,
                                 unsigned ScaleDenom = 1)
 {
     jpeg_decompress_struct Info;
@@ -142,7 +151,7 @@ TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bit
         return ilrDamaged;
     }
     jpeg_create_decompress(&Info);
-    jpeg_mem_src(&Info, Data.data(), static_cast<unsigned long>(Data.size()));
+    jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
     jpeg_read_header(&Info, TRUE);
     if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) {
         jpeg_destroy_decompress(&Info);
@@ -157,52 +166,65 @@ TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bit
         jpeg_destroy_decompress(&Info);
         return R;
     }
-    TouchPagesInParallel(Bitmap->Bits(), static_cast<size_t>(Width) * Height);
-    jpeg_start_decompress(&Info);
-    if (Info.output_width != Width || Info.output_height != Height) longjmp(Err.Jump, 1);
-    while (Info.output_scanline < Info.output_height) {
-        JSAMPROW Rows[16];
-        const JDIMENSION First = Info.output_scanline;
-        const JDIMENSION Count = std::min<JDIMENSION>(16, Info.output_height - First);
-        for (JDIMENSION I = 0; I < Count; ++I)
-            Rows[I] = reinterpret_cast<JSAMPROW>(Bitmap->GetRowPtr(static_cast<Integer>(First + I)));
-        jpeg_read_scanlines(&Info, Rows, Count);
-    }
-    jpeg_finish_decompress(&Info);
+    bool Decoded = false;
+    FillFreshMemory(Bitmap->Bits(), static_cast<size_t>(Width) * Height,
+                    [&](const TFreshReady& Ready) { Decoded = ReadJpegScanlines(Info, Err, Bitmap, Ready); });
     jpeg_destroy_decompress(&Info);
+    if (!Decoded) {
+        Bitmap->SetSize(0, 0);
+        return ilrDamaged;
+    }
     Incomplete = Err.DataEnded;
     return ilrLoaded;
 }
 
-// The whole file, for the JPEG decoder; false when it cannot be read.
-bool ReadWholeFile(const String& FileName, std::vector<uint8_t>& Data)
+// A file's bytes, in memory that is not cleared first (it is written once,
+// by the read).
+struct TFileBytes {
+    std::unique_ptr<uint8_t[]> Data;
+    size_t Size = 0;
+};
+
+// The whole of an open file, for the JPEG decoder; false when it cannot be read.
+bool ReadWholeFile(TStream& File, TFileBytes& Bytes)
 {
     try {
-        TFileStream F(FileName, fmOpenRead | fmShareDenyWrite);
-        const Int64 Size = F.Size();
+        const Int64 Size = File.Size();
         if (Size <= 0 || Size > 0x7FFFFFFF) return false;
-        Data.resize(static_cast<size_t>(Size));
-        F.ReadBuffer(Data.data(), static_cast<Integer>(Size));
+        Bytes.Data.reset(new uint8_t[static_cast<size_t>(Size)]);
+        Bytes.Size = static_cast<size_t>(Size);
+        File.SetPosition(0);
+        File.ReadBuffer(Bytes.Data.get(), static_cast<Integer>(Size));
         return true;
     } catch (const EStreamError&) {
         return false;
     }
 }
 
+// The file opened for reading, or null.
+std::unique_ptr<TFileStream> OpenToRead(const String& FileName)
+{
+    try {
+        return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+    } catch (const EStreamError&) {
+        return nullptr;
+    }
+}
+
 // JPEG files are decoded with libjpeg-turbo: several times faster than GDI+
 // under Wine, and as fast elsewhere. The depths are the ones GDI+ reports:
 // grey 8 (an indexed grey palette), colour 24, CMYK 32.
-TImageLoadResult DecodeJpegData(const std::vector<uint8_t>& Data, const TImageHeader& Header, TBitmap32* Bitmap,
+TImageLoadResult DecodeJpegData(const uint8_t* Data, size_t Size, const TImageHeader& Header, TBitmap32* Bitmap,
                                 bool& HasAlpha, Integer& BitDepth, bool& Incomplete)
 {
-    TImageLoadResult Result = DecodeJpegRows(Data, Bitmap, Incomplete);
+    TImageLoadResult Result = DecodeJpegRows(Data, Size, Bitmap, Incomplete);
     if (Result == ilrDamaged && Header.Components == 4) {
         // CMYK: the JPEG class inverts and converts it.
         TBitmap Rgb;
         try {
             TJPEGImage Jpeg;
             TMemoryStream Stream;
-            Stream.WriteBuffer(Data.data(), static_cast<Integer>(Data.size()));
+            Stream.WriteBuffer(Data, static_cast<Integer>(Size));
             Stream.SetPosition(0);
             Jpeg.LoadFromStream(&Stream);
             Rgb.Assign(&Jpeg);
@@ -225,12 +247,13 @@ TImageLoadResult DecodeJpegData(const std::vector<uint8_t>& Data, const TImageHe
     return ilrLoaded;
 }
 
-TImageLoadResult DecodeJpeg(const String& FileName, const TImageHeader& Header, TBitmap32* Bitmap, bool& HasAlpha,
+// The JPEG file already open (its header read): read whole and decoded.
+TImageLoadResult DecodeJpeg(TStream& File, const TImageHeader& Header, TBitmap32* Bitmap, bool& HasAlpha,
                             Integer& BitDepth, bool& Incomplete)
 {
-    std::vector<uint8_t> Data;
-    if (!ReadWholeFile(FileName, Data)) return ilrMissing;
-    return DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth, Incomplete);
+    TFileBytes Bytes;
+    if (!ReadWholeFile(File, Bytes)) return ilrMissing;
+    return DecodeJpegData(Bytes.Data.get(), Bytes.Size, Header, Bitmap, HasAlpha, BitDepth, Incomplete);
 }
 
 // The header's claimed size into Status; false (too large) when no bitmap
@@ -271,24 +294,20 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
     Bitmap->SetSize(0, 0);
     TImageHeader Header;
     {
-        std::unique_ptr<TFileStream> File;
-        try {
-            File = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
-        } catch (const EStreamError&) {
-            return Status;  // ilrMissing
-        }
+        // Opened once: the header and the decoder read the same handle.
+        std::unique_ptr<TFileStream> File = OpenToRead(FileName);
+        if (!File) return Status;  // ilrMissing
         if (!ReadClaimedSize(File.get(), Header, Status)) return Status;
         File->SetPosition(0);
         switch (Header.Format) {
             case ifPng: Status.Result = DecodePng(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
             case ifGif: Status.Result = DecodeGif(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
             case ifBmp: Status.Result = DecodeBmp(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
+            case ifJpg:
+                Status.Result = DecodeJpeg(*File, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
+                return Status;
             default: break;
         }
-    }
-    if (Header.Format == ifJpg) {
-        Status.Result = DecodeJpeg(FileName, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
-        return Status;
     }
     return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Header, Bitmap,
                        Status);
@@ -308,12 +327,10 @@ TImageLoadStatus DecodeBytes(TMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasA
         case ifPng: Status.Result = DecodePng(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
         case ifGif: Status.Result = DecodeGif(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
         case ifBmp: Status.Result = DecodeBmp(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
-        case ifJpg: {
-            const auto* P = static_cast<const uint8_t*>(Bytes.Memory());
-            const std::vector<uint8_t> Data(P, P + Bytes.Size());
-            Status.Result = DecodeJpegData(Data, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
+        case ifJpg:
+            Status.Result = DecodeJpegData(static_cast<const uint8_t*>(Bytes.Memory()), static_cast<size_t>(Bytes.Size()),
+                                           Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
             return Status;
-        }
         default: break;
     }
     auto* Adapter = new TStreamAdapter(&Bytes, soReference);
@@ -340,12 +357,56 @@ void CopyToPlatformBitmap(TBitmap32* Bitmap, TBitmap& Dst)
         std::memcpy(Dst.ScanLine(Y), Bitmap->GetRowPtr(Y), static_cast<size_t>(W) * 4);
 }
 
+// libjpeg's output into a stream in blocks. A write that fails ends the
+// encoder by its error road; the stream's exception is raised again once
+// libjpeg is out of the way.
+struct TStreamDestination {
+    jpeg_destination_mgr Manager;
+    TStream* Stream;
+    std::vector<JOCTET> Block;
+    std::exception_ptr Failure;
+};
+
+bool WriteBlock(j_compress_ptr Info, size_t Count)
+{
+    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    try {
+        D->Stream->WriteBuffer(D->Block.data(), static_cast<Integer>(Count));
+        return true;
+    } catch (...) {
+        D->Failure = std::current_exception();
+    }
+    return false;
+}
+
+void StartBlocks(j_compress_ptr Info)
+{
+    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    D->Manager.next_output_byte = D->Block.data();
+    D->Manager.free_in_buffer = D->Block.size();
+}
+
+boolean WriteFullBlock(j_compress_ptr Info)
+{
+    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    if (!WriteBlock(Info, D->Block.size())) ERREXIT(Info, JERR_FILE_WRITE);
+    StartBlocks(Info);
+    return TRUE;
+}
+
+void WriteLastBlock(j_compress_ptr Info)
+{
+    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    if (!WriteBlock(Info, D->Block.size() - D->Manager.free_in_buffer)) ERREXIT(Info, JERR_FILE_WRITE);
+}
+
 // Compresses Height rows of Width pixels in InSpace (Row gives row Y) with
 // libjpeg's standard settings at Quality: the settings of the JPEG picture
-// class, so the bytes are the ones it writes. Out is malloc'ed by libjpeg
-// (the caller frees it, also after a failure). False when libjpeg fails.
+// class, so the bytes are the ones it writes. Destination sets libjpeg's
+// destination. False when libjpeg fails.
 bool CompressRows(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Components, Integer Quality,
-                  const std::function<JSAMPROW(Integer)>& Row, unsigned char** Out, unsigned long* OutSize)
+                  const std::function<JSAMPROW(Integer)>& Row,
+                  const std::function<void(j_compress_ptr)>& Destination)
 {
     jpeg_compress_struct Info;
     TJpegErrorJump Err;
@@ -357,7 +418,7 @@ bool CompressRows(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Comp
         return false;
     }
     jpeg_create_compress(&Info);
-    jpeg_mem_dest(&Info, Out, OutSize);
+    Destination(&Info);
     Info.image_width = static_cast<JDIMENSION>(Width);
     Info.image_height = static_cast<JDIMENSION>(Height);
     Info.input_components = Components;
@@ -386,10 +447,29 @@ std::vector<uint8_t> EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InS
     if (Width <= 0 || Height <= 0) throw EJPEG(u"There is no picture to compress");
     unsigned char* Out = nullptr;
     unsigned long Size = 0;
-    const bool Ok = CompressRows(Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row, &Out, &Size);
+    const bool Ok = CompressRows(Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row,
+                                 [&](j_compress_ptr Info) { jpeg_mem_dest(Info, &Out, &Size); });
     std::unique_ptr<unsigned char, decltype(&std::free)> Hold(Out, &std::free);
     if (!Ok || !Out) throw EJPEG(u"Cannot compress the JPEG image");
     return std::vector<uint8_t>(Out, Out + Size);
+}
+
+// The same bytes written into Stream as they are made, in blocks of 1 MB:
+// no growing buffer and no copy of the file in memory.
+void EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Components, Integer Quality,
+                const std::function<JSAMPROW(Integer)>& Row, TStream* Stream)
+{
+    if (Width <= 0 || Height <= 0) throw EJPEG(u"There is no picture to compress");
+    TStreamDestination Dest{};
+    Dest.Stream = Stream;
+    Dest.Block.resize(size_t(1) << 20);
+    Dest.Manager.init_destination = StartBlocks;
+    Dest.Manager.empty_output_buffer = WriteFullBlock;
+    Dest.Manager.term_destination = WriteLastBlock;
+    const bool Ok = CompressRows(Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row,
+                                 [&](j_compress_ptr Info) { Info->dest = &Dest.Manager; });
+    if (Dest.Failure) std::rethrow_exception(Dest.Failure);
+    if (!Ok) throw EJPEG(u"Cannot compress the JPEG image");
 }
 
 // Bytes encoded already, or an encoder that writes them into the stream, so
@@ -558,7 +638,7 @@ namespace {
 // whole folders, and a picture's full size may cost far more memory than its
 // thumbnail. ilrLoaded: Reduced holds the picture at a size between the full
 // one and the thumbnail's.
-TImageLoadStatus DecodeReduced(const String& FileName, const TImageHeader& Header, Integer BoxW, Integer BoxH,
+TImageLoadStatus DecodeReduced(TFileStream& File, const TImageHeader& Header, Integer BoxW, Integer BoxH,
                                TBitmap32* Reduced)
 {
     TImageLoadStatus Status;
@@ -573,7 +653,7 @@ TImageLoadStatus DecodeReduced(const String& FileName, const TImageHeader& Heade
     FitSize(FullW, FullH, BoxW, BoxH, W, H);
     if (Header.Format == ifPng) {
         try {
-            TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
+            File.SetPosition(0);
             Status.Result = DecodePngReduced(&File, W, H, Reduced, Status.Width, Status.Height);
         } catch (const EStreamError&) {
             Status.Result = ilrMissing;
@@ -582,12 +662,12 @@ TImageLoadStatus DecodeReduced(const String& FileName, const TImageHeader& Heade
     }
     Integer Denom = 8;
     while (Denom > 1 && ((FullW + Denom - 1) / Denom < W || (FullH + Denom - 1) / Denom < H)) Denom /= 2;
-    std::vector<uint8_t> Data;
-    if (!ReadWholeFile(FileName, Data)) {
+    TFileBytes Bytes;
+    if (!ReadWholeFile(File, Bytes)) {
         Status.Result = ilrMissing;
         return Status;
     }
-    Status.Result = DecodeJpegRows(Data, Reduced, Status.Incomplete, static_cast<unsigned>(Denom));
+    Status.Result = DecodeJpegRows(Bytes.Data.get(), Bytes.Size, Reduced, Status.Incomplete, static_cast<unsigned>(Denom));
     return Status;
 }
 
@@ -599,7 +679,9 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
     OrigW = OrigH = 0;
     TImageLoadStatus S;
     TImageHeader Header;
-    const bool Known = ReadImageFileHeader(FileName, Header);
+    // Opened once for the header and the reduced decode.
+    std::unique_ptr<TFileStream> File = OpenToRead(FileName);
+    const bool Known = File && ReadImageHeader(File.get(), Header);
     auto Done = [&](bool Result) {
         if (Status) *Status = S;
         return Result;
@@ -620,7 +702,7 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
         if (Known && ((Header.Format == ifJpg && Header.Components != 4) || Header.Format == ifPng)) {
             // On both paths: the reduced decode is as quick as the platform's thumbnail.
             TBitmap32 Reduced;
-            S = DecodeReduced(FileName, Header, BoxW, BoxH, &Reduced);
+            S = DecodeReduced(*File, Header, BoxW, BoxH, &Reduced);
             if (S.Result != ilrLoaded) return Failed();
             OrigW = static_cast<Integer>(S.Width);
             OrigH = static_cast<Integer>(S.Height);
@@ -632,6 +714,7 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
                 ResizeBitmap(&Reduced, Bitmap, W, H);
             return Done(true);
         }
+        File.reset();  // the roads below open the file themselves
         if (FullLoad || Header.Format != ifUnknown) {
             // The program's own decoders: every path treats a damaged file alike.
             bool HasAlpha;
@@ -762,12 +845,15 @@ void SaveBitmap32ToFile(TBitmap32* Bitmap, const String& FileName, TImageFormat 
             break;
         }
         case ifJpg: {
-            // Encoded in memory first: a failing encoder leaves the target alone.
-            // Param x 10 as the quality (the callers pass 1..10).
+            // Encoded straight into the temporary file: a failing encoder
+            // leaves the target alone all the same. Param x 10 as the quality
+            // (the callers pass 1..10).
             const Integer Quality = static_cast<Integer>(EnsureRange(Int64(Param) * 10, 1, 100));
-            TEncodedPicture(EncodeJpeg(Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality, [&](Integer Y) {
-                return reinterpret_cast<JSAMPROW>(Bitmap->GetRowPtr(Y));
-            })).SaveToFile(FileName);
+            if (Bitmap->Empty()) throw EJPEG(u"There is no picture to compress");
+            TEncodedPicture([&](TStream* Stream) {
+                EncodeJpeg(Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality,
+                           [&](Integer Y) { return reinterpret_cast<JSAMPROW>(Bitmap->GetRowPtr(Y)); }, Stream);
+            }).SaveToFile(FileName);
             break;
         }
         case ifGif: MakeGifImage(Bitmap, 32, 0xFFFFFF)->SaveToFile(FileName); break;

@@ -192,11 +192,12 @@ void DecodeRunLength(const uint8_t* D, size_t N, bool Four, TDibImage& Image)
 }
 
 // Decodes the picture: Pixels is its pixel data (DataSize bytes), Palette its colour table.
-void DecodeDib(const TDibHeader& H, const uint8_t* Palette, const uint8_t* Pixels, size_t PixelBytes,
-               TDibImage& Image)
+// The layout a header's pixels are kept in; Generic when they are converted
+// through their masks.
+TPixelFormat KeptFormat(const TDibHeader& H, bool& generic)
 {
     TPixelFormat format;
-    bool generic = false;
+    generic = false;
     switch (H.BitCount) {
     case 1: format = pf1bit; break;
     case 4: format = pf4bit; break;
@@ -215,15 +216,27 @@ void DecodeDib(const TDibHeader& H, const uint8_t* Palette, const uint8_t* Pixel
                   !(H.Masks[0] == 0xFF0000 && H.Masks[1] == 0xFF00 && H.Masks[2] == 0xFF &&
                     (H.Masks[3] == 0 || H.Masks[3] == 0xFF000000u));
     }
+    return format;
+}
+
+std::vector<uint32_t> StoredPalette(const TDibHeader& H, const uint8_t* Palette)
+{
+    // The colour table as stored; indexes past its end read as black.
+    std::vector<uint32_t> Colors(H.PaletteCount, 0);
+    for (size_t i = 0; i < H.PaletteCount; ++i)
+        Colors[i] = Palette[4 * i] | (Palette[4 * i + 1] << 8) | (Palette[4 * i + 2] << 16);
+    return Colors;
+}
+
+void DecodeDib(const TDibHeader& H, const uint8_t* Palette, const uint8_t* Pixels, size_t PixelBytes,
+               TDibImage& Image)
+{
+    bool generic;
+    const TPixelFormat format = KeptFormat(H, generic);
     Image.Allocate(H.Width, H.Height, format);
     Image.FileBitCount = H.BitCount;
     Image.FileAlpha = H.Masks[3] != 0 && (H.BitCount == 16 || H.BitCount == 32);
-    if (IsIndexedFormat(format)) {
-        // The colour table as stored; indexes past its end read as black.
-        Image.Palette.assign(H.PaletteCount, 0);
-        for (size_t i = 0; i < H.PaletteCount; ++i)
-            Image.Palette[i] = Palette[4 * i] | (Palette[4 * i + 1] << 8) | (Palette[4 * i + 2] << 16);
-    }
+    if (IsIndexedFormat(format)) Image.Palette = StoredPalette(H, Palette);
     if (Image.Empty()) return;
     if (H.RunLength()) {
         DecodeRunLength(Pixels, PixelBytes, H.Compression == BI_RLE4_, Image);
@@ -369,6 +382,49 @@ void ReadBmp(TStream* Stream, TDibImage& Image)
     size_t pixelOffset = static_cast<size_t>(pixelStart - FileHeaderSize);
     DecodeDib(h, data.data() + h.PaletteOffset(), data.data() + pixelOffset,
               static_cast<size_t>(h.DataSize), Image);
+}
+
+bool FindBmpRows(const uint8_t* Data, size_t Size, TBmpRows& Rows)
+{
+    // ReadBmp's checks on the bytes in place; whatever it would refuse or
+    // convert is left to it.
+    if (Size < FileHeaderSize + MinInfoSize || Size > 0x7FFFFFFF || Data[0] != 'B' || Data[1] != 'M') return false;
+    const uint32_t fileSize = Rd32(Data + 2), offBits = Rd32(Data + 10), infoSize = Rd32(Data + 14);
+    if (infoSize < MinInfoSize || infoSize > MaxInfoSize || FileHeaderSize + infoSize > Size) return false;
+    TDibHeader h;
+    try {
+        ParseHeader(Data + FileHeaderSize, infoSize, h);
+    } catch (const EInvalidGraphic&) {
+        return false;
+    }
+    if (h.RunLength() || h.Width == 0 || h.Height == 0) return false;
+    const uint64_t headerEnd = FileHeaderSize + h.PaletteOffset();
+    uint64_t pixelStart = FileHeaderSize + h.PaletteEnd();
+    if (offBits >= headerEnd && offBits <= Size) {
+        if (offBits < pixelStart && h.BitCount <= 8) h.PaletteCount = (offBits - headerEnd) / 4;
+        else if (offBits < pixelStart) h.PaletteCount = 0;
+        pixelStart = offBits;
+    }
+    const uint64_t required = pixelStart + h.DataSize;
+    if (required > Size) return false;
+    const uint64_t consumed = fileSize >= required && fileSize <= Size ? fileSize : required;
+    if (consumed > 0x7FFFFFFF) return false;
+    for (size_t i = 0; i < h.MaskBytes / 4; ++i) h.Masks[i] = Rd32(Data + FileHeaderSize + h.Size + 4 * i);
+    bool generic;
+    const TPixelFormat format = KeptFormat(h, generic);
+    if (generic) return false;
+    Rows.Width = h.Width;
+    Rows.Height = h.Height;
+    Rows.PixelFormat = format;
+    Rows.Palette = IsIndexedFormat(format) ? StoredPalette(h, Data + FileHeaderSize + h.PaletteOffset())
+                                           : std::vector<uint32_t>();
+    const ptrdiff_t stride = BytesPerScanline(h.Width, h.BitCount);
+    const uint8_t* pixels = Data + pixelStart;
+    Rows.Top = h.TopDown ? pixels : pixels + (h.Height - 1) * stride;
+    Rows.Step = h.TopDown ? stride : -stride;
+    Rows.FileBitCount = h.BitCount;
+    Rows.FileAlpha = h.Masks[3] != 0 && (h.BitCount == 16 || h.BitCount == 32);
+    return true;
 }
 
 void ReadPackedDib(const uint8_t* Data, size_t Size, TDibImage& Image)

@@ -58,6 +58,28 @@ void ReadBmp(TStream* Stream, TDibImage& Image);
 // file header), as in bitmap resources and on the clipboard.
 void ReadPackedDib(const uint8_t* Data, size_t Size, TDibImage& Image);
 
+// The rows of a BMP file in memory where they lie, in the layout of
+// PixelFormat: the top row at Top, the next Step bytes on (negative for a
+// file stored bottom-up). Palette, FileBitCount and FileAlpha as ReadBmp
+// gives them.
+struct TBmpRows {
+    Integer Width = 0;
+    Integer Height = 0;
+    TPixelFormat PixelFormat = pf24bit;
+    std::vector<uint32_t> Palette;
+    const uint8_t* Top = nullptr;
+    ptrdiff_t Step = 0;
+    Integer FileBitCount = 0;
+    bool FileAlpha = false;
+    const uint8_t* ScanLine(Integer Y) const { return Top + Y * Step; }
+};
+// Finds the rows of the BMP file at Data (Size bytes) without copying
+// them: true for every uncompressed layout whose rows ReadBmp keeps as they
+// are stored. False (never raising) for run-lengths, bit fields ReadBmp
+// converts, an empty picture and anything damaged: ReadBmp reads those,
+// and says what is wrong.
+bool FindBmpRows(const uint8_t* Data, size_t Size, TBmpRows& Rows);
+
 // Writes a complete BMP: file header, 40-byte header (5-6-5 masks for
 // pf16bit), the palette of an indexed image, rows bottom-up.
 void WriteBmp(TStream* Stream, const TDibImage& Image);

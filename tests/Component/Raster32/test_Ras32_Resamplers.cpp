@@ -2,6 +2,7 @@
 // stretch transfers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Component/Raster32/Ras32_Bindings.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "Component/Raster32/Ras32_Resamplers_Variants.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -426,6 +428,12 @@ TEST(Ras32_Stretch, KernelPassesMatchThePortableOnes)
                 KernelVerticalPass_Pas(Src.get(), Cluster, XLo, Count, A.data());
                 KernelVerticalPass_SSE2(Src.get(), Cluster, XLo, Count, B.data());
                 ASSERT_EQ(std::memcmp(A.data(), B.data(), A.size() * sizeof(TBufferEntry)), 0);
+                if (CpuSupports(ciAVX2)) {
+                    std::fill(B.begin(), B.end(), TBufferEntry{-1, -1, -1, -1});
+                    KernelVerticalPass_AVX2(Src.get(), Cluster, XLo, Count, B.data());
+                    ASSERT_EQ(std::memcmp(A.data(), B.data(), A.size() * sizeof(TBufferEntry)), 0)
+                        << UTF8Encode(Kernel->ClassName());
+                }
                 std::vector<TColor32> CA(Map.size()), CB(Map.size());
                 KernelHorizontalPass_Pas(A.data(), XLo, Map, CA.data());
                 KernelHorizontalPass_SSE2(A.data(), XLo, Map, CB.data());

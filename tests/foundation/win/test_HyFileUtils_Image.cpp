@@ -830,6 +830,81 @@ TEST(HyFileUtils_Image, PngFromTheWriterDecodesToTheSamePixelsElsewhere)
     }
 }
 
+TEST(HyFileUtils_Image, LargeJpegsAreOneThreadsBytesBothWays)
+{
+    // A noisy 2000 x 1600 picture: its file (over 1 MB, written in blocks as
+    // it is encoded) is the bytes libjpeg makes in memory with the writer's
+    // settings, and opening it (its pages brought in on other threads while
+    // one decodes) gives the pixels a plain decode gives.
+    const Integer W = 2000, H = 1600;
+    TBitmap32 Picture;
+    Picture.SetSize(W, H);
+    uint32_t Seed = 5;
+    for (Integer I = 0; I < W * H; ++I) {
+        Seed = Seed * 1103515245u + 12345u;
+        Picture.Bits()[I] = 0xFF000000u | (Seed >> 8);
+    }
+    TTempFolder Dir;
+    const String Name = Dir / u"large.jpg";
+    SaveBitmap32ToFile(&Picture, Name, ifJpg, 10);
+
+    jpeg_compress_struct Enc;
+    jpeg_error_mgr EncErr;
+    Enc.err = jpeg_std_error(&EncErr);
+    jpeg_create_compress(&Enc);
+    unsigned char* Out = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Enc, &Out, &Size);
+    Enc.image_width = W;
+    Enc.image_height = H;
+    Enc.input_components = 4;
+    Enc.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&Enc);
+    jpeg_set_quality(&Enc, 100, TRUE);
+    jpeg_start_compress(&Enc, TRUE);
+    while (Enc.next_scanline < Enc.image_height) {
+        JSAMPROW R = reinterpret_cast<JSAMPROW>(Picture.GetRowPtr(Integer(Enc.next_scanline)));
+        jpeg_write_scanlines(&Enc, &R, 1);
+    }
+    jpeg_finish_compress(&Enc);
+    jpeg_destroy_compress(&Enc);
+    const std::string Expected(reinterpret_cast<char*>(Out), Size);
+    std::free(Out);
+    const std::string File = FileBytes(Name);
+    ASSERT_GT(File.size(), size_t(1) << 20);
+    ASSERT_EQ(File.size(), Expected.size());
+    ASSERT_TRUE(File == Expected);
+
+    jpeg_decompress_struct Dec;
+    jpeg_error_mgr DecErr;
+    Dec.err = jpeg_std_error(&DecErr);
+    jpeg_create_decompress(&Dec);
+    jpeg_mem_src(&Dec, reinterpret_cast<const unsigned char*>(File.data()), static_cast<unsigned long>(File.size()));
+    jpeg_read_header(&Dec, TRUE);
+    Dec.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&Dec);
+    std::vector<TColor32> Plain(size_t(W) * H);
+    while (Dec.output_scanline < Dec.output_height) {
+        JSAMPROW R = reinterpret_cast<JSAMPROW>(Plain.data() + size_t(Dec.output_scanline) * W);
+        jpeg_read_scanlines(&Dec, &R, 1);
+    }
+    jpeg_finish_decompress(&Dec);
+    jpeg_destroy_decompress(&Dec);
+
+    TMemoryStream Bytes;
+    Bytes.WriteBuffer(File.data(), static_cast<Integer>(File.size()));
+    bool HasAlpha;
+    Integer BitDepth;
+    for (bool FromMemory : {false, true}) {
+        SCOPED_TRACE(FromMemory ? "from memory" : "from the file");
+        auto Opened = FromMemory ? LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth)
+                                 : LoadImageToBitmap32(Name, HasAlpha, BitDepth);
+        ASSERT_EQ(Opened->Width(), W);
+        ASSERT_EQ(Opened->Height(), H);
+        EXPECT_EQ(std::memcmp(Opened->Bits(), Plain.data(), Plain.size() * 4), 0);
+    }
+}
+
 TEST(HyFileUtils_Image, JpegAtQualitySteps)
 {
     TTempFolder Dir;

@@ -1,8 +1,10 @@
 // Fuzz target of the BMP reader of the framework: the first byte chooses the
 // BMP file reader or the packed DIB reader (bitmap resources, the clipboard),
 // the rest is their input. A picture read must be as large as it says, and
-// must read back the same from what the writer makes of it.
+// must read back the same from what the writer makes of it; where the rows
+// are found in place, they are the rows the reader gives.
 #include <cstring>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "framework/graphics/BmpFormat.h"
@@ -36,6 +38,24 @@ void RoundTrip(const TDibImage& Image)
         FuzzCheck(std::memcmp(Again.ScanLine(Y), Image.ScanLine(Y), Used) == 0, "the written picture reads back differently");
 }
 
+// FindBmpRows on the same bytes: found only where ReadBmp reads, and then
+// the same pixels.
+void CheckRowsInPlace(const uint8_t* Data, size_t Size, const TDibImage* Read)
+{
+    TBmpRows Rows;
+    if (!FindBmpRows(Data, Size, Rows)) return;
+    FuzzCheck(Read != nullptr, "rows found in a file the reader refuses");
+    FuzzCheck(Rows.Width == Read->Width && Rows.Height == Read->Height && Rows.PixelFormat == Read->PixelFormat &&
+                  Rows.FileBitCount == Read->FileBitCount && Rows.FileAlpha == Read->FileAlpha,
+              "rows in place in another layout");
+    std::vector<uint32_t> A(static_cast<size_t>(Rows.Width)), B(A.size());
+    for (Integer Y = 0; Y < Rows.Height; ++Y) {
+        DecodeScanline(Rows.ScanLine(Y), Rows.PixelFormat, Rows.Palette, Rows.Width, A.data());
+        DecodeScanline(Read->ScanLine(Y), Read->PixelFormat, Read->Palette, Read->Width, B.data());
+        FuzzCheck(A == B, "rows in place read differently");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -52,10 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             FuzzCheck(Stream.Position() <= Stream.Size(), "read past the stream");
         }
     } catch (const EInvalidGraphic&) {
+        if (!(Data[0] & 1)) CheckRowsInPlace(Data + 1, Size - 1, nullptr);
         return 0;
     } catch (const EReadError&) {
+        if (!(Data[0] & 1)) CheckRowsInPlace(Data + 1, Size - 1, nullptr);
         return 0;
     }
+    if (!(Data[0] & 1)) CheckRowsInPlace(Data + 1, Size - 1, &Image);
     CheckImage(Image);
     RoundTrip(Image);
     return 0;

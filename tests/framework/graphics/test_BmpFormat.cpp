@@ -101,6 +101,7 @@ TEST(BmpFormat, ReadsEveryVariant)
         TBmpSpec Spec;
         TPixelFormat Format;
         std::vector<uint32_t> Expected;  // top row first
+        bool InPlace = true;             // rows kept as stored (FindBmpRows finds them)
     };
     std::vector<Case> cases;
     {  // 1 bit, 9 pixels wide (a second byte per row), bottom-up
@@ -134,14 +135,14 @@ TEST(BmpFormat, ReadsEveryVariant)
                   0, 1};
         s.SizeImage = static_cast<uint32_t>(s.Data.size());
         cases.push_back({"RLE8", s, pf8bit,
-                         {O, O, O, O, O | blue, O | red, O | blue, O, O | red, O | red, O | red, O}});
+                         {O, O, O, O, O | blue, O | red, O | blue, O, O | red, O | red, O | red, O}, false});
     }
     {  // RLE4: alternating run, odd literal, end
         TBmpSpec s;
         s.Width = 5, s.Height = 1, s.Bits = 4, s.Compression = 2, s.ClrUsed = 3, s.Palette = {0, red, green};
         s.Data = {2, 0x12, 0, 3, 0x21, 0x20, 0, 1};
         s.SizeImage = static_cast<uint32_t>(s.Data.size());
-        cases.push_back({"RLE4", s, pf4bit, {O | red, O | green, O | green, O | red, O | green}});
+        cases.push_back({"RLE4", s, pf4bit, {O | red, O | green, O | green, O | red, O | green}, false});
     }
     {  // 16 bits 5-5-5 without masks
         TBmpSpec s;
@@ -160,7 +161,7 @@ TEST(BmpFormat, ReadsEveryVariant)
         s.InfoSize = 56, s.Width = 1, s.Height = 1, s.Bits = 16, s.Compression = 3;
         s.Masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
         s.Data = {0x0F, 0x8F, 0, 0};  // alpha 8, red 15, green 0, blue 15
-        cases.push_back({"16 bits 4444", s, pf32bit, {0x88FF00FF}});
+        cases.push_back({"16 bits 4444", s, pf32bit, {0x88FF00FF}, false});
     }
     {  // 24 bits top-down with row padding
         TBmpSpec s;
@@ -185,7 +186,7 @@ TEST(BmpFormat, ReadsEveryVariant)
         TBmpSpec s;
         s.Width = 1, s.Height = 1, s.Bits = 32, s.Compression = 3, s.Masks = {0xFF000000, 0xFF0000, 0xFF00};
         s.Data = {0x00, 0x30, 0x20, 0x10};  // red 0x10, green 0x20, blue 0x30
-        cases.push_back({"32 bits other masks", s, pf32bit, {O | 0x102030}});
+        cases.push_back({"32 bits other masks", s, pf32bit, {O | 0x102030}, false});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -200,6 +201,18 @@ TEST(BmpFormat, ReadsEveryVariant)
         ReadPackedDib(dib.data(), dib.size(), packed);
         EXPECT_EQ(packed.PixelFormat, c.Format);
         EXPECT_EQ(Pixels(packed), c.Expected);
+        // Read in place where the rows are kept as stored: the same picture.
+        const std::vector<uint8_t> file = MakeBmp(c.Spec);
+        TBmpRows rows;
+        ASSERT_EQ(FindBmpRows(file.data(), file.size(), rows), c.InPlace);
+        if (!c.InPlace) continue;
+        EXPECT_EQ(rows.PixelFormat, c.Format);
+        EXPECT_EQ(rows.FileBitCount, img.FileBitCount);
+        EXPECT_EQ(rows.FileAlpha, img.FileAlpha);
+        std::vector<uint32_t> in(c.Expected.size());
+        for (Integer y = 0; y < rows.Height; ++y)
+            DecodeScanline(rows.ScanLine(y), rows.PixelFormat, rows.Palette, rows.Width, in.data() + y * rows.Width);
+        EXPECT_EQ(in, c.Expected);
     }
 }
 
