@@ -125,7 +125,9 @@ void TouchPagesInParallel(TColor32* Bits, size_t Count)
 // scaling, for thumbnails). Data that ends early decodes with the missing
 // part grey, as libjpeg fills it, and Incomplete set. ilrDamaged when
 // libjpeg refuses the data or it is CMYK (which needs the JPEG class's
-// conversion).
+// conversion); ilrUnreadableKind when the file is a JPEG of a kind this
+// decoder is not built for (samples of other than 8 bits, a coding process
+// it lacks): not damaged, and no other decoder here reads it either.
 TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bitmap, bool& Incomplete,
                                 unsigned ScaleDenom = 1)
 {
@@ -137,9 +139,12 @@ TImageLoadResult DecodeJpegRows(const std::vector<uint8_t>& Data, TBitmap32* Bit
     Err.Manager.emit_message = NoteWarning;
     Incomplete = false;
     if (setjmp(Err.Jump)) {
+        const int Code = Err.Manager.msg_code;
         jpeg_destroy_decompress(&Info);
         Bitmap->SetSize(0, 0);
-        return ilrDamaged;
+        return Code == JERR_BAD_PRECISION || Code == JERR_SOF_UNSUPPORTED || Code == JERR_NOT_COMPILED
+                   ? ilrUnreadableKind
+                   : ilrDamaged;
     }
     jpeg_create_decompress(&Info);
     jpeg_mem_src(&Info, Data.data(), static_cast<unsigned long>(Data.size()));
