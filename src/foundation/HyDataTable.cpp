@@ -859,7 +859,8 @@ Integer TDataTable::RemoveItemsIf(const std::function<bool(const TRow* Row)>& Ma
     // Every row is tested before any goes, so a test that raises changes nothing.
     std::vector<bool> Marked(FItems.size());
     bool Any = false;
-    for (size_t I = 0; I < FItems.size(); ++I) Any |= (Marked[I] = Match(FItems[I]));
+    for (size_t I = 0; I < FItems.size(); ++I)
+        if (Match(FItems[I])) Marked[I] = Any = true;
     if (!Any) return 0;
     Integer Removed = 0;
     if (OnRowDeleting) {

@@ -534,7 +534,7 @@ TEST(GalleryStore, AnAddThatCannotSaveItsTableLeavesNoStoredFile)
     TGalleryStore S(Folder, P);
     S.Open();
     ASSERT_EQ(S.CreateImageData(Dir / u"x.png", 1), 1);
-    const String TableBefore = FolderFiles(Folder).at(u"1.dat");
+    const std::string TableBefore = FolderFiles(Folder).at(u"1.dat");
     // The stored copy and the catalogue's id counter are saved; the image
     // table of category 1 is not.
     struct {

@@ -95,11 +95,6 @@ void ReadListSection(const TCustomIniFile* F, const String& Section, std::vector
         const size_t colon = line.find(u':');
         const String id = colon == String::npos ? String() : line.substr(0, colon);
         const String kind = colon == String::npos ? String() : line.substr(colon + 1);
-        // A description is its section, found by name (ignoring case, as the
-        // sections are): a second one of a name would read and write the
-        // first one's keys, and no lookup ever reaches it. The first stays.
-        if (std::any_of(List.begin(), List.end(), [&](const auto& d) { return AnsiSameText(d->IDName, id); }))
-            continue;
         std::unique_ptr<Base> data = MakeData(kind, id);
         if (!data) continue;
         Base* added = data.get();

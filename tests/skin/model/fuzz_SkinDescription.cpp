@@ -4,7 +4,6 @@
 // of them must read back into descriptions that write the same text again.
 // A libFuzzer program in a clang build (LM_FUZZ), replayed over its corpus in
 // the host build (lm_fuzz).
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,8 +33,7 @@ void Read(F&& Reader)
     }
 }
 
-// Entries "IDName:kind" of a list section, split at the first ":"; as the
-// skin reader does, a name given before (ignoring case) is skipped.
+// Entries "IDName:kind" of a list section, split at the first ":".
 template <class D, class Create>
 void ReadList(const TCustomIniFile* Ini, const String& Section, Create&& Make, std::vector<std::unique_ptr<D>>& Out)
 {
@@ -45,8 +43,6 @@ void ReadList(const TCustomIniFile* Ini, const String& Section, Create&& Make, s
         const String e = entries[i];
         const size_t colon = e.find(u':');
         if (colon == String::npos) continue;
-        const String id = e.substr(0, colon);
-        if (std::any_of(Out.begin(), Out.end(), [&](const auto& d) { return AnsiSameText(d->IDName, id); })) continue;
         if (auto d = Make(e.substr(colon + 1), e.substr(0, colon))) Out.push_back(std::move(d));
     }
 }
