@@ -395,8 +395,9 @@ TEST(EffectBitmaps, HostileSettingsAreBounded)
         {"far distance", {10, 10, 30, 30}, 0, 0, 2147483647, 1, 2147483647, true},
         {"giant object", {-1000000000, -1000000000, 1000000000, 1000000000}, 0, 0, 0, 1, 50, false},
         {"giant outline", {10, 10, 30, 30}, 0, 0, 0, 2147483647, -2147483647, false},
-        // Within the bound of an effect bitmap, but zoomed to four times it.
-        {"zoomed past the bound", {0, 0, 400, 400}, 0, 500, 0, 1, 50, false},
+        // Within the bound of an effect bitmap (and with the widest glow on
+        // all of it), but zoomed to four times it.
+        {"zoomed past the bound", {0, 0, 1900, 1900}, 0, 100, 0, 1, 50, false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
