@@ -221,7 +221,7 @@ bool WithinReach(HDC DC, const ENHMETARECORD* R)
     }
     if (!(PenWidth(DC, M) <= MaxDeviceReach)) return false;
     if (R->iType == EMR_EXTTEXTOUTA || R->iType == EMR_EXTTEXTOUTW || R->iType == EMR_POLYTEXTOUTA ||
-        R->iType == EMR_POLYTEXTOUTW || R->iType == EMR_SMALLTEXTOUT) {
+        R->iType == EMR_POLYTEXTOUTW) {
         TEXTMETRICW T{};
         if (GetTextMetricsW(DC, &T) && !(std::fabs(T.tmHeight * M.Scale()) <= MaxDeviceReach)) return false;
     }
