@@ -8,6 +8,12 @@ lm_configure() {
       # -O1 keeps sanitizer builds quick to run; -g1 keeps the line numbers of
       # their reports (not the variables: a tenth of the build's time).
       args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1") ;;
+    fuzz)
+      # The fuzz targets as libFuzzer programs: the host configuration built
+      # by clang, so that what only clang warns of fails here and not in the
+      # first fuzzing run after it.
+      args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLM_FUZZ=ON -DLM_CONFIG=host
+             -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1") ;;
     win64|win32)
       # Release code, assertions kept.
       args+=(-DCMAKE_TOOLCHAIN_FILE="$LM_ROOT/cmake/toolchain-$cfg.cmake"

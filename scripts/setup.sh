@@ -18,12 +18,14 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libgif-dev python3
   cups printer-driver-cups-pdf poppler-utils
+  clang libclang-rt-14-dev
 )
 # The printing tests print to a PDF queue of a cupsd that scripts/test.sh starts
 # with a private configuration (scripts/cups.sh); Wine prints through CUPS.
 # The road tests make a Chinese locale of their own from the locales package.
-# The benchmarks' peers are installed by scripts/bench.sh, the fuzzers' clang
-# by hand (docs/DEVELOPING.md): neither is needed to build and test.
+# clang and its libFuzzer build the fuzz targets (the fuzz configuration of
+# scripts/test.sh). The benchmarks' peers are installed by scripts/bench.sh:
+# they are not needed to build and test.
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,20 +3,26 @@
 #   scripts/test.sh [ctest arguments]        e.g. scripts/test.sh -R Ras32_Blend
 # Environment (all optional):
 #   LM_BUILD    build root (default: build/)
-#   LM_CONFIGS  configurations to build (default: "host win64 win32")
+#   LM_CONFIGS  configurations to build (default: "host win64 win32 fuzz")
 #   LM_ONLY     targets to build instead of everything, e.g. "test_Ras32_Blend"
 #               (each configuration builds those of them it has); only the
 #               tests of those programs run (those -R picks among them)
 # Without LM_ONLY, -R builds just the programs of the tests it picks.
 # Host tests run natively, win64 tests under wine64 on an Xvfb display started
-# here; win32 is compiled and linked only. The last line is ctest's summary.
+# here; win32 is compiled and linked only, and so is fuzz: the fuzz targets
+# (and the libraries they need) as libFuzzer programs built by clang, skipped
+# when clang is not installed. The last line is ctest's summary.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 
 "$here/setup.sh"
 
-configs=${LM_CONFIGS:-host win64 win32}
+configs=${LM_CONFIGS:-host win64 win32 fuzz}
+if [[ " $configs " == *" fuzz "* ]] && ! command -v clang++ >/dev/null; then
+  lm_say "clang++ is not installed: the fuzz configuration is skipped"
+  configs=${configs//fuzz/}
+fi
 # shellcheck source=scripts/configure.sh
 source "$here/configure.sh"
 
@@ -36,6 +42,18 @@ picked=()  # the programs of the picked tests, when -R picks them without LM_ONL
 for cfg in $configs; do
   lm_configure "$cfg"
   lm_say "building $cfg"
+  if [[ $cfg == fuzz ]]; then
+    # Only the fuzz targets: everything else is compiled by the host folder.
+    ninja -C "$LM_BUILD/$cfg" build.ninja >/dev/null
+    fuzzers=($(ninja -C "$LM_BUILD/$cfg" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u))
+    if [[ -n ${LM_ONLY:-} ]]; then
+      fuzzers=($(printf '%s\n' "${fuzzers[@]}" | grep -xF -f <(printf '%s\n' $LM_ONLY) || true))
+    elif [[ -n $regex ]]; then
+      fuzzers=($(printf '%s\n' "${fuzzers[@]}" | grep -xF -f <(printf '%s\n' "${picked[@]}") || true))
+    fi
+    if ((${#fuzzers[@]})); then cmake --build "$LM_BUILD/$cfg" -j "$LM_JOBS" --target "${fuzzers[@]}"; fi
+    continue
+  fi
   if [[ -z ${LM_ONLY:-} && -z $regex ]]; then
     cmake --build "$LM_BUILD/$cfg" -j "$LM_JOBS"
     continue

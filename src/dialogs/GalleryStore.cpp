@@ -277,37 +277,68 @@ Integer TGalleryStore::CreateImageData(const String& SourceFile, Integer Categor
     std::unique_ptr<TCustomBitmap32> Bitmap = FPlatform.DecodeImage(SourceFile);
     if (!Bitmap || Bitmap->Width() <= 0 || Bitmap->Height() <= 0) return -1;
 
-    const String NowText = DateTimeCellText(Now());
     const TImageFormat Type = StoredTypeOf(SourceFile);
     const Integer Id = NextItemId();
     const String Stored = StoredFileName(Id, Type);
     const String Dest = FilesFolder() + Stored;
     ForceDirectories(FilesFolder());
-    if (Type == GetImageTypeByExt(SourceFile))
-        CopyFileReplacing(SourceFile, Dest);
-    else
-        FPlatform.WriteImage(Bitmap.get(), Dest, ifPng);
+    try {
+        if (Type == GetImageTypeByExt(SourceFile))
+            CopyFileReplacing(SourceFile, Dest);
+        else
+            FPlatform.WriteImage(Bitmap.get(), Dest, ifPng);
+    } catch (...) {
+        DeleteFile(Dest);  // a writer that fails half-way may leave a part behind
+        throw;
+    }
 
+    auto Row = NewImageRow(Table, ExtractFileBaseName(SourceFile), Type, Id, Stored, *Bitmap, Dest);
+    if (ToIndex < 0 || ToIndex >= Table->ItemCount()) ToIndex = Table->ItemCount();
+    AddImageRow(Category, std::move(Row), ToIndex, Dest, false);
+    return Id;
+}
+
+std::unique_ptr<TRow> TGalleryStore::NewImageRow(TDataTable* Table, const String& Name, TImageFormat Type,
+                                                 Integer Id, const String& Stored, TCustomBitmap32& Bitmap,
+                                                 const String& Dest) const
+{
+    const String NowText = DateTimeCellText(Now());
     auto Row = std::make_unique<TRow>(Table);
     for (Integer I = 0; I < ImageCellCount; ++I) Row->AddItem(String());
-    Row->GetItem(icName)->SetText(ExtractFileBaseName(SourceFile));
+    Row->GetItem(icName)->SetText(Name);
     Row->GetItem(icType)->SetValue(Type);
     Row->GetItem(icAdded)->SetText(NowText);
     Row->GetItem(icWritten)->SetText(NowText);
     Row->GetItem(icFile)->SetText(Stored);
     Row->GetItem(icId)->SetValue(Id);
-    Row->GetItem(icWidth)->SetValue(Bitmap->Width());
-    Row->GetItem(icHeight)->SetValue(Bitmap->Height());
+    Row->GetItem(icWidth)->SetValue(Bitmap.Width());
+    Row->GetItem(icHeight)->SetValue(Bitmap.Height());
     Row->GetItem(icSize)->SetText(IntToStr(std::max<Int64>(0, FileSizeOf(Dest))));
-    if (ToIndex < 0 || ToIndex >= Table->ItemCount())
-        Table->AddItem(std::move(Row));
-    else
-        Table->InsertItem(ToIndex, Row.release(), false);
-    Table->GetProp(ImagePropNeedsSort)->SetAsBool(true);
-    Table->SaveAs(ImageTableFileName(Category));
-    FItemIndex[Id] = Category;
+    return Row;
+}
+
+void TGalleryStore::AddImageRow(Integer Category, std::unique_ptr<TRow> Row, Integer Index, const String& Dest,
+                                bool SaveCatalog)
+{
+    TDataTable* Table = ImageTable(Category);
+    TCell* NeedsSort = Table->GetProp(ImagePropNeedsSort);
+    const String WasNeedsSort = NeedsSort->Text();
+    TRow* Added = Table->InsertItem(Index, Row.release(), false);
+    try {
+        NeedsSort->SetAsBool(true);
+        Table->SaveAs(ImageTableFileName(Category));
+        if (SaveCatalog) FCatalog->SaveAs(CatalogFileName());
+    } catch (...) {
+        // A stored file that no row names would stay in the folder for good:
+        // the row and the file go together (the disk is usually full then).
+        const Integer At = Table->IndexOfId(Added->Id());
+        if (At >= 0) Table->RemoveItemByIndex(At);
+        NeedsSort->SetText(WasNeedsSort);
+        DeleteFile(Dest);
+        throw;
+    }
+    FItemIndex[IntCell(Added, icId)] = Category;
     FLastCreatedFile = Dest;
-    return Id;
 }
 
 void TGalleryStore::CopySidecar(const String& SourceFile, const String& StoredFile) const
@@ -323,30 +354,17 @@ Integer TGalleryStore::AddCapturedImage(TCustomBitmap32* Bitmap, TImageFormat Ty
     TDataTable* Table = ImageTable(Category);
     if (!Table || !Bitmap || Bitmap->Width() <= 0 || Bitmap->Height() <= 0) return -1;
     if (Type > ifGif) Type = ifPng;
-    const String NowText = DateTimeCellText(Now());
     const Integer Id = NextItemId();
     const String Stored = StoredFileName(Id, Type);
     const String Dest = FilesFolder() + Stored;
     ForceDirectories(FilesFolder());
-    FPlatform.WriteImage(Bitmap, Dest, Type);
-
-    auto Row = std::make_unique<TRow>(Table);
-    for (Integer I = 0; I < ImageCellCount; ++I) Row->AddItem(String());
-    Row->GetItem(icName)->SetText(Name);
-    Row->GetItem(icType)->SetValue(Type);
-    Row->GetItem(icAdded)->SetText(NowText);
-    Row->GetItem(icWritten)->SetText(NowText);
-    Row->GetItem(icFile)->SetText(Stored);
-    Row->GetItem(icId)->SetValue(Id);
-    Row->GetItem(icWidth)->SetValue(Bitmap->Width());
-    Row->GetItem(icHeight)->SetValue(Bitmap->Height());
-    Row->GetItem(icSize)->SetText(IntToStr(std::max<Int64>(0, FileSizeOf(Dest))));
-    Table->InsertItem(0, Row.release(), false);
-    Table->GetProp(ImagePropNeedsSort)->SetAsBool(true);
-    Table->SaveAs(ImageTableFileName(Category));
-    FCatalog->SaveAs(CatalogFileName());
-    FItemIndex[Id] = Category;
-    FLastCreatedFile = Dest;
+    try {
+        FPlatform.WriteImage(Bitmap, Dest, Type);
+    } catch (...) {
+        DeleteFile(Dest);
+        throw;
+    }
+    AddImageRow(Category, NewImageRow(Table, Name, Type, Id, Stored, *Bitmap, Dest), 0, Dest, true);
     return Id;
 }
 
@@ -381,7 +399,9 @@ bool RestoreGalleryBackup(const String& Folder)
 {
     const String Dir = IncludeTrailingPathDelimiter(Folder);
     if (Folder.empty() || !FileExists(Dir + u"Backup.db")) return false;
-    return ReadFilePack(Dir + u"Backup.db", Dir, String());
+    // The catalogue and the image tables name each other's rows: a restore
+    // that stopped half-way (a full disk) would leave a mix of both sets.
+    return ReadFilePackAsOne(Dir + u"Backup.db", Dir, String());
 }
 
 void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform)

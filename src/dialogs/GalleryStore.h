@@ -173,6 +173,13 @@ public:
 private:
     void CreateDefaultCatalog();
     std::unique_ptr<TDataTable> LoadImageTable(Integer Category);
+    std::unique_ptr<TRow> NewImageRow(TDataTable* Table, const String& Name, TImageFormat Type, Integer Id,
+                                      const String& Stored, TCustomBitmap32& Bitmap, const String& Dest) const;
+    // Inserts Row (naming the stored file Dest) at Index of Category's table and
+    // saves the table (and the catalogue when SaveCatalog). When a save fails
+    // the row is taken out again and Dest deleted before the error goes on.
+    void AddImageRow(Integer Category, std::unique_ptr<TRow> Row, Integer Index, const String& Dest,
+                     bool SaveCatalog);
 
     String FFolder;
     TGalleryPlatform& FPlatform;
@@ -194,7 +201,8 @@ bool CatalogExists(const String& Folder);
 // False (nothing written) when the folder does not exist.
 bool WriteGalleryBackup(const String& Folder);
 // Unpacks Folder + "Backup.db" into Folder; tables in the pack replace those
-// of the same name. False when there is no backup or it does not read.
+// of the same name, all together or (when any write fails, which raises) none.
+// False when there is no backup or it does not read.
 bool RestoreGalleryBackup(const String& Folder);
 
 // The clipart import list: DataFolder + "Media\Cliparts\IEStamp.db", rows of

@@ -73,6 +73,12 @@ constexpr Integer BitmapHeaderSize = 54;
 // raster: each keeps several copies of its picture, and a 32-bit process
 // must still hold them beside the raster and its history.
 constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
+// The rows of a document's tables and the bytes of its table texts. Every row
+// becomes an object with pictures of its own, and a few bytes of text make a
+// row: without a bound a small file could hold more than the program can open
+// in reasonable time or memory. Far above what anyone draws or saves.
+constexpr Integer MaxDocumentRows = 10000, MaxCellsPerRow = 256;
+constexpr Int64 MaxTableTextBytes = Int64(32) << 20;
 
 [[noreturn]] void Damaged(const String& What) { throw EImageDraw(What); }
 
@@ -97,12 +103,38 @@ TRow& FileInfoRow(TDataTable& FileDT)
 // as nothing): it is no row of a document.
 void DropEmptyRows(TDataTable& Table)
 {
-    for (Integer i = Table.ItemCount() - 1; i >= 0; --i)
-        if (Table.GetItem(i)->ItemCount() <= 1 && Trim(TextOf(*Table.GetItem(i), 0)).empty())
-            Table.RemoveItemByIndex(i);
+    Table.RemoveItemsIf([](const TRow* Row) { return Row->ItemCount() <= 1 && Trim(TextOf(*Row, 0)).empty(); });
 }
 
 // ---- Bytes and texts
+
+// The rows a table text makes at most (one more than its row separators),
+// counted before it is read; What names the table in the refusal.
+void CheckRowCount(const String& Text, const String& What)
+{
+    const Int64 Rows = static_cast<Int64>(std::count(Text.begin(), Text.end(), u'|')) + 1;
+    // One empty row more: an empty table's text reads as one.
+    if (Rows > MaxDocumentRows + 1)
+        Damaged(u"The document holds more than " + IntToStr(MaxDocumentRows) + u" " + What + u".");
+    const Int64 Cells = static_cast<Int64>(std::count(Text.begin(), Text.end(), u',')) + Rows;
+    if (Cells > Int64(MaxDocumentRows + 1) * MaxCellsPerRow)
+        Damaged(u"The " + What + u" of the document hold more than " +
+                IntToStr(Int64(MaxDocumentRows + 1) * MaxCellsPerRow) + u" cells.");
+}
+
+// The rows a table kept after its empty ones went.
+void CheckRows(const TDataTable& Table, const String& What)
+{
+    if (Table.ItemCount() > MaxDocumentRows)
+        Damaged(u"The document holds more than " + IntToStr(MaxDocumentRows) + u" " + What + u".");
+}
+
+// A stored text length, checked against the bound before anything is read.
+void CheckTextLength(Int64 Length, const String& What)
+{
+    if (Length > MaxTableTextBytes)
+        Damaged(u"The " + What + u" of the document is larger than " + IntToStr(MaxTableTextBytes) + u" bytes.");
+}
 
 RawByteString TextBytes(const String& S, bool Utf8) { return Utf8 ? UTF8Encode(S) : StringToAnsi(S); }
 String BytesText(const RawByteString& B, bool Utf8) { return Utf8 ? UTF8ToString(B) : AnsiToString(B); }
@@ -361,16 +393,19 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         if (ReadInt32At(In, N - 4) == CurrentLayoutMark) {
             Need(N >= 12);
             const Int64 L1 = ReadInt32At(In, N - 8);
+            CheckTextLength(L1, u"file information");
             Need(L1 >= 0 && L1 <= N - 12);
             FileText = PwdDecryptStr(BytesText(ReadBytesAt(In, N - 8 - L1, L1), false), String());
             if (FileText.empty()) Damaged(u"The file information of the document does not decipher.");
             const Int64 L2 = ReadInt32At(In, N - 12 - L1);
+            CheckTextLength(L2, u"object table");
             Need(L2 >= 0 && L2 <= N - 12 - L1);
             TableBytes = ReadBytesAt(In, N - 12 - L1 - L2, L2);
             TextsStart = N - 12 - L1 - L2;
         } else {
             OldLayout = true;
             const Int64 L2 = ReadInt32At(In, N - 4);
+            CheckTextLength(L2, u"object table");
             Need(L2 >= 0 && L2 <= N - 4);
             TableBytes = ReadBytesAt(In, N - 4 - L2, L2);
             TextsStart = N - 4 - L2;
@@ -378,16 +413,20 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     } else {
         Need(N >= 8);
         const Int64 L1 = ReadInt32At(In, N - 4);
+        CheckTextLength(L1, u"file information");
         Need(L1 >= 0 && L1 <= N - 8);
         FileText = CodedText(ReadBytesAt(In, N - 4 - L1, L1), TTextCoding::ByContent);
         const Int64 L2 = ReadInt32At(In, N - 8 - L1);
+        CheckTextLength(L2, u"object table");
         Need(L2 >= 0 && L2 <= N - 8 - L1);
         TableBytes = ReadBytesAt(In, N - 8 - L1 - L2, L2);
         TextsStart = N - 8 - L1 - L2;
     }
     TDataTable& DT = *Parts.DT;
     if (OldLayout) {
-        DT.Init(AnsiToString(TableBytes));
+        const String Text = AnsiToString(TableBytes);
+        CheckRowCount(Text, u"objects");
+        DT.Init(Text);
         const TRow& P = *DT.PropertyRow();
         Parts.FileDT->Init(5, 20);
         TRow& Info = *Parts.FileDT->GetItem(0);
@@ -397,29 +436,37 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         Info.GetItem(FileCell::BmpDepth)->SetText(TextOf(P, Prop::OldBmpDepth));
         Info.GetItem(FileCell::BitsPerPixel)->SetText(TextOf(P, Prop::OldBitsPerPixel));
     } else {
+        CheckRowCount(FileText, u"file information rows");
         Parts.FileDT->Init(FileText);
         const bool Utf8Version = IntOf(FileInfoRow(*Parts.FileDT), FileCell::Version) >= Utf8TextVersion;
         if (Utf8Version)
             Coding = TTextCoding::Utf8;
         else if (!AsFile)
             Coding = TTextCoding::ByContent;
-        DT.Init(CodedText(TableBytes, Coding));
+        const String Text = CodedText(TableBytes, Coding);
+        CheckRowCount(Text, u"objects");
+        DT.Init(Text);
     }
     DropEmptyRows(DT);
+    CheckRows(DT, u"objects");
     TRow& Info = FileInfoRow(*Parts.FileDT);
     Parts.Version = IntOf(Info, FileCell::Version);
     const TRow& P = *DT.PropertyRow();
 
     // The saved selections, just before the texts.
     const Int64 S = SizeOf(P, Prop::SelectionSize);
+    CheckTextLength(S, u"saved selections block");
     Need(S <= TextsStart);
     const Int64 BlocksEnd = TextsStart - S;
     if (S > 0) {
         const String Text = CodedText(ReadBytesAt(In, BlocksEnd, S), Coding);
         const size_t Open = Text.find(SelectionOpen), Close = Text.find(SelectionClose);
         if (Open != String::npos && Close != String::npos && Close > Open + SelectionOpen.size()) {
-            Parts.SelectionDT->Init(Text.substr(Open + SelectionOpen.size(), Close - Open - SelectionOpen.size()));
+            const String Table = Text.substr(Open + SelectionOpen.size(), Close - Open - SelectionOpen.size());
+            CheckRowCount(Table, u"saved selections");
+            Parts.SelectionDT->Init(Table);
             DropEmptyRows(*Parts.SelectionDT);
+            CheckRows(*Parts.SelectionDT, u"saved selections");
         }
     }
 

@@ -204,37 +204,89 @@ Integer ShadowZoomGrowth(Integer Size, Integer Zoom)
     return G;
 }
 
+namespace {
+
+// The squared distance of every pixel of a W x H grid to the nearest marked
+// one (Far where nothing is marked), exactly: along each column first, then
+// along each row through the lower envelope of the column distances'
+// parabolas. Time in proportion to the pixels, whatever the distances.
+std::vector<Int64> SquaredDistances(const std::vector<bool>& Marked, Integer W, Integer H, Int64 Far)
+{
+    const size_t N = static_cast<size_t>(W) * H;
+    std::vector<Int64> Column(N, Far);
+    for (Integer x = 0; x < W; ++x) {
+        Int64 Last = -1;  // the row of the last marked pixel above
+        for (Integer y = 0; y < H; ++y) {
+            const size_t I = static_cast<size_t>(y) * W + x;
+            if (Marked[I]) Last = y;
+            if (Last >= 0) Column[I] = (y - Last) * (y - Last);
+        }
+        Last = -1;
+        for (Integer y = H - 1; y >= 0; --y) {
+            const size_t I = static_cast<size_t>(y) * W + x;
+            if (Marked[I]) Last = y;
+            if (Last >= 0) Column[I] = std::min(Column[I], (Last - y) * (Last - y));
+        }
+    }
+    std::vector<Int64> Result(N, Far);
+    std::vector<Integer> Site(static_cast<size_t>(W));  // columns of the envelope's parabolas
+    std::vector<long double> From(static_cast<size_t>(W) + 1);  // where each starts to be the lowest
+    for (Integer y = 0; y < H; ++y) {
+        const Int64* G = Column.data() + static_cast<size_t>(y) * W;
+        Integer K = -1;
+        for (Integer q = 0; q < W; ++q) {
+            if (G[q] >= Far) continue;
+            long double S = 0;
+            while (K >= 0) {
+                const Integer p = Site[static_cast<size_t>(K)];
+                // Where the parabolas of columns p and q meet.
+                S = (static_cast<long double>(G[q]) + Int64(q) * q - G[p] - Int64(p) * p) / (2.0L * (q - p));
+                if (S > From[static_cast<size_t>(K)]) break;
+                --K;
+            }
+            ++K;
+            Site[static_cast<size_t>(K)] = q;
+            From[static_cast<size_t>(K)] = K == 0 ? -1e30L : S;
+        }
+        if (K < 0) continue;
+        Integer J = 0;
+        Int64* Out = Result.data() + static_cast<size_t>(y) * W;
+        for (Integer x = 0; x < W; ++x) {
+            while (J < K && From[static_cast<size_t>(J) + 1] < x) ++J;
+            const Integer p = Site[static_cast<size_t>(J)];
+            Out[x] = Int64(x - p) * (x - p) + G[p];
+        }
+    }
+    return Result;
+}
+
+}  // namespace
+
 void MakeEdgingGlow(const TCustomBitmap32& Outline, const TCustomBitmap32& Band, TCustomBitmap32& Inside,
                     Integer Width)
 {
     const Integer W = Inside.Width(), H = Inside.Height();
     if (Width <= 0 || Outline.Width() != W || Outline.Height() != H || Band.Width() != W || Band.Height() != H)
         return;
-    // The outline pixels by row, so that each glow pixel looks only at the
-    // rows of its window.
-    std::vector<std::vector<Integer>> OutlineRows(static_cast<size_t>(H));
+    // The distance of each pixel to the nearest outline pixel, for all pixels
+    // at once: looking around each pixel for the outline cost the pixels
+    // times the outline's length within the glow's width.
+    std::vector<bool> Marked(static_cast<size_t>(W) * H);
     for (Integer y = 0; y < H; ++y) {
         const TColor32* Row = Outline.GetPixelPtr(0, y);
-        for (Integer x = 0; x < W; ++x)
-            if (Row[x] >> 24) OutlineRows[static_cast<size_t>(y)].push_back(x);
+        for (Integer x = 0; x < W; ++x) Marked[static_cast<size_t>(y) * W + x] = (Row[x] >> 24) != 0;
     }
+    constexpr Int64 Far = Int64(1) << 62;
+    const std::vector<Int64> D2 = SquaredDistances(Marked, W, H, Far);
     const Extended k = 255.0L / Width;
     for (Integer y = 0; y < H; ++y) {
         TColor32* Row = Inside.GetPixelPtr(0, y);
         const TColor32* BandRow = Band.GetPixelPtr(0, y);
         for (Integer x = 0; x < W; ++x) {
             Integer A = 0;
-            if ((Row[x] >> 24) != 0 && (BandRow[x] >> 24) != 0) {
-                Extended d = 100000;
-                // The window x - W - 2 < px < x + W + 2, likewise for y.
-                const Integer y0 = std::max(0, y - Width - 1), y1 = std::min(H - 1, y + Width + 1);
-                for (Integer py = y0; py <= y1; ++py)
-                    for (Integer px : OutlineRows[static_cast<size_t>(py)]) {
-                        if (px <= x - Width - 2) continue;
-                        if (px >= x + Width + 2) break;
-                        const Extended dx = px - x, dy = py - y;
-                        d = std::min(d, std::sqrt(dx * dx + dy * dy));
-                    }
+            const Int64 Q = D2[static_cast<size_t>(y) * W + x];
+            if ((Row[x] >> 24) != 0 && (BandRow[x] >> 24) != 0 && Q < Far) {
+                const Extended d = std::sqrt(static_cast<Extended>(Q));
                 if (d <= Width) A = 255 - static_cast<Integer>(Round(d * k));
             }
             Row[x] = (Row[x] & 0x00FFFFFF) | (static_cast<TColor32>(std::clamp(A, 0, 255)) << 24);

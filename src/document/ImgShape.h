@@ -342,6 +342,10 @@ protected:
     // The turned rectangle grown by E on every side: the size of an effect's
     // scratch bitmap.
     TRect EffectRect(Integer E) const;
+    // The most pixels an effect bitmap may have: four times the raster the
+    // object is drawn on (at least a few megapixels), so that the effects'
+    // work follows the document's size, not a few bytes of row.
+    Int64 EffectPixelLimit() const;
     // Draws the object into Scratch (sized like EffectRect(E)) centred in it.
     void DrawCentred(TCustomBitmap32& Scratch, Integer E);
     TRect GetRotateRect() const;

@@ -26,18 +26,23 @@ std::unique_ptr<TCustomBitmap32> NewEffectBitmap()
 // would hang the program and an effect bitmap the size of a billion pixels
 // would exhaust memory. Beyond these bounds the effect is drawn with the
 // bound (blur) or not at all (size).
-// The smoothing of one effect bitmap is held to MaxSmoothWork pixel steps
-// (under a second): a few bytes of row can ask for a large object with the
-// widest blur, and a larger bitmap then gets fewer passes (an object of three
-// megapixels still gets all of them).
+// The smoothing of one effect bitmap is held to a number of pixel steps that
+// follows the raster the object is drawn on: all passes for an effect as large
+// as the raster, from MinSmoothWork up to MaxSmoothWork (under a second). A few
+// bytes of row can ask for a large object with the widest blur on a tiny
+// raster; a larger bitmap then gets fewer passes (on a raster of three
+// megapixels an object of that size still gets all of them).
 constexpr Integer MaxBlurPasses = 100;
 constexpr Int64 MaxEffectSide = 32768, MaxEffectPixels = Int64(32) << 20, MaxSmoothWork = Int64(1) << 28,
-                MinEffectLimit = Int64(4) << 20;
+                MinSmoothWork = Int64(1) << 22, MinEffectLimit = Int64(4) << 20;
 Integer Passes(Integer BlurSize) { return std::clamp(BlurSize, 0, MaxBlurPasses); }
-Integer Passes(Integer BlurSize, const TCustomBitmap32& Bitmap)
+Integer Passes(Integer BlurSize, const TCustomBitmap32& Bitmap, const TCustomBitmap32* Raster)
 {
+    const Int64 Work = Raster ? std::clamp<Int64>(Int64(Raster->Width()) * Raster->Height() * MaxBlurPasses,
+                                                  MinSmoothWork, MaxSmoothWork)
+                              : MaxSmoothWork;
     const Int64 Pixels = std::max<Int64>(Int64(Bitmap.Width()) * Bitmap.Height(), 1);
-    return static_cast<Integer>(std::min<Int64>(Passes(BlurSize), std::max<Int64>(MaxSmoothWork / Pixels, 1)));
+    return static_cast<Integer>(std::min<Int64>(Passes(BlurSize), std::max<Int64>(Work / Pixels, 1)));
 }
 bool EffectSizeOk(Int64 W, Int64 H) { return W > 0 && H > 0 && W <= MaxEffectSide && H <= MaxEffectSide && W * H <= MaxEffectPixels; }
 
@@ -99,6 +104,12 @@ Integer TImgShape::EffectExtendLength(Integer BlurSize)
     return static_cast<Integer>(std::clamp<Int64>(E, 0, MaxEffectSide));
 }
 
+Int64 TImgShape::EffectPixelLimit() const
+{
+    return FBitmap ? std::max<Int64>(4 * Int64(FBitmap->Width()) * FBitmap->Height(), MinEffectLimit)
+                   : MaxEffectPixels;
+}
+
 TRect TImgShape::EffectRect(Integer E) const
 {
     const TRect R = GetRotateRect();
@@ -108,9 +119,7 @@ TRect TImgShape::EffectRect(Integer E) const
     // effect many times the raster it is drawn on shows little of itself: it
     // is held to four times the raster (at least MinEffectLimit), so that its
     // work follows the document's size, not a few bytes of row.
-    const Int64 Limit = FBitmap ? std::max<Int64>(4 * Int64(FBitmap->Width()) * FBitmap->Height(), MinEffectLimit)
-                                : MaxEffectPixels;
-    if (!EffectSizeOk(W, H) || W * H > Limit) return TRect{R.Left, R.Top, R.Left, R.Top};
+    if (!EffectSizeOk(W, H) || W * H > EffectPixelLimit()) return TRect{R.Left, R.Top, R.Left, R.Top};
     return TRect{static_cast<Integer>(L), static_cast<Integer>(T), static_cast<Integer>(L + W),
                  static_cast<Integer>(T + H)};
 }
@@ -190,7 +199,9 @@ void TImgShape::PrepareShadow()
     FShadowOffsetZoomTop = ShadowZoomGrowth(S.Height(), FShadowZoomValue);
     const Int64 W = std::max<Int64>(S.Width() + Int64(2) * FShadowOffsetZoomLeft, 0);
     const Int64 H = std::max<Int64>(S.Height() + Int64(2) * FShadowOffsetZoomTop, 0);
-    if (!EffectSizeOk(W, H)) {
+    // A zoomed shadow is held to the bound of any effect bitmap: grown from
+    // an object within it, it could otherwise reach far beyond the raster.
+    if (!EffectSizeOk(W, H) || W * H > EffectPixelLimit()) {
         // Zoomed beyond reason (or to nothing): no shadow.
         FShadowBmp->SetSize(0, 0);
         FShadowOffsetZoomLeft = FShadowOffsetZoomTop = 0;
@@ -206,7 +217,7 @@ void TImgShape::PrepareShadow()
     // ResizeBitmap keeps its source's draw mode, not ours.
     FShadowBmp->SetDrawMode(dmBlend);
     FShadowBmp->SetCombineMode(cmMerge);
-    SmoothBitmap(FShadowBmp.get(), Passes(FShadowBlurSize, *FShadowBmp));
+    SmoothBitmap(FShadowBmp.get(), Passes(FShadowBlurSize, *FShadowBmp, FBitmap));
     if (FShadowOffsetAngleLeft < 0) ++FShadowOffsetAngleLeft;
     if (FShadowOffsetAngleTop < 0) ++FShadowOffsetAngleTop;
 }
@@ -262,7 +273,7 @@ void TImgShape::PrepareReflection()
             S.SetDrawMode(dmOpaque);
             FReflectBmp->Draw(0, 0, &S);
         }
-        SmoothBitmap(FReflectBmp.get(), Passes(FReflectBlurSize, *FReflectBmp));
+        SmoothBitmap(FReflectBmp.get(), Passes(FReflectBlurSize, *FReflectBmp, FBitmap));
         FadeReflection(*FReflectBmp, FReflectHeight);
     }
 }
@@ -292,7 +303,7 @@ void TImgShape::PrepareShadowReflection()
         FShadowReflectBmp->SetCombineMode(FShadowBmp->CombineMode());
         FShadowReflectBmp->SetMasterAlpha(ScaledAlpha(FReflectOpacity, static_cast<Integer>(FShadowBmp->MasterAlpha())));
         FShadowReflectBmp->FlipVert();
-        SmoothBitmap(FShadowReflectBmp.get(), Passes(FReflectBlurSize, *FShadowReflectBmp));
+        SmoothBitmap(FShadowReflectBmp.get(), Passes(FReflectBlurSize, *FShadowReflectBmp, FBitmap));
         FadeReflection(*FShadowReflectBmp, FReflectHeight);
     }
 }

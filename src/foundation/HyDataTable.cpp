@@ -240,7 +240,10 @@ void TCell::SetValue(Integer Value)
 
 bool TCell::AsBool() const
 {
-    return FText.empty() ? false : StrToBool(FText);
+    // Cells come from users' files: a text that is no boolean reads as false
+    // (the default of every flag) rather than raising out of a getter that
+    // dozens of readers call unchecked.
+    return StrToBoolDef(FText, false);
 }
 
 void TCell::SetAsBool(bool Value)
@@ -791,12 +794,22 @@ Integer TDataTable::RemoveRow(Integer Index, std::unique_ptr<TRow>* Extracted)
     Integer Id = Row->FId;
     FItems.erase(FItems.begin() + Index);
     bool WasCurrent = Index == Current;
-    if (WasCurrent) {
+    // The cached index stays valid (the mark moves up with its row when a
+    // row above it goes), so removing many rows one after another never
+    // searches the list for the mark again.
+    if (WasCurrent)
         FRowIndex = -1;
-        FRowIndexChanged = false;
-    } else {
-        FRowIndexChanged = true;
-    }
+    else if (Current > Index)
+        FRowIndex = Current - 1;
+    FRowIndexChanged = false;
+    ReleaseRemoved(Row, Extracted);
+    DoDataChanged(cmRowDeleted, nullptr, nullptr, Index, Id);
+    if (WasCurrent && OnRowIndexChanged) OnRowIndexChanged(this, -1);
+    return Index;
+}
+
+void TDataTable::ReleaseRemoved(TRow* Row, std::unique_ptr<TRow>* Extracted)
+{
     Row->FIsIndex = false;
     if (Row->FRefParent == this) Row->FRefParent = nullptr;
     if (Extracted) {
@@ -807,9 +820,68 @@ Integer TDataTable::RemoveRow(Integer Index, std::unique_ptr<TRow>* Extracted)
         Row->FOwner = nullptr;
         delete Row;
     }
-    DoDataChanged(cmRowDeleted, nullptr, nullptr, Index, Id);
-    if (WasCurrent && OnRowIndexChanged) OnRowIndexChanged(this, -1);
-    return Index;
+}
+
+Integer TDataTable::RemoveMarked(const std::vector<bool>& Marked)
+{
+    // One pass over the list whatever the number of rows that go. Each removal
+    // is journalled and its row snapshot kept as a removal one by one from the
+    // last row up would be; the caller reports once.
+    const Integer Current = RowIndex();
+    Integer Removed = 0, NewCurrent = -1;
+    for (size_t I = FItems.size(); I-- > 0;)
+        if (Marked[I]) {
+            SaveRowForBatch(FItems[I]);
+            LogBatchChange(cmRowDeleted, nullptr, static_cast<Integer>(I), FItems[I]->FId);
+        }
+    std::vector<TRow*> Gone;
+    size_t Kept = 0;
+    for (size_t I = 0; I < FItems.size(); ++I) {
+        if (Marked[I]) {
+            Gone.push_back(FItems[I]);
+            ++Removed;
+            continue;
+        }
+        if (static_cast<Integer>(I) == Current) NewCurrent = static_cast<Integer>(Kept);
+        FItems[Kept++] = FItems[I];
+    }
+    FItems.resize(Kept);
+    FRowIndex = NewCurrent;
+    FRowIndexChanged = false;
+    for (TRow* Row : Gone) ReleaseRemoved(Row, nullptr);
+    if (Current >= 0 && NewCurrent < 0 && OnRowIndexChanged) OnRowIndexChanged(this, -1);
+    return Removed;
+}
+
+Integer TDataTable::RemoveItemsIf(const std::function<bool(const TRow* Row)>& Match)
+{
+    TUpdateGuard Guard(this);
+    // Every row is tested before any goes, so a test that raises changes nothing.
+    std::vector<bool> Marked(FItems.size());
+    bool Any = false;
+    for (size_t I = 0; I < FItems.size(); ++I)
+        if (Match(FItems[I])) Marked[I] = Any = true;
+    if (!Any) return 0;
+    Integer Removed = 0;
+    if (OnRowDeleting) {
+        // A handler sees each removal as it comes and may change the list.
+        std::vector<TRow*> Rows;
+        for (size_t I = 0; I < FItems.size(); ++I)
+            if (Marked[I]) Rows.push_back(FItems[I]);
+        for (auto It = Rows.rbegin(); It != Rows.rend(); ++It) {
+            const Integer Index = IndexOfRow(*It);
+            if (Index < 0) continue;
+            const Integer Id = (*It)->FId;
+            const Integer At = RemoveRow(Index, nullptr);
+            if (At < 0) continue;
+            LogBatchChange(cmRowDeleted, nullptr, At, Id);
+            ++Removed;
+        }
+    } else {
+        Removed = RemoveMarked(Marked);
+    }
+    if (Removed > 0) Guard.Report(cmRowBatchDeleted);
+    return Removed;
 }
 
 void TDataTable::RemoveItemByIndex(Integer Index)
@@ -1116,24 +1188,11 @@ void TDataTable::AddEmptyItem(Integer Count)
 
 void TDataTable::RemoveRepeated()
 {
-    TUpdateGuard Guard(this);
     // A row goes when an earlier row has the same value in cell 0; the values
-    // are read first, so a cell that is not a number raises before any change.
-    std::vector<TRow*> Repeated;
+    // are read first (by RemoveItemsIf), so a cell that is not a number raises
+    // before any change.
     std::unordered_set<Integer> Seen;
-    for (TRow* Row : FItems)
-        if (!Seen.insert(Row->CellValue(0)).second) Repeated.push_back(Row);
-    bool Removed = false;
-    for (auto It = Repeated.rbegin(); It != Repeated.rend(); ++It) {
-        Integer Index = IndexOfRow(*It);
-        if (Index < 0) continue;
-        Integer Id = (*It)->FId;
-        Index = RemoveRow(Index, nullptr);
-        if (Index < 0) continue;
-        LogBatchChange(cmRowDeleted, nullptr, Index, Id);
-        Removed = true;
-    }
-    if (Removed) Guard.Report(cmRowBatchDeleted);
+    RemoveItemsIf([&](const TRow* Row) { return !Seen.insert(Row->CellValue(0)).second; });
 }
 
 void TDataTable::SetPropCount(Integer Count)

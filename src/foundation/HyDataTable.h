@@ -152,6 +152,7 @@ public:
     Integer Value() const;
     void SetValue(Integer Value);
     // Empty text, "0" and "False" read false; other numbers and "True" true.
+    // Any other text (a damaged or foreign file's) reads false too.
     bool AsBool() const;
     void SetAsBool(bool Value);
 
@@ -337,6 +338,10 @@ public:
     void RemoveItemByIndex(Integer Index);
     Integer RemoveItemByValue(Integer Value);
     Integer RemoveItemByText(Integer ColIndex, const String& Text);
+    // Removes every row Match picks (all are tested first) in one pass over
+    // the list, reported once as cmRowBatchDeleted and journalled row by row;
+    // returns how many went.
+    Integer RemoveItemsIf(const std::function<bool(const TRow* Row)>& Match);
     // Takes the row at Index out of the table without freeing it (reported as
     // a removal); the caller owns it, free-standing. Null outside the list.
     std::unique_ptr<TRow> ExtractItem(Integer Index);
@@ -427,6 +432,8 @@ private:
     static std::unique_ptr<TRow> CopyOf(const TRow* ARow);
     void ReleaseRows();
     Integer RemoveRow(Integer Index, std::unique_ptr<TRow>* Extracted);
+    void ReleaseRemoved(TRow* Row, std::unique_ptr<TRow>* Extracted);
+    Integer RemoveMarked(const std::vector<bool>& Marked);
     void LogBatchChange(TDataTableChangeMode ChangeMode, TRow* ARow, Integer Data1, Integer Data2);
     void SaveRowForBatch(TRow* ARow);
     bool Lists(const TRow* ARow) const { return ARow->FOwner == this || ARow->FRefParent == this; }

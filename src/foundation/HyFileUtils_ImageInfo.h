@@ -28,6 +28,7 @@ enum TImageLoadResult : Byte {
     ilrDamaged,      // a known kind whose data cannot be decoded
     ilrTooLarge,     // the claimed size cannot be held in memory
     ilrUnsupported,  // no decoder knows the data
+    ilrUnreadableKind,  // a known format, but a kind of it the decoder does not read (a 12-bit JPEG)
 };
 // What a decoder found: the result and the size the file claims (0 x 0 when
 // not even a header was read), given also when decoding was refused.

@@ -4,6 +4,7 @@
 
 #include "foundation/Global.h"
 #include "foundation/HyCrypUtils.h"
+#include "framework/runtime/SaveFileSet.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
 
@@ -244,47 +245,62 @@ void WriteFilePack(const String& PackFile, const String& SourceFolder, const Str
     });
 }
 
+namespace {
+
+// Opens PackFile and reads its index, checked whole, into Entries (sizes and
+// places under Dest); the stream stands at the first blob. Null when the pack
+// is not one or its index is unusable.
+std::unique_ptr<TFileStream> OpenPack(const String& PackFile, const String& Dest, const String& Key,
+                                      std::vector<TEntry>& Entries)
+{
+    auto Pack = std::make_unique<TFileStream>(PackFile, fmOpenRead | fmShareDenyWrite);
+    const Int64 E = Pack->Size();
+    // The shortest trailer: L and three one-byte marks.
+    if (E < 7) return nullptr;
+
+    Int64 P = -1;
+    Pack->SetPosition(E - 2);
+    P -= Pack->ReadValue<uint8_t>() == NoSuffixMark ? 1 : SuffixLength;
+    if (E + P - 1 < 0) return nullptr;
+    Pack->SetPosition(E + P - 1);
+    P -= Pack->ReadValue<uint8_t>() == ShortKeyMark ? 1 : KeyMarkLength;
+    if (E + P - 4 < 0) return nullptr;
+    Pack->SetPosition(E + P - 4);
+    const Int64 L = Pack->ReadValue<int32_t>();
+    const Int64 BlobArea = E + P - 4 - L;
+    if (L <= 0 || L >= E || BlobArea < 0) return nullptr;
+
+    AnsiString Text(static_cast<size_t>(L), '\0');
+    Pack->SetPosition(BlobArea);
+    Pack->ReadBuffer(Text.data(), Integer(L));
+    const String Plain = PwdDecryptStr(AnsiToString(Text), Key);
+    if (Plain.empty()) return nullptr;
+    TDataTable Index(String(), ColumnSet({cName}));
+    Index.Init(Plain);
+
+    if (!CheckIndex(Index, Dest, BlobArea, Entries)) return nullptr;
+    Pack->SetPosition(0);
+    return Pack;
+}
+
+}  // namespace
+
 bool ReadFilePack(const String& PackFile, const String& DestFolder, const String& Key,
                   const TPackProgressEvent& OnProgress)
 {
     if (!DirectoryExists(DestFolder)) ForceDirectories(DestFolder);
     const String Dest = IncludeTrailingPathDelimiter(DestFolder);
-    TFileStream Pack(PackFile, fmOpenRead | fmShareDenyWrite);
-    const Int64 E = Pack.Size();
-    // The shortest trailer: L and three one-byte marks.
-    if (E < 7) return false;
-
-    Int64 P = -1;
-    Pack.SetPosition(E - 2);
-    P -= Pack.ReadValue<uint8_t>() == NoSuffixMark ? 1 : SuffixLength;
-    if (E + P - 1 < 0) return false;
-    Pack.SetPosition(E + P - 1);
-    P -= Pack.ReadValue<uint8_t>() == ShortKeyMark ? 1 : KeyMarkLength;
-    if (E + P - 4 < 0) return false;
-    Pack.SetPosition(E + P - 4);
-    const Int64 L = Pack.ReadValue<int32_t>();
-    const Int64 BlobArea = E + P - 4 - L;
-    if (L <= 0 || L >= E || BlobArea < 0) return false;
-
-    AnsiString Text(static_cast<size_t>(L), '\0');
-    Pack.SetPosition(BlobArea);
-    Pack.ReadBuffer(Text.data(), Integer(L));
-    const String Plain = PwdDecryptStr(AnsiToString(Text), Key);
-    if (Plain.empty()) return false;
-    TDataTable Index(String(), ColumnSet({cName}));
-    Index.Init(Plain);
-
     std::vector<TEntry> Entries;
-    if (!CheckIndex(Index, Dest, BlobArea, Entries)) return false;
+    std::unique_ptr<TFileStream> Pack = OpenPack(PackFile, Dest, Key, Entries);
+    if (!Pack) return false;
 
     Int64 Total = 0;
     for (const TEntry& En : Entries) Total += En.Size;
     Int64 Done = 0;
     bool AllWritten = true;
-    Pack.SetPosition(0);
     std::vector<uint8_t> Bytes;
     for (const TEntry& En : Entries) {
-        InflateBlob(Pack, En.Packed, En.Size, Bytes);
+        InflateBlob(*Pack, En.Packed, En.Size, Bytes);
         if (Bytes.size() == size_t(En.Size)) {
             if (!DirectoryExists(En.Folder)) ForceDirectories(En.Folder);
             WriteWholeFile(En.Folder + En.Name, Bytes);
@@ -294,4 +310,30 @@ bool ReadFilePack(const String& PackFile, const String& DestFolder, const String
         if (OnProgress && Total > 0) OnProgress(Round(Extended(Done) / Extended(Total) * 100));
     }
     return AllWritten;
+}
+
+bool ReadFilePackAsOne(const String& PackFile, const String& DestFolder, const String& Key)
+{
+    if (!DirectoryExists(DestFolder)) ForceDirectories(DestFolder);
+    const String Dest = IncludeTrailingPathDelimiter(DestFolder);
+    std::vector<TEntry> Entries;
+    std::unique_ptr<TFileStream> Pack = OpenPack(PackFile, Dest, Key, Entries);
+    if (!Pack) return false;
+
+    // Every blob whole before any file changes.
+    std::vector<std::vector<uint8_t>> Contents(Entries.size());
+    for (size_t I = 0; I < Entries.size(); ++I) {
+        InflateBlob(*Pack, Entries[I].Packed, Entries[I].Size, Contents[I]);
+        if (Contents[I].size() != size_t(Entries[I].Size)) return false;
+    }
+    std::vector<TFileToSave> Files;
+    for (size_t I = 0; I < Entries.size(); ++I) {
+        if (!DirectoryExists(Entries[I].Folder)) ForceDirectories(Entries[I].Folder);
+        const std::vector<uint8_t>& Bytes = Contents[I];
+        Files.push_back({Entries[I].Folder + Entries[I].Name, [&Bytes](TStream* F) {
+                             if (!Bytes.empty()) F->WriteBuffer(Bytes.data(), Integer(Bytes.size()));
+                         }});
+    }
+    SaveFilesAtomically(Files);
+    return true;
 }

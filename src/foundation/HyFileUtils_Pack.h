@@ -52,6 +52,12 @@ void WriteFilePack(const String& PackFile, const String& SourceFolder, const Str
 // before stay, and no file is left half written.
 bool ReadFilePack(const String& PackFile, const String& DestFolder, const String& Key,
                   const TPackProgressEvent& OnProgress = nullptr);
+// Unpacks PackFile as ReadFilePack checks it, but its files change together:
+// every blob is inflated first (a short one unpacks nothing and gives false),
+// then all files are written as one set (SaveFilesAtomically). A failure
+// anywhere raises and leaves every file of DestFolder as it was. The pack's
+// files are held in memory together: for packs of small files (tables).
+bool ReadFilePackAsOne(const String& PackFile, const String& DestFolder, const String& Key);
 
 // The folder a "$Third$" token stands for when packing: the shared package
 // folder of the development tools on the Windows folder's drive.

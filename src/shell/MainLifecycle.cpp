@@ -52,12 +52,15 @@ String ChooseFirstDocument(const TFirstDocumentInput& In, const std::function<bo
 {
     if (!In.ArgFile.empty() && FileExists(In.ArgFile)) return In.ArgFile;
     const TRow& S = *In.Settings;
-    if (S.GetItem(32)->AsBool()) {
-        const String Default = UnescapeCellText(S.GetItem(33)->Text());
+    // The settings file may be older or damaged: a missing cell reads empty.
+    auto Cell = [&S](Integer Index) { return Index < S.ItemCount() ? S.GetItem(Index)->Text() : String(); };
+    auto Flag = [&S](Integer Index) { return Index < S.ItemCount() && S.GetItem(Index)->AsBool(); };
+    if (Flag(32)) {
+        const String Default = UnescapeCellText(Cell(33));
         if (!Default.empty() && FileExists(Default)) return Default;
     }
-    if (S.GetItem(30)->AsBool()) {
-        const String Last = UnescapeCellText(S.GetItem(31)->Text());
+    if (Flag(30)) {
+        const String Last = UnescapeCellText(Cell(31));
         if (!Last.empty() && FileExists(Last)) return Last;
         return In.FirstOpenFile;
     }

@@ -73,6 +73,18 @@ TEST(GalleryTree, ChildrenComeByPositionAndDeletedBranchesAreLeftOut)
     EXPECT_TRUE(ChildCategories(C.get(), 2).size() == 1);  // only reached through a deleted node
 }
 
+// A catalogue from elsewhere whose flag cells hold no boolean: the tree
+// still loads (a flag that does not read is off) and the walks end.
+TEST(GalleryTree, FlagCellsThatAreNoBooleanReadAsOff)
+{
+    auto C = NewCatalogTable();
+    C->Init(u"0,-1,Top,0,yes|0,0,Mid,0,ja,0|1,-1,Gone,0,-1");
+    EXPECT_EQ(ChildCategories(C.get(), -1), Ints({0}));
+    EXPECT_EQ(ChildCategories(C.get(), 0), Ints({1}));
+    EXPECT_EQ(CategoryPath(C.get(), 1, u"/"), u"Top/Mid");
+    EXPECT_TRUE(IsInSubtree(C.get(), 1, 0));
+}
+
 TEST(GalleryTree, NodeTextShowsTheCountOnlyAboveZero)
 {
     EXPECT_EQ(CategoryNodeText(u"Photos", 0), u"Photos");

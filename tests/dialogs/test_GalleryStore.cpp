@@ -4,6 +4,9 @@
 // the backup and its restore.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "SaveFaults.h"
 #include "TempFolder.h"
 
 #include "Component/Raster32/Ras32.h"
@@ -451,6 +454,116 @@ TEST(GalleryStore, TheBackupRestoresTablesAndLeavesNewerOnes)
     EXPECT_EQ(S.ImageTable(1)->GetItem(0)->GetItem(icFile)->Text(), u"1.png");
     EXPECT_EQ(S.ImageTable(4)->ItemCount(), 1);
     EXPECT_FALSE(WriteGalleryBackup(Dir / u"nowhere\\"));
+}
+
+// Every file of a folder with its bytes, to compare a folder before and after.
+std::map<String, std::string> FolderFiles(const String& Folder)
+{
+    std::map<String, std::string> Files;
+    TSearchRec F;
+    if (FindFirst(Folder + u"*", faAnyFile, F) == 0) {
+        do {
+            if (F.Name == u"." || F.Name == u".." || (F.Attr & faDirectory)) continue;
+            TMemoryStream M;
+            M.LoadFromFile(Folder + F.Name);
+            Files[F.Name].assign(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    return Files;
+}
+
+// A disk that fills while the backup is restored: at every fill level the
+// restore either puts the whole set back or leaves every table as it was
+// (never a catalogue of one set beside image tables of the other), and no
+// temporary stays behind.
+TEST(GalleryStore, ARestoreOnAFullDiskChangesAllTablesOrNone)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"x.png", 2, 2);
+    {
+        TGalleryStore S(Folder, P);
+        S.Open();
+        S.CreateImageData(Dir / u"x.png", 1);
+        S.CreateImageData(Dir / u"x.png", 2);
+        S.Save();
+    }
+    ASSERT_TRUE(WriteGalleryBackup(Folder));
+    const auto Backup = FolderFiles(Folder);
+    // The tables change after the backup.
+    {
+        TGalleryStore S(Folder, P);
+        S.Open();
+        S.CreateImageData(Dir / u"x.png", 1);
+        S.CreateImageData(Dir / u"x.png", 2);
+        S.AddCategory(u"New", -1, 9);
+        S.Save();
+    }
+    const auto Current = FolderFiles(Folder);
+    ASSERT_NE(Current.at(u"1.dat"), Backup.at(u"1.dat"));
+    bool SawFailure = false, SawSuccess = false;
+    for (Int64 Limit = 0; !SawSuccess && Limit < 4096; Limit += 16) {
+        bool Restored = false;
+        try {
+            TScopedSaveFault Fault(Limit);
+            Restored = RestoreGalleryBackup(Folder);
+        } catch (const Exception&) {
+            SawFailure = true;
+        }
+        auto Want = Restored ? Backup : Current;
+        if (Restored) Want.insert(Current.begin(), Current.end());  // tables the backup lacks stay
+        ASSERT_EQ(FolderFiles(Folder), Want) << "limit " << Limit << (Restored ? " restored" : " refused");
+        SawSuccess = Restored;
+    }
+    EXPECT_TRUE(SawFailure);
+    EXPECT_TRUE(SawSuccess);
+}
+
+// A full disk while a picture is added: the stored copy is written but the
+// table cannot be saved. The copy goes again, and the table in memory and on
+// disk names no such file.
+TEST(GalleryStore, AnAddThatCannotSaveItsTableLeavesNoStoredFile)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"x.png", 2, 2);
+    WritePicture(Dir / u"odd.tga", 3, 3);
+    TGalleryStore S(Folder, P);
+    S.Open();
+    ASSERT_EQ(S.CreateImageData(Dir / u"x.png", 1), 1);
+    const std::string TableBefore = FolderFiles(Folder).at(u"1.dat");
+    // The stored copy and the catalogue's id counter are saved; the image
+    // table of category 1 is not.
+    struct {
+        const char16_t* Source;
+        bool Capture;
+    } const Cases[] = {{u"x.png", false}, {u"odd.tga", false}, {nullptr, true}};
+    for (const auto& C : Cases) {
+        {
+            SaveStreamFactory = [](const String& TempName) -> std::unique_ptr<TFileStream> {
+                const bool Table = ExtractFileName(TempName).find(u"1.dat") != String::npos;
+                return std::make_unique<TFailingSaveStream>(TempName, Table ? 0 : INT64_MAX, false);
+            };
+            struct TReset {
+                ~TReset() { SaveStreamFactory = nullptr; }
+            } Reset;
+            if (C.Capture) {
+                TCustomBitmap32 B;
+                B.SetSize(4, 4);
+                S.SetShownCategory(1);
+                EXPECT_THROW(S.AddCapturedImage(&B, ifPng, u"shot"), Exception);
+            } else {
+                EXPECT_THROW(S.CreateImageData(Dir / C.Source, 1), Exception);
+            }
+        }
+        EXPECT_EQ(CountEntries(Folder + u"Files\\"), 1) << (C.Source ? UTF8Encode(C.Source) : "capture");
+        EXPECT_EQ(S.ImageTable(1)->ItemCount(), 1);
+        EXPECT_EQ(FolderFiles(Folder).at(u"1.dat"), TableBefore);
+        EXPECT_TRUE(S.LastCreatedFile().empty());
+    }
 }
 
 TEST(GalleryStore, TheClipartListGetsItsThreeRowsOnce)

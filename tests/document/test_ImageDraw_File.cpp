@@ -918,6 +918,63 @@ TEST_F(DocumentFile, PictureObjectsBeyondTheSumAreRefusedBeforeReading)
     }
 }
 
+// A small file can hold or claim more rows, cells or text than any document
+// has: refused at once (no object is built for any row), naming the limit,
+// with the image opened alone. Within the limits the rows are read.
+TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
+{
+    const String Image = Folder + u"rows.png";
+    Picture(4, 3, 5)->SaveToFile(Image, true);
+    auto Rows = [](Integer Count, const String& Row) {
+        String S;
+        for (Integer i = 0; i < Count; ++i) S += (i ? u"|" : u"") + Row;
+        return S;
+    };
+    const String Object = RowText(100, {{0, u"1"}, {1, u"4"}, {10, u"0"}, {11, u"0"}, {12, u"2"}, {13, u"2"}});
+    struct Case {
+        const char* Name;
+        String Table, Selections;
+        Int64 ClaimedTable;  // a table length field beyond the file, or 0
+        const char16_t* Says;  // empty: read
+    };
+    const Case Cases[] = {
+        {"10000 objects", Rows(10000, Object), String(), 0, u""},
+        {"10001 objects", Rows(10001, Object), String(), 0, u"more than 10000 objects"},
+        {"100000 one-cell rows", Rows(100000, u"0"), String(), 0, u"more than 10000 objects"},
+        {"100000 empty rows", String(99999, u'|'), String(), 0, u"more than 10000 objects"},
+        {"a row of three million cells", String(3000000, u','), String(), 0, u"cells"},
+        {"10001 saved selections", String(), Rows(10001, u"s,1.1.2.2,0,0"), 0, u"more than 10000 saved selections"},
+        {"a table claiming 2 GB", Rows(1, Object), String(), 0x7FFFFFF0, u"larger than 33554432 bytes"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TOldFile F;
+        F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
+        F.FileInfo = FileInfoText(u"17");
+        F.Selections = C.Selections;
+        if (!C.Table.empty()) F.Table.Init(C.Table);
+        RawByteString B = Build(F);
+        if (C.ClaimedTable) {
+            // The table length sits before the enciphered file information.
+            int32_t L1;
+            std::memcpy(&L1, B.data() + B.size() - 8, 4);
+            const int32_t Claim = static_cast<int32_t>(C.ClaimedTable);
+            std::memcpy(B.data() + B.size() - 12 - L1, &Claim, 4);
+        }
+        WriteFileBytes(Image + u".vuxa", B);
+        std::unique_ptr<TImageDraw> Opened;
+        ASSERT_NO_THROW(Opened = Open(Image));
+        if (String(C.Says).empty()) {
+            EXPECT_EQ(Opened->MsgString(), String());
+            EXPECT_EQ(Opened->DT()->ItemCount(), 10000);
+        } else {
+            EXPECT_NE(Opened->MsgString().find(C.Says), String::npos) << UTF8Encode(Opened->MsgString());
+            EXPECT_EQ(Opened->DT()->ItemCount(), 0);
+            EXPECT_EQ(Opened->SelectionDT()->ItemCount(), 0);
+        }
+    }
+}
+
 TEST_F(DocumentFile, DamagedStreamsRaise)
 {
     auto Doc = NewBlankDocument(View, 10, 10, false);

@@ -395,6 +395,9 @@ TEST(EffectBitmaps, HostileSettingsAreBounded)
         {"far distance", {10, 10, 30, 30}, 0, 0, 2147483647, 1, 2147483647, true},
         {"giant object", {-1000000000, -1000000000, 1000000000, 1000000000}, 0, 0, 0, 1, 50, false},
         {"giant outline", {10, 10, 30, 30}, 0, 0, 0, 2147483647, -2147483647, false},
+        // Within the bound of an effect bitmap (and with the widest glow on
+        // all of it), but zoomed to four times it.
+        {"zoomed past the bound", {0, 0, 1900, 1900}, 0, 100, 0, 1, 50, false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -418,8 +421,9 @@ TEST(EffectBitmaps, HostileSettingsAreBounded)
         S.DrawReflection(nullptr);
         S.DrawShadow(nullptr);
         EXPECT_EQ(!S.ShadowBmp()->Empty(), C.Shadow);
-        EXPECT_LE(Int64(S.ShadowBmp()->Width()) * S.ShadowBmp()->Height(), Int64(64) << 20);
-        EXPECT_LE(Int64(S.ReflectBmp()->Width()) * S.ReflectBmp()->Height(), Int64(64) << 20);
+        // Four times the raster, and at least four megapixels.
+        EXPECT_LE(Int64(S.ShadowBmp()->Width()) * S.ShadowBmp()->Height(), Int64(4) << 20);
+        EXPECT_LE(Int64(S.ReflectBmp()->Width()) * S.ReflectBmp()->Height(), Int64(4) << 20);
     }
 }
 

@@ -54,13 +54,15 @@ TEST(Cell, ValueAndAsBoolReadTheText)
         Integer Value;
         bool ValueRaises;
         bool AsBool;
-        bool BoolRaises;
     } Cases[] = {
-        {u"", 0, false, false, false},          {u"0", 0, false, false, false},
-        {u"-1", -1, false, true, false},        {u"42", 42, false, true, false},
-        {u"True", 0, true, true, false},        {u"false", 0, true, false, false},
-        {u"x", 0, true, false, true},           {u"2147483647", INT_MAX, false, true, false},
-        {u"-2147483648", INT_MIN, false, true, false},
+        {u"", 0, false, false},          {u"0", 0, false, false},
+        {u"-1", -1, false, true},        {u"42", 42, false, true},
+        {u"True", 0, true, true},        {u"false", 0, true, false},
+        // Text that is no boolean (a damaged or foreign file) reads false:
+        // readers of users' files call the getter unchecked.
+        {u"x", 0, true, false},          {u"yes", 0, true, false},   {u"on", 0, true, false},
+        {u"0.5", 0, true, true},         {u"2147483647", INT_MAX, false, true},
+        {u"-2147483648", INT_MIN, false, true},
     };
     for (const Case& C : Cases) {
         TCell Cell;
@@ -69,10 +71,7 @@ TEST(Cell, ValueAndAsBoolReadTheText)
             EXPECT_THROW(Cell.Value(), EConvertError) << U8(C.Text);
         else
             EXPECT_EQ(Cell.Value(), C.Value) << U8(C.Text);
-        if (C.BoolRaises)
-            EXPECT_THROW(Cell.AsBool(), EConvertError) << U8(C.Text);
-        else
-            EXPECT_EQ(Cell.AsBool(), C.AsBool) << U8(C.Text);
+        EXPECT_EQ(Cell.AsBool(), C.AsBool) << U8(C.Text);
     }
     TCell Cell;
     Cell.SetAsBool(true);
@@ -436,6 +435,70 @@ TEST(TableRows, CurrentRowFollowsRemovals)
     T.Clear();
     EXPECT_EQ(Changes.back(), -1);
     EXPECT_EQ(Log.Modes.back(), cmTableClear);
+}
+
+// Removing the rows a test picks: one pass, one report, the current row
+// kept on its row (or cleared when it goes), and a batch that rolls it all
+// back. With a deleting handler each removal is still shown to it.
+TEST(TableRows, RemoveItemsIfTakesThePickedRowsAtOnce)
+{
+    for (bool WithHandler : {false, true}) {
+        SCOPED_TRACE(WithHandler ? "with a deleting handler" : "without");
+        TDataTable T;
+        for (const char16_t* S : {u"a", u"", u"b", u"", u"c", u""}) T.AddItem(S);
+        const String Before = T.ToString(true);
+        std::vector<Integer> Deleting, Changes;
+        if (WithHandler)
+            T.OnRowDeleting = [&](bool, TDataTable*, TRow*, Integer Index) { Deleting.push_back(Index); };
+        T.OnRowIndexChanged = [&](TObject*, Integer NewIndex) { Changes.push_back(NewIndex); };
+        T.SetRowIndex(4);
+        TRow* Current = T.GetItem(4);
+        TTableLog Log;
+        Log.Attach(T);
+        T.BatchStart();
+        EXPECT_EQ(T.RemoveItemsIf([](const TRow* R) { return R->GetItem(0)->Text().empty(); }), 3);
+        EXPECT_EQ(T.ToString(true), u"#,,,,,,,,,#a|b|c");
+        EXPECT_EQ(Log.Modes, (std::vector<TDataTableChangeMode>{cmRowBatchDeleted}));
+        EXPECT_EQ(T.RowIndex(), 2);
+        EXPECT_EQ(T.GetItem(2), Current);
+        EXPECT_EQ(Deleting, WithHandler ? (std::vector<Integer>{5, 3, 1}) : std::vector<Integer>{});
+        EXPECT_EQ(T.RemoveItemsIf([](const TRow*) { return false; }), 0);
+        EXPECT_EQ(Log.Modes.size(), 1u);  // nothing removed: nothing reported
+        T.BatchRollback();
+        EXPECT_EQ(T.ToString(true), Before);
+
+        // The current row itself goes: none is current, and that is told once.
+        T.SetRowIndex(0);
+        Changes.clear();
+        T.RemoveItemsIf([](const TRow* R) { return R->GetItem(0)->Text() == u"a"; });
+        EXPECT_EQ(T.RowIndex(), -1);
+        EXPECT_EQ(Changes, (std::vector<Integer>{-1}));
+
+        // A test that raises changes nothing.
+        const Integer Count = T.ItemCount();
+        EXPECT_THROW(T.RemoveItemsIf([](const TRow* R) { return R->GetItem(0)->Value() > 0; }), EConvertError);
+        EXPECT_EQ(T.ItemCount(), Count);
+    }
+}
+
+// Tables of users' files may hold many thousands of rows: removing most of
+// them, one by one from the end with a current row set or all at once, takes
+// time in proportion to the rows (this ran for minutes when each removal
+// searched the list for the current row).
+TEST(TableRows, RemovingManyRowsStaysLinear)
+{
+    constexpr Integer N = 200000;
+    TDataTable T;
+    for (Integer I = 0; I < N; ++I) T.AddItem(I % 2 ? u"x" : u"");
+    T.SetRowIndex(1);
+    EXPECT_EQ(T.RemoveItemsIf([](const TRow* R) { return R->GetItem(0)->Text().empty(); }), N / 2);
+    EXPECT_EQ(T.RowIndex(), 0);
+    // The current row half-way: every removal after it leaves the mark there.
+    const Integer Middle = T.ItemCount() / 2;
+    T.SetRowIndex(Middle);
+    for (Integer I = T.ItemCount() - 1; I > Middle; --I) T.RemoveItemByIndex(I);
+    EXPECT_EQ(T.ItemCount(), Middle + 1);
+    EXPECT_EQ(T.RowIndex(), Middle);
 }
 
 TEST(TableRows, IdsAndInsertMove)

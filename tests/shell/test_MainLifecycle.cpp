@@ -107,6 +107,29 @@ TEST(MainLifecycle, FirstDocumentByPreference)
     }
 }
 
+// A settings file of an older version or a damaged one: the row ends before
+// the first-document cells, or a flag holds no boolean. Neither raises; a
+// missing or unreadable flag is off.
+TEST(MainLifecycle, FirstDocumentFromShortOrDamagedSettings)
+{
+    auto Exists = [](const String& F) { return F == u"C:\\last.png"; };
+    struct {
+        const char16_t* Row;
+        const char16_t* Expected;
+    } const Cases[] = {
+        {u"", u""},
+        {u"0,1,2", u""},
+        // Cells 30 and 31 only: the last image opens, cell 32 and 33 are absent.
+        {u",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,-1,C:\\last.png", u"C:\\last.png"},
+        {u",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,yes,C:\\last.png,no,C:\\last.png", u""},
+    };
+    for (const auto& C : Cases) {
+        TRow Settings;
+        Settings.Init(C.Row, u',');
+        EXPECT_EQ(ChooseFirstDocument({u"", &Settings, u"C:\\row.png"}, Exists), C.Expected) << UTF8Encode(C.Row);
+    }
+}
+
 TEST(MainLifecycle, CalledAppIdAndClose)
 {
     EXPECT_EQ(CalledAppIdOf(u"2"), 2);

@@ -147,9 +147,13 @@ bool SamplesOnlyRead(TCustomSampler* Sampler)
 {
     auto* T = dynamic_cast<TTransformer*>(Sampler);
     if (!T || typeid(*T) != typeid(TTransformer) || !T->Transformation() || !T->Sampler()) return false;
-    const std::type_info& X = typeid(*T->Transformation());
+    // Named objects first: a call inside typeid is evaluated, which clang
+    // warns of.
+    const TTransformation& Transformation = *T->Transformation();
+    const TCustomSampler& Inner = *T->Sampler();
+    const std::type_info& X = typeid(Transformation);
     if (X != typeid(TAffineTransformation) && X != typeid(TProjectiveTransformation)) return false;
-    const std::type_info& R = typeid(*T->Sampler());
+    const std::type_info& R = typeid(Inner);
     return R == typeid(TNearestResampler) || R == typeid(TLinearResampler) || R == typeid(TDraftResampler);
 }
 

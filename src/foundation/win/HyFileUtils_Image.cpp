@@ -134,7 +134,10 @@ bool ReadJpegScanlines(jpeg_decompress_struct& Info, TJpegErrorJump& Err, TBitma
 // it). ScaleDenom 2, 4 or 8 decodes at that fraction of the size (the DCT's
 // own scaling, for thumbnails). Data that ends early decodes with the missing
 // part grey, as libjpeg fills it, and Incomplete set. ilrDamaged when libjpeg
-// refuses the data or it is CMYK (which needs the JPEG class's conversion).
+// refuses the data or it is CMYK (which needs the JPEG class's conversion);
+// ilrUnreadableKind when the file is a JPEG of a kind this decoder is not
+// built for (samples of other than 8 bits, a coding process it lacks): not
+// damaged, and no other decoder here reads it either.
 TImageLoadResult DecodeJpegRows(const uint8_t* Data, size_t Size, TBitmap32* Bitmap, bool& Incomplete,
                                 unsigned ScaleDenom = 1)
 {
@@ -146,9 +149,12 @@ TImageLoadResult DecodeJpegRows(const uint8_t* Data, size_t Size, TBitmap32* Bit
     Err.Manager.emit_message = NoteWarning;
     Incomplete = false;
     if (setjmp(Err.Jump)) {
+        const int Code = Err.Manager.msg_code;
         jpeg_destroy_decompress(&Info);
         Bitmap->SetSize(0, 0);
-        return ilrDamaged;
+        return Code == JERR_BAD_PRECISION || Code == JERR_SOF_UNSUPPORTED || Code == JERR_NOT_COMPILED
+                   ? ilrUnreadableKind
+                   : ilrDamaged;
     }
     jpeg_create_decompress(&Info);
     jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));

@@ -188,6 +188,11 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
                 return false;
             }
         }
+        if (!Loaded && Status.Result == ilrUnreadableKind) {
+            // Not damaged: a kind of the format no decoder here reads.
+            Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(1, 252));
+            return false;
+        }
         if (!Loaded) {
             Decoded.reset();  // the document reads the file and names what is wrong
             Bytes.reset();

@@ -598,6 +598,15 @@ TEST(HyFileUtils_Image, FailuresSayWhyAndHowLarge)
         SaveBitmap32ToFile(B.get(), Dir / u"whole.png", ifPng, 0);
         const std::string Bytes = FileBytes(Dir / u"whole.png");
         WriteBytes(Dir / u"cut.png", Bytes.substr(0, Bytes.size() - 30));
+        // A JPEG whose frame is of 12-bit samples: not damaged, but no
+        // decoder here reads it.
+        SaveBitmap32ToFile(B.get(), Dir / u"eight.jpg", ifJpg, 9);
+        std::string Jpeg = FileBytes(Dir / u"eight.jpg");
+        const size_t Sof = Jpeg.find("\xFF\xC0");
+        ASSERT_NE(Sof, std::string::npos);
+        Jpeg[Sof + 1] = '\xC1';
+        Jpeg[Sof + 4] = 12;
+        WriteBytes(Dir / u"twelve.jpg", Jpeg);
     }
     struct {
         const char16_t* Name;
@@ -608,6 +617,7 @@ TEST(HyFileUtils_Image, FailuresSayWhyAndHowLarge)
         {u"garbage.png", ilrUnsupported, 0, 0},
         {u"cut.png", ilrDamaged, 30, 20},
         {u"huge.png", ilrTooLarge, 100000, 100000},
+        {u"twelve.jpg", ilrUnreadableKind, 30, 20},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(UTF8Encode(C.Name));

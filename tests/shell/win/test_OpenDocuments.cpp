@@ -545,6 +545,40 @@ TEST_F(MainDocuments, ACutJpegOpensWhatItHoldsAndIsNamedAsDamaged)
     EXPECT_EQ(Prompts.Messages[1], u"\"" + Cut + u"\"\n\n" + GetLangText(6, 51));
 }
 
+// A JPEG of 12 bits a sample (its frame header says so) is no damaged file:
+// opening it says that it is a kind of JPEG the program does not read, and
+// the live document stays.
+TEST_F(MainDocuments, ATwelveBitJpegIsNamedAsAKindNotRead)
+{
+    TBitmap32 B;
+    B.SetSize(40, 30);
+    B.Clear(0xFF2060E0);
+    SaveBitmap32ToFile(&B, Dir / u"eight.jpg", ifJpg, 9);
+    std::string Bytes;
+    {
+        TFileStream F(Dir / u"eight.jpg", fmOpenRead);
+        Bytes.resize(static_cast<size_t>(F.Size()));
+        F.ReadBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    }
+    // The baseline frame becomes an extended one of 12-bit samples.
+    const size_t Sof = Bytes.find("\xFF\xC0");
+    ASSERT_NE(Sof, std::string::npos);
+    Bytes[Sof + 1] = '\xC1';
+    Bytes[Sof + 4] = 12;
+    const String Twelve = Dir / u"twelve.jpg";
+    {
+        TFileStream F(Twelve, fmCreate);
+        F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    }
+    Start();
+    TImageDraw* Before = Docs().Live();
+    EXPECT_FALSE(Docs().OpenImageFile(Twelve));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Twelve + u"\"\n\n" + GetLangText(1, 252));
+    EXPECT_EQ(Docs().Live(), Before);
+    EXPECT_EQ(Table().ItemCount(), 1);
+}
+
 TEST_F(MainDocuments, DroppedAndHandedOverFilesOpen)
 {
     const String Jpg = WritePicture(Dir / u"photo.JPG", 64, 48, 0xFF808000, ifJpg);

@@ -1,5 +1,7 @@
 #include "framework/graphics/win/Metafile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +47,191 @@ void FrameSize(HENHMETAFILE H, Integer& Width, Integer& Height)
     ScreenResolution(X, Y);
     Width = MulDiv(Header.rclFrame.right - Header.rclFrame.left, X, 2540);
     Height = MulDiv(Header.rclFrame.bottom - Header.rclFrame.top, Y, 2540);
+}
+
+// ---- Playback
+// GDI plays a record in time that grows with what it covers on the device:
+// a polygon's fill walks every scan line of its height, an ellipse every
+// point of its outline, a wide pen widens the whole path, before anything is
+// clipped. A few bytes of record with a large transform or large coordinates
+// then keep the program busy for minutes. Each drawing record is therefore
+// looked at before it is played: one that reaches farther from the device's
+// origin than MaxDeviceReach (after the transforms the records before it set
+// up), draws with a pen wider than that, or writes text taller than that is
+// skipped. Real pictures stay far inside: the frame of the largest picture a
+// document takes is a few tens of thousands of pixels across.
+constexpr double MaxDeviceReach = 1 << 20;
+
+// The current logical-to-device mapping of DC as an affine map.
+struct TDeviceMap {
+    double M11, M12, M21, M22, Dx, Dy;
+    void Apply(double X, double Y, double& OutX, double& OutY) const
+    {
+        OutX = X * M11 + Y * M21 + Dx;
+        OutY = X * M12 + Y * M22 + Dy;
+    }
+    // How far a length of L logical units may reach on the device.
+    double Scale() const
+    {
+        return std::max(std::hypot(M11, M12), std::hypot(M21, M22));
+    }
+};
+
+TDeviceMap DeviceMap(HDC DC)
+{
+    // Three points through the DC's own mapping: the world transform and the
+    // mapping mode the records set, whatever they are. Small points, so that
+    // no integer of the mapping overflows.
+    POINT P[3] = {{0, 0}, {1024, 0}, {0, 1024}};
+    TDeviceMap M{1, 0, 0, 1, 0, 0};
+    if (!LPtoDP(DC, P, 3)) return M;
+    M.Dx = P[0].x;
+    M.Dy = P[0].y;
+    M.M11 = (P[1].x - P[0].x) / 1024.0;
+    M.M12 = (P[1].y - P[0].y) / 1024.0;
+    M.M21 = (P[2].x - P[0].x) / 1024.0;
+    M.M22 = (P[2].y - P[0].y) / 1024.0;
+    return M;
+}
+
+// The logical points a drawing record draws at or between; false when the
+// record is no drawing record (or holds fewer points than it says: GDI then
+// refuses it itself).
+bool RecordPoints(const ENHMETARECORD* R, std::vector<double>& Xs, std::vector<double>& Ys)
+{
+    const auto* B = reinterpret_cast<const uint8_t*>(R);
+    const size_t Size = R->nSize;
+    auto Int = [&](size_t At) -> double {
+        return At + 4 <= Size ? static_cast<double>(static_cast<int32_t>(Rd32(B + At))) : 0;
+    };
+    auto Short = [&](size_t At) -> double {
+        return At + 2 <= Size ? static_cast<double>(static_cast<int16_t>(Rd16(B + At))) : 0;
+    };
+    auto Add = [&](double X, double Y) {
+        Xs.push_back(X);
+        Ys.push_back(Y);
+    };
+    // Count points from At on, of PointSize bytes each, as far as the record holds them.
+    auto Points = [&](size_t CountAt, size_t At, size_t PointSize) {
+        const size_t Count = static_cast<size_t>(static_cast<uint32_t>(Int(CountAt)));
+        const size_t Room = Size > At ? (Size - At) / PointSize : 0;
+        for (size_t I = 0; I < std::min(Count, Room); ++I) {
+            if (PointSize == 8)
+                Add(Int(At + I * 8), Int(At + I * 8 + 4));
+            else
+                Add(Short(At + I * 4), Short(At + I * 4 + 2));
+        }
+    };
+    auto Box = [&](size_t At) {
+        Add(Int(At), Int(At + 4));
+        Add(Int(At + 8), Int(At + 12));
+    };
+    switch (R->iType) {
+        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+        case EMR_POLYDRAW:
+            Points(24, 28, 8);
+            return true;
+        case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
+        case EMR_POLYLINETO16: case EMR_POLYDRAW16:
+            Points(24, 28, 4);
+            return true;
+        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON: case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16: {
+            // Counts of the polygons, then the points of all of them.
+            const size_t Polys = static_cast<uint32_t>(Int(24));
+            if (Polys > Size / 4) return true;
+            const bool Wide = R->iType == EMR_POLYPOLYLINE || R->iType == EMR_POLYPOLYGON;
+            Points(28, 32 + Polys * 4, Wide ? 8 : 4);
+            return true;
+        }
+        case EMR_RECTANGLE: case EMR_ELLIPSE: case EMR_ROUNDRECT:
+            Box(8);
+            return true;
+        case EMR_ARC: case EMR_ARCTO: case EMR_CHORD: case EMR_PIE:
+            Box(8);
+            Add(Int(24), Int(28));
+            Add(Int(32), Int(36));
+            return true;
+        case EMR_LINETO: case EMR_MOVETOEX: case EMR_SETPIXELV: case EMR_EXTFLOODFILL:
+            Add(Int(8), Int(12));
+            return true;
+        case EMR_ANGLEARC: {
+            const double X = Int(8), Y = Int(12), Radius = static_cast<uint32_t>(Int(16));
+            Add(X - Radius, Y - Radius);
+            Add(X + Radius, Y + Radius);
+            return true;
+        }
+        case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW:
+            // The text's reference point (EMREXTTEXTOUT's emrtext.ptlReference).
+            Add(Int(36), Int(40));
+            return true;
+        case EMR_BITBLT: case EMR_STRETCHBLT: case EMR_MASKBLT: case EMR_ALPHABLEND: case EMR_TRANSPARENTBLT:
+            // The destination's corner and size.
+            Add(Int(24), Int(28));
+            Add(Int(24) + Int(32), Int(28) + Int(36));
+            return true;
+        case EMR_SETDIBITSTODEVICE:
+            // The corner, and the size of the source part it copies.
+            Add(Int(24), Int(28));
+            Add(Int(24) + Int(40), Int(28) + Int(44));
+            return true;
+        case EMR_STRETCHDIBITS:
+            Add(Int(24), Int(28));
+            Add(Int(24) + Int(72), Int(28) + Int(76));
+            return true;
+        case EMR_PLGBLT:
+            // Three corners of the destination's parallelogram.
+            for (size_t At = 24; At <= 40; At += 8) Add(Int(At), Int(At + 4));
+            return true;
+        case EMR_FILLPATH: case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH: case EMR_PAINTRGN: case EMR_FILLRGN:
+        case EMR_FRAMERGN: case EMR_INVERTRGN: case EMR_GRADIENTFILL: case EMR_WIDENPATH:
+            // Drawn from what earlier records made, each of which was looked at.
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The width on the device of the pen DC draws with.
+double PenWidth(HDC DC, const TDeviceMap& M)
+{
+    HGDIOBJ Pen = GetCurrentObject(DC, OBJ_PEN);
+    if (!Pen) return 0;
+    const int Size = GetObjectW(Pen, 0, nullptr);
+    double Width = 0;
+    if (Size >= static_cast<int>(sizeof(EXTLOGPEN)) - static_cast<int>(sizeof(DWORD))) {
+        std::vector<uint8_t> Buffer(static_cast<size_t>(Size));
+        if (GetObjectW(Pen, Size, Buffer.data()) == Size)
+            Width = reinterpret_cast<const EXTLOGPEN*>(Buffer.data())->elpWidth;
+    } else {
+        LOGPEN L{};
+        if (GetObjectW(Pen, sizeof L, &L)) Width = L.lopnWidth.x;
+    }
+    return Width * M.Scale();
+}
+
+bool WithinReach(HDC DC, const ENHMETARECORD* R)
+{
+    std::vector<double> Xs, Ys;
+    if (!RecordPoints(R, Xs, Ys)) return true;
+    const TDeviceMap M = DeviceMap(DC);
+    for (size_t I = 0; I < Xs.size(); ++I) {
+        double X, Y;
+        M.Apply(Xs[I], Ys[I], X, Y);
+        if (!(std::fabs(X) <= MaxDeviceReach && std::fabs(Y) <= MaxDeviceReach)) return false;
+    }
+    if (!(PenWidth(DC, M) <= MaxDeviceReach)) return false;
+    if (R->iType == EMR_EXTTEXTOUTA || R->iType == EMR_EXTTEXTOUTW || R->iType == EMR_POLYTEXTOUTA ||
+        R->iType == EMR_POLYTEXTOUTW) {
+        TEXTMETRICW T{};
+        if (GetTextMetricsW(DC, &T) && !(std::fabs(T.tmHeight * M.Scale()) <= MaxDeviceReach)) return false;
+    }
+    return true;
+}
+
+int CALLBACK PlayWithinReach(HDC DC, HANDLETABLE* Table, const ENHMETARECORD* Record, int Handles, LPARAM)
+{
+    if (WithinReach(DC, Record)) PlayEnhMetaFileRecord(DC, Table, Record, static_cast<UINT>(Handles));
+    return 1;
 }
 
 }  // namespace
@@ -106,7 +293,7 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& R)
 {
     if (!FHandle) return;
     const RECT Bounds{R.Left, R.Top, R.Right, R.Bottom};
-    PlayEnhMetaFile(ACanvas->Handle(), FHandle, &Bounds);
+    EnumEnhMetaFile(ACanvas->Handle(), FHandle, &PlayWithinReach, nullptr, &Bounds);
 }
 
 void TMetafile::LoadFromStream(TStream* Stream)

@@ -182,3 +182,58 @@ TEST(Metafile, FrameOfNoSizeIsRefusedAndThePictureKept)
         EXPECT_NEAR(M.Height(), 40, 1);
     }
 }
+
+// Records that reach far beyond any device (a polygon, an ellipse or a line
+// of a wide pen across a billion pixels, text a billion pixels tall) cost GDI
+// time in proportion to that reach, before it clips: such a metafile would
+// keep the program busy for minutes. Each is drawn as far as it stays within
+// reach: the far records are left out, the rest of the picture is drawn.
+TEST(Metafile, RecordsFarBeyondTheDeviceAreLeftOut)
+{
+    HDC Screen = GetDC(nullptr);
+    const Integer Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    const RECT Frame{0, 0, MulDiv(60, 2540, Dpi) - 1, MulDiv(40, 2540, Dpi) - 1};
+    constexpr LONG Far = 1 << 29;
+    const struct {
+        const char* Name;
+        void (*Record)(HDC Dc);
+    } Cases[] = {
+        {"polygon", [](HDC Dc) {
+             const POINT P[3] = {{30, -Far}, {Far, Far}, {-Far, Far}};
+             Polygon(Dc, P, 3);
+         }},
+        {"ellipse", [](HDC Dc) { Ellipse(Dc, -Far, -Far, Far, Far); }},
+        {"wide pen", [](HDC Dc) {
+             LOGBRUSH B{BS_SOLID, RGB(0, 0, 255), 0};
+             HPEN Pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, Far, &B, 0, nullptr);
+             HGDIOBJ Old = SelectObject(Dc, Pen);
+             MoveToEx(Dc, 40, 10, nullptr);
+             LineTo(Dc, 50, 30);
+             SelectObject(Dc, Old);
+             DeleteObject(Pen);
+         }},
+        {"scaled polygon", [](HDC Dc) {
+             SetMapMode(Dc, MM_ANISOTROPIC);
+             SetWindowExtEx(Dc, 1, 1, nullptr);
+             SetViewportExtEx(Dc, 1 << 24, 1 << 24, nullptr);
+             const POINT P[3] = {{0, -30}, {30, 30}, {-30, 30}};
+             Polygon(Dc, P, 3);
+             SetMapMode(Dc, MM_TEXT);
+         }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        HDC Dc = CreateEnhMetaFileW(nullptr, nullptr, &Frame, nullptr);
+        HBRUSH Green = CreateSolidBrush(RGB(0, 200, 0));
+        const RECT Left{0, 0, 30, 40};
+        FillRect(Dc, &Left, Green);
+        DeleteObject(Green);
+        Case.Record(Dc);
+        TMetafile M;
+        M.SetHandle(CloseEnhMetaFile(Dc));
+        ASSERT_FALSE(M.Empty());
+        EXPECT_EQ(PixelDrawn(M, 60, 40, 10, 20), TColor(0x00C800));
+        EXPECT_EQ(PixelDrawn(M, 60, 40, 55, 5), TColor(0xFFFFFF));
+    }
+}
