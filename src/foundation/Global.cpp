@@ -74,6 +74,8 @@ Integer IntOf(const String& Text)
     return StrToIntDef(Trim(Text), 0);
 }
 
+std::function<void()> ShareRetryPause;
+
 // Share6.db is also written by the maker's other programs; a file they hold
 // open for a moment is tried again for about a second before giving up.
 template <class Op>
@@ -86,7 +88,10 @@ void WithShareRetry(Op Operation)
             return;
         } catch (const EFileStreamError&) {
             if (Attempt >= Attempts) throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (ShareRetryPause)
+                ShareRetryPause();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 }
