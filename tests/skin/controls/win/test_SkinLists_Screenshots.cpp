@@ -1,6 +1,7 @@
 // The list box, combo box, font combo, tree view and horizontal image list on
-// one form, in the built-in look and in each of the four skins, kept as
-// screenshots (looked at, not compared).
+// one form, in the built-in look and in each of the four skins: their
+// captions whole and in the control's font; the forms are kept as
+// screenshots too.
 #include <gtest/gtest.h>
 
 #include "skin/controls/SkinControlTestEnv.h"
@@ -12,14 +13,18 @@ using namespace skintest;
 
 namespace {
 
-class SkinListsScreenshots : public SkinFormTest {};
-
-}  // namespace
-
-TEST_F(SkinListsScreenshots, InTheFourSkins)
-{
-    const char16_t* Looks[] = {u"none", SkinNames[0], SkinNames[1], SkinNames[2], SkinNames[3]};
-    for (const char16_t* Look : Looks) {
+class SkinListsScreenshots : public SkinFormTest {
+protected:
+    struct TLists {
+        TForm* Form;
+        TsfSkinListBox* List;
+        TsfSkinComboBox* Open;
+        TsfSkinHorzListBox* Horz;
+    };
+    // The form of every list control in the look (none, or a skin's name),
+    // shown with a choice in each.
+    TLists Build(const char16_t* Look)
+    {
         TForm* Form = NewForm(50, 50, 560, 300);
         TsfSkinData* SD = String(Look) == u"none" ? nullptr : Skin(Look);
         auto Place = [&](auto* C, Integer X, Integer Y, Integer W, Integer H) {
@@ -74,13 +79,75 @@ TEST_F(SkinListsScreenshots, InTheFourSkins)
         T->SetSelected(T->Items()->Item(1));
         H->SetItemIndex(2);
         Open->SetItemIndex(4);
-        Open->DropDown();
+        return {Form, L, Open, H};
+    }
+    // A rectangle of a control's client area in the form's client area.
+    static TRect InForm(TForm* Form, TControl* C, const TRect& R)
+    {
+        const TPoint At = C->ClientToScreen({R.Left, R.Top}), Origin = Form->ClientToScreen({0, 0});
+        return {At.X - Origin.X, At.Y - Origin.Y, At.X - Origin.X + R.Width(), At.Y - Origin.Y + R.Height()};
+    }
+};
+
+const char16_t* const Looks[] = {u"none", SkinNames[0], SkinNames[1], SkinNames[2], SkinNames[3]};
+
+}  // namespace
+
+// The list box's rows, the selected one too, and the form kept with a combo
+// box's list dropped down.
+TEST_F(SkinListsScreenshots, ListRowsInTheirFontInTheFourSkins)
+{
+    for (const char16_t* Look : Looks) {
+        const TLists C = Build(Look);
+        C.Open->DropDown();
         guitest::Pump();
-        TRect R = ScreenRect(Form);
+        TRect R = ScreenRect(C.Form);
         R.Bottom += 200;
-        CaptureControl(Form);
-        if (Open->ListBox()->HandleAllocated()) UpdateWindow(Open->ListBox()->Handle());
+        CaptureControl(C.Form);
+        if (C.Open->ListBox()->HandleAllocated()) UpdateWindow(C.Open->ListBox()->Handle());
         SaveScreenshot(R, String(u"Lists_") + Look);
-        Open->CloseUp(false);
+        C.Open->CloseUp(false);
+
+        const auto With = CaptureControl(C.Form);
+        const TRect Inner = C.List->ListBox()->ClientRect();
+        std::vector<std::pair<TRect, String>> Rows;
+        for (Integer I = 0; I < C.List->Items()->Count(); ++I) {
+            const TRect Row = C.List->ItemRect(I);
+            if (Row.Top >= Inner.Top && Row.Bottom <= Inner.Bottom)
+                Rows.push_back({InForm(C.Form, C.List->ListBox(), Row), C.List->Items()->Strings(I)});
+        }
+        ASSERT_GE(Rows.size(), 5u) << UTF8Encode(Look);
+        for (Integer I = 0; I < C.List->Items()->Count(); ++I) C.List->Items()->SetStrings(I, u"");
+        C.List->SetItemIndex(2);
+        const auto Without = CaptureControl(C.Form);
+        for (const auto& Row : Rows)
+            ExpectCaptionInk(DifferenceBox(*With, *Without, Row.first), Row.first, C.List->Font(), Row.second,
+                             UTF8Encode(Look) + ": the list box's row");
+        Forget(C.Form);
+        delete C.Form;
+    }
+}
+
+// Every caption of the horizontal image list, the selected one too.
+TEST_F(SkinListsScreenshots, HorizontalListCaptionsInTheirFontInTheFourSkins)
+{
+    for (const char16_t* Look : Looks) {
+        const TLists C = Build(Look);
+        const auto With = CaptureControl(C.Form);
+        const Integer Count = C.Horz->Items()->Count();
+        std::vector<std::pair<TRect, String>> Items;
+        for (Integer I = 0; I < Count; ++I) {
+            const TRect Item = C.Horz->ItemRect(I);
+            if (Item.Right <= C.Horz->ClientWidth())
+                Items.push_back({InForm(C.Form, C.Horz, Item), C.Horz->Items()->Items(I)->Caption()});
+        }
+        ASSERT_GE(Items.size(), 3u) << UTF8Encode(Look);
+        for (Integer I = 0; I < Count; ++I) C.Horz->Items()->Items(I)->SetCaption(u"");
+        const auto Without = CaptureControl(C.Form);
+        for (const auto& Item : Items)
+            ExpectCaptionInk(DifferenceBox(*With, *Without, Item.first), Item.first, C.Horz->Font(), Item.second,
+                             UTF8Encode(Look) + ": the horizontal list's item");
+        Forget(C.Form);
+        delete C.Form;
     }
 }

@@ -211,9 +211,12 @@ TEST_F(SkinMenuButtonsTest, NewStyleBottomTrackPart)
     EXPECT_EQ(Clicks, 1);
 }
 
-TEST_F(SkinMenuButtonsTest, ScreenshotsInTheFourSkins)
+// In the built-in look and in each skin, the three kinds of menu button show
+// their captions whole, in their own font (kept as screenshots too).
+TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
 {
     for (const char16_t* SkinName : {u"", u"Rire", u"Charm", u"Laconic", u"Cool"}) {
+        const std::string Look = *SkinName ? UTF8Encode(SkinName) : "no skin";
         TForm* form = NewForm(100, 100, 260, 60);
         TsfSkinData* SD = *SkinName ? Skin(SkinName) : nullptr;
         TFakePopup Popup;
@@ -244,11 +247,21 @@ TEST_F(SkinMenuButtonsTest, ScreenshotsInTheFourSkins)
         T->SetTrackButtonMode(true);
         T->SetSkinPopupMenu(&Popup);
         ShowAndWait(form);
-        SaveScreenshot(form->ClientRect().Width() ? TRect{form->ClientToScreen({0, 0}).X, form->ClientToScreen({0, 0}).Y,
-                                                          form->ClientToScreen({0, 0}).X + form->ClientWidth(),
-                                                          form->ClientToScreen({0, 0}).Y + form->ClientHeight()}
-                                                  : TRect{},
-                       String(u"menubuttons_") + (*SkinName ? SkinName : u"none"));
+        const TPoint Origin = form->ClientToScreen({0, 0});
+        const TRect Client{Origin.X, Origin.Y, Origin.X + form->ClientWidth(), Origin.Y + form->ClientHeight()};
+        SaveScreenshot(Client, String(u"menubuttons_") + (*SkinName ? SkinName : u"none"));
+        const struct {
+            TControl* Button;
+            const char16_t* Caption;
+        } Buttons[] = {{M, u"Sort"}, {S, u"Zoom"}, {T, u"Copy"}};
+        const auto With = CaptureControl(form);
+        for (const auto& B : Buttons) B.Button->SetCaption(u"");
+        const auto Without = CaptureControl(form);
+        for (const auto& B : Buttons) {
+            const TRect Box = B.Button->BoundsRect();
+            ExpectCaptionInk(DifferenceBox(*With, *Without, Box), Box, B.Button->Font(), B.Caption,
+                             Look + ": the menu button");
+        }
         Forget(form);
         delete form;
     }
