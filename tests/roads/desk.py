@@ -330,6 +330,40 @@ class Desk:
                 raise RoadFailure(f"{what} did not settle")
             time.sleep(0.05)
 
+    def act(self, action, rect, what, timeout=30):
+        """An input whose effect shows in a screen rectangle: done, then waited
+        for until the rectangle differs from before and has settled."""
+        before = self.grab()
+        action()
+        self.wait_change(rect, before, what, timeout)
+        return self.wait_steady(rect, what)
+
+    def wait_focus(self, window, what, timeout=30):
+        """Waits until the X server gives the keyboard to the window."""
+        end = time.monotonic() + timeout
+        while True:
+            r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
+            if r.stdout.strip() == window.wid:
+                return
+            if time.monotonic() > end:
+                self.shot("timeout")
+                raise RoadFailure(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def wait_title(self, pattern, other_than, timeout=30, min_w=50, what=None):
+        """The first visible window of that title whose title is no longer
+        other_than (a window that renamed itself)."""
+        end = time.monotonic() + timeout
+        while True:
+            found = [w for w in self.windows(pattern) if w.w >= min_w and w.name != other_than]
+            if found:
+                return found[0]
+            if time.monotonic() > end:
+                self.shot("timeout")
+                raise RoadFailure(f"no window {what or pattern!r} other than {other_than!r} within {timeout} s; "
+                                  f"windows: {self.windows()}")
+            time.sleep(0.05)
+
     def shot(self, name):
         """Keeps the whole screen of this step in the output folder."""
         self.step += 1
@@ -350,12 +384,22 @@ class Desk:
         self._xdo("mousemove", "--sync", str(x), str(y), "click", "--repeat", str(repeat), "--delay", "80",
                   str(button))
 
-    def drag(self, x1, y1, x2, y2, steps=8):
-        args = ["mousemove", "--sync", str(x1), str(y1), "mousedown", "1"]
-        for i in range(1, steps + 1):
-            args += ["mousemove", "--sync", str(x1 + (x2 - x1) * i // steps), str(y1 + (y2 - y1) * i // steps)]
-        args += ["mouseup", "1"]
-        self._xdo(*args)
+    def drag(self, x1, y1, x2, y2, steps=8, shows=None, what="the drag"):
+        """Presses the left button at (x1, y1), moves in steps to (x2, y2) and
+        lets go. With shows (a screen rectangle), the button is held after the
+        first step until the rectangle shows the drag under way: the program
+        has taken the press before the rest of the way."""
+        def step(i):
+            return ["mousemove", "--sync", str(x1 + (x2 - x1) * i // steps), str(y1 + (y2 - y1) * i // steps)]
+
+        before = self.grab() if shows else None
+        self._xdo("mousemove", "--sync", str(x1), str(y1), "mousedown", "1", *step(1))
+        if shows:
+            self.wait_change(shows, before, what)
+        args = []
+        for i in range(2, steps + 1):
+            args += step(i)
+        self._xdo(*args, "mouseup", "1")
 
     def key(self, *keys):
         self._xdo("key", "--delay", "30", *keys)
