@@ -270,26 +270,29 @@ class Desk:
                 continue
         return [w for w in found if w.w > 1 and w.h > 1]
 
-    def wait_window(self, pattern, timeout=30, min_w=50, what=None):
-        """The first visible window of that title (at least min_w wide)."""
+    def _poll(self, probe, timeout, failure):
+        """probe() every 50 ms until it gives something true, which is
+        returned; after timeout seconds the screen is kept and failure()
+        says why the road ends."""
         end = time.monotonic() + timeout
         while True:
-            found = [w for w in self.windows(pattern) if w.w >= min_w]
+            found = probe()
             if found:
-                return found[0]
+                return found
             if time.monotonic() > end:
                 self.shot("timeout")
-                raise RoadFailure(f"no window {what or pattern!r} within {timeout} s; "
-                                  f"windows: {self.windows()}")
+                raise RoadFailure(failure())
             time.sleep(0.05)
 
+    def wait_window(self, pattern, timeout=30, min_w=50, what=None):
+        """The first visible window of that title (at least min_w wide)."""
+        found = self._poll(lambda: [w for w in self.windows(pattern) if w.w >= min_w], timeout,
+                           lambda: f"no window {what or pattern!r} within {timeout} s; windows: {self.windows()}")
+        return found[0]
+
     def wait_no_window(self, pattern, timeout=30, min_w=50):
-        end = time.monotonic() + timeout
-        while [w for w in self.windows(pattern) if w.w >= min_w]:
-            if time.monotonic() > end:
-                self.shot("timeout")
-                raise RoadFailure(f"window {pattern!r} is still there after {timeout} s")
-            time.sleep(0.05)
+        self._poll(lambda: not [w for w in self.windows(pattern) if w.w >= min_w], timeout,
+                   lambda: f"window {pattern!r} is still there after {timeout} s")
 
     # -- pixels
     def grab(self, x=0, y=0, w=SCREEN_W, h=SCREEN_H):
@@ -340,29 +343,19 @@ class Desk:
 
     def wait_focus(self, window, what, timeout=30):
         """Waits until the X server gives the keyboard to the window."""
-        end = time.monotonic() + timeout
-        while True:
+        def focused():
             r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
-            if r.stdout.strip() == window.wid:
-                return
-            if time.monotonic() > end:
-                self.shot("timeout")
-                raise RoadFailure(f"timed out waiting for {what}")
-            time.sleep(0.05)
+            return r.stdout.strip() == window.wid
+
+        self._poll(focused, timeout, lambda: f"timed out waiting for {what}")
 
     def wait_title(self, pattern, other_than, timeout=30, min_w=50, what=None):
         """The first visible window of that title whose title is no longer
         other_than (a window that renamed itself)."""
-        end = time.monotonic() + timeout
-        while True:
-            found = [w for w in self.windows(pattern) if w.w >= min_w and w.name != other_than]
-            if found:
-                return found[0]
-            if time.monotonic() > end:
-                self.shot("timeout")
-                raise RoadFailure(f"no window {what or pattern!r} other than {other_than!r} within {timeout} s; "
-                                  f"windows: {self.windows()}")
-            time.sleep(0.05)
+        found = self._poll(lambda: [w for w in self.windows(pattern) if w.w >= min_w and w.name != other_than],
+                           timeout, lambda: f"no window {what or pattern!r} other than {other_than!r} within "
+                                            f"{timeout} s; windows: {self.windows()}")
+        return found[0]
 
     def shot(self, name):
         """Keeps the whole screen of this step in the output folder."""

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/GuiTest.h"
@@ -197,6 +198,26 @@ inline void ExpectCaptionInk(const TRect& Ink, const TRect& Box, TFont* Font, co
     EXPECT_NEAR(Ink.Height(), Want.cy, 2) << Shown << ": its ink is not as high as the font draws it";
     EXPECT_TRUE(Ink.Left > Box.Left && Ink.Top > Box.Top && Ink.Right < Box.Right && Ink.Bottom < Box.Bottom)
         << Shown << ": its ink reaches its box's edge";
+}
+
+// A caption on a form: its box in the form's client area, its text and font.
+struct TCaptionShown {
+    TRect Box;
+    String Text;
+    TFont* Font;
+    std::string What;
+};
+
+// Checks each caption's ink as above, on the screen with the captions and
+// the screen once Blank has taken them away.
+template <class F>
+void ExpectCaptions(TCustomForm* Form, const std::vector<TCaptionShown>& Captions, F Blank)
+{
+    const auto With = CaptureControl(Form);
+    Blank();
+    const auto Without = CaptureControl(Form);
+    for (const TCaptionShown& C : Captions)
+        ExpectCaptionInk(DifferenceBox(*With, *Without, C.Box), C.Box, C.Font, C.Text, C.What);
 }
 
 // A form test with the skins at hand (each loaded once per test) and a

@@ -108,21 +108,19 @@ TEST_F(SkinListsScreenshots, ListRowsInTheirFontInTheFourSkins)
         SaveScreenshot(R, String(u"Lists_") + Look);
         C.Open->CloseUp(false);
 
-        const auto With = CaptureControl(C.Form);
         const TRect Inner = C.List->ListBox()->ClientRect();
-        std::vector<std::pair<TRect, String>> Rows;
+        std::vector<TCaptionShown> Rows;
         for (Integer I = 0; I < C.List->Items()->Count(); ++I) {
             const TRect Row = C.List->ItemRect(I);
             if (Row.Top >= Inner.Top && Row.Bottom <= Inner.Bottom)
-                Rows.push_back({InForm(C.Form, C.List->ListBox(), Row), C.List->Items()->Strings(I)});
+                Rows.push_back({InForm(C.Form, C.List->ListBox(), Row), C.List->Items()->Strings(I), C.List->Font(),
+                                UTF8Encode(Look) + ": the list box's row"});
         }
         ASSERT_GE(Rows.size(), 5u) << UTF8Encode(Look);
-        for (Integer I = 0; I < C.List->Items()->Count(); ++I) C.List->Items()->SetStrings(I, u"");
-        C.List->SetItemIndex(2);
-        const auto Without = CaptureControl(C.Form);
-        for (const auto& Row : Rows)
-            ExpectCaptionInk(DifferenceBox(*With, *Without, Row.first), Row.first, C.List->Font(), Row.second,
-                             UTF8Encode(Look) + ": the list box's row");
+        ExpectCaptions(C.Form, Rows, [&] {
+            for (Integer I = 0; I < C.List->Items()->Count(); ++I) C.List->Items()->SetStrings(I, u"");
+            C.List->SetItemIndex(2);
+        });
         Forget(C.Form);
         delete C.Form;
     }
@@ -133,20 +131,18 @@ TEST_F(SkinListsScreenshots, HorizontalListCaptionsInTheirFontInTheFourSkins)
 {
     for (const char16_t* Look : Looks) {
         const TLists C = Build(Look);
-        const auto With = CaptureControl(C.Form);
         const Integer Count = C.Horz->Items()->Count();
-        std::vector<std::pair<TRect, String>> Items;
+        std::vector<TCaptionShown> Items;
         for (Integer I = 0; I < Count; ++I) {
             const TRect Item = C.Horz->ItemRect(I);
             if (Item.Right <= C.Horz->ClientWidth())
-                Items.push_back({InForm(C.Form, C.Horz, Item), C.Horz->Items()->Items(I)->Caption()});
+                Items.push_back({InForm(C.Form, C.Horz, Item), C.Horz->Items()->Items(I)->Caption(), C.Horz->Font(),
+                                 UTF8Encode(Look) + ": the horizontal list's item"});
         }
         ASSERT_GE(Items.size(), 3u) << UTF8Encode(Look);
-        for (Integer I = 0; I < Count; ++I) C.Horz->Items()->Items(I)->SetCaption(u"");
-        const auto Without = CaptureControl(C.Form);
-        for (const auto& Item : Items)
-            ExpectCaptionInk(DifferenceBox(*With, *Without, Item.first), Item.first, C.Horz->Font(), Item.second,
-                             UTF8Encode(Look) + ": the horizontal list's item");
+        ExpectCaptions(C.Form, Items, [&] {
+            for (Integer I = 0; I < Count; ++I) C.Horz->Items()->Items(I)->SetCaption(u"");
+        });
         Forget(C.Form);
         delete C.Form;
     }

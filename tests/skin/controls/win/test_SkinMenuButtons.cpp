@@ -250,18 +250,12 @@ TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
         const TPoint Origin = form->ClientToScreen({0, 0});
         const TRect Client{Origin.X, Origin.Y, Origin.X + form->ClientWidth(), Origin.Y + form->ClientHeight()};
         SaveScreenshot(Client, String(u"menubuttons_") + (*SkinName ? SkinName : u"none"));
-        const struct {
-            TControl* Button;
-            const char16_t* Caption;
-        } Buttons[] = {{M, u"Sort"}, {S, u"Zoom"}, {T, u"Copy"}};
-        const auto With = CaptureControl(form);
-        for (const auto& B : Buttons) B.Button->SetCaption(u"");
-        const auto Without = CaptureControl(form);
-        for (const auto& B : Buttons) {
-            const TRect Box = B.Button->BoundsRect();
-            ExpectCaptionInk(DifferenceBox(*With, *Without, Box), Box, B.Button->Font(), B.Caption,
-                             Look + ": the menu button");
-        }
+        TControl* Buttons[] = {M, S, T};
+        std::vector<TCaptionShown> Captions;
+        for (TControl* B : Buttons) Captions.push_back({B->BoundsRect(), B->Caption(), B->Font(), Look + ": the menu button"});
+        ExpectCaptions(form, Captions, [&] {
+            for (TControl* B : Buttons) B->SetCaption(u"");
+        });
         Forget(form);
         delete form;
     }

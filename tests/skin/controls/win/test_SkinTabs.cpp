@@ -375,30 +375,27 @@ TEST_F(SkinTabsTest, CaptionsInTheirFontInTheFourSkins)
         SaveScreenshot(ScreenRect(Form), String(u"Tabs_") + Look);
         // Each tab's box in the form's client area, and its caption.
         auto Tabs = [&] {
-            std::vector<std::pair<TRect, String>> List;
+            std::vector<TCaptionShown> List;
             for (Integer I = 0; I < 4; ++I) {
                 const TRect R = P->GetItemRect(I);
                 List.push_back({{P->Left() + R.Left, P->Top() + R.Top, P->Left() + R.Right, P->Top() + R.Bottom},
-                                P->Pages(I)->Caption()});
+                                P->Pages(I)->Caption(), P->Font(), Name + ": the page control's tab"});
             }
             for (Integer I = 0; I < 3; ++I) {
                 const TRect R = T->GetItemRect(I);
                 List.push_back({{T->Left() + R.Left, T->Top() + R.Top, T->Left() + R.Right, T->Top() + R.Bottom},
-                                T->Tabs()->Strings(I)});
+                                T->Tabs()->Strings(I), T->Font(), Name + ": the tab control's tab"});
             }
             return List;
         };
         const auto Shown = Tabs();
-        const auto With = CaptureControl(Form);
-        for (Integer I = 0; I < 4; ++I) P->Pages(I)->SetCaption(u"");
-        for (Integer I = 0; I < 3; ++I) T->Tabs()->SetStrings(I, u"");
-        const auto Without = CaptureControl(Form);
+        ExpectCaptions(Form, Shown, [&] {
+            for (Integer I = 0; I < 4; ++I) P->Pages(I)->SetCaption(u"");
+            for (Integer I = 0; I < 3; ++I) T->Tabs()->SetStrings(I, u"");
+        });
         const auto Blank = Tabs();
-        for (size_t I = 0; I < Shown.size(); ++I) {
-            ASSERT_EQ(Blank[I].first, Shown[I].first) << Name << ": tab " << I << " moved without its caption";
-            ExpectCaptionInk(DifferenceBox(*With, *Without, Shown[I].first), Shown[I].first, I < 4 ? P->Font() : T->Font(),
-                             Shown[I].second, Name + (I < 4 ? ": the page control's tab" : ": the tab control's tab"));
-        }
+        for (size_t I = 0; I < Shown.size(); ++I)
+            EXPECT_EQ(Blank[I].Box, Shown[I].Box) << Name << ": tab " << I << " moved without its caption";
         Forget(Form);
         delete Form;
     }
