@@ -345,8 +345,6 @@ TEST_F(SkinTabsTest, RefusedCloseKeepsThePageAndFreeOnCloseFreesIt)
     EXPECT_EQ(P->Pages(1)->Caption(), u"Page 2");
 }
 
-// A page control and a tab control in the built-in look and each of the
-// four skins, kept as screenshots (looked at, not compared).
 // In the built-in look and in each skin, the tabs of a page control and of a
 // tab control with close buttons show their captions whole, in the
 // control's font (kept as screenshots too). The tabs have a fixed width, so
