@@ -26,6 +26,8 @@ String EditionTitle;
 std::unique_ptr<TDataTable> LangTable;
 std::unique_ptr<TDataTable> HotkeyTable;
 
+std::function<void()> ShareRetryPause;
+
 namespace {
 
 TGlobalPlatform* Platform = nullptr;
@@ -73,8 +75,6 @@ Integer IntOf(const String& Text)
 {
     return StrToIntDef(Trim(Text), 0);
 }
-
-std::function<void()> ShareRetryPause;
 
 // Share6.db is also written by the maker's other programs; a file they hold
 // open for a moment is tried again for about a second before giving up.

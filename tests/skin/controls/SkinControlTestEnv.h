@@ -187,20 +187,24 @@ inline TRect DifferenceBox(const guitest::TDib& A, const guitest::TDib& B, const
     return R < L ? TRect{} : TRect{L, T, R + 1, Bo + 1};
 }
 
-// Fails, naming What, unless the ink box has the size of Text's ink in Font
-// and lies inside Box (the caption's cell, control or item).
+// Fails, naming What, unless the ink box lies inside Box (the caption's
+// cell, control or item) and has the size of Text's ink in Font (unless
+// Font is null).
 inline void ExpectCaptionInk(const TRect& Ink, const TRect& Box, TFont* Font, const String& Text, const std::string& What)
 {
-    const TSize Want = InkSize(Font, Text);
-    const std::string Shown = What + " \"" + UTF8Encode(Text) + "\" in " + UTF8Encode(Font->Name()) + " " +
-                              std::to_string(Font->Size());
-    EXPECT_NEAR(Ink.Width(), Want.cx, 2) << Shown << ": its ink is not as wide as the font draws it";
-    EXPECT_NEAR(Ink.Height(), Want.cy, 2) << Shown << ": its ink is not as high as the font draws it";
+    std::string Shown = What + " \"" + UTF8Encode(Text) + "\"";
+    if (Font) {
+        const TSize Want = InkSize(Font, Text);
+        Shown += " in " + UTF8Encode(Font->Name()) + " " + std::to_string(Font->Size());
+        EXPECT_NEAR(Ink.Width(), Want.cx, 2) << Shown << ": its ink is not as wide as the font draws it";
+        EXPECT_NEAR(Ink.Height(), Want.cy, 2) << Shown << ": its ink is not as high as the font draws it";
+    }
     EXPECT_TRUE(Ink.Left > Box.Left && Ink.Top > Box.Top && Ink.Right < Box.Right && Ink.Bottom < Box.Bottom)
         << Shown << ": its ink reaches its box's edge";
 }
 
-// A caption on a form: its box in the form's client area, its text and font.
+// A caption on a form: its box in the form's client area, its text and font
+// (null: any).
 struct TCaptionShown {
     TRect Box;
     String Text;
@@ -209,15 +213,19 @@ struct TCaptionShown {
 };
 
 // Checks each caption's ink as above, on the screen with the captions and
-// the screen once Blank has taken them away.
+// the screen once Blank has taken them away; the ink boxes.
 template <class F>
-void ExpectCaptions(TCustomForm* Form, const std::vector<TCaptionShown>& Captions, F Blank)
+std::vector<TRect> ExpectCaptions(TCustomForm* Form, const std::vector<TCaptionShown>& Captions, F Blank)
 {
     const auto With = CaptureControl(Form);
     Blank();
     const auto Without = CaptureControl(Form);
-    for (const TCaptionShown& C : Captions)
-        ExpectCaptionInk(DifferenceBox(*With, *Without, C.Box), C.Box, C.Font, C.Text, C.What);
+    std::vector<TRect> Inks;
+    for (const TCaptionShown& C : Captions) {
+        Inks.push_back(DifferenceBox(*With, *Without, C.Box));
+        ExpectCaptionInk(Inks.back(), C.Box, C.Font, C.Text, C.What);
+    }
+    return Inks;
 }
 
 // A form test with the skins at hand (each loaded once per test) and a

@@ -22,8 +22,9 @@ protected:
         TsfSkinHorzListBox* Horz;
     };
     // The form of every list control in the look (none, or a skin's name),
-    // shown with a choice in each.
-    TLists Build(const char16_t* Look)
+    // shown with a choice in each; the horizontal list draws its captions in
+    // its default font or in the skin's.
+    TLists Build(const char16_t* Look, bool HorzDefaultFont = true)
     {
         TForm* Form = NewForm(50, 50, 560, 300);
         TsfSkinData* SD = String(Look) == u"none" ? nullptr : Skin(Look);
@@ -58,6 +59,7 @@ protected:
         }
         T->Items()->Item(0)->Expand(false);
         auto* H = Place(new TsfSkinHorzListBox(Form), 170, 170, 370, 100);
+        H->SetUseSkinFont(!HorzDefaultFont);
         for (Integer I = 0; I < 7; ++I) H->Items()->Add()->SetCaption(u"Preset " + IntToStr(I));
         ShowAndWait(Form);
         if (SD) {
@@ -112,7 +114,8 @@ TEST_F(SkinListsScreenshots, ListRowsInTheirFontInTheFourSkins)
         std::vector<TCaptionShown> Rows;
         for (Integer I = 0; I < C.List->Items()->Count(); ++I) {
             const TRect Row = C.List->ItemRect(I);
-            if (Row.Top >= Inner.Top && Row.Bottom <= Inner.Bottom)
+            // (The selected row's focus frame is drawn anew with it.)
+            if (Row.Top >= Inner.Top && Row.Bottom <= Inner.Bottom && I != C.List->ItemIndex())
                 Rows.push_back({InForm(C.Form, C.List->ListBox(), Row), C.List->Items()->Strings(I), C.List->Font(),
                                 UTF8Encode(Look) + ": the list box's row"});
         }
@@ -126,24 +129,34 @@ TEST_F(SkinListsScreenshots, ListRowsInTheirFontInTheFourSkins)
     }
 }
 
-// Every caption of the horizontal image list, the selected one too.
+// Every caption of the horizontal image list, the selected one too: in its
+// default font when told so; in the skin's font otherwise, one font for all
+// (captions of one width, "Preset 0" to "Preset 6", have inks of one size).
 TEST_F(SkinListsScreenshots, HorizontalListCaptionsInTheirFontInTheFourSkins)
 {
-    for (const char16_t* Look : Looks) {
-        const TLists C = Build(Look);
-        const Integer Count = C.Horz->Items()->Count();
-        std::vector<TCaptionShown> Items;
-        for (Integer I = 0; I < Count; ++I) {
-            const TRect Item = C.Horz->ItemRect(I);
-            if (Item.Right <= C.Horz->ClientWidth())
-                Items.push_back({InForm(C.Form, C.Horz, Item), C.Horz->Items()->Items(I)->Caption(), C.Horz->Font(),
-                                 UTF8Encode(Look) + ": the horizontal list's item"});
+    for (const bool Default : {true, false}) {
+        for (const char16_t* Look : Looks) {
+            const TLists C = Build(Look, Default);
+            const std::string What =
+                UTF8Encode(Look) + (Default ? ": the horizontal list's item" : ": the horizontal list's item in the skin font");
+            const Integer Count = C.Horz->Items()->Count();
+            std::vector<TCaptionShown> Items;
+            for (Integer I = 0; I < Count; ++I) {
+                const TRect Item = C.Horz->ItemRect(I);
+                if (Item.Left >= 0 && Item.Right <= C.Horz->ClientWidth())
+                    Items.push_back({InForm(C.Form, C.Horz, Item), C.Horz->Items()->Items(I)->Caption(),
+                                     Default ? C.Horz->DefaultFont() : nullptr, What});
+            }
+            ASSERT_GE(Items.size(), 3u) << What;
+            const std::vector<TRect> Inks = ExpectCaptions(C.Form, Items, [&] {
+                for (Integer I = 0; I < Count; ++I) C.Horz->Items()->Items(I)->SetCaption(u"");
+            });
+            for (size_t I = 1; I < Inks.size(); ++I) {
+                EXPECT_NEAR(Inks[I].Width(), Inks[0].Width(), 1) << What << " " << I << ": another font than the first";
+                EXPECT_EQ(Inks[I].Height(), Inks[0].Height()) << What << " " << I << ": another font than the first";
+            }
+            Forget(C.Form);
+            delete C.Form;
         }
-        ASSERT_GE(Items.size(), 3u) << UTF8Encode(Look);
-        ExpectCaptions(C.Form, Items, [&] {
-            for (Integer I = 0; I < Count; ++I) C.Horz->Items()->Items(I)->SetCaption(u"");
-        });
-        Forget(C.Form);
-        delete C.Form;
     }
 }

@@ -225,6 +225,7 @@ TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
         M->SetSkinData(SD);
         M->SetSkinDataName(u"resizebutton");
         M->SetUseSkinSize(false);
+        M->SetUseSkinFont(false);  // each caption in the button's default font in every look
         M->SetBounds(5, 10, 90, 25);
         M->SetCaption(u"Sort");
         M->SetSkinPopupMenu(&Popup);
@@ -233,6 +234,7 @@ TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
         S->SetSkinData(SD);
         S->SetSkinDataName(u"resizetoolbutton");
         S->SetUseSkinSize(false);
+        S->SetUseSkinFont(false);
         S->SetFlat(true);
         S->SetBounds(100, 10, 60, 25);
         S->SetCaption(u"Zoom");
@@ -242,6 +244,7 @@ TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
         T->SetSkinData(SD);
         T->SetSkinDataName(u"resizetoolbutton");
         T->SetUseSkinSize(false);
+        T->SetUseSkinFont(false);
         T->SetBounds(170, 10, 60, 25);
         T->SetCaption(u"Copy");
         T->SetTrackButtonMode(true);
@@ -250,9 +253,11 @@ TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
         const TPoint Origin = form->ClientToScreen({0, 0});
         const TRect Client{Origin.X, Origin.Y, Origin.X + form->ClientWidth(), Origin.Y + form->ClientHeight()};
         SaveScreenshot(Client, String(u"menubuttons_") + (*SkinName ? SkinName : u"none"));
+        const std::vector<TCaptionShown> Captions = {
+            {M->BoundsRect(), M->Caption(), M->DefaultFont(), Look + ": the menu button"},
+            {S->BoundsRect(), S->Caption(), S->DefaultFont(), Look + ": the flat menu button"},
+            {T->BoundsRect(), T->Caption(), T->DefaultFont(), Look + ": the track button"}};
         TControl* Buttons[] = {M, S, T};
-        std::vector<TCaptionShown> Captions;
-        for (TControl* B : Buttons) Captions.push_back({B->BoundsRect(), B->Caption(), B->Font(), Look + ": the menu button"});
         ExpectCaptions(form, Captions, [&] {
             for (TControl* B : Buttons) B->SetCaption(u"");
         });
