@@ -341,11 +341,15 @@ class Desk:
         self.wait_change(rect, before, what, timeout)
         return self.wait_steady(rect, what)
 
-    def wait_focus(self, window, what, timeout=30):
-        """Waits until the X server gives the keyboard to the window."""
+    def wait_focus(self, window, what, timeout=30, exact=True):
+        """Waits until the X server gives the keyboard to the window, or (not
+        exact) to any window of the program: Wine hands a key to the window
+        that has the keyboard within the program, such as a message box over
+        the window that the X server gives it to."""
         def focused():
             r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
-            return r.stdout.strip() == window.wid
+            wid = r.stdout.strip()
+            return wid == window.wid or (not exact and wid in {w.wid for w in self.windows()})
 
         self._poll(focused, timeout, lambda: f"timed out waiting for {what}")
 

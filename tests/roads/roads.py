@@ -223,7 +223,7 @@ def road_second_start_and_tray(desk):
     q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
     desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
-    desk.wait_focus(q, "the save question taking the keyboard")
+    desk.wait_focus(q, "the save question taking the keyboard", exact=False)
     desk.shot("save-question")
     desk.key("y")
     if desk.wait_exit(first, 60) != 0:
@@ -252,7 +252,7 @@ def dismiss_message(desk, what, key="Return", timeout=30):
     """The program's message box: kept on screen for the step, then answered by keyboard."""
     box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
-    desk.wait_focus(box, f"{what} taking the keyboard")
+    desk.wait_focus(box, f"{what} taking the keyboard", exact=False)
     desk.shot(what)
     desk.key(key)
     desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
@@ -465,8 +465,14 @@ def road_document(desk):
     desk.shot("text")
     # A free shape below the red band: three nodes, the right button ends it.
     press_tool(desk, w, 352, "the free shape tool")
-    for nx, ny in ((320, 482), (385, 522), (455, 488)):
-        desk.act(lambda: desk.click(X + nx, Y + ny), canvas_rect(w), f"the free shape's node at {nx}, {ny}")
+    nodes = ((320, 482), (385, 522), (455, 488))
+    for i, (nx, ny) in enumerate(nodes):
+        desk.click(X + nx, Y + ny)
+        # The shape follows the pointer from the node just set: the pointer's
+        # move towards the next shows the node taken.
+        tx, ty = nodes[i + 1] if i + 1 < len(nodes) else (nx + 20, ny + 20)
+        desk.act(lambda: desk.move(X + (nx + tx) // 2, Y + (ny + ty) // 2), canvas_rect(w),
+                 f"the free shape's node at {nx}, {ny}")
     desk.click(X + 456, Y + 490, button=3)  # not where the pointer is: xdotool would wait for it to move
     wait_red(desk, X + 352, Y + 502, True, "the free shape")
     desk.shot("free-shape")
