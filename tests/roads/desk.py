@@ -341,17 +341,21 @@ class Desk:
         self.wait_change(rect, before, what, timeout)
         return self.wait_steady(rect, what)
 
-    def wait_focus(self, window, what, timeout=30, exact=True):
-        """Waits until the X server gives the keyboard to the window, or (not
-        exact) to any window of the program: Wine hands a key to the window
-        that has the keyboard within the program, such as a message box over
-        the window that the X server gives it to."""
+    def wait_focus(self, window, what, timeout=30):
+        """Waits until the X server gives the keyboard to the window."""
         def focused():
             r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
-            wid = r.stdout.strip()
-            return wid == window.wid or (not exact and wid in {w.wid for w in self.windows()})
+            return r.stdout.strip() == window.wid
 
         self._poll(focused, timeout, lambda: f"timed out waiting for {what}")
+
+    def give_keyboard(self, window, what):
+        """Gives the keyboard to a window the program has just opened (a
+        message box, a dialog), as a window manager gives it to the active
+        window; Wine asks the X server for it itself, but a request dated
+        before the last input is ignored."""
+        self._xdo("windowfocus", "--sync", window.wid)
+        self.wait_focus(window, what)
 
     def wait_title(self, pattern, other_than, timeout=30, min_w=50, what=None):
         """The first visible window of that title whose title is no longer

@@ -223,7 +223,7 @@ def road_second_start_and_tray(desk):
     q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
     desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
-    desk.wait_focus(q, "the save question taking the keyboard", exact=False)
+    desk.give_keyboard(q, "the save question taking the keyboard")
     desk.shot("save-question")
     desk.key("y")
     if desk.wait_exit(first, 60) != 0:
@@ -252,7 +252,7 @@ def dismiss_message(desk, what, key="Return", timeout=30):
     """The program's message box: kept on screen for the step, then answered by keyboard."""
     box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
-    desk.wait_focus(box, f"{what} taking the keyboard", exact=False)
+    desk.give_keyboard(box, f"{what} taking the keyboard")
     desk.shot(what)
     desk.key(key)
     desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
@@ -362,7 +362,7 @@ def road_damaged_input(desk):
     leftovers = sorted(set(os.listdir(disk)) - {"full.png"})
     w = main_window(desk, doc="full.png")
     # The editor goes on: undo takes the rectangle away again.
-    desk.wait_focus(w, "the editor taking the keyboard back")
+    desk.give_keyboard(w, "the editor taking the keyboard back")
     before = desk.grab()
     desk.key("ctrl+z")
     desk.wait_change((w.x + 400, w.y + 260, 180, 140), before, "the undone rectangle")
@@ -408,7 +408,7 @@ def file_dialog(desk, title, path, what):
     Enter. Only its upper part has to settle: the name box's caret blinks."""
     dlg = desk.wait_window(title, min_w=200, what=what)
     desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h // 2), what)
-    desk.wait_focus(dlg, f"{what} taking the keyboard")
+    desk.give_keyboard(dlg, f"{what} taking the keyboard")
     desk.shot(what)
     desk.type(desk.win_path(path))
     desk.key("Return")
@@ -707,7 +707,7 @@ def browse_folder(desk, path_under_c):
     c = desk.wait_window("^Browse for Folder$", min_w=200, what="the folder chooser")
     box = (c.x, c.y, c.w, c.h)
     desk.wait_steady(box, "the folder chooser", polls=8)
-    desk.wait_focus(c, "the folder chooser taking the keyboard")
+    desk.give_keyboard(c, "the folder chooser taking the keyboard")
     # Each key once the tree shows the one before: the selection moved, the
     # folder opened (the tree fills it as it goes), the name found.
     desk.act(lambda: desk.key("Down"), box, "drive C chosen")
@@ -772,7 +772,7 @@ def road_gallery_batch_print(desk):
     desk.click(X + 1128, Y + 79)
     f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
     desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
-    desk.wait_focus(f, "the gallery folder set-up taking the keyboard")
+    desk.give_keyboard(f, "the gallery folder set-up taking the keyboard")
     desk.shot("gallery-folder")
     desk.key("Return")
     g = desk.wait_window("^My Pictures >> ", min_w=400, what="the gallery window")
@@ -804,7 +804,7 @@ def road_gallery_batch_print(desk):
     desk.click(g.x + 48, g.y + 42)
     o = desk.wait_window("^Open$", min_w=200, what="the open dialog")
     desk.wait_steady((o.x, o.y, o.w, o.h // 2), "the open dialog")
-    desk.wait_focus(o, "the open dialog taking the keyboard")
+    desk.give_keyboard(o, "the open dialog taking the keyboard")
     desk.type(desk.win_path(pics))
     # The folder's name typed, Enter opens it: the dialog's upper part (its
     # folder and file list) shows it. Only that part has to settle: the

@@ -802,7 +802,7 @@ TEST_F(SkinFormWindowState, MDIChildMenuShortCutsThroughTheMainFormBar)
     EXPECT_EQ(ChildRuns, 1);
     // Without the child on the bar its short cuts are not the main form's.
     delete Child;
-    Free.C = nullptr;
+    Mdi.Child = nullptr;
     Bar->UpDateItems();
     Pump();
     EXPECT_EQ(Bar->ShownChildMainMenu(), nullptr);
