@@ -42,15 +42,17 @@ inline LPARAM Pos(int X, int Y)
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(X)), static_cast<WORD>(static_cast<SHORT>(Y)));
 }
 
-// Waits until the pointer is at a screen point, then handles what its move
-// brought.
+// Waits until the pointer is at a screen point (or where the screen's edge
+// stops it on the way there), then handles what its move brought.
 inline void WaitForPointer(const TPoint& P)
 {
+    const int X = std::clamp(P.X, 0, GetSystemMetrics(SM_CXSCREEN) - 1);
+    const int Y = std::clamp(P.Y, 0, GetSystemMetrics(SM_CYSCREEN) - 1);
     EXPECT_TRUE(PumpUntil([&] {
         POINT c;
         GetCursorPos(&c);
-        return c.x == P.X && c.y == P.Y;
-    })) << "the pointer did not reach (" << P.X << ", " << P.Y << ")";
+        return c.x == X && c.y == Y;
+    })) << "the pointer did not reach (" << X << ", " << Y << ")";
     Pump();
 }
 
