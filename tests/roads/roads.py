@@ -852,14 +852,15 @@ def road_gallery_batch_print(desk):
     _, menu = popup_box(desk, before, (X + 880, Y + 90, 300, 300), "the more menu")
     desk.click(menu[0] + 80, menu[1] + 146)
     b = desk.wait_window("^Batch Processing", min_w=400, what="the batch dialog")
-    desk.wait_steady((b.x, b.y, b.w, b.h), "the batch dialog")
+    # Its first browse button drawn (the folder boxes' caret blinks).
+    desk.wait_steady((b.x + 430, b.y + 64, 52, 24), "the batch dialog")
     for row, folder in ((76, "RoadFiles\\Batch"), (168, "RoadFiles\\Out")):
         before = desk.grab()
         desk.click(b.x + 456, b.y + row)
         browse_folder(desk, folder)
         # The chosen folder in the box left of the button.
         desk.wait_change((b.x, b.y + row - 12, 456 - 30, 24), before, f"{folder} in the batch dialog")
-    desk.act(lambda: desk.click(b.x + 182, b.y + 196), (b.x, b.y, b.w, b.h), "the batch dialog's choice")
+    desk.act(lambda: desk.click(b.x + 182, b.y + 196), (b.x + 150, b.y + 184, 100, 24), "the PNG format chosen")
     desk.shot("batch-dialog")
     desk.click(b.x + 280, b.y + 409)
     dismiss_message(desk, "batch-summary")
