@@ -26,6 +26,8 @@ String EditionTitle;
 std::unique_ptr<TDataTable> LangTable;
 std::unique_ptr<TDataTable> HotkeyTable;
 
+std::function<void()> ShareRetryPause;
+
 namespace {
 
 TGlobalPlatform* Platform = nullptr;
@@ -86,7 +88,10 @@ void WithShareRetry(Op Operation)
             return;
         } catch (const EFileStreamError&) {
             if (Attempt >= Attempts) throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (ShareRetryPause)
+                ShareRetryPause();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 }

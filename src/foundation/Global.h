@@ -12,6 +12,7 @@
 // (the main window's handle, the single-instance hand-over).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,9 @@ void UpgradeConfigDefaults();
 void SetShareCells(const String& AProductName, Integer Index, const String& Text, Integer Index2 = -1,
                    const String& Text2 = String());
 void SetShareRow(const String& AProductName, const TRow* ARow);
+// Test seam: the pause between two tries at Share6.db while another program
+// holds it (a test acts while the write waits). Empty: 50 milliseconds.
+extern std::function<void()> ShareRetryPause;
 String GetShareCell(const String& AProductName, Integer Index);
 std::unique_ptr<TRow> GetShareRow(const String& AProductName);
 

@@ -270,26 +270,29 @@ class Desk:
                 continue
         return [w for w in found if w.w > 1 and w.h > 1]
 
-    def wait_window(self, pattern, timeout=30, min_w=50, what=None):
-        """The first visible window of that title (at least min_w wide)."""
+    def _poll(self, probe, timeout, failure):
+        """probe() every 50 ms until it gives something true, which is
+        returned; after timeout seconds the screen is kept and failure()
+        says why the road ends."""
         end = time.monotonic() + timeout
         while True:
-            found = [w for w in self.windows(pattern) if w.w >= min_w]
+            found = probe()
             if found:
-                return found[0]
+                return found
             if time.monotonic() > end:
                 self.shot("timeout")
-                raise RoadFailure(f"no window {what or pattern!r} within {timeout} s; "
-                                  f"windows: {self.windows()}")
+                raise RoadFailure(failure())
             time.sleep(0.05)
 
+    def wait_window(self, pattern, timeout=30, min_w=50, what=None):
+        """The first visible window of that title (at least min_w wide)."""
+        found = self._poll(lambda: [w for w in self.windows(pattern) if w.w >= min_w], timeout,
+                           lambda: f"no window {what or pattern!r} within {timeout} s; windows: {self.windows()}")
+        return found[0]
+
     def wait_no_window(self, pattern, timeout=30, min_w=50):
-        end = time.monotonic() + timeout
-        while [w for w in self.windows(pattern) if w.w >= min_w]:
-            if time.monotonic() > end:
-                self.shot("timeout")
-                raise RoadFailure(f"window {pattern!r} is still there after {timeout} s")
-            time.sleep(0.05)
+        self._poll(lambda: not [w for w in self.windows(pattern) if w.w >= min_w], timeout,
+                   lambda: f"window {pattern!r} is still there after {timeout} s")
 
     # -- pixels
     def grab(self, x=0, y=0, w=SCREEN_W, h=SCREEN_H):
@@ -330,6 +333,38 @@ class Desk:
                 raise RoadFailure(f"{what} did not settle")
             time.sleep(0.05)
 
+    def act(self, action, rect, what, timeout=30):
+        """An input whose effect shows in a screen rectangle: done, then waited
+        for until the rectangle differs from before and has settled."""
+        before = self.grab()
+        action()
+        self.wait_change(rect, before, what, timeout)
+        return self.wait_steady(rect, what)
+
+    def wait_focus(self, window, what, timeout=30):
+        """Waits until the X server gives the keyboard to the window."""
+        def focused():
+            r = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
+            return r.stdout.strip() == window.wid
+
+        self._poll(focused, timeout, lambda: f"timed out waiting for {what}")
+
+    def give_keyboard(self, window, what):
+        """Gives the keyboard to a window the program has just opened (a
+        message box, a dialog), as a window manager gives it to the active
+        window; Wine asks the X server for it itself, but a request dated
+        before the last input is ignored."""
+        self._xdo("windowfocus", "--sync", window.wid)
+        self.wait_focus(window, what)
+
+    def wait_title(self, pattern, other_than, timeout=30, min_w=50, what=None):
+        """The first visible window of that title whose title is no longer
+        other_than (a window that renamed itself)."""
+        found = self._poll(lambda: [w for w in self.windows(pattern) if w.w >= min_w and w.name != other_than],
+                           timeout, lambda: f"no window {what or pattern!r} other than {other_than!r} within "
+                                            f"{timeout} s; windows: {self.windows()}")
+        return found[0]
+
     def shot(self, name):
         """Keeps the whole screen of this step in the output folder."""
         self.step += 1
@@ -350,12 +385,22 @@ class Desk:
         self._xdo("mousemove", "--sync", str(x), str(y), "click", "--repeat", str(repeat), "--delay", "80",
                   str(button))
 
-    def drag(self, x1, y1, x2, y2, steps=8):
-        args = ["mousemove", "--sync", str(x1), str(y1), "mousedown", "1"]
-        for i in range(1, steps + 1):
-            args += ["mousemove", "--sync", str(x1 + (x2 - x1) * i // steps), str(y1 + (y2 - y1) * i // steps)]
-        args += ["mouseup", "1"]
-        self._xdo(*args)
+    def drag(self, x1, y1, x2, y2, steps=8, shows=None, what="the drag"):
+        """Presses the left button at (x1, y1), moves in steps to (x2, y2) and
+        lets go. With shows (a screen rectangle), the button is held after the
+        first step until the rectangle shows the drag under way: the program
+        has taken the press before the rest of the way."""
+        def step(i):
+            return ["mousemove", "--sync", str(x1 + (x2 - x1) * i // steps), str(y1 + (y2 - y1) * i // steps)]
+
+        before = self.grab() if shows else None
+        self._xdo("mousemove", "--sync", str(x1), str(y1), "mousedown", "1", *step(1))
+        if shows:
+            self.wait_change(shows, before, what)
+        args = []
+        for i in range(2, steps + 1):
+            args += step(i)
+        self._xdo(*args, "mouseup", "1")
 
     def key(self, *keys):
         self._xdo("key", "--delay", "30", *keys)

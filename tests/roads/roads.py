@@ -49,6 +49,17 @@ def canvas_rect(w):
     return (w.x + 100, w.y + 125, 820, 500)
 
 
+def press_tool(desk, w, x, what):
+    """A tool of the tool bar (the button whose centre is x pixels right of
+    the window's left edge), by a click once the pointer's hover look has
+    settled; done when the button shows itself pressed."""
+    cx, cy = w.x + x, w.y + 46
+    button = (cx - 12, cy - 12, 24, 24)
+    desk.move(cx, cy)
+    hover = desk.wait_steady(button, what, polls=8)
+    desk.act(lambda: desk.click(cx, cy), button, what)
+
+
 def sample(shot, rect, n=32):
     """The colours of an n x n grid over a screen rectangle."""
     x, y, cw, ch = rect
@@ -207,15 +218,17 @@ def road_second_start_and_tray(desk):
         raise RoadFailure(f"expected one main window, found {mains}")
     desk.shot("handed-over")
     # A rectangle on the green half modifies the document.
-    desk.click(w.x + 113, w.y + 46)
+    press_tool(desk, w, 113, "the rectangle tool")
     before_rect = desk.grab()
-    desk.drag(w.x + 520, w.y + 280, w.x + 640, w.y + 400)
-    desk.wait_change((w.x + 500, w.y + 260, 160, 160), before_rect, "the rectangle")
+    drawn = (w.x + 500, w.y + 260, 160, 160)
+    desk.drag(w.x + 520, w.y + 280, w.x + 640, w.y + 400, shows=drawn, what="the rectangle under way")
+    desk.wait_change(drawn, before_rect, "the rectangle")
     desk.wait_steady(canvas, "the rectangle")
     desk.shot("rectangle-drawn")
     # The close button hides the window to the tray, after a one-time notice.
     desk.click(w.x + w.w - 22, w.y + 14)
     n = desk.wait_window("^Notice$", min_w=100)
+    desk.wait_steady((n.x, n.y, n.w, n.h), "the close notice")
     desk.shot("close-notice")
     desk.click(n.x + 261, n.y + 120)
     desk.wait_no_window("second.png - ")
@@ -228,6 +241,7 @@ def road_second_start_and_tray(desk):
     q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
     desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
+    desk.give_keyboard(q, "the save question taking the keyboard")
     desk.shot("save-question")
     desk.key("y")
     if desk.wait_exit(first, 60) != 0:
@@ -256,6 +270,7 @@ def dismiss_message(desk, what, key="Return", timeout=30):
     """The program's message box: kept on screen for the step, then answered by keyboard."""
     box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
+    desk.give_keyboard(box, f"{what} taking the keyboard")
     desk.shot(what)
     desk.key(key)
     desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
@@ -351,11 +366,13 @@ def road_damaged_input(desk):
     hand_over(desk, pic)
     w = main_window(desk, doc="full.png")
     desk.wait_steady(canvas_rect(w), "the picture on the small disk")
-    desk.click(w.x + 113, w.y + 46)
+    press_tool(desk, w, 113, "the rectangle tool")
     before = desk.grab()
-    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380)
-    desk.wait_change((w.x + 400, w.y + 260, 180, 140), before, "the rectangle")
+    drawn = (w.x + 400, w.y + 260, 180, 140)
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way")
+    desk.wait_change(drawn, before, "the rectangle")
     desk.shot("rectangle-on-the-full-disk-picture")
+    desk.wait_focus(w, "the editor taking the keyboard")
     desk.key("ctrl+s")
     dismiss_message(desk, "message-disk-full")
     if read(pic) != original:
@@ -363,6 +380,7 @@ def road_damaged_input(desk):
     leftovers = sorted(set(os.listdir(disk)) - {"full.png"})
     w = main_window(desk, doc="full.png")
     # The editor goes on: undo takes the rectangle away again.
+    desk.give_keyboard(w, "the editor taking the keyboard back")
     before = desk.grab()
     desk.key("ctrl+z")
     desk.wait_change((w.x + 400, w.y + 260, 180, 140), before, "the undone rectangle")
@@ -408,6 +426,7 @@ def file_dialog(desk, title, path, what):
     Enter. Only its upper part has to settle: the name box's caret blinks."""
     dlg = desk.wait_window(title, min_w=200, what=what)
     desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h // 2), what)
+    desk.give_keyboard(dlg, f"{what} taking the keyboard")
     desk.shot(what)
     desk.type(desk.win_path(path))
     desk.key("Return")
@@ -448,14 +467,14 @@ def road_document(desk):
     desk.shot("picture-with-alpha")
 
     # A rectangle on the green half.
-    desk.click(X + 113, Y + 46)
-    desk.drag(X + 520, Y + 280, X + 640, Y + 400)
+    press_tool(desk, w, 113, "the rectangle tool")
+    desk.drag(X + 520, Y + 280, X + 640, Y + 400, shows=(X + 500, Y + 260, 160, 160), what="the rectangle under way")
     wait_red(desk, X + 520, Y + 380, True, "the rectangle")
     desk.shot("rectangle")
     # A text above the red band: its box dragged out, then typed into.
     inside = (X + 322, Y + 246, 146, 34)  # within the box's dashed frame
-    desk.click(X + 201, Y + 46)
-    desk.drag(X + 310, Y + 240, X + 480, Y + 285)
+    press_tool(desk, w, 201, "the text tool")
+    desk.drag(X + 310, Y + 240, X + 480, Y + 285, shows=(X + 300, Y + 230, 190, 65), what="the text box under way")
     # Typed once the box shows (its dashed frame): the keys go to it then.
     desk.wait_until(lambda s: s.count(X + 315, Y + 237, 160, 7, lambda c: close_to(c, OUTLINE, 60)) > 10,
                     "the text box")
@@ -463,23 +482,30 @@ def road_document(desk):
     desk.wait_until(lambda s: s.count(*inside, lambda c: close_to(c, OUTLINE, 60)) > 30, "the typed text")
     desk.shot("text")
     # A free shape below the red band: three nodes, the right button ends it.
-    desk.click(X + 352, Y + 46)
-    for nx, ny in ((320, 482), (385, 522), (455, 488)):
+    press_tool(desk, w, 352, "the free shape tool")
+    nodes = ((320, 482), (385, 522), (455, 488))
+    for i, (nx, ny) in enumerate(nodes):
         desk.click(X + nx, Y + ny)
+        # The shape follows the pointer from the node just set: the pointer's
+        # move towards the next shows the node taken.
+        tx, ty = nodes[i + 1] if i + 1 < len(nodes) else (nx + 20, ny + 20)
+        desk.act(lambda: desk.move(X + (nx + tx) // 2, Y + (ny + ty) // 2), canvas_rect(w),
+                 f"the free shape's node at {nx}, {ny}")
     desk.click(X + 456, Y + 490, button=3)  # not where the pointer is: xdotool would wait for it to move
     wait_red(desk, X + 352, Y + 502, True, "the free shape")
     desk.shot("free-shape")
     # An arrow across both halves.
-    desk.click(X + 84, Y + 46)
-    desk.drag(X + 420, Y + 420, X + 600, Y + 500)
+    press_tool(desk, w, 84, "the arrow tool")
+    desk.drag(X + 420, Y + 420, X + 600, Y + 500, shows=(X + 410, Y + 410, 200, 100), what="the arrow under way")
     wait_red(desk, X + 510, Y + 460, True, "the arrow")
     desk.shot("arrow")
     # The rectangle moved by its left edge.
-    desk.drag(X + 520, Y + 340, X + 470, Y + 300)
+    desk.drag(X + 520, Y + 340, X + 470, Y + 300, shows=(X + 450, Y + 260, 200, 160), what="the move under way")
     wait_red(desk, X + 520, Y + 380, False, "the rectangle moved")
     wait_red(desk, X + 470, Y + 340, True, "the rectangle moved")
     desk.shot("rectangle-moved")
     # Undo twice: the move, then the arrow; redo once: the arrow again.
+    desk.wait_focus(w, "the editor taking the keyboard")
     desk.key("ctrl+z")
     wait_red(desk, X + 520, Y + 380, True, "the move undone")
     desk.shot("undo-move")
@@ -506,9 +532,8 @@ def road_document(desk):
     desk.shot("effect-applied")
 
     # A frame from the preset panel's frames: its dialog, Save.
-    desk.click(X + 1108, Y + 135)
     tiles = (X + 950, Y + 180, 180, 480)
-    shown = desk.wait_steady(tiles, "the frames")
+    shown = desk.act(lambda: desk.click(X + 1108, Y + 135), tiles, "the frames")
     desk.shot("frames")
     # The first tile: the first row of the list's left column that is not its ground.
     ground = shown.rgb(X + 993, Y + 182)
@@ -529,7 +554,8 @@ def road_document(desk):
     drop_down(desk, (X + 916, Y + 77), (X + 969, Y + 178), "the more menu")
     dlg = wait_dialog(desk, "^Colour Adjustment", "the colour adjustment dialog")
     desk.shot("colour-adjustment-dialog")
-    desk.drag(dlg.x + 173, dlg.y + 311, dlg.x + 263, dlg.y + 311)
+    desk.drag(dlg.x + 173, dlg.y + 311, dlg.x + 263, dlg.y + 311, shows=(dlg.x + 150, dlg.y + 296, 140, 30),
+              what="the slider's thumb under way")
     desk.wait_change(canvas_rect(w), framed, "the colour adjustment's preview")
     desk.shot("colour-adjustment-preview")
     desk.click(dlg.x + 218, dlg.y + 590)
@@ -565,7 +591,7 @@ def road_document(desk):
     wait_red(desk, X + 352, Y + 502, True, "the free shape back")
     desk.wait_until(lambda s: s.count(*inside, lambda c: close_to(c, OUTLINE, 60)) > 30, "the text back")
     desk.shot("reopened")
-    desk.drag(X + 520, Y + 340, X + 470, Y + 300)
+    desk.drag(X + 520, Y + 340, X + 470, Y + 300, shows=(X + 450, Y + 260, 200, 160), what="the move under way")
     wait_red(desk, X + 520, Y + 380, False, "the reopened rectangle moved")
     wait_red(desk, X + 470, Y + 340, True, "the reopened rectangle moved")
     desk.shot("reopened-rectangle-moved")
@@ -626,6 +652,7 @@ def road_capture(desk):
     # The editor's caption takes the keyboard; the region hotkey hides the
     # editor and shows the frozen screen to mark a rectangle on.
     desk.click(w.x + 600, w.y + 14)
+    desk.wait_focus(w, "the editor taking the keyboard")
     desk.move(300, 300)
     desk.key("ctrl+shift+s")
     # The selection window: the frozen screen without the editor, with a
@@ -635,8 +662,13 @@ def road_capture(desk):
                     and all(s.rgb(300, y) > 0x808080 for y in (100, 200, 700)), "the frozen screen without the editor")
     desk.shot("capture-region-hotkey")
     desk.move(x1 - 5, y1 - 5)
+    frozen = desk.wait_steady((x1 - 10, y1 - 10, cw + 20, ch + 20), "the cross-hair")
     desk.click(x1, y1)
     desk.move(x2 - 5, y2 - 5)
+    # The rectangle from the first corner to the pointer: its left edge
+    # (the cross-hair's lines cross that column at the pointer only).
+    desk.wait_until(lambda sh: any(sh.rgb(x1, y) != frozen.rgb(x1, y) for y in range(y1 + 5, y2 - 10)),
+                    "the first corner")
     desk.wait_steady((x1, y1, cw, ch), "the first corner")
     desk.shot("first-corner")
     desk.click(x2, y2)
@@ -652,23 +684,33 @@ def road_capture(desk):
     # The rectangle tool's outline colour picked from the screen: the colour
     # button's drop-down, its last item, then a click on the captured
     # picture's yellow quarter.
-    desk.click(w.x + 113, w.y + 46)
+    press_tool(desk, w, 113, "the rectangle tool")
     px, py = at[0] + 10, at[1] + 10
     want = before.rgb(x1 + 10, y1 + 10)
     mark = (w.x + 101, w.y + 113)  # the outline button's colour bar
     s = desk.wait_until(lambda sh: not close_to(sh.rgb(*mark), want), "the rectangle tool's own outline colour")
     desk.click(w.x + 101, w.y + 105)
-    _, menu = popup_box(desk, s, (w.x + 60, w.y + 110, 200, 300), "the outline colour menu")
+    opened, menu = popup_box(desk, s, (w.x + 60, w.y + 110, 200, 300), "the outline colour menu")
     desk.click(w.x + 160, menu[1] + menu[3] - 12)
-    desk.move(px + 30, py + 20)
-    desk.wait_until(lambda sh: sh.changed_box(s, *canvas) is not None, "the colour follower")
+    # The item closes the menu and starts the picking; the follower comes
+    # with the pointer's moves from then on.
+    desk.wait_change(menu, opened, "the outline colour menu closing")
+    desk.wait_steady(menu, "the outline colour menu closing")
+    for nudge in range(3):
+        desk.move(px + 30 + nudge, py + 20)
+        try:
+            desk.wait_until(lambda sh: sh.changed_box(s, *canvas) is not None, "the colour follower", 10)
+            break
+        except RoadFailure:
+            if nudge == 2:
+                raise
     desk.shot("picking-a-colour")
     desk.click(px, py)
     desk.wait_until(lambda sh: close_to(sh.rgb(*mark), want, 8), "the picked colour on the outline button")
     desk.shot("colour-picked")
     # A rectangle drawn now on the blue quarter has the picked outline.
     rx, ry = at[0] + 8, at[1] + 75
-    desk.drag(rx, ry, rx + 50, ry + 40)
+    desk.drag(rx, ry, rx + 50, ry + 40, shows=(rx - 5, ry - 5, 60, 50), what="the rectangle under way")
     # (Its left edge, above and below the handle at its middle.)
     desk.wait_until(lambda sh: all(colour_near(sh, rx, ry + k, want) for k in (6, 10, 14, 28, 32)),
                     "a rectangle with the picked outline")
@@ -683,13 +725,16 @@ def browse_folder(desk, path_under_c):
     c = desk.wait_window("^Browse for Folder$", min_w=200, what="the folder chooser")
     box = (c.x, c.y, c.w, c.h)
     desk.wait_steady(box, "the folder chooser", polls=8)
-    desk.key("Down", "Right")
-    for part in path_under_c.split("\\"):
-        # The tree fills a folder it opens as it goes: typing waits for it.
-        desk.wait_steady(box, "the folder chooser", polls=8)
-        desk.type(part)
-        desk.wait_steady(box, "the folder chooser", polls=8)
-        desk.key("Right")
+    desk.give_keyboard(c, "the folder chooser taking the keyboard")
+    # Each key once the tree shows the one before: the selection moved, the
+    # folder opened (the tree fills it as it goes), the name found.
+    desk.act(lambda: desk.key("Down"), box, "drive C chosen")
+    desk.act(lambda: desk.key("Right"), box, "drive C opened")
+    parts = path_under_c.split("\\")
+    for i, part in enumerate(parts):
+        desk.act(lambda: desk.type(part), box, f"{part} chosen")
+        if i + 1 < len(parts):
+            desk.act(lambda: desk.key("Right"), box, f"{part} opened")
     desk.wait_steady(box, "the folder chooser", polls=8)
     desk.shot("folder-chooser")
     desk.key("Return")
@@ -745,6 +790,7 @@ def road_gallery_batch_print(desk):
     desk.click(X + 1128, Y + 79)
     f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
     desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
+    desk.give_keyboard(f, "the gallery folder set-up taking the keyboard")
     desk.shot("gallery-folder")
     desk.key("Return")
     g = desk.wait_window("^My Pictures >> ", min_w=400, what="the gallery window")
@@ -757,9 +803,14 @@ def road_gallery_batch_print(desk):
     # "My Pictures" and opens its name for typing.
     before = desk.grab()
     desk.click(g.x + 56, g.y + 83, button=3)
-    popup_box(desk, before, (g.x, g.y + 60, 400, 300), "the category menu")
-    desk.key("Down", "Down", "Return")
-    time.sleep(0.3)
+    opened, menu = popup_box(desk, before, (g.x, g.y + 60, 400, 300), "the category menu")
+    for n in (1, 2):
+        opened = desk.act(lambda: desk.key("Down"), menu, f"the category menu's item {n} lit")
+    desk.key("Return")
+    # The new category is chosen (the caption names it) with its name open
+    # for typing.
+    g = desk.wait_title("^My Pictures >> ", g.name, min_w=400, what="the new category")
+    desk.wait_steady((g.x, g.y + 60, 200, g.h - 60), "the new category's name box")
     desk.key("ctrl+a")
     desk.type("Road pictures")
     desk.key("Return")
@@ -770,10 +821,14 @@ def road_gallery_batch_print(desk):
     # Thumbnails of the folder's pictures: added by the open dialog.
     desk.click(g.x + 48, g.y + 42)
     o = desk.wait_window("^Open$", min_w=200, what="the open dialog")
-    desk.wait_steady((o.x, o.y, o.w, o.h), "the open dialog")
+    desk.wait_steady((o.x, o.y, o.w, o.h // 2), "the open dialog")
+    desk.give_keyboard(o, "the open dialog taking the keyboard")
     desk.type(desk.win_path(pics))
-    desk.key("Return")
-    time.sleep(0.5)
+    # The folder's name typed, Enter opens it: the dialog's upper part (its
+    # folder and file list) shows it. Only that part has to settle: the
+    # name box's caret blinks.
+    upper = (o.x, o.y, o.w, o.h // 2)
+    desk.act(lambda: desk.key("Return"), upper, "the picture folder in the open dialog")
     desk.type('"g1.png" "g2.png" "g3.png"')
     desk.shot("open-dialog")
     desk.key("Return")
@@ -783,7 +838,8 @@ def road_gallery_batch_print(desk):
                  share=0.01)
     desk.shot("thumbnails")
     # The newest comes first: g3, g2, g1. The third tile is opened for editing.
-    desk.click(g.x + 240 + 2 * 137, g.y + 120)
+    tile = (g.x + 240 + 2 * 137 - 60, g.y + 70, 120, 110)
+    desk.act(lambda: desk.click(g.x + 240 + 2 * 137, g.y + 120), tile, "the third tile chosen")
     desk.click(g.x + 126, g.y + 42)
     w = desk.wait_window(r"\.png - .*" + EN_TITLE, min_w=MAIN_W - 40, what="the stored picture in the editor")
     desk.wait_no_window("^My Pictures >> ", min_w=400)
@@ -814,12 +870,15 @@ def road_gallery_batch_print(desk):
     _, menu = popup_box(desk, before, (X + 880, Y + 90, 300, 300), "the more menu")
     desk.click(menu[0] + 80, menu[1] + 146)
     b = desk.wait_window("^Batch Processing", min_w=400, what="the batch dialog")
-    desk.click(b.x + 456, b.y + 76)
-    browse_folder(desk, "RoadFiles\\Batch")
-    desk.click(b.x + 456, b.y + 168)
-    browse_folder(desk, "RoadFiles\\Out")
-    desk.click(b.x + 182, b.y + 196)
-    desk.wait_steady((b.x, b.y, b.w, b.h), "the batch dialog")
+    # Its first browse button drawn (the folder boxes' caret blinks).
+    desk.wait_steady((b.x + 430, b.y + 64, 52, 24), "the batch dialog")
+    for row, folder in ((76, "RoadFiles\\Batch"), (168, "RoadFiles\\Out")):
+        before = desk.grab()
+        desk.click(b.x + 456, b.y + row)
+        browse_folder(desk, folder)
+        # The chosen folder in the box left of the button.
+        desk.wait_change((b.x, b.y + row - 12, 456 - 30, 24), before, f"{folder} in the batch dialog")
+    desk.act(lambda: desk.click(b.x + 182, b.y + 196), (b.x + 150, b.y + 184, 100, 24), "the PNG format chosen")
     desk.shot("batch-dialog")
     desk.click(b.x + 280, b.y + 409)
     dismiss_message(desk, "batch-summary")

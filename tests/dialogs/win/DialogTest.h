@@ -70,12 +70,12 @@ inline void Click(const TPoint& P)
 // before the platform maps the window).
 inline void WaitShown(TCustomForm* Form)
 {
-    guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntil([&] {
         POINT P{Form->ClientWidth() / 2, Form->ClientHeight() / 2};
         ::ClientToScreen(Form->Handle(), &P);
         const HWND At = WindowFromPoint(P);
         return IsWindowVisible(Form->Handle()) && (At == Form->Handle() || IsChild(Form->Handle(), At));
-    });
+    })) << "timed out waiting for the form on the screen, under the pointer";
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     guitest::Pump();
 }

@@ -57,7 +57,7 @@ TEST_F(About, CloseButtonEndsTheBoxAndItsTextIsOnTheScreen)
     WhenModal(&Box, [&] {
         WhileShown = ActiveFormWindow;
         // The version's letters are darker than the box behind them.
-        guitest::PumpUntil([&] {
+        EXPECT_TRUE(guitest::PumpUntil([&] {
             const TRect R = Box.lblVersion->BoundsRect();
             for (Integer X = R.Left; X < R.Right && !TextShown; ++X)
                 for (Integer Y = R.Top; Y < R.Bottom && !TextShown; ++Y) {
@@ -67,7 +67,7 @@ TEST_F(About, CloseButtonEndsTheBoxAndItsTextIsOnTheScreen)
                     TextShown = GetRValue(C) + GetGValue(C) + GetBValue(C) < 200;
                 }
             return TextShown;
-        });
+        })) << "timed out waiting for the version's letters on the screen";
         Click(ScreenCentre(Box.btnClose));
     });
     Box.ShowModal();

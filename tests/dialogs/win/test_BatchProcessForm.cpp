@@ -136,7 +136,8 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
 
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
-        guitest::PumpUntil([&] { return !Infos.empty(); }, 20000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+            << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
@@ -187,7 +188,8 @@ TEST_F(BatchDialog, StopEndsTheRunAfterTheCurrentFileWithoutASummary)
     };
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
-        guitest::PumpUntil([&] { return !Dlg.Running() && Writes > 0; }, 20000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Dlg.Running() && Writes > 0; }, 20000))
+            << "timed out waiting for the run to end after writing";
         Click(ScreenCentre(Dlg.btnCancel));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
@@ -210,10 +212,11 @@ TEST_F(BatchDialog, TheSameFolderIsAskedAboutAndNoTurnsTheRunDown)
     Place(Dlg);
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
-        guitest::PumpUntil([&] { return Questions == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Questions == 1; })) << "timed out waiting for the first question";
         Answer = true;
         Click(ScreenCentre(Dlg.btnStartProcess));
-        guitest::PumpUntil([&] { return !Infos.empty(); }, 20000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+            << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
@@ -266,7 +269,7 @@ TEST_F(BatchDialog, FramesWiderThanTheImageAreRefusedBeforeAnythingIsWritten)
     ASSERT_TRUE(Dlg.chkApplyFrames->Checked());
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
-        guitest::PumpUntil([&] { return !Infos.empty(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); })) << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);

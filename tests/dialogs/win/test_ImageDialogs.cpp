@@ -46,12 +46,16 @@ void TypeInto(TControl* Edit, const String& Text)
 void ChooseItem(TsfSkinComboBox* Combo, Integer Index)
 {
     Click(ScreenCentre(Combo));
-    if (!guitest::PumpUntil([&] { return Combo->IsPopupVisible(); }, 2000)) return;
+    if (!guitest::PumpUntil([&] { return Combo->IsPopupVisible(); })) {
+        ADD_FAILURE() << "timed out waiting for the drop-down to open";
+        return;
+    }
     TsfPopupListBox* List = Combo->ListBox();
     const TRect R = List->ItemRect(Index);
     TWinControl* Inner = List->ListBox();
     Click(Inner->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}));
-    guitest::PumpUntil([&] { return !Combo->IsPopupVisible(); }, 2000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Combo->IsPopupVisible(); }))
+        << "timed out waiting for the drop-down to close after the click on its item";
 }
 
 String Texts(const guitest::TMessageBoxCatcher& Catcher)
@@ -152,7 +156,8 @@ TEST_F(ImageDialogs, NewImageConvertsUnitsRefusesTooLargeSizesAndKeepsTheChoice)
         TypeInto(Dlg.editWidth, u"6000");
         TypeInto(Dlg.editHeight, u"5001");
         Click(ScreenCentre(Dlg.btnOk));
-        guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+            << "timed out waiting for the message box";
         // 100 mm each way is 283 pixels.
         ChooseItem(Dlg.cbUnit, UnitMillimetres);
         TypeInto(Dlg.editWidth, u"100");
@@ -220,13 +225,16 @@ TEST_F(ImageDialogs, NewImagePatternMustBeChosenAndAnEmptyPictureIsRefused)
         Click(ScreenCentre(Dlg.rbPattern));
         PatternShown = Dlg.mbPattern->Visible() && Dlg.btnSelectPattern->Visible() && !Dlg.cbNewColor->Visible();
         Click(ScreenCentre(Dlg.btnOk));  // no pattern yet
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the first message box";
         Click(ScreenCentre(Dlg.btnSelectPattern));  // the empty picture
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 2; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 2; }))
+            << "timed out waiting for the second message box";
         EmptyKept = NewImagePattern() == nullptr && Editor(42).Text().empty();
         Dlg.SetTag(1);
         Click(ScreenCentre(Dlg.btnSelectPattern));
-        guitest::PumpUntil([&] { return NewImagePattern() != nullptr; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return NewImagePattern() != nullptr; }))
+            << "timed out waiting for the chosen pattern";
         Click(ScreenCentre(Dlg.btnOk));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
@@ -283,7 +291,8 @@ TEST_F(ImageCanvasDialogs, MarginsGiveTheCanvasAndAnEmptyOrHugeOneIsRefused)
         TypeInto(Dlg.editLeft, u"-300");
         TypeInto(Dlg.editRight, u"-300");
         Click(ScreenCentre(Dlg.btnOk));  // no width left
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the message box";
         TypeInto(Dlg.editLeft, u"10");
         TypeInto(Dlg.editRight, u"10");
         TypeInto(Dlg.editTop, u"-20");
@@ -354,7 +363,8 @@ TEST_F(ImageCanvasDialogs, AbsoluteSizeIsCheckedAndAColourUnticksTransparent)
         TypeInto(Dlg.editCanvasWidth, u"10000");
         TypeInto(Dlg.editCanvasHeight, u"3001");
         Click(ScreenCentre(Dlg.btnOk));
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the message box";
         TypeInto(Dlg.editCanvasWidth, u"800");
         TypeInto(Dlg.editCanvasHeight, u"600");
         Dlg.cbCanvasColor->SetColorValue(0x0000FF);
@@ -405,7 +415,8 @@ TEST_F(ImageDialogs, ImageSizeRefusesASideRoundedToNothing)
     WhenModal(&Dlg, [&] {
         TypeInto(Dlg.editImageWidth, u"1");
         Click(ScreenCentre(Dlg.btnOk));
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the message box";
         Click(ScreenCentre(Dlg.btnCancel));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
@@ -478,13 +489,16 @@ TEST_F(ImageDialogs, WatermarkRefusesAMissingOrTooLargePicture)
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.chkEnable));
         Click(ScreenCentre(Dlg.btnOk));  // the file is gone
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the first message box";
         Click(ScreenCentre(Dlg.btnFile));
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 2; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 2; }))
+            << "timed out waiting for the second message box";
         AfterBig = Dlg.editFile->Text();
         Dlg.SetTag(1);
         Click(ScreenCentre(Dlg.btnFile));
-        guitest::PumpUntil([&] { return Dlg.editFile->Text() == Small; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editFile->Text() == Small; }))
+            << "timed out waiting for the small file's name in the box";
         Click(ScreenCentre(Dlg.btnOk));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);

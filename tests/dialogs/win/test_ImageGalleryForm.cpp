@@ -32,23 +32,6 @@ using namespace Gallery;
 
 namespace {
 
-void SendPointer(const TPoint& P)
-{
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(P.X) * 65536 + w - 1) / w);
-    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(P.Y) * 65536 + h - 1) / h);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(INPUT));
-    PumpUntil([&] {
-        POINT c;
-        GetCursorPos(&c);
-        return c.x == P.X && c.y == P.Y;
-    });
-    Pump();
-}
-
 using MenuKeys = std::vector<std::vector<WORD>>;
 
 void RightClick()

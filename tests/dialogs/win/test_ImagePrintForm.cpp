@@ -483,7 +483,8 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
         guitest::LeftButton(false);
     };
     Click(ScreenCentre(D.btnOk));
-    guitest::PumpUntil([&] { return !D.lblMsg->Visible(); });
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !D.lblMsg->Visible(); }))
+        << "timed out waiting for the message label to hide";
     EXPECT_EQ(Sent, std::vector<Integer>{0});
     EXPECT_EQ(Relabelled, GetLangText(4, 26));
     EXPECT_EQ(Progress, GetLangText(4, 28) + u"     1 / " + Pages.substr(2));

@@ -70,7 +70,8 @@ TEST_F(InitGalleryDir, OkRecordsTheChosenFolderWithItsBackslash)
     WhenModal(&Dlg, [&] {
         WhileShown = ActiveFormWindow;
         Click(ScreenCentre(Dlg.btnSelectPath));
-        guitest::PumpUntil([&] { return Dlg.editPath->Text() == Chosen + u"\\"; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editPath->Text() == Chosen + u"\\"; }))
+            << "timed out waiting for the chosen folder in the path box";
         Click(ScreenCentre(Dlg.btnSelectPath));  // cancelled: unchanged
         Click(ScreenCentre(Dlg.btnOk));
     });
@@ -97,7 +98,8 @@ TEST_F(InitGalleryDir, AnEmptyOrUnstorableFolderKeepsTheDialogOpen)
         guitest::TMessageBoxCatcher Catcher;
         WhenModal(&Dlg, [&] {
             Click(ScreenCentre(Dlg.btnOk));
-            guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); });
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+                << "timed out waiting for the message box";
             guitest::Pump();
             Click(ScreenCentre(Dlg.btnCancel));
         });

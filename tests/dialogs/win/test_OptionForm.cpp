@@ -109,11 +109,13 @@ TEST_F(OptionForm, OpensOnANewImageWithThePathDisabledAndEveryPageReachable)
         EXPECT_FALSE(Dlg.btnSelectDefaultImage->Enabled());
         // A click on "open the default image" stores it and opens the path.
         Click(ScreenCentre(Dlg.rdoOpenDefaultImage));
-        guitest::PumpUntil([&] { return Dlg.editDefaultImagePath->Enabled(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editDefaultImagePath->Enabled(); }))
+            << "timed out waiting for the default picture's path box to be enabled";
         EXPECT_TRUE(Settings().GetItem(32)->AsBool());
         EXPECT_FALSE(Settings().GetItem(30)->AsBool());
         Click(ScreenCentre(Dlg.rdoOpenLastImage));
-        guitest::PumpUntil([&] { return !Dlg.editDefaultImagePath->Enabled(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Dlg.editDefaultImagePath->Enabled(); }))
+            << "timed out waiting for the default picture's path box to be disabled";
         EXPECT_TRUE(Settings().GetItem(30)->AsBool());
         EXPECT_FALSE(Settings().GetItem(32)->AsBool());
         CloseByFrame(Dlg);
@@ -149,7 +151,8 @@ TEST_F(OptionForm, TypedHotkeysAreJudgedAndStored)
         for (const auto& C : Cases) {
             SCOPED_TRACE(static_cast<int>(C.Typed));
             Type(Dlg.editHotKey[C.Index], C.Typed);
-            guitest::PumpUntil([&] { return Dlg.editHotKey[C.Index]->Text() == C.Shown; });
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editHotKey[C.Index]->Text() == C.Shown; }))
+                << "timed out waiting for the hotkey box to show the key";
             EXPECT_EQ(Dlg.editHotKey[C.Index]->Text(), C.Shown);
             EXPECT_EQ(Hotkey(5 + C.Index).GetItem(2)->Value(), C.Stored);
         }
@@ -180,13 +183,15 @@ TEST_F(OptionForm, HotkeysHeldElsewhereAreRefusedWithTheirMessages)
         EXPECT_TRUE(Dlg.chkHotKey[1]->Checked());
         // Switching row 5 on fails: (0, 106), the box stays off.
         Click(ScreenCentre(Dlg.chkHotKey[0]));
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the first message box";
         guitest::Pump();
         EXPECT_FALSE(Dlg.chkHotKey[0]->Checked());
         EXPECT_FALSE(Hotkey(5).GetItem(0)->AsBool());
         // Giving the enabled row 6 the held K fails: (0, 107), M stays.
         Type(Dlg.editHotKey[1], u'k');
-        guitest::PumpUntil([&] { return Catcher.Boxes().size() == 2; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 2; }))
+            << "timed out waiting for the second message box";
         guitest::Pump();
         EXPECT_EQ(Dlg.editHotKey[1]->Text(), u"M");
         EXPECT_EQ(Hotkey(6).GetItem(2)->Value(), 'M');
@@ -211,7 +216,9 @@ TEST_F(OptionForm, ClosingStoresTheGeneralSettings)
         EXPECT_TRUE(Dlg.chkNotUseJpgOption->Checked());
         Click(ScreenCentre(Dlg.chkNotUseJpgOption));  // unticked
         Click(ScreenCentre(Dlg.rdoScalingImage));
-        guitest::PumpUntil([&] { return Dlg.rdoScalingImage->Checked() && !Dlg.chkNotUseJpgOption->Checked(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            return Dlg.rdoScalingImage->Checked() && !Dlg.chkNotUseJpgOption->Checked();
+        })) << "timed out waiting for the restored defaults";
         Dlg.editDefaultText->SetText(u"Hi, there | you");
         CloseByFrame(Dlg);
     });
@@ -264,7 +271,8 @@ TEST_F(OptionForm, TheRestoreClosesTheGalleryFirstAndBringsTheBackupBack)
             guitest::Pump();
             WaitShown(&Dlg);
             Click(ScreenCentre(Dlg.btnRepairGallery));
-            guitest::PumpUntil([&] { return Asked == 1 && (!C.Yes || !Catcher.Boxes().empty()); });
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Asked == 1 && (!C.Yes || !Catcher.Boxes().empty()); }))
+                << "timed out waiting for the question (and its message box)";
             guitest::Pump();
             CloseByFrame(Dlg);
         });
@@ -298,7 +306,8 @@ TEST_F(OptionForm, TheDefaultImageIsChosenAndKeptEscaped)
         EXPECT_TRUE(Dlg.rdoOpenDefaultImage->Checked());
         EXPECT_TRUE(Dlg.btnSelectDefaultImage->Enabled());
         Click(ScreenCentre(Dlg.btnSelectDefaultImage));
-        guitest::PumpUntil([&] { return Dlg.editDefaultImagePath->Text() == Chosen; });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editDefaultImagePath->Text() == Chosen; }))
+            << "timed out waiting for the chosen picture in the path box";
         Click(ScreenCentre(Dlg.btnSelectDefaultImage));  // cancelled: kept
         guitest::Pump();
         CloseByFrame(Dlg);

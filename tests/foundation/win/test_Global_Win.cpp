@@ -118,15 +118,19 @@ TEST_F(GlobalWinTest, TheProgramsOwnResourcesAndSystemValues)
 
 TEST_F(GlobalWinTest, Share6HeldByAnotherProgramIsWaitedFor)
 {
-    // Held for a moment: the write waits and goes through.
+    // Held until the write has found it held: the write waits and goes through.
     {
         auto Held = std::make_unique<TFileStream>(ShareFileName, fmOpenReadWrite | fmShareExclusive);
-        std::thread Releaser([&] {
-            Sleep(300);
+        int Pauses = 0;
+        ShareRetryPause = [&] {
+            ++Pauses;
             Held.reset();
-        });
+        };
+        struct TPauseBack {
+            ~TPauseBack() { ShareRetryPause = nullptr; }
+        } PauseBack;
         SetShareCells(u"LumatraStd", 14, u"D:\\gallery");
-        Releaser.join();
+        EXPECT_EQ(Pauses, 1);
     }
     EXPECT_EQ(GetShareCell(u"LumatraStd", 14), u"D:\\gallery");
 

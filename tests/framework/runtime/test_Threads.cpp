@@ -47,7 +47,8 @@ TEST(Threads, RunsOnlyAfterStartAndAnswersItsReturnValue)
         ++runs;
         self->SetReturnValue(42);
     });
-    TThread::Sleep(20);
+    // No thread of its own exists before Start, so nothing can run the body yet.
+    EXPECT_EQ(t.ThreadID(), std::thread::id());
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(t.Started());
     EXPECT_THROW(t.WaitFor(), EThread);
@@ -199,33 +200,36 @@ struct TGoneFlag {
     ~TGoneFlag() { Gone = true; }
 };
 
-// Uses a member of its own after it saw Terminated, as a thread that finishes its work does.
+// Uses a member of its own after it saw Terminated, as a thread that finishes
+// its work does; its destructor notes whether the thread had ended by then.
 class TFinishingThread : public TThread {
 public:
-    TFinishingThread(std::atomic<bool>& Gone, std::atomic<bool>& SawGone)
-        : TThread(false), FMember{Gone}, FSawGone(SawGone)
+    TFinishingThread(std::atomic<bool>& Gone, std::atomic<bool>& SawGone, std::atomic<bool>& EndedFirst)
+        : TThread(false), FMember{Gone}, FSawGone(SawGone), FEndedFirst(EndedFirst)
     {
     }
+    ~TFinishingThread() override { FEndedFirst = Finished(); }
 
 protected:
     void Execute() override
     {
         while (!Terminated()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         FSawGone = FMember.Gone.load();
     }
 
 private:
     TGoneFlag FMember;
     std::atomic<bool>& FSawGone;
+    std::atomic<bool>& FEndedFirst;
 };
 
 TEST(Threads, DeletingARunningThreadWaitsBeforeTheSubclasssMembersGo)
 {
-    std::atomic<bool> gone{false}, sawGone{false};
-    TThread* t = NewThread<TFinishingThread>(gone, sawGone);
+    std::atomic<bool> gone{false}, sawGone{false}, endedFirst{false};
+    TThread* t = NewThread<TFinishingThread>(gone, sawGone, endedFirst);
     delete t;  // no Terminate or WaitFor in the subclass's destructor
     EXPECT_TRUE(gone);
+    EXPECT_TRUE(endedFirst) << "the subclass's destructor ran while the thread was still running";
     EXPECT_FALSE(sawGone);
 }
 

@@ -51,7 +51,8 @@ protected:
     {
         const bool Was = Input->Core().MouseDownLeft() || Doc->LeftMouseDown();
         guitest::LeftButton(Down);
-        guitest::PumpUntil([&] { return Doc->LeftMouseDown() == Down || (Was && !Down); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->LeftMouseDown() == Down || (Was && !Down); }))
+            << "timed out waiting for the canvas to take the button";
         guitest::Pump();
     }
     void RealDrag(TPoint From, TPoint To)
@@ -69,7 +70,8 @@ protected:
         guitest::LeftButton(false);
         guitest::LeftButton(true);
         guitest::LeftButton(false);
-        guitest::PumpUntil([&] { return !Doc->ShapeCreating(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Doc->ShapeCreating(); }))
+            << "timed out waiting for the shape to be made";
         guitest::Pump();
     }
     std::unique_ptr<TCanvasInput> Input;

@@ -60,7 +60,8 @@ protected:
     {
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
-        guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }))
+            << "timed out waiting for the canvas to take the pressed button";
         guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(Screen(To));
         guitest::LeftButton(false);
@@ -153,7 +154,8 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
         EXPECT_FALSE(D.chkEnable->Checked());
         EXPECT_FALSE(D.sliderDistance->Visible());
         Click(ScreenCentre(D.chkEnable));
-        guitest::PumpUntil([&] { return S->ShadowMode() == 0; }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->ShadowMode() == 0; }))
+            << "timed out waiting for the shadow to be previewed";
         EXPECT_TRUE(D.sliderDistance->Visible());
         D.sliderDistance->SetValue(20);
         D.sliderOpacity->SetValue(100);
@@ -167,7 +169,8 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
     EXPECT_EQ(S->ShadowColor(), 0x00FF00);
     EXPECT_EQ(Doc()->UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(27)->Value(), -1);
-    guitest::PumpUntil([&] { return UnderShadow() == Before; }, 2000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return UnderShadow() == Before; }))
+        << "timed out waiting for the canvas without the shadow";
     EXPECT_EQ(UnderShadow(), Before);
 }
 
@@ -212,7 +215,8 @@ TEST_F(Pickers, TheShadowDialIsSmoothAndFollowsAPress)
     Integer RightAngle = -1, DownAngle = -1;
     WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
         Click(ScreenCentre(D.chkEnable));
-        guitest::PumpUntil([&] { return D.imgAngle->Visible(); }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return D.imgAngle->Visible(); }))
+            << "timed out waiting for the angle dial";
         Right = PressDial(D.imgAngle, 14, 0);
         RightAngle = static_cast<Integer>(D.editAngle->Value());
         Down = PressDial(D.imgAngle, 0, 14);
@@ -239,7 +243,8 @@ TEST_F(Pickers, TheShadowColourPreviewsApplyInTheChineseInterface)
     TColor Hovered = 0, Tracked = 0, Ignored = 0;
     WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
         Click(ScreenCentre(D.chkEnable));
-        guitest::PumpUntil([&] { return S->ShadowMode() == 0; }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->ShadowMode() == 0; }))
+            << "timed out waiting for the shadow to be previewed";
         SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0x0000FF, 3);
         Hovered = S->ShadowColor();
         SendMessageW(D.Handle(), WM_COLORPREVIEWTRACK, 0x00FF00, 0);
@@ -373,7 +378,8 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
-        guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }))
+            << "timed out waiting for the hatch fill to be previewed";
         D.clHatchForeColor->SetColorValue(0);
         D.clHatchBackColor->SetColorValue(0xFFFFFF);
         Click(ScreenCentre(D.btnOk));
@@ -408,7 +414,8 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     // red leads at the start, blue at the end, no green anywhere.
     auto RedLeads = [](TColor32 C) { return ((C >> 16) & 255) > (C & 255) + 40 && ((C >> 8) & 255) < 40; };
     auto BlueLeads = [](TColor32 C) { return (C & 255) > ((C >> 16) & 255) + 40 && ((C >> 8) & 255) < 40; };
-    guitest::PumpUntil([&] { return RedLeads(Column(60)); }, 3000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return RedLeads(Column(60)); }))
+        << "timed out waiting for the red end of the gradient on the screen";
     EXPECT_TRUE(RedLeads(Column(60))) << std::hex << Column(60);
     EXPECT_TRUE(BlueLeads(Column(220))) << std::hex << Column(220);
 
@@ -500,12 +507,15 @@ TEST_F(GradientMenus, TransparentStripesPaintHardBands)
     Drag({20, 150}, {280, 150});
     const TPoint A = Screen({20, 150}), B = Screen({280, 151});
     std::vector<TColor32> Row;
-    guitest::PumpUntil([&] {
-        auto Shot = guitest::CaptureScreen(TRect{A.X, A.Y, B.X, B.Y});
-        Row.clear();
-        for (Integer x = 0; x < B.X - A.X; ++x) Row.push_back(Shot->Pixel(x, 0) & 0xFFFFFF);
-        return CountNear(Row, 0xFF0000, 8) > 60;
-    }, 3000);
+    EXPECT_TRUE(guitest::PumpUntil(
+        [&] {
+            auto Shot = guitest::CaptureScreen(TRect{A.X, A.Y, B.X, B.Y});
+            Row.clear();
+            for (Integer x = 0; x < B.X - A.X; ++x) Row.push_back(Shot->Pixel(x, 0) & 0xFFFFFF);
+            return CountNear(Row, 0xFF0000, 8) > 60;
+        },
+        3000))
+        << "timed out waiting for the dragged gradient's red on the screen";
     Integer Red = 0, White = 0, Between = 0, Runs = 0;
     for (size_t i = 0; i < Row.size(); ++i) {
         const bool IsRed = CountNear({Row[i]}, 0xFF0000, 8) == 1;
@@ -675,7 +685,8 @@ TEST_F(GradientMenus, TheGradientDialIsSmoothAndFollowsAPress)
     DWORD Group = 0;
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         Click(ScreenCentre(D.rbMode[GradientKind::Linear]));
-        guitest::PumpUntil([&] { return D.imgAngle->Visible(); }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return D.imgAngle->Visible(); }))
+            << "timed out waiting for the angle dial";
         Group = OnScreen(D.gbMode->Color());
         Left = PressDial(D.imgAngle, -14, 0);
         Click(ScreenCentre(D.btnCancel));
@@ -715,7 +726,8 @@ TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgrou
             };
             Background(D);
             Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
-            guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }, 2000);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }))
+                << "timed out waiting for the hatch fill to be previewed";
             Background(D);
             Click(ScreenCentre(D.btnCancel));
         });

@@ -96,7 +96,7 @@ TEST_F(NoticeForms, ANoticeWithOnlyCancelRefusesTheCloseAndCancelEndsItCancelled
     EXPECT_TRUE(F.Active());
     EXPECT_TRUE(IsWindowVisible(M->Handle()));
     Click(ScreenCentre(M->sbCancel));
-    guitest::PumpUntil([&] { return !F.Active(); }, 2000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !F.Active(); })) << "timed out waiting for the notice to close";
     EXPECT_FALSE(F.Active());
     EXPECT_FALSE(IsWindowVisible(M->Handle()));
     EXPECT_EQ(M->MsgFormInfo().Canceled, 1);
@@ -395,7 +395,8 @@ TEST_F(NoticeForms, OnGlassTheTickersTextStandsOnAGlowAndALinkTakesItsLook)
     for (THyMsgText* T : Tickers) {
         T->SetUrl(u"http://example.invalid/");
         guitest::MovePointer(ScreenCentre(T));
-        guitest::PumpUntil([&] { return T->MouseIn(); }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return T->MouseIn(); }))
+            << "timed out waiting for the link to take the pointer";
         const auto Px = Seen(T);
         Integer Blue = 0;
         for (const auto& Column : Px)

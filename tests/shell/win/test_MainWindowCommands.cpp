@@ -213,17 +213,20 @@ protected:
     {
         guitest::MovePointer(ScreenOf(From));
         guitest::LeftButton(true);
-        guitest::PumpUntil([&] { return F->CanvasInput().Core().MouseDownLeft(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return F->CanvasInput().Core().MouseDownLeft(); }))
+            << "timed out waiting for the canvas to take the pressed button";
         guitest::MovePointer(ScreenOf({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(ScreenOf(To));
         guitest::LeftButton(false);
-        guitest::PumpUntil([&] { return !F->CanvasInput().Core().MouseDownLeft(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !F->CanvasInput().Core().MouseDownLeft(); }))
+            << "timed out waiting for the canvas to take the released button";
         guitest::Pump();
     }
     void FocusCanvas()
     {
         F->Image->SetFocus();
-        guitest::PumpUntil([&] { return GetFocus() == F->Image->Handle(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() == F->Image->Handle(); }))
+            << "timed out waiting for the canvas to take the focus";
     }
     // The ruler's pixels in one row, as black or not, over its width.
     std::vector<Integer> BlackColumns(Integer Row)
@@ -1195,9 +1198,11 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
         return [&, Result](TfrmImageWatermark& D) {
             D.ChooseFile = [File](const String&) { return File; };
             Click(ScreenCentre(D.chkEnable));
-            guitest::PumpUntil([&] { return D.btnFile->Visible(); }, 2000);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return D.btnFile->Visible(); }))
+                << "timed out waiting for the file button";
             Click(ScreenCentre(D.btnFile));
-            guitest::PumpUntil([&] { return D.editFile->Text() == File; }, 2000);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return D.editFile->Text() == File; }))
+                << "timed out waiting for the chosen file in the box";
             D.sliderOpacity->SetValue(255);
             Settle();
             // The document shows it at the bottom right while the dialog is open.

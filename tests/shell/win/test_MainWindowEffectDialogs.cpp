@@ -72,7 +72,8 @@ TEST_F(MainWindowEffects, FadeOpensTheDirectionDialogAndOkAppliesIt)
             EXPECT_EQ(F->DirectionMask(), 12);
             Clock.Clock.Advance(FirstPreviewDelay);
             Click(ScreenCentre(F->sbLeft));
-            guitest::PumpUntil([&] { return F->DirectionMask() == 13; });
+            EXPECT_TRUE(guitest::PumpUntil([&] { return F->DirectionMask() == 13; }))
+                << "timed out waiting for the clicked directions";
             F->SetLeft(150);
             Click(ScreenCentre(F->btnOk));
         });

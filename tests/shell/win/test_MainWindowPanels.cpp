@@ -165,11 +165,13 @@ protected:
     {
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
-        guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }))
+            << "timed out waiting for the canvas to take the pressed button";
         guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(Screen(To));
         guitest::LeftButton(false);
-        guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }))
+            << "timed out waiting for the canvas to take the released button";
         guitest::Pump();
     }
     TRow* Row(TShapeType T) { return PropertyTable->GetItem(T); }
@@ -178,7 +180,8 @@ protected:
     {
         ClickButton(Tools().Button(u"sbShape8"));
         Drag({30, 30}, {200, 120});
-        guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }, 2000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
+            << "timed out waiting for the text panel";
         return dynamic_cast<TImgText*>(Doc()->Shape());
     }
 };
@@ -346,7 +349,7 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
         });
     };
     ClickButton(P.btnSelectionFeather);
-    guitest::PumpUntil([&] { return Proposed >= 0; }, 3000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Proposed >= 0; })) << "timed out waiting for the proposed feather";
     EXPECT_EQ(Proposed, 10);
     EXPECT_EQ(S->FeatherAmount(), 0);
     EXPECT_EQ(Doc()->UndoIndex(), Undo);
@@ -359,7 +362,8 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
         });
     };
     ClickButton(P.btnSelectionFeather);
-    guitest::PumpUntil([&] { return S->FeatherAmount() == 7; }, 3000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return S->FeatherAmount() == 7; }))
+        << "timed out waiting for the feather to be applied";
     EXPECT_EQ(S->FeatherAmount(), 7);
     EXPECT_EQ(Doc()->UndoIndex(), Undo + 1);
     EXPECT_EQ(P.btnSelectionFeather->Caption(), GetLangText(1, 237) + u": 7");
@@ -384,7 +388,8 @@ TEST_F(MainWindowPanels, FreeShapeNodeButtonsFollowNodeEditing)
     guitest::Pump();
     auto* Free = dynamic_cast<TImgFreeShape*>(Doc()->Shape());
     ASSERT_NE(Free, nullptr);
-    guitest::PumpUntil([&] { return P.pnlPropFreeShape->Visible(); }, 2000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return P.pnlPropFreeShape->Visible(); }))
+        << "timed out waiting for the free shape panel";
     ASSERT_TRUE(P.pnlPropFreeShape->Visible());
 
     // Node editing with a selected node.
@@ -467,7 +472,8 @@ TEST_F(MainWindowPanels, TheTextPanelDraggedByItsTitleStopsAtTheRightPanel)
     const TPoint Grip = ScreenCentre(P.lblText);
     guitest::MovePointer(Grip);
     guitest::LeftButton(true);
-    guitest::PumpUntil([&] { return P.MovePanel(); }, 1000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return P.MovePanel(); }))
+        << "timed out waiting for the panel to be held by its grip";
     ASSERT_TRUE(P.MovePanel());
     // Far to the right (to the screen's edge), in steps as a hand moves.
     const Integer Edge = GetSystemMetrics(SM_CXSCREEN) - 1;
@@ -475,7 +481,7 @@ TEST_F(MainWindowPanels, TheTextPanelDraggedByItsTitleStopsAtTheRightPanel)
     for (Integer X = Grip.X + 40; X < Edge; X += 40) guitest::MovePointer({X, Grip.Y});
     guitest::MovePointer({Edge, Grip.Y});
     guitest::LeftButton(false);
-    guitest::PumpUntil([&] { return !P.MovePanel(); }, 1000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !P.MovePanel(); })) << "timed out waiting for the panel to be let go";
     EXPECT_EQ(P.pnlText->Left(), Form->pnlRight->Left());
     EXPECT_EQ(P.pnlText->Top(), Top);
     EXPECT_FALSE(P.MovePanel());

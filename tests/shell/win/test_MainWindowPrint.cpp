@@ -68,7 +68,7 @@ TEST_F(MainWindowPrint, ThePrintButtonShowsTheDialogOverTheComposedPicture)
         Click(ScreenCentre(D->btnCancel));
     };
     Click(ScreenCentre(PrintButton()));
-    guitest::PumpUntil([&] { return Shown > 0; });
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Shown > 0; })) << "timed out waiting for the print dialog";
     EXPECT_EQ(Shown, 1);
     EXPECT_EQ(Width, 300);
     EXPECT_EQ(PageInfo, u"1/1");
@@ -85,7 +85,8 @@ TEST_F(MainWindowPrint, WithoutAPrinterTheButtonSaysSo)
     if (!ExpectNoPrinter()) GTEST_SKIP() << "a printer may be installed";
     guitest::TMessageBoxCatcher Catcher;
     Click(ScreenCentre(PrintButton()));
-    guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); });
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+        << "timed out waiting for the message box";
     ASSERT_EQ(Catcher.Boxes().size(), 1u);
     EXPECT_EQ(FromWStr(Catcher.Boxes()[0].Text.c_str()), GetLangText(1, 155));
     EXPECT_EQ(FromWStr(Catcher.Boxes()[0].Caption.c_str()), EditionTitle);

@@ -41,12 +41,12 @@ template <class T>
 T* ShownDialog()
 {
     T* Found = nullptr;
-    guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntil([&] {
         for (Integer I = 0; I < Screen->FormCount(); ++I)
             if (auto* D = dynamic_cast<T*>(Screen->Forms(I)); D && D->HandleAllocated() && IsWindowVisible(D->Handle()))
                 Found = D;
         return Found != nullptr;
-    });
+    })) << "timed out waiting for the dialog";
     if (Found) WaitShown(Found);
     return Found;
 }

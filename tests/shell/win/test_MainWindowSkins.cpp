@@ -124,6 +124,31 @@ protected:
         Locale().pmMenu->OnPopup(Locale().pmMenu);
     }
     String Caption(const String& Name) { return dynamic_cast<TControl*>(Form->FindComponent(Name))->Caption(); }
+    // A rectangle drawn with the rectangle tool by a real drag on the canvas,
+    // then selected alone and given a blue outline; null (with the failure
+    // said) when the drag drew none.
+    TImgShape* DrawSelectedRectangle(TImageDraw* Doc)
+    {
+        Form->ToolPanels().SelectTool(shRectangle);
+        auto Screen = [&](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
+        guitest::MovePointer(Screen({20, 20}));
+        guitest::LeftButton(true);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->LeftMouseDown(); }))
+            << "the canvas did not take the pressed button";
+        guitest::MovePointer(Screen({70, 50}));
+        guitest::MovePointer(Screen({120, 80}));
+        guitest::LeftButton(false);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Doc->LeftMouseDown(); }))
+            << "the canvas did not take the released button";
+        guitest::Pump();
+        TImgShape* Rect = Doc->Shape();
+        if (!Rect) return nullptr;
+        Doc->SelectShape(selAll, -1);
+        EXPECT_EQ(Doc->ObjectSelectedCount(), 1);
+        Rect->SetColor(0x0000FF);
+        Rect->SetIsOutline(true);
+        return Rect;
+    }
 };
 
 TEST_F(MainWindowSkins, TheSkinMenuOffersTheSkinsWithFilesAndChecksTheCurrentOne)
@@ -593,23 +618,8 @@ TEST_F(MainWindowSkins, TheColourGridPreviewsOnTheSelectionAndTheCloseRestoresIt
     Open(2);
     TImageDraw* Doc = Form->Documents().Live();
     ASSERT_NE(Doc, nullptr);
-    Form->ToolPanels().SelectTool(shRectangle);
-    // A rectangle drawn by a drag on the canvas, selected after it.
-    auto Screen = [&](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
-    guitest::MovePointer(Screen({20, 20}));
-    guitest::LeftButton(true);
-    guitest::PumpUntil([&] { return Doc->LeftMouseDown(); }, 1000);
-    guitest::MovePointer(Screen({70, 50}));
-    guitest::MovePointer(Screen({120, 80}));
-    guitest::LeftButton(false);
-    guitest::PumpUntil([&] { return !Doc->LeftMouseDown(); }, 1000);
-    guitest::Pump();
-    TImgShape* Rect = Doc->Shape();
+    TImgShape* Rect = DrawSelectedRectangle(Doc);
     ASSERT_NE(Rect, nullptr);
-    Doc->SelectShape(selAll, -1);
-    ASSERT_EQ(Doc->ObjectSelectedCount(), 1);
-    Rect->SetColor(0x0000FF);
-    Rect->SetIsOutline(true);
     Integer Undo = Doc->ActionDT() ? Doc->ActionDT()->ItemCount() : 0;
 
     auto* Outline = dynamic_cast<TsfSkinColorButton*>(Form->FindComponent(u"clColor"));
@@ -664,22 +674,8 @@ TEST_F(MainWindowSkins, ThePointerOverTheColourGridPreviewsAndEscapeRestores)
     Open(2);
     TImageDraw* Doc = Form->Documents().Live();
     ASSERT_NE(Doc, nullptr);
-    Form->ToolPanels().SelectTool(shRectangle);
-    auto Screen = [&](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
-    guitest::MovePointer(Screen({20, 20}));
-    guitest::LeftButton(true);
-    guitest::PumpUntil([&] { return Doc->LeftMouseDown(); }, 1000);
-    guitest::MovePointer(Screen({70, 50}));
-    guitest::MovePointer(Screen({120, 80}));
-    guitest::LeftButton(false);
-    guitest::PumpUntil([&] { return !Doc->LeftMouseDown(); }, 1000);
-    guitest::Pump();
-    TImgShape* Rect = Doc->Shape();
+    TImgShape* Rect = DrawSelectedRectangle(Doc);
     ASSERT_NE(Rect, nullptr);
-    Doc->SelectShape(selAll, -1);
-    ASSERT_EQ(Doc->ObjectSelectedCount(), 1);
-    Rect->SetColor(0x0000FF);
-    Rect->SetIsOutline(true);
 
     auto* Outline = dynamic_cast<TsfSkinColorButton*>(Form->FindComponent(u"clColor"));
     ASSERT_NE(Outline, nullptr);

@@ -167,11 +167,13 @@ protected:
     {
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
-        guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }))
+            << "timed out waiting for the canvas to take the pressed button";
         guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(Screen(To));
         guitest::LeftButton(false);
-        guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }, 1000);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }))
+            << "timed out waiting for the canvas to take the released button";
         guitest::Pump();
     }
     Integer ActionRows() { return Doc()->ActionDT() ? Doc()->ActionDT()->ItemCount() : 0; }
@@ -495,7 +497,8 @@ TEST_F(MainWindow, TheRightPanelSwitchAndThePointerInTheStatusBar)
     EXPECT_EQ(Form->pnlRight->Visible(), Was);
 
     guitest::MovePointer(Screen({40, 30}));
-    guitest::PumpUntil([&] { return !Form->Layout().PartAs<TLabel>(u"lblXY")->Caption().empty(); }, 1000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->Layout().PartAs<TLabel>(u"lblXY")->Caption().empty(); }))
+        << "timed out waiting for the pointer's place in the status bar";
     // The image point under the pointer, within the view's rounding of its centring.
     const String XY = Form->Layout().PartAs<TLabel>(u"lblXY")->Caption();
     EXPECT_TRUE(XY == u"40, 30" || XY == u"39, 30" || XY == u"40, 29" || XY == u"39, 29") << UTF8Encode(XY);
@@ -519,7 +522,8 @@ TEST_F(MainWindow, AnOpacityDragChangesTheObjectAsItGoesAndIsOneUndoStep)
     EXPECT_LT(Shape->Opacity(), 255) << "the object follows the slider";
     EXPECT_EQ(Doc()->UndoCount(), Undos) << "no step while dragging";
     guitest::LeftButton(false);
-    guitest::PumpUntil([&] { return Doc()->UndoCount() > Undos; }, 1000);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->UndoCount() > Undos; }))
+        << "timed out waiting for the drag's undo step";
     EXPECT_EQ(Doc()->UndoCount(), Undos + 1);
     EXPECT_EQ(Tools().lblOpacity->Caption(), OpacityText(Shape->Opacity()));
 

@@ -282,7 +282,8 @@ TEST_F(MainDocuments, SaveThroughTheJpegDialogTellsTheCaller)
     T = WhenJpgDialog([&](TfrmJpgOption* D) {
         ShownStep = D->cbQuality->ItemIndex() + 1;
         Click(ScreenCentre(D->chkSameOnNext));
-        guitest::PumpUntil([&] { return D->chkSameOnNext->Checked(); });
+        EXPECT_TRUE(guitest::PumpUntil([&] { return D->chkSameOnNext->Checked(); }))
+            << "timed out waiting for the check box to be checked";
         Click(ScreenCentre(D->btnSave));
     });
     ASSERT_TRUE(Docs().Save());

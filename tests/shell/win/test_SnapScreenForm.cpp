@@ -74,11 +74,11 @@ TEST_F(ScreenSnapFormTest, EnterAndArrowsMarkWithoutTheMouse)
             QueueKey(K);
             guitest::Pump();
         }
-        guitest::PumpUntil([] {
+        EXPECT_TRUE(guitest::PumpUntil([] {
             POINT P;
             GetCursorPos(&P);
             return P.x == 32 && P.y == 31;
-        });
+        })) << "timed out waiting for the arrow keys to move the pointer to (32, 31)";
         guitest::Pump();
         QueueKey(VK_RETURN);
     });

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/GuiTest.h"
@@ -137,6 +139,93 @@ inline void SaveScreenshot(TControl* C, const String& Name)
 {
     CaptureControl(C);
     SaveScreenshot(ScreenRect(C), Name);
+}
+
+// Captions as a user sees them. A caption's ink is what differs between the
+// screen with the caption and with it taken away; it has the size of the
+// text's ink in the control's font (within the platform's smoothing). A
+// caption drawn in another font (the stock bitmap font is wider), or cut by
+// its box, has not.
+
+// The size of Text's ink drawn in Font on a plain ground.
+inline TSize InkSize(TFont* Font, const String& Text)
+{
+    const auto* Chars = reinterpret_cast<const wchar_t*>(Text.c_str());
+    SIZE Extent = {};
+    {
+        guitest::TDib Probe(1, 1);
+        HGDIOBJ Old = SelectObject(Probe.DC(), Font->Handle());
+        GetTextExtentPoint32W(Probe.DC(), Chars, int(Text.size()), &Extent);
+        SelectObject(Probe.DC(), Old);
+    }
+    guitest::TDib Dib(Extent.cx + 40, Extent.cy + 40);
+    PatBlt(Dib.DC(), 0, 0, Dib.Width(), Dib.Height(), WHITENESS);
+    HGDIOBJ Old = SelectObject(Dib.DC(), Font->Handle());
+    SetBkMode(Dib.DC(), TRANSPARENT);
+    SetTextColor(Dib.DC(), RGB(0, 0, 0));
+    TextOutW(Dib.DC(), 20, 20, Chars, int(Text.size()));
+    SelectObject(Dib.DC(), Old);
+    Integer L = Dib.Width(), T = Dib.Height(), R = -1, B = -1;
+    for (Integer Y = 0; Y < Dib.Height(); ++Y)
+        for (Integer X = 0; X < Dib.Width(); ++X)
+            if (Dib.Pixel(X, Y) != 0xFFFFFF) {
+                L = std::min(L, X), T = std::min(T, Y), R = std::max(R, X), B = std::max(B, Y);
+            }
+    return R < 0 ? TSize{0, 0} : TSize{R - L + 1, B - T + 1};
+}
+
+// The box (in the pictures' coordinates) of the pixels within Area that
+// differ between two pictures of one size; empty when none do.
+inline TRect DifferenceBox(const guitest::TDib& A, const guitest::TDib& B, const TRect& Area)
+{
+    Integer L = Area.Right, T = Area.Bottom, R = Area.Left - 1, Bo = Area.Top - 1;
+    for (Integer Y = std::max(Area.Top, 0); Y < std::min(Area.Bottom, Integer(A.Height())); ++Y)
+        for (Integer X = std::max(Area.Left, 0); X < std::min(Area.Right, Integer(A.Width())); ++X)
+            if (A.Pixel(X, Y) != B.Pixel(X, Y)) {
+                L = std::min(L, X), T = std::min(T, Y), R = std::max(R, X), Bo = std::max(Bo, Y);
+            }
+    return R < L ? TRect{} : TRect{L, T, R + 1, Bo + 1};
+}
+
+// Fails, naming What, unless the ink box lies inside Box (the caption's
+// cell, control or item) and has the size of Text's ink in Font (unless
+// Font is null).
+inline void ExpectCaptionInk(const TRect& Ink, const TRect& Box, TFont* Font, const String& Text, const std::string& What)
+{
+    std::string Shown = What + " \"" + UTF8Encode(Text) + "\"";
+    if (Font) {
+        const TSize Want = InkSize(Font, Text);
+        Shown += " in " + UTF8Encode(Font->Name()) + " " + std::to_string(Font->Size());
+        EXPECT_NEAR(Ink.Width(), Want.cx, 2) << Shown << ": its ink is not as wide as the font draws it";
+        EXPECT_NEAR(Ink.Height(), Want.cy, 2) << Shown << ": its ink is not as high as the font draws it";
+    }
+    EXPECT_TRUE(Ink.Left > Box.Left && Ink.Top > Box.Top && Ink.Right < Box.Right && Ink.Bottom < Box.Bottom)
+        << Shown << ": its ink reaches its box's edge";
+}
+
+// A caption on a form: its box in the form's client area, its text and font
+// (null: any).
+struct TCaptionShown {
+    TRect Box;
+    String Text;
+    TFont* Font;
+    std::string What;
+};
+
+// Checks each caption's ink as above, on the screen with the captions and
+// the screen once Blank has taken them away; the ink boxes.
+template <class F>
+std::vector<TRect> ExpectCaptions(TCustomForm* Form, const std::vector<TCaptionShown>& Captions, F Blank)
+{
+    const auto With = CaptureControl(Form);
+    Blank();
+    const auto Without = CaptureControl(Form);
+    std::vector<TRect> Inks;
+    for (const TCaptionShown& C : Captions) {
+        Inks.push_back(DifferenceBox(*With, *Without, C.Box));
+        ExpectCaptionInk(Inks.back(), C.Box, C.Font, C.Text, C.What);
+    }
+    return Inks;
 }
 
 // A form test with the skins at hand (each loaded once per test) and a

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,16 +42,39 @@ inline LPARAM Pos(int X, int Y)
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(X)), static_cast<WORD>(static_cast<SHORT>(Y)));
 }
 
+// Waits until the pointer is at a screen point (or where the screen's edge
+// stops it on the way there), then handles what its move brought.
+inline void WaitForPointer(const TPoint& P)
+{
+    const int X = std::clamp(P.X, 0, GetSystemMetrics(SM_CXSCREEN) - 1);
+    const int Y = std::clamp(P.Y, 0, GetSystemMetrics(SM_CYSCREEN) - 1);
+    EXPECT_TRUE(PumpUntil([&] {
+        POINT c;
+        GetCursorPos(&c);
+        return c.x == X && c.y == Y;
+    })) << "the pointer did not reach (" << X << ", " << Y << ")";
+    Pump();
+}
+
 // Moves the pointer to a screen point (the platform sends WM_MOUSEMOVE).
 inline void MovePointer(const TPoint& P)
 {
     SetCursorPos(P.X, P.Y);
-    PumpUntil([&] {
-        POINT c;
-        GetCursorPos(&c);
-        return c.x == P.X && c.y == P.Y;
-    });
-    Pump();
+    WaitForPointer(P);
+}
+
+// Moves the pointer to a screen point through SendInput, as a mouse does.
+inline void SendPointer(const TPoint& P)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    // Normalised to 0..65535, rounded up so that the platform's scaling lands on P.
+    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(P.X) * 65536 + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(P.Y) * 65536 + h - 1) / h);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(INPUT));
+    WaitForPointer(P);
 }
 
 // Types each character of Text as a key press and release through SendInput,

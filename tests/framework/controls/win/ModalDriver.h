@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/runtime/win/WinPlatform.h"
@@ -99,12 +100,16 @@ public:
           })
     {
     }
-    // Types the chords into the first menu that opens.
+    // Types the chords into the first menu that opens, each once the menu
+    // shows that the one before took effect (another item lit, a level
+    // opened or closed).
     explicit TModalDriver(std::vector<std::vector<WORD>> Chords)
         : TModalDriver(L"#32768", [Chords](HWND) {
-              for (const auto& C : Chords) {
-                  Chord(C);
-                  Sleep(30);
+              for (size_t I = 0; I < Chords.size(); ++I) {
+                  const std::vector<std::pair<HWND, int>> Before = MenuState();
+                  Chord(Chords[I]);
+                  if (I + 1 < Chords.size() && !WaitUntil([&] { return MenuState() != Before; }, 10000))
+                      ADD_FAILURE() << "the menu did not change after chord " << I + 1 << " of its keys";
               }
           })
     {
@@ -133,6 +138,30 @@ private:
         return Info.hwndFocus && (Info.hwndFocus == Wnd || IsChild(Wnd, Info.hwndFocus));
     }
     static bool InMenuLoop(HWND Wnd) { return (ThreadInfo(Wnd).flags & GUI_INMENUMODE) != 0; }
+    // The open menu levels of this process and the item lit in each (-1: none).
+    static std::vector<std::pair<HWND, int>> MenuState()
+    {
+        std::vector<std::pair<HWND, int>> State;
+        EnumWindows(
+            [](HWND Wnd, LPARAM Data) CALLBACK -> BOOL {
+                DWORD Pid = 0;
+                GetWindowThreadProcessId(Wnd, &Pid);
+                wchar_t Name[16] = {};
+                GetClassNameW(Wnd, Name, 16);
+                if (Pid != GetCurrentProcessId() || !IsWindowVisible(Wnd) || wcscmp(Name, L"#32768") != 0)
+                    return TRUE;
+                DWORD_PTR Menu = 0;
+                SendMessageTimeoutW(Wnd, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 1000, &Menu);
+                int Lit = -1;
+                const int Count = Menu ? GetMenuItemCount(reinterpret_cast<HMENU>(Menu)) : 0;
+                for (int I = 0; I < Count && Lit < 0; ++I)
+                    if (GetMenuState(reinterpret_cast<HMENU>(Menu), I, MF_BYPOSITION) & MF_HILITE) Lit = I;
+                reinterpret_cast<std::vector<std::pair<HWND, int>>*>(Data)->emplace_back(Wnd, Lit);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&State));
+        return State;
+    }
 
     std::atomic<bool> FFound{false};
     std::atomic<bool> FStuck{false};

@@ -356,7 +356,8 @@ TEST_F(TreeViewTest, ARightClickOpensTheTreesMenu)
             In.mi.dwFlags = Flag;
             SendInput(1, &In, sizeof(INPUT));
         }
-        PumpUntil([&] { return For != nullptr; }, 5000);
+        EXPECT_TRUE(PumpUntil([&] { return For != nullptr; }, 5000))
+            << "timed out waiting for the context menu's control";
     }
     EXPECT_EQ(For, Tree);
     Tree->SetPopupMenu(nullptr);

@@ -26,25 +26,6 @@ std::string Xy(Integer X, Integer Y)
     return std::to_string(X) + "," + std::to_string(Y);
 }
 
-// Moves the pointer through SendInput, as a mouse does.
-void SendPointer(const TPoint& P)
-{
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    // Normalised to 0..65535, rounded up so that the platform's scaling lands on P.
-    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(P.X) * 65536 + w - 1) / w);
-    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(P.Y) * 65536 + h - 1) / h);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(INPUT));
-    PumpUntil([&] {
-        POINT c;
-        GetCursorPos(&c);
-        return c.x == P.X && c.y == P.Y;
-    });
-    Pump();
-}
-
 void SendKey(WORD Key)
 {
     INPUT in[2] = {};

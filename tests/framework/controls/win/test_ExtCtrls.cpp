@@ -16,6 +16,18 @@ using namespace guitest;
 
 namespace {
 
+// Handles messages until a timer of 10 ms started now has ticked three times:
+// a timer of that interval still running would have ticked by then as well,
+// however busy the machine.
+void TicksOfAnotherTimer()
+{
+    TTimer other(nullptr);
+    other.SetInterval(10);
+    int ticks = 0;
+    other.OnTimer = [&](TObject*) { ++ticks; };
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; })) << "timed out waiting for another timer's ticks";
+}
+
 TEST(ExtCtrls, ATimerCallsOnTimerWhileEnabled)
 {
     TTimer timer(nullptr);
@@ -30,14 +42,14 @@ TEST(ExtCtrls, ATimerCallsOnTimerWhileEnabled)
     ASSERT_TRUE(PumpUntil([&] { return calls >= 3; }));
     timer.SetEnabled(false);
     int at = calls;
-    PumpUntil([] { return false; }, 60);
+    TicksOfAnotherTimer();
     EXPECT_EQ(calls, at);
     timer.SetEnabled(true);
     ASSERT_TRUE(PumpUntil([&] { return calls > at; }));
     // Interval 0 stops it too.
     timer.SetInterval(0);
     at = calls;
-    PumpUntil([] { return false; }, 60);
+    TicksOfAnotherTimer();
     EXPECT_EQ(calls, at);
 }
 
@@ -66,7 +78,7 @@ TEST(ExtCtrls, ATimerOwnedByAFormGoesWithIt)
     ASSERT_TRUE(PumpUntil([&] { return calls >= 1; }));
     delete form;
     int at = calls;
-    PumpUntil([] { return false; }, 60);
+    TicksOfAnotherTimer();
     EXPECT_EQ(calls, at);
 }
 

@@ -487,13 +487,19 @@ TEST_F(Forms, TheApplicationMinimisesAndRestoresItsMainForm)
 class TSyncThread : public TThread {
 public:
     TSyncThread() : TThread(true) {}
+    ~TSyncThread() override { CloseHandle(MainIdle); }
     std::atomic<int> Steps{0};
     std::vector<bool> OnMain;
+    // Set by the main thread's loop when it has nothing left to handle and
+    // is about to wait for messages.
+    HANDLE MainIdle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
 protected:
     void Execute() override
     {
-        Sleep(30);  // the main thread is idle in its message loop by now
+        // The calls come once the main thread's loop has run dry: its wait for
+        // messages is what they must end.
+        WaitForSingleObject(MainIdle, 30000);
         Synchronize([this] { OnMain.push_back(IsMainThread()); });
         Queue([this] { OnMain.push_back(IsMainThread()); });
         Steps = 1;
@@ -511,8 +517,10 @@ TEST_F(Forms, ThreadCallsWakeTheIdleMessageLoop)
     // missing wake-up.
     GWatchdogFired = false;
     UINT_PTR watchdog = SetTimer(nullptr, 0, 30000, OnWatchdog);
+    Application->OnIdle = [&](TObject*, bool&) { SetEvent(thread.MainIdle); };
     thread.Start();
     while (thread.OnMain.size() < 2 && !GWatchdogFired) Application->HandleMessage();
+    Application->OnIdle = nullptr;
     KillTimer(nullptr, watchdog);
     EXPECT_FALSE(GWatchdogFired) << "the thread's calls did not wake the idle loop";
     EXPECT_EQ(thread.OnMain, (std::vector<bool>{true, true}));

@@ -139,7 +139,8 @@ TEST_F(Menus, MainMenuCommandsAndShortCuts)
     Chord({VK_CONTROL, VK_SHIFT, u'S'});
     Chord({VK_MENU, u'X'});
     Chord({VK_CONTROL, u'H'});
-    PumpUntil([&] { return Saved && Exited; }, 2000);
+    EXPECT_TRUE(PumpUntil([&] { return Saved && Exited; }))
+        << "timed out waiting for the saved and exited items to run";
     Pump();
     EXPECT_EQ(Saved, 1);
     EXPECT_EQ(Exited, 1);
@@ -150,13 +151,15 @@ TEST_F(Menus, MainMenuCommandsAndShortCuts)
     {
         TModalDriver Driver(TKeys{{u'O'}});
         Chord({VK_MENU, u'F'});
-        PumpUntil([&] { return Driver.Found() && Opened; }, 5000);
+        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Opened; }, 5000))
+            << "timed out waiting for the menu and the opened item";
     }
     EXPECT_EQ(Opened, 1);
     {
         TModalDriver Driver(TKeys{{u'D'}});
         Chord({VK_MENU, u'F'});
-        PumpUntil([&] { return Driver.Found() && Freed; }, 5000);
+        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Freed; }, 5000))
+            << "timed out waiting for the menu and the freed item";
     }
     Pump();
     EXPECT_EQ(Freed, 1);
@@ -196,7 +199,7 @@ TEST_F(Menus, ControlsOpenTheirPopupMenus)
     {
         TModalDriver Driver(TKeys{{VK_DOWN}, {VK_RETURN}});
         PostMessageW(Button->Handle(), WM_CONTEXTMENU, WPARAM(Button->Handle()), Pos(At.X, At.Y));
-        PumpUntil([&] { return Chosen == 1; }, 5000);
+        EXPECT_TRUE(PumpUntil([&] { return Chosen == 1; }, 5000)) << "timed out waiting for the first choice";
     }
     EXPECT_EQ(Chosen, 1);
     EXPECT_EQ(Popup->PopupComponent(), Button);
@@ -208,7 +211,7 @@ TEST_F(Menus, ControlsOpenTheirPopupMenus)
     {
         TModalDriver Driver(TKeys{{VK_DOWN}, {VK_RETURN}});
         PostMessageW(Button->Handle(), WM_CONTEXTMENU, WPARAM(Button->Handle()), -1);
-        PumpUntil([&] { return Chosen == 2; }, 5000);
+        EXPECT_TRUE(PumpUntil([&] { return Chosen == 2; }, 5000)) << "timed out waiting for the second choice";
     }
     EXPECT_EQ(Chosen, 2);
     ASSERT_EQ(Asked.size(), 2u);
@@ -217,7 +220,7 @@ TEST_F(Menus, ControlsOpenTheirPopupMenus)
 
     // The popup menu's short cuts work while the control has the focus.
     Chord({VK_CONTROL, u'K'});
-    PumpUntil([&] { return Short == 1; }, 2000);
+    EXPECT_TRUE(PumpUntil([&] { return Short == 1; })) << "timed out waiting for the short cut's item";
     EXPECT_EQ(Short, 1);
 
     // OnContextPopup may keep the menu shut; a freed menu is forgotten.
@@ -283,7 +286,8 @@ TEST_F(Menus, ItemsFollowTheirActions)
     {
         TModalDriver Driver(TKeys{{u'S'}});
         Chord({VK_MENU, u'F'});
-        PumpUntil([&] { return Driver.Found() && Executed == 2; }, 5000);
+        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Executed == 2; }, 5000))
+            << "timed out waiting for the menu and the second run of the item";
     }
     EXPECT_GT(Updates, Before);
     EXPECT_EQ(Executed, 2);

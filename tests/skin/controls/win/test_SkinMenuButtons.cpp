@@ -211,9 +211,12 @@ TEST_F(SkinMenuButtonsTest, NewStyleBottomTrackPart)
     EXPECT_EQ(Clicks, 1);
 }
 
-TEST_F(SkinMenuButtonsTest, ScreenshotsInTheFourSkins)
+// In the built-in look and in each skin, the three kinds of menu button show
+// their captions whole, in their own font (kept as screenshots too).
+TEST_F(SkinMenuButtonsTest, CaptionsInTheirFontInTheFourSkins)
 {
     for (const char16_t* SkinName : {u"", u"Rire", u"Charm", u"Laconic", u"Cool"}) {
+        const std::string Look = *SkinName ? UTF8Encode(SkinName) : "no skin";
         TForm* form = NewForm(100, 100, 260, 60);
         TsfSkinData* SD = *SkinName ? Skin(SkinName) : nullptr;
         TFakePopup Popup;
@@ -222,6 +225,7 @@ TEST_F(SkinMenuButtonsTest, ScreenshotsInTheFourSkins)
         M->SetSkinData(SD);
         M->SetSkinDataName(u"resizebutton");
         M->SetUseSkinSize(false);
+        M->SetUseSkinFont(false);  // each caption in the button's default font in every look
         M->SetBounds(5, 10, 90, 25);
         M->SetCaption(u"Sort");
         M->SetSkinPopupMenu(&Popup);
@@ -230,6 +234,7 @@ TEST_F(SkinMenuButtonsTest, ScreenshotsInTheFourSkins)
         S->SetSkinData(SD);
         S->SetSkinDataName(u"resizetoolbutton");
         S->SetUseSkinSize(false);
+        S->SetUseSkinFont(false);
         S->SetFlat(true);
         S->SetBounds(100, 10, 60, 25);
         S->SetCaption(u"Zoom");
@@ -239,16 +244,23 @@ TEST_F(SkinMenuButtonsTest, ScreenshotsInTheFourSkins)
         T->SetSkinData(SD);
         T->SetSkinDataName(u"resizetoolbutton");
         T->SetUseSkinSize(false);
+        T->SetUseSkinFont(false);
         T->SetBounds(170, 10, 60, 25);
         T->SetCaption(u"Copy");
         T->SetTrackButtonMode(true);
         T->SetSkinPopupMenu(&Popup);
         ShowAndWait(form);
-        SaveScreenshot(form->ClientRect().Width() ? TRect{form->ClientToScreen({0, 0}).X, form->ClientToScreen({0, 0}).Y,
-                                                          form->ClientToScreen({0, 0}).X + form->ClientWidth(),
-                                                          form->ClientToScreen({0, 0}).Y + form->ClientHeight()}
-                                                  : TRect{},
-                       String(u"menubuttons_") + (*SkinName ? SkinName : u"none"));
+        const TPoint Origin = form->ClientToScreen({0, 0});
+        const TRect Client{Origin.X, Origin.Y, Origin.X + form->ClientWidth(), Origin.Y + form->ClientHeight()};
+        SaveScreenshot(Client, String(u"menubuttons_") + (*SkinName ? SkinName : u"none"));
+        const std::vector<TCaptionShown> Captions = {
+            {M->BoundsRect(), M->Caption(), M->DefaultFont(), Look + ": the menu button"},
+            {S->BoundsRect(), S->Caption(), S->DefaultFont(), Look + ": the flat menu button"},
+            {T->BoundsRect(), T->Caption(), T->DefaultFont(), Look + ": the track button"}};
+        TControl* Buttons[] = {M, S, T};
+        ExpectCaptions(form, Captions, [&] {
+            for (TControl* B : Buttons) B->SetCaption(u"");
+        });
         Forget(form);
         delete form;
     }

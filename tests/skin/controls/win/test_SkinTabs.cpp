@@ -348,20 +348,25 @@ TEST_F(SkinTabsTest, RefusedCloseKeepsThePageAndFreeOnCloseFreesIt)
     EXPECT_EQ(P->Pages(1)->Caption(), u"Page 2");
 }
 
-// A page control and a tab control in the built-in look and each of the
-// four skins, kept as screenshots (looked at, not compared).
-TEST_F(SkinTabsTest, ScreenshotsInTheFourSkins)
+// In the built-in look and in each skin, the tabs of a page control and of a
+// tab control with close buttons show their captions whole, in the
+// control's font (kept as screenshots too). The tabs have a fixed width, so
+// that taking the captions away moves nothing else.
+TEST_F(SkinTabsTest, CaptionsInTheirFontInTheFourSkins)
 {
     const char16_t* Looks[] = {u"none", SkinNames[0], SkinNames[1], SkinNames[2], SkinNames[3]};
     for (const char16_t* Look : Looks) {
+        const std::string Name = UTF8Encode(Look);
         TForm* Form = NewForm(100, 100, 640, 220);
         TsfSkinData* SD = String(Look) == u"none" ? nullptr : Skin(Look);
         auto* P = NewPageControl(Form, 300, 190, 4);
         P->SetActivePageIndex(1);
+        P->SetTabWidth(68);
         auto* T = NewTabControl(Form, 300, 190, 3);
         T->SetLeft(320);
         T->SetTabIndex(0);
         T->SetShowCloseButtons(true);
+        T->SetTabWidth(90);
         if (SD) {
             P->SetSkinData(SD);
             T->SetSkinData(SD);
@@ -369,6 +374,31 @@ TEST_F(SkinTabsTest, ScreenshotsInTheFourSkins)
         ShowAndWait(Form);
         guitest::Pump();
         SaveScreenshot(ScreenRect(Form), String(u"Tabs_") + Look);
+        // Each tab's box in the form's client area, and its caption.
+        auto Tabs = [&] {
+            std::vector<TCaptionShown> List;
+            for (Integer I = 0; I < 4; ++I) {
+                const TRect R = P->GetItemRect(I);
+                List.push_back({{P->Left() + R.Left, P->Top() + R.Top, P->Left() + R.Right, P->Top() + R.Bottom},
+                                P->Pages(I)->Caption(), P->Font(), Name + ": the page control's tab"});
+            }
+            for (Integer I = 0; I < 3; ++I) {
+                const TRect R = T->GetItemRect(I);
+                List.push_back({{T->Left() + R.Left, T->Top() + R.Top, T->Left() + R.Right, T->Top() + R.Bottom},
+                                T->Tabs()->Strings(I), T->Font(), Name + ": the tab control's tab"});
+            }
+            return List;
+        };
+        const auto Shown = Tabs();
+        ExpectCaptions(Form, Shown, [&] {
+            for (Integer I = 0; I < 4; ++I) P->Pages(I)->SetCaption(u"");
+            for (Integer I = 0; I < 3; ++I) T->Tabs()->SetStrings(I, u"");
+        });
+        const auto Blank = Tabs();
+        for (size_t I = 0; I < Shown.size(); ++I)
+            EXPECT_EQ(Blank[I].Box, Shown[I].Box) << Name << ": tab " << I << " moved without its caption";
+        Forget(Form);
+        delete Form;
     }
 }
 

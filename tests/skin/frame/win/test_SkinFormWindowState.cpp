@@ -42,6 +42,28 @@ protected:
     }
 };
 
+// The application's main form as a skinned MDI form, and a form to become
+// its child (the test gives it the style once it has its looks); both freed
+// at the end, the child first.
+struct TMdiForms {
+    TForm* Main = Application->CreateForm<TForm>();
+    TForm* Child = new TForm(nullptr);
+    TsfSkinForm* MainSkin = nullptr;
+    TMdiForms()
+    {
+        Main->SetBounds(40, 40, 640, 480);
+        Main->SetFormStyle(fsMDIForm);
+        MainSkin = new TsfSkinForm(Main);
+    }
+    ~TMdiForms()
+    {
+        delete Child;
+        delete Main;
+    }
+    TMdiForms(const TMdiForms&) = delete;
+    TMdiForms& operator=(const TMdiForms&) = delete;
+};
+
 RECT Bounds(TsfSkinForm* C)
 {
     RECT R;
@@ -616,19 +638,9 @@ TEST_F(SkinFormWindowState, StatusBarGripHidesWhileMaximised)
 
 TEST_F(SkinFormWindowState, MDIChildSystemMenuOpensThroughTheMainForm)
 {
-    TForm* Main = Application->CreateForm<TForm>();
-    auto* Child = new TForm(nullptr);
-    struct TFree {
-        TForm *M, *C;
-        ~TFree()
-        {
-            delete C;
-            delete M;
-        }
-    } Free{Main, Child};
-    Main->SetBounds(40, 40, 640, 480);
-    Main->SetFormStyle(fsMDIForm);
-    auto* MainC = new TsfSkinForm(Main);
+    TMdiForms Mdi;
+    TForm *Main = Mdi.Main, *Child = Mdi.Child;
+    TsfSkinForm* MainC = Mdi.MainSkin;
     ShowAndWait(Main);
     Child->SetFormStyle(fsMDIChild);
     auto* C = new TsfSkinForm(Child);
@@ -762,19 +774,9 @@ TEST_F(SkinFormWindowState, MainMenuShortCutsAndAccelerators)
 
 TEST_F(SkinFormWindowState, MDIChildMenuShortCutsThroughTheMainFormBar)
 {
-    TForm* Main = Application->CreateForm<TForm>();
-    auto* Child = new TForm(nullptr);
-    struct TFree {
-        TForm *M, *C;
-        ~TFree()
-        {
-            delete C;
-            delete M;
-        }
-    } Free{Main, Child};
-    Main->SetBounds(40, 40, 640, 480);
-    Main->SetFormStyle(fsMDIForm);
-    auto* MainC = new TsfSkinForm(Main);
+    TMdiForms Mdi;
+    TForm *Main = Mdi.Main, *Child = Mdi.Child;
+    TsfSkinForm* MainC = Mdi.MainSkin;
     int MainRuns = 0, ChildRuns = 0;
     auto* M = new TMainMenu(Main);
     AddItem(M, AddItem(M, M->Items(), u"mFile", u"&File", 0, nullptr), u"mNew", u"New", ShortCut('N', ssCtrl),
@@ -800,7 +802,7 @@ TEST_F(SkinFormWindowState, MDIChildMenuShortCutsThroughTheMainFormBar)
     EXPECT_EQ(ChildRuns, 1);
     // Without the child on the bar its short cuts are not the main form's.
     delete Child;
-    Free.C = nullptr;
+    Mdi.Child = nullptr;
     Bar->UpDateItems();
     Pump();
     EXPECT_EQ(Bar->ShownChildMainMenu(), nullptr);

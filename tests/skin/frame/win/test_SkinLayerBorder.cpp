@@ -162,6 +162,31 @@ protected:
         GetWindowRect(W->Handle(), &R);
         return R;
     }
+    // A shown form with a full layered border (no icon) and the pointer on
+    // its system menu button, once the border takes it for the hot object:
+    // the form, the button and the top border window's screen rectangle.
+    void PointAtFullBordersSystemMenuButton(TsfSkinForm*& C, const TsfActiveSkinObject*& B, RECT& W)
+    {
+        TsfSkinData* S = LayerSkin();
+        S->LayerFrame->FullBorder = true;
+        S->LayerFrame->CaptionRect = {20, 4, 80, 28};
+        C = NewBorderedForm(S);
+        C->SetShowIcon(false);
+        TsfFormLayerBorder* L = C->BorderLayer();
+        ASSERT_TRUE(L && L->Visible());
+        L->UpdateBorder();
+        B = nullptr;
+        for (const auto& O : C->ObjectList)
+            if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmSysMenu && O->Visible) B = O.get();
+        ASSERT_NE(B, nullptr);
+        L->SyncPlaced();
+        W = WindowRect(L->Window(sfflTop));
+        MovePointer({W.left + (B->ObjectRect.Left + B->ObjectRect.Right) / 2,
+                     W.top + (B->ObjectRect.Top + B->ObjectRect.Bottom) / 2});
+        const TsfActiveSkinObject* Button = B;
+        ASSERT_TRUE(PumpUntil([&] { return L->ActiveObject >= 0 && L->Placed(L->ActiveObject) == Button; }))
+            << "the border did not take the pointer on its system menu button";
+    }
     TUpdateLayeredWindowProc Saved = nullptr;
 };
 
@@ -504,23 +529,10 @@ TEST_F(SkinLayerBorder, DoubleClicksOnTheTopWindowsCaptionMaximiseRestoreAndRoll
 
 TEST_F(SkinLayerBorder, TheSystemMenuOfAFullBorderOpensUnderItsButtonOnTheTopWindow)
 {
-    TsfSkinData* S = LayerSkin();
-    S->LayerFrame->FullBorder = true;
-    S->LayerFrame->CaptionRect = {20, 4, 80, 28};
-    TsfSkinForm* C = NewBorderedForm(S);
-    C->SetShowIcon(false);
-    TsfFormLayerBorder* L = C->BorderLayer();
-    ASSERT_TRUE(L && L->Visible());
-    L->UpdateBorder();
+    TsfSkinForm* C = nullptr;
     const TsfActiveSkinObject* B = nullptr;
-    for (const auto& O : C->ObjectList)
-        if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmSysMenu && O->Visible) B = O.get();
-    ASSERT_NE(B, nullptr);
-    L->SyncPlaced();
-    const RECT W = WindowRect(L->Window(sfflTop));
-    MovePointer({W.left + (B->ObjectRect.Left + B->ObjectRect.Right) / 2,
-                 W.top + (B->ObjectRect.Top + B->ObjectRect.Bottom) / 2});
-    ASSERT_TRUE(PumpUntil([&] { return L->ActiveObject >= 0 && L->Placed(L->ActiveObject) == B; }));
+    RECT W;
+    ASSERT_NO_FATAL_FAILURE(PointAtFullBordersSystemMenuButton(C, B, W));
     LeftButton(true);
     ASSERT_TRUE(PumpUntil([&] { return C->InMenu && C->SkinMenu()->LevelCount() > 0; }));
     LeftButton(false);
@@ -751,29 +763,15 @@ TEST_F(SkinLayerBorder, AFullBorderOfAnInactiveFormShowsNothingHotAndItsInactive
 
 TEST_F(SkinLayerBorder, ADoubleClickOnTheSystemMenuButtonOfAFullBorderClosesTheForm)
 {
-    TsfSkinData* S = LayerSkin();
-    S->LayerFrame->FullBorder = true;
-    S->LayerFrame->CaptionRect = {20, 4, 80, 28};
-    TsfSkinForm* C = NewBorderedForm(S);
-    C->SetShowIcon(false);
-    TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
-    ASSERT_TRUE(L && L->Visible());
-    L->UpdateBorder();
+    TsfSkinForm* C = nullptr;
     const TsfActiveSkinObject* B = nullptr;
-    for (const auto& O : C->ObjectList)
-        if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmSysMenu && O->Visible) B = O.get();
-    ASSERT_NE(B, nullptr);
-    L->SyncPlaced();
+    RECT W;
+    ASSERT_NO_FATAL_FAILURE(PointAtFullBordersSystemMenuButton(C, B, W));
     bool Closed = false;
-    F->OnClose = [&](TObject*, TCloseAction& A) {
+    C->Form()->OnClose = [&](TObject*, TCloseAction& A) {
         Closed = true;
         A = caHide;
     };
-    const RECT W = WindowRect(L->Window(sfflTop));
-    MovePointer({W.left + (B->ObjectRect.Left + B->ObjectRect.Right) / 2,
-                 W.top + (B->ObjectRect.Top + B->ObjectRect.Bottom) / 2});
-    ASSERT_TRUE(PumpUntil([&] { return L->ActiveObject >= 0 && L->Placed(L->ActiveObject) == B; }));
     LeftButton(true);
     LeftButton(false);
     LeftButton(true);
