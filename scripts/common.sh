@@ -11,3 +11,21 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$LM_JOBS}
 # the compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$LM_ROOT}
 lm_say() { printf '[lumatra] %s\n' "$*" >&2; }
+
+# lm_build DIR [ARGS...]: cmake --build DIR -j LM_JOBS ARGS, printing one progress line per
+# tenth of the work ("[lumatra] building win64: 40% (340/850)") instead of a line per unit;
+# whatever else the build prints (warnings, errors, the failed command) passes through.
+lm_build() {
+  local dir=$1 name
+  shift
+  name=$(basename "$dir")
+  cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
+    /^\[[0-9]+\/[0-9]+\] / {
+      split(substr($1, 2), n, "/")
+      step = int(n[1] * 10 / n[2])
+      if (step > shown) { shown = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", name, step * 10, n[1], n[2]; fflush() }
+      next
+    }
+    /^ninja: no work to do/ { print "[lumatra] " name " is up to date"; next }
+    { print; fflush() }'
+}

@@ -16,7 +16,7 @@ fi
 "$here/setup.sh"
 lm_configure win64
 lm_say "building Lumatra.exe"
-cmake --build "$LM_BUILD/win64" -j "$LM_JOBS" --target Lumatra
+lm_build "$LM_BUILD/win64" --target Lumatra
 
 prefix=$LM_BUILD/win64/wineprefix
 "$here/wine-prefix.sh" "$prefix"

@@ -55,7 +55,7 @@ for cfg in $configs; do
     continue
   fi
   if [[ -z ${LM_ONLY:-} && -z $regex ]]; then
-    cmake --build "$LM_BUILD/$cfg" -j "$LM_JOBS"
+    lm_build "$LM_BUILD/$cfg"
     continue
   fi
   # Regenerate first: a target or test added since the last configure is not known yet.
@@ -72,7 +72,7 @@ for cfg in $configs; do
   for t in $(printf '%s\n' "${wanted[@]}" | sort -u); do
     ninja -C "$LM_BUILD/$cfg" -t query "$t" >/dev/null 2>&1 && targets+=("$t")
   done
-  if ((${#targets[@]})); then cmake --build "$LM_BUILD/$cfg" -j "$LM_JOBS" --target "${targets[@]}"; fi
+  if ((${#targets[@]})); then lm_build "$LM_BUILD/$cfg" --target "${targets[@]}"; fi
 done
 
 # One ctest run over the configurations that run tests, so that there is one

@@ -13,10 +13,11 @@ stamp=$prefix/.lumatra-$(cat "$reg_in" "$0" | md5sum | cut -c1-12)
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [[ ! -f $prefix/system.reg ]]; then
-  lm_say "creating the Wine prefix $prefix"
+  lm_say "creating the Wine prefix $prefix (once; about half a minute)"
   mkdir -p "$prefix"
   wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
+lm_say "setting up the Wine prefix's fonts and settings"
 # Wine's own fonts (Tahoma, Marlett, MS Sans Serif, ...) from Debian's
 # fonts-wine are not on this Wine's font path: put them into the prefix.
 mkdir -p "$prefix/drive_c/windows/Fonts"
