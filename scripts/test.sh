@@ -51,7 +51,7 @@ for cfg in $configs; do
     elif [[ -n $regex ]]; then
       fuzzers=($(printf '%s\n' "${fuzzers[@]}" | grep -xF -f <(printf '%s\n' "${picked[@]}") || true))
     fi
-    if ((${#fuzzers[@]})); then cmake --build "$LM_BUILD/$cfg" -j "$LM_JOBS" --target "${fuzzers[@]}"; fi
+    if ((${#fuzzers[@]})); then lm_build "$LM_BUILD/$cfg" --target "${fuzzers[@]}"; fi
     continue
   fi
   if [[ -z ${LM_ONLY:-} && -z $regex ]]; then
