@@ -26,6 +26,6 @@ lm_build() {
       if (step > shown) { shown = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", name, step * 10, n[1], n[2]; fflush() }
       next
     }
-    /^ninja: no work to do/ { print "[lumatra] " name " is up to date"; next }
+    /^ninja: no work to do/ { next }  # the nested build of the tools says it too
     { print; fflush() }'
 }
