@@ -64,7 +64,8 @@ def road_exit_after_gallery(desk):
     f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
     desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
     desk.key("Return")
-    g = desk.wait_window("^My Pictures >> Decorations", min_w=400, what="the gallery window")
+    # Whichever category the gallery folder on the test drive last showed.
+    g = desk.wait_window("^My Pictures >> ", min_w=400, what="the gallery window")
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery window")
     desk.shot("gallery")
     desk.click(g.x + g.w - 22, g.y + 14)

@@ -40,6 +40,8 @@ TEST_F(InitGalleryDir, SuggestsTheFirstDataDriveOfThePrefix)
     ASSERT_TRUE(DirectoryExists(Drive + u":\\"));
     ASSERT_FALSE(DirectoryExists(u"D:\\"));
     ASSERT_EQ(UpperCase(SystemFolder.substr(0, 1)), u"C");
+    // Another test of the run may have made the gallery there already.
+    const bool Existed = DirectoryExists(Drive + u":\\" + GetLangText(6, 0) + u"\\");
     TfrmInitGalleryDir Dlg(nullptr, nullptr);
     // Named after the gallery ("Gallery" in English), not after the command that opens it.
     EXPECT_EQ(Dlg.editPath->Text(), Drive + u":\\" + GetLangText(6, 0) + u"\\");
@@ -49,7 +51,7 @@ TEST_F(InitGalleryDir, SuggestsTheFirstDataDriveOfThePrefix)
     EXPECT_EQ(Dlg.ClientHeight(), 139);
     EXPECT_EQ(ActiveFormWindow, Dlg.Handle());
     // The folder itself is made by the gallery, not here.
-    EXPECT_FALSE(DirectoryExists(Dlg.editPath->Text()));
+    EXPECT_EQ(DirectoryExists(Dlg.editPath->Text()), Existed);
 }
 
 TEST_F(InitGalleryDir, OkRecordsTheChosenFolderWithItsBackslash)
