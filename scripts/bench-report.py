@@ -83,14 +83,20 @@ def peer_table(title, data, size, note=''):
     out = ['### ' + title, '']
     if note:
         out += [note, '']
-    out.append('| operation | size | ours ms | vips ms (1 / all threads) | magick ms (1 / all) | pillow ms '
-               '| ratio: fastest 1-thread peer / ours | ratio: vips all threads / ours '
+    out.append('| operation | size | ours ms (1 / all threads where two) | vips ms (1 / all threads) | magick ms (1 / all) '
+               '| pillow ms | ratio: fastest 1-thread peer / ours on 1 | ratio: vips all threads / ours on all '
                '| PSNR dB: ours / vips / magick / pillow |')
     out.append('|---|---|---|---|---|---|---|---|---|')
     for op, sides in rows.items():
+        # Ours timed on one thread and on all: the one-thread figure stands
+        # beside the one-thread peers, the all-threads one beside vips on all.
+        if 'ours_1t' in sides:
+            sides['ours'] = sides['ours_1t']
         if 'ours' not in sides:
             continue
         g = lambda k: sides.get(k, {}).get('ms')
+        ours_all = g('ours_all') if 'ours_all' in sides else g('ours')
+        ours_ms = fmt_ms(g('ours')) + (' / ' + fmt_ms(ours_all) if 'ours_all' in sides else '')
         q = lambda k: sides.get(k, {}).get('PSNR_dB', sides.get(k + '_1t', {}).get('PSNR_dB'))
         one = [v for v in (g('vips_1t'), g('magick_1t'), g('pillow')) if v is not None]
         psnr = ' / '.join(fmt_db(q(k)) for k in ('ours', 'vips', 'magick', 'pillow'))
@@ -99,9 +105,9 @@ def peer_table(title, data, size, note=''):
         # Our exponential blur beside the peers' Gaussians: not the same filter.
         label = op + (' (ours exponential, peers Gaussian: different blurs)' if op.startswith('blur') else '')
         out.append('| %s | %s | %s | %s / %s | %s / %s | %s | %s | %s | %s |' % (
-            label, size, fmt_ms(g('ours')), fmt_ms(g('vips_1t')), fmt_ms(g('vips_all')), fmt_ms(g('magick_1t')),
-            fmt_ms(g('magick_all')), fmt_ms(g('pillow')), ratio(min(one) if one else None, g('ours')),
-            ratio(g('vips_all'), g('ours')), psnr))
+            label, size, ours_ms, fmt_ms(g('vips_1t')),
+            fmt_ms(g('vips_all')), fmt_ms(g('magick_1t')), fmt_ms(g('magick_all')), fmt_ms(g('pillow')),
+            ratio(min(one) if one else None, g('ours')), ratio(g('vips_all'), ours_all), psnr))
     out.append('')
     return out, rows
 
@@ -319,10 +325,11 @@ lines = ['# Benchmarks', '',
          '(Highway/orc) where it has them; ImageMagick (Q16) and Pillow are plain C compiled for x86-64 '
          '(SSE2). Our image files are a mingw build under Wine with libjpeg-turbo\'s SIMD.' % (
              'AVX2' if avx2 else 'no AVX2 (this processor has none)'),
-         '- Threads: ours runs as the program runs it: the resizers and the blur are one thread, while the '
-         'rotation, large blends, table filters, fills and copies, effect runs, the JPEG and PNG openings\' page '
-         'touching and the PNG writer (when asked) use a pool of every processor. Peers are shown on one thread '
-         'and on all; one ratio compares with the fastest one-thread peer, the other with vips on all threads.',
+         '- Threads: the kernel resizes, the rotation, large blends, table filters, fills and copies, effect '
+         'runs, the JPEG and PNG openings\' page touching and the PNG writer (when asked) use a pool of every '
+         'processor; the blur is one thread. Where a table shows ours on one thread and on all, the pool was '
+         'limited to one thread for the first. Peers are shown on one thread and on all; one ratio compares '
+         'ours on one thread with the fastest one-thread peer, the other ours on all with vips on all threads.',
          '- Quality: PSNR (dB) of RGB against an exact floating-point result of the named operation on a hard '
          'pattern (a zone plate, a one-pixel checkerboard and noise, a quarter of the benchmark size at the '
          'same scale factors). 99 means identical.', '']

@@ -71,6 +71,29 @@ void Check(bool Ok, const char* What)
     }
 }
 
+// Two ways of the same work timed in turns (A B, then B A, and so on), so
+// that a change in the machine's load falls on both alike; each one's
+// median and fastest, and the ratio of the medians (B / A).
+void TimeInTurns(const std::string& NameA, const std::string& NameB, Integer Repeats,
+                 const std::function<void()>& A, const std::function<void()>& B)
+{
+    if (!Wanted(NameA) && !Wanted(NameB)) return;
+    std::vector<double> MsA, MsB;
+    for (Integer I = 0; I < Repeats; ++I)
+        for (int Turn = 0; Turn < 2; ++Turn) {
+            const bool First = (Turn == 0) == (I % 2 == 0);
+            double T0 = NowMs();
+            (First ? A : B)();
+            (First ? MsA : MsB).push_back(NowMs() - T0);
+        }
+    std::sort(MsA.begin(), MsA.end());
+    std::sort(MsB.begin(), MsB.end());
+    const double MedianA = MsA[MsA.size() / 2], MedianB = MsB[MsB.size() / 2];
+    std::printf("%-34s %9.1f %9.1f\n", NameA.c_str(), MedianA, MsA.front());
+    std::printf("%-34s %9.1f %9.1f ratio=%.3f\n", NameB.c_str(), MedianB, MsB.front(), MedianB / MedianA);
+    std::fflush(stdout);
+}
+
 std::vector<uint8_t> ReadFile(const String& Name)
 {
     TFileStream F(Name, fmOpenRead | fmShareDenyNone);
@@ -200,6 +223,17 @@ int wmain(int argc, wchar_t** argv)
         Check(!LoadImageBytesToBitmap32(JpegStream, HasAlpha, BitDepth)->Empty(), "jpeg from memory");
     });
     Time("open_png", Repeats, [&] { Check(!LoadImageToBitmap32(Png, HasAlpha, BitDepth)->Empty(), "png"); });
+    // The PNG's two decoders from the same file, in turns: the whole-buffer
+    // inflate against libpng's rows.
+    auto DecodePngFile = [&](TImageLoadResult (*Decode)(TStream*, TCustomBitmap32*, bool&, Integer&)) {
+        return [&, Decode] {
+            TFileStream F(Png, fmOpenRead | fmShareDenyNone);
+            TBitmap32 B;
+            Check(Decode(&F, &B, HasAlpha, BitDepth) == ilrLoaded, "png decoder");
+        };
+    };
+    TimeInTurns("decode_png_whole_inflate", "decode_png_libpng_rows", Repeats * 2, DecodePngFile(DecodePng),
+                DecodePngFile(DecodePngByRows));
     Time("save_jpeg_q80", Repeats, [&] { SaveBitmap32ToFile(Photo.get(), Out + u"out.jpg", ifJpg, 8); });
     // Saving at q90, and its parts: the encoder into memory, the same bytes
     // through the atomic save (temporary file, flush, rename) and written

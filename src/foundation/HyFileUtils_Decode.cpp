@@ -505,6 +505,12 @@ TImageLoadResult DecodePng(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
         return ilrLoaded;
     }
     Stream->SetPosition(Start);
+    return DecodePngByRows(Stream, Bitmap, HasAlpha, BitDepth);
+}
+
+TImageLoadResult DecodePngByRows(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
+{
+    Bitmap->SetSize(0, 0);
     TPngReader Reader(Stream);
     if (!Reader.Info) return ilrTooLarge;  // libpng could not allocate its state
     TPngFacts Facts{};

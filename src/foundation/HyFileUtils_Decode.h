@@ -41,6 +41,8 @@ void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(cons
 // channel or transparent colour 32 with HasAlpha (a palette's transparent
 // entries make pixels transparent without HasAlpha, as indexed formats do).
 TImageLoadResult DecodePng(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth);
+// The same by libpng alone, row by row, whatever the layout.
+TImageLoadResult DecodePngByRows(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth);
 // The PNG shrunk while it is read, by the largest whole factor that keeps it
 // at least MinW x MinH (each output pixel is the alpha-weighted mean of its
 // block), so that only a row of the full picture is ever held. An interlaced

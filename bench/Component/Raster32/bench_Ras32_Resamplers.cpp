@@ -41,6 +41,7 @@
 #include "VipsPeer.h"
 #include "Component/Raster32/Ras32_Rasterizers.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
+#include "Component/Raster32/Ras32_System.h"
 
 namespace {
 
@@ -218,15 +219,23 @@ double ModelWeight(double F)
     return 1 - GammaCurve[255 - Fx] / 256.0;
 }
 
+// Our passes on at most Threads threads while it lives (the program uses every processor).
+struct TOurThreads {
+    explicit TOurThreads(Integer Threads) { SetPassThreadLimit(static_cast<size_t>(Threads)); }
+    ~TOurThreads() { SetPassThreadLimit(0); }
+};
+
 void RegisterOurs()
 {
     for (const TOurResampler& R : OurResamplers)
         for (const TSize2& T : Targets)
-            benchmark::RegisterBenchmark((std::string("ours/resize_") + T.Name + "/" + R.Name).c_str(),
-                                         [R, T](benchmark::State& S) {
+            for (Integer Threads : {Integer(1), AllThreads()})
+            benchmark::RegisterBenchmark((std::string("ours/resize_") + T.Name + "/" + R.Name + ThreadSuffix(Threads)).c_str(),
+                                         [R, T, Threads](benchmark::State& S) {
                                              auto Src = OurSource(R, BigW, BigH);
                                              TCustomBitmap32 Dst;
                                              Dst.SetSize(T.W, T.H);
+                                             TOurThreads Limit(Threads);
                                              for (auto _ : S) {
                                                  S.PauseTiming();
                                                  FlushCaches();
@@ -244,16 +253,20 @@ void RegisterOurs()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
 
-    benchmark::RegisterBenchmark("ours/rotate30/linear", [](benchmark::State& S) {
+    for (Integer Threads : {Integer(1), AllThreads()})
+    benchmark::RegisterBenchmark(("ours/rotate30/linear" + ThreadSuffix(Threads)).c_str(), [Threads](benchmark::State& S) {
         auto Src = BitmapOf(Pattern(TurnW, TurnH), TurnW, TurnH);
         Src->SetResamplerClassName(u"TLinearResampler");
         TOurTurn Turn(TurnW, TurnH);
-        for (auto _ : S) {
-            S.PauseTiming();
-            FlushCaches();
-            S.ResumeTiming();
-            TransformBitmap(&Turn.Dst, Src.get(), &Turn.T);
-            benchmark::ClobberMemory();
+        {
+            TOurThreads Limit(Threads);
+            for (auto _ : S) {
+                S.PauseTiming();
+                FlushCaches();
+                S.ResumeTiming();
+                TransformBitmap(&Turn.Dst, Src.get(), &Turn.T);
+                benchmark::ClobberMemory();
+            }
         }
         // Quality on the quarter-size picture. Our canvas is placed by whole
         // pixels (floor of the bounds), so the centre's place is known.

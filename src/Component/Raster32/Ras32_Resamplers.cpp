@@ -921,7 +921,11 @@ inline void KernelVerticalPass(const TCustomBitmap32* Src, const TCluster& Clust
 }
 inline void KernelHorizontalPass(const TBufferEntry* Buffer, Integer XLo, const TMappingTable& Map, TColor32* Colors)
 {
-    KernelHorizontalPass_SSE2(Buffer, XLo, Map, Colors);
+    static const bool Avx2 = CpuSupports(ciAVX2);
+    if (Avx2)
+        KernelHorizontalPass_AVX2(Buffer, XLo, Map, Colors);
+    else
+        KernelHorizontalPass_SSE2(Buffer, XLo, Map, Colors);
 }
 #else
 inline void KernelVerticalPass(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,
@@ -1230,16 +1234,33 @@ void ResampleWithKernel(TCustomBitmap32* Dst, const TRect& DstRect, TRect DstCli
             XHi = std::max(XHi, Tap.Pos);
         }
     Integer BufferW = XHi - XLo + 1, ClipW = DstClip.Right - DstClip.Left;
-    std::vector<TBufferEntry> Buffer(static_cast<size_t>(BufferW));
-    std::vector<TColor32> Colors(static_cast<size_t>(ClipW));
     bool Overshoot = Kernel->MayOvershoot();
     (void)Overshoot;  // the totals are limited to 0 .. 255 either way
-    TPixelStorer Storer(Src, CombineOp, CombineCallBack);
-    for (Integer y = DstClip.Top; y < DstClip.Bottom; ++y) {
-        const TCluster& VCluster = VertMap[static_cast<size_t>(y - DstClip.Top)];
-        KernelVerticalPass(Src, VCluster, XLo, BufferW, Buffer.data());
-        KernelHorizontalPass(Buffer.data(), XLo, HorzMap, Colors.data());
-        Storer.StoreRow(Colors.data(), Dst->GetPixelPtr(DstClip.Left, y), ClipW);
+    const TPixelStorer Storer(Src, CombineOp, CombineCallBack);
+    // Destination rows From .. To - 1 (counted from the clip's top), each
+    // from the source alone, with buffers of their own.
+    auto Rows = [&](size_t From, size_t To) {
+        TEndPixelOpsGuard PartGuard;
+        std::vector<TBufferEntry> Buffer(static_cast<size_t>(BufferW));
+        std::vector<TColor32> Colors(static_cast<size_t>(ClipW));
+        for (size_t r = From; r < To; ++r) {
+            KernelVerticalPass(Src, VertMap[r], XLo, BufferW, Buffer.data());
+            KernelHorizontalPass(Buffer.data(), XLo, HorzMap, Colors.data());
+            Storer.StoreRow(Colors.data(), Dst->GetPixelPtr(DstClip.Left, DstClip.Top + Integer(r)), ClipW);
+        }
+    };
+    // Bands of rows on every processor, unless the rows may depend on each
+    // other: a bitmap stretched onto itself, or a custom callback (which may
+    // keep state) stays on this thread. The work of a row grows with its taps.
+    const size_t RowCount = VertMap.size();
+    const bool Split = Src != Dst && Storer.Op != dmCustom;
+    if (Split) {
+        const Int64 RowWork = Int64(BufferW) * std::max<Int64>(Int64(VertMap[RowCount / 2].size()), 1) +
+                              Int64(ClipW) * std::max<Int64>(Int64(HorzMap[HorzMap.size() / 2].size()), 1);
+        const size_t MinRows = static_cast<size_t>(std::max<Int64>(1, (Int64(1) << 19) / std::max<Int64>(RowWork, 1)));
+        ParallelParts(RowCount, MinRows, 1, Rows);
+    } else {
+        Rows(0, RowCount);
     }
 }
 
@@ -1420,6 +1441,16 @@ bool TTransformer::GetSampleRow(Integer X, Integer Y, Integer Count, TColor32* B
     }
     if (SamplerType == typeid(TLinearResampler) || SamplerType == typeid(TDraftResampler)) {
         auto* R = static_cast<TLinearResampler*>(FSampler);
+#if defined(LM_RAS32_RESAMPLERS_SSE2)
+        // The usual modes with the SSE2 mix bound: the row in one loop, no call per pixel.
+        const TPixelAccessMode Mode = R->PixelAccessMode();
+        if (R->Bitmap() && !R->Bitmap()->Empty() && InterpolatePair == InterpolatePair_SSE2 &&
+            (Mode == pamSafe || Mode == pamUnsafe)) {
+            SampleLinearRow_SSE2(R->Bitmap(), Mode == pamSafe, Shifted(U, -HalfPixel), Shifted(V, -HalfPixel), StepU,
+                                 StepV, Count, Buffer);
+            return true;
+        }
+#endif
         for (Integer i = 0; i < Count; ++i, U = Shifted(U, StepU), V = Shifted(V, StepV))
             Buffer[i] = R->FGetSampleFixed(R, Shifted(U, -HalfPixel), Shifted(V, -HalfPixel));
         return true;

@@ -1,12 +1,14 @@
-// AVX2 form of the kernel stretch's vertical pass: eight pixels a step, their
-// sums kept in registers over every tap (no pass over the row buffer per
-// tap); bit for bit the results of the portable one. Everything after the
+// AVX2 forms of the kernel stretch's passes, bit for bit the results of the
+// portable ones. Vertical: eight pixels a step, their sums kept in registers
+// over every tap (no pass over the row buffer per tap). Horizontal: two
+// destination pixels a step, with one 32-bit multiply per channel. Everything after the
 // pragma is compiled for AVX2 only; the stretch calls it only on a processor
 // (and system) that has it.
 #include "Component/Raster32/Ras32_Resamplers_Variants.h"
 
 #if defined(LM_RAS32_RESAMPLERS_SSE2)
 
+#include <algorithm>
 #include <vector>
 
 #include "Component/Raster32/Ras32_TargetAVX2.h"
@@ -70,6 +72,55 @@ void KernelVerticalPass_AVX2(const TCustomBitmap32* Src, const TCluster& Cluster
                 Sum, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(A, B), Zero128), _mm_set1_epi32(P.Weights)));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Buffer + x), Sum);
+    }
+}
+
+namespace {
+
+// Sum's four channels limited to 0 .. 0xFF0000 and shifted to bytes, in the
+// low 32 bits.
+inline __m128i ToBytes(__m128i Sum)
+{
+    Sum = _mm_min_epi32(_mm_max_epi32(Sum, _mm_setzero_si128()), _mm_set1_epi32(0xFF0000));
+    Sum = _mm_srli_epi32(Sum, 16);
+    Sum = _mm_packs_epi32(Sum, Sum);
+    return _mm_packus_epi16(Sum, Sum);
+}
+
+inline __m128i Tap(const __m128i* In, const TPointRec& T, Integer XLo)
+{
+    return _mm_mullo_epi32(_mm_loadu_si128(In + (T.Pos - XLo)), _mm_set1_epi32(T.Weight));
+}
+
+}  // namespace
+
+void KernelHorizontalPass_AVX2(const TBufferEntry* Buffer, Integer XLo, const TMappingTable& Map, TColor32* Colors)
+{
+    const __m128i* In = reinterpret_cast<const __m128i*>(Buffer);
+    size_t k = 0;
+    for (; k + 2 <= Map.size(); k += 2) {
+        const TCluster& A = Map[k];
+        const TCluster& B = Map[k + 1];
+        const size_t Common = std::min(A.size(), B.size());
+        // Pixel k in the low half, k + 1 in the high half, over their common taps.
+        __m256i Sum = _mm256_setzero_si256();
+        for (size_t t = 0; t < Common; ++t) {
+            const __m256i P = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(In + (A[t].Pos - XLo))),
+                                                      _mm_loadu_si128(In + (B[t].Pos - XLo)), 1);
+            const __m256i W = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(A[t].Weight)),
+                                                      _mm_set1_epi32(B[t].Weight), 1);
+            Sum = _mm256_add_epi32(Sum, _mm256_mullo_epi32(P, W));
+        }
+        __m128i SumA = _mm256_castsi256_si128(Sum), SumB = _mm256_extracti128_si256(Sum, 1);
+        for (size_t t = Common; t < A.size(); ++t) SumA = _mm_add_epi32(SumA, Tap(In, A[t], XLo));
+        for (size_t t = Common; t < B.size(); ++t) SumB = _mm_add_epi32(SumB, Tap(In, B[t], XLo));
+        Colors[k] = static_cast<TColor32>(_mm_cvtsi128_si32(ToBytes(SumA)));
+        Colors[k + 1] = static_cast<TColor32>(_mm_cvtsi128_si32(ToBytes(SumB)));
+    }
+    for (; k < Map.size(); ++k) {
+        __m128i Sum = _mm_setzero_si128();
+        for (const TPointRec& T : Map[k]) Sum = _mm_add_epi32(Sum, Tap(In, T, XLo));
+        Colors[k] = static_cast<TColor32>(_mm_cvtsi128_si32(ToBytes(Sum)));
     }
 }
 

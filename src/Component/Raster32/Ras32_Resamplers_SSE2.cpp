@@ -51,7 +51,11 @@ TColor32 AverageBlock_SSE2(Integer Width, Integer Height, const TColor32* Src, I
     return AverageOfSums(Sum, static_cast<Int64>(Width) * Height);
 }
 
-TColor32 InterpolatePair_SSE2(Integer WX, Integer WY, const TColor32* C11, const TColor32* C21)
+namespace {
+
+// The bilinear mix of the pixel pairs at C11 (top) and C21 (bottom): WX is
+// the left pixel's weight and WY the top row's, out of 256.
+inline TColor32 Interpolate(Integer WX, Integer WY, const TColor32* C11, const TColor32* C21)
 {
     const __m128i Zero = _mm_setzero_si128();
     // Weight pairs (W, 256 - W) in every 32-bit lane.
@@ -69,6 +73,56 @@ TColor32 InterpolatePair_SSE2(Integer WX, Integer WY, const TColor32* C11, const
     Mixed = _mm_srli_epi32(_mm_madd_epi16(Mixed, Wy), 8);
     Mixed = _mm_packs_epi32(Mixed, Mixed);
     return static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(Mixed, Mixed)));
+}
+
+// 16.16 to 24.8, rounded (+127) and floored, as the bitmap's fixed-point sampling does.
+inline Integer FixedTo256(TFixed V) { return static_cast<Integer>((static_cast<Int64>(V) + 127) >> 8); }
+
+inline TFixed Stepped(TFixed V, TFixed By)
+{
+    return static_cast<TFixed>(static_cast<Cardinal>(V) + static_cast<Cardinal>(By));
+}
+
+}  // namespace
+
+TColor32 InterpolatePair_SSE2(Integer WX, Integer WY, const TColor32* C11, const TColor32* C21)
+{
+    return Interpolate(WX, WY, C11, C21);
+}
+
+void SampleLinearRow_SSE2(const TCustomBitmap32* Bitmap, bool Clipped, TFixed U, TFixed V, TFixed StepU,
+                          TFixed StepV, Integer Count, TColor32* Buffer)
+{
+    const TColor32* Bits = Bitmap->Bits();
+    const NativeInt Stride = Bitmap->Width();
+    auto Inside = [&](Integer X, Integer Y) {
+        const TColor32* P = Bits + (X >> 8) + static_cast<NativeInt>(Y >> 8) * Stride;
+        return Interpolate(GammaCurve[255 - (X & 255)], GammaCurve[255 - (Y & 255)], P, P + Stride);
+    };
+    if (!Clipped) {
+        for (Integer i = 0; i < Count; ++i, U = Stepped(U, StepU), V = Stepped(V, StepV))
+            Buffer[i] = Inside(FixedTo256(U), FixedTo256(V));
+        return;
+    }
+    // The clip rectangle's rules: outside it the outer colour; on its last
+    // column or row (where the right or lower neighbour would be outside) the
+    // pixel itself.
+    const TRect& Clip = Bitmap->ClipRect();
+    const TRect& Clip256 = Bitmap->ClipRect256();
+    const Integer Left = Clip256.Left, Top = Clip256.Top;
+    const Integer R = (Clip.Right - 1) * 256, B = (Clip.Bottom - 1) * 256;
+    const TColor32 Outer = Bitmap->OuterColor();
+    for (Integer i = 0; i < Count; ++i, U = Stepped(U, StepU), V = Stepped(V, StepV)) {
+        const Integer X = FixedTo256(U), Y = FixedTo256(V);
+        if (X < Left || Y < Top)
+            Buffer[i] = Outer;
+        else if (X < R && Y < B)
+            Buffer[i] = Inside(X, Y);
+        else if ((X == R && Y <= B) || (Y == B && X <= R))
+            Buffer[i] = Bits[(X >> 8) + static_cast<NativeInt>(Y >> 8) * Stride];
+        else
+            Buffer[i] = Outer;
+    }
 }
 
 void KernelVerticalPass_SSE2(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,

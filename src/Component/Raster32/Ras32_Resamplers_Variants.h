@@ -23,7 +23,13 @@ void KernelHorizontalPass_Pas(const TBufferEntry* Buffer, Integer XLo, const TMa
 void KernelVerticalPass_SSE2(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,
                              TBufferEntry* Buffer);
 void KernelHorizontalPass_SSE2(const TBufferEntry* Buffer, Integer XLo, const TMappingTable& Map, TColor32* Colors);
+// Bitmap's bilinear samples at (U, V), (U + StepU, V + StepV), ... (16.16)
+// into Buffer[0 .. Count - 1]: GetPixelFixedClipped's colours when Clipped,
+// else GetPixelFixed's, with InterpolatePair_SSE2 as the bound mix.
+void SampleLinearRow_SSE2(const TCustomBitmap32* Bitmap, bool Clipped, TFixed U, TFixed V, TFixed StepU,
+                          TFixed StepV, Integer Count, TColor32* Buffer);
 // For processors with AVX2 only (CpuSupports(ciAVX2)).
 void KernelVerticalPass_AVX2(const TCustomBitmap32* Src, const TCluster& Cluster, Integer XLo, Integer Count,
                              TBufferEntry* Buffer);
+void KernelHorizontalPass_AVX2(const TBufferEntry* Buffer, Integer XLo, const TMappingTable& Map, TColor32* Colors);
 #endif

@@ -216,15 +216,25 @@ private:
     std::uint64_t FGeneration = 0;
 };
 
-size_t PassThreads() { return std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16); }
+size_t PoolThreads() { return std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16); }
+
+std::atomic<size_t> PassThreadLimit{0};
+
+size_t PassThreads()
+{
+    const size_t Limit = PassThreadLimit.load();
+    return Limit ? std::min(PoolThreads(), Limit) : PoolThreads();
+}
 
 TPassPool& PassPool()
 {
     // Never freed: its threads wait for work until the process ends.
-    static TPassPool* Pool = new TPassPool(PassThreads() - 1);
+    static TPassPool* Pool = new TPassPool(PoolThreads() - 1);
     return *Pool;
 }
 }  // namespace
+
+void SetPassThreadLimit(size_t Limit) { PassThreadLimit.store(Limit); }
 
 void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work)
 {

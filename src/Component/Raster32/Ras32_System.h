@@ -55,6 +55,10 @@ Integer ProcessorCount();
 // of the speed of several; large fills and copies go through here. Work must
 // touch only its own part.
 void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work);
+// At most Limit threads (this one among them) for the passes of
+// ParallelParts from now on; 0: as many as there are processors. For timing
+// the passes on one thread beside all.
+void SetPassThreadLimit(size_t Limit);
 // Milliseconds of a monotonic clock; wraps after 49.7 days like the platform's tick count.
 Cardinal TickCount();
 

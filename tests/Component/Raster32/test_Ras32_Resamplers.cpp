@@ -13,6 +13,7 @@
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "Component/Raster32/Ras32_Resamplers_Variants.h"
 #include "Component/Raster32/Ras32_System.h"
+#include "Component/Raster32/Ras32_Transforms.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -353,6 +354,63 @@ TEST(Ras32_Resamplers, LinearTransparentEdge)
     EXPECT_EQ(R->GetSampleFixed(7 * FixedOne, -FixedOne), 0xFF808080u);
 }
 
+// A turned or scaled row sampled whole gives, pixel for pixel, the colours
+// of the transformer asked pixel by pixel (the indirect road), under every
+// bound variant of the pair mix: across the edges, on a clip rectangle
+// smaller than the bitmap with its outer colour, and without clipping where
+// every sample lies inside.
+TEST(Ras32_Resamplers, LinearRowsMatchTheSamplesOneByOne)
+{
+    auto B = NewBitmap(37, 29);
+    B->SetOuterColor(0x11223344);
+    auto* R = new TLinearResampler;
+    B->SetResampler(R);
+    struct TCase {
+        const char* Name;
+        TPixelAccessMode Mode;
+        TRect Clip;
+        void (*Build)(TAffineTransformation&);
+        TRect Rows;  // the destination rows and columns sampled
+    };
+    const TRect Whole{0, 0, 37, 29}, Part{3, 2, 30, 25};
+    const TCase Cases[] = {
+        {"turned, clipped to the whole", pamSafe, Whole, [](TAffineTransformation& A) { A.Rotate(18, 14, 30); },
+         {-12, -12, 50, 42}},
+        {"turned, clipped to a part", pamSafe, Part, [](TAffineTransformation& A) { A.Rotate(18, 14, -47); },
+         {-12, -12, 50, 42}},
+        {"enlarged and skewed, clipped", pamSafe, Part,
+         [](TAffineTransformation& A) {
+             A.Scale(2.7f, 1.9f);
+             A.Skew(0.3f, -0.1f);
+         },
+         {-5, -5, 110, 60}},
+        {"enlarged, unclipped, inside", pamUnsafe, Whole, [](TAffineTransformation& A) { A.Scale(3.1f, 2.3f); },
+         {2, 2, 108, 62}},
+    };
+    for (TCPUFeatures Features : {TCPUFeatures(0), CpuFeature(ciSSE2), GetCpuFeatures()}) {
+        TBindingScope Scope(Features);
+        for (const TCase& Case : Cases) {
+            SCOPED_TRACE(testing::Message() << Case.Name << ", features " << int(Features));
+            B->SetClipRect(Case.Clip);
+            R->SetPixelAccessMode(Case.Mode);
+            TAffineTransformation A;
+            A.SetSrcRect(TFloatRect{0, 0, 37, 29});
+            Case.Build(A);
+            TTransformer T(R, &A);
+            T.PrepareSampling();
+            const Integer W = Case.Rows.Right - Case.Rows.Left;
+            std::vector<TColor32> Row(static_cast<size_t>(W));
+            for (Integer Y = Case.Rows.Top; Y < Case.Rows.Bottom; ++Y) {
+                ASSERT_TRUE(T.GetSampleRow(Case.Rows.Left, Y, W, Row.data()));
+                for (Integer X = Case.Rows.Left; X < Case.Rows.Right; ++X)
+                    ASSERT_EQ(Row[static_cast<size_t>(X - Case.Rows.Left)], T.GetSampleInt(X, Y)) << X << "," << Y;
+            }
+            T.FinalizeSampling();
+        }
+    }
+    B->SetClipRect(Whole);
+}
+
 // ---------------------------------------------------------------------------
 // Mapping tables and stretches
 
@@ -438,12 +496,53 @@ TEST(Ras32_Stretch, KernelPassesMatchThePortableOnes)
                 KernelHorizontalPass_Pas(A.data(), XLo, Map, CA.data());
                 KernelHorizontalPass_SSE2(A.data(), XLo, Map, CB.data());
                 ASSERT_EQ(CA, CB) << UTF8Encode(Kernel->ClassName());
+                if (CpuSupports(ciAVX2)) {
+                    std::fill(CB.begin(), CB.end(), 0x12345678u);
+                    KernelHorizontalPass_AVX2(A.data(), XLo, Map, CB.data());
+                    ASSERT_EQ(CA, CB) << UTF8Encode(Kernel->ClassName()) << " (AVX2)";
+                }
                 ++Compared;
             }
         }
     }
     std::printf("compared %d rows\n", Compared);
 #endif
+}
+
+// A large stretch runs in bands of rows on several threads: the pixels are
+// those of the same stretch clipped to one row at a time (which one thread
+// does alone), reducing and enlarging, opaque and blended, with each kernel
+// the photo roads use.
+TEST(Ras32_Stretch, BandsOnSeveralThreadsGiveTheOneThreadPixels)
+{
+    auto Src = NewBitmap(600, 400);
+    TLanczosKernel Lanczos;
+    TLinearKernel Linear;
+    TBoxKernel Box;
+    struct TCase {
+        const char* Name;
+        TCustomKernel* Kernel;
+        TRect DstRect, Clip;
+        TDrawMode Op;
+    };
+    const TCase Cases[] = {
+        {"lanczos, reducing by 2.9", &Lanczos, {0, 0, 210, 140}, {0, 0, 210, 140}, dmOpaque},
+        {"linear, reducing, clipped", &Linear, {-20, 5, 400, 300}, {10, 30, 330, 290}, dmOpaque},
+        {"box, enlarging, blended", &Box, {0, 0, 900, 700}, {0, 0, 900, 700}, dmBlend},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Src->SetMasterAlpha(Case.Op == dmBlend ? 200 : 255);
+        auto Whole = NewBitmap(900, 700);
+        TCustomBitmap32 ByRows;
+        ByRows.Assign(Whole.get());
+        ResampleWithKernel(Whole.get(), Case.DstRect, Case.Clip, Src.get(), Src->BoundsRect(), Case.Kernel, Case.Op, {});
+        for (Integer Y = Case.Clip.Top; Y < Case.Clip.Bottom; ++Y)
+            ResampleWithKernel(&ByRows, Case.DstRect, TRect{Case.Clip.Left, Y, Case.Clip.Right, Y + 1}, Src.get(),
+                               Src->BoundsRect(), Case.Kernel, Case.Op, {});
+        ASSERT_EQ(PixelsOf(*Whole), PixelsOf(ByRows));
+    }
+    Src->SetMasterAlpha(255);
 }
 
 TEST(Ras32_Stretch, UniformColourStaysUniformThroughEveryKernel)
