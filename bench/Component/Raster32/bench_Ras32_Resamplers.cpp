@@ -41,7 +41,9 @@
 #include "VipsPeer.h"
 #include "Component/Raster32/Ras32_Rasterizers.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
+#include "Component/Raster32/Ras32_Resamplers_Variants.h"
 #include "Component/Raster32/Ras32_System.h"
+#include "Component/Raster32/Ras32_Transforms.h"
 
 namespace {
 
@@ -612,6 +614,94 @@ void RegisterPillow()
     })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
-const bool GRegistered = (RegisterOurs(), RegisterVips(), RegisterMagick(), RegisterPillow(), true);
+// Our inner loops alone, one thread, each variant side by side: the two
+// passes of the 6000 x 4000 to 1920 x 1080 lanczos3 resize (every
+// destination row), and the bilinear turn's rows sampled whole against the
+// same samples asked one by one through the sampler's call.
+void RegisterPasses()
+{
+#if defined(LM_RAS32_RESAMPLERS_SSE2)
+    struct TResize {
+        std::unique_ptr<TCustomBitmap32> Src;
+        TLanczosKernel Kernel;
+        TMappingTable Horz, Vert;
+        TResize() : Src(BitmapOf(Pattern(BigW, BigH), BigW, BigH))
+        {
+            Horz = BuildKernelMapping(0, 1920, 0, 1920, 0, BigW, &Kernel);
+            Vert = BuildKernelMapping(0, 1080, 0, 1080, 0, BigH, &Kernel);
+        }
+    };
+    static TResize* Resize = nullptr;
+    auto Setup = [] {
+        if (!Resize) Resize = new TResize;
+        return Resize;
+    };
+    using TVertical = void (*)(const TCustomBitmap32*, const TCluster&, Integer, Integer, TBufferEntry*);
+    using THorizontal = void (*)(const TBufferEntry*, Integer, const TMappingTable&, TColor32*);
+    struct TVariant {
+        const char* Name;
+        TVertical Vertical;
+        THorizontal Horizontal;
+        bool Present;
+    };
+    const TVariant Variants[] = {
+        {"SSE2", KernelVerticalPass_SSE2, KernelHorizontalPass_SSE2, true},
+        {"AVX2", KernelVerticalPass_AVX2, KernelHorizontalPass_AVX2, CpuSupports(ciAVX2)},
+    };
+    for (const TVariant& V : Variants) {
+        if (!V.Present) continue;
+        benchmark::RegisterBenchmark((std::string("passes/lanczos3_vertical/") + V.Name).c_str(),
+                                     [V, Setup](benchmark::State& S) {
+                                         TResize* R = Setup();
+                                         std::vector<TBufferEntry> Buffer(BigW);
+                                         for (auto _ : S)
+                                             for (const TCluster& C : R->Vert) {
+                                                 V.Vertical(R->Src.get(), C, 0, BigW, Buffer.data());
+                                                 benchmark::DoNotOptimize(Buffer.data());
+                                             }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark((std::string("passes/lanczos3_horizontal/") + V.Name).c_str(),
+                                     [V, Setup](benchmark::State& S) {
+                                         TResize* R = Setup();
+                                         std::vector<TBufferEntry> Buffer(BigW);
+                                         std::vector<TColor32> Colors(1920);
+                                         KernelVerticalPass_SSE2(R->Src.get(), R->Vert[540], 0, BigW, Buffer.data());
+                                         for (auto _ : S)
+                                             for (size_t Row = 0; Row < R->Vert.size(); ++Row) {
+                                                 V.Horizontal(Buffer.data(), 0, R->Horz, Colors.data());
+                                                 benchmark::DoNotOptimize(Colors.data());
+                                             }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    for (const bool Whole : {false, true})
+        benchmark::RegisterBenchmark(Whole ? "passes/turn_rows/whole_rows" : "passes/turn_rows/pixel_by_pixel",
+                                     [Whole](benchmark::State& S) {
+                                         auto Src = BitmapOf(Pattern(TurnW, TurnH), TurnW, TurnH);
+                                         Src->SetResamplerClassName(u"TLinearResampler");
+                                         TOurTurn Turn(TurnW, TurnH);
+                                         TTransformer T(Src->Resampler(), &Turn.T);
+                                         T.PrepareSampling();
+                                         const Integer W = Turn.Dst.Width();
+                                         for (auto _ : S)
+                                             for (Integer Y = 0; Y < Turn.Dst.Height(); ++Y) {
+                                                 TColor32* Row = Turn.Dst.GetRowPtr(Y);
+                                                 if (Whole)
+                                                     T.GetSampleRow(0, Y, W, Row);
+                                                 else
+                                                     for (Integer X = 0; X < W; ++X) Row[X] = T.GetSampleInt(X, Y);
+                                                 benchmark::DoNotOptimize(Row);
+                                             }
+                                         T.FinalizeSampling();
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+#endif
+}
+
+const bool GRegistered = (RegisterOurs(), RegisterVips(), RegisterMagick(), RegisterPillow(), RegisterPasses(), true);
 
 }  // namespace
