@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32_Backends_Generic.h"
+#include "Component/Raster32/Ras32_Math.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "framework/graphics/BmpFormat.h"
 #include "framework/runtime/SysUtils.h"
@@ -627,13 +628,6 @@ TColor32 TCustomBitmap32::SampleSubpixelClipped(Integer X, Integer Y) const
     if (Y == B && X <= R) return FBits[(X >> 8) + static_cast<NativeInt>(Y >> 8) * FWidth];
     return FOuterColor;
 }
-
-namespace {
-
-// 16.16 to 24.8, rounded (+127) and floored; in 64 bits so that no position overflows.
-inline Integer FixedTo256(TFixed V) { return static_cast<Integer>((static_cast<Int64>(V) + 127) >> 8); }
-
-}  // namespace
 
 TColor32 TCustomBitmap32::GetPixelFixed(TFixed X, TFixed Y) const
 {

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "Component/Raster32/Ras32_Math.h"
+
 namespace {
 
 inline __m128i Load2(const TColor32* P) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(P)); }
@@ -74,9 +76,6 @@ inline TColor32 Interpolate(Integer WX, Integer WY, const TColor32* C11, const T
     Mixed = _mm_packs_epi32(Mixed, Mixed);
     return static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(Mixed, Mixed)));
 }
-
-// 16.16 to 24.8, rounded (+127) and floored, as the bitmap's fixed-point sampling does.
-inline Integer FixedTo256(TFixed V) { return static_cast<Integer>((static_cast<Int64>(V) + 127) >> 8); }
 
 inline TFixed Stepped(TFixed V, TFixed By)
 {
