@@ -87,7 +87,14 @@ void TsfListBox::CreateParams(TCreateParams& Params)
 
 void TsfListBox::CreateWnd()
 {
-    inherited::CreateWnd();
+    // The items kept while there was no window come back one by one: the
+    // bars follow once, after the last.
+    FItemsUpdating = true;
+    {
+        auto Done = ScopeExit([this] { FItemsUpdating = false; });
+        inherited::CreateWnd();
+    }
+    if (SkinListBox) SkinListBox->UpDateScrollBar();
     if (SkinListBox) SkinListBox->ListBoxCreateWnd();
 }
 

@@ -69,6 +69,16 @@ TEST_F(SkinListsTest, TheOverflowingItemCreatesTheBarAndDeletingItRemovesIt)
     EXPECT_EQ(L->ListBox()->Width(), 100 - 2);
     L->ScrollBar()->SetPosition(15);
     EXPECT_EQ(L->TopIndex(), 15);
+    // Items given before the list has its window: the bar comes with the window.
+    auto* Early = new TsfSkinListBox(Form);
+    Fill(Early->Items(), 20);
+    Early->SetBounds(140, 10, 50, 120);
+    Early->SetParent(Form);
+    Early->HandleNeeded();
+    guitest::Pump();
+    ASSERT_NE(Early->ScrollBar(), nullptr);
+    EXPECT_EQ(Early->Items()->Count(), 20);
+    EXPECT_EQ(Early->ListBox()->Width(), 50 - 2 - 20);  // as the list above
 }
 
 TEST_F(SkinListsTest, ItemsArePaintedFromTheirStateAndAnEmptyListOnlyHasBackground)
