@@ -1,7 +1,9 @@
 // A form with one of every skinned control, made, shown, painted and freed,
 // timed by this program (there is no Google Benchmark for the Windows builds):
 // run under Wine on a display by scripts/bench-forms.sh.
-//   bench_SkinForms_EveryControl [CYCLES] [SKIN FILE]     (default 100, built-in look)
+//   bench_SkinForms_EveryControl [CYCLES] [SKIN FILE] [CLASS]   (default 100, built-in look)
+// ("-" for the built-in look; CLASS, a name of the table below, times that
+// class alone, CYCLES times: a run to profile.)
 // Prints the median and fastest milliseconds of a whole cycle, beside the
 // peer: the same form of the platform's own windows (a child window of the
 // system class that each control stands for, at the same place), made with
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,10 +199,14 @@ int wmain(int argc, wchar_t** argv)
     InstallSkinFrameMenuServices();
     const int Cycles = argc > 1 ? std::max(3, _wtoi(argv[1])) : 100;
     TsfSkinData SkinData(nullptr);
-    TsfSkinData* SD = argc > 2 && SkinData.LoadFromCompressedFile(reinterpret_cast<const char16_t*>(argv[2]))
+    TsfSkinData* SD = argc > 2 && std::wcscmp(argv[2], L"-") != 0 &&
+                              SkinData.LoadFromCompressedFile(reinterpret_cast<const char16_t*>(argv[2]))
                           ? &SkinData
                           : nullptr;
     const std::vector<TKind> K = Kinds();
+    std::string Only;
+    if (argc > 3)
+        for (const wchar_t* C = argv[3]; *C; ++C) Only += char(*C);
     WNDCLASSW WC = {};
     WC.lpfnWndProc = DefWindowProcW;
     WC.hInstance = GetModuleHandleW(nullptr);
@@ -208,6 +215,25 @@ int wmain(int argc, wchar_t** argv)
     WC.lpszClassName = L"PeerSkinForm";
     RegisterClassW(&WC);
 
+    if (!Only.empty()) {
+        for (const TKind& Kind : K) {
+            if (Only != Kind.Name) continue;
+            TSeries Filled;
+            for (int I = -1; I < Cycles; ++I) {
+                const TCycle C = FormCycle(
+                    [&](TForm* F) {
+                        for (int N = 0; N < 8; ++N) Place(Kind.Make(F), F, Kind, Cell(size_t(N)));
+                    },
+                    SD);
+                if (I >= 0) Filled.Ms.push_back(C.Make + C.Show + C.Free);
+            }
+            std::printf("%s: a form of 8, median %.2f ms, fastest %.2f ms\n", Kind.Name, Filled.Median(),
+                        Filled.Fastest());
+            return 0;
+        }
+        std::printf("no class \"%s\"\n", Only.c_str());
+        return 1;
+    }
     auto Every = [&](TForm* F) {
         for (size_t I = 0; I < K.size(); ++I) Place(K[I].Make(F), F, K[I], Cell(I));
     };

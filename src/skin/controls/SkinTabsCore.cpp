@@ -131,6 +131,13 @@ Integer CalcTabsStart(Integer TabsOffset, Integer TabWidth, Integer Width, Integ
     return std::max<Integer>(0, Width / 2 - (TabWidth * Count) / 2);
 }
 
+Integer TabCaptionMargin(bool Described, const TsfTabSkin& Skin)
+{
+    constexpr Integer Plain = 6;
+    if (!Described) return Plain;
+    return std::max({Plain, Skin.TabLeftOffset, Skin.TabRightOffset});
+}
+
 void TsfTabCloseStates::Reset(Integer Count)
 {
     FStates.assign(static_cast<size_t>(std::max<Integer>(Count, 0)), TsfCBButtonX{});

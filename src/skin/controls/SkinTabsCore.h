@@ -82,6 +82,9 @@ TRect GrowActiveTabRect(TsfTabSide Side, TRect R, Integer D);
 // Where the tab row starts: TabsOffset when above 0, else the centred start
 // of Count tabs of TabWidth on a control Width wide (0 for varying widths).
 Integer CalcTabsStart(Integer TabsOffset, Integer TabWidth, Integer Width, Integer Count);
+// The room left and right of a caption in a tab sized by its caption: the
+// built-in look's 6 pixels, or the skin's unstretched tab ends where wider.
+Integer TabCaptionMargin(bool Described, const TsfTabSkin& Skin);
 
 // The close-button state of every tab: rectangles relative to the tab's item
 // rectangle, hover and pressed flags. It grows with the tab count, so any

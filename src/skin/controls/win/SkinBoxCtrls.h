@@ -652,6 +652,8 @@ protected:
 private:
     friend class TsfSkinCustomListBox;
     void PaintBG(HDC DC, const TRect& R);
+    // Items added between a BeginUpdate and its EndUpdate: the bars follow once, at the end.
+    bool FItemsUpdating = false;
 };
 
 class TsfSkinCustomListBox : public TsfSkinCustomControl {

@@ -1,5 +1,8 @@
 // The skinned list box, combo box and font combos of SkinBoxCtrls.
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Messages.h"
@@ -84,7 +87,14 @@ void TsfListBox::CreateParams(TCreateParams& Params)
 
 void TsfListBox::CreateWnd()
 {
-    inherited::CreateWnd();
+    // The items kept while there was no window come back one by one: the
+    // bars follow once, after the last.
+    FItemsUpdating = true;
+    {
+        auto Done = ScopeExit([this] { FItemsUpdating = false; });
+        inherited::CreateWnd();
+    }
+    if (SkinListBox) SkinListBox->UpDateScrollBar();
     if (SkinListBox) SkinListBox->ListBoxCreateWnd();
 }
 
@@ -167,7 +177,12 @@ void TsfListBox::WndProc(TMessage& Message)
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
     case LB_DELETESTRING:
-        if (SkinListBox) SkinListBox->UpDateScrollBar();
+        if (SkinListBox && !FItemsUpdating) SkinListBox->UpDateScrollBar();
+        break;
+    case WM_SETREDRAW:
+        // The items' BeginUpdate and EndUpdate.
+        FItemsUpdating = Message.WParam == 0;
+        if (SkinListBox && !FItemsUpdating) SkinListBox->UpDateScrollBar();
         break;
     default:
         break;
@@ -2223,6 +2238,34 @@ int CALLBACK FontFamilyProc(const LOGFONTW* LF, const TEXTMETRICW*, DWORD FontTy
     return 1;
 }
 
+// The screen's families by list options: every font combo of a form would
+// enumerate the same families; made once and dropped when the fonts change.
+std::map<TsfFontListOptions, std::vector<std::pair<String, Integer>>>& ScreenFamilies()
+{
+    static std::map<TsfFontListOptions, std::vector<std::pair<String, Integer>>> Families;
+    return Families;
+}
+
+const std::vector<std::pair<String, Integer>>& ScreenFamiliesFor(TsfFontListOptions Options)
+{
+    auto& Cache = ScreenFamilies();
+    auto It = Cache.find(Options);
+    if (It != Cache.end()) return It->second;
+    TStringList Found;
+    TFontEnum E{nullptr, Options, &Found};
+    LOGFONTW LF{};
+    LF.lfCharSet = DEFAULT_CHARSET;
+    {
+        TClientDC DC(nullptr);
+        EnumFontFamiliesExW(DC, &LF, FontFamilyProc, reinterpret_cast<LPARAM>(&E), 0);
+    }
+    std::vector<std::pair<String, Integer>> List;
+    List.reserve(size_t(Found.Count()));
+    for (Integer I = 0; I < Found.Count(); ++I)
+        List.emplace_back(Found.Strings(I), Integer(reinterpret_cast<intptr_t>(Found.Objects(I))));
+    return Cache.emplace(Options, std::move(List)).first->second;
+}
+
 struct TSizeEnum {
     std::vector<Integer> Sizes;
     Integer PixelsPerInch;
@@ -2291,10 +2334,9 @@ void TsfSkinFontComboBox::PopulateList()
     TFontEnum E{this, FOptions, &Found};
     LOGFONTW LF{};
     LF.lfCharSet = DEFAULT_CHARSET;
-    if (FDevice != fdPrinter) {
-        TClientDC DC(nullptr);
-        EnumFontFamiliesExW(DC, &LF, FontFamilyProc, reinterpret_cast<LPARAM>(&E), 0);
-    }
+    if (FDevice != fdPrinter)
+        for (const auto& [Name, Value] : ScreenFamiliesFor(FOptions))
+            Found.AddObject(Name, reinterpret_cast<TObject*>(intptr_t(Value)));
     if (FDevice != fdScreen) {
         // A printer that cannot be reached adds nothing.
         try {
@@ -2386,7 +2428,10 @@ void TsfSkinFontComboBox::CreateWnd()
 void TsfSkinFontComboBox::WndProc(TMessage& Message)
 {
     inherited::WndProc(Message);
-    if (Message.Msg == WM_FONTCHANGE) RebuildList();
+    if (Message.Msg == WM_FONTCHANGE) {
+        ScreenFamilies().clear();
+        RebuildList();
+    }
 }
 
 TsfSkinFontSizeComboBox::TsfSkinFontSizeComboBox(TComponent* AOwner) : inherited(AOwner) { FNumEdit = true; }

@@ -74,8 +74,9 @@ TsfSkinTabsCommon<TBase>::TsfSkinTabsCommon(TComponent* AOwner) : TBase(AOwner)
     FDefaultFont->SetStyle(0);
     FDefaultFont->SetColor(clBtnText);
     this->Font()->Assign(FDefaultFont.get());
+    // Holds the room of images and close buttons; given to the platform
+    // only while it holds some (see AddRoom).
     FTempImages = std::make_unique<TCustomImageList>(nullptr, 1, 1);
-    TBase::SetImages(FTempImages.get());
     FTracker.State = [this](Integer Pos) { return CloseStateOf(ItemOf(Pos)); };
 }
 
@@ -153,7 +154,14 @@ void TsfSkinTabsCommon<TBase>::ChangeSkinData()
 template <class TBase>
 void TsfSkinTabsCommon<TBase>::SetItemSize(Integer W, Integer H)
 {
-    if (this->HandleAllocated()) SendMessageW(this->Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(W, H));
+    if (!this->HandleAllocated()) return;
+    // A tab sized by its caption is the caption and its margins: the
+    // platform's minimum width would make short captions' tabs wider, and a
+    // row that fits pushed its last tab behind the scroller.
+    const Integer M = TabCaptionMargin(Described(), FSkin);
+    SendMessageW(this->Handle(), TCM_SETPADDING, 0, MAKELPARAM(M, 3));
+    SendMessageW(this->Handle(), TCM_SETMINTABWIDTH, 0, 0);
+    SendMessageW(this->Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(W, H));
 }
 
 template <class TBase>
@@ -212,7 +220,9 @@ void TsfSkinTabsCommon<TBase>::AddRoom(Integer Delta)
     const Integer H = FTempImages->Height() + (Vertical ? Delta : 0);
     FTempImages->SetSize(std::max<Integer>(W, 1), std::max<Integer>(H, 1));
     TBase::SetImages(nullptr);
-    TBase::SetImages(FTempImages.get());
+    // An image list of no room still widens every tab by an image and a
+    // margin: without room, tabs are their captions and margins alone.
+    if ((Vertical ? FTempImages->Height() : FTempImages->Width()) > 1) TBase::SetImages(FTempImages.get());
     this->Realign();
     this->Invalidate();
 }
@@ -792,7 +802,10 @@ void TsfSkinTabsCommon<TBase>::UpdateTabsScroller()
     if (!this->HandleAllocated()) return;
     // The platform's own arrows never show: the skinned scroller takes their place.
     while (HWND Native = FindWindowExW(this->Handle(), nullptr, UPDOWN_CLASSW, nullptr)) DestroyWindow(Native);
-    const Integer M = GetTabsScrollMax();
+    // A row that fits the control whole, unscrolled, needs no scroller, even
+    // where the scroller now shown would cover its last tab.
+    const bool Fits = TabsScrollMax(ItemRects(), this->Width() - 3) == 0;
+    const Integer M = Fits ? 0 : GetTabsScrollMax();
     if (M == 0 || (IsPageControl() && this->MultiLine())) HideSkinUpDown();
     else if (M > 0 && !FSkinUpDown) ShowSkinUpDown();
     if (!FSkinUpDown) return;

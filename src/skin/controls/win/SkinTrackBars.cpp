@@ -287,18 +287,24 @@ TsfSkinCustomSlider::~TsfSkinCustomSlider()
 
 void TsfSkinCustomSlider::LoadBuiltInImage(TsfSliderImage Which)
 {
-    FImages[Which] = std::make_unique<TBitmap>();
-    // A program without the pictures gets an empty one (and a slider without a built-in look).
-    HINSTANCE Module = GetModuleHandleW(nullptr);
-    if (FindResourceW(Module, WStr(ImageResources[Which]), RT_BITMAP))
-        FImages[Which]->LoadFromResourceName(Module, ImageResources[Which]);
+    // Decoded once: a form of sliders loaded and decoded four resources per slider.
+    static std::shared_ptr<TBitmap> BuiltIn[4];
+    if (!BuiltIn[Which]) {
+        auto B = std::make_shared<TBitmap>();
+        // A program without the pictures gets an empty one (and a slider without a built-in look).
+        HINSTANCE Module = GetModuleHandleW(nullptr);
+        if (FindResourceW(Module, WStr(ImageResources[Which]), RT_BITMAP))
+            B->LoadFromResourceName(Module, ImageResources[Which]);
+        BuiltIn[Which] = std::move(B);
+    }
+    FImages[Which] = BuiltIn[Which];
 }
 
 void TsfSkinCustomSlider::SetImage(TsfSliderImage Which, TBitmap* Value)
 {
     const bool Thumb = Which == siHThumb || Which == siVThumb;
     if (Value) {
-        FImages[Which] = std::make_unique<TBitmap>();
+        FImages[Which] = std::make_shared<TBitmap>();
         FImages[Which]->Assign(Value);
         FUserImages |= Byte(1 << Which);
     } else {

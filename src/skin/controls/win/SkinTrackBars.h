@@ -167,7 +167,9 @@ private:
     bool FUseSkinThumb = true;
     bool FTransparent = false;
     Byte FUserImages = 0;
-    std::unique_ptr<TBitmap> FImages[4];
+    // The built-in pictures are shared by every slider (never drawn on);
+    // a picture the program sets is the slider's own.
+    std::shared_ptr<TBitmap> FImages[4];
     Integer FEdgeSize = 2;
     // The ruler built for the current size, and the pictures ready to draw:
     // as they are and with their background keyed out.

@@ -61,6 +61,24 @@ TEST_F(SkinListsTest, TheOverflowingItemCreatesTheBarAndDeletingItRemovesIt)
     EXPECT_EQ(L->TopIndex(), 7);
     L->Clear();
     EXPECT_EQ(L->ScrollBar(), nullptr);
+    // Items added in one update: the bar comes with its end, and scrolls them all.
+    L->Items()->BeginUpdate();
+    Fill(L->Items(), 20);
+    L->Items()->EndUpdate();
+    ASSERT_NE(L->ScrollBar(), nullptr);
+    EXPECT_EQ(L->ListBox()->Width(), 100 - 2);
+    L->ScrollBar()->SetPosition(15);
+    EXPECT_EQ(L->TopIndex(), 15);
+    // Items given before the list has its window: the bar comes with the window.
+    auto* Early = new TsfSkinListBox(Form);
+    Fill(Early->Items(), 20);
+    Early->SetBounds(140, 10, 50, 120);
+    Early->SetParent(Form);
+    Early->HandleNeeded();
+    guitest::Pump();
+    ASSERT_NE(Early->ScrollBar(), nullptr);
+    EXPECT_EQ(Early->Items()->Count(), 20);
+    EXPECT_EQ(Early->ListBox()->Width(), 50 - 2 - 20);  // as the list above
 }
 
 TEST_F(SkinListsTest, ItemsArePaintedFromTheirStateAndAnEmptyListOnlyHasBackground)
@@ -895,6 +913,14 @@ TEST_F(SkinComboTest, FontCombosListFamiliesAndSizes)
     EXPECT_GE(F->Items()->Count(), ScreenCount);
     EXPECT_NE(F->Items()->IndexOf(u"Arial"), -1);
     F->SetDevice(fdScreen);
+    // A second combo lists the same families as the first.
+    auto* G = Add<TsfSkinFontComboBox>(Form, 10, 40, 150, 20);
+    G->HandleNeeded();
+    ASSERT_EQ(G->Items()->Count(), F->Items()->Count());
+    for (Integer I = 0; I < G->Items()->Count(); ++I) {
+        EXPECT_EQ(G->Items()->Strings(I), F->Items()->Strings(I));
+        EXPECT_EQ(G->FontType(I), F->FontType(I));
+    }
     // Only TrueType families with that option.
     F->SetTrueTypeOnly(true);
     EXPECT_EQ(F->Options(), foTrueTypeOnly);

@@ -559,3 +559,42 @@ TEST_F(SkinTabsTest, CloseButtonReleasedOutsideTheControlIsNotLeftDown)
     }
     EXPECT_EQ(Closes, 0);
 }
+
+// Tabs sized by their captions (no fixed width), in the built-in look and in
+// every skin: a tab is its caption and its margins, so the preset panel's
+// four tabs fit its 216-pixel row and the last one is drawn whole, not cut
+// by the scroller (the platform's minimum tab width made each 54 wide).
+TEST_F(SkinTabsTest, TabsSizedByTheirCaptionsHoldThemWholeInARowThatFits)
+{
+    const char16_t* Looks[] = {u"none", SkinNames[0], SkinNames[1], SkinNames[2], SkinNames[3]};
+    const char16_t* Captions[] = {u"Basic", u"Stylized", u"Color", u"Scene"};
+    for (const char16_t* Look : Looks) {
+        const std::string Name = UTF8Encode(Look);
+        TForm* Form = NewForm(100, 100, 300, 80);
+        auto* T = new TsfSkinTabControl(Form);
+        T->SetParent(Form);
+        T->SetBounds(10, 10, 216, 24);
+        for (const char16_t* C : Captions) T->Tabs()->Add(C);
+        T->SetTabIndex(0);
+        if (String(Look) != u"none") T->SetSkinData(Skin(Look));
+        ShowAndWait(Form);
+        SaveScreenshot(ScreenRect(Form), String(u"Tabs_ByCaption_") + Look);
+        EXPECT_EQ(T->SkinUpDown(), nullptr) << Name << ": the tabs do not fit their row";
+        std::vector<TCaptionShown> Shown;
+        for (Integer I = 0; I < 4; ++I) {
+            const TRect R = T->GetItemRect(I);
+            EXPECT_LE(R.Right, T->Width()) << Name << ": tab " << I << " runs past the control";
+            Shown.push_back({{T->Left() + R.Left, T->Top() + R.Top, T->Left() + R.Right, T->Top() + R.Bottom},
+                             T->Tabs()->Strings(I), T->Font(), Name + ": the tab"});
+        }
+        // The same tabs drawn without their captions: the geometry stays.
+        ExpectCaptions(Form, Shown, [&] {
+            T->OnDrawSkinTab = [](Integer, const TRect&, bool, bool, TCanvas*) {};
+            T->Invalidate();
+            UpdateWindow(T->Handle());
+            guitest::Pump();
+        });
+        Forget(Form);
+        delete Form;
+    }
+}
