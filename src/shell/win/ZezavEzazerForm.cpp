@@ -49,7 +49,6 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     SetName(u"frmZezavEzazer");
     SetCaption(u"图片编辑器");
     SetBounds(0, 0, S::FormWidth, S::FormHeight);
-    SetPosition(poScreenCenter);
 
     FSkinData = new TsfSkinData(this);
     sfSkinForm1 = new TsfSkinForm(this);
@@ -133,6 +132,12 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    // The window opens maximised; a restore brings back its designed size,
+    // centred on the screen as the designed position would place it.
+    SetBounds(Screen->Width() / 2 - S::FormWidth / 2, Screen->Height() / 2 - S::FormHeight / 2, S::FormWidth,
+              S::FormHeight);
+    SetPosition(poDesigned);
+    sfSkinForm1->SetWindowState(wsMaximized);
     Loaded();
 }
 

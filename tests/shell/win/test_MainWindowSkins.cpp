@@ -885,13 +885,21 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
 // The main window opens maximised, and its system menu, opened by a right
 // click on the caption, offers no roll-up: the window has no roll-up button.
 // A restore brings back the designed size, centred on the screen.
-TEST_F(MainWindowSkins, TheSystemMenuOfTheMainWindowHasNoRollUp)
+TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
 {
     Open(2);
     ASSERT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; }));
     TsfSkinForm* C = Form->SkinForm();
+    EXPECT_EQ(C->WindowState(), wsMaximized);
+    RECT Want;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Want, 0);
+    // A work area as large as the screen (no task bar shown) keeps a 1-pixel margin.
+    if (Want.left == 0 && Want.top == 0 && Want.right == GetSystemMetrics(SM_CXSCREEN) &&
+        Want.bottom == GetSystemMetrics(SM_CYSCREEN))
+        InflateRect(&Want, -1, -1);
     RECT W;
     GetWindowRect(Form->Handle(), &W);
+    EXPECT_TRUE(EqualRect(&W, &Want)) << W.left << "," << W.top << "," << W.right << "," << W.bottom;
     // The caption, clear of its buttons.
     const TsfActiveSkinObject* Caption = nullptr;
     for (const auto& O : C->ObjectList)
@@ -912,8 +920,12 @@ TEST_F(MainWindowSkins, TheSystemMenuOfTheMainWindowHasNoRollUp)
     std::set<String> Rows;
     for (const auto& I : C->SkinMenu()->Level(0)->ItemList) Rows.insert(I->MenuItem->Name());
     EXPECT_EQ(Rows.count(u"DSF_ROLLUP"), 0u);
+    EXPECT_EQ(Rows.count(u"DSF_RESTORE"), 1u);
     EXPECT_EQ(Rows.count(u"DSF_MINITEM"), 1u);
     EXPECT_TRUE(guitest::WaitForScreen(skintest::ScreenRect(C->SkinMenu()->Level(0))));
     C->SkinMenu()->Hide();
     guitest::Pump();
+    C->SetWindowState(wsNormal);
+    EXPECT_EQ(Form->BoundsRect(), (TRect{Screen->Width() / 2 - 590, Screen->Height() / 2 - 380,
+                                         Screen->Width() / 2 + 590, Screen->Height() / 2 + 380}));
 }

@@ -406,7 +406,15 @@ TEST_F(MainWindow, PresetTilesGetTheirOwnThumbnailsAndAGrayscaleTileAppliesAtOnc
 TEST_F(MainWindow, APresetPageShorterThanItsBoxStartsAtTheBoxTop)
 {
     TPresetPanel& P = Form->Presets();
-    guitest::MovePointer({0, 0});  // no tile highlighted
+    // No tile highlighted. An earlier test's last click may have left the
+    // pointer where a tile now lies, so the window opened with that tile under
+    // it; the platform tells the tile of the pointer's leave at its own pace.
+    guitest::MovePointer({0, 0});
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        for (Integer i = 0; i < EffectPresetTable->ItemCount(); ++i)
+            if (EffectPresetTable->GetItem(i)->GetItem(PresetCell::MouseOver)->AsBool()) return false;
+        return true;
+    }));
     // A dark picture, so that every preview differs from the box's ground.
     ConfigTable->GetItem(1)->GetItem(2)->SetValue(0x400000);
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
