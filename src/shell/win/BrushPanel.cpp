@@ -65,7 +65,7 @@ void TBrushPanel::CreateControls()
     pnlPropBrush->SetCaption(String());
     pnlPropBrush->SetBounds(0, 0, 196, MainLayoutSize::PropHeight);
     pnlPropBrush->SetVisible(false);
-    pnlPropBrush->SetParent(FForm.pnlProp);
+    pnlPropBrush->SetParent(FForm.pnlProp());
 
     auto Label = [&](const String& Name, Integer Y, const String& Caption) {
         auto* L = new TLabel(&FForm);
@@ -115,9 +115,9 @@ void TBrushPanel::CreateControls()
     sbBrushList->SetParent(pnlPropBrush);
 
     // The drop-down list of tips: seven columns of 35 pixels, four rows shown.
-    FList = std::make_unique<TThumbDropDown>(FForm, sbBrushList, pnlPropBrush, u"pnlBrushList",
-                                             7 * Pitch + TThumbGrid::ScrollWidth + 5, 4 * Pitch + 1, Pitch, TileSide,
-                                             70);
+    FList = std::make_unique<TThumbDropDown>(FForm, FForm.SkinData(), *FForm.pnlProp(), sbBrushList, pnlPropBrush,
+                                             u"pnlBrushList", 7 * Pitch + TThumbGrid::ScrollWidth + 5, 4 * Pitch + 1,
+                                             Pitch, TileSide, 70);
     TThumbGrid& Grid = FList->Grid();
     Grid.Count = [this] { return TipCount(); };
     Grid.OnHint = [](Integer Index) { return TipName(Index); };
@@ -154,10 +154,10 @@ void TBrushPanel::ArrangeBar()
     auto* Shape = FForm.Layout().Part(u"pnlShape");
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(),
                                       FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
-                                      FForm.pnlProp->ClientWidth());
+                                      FForm.pnlProp()->ClientWidth());
     pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
-    FForm.pnlStyles->SetLeft(B.StylesLeft);
-    FForm.pnlStyles->SetWidth(B.StylesWidth);
+    FForm.pnlStyles()->SetLeft(B.StylesLeft);
+    FForm.pnlStyles()->SetWidth(B.StylesWidth);
     FForm.Layout().PlaceSwitch(B.SwitchLeft);
 }
 

@@ -6,10 +6,6 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
-#include "shell/win/CanvasInput.h"
-#include "shell/win/MainLayout.h"
-#include "shell/win/OpenDocuments.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -37,14 +33,14 @@ void UseLabelFont(TBitmap32& B)
 
 }  // namespace
 
-TCanvasRulers::TCanvasRulers(TfrmZezavEzazer& AForm) : FForm(AForm)
+TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWindow(Window), FHost(Host)
 {
-    auto* Holder = FForm.Layout().PartAs<TsfSkinPanel>(u"pnlImage");
+    auto* Holder = FHost.pnlImage();
     const bool Shown = ConfigTable && ConfigTable->GetItem(1)->GetItem(17)->AsBool();
 
-    pmUnit = new TsfSkinPopupMenu(&FForm);
+    pmUnit = new TsfSkinPopupMenu(&FWindow);
     pmUnit->SetName(u"pmUnit");
-    pmUnit->SetSkinData(FForm.SkinData());
+    pmUnit->SetSkinData(FHost.SkinData());
     // The unit names are not translated.
     const char16_t* UnitNames[3] = {u"像素", u"英寸", u"毫米"};
     for (Integer I = 0; I < 3; ++I) {
@@ -62,7 +58,7 @@ TCanvasRulers::TCanvasRulers(TfrmZezavEzazer& AForm) : FForm(AForm)
     for (Integer I = 0; I < 2; ++I) {
         FRulerBitmap[I] = std::make_unique<TBitmap32>();
         UseLabelFont(*FRulerBitmap[I]);
-        auto* Box = new TPaintBox32(&FForm);
+        auto* Box = new TPaintBox32(&FWindow);
         Box->SetName(I == 0 ? u"RulerHorz" : u"RulerVert");
         Box->SetBounds(0, 0, RulerThickness, RulerThickness);
         Box->SetAlign(I == 0 ? alTop : alLeft);
@@ -75,7 +71,7 @@ TCanvasRulers::TCanvasRulers(TfrmZezavEzazer& AForm) : FForm(AForm)
     }
     CreateMeasurePanel();
     // Scrolling moves the ticks with the picture.
-    FForm.Image->OnScroll = [this](TObject*) { DrawRulers(true); };
+    FHost.Image()->OnScroll = [this](TObject*) { DrawRulers(true); };
 }
 
 TCanvasRulers::~TCanvasRulers() = default;
@@ -148,13 +144,13 @@ void TCanvasRulers::RenderHorizontal(Integer U)
     FUnitSpacing = TUnitRulerSpacing();
     std::vector<TRulerTick> Ticks;
     if (U == RulerUnitPixels) {
-        FSpacing = CalcRulerSpacing(FForm.Image->ScaleX());
-        Ticks = RulerTicks(FSpacing, FForm.Image->OffsetHorz(), W);
+        FSpacing = CalcRulerSpacing(FHost.Image()->ScaleX());
+        Ticks = RulerTicks(FSpacing, FHost.Image()->OffsetHorz(), W);
     } else {
         // Inches and millimetres have a layout of their own; a unit the
         // settings do not know leaves the ruler plain.
-        FUnitSpacing = CalcUnitRulerSpacing(U, FForm.Image->ScaleX());
-        Ticks = UnitRulerTicks(FUnitSpacing, FForm.Image->OffsetHorz(), W, SystemDecimalSeparator());
+        FUnitSpacing = CalcUnitRulerSpacing(U, FHost.Image()->ScaleX());
+        Ticks = UnitRulerTicks(FUnitSpacing, FHost.Image()->OffsetHorz(), W, SystemDecimalSeparator());
     }
     for (const TRulerTick& T : Ticks) {
         B.VertLineS(T.X, T.Top, H - 1, RulerBlack);
@@ -171,10 +167,10 @@ void TCanvasRulers::RenderVertical(Integer U)
     const Integer W = B.Width(), H = B.Height();
     B.Clear(RulerWhite);
     B.VertLineS(W - 1, 0, H - 1, RulerBlack);
-    const Single Offset = FForm.Image->OffsetVert() - RulerThickness;
+    const Single Offset = FHost.Image()->OffsetVert() - RulerThickness;
     const std::vector<TRulerTick> Ticks =
-        U == RulerUnitPixels ? RulerTicks(CalcRulerSpacing(FForm.Image->ScaleY()), Offset, H)
-                             : UnitRulerTicks(CalcUnitRulerSpacing(U, FForm.Image->ScaleY()), Offset, H,
+        U == RulerUnitPixels ? RulerTicks(CalcRulerSpacing(FHost.Image()->ScaleY()), Offset, H)
+                             : UnitRulerTicks(CalcUnitRulerSpacing(U, FHost.Image()->ScaleY()), Offset, H,
                                               SystemDecimalSeparator());
     for (const TRulerTick& T : Ticks) {
         B.HorzLineS(T.Top, T.X, W - 1, RulerBlack);
@@ -188,7 +184,7 @@ void TCanvasRulers::PaintRuler(Integer Index)
 {
     TBitmap32* Buffer = FRulerPaintBox[Index]->Buffer();
     Buffer->Draw(0, 0, FRulerBitmap[Index].get());
-    const TPoint P = FForm.CanvasInput().Core().LastViewPoint();
+    const TPoint P = FHost.CanvasPointerPlace();
     if (Index == 0 && P.X >= 0)
         Buffer->VertLineS(P.X + RulerThickness, 0, Buffer->Height() - 1, MarkRed);
     else if (Index == 1 && P.Y >= 0)
@@ -200,17 +196,17 @@ void TCanvasRulers::PaintRuler(Integer Index)
 
 void TCanvasRulers::CreateMeasurePanel()
 {
-    pnlPropRuler = new TsfSkinPanel(&FForm);
+    pnlPropRuler = new TsfSkinPanel(&FWindow);
     pnlPropRuler->SetName(u"pnlPropRuler");
-    pnlPropRuler->SetSkinData(FForm.SkinData());
+    pnlPropRuler->SetSkinData(FHost.SkinData());
     pnlPropRuler->SetCaption(String());
     pnlPropRuler->SetBounds(0, 0, 520, 24);
     pnlPropRuler->SetVisible(false);
-    pnlPropRuler->SetParent(&FForm);
+    pnlPropRuler->SetParent(&FWindow);
     TLabel** Labels[6] = {&lblRulerX, &lblRulerY, &lblRulerW, &lblRulerH, &lblRulerA, &lblRulerD};
     const char16_t* Names[6] = {u"lblRulerX", u"lblRulerY", u"lblRulerW", u"lblRulerH", u"lblRulerA", u"lblRulerD"};
     for (Integer I = 0; I < 6; ++I) {
-        auto* L = new TLabel(&FForm);
+        auto* L = new TLabel(&FWindow);
         L->SetName(Names[I]);
         L->SetAutoSize(false);
         L->SetTransparent(true);
@@ -218,9 +214,9 @@ void TCanvasRulers::CreateMeasurePanel()
         L->SetParent(pnlPropRuler);
         *Labels[I] = L;
     }
-    btnRulerClear = new TsfSkinButton(&FForm);
+    btnRulerClear = new TsfSkinButton(&FWindow);
     btnRulerClear->SetName(u"btnRulerClear");
-    btnRulerClear->SetSkinData(FForm.SkinData());
+    btnRulerClear->SetSkinData(FHost.SkinData());
     btnRulerClear->SetCaption(GetLangText(1, 185));
     btnRulerClear->SetBounds(6 + 6 * 72, 2, 70, 20);
     btnRulerClear->SetParent(pnlPropRuler);
@@ -249,7 +245,7 @@ void TCanvasRulers::DocumentRulerChanged(TImageDraw* Sender, Integer X1, Integer
 
 void TCanvasRulers::btnRulerClearClick(TObject*)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.LiveDocument();
     if (!Doc) return;
     Doc->ClearRuler();
     Doc->Draw();

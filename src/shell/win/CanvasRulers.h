@@ -8,21 +8,42 @@
 #include <functional>
 #include <memory>
 
+#include "framework/runtime/Types.h"
 #include "shell/RulerLayout.h"
 
-class TfrmZezavEzazer;
 class TBitmap32;
 class TImageDraw;
+class TImgView32;
 class TMenuItem;
 class TLabel;
 class TPaintBox32;
 class TsfSkinButton;
+class TsfSkinData;
 class TsfSkinPanel;
 class TsfSkinPopupMenu;
+class TWinControl;
+
+// What the rulers ask of the main window.
+class TCanvasRulersHost {
+public:
+    // The panel the canvas lies on: the rulers line its edges.
+    virtual TsfSkinPanel* pnlImage() const = 0;
+    // The canvas: its scale and offsets place the ticks.
+    virtual TImgView32* Image() const = 0;
+    virtual TsfSkinData* SkinData() const = 0;
+    // The document whose guides the clear button removes (null: none).
+    virtual TImageDraw* LiveDocument() = 0;
+    // The pointer's last place on the canvas, marked on both rulers.
+    virtual TPoint CanvasPointerPlace() const = 0;
+
+protected:
+    ~TCanvasRulersHost() = default;
+};
 
 class TCanvasRulers {
 public:
-    explicit TCanvasRulers(TfrmZezavEzazer& AForm);
+    // The rulers' controls lie on Window, which owns them.
+    TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host);
     ~TCanvasRulers();
     TCanvasRulers(const TCanvasRulers&) = delete;
     TCanvasRulers& operator=(const TCanvasRulers&) = delete;
@@ -75,7 +96,8 @@ private:
     void ShowMeasureTexts(const TMeasureTexts& Texts);
     Integer Unit() const;
 
-    TfrmZezavEzazer& FForm;
+    TWinControl& FWindow;
+    TCanvasRulersHost& FHost;
     std::unique_ptr<TBitmap32> FRulerBitmap[2];
     TRulerSpacing FSpacing;
     TUnitRulerSpacing FUnitSpacing;

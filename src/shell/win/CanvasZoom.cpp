@@ -123,7 +123,7 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
 
     // Whoever changes the view's scale (a document that opens with its own
     // zoom, the F3 toggle), the track bar and the zoom text follow it.
-    FForm.Image->OnScaleChange = [this](TObject*) {
+    FForm.Image()->OnScaleChange = [this](TObject*) {
         const Integer Percent = CurrentZoom();
         FPending = true;
         trbZoom->SetValue(ZoomToTrack(Percent));
@@ -140,12 +140,12 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
 
 Integer TCanvasZoom::CurrentZoom() const
 {
-    return static_cast<Integer>(std::nearbyint(FForm.Image->ScaleX() * 100));
+    return static_cast<Integer>(std::nearbyint(FForm.Image()->ScaleX() * 100));
 }
 
 void TCanvasZoom::ApplyScale(Single Scale)
 {
-    FForm.Image->SetScale(Scale);
+    FForm.Image()->SetScale(Scale);
     if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SetScale(Scale);
 }
 
@@ -186,7 +186,7 @@ void TCanvasZoom::sbFittoWindowClick(TObject*)
 {
     TImageDraw* Doc = FForm.Documents().Live();
     if (!Doc) return;
-    SetZoom(FitZoom(FForm.Image->Width(), FForm.Image->Height(), Doc->Width(), Doc->Height()), true);
+    SetZoom(FitZoom(FForm.Image()->Width(), FForm.Image()->Height(), Doc->Width(), Doc->Height()), true);
 }
 
 void TCanvasZoom::sbActualSizeClick(TObject*) { SetZoom(100, true); }
@@ -200,7 +200,7 @@ void TCanvasZoom::FormMouseWheel(bool Down, const TPoint& ScreenPos, bool& Handl
 {
     if (PanelWheel(Down, ScreenPos, Handled)) return;
     Handled = true;
-    TImgView32& View = *FForm.Image;
+    TImgView32& View = *FForm.Image();
     const TRect VP = View.GetViewportRect(), BR = View.GetBitmapRect();
     const Integer OverSize = static_cast<Integer>(std::nearbyint(View.OverSize() * View.ScaleX()));
     const Integer Mode = ConfigTable ? ConfigTable->GetItem(1)->GetItem(35)->Value() : 0;
@@ -237,14 +237,14 @@ bool TCanvasZoom::PanelWheel(bool Down, const TPoint& ScreenPos, bool& Handled)
     TMemo* Memo = FForm.PropertyPanels().txtText;
     TWheelPanels P;
     P.PresetBarVisible = Shows(Presets);
-    P.RightVisible = Shows(FForm.pnlRight);
-    P.OverRight = P.RightVisible && Over(FForm.pnlRight, ScreenPos);
+    P.RightVisible = Shows(FForm.pnlRight());
+    P.OverRight = P.RightVisible && Over(FForm.pnlRight(), ScreenPos);
     P.StripBarVisible = Shows(Strip);
-    P.OverStrip = Over(FForm.pnlOpenFile, ScreenPos);
-    P.TextVisible = Shows(FForm.pnlText);
+    P.OverStrip = Over(FForm.pnlOpenFile(), ScreenPos);
+    P.TextVisible = Shows(FForm.pnlText());
     P.MemoFocused = Memo && Memo->Focused();
     P.MemoLines = Memo ? Memo->Lines()->Count() : 0;
-    P.OverText = P.TextVisible && Over(FForm.pnlText, ScreenPos);
+    P.OverText = P.TextVisible && Over(FForm.pnlText(), ScreenPos);
     switch (WheelTargetFor(P)) {
         case TWheelTarget::PresetPanel: Step(Presets, Down); Handled = true; return true;
         case TWheelTarget::OpenDocuments: Step(Strip, Down); Handled = true; return true;
@@ -262,7 +262,7 @@ void TCanvasZoom::SetAutoScroll(bool Enabled) { Timer1->SetEnabled(Enabled); }
 
 void TCanvasZoom::Timer1Timer(TObject*)
 {
-    TImgView32& View = *FForm.Image;
+    TImgView32& View = *FForm.Image();
     if (!View.HandleAllocated()) return;
     POINT Cursor;
     GetCursorPos(&Cursor);
@@ -281,6 +281,6 @@ bool TCanvasZoom::ZoomClickAllowed() const { return !TimerZoomCount->Enabled(); 
 void TCanvasZoom::ZoomClick(bool ZoomIn, Integer X, Integer Y)
 {
     ZoomIn ? sbZoomIncClick(nullptr) : sbZoomDecClick(nullptr);
-    FForm.Image->ScrollToCenter(X, Y);
+    FForm.Image()->ScrollToCenter(X, Y);
     TimerZoomCount->SetEnabled(true);
 }

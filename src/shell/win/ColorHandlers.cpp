@@ -5,8 +5,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
-#include "shell/win/OpenDocuments.h"
-#include "shell/win/ZezavEzazerForm.h"
+#include "framework/controls/win/Forms.h"
 #include "skin/controls/win/sfColorCtrls.h"
 
 using namespace ColorButtons;
@@ -17,11 +16,11 @@ TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(1)->GetItem(Cell
 
 }  // namespace
 
-TColorHandlers::TColorHandlers(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TColorHandlers::TColorHandlers(TColorHandlersHost& AHost) : FHost(AHost) {}
 
 void TColorHandlers::Apply(const TChanges& Changes)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.LiveDocument();
     if (!Doc) return;
     for (const TPropertyChange& C : Changes) Doc->SetProperty(C.Name, C.Value, C.Draw);
 }
@@ -30,9 +29,9 @@ void TColorHandlers::BindButtons()
 {
     for (const char16_t* Name : {u"clColor", u"clFillColor", u"clFontColor", u"clFontStrokeColor",
                                  u"cbDrawEffectBrushColor", u"clGradientForeColor", u"clGradientBackColor"}) {
-        auto* Button = dynamic_cast<TsfSkinColorButton*>(FForm.FindComponent(Name));
+        auto* Button = dynamic_cast<TsfSkinColorButton*>(FHost.ColorButtonWindow().FindComponent(Name));
         if (!Button) continue;
-        Button->SetMainWindowHandle(FForm.Handle());
+        Button->SetMainWindowHandle(FHost.ColorButtonWindow().Handle());
         Button->OnShowTrackMenu = [this](TObject* Sender) { ShowTrackMenu(Sender); };
         Button->OnHideTrackMenu = [this](TObject* Sender) { HideTrackMenu(Sender); };
         Button->OnColorDialogClose = [this](TObject* Sender) { ColorDialogClose(Sender); };
@@ -101,11 +100,11 @@ void TColorHandlers::StartPickColor(TObject* Sender)
     FScreenPick = std::make_unique<TScreenColorPick>([this, Name, OwnerName](Integer Code, TColor Color,
                                                                              const ScreenCapture::TPickEnd& Action) {
         if (Action.ShowPicker) {
-            auto Picker = std::make_unique<TfrmColorPicker>(Application, FForm.SkinData());
+            auto Picker = std::make_unique<TfrmColorPicker>(Application, FHost.SkinData());
             Picker->CV = Color;
             Picker->ShowModal();
             Picker.reset();
-            FForm.AfterModalDialog();
+            FHost.AfterModalDialog();
             return;
         }
         if (!Action.ApplyColor) return;
@@ -113,7 +112,7 @@ void TColorHandlers::StartPickColor(TObject* Sender)
         for (Integer I = 0; I < Screen->FormCount() && !Button; ++I)
             if (TCustomForm* F = Screen->Forms(I); F && F->Name() == OwnerName)
                 Button = dynamic_cast<TsfSkinColorButton*>(F->FindComponent(Name));
-        if (!Button) Button = dynamic_cast<TsfSkinColorButton*>(FForm.FindComponent(Name));
+        if (!Button) Button = dynamic_cast<TsfSkinColorButton*>(FHost.ColorButtonWindow().FindComponent(Name));
         if (!Button) return;
         if (ScreenCapture::PickSourceShowsMarker(Code)) Button->SetDrawColorMarker(true);
         Button->SetColorValue(Color);

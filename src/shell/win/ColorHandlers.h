@@ -12,12 +12,30 @@
 #include "framework/controls/win/Messages.h"
 #include "shell/ColorButtonCore.h"
 
-class TfrmZezavEzazer;
+class TForm;
+class TImageDraw;
 class TScreenColorPick;
+class TsfSkinData;
+
+// What the colour handlers ask of the main window.
+class TColorHandlersHost {
+public:
+    // The window whose colour buttons are found by name and receive the
+    // preview messages.
+    virtual TForm& ColorButtonWindow() = 0;
+    virtual TsfSkinData* SkinData() const = 0;
+    // The document the previews change (null: none).
+    virtual TImageDraw* LiveDocument() = 0;
+    // The step after every modal dialog of the main window.
+    virtual void AfterModalDialog() = 0;
+
+protected:
+    ~TColorHandlersHost() = default;
+};
 
 class TColorHandlers {
 public:
-    explicit TColorHandlers(TfrmZezavEzazer& AForm);
+    explicit TColorHandlers(TColorHandlersHost& AHost);
     ~TColorHandlers();
     TColorHandlers(const TColorHandlers&) = delete;
     TColorHandlers& operator=(const TColorHandlers&) = delete;
@@ -45,7 +63,7 @@ public:
 private:
     void Apply(const ColorButtons::TChanges& Changes);
 
-    TfrmZezavEzazer& FForm;
+    TColorHandlersHost& FHost;
     String FColorButtonName;
     TColor FColorButtonColor = 0;
     bool FColorButtonDrawColorMaker = false;

@@ -278,8 +278,8 @@ void TEditorCommands::Redo()
 
 void TEditorCommands::PopupEditMenu(Integer X, Integer Y)
 {
-    const TPoint P = FForm.Image->ClientToScreen(TPoint{X, Y});
-    pmEdit->SetPopupComponent(FForm.Image);
+    const TPoint P = FForm.Image()->ClientToScreen(TPoint{X, Y});
+    pmEdit->SetPopupComponent(FForm.Image());
     pmEdit->Popup(P.X, P.Y);
 }
 
@@ -832,9 +832,9 @@ void TEditorCommands::CreateButtons()
     pnlCommands->SetName(u"pnlCommands");
     pnlCommands->SetSkinData(FForm.SkinData());
     pnlCommands->SetCaption(String());
-    pnlCommands->SetBounds(FForm.pnlShowRight->Left() + FForm.pnlShowRight->Width() + 4, 0,
-                           4 * (CommandButtonWidth + 2) + 2, FForm.pnlProp->Height());
-    pnlCommands->SetParent(FForm.pnlProp);
+    pnlCommands->SetBounds(FForm.pnlShowRight()->Left() + FForm.pnlShowRight()->Width() + 4, 0,
+                           4 * (CommandButtonWidth + 2) + 2, FForm.pnlProp()->Height());
+    pnlCommands->SetParent(FForm.pnlProp());
     auto Place = [this](TsfSkinSpeedButton* B, const char16_t* Name, Integer Slot) {
         B->SetName(Name);
         B->SetSkinData(FForm.SkinData());

@@ -170,12 +170,11 @@ bool TEffectLauncher::ShowEffectDialog(const String& Caption)
         std::unique_ptr<TForm> Dialog;
         // The multi-parameter dialog remembers a place of its own; the
         // others share one.
-        Integer* Left = &FForm.FEffectWindowLeft;
-        Integer* Top = &FForm.FEffectWindowTop;
+        TPoint* Place = &FForm.DialogPlaces().Effect;
         switch (EffectDialogFor(Doc->EffectMode())) {
             case TEffectDialogKind::MultiParameter:
                 Dialog = std::make_unique<TfrmImageEffects>(Application, FForm.SkinData(), *Doc, *Row, &FForm);
-                Left = &FForm.FEffectsWindowLeft, Top = &FForm.FEffectsWindowTop;
+                Place = &FForm.DialogPlaces().Effects;
                 break;
             case TEffectDialogKind::Direction:
                 Dialog = std::make_unique<TfrmImageDirection>(Application, FForm.SkinData(), *Doc, *Row);
@@ -184,12 +183,11 @@ bool TEffectLauncher::ShowEffectDialog(const String& Caption)
                 Dialog = std::make_unique<TfrmImageMosaic>(Application, FForm.SkinData(), *Doc, *Row);
                 break;
         }
-        Dialog->SetLeft(*Left);
-        Dialog->SetTop(*Top);
+        Dialog->SetLeft(Place->X);
+        Dialog->SetTop(Place->Y);
         Dialog->SetCaption(Caption);
         Ok = RunEffectDialog(*Dialog, *Doc);
-        *Left = Dialog->Left();
-        *Top = Dialog->Top();
+        *Place = {Dialog->Left(), Dialog->Top()};
         Dialog.reset();
         AfterModalDialog();
     }
@@ -217,11 +215,10 @@ bool TEffectLauncher::RunEffectDialog(TForm& Dialog, TImageDraw& Doc)
 bool TEffectLauncher::ShowColorAdjustDialog(TImageDraw& Doc)
 {
     auto Dialog = std::make_unique<TfrmImageColorAdjust>(Application, FForm.SkinData(), Doc, &FForm);
-    Dialog->SetLeft(FForm.FColorAdjustWindowLeft);
-    Dialog->SetTop(FForm.FColorAdjustWindowTop);
+    Dialog->SetLeft(FForm.DialogPlaces().ColorAdjust.X);
+    Dialog->SetTop(FForm.DialogPlaces().ColorAdjust.Y);
     const bool Ok = RunEffectDialog(*Dialog, Doc);
-    FForm.FColorAdjustWindowLeft = Dialog->Left();
-    FForm.FColorAdjustWindowTop = Dialog->Top();
+    FForm.DialogPlaces().ColorAdjust = {Dialog->Left(), Dialog->Top()};
     return Ok;
 }
 
@@ -344,7 +341,7 @@ void TEffectLauncher::LayoutPanel(TEffectMode Mode)
         }
     }
     auto* Magic = FForm.Layout().Part(u"pnlMagicTools");
-    pnlDrawEffect->SetBounds(FForm.pnlLeft->Width() + 3,
+    pnlDrawEffect->SetBounds(FForm.pnlLeft()->Width() + 3,
                              FForm.Layout().Part(u"pnlShape")->Height() + Magic->Top(), PanelWidth + 4,
                              DrawEffectPanelHeight(P, Heights));
     pnlDrawEffect->SetVisible(true);
@@ -402,7 +399,7 @@ void TEffectLauncher::sliderDrawEffectBrushSizeChange()
     if (!Doc) return;
     ApplyEffectDrawSettings();
     // The new outline shows under the view's centre.
-    TImgView32& View = *FForm.Image;
+    TImgView32& View = *FForm.Image();
     const TRect VP = View.GetViewportRect();
     const TPoint C = View.ControlToBitmap(TPoint{(VP.Left + VP.Right) / 2, (VP.Top + VP.Bottom) / 2});
     Doc->EffectDrawDo(false, TShiftState(), C.X, C.Y);

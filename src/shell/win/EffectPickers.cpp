@@ -222,12 +222,11 @@ void TEffectPickers::SyncProperties()
 Integer TEffectPickers::ShowAtShadowPlace(std::unique_ptr<TForm> Dialog)
 {
     Dialog->SetPosition(poDesigned);
-    Dialog->SetLeft(FForm.FShadowWindowLeft);
-    Dialog->SetTop(FForm.FShadowWindowTop);
+    Dialog->SetLeft(FForm.DialogPlaces().Shadow.X);
+    Dialog->SetTop(FForm.DialogPlaces().Shadow.Y);
     if (OnDialogShown) OnDialogShown(*Dialog);
     const Integer Result = Dialog->ShowModal();
-    FForm.FShadowWindowLeft = Dialog->Left();
-    FForm.FShadowWindowTop = Dialog->Top();
+    FForm.DialogPlaces().Shadow = {Dialog->Left(), Dialog->Top()};
     return Result;
 }
 

@@ -60,7 +60,7 @@ void TGradientPanel::CreateControls()
     pnlPropGradient->SetCaption(String());
     pnlPropGradient->SetBounds(0, 0, 236, MainLayoutSize::PropHeight);
     pnlPropGradient->SetVisible(false);
-    pnlPropGradient->SetParent(FForm.pnlProp);
+    pnlPropGradient->SetParent(FForm.pnlProp());
 
     auto Colour = [&](const String& Name, Integer X) {
         auto* C = new TsfSkinColorButton(&FForm);
@@ -119,8 +119,9 @@ void TGradientPanel::CreateControls()
     sbGradientMode[2]->SetVisible(false);
 
     // The drop-down list of presets.
-    FList = std::make_unique<TThumbDropDown>(FForm, sbGradientList, pnlPropGradient, u"pnlGradientList",
-                                             261 + TThumbGrid::ScrollWidth + 5, 132, 32, 33, 80);
+    FList = std::make_unique<TThumbDropDown>(FForm, FForm.SkinData(), *FForm.pnlProp(), sbGradientList,
+                                             pnlPropGradient, u"pnlGradientList", 261 + TThumbGrid::ScrollWidth + 5,
+                                             132, 32, 33, 80);
     TThumbGrid& Grid = FList->Grid();
     Grid.Count = [] { return GradientTable ? GradientTable->ItemCount() : 0; };
     Grid.OnHint = [](Integer Index) { return CellText(PresetRow(Index), 10 + LangColumn); };
@@ -168,10 +169,10 @@ void TGradientPanel::ArrangeBar()
     auto* Shape = FForm.Layout().Part(u"pnlShape");
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropGradient->Width(),
                                       FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
-                                      FForm.pnlProp->ClientWidth());
+                                      FForm.pnlProp()->ClientWidth());
     pnlPropGradient->SetLeft(Shape->Left() + Shape->Width() + 3);
-    FForm.pnlStyles->SetLeft(B.StylesLeft);
-    FForm.pnlStyles->SetWidth(B.StylesWidth);
+    FForm.pnlStyles()->SetLeft(B.StylesLeft);
+    FForm.pnlStyles()->SetWidth(B.StylesWidth);
     FForm.Layout().PlaceSwitch(B.SwitchLeft);
 }
 

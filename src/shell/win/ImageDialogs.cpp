@@ -58,7 +58,7 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
     TfrmZezavEzazer* F = &Form;
     C.OnGalleryCommand = [F] { ShowGallery(F); };
     // Freeing the window saves its tables (a restore of the backup must not be undone by them).
-    F->OnCloseGallery = [] { delete frmImageGallery; };
+    F->SetOnCloseGallery([] { delete frmImageGallery; });
     F->Documents().GalleryWindow = []() -> std::uintptr_t {
         return frmImageGallery && frmImageGallery->HandleAllocated()
                    ? reinterpret_cast<std::uintptr_t>(frmImageGallery->Handle())
@@ -110,11 +110,10 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
     };
     C.OnWatermarkDialog = [F, Show](TImageDraw&) {
         auto Dialog = std::make_unique<TfrmImageWatermark>(Application, F->SkinData(), F);
-        Dialog->SetLeft(F->FWatermarkWindowLeft);
-        Dialog->SetTop(F->FWatermarkWindowTop);
+        Dialog->SetLeft(F->DialogPlaces().Watermark.X);
+        Dialog->SetTop(F->DialogPlaces().Watermark.Y);
         const Integer Result = Show(*Dialog);
-        F->FWatermarkWindowLeft = Dialog->Left();
-        F->FWatermarkWindowTop = Dialog->Top();
+        F->DialogPlaces().Watermark = {Dialog->Left(), Dialog->Top()};
         return Result;
     };
     C.OnBatchDialog = [F](TImageDraw& Doc) {

@@ -122,14 +122,14 @@ constexpr Integer CommandsGap = 4;  // between the switch and the command button
 Integer TMainLayout::SwitchGroupWidth() const
 {
     const TsfSkinPanel* Commands = FForm.Commands().pnlCommands;
-    return FForm.pnlShowRight->Width() + (Commands ? CommandsGap + Commands->Width() : 0);
+    return FForm.pnlShowRight()->Width() + (Commands ? CommandsGap + Commands->Width() : 0);
 }
 
 void TMainLayout::PlaceSwitch(Integer Left)
 {
-    FForm.pnlShowRight->SetLeft(Left);
+    FForm.pnlShowRight()->SetLeft(Left);
     if (TsfSkinPanel* Commands = FForm.Commands().pnlCommands)
-        Commands->SetLeft(Left + FForm.pnlShowRight->Width() + CommandsGap);
+        Commands->SetLeft(Left + FForm.pnlShowRight()->Width() + CommandsGap);
 }
 
 Integer TMainLayout::StylesBaseLeft() const { return FindMainPart(u"pnlStyles")->Left; }
@@ -142,14 +142,15 @@ Integer TMainLayout::StylesBaseWidth() const
 Integer TMainLayout::TopBarColumns() const
 {
     // A window wider than the screen is cut by the screen.
-    const Integer Bar = std::min(Screen->Width(), FForm.pnlProp->ClientWidth());
+    const Integer Bar = std::min(Screen->Width(), FForm.pnlProp()->ClientWidth());
     return TopBarStyleColumns(Bar, StylesBaseLeft(), SwitchGroupWidth());
 }
 
 void TMainLayout::FitTopBar()
 {
     FForm.StylePanel().SetColumnCount(TopBarColumns());
-    FForm.pnlStyles->SetBounds(StylesBaseLeft(), FForm.pnlStyles->Top(), StylesBaseWidth(), FForm.pnlStyles->Height());
+    FForm.pnlStyles()->SetBounds(StylesBaseLeft(), FForm.pnlStyles()->Top(), StylesBaseWidth(),
+                                 FForm.pnlStyles()->Height());
     PlaceSwitch(StylesBaseLeft() + StylesBaseWidth() + 3);
     if (!FForm.MainWindowCreated()) return;
     // A tool's option panel shares the bar with the styles.
@@ -165,22 +166,22 @@ void TMainLayout::LayoutRightPanel()
     TControl* Menu = dynamic_cast<TControl*>(FForm.FindComponent(u"btnMenu"));
     TControl* Ruler = dynamic_cast<TControl*>(FForm.FindComponent(u"pnlPropRuler"));
     StylePages::TSidePanelsIn In{};
-    In.RightHeight = FForm.pnlRight->Height();
+    In.RightHeight = FForm.pnlRight()->Height();
     // The restore button lives on the top bar here: the menu button follows
     // the tool buttons in the left column directly.
     In.RestoreTop = Magic->Top() + Magic->Height();
     In.RestoreHeight = 0;
     In.LeftHeight = Left->Height();
     In.MagicToolsBottom = Magic->Top() + Magic->Height();
-    In.PropHeight = FForm.pnlProp->Height();
-    In.ImageHeight = FForm.Image->Height();
-    In.ImageWidth = FForm.Image->Width();
+    In.PropHeight = FForm.pnlProp()->Height();
+    In.ImageHeight = FForm.Image()->Height();
+    In.ImageWidth = FForm.Image()->Width();
     In.LeftWidth = Left->Width();
     In.RulerPanelWidth = Ruler ? Ruler->Width() : 0;
     In.RulerPanelHeight = Ruler ? Ruler->Height() : 0;
     const StylePages::TSidePanelsOut Out = StylePages::LayoutSidePanels(In, 0);
     if (Menu) Menu->SetTop(Out.MenuTop);
-    FForm.lblLink->SetTop(Out.LinkTop);
+    FForm.lblLink()->SetTop(Out.LinkTop);
     if (Ruler) Ruler->SetBounds(Out.RulerPanelLeft, Out.RulerPanelTop, Ruler->Width(), Ruler->Height());
 }
 
@@ -200,7 +201,7 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
     Ticker.OnMsgCommand = [this](TObject*, TRow& Row) {
         if (!ConfigTable) return;
         Notices::ApplyMsgCommand(*ConfigTable, Row);
-        THyLabel* Link = FForm.lblLink;
+        THyLabel* Link = FForm.lblLink();
         Link->SetCaption(ConfigTable->GetProp(60)->Text());
         Link->SetUrl(ConfigTable->GetProp(61)->Text());
         Link->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(62)->Value()));

@@ -141,7 +141,7 @@ void TMainLocale::CreateParts()
         Button->SetSkinData(FForm.SkinData());
         Button->SetName(u"btnMenu");
         Button->SetBounds(4, 410, MainLayoutSize::LeftWidth - 8, 24);
-        Button->SetParent(FForm.pnlLeft);
+        Button->SetParent(FForm.pnlLeft());
         Button->OnClick = [this](TObject*) {
             const TPoint P = btnMenu->ClientToScreen(TPoint{0, btnMenu->Height()});
             pmMenu->Popup(P.X, P.Y);

@@ -2,28 +2,27 @@
 
 #include "foundation/Global.h"
 #include "framework/controls/win/ExtCtrls.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/frame/win/SkinMenus.h"
 
-TMainTray::TMainTray(TfrmZezavEzazer& AForm) : FForm(AForm)
+TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FHost(Host)
 {
-    pmTray = new TsfSkinPopupMenu(&FForm);
+    pmTray = new TsfSkinPopupMenu(&Owner);
     muTrayShowMainWindow = new TMenuItem(pmTray);
     muTrayShowMainWindow->SetDefault(true);
-    muTrayShowMainWindow->OnClick = [this](TObject* Sender) { FForm.TrayIcon1Click(Sender); };
+    muTrayShowMainWindow->OnClick = [this](TObject* Sender) { FHost.TrayIcon1Click(Sender); };
     pmTray->Items()->Add(muTrayShowMainWindow);
     muTrayClose = new TMenuItem(pmTray);
-    muTrayClose->OnClick = [this](TObject* Sender) { FForm.muTrayCloseClick(Sender); };
+    muTrayClose->OnClick = [this](TObject* Sender) { FHost.muTrayCloseClick(Sender); };
     pmTray->Items()->Add(muTrayClose);
 
     // The show item says what a click will do.
     pmTray->OnPopup = [this](TObject*) {
-        muTrayShowMainWindow->SetCaption(GetLangText(0, FForm.Visible() ? 195 : 196));
+        muTrayShowMainWindow->SetCaption(GetLangText(0, FHost.MainWindowVisible() ? 195 : 196));
     };
 
-    TrayIcon1 = new TTrayIcon(&FForm);
+    TrayIcon1 = new TTrayIcon(&Owner);
     TrayIcon1->SetPopupMenu(pmTray);
-    TrayIcon1->OnClick = [this](TObject* Sender) { FForm.TrayIcon1Click(Sender); };
+    TrayIcon1->OnClick = [this](TObject* Sender) { FHost.TrayIcon1Click(Sender); };
 }
 
 void TMainTray::Show()

@@ -2,14 +2,29 @@
 // Closing the main window only hides it; the program lives on here.
 #pragma once
 
-class TfrmZezavEzazer;
+class TComponent;
+class TObject;
 class TTrayIcon;
 class TMenuItem;
 class TsfSkinPopupMenu;
 
+// What the tray asks of the main window.
+class TMainTrayHost {
+public:
+    // The icon's click and the show item: show or hide the window.
+    virtual void TrayIcon1Click(TObject* Sender) = 0;
+    // The exit item: ask to save, then end the program.
+    virtual void muTrayCloseClick(TObject* Sender) = 0;
+    virtual bool MainWindowVisible() const = 0;
+
+protected:
+    ~TMainTrayHost() = default;
+};
+
 class TMainTray {
 public:
-    explicit TMainTray(TfrmZezavEzazer& AForm);
+    // Owner owns the icon and its menu.
+    TMainTray(TComponent& Owner, TMainTrayHost& Host);
     TMainTray(const TMainTray&) = delete;
     TMainTray& operator=(const TMainTray&) = delete;
 
@@ -21,5 +36,5 @@ public:
     TMenuItem* muTrayClose = nullptr;
 
 private:
-    TfrmZezavEzazer& FForm;
+    TMainTrayHost& FHost;
 };

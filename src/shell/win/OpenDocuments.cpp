@@ -218,7 +218,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The new document is built before the live one goes, so that a document
     // that cannot be read leaves the live one (and the rows) as they were.
-    if (!FView) FView = std::make_unique<TImgViewDrawView>(FForm.Image);
+    if (!FView) FView = std::make_unique<TImgViewDrawView>(FForm.Image());
     std::unique_ptr<TImageDraw> Doc;
     std::unique_ptr<TBitmap32> Clip;
     if (Given || Pasted) {
@@ -334,7 +334,7 @@ void TOpenDocuments::RegisterOpenDocument(const String& Name, bool IsNew)
 
 void TOpenDocuments::ApplyRowView(const TRow& Row)
 {
-    TImgView32& View = *FForm.Image;
+    TImgView32& View = *FForm.Image();
     Single Scale = 1;
     if (StoredScale(Row, Scale)) {
         View.SetScale(Scale);
@@ -387,14 +387,14 @@ bool TOpenDocuments::OpenImageFile(const String& FileName)
 
 Integer TOpenDocuments::GetViewCenterX() const
 {
-    const TImgView32& V = *FForm.Image;
+    const TImgView32& V = *FForm.Image();
     const TRect R = const_cast<TImgView32&>(V).GetViewportRect();
     return static_cast<Integer>(Round(((R.Right - R.Left) / 2 - V.OffsetHorz()) / V.Scale()));
 }
 
 Integer TOpenDocuments::GetViewCenterY() const
 {
-    const TImgView32& V = *FForm.Image;
+    const TImgView32& V = *FForm.Image();
     const TRect R = const_cast<TImgView32&>(V).GetViewportRect();
     return static_cast<Integer>(Round(((R.Bottom - R.Top) / 2 - V.OffsetVert()) / V.Scale()));
 }
@@ -410,7 +410,7 @@ bool TOpenDocuments::SaveToStream()
     // written only if it has to leave memory (TrimKept).
     Row->Data3().Clear();
     FKeepLive = FDocument.get();
-    StashViewCells(*Row, {FForm.Image->Scale(), GetViewCenterX(), GetViewCenterY(), FDocument->Antialiasing(),
+    StashViewCells(*Row, {FForm.Image()->Scale(), GetViewCenterX(), GetViewCenterY(), FDocument->Antialiasing(),
                           FDocument->UndoIndex()});
     return true;
 }

@@ -14,12 +14,11 @@ bool ShowTransformDialog(TfrmZezavEzazer& Form, TImageDraw& Doc)
     if (!ConfigTable || ConfigTable->ItemCount() <= 2) return false;
     auto Dialog = std::make_unique<TfrmImageTransform>(Application, Form.SkinData(), Doc, *ConfigTable->GetItem(2),
                                                        Form.Locale().BackColor());
-    Dialog->SetLeft(Form.FTransformWindowLeft);
-    Dialog->SetTop(Form.FTransformWindowTop);
+    Dialog->SetLeft(Form.DialogPlaces().Transform.X);
+    Dialog->SetTop(Form.DialogPlaces().Transform.Y);
     Doc.EffectBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
     Doc.EffectEnd(Ok);
-    Form.FTransformWindowLeft = Dialog->Left();
-    Form.FTransformWindowTop = Dialog->Top();
+    Form.DialogPlaces().Transform = {Dialog->Left(), Dialog->Top()};
     return Ok;
 }

@@ -14,11 +14,6 @@
 #include "foundation/win/HySysUtils_Win.h"
 #include "document/ImageSelection.h"
 #include "shell/EffectLauncherCore.h"
-#include "shell/win/EffectLauncher.h"
-#include "shell/win/MainLayout.h"
-#include "shell/win/MainLocale.h"
-#include "shell/win/OpenDocuments.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinScrollBar.h"
@@ -26,7 +21,7 @@
 
 namespace C = PresetCell;
 
-TPresetPanel::TPresetPanel(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TPresetPanel::TPresetPanel(TComponent& Owner, TPresetPanelHost& Host) : FOwner(Owner), FHost(Host) {}
 
 TPresetPanel::~TPresetPanel() { StopWorker(); }
 
@@ -42,11 +37,11 @@ TDataTable* TPresetPanel::TypeTable(Integer Type) const
 
 void TPresetPanel::CreateControls()
 {
-    auto* Thumb = FForm.Layout().PartAs<TWinControl>(u"pnlThumb");
+    auto* Thumb = FHost.PresetArea();
     auto Type = [&](const String& Name, Integer Tag, Integer X, const String& Caption) {
-        auto* B = new TsfSkinSpeedButton(&FForm);
+        auto* B = new TsfSkinSpeedButton(&FOwner);
         B->SetName(Name);
-        B->SetSkinData(FForm.SkinData());
+        B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
         B->SetCaption(Caption);
@@ -61,22 +56,22 @@ void TPresetPanel::CreateControls()
     sbFrames = Type(u"sbFrames", 1, 112, GetLangText(2, 32));
     sbEffects->SetDown(true);
 
-    tabThumb = new TsfSkinTabControl(&FForm);
+    tabThumb = new TsfSkinTabControl(&FOwner);
     tabThumb->SetName(u"tabThumb");
-    tabThumb->SetSkinData(FForm.SkinData());
+    tabThumb->SetSkinData(FHost.SkinData());
     tabThumb->SetBounds(2, 30, Thumb->Width() - 4, 24);
     tabThumb->SetParent(Thumb);
     tabThumb->OnChange = [this](TObject* S) { tabThumbChange(S); };
 
-    boxScroll = new TsfSkinPanel(&FForm);
+    boxScroll = new TsfSkinPanel(&FOwner);
     boxScroll->SetName(u"boxScroll");
-    boxScroll->SetSkinData(FForm.SkinData());
+    boxScroll->SetSkinData(FHost.SkinData());
     boxScroll->SetCaption(String());
     boxScroll->SetBounds(2, 56, 2 * 86 + 8, 400);
     boxScroll->SetParent(Thumb);
-    ScrollBar1 = new TsfSkinScrollBar(&FForm);
+    ScrollBar1 = new TsfSkinScrollBar(&FOwner);
     ScrollBar1->SetName(u"ScrollBar1");
-    ScrollBar1->SetSkinData(FForm.SkinData());
+    ScrollBar1->SetSkinData(FHost.SkinData());
     ScrollBar1->SetKind(sbVertical);
     ScrollBar1->SetBounds(boxScroll->Left() + boxScroll->Width(), 56, 17, 400);
     ScrollBar1->SetParent(Thumb);
@@ -302,7 +297,7 @@ void TPresetPanel::GetThumbInfo(Integer& ThumbType, Integer& ThumbSubType, Strin
     ThumbBmp = nullptr;
     MaskBmp = nullptr;
     if (FThumbTypeIndex == 0) {
-        TImageDraw* Doc = FForm.Documents().Live();
+        TImageDraw* Doc = FHost.LiveDocument();
         if (!Doc) return;
         TCustomBitmap32* Thumb = Doc->OriBmpThumb();
         if (!Thumb || Doc->OriBmpThumbChanged() || Thumb->Width() > ThumbWidth || Thumb->Height() > ThumbHeight ||
@@ -346,10 +341,10 @@ void TPresetPanel::SetThumbInfo(Integer ThumbWidth, Integer ThumbHeight, TBitmap
 void TPresetPanel::ApplyThumbnailPreset(Integer Index)
 {
     if (Index < 0 || Index >= Integer(FThumbDT.size())) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.LiveDocument();
     if (!Doc) return;
     TRow& Row = *FThumbDT[size_t(Index)];
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     if (Doc->DeleteCropShape()) Doc->SaveUndo();
     const bool OnBitmap = Doc->ObjectSelectedCount() == 1 && Doc->Shape() && Doc->Shape()->ShapeType() == shSmall;
     if (FThumbTypeIndex != 0) {
@@ -387,30 +382,29 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
         }
     }
     Doc->SetEffectMaskBmp(Row.Data2().As<TCustomBitmap32>());
-    FForm.Effects().ShowEffectDialog(Row.GetItem(FThumbCaptionIndex)->Text());
+    FHost.ShowEffectDialog(Row.GetItem(FThumbCaptionIndex)->Text());
     Doc->SetEffectMaskBmp(nullptr);
 }
 
 // A frame tile: the frame dialog over the document's frame run.
 void TPresetPanel::ApplyFramePreset(TRow& Row, bool OnBitmap)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.LiveDocument();
     if (!Doc || !ConfigTable) return;
     Doc->SetFrameSmall(OnBitmap);
     Doc->SetFrameType(FThumbSubTypeIndex);
     Doc->SetFrameMode(Row.GetItem(C::Kind)->Value());
     TDataTable* Table = FThumbSubTypeIndex == 2 ? Row.Data3().As<TDataTable>() : nullptr;
     if (FThumbSubTypeIndex == 3) Doc->SetFrameMaskBmp(Row.Data2().As<TCustomBitmap32>());
-    auto Dialog = std::make_unique<TfrmImageFrames>(Application, FForm.SkinData(), *Doc, *ConfigTable, Table, &FForm,
-                                                    FForm.Locale().BackColor());
-    Dialog->SetLeft(FForm.FFramesWindowLeft);
-    Dialog->SetTop(FForm.FFramesWindowTop);
+    auto Dialog = std::make_unique<TfrmImageFrames>(Application, FHost.SkinData(), *Doc, *ConfigTable, Table,
+                                                    &FHost.Services(), FHost.PanelBackColor());
+    Dialog->SetLeft(FHost.DialogPlaces().Frames.X);
+    Dialog->SetTop(FHost.DialogPlaces().Frames.Y);
     Doc->FrameBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
     Doc->FrameEnd(Ok);
-    FForm.FFramesWindowLeft = Dialog->Left();
-    FForm.FFramesWindowTop = Dialog->Top();
+    FHost.DialogPlaces().Frames = {Dialog->Left(), Dialog->Top()};
     Dialog.reset();
     Doc->SetFrameMaskBmp(nullptr);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }

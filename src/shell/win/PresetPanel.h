@@ -5,28 +5,58 @@
 // pictures. A click on an effect tile runs that effect on the live document;
 // a click on a frame tile opens the frame dialog over a frame run.
 // A group of the main window: owned by TfrmZezavEzazer, which keeps the
-// named operations other parts call as short forwards to it.
+// named operations other parts call as short forwards to it and answers what
+// the panel asks through TPresetPanelHost.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "shell/DialogPlaces.h"
+#include "framework/runtime/UITypes.h"
 #include "shell/PresetPanelCore.h"
 
-class TfrmZezavEzazer;
+class TComponent;
+class TImageDraw;
+class TMainWindowServices;
 class TMakeThumbThread;
 class TObject;
 class TPaintBox32;
+class TsfSkinData;
 class TsfSkinPanel;
+class TWinControl;
 class TsfSkinScrollBar;
 class TsfSkinSpeedButton;
 class TsfSkinTabControl;
 class TBitmap32;
 
+// What the preset panel asks of the main window.
+class TPresetPanelHost {
+public:
+    // The part of the window the panel's buttons, tabs and tiles go on.
+    virtual TWinControl* PresetArea() = 0;
+    virtual TsfSkinData* SkinData() const = 0;
+    // The document the tiles preview and a click changes (null: none).
+    virtual TImageDraw* LiveDocument() = 0;
+    // Ends any effect-brush drawing before a preset runs.
+    virtual void EndEffectDrawing() = 0;
+    // The effect dialog of the live document's effect mode, under Caption.
+    virtual bool ShowEffectDialog(const String& Caption) = 0;
+    // What the frame dialog may ask of the window, and its panels' colour.
+    virtual TMainWindowServices& Services() = 0;
+    virtual TColor PanelBackColor() const = 0;
+    virtual TDialogPlaces& DialogPlaces() = 0;
+    virtual void AfterModalDialog() = 0;
+
+protected:
+    ~TPresetPanelHost() = default;
+};
+
 class TPresetPanel {
 public:
-    explicit TPresetPanel(TfrmZezavEzazer& AForm);
+    // Owner owns the panel's controls.
+    TPresetPanel(TComponent& Owner, TPresetPanelHost& Host);
     ~TPresetPanel();
     TPresetPanel(const TPresetPanel&) = delete;
     TPresetPanel& operator=(const TPresetPanel&) = delete;
@@ -75,7 +105,8 @@ private:
     void ApplyFramePreset(TRow& Row, bool OnBitmap);
     void SetMouseOver(TObject* Sender, bool Over);
 
-    TfrmZezavEzazer& FForm;
+    TComponent& FOwner;
+    TPresetPanelHost& FHost;
     Integer FThumbTypeIndex = 0;
     Integer FThumbSubTypeIndex = 0;
     std::vector<TRow*> FThumbDT;

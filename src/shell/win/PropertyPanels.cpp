@@ -432,13 +432,13 @@ void TPropertyPanels::ArrangeBar()
             OptionWidth = P->Width();
         }
     if (OptionWidth == 0) {
-        FForm.pnlStyles->SetBounds(StylesLeft, FForm.pnlStyles->Top(), StylesWidth, FForm.pnlStyles->Height());
+        FForm.pnlStyles()->SetBounds(StylesLeft, FForm.pnlStyles()->Top(), StylesWidth, FForm.pnlStyles()->Height());
         FForm.Layout().PlaceSwitch(StylesLeft + StylesWidth + 3);
         return;
     }
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), OptionWidth, StylesWidth,
-                                      FForm.Layout().SwitchGroupWidth(), FForm.pnlProp->ClientWidth());
-    FForm.pnlStyles->SetBounds(B.StylesLeft, FForm.pnlStyles->Top(), B.StylesWidth, FForm.pnlStyles->Height());
+                                      FForm.Layout().SwitchGroupWidth(), FForm.pnlProp()->ClientWidth());
+    FForm.pnlStyles()->SetBounds(B.StylesLeft, FForm.pnlStyles()->Top(), B.StylesWidth, FForm.pnlStyles()->Height());
     FForm.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
@@ -697,8 +697,8 @@ void TPropertyPanels::lblTextMouseDown(Integer X, Integer Y)
 void TPropertyPanels::lblTextMouseMove(Integer X, Integer Y)
 {
     if (!FMovePanel) return;
-    const StylePages::TDragBounds B{FForm.pnlImage->Left(), FForm.pnlImage->Top(), FForm.pnlImage->Height(),
-                                    FForm.pnlRight->Left()};
+    const StylePages::TDragBounds B{FForm.pnlImage()->Left(), FForm.pnlImage()->Top(), FForm.pnlImage()->Height(),
+                                    FForm.pnlRight()->Left()};
     const TPoint At = StylePages::DraggedTextPanel({pnlText->Left(), pnlText->Top()},
                                                    {pnlText->Width(), pnlText->Height()}, {X - FMoveX, Y - FMoveY}, B);
     pnlText->SetBounds(At.X, At.Y, pnlText->Width(), pnlText->Height());

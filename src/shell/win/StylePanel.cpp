@@ -76,7 +76,7 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
     Timer2->OnTimer = [this](TObject*) { Timer2Timer(); };
     // A press on the strip's background collapses it.
     Strip->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { CollapseStylePanel(); };
-    FForm.pnlStyles->OnResize = [this](TObject*) { FitStripView(); };
+    FForm.pnlStyles()->OnResize = [this](TObject*) { FitStripView(); };
     FitStripView();
 }
 
@@ -85,7 +85,7 @@ void TStylePanel::FitStripView()
     // The strip's view fills the style area left of the buttons, but only as
     // high as whole rows: the style area's frame alone would leave the next
     // row's top pixels showing under the last one.
-    const TRect R = FForm.pnlStyles->GetSkinClientRect();
+    const TRect R = FForm.pnlStyles()->GetSkinClientRect();
     const Integer Buttons = FForm.Layout().Part(u"pnlStyleC")->Width();
     FForm.Layout().Part(u"pnlStyleContainer")
         ->SetBounds(R.Left, R.Top, std::max(R.Width() - Buttons, 0), StripViewHeight(R.Height()));
@@ -113,7 +113,7 @@ void TStylePanel::SetColumnCount(Integer ColCount)
                                       StyleImageHeight);
     FForm.Layout().Part(u"pnlStyle")->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
     if (Timer2->Enabled()) Timer2->SetEnabled(false);
-    FForm.pnlStyles->SetHeight(CollapsedHeight);
+    FForm.pnlStyles()->SetHeight(CollapsedHeight);
     DrawStyleImages();
 }
 
@@ -154,7 +154,7 @@ void TStylePanel::sbStyleUpClick()
 
 void TStylePanel::sbStyleAllClick()
 {
-    FForm.pnlStyles->SetHeight(ExpandedHeight(FStrip ? FStrip->PageCount() : 1));
+    FForm.pnlStyles()->SetHeight(ExpandedHeight(FStrip ? FStrip->PageCount() : 1));
     FForm.Layout().Part(u"pnlStyle")->SetTop(0);
     sbStyleUp->SetVisible(false);
     sbStyleDown->SetVisible(false);
@@ -166,15 +166,15 @@ void TStylePanel::Timer2Timer()
 {
     POINT P;
     GetCursorPos(&P);
-    const TPoint At = FForm.pnlStyles->ScreenToClient(TPoint{P.x, P.y});
-    if (At.X < 0 || At.Y < 0 || At.X >= FForm.pnlStyles->ClientWidth() || At.Y >= FForm.pnlStyles->ClientHeight())
+    const TPoint At = FForm.pnlStyles()->ScreenToClient(TPoint{P.x, P.y});
+    if (At.X < 0 || At.Y < 0 || At.X >= FForm.pnlStyles()->ClientWidth() || At.Y >= FForm.pnlStyles()->ClientHeight())
         CollapseStylePanel();
 }
 
 void TStylePanel::CollapseStylePanel()
 {
     Timer2->SetEnabled(false);
-    FForm.pnlStyles->SetHeight(CollapsedHeight);
+    FForm.pnlStyles()->SetHeight(CollapsedHeight);
     ShowStylePage();
 }
 

@@ -5,32 +5,32 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "shell/GradientPanelCore.h"
-#include "shell/win/ZezavEzazerForm.h"
+#include "framework/controls/win/Controls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinScrollBar.h"
 
-TThumbDropDown::TThumbDropDown(TfrmZezavEzazer& Form, TsfSkinSpeedButton* Button, TWinControl* ToolPanel,
-                               const String& Name, Integer ThumbWidth, Integer ThumbHeight, Integer Pitch,
-                               Integer Side, Integer LargeChange)
-    : FForm(Form), FButton(Button), FToolPanel(ToolPanel), FPitch(Pitch)
+TThumbDropDown::TThumbDropDown(TWinControl& Window, TsfSkinData* SkinData, const TControl& Bar,
+                               TsfSkinSpeedButton* Button, TWinControl* ToolPanel, const String& Name,
+                               Integer ThumbWidth, Integer ThumbHeight, Integer Pitch, Integer Side,
+                               Integer LargeChange)
+    : FWindow(Window), FBar(Bar), FButton(Button), FToolPanel(ToolPanel), FPitch(Pitch)
 {
-    TsfSkinData* SkinData = Form.SkinData();
-    List = new TsfSkinPanel(&Form);
+    List = new TsfSkinPanel(&Window);
     List->SetName(Name);
     List->SetSkinData(SkinData);
     List->SetCaption(String());
     List->SetBounds(0, 0, ThumbWidth + 4, ThumbHeight + 4);
     List->SetVisible(false);
-    List->SetParent(&Form);
-    Thumbs = new TsfSkinPanel(&Form);
+    List->SetParent(&Window);
+    Thumbs = new TsfSkinPanel(&Window);
     Thumbs->SetSkinData(SkinData);
     Thumbs->SetCaption(String());
     Thumbs->SetBounds(2, 2, ThumbWidth, ThumbHeight);
     Thumbs->SetParent(List);
-    FGrid = std::make_unique<TThumbGrid>(&Form, SkinData, Thumbs, Pitch, Side, LargeChange);
+    FGrid = std::make_unique<TThumbGrid>(&Window, SkinData, Thumbs, Pitch, Side, LargeChange);
     FGrid->OnTileDown = [this](Integer I, TMouseButton, TPoint) { Choose(I); };
-    Timer = new TTimer(&Form);
+    Timer = new TTimer(&Window);
     Timer->SetEnabled(false);
     Timer->SetInterval(500);
     Timer->OnTimer = [this](TObject*) { CheckPointer(); };
@@ -50,9 +50,9 @@ void TThumbDropDown::Toggle()
     FGrid->Refresh(true);
     TsfSkinScrollBar* Bar = FGrid->ScrollBar();
     if (Bar->Visible()) Bar->SetPosition(ListScrollFor(FIndex, FGrid->Columns(), FPitch, Bar->Max()));
-    const TPoint Origin = FForm.ScreenToClient(FButton->ClientToScreen(TPoint{0, 0}));
+    const TPoint Origin = FWindow.ScreenToClient(FButton->ClientToScreen(TPoint{0, 0}));
     List->SetLeft(std::max(Origin.X - 80, 0));
-    List->SetTop(FForm.pnlProp->Top() + FForm.pnlProp->Height());
+    List->SetTop(FBar.Top() + FBar.Height());
     List->SetVisible(true);
     List->BringToFront();
     Timer->SetEnabled(true);

@@ -3,7 +3,8 @@
 // presets, the brush tips). It opens scrolled to the chosen tile, frames the
 // chosen tile and closes by itself once the pointer has left it and the
 // tool's panel.
-// Part of a group of the main window, owned by TfrmZezavEzazer.
+// Part of a group of the main window; it knows the window only as the
+// control the list lies on and the bar it drops under.
 #pragma once
 
 #include <functional>
@@ -11,18 +12,21 @@
 
 #include "dialogs/win/ThumbGrid.h"
 
-class TfrmZezavEzazer;
+class TControl;
+class TsfSkinData;
+class TWinControl;
 class TTimer;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 
 class TThumbDropDown {
 public:
-    // Button opens the list; ToolPanel is the panel it stands on. The list
-    // panel is called Name; its tiles are Side x Side every Pitch pixels on
+    // The list lies on Window, under Bar. Button opens the list; ToolPanel
+    // is the panel it stands on. The list panel is called Name; its tiles are Side x Side every Pitch pixels on
     // a panel of ThumbWidth x ThumbHeight; LargeChange is the scroll page.
-    TThumbDropDown(TfrmZezavEzazer& Form, TsfSkinSpeedButton* Button, TWinControl* ToolPanel, const String& Name,
-                   Integer ThumbWidth, Integer ThumbHeight, Integer Pitch, Integer Side, Integer LargeChange);
+    TThumbDropDown(TWinControl& Window, TsfSkinData* SkinData, const TControl& Bar, TsfSkinSpeedButton* Button,
+                   TWinControl* ToolPanel, const String& Name, Integer ThumbWidth, Integer ThumbHeight, Integer Pitch,
+                   Integer Side, Integer LargeChange);
     ~TThumbDropDown();
     TThumbDropDown(const TThumbDropDown&) = delete;
     TThumbDropDown& operator=(const TThumbDropDown&) = delete;
@@ -49,7 +53,8 @@ public:
     void Choose(Integer Value);
 
 private:
-    TfrmZezavEzazer& FForm;
+    TWinControl& FWindow;
+    const TControl& FBar;
     TsfSkinSpeedButton* FButton;
     TWinControl* FToolPanel;
     Integer FPitch;

@@ -325,7 +325,7 @@ void TToolPanels::MakePropertyBar()
     }
     // Save, undo and redo sit left of the tool buttons; the save button's
     // drop-down part holds saving under a new name.
-    Bar = FForm.pnlProp;
+    Bar = FForm.pnlProp();
     pmSave = new TsfSkinPopupMenu(&FForm);
     pmSave->SetName(u"pmSave");
     pmSave->SetSkinData(FForm.SkinData());
@@ -365,7 +365,7 @@ void TToolPanels::MakePropertyBar()
     for (auto* B : {sbSave, sbUndo, sbRedo}) B->SetEnabled(false);
 
     // The switch of the preset panel fills its strip of the bar.
-    Bar = FForm.pnlShowRight;
+    Bar = FForm.pnlShowRight();
     sbShowRight = Speed(u"sbShowRight", 0, 0, Bar->Width(), u"\u00BB");
     sbShowRight->SetHeight(Bar->Height());
     sbShowRight->SetAlign(alClient);
@@ -396,7 +396,7 @@ void TToolPanels::btnRestoreClick(TObject*)
 void TToolPanels::sbShowRightClick(TObject*)
 {
     const bool Show = sbShowRight->Down();
-    FForm.pnlRight->SetVisible(Show);
+    FForm.pnlRight()->SetVisible(Show);
     if (Show) FForm.Presets().ShowPresetPage();
 }
 

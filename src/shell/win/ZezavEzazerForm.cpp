@@ -49,41 +49,40 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     SetName(u"frmZezavEzazer");
     SetCaption(u"图片编辑器");
     SetBounds(0, 0, S::FormWidth, S::FormHeight);
-    SetPosition(poScreenCenter);
 
     FSkinData = new TsfSkinData(this);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetSkinData(FSkinData);
+    FParts.sfSkinForm1 = new TsfSkinForm(this);
+    SkinForm()->SetSkinData(FSkinData);
     // No roll-up: the main window has no such caption button, nor its system-menu row.
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu | sfbiMinimize | sfbiMaximize);
-    sfSkinForm1->OnDeActivate = [this](TObject* Sender) { sfSkinForm1DeActivate(Sender); };
+    SkinForm()->SetBorderIcons(sfbiSystemMenu | sfbiMinimize | sfbiMaximize);
+    SkinForm()->OnDeActivate = [this](TObject* Sender) { sfSkinForm1DeActivate(Sender); };
 
     FCropSizeDT = std::make_unique<TDataTable>();
     FLayout = std::make_unique<TMainLayout>(*this);
     FLayout->CreateParts(FSkinData);
-    pnlProp = FLayout->PartAs<TsfSkinPanel>(u"pnlProp");
-    pnlLeft = FLayout->PartAs<TsfSkinPanel>(u"pnlLeft");
-    pnlRight = FLayout->PartAs<TsfSkinPanel>(u"pnlRight");
-    pnlImage = FLayout->PartAs<TsfSkinPanel>(u"pnlImage");
-    pnlOpenFile = FLayout->PartAs<TsfSkinPanel>(u"pnlOpenFile");
-    pnlStyles = FLayout->PartAs<TsfSkinPanel>(u"pnlStyles");
-    pnlShowRight = FLayout->PartAs<TsfSkinPanel>(u"pnlShowRight");
-    pnlText = FLayout->PartAs<TsfSkinPanel>(u"pnlText");
-    Image = FLayout->PartAs<TImgView32>(u"Image");
-    lblLink = FLayout->PartAs<THyLabel>(u"lblLink");
+    FParts.pnlProp = FLayout->PartAs<TsfSkinPanel>(u"pnlProp");
+    FParts.pnlLeft = FLayout->PartAs<TsfSkinPanel>(u"pnlLeft");
+    FParts.pnlRight = FLayout->PartAs<TsfSkinPanel>(u"pnlRight");
+    FParts.pnlImage = FLayout->PartAs<TsfSkinPanel>(u"pnlImage");
+    FParts.pnlOpenFile = FLayout->PartAs<TsfSkinPanel>(u"pnlOpenFile");
+    FParts.pnlStyles = FLayout->PartAs<TsfSkinPanel>(u"pnlStyles");
+    FParts.pnlShowRight = FLayout->PartAs<TsfSkinPanel>(u"pnlShowRight");
+    FParts.pnlText = FLayout->PartAs<TsfSkinPanel>(u"pnlText");
+    FParts.Image = FLayout->PartAs<TImgView32>(u"Image");
+    FParts.lblLink = FLayout->PartAs<THyLabel>(u"lblLink");
 
     FDocuments = std::make_unique<TOpenDocuments>(*this);
-    FCanvasInput = std::make_unique<TCanvasInput>(*Image, [this] { return FDocuments->Live(); });
+    FCanvasInput = std::make_unique<TCanvasInput>(*Image(), [this] { return FDocuments->Live(); });
     FToolPanels = std::make_unique<TToolPanels>(*this);
     FEffects = std::make_unique<TEffectLauncher>(*this);
-    FPresets = std::make_unique<TPresetPanel>(*this);
+    FPresets = std::make_unique<TPresetPanel>(*this, *this);
     FCommands = std::make_unique<TEditorCommands>(*this);
     FZoom = std::make_unique<TCanvasZoom>(*this);
-    FRulers = std::make_unique<TCanvasRulers>(*this);
+    FRulers = std::make_unique<TCanvasRulers>(*this, *this);
     BindCanvasCommands();
     BindImageDialogs(*this);
     BindSettingsDialogs(*this);
-    FTray = std::make_unique<TMainTray>(*this);
+    FTray = std::make_unique<TMainTray>(*this, *this);
     FCapture = std::make_unique<TCaptureCommands>(*this);
     FCapture->CreateTrayItems(FTray->pmTray);
     FToolPanels->CreateControls();
@@ -133,6 +132,12 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    // The window opens maximised; a restore brings back its designed size,
+    // centred on the screen as the designed position would place it.
+    SetBounds(Screen->Width() / 2 - S::FormWidth / 2, Screen->Height() / 2 - S::FormHeight / 2, S::FormWidth,
+              S::FormHeight);
+    SetPosition(poDesigned);
+    SkinForm()->SetWindowState(wsMaximized);
     Loaded();
 }
 
@@ -152,26 +157,27 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     ValidateSkinName();
     TRow& Settings = *ConfigTable->GetItem(1);
 
-    if (Screen->Width() <= S::NarrowScreen) pnlShowRight->SetWidth(S::ShowRightNarrow);
+    if (Screen->Width() <= S::NarrowScreen) pnlShowRight()->SetWidth(S::ShowRightNarrow);
     // The language of the interface is its column: a code page that reads
     // as Chinese to nothing else (950) keeps the English column throughout.
     FLanguageIndex = LangColumn;
     SetAcceptFiles(true);
 
     if (Settings.GetItem(16)->Value() == 0) {
-        const TPanelPlace P = DefaultTextPanelPlace(Width(), pnlRight->Width(), pnlText->Width(), pnlProp->Height());
+        const TPanelPlace P =
+            DefaultTextPanelPlace(Width(), pnlRight()->Width(), pnlText()->Width(), pnlProp()->Height());
         Settings.GetItem(15)->SetValue(P.Left);
         Settings.GetItem(16)->SetValue(P.Top);
     }
-    pnlText->SetBounds(Settings.GetItem(15)->Value(), Settings.GetItem(16)->Value(), pnlText->Width(),
-                       pnlText->Height());
-    pnlRight->SetVisible(Settings.GetItem(46)->AsBool());
-    FToolPanels->sbShowRight->SetDown(pnlRight->Visible());
+    pnlText()->SetBounds(Settings.GetItem(15)->Value(), Settings.GetItem(16)->Value(), pnlText()->Width(),
+                       pnlText()->Height());
+    pnlRight()->SetVisible(Settings.GetItem(46)->AsBool());
+    FToolPanels->sbShowRight->SetDown(pnlRight()->Visible());
     // The feedback link, when the settings give an address.
-    lblLink->SetCaption(ConfigTable->GetProp(60)->Text());
-    lblLink->SetUrl(ConfigTable->GetProp(61)->Text());
-    lblLink->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(62)->Value()));
-    lblLink->SetVisible(!lblLink->Url().empty());
+    lblLink()->SetCaption(ConfigTable->GetProp(60)->Text());
+    lblLink()->SetUrl(ConfigTable->GetProp(61)->Text());
+    lblLink()->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(62)->Value()));
+    lblLink()->SetVisible(!lblLink()->Url().empty());
     LoadCropSizes(*FCropSizeDT, Settings.GetItem(13)->Text());
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
@@ -212,14 +218,15 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 void TfrmZezavEzazer::FormShow(TObject*)
 {
     if (FFormShown) return;
-    const Integer R = pnlRight->Left() + pnlRight->Width(), T = pnlImage->Top();
-    FEffectWindowLeft = R - 374, FEffectWindowTop = T + 55;
-    FEffectsWindowLeft = R - 488, FEffectsWindowTop = T + 55;
-    FFramesWindowLeft = R - 413, FFramesWindowTop = T + 55;
-    FWatermarkWindowLeft = pnlLeft->Width() + 20, FWatermarkWindowTop = T + 40;
-    FShadowWindowLeft = pnlRight->Left() - 300, FShadowWindowTop = T + 40;
-    FTransformWindowLeft = pnlRight->Left() - 200, FTransformWindowTop = T + 40;
-    FColorAdjustWindowLeft = R - 474, FColorAdjustWindowTop = (Screen->Height() - 620) / 2;
+    const Integer R = pnlRight()->Left() + pnlRight()->Width(), T = pnlImage()->Top();
+    TDialogPlaces& D = FDialogPlaces;
+    D.Effect = {R - 374, T + 55};
+    D.Effects = {R - 488, T + 55};
+    D.Frames = {R - 413, T + 55};
+    D.Watermark = {pnlLeft()->Width() + 20, T + 40};
+    D.Shadow = {pnlRight()->Left() - 300, T + 40};
+    D.Transform = {pnlRight()->Left() - 200, T + 40};
+    D.ColorAdjust = {R - 474, (Screen->Height() - 620) / 2};
 
     if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->FitPanel();
     const std::vector<String>& Args = FArguments;
@@ -291,7 +298,7 @@ void TfrmZezavEzazer::CanvasKeyCommand(TCanvasKeyAction Action)
             FDocuments->SaveToStream();
             FDocuments->LoadDocument(String(), true, true);
             break;
-        case TCanvasKeyAction::ToggleZoom: FZoom->SetZoom(ToggledZoom(Image->ScaleX()), true); break;
+        case TCanvasKeyAction::ToggleZoom: FZoom->SetZoom(ToggledZoom(Image()->ScaleX()), true); break;
         case TCanvasKeyAction::Crop: FCommands->muCropClick(this); break;
         case TCanvasKeyAction::Delete: FCommands->muDeleteClick(this); break;
         case TCanvasKeyAction::SelectAll: FCommands->muSelectAllObjectsClick(this); break;
@@ -445,9 +452,9 @@ String TfrmZezavEzazer::SaveState()
     };
     Write(u"Config.db", [this] {
         TRow& Settings = *ConfigTable->GetItem(1);
-        Settings.GetItem(15)->SetValue(pnlText->Left());
-        Settings.GetItem(16)->SetValue(pnlText->Top());
-        Settings.GetItem(46)->SetAsBool(pnlRight->Visible());
+        Settings.GetItem(15)->SetValue(pnlText()->Left());
+        Settings.GetItem(16)->SetValue(pnlText()->Top());
+        Settings.GetItem(46)->SetAsBool(pnlRight()->Visible());
         Settings.GetItem(13)->SetText(CropSizesText(*FCropSizeDT));
         ConfigTable->Save();
     });
@@ -501,6 +508,14 @@ void TfrmZezavEzazer::AddWatermark(bool IsEnabled, const String& FileName, Integ
 }
 
 void TfrmZezavEzazer::AfterModalDialog() { FEffects->AfterModalDialog(); }
+TImageDraw* TfrmZezavEzazer::LiveDocument() { return FDocuments->Live(); }
+
+TPoint TfrmZezavEzazer::CanvasPointerPlace() const { return FCanvasInput->Core().LastViewPoint(); }
+
+TWinControl* TfrmZezavEzazer::PresetArea() { return FLayout->PartAs<TWinControl>(u"pnlThumb"); }
+
+bool TfrmZezavEzazer::ShowEffectDialog(const String& Caption) { return FEffects->ShowEffectDialog(Caption); }
+
 void TfrmZezavEzazer::clColorShowTrackMenu(TObject* Sender) { FColorHandlers->ShowTrackMenu(Sender); }
 void TfrmZezavEzazer::clColorHideTrackMenu(TObject* Sender) { FColorHandlers->HideTrackMenu(Sender); }
 void TfrmZezavEzazer::clColorColorDialogClose(TObject* Sender) { FColorHandlers->ColorDialogClose(Sender); }

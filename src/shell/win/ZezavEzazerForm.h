@@ -7,18 +7,22 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "dialogs/MainWindowServices.h"
 #include "shell/CanvasKeys.h"
+#include "shell/DialogPlaces.h"
+#include "shell/win/CanvasRulers.h"
+#include "shell/win/ColorHandlers.h"
+#include "shell/win/MainTray.h"
+#include "shell/win/PresetPanel.h"
 #include "framework/controls/win/Forms.h"
 
 class TCanvasInput;
 class TCaptureCommands;
-class TCanvasRulers;
 class TCanvasZoom;
-class TColorHandlers;
 class TEditorCommands;
 class TEffectLauncher;
 class TEffectPickers;
@@ -29,9 +33,7 @@ class THyLabel;
 class TMainLayout;
 class TMainLocale;
 class TStylePanel;
-class TMainTray;
 class TOpenDocuments;
-class TPresetPanel;
 class TPropertyPanels;
 class TToolPanels;
 class TDataTable;
@@ -43,7 +45,12 @@ class TsfSkinPanel;
 // program's WM_COPYDATA call has returned.
 constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x120;
 
-class TfrmZezavEzazer : public TForm, public TMainWindowServices {
+class TfrmZezavEzazer : public TForm,
+                        public TMainWindowServices,
+                        public TMainTrayHost,
+                        public TColorHandlersHost,
+                        public TPresetPanelHost,
+                        public TCanvasRulersHost {
 public:
     // Arguments: the command line after the program's name (read at first show).
     explicit TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Arguments = {});
@@ -69,21 +76,20 @@ public:
     TGradientPanel& GradientPanel() { return *FGradientPanel; }
     TBrushPanel& BrushPanel() { return *FBrushPanel; }
     TCaptureCommands& Capture() { return *FCapture; }
-    TsfSkinData* SkinData() const { return FSkinData; }
-    TsfSkinForm* SkinForm() const { return sfSkinForm1; }
+    TsfSkinData* SkinData() const override { return FSkinData; }
+    TsfSkinForm* SkinForm() const { return FParts.sfSkinForm1; }
 
     // ---- Parts of the window (owned by the window, made from the layout table).
-    TsfSkinPanel* pnlProp = nullptr;
-    TsfSkinPanel* pnlLeft = nullptr;
-    TsfSkinPanel* pnlRight = nullptr;
-    TsfSkinPanel* pnlImage = nullptr;
-    TsfSkinPanel* pnlOpenFile = nullptr;
-    TsfSkinPanel* pnlStyles = nullptr;
-    TsfSkinPanel* pnlShowRight = nullptr;
-    TsfSkinPanel* pnlText = nullptr;
-    TImgView32* Image = nullptr;
-    THyLabel* lblLink = nullptr;
-    TsfSkinForm* sfSkinForm1 = nullptr;
+    TsfSkinPanel* pnlProp() const { return FParts.pnlProp; }
+    TsfSkinPanel* pnlLeft() const { return FParts.pnlLeft; }
+    TsfSkinPanel* pnlRight() const { return FParts.pnlRight; }
+    TsfSkinPanel* pnlImage() const override { return FParts.pnlImage; }
+    TsfSkinPanel* pnlOpenFile() const { return FParts.pnlOpenFile; }
+    TsfSkinPanel* pnlStyles() const { return FParts.pnlStyles; }
+    TsfSkinPanel* pnlShowRight() const { return FParts.pnlShowRight; }
+    TsfSkinPanel* pnlText() const { return FParts.pnlText; }
+    TImgView32* Image() const override { return FParts.Image; }
+    THyLabel* lblLink() const { return FParts.lblLink; }
 
     // ---- State of the window's life.
     bool MainWindowCreated() const { return FMainWindowCreated; }
@@ -94,30 +100,24 @@ public:
     void SetCalledAppId(Integer Value) { FCalledAppId = Value; }
     TDataTable& CropSizes() { return *FCropSizeDT; }
 
-    // Default places of the effect dialogs (set at first show; the dialogs
-    // read them when they open and write them back when they close).
-    Integer FEffectWindowLeft = 0, FEffectWindowTop = 0;
-    Integer FEffectsWindowLeft = 0, FEffectsWindowTop = 0;
-    Integer FFramesWindowLeft = 0, FFramesWindowTop = 0;
-    Integer FWatermarkWindowLeft = 0, FWatermarkWindowTop = 0;
-    Integer FShadowWindowLeft = 0, FShadowWindowTop = 0;
-    Integer FTransformWindowLeft = 0, FTransformWindowTop = 0;
-    Integer FColorAdjustWindowLeft = 0, FColorAdjustWindowTop = 0;
+    // Where the dialogs open (set at first show; a dialog reads its place
+    // when it opens and writes it back when it closes).
+    TDialogPlaces& DialogPlaces() override { return FDialogPlaces; }
 
     // ---- Operations.
     // Shows or hides the window; shown, the application comes to the front
     // and a dialog it shows comes before it.
     void ShowMainWindow(bool Visible);
     // The tray's exit: ask to save, then end the program.
-    void muTrayCloseClick(TObject* Sender);
+    void muTrayCloseClick(TObject* Sender) override;
     // The tray icon and its show item: show or hide the window.
-    void TrayIcon1Click(TObject* Sender);
+    void TrayIcon1Click(TObject* Sender) override;
     // Asks to save each modified document; false when the user cancelled.
     bool QuerySaveDocuments(bool IsExit);
     // The About box (the main menu's About item).
     void ShowAbout();
     // Ends any effect-brush drawing (the effect launcher's work).
-    void EndEffectDrawing();
+    void EndEffectDrawing() override;
     // A new live document was loaded: its events, tool and presets.
     void DocumentLoaded();
     // Writes the window's settings and every table the program keeps (once:
@@ -129,6 +129,16 @@ public:
     void CanvasKeyCommand(TCanvasKeyAction Action);
     // The canvas's hooks into the commands, zoom and rulers.
     void BindCanvasCommands();
+
+    // ---- The groups' hosts (TMainTrayHost, TColorHandlersHost,
+    // TPresetPanelHost, TCanvasRulersHost).
+    TPoint CanvasPointerPlace() const override;
+    TWinControl* PresetArea() override;
+    bool ShowEffectDialog(const String& Caption) override;
+    TMainWindowServices& Services() override { return *this; }
+    bool MainWindowVisible() const override { return Visible(); }
+    TForm& ColorButtonWindow() override { return *this; }
+    TImageDraw* LiveDocument() override;
 
     // ---- TMainWindowServices.
     std::uintptr_t MainWindowHandle() const override;
@@ -145,11 +155,11 @@ public:
     TColor PanelBackColor() const override;
     void CloseGallery() override
     {
-        if (OnCloseGallery) OnCloseGallery();
+        if (FOnCloseGallery) FOnCloseGallery();
     }
-    // Frees the gallery window when there is one (set where the gallery
-    // window is made).
-    std::function<void()> OnCloseGallery;
+    // What frees the gallery window when there is one (set where the
+    // gallery window is made).
+    void SetOnCloseGallery(std::function<void()> Value) { FOnCloseGallery = std::move(Value); }
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -174,6 +184,20 @@ private:
     void WMEnable(TMessage& Message);
 
     TsfSkinData* FSkinData = nullptr;
+    struct TParts {
+        TsfSkinPanel* pnlProp = nullptr;
+        TsfSkinPanel* pnlLeft = nullptr;
+        TsfSkinPanel* pnlRight = nullptr;
+        TsfSkinPanel* pnlImage = nullptr;
+        TsfSkinPanel* pnlOpenFile = nullptr;
+        TsfSkinPanel* pnlStyles = nullptr;
+        TsfSkinPanel* pnlShowRight = nullptr;
+        TsfSkinPanel* pnlText = nullptr;
+        TImgView32* Image = nullptr;
+        THyLabel* lblLink = nullptr;
+        TsfSkinForm* sfSkinForm1 = nullptr;
+    } FParts;
+    TDialogPlaces FDialogPlaces;
     std::unique_ptr<TMainLayout> FLayout;
     std::unique_ptr<TOpenDocuments> FDocuments;
     std::unique_ptr<TCanvasInput> FCanvasInput;
@@ -207,4 +231,5 @@ private:
         Integer CallerId;
     };
     std::deque<THandedFile> FHandedFiles;
+    std::function<void()> FOnCloseGallery;
 };

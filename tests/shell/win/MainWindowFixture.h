@@ -52,7 +52,7 @@ protected:
     // The canvas at 100 %, so that picture and screen pixels line up.
     void ViewAtFullSize()
     {
-        Form->Image->SetScale(1);
+        Form->Image()->SetScale(1);
         Doc()->SetScale(1);
         guitest::Pump();
     }

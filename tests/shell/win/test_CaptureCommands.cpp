@@ -114,7 +114,7 @@ protected:
     // A press, a move and a release on the canvas, at picture points (100 %).
     void DragOnCanvas(TPoint From, TPoint To)
     {
-        auto At = [this](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
+        auto At = [this](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
         guitest::MovePointer(At(From));
         guitest::LeftButton(true);
         guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }, 1000);
@@ -287,7 +287,7 @@ TEST_F(CaptureCommands, ACaptureInANewDocumentIsModifiedAndTheExitAsksFirst)
     Form->Documents().SetPrompts(&Answers);
     Settings().GetItem(4)->SetValue(coEditor);
     ClickAt(Form->ToolPanels().Button(u"sbShape3"));
-    Form->Image->SetScale(1);
+    Form->Image()->SetScale(1);
     Doc()->SetScale(1);
     DragOnCanvas({20, 20}, {120, 80});
     ASSERT_FALSE(Form->ToolPanels().lblObject->Caption().empty());

@@ -55,7 +55,7 @@ protected:
                 PropertyTable->GetItem(k)->GetItem(Col)->SetValue(Value);
         ViewAtFullSize();
     }
-    TPoint Screen(TPoint Image) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(Image)); }
+    TPoint Screen(TPoint Image) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(Image)); }
     void Drag(TPoint From, TPoint To)
     {
         guitest::MovePointer(Screen(From));

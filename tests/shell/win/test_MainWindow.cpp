@@ -110,7 +110,7 @@ protected:
     // How many pixels of the canvas view show the picture's colour.
     Integer PicturePixelsInView()
     {
-        TImgView32* V = Form->Image;
+        TImgView32* V = Form->Image();
         TPoint TL = V->ClientToScreen(TPoint{0, 0});
         const TRect R{TL.X, TL.Y, TL.X + V->Width(), TL.Y + V->Height()};
         const auto Shot = guitest::CaptureScreen(R);
@@ -221,7 +221,7 @@ TEST_F(MainWindow, AFirstStartMakesTheTablesAndShowsANewImage)
     EXPECT_EQ(Form->CalledAppId(), 0);
     EXPECT_TRUE(Answers.Messages.empty());
     // No feedback address in the settings: no link.
-    EXPECT_FALSE(Form->lblLink->Visible());
+    EXPECT_FALSE(Form->lblLink()->Visible());
 }
 
 TEST_F(MainWindow, TheFileOnTheCommandLineIsTheFirstDocumentInTheView)
@@ -418,7 +418,7 @@ TEST_F(MainWindow, TheEndWritesTheSettingsAndTheTables)
     Start();
     // A third crop size, and the text panel somewhere else.
     Form->CropSizes().AddItem(u"640,480");
-    Form->pnlText->SetLeft(333);
+    Form->pnlText()->SetLeft(333);
     const HWND Window = Form->Handle();
     End();
     EXPECT_FALSE(IsWindow(Window));

@@ -162,7 +162,7 @@ protected:
         guitest::Pump();
     }
     // A screen point of an image point of the live document.
-    TPoint ScreenOf(TPoint Image) { return F->Image->ClientToScreen(F->Image->BitmapToControl(Image)); }
+    TPoint ScreenOf(TPoint Image) { return F->Image()->ClientToScreen(F->Image()->BitmapToControl(Image)); }
     COLORREF CanvasPixel(TPoint Image)
     {
         const TPoint P = ScreenOf(Image);
@@ -224,8 +224,8 @@ protected:
     }
     void FocusCanvas()
     {
-        F->Image->SetFocus();
-        EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() == F->Image->Handle(); }))
+        F->Image()->SetFocus();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() == F->Image()->Handle(); }))
             << "timed out waiting for the canvas to take the focus";
     }
     // The ruler's pixels in one row, as black or not, over its width.
@@ -244,7 +244,7 @@ protected:
     {
         std::vector<Integer> Xs;
         const Integer W = F->Rulers().FRulerPaintBox[0]->Width();
-        for (const TRulerTick& T : RulerTicks(CalcRulerSpacing(F->Image->ScaleX()), F->Image->OffsetHorz(), W))
+        for (const TRulerTick& T : RulerTicks(CalcRulerSpacing(F->Image()->ScaleX()), F->Image()->OffsetHorz(), W))
             if (T.Top == 0 && T.X >= RulerThickness && T.X < W) Xs.push_back(T.X);
         std::sort(Xs.begin(), Xs.end());
         return Xs;
@@ -265,8 +265,8 @@ TEST_F(MainWindowCommands, ZoomButtonsMenuAndWheelChangeTheCanvasScale)
     Settle();
     // The picture is four times as large on the screen: a point 30 image
     // pixels in shows the left half, 120 pixels the right.
-    EXPECT_EQ(F->Image->BitmapToControl(TPoint{30, 0}).X - F->Image->BitmapToControl(TPoint{0, 0}).X, 120);
-    F->Image->ScrollToCenter(100, 50);
+    EXPECT_EQ(F->Image()->BitmapToControl(TPoint{30, 0}).X - F->Image()->BitmapToControl(TPoint{0, 0}).X, 120);
+    F->Image()->ScrollToCenter(100, 50);
     Settle();
     EXPECT_EQ(CanvasPixel({90, 50}), Red);
     EXPECT_EQ(CanvasPixel({110, 50}), Blue);
@@ -305,7 +305,7 @@ TEST_F(MainWindowCommands, ZoomButtonsMenuAndWheelChangeTheCanvasScale)
 
     // Fit: a 200 x 100 picture by the view's tighter side.
     ClickControl(Z.sbFittoWindow);
-    const Integer Expected = FitZoom(F->Image->Width(), F->Image->Height(), 200, 100);
+    const Integer Expected = FitZoom(F->Image()->Width(), F->Image()->Height(), 200, 100);
     EXPECT_EQ(Z.CurrentZoom(), Expected);
     ClickControl(Z.sbActualSize);
     EXPECT_EQ(Z.CurrentZoom(), 100);
@@ -343,7 +343,7 @@ TEST_F(MainWindowCommands, RulersShowTicksAtTheZoomAndMarkThePointer)
     // The pointer over the canvas puts a red mark in the ruler above it.
     F->Zoom().SetZoom(100, true);
     Settle();
-    const TPoint View = F->Image->BitmapToControl(TPoint{60, 40});
+    const TPoint View = F->Image()->BitmapToControl(TPoint{60, 40});
     guitest::MovePointer(ScreenOf({60, 40}));
     TPaintBox32* Top = R.FRulerPaintBox[0];
     const TPoint O = Top->ClientToScreen(TPoint{View.X + RulerThickness, 10});
@@ -355,7 +355,7 @@ TEST_F(MainWindowCommands, RulersShowTicksAtTheZoomAndMarkThePointer)
     // Millimetres, chosen on the ruler's own menu by a right click: the
     // labelled ticks stand 10 mm (37.8 pixels) apart, rounded from the
     // exact distance.
-    F->Image->ScrollToCenter(0, 0);
+    F->Image()->ScrollToCenter(0, 0);
     Settle();
     const TPoint OnRuler = Top->ClientToScreen(TPoint{200, 8});
     guitest::MovePointer(OnRuler);
@@ -370,7 +370,7 @@ TEST_F(MainWindowCommands, RulersShowTicksAtTheZoomAndMarkThePointer)
     Settle();
     std::vector<Integer> Millimetres;
     for (const TRulerTick& T :
-         UnitRulerTicks(R.UnitSpacing(), F->Image->OffsetHorz(), Top->Width(), u'.'))
+         UnitRulerTicks(R.UnitSpacing(), F->Image()->OffsetHorz(), Top->Width(), u'.'))
         if (T.Top == 0 && T.X >= RulerThickness) Millimetres.push_back(T.X);
     std::sort(Millimetres.begin(), Millimetres.end());
     ASSERT_GE(Millimetres.size(), 3u);
@@ -387,11 +387,11 @@ TEST_F(MainWindowCommands, RulersShowTicksAtTheZoomAndMarkThePointer)
     EXPECT_EQ(R.Spacing().Spacing, 50);
 
     // Hidden rulers give their room to the canvas.
-    const Integer Left = F->Image->Left();
+    const Integer Left = F->Image()->Left();
     R.ShowRulers(false);
     guitest::Pump();
     EXPECT_FALSE(ConfigTable->GetItem(1)->GetItem(17)->AsBool());
-    EXPECT_EQ(F->Image->Left(), Left - RulerThickness);
+    EXPECT_EQ(F->Image()->Left(), Left - RulerThickness);
 }
 
 TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
@@ -501,7 +501,7 @@ TEST_F(MainWindowCommands, DraggingTheTopLeftCanvasHandleGrowsTheCanvasAndMovesT
 
     Doc()->CalcCanvasCtrRects();
     const TRect H = Doc()->CanvasCtrRect(1);
-    const TPoint From = F->Image->ClientToScreen(TPoint{(H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2});
+    const TPoint From = F->Image()->ClientToScreen(TPoint{(H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2});
     guitest::MovePointer(From);
     guitest::MovePointer({From.X + 1, From.Y});
     guitest::MovePointer(From);
@@ -825,13 +825,13 @@ TEST_F(MainWindowCommands, TheWheelScrollsThePanelUnderThePointerBeforeTheCanvas
 
     // The preset panel with a scroll bar that has room to move.
     TsfSkinScrollBar* Presets = F->Presets().ScrollBar1;
-    F->pnlRight->SetVisible(true);
+    F->pnlRight()->SetVisible(true);
     Presets->SetVisible(true);
     Presets->SetEnabled(true);
     Presets->SetRange(0, 100, 0, 10);
     Presets->SetSmallChange(7);
     guitest::Pump();
-    guitest::MovePointer(ScreenCentre(F->pnlRight));
+    guitest::MovePointer(ScreenCentre(F->pnlRight()));
     Wheel(-WHEEL_DELTA);
     EXPECT_EQ(Presets->Position(), 7);
     Wheel(WHEEL_DELTA);
@@ -853,7 +853,7 @@ TEST_F(MainWindowCommands, TheWheelScrollsThePanelUnderThePointerBeforeTheCanvas
     Strip->SetRange(0, 50, 0, 10);
     Strip->SetSmallChange(3);
     guitest::Pump();
-    TPoint OverStrip = ScreenCentre(F->pnlOpenFile);
+    TPoint OverStrip = ScreenCentre(F->pnlOpenFile());
     guitest::MovePointer(OverStrip);
     Wheel(-WHEEL_DELTA);
     EXPECT_GT(Strip->Position(), 0);
@@ -943,9 +943,9 @@ TEST_F(MainWindowCommands, TheCommandButtonsStayWholeInANarrowWindow)
     C.ShowOfferedCommands();
     auto ExpectWhole = [&](const char* Case) {
         RECT Bar, Styles, Switch, Commands;
-        GetWindowRect(F->pnlProp->Handle(), &Bar);
-        GetWindowRect(F->pnlStyles->Handle(), &Styles);
-        GetWindowRect(F->pnlShowRight->Handle(), &Switch);
+        GetWindowRect(F->pnlProp()->Handle(), &Bar);
+        GetWindowRect(F->pnlStyles()->Handle(), &Styles);
+        GetWindowRect(F->pnlShowRight()->Handle(), &Switch);
         GetWindowRect(C.pnlCommands->Handle(), &Commands);
         EXPECT_LE(Commands.right, Bar.right) << Case;
         EXPECT_GE(Commands.left, Switch.right) << Case;
@@ -1190,7 +1190,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
     Mark.SaveToFile(File, false);
     TRow& WM = *ConfigTable->GetItem(3);
     // The dialog away from the canvas, whose pixels are read while it is open.
-    F->FWatermarkWindowLeft = 740, F->FWatermarkWindowTop = 350;
+    F->DialogPlaces().Watermark = {740, 350};
     WM.GetItem(0)->SetAsBool(false);
     WM.GetItem(11)->SetText(String());
     bool Live = false;

@@ -59,7 +59,7 @@ TEST_F(MainWindowEffects, FadeOpensTheDirectionDialogAndOkAppliesIt)
     auto Before = BitmapCopy(Doc()->SrcBmp());
     const Integer Actions = ActionRows();
     TEffectLauncher& E = Form->Effects();
-    Form->FEffectWindowLeft = 140, Form->FEffectWindowTop = 90;
+    Form->DialogPlaces().Effect = {140, 90};
     bool Seen = false;
     E.OnDialogShown = [&](TForm& D) {
         auto* F = dynamic_cast<TfrmImageDirection*>(&D);
@@ -85,7 +85,7 @@ TEST_F(MainWindowEffects, FadeOpensTheDirectionDialogAndOkAppliesIt)
     EXPECT_EQ(ActionRows(), Actions + 1);
     EXPECT_FALSE(SamePixels(*Doc()->SrcBmp(), *Before));
     EXPECT_EQ(Effects().GetItem(26)->Value(), 13);
-    EXPECT_EQ(Form->FEffectWindowLeft, 150) << "the place is remembered";
+    EXPECT_EQ(Form->DialogPlaces().Effect.X, 150) << "the place is remembered";
 }
 
 TEST_F(MainWindowEffects, LomoOpensTheMultiParameterDialogAtItsOwnPlaceAndCancelRestores)
@@ -93,7 +93,7 @@ TEST_F(MainWindowEffects, LomoOpensTheMultiParameterDialogAtItsOwnPlaceAndCancel
     auto Before = BitmapCopy(Doc()->SrcBmp());
     const Integer Actions = ActionRows();
     TEffectLauncher& E = Form->Effects();
-    Form->FEffectsWindowLeft = 210, Form->FEffectsWindowTop = 70;
+    Form->DialogPlaces().Effects = {210, 70};
     bool Previewed = false;
     E.OnDialogShown = [&](TForm& D) {
         auto* F = dynamic_cast<TfrmImageEffects*>(&D);
@@ -122,7 +122,7 @@ TEST_F(MainWindowEffects, TheColourAdjustCommandRunsItsDialog)
     EXPECT_TRUE(C.Item(u"muColorAdjust")->Visible()) << "offered now that the dialog exists";
     auto Before = BitmapCopy(Doc()->SrcBmp());
     const Integer Actions = ActionRows();
-    Form->FColorAdjustWindowLeft = 300, Form->FColorAdjustWindowTop = 20;
+    Form->DialogPlaces().ColorAdjust = {300, 20};
     TModalResult Result = mrCancel;
     Form->Effects().OnDialogShown = [&](TForm& D) {
         auto* F = dynamic_cast<TfrmImageColorAdjust*>(&D);
@@ -143,7 +143,7 @@ TEST_F(MainWindowEffects, TheColourAdjustCommandRunsItsDialog)
         EXPECT_EQ(SamePixels(*Doc()->SrcBmp(), *Before), R == mrCancel);
         EXPECT_EQ(ActionRows(), Actions + (R == mrOk ? 1 : 0));
     }
-    EXPECT_EQ(Form->FColorAdjustWindowLeft, 300);
+    EXPECT_EQ(Form->DialogPlaces().ColorAdjust.X, 300);
 }
 
 // The glow's colour button shares the main window's colour handlers: its

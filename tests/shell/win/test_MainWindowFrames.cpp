@@ -60,7 +60,7 @@ TEST_F(MainWindowFrames, AFrameTileOpensTheFrameDialogAndOkKeepsThePadFrame)
 
     bool Previewed = false;
     WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
-        EXPECT_EQ(D.Left(), Form->FFramesWindowLeft);
+        EXPECT_EQ(D.Left(), Form->DialogPlaces().Frames.X);
         EXPECT_EQ(D.sliderValue[0]->Value(), 10);
         Clock.Clock.Advance(FirstPreviewDelay);
         Previewed = D.Preview().PreviewCount() == 1 && Doc()->SrcBmp()->Width() == 300 + 32;

@@ -154,7 +154,7 @@ protected:
     }
     TToolPanels& Tools() { return Form->ToolPanels(); }
     TPropertyPanels& Panels() { return Form->PropertyPanels(); }
-    TPoint Screen(TPoint Image) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(Image)); }
+    TPoint Screen(TPoint Image) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(Image)); }
     void ClickButton(TControl* C)
     {
         ASSERT_TRUE(C->Visible()) << UTF8Encode(C->Name());
@@ -300,8 +300,8 @@ TEST_F(MainWindowPanels, TheSelectionPanelFollowsTheStyleWithoutUndoSteps)
     // The panel sits between the tool's panel and the styles.
     auto* Shape = Form->Layout().Part(u"pnlShape");
     EXPECT_EQ(P.pnlPropSelection0->Left(), Shape->Left() + Shape->Width() + 3);
-    EXPECT_GE(Form->pnlStyles->Left(), P.pnlPropSelection0->Left() + P.pnlPropSelection0->Width());
-    EXPECT_LE(Form->pnlShowRight->Left() + Form->pnlShowRight->Width(), Form->pnlProp->ClientWidth());
+    EXPECT_GE(Form->pnlStyles()->Left(), P.pnlPropSelection0->Left() + P.pnlPropSelection0->Width());
+    EXPECT_LE(Form->pnlShowRight()->Left() + Form->pnlShowRight()->Width(), Form->pnlProp()->ClientWidth());
 
     ClickButton(Tools().Button(u"sbSelection1"));
     EXPECT_TRUE(P.chkSelectionAntialiasing->Enabled()) << "the ellipse";
@@ -324,7 +324,7 @@ TEST_F(MainWindowPanels, TheSelectionPanelFollowsTheStyleWithoutUndoSteps)
     const Integer StylesLeft = Form->Layout().Part(u"pnlShape")->Left() + Shape->Width() + 3;
     ClickButton(Tools().Button(u"sbShape3"));
     EXPECT_FALSE(P.pnlPropSelection0->Visible());
-    EXPECT_EQ(Form->pnlStyles->Left(), StylesLeft);
+    EXPECT_EQ(Form->pnlStyles()->Left(), StylesLeft);
 }
 
 TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadius)
@@ -466,7 +466,7 @@ TEST_F(MainWindowPanels, TheTextPanelDraggedByItsTitleStopsAtTheRightPanel)
 {
     ASSERT_NE(DrawText(), nullptr);
     TPropertyPanels& P = Panels();
-    Form->pnlRight->SetVisible(true);
+    Form->pnlRight()->SetVisible(true);
     guitest::Pump();
     const Integer Top = P.pnlText->Top();
     const TPoint Grip = ScreenCentre(P.lblText);
@@ -477,17 +477,17 @@ TEST_F(MainWindowPanels, TheTextPanelDraggedByItsTitleStopsAtTheRightPanel)
     ASSERT_TRUE(P.MovePanel());
     // Far to the right (to the screen's edge), in steps as a hand moves.
     const Integer Edge = GetSystemMetrics(SM_CXSCREEN) - 1;
-    ASSERT_GT(Edge - Grip.X, Form->pnlRight->Left() - P.pnlText->Left()) << "room to reach the right panel";
+    ASSERT_GT(Edge - Grip.X, Form->pnlRight()->Left() - P.pnlText->Left()) << "room to reach the right panel";
     for (Integer X = Grip.X + 40; X < Edge; X += 40) guitest::MovePointer({X, Grip.Y});
     guitest::MovePointer({Edge, Grip.Y});
     guitest::LeftButton(false);
     EXPECT_TRUE(guitest::PumpUntil([&] { return !P.MovePanel(); })) << "timed out waiting for the panel to be let go";
-    EXPECT_EQ(P.pnlText->Left(), Form->pnlRight->Left());
+    EXPECT_EQ(P.pnlText->Left(), Form->pnlRight()->Left());
     EXPECT_EQ(P.pnlText->Top(), Top);
     EXPECT_FALSE(P.MovePanel());
     // A move without a press moves nothing.
     P.lblTextMouseMove(-500, 0);
-    EXPECT_EQ(P.pnlText->Left(), Form->pnlRight->Left());
+    EXPECT_EQ(P.pnlText->Left(), Form->pnlRight()->Left());
 }
 
 TEST_F(MainWindowPanels, AResizePlacesTheMenuButtonTheLinkAndTheMeasuringPanel)
@@ -502,13 +502,13 @@ TEST_F(MainWindowPanels, AResizePlacesTheMenuButtonTheLinkAndTheMeasuringPanel)
     auto* Magic = Form->Layout().Part(u"pnlMagicTools");
     const Integer Below = Magic->Top() + Magic->Height() + 10;
     EXPECT_EQ(Menu->Top(), Below < Left->Height() - 50 ? Below : Left->Height() - 48);
-    EXPECT_EQ(Form->lblLink->Top(), Menu->Top() + 26);
-    EXPECT_EQ(Ruler->Left(), (Form->Image->Width() - Ruler->Width()) / 2 + Left->Width());
-    EXPECT_EQ(Ruler->Top(), Form->pnlProp->Height() + Form->Image->Height() - Ruler->Height() - 18);
+    EXPECT_EQ(Form->lblLink()->Top(), Menu->Top() + 26);
+    EXPECT_EQ(Ruler->Left(), (Form->Image()->Width() - Ruler->Width()) / 2 + Left->Width());
+    EXPECT_EQ(Ruler->Top(), Form->pnlProp()->Height() + Form->Image()->Height() - Ruler->Height() - 18);
     // A taller window follows.
     Form->SetBounds(0, 0, 1100, 900);
     guitest::Pump();
-    EXPECT_EQ(Ruler->Top(), Form->pnlProp->Height() + Form->Image->Height() - Ruler->Height() - 18);
+    EXPECT_EQ(Ruler->Top(), Form->pnlProp()->Height() + Form->Image()->Height() - Ruler->Height() - 18);
 }
 
 TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
@@ -642,8 +642,8 @@ TEST_F(MainWindowPanels, EveryToolsControlsStayWholeOnTheBarInNarrowerWindows)
             ClickButton(T.Button(Name));
             const std::string Case = std::to_string(Width) + " " + UTF8Encode(String(Name)).c_str();
             ExpectWholeAndApart(Shape, Case.c_str());
-            ExpectWholeAndApart(Form->pnlProp, Case.c_str());
-            EXPECT_GE(Form->pnlStyles->Left(), Shape->Left() + Shape->Width()) << Case;
+            ExpectWholeAndApart(Form->pnlProp(), Case.c_str());
+            EXPECT_GE(Form->pnlStyles()->Left(), Shape->Left() + Shape->Width()) << Case;
         }
         ClickButton(T.Button(u"sbShape3"));
         T.sliderOpacity->SetValue(255);
@@ -672,9 +672,9 @@ TEST_F(MainWindowPanels, TheWindowsTickerTakesCommandsUpgradesAndExtraTexts)
     // Commands set the feedback link; the extra text the settings.
     Ticker->MsgDataReceived(u"Trivane{0,3,5,Feedback|0,3,6,http://feedback.invalid/|0,3,7,255}"
                             u"DSSTART0,-1,a,b,back,c,d,eDSEND");
-    EXPECT_EQ(Form->lblLink->Caption(), u"Feedback");
-    EXPECT_EQ(Form->lblLink->Url(), u"http://feedback.invalid/");
-    EXPECT_TRUE(Form->lblLink->Visible());
+    EXPECT_EQ(Form->lblLink()->Caption(), u"Feedback");
+    EXPECT_EQ(Form->lblLink()->Url(), u"http://feedback.invalid/");
+    EXPECT_TRUE(Form->lblLink()->Visible());
     EXPECT_EQ(ConfigTable->GetProp(60)->Text(), u"Feedback");
     EXPECT_EQ(ConfigTable->GetProp(47)->Value(), Accesses + 1);
     EXPECT_EQ(Form->Layout().AdvertBackId(), u"back");

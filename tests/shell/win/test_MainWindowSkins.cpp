@@ -130,7 +130,7 @@ protected:
     TImgShape* DrawSelectedRectangle(TImageDraw* Doc)
     {
         Form->ToolPanels().SelectTool(shRectangle);
-        auto Screen = [&](TPoint P) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(P)); };
+        auto Screen = [&](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
         guitest::MovePointer(Screen({20, 20}));
         guitest::LeftButton(true);
         EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->LeftMouseDown(); }))
@@ -461,7 +461,7 @@ TEST_F(MainWindowSkins, TheStripShowsWholeTilesInEverySkin)
                     << " instead of " << Want;
             }
         }
-        guitest::MovePointer(Form->Image->ClientToScreen(TPoint{200, 200}));
+        guitest::MovePointer(Form->Image()->ClientToScreen(TPoint{200, 200}));
     }
 }
 
@@ -476,7 +476,7 @@ TEST_F(MainWindowSkins, ScreenshotsInEverySkinAndBothLanguages)
             guitest::Pump();
             const String Name = SkinTable->GetItem(Row)->GetItem(0)->Text();
             EXPECT_EQ(Form->SkinData()->SkinName, Name);
-            const TPoint Away = Form->Image->ClientToScreen(TPoint{200, 200});
+            const TPoint Away = Form->Image()->ClientToScreen(TPoint{200, 200});
             guitest::MovePointer(Away);
             guitest::Pump();
             ExpectWholeWidthCaptions(Form->ToolPanels(), UTF8Encode(Name).c_str() + std::string(Column == 0 ? " zh" : " en"));
@@ -528,7 +528,7 @@ TEST_F(MainWindowSkins, TheStyleStripShowsTheToolsStylesAndTakesAClick)
     guitest::MovePointer(Form->ClientToScreen(TPoint{Form->ClientWidth() / 2, Form->ClientHeight() / 2}));
     EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(First.X, First.Y) == RGB(0xE3, 0xE6, 0xE8); }));
     EXPECT_EQ(guitest::ScreenPixel(Corner.X, Corner.Y), RGB(0, 0, 0x80));
-    skintest::SaveScreenshot(Form->pnlStyles, u"MainWindow_PolygonStyles");
+    skintest::SaveScreenshot(Form->pnlStyles(), u"MainWindow_PolygonStyles");
 
     Form->ToolPanels().SelectTool(shPencil);
     guitest::Pump();
@@ -551,10 +551,10 @@ TEST_F(MainWindowSkins, TheCollapsedStyleStripHidesTheSecondRow)
     guitest::MovePointer(Form->ClientToScreen(TPoint{Form->ClientWidth() / 2, Form->ClientHeight() / 2}));
     const Integer Cols = Styles.ColCount();
     ASSERT_TRUE(Styles.Image(Cols)->Visible()) << "a second row";
-    const TPoint Top = Form->pnlStyles->ClientToScreen(TPoint{0, 0});
+    const TPoint Top = Form->pnlStyles()->ClientToScreen(TPoint{0, 0});
     const auto Screen = guitest::CaptureScreen(
-        TRect{Top.X, Top.Y, Top.X + Form->pnlStyles->Width(), Top.Y + Form->pnlStyles->Height()});
-    const Integer Inside = Form->pnlStyles->GetSkinClientRect().Bottom;
+        TRect{Top.X, Top.Y, Top.X + Form->pnlStyles()->Width(), Top.Y + Form->pnlStyles()->Height()});
+    const Integer Inside = Form->pnlStyles()->GetSkinClientRect().Bottom;
     Integer Inked = 0;
     for (Integer I = Cols; I < 2 * Cols && Styles.Image(I)->Visible(); ++I) {
         TImage32* Image = Styles.Image(I);
@@ -595,11 +595,11 @@ TEST_F(MainWindowSkins, TheStyleStripFitsTheFrameOfEachSkin)
     ASSERT_NE(View, nullptr);
     std::set<std::tuple<Integer, Integer, Integer>> Frames;
     for (Integer Skin : {1, 2, 3, 0}) {
-        Form->pnlStyles->SetSkinDataName(Skin == 2 ? u"groupbox" : u"panel");
+        Form->pnlStyles()->SetSkinDataName(Skin == 2 ? u"groupbox" : u"panel");
         PopupProgramMenu();
         Locale().muSkinItems[Skin]->Click();
         guitest::Pump();
-        const TRect R = Form->pnlStyles->GetSkinClientRect();
+        const TRect R = Form->pnlStyles()->GetSkinClientRect();
         Frames.insert({R.Left, R.Top, R.Height()});
         EXPECT_EQ(View->Left(), R.Left) << Skin;
         EXPECT_EQ(View->Top(), R.Top) << Skin;
@@ -885,13 +885,21 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
 // The main window opens maximised, and its system menu, opened by a right
 // click on the caption, offers no roll-up: the window has no roll-up button.
 // A restore brings back the designed size, centred on the screen.
-TEST_F(MainWindowSkins, TheSystemMenuOfTheMainWindowHasNoRollUp)
+TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
 {
     Open(2);
     ASSERT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; }));
     TsfSkinForm* C = Form->SkinForm();
+    EXPECT_EQ(C->WindowState(), wsMaximized);
+    RECT Want;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Want, 0);
+    // A work area as large as the screen (no task bar shown) keeps a 1-pixel margin.
+    if (Want.left == 0 && Want.top == 0 && Want.right == GetSystemMetrics(SM_CXSCREEN) &&
+        Want.bottom == GetSystemMetrics(SM_CYSCREEN))
+        InflateRect(&Want, -1, -1);
     RECT W;
     GetWindowRect(Form->Handle(), &W);
+    EXPECT_TRUE(EqualRect(&W, &Want)) << W.left << "," << W.top << "," << W.right << "," << W.bottom;
     // The caption, clear of its buttons.
     const TsfActiveSkinObject* Caption = nullptr;
     for (const auto& O : C->ObjectList)
@@ -912,8 +920,12 @@ TEST_F(MainWindowSkins, TheSystemMenuOfTheMainWindowHasNoRollUp)
     std::set<String> Rows;
     for (const auto& I : C->SkinMenu()->Level(0)->ItemList) Rows.insert(I->MenuItem->Name());
     EXPECT_EQ(Rows.count(u"DSF_ROLLUP"), 0u);
+    EXPECT_EQ(Rows.count(u"DSF_RESTORE"), 1u);
     EXPECT_EQ(Rows.count(u"DSF_MINITEM"), 1u);
     EXPECT_TRUE(guitest::WaitForScreen(skintest::ScreenRect(C->SkinMenu()->Level(0))));
     C->SkinMenu()->Hide();
     guitest::Pump();
+    C->SetWindowState(wsNormal);
+    EXPECT_EQ(Form->BoundsRect(), (TRect{Screen->Width() / 2 - 590, Screen->Height() / 2 - 380,
+                                         Screen->Width() / 2 + 590, Screen->Height() / 2 + 380}));
 }

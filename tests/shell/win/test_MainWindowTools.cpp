@@ -144,7 +144,7 @@ protected:
         for (Integer k = 0; k < PropertyTable->ItemCount(); ++k)
             for (auto [Col, Value] : {std::pair{14, 0x0000FF}, {16, 255}, {18, 2}, {20, -1}, {21, 0}})
                 PropertyTable->GetItem(k)->GetItem(Col)->SetValue(Value);
-        Form->Image->SetScale(1);
+        Form->Image()->SetScale(1);
         Doc()->SetScale(1);
         guitest::Pump();
     }
@@ -157,7 +157,7 @@ protected:
     TImageDraw* Doc() { return Form->Documents().Live(); }
     TToolPanels& Tools() { return Form->ToolPanels(); }
     TsfSkinSpeedButton* B(const char16_t* Name) { return Tools().Button(Name); }
-    TPoint Screen(TPoint Image) { return Form->Image->ClientToScreen(Form->Image->BitmapToControl(Image)); }
+    TPoint Screen(TPoint Image) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(Image)); }
     void ClickButton(TControl* C)
     {
         Click(ScreenCentre(C));
@@ -406,7 +406,15 @@ TEST_F(MainWindow, PresetTilesGetTheirOwnThumbnailsAndAGrayscaleTileAppliesAtOnc
 TEST_F(MainWindow, APresetPageShorterThanItsBoxStartsAtTheBoxTop)
 {
     TPresetPanel& P = Form->Presets();
-    guitest::MovePointer({0, 0});  // no tile highlighted
+    // No tile highlighted. An earlier test's last click may have left the
+    // pointer where a tile now lies, so the window opened with that tile under
+    // it; the platform tells the tile of the pointer's leave at its own pace.
+    guitest::MovePointer({0, 0});
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        for (Integer i = 0; i < EffectPresetTable->ItemCount(); ++i)
+            if (EffectPresetTable->GetItem(i)->GetItem(PresetCell::MouseOver)->AsBool()) return false;
+        return true;
+    }));
     // A dark picture, so that every preview differs from the box's ground.
     ConfigTable->GetItem(1)->GetItem(2)->SetValue(0x400000);
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
@@ -489,12 +497,12 @@ TEST_F(MainWindow, ASlowPresetOnAPictureOfMoreThanEightMillionPixelsAsksFirst)
 
 TEST_F(MainWindow, TheRightPanelSwitchAndThePointerInTheStatusBar)
 {
-    const bool Was = Form->pnlRight->Visible();
+    const bool Was = Form->pnlRight()->Visible();
     EXPECT_EQ(Tools().sbShowRight->Down(), Was);
     ClickButton(Tools().sbShowRight);
-    EXPECT_EQ(Form->pnlRight->Visible(), !Was);
+    EXPECT_EQ(Form->pnlRight()->Visible(), !Was);
     ClickButton(Tools().sbShowRight);
-    EXPECT_EQ(Form->pnlRight->Visible(), Was);
+    EXPECT_EQ(Form->pnlRight()->Visible(), Was);
 
     guitest::MovePointer(Screen({40, 30}));
     EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->Layout().PartAs<TLabel>(u"lblXY")->Caption().empty(); }))
@@ -538,10 +546,10 @@ TEST_F(MainWindow, ATransparentPictureShowsACheckerboardBehindIt)
     ConfigTable->GetItem(1)->GetItem(3)->SetValue(2);  // a transparent canvas
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
     ASSERT_TRUE(Doc()->CanvasTransparent());
-    Form->Image->SetScale(1);
+    Form->Image()->SetScale(1);
     Doc()->SetScale(1);
     Doc()->Draw();
-    Form->Image->Invalidate();
+    Form->Image()->Invalidate();
     // The middles of three squares: light, dark (to the right), light (below that).
     const TPoint A = Screen({4, 4}), B = Screen({12, 4}), C = Screen({12, 12});
     EXPECT_TRUE(guitest::PumpUntil([&] {
@@ -665,7 +673,7 @@ TEST_F(MainWindow, ACropShowsTheNewSizeAndRemembersWhetherToRemindOfTheOriginal)
         ConfigTable->GetItem(1)->GetItem(0)->SetValue(C.W);
         ConfigTable->GetItem(1)->GetItem(1)->SetValue(C.H);
         ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
-        Form->Image->SetScale(1);
+        Form->Image()->SetScale(1);
         Doc()->SetScale(1);
         guitest::Pump();
         EXPECT_EQ(Size->Caption(), ImageSizeText(C.W, C.H));
@@ -697,12 +705,13 @@ TEST_F(MainWindow, TheIdlePassShowsTheMeasuringPanelWithTheRulerAndHidesAnEmptyT
     Tools().IdleUpdate();
     EXPECT_TRUE(Rulers.pnlPropRuler->Visible());
     EXPECT_FALSE(Rulers.btnRulerClear->Enabled());
-    const TRect Canvas{Form->pnlLeft->Width(), Form->pnlProp->Height(), Form->pnlLeft->Width() + Form->Image->Width(),
-                       Form->pnlProp->Height() + Form->Image->Height()};
+    const TRect Canvas{Form->pnlLeft()->Width(), Form->pnlProp()->Height(),
+                       Form->pnlLeft()->Width() + Form->Image()->Width(),
+                       Form->pnlProp()->Height() + Form->Image()->Height()};
     EXPECT_GE(Rulers.pnlPropRuler->Left(), Canvas.Left);
     EXPECT_LE(Rulers.pnlPropRuler->Left() + Rulers.pnlPropRuler->Width(), Canvas.Right);
     EXPECT_LT(Rulers.pnlPropRuler->Top(), Canvas.Bottom);
-    EXPECT_GT(Rulers.pnlPropRuler->Top(), Canvas.Top + Form->Image->Height() / 2);
+    EXPECT_GT(Rulers.pnlPropRuler->Top(), Canvas.Top + Form->Image()->Height() / 2);
 
     // A measurement outlives the tool; without one the panel goes with it.
     Doc()->SetRulerEnabled(true);

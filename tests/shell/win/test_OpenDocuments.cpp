@@ -173,7 +173,7 @@ protected:
     // The colour the canvas shows at its centre.
     COLORREF CanvasCentre()
     {
-        const TPoint P = Main->Image->ClientToScreen(TPoint{Main->Image->Width() / 2, Main->Image->Height() / 2});
+        const TPoint P = Main->Image()->ClientToScreen(TPoint{Main->Image()->Width() / 2, Main->Image()->Height() / 2});
         return guitest::ScreenPixelNow(P.X, P.Y);
     }
     // Runs Script on the JPEG options dialog once it handles input in its
@@ -381,7 +381,7 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
     {
         Start();
         Docs().SetKeptPixelBudget(Case.Budget);
-        TImgView32& View = *Main->Image;
+        TImgView32& View = *Main->Image();
         auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
         auto Rectangle = [&](TPoint From, TPoint To) {
             Main->CanvasInput().Tool().Type = shRectangle;
@@ -671,7 +671,7 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     ASSERT_EQ(Table().ItemCount(), 2);  // closing needs two
 
     // A rectangle dragged on the canvas with the real mouse.
-    TImgView32& View = *Main->Image;
+    TImgView32& View = *Main->Image();
     auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
     Main->CanvasInput().Tool().Type = shRectangle;
     guitest::MovePointer(Screen({40, 40}));

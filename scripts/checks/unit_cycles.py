@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Finds include loops among the units of one folder. A unit is a header and
+its source file (X.h and X.cpp); unit A uses unit B when A.h or A.cpp includes
+B.h. A loop of units (A uses B, and B, through any others of the folder, uses
+A) means none of them can be read, built or tested without the rest: a group
+reaches the owner through a narrow interface declared beside the group instead.
+
+  unit_cycles.py [repository root] [folder ...]
+
+Folders are given relative to src/ (default: the ones listed in FOLDERS).
+Exits non-zero and lists each loop's units. Run by ctest as
+host.check_unit_cycles."""
+import os
+import re
+import sys
+
+# The folders whose units must not include each other in a loop.
+FOLDERS = ['shell', 'shell/win']
+
+# Units that still reach the main window through its own header, and so lie in
+# one loop with it, until each has a narrow interface of its own. The list may
+# only shrink: a loop through a unit not listed is an error, and so is a listed
+# unit that has left the loop (take it off the list).
+STILL_IN_LOOP = {
+    'shell/win': {
+        'BrushPanel', 'CanvasZoom', 'CaptureCommands', 'EditorCommands', 'EffectLauncher',
+        'EffectPickers', 'GradientPanel', 'ImageDialogs', 'MainLayout', 'MainLocale', 'OpenDocuments',
+        'PerspectiveCommand', 'ProgramEntry', 'PropertyPanels', 'SettingsDialogs', 'StylePanel',
+        'ToolPanels', 'ZezavEzazerForm',
+    },
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def units_of(src, folder):
+    """The folder's units and, for each, the units of the same folder it uses."""
+    path = os.path.join(src, folder)
+    names = {}
+    for entry in sorted(os.listdir(path)):
+        stem, ext = os.path.splitext(entry)
+        if ext in ('.h', '.cpp') and os.path.isfile(os.path.join(path, entry)):
+            names.setdefault(stem, []).append(entry)
+    uses = {}
+    for stem, files in names.items():
+        used = set()
+        for name in files:
+            with open(os.path.join(path, name), encoding='utf-8', errors='replace') as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = m.group(1)
+                    # Includes are written from src/ ("shell/win/X.h") or, rarely,
+                    # beside the file ("X.h").
+                    if '/' in target:
+                        inc_folder, inc_name = target.rsplit('/', 1)
+                    else:
+                        inc_folder, inc_name = folder, target
+                    inc_stem, inc_ext = os.path.splitext(inc_name)
+                    if inc_folder == folder and inc_ext == '.h' and inc_stem != stem and inc_stem in names:
+                        used.add(inc_stem)
+        uses[stem] = used
+    return uses
+
+
+def loops(uses):
+    """The strongly connected groups of more than one unit (Tarjan's method)."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(uses[v]):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    sys.setrecursionlimit(10000)
+    for v in sorted(uses):
+        if v not in index:
+            visit(v)
+    return found
+
+
+def path_in(uses, group):
+    """One loop through the group's first unit, to show where it closes."""
+    members = set(group)
+    start = group[0]
+    previous = {start: None}
+    queue = [start]
+    while queue:
+        v = queue.pop(0)
+        for w in sorted(uses[v] & members):
+            if w == start:
+                chain = [v]
+                while previous[chain[-1]] is not None:
+                    chain.append(previous[chain[-1]])
+                return [start] + list(reversed(chain[:-1])) + [start] if len(chain) > 1 else [start, v, start]
+            if w not in previous:
+                previous[w] = v
+                queue.append(w)
+    return group
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
+    folders = argv[2:] or FOLDERS
+    src = os.path.join(root, 'src')
+    problems = 0
+    for folder in folders:
+        uses = units_of(src, folder)
+        known = STILL_IN_LOOP.get(folder, set())
+        looped = set()
+        for group in loops(uses):
+            looped.update(group)
+            if set(group) <= known:
+                continue
+            problems += 1
+            new = sorted(set(group) - known)
+            print(f'src/{folder}: {len(group)} units include each other in a loop: {", ".join(group)}')
+            print(f'  not known to be in it: {", ".join(new)}')
+            print(f'  for example: {" -> ".join(path_in(uses, group))}')
+        for stem in sorted(known - looped):
+            problems += 1
+            print(f'src/{folder}: {stem} is in no loop any more: take it off STILL_IN_LOOP')
+    print(f'{problems} problem(s)')
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
