@@ -32,15 +32,6 @@ constexpr Cardinal MouseTimerInterval = 50;
 constexpr Cardinal FadeTimerId = 2;       // the show's first tick
 constexpr Cardinal FadeStepTimerId = 3;   // the fade's steps
 
-// The region of a mask strip's black pixels placed at (X, Y); null for none.
-HRGN StripRegion(const TsfBitmap* Strip, Integer X, Integer Y)
-{
-    std::vector<uint8_t> Data;
-    const size_t Size = MaskToRgnData(Strip, X, Y, Data);
-    if (Size == 0) return nullptr;
-    return ExtCreateRegion(nullptr, static_cast<DWORD>(Size), reinterpret_cast<const RGNDATA*>(Data.data()));
-}
-
 TRect WindowBounds(HWND Wnd)
 {
     RECT R{};
@@ -718,12 +709,15 @@ void TsfSkinForm::SetFormRegion(bool AUpdateMask)
     if (!FForm->HandleAllocated()) return;
     SyncGeometry();
     const HWND Wnd = FForm->Handle();
-    const bool Redraw = IsWindowVisible(Wnd) != 0;
+    const bool Visible = IsWindowVisible(Wnd) != 0;
     // SetWindowRgn hands the region to the system, which deletes it when it is
-    // replaced or the window goes: it is never deleted here.
+    // replaced or the window goes: it is never deleted here. In a size step
+    // the window is not redrawn whole at once: the frame is marked for the
+    // step's own paint, which also covers what the new size exposed.
     auto Apply = [&](HRGN N) {
         FRgn = N;
-        SetWindowRgn(Wnd, N, Redraw);
+        SetWindowRgn(Wnd, N, Visible && !FInSizeStep);
+        if (Visible && FInSizeStep) InvalidateFrame();
     };
     switch (FGeometry.FormRegionKind(FSkinnableForm, BorderNone(), IsMaximizedMDIChild(), AUpdateMask)) {
     case TsfFormRegionKind::Remove:
@@ -739,22 +733,38 @@ void TsfSkinForm::SetFormRegion(bool AUpdateMask)
     }
     case TsfFormRegionKind::Strips: {
         FGeometry.UpdateMask();
-        TRegion R(FGeometry.NewMaskRectArea);
-        for (const auto& S : FGeometry.MaskStripPlaces()) {
-            TRegion Part;
-            Part.Reset(StripRegion(S.Strip, S.X, S.Y));
-            if (Part.Handle()) CombineRgn(R, R, Part, RGN_OR);
-        }
-        Apply(R.Release());
+        Apply(RegionOfRects(FGeometry.MaskRegionRects()).Release());
         return;
     }
     case TsfFormRegionKind::WholeMask: {
-        HRGN N = nullptr;
-        CreateRgnFromMask(N, &FGeometry.MaskPicture());
-        if (N) Apply(N);
+        TRegion R = MaskRegion(&FGeometry.MaskPicture());
+        if (R.Handle()) Apply(R.Release());
         return;
     }
     }
+}
+
+void TsfSkinForm::InvalidateFrame()
+{
+    const HWND Wnd = FForm->Handle();
+    RECT W{}, Client{};
+    GetWindowRect(Wnd, &W);
+    GetClientRect(Wnd, &Client);
+    POINT Origin{0, 0};
+    ClientToScreen(Wnd, &Origin);
+    // In client coordinates: the window at its old and new size, less the
+    // client area both sizes share.
+    const Integer DX = W.left - Origin.x, DY = W.top - Origin.y;
+    const TRect& NewCl = FGeometry.NewClRect;
+    TRegion Frame(TRect{DX, DY, DX + IntMax(W.right - W.left, FGeometry.FormWidth),
+                        DY + IntMax(W.bottom - W.top, FGeometry.FormHeight)});
+    const TRect Shared{IntMax(0, DX + NewCl.Left), IntMax(0, DY + NewCl.Top), IntMin(Client.right, DX + NewCl.Right),
+                       IntMin(Client.bottom, DY + NewCl.Bottom)};
+    if (Shared.Left < Shared.Right && Shared.Top < Shared.Bottom) {
+        TRegion Inner(Shared);
+        CombineRgn(Frame, Frame, Inner, RGN_DIFF);
+    }
+    RedrawWindow(Wnd, nullptr, Frame, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
 }
 
 // ---------------------------------------------------------------------------
@@ -939,8 +949,18 @@ void TsfSkinForm::PaintTiled(HDC DC, const TsfBitmap* Tile, const TRect& TileRec
             return;
         }
     }
-    for (Integer y = 0; y <= CH / TH; ++y)
-        for (Integer x = 0; x <= CW / TW; ++x)
+    // Only the tiles that meet the context's clip box: a resize step exposes
+    // a thin band, and a small tile over a full-screen client is thousands of copies.
+    Integer X0 = 0, Y0 = 0, X1 = CW / TW, Y1 = CH / TH;
+    RECT Clip{};
+    if (GetClipBox(DC, &Clip) != ERROR) {
+        X0 = IntMax(X0, Clip.left / TW);
+        Y0 = IntMax(Y0, Clip.top / TH);
+        X1 = IntMin(X1, (Clip.right - 1) / TW);
+        Y1 = IntMin(Y1, (Clip.bottom - 1) / TH);
+    }
+    for (Integer y = Y0; y <= Y1; ++y)
+        for (Integer x = X0; x <= X1; ++x)
             BitBlt(DC, x * TW, y * TH, TW, TH, S, TileRect.Left, TileRect.Top, SRCCOPY);
 }
 
@@ -1474,7 +1494,11 @@ void TsfSkinForm::WMSize(TMessage& Message)
             // A size set from code (not by dragging an edge) moves the frame's
             // parts and the window region along with it, so the window is not
             // left clipped to its old size.
-            if (FWindowStateChanged || Resized) UpdateFrameLayout(true);
+            if (FWindowStateChanged || Resized) {
+                FInSizeStep = Resized;
+                auto Done = ScopeExit([&] { FInSizeStep = false; });
+                UpdateFrameLayout(true);
+            }
             FWindowStateChanged = false;
         }
     } else if (FSkinSupport && !FRollUpState) {
@@ -1745,7 +1769,10 @@ void TsfSkinForm::WMSizing(TMessage& Message)
         SetFormRegion(true);
     } else if (FSupportNCArea && FSkinnableForm && Now.Width() >= GetMinWidth() && Now.Height() >= GetMinHeight() &&
                (Now.Width() != W || Now.Height() != H)) {
-        // The frame and the region for the new size before the window takes it.
+        // The frame and the region for the new size before the window takes it
+        // (and repaints what the size step changed).
+        FInSizeStep = true;
+        auto Done = ScopeExit([&] { FInSizeStep = false; });
         UpdateFrameLayout(true);
         FOldFormLeft = FFormLeft;
         FOldFormTop = FFormTop;

@@ -186,6 +186,8 @@ public:
     void DrawSkinObject(TsfActiveSkinObject* AObject);
     void PointToWindow(TPoint& P) const;
     void SetFormRegion(bool AUpdateMask);
+    // Marks the frame of the old and the new size for the next paint.
+    void InvalidateFrame();
     bool HasRegion() const { return FRgn != nullptr; }
 
     // ---- Size limits and hit tests.
@@ -647,6 +649,8 @@ private:
     // non-client press: the press ended with the loop and reaches no object.
     bool FPressRanLoop = false;
     bool FSizing = false;
+    // The region is being set for a new size: the size step paints, not the region.
+    bool FInSizeStep = false;
     bool FFullDrag = false;
     bool FRollUpState = false;
     bool FWindowStateChanged = false;

@@ -9,6 +9,7 @@
 #include "skin/frame/SkinClientModeCore.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFSkinImage.h"
+#include "skin/model/win/SFSkinRegion_Win.h"
 #include "skin/model/SFWindowData.h"
 
 // ---------------------------------------------------------------------------
@@ -130,13 +131,10 @@ void TsfSkinForm::SetRollUpRegion()
                          FForm->Width(), Mask->Height(), false);
         Mask = std::move(Wide);
     }
-    std::vector<uint8_t> Data;
-    const size_t Size = MaskToRgnData(Mask.get(), 0, 0, Data);
-    if (Size == 0) return;
-    HRGN Rgn = ExtCreateRegion(nullptr, DWORD(Size), reinterpret_cast<const RGNDATA*>(Data.data()));
-    if (!Rgn) return;
-    SetWindowRgn(Wnd, Rgn, TRUE);  // the system owns it now and deletes the previous one
-    FRgn = Rgn;
+    TRegion Rgn = MaskRegion(Mask.get());
+    if (!Rgn.Handle()) return;
+    FRgn = Rgn.Release();
+    SetWindowRgn(Wnd, FRgn, TRUE);  // the system owns it now and deletes the previous one
 }
 
 // ---------------------------------------------------------------------------
