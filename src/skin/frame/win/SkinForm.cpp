@@ -78,6 +78,7 @@ TsfSkinForm::TsfSkinForm(TComponent* AOwner)
 {
     FDefCaptionFont.reset(NewCaptionFont(clBtnText));
     FDefInActiveCaptionFont.reset(NewCaptionFont(clBtnShadow));
+    FClientMode = std::make_unique<TsfFormClientMode>(*this);
     FLogoBitMap = std::make_unique<TBitmap>();
     FDefMenuItemFont = std::make_unique<TFont>();
     // The skinned controls reach the menus through these (once a skinned form exists).
@@ -315,7 +316,7 @@ void TsfSkinForm::MouseTimerProc()
     if (!FSupportNCArea) {
         POINT Q = C;
         ScreenToClient(FForm->Handle(), &Q);
-        if (FIsDragging) return;
+        if (FClientMode->IsDragging()) return;
         if (OverForm) {
             FindActiveObject(Q.x, Q.y, true);
         } else {
@@ -1230,251 +1231,6 @@ void TsfSkinForm::NewWndProc(TMessage& Message)
     AfterForm(Message);
 }
 
-bool TsfSkinForm::BeforeForm(TMessage& Message)
-{
-    const bool NC = FSupportNCArea;
-    CheckMenuCloseMessage(Message);
-    if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) {
-        bool Pass = true;
-        if (MDIBeforeForm(Message, Pass)) return Pass;
-    }
-    switch (Message.Msg) {
-    case WM_SKINMENUCLOSE:
-        SkinMenuClose();
-        return true;
-    case WM_DESTROY:
-        SkinClock()->StopTimers(this);
-        FFade.Stop();
-        return true;
-    case WM_SIZE: WMSize(Message); return false;
-    case WM_ACTIVATE:
-        if (!FSkinnableForm) return true;
-        WMActivate(Message);
-        return false;
-    case WM_SETTEXT:
-        if (!FSkinnableForm) return true;
-        WMSetText(Message);
-        return false;
-    case WM_ERASEBKGND: WMEraseBkgnd(Message); return false;
-    case WM_SHOWWINDOW: WMShowWindow(Message); return true;
-    case WM_SETCURSOR:
-        if (NC && UseFormCursorInNCArea && FSkinnableForm) WMSetCursor(Message);
-        return true;
-    case WM_GETMINMAXINFO:
-        if (FSkinnableForm) WMGetMinMaxInfo(Message);
-        return true;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); return true;
-    case WM_DISPLAYCHANGE:
-        if (NC && !BorderNone()) WMDisplayChange(Message);
-        return true;
-    case WM_NCCALCSIZE:
-        if (!FSkinnableForm) return true;
-        WMNCCalcSize(Message);
-        return false;
-    case WM_NCHITTEST:
-        if (NC && !FSkinnableForm) return true;
-        WMNCHitTest(Message);
-        return Message.Result == HTCLIENT && !NC && !FSkinSupport;
-    case WM_NCPAINT:
-        if (!FSkinnableForm) return true;
-        WMNCPaint(Message);
-        return false;
-    case WM_NCACTIVATE:
-        if (FSkinMenu && FSkinMenu->Visible()) FSkinMenu->Hide();
-        if (!FSkinnableForm) return true;
-        WMNCActivate(Message);
-        return false;
-    case WM_SYNCPAINT:
-        if (!(FSkinnableForm && FRollUpState && NC)) return true;
-        SendMessageW(FForm->Handle(), WM_NCPAINT, 1, 0);
-        Message.Result = 0;
-        return false;
-    case WM_SYSCOMMAND: return WMSysCommand(Message);
-    case WM_RESTOREFROMTRAY:
-        // Only a restore the tray icon started counts.
-        if (FForm->Tag() != TrayRestoreTag) return true;
-        // The border windows come back behind other programs' windows otherwise.
-        if (IsLayerBorderUsed()) {
-            SetForegroundWindow(FForm->Handle());
-            BringStayOnTopFormsToFront();
-        }
-        FForm->SetTag(0);
-        return true;
-    case WM_NCRBUTTONDOWN:
-        // The skinned system menu takes the caption's right click: the platform's
-        // own handling would hold the mouse until the release and then open its
-        // system menu over the skinned one.
-        if (!(NC && FSkinnableForm && Message.WParam == HTCAPTION)) return true;
-        Message.Result = 0;
-        return false;
-    case WM_NCLBUTTONDOWN:
-        FPressRanLoop = false;
-        return true;
-    case WM_SIZING:
-        if (!(FSizeMove && FFullDrag)) return true;
-        WMSizing(Message);
-        return false;
-    case WM_MOVING:
-        if (FSkinnableForm) WMMoving(Message);
-        return true;
-    case WM_ENTERSIZEMOVE: WMEnterSizeMove(Message); return true;
-    case WM_EXITSIZEMOVE:
-        if (NC && FSkinnableForm) WMExitSizeMove(Message);
-        return true;
-    case WM_BEFORECHANGESKINDATA: SkinChangeBegins(Message); return true;
-    case WM_AFTERCHANGESKINDATA: SkinChangeEnds(Message); return true;
-    case WM_CHANGESKINDATAFINISHED: return true;  // nothing here without multiple-document children
-    case WM_CHANGERESSTRDATA: UpdateObjectHints(); return true;
-    case WM_CHANGESKINNABLEFORM:
-        if (!FUseRibbon && FSD && Message.WParam == reinterpret_cast<WPARAM>(FSD) && FForm->FormStyle() != fsMDIChild)
-            SetSkinnableForm(FSD->SkinnableForm());
-        return true;
-    case WM_MDIISCHILDMAXIMIZED:
-        Message.Result = 0;  // no multiple-document children here
-        return false;
-    case WM_SKINFORMQUERY:
-        Message.Result = FSkinnableForm || !IsWindowsVistaOrLater() ? SkinFormQuerySkinned : SkinFormQueryNotSkinned;
-        return false;
-    case WM_SMARTEFFECTSSHOW: FSmartEffectsShow = true; return true;
-    case WM_SMARTEFFECTSDONE: FSmartEffectsShow = false; return true;
-    case WM_PAINTFRAMEINTO:
-        if (!FSkinnableForm) return true;
-        PaintFrameInto(Message, PaintFrameIntoAnswer);
-        return false;
-    case WM_PAINTFRAMEINTO2:
-        if (!FSkinnableForm || Message.LParam != PaintIntoKey) return true;
-        PaintFrameInto(Message, PaintIntoKey);
-        return false;
-    }
-    return true;
-}
-
-void TsfSkinForm::AfterForm(TMessage& Message)
-{
-    if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) MDIAfterForm(Message);
-    LayerBorderAfterForm(Message);
-    const bool NC = FSupportNCArea;
-    const Integer X = LOWORD(Message.LParam), Y = HIWORD(Message.LParam);
-    switch (Message.Msg) {
-    case WM_NCMOUSEMOVE:
-        if (NC && FSkinnableForm) {
-            const TPoint P = MessagePoint(Message);
-            ObjectsMouseMove(P.X, P.Y);
-        }
-        return;
-    case WM_NCLBUTTONDOWN:
-        if (!(NC && FSkinnableForm)) return;
-        // The platform's move or size loop ran on this press and has ended
-        // (its exit clears FSizeMove): the press point is where the frame
-        // stood before, so any object found under it is not what was pressed.
-        if (FSizeMove || FPressRanLoop) {
-            FSizeMove = FPressRanLoop = false;
-            return;
-        }
-        {
-            const TPoint P = MessagePoint(Message);
-            FindActiveObject(P.X, P.Y, true);
-            ObjectsMouseDown(mbLeft, P.X, P.Y);
-        }
-        if (Message.WParam == HTCAPTION) MouseCaptureObject = -1;
-        return;
-    case WM_NCLBUTTONUP:
-        if (NC && FSkinnableForm) {
-            const TPoint P = MessagePoint(Message);
-            try {
-                ObjectsMouseUp(mbLeft, P.X, P.Y);
-            } catch (...) {
-                // What an object raises on release does not leave the frame.
-            }
-        }
-        return;
-    case WM_NCLBUTTONDBLCLK:
-        if (!(NC && FSkinnableForm)) return;
-        {
-            const TPoint P = MessagePoint(Message);
-            FindActiveObject(P.X, P.Y, true);
-            ObjectsMouseDown(mbLeft, P.X, P.Y);
-            ObjectsDblClick();
-        }
-        if (Message.WParam == HTCAPTION) {
-            NCCaptionDblClick();
-            MouseCaptureObject = -1;
-        }
-        return;
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-        if (!(NC && FSkinnableForm)) return;
-        {
-            const TPoint P = MessagePoint(Message);
-            FindActiveObject(P.X, P.Y, true);
-            ObjectsMouseDown(mbRight, P.X, P.Y);
-        }
-        if (Message.WParam == HTCAPTION) {
-            MouseCaptureObject = -1;
-            if (Message.Msg == WM_NCRBUTTONDOWN && !DisableSystemMenu) {
-                // The message's point is on the screen.
-                PopupSysMenuAtPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
-            }
-        }
-        return;
-    case WM_NCRBUTTONUP:
-        if (NC && FSkinnableForm) {
-            const TPoint P = MessagePoint(Message);
-            ObjectsMouseUp(mbRight, P.X, P.Y);
-        }
-        return;
-    case WM_MOUSEMOVE:
-        if (!NC) {
-            ObjectsMouseMove(X, Y);
-            FormDragMove();
-        } else if (MouseCaptureObject >= 0 && FSkinnableForm && FForm->HandleAllocated()) {
-            // An object being dragged holds the capture: its moves come as client messages.
-            POINT Q{static_cast<SHORT>(X), static_cast<SHORT>(Y)};
-            ClientToScreen(FForm->Handle(), &Q);
-            TPoint P{Q.x, Q.y};
-            PointToWindow(P);
-            ObjectsMouseMove(P.X, P.Y);
-        }
-        return;
-    case WM_LBUTTONDOWN:
-        if (!NC) {
-            POINT C{};
-            GetCursorPos(&C);
-            FOnMouseDownCoord = {C.x, C.y};
-            ObjectsMouseDown(mbLeft, X, Y);
-            ClientModeMouseDown(X, Y);
-        }
-        return;
-    case WM_RBUTTONDOWN:
-        if (!NC) ObjectsMouseDown(mbRight, X, Y);
-        return;
-    case WM_LBUTTONUP:
-        if (NC) {
-            ObjectsMouseUp(mbLeft, -1, -1);
-        } else {
-            ObjectsMouseUp(mbLeft, X, Y);
-            EndFormDrag();
-        }
-        return;
-    case WM_RBUTTONUP:
-        if (NC) ObjectsMouseUp(mbRight, -1, -1);
-        else ObjectsMouseUp(mbRight, X, Y);
-        return;
-    case WM_LBUTTONDBLCLK:
-        // In NC mode the objects lie outside the client area: a client point
-        // taken as a frame point would press whatever object lies there.
-        if (NC) return;
-        ObjectsMouseDown(mbLeft, X, Y);
-        ObjectsDblClick();
-        CaptionDblClick();
-        return;
-    case WM_RBUTTONDBLCLK:
-        if (NC) return;
-        ObjectsMouseDown(mbRight, X, Y);
-        return;
-    }
-}
-
 void TsfSkinForm::WMSize(TMessage& Message)
 {
     if (FSizeMove && FFullDrag) {
@@ -1518,7 +1274,7 @@ void TsfSkinForm::WMSize(TMessage& Message)
 
 void TsfSkinForm::WMActivate(TMessage& Message)
 {
-    FIsDragging = false;
+    FClientMode->ForgetDrag();
     CallOld(Message);
     if (IsMaximizedMDIChild()) {
         DoActivateEvents();
@@ -1549,7 +1305,7 @@ void TsfSkinForm::WMSetText(TMessage& Message)
     if (BorderNone() || IsMaximizedMDIChild()) return;
     if (FSkinSupport) {
         if (FSupportNCArea) UpDateFormNC();
-        else UpdateCaptionText();
+        else FClientMode->UpdateCaptionText();
     } else {
         SendMessageW(Wnd, WM_NCPAINT, 1, 0);
     }
@@ -1594,7 +1350,7 @@ void TsfSkinForm::WMShowWindow(TMessage& Message)
     if (!FRgn) SetFormRegion(true);
     if (FadeWanted()) StartFadeIn();
     if (FForm->Menu()) FForm->SetMenu(nullptr);
-    if (!FSupportNCArea) PlaceLinkedControls();
+    if (!FSupportNCArea) FClientMode->PlaceLinkedControls();
 }
 
 void TsfSkinForm::WMSetCursor(TMessage& Message)
