@@ -1,7 +1,7 @@
 // One step of a live resize of a skinned form, the part that needs no window:
 // the frame geometry and object places for the new size, the mask cut into its
-// four strips and their region data, and the four border strips of the frame
-// picture (what the painter then copies to the screen). Sizes 800 x 600,
+// four strips and the region data of their bands, and the four border strips
+// of the frame picture (what the painter then copies to the screen). Sizes 800 x 600,
 // 1920 x 1080 and 3840 x 2160 (the goal is under 8 ms at 1920 x 1080). The
 // baseline fills the same four strips once: the least a painter can do.
 #include <benchmark/benchmark.h>
@@ -73,8 +73,7 @@ void BM_SkinFrameLayoutStep(benchmark::State& State)
         G.CalcFrameRects();
         G.CalcObjectRects(Objects.List);
         G.UpdateMask();
-        size_t Bytes = 0;
-        for (const auto& S : G.MaskStripPlaces()) Bytes += MaskToRgnData(S.Strip, S.X, S.Y, Rgn);
+        const size_t Bytes = RectsToRgnData(G.MaskRegionRects(), {0, 0, W, H}, Rgn);
         CreateSkinBorderImages(Skin.LTPoint, Skin.RTPoint, Skin.LBPoint, Skin.RBPoint, Skin.ClRect, G.NewLTPoint,
                                G.NewRTPoint, G.NewLBPoint, G.NewRBPoint, G.NewClRect, &Left, &Top, &Right, &Bottom,
                                &Src, {0, 0, 240, 180}, W, H, true, true, true, true);

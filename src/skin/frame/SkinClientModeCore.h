@@ -1,7 +1,7 @@
 // SkinClientModeCore: the arithmetic of a form whose skin is drawn in its
 // client area (client mode): the form's size against the skin picture, the
 // roll-up picture's size and the frame objects' places on it. Portable: the
-// form component (win/SkinForm_ClientMode) applies the results.
+// form component's client-mode part (win/SkinFormClientMode) applies the results.
 #pragma once
 
 #include "framework/runtime/Types.h"

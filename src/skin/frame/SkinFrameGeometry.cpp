@@ -455,3 +455,10 @@ std::vector<TsfFrameGeometry::TStripPlace> TsfFrameGeometry::MaskStripPlaces() c
         if (!S.Strip->Empty() && S.Strip->Width() > 0 && S.Strip->Height() > 0) Out.push_back(S);
     return Out;
 }
+
+std::vector<TRect> TsfFrameGeometry::MaskRegionRects() const
+{
+    std::vector<TRect> Out{NewMaskRectArea};
+    for (const TStripPlace& S : MaskStripPlaces()) MaskToBands(S.Strip, S.X, S.Y, Out);
+    return Out;
+}

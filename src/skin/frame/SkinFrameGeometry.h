@@ -158,6 +158,10 @@ public:
     };
     // The four strips and where they go (only those with pixels).
     std::vector<TStripPlace> MaskStripPlaces() const;
+    // The window region of the strips (UpdateMask first): the mask's client
+    // rectangle and the strips' black pixels, as few rectangles (rows alike
+    // joined).
+    std::vector<TRect> MaskRegionRects() const;
 
 private:
     TsfFrameObjectPlace* FindCaptionButton(const TsfFrameObjectList& Objects, TStdCommand C, bool StdOnly) const;

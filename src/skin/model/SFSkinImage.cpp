@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -275,5 +276,49 @@ size_t MaskToRgnData(const TsfBitmap* Mask, Integer X, Integer Y, std::vector<ui
     const int32_t Header[8] = {32, 1, static_cast<int32_t>(Count), 0, X, Y, X + MW, Y + MH};
     std::memcpy(Data.data(), Header, sizeof Header);
     if (Count) std::memcpy(Data.data() + 32, Rects.data(), Rects.size() * sizeof(int32_t));
+    return Size;
+}
+
+void MaskToBands(const TsfBitmap* Mask, Integer X, Integer Y, std::vector<TRect>& Out)
+{
+    if (!Mask || Mask->Empty() || Mask->Width() <= 0 || Mask->Height() <= 0) return;
+    const Integer MW = Mask->Width(), MH = Mask->Height();
+    // The rectangles of the band now open start at Band in Out.
+    size_t Band = Out.size();
+    std::vector<std::pair<Integer, Integer>> Runs, Prev;
+    for (Integer y = 0; y < MH; ++y) {
+        const TsfColor* Row = Mask->ScanLineAddress(y);
+        Runs.clear();
+        Integer x = 0;
+        while (x < MW) {
+            if ((Row[x] & 0xFFFFFF) != 0) { ++x; continue; }
+            const Integer x0 = x;
+            while (x < MW && (Row[x] & 0xFFFFFF) == 0) ++x;
+            Runs.emplace_back(x0, x);
+        }
+        if (y > 0 && Runs == Prev) {
+            for (size_t i = Band; i < Out.size(); ++i) ++Out[i].Bottom;
+            continue;
+        }
+        Band = Out.size();
+        for (const auto& R : Runs) Out.push_back({X + R.first, Y + y, X + R.second, Y + y + 1});
+        std::swap(Runs, Prev);
+    }
+}
+
+size_t RectsToRgnData(const std::vector<TRect>& Rects, const TRect& Bounds, std::vector<uint8_t>& Data)
+{
+    const size_t Count = Rects.size();
+    const size_t Size = 32 + 16 * Count;
+    Data.assign(Size, 0);
+    const int32_t Header[8] = {32, 1, static_cast<int32_t>(Count), 0, Bounds.Left, Bounds.Top, Bounds.Right,
+                               Bounds.Bottom};
+    std::memcpy(Data.data(), Header, sizeof Header);
+    uint8_t* P = Data.data() + 32;
+    for (const TRect& R : Rects) {
+        const int32_t V[4] = {R.Left, R.Top, R.Right, R.Bottom};
+        std::memcpy(P, V, sizeof V);
+        P += sizeof V;
+    }
     return Size;
 }

@@ -64,3 +64,11 @@ void CreateSkinMask(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint
 // of black pixels in a row, in scan order. Returns the size written to Data;
 // 0 for an empty mask, Data untouched. The run list grows as needed.
 size_t MaskToRgnData(const TsfBitmap* Mask, Integer X, Integer Y, std::vector<uint8_t>& Data);
+// The same pixels as few rectangles: the runs of black pixels of a row, moved
+// by X, Y, with every following row of the same runs joined to them (a frame's
+// side strip of a thousand rows is one rectangle). Appended to Out in band
+// order, top to bottom and left to right; nothing for an empty mask.
+void MaskToBands(const TsfBitmap* Mask, Integer X, Integer Y, std::vector<TRect>& Out);
+// Region data (the layout of MaskToRgnData) of the rectangles, with Bounds in
+// the header. Returns the size written to Data.
+size_t RectsToRgnData(const std::vector<TRect>& Rects, const TRect& Bounds, std::vector<uint8_t>& Data);

@@ -361,6 +361,24 @@ TEST(SkinFrameGeometry, MaskStripsAndRegionKind)
     EXPECT_TRUE(G.MaskStripPlaces().empty());
 }
 
+TEST(SkinFrameGeometry, MaskRegionOfAFullScreenFrameInAFewRectangles)
+{
+    // The top two rows outside the shape and the top-left corner cut by one
+    // more pixel: at 1920 x 1080 the region is the client rectangle, two
+    // bands of the top strip and one rectangle for each other strip.
+    TTestSkin Skin(true);
+    std::fill_n(Skin.FMask.ScanLine(2), 3, uint8_t(255));
+    TsfFrameGeometry G;
+    G.SetSkin(&Skin);
+    Layout(G, 1920, 1080);
+    EXPECT_EQ(G.MaskRegionRects(), (std::vector<TRect>{{5, 25, 1915, 1075},
+                                                       {1, 2, 1920, 3},
+                                                       {0, 3, 1920, 25},
+                                                       {0, 1075, 1920, 1080},
+                                                       {0, 25, 5, 1075},
+                                                       {1915, 25, 1920, 1075}}));
+}
+
 TEST(SkinFrameGeometry, DamagedPicturesGiveNoFrame)
 {
     TTestSkin Skin;

@@ -246,3 +246,52 @@ TEST(MaskToRgnData, MoreRunsThanTheOldBufferHeld)
     EXPECT_EQ(V[2], 12000);
     EXPECT_EQ(std::vector<int32_t>(V.end() - 4, V.end()), (std::vector<int32_t>{198, 119, 199, 120}));
 }
+
+// Masks drawn as text ('#' black, '.' white), each with the rectangles its
+// bands give, moved by (10, 20).
+TEST(MaskToBands, RowsOfTheSameRunsJoined)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<const char*> Rows;
+        std::vector<TRect> Want;
+    };
+    const TCase Cases[] = {
+        {"all black: one rectangle", {"####", "####", "####"}, {{10, 20, 14, 23}}},
+        {"rounded top corners, then a side strip",
+         {"..##..", ".####.", "######", "######", "######"},
+         {{12, 20, 14, 21}, {11, 21, 15, 22}, {10, 22, 16, 25}}},
+        {"two runs a row, a white row between bands",
+         {"#..#", "#..#", "....", "##.#"},
+         {{10, 20, 11, 22}, {13, 20, 14, 22}, {10, 23, 12, 24}, {13, 23, 14, 24}}},
+        {"a band that comes back after a different row is a new band",
+         {"##..", "..##", "##.."},
+         {{10, 20, 12, 21}, {12, 21, 14, 22}, {10, 22, 12, 23}}},
+        {"all white: nothing", {"...", "..."}, {}},
+    };
+    for (const TCase& C : Cases) {
+        TsfBitmap M;
+        M.SetSize(static_cast<Integer>(std::strlen(C.Rows[0])), static_cast<Integer>(C.Rows.size()));
+        for (Integer y = 0; y < M.Height(); ++y)
+            for (Integer x = 0; x < M.Width(); ++x) *M.PixelAddress(x, y) = C.Rows[y][x] == '#' ? Black : White;
+        std::vector<TRect> Got{{0, 0, 1, 1}};  // what Out held before stays
+        MaskToBands(&M, 10, 20, Got);
+        std::vector<TRect> Want{{0, 0, 1, 1}};
+        Want.insert(Want.end(), C.Want.begin(), C.Want.end());
+        EXPECT_EQ(Got, Want) << C.Name;
+    }
+    TsfBitmap Empty;
+    std::vector<TRect> None;
+    MaskToBands(&Empty, 0, 0, None);
+    MaskToBands(nullptr, 0, 0, None);
+    EXPECT_TRUE(None.empty());
+}
+
+TEST(RectsToRgnData, HeaderBoundsAndRectangles)
+{
+    std::vector<uint8_t> Data;
+    ASSERT_EQ(RectsToRgnData({{1, 2, 3, 4}, {5, 6, 7, 8}}, {1, 2, 7, 8}, Data), 32u + 2 * 16);
+    EXPECT_EQ(Ints(Data), (std::vector<int32_t>{32, 1, 2, 0, 1, 2, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(RectsToRgnData({}, {0, 0, 0, 0}, Data), 32u);
+    EXPECT_EQ(Ints(Data), (std::vector<int32_t>{32, 1, 0, 0, 0, 0, 0, 0}));
+}

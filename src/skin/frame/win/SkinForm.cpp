@@ -32,15 +32,6 @@ constexpr Cardinal MouseTimerInterval = 50;
 constexpr Cardinal FadeTimerId = 2;       // the show's first tick
 constexpr Cardinal FadeStepTimerId = 3;   // the fade's steps
 
-// The region of a mask strip's black pixels placed at (X, Y); null for none.
-HRGN StripRegion(const TsfBitmap* Strip, Integer X, Integer Y)
-{
-    std::vector<uint8_t> Data;
-    const size_t Size = MaskToRgnData(Strip, X, Y, Data);
-    if (Size == 0) return nullptr;
-    return ExtCreateRegion(nullptr, static_cast<DWORD>(Size), reinterpret_cast<const RGNDATA*>(Data.data()));
-}
-
 TRect WindowBounds(HWND Wnd)
 {
     RECT R{};
@@ -87,6 +78,7 @@ TsfSkinForm::TsfSkinForm(TComponent* AOwner)
 {
     FDefCaptionFont.reset(NewCaptionFont(clBtnText));
     FDefInActiveCaptionFont.reset(NewCaptionFont(clBtnShadow));
+    FClientMode = std::make_unique<TsfFormClientMode>(*this);
     FLogoBitMap = std::make_unique<TBitmap>();
     FDefMenuItemFont = std::make_unique<TFont>();
     // The skinned controls reach the menus through these (once a skinned form exists).
@@ -324,7 +316,7 @@ void TsfSkinForm::MouseTimerProc()
     if (!FSupportNCArea) {
         POINT Q = C;
         ScreenToClient(FForm->Handle(), &Q);
-        if (FIsDragging) return;
+        if (FClientMode->IsDragging()) return;
         if (OverForm) {
             FindActiveObject(Q.x, Q.y, true);
         } else {
@@ -718,12 +710,15 @@ void TsfSkinForm::SetFormRegion(bool AUpdateMask)
     if (!FForm->HandleAllocated()) return;
     SyncGeometry();
     const HWND Wnd = FForm->Handle();
-    const bool Redraw = IsWindowVisible(Wnd) != 0;
+    const bool Visible = IsWindowVisible(Wnd) != 0;
     // SetWindowRgn hands the region to the system, which deletes it when it is
-    // replaced or the window goes: it is never deleted here.
+    // replaced or the window goes: it is never deleted here. In a size step
+    // the window is not redrawn whole at once: the frame is marked for the
+    // step's own paint, which also covers what the new size exposed.
     auto Apply = [&](HRGN N) {
         FRgn = N;
-        SetWindowRgn(Wnd, N, Redraw);
+        SetWindowRgn(Wnd, N, Visible && !FInSizeStep);
+        if (Visible && FInSizeStep) InvalidateFrame();
     };
     switch (FGeometry.FormRegionKind(FSkinnableForm, BorderNone(), IsMaximizedMDIChild(), AUpdateMask)) {
     case TsfFormRegionKind::Remove:
@@ -739,22 +734,38 @@ void TsfSkinForm::SetFormRegion(bool AUpdateMask)
     }
     case TsfFormRegionKind::Strips: {
         FGeometry.UpdateMask();
-        TRegion R(FGeometry.NewMaskRectArea);
-        for (const auto& S : FGeometry.MaskStripPlaces()) {
-            TRegion Part;
-            Part.Reset(StripRegion(S.Strip, S.X, S.Y));
-            if (Part.Handle()) CombineRgn(R, R, Part, RGN_OR);
-        }
-        Apply(R.Release());
+        Apply(RegionOfRects(FGeometry.MaskRegionRects()).Release());
         return;
     }
     case TsfFormRegionKind::WholeMask: {
-        HRGN N = nullptr;
-        CreateRgnFromMask(N, &FGeometry.MaskPicture());
-        if (N) Apply(N);
+        TRegion R = MaskRegion(&FGeometry.MaskPicture());
+        if (R.Handle()) Apply(R.Release());
         return;
     }
     }
+}
+
+void TsfSkinForm::InvalidateFrame()
+{
+    const HWND Wnd = FForm->Handle();
+    RECT W{}, Client{};
+    GetWindowRect(Wnd, &W);
+    GetClientRect(Wnd, &Client);
+    POINT Origin{0, 0};
+    ClientToScreen(Wnd, &Origin);
+    // In client coordinates: the window at its old and new size, less the
+    // client area both sizes share.
+    const Integer DX = W.left - Origin.x, DY = W.top - Origin.y;
+    const TRect& NewCl = FGeometry.NewClRect;
+    TRegion Frame(TRect{DX, DY, DX + IntMax(W.right - W.left, FGeometry.FormWidth),
+                        DY + IntMax(W.bottom - W.top, FGeometry.FormHeight)});
+    const TRect Shared{IntMax(0, DX + NewCl.Left), IntMax(0, DY + NewCl.Top), IntMin(Client.right, DX + NewCl.Right),
+                       IntMin(Client.bottom, DY + NewCl.Bottom)};
+    if (Shared.Left < Shared.Right && Shared.Top < Shared.Bottom) {
+        TRegion Inner(Shared);
+        CombineRgn(Frame, Frame, Inner, RGN_DIFF);
+    }
+    RedrawWindow(Wnd, nullptr, Frame, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
 }
 
 // ---------------------------------------------------------------------------
@@ -939,8 +950,18 @@ void TsfSkinForm::PaintTiled(HDC DC, const TsfBitmap* Tile, const TRect& TileRec
             return;
         }
     }
-    for (Integer y = 0; y <= CH / TH; ++y)
-        for (Integer x = 0; x <= CW / TW; ++x)
+    // Only the tiles that meet the context's clip box: a resize step exposes
+    // a thin band, and a small tile over a full-screen client is thousands of copies.
+    Integer X0 = 0, Y0 = 0, X1 = CW / TW, Y1 = CH / TH;
+    RECT Clip{};
+    if (GetClipBox(DC, &Clip) != ERROR) {
+        X0 = IntMax(X0, Clip.left / TW);
+        Y0 = IntMax(Y0, Clip.top / TH);
+        X1 = IntMin(X1, (Clip.right - 1) / TW);
+        Y1 = IntMin(Y1, (Clip.bottom - 1) / TH);
+    }
+    for (Integer y = Y0; y <= Y1; ++y)
+        for (Integer x = X0; x <= X1; ++x)
             BitBlt(DC, x * TW, y * TH, TW, TH, S, TileRect.Left, TileRect.Top, SRCCOPY);
 }
 
@@ -1210,251 +1231,6 @@ void TsfSkinForm::NewWndProc(TMessage& Message)
     AfterForm(Message);
 }
 
-bool TsfSkinForm::BeforeForm(TMessage& Message)
-{
-    const bool NC = FSupportNCArea;
-    CheckMenuCloseMessage(Message);
-    if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) {
-        bool Pass = true;
-        if (MDIBeforeForm(Message, Pass)) return Pass;
-    }
-    switch (Message.Msg) {
-    case WM_SKINMENUCLOSE:
-        SkinMenuClose();
-        return true;
-    case WM_DESTROY:
-        SkinClock()->StopTimers(this);
-        FFade.Stop();
-        return true;
-    case WM_SIZE: WMSize(Message); return false;
-    case WM_ACTIVATE:
-        if (!FSkinnableForm) return true;
-        WMActivate(Message);
-        return false;
-    case WM_SETTEXT:
-        if (!FSkinnableForm) return true;
-        WMSetText(Message);
-        return false;
-    case WM_ERASEBKGND: WMEraseBkgnd(Message); return false;
-    case WM_SHOWWINDOW: WMShowWindow(Message); return true;
-    case WM_SETCURSOR:
-        if (NC && UseFormCursorInNCArea && FSkinnableForm) WMSetCursor(Message);
-        return true;
-    case WM_GETMINMAXINFO:
-        if (FSkinnableForm) WMGetMinMaxInfo(Message);
-        return true;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); return true;
-    case WM_DISPLAYCHANGE:
-        if (NC && !BorderNone()) WMDisplayChange(Message);
-        return true;
-    case WM_NCCALCSIZE:
-        if (!FSkinnableForm) return true;
-        WMNCCalcSize(Message);
-        return false;
-    case WM_NCHITTEST:
-        if (NC && !FSkinnableForm) return true;
-        WMNCHitTest(Message);
-        return Message.Result == HTCLIENT && !NC && !FSkinSupport;
-    case WM_NCPAINT:
-        if (!FSkinnableForm) return true;
-        WMNCPaint(Message);
-        return false;
-    case WM_NCACTIVATE:
-        if (FSkinMenu && FSkinMenu->Visible()) FSkinMenu->Hide();
-        if (!FSkinnableForm) return true;
-        WMNCActivate(Message);
-        return false;
-    case WM_SYNCPAINT:
-        if (!(FSkinnableForm && FRollUpState && NC)) return true;
-        SendMessageW(FForm->Handle(), WM_NCPAINT, 1, 0);
-        Message.Result = 0;
-        return false;
-    case WM_SYSCOMMAND: return WMSysCommand(Message);
-    case WM_RESTOREFROMTRAY:
-        // Only a restore the tray icon started counts.
-        if (FForm->Tag() != TrayRestoreTag) return true;
-        // The border windows come back behind other programs' windows otherwise.
-        if (IsLayerBorderUsed()) {
-            SetForegroundWindow(FForm->Handle());
-            BringStayOnTopFormsToFront();
-        }
-        FForm->SetTag(0);
-        return true;
-    case WM_NCRBUTTONDOWN:
-        // The skinned system menu takes the caption's right click: the platform's
-        // own handling would hold the mouse until the release and then open its
-        // system menu over the skinned one.
-        if (!(NC && FSkinnableForm && Message.WParam == HTCAPTION)) return true;
-        Message.Result = 0;
-        return false;
-    case WM_NCLBUTTONDOWN:
-        FPressRanLoop = false;
-        return true;
-    case WM_SIZING:
-        if (!(FSizeMove && FFullDrag)) return true;
-        WMSizing(Message);
-        return false;
-    case WM_MOVING:
-        if (FSkinnableForm) WMMoving(Message);
-        return true;
-    case WM_ENTERSIZEMOVE: WMEnterSizeMove(Message); return true;
-    case WM_EXITSIZEMOVE:
-        if (NC && FSkinnableForm) WMExitSizeMove(Message);
-        return true;
-    case WM_BEFORECHANGESKINDATA: SkinChangeBegins(Message); return true;
-    case WM_AFTERCHANGESKINDATA: SkinChangeEnds(Message); return true;
-    case WM_CHANGESKINDATAFINISHED: return true;  // nothing here without multiple-document children
-    case WM_CHANGERESSTRDATA: UpdateObjectHints(); return true;
-    case WM_CHANGESKINNABLEFORM:
-        if (!FUseRibbon && FSD && Message.WParam == reinterpret_cast<WPARAM>(FSD) && FForm->FormStyle() != fsMDIChild)
-            SetSkinnableForm(FSD->SkinnableForm());
-        return true;
-    case WM_MDIISCHILDMAXIMIZED:
-        Message.Result = 0;  // no multiple-document children here
-        return false;
-    case WM_SKINFORMQUERY:
-        Message.Result = FSkinnableForm || !IsWindowsVistaOrLater() ? SkinFormQuerySkinned : SkinFormQueryNotSkinned;
-        return false;
-    case WM_SMARTEFFECTSSHOW: FSmartEffectsShow = true; return true;
-    case WM_SMARTEFFECTSDONE: FSmartEffectsShow = false; return true;
-    case WM_PAINTFRAMEINTO:
-        if (!FSkinnableForm) return true;
-        PaintFrameInto(Message, PaintFrameIntoAnswer);
-        return false;
-    case WM_PAINTFRAMEINTO2:
-        if (!FSkinnableForm || Message.LParam != PaintIntoKey) return true;
-        PaintFrameInto(Message, PaintIntoKey);
-        return false;
-    }
-    return true;
-}
-
-void TsfSkinForm::AfterForm(TMessage& Message)
-{
-    if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) MDIAfterForm(Message);
-    LayerBorderAfterForm(Message);
-    const bool NC = FSupportNCArea;
-    const Integer X = LOWORD(Message.LParam), Y = HIWORD(Message.LParam);
-    switch (Message.Msg) {
-    case WM_NCMOUSEMOVE:
-        if (NC && FSkinnableForm) {
-            const TPoint P = MessagePoint(Message);
-            ObjectsMouseMove(P.X, P.Y);
-        }
-        return;
-    case WM_NCLBUTTONDOWN:
-        if (!(NC && FSkinnableForm)) return;
-        // The platform's move or size loop ran on this press and has ended
-        // (its exit clears FSizeMove): the press point is where the frame
-        // stood before, so any object found under it is not what was pressed.
-        if (FSizeMove || FPressRanLoop) {
-            FSizeMove = FPressRanLoop = false;
-            return;
-        }
-        {
-            const TPoint P = MessagePoint(Message);
-            FindActiveObject(P.X, P.Y, true);
-            ObjectsMouseDown(mbLeft, P.X, P.Y);
-        }
-        if (Message.WParam == HTCAPTION) MouseCaptureObject = -1;
-        return;
-    case WM_NCLBUTTONUP:
-        if (NC && FSkinnableForm) {
-            const TPoint P = MessagePoint(Message);
-            try {
-                ObjectsMouseUp(mbLeft, P.X, P.Y);
-            } catch (...) {
-                // What an object raises on release does not leave the frame.
-            }
-        }
-        return;
-    case WM_NCLBUTTONDBLCLK:
-        if (!(NC && FSkinnableForm)) return;
-        {
-            const TPoint P = MessagePoint(Message);
-            FindActiveObject(P.X, P.Y, true);
-            ObjectsMouseDown(mbLeft, P.X, P.Y);
-            ObjectsDblClick();
-        }
-        if (Message.WParam == HTCAPTION) {
-            NCCaptionDblClick();
-            MouseCaptureObject = -1;
-        }
-        return;
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-        if (!(NC && FSkinnableForm)) return;
-        {
-            const TPoint P = MessagePoint(Message);
-            FindActiveObject(P.X, P.Y, true);
-            ObjectsMouseDown(mbRight, P.X, P.Y);
-        }
-        if (Message.WParam == HTCAPTION) {
-            MouseCaptureObject = -1;
-            if (Message.Msg == WM_NCRBUTTONDOWN && !DisableSystemMenu) {
-                // The message's point is on the screen.
-                PopupSysMenuAtPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
-            }
-        }
-        return;
-    case WM_NCRBUTTONUP:
-        if (NC && FSkinnableForm) {
-            const TPoint P = MessagePoint(Message);
-            ObjectsMouseUp(mbRight, P.X, P.Y);
-        }
-        return;
-    case WM_MOUSEMOVE:
-        if (!NC) {
-            ObjectsMouseMove(X, Y);
-            FormDragMove();
-        } else if (MouseCaptureObject >= 0 && FSkinnableForm && FForm->HandleAllocated()) {
-            // An object being dragged holds the capture: its moves come as client messages.
-            POINT Q{static_cast<SHORT>(X), static_cast<SHORT>(Y)};
-            ClientToScreen(FForm->Handle(), &Q);
-            TPoint P{Q.x, Q.y};
-            PointToWindow(P);
-            ObjectsMouseMove(P.X, P.Y);
-        }
-        return;
-    case WM_LBUTTONDOWN:
-        if (!NC) {
-            POINT C{};
-            GetCursorPos(&C);
-            FOnMouseDownCoord = {C.x, C.y};
-            ObjectsMouseDown(mbLeft, X, Y);
-            ClientModeMouseDown(X, Y);
-        }
-        return;
-    case WM_RBUTTONDOWN:
-        if (!NC) ObjectsMouseDown(mbRight, X, Y);
-        return;
-    case WM_LBUTTONUP:
-        if (NC) {
-            ObjectsMouseUp(mbLeft, -1, -1);
-        } else {
-            ObjectsMouseUp(mbLeft, X, Y);
-            EndFormDrag();
-        }
-        return;
-    case WM_RBUTTONUP:
-        if (NC) ObjectsMouseUp(mbRight, -1, -1);
-        else ObjectsMouseUp(mbRight, X, Y);
-        return;
-    case WM_LBUTTONDBLCLK:
-        // In NC mode the objects lie outside the client area: a client point
-        // taken as a frame point would press whatever object lies there.
-        if (NC) return;
-        ObjectsMouseDown(mbLeft, X, Y);
-        ObjectsDblClick();
-        CaptionDblClick();
-        return;
-    case WM_RBUTTONDBLCLK:
-        if (NC) return;
-        ObjectsMouseDown(mbRight, X, Y);
-        return;
-    }
-}
-
 void TsfSkinForm::WMSize(TMessage& Message)
 {
     if (FSizeMove && FFullDrag) {
@@ -1474,7 +1250,11 @@ void TsfSkinForm::WMSize(TMessage& Message)
             // A size set from code (not by dragging an edge) moves the frame's
             // parts and the window region along with it, so the window is not
             // left clipped to its old size.
-            if (FWindowStateChanged || Resized) UpdateFrameLayout(true);
+            if (FWindowStateChanged || Resized) {
+                FInSizeStep = Resized;
+                auto Done = ScopeExit([&] { FInSizeStep = false; });
+                UpdateFrameLayout(true);
+            }
             FWindowStateChanged = false;
         }
     } else if (FSkinSupport && !FRollUpState) {
@@ -1494,7 +1274,7 @@ void TsfSkinForm::WMSize(TMessage& Message)
 
 void TsfSkinForm::WMActivate(TMessage& Message)
 {
-    FIsDragging = false;
+    FClientMode->ForgetDrag();
     CallOld(Message);
     if (IsMaximizedMDIChild()) {
         DoActivateEvents();
@@ -1525,7 +1305,7 @@ void TsfSkinForm::WMSetText(TMessage& Message)
     if (BorderNone() || IsMaximizedMDIChild()) return;
     if (FSkinSupport) {
         if (FSupportNCArea) UpDateFormNC();
-        else UpdateCaptionText();
+        else FClientMode->UpdateCaptionText();
     } else {
         SendMessageW(Wnd, WM_NCPAINT, 1, 0);
     }
@@ -1570,7 +1350,7 @@ void TsfSkinForm::WMShowWindow(TMessage& Message)
     if (!FRgn) SetFormRegion(true);
     if (FadeWanted()) StartFadeIn();
     if (FForm->Menu()) FForm->SetMenu(nullptr);
-    if (!FSupportNCArea) PlaceLinkedControls();
+    if (!FSupportNCArea) FClientMode->PlaceLinkedControls();
 }
 
 void TsfSkinForm::WMSetCursor(TMessage& Message)
@@ -1745,7 +1525,10 @@ void TsfSkinForm::WMSizing(TMessage& Message)
         SetFormRegion(true);
     } else if (FSupportNCArea && FSkinnableForm && Now.Width() >= GetMinWidth() && Now.Height() >= GetMinHeight() &&
                (Now.Width() != W || Now.Height() != H)) {
-        // The frame and the region for the new size before the window takes it.
+        // The frame and the region for the new size before the window takes it
+        // (and repaints what the size step changed).
+        FInSizeStep = true;
+        auto Done = ScopeExit([&] { FInSizeStep = false; });
         UpdateFrameLayout(true);
         FOldFormLeft = FFormLeft;
         FOldFormTop = FFormTop;

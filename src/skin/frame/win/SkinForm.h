@@ -16,6 +16,7 @@
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/frame/win/SkinClientInActivePanel.h"
+#include "skin/frame/win/SkinFormClientMode.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
 #include "skin/frame/win/SkinHint.h"
@@ -60,6 +61,11 @@ using TFrameRegulatorChangeValueEvent = TEvent<const String& /*IDName*/, Integer
 using TsfOnAcceptToMDITabsBar = TEvent<bool& /*Accept*/>;
 
 class TsfSkinForm : public TComponent, public TsfSkinFormLink {
+    // The parts the component owns reach its state.
+    friend class TsfFormClientMode;
+    friend struct TsfSkinFormMessages;
+    friend struct TsfSkinFormMdiMessages;
+
 public:
     // AOwner must be a form: anything else raises EInvalidCast before any part is made.
     explicit TsfSkinForm(TComponent* AOwner);
@@ -186,6 +192,8 @@ public:
     void DrawSkinObject(TsfActiveSkinObject* AObject);
     void PointToWindow(TPoint& P) const;
     void SetFormRegion(bool AUpdateMask);
+    // Marks the frame of the old and the new size for the next paint.
+    void InvalidateFrame();
     bool HasRegion() const { return FRgn != nullptr; }
 
     // ---- Size limits and hit tests.
@@ -511,28 +519,9 @@ public:
     // The height of the form's region under a full layered border.
     Integer LayerBorderRegionHeight() const;
 
-    // ---- Client mode (SkinForm_ClientMode.cpp): the skin drawn in the client
+    // ---- Client mode (win/SkinFormClientMode): the skin drawn in the client
     // area; controls bound by name to areas of the picture.
-    struct TsfAreaBinding {
-        TControl* Control;
-        TRect AreaRect;  // in the skin picture
-        bool UseAnchors, AnchorLeft, AnchorTop, AnchorRight, AnchorBottom;
-    };
-    std::vector<TsfAreaBinding> AreaList;
-    std::vector<TControl*> VisibleControls;  // hidden while rolled up
-    void LinkControlToArea(const String& AreaName, TControl* Control);
-    void UnLinkControlFromArea(TControl* Control);
-    void LinkControlsToAreas();
-    void PlaceLinkedControls();
-    void FitClientToSkin();
-    void RollUpClient();
-    void RollDownClient();
-    void SetRollUpRegion();
-    bool IsCursorOverForm(const TPoint& P) const;
-    void BeginFormDrag(Integer X, Integer Y);
-    void EndFormDrag();
-    bool IsDragging() const { return FIsDragging; }
-    void UpdateCaptionText();
+    TsfFormClientMode& ClientMode() { return *FClientMode; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -540,13 +529,9 @@ protected:
 private:
     // The MDI branches of the window procedure; MDIBeforeForm answers whether
     // it took the message (Pass: whether the form's own procedure still runs).
-    void ChangeSkinDataClient();
     void LayerBorderAfterForm(TMessage& Message);
     void LayerBorderSkinMessage(TMessage& Message);
     TsfFormLayerBorder* FBorderLayer = nullptr;  // owned as a component
-    void ClientModeMouseDown(Integer X, Integer Y);
-    void FormDragMove();
-    Integer FOldX = 0, FOldY = 0;
     bool MDIBeforeForm(TMessage& Message, bool& Pass);
     void MDIAfterForm(TMessage& Message);
     void InstallClientProc();
@@ -564,8 +549,10 @@ private:
     TsfSkinScrollBar* FMDIVScrollBar = nullptr;
     TsfSkinMDITabsBar* FMDITabsBar = nullptr;
     std::unique_ptr<TsfQuickButtonItems> FQuickButtons;
+    std::unique_ptr<TsfFormClientMode> FClientMode;
 
-    // The first dispatch: false when the message is not to go on to the form.
+    // The message tables (win/SkinForm_Messages.cpp): BeforeForm answers false
+    // when the message is not to go on to the form.
     bool BeforeForm(TMessage& Message);
     void AfterForm(TMessage& Message);
     void CallOld(TMessage& Message) { FHook.CallPrevious(Message); }
@@ -647,10 +634,11 @@ private:
     // non-client press: the press ended with the loop and reaches no object.
     bool FPressRanLoop = false;
     bool FSizing = false;
+    // The region is being set for a new size: the size step paints, not the region.
+    bool FInSizeStep = false;
     bool FFullDrag = false;
     bool FRollUpState = false;
     bool FWindowStateChanged = false;
-    bool FIsDragging = false;
     bool FSmartEffectsShow = false;
     bool DisableDWMAnimation = false;
     bool FHaveShadow = false;

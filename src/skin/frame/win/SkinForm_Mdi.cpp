@@ -511,87 +511,127 @@ void TsfSkinForm::NewClientWndProc(TMessage& Message)
 // ---------------------------------------------------------------------------
 // The MDI branches of the window procedure
 
-bool TsfSkinForm::MDIBeforeForm(TMessage& Message, bool& Pass)
-{
-    const bool Parent = FForm->FormStyle() == fsMDIForm;
-    const bool Child = FForm->FormStyle() == fsMDIChild;
-    switch (Message.Msg) {
-    case WM_DESTROY:
-        if (Child) {
-            FWindowState = FWindowStateInit = wsNormal;
-            // A child freed while shown takes its tab along: the bar keeps no freed form.
-            DeleteChildFromBar(FForm);
-            UpdateActiveTabOfMain();
-            SendToMain(WM_MDICHILDRESTORED, 0);
-            SendToMain(WM_MDICHILDMOVED, reinterpret_cast<WPARAM>(FForm->Handle()));
-        }
+// The MDI messages before the form's own procedure, one handler each. A
+// handler answers whether it took the message; Pass: whether the form's own
+// procedure still runs.
+struct TsfSkinFormMdiMessages {
+    using THandler = bool (*)(TsfSkinForm&, TMessage&, bool& Pass);
+    struct TRow {
+        UINT Msg;
+        THandler Handler;
+    };
+    static bool Parent(const TsfSkinForm& C) { return C.FForm->FormStyle() == fsMDIForm; }
+    static bool Child(const TsfSkinForm& C) { return C.FForm->FormStyle() == fsMDIChild; }
+
+    static bool Destroy(TsfSkinForm& C, TMessage&, bool&)
+    {
+        if (!Child(C)) return false;
+        C.FWindowState = C.FWindowStateInit = wsNormal;
+        // A child freed while shown takes its tab along: the bar keeps no freed form.
+        C.DeleteChildFromBar(C.FForm);
+        UpdateActiveTabOfMain();
+        SendToMain(WM_MDICHILDRESTORED, 0);
+        SendToMain(WM_MDICHILDMOVED, reinterpret_cast<WPARAM>(C.FForm->Handle()));
         return false;
-    case WM_MOUSEACTIVATE:
+    }
+    static bool MouseActivate(TsfSkinForm& C, TMessage&, bool&)
+    {
         // A click into the active child marks it active before its activation message comes.
-        if (Child && FSkinnableForm && !FFormActive && MainForm() && MainForm()->ActiveMDIChild() == FForm) {
-            FFormActive = true;
-            DoActivateEvents();
+        if (Child(C) && C.FSkinnableForm && !C.FFormActive && MainForm() && MainForm()->ActiveMDIChild() == C.FForm) {
+            C.FFormActive = true;
+            C.DoActivateEvents();
         }
         return false;
-    case WM_CHANGESKINDATAFINISHED:
-        if (Parent && FSD && Message.WParam == reinterpret_cast<WPARAM>(FSD)) RefitMaximizedChildren();
+    }
+    static bool ChangeSkinDataFinished(TsfSkinForm& C, TMessage& M, bool&)
+    {
+        if (Parent(C) && C.FSD && M.WParam == reinterpret_cast<WPARAM>(C.FSD)) C.RefitMaximizedChildren();
         return false;
-    case WM_MDICHILDFITPARENT:
-        if (Child && FWindowStateInit == wsMaximized && MainSkinForm()) {
+    }
+    static bool ChildFitParent(TsfSkinForm& C, TMessage&, bool& Pass)
+    {
+        if (Child(C) && C.FWindowStateInit == wsMaximized && MainSkinForm()) {
             const TRect R = MainSkinForm()->GetMDIClientRect();
-            FForm->SetBounds(0, 0, R.Width(), R.Height());
+            C.FForm->SetBounds(0, 0, R.Width(), R.Height());
         }
         Pass = true;
         return true;
-    case WM_MDICHILDMAXIMIZED:
-        if (Parent && !FInMaximizeAll) {
-            FMDIChildMaximized = true;
-            UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(MainMenuBar())) Bar->ShowChildButtons();
-            FInMaximizeAll = true;
-            auto Done = ScopeExit([&] { FInMaximizeAll = false; });
-            MaximizeAll();
+    }
+    static bool ChildMaximized(TsfSkinForm& C, TMessage&, bool& Pass)
+    {
+        if (Parent(C) && !C.FInMaximizeAll) {
+            C.FMDIChildMaximized = true;
+            C.UpDateFormNC();
+            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.MainMenuBar())) Bar->ShowChildButtons();
+            C.FInMaximizeAll = true;
+            auto Done = ScopeExit([&] { C.FInMaximizeAll = false; });
+            C.MaximizeAll();
         }
-        Pass = false;
-        return true;
-    case WM_MDICHILDRESTORED:
-        if (Parent && !FInRestoreAll) {
-            FMDIChildMaximized = GetMaximizedMDIChild() != nullptr;
-            UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(MainMenuBar())) Bar->CheckChildButtons();
-            UpdateMDIScrollBars(true);
-        }
-        Pass = false;
-        return true;
-    case WM_MDICHILDMOVED:
-        if (Parent && !FStopCheckChildMove) {
-            ChangeVisibleChildHanle = reinterpret_cast<HWND>(Message.WParam);
-            auto Done = ScopeExit([&] { ChangeVisibleChildHanle = nullptr; });
-            UpdateMDIScrollBars(true);
-        }
-        Pass = false;
-        return true;
-    case WM_MDIRESTOREALL:
-    case WM_MDIRESTOREOTHERS:
-        if (Parent && FMDIChildMaximized && !FInRestoreAll) {
-            {
-                FInRestoreAll = true;
-                auto Done = ScopeExit([&] { FInRestoreAll = false; });
-                if (Message.Msg == WM_MDIRESTOREALL) RestoreAll();
-                else RestoreAllExcept(reinterpret_cast<HWND>(Message.WParam));
-            }
-            FMDIChildMaximized = false;
-            UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(MainMenuBar())) Bar->CheckChildButtons();
-            UpdateMDIScrollBars(true);
-        }
-        Pass = false;
-        return true;
-    case WM_MDIISCHILDMAXIMIZED:
-        Message.Result = Parent && (FMDIChildMaximized || GetMaximizedMDIChild()) ? 1 : 0;
         Pass = false;
         return true;
     }
+    static bool ChildRestored(TsfSkinForm& C, TMessage&, bool& Pass)
+    {
+        if (Parent(C) && !C.FInRestoreAll) {
+            C.FMDIChildMaximized = C.GetMaximizedMDIChild() != nullptr;
+            C.UpDateFormNC();
+            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.MainMenuBar())) Bar->CheckChildButtons();
+            C.UpdateMDIScrollBars(true);
+        }
+        Pass = false;
+        return true;
+    }
+    static bool ChildMoved(TsfSkinForm& C, TMessage& M, bool& Pass)
+    {
+        if (Parent(C) && !C.FStopCheckChildMove) {
+            C.ChangeVisibleChildHanle = reinterpret_cast<HWND>(M.WParam);
+            auto Done = ScopeExit([&] { C.ChangeVisibleChildHanle = nullptr; });
+            C.UpdateMDIScrollBars(true);
+        }
+        Pass = false;
+        return true;
+    }
+    static bool RestoreAll(TsfSkinForm& C, TMessage& M, bool& Pass)
+    {
+        if (Parent(C) && C.FMDIChildMaximized && !C.FInRestoreAll) {
+            {
+                C.FInRestoreAll = true;
+                auto Done = ScopeExit([&] { C.FInRestoreAll = false; });
+                if (M.Msg == WM_MDIRESTOREALL) C.RestoreAll();
+                else C.RestoreAllExcept(reinterpret_cast<HWND>(M.WParam));
+            }
+            C.FMDIChildMaximized = false;
+            C.UpDateFormNC();
+            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.MainMenuBar())) Bar->CheckChildButtons();
+            C.UpdateMDIScrollBars(true);
+        }
+        Pass = false;
+        return true;
+    }
+    static bool IsChildMaximized(TsfSkinForm& C, TMessage& M, bool& Pass)
+    {
+        M.Result = Parent(C) && (C.FMDIChildMaximized || C.GetMaximizedMDIChild()) ? 1 : 0;
+        Pass = false;
+        return true;
+    }
+    static constexpr TRow Rows[] = {
+        {WM_DESTROY, Destroy},
+        {WM_MOUSEACTIVATE, MouseActivate},
+        {WM_CHANGESKINDATAFINISHED, ChangeSkinDataFinished},
+        {WM_MDICHILDFITPARENT, ChildFitParent},
+        {WM_MDICHILDMAXIMIZED, ChildMaximized},
+        {WM_MDICHILDRESTORED, ChildRestored},
+        {WM_MDICHILDMOVED, ChildMoved},
+        {WM_MDIRESTOREALL, RestoreAll},
+        {WM_MDIRESTOREOTHERS, RestoreAll},
+        {WM_MDIISCHILDMAXIMIZED, IsChildMaximized},
+    };
+};
+
+bool TsfSkinForm::MDIBeforeForm(TMessage& Message, bool& Pass)
+{
+    for (const auto& Row : TsfSkinFormMdiMessages::Rows)
+        if (Row.Msg == Message.Msg) return Row.Handler(*this, Message, Pass);
     return false;
 }
 

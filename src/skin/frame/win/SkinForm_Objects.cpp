@@ -356,8 +356,8 @@ void TsfSkinForm::ChangeSkinData()
         CreateObjects();
         UpdateCaptionButtons();
     } else if (FSkinSupport && FSkinnableForm) {
-        ChangeSkinDataClient();
-        LinkControlsToAreas();
+        FClientMode->SkinChanged();
+        FClientMode->LinkControlsToAreas();
     } else {
         // The default frame makes its buttons when it is first painted.
         ClearObjects();
@@ -399,7 +399,7 @@ void TsfSkinForm::ChangeSkinData()
     } else {
         if (FSkinSupport) UpdateFrameLayout(true);
         else SetFormRegion(true);
-        if (FSkinSupport) PlaceLinkedControls();
+        if (FSkinSupport) FClientMode->PlaceLinkedControls();
         RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         StartMouseTimer();
     }

@@ -118,7 +118,7 @@ TPoint TsfSkinForm::GetMinimizedPosition()
 void TsfSkinForm::DoMaximize()
 {
     // A body drag under way would move the maximised form on.
-    if (!FSupportNCArea) EndFormDrag();
+    if (!FSupportNCArea) FClientMode->EndFormDrag();
     if (IsNullBounds(OldBoundsRect)) OldBoundsRect = FForm->BoundsRect();
     if (FForm->FormStyle() == fsMDIChild) {
         StopMouseTimer();
@@ -213,9 +213,9 @@ void TsfSkinForm::SetRollUpState(bool Value)
     } else if (FSD && FSD->FRollUpPicture.Width > 0 && Value != Was) {
         if (Value) {
             OldHeight = FForm->Height();
-            RollUpClient();
+            FClientMode->RollUpClient();
         } else {
-            RollDownClient();
+            FClientMode->RollDownClient();
         }
     } else if (!FSD || FSD->FRollUpPicture.Width <= 0) {
         // The client-area roll-up needs the skin's roll-up picture.

@@ -1,22 +1,35 @@
 #include "skin/model/win/SFSkinRegion_Win.h"
 
-#include "framework/graphics/win/Graphics.h"
-
-namespace {
-
-HRGN RegionOf(const TsfBitmap* Mask, Integer X, Integer Y)
+TRegion RegionOfRects(const std::vector<TRect>& Rects)
 {
+    TRect Bounds{0, 0, 0, 0};
+    for (const TRect& R : Rects) {
+        if (R.Left >= R.Right || R.Top >= R.Bottom) continue;
+        if (Bounds.Left >= Bounds.Right) {
+            Bounds = R;
+            continue;
+        }
+        Bounds = {std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top), std::max(Bounds.Right, R.Right),
+                  std::max(Bounds.Bottom, R.Bottom)};
+    }
     std::vector<uint8_t> Data;
-    const size_t Size = MaskToRgnData(Mask, X, Y, Data);
-    if (Size == 0) return nullptr;
-    return ExtCreateRegion(nullptr, static_cast<DWORD>(Size), reinterpret_cast<const RGNDATA*>(Data.data()));
+    const size_t Size = RectsToRgnData(Rects, Bounds, Data);
+    TRegion Out;
+    Out.Reset(ExtCreateRegion(nullptr, static_cast<DWORD>(Size), reinterpret_cast<const RGNDATA*>(Data.data())));
+    return Out;
 }
 
-} // namespace
+TRegion MaskRegion(const TsfBitmap* Mask, Integer X, Integer Y)
+{
+    if (!Mask || Mask->Empty() || Mask->Width() <= 0 || Mask->Height() <= 0) return {};
+    std::vector<TRect> Rects;
+    MaskToBands(Mask, X, Y, Rects);
+    return RegionOfRects(Rects);
+}
 
 void CreateRgnFromMask(HRGN& Rgn, const TsfBitmap* Mask)
 {
-    Rgn = RegionOf(Mask, 0, 0);
+    Rgn = MaskRegion(Mask).Release();
 }
 
 void CreateSkinRegion(HRGN& Rgn, TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT,
@@ -27,13 +40,9 @@ void CreateSkinRegion(HRGN& Rgn, TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRe
     TsfBitmap TopM, LeftM, RightM, BottomM;
     CreateSkinMask(LT, RT, LB, RB, CL, NLT, NRT, NLB, NRB, NCL, Mask, &TopM, &LeftM, &RightM, &BottomM, W, H);
     if (NCL.Width() <= 0 || NCL.Height() <= 0) return;
-    Rgn = CreateRectRgn(NCL.Left, NCL.Top, NCL.Right, NCL.Bottom);
+    std::vector<TRect> Rects{NCL};
     const struct { const TsfBitmap* M; Integer X, Y; } Strips[] = {
         {&TopM, 0, 0}, {&BottomM, 0, NCL.Bottom}, {&LeftM, 0, NCL.Top}, {&RightM, NCL.Right, NCL.Top}};
-    for (const auto& S : Strips) {
-        if (S.M->Width() <= 0 || S.M->Height() <= 0) continue;
-        TRegion Part;
-        Part.Reset(RegionOf(S.M, S.X, S.Y));
-        if (Part.Handle()) CombineRgn(Rgn, Rgn, Part, RGN_OR);
-    }
+    for (const auto& S : Strips) MaskToBands(S.M, S.X, S.Y, Rects);
+    Rgn = RegionOfRects(Rects).Release();
 }

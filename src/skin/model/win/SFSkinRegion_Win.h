@@ -4,8 +4,15 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "framework/graphics/win/Graphics.h"
 #include "skin/model/SFSkinImage.h"
 
+// One region of the rectangles, made in one call; an empty region for none.
+TRegion RegionOfRects(const std::vector<TRect>& Rects);
+// The region of the mask's black pixels placed at (X, Y); no handle for an empty mask.
+TRegion MaskRegion(const TsfBitmap* Mask, Integer X = 0, Integer Y = 0);
 // Rgn = the region of the mask's black pixels; nullptr for an empty mask.
 void CreateRgnFromMask(HRGN& Rgn, const TsfBitmap* Mask);
 // The window region of a frame resized to W x H from its mask: the new client

@@ -61,20 +61,20 @@ TEST_F(SkinFormClientMode, AFixedSkinSizesTheFormAndPlacesItsAreas)
     EXPECT_FALSE(C->Sizeable);
     EXPECT_EQ(Linked->BoundsRect(), TRect(20, 40, 120, 90));
     // A missing name, or an empty area, binds nothing and leaves the alignment.
-    C->LinkControlToArea(u"nosucharea", Manual);
-    C->LinkControlToArea(u"emptyarea", Manual);
+    C->ClientMode().LinkControlToArea(u"nosucharea", Manual);
+    C->ClientMode().LinkControlToArea(u"emptyarea", Manual);
     EXPECT_EQ(Manual->Align(), alBottom);
-    ASSERT_EQ(C->AreaList.size(), 1u);
+    ASSERT_EQ(C->ClientMode().AreaList.size(), 1u);
     // Bound by hand: no alignment any more, placed at the next placing.
-    C->LinkControlToArea(u"panelarea", Manual);
+    C->ClientMode().LinkControlToArea(u"panelarea", Manual);
     EXPECT_EQ(Manual->Align(), alNone);
-    C->PlaceLinkedControls();
+    C->ClientMode().PlaceLinkedControls();
     EXPECT_EQ(Manual->BoundsRect(), TRect(20, 40, 120, 90));
-    C->UnLinkControlFromArea(Manual);
-    EXPECT_EQ(C->AreaList.size(), 1u);
+    C->ClientMode().UnLinkControlFromArea(Manual);
+    EXPECT_EQ(C->ClientMode().AreaList.size(), 1u);
     // A second skin change binds the control once, not twice.
     C->ChangeSkinData();
-    EXPECT_EQ(C->AreaList.size(), 1u);
+    EXPECT_EQ(C->ClientMode().AreaList.size(), 1u);
 }
 
 TEST_F(SkinFormClientMode, A9SliceSkinOnlyGrowsTheClientArea)
@@ -102,11 +102,11 @@ TEST_F(SkinFormClientMode, TheBodyDragsTheForm)
     const TPoint Start = F->ClientToScreen({120, 100});
     MovePointer(Start);
     LeftButton(true);
-    ASSERT_TRUE(PumpUntil([&] { return C->IsDragging(); }));
+    ASSERT_TRUE(PumpUntil([&] { return C->ClientMode().IsDragging(); }));
     MovePointer({Start.X + 15, Start.Y + 10});
     MovePointer({Start.X + 30, Start.Y + 20});
     LeftButton(false);
-    ASSERT_TRUE(PumpUntil([&] { return !C->IsDragging(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !C->ClientMode().IsDragging(); }));
     EXPECT_EQ(F->Left(), 130);
     EXPECT_EQ(F->Top(), 120);
     // Not draggable: the body stays.
@@ -114,7 +114,7 @@ TEST_F(SkinFormClientMode, TheBodyDragsTheForm)
     MovePointer(F->ClientToScreen({120, 100}));
     LeftButton(true);
     Pump();
-    EXPECT_FALSE(C->IsDragging());
+    EXPECT_FALSE(C->ClientMode().IsDragging());
     LeftButton(false);
     Pump();
 }

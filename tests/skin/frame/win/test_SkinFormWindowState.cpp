@@ -1075,9 +1075,9 @@ TEST_F(SkinFormWindowState, MaximisingEndsABodyDragInClientMode)
     const TPoint Start = F->ClientToScreen({120, 100});
     MovePointer(Start);
     LeftButton(true);
-    ASSERT_TRUE(PumpUntil([&] { return C->IsDragging(); }));
+    ASSERT_TRUE(PumpUntil([&] { return C->ClientMode().IsDragging(); }));
     C->SetWindowState(wsMaximized);
-    EXPECT_FALSE(C->IsDragging());
+    EXPECT_FALSE(C->ClientMode().IsDragging());
     const TRect Max = F->BoundsRect();
     MovePointer({Start.X + 30, Start.Y + 20});
     LeftButton(false);

@@ -1,0 +1,215 @@
+#include "skin/frame/win/SkinFormClientMode.h"
+
+#include <windows.h>
+
+#include "skin/controls/win/SkinCtrls.h"
+#include "skin/frame/SkinClientModeCore.h"
+#include "skin/frame/win/SkinForm.h"
+#include "skin/model/SFSkinImage.h"
+#include "skin/model/SFWindowData.h"
+#include "skin/model/win/SFSkinRegion_Win.h"
+
+// ---------------------------------------------------------------------------
+// Area bindings
+
+void TsfFormClientMode::LinkControlToArea(const String& AreaName, TControl* Control)
+{
+    TsfSkinData* SD = FOwner.FSD;
+    if (!Control || !SD) return;
+    const Integer I = SD->GetAreaIndex(AreaName);
+    if (I < 0 || I >= Integer(SD->AreaList.size())) return;
+    const TsfDataSkinArea& A = *SD->AreaList[size_t(I)];
+    if (A.AreaRect.Width() <= 0 || A.AreaRect.Height() <= 0) return;
+    Control->SetAlign(alNone);
+    AreaList.push_back({Control, A.AreaRect, A.UseAnchors, A.AnchorLeft, A.AnchorTop, A.AnchorRight, A.AnchorBottom});
+}
+
+void TsfFormClientMode::UnLinkControlFromArea(TControl* Control)
+{
+    for (auto It = AreaList.begin(); It != AreaList.end(); ++It)
+        if (It->Control == Control) {
+            AreaList.erase(It);
+            return;
+        }
+}
+
+void TsfFormClientMode::LinkControlsToAreas()
+{
+    TCustomForm* Form = FOwner.FForm;
+    for (Integer I = 0; I < Form->ControlCount(); ++I) {
+        TControl* C = Form->Controls(I);
+        String Name;
+        if (auto* S = dynamic_cast<TsfSkinControl*>(C)) Name = S->AreaName();
+        else if (auto* G = dynamic_cast<TsfGraphicSkinControl*>(C)) Name = G->AreaName();
+        if (Name.empty()) continue;
+        // Bound anew: the binding of the previous skin goes.
+        UnLinkControlFromArea(C);
+        LinkControlToArea(Name, C);
+    }
+}
+
+void TsfFormClientMode::PlaceLinkedControls()
+{
+    const bool Geometry = FOwner.HasSkinFrameGeometry();
+    for (const TsfAreaBinding& B : AreaList) {
+        const TRect R = Geometry ? FOwner.FGeometry.CalcAreaRect(B.AreaRect, B.UseAnchors, B.AnchorLeft, B.AnchorTop,
+                                                                 B.AnchorRight, B.AnchorBottom)
+                                 : B.AreaRect;
+        B.Control->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+        if (auto* W = dynamic_cast<TWinControl*>(B.Control)) W->Realign();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Size and roll-up
+
+void TsfFormClientMode::FitClientToSkin()
+{
+    TsfSkinForm& O = FOwner;
+    if (!O.FSkinSupport) return;
+    TCustomForm* Form = O.FForm;
+    const TsfClientFit F = FitClientToPicture(O.HasSkinFrameGeometry(), O.MinWidth > 0, O.MinHeight > 0,
+                                              Form->ClientWidth(), Form->ClientHeight(), O.FGeometry.PictureWidth(),
+                                              O.FGeometry.PictureHeight());
+    if (F.Change) {
+        Form->SetClientWidth(F.Width);
+        Form->SetClientHeight(F.Height);
+    }
+    if (F.FixedSize) O.Sizeable = false;
+}
+
+void TsfFormClientMode::RollUpClient()
+{
+    TsfSkinForm& O = FOwner;
+    TsfSkinData* SD = O.FSD;
+    if (!SD) return;
+    TCustomForm* Form = O.FForm;
+    const TsfBitmap* Pic = O.ObjectPicture(true);
+    const TsfRollUpPlace P = RollUpPlace(Form->Width(), Pic->Width(), Pic->Height(), SD->RollUpLeftPoint.X,
+                                         SD->RollUpRightPoint.X);
+    for (const auto& Obj : O.ObjectList)
+        if (Obj->RollUp)
+            Obj->ObjectRect = RollUpObjectRect(Obj->SkinRect, P.D, SD->RollUpLeftPoint.X, SD->RollUpRightPoint.X);
+    O.FindActiveObject(-1, -1, false);
+    O.StopMouseTimer();
+    if (VisibleControls.empty())
+        for (Integer I = 0; I < Form->ControlCount(); ++I)
+            if (TControl* C = Form->Controls(I); C->Visible()) VisibleControls.push_back(C);
+    for (TControl* C : VisibleControls) C->SetVisible(false);
+    if (P.Stretch) Form->SetHeight(P.Height);
+    else Form->SetBounds(Form->Left(), Form->Top(), P.Width, P.Height);
+    SetRollUpRegion();
+    if (O.FSupportNCArea) O.UpDateFormNC();
+    else Form->Repaint();
+    O.StartMouseTimer();
+}
+
+void TsfFormClientMode::RollDownClient()
+{
+    TsfSkinForm& O = FOwner;
+    O.FindActiveObject(-1, -1, false);
+    O.StopMouseTimer();
+    for (TControl* C : VisibleControls) C->SetVisible(true);
+    VisibleControls.clear();
+    if (O.HasSkinFrameGeometry()) O.FForm->SetHeight(O.OldHeight);
+    FitClientToSkin();
+    // The frame's shape and objects of the full size come back.
+    O.UpdateFrameLayout(true);
+    O.FForm->Invalidate();
+    O.StartMouseTimer();
+}
+
+void TsfFormClientMode::SetRollUpRegion()
+{
+    TsfSkinForm& O = FOwner;
+    TCustomForm* Form = O.FForm;
+    TsfSkinData* SD = O.FSD;
+    if (!Form->HandleAllocated()) return;
+    const HWND Wnd = Form->Handle();
+    if (!SD || SD->FRollUpMask.Width <= 0 || SD->FRollUpMask.Height <= 0) {
+        if (O.FRgn) {
+            SetWindowRgn(Wnd, nullptr, TRUE);  // the system deletes the region it held
+            O.FRgn = nullptr;
+        }
+        return;
+    }
+    std::unique_ptr<TsfBitmap> Mask = SkinPictureToBitmap(SD->FRollUpMask);
+    const Integer L = SD->RollUpLeftPoint.X, R = SD->RollUpRightPoint.X;
+    if (L < R && Form->Width() != Mask->Width()) {
+        auto Wide = std::make_unique<TsfBitmap>();
+        CreateHSkinImage(L, Mask->Width() - R, Wide.get(), Mask.get(), {0, 0, Mask->Width(), Mask->Height()},
+                         Form->Width(), Mask->Height(), false);
+        Mask = std::move(Wide);
+    }
+    TRegion Rgn = MaskRegion(Mask.get());
+    if (!Rgn.Handle()) return;
+    O.FRgn = Rgn.Release();
+    SetWindowRgn(Wnd, O.FRgn, TRUE);  // the system owns it now and deletes the previous one
+}
+
+void TsfFormClientMode::SkinChanged()
+{
+    TsfSkinForm& O = FOwner;
+    if (O.FRollUpState && O.FSD->FRollUpPicture.Width <= 0) {
+        RollDownClient();
+        O.FRollUpState = false;
+    }
+    if (!O.FRollUpState) FitClientToSkin();
+    O.CreateObjects();
+    O.UpdateCaptionButtons();
+    if (O.FRollUpState) RollUpClient();
+}
+
+// ---------------------------------------------------------------------------
+// Body drag
+
+bool TsfFormClientMode::IsCursorOverForm(const TPoint& P) const
+{
+    TCustomForm* Form = FOwner.FForm;
+    return Form->HandleAllocated() && WindowFromPoint({P.X, P.Y}) == Form->Handle();
+}
+
+void TsfFormClientMode::BeginFormDrag(Integer X, Integer Y)
+{
+    TCustomForm* Form = FOwner.FForm;
+    FIsDragging = true;
+    const TPoint S = Form->ClientToScreen({X, Y});
+    FOldX = S.X;
+    FOldY = S.Y;
+    SetCapture(Form->Handle());
+}
+
+void TsfFormClientMode::EndFormDrag()
+{
+    if (!FIsDragging) return;
+    FIsDragging = false;
+    if (GetCapture() == FOwner.FForm->Handle()) ReleaseCapture();
+}
+
+void TsfFormClientMode::DragMove()
+{
+    if (!FIsDragging) return;
+    TCustomForm* Form = FOwner.FForm;
+    POINT C{};
+    GetCursorPos(&C);
+    if (C.x == FOldX && C.y == FOldY) return;
+    Integer L = Form->Left() + C.x - FOldX, T = Form->Top() + C.y - FOldY;
+    if (FOwner.Magnetic) FOwner.MagneticMove(L, T, Form->Height(), Form->Width());
+    Form->SetBounds(L, T, Form->Width(), Form->Height());
+    FOldX = C.x;
+    FOldY = C.y;
+}
+
+void TsfFormClientMode::MouseDown(Integer X, Integer Y)
+{
+    TsfSkinForm& O = FOwner;
+    if (O.ActiveObject < 0 && O.FWindowState != wsMaximized && O.DraggAble) BeginFormDrag(X, Y);
+}
+
+void TsfFormClientMode::UpdateCaptionText()
+{
+    if (!FOwner.FSkinSupport) return;
+    for (const auto& O : FOwner.ObjectList)
+        if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
+            C->SetTextValue(FOwner.FForm->Caption());
+}

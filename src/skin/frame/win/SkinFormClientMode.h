@@ -1,0 +1,63 @@
+// TsfFormClientMode: the client mode of a skinned form (SupportNCArea off), a
+// part its component owns. The whole skin picture is drawn in the client area
+// of a borderless form, which is dragged by its body, rolled up to the skin's
+// roll-up picture and sized to the picture when the skin cannot stretch;
+// controls are bound by name to areas of the picture and placed there at each
+// skin change. The sizes come from the portable skin/frame/SkinClientModeCore.
+#pragma once
+
+#include <vector>
+
+#include "framework/runtime/Types.h"
+
+class TControl;
+class TsfSkinForm;
+
+class TsfFormClientMode {
+public:
+    explicit TsfFormClientMode(TsfSkinForm& Owner) : FOwner(Owner) {}
+    TsfFormClientMode(const TsfFormClientMode&) = delete;
+    TsfFormClientMode& operator=(const TsfFormClientMode&) = delete;
+
+    // ---- Controls bound to areas of the skin picture.
+    struct TsfAreaBinding {
+        TControl* Control;
+        TRect AreaRect;  // in the skin picture
+        bool UseAnchors, AnchorLeft, AnchorTop, AnchorRight, AnchorBottom;
+    };
+    std::vector<TsfAreaBinding> AreaList;
+    // A name the skin lacks, or an area without size, binds nothing.
+    void LinkControlToArea(const String& AreaName, TControl* Control);
+    void UnLinkControlFromArea(TControl* Control);
+    // Every skinned control of the form that names an area, bound anew.
+    void LinkControlsToAreas();
+    void PlaceLinkedControls();
+
+    // ---- Size and roll-up.
+    void FitClientToSkin();
+    void RollUpClient();
+    void RollDownClient();
+    void SetRollUpRegion();
+    // The controls hidden while rolled up.
+    std::vector<TControl*> VisibleControls;
+    // The skin changed: roll-up kept when the skin has a roll-up picture.
+    void SkinChanged();
+
+    // ---- The body drag: a press on no object moves the form with the mouse.
+    bool IsCursorOverForm(const TPoint& P) const;
+    void BeginFormDrag(Integer X, Integer Y);
+    void EndFormDrag();
+    // The drag ends without its capture given back (the form lost the activation).
+    void ForgetDrag() { FIsDragging = false; }
+    bool IsDragging() const { return FIsDragging; }
+    void MouseDown(Integer X, Integer Y);
+    void DragMove();
+
+    // The caption objects that show the form's own text take it again.
+    void UpdateCaptionText();
+
+private:
+    TsfSkinForm& FOwner;
+    Integer FOldX = 0, FOldY = 0;
+    bool FIsDragging = false;
+};
