@@ -5,6 +5,7 @@
 
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils.h"
+#include "foundation/LangTexts.h"
 
 String BaseFolder;
 String ShareFileName;
@@ -450,7 +451,7 @@ void SetHotkeyEnabled(Integer Row, bool& Enabled)
     if (!Enabled) {
         UnregisterHotkeyRow(Row);
     } else if (!RegisterHotkeyRow(Row, 0)) {
-        ThePlatform().ShowInfoMsg(GetLangText(0, 106), EditionTitle);
+        ThePlatform().ShowInfoMsg(GetLangText(CommonText::HotkeyNotSwitchedOn), EditionTitle);
         Enabled = false;
     }
     HotkeyRow(Row)->GetItem(0)->SetAsBool(Enabled);
@@ -473,7 +474,7 @@ void SetHotkeyKey(Integer Row, Char& Key)
     }
     UnregisterHotkeyRow(Row);
     if (RegisterHotkeyRow(Row, Key)) return;
-    ThePlatform().ShowInfoMsg(GetLangText(0, 107), EditionTitle);
+    ThePlatform().ShowInfoMsg(GetLangText(CommonText::HotkeyNotChanged), EditionTitle);
     Key = 0;
     // The slot goes back to its old key rather than staying enabled with
     // nothing registered.
@@ -483,7 +484,7 @@ void SetHotkeyKey(Integer Row, Char& Key)
 String HotkeyMenuCaption(const String& Caption, Integer Row)
 {
     if (HotkeyRow(Row)->GetItem(0)->AsBool()) return Caption;
-    return Caption + u"    [" + GetLangText(0, 105) + u"]";
+    return Caption + u"    [" + GetLangText(CommonText::Off) + u"]";
 }
 
 Word HotkeyShortCut(Integer Row)

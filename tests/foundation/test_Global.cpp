@@ -12,6 +12,7 @@
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyCrypUtils.h"
+#include "foundation/LangTexts.h"
 
 namespace {
 
@@ -444,6 +445,52 @@ TEST_F(GlobalTest, LanguageTableGroupsAndColumns)
     LangColumn = 0;
     EXPECT_NE(GetLangText(0, 163).find(u"- 阔文卢玛特拉"), String::npos);
     EXPECT_EQ(GetLangText(0, 105), u"已关闭");
+}
+
+// Every named text lies inside its group of the built table and has its
+// text in both languages: a name whose row moved or was never written would
+// show an empty caption or throw.
+TEST_F(GlobalTest, NamedTextsHaveTheirRowsInBothLanguages)
+{
+    Start();
+    LoadLangTable();
+    struct TNamed {
+        Integer Group;
+        const char* Name;
+        Integer Row;
+    };
+    std::vector<TNamed> Named;
+    Integer Group = 0;
+#define LM_ADD(Name, Row) Named.push_back({Group, #Name, Row});
+    LM_COMMON_TEXTS(LM_ADD)
+    Group = 1;
+    LM_MAIN_TEXTS(LM_ADD)
+    Group = 2;
+    LM_EFFECT_TEXTS(LM_ADD)
+    Group = 3;
+    LM_BATCH_TEXTS(LM_ADD)
+    Group = 4;
+    LM_PRINT_TEXTS(LM_ADD)
+    Group = 5;
+    LM_OPTION_TEXTS(LM_ADD)
+    Group = 6;
+    LM_GALLERY_TEXTS(LM_ADD)
+    Group = 7;
+    LM_CAPTURE_TEXTS(LM_ADD)
+#undef LM_ADD
+    ASSERT_GT(Named.size(), 200u);
+    for (const TNamed& N : Named) {
+        SCOPED_TRACE(testing::Message() << "group " << N.Group << " " << N.Name << " = " << N.Row);
+        EXPECT_LT(N.Row, LangTable->GetProp(N.Group)->Value());
+        for (Integer Column : {0, 2}) {
+            LangColumn = Column;
+            EXPECT_FALSE(GetLangText(N.Group, N.Row).empty()) << "column " << Column;
+        }
+    }
+    // The typed look-up reads the group of its name's type.
+    LangColumn = 2;
+    EXPECT_EQ(GetLangText(CaptureText::CloseAfterCopying), u"Close after copying");
+    EXPECT_EQ(GetLangText(CommonText::Off, true), u"Off:");
 }
 
 TEST_F(GlobalTest, LanguageGroupSizesThatWrapAreOutsideTheTable)

@@ -6,6 +6,7 @@
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -124,14 +125,14 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     btnCancel = Placed(new TsfSkinButton(this), this, ASkinData, 204, 124, 80, 25);
     btnCancel->SetCancel(true);
 
-    SetCaption(GetLangText(7, 15));
-    btnOk->SetCaption(GetLangText(0, 6));
-    btnCancel->SetCaption(GetLangText(0, 7));
-    lblWidth->SetCaption(GetLangText(7, 6, true));
-    lblHeight->SetCaption(GetLangText(7, 7, true));
-    chkNotAutoPopup->SetCaption(GetLangText(7, 8));
-    lblUnit1->SetCaption(GetLangText(0, 37));
-    lblUnit2->SetCaption(GetLangText(0, 37));
+    SetCaption(GetLangText(CaptureText::CaptureFixedRegion));
+    btnOk->SetCaption(GetLangText(CommonText::Ok));
+    btnCancel->SetCaption(GetLangText(CommonText::Cancel));
+    lblWidth->SetCaption(GetLangText(CaptureText::Width, true));
+    lblHeight->SetCaption(GetLangText(CaptureText::Height, true));
+    chkNotAutoPopup->SetCaption(GetLangText(CaptureText::ShowOnlyWhileCtrl));
+    lblUnit1->SetCaption(GetLangText(CommonText::Pixels));
+    lblUnit2->SetCaption(GetLangText(CommonText::Pixels));
     // Sizes from one pixel up to the screen's.
     for (TsfSkinSpinEdit* E : {editSnapWidth, editSnapHeight}) {
         E->SetValueType(vtInteger);
@@ -194,12 +195,12 @@ TfrmColorPicker::TfrmColorPicker(TComponent* AOwner, TsfSkinData* ASkinData) : T
         btnCopyColor[I] = Placed(new TsfSkinButton(this), this, ASkinData, 228, Top, 80, 25);
         btnCopyColor[I]->SetName(u"btnCopyColor" + IntToStr(I + 1));
         btnCopyColor[I]->SetTag(I + 1);
-        btnCopyColor[I]->SetCaption(GetLangText(7, 66));
+        btnCopyColor[I]->SetCaption(GetLangText(CaptureText::Copy));
         btnCopyColor[I]->OnClick = [this](TObject* S) { btnCopyColor1Click(S); };
     }
     chkAutoClose = Placed(new TsfSkinCheckRadioBox(this), this, ASkinData, 16, 232, 290, 20);
-    SetCaption(GetLangText(7, 65));
-    chkAutoClose->SetCaption(GetLangText(7, 67));
+    SetCaption(GetLangText(CaptureText::PickColourScreen));
+    chkAutoClose->SetCaption(GetLangText(CaptureText::CloseAfterCopying));
     chkAutoClose->SetChecked(CaptureSettings().GetItem(19)->AsBool());
     chkAutoClose->OnClick = [this](TObject* S) { chkAutoCloseClick(S); };
     OnShow = [this](TObject* S) { FormShow(S); };

@@ -6,6 +6,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -44,7 +45,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     SetPosition(poScreenCenter);
     SetClientWidth(347);
     SetClientHeight(213);
-    SetCaption(GetLangText(1, 80));
+    SetCaption(GetLangText(MainText::CanvasSizeCaption));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
@@ -52,22 +53,22 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     gbCanvasColor = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 54);
     gbCanvasColor->SetSkinDataName(u"groupbox");
     gbCanvasColor->SetCaptionMode(true);
-    gbCanvasColor->SetCaption(GetLangText(1, 81));
+    gbCanvasColor->SetCaption(GetLangText(MainText::CanvasColour));
     cbCanvasColor = Placed(new TsfSkinColorButton(this), gbCanvasColor, 12, 22, 40, 24);
     cbCanvasColor->SetName(u"cbCanvasColor");
     BindColorButton(cbCanvasColor, Services);
     chkCanvasTransparent = Placed(new TsfSkinCheckRadioBox(this), gbCanvasColor, 70, 24, 180, 20);
-    chkCanvasTransparent->SetCaption(GetLangText(1, 137));
+    chkCanvasTransparent->SetCaption(GetLangText(MainText::Transparent));
 
     gbCanvasSize = Placed(new TsfSkinPanel(this), this, 8, 68, 331, 108);
     gbCanvasSize->SetSkinDataName(u"groupbox");
     gbCanvasSize->SetCaptionMode(true);
-    gbCanvasSize->SetCaption(GetLangText(1, 82));
+    gbCanvasSize->SetCaption(GetLangText(MainText::CanvasSizeGroup));
     // Both groups in the skin's panel colour, as the main window's panels.
     if (Services)
         for (TsfSkinPanel* G : {gbCanvasColor, gbCanvasSize}) G->SetColor(Services->PanelBackColor());
     chkRelativePosition = Placed(new TsfSkinCheckRadioBox(this), gbCanvasSize, 12, 22, 250, 20);
-    chkRelativePosition->SetCaption(GetLangText(1, 84));
+    chkRelativePosition->SetCaption(GetLangText(MainText::AddTakeMargins));
     editCanvasWidth = Placed(new TsfSkinNumericEdit(this), gbCanvasSize, 12, 64, 80, 22);
     lblTimes = PlacedLabel(this, gbCanvasSize, 96, 68, u"×");
     editCanvasHeight = Placed(new TsfSkinNumericEdit(this), gbCanvasSize, 110, 64, 80, 22);
@@ -75,21 +76,21 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     // The margin labels 10 pixels above the absolute edits, their edits 21
     // pixels below the labels, the unit 1 pixel below the edits' top.
     const Integer LabelTop = editCanvasWidth->Top() - 10, EditTop = LabelTop + 21;
-    lblTop = PlacedLabel(this, gbCanvasSize, 12, LabelTop, GetLangText(1, 118));
-    lblBottom = PlacedLabel(this, gbCanvasSize, 72, LabelTop, GetLangText(1, 119));
-    lblLeft = PlacedLabel(this, gbCanvasSize, 132, LabelTop, GetLangText(1, 120));
-    lblRight = PlacedLabel(this, gbCanvasSize, 192, LabelTop, GetLangText(1, 121));
+    lblTop = PlacedLabel(this, gbCanvasSize, 12, LabelTop, GetLangText(MainText::Top));
+    lblBottom = PlacedLabel(this, gbCanvasSize, 72, LabelTop, GetLangText(MainText::Bottom));
+    lblLeft = PlacedLabel(this, gbCanvasSize, 132, LabelTop, GetLangText(MainText::Left));
+    lblRight = PlacedLabel(this, gbCanvasSize, 192, LabelTop, GetLangText(MainText::Right));
     editTop = MarginEdit(this, gbCanvasSize, 12, EditTop);
     editBottom = MarginEdit(this, gbCanvasSize, 72, EditTop);
     editLeft = MarginEdit(this, gbCanvasSize, 132, EditTop);
     editRight = MarginEdit(this, gbCanvasSize, 192, EditTop);
-    lblUnit = PlacedLabel(this, gbCanvasSize, 252, EditTop + 1, GetLangText(1, 16));
+    lblUnit = PlacedLabel(this, gbCanvasSize, 252, EditTop + 1, GetLangText(MainText::Pixels));
 
     btnOk = Placed(new TsfSkinButton(this), this, 175, 182, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 182, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

@@ -6,6 +6,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -29,7 +30,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     SetPosition(poScreenCenter);
     SetClientWidth(347);
     SetClientHeight(129);
-    SetCaption(WindowCaption(GetLangText(1, 85)));
+    SetCaption(WindowCaption(GetLangText(MainText::PictureSizeMenu)));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
@@ -42,13 +43,13 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     editImageHeight = Placed(new TsfSkinNumericEdit(this), gbImageSize, 110, 16, 80, 22);
     cbImageUnit = Placed(new TsfSkinComboBox(this), gbImageSize, 198, 16, 100, 22);
     chkPreserveRatio = Placed(new TsfSkinCheckRadioBox(this), gbImageSize, 12, 50, 250, 20);
-    chkPreserveRatio->SetCaption(GetLangText(4, 12));
+    chkPreserveRatio->SetCaption(GetLangText(PrintText::KeepProportions));
     chkPreserveRatio->SetChecked(true);
     btnOk = Placed(new TsfSkinButton(this), this, 175, 98, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 98, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

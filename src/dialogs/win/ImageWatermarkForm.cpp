@@ -8,6 +8,7 @@
 #include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -24,7 +25,7 @@ namespace {
 
 TCell& WM(Integer Index) { return *ConfigTable->GetItem(3)->GetItem(Index); }
 TCell& Editor(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
-String Colon(Integer Group, Integer Index) { return GetLangText(Group, Index) + u":"; }
+String Colon(BatchText Text) { return GetLangText(Text, true); }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)
 {
@@ -43,19 +44,19 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     SetBorderStyle(bsDialog);
     SetClientWidth(360);
     SetClientHeight(348);
-    SetCaption(GetLangText(3, 0));
+    SetCaption(GetLangText(BatchText::WatermarkCaption));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
-    lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(3, 1));
+    lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(BatchText::UseWatermark));
     chkEnable = Box(this, this, 110, 14, 200, String());
     pnlWMImage = Placed(new TsfSkinPanel(this), this, 8, 42, 344, 264);
     pnlWMImage->SetCaption(String());
 
-    lblWatermarkLocation = PlacedLabel(this, pnlWMImage, 10, 12, Colon(3, 3));
-    rbLocationType1 = Box(this, pnlWMImage, 100, 10, 110, GetLangText(3, 19));
-    rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(3, 21));
+    lblWatermarkLocation = PlacedLabel(this, pnlWMImage, 10, 12, Colon(BatchText::Place));
+    rbLocationType1 = Box(this, pnlWMImage, 100, 10, 110, GetLangText(BatchText::Single));
+    rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(BatchText::Tiled));
     for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) MakeRadio(R, 1);
     cbLocation = Placed(new TsfSkinComboBox(this), pnlWMImage, 100, 40, 150, 22);
     for (Integer I = 4; I <= 8; ++I) cbLocation->Items()->Add(GetLangText(3, I));
@@ -66,23 +67,23 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     lblPercent1 = PlacedLabel(this, pnlWMImage, 142, 90, u"%");
     lblPercent2 = PlacedLabel(this, pnlWMImage, 142, 119, u"%");
 
-    lblWatermarkAngle = PlacedLabel(this, pnlWMImage, 10, 166, Colon(3, 23));
+    lblWatermarkAngle = PlacedLabel(this, pnlWMImage, 10, 166, Colon(BatchText::Angle));
     sliderAngle = Placed(new TsfSkinSlider(this), pnlWMImage, 100, 162, 180, 22);
     sliderAngle->SetMinValue(-90);
     sliderAngle->SetMaxValue(90);
     sliderAngle->SetIncrement(1);
     lblAngle = PlacedLabel(this, pnlWMImage, 290, 166, String());
-    lblWatermarkOpacity = PlacedLabel(this, pnlWMImage, 10, 194, Colon(3, 24));
+    lblWatermarkOpacity = PlacedLabel(this, pnlWMImage, 10, 194, Colon(BatchText::Opacity));
     sliderOpacity = Placed(new TsfSkinSlider(this), pnlWMImage, 100, 190, 180, 22);
     sliderOpacity->SetMinValue(0);
     sliderOpacity->SetMaxValue(255);
     sliderOpacity->SetValue(77);
     lblOpacity = PlacedLabel(this, pnlWMImage, 290, 194, String());
-    lblWatermarkFile = PlacedLabel(this, pnlWMImage, 10, 222, Colon(3, 25));
+    lblWatermarkFile = PlacedLabel(this, pnlWMImage, 10, 222, Colon(BatchText::PictureFile));
     editFile = Placed(new TsfSkinEdit(this), pnlWMImage, 100, 218, 200, 22);
     btnFile = Placed(new TsfSkinSpeedButton(this), pnlWMImage, 304, 218, 30, 22);
     btnFile->SetCaption(u"...");
-    chkUseTransparentColor = Box(this, pnlWMImage, 100, 244, 180, GetLangText(3, 27));
+    chkUseTransparentColor = Box(this, pnlWMImage, 100, 244, 180, GetLangText(BatchText::TransparentColour));
     clWMTransColor = Placed(new TsfSkinColorButton(this), pnlWMImage, 290, 240, 40, 22);
     clWMTransColor->SetName(u"clWMTransColor");
     clWMTransColor->SetDrawColorMarker(true);
@@ -95,9 +96,9 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
 
     btnOk = Placed(new TsfSkinButton(this), this, 188, 316, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 274, 316, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
@@ -176,8 +177,8 @@ void TfrmImageWatermark::LoadSettings()
     const TWatermarkDistances& D = WatermarkDistances(FLocationType);
     const bool Was = FPending;
     FPending = true;
-    lblDistance1->SetCaption(Colon(3, D.Name1));
-    lblDistance2->SetCaption(Colon(3, D.Name2));
+    lblDistance1->SetCaption(Colon(BatchText{D.Name1}));
+    lblDistance2->SetCaption(Colon(BatchText{D.Name2}));
     // The edits and their "%" follow the longer of the two names.
     const Integer X = std::max<Integer>(100, std::max(lblDistance1->Left() + lblDistance1->Width(),
                                                       lblDistance2->Left() + lblDistance2->Width()) + 6);
@@ -258,7 +259,7 @@ void TfrmImageWatermark::btnFileClick(TObject*)
 void TfrmImageWatermark::btnOkClick(TObject*)
 {
     if (chkEnable->Checked() && !FileExists(editFile->Text())) {
-        InfoMessage(GetLangText(3, 26));
+        InfoMessage(GetLangText(BatchText::WatermarkFileMissing));
         return;
     }
     WM(0).SetAsBool(chkEnable->Checked());
