@@ -358,9 +358,9 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
 
 String SummaryText(const TBatchResult& R)
 {
-    String S = GetLangText(BatchText::BatchProcessingFinished) + u"\n" + GetLangText(BatchText::Images, true) + u" " + IntToStr(R.Total) + u"\n" +
-               GetLangText(BatchText::Written, true) + u" " + IntToStr(R.Written) + u"\n" + GetLangText(BatchText::Failed, true) + u" " +
-               IntToStr(R.Failed);
+    String S = GetLangText(BatchText::BatchProcessingFinished) + u"\n" + GetLangText(BatchText::Images, true) + u" " +
+               IntToStr(R.Total) + u"\n" + GetLangText(BatchText::Written, true) + u" " + IntToStr(R.Written) + u"\n" +
+               GetLangText(BatchText::Failed, true) + u" " + IntToStr(R.Failed);
     if (!R.Error.empty()) S += u"\n\n" + R.Error;
     return S;
 }

@@ -302,27 +302,27 @@
     X(Copy, 66) \
     X(CloseAfterCopying, 67)
 
-#define LM_TEXT_ENUMERATOR(Name, Row) Name = Row,
-enum class CommonText : Integer { LM_COMMON_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class MainText : Integer { LM_MAIN_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class EffectText : Integer { LM_EFFECT_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class BatchText : Integer { LM_BATCH_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class PrintText : Integer { LM_PRINT_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class OptionText : Integer { LM_OPTION_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class GalleryText : Integer { LM_GALLERY_TEXTS(LM_TEXT_ENUMERATOR) };
-enum class CaptureText : Integer { LM_CAPTURE_TEXTS(LM_TEXT_ENUMERATOR) };
-#undef LM_TEXT_ENUMERATOR
+// The groups: number, enumeration, list.
+#define LM_TEXT_GROUPS(G) \
+    G(0, CommonText, LM_COMMON_TEXTS) \
+    G(1, MainText, LM_MAIN_TEXTS) \
+    G(2, EffectText, LM_EFFECT_TEXTS) \
+    G(3, BatchText, LM_BATCH_TEXTS) \
+    G(4, PrintText, LM_PRINT_TEXTS) \
+    G(5, OptionText, LM_OPTION_TEXTS) \
+    G(6, GalleryText, LM_GALLERY_TEXTS) \
+    G(7, CaptureText, LM_CAPTURE_TEXTS)
 
 // The group of the language table that each enumeration names.
 template <class TText> struct TLangGroupOf;
-template <> struct TLangGroupOf<CommonText> { static constexpr Integer Group = 0; };
-template <> struct TLangGroupOf<MainText> { static constexpr Integer Group = 1; };
-template <> struct TLangGroupOf<EffectText> { static constexpr Integer Group = 2; };
-template <> struct TLangGroupOf<BatchText> { static constexpr Integer Group = 3; };
-template <> struct TLangGroupOf<PrintText> { static constexpr Integer Group = 4; };
-template <> struct TLangGroupOf<OptionText> { static constexpr Integer Group = 5; };
-template <> struct TLangGroupOf<GalleryText> { static constexpr Integer Group = 6; };
-template <> struct TLangGroupOf<CaptureText> { static constexpr Integer Group = 7; };
+
+#define LM_TEXT_ENUMERATOR(Name, Row) Name = Row,
+#define LM_TEXT_GROUP(Number, Type, List) \
+    enum class Type : Integer { List(LM_TEXT_ENUMERATOR) }; \
+    template <> struct TLangGroupOf<Type> { static constexpr Integer Group = Number; };
+LM_TEXT_GROUPS(LM_TEXT_GROUP)
+#undef LM_TEXT_GROUP
+#undef LM_TEXT_ENUMERATOR
 
 template <class TText, Integer = TLangGroupOf<TText>::Group>
 String GetLangText(TText Text, bool AddColon = false)

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/LangTexts.h"
 
@@ -368,6 +369,53 @@ TEST_F(GlobalTest, UpgradeOfANewTableWritesEveryDefault)
     }
 }
 
+// The named settings read the defaults the upgrade writes and write where
+// the stored file keeps each setting; a row cut short grows as it is written.
+TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
+{
+    ForceDirectories(Program + u"Media");
+    WriteBytes(Program + u"Media\\WMSample.png", "watermark");
+    Start();
+    UpgradeConfigDefaults();
+
+    TNewPictureSettings New(*ConfigTable);
+    EXPECT_EQ(New.Width(), 600);
+    EXPECT_EQ(New.Height(), 400);
+    EXPECT_EQ(New.Color(), 16777215);
+    EXPECT_EQ(New.Fill(), 0);
+    TWatermarkSettings WM(*ConfigTable);
+    EXPECT_EQ(WM.Location(), 3);
+    const Integer Distances[] = {10, 10, 50, 50};
+    for (Integer I = 0; I < 4; ++I) EXPECT_EQ(WM.Distance(I), Distances[I]) << "distance " << I;
+    EXPECT_EQ(WM.Opacity(), 127);
+    EXPECT_EQ(WM.TransparentColor(), 16777215);
+    EXPECT_EQ(UnescapeCellText(WM.File()), Home + u"\\Quorvan\\WMSample.png");
+    EXPECT_FALSE(WM.Enabled());
+
+    TEditorChoices Choices(*ConfigTable);
+    Choices.SetCanvasUnit(2);
+    Choices.SetImageUnit(1);
+    Choices.PictureFolder().SetText(u"C:\\Pictures\\");
+    Choices.PatternFolder().SetText(u"C:\\Patterns\\");
+    TCaptureSettings Capture(*ConfigTable);
+    Capture.SetFixedSize(320, 200);
+    Capture.SetPickerAutoClose(true);
+    Capture.SetNoAutoPopup(true);
+    WM.SetEnabled(true);
+    WM.SetDistance(3, 25);
+    const TExpectedCell Written[] = {
+        {1, 5, u"2"}, {1, 6, u"1"}, {1, 40, u"C:\\Pictures\\"}, {1, 42, u"C:\\Patterns\\"},
+        {7, 9, u"-1"}, {7, 10, u"320"}, {7, 11, u"200"}, {7, 19, u"-1"}, {3, 0, u"-1"}, {3, 7, u"25"},
+    };
+    for (const TExpectedCell& E : Written) EXPECT_EQ(Cfg(E.Row, E.Cell)->Text(), E.Text) << E.Row << ", " << E.Cell;
+
+    TDataTable Table;
+    Table.AddItem(u"");
+    Table.AddItem(u"7");
+    TEditorChoices(Table).SetImageUnit(2);
+    EXPECT_EQ(Table.GetItem(ConfigRow::Editor)->ToString(true), u"7,,,,,,2");
+}
+
 TEST_F(GlobalTest, UpgradeCopiesTheSampleOnceAndNeverOverIt)
 {
     ForceDirectories(Program + u"Media");
@@ -460,23 +508,13 @@ TEST_F(GlobalTest, NamedTextsHaveTheirRowsInBothLanguages)
         Integer Row;
     };
     std::vector<TNamed> Named;
-    Integer Group = 0;
 #define LM_ADD(Name, Row) Named.push_back({Group, #Name, Row});
-    LM_COMMON_TEXTS(LM_ADD)
-    Group = 1;
-    LM_MAIN_TEXTS(LM_ADD)
-    Group = 2;
-    LM_EFFECT_TEXTS(LM_ADD)
-    Group = 3;
-    LM_BATCH_TEXTS(LM_ADD)
-    Group = 4;
-    LM_PRINT_TEXTS(LM_ADD)
-    Group = 5;
-    LM_OPTION_TEXTS(LM_ADD)
-    Group = 6;
-    LM_GALLERY_TEXTS(LM_ADD)
-    Group = 7;
-    LM_CAPTURE_TEXTS(LM_ADD)
+#define LM_GROUP(Number, Type, List) \
+    for (Integer Group : {Number}) {  \
+        List(LM_ADD)                  \
+    }
+    LM_TEXT_GROUPS(LM_GROUP)
+#undef LM_GROUP
 #undef LM_ADD
     ASSERT_GT(Named.size(), 200u);
     for (const TNamed& N : Named) {

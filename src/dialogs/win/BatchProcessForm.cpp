@@ -9,6 +9,7 @@
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -27,7 +28,11 @@ using namespace BatchProcess;
 namespace {
 
 TCell& Setting(Integer Cell) { return *ImageDrawRows::GrowTo(*ConfigTable->GetItem(SettingsRow), Cell); }
-template <class TText> String Colon(TText Text) { return GetLangText(Text, true); }
+template <class TText>
+String Colon(TText Text)
+{
+    return GetLangText(Text, true);
+}
 
 TsfSkinPanel* Group(TForm* Owner, Integer Y, Integer H, const String& Caption)
 {
@@ -146,9 +151,12 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     const Integer Objects = ObjectCount(Document);
     chkApplyImageSize = Box(this, gbApply, 16, 28, 220, GetLangText(BatchText::ApplyImageSize));
     chkApplyWatermark = Box(this, gbApply, 16, 52, 220, GetLangText(BatchText::ApplyWatermark));
-    chkApplyObjects = Box(this, gbApply, 16, 76, 220, GetLangText(BatchText::Objects) + u" (" + IntToStr(Objects) + u")");
-    chkApplyEffects = Box(this, gbApply, 248, 28, 220, GetLangText(BatchText::Effects) + u" (" + IntToStr(Counts.Effects) + u")");
-    chkApplyFrames = Box(this, gbApply, 248, 52, 220, GetLangText(BatchText::Frames) + u" (" + IntToStr(Counts.Frames) + u")");
+    chkApplyObjects =
+        Box(this, gbApply, 16, 76, 220, GetLangText(BatchText::Objects) + u" (" + IntToStr(Objects) + u")");
+    chkApplyEffects =
+        Box(this, gbApply, 248, 28, 220, GetLangText(BatchText::Effects) + u" (" + IntToStr(Counts.Effects) + u")");
+    chkApplyFrames =
+        Box(this, gbApply, 248, 52, 220, GetLangText(BatchText::Frames) + u" (" + IntToStr(Counts.Frames) + u")");
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetTag(ApplyBits[i]);
         ApplyBox(i)->OnClick = [this](TObject* S) { chkApplyClick(S); };
@@ -193,7 +201,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
         ->SetChecked(true);
     const String& Stored = Setting(ApplyCell).Text();
     const Integer Bits = Trim(Stored).empty() ? DefaultApply : Setting(ApplyCell).Value();
-    const auto Boxes = ApplyBoxes(Bits, ConfigTable->GetItem(3)->GetItem(0)->AsBool(), Objects, Counts);
+    const auto Boxes = ApplyBoxes(Bits, TWatermarkSettings(*ConfigTable).Enabled(), Objects, Counts);
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetEnabled(Boxes[i].Enabled);
         ApplyBox(i)->SetChecked(Boxes[i].Checked);

@@ -23,9 +23,9 @@ TfrmBmpOption::TfrmBmpOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     btnCancel = P.Cancel;
 
     TsfSkinCheckRadioBox** Radios[] = {&rb1bit, &rb4bit, &rb8bit, &rb16bit, &rb24bit, &rb32bit};
-    const String Texts[] = {GetLangText(OptionText::Bits1),  GetLangText(OptionText::Bits4),
-                            GetLangText(OptionText::Bits8),  GetLangText(OptionText::Bits16),
-                            GetLangText(MainText::Bits24), GetLangText(MainText::Bits32)};
+    const String Texts[] = {GetLangText(OptionText::Bits1), GetLangText(OptionText::Bits4),
+                            GetLangText(OptionText::Bits8), GetLangText(OptionText::Bits16),
+                            GetLangText(MainText::Bits24),  GetLangText(MainText::Bits32)};
     for (int I = 0; I < 6; ++I) {
         auto* R = new TsfSkinCheckRadioBox(this);
         R->SetParent(gbImageOption);

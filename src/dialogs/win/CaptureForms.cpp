@@ -5,6 +5,7 @@
 #include "dialogs/ScreenCaptureCore.h"
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr Cardinal CountdownTimer = 1;
 constexpr Integer DelayW = 223, DelayH = 124;
 
-TRow& CaptureSettings() { return *ConfigTable->GetItem(7); }
+TCaptureSettings Stored() { return TCaptureSettings(*ConfigTable); }
 
 }  // namespace
 
@@ -141,11 +142,11 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     }
     editSnapWidth->SetMaxValue(GetSystemMetrics(SM_CXSCREEN));
     editSnapHeight->SetMaxValue(GetSystemMetrics(SM_CYSCREEN));
-    TRow& S = CaptureSettings();
-    const bool Stored = S.GetItem(10)->Value() != 0;
-    editSnapWidth->SetValue(Stored ? S.GetItem(10)->Value() : 100);
-    editSnapHeight->SetValue(Stored ? S.GetItem(11)->Value() : 100);
-    chkNotAutoPopup->SetChecked(S.GetItem(9)->AsBool());
+    TCaptureSettings S = Stored();
+    const bool Kept = S.FixedWidth() != 0;
+    editSnapWidth->SetValue(Kept ? S.FixedWidth() : 100);
+    editSnapHeight->SetValue(Kept ? S.FixedHeight() : 100);
+    chkNotAutoPopup->SetChecked(S.NoAutoPopup());
 
     btnOk->OnClick = [this](TObject* Sd) { btnOkClick(Sd); };
     btnCancel->OnClick = [this](TObject* Sd) { btnCancelClick(Sd); };
@@ -163,9 +164,8 @@ TfrmSnapInputSize::~TfrmSnapInputSize()
 
 void TfrmSnapInputSize::btnOkClick(TObject*)
 {
-    TRow& S = CaptureSettings();
-    S.GetItem(10)->SetValue(static_cast<Integer>(std::lround(editSnapWidth->Value())));
-    S.GetItem(11)->SetValue(static_cast<Integer>(std::lround(editSnapHeight->Value())));
+    Stored().SetFixedSize(static_cast<Integer>(std::lround(editSnapWidth->Value())),
+                          static_cast<Integer>(std::lround(editSnapHeight->Value())));
     SetModalResult(mrOk);
 }
 
@@ -201,7 +201,7 @@ TfrmColorPicker::TfrmColorPicker(TComponent* AOwner, TsfSkinData* ASkinData) : T
     chkAutoClose = Placed(new TsfSkinCheckRadioBox(this), this, ASkinData, 16, 232, 290, 20);
     SetCaption(GetLangText(CaptureText::PickColourScreen));
     chkAutoClose->SetCaption(GetLangText(CaptureText::CloseAfterCopying));
-    chkAutoClose->SetChecked(CaptureSettings().GetItem(19)->AsBool());
+    chkAutoClose->SetChecked(Stored().PickerAutoClose());
     chkAutoClose->OnClick = [this](TObject* S) { chkAutoCloseClick(S); };
     OnShow = [this](TObject* S) { FormShow(S); };
     Loaded();
@@ -223,4 +223,4 @@ void TfrmColorPicker::btnCopyColor1Click(TObject* Sender)
     if (chkAutoClose->Checked()) SetModalResult(mrOk);
 }
 
-void TfrmColorPicker::chkAutoCloseClick(TObject*) { CaptureSettings().GetItem(19)->SetAsBool(chkAutoClose->Checked()); }
+void TfrmColorPicker::chkAutoCloseClick(TObject*) { Stored().SetPickerAutoClose(chkAutoClose->Checked()); }

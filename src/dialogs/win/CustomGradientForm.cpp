@@ -15,6 +15,7 @@
 #include "dialogs/win/ThumbGrid.h"
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/Global_Helpers.h"
 #include "foundation/LangTexts.h"
@@ -186,7 +187,9 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
         TRow* Row = FPresets.GetItem(i);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(Picture, GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+        PaintGradientTile(Picture,
+                          GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                                          Cell(GradientPresetCell::Positions), 255, FStops.ForeColor, FStops.BackColor),
                           i == FThumbIndex);
     };
     FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
@@ -443,7 +446,9 @@ void TfrmCustomGradient::ModeClick()
     ShowKindControls();
     ApplyGradient();
     TImgShape* S = Target();
-    if (CheckedKind() != GradientKind::Edging || !S || S->IsOutline() || ConfigTable->GetProp(67)->AsBool()) return;
+    if (CheckedKind() != GradientKind::Edging || !S || S->IsOutline() ||
+        ConfigTable->GetProp(ConfigPropCell::NoEdgingNotice)->AsBool())
+        return;
     // Edging follows the outline: say so until the user asks not to.
     bool NoMore;
     if (OnEdgingNotice) {
@@ -456,7 +461,7 @@ void TfrmCustomGradient::ModeClick()
         Notice->ShowModal();
         NoMore = Notice->chkNotRemind->Checked();
     }
-    ConfigTable->GetProp(67)->SetAsBool(NoMore);
+    ConfigTable->GetProp(ConfigPropCell::NoEdgingNotice)->SetAsBool(NoMore);
 }
 
 // ---------------------------------------------------------------------------
@@ -498,7 +503,7 @@ void TfrmCustomGradient::DrawAngleDial()
 
 void TfrmCustomGradient::btnFileClick()
 {
-    TCell* Folder = ConfigTable->GetItem(1)->GetItem(42);
+    TCell* Folder = &TEditorChoices(*ConfigTable).PatternFolder();
     if (Folder->Text().empty()) Folder->SetText(FrameDialog::TextureFolder(String(), ProgramFolder));
     String File;
     if (OnChooseFile) {
@@ -528,10 +533,15 @@ bool TfrmCustomGradient::TakeTextureFile(const String& File)
         Screen->SetCursor(crDefault);
     }
     switch (FrameDialog::CheckTextureSize(Width, Height)) {
-        case FrameDialog::TTextureCheck::TooLarge: Ask(GetLangText(MainText::TextureTooLarge), MB_OK | MB_ICONINFORMATION); return false;
-        case FrameDialog::TTextureCheck::Empty: Ask(GetLangText(MainText::PictureHasNoSize), MB_OK | MB_ICONINFORMATION); return false;
+        case FrameDialog::TTextureCheck::TooLarge:
+            Ask(GetLangText(MainText::TextureTooLarge), MB_OK | MB_ICONINFORMATION);
+            return false;
+        case FrameDialog::TTextureCheck::Empty:
+            Ask(GetLangText(MainText::PictureHasNoSize), MB_OK | MB_ICONINFORMATION);
+            return false;
         case FrameDialog::TTextureCheck::Ask:
-            if (Ask(GetLangText(MainText::TextureSlow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+            if (Ask(GetLangText(MainText::TextureSlow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+                return false;
             break;
         case FrameDialog::TTextureCheck::Accept: break;
     }
@@ -550,7 +560,8 @@ void TfrmCustomGradient::LoadStops()
     if (FThumbIndex >= 0 && FThumbIndex < FPresets.ItemCount()) {
         TRow* Row = FPresets.GetItem(FThumbIndex);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        FStops.Load(Cell(1), Cell(2), Cell(3));
+        FStops.Load(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                    Cell(GradientPresetCell::Positions));
     } else if (const TImgShape* S = Target()) {
         const TObjectGradientValues V = GradientValuesOf(*S, IsTextGradient);
         FStops.Load(V.Colors, V.Opacities, V.Positions);

@@ -83,7 +83,9 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
         TRow* Row = FTable.GetItem(i);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(Picture, GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+        PaintGradientTile(Picture,
+                          GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                                          Cell(GradientPresetCell::Positions), 255, FStops.ForeColor, FStops.BackColor),
                           i == FGradientIndex);
     };
     FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
@@ -215,7 +217,7 @@ TfrmGradientEditor::~TfrmGradientEditor()
     if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
 }
 
-Integer TfrmGradientEditor::NameCell() const { return 10 + LangColumn; }
+Integer TfrmGradientEditor::NameCell() const { return GradientPresetCell::FirstName + LangColumn; }
 
 void TfrmGradientEditor::FormShow(TObject*)
 {
@@ -235,7 +237,8 @@ void TfrmGradientEditor::LoadStops()
     if (FGradientIndex >= 0 && FGradientIndex < FTable.ItemCount()) {
         TRow* Row = FTable.GetItem(FGradientIndex);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        FStops.Load(Cell(1), Cell(2), Cell(3));
+        FStops.Load(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                    Cell(GradientPresetCell::Positions));
         editName->SetText(Cell(NameCell()));
     } else {
         FStops.Load(String(), String(), String());

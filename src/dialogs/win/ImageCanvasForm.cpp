@@ -4,6 +4,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TEditorChoices Choices() { return TEditorChoices(*ConfigTable); }
 
 TsfSkinNumericEdit* MarginEdit(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y)
 {
@@ -116,7 +117,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     // The unit's conversion refreshes the pixel size through the edits, so
     // it runs as if loaded; the pixel size stays exact while it does.
     FLoaded = true;
-    cbCanvasUnit->SetItemIndex(ValidUnitIndex(Cell(5).Value()));
+    cbCanvasUnit->SetItemIndex(ValidUnitIndex(Choices().CanvasUnit()));
     FCanvasWidth = Document.Width();
     FCanvasHeight = Document.Height();
     // The relative mode first.
@@ -189,7 +190,7 @@ void TfrmImageCanvas::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal == SizeRefusal(0, 1) ? 475 : Refusal));
         return;
     }
-    Cell(5).SetValue(ValidUnitIndex(cbCanvasUnit->ItemIndex()));
+    Choices().SetCanvasUnit(ValidUnitIndex(cbCanvasUnit->ItemIndex()));
     TDataTable& DT = *FDocument.DT();
     DT.GetProp(ObjProp::CanvasColor)->SetValue(static_cast<Integer>(cbCanvasColor->ColorValue()));
     DT.GetProp(ObjProp::CanvasTransparent)->SetAsBool(chkCanvasTransparent->Checked());

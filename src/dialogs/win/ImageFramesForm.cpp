@@ -31,10 +31,10 @@ const char16_t* const ImageFilter =
     u"Images (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff|*.*|*.*";
 }  // namespace
 
-TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
-                                 TDataTable& Config, TDataTable* FrameDT, TMainWindowServices* Services,
-                                 TColor BackColor)
-    : TEffectDialog(AOwner, SkinData, Document, emNone, {u"frmImageFrames", ClientW, 330, GetLangText(OptionText::Frame)}),
+TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TDataTable& Config,
+                                 TDataTable* FrameDT, TMainWindowServices* Services, TColor BackColor)
+    : TEffectDialog(AOwner, SkinData, Document, emNone,
+                    {u"frmImageFrames", ClientW, 330, GetLangText(OptionText::Frame)}),
       FConfig(Config),
       FServices(Services),
       FType(Document.FrameType()),

@@ -9,6 +9,7 @@
 #include "Component/Raster32/Ras32.h"
 #include "document/ImageClipboard.h"
 #include "filters/Ras32_Convolution.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HySysUtils.h"
 #include "foundation/LangTexts.h"
@@ -53,6 +54,9 @@ Int64 DiskFreeBytes(const String& Folder)
 constexpr Cardinal TimerInitId = 1, TimerDragId = 2;
 constexpr Cardinal InitDelay = 1500, DragScrollDelay = 200;
 const String PathJoin = u" >> ";
+
+namespace G = GalleryCell;
+constexpr Integer GalleryRow = ConfigRow::Gallery;
 
 TCell* Cfg(Integer Row, Integer Cell)
 {
@@ -111,12 +115,13 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
     CreateControls(ASkinData);
     LocalizeForm();
 
-    const Integer Size = std::clamp<Integer>(CfgInt(6, 2, DefaultThumbSize), MinThumbSize, MaxThumbSize);
+    const Integer Size =
+        std::clamp<Integer>(CfgInt(GalleryRow, G::ThumbSize, DefaultThumbSize), MinThumbSize, MaxThumbSize);
     sliderImageSize->SetValue(Size);
     FGeo = ThumbGeometry(Size);
     ScrollBar1->SetSmallChange(FGeo.DisplayHeight / 2);
     ScrollBar1->SetLargeChange(FGeo.DisplayHeight);
-    pnlType->SetWidth(std::clamp<Integer>(CfgInt(6, 6, 180), 101, 349));
+    pnlType->SetWidth(std::clamp<Integer>(CfgInt(GalleryRow, G::CategoryWidth, 180), 101, 349));
 
     FStore = std::make_unique<TGalleryStore>(Folder, Platform);
     FFilePath = FStore->FilesFolder();
@@ -461,7 +466,7 @@ void TfrmImageGallery::TimerInitTimer(TObject*)
 
 void TfrmImageGallery::Save()
 {
-    if (TCell* C = Cfg(6, 6)) C->SetValue(pnlType->Width());
+    if (TCell* C = Cfg(GalleryRow, G::CategoryWidth)) C->SetValue(pnlType->Width());
     tvType->SaveInfo();
     if (FTypeIndex >= 0) FStore->SetShownCategory(FTypeIndex);
     FStore->Save();
@@ -574,7 +579,7 @@ void TfrmImageGallery::OpenCategory(Integer Index, bool IsToTop)
     if (Index >= 0) FTypeIndex = Index;
     FDT = FTypeIndex >= 0 ? ImageTableOf(FTypeIndex) : nullptr;
     CreateTiles();
-    if (FDT && CfgBool(6, 4) && FDT->GetProp(ImagePropNeedsSort)->AsBool()) SortImages();
+    if (FDT && CfgBool(GalleryRow, G::SortAutomatically) && FDT->GetProp(ImagePropNeedsSort)->AsBool()) SortImages();
     RefreshData(IsToTop);
     SelectImage(-2);
     sbEdit->SetEnabled(false);
@@ -603,11 +608,11 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
     TTreeNode* N = tvType->NodeOfRow(Index);
     if (!N || N->HasChildren() || tvType->Items()->Count() < 2) return;
     if (Confirm) {
-        const String Text = GetLangText(CommonText::DeleteCategoryQuestion) + u" \"" + N->Text() + u"\" " + GetLangText(CommonText::DeleteCategoryQuestionEnd);
-        const bool Yes = this->Confirm
-                             ? this->Confirm(Text)
-                             : Application->MessageBox(Text, GetLangText(CommonText::Confirm),
-                                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        const String Text = GetLangText(CommonText::DeleteCategoryQuestion) + u" \"" + N->Text() + u"\" " +
+                            GetLangText(CommonText::DeleteCategoryQuestionEnd);
+        const bool Yes = this->Confirm ? this->Confirm(Text)
+                                       : Application->MessageBox(Text, GetLangText(CommonText::Confirm),
+                                                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         if (!Yes) return;
     }
     TDataTable* T = FStore->ImageTable(Index);
@@ -801,7 +806,8 @@ void TfrmImageGallery::ShowSizeHint()
     // The slider's value is set once before the window is shown: no balloon then.
     if (!FLoaded || !Visible() || !sliderImageSize->HandleAllocated()) return;
     const Integer V = sliderImageSize->Value();
-    Hint1->SetTitle(GetLangText(GalleryText::ThumbnailSize) + u": " + IntToStr(V) + u" \u00d7 " + IntToStr(ThumbGeometry(V).ThumbHeight));
+    Hint1->SetTitle(GetLangText(GalleryText::ThumbnailSize) + u": " + IntToStr(V) + u" \u00d7 " +
+                    IntToStr(ThumbGeometry(V).ThumbHeight));
     POINT P;
     ::GetCursorPos(&P);
     const TPoint Top = sliderImageSize->ClientToScreen(Point(0, 0));
@@ -818,7 +824,7 @@ void TfrmImageGallery::SetThumbSize(Integer Value)
     ScrollBar1->SetLargeChange(FGeo.DisplayHeight);
     pnlMove->SetHeight(FGeo.ImageHeight);
     RefreshData(true);
-    if (TCell* C = Cfg(6, 2)) C->SetValue(Value);
+    if (TCell* C = Cfg(GalleryRow, G::ThumbSize)) C->SetValue(Value);
     DoReadImage();
 }
 
@@ -895,8 +901,8 @@ void TfrmImageGallery::ShowImageInfo()
     const std::vector<Integer> Sel = FDT ? SelectedRows(FDT) : std::vector<Integer>();
     const Integer Cur = FDT ? FDT->RowIndex() : -1;
     if (Sel.size() >= 2) {
-        lblMsg->SetCaption(GetLangText(GalleryText::Selected) + u" " + IntToStr(static_cast<Integer>(Sel.size())) + u" " +
-                           GetLangText(GalleryText::Images));
+        lblMsg->SetCaption(GetLangText(GalleryText::Selected) + u" " + IntToStr(static_cast<Integer>(Sel.size())) +
+                           u" " + GetLangText(GalleryText::Images));
         lblMsg->SetHint(String());
         return;
     }
@@ -1113,15 +1119,17 @@ void TfrmImageGallery::sbAddClick(TObject*)
 {
     TOpenDialog Dlg(this);
     Dlg.SetOptions(Dlg.Options() | ofAllowMultiSelect | ofFileMustExist);
-    Dlg.SetFilter(GetLangText(CommonText::ImageFiles) +
-                  u" (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico;)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico");
-    if (TCell* C = Cfg(1, 40); C && DirectoryExists(C->Text())) Dlg.SetInitialDir(C->Text());
+    Dlg.SetFilter(
+        GetLangText(CommonText::ImageFiles) +
+        u" (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico;)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico");
+    if (TCell* C = Cfg(ConfigRow::Editor, EditorCell::PictureFolder); C && DirectoryExists(C->Text()))
+        Dlg.SetInitialDir(C->Text());
     if (!Dlg.Execute()) return;
     Application->ProcessMessages();
     std::vector<String> Files;
     for (Integer I = 0; I < Dlg.Files()->Count(); ++I) Files.push_back(Dlg.Files()->Strings(I));
     if (Files.empty()) return;
-    if (TCell* C = Cfg(1, 40)) C->SetText(ExtractFilePath(Files[0]));
+    if (TCell* C = Cfg(ConfigRow::Editor, EditorCell::PictureFolder)) C->SetText(ExtractFilePath(Files[0]));
     CreateFromImageFiles(Files, true);
 }
 
@@ -1157,8 +1165,8 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         if (Id >= 0) {
             ++Added;
         } else if (bShowMsg) {
-            const String Text = GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" \"" + F + u"\" \n\n" +
-                                GetLangText(GalleryText::FileDamaged);
+            const String Text = GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) +
+                                u" \"" + F + u"\" \n\n" + GetLangText(GalleryText::FileDamaged);
             ShowInform(Text);
         }
     }
@@ -1189,8 +1197,8 @@ void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& 
     const String Cause = Free >= 0 && Free < Needed + DiskReserve
                              ? Format(GetLangText(GalleryText::DiskFull), {ExtractFileDrive(Folder), Folder})
                              : Folder + u": " + Reason;
-    ShowInform(GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" \"" + FileName + u"\"\n\n" + Cause + u"\n\n" +
-               Format(GetLangText(GalleryText::AddingStopped), {Added, Count}));
+    ShowInform(GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" \"" + FileName +
+               u"\"\n\n" + Cause + u"\n\n" + Format(GetLangText(GalleryText::AddingStopped), {Added, Count}));
 }
 
 Integer TfrmImageGallery::CreateData(Integer Index, const String& sFileName, Integer ToIndex)
@@ -1307,7 +1315,8 @@ void TfrmImageGallery::DeleteSelected(bool Ask)
     if (Rows.empty()) return;
     // The stored files go too, so the user is asked first.
     if (Ask) {
-        const String Text = GetLangText(GalleryText::DeleteSelectedImages) + u" (" + IntToStr(static_cast<Integer>(Rows.size())) + u")";
+        const String Text =
+            GetLangText(GalleryText::DeleteSelectedImages) + u" (" + IntToStr(static_cast<Integer>(Rows.size())) + u")";
         const bool Yes = Confirm ? Confirm(Text)
                                  : Application->MessageBox(Text, EditionTitle,
                                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
@@ -1334,32 +1343,32 @@ void TfrmImageGallery::SortImages()
 {
     EndRename();
     if (!FDT) return;
-    const Integer Key = CfgInt(6, 3, 0);
-    if (Key >= 0 && Key <= 4) SortImageTable(FDT, Key, CfgBool(6, 5));
+    const Integer Key = CfgInt(GalleryRow, G::SortKey, 0);
+    if (Key >= 0 && Key <= 4) SortImageTable(FDT, Key, CfgBool(GalleryRow, G::SortAscending));
     else FDT->GetProp(ImagePropNeedsSort)->SetAsBool(false);
 }
 
 void TfrmImageGallery::pmSortPopup(TObject*)
 {
-    const bool Auto = CfgBool(6, 4);
+    const bool Auto = CfgBool(GalleryRow, G::SortAutomatically);
     muSortAuto->SetChecked(Auto);
-    const Integer Key = CfgInt(6, 3, 0);
+    const Integer Key = CfgInt(GalleryRow, G::SortKey, 0);
     for (Integer K = 0; K < 5; ++K) muSortKey[K]->SetChecked(Auto && K == Key);
-    muSortAsc->SetChecked(CfgBool(6, 5));
-    muSortDesc->SetChecked(!CfgBool(6, 5));
+    muSortAsc->SetChecked(CfgBool(GalleryRow, G::SortAscending));
+    muSortDesc->SetChecked(!CfgBool(GalleryRow, G::SortAscending));
 }
 
 void TfrmImageGallery::SortKeyClick(Integer Key)
 {
-    if (TCell* C = Cfg(6, 3)) C->SetValue(Key);
+    if (TCell* C = Cfg(GalleryRow, G::SortKey)) C->SetValue(Key);
     SortImages();
     RefreshData(false);
 }
 
 void TfrmImageGallery::SortDirClick(bool Ascending)
 {
-    if (TCell* C = Cfg(6, 5)) C->SetAsBool(Ascending);
-    if (CfgBool(6, 4)) {
+    if (TCell* C = Cfg(GalleryRow, G::SortAscending)) C->SetAsBool(Ascending);
+    if (CfgBool(GalleryRow, G::SortAutomatically)) {
         SortImages();
         RefreshData(false);
     }
@@ -1367,8 +1376,8 @@ void TfrmImageGallery::SortDirClick(bool Ascending)
 
 void TfrmImageGallery::SortAutoClick()
 {
-    const bool On = !CfgBool(6, 4);
-    if (TCell* C = Cfg(6, 4)) C->SetAsBool(On);
+    const bool On = !CfgBool(GalleryRow, G::SortAutomatically);
+    if (TCell* C = Cfg(GalleryRow, G::SortAutomatically)) C->SetAsBool(On);
     if (On) {
         SortImages();
         RefreshData(false);

@@ -8,6 +8,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "filters/HyRas32Filters.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyMediaPack.h"
@@ -34,7 +35,7 @@ std::unique_ptr<TBitmap32>& PatternHolder()
     return Pattern;
 }
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TNewPictureSettings Stored() { return TNewPictureSettings(*ConfigTable); }
 
 constexpr Integer PatternThumbs = 6, ThumbSide = 53;
 
@@ -69,7 +70,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     cbPresets = Placed(new TsfSkinComboBox(this), this, 96, 10, 180, 22);
     pnlImageInfo = Placed(new TsfSkinPanel(this), this, 8, 40, 355, 178);
     pnlImageInfo->SetCaption(String());
-    if (ConfigTable->GetProp(2)->Text() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
+    if (ConfigTable->GetProp(ConfigPropCell::SkinName)->Text() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
     lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(MainText::PictureSize) + u":");
     editWidth = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 88, 10, 70, 22);
     PlacedLabel(this, pnlImageInfo, 162, 14, u"×");
@@ -127,10 +128,11 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     FOldUnitIndex = UnitPixels;
     FormatSizeEdit(editWidth, UnitPixels);
     FormatSizeEdit(editHeight, UnitPixels);
-    editWidth->SetValue(Cell(0).Value());
-    editHeight->SetValue(Cell(1).Value());
-    cbNewColor->SetColorValue(static_cast<TColor>(Cell(2).Value()));
-    const Integer Kind = Cell(3).Value();
+    TNewPictureSettings Last = Stored();
+    editWidth->SetValue(Last.Width());
+    editHeight->SetValue(Last.Height());
+    cbNewColor->SetColorValue(static_cast<TColor>(Last.Color()));
+    const Integer Kind = Last.Fill();
     (Kind == 1 ? rbPattern : Kind == 2 ? rbTransparent : rbColor)->SetChecked(true);
     // The clipboard's picture, if there is one, can be the new image.
     FHasClipboardBitmap = GetClipboardBitmapSize(FClipboardSize.cx, FClipboardSize.cy);
@@ -145,7 +147,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     FLoaded = true;
     cbPresets->OnChange = [this](TObject* S) { cbPresetsChange(S); };
     cbUnit->OnChange = [this](TObject* S) { cbUnitChange(S); };
-    cbUnit->SetItemIndex(ValidUnitIndex(Cell(4).Value()));
+    cbUnit->SetItemIndex(ValidUnitIndex(Last.Unit()));
     // The background patterns.
     LoadPatternPack(FPatternDT.get());
     MakeThumbnails();
@@ -230,7 +232,7 @@ void TfrmImageNew::cbPresetsChange(TObject*)
 {
     if (!FLoaded) return;
     if (cbUnit->ItemIndex() != UnitPixels) cbUnit->SetItemIndex(UnitPixels);
-    const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Cell(0).Value(), Cell(1).Value()},
+    const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Stored().Width(), Stored().Height()},
                                FHasClipboardBitmap ? &FClipboardSize : nullptr);
     editWidth->SetValue(S.cx);
     editHeight->SetValue(S.cy);
@@ -256,7 +258,7 @@ void TfrmImageNew::PatternItemClick(Integer Index)
 
 void TfrmImageNew::btnSelectPatternClick(TObject*)
 {
-    TCell& Folder = Cell(42);
+    TCell& Folder = TEditorChoices(*ConfigTable).PatternFolder();
     const String Start = DirectoryExists(UnescapeCellText(Folder.Text())) ? UnescapeCellText(Folder.Text()) : String();
     const String FileName = ChooseFile ? ChooseFile(Start) : String();
     if (FileName.empty()) return;
@@ -294,11 +296,12 @@ void TfrmImageNew::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal));
         return;
     }
-    Cell(0).SetValue(static_cast<Integer>(W));
-    Cell(1).SetValue(static_cast<Integer>(H));
-    Cell(4).SetValue(Unit);
-    Cell(2).SetValue(static_cast<Integer>(cbNewColor->ColorValue()));
-    Cell(3).SetValue(rbPattern->Checked() ? 1 : rbTransparent->Checked() ? 2 : 0);
+    TNewPictureSettings Last = Stored();
+    Last.SetWidth(static_cast<Integer>(W));
+    Last.SetHeight(static_cast<Integer>(H));
+    Last.SetUnit(Unit);
+    Last.SetColor(static_cast<Integer>(cbNewColor->ColorValue()));
+    Last.SetFill(rbPattern->Checked() ? 1 : rbTransparent->Checked() ? 2 : 0);
     SetModalResult(mrOk);
 }
 

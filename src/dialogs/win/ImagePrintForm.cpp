@@ -10,6 +10,7 @@
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
@@ -28,7 +29,7 @@ using namespace PrintLayout;
 
 namespace {
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(4)->GetItem(Index); }
+TCell& Cell(Integer Index) { return *ConfigTable->GetItem(ConfigRow::Print)->GetItem(Index); }
 String Colon(PrintText Text) { return GetLangText(Text, true); }
 
 constexpr TColor Aqua = 0xFFFF00, Yellow = 0x00FFFF, White = 0xFFFFFF;
@@ -583,7 +584,8 @@ bool TfrmImagePrint::PrintImage()
         Printer->SetTitle(DocumentTitle);
         Printer->BeginDoc();
         for (Integer I = 0; I < Count; ++I) {
-            lblMsg->SetCaption(GetLangText(PrintText::PrintingPage) + u"     " + IntToStr(I + 1) + u" / " + IntToStr(Count));
+            lblMsg->SetCaption(GetLangText(PrintText::PrintingPage) + u"     " + IntToStr(I + 1) + u" / " +
+                               IntToStr(Count));
             lblMsg->Update();
             PrintPiece(P, PageAt(P, I, FImageWidth, FImageHeight));
             if (OnPageSent) OnPageSent(I);

@@ -4,6 +4,7 @@
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
@@ -17,7 +18,7 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TEditorChoices Choices() { return TEditorChoices(*ConfigTable); }
 }  // namespace
 
 TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height,
@@ -66,7 +67,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     editImageWidth->OnChange = [this](TObject* S) { editImageWidthChange(S); };
     editImageHeight->OnChange = [this](TObject* S) { editImageHeightChange(S); };
     cbImageUnit->OnChange = [this](TObject* S) { cbImageUnitChange(S); };
-    cbImageUnit->SetItemIndex(ValidUnitIndex(Cell(6).Value()));
+    cbImageUnit->SetItemIndex(ValidUnitIndex(Choices().ImageUnit()));
     FLoaded = true;
     chkPreserveRatio->OnClick = [this](TObject* S) { chkPreserveRatioClick(S); };
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
@@ -132,7 +133,7 @@ void TfrmImageSize::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal));
         return;
     }
-    Cell(6).SetValue(ValidUnitIndex(cbImageUnit->ItemIndex()));
+    Choices().SetImageUnit(ValidUnitIndex(cbImageUnit->ItemIndex()));
     SetModalResult(mrOk);
 }
 

@@ -48,9 +48,10 @@ void SetCellText(TRow& Row, Integer Index, const String& Text)
 }
 }  // namespace
 
-TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
-                                       TRow& Settings, TColor BackColor)
-    : TEffectDialog(AOwner, SkinData, Document, emTransform, {u"frmImageTransform", 400, 346, GetLangText(MainText::Transform)}),
+TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TRow& Settings,
+                                       TColor BackColor)
+    : TEffectDialog(AOwner, SkinData, Document, emTransform,
+                    {u"frmImageTransform", 400, 346, GetLangText(MainText::Transform)}),
       FSettings(Settings),
       FBackColor(BackColor),
       FPoints(HomeCorners())

@@ -6,6 +6,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-TCell& WM(Integer Index) { return *ConfigTable->GetItem(3)->GetItem(Index); }
-TCell& Editor(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TWatermarkSettings Stored() { return TWatermarkSettings(*ConfigTable); }
+TCell& KeptFolder() { return TEditorChoices(*ConfigTable).PictureFolder(); }
 String Colon(BatchText Text) { return GetLangText(Text, true); }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)
@@ -119,19 +120,20 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
     // The stored settings.
-    for (Integer I = 0; I < 4; ++I) FDistances[I] = WM(4 + I).Value();
-    chkEnable->SetChecked(WM(0).AsBool());
-    FLocationType = WM(2).Value() == 1 ? 1 : 0;
+    TWatermarkSettings WM = Stored();
+    for (Integer I = 0; I < 4; ++I) FDistances[I] = WM.Distance(I);
+    chkEnable->SetChecked(WM.Enabled());
+    FLocationType = WM.LocationType() == 1 ? 1 : 0;
     (FLocationType == 1 ? rbLocationType2 : rbLocationType1)->SetChecked(true);
     LayOut();
-    cbLocation->SetItemIndex(std::clamp(WM(3).Value(), 0, 4));
-    const Integer Angle = WM(8).Value();
+    cbLocation->SetItemIndex(std::clamp(WM.Location(), 0, 4));
+    const Integer Angle = WM.Angle();
     sliderAngle->SetValue(ShownWatermarkAngle(Angle));
-    sliderOpacity->SetValue(WM(9).Value());
-    editFile->SetText(UnescapeCellText(WM(11).Text()));
-    chkUseTransparentColor->SetChecked(WM(12).AsBool());
-    clWMTransColor->SetColorValue(static_cast<TColor>(WM(13).Value()));
-    const bool Picture = WM(1).Value() == 0;
+    sliderOpacity->SetValue(WM.Opacity());
+    editFile->SetText(UnescapeCellText(WM.File()));
+    chkUseTransparentColor->SetChecked(WM.UseTransparentColor());
+    clWMTransColor->SetColorValue(static_cast<TColor>(WM.TransparentColor()));
+    const bool Picture = WM.Kind() == 0;
     for (TControl* C : std::initializer_list<TControl*>{lblWatermarkFile, editFile, btnFile, chkUseTransparentColor})
         C->SetVisible(Picture);
     chkEnableClick(chkEnable);
@@ -186,8 +188,8 @@ void TfrmImageWatermark::LoadSettings()
     editDistance2->SetLeft(X);
     lblPercent1->SetLeft(X + editDistance1->Width() + 5);
     lblPercent2->SetLeft(X + editDistance2->Width() + 5);
-    editDistance1->SetValue(FDistances[D.Cell1 - 4]);
-    editDistance2->SetValue(FDistances[D.Cell2 - 4]);
+    editDistance1->SetValue(FDistances[D.Cell1 - WatermarkCell::FirstDistance]);
+    editDistance2->SetValue(FDistances[D.Cell2 - WatermarkCell::FirstDistance]);
     FPending = Was;
 }
 
@@ -211,8 +213,8 @@ void TfrmImageWatermark::editDistanceChange(TObject*)
 {
     if (!FLoaded || FPending) return;
     const TWatermarkDistances& D = WatermarkDistances(FLocationType);
-    FDistances[D.Cell1 - 4] = static_cast<Integer>(Round(editDistance1->Value()));
-    FDistances[D.Cell2 - 4] = static_cast<Integer>(Round(editDistance2->Value()));
+    FDistances[D.Cell1 - WatermarkCell::FirstDistance] = static_cast<Integer>(Round(editDistance1->Value()));
+    FDistances[D.Cell2 - WatermarkCell::FirstDistance] = static_cast<Integer>(Round(editDistance2->Value()));
     ApplyWatermark();
 }
 
@@ -236,7 +238,7 @@ void TfrmImageWatermark::chkUseTransparentColorClick(TObject*)
 
 void TfrmImageWatermark::btnFileClick(TObject*)
 {
-    const String Kept = UnescapeCellText(Editor(40).Text());
+    const String Kept = UnescapeCellText(KeptFolder().Text());
     const String Folder = !FChosenFolder.empty() ? FChosenFolder : Kept;
     const String FileName = ChooseFile ? ChooseFile(DirectoryExists(Folder) ? Folder : String()) : String();
     if (FileName.empty()) return;
@@ -262,17 +264,18 @@ void TfrmImageWatermark::btnOkClick(TObject*)
         InfoMessage(GetLangText(BatchText::WatermarkFileMissing));
         return;
     }
-    WM(0).SetAsBool(chkEnable->Checked());
-    WM(1).SetValue(0);
-    WM(2).SetValue(FLocationType);
-    WM(3).SetValue(cbLocation->ItemIndex());
-    for (Integer I = 0; I < 4; ++I) WM(4 + I).SetValue(FDistances[I]);
-    WM(8).SetValue(StoredWatermarkAngle(sliderAngle->Value()));
-    WM(9).SetValue(sliderOpacity->Value());
-    WM(11).SetText(EscapeCellText(editFile->Text()));
-    WM(12).SetAsBool(chkUseTransparentColor->Checked());
-    WM(13).SetValue(static_cast<Integer>(clWMTransColor->ColorValue()));
-    if (!FChosenFolder.empty()) Editor(40).SetText(EscapeCellText(FChosenFolder));
+    TWatermarkSettings WM = Stored();
+    WM.SetEnabled(chkEnable->Checked());
+    WM.SetKind(0);
+    WM.SetLocationType(FLocationType);
+    WM.SetLocation(cbLocation->ItemIndex());
+    for (Integer I = 0; I < 4; ++I) WM.SetDistance(I, FDistances[I]);
+    WM.SetAngle(StoredWatermarkAngle(sliderAngle->Value()));
+    WM.SetOpacity(sliderOpacity->Value());
+    WM.SetFile(EscapeCellText(editFile->Text()));
+    WM.SetUseTransparentColor(chkUseTransparentColor->Checked());
+    WM.SetTransparentColor(static_cast<Integer>(clWMTransColor->ColorValue()));
+    if (!FChosenFolder.empty()) KeptFolder().SetText(EscapeCellText(FChosenFolder));
     SetModalResult(mrOk);
 }
 

@@ -50,7 +50,8 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     Gallery::PrepareCliparts(DataFolder, ProgramFolder + u"Media\\Cliparts.dat", Gallery::WinGalleryPlatform());
     // The folder is named after the gallery, not after the command that opens it.
     editPath->SetText(Gallery::SuggestGalleryFolder(
-        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); }, GetLangText(GalleryText::Gallery)));
+        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); },
+        GetLangText(GalleryText::Gallery)));
     Gallery::SetGalleryFolderInMemory(String());
     Loaded();
     ActiveFormWindow = Handle();

@@ -7,6 +7,7 @@
 #include "dialogs/OptionsSettings.h"
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -21,7 +22,7 @@ using namespace Options;
 
 namespace {
 
-TRow& Settings() { return *ConfigTable->GetItem(1); }
+TRow& Settings() { return *ConfigTable->GetItem(ConfigRow::Editor); }
 
 String Colon(MainText Text) { return GetLangText(Text, true); }
 
@@ -175,9 +176,10 @@ void TfrmOption::FormShow(TObject*)
     for (Integer I = 0; I < 4; ++I) {
         TRow* Row = HotkeyTable && HotkeyTable->ItemCount() > HotkeyFirstRow + I ? HotkeyTable->GetItem(HotkeyFirstRow + I)
                                                                                 : nullptr;
-        chkHotKey[I]->SetChecked(Row && Row->ItemCount() > 0 && Row->GetItem(0)->AsBool());
-        editHotKey[I]->SetText(Row && Row->ItemCount() > 2 ? HotkeyKeyText(StrToIntDef(Row->GetItem(2)->Text(), 0))
-                                                           : String());
+        const auto Cell = [Row](Integer C) { return Row && Row->ItemCount() > C ? Row->GetItem(C) : nullptr; };
+        chkHotKey[I]->SetChecked(Cell(HotkeyCell::Enabled) && Cell(HotkeyCell::Enabled)->AsBool());
+        editHotKey[I]->SetText(Cell(HotkeyCell::Key) ? HotkeyKeyText(StrToIntDef(Cell(HotkeyCell::Key)->Text(), 0))
+                                                     : String());
     }
     EnableDefaultImage();
     FPending = false;
