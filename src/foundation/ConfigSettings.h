@@ -40,6 +40,11 @@ namespace CaptureCell {
 constexpr Integer NoAutoPopup = 9, FixedWidth = 10, FixedHeight = 11, PickerAutoClose = 19;
 }
 
+// A slot's row of the hotkey table "Hotkey.db".
+namespace HotkeyCell {
+constexpr Integer Enabled = 0, Modifiers = 1, Key = 2, Atom = 3;
+}
+
 // One row of settings; a cell the row does not reach yet is added when
 // written.
 class TSettingsRow {

@@ -118,9 +118,6 @@ String BuildWebLink(const String& Action);
 // cell 1 modifiers (1 Alt, 2 Ctrl, 4 Shift), cell 2 the virtual key, cell 3
 // the atom the hotkey is registered under (0: none).
 constexpr Integer HotkeyAlt = 1, HotkeyCtrl = 2, HotkeyShift = 4;
-namespace HotkeyCell {
-constexpr Integer Enabled = 0, Modifiers = 1, Key = 2, Atom = 3;
-}
 // Loads or creates Hotkey.db with at least RowCount rows and registers the
 // slots in Rows with Modifiers[k] and (where no key is stored) Keys[k].
 void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integer>& Modifiers,

@@ -178,6 +178,7 @@
     X(WatermarkCaption, 0) \
     X(UseWatermark, 1) \
     X(Place, 3) \
+    X(TopLeft, 4) \
     X(Single, 19) \
     X(Tiled, 21) \
     X(Angle, 23) \
@@ -328,4 +329,12 @@ template <class TText, Integer = TLangGroupOf<TText>::Group>
 String GetLangText(TText Text, bool AddColon = false)
 {
     return GetLangText(TLangGroupOf<TText>::Group, static_cast<Integer>(Text), AddColon);
+}
+
+// The text Offset rows after First, for the lists the table keeps in rows
+// one after another (the watermark's places, the sort keys, the templates).
+template <class TText, Integer = TLangGroupOf<TText>::Group>
+String GetLangText(TText First, Integer Offset, bool AddColon = false)
+{
+    return GetLangText(TLangGroupOf<TText>::Group, static_cast<Integer>(First) + Offset, AddColon);
 }

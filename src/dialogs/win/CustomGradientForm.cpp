@@ -100,7 +100,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
         rbMode[k] = Placed(new TsfSkinCheckRadioBox(this), gbMode, 12, 24 + k * 22, 130, 20);
         rbMode[k]->SetSkinData(SkinData);
         MakeRadio(rbMode[k], 1);
-        rbMode[k]->SetCaption(GetLangText(2, 52 + k));
+        rbMode[k]->SetCaption(GetLangText(EffectText::Linear, k));
         rbMode[k]->SetVisible(FKinds.Shown[k]);
     }
     constexpr Integer PX = 150, PY = 26;

@@ -390,7 +390,7 @@ void TfrmImageGallery::LocalizeForm()
     sbInsert->SetCaption(GetLangText(GalleryText::Insert));
     sbInsert->SetHint(GetLangText(GalleryText::InsertSelectedImages));
     sbSortMode->SetHint(GetLangText(GalleryText::SortOrder));
-    for (Integer K = 0; K < 5; ++K) muSortKey[K]->SetCaption(GetLangText(6, 12 + K));
+    for (Integer K = 0; K < 5; ++K) muSortKey[K]->SetCaption(GetLangText(GalleryText::DateAdded, K));
     muSortAsc->SetCaption(GetLangText(CommonText::Ascending));
     muSortDesc->SetCaption(GetLangText(CommonText::Descending));
     muSortAuto->SetCaption(GetLangText(GalleryText::SortAutomatically));

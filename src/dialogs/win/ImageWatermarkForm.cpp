@@ -60,7 +60,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(BatchText::Tiled));
     for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) MakeRadio(R, 1);
     cbLocation = Placed(new TsfSkinComboBox(this), pnlWMImage, 100, 40, 150, 22);
-    for (Integer I = 4; I <= 8; ++I) cbLocation->Items()->Add(GetLangText(3, I));
+    for (Integer I = 0; I < 5; ++I) cbLocation->Items()->Add(GetLangText(BatchText::TopLeft, I));
     lblDistance1 = PlacedLabel(this, pnlWMImage, 10, 91, String());
     lblDistance2 = PlacedLabel(this, pnlWMImage, 10, 120, String());
     editDistance1 = Placed(new TsfSkinSpinEdit(this), pnlWMImage, 100, 89, 37, 22);

@@ -50,7 +50,7 @@ TfrmTextTemplate::TfrmTextTemplate(TComponent* AOwner, TsfSkinData* ASkinData, T
 
     SetCaption(GetLangText(BatchText::TextTemplates));
     for (Integer I = 0; I < TextTemplateCount; ++I) {
-        lblTemplate[I]->SetCaption(GetLangText(3, 91 + I, true));
+        lblTemplate[I]->SetCaption(GetLangText(BatchText::FirstTemplate, I, true));
         txtText[I]->Clear();
         txtText[I]->SetText(TextTemplate(FTable, I));
     }
