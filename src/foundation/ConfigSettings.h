@@ -107,9 +107,9 @@ private:
 // The watermark: whether it is on, where (a corner or tiled), the four
 // distances in percent, the angle, opacity, picture file (escaped) and its
 // transparent colour.
-class TWatermarkSettings {
+class TStoredWatermark {
 public:
-    explicit TWatermarkSettings(TDataTable& Config) : FRow(Config, ConfigRow::Watermark) {}
+    explicit TStoredWatermark(TDataTable& Config) : FRow(Config, ConfigRow::Watermark) {}
     bool Enabled() { return FRow.Bool(WatermarkCell::Enabled); }
     Integer Kind() { return FRow.Int(WatermarkCell::Kind); }
     Integer LocationType() { return FRow.Int(WatermarkCell::LocationType); }

@@ -383,7 +383,7 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     EXPECT_EQ(New.Height(), 400);
     EXPECT_EQ(New.Color(), 16777215);
     EXPECT_EQ(New.Fill(), 0);
-    TWatermarkSettings WM(*ConfigTable);
+    TStoredWatermark WM(*ConfigTable);
     EXPECT_EQ(WM.Location(), 3);
     const Integer Distances[] = {10, 10, 50, 50};
     for (Integer I = 0; I < 4; ++I) EXPECT_EQ(WM.Distance(I), Distances[I]) << "distance " << I;

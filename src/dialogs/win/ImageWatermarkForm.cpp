@@ -24,7 +24,7 @@
 
 namespace {
 
-TWatermarkSettings Stored() { return TWatermarkSettings(*ConfigTable); }
+TStoredWatermark Stored() { return TStoredWatermark(*ConfigTable); }
 TCell& KeptFolder() { return TEditorChoices(*ConfigTable).PictureFolder(); }
 String Colon(BatchText Text) { return GetLangText(Text, true); }
 
@@ -120,7 +120,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
     // The stored settings.
-    TWatermarkSettings WM = Stored();
+    TStoredWatermark WM = Stored();
     for (Integer I = 0; I < 4; ++I) FDistances[I] = WM.Distance(I);
     chkEnable->SetChecked(WM.Enabled());
     FLocationType = WM.LocationType() == 1 ? 1 : 0;
@@ -264,7 +264,7 @@ void TfrmImageWatermark::btnOkClick(TObject*)
         InfoMessage(GetLangText(BatchText::WatermarkFileMissing));
         return;
     }
-    TWatermarkSettings WM = Stored();
+    TStoredWatermark WM = Stored();
     WM.SetEnabled(chkEnable->Checked());
     WM.SetKind(0);
     WM.SetLocationType(FLocationType);
