@@ -7,6 +7,7 @@
 #include "document/ObjectRows.h"
 #include "filters/HyRas32Filters.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 
 using namespace ImageDrawRows;
 
@@ -357,16 +358,16 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
 
 String SummaryText(const TBatchResult& R)
 {
-    String S = GetLangText(3, 81) + u"\n" + GetLangText(3, 82, true) + u" " + IntToStr(R.Total) + u"\n" +
-               GetLangText(3, 83, true) + u" " + IntToStr(R.Written) + u"\n" + GetLangText(3, 84, true) + u" " +
-               IntToStr(R.Failed);
+    String S = GetLangText(BatchText::BatchProcessingFinished) + u"\n" + GetLangText(BatchText::Images, true) + u" " +
+               IntToStr(R.Total) + u"\n" + GetLangText(BatchText::Written, true) + u" " + IntToStr(R.Written) + u"\n" +
+               GetLangText(BatchText::Failed, true) + u" " + IntToStr(R.Failed);
     if (!R.Error.empty()) S += u"\n\n" + R.Error;
     return S;
 }
 
 String ProgressText(Integer Done, Integer Total)
 {
-    return GetLangText(3, 69) + u"      " + IntToStr(Done) + u" / " + IntToStr(Total);
+    return GetLangText(BatchText::Processing) + u"      " + IntToStr(Done) + u" / " + IntToStr(Total);
 }
 
 }  // namespace BatchProcess

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/UITypes.h"
 
@@ -19,8 +20,8 @@ class TImageDraw;
 
 namespace BatchProcess {
 
-// Settings row 4 of Config.db.
-constexpr Integer SettingsRow = 4, SourceCell = 19, OutputCell = 20, FormatCell = 21, QualityCell = 22,
+// The batch settings share the print row of Config.db.
+constexpr Integer SettingsRow = ConfigRow::Print, SourceCell = 19, OutputCell = 20, FormatCell = 21, QualityCell = 22,
                   ApplyCell = 30, DefaultApply = 31;
 // The apply boxes' bits, in the boxes' order.
 enum : Integer { baImageSize = 1, baWatermark = 2, baObjects = 4, baEffects = 8, baFrames = 16 };

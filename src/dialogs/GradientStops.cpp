@@ -215,9 +215,9 @@ Integer AppendGradientPreset(TDataTable& Table, const String& Colors, const Stri
                              const String& Positions, Integer NameCell, const String& Name)
 {
     TRow* Row = Table.AddItem(u",,,,,,,,,,,,,,,,,,,");
-    Row->GetItem(1)->SetText(Colors);
-    Row->GetItem(2)->SetText(Opacities);
-    Row->GetItem(3)->SetText(Positions);
+    Row->GetItem(GradientPresetCell::Colors)->SetText(Colors);
+    Row->GetItem(GradientPresetCell::Opacities)->SetText(Opacities);
+    Row->GetItem(GradientPresetCell::Positions)->SetText(Positions);
     if (NameCell >= 0 && NameCell < Row->ItemCount()) Row->GetItem(NameCell)->SetText(Name);
     return Table.ItemCount() - 1;
 }
@@ -228,9 +228,9 @@ void StoreGradientPreset(TDataTable& Table, Integer Index, const String& Colors,
     if (Index < 0 || Index >= Table.ItemCount()) return;
     TRow* Row = Table.GetItem(Index);
     while (Row->ItemCount() < 20) Row->AddItem(String());
-    Row->GetItem(1)->SetText(Colors);
-    Row->GetItem(2)->SetText(Opacities);
-    Row->GetItem(3)->SetText(Positions);
+    Row->GetItem(GradientPresetCell::Colors)->SetText(Colors);
+    Row->GetItem(GradientPresetCell::Opacities)->SetText(Opacities);
+    Row->GetItem(GradientPresetCell::Positions)->SetText(Positions);
     if (NameCell >= 0) Row->GetItem(NameCell)->SetText(Name);
 }
 

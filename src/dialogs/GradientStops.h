@@ -141,6 +141,12 @@ TPoint ThumbPlace(Integer i, Integer Columns, Integer ScrollPos, Integer Pitch =
 // A preset index brought into range for a table of Rows rows: past the end
 // is the last row, below 0 is 0 (-1 when the table is empty).
 Integer ClampPresetIndex(Integer Index, Integer Rows);
+// The cells of a gradient preset row: the three lists, then the name in
+// each language's column from FirstName on.
+namespace GradientPresetCell {
+constexpr Integer Colors = 1, Opacities = 2, Positions = 3, FirstName = 10;
+}
+
 // A new preset row of 20 empty cells with the three lists in cells 1, 2 and
 // 3 and Name in cell NameCell (none when NameCell < 0), appended to Table.
 // Returns its index.

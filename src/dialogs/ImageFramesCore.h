@@ -7,14 +7,16 @@
 
 #include <memory>
 
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/UITypes.h"
 
 namespace FrameDialog {
 
-// Settings: row 5 holds the stored frames, row 1 cell 42 the texture folder.
-constexpr Integer SettingsRow = 5, TextureOptionCell = 48, TextureFileCell = 49;
-constexpr Integer FolderRow = 1, FolderCell = 42;
+// Settings: the frames' row holds the stored frames, the editor's pattern
+// folder is the texture folder.
+constexpr Integer SettingsRow = ConfigRow::Frames, TextureOptionCell = 48, TextureFileCell = 49;
+constexpr Integer FolderRow = ConfigRow::Editor, FolderCell = EditorCell::PatternFolder;
 constexpr Integer RowHeight = 36, StereoRowHeight = 68, OptionRowHeight = 78;
 
 struct TFrameSetup {

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils.h"
+#include "foundation/LangTexts.h"
 
 String BaseFolder;
 String ShareFileName;
@@ -177,8 +179,8 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
     if (ConfigTable->ItemCount() == 0) {
         ConfigTable->Init(ConfigRows, ConfigCells);
         ConfigTable->SetPropCount(ConfigProps);
-        ConfigTable->GetProp(1)->SetValue(static_cast<Integer>(AnsiCodePage()));
-        ConfigTable->GetProp(46)->SetText(APlatform.OSVersionText());
+        ConfigTable->GetProp(ConfigPropCell::CodePage)->SetValue(static_cast<Integer>(AnsiCodePage()));
+        ConfigTable->GetProp(ConfigPropCell::OSVersion)->SetText(APlatform.OSVersionText());
         ConfigTable->SaveAs(ConfigFileName);
     } else {
         EnsureShape(*ConfigTable, ConfigRows, ConfigCells, ConfigProps);
@@ -200,7 +202,7 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
         }
     }
 
-    LangColumn = IntOf(ConfigTable->GetProp(1)->Text()) == 936 ? 0 : 2;
+    LangColumn = IntOf(ConfigTable->GetProp(ConfigPropCell::CodePage)->Text()) == 936 ? 0 : 2;
 }
 
 void DoneGlobals()
@@ -218,14 +220,15 @@ void InitSkinTable(bool AllowMessages)
     if (AllowMessages) ThePlatform().AllowDropAndCopyData();
     SkinTable = std::make_unique<TDataTable>();
     for (const char16_t* Row : SkinRows) SkinTable->AddItem(Row);
-    if (ConfigProp(2)->Text().empty()) ConfigProp(2)->SetText(u"Rire");
+    if (ConfigProp(ConfigPropCell::SkinName)->Text().empty()) ConfigProp(ConfigPropCell::SkinName)->SetText(u"Rire");
 }
 
 void ValidateSkinName()
 {
-    const String Name = ConfigProp(2)->Text();
+    const String Name = ConfigProp(ConfigPropCell::SkinName)->Text();
     // "Rire" is built into the main window and needs no file.
-    if (Name != u"Rire" && !FileExists(ProgramFolder + u"Skin\\" + Name + u".skn")) ConfigProp(2)->SetText(u"Rire");
+    if (Name != u"Rire" && !FileExists(ProgramFolder + u"Skin\\" + Name + u".skn"))
+        ConfigProp(ConfigPropCell::SkinName)->SetText(u"Rire");
 }
 
 // ---------------------------------------------------------------------------
@@ -234,11 +237,11 @@ void ValidateSkinName()
 
 void UpgradeConfigDefaults()
 {
-    const Integer V = IntOf(ConfigProp(0)->Text());
+    const Integer V = IntOf(ConfigProp(ConfigPropCell::Version)->Text());
     auto Step = [&](Integer Number, auto Body) {
         if (V >= Number) return;
         Body();
-        ConfigProp(0)->SetValue(Number);
+        ConfigProp(ConfigPropCell::Version)->SetValue(Number);
     };
 
     Step(1, [] {
@@ -290,7 +293,9 @@ void UpgradeConfigDefaults()
         SetConfig(2, {{35, 80}, {36, 50}, {8, 12}, {9, 50}, {41, 1}, {42, 60}, {37, 50}, {38, 60}, {39, 50}, {40, 60}});
     });
     // Enciphered as a salted text, which may hold a ","; kept escaped.
-    Step(8, [] { ConfigProp(49)->SetText(EscapeCellText(PwdEncryptStr(DefaultWebBase, String(), 0, 0))); });
+    Step(8, [] {
+        ConfigProp(ConfigPropCell::WebBase)->SetText(EscapeCellText(PwdEncryptStr(DefaultWebBase, String(), 0, 0)));
+    });
     Step(9, [] { SetConfig(2, {{43, 50}, {44, 60}}); });
     Step(10, [] {});
     Step(11, [] { Config(4, 30)->SetValue(31); });
@@ -373,7 +378,7 @@ String BuildWebLink(const String& Action)
 {
     String Name = ProductName;
     if (Pos(u"Lumatra", Name) > 0) Name = Copy(Name, 1, static_cast<Integer>(Name.size()) - 3);
-    String Link = PwdDecryptStr(UnescapeCellText(ConfigProp(49)->Text()), String());
+    String Link = PwdDecryptStr(UnescapeCellText(ConfigProp(ConfigPropCell::WebBase)->Text()), String());
     Link += u"/index.php?n=";
     Link += LowerCase(Name);
     Link += u"&v=";
@@ -381,7 +386,7 @@ String BuildWebLink(const String& Action)
     Link += u"&l=";
     Link += IntToStr(LangColumn);
     Link += u"&s=";
-    Link += Copy(ConfigProp(46)->Text(), 1, 2);
+    Link += Copy(ConfigProp(ConfigPropCell::OSVersion)->Text(), 1, 2);
     Link += u"&a=";
     Link += LowerCase(Action);
     return Link;
@@ -405,9 +410,10 @@ void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integ
         if (!Rows.test(static_cast<size_t>(I))) continue;
         TRow* Row = HotkeyTable->GetItem(I);
         // The modifiers are the defaults at every start; a stored key is kept.
-        if (K < Modifiers.size()) Row->GetItem(1)->SetValue(Modifiers[K]);
-        if (IntOf(Row->GetItem(2)->Text()) == 0 && K < Keys.size()) Row->GetItem(2)->SetValue(Keys[K]);
-        Row->GetItem(0)->SetAsBool(RegisterHotkeyRow(I, 0));
+        if (K < Modifiers.size()) Row->GetItem(HotkeyCell::Modifiers)->SetValue(Modifiers[K]);
+        if (IntOf(Row->GetItem(HotkeyCell::Key)->Text()) == 0 && K < Keys.size())
+            Row->GetItem(HotkeyCell::Key)->SetValue(Keys[K]);
+        Row->GetItem(HotkeyCell::Enabled)->SetAsBool(RegisterHotkeyRow(I, 0));
         ++K;
     }
 }
@@ -427,22 +433,22 @@ bool RegisterHotkeyRow(Integer Row, Integer Key)
 {
     TRow* R = HotkeyRow(Row);
     const Word Atom = ThePlatform().FindOrAddAtom(u"Quorvan_HK_" + IntToStr(Row));
-    R->GetItem(3)->SetValue(Atom);
+    R->GetItem(HotkeyCell::Atom)->SetValue(Atom);
     if (Atom == 0) return false;
-    if (Key == 0) Key = IntOf(R->GetItem(2)->Text());
-    if (!ThePlatform().RegisterHotKey(Atom, IntOf(R->GetItem(1)->Text()), Key)) return false;
-    R->GetItem(2)->SetValue(Key);
+    if (Key == 0) Key = IntOf(R->GetItem(HotkeyCell::Key)->Text());
+    if (!ThePlatform().RegisterHotKey(Atom, IntOf(R->GetItem(HotkeyCell::Modifiers)->Text()), Key)) return false;
+    R->GetItem(HotkeyCell::Key)->SetValue(Key);
     return true;
 }
 
 void UnregisterHotkeyRow(Integer Row)
 {
     TRow* R = HotkeyRow(Row);
-    const Integer Atom = IntOf(R->GetItem(3)->Text());
+    const Integer Atom = IntOf(R->GetItem(HotkeyCell::Atom)->Text());
     if (Atom < 1 || Atom > 0xFFFF) return;
     ThePlatform().UnregisterHotKey(static_cast<Word>(Atom));
     ThePlatform().DeleteAtom(static_cast<Word>(Atom));
-    R->GetItem(3)->SetValue(0);
+    R->GetItem(HotkeyCell::Atom)->SetValue(0);
 }
 
 void SetHotkeyEnabled(Integer Row, bool& Enabled)
@@ -450,10 +456,10 @@ void SetHotkeyEnabled(Integer Row, bool& Enabled)
     if (!Enabled) {
         UnregisterHotkeyRow(Row);
     } else if (!RegisterHotkeyRow(Row, 0)) {
-        ThePlatform().ShowInfoMsg(GetLangText(0, 106), EditionTitle);
+        ThePlatform().ShowInfoMsg(GetLangText(CommonText::HotkeyNotSwitchedOn), EditionTitle);
         Enabled = false;
     }
-    HotkeyRow(Row)->GetItem(0)->SetAsBool(Enabled);
+    HotkeyRow(Row)->GetItem(HotkeyCell::Enabled)->SetAsBool(Enabled);
 }
 
 void SetHotkeyKey(Integer Row, Char& Key)
@@ -467,31 +473,31 @@ void SetHotkeyKey(Integer Row, Char& Key)
         return;
     }
     TRow* R = HotkeyRow(Row);
-    if (!R->GetItem(0)->AsBool()) {
-        R->GetItem(2)->SetValue(Key);
+    if (!R->GetItem(HotkeyCell::Enabled)->AsBool()) {
+        R->GetItem(HotkeyCell::Key)->SetValue(Key);
         return;
     }
     UnregisterHotkeyRow(Row);
     if (RegisterHotkeyRow(Row, Key)) return;
-    ThePlatform().ShowInfoMsg(GetLangText(0, 107), EditionTitle);
+    ThePlatform().ShowInfoMsg(GetLangText(CommonText::HotkeyNotChanged), EditionTitle);
     Key = 0;
     // The slot goes back to its old key rather than staying enabled with
     // nothing registered.
-    if (!RegisterHotkeyRow(Row, 0)) R->GetItem(0)->SetAsBool(false);
+    if (!RegisterHotkeyRow(Row, 0)) R->GetItem(HotkeyCell::Enabled)->SetAsBool(false);
 }
 
 String HotkeyMenuCaption(const String& Caption, Integer Row)
 {
-    if (HotkeyRow(Row)->GetItem(0)->AsBool()) return Caption;
-    return Caption + u"    [" + GetLangText(0, 105) + u"]";
+    if (HotkeyRow(Row)->GetItem(HotkeyCell::Enabled)->AsBool()) return Caption;
+    return Caption + u"    [" + GetLangText(CommonText::Off) + u"]";
 }
 
 Word HotkeyShortCut(Integer Row)
 {
     TRow* R = HotkeyRow(Row);
-    if (!R->GetItem(0)->AsBool()) return 0;
-    const Integer Modifiers = IntOf(R->GetItem(1)->Text());
-    Integer ShortCut = IntOf(R->GetItem(2)->Text()) & 0xFF;
+    if (!R->GetItem(HotkeyCell::Enabled)->AsBool()) return 0;
+    const Integer Modifiers = IntOf(R->GetItem(HotkeyCell::Modifiers)->Text());
+    Integer ShortCut = IntOf(R->GetItem(HotkeyCell::Key)->Text()) & 0xFF;
     if (Modifiers & HotkeyCtrl) ShortCut += 0x4000;
     if (Modifiers & HotkeyShift) ShortCut += 0x2000;
     if (Modifiers & HotkeyAlt) ShortCut += 0x8000;

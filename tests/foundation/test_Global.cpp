@@ -11,7 +11,9 @@
 #include "TempFolder.h"
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyCrypUtils.h"
+#include "foundation/LangTexts.h"
 
 namespace {
 
@@ -367,6 +369,53 @@ TEST_F(GlobalTest, UpgradeOfANewTableWritesEveryDefault)
     }
 }
 
+// The named settings read the defaults the upgrade writes and write where
+// the stored file keeps each setting; a row cut short grows as it is written.
+TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
+{
+    ForceDirectories(Program + u"Media");
+    WriteBytes(Program + u"Media\\WMSample.png", "watermark");
+    Start();
+    UpgradeConfigDefaults();
+
+    TNewPictureSettings New(*ConfigTable);
+    EXPECT_EQ(New.Width(), 600);
+    EXPECT_EQ(New.Height(), 400);
+    EXPECT_EQ(New.Color(), 16777215);
+    EXPECT_EQ(New.Fill(), 0);
+    TStoredWatermark WM(*ConfigTable);
+    EXPECT_EQ(WM.Location(), 3);
+    const Integer Distances[] = {10, 10, 50, 50};
+    for (Integer I = 0; I < 4; ++I) EXPECT_EQ(WM.Distance(I), Distances[I]) << "distance " << I;
+    EXPECT_EQ(WM.Opacity(), 127);
+    EXPECT_EQ(WM.TransparentColor(), 16777215);
+    EXPECT_EQ(UnescapeCellText(WM.File()), Home + u"\\Quorvan\\WMSample.png");
+    EXPECT_FALSE(WM.Enabled());
+
+    TEditorChoices Choices(*ConfigTable);
+    Choices.SetCanvasUnit(2);
+    Choices.SetImageUnit(1);
+    Choices.PictureFolder().SetText(u"C:\\Pictures\\");
+    Choices.PatternFolder().SetText(u"C:\\Patterns\\");
+    TCaptureSettings Capture(*ConfigTable);
+    Capture.SetFixedSize(320, 200);
+    Capture.SetPickerAutoClose(true);
+    Capture.SetNoAutoPopup(true);
+    WM.SetEnabled(true);
+    WM.SetDistance(3, 25);
+    const TExpectedCell Written[] = {
+        {1, 5, u"2"}, {1, 6, u"1"}, {1, 40, u"C:\\Pictures\\"}, {1, 42, u"C:\\Patterns\\"},
+        {7, 9, u"-1"}, {7, 10, u"320"}, {7, 11, u"200"}, {7, 19, u"-1"}, {3, 0, u"-1"}, {3, 7, u"25"},
+    };
+    for (const TExpectedCell& E : Written) EXPECT_EQ(Cfg(E.Row, E.Cell)->Text(), E.Text) << E.Row << ", " << E.Cell;
+
+    TDataTable Table;
+    Table.AddItem(u"");
+    Table.AddItem(u"7");
+    TEditorChoices(Table).SetImageUnit(2);
+    EXPECT_EQ(Table.GetItem(ConfigRow::Editor)->ToString(true), u"7,,,,,,2");
+}
+
 TEST_F(GlobalTest, UpgradeCopiesTheSampleOnceAndNeverOverIt)
 {
     ForceDirectories(Program + u"Media");
@@ -444,6 +493,42 @@ TEST_F(GlobalTest, LanguageTableGroupsAndColumns)
     LangColumn = 0;
     EXPECT_NE(GetLangText(0, 163).find(u"- 阔文卢玛特拉"), String::npos);
     EXPECT_EQ(GetLangText(0, 105), u"已关闭");
+}
+
+// Every named text lies inside its group of the built table and has its
+// text in both languages: a name whose row moved or was never written would
+// show an empty caption or throw.
+TEST_F(GlobalTest, NamedTextsHaveTheirRowsInBothLanguages)
+{
+    Start();
+    LoadLangTable();
+    struct TNamed {
+        Integer Group;
+        const char* Name;
+        Integer Row;
+    };
+    std::vector<TNamed> Named;
+#define LM_ADD(Name, Row) Named.push_back({Group, #Name, Row});
+#define LM_GROUP(Number, Type, List) \
+    for (Integer Group : {Number}) {  \
+        List(LM_ADD)                  \
+    }
+    LM_TEXT_GROUPS(LM_GROUP)
+#undef LM_GROUP
+#undef LM_ADD
+    ASSERT_GT(Named.size(), 200u);
+    for (const TNamed& N : Named) {
+        SCOPED_TRACE(testing::Message() << "group " << N.Group << " " << N.Name << " = " << N.Row);
+        EXPECT_LT(N.Row, LangTable->GetProp(N.Group)->Value());
+        for (Integer Column : {0, 2}) {
+            LangColumn = Column;
+            EXPECT_FALSE(GetLangText(N.Group, N.Row).empty()) << "column " << Column;
+        }
+    }
+    // The typed look-up reads the group of its name's type.
+    LangColumn = 2;
+    EXPECT_EQ(GetLangText(CaptureText::CloseAfterCopying), u"Close after copying");
+    EXPECT_EQ(GetLangText(CommonText::Off, true), u"Off:");
 }
 
 TEST_F(GlobalTest, LanguageGroupSizesThatWrapAreOutsideTheTable)

@@ -2,6 +2,7 @@
 
 #include "dialogs/AboutVersion.h"
 #include "dialogs/win/DialogFonts.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/graphics/win/Jpeg.h"
@@ -95,7 +96,7 @@ TfrmAbout::~TfrmAbout()
 void TfrmAbout::FormCreate(TObject*)
 {
     ActiveFormWindow = Handle();
-    SetCaption(GetLangText(0, 150));
+    SetCaption(GetLangText(CommonText::About));
     ApplyDialogFonts(this, sfSkinForm1, {lblName, lblVersion, lblEdition, btnClose});
     LoadJpegResource(Image1, u"ImageLeft" + IntToStr(LangColumn));
 
@@ -115,7 +116,7 @@ void TfrmAbout::FormCreate(TObject*)
         lblVersion->SetTop(imgName->Top() + (imgName->Height() - lblVersion->Height()) / 2 + 2);
         btnClose->SetCaption(u"关闭");
     }
-    lblEdition->SetCaption(GetLangText(0, 155));
+    lblEdition->SetCaption(GetLangText(CommonText::StandardEdition));
 }
 
 void TfrmAbout::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }

@@ -9,7 +9,9 @@
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyFileUtils_Win.h"
@@ -26,7 +28,11 @@ using namespace BatchProcess;
 namespace {
 
 TCell& Setting(Integer Cell) { return *ImageDrawRows::GrowTo(*ConfigTable->GetItem(SettingsRow), Cell); }
-String Colon(Integer Group, Integer Index) { return GetLangText(Group, Index, true); }
+template <class TText>
+String Colon(TText Text)
+{
+    return GetLangText(Text, true);
+}
 
 TsfSkinPanel* Group(TForm* Owner, Integer Y, Integer H, const String& Caption)
 {
@@ -112,20 +118,20 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     ChooseFolder = [this](const String& Title) { return BrowseForFolder(Handle(), Title); };
 
     // The controls, each with its caption.
-    SetCaption(WindowCaption(GetLangText(1, 323)));
-    gbSource = Group(this, 8, 84, GetLangText(3, 50));
-    lblSourcePath = PlacedLabel(this, gbSource, 12, 31, Colon(3, 51));
+    SetCaption(WindowCaption(GetLangText(MainText::BatchProcessing)));
+    gbSource = Group(this, 8, 84, GetLangText(BatchText::SourceImages));
+    lblSourcePath = PlacedLabel(this, gbSource, 12, 31, Colon(BatchText::Folder));
     editSourcePath = PathEdit(this, gbSource, 28);
     btnSelectSourcePath = BrowseButton(this, gbSource, 28);
     lblTotalImages = PlacedLabel(this, gbSource, 86, 58, String());
     sbRefresh = Placed(new THySpeedButton(this), gbSource, 368, 54, 100, 22);
-    sbRefresh->SetCaption(GetLangText(3, 53));
+    sbRefresh->SetCaption(GetLangText(BatchText::Refresh));
 
-    gbOutput = Group(this, 100, 116, GetLangText(3, 54));
-    lblOutputPath = PlacedLabel(this, gbOutput, 12, 31, Colon(3, 51));
+    gbOutput = Group(this, 100, 116, GetLangText(BatchText::Output));
+    lblOutputPath = PlacedLabel(this, gbOutput, 12, 31, Colon(BatchText::Folder));
     editOutputPath = PathEdit(this, gbOutput, 28);
     sbSelectOutputPath = BrowseButton(this, gbOutput, 28);
-    lblOutputFormat = PlacedLabel(this, gbOutput, 12, 59, Colon(3, 55));
+    lblOutputFormat = PlacedLabel(this, gbOutput, 12, 59, Colon(BatchText::Format));
     rbFormatJPG = Box(this, gbOutput, 86, 57, 70, u"JPG");
     rbFormatPNG = Box(this, gbOutput, 160, 57, 70, u"PNG");
     rbFormatBMP = Box(this, gbOutput, 234, 57, 70, u"BMP");
@@ -133,21 +139,24 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
         MakeRadio(R, 1);
         R->OnClick = [this](TObject*) { RefreshIdle(); };
     }
-    lblOutputQuality = PlacedLabel(this, gbOutput, 12, 87, Colon(3, 56));
+    lblOutputQuality = PlacedLabel(this, gbOutput, 12, 87, Colon(BatchText::Quality));
     cbQuality = Placed(new TsfSkinComboBox(this), gbOutput, 86, 84, 70, 22);
     for (Integer Q = 1; Q <= 10; ++Q) cbQuality->Items()->Add(IntToStr(Q));
     // Never used: the output names are always the sources'.
     chkRename = Box(this, gbOutput, 320, 57, 100, String());
     chkRename->SetVisible(false);
 
-    gbApply = Group(this, 224, 132, GetLangText(3, 60));
+    gbApply = Group(this, 224, 132, GetLangText(BatchText::ApplyEveryImage));
     const TActionCounts Counts = CountActions(Document);
     const Integer Objects = ObjectCount(Document);
-    chkApplyImageSize = Box(this, gbApply, 16, 28, 220, GetLangText(3, 61));
-    chkApplyWatermark = Box(this, gbApply, 16, 52, 220, GetLangText(3, 62));
-    chkApplyObjects = Box(this, gbApply, 16, 76, 220, GetLangText(3, 63) + u" (" + IntToStr(Objects) + u")");
-    chkApplyEffects = Box(this, gbApply, 248, 28, 220, GetLangText(3, 64) + u" (" + IntToStr(Counts.Effects) + u")");
-    chkApplyFrames = Box(this, gbApply, 248, 52, 220, GetLangText(3, 65) + u" (" + IntToStr(Counts.Frames) + u")");
+    chkApplyImageSize = Box(this, gbApply, 16, 28, 220, GetLangText(BatchText::ApplyImageSize));
+    chkApplyWatermark = Box(this, gbApply, 16, 52, 220, GetLangText(BatchText::ApplyWatermark));
+    chkApplyObjects =
+        Box(this, gbApply, 16, 76, 220, GetLangText(BatchText::Objects) + u" (" + IntToStr(Objects) + u")");
+    chkApplyEffects =
+        Box(this, gbApply, 248, 28, 220, GetLangText(BatchText::Effects) + u" (" + IntToStr(Counts.Effects) + u")");
+    chkApplyFrames =
+        Box(this, gbApply, 248, 52, 220, GetLangText(BatchText::Frames) + u" (" + IntToStr(Counts.Frames) + u")");
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetTag(ApplyBits[i]);
         ApplyBox(i)->OnClick = [this](TObject* S) { chkApplyClick(S); };
@@ -155,16 +164,16 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     lblApplyMemo = Placed(new TLabel(this), gbApply, 16, 102, 452, 28);
     lblApplyMemo->SetAutoSize(false);
     lblApplyMemo->SetWordWrap(true);
-    lblApplyMemo->SetCaption(GetLangText(3, 68));
+    lblApplyMemo->SetCaption(GetLangText(BatchText::ApplyEveryImageNote));
 
     lblProcessingInfo = PlacedLabel(this, this, 12, 374, String());
     btnStartProcess = Placed(new TsfSkinButton(this), this, 236, 368, 80, 25);
-    btnStartProcess->SetCaption(GetLangText(3, 72));
+    btnStartProcess->SetCaption(GetLangText(BatchText::Start));
     btnStopProcess = Placed(new TsfSkinButton(this), this, 322, 368, 80, 25);
-    btnStopProcess->SetCaption(GetLangText(3, 73));
+    btnStopProcess->SetCaption(GetLangText(BatchText::Stop));
     btnStopProcess->SetEnabled(false);
     btnCancel = Placed(new TsfSkinButton(this), this, 408, 368, 80, 25);
-    btnCancel->SetCaption(GetLangText(3, 74));
+    btnCancel->SetCaption(GetLangText(BatchText::Close));
     btnCancel->SetCancel(true);
 
     // The groups in the dialog colour of the skin.
@@ -192,7 +201,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
         ->SetChecked(true);
     const String& Stored = Setting(ApplyCell).Text();
     const Integer Bits = Trim(Stored).empty() ? DefaultApply : Setting(ApplyCell).Value();
-    const auto Boxes = ApplyBoxes(Bits, ConfigTable->GetItem(3)->GetItem(0)->AsBool(), Objects, Counts);
+    const auto Boxes = ApplyBoxes(Bits, TStoredWatermark(*ConfigTable).Enabled(), Objects, Counts);
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetEnabled(Boxes[i].Enabled);
         ApplyBox(i)->SetChecked(Boxes[i].Checked);
@@ -242,13 +251,13 @@ void TfrmBatchProcess::RefreshIdle()
 void TfrmBatchProcess::ListSourceFiles()
 {
     BatchProcess::ListSourceFiles(editSourcePath->Text(), FDT);
-    lblTotalImages->SetCaption(Colon(3, 52) + u" " + IntToStr(FDT.ItemCount()));
+    lblTotalImages->SetCaption(Colon(BatchText::ImagesFound) + u" " + IntToStr(FDT.ItemCount()));
     RefreshIdle();
 }
 
 void TfrmBatchProcess::btnSelectSourcePathClick(TObject*)
 {
-    String Folder = ChooseFolder ? ChooseFolder(Colon(0, 30)) : String();
+    String Folder = ChooseFolder ? ChooseFolder(Colon(CommonText::ChooseSourceFolder)) : String();
     if (!Folder.empty()) {
         Folder = IncludeTrailingPathDelimiter(Folder);
         editSourcePath->SetText(Folder);
@@ -260,7 +269,7 @@ void TfrmBatchProcess::btnSelectSourcePathClick(TObject*)
 
 void TfrmBatchProcess::sbSelectOutputPathClick(TObject*)
 {
-    String Folder = ChooseFolder ? ChooseFolder(Colon(0, 31)) : String();
+    String Folder = ChooseFolder ? ChooseFolder(Colon(CommonText::ChooseFolder)) : String();
     if (Folder.empty()) return;
     Folder = IncludeTrailingPathDelimiter(Folder);
     editOutputPath->SetText(Folder);
@@ -301,11 +310,11 @@ void TfrmBatchProcess::btnStartProcessClick(TObject*)
     // Recorded frames wider than the current image leave no picture to frame.
     const TSize Target = TargetSize(FDocument, (Options.Apply & baFrames) != 0);
     if (Target.cx <= 0 || Target.cy <= 0) {
-        if (InfoMessage) InfoMessage(GetLangText(3, 85));
+        if (InfoMessage) InfoMessage(GetLangText(BatchText::FramesLargerThanImage));
         return;
     }
     // Writing into the source folder replaces the originals: the user confirms it.
-    if (SameFolder(Source, Output) && !(AskYesNo && AskYesNo(GetLangText(3, 80)))) return;
+    if (SameFolder(Source, Output) && !(AskYesNo && AskYesNo(GetLangText(BatchText::OutputIsSource)))) return;
     std::vector<String> Names;
     for (Integer i = 0; i < N; ++i) Names.push_back(ListedName(FDT, i));
 

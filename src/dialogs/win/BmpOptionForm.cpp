@@ -4,6 +4,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCtrls.h"
@@ -22,21 +23,23 @@ TfrmBmpOption::TfrmBmpOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     btnCancel = P.Cancel;
 
     TsfSkinCheckRadioBox** Radios[] = {&rb1bit, &rb4bit, &rb8bit, &rb16bit, &rb24bit, &rb32bit};
-    const std::pair<Integer, Integer> Texts[] = {{5, 25}, {5, 26}, {5, 27}, {5, 28}, {1, 285}, {1, 286}};
+    const String Texts[] = {GetLangText(OptionText::Bits1), GetLangText(OptionText::Bits4),
+                            GetLangText(OptionText::Bits8), GetLangText(OptionText::Bits16),
+                            GetLangText(MainText::Bits24),  GetLangText(MainText::Bits32)};
     for (int I = 0; I < 6; ++I) {
         auto* R = new TsfSkinCheckRadioBox(this);
         R->SetParent(gbImageOption);
         MakeRadio(R, 1);  // one exclusive group: 0 would leave each alone
         R->SetBounds(16, 24 + I * 22, gbImageOption->Width() - 32, 18);
-        R->SetCaption(GetLangText(Texts[I].first, Texts[I].second));
+        R->SetCaption(Texts[I]);
         *Radios[I] = R;
     }
     rb24bit->SetChecked(true);
 
-    SetCaption(GetLangText(1, 287));
-    gbImageOption->SetCaption(GetLangText(5, 29));
-    btnSave->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    SetCaption(GetLangText(MainText::BmpOptions));
+    gbImageOption->SetCaption(GetLangText(OptionText::BitDepth));
+    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     SetMissingSkinData(this, SkinData);

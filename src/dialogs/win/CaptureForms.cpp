@@ -5,7 +5,9 @@
 #include "dialogs/ScreenCaptureCore.h"
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr Cardinal CountdownTimer = 1;
 constexpr Integer DelayW = 223, DelayH = 124;
 
-TRow& CaptureSettings() { return *ConfigTable->GetItem(7); }
+TCaptureSettings Stored() { return TCaptureSettings(*ConfigTable); }
 
 }  // namespace
 
@@ -124,14 +126,14 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     btnCancel = Placed(new TsfSkinButton(this), this, ASkinData, 204, 124, 80, 25);
     btnCancel->SetCancel(true);
 
-    SetCaption(GetLangText(7, 15));
-    btnOk->SetCaption(GetLangText(0, 6));
-    btnCancel->SetCaption(GetLangText(0, 7));
-    lblWidth->SetCaption(GetLangText(7, 6, true));
-    lblHeight->SetCaption(GetLangText(7, 7, true));
-    chkNotAutoPopup->SetCaption(GetLangText(7, 8));
-    lblUnit1->SetCaption(GetLangText(0, 37));
-    lblUnit2->SetCaption(GetLangText(0, 37));
+    SetCaption(GetLangText(CaptureText::CaptureFixedRegion));
+    btnOk->SetCaption(GetLangText(CommonText::Ok));
+    btnCancel->SetCaption(GetLangText(CommonText::Cancel));
+    lblWidth->SetCaption(GetLangText(CaptureText::Width, true));
+    lblHeight->SetCaption(GetLangText(CaptureText::Height, true));
+    chkNotAutoPopup->SetCaption(GetLangText(CaptureText::ShowOnlyWhileCtrl));
+    lblUnit1->SetCaption(GetLangText(CommonText::Pixels));
+    lblUnit2->SetCaption(GetLangText(CommonText::Pixels));
     // Sizes from one pixel up to the screen's.
     for (TsfSkinSpinEdit* E : {editSnapWidth, editSnapHeight}) {
         E->SetValueType(vtInteger);
@@ -140,11 +142,11 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     }
     editSnapWidth->SetMaxValue(GetSystemMetrics(SM_CXSCREEN));
     editSnapHeight->SetMaxValue(GetSystemMetrics(SM_CYSCREEN));
-    TRow& S = CaptureSettings();
-    const bool Stored = S.GetItem(10)->Value() != 0;
-    editSnapWidth->SetValue(Stored ? S.GetItem(10)->Value() : 100);
-    editSnapHeight->SetValue(Stored ? S.GetItem(11)->Value() : 100);
-    chkNotAutoPopup->SetChecked(S.GetItem(9)->AsBool());
+    TCaptureSettings S = Stored();
+    const bool Kept = S.FixedWidth() != 0;
+    editSnapWidth->SetValue(Kept ? S.FixedWidth() : 100);
+    editSnapHeight->SetValue(Kept ? S.FixedHeight() : 100);
+    chkNotAutoPopup->SetChecked(S.NoAutoPopup());
 
     btnOk->OnClick = [this](TObject* Sd) { btnOkClick(Sd); };
     btnCancel->OnClick = [this](TObject* Sd) { btnCancelClick(Sd); };
@@ -162,9 +164,8 @@ TfrmSnapInputSize::~TfrmSnapInputSize()
 
 void TfrmSnapInputSize::btnOkClick(TObject*)
 {
-    TRow& S = CaptureSettings();
-    S.GetItem(10)->SetValue(static_cast<Integer>(std::lround(editSnapWidth->Value())));
-    S.GetItem(11)->SetValue(static_cast<Integer>(std::lround(editSnapHeight->Value())));
+    Stored().SetFixedSize(static_cast<Integer>(std::lround(editSnapWidth->Value())),
+                          static_cast<Integer>(std::lround(editSnapHeight->Value())));
     SetModalResult(mrOk);
 }
 
@@ -194,13 +195,13 @@ TfrmColorPicker::TfrmColorPicker(TComponent* AOwner, TsfSkinData* ASkinData) : T
         btnCopyColor[I] = Placed(new TsfSkinButton(this), this, ASkinData, 228, Top, 80, 25);
         btnCopyColor[I]->SetName(u"btnCopyColor" + IntToStr(I + 1));
         btnCopyColor[I]->SetTag(I + 1);
-        btnCopyColor[I]->SetCaption(GetLangText(7, 66));
+        btnCopyColor[I]->SetCaption(GetLangText(CaptureText::Copy));
         btnCopyColor[I]->OnClick = [this](TObject* S) { btnCopyColor1Click(S); };
     }
     chkAutoClose = Placed(new TsfSkinCheckRadioBox(this), this, ASkinData, 16, 232, 290, 20);
-    SetCaption(GetLangText(7, 65));
-    chkAutoClose->SetCaption(GetLangText(7, 67));
-    chkAutoClose->SetChecked(CaptureSettings().GetItem(19)->AsBool());
+    SetCaption(GetLangText(CaptureText::PickColourScreen));
+    chkAutoClose->SetCaption(GetLangText(CaptureText::CloseAfterCopying));
+    chkAutoClose->SetChecked(Stored().PickerAutoClose());
     chkAutoClose->OnClick = [this](TObject* S) { chkAutoCloseClick(S); };
     OnShow = [this](TObject* S) { FormShow(S); };
     Loaded();
@@ -222,4 +223,4 @@ void TfrmColorPicker::btnCopyColor1Click(TObject* Sender)
     if (chkAutoClose->Checked()) SetModalResult(mrOk);
 }
 
-void TfrmColorPicker::chkAutoCloseClick(TObject*) { CaptureSettings().GetItem(19)->SetAsBool(chkAutoClose->Checked()); }
+void TfrmColorPicker::chkAutoCloseClick(TObject*) { Stored().SetPickerAutoClose(chkAutoClose->Checked()); }

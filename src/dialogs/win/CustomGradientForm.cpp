@@ -15,8 +15,10 @@
 #include "dialogs/win/ThumbGrid.h"
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/Global_Helpers.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Dialogs.h"
@@ -93,12 +95,12 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     // The fill kinds and their settings; one kind's settings show at a time,
     // in the same place.
     gbMode = Panel(this, 8, 8, 393, 160);
-    Label(gbMode, 8, 4, 200, u" " + GetLangText(2, 51) + u" ");
+    Label(gbMode, 8, 4, 200, u" " + GetLangText(EffectText::Fill) + u" ");
     for (Integer k = 0; k < GradientKind::Count; ++k) {
         rbMode[k] = Placed(new TsfSkinCheckRadioBox(this), gbMode, 12, 24 + k * 22, 130, 20);
         rbMode[k]->SetSkinData(SkinData);
         MakeRadio(rbMode[k], 1);
-        rbMode[k]->SetCaption(GetLangText(2, 52 + k));
+        rbMode[k]->SetCaption(GetLangText(EffectText::Linear, k));
         rbMode[k]->SetVisible(FKinds.Shown[k]);
     }
     constexpr Integer PX = 150, PY = 26;
@@ -122,14 +124,14 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     mbHatchMode->SetName(u"mbHatchMode");
     mbHatchMode->SetSkinData(SkinData);
     clHatchForeColor = Colour(gbMode, u"clHatchForeColor", PX + 64, PY + 7);
-    clHatchForeColor->SetHint(GetLangText(1, 369));
+    clHatchForeColor->SetHint(GetLangText(MainText::GradientStartColour));
     clHatchBackColor = Colour(gbMode, u"clHatchBackColor", PX + 130, PY + 7);
-    clHatchBackColor->SetHint(GetLangText(1, 370));
+    clHatchBackColor->SetHint(GetLangText(MainText::GradientEndColour));
     editFile = Placed(new TsfSkinEdit(this), gbMode, PX, PY + 7, 190, 22);
     editFile->SetSkinData(SkinData);
     editFile->SetReadOnly(true);
     btnFile = Button(gbMode, PX + 196, PY + 6, 34, u"...");
-    lblTextureMissing = Label(gbMode, PX, PY + 34, 230, GetLangText(2, 61));
+    lblTextureMissing = Label(gbMode, PX, PY + 34, 230, GetLangText(EffectText::TextureFileMissing));
     lblTextureMissing->Font()->SetColor(clRed);
 
     // The hatch patterns: pictures drawn as the document draws them.
@@ -155,29 +157,29 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
 
     // The stop editor.
     gbEditor = Panel(this, 8, 176, 393, 190);
-    Label(gbEditor, 8, 4, 200, GetLangText(1, 365));
+    Label(gbEditor, 8, 4, 200, GetLangText(MainText::Gradient));
     FStrip = std::make_unique<TGradientStopStrip>(this, gbEditor, FStops,
                                                   TRect{BarLeft, BarTop, BarLeft + BarWidth, BarTop + BarHeight}, false);
     auto* gbPoint = Panel(gbEditor, 8, 100, 377, 82);
-    Label(gbPoint, 8, 4, 200, GetLangText(1, 367));
-    Label(gbPoint, 8, 28, 60, GetLangText(1, 368, true));
+    Label(gbPoint, 8, 4, 200, GetLangText(MainText::ColourStop));
+    Label(gbPoint, 8, 28, 60, GetLangText(MainText::StopColour, true));
     clPointColor = Colour(gbPoint, u"clPointColor", 70, 24);
-    Label(gbPoint, 8, 56, 60, GetLangText(1, 371, true));
+    Label(gbPoint, 8, 56, 60, GetLangText(MainText::Opacity, true));
     sliderPointOpacity = Placed(new TsfSkinSlider(this), gbPoint, 70, 52, 180, 22);
     sliderPointOpacity->SetSkinData(SkinData);
     sliderPointOpacity->SetMinValue(0);
     sliderPointOpacity->SetMaxValue(100);
     sliderPointOpacity->SetIncrement(1);
     lblPointOpacityValue = Label(gbPoint, 254, 56, 40, String());
-    btnDeletePoint = Button(gbPoint, 294, 50, 76, GetLangText(1, 363));
+    btnDeletePoint = Button(gbPoint, 294, 50, 76, GetLangText(MainText::Delete));
 
     chkGammaCorrection = Placed(new TsfSkinCheckRadioBox(this), this, 12, 370, 250, 20);
     chkGammaCorrection->SetSkinData(SkinData);
-    chkGammaCorrection->SetCaption(GetLangText(2, 59));
+    chkGammaCorrection->SetCaption(GetLangText(EffectText::GammaCorrection));
 
     // The presets.
     gbPresets = Panel(this, 8, 394, 300, 82);
-    Label(gbPresets, 8, 2, 120, GetLangText(1, 361));
+    Label(gbPresets, 8, 2, 120, GetLangText(MainText::GradientPresets));
     pnlThumb = Panel(gbPresets, 4, 18, 261 + TThumbGrid::ScrollWidth + 5, 60);
     FThumbs = std::make_unique<TThumbGrid>(this, SkinData, pnlThumb, 32, 33, 40);
     ScrollBar2 = FThumbs->ScrollBar();
@@ -185,22 +187,24 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
         TRow* Row = FPresets.GetItem(i);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(Picture, GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+        PaintGradientTile(Picture,
+                          GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                                          Cell(GradientPresetCell::Positions), 255, FStops.ForeColor, FStops.BackColor),
                           i == FThumbIndex);
     };
     FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
         ThumbMouseDown(Index, Button == mbRight);
         if (Button == mbRight) pmThumb->Popup(At.X, At.Y);
     };
-    btnNew = Button(this, 316, 394, 85, GetLangText(1, 362));
-    btnOk = Button(this, 316, 422, 85, GetLangText(1, 47));
+    btnNew = Button(this, 316, 394, 85, GetLangText(MainText::New));
+    btnOk = Button(this, 316, 422, 85, GetLangText(MainText::Save));
     btnOk->SetDefault(true);
-    btnCancel = Button(this, 316, 451, 85, GetLangText(1, 48));
+    btnCancel = Button(this, 316, 451, 85, GetLangText(MainText::Cancel));
     btnCancel->SetCancel(true);
     pmThumb = new TsfSkinPopupMenu(this);
     pmThumb->SetSkinData(SkinData);
     muDelete = new TMenuItem(pmThumb);
-    muDelete->SetCaption(GetLangText(1, 363));
+    muDelete->SetCaption(GetLangText(MainText::Delete));
     pmThumb->Items()->Add(muDelete);
     muDelete->OnClick = [this](TObject*) { muDeleteClick(); };
 
@@ -226,7 +230,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
         Timer1->SetEnabled(true);
     };
 
-    SetCaption(GetLangText(2, 50));
+    SetCaption(GetLangText(EffectText::ObjectGradient));
 
     // The colour buttons' live colours come to this dialog.
     for (TsfSkinColorButton* C : {clPointColor, clHatchForeColor, clHatchBackColor}) {
@@ -442,7 +446,9 @@ void TfrmCustomGradient::ModeClick()
     ShowKindControls();
     ApplyGradient();
     TImgShape* S = Target();
-    if (CheckedKind() != GradientKind::Edging || !S || S->IsOutline() || ConfigTable->GetProp(67)->AsBool()) return;
+    if (CheckedKind() != GradientKind::Edging || !S || S->IsOutline() ||
+        ConfigTable->GetProp(ConfigPropCell::NoEdgingNotice)->AsBool())
+        return;
     // Edging follows the outline: say so until the user asks not to.
     bool NoMore;
     if (OnEdgingNotice) {
@@ -450,12 +456,12 @@ void TfrmCustomGradient::ModeClick()
     } else {
         auto Notice = std::make_unique<TfrmRemindConfirm>(Application, sfSkinForm1->SkinData());
         Notice->AdjustLayout(50, false, false, taLeftJustify, true, false);
-        Notice->lblMsg->SetCaption(GetLangText(2, 60));
-        Notice->btnContinue->SetCaption(GetLangText(0, 59));
+        Notice->lblMsg->SetCaption(GetLangText(EffectText::EdgingOnOutlineOnly));
+        Notice->btnContinue->SetCaption(GetLangText(CommonText::Close));
         Notice->ShowModal();
         NoMore = Notice->chkNotRemind->Checked();
     }
-    ConfigTable->GetProp(67)->SetAsBool(NoMore);
+    ConfigTable->GetProp(ConfigPropCell::NoEdgingNotice)->SetAsBool(NoMore);
 }
 
 // ---------------------------------------------------------------------------
@@ -497,7 +503,7 @@ void TfrmCustomGradient::DrawAngleDial()
 
 void TfrmCustomGradient::btnFileClick()
 {
-    TCell* Folder = ConfigTable->GetItem(1)->GetItem(42);
+    TCell* Folder = &TEditorChoices(*ConfigTable).PatternFolder();
     if (Folder->Text().empty()) Folder->SetText(FrameDialog::TextureFolder(String(), ProgramFolder));
     String File;
     if (OnChooseFile) {
@@ -527,10 +533,15 @@ bool TfrmCustomGradient::TakeTextureFile(const String& File)
         Screen->SetCursor(crDefault);
     }
     switch (FrameDialog::CheckTextureSize(Width, Height)) {
-        case FrameDialog::TTextureCheck::TooLarge: Ask(GetLangText(1, 382), MB_OK | MB_ICONINFORMATION); return false;
-        case FrameDialog::TTextureCheck::Empty: Ask(GetLangText(1, 395), MB_OK | MB_ICONINFORMATION); return false;
+        case FrameDialog::TTextureCheck::TooLarge:
+            Ask(GetLangText(MainText::TextureTooLarge), MB_OK | MB_ICONINFORMATION);
+            return false;
+        case FrameDialog::TTextureCheck::Empty:
+            Ask(GetLangText(MainText::PictureHasNoSize), MB_OK | MB_ICONINFORMATION);
+            return false;
         case FrameDialog::TTextureCheck::Ask:
-            if (Ask(GetLangText(1, 383), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+            if (Ask(GetLangText(MainText::TextureSlow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+                return false;
             break;
         case FrameDialog::TTextureCheck::Accept: break;
     }
@@ -549,7 +560,8 @@ void TfrmCustomGradient::LoadStops()
     if (FThumbIndex >= 0 && FThumbIndex < FPresets.ItemCount()) {
         TRow* Row = FPresets.GetItem(FThumbIndex);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        FStops.Load(Cell(1), Cell(2), Cell(3));
+        FStops.Load(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                    Cell(GradientPresetCell::Positions));
     } else if (const TImgShape* S = Target()) {
         const TObjectGradientValues V = GradientValuesOf(*S, IsTextGradient);
         FStops.Load(V.Colors, V.Opacities, V.Positions);
@@ -652,7 +664,7 @@ void TfrmCustomGradient::btnOkClick()
 {
     const TObjectGradientValues V = Values();
     if (V.FillMode == GradientKind::Texture && V.Texture.empty()) {
-        Ask(GetLangText(2, 62), MB_OK | MB_ICONINFORMATION);
+        Ask(GetLangText(EffectText::ChooseTexturePicture), MB_OK | MB_ICONINFORMATION);
         return;
     }
     SavePreset();

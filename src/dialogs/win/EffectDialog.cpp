@@ -5,6 +5,7 @@
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
@@ -63,7 +64,7 @@ void TEffectDialog::MakePreviewBox(Integer X, Integer Y, Integer W)
     // Ticked before its handler is set: showing starts with the preview on.
     chkPreview->SetChecked(true);
     chkPreview->SetSkinData(FSkinData);
-    chkPreview->SetCaption(GetLangText(2, 14));
+    chkPreview->SetCaption(GetLangText(EffectText::Preview));
     chkPreview->OnClick = [this](TObject* S) { chkPreviewClick(S); };
 }
 

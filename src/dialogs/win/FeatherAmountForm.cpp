@@ -4,6 +4,7 @@
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -33,11 +34,11 @@ TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData)
     btnCancel = Placed(new TsfSkinButton(this), this, ASkinData, 172, 60, 80, 25);
     btnCancel->SetCancel(true);
 
-    SetCaption(GetLangText(1, 330));
-    lblFeatherAmount->SetCaption(GetLangText(1, 331, true));
-    lblUnit->SetCaption(GetLangText(1, 16));
-    btnSave->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    SetCaption(GetLangText(MainText::FeatherSelection));
+    lblFeatherAmount->SetCaption(GetLangText(MainText::FeatherRadius, true));
+    lblUnit->SetCaption(GetLangText(MainText::Pixels));
+    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     OnShow = [this](TObject* S) { FormShow(S); };

@@ -13,6 +13,7 @@
 #include "dialogs/win/ThumbGrid.h"
 #include "foundation/Global.h"
 #include "foundation/Global_Helpers.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Menus.h"
@@ -73,7 +74,7 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
 
     // Presets.
     gbPreset = Panel(this, 8, 8, 300, 150);
-    Label(gbPreset, 8, 4, 200, GetLangText(1, 361));
+    Label(gbPreset, 8, 4, 200, GetLangText(MainText::GradientPresets));
     pnlThumb = Panel(gbPreset, 8, 22, 261 + TThumbGrid::ScrollWidth + 5, 100);
     FThumbs = std::make_unique<TThumbGrid>(this, SkinData, pnlThumb, 32, 33, 80);
     ScrollBar2 = FThumbs->ScrollBar();
@@ -82,7 +83,9 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
         TRow* Row = FTable.GetItem(i);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(Picture, GradientBlendOf(Cell(1), Cell(2), Cell(3), 255, FStops.ForeColor, FStops.BackColor),
+        PaintGradientTile(Picture,
+                          GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                                          Cell(GradientPresetCell::Positions), 255, FStops.ForeColor, FStops.BackColor),
                           i == FGradientIndex);
     };
     FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
@@ -93,19 +96,19 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
         const bool Named = Index < FTable.ItemCount() && NameCell() < FTable.GetItem(Index)->ItemCount();
         return Named ? FTable.GetItem(Index)->GetItem(NameCell())->Text() : String();
     };
-    lblGradientName = Label(gbPreset, 8, 128, 60, GetLangText(1, 364, true));
+    lblGradientName = Label(gbPreset, 8, 128, 60, GetLangText(MainText::Name, true));
     editName = Placed(new TsfSkinEdit(this), gbPreset, 70, 125, 140, 22);
     editName->SetSkinData(SkinData);
     editName->SetMaxLength(50);
-    btnCreateNew = Button(gbPreset, 216, 124, 76, GetLangText(1, 362));
-    btnOk = Button(this, 320, 12, 90, GetLangText(1, 47));
+    btnCreateNew = Button(gbPreset, 216, 124, 76, GetLangText(MainText::New));
+    btnOk = Button(this, 320, 12, 90, GetLangText(MainText::Save));
     btnOk->SetDefault(true);
-    btnCancel = Button(this, 320, 44, 90, GetLangText(1, 48));
+    btnCancel = Button(this, 320, 44, 90, GetLangText(MainText::Cancel));
     btnCancel->SetCancel(true);
 
     // The stop editor.
     gbEditor = Panel(this, 8, 166, 402, 215);
-    Label(gbEditor, 8, 4, 200, GetLangText(1, 365));
+    Label(gbEditor, 8, 4, 200, GetLangText(MainText::Gradient));
     // An outlined caret over every stop's marker.
     FStrip = std::make_unique<TGradientStopStrip>(this, gbEditor, FStops,
                                                   TRect{BarLeft, BarTop, BarLeft + BarWidth, BarTop + BarHeight}, true);
@@ -127,40 +130,40 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     };
 
     gbColorPoint = Panel(gbEditor, 8, 98, 386, 110);
-    Label(gbColorPoint, 8, 4, 200, GetLangText(1, 367));
-    lblPointColor = Label(gbColorPoint, 8, 30, 60, GetLangText(1, 368, true));
+    Label(gbColorPoint, 8, 4, 200, GetLangText(MainText::ColourStop));
+    lblPointColor = Label(gbColorPoint, 8, 30, 60, GetLangText(MainText::StopColour, true));
     cbPointColor = Placed(new TsfSkinColorButton(this), gbColorPoint, 70, 26, 60, 24);
     cbPointColor->SetName(u"cbPointColor");
     cbPointColor->SetSkinData(SkinData);
     // The two words on a row of their own: their captions need the width.
     rdoForeColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 70, 86, 150, 20);
     rdoForeColor->SetSkinData(SkinData);
-    rdoForeColor->SetCaption(GetLangText(1, 369));
+    rdoForeColor->SetCaption(GetLangText(MainText::GradientStartColour));
     rdoBackColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 228, 86, 150, 20);
     rdoBackColor->SetSkinData(SkinData);
-    rdoBackColor->SetCaption(GetLangText(1, 370));
-    lblPointOpacity = Label(gbColorPoint, 8, 64, 60, GetLangText(1, 371, true));
+    rdoBackColor->SetCaption(GetLangText(MainText::GradientEndColour));
+    lblPointOpacity = Label(gbColorPoint, 8, 64, 60, GetLangText(MainText::Opacity, true));
     sliderPointOpacity = Placed(new TsfSkinSlider(this), gbColorPoint, 70, 60, 180, 22);
     sliderPointOpacity->SetSkinData(SkinData);
     sliderPointOpacity->SetMinValue(0);
     sliderPointOpacity->SetMaxValue(100);
     sliderPointOpacity->SetIncrement(1);
     lblPointOpacityValue = Label(gbColorPoint, 254, 64, 40, String());
-    btnDeletePoint = Button(gbColorPoint, 300, 60, 76, GetLangText(1, 363));
+    btnDeletePoint = Button(gbColorPoint, 300, 60, 76, GetLangText(MainText::Delete));
 
     pmThumb = new TsfSkinPopupMenu(this);
     pmThumb->SetSkinData(SkinData);
     muNew = new TMenuItem(pmThumb);
-    muNew->SetCaption(GetLangText(1, 362));
+    muNew->SetCaption(GetLangText(MainText::New));
     muDelete = new TMenuItem(pmThumb);
-    muDelete->SetCaption(GetLangText(1, 363));
+    muDelete->SetCaption(GetLangText(MainText::Delete));
     pmThumb->Items()->Add(muNew);
     pmThumb->Items()->Add(muDelete);
     pmThumb->OnPopup = [this](TObject*) { muDelete->SetEnabled(FTable.ItemCount() > 1); };
     muNew->OnClick = [this](TObject*) { btnCreateNewClick(); };
     muDelete->OnClick = [this](TObject*) { muDeleteClick(); };
 
-    SetCaption(GetLangText(1, 360));
+    SetCaption(GetLangText(MainText::GradientEditor));
     cbPointColor->SetMainWindowHandle(Handle());
     cbPointColor->OnChangeColor = [this](TObject*) { cbPointColorChangeColor(); };
     cbPointColor->OnStartPickColor = [this](TObject* S) {
@@ -214,7 +217,7 @@ TfrmGradientEditor::~TfrmGradientEditor()
     if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
 }
 
-Integer TfrmGradientEditor::NameCell() const { return 10 + LangColumn; }
+Integer TfrmGradientEditor::NameCell() const { return GradientPresetCell::FirstName + LangColumn; }
 
 void TfrmGradientEditor::FormShow(TObject*)
 {
@@ -234,7 +237,8 @@ void TfrmGradientEditor::LoadStops()
     if (FGradientIndex >= 0 && FGradientIndex < FTable.ItemCount()) {
         TRow* Row = FTable.GetItem(FGradientIndex);
         auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        FStops.Load(Cell(1), Cell(2), Cell(3));
+        FStops.Load(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                    Cell(GradientPresetCell::Positions));
         editName->SetText(Cell(NameCell()));
     } else {
         FStops.Load(String(), String(), String());

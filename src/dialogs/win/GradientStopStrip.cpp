@@ -5,6 +5,7 @@
 #include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/Global_Helpers.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 
@@ -55,7 +56,7 @@ TGradientStopStrip::TGradientStopStrip(TComponent* Owner, TWinControl* Group, TG
     FPosition = Placed(new TLabel(Owner), Group, 0, FStops.Strip().Bottom + 2, 33, 16);
     FPosition->SetAutoSize(false);
     FPosition->SetAlignment(taCenter);
-    FPosition->SetHint(GetLangText(1, 366));
+    FPosition->SetHint(GetLangText(MainText::Position));
     Group->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { MouseDown(X, Y); };
     Group->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer) { MouseMove(X); };
     Group->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { MouseUp(); };

@@ -4,16 +4,10 @@
 
 #include "framework/controls/win/ExtCtrls.h"
 
-namespace {
-
 void ShellOpenUrl(const String& Url)
 {
     ShellExecuteW(nullptr, L"open", WStr(Url), nullptr, nullptr, SW_SHOWNORMAL);
 }
-
-}  // namespace
-
-THyOpenUrlProc HyOpenUrl = ShellOpenUrl;
 
 void DrawBevelFrame(TCanvas* Canvas, const TRect& Rect, TColor TopLeftColor, Integer Count, TColor BottomRightColor)
 {
@@ -112,7 +106,7 @@ void THyLabel::CMMouseLeave(TMessage& Message)
 void THyLabel::Click()
 {
     TCustomLabel::Click();
-    if (!FUrl.empty() && HyOpenUrl) HyOpenUrl(FUrl);
+    if (!FUrl.empty() && FOpenUrl) FOpenUrl(FUrl);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,9 +16,9 @@ class TTimer;
 void DrawBevelFrame(TCanvas* Canvas, const TRect& Rect, TColor TopLeftColor, Integer Count,
                     TColor BottomRightColor);
 
-// How a link is opened (the shell's "open"); tests put a recorder here.
+// How a link is opened; ShellOpenUrl is the shell's "open".
 using THyOpenUrlProc = void (*)(const String& Url);
-extern THyOpenUrlProc HyOpenUrl;
+void ShellOpenUrl(const String& Url);
 
 // A label with an optional frame; with a Url it is a link: while the cursor
 // is over it the text takes ActiveStyle (and ActiveColor when
@@ -39,6 +39,8 @@ public:
     void SetDrawBorder(bool Value);
     const String& Url() const { return FUrl; }
     void SetUrl(const String& Value) { FUrl = Value; }
+    // How a click opens the address: ShellOpenUrl unless given another.
+    void SetOpenUrl(THyOpenUrlProc Value) { FOpenUrl = Value; }
     TColor ActiveColor() const { return FActiveColor; }
     void SetActiveColor(TColor Value) { FActiveColor = Value; }
     TFontStyles ActiveStyle() const { return FActiveStyle; }
@@ -65,6 +67,7 @@ private:
     TColor FColorShadow = 0x8396A0;
     bool FDrawBorder = true;
     String FUrl;
+    THyOpenUrlProc FOpenUrl = ShellOpenUrl;
     TColor FActiveColor = 0xFF0000;
     TFontStyles FActiveStyle = fsUnderline;
     bool FUseActiveColor = false;

@@ -4,8 +4,10 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TEditorChoices Choices() { return TEditorChoices(*ConfigTable); }
 
 TsfSkinNumericEdit* MarginEdit(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y)
 {
@@ -44,7 +46,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     SetPosition(poScreenCenter);
     SetClientWidth(347);
     SetClientHeight(213);
-    SetCaption(GetLangText(1, 80));
+    SetCaption(GetLangText(MainText::CanvasSizeCaption));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
@@ -52,22 +54,22 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     gbCanvasColor = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 54);
     gbCanvasColor->SetSkinDataName(u"groupbox");
     gbCanvasColor->SetCaptionMode(true);
-    gbCanvasColor->SetCaption(GetLangText(1, 81));
+    gbCanvasColor->SetCaption(GetLangText(MainText::CanvasColour));
     cbCanvasColor = Placed(new TsfSkinColorButton(this), gbCanvasColor, 12, 22, 40, 24);
     cbCanvasColor->SetName(u"cbCanvasColor");
     BindColorButton(cbCanvasColor, Services);
     chkCanvasTransparent = Placed(new TsfSkinCheckRadioBox(this), gbCanvasColor, 70, 24, 180, 20);
-    chkCanvasTransparent->SetCaption(GetLangText(1, 137));
+    chkCanvasTransparent->SetCaption(GetLangText(MainText::Transparent));
 
     gbCanvasSize = Placed(new TsfSkinPanel(this), this, 8, 68, 331, 108);
     gbCanvasSize->SetSkinDataName(u"groupbox");
     gbCanvasSize->SetCaptionMode(true);
-    gbCanvasSize->SetCaption(GetLangText(1, 82));
+    gbCanvasSize->SetCaption(GetLangText(MainText::CanvasSizeGroup));
     // Both groups in the skin's panel colour, as the main window's panels.
     if (Services)
         for (TsfSkinPanel* G : {gbCanvasColor, gbCanvasSize}) G->SetColor(Services->PanelBackColor());
     chkRelativePosition = Placed(new TsfSkinCheckRadioBox(this), gbCanvasSize, 12, 22, 250, 20);
-    chkRelativePosition->SetCaption(GetLangText(1, 84));
+    chkRelativePosition->SetCaption(GetLangText(MainText::AddTakeMargins));
     editCanvasWidth = Placed(new TsfSkinNumericEdit(this), gbCanvasSize, 12, 64, 80, 22);
     lblTimes = PlacedLabel(this, gbCanvasSize, 96, 68, u"×");
     editCanvasHeight = Placed(new TsfSkinNumericEdit(this), gbCanvasSize, 110, 64, 80, 22);
@@ -75,21 +77,21 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     // The margin labels 10 pixels above the absolute edits, their edits 21
     // pixels below the labels, the unit 1 pixel below the edits' top.
     const Integer LabelTop = editCanvasWidth->Top() - 10, EditTop = LabelTop + 21;
-    lblTop = PlacedLabel(this, gbCanvasSize, 12, LabelTop, GetLangText(1, 118));
-    lblBottom = PlacedLabel(this, gbCanvasSize, 72, LabelTop, GetLangText(1, 119));
-    lblLeft = PlacedLabel(this, gbCanvasSize, 132, LabelTop, GetLangText(1, 120));
-    lblRight = PlacedLabel(this, gbCanvasSize, 192, LabelTop, GetLangText(1, 121));
+    lblTop = PlacedLabel(this, gbCanvasSize, 12, LabelTop, GetLangText(MainText::Top));
+    lblBottom = PlacedLabel(this, gbCanvasSize, 72, LabelTop, GetLangText(MainText::Bottom));
+    lblLeft = PlacedLabel(this, gbCanvasSize, 132, LabelTop, GetLangText(MainText::Left));
+    lblRight = PlacedLabel(this, gbCanvasSize, 192, LabelTop, GetLangText(MainText::Right));
     editTop = MarginEdit(this, gbCanvasSize, 12, EditTop);
     editBottom = MarginEdit(this, gbCanvasSize, 72, EditTop);
     editLeft = MarginEdit(this, gbCanvasSize, 132, EditTop);
     editRight = MarginEdit(this, gbCanvasSize, 192, EditTop);
-    lblUnit = PlacedLabel(this, gbCanvasSize, 252, EditTop + 1, GetLangText(1, 16));
+    lblUnit = PlacedLabel(this, gbCanvasSize, 252, EditTop + 1, GetLangText(MainText::Pixels));
 
     btnOk = Placed(new TsfSkinButton(this), this, 175, 182, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 182, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
@@ -115,7 +117,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     // The unit's conversion refreshes the pixel size through the edits, so
     // it runs as if loaded; the pixel size stays exact while it does.
     FLoaded = true;
-    cbCanvasUnit->SetItemIndex(ValidUnitIndex(Cell(5).Value()));
+    cbCanvasUnit->SetItemIndex(ValidUnitIndex(Choices().CanvasUnit()));
     FCanvasWidth = Document.Width();
     FCanvasHeight = Document.Height();
     // The relative mode first.
@@ -188,7 +190,7 @@ void TfrmImageCanvas::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal == SizeRefusal(0, 1) ? 475 : Refusal));
         return;
     }
-    Cell(5).SetValue(ValidUnitIndex(cbCanvasUnit->ItemIndex()));
+    Choices().SetCanvasUnit(ValidUnitIndex(cbCanvasUnit->ItemIndex()));
     TDataTable& DT = *FDocument.DT();
     DT.GetProp(ObjProp::CanvasColor)->SetValue(static_cast<Integer>(cbCanvasColor->ColorValue()));
     DT.GetProp(ObjProp::CanvasTransparent)->SetAsBool(chkCanvasTransparent->Checked());

@@ -9,6 +9,7 @@
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -41,7 +42,7 @@ TsfSkinPanel* NewGroup(TForm* Owner, Integer Y, Integer H, const String& Caption
 TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
                                            TMainWindowServices* Services)
     : TEffectDialog(AOwner, SkinData, Document, emColorAdjust,
-                    {u"frmImageColorAdjust", 336, 589, GetLangText(1, 318)})
+                    {u"frmImageColorAdjust", 336, 589, GetLangText(MainText::ColourAdjustment)})
 {
     static const char16_t* const SliderNames[adCount] = {
         u"sliderHue",        u"sliderSaturation",   u"sliderLightness",    u"sliderBrightness",
@@ -71,35 +72,35 @@ TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* Skin
         Edits[A] = E;
     };
 
-    GroupBox1 = NewGroup(this, 8, 206, GetLangText(1, 322));
-    lblHue = NewLabel(this, GroupBox1, 12, 30, 200, GetLangText(1, 213, true));
+    GroupBox1 = NewGroup(this, 8, 206, GetLangText(MainText::HueSaturation));
+    lblHue = NewLabel(this, GroupBox1, 12, 30, 200, GetLangText(MainText::Hue, true));
     Pair(adHue, GroupBox1, 8, 48, 304, 248, 26);
-    lblSaturation = NewLabel(this, GroupBox1, 12, 80, 200, GetLangText(1, 212, true));
+    lblSaturation = NewLabel(this, GroupBox1, 12, 80, 200, GetLangText(MainText::Saturation, true));
     Pair(adSaturation, GroupBox1, 8, 98, 304, 248, 76);
-    lblLightness = NewLabel(this, GroupBox1, 12, 130, 200, GetLangText(1, 207, true));
+    lblLightness = NewLabel(this, GroupBox1, 12, 130, 200, GetLangText(MainText::Lightness, true));
     Pair(adLightness, GroupBox1, 8, 148, 304, 248, 126);
     imgHue = Placed(new TImage32(this), GroupBox1, 16, 180, 287, 12);
     imgHue->SetName(u"imgHue");
     imgHue->Bitmap()->SetSize(imgHue->Width(), imgHue->Height());
 
-    GroupBox2 = NewGroup(this, 222, 130, GetLangText(1, 320));
-    lblBrightness = NewLabel(this, GroupBox2, 12, 30, 200, GetLangText(1, 210, true));
+    GroupBox2 = NewGroup(this, 222, 130, GetLangText(MainText::BrightnessContrast));
+    lblBrightness = NewLabel(this, GroupBox2, 12, 30, 200, GetLangText(MainText::Brightness, true));
     Pair(adBrightness, GroupBox2, 8, 48, 304, 248, 26);
-    lblContrast = NewLabel(this, GroupBox2, 12, 80, 200, GetLangText(1, 211, true));
+    lblContrast = NewLabel(this, GroupBox2, 12, 80, 200, GetLangText(MainText::Contrast, true));
     Pair(adContrast, GroupBox2, 8, 98, 304, 248, 76);
 
-    GroupBox3 = NewGroup(this, 360, 180, GetLangText(1, 321));
-    lblCyan = NewLabel(this, GroupBox3, 8, 62, 52, GetLangText(1, 242));
-    lblRed = NewLabel(this, GroupBox3, 264, 62, 52, GetLangText(1, 243));
+    GroupBox3 = NewGroup(this, 360, 180, GetLangText(MainText::ColourBalance));
+    lblCyan = NewLabel(this, GroupBox3, 8, 62, 52, GetLangText(MainText::Cyan));
+    lblRed = NewLabel(this, GroupBox3, 264, 62, 52, GetLangText(MainText::Red));
     Pair(adRed, GroupBox3, 60, 58, 200, 56, 28);
-    lblMagenta = NewLabel(this, GroupBox3, 8, 92, 52, GetLangText(1, 244));
-    lblGreen = NewLabel(this, GroupBox3, 264, 92, 52, GetLangText(1, 245));
+    lblMagenta = NewLabel(this, GroupBox3, 8, 92, 52, GetLangText(MainText::Magenta));
+    lblGreen = NewLabel(this, GroupBox3, 264, 92, 52, GetLangText(MainText::Green));
     Pair(adGreen, GroupBox3, 60, 88, 200, 130, 28);
-    lblYellow = NewLabel(this, GroupBox3, 8, 122, 52, GetLangText(1, 246));
-    lblBlue = NewLabel(this, GroupBox3, 264, 122, 52, GetLangText(1, 247));
+    lblYellow = NewLabel(this, GroupBox3, 8, 122, 52, GetLangText(MainText::Yellow));
+    lblBlue = NewLabel(this, GroupBox3, 264, 122, 52, GetLangText(MainText::Blue));
     Pair(adBlue, GroupBox3, 60, 118, 200, 204, 28);
     chkPreserveLuminosity = Placed(new TsfSkinCheckRadioBox(this), GroupBox3, 12, 152, 250, 18);
-    chkPreserveLuminosity->SetCaption(GetLangText(1, 248));
+    chkPreserveLuminosity->SetCaption(GetLangText(MainText::PreserveLuminosity));
     chkPreserveLuminosity->SetChecked(true);
     if (Services)
         for (TsfSkinPanel* G : {GroupBox1, GroupBox2, GroupBox3}) G->SetColor(Services->PanelBackColor());

@@ -4,6 +4,7 @@
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -35,7 +36,7 @@ TfrmImageDirection::TfrmImageDirection(TComponent* AOwner, TsfSkinData* SkinData
     lblParamValue->SetAlignment(taCenter);
     lblDirection = Placed(new TLabel(this), Bevel1, 10, 40, 80, 16);
     lblDirection->SetAutoSize(false);
-    lblDirection->SetCaption(GetLangText(2, 71) + u":");
+    lblDirection->SetCaption(GetLangText(EffectText::Direction) + u":");
 
     // The edge buttons as a cross; one group in which every button toggles
     // on its own.
@@ -77,7 +78,7 @@ Integer TfrmImageDirection::DirectionMask() const
 
 void TfrmImageDirection::ShowValues()
 {
-    lblParam->SetCaption(GetLangText(2, 70) + u":");
+    lblParam->SetCaption(GetLangText(EffectText::Amount) + u":");
     sliderSize->SetMinValue(FSetup.Min);
     sliderSize->SetMaxValue(FSetup.Max);
     const TDirectionValues V = DirectionValuesFrom(FSetup, FSettings);
@@ -86,7 +87,7 @@ void TfrmImageDirection::ShowValues()
     for (TsfSkinSpeedButton* B : {sbLeft, sbTop, sbRight, sbBottom}) B->SetDown((V.Mask & B->Tag()) != 0);
     const bool Option = FSetup.OptionCell >= 0;
     if (Option) {
-        chkOption1->SetCaption(GetLangText(2, 72));
+        chkOption1->SetCaption(GetLangText(EffectText::RoughEdge));
         chkOption1->SetChecked(V.Option);
     }
     if (chkOption1->Visible() != Option) {

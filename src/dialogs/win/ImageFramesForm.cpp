@@ -7,6 +7,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Dialogs.h"
@@ -30,10 +31,10 @@ const char16_t* const ImageFilter =
     u"Images (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff|*.*|*.*";
 }  // namespace
 
-TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
-                                 TDataTable& Config, TDataTable* FrameDT, TMainWindowServices* Services,
-                                 TColor BackColor)
-    : TEffectDialog(AOwner, SkinData, Document, emNone, {u"frmImageFrames", ClientW, 330, GetLangText(5, 0)}),
+TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TDataTable& Config,
+                                 TDataTable* FrameDT, TMainWindowServices* Services, TColor BackColor)
+    : TEffectDialog(AOwner, SkinData, Document, emNone,
+                    {u"frmImageFrames", ClientW, 330, GetLangText(OptionText::Frame)}),
       FConfig(Config),
       FServices(Services),
       FType(Document.FrameType()),
@@ -66,7 +67,7 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
         cbColor[i]->SetUseSkinSize(false);
         chkStereo[i] = Placed(new TsfSkinCheckRadioBox(this), P, 76, 40, 120, 18);
         chkStereo[i]->SetSkinData(SkinData);
-        chkStereo[i]->SetCaption(GetLangText(5, 10));
+        chkStereo[i]->SetCaption(GetLangText(OptionText::ThreeDEdge));
         cbStereoWidth[i] = Placed(new TsfSkinComboBox(this), P, 200, 38, 50, 22);
         cbStereoWidth[i]->SetSkinData(SkinData);
         for (Integer k = 1; k <= 9; ++k) cbStereoWidth[i]->Items()->Add(IntToStr(k));
@@ -121,8 +122,8 @@ void TfrmImageFrames::ShowValues()
     SetupFrame();
     LayoutPanels();
     if (FType == 1) {
-        chkOption1->SetCaption(GetLangText(5, 13));
-        lblTextureMissing->SetCaption(GetLangText(2, 61));
+        chkOption1->SetCaption(GetLangText(OptionText::UseTexturePicture));
+        lblTextureMissing->SetCaption(GetLangText(EffectText::TextureFileMissing));
         if (TCell* C = ConfigCell(SettingsRow, TextureFileCell)) editFile->SetText(UnescapeCellText(C->Text()));
         if (TCell* C = ConfigCell(SettingsRow, TextureOptionCell)) chkOption1->SetChecked(C->AsBool());
         ShowOptionRow();
@@ -264,10 +265,10 @@ void TfrmImageFrames::btnFileClick(TObject*)
         Screen->SetCursor(crDefault);
     }
     switch (CheckTextureSize(Width, Height)) {
-        case TTextureCheck::TooLarge: Ask(GetLangText(1, 382), MB_OK | MB_ICONINFORMATION); return;
-        case TTextureCheck::Empty: Ask(GetLangText(1, 395), MB_OK | MB_ICONINFORMATION); return;
+        case TTextureCheck::TooLarge: Ask(GetLangText(MainText::TextureTooLarge), MB_OK | MB_ICONINFORMATION); return;
+        case TTextureCheck::Empty: Ask(GetLangText(MainText::PictureHasNoSize), MB_OK | MB_ICONINFORMATION); return;
         case TTextureCheck::Ask:
-            if (Ask(GetLangText(1, 383), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+            if (Ask(GetLangText(MainText::TextureSlow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
             break;
         case TTextureCheck::Accept: break;
     }
@@ -280,7 +281,7 @@ bool TfrmImageFrames::MayConfirm()
 {
     const bool Texture = FType == 1 && chkOption1->Checked();
     if (Texture && editFile->Text().empty()) {
-        Ask(GetLangText(5, 14), MB_OK | MB_ICONINFORMATION);
+        Ask(GetLangText(OptionText::ChooseTexturePictureFirst), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

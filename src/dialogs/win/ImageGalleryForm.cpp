@@ -9,8 +9,10 @@
 #include "Component/Raster32/Ras32.h"
 #include "document/ImageClipboard.h"
 #include "filters/Ras32_Convolution.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HySysUtils.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Win.h"
@@ -52,6 +54,9 @@ Int64 DiskFreeBytes(const String& Folder)
 constexpr Cardinal TimerInitId = 1, TimerDragId = 2;
 constexpr Cardinal InitDelay = 1500, DragScrollDelay = 200;
 const String PathJoin = u" >> ";
+
+namespace G = GalleryCell;
+constexpr Integer GalleryRow = ConfigRow::Gallery;
 
 TCell* Cfg(Integer Row, Integer Cell)
 {
@@ -110,17 +115,18 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
     CreateControls(ASkinData);
     LocalizeForm();
 
-    const Integer Size = std::clamp<Integer>(CfgInt(6, 2, DefaultThumbSize), MinThumbSize, MaxThumbSize);
+    const Integer Size =
+        std::clamp<Integer>(CfgInt(GalleryRow, G::ThumbSize, DefaultThumbSize), MinThumbSize, MaxThumbSize);
     sliderImageSize->SetValue(Size);
     FGeo = ThumbGeometry(Size);
     ScrollBar1->SetSmallChange(FGeo.DisplayHeight / 2);
     ScrollBar1->SetLargeChange(FGeo.DisplayHeight);
-    pnlType->SetWidth(std::clamp<Integer>(CfgInt(6, 6, 180), 101, 349));
+    pnlType->SetWidth(std::clamp<Integer>(CfgInt(GalleryRow, G::CategoryWidth, 180), 101, 349));
 
     FStore = std::make_unique<TGalleryStore>(Folder, Platform);
     FFilePath = FStore->FilesFolder();
     if (FStore->Open()) {
-        pnlInit->SetCaption(GetLangText(6, 99));
+        pnlInit->SetCaption(GetLangText(GalleryText::PreparingGalleryWait));
         pnlInit->BringToFront();
     }
     FTypeDT = FStore->Catalog();
@@ -371,34 +377,34 @@ void TfrmImageGallery::CreateControls(TsfSkinData* SD)
 
 void TfrmImageGallery::LocalizeForm()
 {
-    SetCaption(GetLangText(6, 0));
-    lblType->SetCaption(GetLangText(0, 60));
-    muTypeNew->SetCaption(GetLangText(0, 62));
-    muTypeNewChild->SetCaption(GetLangText(0, 63));
-    muTypeModifyName->SetCaption(GetLangText(0, 27));
-    muTypeDelete->SetCaption(GetLangText(0, 65));
-    sbAdd->SetCaption(GetLangText(6, 2));
-    sbAdd->SetHint(GetLangText(6, 39));
-    sbEdit->SetCaption(GetLangText(6, 3));
-    sbEdit->SetHint(GetLangText(6, 28));
-    sbInsert->SetCaption(GetLangText(6, 4));
-    sbInsert->SetHint(GetLangText(6, 38));
-    sbSortMode->SetHint(GetLangText(6, 11));
-    for (Integer K = 0; K < 5; ++K) muSortKey[K]->SetCaption(GetLangText(6, 12 + K));
-    muSortAsc->SetCaption(GetLangText(0, 35));
-    muSortDesc->SetCaption(GetLangText(0, 36));
-    muSortAuto->SetCaption(GetLangText(6, 18));
-    muImageDelete->SetCaption(GetLangText(0, 9));
-    muImageCopy->SetCaption(GetLangText(6, 53));
-    muImageSaveAs->SetCaption(GetLangText(0, 19));
-    muImageRename->SetCaption(GetLangText(0, 27));
-    muImageEdit->SetCaption(GetLangText(0, 17));
-    muImageView->SetCaption(GetLangText(6, 19));
-    muImageOpenPath->SetCaption(GetLangText(0, 44));
-    muImageCopyPath->SetCaption(GetLangText(0, 45));
-    muImageCopyFile->SetCaption(GetLangText(0, 46));
-    muGroupAll->SetCaption(GetLangText(0, 40));
-    muGroupInvert->SetCaption(GetLangText(0, 41));
+    SetCaption(GetLangText(GalleryText::Gallery));
+    lblType->SetCaption(GetLangText(CommonText::Categories));
+    muTypeNew->SetCaption(GetLangText(CommonText::NewCategory));
+    muTypeNewChild->SetCaption(GetLangText(CommonText::NewSubcategory));
+    muTypeModifyName->SetCaption(GetLangText(CommonText::Rename));
+    muTypeDelete->SetCaption(GetLangText(CommonText::DeleteCategory));
+    sbAdd->SetCaption(GetLangText(GalleryText::Add));
+    sbAdd->SetHint(GetLangText(GalleryText::AddImageFiles));
+    sbEdit->SetCaption(GetLangText(GalleryText::Edit));
+    sbEdit->SetHint(GetLangText(GalleryText::OpenSelectedInEditor));
+    sbInsert->SetCaption(GetLangText(GalleryText::Insert));
+    sbInsert->SetHint(GetLangText(GalleryText::InsertSelectedImages));
+    sbSortMode->SetHint(GetLangText(GalleryText::SortOrder));
+    for (Integer K = 0; K < 5; ++K) muSortKey[K]->SetCaption(GetLangText(GalleryText::DateAdded, K));
+    muSortAsc->SetCaption(GetLangText(CommonText::Ascending));
+    muSortDesc->SetCaption(GetLangText(CommonText::Descending));
+    muSortAuto->SetCaption(GetLangText(GalleryText::SortAutomatically));
+    muImageDelete->SetCaption(GetLangText(CommonText::Delete));
+    muImageCopy->SetCaption(GetLangText(GalleryText::CopyImage));
+    muImageSaveAs->SetCaption(GetLangText(CommonText::SaveAs));
+    muImageRename->SetCaption(GetLangText(CommonText::Rename));
+    muImageEdit->SetCaption(GetLangText(CommonText::Edit));
+    muImageView->SetCaption(GetLangText(GalleryText::View));
+    muImageOpenPath->SetCaption(GetLangText(CommonText::OpenContainingFolder));
+    muImageCopyPath->SetCaption(GetLangText(CommonText::CopyPath));
+    muImageCopyFile->SetCaption(GetLangText(CommonText::CopyFile));
+    muGroupAll->SetCaption(GetLangText(CommonText::SelectAll));
+    muGroupInvert->SetCaption(GetLangText(CommonText::InvertSelection));
 }
 
 // ---------------------------------------------------------------------------
@@ -460,7 +466,7 @@ void TfrmImageGallery::TimerInitTimer(TObject*)
 
 void TfrmImageGallery::Save()
 {
-    if (TCell* C = Cfg(6, 6)) C->SetValue(pnlType->Width());
+    if (TCell* C = Cfg(GalleryRow, G::CategoryWidth)) C->SetValue(pnlType->Width());
     tvType->SaveInfo();
     if (FTypeIndex >= 0) FStore->SetShownCategory(FTypeIndex);
     FStore->Save();
@@ -573,7 +579,7 @@ void TfrmImageGallery::OpenCategory(Integer Index, bool IsToTop)
     if (Index >= 0) FTypeIndex = Index;
     FDT = FTypeIndex >= 0 ? ImageTableOf(FTypeIndex) : nullptr;
     CreateTiles();
-    if (FDT && CfgBool(6, 4) && FDT->GetProp(ImagePropNeedsSort)->AsBool()) SortImages();
+    if (FDT && CfgBool(GalleryRow, G::SortAutomatically) && FDT->GetProp(ImagePropNeedsSort)->AsBool()) SortImages();
     RefreshData(IsToTop);
     SelectImage(-2);
     sbEdit->SetEnabled(false);
@@ -593,7 +599,7 @@ void TfrmImageGallery::muTypeNewClick(bool Child)
 {
     TTreeNode* N = tvType->SelectNode();
     if (!N) return;
-    tvType->CreateNode(N, GetLangText(0, 72), Child, 0, 0);
+    tvType->CreateNode(N, GetLangText(CommonText::NewCategoryName), Child, 0, 0);
     tvType->ModifyNodeName(false);
 }
 
@@ -602,11 +608,11 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
     TTreeNode* N = tvType->NodeOfRow(Index);
     if (!N || N->HasChildren() || tvType->Items()->Count() < 2) return;
     if (Confirm) {
-        const String Text = GetLangText(0, 68) + u" \"" + N->Text() + u"\" " + GetLangText(0, 69);
-        const bool Yes = this->Confirm
-                             ? this->Confirm(Text)
-                             : Application->MessageBox(Text, GetLangText(0, 0),
-                                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        const String Text = GetLangText(CommonText::DeleteCategoryQuestion) + u" \"" + N->Text() + u"\" " +
+                            GetLangText(CommonText::DeleteCategoryQuestionEnd);
+        const bool Yes = this->Confirm ? this->Confirm(Text)
+                                       : Application->MessageBox(Text, GetLangText(CommonText::Confirm),
+                                                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         if (!Yes) return;
     }
     TDataTable* T = FStore->ImageTable(Index);
@@ -772,7 +778,7 @@ void TfrmImageGallery::DrawTile(Integer Index)
         B.Draw(O.X, O.Y, Thumb);
         B.Font()->Assign(Box->Font());
         if (RowBool(R, icThumbFailed)) {
-            const String Failed = GetLangText(6, 97);
+            const String Failed = GetLangText(GalleryText::CannotRead);
             B.TextoutW((FGeo.ImageWidth - B.TextWidth(Failed)) / 2, 15, Failed);
         }
     }
@@ -800,7 +806,8 @@ void TfrmImageGallery::ShowSizeHint()
     // The slider's value is set once before the window is shown: no balloon then.
     if (!FLoaded || !Visible() || !sliderImageSize->HandleAllocated()) return;
     const Integer V = sliderImageSize->Value();
-    Hint1->SetTitle(GetLangText(6, 49) + u": " + IntToStr(V) + u" \u00d7 " + IntToStr(ThumbGeometry(V).ThumbHeight));
+    Hint1->SetTitle(GetLangText(GalleryText::ThumbnailSize) + u": " + IntToStr(V) + u" \u00d7 " +
+                    IntToStr(ThumbGeometry(V).ThumbHeight));
     POINT P;
     ::GetCursorPos(&P);
     const TPoint Top = sliderImageSize->ClientToScreen(Point(0, 0));
@@ -817,7 +824,7 @@ void TfrmImageGallery::SetThumbSize(Integer Value)
     ScrollBar1->SetLargeChange(FGeo.DisplayHeight);
     pnlMove->SetHeight(FGeo.ImageHeight);
     RefreshData(true);
-    if (TCell* C = Cfg(6, 2)) C->SetValue(Value);
+    if (TCell* C = Cfg(GalleryRow, G::ThumbSize)) C->SetValue(Value);
     DoReadImage();
 }
 
@@ -894,8 +901,8 @@ void TfrmImageGallery::ShowImageInfo()
     const std::vector<Integer> Sel = FDT ? SelectedRows(FDT) : std::vector<Integer>();
     const Integer Cur = FDT ? FDT->RowIndex() : -1;
     if (Sel.size() >= 2) {
-        lblMsg->SetCaption(GetLangText(6, 40) + u" " + IntToStr(static_cast<Integer>(Sel.size())) + u" " +
-                           GetLangText(6, 41));
+        lblMsg->SetCaption(GetLangText(GalleryText::Selected) + u" " + IntToStr(static_cast<Integer>(Sel.size())) +
+                           u" " + GetLangText(GalleryText::Images));
         lblMsg->SetHint(String());
         return;
     }
@@ -909,7 +916,7 @@ void TfrmImageGallery::ShowImageInfo()
     lblMsg->SetCaption(UpperCase(R->GetItem(icFile)->Text()) + u"  |  " + FormatFileSize(RowInt(R, icSize)) +
                        u"  |  " + IntToStr(RowInt(R, icWidth)) + u"\u00d7" + IntToStr(RowInt(R, icHeight)) +
                        u"  |  " + DateTimeToStr(Written));
-    lblMsg->SetHint(GetLangText(6, 98));
+    lblMsg->SetHint(GetLangText(GalleryText::ClickNameHint));
 }
 
 void TfrmImageGallery::Navigate(Integer Direction, bool& Handled)
@@ -1112,15 +1119,17 @@ void TfrmImageGallery::sbAddClick(TObject*)
 {
     TOpenDialog Dlg(this);
     Dlg.SetOptions(Dlg.Options() | ofAllowMultiSelect | ofFileMustExist);
-    Dlg.SetFilter(GetLangText(0, 83) +
-                  u" (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico;)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico");
-    if (TCell* C = Cfg(1, 40); C && DirectoryExists(C->Text())) Dlg.SetInitialDir(C->Text());
+    Dlg.SetFilter(
+        GetLangText(CommonText::ImageFiles) +
+        u" (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico;)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.wmf;*.emf;*.ico");
+    if (TCell* C = Cfg(ConfigRow::Editor, EditorCell::PictureFolder); C && DirectoryExists(C->Text()))
+        Dlg.SetInitialDir(C->Text());
     if (!Dlg.Execute()) return;
     Application->ProcessMessages();
     std::vector<String> Files;
     for (Integer I = 0; I < Dlg.Files()->Count(); ++I) Files.push_back(Dlg.Files()->Strings(I));
     if (Files.empty()) return;
-    if (TCell* C = Cfg(1, 40)) C->SetText(ExtractFilePath(Files[0]));
+    if (TCell* C = Cfg(ConfigRow::Editor, EditorCell::PictureFolder)) C->SetText(ExtractFilePath(Files[0]));
     CreateFromImageFiles(Files, true);
 }
 
@@ -1140,7 +1149,7 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
     Integer Added = 0;
     for (Integer I = 0; I < N; ++I) {
         const String& F = Files[static_cast<size_t>(I)];
-        lblMsg->SetCaption(GetLangText(6, 43) + u"  " + IntToStr(I + 1) + u" / " + IntToStr(N));
+        lblMsg->SetCaption(GetLangText(GalleryText::AddingImages) + u"  " + IntToStr(I + 1) + u" / " + IntToStr(N));
         Application->ProcessMessages();
         Integer Id = -1;
         try {
@@ -1156,8 +1165,8 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         if (Id >= 0) {
             ++Added;
         } else if (bShowMsg) {
-            const String Text = GetLangText(0, 2) + u": " + GetLangText(6, 44) + u" \"" + F + u"\" \n\n" +
-                                GetLangText(6, 51);
+            const String Text = GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) +
+                                u" \"" + F + u"\" \n\n" + GetLangText(GalleryText::FileDamaged);
             ShowInform(Text);
         }
     }
@@ -1186,10 +1195,10 @@ void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& 
     // What the platform reports of a full disk is a bare write error: the
     // free space says whether that was the cause.
     const String Cause = Free >= 0 && Free < Needed + DiskReserve
-                             ? Format(GetLangText(6, 125), {ExtractFileDrive(Folder), Folder})
+                             ? Format(GetLangText(GalleryText::DiskFull), {ExtractFileDrive(Folder), Folder})
                              : Folder + u": " + Reason;
-    ShowInform(GetLangText(0, 2) + u": " + GetLangText(6, 44) + u" \"" + FileName + u"\"\n\n" + Cause + u"\n\n" +
-               Format(GetLangText(6, 126), {Added, Count}));
+    ShowInform(GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" \"" + FileName +
+               u"\"\n\n" + Cause + u"\n\n" + Format(GetLangText(GalleryText::AddingStopped), {Added, Count}));
 }
 
 Integer TfrmImageGallery::CreateData(Integer Index, const String& sFileName, Integer ToIndex)
@@ -1266,7 +1275,7 @@ void TfrmImageGallery::EditImage(Integer ItemId, Integer Mode)
         if (auto Bmp = FPlatform.DecodeImage(P); Bmp && Bmp->Width() > 0 && Bmp->Height() > 0) {
             SystemClipboard().Clear();
             SystemClipboard().SetBitmap(*Bmp);
-            lblMsg->SetCaption(GetLangText(6, 45));
+            lblMsg->SetCaption(GetLangText(GalleryText::ImageCopiedClipboard));
         }
         break;
     case 11:
@@ -1306,7 +1315,8 @@ void TfrmImageGallery::DeleteSelected(bool Ask)
     if (Rows.empty()) return;
     // The stored files go too, so the user is asked first.
     if (Ask) {
-        const String Text = GetLangText(6, 54) + u" (" + IntToStr(static_cast<Integer>(Rows.size())) + u")";
+        const String Text =
+            GetLangText(GalleryText::DeleteSelectedImages) + u" (" + IntToStr(static_cast<Integer>(Rows.size())) + u")";
         const bool Yes = Confirm ? Confirm(Text)
                                  : Application->MessageBox(Text, EditionTitle,
                                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
@@ -1333,32 +1343,32 @@ void TfrmImageGallery::SortImages()
 {
     EndRename();
     if (!FDT) return;
-    const Integer Key = CfgInt(6, 3, 0);
-    if (Key >= 0 && Key <= 4) SortImageTable(FDT, Key, CfgBool(6, 5));
+    const Integer Key = CfgInt(GalleryRow, G::SortKey, 0);
+    if (Key >= 0 && Key <= 4) SortImageTable(FDT, Key, CfgBool(GalleryRow, G::SortAscending));
     else FDT->GetProp(ImagePropNeedsSort)->SetAsBool(false);
 }
 
 void TfrmImageGallery::pmSortPopup(TObject*)
 {
-    const bool Auto = CfgBool(6, 4);
+    const bool Auto = CfgBool(GalleryRow, G::SortAutomatically);
     muSortAuto->SetChecked(Auto);
-    const Integer Key = CfgInt(6, 3, 0);
+    const Integer Key = CfgInt(GalleryRow, G::SortKey, 0);
     for (Integer K = 0; K < 5; ++K) muSortKey[K]->SetChecked(Auto && K == Key);
-    muSortAsc->SetChecked(CfgBool(6, 5));
-    muSortDesc->SetChecked(!CfgBool(6, 5));
+    muSortAsc->SetChecked(CfgBool(GalleryRow, G::SortAscending));
+    muSortDesc->SetChecked(!CfgBool(GalleryRow, G::SortAscending));
 }
 
 void TfrmImageGallery::SortKeyClick(Integer Key)
 {
-    if (TCell* C = Cfg(6, 3)) C->SetValue(Key);
+    if (TCell* C = Cfg(GalleryRow, G::SortKey)) C->SetValue(Key);
     SortImages();
     RefreshData(false);
 }
 
 void TfrmImageGallery::SortDirClick(bool Ascending)
 {
-    if (TCell* C = Cfg(6, 5)) C->SetAsBool(Ascending);
-    if (CfgBool(6, 4)) {
+    if (TCell* C = Cfg(GalleryRow, G::SortAscending)) C->SetAsBool(Ascending);
+    if (CfgBool(GalleryRow, G::SortAutomatically)) {
         SortImages();
         RefreshData(false);
     }
@@ -1366,8 +1376,8 @@ void TfrmImageGallery::SortDirClick(bool Ascending)
 
 void TfrmImageGallery::SortAutoClick()
 {
-    const bool On = !CfgBool(6, 4);
-    if (TCell* C = Cfg(6, 4)) C->SetAsBool(On);
+    const bool On = !CfgBool(GalleryRow, G::SortAutomatically);
+    if (TCell* C = Cfg(GalleryRow, G::SortAutomatically)) C->SetAsBool(On);
     if (On) {
         SortImages();
         RefreshData(false);

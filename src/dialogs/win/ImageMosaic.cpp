@@ -4,6 +4,7 @@
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -29,7 +30,7 @@ TfrmImageMosaic::TfrmImageMosaic(TComponent* AOwner, TsfSkinData* SkinData, TIma
     imgAttemper = Placed(new TPaintBox(this), Bevel16, 13, 54, 223, 10);
     imgAttemper->OnPaint = [this](TObject* S) { imgAttemperPaint(S); };
     chkOption1 = Placed(new TsfSkinCheckRadioBox(this), Bevel16, 10, 64, 200, 18);
-    chkOption1->SetCaption(GetLangText(1, 237));
+    chkOption1->SetCaption(GetLangText(MainText::Feather));
 
     MakeButtonColumn(266, 78, false, 82);
     SetMissingSkinData(this, SkinData);

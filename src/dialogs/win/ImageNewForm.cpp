@@ -8,9 +8,11 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "filters/HyRas32Filters.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyMediaPack.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -33,7 +35,7 @@ std::unique_ptr<TBitmap32>& PatternHolder()
     return Pattern;
 }
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TNewPictureSettings Stored() { return TNewPictureSettings(*ConfigTable); }
 
 constexpr Integer PatternThumbs = 6, ThumbSide = 53;
 
@@ -59,17 +61,17 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     SetPosition(poScreenCenter);
     SetClientWidth(371);
     SetClientHeight(258);
-    SetCaption(GetLangText(1, 130));
+    SetCaption(GetLangText(MainText::NewPicture));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
-    lblPresets = PlacedLabel(this, this, 12, 14, GetLangText(1, 134) + u":");
+    lblPresets = PlacedLabel(this, this, 12, 14, GetLangText(MainText::NewPresets) + u":");
     cbPresets = Placed(new TsfSkinComboBox(this), this, 96, 10, 180, 22);
     pnlImageInfo = Placed(new TsfSkinPanel(this), this, 8, 40, 355, 178);
     pnlImageInfo->SetCaption(String());
-    if (ConfigTable->GetProp(2)->Text() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
-    lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(1, 83) + u":");
+    if (ConfigTable->GetProp(ConfigPropCell::SkinName)->Text() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
+    lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(MainText::PictureSize) + u":");
     editWidth = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 88, 10, 70, 22);
     PlacedLabel(this, pnlImageInfo, 162, 14, u"×");
     editHeight = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 176, 10, 70, 22);
@@ -82,34 +84,34 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     }
 
     rbColor = Placed(new TsfSkinCheckRadioBox(this), pnlImageInfo, 10, 48, 90, 20);
-    rbColor->SetCaption(GetLangText(1, 133));
+    rbColor->SetCaption(GetLangText(MainText::NewColour));
     cbNewColor = Placed(new TsfSkinColorButton(this), pnlImageInfo, 104, 46, 40, 24);
     cbNewColor->SetName(u"cbNewColor");
     cbNewColor->SetDrawColorMarker(true);
     BindColorButton(cbNewColor, Services);
     rbPattern = Placed(new TsfSkinCheckRadioBox(this), pnlImageInfo, 10, 82, 90, 20);
-    rbPattern->SetCaption(GetLangText(1, 132));
+    rbPattern->SetCaption(GetLangText(MainText::Pattern));
     mbPattern = Placed(new TsfSkinMenuSpeedButton(this), pnlImageInfo, 104, 80, 40, 24);
-    mbPattern->SetHint(GetLangText(1, 263));
+    mbPattern->SetHint(GetLangText(MainText::ChoosePattern));
     btnSelectPattern = Placed(new TsfSkinSpeedButton(this), pnlImageInfo, 148, 80, 26, 24);
     btnSelectPattern->SetCaption(u"...");
-    btnSelectPattern->SetHint(GetLangText(1, 264));
+    btnSelectPattern->SetHint(GetLangText(MainText::ChoosePatternFile));
     Shape1 = Placed(new TShape(this), pnlImageInfo, 200, 46, 97, 71);
     Shape1->Brush()->SetStyle(bsClear);
     imgPattern = Placed(new TImage32(this), pnlImageInfo, 201, 47, 95, 69);
     // Around the tiles (and before any pattern) the skin's panel colour.
     if (Services) imgPattern->SetColor(Services->PanelBackColor());
     rbTransparent = Placed(new TsfSkinCheckRadioBox(this), pnlImageInfo, 10, 116, 120, 20);
-    rbTransparent->SetCaption(GetLangText(1, 137));
+    rbTransparent->SetCaption(GetLangText(MainText::Transparent));
     for (TsfSkinCheckRadioBox* R : {rbColor, rbPattern, rbTransparent}) MakeRadio(R, 1);
 
     chkFromClipboard = Placed(new TsfSkinCheckRadioBox(this), this, 12, 228, 170, 20);
-    chkFromClipboard->SetCaption(GetLangText(1, 265));
+    chkFromClipboard->SetCaption(GetLangText(MainText::Clipboard));
     btnOk = Placed(new TsfSkinButton(this), this, 198, 226, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 284, 226, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     ImageList1 = new TImageList(this);
     ImageList1->SetSize(ThumbSide, ThumbSide);
@@ -126,17 +128,18 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     FOldUnitIndex = UnitPixels;
     FormatSizeEdit(editWidth, UnitPixels);
     FormatSizeEdit(editHeight, UnitPixels);
-    editWidth->SetValue(Cell(0).Value());
-    editHeight->SetValue(Cell(1).Value());
-    cbNewColor->SetColorValue(static_cast<TColor>(Cell(2).Value()));
-    const Integer Kind = Cell(3).Value();
+    TNewPictureSettings Last = Stored();
+    editWidth->SetValue(Last.Width());
+    editHeight->SetValue(Last.Height());
+    cbNewColor->SetColorValue(static_cast<TColor>(Last.Color()));
+    const Integer Kind = Last.Fill();
     (Kind == 1 ? rbPattern : Kind == 2 ? rbTransparent : rbColor)->SetChecked(true);
     // The clipboard's picture, if there is one, can be the new image.
     FHasClipboardBitmap = GetClipboardBitmapSize(FClipboardSize.cx, FClipboardSize.cy);
     chkFromClipboard->SetEnabled(FHasClipboardBitmap);
     // The size presets and the units.
-    cbPresets->Items()->Add(GetLangText(1, 266));
-    cbPresets->Items()->Add(GetLangText(1, 267));
+    cbPresets->Items()->Add(GetLangText(MainText::LastSize));
+    cbPresets->Items()->Add(GetLangText(MainText::ClipboardPictureSize));
     for (Integer I = 2; I < PresetCount; ++I) cbPresets->Items()->Add(PresetCaption(I));
     cbPresets->SetItemIndex(0);
     FillUnitList(cbUnit);
@@ -144,7 +147,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     FLoaded = true;
     cbPresets->OnChange = [this](TObject* S) { cbPresetsChange(S); };
     cbUnit->OnChange = [this](TObject* S) { cbUnitChange(S); };
-    cbUnit->SetItemIndex(ValidUnitIndex(Cell(4).Value()));
+    cbUnit->SetItemIndex(ValidUnitIndex(Last.Unit()));
     // The background patterns.
     LoadPatternPack(FPatternDT.get());
     MakeThumbnails();
@@ -229,7 +232,7 @@ void TfrmImageNew::cbPresetsChange(TObject*)
 {
     if (!FLoaded) return;
     if (cbUnit->ItemIndex() != UnitPixels) cbUnit->SetItemIndex(UnitPixels);
-    const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Cell(0).Value(), Cell(1).Value()},
+    const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Stored().Width(), Stored().Height()},
                                FHasClipboardBitmap ? &FClipboardSize : nullptr);
     editWidth->SetValue(S.cx);
     editHeight->SetValue(S.cy);
@@ -255,7 +258,7 @@ void TfrmImageNew::PatternItemClick(Integer Index)
 
 void TfrmImageNew::btnSelectPatternClick(TObject*)
 {
-    TCell& Folder = Cell(42);
+    TCell& Folder = TEditorChoices(*ConfigTable).PatternFolder();
     const String Start = DirectoryExists(UnescapeCellText(Folder.Text())) ? UnescapeCellText(Folder.Text()) : String();
     const String FileName = ChooseFile ? ChooseFile(Start) : String();
     if (FileName.empty()) return;
@@ -273,7 +276,7 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
         return;
     }
     if (Loaded.Empty()) {
-        InfoMessage(GetLangText(1, 395));
+        InfoMessage(GetLangText(MainText::PictureHasNoSize));
         return;
     }
     MakeNewImagePattern().Assign(&Loaded);
@@ -284,7 +287,7 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
 void TfrmImageNew::btnOkClick(TObject*)
 {
     if (rbPattern->Checked() && !chkFromClipboard->Checked() && !NewImagePattern()) {
-        InfoMessage(GetLangText(1, 131));
+        InfoMessage(GetLangText(MainText::ChoosePatternFirst));
         return;
     }
     const Integer Unit = ValidUnitIndex(cbUnit->ItemIndex());
@@ -293,11 +296,12 @@ void TfrmImageNew::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal));
         return;
     }
-    Cell(0).SetValue(static_cast<Integer>(W));
-    Cell(1).SetValue(static_cast<Integer>(H));
-    Cell(4).SetValue(Unit);
-    Cell(2).SetValue(static_cast<Integer>(cbNewColor->ColorValue()));
-    Cell(3).SetValue(rbPattern->Checked() ? 1 : rbTransparent->Checked() ? 2 : 0);
+    TNewPictureSettings Last = Stored();
+    Last.SetWidth(static_cast<Integer>(W));
+    Last.SetHeight(static_cast<Integer>(H));
+    Last.SetUnit(Unit);
+    Last.SetColor(static_cast<Integer>(cbNewColor->ColorValue()));
+    Last.SetFill(rbPattern->Checked() ? 1 : rbTransparent->Checked() ? 2 : 0);
     SetModalResult(mrOk);
 }
 

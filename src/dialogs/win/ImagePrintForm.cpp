@@ -10,8 +10,10 @@
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/Printers.h"
@@ -27,8 +29,8 @@ using namespace PrintLayout;
 
 namespace {
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(4)->GetItem(Index); }
-String Colon(Integer Index) { return GetLangText(4, Index) + u":"; }
+TCell& Cell(Integer Index) { return *ConfigTable->GetItem(ConfigRow::Print)->GetItem(Index); }
+String Colon(PrintText Text) { return GetLangText(Text, true); }
 
 constexpr TColor Aqua = 0xFFFF00, Yellow = 0x00FFFF, White = 0xFFFFFF;
 // A strip sent to the printer holds at most this many picture pixels, so a
@@ -272,34 +274,34 @@ TfrmImagePrint::~TfrmImagePrint() = default;
 
 void TfrmImagePrint::LocalizeForm()
 {
-    SetCaption(GetLangText(4, 0));
-    gbPrinter->SetCaption(GetLangText(4, 1));
-    btnPrinterSetup->SetCaption(GetLangText(4, 2));
-    gbImageSize->SetCaption(GetLangText(4, 3));
-    rdoSizeOriginal->SetCaption(GetLangText(4, 4));
-    rdoSizeAuto->SetCaption(GetLangText(4, 5));
-    rdoSizeFitToPage->SetCaption(GetLangText(4, 6));
-    rdoSizeFitToWidth->SetCaption(GetLangText(4, 7));
-    rdoSizeFitToHeight->SetCaption(GetLangText(4, 8));
-    rdoSizeCustom->SetCaption(GetLangText(4, 9));
-    lblCustomWidth->SetCaption(Colon(10));
-    lblCustomHeight->SetCaption(Colon(11));
-    chkPreserveRatio->SetCaption(GetLangText(4, 12));
-    gbOrientation->SetCaption(GetLangText(4, 13));
-    rdoPortrait->SetCaption(GetLangText(4, 14));
-    rdoLandscape->SetCaption(GetLangText(4, 15));
-    gbImagePosition->SetCaption(GetLangText(4, 16));
-    gbPageMargin->SetCaption(GetLangText(4, 17));
-    lblMarginTop->SetCaption(Colon(18));
-    lblMarginBottom->SetCaption(Colon(19));
-    lblMarginLeft->SetCaption(Colon(20));
-    lblMarginRight->SetCaption(Colon(21));
-    gbCopies->SetCaption(GetLangText(4, 22));
-    lblCopies->SetCaption(Colon(23));
-    lblPage->SetCaption(Colon(24));
-    btnOk->SetCaption(GetLangText(4, 25));
+    SetCaption(GetLangText(PrintText::PrintCaption));
+    gbPrinter->SetCaption(GetLangText(PrintText::Printer));
+    btnPrinterSetup->SetCaption(GetLangText(PrintText::PrinterSetup));
+    gbImageSize->SetCaption(GetLangText(PrintText::PrintedSize));
+    rdoSizeOriginal->SetCaption(GetLangText(PrintText::ActualSize));
+    rdoSizeAuto->SetCaption(GetLangText(PrintText::Automatic));
+    rdoSizeFitToPage->SetCaption(GetLangText(PrintText::FitPage));
+    rdoSizeFitToWidth->SetCaption(GetLangText(PrintText::FitWidth));
+    rdoSizeFitToHeight->SetCaption(GetLangText(PrintText::FitHeight));
+    rdoSizeCustom->SetCaption(GetLangText(PrintText::CustomCm));
+    lblCustomWidth->SetCaption(Colon(PrintText::Width));
+    lblCustomHeight->SetCaption(Colon(PrintText::Height));
+    chkPreserveRatio->SetCaption(GetLangText(PrintText::KeepProportions));
+    gbOrientation->SetCaption(GetLangText(PrintText::Orientation));
+    rdoPortrait->SetCaption(GetLangText(PrintText::Portrait));
+    rdoLandscape->SetCaption(GetLangText(PrintText::Landscape));
+    gbImagePosition->SetCaption(GetLangText(PrintText::PlacePage));
+    gbPageMargin->SetCaption(GetLangText(PrintText::PageMarginsCm));
+    lblMarginTop->SetCaption(Colon(PrintText::Top));
+    lblMarginBottom->SetCaption(Colon(PrintText::Bottom));
+    lblMarginLeft->SetCaption(Colon(PrintText::Left));
+    lblMarginRight->SetCaption(Colon(PrintText::Right));
+    gbCopies->SetCaption(GetLangText(PrintText::Copies));
+    lblCopies->SetCaption(Colon(PrintText::NumberCopies));
+    lblPage->SetCaption(Colon(PrintText::Page));
+    btnOk->SetCaption(GetLangText(PrintText::PrintButton));
     btnOk->SetHint(btnOk->Caption());
-    btnCancel->SetCaption(GetLangText(4, 26));
+    btnCancel->SetCaption(GetLangText(PrintText::Cancel));
 }
 
 void TfrmImagePrint::PlaceCustomSizeRow()
@@ -565,7 +567,7 @@ bool TfrmImagePrint::PrintImage()
     Screen->SetCursor(crHourGlass);
     btnCancel->SetVisible(false);
     btnOk->SetCaption(btnCancel->Caption());
-    lblMsg->SetCaption(GetLangText(4, 27));
+    lblMsg->SetCaption(GetLangText(PrintText::PreparingPrint));
     lblMsg->SetVisible(true);
     FPrinting = true;
     FStopRequested = false;
@@ -582,7 +584,8 @@ bool TfrmImagePrint::PrintImage()
         Printer->SetTitle(DocumentTitle);
         Printer->BeginDoc();
         for (Integer I = 0; I < Count; ++I) {
-            lblMsg->SetCaption(GetLangText(4, 28) + u"     " + IntToStr(I + 1) + u" / " + IntToStr(Count));
+            lblMsg->SetCaption(GetLangText(PrintText::PrintingPage) + u"     " + IntToStr(I + 1) + u" / " +
+                               IntToStr(Count));
             lblMsg->Update();
             PrintPiece(P, PageAt(P, I, FImageWidth, FImageHeight));
             if (OnPageSent) OnPageSent(I);

@@ -4,8 +4,10 @@
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -16,7 +18,7 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
+TEditorChoices Choices() { return TEditorChoices(*ConfigTable); }
 }  // namespace
 
 TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height,
@@ -29,7 +31,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     SetPosition(poScreenCenter);
     SetClientWidth(347);
     SetClientHeight(129);
-    SetCaption(WindowCaption(GetLangText(1, 85)));
+    SetCaption(WindowCaption(GetLangText(MainText::PictureSizeMenu)));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
@@ -42,13 +44,13 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     editImageHeight = Placed(new TsfSkinNumericEdit(this), gbImageSize, 110, 16, 80, 22);
     cbImageUnit = Placed(new TsfSkinComboBox(this), gbImageSize, 198, 16, 100, 22);
     chkPreserveRatio = Placed(new TsfSkinCheckRadioBox(this), gbImageSize, 12, 50, 250, 20);
-    chkPreserveRatio->SetCaption(GetLangText(4, 12));
+    chkPreserveRatio->SetCaption(GetLangText(PrintText::KeepProportions));
     chkPreserveRatio->SetChecked(true);
     btnOk = Placed(new TsfSkinButton(this), this, 175, 98, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 98, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
@@ -65,7 +67,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     editImageWidth->OnChange = [this](TObject* S) { editImageWidthChange(S); };
     editImageHeight->OnChange = [this](TObject* S) { editImageHeightChange(S); };
     cbImageUnit->OnChange = [this](TObject* S) { cbImageUnitChange(S); };
-    cbImageUnit->SetItemIndex(ValidUnitIndex(Cell(6).Value()));
+    cbImageUnit->SetItemIndex(ValidUnitIndex(Choices().ImageUnit()));
     FLoaded = true;
     chkPreserveRatio->OnClick = [this](TObject* S) { chkPreserveRatioClick(S); };
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
@@ -131,7 +133,7 @@ void TfrmImageSize::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal));
         return;
     }
-    Cell(6).SetValue(ValidUnitIndex(cbImageUnit->ItemIndex()));
+    Choices().SetImageUnit(ValidUnitIndex(cbImageUnit->ItemIndex()));
     SetModalResult(mrOk);
 }
 

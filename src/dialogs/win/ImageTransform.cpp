@@ -7,6 +7,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -47,14 +48,15 @@ void SetCellText(TRow& Row, Integer Index, const String& Text)
 }
 }  // namespace
 
-TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
-                                       TRow& Settings, TColor BackColor)
-    : TEffectDialog(AOwner, SkinData, Document, emTransform, {u"frmImageTransform", 400, 346, GetLangText(1, 87)}),
+TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TRow& Settings,
+                                       TColor BackColor)
+    : TEffectDialog(AOwner, SkinData, Document, emTransform,
+                    {u"frmImageTransform", 400, 346, GetLangText(MainText::Transform)}),
       FSettings(Settings),
       FBackColor(BackColor),
       FPoints(HomeCorners())
 {
-    gbPresets = GroupBox(this, this, SkinData, GetLangText(2, 75), BackColor, {8, 4, 392, 82});
+    gbPresets = GroupBox(this, this, SkinData, GetLangText(EffectText::Presets), BackColor, {8, 4, 392, 82});
     ImageList3 = new TImageList(this);
     ImageList3->SetSize(24, 24);
     lstPresets = Placed(new TsfSkinHorzListBox(this), gbPresets, 8, 22, 368, 50);
@@ -63,12 +65,12 @@ TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData
     lstPresets->SetItemWidth(40);
     lstPresets->SetShowItemTitles(false);
 
-    gbTransform = GroupBox(this, this, SkinData, GetLangText(1, 87), BackColor, {8, 88, 392, 304});
+    gbTransform = GroupBox(this, this, SkinData, GetLangText(MainText::Transform), BackColor, {8, 88, 392, 304});
     imgTransform = Placed(new TImage32(this), gbTransform, 10, 24, 150, 150);
     imgTransform->Bitmap()->SetSize(150, 150);
     imgTransform->Bitmap()->Font()->SetName(u"Tahoma");
     imgTransform->Bitmap()->Font()->SetSize(9);
-    gbScale = GroupBox(this, gbTransform, SkinData, GetLangText(2, 76), BackColor, {170, 20, 376, 206});
+    gbScale = GroupBox(this, gbTransform, SkinData, GetLangText(EffectText::Scale), BackColor, {170, 20, 376, 206});
     lblScaleHorz = Placed(new TLabel(this), gbScale, 10, 26, 130, 16);
     lblScaleHorzValue = Placed(new TLabel(this), gbScale, 150, 26, 46, 16);
     sliderScaleHorz = Placed(new TsfSkinSlider(this), gbScale, 8, 44, 190, 22);
@@ -84,11 +86,11 @@ TfrmImageTransform::TfrmImageTransform(TComponent* AOwner, TsfSkinData* SkinData
         S->SetValue(100);
         S->SetIncrement(1);
     }
-    lblScaleHorz->SetCaption(GetLangText(2, 77));
-    lblScaleVert->SetCaption(GetLangText(2, 78));
+    lblScaleHorz->SetCaption(GetLangText(EffectText::Horizontal));
+    lblScaleVert->SetCaption(GetLangText(EffectText::Vertical));
     lblScaleHorzValue->SetCaption(u"100%");
     lblScaleVertValue->SetCaption(u"100%");
-    btnResetScale->SetCaption(GetLangText(2, 79));
+    btnResetScale->SetCaption(GetLangText(EffectText::Reset));
     btnResetScale->SetEnabled(false);
 
     MakePreviewBox(12, 318, 150);

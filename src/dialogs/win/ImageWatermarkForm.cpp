@@ -6,8 +6,10 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -22,9 +24,9 @@
 
 namespace {
 
-TCell& WM(Integer Index) { return *ConfigTable->GetItem(3)->GetItem(Index); }
-TCell& Editor(Integer Index) { return *ConfigTable->GetItem(1)->GetItem(Index); }
-String Colon(Integer Group, Integer Index) { return GetLangText(Group, Index) + u":"; }
+TStoredWatermark Stored() { return TStoredWatermark(*ConfigTable); }
+TCell& KeptFolder() { return TEditorChoices(*ConfigTable).PictureFolder(); }
+String Colon(BatchText Text) { return GetLangText(Text, true); }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)
 {
@@ -43,22 +45,22 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     SetBorderStyle(bsDialog);
     SetClientWidth(360);
     SetClientHeight(348);
-    SetCaption(GetLangText(3, 0));
+    SetCaption(GetLangText(BatchText::WatermarkCaption));
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
     sfSkinForm1->SetSkinData(SkinData);
 
-    lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(3, 1));
+    lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(BatchText::UseWatermark));
     chkEnable = Box(this, this, 110, 14, 200, String());
     pnlWMImage = Placed(new TsfSkinPanel(this), this, 8, 42, 344, 264);
     pnlWMImage->SetCaption(String());
 
-    lblWatermarkLocation = PlacedLabel(this, pnlWMImage, 10, 12, Colon(3, 3));
-    rbLocationType1 = Box(this, pnlWMImage, 100, 10, 110, GetLangText(3, 19));
-    rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(3, 21));
+    lblWatermarkLocation = PlacedLabel(this, pnlWMImage, 10, 12, Colon(BatchText::Place));
+    rbLocationType1 = Box(this, pnlWMImage, 100, 10, 110, GetLangText(BatchText::Single));
+    rbLocationType2 = Box(this, pnlWMImage, 216, 10, 110, GetLangText(BatchText::Tiled));
     for (TsfSkinCheckRadioBox* R : {rbLocationType1, rbLocationType2}) MakeRadio(R, 1);
     cbLocation = Placed(new TsfSkinComboBox(this), pnlWMImage, 100, 40, 150, 22);
-    for (Integer I = 4; I <= 8; ++I) cbLocation->Items()->Add(GetLangText(3, I));
+    for (Integer I = 0; I < 5; ++I) cbLocation->Items()->Add(GetLangText(BatchText::TopLeft, I));
     lblDistance1 = PlacedLabel(this, pnlWMImage, 10, 91, String());
     lblDistance2 = PlacedLabel(this, pnlWMImage, 10, 120, String());
     editDistance1 = Placed(new TsfSkinSpinEdit(this), pnlWMImage, 100, 89, 37, 22);
@@ -66,23 +68,23 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     lblPercent1 = PlacedLabel(this, pnlWMImage, 142, 90, u"%");
     lblPercent2 = PlacedLabel(this, pnlWMImage, 142, 119, u"%");
 
-    lblWatermarkAngle = PlacedLabel(this, pnlWMImage, 10, 166, Colon(3, 23));
+    lblWatermarkAngle = PlacedLabel(this, pnlWMImage, 10, 166, Colon(BatchText::Angle));
     sliderAngle = Placed(new TsfSkinSlider(this), pnlWMImage, 100, 162, 180, 22);
     sliderAngle->SetMinValue(-90);
     sliderAngle->SetMaxValue(90);
     sliderAngle->SetIncrement(1);
     lblAngle = PlacedLabel(this, pnlWMImage, 290, 166, String());
-    lblWatermarkOpacity = PlacedLabel(this, pnlWMImage, 10, 194, Colon(3, 24));
+    lblWatermarkOpacity = PlacedLabel(this, pnlWMImage, 10, 194, Colon(BatchText::Opacity));
     sliderOpacity = Placed(new TsfSkinSlider(this), pnlWMImage, 100, 190, 180, 22);
     sliderOpacity->SetMinValue(0);
     sliderOpacity->SetMaxValue(255);
     sliderOpacity->SetValue(77);
     lblOpacity = PlacedLabel(this, pnlWMImage, 290, 194, String());
-    lblWatermarkFile = PlacedLabel(this, pnlWMImage, 10, 222, Colon(3, 25));
+    lblWatermarkFile = PlacedLabel(this, pnlWMImage, 10, 222, Colon(BatchText::PictureFile));
     editFile = Placed(new TsfSkinEdit(this), pnlWMImage, 100, 218, 200, 22);
     btnFile = Placed(new TsfSkinSpeedButton(this), pnlWMImage, 304, 218, 30, 22);
     btnFile->SetCaption(u"...");
-    chkUseTransparentColor = Box(this, pnlWMImage, 100, 244, 180, GetLangText(3, 27));
+    chkUseTransparentColor = Box(this, pnlWMImage, 100, 244, 180, GetLangText(BatchText::TransparentColour));
     clWMTransColor = Placed(new TsfSkinColorButton(this), pnlWMImage, 290, 240, 40, 22);
     clWMTransColor->SetName(u"clWMTransColor");
     clWMTransColor->SetDrawColorMarker(true);
@@ -95,9 +97,9 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
 
     btnOk = Placed(new TsfSkinButton(this), this, 188, 316, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(1, 47));
+    btnOk->SetCaption(GetLangText(MainText::Save));
     btnCancel = Placed(new TsfSkinButton(this), this, 274, 316, 78, 25);
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
@@ -118,19 +120,20 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
     // The stored settings.
-    for (Integer I = 0; I < 4; ++I) FDistances[I] = WM(4 + I).Value();
-    chkEnable->SetChecked(WM(0).AsBool());
-    FLocationType = WM(2).Value() == 1 ? 1 : 0;
+    TStoredWatermark WM = Stored();
+    for (Integer I = 0; I < 4; ++I) FDistances[I] = WM.Distance(I);
+    chkEnable->SetChecked(WM.Enabled());
+    FLocationType = WM.LocationType() == 1 ? 1 : 0;
     (FLocationType == 1 ? rbLocationType2 : rbLocationType1)->SetChecked(true);
     LayOut();
-    cbLocation->SetItemIndex(std::clamp(WM(3).Value(), 0, 4));
-    const Integer Angle = WM(8).Value();
+    cbLocation->SetItemIndex(std::clamp(WM.Location(), 0, 4));
+    const Integer Angle = WM.Angle();
     sliderAngle->SetValue(ShownWatermarkAngle(Angle));
-    sliderOpacity->SetValue(WM(9).Value());
-    editFile->SetText(UnescapeCellText(WM(11).Text()));
-    chkUseTransparentColor->SetChecked(WM(12).AsBool());
-    clWMTransColor->SetColorValue(static_cast<TColor>(WM(13).Value()));
-    const bool Picture = WM(1).Value() == 0;
+    sliderOpacity->SetValue(WM.Opacity());
+    editFile->SetText(UnescapeCellText(WM.File()));
+    chkUseTransparentColor->SetChecked(WM.UseTransparentColor());
+    clWMTransColor->SetColorValue(static_cast<TColor>(WM.TransparentColor()));
+    const bool Picture = WM.Kind() == 0;
     for (TControl* C : std::initializer_list<TControl*>{lblWatermarkFile, editFile, btnFile, chkUseTransparentColor})
         C->SetVisible(Picture);
     chkEnableClick(chkEnable);
@@ -176,8 +179,8 @@ void TfrmImageWatermark::LoadSettings()
     const TWatermarkDistances& D = WatermarkDistances(FLocationType);
     const bool Was = FPending;
     FPending = true;
-    lblDistance1->SetCaption(Colon(3, D.Name1));
-    lblDistance2->SetCaption(Colon(3, D.Name2));
+    lblDistance1->SetCaption(Colon(BatchText{D.Name1}));
+    lblDistance2->SetCaption(Colon(BatchText{D.Name2}));
     // The edits and their "%" follow the longer of the two names.
     const Integer X = std::max<Integer>(100, std::max(lblDistance1->Left() + lblDistance1->Width(),
                                                       lblDistance2->Left() + lblDistance2->Width()) + 6);
@@ -185,8 +188,8 @@ void TfrmImageWatermark::LoadSettings()
     editDistance2->SetLeft(X);
     lblPercent1->SetLeft(X + editDistance1->Width() + 5);
     lblPercent2->SetLeft(X + editDistance2->Width() + 5);
-    editDistance1->SetValue(FDistances[D.Cell1 - 4]);
-    editDistance2->SetValue(FDistances[D.Cell2 - 4]);
+    editDistance1->SetValue(FDistances[D.Cell1 - WatermarkCell::FirstDistance]);
+    editDistance2->SetValue(FDistances[D.Cell2 - WatermarkCell::FirstDistance]);
     FPending = Was;
 }
 
@@ -210,8 +213,8 @@ void TfrmImageWatermark::editDistanceChange(TObject*)
 {
     if (!FLoaded || FPending) return;
     const TWatermarkDistances& D = WatermarkDistances(FLocationType);
-    FDistances[D.Cell1 - 4] = static_cast<Integer>(Round(editDistance1->Value()));
-    FDistances[D.Cell2 - 4] = static_cast<Integer>(Round(editDistance2->Value()));
+    FDistances[D.Cell1 - WatermarkCell::FirstDistance] = static_cast<Integer>(Round(editDistance1->Value()));
+    FDistances[D.Cell2 - WatermarkCell::FirstDistance] = static_cast<Integer>(Round(editDistance2->Value()));
     ApplyWatermark();
 }
 
@@ -235,7 +238,7 @@ void TfrmImageWatermark::chkUseTransparentColorClick(TObject*)
 
 void TfrmImageWatermark::btnFileClick(TObject*)
 {
-    const String Kept = UnescapeCellText(Editor(40).Text());
+    const String Kept = UnescapeCellText(KeptFolder().Text());
     const String Folder = !FChosenFolder.empty() ? FChosenFolder : Kept;
     const String FileName = ChooseFile ? ChooseFile(DirectoryExists(Folder) ? Folder : String()) : String();
     if (FileName.empty()) return;
@@ -258,20 +261,21 @@ void TfrmImageWatermark::btnFileClick(TObject*)
 void TfrmImageWatermark::btnOkClick(TObject*)
 {
     if (chkEnable->Checked() && !FileExists(editFile->Text())) {
-        InfoMessage(GetLangText(3, 26));
+        InfoMessage(GetLangText(BatchText::WatermarkFileMissing));
         return;
     }
-    WM(0).SetAsBool(chkEnable->Checked());
-    WM(1).SetValue(0);
-    WM(2).SetValue(FLocationType);
-    WM(3).SetValue(cbLocation->ItemIndex());
-    for (Integer I = 0; I < 4; ++I) WM(4 + I).SetValue(FDistances[I]);
-    WM(8).SetValue(StoredWatermarkAngle(sliderAngle->Value()));
-    WM(9).SetValue(sliderOpacity->Value());
-    WM(11).SetText(EscapeCellText(editFile->Text()));
-    WM(12).SetAsBool(chkUseTransparentColor->Checked());
-    WM(13).SetValue(static_cast<Integer>(clWMTransColor->ColorValue()));
-    if (!FChosenFolder.empty()) Editor(40).SetText(EscapeCellText(FChosenFolder));
+    TStoredWatermark WM = Stored();
+    WM.SetEnabled(chkEnable->Checked());
+    WM.SetKind(0);
+    WM.SetLocationType(FLocationType);
+    WM.SetLocation(cbLocation->ItemIndex());
+    for (Integer I = 0; I < 4; ++I) WM.SetDistance(I, FDistances[I]);
+    WM.SetAngle(StoredWatermarkAngle(sliderAngle->Value()));
+    WM.SetOpacity(sliderOpacity->Value());
+    WM.SetFile(EscapeCellText(editFile->Text()));
+    WM.SetUseTransparentColor(chkUseTransparentColor->Checked());
+    WM.SetTransparentColor(static_cast<Integer>(clWMTransColor->ColorValue()));
+    if (!FChosenFolder.empty()) KeptFolder().SetText(EscapeCellText(FChosenFolder));
     SetModalResult(mrOk);
 }
 

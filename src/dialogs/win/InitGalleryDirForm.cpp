@@ -4,6 +4,7 @@
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Win.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -25,7 +26,7 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     sfSkinForm1->SetBorderIcons(0);
     sfSkinForm1->SetSkinData(SkinData);
 
-    lblPath = PlacedLabel(this, this, 24, 26, GetLangText(1, 100) + u":");
+    lblPath = PlacedLabel(this, this, 24, 26, GetLangText(MainText::GalleryFolder) + u":");
     editPath = Placed(new TsfSkinEdit(this), this, 24, 46, 268, 22);
     editPath->SetReadOnly(true);
     btnSelectPath = Placed(new TsfSkinButton(this), this, 298, 44, 75, 26);
@@ -35,10 +36,10 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     btnCancel->SetCancel(true);
     for (IsfSkinnedControl* C : std::initializer_list<IsfSkinnedControl*>{editPath, btnSelectPath, btnOk, btnCancel})
         C->SetSkinData(SkinData);
-    SetCaption(GetLangText(1, 27));
-    btnSelectPath->SetCaption(GetLangText(1, 99));
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    SetCaption(GetLangText(MainText::OpenGallery));
+    btnSelectPath->SetCaption(GetLangText(MainText::Browse));
+    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     ApplyDialogFonts(this, sfSkinForm1, {editPath, btnSelectPath, btnOk, btnCancel});
 
     btnSelectPath->OnClick = [this](TObject* S) { btnSelectPathClick(S); };
@@ -49,7 +50,8 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     Gallery::PrepareCliparts(DataFolder, ProgramFolder + u"Media\\Cliparts.dat", Gallery::WinGalleryPlatform());
     // The folder is named after the gallery, not after the command that opens it.
     editPath->SetText(Gallery::SuggestGalleryFolder(
-        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); }, GetLangText(6, 0)));
+        SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); },
+        GetLangText(GalleryText::Gallery)));
     Gallery::SetGalleryFolderInMemory(String());
     Loaded();
     ActiveFormWindow = Handle();
@@ -63,7 +65,7 @@ TfrmInitGalleryDir::~TfrmInitGalleryDir()
 
 void TfrmInitGalleryDir::btnSelectPathClick(TObject*)
 {
-    const String Folder = ChooseFolder(Handle(), GetLangText(0, 31) + u":");
+    const String Folder = ChooseFolder(Handle(), GetLangText(CommonText::ChooseFolder) + u":");
     if (!Folder.empty()) editPath->SetText(IncludeTrailingPathDelimiter(Folder));
 }
 
@@ -71,13 +73,13 @@ void TfrmInitGalleryDir::btnOkClick(TObject*)
 {
     const String Folder = editPath->Text();
     if (Folder.empty()) {
-        InfoMessage(GetLangText(1, 100) + u".");
+        InfoMessage(GetLangText(MainText::GalleryFolder) + u".");
         return;
     }
     // The shared row keeps its cells unescaped: a "," or "|" in the path
     // would shift the cells of every program reading it.
     if (!Gallery::IsStorableGalleryFolder(Folder)) {
-        InfoMessage(GetLangText(1, 100) + u": " + Folder);
+        InfoMessage(GetLangText(MainText::GalleryFolder) + u": " + Folder);
         return;
     }
     Gallery::StoreGalleryFolder(IncludeTrailingPathDelimiter(Folder));

@@ -4,6 +4,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "foundation/Global.h"
 #include "foundation/HySysUtils.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -37,12 +38,12 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     btnSave = P.Save;
     btnCancel = P.Cancel;
 
-    lblQuality = NewLabel(gbImageOption, 12, 24, 90, GetLangText(1, 282) + u":");
+    lblQuality = NewLabel(gbImageOption, 12, 24, 90, GetLangText(MainText::Quality) + u":");
     cbQuality = new TsfSkinComboBox(this);
     cbQuality->SetParent(gbImageOption);
     cbQuality->SetBounds(106, 24, 70, 20);
     for (Integer I = 1; I <= 10; ++I) cbQuality->Items()->Add(IntToStr(I));
-    lblFileSize = NewLabel(gbImageOption, 12, 50, 90, GetLangText(1, 283) + u":");
+    lblFileSize = NewLabel(gbImageOption, 12, 50, 90, GetLangText(MainText::FileSize) + u":");
     lblSize = NewLabel(gbImageOption, 106, 50, 160, String());
     chkSameOnNext = new TsfSkinCheckRadioBox(this);
     chkSameOnNext->SetParent(gbImageOption);
@@ -50,11 +51,11 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     chkSameOnNext->SetBounds(12, 74, gbImageOption->Width() - 24, 32);
     chkSameOnNext->SetWordWrap(true);
 
-    SetCaption(GetLangText(1, 280));
-    gbImageOption->SetCaption(GetLangText(1, 281));
-    chkSameOnNext->SetCaption(GetLangText(1, 284));
-    btnSave->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    SetCaption(GetLangText(MainText::JpegOptions));
+    gbImageOption->SetCaption(GetLangText(MainText::PictureOptions));
+    chkSameOnNext->SetCaption(GetLangText(MainText::KeepOptions));
+    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     cbQuality->OnChange = [this](TObject* S) { cbQualityChange(S); };
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };

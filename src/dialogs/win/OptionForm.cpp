@@ -7,7 +7,9 @@
 #include "dialogs/OptionsSettings.h"
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/Placed.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -20,9 +22,9 @@ using namespace Options;
 
 namespace {
 
-TRow& Settings() { return *ConfigTable->GetItem(1); }
+TRow& Settings() { return *ConfigTable->GetItem(ConfigRow::Editor); }
 
-String Colon(Integer Group, Integer Index) { return GetLangText(Group, Index) + u":"; }
+String Colon(MainText Text) { return GetLangText(Text, true); }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W,
                           const String& Caption, Integer RadioGroup = 0)
@@ -63,42 +65,43 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
         S->SetCaption(Caption);
         return S;
     };
-    tabStart = Page(GetLangText(1, 112));
-    tabGeneral = Page(GetLangText(1, 113));
-    tabCapture = Page(GetLangText(1, 389));
-    tabOther = Page(GetLangText(1, 114));
+    tabStart = Page(GetLangText(MainText::StartUp));
+    tabGeneral = Page(GetLangText(MainText::General));
+    tabCapture = Page(GetLangText(MainText::Capture));
+    tabOther = Page(GetLangText(MainText::Other));
 
     // Start-up.
-    lblSoftwareStarting = PlacedLabel(this, tabStart, 20, 20, Colon(1, 101));
-    rdoCreateNewImage = Box(this, tabStart, 36, 44, 400, GetLangText(1, 102), 1);
-    rdoOpenLastImage = Box(this, tabStart, 36, 70, 400, GetLangText(1, 103), 1);
-    rdoOpenDefaultImage = Box(this, tabStart, 36, 96, 400, GetLangText(1, 104), 1);
-    lblDefaultImage = PlacedLabel(this, tabStart, 56, 128, Colon(1, 105));
+    lblSoftwareStarting = PlacedLabel(this, tabStart, 20, 20, Colon(MainText::WhenProgramStarts));
+    rdoCreateNewImage = Box(this, tabStart, 36, 44, 400, GetLangText(MainText::CreateNewBlankImage), 1);
+    rdoOpenLastImage = Box(this, tabStart, 36, 70, 400, GetLangText(MainText::OpenLastEditedImage), 1);
+    rdoOpenDefaultImage = Box(this, tabStart, 36, 96, 400, GetLangText(MainText::OpenDefaultImage), 1);
+    lblDefaultImage = PlacedLabel(this, tabStart, 56, 128, Colon(MainText::DefaultImage));
     editDefaultImagePath = Placed(new TsfSkinEdit(this), tabStart, 56, 148, 340, 22);
     editDefaultImagePath->SetReadOnly(true);
     btnSelectDefaultImage = Placed(new TsfSkinButton(this), tabStart, 402, 147, 30, 24);
     btnSelectDefaultImage->SetCaption(u"...");
 
     // General.
-    lblScrollingMouse = PlacedLabel(this, tabGeneral, 20, 20, Colon(1, 108));
-    rdoScrollingImage = Box(this, tabGeneral, 36, 44, 400, GetLangText(1, 109), 2);
-    rdoScalingImage = Box(this, tabGeneral, 36, 70, 400, GetLangText(1, 110), 2);
-    rdoAutoSelect = Box(this, tabGeneral, 36, 96, 400, GetLangText(1, 111), 2);
-    chkNotUseJpgOption = Box(this, tabGeneral, 20, 134, 440, GetLangText(1, 390));
-    lblNotUseJpgOption = PlacedLabel(this, tabGeneral, 40, 156, GetLangText(1, 391));
-    chkShowColorValueInStatusBar = Box(this, tabGeneral, 20, 182, 440, GetLangText(1, 393));
+    lblScrollingMouse = PlacedLabel(this, tabGeneral, 20, 20, Colon(MainText::MouseWheelCanvas));
+    rdoScrollingImage = Box(this, tabGeneral, 36, 44, 400, GetLangText(MainText::ScrollsImage), 2);
+    rdoScalingImage = Box(this, tabGeneral, 36, 70, 400, GetLangText(MainText::ZoomsImage), 2);
+    rdoAutoSelect = Box(this, tabGeneral, 36, 96, 400, GetLangText(MainText::ChoosesByItself), 2);
+    chkNotUseJpgOption = Box(this, tabGeneral, 20, 134, 440, GetLangText(MainText::ShowJpegOptions));
+    lblNotUseJpgOption = PlacedLabel(this, tabGeneral, 40, 156, GetLangText(MainText::ShowJpegOptionsNote));
+    chkShowColorValueInStatusBar = Box(this, tabGeneral, 20, 182, 440, GetLangText(MainText::ShowColourUnderCursor));
     chkShowColorValueInStatusBar->SetVisible(false);
-    chkAutoFitWindow = Box(this, tabGeneral, 20, 208, 440, GetLangText(1, 394));
-    lblDefaultText = PlacedLabel(this, tabGeneral, 20, 244, Colon(1, 396));
+    chkAutoFitWindow = Box(this, tabGeneral, 20, 208, 440, GetLangText(MainText::FitImagesWhenOpened));
+    lblDefaultText = PlacedLabel(this, tabGeneral, 20, 244, Colon(MainText::DefaultText));
     editDefaultText = Placed(new TsfSkinEdit(this), tabGeneral, 20, 264, 440, 22);
     editDefaultText->SetMaxLength(DefaultTextMaxLength);
 
     // Capture: the rows' captions in the order the rows are listed.
-    const Integer HotkeyTexts[4] = {35, 37, 36, 38};
+    const CaptureText HotkeyTexts[4] = {CaptureText::RegionCaptureHotkey, CaptureText::MenuCaptureHotkey,
+                                        CaptureText::ActiveWindowCaptureHotkey, CaptureText::FullScreenCaptureHotkey};
     for (Integer I = 0; I < 4; ++I) {
         const Integer Row = HotkeyFirstRow + I;
         const Integer Y = 24 + I * 36;
-        chkHotKey[I] = Box(this, tabCapture, 20, Y, 220, GetLangText(7, HotkeyTexts[I]));
+        chkHotKey[I] = Box(this, tabCapture, 20, Y, 220, GetLangText(HotkeyTexts[I]));
         chkHotKey[I]->SetTag(Row);
         lblHotKey[I] = PlacedLabel(this, tabCapture, 250, Y + 2, u"Ctrl + Shift +");
         editHotKey[I] = Placed(new TsfSkinEdit(this), tabCapture, 340, Y - 1, 30, 22);
@@ -109,12 +112,12 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
     }
 
     // Other: the sidecar choice stays hidden; the restore is reachable.
-    chkNotSaveDataFile = Box(this, tabOther, 20, 24, 440, GetLangText(1, 115));
-    lblNotSaveDataFile = PlacedLabel(this, tabOther, 40, 46, GetLangText(1, 129));
+    chkNotSaveDataFile = Box(this, tabOther, 20, 24, 440, GetLangText(MainText::DoNotWriteDocument));
+    lblNotSaveDataFile = PlacedLabel(this, tabOther, 40, 46, GetLangText(MainText::NoDocumentFileWarning));
     chkNotSaveDataFile->SetVisible(false);
     lblNotSaveDataFile->SetVisible(false);
     btnRepairGallery = Placed(new TsfSkinButton(this), tabOther, 20, 80, 160, 26);
-    btnRepairGallery->SetCaption(GetLangText(5, 20));
+    btnRepairGallery->SetCaption(GetLangText(OptionText::RestoreGallery));
 
     std::vector<IsfSkinnedControl*> Skinned = {pgOptions, editDefaultImagePath, btnSelectDefaultImage,
                                                editDefaultText, btnRepairGallery, rdoCreateNewImage,
@@ -126,7 +129,7 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
         Skinned.push_back(editHotKey[I]);
     }
     for (IsfSkinnedControl* C : Skinned) C->SetSkinData(SkinData);
-    SetCaption(WindowCaption(GetLangText(1, 290)));
+    SetCaption(WindowCaption(GetLangText(MainText::Settings)));
     ApplyDialogFonts(this, sfSkinForm1,
                      {pgOptions, rdoCreateNewImage, rdoOpenLastImage, rdoOpenDefaultImage, rdoScrollingImage,
                       rdoScalingImage, rdoAutoSelect, chkNotUseJpgOption, chkShowColorValueInStatusBar,
@@ -173,9 +176,10 @@ void TfrmOption::FormShow(TObject*)
     for (Integer I = 0; I < 4; ++I) {
         TRow* Row = HotkeyTable && HotkeyTable->ItemCount() > HotkeyFirstRow + I ? HotkeyTable->GetItem(HotkeyFirstRow + I)
                                                                                 : nullptr;
-        chkHotKey[I]->SetChecked(Row && Row->ItemCount() > 0 && Row->GetItem(0)->AsBool());
-        editHotKey[I]->SetText(Row && Row->ItemCount() > 2 ? HotkeyKeyText(StrToIntDef(Row->GetItem(2)->Text(), 0))
-                                                           : String());
+        const auto Cell = [Row](Integer C) { return Row && Row->ItemCount() > C ? Row->GetItem(C) : nullptr; };
+        chkHotKey[I]->SetChecked(Cell(HotkeyCell::Enabled) && Cell(HotkeyCell::Enabled)->AsBool());
+        editHotKey[I]->SetText(Cell(HotkeyCell::Key) ? HotkeyKeyText(StrToIntDef(Cell(HotkeyCell::Key)->Text(), 0))
+                                                     : String());
     }
     EnableDefaultImage();
     FPending = false;
@@ -235,7 +239,7 @@ void TfrmOption::editHotKeyKeyPress(TObject* Sender, Char& Key)
 
 void TfrmOption::btnRepairGalleryClick(TObject*)
 {
-    if (!Confirm(GetLangText(5, 22))) return;
+    if (!Confirm(GetLangText(OptionText::RestoreGalleryLatestBackup))) return;
     // The open gallery would save its tables over the restored ones.
     if (FServices) FServices->CloseGallery();
     const String Folder = Gallery::GalleryFolder();
@@ -245,9 +249,9 @@ void TfrmOption::btnRepairGalleryClick(TObject*)
     } catch (const Exception&) {
         Restored = false;
     }
-    if (Restored) InfoMessage(GetLangText(5, 21));
+    if (Restored) InfoMessage(GetLangText(OptionText::GalleryRestoredBackup));
     else
-        InfoMessage(GetLangText(5, 23));
+        InfoMessage(GetLangText(OptionText::GalleryBackupCouldNot));
 }
 
 void TfrmOption::FormClose(TObject*, TCloseAction&)

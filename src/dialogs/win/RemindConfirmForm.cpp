@@ -1,6 +1,7 @@
 #include "dialogs/win/RemindConfirmForm.h"
 
 #include "dialogs/win/DialogFonts.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -79,10 +80,10 @@ TfrmRemindConfirm::TfrmRemindConfirm(TComponent* AOwner, TsfSkinData* ASkinData)
     pnlButton->SetSkinData(ASkinData);
 
     ApplyDialogFonts(this, sfSkinForm1, {btnCancel, btnContinue, chkNotRemind, lblMsg});
-    SetCaption(GetLangText(0, 1));
-    chkNotRemind->SetCaption(GetLangText(0, 57));
-    btnCancel->SetCaption(GetLangText(0, 7));
-    btnContinue->SetCaption(GetLangText(0, 58));
+    SetCaption(GetLangText(CommonText::Notice));
+    chkNotRemind->SetCaption(GetLangText(CommonText::DoNotRemindMe));
+    btnCancel->SetCaption(GetLangText(CommonText::Cancel));
+    btnContinue->SetCaption(GetLangText(CommonText::Continue));
     SetClientHeight(pnlMsg->Height() + pnlButton->Height());
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
@@ -105,7 +106,7 @@ void TfrmRemindConfirm::AdjustLayout(Integer MsgHeight, bool NoRemindChecked, bo
     pnlMsg->SetHeight(MsgHeight);
     chkNotRemind->SetVisible(CheckVisible);
     chkNotRemind->SetChecked(NoRemindChecked);
-    if (IsCloseButton) btnContinue->SetCaption(GetLangText(0, 59));
+    if (IsCloseButton) btnContinue->SetCaption(GetLangText(CommonText::Close));
     SetClientHeight(pnlMsg->Height() + pnlButton->Height());
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/ImageSizeEdits.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -33,8 +34,8 @@ TfrmSelectionBase::TfrmSelectionBase(TComponent* AOwner, TsfSkinData* SkinData, 
     for (IsfSkinnedControl* C : std::initializer_list<IsfSkinnedControl*>{cbName, btnSave, btnCancel})
         C->SetSkinData(SkinData);
     SetCaption(WindowCaption(GetLangText(1, Caption)));
-    btnSave->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     ApplyDialogFonts(this, sfSkinForm1, {cbName, btnSave, btnCancel});
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };

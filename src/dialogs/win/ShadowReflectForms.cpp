@@ -12,6 +12,7 @@
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -72,14 +73,14 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
     chkInner->SetSkinData(SkinData);
     chkInner->SetVisible(false);
     const Integer LX = 12, CX = 90;
-    lblColor = NewLabel(this, LX, 42, 76, GetLangText(2, 30, true));
+    lblColor = NewLabel(this, LX, 42, 76, GetLangText(EffectText::Colour, true));
     clShadowColor = Placed(new TsfSkinColorButton(this), this, CX, 38, 60, 24);
     clShadowColor->SetName(u"clShadowColor");
     clShadowColor->SetSkinData(SkinData);
-    lblOpacity = NewLabel(this, LX, 74, 76, GetLangText(2, 37, true));
+    lblOpacity = NewLabel(this, LX, 74, 76, GetLangText(EffectText::Opacity, true));
     sliderOpacity = NewSlider(this, SkinData, CX, 70, 0, 100);
     lblOpacityValue = NewLabel(this, CX + 156, 74, 44, String());
-    lblAngle = NewLabel(this, LX, 112, 76, GetLangText(2, 33, true));
+    lblAngle = NewLabel(this, LX, 112, 76, GetLangText(EffectText::Angle, true));
     imgAngle = Placed(new TPaintBox(this), this, CX, 100, 36, 36);
     imgAngle->SetCursor(crHandPoint);
     editAngle = Placed(new TsfSkinSpinEdit(this), this, CX + 44, 108, 60, 22);
@@ -89,13 +90,13 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
     editAngle->SetMaxValue(360);
     editAngle->SetIncrement(1);
     lblAngleUnit = NewLabel(this, CX + 108, 112, 20, u"°");
-    lblDistance = NewLabel(this, LX, 148, 76, GetLangText(2, 34, true));
+    lblDistance = NewLabel(this, LX, 148, 76, GetLangText(EffectText::Distance, true));
     sliderDistance = NewSlider(this, SkinData, CX, 144, 0, 50);
     lblDistanceValue = NewLabel(this, CX + 156, 148, 44, String());
-    lblBlurSize = NewLabel(this, LX, 178, 76, GetLangText(2, 35, true));
+    lblBlurSize = NewLabel(this, LX, 178, 76, GetLangText(EffectText::Blur, true));
     sliderBlurSize = NewSlider(this, SkinData, CX, 174, 0, 30);
     lblBlurSizeValue = NewLabel(this, CX + 156, 178, 44, String());
-    lblZoom = NewLabel(this, LX, 208, 76, GetLangText(2, 36, true));
+    lblZoom = NewLabel(this, LX, 208, 76, GetLangText(EffectText::Enlargement, true));
     sliderZoom = NewSlider(this, SkinData, CX, 204, 0, 50);
     lblZoomValue = NewLabel(this, CX + 156, 208, 44, String());
     btnOk = Placed(new TsfSkinButton(this), this, 124, 232, 80, 25);
@@ -108,11 +109,11 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
     Timer1->SetEnabled(false);
     Timer1->SetInterval(60);
 
-    SetCaption(GetLangText(2, 46));
-    chkEnable->SetCaption(GetLangText(2, 45));
-    chkInner->SetCaption(GetLangText(2, 44));
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    SetCaption(GetLangText(EffectText::Shadow));
+    chkEnable->SetCaption(GetLangText(EffectText::Enable));
+    chkInner->SetCaption(GetLangText(EffectText::InnerShadow));
+    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     // The drop-down's live colours come to this dialog.
     clShadowColor->SetMainWindowHandle(Handle());
@@ -306,16 +307,16 @@ TfrmCustomReflect::TfrmCustomReflect(TComponent* AOwner, TsfSkinData* SkinData, 
     chkEnable = Placed(new TsfSkinCheckRadioBox(this), this, 12, 10, 180, 20);
     chkEnable->SetSkinData(SkinData);
     const Integer LX = 12, CX = 90;
-    lblOpacity = NewLabel(this, LX, 44, 76, GetLangText(2, 37, true));
+    lblOpacity = NewLabel(this, LX, 44, 76, GetLangText(EffectText::Opacity, true));
     sliderOpacity = NewSlider(this, SkinData, CX, 40, 0, 100);
     lblOpacityValue = NewLabel(this, CX + 156, 44, 44, String());
-    lblHeight = NewLabel(this, LX, 74, 76, GetLangText(2, 39, true));
+    lblHeight = NewLabel(this, LX, 74, 76, GetLangText(EffectText::Height, true));
     sliderHeight = NewSlider(this, SkinData, CX, 70, 0, 100);
     lblHeightValue = NewLabel(this, CX + 156, 74, 44, String());
-    lblBlurSize = NewLabel(this, LX, 104, 76, GetLangText(2, 35, true));
+    lblBlurSize = NewLabel(this, LX, 104, 76, GetLangText(EffectText::Blur, true));
     sliderBlurSize = NewSlider(this, SkinData, CX, 100, 0, 30);
     lblBlurSizeValue = NewLabel(this, CX + 156, 104, 44, String());
-    lblDistance = NewLabel(this, LX, 134, 76, GetLangText(2, 34, true));
+    lblDistance = NewLabel(this, LX, 134, 76, GetLangText(EffectText::Distance, true));
     sliderDistance = NewSlider(this, SkinData, CX, 130, -100, 100);
     lblDistanceValue = NewLabel(this, CX + 156, 134, 44, String());
     btnOk = Placed(new TsfSkinButton(this), this, 124, 160, 80, 25);
@@ -325,10 +326,10 @@ TfrmCustomReflect::TfrmCustomReflect(TComponent* AOwner, TsfSkinData* SkinData, 
     btnCancel->SetSkinData(SkinData);
     btnCancel->SetCancel(true);
 
-    SetCaption(GetLangText(2, 38));
-    chkEnable->SetCaption(GetLangText(2, 45));
-    btnOk->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    SetCaption(GetLangText(EffectText::Reflection));
+    chkEnable->SetCaption(GetLangText(EffectText::Enable));
+    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     for (TsfSkinSlider* S : {sliderOpacity, sliderHeight, sliderBlurSize, sliderDistance}) {
         S->OnChange = [this](TObject*) { ShowValueLabels(); };

@@ -5,6 +5,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -47,14 +48,14 @@ TfrmTextTemplate::TfrmTextTemplate(TComponent* AOwner, TsfSkinData* ASkinData, T
     }
     ApplyDialogFonts(this, sfSkinForm1, {btnSave, btnCancel});
 
-    SetCaption(GetLangText(3, 90));
+    SetCaption(GetLangText(BatchText::TextTemplates));
     for (Integer I = 0; I < TextTemplateCount; ++I) {
-        lblTemplate[I]->SetCaption(GetLangText(3, 91 + I, true));
+        lblTemplate[I]->SetCaption(GetLangText(BatchText::FirstTemplate, I, true));
         txtText[I]->Clear();
         txtText[I]->SetText(TextTemplate(FTable, I));
     }
-    btnSave->SetCaption(GetLangText(1, 47));
-    btnCancel->SetCaption(GetLangText(1, 48));
+    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnCancel->SetCaption(GetLangText(MainText::Cancel));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };

@@ -100,10 +100,8 @@ TEST_F(HyControls, ALinkLabelTakesItsLookUnderThePointerAndOpensItsAddress)
         {"a link, colour not used", u"https://example.invalid/feedback", false, false},
         {"no address: no link", u"", true, false},
     };
-    const THyOpenUrlProc SavedOpen = HyOpenUrl;
-    HyOpenUrl = RecordUrl;
-    auto Restore = ScopeExit([&] { HyOpenUrl = SavedOpen; });
     THyLabel* L = new THyLabel(Form);
+    L->SetOpenUrl(RecordUrl);
     L->SetAutoSize(false);
     L->SetBounds(20, 20, 200, 30);
     L->SetCaption(u"Tell us what you think");
