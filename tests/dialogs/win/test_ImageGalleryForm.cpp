@@ -482,7 +482,8 @@ TEST_F(GalleryTest, ARubberBandDraggedPastTheEdgeScrollsTheGridOnItsClock)
     LeftButton(true);
     Pump();
     SendPointer(BoxAt(60, 60));
-    ASSERT_TRUE(Form->DragTimerRunning());
+    // The press and the move reach the grid in their own time on a busy machine.
+    ASSERT_TRUE(PumpUntil([&] { return Form->DragTimerRunning(); }));
     // Inside the area nothing scrolls.
     Clock.Clock.Advance(400);
     EXPECT_EQ(Bar->Position(), 0);
