@@ -15,19 +15,28 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 commit=$(git -C "$LM_ROOT" rev-parse --short HEAD)
 
+# Each line of the log with the seconds since the run began, so that the
+# steps' times can be read off it.
+stamp() { local t0=$SECONDS line; while IFS= read -r line; do printf '%5d %s\n' $((SECONDS - t0)) "$line"; done; }
+
 run() {  # run NAME: one clone, one timed run of the test command
   local name=$1 start end
   git clone -q "$LM_ROOT" "$work/$name"
   lm_say "$name run of $commit on processors $cpus; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
   start=$(date +%s)
-  if ! (cd "$work/$name" && CCACHE_DIR=$work/ccache LM_DEPS_CACHE=$work/deps LM_JOBS=$ncpu \
-        taskset -c "$cpus" scripts/test.sh >"$work/$name.log" 2>&1); then
+  # The cache's paths are taken relative to the clone (not to this tree, whose
+  # CCACHE_BASEDIR common.sh exported), or the warm clone would miss every unit.
+  if ! (cd "$work/$name" && CCACHE_DIR=$work/ccache CCACHE_BASEDIR=$work/$name LM_BUILD=$work/$name/build \
+        LM_DEPS_CACHE=$work/deps LM_JOBS=$ncpu taskset -c "$cpus" scripts/test.sh 2>&1 | stamp >"$work/$name.log"); then
     tail -n 30 "$work/$name.log"
     lm_say "$name run failed"
     exit 1
   fi
   end=$(date +%s)
   lm_say "$name run: $(( (end - start) / 60 )) min $(( (end - start) % 60 )) s; $(tail -n 1 "$work/$name.log")"
+  # When each step began, for where the time went.
+  grep -E '^ *[0-9]+ \[lumatra\] (building [a-z0-9]+$|configuring|building the image|creating)' "$work/$name.log" >&2 || true
+  grep -E '^ *[0-9]+ (Total Test time|[0-9]+% tests passed)' "$work/$name.log" >&2 || true
   rm -rf "$work/$name"
 }
 run cold
