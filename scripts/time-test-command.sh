@@ -4,6 +4,8 @@
 # Clones the committed tree (HEAD) into a temporary folder and runs scripts/test.sh there on
 # the given processors (taskset), twice: first cold, with an empty compiler cache and empty
 # image-library cache, then warm, in a second clone over the cache the first run filled.
+# The second clone takes the first's place: a developer's cache serves the same folder, and
+# the cache tells folders apart (debug information holds the compile's folder).
 # Prints the minutes of each run, the commit and the load before each; keeps nothing.
 # Debian's packages are taken as installed (run scripts/setup.sh once before).
 set -euo pipefail
@@ -20,13 +22,13 @@ commit=$(git -C "$LM_ROOT" rev-parse --short HEAD)
 stamp() { local t0=$SECONDS line; while IFS= read -r line; do printf '%5d %s\n' $((SECONDS - t0)) "$line"; done; }
 
 run() {  # run NAME: one clone, one timed run of the test command
-  local name=$1 start end
-  git clone -q "$LM_ROOT" "$work/$name"
+  local name=$1 start end clone=$work/clone
+  git clone -q "$LM_ROOT" "$clone"
   lm_say "$name run of $commit on processors $cpus; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
   start=$(date +%s)
-  # The cache's paths are taken relative to the clone (not to this tree, whose
-  # CCACHE_BASEDIR common.sh exported), or the warm clone would miss every unit.
-  if ! (cd "$work/$name" && CCACHE_DIR=$work/ccache CCACHE_BASEDIR=$work/$name LM_BUILD=$work/$name/build \
+  # The cache's paths are taken relative to the clone, not to this tree (whose
+  # CCACHE_BASEDIR and LM_BUILD common.sh exported).
+  if ! (cd "$clone" && CCACHE_DIR=$work/ccache CCACHE_BASEDIR=$clone LM_BUILD=$clone/build \
         LM_DEPS_CACHE=$work/deps LM_JOBS=$ncpu taskset -c "$cpus" scripts/test.sh 2>&1 | stamp >"$work/$name.log"); then
     tail -n 30 "$work/$name.log"
     lm_say "$name run failed"
@@ -37,7 +39,8 @@ run() {  # run NAME: one clone, one timed run of the test command
   # When each step began, for where the time went.
   grep -E '^ *[0-9]+ \[lumatra\] (building [a-z0-9]+$|configuring|building the image|creating)' "$work/$name.log" >&2 || true
   grep -E '^ *[0-9]+ (Total Test time|[0-9]+% tests passed)' "$work/$name.log" >&2 || true
-  rm -rf "$work/$name"
+  CCACHE_DIR=$work/ccache ccache -s | grep -E 'Hits|Misses|Cache size' >&2 || true
+  rm -rf "$clone"
 }
 run cold
 run warm
