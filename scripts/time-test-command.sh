@@ -54,5 +54,6 @@ fresh_clone
 timed cold
 fresh_clone
 timed warm
-printf '\n// A change that the compiler cache has not seen.\n' >>"$clone/src/document/ImageDraw_Shapes.cpp"
+# Code, not a comment: the cache would find a unit that differs by a comment alone.
+printf 'static_assert(true, "a change the compiler cache has not seen");\n' >>"$clone/src/document/ImageDraw_Shapes.cpp"
 LM_CONFIGS="host win64" timed one-source -R ImageDraw_Shapes
