@@ -143,13 +143,15 @@ endfunction()
 # headers (<windows.h> alone is as much as the standard library), so each
 # configuration parses them once per kind of unit: the standard library for a
 # portable unit, with <windows.h> for a Windows one, with GoogleTest for a
-# test. Only system headers go in: a unit still includes what it uses of the
-# tree, so the layer check sees every edge. -DLM_PCH=OFF builds without them.
+# test. Only the system's headers go in (<windows.h> through the lowest layer's
+# WinPlatform.h): a unit still includes what it uses of the tree, so the layer
+# check sees every edge. -DLM_PCH=OFF builds without them.
 option(LM_PCH "Precompile the system headers" ON)
 set(LM_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
                <memory> <set> <stdexcept> <string> <vector>)
-# <windows.h> itself: units that undo its clashing macros (WinPlatform.h) still do so after it.
-set(LM_PCH_WIN ${LM_PCH_STD} <windows.h>)
+# <windows.h> as the Windows units take it (WinPlatform.h, its clashing macros undone), so
+# that every header after it reads the runtime's names as the tree's own headers do.
+set(LM_PCH_WIN ${LM_PCH_STD} ${PROJECT_SOURCE_DIR}/src/framework/runtime/win/WinPlatform.h)
 if(LM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # clang stamps a precompiled header with its time, which the compiler cache
   # would take for a change: leave the stamp out so the cache can hit.
