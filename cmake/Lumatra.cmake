@@ -13,8 +13,12 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 find_program(LM_CCACHE ccache)
 if(LM_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${LM_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${LM_CCACHE})
+  # The precompiled headers below are fresh files that every unit includes:
+  # the cache takes them by their content, not their time stamps.
+  set(LM_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+                         ${LM_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
 endif()
 
 if(WIN32)
@@ -135,18 +139,73 @@ function(_lm_wanted out)
   endif()
 endfunction()
 
+# Precompiled headers. Most of a unit's compile time is parsing the system
+# headers (<windows.h> alone is as much as the standard library), so each
+# configuration parses them once per kind of unit: the standard library for a
+# portable unit, with <windows.h> for a Windows one, with GoogleTest for a
+# test. Only the system's headers go in (<windows.h> through the lowest layer's
+# WinPlatform.h): a unit still includes what it uses of the tree, so the layer
+# check sees every edge. -DLM_PCH=OFF builds without them.
+option(LM_PCH "Precompile the system headers" ON)
+set(LM_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+               <memory> <set> <stdexcept> <string> <vector>)
+# <windows.h> as the Windows units take it (WinPlatform.h, its clashing macros undone), so
+# that every header after it reads the runtime's names as the tree's own headers do.
+set(LM_PCH_WIN ${LM_PCH_STD} ${PROJECT_SOURCE_DIR}/src/framework/runtime/win/WinPlatform.h)
+if(LM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang stamps a precompiled header with its time, which the compiler cache
+  # would take for a change: leave the stamp out so the cache can hit.
+  target_compile_options(lm_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# _lm_pch_target(out KIND): the target whose precompiled header a target of
+# KIND (portable, windows, portable_test, windows_test) reuses; made on first
+# use with the flags of that kind.
+function(_lm_pch_target out kind)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT LM_PCH OR LM_FUZZ)
+    return()
+  endif()
+  set(pch lm_pch_${kind})
+  if(NOT TARGET ${pch})
+    if(kind MATCHES "^windows")
+      set(headers ${LM_PCH_WIN})
+    else()
+      set(headers ${LM_PCH_STD})
+    endif()
+    add_library(${pch} STATIC ${PROJECT_SOURCE_DIR}/cmake/Precompiled.cpp)
+    set_target_properties(${pch} PROPERTIES EXCLUDE_FROM_ALL ON)
+    if(kind MATCHES "_test$")
+      list(APPEND headers <gtest/gtest.h>)
+      target_link_libraries(${pch} PRIVATE lm_options gtest)
+      target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+      target_compile_options(${pch} PRIVATE -Wno-dangling-else ${LM_TEST_OPTIMIZE})
+    else()
+      target_link_libraries(${pch} PRIVATE lm_options)
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${headers})
+  endif()
+  set(${out} ${pch} PARENT_SCOPE)
+endfunction()
+
 function(lm_library name)
   cmake_parse_arguments(A "PORTABLE;WINDOWS" "" "SOURCES;DEPS" ${ARGN})
   if(A_WINDOWS)
     _lm_wanted(want WINDOWS)
+    set(kind windows)
   else()
     _lm_wanted(want PORTABLE)
+    set(kind portable)
   endif()
   if(NOT want)
     return()
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC lm_options ${A_DEPS})
+  _lm_pch_target(pch ${kind})
+  if(pch)
+    target_precompile_headers(${name} REUSE_FROM ${pch})
+  endif()
 endfunction()
 
 # A library with start-up work (an install procedure) tells the start-up of a
@@ -156,6 +215,19 @@ endfunction()
 function(lm_startup_flag library definition)
   if(TARGET ${library})
     target_compile_definitions(${library} INTERFACE $<$<BOOL:$<TARGET_PROPERTY:LM_STARTUP>>:${definition}>)
+  endif()
+endfunction()
+
+# A test's sources reuse the precompiled header of test units (compiled with
+# the tests' flags; an OPTIMIZED test keeps the configuration's and parses its own).
+function(_lm_test_pch name windows)
+  if(windows)
+    _lm_pch_target(pch windows_test)
+  else()
+    _lm_pch_target(pch portable_test)
+  endif()
+  if(pch)
+    target_precompile_headers(${name} REUSE_FROM ${pch})
   endif()
 endfunction()
 
@@ -187,6 +259,10 @@ function(lm_test name)
     # GCC 12 for i686 reports locals read inside std::function lambdas as
     # dangling pointers (a false positive that x86_64 does not show).
     target_compile_options(${name} PRIVATE -Wno-dangling-else -Wno-dangling-pointer)
+    if(NOT A_OPTIMIZED)
+      target_compile_options(${name} PRIVATE ${LM_TEST_OPTIMIZE})
+      _lm_test_pch(${name} ${A_WINDOWS})
+    endif()
     return()
   endif()
   # TestStartup.cpp is compiled per program: it calls the installs of the
@@ -203,6 +279,7 @@ function(lm_test name)
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
   if(NOT A_OPTIMIZED)
     target_compile_options(${name} PRIVATE ${LM_TEST_OPTIMIZE})
+    _lm_test_pch(${name} ${A_WINDOWS})
   endif()
   # One ctest entry per executable; the configuration prefix tells the two
   # runs of a portable test apart in the combined summary.
@@ -280,6 +357,10 @@ function(lm_fuzz name)
     endif()
     target_link_libraries(${name} PRIVATE lm_options ${A_DEPS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    _lm_pch_target(pch windows)
+    if(pch)
+      target_precompile_headers(${name} REUSE_FROM ${pch})
+    endif()
     return()
   endif()
   if(LM_WINDOWS)
@@ -288,6 +369,10 @@ function(lm_fuzz name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE lm_options ${A_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  _lm_pch_target(pch portable)
+  if(pch)
+    target_precompile_headers(${name} REUSE_FROM ${pch})
+  endif()
   if(LM_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -49,11 +49,17 @@ void PackFileBlob(const String& FileName, TMemoryStream& Blob, Int64& Size)
 
 AnsiString KeyMarker(const String& Key)
 {
-    if (Key.size() < size_t(LongKey)) return AnsiString(1, char(ShortKeyMark));
-    AnsiString Mark = StringToAnsi(Copy(Key, 1, LongKey)) +
-                      StringToAnsi(Copy(Key, Integer(Key.size()) - LongKey + 1, LongKey));
-    if (Mark.size() != size_t(KeyMarkLength))
-        throw EInvalidArgument(u"A pack key must be single-byte text in the system's code page");
+    // One result on every road, made in the caller's place and never moved: GCC 12
+    // takes the move of the 20-byte mark for a copy into a string's inline buffer.
+    AnsiString Mark;
+    if (Key.size() < size_t(LongKey)) {
+        Mark.assign(1, char(ShortKeyMark));
+    } else {
+        Mark = StringToAnsi(Copy(Key, 1, LongKey)) +
+               StringToAnsi(Copy(Key, Integer(Key.size()) - LongKey + 1, LongKey));
+        if (Mark.size() != size_t(KeyMarkLength))
+            throw EInvalidArgument(u"A pack key must be single-byte text in the system's code page");
+    }
     return Mark;
 }
 
