@@ -956,29 +956,41 @@ void TsfSkinPopupWindow::RepaintWindow()
     FBuffer->Draw(DC, 0, 0);
 }
 
-TsfBitmap* TsfSkinPopupWindow::RowSurface(Integer W, Integer H)
+namespace {
+
+// The picture of W x H in List, all its pixels 0 as a new one's; made and
+// kept there when none has that size yet. True in Reused when it was there.
+TsfBitmap* SurfaceOfSize(std::vector<std::unique_ptr<TsfBitmap>>& List, Integer W, Integer H, bool& Reused)
 {
+    Reused = false;
     if (W <= 0 || H <= 0) return nullptr;
-    for (auto& S : FRowSurfaces)
+    for (auto& S : List)
         if (S->Width() == W && S->Height() == H) {
-            GdiFlush();  // the platform may still be drawing the row before into it
+            GdiFlush();  // the platform may still be drawing into it
             S->Clear(0);
-            // The canvas selects its objects and sets their colours again, as a new one would.
-            S->Canvas()->ContextRestored();
+            Reused = true;
             return S.get();
         }
-    FRowSurfaces.push_back(std::make_unique<TsfBitmap>());
-    FRowSurfaces.back()->SetSize(W, H);
-    return FRowSurfaces.back().get();
+    List.push_back(std::make_unique<TsfBitmap>());
+    List.back()->SetSize(W, H);
+    return List.back().get();
+}
+
+}  // namespace
+
+TsfBitmap* TsfSkinPopupWindow::RowSurface(Integer W, Integer H)
+{
+    bool Reused;
+    TsfBitmap* B = SurfaceOfSize(FRowSurfaces, W, H, Reused);
+    // The canvas selects its objects and sets their colours again, as a new one would.
+    if (Reused) B->Canvas()->ContextRestored();
+    return B;
 }
 
 TsfBitmap* TsfSkinPopupWindow::ScratchSurface(Integer W, Integer H)
 {
-    if (W <= 0 || H <= 0) return nullptr;
-    if (!FScratch) FScratch = std::make_unique<TsfBitmap>();
-    if (FScratch->Width() == W && FScratch->Height() == H) FScratch->Clear(0);
-    else FScratch->SetSize(W, H);
-    return FScratch.get();
+    bool Reused;
+    return SurfaceOfSize(FScratch, W, H, Reused);
 }
 
 void TsfSkinPopupWindow::RepaintMarkers()

@@ -188,7 +188,7 @@ private:
     std::unique_ptr<TsfBitmap> FBuffer;
     std::unique_ptr<TsfBitmap> FPaintBuffer;
     std::vector<std::unique_ptr<TsfBitmap>> FRowSurfaces;
-    std::unique_ptr<TsfBitmap> FScratch;
+    std::vector<std::unique_ptr<TsfBitmap>> FScratch;
     TsfFormFade FFade;
     bool FSupportDirectlyMouseUp = false;
     bool FCaptured = false;
