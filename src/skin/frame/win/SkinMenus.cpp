@@ -958,8 +958,12 @@ void TsfSkinPopupWindow::RepaintWindow()
 
 namespace {
 
+// How many pictures of other sizes a list keeps (menus of other widths).
+constexpr size_t MaxKeptSurfaces = 8;
+
 // The picture of W x H in List, all its pixels 0 as a new one's; made and
-// kept there when none has that size yet. True in Reused when it was there.
+// kept there when none has that size yet (the oldest going when the list is
+// full). True in Reused when it was there.
 TsfBitmap* SurfaceOfSize(std::vector<std::unique_ptr<TsfBitmap>>& List, Integer W, Integer H, bool& Reused)
 {
     Reused = false;
@@ -971,6 +975,7 @@ TsfBitmap* SurfaceOfSize(std::vector<std::unique_ptr<TsfBitmap>>& List, Integer 
             Reused = true;
             return S.get();
         }
+    if (List.size() >= MaxKeptSurfaces) List.erase(List.begin());
     List.push_back(std::make_unique<TsfBitmap>());
     List.back()->SetSize(W, H);
     return List.back().get();
@@ -981,7 +986,7 @@ TsfBitmap* SurfaceOfSize(std::vector<std::unique_ptr<TsfBitmap>>& List, Integer 
 TsfBitmap* TsfSkinPopupWindow::RowSurface(Integer W, Integer H)
 {
     bool Reused;
-    TsfBitmap* B = SurfaceOfSize(FRowSurfaces, W, H, Reused);
+    TsfBitmap* B = SurfaceOfSize(ParentMenu->RowSurfaces(), W, H, Reused);
     // The canvas selects its objects and sets their colours again, as a new one would.
     if (Reused) B->Canvas()->ContextRestored();
     return B;
@@ -990,7 +995,7 @@ TsfBitmap* TsfSkinPopupWindow::RowSurface(Integer W, Integer H)
 TsfBitmap* TsfSkinPopupWindow::ScratchSurface(Integer W, Integer H)
 {
     bool Reused;
-    return SurfaceOfSize(FScratch, W, H, Reused);
+    return SurfaceOfSize(ParentMenu->ScratchSurfaces(), W, H, Reused);
 }
 
 void TsfSkinPopupWindow::RepaintMarkers()

@@ -99,8 +99,8 @@ public:
     // Draws one row into the level's picture and onto the window.
     void DrawItem(TsfSkinMenuItem* Item);
     // The picture a row of W x H paints into before it goes onto the level's:
-    // made once per size for the level, cleared and with its canvas's state
-    // renewed for every row; nullptr for an empty size.
+    // made once per size for the engine's menus, cleared and with its canvas's
+    // state renewed for every row; nullptr for an empty size.
     TsfBitmap* RowSurface(Integer W, Integer H);
     // A cleared picture of W x H for a strip cut from a skin picture; nullptr for an empty size.
     TsfBitmap* ScratchSurface(Integer W, Integer H);
@@ -187,8 +187,6 @@ private:
     TsfMovedFrame FFrame;
     std::unique_ptr<TsfBitmap> FBuffer;
     std::unique_ptr<TsfBitmap> FPaintBuffer;
-    std::vector<std::unique_ptr<TsfBitmap>> FRowSurfaces;
-    std::vector<std::unique_ptr<TsfBitmap>> FScratch;
     TsfFormFade FFade;
     bool FSupportDirectlyMouseUp = false;
     bool FCaptured = false;
@@ -244,6 +242,10 @@ public:
     bool SupportDirectlyMouseUp() const { return FSupportDirectlyMouseUp; }
     // The canvas the levels measure their rows' texts on (made once for the engine).
     TCanvas* MeasureCanvas();
+    // The pictures the levels paint rows and skin strips into, kept from menu
+    // to menu (a few sizes at most).
+    std::vector<std::unique_ptr<TsfBitmap>>& RowSurfaces() { return FRowSurfaces; }
+    std::vector<std::unique_ptr<TsfBitmap>>& ScratchSurfaces() { return FScratch; }
     // The skin the levels draw from: set and loaded, else none.
     TsfSkinData* LevelSkin() const { return SkinData && !SkinData->Empty ? SkinData : nullptr; }
 
@@ -271,6 +273,8 @@ private:
     Integer FDefaultMenuItemHeight = 20;
     std::unique_ptr<TFont> FDefaultMenuItemFont;
     std::unique_ptr<TsfBitmap> FMeasure;
+    std::vector<std::unique_ptr<TsfBitmap>> FRowSurfaces;
+    std::vector<std::unique_ptr<TsfBitmap>> FScratch;
     // Cleared when the engine goes: a command it ran may have freed it.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
