@@ -26,6 +26,10 @@ skin=$(find "$dir" -name Rire.skn | head -n 1)
   "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_SkinSliderDrag.exe" "$steps" "$(WINEPREFIX=$prefix winepath -w "$skin" 2>/dev/null)"
   "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_SkinListScroll.exe" "$steps"
   "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_SkinListScroll.exe" "$steps" "$(WINEPREFIX=$prefix winepath -w "$skin" 2>/dev/null)"
+  # The menus alternate ours and the platform's; the load says how loose the figures are.
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
   "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_SkinMenuPopup.exe" 50
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
   "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_SkinMenuPopup.exe" 50 "$(WINEPREFIX=$prefix winepath -w "$skin" 2>/dev/null)"
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 } | tee "$dir/skin-controls.txt"

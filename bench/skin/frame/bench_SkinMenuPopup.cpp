@@ -1,14 +1,15 @@
 // Opening a menu, timed by this program (there is no Google Benchmark for the
-// Windows builds): run under Wine by scripts/bench-skin-menus.sh.
+// Windows builds): run under Wine by scripts/bench-skin-controls.sh.
 //   bench_SkinMenuPopup [REPEATS] [SKIN FILE]
 // For menus of 10, 40 and 200 items: the skinned engine's Popup until its
 // first level has painted (the level window updated), in the built-in look or
 // the given skin; beside it, in the same run, the platform's own popup menu
 // of the same items (TrackPopupMenu until its menu loop first goes idle, the
-// menu shown and painted). Reported: median and fastest of REPEATS openings.
+// menu shown and painted). The two alternate, one opening each in turn, so
+// that a shared machine's load weighs on both alike. Reported: median and
+// fastest of REPEATS openings of each.
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "TestStartup.h"
@@ -24,10 +25,8 @@ struct TTimes {
     double Median = 0, Fastest = 0;
 };
 
-TTimes Time(Integer Repeats, const std::function<double()>& Once)
+TTimes Summary(std::vector<double> Ms)
 {
-    std::vector<double> Ms;
-    for (Integer I = 0; I < Repeats; ++I) Ms.push_back(Once());
     std::sort(Ms.begin(), Ms.end());
     return {Ms[Ms.size() / 2], Ms.front()};
 }
@@ -83,7 +82,7 @@ int wmain(int argc, wchar_t** argv)
             if (I % 7 == 3) Item->SetShortCut(TShortCut(u'A' + I % 26) | scCtrl);
             Menu.Items()->Add(Item);
         }
-        const TTimes Ours = Time(Repeats, [&] {
+        auto OursOnce = [&] {
             PumpAll();
             const double T0 = NowMs();
             Engine->Popup(nullptr, Skinned ? &Skin : nullptr, 0, {100, 50, 100, 50}, Menu.Items(), false, false);
@@ -92,15 +91,21 @@ int wmain(int argc, wchar_t** argv)
             const double T = NowMs() - T0;
             Engine->CloseLevels(0);
             return T;
-        });
+        };
         HMENU Native = Menu.Handle();
-        const TTimes Peer = Time(Repeats, [&] {
+        auto PeerOnce = [&] {
             PumpAll();
             IdleAt = 0;
             const double T0 = NowMs();
             TrackPopupMenu(Native, TPM_RETURNCMD | TPM_NONOTIFY, 100, 50, 0, Form.Handle(), nullptr);
             return (IdleAt ? IdleAt : NowMs()) - T0;
-        });
+        };
+        std::vector<double> OursMs, PeerMs;
+        for (Integer I = 0; I < Repeats; ++I) {
+            OursMs.push_back(OursOnce());
+            PeerMs.push_back(PeerOnce());
+        }
+        const TTimes Ours = Summary(OursMs), Peer = Summary(PeerMs);
         std::printf("menu of %3d items (%s)  Popup to first paint: median %7.3f ms  fastest %7.3f ms"
                     " | native: median %7.3f ms  fastest %7.3f ms  ratio %.2f\n",
                     Count, Skinned ? "skin" : "built-in look", Ours.Median, Ours.Fastest, Peer.Median, Peer.Fastest,

@@ -350,6 +350,8 @@ void TsfSkinForm::CheckMenuCloseMessage(const TMessage& Message)
     if (!IsMenuCloseMessage(Message.Msg)) return;
     if (FSkinMenu && FSkinMenu->Visible()) FSkinMenu->Hide();
     else if (InMenu) SkinMenuClose();
+    // The main menu entered with no menu open (Alt alone) would keep the keys.
+    else if (InMainMenu) LeaveMainMenu();
 }
 
 void TsfSkinForm::HideSkinHint()

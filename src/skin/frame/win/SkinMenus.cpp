@@ -51,6 +51,29 @@ void TakeSkinCharset(TsfSkinData* SD, TFont* Font)
     if (SD && SD->ResourceStrData()) Font->SetCharset(SD->ResourceStrData()->CharSet());
 }
 
+// The canvas takes Font as SetFont gives it, but keeps its font's handle when
+// the handle would come out the same: a level paints row after row in one font.
+void TakeFont(TCanvas* Canvas, TFont* Font)
+{
+    TFont* F = Canvas->Font();
+    if (F->Name() == Font->Name() && F->Height() == Font->Height() && F->Style() == Font->Style() &&
+        F->Charset() == Font->Charset() && F->Orientation() == Font->Orientation() && F->Pitch() == Font->Pitch() &&
+        F->Quality() == Font->Quality() && F->PixelsPerInch() == Font->PixelsPerInch())
+        F->SetColor(Font->Color());
+    else
+        Canvas->SetFont(Font);
+}
+
+// The font of a row's texts: Base's, with the charset of the skin's interface
+// strings when it has them (set at once: two changes would make two handles).
+void TakeRowFont(TCanvas* Canvas, TFont* Base, TsfSkinData* SD)
+{
+    TFont Font;
+    Font.Assign(Base);
+    TakeSkinCharset(SD, &Font);
+    TakeFont(Canvas, &Font);
+}
+
 void DrawMenuCheck(TCanvas* C, Integer X, Integer Y, TColor Color)
 {
     C->Pen()->SetColor(Color);
@@ -284,11 +307,10 @@ void TsfSkinMenuItem::Draw(TCanvas* Cnvs)
 
 void TsfSkinMenuItem::DefaultDraw(TCanvas* Cnvs)
 {
-    TsfBitmap B;
-    B.SetSize(ObjectRect.Width(), ObjectRect.Height());
-    PaintDefaultRow(&B);
-    Parent->BlendWithScreen(&B, ObjectRect.Left, ObjectRect.Top);
-    B.Draw(Cnvs, ObjectRect.Left, ObjectRect.Top);
+    TsfBitmap* B = Parent->RowSurface(ObjectRect.Width(), ObjectRect.Height());
+    PaintDefaultRow(B);
+    Parent->BlendWithScreen(B, ObjectRect.Left, ObjectRect.Top);
+    B->Draw(Cnvs, ObjectRect.Left, ObjectRect.Top);
 }
 
 void TsfSkinMenuItem::ResizeDraw(TCanvas* Cnvs) { DrawSkinned(Cnvs, true); }
@@ -297,26 +319,29 @@ void TsfSkinMenuItem::SkinSizeDraw(TCanvas* Cnvs) { DrawSkinned(Cnvs, false); }
 
 void TsfSkinMenuItem::DrawSkinned(TCanvas* Cnvs, bool Resize)
 {
-    TsfBitmap B;
-    B.SetSize(ObjectRect.Width(), ObjectRect.Height());
+    // A row the program draws itself gets a canvas of its own, whatever it leaves set on it.
+    TsfBitmap Own;
+    TsfBitmap* B = &Own;
+    if (MenuItem->OnDrawItem) Own.SetSize(ObjectRect.Width(), ObjectRect.Height());
+    else B = Parent->RowSurface(ObjectRect.Width(), ObjectRect.Height());
     const bool S = Active || Down;
     if (IsSeparator() || IsHeader() || !EnableMorphing() || FMorphKf == (S ? 1.0 : 0.0)) {
-        PaintSkinRow(&B, S, Resize);
+        PaintSkinRow(B, S, Resize);
     } else {
         // The hover transition: the plain row blended towards the highlighted one.
         TsfBitmap Hot;
-        Hot.SetSize(B.Width(), B.Height());
-        PaintSkinRow(&B, false, Resize);
+        Hot.SetSize(B->Width(), B->Height());
+        PaintSkinRow(B, false, Resize);
         PaintSkinRow(&Hot, true, Resize);
-        auto From = TsfEffectBmp::CreateFromhWnd(B.Handle());
+        auto From = TsfEffectBmp::CreateFromhWnd(B->Handle());
         auto To = TsfEffectBmp::CreateFromhWnd(Hot.Handle());
         if (From && To) {
             From->MorphBy(MI->MorphKind, To.get(), FMorphKf);
-            From->Draw(B.DC(), 0, 0);
+            From->Draw(B->DC(), 0, 0);
         }
     }
-    if (!Resize) Parent->BlendWithScreen(&B, ObjectRect.Left, ObjectRect.Top);
-    B.Draw(Cnvs, ObjectRect.Left, ObjectRect.Top);
+    if (!Resize) Parent->BlendWithScreen(B, ObjectRect.Left, ObjectRect.Top);
+    B->Draw(Cnvs, ObjectRect.Left, ObjectRect.Top);
 }
 
 void TsfSkinMenuItem::PaintDefaultRow(TsfBitmap* B)
@@ -324,8 +349,7 @@ void TsfSkinMenuItem::PaintDefaultRow(TsfBitmap* B)
     const Integer W = B->Width(), H = B->Height();
     TCanvas* C = B->Canvas();
     TsfSkinMenu* Engine = Parent->ParentMenu;
-    C->SetFont(Engine->DefaultMenuItemFont());
-    TakeSkinCharset(Engine->LevelSkin(), C->Font());
+    TakeRowFont(C, Engine->DefaultMenuItemFont(), Engine->LevelSkin());
     const Integer G = Parent->ImgL ? Parent->GlyphWidth : 19;
     const bool S = (Active || Down) && !IsSeparator();
     TColor TextColor = clWindowText;
@@ -380,8 +404,7 @@ void TsfSkinMenuItem::PaintHeader(TsfBitmap* B, bool Resize)
         const Integer h = L->SkinRect.Height();
         const TRect CL{L->LTPoint.X, h / 4, L->RTPoint.X, h - h / 4};
         CreateStretchImage(B, Pic, L->SkinRect, CL, true);
-        C->SetFont(Parent->ParentMenu->DefaultMenuItemFont());
-        TakeSkinCharset(SD, C->Font());
+        TakeRowFont(C, Parent->ParentMenu->DefaultMenuItemFont(), SD);
         C->Font()->SetColor(L->FontColor);
         TRect R{L->ClRect.Left, L->ClRect.Top, W - (L->SkinRect.Width() - L->ClRect.Right),
                 H - (L->SkinRect.Height() - L->ClRect.Bottom)};
@@ -394,15 +417,19 @@ void TsfSkinMenuItem::PaintHeader(TsfBitmap* B, bool Resize)
         DrawWideText(C, Text, T, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return;
     }
-    TsfBitmap Strip;
-    CreateHSkinImage(L->LTPoint.X, L->SkinRect.Width() - L->RTPoint.X, &Strip, Pic, L->SkinRect, W,
+    TsfBitmap* Strip = Parent->ScratchSurface(W, L->SkinRect.Height());
+    CreateHSkinImage(L->LTPoint.X, L->SkinRect.Width() - L->RTPoint.X, Strip, Pic, L->SkinRect, W,
                      L->SkinRect.Height(), L->StretchEffect);
-    const Integer Y = (H - Strip.Height()) / 2;
-    Strip.Draw(B, 0, Y);
-    C->Font()->SetName(L->FontName);
-    C->Font()->SetHeight(L->FontHeight);
-    C->Font()->SetColor(L->FontColor);
-    TRect T{0, Y + L->ClRect.Top, W, Y + Strip.Height()};
+    const Integer SH = Strip ? Strip->Height() : 0;
+    const Integer Y = (H - SH) / 2;
+    if (Strip) Strip->Draw(B, 0, Y);
+    // The label's face, height and colour; the rest as a new font has it.
+    TFont Label;
+    Label.SetName(L->FontName);
+    Label.SetHeight(L->FontHeight);
+    Label.SetColor(L->FontColor);
+    TakeFont(C, &Label);
+    TRect T{0, Y + L->ClRect.Top, W, Y + SH};
     DrawWideText(C, Text, T, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -414,10 +441,10 @@ void TsfSkinMenuItem::PaintSkinRow(TsfBitmap* B, bool S, bool Resize)
     TCanvas* C = B->Canvas();
     if (IsSeparator()) {
         if (ActivePicture && !RectEmpty(MI->DividerRect)) {
-            TsfBitmap Strip;
-            CreateHSkinImage(MI->DividerLO, MI->DividerRO, &Strip, ActivePicture, MI->DividerRect, W,
+            TsfBitmap* Strip = Parent->ScratchSurface(W, MI->DividerRect.Height());
+            CreateHSkinImage(MI->DividerLO, MI->DividerRO, Strip, ActivePicture, MI->DividerRect, W,
                              MI->DividerRect.Height(), MI->DividerStretchEffect);
-            Strip.Draw(B, 0, 0);
+            if (Strip) Strip->Draw(B, 0, 0);
         }
         return;
     }
@@ -445,9 +472,9 @@ void TsfSkinMenuItem::PaintSkinRow(TsfBitmap* B, bool S, bool Resize)
         } else {
             const bool Stretch = S ? MI->StretchEffect
                                    : (MI->InActiveStretchEffect || (Animating && MI->StretchEffect));
-            TsfBitmap Strip;
-            CreateHSkinImage(MI->ItemLO, MI->ItemRO, &Strip, ActivePicture, Src, W, H, Stretch);
-            Strip.Draw(B, 0, 0);
+            TsfBitmap* Strip = Parent->ScratchSurface(W, Src.Height());
+            CreateHSkinImage(MI->ItemLO, MI->ItemRO, Strip, ActivePicture, Src, W, H, Stretch);
+            if (Strip) Strip->Draw(B, 0, 0);
         }
     }
     if (IsHeader()) {
@@ -469,14 +496,15 @@ void TsfSkinMenuItem::PaintSkinRow(TsfBitmap* B, bool S, bool Resize)
     }
     // Font and colour.
     if (Engine->UseSkinFont()) {
-        C->Font()->SetName(MI->FontName);
-        C->Font()->SetStyle(MI->FontStyle);
-        C->Font()->SetHeight(MI->FontHeight);
-        C->Font()->SetCharset(Engine->DefaultMenuItemFont()->Charset());
+        TFont Font;
+        Font.SetName(MI->FontName);
+        Font.SetStyle(MI->FontStyle);
+        Font.SetHeight(MI->FontHeight);
+        Font.SetCharset(Engine->DefaultMenuItemFont()->Charset());
+        TakeRowFont(C, &Font, SD);
     } else {
-        C->SetFont(Engine->DefaultMenuItemFont());
+        TakeRowFont(C, Engine->DefaultMenuItemFont(), SD);
     }
-    TakeSkinCharset(SD, C->Font());
     const TColor TextColor = S ? MI->ActiveFontColor : (MenuItem->Enabled() ? MI->FontColor : MI->UnEnabledFontColor);
     C->Font()->SetColor(TextColor);
     C->Brush()->SetStyle(bsClear);
@@ -646,18 +674,21 @@ void TsfSkinPopupWindow::CreateParams(TCreateParams& Params)
 void TsfSkinPopupWindow::CreateItems(TMenuItem* AItem, TMenuItem* AItem2, Integer StartIndex)
 {
     TsfDataSkinMenuItem* Data = FindMenuItemData(SD ? SD : ParentMenu->LevelSkin(), SD != nullptr);
-    TCanvas* C = Canvas();
+    // The texts are measured off the window, which is made once its size is known.
+    TCanvas* C = ParentMenu->MeasureCanvas();
+    TFont Font;
     if (SD && Data && ParentMenu->UseSkinFont()) {
         DSMI = Data;
-        C->Font()->SetHeight(Data->FontHeight);
-        C->Font()->SetStyle(Data->FontStyle);
-        C->Font()->SetName(Data->FontName);
-        C->Font()->SetCharset(ParentMenu->DefaultMenuItemFont()->Charset());
+        Font.SetHeight(Data->FontHeight);
+        Font.SetStyle(Data->FontStyle);
+        Font.SetName(Data->FontName);
+        Font.SetCharset(ParentMenu->DefaultMenuItemFont()->Charset());
     } else {
         DSMI = SD ? Data : nullptr;
-        C->SetFont(ParentMenu->DefaultMenuItemFont());
+        Font.Assign(ParentMenu->DefaultMenuItemFont());
     }
-    if (AItem2) TakeSkinCharset(SD, C->Font());
+    if (AItem2) TakeSkinCharset(SD, &Font);
+    TakeFont(C, &Font);
     auto AddRows = [&](TMenuItem* Parent, Integer From) {
         if (!Parent) return;
         TMenu* Menu = Parent->GetParentMenu();
@@ -678,7 +709,7 @@ void TsfSkinPopupWindow::CreateItems(TMenuItem* AItem, TMenuItem* AItem2, Intege
 
 void TsfSkinPopupWindow::SizeAndPlace(const TRect& R, bool PopupByItem, bool PopupUp)
 {
-    TCanvas* C = Canvas();
+    TCanvas* C = ParentMenu->MeasureCanvas();
     Integer M = 0;
     std::vector<Integer> Heights;
     Heights.reserve(ItemList.size());
@@ -793,13 +824,8 @@ void TsfSkinPopupWindow::ShowLevel()
         SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
         SetWindowAlpha(Handle(), Fades ? 0 : AlphaBlendValue);
     }
-    SetWindowPos(Handle(), HWND_TOPMOST, ShowX, ShowY, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    if (Fades) {
-        // Stepped on the skin clock, a fifteenth of the opacity every 5 ms.
-        FFade.Start(AlphaBlendValue);
-        SkinClock()->StartTimer(this, FadeTimerId, TsfFormFade::StepInterval, [this] { FadeStep(); });
-    }
-    SkinClock()->StartTimer(this, MouseTimerId, MouseInterval, [this] { MouseTimerProc(); });
+    // The first usable row is highlighted before the window shows, so that its
+    // first paint has it and no row is painted twice.
     ActiveItem = -1;
     for (size_t i = 0; i < ItemList.size(); ++i) {
         TsfSkinMenuItem* I = ItemList[i].get();
@@ -810,6 +836,13 @@ void TsfSkinPopupWindow::ShowLevel()
             break;
         }
     }
+    SetWindowPos(Handle(), HWND_TOPMOST, ShowX, ShowY, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    if (Fades) {
+        // Stepped on the skin clock, a fifteenth of the opacity every 5 ms.
+        FFade.Start(AlphaBlendValue);
+        SkinClock()->StartTimer(this, FadeTimerId, TsfFormFade::StepInterval, [this] { FadeStep(); });
+    }
+    SkinClock()->StartTimer(this, MouseTimerId, MouseInterval, [this] { MouseTimerProc(); });
 }
 
 void TsfSkinPopupWindow::FadeStep()
@@ -859,10 +892,10 @@ void TsfSkinPopupWindow::DrawScrollMarker(TsfBitmap* B, bool Top)
             FPaintBuffer->Draw(B, A, A);
         } else if (Row) {
             if (TsfBitmap* Pic = SkinPicture(SD, Row->ActivePictureIndex); Pic && !RectEmpty(Row->SkinRect)) {
-                TsfBitmap Strip;
-                CreateHSkinImage(Row->ItemLO, Row->ItemRO, &Strip, Pic, Row->SkinRect, A.Width(),
+                TsfBitmap* Strip = ScratchSurface(A.Width(), Row->SkinRect.Height());
+                CreateHSkinImage(Row->ItemLO, Row->ItemRO, Strip, Pic, Row->SkinRect, A.Width(),
                                  Row->SkinRect.Height(), Row->InActiveStretchEffect);
-                Strip.Draw(B, A, TRect{0, 0, A.Width(), std::min(A.Height(), Strip.Height())});
+                if (Strip) Strip->Draw(B, A, TRect{0, 0, A.Width(), std::min(A.Height(), Strip->Height())});
             }
         }
         Color = Lit ? TColor(PW->ScrollMarkerActiveColor) : TColor(PW->ScrollMarkerColor);
@@ -873,6 +906,12 @@ void TsfSkinPopupWindow::DrawScrollMarker(TsfBitmap* B, bool Top)
 }
 
 void TsfSkinPopupWindow::PaintMenu(HDC DC)
+{
+    if (!FBuffer) CreateBuffer();
+    FBuffer->Draw(DC, 0, 0);
+}
+
+void TsfSkinPopupWindow::CreateBuffer()
 {
     if (!FBuffer) FBuffer = std::make_unique<TsfBitmap>();
     CreateMenuImage(FBuffer.get(), FLayout.Scroll());
@@ -899,7 +938,6 @@ void TsfSkinPopupWindow::PaintMenu(HDC DC)
             }
         }
     }
-    FBuffer->Draw(DC, 0, 0);
 }
 
 void TsfSkinPopupWindow::DrawItem(TsfSkinMenuItem* Item)
@@ -913,8 +951,51 @@ void TsfSkinPopupWindow::DrawItem(TsfSkinMenuItem* Item)
 void TsfSkinPopupWindow::RepaintWindow()
 {
     if (!HandleAllocated()) return;
+    CreateBuffer();
     TClientDC DC(Handle());
-    PaintMenu(DC);
+    FBuffer->Draw(DC, 0, 0);
+}
+
+namespace {
+
+// How many pictures of other sizes a list keeps (menus of other widths).
+constexpr size_t MaxKeptSurfaces = 8;
+
+// The picture of W x H in List, all its pixels 0 as a new one's; made and
+// kept there when none has that size yet (the oldest going when the list is
+// full). True in Reused when it was there.
+TsfBitmap* SurfaceOfSize(std::vector<std::unique_ptr<TsfBitmap>>& List, Integer W, Integer H, bool& Reused)
+{
+    Reused = false;
+    if (W <= 0 || H <= 0) return nullptr;
+    for (auto& S : List)
+        if (S->Width() == W && S->Height() == H) {
+            GdiFlush();  // the platform may still be drawing into it
+            S->Clear(0);
+            Reused = true;
+            return S.get();
+        }
+    if (List.size() >= MaxKeptSurfaces) List.erase(List.begin());
+    List.push_back(std::make_unique<TsfBitmap>());
+    List.back()->SetSize(W, H);
+    return List.back().get();
+}
+
+}  // namespace
+
+TsfBitmap* TsfSkinPopupWindow::RowSurface(Integer W, Integer H)
+{
+    bool Reused;
+    TsfBitmap* B = SurfaceOfSize(ParentMenu->RowSurfaces(), W, H, Reused);
+    // The canvas selects its objects and sets their colours again, as a new one would.
+    if (Reused) B->Canvas()->ContextRestored();
+    return B;
+}
+
+TsfBitmap* TsfSkinPopupWindow::ScratchSurface(Integer W, Integer H)
+{
+    bool Reused;
+    return SurfaceOfSize(ParentMenu->ScratchSurfaces(), W, H, Reused);
 }
 
 void TsfSkinPopupWindow::RepaintMarkers()
@@ -1153,6 +1234,8 @@ void TsfSkinPopupWindow::Dispatch(TMessage& Message)
     case WM_ERASEBKGND:
         PaintMenu(reinterpret_cast<HDC>(Message.WParam));
         FErased = true;
+        // Everything that was to be painted is: no paint follows to draw it again.
+        ValidateRect(Handle(), nullptr);
         Message.Result = 1;
         return;
     case WM_PAINT: {
@@ -1207,6 +1290,15 @@ void TsfSkinMenu::SetDefaultMenuItemHeight(Integer Value)
 void TsfSkinMenu::SetDefaultMenuItemFont(TFont* Value)
 {
     if (Value) FDefaultMenuItemFont->Assign(Value);
+}
+
+TCanvas* TsfSkinMenu::MeasureCanvas()
+{
+    if (!FMeasure) {
+        FMeasure = std::make_unique<TsfBitmap>();
+        FMeasure->SetSize(1, 1);
+    }
+    return FMeasure->Canvas();
 }
 
 bool TsfSkinMenu::WaitTimerRunning() const { return SkinClock()->TimerRunning(this, WaitTimerId); }

@@ -93,9 +93,17 @@ public:
     void Show2(const TRect& R, TMenuItem* AItem, TMenuItem* AItem2, Integer StartIndex, bool PopupByItem,
                bool PopupUp);
     void Hide();
+    // The whole level onto DC: its picture, made on the first paint and kept
+    // up to date row by row from then on.
     void PaintMenu(HDC DC);
     // Draws one row into the level's picture and onto the window.
     void DrawItem(TsfSkinMenuItem* Item);
+    // The picture a row of W x H paints into before it goes onto the level's:
+    // made once per size for the engine's menus, cleared and with its canvas's
+    // state renewed for every row; nullptr for an empty size.
+    TsfBitmap* RowSurface(Integer W, Integer H);
+    // A cleared picture of W x H for a strip cut from a skin picture; nullptr for an empty size.
+    TsfBitmap* ScratchSurface(Integer W, Integer H);
 
     void PopupKeyDown(Integer CharCode);
     void TrackMouse(Integer X, Integer Y);
@@ -163,6 +171,8 @@ private:
     void ShowLevel();
     // The delayed show of a level that emulates transparency.
     void DelayedShow();
+    // The level's picture made anew from its rows.
+    void CreateBuffer();
     void CreateMenuImage(TsfBitmap* B, bool DrawClient);
     void DrawScrollMarker(TsfBitmap* B, bool Top);
     void RepaintMarkers();
@@ -230,6 +240,12 @@ public:
     TFont* DefaultMenuItemFont() const { return FDefaultMenuItemFont.get(); }
     void SetDefaultMenuItemFont(TFont* Value);
     bool SupportDirectlyMouseUp() const { return FSupportDirectlyMouseUp; }
+    // The canvas the levels measure their rows' texts on (made once for the engine).
+    TCanvas* MeasureCanvas();
+    // The pictures the levels paint rows and skin strips into, kept from menu
+    // to menu (a few sizes at most).
+    std::vector<std::unique_ptr<TsfBitmap>>& RowSurfaces() { return FRowSurfaces; }
+    std::vector<std::unique_ptr<TsfBitmap>>& ScratchSurfaces() { return FScratch; }
     // The skin the levels draw from: set and loaded, else none.
     TsfSkinData* LevelSkin() const { return SkinData && !SkinData->Empty ? SkinData : nullptr; }
 
@@ -256,6 +272,9 @@ private:
     bool FUseSkinSize = true;
     Integer FDefaultMenuItemHeight = 20;
     std::unique_ptr<TFont> FDefaultMenuItemFont;
+    std::unique_ptr<TsfBitmap> FMeasure;
+    std::vector<std::unique_ptr<TsfBitmap>> FRowSurfaces;
+    std::vector<std::unique_ptr<TsfBitmap>> FScratch;
     // Cleared when the engine goes: a command it ran may have freed it.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "SkinControlTestEnv.h"
+#include "framework/controls/win/StdCtrls.h"
 #include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinMainMenuBar.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/win/SFUtils_Win.h"
 
@@ -777,4 +779,42 @@ TEST_F(SkinMenus, TransparencyWithoutLayeredWindows)
         EXPECT_NEAR(A, (W * 128 + B * 127) / 255, 3) << Shift;
     }
     Key(VK_ESCAPE);
+}
+
+// Alt alone enters the main menu with no menu open; a click on the form's edit
+// then leaves it, and the keys typed afterwards reach the edit instead of the
+// menu's key handling.
+TEST_F(SkinMenus, AClickLeavesTheMainMenuWhenNoMenuIsOpen)
+{
+    auto* M = new TMainMenu(Form);
+    auto* File = new TMenuItem(M);
+    File->SetCaption(u"&File");
+    M->Items()->Add(File);
+    Add(File, u"Open");
+    auto* Bar = new TsfSkinMainMenuBar(Form);
+    Bar->SetParent(Form);
+    Bar->SetSkinForm(SF);
+    Bar->SetMainMenu(M);
+    auto* Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(20, 100, 150, 24);
+    MovePointer({Form->Left() + 450, Form->Top() + 350});
+    SetForegroundWindow(Form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }));
+    INPUT Alt[2] = {};
+    Alt[0].type = Alt[1].type = INPUT_KEYBOARD;
+    Alt[0].ki.wVk = Alt[1].ki.wVk = VK_MENU;
+    Alt[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, Alt, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return SF->InMainMenu && Bar->Items()[0]->Active; }));
+    EXPECT_FALSE(Engine()->Visible());
+    const TRect E = ScreenRect(Edit);
+    MovePointer({(E.Left + E.Right) / 2, (E.Top + E.Bottom) / 2});
+    LeftButton(true);
+    LeftButton(false);
+    EXPECT_TRUE(PumpUntil([&] { return !SF->InMainMenu && !Bar->Items()[0]->Active; }));
+    EXPECT_FALSE(SF->AppHooked());
+    EXPECT_FALSE(Engine()->Visible());
+    TypeUnicode(u"a");
+    EXPECT_TRUE(PumpUntil([&] { return Edit->Text() == u"a"; }));
 }
