@@ -8,6 +8,7 @@
 #include "dialogs/win/HyThread.h"
 #include "Component/Raster32/Ras32.h"
 #include "document/ImageClipboard.h"
+#include "document/base/SidecarNames.h"
 #include "filters/Ras32_Convolution.h"
 #include "foundation/Global.h"
 #include "foundation/HySysUtils.h"
@@ -617,7 +618,7 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
             T->RemoveItemByIndex(I);
             if (!Name.empty()) {
                 DeleteFile(FFilePath + Name);
-                DeleteFile(FFilePath + Name + u".vuxa");
+                DeleteFile(SidecarName(FFilePath + Name));
             }
         }
     }
@@ -1241,7 +1242,7 @@ void TfrmImageGallery::EditImage(Integer ItemId, Integer Mode)
     if (Mode == 12) {
         T->RemoveItemByIndex(Row);
         DeleteFile(FFilePath + Name);
-        DeleteFile(FFilePath + Name + u".vuxa");
+        DeleteFile(SidecarName(FFilePath + Name));
         if (T == FDT) {
             FDT->SetRowIndex(-1);
             RefreshData(false);
@@ -1317,7 +1318,7 @@ void TfrmImageGallery::DeleteSelected(bool Ask)
         FDT->RemoveItemByIndex(*It);
         if (!Name.empty()) {
             DeleteFile(FFilePath + Name);
-            DeleteFile(FFilePath + Name + u".vuxa");
+            DeleteFile(SidecarName(FFilePath + Name));
         }
     }
     FDT->SetRowIndex(-1);

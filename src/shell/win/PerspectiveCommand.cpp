@@ -16,9 +16,9 @@ bool ShowTransformDialog(TfrmZezavEzazer& Form, TImageDraw& Doc)
                                                        Form.Locale().BackColor());
     Dialog->SetLeft(Form.FTransformWindowLeft);
     Dialog->SetTop(Form.FTransformWindowTop);
-    Doc.EffectBegin();
+    Doc.EffectRun().EffectBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
-    Doc.EffectEnd(Ok);
+    Doc.EffectRun().EffectEnd(Ok);
     Form.FTransformWindowLeft = Dialog->Left();
     Form.FTransformWindowTop = Dialog->Top();
     return Ok;

@@ -358,16 +358,16 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
     }
 
     const Integer Kind = Row.GetItem(C::Kind)->Value();
-    Doc->SetEffectSmall(OnBitmap);
+    Doc->EffectRun().SetEffectSmall(OnBitmap);
     if (!OnBitmap && Kind >= 1 && Kind <= 33 && Doc->SelectionExists() && !Doc->CropEnabled()) {
         Application->MessageBox(GetLangText(1, 125), EditionTitle, MB_OK | MB_ICONINFORMATION);
         return;
     }
     Doc->SetEffectMode(static_cast<TEffectMode>(Kind));
     if (Kind == emGrayscale || Kind == emInvert) {
-        Doc->EffectBegin();
-        Doc->EffectDo(0, false);
-        Doc->EffectEnd(true);
+        Doc->EffectRun().EffectBegin();
+        Doc->EffectRun().EffectDo(0, false);
+        Doc->EffectRun().EffectEnd(true);
         Doc->Draw();
         Doc->SetEffectMode(emNone);
         return;
@@ -386,9 +386,9 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
             return;
         }
     }
-    Doc->SetEffectMaskBmp(Row.Data2().As<TCustomBitmap32>());
+    Doc->EffectRun().SetEffectMaskBmp(Row.Data2().As<TCustomBitmap32>());
     FForm.Effects().ShowEffectDialog(Row.GetItem(FThumbCaptionIndex)->Text());
-    Doc->SetEffectMaskBmp(nullptr);
+    Doc->EffectRun().SetEffectMaskBmp(nullptr);
 }
 
 // A frame tile: the frame dialog over the document's frame run.
@@ -396,21 +396,21 @@ void TPresetPanel::ApplyFramePreset(TRow& Row, bool OnBitmap)
 {
     TImageDraw* Doc = FForm.Documents().Live();
     if (!Doc || !ConfigTable) return;
-    Doc->SetFrameSmall(OnBitmap);
-    Doc->SetFrameType(FThumbSubTypeIndex);
-    Doc->SetFrameMode(Row.GetItem(C::Kind)->Value());
+    Doc->FrameRun().SetFrameSmall(OnBitmap);
+    Doc->FrameRun().SetFrameType(FThumbSubTypeIndex);
+    Doc->FrameRun().SetFrameMode(Row.GetItem(C::Kind)->Value());
     TDataTable* Table = FThumbSubTypeIndex == 2 ? Row.Data3().As<TDataTable>() : nullptr;
-    if (FThumbSubTypeIndex == 3) Doc->SetFrameMaskBmp(Row.Data2().As<TCustomBitmap32>());
+    if (FThumbSubTypeIndex == 3) Doc->FrameRun().SetFrameMaskBmp(Row.Data2().As<TCustomBitmap32>());
     auto Dialog = std::make_unique<TfrmImageFrames>(Application, FForm.SkinData(), *Doc, *ConfigTable, Table, &FForm,
                                                     FForm.Locale().BackColor());
     Dialog->SetLeft(FForm.FFramesWindowLeft);
     Dialog->SetTop(FForm.FFramesWindowTop);
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
-    Doc->FrameEnd(Ok);
+    Doc->FrameRun().FrameEnd(Ok);
     FForm.FFramesWindowLeft = Dialog->Left();
     FForm.FFramesWindowTop = Dialog->Top();
     Dialog.reset();
-    Doc->SetFrameMaskBmp(nullptr);
+    Doc->FrameRun().SetFrameMaskBmp(nullptr);
     FForm.AfterModalDialog();
 }
