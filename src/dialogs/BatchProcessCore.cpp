@@ -234,16 +234,16 @@ void TBatchRun::Replay(TCustomBitmap32& B)
     // The live document lends its runs: whatever happens, it gets its own
     // modes and masks back and no pointer to B is left behind.
     const TEffectMode EffectMode = FDocument.EffectMode();
-    TCustomBitmap32* EffectMask = FDocument.EffectMaskBmp();
-    const Integer FrameMode = FDocument.FrameMode();
-    TCustomBitmap32* FrameMask = FDocument.FrameMaskBmp();
+    TCustomBitmap32* EffectMask = FDocument.EffectRun().EffectMaskBmp();
+    const Integer FrameMode = FDocument.FrameRun().FrameMode();
+    TCustomBitmap32* FrameMask = FDocument.FrameRun().FrameMaskBmp();
     TCustomBitmap32* Custom = FDocument.CustomBmp();
     auto Restore = ScopeExit([&] {
         FDocument.SetCustomBmp(Custom);
         FDocument.SetEffectMode(EffectMode);
-        FDocument.SetEffectMaskBmp(EffectMask);
-        FDocument.SetFrameMode(FrameMode);
-        FDocument.SetFrameMaskBmp(FrameMask);
+        FDocument.EffectRun().SetEffectMaskBmp(EffectMask);
+        FDocument.FrameRun().SetFrameMode(FrameMode);
+        FDocument.FrameRun().SetFrameMaskBmp(FrameMask);
     });
     FDocument.SetCustomBmp(&B);
     for (Integer i = 0; i < Actions->ItemCount(); ++i) {
@@ -259,33 +259,33 @@ void TBatchRun::Replay(TCustomBitmap32& B)
             switch (c(ActCol::Routine)) {
             case 1:
                 if (Mode >= emStyleSunshine && Mode <= emStyleHeart)
-                    FDocument.SetEffectMaskBmp(R.Data().As<TCustomBitmap32>());
-                FDocument.EffectDo(c(3), b(4));
+                    FDocument.EffectRun().SetEffectMaskBmp(R.Data().As<TCustomBitmap32>());
+                FDocument.EffectRun().EffectDo(c(3), b(4));
                 break;
             case 2:
                 // The blend mode the dialog chose is recorded beside the values.
-                FDocument.EffectDo2(c(3), c(4), c(5), c(6), static_cast<TColor>(c(7)), c(ActCol::BlendMode), b(8));
+                FDocument.EffectRun().EffectDo2(c(3), c(4), c(5), c(6), static_cast<TColor>(c(7)), c(ActCol::BlendMode), b(8));
                 break;
-            case 3: FDocument.EffectDoDirection(c(3), c(4), b(5)); break;
-            case 4: FDocument.ImageAdjust(c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), b(11)); break;
+            case 3: FDocument.EffectRun().EffectDoDirection(c(3), c(4), b(5)); break;
+            case 4: FDocument.EffectRun().ImageAdjust(c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), b(11)); break;
             default: break;
             }
         } else {
             if (!Frames) continue;
             switch (c(ActCol::Routine)) {
             case 1:
-                FDocument.SetFrameMode(c(2));
-                FDocument.FrameDo0(c(3), static_cast<TColor>(c(4)), c(5), static_cast<TColor>(c(6)), c(7),
+                FDocument.FrameRun().SetFrameMode(c(2));
+                FDocument.FrameRun().FrameDo0(c(3), static_cast<TColor>(c(4)), c(5), static_cast<TColor>(c(6)), c(7),
                                    static_cast<TColor>(c(8)), b(9));
                 break;
             case 2:
-                FDocument.SetFrameMode(c(2));
-                FDocument.FrameDo1(c(3), static_cast<TColor>(c(4)), c(5), TextOf(R, 6));
+                FDocument.FrameRun().SetFrameMode(c(2));
+                FDocument.FrameRun().FrameDo1(c(3), static_cast<TColor>(c(4)), c(5), TextOf(R, 6));
                 break;
-            case 3: FDocument.FrameDo2(R.Data().As<TDataTable>()); break;
+            case 3: FDocument.FrameRun().FrameDo2(R.Data().As<TDataTable>()); break;
             case 4:
-                FDocument.SetFrameMaskBmp(R.Data().As<TCustomBitmap32>());
-                FDocument.FrameDo3(c(2), static_cast<TColor>(c(3)));
+                FDocument.FrameRun().SetFrameMaskBmp(R.Data().As<TCustomBitmap32>());
+                FDocument.FrameRun().FrameDo3(c(2), static_cast<TColor>(c(3)));
                 break;
             default: break;
             }
@@ -317,8 +317,8 @@ bool TBatchRun::ProcessFile(const String& Source, const String& OutputName)
     // the run starts; here it only keeps the picture's own size.
     if (T.cx > 0 && T.cy > 0 && (B->Width() != T.cx || B->Height() != T.cy)) ResizeBitmap(B.get(), B.get(), T.cx, T.cy);
     Replay(*B);
-    if ((FOptions.Apply & baWatermark) && FDocument.WatermarkEnabled())
-        if (TCustomBitmap32* WM = FDocument.WMBmp(); WM && !WM->Empty()) B->Draw(0, 0, WM);
+    if ((FOptions.Apply & baWatermark) && FDocument.Watermark().Enabled())
+        if (TCustomBitmap32* WM = FDocument.Watermark().Bitmap(); WM && !WM->Empty()) B->Draw(0, 0, WM);
     if (FOptions.Apply & baObjects) FDocument.DrawTo(B.get(), 0);
     std::unique_ptr<TCustomBitmap32> O = Output(std::move(B), HasAlpha);
     FIO.Write(*O, OutputName, FOptions.Format, FOptions.Format == TOutputFormat::Png && HasAlpha, FOptions.Quality);

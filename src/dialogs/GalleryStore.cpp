@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Component/Raster32/Ras32.h"
+#include "document/base/SidecarNames.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/HyFileUtils_Pack.h"
@@ -343,8 +344,8 @@ void TGalleryStore::AddImageRow(Integer Category, std::unique_ptr<TRow> Row, Int
 
 void TGalleryStore::CopySidecar(const String& SourceFile, const String& StoredFile) const
 {
-    const String Sidecar = SourceFile + u".vuxa";
-    if (FileExists(Sidecar)) CopyFileReplacing(Sidecar, StoredFile + u".vuxa");
+    const String Sidecar = SidecarName(SourceFile);
+    if (FileExists(Sidecar)) CopyFileReplacing(Sidecar, SidecarName(StoredFile));
 }
 
 Integer TGalleryStore::AddCapturedImage(TCustomBitmap32* Bitmap, TImageFormat Type, const String& Name)

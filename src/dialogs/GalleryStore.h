@@ -157,7 +157,7 @@ public:
     // path is LastCreatedFile() afterwards. The sidecar is not copied here.
     Integer CreateImageData(const String& SourceFile, Integer Category = -1, Integer ToIndex = -1);
     const String& LastCreatedFile() const { return FLastCreatedFile; }
-    // Copies SourceFile + ".vuxa" beside the stored file when it exists.
+    // Copies SourceFile's document file (SidecarName) beside the stored file when it exists.
     void CopySidecar(const String& SourceFile, const String& StoredFile) const;
 
     // A captured picture: stored as Type at the top of the shown category

@@ -552,7 +552,7 @@ void TCalloutPoints::CalcControlPoints(TImgShape& Shape)
 void TCalloutPoints::DrawControlPoint(TImgShape& Shape, TCustomBitmap32& Target)
 {
     if (!Shape.Parent()) return;
-    TCustomBitmap32* Pic = Shape.Parent()->CtrBmpY3();
+    TCustomBitmap32* Pic = Shape.Parent()->HandlePictures().CtrBmpY3.get();
     if (!Pic) return;
     const Integer E = Pic->Width() / 2;
     for (Integer i = 0; i < FPointsCount; ++i) {

@@ -7,6 +7,8 @@
 #include "Component/Raster32/Ras32_Types.h"
 #include "document/ImageCrop.h"
 #include "document/ImageSmall.h"
+#include "document/WatermarkLayer.h"
+#include "document/base/SidecarNames.h"
 #include "filters/HyRas32Filters.h"
 #include "filters/ImageWarping.h"
 #include "filters/Ras32_Filters.h"
@@ -95,6 +97,45 @@ std::unique_ptr<TCustomBitmap32> Disc(TColor32 Fill)
         return dx * dx + dy * dy <= R * R;
     });
 }
+
+// The handle pictures the objects draw.
+THandlePictures BuildHandlePictures()
+{
+    THandlePictures H;
+    H.CtrBmpY = BorderedSquare(7, 0xFFFFFF00);
+    H.CtrBmpG = BorderedSquare(7, 0xFF00FF00);
+    H.CtrBmpB = BorderedSquare(7, 0xFF87CEEB);
+    H.CtrBmpW = BorderedSquare(6, 0xFFFFFFFF);
+    H.CtrBmpW2 = Disc(0xFFFFFFFF);
+    H.CtrBmpY2 = Disc(0xFFFFFF00);
+    H.CtrBmpG2 = Disc(0xFF00FF00);
+    H.CtrBmpY3 = AntialiasedShape(9, 9, 0xFFFFFF00, [](Single x, Single y, Single Inset) {
+        // The diamond (4, 0), (8, 4), (4, 8), (0, 4), through the pixel centres.
+        // The pen, half a pixel either side of the edges, reaches 0.5 x the
+        // square root of 2 further in this distance.
+        return std::fabs(x - 4.5f) + std::fabs(y - 4.5f) <= 4.0f + 0.7071f - Inset * 1.4142f;
+    });
+    H.CtrBmpAH = NewBitmap(15, 7);
+    H.CtrBmpAH->Clear(0x00FFFFFF);
+    H.CtrBmpAH->SetDrawMode(dmBlend);
+    const TColor32 Blue = 0xFF0000FF;
+    H.CtrBmpAH->HorzLine(0, 3, 14, Blue);
+    H.CtrBmpAH->HorzLine(1, 2, 13, Blue);
+    H.CtrBmpAH->HorzLine(1, 4, 13, Blue);
+    static const TPoint Head[] = {{3, 0}, {2, 1}, {3, 1}, {2, 5}, {3, 5}, {3, 6},
+                                  {11, 0}, {11, 1}, {12, 1}, {11, 5}, {12, 5}, {11, 6}};
+    for (const TPoint& P : Head) H.CtrBmpAH->SetPixel(P.X, P.Y, Blue);
+    H.CtrBmpAV = NewBitmap(7, 15);
+    H.CtrBmpAV->SetDrawMode(dmBlend);
+    for (Integer y = 0; y < 15; ++y)
+        for (Integer x = 0; x < 7; ++x) H.CtrBmpAV->SetPixel(x, y, H.CtrBmpAH->Pixel(y, 6 - x));
+    // The selection outline's stripes: black where (x + y) mod 8 < 4.
+    H.BrushBitmap = NewBitmap(8, 8);
+    for (Integer y = 0; y < 8; ++y)
+        for (Integer x = 0; x < 8; ++x) H.BrushBitmap->SetPixel(x, y, (x + y) % 8 < 4 ? 0xFF000000 : 0xFFFFFFFF);
+    return H;
+}
+
 }  // namespace
 
 TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32,
@@ -127,8 +168,10 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FFrameRun = std::make_unique<TFrameRun>(*this);
     FUndo = std::make_unique<TUndoHistory>(*this);
     FCopyProp = std::make_unique<TRow>();
-    FHorzGuidesRow = std::make_unique<TRow>();
-    FVertGuidesRow = std::make_unique<TRow>();
+    FGuides = std::make_unique<TGuidesAndRuler>([this] { SetChanged(false); }, [this] {
+        const TPoint P1 = FGuides->RulerP1(), P2 = FGuides->RulerP2();
+        if (OnRulerChanged) OnRulerChanged(this, P1.X, P1.Y, P2.X, P2.Y);
+    });
     // The layer that draws the handles and frames over the picture.
     FControlLayer = FOwner->Layers()->Add<TPositionedLayer>();
     FControlLayer->SetLayerOptions(LOB_VISIBLE);
@@ -147,9 +190,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FOriBmp = NewBitmap();
     FOriBmpThumb = NewBitmap();
     FSrcBmp = NewBitmap();
-    FWMBmp = NewBitmap();
-    FWMBmp->SetDrawMode(dmBlend);
-    FWMBmp->SetCombineMode(cmMerge);
+    FWatermark = std::make_unique<TWatermarkLayer>(*this);
     FFileName = ImageFile;
     // The picture and the tables: from a document stream, an image file (with its
     // sidecar when there is one), the clipboard, or a new blank canvas.
@@ -159,7 +200,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     if (FromStream) {
         if (HasFile) {
             FFileType = GetImageTypeByExt(ImageFile);
-            FProfile = ImageFile + u".vuxa";
+            FProfile = SidecarName(ImageFile);
         }
         if (ImageDrawHooks.ReadDocumentStream)
             ImageDrawHooks.ReadDocumentStream(*this, *P);
@@ -167,7 +208,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
             LoadDocumentStream(*P);
     } else if (HasFile) {
         FFileType = GetImageTypeByExt(ImageFile);
-        FProfile = ImageFile + u".vuxa";
+        FProfile = SidecarName(ImageFile);
         const bool Sidecar = ImageDrawHooks.ReadSidecar ? ImageDrawHooks.ReadSidecar(*this) : LoadSidecar();
         if (!Sidecar) {
             InitNewTables(0xFFFFFF, T);
@@ -214,7 +255,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     // The bit depth the caller did not know comes from the file information.
     if (FSrcBmpBitsPixelPer == -1)
         FSrcBmpBitsPixelPer = FFileDT->ItemCount() > 0 ? ValueAt(CellAt(FFileDT->GetItem(0), 9)) : 0;
-    BuildHandlePictures();
+    FHandles = BuildHandlePictures();
     // Selections are not restored from a sidecar file.
     if (!FromStream && SelectionExists()) FDT->RemoveItemByIndex(FDT->ItemCount() - 1);
     // The readers migrate old layouts and build the objects of the rows they read.
@@ -225,13 +266,18 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     // The watermark the settings switch on.
     if (WatermarkRow && BoolAt(CellAt(WatermarkRow, 0))) {
         auto Cell = [&](Integer i) { return ValueAt(CellAt(WatermarkRow, i)); };
-        AddWatermark(UnescapeCellText(TextAt(CellAt(WatermarkRow, 1))), Cell(2), Cell(3), Cell(4), Cell(5), Cell(6),
-                     Cell(7), Cell(8), Cell(9), BoolAt(CellAt(WatermarkRow, 10)), Cell(11));
+        TWatermarkSettings W;
+        W.Enabled = true;
+        W.FileName = UnescapeCellText(TextAt(CellAt(WatermarkRow, 1)));
+        W.LocationType = Cell(2), W.Location = Cell(3), W.LocationED1 = Cell(4), W.LocationED2 = Cell(5);
+        W.LocationSD1 = Cell(6), W.LocationSD2 = Cell(7), W.Angle = Cell(8), W.Opacity = Cell(9);
+        W.UseTC = BoolAt(CellAt(WatermarkRow, 10)), W.TC = Cell(11);
+        AddWatermark(W);
     }
     // The guides and the ruler stored with the document.
-    ReadGuidesAndRuler();
+    FGuides->Read(*FDT->PropertyRow());
     // A new picture, a stream or an added watermark is not yet saved.
-    FChanged = FWMEnabled || FromStream || IsNew;
+    FChanged = FWatermark->Enabled() || FromStream || IsNew;
     // The top selection or crop frame of a document stream becomes current.
     if (SelectionExists() || CropExists()) {
         TRow* Top = FDT->GetItem(FDT->ItemCount() - 1);
@@ -249,7 +295,7 @@ TImageDraw::~TImageDraw()
     WaitThumbWorker();
     FCurrentShape = nullptr;
     FDT.reset();  // the rows own their objects
-    FWMShape.reset();
+    FWatermark.reset();
     if (FControlLayer) {
         FControlLayer->OnPaint = nullptr;
         delete FControlLayer;  // removes itself from the view
@@ -262,41 +308,6 @@ void TImageDraw::InitNewTables(TColor CanvasColor, bool Transparent)
     FDT->SetPropCount(50);
     FDT->GetProp(ObjProp::CanvasColor)->SetValue(CanvasColor);
     FDT->GetProp(ObjProp::CanvasTransparent)->SetAsBool(Transparent);
-}
-
-void TImageDraw::BuildHandlePictures()
-{
-    FCtrBmpY = BorderedSquare(7, 0xFFFFFF00);
-    FCtrBmpG = BorderedSquare(7, 0xFF00FF00);
-    FCtrBmpB = BorderedSquare(7, 0xFF87CEEB);
-    FCtrBmpW = BorderedSquare(6, 0xFFFFFFFF);
-    FCtrBmpW2 = Disc(0xFFFFFFFF);
-    FCtrBmpY2 = Disc(0xFFFFFF00);
-    FCtrBmpG2 = Disc(0xFF00FF00);
-    FCtrBmpY3 = AntialiasedShape(9, 9, 0xFFFFFF00, [](Single x, Single y, Single Inset) {
-        // The diamond (4, 0), (8, 4), (4, 8), (0, 4), through the pixel centres.
-        // The pen, half a pixel either side of the edges, reaches 0.5 x the
-        // square root of 2 further in this distance.
-        return std::fabs(x - 4.5f) + std::fabs(y - 4.5f) <= 4.0f + 0.7071f - Inset * 1.4142f;
-    });
-    FCtrBmpAH = NewBitmap(15, 7);
-    FCtrBmpAH->Clear(0x00FFFFFF);
-    FCtrBmpAH->SetDrawMode(dmBlend);
-    const TColor32 Blue = 0xFF0000FF;
-    FCtrBmpAH->HorzLine(0, 3, 14, Blue);
-    FCtrBmpAH->HorzLine(1, 2, 13, Blue);
-    FCtrBmpAH->HorzLine(1, 4, 13, Blue);
-    static const TPoint Head[] = {{3, 0}, {2, 1}, {3, 1}, {2, 5}, {3, 5}, {3, 6},
-                                  {11, 0}, {11, 1}, {12, 1}, {11, 5}, {12, 5}, {11, 6}};
-    for (const TPoint& P : Head) FCtrBmpAH->SetPixel(P.X, P.Y, Blue);
-    FCtrBmpAV = NewBitmap(7, 15);
-    FCtrBmpAV->SetDrawMode(dmBlend);
-    for (Integer y = 0; y < 15; ++y)
-        for (Integer x = 0; x < 7; ++x) FCtrBmpAV->SetPixel(x, y, FCtrBmpAH->Pixel(y, 6 - x));
-    // The selection outline's stripes: black where (x + y) mod 8 < 4.
-    FBrushBitmap = NewBitmap(8, 8);
-    for (Integer y = 0; y < 8; ++y)
-        for (Integer x = 0; x < 8; ++x) FBrushBitmap->SetPixel(x, y, (x + y) % 8 < 4 ? 0xFF000000 : 0xFFFFFFFF);
 }
 
 void TImageDraw::SetChanged(bool IsSaveUndo)
@@ -462,42 +473,16 @@ void TImageDraw::WaitThumbWorker()
 // ---------------------------------------------------------------------------
 // View bitmap and watermark layer
 
-void TImageDraw::AddWatermark(const String& FileName, Integer LocationType, Integer Location, Integer ED1,
-                              Integer ED2, Integer SD1, Integer SD2, Integer WMAngle, Integer WMOpacity, bool WMUseTC,
-                              TColor WMTC)
+void TImageDraw::AddWatermark(const TWatermarkSettings& Settings)
 {
     std::unique_ptr<TCustomBitmap32> Picture;
-    if (ImageDrawHooks.LoadPicture) Picture = ImageDrawHooks.LoadPicture(FileName);
-    if (!Picture) Picture = NewBitmap();
-    AddWatermarkPicture(Picture.get(), LocationType, Location, ED1, ED2, SD1, SD2, WMAngle, WMOpacity, WMUseTC, WMTC);
+    if (ImageDrawHooks.LoadPicture) Picture = ImageDrawHooks.LoadPicture(Settings.FileName);
+    AddWatermarkPicture(Picture.get(), Settings);
 }
 
-void TImageDraw::AddWatermarkPicture(TCustomBitmap32* Picture, Integer LocationType, Integer Location, Integer ED1,
-                                     Integer ED2, Integer SD1, Integer SD2, Integer WMAngle, Integer WMOpacity,
-                                     bool WMUseTC, TColor WMTC)
+void TImageDraw::AddWatermarkPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings)
 {
-    FWMShape.reset();
-    if (!Picture || Picture->Width() == 0 || Picture->Height() == 0) {
-        FWMEnabled = false;
-    } else {
-        FWMShape = std::make_unique<TImgSmall>(this, -1, nullptr);
-        FWMShape->SetOpacity(WMOpacity);
-        FWMShape->SetAngle(static_cast<Single>(WMAngle));
-        FWMShape->SetSRect(TRect{0, 0, Picture->Width(), Picture->Height()});
-        FWMShape->CalcCenterPoint();
-        TCustomBitmap32* Src = FWMShape->SrcBmp();
-        Src->SetSize(Picture->Width(), Picture->Height());
-        Src->Clear(0);
-        Src->Draw(0, 0, Picture);
-        if (WMUseTC) MakeColorTransparent(Src, ColorToColor32(WMTC));
-        FWMEnabled = true;
-        FWMLocationType = LocationType;
-        FWMLocation = Location;
-        FWMLocationED1 = ED1;
-        FWMLocationED2 = ED2;
-        FWMLocationSD1 = SD1;
-        FWMLocationSD2 = SD2;
-    }
+    FWatermark->SetPicture(Picture, Settings);
     SetChanged(false);
 }
 
@@ -513,50 +498,7 @@ void TImageDraw::InitBitmap()
         FCanvasColor = ColorToColor32(Color ? ValueAt(Color) : 0xFFFFFF);
     }
     FSrcBmpRect = FSrcBmp->BoundsRect();
-    // Without a watermark the layer holds no memory (a whole-picture raster
-    // that would only ever be transparent).
-    FWMBmpBlank = !FWMShape || !FWMEnabled;
-    if (FWMBmpBlank) {
-        FWMBmp->SetSize(0, 0);
-        return;
-    }
-    FWMBmp->SetSize(FBitmap->Width(), FBitmap->Height());
-    FWMBmp->Clear(0x00FFFFFF);
-    FWMBmp->SetMasterAlpha(static_cast<Cardinal>(EnsureRange(FWMShape->Opacity(), 0, 255)));
-    FWMBmp->SetClipRect(FSrcBmpRect);
-    FWMShape->DrawPrepare();
-    Integer BW = FWMBmp->Width(), BH = FWMBmp->Height();
-    if (FWMLocationType != 0) {
-        TRect M = FWMShape->GetMaxRect();
-        Integer w = M.Right - M.Left, h = M.Bottom - M.Top;
-        // A tile is placed while about a third of it would show; the steps
-        // are at least one pixel, so a picture with no extent cannot loop.
-        Integer StepX = Max(w + FWMLocationSD1, 1), StepY = Max(h + FWMLocationSD2, 1);
-        Integer x = 0, y = 0;
-        while (x < BW - w / 3 && y < BH - h / 3) {
-            FWMShape->DrawByRect(FWMBmp.get(), x, y, 255);
-            x += StepX;
-            if (x >= BW - w / 3) {
-                x = 0;
-                y += StepY;
-            }
-        }
-    } else {
-        Integer w = FWMShape->Width(), h = FWMShape->Height();
-        Integer a = static_cast<Integer>(Round(BW * static_cast<Extended>(FWMLocationED1) / 100));
-        Integer b = static_cast<Integer>(Round(BH * static_cast<Extended>(FWMLocationED2) / 100));
-        Integer x = a, y = b;
-        switch (FWMLocation) {
-        case 1: x = BW - w - a; y = b; break;
-        case 2: x = a; y = BH - h - b; break;
-        case 3: x = BW - w - a; y = BH - h - b; break;
-        case 4: x = (BW - w) / 2; y = (BH - h) / 2; break;
-        default: break;  // 0 and anything else: top-left
-        }
-        FWMShape->SetSRect(TRect{x, y, x + w, y + h});
-        FWMShape->CalcCenterPoint();
-        FWMShape->DrawByRect(FWMBmp.get(), x, y, 255);
-    }
+    FWatermark->Render(FBitmap->Width(), FBitmap->Height(), FSrcBmpRect);
 }
 
 bool TImageDraw::ImageRestore()
@@ -603,8 +545,7 @@ void TImageDraw::Draw()
     } else {
         FBitmap->Draw(0, 0, FSrcBmp.get());
     }
-    // A watermark layer left fully transparent by InitBitmap adds nothing.
-    if (FWMBmp && !FWMBmp->Empty() && !FWMBmpBlank) FBitmap->Draw(0, 0, FWMBmp.get());
+    FWatermark->DrawOnto(*FBitmap);
     for (Integer i = 0; i < FDT->ItemCount(); ++i) {
         TImgShape* Shape = RowShape(FDT->GetItem(i));
         if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
@@ -739,7 +680,7 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
     FBitmap->SetDrawMode(dmBlend);
     FSrcBmp->SetDrawMode(dmOpaque);
     FBitmap->Draw(Area.Left, Area.Top, Area, FSrcBmp.get());
-    if (FWMBmp && !FWMBmp->Empty() && !FWMBmpBlank) FBitmap->Draw(Area.Left, Area.Top, Area, FWMBmp.get());
+    FWatermark->DrawOnto(*FBitmap, Area);
     for (const TDrawnObject& D : FDrawn) {
         if (RectEmpty(Intersection(D.Bounds, Area))) continue;
         TImgShape* Shape = D.Shape;

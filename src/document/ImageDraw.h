@@ -14,6 +14,8 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_Layers.h"
+#include "document/CanvasPointer.h"
+#include "document/GuidesAndRuler.h"
 #include "document/ImageDrawHooks.h"
 #include "document/ImageEffectBrush.h"
 #include "document/ImageEffectRun.h"
@@ -21,6 +23,7 @@
 #include "document/ImagePaint.h"
 #include "document/ImageUndo.h"
 #include "document/ImgShape.h"
+#include "document/WatermarkLayer.h"
 #include "document/base/ImageDrawTypes.h"
 #include "document/base/ViDuza.h"
 #include "foundation/HyDataTable.h"
@@ -157,14 +160,13 @@ public:
     // Sizes the view bitmap to the raster, reads the canvas settings and
     // renders the watermark layer.
     void InitBitmap() override;
-    // Loads FileName as the watermark; a picture of size 0 switches it off.
-    void AddWatermark(const String& FileName, Integer LocationType, Integer Location, Integer ED1, Integer ED2,
-                      Integer SD1, Integer SD2, Integer WMAngle, Integer WMOpacity, bool WMUseTC, TColor WMTC);
+    // Loads Settings' file as the watermark placed by Settings; a picture
+    // that does not load, or of size 0, switches it off.
+    void AddWatermark(const TWatermarkSettings& Settings);
     // The same with an already decoded picture.
-    void AddWatermarkPicture(TCustomBitmap32* Picture, Integer LocationType, Integer Location, Integer ED1,
-                             Integer ED2, Integer SD1, Integer SD2, Integer WMAngle, Integer WMOpacity,
-                             bool WMUseTC, TColor WMTC);
-    TImgSmall* WMShape() const { return FWMShape.get(); }
+    void AddWatermarkPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings);
+    // The watermark layer (document/WatermarkLayer.h), drawn by InitBitmap only.
+    TWatermarkLayer& Watermark() const { return *FWatermark; }
 
     // Composition. Draw: the view bitmap from the raster (dimmed outside a
     // crop frame of style 0), the watermark layer and every visible object
@@ -207,57 +209,14 @@ public:
     {
         if (OnGodoStart) OnGodoStart(this, StateName);
     }
-    void SaveUndoFirst() { FUndo->SaveUndoFirst(); }
     void SaveUndo() override { FUndo->SaveUndo(); }
-    void Undo() { FUndo->Undo(); }
-    void Redo() { FUndo->Redo(); }
-    void Godo(bool NotSetChanged) { FUndo->Godo(NotSetChanged); }
-    static void ClearUndo(std::unique_ptr<TDataTable> DataDT) { TUndoHistory::ClearUndo(std::move(DataDT)); }
     void ClearUndoStateName(const String& S) override { FUndo->ClearUndoStateName(S); }
     void RemoveUndoStatesNamed(const String& S, Integer MaxCount) override { FUndo->RemoveUndoStatesNamed(S, MaxCount); }
-    static void ClearActionData(TRow* ARow) { TUndoHistory::ClearActionData(ARow); }
-    Int64 UndoByteLimit() const { return FUndo->UndoByteLimit(); }
-    void SetUndoByteLimit(Int64 Value) { FUndo->SetUndoByteLimit(Value); }
-    Int64 UndoBytes() const { return FUndo->UndoBytes(); }
     // Set by the effect brush while it draws: its states are named "EffectDraw".
     bool EffectDrawing() const override { return FEffectBrush->EffectDrawing(); }
-    void SetEffectDrawing(bool Value) { FEffectBrush->SetEffectDrawing(Value); }
 
     // ---- Effect runs (document/ImageEffectRun.h: TEffectRun) ----
     TEffectRun& EffectRun() const { return *FEffectRun; }
-    void EffectBegin() { FEffectRun->EffectBegin(); }
-    void EffectDo(Integer Value, bool OptionChecked) { FEffectRun->EffectDo(Value, OptionChecked); }
-    void EffectDo2(Integer Value1, Integer Value2, Integer Value3, Integer Value4, TColor ValueColor,
-                   Integer ValueBlendMode, bool OptionChecked)
-    {
-        FEffectRun->EffectDo2(Value1, Value2, Value3, Value4, ValueColor, ValueBlendMode, OptionChecked);
-    }
-    void EffectDoDirection(Integer Value, Integer Direction, bool OptionChecked)
-    {
-        FEffectRun->EffectDoDirection(Value, Direction, OptionChecked);
-    }
-    void EffectDoRotate(Single RatateAngle) { FEffectRun->EffectDoRotate(RatateAngle); }
-    void EffectDoSkew(Integer SkewX, Integer SkewY) { FEffectRun->EffectDoSkew(SkewX, SkewY); }
-    void EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3,
-                           Integer ScaleX, Integer ScaleY)
-    {
-        FEffectRun->EffectDoTransform(X0, Y0, X1, Y1, X2, Y2, X3, Y3, ScaleX, ScaleY);
-    }
-    void EffectEnd(bool IsApply) { FEffectRun->EffectEnd(IsApply); }
-    void ImageAdjust(Integer BrightnessAmount, Integer ContrastAmount, Integer LightnessAmount,
-                     Integer SaturationAmount, Integer HueAmount, Integer BalanceRedAmount,
-                     Integer BalanceGreenAmount, Integer BalanceBlueAmount, bool BalanceLuminosity)
-    {
-        FEffectRun->ImageAdjust(BrightnessAmount, ContrastAmount, LightnessAmount, SaturationAmount, HueAmount,
-                                BalanceRedAmount, BalanceGreenAmount, BalanceBlueAmount, BalanceLuminosity);
-    }
-    bool EffectSmall() const { return FEffectRun->EffectSmall(); }
-    void SetEffectSmall(bool Value) { FEffectRun->SetEffectSmall(Value); }
-    TCustomBitmap32* EffectMaskBmp() const { return FEffectRun->EffectMaskBmp(); }
-    void SetEffectMaskBmp(TCustomBitmap32* Value) { FEffectRun->SetEffectMaskBmp(Value); }
-    bool EffectSelectionBitmap() const { return FEffectRun->EffectSelectionBitmap(); }
-    bool EffectSelection() const { return FEffectRun->EffectSelection(); }
-    TColorBalance* ColorBalance() const { return FEffectRun->ColorBalance(); }
     // The pristine copy of the open effect or frame run, else the effect
     // brush's source; null outside them.
     TCustomBitmap32* SrcBmp_T() const
@@ -287,50 +246,9 @@ public:
 
     // ---- Effect brush (document/ImageEffectBrush.h: TEffectBrush) ----
     TEffectBrush& EffectBrush() const { return *FEffectBrush; }
-    void EffectDrawBegin(Cardinal Value) { FEffectBrush->EffectDrawBegin(Value); }
-    void EffectDrawReBegin(Cardinal Value, bool bFirstBegin) { FEffectBrush->EffectDrawReBegin(Value, bFirstBegin); }
-    void EffectDrawPrepare(TShiftState Shift, Integer X, Integer Y) { FEffectBrush->EffectDrawPrepare(Shift, X, Y); }
-    void EffectDrawDo(bool IsDo, TShiftState Shift, Integer X, Integer Y)
-    {
-        FEffectBrush->EffectDrawDo(IsDo, Shift, X, Y);
-    }
-    void EffectDrawEnd() { FEffectBrush->EffectDrawEnd(); }
-    void EffectDrawOver(bool IsUndo) { FEffectBrush->EffectDrawOver(IsUndo); }
-    Integer EffectDrawRadius() const { return FEffectBrush->EffectDrawRadius(); }
-    void SetEffectDrawRadius(Integer Value) { FEffectBrush->SetEffectDrawRadius(Value); }
-    Integer EffectDrawStyle() const { return FEffectBrush->EffectDrawStyle(); }
-    void SetEffectDrawStyle(Integer Value) { FEffectBrush->SetEffectDrawStyle(Value); }
-    bool EffectDrawErase() const { return FEffectBrush->EffectDrawErase(); }
-    void SetEffectDrawErase(bool Value) { FEffectBrush->SetEffectDrawErase(Value); }
-    bool EffectDrawDone() const { return FEffectBrush->EffectDrawDone(); }
-    TImgWarping* ImgWarping() const { return FEffectBrush->ImgWarping(); }
 
     // ---- Frames (document/ImageFrameRun.h: TFrameRun) ----
     TFrameRun& FrameRun() const { return *FFrameRun; }
-    void FrameBegin() { FFrameRun->FrameBegin(); }
-    void FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor Color2, Integer Value3, TColor Color3,
-                  bool OptionChecked)
-    {
-        FFrameRun->FrameDo0(Value1, Color1, Value2, Color2, Value3, Color3, OptionChecked);
-    }
-    void FrameDo1(Integer Value1, TColor Color1, Integer Value2, const String& TextureFileName)
-    {
-        FFrameRun->FrameDo1(Value1, Color1, Value2, TextureFileName);
-    }
-    void FrameDo2(TDataTable* DT) { FFrameRun->FrameDo2(DT); }
-    void FrameDo3(Integer Value1, TColor Color1) { FFrameRun->FrameDo3(Value1, Color1); }
-    void FrameEnd(bool IsApply) { FFrameRun->FrameEnd(IsApply); }
-    static constexpr Integer MaxFrameLayers = TFrameRun::MaxFrameLayers;
-    Integer FrameType() const { return FFrameRun->FrameType(); }
-    void SetFrameType(Integer Value) { FFrameRun->SetFrameType(Value); }
-    Integer FrameMode() const { return FFrameRun->FrameMode(); }
-    void SetFrameMode(Integer Value) { FFrameRun->SetFrameMode(Value); }
-    bool FrameSmall() const { return FFrameRun->FrameSmall(); }
-    void SetFrameSmall(bool Value) { FFrameRun->SetFrameSmall(Value); }
-    TCustomBitmap32* FrameMaskBmp() const { return FFrameRun->FrameMaskBmp(); }
-    void SetFrameMaskBmp(TCustomBitmap32* Value) { FFrameRun->SetFrameMaskBmp(Value); }
-    Integer LastMoveOffsetX() const { return FFrameRun->LastMoveOffsetX(); }
-    Integer LastMoveOffsetY() const { return FFrameRun->LastMoveOffsetY(); }
 
     // ---- Fill, wand and gradient (ImageDraw_Fill.cpp) ----
     // The paint bucket: FillColor becomes Color (opaque). With a selection,
@@ -356,8 +274,8 @@ public:
     // style). The raster is only read. Nothing for a point outside the
     // raster or without a selection object.
     void CalcSelectionWandPoints(Integer X, Integer Y, Integer Tolerance, bool Continuous);
-    // The gradient fill of the drag from (GradientStartX, GradientStartY) to
-    // (MovedX, MovedY) (PlanGradient), painted through GradientHooks on the
+    // The gradient fill of the drag from the pointer's GradientStart to its
+    // Moved point (PlanGradient), painted through GradientHooks on the
     // raster, or with a selection on a copy of it (the lifted pixels laid on
     // first) whose pixels inside the region go back to the lifted pixels or
     // the raster. A type that draws nothing (2) still marks the document
@@ -484,30 +402,6 @@ public:
 
     // ---- Paint tools (document/ImagePaint.h: TPaintTools) ----
     TPaintTools& PaintTools() const { return *FPaintTools; }
-    void ProcessBitmapBegin(Integer X, Integer Y, Integer Opacity, TColor FillColor, Integer StyleIndex)
-    {
-        FPaintTools->ProcessBitmapBegin(X, Y, Opacity, FillColor, StyleIndex);
-    }
-    void ProcessBitmap(bool IsMove, Integer X, Integer Y) { FPaintTools->ProcessBitmap(IsMove, X, Y); }
-    void ProcessBitmapByLine(Integer X, Integer Y) { FPaintTools->ProcessBitmapByLine(X, Y); }
-    void ProcessBitmapDo(Integer X, Integer Y) { FPaintTools->ProcessBitmapDo(X, Y); }
-    void ProcessBitmapEnd() { FPaintTools->ProcessBitmapEnd(); }
-    void TakeStampSource(Integer X, Integer Y) { FPaintTools->TakeStampSource(X, Y); }
-    static constexpr Integer MaxProcessWidth = TPaintTools::MaxProcessWidth;
-    Integer ProcessX() const { return FPaintTools->ProcessX(); }
-    void SetProcessX(Integer Value) { FPaintTools->SetProcessX(Value); }
-    Integer ProcessY() const { return FPaintTools->ProcessY(); }
-    void SetProcessY(Integer Value) { FPaintTools->SetProcessY(Value); }
-    Integer ProcessBrushFlow() const { return FPaintTools->ProcessBrushFlow(); }
-    void SetProcessBrushFlow(Integer Value) { FPaintTools->SetProcessBrushFlow(Value); }
-    TProcessBitmapMode ProcessMode() const { return FPaintTools->ProcessMode(); }
-    void SetProcessMode(TProcessBitmapMode Value) { FPaintTools->SetProcessMode(Value); }
-    Integer ProcessWidth() const { return FPaintTools->ProcessWidth(); }
-    void SetProcessWidth(Integer Value) { FPaintTools->SetProcessWidth(Value); }
-    Integer ProcessStampStartX() const { return FPaintTools->ProcessStampStartX(); }
-    void SetProcessStampStartX(Integer Value) { FPaintTools->SetProcessStampStartX(Value); }
-    Integer ProcessStampStartY() const { return FPaintTools->ProcessStampStartY(); }
-    void SetProcessStampStartY(Integer Value) { FPaintTools->SetProcessStampStartY(Value); }
     // The stroke layer of brush and stamp, the effect brush's unfiltered
     // copy; null outside their strokes and runs.
     TCustomBitmap32* SrcBmp_T2() const
@@ -527,35 +421,13 @@ public:
     // The view rectangle of canvas handle Handle (1 to 8) from the last
     // layout; an empty rectangle is no handle.
     const TRect& CanvasCtrRect(Integer Handle) const { return FCanvasCtrRect.at(static_cast<size_t>(Handle - 1)); }
-    // The canvas size a drag of handle CanvasCtrIndex by (CanvasDx, CanvasDy)
-    // image pixels gives, each side at least 1.
+    // The canvas size the canvas drag (Pointer) gives, each side at least 1.
     TSize CanvasDragSize() const;
     // An image point in view pixels: Round(offset + coordinate x Scale).
     TPoint ImageToView(Integer X, Integer Y) const;
-    Integer CanvasCtrDx() const { return FCanvasCtrDx; }
-    void SetCanvasCtrDx(Integer Value) { FCanvasCtrDx = Value; }
-    Integer CanvasCtrDy() const { return FCanvasCtrDy; }
-    void SetCanvasCtrDy(Integer Value) { FCanvasCtrDy = Value; }
-    Integer CanvasDx() const { return FCanvasDx; }
-    void SetCanvasDx(Integer Value) { FCanvasDx = Value; }
-    Integer CanvasDy() const { return FCanvasDy; }
-    void SetCanvasDy(Integer Value) { FCanvasDy = Value; }
-    // The handle under the mouse (0 none); the cursor test sets it.
-    void SetCanvasCtrIndex(Integer Value) { FCanvasCtrIndex = Value; }
-    Integer MovedX() const { return FMovedX; }
-    void SetMovedX(Integer Value) { FMovedX = Value; }
-    Integer MovedY() const { return FMovedY; }
-    void SetMovedY(Integer Value) { FMovedY = Value; }
-    void SetGradientStartX(Integer Value) { FGradientStartX = Value; }
-    Integer GradientStartY() const { return FGradientStartY; }
-    void SetGradientStartY(Integer Value) { FGradientStartY = Value; }
     TEffectMode EffectMode() const override { return FEffectMode; }
     void SetEffectMode(TEffectMode Value) override { FEffectMode = Value; }
-    TColor EffectDrawColor() const { return FEffectBrush->EffectDrawColor(); }
-    void SetEffectDrawColor(TColor Value) { FEffectBrush->SetEffectDrawColor(Value); }
     // The effect brush's current dab, image pixels.
-    const TRect& EffectDrawRect() const { return FEffectBrush->EffectDrawRect(); }
-    void SetEffectDrawRect(const TRect& Value) { FEffectBrush->SetEffectDrawRect(Value); }
 
     // Selections (ImageDraw_Selection.cpp). SelectImage: the whole raster
     // (bAll) or the inverse of the selection; a selection inverted to nothing
@@ -635,10 +507,13 @@ public:
     // One mouse step of moving the current object, its edges or middle
     // pulled onto guides within reach.
     void MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2);
-    // The cursor a point shows; NoDocumentCursor when nothing of the document
-    // is there (the tool's own cursor then). Picks the ruler part, the guide
-    // and the canvas handle under the point on the way.
-    TCursor GetShapeCursor(Integer XA, Integer YA, Integer X, Integer Y);
+    // What lies under the point and the cursor it shows: a polygon's or free
+    // shape's outline while nodes are added, the ruler, a guide (unless
+    // locked), a canvas handle, an object's handle (one object selected) or
+    // body; Cursor NoDocumentCursor when nothing of the document is there
+    // (the tool's own cursor then). The document keeps nothing of it (an
+    // object marks the handle under the point, as its own cursor needs).
+    TCanvasHit HitTest(Integer XA, Integer YA, Integer X, Integer Y);
     // A named style value for every selected object; composed when IsDraw.
     void SetProperty(const String& AName, Integer V, bool IsDraw);
     void SetPropertyStr(const String& AName, const String& V, bool IsDraw);
@@ -663,28 +538,16 @@ public:
     // objects.
     void PolygonDeleteNode();
     void FreeShapeBreakNode();
-    // The open free shape whose first or last node lies under (MovedX,
-    // MovedY) is armed to take the next stroke drawn from there, and one the
+    // The open free shape whose first or last node lies under the pointer's
+    // Moved point is armed to take the next stroke drawn from there, and one the
     // pointer left is disarmed; bAppending follows. True when one changed.
     bool FreeShapeCheckAppendState(bool& bAppending);
     void FreeShapeClearAppendState();
 
-    // ---- Guides and ruler (ImageDraw_Guides.cpp), in image pixels ----
-    // A guide at Y (horizontal) or X; a position already listed is not added twice.
-    void CreateGuides(Integer X, Integer Y, bool IsHorzGuides);
-    // Moves the guide the cursor test picked.
-    void SetGuidesPosition(Integer X, Integer Y);
-    void ClearGuides();
-    void CreateRuler(Integer X, Integer Y, Integer X2, Integer Y2);
-    // Records the ends where a drag of the ruler begins.
-    void BackupRulerPosition();
-    // A drag of the picked part from (X, Y) to (X2, Y2), from where it began.
-    void SetRulerPosition(Integer X, Integer Y, Integer X2, Integer Y2);
-    void RulerChanged();
-    void ClearRuler();
-    // Writes the guides and the ruler into their table properties (what the
-    // document reads back when it is opened).
-    void StoreGuidesAndRuler();
+    // ---- Guides and ruler (document/GuidesAndRuler.h: TGuidesAndRuler) ----
+    // A change of them marks the document changed (no undo step); the
+    // ruler's is announced through OnRulerChanged.
+    TGuidesAndRuler& Guides() const { return *FGuides; }
 
     // ---- The document file and stream (ImageDraw_File.cpp) ----
     // The image file is written by FileType from the composed picture and,
@@ -715,10 +578,6 @@ public:
     // why. LoadDocumentStream raises EImageDraw for a damaged stream.
     bool LoadSidecar();
     void LoadDocumentStream(TStream& Stream);
-    bool LockGuides() const { return FLockGuides; }
-    void SetLockGuides(bool Value) { FLockGuides = Value; }
-    bool RulerCreating() const { return FRulerCreating; }
-    void SetRulerCreating(bool Value) { FRulerCreating = Value; }
 
     // Properties.
     TImageDrawView* Owner() const { return FOwner; }
@@ -745,16 +604,11 @@ public:
     bool SelectionExists() const override { return LastRowKind() == shSelection; }
     // The current object's width times height (the current object must exist).
     Integer SelectionSize() const;
-    Integer UndoCount() const { return FUndo->UndoCount(); }
 
-    bool PressCtl() const override { return FPressCtl; }
-    void SetPressCtl(bool Value) { FPressCtl = Value; }
-    bool PressSht() const override { return FPressSht; }
-    void SetPressSht(bool Value) { FPressSht = Value; }
-    bool PressAlt() const override { return FPressAlt; }
-    void SetPressAlt(bool Value) { FPressAlt = Value; }
-    bool LeftMouseDown() const override { return FLeftMouseDown; }
-    void SetLeftMouseDown(bool Value) { FLeftMouseDown = Value; }
+    // The pointer as the canvas input last reported it.
+    TCanvasPointer& Pointer() { return FPointer; }
+    const TCanvasPointer& Pointer() const { return FPointer; }
+    const TPointerKeys& PointerKeys() const override { return FPointer.Keys; }
     Integer LanguageIndex() const override { return FLanguageIndex; }
     void SetLanguageIndex(Integer Value) { FLanguageIndex = Value; }
     const String& FileName() const { return FFileName; }
@@ -774,13 +628,7 @@ public:
     void SetObjGradientDT(TDataTable* Value) { FObjGradientDT = Value; }
     TDataTable* ActionDT() const override { return FActionDT; }
     void SetActionDT(TDataTable* Value) { FActionDT = Value; }
-    TDataTable* UndoDT() const { return FUndo->UndoDT(); }
-    void SetUndoDT(TDataTable* Value) { FUndo->SetUndoDT(Value); }
     Integer UndoIndex() const override { return FUndo->UndoIndex(); }
-    void SetUndoIndex(Integer Value) { FUndo->SetUndoIndex(Value); }
-    bool UndoRedoing() const { return FUndo->UndoRedoing(); }
-    bool SaveUndoDone() const { return FUndo->SaveUndoDone(); }
-    void SetSaveUndoDone(bool Value) { FUndo->SetSaveUndoDone(Value); }
     TCustomBitmap32* CustomBmp() const override { return FCustomBmp; }
     void SetCustomBmp(TCustomBitmap32* Value) { FCustomBmp = Value; }
     TDataTable* DT() const override { return FDT.get(); }
@@ -793,21 +641,7 @@ public:
     TCustomBitmap32* SrcBmp() const override { return FSrcBmp.get(); }
     const TRect& SrcBmpRect() const { return FSrcBmpRect; }
     Integer SrcBmpBitsPixelPer() const { return FSrcBmpBitsPixelPer; }
-    // The watermark layer, drawn by InitBitmap only.
-    TCustomBitmap32* WMBmp() const { return FWMBmp.get(); }
-    bool WatermarkEnabled() const { return FWMEnabled; }
-    void SetWatermarkEnabled(bool Value) { FWMEnabled = Value; }
-    TCustomBitmap32* BrushBitmap() const override { return FBrushBitmap.get(); }
-    TCustomBitmap32* CtrBmpY() const override { return FCtrBmpY.get(); }
-    TCustomBitmap32* CtrBmpY2() const override { return FCtrBmpY2.get(); }
-    TCustomBitmap32* CtrBmpG() const override { return FCtrBmpG.get(); }
-    TCustomBitmap32* CtrBmpG2() const override { return FCtrBmpG2.get(); }
-    TCustomBitmap32* CtrBmpW() const { return FCtrBmpW.get(); }
-    TCustomBitmap32* CtrBmpW2() const override { return FCtrBmpW2.get(); }
-    TCustomBitmap32* CtrBmpB() const override { return FCtrBmpB.get(); }
-    TCustomBitmap32* CtrBmpY3() const override { return FCtrBmpY3.get(); }
-    TCustomBitmap32* CtrBmpAH() const override { return FCtrBmpAH.get(); }
-    TCustomBitmap32* CtrBmpAV() const override { return FCtrBmpAV.get(); }
+    const THandlePictures& HandlePictures() const override { return FHandles; }
     TColor32 CanvasColor() const override { return FCanvasColor; }
     bool CanvasTransparent() const override { return FCanvasTransparent; }
     TImgShape* Shape() const override { return FCurrentShape; }
@@ -824,17 +658,6 @@ public:
     Integer CropRateIndex() const override { return FCropRateIndex; }
     Single CropFixedRate() const override { return FCropFixedRate; }
     void SetCropFixedRate(Single Value) { FCropFixedRate = Value; }
-    Integer GradientStartX() const { return FGradientStartX; }
-    Integer CanvasCtrIndex() const { return FCanvasCtrIndex; }
-    TRow* HorzGuidesRow() const { return FHorzGuidesRow.get(); }
-    TRow* VertGuidesRow() const { return FVertGuidesRow.get(); }
-    Integer HorzGuidesIndex() const { return FHorzGuidesIndex; }
-    Integer VertGuidesIndex() const { return FVertGuidesIndex; }
-    bool RulerEnabled() const { return FRulerEnabled; }
-    void SetRulerEnabled(bool Value) { FRulerEnabled = Value; }
-    Integer RulerPickMode() const { return FRulerPickMode; }
-    const TPoint& RulerP1() const { return FRulerP1; }
-    const TPoint& RulerP2() const { return FRulerP2; }
     bool Busing() const override { return FBusing; }
     void SetBusing(bool Value) { FBusing = Value; }
     // A display switch of developer builds; switching it composes the view
@@ -877,8 +700,6 @@ private:
     template <class F>
     Integer CountRows(F Fn) const;
     void InitNewTables(TColor CanvasColor, bool Transparent);
-    void BuildHandlePictures();
-    void ReadGuidesAndRuler();
     // The document file and stream (ImageDraw_File.cpp): writes the document
     // layout into Out (AsFile: the document file, else the document stream),
     // and takes over what a reader parsed.
@@ -925,8 +746,7 @@ private:
     TImageDrawView* FOwner;
     TPositionedLayer* FControlLayer = nullptr;
     TControlMode FControlMode = cmObject;
-    bool FPressCtl = false, FPressSht = false, FPressAlt = false;
-    bool FLeftMouseDown = false;
+    TCanvasPointer FPointer;
     Integer FLanguageIndex;
     String FFileName;
     TImageFormat FFileType = ifUnknown;
@@ -948,16 +768,8 @@ private:
     bool FSrcBmpChanged = false;
     TRect FSrcBmpRect;
     Integer FSrcBmpBitsPixelPer;
-    std::unique_ptr<TCustomBitmap32> FWMBmp;
-    std::unique_ptr<TImgSmall> FWMShape;
-    bool FWMEnabled = false;
-    // InitBitmap left the watermark layer fully transparent.
-    bool FWMBmpBlank = false;
-    Integer FWMLocationType = 0, FWMLocation = 0, FWMLocationED1 = 0, FWMLocationED2 = 0;
-    Integer FWMLocationSD1 = 0, FWMLocationSD2 = 0;
-    std::unique_ptr<TCustomBitmap32> FBrushBitmap;
-    std::unique_ptr<TCustomBitmap32> FCtrBmpY, FCtrBmpY2, FCtrBmpG, FCtrBmpG2, FCtrBmpW, FCtrBmpW2, FCtrBmpB,
-        FCtrBmpY3, FCtrBmpAH, FCtrBmpAV;
+    std::unique_ptr<TWatermarkLayer> FWatermark;
+    THandlePictures FHandles;
     TCustomBitmap32* FBitmap = nullptr;
     TColor32 FCanvasColor = 0;
     bool FCanvasTransparent = false;
@@ -969,22 +781,13 @@ private:
     TShapeType FToolType = shNone;
     std::unique_ptr<TRow> FSelectedIds;
     std::unique_ptr<TRow> FCopyProp;
-    Integer FGradientStartX = NoStartPoint;
     bool FAntialiasing = true;
     Integer FCropRateIndex = -2;
     Single FCropFixedRate = -1;
-    std::unique_ptr<TRow> FHorzGuidesRow, FVertGuidesRow;
-    Integer FHorzGuidesIndex = -1, FVertGuidesIndex = -1;
-    bool FRulerEnabled = false;
-    Integer FRulerPickMode = -1;
-    TPoint FRulerP1, FRulerP2;
-    Integer FCanvasCtrIndex = 0;
-    // The control layer's state: the canvas handles (view pixels) and their
-    // drag, the mouse point (image pixels), the paint tool, the effect brush.
+    std::unique_ptr<TGuidesAndRuler> FGuides;
+    // The control layer's state: the canvas handles (view pixels), the paint
+    // tool, the effect brush.
     std::array<TRect, 8> FCanvasCtrRect{};
-    Integer FCanvasCtrDx = 0, FCanvasCtrDy = 0, FCanvasDx = 0, FCanvasDy = 0;
-    Integer FMovedX = 0, FMovedY = 0;
-    Integer FGradientStartY = 0;
     TEffectMode FEffectMode = emNone;
     std::unique_ptr<TEffectRun> FEffectRun;
     std::unique_ptr<TEffectBrush> FEffectBrush;
@@ -1021,10 +824,6 @@ private:
     String FTimeString;
     Integer FCount = 0;
     bool FSelectionExpanding = false;
-    // Guides and ruler (ImageDraw_Guides.cpp).
-    bool FLockGuides = false;
-    bool FRulerCreating = false;
-    TPoint FRulerP1_B, FRulerP2_B;
 
     bool FPencilEditable = false;
     // Pencil strokes (ImageLines).

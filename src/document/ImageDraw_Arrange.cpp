@@ -220,14 +220,7 @@ void TImageDraw::ResetShapeLocation(Integer dx, Integer dy)
     if (dx == 0 && dy == 0) return;
     for (Integer i = FDT->ItemCount() - 1; i >= 0; --i)
         if (TImgShape* Shape = RowShape(FDT->GetItem(i))) Shape->OffsetShape(dx, dy);
-    for (Integer i = 0; i < FHorzGuidesRow->ItemCount(); ++i) {
-        TCell* Guide = FHorzGuidesRow->GetItem(i);
-        Guide->SetValue(Guide->Value() + dy);
-    }
-    for (Integer i = 0; i < FVertGuidesRow->ItemCount(); ++i) {
-        TCell* Guide = FVertGuidesRow->GetItem(i);
-        Guide->SetValue(Guide->Value() + dx);
-    }
+    FGuides->Offset(dx, dy);
     SetChanged(true);
 }
 

@@ -44,7 +44,7 @@ TPoint TImageDraw::ImageToView(Integer X, Integer Y) const
 void TImageDraw::CalcCanvasCtrRects()
 {
     const TRect R = ShownBitmapRect(*this);
-    const Integer w = FCtrBmpW->Width();
+    const Integer w = FHandles.CtrBmpW->Width();
     auto Square = [w](Integer X, Integer Y) { return TRect{X, Y, X + w, Y + w}; };
     FCanvasCtrRect.fill(TRect{});
     FCanvasCtrRect[0] = Square(R.Left - w, R.Top - w);
@@ -67,9 +67,10 @@ void TImageDraw::CalcCanvasCtrRects()
 
 TSize TImageDraw::CanvasDragSize() const
 {
-    const TMovedSides M = CanvasHandleSides(FCanvasCtrIndex);
-    const Integer W = FBitmap->Width() + (M.Right - M.Left) * FCanvasDx;
-    const Integer H = FBitmap->Height() + (M.Bottom - M.Top) * FCanvasDy;
+    const TCanvasDrag& D = FPointer.CanvasDrag;
+    const TMovedSides M = CanvasHandleSides(D.Handle);
+    const Integer W = FBitmap->Width() + (M.Right - M.Left) * D.ImageDelta.X;
+    const Integer H = FBitmap->Height() + (M.Bottom - M.Top) * D.ImageDelta.Y;
     return TSize{Max(W, 1), Max(H, 1)};
 }
 
@@ -106,10 +107,10 @@ void TImageDraw::PaintObjectHandles(TCustomBitmap32& Buffer)
 void TImageDraw::PaintProcessOutline(TCustomBitmap32& Buffer)
 {
     TInvertPen Pen(Buffer);
-    const TPoint M = ImageToView(FMovedX, FMovedY);
+    const TPoint M = ImageToView(FPointer.Moved.X, FPointer.Moved.Y);
     const Integer w = Max(RoundToInt(FPaintTools->ProcessWidth() * static_cast<double>(FScale)), 1);
     const bool Centred = FPaintTools->ProcessMode() == pbmBrush || FPaintTools->ProcessMode() == pbmStamp;
-    if (FPaintTools->ProcessMode() == pbmStamp && FPressAlt) {
+    if (FPaintTools->ProcessMode() == pbmStamp && FPointer.Keys.Alt) {
         // Picking the clone source: a sight of 19 x 19 on the mouse point.
         const Integer L = M.X - 9, T = M.Y - 9;
         Pen.Ellipse(L, T, L + 19, T + 19);
@@ -141,8 +142,8 @@ void TImageDraw::PaintProcessOutline(TCustomBitmap32& Buffer)
         // mouse point less half the width copies, at its centre, the source
         // point moved as far as that corner is from the series' first dab.
         const Integer Half = FPaintTools->ProcessWidth() / 2;
-        const TPoint Source = ImageToView(StampSourcePoint.X + (FMovedX - Half - FPaintTools->ProcessStampStartX()),
-                                          StampSourcePoint.Y + (FMovedY - Half - FPaintTools->ProcessStampStartY()));
+        const TPoint Source = ImageToView(StampSourcePoint.X + (FPointer.Moved.X - Half - FPaintTools->ProcessStampStartX()),
+                                          StampSourcePoint.Y + (FPointer.Moved.Y - Half - FPaintTools->ProcessStampStartY()));
         Pen.Cross(Source.X, Source.Y, 15);
     }
 }
@@ -164,19 +165,20 @@ void TImageDraw::PaintCanvasHandles(TCustomBitmap32& Buffer)
 {
     CalcCanvasCtrRects();
     for (const TRect& R : FCanvasCtrRect)
-        if (R.Right > R.Left && R.Bottom > R.Top) Buffer.Draw(R.Left, R.Top, FCtrBmpW.get());
+        if (R.Right > R.Left && R.Bottom > R.Top) Buffer.Draw(R.Left, R.Top, FHandles.CtrBmpW.get());
 }
 
 void TImageDraw::PaintCanvasDrag(TCustomBitmap32& Buffer)
 {
-    if (FCanvasCtrIndex <= 0 || FCanvasCtrIndex > 8 || !FLeftMouseDown) return;
+    const TCanvasDrag& D = FPointer.CanvasDrag;
+    if (D.Handle <= 0 || D.Handle > 8 || !FPointer.Keys.LeftDown) return;
     TRect R = ShownBitmapRect(*this);
-    const TMovedSides M = CanvasHandleSides(FCanvasCtrIndex);
-    R.Left += M.Left * FCanvasCtrDx;
-    R.Top += M.Top * FCanvasCtrDy;
-    R.Right += M.Right * FCanvasCtrDx;
-    R.Bottom += M.Bottom * FCanvasCtrDy;
-    EnforceMinSize(R, FCanvasCtrIndex, 1);
+    const TMovedSides M = CanvasHandleSides(D.Handle);
+    R.Left += M.Left * D.ViewDelta.X;
+    R.Top += M.Top * D.ViewDelta.Y;
+    R.Right += M.Right * D.ViewDelta.X;
+    R.Bottom += M.Bottom * D.ViewDelta.Y;
+    EnforceMinSize(R, D.Handle, 1);
     if (ControlLayerHooks.FocusRect) ControlLayerHooks.FocusRect(Buffer, R);
     const TSize Size = CanvasDragSize();
     const String Text = IntToStr(Size.cx) + u" \u00D7 " + IntToStr(Size.cy);
@@ -192,30 +194,32 @@ void TImageDraw::PaintCanvasDrag(TCustomBitmap32& Buffer)
 void TImageDraw::PaintGuides(TCustomBitmap32& Buffer)
 {
     const double S = FScale;
-    for (Integer i = 0; i < FHorzGuidesRow->ItemCount(); ++i) {
-        const Integer y = RoundToInt(FHorzGuidesRow->GetItem(i)->Value() * S + FOwner->OffsetVert());
+    for (Integer i = 0; i < FGuides->HorzGuidesRow()->ItemCount(); ++i) {
+        const Integer y = RoundToInt(FGuides->HorzGuidesRow()->GetItem(i)->Value() * S + FOwner->OffsetVert());
         if (y >= 0 && y < Buffer.Height()) Buffer.HorzLineS(0, y, Buffer.Width() - 1, GuideColor);
     }
-    for (Integer i = 0; i < FVertGuidesRow->ItemCount(); ++i) {
-        const Integer x = RoundToInt(FVertGuidesRow->GetItem(i)->Value() * S + FOwner->OffsetHorz());
+    for (Integer i = 0; i < FGuides->VertGuidesRow()->ItemCount(); ++i) {
+        const Integer x = RoundToInt(FGuides->VertGuidesRow()->GetItem(i)->Value() * S + FOwner->OffsetHorz());
         if (x >= 0 && x < Buffer.Width()) Buffer.VertLineS(x, 0, Buffer.Height() - 1, GuideColor);
     }
 }
 
 void TImageDraw::PaintGradientDrag(TCustomBitmap32& Buffer)
 {
-    if (FGradientStartX == NoStartPoint) return;
+    const TPoint& G = FPointer.GradientStart;
+    if (G.X == NoStartPoint) return;
     TInvertPen Pen(Buffer);
-    const TPoint Start = ImageToView(FGradientStartX, FGradientStartY), End = ImageToView(FMovedX, FMovedY);
+    const TPoint Start = ImageToView(G.X, G.Y), End = ImageToView(FPointer.Moved.X, FPointer.Moved.Y);
     Pen.Cross(Start.X, Start.Y, 13);
     Pen.Line(Start.X, Start.Y, End.X, End.Y);
 }
 
 void TImageDraw::PaintRuler(TCustomBitmap32& Buffer)
 {
-    if (!FRulerEnabled) return;
+    if (!FGuides->RulerEnabled()) return;
     TInvertPen Pen(Buffer);
-    TPoint P1 = ImageToView(FRulerP1.X, FRulerP1.Y), P2 = ImageToView(FRulerP2.X, FRulerP2.Y);
+    TPoint P1 = ImageToView(FGuides->RulerP1().X, FGuides->RulerP1().Y),
+           P2 = ImageToView(FGuides->RulerP2().X, FGuides->RulerP2().Y);
     if (FScale > 1) {
         // Zoomed in, the ends sit in the middle of their image pixels.
         const Integer Half = RoundToInt(FScale / 2.0);

@@ -14,6 +14,7 @@
 
 #include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
+#include "document/base/SidecarNames.h"
 #include "document/ImageSmall.h"
 #include "foundation/HyCrypUtils.h"
 #include "framework/graphics/PngEncoder.h"
@@ -611,7 +612,7 @@ void TImageDraw::WriteDocument(TStream& Out, bool AsFile)
         TCustomBitmap32 None;
         SetInt(Row, PictureSizeCol, StoredSize(WritePictureBlock(Out, Small ? *Small->SrcBmp() : None, true)));
     }
-    StoreGuidesAndRuler();
+    FGuides->Store(*FDT->PropertyRow());
     // The saved selections.
     SetInt(P, Prop::SelectionSize,
            StoredSize(WriteBytes(Out, TextBytes(SelectionOpen + FSelectionDT->ToString(true) + SelectionClose, Utf8))));
@@ -694,7 +695,7 @@ bool TImageDraw::SaveAs(const String& FileName)
     const TImageFormat OldType = FFileType;
     FFileName = FileName;
     FFileType = GetImageTypeByExt(FileName);
-    FProfile = FileName + u".vuxa";
+    FProfile = SidecarName(FileName);
     bool Saved = false;
     auto Restore = ScopeExit([&] {
         if (Saved) return;
@@ -799,9 +800,9 @@ bool TImageDraw::LoadSidecar()
 {
     // A document file of an older name is moved into place; a move whose
     // target exists fails and is left alone.
-    const String Older = ChangeFileExt(FFileName, u"") + u".qelm";
-    const String Named = FFileName + u".qelm";
-    FProfile = FFileName + u".vuxa";
+    const String Older = OldestSidecarName(FFileName);
+    const String Named = OlderSidecarName(FFileName);
+    FProfile = SidecarName(FFileName);
     if (FileExists(Older)) RenameFile(Older, Named);
     if (FileExists(Named)) RenameFile(Named, FProfile);
     if (!FileExists(FProfile)) return false;

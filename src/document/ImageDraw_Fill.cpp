@@ -382,10 +382,10 @@ void TImageDraw::CalcSelectionWandPoints(Integer X, Integer Y, Integer Tolerance
 void TImageDraw::GradientDo(Integer GradientType, const std::vector<TColor32>& Colors,
                             const std::vector<Single>& Positions)
 {
-    if (FGradientStartX == NoStartPoint) return;
+    if (FPointer.GradientStart.X == NoStartPoint) return;
     TCustomBitmap32* Raster = FSrcBmp.get();
-    const TGradientPlan Plan = PlanGradient(GradientType, Colors, Positions, TPoint{FGradientStartX, FGradientStartY},
-                                            TPoint{FMovedX, FMovedY}, Raster->Width(), Raster->Height());
+    const TGradientPlan Plan = PlanGradient(GradientType, Colors, Positions, FPointer.GradientStart,
+                                            FPointer.Moved, Raster->Width(), Raster->Height());
     const bool Draws = GradientType == 0 || GradientType == 1 || GradientType == 3 || GradientType == 4;
     // A drag or stops the plan refuses leave the document as it was.
     if (Draws && Plan.Shape == gsNone) return;

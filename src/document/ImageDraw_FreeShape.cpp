@@ -74,7 +74,7 @@ void TImageDraw::FreeShapeBreakNode()
 
 bool TImageDraw::FreeShapeCheckAppendState(bool& bAppending)
 {
-    const TPoint P{FMovedX, FMovedY};
+    const TPoint P = FPointer.Moved;
     for (Integer i = FDT->ItemCount() - 1; i >= 0; --i) {
         TImgFreeShape* S = FreeShapeOf(RowShape(FDT->GetItem(i)));
         if (!S || S->Fixed() || S->Closed()) continue;

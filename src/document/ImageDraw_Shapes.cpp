@@ -597,7 +597,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         // With Shift the drag keeps to its longer axis; a tie is vertical.
         const bool Horizontal = std::abs(X2 - X1) > std::abs(Y2 - Y1);
         const TPoint Free{X2, Y2};
-        const TPoint End = !FPressSht ? Free : Horizontal ? TPoint{X2, Y1} : TPoint{X1, Y2};
+        const TPoint End = !FPointer.Keys.Shift ? Free : Horizontal ? TPoint{X2, Y1} : TPoint{X1, Y2};
         switch (Kind) {
         case shLine: case shArrow:
             if (auto* L = dynamic_cast<TImgLine*>(S)) {
@@ -606,7 +606,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
             }
             break;
         case shRectangle: case shEllipse:
-            if (FPressSht) {
+            if (FPointer.Keys.Shift) {
                 if (R.Right - R.Left > R.Bottom - R.Top) R.Bottom = R.Top + (R.Right - R.Left);
                 else R.Right = R.Left + (R.Bottom - R.Top);
                 S->SetSRect(R);
@@ -618,10 +618,10 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         case shSelection:
             if (auto* Sel = dynamic_cast<TImgSelection*>(S)) {
                 const Integer Style = Sel->StyleId();
-                const bool Kept = Style == 2 || (Style == 4 && !FLeftMouseDown);
+                const bool Kept = Style == 2 || (Style == 4 && !FPointer.Keys.LeftDown);
                 Sel->SetPointMoved(Kept ? End : Free);
                 // The lasso, and the node polygon while the button is held, follow the mouse.
-                if (Style == 3 || (Style == 4 && FLeftMouseDown)) Sel->AddNewPoint(X2, Y2);
+                if (Style == 3 || (Style == 4 && FPointer.Keys.LeftDown)) Sel->AddNewPoint(X2, Y2);
             }
             break;
         case shFreeShape:
@@ -657,10 +657,10 @@ void TImageDraw::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     TImgShape* S = FCurrentShape;
     if (!S || !S->Selected()) return;
     const TRect& Start = S->StartRect();
-    if (FHorzGuidesRow->ItemCount() > 0)
-        Y2 = Y1 + SnapToGuides(*FHorzGuidesRow, Start.Top, Start.Bottom, S->Height(), Y2 - Y1);
-    if (FVertGuidesRow->ItemCount() > 0)
-        X2 = X1 + SnapToGuides(*FVertGuidesRow, Start.Left, Start.Right, S->Width(), X2 - X1);
+    const TRow& Horz = *FGuides->HorzGuidesRow();
+    const TRow& Vert = *FGuides->VertGuidesRow();
+    if (Horz.ItemCount() > 0) Y2 = Y1 + SnapToGuides(Horz, Start.Top, Start.Bottom, S->Height(), Y2 - Y1);
+    if (Vert.ItemCount() > 0) X2 = X1 + SnapToGuides(Vert, Start.Left, Start.Right, S->Width(), X2 - X1);
     S->MoveShape(X1, Y1, X2, Y2);
     // A drag step: only what changed within the view is composed again.
     DrawChanged(VisibleImageRect());
@@ -668,47 +668,40 @@ void TImageDraw::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     if (OnShapeModified) OnShapeModified(this);
 }
 
-TCursor TImageDraw::GetShapeCursor(Integer XA, Integer YA, Integer X, Integer Y)
+TCanvasHit TImageDraw::HitTest(Integer XA, Integer YA, Integer X, Integer Y)
 {
-    FCanvasCtrIndex = 0;
+    using K = TCanvasHitKind;
+    auto Hit = [](K Kind, TCursor Cursor, Integer Index = -1, bool Horizontal = false) {
+        return TCanvasHit{Kind, Cursor, Index, Horizontal};
+    };
     const bool OneSelected = ObjectSelectedCount() == 1;
     // Adding nodes to a polygon or a free shape.
     if (auto* P = dynamic_cast<TImgPolygon*>(FCurrentShape); P && OneSelected && P->PointAdding())
-        return P->PtInPath(X, Y) ? crAddPointOn : crAddPointOff;
+        return Hit(K::AddNode, P->PtInPath(X, Y) ? crAddPointOn : crAddPointOff);
     if (auto* F = dynamic_cast<TImgFreeShape*>(FCurrentShape); F && OneSelected && F->PointAdding())
-        return F->PtInPath(X, Y) ? crAddPointOn : crAddPointOff;
-    if (FRulerEnabled) {
-        FRulerPickMode = -1;
-        const TPoint A = ImageToView(FRulerP1.X, FRulerP1.Y), B = ImageToView(FRulerP2.X, FRulerP2.Y), M{XA, YA};
-        if (PointToSegmentDistance(A, B, M) < 10) {
-            FRulerPickMode = GPPointDistance(A, M) < 10 ? 1 : GPPointDistance(B, M) < 10 ? 2 : 0;
-            return crRulerPick;
-        }
+        return Hit(K::AddNode, F->PtInPath(X, Y) ? crAddPointOn : crAddPointOff);
+    if (FGuides->RulerEnabled()) {
+        const TPoint P1 = FGuides->RulerP1(), P2 = FGuides->RulerP2();
+        const TPoint A = ImageToView(P1.X, P1.Y), B = ImageToView(P2.X, P2.Y), M{XA, YA};
+        if (PointToSegmentDistance(A, B, M) < 10)
+            return Hit(K::Ruler, crRulerPick, GPPointDistance(A, M) < 10 ? 1 : GPPointDistance(B, M) < 10 ? 2 : 0);
     }
-    if (!FLockGuides) {
-        FHorzGuidesIndex = -1;
-        FVertGuidesIndex = -1;
+    if (!FGuides->LockGuides()) {
         // A guide is picked on the very line the control layer paints it.
-        for (Integer i = 0; i < FHorzGuidesRow->ItemCount(); ++i)
-            if (ImageToView(0, IntOf(*FHorzGuidesRow, i)).Y == YA) {
-                FHorzGuidesIndex = i;
-                return crVSplit;
-            }
-        for (Integer i = 0; i < FVertGuidesRow->ItemCount(); ++i)
-            if (ImageToView(IntOf(*FVertGuidesRow, i), 0).X == XA) {
-                FVertGuidesIndex = i;
-                return crHSplit;
-            }
+        const TRow& Horz = *FGuides->HorzGuidesRow();
+        const TRow& Vert = *FGuides->VertGuidesRow();
+        for (Integer i = 0; i < Horz.ItemCount(); ++i)
+            if (ImageToView(0, IntOf(Horz, i)).Y == YA) return Hit(K::Guide, crVSplit, i, true);
+        for (Integer i = 0; i < Vert.ItemCount(); ++i)
+            if (ImageToView(IntOf(Vert, i), 0).X == XA) return Hit(K::Guide, crHSplit, i, false);
     }
     // The canvas handles as the control layer last laid them out.
     static const TCursor CanvasCursors[8] = {crSizeNWSE, crSizeNESW, crSizeNWSE, crSizeNESW,
                                              crSizeNS,   crSizeNS,   crSizeWE,   crSizeWE};
     for (Integer i = 1; i <= 8; ++i) {
         const TRect& R = CanvasCtrRect(i);
-        if (XA >= R.Left && XA < R.Right && YA >= R.Top && YA < R.Bottom) {
-            FCanvasCtrIndex = i;
-            return CanvasCursors[i - 1];
-        }
+        if (XA >= R.Left && XA < R.Right && YA >= R.Top && YA < R.Bottom)
+            return Hit(K::CanvasHandle, CanvasCursors[i - 1], i);
     }
     auto Topmost = [&](auto Hit) -> TImgShape* {
         for (Integer i = FDT->ItemCount() - 1; i >= 0; --i) {
@@ -718,9 +711,11 @@ TCursor TImageDraw::GetShapeCursor(Integer XA, Integer YA, Integer X, Integer Y)
         return nullptr;
     };
     if (OneSelected)
-        if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInControl(XA, YA); })) return S->CurrentCursor();
-    if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInShape(X, Y); })) return S->CurrentCursor();
-    return NoDocumentCursor;
+        if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInControl(XA, YA); }))
+            return Hit(K::Object, S->CurrentCursor(), S->Id());
+    if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInShape(X, Y); }))
+        return Hit(K::Object, S->CurrentCursor(), S->Id());
+    return TCanvasHit{};
 }
 
 namespace {

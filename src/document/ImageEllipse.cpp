@@ -262,7 +262,7 @@ void TImgEllipse::DrawControlPoint(TCustomBitmap32* ToBitmap)
     TImgShape::DrawControlPoint(ToBitmap);
     if (!FParent) return;
     TCustomBitmap32* Dst = ToBitmap ? ToBitmap : FBitmap;
-    TCustomBitmap32* Pic = FParent->CtrBmpY3();
+    TCustomBitmap32* Pic = FParent->HandlePictures().CtrBmpY3.get();
     Integer s = Pic->Width();
     for (Integer i = 0; i < FPointsCount; ++i) {
         TPoint P = FCtrPoints[i];

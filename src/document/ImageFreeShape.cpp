@@ -387,7 +387,7 @@ std::vector<TPoint> TImgFreeShape::CreatingChain() const
     std::vector<TPoint> Chain;
     const Integer Rows = BezierCount();
     if (Rows == 0) return Chain;
-    const bool Down = FParent && FParent->LeftMouseDown();
+    const bool Down = FParent && FParent->PointerKeys().LeftDown;
     const Integer Newest = Rows - 1;
     for (Integer r = 0; r < Rows; ++r) {
         if (Down && r == Newest) continue;
@@ -465,7 +465,7 @@ void TImgFreeShape::PaintTangent(TInvertPen& Pen, TCustomBitmap32& Dst, Integer 
     const TPoint& N = FCtrPoints[Node];
     if (T == N) return;
     Pen.Line(T.X, T.Y, N.X, N.Y);
-    Dst.Draw(FCtrTangRects[Tangent].Left, FCtrTangRects[Tangent].Top, FParent->CtrBmpW2());
+    Dst.Draw(FCtrTangRects[Tangent].Left, FCtrTangRects[Tangent].Top, FParent->HandlePictures().CtrBmpW2.get());
 }
 
 void TImgFreeShape::PaintHotSquare(TCustomBitmap32& Dst, const TPoint& P)
@@ -485,7 +485,7 @@ void TImgFreeShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
     if (FCtrPoints.size() != static_cast<size_t>(2 * BezierCount())) SizeNodeHandles();
     TCustomBitmap32& Dst = ToBitmap ? *ToBitmap : *FBitmap;
     const Integer Rows = BezierCount();
-    const Integer e = FParent->CtrBmpY()->Width() / 2;
+    const Integer e = FParent->HandlePictures().CtrBmpY.get()->Width() / 2;
     auto Square = [e](const TPoint& P) { return TRect{P.X - e, P.Y - e, P.X + e, P.Y + e}; };
     TInvertPen Pen(Dst);
     for (TRect& R : FCtrTangRects) R = TRect{};
@@ -519,15 +519,15 @@ void TImgFreeShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
             const TRect R = Square(FCtrPoints[i]);
             FCtrRects[i] = R;
             if (i % 2 == 0 && RowFlag(r, CellStartSelected))
-                Dst.Draw(R.Left, R.Top, RowFlag(r, CellSmooth) ? FParent->CtrBmpG() : FParent->CtrBmpB());
+                Dst.Draw(R.Left, R.Top, RowFlag(r, CellSmooth) ? FParent->HandlePictures().CtrBmpG.get() : FParent->HandlePictures().CtrBmpB.get());
             else if (i % 2 == 1 && RowFlag(r, CellEndSelected))
-                Dst.Draw(R.Left, R.Top, FParent->CtrBmpB());
+                Dst.Draw(R.Left, R.Top, FParent->HandlePictures().CtrBmpB.get());
             else
                 Pen.Rectangle(R.Left, R.Top, R.Right + 1, R.Bottom + 1);
         }
     }
     if (FCreating) {
-        if (Rows > 1 && !FParent->LeftMouseDown() && !FAppending && PtInFirstPoint(FPointMoved))
+        if (Rows > 1 && !FParent->PointerKeys().LeftDown && !FAppending && PtInFirstPoint(FPointMoved))
             PaintHotSquare(Dst, FCtrPoints[0]);
     } else if (Rows > 0) {
         if (FAppendFromStartPoint) PaintHotSquare(Dst, FCtrPoints[0]);
@@ -547,7 +547,7 @@ bool TImgFreeShape::PtInControl(Integer X, Integer Y)
         FCurrentCursor = crHandPoint;
         FCurrentCtrIndex = static_cast<Integer>(i);
         // With Shift a tangent handle lying on its node wins.
-        if (!(FParent && FParent->PressSht())) return true;
+        if (!(FParent && FParent->PointerKeys().Shift)) return true;
         Hit = true;
         break;
     }
@@ -574,7 +574,7 @@ void TImgFreeShape::SetSelectPointIndex(Integer Value)
             SetRowFlag(r, CellStartSelected, false);
             SetRowFlag(r, CellEndSelected, false);
         }
-    } else if (FParent && FParent->PressCtl()) {
+    } else if (FParent && FParent->PointerKeys().Ctrl) {
         if (Value / 2 < Rows) SetRowFlag(Value / 2, Value % 2 == 1 ? CellEndSelected : CellStartSelected, true);
     } else {
         for (Integer r = 0; r < Rows; ++r) {
@@ -680,7 +680,7 @@ void TImgFreeShape::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     if (FSelectPointIndex < 0 || FSelectPointIndex / 2 >= Rows) return;
     const Integer r = FSelectPointIndex / 2, p = PrevRow(r);
     const TPoint Q{X2 + FStartX - X1, Y2 + FStartY - Y1};
-    const bool Ctrl = FParent && FParent->PressCtl();
+    const bool Ctrl = FParent && FParent->PointerKeys().Ctrl;
     switch (FCurrentCtrTangIndex) {
     case 0:
         SetBezierPoint(p, 1, Q);

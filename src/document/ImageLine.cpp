@@ -180,7 +180,7 @@ void TImgLine::DrawControlPoint(TCustomBitmap32* ToBitmap)
 {
     if (!FSelected || !FParent) return;
     TCustomBitmap32* Dst = ToBitmap ? ToBitmap : FBitmap;
-    TCustomBitmap32* Pic = FParent->CtrBmpY();
+    TCustomBitmap32* Pic = FParent->HandlePictures().CtrBmpY.get();
     Integer s = Pic->Width();
     for (Integer i = 1; i <= 4; ++i) {
         if (!HandleActive(i)) {

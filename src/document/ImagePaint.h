@@ -27,8 +27,7 @@ public:
     virtual void SetSrcBmpChanged(bool Value) = 0;
     virtual void SetChanged(bool IsSaveUndo) = 0;
     // The mouse and Shift while the stroke is dragged.
-    virtual bool LeftMouseDown() const = 0;
-    virtual bool PressSht() const = 0;
+    virtual const TPointerKeys& PointerKeys() const = 0;
     // The layer the tool's outline is painted on.
     virtual TPositionedLayer* ControlLayer() const = 0;
     // Composes the view after a painted step.
@@ -56,7 +55,7 @@ public:
     // MaxProcessWidth; a width below 1, a style without a usable row or
     // picture, or a stamp without a source paints nothing.
     void ProcessBitmapBegin(Integer X, Integer Y, Integer Opacity, TColor FillColor, Integer StyleIndex);
-    // Paints only while LeftMouseDown; with PressSht a drag locks to the
+    // Paints only while the left button is down; with Shift a drag locks to the
     // horizontal or vertical axis once it is 5 pixels from the press, and a
     // press continues straight on from the last stroke's end (ProcessX).
     void ProcessBitmap(bool IsMove, Integer X, Integer Y);

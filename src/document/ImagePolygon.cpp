@@ -191,13 +191,13 @@ void TImgPolygon::DrawControlPoint(TCustomBitmap32* ToBitmap)
 {
     if (!FSelected || !FParent) return;
     TCustomBitmap32* Dst = ToBitmap ? ToBitmap : FBitmap;
-    TCustomBitmap32* Pic = FParent->CtrBmpY();
+    TCustomBitmap32* Pic = FParent->HandlePictures().CtrBmpY.get();
     Integer s = Pic->Width();
     bool Free = FStyleId == 0 || FStyleId == 5;
     for (Integer i = 0; i < FPointsCount; ++i) {
         TPoint P = FCtrPoints[i];
         FCtrRects[i] = TRect{P.X - s / 2, P.Y - s / 2, P.X - s / 2 + s, P.Y - s / 2 + s};
-        Dst->Draw(FCtrRects[i].Left, FCtrRects[i].Top, Free && i == FPointIndex ? FParent->CtrBmpG() : Pic);
+        Dst->Draw(FCtrRects[i].Left, FCtrRects[i].Top, Free && i == FPointIndex ? FParent->HandlePictures().CtrBmpG.get() : Pic);
     }
 }
 

@@ -185,7 +185,7 @@ void TImgRectangle::DrawControlPoint(TCustomBitmap32* ToBitmap)
     if (!FParent || FPointsCount <= 0) return;
     EnsureStylePoints();
     TCustomBitmap32* Dst = ToBitmap ? ToBitmap : FBitmap;
-    TCustomBitmap32* Pic = FParent->CtrBmpY3();
+    TCustomBitmap32* Pic = FParent->HandlePictures().CtrBmpY3.get();
     const Integer s = Pic->Width(), h = s / 2;
     for (size_t i = 0; i < static_cast<size_t>(FPointsCount); ++i) {
         const TPoint& P = FCtrPoints[i];

@@ -163,7 +163,7 @@ TImgSelection::TImgSelection(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap
     FTempBmpZ = std::make_unique<TCustomBitmap32>();
     FTempBmpF = std::make_unique<TCustomBitmap32>();
     FBrushBitmap = std::make_unique<TCustomBitmap32>();
-    if (AOwner && AOwner->BrushBitmap()) FBrushBitmap->Assign(AOwner->BrushBitmap());
+    if (AOwner && AOwner->HandlePictures().BrushBitmap.get()) FBrushBitmap->Assign(AOwner->HandlePictures().BrushBitmap.get());
     if (ImageSelectionHooks.NewTimer)
         FTimerAnt = ImageSelectionHooks.NewTimer(100, [this] { AntTimerTick(); });
     else
@@ -652,11 +652,11 @@ void TImgSelection::LiftForMove()
             CalcRegionRects();
             FBitmapChanged = true;
             // Without Alt the pixels move: the hole is left behind.
-            if (!FParent->PressAlt()) FParent->TempBmpZ_To_SrcBmp(DestRect);
+            if (!FParent->PointerKeys().Alt) FParent->TempBmpZ_To_SrcBmp(DestRect);
         }
         CalcRect();
         CalcCenterPoint();
-    } else if (FParent->PressAlt()) {
+    } else if (FParent->PointerKeys().Alt) {
         FlattenBitmap(false);
     }
 }

@@ -33,7 +33,7 @@ void TImgShape::Draw(TCustomBitmap32*) {}
 Single TImgShape::ViewScale() const { return FParent ? FParent->Scale() : 1.0f; }
 Integer TImgShape::ViewOffsetHorz() const { return FParent ? FParent->OffsetHorz() : 0; }
 Integer TImgShape::ViewOffsetVert() const { return FParent ? FParent->OffsetVert() : 0; }
-bool TImgShape::ShiftHeld() const { return FParent && FParent->PressSht(); }
+bool TImgShape::ShiftHeld() const { return FParent && FParent->PointerKeys().Shift; }
 
 TFloatPoint TImgShape::RectCenter() const
 {
@@ -80,10 +80,10 @@ void TImgShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
         // before must not stay hot.
         for (Integer i = 0; i <= 4; ++i) FCtrRect[i] = TRect{};
         DashedFrame();
-        Place(5, {P[5].X - 7, P[5].Y - 13, P[5].X + 8, P[5].Y - 6}, FParent->CtrBmpAH());
-        Place(6, {P[6].X - 7, P[6].Y + 7, P[6].X + 8, P[6].Y + 14}, FParent->CtrBmpAH());
-        Place(7, {P[7].X - 13, P[7].Y - 7, P[7].X - 6, P[7].Y + 8}, FParent->CtrBmpAV());
-        Place(8, {P[8].X + 7, P[8].Y - 7, P[8].X + 14, P[8].Y + 8}, FParent->CtrBmpAV());
+        Place(5, {P[5].X - 7, P[5].Y - 13, P[5].X + 8, P[5].Y - 6}, FParent->HandlePictures().CtrBmpAH.get());
+        Place(6, {P[6].X - 7, P[6].Y + 7, P[6].X + 8, P[6].Y + 14}, FParent->HandlePictures().CtrBmpAH.get());
+        Place(7, {P[7].X - 13, P[7].Y - 7, P[7].X - 6, P[7].Y + 8}, FParent->HandlePictures().CtrBmpAV.get());
+        Place(8, {P[8].X + 7, P[8].Y - 7, P[8].X + 14, P[8].Y + 8}, FParent->HandlePictures().CtrBmpAV.get());
         return;
     }
     switch (FShapeType) {
@@ -93,12 +93,12 @@ void TImgShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
             DashedFrame();
         }
         auto Square = [&](Integer i) { return TRect{P[i].X - 3, P[i].Y - 3, P[i].X + 3, P[i].Y + 3}; };
-        Place(0, Square(0), FParent->CtrBmpG2());
+        Place(0, Square(0), FParent->HandlePictures().CtrBmpG2.get());
         for (Integer i = 1; i <= 8; ++i) {
             if (FShapeType == shSmall && i >= 5)
                 FCtrRect[i] = TRect{};  // a picture has corner handles only
             else
-                Place(i, Square(i), FShapeType == shSmall ? FParent->CtrBmpY2() : FParent->CtrBmpW2());
+                Place(i, Square(i), FShapeType == shSmall ? FParent->HandlePictures().CtrBmpY2.get() : FParent->HandlePictures().CtrBmpW2.get());
         }
         return;
     }
@@ -107,7 +107,7 @@ void TImgShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
     // Polyline, highlighter and the rest: square handles outside the corners,
     // the middle ones only where the object is over 20 view pixels long.
     for (Integer i = 1; i <= 8; ++i) FCtrRect[i] = TRect{};
-    TCustomBitmap32* Pic = FParent->CtrBmpY();
+    TCustomBitmap32* Pic = FParent->HandlePictures().CtrBmpY.get();
     Integer s = Pic->Width();
     auto Put = [&](Integer i, Integer X, Integer Y) {
         FCtrRect[i] = TRect{X, Y, X + s, Y + s};

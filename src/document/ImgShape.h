@@ -21,9 +21,9 @@ using TColor = Integer;
 
 // The program's rotate cursor, shown over an object's rotation handle.
 constexpr TCursor crRotate = 20;
-// FStartX / FStartY / FGradientStartX ... when nothing is under way.
+// FStartX / FStartY / a gradient drag's start ... when nothing is under way.
 constexpr Integer NoStartPoint = -100000;
-// GetShapeCursor over a point where nothing of the document lies, and the
+// The hit test over a point where nothing of the document lies, and the
 // main window's own cursors it gives over a polygon's edge while nodes are
 // added (and off it) and over the ruler.
 constexpr TCursor NoDocumentCursor = 100;
@@ -33,6 +33,21 @@ constexpr TCursor crAddPointOff = 21, crAddPointOn = 22, crRulerPick = 46;
 String FloatToCellText(Extended Value, Integer Decimals);
 Single CellTextToFloat(const String& Text, Single Default = 0);
 
+
+// The modifier keys and the left button as the canvas input last saw them;
+// the objects and paint tools read them while the pointer acts on them.
+struct TPointerKeys {
+    bool Ctrl = false, Shift = false, Alt = false;
+    bool LeftDown = false;
+};
+
+// The pictures of the handles the objects draw, made once by their document,
+// and the 8 x 8 pattern of the selection's marching ants.
+struct THandlePictures {
+    std::unique_ptr<TCustomBitmap32> CtrBmpY, CtrBmpY2, CtrBmpY3, CtrBmpG, CtrBmpG2, CtrBmpW, CtrBmpW2, CtrBmpB,
+        CtrBmpAH, CtrBmpAV;
+    std::unique_ptr<TCustomBitmap32> BrushBitmap;
+};
 
 // The object-table columns every object row has.
 namespace ObjCol {
@@ -50,23 +65,10 @@ public:
     virtual Integer OffsetHorz() const = 0;
     virtual Integer OffsetVert() const = 0;
     // The state of the mouse and the keys while the pointer acts.
-    virtual bool PressSht() const = 0;
-    virtual bool PressCtl() const = 0;
-    virtual bool PressAlt() const = 0;
-    virtual bool LeftMouseDown() const = 0;
+    virtual const TPointerKeys& PointerKeys() const = 0;
     virtual bool Busing() const = 0;
-    // The handle pictures.
-    virtual TCustomBitmap32* CtrBmpY() const = 0;
-    virtual TCustomBitmap32* CtrBmpY2() const = 0;
-    virtual TCustomBitmap32* CtrBmpY3() const = 0;
-    virtual TCustomBitmap32* CtrBmpG() const = 0;
-    virtual TCustomBitmap32* CtrBmpG2() const = 0;
-    virtual TCustomBitmap32* CtrBmpW2() const = 0;
-    virtual TCustomBitmap32* CtrBmpB() const = 0;
-    virtual TCustomBitmap32* CtrBmpAH() const = 0;
-    virtual TCustomBitmap32* CtrBmpAV() const = 0;
-    // The 8 x 8 pattern of the selection's marching ants.
-    virtual TCustomBitmap32* BrushBitmap() const = 0;
+    // The handle pictures and the marching ants' pattern.
+    virtual const THandlePictures& HandlePictures() const = 0;
     // The layer of handles and outlines, marked changed when they move.
     virtual TPositionedLayer* ControlLayer() const = 0;
     // Document settings the objects follow.

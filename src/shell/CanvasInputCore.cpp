@@ -14,9 +14,6 @@
 namespace S = TSelectionStyle;
 
 namespace {
-// The gradient start of a document that runs no gradient drag.
-constexpr Integer NoGradient = -100000;
-
 bool OneOf(Integer V, std::initializer_list<Integer> Values)
 {
     for (Integer W : Values)
@@ -70,16 +67,17 @@ void TCanvasInputCore::MouseDown(TMouseButton Button, TShiftState Shift, Integer
         FHost.ShowNoStampSource();
         return;
     }
-    Doc->SetLeftMouseDown(Button == mbLeft);
+    Doc->Pointer().Keys.LeftDown = Button == mbLeft;
     if (Tool.Type == shZoom) return;
     if (Doc->ShapeCreating() && !PointByPoint()) return;
 
-    FXA = X, FYA = Y;
-    const TPoint P = ImagePoint(X, Y);
-    FX = P.X, FY = P.Y;
+    // What the pointer hovered belongs to the document it hovered.
+    if (FHitDoc != Doc) FHit = TCanvasHit{};
+    FPressView = {X, Y};
+    FPress = ImagePoint(X, Y);
     FCancelCreatingShape = false;
     FMouseDownLeftAndMoved = false;
-    Doc->SetRulerCreating(false);
+    Doc->Guides().SetRulerCreating(false);
     Doc->SetTimeString(String());
     bool MenuFlag = true;
     const TPressStep Step = PressSpecial(*Doc, Button, Shift, MenuFlag);
@@ -93,31 +91,35 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
                                                             bool& MenuFlag)
 {
     const bool Creating = Doc.ShapeCreating();
+    if (FHit.Is(TCanvasHitKind::CanvasHandle))
+        // The drag starts from nothing: a click without a move changes no size.
+        Doc.Pointer().CanvasDrag = TCanvasDrag{FHit.Index, {}, {}};
     if (OneOf(Tool.Type, {shEraser, shFill, shPencil, shBrush, shHand, shCloneStamp}) ||
-        Doc.HorzGuidesIndex() + Doc.VertGuidesIndex() > -2 || Doc.CanvasCtrIndex() > 0) {
+        FHit.Is(TCanvasHitKind::Guide) || FHit.Is(TCanvasHitKind::CanvasHandle)) {
         MenuFlag = false;
         return TPressStep::End;
     }
-    if (Doc.RulerPickMode() >= 0) {
-        Doc.BackupRulerPosition();
+    if (FHit.Is(TCanvasHitKind::Ruler)) {
+        // The ruler is dragged from where its ends are now.
+        FRulerFrom1 = Doc.Guides().RulerP1();
+        FRulerFrom2 = Doc.Guides().RulerP2();
         MenuFlag = false;
         return TPressStep::End;
     }
     if (Tool.Type == shRuler) {
-        Doc.SetRulerCreating(true);
+        Doc.Guides().SetRulerCreating(true);
         MenuFlag = false;
         return TPressStep::End;
     }
     if (Tool.Type == shGradientFill) {
         if (Button != mbLeft) return TPressStep::Stop;
-        Doc.SetGradientStartX(FX);
-        Doc.SetGradientStartY(FY);
+        Doc.Pointer().GradientStart = FPress;
         return TPressStep::End;
     }
     if (Doc.EffectDrawing()) {
         if (Button == mbLeft || EffectPaintsWithAnyButton(Doc)) {
-            Doc.EffectDrawPrepare(Shift, FX, FY);
-            Doc.EffectDrawDo(true, Shift, FX, FY);
+            Doc.EffectBrush().EffectDrawPrepare(Shift, FPress.X, FPress.Y);
+            Doc.EffectBrush().EffectDrawDo(true, Shift, FPress.X, FPress.Y);
         }
         MenuFlag = false;
         return TPressStep::End;
@@ -131,8 +133,8 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
         return TPressStep::End;
     }
     if (Tool.Type == shSelection && Tool.StyleId == S::NodeLasso && Button == mbRight && !Creating && Sel &&
-        !Sel->RegionHandle().Contains(FX, FY)) {
-        Sel->AddNodePoint(FX, FY);
+        !Sel->RegionHandle().Contains(FPress.X, FPress.Y)) {
+        Sel->AddNodePoint(FPress.X, FPress.Y);
         Doc.SetChanged(true);
         Doc.SaveUndo();
         MenuFlag = false;
@@ -150,19 +152,19 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
             FCancelCreatingShape = true;
         } else if (LassoCreating) {
             if (TImgSelection* Lasso = Doc.SelectionShape()) {
-                FX = Lasso->PointMoved().X, FY = Lasso->PointMoved().Y;
-                Lasso->AddNewPoint(FX, FY);
+                FPress = Lasso->PointMoved();
+                Lasso->AddNewPoint(FPress.X, FPress.Y);
             }
         } else if (TImgPolygon* Poly = PolygonOf(Doc)) {
-            FX = Poly->PointMoved().X, FY = Poly->PointMoved().Y;
-            Poly->AddNewPoint(FX, FY);
+            FPress = Poly->PointMoved();
+            Poly->AddNewPoint(FPress.X, FPress.Y);
         }
         return TPressStep::Stop;
     }
     if (Tool.Type == shPolygon) {
         if (TImgPolygon* Poly = PolygonOf(Doc); Poly && Poly->PointAdding()) {
             if (Button == mbLeft && FCursor == CanvasCursor::AddNodeActive) {
-                Poly->AddNodePoint(FX, FY);
+                Poly->AddNodePoint(FPress.X, FPress.Y);
                 Poly->SetPointAdding(false);
                 FHost.ReleaseAddNodeButton(shPolygon);
                 Doc.Draw();
@@ -176,10 +178,10 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
             if (Button == mbRight) {
                 F->SetTerminateCreate(true);
             } else {
-                FX = F->PointMoved().X, FY = F->PointMoved().Y;
-                if (F->BezierCount() > 1 && F->PtInFirstPoint({FX, FY}) && !FShapeAppending)
+                FPress = F->PointMoved();
+                if (F->BezierCount() > 1 && F->PtInFirstPoint({FPress.X, FPress.Y}) && !FShapeAppending)
                     F->SetFinalPointAdding(true);
-                F->AddNewPoint(FX, FY);
+                F->AddNewPoint(FPress.X, FPress.Y);
             }
         }
         return TPressStep::Stop;
@@ -217,7 +219,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
         }
         Sel->SetUseMoveSelection(false);
     }
-    if (!(Shift & ssAlt) && FModifySelection == 0 && Doc.LocateShape(X, Y, FX, FY)) {
+    if (!(Shift & ssAlt) && FModifySelection == 0 && Doc.LocateShape(X, Y, FPress.X, FPress.Y)) {
         TImgShape* Hit = Doc.Shape();
         const Integer Id = Doc.ShapeId();
         if (Hit->ShapeType() != shCrop && Hit->ShapeType() != shSelection && Doc.DeleteSelectionCropShape(true))
@@ -255,7 +257,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
     }
     if (FModifySelection == 0 && Doc.DeleteSelectionCropShape(true)) {
         FDeleteSelectionOrCopSuccess = true;
-        Doc.SetSaveUndoDone(false);
+        Doc.UndoHistory().SetSaveUndoDone(false);
     }
     if (Doc.ObjectSelectedCount() > 0)
         Doc.SelectShape(selNone, -1);
@@ -265,7 +267,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
     if (Button == mbLeft && MayCreate) {
         if (Tool.Type == shSelection) Doc.SetAntialiasing(FHost.SelectionAntialiasing());
         Doc.CreateShape(Tool.Type);
-        FX2 = FX, FY2 = FY;
+        FLast.X = FPress.X, FLast.Y = FPress.Y;
     }
     MenuFlag = true;
 }
@@ -280,24 +282,24 @@ void TCanvasInputCore::PressEnd(TImageDraw& Doc, TMouseButton Button, TShiftStat
         switch (Tool.Type) {
             case shLines:
                 if (Creating)
-                    if (auto* L = dynamic_cast<TImgLines*>(Doc.Shape())) L->AddNewPoint(FX, FY);
+                    if (auto* L = dynamic_cast<TImgLines*>(Doc.Shape())) L->AddNewPoint(FPress.X, FPress.Y);
                 break;
             case shPolygon:
                 if (Creating && PointByPoint())
-                    if (TImgPolygon* Poly = PolygonOf(Doc)) Poly->AddNewPoint(FX, FY);
+                    if (TImgPolygon* Poly = PolygonOf(Doc)) Poly->AddNewPoint(FPress.X, FPress.Y);
                 break;
             case shSelection:
                 if (!Creating) break;
                 if (TImgSelection* Sel = Doc.SelectionShape()) {
                     if (Tool.StyleId == S::PolygonLasso || Tool.StyleId == S::NodeLasso) {
-                        Sel->AddNewPoint(FX, FY);
+                        Sel->AddNewPoint(FPress.X, FPress.Y);
                     } else if (Tool.StyleId == S::Wand) {
                         Integer Tolerance = 0;
                         bool Continuous = true;
                         FHost.WandOptions(Tolerance, Continuous);
-                        Doc.CalcSelectionWandPoints(FX, FY, Tolerance, Continuous);
+                        Doc.CalcSelectionWandPoints(FPress.X, FPress.Y, Tolerance, Continuous);
                     } else if (Tool.StyleId == S::SingleRow || Tool.StyleId == S::SingleColumn) {
-                        Sel->SetPointMoved({FX, FY});
+                        Sel->SetPointMoved({FPress.X, FPress.Y});
                         Doc.SetChanged(true);
                     }
                 }
@@ -306,26 +308,26 @@ void TCanvasInputCore::PressEnd(TImageDraw& Doc, TMouseButton Button, TShiftStat
                 if (Creating)
                     if (TImgFreeShape* F = FreeShapeOf(Doc)) {
                         F->SetAppending(FShapeAppending);
-                        F->AddNewPoint(FX, FY);
+                        F->AddNewPoint(FPress.X, FPress.Y);
                     }
                 break;
-            case shFill: Doc.Fill(FX, FY, Tool.FillColor); break;
+            case shFill: Doc.Fill(FPress.X, FPress.Y, Tool.FillColor); break;
             case shEraser:
             case shPencil:
-                Doc.ProcessBitmapBegin(FX, FY, Tool.Opacity, Tool.FillColor, -1);
-                Doc.ProcessBitmap(false, FX, FY);
+                Doc.PaintTools().ProcessBitmapBegin(FPress.X, FPress.Y, Tool.Opacity, Tool.FillColor, -1);
+                Doc.PaintTools().ProcessBitmap(false, FPress.X, FPress.Y);
                 break;
             case shCloneStamp:
                 if (Shift & ssAlt) {
-                    Doc.TakeStampSource(FX, FY);
-                    Doc.SetProcessStampStartX(-100000);
+                    Doc.PaintTools().TakeStampSource(FPress.X, FPress.Y);
+                    Doc.PaintTools().SetProcessStampStartX(-100000);
                     break;
                 }
                 [[fallthrough]];
             case shBrush: {
                 const Integer H = Tool.OutWidth / 2;
-                Doc.ProcessBitmapBegin(FX - H, FY - H, Tool.Opacity, Tool.FillColor, Tool.BrushIndex);
-                Doc.ProcessBitmap(false, FX - H, FY - H);
+                Doc.PaintTools().ProcessBitmapBegin(FPress.X - H, FPress.Y - H, Tool.Opacity, Tool.FillColor, Tool.BrushIndex);
+                Doc.PaintTools().ProcessBitmap(false, FPress.X - H, FPress.Y - H);
                 break;
             }
             default: break;
@@ -343,25 +345,26 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     TImageDraw* Doc = FHost.Document();
     if (!Doc) return;
-    FX2A = X, FY2A = Y;
+    FLastView = {X, Y};
     const TPoint Img = ImagePoint(X, Y);
-    FX2 = Img.X, FY2 = Img.Y;
+    FLast = Img;
+    // Hovering, the hit is found again (or not at all, by a tool with a cursor of its own).
+    if (!FMouseDownLeft) FHit = TCanvasHit{};
     String ARGB;
     if (FHost.ShowPixelValue()) {
         TCustomBitmap32* B = Doc->Bitmap();
-        if (B && FX2 >= 0 && FY2 >= 0 && FX2 < B->Width() && FY2 < B->Height() && !Doc->EffectDrawing() &&
+        if (B && FLast.X >= 0 && FLast.Y >= 0 && FLast.X < B->Width() && FLast.Y < B->Height() && !Doc->EffectDrawing() &&
             Tool.Type != shBrush && Tool.Type != shHand)
-            ARGB = Color32ToText(B->Pixel(FX2, FY2), true);
+            ARGB = Color32ToText(B->Pixel(FLast.X, FLast.Y), true);
     }
-    FHost.ShowPointer(IntToStr(FX2) + u", " + IntToStr(FY2), ARGB);
-    Doc->SetMovedX(FX2);
-    Doc->SetMovedY(FY2);
+    FHost.ShowPointer(IntToStr(FLast.X) + u", " + IntToStr(FLast.Y), ARGB);
+    Doc->Pointer().Moved = FLast;
     FHost.DrawRulers(false);
     CheckFreeShapeAppend();
 
     if (Doc->EffectDrawing()) {
         FHost.SetCanvasCursor(FCursor = crNone);
-        Doc->EffectDrawDo(FMouseDownLeft && Doc->EffectMode() != emRedEye, Shift, FX2, FY2);
+        Doc->EffectBrush().EffectDrawDo(FMouseDownLeft && Doc->EffectMode() != emRedEye, Shift, FLast.X, FLast.Y);
         return;
     }
     switch (Tool.Type) {
@@ -370,8 +373,8 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
         case shHand:
             FHost.SetCanvasCursor(FCursor = CanvasCursor::Hand);
             if (FMouseDownLeft) {
-                FHost.ScrollViewBy(FXA - FX2A, FYA - FY2A);
-                FXA = FX2A, FYA = FY2A;
+                FHost.ScrollViewBy(FPressView.X - FLastView.X, FPressView.Y - FLastView.Y);
+                FPressView.X = FLastView.X, FPressView.Y = FLastView.Y;
             }
             return;
         case shEraser:
@@ -381,7 +384,7 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
             FHost.SetCanvasCursor(FCursor = crNone);
             if (Tool.Type == shCloneStamp && FPressAlt) return;
             const Integer H = (Tool.Type == shBrush || Tool.Type == shCloneStamp) ? Tool.OutWidth / 2 : 0;
-            Doc->ProcessBitmap(true, FX2 - H, FY2 - H);
+            Doc->PaintTools().ProcessBitmap(true, FLast.X - H, FLast.Y - H);
             return;
         }
         default: break;
@@ -392,47 +395,46 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
     }
     if (!FMouseDownLeftAndMoved) {
         const bool Unchanged = (Tool.Type == shSelection && Tool.StyleId == S::Rectangle)
-                                   ? (X == FXA && Y == FYA)
-                                   : (Img.X == FX && Img.Y == FY);
+                                   ? (X == FPressView.X && Y == FPressView.Y)
+                                   : (Img.X == FPress.X && Img.Y == FPress.Y);
         if (Unchanged) return;
         FMouseDownLeftAndMoved = true;
     }
-    DragMove(*Doc, X, Y, Img);
+    DragMove(*Doc, {X, Y}, Img);
 }
 
-void TCanvasInputCore::DragMove(TImageDraw& Doc, Integer, Integer, const TPoint&)
+void TCanvasInputCore::DragMove(TImageDraw& Doc, const TPoint& View, const TPoint& Img)
 {
+    const bool LeftDown = Doc.PointerKeys().LeftDown;
     TImgFreeShape* Free = Tool.Type == shFreeShape ? FreeShapeOf(Doc) : nullptr;
-    if (Free && Doc.ShapeCreating() && Doc.LeftMouseDown()) {
-        Free->SetControlPoint(FX2, FY2);
+    if (Free && Doc.ShapeCreating() && LeftDown) {
+        Free->SetControlPoint(Img.X, Img.Y);
         Doc.Draw();
-    } else if (Doc.RulerCreating()) {
-        Doc.CreateRuler(FX, FY, FX2, FY2);
+    } else if (Doc.Guides().RulerCreating()) {
+        Doc.Guides().CreateRuler(FPress.X, FPress.Y, Img.X, Img.Y);
         Doc.Draw();
-    } else if (Doc.RulerPickMode() >= 0) {
-        Doc.SetRulerPosition(FX, FY, FX2, FY2);
+    } else if (FHit.Is(TCanvasHitKind::Ruler)) {
+        Doc.Guides().SetRulerPosition(FHit, FRulerFrom1, FRulerFrom2, Img.X - FPress.X, Img.Y - FPress.Y);
         Doc.Draw();
-    } else if (Doc.HorzGuidesIndex() + Doc.VertGuidesIndex() > -2) {
-        Doc.SetGuidesPosition(FX2, FY2);
+    } else if (FHit.Is(TCanvasHitKind::Guide)) {
+        Doc.Guides().SetGuidesPosition(FHit, Img.X, Img.Y);
         Doc.Draw();
-    } else if (Doc.GradientStartX() != NoGradient) {
+    } else if (Doc.Pointer().GradientStart.X != NoStartPoint) {
         Doc.Draw();
-    } else if (Doc.CanvasCtrIndex() > 0) {
-        Doc.SetCanvasCtrDx(FX2A - FXA);
-        Doc.SetCanvasCtrDy(FY2A - FYA);
-        Doc.SetCanvasDx(FX2 - FX);
-        Doc.SetCanvasDy(FY2 - FY);
+    } else if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
+        Doc.Pointer().CanvasDrag =
+            TCanvasDrag{FHit.Index, {View.X - FPressView.X, View.Y - FPressView.Y}, {Img.X - FPress.X, Img.Y - FPress.Y}};
         Doc.Draw();
     } else if (Tool.Type == shNone) {
-        Doc.MoveShapes(FX, FY, FX2, FY2);
+        Doc.MoveShapes(FPress.X, FPress.Y, Img.X, Img.Y);
         FShapeMoved = true;
     } else if (Doc.ShapeCreating() || (Doc.Shape() && Doc.Shape()->CurrentCtrIndex() != -1)) {
-        Doc.DrawShape(FX, FY, FX2, FY2);
+        Doc.DrawShape(FPress.X, FPress.Y, Img.X, Img.Y);
         // The node lasso is drawn free-hand: each move starts where the last ended.
-        if (Tool.Type == shSelection && Tool.StyleId == S::NodeLasso && Doc.ShapeCreating() && Doc.LeftMouseDown())
-            FX = FX2, FY = FY2;
+        if (Tool.Type == shSelection && Tool.StyleId == S::NodeLasso && Doc.ShapeCreating() && LeftDown)
+            FPress = Img;
     } else if (Doc.Shape()) {
-        Doc.MoveShape(FX, FY, FX2, FY2);
+        Doc.MoveShape(FPress.X, FPress.Y, Img.X, Img.Y);
         FShapeMoved = true;
     }
 }
@@ -442,7 +444,7 @@ void TCanvasInputCore::DragMove(TImageDraw& Doc, Integer, Integer, const TPoint&
 
 bool TCanvasInputCore::CreatedTooSmall(TImageDraw& Doc)
 {
-    const Integer DX = std::abs(FX2 - FX), DY = std::abs(FY2 - FY);
+    const Integer DX = std::abs(FLast.X - FPress.X), DY = std::abs(FLast.Y - FPress.Y);
     switch (Tool.Type) {
         case shLines: {
             auto* L = dynamic_cast<TImgLines*>(Doc.Shape());
@@ -476,7 +478,7 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     TImageDraw* Doc = FHost.Document();
     if (!Doc) return;
     Doc->SetBusing(false);
-    Doc->SetLeftMouseDown(false);
+    Doc->Pointer().Keys.LeftDown = false;
     const TPoint Img = ImagePoint(X, Y);
     if (FCancelCreatingShape) {
         FHost.SetAutoScroll(false);
@@ -510,27 +512,28 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
 
 void TCanvasInputCore::Release(TImageDraw& Doc)
 {
-    if (Doc.GradientStartX() != NoGradient) {
+    if (Doc.Pointer().GradientStart.X != NoStartPoint) {
         if (FMouseDownLeftAndMoved) FHost.GradientDo();
-        Doc.SetGradientStartX(NoGradient);
+        Doc.Pointer().GradientStart.X = NoStartPoint;
         return;
     }
     if (Doc.EffectDrawing()) {
-        Doc.EffectDrawEnd();
+        Doc.EffectBrush().EffectDrawEnd();
         Doc.Draw();
         return;
     }
-    if (Doc.CanvasCtrIndex() > 0) {
+    if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
         FHost.ApplyCanvasDrag();
+        Doc.Pointer().CanvasDrag = TCanvasDrag{};
         Doc.Draw();
         return;
     }
     if (IsPaintTool()) {
-        Doc.ProcessBitmapEnd();
+        Doc.PaintTools().ProcessBitmapEnd();
         return;
     }
-    if (Tool.Type == shFill || Tool.Type == shHand || Doc.RulerCreating() || Doc.RulerPickMode() >= 0 ||
-        Doc.HorzGuidesIndex() + Doc.VertGuidesIndex() > -2)
+    if (Tool.Type == shFill || Tool.Type == shHand || Doc.Guides().RulerCreating() || FHit.Is(TCanvasHitKind::Ruler) ||
+        FHit.Is(TCanvasHitKind::Guide))
         return;
     if (Doc.ShapeCreating()) {
         const bool Invalid = CreatedTooSmall(Doc);
@@ -540,10 +543,10 @@ void TCanvasInputCore::Release(TImageDraw& Doc)
         return;
     }
     if (FShapeMoved)
-        Doc.MoveShapesOver(FX2 - FX, FY2 - FY);
+        Doc.MoveShapesOver(FLast.X - FPress.X, FLast.Y - FPress.Y);
     else if (Tool.Type == shNone && !FPressCtl)
         Doc.ClickShape(selOne, Doc.ShapeId());
-    else if (FX2 != FX || FY2 != FY)
+    else if (FLast.X != FPress.X || FLast.Y != FPress.Y)
         Doc.AdjustShapeOver();
     Doc.Draw();
 }
@@ -577,7 +580,7 @@ void TCanvasInputCore::DblClick()
 void TCanvasInputCore::CommitDeletedSelection()
 {
     if (!FDeleteSelectionOrCopSuccess) return;
-    if (TImageDraw* Doc = FHost.Document(); Doc && !Doc->SaveUndoDone()) {
+    if (TImageDraw* Doc = FHost.Document(); Doc && !Doc->UndoHistory().SaveUndoDone()) {
         Doc->SetModified(true);
         Doc->SaveUndo();
     }
@@ -589,7 +592,7 @@ void TCanvasInputCore::MouseLeave()
     TImageDraw* Doc = FHost.Document();
     if (Doc && (Tool.Type == shEraser || Tool.Type == shPencil)) Doc->Draw();
     FHost.ShowPointer(String(), String());
-    FX2A = -1, FY2A = -1;
+    FLastView = {-1, -1};
     FHost.DrawRulers(false);
 }
 
@@ -614,16 +617,16 @@ void TCanvasInputCore::SetModifierKeyState(Integer Key, bool Down)
     switch (Key) {
         case 16:
             FPressSht = Down;
-            if (Doc) Doc->SetPressSht(Down);
+            if (Doc) Doc->Pointer().Keys.Shift = Down;
             break;
         case 17:
             FPressCtl = Down;
-            if (Doc) Doc->SetPressCtl(Down);
+            if (Doc) Doc->Pointer().Keys.Ctrl = Down;
             break;
         case 18:
             FPressAlt = Down;
             if (!Doc) break;
-            Doc->SetPressAlt(Down);
+            Doc->Pointer().Keys.Alt = Down;
             if (Tool.Type == shCloneStamp) Doc->Draw();
             if (Down) {
                 CheckFreeShapeAppend();
@@ -659,6 +662,13 @@ TCursor TCanvasInputCore::ToolCursor() const
     return Base;
 }
 
+const TCanvasHit& TCanvasInputCore::HitTest(TImageDraw& Doc)
+{
+    FHit = Doc.HitTest(FLastView.X, FLastView.Y, FLast.X, FLast.Y);
+    FHitDoc = &Doc;
+    return FHit;
+}
+
 void TCanvasInputCore::UpdateCanvasCursor()
 {
     TImageDraw* Doc = FHost.Document();
@@ -666,7 +676,7 @@ void TCanvasInputCore::UpdateCanvasCursor()
     if (Tool.Type == shSelection && Doc->ShapeCreating() && FModifySelection == 0) return;
     TCursor C;
     if (Tool.Type == shRuler) {
-        C = Doc->GetShapeCursor(FX2A, FY2A, FX2, FY2) == CanvasCursor::Move ? CanvasCursor::Move : CanvasCursor::Cross;
+        C = HitTest(*Doc).Cursor == CanvasCursor::Move ? CanvasCursor::Move : CanvasCursor::Cross;
     } else if (Tool.Type == shGradientFill) {
         C = CanvasCursor::Cross;
     } else if (Tool.Type == shSelection && Tool.StyleId == S::Move) {
@@ -679,7 +689,7 @@ void TCanvasInputCore::UpdateCanvasCursor()
             C = (!Sel->SelBitmap() || Sel->SelBitmap()->Empty()) ? CanvasCursor::MoveCut : CanvasCursor::Move;
     } else if (!FPressAlt && FModifySelection == 0 &&
                !(Tool.Type == shSelection && FPressSht && Tool.StyleId != S::NodeLasso)) {
-        C = Doc->GetShapeCursor(FX2A, FY2A, FX2, FY2);
+        C = HitTest(*Doc).Cursor;
     } else {
         C = NoDocumentCursor;
     }

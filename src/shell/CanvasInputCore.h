@@ -95,10 +95,13 @@ public:
     bool PressCtl() const { return FPressCtl; }
     bool PressAlt() const { return FPressAlt; }
     // The last pointer position in view coordinates (-1 once it left).
-    TPoint LastViewPoint() const { return {FX2A, FY2A}; }
+    TPoint LastViewPoint() const { return FLastView; }
     // The image point of the last press and of the last pointer move.
-    TPoint PressImagePoint() const { return {FX, FY}; }
-    TPoint LastImagePoint() const { return {FX2, FY2}; }
+    TPoint PressImagePoint() const { return FPress; }
+    TPoint LastImagePoint() const { return FLast; }
+    // What the document's hit test found under the pointer when it last
+    // hovered (what a press then drags: a guide, the ruler, a canvas handle).
+    const TCanvasHit& Hit() const { return FHit; }
     TCursor Cursor() const { return FCursor; }
     Integer ModifySelection() const { return FModifySelection; }
 
@@ -111,13 +114,21 @@ private:
     void PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button, TShiftState Shift, Integer X, Integer Y,
                              bool& MenuFlag);
     void PressEnd(TImageDraw& Doc, TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool MenuFlag);
-    void DragMove(TImageDraw& Doc, Integer X, Integer Y, const TPoint& Img);
+    // One step of a drag to view point View, image point Img.
+    void DragMove(TImageDraw& Doc, const TPoint& View, const TPoint& Img);
+    // Asks Doc what lies under the last pointer position and keeps it.
+    const TCanvasHit& HitTest(TImageDraw& Doc);
     bool CreatedTooSmall(TImageDraw& Doc);
     void Release(TImageDraw& Doc);
     TCursor ToolCursor() const;
 
     TCanvasInputHost& FHost;
-    Integer FX = 0, FY = 0, FXA = 0, FYA = 0, FX2 = 0, FY2 = 0, FX2A = -1, FY2A = -1;
+    // The last press and the last pointer move, in image and view pixels.
+    TPoint FPress{}, FPressView{}, FLast{}, FLastView{-1, -1};
+    TCanvasHit FHit;
+    const TImageDraw* FHitDoc = nullptr;
+    // The ruler's ends where its drag began.
+    TPoint FRulerFrom1{}, FRulerFrom2{};
     bool FMouseDownLeft = false;
     bool FMouseDownLeftAndMoved = false;
     bool FShapeMoved = false;

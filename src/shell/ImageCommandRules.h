@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "document/WatermarkSettings.h"
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/Types.h"
 
@@ -48,14 +49,6 @@ bool ChangedAfterWatermark(Integer ModalResult, bool ChangedBefore);
 // angle, 9 the opacity, 11 the picture file stored escaped, 12 one colour
 // made transparent, 13 that colour). Missing or unreadable cells read as 0
 // or empty, so damaged settings give a watermark that is off.
-struct TWatermarkSettings {
-    bool Enabled = false;
-    String FileName;  // unescaped
-    Integer LocationType = 0, Location = 0, LocationED1 = 0, LocationED2 = 0, LocationSD1 = 0, LocationSD2 = 0;
-    Integer Angle = 0, Opacity = 0;
-    bool UseTC = false;
-    Integer TC = 0;
-};
 TWatermarkSettings ReadWatermarkSettings(const TRow& Settings);
 // The row a new document takes its watermark from: cell 0 "-1" or "0", 1 the
 // file as stored (escaped), 2-9 the numbers of cells 2-9, 10 the transparency

@@ -173,6 +173,6 @@ TIdleButtons IdleButtonsFor(const TImageDraw* Doc)
     if (!Doc) return B;
     B.Save = Doc->Changed();
     B.Undo = Doc->UndoIndex() > 0;
-    B.Redo = Doc->UndoIndex() < Doc->UndoCount() - 1;
+    B.Redo = Doc->UndoIndex() < Doc->UndoHistory().UndoCount() - 1;
     return B;
 }

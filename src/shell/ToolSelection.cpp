@@ -33,15 +33,15 @@ void TToolSelection::SelectTool(TImageDraw* Doc, TShapeType Tool, const TToolTab
     Doc->SetToolType(Tool);
     if (IsPaintTool(Tool)) {
         Doc->SetControlMode(cmProcess);
-        Doc->SetProcessMode(ProcessModeOf(Tool));
+        Doc->PaintTools().SetProcessMode(ProcessModeOf(Tool));
         if (Tool == shBrush || Tool == shCloneStamp)
-            Doc->SetProcessBrushFlow(PropertyCell(Tables, Tool, ToolCell::BrushFlow));
-        Doc->SetProcessWidth(PropertyCell(Tables, Tool, ToolCell::Width));
+            Doc->PaintTools().SetProcessBrushFlow(PropertyCell(Tables, Tool, ToolCell::BrushFlow));
+        Doc->PaintTools().SetProcessWidth(PropertyCell(Tables, Tool, ToolCell::Width));
         if (Doc->DeleteSelectionCropShape(true)) {
             Doc->SaveUndo();
             Doc->Draw();
         }
-        Doc->SetProcessX(-100000);  // no stroke yet
+        Doc->PaintTools().SetProcessX(-100000);  // no stroke yet
         return;
     }
     Doc->SetControlMode(cmObject);

@@ -337,9 +337,9 @@ TEST_F(BatchRun, TheRecordedBlendModeIsReplayed)
     // A blend-mode effect applied through the dialog's run records its row.
     const auto Original = BitmapCopy(Doc->SrcBmp());
     Doc->SetEffectMode(emBlendMode);
-    Doc->EffectBegin();
-    Doc->EffectDo2(60, 0, 0, 0, 0x3080F0, 9, false);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDo2(60, 0, 0, 0, 0x3080F0, 9, false);
+    Doc->EffectRun().EffectEnd(true);
     Doc->SetEffectMode(emNone);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(IntOf(*ActionDT.GetItem(0), 9), 9);
@@ -360,18 +360,18 @@ TEST_F(BatchRun, TheRecordedBlendModeIsReplayed)
 TEST_F(BatchRun, UndoneEffectsAreNotReplayed)
 {
     Doc->SetEffectMode(emInvert);
-    Doc->EffectBegin();
-    Doc->EffectDo(0, false);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDo(0, false);
+    Doc->EffectRun().EffectEnd(true);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(CountActions(*Doc).Effects, 1);
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(CountActions(*Doc).Effects, 0);
     Sources[u"a.png"] = BitmapCopy(Doc->SrcBmp());
     RunAll({u"a.png"});
     EXPECT_TRUE(Written[u"C:\\out\\a.png"].Bitmap->SameContent(Sources[u"a.png"].get()));
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
     EXPECT_EQ(CountActions(*Doc).Effects, 1);
 }
 
@@ -383,18 +383,18 @@ TEST_F(BatchRun, TheLiveDocumentGetsItsModesMasksAndPictureBackWhateverHappens)
     RowMask.SetSize(5, 5);
     RowMask.Clear(0xFF000000);
     Doc->SetEffectMode(emBlur);
-    Doc->SetEffectMaskBmp(&EffectMask);
-    Doc->SetFrameMode(7);
-    Doc->SetFrameMaskBmp(&FrameMask);
+    Doc->EffectRun().SetEffectMaskBmp(&EffectMask);
+    Doc->FrameRun().SetFrameMode(7);
+    Doc->FrameRun().SetFrameMaskBmp(&FrameMask);
     // Rows that set every one of them while they replay.
     AddAction(1, {1, emStyleStar, 40, 0})->Data().Own(BitmapCopy(&RowMask));
     AddAction(2, {1, 3, 1, 0xFF, 1, 0xFF00, 0, 0, 0});
     AddAction(2, {4, 50, 0xFF})->Data().Own(BitmapCopy(&RowMask));
     auto Unchanged = [&](const char* When) {
         EXPECT_EQ(Doc->EffectMode(), emBlur) << When;
-        EXPECT_EQ(Doc->EffectMaskBmp(), &EffectMask) << When;
-        EXPECT_EQ(Doc->FrameMode(), 7) << When;
-        EXPECT_EQ(Doc->FrameMaskBmp(), &FrameMask) << When;
+        EXPECT_EQ(Doc->EffectRun().EffectMaskBmp(), &EffectMask) << When;
+        EXPECT_EQ(Doc->FrameRun().FrameMode(), 7) << When;
+        EXPECT_EQ(Doc->FrameRun().FrameMaskBmp(), &FrameMask) << When;
         EXPECT_EQ(Doc->CustomBmp(), nullptr) << When;
     };
     Sources[u"a.png"] = Picture(40, 30);

@@ -29,16 +29,16 @@ protected:
         Make(40, 30);
         Original = BitmapCopy(Doc->SrcBmp());
         Doc->SetEffectMode(emBlur);
-        Doc->EffectBegin();  // the launcher's step before the dialog shows
+        Doc->EffectRun().EffectBegin();  // the launcher's step before the dialog shows
         Value = MosaicInitialValue(MosaicSetupFor(emBlur), 3);
     }
-    void EffectBegin() override { Doc->EffectBegin(); }
-    void EffectEnd(bool IsApply) override { Doc->EffectEnd(IsApply); }
+    void EffectBegin() override { Doc->EffectRun().EffectBegin(); }
+    void EffectEnd(bool IsApply) override { Doc->EffectRun().EffectEnd(IsApply); }
     void PreviewOnce() override
     {
         ++Calls;
         MaxDepth = std::max(MaxDepth, ++Depth);
-        Doc->EffectDo(Value, false);
+        Doc->EffectRun().EffectDo(Value, false);
         Doc->Draw();
         // A slider event handled while the pixels were worked on.
         if (NestedEvents > 0) {
@@ -90,12 +90,12 @@ TEST_F(BlurDialog, PreviewOffRestoresAndCancelLeavesThePictureAsItWas)
     Value = 20;
     Preview.ValueChanged();
     EXPECT_EQ(Calls, 1) << "no preview while Preview is off";
-    const Integer Undo = Doc->UndoCount();
+    const Integer Undo = Doc->UndoHistory().UndoCount();
     // Cancel: the launcher ends the run without applying.
     EffectEnd(false);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
     EXPECT_EQ(ActionDT.ItemCount(), 0);
-    EXPECT_EQ(Doc->UndoCount(), Undo);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), Undo);
 }
 
 TEST_F(BlurDialog, OkAfterPreviewOffComputesAndAppliesOnce)
@@ -126,9 +126,9 @@ TEST_F(BlurDialog, OkBeforeTheFirstPreviewStillAppliesTheEffectOnce)
 
 TEST_F(BlurDialog, OkOnASelectionAddsNoActionRow)
 {
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     ASSERT_NE(SelectRegion(*Doc, {5, 5, 20, 20}), nullptr);
-    Doc->EffectBegin();
+    Doc->EffectRun().EffectBegin();
     Preview.Shown();
     Clock.Clock.Advance(FirstPreviewDelay);
     Preview.Ok();
@@ -151,7 +151,7 @@ TEST_F(BlurDialog, ASliderEventDuringAPreviewRunsOnceAfterIt)
 
     // The result is the newest value's, computed from the pristine copy.
     auto Direct = BitmapCopy(Doc->SrcBmp());
-    Doc->EffectDo(25, false);
+    Doc->EffectRun().EffectDo(25, false);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Direct));
 }
 

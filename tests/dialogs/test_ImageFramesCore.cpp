@@ -172,16 +172,16 @@ TEST(FrameDialog, APackLayerTileWithoutWidthOrHeightDrawsNothing)
         TDataTable Preset;
         PatternTable(Preset, &Tile);
         TFrameTableCopy Copy(&Preset);
-        P.Doc->SetFrameType(2);
-        P.Doc->FrameBegin();
-        P.Doc->FrameDo2(Copy.Table());
+        P.Doc->FrameRun().SetFrameType(2);
+        P.Doc->FrameRun().FrameBegin();
+        P.Doc->FrameRun().FrameDo2(Copy.Table());
         TCustomBitmap32& B = *P.Doc->SrcBmp();
         ASSERT_EQ(B.Width(), 20 + 24);
         ASSERT_EQ(B.Height(), 10 + 24);
         // The middle band (4 to 8 from the edge) is the canvas colour: no tile.
         EXPECT_EQ(B.Pixel(6, 20), 0xFFFFFFFFu) << Size.cx << "x" << Size.cy;
         EXPECT_EQ(B.Pixel(1, 20), 0xFFFF0000u);
-        P.Doc->FrameEnd(false);
+        P.Doc->FrameRun().FrameEnd(false);
         EXPECT_EQ(P.Doc->SrcBmp()->Width(), 20);
     }
 }

@@ -32,6 +32,19 @@ inline std::unique_ptr<TImageDraw> NewBlankDocument(TTestView& View, Integer W, 
                                         nullptr, W, H, C, Transparent, 24);
 }
 
+// Watermark settings, switched on, in the order of the settings row's cells.
+inline TWatermarkSettings WatermarkSettings(Integer LocationType, Integer Location, Integer ED1, Integer ED2,
+                                            Integer SD1, Integer SD2, Integer Angle, Integer Opacity, bool UseTC,
+                                            Integer TC, const String& FileName = String())
+{
+    TWatermarkSettings W;
+    W.Enabled = true;
+    W.FileName = FileName;
+    W.LocationType = LocationType, W.Location = Location, W.LocationED1 = ED1, W.LocationED2 = ED2;
+    W.LocationSD1 = SD1, W.LocationSD2 = SD2, W.Angle = Angle, W.Opacity = Opacity, W.UseTC = UseTC, W.TC = TC;
+    return W;
+}
+
 // The objects' default rows: one per kind, each of 99 empty cells; a test
 // fills in the cells its kind reads.
 inline void AddEmptyDefaultRows(TDataTable& Defaults)
@@ -103,10 +116,10 @@ struct TProcessingDocument {
         UndoDT.Clear();
         Doc = NewBlankDocument(View, W, H, false, 0xFFFFFF);
         PaintDistinctPixels(*Doc->SrcBmp());
-        Doc->SetUndoDT(&UndoDT);
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
         Doc->SetActionDT(&ActionDT);
         Doc->InitBitmap();
-        Doc->SaveUndoFirst();
+        Doc->UndoHistory().SaveUndoFirst();
     }
 
     TTestView View;

@@ -19,11 +19,11 @@ public:
 
     void Press(TPoint P, bool Right = false, bool Ctrl = false)
     {
-        FDoc.SetPressCtl(Ctrl);
+        FDoc.Pointer().Keys.Ctrl = Ctrl;
         FPress = P;
         FLast = P;
         FMoved = false;
-        FDoc.SetLeftMouseDown(!Right);
+        FDoc.Pointer().Keys.LeftDown = !Right;
         if (TImgFreeShape* F = Shape(); F && FDoc.ShapeCreating()) {
             if (Right) {
                 F->SetTerminateCreate(true);
@@ -38,7 +38,7 @@ public:
         }
         if (TImgFreeShape* F = Shape(); F && F->PointAdding() && !Right) {
             const TPoint A = FDoc.ImageToView(P.X, P.Y);
-            if (FDoc.GetShapeCursor(A.X, A.Y, P.X, P.Y) == crAddPointOn) {
+            if (FDoc.HitTest(A.X, A.Y, P.X, P.Y).Cursor == crAddPointOn) {
                 F->AddNodePoint();
                 F->SetPointAdding(false);
                 FDoc.SetChanged(true);
@@ -81,10 +81,10 @@ public:
     {
         if (P == FLast) return;
         FLast = P;
-        FDoc.SetMovedX(P.X);
-        FDoc.SetMovedY(P.Y);
+        FDoc.Pointer().Moved.X = P.X;
+        FDoc.Pointer().Moved.Y = P.Y;
         if (FDoc.ShapeCreating()) {
-            if (FDoc.LeftMouseDown()) Shape()->SetControlPoint(P.X, P.Y);
+            if (FDoc.PointerKeys().LeftDown) Shape()->SetControlPoint(P.X, P.Y);
             else FDoc.DrawShape(FPress.X, FPress.Y, P.X, P.Y);
         } else if (FDown) {
             FMoved = true;
@@ -98,7 +98,7 @@ public:
 
     void Release()
     {
-        FDoc.SetLeftMouseDown(false);
+        FDoc.Pointer().Keys.LeftDown = false;
         if (FDoc.ShapeCreating()) {
             TImgFreeShape* F = Shape();
             if (!(F->FinalPointAdding() || F->TerminateCreate())) {
@@ -120,7 +120,7 @@ public:
     {
         if (FDoc.ShapeCreating()) {
             FDoc.CreateShapeOver(Shape()->BezierCount() < 2);
-            FDoc.SetLeftMouseDown(false);
+            FDoc.Pointer().Keys.LeftDown = false;
             Appending = false;
         }
         Paint();
@@ -153,7 +153,7 @@ public:
     void SetAlt(bool Held)
     {
         FAltHeld = Held;
-        FDoc.SetPressAlt(Held);
+        FDoc.Pointer().Keys.Alt = Held;
         if (Held) {
             if (FDoc.FreeShapeCheckAppendState(Appending)) FDoc.Draw();
         } else {

@@ -347,7 +347,7 @@ TEST_F(CalloutTest, HandlesOfPoints)
     TCustomBitmap32 Buffer;
     Buffer.SetSize(400, 400);
     C.DrawControlPoint(S, Buffer);
-    const Integer E = Doc->CtrBmpY3()->Width() / 2;
+    const Integer E = Doc->HandlePictures().CtrBmpY3.get()->Width() / 2;
     for (Integer i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const TPoint P = C.FCtrPoints[i];

@@ -42,7 +42,7 @@ TEST(ImageDraw, BlankCanvas)
     EXPECT_EQ(Doc->FileType(), ifUnknown);
     EXPECT_EQ(Doc->ShapeId(), -1);
     EXPECT_EQ(Doc->CropRateIndex(), -2);
-    EXPECT_EQ(Doc->GradientStartX(), NoStartPoint);
+    EXPECT_EQ(Doc->Pointer().GradientStart.X, NoStartPoint);
     Doc->InitBitmap();
     EXPECT_EQ(Doc->CanvasColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Doc->CanvasTransparent());
@@ -75,18 +75,18 @@ TEST(ImageDraw, ControlLayerAndHandlePictures)
         ASSERT_EQ(View.Layers()->Count(), 1);
         EXPECT_EQ(Doc->ControlLayer()->LayerOptions(), LOB_VISIBLE);
         EXPECT_EQ(Doc->ControlMode(), cmObject);
-        EXPECT_EQ(Doc->CtrBmpY()->Width(), 7);
-        EXPECT_EQ(Doc->CtrBmpY()->Pixel(3, 3), 0xFFFFFF00u);
-        EXPECT_EQ(Doc->CtrBmpY()->Pixel(0, 3), 0xFF000000u);
-        EXPECT_EQ(Doc->CtrBmpW()->Width(), 6);
-        EXPECT_EQ(Doc->CtrBmpB()->Pixel(3, 3), 0xFF87CEEBu);
-        EXPECT_EQ(Doc->CtrBmpW2()->Pixel(3, 3), 0xFFFFFFFFu);  // the disc's middle
-        EXPECT_LT(Doc->CtrBmpW2()->Pixel(0, 0) >> 24, 128u);    // the corner, mostly outside
-        EXPECT_EQ(Doc->CtrBmpG2()->DrawMode(), dmBlend);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpY.get()->Width(), 7);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpY.get()->Pixel(3, 3), 0xFFFFFF00u);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpY.get()->Pixel(0, 3), 0xFF000000u);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpW.get()->Width(), 6);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpB.get()->Pixel(3, 3), 0xFF87CEEBu);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpW2.get()->Pixel(3, 3), 0xFFFFFFFFu);  // the disc's middle
+        EXPECT_LT(Doc->HandlePictures().CtrBmpW2.get()->Pixel(0, 0) >> 24, 128u);    // the corner, mostly outside
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpG2.get()->DrawMode(), dmBlend);
         // The discs and the diamond are centred on their middle pixel: each is
         // its own mirror image, and the handles drawn 3 (4) pixels up and left
         // of a point sit on it.
-        for (TCustomBitmap32* Round : {Doc->CtrBmpW2(), Doc->CtrBmpY2(), Doc->CtrBmpG2(), Doc->CtrBmpY3()}) {
+        for (TCustomBitmap32* Round : {Doc->HandlePictures().CtrBmpW2.get(), Doc->HandlePictures().CtrBmpY2.get(), Doc->HandlePictures().CtrBmpG2.get(), Doc->HandlePictures().CtrBmpY3.get()}) {
             const Integer N = Round->Width();
             for (Integer y = 0; y < N; ++y)
                 for (Integer x = 0; x < N; ++x) {
@@ -95,17 +95,17 @@ TEST(ImageDraw, ControlLayerAndHandlePictures)
                 }
             EXPECT_EQ(Round->Pixel(0, N / 2) & 0x00FFFFFF, 0u);  // the black rim at the sides
         }
-        EXPECT_EQ(Doc->CtrBmpY2()->Pixel(3, 3), 0xFFFFFF00u);
-        EXPECT_EQ(Doc->CtrBmpY3()->Pixel(4, 4), 0xFFFFFF00u);
-        EXPECT_EQ(Doc->CtrBmpAH()->Pixel(0, 3), 0xFF0000FFu);
-        EXPECT_EQ(Doc->CtrBmpAH()->Pixel(12, 1), 0xFF0000FFu);
-        EXPECT_EQ(Doc->CtrBmpAH()->Pixel(6, 0) >> 24, 0u);
-        EXPECT_EQ(Doc->CtrBmpAV()->Width(), 7);
-        EXPECT_EQ(Doc->CtrBmpAV()->Height(), 15);
-        EXPECT_EQ(Doc->CtrBmpAV()->Pixel(3, 0), 0xFF0000FFu);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpY2.get()->Pixel(3, 3), 0xFFFFFF00u);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpY3.get()->Pixel(4, 4), 0xFFFFFF00u);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpAH.get()->Pixel(0, 3), 0xFF0000FFu);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpAH.get()->Pixel(12, 1), 0xFF0000FFu);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpAH.get()->Pixel(6, 0) >> 24, 0u);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpAV.get()->Width(), 7);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpAV.get()->Height(), 15);
+        EXPECT_EQ(Doc->HandlePictures().CtrBmpAV.get()->Pixel(3, 0), 0xFF0000FFu);
         for (Integer y = 0; y < 8; ++y)
             for (Integer x = 0; x < 8; ++x)
-                EXPECT_EQ(Doc->BrushBitmap()->Pixel(x, y), (x + y) % 8 < 4 ? 0xFF000000u : 0xFFFFFFFFu);
+                EXPECT_EQ(Doc->HandlePictures().BrushBitmap.get()->Pixel(x, y), (x + y) % 8 < 4 ? 0xFF000000u : 0xFFFFFFFFu);
     }
     EXPECT_EQ(View.Layers()->Count(), 0);  // the layer leaves with the document
 }
@@ -267,11 +267,11 @@ TEST(ImageDraw, ReadersOfSidecarsAndStreams)
     EXPECT_TRUE(FromStream.SelectionExists());  // kept from a stream, and current
     EXPECT_EQ(FromStream.ShapeId(), 2);
     EXPECT_EQ(FromStream.ObjectSelectedCount(), 1);
-    EXPECT_EQ(FromStream.HorzGuidesRow()->ItemCount(), 2);
-    EXPECT_EQ(FromStream.HorzGuidesRow()->GetItem(1)->Value(), 20);
-    EXPECT_EQ(FromStream.VertGuidesRow()->ItemCount(), 0);
-    EXPECT_TRUE(FromStream.RulerEnabled());
-    EXPECT_EQ(FromStream.RulerP2(), (TPoint{3, 4}));
+    EXPECT_EQ(FromStream.Guides().HorzGuidesRow()->ItemCount(), 2);
+    EXPECT_EQ(FromStream.Guides().HorzGuidesRow()->GetItem(1)->Value(), 20);
+    EXPECT_EQ(FromStream.Guides().VertGuidesRow()->ItemCount(), 0);
+    EXPECT_TRUE(FromStream.Guides().RulerEnabled());
+    EXPECT_EQ(FromStream.Guides().RulerP2(), (TPoint{3, 4}));
 
     std::filesystem::path File = std::filesystem::temp_directory_path() / "lm_doc_sidecar.jpg";
     { std::ofstream(File, std::ios::binary) << "x"; }
@@ -308,10 +308,10 @@ TEST(ImageDraw, ShortRowsFromAReaderReadAsEmpty)
     EXPECT_EQ(Doc.ShapeCount(), 1);
     EXPECT_FALSE(Doc.CropExists());
     EXPECT_EQ(Doc.GetShapeByName(u"Watermark"), nullptr);
-    EXPECT_TRUE(Doc.RulerEnabled());
-    EXPECT_EQ(Doc.RulerP1(), (TPoint{5, 0}));
-    EXPECT_EQ(Doc.RulerP2(), (TPoint{0, 0}));
-    EXPECT_FALSE(Doc.WatermarkEnabled());  // no decoder: nothing to show
+    EXPECT_TRUE(Doc.Guides().RulerEnabled());
+    EXPECT_EQ(Doc.Guides().RulerP1(), (TPoint{5, 0}));
+    EXPECT_EQ(Doc.Guides().RulerP2(), (TPoint{0, 0}));
+    EXPECT_FALSE(Doc.Watermark().Enabled());  // no decoder: nothing to show
     Doc.InitBitmap();
     EXPECT_FALSE(Doc.CanvasTransparent());
 }
@@ -322,16 +322,16 @@ TEST(ImageDraw, WatermarkPlacement)
     auto Doc = NewBlankDocument(View, 1000, 800, false);
     auto Pic = SolidPicture(100, 50, 0xFFFF0000);
     Doc->SetChangedFlag(false);
-    Doc->AddWatermarkPicture(Pic.get(), 0, 3, 5, 5, 0, 0, 0, 200, false, 0);
-    EXPECT_TRUE(Doc->WatermarkEnabled());
+    Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(0, 3, 5, 5, 0, 0, 0, 200, false, 0));
+    EXPECT_TRUE(Doc->Watermark().Enabled());
     EXPECT_TRUE(Doc->Changed());
     EXPECT_FALSE(Doc->Modified());
     Doc->InitBitmap();
-    EXPECT_EQ(Doc->WMShape()->SRect(), (TRect{850, 710, 950, 760}));
-    EXPECT_EQ(Doc->WMBmp()->MasterAlpha(), 200u);
-    EXPECT_EQ(Doc->WMBmp()->Pixel(850, 710), 0xFFFF0000u);
-    EXPECT_EQ(Doc->WMBmp()->Pixel(849, 710), 0x00FFFFFFu);
-    EXPECT_EQ(Doc->WMBmp()->Pixel(949, 759), 0xFFFF0000u);
+    EXPECT_EQ(Doc->Watermark().Shape()->SRect(), (TRect{850, 710, 950, 760}));
+    EXPECT_EQ(Doc->Watermark().Bitmap()->MasterAlpha(), 200u);
+    EXPECT_EQ(Doc->Watermark().Bitmap()->Pixel(850, 710), 0xFFFF0000u);
+    EXPECT_EQ(Doc->Watermark().Bitmap()->Pixel(849, 710), 0x00FFFFFFu);
+    EXPECT_EQ(Doc->Watermark().Bitmap()->Pixel(949, 759), 0xFFFF0000u);
 
     struct Case {
         Integer Location;
@@ -339,18 +339,18 @@ TEST(ImageDraw, WatermarkPlacement)
     };
     const Case Cases[] = {{0, {50, 40}}, {1, {850, 40}}, {2, {50, 710}}, {4, {450, 375}}};
     for (const Case& C : Cases) {
-        Doc->AddWatermarkPicture(Pic.get(), 0, C.Location, 5, 5, 0, 0, 0, 255, false, 0);
+        Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(0, C.Location, 5, 5, 0, 0, 0, 255, false, 0));
         Doc->InitBitmap();
-        EXPECT_EQ(Doc->WMShape()->SRect().Left, C.Corner.X) << C.Location;
-        EXPECT_EQ(Doc->WMShape()->SRect().Top, C.Corner.Y) << C.Location;
+        EXPECT_EQ(Doc->Watermark().Shape()->SRect().Left, C.Corner.X) << C.Location;
+        EXPECT_EQ(Doc->Watermark().Shape()->SRect().Top, C.Corner.Y) << C.Location;
     }
 
     // A picture of size 0 switches the watermark off.
     TCustomBitmap32 Empty;
-    Doc->AddWatermarkPicture(&Empty, 0, 0, 0, 0, 0, 0, 0, 255, false, 0);
-    EXPECT_FALSE(Doc->WatermarkEnabled());
+    Doc->AddWatermarkPicture(&Empty, WatermarkSettings(0, 0, 0, 0, 0, 0, 0, 255, false, 0));
+    EXPECT_FALSE(Doc->Watermark().Enabled());
     Doc->InitBitmap();
-    EXPECT_TRUE(Doc->WMBmp()->Empty());
+    EXPECT_TRUE(Doc->Watermark().Bitmap()->Empty());
 }
 
 TEST(ImageDraw, WatermarkTiles)
@@ -359,9 +359,9 @@ TEST(ImageDraw, WatermarkTiles)
     auto Doc = NewBlankDocument(View, 500, 300, false);
     auto Pic = SolidPicture(100, 60, 0xFF00FF00);
     Pic->SetPixel(0, 0, 0xFF0000FF);  // marks each tile's corner
-    Doc->AddWatermarkPicture(Pic.get(), 1, 0, 0, 0, 20, 10, 0, 255, false, 0);
+    Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(1, 0, 0, 0, 20, 10, 0, 255, false, 0));
     Doc->InitBitmap();
-    const TCustomBitmap32* L = Doc->WMBmp();
+    const TCustomBitmap32* L = Doc->Watermark().Bitmap();
     for (Integer y = 0; y < 300; ++y)
         for (Integer x = 0; x < 500; ++x) {
             bool Corner = L->Pixel(x, y) == 0xFF0000FFu;
@@ -373,19 +373,19 @@ TEST(ImageDraw, WatermarkTiles)
     auto Small = NewBlankDocument(View, 40, 30, false);
     auto Dot = SolidPicture(4, 4, 0xFF00FF00);
     Dot->SetPixel(0, 0, 0xFF0000FF);
-    Small->AddWatermarkPicture(Dot.get(), 1, 0, 0, 0, -10, -10, 0, 255, false, 0);
+    Small->AddWatermarkPicture(Dot.get(), WatermarkSettings(1, 0, 0, 0, -10, -10, 0, 255, false, 0));
     Small->InitBitmap();
     // Tiles overlap here, and merging at full alpha may lose a step: judge by the main channel.
-    TColor32 Corner = Small->WMBmp()->Pixel(38, 28), Inside = Small->WMBmp()->Pixel(39, 29);
+    TColor32 Corner = Small->Watermark().Bitmap()->Pixel(38, 28), Inside = Small->Watermark().Bitmap()->Pixel(39, 29);
     EXPECT_GT(Corner & 0xFF, 0xF0u);
     EXPECT_LT((Corner >> 8) & 0xFF, 0x10u);
     EXPECT_GT((Inside >> 8) & 0xFF, 0xF0u);
     EXPECT_LT(Inside & 0xFF, 0x10u);
     // A transparent colour key.
-    Doc->AddWatermarkPicture(Pic.get(), 0, 0, 0, 0, 0, 0, 0, 255, true, 0x00FF00);
+    Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(0, 0, 0, 0, 0, 0, 0, 255, true, 0x00FF00));
     Doc->InitBitmap();
-    EXPECT_EQ(Doc->WMShape()->SrcBmp()->Pixel(5, 5) >> 24, 0u);
-    EXPECT_EQ(Doc->WMShape()->SrcBmp()->Pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(Doc->Watermark().Shape()->SrcBmp()->Pixel(5, 5) >> 24, 0u);
+    EXPECT_EQ(Doc->Watermark().Shape()->SrcBmp()->Pixel(0, 0), 0xFF0000FFu);
 }
 
 TEST(ImageDraw, WatermarkRowAtCreation)
@@ -398,13 +398,13 @@ TEST(ImageDraw, WatermarkRowAtCreation)
     TRow Off;
     Off.Init(u"0,wm\x1A" u"1.png,0,3,5,5,0,0,0,255,0,0", u',');
     auto A = NewBlankDocument(View, 100, 100, false, 0xFFFFFF, &Off);
-    EXPECT_FALSE(A->WatermarkEnabled());
+    EXPECT_FALSE(A->Watermark().Enabled());
     TRow On;
     On.Init(u"-1,wm\x1A" u"1.png,0,3,5,5,0,0,0,255,0,0", u',');
     auto B = NewBlankDocument(View, 100, 100, false, 0xFFFFFF, &On);
-    EXPECT_TRUE(B->WatermarkEnabled());
+    EXPECT_TRUE(B->Watermark().Enabled());
     B->InitBitmap();
-    EXPECT_EQ(B->WMShape()->SRect(), (TRect{85, 85, 95, 95}));
+    EXPECT_EQ(B->Watermark().Shape()->SRect(), (TRect{85, 85, 95, 95}));
 }
 
 TEST(ImageDraw, OriginalThumbnail)

@@ -142,15 +142,15 @@ TEST_F(Arrange, DragMovesEverySelectedObject)
 TEST_F(Arrange, ShiftingMovesObjectsAndGuides)
 {
     MakeObjects("AB");
-    Doc->HorzGuidesRow()->AddItem(30);
-    Doc->VertGuidesRow()->AddItem(40);
+    Doc->Guides().HorzGuidesRow()->AddItem(30);
+    Doc->Guides().VertGuidesRow()->AddItem(40);
     Doc->SetChangedFlag(false);
     Doc->ResetShapeLocation(0, 0);
     EXPECT_FALSE(Doc->Changed());
     Doc->ResetShapeLocation(-5, 7);
     EXPECT_EQ(Object(2)->SRect(), (TRect{15, 17, 35, 27}));
-    EXPECT_EQ(Doc->HorzGuidesRow()->GetItem(0)->Value(), 37);
-    EXPECT_EQ(Doc->VertGuidesRow()->GetItem(0)->Value(), 35);
+    EXPECT_EQ(Doc->Guides().HorzGuidesRow()->GetItem(0)->Value(), 37);
+    EXPECT_EQ(Doc->Guides().VertGuidesRow()->GetItem(0)->Value(), 35);
     EXPECT_TRUE(Doc->Changed());
 }
 

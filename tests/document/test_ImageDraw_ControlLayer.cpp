@@ -169,16 +169,16 @@ TEST_F(ControlLayer, CanvasDragShowsTheFrameAndTheNewSize)
         {7, u"130 \u00D7 50", {30, 40, 150, 90}}, {8, u"70 \u00D7 50", {50, 40, 130, 90}},
     };
     Make(100, 50);
-    Doc->SetLeftMouseDown(true);
-    Doc->SetCanvasCtrDx(-20);
-    Doc->SetCanvasCtrDy(10);
-    Doc->SetCanvasDx(-30);
-    Doc->SetCanvasDy(5);
+    Doc->Pointer().Keys.LeftDown = true;
+    Doc->Pointer().CanvasDrag.ViewDelta.X = -20;
+    Doc->Pointer().CanvasDrag.ViewDelta.Y = 10;
+    Doc->Pointer().CanvasDrag.ImageDelta.X = -30;
+    Doc->Pointer().CanvasDrag.ImageDelta.Y = 5;
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Handle);
         Hooks.Frames.clear();
         Hooks.Texts.clear();
-        Doc->SetCanvasCtrIndex(C.Handle);
+        Doc->Pointer().CanvasDrag.Handle = C.Handle;
         Paint();
         ASSERT_EQ(Hooks.Frames.size(), 1u);
         EXPECT_EQ(Hooks.Frames[0], C.Frame);
@@ -200,16 +200,16 @@ TEST_F(ControlLayer, CanvasDragKeepsAtLeastOnePixel)
 {
     TRecordingHooks Hooks;
     Make(100, 50);
-    Doc->SetLeftMouseDown(true);
-    Doc->SetCanvasCtrIndex(8);
-    Doc->SetCanvasCtrDx(-500);
-    Doc->SetCanvasDx(-500);
+    Doc->Pointer().Keys.LeftDown = true;
+    Doc->Pointer().CanvasDrag.Handle = 8;
+    Doc->Pointer().CanvasDrag.ViewDelta.X = -500;
+    Doc->Pointer().CanvasDrag.ImageDelta.X = -500;
     Paint();
     ASSERT_EQ(Hooks.Frames.size(), 1u);
     EXPECT_EQ(Hooks.Frames[0], (TRect{50, 40, 51, 90}));
     EXPECT_EQ(Hooks.Texts.at(0).second, u"1 \u00D7 50");
     // Without the left button nothing of the drag is shown.
-    Doc->SetLeftMouseDown(false);
+    Doc->Pointer().Keys.LeftDown = false;
     Hooks.Frames.clear();
     Paint();
     EXPECT_TRUE(Hooks.Frames.empty());
@@ -218,10 +218,10 @@ TEST_F(ControlLayer, CanvasDragKeepsAtLeastOnePixel)
 TEST_F(ControlLayer, GuidesAcrossTheWholeBuffer)
 {
     Make(100, 50, 2);
-    Doc->HorzGuidesRow()->AddItem(10);
-    Doc->HorzGuidesRow()->AddItem(200);  // below the buffer: not drawn
-    Doc->VertGuidesRow()->AddItem(-30);  // left of the buffer: not drawn
-    Doc->VertGuidesRow()->AddItem(7);
+    Doc->Guides().HorzGuidesRow()->AddItem(10);
+    Doc->Guides().HorzGuidesRow()->AddItem(200);  // below the buffer: not drawn
+    Doc->Guides().VertGuidesRow()->AddItem(-30);  // left of the buffer: not drawn
+    Doc->Guides().VertGuidesRow()->AddItem(7);
     Paint();
     // Image y 10 at zoom 2 below offset 40; image x 7 right of offset 50.
     for (Integer x : {0, 200, 799}) EXPECT_EQ(Buffer.Pixel(x, 60), 0x004A84FFu) << x;
@@ -252,9 +252,9 @@ TEST_F(ControlLayer, RulerCrossesAndLine)
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Scale << " " << C.P2.X);
         MakeWithRuler(C.Scale, C.P1, C.P2);
-        ASSERT_TRUE(Doc->RulerEnabled());
-        Doc->SetRulerEnabled(false);
-        auto S = PaintedBy([&] { Doc->SetRulerEnabled(true); });
+        ASSERT_TRUE(Doc->Guides().RulerEnabled());
+        Doc->Guides().SetRulerEnabled(false);
+        auto S = PaintedBy([&] { Doc->Guides().SetRulerEnabled(true); });
         EXPECT_EQ(S.size(), C.Count);
         EXPECT_EQ(Bounds(S), C.Bounds);
         for (auto [x, y] : S) EXPECT_EQ(Buffer.Pixel(x, y), InvertedGrey) << x << "," << y;
@@ -264,11 +264,11 @@ TEST_F(ControlLayer, RulerCrossesAndLine)
 TEST_F(ControlLayer, GradientDragCrossAndLine)
 {
     Make(100, 50, 2);
-    Doc->SetMovedX(30);
-    Doc->SetMovedY(5);
+    Doc->Pointer().Moved.X = 30;
+    Doc->Pointer().Moved.Y = 5;
     auto S = PaintedBy([&] {
-        Doc->SetGradientStartX(10);
-        Doc->SetGradientStartY(5);
+        Doc->Pointer().GradientStart.X = 10;
+        Doc->Pointer().GradientStart.Y = 5;
     });
     // A 13-pixel cross at view (70, 50) and the line on to (110, 50).
     EXPECT_EQ(Bounds(S), (TRect{64, 44, 110, 57}));
@@ -305,11 +305,11 @@ TEST_F(ControlLayer, PaintToolOutlines)
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         Make(100, 50, C.Scale);
-        Doc->SetMovedX(10);
-        Doc->SetMovedY(5);
-        Doc->SetProcessMode(C.Mode);
-        Doc->SetProcessWidth(C.Width);
-        Doc->SetPressAlt(C.Alt);
+        Doc->Pointer().Moved.X = 10;
+        Doc->Pointer().Moved.Y = 5;
+        Doc->PaintTools().SetProcessMode(C.Mode);
+        Doc->PaintTools().SetProcessWidth(C.Width);
+        Doc->Pointer().Keys.Alt = C.Alt;
         auto S = PaintedBy([&] { Doc->SetControlMode(cmProcess); });
         if (C.Count) EXPECT_EQ(S.size(), C.Count);
         EXPECT_EQ(Bounds(S), C.Bounds);
@@ -324,15 +324,15 @@ TEST_F(ControlLayer, CloneSourceCrossFollowsTheStroke)
     auto Restore = ScopeExit([&] { StampSourcePoint = SavedSource; });
     StampSourcePoint = TPoint{40, 20};
     Doc->SetControlMode(cmProcess);
-    Doc->SetProcessMode(pbmStamp);
-    Doc->SetProcessWidth(1);
+    Doc->PaintTools().SetProcessMode(pbmStamp);
+    Doc->PaintTools().SetProcessWidth(1);
     // The series began with the dab at (10, 10); the mouse is 5 right and 2
     // down of it: the stamp copies from 5 right and 2 down of the source.
-    Doc->SetMovedX(15);
-    Doc->SetMovedY(12);
+    Doc->Pointer().Moved.X = 15;
+    Doc->Pointer().Moved.Y = 12;
     auto S = PaintedBy([&] {
-        Doc->SetProcessStampStartX(10);
-        Doc->SetProcessStampStartY(10);
+        Doc->PaintTools().SetProcessStampStartX(10);
+        Doc->PaintTools().SetProcessStampStartY(10);
     });
     EXPECT_EQ(S.size(), 28u);  // a 15-pixel cross, its middle untouched
     EXPECT_EQ(Bounds(S), (TRect{50 + 45 - 7, 40 + 22 - 7, 50 + 45 + 8, 40 + 22 + 8}));
@@ -351,8 +351,8 @@ TEST_F(ControlLayer, EffectBrushFrameByEffect)
         Make(100, 50, 2);
         Doc->SetControlMode(cmEffectDraw);
         Doc->SetEffectMode(C.Mode);
-        Doc->SetEffectDrawColor(0xFF0000);  // blue, as the platform writes colours
-        Doc->SetEffectDrawRect({5, 5, 15, 10});
+        Doc->EffectBrush().SetEffectDrawColor(0xFF0000);  // blue, as the platform writes colours
+        Doc->EffectBrush().SetEffectDrawRect({5, 5, 15, 10});
         Paint();
         // (5, 5) - (15, 10) at zoom 2: view (60, 50) - (80, 60).
         EXPECT_EQ(Buffer.Pixel(60, 55), C.Edge);
@@ -441,24 +441,24 @@ TEST_F(ControlLayer, WholeLayerOfEachMode)
         View.OffsetY = 10;
         Buffer.SetSize(172, 100);
         AddSelectedRectangle(1, {10, 8, 40, 30});
-        Doc->HorzGuidesRow()->AddItem(45);
-        Doc->VertGuidesRow()->AddItem(70);
-        Doc->SetMovedX(50);
-        Doc->SetMovedY(20);
+        Doc->Guides().HorzGuidesRow()->AddItem(45);
+        Doc->Guides().VertGuidesRow()->AddItem(70);
+        Doc->Pointer().Moved.X = 50;
+        Doc->Pointer().Moved.Y = 20;
         Doc->SetControlMode(C.Mode);
         if (C.Mode == cmObject) {
-            Doc->SetGradientStartX(20);
-            Doc->SetGradientStartY(40);
+            Doc->Pointer().GradientStart.X = 20;
+            Doc->Pointer().GradientStart.Y = 40;
         } else if (C.Mode == cmProcess) {
-            Doc->SetProcessMode(pbmStamp);
-            Doc->SetProcessWidth(12);
+            Doc->PaintTools().SetProcessMode(pbmStamp);
+            Doc->PaintTools().SetProcessWidth(12);
             StampSourcePoint = TPoint{20, 30};
-            Doc->SetProcessStampStartX(40);
-            Doc->SetProcessStampStartY(10);
+            Doc->PaintTools().SetProcessStampStartX(40);
+            Doc->PaintTools().SetProcessStampStartY(10);
         } else {
             Doc->SetEffectMode(emHighlighter);
-            Doc->SetEffectDrawColor(0x00C000);
-            Doc->SetEffectDrawRect({42, 12, 58, 28});
+            Doc->EffectBrush().SetEffectDrawColor(0x00C000);
+            Doc->EffectBrush().SetEffectDrawRect({42, 12, 58, 28});
         }
         // Over a ramp of colours, so that the inverted figures show.
         for (Integer y = 0; y < Buffer.Height(); ++y)

@@ -125,13 +125,13 @@ TEST_F(DocumentCrop, ObjectsAndGuidesShiftWithTheCrop)
     Make(800, 600, false);
     TImgShape* Object = AddObject(*Doc, 1, shRectangle);
     Object->SetSRect({500, 400, 560, 450});
-    Doc->HorzGuidesRow()->AddItem(400);
-    Doc->VertGuidesRow()->AddItem(500);
+    Doc->Guides().HorzGuidesRow()->AddItem(400);
+    Doc->Guides().VertGuidesRow()->AddItem(500);
     AddCrop({100, 100, 700, 500});
     Doc->Crop();
     EXPECT_EQ(Object->SRect(), (TRect{400, 300, 460, 350}));
-    EXPECT_EQ(Doc->HorzGuidesRow()->GetItem(0)->Value(), 300);
-    EXPECT_EQ(Doc->VertGuidesRow()->GetItem(0)->Value(), 400);
+    EXPECT_EQ(Doc->Guides().HorzGuidesRow()->GetItem(0)->Value(), 300);
+    EXPECT_EQ(Doc->Guides().VertGuidesRow()->GetItem(0)->Value(), 400);
 }
 
 TEST_F(DocumentCrop, CompositionDimsOutsideAStyleZeroFrame)

@@ -79,30 +79,30 @@ protected:
         UndoDT.Clear();
         Doc = NewBlankDocument(View, 40, 30, false, 0xFFFFFF);
         Fill(*Doc->SrcBmp());
-        Doc->SetUndoDT(&UndoDT);
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
         Doc->InitBitmap();
-        Doc->SaveUndoFirst();
-        Doc->SetEffectDrawRadius(6);
+        Doc->UndoHistory().SaveUndoFirst();
+        Doc->EffectBrush().SetEffectDrawRadius(6);
         Original = CopyOf(Doc->SrcBmp());
         // The main window closes the run when an undo or redo reaches a
         // state from before it.
         Doc->OnGodoStart = [this](TImageDraw* D, const String& Name) {
-            if (D->EffectDrawing() && Name != u"EffectDraw") D->EffectDrawOver(true);
+            if (D->EffectDrawing() && Name != u"EffectDraw") D->EffectBrush().EffectDrawOver(true);
         };
     }
     void Begin(TEffectMode Mode, Cardinal Value)
     {
         Doc->SetEffectMode(Mode);
-        Doc->EffectDrawBegin(Value);
+        Doc->EffectBrush().EffectDrawBegin(Value);
     }
     // A stroke as the main window makes it: press, the moves, release, and
     // an undo state when the document reports a change.
     void Stroke(std::initializer_list<TPoint> Points)
     {
         const TPoint First = *Points.begin();
-        Doc->EffectDrawPrepare(ssLeft, First.X, First.Y);
-        for (const TPoint& P : Points) Doc->EffectDrawDo(true, ssLeft, P.X, P.Y);
-        Doc->EffectDrawEnd();
+        Doc->EffectBrush().EffectDrawPrepare(ssLeft, First.X, First.Y);
+        for (const TPoint& P : Points) Doc->EffectBrush().EffectDrawDo(true, ssLeft, P.X, P.Y);
+        Doc->EffectBrush().EffectDrawEnd();
         Doc->SaveUndo();
     }
     // Another state of the picture before the brush is taken up.
@@ -125,14 +125,14 @@ protected:
 TEST_F(EffectBrush, ADabAtTheCornerPaintsTheQuarterInsideAroundTheMouse)
 {
     Begin(emMosaic, 4);
-    Doc->EffectDrawDo(true, ssLeft, 0, 0);
-    EXPECT_EQ(Doc->EffectDrawRect(), (TRect{-6, -6, 6, 6}));
+    Doc->EffectBrush().EffectDrawDo(true, ssLeft, 0, 0);
+    EXPECT_EQ(Doc->EffectBrush().EffectDrawRect(), (TRect{-6, -6, 6, 6}));
     auto Corner = CopyOf(Doc->SrcBmp());
     // The same dab away from the edges: the corner's quarter is its
     // lower-right quarter (the checkerboard and the mosaic cells repeat).
     Open(FillChecker);
     Begin(emMosaic, 4);
-    Doc->EffectDrawDo(true, ssLeft, 20, 14);
+    Doc->EffectBrush().EffectDrawDo(true, ssLeft, 20, 14);
     for (Integer y = 0; y < 30; ++y)
         for (Integer x = 0; x < 40; ++x) {
             const TColor32 Want = x < 8 && y < 8 ? Doc->SrcBmp()->Pixel(20 + x, 14 + y) : Original->Pixel(x, y);
@@ -160,17 +160,17 @@ TEST_F(EffectBrush, DabsLieTwoPixelsApartForTheMosaicAndFourForTheOthers)
         SCOPED_TRACE(testing::Message() << c.Mode << " " << c.DX << "," << c.DY);
         Open(FillChecker);
         Begin(c.Mode, 40);
-        Doc->EffectDrawDo(true, ssLeft, 20, 14);
+        Doc->EffectBrush().EffectDrawDo(true, ssLeft, 20, 14);
         auto Before = CopyOf(Doc->SrcBmp());
-        Doc->EffectDrawDo(true, ssLeft, 20 + c.DX, 14 + c.DY);
+        Doc->EffectBrush().EffectDrawDo(true, ssLeft, 20 + c.DX, 14 + c.DY);
         EXPECT_EQ(ChangedPixels(*Before, *Doc->SrcBmp()) > 0, c.NewDab);
         // The outline follows the mouse whether a dab is laid or not.
-        EXPECT_EQ(Doc->EffectDrawRect().Left, 14 + c.DX);
+        EXPECT_EQ(Doc->EffectBrush().EffectDrawRect().Left, 14 + c.DX);
     }
     // A new stroke starts with a dab wherever it is.
-    Doc->EffectDrawEnd();
+    Doc->EffectBrush().EffectDrawEnd();
     auto Before = CopyOf(Doc->SrcBmp());
-    Doc->EffectDrawDo(true, ssLeft, 16, 16);
+    Doc->EffectBrush().EffectDrawDo(true, ssLeft, 16, 16);
     EXPECT_GT(ChangedPixels(*Before, *Doc->SrcBmp()), 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(EffectBrush, AFullStrengthDabPaintsTheSourceAndErasingPaintsTheUnfiltered
     for (const auto& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.Mode << " r " << c.Radius);
         Open(FillChecker);
-        Doc->SetEffectDrawRadius(c.Radius);
+        Doc->EffectBrush().SetEffectDrawRadius(c.Radius);
         Begin(c.Mode, c.Value);
         auto Unfiltered = CopyOf(Doc->SrcBmp_T2());
         const TColor32 Source = Doc->SrcBmp_T()->Pixel(21, 14);
@@ -196,11 +196,11 @@ TEST_F(EffectBrush, AFullStrengthDabPaintsTheSourceAndErasingPaintsTheUnfiltered
         Stroke({{21, 14}});
         // Bokeh paints the sharp picture at a lower strength.
         if (c.Mode != emBokeh) EXPECT_PRED2(Near, Doc->SrcBmp()->Pixel(21, 14), Source);
-        Doc->SetEffectDrawErase(true);
+        Doc->EffectBrush().SetEffectDrawErase(true);
         Stroke({{21, 14}});
         EXPECT_PRED2(Near, Doc->SrcBmp()->Pixel(21, 14), Unfiltered->Pixel(21, 14));
-        Doc->SetEffectDrawErase(false);
-        Doc->EffectDrawOver(false);
+        Doc->EffectBrush().SetEffectDrawErase(false);
+        Doc->EffectBrush().EffectDrawOver(false);
     }
 }
 
@@ -217,12 +217,12 @@ TEST_F(EffectBrush, TheBrushNeverChangesTheRastersAlpha)
         for (const auto& c : Cases) {
             SCOPED_TRACE(testing::Message() << c.Mode << (Erase ? " erasing" : ""));
             Open(FillTranslucent);
-            Doc->SetEffectDrawRadius(9);
+            Doc->EffectBrush().SetEffectDrawRadius(9);
             Begin(c.Mode, c.Value);
             auto Before = CopyOf(Doc->SrcBmp());  // after bokeh's and colouring's whole-raster change
             Stroke({{0, 0}, {6, 4}, {12, 9}, {20, 15}, {27, 20}, {39, 29}});
             Stroke({{35, 2}, {30, 8}});
-            Doc->SetEffectDrawErase(Erase);
+            Doc->EffectBrush().SetEffectDrawErase(Erase);
             Stroke({{2, 29}, {10, 20}, {16, 14}, {24, 8}, {39, 0}});
             Integer ColourChanged = 0;
             for (Integer y = 0; y < 30; ++y)
@@ -232,7 +232,7 @@ TEST_F(EffectBrush, TheBrushNeverChangesTheRastersAlpha)
                     ColourChanged += A != B;
                 }
             EXPECT_GT(ColourChanged, 0);
-            Doc->EffectDrawOver(false);
+            Doc->EffectBrush().EffectDrawOver(false);
         }
 }
 
@@ -268,12 +268,12 @@ TEST_F(EffectBrush, ANewStrengthRebuildsTheSourceFromTheUnfilteredCopy)
         for (Cardinal V : {c.First, c.Second}) {
             auto Want = CopyOf(Original.get());
             c.Filter(*Want, V, *Doc);
-            if (V == c.Second) Doc->EffectDrawReBegin(V, false);
+            if (V == c.Second) Doc->EffectBrush().EffectDrawReBegin(V, false);
             EXPECT_TRUE(SamePixels(*Doc->SrcBmp_T(), *Want)) << V;
         }
         // What was painted stays.
         EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Painted));
-        Doc->EffectDrawOver(true);
+        Doc->EffectBrush().EffectDrawOver(true);
         Doc->SrcBmp()->Assign(Original.get());
     }
 }
@@ -288,21 +288,21 @@ TEST_F(EffectBrush, BokehBlursTheRasterAndANewStrengthBlursTheSharpPictureAgain)
     Begin(emBokeh, 3);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Blurred(3)));
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp_T(), *Original));
-    EXPECT_EQ(Doc->UndoCount(), 2);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 2);
     Stroke({{10, 10}, {20, 10}, {30, 10}});
-    EXPECT_EQ(Doc->UndoCount(), 3);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 3);
     ASSERT_FALSE(SamePixels(*Doc->SrcBmp(), *Blurred(3)));
-    Doc->EffectDrawReBegin(10, false);
+    Doc->EffectBrush().EffectDrawReBegin(10, false);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Blurred(10)));  // the sharp strokes are gone
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp_T2(), *Blurred(10)));
-    EXPECT_EQ(Doc->UndoCount(), 4);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 4);
     EXPECT_EQ(StatesNamed(UndoDT, u"EffectDraw"), 3);
     // Undo between the brush's states keeps the run open.
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_TRUE(Doc->EffectDrawing());
     // Leaving after painting keeps every state, no longer named.
-    Doc->EffectDrawOver(false);
-    EXPECT_EQ(Doc->UndoCount(), 4);
+    Doc->EffectBrush().EffectDrawOver(false);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 4);
     EXPECT_EQ(StatesNamed(UndoDT, u"EffectDraw"), 0);
     EXPECT_EQ(Doc->EffectMode(), emNone);
     EXPECT_FALSE(Doc->EffectDrawing());
@@ -328,25 +328,25 @@ TEST_F(EffectBrush, LeavingBokehOrColouringUnpaintedRestoresThePictureAndItsUndo
                                         << c.UndosInside);
         Open(FillChecker);
         for (Integer i = 0; i < c.EditsBefore; ++i) Edit(0xFF000000 + TColor32(i));
-        const Integer Count = Doc->UndoCount(), Index = Doc->UndoIndex();
+        const Integer Count = Doc->UndoHistory().UndoCount(), Index = Doc->UndoIndex();
         Begin(c.Mode, 5);
         ASSERT_FALSE(SamePixels(*Doc->SrcBmp(), *Original));
-        for (Integer i = 0; i < c.NewStrengths; ++i) Doc->EffectDrawReBegin(7 + i, false);
-        for (Integer i = 0; i < c.UndosInside; ++i) Doc->Undo();
+        for (Integer i = 0; i < c.NewStrengths; ++i) Doc->EffectBrush().EffectDrawReBegin(7 + i, false);
+        for (Integer i = 0; i < c.UndosInside; ++i) Doc->UndoHistory().Undo();
         ASSERT_TRUE(Doc->EffectDrawing());
-        Doc->EffectDrawOver(false);
+        Doc->EffectBrush().EffectDrawOver(false);
         EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
         EXPECT_FALSE(Doc->SrcBmpChanged());
-        EXPECT_EQ(Doc->UndoCount(), Count);
+        EXPECT_EQ(Doc->UndoHistory().UndoCount(), Count);
         EXPECT_EQ(Doc->UndoIndex(), Index);
-        Doc->Redo();
+        Doc->UndoHistory().Redo();
         EXPECT_EQ(Doc->UndoIndex(), Index);
         EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
         // The next edit lands after the state from before the run.
         Edit(0xFF123456);
         EXPECT_EQ(Doc->UndoIndex(), Index + 1);
-        Doc->Undo();
-        Doc->Redo();
+        Doc->UndoHistory().Undo();
+        Doc->UndoHistory().Redo();
         EXPECT_EQ(Doc->SrcBmp()->Pixel(0, 0), 0xFF123456u);
     }
 }
@@ -357,16 +357,16 @@ TEST_F(EffectBrush, AnUndoToAStateBeforeTheRunClosesItAndLeavesTheRestoredPictur
     Begin(emBokeh, 4);
     Stroke({{10, 10}, {20, 10}});
     auto Painted = CopyOf(Doc->SrcBmp());
-    Doc->Undo();  // the blurred state: still the run's
+    Doc->UndoHistory().Undo();  // the blurred state: still the run's
     EXPECT_TRUE(Doc->EffectDrawing());
-    Doc->Undo();  // the state from before the run
+    Doc->UndoHistory().Undo();  // the state from before the run
     EXPECT_FALSE(Doc->EffectDrawing());
     EXPECT_EQ(Doc->SrcBmp_T(), nullptr);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
     EXPECT_EQ(StatesNamed(UndoDT, u"EffectDraw"), 0);
     // The run's states stay as ordinary ones.
-    Doc->Redo();
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
+    Doc->UndoHistory().Redo();
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Painted));
 }
 
@@ -376,30 +376,30 @@ TEST_F(EffectBrush, WarpAndHighlighterStrokesBecomeOneStateWhenTheRunCloses)
         for (bool Painted : {true, false}) {
             SCOPED_TRACE(testing::Message() << Mode << (Painted ? " painted" : ""));
             Open(FillChecker);
-            const Integer Count = Doc->UndoCount();
-            Doc->SetEffectDrawRadius(8);
-            Doc->SetEffectDrawColor(0x00FFFF);
+            const Integer Count = Doc->UndoHistory().UndoCount();
+            Doc->EffectBrush().SetEffectDrawRadius(8);
+            Doc->EffectBrush().SetEffectDrawColor(0x00FFFF);
             Begin(Mode, 60);
-            Doc->EffectDrawDo(false, 0, 10, 10);
+            Doc->EffectBrush().EffectDrawDo(false, 0, 10, 10);
             if (Painted) {
                 Stroke({{10, 10}, {14, 12}, {18, 14}, {24, 15}});
                 Stroke({{30, 20}, {26, 20}});
                 EXPECT_FALSE(Doc->Modified());
-                EXPECT_EQ(Doc->UndoCount(), Count);
+                EXPECT_EQ(Doc->UndoHistory().UndoCount(), Count);
                 // The warps push the raster's pixels (the highlighter's pen
                 // paints through the platform).
                 if (Mode != emHighlighter) EXPECT_FALSE(SamePixels(*Doc->SrcBmp(), *Original));
             }
             auto Before = CopyOf(Doc->SrcBmp());
-            Doc->EffectDrawOver(false);
-            EXPECT_EQ(Doc->UndoCount(), Count + (Painted ? 1 : 0));
+            Doc->EffectBrush().EffectDrawOver(false);
+            EXPECT_EQ(Doc->UndoHistory().UndoCount(), Count + (Painted ? 1 : 0));
             EXPECT_EQ(StatesNamed(UndoDT, u"EffectDraw"), 0);
             EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Before));
-            EXPECT_EQ(Doc->ImgWarping(), nullptr);
+            EXPECT_EQ(Doc->EffectBrush().ImgWarping(), nullptr);
             if (Painted) {
-                Doc->Undo();
+                Doc->UndoHistory().Undo();
                 EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
-                Doc->Redo();
+                Doc->UndoHistory().Redo();
                 EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Before));
             }
         }
@@ -411,32 +411,32 @@ TEST_F(EffectBrush, ABrushWithoutRadiusPaintsNothing)
         for (TEffectMode Mode : {emMosaic, emBlurring, emRedEye, emBokeh, emWarping, emHighlighter}) {
             SCOPED_TRACE(testing::Message() << Mode << " r " << Radius);
             Open(FillChecker);
-            Doc->SetEffectDrawRadius(Radius);
+            Doc->EffectBrush().SetEffectDrawRadius(Radius);
             Begin(Mode, 4);
             auto Before = CopyOf(Doc->SrcBmp());
-            const Integer Count = Doc->UndoCount();
+            const Integer Count = Doc->UndoHistory().UndoCount();
             Stroke({{10, 10}, {15, 10}, {20, 12}});
             EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Before));
-            EXPECT_EQ(Doc->UndoCount(), Count);
-            EXPECT_EQ(Doc->EffectDrawRect(), (TRect{20, 12, 20, 12}));
-            Doc->EffectDrawOver(false);
+            EXPECT_EQ(Doc->UndoHistory().UndoCount(), Count);
+            EXPECT_EQ(Doc->EffectBrush().EffectDrawRect(), (TRect{20, 12, 20, 12}));
+            Doc->EffectBrush().EffectDrawOver(false);
         }
 }
 
 TEST_F(EffectBrush, BrushCallsWithoutARunLeaveAnEffectRunAlone)
 {
     Doc->SetEffectMode(emBlur);
-    Doc->EffectBegin();
-    Doc->EffectDo(4, false);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDo(4, false);
     auto Preview = CopyOf(Doc->SrcBmp());
-    const Integer Count = Doc->UndoCount();
-    Doc->EffectDrawReBegin(9, false);
+    const Integer Count = Doc->UndoHistory().UndoCount();
+    Doc->EffectBrush().EffectDrawReBegin(9, false);
     Stroke({{10, 10}, {20, 10}});
-    Doc->EffectDrawOver(false);
+    Doc->EffectBrush().EffectDrawOver(false);
     EXPECT_EQ(Doc->EffectMode(), emBlur);
     EXPECT_NE(Doc->SrcBmp_T(), nullptr);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Preview));
-    EXPECT_EQ(Doc->UndoCount(), Count);
-    Doc->EffectEnd(false);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), Count);
+    Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
 }

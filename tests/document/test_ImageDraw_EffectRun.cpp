@@ -21,10 +21,10 @@ void RunPreview(TImageDraw& Doc, const TPreview& P)
     const auto& A = P.Args;
     auto At = [&](size_t i) { return i < A.size() ? A[i] : 0; };
     switch (P.Routine) {
-    case 1: Doc.EffectDo(At(0), At(1) != 0); break;
-    case 2: Doc.EffectDo2(At(0), At(1), At(2), At(3), At(4), At(5), At(6) != 0); break;
-    case 3: Doc.EffectDoDirection(At(0), At(1), At(2) != 0); break;
-    default: Doc.ImageAdjust(At(0), At(1), At(2), At(3), At(4), At(5), At(6), At(7), At(8) != 0); break;
+    case 1: Doc.EffectRun().EffectDo(At(0), At(1) != 0); break;
+    case 2: Doc.EffectRun().EffectDo2(At(0), At(1), At(2), At(3), At(4), At(5), At(6) != 0); break;
+    case 3: Doc.EffectRun().EffectDoDirection(At(0), At(1), At(2) != 0); break;
+    default: Doc.EffectRun().ImageAdjust(At(0), At(1), At(2), At(3), At(4), At(5), At(6), At(7), At(8) != 0); break;
     }
 }
 
@@ -35,20 +35,20 @@ void Replay(TImageDraw& Doc, TRow& Row, TCustomBitmap32* Target)
     auto Cell = [&](Integer i) { return CellValue(Row, i); };
     auto Flag = [&](Integer i) { return i < Row.ItemCount() && Row.GetItem(i)->AsBool(); };
     const TEffectMode SavedMode = Doc.EffectMode();
-    TCustomBitmap32* SavedMask = Doc.EffectMaskBmp();
+    TCustomBitmap32* SavedMask = Doc.EffectRun().EffectMaskBmp();
     Doc.SetEffectMode(static_cast<TEffectMode>(Cell(2)));
-    Doc.SetEffectMaskBmp(Row.Data().As<TCustomBitmap32>());
+    Doc.EffectRun().SetEffectMaskBmp(Row.Data().As<TCustomBitmap32>());
     Doc.SetCustomBmp(Target);
     switch (Cell(1)) {
-    case 1: Doc.EffectDo(Cell(3), Flag(4)); break;
-    case 2: Doc.EffectDo2(Cell(3), Cell(4), Cell(5), Cell(6), Cell(7), Cell(9), Flag(8)); break;
-    case 3: Doc.EffectDoDirection(Cell(3), Cell(4), Flag(5)); break;
-    case 4: Doc.ImageAdjust(Cell(3), Cell(4), Cell(5), Cell(6), Cell(7), Cell(8), Cell(9), Cell(10), Flag(11)); break;
+    case 1: Doc.EffectRun().EffectDo(Cell(3), Flag(4)); break;
+    case 2: Doc.EffectRun().EffectDo2(Cell(3), Cell(4), Cell(5), Cell(6), Cell(7), Cell(9), Flag(8)); break;
+    case 3: Doc.EffectRun().EffectDoDirection(Cell(3), Cell(4), Flag(5)); break;
+    case 4: Doc.EffectRun().ImageAdjust(Cell(3), Cell(4), Cell(5), Cell(6), Cell(7), Cell(8), Cell(9), Cell(10), Flag(11)); break;
     default: break;
     }
     Doc.SetCustomBmp(nullptr);
     Doc.SetEffectMode(SavedMode);
-    Doc.SetEffectMaskBmp(SavedMask);
+    Doc.EffectRun().SetEffectMaskBmp(SavedMask);
 }
 
 class EffectRun : public ::testing::Test, protected TProcessingDocument {
@@ -58,7 +58,7 @@ protected:
         Make(48, 36);
         Mask.SetSize(7, 5);
         PaintDistinctPixels(Mask);
-        Doc->SetEffectMaskBmp(&Mask);
+        Doc->EffectRun().SetEffectMaskBmp(&Mask);
     }
     TImgSelection* AddSelection(const TRect& R)
     {
@@ -72,10 +72,10 @@ protected:
     std::unique_ptr<TCustomBitmap32> PreviewOnce(const TPreview& P)
     {
         Doc->SetEffectMode(P.Mode);
-        Doc->EffectBegin();
+        Doc->EffectRun().EffectBegin();
         RunPreview(*Doc, P);
         auto R = BitmapCopy(Doc->SrcBmp());
-        Doc->EffectEnd(false);
+        Doc->EffectRun().EffectEnd(false);
         return R;
     }
 
@@ -114,17 +114,17 @@ TEST_F(EffectRun, TwoPreviewsEqualOneWithTheSecondValue)
         const auto Once = PreviewOnce(c.Second);
         EXPECT_FALSE(Once->SameContent(Original.get())) << c.Second.Mode;
         Doc->SetEffectMode(c.First.Mode);
-        Doc->EffectBegin();
+        Doc->EffectRun().EffectBegin();
         RunPreview(*Doc, c.First);
         RunPreview(*Doc, c.Second);
         EXPECT_TRUE(Doc->SrcBmp()->SameContent(Once.get())) << c.Second.Mode;
-        Doc->EffectEnd(false);
+        Doc->EffectRun().EffectEnd(false);
         // Cancelling puts the raster back.
         EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get())) << c.Second.Mode;
         EXPECT_EQ(Doc->SrcBmp_T(), nullptr);
     }
     EXPECT_EQ(ActionDT.ItemCount(), 0);
-    EXPECT_EQ(Doc->UndoCount(), 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
 }
 
 // Replaying what was recorded through CustomBmp gives the live result.
@@ -134,10 +134,10 @@ TEST_F(EffectRun, ReplayingTheRecordedActionGivesTheLiveResult)
         SetUp();
         const auto Original = BitmapCopy(Doc->SrcBmp());
         Doc->SetEffectMode(c.First.Mode);
-        Doc->EffectBegin();
+        Doc->EffectRun().EffectBegin();
         RunPreview(*Doc, c.First);
         RunPreview(*Doc, c.Second);
-        Doc->EffectEnd(true);
+        Doc->EffectRun().EffectEnd(true);
         Doc->SetEffectMode(emNone);
         ASSERT_EQ(ActionDT.ItemCount(), 1) << c.Second.Mode;
         TRow& Row = *ActionDT.GetItem(0);
@@ -177,9 +177,9 @@ TEST_F(EffectRun, AModeWithoutAnEffectLeavesThePictureAsItIs)
 TEST_F(EffectRun, TheBlendModeIsRecorded)
 {
     Doc->SetEffectMode(emBlendMode);
-    Doc->EffectBegin();
-    Doc->EffectDo2(50, 0, 0, 0, 0x3060C0, 11, false);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDo2(50, 0, 0, 0, 0x3060C0, 11, false);
+    Doc->EffectRun().EffectEnd(true);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(ActionDT.GetItem(0)->GetItem(9)->Text(), u"11");
 }
@@ -210,7 +210,7 @@ TEST_F(EffectRun, TargetsAndWhatEachRunKeeps)
             Pic->SrcBmp()->SetSize(10, 8);
             PaintDistinctPixels(*Pic->SrcBmp());
             Doc->SetCurrentShape(4);
-            Doc->SetEffectSmall(true);
+            Doc->EffectRun().SetEffectSmall(true);
         }
         Doc->SetChanged(true);
         Doc->SaveUndo();
@@ -218,13 +218,13 @@ TEST_F(EffectRun, TargetsAndWhatEachRunKeeps)
         const auto Lifted = Sel && Sel->SelBitmap() ? BitmapCopy(Sel->SelBitmap()) : nullptr;
         const auto Picture = Pic ? BitmapCopy(Pic->SrcBmp()) : nullptr;
         Doc->SetEffectMode(emInvert);
-        Doc->EffectBegin();
-        EXPECT_EQ(Doc->EffectSelection(), c.Target == tSelection);
-        EXPECT_EQ(Doc->EffectSelectionBitmap(), c.Target == tLifted);
-        Doc->EffectDo(0, false);
-        Doc->EffectEnd(true);
+        Doc->EffectRun().EffectBegin();
+        EXPECT_EQ(Doc->EffectRun().EffectSelection(), c.Target == tSelection);
+        EXPECT_EQ(Doc->EffectRun().EffectSelectionBitmap(), c.Target == tLifted);
+        Doc->EffectRun().EffectDo(0, false);
+        Doc->EffectRun().EffectEnd(true);
         EXPECT_EQ(ActionDT.ItemCount(), c.Rows) << c.Target;
-        EXPECT_EQ(Doc->UndoCount(), 3) << c.Target;
+        EXPECT_EQ(Doc->UndoHistory().UndoCount(), 3) << c.Target;
         EXPECT_FALSE(Doc->Modified());
         for (Integer y = 0; y < Raster->Height(); ++y)
             for (Integer x = 0; x < Raster->Width(); ++x) {
@@ -235,7 +235,7 @@ TEST_F(EffectRun, TargetsAndWhatEachRunKeeps)
         if (Lifted) EXPECT_EQ(Sel->SelBitmap()->Pixel(3, 4), Lifted->Pixel(3, 4) ^ 0x00FFFFFF);
         if (Picture) EXPECT_EQ(Pic->SrcBmp()->Pixel(3, 4), Picture->Pixel(3, 4) ^ 0x00FFFFFF);
         // Undo brings the target back.
-        Doc->Undo();
+        Doc->UndoHistory().Undo();
         EXPECT_TRUE(Doc->SrcBmp()->SameContent(Raster.get())) << c.Target;
         if (Picture) {
             auto* P = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(4))));
@@ -260,12 +260,12 @@ TEST_F(EffectRun, CancellingPutsTheLiftedPixelsAndThePictureBack)
     Sel->SetSelBitmap(std::move(Lifted));
     const auto Before = BitmapCopy(Sel->SelBitmap());
     Doc->SetEffectMode(emBlur);
-    Doc->EffectBegin();
-    Doc->EffectDo(5, false);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDo(5, false);
     EXPECT_FALSE(Sel->SelBitmap()->SameContent(Before.get()));
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(Sel->SelBitmap()->SameContent(Before.get()));
-    EXPECT_EQ(Doc->UndoCount(), 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
 }
 
 TEST_F(EffectRun, TurnsOfTheRaster)
@@ -275,14 +275,14 @@ TEST_F(EffectRun, TurnsOfTheRaster)
     const auto Original = BitmapCopy(Doc->SrcBmp());
     // A turn grows the raster; cancelling brings its size back and reports it.
     Doc->SetEffectMode(emRotate);
-    Doc->EffectBegin();
-    Doc->EffectDoRotate(30);
-    Doc->EffectDoRotate(45);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDoRotate(30);
+    Doc->EffectRun().EffectDoRotate(45);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 60);  // 48 and 36 at 45 degrees: -5.7 to 53.7
     EXPECT_EQ(Doc->SrcBmp()->Height(), 60);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(0, 0) >> 24, 0u);  // uncovered corners are transparent
     EXPECT_EQ(Doc->Bitmap()->Width(), 60);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 48);
     EXPECT_EQ(Doc->Bitmap()->Width(), 48);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
@@ -290,30 +290,30 @@ TEST_F(EffectRun, TurnsOfTheRaster)
     EXPECT_EQ(Reports.back(), TProcessingMode::pmTransform);
     // A skew widens it by the skew of its height.
     Doc->SetEffectMode(emSkew);
-    Doc->EffectBegin();
-    Doc->EffectDoSkew(50, 0);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDoSkew(50, 0);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 48 + 18);
     EXPECT_EQ(Doc->SrcBmp()->Height(), 36);
-    Doc->EffectDoSkew(-50, 0);
+    Doc->EffectRun().EffectDoSkew(-50, 0);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 48 + 18);
-    Doc->EffectEnd(true);
-    EXPECT_EQ(Doc->UndoCount(), 2);
+    Doc->EffectRun().EffectEnd(true);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 2);
     EXPECT_EQ(ActionDT.ItemCount(), 0);  // turns are not logged
     // An identity perspective keeps the picture; scaling sizes it.
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     Doc->SetEffectMode(emTransform);
-    Doc->EffectBegin();
-    Doc->EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 100, 100);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 100, 100);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
-    Doc->EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 50, 200);
+    Doc->EffectRun().EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 50, 200);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 24);
     EXPECT_EQ(Doc->SrcBmp()->Height(), 72);
     // Corners moved inwards keep the picture in place.
-    Doc->EffectDoTransform(0.25f, 0, 1, 0, 1, 1, 0.25f, 1, 100, 100);
+    Doc->EffectRun().EffectDoTransform(0.25f, 0, 1, 0, 1, 1, 0.25f, 1, 100, 100);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 48);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(5, 10) >> 24, 0u);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(40, 10) >> 24, 255u);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
 }
 
@@ -336,9 +336,9 @@ TEST_F(EffectRun, ColourAdjustmentSteps)
     }
     // All values 0 on the raster records an adjustment of zeros.
     Doc->SetEffectMode(emColorAdjust);
-    Doc->EffectBegin();
-    Doc->ImageAdjust(0, 0, 0, 0, 0, 0, 0, 0, false);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectBegin();
+    Doc->EffectRun().ImageAdjust(0, 0, 0, 0, 0, 0, 0, 0, false);
+    Doc->EffectRun().EffectEnd(true);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(ActionDT.GetItem(0)->ToString(false), u"1,4,11,0,0,0,0,0,0,0,0,0,,,1");
 }

@@ -224,9 +224,9 @@ void DocumentFile::Populate(TImageDraw& Doc)
     TRow* Sel = Doc.SelectionDT()->AddItem(u"x");
     Sel->Init(std::vector<String>{u"选区一", u"1.1.5.5", u"-1", u"0", u"", u"", u"", u""});
     Doc.SelectionDT()->AddItem(u"second,2.2.4.4,0,3,,,,");
-    Doc.CreateGuides(0, 33, true);
-    Doc.CreateGuides(44, 0, false);
-    Doc.CreateRuler(1, 2, 30, 40);
+    Doc.Guides().CreateGuides(0, 33, true);
+    Doc.Guides().CreateGuides(44, 0, false);
+    Doc.Guides().CreateRuler(1, 2, 30, 40);
     Doc.SrcBmp()->FillRectS(0, 0, 8, 8, 0xFF123456);
     Doc.SetSrcBmpChanged(true);
     Doc.Draw();
@@ -263,8 +263,8 @@ TEST_F(DocumentFile, ASavedDocumentReopensEqual)
     EXPECT_EQ(RawByteString(static_cast<const char*>(Again->OriBmpFileMS()->Memory()),
                             static_cast<size_t>(Again->OriBmpFileMS()->Size())),
               Original);
-    EXPECT_EQ(Again->HorzGuidesRow()->ToString(true), u"33");
-    EXPECT_EQ(Again->RulerP2(), (TPoint{30, 40}));
+    EXPECT_EQ(Again->Guides().HorzGuidesRow()->ToString(true), u"33");
+    EXPECT_EQ(Again->Guides().RulerP2(), (TPoint{30, 40}));
     EXPECT_EQ(Again->SrcBmpBitsPixelPer(), 24);  // PNG from an opaque canvas
     // Saved again unchanged, the document file describes the same document.
     ASSERT_TRUE(Again->Save());
@@ -745,17 +745,17 @@ TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
 
         // Edits reach the raster only: undo and restoring the original both
         // bring back the picture as it was opened.
-        Doc.SetUndoDT(&UndoDT);
+        Doc.UndoHistory().SetUndoDT(&UndoDT);
         Doc.InitBitmap();
-        Doc.SaveUndoFirst();
+        Doc.UndoHistory().SaveUndoFirst();
         Doc.SrcBmp()->Clear(0xFF00FF00);
         Doc.SetSrcBmpChanged(true);
         Doc.SetChanged(true);
         Doc.SaveUndo();
         EXPECT_TRUE(SamePixels(Doc.OriBmp(), Raster.get()));
-        Doc.Undo();
+        Doc.UndoHistory().Undo();
         EXPECT_TRUE(SamePixels(Doc.SrcBmp(), Raster.get()));
-        Doc.Redo();
+        Doc.UndoHistory().Redo();
         EXPECT_EQ(Doc.SrcBmp()->Pixel(4, 3), 0xFF00FF00u);
         ASSERT_TRUE(Doc.ImageRestore());
         EXPECT_TRUE(SamePixels(Doc.SrcBmp(), Raster.get()));

@@ -505,10 +505,10 @@ protected:
             Surface.Clear(P.Colors.back());
         };
         Painted = 0;
-        Doc->SetGradientStartX(0);
-        Doc->SetGradientStartY(0);
-        Doc->SetMovedX(20);
-        Doc->SetMovedY(0);
+        Doc->Pointer().GradientStart.X = 0;
+        Doc->Pointer().GradientStart.Y = 0;
+        Doc->Pointer().Moved.X = 20;
+        Doc->Pointer().Moved.Y = 0;
     }
     void TearDown() override { GradientHooks = Saved; }
     TGradientHooks Saved;
@@ -537,10 +537,10 @@ TEST_F(GradientDoc, RefusedDragsChangeNothing)
         {"no stops", {0, 0}, {20, 0}, {}},
     };
     for (const Case& C : Cases) {
-        Doc->SetGradientStartX(C.S.X);
-        Doc->SetGradientStartY(C.S.Y);
-        Doc->SetMovedX(C.E.X);
-        Doc->SetMovedY(C.E.Y);
+        Doc->Pointer().GradientStart.X = C.S.X;
+        Doc->Pointer().GradientStart.Y = C.S.Y;
+        Doc->Pointer().Moved.X = C.E.X;
+        Doc->Pointer().Moved.Y = C.E.Y;
         Doc->GradientDo(0, C.Colors, std::vector<Single>(C.Colors.size(), 0.5f));
         EXPECT_EQ(Painted, 0) << C.What;
         EXPECT_FALSE(Doc->Changed()) << C.What;

@@ -57,7 +57,7 @@ protected:
         Mask.SetSize(8, 6);
         for (Integer y = 0; y < 6; ++y)
             for (Integer x = 0; x < 8; ++x) Mask.SetPixel(x, y, x < 4 ? 0xFF000000 : 0xFFFFFFFF);
-        Doc->SetFrameMaskBmp(&Mask);
+        Doc->FrameRun().SetFrameMaskBmp(&Mask);
         Doc->OnProcessingDone = [this](TImageDraw*, TProcessingMode M, bool) {
             if (M == TProcessingMode::pmResize) ++Resized;
         };
@@ -66,39 +66,39 @@ protected:
     {
         const auto& A = C.Args;
         auto At = [&](size_t i) { return i < A.size() ? A[i] : 0; };
-        Doc->SetFrameType(C.Type);
-        Doc->SetFrameMode(C.Mode);
+        Doc->FrameRun().SetFrameType(C.Type);
+        Doc->FrameRun().SetFrameMode(C.Mode);
         switch (C.Type) {
-        case 0: Doc->FrameDo0(At(0), At(1), At(2), At(3), At(4), At(5), At(6) != 0); break;
-        case 1: Doc->FrameDo1(At(0), At(1), At(2), C.Texture); break;
-        case 2: Doc->FrameDo2(&Table); break;
-        default: Doc->FrameDo3(At(0), At(1)); break;
+        case 0: Doc->FrameRun().FrameDo0(At(0), At(1), At(2), At(3), At(4), At(5), At(6) != 0); break;
+        case 1: Doc->FrameRun().FrameDo1(At(0), At(1), At(2), C.Texture); break;
+        case 2: Doc->FrameRun().FrameDo2(&Table); break;
+        default: Doc->FrameRun().FrameDo3(At(0), At(1)); break;
         }
     }
     // Replays an action row on Target as batch processing does.
     void Replay(TRow& Row, TCustomBitmap32* Target)
     {
         auto Cell = [&](Integer i) { return CellValue(Row, i); };
-        TCustomBitmap32* SavedMask = Doc->FrameMaskBmp();
+        TCustomBitmap32* SavedMask = Doc->FrameRun().FrameMaskBmp();
         Doc->SetCustomBmp(Target);
         switch (Cell(1)) {
         case 1:
-            Doc->SetFrameMode(Cell(2));
-            Doc->FrameDo0(Cell(3), Cell(4), Cell(5), Cell(6), Cell(7), Cell(8), Row.GetItem(9)->AsBool());
+            Doc->FrameRun().SetFrameMode(Cell(2));
+            Doc->FrameRun().FrameDo0(Cell(3), Cell(4), Cell(5), Cell(6), Cell(7), Cell(8), Row.GetItem(9)->AsBool());
             break;
         case 2:
-            Doc->SetFrameMode(Cell(2));
-            Doc->FrameDo1(Cell(3), Cell(4), Cell(5), Row.GetItem(6)->Text());
+            Doc->FrameRun().SetFrameMode(Cell(2));
+            Doc->FrameRun().FrameDo1(Cell(3), Cell(4), Cell(5), Row.GetItem(6)->Text());
             break;
-        case 3: Doc->FrameDo2(Row.Data().As<TDataTable>()); break;
+        case 3: Doc->FrameRun().FrameDo2(Row.Data().As<TDataTable>()); break;
         case 4:
-            Doc->SetFrameMaskBmp(Row.Data().As<TCustomBitmap32>());
-            Doc->FrameDo3(Cell(2), Cell(3));
+            Doc->FrameRun().SetFrameMaskBmp(Row.Data().As<TCustomBitmap32>());
+            Doc->FrameRun().FrameDo3(Cell(2), Cell(3));
             break;
         default: break;
         }
         Doc->SetCustomBmp(nullptr);
-        Doc->SetFrameMaskBmp(SavedMask);
+        Doc->FrameRun().SetFrameMaskBmp(SavedMask);
     }
     TImgSmall* AddPicture()
     {
@@ -117,27 +117,27 @@ protected:
 TEST_F(Frames, ObjectsAndGuidesFollowThePreviewsAndGoBackOnCancel)
 {
     TImgSmall* Pic = AddPicture();
-    Doc->HorzGuidesRow()->AddItem(5);
-    Doc->VertGuidesRow()->AddItem(7);
+    Doc->Guides().HorzGuidesRow()->AddItem(5);
+    Doc->Guides().VertGuidesRow()->AddItem(7);
     const auto Original = BitmapCopy(Doc->SrcBmp());
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({0, 1, {10, Red}});
     EXPECT_EQ(Pic->SRect(), (TRect{13, 12, 23, 20}));
     EXPECT_EQ(Doc->SrcBmp()->Width(), 60);
     Call({0, 1, {20, Red}});
     EXPECT_EQ(Pic->SRect(), (TRect{23, 22, 33, 30}));
-    EXPECT_EQ(Doc->HorzGuidesRow()->GetItem(0)->Value(), 25);
-    EXPECT_EQ(Doc->VertGuidesRow()->GetItem(0)->Value(), 27);
+    EXPECT_EQ(Doc->Guides().HorzGuidesRow()->GetItem(0)->Value(), 25);
+    EXPECT_EQ(Doc->Guides().VertGuidesRow()->GetItem(0)->Value(), 27);
     EXPECT_EQ(Doc->Bitmap()->Width(), 80);
-    Doc->FrameEnd(false);
+    Doc->FrameRun().FrameEnd(false);
     EXPECT_EQ(Pic->SRect(), (TRect{3, 2, 13, 10}));
-    EXPECT_EQ(Doc->HorzGuidesRow()->GetItem(0)->Value(), 5);
+    EXPECT_EQ(Doc->Guides().HorzGuidesRow()->GetItem(0)->Value(), 5);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
     EXPECT_EQ(Doc->Bitmap()->Width(), 40);
     EXPECT_EQ(Resized, 3);
     EXPECT_EQ(Doc->SrcBmp_T(), nullptr);
     EXPECT_EQ(ActionDT.ItemCount(), 0);
-    EXPECT_EQ(Doc->UndoCount(), 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
 }
 
 // A cancelled run moved the objects with its previews and back: it leaves no
@@ -149,14 +149,14 @@ TEST_F(Frames, CancellingLeavesTheDueUndoStateAsItWas)
     for (bool Due : {false, true}) {
         SCOPED_TRACE(Due);
         Doc->SaveUndo();
-        const Integer Count = Doc->UndoCount();
+        const Integer Count = Doc->UndoHistory().UndoCount();
         Doc->SetModified(Due);
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({0, 1, {10, Red}});
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
         EXPECT_EQ(Doc->Modified(), Due);
         Doc->SaveUndo();
-        EXPECT_EQ(Doc->UndoCount(), Count + (Due ? 1 : 0));
+        EXPECT_EQ(Doc->UndoHistory().UndoCount(), Count + (Due ? 1 : 0));
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(Frames, BandLayouts)
     for (const auto& c : Cases) {
         SetUp();
         const auto Original = BitmapCopy(Doc->SrcBmp());
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({0, c.Mode, {c.V1, Red, c.V2, Green, c.V3, Blue}});
         TCustomBitmap32& B = *Doc->SrcBmp();
         ASSERT_EQ(B.Width(), c.W) << c.Mode;
@@ -189,18 +189,18 @@ TEST_F(Frames, BandLayouts)
         for (Integer y = 0; y < 30; y += 7)
             for (Integer x = 0; x < 40; x += 3)
                 EXPECT_EQ(B.Pixel(c.P + x, c.Q + y), Original->Pixel(x, y)) << c.Mode;
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
     }
     // The bands of a bottom-heavy and a three-band layout.
     SetUp();
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({0, 5, {3, Red, 6, Green}});
     EXPECT_TRUE(NearColour(Doc->SrcBmp()->Pixel(20, 1), Red32));
     EXPECT_TRUE(NearColour(Doc->SrcBmp()->Pixel(20, 35), Green32));
     Call({0, 6, {2, Red, 3, Green, 4, Blue}});
     EXPECT_TRUE(NearColour(Doc->SrcBmp()->Pixel(20, 1), Red32));
     EXPECT_TRUE(NearColour(Doc->SrcBmp()->Pixel(20, 34), Blue32));
-    Doc->FrameEnd(false);
+    Doc->FrameRun().FrameEnd(false);
 }
 
 // Openings that are not rectangles: the picture shows in the middle, the
@@ -217,14 +217,14 @@ TEST_F(Frames, RoundedAndOvalOpenings)
     for (const auto& c : Cases) {
         SetUp();
         const auto Original = BitmapCopy(Doc->SrcBmp());
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({0, c.Mode, {c.V1, Red, c.V2, Green, c.V3, Blue}});
         TCustomBitmap32& B = *Doc->SrcBmp();
         EXPECT_EQ(B.Pixel(c.P + 20, c.P + 15), Original->Pixel(20, 15)) << c.Mode;
         EXPECT_EQ(B.Pixel(c.P, c.P) != Original->Pixel(0, 0), c.CornerTL) << c.Mode;
         EXPECT_EQ(B.Pixel(c.P + 39, c.P) != Original->Pixel(39, 0), c.CornerTR) << c.Mode;
         EXPECT_EQ(B.Pixel(0, 0), Red32) << c.Mode;
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
     }
 }
 
@@ -235,30 +235,30 @@ TEST_F(Frames, ShapedOpeningCutsThePictureToItsShape)
     PaintDistinctPixels(*Doc->SrcBmp());
     const auto Original = BitmapCopy(Doc->SrcBmp());
     for (Integer Mode = 1; Mode <= 16; ++Mode) {
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({1, Mode, {0, Red, 30}});
         TCustomBitmap32& B = *Doc->SrcBmp();
         EXPECT_EQ(B.Width(), 40) << Mode;
         EXPECT_EQ(B.Pixel(20, 16), Original->Pixel(20, 16)) << Mode;
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
     }
     const struct {
         Integer Mode;
         TPoint Outside;
     } Cuts[] = {{2, {0, 0}}, {3, {1, 1}}, {7, {2, 2}}, {9, {1, 1}}, {13, {2, 2}}, {14, {38, 28}}, {11, {39, 29}}};
     for (const auto& c : Cuts) {
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({1, c.Mode, {0, Red, 30}});
         EXPECT_EQ(Doc->SrcBmp()->Pixel(c.Outside.X, c.Outside.Y), 0x00FFFFFFu) << c.Mode;
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
     }
     // A frame width grows the picture and shifts it.
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({1, 1, {6, Red, 0}});
     EXPECT_EQ(Doc->SrcBmp()->Width(), 52);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(26, 21), Original->Pixel(20, 15));
-    EXPECT_EQ(Doc->LastMoveOffsetX(), 6);
-    Doc->FrameEnd(false);
+    EXPECT_EQ(Doc->FrameRun().LastMoveOffsetX(), 6);
+    Doc->FrameRun().FrameEnd(false);
 }
 
 TEST_F(Frames, FrameTables)
@@ -266,10 +266,10 @@ TEST_F(Frames, FrameTables)
     const auto Original = BitmapCopy(Doc->SrcBmp());
     auto Framed = [&](std::initializer_list<TLayer> Layers) {
         FillTable(Table, Layers, &Tile);
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({2, 0, {}});
         auto R = BitmapCopy(Doc->SrcBmp());
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
         return R;
     };
     const TLayer Inner{true, true, Red, false, false, 0, 2, 3, 4, 5};
@@ -299,7 +299,7 @@ TEST_F(Frames, FrameTables)
 TEST_F(Frames, MaskFrame)
 {
     const auto Original = BitmapCopy(Doc->SrcBmp());
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({3, 0, {0, Red}});
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
     Call({3, 0, {100, Red}});
@@ -308,23 +308,23 @@ TEST_F(Frames, MaskFrame)
     EXPECT_TRUE(NearColour(B.Pixel(2, 10), Red32));  // where the mask is dark
     EXPECT_EQ(B.Pixel(37, 10), Original->Pixel(37, 10));  // where it is light
     EXPECT_EQ(Resized, 0);
-    Doc->FrameEnd(false);
+    Doc->FrameRun().FrameEnd(false);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
 }
 
 TEST_F(Frames, ApplyingKeepsAnUndoStateAndAnActionRow)
 {
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({0, 1, {5, Red}});
-    Doc->FrameEnd(true);
+    Doc->FrameRun().FrameEnd(true);
     EXPECT_EQ(Doc->SrcBmp()->Width(), 50);
-    EXPECT_EQ(Doc->UndoCount(), 2);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 2);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     TRow& Row = *ActionDT.GetItem(0);
     EXPECT_EQ(Row.GetItem(0)->Text(), u"1");
     EXPECT_EQ(Row.GetItem(1)->Text(), u"1");
     EXPECT_EQ(Row.GetItem(14)->Text(), u"2");
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_EQ(Doc->SrcBmp()->Width(), 40);
 }
 
@@ -332,22 +332,22 @@ TEST_F(Frames, APictureObjectGrowsAndShrinksBack)
 {
     TImgSmall* Pic = AddPicture();
     Doc->SetCurrentShape(4);
-    Doc->SetFrameSmall(true);
+    Doc->FrameRun().SetFrameSmall(true);
     const auto Original = BitmapCopy(Pic->SrcBmp());
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({0, 1, {3, Red}});
     EXPECT_EQ(Pic->SRect(), (TRect{3, 2, 19, 16}));
     EXPECT_EQ(Doc->SrcBmp()->Width(), 40);
-    Doc->FrameEnd(false);
+    Doc->FrameRun().FrameEnd(false);
     EXPECT_EQ(Pic->SRect(), (TRect{3, 2, 13, 10}));
     EXPECT_TRUE(Pic->SrcBmp()->SameContent(Original.get()));
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     Call({2, 0, {}});  // empty table: nothing
     Call({0, 2, {1, Red, 1, Green, 1, Blue}});
-    Doc->FrameEnd(true);
+    Doc->FrameRun().FrameEnd(true);
     EXPECT_EQ(Pic->SRect(), (TRect{3, 2, 19, 16}));
     EXPECT_EQ(ActionDT.ItemCount(), 0);  // only the raster's frames are replayed
-    EXPECT_EQ(Doc->UndoCount(), 2);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 2);
     EXPECT_EQ(Resized, 0);
 }
 
@@ -365,10 +365,10 @@ TEST_F(Frames, ReplayingTheRecordedFrameGivesTheLiveResult)
         FillTable(Table, {{true, true, Red, false, true, 2, 2, 3, 4, 5}, {true, false, 0, true, false, 0, 3, 3, 3, 3}},
                   &Tile);
         const auto Original = BitmapCopy(Doc->SrcBmp());
-        Doc->FrameBegin();
+        Doc->FrameRun().FrameBegin();
         Call({C.Type, C.Mode, {8, Blue, 1, Red, 0, Green}});
         Call(C);
-        Doc->FrameEnd(true);
+        Doc->FrameRun().FrameEnd(true);
         ASSERT_EQ(ActionDT.ItemCount(), 1) << C.Type << "/" << C.Mode;
         TCustomBitmap32 Batch;
         Batch.Assign(Original.get());

@@ -31,39 +31,41 @@ protected:
 TEST_F(Guides, MadeOnceEach)
 {
     Doc->SetChangedFlag(false);
-    Doc->CreateGuides(5, 100, true);
+    Doc->Guides().CreateGuides(5, 100, true);
     EXPECT_TRUE(Doc->Changed());
     EXPECT_FALSE(Doc->Modified());  // changed, not a step to undo
     Doc->SetChangedFlag(false);
-    Doc->CreateGuides(6, 100, true);
+    Doc->Guides().CreateGuides(6, 100, true);
     EXPECT_FALSE(Doc->Changed());  // already there
-    Doc->CreateGuides(100, 7, false);
-    Doc->CreateGuides(100, 8, true);
-    EXPECT_EQ(Values(*Doc->HorzGuidesRow()), (std::vector<Integer>{100, 8}));
-    EXPECT_EQ(Values(*Doc->VertGuidesRow()), (std::vector<Integer>{100}));
+    Doc->Guides().CreateGuides(100, 7, false);
+    Doc->Guides().CreateGuides(100, 8, true);
+    EXPECT_EQ(Values(*Doc->Guides().HorzGuidesRow()), (std::vector<Integer>{100, 8}));
+    EXPECT_EQ(Values(*Doc->Guides().VertGuidesRow()), (std::vector<Integer>{100}));
 }
 
 TEST_F(Guides, TheCursorPicksTheGuideThatIsDragged)
 {
-    Doc->CreateGuides(0, 40, true);
-    Doc->CreateGuides(0, 80, true);
-    Doc->CreateGuides(25, 0, false);
-    EXPECT_EQ(Doc->GetShapeCursor(-1, 80, -1, 80), crVSplit);
-    Doc->SetGuidesPosition(33, 90);
-    EXPECT_EQ(Values(*Doc->HorzGuidesRow()), (std::vector<Integer>{40, 90}));
-    EXPECT_EQ(Values(*Doc->VertGuidesRow()), (std::vector<Integer>{25}));
-    EXPECT_EQ(Doc->GetShapeCursor(25, -1, 25, -1), crHSplit);
-    Doc->SetGuidesPosition(33, 90);
-    EXPECT_EQ(Values(*Doc->VertGuidesRow()), (std::vector<Integer>{33}));
-    Doc->ClearGuides();
-    EXPECT_EQ(Doc->HorzGuidesRow()->ItemCount() + Doc->VertGuidesRow()->ItemCount(), 0);
-    Doc->SetGuidesPosition(1, 1);  // nothing left to drag
+    Doc->Guides().CreateGuides(0, 40, true);
+    Doc->Guides().CreateGuides(0, 80, true);
+    Doc->Guides().CreateGuides(25, 0, false);
+    const TCanvasHit Horz = Doc->HitTest(-1, 80, -1, 80);
+    EXPECT_EQ(Horz.Cursor, crVSplit);
+    Doc->Guides().SetGuidesPosition(Horz, 33, 90);
+    EXPECT_EQ(Values(*Doc->Guides().HorzGuidesRow()), (std::vector<Integer>{40, 90}));
+    EXPECT_EQ(Values(*Doc->Guides().VertGuidesRow()), (std::vector<Integer>{25}));
+    const TCanvasHit Vert = Doc->HitTest(25, -1, 25, -1);
+    EXPECT_EQ(Vert.Cursor, crHSplit);
+    Doc->Guides().SetGuidesPosition(Vert, 33, 90);
+    EXPECT_EQ(Values(*Doc->Guides().VertGuidesRow()), (std::vector<Integer>{33}));
+    Doc->Guides().ClearGuides();
+    EXPECT_EQ(Doc->Guides().HorzGuidesRow()->ItemCount() + Doc->Guides().VertGuidesRow()->ItemCount(), 0);
+    Doc->Guides().SetGuidesPosition(Vert, 1, 1);  // nothing left to drag
 }
 
 TEST_F(Guides, RulerDragsFromWhereTheDragBegan)
 {
-    Doc->CreateRuler(10, 20, 110, 20);
-    EXPECT_TRUE(Doc->RulerEnabled());
+    Doc->Guides().CreateRuler(10, 20, 110, 20);
+    EXPECT_TRUE(Doc->Guides().RulerEnabled());
     struct Case {
         TPoint At;       // where the press was picked (view = image here)
         Integer Pick;
@@ -76,34 +78,35 @@ TEST_F(Guides, RulerDragsFromWhereTheDragBegan)
         {{60, 60}, -1, {10, 20}, {110, 20}},
     };
     for (const Case& C : Cases) {
-        Doc->CreateRuler(10, 20, 110, 20);
-        Doc->GetShapeCursor(C.At.X, C.At.Y, C.At.X, C.At.Y);
-        ASSERT_EQ(Doc->RulerPickMode(), C.Pick);
-        Doc->BackupRulerPosition();
-        for (TPoint Step : {TPoint{11, 12}, TPoint{40, -3}, TPoint{15, 30}}) Doc->SetRulerPosition(10, 10, Step.X, Step.Y);
-        EXPECT_EQ(Doc->RulerP1(), C.P1) << C.Pick;
-        EXPECT_EQ(Doc->RulerP2(), C.P2) << C.Pick;
+        Doc->Guides().CreateRuler(10, 20, 110, 20);
+        const TCanvasHit Hit = Doc->HitTest(C.At.X, C.At.Y, C.At.X, C.At.Y);
+        ASSERT_EQ(Hit.Is(TCanvasHitKind::Ruler) ? Hit.Index : -1, C.Pick);
+        const TPoint From1 = Doc->Guides().RulerP1(), From2 = Doc->Guides().RulerP2();
+        for (TPoint Step : {TPoint{11, 12}, TPoint{40, -3}, TPoint{15, 30}})
+            Doc->Guides().SetRulerPosition(Hit, From1, From2, Step.X - 10, Step.Y - 10);
+        EXPECT_EQ(Doc->Guides().RulerP1(), C.P1) << C.Pick;
+        EXPECT_EQ(Doc->Guides().RulerP2(), C.P2) << C.Pick;
         EXPECT_EQ(Announced.back(), (TRect{C.P1.X, C.P1.Y, C.P2.X, C.P2.Y}));
     }
     // Cleared, it is announced with its last ends.
     Announced.clear();
-    Doc->ClearRuler();
-    EXPECT_FALSE(Doc->RulerEnabled());
+    Doc->Guides().ClearRuler();
+    EXPECT_FALSE(Doc->Guides().RulerEnabled());
     ASSERT_EQ(Announced.size(), 1u);
     EXPECT_EQ(Announced[0], (TRect{10, 20, 110, 20}));
 }
 
 TEST_F(Guides, KeptInTheTableProperties)
 {
-    Doc->CreateGuides(0, 40, true);
-    Doc->CreateGuides(0, 80, true);
-    Doc->StoreGuidesAndRuler();
+    Doc->Guides().CreateGuides(0, 40, true);
+    Doc->Guides().CreateGuides(0, 80, true);
+    Doc->Guides().Store(*Doc->DT()->PropertyRow());
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::HorzGuides)->Text(), u"40.80");
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::VertGuides)->Text(), u"");
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::Ruler)->Text(), u"");
-    Doc->CreateRuler(1, 2, -3, 4);
-    Doc->CreateGuides(7, 0, false);
-    Doc->StoreGuidesAndRuler();
+    Doc->Guides().CreateRuler(1, 2, -3, 4);
+    Doc->Guides().CreateGuides(7, 0, false);
+    Doc->Guides().Store(*Doc->DT()->PropertyRow());
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::Ruler)->Text(), u"-1.1.2.-3.4");
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::VertGuides)->Text(), u"7");
 }
@@ -148,11 +151,9 @@ TEST_F(Guides, ReadWhenADocumentOpens)
             DeleteFile(File);
         }
         ImageDrawHooks = Saved;
-        EXPECT_EQ(Values(*Opened->HorzGuidesRow()), C.Guides) << UTF8Encode(C.Horz);
-        EXPECT_EQ(Opened->RulerEnabled(), C.Enabled) << UTF8Encode(C.Ruler);
-        EXPECT_EQ(Opened->RulerP1(), C.P1) << UTF8Encode(C.Ruler);
-        EXPECT_EQ(Opened->RulerP2(), C.P2) << UTF8Encode(C.Ruler);
-        EXPECT_EQ(Opened->RulerPickMode(), -1);
-        EXPECT_EQ(Opened->HorzGuidesIndex(), -1);
+        EXPECT_EQ(Values(*Opened->Guides().HorzGuidesRow()), C.Guides) << UTF8Encode(C.Horz);
+        EXPECT_EQ(Opened->Guides().RulerEnabled(), C.Enabled) << UTF8Encode(C.Ruler);
+        EXPECT_EQ(Opened->Guides().RulerP1(), C.P1) << UTF8Encode(C.Ruler);
+        EXPECT_EQ(Opened->Guides().RulerP2(), C.P2) << UTF8Encode(C.Ruler);
     }
 }

@@ -68,28 +68,28 @@ struct TPainter {
     TImageDraw& Doc() const { return *DocPtr; }
     void Choose(TProcessBitmapMode Mode, Integer Width, Integer AStyle = -1)
     {
-        Doc().SetProcessMode(Mode);
-        Doc().SetProcessWidth(Width);
-        Doc().SetProcessX(NoStartPoint);
+        Doc().PaintTools().SetProcessMode(Mode);
+        Doc().PaintTools().SetProcessWidth(Width);
+        Doc().PaintTools().SetProcessX(NoStartPoint);
         Style = AStyle;
     }
     Integer Half() const
     {
-        const bool Centred = Doc().ProcessMode() == pbmBrush || Doc().ProcessMode() == pbmStamp;
-        return Centred ? Doc().ProcessWidth() / 2 : 0;
+        const bool Centred = Doc().PaintTools().ProcessMode() == pbmBrush || Doc().PaintTools().ProcessMode() == pbmStamp;
+        return Centred ? Doc().PaintTools().ProcessWidth() / 2 : 0;
     }
     void Press(Integer X, Integer Y, bool Shift = false)
     {
-        Doc().SetPressSht(Shift);
-        Doc().SetLeftMouseDown(true);
-        Doc().ProcessBitmapBegin(X - Half(), Y - Half(), Opacity, Color, Style);
-        Doc().ProcessBitmap(false, X - Half(), Y - Half());
+        Doc().Pointer().Keys.Shift = Shift;
+        Doc().Pointer().Keys.LeftDown = true;
+        Doc().PaintTools().ProcessBitmapBegin(X - Half(), Y - Half(), Opacity, Color, Style);
+        Doc().PaintTools().ProcessBitmap(false, X - Half(), Y - Half());
     }
-    void Move(Integer X, Integer Y) { Doc().ProcessBitmap(true, X - Half(), Y - Half()); }
+    void Move(Integer X, Integer Y) { Doc().PaintTools().ProcessBitmap(true, X - Half(), Y - Half()); }
     void Release()
     {
-        Doc().SetLeftMouseDown(false);
-        Doc().ProcessBitmapEnd();
+        Doc().Pointer().Keys.LeftDown = false;
+        Doc().PaintTools().ProcessBitmapEnd();
     }
     void Stroke(std::initializer_list<TPoint> Points, bool Shift = false)
     {
@@ -196,21 +196,21 @@ TEST_F(PaintTools, LinesBetweenMouseStepsLeaveNoGaps)
                     if ((dx || dy) && P.count({x + dx, y + dy})) Neighbour = true;
             EXPECT_TRUE(Neighbour) << x << "," << y;
         }
-        EXPECT_EQ(Doc->ProcessX(), E[1].X);
-        EXPECT_EQ(Doc->ProcessY(), E[1].Y);
+        EXPECT_EQ(Doc->PaintTools().ProcessX(), E[1].X);
+        EXPECT_EQ(Doc->PaintTools().ProcessY(), E[1].Y);
     }
 }
 
 TEST_F(PaintTools, OnlyAPressedButtonPaintsAndDabsOffTheRasterAreSkipped)
 {
     Paint.Choose(pbmPencil, 3);
-    Doc->ProcessBitmap(true, 50, 50);  // the outline following the mouse
-    Doc->ProcessBitmap(false, 60, 60);
+    Doc->PaintTools().ProcessBitmap(true, 50, 50);  // the outline following the mouse
+    Doc->PaintTools().ProcessBitmap(false, 60, 60);
     EXPECT_TRUE(Painted().empty());
 
     Paint.Press(10, 10);
     Paint.Move(-50, 10);  // the whole dab left of the raster
-    EXPECT_EQ(Doc->ProcessX(), 10);
+    EXPECT_EQ(Doc->PaintTools().ProcessX(), 10);
     Paint.Move(-2, 10);   // reaching in: the line from the last end
     Paint.Release();
     EXPECT_EQ(Bounds(Painted()), (TRect{0, 10, 13, 13}));
@@ -346,7 +346,7 @@ TEST_F(PaintTools, BrushStrokeDoesNotDarkenWhereItCrossesItself)
     Styles.Add({u"-1", u"1", u"0"}, SolidPicture());
     Paint.Choose(pbmBrush, 6, 0);
     Paint.Opacity = 128;
-    Doc->SetProcessBrushFlow(100);
+    Doc->PaintTools().SetProcessBrushFlow(100);
     Paint.Stroke({{20, 20}, {60, 20}, {20, 20}});
     const TColor32 Once = At(40, 20);
     EXPECT_NEAR(Channel(Once), 127, 1);
@@ -363,8 +363,8 @@ TEST_F(PaintTools, CloneStampRepeatsTheSourceAtTheOffsetOfTheFirstDab)
     Source.Assign(Doc->SrcBmp());
     Before.Assign(Doc->SrcBmp());
     Styles.Add({u"-1", u"1", u"0"}, SolidPicture());
-    Doc->TakeStampSource(100, 100);
-    EXPECT_EQ(Doc->ProcessStampStartX(), NoStartPoint);
+    Doc->PaintTools().TakeStampSource(100, 100);
+    EXPECT_EQ(Doc->PaintTools().ProcessStampStartX(), NoStartPoint);
     Paint.Choose(pbmStamp, 9, 0);
     // A series of strokes keeps its offset: (-200, 0).
     Paint.Stroke({{300, 100}, {310, 100}});
@@ -375,7 +375,7 @@ TEST_F(PaintTools, CloneStampRepeatsTheSourceAtTheOffsetOfTheFirstDab)
     for (auto [x, y] : P) ASSERT_TRUE(NearColour(At(x, y), Source.Pixel(x - 200, y))) << x << "," << y;
 
     // A new source starts a new series.
-    Doc->TakeStampSource(20, 30);
+    Doc->PaintTools().TakeStampSource(20, 30);
     Before.Assign(Doc->SrcBmp());
     Paint.Stroke({{300, 60}});
     P = Painted();
@@ -389,7 +389,7 @@ TEST_F(PaintTools, CloneStampTakesItsSourceFromAnotherDocument)
     TTestView OtherView;
     auto Other = NewBlankDocument(OtherView, 40, 40, false, 0x00FF00);  // green
     Other->InitBitmap();
-    Other->TakeStampSource(35, 20);
+    Other->PaintTools().TakeStampSource(35, 20);
     Other->SrcBmp()->Clear(0xFFFF0000);  // the source is a copy: later changes are not seen
 
     // The dab's source reaches 3 pixels past the source's right edge: those
@@ -425,7 +425,7 @@ TEST_F(PaintTools, StrokesAddToTheRastersAlphaAndNeverTakeFromIt)
         Paint.Choose(C.Mode, 6, 0);
         Paint.Opacity = C.Opacity;
         Paint.Color = 0xFF0000;  // blue
-        Doc->SetProcessBrushFlow(C.Flow);
+        Doc->PaintTools().SetProcessBrushFlow(C.Flow);
         if (C.OneDab)
             Paint.Stroke({{25, 21}});
         else
@@ -449,12 +449,12 @@ TEST_F(PaintTools, CloneStampKeepsTheSourcesTransparency)
     auto Other = NewBlankDocument(OtherView, 40, 40, true);
     Other->InitBitmap();
     Other->SrcBmp()->FillRectS(TRect{20, 0, 40, 40}, 0x40000000);  // black at alpha 64
-    Other->TakeStampSource(10, 20);
+    Other->PaintTools().TakeStampSource(10, 20);
 
     Paint.Choose(pbmStamp, 5, 0);
     Paint.Stroke({{100, 50}});
     EXPECT_TRUE(Painted().empty());
-    Other->TakeStampSource(30, 20);
+    Other->PaintTools().TakeStampSource(30, 20);
     Paint.Stroke({{100, 50}});
     EXPECT_EQ(Bounds(Painted()), (TRect{98, 48, 103, 53}));
     EXPECT_NEAR(Channel(At(100, 50)), 255 - 64, 1);
@@ -483,7 +483,7 @@ TEST_F(PaintTools, UnusableStylesPaintNothing)
     };
     for (const auto& C : Cases) {
         SetUp();
-        Doc->TakeStampSource(50, 50);
+        Doc->PaintTools().TakeStampSource(50, 50);
         StampSourceBitmap->Assign(&Source);
         Paint.Choose(C.Mode, 7, C.Style);
         Paint.Stroke({{50, 50}, {80, 60}});
@@ -501,7 +501,7 @@ TEST_F(PaintTools, UnusableStylesPaintNothing)
 TEST_F(PaintTools, WidthsBelowOneOrHugeDoNotFail)
 {
     Styles.Add({u"-1", u"1", u"0"}, SolidPicture());
-    Doc->TakeStampSource(5, 5);
+    Doc->PaintTools().TakeStampSource(5, 5);
     const struct {
         TProcessBitmapMode Mode;
         Integer Width;
@@ -529,14 +529,14 @@ TEST_F(PaintTools, WidthsBelowOneOrHugeDoNotFail)
 TEST_F(PaintTools, MovesOutsideABegunStrokePaintNothingThatNeedsIt)
 {
     Styles.Add({u"-1", u"1", u"0"}, SolidPicture());
-    Doc->TakeStampSource(5, 5);
+    Doc->PaintTools().TakeStampSource(5, 5);
     const auto MovesAlone = [&] {
         Before.Assign(Doc->SrcBmp());
-        Doc->SetLeftMouseDown(true);
-        Doc->ProcessBitmap(true, 20, 20);
-        Doc->ProcessBitmap(true, 40, 30);
-        Doc->ProcessBitmapDo(60, 30);
-        Doc->ProcessBitmapEnd();
+        Doc->Pointer().Keys.LeftDown = true;
+        Doc->PaintTools().ProcessBitmap(true, 20, 20);
+        Doc->PaintTools().ProcessBitmap(true, 40, 30);
+        Doc->PaintTools().ProcessBitmapDo(60, 30);
+        Doc->PaintTools().ProcessBitmapEnd();
         return Painted();
     };
     for (TProcessBitmapMode Mode : {pbmBrush, pbmStamp, pbmPencil}) {
@@ -553,7 +553,7 @@ TEST_F(PaintTools, MovesOutsideABegunStrokePaintNothingThatNeedsIt)
 TEST_F(PaintTools, ARasterResizedDuringAStrokeIsPaintedOnlyWhereThePressSawIt)
 {
     Styles.Add({u"-1", u"1", u"0"}, SolidPicture());
-    Doc->TakeStampSource(5, 5);
+    Doc->PaintTools().TakeStampSource(5, 5);
     for (TProcessBitmapMode Mode : {pbmPencil, pbmBrush, pbmStamp}) {
         SetUp();
         Paint.Choose(Mode, 6, 0);
@@ -571,8 +571,8 @@ TEST_F(PaintTools, ARasterResizedDuringAStrokeIsPaintedOnlyWhereThePressSawIt)
 TEST_F(PaintTools, AStrokeIsOneUndoStepAndFreesItsLayers)
 {
     TDataTable UndoDT;
-    Doc->SetUndoDT(&UndoDT);
-    Doc->SaveUndoFirst();
+    Doc->UndoHistory().SetUndoDT(&UndoDT);
+    Doc->UndoHistory().SaveUndoFirst();
     Styles.Add({u"-1", u"1", u"0"}, SolidPicture());
     Paint.Choose(pbmBrush, 5, 0);
     Paint.Press(30, 30);
@@ -586,9 +586,9 @@ TEST_F(PaintTools, AStrokeIsOneUndoStepAndFreesItsLayers)
     Doc->SaveUndo();
     const TPixels P = Painted();
     ASSERT_FALSE(P.empty());
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_TRUE(Painted().empty());
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
     EXPECT_EQ(Painted(), P);
 }
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(Shapes, DrawingANewObject)
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(C.Kind) << " shift " << C.Shift);
         Doc->CreateShape(C.Kind);
-        Doc->SetPressSht(C.Shift);
+        Doc->Pointer().Keys.Shift = C.Shift;
         const Integer Before = Modified;
         Doc->DrawShape(C.From.X, C.From.Y, C.To.X, C.To.Y);
         EXPECT_EQ(Modified, Before + 1);
@@ -213,7 +213,7 @@ TEST_F(Shapes, DrawingANewObject)
         }
         if (auto* P = dynamic_cast<TImgPolygon*>(S)) EXPECT_EQ(P->PointMoved(), C.End);
         Doc->CreateShapeOver(true);
-        Doc->SetPressSht(false);
+        Doc->Pointer().Keys.Shift = false;
     }
     EXPECT_EQ(Doc->DT()->ItemCount(), 0);
 }
@@ -446,8 +446,8 @@ TEST_F(Shapes, MovesSnapToGuides)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << "guide " << C.Guide << " size " << C.Size << " move " << C.D);
-        Doc->ClearGuides();
-        Doc->CreateGuides(C.Guide, C.Guide, C.Horizontal);
+        Doc->Guides().ClearGuides();
+        Doc->Guides().CreateGuides(C.Guide, C.Guide, C.Horizontal);
         TImgShape* S = Draw(shRectangle, 100, 100, 100 + C.Size - 1, 100 + C.Size - 1);
         ASSERT_EQ(S->Height(), C.Size);
         Doc->SelectShape(selNone, 0);
@@ -565,51 +565,55 @@ TEST_F(Shapes, LocateFindsTheTopmostObject)
 
 TEST_F(Shapes, CursorOverTheDocument)
 {
-    EXPECT_EQ(Doc->GetShapeCursor(10, 10, 10, 10), NoDocumentCursor);
-    EXPECT_EQ(Doc->CanvasCtrIndex(), 0);
+    EXPECT_EQ(Doc->HitTest(10, 10, 10, 10).Cursor, NoDocumentCursor);
+    EXPECT_EQ(Doc->HitTest(10, 10, 10, 10).Kind, TCanvasHitKind::None);
     // The canvas handles as the control layer laid them out.
     Doc->CalcCanvasCtrRects();
     const TCursor CanvasCursors[] = {crSizeNWSE, crSizeNESW, crSizeNWSE, crSizeNESW, crSizeNS, crSizeNS, crSizeWE, crSizeWE};
     for (Integer i = 1; i <= 8; ++i) {
         const TRect R = Doc->CanvasCtrRect(i);
         ASSERT_FALSE(R.Right <= R.Left) << i;
-        EXPECT_EQ(Doc->GetShapeCursor(R.Left, R.Bottom - 1, -50, -50), CanvasCursors[i - 1]) << i;
-        EXPECT_EQ(Doc->CanvasCtrIndex(), i);
-        EXPECT_EQ(Doc->GetShapeCursor(R.Right, R.Bottom, -50, -50), NoDocumentCursor) << i;
-        EXPECT_EQ(Doc->CanvasCtrIndex(), 0);
+        const TCanvasHit On = Doc->HitTest(R.Left, R.Bottom - 1, -50, -50);
+        EXPECT_EQ(On.Cursor, CanvasCursors[i - 1]) << i;
+        EXPECT_TRUE(On.Is(TCanvasHitKind::CanvasHandle)) << i;
+        EXPECT_EQ(On.Index, i);
+        const TCanvasHit Off = Doc->HitTest(R.Right, R.Bottom, -50, -50);
+        EXPECT_EQ(Off.Cursor, NoDocumentCursor) << i;
+        EXPECT_FALSE(Off.Is(TCanvasHitKind::CanvasHandle)) << i;
     }
     TImgShape* S = Draw(shRectangle, 100, 100, 199, 149);
-    EXPECT_EQ(Doc->GetShapeCursor(120, 120, 120, 120), crSizeAll);
+    EXPECT_EQ(Doc->HitTest(120, 120, 120, 120).Cursor, crSizeAll);
     S->CalcControlPoints();
     S->DrawControlPoint(Doc->Bitmap());
     const TPoint Corner = S->CtrPoints()[2];
-    EXPECT_EQ(Doc->GetShapeCursor(Corner.X, Corner.Y, -50, -50), crSizeNESW);
+    EXPECT_EQ(Doc->HitTest(Corner.X, Corner.Y, -50, -50).Cursor, crSizeNESW);
     // Handles count only while a single object is selected.
     Draw(shRectangle, 300, 300, 310, 310);
     Doc->ClickShape(selMulti, S->Id());
-    EXPECT_EQ(Doc->GetShapeCursor(Corner.X, Corner.Y, -50, -50), NoDocumentCursor);
+    EXPECT_EQ(Doc->HitTest(Corner.X, Corner.Y, -50, -50).Cursor, NoDocumentCursor);
 
     // Guides: exactly on the guide's view line, while they are not locked.
     View.OffsetX = 5;
     View.OffsetY = 7;
     Doc->SetScale(2);
-    Doc->CreateGuides(0, 30, true);
-    Doc->CreateGuides(40, 0, false);
-    EXPECT_EQ(Doc->GetShapeCursor(0, 67, -50, -50), crVSplit);
-    EXPECT_EQ(Doc->HorzGuidesIndex(), 0);
-    EXPECT_EQ(Doc->GetShapeCursor(85, 0, -50, -50), crHSplit);
-    EXPECT_EQ(Doc->VertGuidesIndex(), 0);
-    EXPECT_EQ(Doc->HorzGuidesIndex(), -1);
-    EXPECT_EQ(Doc->GetShapeCursor(0, 68, -50, -50), NoDocumentCursor);
-    Doc->SetLockGuides(true);
-    EXPECT_EQ(Doc->GetShapeCursor(0, 67, -50, -50), NoDocumentCursor);
+    Doc->Guides().CreateGuides(0, 30, true);
+    Doc->Guides().CreateGuides(40, 0, false);
+    const TCanvasHit Horz = Doc->HitTest(0, 67, -50, -50);
+    EXPECT_EQ(Horz.Cursor, crVSplit);
+    EXPECT_TRUE(Horz.Is(TCanvasHitKind::Guide) && Horz.Horizontal && Horz.Index == 0);
+    const TCanvasHit Vert = Doc->HitTest(85, 0, -50, -50);
+    EXPECT_EQ(Vert.Cursor, crHSplit);
+    EXPECT_TRUE(Vert.Is(TCanvasHitKind::Guide) && !Vert.Horizontal && Vert.Index == 0);
+    EXPECT_EQ(Doc->HitTest(0, 68, -50, -50).Cursor, NoDocumentCursor);
+    Doc->Guides().SetLockGuides(true);
+    EXPECT_EQ(Doc->HitTest(0, 67, -50, -50).Cursor, NoDocumentCursor);
 }
 
 TEST_F(Shapes, CursorPicksTheRuler)
 {
     View.OffsetX = 10;
     Doc->SetScale(2);
-    Doc->CreateRuler(10, 10, 60, 10);  // (30, 20) - (130, 20) in view pixels
+    Doc->Guides().CreateRuler(10, 10, 60, 10);  // (30, 20) - (130, 20) in view pixels
     struct Case {
         TPoint At;
         TCursor Cursor;
@@ -624,11 +628,12 @@ TEST_F(Shapes, CursorPicksTheRuler)
         {{20, 20}, NoDocumentCursor, -1},
     };
     for (const Case& C : Cases) {
-        EXPECT_EQ(Doc->GetShapeCursor(C.At.X, C.At.Y, -50, -50), C.Cursor) << C.At.X << "," << C.At.Y;
-        EXPECT_EQ(Doc->RulerPickMode(), C.Pick) << C.At.X << "," << C.At.Y;
+        const TCanvasHit Hit = Doc->HitTest(C.At.X, C.At.Y, -50, -50);
+        EXPECT_EQ(Hit.Cursor, C.Cursor) << C.At.X << "," << C.At.Y;
+        EXPECT_EQ(Hit.Is(TCanvasHitKind::Ruler) ? Hit.Index : -1, C.Pick) << C.At.X << "," << C.At.Y;
     }
-    Doc->ClearRuler();
-    EXPECT_EQ(Doc->GetShapeCursor(80, 20, -50, -50), NoDocumentCursor);
+    Doc->Guides().ClearRuler();
+    EXPECT_EQ(Doc->HitTest(80, 20, -50, -50).Cursor, NoDocumentCursor);
 }
 
 TEST_F(Shapes, CursorWhileNodesAreAdded)
@@ -639,8 +644,8 @@ TEST_F(Shapes, CursorWhileNodesAreAdded)
     for (TPoint N : {TPoint{10, 10}, TPoint{110, 10}, TPoint{60, 80}}) P->AddNewPoint(N.X, N.Y);
     Doc->CreateShapeOver(false);
     P->SetPointAdding(true);
-    EXPECT_EQ(Doc->GetShapeCursor(-9, -9, 60, 11), crAddPointOn);
-    EXPECT_EQ(Doc->GetShapeCursor(-9, -9, 60, 40), crAddPointOff);
+    EXPECT_EQ(Doc->HitTest(-9, -9, 60, 11).Cursor, crAddPointOn);
+    EXPECT_EQ(Doc->HitTest(-9, -9, 60, 40).Cursor, crAddPointOff);
 }
 
 TEST_F(Shapes, NamedPropertiesOfTheSelectedObjects)

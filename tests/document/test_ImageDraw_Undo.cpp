@@ -26,10 +26,10 @@ protected:
         AvailableMemory = 4096 * MiB;
         ImageDrawHooks.AvailPhysMemory = [] { return AvailableMemory; };
         Doc = NewBlankDocument(View, 40, 30, false, 0xFFFFFF);
-        Doc->SetUndoDT(&UndoDT);
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
         Doc->SetActionDT(&ActionDT);
         Doc->InitBitmap();
-        Doc->SaveUndoFirst();
+        Doc->UndoHistory().SaveUndoFirst();
     }
     void TearDown() override
     {
@@ -88,18 +88,18 @@ protected:
 
 TEST_F(Undo, AStateOnlyWhenSomethingChanged)
 {
-    EXPECT_EQ(Doc->UndoCount(), 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
     EXPECT_EQ(Doc->UndoIndex(), 0);
-    EXPECT_TRUE(Doc->SaveUndoDone());
+    EXPECT_TRUE(Doc->UndoHistory().SaveUndoDone());
     EXPECT_FALSE(Doc->Modified());
     Doc->SaveUndo();
-    EXPECT_EQ(Doc->UndoCount(), 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
     EXPECT_EQ(Doc->UndoIndex(), 0);
     // The first state holds the raster; one with no raster change holds none.
     Paint(0xFF00FF00);
     Doc->SetChanged(true);
     Doc->SaveUndo();
-    ASSERT_EQ(Doc->UndoCount(), 3);
+    ASSERT_EQ(Doc->UndoHistory().UndoCount(), 3);
     EXPECT_NE(UndoDT.GetItem(0)->Data().As<TDataTable>()->Data().Get(), nullptr);
     EXPECT_NE(UndoDT.GetItem(1)->Data().As<TDataTable>()->Data().Get(), nullptr);
     EXPECT_EQ(UndoDT.GetItem(2)->Data().As<TDataTable>()->Data().Get(), nullptr);
@@ -114,17 +114,17 @@ TEST_F(Undo, UndoAndRedoRestoreTheRasterAndItsSize)
     Doc->SaveUndo();
     ASSERT_EQ(Doc->UndoIndex(), 3);
     const struct {
-        void (TImageDraw::*Step)();
+        void (TUndoHistory::*Step)();
         Integer Index, Width;
         TColor32 Pixel;
     } Steps[] = {
-        {&TImageDraw::Undo, 2, 12, 0xFF0000FF}, {&TImageDraw::Undo, 1, 40, 0xFF00FF00},
-        {&TImageDraw::Undo, 0, 40, 0xFFFFFFFF}, {&TImageDraw::Undo, 0, 40, 0xFFFFFFFF},  // nothing before the first
-        {&TImageDraw::Redo, 1, 40, 0xFF00FF00}, {&TImageDraw::Redo, 2, 12, 0xFF0000FF},
-        {&TImageDraw::Redo, 3, 12, 0xFF0000FF}, {&TImageDraw::Redo, 3, 12, 0xFF0000FF},  // nothing after the last
+        {&TUndoHistory::Undo, 2, 12, 0xFF0000FF}, {&TUndoHistory::Undo, 1, 40, 0xFF00FF00},
+        {&TUndoHistory::Undo, 0, 40, 0xFFFFFFFF}, {&TUndoHistory::Undo, 0, 40, 0xFFFFFFFF},  // nothing before the first
+        {&TUndoHistory::Redo, 1, 40, 0xFF00FF00}, {&TUndoHistory::Redo, 2, 12, 0xFF0000FF},
+        {&TUndoHistory::Redo, 3, 12, 0xFF0000FF}, {&TUndoHistory::Redo, 3, 12, 0xFF0000FF},  // nothing after the last
     };
     for (const auto& s : Steps) {
-        (Doc.get()->*s.Step)();
+        (Doc->UndoHistory().*s.Step)();
         EXPECT_EQ(Doc->UndoIndex(), s.Index);
         EXPECT_EQ(Doc->SrcBmp()->Width(), s.Width);
         EXPECT_EQ(Doc->Bitmap()->Width(), s.Width);  // the view bitmap follows
@@ -136,24 +136,24 @@ TEST_F(Undo, UndoAndRedoRestoreTheRasterAndItsSize)
 
 TEST_F(Undo, GodoReportsTheStateAndMarksTheDocumentChangedUnlessAsked)
 {
-    Doc->SetEffectDrawing(true);
+    Doc->EffectBrush().SetEffectDrawing(true);
     Paint(0xFF00FF00);
-    Doc->SetEffectDrawing(false);
+    Doc->EffectBrush().SetEffectDrawing(false);
     Paint(0xFF0000FF);
     std::vector<String> Names;
     bool RedoingSeen = false;
     Doc->OnGodoStart = [&](TImageDraw* D, const String& Name) {
         Names.push_back(Name);
-        RedoingSeen = RedoingSeen || D->UndoRedoing();
+        RedoingSeen = RedoingSeen || D->UndoHistory().UndoRedoing();
     };
     Doc->SetChangedFlag(false);
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_TRUE(Doc->Changed());
     Doc->SetChangedFlag(false);
-    Doc->SetUndoIndex(2);
-    Doc->Godo(true);  // a stashed document rebuilt
+    Doc->UndoHistory().SetUndoIndex(2);
+    Doc->UndoHistory().Godo(true);  // a stashed document rebuilt
     EXPECT_FALSE(Doc->Changed());
-    EXPECT_FALSE(Doc->UndoRedoing());
+    EXPECT_FALSE(Doc->UndoHistory().UndoRedoing());
     EXPECT_EQ(Names, (std::vector<String>{u"EffectDraw", u""}));
 }
 
@@ -175,23 +175,23 @@ TEST_F(Undo, ANewEditCutsTheRedoTailAndItsActions)
         Paint(0xFF000000 + static_cast<TColor32>(i));
         LogAction(i);
     }
-    Doc->Undo();
-    Doc->Undo();
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
+    Doc->UndoHistory().Undo();
+    Doc->UndoHistory().Undo();
     ASSERT_EQ(Doc->UndoIndex(), 1);
     // Undoing drops no action: a redo brings the state back, and batch
     // processing must still find the action that led to it.
     EXPECT_EQ(ActionIndexes(), (std::vector<Integer>{1, 2, 3, 4}));
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
     EXPECT_EQ(ActionIndexes(), (std::vector<Integer>{1, 2, 3, 4}));
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     Paint(0xFFABCDEF);
-    EXPECT_EQ(Doc->UndoCount(), 3);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 3);
     EXPECT_EQ(Doc->UndoIndex(), 2);
     EXPECT_EQ(ActionIndexes(), (std::vector<Integer>{1}));
     EXPECT_EQ(ActionsFreed, 3);
-    Doc->Undo();
-    Doc->Redo();
+    Doc->UndoHistory().Undo();
+    Doc->UndoHistory().Redo();
     EXPECT_EQ(Doc->SrcBmp()->Pixel(0, 0), 0xFFABCDEFu);
 }
 
@@ -212,12 +212,12 @@ TEST_F(Undo, LowMemoryDropsTheOldestStateOnePerState)
     for (const auto& c : Cases) {
         SetUp();
         for (Integer i = 1; i < c.States; ++i) Paint(0xFF000000 + static_cast<TColor32>(i));
-        ASSERT_EQ(Doc->UndoCount(), c.States);
+        ASSERT_EQ(Doc->UndoHistory().UndoCount(), c.States);
         LogAction(0);
         LogAction(c.States - 1);
         AvailableMemory = c.Available;
         Paint(0xFFFFFF00);
-        EXPECT_EQ(Doc->UndoCount(), c.WantCount) << c.States << " " << c.Available;
+        EXPECT_EQ(Doc->UndoHistory().UndoCount(), c.WantCount) << c.States << " " << c.Available;
         EXPECT_EQ(Doc->UndoIndex(), c.WantIndex) << c.States << " " << c.Available;
         // The log keeps every action; the indexes follow the states.
         const Integer Shift = c.States + 1 - c.WantCount;
@@ -241,7 +241,7 @@ TEST_F(Undo, UndoAfterTrimmingShowsTheRightPicture)
     Lifted->Clear(0xFF445566);
     Sel->SetSelBitmap(std::move(Lifted));
     Doc->SrcBmp()->Clear(0xFF00FF00);
-    Doc->SaveUndoFirst();
+    Doc->UndoHistory().SaveUndoFirst();
     for (Integer i = 0; i < 4; ++i) Move(1, 1);  // states 1 to 4: places only
     Doc->SrcBmp()->Clear(0xFF0000FF);
     Doc->SetSrcBmpChanged(true);
@@ -249,10 +249,10 @@ TEST_F(Undo, UndoAfterTrimmingShowsTheRightPicture)
     Picture(1)->SetDataChanged(true);
     AvailableMemory = 100 * MiB;
     Move(1, 1);
-    ASSERT_EQ(Doc->UndoCount(), 5);
+    ASSERT_EQ(Doc->UndoHistory().UndoCount(), 5);
     ASSERT_EQ(Doc->UndoIndex(), 4);
-    Doc->SetUndoIndex(0);  // the first move
-    Doc->Godo(false);
+    Doc->UndoHistory().SetUndoIndex(0);  // the first move
+    Doc->UndoHistory().Godo(false);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(3, 3), 0xFF00FF00u);
     ASSERT_NE(Picture(1), nullptr);
     ASSERT_EQ(Picture(1)->SrcBmp()->Width(), 6);
@@ -264,7 +264,7 @@ TEST_F(Undo, UndoAfterTrimmingShowsTheRightPicture)
     EXPECT_EQ(S->AliasPointsCount(), 3);
     ASSERT_NE(S->SelBitmap(), nullptr);
     EXPECT_EQ(S->SelBitmap()->Pixel(0, 0), 0xFF445566u);
-    Doc->Redo();  // a later state still searches back to the moved copies
+    Doc->UndoHistory().Redo();  // a later state still searches back to the moved copies
     EXPECT_EQ(Doc->SrcBmp()->Pixel(3, 3), 0xFF00FF00u);
     EXPECT_EQ(Picture(1)->SrcBmp()->Pixel(0, 0), 0xFF112233u);
 }
@@ -272,18 +272,18 @@ TEST_F(Undo, UndoAfterTrimmingShowsTheRightPicture)
 TEST_F(Undo, TheStatesStayWithinTheirByteLimit)
 {
     const Int64 Raster = 40 * 30 * 4;
-    Doc->SetUndoByteLimit(3 * Raster);
+    Doc->UndoHistory().SetUndoByteLimit(3 * Raster);
     for (Integer i = 1; i <= 6; ++i) Paint(0xFF000000 + static_cast<TColor32>(i));
-    EXPECT_EQ(Doc->UndoCount(), 3);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 3);
     EXPECT_EQ(Doc->UndoIndex(), 2);
-    EXPECT_EQ(Doc->UndoBytes(), 3 * Raster);
-    Doc->Undo();
-    Doc->Undo();
+    EXPECT_EQ(Doc->UndoHistory().UndoBytes(), 3 * Raster);
+    Doc->UndoHistory().Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_EQ(Doc->SrcBmp()->Pixel(0, 0), 0xFF000004u);
     // One state always stays, however large.
-    Doc->SetUndoByteLimit(1);
+    Doc->UndoHistory().SetUndoByteLimit(1);
     Paint(0xFF00000A);
-    EXPECT_EQ(Doc->UndoCount(), 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
     EXPECT_EQ(Doc->UndoIndex(), 0);
 }
 
@@ -298,18 +298,18 @@ TEST_F(Undo, AMovedPictureTakesItsPictureFromThePaste)
     Picture(5)->SetDataChanged(true);
     Doc->SetChanged(true);
     Doc->SaveUndo();  // a new picture
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     ASSERT_NE(Picture(5), nullptr);
     EXPECT_EQ(Picture(5)->SRect(), (TRect{9, 2, 15, 6}));
     EXPECT_EQ(Picture(5)->SrcBmp()->Width(), 6);
     EXPECT_EQ(Picture(5)->SrcBmp()->Pixel(5, 3), 0xFF102030u);
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_EQ(Picture(5)->SRect(), (TRect{2, 2, 8, 6}));
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     EXPECT_EQ(Picture(5), nullptr);  // before the paste
-    Doc->Redo();
-    Doc->Redo();
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
+    Doc->UndoHistory().Redo();
+    Doc->UndoHistory().Redo();
     EXPECT_EQ(Picture(5)->SrcBmp()->Width(), 2);
 }
 
@@ -336,7 +336,7 @@ TEST_F(Undo, SelectedObjectsComeBackOnlyForTheSameTool)
         Object(4)->UnSelect();
         Move(3, 2);
         Doc->SetToolType(c.ToolNow);
-        Doc->Undo();
+        Doc->UndoHistory().Undo();
         EXPECT_EQ(Object(3)->Selected(), c.Selected);
         EXPECT_EQ(Object(4)->Selected(), c.Selected);
         EXPECT_EQ(Doc->ObjectSelectedCount(), c.Selected ? 2 : 0);
@@ -374,7 +374,7 @@ TEST_F(Undo, ASelectionComesBackFromTheStatesThatHoldItsParts)
     Doc->SetChanged(true);
     Doc->SaveUndo();  // state 3: a new region without points, the pixels dropped
 
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     S = dynamic_cast<TImgSelection*>(Object(2));
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(S->RegionHandle(), TImageRegion(TRect{1, 1, 5, 5}));
@@ -389,7 +389,7 @@ TEST_F(Undo, ASelectionComesBackFromTheStatesThatHoldItsParts)
     EXPECT_TRUE(S->Selected());
     EXPECT_FALSE(S->HorzLines().empty());
     // The points of an older state do not come back to a selection that has none.
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
     S = dynamic_cast<TImgSelection*>(Object(2));
     EXPECT_EQ(S->RegionHandle(), TImageRegion(TRect{10, 10, 20, 12}));
     EXPECT_EQ(S->AliasPointsCount(), 0);
@@ -419,9 +419,9 @@ TEST(UndoStates, ClearUndoFreesEverythingAStateOwns)
     State->AddItem(u"3,1");  // nothing attached
     State->Data().Own(std::make_unique<TCounted>(&Freed));
     State->Data2().Own(std::make_unique<TCounted>(&Freed));
-    TImageDraw::ClearUndo(std::move(State));
+    TUndoHistory::ClearUndo(std::move(State));
     EXPECT_EQ(Freed, 6);
-    TImageDraw::ClearUndo(nullptr);  // no state: nothing to do
+    TUndoHistory::ClearUndo(nullptr);  // no state: nothing to do
 }
 
 TEST(UndoStates, ClearActionDataFreesAnActionsDataOnce)
@@ -451,11 +451,11 @@ TEST(UndoStates, ClearActionDataFreesAnActionsDataOnce)
         } else {
             Row->Data().Own(std::make_unique<TCounted>(&Freed));
         }
-        TImageDraw::ClearActionData(Row);
+        TUndoHistory::ClearActionData(Row);
         EXPECT_EQ(Freed, Expected);
         EXPECT_FALSE(Row->Data());
-        TImageDraw::ClearActionData(Row);  // already empty
+        TUndoHistory::ClearActionData(Row);  // already empty
         EXPECT_EQ(Freed, Expected);
     }
-    TImageDraw::ClearActionData(nullptr);
+    TUndoHistory::ClearActionData(nullptr);
 }

@@ -491,12 +491,12 @@ TEST_F(FreeShapes, ShiftLetsATangentHandleOnItsNodeWin)
     ASSERT_EQ(F->SelectPointIndex(), 2);
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), -1);
-    Doc->SetPressSht(true);
+    Doc->Pointer().Keys.Shift = true;
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), 1);
     EXPECT_EQ(F->CurrentCtrIndex(), 2);
     EXPECT_EQ(F->CurrentCursor(), crHandPoint);
-    Doc->SetPressSht(false);
+    Doc->Pointer().Keys.Shift = false;
     // Unselected, no handle answers.
     F->UnSelect();
     EXPECT_FALSE(F->PtInControl(100, 100));
@@ -604,8 +604,8 @@ TEST_F(FreeShapes, AddingANodeSplitsTheSegmentUnderThePointer)
     // A straight segment along y = x with its handles on the line.
     TImgFreeShape* F = Add({{{100, 100}, {130, 130}, {170, 170}, {200, 200}}});
     F->SetPointAdding(true);
-    EXPECT_EQ(Doc->GetShapeCursor(150, 100, 150, 100), crAddPointOff);
-    EXPECT_EQ(Doc->GetShapeCursor(150, 151, 150, 151), crAddPointOn);
+    EXPECT_EQ(Doc->HitTest(150, 100, 150, 100).Cursor, crAddPointOff);
+    EXPECT_EQ(Doc->HitTest(150, 151, 150, 151).Cursor, crAddPointOn);
     Tool->Click({150, 151});
     EXPECT_FALSE(F->PointAdding());
     ASSERT_EQ(F->BezierCount(), 2);
@@ -732,24 +732,24 @@ TEST_F(FreeShapes, UndoBringsBackTheNodes)
     const TImageDrawHooks Saved = ImageDrawHooks;
     auto Restore = ScopeExit([&] {
         ImageDrawHooks = Saved;
-        Doc->SetUndoDT(nullptr);
+        Doc->UndoHistory().SetUndoDT(nullptr);
         Doc->SetActionDT(nullptr);
     });
     ImageDrawHooks.AvailPhysMemory = [] { return static_cast<UInt64>(4096) << 20; };
-    Doc->SetUndoDT(&UndoDT);
+    Doc->UndoHistory().SetUndoDT(&UndoDT);
     Doc->SetActionDT(&ActionDT);
-    Doc->SaveUndoFirst();
+    Doc->UndoHistory().SaveUndoFirst();
     Tool->PlaceOpen({{20, 100}, {100, 100}, {180, 120}});
     Doc->SaveUndo();
     Tool->Click({100, 100});
     Doc->FreeShapeDeleteNode();
     Doc->SaveUndo();
     ASSERT_EQ(Shape()->Segments(), (TSegments{Line({20, 100}, {180, 120})}));
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     auto* F = dynamic_cast<TImgFreeShape*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
     ASSERT_NE(F, nullptr);
     EXPECT_EQ(F->Segments(), (TSegments{Line({20, 100}, {100, 100}), Line({100, 100}, {180, 120})}));
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
     F = dynamic_cast<TImgFreeShape*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
     ASSERT_NE(F, nullptr);
     EXPECT_EQ(F->Segments(), (TSegments{Line({20, 100}, {180, 120})}));
@@ -810,8 +810,8 @@ TEST_F(FreeShapes, AppendStateFollowsThePointer)
     TImgFreeShape* Open = Add({Line({20, 20}, {60, 20})});
     bool Appending = false;
     auto Point = [&](Integer X, Integer Y) {
-        Doc->SetMovedX(X);
-        Doc->SetMovedY(Y);
+        Doc->Pointer().Moved.X = X;
+        Doc->Pointer().Moved.Y = Y;
     };
     Point(150, 100);
     EXPECT_FALSE(Doc->FreeShapeCheckAppendState(Appending)) << "a closed shape has no open end";
@@ -860,21 +860,21 @@ TEST_F(FreeShapes, HandlePicture)
     Ramp.Assign(&Buffer);
     ASSERT_EQ(Ramp.Pixel(30, 30), Buffer.Pixel(30, 30));
     F->SetRowFlag(1, 9, true);
-    Doc->SetPressCtl(true);
+    Doc->Pointer().Keys.Ctrl = true;
     F->SetSelectPointIndex(6);
-    Doc->SetPressCtl(false);
+    Doc->Pointer().Keys.Ctrl = false;
     F->SetRowFlag(3, 9, false);
-    Doc->SetPressCtl(true);
+    Doc->Pointer().Keys.Ctrl = true;
     F->SetSelectPointIndex(2);
-    Doc->SetPressCtl(false);
+    Doc->Pointer().Keys.Ctrl = false;
     Buffer.Assign(&Ramp);
     Doc->PaintControlLayer(nullptr, &Buffer);
     ExpectGoldenPicture(Buffer, "free_shape_handles.bmp");
     if (std::getenv("LM_UPDATE_GOLDEN")) return;
     // What the picture shows: the smooth node green, the corner node blue,
     // the other nodes hollow, the tangent handles white.
-    EXPECT_EQ(Buffer.Pixel(120, 40), Doc->CtrBmpG()->Pixel(3, 3));
-    EXPECT_EQ(Buffer.Pixel(40, 100), Doc->CtrBmpB()->Pixel(3, 3));
+    EXPECT_EQ(Buffer.Pixel(120, 40), Doc->HandlePictures().CtrBmpG.get()->Pixel(3, 3));
+    EXPECT_EQ(Buffer.Pixel(40, 100), Doc->HandlePictures().CtrBmpB.get()->Pixel(3, 3));
     EXPECT_EQ(Buffer.Pixel(120, 100), Ramp.Pixel(120, 100));
     EXPECT_NE(Buffer.Pixel(117, 100), Ramp.Pixel(117, 100));
 }

@@ -359,7 +359,7 @@ TEST_F(SelectionDoc, MarchingAntsMoveOneRowATick)
         Target.Clear(0xFF808080);
         S->DrawControlPoint(&Target);
         for (const TPoint& P : OutlinePixels(*S))
-            ASSERT_EQ(Target.Pixel(P.X, P.Y), Doc->BrushBitmap()->Pixel(P.X % 8, (P.Y - Phase + 8) % 8));
+            ASSERT_EQ(Target.Pixel(P.X, P.Y), Doc->HandlePictures().BrushBitmap.get()->Pixel(P.X % 8, (P.Y - Phase + 8) % 8));
         EXPECT_EQ(Target.Pixel(20, 15), 0xFF808080u);  // inside stays
     };
     Expect(0);
@@ -573,7 +573,7 @@ TEST_F(SelectionDoc, DraggingLiftsThePixelsAltCopiesThem)
         Doc->SetAntialiasing(false);
         TImgSelection* S = SelectRect({20, 20, 40, 40});
         S->SetUseMoveSelection(true);
-        Doc->SetPressAlt(C.Alt);
+        Doc->Pointer().Keys.Alt = C.Alt;
         S->Click();
         S->MoveShape(25, 25, 75, 35);
         ASSERT_NE(S->SelBitmap(), nullptr);

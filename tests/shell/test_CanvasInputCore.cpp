@@ -20,6 +20,7 @@ public:
     bool AutoScroll = false;
     TCursor Cursor = crDefault;
     String XY;
+    std::vector<TCanvasDrag> Applied;
 
     TImageDraw* Document() override { return Doc; }
     TCanvasViewGeometry ViewGeometry() override { return Geometry; }
@@ -38,7 +39,7 @@ public:
     bool SelectionAntialiasing() override { return false; }
     void WandOptions(Integer& Tolerance, bool& Continuous) override { Tolerance = 10, Continuous = true; }
     void GradientDo() override { ++Gradients; }
-    void ApplyCanvasDrag() override {}
+    void ApplyCanvasDrag() override { Applied.push_back(Doc->Pointer().CanvasDrag); }
     void FocusTextBox() override {}
     void ReleaseAddNodeButton(TShapeType) override {}
 };
@@ -51,10 +52,10 @@ protected:
         UndoDT.Clear();
         ActionDT.Clear();
         Doc = NewBlankDocument(View, 400, 300, false);
-        Doc->SetUndoDT(&UndoDT);
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
         Doc->SetActionDT(&ActionDT);
         Doc->InitBitmap();
-        Doc->SaveUndoFirst();
+        Doc->UndoHistory().SaveUndoFirst();
         Defaults = std::make_unique<TDataTable>();
         AddEmptyDefaultRows(*Defaults);
         for (Integer k = 0; k < ShapeTypeCount; ++k)
@@ -190,7 +191,7 @@ TEST_F(CanvasInput, TheSelectToolMovesObjectsAsOneUndoStep)
     Drag({10, 10}, {60, 40});
     Drag({100, 100}, {150, 130});
     Use(shNone);
-    const Integer Undo = Doc->UndoCount();
+    const Integer Undo = Doc->UndoHistory().UndoCount();
     Click({20, 20});
     Input.SetModifierKeyState(17, true);
     Click({110, 110}, mbLeft, ssCtrl);
@@ -201,9 +202,9 @@ TEST_F(CanvasInput, TheSelectToolMovesObjectsAsOneUndoStep)
     EXPECT_EQ(Tools.ShapeType(), shNone);
     EXPECT_EQ(Tools.ShapeTypeB(), shRectangle);
 
-    const Integer Before = Doc->UndoCount();
+    const Integer Before = Doc->UndoHistory().UndoCount();
     Drag({20, 20}, {40, 30});
-    EXPECT_EQ(Doc->UndoCount(), Before + 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), Before + 1);
     EXPECT_GE(Before, Undo);
     for (Integer i = 0; i < 2; ++i) {
         TImgShape* S = TImageDraw::RowShape(Doc->DT()->GetItem(i));
@@ -268,7 +269,52 @@ TEST_F(CanvasInput, TheSelectionCursorShowsTheModifier)
     Input.SetModifierKeyState(18, false);
     Input.SetModifierKeyState(16, false);
     EXPECT_EQ(Host.Cursor, TCursor(CanvasCursor::Lasso));
-    EXPECT_FALSE(Doc->PressAlt());
+    EXPECT_FALSE(Doc->PointerKeys().Alt);
+}
+
+// What the hover found is what the press drags, by the drag's own points.
+TEST_F(CanvasInput, ThePressDragsWhatTheHoverFound)
+{
+    Doc->Guides().CreateGuides(0, 100, true);
+    Doc->Guides().CreateRuler(50, 200, 150, 200);
+    struct Case {
+        TPoint Hover, To;
+        TCanvasHitKind Kind;
+    };
+    const Case Cases[] = {
+        {{300, 100}, {300, 130}, TCanvasHitKind::Guide},
+        {{100, 203}, {110, 223}, TCanvasHitKind::Ruler},
+        {{30, 30}, {40, 40}, TCanvasHitKind::None},
+    };
+    for (const Case& C : Cases) {
+        Input.MouseMove(0, C.Hover.X, C.Hover.Y);
+        EXPECT_EQ(Input.Hit().Kind, C.Kind) << C.Hover.X;
+        Drag(C.Hover, C.To);
+    }
+    ASSERT_EQ(Doc->Guides().HorzGuidesRow()->ItemCount(), 1);
+    EXPECT_EQ(Doc->Guides().HorzGuidesRow()->GetItem(0)->Value(), 130);
+    EXPECT_EQ(Doc->Guides().RulerP1(), (TPoint{60, 220}));
+    EXPECT_EQ(Doc->Guides().RulerP2(), (TPoint{160, 220}));
+}
+
+// A drag of a canvas handle hands its own distance over; a click on a handle
+// without a move resizes by nothing, whatever the drag before it did.
+TEST_F(CanvasInput, ACanvasHandleDragsFromItsOwnPress)
+{
+    Doc->CalcCanvasCtrRects();
+    const TRect H = Doc->CanvasCtrRect(3);
+    const TPoint At{(H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2};
+    Input.MouseMove(0, At.X, At.Y);
+    ASSERT_TRUE(Input.Hit().Is(TCanvasHitKind::CanvasHandle));
+    Drag(At, {At.X + 10, At.Y + 6});
+    Input.MouseMove(0, At.X, At.Y);
+    Click(At);
+    ASSERT_EQ(Host.Applied.size(), 2u);
+    EXPECT_EQ(Host.Applied[0].Handle, 3);
+    EXPECT_EQ(Host.Applied[0].ImageDelta, (TPoint{10, 6}));
+    EXPECT_EQ(Host.Applied[0].ViewDelta, (TPoint{10, 6}));
+    EXPECT_EQ(Host.Applied[1].ImageDelta, (TPoint{0, 0}));
+    EXPECT_EQ(Doc->Pointer().CanvasDrag.Handle, 0) << "the drag ends with the release";
 }
 
 TEST_F(CanvasInput, ZoomClicksInsideThePictureOnly)
@@ -351,10 +397,10 @@ TEST_F(CanvasInput, PaintToolsDropTheSelectionWithAnUndoStep)
     Use(shSelection, TSelectionStyle::Rectangle);
     Drag({10, 10}, {60, 60});
     ASSERT_TRUE(Doc->SelectionExists());
-    const Integer Before = Doc->UndoCount();
+    const Integer Before = Doc->UndoHistory().UndoCount();
     bool AutoColor = true;
     Tools.SelectTool(Doc.get(), shEraser, {}, AutoColor);
     EXPECT_FALSE(Doc->SelectionExists());
-    EXPECT_EQ(Doc->UndoCount(), Before + 1);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), Before + 1);
     EXPECT_EQ(Doc->ControlMode(), cmProcess);
 }

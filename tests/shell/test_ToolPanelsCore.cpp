@@ -154,10 +154,10 @@ TEST_F(ToolRows, ObjectAndAngleTexts)
 TEST_F(ToolRows, UndoAndRedoButtonsFollowTheUndoStates)
 {
     TDataTable UndoDT, ActionDT;
-    Doc->SetUndoDT(&UndoDT);
+    Doc->UndoHistory().SetUndoDT(&UndoDT);
     Doc->SetActionDT(&ActionDT);
     Doc->InitBitmap();
-    Doc->SaveUndoFirst();
+    Doc->UndoHistory().SaveUndoFirst();
     TIdleButtons B = IdleButtonsFor(Doc.get());
     EXPECT_FALSE(B.Undo);
     EXPECT_FALSE(B.Redo);
@@ -167,7 +167,7 @@ TEST_F(ToolRows, UndoAndRedoButtonsFollowTheUndoStates)
     B = IdleButtonsFor(Doc.get());
     EXPECT_TRUE(B.Undo);
     EXPECT_FALSE(B.Redo);
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     B = IdleButtonsFor(Doc.get());
     EXPECT_FALSE(B.Undo) << "after the last undo step";
     EXPECT_TRUE(B.Redo);

@@ -117,9 +117,9 @@ void TEffectDialog::btnDefaultClick(TObject*)
     FPreview->UpdatePreview(false);
 }
 
-void TEffectDialog::EffectBegin() { FDocument.EffectBegin(); }
+void TEffectDialog::EffectBegin() { FDocument.EffectRun().EffectBegin(); }
 
-void TEffectDialog::EffectEnd(bool IsApply) { FDocument.EffectEnd(IsApply); }
+void TEffectDialog::EffectEnd(bool IsApply) { FDocument.EffectRun().EffectEnd(IsApply); }
 
 void TEffectDialog::ProcessMessages() { Application->ProcessMessages(); }
 

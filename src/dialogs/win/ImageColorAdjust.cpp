@@ -174,7 +174,7 @@ void TfrmImageColorAdjust::DefaultValues()
 void TfrmImageColorAdjust::PreviewOnce()
 {
     auto V = [this](TAdjust A) { return Sliders[A]->Value(); };
-    FDocument.ImageAdjust(V(adBrightness), ColorAdjustContrastAmount(V(adContrast)), V(adLightness),
+    FDocument.EffectRun().ImageAdjust(V(adBrightness), ColorAdjustContrastAmount(V(adContrast)), V(adLightness),
                           V(adSaturation), V(adHue), V(adRed), V(adGreen), V(adBlue),
                           chkPreserveLuminosity->Checked());
     FDocument.Draw();

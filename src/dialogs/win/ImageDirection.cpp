@@ -120,6 +120,6 @@ void TfrmImageDirection::StoreValues()
 
 void TfrmImageDirection::PreviewOnce()
 {
-    FDocument.EffectDoDirection(sliderSize->Value(), DirectionMask(), chkOption1->Checked());
+    FDocument.EffectRun().EffectDoDirection(sliderSize->Value(), DirectionMask(), chkOption1->Checked());
     FDocument.Draw();
 }

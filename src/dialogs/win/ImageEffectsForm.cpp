@@ -209,7 +209,7 @@ void TfrmImageEffects::imgHuePaint(TObject*)
 void TfrmImageEffects::PreviewOnce()
 {
     const TEffectsValues V = Values();
-    FDocument.EffectDo2(V.Values[0], V.Values[1], V.Values[2], V.Values[3], V.Color, V.BlendMode,
+    FDocument.EffectRun().EffectDo2(V.Values[0], V.Values[1], V.Values[2], V.Values[3], V.Color, V.BlendMode,
                         chkOption1->Checked());
     FDocument.Draw();
 }

@@ -37,8 +37,8 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
                     {u"frmImageFrames", ClientW, 330, GetLangText(OptionText::Frame)}),
       FConfig(Config),
       FServices(Services),
-      FType(Document.FrameType()),
-      FMode(Document.FrameMode()),
+      FType(Document.FrameRun().FrameType()),
+      FMode(Document.FrameRun().FrameMode()),
       FSetup(FrameSetupFor(FType, FMode))
 {
     if (FType == 2) FTable = std::make_unique<TFrameTableCopy>(FrameDT);
@@ -309,19 +309,19 @@ void TfrmImageFrames::StoreValues()
 
 // ---------------------------------------------------------------------------
 
-void TfrmImageFrames::EffectBegin() { FDocument.FrameBegin(); }
+void TfrmImageFrames::EffectBegin() { FDocument.FrameRun().FrameBegin(); }
 
-void TfrmImageFrames::EffectEnd(bool IsApply) { FDocument.FrameEnd(IsApply); }
+void TfrmImageFrames::EffectEnd(bool IsApply) { FDocument.FrameRun().FrameEnd(IsApply); }
 
 void TfrmImageFrames::PreviewOnce()
 {
     auto V = [this](Integer i) { return sliderValue[i]->Value(); };
     auto C = [this](Integer i) { return cbColor[i]->ColorValue(); };
     switch (FType) {
-        case 0: FDocument.FrameDo0(V(0), C(0), V(1), C(1), V(2), C(2), false); break;
-        case 1: FDocument.FrameDo1(V(0), C(0), V(1), chkOption1->Checked() ? editFile->Text() : String()); break;
-        case 2: FDocument.FrameDo2(FTable->Table()); break;
-        default: FDocument.FrameDo3(V(0), C(0)); break;
+        case 0: FDocument.FrameRun().FrameDo0(V(0), C(0), V(1), C(1), V(2), C(2), false); break;
+        case 1: FDocument.FrameRun().FrameDo1(V(0), C(0), V(1), chkOption1->Checked() ? editFile->Text() : String()); break;
+        case 2: FDocument.FrameRun().FrameDo2(FTable->Table()); break;
+        default: FDocument.FrameRun().FrameDo3(V(0), C(0)); break;
     }
     FDocument.Draw();
 }

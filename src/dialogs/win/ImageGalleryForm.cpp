@@ -8,6 +8,7 @@
 #include "dialogs/win/HyThread.h"
 #include "Component/Raster32/Ras32.h"
 #include "document/ImageClipboard.h"
+#include "document/base/SidecarNames.h"
 #include "filters/Ras32_Convolution.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
@@ -623,7 +624,7 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
             T->RemoveItemByIndex(I);
             if (!Name.empty()) {
                 DeleteFile(FFilePath + Name);
-                DeleteFile(FFilePath + Name + u".vuxa");
+                DeleteFile(SidecarName(FFilePath + Name));
             }
         }
     }
@@ -1250,7 +1251,7 @@ void TfrmImageGallery::EditImage(Integer ItemId, Integer Mode)
     if (Mode == 12) {
         T->RemoveItemByIndex(Row);
         DeleteFile(FFilePath + Name);
-        DeleteFile(FFilePath + Name + u".vuxa");
+        DeleteFile(SidecarName(FFilePath + Name));
         if (T == FDT) {
             FDT->SetRowIndex(-1);
             RefreshData(false);
@@ -1327,7 +1328,7 @@ void TfrmImageGallery::DeleteSelected(bool Ask)
         FDT->RemoveItemByIndex(*It);
         if (!Name.empty()) {
             DeleteFile(FFilePath + Name);
-            DeleteFile(FFilePath + Name + u".vuxa");
+            DeleteFile(SidecarName(FFilePath + Name));
         }
     }
     FDT->SetRowIndex(-1);

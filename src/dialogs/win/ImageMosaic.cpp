@@ -108,10 +108,10 @@ void TfrmImageMosaic::PreviewOnce()
 {
     const Integer V = sliderSize->Value();
     switch (FDocument.EffectMode()) {
-        case emRotate: FDocument.EffectDoRotate(static_cast<Single>(V)); break;
-        case emSkew: FDocument.EffectDoSkew(V, 0); break;
+        case emRotate: FDocument.EffectRun().EffectDoRotate(static_cast<Single>(V)); break;
+        case emSkew: FDocument.EffectRun().EffectDoSkew(V, 0); break;
         default:
-            FDocument.EffectDo(V, chkOption1->Checked());
+            FDocument.EffectRun().EffectDo(V, chkOption1->Checked());
             FDocument.Draw();
             break;
     }

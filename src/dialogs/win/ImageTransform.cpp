@@ -249,7 +249,7 @@ void TfrmImageTransform::StoreValues()
 void TfrmImageTransform::PreviewOnce()
 {
     const TFractions F = Fractions(FPoints);
-    FDocument.EffectDoTransform(F.X[0], F.Y[0], F.X[1], F.Y[1], F.X[2], F.Y[2], F.X[3], F.Y[3],
+    FDocument.EffectRun().EffectDoTransform(F.X[0], F.Y[0], F.X[1], F.Y[1], F.X[2], F.Y[2], F.X[3], F.Y[3],
                                 sliderScaleHorz->Value(), sliderScaleVert->Value());
     // The first preview brings the dialog to the front (the document's
     // redraw may have come over it).

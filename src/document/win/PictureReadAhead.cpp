@@ -3,6 +3,7 @@
 #include <future>
 #include <mutex>
 
+#include "document/base/SidecarNames.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -13,13 +14,6 @@ struct TAhead {
 };
 std::mutex AheadLock;
 TAhead Ahead;
-
-// The names the document file beside an image may have (see the document's readers).
-bool HasDocumentFile(const String& FileName)
-{
-    return FileExists(FileName + u".vuxa") || FileExists(FileName + u".qelm") ||
-           FileExists(ChangeFileExt(FileName, u"") + u".qelm");
-}
 }  // namespace
 
 TReadPicture ReadPicture(const String& FileName)
@@ -40,7 +34,7 @@ void StartPictureReadAhead(const String& FileName)
 {
     DropPictureReadAhead();
     const String Name = ExpandFileName(FileName);
-    if (Name.empty() || !FileExists(Name) || HasDocumentFile(Name)) return;
+    if (Name.empty() || !FileExists(Name) || HasSidecar(Name)) return;
     std::lock_guard<std::mutex> Lock(AheadLock);
     try {
         Ahead.Result = std::async(std::launch::async, [Name] { return ReadPicture(Name); });

@@ -195,7 +195,7 @@ void TBrushPanel::editBrushDiameterChange()
     if (PropertyTable && Tool < PropertyTable->ItemCount())
         PropertyTable->GetItem(Tool)->GetItem(PropCell::OutWidth)->SetValue(W);
     if (TImageDraw* Doc = FForm.Documents().Live()) {
-        Doc->SetProcessWidth(W);
+        Doc->PaintTools().SetProcessWidth(W);
         Doc->SetProperty(u"OutWidth", W, true);
     }
 }
@@ -210,7 +210,7 @@ void TBrushPanel::editBrushFlowChange()
         while (Row->ItemCount() <= BrushFlowCell) Row->AddItem(String());
         Row->GetItem(BrushFlowCell)->SetValue(F);
     }
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SetProcessBrushFlow(F);
+    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->PaintTools().SetProcessBrushFlow(F);
 }
 
 void TBrushPanel::DrawBrushPreview()

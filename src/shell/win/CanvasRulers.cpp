@@ -237,7 +237,7 @@ void TCanvasRulers::ShowMeasureTexts(const TMeasureTexts& T)
 
 void TCanvasRulers::DocumentRulerChanged(TImageDraw* Sender, Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    ShowMeasureTexts(MeasureTexts(Sender && Sender->RulerEnabled(), X1, Y1, X2, Y2, SystemDecimalSeparator()));
+    ShowMeasureTexts(MeasureTexts(Sender && Sender->Guides().RulerEnabled(), X1, Y1, X2, Y2, SystemDecimalSeparator()));
     if (OnMeasureTexts) OnMeasureTexts(FLastTexts);
     // The labels repaint during the drag.
     Application->ProcessMessages();
@@ -247,6 +247,6 @@ void TCanvasRulers::btnRulerClearClick(TObject*)
 {
     TImageDraw* Doc = FHost.LiveDocument();
     if (!Doc) return;
-    Doc->ClearRuler();
+    Doc->Guides().ClearRuler();
     Doc->Draw();
 }

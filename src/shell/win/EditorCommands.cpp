@@ -262,7 +262,7 @@ void TEditorCommands::Undo()
 {
     TImageDraw* Doc = Live();
     if (!Doc || Doc->UndoIndex() <= 0) return;
-    Doc->Undo();
+    Doc->UndoHistory().Undo();
     Doc->Draw();
     if (OnShowImageSizeInfo) OnShowImageSizeInfo();
 }
@@ -270,8 +270,8 @@ void TEditorCommands::Undo()
 void TEditorCommands::Redo()
 {
     TImageDraw* Doc = Live();
-    if (!Doc || Doc->UndoIndex() >= Doc->UndoCount() - 1) return;
-    Doc->Redo();
+    if (!Doc || Doc->UndoIndex() >= Doc->UndoHistory().UndoCount() - 1) return;
+    Doc->UndoHistory().Redo();
     Doc->Draw();
     if (OnShowImageSizeInfo) OnShowImageSizeInfo();
 }
@@ -609,7 +609,7 @@ void TEditorCommands::muLockGuidesClick(TObject*)
 {
     const bool Locked = Item(u"muLockGuides")->Checked();
     ConfigTable->GetItem(1)->GetItem(19)->SetAsBool(Locked);
-    if (TImageDraw* Doc = Live()) Doc->SetLockGuides(Locked);
+    if (TImageDraw* Doc = Live()) Doc->Guides().SetLockGuides(Locked);
 }
 
 void TEditorCommands::muHorzGuidesClick(TObject*)
@@ -618,7 +618,7 @@ void TEditorCommands::muHorzGuidesClick(TObject*)
     if (!Doc) return;
     // Through the point where the menu was opened.
     const TPoint P = FForm.CanvasInput().Core().PressImagePoint();
-    Doc->CreateGuides(P.X, P.Y, true);
+    Doc->Guides().CreateGuides(P.X, P.Y, true);
     Doc->Draw();
 }
 
@@ -627,13 +627,13 @@ void TEditorCommands::muVertGuidesClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     const TPoint P = FForm.CanvasInput().Core().PressImagePoint();
-    Doc->CreateGuides(P.X, P.Y, false);
+    Doc->Guides().CreateGuides(P.X, P.Y, false);
     Doc->Draw();
 }
 
 void TEditorCommands::muClearGuidesClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->ClearGuides(), Doc->Draw();
+    if (TImageDraw* Doc = Live()) Doc->Guides().ClearGuides(), Doc->Draw();
 }
 
 // ---------------------------------------------------------------------------
@@ -670,7 +670,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
         Doc->Draw();
     }
     const bool Small = Doc->ShapeSelectedCount() == 1 && Doc->ShapeType() == shSmall;
-    Doc->SetEffectSmall(Small);
+    Doc->EffectRun().SetEffectSmall(Small);
     if (!Small && !CheckSelectionCommand()) return;
     switch (Item->Tag()) {
         case 0:
@@ -682,9 +682,9 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
             break;
         default:
             Doc->SetEffectMode(Item->Tag() == 1 ? emGrayscale : emInvert);
-            Doc->EffectBegin();
-            Doc->EffectDo(0, false);
-            Doc->EffectEnd(true);
+            Doc->EffectRun().EffectBegin();
+            Doc->EffectRun().EffectDo(0, false);
+            Doc->EffectRun().EffectEnd(true);
             Doc->Draw();
             break;
     }
@@ -792,7 +792,8 @@ void TEditorCommands::ApplyCanvasDrag()
     TImageDraw* Doc = Live();
     if (!Doc) return;
     Doc->DeleteCropShape();
-    const TCanvasSides S = CanvasDragSides(Doc->CanvasCtrIndex(), Doc->CanvasDx(), Doc->CanvasDy());
+    const TCanvasDrag& D = Doc->Pointer().CanvasDrag;
+    const TCanvasSides S = CanvasDragSides(D.Handle, D.ImageDelta.X, D.ImageDelta.Y);
     Doc->ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
     AfterCanvasResize(S.Left, S.Top);
 }
@@ -814,10 +815,16 @@ void TEditorCommands::AddWatermark(bool IsEnabled, const String& FileName, Integ
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->SetWatermarkEnabled(false);
-    if (IsEnabled)
-        Doc->AddWatermark(FileName, LocationType, Location, LocationED1, LocationED2, LocationSD1, LocationSD2, Angle,
-                          Opacity, UseTC, TC);
+    Doc->Watermark().SetEnabled(false);
+    if (IsEnabled) {
+        TWatermarkSettings W;
+        W.Enabled = true;
+        W.FileName = FileName;
+        W.LocationType = LocationType, W.Location = Location;
+        W.LocationED1 = LocationED1, W.LocationED2 = LocationED2, W.LocationSD1 = LocationSD1, W.LocationSD2 = LocationSD2;
+        W.Angle = Angle, W.Opacity = Opacity, W.UseTC = UseTC, W.TC = TC;
+        Doc->AddWatermark(W);
+    }
     Doc->InitBitmap();
     Doc->Draw();
 }
@@ -1053,7 +1060,7 @@ void TEditorCommands::muImageTransformClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!OnTransformDialog || !Doc) return;
-    Doc->SetEffectSmall(false);
+    Doc->EffectRun().SetEffectSmall(false);
     Doc->SetEffectMode(emTransform);
     OnTransformDialog(*Doc);
     Doc->SetEffectMode(emNone);
@@ -1065,7 +1072,7 @@ void TEditorCommands::ShowGeometryDialog(TEffectMode Mode, const String& Caption
     TImageDraw* Doc = Live();
     if (!Doc) return;
     FForm.EndEffectDrawing();
-    Doc->SetEffectSmall(false);
+    Doc->EffectRun().SetEffectSmall(false);
     Doc->SetEffectMode(Mode);
     FForm.Effects().ShowEffectDialog(Caption);
 }

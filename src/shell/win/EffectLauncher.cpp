@@ -206,9 +206,9 @@ bool TEffectLauncher::RunEffectDialog(TForm& Dialog, TImageDraw& Doc)
             Test(*D);
         };
     }
-    Doc.EffectBegin();
+    Doc.EffectRun().EffectBegin();
     const bool Ok = Dialog.ShowModal() == mrOk;
-    Doc.EffectEnd(Ok);
+    Doc.EffectRun().EffectEnd(Ok);
     return Ok;
 }
 
@@ -317,7 +317,7 @@ void TEffectLauncher::StartEffectDrawing(TEffectMode Mode)
         sbDrawEffectHLStyle[Style]->SetDown(true);
     }
     ApplyEffectDrawSettings();
-    Doc->EffectDrawBegin(Value);
+    Doc->EffectBrush().EffectDrawBegin(Value);
     LayoutPanel(Mode);
     Doc->SetControlMode(cmEffectDraw);
     FPending = false;
@@ -363,7 +363,7 @@ void TEffectLauncher::FinishEffectDrawing(bool IsUndo)
     }
     FEffectWillReStart = false;
     if (Doc) {
-        Doc->EffectDrawOver(IsUndo);
+        Doc->EffectBrush().EffectDrawOver(IsUndo);
         Doc->SetEffectMode(emNone);
         Doc->Draw();
         Doc->ClearUndoStateName(u"EffectDraw");
@@ -380,10 +380,10 @@ void TEffectLauncher::ApplyEffectDrawSettings()
 {
     TImageDraw* Doc = FForm.Documents().Live();
     if (!FEffectDrawing || !Doc) return;
-    Doc->SetEffectDrawRadius(sliderDrawEffectBrushSize->Value() / 2);
-    Doc->SetEffectDrawColor(cbDrawEffectBrushColor->ColorValue());
-    Doc->SetEffectDrawErase(sbDrawEffectEraser->Down());
-    if (Doc->EffectMode() == emHighlighter) Doc->SetEffectDrawStyle(Cell(HighlighterStyleCell));
+    Doc->EffectBrush().SetEffectDrawRadius(sliderDrawEffectBrushSize->Value() / 2);
+    Doc->EffectBrush().SetEffectDrawColor(cbDrawEffectBrushColor->ColorValue());
+    Doc->EffectBrush().SetEffectDrawErase(sbDrawEffectEraser->Down());
+    if (Doc->EffectMode() == emHighlighter) Doc->EffectBrush().SetEffectDrawStyle(Cell(HighlighterStyleCell));
 }
 
 void TEffectLauncher::DocumentGodoStart(const String& State)
@@ -402,7 +402,7 @@ void TEffectLauncher::sliderDrawEffectBrushSizeChange()
     TImgView32& View = *FForm.Image();
     const TRect VP = View.GetViewportRect();
     const TPoint C = View.ControlToBitmap(TPoint{(VP.Left + VP.Right) / 2, (VP.Top + VP.Bottom) / 2});
-    Doc->EffectDrawDo(false, TShiftState(), C.X, C.Y);
+    Doc->EffectBrush().EffectDrawDo(false, TShiftState(), C.X, C.Y);
     if (const TEffectBrushDef* Def = EffectBrushForMode(Doc->EffectMode()))
         SetCell(Def->SizeCell, sliderDrawEffectBrushSize->Value());
 }
@@ -413,7 +413,7 @@ void TEffectLauncher::sliderDrawEffectBrushSizeChanged()
     if (FPending || !Doc) return;
     const TEffectMode M = Doc->EffectMode();
     if (M == emWarping || M == emZooming || M == emTwirling)
-        Doc->EffectDrawReBegin(static_cast<Cardinal>(sliderDrawEffectData1->Value()), false);
+        Doc->EffectBrush().EffectDrawReBegin(static_cast<Cardinal>(sliderDrawEffectData1->Value()), false);
 }
 
 void TEffectLauncher::sliderDrawEffectData1Change()
@@ -428,7 +428,7 @@ void TEffectLauncher::sliderDrawEffectData1Changed()
 {
     TImageDraw* Doc = FForm.Documents().Live();
     if (FPending || !Doc) return;
-    Doc->EffectDrawReBegin(static_cast<Cardinal>(sliderDrawEffectData1->Value()), false);
+    Doc->EffectBrush().EffectDrawReBegin(static_cast<Cardinal>(sliderDrawEffectData1->Value()), false);
     if (const TEffectBrushDef* Def = EffectBrushForMode(Doc->EffectMode()))
         SetCell(Def->ValueCell, sliderDrawEffectData1->Value());
 }
@@ -440,7 +440,7 @@ void TEffectLauncher::cbDrawEffectBrushColorChangeColor()
     ApplyEffectDrawSettings();
     const TColor C = cbDrawEffectBrushColor->ColorValue();
     if (Doc->EffectMode() == emColorize) {
-        Doc->EffectDrawReBegin(static_cast<Cardinal>(ColorToRGB(C)), false);
+        Doc->EffectBrush().EffectDrawReBegin(static_cast<Cardinal>(ColorToRGB(C)), false);
         SetCell(16, static_cast<Integer>(C));
     } else if (Doc->EffectMode() == emHighlighter) {
         SetCell(18, static_cast<Integer>(C));
@@ -455,7 +455,7 @@ void TEffectLauncher::SwatchDown(Integer Index)
     FPending = true;
     cbDrawEffectBrushColor->SetColorValue(C);
     FPending = false;
-    Doc->EffectDrawReBegin(static_cast<Cardinal>(ColorToRGB(C)), false);
+    Doc->EffectBrush().EffectDrawReBegin(static_cast<Cardinal>(ColorToRGB(C)), false);
     SetCell(16, static_cast<Integer>(C));
     ApplyEffectDrawSettings();
 }

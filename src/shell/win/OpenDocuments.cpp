@@ -6,6 +6,7 @@
 #include "dialogs/win/BmpOptionForm.h"
 #include "dialogs/win/JpgOptionForm.h"
 #include "document/ImageClipboard.h"
+#include "document/base/SidecarNames.h"
 #include "document/win/ImageDraw_Win.h"
 #include "document/win/PictureReadAhead.h"
 #include "foundation/HyPresets.h"
@@ -35,12 +36,6 @@ const char16_t* const SaveFilter =
 String OpenFilter()
 {
     return GetLangText(1, 150) + u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
-}
-
-bool HasSidecar(const String& FileName)
-{
-    return FileExists(FileName + u".vuxa") || FileExists(FileName + u".qelm") ||
-           FileExists(ChangeFileExt(FileName, u"") + u".qelm");
 }
 
 TRow& Settings() { return *ConfigTable->GetItem(1); }
@@ -279,18 +274,18 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     D.SetShadowDT(ShadowPresetTable.get());
     D.SetReflectDT(ReflectPresetTable.get());
     D.SetObjGradientDT(ObjGradientTable.get());
-    D.SetLockGuides(Config.GetItem(19)->AsBool());
+    D.Guides().SetLockGuides(Config.GetItem(19)->AsBool());
     D.SetNotSaveDataFile(Config.GetItem(49)->AsBool());
 
     TRow& Row = *LiveRow();
     if (Built) {
         D.SetActionDT(Row.Data5().As<TDataTable>());
-        D.SetUndoDT(Row.Data4().As<TDataTable>());
-        if (D.UndoCount() < 2)
-            D.SaveUndoFirst();
+        D.UndoHistory().SetUndoDT(Row.Data4().As<TDataTable>());
+        if (D.UndoHistory().UndoCount() < 2)
+            D.UndoHistory().SaveUndoFirst();
         else {
-            D.SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
-            D.Godo(true);
+            D.UndoHistory().SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
+            D.UndoHistory().Godo(true);
         }
     } else {
         // Its handles and guides paint over the view again, above what was
@@ -554,7 +549,7 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
         FOpenFileIndex = FindOpenFileRow(*FOpenFileDT, FFileName);
     if (Mode == 1 && FileExists(Name)) {
         DeleteFile(Name);
-        DeleteFile(Name + u".vuxa");
+        DeleteFile(SidecarName(Name));
     }
     RowsChanged();
     if (FStrip) FStrip->AfterClose(Tag, Mode == 0 && !WasModified);

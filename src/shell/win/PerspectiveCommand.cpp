@@ -16,9 +16,9 @@ bool ShowTransformDialog(TfrmZezavEzazer& Form, TImageDraw& Doc)
                                                        Form.Locale().BackColor());
     Dialog->SetLeft(Form.DialogPlaces().Transform.X);
     Dialog->SetTop(Form.DialogPlaces().Transform.Y);
-    Doc.EffectBegin();
+    Doc.EffectRun().EffectBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
-    Doc.EffectEnd(Ok);
+    Doc.EffectRun().EffectEnd(Ok);
     Form.DialogPlaces().Transform = {Dialog->Left(), Dialog->Top()};
     return Ok;
 }

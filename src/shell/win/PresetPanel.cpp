@@ -353,16 +353,16 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
     }
 
     const Integer Kind = Row.GetItem(C::Kind)->Value();
-    Doc->SetEffectSmall(OnBitmap);
+    Doc->EffectRun().SetEffectSmall(OnBitmap);
     if (!OnBitmap && Kind >= 1 && Kind <= 33 && Doc->SelectionExists() && !Doc->CropEnabled()) {
         Application->MessageBox(GetLangText(1, 125), EditionTitle, MB_OK | MB_ICONINFORMATION);
         return;
     }
     Doc->SetEffectMode(static_cast<TEffectMode>(Kind));
     if (Kind == emGrayscale || Kind == emInvert) {
-        Doc->EffectBegin();
-        Doc->EffectDo(0, false);
-        Doc->EffectEnd(true);
+        Doc->EffectRun().EffectBegin();
+        Doc->EffectRun().EffectDo(0, false);
+        Doc->EffectRun().EffectEnd(true);
         Doc->Draw();
         Doc->SetEffectMode(emNone);
         return;
@@ -381,9 +381,9 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
             return;
         }
     }
-    Doc->SetEffectMaskBmp(Row.Data2().As<TCustomBitmap32>());
+    Doc->EffectRun().SetEffectMaskBmp(Row.Data2().As<TCustomBitmap32>());
     FHost.ShowEffectDialog(Row.GetItem(FThumbCaptionIndex)->Text());
-    Doc->SetEffectMaskBmp(nullptr);
+    Doc->EffectRun().SetEffectMaskBmp(nullptr);
 }
 
 // A frame tile: the frame dialog over the document's frame run.
@@ -391,20 +391,20 @@ void TPresetPanel::ApplyFramePreset(TRow& Row, bool OnBitmap)
 {
     TImageDraw* Doc = FHost.LiveDocument();
     if (!Doc || !ConfigTable) return;
-    Doc->SetFrameSmall(OnBitmap);
-    Doc->SetFrameType(FThumbSubTypeIndex);
-    Doc->SetFrameMode(Row.GetItem(C::Kind)->Value());
+    Doc->FrameRun().SetFrameSmall(OnBitmap);
+    Doc->FrameRun().SetFrameType(FThumbSubTypeIndex);
+    Doc->FrameRun().SetFrameMode(Row.GetItem(C::Kind)->Value());
     TDataTable* Table = FThumbSubTypeIndex == 2 ? Row.Data3().As<TDataTable>() : nullptr;
-    if (FThumbSubTypeIndex == 3) Doc->SetFrameMaskBmp(Row.Data2().As<TCustomBitmap32>());
+    if (FThumbSubTypeIndex == 3) Doc->FrameRun().SetFrameMaskBmp(Row.Data2().As<TCustomBitmap32>());
     auto Dialog = std::make_unique<TfrmImageFrames>(Application, FHost.SkinData(), *Doc, *ConfigTable, Table,
                                                     &FHost.Services(), FHost.PanelBackColor());
     Dialog->SetLeft(FHost.DialogPlaces().Frames.X);
     Dialog->SetTop(FHost.DialogPlaces().Frames.Y);
-    Doc->FrameBegin();
+    Doc->FrameRun().FrameBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
-    Doc->FrameEnd(Ok);
+    Doc->FrameRun().FrameEnd(Ok);
     FHost.DialogPlaces().Frames = {Dialog->Left(), Dialog->Top()};
     Dialog.reset();
-    Doc->SetFrameMaskBmp(nullptr);
+    Doc->FrameRun().SetFrameMaskBmp(nullptr);
     FHost.AfterModalDialog();
 }

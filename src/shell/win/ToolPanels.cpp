@@ -386,7 +386,7 @@ void TToolPanels::btnRestoreClick(TObject*)
     // Batch processing replays these rows: none of them holds any more.
     if (TDataTable* Actions = Doc->ActionDT())
         for (Integer i = Actions->ItemCount() - 1; i >= 0; --i) {
-            TImageDraw::ClearActionData(Actions->GetItem(i));
+            TUndoHistory::ClearActionData(Actions->GetItem(i));
             Actions->RemoveItemByIndex(i);
         }
     // The first picture may have had another size.
@@ -708,7 +708,7 @@ void TToolPanels::sbWidthClick(Integer Tag)
     ShowWidthPage();
     TImageDraw* Doc = FForm.Documents().Live();
     if (!Doc) return;
-    Doc->SetProcessWidth(W);
+    Doc->PaintTools().SetProcessWidth(W);
     Doc->SetProperty(u"OutWidth", W, true);
     Doc->SaveUndo();
 }
@@ -814,7 +814,7 @@ void TToolPanels::IdleUpdate()
     if (auto* P = dynamic_cast<TControl*>(FForm.FindComponent(u"pnlMessage")))
         if (auto* L = FForm.Layout().PartAs<TLabel>(u"lblMessage")) ShowWhen(P, !L->Caption().empty());
     // The measuring panel: with the ruler tool, and as long as a measurement stands.
-    const bool RulerOn = Doc && Doc->RulerEnabled();
+    const bool RulerOn = Doc && Doc->Guides().RulerEnabled();
     TCanvasRulers& Rulers = FForm.Rulers();
     if (TControl* Panel = Rulers.pnlPropRuler) {
         const bool Show = RulerOn || FTools.ShapeType() == shRuler;

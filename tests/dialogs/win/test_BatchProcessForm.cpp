@@ -35,9 +35,9 @@ protected:
         Make(40, 30);
         // An inversion recorded as the effect dialog records it.
         Doc->SetEffectMode(emInvert);
-        Doc->EffectBegin();
-        Doc->EffectDo(0, false);
-        Doc->EffectEnd(true);
+        Doc->EffectRun().EffectBegin();
+        Doc->EffectRun().EffectDo(0, false);
+        Doc->EffectRun().EffectEnd(true);
         Doc->SetEffectMode(emNone);
         Source = Dir / u"src\\";
         Output = Dir / u"out\\";

@@ -53,11 +53,11 @@ protected:
     // launcher opens it.
     void Use(TEffectMode Mode, Integer W, Integer H)
     {
-        if (Doc) Doc->EffectEnd(false);
+        if (Doc) Doc->EffectRun().EffectEnd(false);
         Make(W, H);
         Original = BitmapCopy(Doc->SrcBmp());
         Doc->SetEffectMode(Mode);
-        Doc->EffectBegin();
+        Doc->EffectRun().EffectBegin();
     }
     template <class T>
     T* Open(T* F)
@@ -134,7 +134,7 @@ TEST_F(EffectDialogs, FadeOpensAt120WithTheRightAndBottomEdgesAndTheEdgesToggleO
     EXPECT_EQ(Settings().GetItem(25)->Value(), 120);
     EXPECT_EQ(Settings().GetItem(26)->Value(), 2);
     Close(F);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectEnd(true);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(LastActionCell(4), 2) << "the effect ran with the top edge only";
 }
@@ -368,7 +368,7 @@ TEST_F(EffectDialogs, ColourAdjustmentEditsContrastAndDefault)
     F->Sliders[A::adContrast]->SetValue(50);
     Confirm(F, F->btnOk, mrOk);
     Close(F);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectEnd(true);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(LastActionCell(4), 128);
 }
@@ -381,7 +381,7 @@ TEST_F(EffectDialogs, ColourAdjustmentOkWithoutAChangeKeepsThePicture)
     Confirm(F, F->btnOk, mrOk);
     EXPECT_EQ(F->Preview().PreviewCount(), 0);
     Close(F);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectEnd(true);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
     EXPECT_EQ(ActionDT.ItemCount(), 0) << "nothing to replay";
 }

@@ -39,9 +39,9 @@ protected:
     }
     TfrmImageFrames* Open(Integer Type, Integer Mode)
     {
-        Doc->SetFrameType(Type);
-        Doc->SetFrameMode(Mode);
-        Doc->FrameBegin();
+        Doc->FrameRun().SetFrameType(Type);
+        Doc->FrameRun().SetFrameMode(Mode);
+        Doc->FrameRun().FrameBegin();
         auto* F = new TfrmImageFrames(nullptr, nullptr, *Doc, Config, Type == 2 ? &Pattern : nullptr, nullptr,
                                       0xEEE7E1);
         F->OnMessage = [this](const String& Text, Cardinal) {
@@ -60,7 +60,7 @@ protected:
         const bool Ok = guitest::PumpUntil([&] { return F->ModalResult() == Result; });
         delete F;
         Forget(F);
-        Doc->FrameEnd(Result == mrOk);
+        Doc->FrameRun().FrameEnd(Result == mrOk);
         return Ok;
     }
     String Cell(Integer Row, Integer Index) { return Config.GetItem(Row)->GetItem(Index)->Text(); }
@@ -245,7 +245,7 @@ TEST_F(ImageFrames, AnEdgeFrameStartsAtFullWhiteAndStoresNothing)
     TCustomBitmap32 Mask;
     Mask.SetSize(6, 4);
     Mask.Clear(0xFF000000);
-    Doc->SetFrameMaskBmp(&Mask);
+    Doc->FrameRun().SetFrameMaskBmp(&Mask);
     auto* F = Open(3, 1);
     EXPECT_EQ(F->sliderValue[0]->Value(), 100);
     EXPECT_EQ(F->cbColor[0]->ColorValue(), TColor(0xFFFFFF));
@@ -254,5 +254,5 @@ TEST_F(ImageFrames, AnEdgeFrameStartsAtFullWhiteAndStoresNothing)
     EXPECT_EQ(F->Preview().PreviewCount(), 1);
     EXPECT_TRUE(End(F, F->btnOk, mrOk));
     EXPECT_EQ(Cell(5, 0), u"3.0");
-    Doc->SetFrameMaskBmp(nullptr);
+    Doc->FrameRun().SetFrameMaskBmp(nullptr);
 }

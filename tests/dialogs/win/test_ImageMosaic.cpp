@@ -50,7 +50,7 @@ protected:
         Make(120, 80);
         Original = BitmapCopy(Doc->SrcBmp());
         Doc->SetEffectMode(emBlur);
-        Doc->EffectBegin();
+        Doc->EffectRun().EffectBegin();
     }
     void TearDown() override
     {
@@ -122,7 +122,7 @@ TEST_F(ImageMosaic, OpensAtTheKeptValueAndPreviewsAfterThePause)
     EXPECT_TRUE(F->chkPreview->Checked());
     EXPECT_EQ(Settings.GetItem(3)->Value(), F->sliderSize->Value());
     Close(F);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectEnd(true);
     EXPECT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_FALSE(SamePixels(*Doc->SrcBmp(), *Original));
 }
@@ -137,7 +137,7 @@ TEST_F(ImageMosaic, CancelLeavesThePictureAndTheSettingsAsTheyWere)
     Click(F->btnCancel);
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrCancel; }));
     Close(F);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(SamePixels(*Doc->SrcBmp(), *Original));
     EXPECT_EQ(Settings.GetItem(3)->Value(), 3);
     EXPECT_EQ(ActionDT.ItemCount(), 0);
@@ -145,18 +145,18 @@ TEST_F(ImageMosaic, CancelLeavesThePictureAndTheSettingsAsTheyWere)
 
 TEST_F(ImageMosaic, RotationShowsDegreesAndNoiseAndMosaicTheirOptions)
 {
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     Doc->SetEffectMode(emRotate);
-    Doc->EffectBegin();
+    Doc->EffectRun().EffectBegin();
     auto* F = Open();
     EXPECT_EQ(F->lblCaption->Caption(), F->lblCaption->Hint() + u"     0°");
     EXPECT_EQ(F->sliderSize->MinValue(), -90);
     Close(F);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
 
     Doc->SetEffectMode(emAddNoise);
     Settings.GetItem(4)->SetValue(500);  // out of range: clamped
-    Doc->EffectBegin();
+    Doc->EffectRun().EffectBegin();
     F = Open();
     EXPECT_TRUE(F->chkOption1->Visible());
     EXPECT_EQ(F->chkOption1->Caption(), GetLangText(2, 18));
@@ -165,14 +165,14 @@ TEST_F(ImageMosaic, RotationShowsDegreesAndNoiseAndMosaicTheirOptions)
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrOk; }));
     EXPECT_EQ(Settings.GetItem(4)->Value(), 100);
     Close(F);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
 
     // The mosaic's option speaks the interface's language.
     Doc->SetEffectMode(emMosaic);
-    Doc->EffectBegin();
+    Doc->EffectRun().EffectBegin();
     F = Open();
     EXPECT_TRUE(F->chkOption1->Visible());
     EXPECT_EQ(F->chkOption1->Caption(), u"Feather");
     Close(F);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
 }

@@ -35,7 +35,7 @@ protected:
         Make(120, 80);
         Original = BitmapCopy(Doc->SrcBmp());
         Doc->SetEffectMode(emTransform);
-        Doc->EffectBegin();
+        Doc->EffectRun().EffectBegin();
     }
     TfrmImageTransform* Open()
     {
@@ -119,7 +119,7 @@ TEST_F(ImageTransform, FirstPreviewIsThePictureAndDragsFollowTheEdges)
     Click(ScreenCentre(F->btnCancel));
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrCancel; }));
     Close(F);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
     EXPECT_EQ(Settings.GetItem(32)->Text(), u"8.140.140.8.8.8.140.140") << "Cancel keeps nothing";
 }
@@ -137,12 +137,12 @@ TEST_F(ImageTransform, ASlotChosenKeepsTheCornersOnOkAndTheNextDialogOpensWithTh
     Click(ScreenCentre(F->btnOk));
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrOk; }));
     Close(F);
-    Doc->EffectEnd(true);
+    Doc->EffectRun().EffectEnd(true);
     EXPECT_EQ(Settings.GetItem(32)->Text(), u"8.140.100.8.8.8.140.140");
     EXPECT_EQ(Settings.GetItem(33)->Text(), u"8.140.100.8.8.8.140.140");
     EXPECT_EQ(Settings.GetItem(34)->Text(), u"8.140.140.8.8.8.140.140");
 
-    Doc->EffectBegin();
+    Doc->EffectRun().EffectBegin();
     F = Open();
     EXPECT_EQ(TransformHandles::FormatCorners(F->Points()), u"8.140.100.8.8.8.140.140");
     // A built-in shape, then the scale: the reset button until it is used.
@@ -157,5 +157,5 @@ TEST_F(ImageTransform, ASlotChosenKeepsTheCornersOnOkAndTheNextDialogOpensWithTh
     EXPECT_EQ(F->sliderScaleHorz->Value(), 100);
     EXPECT_EQ(F->lblScaleHorzValue->Caption(), u"100%");
     Close(F);
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
 }

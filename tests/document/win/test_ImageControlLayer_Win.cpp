@@ -54,11 +54,11 @@ TEST_F(ControlLayerOnView, CanvasHandlesKeepTheirSizeOnScreen)
 TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
 {
     Remake(100, 50, 1);
-    Doc->HorzGuidesRow()->AddItem(20);
-    Doc->SetLeftMouseDown(true);
-    Doc->SetCanvasCtrIndex(8);
-    Doc->SetCanvasCtrDx(-30);
-    Doc->SetCanvasDx(-30);
+    Doc->Guides().HorzGuidesRow()->AddItem(20);
+    Doc->Pointer().Keys.LeftDown = true;
+    Doc->Pointer().CanvasDrag.Handle = 8;
+    Doc->Pointer().CanvasDrag.ViewDelta.X = -30;
+    Doc->Pointer().CanvasDrag.ImageDelta.X = -30;
     Show();
     const Integer L = Doc->OffsetHorz(), T = Doc->OffsetVert();
 
@@ -102,7 +102,7 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
     EXPECT_GT(Ink, 20);
 
     // The same text with another width shows a box as much wider.
-    Doc->SetCanvasDx(-1030);
+    Doc->Pointer().CanvasDrag.ImageDelta.X = -1030;
     Show();
     Integer Wider = 0;
     for (Integer x = 0; x < View->Width(); ++x) Wider += At(x, Y) == ScreenLabel;
@@ -113,10 +113,10 @@ TEST_F(ControlLayerOnView, PencilOutlineInvertsThePicture)
 {
     Remake(100, 50, 2);
     Doc->SetControlMode(cmProcess);
-    Doc->SetProcessMode(pbmPencil);
-    Doc->SetProcessWidth(5);
-    Doc->SetMovedX(10);
-    Doc->SetMovedY(10);
+    Doc->PaintTools().SetProcessMode(pbmPencil);
+    Doc->PaintTools().SetProcessWidth(5);
+    Doc->Pointer().Moved.X = 10;
+    Doc->Pointer().Moved.Y = 10;
     Show();
     const TPoint M = Doc->ImageToView(10, 10);
     // The 10 x 10 square (5 image pixels at zoom 2) hangs from the mouse point.

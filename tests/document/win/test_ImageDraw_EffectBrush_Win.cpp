@@ -18,21 +18,21 @@ protected:
         InstallImageDrawHooks();
         Doc = NewBlankDocument(View, 80, 50, false, 0xFFFFFF);
         Doc->SrcBmp()->Clear(Grey);
-        Doc->SetUndoDT(&UndoDT);
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
         Doc->InitBitmap();
-        Doc->SaveUndoFirst();
+        Doc->UndoHistory().SaveUndoFirst();
         Doc->SetEffectMode(emHighlighter);
-        Doc->SetEffectDrawColor(Yellow);
-        Doc->SetEffectDrawRadius(4);  // an 8-pixel pen
-        Doc->EffectDrawBegin(0);
+        Doc->EffectBrush().SetEffectDrawColor(Yellow);
+        Doc->EffectBrush().SetEffectDrawRadius(4);  // an 8-pixel pen
+        Doc->EffectBrush().EffectDrawBegin(0);
     }
     void Stroke(std::initializer_list<TPoint> Points)
     {
         const TPoint First = *Points.begin();
-        Doc->EffectDrawDo(false, 0, First.X, First.Y);
-        Doc->EffectDrawPrepare(ssLeft, First.X, First.Y);
-        for (const TPoint& P : Points) Doc->EffectDrawDo(true, ssLeft, P.X, P.Y);
-        Doc->EffectDrawEnd();
+        Doc->EffectBrush().EffectDrawDo(false, 0, First.X, First.Y);
+        Doc->EffectBrush().EffectDrawPrepare(ssLeft, First.X, First.Y);
+        for (const TPoint& P : Points) Doc->EffectBrush().EffectDrawDo(true, ssLeft, P.X, P.Y);
+        Doc->EffectBrush().EffectDrawEnd();
         Doc->SaveUndo();
     }
 
@@ -62,11 +62,11 @@ TEST_F(EffectBrushWin, TheStrokeMultipliesItsColourOverThePictureOnce)
     EXPECT_EQ(Doc->SrcBmp()->Pixel(40, 40), Highlighted);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(20, 40), Grey);
     // The strokes are one state, taken when the brush is left.
-    EXPECT_EQ(Doc->UndoCount(), 1);
-    Doc->EffectDrawOver(false);
-    EXPECT_EQ(Doc->UndoCount(), 2);
-    Doc->Undo();
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 1);
+    Doc->EffectBrush().EffectDrawOver(false);
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), 2);
+    Doc->UndoHistory().Undo();
     EXPECT_EQ(Doc->SrcBmp()->Pixel(40, 20), Grey);
-    Doc->Redo();
+    Doc->UndoHistory().Redo();
     EXPECT_EQ(Doc->SrcBmp()->Pixel(40, 20), Highlighted);
 }

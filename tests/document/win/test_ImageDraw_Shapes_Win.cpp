@@ -21,7 +21,7 @@ protected:
             R->GetItem(Col)->SetValue(Value);
         Doc->SetCropRateIndex(-1);
         WireObjectMouse([this](TShiftState Shift, Integer X, Integer Y) {
-            Doc->SetPressSht((Shift & ssShift) != 0);
+            Doc->Pointer().Keys.Shift = (Shift & ssShift) != 0;
             if (Doc->LocateShape(X, Y, Press.X, Press.Y)) {
                 Doc->ClickShape(selOne, Doc->ShapeId());
                 Doc->MovePrepare();
@@ -57,5 +57,5 @@ TEST_F(ShapesOnView, DrawAndMoveARectangleWithTheMouse)
     Paint(Dib);
     EXPECT_TRUE(IsRed(PaintedAt(Dib, {100, 45})));
     EXPECT_EQ(PaintedAt(Dib, {30, 35}), GreyPixel);
-    EXPECT_EQ(Doc->GetShapeCursor(-1, -1, 100, 45), crSizeAll);
+    EXPECT_EQ(Doc->HitTest(-1, -1, 100, 45).Cursor, crSizeAll);
 }

@@ -411,20 +411,20 @@ TEST(FrameOutline, StrokedOrTextured)
     TTestView View;
     auto Doc = NewBlankDocument(View, 40, 30, false, 0x808080);
     Doc->InitBitmap();
-    Doc->SetFrameType(1);
-    Doc->SetFrameMode(1);
+    Doc->FrameRun().SetFrameType(1);
+    Doc->FrameRun().SetFrameMode(1);
     const struct {
         String Texture;
         TColor32 OnTheLine;
     } Cases[] = {{String(), 0xFFFF0000}, {File, 0xFF0000FF}, {File + u".gone", 0xFFFF0000}};
     for (const auto& c : Cases) {
-        Doc->FrameBegin();
-        Doc->FrameDo1(4, 0x0000FF, 0, c.Texture);
+        Doc->FrameRun().FrameBegin();
+        Doc->FrameRun().FrameDo1(4, 0x0000FF, 0, c.Texture);
         TCustomBitmap32& B = *Doc->SrcBmp();
         ASSERT_EQ(B.Width(), 48);
         EXPECT_EQ(B.Pixel(0, 19), 0x00FFFFFFu);
         EXPECT_TRUE(NearColour(B.Pixel(3, 19), c.OnTheLine, 2));
         EXPECT_TRUE(NearColour(B.Pixel(24, 19), 0xFF808080, 2));
-        Doc->FrameEnd(false);
+        Doc->FrameRun().FrameEnd(false);
     }
 }

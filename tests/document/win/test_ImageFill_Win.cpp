@@ -30,10 +30,10 @@ protected:
     TColor32 At(Integer X, Integer Y) { return Doc->SrcBmp()->Pixel(X, Y); }
     void Gradient(Integer Type, TPoint S, TPoint E)
     {
-        Doc->SetGradientStartX(S.X);
-        Doc->SetGradientStartY(S.Y);
-        Doc->SetMovedX(E.X);
-        Doc->SetMovedY(E.Y);
+        Doc->Pointer().GradientStart.X = S.X;
+        Doc->Pointer().GradientStart.Y = S.Y;
+        Doc->Pointer().Moved.X = E.X;
+        Doc->Pointer().Moved.Y = E.Y;
         Doc->GradientDo(Type, RGB, Even);
     }
     TTestView View;
@@ -110,21 +110,21 @@ protected:
         DocumentOnView::SetUp();
         View->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             Press = View->ControlToBitmap(TPoint{X, Y});
-            Doc->SetGradientStartX(Press.X);
-            Doc->SetGradientStartY(Press.Y);
+            Doc->Pointer().GradientStart.X = Press.X;
+            Doc->Pointer().GradientStart.Y = Press.Y;
             Down = true;
         };
         View->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             const TPoint P = View->ControlToBitmap(TPoint{X, Y});
-            Doc->SetMovedX(P.X);
-            Doc->SetMovedY(P.Y);
+            Doc->Pointer().Moved.X = P.X;
+            Doc->Pointer().Moved.Y = P.Y;
         };
         View->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             const TPoint P = View->ControlToBitmap(TPoint{X, Y});
-            Doc->SetMovedX(P.X);
-            Doc->SetMovedY(P.Y);
+            Doc->Pointer().Moved.X = P.X;
+            Doc->Pointer().Moved.Y = P.Y;
             Doc->GradientDo(0, RGB, Even);
-            Doc->SetGradientStartX(NoStartPoint);
+            Doc->Pointer().GradientStart.X = NoStartPoint;
             View->Bitmap()->Changed();
             Down = false;
         };

@@ -49,9 +49,9 @@ protected:
     TPoint Screen(TPoint Image) { return View->ClientToScreen(View->BitmapToControl(Image)); }
     void Press(bool Down)
     {
-        const bool Was = Input->Core().MouseDownLeft() || Doc->LeftMouseDown();
+        const bool Was = Input->Core().MouseDownLeft() || Doc->PointerKeys().LeftDown;
         guitest::LeftButton(Down);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->LeftMouseDown() == Down || (Was && !Down); }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->PointerKeys().LeftDown == Down || (Was && !Down); }))
             << "timed out waiting for the canvas to take the button";
         guitest::Pump();
     }

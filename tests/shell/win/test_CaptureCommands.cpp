@@ -117,7 +117,7 @@ protected:
         auto At = [this](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
         guitest::MovePointer(At(From));
         guitest::LeftButton(true);
-        guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }, 1000);
+        guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }, 1000);
         guitest::MovePointer(At({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(At(To));
         guitest::LeftButton(false);
@@ -155,8 +155,8 @@ TEST_F(CaptureCommands, MenuHotkeyCountsDownThenSaysNoMenuAndBringsTheEditorBack
     EXPECT_FALSE(Capture().CaptureByHotkey());
     EXPECT_EQ(SnapScreenWindow(), nullptr);
     // The keys' releases went to another window: the editor knows they are up.
-    EXPECT_FALSE(Doc()->PressCtl());
-    EXPECT_FALSE(Doc()->PressSht());
+    EXPECT_FALSE(Doc()->PointerKeys().Ctrl);
+    EXPECT_FALSE(Doc()->PointerKeys().Shift);
 }
 
 TEST_F(CaptureCommands, AnOpenDialogRefusesHotkeysAndCaptureItems)
@@ -172,7 +172,7 @@ TEST_F(CaptureCommands, AnOpenDialogRefusesHotkeysAndCaptureItems)
     ASSERT_EQ(Boxes.Boxes().size(), 2u);
     for (const auto& B : Boxes.Boxes()) EXPECT_EQ(String(B.Text.begin(), B.Text.end()), GetLangText(7, 31));
     EXPECT_EQ(Waited, 0u);
-    EXPECT_FALSE(Doc()->PressCtl());
+    EXPECT_FALSE(Doc()->PointerKeys().Ctrl);
     // The gallery adding images refuses them the same way.
     SetGalleryAddingImages(true);
     Capture().muTrayCaptureFullScreen->Click();

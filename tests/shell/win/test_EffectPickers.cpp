@@ -60,7 +60,7 @@ protected:
     {
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }))
             << "timed out waiting for the canvas to take the pressed button";
         guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(Screen(To));
@@ -147,7 +147,7 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
     ASSERT_TRUE(Form->EffectPickers().imgShadow->Visible());
     S->SetShadowDistance(4);
     S->SetShadowColor(0x00FF00);
-    const Integer Undo = Doc()->UndoCount();
+    const Integer Undo = Doc()->UndoHistory().UndoCount();
     const std::vector<TColor32> Before = UnderShadow();
     bool SawShadow = false;
     WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
@@ -167,7 +167,7 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
     EXPECT_EQ(S->ShadowMode(), -1);
     EXPECT_EQ(S->ShadowDistance(), 4);
     EXPECT_EQ(S->ShadowColor(), 0x00FF00);
-    EXPECT_EQ(Doc()->UndoCount(), Undo);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(27)->Value(), -1);
     EXPECT_TRUE(guitest::PumpUntil([&] { return UnderShadow() == Before; }))
         << "timed out waiting for the canvas without the shadow";
@@ -178,7 +178,7 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
 {
     TImgShape* S = DrawRectangle();
     ASSERT_NE(S, nullptr);
-    const Integer Undo = Doc()->UndoCount();
+    const Integer Undo = Doc()->UndoHistory().UndoCount();
     WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
         Click(ScreenCentre(D.chkEnable));
         D.sliderOpacity->SetValue(69);
@@ -189,7 +189,7 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     EXPECT_EQ(Row->GetItem(75)->Value(), 176);
     EXPECT_EQ(S->ShadowMode(), 0);
     EXPECT_EQ(Form->ToolPanels().Props().ShadowMode, 0);
-    EXPECT_GT(Doc()->UndoCount(), Undo);
+    EXPECT_GT(Doc()->UndoHistory().UndoCount(), Undo);
 
     // The reflection likewise; a second OK with the mode unchanged records nothing.
     WithDialog<TfrmCustomReflect>(Form->EffectPickers().imgReflect, [&](TfrmCustomReflect& D) {
@@ -200,10 +200,10 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     EXPECT_EQ(Row->GetItem(28)->Value(), 0);
     EXPECT_EQ(Row->GetItem(86)->Value(), 90);
     EXPECT_EQ(S->ReflectMode(), 0);
-    const Integer After = Doc()->UndoCount();
+    const Integer After = Doc()->UndoHistory().UndoCount();
     WithDialog<TfrmCustomReflect>(Form->EffectPickers().imgReflect,
                                   [&](TfrmCustomReflect& D) { Click(ScreenCentre(D.btnOk)); });
-    EXPECT_EQ(Doc()->UndoCount(), After);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), After);
 }
 
 // The shadow dialog's dial is drawn smooth on the panel colour, and a press
@@ -373,7 +373,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     const std::vector<TColor32> Solid = Shaft();
 
     // Hatch: black on white across the shaft; the tool's defaults follow.
-    Integer Undo = Doc()->UndoCount();
+    Integer Undo = Doc()->UndoHistory().UndoCount();
     bool Offered[GradientKind::Count] = {};
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
@@ -388,7 +388,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     for (Integer k = 0; k < GradientKind::Count; ++k) EXPECT_EQ(Offered[k], Expected[k]) << k;
     EXPECT_EQ(S->GradientMode(), 0);
     EXPECT_EQ(S->GradientFillMode(), GradientKind::Hatch);
-    EXPECT_GT(Doc()->UndoCount(), Undo);
+    EXPECT_GT(Doc()->UndoHistory().UndoCount(), Undo);
     TRow* Row = PropertyTable->GetItem(shArrow);
     EXPECT_EQ(Row->GetItem(29)->Value(), 0);
     EXPECT_EQ(Row->GetItem(95)->Value(), GradientKind::Hatch);
@@ -449,7 +449,7 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     TImgShape* S = DrawRectangle();
     ASSERT_NE(S, nullptr);
     S->SetGradientMode(-1);
-    const Integer Undo = Doc()->UndoCount();
+    const Integer Undo = Doc()->UndoHistory().UndoCount();
     bool SawLive = false;
     bool Offered[GradientKind::Count] = {};
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
@@ -461,21 +461,21 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     EXPECT_TRUE(SawLive);
     for (bool Shown : Offered) EXPECT_TRUE(Shown);
     EXPECT_EQ(S->GradientMode(), -1);
-    EXPECT_EQ(Doc()->UndoCount(), Undo);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), -1);
 
     // No gradient when there is none: nothing happens.
     ChooseGradientItem(0);
-    EXPECT_EQ(Doc()->UndoCount(), Undo);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     // OK sets the tool's mode to the object's own and records a step.
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) { Click(ScreenCentre(D.btnOk)); });
     EXPECT_EQ(S->GradientMode(), 0);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), 0);
-    EXPECT_EQ(Doc()->UndoCount(), Undo + 1);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 1);
     // Back to none: one more step.
     ChooseGradientItem(0);
     EXPECT_EQ(S->GradientMode(), -1);
-    EXPECT_EQ(Doc()->UndoCount(), Undo + 2);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 2);
 }
 
 // The gradient tool with the "Transparent Stripes" preset chosen from the
@@ -622,10 +622,10 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
     B.editBrushDiameter->SetValue(64);
     EXPECT_EQ(PropertyTable->GetItem(shCloneStamp)->GetItem(18)->Value(), 64);
     EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 64);
-    EXPECT_EQ(Doc()->ProcessWidth(), 64);
+    EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 64);
     B.editBrushFlow->SetValue(25);
     EXPECT_EQ(PropertyTable->GetItem(shCloneStamp)->GetItem(40)->Value(), 25);
-    EXPECT_EQ(Doc()->ProcessBrushFlow(), 25);
+    EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 25);
     // Another tool hides the panel.
     Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape3")));
     EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));

@@ -405,8 +405,8 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
     EXPECT_FALSE(C.Item(u"muCrop")->Visible());
     // A horizontal guide through the point of the right click.
     ASSERT_TRUE(ClickMenuItem(C.Item(u"muHorzGuides")));
-    ASSERT_EQ(Doc()->HorzGuidesRow()->ItemCount(), 1);
-    EXPECT_EQ(Doc()->HorzGuidesRow()->GetItem(0)->Value(), 50);
+    ASSERT_EQ(Doc()->Guides().HorzGuidesRow()->ItemCount(), 1);
+    EXPECT_EQ(Doc()->Guides().HorzGuidesRow()->GetItem(0)->Value(), 50);
 
     // The picture copied becomes a bitmap object in the middle of the view.
     C.muCopyImageClick(nullptr);
@@ -505,7 +505,9 @@ TEST_F(MainWindowCommands, DraggingTheTopLeftCanvasHandleGrowsTheCanvasAndMovesT
     guitest::MovePointer(From);
     guitest::MovePointer({From.X + 1, From.Y});
     guitest::MovePointer(From);
-    ASSERT_EQ(Doc()->CanvasCtrIndex(), 1);
+    const TCanvasHit& Hovered = F->CanvasInput().Core().Hit();
+    ASSERT_TRUE(Hovered.Is(TCanvasHitKind::CanvasHandle));
+    ASSERT_EQ(Hovered.Index, 1);
     guitest::LeftButton(true);
     guitest::Pump();
     guitest::MovePointer({From.X - 5, From.Y - 10});
@@ -528,7 +530,7 @@ TEST_F(MainWindowCommands, TheMeasuringToolShowsAngleAndLength)
     TCanvasRulers& R = F->Rulers();
     F->ToolPanels().SelectTool(shRuler);
     Drag({10, 10}, {20, 0});
-    ASSERT_TRUE(Doc()->RulerEnabled());
+    ASSERT_TRUE(Doc()->Guides().RulerEnabled());
     EXPECT_EQ(R.lblRulerX->Caption(), u"X: 10");
     EXPECT_EQ(R.lblRulerY->Caption(), u"Y: 10");
     EXPECT_EQ(R.lblRulerW->Caption(), u"W: 10");
@@ -541,7 +543,7 @@ TEST_F(MainWindowCommands, TheMeasuringToolShowsAngleAndLength)
     R.pnlPropRuler->SetVisible(true);
     guitest::Pump();
     ClickControl(R.btnRulerClear);
-    EXPECT_FALSE(Doc()->RulerEnabled());
+    EXPECT_FALSE(Doc()->Guides().RulerEnabled());
     EXPECT_EQ(R.lblRulerA->Caption(), u"A: ");
 }
 
@@ -784,7 +786,7 @@ TEST_F(MainWindowCommands, ImageCommandsWithoutTheirDialogAreNotOfferedAndWithOn
     ClickControl(C.sbMore);
     ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
     EXPECT_FALSE(Doc()->Changed());
-    EXPECT_FALSE(Doc()->WatermarkEnabled());
+    EXPECT_FALSE(Doc()->Watermark().Enabled());
     Result = mrOk;
     ClickControl(C.sbMore);
     ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
@@ -1206,7 +1208,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
             D.sliderOpacity->SetValue(255);
             Settle();
             // The document shows it at the bottom right while the dialog is open.
-            Live = Doc()->WatermarkEnabled() && CanvasPixel({170, 80}) == RGB(0, 255, 0);
+            Live = Doc()->Watermark().Enabled() && CanvasPixel({170, 80}) == RGB(0, 255, 0);
             Click(ScreenCentre(Result == mrOk ? D.btnOk : D.btnCancel));
         };
     };
@@ -1215,7 +1217,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
     ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
     EXPECT_EQ(Shown, 1);
     EXPECT_TRUE(Live);
-    EXPECT_FALSE(Doc()->WatermarkEnabled());
+    EXPECT_FALSE(Doc()->Watermark().Enabled());
     EXPECT_FALSE(WM.GetItem(0)->AsBool());
     EXPECT_FALSE(Doc()->Changed());
     Settle();
@@ -1226,7 +1228,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
     ClickControl(C.sbMore);
     ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
     EXPECT_TRUE(Live);
-    EXPECT_TRUE(Doc()->WatermarkEnabled());
+    EXPECT_TRUE(Doc()->Watermark().Enabled());
     EXPECT_TRUE(WM.GetItem(0)->AsBool());
     EXPECT_EQ(WM.GetItem(9)->Value(), 255);
     EXPECT_TRUE(Doc()->Changed());

@@ -112,7 +112,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
 {
     Doc()->SelectImage(true);
     ASSERT_TRUE(Doc()->SelectionExists());
-    const Integer Undos = Doc()->UndoCount();
+    const Integer Undos = Doc()->UndoHistory().UndoCount();
     RunCommand<TfrmSaveSelection>(u"muSaveSelection", [](TfrmSaveSelection& D) {
         TypeText(u"  Sel ");
         Click(ScreenCentre(D.btnSave));
@@ -154,7 +154,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
         EXPECT_EQ(D.cbName->Items()->Strings(1), u"left, top|1");
         Click(ScreenCentre(D.btnCancel));
     });
-    EXPECT_EQ(Doc()->UndoCount(), Undos);  // saving records no undo state
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos);  // saving records no undo state
 }
 
 TEST_F(MainWindowSelections, LoadingBringsTheFirstNameBackWithAnUndoStateAndTheSelectionTool)
@@ -163,13 +163,13 @@ TEST_F(MainWindowSelections, LoadingBringsTheFirstNameBackWithAnUndoStateAndTheS
     Doc()->SaveSelection(u"Whole");
     F->Commands().DropSelectionShape(false);
     ASSERT_FALSE(Doc()->SelectionExists());
-    const Integer Undos = Doc()->UndoCount();
+    const Integer Undos = Doc()->UndoHistory().UndoCount();
     RunCommand<TfrmLoadSelection>(u"muLoadSelection", [](TfrmLoadSelection& D) {
         EXPECT_EQ(D.cbName->Text(), u"Whole");
         Click(ScreenCentre(D.btnSave));
     });
     EXPECT_TRUE(Doc()->SelectionExists());
-    EXPECT_EQ(Doc()->UndoCount(), Undos + 1);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 1);
     TsfSkinSpeedButton* Tool = F->ToolPanels().Button(u"sbSelection0");
     ASSERT_NE(Tool, nullptr);
     EXPECT_TRUE(Tool->Down());

@@ -133,12 +133,12 @@ protected:
         auto Screen = [&](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
         guitest::MovePointer(Screen({20, 20}));
         guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->LeftMouseDown(); }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->PointerKeys().LeftDown; }))
             << "the canvas did not take the pressed button";
         guitest::MovePointer(Screen({70, 50}));
         guitest::MovePointer(Screen({120, 80}));
         guitest::LeftButton(false);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Doc->LeftMouseDown(); }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Doc->PointerKeys().LeftDown; }))
             << "the canvas did not take the released button";
         guitest::Pump();
         TImgShape* Rect = Doc->Shape();
@@ -845,9 +845,9 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
         // The effect dialogs inside the document's effect run, as the window runs them.
         auto InEffect = [&](TEffectMode Mode, const char* Name, std::function<TForm*()> Make) {
             Doc->SetEffectMode(Mode);
-            Doc->EffectBegin();
+            Doc->EffectRun().EffectBegin();
             Check(Name, Make());
-            Doc->EffectEnd(false);
+            Doc->EffectRun().EffectEnd(false);
             Doc->SetEffectMode(emNone);
         };
         InEffect(emLomo, "Effects", [&] { return new TfrmImageEffects(Application, S, *Doc, Settings, Form); });
@@ -866,13 +866,13 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
         FrameRow.GetItem(FrameDialog::TextureOptionCell)->SetValue(1);
         FrameRow.GetItem(FrameDialog::TextureFileCell)->SetText(EscapeCellText(Data / u"no-such-texture.jpg"));
         for (Integer Type : {1, 2}) {
-            Doc->SetFrameType(Type);
-            Doc->SetFrameMode(3);
-            Doc->FrameBegin();
+            Doc->FrameRun().SetFrameType(Type);
+            Doc->FrameRun().SetFrameMode(3);
+            Doc->FrameRun().FrameBegin();
             Check(Type == 1 ? "FramesBand" : "FramesPattern",
                   new TfrmImageFrames(Application, S, *Doc, *ConfigTable, Type == 2 ? &Pattern : nullptr, Form,
                                       Locale().BackColor()));
-            Doc->FrameEnd(false);
+            Doc->FrameRun().FrameEnd(false);
         }
         delete Form;
         Form = nullptr;

@@ -167,7 +167,7 @@ protected:
     {
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->LeftMouseDown(); }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }))
             << "timed out waiting for the canvas to take the pressed button";
         guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(Screen(To));
@@ -313,7 +313,7 @@ TEST_F(MainWindow, EffectBrushButtonsStartSwitchAndEndTheBrush)
     EXPECT_EQ(E.sliderDrawEffectBrushSize->MaxValue(), 50);
 
     // An undo past the brush's own steps ends it.
-    Doc()->Undo();
+    Doc()->UndoHistory().Undo();
     guitest::Pump();
     EXPECT_FALSE(E.EffectDrawing());
     EXPECT_FALSE(B(u"sbToolRedEye")->Down());
@@ -518,7 +518,7 @@ TEST_F(MainWindow, AnOpacityDragChangesTheObjectAsItGoesAndIsOneUndoStep)
     Drag({20, 20}, {120, 80});
     ASSERT_EQ(Doc()->ObjectSelectedCount(), 1);
     TImgShape* Shape = Doc()->Shape();
-    const Integer Undos = Doc()->UndoCount();
+    const Integer Undos = Doc()->UndoHistory().UndoCount();
     TsfSkinSlider* S = Tools().sliderOpacity;
     ASSERT_TRUE(S->Visible());
     const TRect Thumb = S->Core().ThumbRect();
@@ -528,17 +528,17 @@ TEST_F(MainWindow, AnOpacityDragChangesTheObjectAsItGoesAndIsOneUndoStep)
     guitest::Pump();
     for (Integer x = From.X - 10; x > S->Width() / 3; x -= 10) guitest::MovePointer(S->ClientToScreen(TPoint{x, From.Y}));
     EXPECT_LT(Shape->Opacity(), 255) << "the object follows the slider";
-    EXPECT_EQ(Doc()->UndoCount(), Undos) << "no step while dragging";
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos) << "no step while dragging";
     guitest::LeftButton(false);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->UndoCount() > Undos; }))
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->UndoHistory().UndoCount() > Undos; }))
         << "timed out waiting for the drag's undo step";
-    EXPECT_EQ(Doc()->UndoCount(), Undos + 1);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 1);
     EXPECT_EQ(Tools().lblOpacity->Caption(), OpacityText(Shape->Opacity()));
 
     // The third width button of the first page: width 3.
     ClickButton(Tools().sbWidth[2]);
     EXPECT_EQ(Shape->OutWidth(), 3);
-    EXPECT_EQ(Doc()->UndoCount(), Undos + 2);
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 2);
 }
 
 TEST_F(MainWindow, ATransparentPictureShowsACheckerboardBehindIt)
@@ -565,18 +565,18 @@ TEST_F(MainWindow, RestoreBringsBackThePictureAsLoadedAndDropsTheActions)
     auto Loaded = std::make_unique<TCustomBitmap32>();
     Loaded->Assign(Doc()->SrcBmp());
     Doc()->SetEffectMode(emInvert);
-    Doc()->EffectBegin();
-    Doc()->EffectDo(0, false);
-    Doc()->EffectEnd(true);
+    Doc()->EffectRun().EffectBegin();
+    Doc()->EffectRun().EffectDo(0, false);
+    Doc()->EffectRun().EffectEnd(true);
     Doc()->SetEffectMode(emNone);
     Doc()->Draw();
     ASSERT_EQ(ActionRows(), 1);
     ASSERT_FALSE(SamePixels(*Doc()->SrcBmp(), *Loaded));
-    const Integer Undos = Doc()->UndoCount();
+    const Integer Undos = Doc()->UndoHistory().UndoCount();
     ClickButton(Tools().btnRestore);
     EXPECT_TRUE(SamePixels(*Doc()->SrcBmp(), *Loaded));
     EXPECT_EQ(ActionRows(), 0);
-    EXPECT_EQ(Doc()->UndoCount(), Undos + 1) << "the restore is a step of its own";
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 1) << "the restore is a step of its own";
 }
 
 // The status bar shows its texts whole: "1600%" stands clear of its drop
@@ -714,12 +714,12 @@ TEST_F(MainWindow, TheIdlePassShowsTheMeasuringPanelWithTheRulerAndHidesAnEmptyT
     EXPECT_GT(Rulers.pnlPropRuler->Top(), Canvas.Top + Form->Image()->Height() / 2);
 
     // A measurement outlives the tool; without one the panel goes with it.
-    Doc()->SetRulerEnabled(true);
+    Doc()->Guides().SetRulerEnabled(true);
     ClickButton(B(u"sbShape3"));
     Tools().IdleUpdate();
     EXPECT_TRUE(Rulers.pnlPropRuler->Visible());
     EXPECT_TRUE(Rulers.btnRulerClear->Enabled());
-    Doc()->SetRulerEnabled(false);
+    Doc()->Guides().SetRulerEnabled(false);
     Tools().IdleUpdate();
     EXPECT_FALSE(Rulers.pnlPropRuler->Visible());
 

@@ -387,11 +387,11 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
             Main->CanvasInput().Tool().Type = shRectangle;
             guitest::MovePointer(Screen(From));
             guitest::LeftButton(true);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->LeftMouseDown(); }));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; }));
             guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
             guitest::MovePointer(Screen(To));
             guitest::LeftButton(false);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->LeftMouseDown(); }));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; }));
             guitest::Pump();
         };
         auto Hash = [](const TCustomBitmap32& B) {
@@ -416,7 +416,7 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         auto State = [&] {
             TImageDraw& D = *Docs().Live();
             D.Draw();  // an undo leaves the composition to the next paint
-            return TState{D.ShapeCount(), D.UndoIndex(), D.UndoCount(), D.Changed(), Hash(*D.SrcBmp()),
+            return TState{D.ShapeCount(), D.UndoIndex(), D.UndoHistory().UndoCount(), D.Changed(), Hash(*D.SrcBmp()),
                           Hash(*View.Bitmap())};
         };
         auto SwitchByTile = [&](const String& Name) {
@@ -430,7 +430,7 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         Rectangle({40, 40}, {200, 150});
         Rectangle({60, 20}, {120, 60});
         ASSERT_EQ(Docs().Live()->ShapeCount(), 2);
-        Docs().Live()->Undo();
+        Docs().Live()->UndoHistory().Undo();
         ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
         TImageDraw* const RedDoc = Docs().Live();
         const TState RedState = State();
@@ -451,12 +451,12 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
             return guitest::ScreenPixelNow(P.X, P.Y) == RGB(0xE0, 0, 0);
         }));
         // Its undo goes on both ways.
-        Docs().Live()->Redo();
+        Docs().Live()->UndoHistory().Redo();
         EXPECT_EQ(Docs().Live()->ShapeCount(), 2);
-        Docs().Live()->Undo();
-        Docs().Live()->Undo();
+        Docs().Live()->UndoHistory().Undo();
+        Docs().Live()->UndoHistory().Undo();
         EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
-        Docs().Live()->Redo();
+        Docs().Live()->UndoHistory().Redo();
         const TState RedAfter = State();
         EXPECT_EQ(RedAfter.Shapes, 1);
 
@@ -676,11 +676,11 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     Main->CanvasInput().Tool().Type = shRectangle;
     guitest::MovePointer(Screen({40, 40}));
     guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->LeftMouseDown(); }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; }));
     guitest::MovePointer(Screen({120, 90}));
     guitest::MovePointer(Screen({200, 150}));
     guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->LeftMouseDown(); }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; }));
     guitest::Pump();
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
     // The object's place as its row keeps it (left, top, right, bottom).
@@ -691,9 +691,9 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     };
     const String Drawn = Place();
     EXPECT_TRUE(Table().GetItem(0)->GetItem(C::Modified)->AsBool());
-    Docs().Live()->Undo();
+    Docs().Live()->UndoHistory().Undo();
     EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
-    Docs().Live()->Redo();
+    Docs().Live()->UndoHistory().Redo();
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
 
     // Saved as PNG under a new name, closed by its glyph, opened again.

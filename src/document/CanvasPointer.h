@@ -1,0 +1,44 @@
+// CanvasPointer: what the canvas input tells a document of the pointer, and
+// what the document's hit test finds under it. The document keeps only what
+// its objects and its control layer paint from (TCanvasPointer); what was hit
+// (TCanvasHit) is kept by the canvas input, which hands it back to the drag
+// steps that need it.
+#pragma once
+
+#include "document/ImgShape.h"
+#include "framework/runtime/UITypes.h"
+
+// A drag of one of the eight canvas handles, as the control layer shows it.
+struct TCanvasDrag {
+    // 1 to 8; 0 while no handle is dragged.
+    Integer Handle = 0;
+    // How far the pointer went: in view pixels (the frame drawn) and in
+    // image pixels (the canvas size it gives).
+    TPoint ViewDelta{};
+    TPoint ImageDelta{};
+};
+
+// The pointer as the document draws from it.
+struct TCanvasPointer {
+    TPointerKeys Keys;
+    // The last pointer position, image pixels.
+    TPoint Moved{};
+    // Where a gradient drag began (X NoStartPoint: none under way).
+    TPoint GradientStart{NoStartPoint, 0};
+    TCanvasDrag CanvasDrag;
+};
+
+// What lies under a point of the canvas, in the order the hit test looks.
+enum class TCanvasHitKind { None, AddNode, Ruler, Guide, CanvasHandle, Object };
+
+struct TCanvasHit {
+    TCanvasHitKind Kind = TCanvasHitKind::None;
+    // The cursor the point shows; NoDocumentCursor over nothing of the document.
+    TCursor Cursor = NoDocumentCursor;
+    // Ruler: 0 the whole ruler, 1 its first end, 2 its second end. Guide: its
+    // index in its row. CanvasHandle: 1 to 8. Object: its id.
+    Integer Index = -1;
+    // A horizontal guide (else a vertical one).
+    bool Horizontal = false;
+    bool Is(TCanvasHitKind K) const { return Kind == K; }
+};
