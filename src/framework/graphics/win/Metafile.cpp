@@ -305,8 +305,18 @@ void TMetafile::LoadFromStream(TStream* Stream)
     const uint8_t* P = Data.data();
     HENHMETAFILE Handle = nullptr;
     if (Size >= 88 && Rd32(P) == EMR_HEADER && Rd32(P + 40) == ENHMETA_SIGNATURE) {
-        // GDI checks the records against their sizes itself.
-        if (Rd32(P + 48) > Data.size()) Invalid();  // nBytes: the whole file
+        const uint32_t Bytes = Rd32(P + 48);  // nBytes: the whole file
+        if (Bytes > Data.size()) Invalid();
+        // Every record must lie within the file and move the walk on: the
+        // platform's playback steps by each record's size, and a record of
+        // no size held it on one place for ever.
+        for (uint32_t At = 0; At < Bytes;) {
+            if (Bytes - At < 8) Invalid();
+            const uint32_t RecordSize = Rd32(P + At + 4);
+            if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) Invalid();
+            if (Rd32(P + At) == EMR_EOF) break;
+            At += RecordSize;
+        }
         Handle = SetEnhMetaFileBits(static_cast<UINT>(Rd32(P + 48)), P);
     } else {
         // A WMF, perhaps after its placeable header (size in units per inch).

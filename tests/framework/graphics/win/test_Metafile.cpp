@@ -148,11 +148,20 @@ TEST(Metafile, ClipboardHoldingOnlyAMetafile)
 
 // A metafile whose frame comes out with no width or height (upside down or
 // empty) is refused when read, and the picture held before stays as it was.
-TEST(Metafile, FrameOfNoSizeIsRefusedAndThePictureKept)
+TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
 {
     std::string InvertedEmf = EmfBits(MakeEmf(60, 40));
     // rclFrame (offset 24): top and bottom swapped.
     std::swap_ranges(InvertedEmf.begin() + 28, InvertedEmf.begin() + 32, InvertedEmf.begin() + 36);
+    // The record after the header (its size at offset 4) told to be of no
+    // size, or to reach past the end of the file.
+    auto RecordSized = [](uint32_t Size) {
+        std::string B = EmfBits(MakeEmf(60, 40));
+        uint32_t Header;
+        std::memcpy(&Header, B.data() + 4, 4);
+        std::memcpy(B.data() + Header + 4, &Size, 4);
+        return B;
+    };
     const struct {
         const char* Name;
         std::string Bytes;
@@ -161,6 +170,8 @@ TEST(Metafile, FrameOfNoSizeIsRefusedAndThePictureKept)
         {"placeable wmf", PlaceableWmf(0, 0, 1440, 720), true},  // 96 x 48 pixels
         {"placeable wmf, box upside down", PlaceableWmf(-1, 32767, 1, 40), false},
         {"emf, frame upside down", InvertedEmf, false},
+        {"emf, a record of no size", RecordSized(0), false},
+        {"emf, a record past the end", RecordSized(1u << 20), false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
