@@ -35,6 +35,30 @@ void ScreenResolution(Integer& X, Integer& Y)
 
 void Invalid() { throw EInvalidGraphic(u"Invalid metafile"); }
 
+// Every record lies within the Bytes of P and moves the walk on: the
+// platform's playback steps by each record's size, and a record of no size
+// held it on one place for ever.
+bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
+{
+    for (uint32_t At = 0; At < Bytes;) {
+        if (Bytes - At < 8) return false;
+        const uint32_t RecordSize = Rd32(P + At + 4);
+        if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
+        if (Rd32(P + At) == EMR_EOF) break;
+        At += RecordSize;
+    }
+    return true;
+}
+
+// The same for a metafile another program made (the clipboard's).
+bool RecordsWalk(HENHMETAFILE H)
+{
+    const UINT Size = GetEnhMetaFileBits(H, 0, nullptr);
+    if (Size < 88) return false;
+    std::vector<uint8_t> Bits(Size);
+    return GetEnhMetaFileBits(H, Size, Bits.data()) == Size && RecordsWalk(Bits.data(), Size);
+}
+
 // The size H is drawn at, in pixels at the screen's resolution; 0 x 0 when
 // it has no header.
 void FrameSize(HENHMETAFILE H, Integer& Width, Integer& Height)
@@ -306,17 +330,7 @@ void TMetafile::LoadFromStream(TStream* Stream)
     HENHMETAFILE Handle = nullptr;
     if (Size >= 88 && Rd32(P) == EMR_HEADER && Rd32(P + 40) == ENHMETA_SIGNATURE) {
         const uint32_t Bytes = Rd32(P + 48);  // nBytes: the whole file
-        if (Bytes > Data.size()) Invalid();
-        // Every record must lie within the file and move the walk on: the
-        // platform's playback steps by each record's size, and a record of
-        // no size held it on one place for ever.
-        for (uint32_t At = 0; At < Bytes;) {
-            if (Bytes - At < 8) Invalid();
-            const uint32_t RecordSize = Rd32(P + At + 4);
-            if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) Invalid();
-            if (Rd32(P + At) == EMR_EOF) break;
-            At += RecordSize;
-        }
+        if (Bytes > Data.size() || !RecordsWalk(P, Bytes)) Invalid();
         Handle = SetEnhMetaFileBits(static_cast<UINT>(Rd32(P + 48)), P);
     } else {
         // A WMF, perhaps after its placeable header (size in units per inch).
@@ -395,6 +409,10 @@ bool TMetafile::LoadFromOpenClipboard()
         // The clipboard keeps its own: the picture takes a copy.
         HENHMETAFILE Copy = CopyEnhMetaFile(static_cast<HENHMETAFILE>(H), nullptr);
         if (!Copy) return false;
+        if (!RecordsWalk(Copy)) {
+            DeleteEnhMetaFile(Copy);
+            return false;
+        }
         Reset(Copy);
         return true;
     }
