@@ -403,16 +403,28 @@ void TMetafile::SaveToStream(TStream* Stream)
     Stream->WriteBuffer(Data.data(), static_cast<Integer>(Data.size()));
 }
 
+namespace {
+
+// A metafile another program made (the clipboard's) is taken as a file is:
+// records that walk, and a frame of some size; otherwise it is deleted.
+bool Acceptable(HENHMETAFILE H)
+{
+    Integer W = 0, H2 = 0;
+    if (RecordsWalk(H)) FrameSize(H, W, H2);
+    if (W > 0 && H2 > 0) return true;
+    DeleteEnhMetaFile(H);
+    return false;
+}
+
+}  // namespace
+
 bool TMetafile::LoadFromOpenClipboard()
 {
     if (HANDLE H = GetClipboardData(CF_ENHMETAFILE)) {
         // The clipboard keeps its own: the picture takes a copy.
         HENHMETAFILE Copy = CopyEnhMetaFile(static_cast<HENHMETAFILE>(H), nullptr);
         if (!Copy) return false;
-        if (!RecordsWalk(Copy)) {
-            DeleteEnhMetaFile(Copy);
-            return false;
-        }
+        if (!Acceptable(Copy)) return false;
         Reset(Copy);
         return true;
     }
@@ -427,7 +439,7 @@ bool TMetafile::LoadFromOpenClipboard()
             Converted = SetWinMetaFileBits(Size, Bits.data(), nullptr, Pict);
     }
     GlobalUnlock(H);
-    if (!Converted) return false;
+    if (!Converted || !Acceptable(Converted)) return false;
     Reset(Converted);
     return true;
 }

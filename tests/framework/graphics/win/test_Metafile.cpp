@@ -156,19 +156,24 @@ TEST(Metafile, ClipboardHoldingOnlyAMetafile)
     Clipboard()->Clear();
     EXPECT_THROW(Direct.Assign(Clipboard()), EInvalidGraphic);
 
-    // Another program's metafile with a record of no size: the platform
-    // takes it, the picture does not (drawn, it would never end).
-    const std::string Damaged = EmfWithRecordSized(0);
-    HENHMETAFILE H = SetEnhMetaFileBits(static_cast<UINT>(Damaged.size()), reinterpret_cast<const BYTE*>(Damaged.data()));
-    ASSERT_NE(H, nullptr);
-    Clipboard()->Open();
-    Clipboard()->Clear();
-    Clipboard()->SetAsHandle(CF_ENHMETAFILE, H);
-    Clipboard()->Close();
-    TMetafile FromOther;
-    EXPECT_THROW(FromOther.Assign(Clipboard()), EInvalidGraphic);
-    EXPECT_TRUE(FromOther.Empty());
-    Clipboard()->Clear();
+    // Another program's metafile that a file of it would not be taken as:
+    // the platform takes it, the picture does not (a record of no size,
+    // drawn, would never end; a frame upside down is a picture of no size).
+    std::string Inverted = EmfBits(MakeEmf(60, 40));
+    std::swap_ranges(Inverted.begin() + 28, Inverted.begin() + 32, Inverted.begin() + 36);
+    for (const std::string& Damaged : {EmfWithRecordSized(0), Inverted}) {
+        HENHMETAFILE H =
+            SetEnhMetaFileBits(static_cast<UINT>(Damaged.size()), reinterpret_cast<const BYTE*>(Damaged.data()));
+        ASSERT_NE(H, nullptr);
+        Clipboard()->Open();
+        Clipboard()->Clear();
+        Clipboard()->SetAsHandle(CF_ENHMETAFILE, H);
+        Clipboard()->Close();
+        TMetafile FromOther;
+        EXPECT_THROW(FromOther.Assign(Clipboard()), EInvalidGraphic);
+        EXPECT_TRUE(FromOther.Empty());
+        Clipboard()->Clear();
+    }
 }
 
 // A metafile whose frame comes out with no width or height (upside down or
