@@ -878,7 +878,9 @@ String TImgFreeShape::GetPoints() const
     SetInt(Props, PropMode, FControlMode);
     SetInt(Props, PropSelectIndex, FSelectPointIndex);
     // Within one cell of the object table: no cell or row separators.
-    String S = FBeDT->ToString(false);
+    // The saving form: a property cell holding "#" must not end the
+    // property row when the text is read back.
+    String S = FBeDT->ToString(true);
     std::replace(S.begin(), S.end(), u',', u'<');
     std::replace(S.begin(), S.end(), u'|', u'>');
     return S;

@@ -1801,10 +1801,14 @@ void TDataTables::Init(const String& sInit)
     const Char* P = sInit.data();
     const Char* End = P + sInit.size();
     if (P != End) {
-        // The first character opens the property part, whatever it is.
-        const Char* Close = std::find(P + 1, End, u'}');
+        // The first character opens the property part, whatever it is; a
+        // character written as a surrogate pair is skipped whole, or its
+        // second half would stay behind as text no file can hold.
+        const Char* Open = P + 1;
+        if (Open != End && *P >= 0xD800 && *P <= 0xDBFF && *Open >= 0xDC00 && *Open <= 0xDFFF) ++Open;
+        const Char* Close = std::find(Open, End, u'}');
         if (Close != End) {
-            FPropertyRow->Init(String(P + 1, Close), u',');
+            FPropertyRow->Init(String(Open, Close), u',');
             P = Close + 1;
         }
         // Cut plainly at every "&": blanks and every other character of a

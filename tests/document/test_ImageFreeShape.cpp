@@ -355,6 +355,8 @@ TEST_F(FreeShapes, DamagedStoredTextsLoadWhatTheyHold)
         {u"#2<1#1<2<3<4<5<6<7<8>1<2<3", 1, 2, 1},
         {u"#4#400000000<-400000000<0<0<0<0<1<1", 1, 4, -1},
         {u"#2<0<<<<<<<<-1#x<y<1<1<2<2<3<3<<q", 1, 2, 0},
+        // A property cell holding the row's escape for "#".
+        {u"#2<0<\x1c<<<<<<<<#", 0, 2, -1},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(UTF8Encode(C.Text));
@@ -375,6 +377,11 @@ TEST_F(FreeShapes, DamagedStoredTextsLoadWhatTheyHold)
             EXPECT_EQ(F.BeDT()->GetItem(r)->ItemCount(), 25);
             EXPECT_LE(std::abs(F.BezierPoint(r, 0).X), 1 << 28);
         }
+        // What it stores reads back as the same shape.
+        TImgFreeShape Again(nullptr, 2, nullptr);
+        Again.SetPoints(F.GetPoints());
+        EXPECT_EQ(Again.BezierCount(), F.BezierCount());
+        EXPECT_EQ(Again.GetPoints(), F.GetPoints());
     }
 }
 

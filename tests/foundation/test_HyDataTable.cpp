@@ -914,6 +914,21 @@ TEST(TableList, TextForm)
     EXPECT_EQ(Copy.ToString(), u"{p}#,,,,,,,,,#a b,[^*]|c&#,,,,,,,,,#d");
 }
 
+TEST(TableList, AnOpeningCharacterWrittenAsASurrogatePairIsSkippedWhole)
+{
+    // From a file whose first character lies beyond the basic plane: the
+    // property row keeps no half of it, so the list writes and reads back.
+    TDataTables L;
+    L.Init(u"\U00028A28p,q}a");
+    EXPECT_EQ(L.PropertyRow()->ToString(true), u"p,q");
+    TMemoryStream Written;
+    L.SaveToStream(&Written, 0);
+    Written.SetPosition(0);
+    TDataTables Again;
+    Again.LoadFromStream(&Written, 0);
+    EXPECT_EQ(Again.ToString(), L.ToString());
+}
+
 TEST(TableList, EventsAndOwnership)
 {
     TDataTables L;

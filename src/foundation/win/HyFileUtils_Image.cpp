@@ -545,7 +545,15 @@ std::unique_ptr<TBitmap32> GPBitmapToBitmap32(TGPPtr<IGPBitmap> Image, bool& Has
             Result->SetSize(0, 0);
             return Result;
         }
-        HasAlpha = (Format & PixelFormatAlpha) != 0;
+        // A format with alpha whose every pixel is opaque (what the platform
+        // gives for a file it decodes by sniffing, a damaged JPEG among them)
+        // is a picture without transparency.
+        HasAlpha = false;
+        if (Format & PixelFormatAlpha) {
+            const TColor32* P = Result->Bits();
+            const TColor32* End = P + static_cast<size_t>(W) * static_cast<size_t>(H);
+            HasAlpha = std::any_of(P, End, [](TColor32 C) { return (C >> 24) != 0xFF; });
+        }
         BitDepth = BitDepthOfPixelFormat(Format);
         return Result;
     } catch (const Exception&) {

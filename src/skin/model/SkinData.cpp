@@ -508,8 +508,10 @@ void TsfSkinData::StoreToDisk(const String& AFileName) const
     ini.GetStrings(&lines);
     std::vector<TFileToSave> files{{AFileName, [&](TStream* S) { lines.SaveToStream(S, ini.Encoding()); }}};
     const String base = ExtractFilePath(AFileName);
+    // A named picture that read as empty (a BMP of no rows) is written as
+    // such: the description names it, so the folder reads back only with it.
     auto store = [&](const String& Name, const TDibImage& Picture) {
-        if (Name.empty() || Picture.Empty()) return;
+        if (Name.empty()) return;
         files.push_back({base + Name, [&Picture](TStream* S) { WriteBmp(S, Picture); }});
     };
     auto* self = const_cast<TsfSkinData*>(this);

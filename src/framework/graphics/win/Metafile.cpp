@@ -35,6 +35,30 @@ void ScreenResolution(Integer& X, Integer& Y)
 
 void Invalid() { throw EInvalidGraphic(u"Invalid metafile"); }
 
+// Every record lies within the Bytes of P and moves the walk on: the
+// platform's playback steps by each record's size, and a record of no size
+// held it on one place for ever.
+bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
+{
+    for (uint32_t At = 0; At < Bytes;) {
+        if (Bytes - At < 8) return false;
+        const uint32_t RecordSize = Rd32(P + At + 4);
+        if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
+        if (Rd32(P + At) == EMR_EOF) break;
+        At += RecordSize;
+    }
+    return true;
+}
+
+// The same for a metafile another program made (the clipboard's).
+bool RecordsWalk(HENHMETAFILE H)
+{
+    const UINT Size = GetEnhMetaFileBits(H, 0, nullptr);
+    if (Size < 88) return false;
+    std::vector<uint8_t> Bits(Size);
+    return GetEnhMetaFileBits(H, Size, Bits.data()) == Size && RecordsWalk(Bits.data(), Size);
+}
+
 // The size H is drawn at, in pixels at the screen's resolution; 0 x 0 when
 // it has no header.
 void FrameSize(HENHMETAFILE H, Integer& Width, Integer& Height)
@@ -305,8 +329,8 @@ void TMetafile::LoadFromStream(TStream* Stream)
     const uint8_t* P = Data.data();
     HENHMETAFILE Handle = nullptr;
     if (Size >= 88 && Rd32(P) == EMR_HEADER && Rd32(P + 40) == ENHMETA_SIGNATURE) {
-        // GDI checks the records against their sizes itself.
-        if (Rd32(P + 48) > Data.size()) Invalid();  // nBytes: the whole file
+        const uint32_t Bytes = Rd32(P + 48);  // nBytes: the whole file
+        if (Bytes > Data.size() || !RecordsWalk(P, Bytes)) Invalid();
         Handle = SetEnhMetaFileBits(static_cast<UINT>(Rd32(P + 48)), P);
     } else {
         // A WMF, perhaps after its placeable header (size in units per inch).
@@ -379,12 +403,28 @@ void TMetafile::SaveToStream(TStream* Stream)
     Stream->WriteBuffer(Data.data(), static_cast<Integer>(Data.size()));
 }
 
+namespace {
+
+// A metafile another program made (the clipboard's) is taken as a file is:
+// records that walk, and a frame of some size; otherwise it is deleted.
+bool Acceptable(HENHMETAFILE H)
+{
+    Integer W = 0, H2 = 0;
+    if (RecordsWalk(H)) FrameSize(H, W, H2);
+    if (W > 0 && H2 > 0) return true;
+    DeleteEnhMetaFile(H);
+    return false;
+}
+
+}  // namespace
+
 bool TMetafile::LoadFromOpenClipboard()
 {
     if (HANDLE H = GetClipboardData(CF_ENHMETAFILE)) {
         // The clipboard keeps its own: the picture takes a copy.
         HENHMETAFILE Copy = CopyEnhMetaFile(static_cast<HENHMETAFILE>(H), nullptr);
         if (!Copy) return false;
+        if (!Acceptable(Copy)) return false;
         Reset(Copy);
         return true;
     }
@@ -399,7 +439,7 @@ bool TMetafile::LoadFromOpenClipboard()
             Converted = SetWinMetaFileBits(Size, Bits.data(), nullptr, Pict);
     }
     GlobalUnlock(H);
-    if (!Converted) return false;
+    if (!Converted || !Acceptable(Converted)) return false;
     Reset(Converted);
     return true;
 }

@@ -69,6 +69,17 @@ std::string EmfBits(HENHMETAFILE H)
     return B;
 }
 
+// A 60 x 40 EMF whose record after the header (its size at offset 4) is told
+// to be Size bytes: of no size, or reaching past the end of the file.
+std::string EmfWithRecordSized(uint32_t Size)
+{
+    std::string B = EmfBits(MakeEmf(60, 40));
+    uint32_t Header;
+    std::memcpy(&Header, B.data() + 4, 4);
+    std::memcpy(B.data() + Header + 4, &Size, 4);
+    return B;
+}
+
 }  // namespace
 
 TEST(Metafile, EmfDrawnByGdiKeepsItsSizeAndDrawing)
@@ -144,11 +155,30 @@ TEST(Metafile, ClipboardHoldingOnlyAMetafile)
     EXPECT_FALSE(Direct.Empty());
     Clipboard()->Clear();
     EXPECT_THROW(Direct.Assign(Clipboard()), EInvalidGraphic);
+
+    // Another program's metafile that a file of it would not be taken as:
+    // the platform takes it, the picture does not (a record of no size,
+    // drawn, would never end; a frame upside down is a picture of no size).
+    std::string Inverted = EmfBits(MakeEmf(60, 40));
+    std::swap_ranges(Inverted.begin() + 28, Inverted.begin() + 32, Inverted.begin() + 36);
+    for (const std::string& Damaged : {EmfWithRecordSized(0), Inverted}) {
+        HENHMETAFILE H =
+            SetEnhMetaFileBits(static_cast<UINT>(Damaged.size()), reinterpret_cast<const BYTE*>(Damaged.data()));
+        ASSERT_NE(H, nullptr);
+        Clipboard()->Open();
+        Clipboard()->Clear();
+        Clipboard()->SetAsHandle(CF_ENHMETAFILE, H);
+        Clipboard()->Close();
+        TMetafile FromOther;
+        EXPECT_THROW(FromOther.Assign(Clipboard()), EInvalidGraphic);
+        EXPECT_TRUE(FromOther.Empty());
+        Clipboard()->Clear();
+    }
 }
 
 // A metafile whose frame comes out with no width or height (upside down or
 // empty) is refused when read, and the picture held before stays as it was.
-TEST(Metafile, FrameOfNoSizeIsRefusedAndThePictureKept)
+TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
 {
     std::string InvertedEmf = EmfBits(MakeEmf(60, 40));
     // rclFrame (offset 24): top and bottom swapped.
@@ -161,6 +191,8 @@ TEST(Metafile, FrameOfNoSizeIsRefusedAndThePictureKept)
         {"placeable wmf", PlaceableWmf(0, 0, 1440, 720), true},  // 96 x 48 pixels
         {"placeable wmf, box upside down", PlaceableWmf(-1, 32767, 1, 40), false},
         {"emf, frame upside down", InvertedEmf, false},
+        {"emf, a record of no size", EmfWithRecordSized(0), false},
+        {"emf, a record past the end", EmfWithRecordSized(1u << 20), false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
