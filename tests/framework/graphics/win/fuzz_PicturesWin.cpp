@@ -79,9 +79,12 @@ void ReadClipboard(Word Format, HANDLE Handle, TPersistent* Dest)
     TClipboard* C = Clipboard();
     C->Open();
     C->Clear();
-    C->SetAsHandle(Format, Handle);
     try {
+        // The platform may refuse a handle made from the input: then there
+        // is nothing on the clipboard to read.
+        C->SetAsHandle(Format, Handle);
         Dest->Assign(C);
+    } catch (const EClipboardException&) {
     } catch (const EInvalidGraphic&) {
     }
     C->Clear();
