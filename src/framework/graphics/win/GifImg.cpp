@@ -401,6 +401,15 @@ void TGIFImage::SaveToStream(TStream* Stream)
     gif->SBackGroundColor = FBackgroundColorIndex;
     gif->AspectByte = 0;
     gif->SColorMap = MakeMap(FGlobalColorMap);
+    // A file may come without any colour map (its pixels then draw black);
+    // the format wants one for every frame, so such a picture is written with
+    // a global map of black, which draws it the same.
+    const bool FrameWithoutMap =
+        std::any_of(FImages.begin(), FImages.end(), [](const auto& f) { return f->FColorMap.Count() == 0; });
+    if (!gif->SColorMap && FrameWithoutMap) {
+        const GifColorType Black[2] = {{0, 0, 0}, {0, 0, 0}};
+        gif->SColorMap = GifMakeMapObject(2, Black);
+    }
     for (const auto& f : FImages) {
         SavedImage* sp = GifMakeSavedImage(gif, nullptr);
         if (!sp) {

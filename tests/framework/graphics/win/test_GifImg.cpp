@@ -155,6 +155,26 @@ TEST(GifImg, DamagedDataAndMisuseRaise)
     EXPECT_THROW(gif.SetWidth(3), EInvalidGraphicOperation);
 }
 
+TEST(GifImg, AFileWithoutAnyColourMapDrawsBlackAndWritesBack)
+{
+    // One pixel, no global and no local colour map.
+    static const unsigned char Bytes[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1,
+                                          0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    TMemoryStream In;
+    In.WriteBuffer(Bytes, sizeof Bytes);
+    In.SetPosition(0);
+    TGIFImage Gif;
+    Gif.LoadFromStream(&In);
+    TGIFImage Back;
+    TMemoryStream Written;
+    SaveLoad(Gif, Back, Written);
+    EXPECT_EQ(Back.Width(), 1);
+    EXPECT_EQ(Back.Height(), 1);
+    TBitmap B;
+    B.Assign(&Back);
+    EXPECT_EQ(B.Canvas()->Pixels(0, 0) & 0xFFFFFF, TColor(clBlack));
+}
+
 TEST(GifImg, CopyIsIndependent)
 {
     auto photo = Photo(8, 4);
