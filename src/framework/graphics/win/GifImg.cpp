@@ -378,7 +378,11 @@ void TGIFImage::LoadFromStream(TStream* Stream)
         ReadExtensions(sp.ExtensionBlockCount, sp.ExtensionBlocks, f->FExtensions);
     }
     ReadExtensions(gif->ExtensionBlockCount, gif->ExtensionBlocks, loaded.FTrailingExtensions);
-    if (loaded.FWidth <= 0 || loaded.FHeight <= 0) Invalid();
+    // The screen is what the picture draws at: a few bytes may claim one
+    // far larger than any bitmap can hold around a frame of one pixel.
+    if (loaded.FWidth <= 0 || loaded.FHeight <= 0 ||
+        static_cast<uint64_t>(loaded.FWidth) * static_cast<uint64_t>(loaded.FHeight) > MaxPixels)
+        Invalid();
     hold.reset();
 
     loaded.FColorReduction = FColorReduction;
