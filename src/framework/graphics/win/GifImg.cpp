@@ -378,7 +378,11 @@ void TGIFImage::LoadFromStream(TStream* Stream)
         ReadExtensions(sp.ExtensionBlockCount, sp.ExtensionBlocks, f->FExtensions);
     }
     ReadExtensions(gif->ExtensionBlockCount, gif->ExtensionBlocks, loaded.FTrailingExtensions);
-    if (loaded.FWidth <= 0 || loaded.FHeight <= 0) Invalid();
+    // The screen is what the picture draws at: a few bytes may claim one
+    // far larger than any bitmap can hold around a frame of one pixel.
+    if (loaded.FWidth <= 0 || loaded.FHeight <= 0 ||
+        static_cast<uint64_t>(loaded.FWidth) * static_cast<uint64_t>(loaded.FHeight) > MaxPixels)
+        Invalid();
     hold.reset();
 
     loaded.FColorReduction = FColorReduction;
@@ -401,6 +405,15 @@ void TGIFImage::SaveToStream(TStream* Stream)
     gif->SBackGroundColor = FBackgroundColorIndex;
     gif->AspectByte = 0;
     gif->SColorMap = MakeMap(FGlobalColorMap);
+    // A file may come without any colour map (its pixels then draw black);
+    // the format wants one for every frame, so such a picture is written with
+    // a global map of black, which draws it the same.
+    const bool FrameWithoutMap =
+        std::any_of(FImages.begin(), FImages.end(), [](const auto& f) { return f->FColorMap.Count() == 0; });
+    if (!gif->SColorMap && FrameWithoutMap) {
+        const GifColorType Black[2] = {{0, 0, 0}, {0, 0, 0}};
+        gif->SColorMap = GifMakeMapObject(2, Black);
+    }
     for (const auto& f : FImages) {
         SavedImage* sp = GifMakeSavedImage(gif, nullptr);
         if (!sp) {

@@ -81,8 +81,22 @@ void ReadClipboard(Word Format, HANDLE Handle, TPersistent* Dest)
     C->Clear();
     try {
         // The platform may refuse a handle made from the input: then there
-        // is nothing on the clipboard to read.
-        C->SetAsHandle(Format, Handle);
+        // is nothing on the clipboard to read, and the handle is still ours.
+        try {
+            C->SetAsHandle(Format, Handle);
+        } catch (const EClipboardException&) {
+            if (Format == CF_ENHMETAFILE) {
+                DeleteEnhMetaFile(static_cast<HENHMETAFILE>(Handle));
+            } else {
+                if (Format == CF_METAFILEPICT)
+                    if (const auto* Pict = static_cast<const METAFILEPICT*>(GlobalLock(Handle))) {
+                        DeleteMetaFile(Pict->hMF);
+                        GlobalUnlock(Handle);
+                    }
+                GlobalFree(Handle);
+            }
+            throw;
+        }
         Dest->Assign(C);
     } catch (const EClipboardException&) {
     } catch (const EInvalidGraphic&) {

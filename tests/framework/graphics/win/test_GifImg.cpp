@@ -152,7 +152,34 @@ TEST(GifImg, DamagedDataAndMisuseRaise)
     junk.WriteBuffer("\x89PNG not a gif", 14);
     junk.SetPosition(0);
     EXPECT_THROW(back.LoadFromStream(&junk), EInvalidGraphic);
+    // A frame of one pixel on a screen of 58368 x 61440: no bitmap holds it.
+    static const unsigned char HugeScreen[] = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0xE4, 0x00, 0xF0, 0, 0, 0, 0x2C, 0, 0,
+                                               0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    TMemoryStream huge;
+    huge.WriteBuffer(HugeScreen, sizeof HugeScreen);
+    huge.SetPosition(0);
+    EXPECT_THROW(back.LoadFromStream(&huge), EInvalidGraphic);
     EXPECT_THROW(gif.SetWidth(3), EInvalidGraphicOperation);
+}
+
+TEST(GifImg, AFileWithoutAnyColourMapDrawsBlackAndWritesBack)
+{
+    // One pixel, no global and no local colour map.
+    static const unsigned char Bytes[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1,
+                                          0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    TMemoryStream In;
+    In.WriteBuffer(Bytes, sizeof Bytes);
+    In.SetPosition(0);
+    TGIFImage Gif;
+    Gif.LoadFromStream(&In);
+    TGIFImage Back;
+    TMemoryStream Written;
+    SaveLoad(Gif, Back, Written);
+    EXPECT_EQ(Back.Width(), 1);
+    EXPECT_EQ(Back.Height(), 1);
+    TBitmap B;
+    B.Assign(&Back);
+    EXPECT_EQ(B.Canvas()->Pixels(0, 0) & 0xFFFFFF, TColor(clBlack));
 }
 
 TEST(GifImg, CopyIsIndependent)
