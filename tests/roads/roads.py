@@ -97,11 +97,33 @@ def road_first_start_english(desk):
         raise RoadFailure("the first start wrote no settings under the profile's application data")
 
 
+def ink_at_full_strength(shot, x, y, w, h):
+    """Of the text's ink in a box (pixels well darker than the box's median),
+    the share drawn nearly black: crisp text is almost all of it, smoothed thin
+    text only a little."""
+    greys = []
+    for yy in range(y, y + h):
+        for xx in range(x, x + w):
+            c = shot.rgb(xx, yy)
+            greys.append(((c >> 16) * 299 + ((c >> 8) & 0xFF) * 587 + (c & 0xFF) * 114) // 1000)
+    median = sorted(greys)[len(greys) // 2]
+    ink = [g for g in greys if g < median - 40]
+    return sum(1 for g in ink if g < 100) / max(1, len(ink))
+
+
 def road_first_start_chinese(desk):
     desk.start()
     w = main_window(desk, ZH_TITLE)
     wait_painted(desk, w, "the sample picture on the canvas")
     desk.shot("first-start-chinese")
+    # The Chinese captions as crisp as the English ones: the title's text and
+    # the toolbar's first caption.
+    s = desk.grab()
+    for what, box in (("the title", (w.x + 119, w.y + 7, 185, 15)), ("the toolbar's caption", (w.x + 899, w.y + 42, 30, 15))):
+        share = ink_at_full_strength(s, *box)
+        print(f"         {what}: {share:.2f} of its ink at full strength")
+        if share < 0.8:
+            raise RoadFailure(f"{what} is drawn thin and light grey: {share:.2f} of its ink at full strength")
     if "图像编辑" not in w.name:
         raise RoadFailure(f"the title is not Chinese: {w.name!r}")
 

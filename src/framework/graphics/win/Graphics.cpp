@@ -1,6 +1,7 @@
 #include "framework/graphics/win/Graphics.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/runtime/win/Classes_Win.h"
@@ -147,6 +148,18 @@ HFONT TFont::Handle()
                                          NONANTIALIASED_QUALITY,  ANTIALIASED_QUALITY, CLEARTYPE_QUALITY,
                                          CLEARTYPE_NATURAL_QUALITY};
         lf.lfQuality = Qualities[FQuality];
+        // The faces that hold the Chinese, Japanese and Korean sets ask for
+        // smoothing at every size, which leaves small captions thin and
+        // light grey beside the Latin ones drawn crisp: below 17 pixels such
+        // a set, or a face named in one of those scripts, is drawn
+        // unsmoothed unless a quality was asked for.
+        const bool EastAsianSet = FCharset == SHIFTJIS_CHARSET || FCharset == HANGUL_CHARSET ||
+                                  FCharset == GB2312_CHARSET || FCharset == CHINESEBIG5_CHARSET ||
+                                  std::any_of(FName.begin(), FName.end(), [](Char C) {
+                                      return (C >= 0x2E80 && C <= 0x9FFF) || (C >= 0xAC00 && C <= 0xD7AF) ||
+                                             (C >= 0xF900 && C <= 0xFAFF);
+                                  });
+        if (FQuality == fqDefault && EastAsianSet && std::abs(FHeight) < 17) lf.lfQuality = NONANTIALIASED_QUALITY;
         static const BYTE Pitches[] = {DEFAULT_PITCH, VARIABLE_PITCH, FIXED_PITCH};
         lf.lfPitchAndFamily = Pitches[FPitch];
         String face = SameText(FName, u"Default") ? String(u"Tahoma") : FName;
