@@ -50,6 +50,22 @@ bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
     return true;
 }
 
+// The same for the records of a WMF (after its header of 9 words): each
+// record's size is in words, at least 3 (its size and function), and the
+// end record (function 0) or the end of the data ends the walk.
+bool WmfRecordsWalk(const uint8_t* W, size_t Bytes)
+{
+    if (Bytes < 18) return false;
+    for (size_t At = 18; At < Bytes;) {
+        if (Bytes - At < 6) return false;
+        const uint64_t RecordBytes = static_cast<uint64_t>(Rd32(W + At)) * 2;
+        if (RecordBytes < 6 || RecordBytes > Bytes - At) return false;
+        if (Rd16(W + At + 4) == 0) break;
+        At += static_cast<size_t>(RecordBytes);
+    }
+    return true;
+}
+
 // The same for a metafile another program made (the clipboard's).
 bool RecordsWalk(HENHMETAFILE H)
 {
@@ -352,6 +368,9 @@ void TMetafile::LoadFromStream(TStream* Stream)
         const uint8_t* W = P + Offset;
         // The WMF header: type 1 or 2, header size 9 words, version.
         if ((Rd16(W) != 1 && Rd16(W) != 2) || Rd16(W + 2) != 9) Invalid();
+        // The platform plays a WMF to convert it, stepping by each record's
+        // size: a record of no size would hold it for ever.
+        if (!WmfRecordsWalk(W, Data.size() - Offset)) Invalid();
         Handle = SetWinMetaFileBits(static_cast<UINT>(Data.size() - Offset), W, nullptr, Size16);
     }
     if (!Handle) Invalid();
@@ -435,7 +454,7 @@ bool TMetafile::LoadFromOpenClipboard()
     HENHMETAFILE Converted = nullptr;
     if (const UINT Size = GetMetaFileBitsEx(Pict->hMF, 0, nullptr)) {
         std::vector<uint8_t> Bits(Size);
-        if (GetMetaFileBitsEx(Pict->hMF, Size, Bits.data()) == Size)
+        if (GetMetaFileBitsEx(Pict->hMF, Size, Bits.data()) == Size && WmfRecordsWalk(Bits.data(), Size))
             Converted = SetWinMetaFileBits(Size, Bits.data(), nullptr, Pict);
     }
     GlobalUnlock(H);

@@ -69,6 +69,15 @@ std::string EmfBits(HENHMETAFILE H)
     return B;
 }
 
+// The placeable WMF above whose end record (after the 22-byte placeable
+// header and the 18-byte header) says it is of no size.
+std::string WmfWithRecordOfNoSize()
+{
+    std::string B = PlaceableWmf(0, 0, 1440, 720);
+    B[40] = 0;
+    return B;
+}
+
 // A 60 x 40 EMF whose record after the header (its size at offset 4) is told
 // to be Size bytes: of no size, or reaching past the end of the file.
 std::string EmfWithRecordSized(uint32_t Size)
@@ -189,6 +198,7 @@ TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
         bool Loads;
     } Cases[] = {
         {"placeable wmf", PlaceableWmf(0, 0, 1440, 720), true},  // 96 x 48 pixels
+        {"placeable wmf, a record of no size", WmfWithRecordOfNoSize(), false},
         {"placeable wmf, box upside down", PlaceableWmf(-1, 32767, 1, 40), false},
         {"emf, frame upside down", InvertedEmf, false},
         {"emf, a record of no size", EmfWithRecordSized(0), false},
