@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,15 +36,39 @@ void ScreenResolution(Integer& X, Integer& Y)
 
 void Invalid() { throw EInvalidGraphic(u"Invalid metafile"); }
 
-// Every record lies within the Bytes of P and moves the walk on: the
-// platform's playback steps by each record's size, and a record of no size
-// held it on one place for ever.
+// A record of points holds the points it counts: the platform's playback
+// reads as many as the count says, past the record's end if need be (a
+// 20-byte curve record held it for minutes).
+bool RecordHoldsItsPoints(const uint8_t* R, uint32_t Size)
+{
+    auto Needs = [Size](uint64_t Bytes) { return Bytes <= Size; };
+    auto At32 = [&](uint32_t Offset) -> uint64_t { return Offset + 4 <= Size ? Rd32(R + Offset) : UINT32_MAX; };
+    switch (Rd32(R)) {
+        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+            return Needs(28 + At32(24) * 8);
+        case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
+        case EMR_POLYLINETO16:
+            return Needs(28 + At32(24) * 4);
+        case EMR_POLYDRAW: return Needs(28 + At32(24) * 9);
+        case EMR_POLYDRAW16: return Needs(28 + At32(24) * 5);
+        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON:
+            return Needs(32 + At32(24) * 4 + At32(28) * 8);
+        case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+            return Needs(32 + At32(24) * 4 + At32(28) * 4);
+        default: return true;
+    }
+}
+
+// Every record lies within the Bytes of P, holds its points, and moves the
+// walk on: the platform's playback steps by each record's size, and a record
+// of no size held it on one place for ever.
 bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
 {
     for (uint32_t At = 0; At < Bytes;) {
         if (Bytes - At < 8) return false;
         const uint32_t RecordSize = Rd32(P + At + 4);
         if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
+        if (!RecordHoldsItsPoints(P + At, RecordSize)) return false;
         if (Rd32(P + At) == EMR_EOF) break;
         At += RecordSize;
     }
