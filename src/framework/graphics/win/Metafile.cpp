@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,17 +36,57 @@ void ScreenResolution(Integer& X, Integer& Y)
 
 void Invalid() { throw EInvalidGraphic(u"Invalid metafile"); }
 
-// Every record lies within the Bytes of P and moves the walk on: the
-// platform's playback steps by each record's size, and a record of no size
-// held it on one place for ever.
+// A record of points holds the points it counts: the platform's playback
+// reads as many as the count says, past the record's end if need be (a
+// 20-byte curve record held it for minutes).
+bool RecordHoldsItsPoints(const uint8_t* R, uint32_t Size)
+{
+    auto Needs = [Size](uint64_t Bytes) { return Bytes <= Size; };
+    auto At32 = [&](uint32_t Offset) -> uint64_t { return Offset + 4 <= Size ? Rd32(R + Offset) : UINT32_MAX; };
+    switch (Rd32(R)) {
+        case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+            return Needs(28 + At32(24) * 8);
+        case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
+        case EMR_POLYLINETO16:
+            return Needs(28 + At32(24) * 4);
+        case EMR_POLYDRAW: return Needs(28 + At32(24) * 9);
+        case EMR_POLYDRAW16: return Needs(28 + At32(24) * 5);
+        case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON:
+            return Needs(32 + At32(24) * 4 + At32(28) * 8);
+        case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+            return Needs(32 + At32(24) * 4 + At32(28) * 4);
+        default: return true;
+    }
+}
+
+// Every record lies within the Bytes of P, holds its points, and moves the
+// walk on: the platform's playback steps by each record's size, and a record
+// of no size held it on one place for ever.
 bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
 {
     for (uint32_t At = 0; At < Bytes;) {
         if (Bytes - At < 8) return false;
         const uint32_t RecordSize = Rd32(P + At + 4);
         if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
+        if (!RecordHoldsItsPoints(P + At, RecordSize)) return false;
         if (Rd32(P + At) == EMR_EOF) break;
         At += RecordSize;
+    }
+    return true;
+}
+
+// The same for the records of a WMF (after its header of 9 words): each
+// record's size is in words, at least 3 (its size and function), and the
+// end record (function 0) or the end of the data ends the walk.
+bool WmfRecordsWalk(const uint8_t* W, size_t Bytes)
+{
+    if (Bytes < 18) return false;
+    for (size_t At = 18; At < Bytes;) {
+        if (Bytes - At < 6) return false;
+        const uint64_t RecordBytes = static_cast<uint64_t>(Rd32(W + At)) * 2;
+        if (RecordBytes < 6 || RecordBytes > Bytes - At) return false;
+        if (Rd16(W + At + 4) == 0) break;
+        At += static_cast<size_t>(RecordBytes);
     }
     return true;
 }
@@ -352,6 +393,9 @@ void TMetafile::LoadFromStream(TStream* Stream)
         const uint8_t* W = P + Offset;
         // The WMF header: type 1 or 2, header size 9 words, version.
         if ((Rd16(W) != 1 && Rd16(W) != 2) || Rd16(W + 2) != 9) Invalid();
+        // The platform plays a WMF to convert it, stepping by each record's
+        // size: a record of no size would hold it for ever.
+        if (!WmfRecordsWalk(W, Data.size() - Offset)) Invalid();
         Handle = SetWinMetaFileBits(static_cast<UINT>(Data.size() - Offset), W, nullptr, Size16);
     }
     if (!Handle) Invalid();
@@ -435,7 +479,7 @@ bool TMetafile::LoadFromOpenClipboard()
     HENHMETAFILE Converted = nullptr;
     if (const UINT Size = GetMetaFileBitsEx(Pict->hMF, 0, nullptr)) {
         std::vector<uint8_t> Bits(Size);
-        if (GetMetaFileBitsEx(Pict->hMF, Size, Bits.data()) == Size)
+        if (GetMetaFileBitsEx(Pict->hMF, Size, Bits.data()) == Size && WmfRecordsWalk(Bits.data(), Size))
             Converted = SetWinMetaFileBits(Size, Bits.data(), nullptr, Pict);
     }
     GlobalUnlock(H);

@@ -69,6 +69,42 @@ std::string EmfBits(HENHMETAFILE H)
     return B;
 }
 
+// The placeable WMF above whose end record (after the 22-byte placeable
+// header and the 18-byte header) says it is of no size.
+std::string WmfWithRecordOfNoSize()
+{
+    std::string B = PlaceableWmf(0, 0, 1440, 720);
+    B[40] = 0;
+    return B;
+}
+
+// A 60 x 40 EMF with a line of three points whose record counts a thousand.
+std::string EmfWithPointsPastItsRecord()
+{
+    HDC Screen = GetDC(nullptr);
+    const Integer Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    const RECT Frame{0, 0, MulDiv(60, 2540, Dpi) - 1, MulDiv(40, 2540, Dpi) - 1};
+    HDC Dc = CreateEnhMetaFileW(nullptr, nullptr, &Frame, nullptr);
+    const POINT Line[3] = {{5, 5}, {50, 30}, {10, 35}};
+    Polyline(Dc, Line, 3);
+    std::string B = EmfBits(CloseEnhMetaFile(Dc));
+    for (size_t At = 0; At + 28 <= B.size();) {
+        uint32_t Type, Size;
+        std::memcpy(&Type, B.data() + At, 4);
+        std::memcpy(&Size, B.data() + At + 4, 4);
+        if (Type == EMR_POLYLINE16 || Type == EMR_POLYLINE) {
+            const uint32_t Count = 1000;
+            std::memcpy(B.data() + At + 24, &Count, 4);
+            return B;
+        }
+        if (Size < 8) break;
+        At += Size;
+    }
+    ADD_FAILURE() << "no line record";
+    return B;
+}
+
 // A 60 x 40 EMF whose record after the header (its size at offset 4) is told
 // to be Size bytes: of no size, or reaching past the end of the file.
 std::string EmfWithRecordSized(uint32_t Size)
@@ -189,10 +225,12 @@ TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
         bool Loads;
     } Cases[] = {
         {"placeable wmf", PlaceableWmf(0, 0, 1440, 720), true},  // 96 x 48 pixels
+        {"placeable wmf, a record of no size", WmfWithRecordOfNoSize(), false},
         {"placeable wmf, box upside down", PlaceableWmf(-1, 32767, 1, 40), false},
         {"emf, frame upside down", InvertedEmf, false},
         {"emf, a record of no size", EmfWithRecordSized(0), false},
         {"emf, a record past the end", EmfWithRecordSized(1u << 20), false},
+        {"emf, a line counting points past its record", EmfWithPointsPastItsRecord(), false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
