@@ -481,7 +481,7 @@ void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(cons
             while (!Touched[Reached].load(std::memory_order_acquire))
                 if (!TouchNext()) std::this_thread::yield();  // another thread is on it
     };
-    // Part 0 fills, the others touch until every chunk is taken or the fill is done.
+    // The first share fills, the others touch until every chunk is taken or the fill is done.
     ParallelParts(Helpers + 1, 1, 1, [&](size_t From, size_t To) {
         for (size_t K = From; K < To; ++K) {
             if (K == 0) {
