@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,14 +37,141 @@ void ScreenResolution(Integer& X, Integer& Y)
 
 void Invalid() { throw EInvalidGraphic(u"Invalid metafile"); }
 
-// A record of points holds the points it counts: the platform's playback
-// reads as many as the count says, past the record's end if need be (a
-// 20-byte curve record held it for minutes).
-bool RecordHoldsItsPoints(const uint8_t* R, uint32_t Size)
+// The least size of each kind of record the platform plays: its playback
+// reads a record's fixed fields wherever the record ends (a 20-byte region
+// record held it for minutes). Kinds not named here are not checked.
+uint32_t LeastRecordSize(uint32_t Type)
 {
+    switch (Type) {
+        case EMR_SETWINDOWEXTEX: case EMR_SETWINDOWORGEX: case EMR_SETVIEWPORTEXTEX: case EMR_SETVIEWPORTORGEX:
+        case EMR_SETBRUSHORGEX: case EMR_OFFSETCLIPRGN: case EMR_MOVETOEX: case EMR_LINETO:
+        case EMR_RESIZEPALETTE:
+            return sizeof(EMRSETVIEWPORTORGEX);
+        case EMR_SETMAPPERFLAGS: case EMR_SETMAPMODE: case EMR_SETBKMODE: case EMR_SETPOLYFILLMODE:
+        case EMR_SETROP2: case EMR_SETSTRETCHBLTMODE: case EMR_SETTEXTALIGN: case EMR_SETTEXTCOLOR:
+        case EMR_SETBKCOLOR: case EMR_RESTOREDC: case EMR_SELECTOBJECT: case EMR_DELETEOBJECT:
+        case EMR_SELECTPALETTE: case EMR_SETARCDIRECTION: case EMR_SETMITERLIMIT: case EMR_SELECTCLIPPATH:
+        case EMR_SETICMMODE: case EMR_SETLAYOUT:
+            return sizeof(EMRSELECTOBJECT);
+        case EMR_EXCLUDECLIPRECT: case EMR_INTERSECTCLIPRECT: return sizeof(EMREXCLUDECLIPRECT);
+        case EMR_SCALEVIEWPORTEXTEX: case EMR_SCALEWINDOWEXTEX: return sizeof(EMRSCALEVIEWPORTEXTEX);
+        case EMR_SETWORLDTRANSFORM: return sizeof(EMRSETWORLDTRANSFORM);
+        case EMR_MODIFYWORLDTRANSFORM: return sizeof(EMRMODIFYWORLDTRANSFORM);
+        case EMR_SETPIXELV: return sizeof(EMRSETPIXELV);
+        case EMR_CREATEPEN: return sizeof(EMRCREATEPEN);
+        case EMR_CREATEBRUSHINDIRECT: return sizeof(EMRCREATEBRUSHINDIRECT);
+        case EMR_ANGLEARC: return sizeof(EMRANGLEARC);
+        case EMR_ELLIPSE: case EMR_RECTANGLE: return sizeof(EMRELLIPSE);
+        case EMR_ROUNDRECT: return sizeof(EMRROUNDRECT);
+        case EMR_ARC: case EMR_ARCTO: case EMR_CHORD: case EMR_PIE: return sizeof(EMRARC);
+        case EMR_EXTFLOODFILL: return sizeof(EMREXTFLOODFILL);
+        case EMR_FILLPATH: case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH: return sizeof(EMRFILLPATH);
+        case EMR_FILLRGN: return offsetof(EMRFILLRGN, RgnData);
+        case EMR_FRAMERGN: return offsetof(EMRFRAMERGN, RgnData);
+        case EMR_INVERTRGN: case EMR_PAINTRGN: return offsetof(EMRINVERTRGN, RgnData);
+        case EMR_EXTSELECTCLIPRGN: return offsetof(EMREXTSELECTCLIPRGN, RgnData);
+        case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW: return sizeof(EMREXTTEXTOUTW);
+        case EMR_POLYTEXTOUTA: case EMR_POLYTEXTOUTW: return offsetof(EMRPOLYTEXTOUTW, aemrtext);
+        case EMR_BITBLT: return sizeof(EMRBITBLT);
+        case EMR_STRETCHBLT: return sizeof(EMRSTRETCHBLT);
+        case EMR_MASKBLT: return sizeof(EMRMASKBLT);
+        case EMR_PLGBLT: return sizeof(EMRPLGBLT);
+        case EMR_SETDIBITSTODEVICE: return sizeof(EMRSETDIBITSTODEVICE);
+        case EMR_STRETCHDIBITS: return sizeof(EMRSTRETCHDIBITS);
+        case EMR_ALPHABLEND: return sizeof(EMRALPHABLEND);
+        case EMR_TRANSPARENTBLT: return sizeof(EMRTRANSPARENTBLT);
+        case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH: return sizeof(EMRCREATEDIBPATTERNBRUSHPT);
+        case EMR_EXTCREATEPEN: return offsetof(EMREXTCREATEPEN, elp) + offsetof(EXTLOGPEN, elpStyleEntry);
+        case EMR_CREATEPALETTE: return offsetof(EMRCREATEPALETTE, lgpl) + offsetof(LOGPALETTE, palPalEntry);
+        case EMR_SETPALETTEENTRIES: return offsetof(EMRSETPALETTEENTRIES, aPalEntries);
+        case EMR_EXTCREATEFONTINDIRECTW: return offsetof(EMREXTCREATEFONTINDIRECTW, elfw) + sizeof(LOGFONTW);
+        case EMR_GDICOMMENT: return offsetof(EMRGDICOMMENT, Data);
+        case EMR_GRADIENTFILL: return offsetof(EMRGRADIENTFILL, Ver);
+        default: return 8;
+    }
+}
+
+// The fields of a record, each read only where the record holds it.
+struct TRecordView {
+    const uint8_t* R;
+    uint32_t Size;
+    uint64_t At32(size_t Offset) const { return Offset + 4 <= Size ? Rd32(R + Offset) : UINT32_MAX; }
+    // Bytes from Offset lie within the record.
+    bool Holds(uint64_t Offset, uint64_t Bytes) const { return Offset <= Size && Bytes <= Size - Offset; }
+};
+
+// Region data of Bytes at Offset: its header and the rectangles it counts.
+bool RegionFits(const TRecordView& V, size_t Offset, uint64_t Bytes, bool MayBeEmpty)
+{
+    if (!V.Holds(Offset, Bytes)) return false;
+    if (Bytes == 0) return MayBeEmpty;
+    if (Bytes < sizeof(RGNDATAHEADER)) return false;
+    return sizeof(RGNDATAHEADER) + V.At32(Offset + 8) * sizeof(RECTL) <= Bytes;
+}
+
+// A device-independent bitmap named by offsets and sizes: both parts within
+// the record, and, when its rows are plain, bits enough for every row and a
+// colour table as long as the header says. Rows is the count drawn from
+// (SETDIBITSTODEVICE draws a band), or 0 for the whole height.
+bool BitmapFits(const TRecordView& V, size_t Fields, uint64_t Rows = 0)
+{
+    const uint64_t OffBmi = V.At32(Fields), CbBmi = V.At32(Fields + 4);
+    const uint64_t OffBits = V.At32(Fields + 8), CbBits = V.At32(Fields + 12);
+    if (!V.Holds(OffBmi, CbBmi) || !V.Holds(OffBits, CbBits)) return false;
+    if (CbBmi == 0) return true;  // no source: a pattern fill or a raster operation alone
+    if (CbBmi < sizeof(BITMAPCOREHEADER)) return false;
+    const uint8_t* H = V.R + OffBmi;
+    const uint32_t HeaderSize = Rd32(H);
+    if (HeaderSize > CbBmi || HeaderSize < sizeof(BITMAPCOREHEADER)) return false;
+    uint64_t Width, Height, Bits, Compression = BI_RGB, Used = 0;
+    if (HeaderSize < sizeof(BITMAPINFOHEADER)) {
+        Width = Rd16(H + 4);
+        Height = Rd16(H + 6);
+        Bits = Rd16(H + 10);
+    } else {
+        const int32_t W = static_cast<int32_t>(Rd32(H + 4)), Ht = static_cast<int32_t>(Rd32(H + 8));
+        Width = W < 0 ? 0 - static_cast<int64_t>(W) : W;
+        Height = Ht < 0 ? 0 - static_cast<int64_t>(Ht) : Ht;
+        Bits = Rd16(H + 14);
+        Compression = Rd32(H + 16);
+        Used = Rd32(H + 32);
+    }
+    if (Compression != BI_RGB && Compression != BI_BITFIELDS) return true;  // the decoder checks its own
+    if (Bits <= 8) {
+        const uint64_t Entries = Used ? Used : (uint64_t(1) << Bits);
+        // At least two bytes an entry (palette indexes; colours take more).
+        if (HeaderSize + Entries * 2 > CbBmi) return false;
+    } else if (Compression == BI_BITFIELDS && HeaderSize == sizeof(BITMAPINFOHEADER) && HeaderSize + 12 > CbBmi) {
+        return false;
+    }
+    const uint64_t Stride = (Width * Bits + 31) / 32 * 4;
+    return Stride * (Rows ? std::min(Rows, Height) : Height) <= CbBits;
+}
+
+// The string and spacing of one text run (EMRTEXT at Offset).
+bool TextFits(const TRecordView& V, size_t Offset, bool Wide)
+{
+    if (!V.Holds(Offset, sizeof(EMRTEXT))) return false;
+    const uint64_t Chars = V.At32(Offset + offsetof(EMRTEXT, nChars));
+    if (Chars == 0) return true;
+    if (!V.Holds(V.At32(Offset + offsetof(EMRTEXT, offString)), Chars * (Wide ? 2 : 1))) return false;
+    const uint64_t OffDx = V.At32(Offset + offsetof(EMRTEXT, offDx));
+    const bool Pairs = V.At32(Offset + offsetof(EMRTEXT, fOptions)) & ETO_PDY;
+    return OffDx == 0 || V.Holds(OffDx, Chars * 4 * (Pairs ? 2 : 1));
+}
+
+// A record holds what it names: its fixed fields, the points it counts, its
+// region, bitmap, text and table entries. The platform's playback reads as
+// many as a record says, past the record's end if need be (a 20-byte curve
+// record and a 20-byte region record each held it for minutes).
+bool RecordHoldsWhatItNames(const uint8_t* R, uint32_t Size)
+{
+    const TRecordView V{R, Size};
     auto Needs = [Size](uint64_t Bytes) { return Bytes <= Size; };
-    auto At32 = [&](uint32_t Offset) -> uint64_t { return Offset + 4 <= Size ? Rd32(R + Offset) : UINT32_MAX; };
-    switch (Rd32(R)) {
+    auto At32 = [&V](size_t Offset) { return V.At32(Offset); };
+    const uint32_t Type = Rd32(R);
+    if (Size < LeastRecordSize(Type)) return false;
+    switch (Type) {
         case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
             return Needs(28 + At32(24) * 8);
         case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16:
@@ -55,6 +183,69 @@ bool RecordHoldsItsPoints(const uint8_t* R, uint32_t Size)
             return Needs(32 + At32(24) * 4 + At32(28) * 8);
         case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
             return Needs(32 + At32(24) * 4 + At32(28) * 4);
+        case EMR_FILLRGN:
+            return RegionFits(V, offsetof(EMRFILLRGN, RgnData), At32(offsetof(EMRFILLRGN, cbRgnData)), false);
+        case EMR_FRAMERGN:
+            return RegionFits(V, offsetof(EMRFRAMERGN, RgnData), At32(offsetof(EMRFRAMERGN, cbRgnData)), false);
+        case EMR_INVERTRGN: case EMR_PAINTRGN:
+            return RegionFits(V, offsetof(EMRINVERTRGN, RgnData), At32(offsetof(EMRINVERTRGN, cbRgnData)), false);
+        case EMR_EXTSELECTCLIPRGN:
+            return RegionFits(V, offsetof(EMREXTSELECTCLIPRGN, RgnData),
+                              At32(offsetof(EMREXTSELECTCLIPRGN, cbRgnData)), true);
+        case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW:
+            return TextFits(V, offsetof(EMREXTTEXTOUTW, emrtext), Type == EMR_EXTTEXTOUTW);
+        case EMR_POLYTEXTOUTA: case EMR_POLYTEXTOUTW: {
+            const uint64_t Runs = At32(offsetof(EMRPOLYTEXTOUTW, cStrings));
+            if (!V.Holds(offsetof(EMRPOLYTEXTOUTW, aemrtext), Runs * sizeof(EMRTEXT))) return false;
+            for (uint64_t I = 0; I < Runs; ++I)
+                if (!TextFits(V, offsetof(EMRPOLYTEXTOUTW, aemrtext) + I * sizeof(EMRTEXT), Type == EMR_POLYTEXTOUTW))
+                    return false;
+            return true;
+        }
+        case EMR_BITBLT: return BitmapFits(V, offsetof(EMRBITBLT, offBmiSrc));
+        case EMR_STRETCHBLT: return BitmapFits(V, offsetof(EMRSTRETCHBLT, offBmiSrc));
+        case EMR_ALPHABLEND: return BitmapFits(V, offsetof(EMRALPHABLEND, offBmiSrc));
+        case EMR_TRANSPARENTBLT: return BitmapFits(V, offsetof(EMRTRANSPARENTBLT, offBmiSrc));
+        case EMR_MASKBLT:
+            return BitmapFits(V, offsetof(EMRMASKBLT, offBmiSrc)) && BitmapFits(V, offsetof(EMRMASKBLT, offBmiMask));
+        case EMR_PLGBLT:
+            return BitmapFits(V, offsetof(EMRPLGBLT, offBmiSrc)) && BitmapFits(V, offsetof(EMRPLGBLT, offBmiMask));
+        case EMR_STRETCHDIBITS: return BitmapFits(V, offsetof(EMRSTRETCHDIBITS, offBmiSrc));
+        case EMR_SETDIBITSTODEVICE:
+            return BitmapFits(V, offsetof(EMRSETDIBITSTODEVICE, offBmiSrc),
+                              std::max<uint64_t>(At32(offsetof(EMRSETDIBITSTODEVICE, cScans)), 1));
+        case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH:
+            return BitmapFits(V, offsetof(EMRCREATEDIBPATTERNBRUSHPT, offBmi));
+        case EMR_EXTCREATEPEN: {
+            const size_t Pen = offsetof(EMREXTCREATEPEN, elp);
+            return BitmapFits(V, offsetof(EMREXTCREATEPEN, offBmi)) &&
+                   Needs(Pen + offsetof(EXTLOGPEN, elpStyleEntry) +
+                         At32(Pen + offsetof(EXTLOGPEN, elpNumEntries)) * sizeof(DWORD));
+        }
+        case EMR_CREATEPALETTE: {
+            const size_t Palette = offsetof(EMRCREATEPALETTE, lgpl);
+            return Needs(Palette + offsetof(LOGPALETTE, palPalEntry) +
+                         uint64_t(Rd16(R + Palette + offsetof(LOGPALETTE, palNumEntries))) * sizeof(PALETTEENTRY));
+        }
+        case EMR_SETPALETTEENTRIES:
+            return Needs(offsetof(EMRSETPALETTEENTRIES, aPalEntries) +
+                         At32(offsetof(EMRSETPALETTEENTRIES, cEntries)) * sizeof(PALETTEENTRY));
+        case EMR_GDICOMMENT:
+            return Needs(offsetof(EMRGDICOMMENT, Data) + At32(offsetof(EMRGDICOMMENT, cbData)));
+        case EMR_GRADIENTFILL: {
+            const uint64_t Vertices = At32(offsetof(EMRGRADIENTFILL, nVer));
+            const uint64_t Shapes = At32(offsetof(EMRGRADIENTFILL, nTri));
+            const bool Triangles = At32(offsetof(EMRGRADIENTFILL, ulMode)) == GRADIENT_FILL_TRIANGLE;
+            const uint64_t Corners = Triangles ? 3 : 2;
+            const uint64_t From = offsetof(EMRGRADIENTFILL, Ver) + Vertices * sizeof(TRIVERTEX);
+            if (!V.Holds(offsetof(EMRGRADIENTFILL, Ver), Vertices * sizeof(TRIVERTEX)) ||
+                !V.Holds(From, Shapes * Corners * 4))
+                return false;
+            // Each corner names one of the vertices the record holds.
+            for (uint64_t I = 0; I < Shapes * Corners; ++I)
+                if (Rd32(R + From + I * 4) >= Vertices) return false;
+            return true;
+        }
         default: return true;
     }
 }
@@ -68,7 +259,7 @@ bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
         if (Bytes - At < 8) return false;
         const uint32_t RecordSize = Rd32(P + At + 4);
         if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
-        if (!RecordHoldsItsPoints(P + At, RecordSize)) return false;
+        if (!RecordHoldsWhatItNames(P + At, RecordSize)) return false;
         if (Rd32(P + At) == EMR_EOF) break;
         At += RecordSize;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "framework/graphics/win/Clipbrd.h"
@@ -113,6 +114,28 @@ std::string EmfWithRecordSized(uint32_t Size)
     uint32_t Header;
     std::memcpy(&Header, B.data() + 4, 4);
     std::memcpy(B.data() + Header + 4, &Size, 4);
+    return B;
+}
+
+// The 60 x 40 EMF above with one more record of the given type, its fields
+// given as 32-bit words, played right after the header.
+std::string EmfWithRecord(uint32_t Type, std::initializer_list<uint32_t> Fields)
+{
+    std::string B = EmfBits(MakeEmf(60, 40));
+    uint32_t Header, Bytes, Records;
+    std::memcpy(&Header, B.data() + 4, 4);
+    const uint32_t Size = static_cast<uint32_t>(8 + Fields.size() * 4);
+    std::string Record(Size, '\0');
+    std::memcpy(Record.data(), &Type, 4);
+    std::memcpy(Record.data() + 4, &Size, 4);
+    std::memcpy(Record.data() + 8, Fields.begin(), Fields.size() * 4);
+    B.insert(Header, Record);
+    std::memcpy(&Bytes, B.data() + 48, 4);
+    std::memcpy(&Records, B.data() + 52, 4);
+    Bytes += static_cast<uint32_t>(Record.size());
+    ++Records;
+    std::memcpy(B.data() + 48, &Bytes, 4);
+    std::memcpy(B.data() + 52, &Records, 4);
     return B;
 }
 
@@ -231,6 +254,23 @@ TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
         {"emf, a record of no size", EmfWithRecordSized(0), false},
         {"emf, a record past the end", EmfWithRecordSized(1u << 20), false},
         {"emf, a line counting points past its record", EmfWithPointsPastItsRecord(), false},
+        // A region record of 20 bytes: its brush, stroke and region lie past it.
+        {"emf, a region record shorter than its fields", EmfWithRecord(EMR_FRAMERGN, {0, 0, 0}), false},
+        {"emf, a region counting rectangles past its data",
+         EmfWithRecord(EMR_FILLRGN, {0, 0, 10, 10, 32, 1, 32, RDH_RECTANGLES, 100, 0, 0, 0, 10, 10}), false},
+        // A 100 x 100 24-bit picture with 16 bytes of bits.
+        {"emf, a picture record whose bits are short",
+         EmfWithRecord(EMR_STRETCHDIBITS, {0, 0, 10, 10, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, DIB_RGB_COLORS,
+                        SRCCOPY, 10, 10, 40, 100, 100, 1 | (24 << 16), BI_RGB, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         false},
+        {"emf, text counting characters past its record",
+         EmfWithRecord(EMR_EXTTEXTOUTW, {0, 0, 10, 10, GM_COMPATIBLE, 0, 0, 5, 5, 1000, 76, 0, 0, 0, 10, 10, 0,
+                        0x410041}),
+         false},
+        {"emf, a gradient naming a vertex it lacks",
+         EmfWithRecord(EMR_GRADIENTFILL, {0, 0, 10, 10, 2, 1, GRADIENT_FILL_RECT_H, 0, 0, 0, 0, 10, 10, 0, 0, 0,
+                        5}),
+         false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -251,6 +291,64 @@ TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
         EXPECT_NEAR(M.Width(), 60, 1);
         EXPECT_NEAR(M.Height(), 40, 1);
     }
+}
+
+// Every kind of record GDI writes for a picture (region, bitmap, text,
+// gradient, pen with a style, palette, comment) holds what it names, so a
+// metafile of them all is read and drawn.
+TEST(Metafile, RecordsOfEveryKindGdiWritesAreRead)
+{
+    HDC Screen = GetDC(nullptr);
+    const Integer Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    const RECT Frame{0, 0, MulDiv(60, 2540, Dpi) - 1, MulDiv(40, 2540, Dpi) - 1};
+    HDC Dc = CreateEnhMetaFileW(nullptr, nullptr, &Frame, nullptr);
+    // The text first: its opaque background would cover the region's fill.
+    ExtTextOutW(Dc, 2, 2, 0, nullptr, L"Text", 4, nullptr);
+    const INT Dx[2] = {6, 6};
+    ExtTextOutW(Dc, 2, 20, 0, nullptr, L"ab", 2, Dx);
+    HBRUSH Green = CreateSolidBrush(RGB(0, 200, 0));
+    HRGN Region = CreateRectRgn(0, 0, 20, 40);
+    FillRgn(Dc, Region, Green);
+    FrameRgn(Dc, Region, Green, 2, 2);
+    SelectClipRgn(Dc, Region);
+    SelectClipRgn(Dc, nullptr);
+    DeleteObject(Region);
+    DeleteObject(Green);
+    BITMAPINFO Info{};
+    Info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const uint8_t Bits[4 * 12] = {};
+    StretchDIBits(Dc, 20, 0, 8, 8, 0, 0, 4, 4, Bits, &Info, DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(Dc, 30, 0, 4, 4, 0, 0, 0, 4, Bits, &Info, DIB_RGB_COLORS);
+    PatBlt(Dc, 40, 0, 5, 5, BLACKNESS);
+    TRIVERTEX Corners[2] = {{40, 10, 0xFF00, 0, 0, 0}, {60, 40, 0, 0, 0xFF00, 0}};
+    GRADIENT_RECT Rect{0, 1};
+    GdiGradientFill(Dc, Corners, 2, &Rect, 1, GRADIENT_FILL_RECT_H);
+    const DWORD Dashes[2] = {3, 2};
+    LOGBRUSH B{BS_SOLID, RGB(0, 0, 255), 0};
+    HPEN Pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 1, &B, 2, Dashes);
+    HGDIOBJ Old = SelectObject(Dc, Pen);
+    MoveToEx(Dc, 0, 38, nullptr);
+    LineTo(Dc, 59, 38);
+    SelectObject(Dc, Old);
+    DeleteObject(Pen);
+    struct {
+        WORD Version, Entries;
+        PALETTEENTRY Entry[2];
+    } Palette{0x300, 2, {{255, 0, 0, 0}, {0, 0, 255, 0}}};
+    HPALETTE Pal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&Palette));
+    SelectPalette(Dc, Pal, FALSE);
+    GdiComment(Dc, 5, reinterpret_cast<const BYTE*>("note"));
+    const std::string Bytes = EmfBits(CloseEnhMetaFile(Dc));
+    DeleteObject(Pal);
+
+    TMemoryStream S;
+    S.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    S.SetPosition(0);
+    TMetafile M;
+    M.LoadFromStream(&S);
+    EXPECT_NEAR(M.Width(), 60, 1);
+    EXPECT_EQ(PixelDrawn(M, 60, 40, 10, 30), TColor(0x00C800));
 }
 
 // Records that reach far beyond any device (a polygon, an ellipse or a line
