@@ -2,24 +2,48 @@
 // diameter, the flow, the current tip's picture and the drop-down list of the
 // brush pack's tips that closes by itself once the pointer has left it and
 // the panel.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TBrushPanelHost.
 #pragma once
 
 #include <memory>
 
 #include "shell/ToolPanelsCore.h"
+#include "framework/runtime/UITypes.h"
 
-class TfrmZezavEzazer;
+class TCanvasInput;
+class TForm;
 class TImage32;
 class TLabel;
 class TThumbDropDown;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
+class TMainLayout;
+class TOpenDocuments;
+class TToolPanels;
+class TsfSkinData;
+
+// What the brush panel asks of the main window.
+class TBrushPanelHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    virtual TColor PanelBackColor() const = 0;
+    virtual TMainLayout& Layout() = 0;
+    virtual TOpenDocuments& Documents() = 0;
+    virtual TCanvasInput& CanvasInput() = 0;
+    virtual TToolPanels& ToolPanels() = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+
+protected:
+    ~TBrushPanelHost() = default;
+};
 
 class TBrushPanel {
 public:
-    explicit TBrushPanel(TfrmZezavEzazer& AForm);
+    // Window: owns the controls made here.
+    TBrushPanel(TForm& Window, TBrushPanelHost& Host);
     ~TBrushPanel();
     TBrushPanel(const TBrushPanel&) = delete;
     TBrushPanel& operator=(const TBrushPanel&) = delete;
@@ -48,7 +72,8 @@ private:
     void editBrushFlowChange();
     Integer TipCount() const;
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TBrushPanelHost& FHost;
     std::unique_ptr<TThumbDropDown> FList;
     bool FPending = false;
 };

@@ -4,7 +4,8 @@
 // and the fourteen effect brushes with their panel (brush size, value,
 // paint or erase, colour, highlighter style and colour swatches).
 // A group of the main window: owned by TfrmZezavEzazer, which keeps the
-// named operations other parts call as short forwards to it.
+// named operations other parts call as short forwards to it; the group asks
+// the window through TEffectLauncherHost.
 #pragma once
 
 #include <functional>
@@ -12,9 +13,16 @@
 #include "shell/EffectLauncherCore.h"
 #include "framework/runtime/UITypes.h"
 
-class TfrmZezavEzazer;
+class TCanvasInput;
 class TForm;
 class TImageDraw;
+class TImgView32;
+class TMainLayout;
+class TMainWindowServices;
+class TOpenDocuments;
+class TToolPanels;
+class TsfSkinData;
+struct TDialogPlaces;
 class TLabel;
 class TObject;
 class TRow;
@@ -24,9 +32,29 @@ class TsfSkinPanel;
 class TsfSkinSlider;
 class TsfSkinSpeedButton;
 
+// What the effect launcher asks of the main window.
+class TEffectLauncherHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    // What the effect dialogs ask of the window.
+    virtual TMainWindowServices& Services() = 0;
+    virtual TDialogPlaces& DialogPlaces() = 0;
+    virtual TMainLayout& Layout() = 0;
+    virtual TOpenDocuments& Documents() = 0;
+    virtual TCanvasInput& CanvasInput() = 0;
+    // The effect brushes' buttons lie among the tool buttons.
+    virtual TToolPanels& ToolPanels() = 0;
+    virtual TsfSkinPanel* pnlLeft() const = 0;
+    virtual TImgView32* Image() const = 0;
+
+protected:
+    ~TEffectLauncherHost() = default;
+};
+
 class TEffectLauncher {
 public:
-    explicit TEffectLauncher(TfrmZezavEzazer& AForm);
+    // Window: owns the brush panel; the canvas is focused only while it is active.
+    TEffectLauncher(TForm& Window, TEffectLauncherHost& Host);
     ~TEffectLauncher();
     TEffectLauncher(const TEffectLauncher&) = delete;
     TEffectLauncher& operator=(const TEffectLauncher&) = delete;
@@ -91,7 +119,8 @@ private:
     void cbDrawEffectBrushColorChangeColor();
     void SwatchDown(Integer Index);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TEffectLauncherHost& FHost;
     bool FEffectDrawing = false;
     bool FEffectWillReStart = false;
     bool FPending = false;

@@ -3,7 +3,8 @@
 // gradient shape buttons, the preset editor and the drop-down list of
 // presets that closes by itself once the pointer has left it and the panel;
 // and the fill itself when a drag on the canvas ends.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TGradientPanelHost.
 #pragma once
 
 #include <functional>
@@ -12,9 +13,14 @@
 
 #include "shell/ToolPanelsCore.h"
 
+class TCanvasInput;
 class TForm;
-class TfrmZezavEzazer;
 class TImage32;
+class TMainLayout;
+class TMainWindowServices;
+class TOpenDocuments;
+class TToolPanels;
+class TsfSkinData;
 class TObject;
 class TThumbDropDown;
 class TsfSkinColorButton;
@@ -26,9 +32,30 @@ class TsfSkinSpeedButton;
 TColor GradientForeColor();
 TColor GradientBackColor();
 
+// What the gradient panel asks of the main window.
+class TGradientPanelHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    // What the preset editor asks of the window.
+    virtual TMainWindowServices& Services() = 0;
+    // Fully made: the preview follows the colours from then on.
+    virtual bool MainWindowCreated() const = 0;
+    virtual TMainLayout& Layout() = 0;
+    virtual TOpenDocuments& Documents() = 0;
+    virtual TCanvasInput& CanvasInput() = 0;
+    virtual TToolPanels& ToolPanels() = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+    virtual void AfterModalDialog() = 0;
+
+protected:
+    ~TGradientPanelHost() = default;
+};
+
 class TGradientPanel {
 public:
-    explicit TGradientPanel(TfrmZezavEzazer& AForm);
+    // Window: owns the controls made here.
+    TGradientPanel(TForm& Window, TGradientPanelHost& Host);
     ~TGradientPanel();
     TGradientPanel(const TGradientPanel&) = delete;
     TGradientPanel& operator=(const TGradientPanel&) = delete;
@@ -66,7 +93,8 @@ private:
     void Fill(const TPropertyVisibility& V);
     void sbGradientModeClick(Integer Tag);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TGradientPanelHost& FHost;
     std::unique_ptr<TThumbDropDown> FList;
     std::vector<TColor32> FGradientColors;
     std::vector<Single> FGradientPositions;

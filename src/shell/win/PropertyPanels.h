@@ -6,17 +6,21 @@
 // and fill panels keep their settings. The property bar's refresh fills
 // them (its controls quiet meanwhile, so that no handler runs); each
 // handler records one undo step where the change is the document's.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TPropertyPanelsHost.
 #pragma once
 
 #include <functional>
 
 #include "shell/PropertyPanelsCore.h"
 #include "shell/ToolPanelsCore.h"
+#include "framework/runtime/UITypes.h"
 
+class TCanvasInput;
+class TColorHandlers;
+class TEditorCommands;
 class TForm;
 class TImageList;
-class TfrmZezavEzazer;
 class TImageDraw;
 class TLabel;
 class TMemo;
@@ -32,10 +36,39 @@ class TsfSkinPanel;
 class TsfSkinPopupMenu;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
+class TMainLayout;
+class TOpenDocuments;
+class TToolPanels;
+class TsfSkinData;
+
+// What the option panels ask of the main window.
+class TPropertyPanelsHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    virtual TColor PanelBackColor() const = 0;
+    // Fully made: the bar is arranged and the panels fill from then on.
+    virtual bool MainWindowCreated() const = 0;
+    virtual TMainLayout& Layout() = 0;
+    virtual TOpenDocuments& Documents() = 0;
+    virtual TCanvasInput& CanvasInput() = 0;
+    virtual TToolPanels& ToolPanels() = 0;
+    // The polygon panel's node buttons are edit commands.
+    virtual TEditorCommands& Commands() = 0;
+    virtual TColorHandlers& ColorHandlers() = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+    virtual TsfSkinPanel* pnlImage() const = 0;
+    virtual TsfSkinPanel* pnlRight() const = 0;
+    virtual void AfterModalDialog() = 0;
+
+protected:
+    ~TPropertyPanelsHost() = default;
+};
 
 class TPropertyPanels {
 public:
-    explicit TPropertyPanels(TfrmZezavEzazer& AForm);
+    // Window: owns the controls made here.
+    TPropertyPanels(TForm& Window, TPropertyPanelsHost& Host);
     // Unbinds what the window and its documents would call after it.
     ~TPropertyPanels();
     TPropertyPanels(const TPropertyPanels&) = delete;
@@ -164,7 +197,8 @@ private:
     void SaveUndo();
     bool Pending() const;
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TPropertyPanelsHost& FHost;
     bool FMovePanel = false;
     Integer FMoveX = 0, FMoveY = 0;
 };

@@ -3,7 +3,7 @@
 // that style the tool's (and restyles the selected objects in one undo
 // step); the current style is framed, the hovered one highlighted. The strip
 // shows one row at a time; the up, down and all buttons page it or expand it
-// until the pointer leaves.
+// until the pointer leaves. It asks the window through TStylePanelHost.
 #pragma once
 
 #include <array>
@@ -11,16 +11,38 @@
 
 #include "shell/StylePages.h"
 #include "shell/StylePreviews.h"
+#include "framework/runtime/UITypes.h"
 
-class TfrmZezavEzazer;
+class TCanvasInput;
+class TForm;
 class TImage32;
+class TMainLayout;
+class TOpenDocuments;
+class TToolPanels;
+class TsfSkinData;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TTimer;
 
+// What the style strip asks of the main window.
+class TStylePanelHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    virtual TColor PanelBackColor() const = 0;
+    virtual TMainLayout& Layout() = 0;
+    virtual TOpenDocuments& Documents() = 0;
+    virtual TCanvasInput& CanvasInput() = 0;
+    virtual TToolPanels& ToolPanels() = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+
+protected:
+    ~TStylePanelHost() = default;
+};
+
 class TStylePanel {
 public:
-    explicit TStylePanel(TfrmZezavEzazer& AForm);
+    // Window: owns the images, buttons and timer made here.
+    TStylePanel(TForm& Window, TStylePanelHost& Host);
     ~TStylePanel();
     TStylePanel(const TStylePanel&) = delete;
     TStylePanel& operator=(const TStylePanel&) = delete;
@@ -59,7 +81,8 @@ private:
     TColor Back() const;
     void Repaint(Integer Index);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TStylePanelHost& FHost;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};
     std::unique_ptr<StylePreviews::TStyleStrip> FStrip;
     Integer FColCount = 1;
