@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "shell/ToolPanelsCore.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
-class TCanvasInput;
 class TForm;
 class TImage32;
 class TLabel;
@@ -19,20 +19,11 @@ class TThumbDropDown;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
-class TMainLayout;
-class TOpenDocuments;
-class TToolPanels;
-class TsfSkinData;
 
 // What the brush panel asks of the main window.
-class TBrushPanelHost {
+class TBrushPanelHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
     virtual TColor PanelBackColor() const = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
-    virtual TToolPanels& ToolPanels() = 0;
     virtual TsfSkinPanel* pnlProp() const = 0;
     virtual TsfSkinPanel* pnlStyles() const = 0;
 

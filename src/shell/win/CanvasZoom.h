@@ -9,17 +9,14 @@
 #include <functional>
 
 #include "framework/runtime/Types.h"
+#include "shell/win/MainGroupHost.h"
 
-class TCanvasInput;
 class TCanvasRulers;
 class TForm;
 class TImgView32;
-class TMainLayout;
 class TMenuItem;
-class TOpenDocuments;
 class TPresetPanel;
 class TPropertyPanels;
-class TsfSkinData;
 class TsfSkinMenuSpeedButton;
 class TsfSkinPanel;
 class TsfSkinPopupMenu;
@@ -29,13 +26,9 @@ class TTimer;
 
 // What the zoom asks of the main window: the view and the parts the wheel
 // may be over (the presets, the strip and the text box scroll themselves).
-class TCanvasZoomHost {
+class TCanvasZoomHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
-    virtual TMainLayout& Layout() = 0;
     virtual TImgView32* Image() const = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
     virtual TCanvasRulers& Rulers() = 0;
     virtual TPresetPanel& Presets() = 0;
     virtual TPropertyPanels& PropertyPanels() = 0;

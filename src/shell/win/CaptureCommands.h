@@ -14,24 +14,19 @@
 
 #include "dialogs/ScreenCaptureCore.h"
 #include "framework/controls/win/Messages.h"
+#include "shell/win/MainGroupHost.h"
 
 class DArAdozuDeve;
 class TBitmap;
-class TCanvasInput;
 class TColorHandlers;
 class TEditorCommands;
 class TfrmDelayTime;
 class TMenuItem;
-class TOpenDocuments;
-class TsfSkinData;
 class TsfSkinPopupMenu;
 
 // What the captures ask of the main window.
-class TCaptureCommandsHost {
+class TCaptureCommandsHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
     // The tray's colour picker is the colour buttons' own.
     virtual TColorHandlers& ColorHandlers() = 0;
     // A capture pasted into the live document drops its selection first.
@@ -42,7 +37,6 @@ public:
     virtual bool OpenImageFile(const String& FileName) = 0;
     virtual void CloseGallery() = 0;
     virtual void EndEffectDrawing() = 0;
-    virtual void AfterModalDialog() = 0;
 
 protected:
     ~TCaptureCommandsHost() = default;

@@ -18,17 +18,14 @@
 #include "document/base/ImageDrawTypes.h"
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/win/MainGroupHost.h"
 
 class TBitmap32;
-class TCanvasInput;
 class TCanvasRulers;
 class TDataTable;
 class TForm;
 class TImageDraw;
 class TImgView32;
-class TMainLayout;
-class TOpenDocuments;
-class TsfSkinData;
 class TMenuItem;
 class TsfSkinMenuSpeedButton;
 class TsfSkinPanel;
@@ -51,12 +48,8 @@ struct TCanvasRequest {
 };
 
 // What the edit, arrange and image commands ask of the main window.
-class TEditorCommandsHost {
+class TEditorCommandsHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
     virtual TCanvasRulers& Rulers() = 0;
     virtual TImgView32* Image() const = 0;
     virtual TsfSkinPanel* pnlProp() const = 0;
@@ -66,7 +59,6 @@ public:
     // The live document's effect dialog titled Caption; true when confirmed.
     virtual bool ShowEffectDialog(const String& Caption) = 0;
     virtual void EndEffectDrawing() = 0;
-    virtual void AfterModalDialog() = 0;
     virtual void ShowAbout() = 0;
 
 protected:

@@ -10,18 +10,13 @@
 
 #include <functional>
 
-#include "shell/EffectLauncherCore.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/EffectLauncherCore.h"
+#include "shell/win/MainGroupHost.h"
 
-class TCanvasInput;
 class TForm;
 class TImageDraw;
 class TImgView32;
-class TMainLayout;
-class TMainWindowServices;
-class TOpenDocuments;
-class TToolPanels;
-class TsfSkinData;
 struct TDialogPlaces;
 class TLabel;
 class TObject;
@@ -33,17 +28,9 @@ class TsfSkinSlider;
 class TsfSkinSpeedButton;
 
 // What the effect launcher asks of the main window.
-class TEffectLauncherHost {
+class TEffectLauncherHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
-    // What the effect dialogs ask of the window.
-    virtual TMainWindowServices& Services() = 0;
     virtual TDialogPlaces& DialogPlaces() = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
-    // The effect brushes' buttons lie among the tool buttons.
-    virtual TToolPanels& ToolPanels() = 0;
     virtual TsfSkinPanel* pnlLeft() const = 0;
     virtual TImgView32* Image() const = 0;
 

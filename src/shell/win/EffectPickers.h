@@ -10,8 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "shell/ToolPanelsCore.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
 class TForm;
 class TBitmap32;
@@ -21,25 +22,13 @@ class TDataTable;
 class TImageList;
 class TsfSkinImagesMenu;
 class TsfSkinMenuSpeedButton;
-class TMainLayout;
-class TMainWindowServices;
-class TOpenDocuments;
-class TToolPanels;
-class TsfSkinData;
 struct TDialogPlaces;
 
 // What the shadow, reflection and gradient pickers ask of the main window.
-class TEffectPickersHost {
+class TEffectPickersHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
     virtual TColor PanelBackColor() const = 0;
-    // What the shadow and gradient dialogs ask of the window.
-    virtual TMainWindowServices& Services() = 0;
     virtual TDialogPlaces& DialogPlaces() = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TToolPanels& ToolPanels() = 0;
-    virtual void AfterModalDialog() = 0;
 
 protected:
     ~TEffectPickersHost() = default;

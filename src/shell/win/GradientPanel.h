@@ -12,15 +12,10 @@
 #include <vector>
 
 #include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
-class TCanvasInput;
 class TForm;
 class TImage32;
-class TMainLayout;
-class TMainWindowServices;
-class TOpenDocuments;
-class TToolPanels;
-class TsfSkinData;
 class TObject;
 class TThumbDropDown;
 class TsfSkinColorButton;
@@ -33,20 +28,12 @@ TColor GradientForeColor();
 TColor GradientBackColor();
 
 // What the gradient panel asks of the main window.
-class TGradientPanelHost {
+class TGradientPanelHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
-    // What the preset editor asks of the window.
-    virtual TMainWindowServices& Services() = 0;
     // Fully made: the preview follows the colours from then on.
     virtual bool MainWindowCreated() const = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
-    virtual TToolPanels& ToolPanels() = 0;
     virtual TsfSkinPanel* pnlProp() const = 0;
     virtual TsfSkinPanel* pnlStyles() const = 0;
-    virtual void AfterModalDialog() = 0;
 
 protected:
     ~TGradientPanelHost() = default;

@@ -4,25 +4,18 @@
 #pragma once
 
 #include <functional>
+#include "shell/win/MainGroupHost.h"
 
 class TEditorCommands;
 class TForm;
-class TMainWindowServices;
-class TOpenDocuments;
-class TsfSkinData;
 struct TDialogPlaces;
 
 // What the image dialogs ask of the main window.
-class TImageDialogsHost {
+class TImageDialogsHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
-    // What the dialogs themselves ask of the window.
-    virtual TMainWindowServices& Services() = 0;
     virtual TDialogPlaces& DialogPlaces() = 0;
     // The commands the dialogs answer.
     virtual TEditorCommands& Commands() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual void AfterModalDialog() = 0;
     // What frees the gallery window when there is one.
     virtual void SetOnCloseGallery(std::function<void()> Value) = 0;
 

@@ -12,11 +12,11 @@
 
 #include <functional>
 
+#include "framework/runtime/UITypes.h"
 #include "shell/PropertyPanelsCore.h"
 #include "shell/ToolPanelsCore.h"
-#include "framework/runtime/UITypes.h"
+#include "shell/win/MainGroupHost.h"
 
-class TCanvasInput;
 class TColorHandlers;
 class TEditorCommands;
 class TForm;
@@ -36,22 +36,13 @@ class TsfSkinPanel;
 class TsfSkinPopupMenu;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
-class TMainLayout;
-class TOpenDocuments;
-class TToolPanels;
-class TsfSkinData;
 
 // What the option panels ask of the main window.
-class TPropertyPanelsHost {
+class TPropertyPanelsHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
     virtual TColor PanelBackColor() const = 0;
     // Fully made: the bar is arranged and the panels fill from then on.
     virtual bool MainWindowCreated() const = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
-    virtual TToolPanels& ToolPanels() = 0;
     // The polygon panel's node buttons are edit commands.
     virtual TEditorCommands& Commands() = 0;
     virtual TColorHandlers& ColorHandlers() = 0;
@@ -59,7 +50,6 @@ public:
     virtual TsfSkinPanel* pnlStyles() const = 0;
     virtual TsfSkinPanel* pnlImage() const = 0;
     virtual TsfSkinPanel* pnlRight() const = 0;
-    virtual void AfterModalDialog() = 0;
 
 protected:
     ~TPropertyPanelsHost() = default;

@@ -9,30 +9,21 @@
 #include <array>
 #include <memory>
 
+#include "framework/runtime/UITypes.h"
 #include "shell/StylePages.h"
 #include "shell/StylePreviews.h"
-#include "framework/runtime/UITypes.h"
+#include "shell/win/MainGroupHost.h"
 
-class TCanvasInput;
 class TForm;
 class TImage32;
-class TMainLayout;
-class TOpenDocuments;
-class TToolPanels;
-class TsfSkinData;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TTimer;
 
 // What the style strip asks of the main window.
-class TStylePanelHost {
+class TStylePanelHost : public TMainGroupHost {
 public:
-    virtual TsfSkinData* SkinData() const = 0;
     virtual TColor PanelBackColor() const = 0;
-    virtual TMainLayout& Layout() = 0;
-    virtual TOpenDocuments& Documents() = 0;
-    virtual TCanvasInput& CanvasInput() = 0;
-    virtual TToolPanels& ToolPanels() = 0;
     virtual TsfSkinPanel* pnlStyles() const = 0;
 
 protected:
