@@ -17,19 +17,6 @@ import sys
 # The folders whose units must not include each other in a loop.
 FOLDERS = ['shell', 'shell/win']
 
-# Units that still reach the main window through its own header, and so lie in
-# one loop with it, until each has a narrow interface of its own. The list may
-# only shrink: a loop through a unit not listed is an error, and so is a listed
-# unit that has left the loop (take it off the list).
-STILL_IN_LOOP = {
-    'shell/win': {
-        'BrushPanel', 'CanvasZoom', 'CaptureCommands', 'EditorCommands', 'EffectLauncher',
-        'EffectPickers', 'GradientPanel', 'ImageDialogs', 'MainLayout', 'MainLocale', 'OpenDocuments',
-        'PerspectiveCommand', 'ProgramEntry', 'PropertyPanels', 'SettingsDialogs', 'StylePanel',
-        'ToolPanels', 'ZezavEzazerForm',
-    },
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -125,20 +112,10 @@ def main(argv):
     problems = 0
     for folder in folders:
         uses = units_of(src, folder)
-        known = STILL_IN_LOOP.get(folder, set())
-        looped = set()
         for group in loops(uses):
-            looped.update(group)
-            if set(group) <= known:
-                continue
             problems += 1
-            new = sorted(set(group) - known)
             print(f'src/{folder}: {len(group)} units include each other in a loop: {", ".join(group)}')
-            print(f'  not known to be in it: {", ".join(new)}')
             print(f'  for example: {" -> ".join(path_in(uses, group))}')
-        for stem in sorted(known - looped):
-            problems += 1
-            print(f'src/{folder}: {stem} is in no loop any more: take it off STILL_IN_LOOP')
     print(f'{problems} problem(s)')
     return 1 if problems else 0
 

@@ -15,11 +15,9 @@
 #include "shell/PropertyPanelsCore.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/MainLayout.h"
-#include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ThumbDropDown.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -48,7 +46,7 @@ String TipName(Integer Index)
 
 }  // namespace
 
-TBrushPanel::TBrushPanel(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TBrushPanel::TBrushPanel(TForm& Window, TBrushPanelHost& Host) : FWindow(Window), FHost(Host) {}
 
 TBrushPanel::~TBrushPanel() = default;
 
@@ -58,17 +56,17 @@ Integer TBrushPanel::TipCount() const { return BrushTable ? BrushTable->ItemCoun
 
 void TBrushPanel::CreateControls()
 {
-    TsfSkinData* SkinData = FForm.SkinData();
-    pnlPropBrush = new TsfSkinPanel(&FForm);
+    TsfSkinData* SkinData = FHost.SkinData();
+    pnlPropBrush = new TsfSkinPanel(&FWindow);
     pnlPropBrush->SetName(u"pnlPropBrush");
     pnlPropBrush->SetSkinData(SkinData);
     pnlPropBrush->SetCaption(String());
     pnlPropBrush->SetBounds(0, 0, 196, MainLayoutSize::PropHeight);
     pnlPropBrush->SetVisible(false);
-    pnlPropBrush->SetParent(FForm.pnlProp());
+    pnlPropBrush->SetParent(FHost.pnlProp());
 
     auto Label = [&](const String& Name, Integer Y, const String& Caption) {
-        auto* L = new TLabel(&FForm);
+        auto* L = new TLabel(&FWindow);
         L->SetName(Name);
         L->SetAutoSize(false);
         L->SetBounds(6, Y, 62, 16);
@@ -80,7 +78,7 @@ void TBrushPanel::CreateControls()
     lblBrushFlow = Label(u"lblBrushFlow", 36, GetLangText(1, 235, true));
     lblBrushStyle = Label(u"lblBrushStyle", 66, GetLangText(1, 236, true));
     auto Spin = [&](const String& Name, Integer Y, Integer Min, Integer Max, Integer Value) {
-        auto* E = new TsfSkinSpinEdit(&FForm);
+        auto* E = new TsfSkinSpinEdit(&FWindow);
         E->SetName(Name);
         E->SetSkinData(SkinData);
         E->SetBounds(70, Y, 70, 22);
@@ -97,13 +95,13 @@ void TBrushPanel::CreateControls()
     editBrushDiameter->OnChange = [this](TObject*) { editBrushDiameterChange(); };
     editBrushFlow->OnChange = [this](TObject*) { editBrushFlowChange(); };
 
-    imgBrush = new TImage32(&FForm);
+    imgBrush = new TImage32(&FWindow);
     imgBrush->SetName(u"imgBrush");
     imgBrush->SetBounds(70, 60, 92, 26);
     imgBrush->Bitmap()->SetSize(92, 26);
     imgBrush->SetShowHint(true);
     imgBrush->SetParent(pnlPropBrush);
-    sbBrushList = new TsfSkinSpeedButton(&FForm);
+    sbBrushList = new TsfSkinSpeedButton(&FWindow);
     sbBrushList->SetName(u"sbBrushList");
     sbBrushList->SetSkinData(SkinData);
     sbBrushList->SetUseSkinSize(false);
@@ -115,7 +113,7 @@ void TBrushPanel::CreateControls()
     sbBrushList->SetParent(pnlPropBrush);
 
     // The drop-down list of tips: seven columns of 35 pixels, four rows shown.
-    FList = std::make_unique<TThumbDropDown>(FForm, FForm.SkinData(), *FForm.pnlProp(), sbBrushList, pnlPropBrush,
+    FList = std::make_unique<TThumbDropDown>(FWindow, FHost.SkinData(), *FHost.pnlProp(), sbBrushList, pnlPropBrush,
                                              u"pnlBrushList", 7 * Pitch + TThumbGrid::ScrollWidth + 5, 4 * Pitch + 1,
                                              Pitch, TileSide, 70);
     TThumbGrid& Grid = FList->Grid();
@@ -136,11 +134,11 @@ void TBrushPanel::CreateControls()
     };
     FList->OnChoose = [this](Integer Index) {
         BrushCell()->SetValue(Index);
-        FForm.CanvasInput().Tool().BrushIndex = Index;
+        FHost.CanvasInput().Tool().BrushIndex = Index;
         DrawBrushPreview();
     };
 
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     auto Before = Tools.OnFillPanels;
     Tools.OnFillPanels = [this, Before](const TPropertyVisibility& V) {
         if (Before) Before(V);
@@ -151,14 +149,14 @@ void TBrushPanel::CreateControls()
 void TBrushPanel::ArrangeBar()
 {
     if (!pnlPropBrush->Visible()) return;
-    auto* Shape = FForm.Layout().Part(u"pnlShape");
+    auto* Shape = FHost.Layout().Part(u"pnlShape");
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(),
-                                      FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
-                                      FForm.pnlProp()->ClientWidth());
+                                      FHost.Layout().StylesBaseWidth(), FHost.Layout().SwitchGroupWidth(),
+                                      FHost.pnlProp()->ClientWidth());
     pnlPropBrush->SetLeft(Shape->Left() + Shape->Width() + 3);
-    FForm.pnlStyles()->SetLeft(B.StylesLeft);
-    FForm.pnlStyles()->SetWidth(B.StylesWidth);
-    FForm.Layout().PlaceSwitch(B.SwitchLeft);
+    FHost.pnlStyles()->SetLeft(B.StylesLeft);
+    FHost.pnlStyles()->SetWidth(B.StylesWidth);
+    FHost.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
 void TBrushPanel::Fill(const TPropertyVisibility& V)
@@ -170,7 +168,7 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
     }
     ArrangeBar();
 
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     FPending = true;
     editBrushDiameter->SetValue(std::clamp(Tools.Props().OutWidth, 4, 1000));
     if (TRow* Row = PropertyTable && Tools.Tools().ShapeType() < PropertyTable->ItemCount()
@@ -180,7 +178,7 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
     FPending = false;
     // A stored tip past the end (a smaller pack) is the last one.
     FList->SetIndex(ClampBrushIndex(BrushCell()->Value(), TipCount()));
-    FForm.CanvasInput().Tool().BrushIndex = FList->Index();
+    FHost.CanvasInput().Tool().BrushIndex = FList->Index();
     DrawBrushPreview();
 }
 
@@ -188,13 +186,13 @@ void TBrushPanel::editBrushDiameterChange()
 {
     if (FPending) return;
     const Integer W = static_cast<Integer>(std::lround(editBrushDiameter->Value()));
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     Tools.ShapeProps().OutWidth = W;
-    FForm.CanvasInput().Tool().OutWidth = W;
+    FHost.CanvasInput().Tool().OutWidth = W;
     const TShapeType Tool = Tools.Tools().ShapeType();
     if (PropertyTable && Tool < PropertyTable->ItemCount())
         PropertyTable->GetItem(Tool)->GetItem(PropCell::OutWidth)->SetValue(W);
-    if (TImageDraw* Doc = FForm.Documents().Live()) {
+    if (TImageDraw* Doc = FHost.Documents().Live()) {
         Doc->PaintTools().SetProcessWidth(W);
         Doc->SetProperty(u"OutWidth", W, true);
     }
@@ -204,19 +202,19 @@ void TBrushPanel::editBrushFlowChange()
 {
     if (FPending) return;
     const Integer F = static_cast<Integer>(std::lround(editBrushFlow->Value()));
-    const TShapeType Tool = FForm.ToolPanels().Tools().ShapeType();
+    const TShapeType Tool = FHost.ToolPanels().Tools().ShapeType();
     if ((Tool == shBrush || Tool == shCloneStamp) && PropertyTable && Tool < PropertyTable->ItemCount()) {
         TRow* Row = PropertyTable->GetItem(Tool);
         while (Row->ItemCount() <= BrushFlowCell) Row->AddItem(String());
         Row->GetItem(BrushFlowCell)->SetValue(F);
     }
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->PaintTools().SetProcessBrushFlow(F);
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->PaintTools().SetProcessBrushFlow(F);
 }
 
 void TBrushPanel::DrawBrushPreview()
 {
     TBitmap32* B = imgBrush->Bitmap();
-    B->Clear(ColorToColor32(FForm.Locale().BackColor()));
+    B->Clear(ColorToColor32(FHost.PanelBackColor()));
     if (TCustomBitmap32* Tip = TipPicture(FList->Index()); Tip && Tip->Width() > 0 && Tip->Height() > 0) {
         // The tip at the image's height, its shape kept, centred at the top.
         const Integer H = B->Height();

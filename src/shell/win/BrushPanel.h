@@ -2,14 +2,17 @@
 // diameter, the flow, the current tip's picture and the drop-down list of the
 // brush pack's tips that closes by itself once the pointer has left it and
 // the panel.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TBrushPanelHost.
 #pragma once
 
 #include <memory>
 
+#include "framework/runtime/UITypes.h"
 #include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
-class TfrmZezavEzazer;
+class TForm;
 class TImage32;
 class TLabel;
 class TThumbDropDown;
@@ -17,9 +20,21 @@ class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
 
+// What the brush panel asks of the main window.
+class TBrushPanelHost : public TMainGroupHost {
+public:
+    virtual TColor PanelBackColor() const = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+
+protected:
+    ~TBrushPanelHost() = default;
+};
+
 class TBrushPanel {
 public:
-    explicit TBrushPanel(TfrmZezavEzazer& AForm);
+    // Window: owns the controls made here.
+    TBrushPanel(TForm& Window, TBrushPanelHost& Host);
     ~TBrushPanel();
     TBrushPanel(const TBrushPanel&) = delete;
     TBrushPanel& operator=(const TBrushPanel&) = delete;
@@ -48,7 +63,8 @@ private:
     void editBrushFlowChange();
     Integer TipCount() const;
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TBrushPanelHost& FHost;
     std::unique_ptr<TThumbDropDown> FList;
     bool FPending = false;
 };

@@ -16,7 +16,6 @@
 #include "shell/win/PresetPanel.h"
 #include "shell/win/PropertyPanels.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinScrollBar.h"
@@ -47,11 +46,11 @@ TsfSkinSpeedButton* StateButtonOf(TsfSkinPanel* Parent, TsfSkinData* Skin, const
 
 }  // namespace
 
-TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
+TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window), FHost(Host)
 {
-    auto* Status = FForm.Layout().PartAs<TsfSkinPanel>(u"pnlStatus");
-    TsfSkinData* Skin = FForm.SkinData();
-    pnlState = new TsfSkinPanel(&FForm);
+    auto* Status = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStatus");
+    TsfSkinData* Skin = FHost.SkinData();
+    pnlState = new TsfSkinPanel(&FWindow);
     pnlState->SetName(u"pnlState");
     pnlState->SetSkinData(Skin);
     pnlState->SetCaption(String());
@@ -62,7 +61,7 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     Integer X = 0;
     sbZoomDec = StateButtonOf(pnlState, Skin, u"sbZoomDec", u"-", X, StateButton);
     sbZoomDec->SetHint(GetLangText(1, 25));
-    trbZoom = new TsfSkinTrackBar(&FForm);
+    trbZoom = new TsfSkinTrackBar(&FWindow);
     trbZoom->SetName(u"trbZoom");
     trbZoom->SetSkinData(Skin);
     trbZoom->SetMinValue(TrackMin);
@@ -75,7 +74,7 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     sbZoomInc->SetHint(GetLangText(1, 26));
     X += StateButton + 1;
 
-    pmZoom = new TsfSkinPopupMenu(&FForm);
+    pmZoom = new TsfSkinPopupMenu(&FWindow);
     pmZoom->SetName(u"pmZoom");
     pmZoom->SetSkinData(Skin);
     for (Integer Percent : ZoomMenuPercents) {
@@ -87,7 +86,7 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
         pmZoom->Items()->Add(Item);
     }
     pmZoom->OnPopup = [this](TObject* Sender) { pmZoomPopup(Sender); };
-    sbZoom = new TsfSkinMenuSpeedButton(&FForm);
+    sbZoom = new TsfSkinMenuSpeedButton(&FWindow);
     sbZoom->SetName(u"sbZoom");
     sbZoom->SetSkinData(Skin);
     sbZoom->SetFlat(true);
@@ -112,41 +111,41 @@ TCanvasZoom::TCanvasZoom(TfrmZezavEzazer& AForm) : FForm(AForm)
     sbActualSize->OnClick = [this](TObject* Sender) { sbActualSizeClick(Sender); };
     pnlState->OnResize = [this](TObject* Sender) { pnlStateResize(Sender); };
 
-    Timer1 = new TTimer(&FForm);
+    Timer1 = new TTimer(&FWindow);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(100);
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
-    TimerZoomCount = new TTimer(&FForm);
+    TimerZoomCount = new TTimer(&FWindow);
     TimerZoomCount->SetEnabled(false);
     TimerZoomCount->SetInterval(300);
     TimerZoomCount->OnTimer = [this](TObject*) { TimerZoomCount->SetEnabled(false); };
 
     // Whoever changes the view's scale (a document that opens with its own
     // zoom, the F3 toggle), the track bar and the zoom text follow it.
-    FForm.Image()->OnScaleChange = [this](TObject*) {
+    FHost.Image()->OnScaleChange = [this](TObject*) {
         const Integer Percent = CurrentZoom();
         FPending = true;
         trbZoom->SetValue(ZoomToTrack(Percent));
         FPending = false;
         sbZoom->SetCaption(IntToStr(Percent) + u"%");
     };
-    FForm.OnMouseWheelDown = [this](TObject*, TShiftState, const TPoint& P, bool& Handled) {
+    FWindow.OnMouseWheelDown = [this](TObject*, TShiftState, const TPoint& P, bool& Handled) {
         FormMouseWheel(true, P, Handled);
     };
-    FForm.OnMouseWheelUp = [this](TObject*, TShiftState, const TPoint& P, bool& Handled) {
+    FWindow.OnMouseWheelUp = [this](TObject*, TShiftState, const TPoint& P, bool& Handled) {
         FormMouseWheel(false, P, Handled);
     };
 }
 
 Integer TCanvasZoom::CurrentZoom() const
 {
-    return static_cast<Integer>(std::nearbyint(FForm.Image()->ScaleX() * 100));
+    return static_cast<Integer>(std::nearbyint(FHost.Image()->ScaleX() * 100));
 }
 
 void TCanvasZoom::ApplyScale(Single Scale)
 {
-    FForm.Image()->SetScale(Scale);
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SetScale(Scale);
+    FHost.Image()->SetScale(Scale);
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SetScale(Scale);
 }
 
 void TCanvasZoom::SetZoom(Integer Percent, bool IsDrawRulers)
@@ -156,7 +155,7 @@ void TCanvasZoom::SetZoom(Integer Percent, bool IsDrawRulers)
     FPending = false;
     ApplyScale(Percent / 100.0f);
     sbZoom->SetCaption(IntToStr(Percent) + u"%");
-    if (IsDrawRulers) FForm.Rulers().DrawRulers(true);
+    if (IsDrawRulers) FHost.Rulers().DrawRulers(true);
 }
 
 void TCanvasZoom::sbZoomDecClick(TObject*) { SetZoom(ZoomStepOut(CurrentZoom()), true); }
@@ -184,9 +183,9 @@ void TCanvasZoom::pmZoomPopup(TObject*)
 
 void TCanvasZoom::sbFittoWindowClick(TObject*)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
-    SetZoom(FitZoom(FForm.Image()->Width(), FForm.Image()->Height(), Doc->Width(), Doc->Height()), true);
+    SetZoom(FitZoom(FHost.Image()->Width(), FHost.Image()->Height(), Doc->Width(), Doc->Height()), true);
 }
 
 void TCanvasZoom::sbActualSizeClick(TObject*) { SetZoom(100, true); }
@@ -200,7 +199,7 @@ void TCanvasZoom::FormMouseWheel(bool Down, const TPoint& ScreenPos, bool& Handl
 {
     if (PanelWheel(Down, ScreenPos, Handled)) return;
     Handled = true;
-    TImgView32& View = *FForm.Image();
+    TImgView32& View = *FHost.Image();
     const TRect VP = View.GetViewportRect(), BR = View.GetBitmapRect();
     const Integer OverSize = static_cast<Integer>(std::nearbyint(View.OverSize() * View.ScaleX()));
     const Integer Mode = ConfigTable ? ConfigTable->GetItem(1)->GetItem(35)->Value() : 0;
@@ -232,19 +231,19 @@ void Step(TsfSkinScrollBar* Bar, bool Down)
 
 bool TCanvasZoom::PanelWheel(bool Down, const TPoint& ScreenPos, bool& Handled)
 {
-    TsfSkinScrollBar* Presets = FForm.Presets().ScrollBar1;
-    TsfSkinScrollBar* Strip = FForm.Documents().Strip() ? FForm.Documents().Strip()->ScrollBar2 : nullptr;
-    TMemo* Memo = FForm.PropertyPanels().txtText;
+    TsfSkinScrollBar* Presets = FHost.Presets().ScrollBar1;
+    TsfSkinScrollBar* Strip = FHost.Documents().Strip() ? FHost.Documents().Strip()->ScrollBar2 : nullptr;
+    TMemo* Memo = FHost.PropertyPanels().txtText;
     TWheelPanels P;
     P.PresetBarVisible = Shows(Presets);
-    P.RightVisible = Shows(FForm.pnlRight());
-    P.OverRight = P.RightVisible && Over(FForm.pnlRight(), ScreenPos);
+    P.RightVisible = Shows(FHost.pnlRight());
+    P.OverRight = P.RightVisible && Over(FHost.pnlRight(), ScreenPos);
     P.StripBarVisible = Shows(Strip);
-    P.OverStrip = Over(FForm.pnlOpenFile(), ScreenPos);
-    P.TextVisible = Shows(FForm.pnlText());
+    P.OverStrip = Over(FHost.pnlOpenFile(), ScreenPos);
+    P.TextVisible = Shows(FHost.pnlText());
     P.MemoFocused = Memo && Memo->Focused();
     P.MemoLines = Memo ? Memo->Lines()->Count() : 0;
-    P.OverText = P.TextVisible && Over(FForm.pnlText(), ScreenPos);
+    P.OverText = P.TextVisible && Over(FHost.pnlText(), ScreenPos);
     switch (WheelTargetFor(P)) {
         case TWheelTarget::PresetPanel: Step(Presets, Down); Handled = true; return true;
         case TWheelTarget::OpenDocuments: Step(Strip, Down); Handled = true; return true;
@@ -262,7 +261,7 @@ void TCanvasZoom::SetAutoScroll(bool Enabled) { Timer1->SetEnabled(Enabled); }
 
 void TCanvasZoom::Timer1Timer(TObject*)
 {
-    TImgView32& View = *FForm.Image();
+    TImgView32& View = *FHost.Image();
     if (!View.HandleAllocated()) return;
     POINT Cursor;
     GetCursorPos(&Cursor);
@@ -273,7 +272,7 @@ void TCanvasZoom::Timer1Timer(TObject*)
     if (Step.X == 0 && Step.Y == 0) return;
     View.Scroll(Step.X, Step.Y);
     // The drag goes on at the new scroll position.
-    FForm.CanvasInput().ImageMouseMove(&View, TShiftState(), Cursor.x - Origin.x, Cursor.y - Origin.y, nullptr);
+    FHost.CanvasInput().ImageMouseMove(&View, TShiftState(), Cursor.x - Origin.x, Cursor.y - Origin.y, nullptr);
 }
 
 bool TCanvasZoom::ZoomClickAllowed() const { return !TimerZoomCount->Enabled(); }
@@ -281,6 +280,6 @@ bool TCanvasZoom::ZoomClickAllowed() const { return !TimerZoomCount->Enabled(); 
 void TCanvasZoom::ZoomClick(bool ZoomIn, Integer X, Integer Y)
 {
     ZoomIn ? sbZoomIncClick(nullptr) : sbZoomDecClick(nullptr);
-    FForm.Image()->ScrollToCenter(X, Y);
+    FHost.Image()->ScrollToCenter(X, Y);
     TimerZoomCount->SetEnabled(true);
 }

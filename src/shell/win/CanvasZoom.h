@@ -2,16 +2,21 @@
 // bar's zoom controls (the two step buttons, the track bar, the zoom menu
 // button, fit and actual size), the mouse wheel over the main window, the
 // automatic scrolling while a drag leaves the canvas and the lock after a
-// zoom-tool click. A group of the main window: owned by TfrmZezavEzazer.
-// The arithmetic is shell/ZoomSteps.
+// zoom-tool click. A group of the main window: owned by TfrmZezavEzazer,
+// asked through TCanvasZoomHost. The arithmetic is shell/ZoomSteps.
 #pragma once
 
 #include <functional>
 
 #include "framework/runtime/Types.h"
+#include "shell/win/MainGroupHost.h"
 
-class TfrmZezavEzazer;
+class TCanvasRulers;
+class TForm;
+class TImgView32;
 class TMenuItem;
+class TPresetPanel;
+class TPropertyPanels;
 class TsfSkinMenuSpeedButton;
 class TsfSkinPanel;
 class TsfSkinPopupMenu;
@@ -19,9 +24,26 @@ class TsfSkinSpeedButton;
 class TsfSkinTrackBar;
 class TTimer;
 
+// What the zoom asks of the main window: the view and the parts the wheel
+// may be over (the presets, the strip and the text box scroll themselves).
+class TCanvasZoomHost : public TMainGroupHost {
+public:
+    virtual TImgView32* Image() const = 0;
+    virtual TCanvasRulers& Rulers() = 0;
+    virtual TPresetPanel& Presets() = 0;
+    virtual TPropertyPanels& PropertyPanels() = 0;
+    virtual TsfSkinPanel* pnlRight() const = 0;
+    virtual TsfSkinPanel* pnlOpenFile() const = 0;
+    virtual TsfSkinPanel* pnlText() const = 0;
+
+protected:
+    ~TCanvasZoomHost() = default;
+};
+
 class TCanvasZoom {
 public:
-    explicit TCanvasZoom(TfrmZezavEzazer& AForm);
+    // Window: owns the controls and timers made here; its wheel zooms.
+    TCanvasZoom(TForm& Window, TCanvasZoomHost& Host);
     TCanvasZoom(const TCanvasZoom&) = delete;
     TCanvasZoom& operator=(const TCanvasZoom&) = delete;
 
@@ -70,6 +92,7 @@ public:
 private:
     void ApplyScale(Single Scale);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TCanvasZoomHost& FHost;
     bool FPending = false;
 };

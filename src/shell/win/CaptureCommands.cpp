@@ -18,7 +18,6 @@
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/OpenDocuments.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/frame/win/SkinMenus.h"
 
@@ -64,7 +63,8 @@ bool FrameBounds(HWND Wnd, RECT& R)
 
 }  // namespace
 
-TCaptureCommands::TCaptureCommands(TfrmZezavEzazer& AForm) : FForm(AForm), FImageSnap(std::make_unique<DArAdozuDeve>())
+TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
+    : FHost(Host), FImageSnap(std::make_unique<DArAdozuDeve>())
 {
 }
 
@@ -165,8 +165,8 @@ bool TCaptureCommands::Refused()
 void TCaptureCommands::ReleaseModifiers()
 {
     // Their key-up went to another window.
-    FForm.CanvasInput().Core().SetModifierKeyState(17, false);
-    FForm.CanvasInput().Core().SetModifierKeyState(16, false);
+    FHost.CanvasInput().Core().SetModifierKeyState(17, false);
+    FHost.CanvasInput().Core().SetModifierKeyState(16, false);
 }
 
 void TCaptureCommands::WMHotKey(TMessage& Message)
@@ -236,17 +236,17 @@ void TCaptureCommands::muTrayCaptureFixedRegionClick(TObject*)
     if (Refused()) return;
     TRow& S = CaptureSettings();
     if (!S.GetItem(9)->AsBool() || IsCtrlDown()) {
-        auto Dialog = std::make_unique<TfrmSnapInputSize>(Application, FForm.SkinData());
+        auto Dialog = std::make_unique<TfrmSnapInputSize>(Application, FHost.SkinData());
         const bool Ok = Dialog->ShowModal() == mrOk;
         if (Ok) S.GetItem(9)->SetAsBool(Dialog->chkNotAutoPopup->Checked());
         Dialog.reset();
-        FForm.AfterModalDialog();
+        FHost.AfterModalDialog();
         if (!Ok) return;
     }
     CaptureDispatch(smFixRect, S.GetItem(10)->Value(), S.GetItem(11)->Value());
 }
 
-void TCaptureCommands::muTrayColorPickerClick(TObject* Sender) { FForm.ColorHandlers().StartPickColor(Sender); }
+void TCaptureCommands::muTrayColorPickerClick(TObject* Sender) { FHost.ColorHandlers().StartPickColor(Sender); }
 
 // ---------------------------------------------------------------------------
 // The capture road
@@ -291,9 +291,9 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
 
     // The gallery window goes (it saves its tables as it goes): the capture
     // may add to the gallery behind it.
-    FForm.CloseGallery();
-    const bool WasVisible = FForm.Visible();
-    FForm.ShowMainWindow(false);
+    FHost.CloseGallery();
+    const bool WasVisible = FHost.MainWindowVisible();
+    FHost.ShowMainWindow(false);
     Application->ProcessMessages();
     Wait(330);
     TRow& S = CaptureSettings();
@@ -317,9 +317,9 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
         if (FImageSnap->SnapArea(Mode, IncludeCursor, ImageWidth, ImageHeight)) DeliverCapture(FImageSnap->FBitmap.get());
         break;
     }
-    if (WasVisible) FForm.ShowMainWindow(true);
+    if (WasVisible) FHost.ShowMainWindow(true);
     if ((Mode == smActiveWindow && Nothing) || (Mode == smMenu && !MenuExists)) {
-        if (!FForm.Visible()) FForm.ShowMainWindow(true);
+        if (!FHost.MainWindowVisible()) FHost.ShowMainWindow(true);
         ShowInfoMsg(GetLangText(7, Mode == smMenu ? 27 : 28), EditionTitle);
     }
 }
@@ -384,11 +384,11 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
     TRow& S = CaptureSettings();
     switch (CaptureOutputOf(S.GetItem(4)->Value())) {
     case coEditor: {
-        FForm.Documents().SaveToStream();
+        FHost.Documents().SaveToStream();
         auto Copy = std::make_unique<TBitmap>();
         Copy->Assign(Bitmap);
-        FForm.Documents().LoadDocument(String(), false, true, nullptr, Copy.release(), true);
-        FForm.ShowMainWindow(true);
+        FHost.Documents().LoadDocument(String(), false, true, nullptr, Copy.release(), true);
+        FHost.ShowMainWindow(true);
         break;
     }
     case coClipboard:
@@ -396,15 +396,15 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         Clipboard()->Clear();
         Clipboard()->Assign(Bitmap);
         if (CaptureOutputOf(S.GetItem(4)->Value()) == coClipboard) break;
-        TImageDraw* Doc = FForm.Documents().Live();
+        TImageDraw* Doc = FHost.Documents().Live();
         if (!Doc) break;
-        FForm.EndEffectDrawing();
-        FForm.Commands().DropSelectionShape(false);
+        FHost.EndEffectDrawing();
+        FHost.Commands().DropSelectionShape(false);
         const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
-        Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), Picture.get(), false, true);
+        Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), Picture.get(), false, true);
         Doc->Draw();
         Doc->SaveUndo();
-        FForm.ShowMainWindow(true);
+        FHost.ShowMainWindow(true);
         break;
     }
     case coGallery:
@@ -417,8 +417,8 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         const Integer Id = Store.AddCapturedImage(Picture.get(), Type, FormatDateTime(u"yyyy-mm-dd hh:nn:ss", Now()));
         Store.Save();
         if (CaptureOutputOf(S.GetItem(4)->Value()) == coGalleryEdit && Id >= 0) {
-            FForm.OpenImageFile(Store.FilesFolder() + Gallery::StoredFileName(Id, Type));
-            FForm.ShowMainWindow(true);
+            FHost.OpenImageFile(Store.FilesFolder() + Gallery::StoredFileName(Id, Type));
+            FHost.ShowMainWindow(true);
         }
         break;
     }

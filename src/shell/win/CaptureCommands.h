@@ -5,7 +5,8 @@
 // output the settings name: a new document, the clipboard, the gallery, the
 // gallery and the editor, or one object pasted into the live document. One
 // capture runs at a time; none starts while a dialog is open or while the
-// gallery adds images. Also the tray's colour picker.
+// gallery adds images. Also the tray's colour picker. The group asks the
+// window through TCaptureCommandsHost.
 #pragma once
 
 #include <functional>
@@ -13,17 +14,37 @@
 
 #include "dialogs/ScreenCaptureCore.h"
 #include "framework/controls/win/Messages.h"
+#include "shell/win/MainGroupHost.h"
 
 class DArAdozuDeve;
 class TBitmap;
+class TColorHandlers;
+class TEditorCommands;
 class TfrmDelayTime;
-class TfrmZezavEzazer;
 class TMenuItem;
 class TsfSkinPopupMenu;
 
+// What the captures ask of the main window.
+class TCaptureCommandsHost : public TMainGroupHost {
+public:
+    // The tray's colour picker is the colour buttons' own.
+    virtual TColorHandlers& ColorHandlers() = 0;
+    // A capture pasted into the live document drops its selection first.
+    virtual TEditorCommands& Commands() = 0;
+    // The editor hides for a capture and shows again with its picture.
+    virtual bool MainWindowVisible() const = 0;
+    virtual void ShowMainWindow(bool Visible) = 0;
+    virtual bool OpenImageFile(const String& FileName) = 0;
+    virtual void CloseGallery() = 0;
+    virtual void EndEffectDrawing() = 0;
+
+protected:
+    ~TCaptureCommandsHost() = default;
+};
+
 class TCaptureCommands {
 public:
-    explicit TCaptureCommands(TfrmZezavEzazer& AForm);
+    explicit TCaptureCommands(TCaptureCommandsHost& Host);
     ~TCaptureCommands();
     TCaptureCommands(const TCaptureCommands&) = delete;
     TCaptureCommands& operator=(const TCaptureCommands&) = delete;
@@ -82,7 +103,7 @@ private:
     void OutputItemsOpen();
     void FormatItemsOpen();
 
-    TfrmZezavEzazer& FForm;
+    TCaptureCommandsHost& FHost;
     std::unique_ptr<DArAdozuDeve> FImageSnap;
     TfrmDelayTime* FDelayWindow = nullptr;
     bool FCaptureByHotkey = false;

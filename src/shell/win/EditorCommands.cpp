@@ -18,11 +18,9 @@
 #include "shell/win/BusyCursor.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
-#include "shell/win/EffectLauncher.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinMenus.h"
@@ -44,7 +42,7 @@ String PictureFilter()
 
 }  // namespace
 
-TEditorCommands::TEditorCommands(TfrmZezavEzazer& AForm) : FForm(AForm)
+TEditorCommands::TEditorCommands(TForm& Window, TEditorCommandsHost& Host) : FWindow(Window), FHost(Host)
 {
     BuildEditMenu();
     BuildOtherMenus();
@@ -83,11 +81,11 @@ void TEditorCommands::AddLine(TMenuItem* Parent)
 
 void TEditorCommands::BuildEditMenu()
 {
-    pmEdit = new TsfSkinPopupMenu(&FForm);
+    pmEdit = new TsfSkinPopupMenu(&FWindow);
     pmEdit->SetName(u"pmEdit");
-    pmEdit->SetSkinData(FForm.SkinData());
+    pmEdit->SetSkinData(FHost.SkinData());
     pmEdit->OnPopup = [this](TObject* Sender) { pmEditPopup(Sender); };
-    pmEdit->OnMenuClose = [this](TObject*) { FForm.CanvasInput().Core().EditMenuClosed(); };
+    pmEdit->OnMenuClose = [this](TObject*) { FHost.CanvasInput().Core().EditMenuClosed(); };
     TMenuItem* M = pmEdit->Items();
 
     AddItem(M, u"muCreateNewImage", Lang(203), 0, String(), &H::muCreateNewImageClick);
@@ -160,9 +158,9 @@ void TEditorCommands::BuildEditMenu()
 void TEditorCommands::BuildOtherMenus()
 {
     auto Menu = [this](const char16_t* Name) {
-        auto* P = new TsfSkinPopupMenu(&FForm);
+        auto* P = new TsfSkinPopupMenu(&FWindow);
         P->SetName(Name);
-        P->SetSkinData(FForm.SkinData());
+        P->SetSkinData(FHost.SkinData());
         return P;
     };
     pmRotate = Menu(u"pmRotate");
@@ -202,7 +200,7 @@ void TEditorCommands::BuildOtherMenus()
     TMenuItem* Rulers = AddItem(More, u"muShowRulers", String(), 0, String(), nullptr);
     Rulers->SetAutoCheck(true);
     Rulers->SetVisible(false);
-    Rulers->OnClick = [this](TObject* Sender) { FForm.Rulers().muShowRulersClick(Sender); };
+    Rulers->OnClick = [this](TObject* Sender) { FHost.Rulers().muShowRulersClick(Sender); };
     AddItem(More, u"muPixelsTest", u"Pixels test", 0, String(), &H::muPixelsTestClick)->SetVisible(false);
 
     pmCopy = Menu(u"pmCopy");
@@ -215,7 +213,7 @@ void TEditorCommands::BuildOtherMenus()
 // ---------------------------------------------------------------------------
 // Shared steps
 
-TImageDraw* TEditorCommands::Live() const { return FForm.Documents().Live(); }
+TImageDraw* TEditorCommands::Live() const { return FHost.Documents().Live(); }
 
 void TEditorCommands::RedrawAndRecord(TImageDraw& Doc)
 {
@@ -231,7 +229,7 @@ bool TEditorCommands::SelectionBitmapExists(TImageDraw& Doc) const
 
 bool TEditorCommands::CheckSelectionCommand()
 {
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->SelectionExists()) return true;
     if (Doc->CropEnabled()) return true;
@@ -278,8 +276,8 @@ void TEditorCommands::Redo()
 
 void TEditorCommands::PopupEditMenu(Integer X, Integer Y)
 {
-    const TPoint P = FForm.Image()->ClientToScreen(TPoint{X, Y});
-    pmEdit->SetPopupComponent(FForm.Image());
+    const TPoint P = FHost.Image()->ClientToScreen(TPoint{X, Y});
+    pmEdit->SetPopupComponent(FHost.Image());
     pmEdit->Popup(P.X, P.Y);
 }
 
@@ -359,11 +357,11 @@ void TEditorCommands::muPasteClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->GetPasteEnabled()) return;
     DropSelectionShape(false);
-    const TPoint P = FForm.CanvasInput().Core().LastImagePoint();
+    const TPoint P = FHost.CanvasInput().Core().LastImagePoint();
     if (PasteAtPointer(P.X, P.Y, Doc->Width(), Doc->Height()))
         Doc->Paste(P.X, P.Y, nullptr, false, false);
     else
-        Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), nullptr, false, true);
+        Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, false, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -397,8 +395,8 @@ void TEditorCommands::muCreateNewImageClick(TObject*)
     if (!Doc || !CheckSelectionCommand()) return;
     Doc->CopySelection(true);
     if (!IsClipboardFormatAvailable(CF_BITMAP)) return;
-    FForm.Documents().SaveToStream();
-    FForm.Documents().LoadDocument(String(), true, true);
+    FHost.Documents().SaveToStream();
+    FHost.Documents().LoadDocument(String(), true, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -408,9 +406,9 @@ void TEditorCommands::muPasteImageClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), ImageClipboard(), false, true);
+    Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), ImageClipboard(), false, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -418,9 +416,9 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), nullptr, true, true);
+    Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, true, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -429,7 +427,7 @@ String TEditorCommands::ChoosePictureFile(Integer FolderCell)
     TCell& Folder = *ConfigTable->GetItem(1)->GetItem(FolderCell);
     const String Start = DirectoryExists(Folder.Text()) ? Folder.Text() : String();
     const String File =
-        OnChoosePictureFile ? OnChoosePictureFile(Start) : FForm.Documents().Prompts().ChooseOpenFile(PictureFilter(), Start);
+        OnChoosePictureFile ? OnChoosePictureFile(Start) : FHost.Documents().Prompts().ChooseOpenFile(PictureFilter(), Start);
     if (File.empty()) return File;
     Application->ProcessMessages();
     Folder.SetText(ExtractFilePath(File));
@@ -453,9 +451,9 @@ void TEditorCommands::PasteImageFile(const String& FileName)
         ShowInfoMsg(Lang(156));
         return;
     }
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), B.get(), false, true);
+    Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), B.get(), false, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -525,7 +523,7 @@ void TEditorCommands::muSelectImageInvertClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->SetAntialiasing(FForm.CanvasInput().SelectionAntialiasing());
+    Doc->SetAntialiasing(FHost.CanvasInput().SelectionAntialiasing());
     Doc->SelectImage(false);
     RedrawAndRecord(*Doc);
 }
@@ -617,7 +615,7 @@ void TEditorCommands::muHorzGuidesClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     // Through the point where the menu was opened.
-    const TPoint P = FForm.CanvasInput().Core().PressImagePoint();
+    const TPoint P = FHost.CanvasInput().Core().PressImagePoint();
     Doc->Guides().CreateGuides(P.X, P.Y, true);
     Doc->Draw();
 }
@@ -626,7 +624,7 @@ void TEditorCommands::muVertGuidesClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    const TPoint P = FForm.CanvasInput().Core().PressImagePoint();
+    const TPoint P = FHost.CanvasInput().Core().PressImagePoint();
     Doc->Guides().CreateGuides(P.X, P.Y, false);
     Doc->Draw();
 }
@@ -644,7 +642,7 @@ void TEditorCommands::muRotateLeft90Click(TObject* Sender)
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     Doc->Rotate(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
@@ -654,7 +652,7 @@ void TEditorCommands::muFlipHorzClick(TObject* Sender)
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     Doc->Flip(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
@@ -664,7 +662,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     if (Doc->DeleteCropShape()) {
         Doc->SaveUndo();
         Doc->Draw();
@@ -677,7 +675,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
             Doc->SetEffectMode(emColorAdjust);
             if (OnColorAdjustDialog) {
                 OnColorAdjustDialog(*Doc);
-                FForm.AfterModalDialog();
+                FHost.AfterModalDialog();
             }
             break;
         default:
@@ -715,12 +713,12 @@ void TEditorCommands::muSaveCropSizeClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->CropExists() || !Doc->Shape()) return;
     const TRect R = Doc->Shape()->SRect();
-    SaveCropSize(FForm.CropSizes(), R.Width(), R.Height());
+    SaveCropSize(FHost.CropSizes(), R.Width(), R.Height());
 }
 
 void TEditorCommands::muLoadCropSizeClick(TObject*)
 {
-    TDataTable& Sizes = FForm.CropSizes();
+    TDataTable& Sizes = FHost.CropSizes();
     for (Integer I = 0; I < MaxCropSizes; ++I) {
         TMenuItem* Entry = Item(u"muCropSize" + IntToStr(I + 1));
         const bool Exists = I < Sizes.ItemCount() && Sizes.GetItem(I)->ItemCount() >= 2;
@@ -734,7 +732,7 @@ void TEditorCommands::muCropSize1Click(TObject* Sender)
 {
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
-    TDataTable& Sizes = FForm.CropSizes();
+    TDataTable& Sizes = FHost.CropSizes();
     if (!Doc || !Item || Item->Tag() >= Sizes.ItemCount()) return;
     const TRow& Row = *Sizes.GetItem(static_cast<Integer>(Item->Tag()));
     Doc->ShapeSetSize(Row.GetItem(0)->Value(), Row.GetItem(1)->Value());
@@ -759,14 +757,14 @@ void TEditorCommands::muPixelsTestClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     Doc->PixelsTest();
-    if (!Doc->MsgString().empty()) FForm.Documents().Prompts().ShowMessage(Doc->MsgString());
+    if (!Doc->MsgString().empty()) FHost.Documents().Prompts().ShowMessage(Doc->MsgString());
 }
 
 void TEditorCommands::muReplaceOriginalClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    if (FForm.Documents().Prompts().Ask(Lang(127), MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+    if (FHost.Documents().Prompts().Ask(Lang(127), MB_YESNO | MB_ICONQUESTION) == IDNO) return;
     Doc->SrcBmpToOriBmp();
 }
 
@@ -775,7 +773,7 @@ void TEditorCommands::muExportOriginalClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     static const String Filter = u"JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png|GIF (*.gif)|*.gif|BMP (*.bmp)|*.bmp";
-    TDocumentPrompts& P = FForm.Documents().Prompts();
+    TDocumentPrompts& P = FHost.Documents().Prompts();
     Integer Index = Doc->ExportGetFilterIndex();
     String Name = P.ChooseSaveFile(Filter, String(), Index, Index);
     if (Name.empty()) return;
@@ -806,7 +804,7 @@ void TEditorCommands::AfterCanvasResize(Integer dx, Integer dy)
     Doc->InitBitmap();
     RedrawAndRecord(*Doc);
     if (OnShowImageSizeInfo) OnShowImageSizeInfo();
-    FForm.Rulers().DrawRulers(true);
+    FHost.Rulers().DrawRulers(true);
 }
 
 void TEditorCommands::AddWatermark(bool IsEnabled, const String& FileName, Integer LocationType, Integer Location,
@@ -835,16 +833,16 @@ void TEditorCommands::AddWatermark(bool IsEnabled, const String& FileName, Integ
 void TEditorCommands::CreateButtons()
 {
     // Right of the preset panel's switch in the top bar: two rows of three.
-    pnlCommands = new TsfSkinPanel(&FForm);
+    pnlCommands = new TsfSkinPanel(&FWindow);
     pnlCommands->SetName(u"pnlCommands");
-    pnlCommands->SetSkinData(FForm.SkinData());
+    pnlCommands->SetSkinData(FHost.SkinData());
     pnlCommands->SetCaption(String());
-    pnlCommands->SetBounds(FForm.pnlShowRight()->Left() + FForm.pnlShowRight()->Width() + 4, 0,
-                           4 * (CommandButtonWidth + 2) + 2, FForm.pnlProp()->Height());
-    pnlCommands->SetParent(FForm.pnlProp());
+    pnlCommands->SetBounds(FHost.pnlShowRight()->Left() + FHost.pnlShowRight()->Width() + 4, 0,
+                           4 * (CommandButtonWidth + 2) + 2, FHost.pnlProp()->Height());
+    pnlCommands->SetParent(FHost.pnlProp());
     auto Place = [this](TsfSkinSpeedButton* B, const char16_t* Name, Integer Slot) {
         B->SetName(Name);
-        B->SetSkinData(FForm.SkinData());
+        B->SetSkinData(FHost.SkinData());
         B->SetFlat(true);
         B->SetCaption(String());
         // Two rows of three, then a fourth column.
@@ -853,7 +851,7 @@ void TEditorCommands::CreateButtons()
         B->SetParent(pnlCommands);
     };
     auto Menu = [this, &Place](const char16_t* Name, Integer Slot, TsfSkinPopupMenu* Popup) {
-        auto* B = new TsfSkinMenuSpeedButton(&FForm);
+        auto* B = new TsfSkinMenuSpeedButton(&FWindow);
         Place(B, Name, Slot);
         B->SetSkinPopupMenu(Popup);
         return B;
@@ -862,24 +860,24 @@ void TEditorCommands::CreateButtons()
     sbPaste = Menu(u"sbPaste", 1, pmPaste);
     sbRotate = Menu(u"sbRotate", 2, pmRotate);
     sbMore = Menu(u"sbMore", 3, pmMore);
-    sbCanvas = new TsfSkinSpeedButton(&FForm);
+    sbCanvas = new TsfSkinSpeedButton(&FWindow);
     Place(sbCanvas, u"sbCanvas", 4);
     sbCanvas->OnClick = [this](TObject* Sender) { sbCanvasClick(Sender); };
-    sbNew = new TsfSkinSpeedButton(&FForm);
+    sbNew = new TsfSkinSpeedButton(&FWindow);
     Place(sbNew, u"sbNew", 5);
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
     // New and open share a place: each half of it.
-    sbOpen = new TsfSkinSpeedButton(&FForm);
+    sbOpen = new TsfSkinSpeedButton(&FWindow);
     Place(sbOpen, u"sbOpen", 5);
     sbNew->SetWidth(CommandButtonWidth / 2);
     sbOpen->SetBounds(sbNew->Left() + sbNew->Width(), sbNew->Top(), CommandButtonWidth - sbNew->Width(),
                       sbNew->Height());
     GiveToolGlyph(sbOpen);
-    sbOpen->OnClick = [this](TObject* Sender) { FForm.Documents().sbOpenClick(Sender); };
-    sbPrint = new TsfSkinSpeedButton(&FForm);
+    sbOpen->OnClick = [this](TObject* Sender) { FHost.Documents().sbOpenClick(Sender); };
+    sbPrint = new TsfSkinSpeedButton(&FWindow);
     Place(sbPrint, u"sbPrint", 6);
     sbPrint->OnClick = [this](TObject* Sender) { sbPrintClick(Sender); };
-    sbGallery = new TsfSkinSpeedButton(&FForm);
+    sbGallery = new TsfSkinSpeedButton(&FWindow);
     Place(sbGallery, u"sbGallery", 7);
     sbGallery->OnClick = [this](TObject*) {
         if (OnGalleryCommand) OnGalleryCommand();
@@ -947,7 +945,7 @@ void TEditorCommands::muSettingsClick(TObject*)
 {
     if (!OnOptionsDialog) return;
     OnOptionsDialog();
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
     // The new settings take effect at once.
     TRow& Settings = *ConfigTable->GetItem(1);
     if (TImageDraw* Doc = Live()) {
@@ -955,11 +953,11 @@ void TEditorCommands::muSettingsClick(TObject*)
         Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Settings.GetItem(34)->Text()));
     }
     const bool ShowPixel = Settings.GetItem(47)->AsBool();
-    if (auto* Bevel = FForm.Layout().PartAs<TControl>(u"bevelARGB")) Bevel->SetVisible(ShowPixel);
-    if (auto* Label = FForm.Layout().PartAs<TControl>(u"lblARGB")) Label->SetShowHint(ShowPixel);
+    if (auto* Bevel = FHost.Layout().PartAs<TControl>(u"bevelARGB")) Bevel->SetVisible(ShowPixel);
+    if (auto* Label = FHost.Layout().PartAs<TControl>(u"lblARGB")) Label->SetShowHint(ShowPixel);
 }
 
-void TEditorCommands::muAboutClick(TObject*) { FForm.ShowAbout(); }
+void TEditorCommands::muAboutClick(TObject*) { FHost.ShowAbout(); }
 
 void TEditorCommands::muForumClick(TObject*)
 {
@@ -976,7 +974,7 @@ void TEditorCommands::muHelpClick(TObject*)
     if (OnOpenWebPage)
         OnOpenWebPage(Link, true);
     else
-        ShellExecuteW(FForm.Handle(), L"open", reinterpret_cast<LPCWSTR>(Link.c_str()), nullptr, nullptr,
+        ShellExecuteW(FWindow.Handle(), L"open", reinterpret_cast<LPCWSTR>(Link.c_str()), nullptr, nullptr,
                       SW_SHOWMAXIMIZED);
 }
 
@@ -985,10 +983,10 @@ void TEditorCommands::sbNewClick(TObject*)
     if (!OnNewImageDialog) return;
     TNewImageRequest Request;
     const bool Ok = OnNewImageDialog(Request);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
     if (!Ok) return;
-    FForm.Documents().SaveToStream();
-    FForm.Documents().LoadDocument(String(), true, Request.FromClipboard, Request.Pattern.get());
+    FHost.Documents().SaveToStream();
+    FHost.Documents().LoadDocument(String(), true, Request.FromClipboard, Request.Pattern.get());
 }
 
 void TEditorCommands::sbPrintClick(TObject*)
@@ -1014,7 +1012,7 @@ void TEditorCommands::sbPrintClick(TObject*)
     Composed->SetDrawMode(Mode);
     Composed->SetCombineMode(Combine);
     OnPrintDialog(std::move(Picture));
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }
 
 void TEditorCommands::sbCanvasClick(TObject*)
@@ -1022,10 +1020,10 @@ void TEditorCommands::sbCanvasClick(TObject*)
     if (!OnCanvasDialog || !Live()) return;
     TCanvasRequest Request;
     const bool Ok = OnCanvasDialog(Request);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
     TImageDraw* Doc = Live();
     if (!Ok || !Doc) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     Doc->DeleteCropShape();
     Doc->SetChanged(true);
     if (Request.Relative) {
@@ -1047,10 +1045,10 @@ void TEditorCommands::muImageSizeClick(TObject*)
     if (!OnImageSizeDialog || !Doc) return;
     Integer W = Doc->Width(), H = Doc->Height();
     const bool Ok = OnImageSizeDialog(W, H);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
     Doc = Live();
     if (!Ok || !Doc || (W == Doc->Width() && H == Doc->Height())) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     Doc->DeleteCropShape();
     Doc->ResizeImage(W, H);
     AfterCanvasResize(0, 0);
@@ -1064,17 +1062,17 @@ void TEditorCommands::muImageTransformClick(TObject*)
     Doc->SetEffectMode(emTransform);
     OnTransformDialog(*Doc);
     Doc->SetEffectMode(emNone);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }
 
 void TEditorCommands::ShowGeometryDialog(TEffectMode Mode, const String& Caption)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     Doc->EffectRun().SetEffectSmall(false);
     Doc->SetEffectMode(Mode);
-    FForm.Effects().ShowEffectDialog(Caption);
+    FHost.ShowEffectDialog(Caption);
 }
 
 void TEditorCommands::muImageSkewClick(TObject*) { ShowGeometryDialog(emSkew, Lang(89)); }
@@ -1085,16 +1083,16 @@ void TEditorCommands::muBatchProcessClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!OnBatchDialog || !Doc) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     OnBatchDialog(*Doc);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }
 
 void TEditorCommands::muWatermarkClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!OnWatermarkDialog || !Doc) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     const bool WasChanged = Doc->Changed();
     const Integer Result = OnWatermarkDialog(*Doc);
     // Whatever the answer, the stored settings are applied again: after
@@ -1103,5 +1101,5 @@ void TEditorCommands::muWatermarkClick(TObject*)
     AddWatermark(W.Enabled, W.FileName, W.LocationType, W.Location, W.LocationED1, W.LocationED2, W.LocationSD1,
                  W.LocationSD2, W.Angle, W.Opacity, W.UseTC, W.TC);
     if (TImageDraw* D = Live()) D->SetChangedFlag(ChangedAfterWatermark(Result, WasChanged));
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }

@@ -5,8 +5,9 @@
 // opens, the rotation, paste and copy menus, undo and redo, quarter turns and
 // flips, one-step colour changes, the canvas-edge drag and the watermark.
 // A group of the main window: owned by TfrmZezavEzazer, which keeps the
-// named operations other parts call as short forwards to it. The decisions
-// are shell/EditMenuRules and shell/ImageCommandRules.
+// named operations other parts call as short forwards to it; the group asks
+// the window through TEditorCommandsHost. The decisions are
+// shell/EditMenuRules and shell/ImageCommandRules.
 #pragma once
 
 #include <functional>
@@ -17,10 +18,14 @@
 #include "document/base/ImageDrawTypes.h"
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/win/MainGroupHost.h"
 
 class TBitmap32;
-class TfrmZezavEzazer;
+class TCanvasRulers;
+class TDataTable;
+class TForm;
 class TImageDraw;
+class TImgView32;
 class TMenuItem;
 class TsfSkinMenuSpeedButton;
 class TsfSkinPanel;
@@ -42,9 +47,28 @@ struct TCanvasRequest {
     Integer Width = 0, Height = 0;
 };
 
+// What the edit, arrange and image commands ask of the main window.
+class TEditorCommandsHost : public TMainGroupHost {
+public:
+    virtual TCanvasRulers& Rulers() = 0;
+    virtual TImgView32* Image() const = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlShowRight() const = 0;
+    // The crop sizes the user keeps (written with the settings).
+    virtual TDataTable& CropSizes() = 0;
+    // The live document's effect dialog titled Caption; true when confirmed.
+    virtual bool ShowEffectDialog(const String& Caption) = 0;
+    virtual void EndEffectDrawing() = 0;
+    virtual void ShowAbout() = 0;
+
+protected:
+    ~TEditorCommandsHost() = default;
+};
+
 class TEditorCommands {
 public:
-    explicit TEditorCommands(TfrmZezavEzazer& AForm);
+    // Window: owns the menus and buttons made here.
+    TEditorCommands(TForm& Window, TEditorCommandsHost& Host);
     TEditorCommands(const TEditorCommands&) = delete;
     TEditorCommands& operator=(const TEditorCommands&) = delete;
 
@@ -218,7 +242,8 @@ private:
     // Skew and custom rotation: the one-slider dialog in that mode.
     void ShowGeometryDialog(TEffectMode Mode, const String& Caption);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TEditorCommandsHost& FHost;
     std::map<String, TMenuItem*> FItems;
     Integer FCropRatioIndex = -1;
 };

@@ -13,11 +13,11 @@
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "shell/DialogPlaces.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTrackBars.h"
@@ -33,11 +33,11 @@ constexpr TColor Swatches[10] = {0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0x80800
                                  0xFF0000, 0x800080, 0xFF00FF, 0x808080, 0x000000};
 
 // Makes a panel stacked from the top of Parent.
-TsfSkinPanel* SubPanel(TfrmZezavEzazer& F, TWinControl* Parent, const String& Name, Integer Height)
+TsfSkinPanel* SubPanel(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer Height)
 {
     auto* P = new TsfSkinPanel(&F);
     P->SetName(Name);
-    P->SetSkinData(F.SkinData());
+    P->SetSkinData(SkinData);
     P->SetCaption(String());
     P->SetBounds(0, 1000, PanelWidth, Height);
     P->SetAlign(alTop);
@@ -45,7 +45,7 @@ TsfSkinPanel* SubPanel(TfrmZezavEzazer& F, TWinControl* Parent, const String& Na
     return P;
 }
 
-TLabel* NewLabel(TfrmZezavEzazer& F, TWinControl* Parent, const String& Name, Integer X, Integer Y, Integer W)
+TLabel* NewLabel(TForm& F, TWinControl* Parent, const String& Name, Integer X, Integer Y, Integer W)
 {
     auto* L = new TLabel(&F);
     L->SetName(Name);
@@ -56,12 +56,12 @@ TLabel* NewLabel(TfrmZezavEzazer& F, TWinControl* Parent, const String& Name, In
     return L;
 }
 
-TsfSkinSpeedButton* NewSpeed(TfrmZezavEzazer& F, TWinControl* Parent, const String& Name, Integer X, Integer Y,
-                             Integer W, const String& Caption, Integer Group)
+TsfSkinSpeedButton* NewSpeed(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
+                             Integer Y, Integer W, const String& Caption, Integer Group)
 {
     auto* B = new TsfSkinSpeedButton(&F);
     B->SetName(Name);
-    B->SetSkinData(F.SkinData());
+    B->SetSkinData(SkinData);
     B->SetUseSkinSize(false);
     B->SetFlat(true);
     B->SetCaption(Caption);
@@ -71,11 +71,11 @@ TsfSkinSpeedButton* NewSpeed(TfrmZezavEzazer& F, TWinControl* Parent, const Stri
     return B;
 }
 
-TsfSkinSlider* NewSlider(TfrmZezavEzazer& F, TWinControl* Parent, const String& Name, Integer Y)
+TsfSkinSlider* NewSlider(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer Y)
 {
     auto* S = new TsfSkinSlider(&F);
     S->SetName(Name);
-    S->SetSkinData(F.SkinData());
+    S->SetSkinData(SkinData);
     S->SetBounds(4, Y, PanelWidth - 8, 22);
     S->SetIncrement(1);
     S->SetParent(Parent);
@@ -83,50 +83,54 @@ TsfSkinSlider* NewSlider(TfrmZezavEzazer& F, TWinControl* Parent, const String& 
 }
 }  // namespace
 
-TEffectLauncher::TEffectLauncher(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TEffectLauncher::TEffectLauncher(TForm& Window, TEffectLauncherHost& Host) : FWindow(Window), FHost(Host) {}
 
 TEffectLauncher::~TEffectLauncher() = default;
 
 void TEffectLauncher::CreateControls()
 {
-    pnlDrawEffect = new TsfSkinPanel(&FForm);
+    pnlDrawEffect = new TsfSkinPanel(&FWindow);
     pnlDrawEffect->SetName(u"pnlDrawEffect");
-    pnlDrawEffect->SetSkinData(FForm.SkinData());
+    pnlDrawEffect->SetSkinData(FHost.SkinData());
     pnlDrawEffect->SetCaption(String());
     pnlDrawEffect->SetVisible(false);
     pnlDrawEffect->SetBounds(0, 0, PanelWidth + 4, 100);
-    pnlDrawEffect->SetParent(&FForm);
+    pnlDrawEffect->SetParent(&FWindow);
 
-    pnlDrawEffectBrushEraser = SubPanel(FForm, pnlDrawEffect, u"pnlDrawEffectBrushEraser", Heights.BrushEraser);
-    sbDrawEffectBrush = NewSpeed(FForm, pnlDrawEffectBrushEraser, u"sbDrawEffectBrush", 4, 2, 70,
+    pnlDrawEffectBrushEraser = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushEraser",
+                                        Heights.BrushEraser);
+    sbDrawEffectBrush = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushEraser, u"sbDrawEffectBrush", 4, 2, 70,
                                  GetLangText(2, 28), 21);
-    sbDrawEffectEraser = NewSpeed(FForm, pnlDrawEffectBrushEraser, u"sbDrawEffectEraser", 76, 2, 70,
+    sbDrawEffectEraser = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushEraser, u"sbDrawEffectEraser", 76, 2, 70,
                                   GetLangText(2, 29), 21);
     for (auto* B : {sbDrawEffectBrush, sbDrawEffectEraser})
         B->OnClick = [this](TObject*) {
             if (!FPending) ApplyEffectDrawSettings();
         };
 
-    pnlDrawEffectBrushSize = SubPanel(FForm, pnlDrawEffect, u"pnlDrawEffectBrushSize", Heights.BrushSize);
-    NewLabel(FForm, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)->SetCaption(GetLangText(2, 9));
-    lblDrawEffectBrushValue = NewLabel(FForm, pnlDrawEffectBrushSize, u"lblDrawEffectBrushValue", 100, 2, 46);
-    sliderDrawEffectBrushSize = NewSlider(FForm, pnlDrawEffectBrushSize, u"sliderDrawEffectBrushSize", 18);
+    pnlDrawEffectBrushSize = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushSize",
+                                      Heights.BrushSize);
+    NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)->SetCaption(GetLangText(2, 9));
+    lblDrawEffectBrushValue = NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushValue", 100, 2, 46);
+    sliderDrawEffectBrushSize = NewSlider(FWindow, FHost.SkinData(), pnlDrawEffectBrushSize,
+                                          u"sliderDrawEffectBrushSize", 18);
     sliderDrawEffectBrushSize->OnChange = [this](TObject*) { sliderDrawEffectBrushSizeChange(); };
     sliderDrawEffectBrushSize->OnChanged = [this](TObject*) { sliderDrawEffectBrushSizeChanged(); };
 
-    pnlDrawEffectValue1 = SubPanel(FForm, pnlDrawEffect, u"pnlDrawEffectValue1", Heights.Value);
-    lblDrawEffectData1 = NewLabel(FForm, pnlDrawEffectValue1, u"lblDrawEffectData1", 6, 2, 90);
-    lblDrawEffectValue1 = NewLabel(FForm, pnlDrawEffectValue1, u"lblDrawEffectValue1", 100, 2, 46);
-    sliderDrawEffectData1 = NewSlider(FForm, pnlDrawEffectValue1, u"sliderDrawEffectData1", 18);
+    pnlDrawEffectValue1 = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectValue1", Heights.Value);
+    lblDrawEffectData1 = NewLabel(FWindow, pnlDrawEffectValue1, u"lblDrawEffectData1", 6, 2, 90);
+    lblDrawEffectValue1 = NewLabel(FWindow, pnlDrawEffectValue1, u"lblDrawEffectValue1", 100, 2, 46);
+    sliderDrawEffectData1 = NewSlider(FWindow, FHost.SkinData(), pnlDrawEffectValue1, u"sliderDrawEffectData1", 18);
     sliderDrawEffectData1->OnChange = [this](TObject*) { sliderDrawEffectData1Change(); };
     sliderDrawEffectData1->OnChanged = [this](TObject*) { sliderDrawEffectData1Changed(); };
 
-    pnlDrawEffectBrushColor = SubPanel(FForm, pnlDrawEffect, u"pnlDrawEffectBrushColor", Heights.BrushColor);
-    lblDrawEffectBrushColor = NewLabel(FForm, pnlDrawEffectBrushColor, u"lblDrawEffectBrushColor", 6, 8, 60);
+    pnlDrawEffectBrushColor = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushColor",
+                                       Heights.BrushColor);
+    lblDrawEffectBrushColor = NewLabel(FWindow, pnlDrawEffectBrushColor, u"lblDrawEffectBrushColor", 6, 8, 60);
     lblDrawEffectBrushColor->SetCaption(GetLangText(2, 30));
-    cbDrawEffectBrushColor = new TsfSkinColorButton(&FForm);
+    cbDrawEffectBrushColor = new TsfSkinColorButton(&FWindow);
     cbDrawEffectBrushColor->SetName(u"cbDrawEffectBrushColor");
-    cbDrawEffectBrushColor->SetSkinData(FForm.SkinData());
+    cbDrawEffectBrushColor->SetSkinData(FHost.SkinData());
     cbDrawEffectBrushColor->SetUseSkinSize(false);
     // The colour button sits a little above its label.
     cbDrawEffectBrushColor->SetBounds(70, lblDrawEffectBrushColor->Top() - 3, 50, 24);
@@ -134,10 +138,11 @@ void TEffectLauncher::CreateControls()
     cbDrawEffectBrushColor->SetParent(pnlDrawEffectBrushColor);
     cbDrawEffectBrushColor->OnChangeColor = [this](TObject*) { cbDrawEffectBrushColorChangeColor(); };
 
-    pnlDrawEffectBrushStyle = SubPanel(FForm, pnlDrawEffect, u"pnlDrawEffectBrushStyle", Heights.BrushStyle);
+    pnlDrawEffectBrushStyle = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushStyle",
+                                       Heights.BrushStyle);
     for (Integer i = 0; i < 4; ++i) {
-        sbDrawEffectHLStyle[i] = NewSpeed(FForm, pnlDrawEffectBrushStyle, u"sbDrawEffectHLStyle" + IntToStr(i),
-                                          4 + i * 36, 2, 34, IntToStr(i + 1), 22);
+        sbDrawEffectHLStyle[i] = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushStyle,
+                                          u"sbDrawEffectHLStyle" + IntToStr(i), 4 + i * 36, 2, 34, IntToStr(i + 1), 22);
         sbDrawEffectHLStyle[i]->SetTag(i);
         const Integer Tag = i;
         sbDrawEffectHLStyle[i]->OnClick = [this, Tag](TObject*) {
@@ -146,9 +151,10 @@ void TEffectLauncher::CreateControls()
         };
     }
 
-    pnlDrawEffectColorizeColor = SubPanel(FForm, pnlDrawEffect, u"pnlDrawEffectColorizeColor", Heights.ColorizeColor);
+    pnlDrawEffectColorizeColor = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectColorizeColor",
+                                          Heights.ColorizeColor);
     for (Integer i = 0; i < 10; ++i) {
-        auto* S = new TShape(&FForm);
+        auto* S = new TShape(&FWindow);
         S->SetName(u"Shape" + IntToStr(i + 1));
         S->Brush()->SetColor(Swatches[i]);
         S->SetBounds(6 + (i % 5) * 28, 2 + (i / 5) * 22, 24, 20);
@@ -163,24 +169,25 @@ void TEffectLauncher::CreateControls()
 
 bool TEffectLauncher::ShowEffectDialog(const String& Caption)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return false;
     bool Ok = false;
     if (TRow* Row = Settings()) {
         std::unique_ptr<TForm> Dialog;
         // The multi-parameter dialog remembers a place of its own; the
         // others share one.
-        TPoint* Place = &FForm.DialogPlaces().Effect;
+        TPoint* Place = &FHost.DialogPlaces().Effect;
         switch (EffectDialogFor(Doc->EffectMode())) {
             case TEffectDialogKind::MultiParameter:
-                Dialog = std::make_unique<TfrmImageEffects>(Application, FForm.SkinData(), *Doc, *Row, &FForm);
-                Place = &FForm.DialogPlaces().Effects;
+                Dialog = std::make_unique<TfrmImageEffects>(Application, FHost.SkinData(), *Doc, *Row,
+                                                            &FHost.Services());
+                Place = &FHost.DialogPlaces().Effects;
                 break;
             case TEffectDialogKind::Direction:
-                Dialog = std::make_unique<TfrmImageDirection>(Application, FForm.SkinData(), *Doc, *Row);
+                Dialog = std::make_unique<TfrmImageDirection>(Application, FHost.SkinData(), *Doc, *Row);
                 break;
             case TEffectDialogKind::OneSlider:
-                Dialog = std::make_unique<TfrmImageMosaic>(Application, FForm.SkinData(), *Doc, *Row);
+                Dialog = std::make_unique<TfrmImageMosaic>(Application, FHost.SkinData(), *Doc, *Row);
                 break;
         }
         Dialog->SetLeft(Place->X);
@@ -214,26 +221,26 @@ bool TEffectLauncher::RunEffectDialog(TForm& Dialog, TImageDraw& Doc)
 
 bool TEffectLauncher::ShowColorAdjustDialog(TImageDraw& Doc)
 {
-    auto Dialog = std::make_unique<TfrmImageColorAdjust>(Application, FForm.SkinData(), Doc, &FForm);
-    Dialog->SetLeft(FForm.DialogPlaces().ColorAdjust.X);
-    Dialog->SetTop(FForm.DialogPlaces().ColorAdjust.Y);
+    auto Dialog = std::make_unique<TfrmImageColorAdjust>(Application, FHost.SkinData(), Doc, &FHost.Services());
+    Dialog->SetLeft(FHost.DialogPlaces().ColorAdjust.X);
+    Dialog->SetTop(FHost.DialogPlaces().ColorAdjust.Y);
     const bool Ok = RunEffectDialog(*Dialog, Doc);
-    FForm.DialogPlaces().ColorAdjust = {Dialog->Left(), Dialog->Top()};
+    FHost.DialogPlaces().ColorAdjust = {Dialog->Left(), Dialog->Top()};
     return Ok;
 }
 
 void TEffectLauncher::AfterModalDialog()
 {
-    TCanvasInputCore& Core = FForm.CanvasInput().Core();
+    TCanvasInputCore& Core = FHost.CanvasInput().Core();
     if (Core.PressAlt()) Core.SetModifierKeyState(18, false);
     // The window's activation gave the keyboard back to whatever control of
     // it had it (a preset tile, a button): the canvas takes it, so that its
     // short cuts work at once. A text box being typed into keeps it.
-    if (!FForm.HandleAllocated() || !IsWindowVisible(FForm.Handle()) || !IsWindowEnabled(FForm.Handle())) return;
+    if (!FWindow.HandleAllocated() || !IsWindowVisible(FWindow.Handle()) || !IsWindowEnabled(FWindow.Handle())) return;
     const HWND Focus = GetFocus();
-    if (!Focus || (Focus != FForm.Handle() && !IsChild(FForm.Handle(), Focus))) return;
+    if (!Focus || (Focus != FWindow.Handle() && !IsChild(FWindow.Handle(), Focus))) return;
     if (dynamic_cast<TCustomEdit*>(FindControl(Focus))) return;
-    FForm.CanvasInput().FocusCanvas();
+    FHost.CanvasInput().FocusCanvas();
 }
 
 // ---------------------------------------------------------------------------
@@ -261,14 +268,14 @@ TsfSkinSpeedButton* TEffectLauncher::ModeButton(TEffectMode Mode) const
     const TEffectBrushDef* B = EffectBrushForMode(Mode);
     if (!B) return nullptr;
     for (const TToolButtonDef& D : ToolButtonDefs())
-        if (D.Group == TToolGroup::Magic && D.Tag == B->Tag) return FForm.ToolPanels().Button(D.Name);
+        if (D.Group == TToolGroup::Magic && D.Tag == B->Tag) return FHost.ToolPanels().Button(D.Name);
     return nullptr;
 }
 
 void TEffectLauncher::sbToolMosaicClick(TObject* Sender)
 {
     auto* B = dynamic_cast<TsfSkinSpeedButton*>(Sender);
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!B) return;
     // Not while an object is being drawn: the button springs back.
     if (!Doc || Doc->ShapeCreating()) {
@@ -283,14 +290,14 @@ void TEffectLauncher::sbToolMosaicClick(TObject* Sender)
 
 void TEffectLauncher::StartEffectDrawing(TEffectMode Mode)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     const TEffectBrushDef* Def = EffectBrushForMode(Mode);
     if (!Doc || !Def) return;
     if (Doc->DeleteSelectionCropShape(true)) {
         Doc->SaveUndo();
         Doc->Draw();
     }
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     Tools.SelectTool(shNone);
     Tools.LoadToolProperties();
     Tools.SyncShapeButtons();
@@ -340,9 +347,9 @@ void TEffectLauncher::LayoutPanel(TEffectMode Mode)
             Top += Panel->Height();
         }
     }
-    auto* Magic = FForm.Layout().Part(u"pnlMagicTools");
-    pnlDrawEffect->SetBounds(FForm.pnlLeft()->Width() + 3,
-                             FForm.Layout().Part(u"pnlShape")->Height() + Magic->Top(), PanelWidth + 4,
+    auto* Magic = FHost.Layout().Part(u"pnlMagicTools");
+    pnlDrawEffect->SetBounds(FHost.pnlLeft()->Width() + 3,
+                             FHost.Layout().Part(u"pnlShape")->Height() + Magic->Top(), PanelWidth + 4,
                              DrawEffectPanelHeight(P, Heights));
     pnlDrawEffect->SetVisible(true);
     pnlDrawEffect->BringToFront();
@@ -351,12 +358,12 @@ void TEffectLauncher::LayoutPanel(TEffectMode Mode)
 void TEffectLauncher::FinishEffectDrawing(bool IsUndo)
 {
     if (!FEffectDrawing) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (Doc)
         if (TsfSkinSpeedButton* B = ModeButton(Doc->EffectMode())) B->SetDown(false);
     pnlDrawEffect->SetVisible(false);
     if (!FEffectWillReStart) {
-        TToolPanels& Tools = FForm.ToolPanels();
+        TToolPanels& Tools = FHost.ToolPanels();
         Tools.SelectTool(Tools.Tools().ShapeTypeB());
         Tools.LoadToolProperties();
         Tools.SyncShapeButtons();
@@ -378,7 +385,7 @@ void TEffectLauncher::EndEffectDrawing()
 
 void TEffectLauncher::ApplyEffectDrawSettings()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!FEffectDrawing || !Doc) return;
     Doc->EffectBrush().SetEffectDrawRadius(sliderDrawEffectBrushSize->Value() / 2);
     Doc->EffectBrush().SetEffectDrawColor(cbDrawEffectBrushColor->ColorValue());
@@ -395,11 +402,11 @@ void TEffectLauncher::sliderDrawEffectBrushSizeChange()
 {
     lblDrawEffectBrushValue->SetCaption(IntToStr(sliderDrawEffectBrushSize->Value()));
     if (FPending) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
     ApplyEffectDrawSettings();
     // The new outline shows under the view's centre.
-    TImgView32& View = *FForm.Image();
+    TImgView32& View = *FHost.Image();
     const TRect VP = View.GetViewportRect();
     const TPoint C = View.ControlToBitmap(TPoint{(VP.Left + VP.Right) / 2, (VP.Top + VP.Bottom) / 2});
     Doc->EffectBrush().EffectDrawDo(false, TShiftState(), C.X, C.Y);
@@ -409,7 +416,7 @@ void TEffectLauncher::sliderDrawEffectBrushSizeChange()
 
 void TEffectLauncher::sliderDrawEffectBrushSizeChanged()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (FPending || !Doc) return;
     const TEffectMode M = Doc->EffectMode();
     if (M == emWarping || M == emZooming || M == emTwirling)
@@ -419,14 +426,14 @@ void TEffectLauncher::sliderDrawEffectBrushSizeChanged()
 void TEffectLauncher::sliderDrawEffectData1Change()
 {
     lblDrawEffectValue1->SetCaption(IntToStr(sliderDrawEffectData1->Value()));
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (const TEffectBrushDef* Def = Doc ? EffectBrushForMode(Doc->EffectMode()) : nullptr)
         if (Def->CaptionIndex) lblDrawEffectData1->SetCaption(GetLangText(2, Def->CaptionIndex));
 }
 
 void TEffectLauncher::sliderDrawEffectData1Changed()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (FPending || !Doc) return;
     Doc->EffectBrush().EffectDrawReBegin(static_cast<Cardinal>(sliderDrawEffectData1->Value()), false);
     if (const TEffectBrushDef* Def = EffectBrushForMode(Doc->EffectMode()))
@@ -435,7 +442,7 @@ void TEffectLauncher::sliderDrawEffectData1Changed()
 
 void TEffectLauncher::cbDrawEffectBrushColorChangeColor()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (FPending || !Doc) return;
     ApplyEffectDrawSettings();
     const TColor C = cbDrawEffectBrushColor->ColorValue();
@@ -449,7 +456,7 @@ void TEffectLauncher::cbDrawEffectBrushColorChangeColor()
 
 void TEffectLauncher::SwatchDown(Integer Index)
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc || !FEffectDrawing) return;
     const TColor C = Shapes[Index]->Brush()->Color();
     FPending = true;

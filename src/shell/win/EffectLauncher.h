@@ -4,17 +4,20 @@
 // and the fourteen effect brushes with their panel (brush size, value,
 // paint or erase, colour, highlighter style and colour swatches).
 // A group of the main window: owned by TfrmZezavEzazer, which keeps the
-// named operations other parts call as short forwards to it.
+// named operations other parts call as short forwards to it; the group asks
+// the window through TEffectLauncherHost.
 #pragma once
 
 #include <functional>
 
-#include "shell/EffectLauncherCore.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/EffectLauncherCore.h"
+#include "shell/win/MainGroupHost.h"
 
-class TfrmZezavEzazer;
 class TForm;
 class TImageDraw;
+class TImgView32;
+struct TDialogPlaces;
 class TLabel;
 class TObject;
 class TRow;
@@ -24,9 +27,21 @@ class TsfSkinPanel;
 class TsfSkinSlider;
 class TsfSkinSpeedButton;
 
+// What the effect launcher asks of the main window.
+class TEffectLauncherHost : public TMainGroupHost {
+public:
+    virtual TDialogPlaces& DialogPlaces() = 0;
+    virtual TsfSkinPanel* pnlLeft() const = 0;
+    virtual TImgView32* Image() const = 0;
+
+protected:
+    ~TEffectLauncherHost() = default;
+};
+
 class TEffectLauncher {
 public:
-    explicit TEffectLauncher(TfrmZezavEzazer& AForm);
+    // Window: owns the brush panel; the canvas is focused only while it is active.
+    TEffectLauncher(TForm& Window, TEffectLauncherHost& Host);
     ~TEffectLauncher();
     TEffectLauncher(const TEffectLauncher&) = delete;
     TEffectLauncher& operator=(const TEffectLauncher&) = delete;
@@ -91,7 +106,8 @@ private:
     void cbDrawEffectBrushColorChangeColor();
     void SwatchDown(Integer Index);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TEffectLauncherHost& FHost;
     bool FEffectDrawing = false;
     bool FEffectWillReStart = false;
     bool FPending = false;

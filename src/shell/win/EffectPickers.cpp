@@ -11,22 +11,21 @@
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyPresets.h"
+#include "shell/DialogPlaces.h"
 #include "shell/GradientPanelCore.h"
 #include "shell/win/MainLayout.h"
-#include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "framework/controls/win/ImgList.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/frame/win/SkinMenus.h"
 
 namespace {
 
-TRow* ToolRowOf(TfrmZezavEzazer& F)
+TRow* ToolRowOf(TToolPanels& Panels)
 {
     TDataTable* T = PropertyTable.get();
-    const TShapeType Tool = F.ToolPanels().Tools().ShapeType();
+    const TShapeType Tool = Panels.Tools().ShapeType();
     return T && Tool < T->ItemCount() ? T->GetItem(Tool) : nullptr;
 }
 
@@ -34,15 +33,15 @@ TImgShape* OneSelected(TImageDraw* Doc) { return Doc && Doc->ObjectSelectedCount
 
 }  // namespace
 
-TEffectPickers::TEffectPickers(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TEffectPickers::TEffectPickers(TForm& Window, TEffectPickersHost& Host) : FWindow(Window), FHost(Host) {}
 
 TEffectPickers::~TEffectPickers() = default;
 
 void TEffectPickers::CreateControls()
 {
-    auto* Bar = FForm.Layout().PartAs<TWinControl>(u"pnlShape");
+    auto* Bar = FHost.Layout().PartAs<TWinControl>(u"pnlShape");
     auto Preview = [&](const String& Name, Integer Y) {  // Y: the top, in the bar's last column
-        auto* I = new TImage32(&FForm);
+        auto* I = new TImage32(&FWindow);
         I->SetName(Name);
         I->SetBounds(Bar->Width() - 34, Y, 32, 32);
         I->SetParent(Bar);
@@ -56,7 +55,7 @@ void TEffectPickers::CreateControls()
     imgReflect->OnClick = [this](TObject* S) { imgReflectClick(S); };
     MakeGradientMenus();
     // The bar's refresh fills the previews after the option panels.
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     auto Before = Tools.OnFillPanels;
     Tools.OnFillPanels = [this, Before](const TPropertyVisibility& V) {
         if (Before) Before(V);
@@ -87,7 +86,7 @@ TDataTable* TEffectPickers::ReflectThumbs()
 TImageList* TEffectPickers::GradientMenuPictures()
 {
     if (FGradientPictures) return FGradientPictures;
-    FGradientPictures = new TImageList(&FForm);
+    FGradientPictures = new TImageList(&FWindow);
     FGradientPictures->SetSize(48, 20);
     TBitmap32 P;
     TBitmap B;
@@ -113,9 +112,9 @@ void TEffectPickers::MakeGradientMenus()
 {
     auto Make = [&](TWinControl* Parent, const String& Name, const String& MenuName, Integer X, Integer Y,
                     Integer W, TsfSkinImagesMenu*& Menu) {
-        auto* B = new TsfSkinMenuSpeedButton(&FForm);
+        auto* B = new TsfSkinMenuSpeedButton(&FWindow);
         B->SetName(Name);
-        B->SetSkinData(FForm.SkinData());
+        B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
         B->SetCaption(GetLangText(1, 372));
@@ -123,9 +122,9 @@ void TEffectPickers::MakeGradientMenus()
         B->SetShowHint(true);
         B->SetBounds(X, Y, W, 24);
         B->SetParent(Parent);
-        Menu = new TsfSkinImagesMenu(&FForm);
+        Menu = new TsfSkinImagesMenu(&FWindow);
         Menu->SetName(MenuName);
-        Menu->SetSkinData(FForm.SkinData());
+        Menu->SetSkinData(FHost.SkinData());
         Menu->SetImages(GradientMenuPictures());
         Menu->SetColumnsCount(1);
         Menu->AddItem(0, GetLangText(1, 377), false, clNone);
@@ -133,12 +132,12 @@ void TEffectPickers::MakeGradientMenus()
         B->SetSkinImagesMenu(Menu);
         return B;
     };
-    sbGradient = Make(FForm.Layout().PartAs<TWinControl>(u"pnlShape"), u"sbGradient", u"ImagesMenuGradient", 236, 64,
+    sbGradient = Make(FHost.Layout().PartAs<TWinControl>(u"pnlShape"), u"sbGradient", u"ImagesMenuGradient", 236, 64,
                       62, ImagesMenuGradient);
     ImagesMenuGradient->OnItemClick = [this](TObject*) {
         ImagesMenuGradientItemClick(ImagesMenuGradient->ItemIndex());
     };
-    if (auto* Text = FForm.Layout().PartAs<TWinControl>(u"pnlText")) {
+    if (auto* Text = FHost.Layout().PartAs<TWinControl>(u"pnlText")) {
         sbTextGradient = Make(Text, u"sbTextGradient", u"ImagesMenuTextGradient", 146, 46, 70, ImagesMenuTextGradient);
         ImagesMenuTextGradient->OnItemClick = [this](TObject*) {
             ImagesMenuTextGradientItemClick(ImagesMenuTextGradient->ItemIndex());
@@ -148,7 +147,7 @@ void TEffectPickers::MakeGradientMenus()
 
 void TEffectPickers::Fill(const TPropertyVisibility& V)
 {
-    const TShapeProps& P = FForm.ToolPanels().Props();
+    const TShapeProps& P = FHost.ToolPanels().Props();
     sbGradient->SetVisible(V.Gradient);
     ImagesMenuGradient->StoreItemIndex(std::clamp(GradientMenuItem(P.GradientMode), 0, 1));
     if (ImagesMenuTextGradient)
@@ -192,24 +191,24 @@ TBitmap32* TEffectPickers::CharmBack(std::unique_ptr<TBitmap32>& Slot, bool& Tri
 void TEffectPickers::DrawShadowPreview()
 {
     if (!imgShadow) return;
-    DrawPreview(imgShadow, PreviewPicture(ShadowThumbs(), ShadowPreviewRow(FForm.ToolPanels().Props().ShadowMode)),
+    DrawPreview(imgShadow, PreviewPicture(ShadowThumbs(), ShadowPreviewRow(FHost.ToolPanels().Props().ShadowMode)),
                 CharmBack(FBitmap_ShadowBack, FShadowBackTried, u"ImageCharmSkinShadowBack"),
-                FForm.Locale().BackColor());
+                FHost.PanelBackColor());
 }
 
 void TEffectPickers::DrawReflectPreview()
 {
     if (!imgReflect) return;
     DrawPreview(imgReflect,
-                PreviewPicture(ReflectThumbs(), ReflectPreviewRow(FForm.ToolPanels().Props().ReflectMode)),
+                PreviewPicture(ReflectThumbs(), ReflectPreviewRow(FHost.ToolPanels().Props().ReflectMode)),
                 CharmBack(FBitmap_ReflectBack, FReflectBackTried, u"ImageCharmSkinReflectBack"),
-                FForm.Locale().BackColor());
+                FHost.PanelBackColor());
 }
 
 void TEffectPickers::SyncProperties()
 {
-    TToolPanels& Tools = FForm.ToolPanels();
-    TImageDraw* Doc = FForm.Documents().Live();
+    TToolPanels& Tools = FHost.ToolPanels();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (Doc && Doc->Shape())
         Tools.TakeShapeProperties();
     else
@@ -222,27 +221,28 @@ void TEffectPickers::SyncProperties()
 Integer TEffectPickers::ShowAtShadowPlace(std::unique_ptr<TForm> Dialog)
 {
     Dialog->SetPosition(poDesigned);
-    Dialog->SetLeft(FForm.DialogPlaces().Shadow.X);
-    Dialog->SetTop(FForm.DialogPlaces().Shadow.Y);
+    Dialog->SetLeft(FHost.DialogPlaces().Shadow.X);
+    Dialog->SetTop(FHost.DialogPlaces().Shadow.Y);
     if (OnDialogShown) OnDialogShown(*Dialog);
     const Integer Result = Dialog->ShowModal();
-    FForm.DialogPlaces().Shadow = {Dialog->Left(), Dialog->Top()};
+    FHost.DialogPlaces().Shadow = {Dialog->Left(), Dialog->Top()};
     return Result;
 }
 
 void TEffectPickers::imgShadowClick(TObject*)
 {
-    TRow* Row = ToolRowOf(FForm);
+    TRow* Row = ToolRowOf(FHost.ToolPanels());
     if (!Row) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     TImgShape* Shape = OneSelected(Doc);
     const TShadowFields Kept = Shape ? KeepShadow(*Shape) : TShadowFields{};
-    const Integer Result = ShowAtShadowPlace(std::make_unique<TfrmCustomShadow>(Application, FForm.SkinData(), &FForm, Doc, *Row));
-    FForm.AfterModalDialog();
+    const Integer Result = ShowAtShadowPlace(
+        std::make_unique<TfrmCustomShadow>(Application, FHost.SkinData(), &FHost.Services(), Doc, *Row));
+    FHost.AfterModalDialog();
     if (Result == mrOk) {
         const Integer Mode = Row->GetItem(ShadowCell::Mode)->Value();
-        if (Mode != FForm.ToolPanels().Props().ShadowMode && Doc) {
-            FForm.ToolPanels().ShapeProps().ShadowMode = Mode;
+        if (Mode != FHost.ToolPanels().Props().ShadowMode && Doc) {
+            FHost.ToolPanels().ShapeProps().ShadowMode = Mode;
             Doc->SetProperty(u"ShadowMode", Mode, true);
             Doc->SaveUndo();
         }
@@ -256,17 +256,18 @@ void TEffectPickers::imgShadowClick(TObject*)
 
 void TEffectPickers::imgReflectClick(TObject*)
 {
-    TRow* Row = ToolRowOf(FForm);
+    TRow* Row = ToolRowOf(FHost.ToolPanels());
     if (!Row) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     TImgShape* Shape = OneSelected(Doc);
     const TReflectFields Kept = Shape ? KeepReflect(*Shape) : TReflectFields{};
-    const Integer Result = ShowAtShadowPlace(std::make_unique<TfrmCustomReflect>(Application, FForm.SkinData(), Doc, *Row));
-    FForm.AfterModalDialog();
+    const Integer Result =
+        ShowAtShadowPlace(std::make_unique<TfrmCustomReflect>(Application, FHost.SkinData(), Doc, *Row));
+    FHost.AfterModalDialog();
     if (Result == mrOk) {
         const Integer Mode = Row->GetItem(ReflectCell::Mode)->Value();
-        if (Mode != FForm.ToolPanels().Props().ReflectMode && Doc) {
-            FForm.ToolPanels().ShapeProps().ReflectMode = Mode;
+        if (Mode != FHost.ToolPanels().Props().ReflectMode && Doc) {
+            FHost.ToolPanels().ShapeProps().ReflectMode = Mode;
             Doc->SetProperty(u"ReflectMode", Mode, true);
             Doc->SaveUndo();
         }
@@ -284,18 +285,18 @@ void TEffectPickers::ImagesMenuTextGradientItemClick(Integer Item) { GradientIte
 void TEffectPickers::GradientItemClick(Integer Item, bool IsText)
 {
     if (Item < 0) return;
-    TRow* Row = ToolRowOf(FForm);
-    TImageDraw* Doc = FForm.Documents().Live();
-    TToolPanels& Tools = FForm.ToolPanels();
+    TRow* Row = ToolRowOf(FHost.ToolPanels());
+    TImageDraw* Doc = FHost.Documents().Live();
+    TToolPanels& Tools = FHost.ToolPanels();
     const TShapeType Tool = Tools.Tools().ShapeType();
     bool Confirmed = false;
     if (Item == 1 && Row && GradientObjTable) {
         TImgShape* Current = Doc ? Doc->Shape() : nullptr;
         const TGradientFields Kept = Current ? KeepGradient(*Current, IsText) : TGradientFields{};
         const Integer Result = ShowAtShadowPlace(std::make_unique<TfrmCustomGradient>(
-            Application, FForm.SkinData(), &FForm, Doc, *Row, *GradientObjTable, Tool == shArrow || Tool == shLine,
-            IsText));
-        FForm.AfterModalDialog();
+            Application, FHost.SkinData(), &FHost.Services(), Doc, *Row, *GradientObjTable,
+            Tool == shArrow || Tool == shLine, IsText));
+        FHost.AfterModalDialog();
         if (Result != mrOk) {
             // Cancel: the object as it was, and nothing for undo.
             if (Current && Doc) {

@@ -3,16 +3,18 @@
 // dialogs edit the selected object live; this group keeps a copy of the
 // object's fields to put back on Cancel, and turns an OK into the tool's
 // mode and one undo step.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TEffectPickersHost.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "framework/runtime/UITypes.h"
 #include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
 class TForm;
-class TfrmZezavEzazer;
 class TBitmap32;
 class TImage32;
 class TObject;
@@ -20,10 +22,22 @@ class TDataTable;
 class TImageList;
 class TsfSkinImagesMenu;
 class TsfSkinMenuSpeedButton;
+struct TDialogPlaces;
+
+// What the shadow, reflection and gradient pickers ask of the main window.
+class TEffectPickersHost : public TMainGroupHost {
+public:
+    virtual TColor PanelBackColor() const = 0;
+    virtual TDialogPlaces& DialogPlaces() = 0;
+
+protected:
+    ~TEffectPickersHost() = default;
+};
 
 class TEffectPickers {
 public:
-    explicit TEffectPickers(TfrmZezavEzazer& AForm);
+    // Window: owns the previews, menus and picture lists made here.
+    TEffectPickers(TForm& Window, TEffectPickersHost& Host);
     ~TEffectPickers();
     TEffectPickers(const TEffectPickers&) = delete;
     TEffectPickers& operator=(const TEffectPickers&) = delete;
@@ -66,7 +80,8 @@ private:
     // The bar's properties again from the object or the tool.
     void SyncProperties();
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TEffectPickersHost& FHost;
     // The background picture behind a preview in the "Charm" skin (read from
     // the program's resources on first use); null in the other skins or when
     // the program carries no such picture.

@@ -18,10 +18,8 @@
 #include "shell/win/CanvasInput.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
-#include "shell/win/PropertyPanels.h"
 #include "shell/win/ThumbDropDown.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -42,28 +40,28 @@ String CellText(TRow* Row, Integer C) { return Row && C < Row->ItemCount() ? Row
 TColor GradientForeColor() { return SettingsCell(23)->Value(); }
 TColor GradientBackColor() { return SettingsCell(24)->Value(); }
 
-TGradientPanel::TGradientPanel(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TGradientPanel::TGradientPanel(TForm& Window, TGradientPanelHost& Host) : FWindow(Window), FHost(Host) {}
 
 TGradientPanel::~TGradientPanel()
 {
-    FForm.CanvasInput().OnGradientDo = nullptr;
+    FHost.CanvasInput().OnGradientDo = nullptr;
 }
 
 Integer TGradientPanel::GradientIndex() const { return FList->Index(); }
 
 void TGradientPanel::CreateControls()
 {
-    TsfSkinData* SkinData = FForm.SkinData();
-    pnlPropGradient = new TsfSkinPanel(&FForm);
+    TsfSkinData* SkinData = FHost.SkinData();
+    pnlPropGradient = new TsfSkinPanel(&FWindow);
     pnlPropGradient->SetName(u"pnlPropGradient");
     pnlPropGradient->SetSkinData(SkinData);
     pnlPropGradient->SetCaption(String());
     pnlPropGradient->SetBounds(0, 0, 236, MainLayoutSize::PropHeight);
     pnlPropGradient->SetVisible(false);
-    pnlPropGradient->SetParent(FForm.pnlProp());
+    pnlPropGradient->SetParent(FHost.pnlProp());
 
     auto Colour = [&](const String& Name, Integer X) {
-        auto* C = new TsfSkinColorButton(&FForm);
+        auto* C = new TsfSkinColorButton(&FWindow);
         C->SetName(Name);
         C->SetSkinData(SkinData);
         C->SetUseSkinSize(false);
@@ -77,14 +75,14 @@ void TGradientPanel::CreateControls()
     clGradientBackColor->SetColorValue(GradientBackColor());
     clGradientForeColor->OnChangeColor = [this](TObject*) {
         SettingsCell(23)->SetValue(clGradientForeColor->ColorValue());
-        if (FForm.MainWindowCreated()) DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+        if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
     clGradientBackColor->OnChangeColor = [this](TObject*) {
         SettingsCell(24)->SetValue(clGradientBackColor->ColorValue());
-        if (FForm.MainWindowCreated()) DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+        if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
 
-    imgGradient = new TImage32(&FForm);
+    imgGradient = new TImage32(&FWindow);
     imgGradient->SetName(u"imgGradient");
     imgGradient->SetBounds(6, 8, 92, 17);
     imgGradient->Bitmap()->SetSize(92, 17);
@@ -93,7 +91,7 @@ void TGradientPanel::CreateControls()
     imgGradient->OnClick = [this](TObject*) { imgGradientClick(); };
 
     auto Speed = [&](const String& Name, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* B = new TsfSkinSpeedButton(&FForm);
+        auto* B = new TsfSkinSpeedButton(&FWindow);
         B->SetName(Name);
         B->SetSkinData(SkinData);
         B->SetUseSkinSize(false);
@@ -119,7 +117,7 @@ void TGradientPanel::CreateControls()
     sbGradientMode[2]->SetVisible(false);
 
     // The drop-down list of presets.
-    FList = std::make_unique<TThumbDropDown>(FForm, FForm.SkinData(), *FForm.pnlProp(), sbGradientList,
+    FList = std::make_unique<TThumbDropDown>(FWindow, FHost.SkinData(), *FHost.pnlProp(), sbGradientList,
                                              pnlPropGradient, u"pnlGradientList", 261 + TThumbGrid::ScrollWidth + 5,
                                              132, 32, 33, 80);
     TThumbGrid& Grid = FList->Grid();
@@ -133,7 +131,7 @@ void TGradientPanel::CreateControls()
     };
     FList->OnChoose = [this](Integer Index) {
         GradientTable->GetProp(1)->SetValue(Index);
-        DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+        DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
 
     FList->SetIndex(ClampPresetIndex(GradientTable ? GradientTable->GetProp(1)->Value() : 0,
@@ -141,8 +139,8 @@ void TGradientPanel::CreateControls()
     const Integer Kind = GradientTable ? GradientTable->GetProp(2)->Value() : 0;
     if (Kind >= 0 && Kind < 5) sbGradientMode[Kind]->SetDown(true);
 
-    FForm.CanvasInput().OnGradientDo = [this] { GradientDo(); };
-    TToolPanels& Tools = FForm.ToolPanels();
+    FHost.CanvasInput().OnGradientDo = [this] { GradientDo(); };
+    TToolPanels& Tools = FHost.ToolPanels();
     auto Before = Tools.OnFillPanels;
     Tools.OnFillPanels = [this, Before](const TPropertyVisibility& V) {
         if (Before) Before(V);
@@ -159,21 +157,21 @@ void TGradientPanel::Fill(const TPropertyVisibility& V)
     }
     ArrangeBar();
     if (GradientTable) FList->SetIndex(ClampPresetIndex(FList->Index(), GradientTable->ItemCount()));
-    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+    DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
 }
 
 void TGradientPanel::ArrangeBar()
 {
     if (!pnlPropGradient->Visible()) return;
     // The panel takes the option panels' place between the tool's panel and the styles.
-    auto* Shape = FForm.Layout().Part(u"pnlShape");
+    auto* Shape = FHost.Layout().Part(u"pnlShape");
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropGradient->Width(),
-                                      FForm.Layout().StylesBaseWidth(), FForm.Layout().SwitchGroupWidth(),
-                                      FForm.pnlProp()->ClientWidth());
+                                      FHost.Layout().StylesBaseWidth(), FHost.Layout().SwitchGroupWidth(),
+                                      FHost.pnlProp()->ClientWidth());
     pnlPropGradient->SetLeft(Shape->Left() + Shape->Width() + 3);
-    FForm.pnlStyles()->SetLeft(B.StylesLeft);
-    FForm.pnlStyles()->SetWidth(B.StylesWidth);
-    FForm.Layout().PlaceSwitch(B.SwitchLeft);
+    FHost.pnlStyles()->SetLeft(B.StylesLeft);
+    FHost.pnlStyles()->SetWidth(B.StylesWidth);
+    FHost.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
 void TGradientPanel::DrawGradientPreview(Integer Opacity)
@@ -208,8 +206,8 @@ void TGradientPanel::imgGradientClick()
     if (!GradientTable) return;
     Integer Result;
     {
-        auto Dialog = std::make_unique<TfrmGradientEditor>(Application, FForm.SkinData(), &FForm, *GradientTable,
-                                                           GradientForeColor(), GradientBackColor());
+        auto Dialog = std::make_unique<TfrmGradientEditor>(Application, FHost.SkinData(), &FHost.Services(),
+                                                           *GradientTable, GradientForeColor(), GradientBackColor());
         if (OnDialogShown) OnDialogShown(*Dialog);
         Result = Dialog->ShowModal();
     }
@@ -217,15 +215,15 @@ void TGradientPanel::imgGradientClick()
     const Integer Rows = GradientTable->ItemCount();
     if (Result == mrOk) FList->SetIndex(GradientTable->GetProp(1)->Value());
     FList->SetIndex(ClampPresetIndex(FList->Index(), Rows));
-    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
-    FForm.AfterModalDialog();
+    DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
+    FHost.AfterModalDialog();
 }
 
 void TGradientPanel::GradientDo()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
-    DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
+    DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     Doc->GradientDo(GradientTable ? GradientTable->GetProp(2)->Value() : 0, FGradientColors, FGradientPositions);
     Doc->Draw();
 }

@@ -3,7 +3,8 @@
 // gradient shape buttons, the preset editor and the drop-down list of
 // presets that closes by itself once the pointer has left it and the panel;
 // and the fill itself when a drag on the canvas ends.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TGradientPanelHost.
 #pragma once
 
 #include <functional>
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
 class TForm;
-class TfrmZezavEzazer;
 class TImage32;
 class TObject;
 class TThumbDropDown;
@@ -26,9 +27,22 @@ class TsfSkinSpeedButton;
 TColor GradientForeColor();
 TColor GradientBackColor();
 
+// What the gradient panel asks of the main window.
+class TGradientPanelHost : public TMainGroupHost {
+public:
+    // Fully made: the preview follows the colours from then on.
+    virtual bool MainWindowCreated() const = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+
+protected:
+    ~TGradientPanelHost() = default;
+};
+
 class TGradientPanel {
 public:
-    explicit TGradientPanel(TfrmZezavEzazer& AForm);
+    // Window: owns the controls made here.
+    TGradientPanel(TForm& Window, TGradientPanelHost& Host);
     ~TGradientPanel();
     TGradientPanel(const TGradientPanel&) = delete;
     TGradientPanel& operator=(const TGradientPanel&) = delete;
@@ -66,7 +80,8 @@ private:
     void Fill(const TPropertyVisibility& V);
     void sbGradientModeClick(Integer Tag);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TGradientPanelHost& FHost;
     std::unique_ptr<TThumbDropDown> FList;
     std::vector<TColor32> FGradientColors;
     std::vector<Single> FGradientPositions;

@@ -17,17 +17,19 @@
 #include "dialogs/win/ImagePrintForm.h"
 #include "dialogs/win/ImageSizeForm.h"
 #include "dialogs/win/ImageWatermarkForm.h"
+#include "dialogs/MainWindowServices.h"
 #include "document/ImageDraw.h"
+#include "framework/controls/win/Forms.h"
+#include "shell/DialogPlaces.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/OpenDocuments.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 
 namespace {
 
 // The gallery command: a folder first (the set-up dialog when there is none),
 // the daily backup of its tables, then the one gallery window, made once.
-void ShowGallery(TfrmZezavEzazer* F)
+void ShowGallery(TImageDialogsHost* F)
 {
     if (!EnsureGalleryFolder(F->SkinData())) {
         F->AfterModalDialog();
@@ -42,7 +44,8 @@ void ShowGallery(TfrmZezavEzazer* F)
             Row->GetItem(1)->SetText(Today);
     }
     if (!frmImageGallery) {
-        frmImageGallery = new TfrmImageGallery(Application, F->SkinData(), F, Folder, Gallery::WinGalleryPlatform());
+        frmImageGallery =
+            new TfrmImageGallery(Application, F->SkinData(), &F->Services(), Folder, Gallery::WinGalleryPlatform());
         // A capture must not free the window while it adds images.
         frmImageGallery->OnAddingImages = [](bool Adding) { ScreenCapture::SetGalleryAddingImages(Adding); };
     }
@@ -52,10 +55,10 @@ void ShowGallery(TfrmZezavEzazer* F)
 
 }  // namespace
 
-void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown)
+void BindImageDialogs(TImageDialogsHost& Host, std::function<void(TForm&)> OnShown)
 {
-    TEditorCommands& C = Form.Commands();
-    TfrmZezavEzazer* F = &Form;
+    TEditorCommands& C = Host.Commands();
+    TImageDialogsHost* F = &Host;
     C.OnGalleryCommand = [F] { ShowGallery(F); };
     // Freeing the window saves its tables (a restore of the backup must not be undone by them).
     F->SetOnCloseGallery([] { delete frmImageGallery; });
@@ -69,7 +72,7 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
         return Dialog.ShowModal();
     };
     C.OnNewImageDialog = [F, Show](TNewImageRequest& Request) {
-        auto Dialog = std::make_unique<TfrmImageNew>(Application, F->SkinData(), F);
+        auto Dialog = std::make_unique<TfrmImageNew>(Application, F->SkinData(), &F->Services());
         if (Show(*Dialog) != mrOk) return false;
         Request.FromClipboard = Dialog->chkFromClipboard->Checked();
         if (!Request.FromClipboard && Dialog->rbPattern->Checked() && NewImagePattern()) {
@@ -82,7 +85,7 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
     C.OnCanvasDialog = [F, Show](TCanvasRequest& Request) {
         TImageDraw* Doc = F->Documents().Live();
         if (!Doc) return false;
-        auto Dialog = std::make_unique<TfrmImageCanvas>(Application, F->SkinData(), F, *Doc);
+        auto Dialog = std::make_unique<TfrmImageCanvas>(Application, F->SkinData(), &F->Services(), *Doc);
         if (Show(*Dialog) != mrOk) return false;
         // The canvas colour the dialog stored fills the margins the command adds.
         Doc->InitBitmap();
@@ -96,20 +99,21 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
         return true;
     };
     C.OnImageSizeDialog = [F, Show](Integer& Width, Integer& Height) {
-        auto Dialog = std::make_unique<TfrmImageSize>(Application, F->SkinData(), Width, Height, F);
+        auto Dialog = std::make_unique<TfrmImageSize>(Application, F->SkinData(), Width, Height, &F->Services());
         if (Show(*Dialog) != mrOk) return false;
         Width = static_cast<Integer>(Dialog->FImageWidth);
         Height = static_cast<Integer>(Dialog->FImageHeight);
         return true;
     };
     C.OnPrintDialog = [F](std::unique_ptr<TBitmap32> Picture) {
-        auto Dialog = std::make_unique<TfrmImagePrint>(Application, F->SkinData(), F, std::move(Picture));
+        auto Dialog =
+            std::make_unique<TfrmImagePrint>(Application, F->SkinData(), &F->Services(), std::move(Picture));
         // The print job, and the PDF a PDF printer makes of it, bear the picture's name.
         if (const String Name = ExtractFileName(F->Documents().FileName()); !Name.empty()) Dialog->DocumentTitle = Name;
         Dialog->ShowModal();
     };
     C.OnWatermarkDialog = [F, Show](TImageDraw&) {
-        auto Dialog = std::make_unique<TfrmImageWatermark>(Application, F->SkinData(), F);
+        auto Dialog = std::make_unique<TfrmImageWatermark>(Application, F->SkinData(), &F->Services());
         Dialog->SetLeft(F->DialogPlaces().Watermark.X);
         Dialog->SetTop(F->DialogPlaces().Watermark.Y);
         const Integer Result = Show(*Dialog);
@@ -117,7 +121,7 @@ void BindImageDialogs(TfrmZezavEzazer& Form, std::function<void(TForm&)> OnShown
         return Result;
     };
     C.OnBatchDialog = [F](TImageDraw& Doc) {
-        auto Dialog = std::make_unique<TfrmBatchProcess>(Application, F->SkinData(), Doc, F);
+        auto Dialog = std::make_unique<TfrmBatchProcess>(Application, F->SkinData(), Doc, &F->Services());
         Dialog->ShowModal();
     };
 }

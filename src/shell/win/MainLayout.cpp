@@ -7,16 +7,10 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/MainLifecycle.h"
 #include "shell/StylePages.h"
-#include "shell/win/BrushPanel.h"
-#include "shell/win/EditorCommands.h"
-#include "shell/win/GradientPanel.h"
-#include "shell/win/PropertyPanels.h"
-#include "shell/win/StylePanel.h"
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/HyMsgText.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -45,26 +39,26 @@ T* Skinned(T* Control, TsfSkinData* SkinData)
 
 }  // namespace
 
-TMainLayout::TMainLayout(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TMainLayout::TMainLayout(TForm& Window, TMainLayoutHost& Host) : FWindow(Window), FHost(Host) {}
 
 TControl* TMainLayout::MakePart(const TMainPart& P, TsfSkinData* SkinData)
 {
     switch (P.Kind) {
         case TMainPartKind::Panel: {
-            auto* Panel = Skinned(new TsfSkinPanel(&FForm), SkinData);
+            auto* Panel = Skinned(new TsfSkinPanel(&FWindow), SkinData);
             Panel->SetCaption(String());
             return Panel;
         }
-        case TMainPartKind::ScrollBox: return Skinned(new TsfSkinScrollBox(&FForm), SkinData);
-        case TMainPartKind::ImageView: return new TImgView32(&FForm);
+        case TMainPartKind::ScrollBox: return Skinned(new TsfSkinScrollBox(&FWindow), SkinData);
+        case TMainPartKind::ImageView: return new TImgView32(&FWindow);
         case TMainPartKind::Label: {
-            auto* Label = new TLabel(&FForm);
+            auto* Label = new TLabel(&FWindow);
             Label->SetAutoSize(false);
             Label->SetCaption(String());
             return Label;
         }
         case TMainPartKind::MsgText: {
-            auto* Ticker = new THyMsgText(&FForm);
+            auto* Ticker = new THyMsgText(&FWindow);
             Ticker->SetAutoSize(false);
             Ticker->SetDrawBorder(false);
             Ticker->SetCaption(String());
@@ -72,13 +66,13 @@ TControl* TMainLayout::MakePart(const TMainPart& P, TsfSkinData* SkinData)
             return Ticker;
         }
         case TMainPartKind::LinkLabel: {
-            auto* Label = new THyLabel(&FForm);
+            auto* Label = new THyLabel(&FWindow);
             Label->SetAutoSize(false);
             Label->SetDrawBorder(false);
             Label->SetCaption(String());
             return Label;
         }
-        case TMainPartKind::Bevel: return Skinned(new TsfSkinBevel(&FForm), SkinData);
+        case TMainPartKind::Bevel: return Skinned(new TsfSkinBevel(&FWindow), SkinData);
     }
     return nullptr;
 }
@@ -91,7 +85,7 @@ void TMainLayout::CreateParts(TsfSkinData* SkinData)
         C->SetVisible(P.Visible);
         C->SetBounds(P.Left, P.Top, P.Width > 0 ? P.Width : C->Width(), P.Height > 0 ? P.Height : C->Height());
         C->SetAlign(AlignOf(P.Align));
-        TWinControl* Parent = &FForm;
+        TWinControl* Parent = &FWindow;
         if (P.Parent) Parent = PartAs<TWinControl>(P.Parent);
         C->SetParent(Parent);
         FParts[P.Name] = C;
@@ -109,10 +103,10 @@ TControl* TMainLayout::Part(const String& Name) const
 
 void TMainLayout::FormResize()
 {
-    if (!FForm.MainWindowCreated()) return;
+    if (!FHost.MainWindowCreated()) return;
     FitTopBar();
     LayoutRightPanel();
-    FForm.Rulers().ResizeRulers();
+    FHost.Rulers().ResizeRulers();
 }
 
 namespace {
@@ -121,67 +115,65 @@ constexpr Integer CommandsGap = 4;  // between the switch and the command button
 
 Integer TMainLayout::SwitchGroupWidth() const
 {
-    const TsfSkinPanel* Commands = FForm.Commands().pnlCommands;
-    return FForm.pnlShowRight()->Width() + (Commands ? CommandsGap + Commands->Width() : 0);
+    const TsfSkinPanel* Commands = FHost.CommandsPanel();
+    return FHost.pnlShowRight()->Width() + (Commands ? CommandsGap + Commands->Width() : 0);
 }
 
 void TMainLayout::PlaceSwitch(Integer Left)
 {
-    FForm.pnlShowRight()->SetLeft(Left);
-    if (TsfSkinPanel* Commands = FForm.Commands().pnlCommands)
-        Commands->SetLeft(Left + FForm.pnlShowRight()->Width() + CommandsGap);
+    FHost.pnlShowRight()->SetLeft(Left);
+    if (TsfSkinPanel* Commands = FHost.CommandsPanel())
+        Commands->SetLeft(Left + FHost.pnlShowRight()->Width() + CommandsGap);
 }
 
 Integer TMainLayout::StylesBaseLeft() const { return FindMainPart(u"pnlStyles")->Left; }
 
 Integer TMainLayout::StylesBaseWidth() const
 {
-    return FForm.StylePanel().ColCount() * MainLayoutSize::StylePitchX + MainLayoutSize::StyleButtonsWidth + 18;
+    return FHost.StyleColumnCount() * MainLayoutSize::StylePitchX + MainLayoutSize::StyleButtonsWidth + 18;
 }
 
 Integer TMainLayout::TopBarColumns() const
 {
     // A window wider than the screen is cut by the screen.
-    const Integer Bar = std::min(Screen->Width(), FForm.pnlProp()->ClientWidth());
+    const Integer Bar = std::min(Screen->Width(), FHost.pnlProp()->ClientWidth());
     return TopBarStyleColumns(Bar, StylesBaseLeft(), SwitchGroupWidth());
 }
 
 void TMainLayout::FitTopBar()
 {
-    FForm.StylePanel().SetColumnCount(TopBarColumns());
-    FForm.pnlStyles()->SetBounds(StylesBaseLeft(), FForm.pnlStyles()->Top(), StylesBaseWidth(),
-                                 FForm.pnlStyles()->Height());
+    FHost.SetStyleColumnCount(TopBarColumns());
+    FHost.pnlStyles()->SetBounds(StylesBaseLeft(), FHost.pnlStyles()->Top(), StylesBaseWidth(),
+                                 FHost.pnlStyles()->Height());
     PlaceSwitch(StylesBaseLeft() + StylesBaseWidth() + 3);
-    if (!FForm.MainWindowCreated()) return;
+    if (!FHost.MainWindowCreated()) return;
     // A tool's option panel shares the bar with the styles.
-    FForm.PropertyPanels().ArrangeBar();
-    FForm.GradientPanel().ArrangeBar();
-    FForm.BrushPanel().ArrangeBar();
+    FHost.ArrangeOptionBars();
 }
 
 void TMainLayout::LayoutRightPanel()
 {
     TControl* Left = Part(u"pnlLeft");
     TControl* Magic = Part(u"pnlMagicTools");
-    TControl* Menu = dynamic_cast<TControl*>(FForm.FindComponent(u"btnMenu"));
-    TControl* Ruler = dynamic_cast<TControl*>(FForm.FindComponent(u"pnlPropRuler"));
+    TControl* Menu = dynamic_cast<TControl*>(FWindow.FindComponent(u"btnMenu"));
+    TControl* Ruler = dynamic_cast<TControl*>(FWindow.FindComponent(u"pnlPropRuler"));
     StylePages::TSidePanelsIn In{};
-    In.RightHeight = FForm.pnlRight()->Height();
+    In.RightHeight = FHost.pnlRight()->Height();
     // The restore button lives on the top bar here: the menu button follows
     // the tool buttons in the left column directly.
     In.RestoreTop = Magic->Top() + Magic->Height();
     In.RestoreHeight = 0;
     In.LeftHeight = Left->Height();
     In.MagicToolsBottom = Magic->Top() + Magic->Height();
-    In.PropHeight = FForm.pnlProp()->Height();
-    In.ImageHeight = FForm.Image()->Height();
-    In.ImageWidth = FForm.Image()->Width();
+    In.PropHeight = FHost.pnlProp()->Height();
+    In.ImageHeight = FHost.Image()->Height();
+    In.ImageWidth = FHost.Image()->Width();
     In.LeftWidth = Left->Width();
     In.RulerPanelWidth = Ruler ? Ruler->Width() : 0;
     In.RulerPanelHeight = Ruler ? Ruler->Height() : 0;
     const StylePages::TSidePanelsOut Out = StylePages::LayoutSidePanels(In, 0);
     if (Menu) Menu->SetTop(Out.MenuTop);
-    FForm.lblLink()->SetTop(Out.LinkTop);
+    FHost.lblLink()->SetTop(Out.LinkTop);
     if (Ruler) Ruler->SetBounds(Out.RulerPanelLeft, Out.RulerPanelTop, Ruler->Width(), Ruler->Height());
 }
 
@@ -195,13 +187,13 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
         DecodeDate(Date(), Year, Month, Day);
         FAdvertBackId = Notices::ApplyAccessExtra(*ConfigTable, Extra, Year, Month, Day);
         ConfigTable->Save();
-        if (FForm.MainWindowCreated()) LayoutRightPanel();
+        if (FHost.MainWindowCreated()) LayoutRightPanel();
     };
     // A command row: the web address or the feedback link.
     Ticker.OnMsgCommand = [this](TObject*, TRow& Row) {
         if (!ConfigTable) return;
         Notices::ApplyMsgCommand(*ConfigTable, Row);
-        THyLabel* Link = FForm.lblLink();
+        THyLabel* Link = FHost.lblLink();
         Link->SetCaption(ConfigTable->GetProp(60)->Text());
         Link->SetUrl(ConfigTable->GetProp(61)->Text());
         Link->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(62)->Value()));

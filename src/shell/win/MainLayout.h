@@ -1,19 +1,49 @@
 // MainLayout: the main window's layout group. It makes the window's parts from
 // the layout table (shell/MainLayoutTable) and finds them by name; the
-// arrangement of the side panels on a resize lives here too.
+// arrangement of the side panels on a resize lives here too. The parts and
+// groups it arranges it asks of the window through TMainLayoutHost.
 #pragma once
 
 #include <map>
 
-#include "framework/controls/win/Controls.h"
+#include "framework/controls/win/Forms.h"
 #include "shell/MainLayoutTable.h"
 
-class TfrmZezavEzazer;
+class TCanvasRulers;
+class THyLabel;
+class TImgView32;
 class TsfSkinData;
+class TsfSkinPanel;
+
+// What the layout asks of the main window: the parts it keeps at hand, and
+// the groups whose own parts follow the top bar.
+class TMainLayoutHost {
+public:
+    // The window is fully made: before that, nothing is arranged.
+    virtual bool MainWindowCreated() const = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlRight() const = 0;
+    virtual TsfSkinPanel* pnlShowRight() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+    virtual TImgView32* Image() const = 0;
+    virtual THyLabel* lblLink() const = 0;
+    virtual TCanvasRulers& Rulers() = 0;
+    // The command buttons beside the switch (none before they are made).
+    virtual TsfSkinPanel* CommandsPanel() const = 0;
+    // The style panel's columns.
+    virtual Integer StyleColumnCount() const = 0;
+    virtual void SetStyleColumnCount(Integer Count) = 0;
+    // The tool option panels that share the top bar arrange themselves again.
+    virtual void ArrangeOptionBars() = 0;
+
+protected:
+    ~TMainLayoutHost() = default;
+};
 
 class TMainLayout {
 public:
-    explicit TMainLayout(TfrmZezavEzazer& AForm);
+    // Window: owns and holds the parts.
+    TMainLayout(TForm& Window, TMainLayoutHost& Host);
     TMainLayout(const TMainLayout&) = delete;
     TMainLayout& operator=(const TMainLayout&) = delete;
 
@@ -57,7 +87,8 @@ private:
     void BindTicker(class THyMsgText& Ticker);
     TControl* MakePart(const TMainPart& P, TsfSkinData* SkinData);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TMainLayoutHost& FHost;
     std::map<String, TControl*> FParts;
     String FAdvertBackId;
 };

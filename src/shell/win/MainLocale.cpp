@@ -12,7 +12,7 @@
 #include "framework/runtime/win/Classes_Win.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/win/MainTray.h"
-#include "shell/win/ZezavEzazerForm.h"
+#include "framework/controls/win/Forms.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
@@ -73,13 +73,13 @@ void LoadResStrings(TsfResourceStrData* Data, const String& Resource)
 
 }  // namespace
 
-TMainLocale::TMainLocale(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TMainLocale::TMainLocale(TForm& Window, TMainLocaleHost& Host) : FWindow(Window), FHost(Host) {}
 
 TMainLocale::~TMainLocale() = default;
 
 void TMainLocale::CreateParts()
 {
-    FStoredSkin = new TsfCompressedStoredSkin(&FForm);
+    FStoredSkin = new TsfCompressedStoredSkin(&FWindow);
     FStoredSkin->SetName(u"sfCompressedStoredSkin1");
     try {
         TResourceStream Stream(GetModuleHandleW(nullptr), StoredSkinName);
@@ -87,23 +87,23 @@ void TMainLocale::CreateParts()
     } catch (const Exception&) {
         // A program without the stored skin keeps the built-in look.
     }
-    FStringsZh = new TsfResourceStrData(&FForm);
+    FStringsZh = new TsfResourceStrData(&FWindow);
     FStringsZh->SetName(u"sfResourceStrData1");
     FStringsZh->SetCharSet(GB2312Charset);
     LoadResStrings(FStringsZh, u"SkinStringsZh");
-    FStringsEn = new TsfResourceStrData(&FForm);
+    FStringsEn = new TsfResourceStrData(&FWindow);
     FStringsEn->SetName(u"sfResourceStrDataEn");
     LoadResStrings(FStringsEn, u"SkinStringsEn");
 
-    OpenDialog1 = new TOpenDialog(&FForm);
+    OpenDialog1 = new TOpenDialog(&FWindow);
     OpenDialog1->SetName(u"OpenDialog1");
-    SaveDialog1 = new TSaveDialog(&FForm);
+    SaveDialog1 = new TSaveDialog(&FWindow);
     SaveDialog1->SetName(u"SaveDialog1");
 
-    pmMenu = dynamic_cast<TPopupMenu*>(FForm.FindComponent(u"pmMenu"));
+    pmMenu = dynamic_cast<TPopupMenu*>(FWindow.FindComponent(u"pmMenu"));
     if (!pmMenu) {
-        auto* Menu = new TsfSkinPopupMenu(&FForm);
-        Menu->SetSkinData(FForm.SkinData());
+        auto* Menu = new TsfSkinPopupMenu(&FWindow);
+        Menu->SetSkinData(FHost.SkinData());
         pmMenu = Menu;
         pmMenu->SetName(u"pmMenu");
     }
@@ -135,13 +135,13 @@ void TMainLocale::CreateParts()
         muLangItems[I] = Item;
     }
     // The program menu opens under its button on the tool panel.
-    btnMenu = dynamic_cast<TControl*>(FForm.FindComponent(u"btnMenu"));
+    btnMenu = dynamic_cast<TControl*>(FWindow.FindComponent(u"btnMenu"));
     if (!btnMenu) {
-        auto* Button = new TsfSkinButton(&FForm);
-        Button->SetSkinData(FForm.SkinData());
+        auto* Button = new TsfSkinButton(&FWindow);
+        Button->SetSkinData(FHost.SkinData());
         Button->SetName(u"btnMenu");
         Button->SetBounds(4, 410, MainLayoutSize::LeftWidth - 8, 24);
-        Button->SetParent(FForm.pnlLeft());
+        Button->SetParent(FHost.pnlLeft());
         Button->OnClick = [this](TObject*) {
             const TPoint P = btnMenu->ClientToScreen(TPoint{0, btnMenu->Height()});
             pmMenu->Popup(P.X, P.Y);
@@ -168,7 +168,7 @@ bool TMainLocale::LoadSkin(const String& Name)
     if (!SkinTable) return false;
     const Integer Row = SkinRowOf(*SkinTable, Name);
     if (Row < 0) return false;
-    TsfSkinData* Skin = FForm.SkinData();
+    TsfSkinData* Skin = FHost.SkinData();
     // A skin that cannot be read leaves the current one, and so does the
     // settings' name: the menu then ticks the skin the window wears.
     const bool Loaded = SkinSourceOf(*SkinTable, Name) == TSkinSource::Stored
@@ -183,9 +183,9 @@ bool TMainLocale::LoadSkin(const String& Name)
 void TMainLocale::ApplySkinColors()
 {
     for (const char16_t* Name : SkinLabelParts())
-        if (auto* C = dynamic_cast<TControl*>(FForm.FindComponent(Name))) C->SetColor(LabelColor());
+        if (auto* C = dynamic_cast<TControl*>(FWindow.FindComponent(Name))) C->SetColor(LabelColor());
     for (const char16_t* Name : SkinBackParts())
-        if (auto* C = dynamic_cast<TControl*>(FForm.FindComponent(Name))) C->SetColor(BackColor());
+        if (auto* C = dynamic_cast<TControl*>(FWindow.FindComponent(Name))) C->SetColor(BackColor());
 }
 
 void TMainLocale::muSkinClick(TObject*)
@@ -216,20 +216,20 @@ void TMainLocale::muSkin0Click(TObject* Sender)
             return;
         case TSkinChoiceStep::Switch: break;
     }
-    FForm.Hide();
+    FWindow.Hide();
     // Whatever the load does, the window comes back.
-    auto Show = ScopeExit([this] { FForm.Show(); });
+    auto Show = ScopeExit([this] { FWindow.Show(); });
     const String Name = SkinTable->GetItem(Row)->GetItem(0)->Text();
     if (!LoadSkin(Name)) {
-        FForm.Show();
-        const String Reason = FForm.SkinData()->LoadError();
+        FWindow.Show();
+        const String Reason = FHost.SkinData()->LoadError();
         ShowInfoMsg(GetLangText(1, 430) + u"\n" + SkinFileName(ProgramFolder, Name) +
                         (Reason.empty() ? String() : u"\n" + Reason),
                     EditionTitle);
         return;
     }
     ApplySkinColors();
-    if (OnSkinChanged) OnSkinChanged(&FForm);
+    if (OnSkinChanged) OnSkinChanged(&FWindow);
 }
 
 void TMainLocale::muLanguageClick(TObject*)
@@ -258,7 +258,7 @@ void TMainLocale::SetText(TComponent* C, TMainTextTarget Target, const String& T
 void TMainLocale::LocalizeMainWindow()
 {
     std::map<String, TComponent*> Named;
-    CollectNamed(&FForm, Named);
+    CollectNamed(&FWindow, Named);
     auto Find = [&](const String& Name) -> TComponent* {
         auto It = Named.find(LowerCase(Name));
         return It == Named.end() ? nullptr : It->second;
@@ -277,7 +277,7 @@ void TMainLocale::LocalizeMainWindow()
     const std::vector<Integer> Tops = PropertyLabelTops(Places, LangColumn);
     for (size_t I = 0; I < Labels.size(); ++I) Labels[I]->SetTop(Tops[I]);
 
-    TsfSkinData* Skin = FForm.SkinData();
+    TsfSkinData* Skin = FHost.SkinData();
     if (LangColumn == 0)
         Skin->SetResourceStrData(FStringsZh);
     else if (LangColumn == 2)
@@ -293,8 +293,8 @@ void TMainLocale::LocalizeMainWindow()
 
     const TTextId Title = EditionTitleText(EditionCode);
     EditionTitle = GetLangText(Title.Group, Title.Number);
-    FForm.SetCaption(EditionTitle);
-    TMainTray& Tray = FForm.Tray();
+    FWindow.SetCaption(EditionTitle);
+    TMainTray& Tray = FHost.Tray();
     Tray.TrayIcon1->SetHint(EditionTitle);
     Tray.muTrayClose->SetCaption(GetLangText(0, 194));
 
@@ -309,7 +309,7 @@ void TMainLocale::ApplyFonts()
     const bool Chinese = UsesChineseFontSet(LangColumn, Win32MajorVersion);
     const String Face = Chinese ? ChineseFontFace : OtherFontFace;
 
-    TsfSkinForm* Frame = FForm.SkinForm();
+    TsfSkinForm* Frame = FHost.SkinForm();
     const TCaptionFont CaptionFont = MainCaptionFont(Chinese);
     Frame->UseSkinFontInCaption = CaptionFont.UseSkinFont;
     TFont Caption;
@@ -320,10 +320,10 @@ void TMainLocale::ApplyFonts()
     MenuItem.Assign(Frame->DefMenuItemFont());
     SetFont(&MenuItem, Face, 9);
     Frame->SetDefMenuItemFont(&MenuItem);
-    SetFont(FForm.Font(), Face, 9);
+    SetFont(FWindow.Font(), Face, 9);
 
     for (const TMainFont& F : MainWindowFonts()) {
-        TComponent* C = FForm.FindComponent(F.Component);
+        TComponent* C = FWindow.FindComponent(F.Component);
         const Integer Size = Chinese ? F.ChineseSize : F.OtherSize;
         if (!C || Size <= 0) continue;
         switch (F.Target) {

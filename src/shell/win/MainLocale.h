@@ -3,7 +3,8 @@
 // program's own labels and panels with the skin's two colours, runs the skin
 // and language sub-menus of the program menu, and localises the window:
 // captions, hints, file filters, the application title, the skin library's
-// texts and the fonts, from the language table.
+// texts and the fonts, from the language table. What it needs of the window
+// beyond the form itself it asks through TMainLocaleHost.
 #pragma once
 
 #include <memory>
@@ -12,15 +13,36 @@
 #include "shell/MainTexts.h"
 #include "shell/SkinChoice.h"
 
-class TfrmZezavEzazer;
+class TForm;
+class TMainTray;
 class TsfCompressedStoredSkin;
 class TsfResourceStrData;
 class TOpenDialog;
 class TSaveDialog;
 
+class TsfSkinData;
+class TsfSkinForm;
+class TsfSkinPanel;
+
+// What the skins and the language ask of the main window.
+class TMainLocaleHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    // The window's skinned frame, whose caption texts follow the language.
+    virtual TsfSkinForm* SkinForm() const = 0;
+    // The column of the tool buttons, where the program menu button lies.
+    virtual TsfSkinPanel* pnlLeft() const = 0;
+    // The tray's icon and menu, localised with the window.
+    virtual TMainTray& Tray() = 0;
+
+protected:
+    ~TMainLocaleHost() = default;
+};
+
 class TMainLocale {
 public:
-    explicit TMainLocale(TfrmZezavEzazer& AForm);
+    // Window: owns the menus, dialogs and stored skin made here.
+    TMainLocale(TForm& Window, TMainLocaleHost& Host);
     ~TMainLocale();
     TMainLocale(const TMainLocale&) = delete;
     TMainLocale& operator=(const TMainLocale&) = delete;
@@ -69,7 +91,8 @@ private:
     void ApplyFonts();
     void SetText(TComponent* C, TMainTextTarget Target, const String& Text);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TMainLocaleHost& FHost;
     TsfCompressedStoredSkin* FStoredSkin = nullptr;
     TsfResourceStrData* FStringsZh = nullptr;
     TsfResourceStrData* FStringsEn = nullptr;

@@ -22,8 +22,6 @@
 #include "shell/win/BusyCursor.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
-#include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 
 namespace C = OpenFileCol;
 
@@ -50,9 +48,10 @@ String NotFoundText(const String& FileName) { return u"The picture \"" + FileNam
 // undo state), so some 1.5 GB here, less in a 32-bit address space.
 constexpr Int64 DefaultKeptPixels = sizeof(void*) >= 8 ? 120'000'000 : 24'000'000;
 
-TOpenDocuments::TOpenDocuments(TfrmZezavEzazer& AForm) : FForm(AForm), FKeptPixelBudget(DefaultKeptPixels)
+TOpenDocuments::TOpenDocuments(TForm& Window, TOpenDocumentsHost& Host)
+    : FWindow(Window), FHost(Host), FKeptPixelBudget(DefaultKeptPixels)
 {
-    FForm.OnDropFiles = [this](TObject*, const std::vector<String>& Names, const TPoint&) { DropFiles(Names); };
+    FWindow.OnDropFiles = [this](TObject*, const std::vector<String>& Names, const TPoint&) { DropFiles(Names); };
 }
 
 TOpenDocuments::~TOpenDocuments() = default;
@@ -62,7 +61,7 @@ void TOpenDocuments::SetPrompts(TDocumentPrompts* Prompts) { FPrompts = Prompts;
 TDocumentPrompts& TOpenDocuments::Prompts()
 {
     if (FPrompts) return *FPrompts;
-    if (!FOwnPrompts) FOwnPrompts = std::make_unique<TProgramPrompts>(FForm.SkinData());
+    if (!FOwnPrompts) FOwnPrompts = std::make_unique<TProgramPrompts>(FHost.SkinData());
     return *FOwnPrompts;
 }
 
@@ -72,7 +71,7 @@ void TOpenDocuments::LoadOpenFileTable()
     FOpenFileDT->SetIsAddVerifyCode(true);
     FOpenFileDT->Load(DataFolder + u"OpenFile.db");
     PrepareOpenFileRows(*FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); });
-    if (auto* Box = FForm.Layout().PartAs<TWinControl>(u"boxOpenFile")) {
+    if (auto* Box = FHost.Layout().PartAs<TWinControl>(u"boxOpenFile")) {
         FStrip = std::make_unique<TOpenFileStrip>(Box, *FOpenFileDT);
         FStrip->OnSwitch = [this](Integer I) { SwitchTo(I); };
         FStrip->OnClose = [this](Integer I) { CloseOpenDocument(0, I); };
@@ -81,14 +80,14 @@ void TOpenDocuments::LoadOpenFileTable()
         FStrip->muOpenFileClose->SetCaption(GetLangText(1, 96));
         FStrip->muOpenFileDelete->SetCaption(GetLangText(1, 97));
         FStrip->CloseHint = GetLangText(1, 169);
-        FStrip->SetPanel(FForm.Layout().PartAs<TWinControl>(u"pnlOpenFile"));
-        if (auto* Side = FForm.Layout().PartAs<TWinControl>(u"pnlOpenFileRight")) FStrip->SetSidePanel(Side);
+        FStrip->SetPanel(FHost.Layout().PartAs<TWinControl>(u"pnlOpenFile"));
+        if (auto* Side = FHost.Layout().PartAs<TWinControl>(u"pnlOpenFileRight")) FStrip->SetSidePanel(Side);
         FStrip->OnMoved = [this] { FOpenFileIndex = FindOpenFileRow(*FOpenFileDT, FFileName); };
         Box->OnResize = [this](TObject*) {
             // A skin's frame or the window's layout took some of the box's
             // height: the panel grows back around it.
             FStrip->FitPanel();
-            if (FForm.FormShown()) FStrip->DrawOpenFileTiles(-1);
+            if (FHost.FormShown()) FStrip->DrawOpenFileTiles(-1);
         };
         FStrip->ResetOpenFileThumb(-1);
     }
@@ -133,8 +132,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         if (Existing >= 0) Kept = TakeKept(FOpenFileDT->GetItem(Existing));
     }
     if (Kept) {
-        FForm.EndEffectDrawing();
-        FForm.ToolPanels().ClearObjectStatus();
+        FHost.EndEffectDrawing();
+        FHost.ClearObjectStatus();
         TRow* Before = LiveRow();
         RegisterOpenDocument(FileName, IsNew);
         FFileName = FileName;
@@ -200,9 +199,9 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         Config.GetItem(0)->SetValue(Given->Width());
         Config.GetItem(1)->SetValue(Given->Height());
     }
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     // The place and angle of the object the other document had selected.
-    FForm.ToolPanels().ClearObjectStatus();
+    FHost.ClearObjectStatus();
 
     // The name the row goes by and its stash, if it has one.
     const bool Untitled = !FromFile;
@@ -213,7 +212,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The new document is built before the live one goes, so that a document
     // that cannot be read leaves the live one (and the rows) as they were.
-    if (!FView) FView = std::make_unique<TImgViewDrawView>(FForm.Image());
+    if (!FView) FView = std::make_unique<TImgViewDrawView>(FHost.Image());
     std::unique_ptr<TImageDraw> Doc;
     std::unique_ptr<TBitmap32> Clip;
     if (Given || Pasted) {
@@ -229,14 +228,14 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     try {
         if (FromFile && Decoded && !Stash)
             Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
-                                               Watermark.get(), FileName, FForm.LanguageIndex(), HasAlpha, BitDepth);
+                                               Watermark.get(), FileName, FHost.LanguageIndex(), HasAlpha, BitDepth);
         else if (FromFile)
             Doc = std::make_unique<TImageDraw>(FView.get(), nullptr, Decoded.get(), nullptr, Watermark.get(), FileName,
-                                               FForm.LanguageIndex(), false, false, Stash, 0, 0, 0, HasAlpha,
+                                               FHost.LanguageIndex(), false, false, Stash, 0, 0, 0, HasAlpha,
                                                Decoded ? BitDepth : -1);
         else
             Doc = std::make_unique<TImageDraw>(
-                FView.get(), Clip.get(), nullptr, CanvasPattern, Watermark.get(), String(), FForm.LanguageIndex(),
+                FView.get(), Clip.get(), nullptr, CanvasPattern, Watermark.get(), String(), FHost.LanguageIndex(),
                 FromClipboard, FromScreenCapture, Stash, Config.GetItem(0)->Value(), Config.GetItem(1)->Value(),
                 static_cast<TColor>(Config.GetItem(2)->Value()), Config.GetItem(3)->Value() == 2, 24);
     } catch (const Exception& E) {
@@ -302,7 +301,7 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     // The row's modified mark follows the document's change events only: a
     // new image starts changed without being touched by the user.
     ShowImageSizeInfo();
-    FForm.DocumentLoaded();
+    FHost.DocumentLoaded();
     // A document file beside the picture that could not be read: the picture
     // opened without its objects, and the user hears why (the file stays).
     if (Built && FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());
@@ -311,9 +310,9 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
 void TOpenDocuments::ShowImageSizeInfo()
 {
     if (!FDocument) return;
-    if (auto* L = FForm.Layout().PartAs<TLabel>(u"lblImageSize"))
+    if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblImageSize"))
         L->SetCaption(ImageSizeText(FDocument->Width(), FDocument->Height()));
-    if (auto* L = FForm.Layout().PartAs<TLabel>(u"lblImageBits"))
+    if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblImageBits"))
         L->SetCaption(ImageBitsText(FDocument->SrcBmpBitsPixelPer()));
 }
 
@@ -329,7 +328,7 @@ void TOpenDocuments::RegisterOpenDocument(const String& Name, bool IsNew)
 
 void TOpenDocuments::ApplyRowView(const TRow& Row)
 {
-    TImgView32& View = *FForm.Image();
+    TImgView32& View = *FHost.Image();
     Single Scale = 1;
     if (StoredScale(Row, Scale)) {
         View.SetScale(Scale);
@@ -353,7 +352,7 @@ void TOpenDocuments::ApplyRowView(const TRow& Row)
 void TOpenDocuments::ShowCaption()
 {
     const String Title = ExtractFileName(FFileName) + u" - " + EditionTitle;
-    FForm.SetCaption(Title);
+    FWindow.SetCaption(Title);
     Application->SetTitle(Title);
 }
 
@@ -382,14 +381,14 @@ bool TOpenDocuments::OpenImageFile(const String& FileName)
 
 Integer TOpenDocuments::GetViewCenterX() const
 {
-    const TImgView32& V = *FForm.Image();
+    const TImgView32& V = *FHost.Image();
     const TRect R = const_cast<TImgView32&>(V).GetViewportRect();
     return static_cast<Integer>(Round(((R.Right - R.Left) / 2 - V.OffsetHorz()) / V.Scale()));
 }
 
 Integer TOpenDocuments::GetViewCenterY() const
 {
-    const TImgView32& V = *FForm.Image();
+    const TImgView32& V = *FHost.Image();
     const TRect R = const_cast<TImgView32&>(V).GetViewportRect();
     return static_cast<Integer>(Round(((R.Bottom - R.Top) / 2 - V.OffsetVert()) / V.Scale()));
 }
@@ -405,7 +404,7 @@ bool TOpenDocuments::SaveToStream()
     // written only if it has to leave memory (TrimKept).
     Row->Data3().Clear();
     FKeepLive = FDocument.get();
-    StashViewCells(*Row, {FForm.Image()->Scale(), GetViewCenterX(), GetViewCenterY(), FDocument->Antialiasing(),
+    StashViewCells(*Row, {FHost.Image()->Scale(), GetViewCenterX(), GetViewCenterY(), FDocument->Antialiasing(),
                           FDocument->UndoIndex()});
     return true;
 }
@@ -429,7 +428,7 @@ String TOpenDocuments::BuildSettings() const
 {
     const std::unique_ptr<TRow> Watermark =
         ConfigTable && ConfigTable->ItemCount() > 3 ? BuildWatermarkRow(*ConfigTable->GetItem(3)) : nullptr;
-    return IntToStr(FForm.LanguageIndex()) + u"|" + (Watermark ? Watermark->ToString(false) : String());
+    return IntToStr(FHost.LanguageIndex()) + u"|" + (Watermark ? Watermark->ToString(false) : String());
 }
 
 void TOpenDocuments::ReleaseLive(TRow* Row)
@@ -585,7 +584,7 @@ void TOpenDocuments::DropFiles(const std::vector<String>& FileNames)
 void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
 {
     if (!FDocument) return;
-    FForm.EndEffectDrawing();
+    FHost.EndEffectDrawing();
     // A selection or crop frame would sit above the pasted pictures.
     if (FDocument->DeleteSelectionCropShape(true)) FDocument->Draw();
     String Damaged;  // pictures whose files end early: inserted, and named as damaged
@@ -646,7 +645,7 @@ bool TOpenDocuments::Save()
     if (FDocument->FileType() == ifBmp && !AskBmpOptions(false)) return false;
     {
         TBusyCursor Busy;
-        FForm.EndEffectDrawing();
+        FHost.EndEffectDrawing();
         DropSelectionForSave();
         if (!SaveReported([this] { return FDocument->Save(); }, FDocument->FileName())) return false;
     }
@@ -675,7 +674,7 @@ bool TOpenDocuments::SaveAs()
     if (Format == ifBmp && !AskBmpOptions(true)) return false;
     {
         TBusyCursor Busy;
-        FForm.EndEffectDrawing();
+        FHost.EndEffectDrawing();
         DropSelectionForSave();
         if (!SaveReported([&] { return FDocument->SaveAs(Name); }, Name)) return false;
     }
@@ -698,7 +697,7 @@ bool TOpenDocuments::AskJpgOptions()
         case TJpgOptionsStep::Ask: break;
     }
     const bool Ok = Prompts().JpgOptions(*FDocument);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
     return Ok;
 }
 
@@ -709,7 +708,7 @@ bool TOpenDocuments::AskBmpOptions(bool Always)
         return true;
     }
     const bool Ok = Prompts().BmpOptions(*FDocument);
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
     return Ok;
 }
 
@@ -725,11 +724,11 @@ void TOpenDocuments::Announce()
                                      : String();
     const std::uintptr_t Gallery = GalleryWindow ? GalleryWindow() : 0;
     HWND Target = nullptr;
-    switch (DecideSaveNotice(FForm.CalledAppId(), Gallery != 0, GalleryFolder, FFileName)) {
+    switch (DecideSaveNotice(FHost.CalledAppId(), Gallery != 0, GalleryFolder, FFileName)) {
         case TSaveNotice::Gallery: Target = reinterpret_cast<HWND>(Gallery); break;
         case TSaveNotice::Caller: {
             Target = reinterpret_cast<HWND>(
-                StoredWindowHandle(GetShareCell(CallerShareRowName(FForm.CalledAppId()), 1)));
+                StoredWindowHandle(GetShareCell(CallerShareRowName(FHost.CalledAppId()), 1)));
             if (Target && !IsWindowEnabled(Target)) Target = nullptr;
             break;
         }

@@ -3,7 +3,8 @@
 // opening (dialog, drop, another program, the command line), stashing and
 // switching, the save questions, closing and deleting, and saving.
 // A group of the main window: owned by TfrmZezavEzazer, which keeps the
-// named operations other parts call as short forwards to it.
+// named operations other parts call as short forwards to it; the group asks
+// the window through TOpenDocumentsHost.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
 
-class TfrmZezavEzazer;
+class TForm;
 class TBitmap;
 class TCustomBitmap32;
 class TDataTable;
@@ -62,9 +63,37 @@ private:
     TsfSkinData* FSkinData;
 };
 
+class TImgView32;
+class TMainLayout;
+
+// What the open documents ask of the main window.
+class TOpenDocumentsHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    virtual TMainLayout& Layout() = 0;
+    // The canvas view the live document draws into.
+    virtual TImgView32* Image() const = 0;
+    // The window has shown once (the strip draws its tiles from then on).
+    virtual bool FormShown() const = 0;
+    // The interface language's column, which a document keeps for its texts.
+    virtual Integer LanguageIndex() const = 0;
+    // The id of the program that handed the live file over (0: none).
+    virtual Integer CalledAppId() const = 0;
+    virtual void EndEffectDrawing() = 0;
+    // The tool panels forget the object they showed.
+    virtual void ClearObjectStatus() = 0;
+    // A new live document was loaded.
+    virtual void DocumentLoaded() = 0;
+    virtual void AfterModalDialog() = 0;
+
+protected:
+    ~TOpenDocumentsHost() = default;
+};
+
 class TOpenDocuments {
 public:
-    explicit TOpenDocuments(TfrmZezavEzazer& AForm);
+    // Window: takes the dropped files and shows the live file's name.
+    TOpenDocuments(TForm& Window, TOpenDocumentsHost& Host);
     ~TOpenDocuments();
     TOpenDocuments(const TOpenDocuments&) = delete;
     TOpenDocuments& operator=(const TOpenDocuments&) = delete;
@@ -176,7 +205,8 @@ private:
     // the settings now: it is built again when they differ.
     String BuildSettings() const;
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TOpenDocumentsHost& FHost;
     std::unique_ptr<TDataTable> FOpenFileDT;
     std::unique_ptr<TOpenFileStrip> FStrip;
     std::unique_ptr<TImgViewDrawView> FView;

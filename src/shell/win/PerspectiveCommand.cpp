@@ -6,19 +6,16 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
-#include "shell/win/MainLocale.h"
-#include "shell/win/ZezavEzazerForm.h"
 
-bool ShowTransformDialog(TfrmZezavEzazer& Form, TImageDraw& Doc)
+bool ShowTransformDialog(TImageDraw& Doc, TsfSkinData* SkinData, TColor BackColor, TPoint& Place)
 {
     if (!ConfigTable || ConfigTable->ItemCount() <= 2) return false;
-    auto Dialog = std::make_unique<TfrmImageTransform>(Application, Form.SkinData(), Doc, *ConfigTable->GetItem(2),
-                                                       Form.Locale().BackColor());
-    Dialog->SetLeft(Form.DialogPlaces().Transform.X);
-    Dialog->SetTop(Form.DialogPlaces().Transform.Y);
+    auto Dialog = std::make_unique<TfrmImageTransform>(Application, SkinData, Doc, *ConfigTable->GetItem(2), BackColor);
+    Dialog->SetLeft(Place.X);
+    Dialog->SetTop(Place.Y);
     Doc.EffectRun().EffectBegin();
     const bool Ok = Dialog->ShowModal() == mrOk;
     Doc.EffectRun().EffectEnd(Ok);
-    Form.DialogPlaces().Transform = {Dialog->Left(), Dialog->Top()};
+    Place = {Dialog->Left(), Dialog->Top()};
     return Ok;
 }

@@ -8,6 +8,7 @@
 #include "document/win/PictureReadAhead.h"
 #include "foundation/win/Global_Win.h"
 #include "shell/MainLifecycle.h"
+#include "shell/win/ErrorReports.h"
 #include "shell/win/ZezavEzazerForm.h"
 
 std::vector<String> ProgramArguments()
@@ -19,28 +20,6 @@ std::vector<String> ProgramArguments()
     for (int I = 1; I < Count; ++I) Args.push_back(FromWStr(Argv[I]));
     LocalFree(Argv);
     return Args;
-}
-
-void ReportFatalError(const String& Text)
-{
-    const String Caption = EditionTitle.empty() ? String(u"Quorvan Lumatra Standard") : EditionTitle;
-    // Without a window station a message box cannot be shown: the text goes
-    // to the standard error stream instead.
-    if (MessageBoxW(nullptr, WStr(Text), WStr(Caption), MB_OK | MB_ICONERROR | MB_TASKMODAL) == 0) {
-        std::fprintf(stderr, "%s: %s\n", UTF8Encode(Caption).c_str(), UTF8Encode(Text).c_str());
-        std::fflush(stderr);
-    }
-}
-
-void ReportExitError(const String& Text)
-{
-    if (Text.empty()) return;
-    // No window and no allocation that could fail again: the standard error
-    // stream, and the debugger's.
-    const std::string Line = UTF8Encode(u"Lumatra: " + Text);
-    std::fprintf(stderr, "%s\n", Line.c_str());
-    std::fflush(stderr);
-    OutputDebugStringA(Line.c_str());
 }
 
 namespace {

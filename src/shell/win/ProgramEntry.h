@@ -13,10 +13,3 @@ std::vector<String> ProgramArguments();
 
 // Runs the program; its exit code.
 int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs);
-
-// Tells the user of an error that ends the program: a message box when a
-// window can be shown, the standard error stream otherwise.
-void ReportFatalError(const String& Text);
-// Tells of an error on the way out, when no window may be shown any more:
-// the standard error stream and the debugger's. Nothing for an empty text.
-void ReportExitError(const String& Text);

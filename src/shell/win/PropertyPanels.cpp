@@ -23,11 +23,9 @@
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/MainLayout.h"
-#include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PremultipliedPicture.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
@@ -66,14 +64,14 @@ String ShortDateToday()
 
 }  // namespace
 
-TPropertyPanels::TPropertyPanels(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TPropertyPanels::TPropertyPanels(TForm& Window, TPropertyPanelsHost& Host) : FWindow(Window), FHost(Host) {}
 
 TPropertyPanels::~TPropertyPanels()
 {
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     Tools.OnFillPanels = nullptr;
     Tools.OnDocumentBound = nullptr;
-    FForm.CanvasInput().OnReleaseAddNodeButton = nullptr;
+    FHost.CanvasInput().OnReleaseAddNodeButton = nullptr;
     if (TImageDraw* D = Doc()) D->OnShapeStateChanged = nullptr;
     // The controls outlive this group (the window owns them).
     if (txtText) txtText->OnChange = nullptr;
@@ -83,14 +81,14 @@ TPropertyPanels::~TPropertyPanels()
         if (Spin) Spin->OnChange = nullptr;
 }
 
-TImageDraw* TPropertyPanels::Doc() const { return FForm.Documents().Live(); }
+TImageDraw* TPropertyPanels::Doc() const { return FHost.Documents().Live(); }
 
-bool TPropertyPanels::Pending() const { return FForm.ToolPanels().Pending(); }
+bool TPropertyPanels::Pending() const { return FHost.ToolPanels().Pending(); }
 
 TRow* TPropertyPanels::ToolRow() const
 {
     TDataTable* T = PropertyTable.get();
-    const TShapeType Tool = FForm.ToolPanels().Tools().ShapeType();
+    const TShapeType Tool = FHost.ToolPanels().Tools().ShapeType();
     return T && Tool < T->ItemCount() ? T->GetItem(Tool) : nullptr;
 }
 
@@ -114,7 +112,7 @@ void TPropertyPanels::SaveUndo()
 
 void TPropertyPanels::CreateControls()
 {
-    TMainLayout& L = FForm.Layout();
+    TMainLayout& L = FHost.Layout();
     pnlText = L.PartAs<TsfSkinPanel>(u"pnlText");
     pnlPropPolygon = L.PartAs<TsfSkinPanel>(u"pnlPropPolygon");
     pnlPropFreeShape = L.PartAs<TsfSkinPanel>(u"pnlPropFreeShape");
@@ -125,7 +123,7 @@ void TPropertyPanels::CreateControls()
     MakeNodePanels();
     MakeOptionPanels();
 
-    TToolPanels& Tools = FForm.ToolPanels();
+    TToolPanels& Tools = FHost.ToolPanels();
     Tools.OnFillPanels = [this](const TPropertyVisibility& V) { FillPanels(V); };
     Tools.OnDocumentBound = [this](TImageDraw& D) {
         D.OnShapeStateChanged = [this](TImageDraw*) { DocumentShapeStateChanged(); };
@@ -135,7 +133,7 @@ void TPropertyPanels::CreateControls()
         D.SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
     };
     // A node added on the canvas releases its add-node button.
-    FForm.CanvasInput().OnReleaseAddNodeButton = [this](TShapeType Tool) {
+    FHost.CanvasInput().OnReleaseAddNodeButton = [this](TShapeType Tool) {
         TsfSkinSpeedButton* B = Tool == shPolygon ? sbPolygonAddNode : sbFreeShapeAddNode;
         if (B) B->SetDown(false);
     };
@@ -143,12 +141,12 @@ void TPropertyPanels::CreateControls()
 
 namespace {
 
-TsfSkinSpeedButton* NewSpeed(TfrmZezavEzazer& Form, TWinControl* Parent, const String& Name, Integer X, Integer Y,
-                             Integer W, const String& Caption)
+TsfSkinSpeedButton* NewSpeed(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
+                             Integer Y, Integer W, const String& Caption)
 {
     auto* B = new TsfSkinSpeedButton(&Form);
     B->SetName(Name);
-    B->SetSkinData(Form.SkinData());
+    B->SetSkinData(SkinData);
     B->SetUseSkinSize(false);
     B->SetFlat(true);
     B->SetCaption(Caption);
@@ -158,18 +156,18 @@ TsfSkinSpeedButton* NewSpeed(TfrmZezavEzazer& Form, TWinControl* Parent, const S
     return B;
 }
 
-TsfSkinCheckRadioBox* NewCheck(TfrmZezavEzazer& Form, TWinControl* Parent, const String& Name, Integer X, Integer Y,
-                               Integer W)
+TsfSkinCheckRadioBox* NewCheck(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
+                               Integer Y, Integer W)
 {
     auto* C = new TsfSkinCheckRadioBox(&Form);
     C->SetName(Name);
-    C->SetSkinData(Form.SkinData());
+    C->SetSkinData(SkinData);
     C->SetBounds(X, Y, W, 20);
     C->SetParent(Parent);
     return C;
 }
 
-TLabel* NewLabel(TfrmZezavEzazer& Form, TWinControl* Parent, const String& Name, Integer X, Integer Y, Integer W)
+TLabel* NewLabel(TForm& Form, TWinControl* Parent, const String& Name, Integer X, Integer Y, Integer W)
 {
     auto* L = new TLabel(&Form);
     L->SetName(Name);
@@ -180,11 +178,12 @@ TLabel* NewLabel(TfrmZezavEzazer& Form, TWinControl* Parent, const String& Name,
     return L;
 }
 
-TsfSkinSpinEdit* NewSpin(TfrmZezavEzazer& Form, TWinControl* Parent, const String& Name, Integer X, Integer Y)
+TsfSkinSpinEdit* NewSpin(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
+                         Integer Y)
 {
     auto* E = new TsfSkinSpinEdit(&Form);
     E->SetName(Name);
-    E->SetSkinData(Form.SkinData());
+    E->SetSkinData(SkinData);
     E->SetBounds(X, Y, 60, 20);
     E->SetParent(Parent);
     E->SetMinValue(0);
@@ -198,30 +197,30 @@ TsfSkinSpinEdit* NewSpin(TfrmZezavEzazer& Form, TWinControl* Parent, const Strin
 void TPropertyPanels::MakeTextPanel()
 {
     TWinControl* P = pnlText;
-    lblText = NewLabel(FForm, P, u"lblText", 0, 0, P->Width());
+    lblText = NewLabel(FWindow, P, u"lblText", 0, 0, P->Width());
     lblText->SetHeight(18);
     lblText->SetCursor(crSizeAll);
     lblText->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { lblTextMouseDown(X, Y); };
     lblText->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y) { lblTextMouseMove(X, Y); };
     lblText->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { lblTextMouseUp(); };
 
-    cbFontName = new TsfSkinFontComboBox(&FForm);
+    cbFontName = new TsfSkinFontComboBox(&FWindow);
     cbFontName->SetName(u"cbFontName");
-    cbFontName->SetSkinData(FForm.SkinData());
+    cbFontName->SetSkinData(FHost.SkinData());
     cbFontName->SetBounds(4, 20, 134, 22);
     cbFontName->SetParent(P);
     cbFontName->OnChange = [this](TObject*) { cbFontNameChange(); };
-    cbFontSize = new TsfSkinFontSizeComboBox(&FForm);
+    cbFontSize = new TsfSkinFontSizeComboBox(&FWindow);
     cbFontSize->SetName(u"cbFontSize");
-    cbFontSize->SetSkinData(FForm.SkinData());
+    cbFontSize->SetSkinData(FHost.SkinData());
     cbFontSize->SetBounds(142, 20, 74, 22);
     cbFontSize->SetParent(P);
     cbFontSize->OnChange = [this](TObject*) { cbFontSizeChange(); };
 
     auto Colour = [&](const String& Name, Integer X, Integer Y) {
-        auto* C = new TsfSkinColorButton(&FForm);
+        auto* C = new TsfSkinColorButton(&FWindow);
         C->SetName(Name);
-        C->SetSkinData(FForm.SkinData());
+        C->SetSkinData(FHost.SkinData());
         C->SetUseSkinSize(false);
         C->SetBounds(X, Y, 40, ButtonSize);
         C->SetParent(P);
@@ -231,7 +230,7 @@ void TPropertyPanels::MakeTextPanel()
     clFontColor = Colour(u"clFontColor", 4, 46);
     clFontColor->OnChangeColor = [this](TObject*) { clFontColorChangeColor(); };
     auto Toggle = [&](const String& Name, Integer X, Integer Y, const String& Caption) {
-        TsfSkinSpeedButton* B = NewSpeed(FForm, P, Name, X, Y, ButtonSize, Caption);
+        TsfSkinSpeedButton* B = NewSpeed(FWindow, FHost.SkinData(), P, Name, X, Y, ButtonSize, Caption);
         B->SetAllowAllUp(true);
         return B;
     };
@@ -248,7 +247,7 @@ void TPropertyPanels::MakeTextPanel()
     const char16_t* AlignNames[3] = {u"sbAlignLeft", u"sbAlignCenter", u"sbAlignRight"};
     const char16_t* AlignGlyphs[3] = {u"\u2190", u"\u2194", u"\u2192"};
     for (Integer I = 0; I < 3; ++I) {
-        sbAlign[I] = NewSpeed(FForm, P, AlignNames[I], 4 + I * 24, 72, ButtonSize, AlignGlyphs[I]);
+        sbAlign[I] = NewSpeed(FWindow, FHost.SkinData(), P, AlignNames[I], 4 + I * 24, 72, ButtonSize, AlignGlyphs[I]);
         sbAlign[I]->SetTag(I);
         sbAlign[I]->SetGroupIndex(31);
         sbAlign[I]->OnClick = [this, I](TObject*) { sbAlignLeftClick(I); };
@@ -271,11 +270,11 @@ void TPropertyPanels::MakeTextPanel()
     clFontStrokeColor = Colour(u"clFontStrokeColor", 154, 72);
     clFontStrokeColor->SetWidth(36);
     clFontStrokeColor->OnChangeColor = [this](TObject*) { clFontStrokeColorChangeColor(); };
-    sbFontStrokeWidth = NewSpeed(FForm, P, u"sbFontStrokeWidth", 192, 72, 24, u"1");
+    sbFontStrokeWidth = NewSpeed(FWindow, FHost.SkinData(), P, u"sbFontStrokeWidth", 192, 72, 24, u"1");
 
-    pmStrokeWidth = new TsfSkinPopupMenu(&FForm);
+    pmStrokeWidth = new TsfSkinPopupMenu(&FWindow);
     pmStrokeWidth->SetName(u"pmStrokeWidth");
-    pmStrokeWidth->SetSkinData(FForm.SkinData());
+    pmStrokeWidth->SetSkinData(FHost.SkinData());
     for (Integer I = 0; I < 9; ++I) {
         auto* Item = new TMenuItem(pmStrokeWidth);
         Item->SetName(u"muStrokeWidth" + IntToStr(I + 1));
@@ -292,7 +291,7 @@ void TPropertyPanels::MakeTextPanel()
         pmStrokeWidth->Popup(At.X, At.Y);
     };
 
-    txtText = new TMemo(&FForm);
+    txtText = new TMemo(&FWindow);
     txtText->SetName(u"txtText");
     txtText->SetBounds(4, 98, P->Width() - 8, 44);
     txtText->SetParent(P);
@@ -300,13 +299,14 @@ void TPropertyPanels::MakeTextPanel()
 
     for (Integer I = 0; I < 3; ++I) {
         sbTextTemplate[I] =
-            NewSpeed(FForm, P, u"sbTextTemplate" + IntToStr(I + 1), 4 + I * 26, 146, 24, IntToStr(I + 1));
+            NewSpeed(FWindow, FHost.SkinData(), P, u"sbTextTemplate" + IntToStr(I + 1), 4 + I * 26, 146, 24,
+                     IntToStr(I + 1));
         sbTextTemplate[I]->SetTag(I);
         sbTextTemplate[I]->OnClick = [this, I](TObject*) { sbTextTemplateClick(I); };
     }
-    sbTextTemplateDate = NewSpeed(FForm, P, u"sbTextTemplateDate", 82, 146, 24, u"31");
+    sbTextTemplateDate = NewSpeed(FWindow, FHost.SkinData(), P, u"sbTextTemplateDate", 82, 146, 24, u"31");
     sbTextTemplateDate->OnClick = [this](TObject*) { sbTextTemplateDateClick(); };
-    sbTextTemplateSettings = NewSpeed(FForm, P, u"sbTextTemplateSettings", 108, 146, 24, u"\u2026");
+    sbTextTemplateSettings = NewSpeed(FWindow, FHost.SkinData(), P, u"sbTextTemplateSettings", 108, 146, 24, u"\u2026");
     sbTextTemplateSettings->OnClick = [this](TObject*) { sbTextTemplateSettingsClick(); };
 }
 
@@ -314,7 +314,7 @@ void TPropertyPanels::MakeNodePanels()
 {
     // The node buttons' two picture lists: one look for enabled buttons, one for disabled.
     for (Integer L = 0; L < 2; ++L) {
-        auto* List = new TImageList(&FForm);
+        auto* List = new TImageList(&FWindow);
         List->SetName(L == 0 ? u"ImageListFreeShape1" : u"ImageListFreeShape2");
         List->SetSize(NodePanel::NodePictureSize, NodePanel::NodePictureSize);
         for (Integer I = 0; I < NodePanel::NodePictureCount; ++I) {
@@ -324,7 +324,7 @@ void TPropertyPanels::MakeNodePanels()
         (L == 0 ? ImageListFreeShape1 : ImageListFreeShape2) = List;
     }
     auto NodeButton = [this](TWinControl* P, const String& Name, Integer X, Integer Y, Integer Picture) {
-        TsfSkinSpeedButton* B = NewSpeed(FForm, P, Name, X, Y, 24, String());
+        TsfSkinSpeedButton* B = NewSpeed(FWindow, FHost.SkinData(), P, Name, X, Y, 24, String());
         B->SetImageList(ImageListFreeShape1);
         B->SetImageIndex(Picture);
         return B;
@@ -334,16 +334,16 @@ void TPropertyPanels::MakeNodePanels()
     sbPolygonAddNode = NodeButton(P, u"sbPolygonAddNode", 4, 34, npAddNode);
     sbPolygonAddNode->SetGroupIndex(1);
     sbPolygonAddNode->SetAllowAllUp(true);
-    sbPolygonAddNode->OnClick = [this](TObject*) { FForm.Commands().sbPolygonAddNodeClick(sbPolygonAddNode->Down()); };
+    sbPolygonAddNode->OnClick = [this](TObject*) { FHost.Commands().sbPolygonAddNodeClick(sbPolygonAddNode->Down()); };
     sbPolygonDeleteNode = NodeButton(P, u"sbPolygonDeleteNode", 30, 34, npDeleteNode);
     SetNodeButtonEnabled(sbPolygonDeleteNode, false);
-    sbPolygonDeleteNode->OnClick = [this](TObject* S) { FForm.Commands().sbPolygonDeleteNodeClick(S); };
+    sbPolygonDeleteNode->OnClick = [this](TObject* S) { FHost.Commands().sbPolygonDeleteNodeClick(S); };
 
     P = pnlPropFreeShape;
     const char16_t* ModeNames[3] = {u"sbFreeShapeControlMode1", u"sbFreeShapeControlMode2",
                                     u"sbFreeShapeControlMode4"};
     for (Integer I = 0; I < 3; ++I) {
-        sbFreeShapeControlMode[I] = NewSpeed(FForm, P, ModeNames[I], 4 + I * 26, 6, 24, String());
+        sbFreeShapeControlMode[I] = NewSpeed(FWindow, FHost.SkinData(), P, ModeNames[I], 4 + I * 26, 6, 24, String());
         GiveToolGlyph(sbFreeShapeControlMode[I]);
         sbFreeShapeControlMode[I]->SetGroupIndex(41);
         sbFreeShapeControlMode[I]->OnClick = [this](TObject*) { sbFreeShapeControlModeClick(); };
@@ -377,26 +377,26 @@ void TPropertyPanels::SetNodeButtonEnabled(TsfSkinSpeedButton* Button, bool Enab
 void TPropertyPanels::MakeOptionPanels()
 {
     TWinControl* P = pnlPropSelection0;
-    chkSelectionAntialiasing = NewCheck(FForm, P, u"chkSelectionAntialiasing", 6, 8, 176);
+    chkSelectionAntialiasing = NewCheck(FWindow, FHost.SkinData(), P, u"chkSelectionAntialiasing", 6, 8, 176);
     chkSelectionAntialiasing->OnClick = [this](TObject*) { chkSelectionAntialiasingClick(); };
-    btnSelectionFeather = new TsfSkinButton(&FForm);
+    btnSelectionFeather = new TsfSkinButton(&FWindow);
     btnSelectionFeather->SetName(u"btnSelectionFeather");
-    btnSelectionFeather->SetSkinData(FForm.SkinData());
+    btnSelectionFeather->SetSkinData(FHost.SkinData());
     btnSelectionFeather->SetBounds(6, 40, 120, 24);
     btnSelectionFeather->SetParent(P);
     btnSelectionFeather->OnClick = [this](TObject*) { btnSelectionFeatherClick(); };
-    lblSelectionTolerance = NewLabel(FForm, P, u"lblSelectionTolerance", 196, 11, 80);
-    editSelectionTolerance = NewSpin(FForm, P, u"editSelectionTolerance", 280, 8);
+    lblSelectionTolerance = NewLabel(FWindow, P, u"lblSelectionTolerance", 196, 11, 80);
+    editSelectionTolerance = NewSpin(FWindow, FHost.SkinData(), P, u"editSelectionTolerance", 280, 8);
     editSelectionTolerance->OnChange = [this](TObject*) { editSelectionToleranceChange(); };
-    chkSelectionContinuous = NewCheck(FForm, P, u"chkSelectionContinuous", 196, 42, 180);
+    chkSelectionContinuous = NewCheck(FWindow, FHost.SkinData(), P, u"chkSelectionContinuous", 196, 42, 180);
     chkSelectionContinuous->OnClick = [this](TObject*) { chkSelectionContinuousClick(); };
 
     P = pnlPropPencil;
-    chkPencilEditable = NewCheck(FForm, P, u"chkPencilEditable", 6, 14, 110);
-    chkPencilDebounce = NewCheck(FForm, P, u"chkPencilDebounce", 6, 44, 110);
+    chkPencilEditable = NewCheck(FWindow, FHost.SkinData(), P, u"chkPencilEditable", 6, 14, 110);
+    chkPencilDebounce = NewCheck(FWindow, FHost.SkinData(), P, u"chkPencilDebounce", 6, 44, 110);
     P = pnlPropFill;
-    lblFillTolerance = NewLabel(FForm, P, u"lblFillTolerance", 6, 14, 80);
-    editFillTolerance = NewSpin(FForm, P, u"editFillTolerance", 6, 36);
+    lblFillTolerance = NewLabel(FWindow, P, u"lblFillTolerance", 6, 14, 80);
+    editFillTolerance = NewSpin(FWindow, FHost.SkinData(), P, u"editFillTolerance", 6, 36);
 
     // The settings the panels start with; the handlers come after, so that
     // reading them changes nothing else.
@@ -422,9 +422,9 @@ void TPropertyPanels::FillPanels(const TPropertyVisibility& V)
 
 void TPropertyPanels::ArrangeBar()
 {
-    auto* Shape = FForm.Layout().Part(u"pnlShape");
+    auto* Shape = FHost.Layout().Part(u"pnlShape");
     // The places without a panel follow the window's width.
-    const Integer StylesLeft = FForm.Layout().StylesBaseLeft(), StylesWidth = FForm.Layout().StylesBaseWidth();
+    const Integer StylesLeft = FHost.Layout().StylesBaseLeft(), StylesWidth = FHost.Layout().StylesBaseWidth();
     Integer OptionWidth = 0;
     for (TsfSkinPanel* P : {pnlPropPencil, pnlPropFill, pnlPropSelection0, pnlPropPolygon, pnlPropFreeShape})
         if (P->Visible()) {
@@ -432,19 +432,19 @@ void TPropertyPanels::ArrangeBar()
             OptionWidth = P->Width();
         }
     if (OptionWidth == 0) {
-        FForm.pnlStyles()->SetBounds(StylesLeft, FForm.pnlStyles()->Top(), StylesWidth, FForm.pnlStyles()->Height());
-        FForm.Layout().PlaceSwitch(StylesLeft + StylesWidth + 3);
+        FHost.pnlStyles()->SetBounds(StylesLeft, FHost.pnlStyles()->Top(), StylesWidth, FHost.pnlStyles()->Height());
+        FHost.Layout().PlaceSwitch(StylesLeft + StylesWidth + 3);
         return;
     }
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), OptionWidth, StylesWidth,
-                                      FForm.Layout().SwitchGroupWidth(), FForm.pnlProp()->ClientWidth());
-    FForm.pnlStyles()->SetBounds(B.StylesLeft, FForm.pnlStyles()->Top(), B.StylesWidth, FForm.pnlStyles()->Height());
-    FForm.Layout().PlaceSwitch(B.SwitchLeft);
+                                      FHost.Layout().SwitchGroupWidth(), FHost.pnlProp()->ClientWidth());
+    FHost.pnlStyles()->SetBounds(B.StylesLeft, FHost.pnlStyles()->Top(), B.StylesWidth, FHost.pnlStyles()->Height());
+    FHost.Layout().PlaceSwitch(B.SwitchLeft);
 }
 
 void TPropertyPanels::FillTextPanel()
 {
-    const TShapeProps& Props = FForm.ToolPanels().ShapeProps();
+    const TShapeProps& Props = FHost.ToolPanels().ShapeProps();
     TRow* Row = ToolRow();
     auto Cell = [Row](Integer C) { return Row && C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
     auto Flag = [Row](Integer C) { return Row && C < Row->ItemCount() && Row->GetItem(C)->AsBool(); };
@@ -507,7 +507,7 @@ void TPropertyPanels::DocumentShapeStateChanged()
 
 void TPropertyPanels::FillSelectionPanel()
 {
-    const Integer Style = FForm.ToolPanels().Tools().ShapeStyleId();
+    const Integer Style = FHost.ToolPanels().Tools().ShapeStyleId();
     const SelectionPanel::TSelectionOptions O = SelectionPanel::OptionsFor(SelectionTable.get(), Style);
     lblSelectionTolerance->SetVisible(O.WandControls);
     editSelectionTolerance->SetVisible(O.WandControls);
@@ -546,7 +546,7 @@ void TPropertyPanels::txtTextChange()
 {
     if (Pending()) return;
     const String Text = txtText->Text();
-    FForm.ToolPanels().ShapeProps().TextStr = Text;
+    FHost.ToolPanels().ShapeProps().TextStr = Text;
     if (TImageDraw* D = Doc()) {
         D->SetPropertyStr(u"Text", Text, true);
         D->SaveUndo();
@@ -580,7 +580,7 @@ void TPropertyPanels::clFontColorChangeColor()
     const Integer Colour = static_cast<Integer>(clFontColor->ColorValue());
     SetCell(TC::FontColor, IntToStr(Colour));
     SetProperty(u"FontColor", Colour);
-    FForm.ColorHandlers().ColorChosen();
+    FHost.ColorHandlers().ColorChosen();
     SaveUndo();
 }
 
@@ -590,7 +590,7 @@ void TPropertyPanels::clFontStrokeColorChangeColor()
     const Integer Colour = static_cast<Integer>(clFontStrokeColor->ColorValue());
     SetCell(TC::StrokeColor, IntToStr(Colour));
     SetProperty(u"FontStrokeColor", Colour);
-    FForm.ColorHandlers().ColorChosen();
+    FHost.ColorHandlers().ColorChosen();
     SaveUndo();
 }
 
@@ -644,7 +644,7 @@ void TPropertyPanels::pmStrokeWidthPopup()
 void TPropertyPanels::sbAlignLeftClick(Integer Tag)
 {
     if (Pending()) return;
-    FForm.ToolPanels().ShapeProps().TextAlign = Tag;
+    FHost.ToolPanels().ShapeProps().TextAlign = Tag;
     SetProperty(u"Alignment", Tag);
     SaveUndo();
 }
@@ -653,7 +653,7 @@ void TPropertyPanels::sbAlignMiddleClick()
 {
     if (Pending()) return;
     const Integer Layout = TextPanel::TextLayoutOf(sbAlignLayout[1]->Down());
-    FForm.ToolPanels().ShapeProps().TextLayout = Layout;
+    FHost.ToolPanels().ShapeProps().TextLayout = Layout;
     SetProperty(u"Layout", Layout);
     SaveUndo();
 }
@@ -680,11 +680,11 @@ void TPropertyPanels::sbTextTemplateSettingsClick()
 {
     if (!TextTemplateTable) return;
     auto Dialog =
-        std::make_unique<TfrmTextTemplate>(Application, FForm.SkinData(), *TextTemplateTable, FForm.Locale().BackColor());
+        std::make_unique<TfrmTextTemplate>(Application, FHost.SkinData(), *TextTemplateTable, FHost.PanelBackColor());
     if (OnDialogShown) OnDialogShown(*Dialog);
     Dialog->ShowModal();
     Dialog.reset();
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }
 
 void TPropertyPanels::lblTextMouseDown(Integer X, Integer Y)
@@ -697,8 +697,8 @@ void TPropertyPanels::lblTextMouseDown(Integer X, Integer Y)
 void TPropertyPanels::lblTextMouseMove(Integer X, Integer Y)
 {
     if (!FMovePanel) return;
-    const StylePages::TDragBounds B{FForm.pnlImage()->Left(), FForm.pnlImage()->Top(), FForm.pnlImage()->Height(),
-                                    FForm.pnlRight()->Left()};
+    const StylePages::TDragBounds B{FHost.pnlImage()->Left(), FHost.pnlImage()->Top(), FHost.pnlImage()->Height(),
+                                    FHost.pnlRight()->Left()};
     const TPoint At = StylePages::DraggedTextPanel({pnlText->Left(), pnlText->Top()},
                                                    {pnlText->Width(), pnlText->Height()}, {X - FMoveX, Y - FMoveY}, B);
     pnlText->SetBounds(At.X, At.Y, pnlText->Width(), pnlText->Height());
@@ -784,21 +784,21 @@ void TPropertyPanels::sbFreeShapeControlModeClick()
 void TPropertyPanels::chkSelectionAntialiasingClick()
 {
     if (Pending()) return;
-    SelectionPanel::StoreOption(SelectionTable.get(), FForm.ToolPanels().Tools().ShapeStyleId(),
+    SelectionPanel::StoreOption(SelectionTable.get(), FHost.ToolPanels().Tools().ShapeStyleId(),
                                 SelectionPanel::Cell::Antialiasing, BoolText(chkSelectionAntialiasing->Checked()));
 }
 
 void TPropertyPanels::chkSelectionContinuousClick()
 {
     if (Pending()) return;
-    SelectionPanel::StoreOption(SelectionTable.get(), FForm.ToolPanels().Tools().ShapeStyleId(),
+    SelectionPanel::StoreOption(SelectionTable.get(), FHost.ToolPanels().Tools().ShapeStyleId(),
                                 SelectionPanel::Cell::Continuous, BoolText(chkSelectionContinuous->Checked()));
 }
 
 void TPropertyPanels::editSelectionToleranceChange()
 {
     if (Pending()) return;
-    SelectionPanel::StoreOption(SelectionTable.get(), FForm.ToolPanels().Tools().ShapeStyleId(),
+    SelectionPanel::StoreOption(SelectionTable.get(), FHost.ToolPanels().Tools().ShapeStyleId(),
                                 SelectionPanel::Cell::Tolerance,
                                 IntToStr(static_cast<Integer>(std::lround(editSelectionTolerance->Value()))));
 }
@@ -810,7 +810,7 @@ void TPropertyPanels::btnSelectionFeatherClick()
     TImgSelection* S = D && D->SelectionExists() ? D->SelectionShape() : nullptr;
     if (!S) return;
     const Integer Before = S->FeatherAmount();
-    auto Dialog = std::make_unique<TfrmFeatherAmount>(Application, FForm.SkinData());
+    auto Dialog = std::make_unique<TfrmFeatherAmount>(Application, FHost.SkinData());
     Dialog->FValue = FeatherStartValue(Before);
     if (OnDialogShown) OnDialogShown(*Dialog);
     if (Dialog->ShowModal() == mrOk)
@@ -821,12 +821,12 @@ void TPropertyPanels::btnSelectionFeatherClick()
         D->SaveUndo();
         ShowSelectionFeather();
     }
-    FForm.AfterModalDialog();
+    FHost.AfterModalDialog();
 }
 
 void TPropertyPanels::chkPencilEditableClick()
 {
-    if (!FForm.MainWindowCreated() || Pending()) return;
+    if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilEditable->Checked();
     SettingsCell(PencilEditableCell)->SetText(BoolText(Checked));
     TImageDraw* D = Doc();
@@ -838,7 +838,7 @@ void TPropertyPanels::chkPencilEditableClick()
 
 void TPropertyPanels::chkPencilDebounceClick()
 {
-    if (!FForm.MainWindowCreated() || Pending()) return;
+    if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilDebounce->Checked();
     SettingsCell(PencilDebounceCell)->SetText(BoolText(Checked));
     if (TImageDraw* D = Doc()) D->SetPencilDebounce(Checked);

@@ -6,17 +6,21 @@
 // and fill panels keep their settings. The property bar's refresh fills
 // them (its controls quiet meanwhile, so that no handler runs); each
 // handler records one undo step where the change is the document's.
-// A group of the main window, owned by TfrmZezavEzazer.
+// A group of the main window, owned by TfrmZezavEzazer; it asks the window
+// through TPropertyPanelsHost.
 #pragma once
 
 #include <functional>
 
+#include "framework/runtime/UITypes.h"
 #include "shell/PropertyPanelsCore.h"
 #include "shell/ToolPanelsCore.h"
+#include "shell/win/MainGroupHost.h"
 
+class TColorHandlers;
+class TEditorCommands;
 class TForm;
 class TImageList;
-class TfrmZezavEzazer;
 class TImageDraw;
 class TLabel;
 class TMemo;
@@ -33,9 +37,28 @@ class TsfSkinPopupMenu;
 class TsfSkinSpeedButton;
 class TsfSkinSpinEdit;
 
+// What the option panels ask of the main window.
+class TPropertyPanelsHost : public TMainGroupHost {
+public:
+    virtual TColor PanelBackColor() const = 0;
+    // Fully made: the bar is arranged and the panels fill from then on.
+    virtual bool MainWindowCreated() const = 0;
+    // The polygon panel's node buttons are edit commands.
+    virtual TEditorCommands& Commands() = 0;
+    virtual TColorHandlers& ColorHandlers() = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+    virtual TsfSkinPanel* pnlImage() const = 0;
+    virtual TsfSkinPanel* pnlRight() const = 0;
+
+protected:
+    ~TPropertyPanelsHost() = default;
+};
+
 class TPropertyPanels {
 public:
-    explicit TPropertyPanels(TfrmZezavEzazer& AForm);
+    // Window: owns the controls made here.
+    TPropertyPanels(TForm& Window, TPropertyPanelsHost& Host);
     // Unbinds what the window and its documents would call after it.
     ~TPropertyPanels();
     TPropertyPanels(const TPropertyPanels&) = delete;
@@ -164,7 +187,8 @@ private:
     void SaveUndo();
     bool Pending() const;
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TPropertyPanelsHost& FHost;
     bool FMovePanel = false;
     Integer FMoveX = 0, FMoveY = 0;
 };

@@ -1,5 +1,6 @@
 #include "shell/win/SettingsDialogs.h"
 
+#include "dialogs/MainWindowServices.h"
 #include "dialogs/SelectionNames.h"
 #include "dialogs/win/OptionForm.h"
 #include "dialogs/win/SelectionForms.h"
@@ -7,7 +8,6 @@
 #include "shell/win/EditorCommands.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 
@@ -20,7 +20,7 @@ void FillNames(TsfSkinComboBox* Box, TImageDraw& Doc)
 
 // Keeps the selection under the typed name; a name there in any letter case
 // is replaced. No undo state: the picture does not change.
-void SaveSelectionCommand(TfrmZezavEzazer& F)
+void SaveSelectionCommand(TSettingsDialogsHost& F)
 {
     TImageDraw* Doc = F.Documents().Live();
     if (!Doc) return;
@@ -34,7 +34,7 @@ void SaveSelectionCommand(TfrmZezavEzazer& F)
 
 // Brings a kept selection back as the selection on top, with an undo state,
 // and leaves the rectangle selection tool active on it.
-void LoadSelectionCommand(TfrmZezavEzazer& F)
+void LoadSelectionCommand(TSettingsDialogsHost& F)
 {
     TImageDraw* Doc = F.Documents().Live();
     if (!Doc) return;
@@ -59,14 +59,14 @@ void LoadSelectionCommand(TfrmZezavEzazer& F)
 
 }  // namespace
 
-void BindSettingsDialogs(TfrmZezavEzazer& Form)
+void BindSettingsDialogs(TSettingsDialogsHost& Host)
 {
-    TfrmZezavEzazer* F = &Form;
+    TSettingsDialogsHost* F = &Host;
     // The command itself applies what concerns the live document afterwards.
-    Form.Commands().OnOptionsDialog = [F] {
-        TfrmOption Dialog(Application, F->SkinData(), F);
+    Host.Commands().OnOptionsDialog = [F] {
+        TfrmOption Dialog(Application, F->SkinData(), &F->Services());
         Dialog.ShowModal();
     };
-    Form.Commands().Item(u"muSaveSelection")->OnClick = [F](TObject*) { SaveSelectionCommand(*F); };
-    Form.Commands().Item(u"muLoadSelection")->OnClick = [F](TObject*) { LoadSelectionCommand(*F); };
+    Host.Commands().Item(u"muSaveSelection")->OnClick = [F](TObject*) { SaveSelectionCommand(*F); };
+    Host.Commands().Item(u"muLoadSelection")->OnClick = [F](TObject*) { LoadSelectionCommand(*F); };
 }

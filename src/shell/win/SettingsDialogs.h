@@ -2,6 +2,18 @@
 // save and load selection commands meet their dialogs.
 #pragma once
 
-class TfrmZezavEzazer;
+#include "shell/win/MainGroupHost.h"
 
-void BindSettingsDialogs(TfrmZezavEzazer& Form);
+class TEditorCommands;
+
+// What the settings and selection dialogs ask of the main window.
+class TSettingsDialogsHost : public TMainGroupHost {
+public:
+    // The commands the dialogs answer.
+    virtual TEditorCommands& Commands() = 0;
+
+protected:
+    ~TSettingsDialogsHost() = default;
+};
+
+void BindSettingsDialogs(TSettingsDialogsHost& Host);

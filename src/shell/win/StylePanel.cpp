@@ -9,10 +9,8 @@
 #include "shell/MainLayoutTable.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/MainLayout.h"
-#include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 
@@ -24,20 +22,20 @@ constexpr Integer StyleCell = 24;  // the tool's style in its property row
 
 }  // namespace
 
-TStylePanel::TStylePanel(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TStylePanel::TStylePanel(TForm& Window, TStylePanelHost& Host) : FWindow(Window), FHost(Host) {}
 
 TStylePanel::~TStylePanel() = default;
 
-TColor TStylePanel::Back() const { return FForm.Locale().BackColor(); }
+TColor TStylePanel::Back() const { return FHost.PanelBackColor(); }
 
 void TStylePanel::CreateStyleImages(Integer ColCount)
 {
     FColCount = std::max(ColCount, 1);
-    auto* Strip = FForm.Layout().PartAs<TsfSkinPanel>(u"pnlStyle");
+    auto* Strip = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStyle");
     const TStyleImagePlaces Places = StyleImagePlaces(FColCount);
     std::array<TCustomBitmap32*, StylePreviews::ImageCount> Bitmaps{};
     for (Integer I = 0; I < StylePreviews::ImageCount; ++I) {
-        auto* Image = new TImage32(&FForm);
+        auto* Image = new TImage32(&FWindow);
         Image->SetName(u"imgStyle" + IntToStr(I));
         Image->SetBounds(Places.At[size_t(I)].X, Places.At[size_t(I)].Y, StyleImageWidth, StyleImageHeight);
         Image->SetParent(Strip);
@@ -52,11 +50,11 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
     Strip->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
     FStrip = std::make_unique<StylePreviews::TStyleStrip>(*StylePresetTable, Bitmaps);
 
-    auto* Buttons = FForm.Layout().PartAs<TsfSkinPanel>(u"pnlStyleC");
+    auto* Buttons = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStyleC");
     auto Button = [&](const String& Name, Integer Top, const String& Glyph) {
-        auto* B = new TsfSkinSpeedButton(&FForm);
+        auto* B = new TsfSkinSpeedButton(&FWindow);
         B->SetName(Name);
-        B->SetSkinData(FForm.SkinData());
+        B->SetSkinData(FHost.SkinData());
         B->SetBounds(1, Top, MainLayoutSize::StyleButtonsWidth - 2, 28);
         B->SetCaption(Glyph);
         B->SetParent(Buttons);
@@ -69,14 +67,14 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
     sbStyleUp->OnClick = [this](TObject*) { sbStyleUpClick(); };
     sbStyleDown->OnClick = [this](TObject*) { sbStyleDownClick(); };
     sbStyleAll->OnClick = [this](TObject*) { sbStyleAllClick(); };
-    Timer2 = new TTimer(&FForm);
+    Timer2 = new TTimer(&FWindow);
     Timer2->SetName(u"Timer2");
     Timer2->SetEnabled(false);
     Timer2->SetInterval(500);
     Timer2->OnTimer = [this](TObject*) { Timer2Timer(); };
     // A press on the strip's background collapses it.
     Strip->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { CollapseStylePanel(); };
-    FForm.pnlStyles()->OnResize = [this](TObject*) { FitStripView(); };
+    FHost.pnlStyles()->OnResize = [this](TObject*) { FitStripView(); };
     FitStripView();
 }
 
@@ -85,16 +83,16 @@ void TStylePanel::FitStripView()
     // The strip's view fills the style area left of the buttons, but only as
     // high as whole rows: the style area's frame alone would leave the next
     // row's top pixels showing under the last one.
-    const TRect R = FForm.pnlStyles()->GetSkinClientRect();
-    const Integer Buttons = FForm.Layout().Part(u"pnlStyleC")->Width();
-    FForm.Layout().Part(u"pnlStyleContainer")
+    const TRect R = FHost.pnlStyles()->GetSkinClientRect();
+    const Integer Buttons = FHost.Layout().Part(u"pnlStyleC")->Width();
+    FHost.Layout().Part(u"pnlStyleContainer")
         ->SetBounds(R.Left, R.Top, std::max(R.Width() - Buttons, 0), StripViewHeight(R.Height()));
 }
 
 void TStylePanel::BuildStyleImages()
 {
     if (!FStrip) return;
-    const Integer N = FStrip->Build(FForm.ToolPanels().Tools().ShapeType());
+    const Integer N = FStrip->Build(FHost.ToolPanels().Tools().ShapeType());
     for (Integer I = 0; I < StylePreviews::ImageCount; ++I) {
         FImages[size_t(I)]->SetTag(I < N ? FStrip->Tag(I) : 0);
         FImages[size_t(I)]->SetVisible(I < N);
@@ -111,9 +109,9 @@ void TStylePanel::SetColumnCount(Integer ColCount)
     for (Integer I = 0; I < StylePreviews::ImageCount; ++I)
         FImages[size_t(I)]->SetBounds(Places.At[size_t(I)].X, Places.At[size_t(I)].Y, StyleImageWidth,
                                       StyleImageHeight);
-    FForm.Layout().Part(u"pnlStyle")->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
+    FHost.Layout().Part(u"pnlStyle")->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
     if (Timer2->Enabled()) Timer2->SetEnabled(false);
-    FForm.pnlStyles()->SetHeight(CollapsedHeight);
+    FHost.pnlStyles()->SetHeight(CollapsedHeight);
     DrawStyleImages();
 }
 
@@ -126,7 +124,7 @@ void TStylePanel::Repaint(Integer Index)
 void TStylePanel::DrawStyleImages()
 {
     if (!FStrip) return;
-    FStrip->Draw(FForm.ToolPanels().Tools().ShapeStyleId(), Back(), FColCount);
+    FStrip->Draw(FHost.ToolPanels().Tools().ShapeStyleId(), Back(), FColCount);
     for (Integer I = 0; I < FStrip->VisibleCount(); ++I) Repaint(I);
     FPageIndex = FStrip->PageIndex();
     ShowStylePage();
@@ -134,7 +132,7 @@ void TStylePanel::DrawStyleImages()
 
 void TStylePanel::ShowStylePage()
 {
-    FForm.Layout().Part(u"pnlStyle")->SetTop(PageTop(FPageIndex));
+    FHost.Layout().Part(u"pnlStyle")->SetTop(PageTop(FPageIndex));
     sbStyleUp->SetVisible(false);
     sbStyleDown->SetVisible(false);
     sbStyleAll->SetVisible(FStrip && FStrip->PageCount() > 1);
@@ -154,8 +152,8 @@ void TStylePanel::sbStyleUpClick()
 
 void TStylePanel::sbStyleAllClick()
 {
-    FForm.pnlStyles()->SetHeight(ExpandedHeight(FStrip ? FStrip->PageCount() : 1));
-    FForm.Layout().Part(u"pnlStyle")->SetTop(0);
+    FHost.pnlStyles()->SetHeight(ExpandedHeight(FStrip ? FStrip->PageCount() : 1));
+    FHost.Layout().Part(u"pnlStyle")->SetTop(0);
     sbStyleUp->SetVisible(false);
     sbStyleDown->SetVisible(false);
     sbStyleAll->SetVisible(false);
@@ -166,15 +164,15 @@ void TStylePanel::Timer2Timer()
 {
     POINT P;
     GetCursorPos(&P);
-    const TPoint At = FForm.pnlStyles()->ScreenToClient(TPoint{P.x, P.y});
-    if (At.X < 0 || At.Y < 0 || At.X >= FForm.pnlStyles()->ClientWidth() || At.Y >= FForm.pnlStyles()->ClientHeight())
+    const TPoint At = FHost.pnlStyles()->ScreenToClient(TPoint{P.x, P.y});
+    if (At.X < 0 || At.Y < 0 || At.X >= FHost.pnlStyles()->ClientWidth() || At.Y >= FHost.pnlStyles()->ClientHeight())
         CollapseStylePanel();
 }
 
 void TStylePanel::CollapseStylePanel()
 {
     Timer2->SetEnabled(false);
-    FForm.pnlStyles()->SetHeight(CollapsedHeight);
+    FHost.pnlStyles()->SetHeight(CollapsedHeight);
     ShowStylePage();
 }
 
@@ -195,15 +193,15 @@ void TStylePanel::StyleImageMouseLeave(Integer Index)
 void TStylePanel::StyleImageClick(Integer Index)
 {
     if (!FStrip || Index >= FStrip->VisibleCount()) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (Doc && Doc->ShapeCreating()) return;
     if (Timer2->Enabled()) CollapseStylePanel();
-    TToolSelection& Tools = FForm.ToolPanels().Tools();
+    TToolSelection& Tools = FHost.ToolPanels().Tools();
     const Integer StyleId = FStrip->Tag(Index);
     const TShapeType Tool = Tools.ShapeType();
     if (StyleId == Tools.ShapeStyleId() || Tool == shNone) return;
     Tools.SetShapeStyleId(StyleId);
-    FForm.CanvasInput().Tool().StyleId = StyleId;
+    FHost.CanvasInput().Tool().StyleId = StyleId;
     if (PropertyTable && Tool < PropertyTable->ItemCount()) {
         TRow* Row = PropertyTable->GetItem(Tool);
         while (Row->ItemCount() <= StyleCell) Row->AddItem(String());
@@ -216,12 +214,12 @@ void TStylePanel::StyleImageClick(Integer Index)
         Doc->Draw();
         Doc->SaveUndo();
         if (Tool == shPolygon) {
-            FForm.ToolPanels().RefreshPropertyControls();
+            FHost.ToolPanels().RefreshPropertyControls();
             if (auto* Polygon = dynamic_cast<TImgPolygon*>(Doc->Shape())) {
                 Polygon->SetPointAdding(false);
                 Polygon->SetPointIndex(-1);
             }
-            if (auto* Add = dynamic_cast<TsfSkinSpeedButton*>(FForm.FindComponent(u"sbPolygonAddNode")))
+            if (auto* Add = dynamic_cast<TsfSkinSpeedButton*>(FWindow.FindComponent(u"sbPolygonAddNode")))
                 Add->SetDown(false);
         }
     }

@@ -3,24 +3,37 @@
 // that style the tool's (and restyles the selected objects in one undo
 // step); the current style is framed, the hovered one highlighted. The strip
 // shows one row at a time; the up, down and all buttons page it or expand it
-// until the pointer leaves.
+// until the pointer leaves. It asks the window through TStylePanelHost.
 #pragma once
 
 #include <array>
 #include <memory>
 
+#include "framework/runtime/UITypes.h"
 #include "shell/StylePages.h"
 #include "shell/StylePreviews.h"
+#include "shell/win/MainGroupHost.h"
 
-class TfrmZezavEzazer;
+class TForm;
 class TImage32;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TTimer;
 
+// What the style strip asks of the main window.
+class TStylePanelHost : public TMainGroupHost {
+public:
+    virtual TColor PanelBackColor() const = 0;
+    virtual TsfSkinPanel* pnlStyles() const = 0;
+
+protected:
+    ~TStylePanelHost() = default;
+};
+
 class TStylePanel {
 public:
-    explicit TStylePanel(TfrmZezavEzazer& AForm);
+    // Window: owns the images, buttons and timer made here.
+    TStylePanel(TForm& Window, TStylePanelHost& Host);
     ~TStylePanel();
     TStylePanel(const TStylePanel&) = delete;
     TStylePanel& operator=(const TStylePanel&) = delete;
@@ -59,7 +72,8 @@ private:
     TColor Back() const;
     void Repaint(Integer Index);
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TStylePanelHost& FHost;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};
     std::unique_ptr<StylePreviews::TStyleStrip> FStrip;
     Integer FColCount = 1;

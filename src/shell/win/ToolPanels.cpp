@@ -10,13 +10,11 @@
 #include "shell/ToolGlyphs.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
-#include "shell/win/EffectLauncher.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/PremultipliedPicture.h"
 #include "shell/win/PresetPanel.h"
-#include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinExCtrls.h"
@@ -140,7 +138,7 @@ Integer SlotOf(const TToolButtonDef& D)
 }
 }  // namespace
 
-TToolPanels::TToolPanels(TfrmZezavEzazer& AForm) : FForm(AForm) {}
+TToolPanels::TToolPanels(TForm& Window, TToolPanelsHost& Host) : FWindow(Window), FHost(Host) {}
 
 TToolPanels::~TToolPanels() { SkinClock()->StopTimers(this); }
 
@@ -158,10 +156,10 @@ void TToolPanels::CreateControls()
 
 void TToolPanels::MakeToolButton(const TToolButtonDef& D)
 {
-    auto* Parent = FForm.Layout().PartAs<TWinControl>(GroupPanel(D.Group));
-    auto* B = new TsfSkinSpeedButton(&FForm);
+    auto* Parent = FHost.Layout().PartAs<TWinControl>(GroupPanel(D.Group));
+    auto* B = new TsfSkinSpeedButton(&FWindow);
     B->SetName(D.Name);
-    B->SetSkinData(FForm.SkinData());
+    B->SetSkinData(FHost.SkinData());
     B->SetUseSkinSize(false);
     B->SetFlat(true);
     B->SetTag(D.Tag);
@@ -179,7 +177,7 @@ void TToolPanels::MakeToolButton(const TToolButtonDef& D)
         case TToolGroup::Shape:
         case TToolGroup::Tools: B->OnClick = [this](TObject* S) { sbShape1Click(S); }; break;
         case TToolGroup::Selection: B->OnClick = [this](TObject* S) { sbSelection0Click(S); }; break;
-        case TToolGroup::Magic: B->OnClick = [this](TObject* S) { FForm.Effects().sbToolMosaicClick(S); }; break;
+        case TToolGroup::Magic: B->OnClick = [this](TObject* S) { FHost.EffectToolClick(S); }; break;
     }
     if (D.Pair) {
         const Integer Pair = D.Pair;
@@ -194,9 +192,9 @@ void TToolPanels::MakeToolButton(const TToolButtonDef& D)
 void TToolPanels::MakePairMenu(Integer Pair)
 {
     const TToolPairMenu& M = ToolPairMenu(Pair);
-    auto* Menu = new TsfSkinPopupMenu(&FForm);
+    auto* Menu = new TsfSkinPopupMenu(&FWindow);
     Menu->SetName(M.Menu);
-    Menu->SetSkinData(FForm.SkinData());
+    Menu->SetSkinData(FHost.SkinData());
     const char16_t* Names[2] = {M.FirstItem, M.SecondItem};
     const Integer Tags[2] = {M.FirstTag, M.SecondTag};
     const char16_t* Buttons[2] = {M.FirstButton, M.SecondButton};
@@ -219,11 +217,11 @@ void TToolPanels::MakePairMenu(Integer Pair)
 
 void TToolPanels::MakePropertyBar()
 {
-    TWinControl* Bar = FForm.Layout().PartAs<TWinControl>(u"pnlShape");
+    TWinControl* Bar = FHost.Layout().PartAs<TWinControl>(u"pnlShape");
     auto Speed = [&](const String& Name, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* B = new TsfSkinSpeedButton(&FForm);
+        auto* B = new TsfSkinSpeedButton(&FWindow);
         B->SetName(Name);
-        B->SetSkinData(FForm.SkinData());
+        B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
         B->SetCaption(Caption);
@@ -233,7 +231,7 @@ void TToolPanels::MakePropertyBar()
         return B;
     };
     auto Label = [&](const String& Name, Integer X, Integer Y, Integer W) {
-        auto* L = new TLabel(&FForm);
+        auto* L = new TLabel(&FWindow);
         L->SetName(Name);
         L->SetAutoSize(false);
         // The skin's picture of the bar shows through.
@@ -244,7 +242,7 @@ void TToolPanels::MakePropertyBar()
         return L;
     };
     // Five widths with their lines, the page buttons stacked beside them.
-    ImageListWidth = new TImageList(&FForm);
+    ImageListWidth = new TImageList(&FWindow);
     ImageListWidth->SetName(u"ImageListWidth");
     ImageListWidth->SetSize(StylePages::WidthPictureWidth, StylePages::WidthPictureHeight);
     for (Integer i = 0; i < StylePages::WidthPictureCount; ++i) ImageListWidth->Add(WidthPicture(i).get());
@@ -268,9 +266,9 @@ void TToolPanels::MakePropertyBar()
     sbWidthPageDown->SetHeight(12);
     GiveTriangle(sbWidthPageDown, false);
     sbWidthPageDown->OnClick = [this](TObject*) { sbWidthPageDownClick(); };
-    sliderOpacity = new TsfSkinSlider(&FForm);
+    sliderOpacity = new TsfSkinSlider(&FWindow);
     sliderOpacity->SetName(u"sliderOpacity");
-    sliderOpacity->SetSkinData(FForm.SkinData());
+    sliderOpacity->SetSkinData(FHost.SkinData());
     // The opacity with its "100%" fills the row up to the shadow and
     // reflection previews in the bar's last column.
     const Integer OpacityLeft = PageLeft + 17, LabelWidth = 34, LabelLeft = Bar->Width() - 36 - LabelWidth;
@@ -284,9 +282,9 @@ void TToolPanels::MakePropertyBar()
     lblOpacity = Label(u"lblOpacity", LabelLeft, 38, LabelWidth);
 
     auto Colour = [&](const String& Name, Integer X, Integer W) {
-        auto* C = new TsfSkinColorButton(&FForm);
+        auto* C = new TsfSkinColorButton(&FWindow);
         C->SetName(Name);
-        C->SetSkinData(FForm.SkinData());
+        C->SetSkinData(FHost.SkinData());
         C->SetUseSkinSize(false);
         C->SetBounds(X, 64, W, 24);
         C->SetParent(Bar);
@@ -305,16 +303,16 @@ void TToolPanels::MakePropertyBar()
         const Integer Tag = i;
         sbArrow[i]->OnClick = [this, Tag](TObject*) { sbArrowClick(Tag); };
     }
-    btnPenStyle = new TsfSkinPenStyleButton(&FForm);
+    btnPenStyle = new TsfSkinPenStyleButton(&FWindow);
     btnPenStyle->SetName(u"btnPenStyle");
-    btnPenStyle->SetSkinData(FForm.SkinData());
+    btnPenStyle->SetSkinData(FHost.SkinData());
     btnPenStyle->SetUseSkinSize(false);
     btnPenStyle->SetBounds(188, 64, 44, 24);
     btnPenStyle->SetParent(Bar);
     btnPenStyle->OnHideTrackMenu = [this](TObject*) { btnPenStyleHideTrackMenu(); };
     // The selected object's place, size and angle sit in the status bar, left of the picture's size.
-    Bar = FForm.Layout().PartAs<TWinControl>(u"pnlStatus");
-    if (auto* Size = FForm.Layout().PartAs<TControl>(u"lblImageSize")) {
+    Bar = FHost.Layout().PartAs<TWinControl>(u"pnlStatus");
+    if (auto* Size = FHost.Layout().PartAs<TControl>(u"lblImageSize")) {
         // Right-aligned labels keep the order of their right edges.
         lblAngle = Label(u"lblAngle", Size->Left() - 50, 0, 50);
         lblObject = Label(u"lblObject", Size->Left() - 220, 0, 170);
@@ -325,18 +323,18 @@ void TToolPanels::MakePropertyBar()
     }
     // Save, undo and redo sit left of the tool buttons; the save button's
     // drop-down part holds saving under a new name.
-    Bar = FForm.pnlProp();
-    pmSave = new TsfSkinPopupMenu(&FForm);
+    Bar = FHost.pnlProp();
+    pmSave = new TsfSkinPopupMenu(&FWindow);
     pmSave->SetName(u"pmSave");
-    pmSave->SetSkinData(FForm.SkinData());
+    pmSave->SetSkinData(FHost.SkinData());
     muSaveAs = new TMenuItem(pmSave);
     muSaveAs->SetName(u"muSaveAs");
     muSaveAs->SetCaption(GetLangText(1, 55));
     muSaveAs->OnClick = [this](TObject*) { muSaveAsClick(); };
     pmSave->Items()->Add(muSaveAs);
-    auto* Save = new TsfSkinMenuSpeedButton(&FForm);
+    auto* Save = new TsfSkinMenuSpeedButton(&FWindow);
     Save->SetName(u"sbSave");
-    Save->SetSkinData(FForm.SkinData());
+    Save->SetSkinData(FHost.SkinData());
     Save->SetUseSkinSize(false);
     Save->SetFlat(true);
     Save->SetTrackButtonMode(true);
@@ -345,7 +343,7 @@ void TToolPanels::MakePropertyBar()
     Save->SetParent(Bar);
     sbSave = Save;
     GiveToolGlyph(sbSave);
-    sbSave->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Save); };
+    sbSave->OnClick = [this](TObject*) { FHost.CanvasKeyCommand(TCanvasKeyAction::Save); };
     // The face waits for a change, but saving an unchanged picture under a new
     // name (as another format) must stay possible: while the button is
     // disabled a press on its drop-down part reaches the bar, which opens the menu.
@@ -357,15 +355,15 @@ void TToolPanels::MakePropertyBar()
         Save->TrackMenu();
     };
     sbUndo = Speed(u"sbUndo", 2, 30, 29, String());
-    sbUndo->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Undo); };
+    sbUndo->OnClick = [this](TObject*) { FHost.CanvasKeyCommand(TCanvasKeyAction::Undo); };
     sbRedo = Speed(u"sbRedo", 33, 30, 29, String());
-    sbRedo->OnClick = [this](TObject*) { FForm.CanvasKeyCommand(TCanvasKeyAction::Redo); };
+    sbRedo->OnClick = [this](TObject*) { FHost.CanvasKeyCommand(TCanvasKeyAction::Redo); };
     btnRestore = Speed(u"btnRestore", 2, 60, 60, u"0");
     btnRestore->OnClick = [this](TObject* S) { btnRestoreClick(S); };
     for (auto* B : {sbSave, sbUndo, sbRedo}) B->SetEnabled(false);
 
     // The switch of the preset panel fills its strip of the bar.
-    Bar = FForm.pnlShowRight();
+    Bar = FHost.pnlShowRight();
     sbShowRight = Speed(u"sbShowRight", 0, 0, Bar->Width(), u"\u00BB");
     sbShowRight->SetHeight(Bar->Height());
     sbShowRight->SetAlign(alClient);
@@ -376,8 +374,8 @@ void TToolPanels::MakePropertyBar()
 
 void TToolPanels::btnRestoreClick(TObject*)
 {
-    FForm.EndEffectDrawing();
-    TImageDraw* Doc = FForm.Documents().Live();
+    FHost.EndEffectDrawing();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
     Doc->DeleteCropShape();
     Doc->ImageRestore();
@@ -396,8 +394,8 @@ void TToolPanels::btnRestoreClick(TObject*)
 void TToolPanels::sbShowRightClick(TObject*)
 {
     const bool Show = sbShowRight->Down();
-    FForm.pnlRight()->SetVisible(Show);
-    if (Show) FForm.Presets().ShowPresetPage();
+    FHost.pnlRight()->SetVisible(Show);
+    if (Show) FHost.Presets().ShowPresetPage();
 }
 
 TsfSkinSpeedButton* TToolPanels::Button(const String& Name) const
@@ -409,7 +407,7 @@ TsfSkinSpeedButton* TToolPanels::Button(const String& Name) const
 // ---------------------------------------------------------------------------
 // Tool selection
 
-TToolTables TToolPanels::Tables() const { return {PropertyTable.get(), FForm.Documents().LiveRow()}; }
+TToolTables TToolPanels::Tables() const { return {PropertyTable.get(), FHost.Documents().LiveRow()}; }
 
 TRow* TToolPanels::ToolRow() const
 {
@@ -421,14 +419,14 @@ TRow* TToolPanels::ToolRow() const
 void TToolPanels::SelectTool(TShapeType Tool)
 {
     bool ShowAutoColor = true;
-    FTools.SelectTool(FForm.Documents().Live(), Tool, Tables(), ShowAutoColor);
+    FTools.SelectTool(FHost.Documents().Live(), Tool, Tables(), ShowAutoColor);
     if (clFillColor) clFillColor->SetShowAutoColor(ShowAutoColor);
     ToolSelected();
 }
 
 void TToolPanels::ToolSelected()
 {
-    TCanvasTool& T = FForm.CanvasInput().Tool();
+    TCanvasTool& T = FHost.CanvasInput().Tool();
     T.Type = FTools.ShapeType();
     T.StyleId = FTools.ShapeStyleId();
     T.PolygonType = FTools.ShapeType() == shPolygon ? FProps.StyleId : 0;
@@ -469,8 +467,8 @@ void TToolPanels::SyncShapeButtons()
 
 void TToolPanels::sbShape1Click(TObject* Sender)
 {
-    FForm.EndEffectDrawing();
-    TImageDraw* Doc = FForm.Documents().Live();
+    FHost.EndEffectDrawing();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (Doc && !Doc->SelectionExists()) {
         Doc->SelectShape(selNone, -1);
         Doc->Draw();
@@ -482,8 +480,8 @@ void TToolPanels::sbShape1Click(TObject* Sender)
 
 void TToolPanels::sbSelection0Click(TObject* Sender)
 {
-    FForm.EndEffectDrawing();
-    TImageDraw* Doc = FForm.Documents().Live();
+    FHost.EndEffectDrawing();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (Doc && !Doc->SelectionExists()) {
         Doc->SelectShape(selNone, -1);
         Doc->Draw();
@@ -497,7 +495,7 @@ void TToolPanels::sbSelection0Click(TObject* Sender)
 
 void TToolPanels::DocumentShapeSelected()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
     bool ShowAutoColor = true;
     const Integer Count = Doc->ObjectSelectedCount();
@@ -519,29 +517,29 @@ void TToolPanels::DocumentProcessingDone(TProcessingMode Mode, bool Value)
 {
     if (Mode == TProcessingMode::pmCrop) FRemindReplaceOriginal = Value;
     if (Mode == TProcessingMode::pmResize || Mode == TProcessingMode::pmTransform || Mode == TProcessingMode::pmCrop)
-        FForm.Documents().ShowImageSizeInfo();
+        FHost.Documents().ShowImageSizeInfo();
 }
 
 void TToolPanels::DocumentLoaded()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
     Doc->OnShapeSelected = [this](TImageDraw*) { DocumentShapeSelected(); };
     Doc->OnShapeModified = [this](TImageDraw*) { DocumentShapeModified(); };
-    Doc->OnGodoStart = [this](TImageDraw*, const String& State) { FForm.Effects().DocumentGodoStart(State); };
+    Doc->OnGodoStart = [this](TImageDraw*, const String& State) { FHost.EffectRunStarted(State); };
     Doc->OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool Value) {
         DocumentProcessingDone(Mode, Value);
     };
     Doc->OnCountChanged = [this](TObject*) {
-        if (TImageDraw* D = FForm.Documents().Live()) btnRestore->SetCaption(IntToStr(D->Count()));
+        if (TImageDraw* D = FHost.Documents().Live()) btnRestore->SetCaption(IntToStr(D->Count()));
     };
     btnRestore->SetCaption(IntToStr(Doc->Count()));
     Doc->OnTimeStringChanged = [this](TObject*) {
-        if (TImageDraw* D = FForm.Documents().Live()) FForm.Layout().PartAs<TLabel>(u"lblMsg1")->SetCaption(D->TimeString());
+        if (TImageDraw* D = FHost.Documents().Live()) FHost.Layout().PartAs<TLabel>(u"lblMsg1")->SetCaption(D->TimeString());
     };
     if (OnDocumentBound) OnDocumentBound(*Doc);
     // The document remembers its tool and its selection style.
-    TRow* Row = FForm.Documents().LiveRow();
+    TRow* Row = FHost.Documents().LiveRow();
     TShapeType Tool = FTools.ShapeType();
     if (Row && ToolCell::OpenFileTool < Row->ItemCount() && !Row->GetItem(ToolCell::OpenFileTool)->Text().empty()) {
         const Integer Kept = Row->GetItem(ToolCell::OpenFileTool)->Value();
@@ -606,7 +604,7 @@ void TToolPanels::PairItemClick(Integer Pair, bool Second)
     Chosen->SetVisible(true);
     Partner->SetVisible(false);
     Chosen->SetDown(true);
-    FForm.Effects().sbToolMosaicClick(Chosen);
+    FHost.EffectToolClick(Chosen);
 }
 
 // ---------------------------------------------------------------------------
@@ -622,7 +620,7 @@ void TToolPanels::LoadToolProperties()
 
 void TToolPanels::TakeShapeProperties()
 {
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc || !Doc->Shape()) return;
     FProps = TakeShapeProps(*Doc->Shape(), PropertyTable.get());
     FTools.SetShapeStyleId(FProps.StyleId);
@@ -632,7 +630,7 @@ void TToolPanels::RefreshPropertyControls()
 {
     if (!sliderOpacity) return;
     FPending = true;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     const TPropertyVisibility V = PropertyVisibilityFor(FTools.ShapeType(), FTools.ShapeStyleId(),
                                                         Doc ? Doc->Shape() : nullptr,
                                                         Doc ? Doc->ObjectSelectedCount() : 0);
@@ -652,7 +650,7 @@ void TToolPanels::RefreshPropertyControls()
         {u"pnlPropFreeShape", V.FreeShape},
     };
     for (auto [Name, Show] : Panels)
-        if (FindMainPart(Name)) FForm.Layout().Part(Name)->SetVisible(Show);
+        if (FindMainPart(Name)) FHost.Layout().Part(Name)->SetVisible(Show);
 
     FWidthPageIndex = WidthPageOf(FProps.OutWidth);
     ShowWidthPage();
@@ -670,7 +668,7 @@ void TToolPanels::RefreshPropertyControls()
 
 void TToolPanels::SetProperty(const String& Name, Integer Value, bool IsDraw)
 {
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SetProperty(Name, Value, IsDraw);
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SetProperty(Name, Value, IsDraw);
 }
 
 void TToolPanels::ShowWidthPage()
@@ -706,7 +704,7 @@ void TToolPanels::sbWidthClick(Integer Tag)
     ToolSelected();
     // A click on the width already down keeps it down.
     ShowWidthPage();
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
     Doc->PaintTools().SetProcessWidth(W);
     Doc->SetProperty(u"OutWidth", W, true);
@@ -728,7 +726,7 @@ void TToolPanels::sliderOpacityChanged()
     if (FTools.ShapeType() != shNone)
         if (TRow* Row = ToolRow()) Row->GetItem(PropCell::Opacity)->SetValue(FProps.Opacity);
     ToolSelected();
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SaveUndo();
 }
 
 void TToolPanels::clColorChangeColor()
@@ -743,7 +741,7 @@ void TToolPanels::clColorChangeColor()
         }
     if (FProps.IsOutline) SetProperty(u"Color", static_cast<Integer>(FProps.Color), false);
     SetProperty(u"IsOutline", FProps.IsOutline ? -1 : 0, true);
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SaveUndo();
 }
 
 void TToolPanels::clFillColorChangeColor()
@@ -759,7 +757,7 @@ void TToolPanels::clFillColorChangeColor()
     ToolSelected();
     if (FProps.IsFill) SetProperty(u"FillColor", static_cast<Integer>(FProps.FillColor), false);
     SetProperty(u"IsFill", FProps.IsFill ? -1 : 0, true);
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SaveUndo();
 }
 
 void TToolPanels::sbArrowClick(Integer Tag)
@@ -768,7 +766,7 @@ void TToolPanels::sbArrowClick(Integer Tag)
     FProps.ArrowType = Tag;
     if (TRow* Row = ToolRow()) Row->GetItem(PropCell::ArrowType)->SetValue(Tag);
     SetProperty(u"ArrowType", Tag, true);
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SaveUndo();
 }
 
 void TToolPanels::btnPenStyleHideTrackMenu()
@@ -778,10 +776,10 @@ void TToolPanels::btnPenStyleHideTrackMenu()
     if (FTools.ShapeType() != shNone)
         if (TRow* Row = ToolRow()) Row->GetItem(PropCell::PenStyle)->SetValue(FProps.PenStyle);
     SetProperty(u"PenStyle", FProps.PenStyle, true);
-    if (TImageDraw* Doc = FForm.Documents().Live()) Doc->SaveUndo();
+    if (TImageDraw* Doc = FHost.Documents().Live()) Doc->SaveUndo();
 }
 
-void TToolPanels::muSaveAsClick() { FForm.Documents().SaveAs(); }
+void TToolPanels::muSaveAsClick() { FHost.Documents().SaveAs(); }
 
 void TToolPanels::ClearObjectStatus()
 {
@@ -792,7 +790,7 @@ void TToolPanels::ClearObjectStatus()
 void TToolPanels::DocumentShapeModified()
 {
     if (!lblObject) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     TImgShape* S = Doc ? Doc->Shape() : nullptr;
     lblObject->SetCaption(S ? ObjectText(*S) : String());
     lblAngle->SetCaption(S ? AngleText(*S) : String());
@@ -808,14 +806,14 @@ void ShowWhen(TControl* C, bool Visible)
 void TToolPanels::IdleUpdate()
 {
     if (!sbSave) return;
-    TImageDraw* Doc = FForm.Documents().Live();
+    TImageDraw* Doc = FHost.Documents().Live();
     // Status texts take room only while they say something.
-    if (auto* L = FForm.Layout().PartAs<TLabel>(u"lblMsg1")) ShowWhen(L, !L->Caption().empty());
-    if (auto* P = dynamic_cast<TControl*>(FForm.FindComponent(u"pnlMessage")))
-        if (auto* L = FForm.Layout().PartAs<TLabel>(u"lblMessage")) ShowWhen(P, !L->Caption().empty());
+    if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblMsg1")) ShowWhen(L, !L->Caption().empty());
+    if (auto* P = dynamic_cast<TControl*>(FWindow.FindComponent(u"pnlMessage")))
+        if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblMessage")) ShowWhen(P, !L->Caption().empty());
     // The measuring panel: with the ruler tool, and as long as a measurement stands.
     const bool RulerOn = Doc && Doc->Guides().RulerEnabled();
-    TCanvasRulers& Rulers = FForm.Rulers();
+    TCanvasRulers& Rulers = FHost.Rulers();
     if (TControl* Panel = Rulers.pnlPropRuler) {
         const bool Show = RulerOn || FTools.ShapeType() == shRuler;
         if (Show && !Panel->Visible()) PlaceRulerPanel();
@@ -826,12 +824,12 @@ void TToolPanels::IdleUpdate()
     if (sbSave->Enabled() != B.Save) sbSave->SetEnabled(B.Save);
     if (sbUndo->Enabled() != B.Undo) sbUndo->SetEnabled(B.Undo);
     if (sbRedo->Enabled() != B.Redo) sbRedo->SetEnabled(B.Redo);
-    if (TOpenFileStrip* Strip = FForm.Documents().Strip()) Strip->TrackOpenFileDrag();
+    if (TOpenFileStrip* Strip = FHost.Documents().Strip()) Strip->TrackOpenFileDrag();
 }
 
 void TToolPanels::PlaceRulerPanel()
 {
     // The window's layout puts it at the foot of the canvas, in its middle.
-    FForm.Layout().LayoutRightPanel();
-    if (TControl* Panel = FForm.Rulers().pnlPropRuler) Panel->BringToFront();
+    FHost.Layout().LayoutRightPanel();
+    if (TControl* Panel = FHost.Rulers().pnlPropRuler) Panel->BringToFront();
 }

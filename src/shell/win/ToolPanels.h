@@ -5,16 +5,24 @@
 // colours, arrow kind, the object's place and angle, and the idle pass that
 // keeps the save, undo and redo buttons current.
 // A group of the main window: owned by TfrmZezavEzazer, which keeps the
-// named operations other parts call as short forwards to it.
+// named operations other parts call as short forwards to it; the group asks
+// the window through TToolPanelsHost.
 #pragma once
 
 #include <functional>
 #include <map>
 
+#include "shell/CanvasKeys.h"
 #include "shell/ToolPanelsCore.h"
 #include "shell/ToolSelection.h"
 
-class TfrmZezavEzazer;
+class TCanvasInput;
+class TCanvasRulers;
+class TForm;
+class TMainLayout;
+class TOpenDocuments;
+class TPresetPanel;
+class TsfSkinData;
 class TImageList;
 class TLabel;
 class TObject;
@@ -31,9 +39,35 @@ class TMenuItem;
 void GiveToolGlyph(TsfSkinSpeedButton* Button);
 Integer ToolGlyphFaceWidth(const TsfSkinSpeedButton* Button);
 
+// What the tool panels ask of the main window. The effect brushes' buttons
+// lie here, but their clicks and runs are the effect launcher's.
+class TToolPanelsHost {
+public:
+    virtual TsfSkinData* SkinData() const = 0;
+    virtual TMainLayout& Layout() = 0;
+    virtual TOpenDocuments& Documents() = 0;
+    virtual TCanvasInput& CanvasInput() = 0;
+    virtual TCanvasRulers& Rulers() = 0;
+    virtual TPresetPanel& Presets() = 0;
+    virtual TsfSkinPanel* pnlProp() const = 0;
+    virtual TsfSkinPanel* pnlRight() const = 0;
+    virtual TsfSkinPanel* pnlShowRight() const = 0;
+    virtual void EndEffectDrawing() = 0;
+    // A command the canvas's shortcuts give too (save, undo, redo).
+    virtual void CanvasKeyCommand(TCanvasKeyAction Action) = 0;
+    // An effect brush's button was clicked (Sender: the button).
+    virtual void EffectToolClick(TObject* Sender) = 0;
+    // The live document starts an effect run in the given state.
+    virtual void EffectRunStarted(const String& State) = 0;
+
+protected:
+    ~TToolPanelsHost() = default;
+};
+
 class TToolPanels {
 public:
-    explicit TToolPanels(TfrmZezavEzazer& AForm);
+    // Window: owns the buttons, menus and bars made here.
+    TToolPanels(TForm& Window, TToolPanelsHost& Host);
     ~TToolPanels();
     TToolPanels(const TToolPanels&) = delete;
     TToolPanels& operator=(const TToolPanels&) = delete;
@@ -139,7 +173,8 @@ private:
     void btnPenStyleHideTrackMenu();
     void muSaveAsClick();
 
-    TfrmZezavEzazer& FForm;
+    TForm& FWindow;
+    TToolPanelsHost& FHost;
     TToolSelection FTools;
     TShapeProps FProps;
     Integer FWidthPageIndex = 0;

@@ -32,7 +32,7 @@
 #include "shell/win/PerspectiveCommand.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/PropertyPanels.h"
-#include "shell/win/ProgramEntry.h"
+#include "shell/win/ErrorReports.h"
 #include "shell/win/ToolPanels.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
@@ -58,7 +58,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     SkinForm()->OnDeActivate = [this](TObject* Sender) { sfSkinForm1DeActivate(Sender); };
 
     FCropSizeDT = std::make_unique<TDataTable>();
-    FLayout = std::make_unique<TMainLayout>(*this);
+    FLayout = std::make_unique<TMainLayout>(*this, *this);
     FLayout->CreateParts(FSkinData);
     FParts.pnlProp = FLayout->PartAs<TsfSkinPanel>(u"pnlProp");
     FParts.pnlLeft = FLayout->PartAs<TsfSkinPanel>(u"pnlLeft");
@@ -71,13 +71,13 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FParts.Image = FLayout->PartAs<TImgView32>(u"Image");
     FParts.lblLink = FLayout->PartAs<THyLabel>(u"lblLink");
 
-    FDocuments = std::make_unique<TOpenDocuments>(*this);
+    FDocuments = std::make_unique<TOpenDocuments>(*this, *this);
     FCanvasInput = std::make_unique<TCanvasInput>(*Image(), [this] { return FDocuments->Live(); });
-    FToolPanels = std::make_unique<TToolPanels>(*this);
-    FEffects = std::make_unique<TEffectLauncher>(*this);
+    FToolPanels = std::make_unique<TToolPanels>(*this, *this);
+    FEffects = std::make_unique<TEffectLauncher>(*this, *this);
     FPresets = std::make_unique<TPresetPanel>(*this, *this);
-    FCommands = std::make_unique<TEditorCommands>(*this);
-    FZoom = std::make_unique<TCanvasZoom>(*this);
+    FCommands = std::make_unique<TEditorCommands>(*this, *this);
+    FZoom = std::make_unique<TCanvasZoom>(*this, *this);
     FRulers = std::make_unique<TCanvasRulers>(*this, *this);
     BindCanvasCommands();
     BindImageDialogs(*this);
@@ -104,17 +104,17 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
         Tolerance = SelectionTable->GetItem(5)->GetItem(1)->Value();
         Continuous = SelectionTable->GetItem(5)->GetItem(2)->AsBool();
     };
-    FLocale = std::make_unique<TMainLocale>(*this);
+    FLocale = std::make_unique<TMainLocale>(*this, *this);
     FColorHandlers = std::make_unique<TColorHandlers>(*this);
-    FStylePanel = std::make_unique<TStylePanel>(*this);
-    FPropertyPanels = std::make_unique<TPropertyPanels>(*this);
+    FStylePanel = std::make_unique<TStylePanel>(*this, *this);
+    FPropertyPanels = std::make_unique<TPropertyPanels>(*this, *this);
     FPropertyPanels->CreateControls();
     FCanvasInput->OnFocusTextBox = [this] { FPropertyPanels->FocusTextBox(); };
-    FEffectPickers = std::make_unique<TEffectPickers>(*this);
+    FEffectPickers = std::make_unique<TEffectPickers>(*this, *this);
     FEffectPickers->CreateControls();
-    FGradientPanel = std::make_unique<TGradientPanel>(*this);
+    FGradientPanel = std::make_unique<TGradientPanel>(*this, *this);
     FGradientPanel->CreateControls();
-    FBrushPanel = std::make_unique<TBrushPanel>(*this);
+    FBrushPanel = std::make_unique<TBrushPanel>(*this, *this);
     FBrushPanel->CreateControls();
     FLocale->CreateParts();
     FCommands->AddProgramMenuItems(FLocale->pmMenu->Items());
@@ -324,7 +324,9 @@ void TfrmZezavEzazer::BindCanvasCommands()
     In.OnDrawRulers = [this](bool Full) { FRulers->DrawRulers(Full); };
     FCommands->OnShowImageSizeInfo = [this] { FDocuments->ShowImageSizeInfo(); };
     FCommands->OnColorAdjustDialog = [this](TImageDraw& Doc) { return FEffects->ShowColorAdjustDialog(Doc); };
-    FCommands->OnTransformDialog = [this](TImageDraw& Doc) { return ShowTransformDialog(*this, Doc); };
+    FCommands->OnTransformDialog = [this](TImageDraw& Doc) {
+        return ShowTransformDialog(Doc, FSkinData, PanelBackColor(), FDialogPlaces.Transform);
+    };
     FDocuments->OnDocumentCreated = [this](TImageDraw& D) {
         D.OnRulerChanged = [this](TImageDraw* Sender, Integer X1, Integer Y1, Integer X2, Integer Y2) {
             FRulers->DocumentRulerChanged(Sender, X1, Y1, X2, Y2);
@@ -515,6 +517,21 @@ TPoint TfrmZezavEzazer::CanvasPointerPlace() const { return FCanvasInput->Core()
 TWinControl* TfrmZezavEzazer::PresetArea() { return FLayout->PartAs<TWinControl>(u"pnlThumb"); }
 
 bool TfrmZezavEzazer::ShowEffectDialog(const String& Caption) { return FEffects->ShowEffectDialog(Caption); }
+
+TsfSkinPanel* TfrmZezavEzazer::CommandsPanel() const { return FCommands->pnlCommands; }
+Integer TfrmZezavEzazer::StyleColumnCount() const { return FStylePanel->ColCount(); }
+void TfrmZezavEzazer::SetStyleColumnCount(Integer Count) { FStylePanel->SetColumnCount(Count); }
+
+void TfrmZezavEzazer::ArrangeOptionBars()
+{
+    FPropertyPanels->ArrangeBar();
+    FGradientPanel->ArrangeBar();
+    FBrushPanel->ArrangeBar();
+}
+
+void TfrmZezavEzazer::ClearObjectStatus() { FToolPanels->ClearObjectStatus(); }
+void TfrmZezavEzazer::EffectToolClick(TObject* Sender) { FEffects->sbToolMosaicClick(Sender); }
+void TfrmZezavEzazer::EffectRunStarted(const String& State) { FEffects->DocumentGodoStart(State); }
 
 void TfrmZezavEzazer::clColorShowTrackMenu(TObject* Sender) { FColorHandlers->ShowTrackMenu(Sender); }
 void TfrmZezavEzazer::clColorHideTrackMenu(TObject* Sender) { FColorHandlers->HideTrackMenu(Sender); }

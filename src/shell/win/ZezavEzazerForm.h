@@ -3,7 +3,8 @@
 // commands, tray) and keeps the operations other parts call as short forwards
 // to them. This unit holds the window's life: creation, first show, hiding to
 // the tray, the messages other processes send, the end of the session and the
-// ordered teardown. The dialogs reach it only through TMainWindowServices.
+// ordered teardown. The dialogs reach it only through TMainWindowServices,
+// and each group through the host interface declared beside it.
 #pragma once
 
 #include <deque>
@@ -12,30 +13,32 @@
 #include <vector>
 
 #include "dialogs/MainWindowServices.h"
+#include "framework/controls/win/Forms.h"
 #include "shell/CanvasKeys.h"
 #include "shell/DialogPlaces.h"
+#include "shell/win/BrushPanel.h"
 #include "shell/win/CanvasRulers.h"
+#include "shell/win/CanvasZoom.h"
+#include "shell/win/CaptureCommands.h"
 #include "shell/win/ColorHandlers.h"
+#include "shell/win/EditorCommands.h"
+#include "shell/win/EffectLauncher.h"
+#include "shell/win/EffectPickers.h"
+#include "shell/win/GradientPanel.h"
+#include "shell/win/ImageDialogs.h"
+#include "shell/win/MainLayout.h"
+#include "shell/win/MainLocale.h"
 #include "shell/win/MainTray.h"
+#include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
-#include "framework/controls/win/Forms.h"
+#include "shell/win/PropertyPanels.h"
+#include "shell/win/SettingsDialogs.h"
+#include "shell/win/StylePanel.h"
+#include "shell/win/ToolPanels.h"
 
 class TCanvasInput;
-class TCaptureCommands;
-class TCanvasZoom;
-class TEditorCommands;
-class TEffectLauncher;
-class TEffectPickers;
-class TGradientPanel;
-class TBrushPanel;
 class TImgView32;
 class THyLabel;
-class TMainLayout;
-class TMainLocale;
-class TStylePanel;
-class TOpenDocuments;
-class TPropertyPanels;
-class TToolPanels;
 class TDataTable;
 class TsfSkinData;
 class TsfSkinForm;
@@ -47,6 +50,21 @@ constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x120;
 
 class TfrmZezavEzazer : public TForm,
                         public TMainWindowServices,
+                        public TMainLayoutHost,
+                        public TMainLocaleHost,
+                        public TOpenDocumentsHost,
+                        public TToolPanelsHost,
+                        public TEffectLauncherHost,
+                        public TEditorCommandsHost,
+                        public TPropertyPanelsHost,
+                        public TStylePanelHost,
+                        public TGradientPanelHost,
+                        public TBrushPanelHost,
+                        public TEffectPickersHost,
+                        public TCanvasZoomHost,
+                        public TCaptureCommandsHost,
+                        public TImageDialogsHost,
+                        public TSettingsDialogsHost,
                         public TMainTrayHost,
                         public TColorHandlersHost,
                         public TPresetPanelHost,
@@ -58,47 +76,47 @@ public:
     String ClassName() const override { return u"TfrmZezavEzazer"; }
 
     // ---- The groups.
-    TMainLayout& Layout() { return *FLayout; }
-    TOpenDocuments& Documents() { return *FDocuments; }
-    TCanvasInput& CanvasInput() { return *FCanvasInput; }
-    TToolPanels& ToolPanels() { return *FToolPanels; }
+    TMainLayout& Layout() override { return *FLayout; }
+    TOpenDocuments& Documents() override { return *FDocuments; }
+    TCanvasInput& CanvasInput() override { return *FCanvasInput; }
+    TToolPanels& ToolPanels() override { return *FToolPanels; }
     TEffectLauncher& Effects() { return *FEffects; }
-    TPresetPanel& Presets() { return *FPresets; }
-    TEditorCommands& Commands() { return *FCommands; }
+    TPresetPanel& Presets() override { return *FPresets; }
+    TEditorCommands& Commands() override { return *FCommands; }
     TCanvasZoom& Zoom() { return *FZoom; }
-    TCanvasRulers& Rulers() { return *FRulers; }
-    TMainTray& Tray() { return *FTray; }
+    TCanvasRulers& Rulers() override { return *FRulers; }
+    TMainTray& Tray() override { return *FTray; }
     TMainLocale& Locale() { return *FLocale; }
-    TColorHandlers& ColorHandlers() { return *FColorHandlers; }
+    TColorHandlers& ColorHandlers() override { return *FColorHandlers; }
     TStylePanel& StylePanel() { return *FStylePanel; }
-    TPropertyPanels& PropertyPanels() { return *FPropertyPanels; }
+    TPropertyPanels& PropertyPanels() override { return *FPropertyPanels; }
     TEffectPickers& EffectPickers() { return *FEffectPickers; }
     TGradientPanel& GradientPanel() { return *FGradientPanel; }
     TBrushPanel& BrushPanel() { return *FBrushPanel; }
     TCaptureCommands& Capture() { return *FCapture; }
     TsfSkinData* SkinData() const override { return FSkinData; }
-    TsfSkinForm* SkinForm() const { return FParts.sfSkinForm1; }
+    TsfSkinForm* SkinForm() const override { return FParts.sfSkinForm1; }
 
     // ---- Parts of the window (owned by the window, made from the layout table).
-    TsfSkinPanel* pnlProp() const { return FParts.pnlProp; }
-    TsfSkinPanel* pnlLeft() const { return FParts.pnlLeft; }
-    TsfSkinPanel* pnlRight() const { return FParts.pnlRight; }
+    TsfSkinPanel* pnlProp() const override { return FParts.pnlProp; }
+    TsfSkinPanel* pnlLeft() const override { return FParts.pnlLeft; }
+    TsfSkinPanel* pnlRight() const override { return FParts.pnlRight; }
     TsfSkinPanel* pnlImage() const override { return FParts.pnlImage; }
-    TsfSkinPanel* pnlOpenFile() const { return FParts.pnlOpenFile; }
-    TsfSkinPanel* pnlStyles() const { return FParts.pnlStyles; }
-    TsfSkinPanel* pnlShowRight() const { return FParts.pnlShowRight; }
-    TsfSkinPanel* pnlText() const { return FParts.pnlText; }
+    TsfSkinPanel* pnlOpenFile() const override { return FParts.pnlOpenFile; }
+    TsfSkinPanel* pnlStyles() const override { return FParts.pnlStyles; }
+    TsfSkinPanel* pnlShowRight() const override { return FParts.pnlShowRight; }
+    TsfSkinPanel* pnlText() const override { return FParts.pnlText; }
     TImgView32* Image() const override { return FParts.Image; }
-    THyLabel* lblLink() const { return FParts.lblLink; }
+    THyLabel* lblLink() const override { return FParts.lblLink; }
 
     // ---- State of the window's life.
-    bool MainWindowCreated() const { return FMainWindowCreated; }
-    bool FormShown() const { return FFormShown; }
+    bool MainWindowCreated() const override { return FMainWindowCreated; }
+    bool FormShown() const override { return FFormShown; }
     bool AppClosed() const { return FAppClosed; }
-    Integer LanguageIndex() const { return FLanguageIndex; }
-    Integer CalledAppId() const { return FCalledAppId; }
+    Integer LanguageIndex() const override { return FLanguageIndex; }
+    Integer CalledAppId() const override { return FCalledAppId; }
     void SetCalledAppId(Integer Value) { FCalledAppId = Value; }
-    TDataTable& CropSizes() { return *FCropSizeDT; }
+    TDataTable& CropSizes() override { return *FCropSizeDT; }
 
     // Where the dialogs open (set at first show; a dialog reads its place
     // when it opens and writes it back when it closes).
@@ -107,7 +125,7 @@ public:
     // ---- Operations.
     // Shows or hides the window; shown, the application comes to the front
     // and a dialog it shows comes before it.
-    void ShowMainWindow(bool Visible);
+    void ShowMainWindow(bool Visible) override;
     // The tray's exit: ask to save, then end the program.
     void muTrayCloseClick(TObject* Sender) override;
     // The tray icon and its show item: show or hide the window.
@@ -115,23 +133,30 @@ public:
     // Asks to save each modified document; false when the user cancelled.
     bool QuerySaveDocuments(bool IsExit);
     // The About box (the main menu's About item).
-    void ShowAbout();
+    void ShowAbout() override;
     // Ends any effect-brush drawing (the effect launcher's work).
     void EndEffectDrawing() override;
     // A new live document was loaded: its events, tool and presets.
-    void DocumentLoaded();
+    void DocumentLoaded() override;
     // Writes the window's settings and every table the program keeps (once:
     // the first road to the end writes them). A table that cannot be written
     // does not keep the others from being written; what failed is returned,
     // one line each, empty when all went well.
     String SaveState();
     // A canvas shortcut that is a command of the window.
-    void CanvasKeyCommand(TCanvasKeyAction Action);
+    void CanvasKeyCommand(TCanvasKeyAction Action) override;
     // The canvas's hooks into the commands, zoom and rulers.
     void BindCanvasCommands();
 
-    // ---- The groups' hosts (TMainTrayHost, TColorHandlersHost,
-    // TPresetPanelHost, TCanvasRulersHost).
+    // ---- What the groups ask of the window beyond the above, each group
+    // through its own host interface.
+    TsfSkinPanel* CommandsPanel() const override;
+    Integer StyleColumnCount() const override;
+    void SetStyleColumnCount(Integer Count) override;
+    void ArrangeOptionBars() override;
+    void ClearObjectStatus() override;
+    void EffectToolClick(TObject* Sender) override;
+    void EffectRunStarted(const String& State) override;
     TPoint CanvasPointerPlace() const override;
     TWinControl* PresetArea() override;
     bool ShowEffectDialog(const String& Caption) override;
@@ -159,7 +184,7 @@ public:
     }
     // What frees the gallery window when there is one (set where the
     // gallery window is made).
-    void SetOnCloseGallery(std::function<void()> Value) { FOnCloseGallery = std::move(Value); }
+    void SetOnCloseGallery(std::function<void()> Value) override { FOnCloseGallery = std::move(Value); }
 
 protected:
     void Dispatch(TMessage& Message) override;

@@ -1,0 +1,30 @@
+#include "shell/win/ErrorReports.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/win/Global_Win.h"
+
+void ReportFatalError(const String& Text)
+{
+    const String Caption = EditionTitle.empty() ? String(u"Quorvan Lumatra Standard") : EditionTitle;
+    // Without a window station a message box cannot be shown: the text goes
+    // to the standard error stream instead.
+    if (MessageBoxW(nullptr, WStr(Text), WStr(Caption), MB_OK | MB_ICONERROR | MB_TASKMODAL) == 0) {
+        std::fprintf(stderr, "%s: %s\n", UTF8Encode(Caption).c_str(), UTF8Encode(Text).c_str());
+        std::fflush(stderr);
+    }
+}
+
+void ReportExitError(const String& Text)
+{
+    if (Text.empty()) return;
+    // No window and no allocation that could fail again: the standard error
+    // stream, and the debugger's.
+    const std::string Line = UTF8Encode(u"Lumatra: " + Text);
+    std::fprintf(stderr, "%s\n", Line.c_str());
+    std::fflush(stderr);
+    OutputDebugStringA(Line.c_str());
+}

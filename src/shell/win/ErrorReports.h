@@ -1,0 +1,12 @@
+// ErrorReports: how the program tells of an error that ends it or that
+// happens on its way out, when the message loop can no longer report it.
+#pragma once
+
+#include "framework/runtime/System.h"
+
+// Tells the user of an error that ends the program: a message box when a
+// window can be shown, the standard error stream otherwise.
+void ReportFatalError(const String& Text);
+// Tells of an error on the way out, when no window may be shown any more:
+// the standard error stream and the debugger's. Nothing for an empty text.
+void ReportExitError(const String& Text);
