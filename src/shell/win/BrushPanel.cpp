@@ -186,7 +186,7 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
 
 void TBrushPanel::editBrushDiameterChange()
 {
-    if (FPending) return;
+    if (FPending || !editBrushDiameter->ValueInRange()) return;
     const Integer W = static_cast<Integer>(std::lround(editBrushDiameter->Value()));
     TToolPanels& Tools = FForm.ToolPanels();
     Tools.ShapeProps().OutWidth = W;
@@ -202,7 +202,7 @@ void TBrushPanel::editBrushDiameterChange()
 
 void TBrushPanel::editBrushFlowChange()
 {
-    if (FPending) return;
+    if (FPending || !editBrushFlow->ValueInRange()) return;
     const Integer F = static_cast<Integer>(std::lround(editBrushFlow->Value()));
     const TShapeType Tool = FForm.ToolPanels().Tools().ShapeType();
     if ((Tool == shBrush || Tool == shCloneStamp) && PropertyTable && Tool < PropertyTable->ItemCount()) {
