@@ -231,7 +231,8 @@ int wmain(int argc, wchar_t** argv)
                 Show.Ms.push_back(C.Show);
                 Free.Ms.push_back(C.Free);
             }
-            std::printf("%s: a form of 8, median %.2f ms, fastest %.2f ms (make %.2f, show and paint %.2f, free %.2f)\n",
+            std::printf("%s: a form of 8, median %.2f ms, fastest %.2f ms (make %.2f, show and paint %.2f, "
+                        "free %.2f)\n",
                         Kind.Name, Filled.Median(), Filled.Fastest(), Make.Median(), Show.Median(), Free.Median());
             return 0;
         }

@@ -63,8 +63,10 @@ bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfo
 {
     for (TsfSkinSpinEdit* E : Edits) {
         if (E->ValueInRange()) continue;
-        if (Message)
-            Message(Format(GetLangText(CommonText::NumberOutOfRange), {E->Format(E->MinValue()), E->Format(E->MaxValue())}));
+        if (Message) {
+            const String Min = E->Format(E->MinValue()), Max = E->Format(E->MaxValue());
+            Message(Format(GetLangText(CommonText::NumberOutOfRange), {Min, Max}));
+        }
         if (E->Edit()->CanFocus()) E->Edit()->SetFocus();
         return true;
     }

@@ -651,7 +651,8 @@ void TsfSkinCustomListBox::UpDateScrollBar()
         }
         if (FRowCount < 1 || FRowCount != Count) {
             // The range the platform's own bar would have: an item a step.
-            const TsfListBarRange R = ListVerticalBar(0, Count - 1, FListBox->TopIndex(), FListBox->Height(), IH, Count);
+            const TsfListBarRange R =
+                ListVerticalBar(0, Count - 1, FListBox->TopIndex(), FListBox->Height(), IH, Count);
             if (R.Show) {
                 if (!FScrollBar) ShowScrollBar();
                 FScrollBar->SetRange(R.Min, R.Max, R.Position, R.Page);
