@@ -45,6 +45,7 @@
     X(Off, 105) \
     X(HotkeyNotSwitchedOn, 106) \
     X(HotkeyNotChanged, 107) \
+    X(NumberOutOfRange, 108) \
     X(About, 150) \
     X(StandardEdition, 155)
 

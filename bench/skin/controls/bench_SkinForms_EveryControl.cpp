@@ -218,17 +218,22 @@ int wmain(int argc, wchar_t** argv)
     if (!Only.empty()) {
         for (const TKind& Kind : K) {
             if (Only != Kind.Name) continue;
-            TSeries Filled;
+            TSeries Filled, Make, Show, Free;
             for (int I = -1; I < Cycles; ++I) {
                 const TCycle C = FormCycle(
                     [&](TForm* F) {
                         for (int N = 0; N < 8; ++N) Place(Kind.Make(F), F, Kind, Cell(size_t(N)));
                     },
                     SD);
-                if (I >= 0) Filled.Ms.push_back(C.Make + C.Show + C.Free);
+                if (I < 0) continue;
+                Filled.Ms.push_back(C.Make + C.Show + C.Free);
+                Make.Ms.push_back(C.Make);
+                Show.Ms.push_back(C.Show);
+                Free.Ms.push_back(C.Free);
             }
-            std::printf("%s: a form of 8, median %.2f ms, fastest %.2f ms\n", Kind.Name, Filled.Median(),
-                        Filled.Fastest());
+            std::printf("%s: a form of 8, median %.2f ms, fastest %.2f ms (make %.2f, show and paint %.2f, "
+                        "free %.2f)\n",
+                        Kind.Name, Filled.Median(), Filled.Fastest(), Make.Median(), Show.Median(), Free.Median());
             return 0;
         }
         std::printf("no class \"%s\"\n", Only.c_str());

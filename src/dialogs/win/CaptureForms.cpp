@@ -4,6 +4,7 @@
 
 #include "dialogs/ScreenCaptureCore.h"
 #include "dialogs/win/DialogFonts.h"
+#include "dialogs/win/ImageSizeEdits.h"
 #include "dialogs/win/Placed.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
@@ -164,6 +165,7 @@ TfrmSnapInputSize::~TfrmSnapInputSize()
 
 void TfrmSnapInputSize::btnOkClick(TObject*)
 {
+    if (RefuseOutOfRange({editSnapWidth, editSnapHeight}, DefaultInfoMessage())) return;
     Stored().SetFixedSize(static_cast<Integer>(std::lround(editSnapWidth->Value())),
                           static_cast<Integer>(std::lround(editSnapHeight->Value())));
     SetModalResult(mrOk);

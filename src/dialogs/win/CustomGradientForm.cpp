@@ -8,6 +8,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/GradientStopStrip.h"
+#include "dialogs/win/ImageSizeEdits.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "dialogs/win/RemindConfirmForm.h"
@@ -305,6 +306,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     };
     sliderEdgingWidth->OnChanged = [this](TObject*) { ApplyGradient(); };
     editAngle->OnChange = [this](TObject*) {
+        if (!editAngle->ValueInRange()) return;
         DrawAngleDial();
         ApplyGradient();
     };
@@ -662,6 +664,7 @@ void TfrmCustomGradient::muDeleteClick()
 
 void TfrmCustomGradient::btnOkClick()
 {
+    if (RefuseOutOfRange({editAngle}, DefaultInfoMessage())) return;
     const TObjectGradientValues V = Values();
     if (V.FillMode == GradientKind::Texture && V.Texture.empty()) {
         Ask(GetLangText(EffectText::ChooseTexturePicture), MB_OK | MB_ICONINFORMATION);

@@ -2,6 +2,7 @@
 
 #include "dialogs/TextTemplates.h"
 #include "dialogs/win/DialogFonts.h"
+#include "dialogs/win/ImageSizeEdits.h"
 #include "dialogs/win/Placed.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
@@ -45,6 +46,11 @@ TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData)
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
     Loaded();
     ActiveFormWindow = Handle();
+}
+
+void TfrmFeatherAmount::btnSaveClick(TObject*)
+{
+    if (!RefuseOutOfRange({editFeatherAmount}, DefaultInfoMessage())) SetModalResult(mrOk);
 }
 
 TfrmFeatherAmount::~TfrmFeatherAmount()

@@ -29,6 +29,6 @@ public:
 private:
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
-    void btnSaveClick(TObject*) { SetModalResult(mrOk); }
+    void btnSaveClick(TObject*);
     void btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 };

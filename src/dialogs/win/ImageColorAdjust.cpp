@@ -152,7 +152,7 @@ void TfrmImageColorAdjust::editChange(TAdjust Which)
     // Recomputed here without letting messages run first: the edit is still
     // inside its change, and the next typed key would be lost.
     const Integer V = static_cast<Integer>(std::nearbyint(Edits[Which]->Value()));
-    if (Sliders[Which]->Value() == V) return;
+    if (!Edits[Which]->ValueInRange() || Sliders[Which]->Value() == V) return;
     const bool WasPending = FPreview->Pending;
     FPreview->Pending = true;
     Sliders[Which]->SetValue(V);

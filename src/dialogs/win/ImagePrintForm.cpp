@@ -444,7 +444,7 @@ void TfrmImagePrint::rdoFitClick(TObject* Sender)
 
 void TfrmImagePrint::seCustomWidthChange(TObject*)
 {
-    if (!FLoaded || FPending) return;
+    if (!FLoaded || FPending || !seCustomWidth->ValueInRange()) return;
     if (chkPreserveRatio->Checked()) {
         FPending = true;
         seCustomHeight->SetValue(HeightForWidth(seCustomWidth->Value(), FOriginalRatio));
@@ -455,7 +455,7 @@ void TfrmImagePrint::seCustomWidthChange(TObject*)
 
 void TfrmImagePrint::seCustomHeightChange(TObject*)
 {
-    if (!FLoaded || FPending) return;
+    if (!FLoaded || FPending || !seCustomHeight->ValueInRange()) return;
     if (chkPreserveRatio->Checked()) {
         FPending = true;
         seCustomWidth->SetValue(WidthForHeight(seCustomHeight->Value(), FOriginalRatio));
@@ -464,14 +464,14 @@ void TfrmImagePrint::seCustomHeightChange(TObject*)
     ShowFirstPage();
 }
 
-void TfrmImagePrint::seMarginChange(TObject*)
+void TfrmImagePrint::seMarginChange(TObject* Sender)
 {
-    if (FLoaded) DrawPreview();
+    if (FLoaded && static_cast<TsfSkinSpinEdit*>(Sender)->ValueInRange()) DrawPreview();
 }
 
 void TfrmImagePrint::seCopiesChange(TObject*)
 {
-    if (!FLoaded || !HasPrinter()) return;
+    if (!FLoaded || !HasPrinter() || !seCopies->ValueInRange()) return;
     Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
 }
 
@@ -490,7 +490,7 @@ void TfrmImagePrint::cbPrinterChange(TObject*)
         FPending = true;
         auto Restore = ScopeExit([this] { FPending = false; });
         Printer->SetPrinterIndex(cbPrinter->ItemIndex());
-        Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+        if (seCopies->ValueInRange()) Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
         (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
     }
     ReadPrinterMetrics();
@@ -564,6 +564,9 @@ void TfrmImagePrint::EndPrinting()
 bool TfrmImagePrint::PrintImage()
 {
     if (FPrinting || !HasPrinter()) return false;
+    if (RefuseOutOfRange({seCopies, seMarginTop, seMarginBottom, seMarginLeft, seMarginRight}, InfoMessage) ||
+        (rdoSizeCustom->Checked() && RefuseOutOfRange({seCustomWidth, seCustomHeight}, InfoMessage)))
+        return false;
     Screen->SetCursor(crHourGlass);
     btnCancel->SetVisible(false);
     btnOk->SetCaption(btnCancel->Caption());

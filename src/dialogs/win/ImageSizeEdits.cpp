@@ -3,6 +3,7 @@
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -56,6 +57,20 @@ void BindColorButton(TsfSkinColorButton* Button, TMainWindowServices* Services)
 TInfoMessage DefaultInfoMessage()
 {
     return [](const String& Text) { ShowInfoMsg(Text, EditionTitle); };
+}
+
+bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message)
+{
+    for (TsfSkinSpinEdit* E : Edits) {
+        if (E->ValueInRange()) continue;
+        if (Message) {
+            const String Min = E->Format(E->MinValue()), Max = E->Format(E->MaxValue());
+            Message(Format(GetLangText(CommonText::NumberOutOfRange), {Min, Max}));
+        }
+        if (E->Edit()->CanFocus()) E->Edit()->SetFocus();
+        return true;
+    }
+    return false;
 }
 
 TChooseFile DefaultChoosePicture()

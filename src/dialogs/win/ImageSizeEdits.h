@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "dialogs/win/Placed.h"
 #include "framework/controls/win/Controls.h"
@@ -14,6 +15,7 @@ class TMainWindowServices;
 class TsfSkinColorButton;
 class TsfSkinComboBox;
 class TsfSkinNumericEdit;
+class TsfSkinSpinEdit;
 
 TLabel* PlacedLabel(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, const String& Caption);
 
@@ -32,6 +34,9 @@ void BindColorButton(TsfSkinColorButton* Button, TMainWindowServices* Services);
 // its own in place.
 using TInfoMessage = std::function<void(const String& Text)>;
 TInfoMessage DefaultInfoMessage();
+// Refuses the first of Edits whose number lies beyond its limits: the
+// message names its range and the focus goes to it. False when all are in range.
+bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message);
 // The platform's open dialog for a picture file from InitialDir; empty when cancelled.
 using TChooseFile = std::function<String(const String& InitialDir)>;
 TChooseFile DefaultChoosePicture();

@@ -211,7 +211,7 @@ void TfrmImageWatermark::rbLocationTypeClick(TObject* Sender)
 
 void TfrmImageWatermark::editDistanceChange(TObject*)
 {
-    if (!FLoaded || FPending) return;
+    if (!FLoaded || FPending || !editDistance1->ValueInRange() || !editDistance2->ValueInRange()) return;
     const TWatermarkDistances& D = WatermarkDistances(FLocationType);
     FDistances[D.Cell1 - WatermarkCell::FirstDistance] = static_cast<Integer>(Round(editDistance1->Value()));
     FDistances[D.Cell2 - WatermarkCell::FirstDistance] = static_cast<Integer>(Round(editDistance2->Value()));
@@ -260,6 +260,7 @@ void TfrmImageWatermark::btnFileClick(TObject*)
 
 void TfrmImageWatermark::btnOkClick(TObject*)
 {
+    if (RefuseOutOfRange({editDistance1, editDistance2}, InfoMessage)) return;
     if (chkEnable->Checked() && !FileExists(editFile->Text())) {
         InfoMessage(GetLangText(BatchText::WatermarkFileMissing));
         return;

@@ -7,6 +7,7 @@
 #include "dialogs/GradientStops.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GradientPaint.h"
+#include "dialogs/win/ImageSizeEdits.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "document/ImageDraw.h"
@@ -156,7 +157,7 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
             FColorButtonName.clear();
         };
     editAngle->OnChange = [this](TObject*) {
-        if (FPending) return;
+        if (FPending || !editAngle->ValueInRange()) return;
         DrawAngleDial();
         Timer1->SetEnabled(false);
         Timer1->SetEnabled(true);
@@ -286,6 +287,7 @@ void TfrmCustomShadow::Dispatch(TMessage& Message)
 
 void TfrmCustomShadow::btnOkClick(TObject*)
 {
+    if (RefuseOutOfRange({editAngle}, DefaultInfoMessage())) return;
     StoreShadow(FToolRow, Values());
     SetModalResult(mrOk);
 }

@@ -184,7 +184,7 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
 
 void TBrushPanel::editBrushDiameterChange()
 {
-    if (FPending) return;
+    if (FPending || !editBrushDiameter->ValueInRange()) return;
     const Integer W = static_cast<Integer>(std::lround(editBrushDiameter->Value()));
     TToolPanels& Tools = FHost.ToolPanels();
     Tools.ShapeProps().OutWidth = W;
@@ -200,7 +200,7 @@ void TBrushPanel::editBrushDiameterChange()
 
 void TBrushPanel::editBrushFlowChange()
 {
-    if (FPending) return;
+    if (FPending || !editBrushFlow->ValueInRange()) return;
     const Integer F = static_cast<Integer>(std::lround(editBrushFlow->Value()));
     const TShapeType Tool = FHost.ToolPanels().Tools().ShapeType();
     if ((Tool == shBrush || Tool == shCloneStamp) && PropertyTable && Tool < PropertyTable->ItemCount()) {

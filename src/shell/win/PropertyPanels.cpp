@@ -797,7 +797,7 @@ void TPropertyPanels::chkSelectionContinuousClick()
 
 void TPropertyPanels::editSelectionToleranceChange()
 {
-    if (Pending()) return;
+    if (Pending() || !editSelectionTolerance->ValueInRange()) return;
     SelectionPanel::StoreOption(SelectionTable.get(), FHost.ToolPanels().Tools().ShapeStyleId(),
                                 SelectionPanel::Cell::Tolerance,
                                 IntToStr(static_cast<Integer>(std::lround(editSelectionTolerance->Value()))));
@@ -846,8 +846,7 @@ void TPropertyPanels::chkPencilDebounceClick()
 
 void TPropertyPanels::editFillToleranceChange()
 {
-    if (Pending()) return;
-    SettingsCell(FillToleranceCell)->SetValue(
-        std::clamp(static_cast<Integer>(std::lround(editFillTolerance->Value())), 0, 255));
+    if (Pending() || !editFillTolerance->ValueInRange()) return;
+    SettingsCell(FillToleranceCell)->SetValue(static_cast<Integer>(std::lround(editFillTolerance->Value())));
     if (TImageDraw* D = Doc()) D->SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
 }

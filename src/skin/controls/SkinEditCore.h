@@ -25,6 +25,11 @@ String SkinTextOutsideSelection(const String& Text, Integer SelStart, Integer Se
 
 // MinValue = MaxValue: no limits; else V held within them.
 double SkinClampValue(double V, double MinValue, double MaxValue);
+// Whether V lies within the limits (always, when there are none).
+inline bool SkinValueInRange(double V, double MinValue, double MaxValue)
+{
+    return SkinClampValue(V, MinValue, MaxValue) == V;
+}
 Integer SkinClampInt(Integer V, Integer MinValue, Integer MaxValue);
 
 // A text that passed SkinIsNumText as a number. Integers saturate to the 32-bit

@@ -17,6 +17,7 @@
 #include "dialogs/win/ImageWatermarkForm.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Graphics.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -473,6 +474,36 @@ TEST_F(ImageDialogs, WatermarkStoresTheAngleOnOkAndNothingOnCancel)
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_EQ(WM(4).Value(), 10);
     EXPECT_EQ(WM(2).Value(), 0);
+}
+
+// A margin typed beyond its limits is shown as typed and refused on OK with
+// a message naming the range; the dialog stays, and the mended margin is stored.
+TEST_F(ImageDialogs, WatermarkRefusesAMarginBeyondItsLimits)
+{
+    WM(11).SetText(EscapeCellText(PictureFile(u"mark.bmp", 40, 30)));
+    TRecordingServices Main;
+    TfrmImageWatermark Dlg(nullptr, nullptr, &Main);
+    Place(Dlg);
+    guitest::TMessageBoxCatcher Catcher;
+    std::vector<String> Shown;
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.chkEnable));
+        for (const char16_t* Typed : {u"0", u"150"}) {
+            TypeInto(Dlg.editDistance1->Edit(), Typed);
+            Shown.push_back(Dlg.editDistance1->Edit()->Text());
+            const size_t Before = Catcher.Boxes().size();
+            Click(ScreenCentre(Dlg.btnOk));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == Before + 1; }))
+                << "timed out waiting for the refusal of " << UTF8Encode(Typed);
+        }
+        TypeInto(Dlg.editDistance1->Edit(), u"42");
+        Click(ScreenCentre(Dlg.btnOk));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrOk);
+    const String Range = Format(GetLangText(CommonText::NumberOutOfRange), {u"1", u"99"});
+    EXPECT_EQ(Texts(Catcher), Range + u"|" + Range + u"|");
+    EXPECT_EQ(Shown, (std::vector<String>{u"0", u"150"}));
+    EXPECT_EQ(WM(4).Value(), 42);
 }
 
 TEST_F(ImageDialogs, WatermarkRefusesAMissingOrTooLargePicture)

@@ -15,6 +15,7 @@
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/ImagePrintForm.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/Printers.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -311,10 +312,14 @@ TEST_F(ImagePrint, CustomSizeKeepsThePicturesShape)
     EXPECT_EQ(D.seCustomHeight->Value(), 7.5);
     TypeInto(D.seCustomHeight, u"3");
     EXPECT_EQ(D.seCustomWidth->Value(), 4);
-    // Without the ratio each side is its own; 999 cm is the most.
+    // Without the ratio each side is its own; 999 cm is the most: a side
+    // beyond it is held as typed and the preview waits for one within.
     Click(ScreenCentre(D.chkPreserveRatio));
     EXPECT_FALSE(D.chkPreserveRatio->Checked());
     TypeInto(D.seCustomHeight, u"1500");
+    EXPECT_EQ(D.seCustomHeight->Value(), 1500);
+    EXPECT_FALSE(D.seCustomHeight->ValueInRange());
+    TypeInto(D.seCustomHeight, u"999");
     EXPECT_EQ(D.seCustomHeight->Value(), 999);
     EXPECT_EQ(D.seCustomWidth->Value(), 4);
     // 999 cm tall on a letter page with its margins: 38 pages down.
@@ -379,6 +384,43 @@ TEST_F(ImagePrintQueue, PrinterChoicesReachThePrinter)
     EXPECT_EQ(ScreenDiffers(D), 0);
     TypeInto(D.seCopies, u"3");
     EXPECT_EQ(Printer->Copies(), 3);
+}
+
+// A number typed beyond its limits stays as typed and is refused when the
+// picture is printed, with a message naming the range; nothing is sent.
+TEST_F(ImagePrintQueue, NumbersBeyondTheirLimitsAreRefusedWithTheirRange)
+{
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    Click(ScreenCentre(D.rdoSizeCustom));
+    std::vector<String> Messages;
+    D.InfoMessage = [&](const String& Text) { Messages.push_back(Text); };
+    bool Sent = false;
+    D.OnPageSent = [&](Integer) { Sent = true; };
+    struct Case {
+        TsfSkinSpinEdit* Edit;
+        const char16_t *Typed, *Shown, *Good, *Min, *Max;
+    };
+    const Case Cases[] = {
+        {D.seCopies, u"0", u"0", u"1", u"1", u"999"},
+        {D.seCopies, u"1500", u"1500", u"1", u"1", u"999"},
+        {D.seMarginTop, u"1000", u"1000.00", u"1", u"0.00", u"999.00"},
+        {D.seMarginLeft, u"-2", u"-2.00", u"1", u"0.00", u"999.00"},
+        {D.seCustomWidth, u"0", u"0.00", u"5", u"0.01", u"999.00"},
+    };
+    for (const Case& C : Cases) {
+        const std::string Name = UTF8Encode(C.Typed);
+        Messages.clear();
+        TypeInto(C.Edit, C.Typed);
+        EXPECT_EQ(C.Edit->Edit()->Text(), C.Typed) << Name;
+        Click(ScreenCentre(D.btnOk));
+        guitest::Pump();
+        EXPECT_EQ(Messages, std::vector<String>{Format(GetLangText(CommonText::NumberOutOfRange), {C.Min, C.Max})})
+            << Name;
+        EXPECT_EQ(Screen->ActiveControl(), C.Edit->Edit()) << Name;
+        EXPECT_EQ(C.Edit->Edit()->Text(), C.Shown) << Name;
+        EXPECT_FALSE(Sent) << Name;
+        TypeInto(C.Edit, C.Good);
+    }
 }
 
 TEST_F(ImagePrintQueue, PrintedPictureLandsWithinAMillimetreOfItsPlace)

@@ -429,10 +429,16 @@ public:
     ~TsfSkinSpinEdit() override;
     String ClassName() const override { return u"TsfSkinSpinEdit"; }
 
+    // The number the field shows: a typed one is held as typed, also beyond
+    // the limits (the caller refuses it, see ValueInRange); a value set in
+    // code or by the buttons is held within them.
     double Value() const { return FValue; }
     void SetValue(double V);
     // Value and text without OnChange.
     void SimpleSetValue(double V);
+    bool ValueInRange() const { return SkinValueInRange(FValue, FMinValue, FMaxValue); }
+    // V as the field shows numbers.
+    String Format(double V) const;
     double MinValue() const { return FMinValue; }
     void SetMinValue(double V);
     double MaxValue() const { return FMaxValue; }
@@ -496,7 +502,6 @@ private:
     void EditMouseEnter(TObject* Sender);
     void EditMouseLeave(TObject* Sender);
     void Step(double Delta);
-    String Format(double V) const;
     void SetEditFontColor();
     void DrawButton(TsfBitmap* B, Integer I);
     void DrawResizeButton(TsfBitmap* B, Integer I);

@@ -1331,16 +1331,11 @@ void TsfSkinSpinEdit::CMTextChanged(TMessage& Message)
     double V = 0;
     // A text that passes the check but holds no number ("-.") changes nothing.
     if (StopCheck || !IsNumText(T) || !SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V)) return;
-    const double NV = SkinClampValue(V, FMinValue, FMaxValue);
-    if (NV != FValue) {
-        FValue = NV;
+    // Held as typed, also beyond the limits: the field never shows one number
+    // while it holds another, and the caller refuses a value out of range.
+    if (V != FValue) {
+        FValue = V;
         Change();
-    }
-    if (SkinValueNeedsRewrite(NV, V, FMinValue, FMaxValue)) {
-        StopCheck = true;
-        FEdit->SetText(Format(NV));
-        FEdit->SetSelStart(Integer(FEdit->Text().size()));
-        StopCheck = false;
     }
 }
 
@@ -1378,6 +1373,12 @@ void TsfSkinSpinEdit::EditExit(TObject*)
     StopCheck = true;
     FEdit->SetText(Format(FValue));
     StopCheck = false;
+    // Rounded to the shown digits, the value follows the text it now shows.
+    double Shown = FValue;
+    if (SkinTextToValue(FEdit->Text(), FValueType == vtFloat, SkinDecimalSeparator(), Shown) && Shown != FValue) {
+        FValue = Shown;
+        Change();
+    }
 }
 
 void TsfSkinSpinEdit::EditMouseEnter(TObject*)

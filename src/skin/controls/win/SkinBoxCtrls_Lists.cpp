@@ -80,7 +80,9 @@ TsfListBox::TsfListBox(TComponent* AOwner) : inherited(AOwner)
 void TsfListBox::CreateParams(TCreateParams& Params)
 {
     inherited::CreateParams(Params);
-    Params.Style = (Params.Style & ~DWORD(WS_BORDER)) | WS_TABSTOP;
+    // The skinned bars stand for the platform's: without their styles the
+    // window draws no hidden bars of its own at every show and paint.
+    Params.Style = (Params.Style & ~DWORD(WS_BORDER | WS_VSCROLL | WS_HSCROLL)) | WS_TABSTOP;
     Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
     Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -648,9 +650,9 @@ void TsfSkinCustomListBox::UpDateScrollBar()
             }
         }
         if (FRowCount < 1 || FRowCount != Count) {
-            SCROLLINFO SI{sizeof(SI), SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
-            GetScrollInfo(W, SB_VERT, &SI);
-            const TsfListBarRange R = ListVerticalBar(SI.nMin, SI.nMax, SI.nPos, FListBox->Height(), IH, Count);
+            // The range the platform's own bar would have: an item a step.
+            const TsfListBarRange R =
+                ListVerticalBar(0, Count - 1, FListBox->TopIndex(), FListBox->Height(), IH, Count);
             if (R.Show) {
                 if (!FScrollBar) ShowScrollBar();
                 FScrollBar->SetRange(R.Min, R.Max, R.Position, R.Page);
@@ -661,10 +663,10 @@ void TsfSkinCustomListBox::UpDateScrollBar()
         }
         return;
     }
-    SCROLLINFO SI{sizeof(SI), SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
-    GetScrollInfo(W, SB_HORZ, &SI);
-    const TsfListBarRange R =
-        ListColumnsBar(SI.nMin, SI.nMax, SI.nPos, FListBox->Columns(), FListBox->Height(), IH, Count);
+    // A column a step, as the platform's own bar would have it.
+    const Integer Rows = std::max<Integer>(1, FListBox->Height() / SafeItemHeight(IH));
+    const TsfListBarRange R = ListColumnsBar(0, (Count - 1) / Rows, FListBox->TopIndex() / Rows, FListBox->Columns(),
+                                             FListBox->Height(), IH, Count);
     if (R.Show) {
         if (!FScrollBar) ShowScrollBar();
         FScrollBar->SetRange(R.Min, R.Max, R.Position, R.Page);

@@ -449,42 +449,69 @@ TEST_F(SkinEditsTest, SpinEditButtonsStepOnReleaseOverThemAndRepeatWhileHeld)
     EXPECT_EQ(Ups, 1);
 }
 
-TEST_F(SkinEditsTest, SpinEditTypingClampsAndLimitsMeanNoneWhenEqual)
+// A typed number is held as typed, beyond the limits too, and the field
+// shows it until it is left, then the number it holds (rounded to the shown
+// digits): what the caller reads is what the user sees, so that the caller
+// can refuse it. Equal limits mean none.
+TEST_F(SkinEditsTest, SpinEditHoldsTheTypedNumberAndLimitsMeanNoneWhenEqual)
 {
     TForm* Form = NewForm(100, 100, 300, 60);
     auto* S = new TsfSkinSpinEdit(Form);
     S->SetParent(Form);
     S->SetBounds(10, 10, 120, 20);
+    auto* Other = NewEdit<TsfSkinEdit>(Form, 150, 10);
     ShowAndWait(Form);
-    S->Edit()->SetFocus();
     struct Case {
+        TsfValueType Type;
         double Min, Max;
         const char16_t* Typed;
-        const char16_t* Shown;
+        const char16_t* Left;  // shown once the field is left
         double Value;
+        bool InRange;
     };
     const Case Cases[] = {
-        {1, 100, u"500", u"100", 100},
-        {10, 100, u"5", u"5", 10},
-        {0, 0, u"-7", u"-7", -7},
-        // A minimum with the maximum left at 0 is no range up to 0.
-        {5, 5, u"300", u"300", 300},
-        {0, 0, u"99999999999", u"99999999999", 2147483647},
+        {vtInteger, 1, 100, u"150", u"150", 150, false},
+        {vtInteger, 10, 100, u"5", u"5", 5, false},
+        {vtInteger, 10, 100, u"50", u"50", 50, true},
+        {vtInteger, -50, 50, u"-80", u"-80", -80, false},
+        {vtInteger, 0, 0, u"-7", u"-7", -7, true},
+        {vtInteger, 5, 5, u"300", u"300", 300, true},
+        {vtInteger, 0, 0, u"99999999999", u"2147483647", 2147483647, true},
+        {vtFloat, 0, 999, u"1.234", u"1.23", 1.23, true},
+        {vtFloat, 0, 999, u"1000", u"1000.00", 1000, false},
     };
+    Integer Changes = 0;
+    S->OnChange = [&](TObject*) { ++Changes; };
     for (const Case& C : Cases) {
+        const std::string Name = UTF8Encode(C.Typed);
+        S->SetValueType(C.Type);
         S->SetMinValue(0);
         S->SetMaxValue(0);
         S->SetValue(0);
         S->SetMinValue(C.Min);
         S->SetMaxValue(C.Max);
+        S->Edit()->SetFocus();
         S->Edit()->SelectAll();
         Tap(VK_BACK);
+        Changes = 0;
         guitest::TypeUnicode(C.Typed);
-        EXPECT_EQ(S->Edit()->Text(), C.Shown) << UTF8Encode(C.Typed);
-        EXPECT_EQ(S->Value(), C.Value) << UTF8Encode(C.Typed);
+        EXPECT_EQ(S->Edit()->Text(), C.Typed) << Name;
+        EXPECT_GT(Changes, 0) << Name;
+        Other->SetFocus();
+        guitest::Pump();
+        EXPECT_EQ(S->Edit()->Text(), C.Left) << Name;
+        EXPECT_DOUBLE_EQ(S->Value(), C.Value) << Name;
+        EXPECT_EQ(S->ValueInRange(), C.InRange) << Name;
     }
+    // Set in code or stepped, a value is held within the limits.
+    S->SetValueType(vtInteger);
+    S->SetMaxValue(100);
+    S->SetValue(500);
+    EXPECT_EQ(S->Edit()->Text(), u"100");
+    EXPECT_TRUE(S->ValueInRange());
     S->SetValueType(vtFloat);
     S->SetValue(3);
+    S->Edit()->SetFocus();
     S->Edit()->SelectAll();
     Tap(VK_BACK);
     guitest::TypeUnicode(u"-.");
