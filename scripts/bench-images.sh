@@ -51,6 +51,32 @@ if [[ ! -f $work/photo.png ]]; then
   convert "$work/photo.jpg" "$work/photo.png"
 fi
 
+# Small real files: fourteen of the tree's pictures (documents, skinned frames,
+# buttons, print previews) and the photo at three small sizes, each as a BMP
+# and as PNG, JPEG and GIF (68 files), for the time a small file's open takes
+# beside Pillow's.
+small=$work/small
+if [[ ! -f $small/.made ]]; then
+  lm_say "making the small files"
+  rm -rf "$small"
+  mkdir -p "$small"
+  for f in document/callout_frames document/styles_polygon document/styles_rectangle document/text_golden \
+      document/free_shape_handles document/styles_text document/control_layer_object \
+      framework/ExtCtrls_golden shell/tool_glyphs shell/node_buttons_editing \
+      skin/frame/rire_300x200_active skin/frame/rire_240x180_active skin/frame/default_200x150_active \
+      print/PreviewFitPage photo_1024 photo_640 photo_320; do
+    name=$(basename "$f")
+    case $name in
+      photo_*) convert "$work/photo.jpg" -resize "${name#photo_}x" -type TrueColor "BMP3:$small/$name.bmp" ;;
+      *) cp "$LM_ROOT/tests/data/$f.bmp" "$small/$name.bmp" ;;
+    esac
+    convert "$small/$name.bmp" "$small/$name.png"
+    convert "$small/$name.bmp" -quality 90 "$small/$name.jpg"
+    convert "$small/$name.bmp" "$small/$name.gif"
+  done
+  touch "$small/.made"
+fi
+
 prefix=$dir/wineprefix
 "$here/wine-prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -85,7 +111,34 @@ results=$work/results.txt
     printf "peak_mb_thumbnail_36mp %.1f\npeak_mb_open_36mp %.1f\n", (t - b) / 1024, (w - b) / 1024 }'
   time_tool ref_djpeg_36mp djpeg -outfile /dev/null "$work/photo36.jpg"
   time_tool ref_vipsthumbnail_36mp vipsthumbnail "$work/photo36.jpg" -s 160x120 -o "$work/out/vips36.jpg"
+  time_tool ref_vipsthumbnail_36mp_256 vipsthumbnail "$work/photo36.jpg" -s 256 -o "$work/out/vips36_256.jpg"
   "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats"
+  wine "$dir/bench/bench_HyFileUtils_Image.exe" --small "$(winepath -w "$small")" 20 </dev/null
+  # Pillow on the same: each small file opened and decoded (the median of 20),
+  # and the 36-megapixel thumbnail to 256 the way Pillow makes one (the JPEG
+  # decoded reduced, then shrunk with lanczos).
+  /usr/bin/python3 - "$small" "$work/photo36.jpg" "$repeats" <<'PY'
+import os, sys, time
+from PIL import Image
+folder, large, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
+def median(f, n):
+    ms = []
+    for _ in range(n):
+        t = time.perf_counter(); f(); ms.append((time.perf_counter() - t) * 1000)
+    ms.sort()
+    return ms[len(ms) // 2], ms[0]
+def open_file(name):
+    with Image.open(name) as im:
+        im.load()
+each = sorted(median(lambda n=os.path.join(folder, f): open_file(n), 20)[0]
+              for f in sorted(os.listdir(folder)) if not f.startswith('.'))
+print('pillow_small_files_open %9.3f %9.3f max=%.3f' % (each[len(each) // 2], each[0], each[-1]), flush=True)
+def thumb():
+    with Image.open(large) as im:
+        im.draft('RGB', (256, 256))
+        im.thumbnail((256, 256), Image.LANCZOS)
+print('pillow_thumbnail_36mp_256 %9.1f %9.1f' % median(thumb, reps), flush=True)
+PY
 } | tee "$results"
 wineserver -k || true
 
@@ -130,4 +183,7 @@ awk '
     r("thumbnail 160x120", "thumbnail_160x120_full", "peer_vips_thumbnail_all_threads", "  (goal 1)")
     r("open JPEG 36 MP (file)", "open_jpeg_36mp", "ref_djpeg_36mp", "")
     r("thumbnail 36 MP (file)", "thumbnail_36mp_full", "ref_vipsthumbnail_36mp", "")
+    r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "pillow_thumbnail_36mp_256", "  (goal 1.2)")
+    r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "ref_vipsthumbnail_36mp_256", "")
+    r("small file open (median file)", "small_files_open", "pillow_small_files_open", "  (goal 1.2)")
   }' "$results"

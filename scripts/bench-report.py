@@ -160,10 +160,10 @@ def images_table(path):
         v = t.get(k)
         return v if isinstance(v, float) else None
 
-    def row(label, ours, peer_label, peer, quality='', goal=''):
+    def row(label, ours, peer_label, peer, quality='', goal='', size='6000x4000'):
         o, p = num(ours), num(peer)
         r = '%.2f' % (p / o) if o and p else '-'
-        out.append('| %s | 6000x4000 | %s | %s | %s | %s%s | %s |' % (label, fmt_ms(o), peer_label, fmt_ms(p), r,
+        out.append('| %s | %s | %s | %s | %s | %s%s | %s |' % (label, size, fmt_ms(o), peer_label, fmt_ms(p), r,
                                                                    (' (goal ' + goal + ')') if goal else '', quality))
 
     def size_of(k):
@@ -223,6 +223,10 @@ def images_table(path):
         'peer_vips_thumbnail_1_thread', '', '1.2')
     row('thumbnail 160x120 (file)', 'thumbnail_160x120_full', 'vips_thumbnail, one process, all threads',
         'peer_vips_thumbnail_all_threads', '', '1')
+    row('thumbnail of the 36 MP JPEG to 256 (file)', 'thumbnail_36mp_256', 'Pillow, reduced decode and lanczos',
+        'pillow_thumbnail_36mp_256', '', '1.2', '7200x5000')
+    row('open a small real file (file, new bitmap; the median of 68)', 'small_files_open', 'Pillow, file',
+        'pillow_small_files_open', '', '1.2', '448x16 to 1024x683')
     out.append('')
     if num('peak_mb_thumbnail_36mp') is not None and num('peak_mb_open_36mp') is not None:
         out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG: %.1f MB, against %.1f MB for opening '

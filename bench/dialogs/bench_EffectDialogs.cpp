@@ -74,11 +74,11 @@ int wmain(int argc, wchar_t** argv)
     TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H, 0xC0A080,
                    false, 24);
     TDataTable UndoDT, ActionDT;
-    Doc.SetUndoDT(&UndoDT);
+    Doc.UndoHistory().SetUndoDT(&UndoDT);
     Doc.SetActionDT(&ActionDT);
     Doc.InitBitmap();
     FillBands(Doc, W, H);
-    Doc.SaveUndoFirst();
+    Doc.UndoHistory().SaveUndoFirst();
 
     // Settings row 2 as a fresh installation keeps it, with a colour blend chosen.
     TRow Settings;
@@ -120,7 +120,7 @@ int wmain(int argc, wchar_t** argv)
     std::fflush(stdout);
     for (const TCase& C : Cases) {
         Doc.SetEffectMode(C.Mode);
-        Doc.EffectBegin();
+        Doc.EffectRun().EffectBegin();
         TForm* F = C.Make(Doc, Settings);
         F->SetBounds(20, 20, F->Width(), F->Height());
         F->Show();
@@ -131,7 +131,7 @@ int wmain(int argc, wchar_t** argv)
         std::fflush(stdout);
         delete F;
         Pump();
-        Doc.EffectEnd(false);
+        Doc.EffectRun().EffectEnd(false);
         Doc.SetEffectMode(emNone);
     }
     DoneGlobals();

@@ -42,11 +42,11 @@ int wmain(int argc, wchar_t** argv)
     TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H, 0xFFFFFF,
                    false, 24);
     TDataTable UndoDT, ActionDT;
-    Doc.SetUndoDT(&UndoDT);
+    Doc.UndoHistory().SetUndoDT(&UndoDT);
     Doc.SetActionDT(&ActionDT);
     Doc.InitBitmap();
     FillBands(Doc, W, H);
-    Doc.SaveUndoFirst();
+    Doc.UndoHistory().SaveUndoFirst();
     Doc.Draw();
 
     TCustomBitmap32 Copy;
@@ -56,18 +56,18 @@ int wmain(int argc, wchar_t** argv)
 
     // The perspective dialog.
     Doc.SetEffectMode(emTransform);
-    Doc.EffectBegin();
+    Doc.EffectRun().EffectBegin();
     auto Transform = [&](const String& Corners, Integer ScaleX, Integer ScaleY) {
         const TransformHandles::TFractions F = TransformHandles::Fractions(TransformHandles::ParseCorners(Corners));
         return TimeRepeats(Repeats, [&] {
-            Doc.EffectDoTransform(F.X[0], F.Y[0], F.X[1], F.Y[1], F.X[2], F.Y[2], F.X[3], F.Y[3], ScaleX, ScaleY);
+            Doc.EffectRun().EffectDoTransform(F.X[0], F.Y[0], F.X[1], F.Y[1], F.X[2], F.Y[2], F.X[3], F.Y[3], ScaleX, ScaleY);
         });
     };
     Report("perspective, corners at home", Transform(u"8.140.140.8.8.8.140.140", 100, 100), CopyTime.first);
     Report("perspective, top shortened", Transform(TransformHandles::BuiltInShape(4), 100, 100), CopyTime.first);
     Report("perspective, turned square", Transform(TransformHandles::BuiltInShape(0), 100, 100), CopyTime.first);
     Report("perspective, leaning, 150 x 80 %", Transform(TransformHandles::BuiltInShape(5), 150, 80), CopyTime.first);
-    Doc.EffectEnd(false);
+    Doc.EffectRun().EffectEnd(false);
     Doc.SetEffectMode(emNone);
 
     // The frame dialog, each type with what a fresh installation opens.
@@ -86,7 +86,7 @@ int wmain(int argc, wchar_t** argv)
             Row->Data().Ref(&Tile);
         }
     }
-    Doc.SetFrameMaskBmp(&Mask);
+    Doc.FrameRun().SetFrameMaskBmp(&Mask);
     const struct {
         const char* Name;
         Integer Type, Mode;
@@ -97,24 +97,24 @@ int wmain(int argc, wchar_t** argv)
         const FrameDialog::TFrameSetup S = FrameDialog::FrameSetupFor(Fr.Type, Fr.Mode);
         const FrameDialog::TFrameValues V = FrameDialog::ParseFrameValues(S, String());
         FrameDialog::TFrameTableCopy Table(&Pattern);
-        Doc.SetFrameType(Fr.Type);
-        Doc.SetFrameMode(Fr.Mode);
-        Doc.FrameBegin();
+        Doc.FrameRun().SetFrameType(Fr.Type);
+        Doc.FrameRun().SetFrameMode(Fr.Mode);
+        Doc.FrameRun().FrameBegin();
         const auto T = TimeRepeats(Repeats, [&] {
             switch (Fr.Type) {
-                case 0: Doc.FrameDo0(V.Value[0], V.Color[0], V.Value[1], V.Color[1], V.Value[2], V.Color[2], false); break;
-                case 1: Doc.FrameDo1(V.Value[0], V.Color[0], V.Value[1], String()); break;
-                case 2: Doc.FrameDo2(Table.Table()); break;
-                default: Doc.FrameDo3(V.Value[0], V.Color[0]); break;
+                case 0: Doc.FrameRun().FrameDo0(V.Value[0], V.Color[0], V.Value[1], V.Color[1], V.Value[2], V.Color[2], false); break;
+                case 1: Doc.FrameRun().FrameDo1(V.Value[0], V.Color[0], V.Value[1], String()); break;
+                case 2: Doc.FrameRun().FrameDo2(Table.Table()); break;
+                default: Doc.FrameRun().FrameDo3(V.Value[0], V.Color[0]); break;
             }
             Doc.Draw();
         });
         // How much of a step the view's redraw alone takes.
         const auto Redraw = TimeRepeats(Repeats, [&] { Doc.Draw(); });
-        Doc.FrameEnd(false);
+        Doc.FrameRun().FrameEnd(false);
         Report(Fr.Name, T, CopyTime.first);
         std::printf("  %-34s %8.1f / %8.1f\n", "  of which the redraw", Redraw.first, Redraw.second);
     }
-    Doc.SetFrameMaskBmp(nullptr);
+    Doc.FrameRun().SetFrameMaskBmp(nullptr);
     return 0;
 }

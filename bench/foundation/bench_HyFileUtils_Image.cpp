@@ -10,6 +10,12 @@
 // does only that one thing and ends: scripts/bench-images.sh takes each
 // run's peak memory from outside (the system's count of the process) and
 // subtracts the run that does nothing.
+//   bench_HyFileUtils_Image --small FOLDER [REPEATS]
+// opens every picture file of FOLDER (small real files) as the program does,
+// each the median of REPEATS, and its parts: the file read into memory, the
+// bytes decoded into a new platform bitmap and into a portable one, and a new
+// platform bitmap of that size; one line per file, then the median of each
+// over all files.
 //
 // Besides the program's own operations (file in, bitmap out; bitmap in, file
 // out) it times the parts a peer's in-memory figure stands for: the JPEG
@@ -166,6 +172,96 @@ std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality)
     return Bytes;
 }
 
+// The "--small" run: every picture file of Folder opened REPEATS times.
+int TimeSmallFiles(const String& Folder, Integer Repeats)
+{
+    std::vector<String> Names;
+    TSearchRec F;
+    for (Integer R = FindFirst(Folder + u"*.*", faAnyFile, F); R == 0; R = FindNext(F))
+        if (!(F.Attr & faDirectory) && F.Name[0] != u'.') Names.push_back(F.Name);
+    FindClose(F);
+    std::sort(Names.begin(), Names.end());
+    auto Median = [&](const std::function<void()>& Operation) {
+        std::vector<double> Ms;
+        for (Integer I = 0; I < Repeats; ++I) {
+            const double T0 = NowMs();
+            Operation();
+            Ms.push_back(NowMs() - T0);
+        }
+        std::sort(Ms.begin(), Ms.end());
+        return Ms[Ms.size() / 2];
+    };
+    static const char* const Parts[] = {"open",           "read_file",  "decode_memory",
+                                        "decode_portable", "new_bitmap", "new_bitmap_written", "decode_platform"};
+    constexpr int PartCount = 7;
+    std::vector<std::vector<double>> All(PartCount);
+    std::printf("# small files: %zu, %d repeats; ms per file:", Names.size(), Repeats);
+    for (const char* Part : Parts) std::printf(" %s", Part);
+    std::printf("\n");
+    for (const String& Name : Names) {
+        const String File = Folder + Name;
+        bool HasAlpha;
+        Integer BitDepth;
+        std::unique_ptr<TBitmap32> First = LoadImageToBitmap32(File, HasAlpha, BitDepth);
+        if (First->Empty()) {
+            std::printf("%-40s not read\n", UTF8Encode(Name).c_str());
+            continue;
+        }
+        const Integer W = First->Width(), H = First->Height();
+        First.reset();
+        TMemoryStream Bytes;
+        Bytes.LoadFromFile(File);
+        TImageHeader Header;
+        ReadImageHeader(&Bytes, Header);
+        double T[PartCount];
+        T[0] = Median([&] { Check(!LoadImageToBitmap32(File, HasAlpha, BitDepth)->Empty(), "small file"); });
+        T[1] = Median([&] {
+            TMemoryStream M;
+            M.LoadFromFile(File);
+        });
+        T[2] = Median([&] { Check(!LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth)->Empty(), "small bytes"); });
+        auto DecodeInto = [&](TCustomBitmap32& B) {
+            Bytes.SetPosition(0);
+            switch (Header.Format) {
+                case ifBmp: DecodeBmp(&Bytes, &B, HasAlpha, BitDepth); break;
+                case ifPng: DecodePng(&Bytes, &B, HasAlpha, BitDepth); break;
+                case ifGif: DecodeGif(&Bytes, &B, HasAlpha, BitDepth); break;
+                default: break;  // the JPEG decoder is the platform unit's
+            }
+        };
+        T[3] = Median([&] {
+            TCustomBitmap32 B;
+            DecodeInto(B);
+        });
+        T[5] = Median([&] {
+            TBitmap32 B;
+            B.SetSize(W, H);
+            B.Clear(0xFF000000);
+        });
+        T[6] = Median([&] {
+            TBitmap32 B;
+            DecodeInto(B);
+        });
+        T[4] = Median([&] {
+            TBitmap32 B;
+            B.SetSize(W, H);
+        });
+        std::printf("%-40s %5dx%-5d", UTF8Encode(Name).c_str(), W, H);
+        for (int I = 0; I < PartCount; ++I) {
+            std::printf(" %8.3f", T[I]);
+            All[static_cast<size_t>(I)].push_back(T[I]);
+        }
+        std::printf("\n");
+    }
+    for (int I = 0; I < PartCount; ++I) {
+        std::vector<double>& V = All[static_cast<size_t>(I)];
+        if (V.empty()) continue;
+        std::sort(V.begin(), V.end());
+        std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", Parts[I], V[V.size() / 2], V.front(), V.back());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -181,6 +277,12 @@ int wmain(int argc, wchar_t** argv)
         if (Mode == L"thumbnail") Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "36 MP thumbnail");
         if (Mode == L"open") Check(!LoadImageToBitmap32(Large, HasAlpha, BitDepth)->Empty(), "36 MP");
         return 0;
+    }
+    if (argc >= 3 && std::wstring(argv[1]) == L"--small") {
+        InstallFilters();
+        InstallMediaPackPlatform();
+        return TimeSmallFiles(IncludeTrailingPathDelimiter(reinterpret_cast<const char16_t*>(argv[2])),
+                              argc > 3 ? Max(1, _wtoi(argv[3])) : 20);
     }
     if (argc < 4) {
         std::fprintf(stderr, "usage: bench_HyFileUtils_Image PHOTO.jpg PHOTO.png OUTFOLDER [REPEATS]\n");
@@ -315,6 +417,11 @@ int wmain(int argc, wchar_t** argv)
             TBitmap32 Thumb;
             Integer W, H;
             Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "36 MP thumbnail");
+        });
+        Time("thumbnail_36mp_256", Repeats, [&] {
+            TBitmap32 Thumb;
+            Integer W, H;
+            Check(LoadThumbnailFile(Large, &Thumb, 256, 256, true, W, H), "36 MP thumbnail to 256");
         });
     }
     return 0;

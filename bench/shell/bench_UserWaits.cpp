@@ -213,7 +213,7 @@ int wmain(int argc, wchar_t** argv)
                                    {0, 200}, {46, 60}, {47, 0x3060F0}, {48, 3}})
             Settings.GetItem(Cell)->SetValue(Value);
         Doc.SetEffectMode(emLomo);
-        Doc.EffectBegin();
+        Doc.EffectRun().EffectBegin();
         auto* F = new TfrmImageEffects(nullptr, nullptr, Doc, Settings, nullptr);
         F->SetBounds(20, 20, F->Width(), F->Height());
         F->Show();
@@ -225,7 +225,7 @@ int wmain(int argc, wchar_t** argv)
             "goal 250");
         delete F;
         Paint();
-        Doc.EffectEnd(false);
+        Doc.EffectRun().EffectEnd(false);
         Doc.SetEffectMode(emNone);
     }
 

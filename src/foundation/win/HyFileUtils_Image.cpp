@@ -138,9 +138,76 @@ bool ReadJpegScanlines(jpeg_decompress_struct& Info, TJpegErrorJump& Err, TBitma
 // ilrUnreadableKind when the file is a JPEG of a kind this decoder is not
 // built for (samples of other than 8 bits, a coding process it lacks): not
 // damaged, and no other decoder here reads it either.
-TImageLoadResult DecodeJpegRows(const uint8_t* Data, size_t Size, TBitmap32* Bitmap, bool& Incomplete,
-                                unsigned ScaleDenom = 1)
+// libjpeg's source: a stream read in pieces into one small buffer, for the
+// thumbnails' reduced decode (the whole file in memory would be a block of
+// fresh memory as large as the file, whose first touch under Wine cost more
+// than the reduced decode itself). A stream that ends or fails ends the data
+// as jpeg_mem_src does: an end-of-image marker and the JWRN_JPEG_EOF warning.
+struct TJpegStreamSource {
+    jpeg_source_mgr Manager;
+    TStream* Stream;
+    std::array<JOCTET, 64 * 1024> Buffer;
+};
+
+boolean FillFromStream(j_decompress_ptr Info)
 {
+    auto* Source = reinterpret_cast<TJpegStreamSource*>(Info->src);
+    Integer Got = 0;
+    try {
+        Got = Source->Stream->Read(Source->Buffer.data(), static_cast<Integer>(Source->Buffer.size()));
+    } catch (const Exception&) {
+        Got = 0;
+    }
+    if (Got <= 0) {
+        WARNMS(Info, JWRN_JPEG_EOF);
+        static const JOCTET EndOfImage[2] = {0xFF, JPEG_EOI};
+        Source->Manager.next_input_byte = EndOfImage;
+        Source->Manager.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    Source->Manager.next_input_byte = Source->Buffer.data();
+    Source->Manager.bytes_in_buffer = static_cast<size_t>(Got);
+    return TRUE;
+}
+
+void SkipInStream(j_decompress_ptr Info, long Count)
+{
+    jpeg_source_mgr* Manager = Info->src;
+    while (Count > static_cast<long>(Manager->bytes_in_buffer)) {
+        Count -= static_cast<long>(Manager->bytes_in_buffer);
+        FillFromStream(Info);  // never suspends
+    }
+    if (Count > 0) {
+        Manager->next_input_byte += Count;
+        Manager->bytes_in_buffer -= static_cast<size_t>(Count);
+    }
+}
+
+void NoSourceAction(j_decompress_ptr) {}
+
+// The decoder reads Data (Size bytes) from memory, or Stream from its
+// position when Data is null.
+struct TJpegInput {
+    const uint8_t* Data = nullptr;
+    size_t Size = 0;
+    TStream* Stream = nullptr;
+};
+
+TImageLoadResult DecodeJpegRows(const TJpegInput& Input, TBitmap32* Bitmap, bool& Incomplete, unsigned ScaleDenom = 1)
+{
+    std::unique_ptr<TJpegStreamSource> Source;
+    if (!Input.Data) {
+        Source = std::make_unique<TJpegStreamSource>();
+        Source->Stream = Input.Stream;
+        Source->Manager.init_source = NoSourceAction;
+        Source->Manager.fill_input_buffer = FillFromStream;
+        Source->Manager.skip_input_data = SkipInStream;
+        Source->Manager.resync_to_restart = jpeg_resync_to_restart;
+        Source->Manager.term_source = NoSourceAction;
+        Source->Manager.next_input_byte = nullptr;
+        Source->Manager.bytes_in_buffer = 0;
+    }
+
     jpeg_decompress_struct Info;
     TJpegErrorJump Err;
     Info.err = jpeg_std_error(&Err.Manager);
@@ -157,7 +224,10 @@ TImageLoadResult DecodeJpegRows(const uint8_t* Data, size_t Size, TBitmap32* Bit
                    : ilrDamaged;
     }
     jpeg_create_decompress(&Info);
-    jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
+    if (Source)
+        Info.src = &Source->Manager;
+    else
+        jpeg_mem_src(&Info, Input.Data, static_cast<unsigned long>(Input.Size));
     jpeg_read_header(&Info, TRUE);
     if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) {
         jpeg_destroy_decompress(&Info);
@@ -223,7 +293,7 @@ std::unique_ptr<TFileStream> OpenToRead(const String& FileName)
 TImageLoadResult DecodeJpegData(const uint8_t* Data, size_t Size, const TImageHeader& Header, TBitmap32* Bitmap,
                                 bool& HasAlpha, Integer& BitDepth, bool& Incomplete)
 {
-    TImageLoadResult Result = DecodeJpegRows(Data, Size, Bitmap, Incomplete);
+    TImageLoadResult Result = DecodeJpegRows({Data, Size, nullptr}, Bitmap, Incomplete);
     if (Result == ilrDamaged && Header.Components == 4) {
         // CMYK: the JPEG class inverts and converts it.
         TBitmap Rgb;
@@ -676,12 +746,14 @@ TImageLoadStatus DecodeReduced(TFileStream& File, const TImageHeader& Header, In
     }
     Integer Denom = 8;
     while (Denom > 1 && ((FullW + Denom - 1) / Denom < W || (FullH + Denom - 1) / Denom < H)) Denom /= 2;
-    TFileBytes Bytes;
-    if (!ReadWholeFile(File, Bytes)) {
+    // Read in pieces as the decoder goes: only the reduced picture is new memory.
+    try {
+        File.SetPosition(0);
+    } catch (const EStreamError&) {
         Status.Result = ilrMissing;
         return Status;
     }
-    Status.Result = DecodeJpegRows(Bytes.Data.get(), Bytes.Size, Reduced, Status.Incomplete, static_cast<unsigned>(Denom));
+    Status.Result = DecodeJpegRows({nullptr, 0, &File}, Reduced, Status.Incomplete, static_cast<unsigned>(Denom));
     return Status;
 }
 

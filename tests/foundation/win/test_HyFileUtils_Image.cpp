@@ -17,6 +17,7 @@
 
 #include "../ImageFixtures.h"
 #include "../TempFolder.h"
+#include "filters/HyRas32Filters.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/graphics/win/Jpeg.h"
 #include "framework/runtime/Maths.h"
@@ -734,6 +735,83 @@ TEST(HyFileUtils_Image, JpegThumbnailDecodedSmallMatchesTheWholeDecode)
             for (Integer Shift : {0, 8, 16, 24}) EXPECT_NEAR(int((A >> Shift) & 0xFF), int((B >> Shift) & 0xFF), 6);
         }
     }
+}
+
+namespace {
+
+// The plain road of a reduced JPEG thumbnail: the whole file in memory,
+// decoded by libjpeg at 1/Denom of its size into BGRA, then shrunk to the box.
+void ReducedThumbnailFromMemory(const std::vector<uint8_t>& Bytes, Integer Denom, Integer BoxW, Integer BoxH,
+                                TBitmap32& Thumb)
+{
+    jpeg_decompress_struct Info;
+    jpeg_error_mgr Err;
+    Info.err = jpeg_std_error(&Err);
+    Err.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, Bytes.data(), static_cast<unsigned long>(Bytes.size()));
+    jpeg_read_header(&Info, TRUE);
+    Info.out_color_space = JCS_EXT_BGRA;
+    Info.scale_num = 1;
+    Info.scale_denom = static_cast<unsigned>(Denom);
+    jpeg_start_decompress(&Info);
+    TBitmap32 Reduced;
+    Reduced.SetSize(static_cast<Integer>(Info.output_width), static_cast<Integer>(Info.output_height));
+    while (Info.output_scanline < Info.output_height) {
+        JSAMPROW Row = reinterpret_cast<JSAMPROW>(Reduced.GetRowPtr(static_cast<Integer>(Info.output_scanline)));
+        jpeg_read_scanlines(&Info, &Row, 1);
+    }
+    jpeg_finish_decompress(&Info);
+    jpeg_destroy_decompress(&Info);
+    Integer W, H;
+    FitSize(3200, 2400, BoxW, BoxH, W, H);
+    if (Reduced.Width() == W && Reduced.Height() == H)
+        Thumb.Assign(&Reduced);
+    else
+        ResizeBitmap(&Reduced, &Thumb, W, H);
+}
+
+}  // namespace
+
+TEST(HyFileUtils_Image, JpegThumbnailReadInPiecesIsTheReducedDecodeOfTheWholeFile)
+{
+    // The thumbnail's reduced decode reads the file in pieces as it goes; its
+    // pixels are those of the same decode from the whole file in memory, for
+    // a file of many pieces and for one that ends early (the rest grey).
+    TTempFolder Dir;
+    SaveLargeJpeg(Dir / u"photo.jpg", 3200, 2400);
+    std::vector<uint8_t> Whole;
+    {
+        TFileStream F(Dir / u"photo.jpg", fmOpenRead);
+        Whole.resize(static_cast<size_t>(F.Size()));
+        F.ReadBuffer(Whole.data(), static_cast<Integer>(Whole.size()));
+    }
+    ASSERT_GT(Whole.size(), size_t(2) * 64 * 1024);  // more than two of the reader's pieces
+    const std::vector<uint8_t> Cut(Whole.begin(), Whole.begin() + static_cast<std::ptrdiff_t>(Whole.size() * 3 / 5));
+    {
+        TFileStream F(Dir / u"cut.jpg", fmCreate);
+        F.WriteBuffer(Cut.data(), static_cast<Integer>(Cut.size()));
+    }
+    struct {
+        const char16_t* Name;
+        const std::vector<uint8_t>& Bytes;
+    } const Files[] = {{u"photo.jpg", Whole}, {u"cut.jpg", Cut}};
+    // Boxes that decode at an eighth, a quarter and a half of the size.
+    const std::pair<Integer, Integer> Boxes[] = {{100, 8}, {500, 4}, {1000, 2}};
+    for (const auto& F : Files)
+        for (auto [Box, Denom] : Boxes) {
+            SCOPED_TRACE(UTF8Encode(F.Name) + " box " + std::to_string(Box));
+            TBitmap32 Thumb;
+            Integer W = 0, H = 0;
+            TImageLoadStatus Status;
+            ASSERT_TRUE(LoadThumbnailFile(Dir / F.Name, &Thumb, Box, Box, true, W, H, &Status));
+            EXPECT_EQ(Status.Incomplete, &F.Bytes == &Cut);
+            TBitmap32 Expected;
+            ReducedThumbnailFromMemory(F.Bytes, Denom, Box, Box, Expected);
+            ASSERT_EQ(Thumb.Width(), Expected.Width());
+            ASSERT_EQ(Thumb.Height(), Expected.Height());
+            EXPECT_EQ(std::memcmp(Thumb.Bits(), Expected.Bits(), size_t(Thumb.Width()) * Thumb.Height() * 4), 0);
+        }
 }
 
 TEST(HyFileUtils_Image, ThumbnailOfAMissingFile)
