@@ -388,7 +388,8 @@ void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
         return;
     }
     FInShortCut = false;
-    TMainMenu* Menu = FMenus->FMainMenuBar && FMenus->FMainMenuBar->BarMainMenu() ? FMenus->FMainMenuBar->BarMainMenu() : FMenus->FMainMenu;
+    TsfMainMenuBarLink* Bar = FMenus->FMainMenuBar;
+    TMainMenu* Menu = Bar && Bar->BarMainMenu() ? Bar->BarMainMenu() : FMenus->FMainMenu;
     if (Menu) {
         // Alt+F4 stays the platform's close.
         if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FMenus->FAltAccelTaken = true;

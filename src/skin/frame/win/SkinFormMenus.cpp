@@ -142,8 +142,9 @@ void TsfFormMenus::UpdateMainMenu(bool ARedraw)
 {
     // Indexes into the list may point at the items that go.
     FOwner.FObjects->ActiveObject = FOwner.FObjects->OldActiveObject = FOwner.FObjects->MouseCaptureObject = -1;
-    for (size_t i = FOwner.FObjects->ObjectList.size(); i-- > 0;)
-        if (FOwner.FObjects->ObjectList[i]->Kind == TsfFrameObjectKind::MainMenuItem) FOwner.FObjects->ObjectList.erase(FOwner.FObjects->ObjectList.begin() + i);
+    auto& List = FOwner.FObjects->ObjectList;
+    for (size_t i = List.size(); i-- > 0;)
+        if (List[i]->Kind == TsfFrameObjectKind::MainMenuItem) List.erase(List.begin() + i);
     CreateMainMenuItems();
     if (!ARedraw || !FOwner.FForm->HandleAllocated()) return;
     if (FOwner.FSupportNCArea) {

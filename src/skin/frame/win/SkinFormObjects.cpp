@@ -211,7 +211,8 @@ void TsfFormObjects::FindActiveObject(Integer X, Integer Y, bool AInFrame)
     if (ActiveObject >= 0) {
         TsfActiveSkinObject* New = ObjectList[ActiveObject].get();
         if (New->Enabled && New->Visible) New->MouseEnter();
-        if (FOwner.GetFormActive() && FOwner.ShowObjectHint && FOwner.FSkinHint && !New->Hint.empty()) FOwner.FSkinHint->ActivateHint2(New->Hint);
+        if (FOwner.GetFormActive() && FOwner.ShowObjectHint && FOwner.FSkinHint && !New->Hint.empty())
+            FOwner.FSkinHint->ActivateHint2(New->Hint);
     }
 }
 

@@ -189,7 +189,8 @@ void TsfFormSystemMenu::SysMenuMinimizeClick(TObject*)
 
 void TsfFormSystemMenu::SysMenuRestoreClick(TObject*)
 {
-    if (FOwner.FStates->MaxRollUpState || (FOwner.FStates->RollUpState() && FOwner.FWindowStateInit == wsNormal)) FOwner.FStates->SetRollUpState(false);
+    TsfFormWindowStates& S = *FOwner.FStates;
+    if (S.MaxRollUpState || (S.RollUpState() && FOwner.FWindowStateInit == wsNormal)) S.SetRollUpState(false);
     else FOwner.SetWindowState(wsNormal);
 }
 

@@ -10,7 +10,8 @@ void TsfFormTray::CreateSysTrayMenu()
 {
     // The skin is not assigned yet: the items keep their built-in captions.
     FSysTrayMenu = new TsfSkinPopupMenu(&FOwner);
-    for (const char16_t* N : {u"TRAY_DSF_RESTORE", u"-", u"TRAY_DSF_CLOSE"}) FSysTrayMenu->Items()->Add(FOwner.SysMenu().NewSysMenuItem(N));
+    for (const char16_t* N : {u"TRAY_DSF_RESTORE", u"-", u"TRAY_DSF_CLOSE"})
+        FSysTrayMenu->Items()->Add(FOwner.SysMenu().NewSysMenuItem(N));
 }
 
 void TsfFormTray::SetTrayIcon(TsfTrayIconLink* Value)

@@ -172,7 +172,8 @@ void TsfFormWindowStates::DoRestore()
         FOwner.FObjects->StartMouseTimer();
         const TRect Now = FOwner.FForm->BoundsRect();
         if (Now.Width() == Before.Width() && Now.Height() == Before.Height()) FOwner.NudgeWidth();
-        if (FOwner.FForm->HandleAllocated()) RedrawWindow(FOwner.FForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (FOwner.FForm->HandleAllocated())
+            RedrawWindow(FOwner.FForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         if (FOwner.FForm->FormStyle() == fsMDIChild && FOwner.FWindowStateInit != wsMaximized && Application->MainForm() &&
             Application->MainForm()->HandleAllocated()) {
             const HWND Main = Application->MainForm()->Handle();
