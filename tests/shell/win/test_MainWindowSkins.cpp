@@ -776,7 +776,7 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
             // A modal dialog offers no minimise or maximise button on its frame,
             // and its caption is not the menu's text with its "...".
             if (TsfSkinForm* Frame = GetSkinForm(D.get()))
-                for (const auto& O : Frame->ObjectList)
+                for (const auto& O : Frame->Objects().ObjectList)
                     if (O->IDName == u"minbutton" || O->IDName == u"maxbutton")
                         EXPECT_FALSE(O->Visible && O->Enabled) << Name << " " << UTF8Encode(O->IDName);
             EXPECT_EQ(D->Caption().find(u"..."), String::npos) << Name << " " << UTF8Encode(D->Caption());
@@ -902,7 +902,7 @@ TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
     EXPECT_TRUE(EqualRect(&W, &Want)) << W.left << "," << W.top << "," << W.right << "," << W.bottom;
     // The caption, clear of its buttons.
     const TsfActiveSkinObject* Caption = nullptr;
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (O->Kind == TsfFrameObjectKind::Caption) Caption = O.get();
     ASSERT_NE(Caption, nullptr);
     const POINT At{W.left + Caption->ObjectRect.Left + Caption->ObjectRect.Width() / 2,

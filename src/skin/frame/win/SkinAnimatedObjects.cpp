@@ -51,7 +51,7 @@ void TsfSkinAnimateObject::Start()
 {
     AnimateStart(FAnim);
     Active = true;
-    Parent->StartAnimateTimer();
+    Parent->Objects().StartAnimateTimer();
 }
 
 void TsfSkinAnimateObject::Stop()
@@ -66,7 +66,7 @@ void TsfSkinAnimateObject::MenuClosed()
     Active = true;
     FAnim.Frame = CountFrames;
     FDown = FMenuTracking = FAnim.Increment = false;
-    Parent->StartAnimateTimer();
+    Parent->Objects().StartAnimateTimer();
 }
 
 void TsfSkinAnimateObject::Draw(TCanvas* Cnvs, bool)
@@ -101,10 +101,10 @@ void TsfSkinAnimateObject::Draw(TCanvas* Cnvs, bool)
 void TsfSkinAnimateObject::ShowLayer()
 {
     // Its glow stays at the form's frame even while a full layered border carries the caption.
-    ShowGlowOn(HasMenu() ? Parent->MenuLayerManager() : Parent->LayerManager(), false);
+    ShowGlowOn(HasMenu() ? Parent->Menus().MenuLayerManager() : Parent->LayerManager(), false);
 }
 
-void TsfSkinAnimateObject::HideLayer() { HideGlowOn(HasMenu() ? Parent->MenuLayerManager() : Parent->LayerManager()); }
+void TsfSkinAnimateObject::HideLayer() { HideGlowOn(HasMenu() ? Parent->Menus().MenuLayerManager() : Parent->LayerManager()); }
 
 void TsfSkinAnimateObject::MouseEnter()
 {
@@ -117,10 +117,10 @@ void TsfSkinAnimateObject::MouseEnter()
             Parent->DrawSkinObject(this);
         } else {
             FAnim.Increment = true;
-            Parent->StartAnimateTimer();
+            Parent->Objects().StartAnimateTimer();
         }
     }
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
     if (ButtonStyle) ShowLayer();
 }
 
@@ -132,9 +132,9 @@ void TsfSkinAnimateObject::MouseLeave()
     if (ButtonStyle) {
         Active = true;
         FAnim.Increment = false;
-        Parent->StartAnimateTimer();
+        Parent->Objects().StartAnimateTimer();
     }
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
     if (ButtonStyle) HideLayer();
 }
 
@@ -158,7 +158,7 @@ void TsfSkinAnimateObject::MouseUp(Integer X, Integer Y, TMouseButton Button)
     if (!IsNullRect(DownSkinRect)) {
         FDown = false;
         Parent->DrawSkinObject(this);
-        Parent->StartAnimateTimer();
+        Parent->Objects().StartAnimateTimer();
     }
     if (FMouseIn && ButtonStyle && Command != cmSysMenu) ExecuteCommand();
 }
@@ -173,7 +173,7 @@ void TsfSkinAnimateObject::ExecuteCommand()
     // Maximising and minimising leave the glow alone here.
     if (RunCaptionCommand(Parent, Command, nullptr)) return;
     // The system menu is rebuilt for the window state at every opening.
-    if (Command == cmSysMenu) MenuItem = Parent->GetSysMenuItems();
+    if (Command == cmSysMenu) MenuItem = Parent->SysMenu().GetSysMenuItems();
     if (MenuItem) OpenAnimateMenu();
 }
 
@@ -255,14 +255,14 @@ void TsfSkinLabelObject::MouseEnter()
 {
     FMouseIn = Active = true;
     if (!IsNullRect(ActiveSkinRect) || FontColor != ActiveFontColor) Redraw();
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
 }
 
 void TsfSkinLabelObject::MouseLeave()
 {
     FMouseIn = Active = false;
     if (!IsNullRect(ActiveSkinRect) || FontColor != ActiveFontColor) Redraw();
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
 }
 
 // ---------------------------------------------------------------------------
@@ -307,7 +307,7 @@ void TsfSkinBitLabelObject::Draw(TCanvas* Cnvs, bool)
     // The cells' key colour shows the frame picture behind the label.
     TsfBitmap Back;
     Back.SetSize(W, H);
-    CopySkinPart(Back.DC(), {0, 0, W, H}, Parent->ObjectPicture(false), SkinRect);
+    CopySkinPart(Back.DC(), {0, 0, W, H}, Parent->Objects().ObjectPicture(false), SkinRect);
     GdiFlush();
     const Cardinal K = static_cast<Cardinal>(TransparentColor);
     const TsfColor Key = ((K & 0xFF) << 16) | (K & 0xFF00) | ((K >> 16) & 0xFF);
@@ -371,7 +371,7 @@ void TsfSkinMainMenuItem::CalcItemRect()
 {
     const TRect& Area = Parent->Geometry().NewMainMenuRect;
     Integer PreviousRight = 0;
-    for (const auto& O : Parent->ObjectList) {
+    for (const auto& O : Parent->Objects().ObjectList) {
         if (O.get() == this) break;
         if (O->Kind == TsfFrameObjectKind::MainMenuItem) PreviousRight = O->ObjectRect.Right;
     }
@@ -445,8 +445,8 @@ void TsfSkinMainMenuItem::SetItemDown(bool Value)
     if (Value) {
         Parent->DrawSkinObject(this);
         OpenItemMenu();
-        if (!Parent->InMainMenu) {
-            Parent->InMainMenu = true;
+        if (!Parent->Menus().InMainMenu) {
+            Parent->Menus().InMainMenu = true;
             if (Parent->OnMainMenuEnter) Parent->OnMainMenuEnter(Parent);
         }
         return;
@@ -468,7 +468,7 @@ void TsfSkinMainMenuItem::OpenItemMenu()
 
 bool TsfSkinMainMenuItem::ReleaseOtherDownItem()
 {
-    for (const auto& O : Parent->ObjectList) {
+    for (const auto& O : Parent->Objects().ObjectList) {
         auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O.get());
         if (I && I != this && I->FDown) {
             I->SetItemDown(false);
@@ -480,7 +480,7 @@ bool TsfSkinMainMenuItem::ReleaseOtherDownItem()
 
 void TsfSkinMainMenuItem::LeaveOtherHotItem()
 {
-    for (const auto& O : Parent->ObjectList) {
+    for (const auto& O : Parent->Objects().ObjectList) {
         auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O.get());
         if (I && I != this && I->Active) {
             I->MouseLeave();
@@ -508,7 +508,7 @@ void TsfSkinMainMenuItem::MouseLeave()
     Active = FMouseIn = false;
     if (EnableMorphing() && FDown) SetMorphKf(0);
     Redraw();
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
 }
 
 void TsfSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button)
@@ -519,7 +519,7 @@ void TsfSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button)
             SetItemDown(true);
         } else if (MenuItem) {
             if (FDown) SetItemDown(false);
-            Parent->InMenu = false;
+            Parent->Menus().InMenu = false;
             if (TMenu* M = MenuItem->GetParentMenu()) M->DispatchCommand(MenuItem->Command());
         }
     }

@@ -27,8 +27,6 @@ struct TAppRestore {
 };
 
 // Timers of the component on the skin clock (target: the component).
-constexpr Cardinal MouseTimerId = 1;
-constexpr Cardinal MouseTimerInterval = 50;
 constexpr Cardinal FadeTimerId = 2;       // the show's first tick
 constexpr Cardinal FadeStepTimerId = 3;   // the fade's steps
 
@@ -79,22 +77,28 @@ TsfSkinForm::TsfSkinForm(TComponent* AOwner)
     FDefCaptionFont.reset(NewCaptionFont(clBtnText));
     FDefInActiveCaptionFont.reset(NewCaptionFont(clBtnShadow));
     FClientMode = std::make_unique<TsfFormClientMode>(*this);
+    FObjects = std::make_unique<TsfFormObjects>(*this);
+    FMdi = std::make_unique<TsfFormMdi>(*this);
+    FStates = std::make_unique<TsfFormWindowStates>(*this);
+    FMenus = std::make_unique<TsfFormMenus>(*this);
     FLogoBitMap = std::make_unique<TBitmap>();
     FDefMenuItemFont = std::make_unique<TFont>();
     // The skinned controls reach the menus through these (once a skinned form exists).
     if (!SkinMenuServices()) InstallSkinFrameMenuServices();
     FSkinMenu = new TsfSkinMenu(this, FForm);
-    FMenuLayerManager = new TsfLayerManager(this);
+    FMenus->FMenuLayerManager = new TsfLayerManager(this);
     FLayerManager = new TsfLayerManager(this);
     FDefMenuItemFont->Assign(FSkinMenu->DefaultMenuItemFont());
-    CreateSysTrayMenu();
+    // The tray menu's items are the system menu's.
+    FSysMenus = std::make_unique<TsfFormSystemMenu>(*this);
+    FTray = std::make_unique<TsfFormTray>(*this);
     FForm->SetBorderIcons(0);
     // The form's own handler goes; the component's OnShortCut takes its place.
     FForm->OnShortCut = [this](TWMKey& Msg, bool& Handled) { FormShortCut(Msg, Handled); };
     FForm->SetAutoSize(false);
     FForm->SetAutoScroll(false);
     if (ComponentState() & csDesigning) return;
-    if (FForm->FormStyle() == fsMDIForm) CreateMDIScrollBars();
+    if (FForm->FormStyle() == fsMDIForm) FMdi->CreateMDIScrollBars();
     FHook.Hook(FForm, TWndMethod::Of<&TsfSkinForm::NewWndProc>(this));
     // Every message of the window passes the component from its creation on.
     if (FForm->HandleAllocated()) FForm->RecreateWnd();
@@ -106,11 +110,11 @@ TsfSkinForm::~TsfSkinForm()
     if (Application->OnRestore.target<TAppRestore>() && FForm == Application->MainForm())
         Application->OnRestore = nullptr;
     SkinClock()->StopTimers(this);
-    UnHookApp();
-    RemoveClientProc();
+    FMenus->UnHookApp();
+    FMdi->RemoveClientProc();
     // The form's own procedure comes back before the component's parts go.
     FHook.Unhook();
-    ObjectList.clear();
+    FObjects->ObjectList.clear();
 }
 
 void TsfSkinForm::Loaded()
@@ -131,19 +135,17 @@ void TsfSkinForm::Notification(TComponent* AComponent, TOperation Operation)
         FMSD = nullptr;
     } else if (AComponent == static_cast<TComponent*>(FSkinHint)) {
         FSkinHint = nullptr;
-    } else if (AComponent == FMainMenu) {
-        FMainMenu = nullptr;
-        if (!(ComponentState() & csDestroying)) UpdateMainMenu(true);
+    } else if (AComponent == FMenus->FMainMenu) {
+        FMenus->FMainMenu = nullptr;
+        if (!(ComponentState() & csDestroying)) FMenus->UpdateMainMenu(true);
     } else if (AComponent == QuickImageList) {
         QuickImageList = nullptr;
-    } else if (AComponent == static_cast<TComponent*>(FMDITabsBar)) {
-        FMDITabsBar = nullptr;
-    } else if (FTrayIcon && AComponent == FTrayComponent) {
-        FTrayIcon = nullptr;
-        FTrayComponent = nullptr;
-    } else if (AComponent == FSystemMenu) {
-        ForgetSysMenuItems(FSystemMenu->Items());
-        FSystemMenu = nullptr;
+    } else if (FMdi->Forget(AComponent)) {
+        // the tabs bar, let go of by its part
+    } else if (FTray->Forget(AComponent)) {
+        // the tray icon, let go of by its part
+    } else {
+        FSysMenus->Forget(AComponent);
     }
     if (AComponent == FStatusBar) FStatusBar = nullptr;
 }
@@ -197,7 +199,7 @@ void TsfSkinForm::SyncGeometry()
     G.SupportNCArea = FSupportNCArea;
     G.ToolWindow = FForm->BorderStyle() == bsToolWindow || FForm->BorderStyle() == bsSizeToolWin;
     G.Sizeable = IsSizeAble();
-    G.RollUpState = FRollUpState;
+    G.RollUpState = FStates->RollUpState();
     G.WindowState = static_cast<TsfFormWindowState>(FWindowState);
     G.WindowStateInit = static_cast<TsfFormWindowState>(FWindowStateInit);
     G.MinWidth = MinWidth;
@@ -207,7 +209,7 @@ void TsfSkinForm::SyncGeometry()
     G.NCDraggAble = NCDraggAble;
     G.ShowIcon = FShowIcon;
     G.IconSize = GetIconSize();
-    G.ObjectHot = ActiveObject != -1;
+    G.ObjectHot = FObjects->ActiveObject != -1;
     G.QuickButtonCount = QuickButtonsShown();
     G.QuickImageWidth = QuickImageList ? QuickImageList->Width() : 0;
     G.SizeMove = FSizeMove;
@@ -218,130 +220,8 @@ void TsfSkinForm::SyncGeometry()
     }
 }
 
-TsfFrameObjectList TsfSkinForm::ObjectPlaces() const
-{
-    TsfFrameObjectList L;
-    L.reserve(ObjectList.size());
-    for (const auto& O : ObjectList) L.push_back(O.get());
-    return L;
-}
-
 // ---------------------------------------------------------------------------
 // Frame objects: which one is under the mouse, and the mouse handed to it.
-
-void TsfSkinForm::FindActiveObject(Integer X, Integer Y, bool AInFrame)
-{
-    if (ObjectList.empty()) return;
-    // A full layered border tracks the objects on its own window.
-    if (FSupportNCArea && FullLayerBorderShown()) return;
-    if (!(GetFormActive() || !FSupportNCArea) || FSizeMove || IsMaximizedMDIChild()) return;
-    if (BorderNone() && FSupportNCArea) return;
-    OldActiveObject = ActiveObject;
-    Integer Hit = -1;
-    for (size_t i = 0; i < ObjectList.size(); ++i) {
-        TsfActiveSkinObject* O = ObjectList[i].get();
-        if (!IsObjectInRollUpState(O->RollUp) || !O->Enabled || !O->Visible) continue;
-        const TRect& R = O->ObjectRect;
-        if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom && O->InMask(X - R.Left, Y - R.Top)) {
-            Hit = static_cast<Integer>(i);
-            break;
-        }
-    }
-    ActiveObject = AInFrame ? Hit : -1;
-    if (MouseCaptureObject != -1 && MouseCaptureObject != ActiveObject) ActiveObject = -1;
-    if (ActiveObject >= static_cast<Integer>(ObjectList.size())) ActiveObject = -1;
-    if (ActiveObject == OldActiveObject) return;
-    if (OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size())) {
-        TsfActiveSkinObject* Old = ObjectList[OldActiveObject].get();
-        if (Old->Enabled && Old->Visible) Old->MouseLeave();
-        if (ShowObjectHint && FSkinHint && Old->Enabled && Old->Visible && !Old->Hint.empty()) FSkinHint->HideHint();
-    }
-    if (ActiveObject >= 0) {
-        TsfActiveSkinObject* New = ObjectList[ActiveObject].get();
-        if (New->Enabled && New->Visible) New->MouseEnter();
-        if (GetFormActive() && ShowObjectHint && FSkinHint && !New->Hint.empty()) FSkinHint->ActivateHint2(New->Hint);
-    }
-}
-
-void TsfSkinForm::ObjectsMouseDown(TMouseButton Button, Integer X, Integer Y)
-{
-    FindActiveObject(X, Y, true);
-    if (ActiveObject < 0) return;
-    TsfActiveSkinObject* O = ObjectList[ActiveObject].get();
-    if (FSupportNCArea && O->Kind != TsfFrameObjectKind::Caption) SetCapture(FForm->Handle());
-    MouseCaptureObject = ActiveObject;
-    O->MouseDown(X, Y, Button);
-}
-
-void TsfSkinForm::ObjectsMouseUp(TMouseButton Button, Integer X, Integer Y)
-{
-    if (MouseCaptureObject < 0 || MouseCaptureObject >= static_cast<Integer>(ObjectList.size())) return;
-    TsfActiveSkinObject* O = ObjectList[MouseCaptureObject].get();
-    if (FSupportNCArea && O->Kind != TsfFrameObjectKind::Caption) ReleaseCapture();
-    MouseCaptureObject = -1;
-    O->MouseUp(X, Y, Button);
-}
-
-void TsfSkinForm::ObjectsMouseMove(Integer X, Integer Y)
-{
-    const Integer Index = MouseCaptureObject >= 0 ? MouseCaptureObject : ActiveObject;
-    if (Index >= 0 && Index < static_cast<Integer>(ObjectList.size())) ObjectList[Index]->MouseMove(X, Y);
-}
-
-void TsfSkinForm::ObjectsDblClick()
-{
-    if (ActiveObject >= 0 && ActiveObject < static_cast<Integer>(ObjectList.size()))
-        ObjectList[ActiveObject]->DblClick();
-}
-
-void TsfSkinForm::StartMouseTimer()
-{
-    SkinClock()->StartTimer(this, MouseTimerId, MouseTimerInterval, [this] { MouseTimerProc(); });
-}
-
-void TsfSkinForm::StopMouseTimer() { SkinClock()->StopTimer(this, MouseTimerId); }
-
-bool TsfSkinForm::MouseTimerRunning() const { return SkinClock()->TimerRunning(this, MouseTimerId); }
-
-void TsfSkinForm::MouseTimerProc()
-{
-    if (!FSkinSupport && !FSupportNCArea) return;
-    if (!FForm->HandleAllocated()) {
-        StopMouseTimer();
-        return;
-    }
-    POINT C{};
-    GetCursorPos(&C);
-    const bool OverForm = WindowFromPoint(C) == FForm->Handle();
-    if (!FSupportNCArea) {
-        POINT Q = C;
-        ScreenToClient(FForm->Handle(), &Q);
-        if (FClientMode->IsDragging()) return;
-        if (OverForm) {
-            FindActiveObject(Q.x, Q.y, true);
-        } else {
-            FindActiveObject(-1, -1, false);
-            MouseIn = false;
-            StopMouseTimer();
-        }
-        return;
-    }
-    if (!OverForm) {
-        StopMouseTimer();
-        FindActiveObject(-1, -1, false);
-        return;
-    }
-    if (FSizeMove) {
-        StopMouseTimer();
-        return;
-    }
-    TPoint P{C.x, C.y};
-    PointToWindow(P);
-    const TRect& Cl = FSkinSupport ? FGeometry.NewClRect : TRect{};
-    const bool InClient = P.X >= Cl.Left && P.X < Cl.Right && P.Y >= Cl.Top && P.Y < Cl.Bottom;
-    if (!InClient) FindActiveObject(P.X, P.Y, true);
-    else if (ActiveObject != -1) FindActiveObject(-1, -1, true);
-}
 
 // ---------------------------------------------------------------------------
 // Services
@@ -377,7 +257,7 @@ bool TsfSkinForm::HasSkinFrame() const { return FSupportNCArea && FSkinSupport &
 
 bool TsfSkinForm::IsObjectInRollUpState(bool ARollUp) const
 {
-    return FSupportNCArea ? !ARollUp : ARollUp == FRollUpState;
+    return FSupportNCArea ? !ARollUp : ARollUp == FStates->RollUpState();
 }
 
 bool TsfSkinForm::IsSizeAble() const
@@ -497,27 +377,28 @@ void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
     const TShiftState Shift = KeyDataToShiftState(static_cast<Integer>(Msg.LParam));
     const Integer Key = static_cast<Integer>(Msg.WParam);
     // A new Alt press (not a repeat): its release alone is the menu key again.
-    if (Key == VK_MENU && !(Msg.LParam & (1 << 30))) FAltAccelTaken = false;
+    if (Key == VK_MENU && !(Msg.LParam & (1 << 30))) FMenus->FAltAccelTaken = false;
     if (OnShortCut) OnShortCut(Msg, Handled);
     if (Handled) return;
     // Alt+Space opens the system menu under its caption button (handled even when none is there).
     if (Key == VK_SPACE && Shift == ssAlt) {
-        PopupSysMenuAtButton();
+        FSysMenus->PopupSysMenuAtButton();
         FInShortCut = false;
         Handled = true;
         return;
     }
     FInShortCut = false;
-    TMainMenu* Menu = FMainMenuBar && FMainMenuBar->BarMainMenu() ? FMainMenuBar->BarMainMenu() : FMainMenu;
+    TsfMainMenuBarLink* Bar = FMenus->FMainMenuBar;
+    TMainMenu* Menu = Bar && Bar->BarMainMenu() ? Bar->BarMainMenu() : FMenus->FMainMenu;
     if (Menu) {
         // Alt+F4 stays the platform's close.
-        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FAltAccelTaken = true;
+        if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FMenus->FAltAccelTaken = true;
         else Handled = FInShortCut = Menu->IsShortCut(Msg);
     }
-    if (Handled || !FMainMenuBar) return;
+    if (Handled || !FMenus->FMainMenuBar) return;
     // An MDI child's menu shown on the bar answers its own short cuts.
-    if (TMainMenu* Child = FMainMenuBar->ShownChildMainMenu()) {
-        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FInShortCut = FAltAccelTaken = true;
+    if (TMainMenu* Child = FMenus->FMainMenuBar->ShownChildMainMenu()) {
+        if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FInShortCut = FMenus->FAltAccelTaken = true;
         else Handled = FInShortCut = Child->IsShortCut(Msg);
     }
 }
@@ -560,10 +441,10 @@ void TsfSkinForm::SetBorderIcons(TsfBorderIcons Value)
     FBorderIcons = Value;
     if (FSupportNCArea || FSkinSupport) {
         if (ComponentState() & (csLoading | csDesigning)) return;
-        UpdateCaptionButtons();
+        FObjects->UpdateCaptionButtons();
         UpDateFormNC();
     } else if (HideCaptionButtons) {
-        UpdateCaptionButtons();
+        FObjects->UpdateCaptionButtons();
     }
 }
 
@@ -625,7 +506,7 @@ Integer TsfSkinForm::GetMaxHeight()
 Integer TsfSkinForm::CalcNCHitTest(const TPoint& P)
 {
     SyncGeometry();
-    return FGeometry.CalcNCHitTest(P, ObjectPlaces());
+    return FGeometry.CalcNCHitTest(P, FObjects->ObjectPlaces());
 }
 
 Integer TsfSkinForm::CalcDefHitTest(const TPoint& P)
@@ -646,7 +527,7 @@ Integer TsfSkinForm::CalcClientHitTest(const TPoint& P)
 void TsfSkinForm::CalcDefRects()
 {
     SyncGeometry();
-    FGeometry.CalcDefRects(ObjectPlaces());
+    FGeometry.CalcDefRects(FObjects->ObjectPlaces());
 }
 
 void TsfSkinForm::CalcFrameRects()
@@ -658,7 +539,7 @@ void TsfSkinForm::CalcFrameRects()
 void TsfSkinForm::CalcObjectRects()
 {
     SyncGeometry();
-    FGeometry.CalcObjectRects(ObjectPlaces());
+    FGeometry.CalcObjectRects(FObjects->ObjectPlaces());
 }
 
 void TsfSkinForm::UpdateFrameLayout(bool AUpdateObjects)
@@ -811,7 +692,7 @@ void TsfSkinForm::PaintNCSkin(HDC ADC, bool AUseExternalDC)
     TsfFrameGeometry& G = FGeometry;
     if (G.FormWidth < G.GetMinWidth() || G.FormHeight < G.GetMinHeight()) return;
     G.CalcFrameRects();
-    G.CalcObjectRects(ObjectPlaces());
+    G.CalcObjectRects(FObjects->ObjectPlaces());
     const TsfSkinContent& S = *FSD;
     const TsfBitmap& Src = GetFormActive() || G.InActivePicture().Empty() ? G.FramePicture() : G.InActivePicture();
     if (Src.Empty()) return;
@@ -822,10 +703,10 @@ void TsfSkinForm::PaintNCSkin(HDC ADC, bool AUseExternalDC)
                            S.TopStretch, S.RightStretch, S.BottomStretch);
     const TRect& Cl = G.NewClRect;
     // Objects go on the top or bottom strip; never on the side strips.
-    for (const auto& O : ObjectList)
+    for (const auto& O : FObjects->ObjectList)
         if (O->Kind == TsfFrameObjectKind::MainMenuItem && !Top.Empty())
             O->Draw(Cl.Top < G.NewMainMenuRect.Top ? Bottom.Canvas() : Top.Canvas(), false);
-    for (const auto& O : ObjectList) {
+    for (const auto& O : FObjects->ObjectList) {
         if (O->Kind == TsfFrameObjectKind::MainMenuItem || !O->Visible || !IsObjectInRollUpState(O->RollUp)) continue;
         if (Cl.Top < O->ObjectRect.Bottom) {
             if (Bottom.Empty()) continue;
@@ -894,7 +775,7 @@ void TsfSkinForm::PaintNCDefault(HDC ADC, bool AUseExternalDC)
 {
     if (FSD && FSD->ChangeSkinDataProcess) return;
     if (!FForm->HandleAllocated()) return;
-    if (ObjectList.empty()) CreateDefaultObjects();
+    if (FObjects->ObjectList.empty()) FObjects->CreateDefaultObjects();
     CalcDefRects();
     const TsfFrameGeometry& G = FGeometry;
     const Integer W = G.FormWidth, H = G.FormHeight, CH = GetDefCaptionHeight();
@@ -904,7 +785,7 @@ void TsfSkinForm::PaintNCDefault(HDC ADC, bool AUseExternalDC)
     C->Brush()->SetColor(clBtnFace);
     C->FillRect({0, 0, W - 6, CH});
     DrawDefaultCaption(C, CH);
-    for (const auto& O : ObjectList) {
+    for (const auto& O : FObjects->ObjectList) {
         if (!O->Visible) continue;
         const TRect Saved = O->ObjectRect;
         O->ObjectRect = {Saved.Left - 3, Saved.Top - 3, Saved.Right - 3, Saved.Bottom - 3};
@@ -1046,9 +927,9 @@ void TsfSkinForm::Paint(HDC DC)
         const TsfSkinContent& S = *FSD;
         TsfBitmap Image;
         const TsfBitmap& Frame = G.FramePicture();
-        if (FRollUpState) {
+        if (FStates->RollUpState()) {
             // The roll-up picture, its middle stretched to the form's width when it can be.
-            const TsfBitmap* Pic = ObjectPicture(true);
+            const TsfBitmap* Pic = FObjects->ObjectPicture(true);
             const Integer L = S.RollUpLeftPoint.X, R = S.RollUpRightPoint.X;
             if (L < R)
                 CreateHSkinImage(L, Pic->Width() - R, &Image, Pic, {0, 0, Pic->Width(), Pic->Height()},
@@ -1065,8 +946,8 @@ void TsfSkinForm::Paint(HDC DC)
                             S.TopStretch, S.RightStretch, S.BottomStretch, S.StretchEffect, S.StretchType);
         }
         Image.Draw(C, 0, 0);
-        for (const auto& O : ObjectList)
-            if (O->RollUp == FRollUpState && O->Visible) O->Draw(C, false);
+        for (const auto& O : FObjects->ObjectList)
+            if (O->RollUp == FStates->RollUpState() && O->Visible) O->Draw(C, false);
         if (FWindowStateInit == wsNormal) DrawSizeGrip(C);
     }
     BitBlt(DC, 0, 0, Buffer.Width(), Buffer.Height(), C->Handle(), 0, 0, SRCCOPY);
@@ -1244,7 +1125,7 @@ void TsfSkinForm::WMSize(TMessage& Message)
     const bool Resized = B.Width() != FGeometry.FormWidth || B.Height() != FGeometry.FormHeight;
     FGeometry.FormWidth = B.Width();
     FGeometry.FormHeight = B.Height();
-    FMagnet.Clear();
+    FStates->FMagnet.Clear();
     if (FSkinSupport && FSupportNCArea) {
         if (FSD && FSkinnableForm && B.Width() >= GetMinWidth() && B.Height() >= GetMinHeight()) {
             // A size set from code (not by dragging an edge) moves the frame's
@@ -1257,7 +1138,7 @@ void TsfSkinForm::WMSize(TMessage& Message)
             }
             FWindowStateChanged = false;
         }
-    } else if (FSkinSupport && !FRollUpState) {
+    } else if (FSkinSupport && !FStates->RollUpState()) {
         if (HasSkinFrameGeometry() ||
             (FForm->ClientWidth() == FGeometry.PictureWidth() && FForm->ClientHeight() == FGeometry.PictureHeight()))
             UpdateFrameLayout(HasSkinFrameGeometry());
@@ -1408,9 +1289,9 @@ void TsfSkinForm::WMNCHitTest(TMessage& Message)
     if (FSupportNCArea) {
         const TPoint P = MessagePoint(Message);
         Message.Result = FSkinSupport ? CalcNCHitTest(P) : CalcDefHitTest(P);
-        if (!MouseTimerRunning() && Message.Result == HTOBJECT) {
-            FindActiveObject(P.X, P.Y, true);
-            StartMouseTimer();
+        if (!FObjects->MouseTimerRunning() && Message.Result == HTOBJECT) {
+            FObjects->FindActiveObject(P.X, P.Y, true);
+            FObjects->StartMouseTimer();
         }
         return;
     }
@@ -1420,11 +1301,11 @@ void TsfSkinForm::WMNCHitTest(TMessage& Message)
     }
     POINT Q{static_cast<SHORT>(LOWORD(Message.LParam)), static_cast<SHORT>(HIWORD(Message.LParam))};
     ScreenToClient(FForm->Handle(), &Q);
-    if (!MouseIn) {
+    if (!FObjects->MouseIn) {
         // The first hit after the mouse came in: the poll watches for it leaving.
-        MouseIn = true;
-        FindActiveObject(Q.x, Q.y, true);
-        StartMouseTimer();
+        FObjects->MouseIn = true;
+        FObjects->FindActiveObject(Q.x, Q.y, true);
+        FObjects->StartMouseTimer();
     }
     Message.Result = CalcClientHitTest({Q.x, Q.y});
 }
@@ -1444,7 +1325,7 @@ void TsfSkinForm::WMNCPaint(TMessage& Message)
 void TsfSkinForm::WMNCActivate(TMessage& Message)
 {
     FFormActive = Message.WParam != 0;
-    if (!FFormActive) FindActiveObject(-1, -1, false);
+    if (!FFormActive) FObjects->FindActiveObject(-1, -1, false);
     // The platform never paints its own caption over the skinned one.
     Message.Result = 1;
     const bool Framed = !IsMaximizedMDIChild() && !BorderNone();
@@ -1456,13 +1337,13 @@ void TsfSkinForm::WMNCActivate(TMessage& Message)
     }
     if (!Framed) return;
     // A caption animates towards its active look or back.
-    for (const auto& O : ObjectList)
-        if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->EnableAnimation()) StartAnimateTimer();
+    for (const auto& O : FObjects->ObjectList)
+        if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->EnableAnimation()) FObjects->StartAnimateTimer();
 }
 
 bool TsfSkinForm::WMSysCommand(TMessage& Message)
 {
-    if (Message.WParam == SC_KEYMENU) return !KeyMenuCommand(Message.LParam != 0);
+    if (Message.WParam == SC_KEYMENU) return !FMenus->KeyMenuCommand(Message.LParam != 0);
     // The low four bits are the platform's own: SC_RESTORE from a caption
     // double-click arrives as 0xF122.
     if ((Message.WParam & 0xFFF0) != SC_RESTORE) return true;
@@ -1480,40 +1361,10 @@ bool TsfSkinForm::WMSysCommand(TMessage& Message)
     return true;
 }
 
-bool TsfSkinForm::KeyMenuCommand(bool WithChar)
-{
-    // The release of the Alt that typed an accelerator: the platform saw no
-    // other key (the form took it), but this is no Alt alone. The menu the
-    // accelerator opened stays, and no menu mode follows a command it ran.
-    if (!WithChar && FAltAccelTaken) {
-        FAltAccelTaken = false;
-        return true;
-    }
-    if (InMainMenu) {
-        LeaveMainMenu();
-        return true;
-    }
-    // Alt with a key no accelerator took: nothing to enter, and no platform menu to beep for.
-    if (WithChar) return true;
-    const bool Bar = FMainMenuBar && FMainMenuBar->BarMainMenu();
-    bool Caption = false;
-    for (const auto& O : ObjectList)
-        if (O->Kind == TsfFrameObjectKind::MainMenuItem && O->Enabled && O->Visible) Caption = true;
-    // Without items the platform keeps the key (a main-menu mode with nothing
-    // to walk would swallow every key until Escape).
-    if (!Bar && !Caption) return false;
-    // The open menu goes with its levels (its close message leaves the menu mode).
-    if (FSkinMenu && FSkinMenu->Visible()) FSkinMenu->Hide();
-    if (InMenu) SkinMenuClose();
-    if (Bar) FMainMenuBar->EnterMenuBar();
-    else EnterMainMenu();
-    return true;
-}
-
 void TsfSkinForm::WMSizing(TMessage& Message)
 {
     FSizing = true;
-    FMagnet.Clear();
+    FStates->FMagnet.Clear();
     CallOld(Message);
     const auto* R = reinterpret_cast<const RECT*>(Message.LParam);
     const Integer W = IntMax(R->right - R->left, GetMinWidth());
@@ -1545,7 +1396,7 @@ void TsfSkinForm::WMMoving(TMessage& Message)
         auto* R = reinterpret_cast<RECT*>(Message.LParam);
         Integer L = R->left, T = R->top;
         const Integer W = FForm->Width(), H = FForm->Height();
-        MagneticMove(L, T, H, W);
+        FStates->MagneticMove(L, T, H, W);
         *R = {L, T, L + W, T + H};
     }
 }
@@ -1554,12 +1405,12 @@ void TsfSkinForm::WMEnterSizeMove(TMessage&)
 {
     POINT C{};
     GetCursorPos(&C);
-    FOnMouseDownCoord = {C.x, C.y};
+    FStates->FOnMouseDownCoord = {C.x, C.y};
     if (!(FSupportNCArea && FSkinnableForm)) return;
-    ResetObjectsState();
-    StopMouseTimer();
-    ActiveObject = -1;
-    MouseCaptureObject = -1;
+    FObjects->ResetObjectsState();
+    FObjects->StopMouseTimer();
+    FObjects->ActiveObject = -1;
+    FObjects->MouseCaptureObject = -1;
     FSizeMove = FPressRanLoop = true;
     BOOL Full = FALSE;
     SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &Full, 0);
@@ -1576,8 +1427,8 @@ void TsfSkinForm::WMExitSizeMove(TMessage&)
         FFormTop = B.Top;
         UpdateFrameLayout(true);
     }
-    StopMouseTimer();
-    ActiveObject = OldActiveObject = MouseCaptureObject = -1;
+    FObjects->StopMouseTimer();
+    FObjects->ActiveObject = FObjects->OldActiveObject = FObjects->MouseCaptureObject = -1;
     FSizeMove = FSizing = false;
     if (FSkinSupport) SendMessageW(FForm->Handle(), WM_NCPAINT, 1, 0);
 }

@@ -11,24 +11,24 @@
 
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/SkinFormFade.h"
-#include "skin/frame/SkinMdiCore.h"
-#include "skin/frame/SkinWindowState.h"
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/frame/win/SkinClientInActivePanel.h"
 #include "skin/frame/win/SkinFormClientMode.h"
+#include "skin/frame/win/SkinFormMdi.h"
+#include "skin/frame/win/SkinFormMenus.h"
+#include "skin/frame/win/SkinFormObjects.h"
+#include "skin/frame/win/SkinFormSystemMenu.h"
+#include "skin/frame/win/SkinFormTray.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
 #include "skin/frame/win/SkinHint.h"
-#include "skin/frame/win/SkinMainMenuBarLink.h"
 #include "skin/frame/win/SkinObjects.h"
-#include "skin/frame/win/SkinTrayLink.h"
 #include "skin/frame/win/SkinValueObjects.h"
 #include "skin/model/SkinData.h"
 #include "skin/model/win/SFLayerManager.h"
 
-class TsfSkinScrollBar;
-class TsfSkinMDITabsBar;
 class TsfQuickButtonItems;
 class TsfFormLayerBorder;
 class TCustomImageList;
@@ -58,13 +58,18 @@ using TsfChangeClientRectEvent = TEvent<TRect /*NewClientRect*/>;
 using TSwitchChangeStateEvent = TEvent<const String& /*IDName*/, TSwitchState /*State*/>;
 using TTrackBarChangeValueEvent = TEvent<const String& /*IDName*/, Integer /*Value*/>;
 using TFrameRegulatorChangeValueEvent = TEvent<const String& /*IDName*/, Integer /*Value*/>;
-using TsfOnAcceptToMDITabsBar = TEvent<bool& /*Accept*/>;
 
 class TsfSkinForm : public TComponent, public TsfSkinFormLink {
     // The parts the component owns reach its state.
     friend class TsfFormClientMode;
     friend struct TsfSkinFormMessages;
-    friend struct TsfSkinFormMdiMessages;
+    friend class TsfFormMdi;
+    friend class TsfFormWindowStates;
+    friend class TsfFormTray;
+    friend class TsfFormSystemMenu;
+    friend class TsfFormObjects;
+    friend class TsfFormMenus;
+    friend struct TsfFormMdiMessages;
 
 public:
     // AOwner must be a form: anything else raises EInvalidCast before any part is made.
@@ -86,37 +91,9 @@ public:
     bool GetSkinnableForm() const { return FSkinnableForm; }
     void SetSkinnableForm(bool Value);
 
-    // ---- Frame objects (laid out and drawn by the frame; hosted by the object host).
-    std::vector<std::unique_ptr<TsfActiveSkinObject>> ObjectList;
-    TsfFrameObjectList ObjectPlaces() const;
-    Integer ActiveObject = -1;
-    Integer OldActiveObject = -1;
-    bool MouseIn = false;  // client mode: the mouse is over the form
-    Integer MouseCaptureObject = -1;
-    void FindActiveObject(Integer X, Integer Y, bool AInFrame);
-    void ObjectsMouseDown(TMouseButton Button, Integer X, Integer Y);
-    void ObjectsMouseUp(TMouseButton Button, Integer X, Integer Y);
-    void ObjectsMouseMove(Integer X, Integer Y);
-    void ObjectsDblClick();
-    void ResetObjectsState();
-    void UpdateSkinCursor();
-    // The 25 ms morph and animation steps (skin clock, ids 4 and 5); each stops when idle.
-    void StartMorphTimer();
-    bool MorphTimerRunning() const;
-    void MorphTimerProc();
-    void StartAnimateTimer();
-    bool AnimateTimerRunning() const;
-    void AnimateTimerProc();
-    // The button object named AIDName opens AMenu's items (above it with APopupUp).
-    void LinkMenu(const String& AIDName, TMenu* AMenu, bool APopupUp);
-    void DoPaintEvent(const String& IDName, TCanvas* Canvas, const TRect& ObjectRect);
-    void DoMouseUpEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button);
-    void DoMouseDownEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button);
-    void DoMouseMoveEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect);
-    void DoMouseEnterEvent(const String& IDName);
-    void DoMouseLeaveEvent(const String& IDName);
-    // The picture an object's normal look is cut from (the roll-up picture for RollUp).
-    const TsfBitmap* ObjectPicture(bool RollUp);
+    // ---- Frame objects (win/SkinFormObjects; laid out and drawn by the frame).
+    TsfFormObjects& Objects() { return *FObjects; }
+    const TsfFormObjects& Objects() const { return *FObjects; }
     // The glow of the hot frame object.
     TsfLayerManager* LayerManager() const { return FLayerManager; }
     // The activation last told by WM_NCACTIVATE.
@@ -128,49 +105,15 @@ public:
     // ---- Skin change: the objects of the new skin (or of the default frame),
     // the size limits, the region, and the form's skinned controls.
     void ChangeSkinData();
-    void ClearObjects();
-    void CreateObjects();
-    void CreateDefaultObjects();
-    void UpdateCaptionButtons();
-    void UpdateObjectHints();
     // Walks AControl and its children, parents first; ASkinData null: every skinned control.
     static void BeforeChangeSkinDataOfControls(TsfSkinData* ASkinData, TControl* AControl);
     static void ChangeSkinDataOfControls(TsfSkinData* ASkinData, TControl* AControl);
     bool InChangeSkinData() const { return FInChangeSkinData; }
 
-    // ---- The application's access to the frame's objects by skin name: the
-    // first object of that name counts; a missing name, or one of another kind,
-    // does nothing and reads neutral values.
-    Integer GetIndex(const String& AIDName) const;
-    void UserObjectDraw(const String& AIDName);
-    void CaptionSetText(const String& AIDName, const String& AText);
-    void ButtonSetDown(const String& AIDName, bool ADown);
-    bool ButtonGetDown(const String& AIDName) const;
-    void SetEnabled(const String& AIDName, bool Value);
-    void AnimateStart(const String& AIDName);
-    void AnimateStop(const String& AIDName);
-    Integer TrackBarGetValue(const String& AIDName) const;
-    void TrackBarSetValue(const String& AIDName, Integer AValue);
-    Integer FrameRegulatorGetValue(const String& AIDName) const;
-    void FrameRegulatorSetValue(const String& AIDName, Integer AValue);
-    void GaugeSetValue(const String& AIDName, Integer AValue);
-    void FrameGaugeSetValue(const String& AIDName, Integer AValue);
-    void LabelSetText(const String& AIDName, const String& ATextValue);
-    void BitLabelSetText(const String& AIDName, const String& AValue);
-    void SwitchSetState(const String& AIDName, TSwitchState Value);
-    TSwitchState SwitchGetState(const String& AIDName) const;
-    // What the objects report when the user changes them.
-    void DoSwitchChangeState(const String& IDName, TSwitchState State);
-    void DoTrackBarChangeValue(const String& IDName, Integer Value);
-    void DoFrameRegulatorChangeValue(const String& IDName, Integer Value);
+    // What the frame objects report when the user changes them.
     TSwitchChangeStateEvent OnSwitchChangeStateEvent;
     TTrackBarChangeValueEvent OnTrackBarChangeValueEvent;
     TFrameRegulatorChangeValueEvent OnFrameRegulatorChangeValueEvent;
-    // The 50 ms poll of the cursor while an object may be hot (skin clock, id 1).
-    void StartMouseTimer();
-    void StopMouseTimer();
-    bool MouseTimerRunning() const;
-    void MouseTimerProc();
 
     // ---- Geometry and painting.
     TsfFrameGeometry& Geometry() { return FGeometry; }
@@ -267,7 +210,6 @@ public:
     TWindowState AppliedWindowState() const { return FWindowState; }
     // Records the requested state; the frame is laid out again at the next WM_SIZE.
     void SetWindowState(TWindowState Value);
-    bool RollUpState() const { return FRollUpState; }
     bool UseRibbon() const { return FUseRibbon; }
     // Turning it on leaves the frame to the platform.
     void SetUseRibbon(bool Value);
@@ -317,44 +259,13 @@ public:
     // The window procedure that the component puts in front of the form's.
     void NewWndProc(TMessage& Message);
 
-    // ---- Skinned menus (SkinForm_Menus.cpp): every menu of the form opens
-    // through its engine; while one is open the application's messages pass
-    // OnAppMessage, which routes the keys to it.
+    // ---- Skinned menus: every menu of the form opens through the component's
+    // engine (the menu units reach it here); the glue is win/SkinFormMenus.
     TsfSkinMenu* SkinMenu() const { return FSkinMenu; }
-    // The glow layer of the open menu (hidden when the menu closes).
-    TsfLayerManager* MenuLayerManager() const { return FMenuLayerManager; }
-    bool InMenu = false;
-    bool InMainMenu = false;
     void SkinMenuOpen();
     void SkinMenuClose();
-    void PopupSkinMenu(TMenu* Menu, const TPoint& P);
-    void PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp);
-    void DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y);
-    void HookApp();
-    void UnHookApp();
-    bool AppHooked() const { return FInAppHook; }
-    void OnAppMessage(MSG& Msg, bool& Handled);
-    void MenuKeyDown(MSG& Msg);
-    void LeaveMainMenu();
-    void CloseMainMenuItemMenu();
-    // The caption main menu: the visible items of MainMenu drawn in the
-    // caption's main-menu area from the skin's "MAINMENUITEM" description.
-    TMainMenu* MainMenu() const { return FMainMenu; }
-    void SetMainMenu(TMainMenu* Value);
-    void UpdateMainMenu(bool ARedraw);
-    void CreateMainMenuItems();
-    TsfMainMenuBarLink* MainMenuBar() const { return FMainMenuBar; }
-    void SetMainMenuBar(TsfMainMenuBarLink* Value) { FMainMenuBar = Value; }
-    // Keyboard steps over the main menu: on the linked bar, else on the caption's items.
-    bool MainMenuAccelKey(Integer Key);
-    bool CanMoveToNextMainMenuItem() const;
-    bool CanMoveToPrevMainMenuItem() const;
-    void SelectNextMainMenuItem();
-    void SelectPrevMainMenuItem();
-    bool EnterMainMenu();
-    bool OpenMainMenuItem();
-    // Closes an open menu on the messages that should close it; first step of every message.
-    void CheckMenuCloseMessage(const TMessage& Message);
+    TsfFormMenus& Menus() { return *FMenus; }
+    const TsfFormMenus& Menus() const { return *FMenus; }
     void HideSkinHint() override;
     // The hint component object hints and the caption show through (none: no hints).
     TsfSkinHint* SkinHint() const { return FSkinHint; }
@@ -371,61 +282,20 @@ public:
     TNotifyEvent OnMainMenuEnter;
     TNotifyEvent OnMainMenuExit;
 
-    // ---- Window state and roll-up (SkinForm_WindowState.cpp): the form is
-    // maximised, minimised, restored and rolled up by the component itself.
-    void ApplyWindowState(TWindowState Value);
-    void DoMinimize();
-    void DoMaximize();
-    void DoRestore();
-    TPoint GetMinimizedPosition();
-    void SetRollUpState(bool Value);
-    void RollUpNC();
-    void RollDownNC();
-    // The form's height when not rolled up.
-    Integer GetUnrolledHeight() const;
-    // Left double-click on the caption object.
-    void CaptionDblClick();
-    // Left double-click on the frame's caption area (the non-client caption,
-    // or the caption a full layered border carries).
-    void NCCaptionDblClick();
-    // Snaps a dragged form of AWidth x AHeight at (ALeft, ATop) to its area's edges.
-    void MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth);
-    TRect OldBoundsRect{};
-    bool MaxRollUpState = false;
+    // ---- Window state and roll-up (win/SkinFormWindowStates).
+    TsfFormWindowStates& WindowStates() { return *FStates; }
+    const TsfFormWindowStates& WindowStates() const { return *FStates; }
 
-    // ---- System menu and window commands (SkinForm_SystemMenu.cpp): the
-    // standard items are rebuilt from the window state at every opening.
-    TMenuItem* GetSysMenuItems();
-    void CreateSysMenu();
-    void MergeSysMenuItems();
-    void PopupSysMenuAtButton();
-    void PopupSysMenuAtPoint(Integer X, Integer Y);
-    void PopupSysMenuAtRect(const TRect& R);
-    void SysMenuMaximizeClick(TObject* Sender);
-    void SysMenuMinimizeClick(TObject* Sender);
-    void SysMenuRestoreClick(TObject* Sender);
-    void SysMenuRollUpClick(TObject* Sender);
-    void SysMenuMinToTrayClick(TObject* Sender);
-    void SysMenuCloseClick(TObject* Sender);
-    // A menu of the form's own, not owned; the standard items join it when UseDefaultSysMenu.
-    TPopupMenu* SystemMenu() const { return FSystemMenu; }
-    void SetSystemMenu(TPopupMenu* Value);
+    // ---- System menu and window commands (win/SkinFormSystemMenu).
+    TsfFormSystemMenu& SysMenu() { return *FSysMenus; }
+    const TsfFormSystemMenu& SysMenu() const { return *FSysMenus; }
     TNotifyEvent OnMinimize;
     TNotifyEvent OnMaximize;
     TNotifyEvent OnChangeRollUpState;
 
-    // ---- The notification area (SkinForm_Tray.cpp): without a linked tray
-    // icon there is no tray to go to and these do nothing.
-    TsfTrayIconLink* TrayIcon() const { return FTrayIcon; }
-    void SetTrayIcon(TsfTrayIconLink* Value);
-    void MinimizeToTray();
-    void RestoreFromTray();
-    // The tray icon's menu (restore, close), made once with the component.
-    TsfSkinPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
-    void CreateSysTrayMenu();
-    void TrayRestoreClick(TObject* Sender);
-    void TrayCloseClick(TObject* Sender);
-    void TrayIconDblClick(TObject* Sender);
+    // ---- The notification area (win/SkinFormTray).
+    TsfFormTray& Tray() { return *FTray; }
+    const TsfFormTray& Tray() const { return *FTray; }
     TNotifyEvent OnMinimizeToTray;
     TNotifyEvent OnRestoreFromTray;
 
@@ -440,55 +310,9 @@ public:
     void HideClientInActiveEffect();
     TsfClientInActivePanel* InActivePanel() const { return FInActivePanel; }
 
-    // ---- Multiple-document forms (SkinForm_Mdi.cpp). The children are always
-    // found through the main form's component: it lists them in its window
-    // menu, arranges them, paints its MDI client from the skin and keeps its
-    // own scroll bars over the client.
-    TTileMode TileMode() const { return FTileMode; }
-    bool GetMDIChildMaximized() const { return FMDIChildMaximized; }
-    void AddChildToMenu(TCustomForm* Child);
-    void DeleteChildFromMenu(TCustomForm* Child);
-    void UpDateChildCaptionInMenu(TCustomForm* Child);
-    void UpDateChildActiveInMenu();
-    void MDIItemClick(TObject* Sender);
-    void Tile();
-    void TileHorizontal();
-    void TileVertical();
-    void Cascade();
-    void MinimizeAll();
-    void MaximizeAll();
-    void CloseAll();
-    void RestoreAll();
-    void RestoreAllExcept(HWND AHandle);
-    void RefitMaximizedChildren();
-    // The tabs bar of the main form's component shows one tab per child.
-    TsfSkinMDITabsBar* MDITabsBar() const { return FMDITabsBar; }
-    void SetMDITabsBar(TsfSkinMDITabsBar* Value);
-    TsfOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
-    void AddChildToBar(TCustomForm* Child);
-    void DeleteChildFromBar(TCustomForm* Child);
-    void RefreshMDIBarTab(TCustomForm* Child);
-    // The main form's client area left free by its aligned controls.
-    TRect GetMDIClientRect();
-    TsfSkinScrollBar* MDIHScrollBar() const { return FMDIHScrollBar; }
-    TsfSkinScrollBar* MDIVScrollBar() const { return FMDIVScrollBar; }
-    void CreateMDIScrollBars();
-    void UpdateMDIScrollBars(bool ARecalcRange);
-    void PlaceMDIScrollBars();
-    void SyncMDIHScroll();
-    void SyncMDIVScroll();
-    void OffsetMDIChildrenX(Integer DX);
-    void OffsetMDIChildrenY(Integer DY);
-    void MDIHScrollUpClick();
-    void MDIHScrollDownClick();
-    void MDIVScrollUpClick();
-    void MDIVScrollDownClick();
-    void ArrangeMinimizedMDIChildren();
-    TCustomForm* GetMaximizedMDIChild();
-    HWND ChangeVisibleChildHanle = nullptr;  // left out of the children's extent
-    // The MDI client's procedure while the main form is shown.
-    void NewClientWndProc(TMessage& Message);
-    HWND ClientInstance() const { return FClientWnd; }
+    // ---- Multiple-document forms (win/SkinFormMdi).
+    TsfFormMdi& Mdi() { return *FMdi; }
+    const TsfFormMdi& Mdi() const { return *FMdi; }
 
     // ---- Caption quick buttons (win/SkinQuickButtons): shown with an image list.
     TsfQuickButtonItems* QuickButtons();
@@ -527,27 +351,15 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // The MDI branches of the window procedure; MDIBeforeForm answers whether
-    // it took the message (Pass: whether the form's own procedure still runs).
     void LayerBorderAfterForm(TMessage& Message);
     void LayerBorderSkinMessage(TMessage& Message);
     TsfFormLayerBorder* FBorderLayer = nullptr;  // owned as a component
-    bool MDIBeforeForm(TMessage& Message, bool& Pass);
-    void MDIAfterForm(TMessage& Message);
-    void InstallClientProc();
-    void RemoveClientProc();
-    std::vector<TCustomForm*> MDIChildList() const;
-    TTileMode FTileMode = tbHorizontal;
-    bool FMDIChildMaximized = false;
-    bool FInMaximizeAll = false;
-    bool FInRestoreAll = false;
-    bool FStopCheckChildMove = false;
-    HWND FClientWnd = nullptr;
-    WNDPROC FPrevClientProc = nullptr;
-    TsfMDIScrollBars FMDIScroll;
-    TsfSkinScrollBar* FMDIHScrollBar = nullptr;  // owned as components
-    TsfSkinScrollBar* FMDIVScrollBar = nullptr;
-    TsfSkinMDITabsBar* FMDITabsBar = nullptr;
+    std::unique_ptr<TsfFormMdi> FMdi;
+    std::unique_ptr<TsfFormWindowStates> FStates;
+    std::unique_ptr<TsfFormTray> FTray;
+    std::unique_ptr<TsfFormSystemMenu> FSysMenus;
+    std::unique_ptr<TsfFormObjects> FObjects;
+    std::unique_ptr<TsfFormMenus> FMenus;
     std::unique_ptr<TsfQuickButtonItems> FQuickButtons;
     std::unique_ptr<TsfFormClientMode> FClientMode;
 
@@ -577,8 +389,6 @@ private:
     void WMNCPaint(TMessage& Message);
     void WMNCActivate(TMessage& Message);
     bool WMSysCommand(TMessage& Message);
-    // The Alt key alone (SC_KEYMENU) enters the main menu, or leaves it; false: the platform's.
-    bool KeyMenuCommand(bool WithChar);
     void WMSizing(TMessage& Message);
     void WMMoving(TMessage& Message);
     void WMEnterSizeMove(TMessage& Message);
@@ -598,21 +408,13 @@ private:
     void DrawDefaultCaption(TCanvas* Canvas, Integer CaptionHeight);
     void PaintTiled(HDC DC, const TsfBitmap* Tile, const TRect& TileRect, bool Stretch, TsfStretchType Type);
 
-    // The engine's settings from the component's menu properties.
-    void SyncSkinMenu();
 
     TWindowHook FHook;
     TCustomForm* FForm = nullptr;
     TsfSkinMenu* FSkinMenu = nullptr;  // owned as a component
-    TMainMenu* FMainMenu = nullptr;
     TsfSkinHint* FSkinHint = nullptr;
-    TsfMainMenuBarLink* FMainMenuBar = nullptr;
-    TsfLayerManager* FMenuLayerManager = nullptr;  // owned as a component
     TsfLayerManager* FLayerManager = nullptr;  // owned as a component
-    std::unique_ptr<TsfBitmap> FRollUpBitmap;  // made when a roll-up object first asks
     bool FInChangeSkinData = false;
-    bool FInAppHook = false;
-    TMessageEvent OldAppMessage;
     Integer FDefMenuItemHeight = 20;
     std::unique_ptr<TFont> FDefMenuItemFont;
     TsfSkinData* FSD = nullptr;
@@ -637,7 +439,6 @@ private:
     // The region is being set for a new size: the size step paints, not the region.
     bool FInSizeStep = false;
     bool FFullDrag = false;
-    bool FRollUpState = false;
     bool FWindowStateChanged = false;
     bool FSmartEffectsShow = false;
     bool DisableDWMAnimation = false;
@@ -650,30 +451,14 @@ private:
     TWindowState FWindowStateInit = wsNormal;
     TWindowState FWindowState = wsNormal;
     Integer FFormLeft = 0, FFormTop = 0, FOldFormLeft = 0, FOldFormTop = 0;
-    TPoint FOnMouseDownCoord{-1, -1};
-    bool FRollUpBeforeMaximize = false;
     // The bounds at the start of a skin change and how they were taken: -1
     // never, 0 the form's bounds, 1 the outer bounds around a full border.
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
-    std::unique_ptr<TPopupMenu> FSysMenu;
-    TPopupMenu* FSystemMenu = nullptr;
     bool FInShortCut = false;
-    // An Alt+letter accelerator was taken during the Alt press now held: the
-    // release of that press is no Alt alone.
-    bool FAltAccelTaken = false;
     TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component
     TsfSkinStatusBar* FStatusBar = nullptr;
     bool FClientInActiveDraw = false;  // a snapshot is being taken
-    TsfTrayIconLink* FTrayIcon = nullptr;
-    // Kept apart: while the icon is being freed its interface can no longer be asked.
-    TComponent* FTrayComponent = nullptr;
-    TsfSkinPopupMenu* FSysTrayMenu = nullptr;  // owned as a component
-    TMenuItem* NewSysMenuItem(const std::u16string& Name);
-    // The caption buttons let go of a menu that is going away.
-    void ForgetSysMenuItems(TMenuItem* Items);
-    Integer OldHeight = 0;
-    TsfMagnetState FMagnet;
     std::unique_ptr<TFont> FDefCaptionFont;
     std::unique_ptr<TFont> FDefInActiveCaptionFont;
     std::unique_ptr<TBitmap> FLogoBitMap;

@@ -84,14 +84,14 @@ void TsfFormClientMode::RollUpClient()
     TsfSkinData* SD = O.FSD;
     if (!SD) return;
     TCustomForm* Form = O.FForm;
-    const TsfBitmap* Pic = O.ObjectPicture(true);
+    const TsfBitmap* Pic = O.FObjects->ObjectPicture(true);
     const TsfRollUpPlace P = RollUpPlace(Form->Width(), Pic->Width(), Pic->Height(), SD->RollUpLeftPoint.X,
                                          SD->RollUpRightPoint.X);
-    for (const auto& Obj : O.ObjectList)
+    for (const auto& Obj : O.FObjects->ObjectList)
         if (Obj->RollUp)
             Obj->ObjectRect = RollUpObjectRect(Obj->SkinRect, P.D, SD->RollUpLeftPoint.X, SD->RollUpRightPoint.X);
-    O.FindActiveObject(-1, -1, false);
-    O.StopMouseTimer();
+    O.FObjects->FindActiveObject(-1, -1, false);
+    O.FObjects->StopMouseTimer();
     if (VisibleControls.empty())
         for (Integer I = 0; I < Form->ControlCount(); ++I)
             if (TControl* C = Form->Controls(I); C->Visible()) VisibleControls.push_back(C);
@@ -101,22 +101,22 @@ void TsfFormClientMode::RollUpClient()
     SetRollUpRegion();
     if (O.FSupportNCArea) O.UpDateFormNC();
     else Form->Repaint();
-    O.StartMouseTimer();
+    O.FObjects->StartMouseTimer();
 }
 
 void TsfFormClientMode::RollDownClient()
 {
     TsfSkinForm& O = FOwner;
-    O.FindActiveObject(-1, -1, false);
-    O.StopMouseTimer();
+    O.FObjects->FindActiveObject(-1, -1, false);
+    O.FObjects->StopMouseTimer();
     for (TControl* C : VisibleControls) C->SetVisible(true);
     VisibleControls.clear();
-    if (O.HasSkinFrameGeometry()) O.FForm->SetHeight(O.OldHeight);
+    if (O.HasSkinFrameGeometry()) O.FForm->SetHeight(O.FStates->OldHeight);
     FitClientToSkin();
     // The frame's shape and objects of the full size come back.
     O.UpdateFrameLayout(true);
     O.FForm->Invalidate();
-    O.StartMouseTimer();
+    O.FObjects->StartMouseTimer();
 }
 
 void TsfFormClientMode::SetRollUpRegion()
@@ -150,14 +150,14 @@ void TsfFormClientMode::SetRollUpRegion()
 void TsfFormClientMode::SkinChanged()
 {
     TsfSkinForm& O = FOwner;
-    if (O.FRollUpState && O.FSD->FRollUpPicture.Width <= 0) {
+    if (O.FStates->RollUpState() && O.FSD->FRollUpPicture.Width <= 0) {
         RollDownClient();
-        O.FRollUpState = false;
+        O.FStates->FRollUpState = false;
     }
-    if (!O.FRollUpState) FitClientToSkin();
-    O.CreateObjects();
-    O.UpdateCaptionButtons();
-    if (O.FRollUpState) RollUpClient();
+    if (!O.FStates->RollUpState()) FitClientToSkin();
+    O.FObjects->CreateObjects();
+    O.FObjects->UpdateCaptionButtons();
+    if (O.FStates->RollUpState()) RollUpClient();
 }
 
 // ---------------------------------------------------------------------------
@@ -194,7 +194,7 @@ void TsfFormClientMode::DragMove()
     GetCursorPos(&C);
     if (C.x == FOldX && C.y == FOldY) return;
     Integer L = Form->Left() + C.x - FOldX, T = Form->Top() + C.y - FOldY;
-    if (FOwner.Magnetic) FOwner.MagneticMove(L, T, Form->Height(), Form->Width());
+    if (FOwner.Magnetic) FOwner.FStates->MagneticMove(L, T, Form->Height(), Form->Width());
     Form->SetBounds(L, T, Form->Width(), Form->Height());
     FOldX = C.x;
     FOldY = C.y;
@@ -203,13 +203,13 @@ void TsfFormClientMode::DragMove()
 void TsfFormClientMode::MouseDown(Integer X, Integer Y)
 {
     TsfSkinForm& O = FOwner;
-    if (O.ActiveObject < 0 && O.FWindowState != wsMaximized && O.DraggAble) BeginFormDrag(X, Y);
+    if (O.FObjects->ActiveObject < 0 && O.FWindowState != wsMaximized && O.DraggAble) BeginFormDrag(X, Y);
 }
 
 void TsfFormClientMode::UpdateCaptionText()
 {
     if (!FOwner.FSkinSupport) return;
-    for (const auto& O : FOwner.ObjectList)
+    for (const auto& O : FOwner.FObjects->ObjectList)
         if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
             C->SetTextValue(FOwner.FForm->Caption());
 }

@@ -4,21 +4,12 @@
 #include "framework/controls/win/Messages.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/model/SFMessages.h"
 
 // The handlers reach the component's own state: the part is its friend.
 struct TsfSkinFormMessages {
-    using TBefore = bool (*)(TsfSkinForm&, TMessage&);
-    using TAfter = void (*)(TsfSkinForm&, TMessage&);
-    struct TBeforeRow {
-        UINT Msg;
-        TBefore Handler;
-    };
-    struct TAfterRow {
-        UINT Msg;
-        TAfter Handler;
-    };
 
     // ---- Before the form: true lets the form's own procedure run.
     static bool SkinMenuClose(TsfSkinForm& C, TMessage&)
@@ -106,7 +97,7 @@ struct TsfSkinFormMessages {
     }
     static bool SyncPaint(TsfSkinForm& C, TMessage& M)
     {
-        if (!(C.FSkinnableForm && C.FRollUpState && C.FSupportNCArea)) return true;
+        if (!(C.FSkinnableForm && C.FStates->RollUpState() && C.FSupportNCArea)) return true;
         SendMessageW(C.FForm->Handle(), WM_NCPAINT, 1, 0);
         M.Result = 0;
         return false;
@@ -173,7 +164,7 @@ struct TsfSkinFormMessages {
     static bool ChangeSkinDataFinished(TsfSkinForm&, TMessage&) { return true; }
     static bool ChangeResStrData(TsfSkinForm& C, TMessage&)
     {
-        C.UpdateObjectHints();
+        C.FObjects->UpdateObjectHints();
         return true;
     }
     static bool ChangeSkinnableForm(TsfSkinForm& C, TMessage& M)
@@ -226,7 +217,7 @@ struct TsfSkinFormMessages {
     {
         if (!NCObjects(C)) return;
         const TPoint P = C.MessagePoint(M);
-        C.ObjectsMouseMove(P.X, P.Y);
+        C.FObjects->ObjectsMouseMove(P.X, P.Y);
     }
     static void NCLButtonDownAfter(TsfSkinForm& C, TMessage& M)
     {
@@ -239,16 +230,16 @@ struct TsfSkinFormMessages {
             return;
         }
         const TPoint P = C.MessagePoint(M);
-        C.FindActiveObject(P.X, P.Y, true);
-        C.ObjectsMouseDown(mbLeft, P.X, P.Y);
-        if (M.WParam == HTCAPTION) C.MouseCaptureObject = -1;
+        C.FObjects->FindActiveObject(P.X, P.Y, true);
+        C.FObjects->ObjectsMouseDown(mbLeft, P.X, P.Y);
+        if (M.WParam == HTCAPTION) C.FObjects->MouseCaptureObject = -1;
     }
     static void NCLButtonUp(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
         const TPoint P = C.MessagePoint(M);
         try {
-            C.ObjectsMouseUp(mbLeft, P.X, P.Y);
+            C.FObjects->ObjectsMouseUp(mbLeft, P.X, P.Y);
         } catch (...) {
             // What an object raises on release does not leave the frame.
         }
@@ -257,43 +248,43 @@ struct TsfSkinFormMessages {
     {
         if (!NCObjects(C)) return;
         const TPoint P = C.MessagePoint(M);
-        C.FindActiveObject(P.X, P.Y, true);
-        C.ObjectsMouseDown(mbLeft, P.X, P.Y);
-        C.ObjectsDblClick();
+        C.FObjects->FindActiveObject(P.X, P.Y, true);
+        C.FObjects->ObjectsMouseDown(mbLeft, P.X, P.Y);
+        C.FObjects->ObjectsDblClick();
         if (M.WParam != HTCAPTION) return;
-        C.NCCaptionDblClick();
-        C.MouseCaptureObject = -1;
+        C.FStates->NCCaptionDblClick();
+        C.FObjects->MouseCaptureObject = -1;
     }
     static void NCRButtonDownAfter(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
         const TPoint P = C.MessagePoint(M);
-        C.FindActiveObject(P.X, P.Y, true);
-        C.ObjectsMouseDown(mbRight, P.X, P.Y);
+        C.FObjects->FindActiveObject(P.X, P.Y, true);
+        C.FObjects->ObjectsMouseDown(mbRight, P.X, P.Y);
         if (M.WParam != HTCAPTION) return;
-        C.MouseCaptureObject = -1;
+        C.FObjects->MouseCaptureObject = -1;
         // The message's point is on the screen.
         if (M.Msg == WM_NCRBUTTONDOWN && !C.DisableSystemMenu)
-            C.PopupSysMenuAtPoint(static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam)));
+            C.FSysMenus->PopupSysMenuAtPoint(static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam)));
     }
     static void NCRButtonUp(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
         const TPoint P = C.MessagePoint(M);
-        C.ObjectsMouseUp(mbRight, P.X, P.Y);
+        C.FObjects->ObjectsMouseUp(mbRight, P.X, P.Y);
     }
     static void MouseMove(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSupportNCArea) {
-            C.ObjectsMouseMove(X(M), Y(M));
+            C.FObjects->ObjectsMouseMove(X(M), Y(M));
             C.FClientMode->DragMove();
-        } else if (C.MouseCaptureObject >= 0 && C.FSkinnableForm && C.FForm->HandleAllocated()) {
+        } else if (C.FObjects->MouseCaptureObject >= 0 && C.FSkinnableForm && C.FForm->HandleAllocated()) {
             // An object being dragged holds the capture: its moves come as client messages.
             POINT Q{static_cast<SHORT>(X(M)), static_cast<SHORT>(Y(M))};
             ClientToScreen(C.FForm->Handle(), &Q);
             TPoint P{Q.x, Q.y};
             C.PointToWindow(P);
-            C.ObjectsMouseMove(P.X, P.Y);
+            C.FObjects->ObjectsMouseMove(P.X, P.Y);
         }
     }
     static void LButtonDown(TsfSkinForm& C, TMessage& M)
@@ -301,47 +292,47 @@ struct TsfSkinFormMessages {
         if (C.FSupportNCArea) return;
         POINT Cursor{};
         GetCursorPos(&Cursor);
-        C.FOnMouseDownCoord = {Cursor.x, Cursor.y};
-        C.ObjectsMouseDown(mbLeft, X(M), Y(M));
+        C.FStates->FOnMouseDownCoord = {Cursor.x, Cursor.y};
+        C.FObjects->ObjectsMouseDown(mbLeft, X(M), Y(M));
         C.FClientMode->MouseDown(X(M), Y(M));
     }
     static void RButtonDown(TsfSkinForm& C, TMessage& M)
     {
-        if (!C.FSupportNCArea) C.ObjectsMouseDown(mbRight, X(M), Y(M));
+        if (!C.FSupportNCArea) C.FObjects->ObjectsMouseDown(mbRight, X(M), Y(M));
     }
     static void LButtonUp(TsfSkinForm& C, TMessage& M)
     {
         if (C.FSupportNCArea) {
-            C.ObjectsMouseUp(mbLeft, -1, -1);
+            C.FObjects->ObjectsMouseUp(mbLeft, -1, -1);
             return;
         }
-        C.ObjectsMouseUp(mbLeft, X(M), Y(M));
+        C.FObjects->ObjectsMouseUp(mbLeft, X(M), Y(M));
         C.FClientMode->EndFormDrag();
     }
     static void RButtonUp(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSupportNCArea) C.ObjectsMouseUp(mbRight, -1, -1);
-        else C.ObjectsMouseUp(mbRight, X(M), Y(M));
+        if (C.FSupportNCArea) C.FObjects->ObjectsMouseUp(mbRight, -1, -1);
+        else C.FObjects->ObjectsMouseUp(mbRight, X(M), Y(M));
     }
     static void LButtonDblClk(TsfSkinForm& C, TMessage& M)
     {
         // In NC mode the objects lie outside the client area: a client point
         // taken as a frame point would press whatever object lies there.
         if (C.FSupportNCArea) return;
-        C.ObjectsMouseDown(mbLeft, X(M), Y(M));
-        C.ObjectsDblClick();
-        C.CaptionDblClick();
+        C.FObjects->ObjectsMouseDown(mbLeft, X(M), Y(M));
+        C.FObjects->ObjectsDblClick();
+        C.FStates->CaptionDblClick();
     }
     static void RButtonDblClk(TsfSkinForm& C, TMessage& M)
     {
-        if (!C.FSupportNCArea) C.ObjectsMouseDown(mbRight, X(M), Y(M));
+        if (!C.FSupportNCArea) C.FObjects->ObjectsMouseDown(mbRight, X(M), Y(M));
     }
 
-    static const TBeforeRow BeforeRows[];
-    static const TAfterRow AfterRows[];
+    static const TsfMessageRow<TsfSkinForm, bool> BeforeRows[];
+    static const TsfMessageRow<TsfSkinForm, void> AfterRows[];
 };
 
-const TsfSkinFormMessages::TBeforeRow TsfSkinFormMessages::BeforeRows[] = {
+const TsfMessageRow<TsfSkinForm, bool> TsfSkinFormMessages::BeforeRows[] = {
     {WM_SKINMENUCLOSE, SkinMenuClose},
     {WM_DESTROY, Destroy},
     {WM_SIZE, Size},
@@ -379,7 +370,7 @@ const TsfSkinFormMessages::TBeforeRow TsfSkinFormMessages::BeforeRows[] = {
     {WM_PAINTFRAMEINTO2, PaintFrameInto2},
 };
 
-const TsfSkinFormMessages::TAfterRow TsfSkinFormMessages::AfterRows[] = {
+const TsfMessageRow<TsfSkinForm, void> TsfSkinFormMessages::AfterRows[] = {
     {WM_NCMOUSEMOVE, NCMouseMove},
     {WM_NCLBUTTONDOWN, NCLButtonDownAfter},
     {WM_NCLBUTTONUP, NCLButtonUp},
@@ -398,20 +389,18 @@ const TsfSkinFormMessages::TAfterRow TsfSkinFormMessages::AfterRows[] = {
 
 bool TsfSkinForm::BeforeForm(TMessage& Message)
 {
-    CheckMenuCloseMessage(Message);
+    FMenus->CheckMenuCloseMessage(Message);
     if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) {
-        bool Pass = true;
-        if (MDIBeforeForm(Message, Pass)) return Pass;
+        if (const std::optional<bool> Pass = FMdi->BeforeForm(Message)) return *Pass;
     }
-    for (const auto& Row : TsfSkinFormMessages::BeforeRows)
-        if (Row.Msg == Message.Msg) return Row.Handler(*this, Message);
+    if (const auto Handler = FindMessageHandler(TsfSkinFormMessages::BeforeRows, Message.Msg))
+        return Handler(*this, Message);
     return true;
 }
 
 void TsfSkinForm::AfterForm(TMessage& Message)
 {
-    if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) MDIAfterForm(Message);
+    if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) FMdi->AfterForm(Message);
     LayerBorderAfterForm(Message);
-    for (const auto& Row : TsfSkinFormMessages::AfterRows)
-        if (Row.Msg == Message.Msg) return Row.Handler(*this, Message);
+    if (const auto Handler = FindMessageHandler(TsfSkinFormMessages::AfterRows, Message.Msg)) Handler(*this, Message);
 }

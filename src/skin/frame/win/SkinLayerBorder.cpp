@@ -134,7 +134,7 @@ TsfLayerHit TsfFormLayerWindow::HitAtCursor() const
             return C->NCDraggAble ? lhCaption : lhNone;
         }
     }
-    const bool Sizeable = C->IsSizeAble() && !C->RollUpState() && C->WindowState() == wsNormal;
+    const bool Sizeable = C->IsSizeAble() && !C->WindowStates().RollUpState() && C->WindowState() == wsNormal;
     return FLayerBorder->Geometry().HitTest(BorderType, FLayerBorder->FrameForForm(), Bounds(F), {P.x, P.y}, Sizeable);
 }
 
@@ -195,7 +195,7 @@ void TsfFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
         // button closes the form), the caption's as on an ordinary frame; no drag.
         const TsfLayerHit Hit = FHitMode;
         if (TsfActiveSkinObject* O = FLayerBorder->Placed(FLayerBorder->MouseCaptureObject)) O->DblClick();
-        if (Hit == lhCaption) C->NCCaptionDblClick();  // what the caption of an ordinary frame does
+        if (Hit == lhCaption) C->WindowStates().NCCaptionDblClick();  // what the caption of an ordinary frame does
         return;
     }
     if (Button != mbLeft || FHitMode == lhNone || FHitMode == lhObject) return;
@@ -230,7 +230,7 @@ void TsfFormLayerWindow::MouseMove(TShiftState Shift, Integer X, Integer Y)
     const TRect B = Bounds(F);
     if (FHitMode == lhCaption) {
         Integer L = B.Left + DX, T = B.Top + DY;
-        if (C->Magnetic) C->MagneticMove(L, T, B.Height(), B.Width());
+        if (C->Magnetic) C->WindowStates().MagneticMove(L, T, B.Height(), B.Width());
         F->SetBounds(L, T, B.Width(), B.Height());
     } else {
         const TRect N = LayerResizeStep(FHitMode, B, DX, DY, C->GetMinWidth(), C->GetMinHeight(), C->GetMaxWidth(),
@@ -322,7 +322,7 @@ void TsfFormLayerBorder::InitFrame(TsfSkinData* ASD, TCustomForm* AForm)
     FGeometry.Init(D, FSourceBitmap->Width(), FSourceBitmap->Height());
     if (D.FullBorder) {
         // The frame objects draw themselves with their own alpha on the top window.
-        for (const auto& O : FDSF->ObjectList) O->InitAlphaImages();
+        for (const auto& O : FDSF->Objects().ObjectList) O->InitAlphaImages();
         ActiveObject = OldActiveObject = MouseCaptureObject = -1;
     }
     if (FCurrentAlphaBlendValue < 0) {
@@ -335,7 +335,7 @@ TRect TsfFormLayerBorder::FrameForForm() const
 {
     if (!FData || !FForm) return {};
     return FGeometry.FrameRect(*FData, Bounds(FForm),
-                               FDSF->RollUpState() && FData->RollUpFormHeight > 0 ? FData->RollUpFormHeight : 0);
+                               FDSF->WindowStates().RollUpState() && FData->RollUpFormHeight > 0 ? FData->RollUpFormHeight : 0);
 }
 
 void TsfFormLayerBorder::BuildImages(Integer W, Integer H)
@@ -401,14 +401,14 @@ void TsfFormLayerBorder::LayoutObjects(Integer TopW)
     std::vector<TsfActiveSkinObject*> Buttons;
     std::vector<TPoint> Sizes;
     for (TStdCommand Cmd : Order)
-        for (const auto& O : FDSF->ObjectList)
+        for (const auto& O : FDSF->Objects().ObjectList)
             if (StdButton(O.get(), Cmd)) {
                 Buttons.push_back(O.get());
                 Sizes.push_back({O->SkinRect.Width(), O->SkinRect.Height()});
                 break;
             }
     TsfActiveSkinObject *Sys = nullptr, *Cap = nullptr;
-    for (const auto& O : FDSF->ObjectList) {
+    for (const auto& O : FDSF->Objects().ObjectList) {
         if (!Sys && StdButton(O.get(), cmSysMenu)) Sys = O.get();
         if (!Cap && O->Kind == TsfFrameObjectKind::Caption) Cap = O.get();
     }
@@ -451,7 +451,7 @@ void TsfFormLayerBorder::SyncPlaced()
 TsfActiveSkinObject* TsfFormLayerBorder::Placed(Integer I) const
 {
     if (I < 0 || I >= Integer(FPlaced.size())) return nullptr;
-    for (const auto& O : FDSF->ObjectList)
+    for (const auto& O : FDSF->Objects().ObjectList)
         if (O.get() == FPlaced[size_t(I)]) return O.get();
     return nullptr;
 }
@@ -779,7 +779,7 @@ bool TsfSkinForm::IsLayerBorderUsed() const
 bool TsfSkinForm::UseLayerRollUpHeight() const
 {
     if (!FBorderLayer || !FBorderLayer->FullBorder()) return false;
-    return FRollUpState || (FWindowState == wsMinimized && FForm != Application->MainForm());
+    return FStates->RollUpState() || (FWindowState == wsMinimized && FForm != Application->MainForm());
 }
 
 Integer TsfSkinForm::LayerBorderRegionHeight() const

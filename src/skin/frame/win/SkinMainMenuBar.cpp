@@ -98,7 +98,7 @@ TsfSkinForm* MaximizedChildComponent()
 {
     TCustomForm* Main = Application->MainForm();
     TsfSkinForm* M = Main ? GetSkinForm(Main) : nullptr;
-    TCustomForm* Child = M ? M->GetMaximizedMDIChild() : nullptr;
+    TCustomForm* Child = M ? M->Mdi().GetMaximizedMDIChild() : nullptr;
     return Child ? GetSkinForm(Child) : nullptr;
 }
 
@@ -246,7 +246,7 @@ void TsfSkinMainMenuBarButton::DoCommand()
     case cmSysMenu:
         if (Parent->SkinForm()) {
             const TPoint P = Parent->ClientToScreen({ObjectRect.Left, ObjectRect.Bottom});
-            C->PopupSysMenuAtRect({P.X, P.Y - ObjectRect.Height(), P.X + ObjectRect.Width(), P.Y});
+            C->SysMenu().PopupSysMenuAtRect({P.X, P.Y - ObjectRect.Height(), P.X + ObjectRect.Width(), P.Y});
         }
         break;
     default: break;
@@ -454,8 +454,8 @@ void TsfSkinMainMenuBarItem::MouseDown(Integer X, Integer Y, TMouseButton Button
         SetDownState(true);
         return;
     }
-    if (F->InMainMenu) F->LeaveMainMenu();
-    F->InMenu = false;
+    if (F->Menus().InMainMenu) F->Menus().LeaveMainMenu();
+    F->Menus().InMenu = false;
     ReDraw();
     if (MenuItem)
         if (TMenu* M = MenuItem->GetParentMenu()) M->DispatchCommand(MenuItem->Command());
@@ -477,11 +477,11 @@ void TsfSkinMainMenuBarItem::SetDownState(bool Value)
     }
     ReDraw();
     if (!F) return;
-    if (!F->InMainMenu && F->OnMainMenuEnter) F->OnMainMenuEnter(Parent);
+    if (!F->Menus().InMainMenu && F->OnMainMenuEnter) F->OnMainMenuEnter(Parent);
     // Also for an item without sub-items: the engine closes the menu of the
     // item left before it shows nothing for this one.
     F->SkinMenuOpen();
-    F->InMainMenu = true;
+    F->Menus().InMainMenu = true;
     const TPoint P = Parent->ClientToScreen({ObjectRect.Left, ObjectRect.Top});
     TsfSkinData* Skin = Parent->SkinData() ? Parent->SkinData() : F->SkinData();
     F->SkinMenu()->Popup(nullptr, Skin, 0, {P.X, P.Y, P.X + ObjectRect.Width(), P.Y + ObjectRect.Height()}, MenuItem,
@@ -525,13 +525,13 @@ void TsfSkinMainMenuBar::SetSkinForm(TsfSkinForm* Value)
 {
     if (DSF == Value) return;
     if (DSF) {
-        if (DSF->MainMenuBar() == this) DSF->SetMainMenuBar(nullptr);
+        if (DSF->Menus().MainMenuBar() == this) DSF->Menus().SetMainMenuBar(nullptr);
         DSF->RemoveFreeNotification(this);
     }
     DSF = Value;
     if (DSF) {
         DSF->FreeNotification(this);
-        DSF->SetMainMenuBar(this);
+        DSF->Menus().SetMainMenuBar(this);
     }
 }
 
@@ -1035,7 +1035,7 @@ bool TsfSkinMainMenuBar::MenuBarAccelKey(Integer Key)
     for (TsfSkinMainMenuBarItem* I : Items()) {
         if (!I->Enabled || !I->Visible || !I->MenuItem || !IsAccel(Char(Key), I->MenuItem->Caption())) continue;
         I->MouseEnter();
-        if (!DSF->InMenu || !I->HasSubItems()) I->MouseDown(0, 0, mbLeft);
+        if (!DSF->Menus().InMenu || !I->HasSubItems()) I->MouseDown(0, 0, mbLeft);
         return true;
     }
     return false;
@@ -1084,7 +1084,7 @@ void TsfSkinMainMenuBar::SelectPrevItem()
 bool TsfSkinMainMenuBar::OpenActiveItem()
 {
     for (TsfSkinMainMenuBarItem* I : Items())
-        if ((I->FDown && !I->HasSubItems()) || (I->Active && !(DSF && DSF->InMenu))) {
+        if ((I->FDown && !I->HasSubItems()) || (I->Active && !(DSF && DSF->Menus().InMenu))) {
             I->Active = false;
             I->MouseDown(0, 0, mbLeft);
             return true;
@@ -1105,8 +1105,8 @@ void TsfSkinMainMenuBar::EnterMenuBar()
         ActiveObject = ItemIndexInList(Hot);
     }
     if (!DSF) return;
-    DSF->HookApp();
-    DSF->InMainMenu = true;
+    DSF->Menus().HookApp();
+    DSF->Menus().InMainMenu = true;
     if (DSF->OnMainMenuEnter) DSF->OnMainMenuEnter(this);
 }
 

@@ -167,7 +167,7 @@ TsfSkinMDITabsBar::TsfSkinMDITabsBar(TComponent* AOwner) : TsfSkinControl(AOwner
 
 TsfSkinMDITabsBar::~TsfSkinMDITabsBar()
 {
-    if (FSkinForm && FSkinForm->MDITabsBar() == this) FSkinForm->SetMDITabsBar(nullptr);
+    if (FSkinForm && FSkinForm->Mdi().MDITabsBar() == this) FSkinForm->Mdi().SetMDITabsBar(nullptr);
     ObjectList.clear();
 }
 
@@ -513,7 +513,7 @@ void TsfSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, Intege
     if (Button == mbRight && SupportChildMenus && FSkinForm)
         if (TsfSkinForm* C = GetSkinForm(Tab->Child)) {
             const TPoint P = ClientToScreen({X, Y});
-            C->PopupSysMenuAtPoint(P.X, P.Y);
+            C->SysMenu().PopupSysMenuAtPoint(P.X, P.Y);
         }
     if (OnTabMouseDown) OnTabMouseDown(Button, Shift, Tab);
 }

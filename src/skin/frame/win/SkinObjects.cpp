@@ -67,7 +67,7 @@ TsfActiveSkinObject::TsfActiveSkinObject(TsfSkinForm* AParent, const TsfDataSkin
     // Without an active picture there is no hot look.
     if (!ActivePicture) ActiveSkinRect = {};
     ObjectRect = SkinRect;
-    Picture = AParent->ObjectPicture(RollUp);
+    Picture = AParent->Objects().ObjectPicture(RollUp);
 }
 
 bool TsfActiveSkinObject::SkinLoaded() const { return SD && !SD->Empty; }
@@ -99,7 +99,7 @@ void TsfActiveSkinObject::DoMorphing()
 
 void TsfActiveSkinObject::Redraw()
 {
-    if (EnableMorphing()) Parent->StartMorphTimer();
+    if (EnableMorphing()) Parent->Objects().StartMorphTimer();
     else Parent->DrawSkinObject(this);
 }
 
@@ -182,7 +182,7 @@ TRect TsfActiveSkinObject::ScreenRect(bool OnLayerBorder) const
 void TsfActiveSkinObject::PopupItemMenu(TMenuItem* Item, bool Up)
 {
     if (Parent->LayerManager()->IsVisible()) Parent->LayerManager()->Hide();
-    if (Parent->MenuLayerManager()->IsVisible()) Parent->MenuLayerManager()->Hide();
+    if (Parent->Menus().MenuLayerManager()->IsVisible()) Parent->Menus().MenuLayerManager()->Hide();
     if (FMouseIn) ShowLayer();
     const TRect R = ScreenRect();
     if (auto* P = dynamic_cast<TsfSkinPopupMenu*>(Item->GetParentMenu())) {
@@ -233,7 +233,7 @@ void TsfActiveSkinObject::MouseEnter()
     FMouseIn = true;
     Active = true;
     if (!IsNullRect(ActiveSkinRect)) Redraw();
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
     ShowLayer();
 }
 
@@ -242,23 +242,23 @@ void TsfActiveSkinObject::MouseLeave()
     FMouseIn = false;
     Active = false;
     if (!IsNullRect(ActiveSkinRect)) Redraw();
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
     HideLayer();
 }
 
 void TsfActiveSkinObject::MouseDown(Integer X, Integer Y, TMouseButton Button)
 {
-    Parent->DoMouseDownEvent(IDName, X, Y, ObjectRect, Button);
+    Parent->Objects().DoMouseDownEvent(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfActiveSkinObject::MouseUp(Integer X, Integer Y, TMouseButton Button)
 {
-    if (FMouseIn) Parent->DoMouseUpEvent(IDName, X, Y, ObjectRect, Button);
+    if (FMouseIn) Parent->Objects().DoMouseUpEvent(IDName, X, Y, ObjectRect, Button);
 }
 
-void TsfActiveSkinObject::MouseMove(Integer X, Integer Y) { Parent->DoMouseMoveEvent(IDName, X, Y, ObjectRect); }
+void TsfActiveSkinObject::MouseMove(Integer X, Integer Y) { Parent->Objects().DoMouseMoveEvent(IDName, X, Y, ObjectRect); }
 
-void TsfUserObject::Draw(TCanvas* Cnvs, bool) { Parent->DoPaintEvent(IDName, Cnvs, ObjectRect); }
+void TsfUserObject::Draw(TCanvas* Cnvs, bool) { Parent->Objects().DoPaintEvent(IDName, Cnvs, ObjectRect); }
 
 // ---------------------------------------------------------------------------
 // Skin button
@@ -275,12 +275,12 @@ TsfSkinButtonObject::TsfSkinButtonObject(TsfSkinForm* AParent, const TsfDataSkin
 
 void TsfSkinButtonObject::ShowLayer()
 {
-    ShowGlowOn(HasMenu() ? Parent->MenuLayerManager() : Parent->LayerManager());
+    ShowGlowOn(HasMenu() ? Parent->Menus().MenuLayerManager() : Parent->LayerManager());
 }
 
 void TsfSkinButtonObject::HideLayer()
 {
-    HideGlowOn(HasMenu() ? Parent->MenuLayerManager() : Parent->LayerManager());
+    HideGlowOn(HasMenu() ? Parent->Menus().MenuLayerManager() : Parent->LayerManager());
 }
 
 void TsfSkinButtonObject::Draw(TCanvas* Cnvs, bool UpDate)
@@ -332,7 +332,7 @@ void TsfSkinButtonObject::SetDown(bool Value)
 void TsfSkinButtonObject::ReleaseGroupObjects()
 {
     if (GroupIndex == -1) return;
-    for (const auto& O : Parent->ObjectList) {
+    for (const auto& O : Parent->Objects().ObjectList) {
         auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get());
         if (B && B->IDName != IDName && B->GroupIndex == GroupIndex && B->FDown) {
             B->SetDown(false);
@@ -373,7 +373,7 @@ void TsfSkinButtonObject::MouseEnter()
     } else if (GroupIndex == -1) {
         Parent->DrawSkinObject(this);
     }
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
     if (!HasMenu()) ShowLayer();
 }
 
@@ -389,7 +389,7 @@ void TsfSkinButtonObject::MouseLeave()
         if (!IsNullRect(ActiveSkinRect) || (!NoDownRect && GroupIndex == -1)) Redraw();
         if (HasMenu()) HideLayer();
     }
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
     if (!HasMenu()) HideLayer();
 }
 
@@ -418,7 +418,7 @@ TsfSkinStdButtonObject::TsfSkinStdButtonObject(TsfSkinForm* AParent, const TsfDa
 bool CaptionCommandMeansRestore(const TsfSkinForm* P, TStdCommand Command)
 {
     const bool Main = Application && Application->MainForm() == P->Form();
-    return StdButtonMeansRestore(Command, Requested(P->WindowState()), Main, P->RollUpState());
+    return StdButtonMeansRestore(Command, Requested(P->WindowState()), Main, P->WindowStates().RollUpState());
 }
 
 bool TsfSkinStdButtonObject::MeansRestore() const { return CaptionCommandMeansRestore(Parent, Command); }
@@ -518,7 +518,7 @@ void TsfSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs)
         break;
     case cmSysMenu: DrawSysMenuImage(C, X, Y, Glyph); break;
     case cmRollUp:
-        if (Parent->RollUpState()) DrawRollDownImage(C, X, Y, Glyph);
+        if (Parent->WindowStates().RollUpState()) DrawRollDownImage(C, X, Y, Glyph);
         else DrawRollUpImage(C, X, Y, Glyph);
         break;
     case cmMinimizeToTray: DrawTrayImage(C, X, Y, Glyph); break;
@@ -546,7 +546,7 @@ void TsfSkinStdButtonObject::MouseDown(Integer, Integer, TMouseButton Button)
     if (!IsIconButton()) SetDown(true);
     if (Command != cmSysMenu) return;
     // The system menu is rebuilt for the window state at every opening.
-    MenuItem = Parent->GetSysMenuItems();
+    MenuItem = Parent->SysMenu().GetSysMenuItems();
     ShowButtonMenu();
 }
 
@@ -571,18 +571,18 @@ bool RunCaptionCommand(TsfSkinForm* P, TStdCommand Command, TsfActiveSkinObject*
     const bool NC = P->SupportNCArea();
     switch (Command) {
     case cmClose:
-        P->FindActiveObject(-1, -1, false);
+        P->Objects().FindActiveObject(-1, -1, false);
         P->Form()->Close();
         return true;
     case cmMaximize:
-        P->FindActiveObject(-1, -1, false);
+        P->Objects().FindActiveObject(-1, -1, false);
         if (NC && Glow) Glow->HideLayer();
         P->SetWindowState(P->WindowState() == wsMaximized ? wsNormal : wsMaximized);
         return true;
     case cmMinimize:
-        P->FindActiveObject(-1, -1, false);
+        P->Objects().FindActiveObject(-1, -1, false);
         if (P->AlwaysMinimizeToTray) {
-            P->MinimizeToTray();
+            P->Tray().MinimizeToTray();
         } else if (NC) {
             if (Glow) Glow->HideLayer();
             P->SetWindowState(P->WindowState() == wsMinimized ? wsNormal : wsMinimized);
@@ -591,12 +591,12 @@ bool RunCaptionCommand(TsfSkinForm* P, TStdCommand Command, TsfActiveSkinObject*
         }
         return true;
     case cmRollUp:
-        P->FindActiveObject(-1, -1, false);
-        P->SetRollUpState(!P->RollUpState());
+        P->Objects().FindActiveObject(-1, -1, false);
+        P->WindowStates().SetRollUpState(!P->WindowStates().RollUpState());
         return true;
     case cmMinimizeToTray:
-        P->FindActiveObject(-1, -1, false);
-        P->MinimizeToTray();
+        P->Objects().FindActiveObject(-1, -1, false);
+        P->Tray().MinimizeToTray();
         return true;
     case cmSysMenu:
     case cmDefault: break;
@@ -896,13 +896,13 @@ void TsfSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate)
 void TsfSkinCaptionObject::MouseEnter()
 {
     FMouseIn = true;
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
 }
 
 void TsfSkinCaptionObject::MouseLeave()
 {
     FMouseIn = false;
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
     ActiveQuickButton = OldActiveQuickButton = -1;
     if (ClearQuickButtons(Parent)) Parent->DrawSkinObject(this);
 }
@@ -910,17 +910,17 @@ void TsfSkinCaptionObject::MouseLeave()
 void TsfSkinCaptionObject::MouseDown(Integer X, Integer Y, TMouseButton Button)
 {
     QuickButtonsMouseDown(Parent, Button, X, Y);
-    Parent->DoMouseDownEvent(IDName, X, Y, ObjectRect, Button);
+    Parent->Objects().DoMouseDownEvent(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfSkinCaptionObject::MouseUp(Integer X, Integer Y, TMouseButton Button)
 {
     QuickButtonsMouseUp(Parent, Button, X, Y);
-    Parent->DoMouseUpEvent(IDName, X, Y, ObjectRect, Button);
+    Parent->Objects().DoMouseUpEvent(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfSkinCaptionObject::MouseMove(Integer X, Integer Y)
 {
     if (QuickButtonsMouseMove(Parent, X, Y)) Parent->DrawSkinObject(this);
-    Parent->DoMouseMoveEvent(IDName, X, Y, ObjectRect);
+    Parent->Objects().DoMouseMoveEvent(IDName, X, Y, ObjectRect);
 }

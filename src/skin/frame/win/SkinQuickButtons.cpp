@@ -163,7 +163,7 @@ bool QuickButtonsMouseDown(TsfSkinForm* DSF, TMouseButton Button, Integer X, Int
                     O = {W.left, W.top};
                 }
                 const TRect& R = B->ItemRect;
-                DSF->PopupSkinMenu1(B->PopupMenu, {O.X + R.Left, O.Y + R.Top, O.X + R.Right, O.Y + R.Bottom}, false);
+                DSF->Menus().PopupSkinMenu1(B->PopupMenu, {O.X + R.Left, O.Y + R.Top, O.X + R.Right, O.Y + R.Bottom}, false);
                 B->Down = false;
             }
         }

@@ -75,7 +75,7 @@ void TsfSkinTrackBarObject::SimplySetValue(Integer AValue)
     FValue = ClampValue(AValue, MinValue, MaxValue);
     FOldButtonPos = FButtonPos;
     FButtonPos = TrackValueToPos(TrackKind, BeginPoint, EndPoint, FValue, MinValue, MaxValue);
-    Parent->DoTrackBarChangeValue(IDName, FValue);
+    Parent->Objects().DoTrackBarChangeValue(IDName, FValue);
 }
 
 void TsfSkinTrackBarObject::SetValue(Integer Value)
@@ -85,7 +85,7 @@ void TsfSkinTrackBarObject::SetValue(Integer Value)
     FOldButtonPos = FButtonPos;
     FButtonPos = TrackValueToPos(TrackKind, BeginPoint, EndPoint, FValue, MinValue, MaxValue);
     Parent->DrawSkinObject(this);
-    Parent->DoTrackBarChangeValue(IDName, FValue);
+    Parent->Objects().DoTrackBarChangeValue(IDName, FValue);
 }
 
 void TsfSkinTrackBarObject::SetThumbPos(const TPoint& Pos)
@@ -95,7 +95,7 @@ void TsfSkinTrackBarObject::SetThumbPos(const TPoint& Pos)
     FButtonPos = Pos;
     FValue = TrackPosToValue(TrackKind, BeginPoint, EndPoint, Pos, MinValue, MaxValue);
     Parent->DrawSkinObject(this);
-    Parent->DoTrackBarChangeValue(IDName, FValue);
+    Parent->Objects().DoTrackBarChangeValue(IDName, FValue);
 }
 
 void TsfSkinTrackBarObject::Draw(TCanvas* Cnvs, bool)
@@ -173,7 +173,7 @@ void TsfSkinSwitchObject::SetState(TSwitchState Value)
     FState = Value;
     Active = Value == swsOn;
     Redraw();
-    Parent->DoSwitchChangeState(IDName, FState);
+    Parent->Objects().DoSwitchChangeState(IDName, FState);
 }
 
 void TsfSkinSwitchObject::SimpleSetState(TSwitchState Value)
@@ -193,13 +193,13 @@ void TsfSkinSwitchObject::MouseDown(Integer X, Integer Y, TMouseButton Button)
 void TsfSkinSwitchObject::MouseEnter()
 {
     FMouseIn = true;
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
 }
 
 void TsfSkinSwitchObject::MouseLeave()
 {
     FMouseIn = false;
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
 }
 
 // ---------------------------------------------------------------------------
@@ -256,13 +256,13 @@ void TsfSkinGaugeObject::Draw(TCanvas* Cnvs, bool UpDate)
 void TsfSkinGaugeObject::MouseEnter()
 {
     FMouseIn = Active = true;
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
 }
 
 void TsfSkinGaugeObject::MouseLeave()
 {
     FMouseIn = Active = false;
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
 }
 
 // ---------------------------------------------------------------------------
@@ -312,13 +312,13 @@ void TsfSkinFrameGaugeObject::Draw(TCanvas* Cnvs, bool UpDate)
 void TsfSkinFrameGaugeObject::MouseEnter()
 {
     FMouseIn = Active = true;
-    Parent->DoMouseEnterEvent(IDName);
+    Parent->Objects().DoMouseEnterEvent(IDName);
 }
 
 void TsfSkinFrameGaugeObject::MouseLeave()
 {
     FMouseIn = Active = false;
-    Parent->DoMouseLeaveEvent(IDName);
+    Parent->Objects().DoMouseLeaveEvent(IDName);
 }
 
 TsfSkinFrameRegulatorObject::TsfSkinFrameRegulatorObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
@@ -339,7 +339,7 @@ void TsfSkinFrameRegulatorObject::SimplySetValue(Integer AValue)
 {
     if (AValue == FValue || AValue < MinValue || AValue > MaxValue) return;
     FValue = AValue;
-    Parent->DoFrameRegulatorChangeValue(IDName, FValue);
+    Parent->Objects().DoFrameRegulatorChangeValue(IDName, FValue);
 }
 
 void TsfSkinFrameRegulatorObject::SetValue(Integer Value)
@@ -347,7 +347,7 @@ void TsfSkinFrameRegulatorObject::SetValue(Integer Value)
     if (Value == FValue || Value < MinValue || Value > MaxValue) return;
     FValue = Value;
     Parent->DrawSkinObject(this);
-    Parent->DoFrameRegulatorChangeValue(IDName, FValue);
+    Parent->Objects().DoFrameRegulatorChangeValue(IDName, FValue);
 }
 
 void TsfSkinFrameRegulatorObject::Draw(TCanvas* Cnvs, bool UpDate)

@@ -29,13 +29,13 @@ protected:
         SetActiveWindow(F->Handle());
         Pump();
         MovePointer({50, 600});  // away from the frame
-        C->FindActiveObject(-1, -1, false);
+        C->Objects().FindActiveObject(-1, -1, false);
         return C;
     }
     template <class T>
     static T* Object(TsfSkinForm* C, const char16_t* Name)
     {
-        for (const auto& O : C->ObjectList)
+        for (const auto& O : C->Objects().ObjectList)
             if (O->IDName == Name) return dynamic_cast<T*>(O.get());
         return nullptr;
     }

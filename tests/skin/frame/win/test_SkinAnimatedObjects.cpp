@@ -30,14 +30,14 @@ TEST_F(SkinAnimatedObjects, AnimationPlaysOnTheTimerAndHoverPlaysItBack)
     auto FrameShown = [&] { return PixelOf(*FrameInto(C->Form()), A, 6, 6); };
     EXPECT_EQ(FrameShown(), ScreenRGB(AnimateFrames[0]));
     // 50 ms a frame on the 25 ms timer; a run that does not cycle stops on its last frame.
-    C->AnimateStart(u"anim");
-    EXPECT_TRUE(C->AnimateTimerRunning());
+    C->Objects().AnimateStart(u"anim");
+    EXPECT_TRUE(C->Objects().AnimateTimerRunning());
     EXPECT_EQ(PlayOut(A), (std::vector<Integer>{1, 2, 2, 3}));
     EXPECT_EQ(FrameShown(), ScreenRGB(AnimateFrames[2]));
     EXPECT_TRUE(ScreenShows(C, A, 6, 6, AnimateFrames[2]));
     FClock.Clock.Advance(25);
-    EXPECT_FALSE(C->AnimateTimerRunning());  // nothing left to play
-    C->AnimateStop(u"anim");
+    EXPECT_FALSE(C->Objects().AnimateTimerRunning());  // nothing left to play
+    C->Objects().AnimateStop(u"anim");
     EXPECT_EQ(A->Frame(), 1);
     EXPECT_TRUE(ScreenShows(C, A, 6, 6, AnimateFrames[0]));
 
@@ -82,27 +82,27 @@ TEST_F(SkinAnimatedObjects, LabelDrawsItsTextAndItsHotLook)
             for (int x = R.Left; x < R.Right; ++x) N += D.Pixel(x, y) == Ink;
         return N;
     };
-    C->LabelSetText(u"textlabel", u"");
+    C->Objects().LabelSetText(u"textlabel", u"");
     const int Blank = Inked(*FrameInto(C->Form()), 0);
-    C->LabelSetText(u"textlabel", u"WWW");
+    C->Objects().LabelSetText(u"textlabel", u"WWW");
     EXPECT_EQ(L->TextValue(), u"WWW");
     EXPECT_GT(Inked(*FrameInto(C->Form()), 0), Blank + 10);  // black text
     // Hot: the active background and the active colour.
-    C->FindActiveObject(R.Left + 2, R.Top + 2, true);
+    C->Objects().FindActiveObject(R.Left + 2, R.Top + 2, true);
     EXPECT_TRUE(L->Active);
     EXPECT_TRUE(ScreenShows(C, L, 1, 1, LabelHot));
     auto Hot = FrameInto(C->Form());
     EXPECT_EQ(PixelOf(*Hot, L, 1, 1), ScreenRGB(LabelHot));
     EXPECT_GT(Inked(*Hot, 0xFFFFFF), 10);
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     EXPECT_NE(PixelOf(*FrameInto(C->Form()), L, 1, 1), ScreenRGB(LabelHot));
     // Without an active background and with one colour the hot look is the normal
     // one: a full painting still shows the text.
     L->ActiveSkinRect = {};
     L->ActiveFontColor = L->FontColor;
-    C->FindActiveObject(R.Left + 2, R.Top + 2, true);
+    C->Objects().FindActiveObject(R.Left + 2, R.Top + 2, true);
     EXPECT_GT(Inked(*FrameInto(C->Form()), 0), Blank + 10);
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
 }
 
 TEST_F(SkinAnimatedObjects, BitLabelCutsItsLastCellAndKeepsPlacesOfUnknownCharacters)
@@ -110,7 +110,7 @@ TEST_F(SkinAnimatedObjects, BitLabelCutsItsLastCellAndKeepsPlacesOfUnknownCharac
     TsfSkinForm* C = NewObjectsForm();
     auto* B = Object<TsfSkinBitLabelObject>(C, u"bits");
     ASSERT_NE(B, nullptr);
-    C->BitLabelSetText(u"bits", u"");
+    C->Objects().BitLabelSetText(u"bits", u"");
     const auto Blank = FrameInto(C->Form());
     auto Background = [&](int X) { return PixelOf(*Blank, B, X, 4); };
     // 20 pixels hold three 6-pixel cells and 2 pixels of a fourth.
@@ -120,7 +120,7 @@ TEST_F(SkinAnimatedObjects, BitLabelCutsItsLastCellAndKeepsPlacesOfUnknownCharac
         {u"22222", {2, 2, 2, 2}},
     };
     for (const auto& K : Cases) {
-        C->BitLabelSetText(u"bits", K.Text);
+        C->Objects().BitLabelSetText(u"bits", K.Text);
         auto D = FrameInto(C->Form());
         for (int i = 0; i < 4; ++i) {
             const int X = i * 6 + 1;
@@ -132,7 +132,7 @@ TEST_F(SkinAnimatedObjects, BitLabelCutsItsLastCellAndKeepsPlacesOfUnknownCharac
     // A transparent label lets the frame show where its cells have the key colour.
     B->Transparent = true;
     B->TransparentColor = BitCells[1];
-    C->BitLabelSetText(u"bits", u"01");
+    C->Objects().BitLabelSetText(u"bits", u"01");
     auto D = FrameInto(C->Form());
     EXPECT_EQ(PixelOf(*D, B, 1, 4), ScreenRGB(BitCells[0]));
     EXPECT_EQ(PixelOf(*D, B, 7, 4), Background(7));
@@ -181,7 +181,7 @@ TEST_F(CaptionMainMenu, ItemsSitSideBySideAndHideWhenTheyDoNotFit)
 {
     TsfSkinForm* C = NewObjectsForm(400, 160);
     MakeMenu(C->Form());
-    C->SetMainMenu(Menu);
+    C->Menus().SetMainMenu(Menu);
     const char16_t* Names[] = {u"mFile", u"mEdit", u"mGo", u"mOff"};
     FrameInto(C->Form());  // places them
     Integer Left = 120;
@@ -221,7 +221,7 @@ TEST_F(CaptionMainMenu, ItemsSitSideBySideAndHideWhenTheyDoNotFit)
         EXPECT_FALSE(Off->Enabled);
     }
     // Without a menu the items go.
-    C->SetMainMenu(nullptr);
+    C->Menus().SetMainMenu(nullptr);
     EXPECT_EQ(MenuObject(C, u"mFile"), nullptr);
 }
 
@@ -230,7 +230,7 @@ TEST_F(CaptionMainMenu, OpenMenuFollowsTheMouseAndTheKeysWalkTheItems)
     TsfSkinForm* C = NewObjectsForm(400, 160);
     TCustomForm* F = C->Form();
     MakeMenu(F);
-    C->SetMainMenu(Menu);
+    C->Menus().SetMainMenu(Menu);
     FrameInto(F);
     std::vector<std::string> Log;
     C->OnMainMenuEnter = [&](TObject*) { Log.push_back("enter"); };
@@ -245,7 +245,7 @@ TEST_F(CaptionMainMenu, OpenMenuFollowsTheMouseAndTheKeysWalkTheItems)
     // A press opens the item's menu and enters the main menu.
     Click(C, File, 8, 7);
     EXPECT_TRUE(File->Down());
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_EQ(OpenItems(), u"mOpen");
     EXPECT_TRUE(ScreenShows(C, File, 1, 1, MenuItemDown));
     // Over the neighbour the open menu moves there.
@@ -255,13 +255,13 @@ TEST_F(CaptionMainMenu, OpenMenuFollowsTheMouseAndTheKeysWalkTheItems)
     EXPECT_FALSE(File->Down());
     EXPECT_TRUE(Edit->Down());
     EXPECT_EQ(OpenItems(), u"mUndo");
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     // Escape closes the menu; the item stays highlighted and the main menu active.
     Key(F, VK_ESCAPE);
     EXPECT_FALSE(C->SkinMenu()->Visible());
     EXPECT_FALSE(Edit->Down());
     EXPECT_TRUE(Edit->Active);
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     // Right moves on to Go; Return runs its command.
     Key(F, VK_RIGHT);
     EXPECT_FALSE(Edit->Active);
@@ -280,7 +280,7 @@ TEST_F(CaptionMainMenu, OpenMenuFollowsTheMouseAndTheKeysWalkTheItems)
     EXPECT_EQ(OpenItems(), u"mUndo");
     Key(F, VK_ESCAPE);
     Key(F, VK_ESCAPE);
-    EXPECT_FALSE(C->InMainMenu);
-    EXPECT_FALSE(C->AppHooked());
+    EXPECT_FALSE(C->Menus().InMainMenu);
+    EXPECT_FALSE(C->Menus().AppHooked());
     EXPECT_EQ(Log, (std::vector<std::string>{"enter", "exit"}));
 }

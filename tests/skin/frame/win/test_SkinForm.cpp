@@ -13,6 +13,7 @@
 #include "framework/graphics/BmpFormat.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "framework/controls/win/Menus.h"
+#include "foundation/TempFolder.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/win/SkinData_Win.h"
 #include "skin/model/win/SFSkinRegion_Win.h"
@@ -144,7 +145,7 @@ protected:
         auto O = std::make_unique<TsfActiveSkinObject>(C);
         O->Kind = TsfFrameObjectKind::Caption;
         O->SkinRect = O->ObjectRect = C->SkinData()->CaptionRect;
-        C->ObjectList.push_back(std::move(O));
+        C->Objects().ObjectList.push_back(std::move(O));
         C->UpdateFrameLayout(true);
     }
     // A form of W x H at (100, 100) with its component, shown; a skin when named.
@@ -249,9 +250,9 @@ TEST_F(SkinForm, DefaultFrameOfA200x150Form)
     EXPECT_EQ(Origin, (TPoint{103, 122}));
     // The caption between the system-menu button and the four buttons at the right.
     EXPECT_EQ(C->GetDefCaptionRect(), (TRect{20, 3, 129, 22}));
-    ASSERT_EQ(C->ObjectList.size(), 6u);
-    EXPECT_EQ(C->ObjectList[0]->IDName, u"closebutton");
-    EXPECT_EQ(C->ObjectList[0]->ObjectRect, (TRect{180, 4, 197, 21}));
+    ASSERT_EQ(C->Objects().ObjectList.size(), 6u);
+    EXPECT_EQ(C->Objects().ObjectList[0]->IDName, u"closebutton");
+    EXPECT_EQ(C->Objects().ObjectList[0]->ObjectRect, (TRect{180, 4, 197, 21}));
     struct { int X, Y; LRESULT Want; } Cases[] = {
         {100, 10, HTCAPTION}, {100, 21, HTCAPTION}, {100, 80, HTCLIENT}, {1, 1, HTTOPLEFT},
         {198, 148, HTBOTTOMRIGHT}, {0, 80, HTLEFT}, {100, 149, HTBOTTOM},
@@ -421,7 +422,7 @@ TEST_F(SkinForm, SingleObjectRedrawnOnTheWindow)
     TsfSkinForm* C = NewSkinnedForm(u"Rire", 260, 200, bsSizeable, false);
     auto Own = std::make_unique<TColourObject>(C, clLime, TRect{60, 8, 70, 18});
     TColourObject* O = Own.get();
-    C->ObjectList.push_back(std::move(Own));
+    C->Objects().ObjectList.push_back(std::move(Own));
     ShowAndWait(C->Form());
     O->Colour = clRed;
     C->DrawSkinObject(O);
@@ -465,8 +466,8 @@ TEST_F(SkinForm, ObjectsDrawnIntoTheStrips)
 {
     TsfSkinForm* C = NewSkinnedForm(u"Rire", 300, 200, bsSizeable, false);
     // One object on the caption (top strip), one below the client area (bottom strip).
-    C->ObjectList.push_back(std::make_unique<TColourObject>(C, clRed, TRect{60, 8, 70, 18}));
-    C->ObjectList.push_back(std::make_unique<TColourObject>(C, clBlue, TRect{5, 177, 15, 179}));
+    C->Objects().ObjectList.push_back(std::make_unique<TColourObject>(C, clRed, TRect{60, 8, 70, 18}));
+    C->Objects().ObjectList.push_back(std::make_unique<TColourObject>(C, clBlue, TRect{5, 177, 15, 179}));
     ShowAndWait(C->Form());
     auto Dib = FrameInto(C->Form());
     EXPECT_EQ(Dib->Pixel(65, 12), 0xFF0000u);
@@ -686,7 +687,7 @@ TEST_F(SkinForm, ClientModeDrawsTheWholePictureInTheClientArea)
     const TsfBitmap& Frame = C->Geometry().FramePicture();
     // The skin's objects are drawn over the picture: only the points they leave free are the picture's.
     auto UnderObject = [&](const TPoint& P) {
-        for (const auto& O : C->ObjectList)
+        for (const auto& O : C->Objects().ObjectList)
             if (O->Visible && P.X >= O->ObjectRect.Left && P.X < O->ObjectRect.Right && P.Y >= O->ObjectRect.Top &&
                 P.Y < O->ObjectRect.Bottom)
                 return true;
@@ -704,12 +705,12 @@ TEST_F(SkinForm, ClientModeDrawsTheWholePictureInTheClientArea)
     EXPECT_EQ(SendMessageW(F->Handle(), WM_NCHITTEST, 0, Pos(W.left + 120, W.top + 100)), HTCLIENT);
     EXPECT_EQ(SendMessageW(F->Handle(), WM_NCHITTEST, 0, Pos(W.left + 230, W.top + 170)), HTBOTTOMRIGHT);  // the size grip
     // The first hit after the mouse came in starts the poll; with the mouse away it ends at its first tick.
-    EXPECT_TRUE(C->MouseIn);
-    EXPECT_TRUE(C->MouseTimerRunning());
+    EXPECT_TRUE(C->Objects().MouseIn);
+    EXPECT_TRUE(C->Objects().MouseTimerRunning());
     SetCursorPos(1200, 780);
     FClock.Clock.Advance(50);
-    EXPECT_FALSE(C->MouseIn);
-    EXPECT_FALSE(C->MouseTimerRunning());
+    EXPECT_FALSE(C->Objects().MouseIn);
+    EXPECT_FALSE(C->Objects().MouseTimerRunning());
 }
 
 TEST_F(SkinForm, DisplayChangeRefitsAFormAboveItsMaximum)
@@ -725,13 +726,13 @@ TEST_F(SkinForm, FirstObjectHitStartsTheMouseTimerOnce)
     SetCursorPos(1200, 780);  // away from the form: the timer's first tick ends it
     TsfSkinForm* C = NewSkinnedForm(u"Rire", 260, 200);
     TCustomForm* F = C->Form();
-    EXPECT_FALSE(C->MouseTimerRunning());
+    EXPECT_FALSE(C->Objects().MouseTimerRunning());
     EXPECT_EQ(HitAt(F, 130, 29), HTOBJECT);  // between the caption and the client area
-    EXPECT_TRUE(C->MouseTimerRunning());
+    EXPECT_TRUE(C->Objects().MouseTimerRunning());
     FClock.Clock.Advance(30);
     EXPECT_EQ(HitAt(F, 130, 29), HTOBJECT);
     FClock.Clock.Advance(20);  // 50 ms after the first answer, not after the second
-    EXPECT_FALSE(C->MouseTimerRunning());
+    EXPECT_FALSE(C->Objects().MouseTimerRunning());
 }
 
 TEST_F(SkinForm, CaptionDragMovesTheForm)
@@ -876,6 +877,11 @@ TEST_F(SkinForm, ShadowIsAClassStyle)
 
 TEST_F(SkinForm, ScreenshotsInTheFourSkins)
 {
+    // The pictures go below the test's own folder, not wherever it was started.
+    TTempFolder Dir(u"lm_frame_");
+    const String Started = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDirectoryW(WStr(Dir.Path())));
+    auto Back = ScopeExit([&] { SetCurrentDirectoryW(WStr(Started)); });
     for (const char16_t* Name : SkinNames) {
         TsfSkinForm* C = NewSkinnedForm(Name, 320, 220);
         TCustomForm* F = C->Form();
@@ -996,7 +1002,7 @@ void QueueDoubleClick()
 
 const TsfActiveSkinObject* ObjectOf(TsfSkinForm* C, TStdCommand Command)
 {
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (O->Command == Command && O->Visible && dynamic_cast<TsfSkinStdButtonObject*>(O.get())) return O.get();
     return nullptr;
 }
@@ -1064,8 +1070,8 @@ TEST_F(SkinForm, AMoveOrSizeLoopPressesNoObject)
         }));
         Pump();
         EXPECT_FALSE(C->SkinMenu()->Visible());
-        EXPECT_FALSE(C->InMenu);
-        for (const auto& O : C->ObjectList)
+        EXPECT_FALSE(C->Menus().InMenu);
+        for (const auto& O : C->Objects().ObjectList)
             if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get())) EXPECT_FALSE(B->Down()) << UTF8Encode(B->IDName);
         // The screen shows the button as it was before the drag.
         const TsfActiveSkinObject* After = ObjectOf(C, K.Onto);
@@ -1120,7 +1126,7 @@ TEST_F(SkinForm, CaptionDoubleClickRollsUpFormsThatDoNotMaximise)
         const TRect Normal = F->BoundsRect();
         // A point of the caption object clear of the buttons.
         const TsfActiveSkinObject* Caption = nullptr;
-        for (const auto& O : C->ObjectList)
+        for (const auto& O : C->Objects().ObjectList)
             if (O->Kind == TsfFrameObjectKind::Caption) Caption = O.get();
         ASSERT_NE(Caption, nullptr);
         const TPoint At{Caption->ObjectRect.Left + 20, (Caption->ObjectRect.Top + Caption->ObjectRect.Bottom) / 2};
@@ -1142,19 +1148,19 @@ TEST_F(SkinForm, CaptionDoubleClickRollsUpFormsThatDoNotMaximise)
         };
         DoubleClick();
         if (K.RollsUp) {
-            ASSERT_TRUE(PumpUntil([&] { return C->RollUpState(); }));
+            ASSERT_TRUE(PumpUntil([&] { return C->WindowStates().RollUpState(); }));
             EXPECT_EQ(F->Height(), C->GetMinHeight());
             DoubleClick();
-            ASSERT_TRUE(PumpUntil([&] { return !C->RollUpState(); }));
+            ASSERT_TRUE(PumpUntil([&] { return !C->WindowStates().RollUpState(); }));
             EXPECT_EQ(F->BoundsRect(), Normal);
         } else if (K.Maximises) {
             ASSERT_TRUE(PumpUntil([&] { return C->WindowState() == wsMaximized; }));
-            EXPECT_FALSE(C->RollUpState());
+            EXPECT_FALSE(C->WindowStates().RollUpState());
         } else {
             // Both clicks handled: the queue holds no more input.
             ASSERT_TRUE(PumpUntil([&] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }));
             Pump();
-            EXPECT_FALSE(C->RollUpState());
+            EXPECT_FALSE(C->WindowStates().RollUpState());
             EXPECT_EQ(C->WindowState(), wsNormal);
             EXPECT_EQ(F->BoundsRect(), Normal);
         }
@@ -1244,7 +1250,7 @@ TEST_F(SkinForm, CaptionButtonsTurnHotAfterAMaximiseAndARestore)
     };
     auto Click = [&] {
         LeftButton(true);
-        PumpUntil([&] { return C->MouseCaptureObject >= 0; });
+        PumpUntil([&] { return C->Objects().MouseCaptureObject >= 0; });
         LeftButton(false);
     };
     EXPECT_TRUE(Hover(cmMinimize));
@@ -1258,6 +1264,6 @@ TEST_F(SkinForm, CaptionButtonsTurnHotAfterAMaximiseAndARestore)
     EXPECT_TRUE(Hover(cmMinimize));
     EXPECT_TRUE(Hover(cmMaximize));
     Away();
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (dynamic_cast<TsfSkinStdButtonObject*>(O.get())) EXPECT_FALSE(O->Active) << UTF8Encode(O->IDName);
 }

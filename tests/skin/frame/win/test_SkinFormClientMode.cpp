@@ -138,21 +138,21 @@ TEST_F(SkinFormClientMode, RollingUpHidesTheControlsAndShowsTheRollUpPicture)
     C->SetSkinData(S);
     F->SetBounds(100, 100, 300, 200);
     ShowAndWait(F);
-    C->SetRollUpState(true);
-    ASSERT_TRUE(C->RollUpState());
+    C->WindowStates().SetRollUpState(true);
+    ASSERT_TRUE(C->WindowStates().RollUpState());
     EXPECT_EQ(F->Width(), 300);  // stretchable: the form keeps its width
     EXPECT_EQ(F->Height(), 24);
     EXPECT_FALSE(Shown->Visible());
     EXPECT_TRUE(C->HasRegion());
-    C->SetRollUpState(false);
-    EXPECT_FALSE(C->RollUpState());
+    C->WindowStates().SetRollUpState(false);
+    EXPECT_FALSE(C->WindowStates().RollUpState());
     EXPECT_EQ(F->Height(), 200);
     EXPECT_TRUE(Shown->Visible());
     EXPECT_FALSE(Hidden->Visible());
     // Equal points: the picture keeps its own width.
     S->RollUpRightPoint = {40, 0};
-    C->SetRollUpState(true);
+    C->WindowStates().SetRollUpState(true);
     EXPECT_EQ(F->Width(), 100);
     EXPECT_EQ(F->Height(), 24);
-    C->SetRollUpState(false);
+    C->WindowStates().SetRollUpState(false);
 }

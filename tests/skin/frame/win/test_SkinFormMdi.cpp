@@ -54,10 +54,10 @@ TEST_F(SkinFormMdi, TheWindowMenuListsTheChildren)
 TEST_F(SkinFormMdi, TileCascadeAndParking)
 {
     NewChildren(5);
-    const TRect R = MainC->GetMDIClientRect();
+    const TRect R = MainC->Mdi().GetMDIClientRect();
     ASSERT_GT(R.Width(), 300);
     const Integer W = R.Width(), H = R.Height();
-    MainC->Tile();
+    MainC->Mdi().Tile();
     Pump();
     // Right column: the fifth, fourth and third child from the bottom up;
     // left column: the second at the bottom, the first above it.
@@ -71,7 +71,7 @@ TEST_F(SkinFormMdi, TileCascadeAndParking)
 
     // Cascade: from the last child down, one caption height (+3) apart,
     // back at the corner when a window would leave the client area.
-    MainC->Cascade();
+    MainC->Mdi().Cascade();
     Pump();
     const Integer Step = MainC->GetDefCaptionHeight() + 3;
     std::vector<TsfMDICascadeChild> Sizes(5);
@@ -88,7 +88,7 @@ TEST_F(SkinFormMdi, TileCascadeAndParking)
         EXPECT_EQ(ChildRect(F), TRect(0, 0, W, H));
     }
     EXPECT_EQ(SendMessageW(Main->Handle(), WM_MDIISCHILDMAXIMIZED, 0, 0), 1);
-    EXPECT_TRUE(MainC->GetMDIChildMaximized());
+    EXPECT_TRUE(MainC->Mdi().GetMDIChildMaximized());
     // A child shown now comes maximised too.
     TForm* Late = NewChild(u"Late", u"Late");
     EXPECT_EQ(GetSkinForm(Late)->WindowState(), wsMaximized);
@@ -100,7 +100,7 @@ TEST_F(SkinFormMdi, TileCascadeAndParking)
 
     // Minimised children park in cells along the bottom of the client area,
     // row by row upwards once a row is full.
-    MainC->MinimizeAll();
+    MainC->Mdi().MinimizeAll();
     Pump();
     const Integer CW = GetSkinForm(Kids[0])->GetMinWidth();
     const Integer CH = GetSkinForm(Kids[0])->GetMinHeight();
@@ -122,12 +122,12 @@ TEST_F(SkinFormMdi, TileCascadeAndParking)
 TEST_F(SkinFormMdi, ScrollBarsFollowTheChildren)
 {
     NewChildren(2);
-    TsfSkinScrollBar* HB = MainC->MDIHScrollBar();
-    TsfSkinScrollBar* VB = MainC->MDIVScrollBar();
+    TsfSkinScrollBar* HB = MainC->Mdi().MDIHScrollBar();
+    TsfSkinScrollBar* VB = MainC->Mdi().MDIVScrollBar();
     ASSERT_TRUE(HB && VB);
     EXPECT_FALSE(HB->Visible());
     EXPECT_FALSE(VB->Visible());
-    const TRect R = MainC->GetMDIClientRect();
+    const TRect R = MainC->Mdi().GetMDIClientRect();
     // Dragged 50 pixels past the left edge: the horizontal bar, at position 50.
     Kids[0]->SetBounds(-50, 20, 200, 150);
     Pump();
@@ -138,7 +138,7 @@ TEST_F(SkinFormMdi, ScrollBarsFollowTheChildren)
     // Scrolling fully left moves every child: the first is flush with the edge.
     const Integer SecondLeft = ChildRect(Kids[1]).Left;
     HB->SetPosition(0);
-    MainC->SyncMDIHScroll();
+    MainC->Mdi().SyncMDIHScroll();
     Pump();
     EXPECT_EQ(ChildRect(Kids[0]).Left, 0);
     EXPECT_EQ(ChildRect(Kids[1]).Left, SecondLeft + 50);
@@ -156,7 +156,7 @@ TEST_F(SkinFormMdi, ScrollBarsFollowTheChildren)
     EXPECT_TRUE(VB->Visible());
     // Switched off: no bar shows.
     MainC->ShowMDIScrollBars = false;
-    MainC->UpdateMDIScrollBars(true);
+    MainC->Mdi().UpdateMDIScrollBars(true);
     EXPECT_FALSE(VB->Visible());
 }
 
@@ -164,7 +164,7 @@ TEST_F(SkinFormMdi, TheClientIsPaintedByTheComponent)
 {
     const HWND Client = Main->ClientHandle();
     ASSERT_TRUE(Client);
-    EXPECT_EQ(MainC->ClientInstance(), Client);
+    EXPECT_EQ(MainC->Mdi().ClientInstance(), Client);
     // Its frame messages are swallowed; activation answers 1.
     EXPECT_EQ(SendMessageW(Client, WM_NCACTIVATE, 0, 0), 1);
     // Without a skin the client shows the application workspace colour.

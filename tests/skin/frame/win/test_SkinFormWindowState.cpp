@@ -179,35 +179,35 @@ TEST_F(SkinFormWindowState, RollUpShrinksToTheCaptionAndBack)
     TsfSkinForm* C = NewDialog(100, 100);
     int Changes = 0;
     C->OnChangeRollUpState = [&](TObject*) { ++Changes; };
-    C->SetRollUpState(true);
-    EXPECT_TRUE(C->RollUpState());
+    C->WindowStates().SetRollUpState(true);
+    EXPECT_TRUE(C->WindowStates().RollUpState());
     EXPECT_EQ(Bounds(C).bottom - Bounds(C).top, C->GetMinHeight());
-    EXPECT_EQ(C->GetUnrolledHeight(), 200);
-    C->SetRollUpState(false);
+    EXPECT_EQ(C->WindowStates().GetUnrolledHeight(), 200);
+    C->WindowStates().SetRollUpState(false);
     EXPECT_EQ(Bounds(C).bottom - Bounds(C).top, 200);
     EXPECT_EQ(Changes, 2);
     // Without the roll-up icon, and while minimised, requests are ignored (no event).
     C->SetBorderIcons(sfbiSystemMenu | sfbiMinimize);
-    C->SetRollUpState(true);
-    EXPECT_FALSE(C->RollUpState());
+    C->WindowStates().SetRollUpState(true);
+    EXPECT_FALSE(C->WindowStates().RollUpState());
     C->SetBorderIcons(sfbiSystemMenu | sfbiRollUp);
     C->SetWindowState(wsMinimized);
-    C->SetRollUpState(true);
-    EXPECT_FALSE(C->RollUpState());
+    C->WindowStates().SetRollUpState(true);
+    EXPECT_FALSE(C->WindowStates().RollUpState());
     EXPECT_EQ(Changes, 2);
     // Rolled up while maximised: restoring rolls it down; rolled up before
     // maximising: it stays rolled up.
     C->SetWindowState(wsNormal);
     C->SetWindowState(wsMaximized);
-    C->SetRollUpState(true);
-    EXPECT_TRUE(C->RollUpState());
+    C->WindowStates().SetRollUpState(true);
+    EXPECT_TRUE(C->WindowStates().RollUpState());
     C->SetWindowState(wsNormal);
-    EXPECT_FALSE(C->RollUpState());
+    EXPECT_FALSE(C->WindowStates().RollUpState());
     EXPECT_EQ(Bounds(C).bottom - Bounds(C).top, 200);
-    C->SetRollUpState(true);
+    C->WindowStates().SetRollUpState(true);
     C->SetWindowState(wsMaximized);
     C->SetWindowState(wsNormal);
-    EXPECT_TRUE(C->RollUpState());
+    EXPECT_TRUE(C->WindowStates().RollUpState());
     EXPECT_EQ(Bounds(C).bottom - Bounds(C).top, C->GetMinHeight());
 }
 
@@ -312,7 +312,7 @@ std::vector<String> OpenRows(TsfSkinForm* C)
 void CloseMenu(TsfSkinForm* C)
 {
     PostMessageW(C->Form()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !C->InMenu; }));
+    EXPECT_TRUE(PumpUntil([&] { return !C->Menus().InMenu; }));
 }
 
 } // namespace
@@ -321,16 +321,16 @@ TEST_F(SkinFormWindowState, SystemMenuItemsAndMerging)
 {
     TsfSkinForm* C = NewDialog(100, 100);
     C->SetBorderIcons(sfbiSystemMenu);
-    EXPECT_EQ(ItemNames(C->GetSysMenuItems()), (std::vector<String>{u"DSF_CLOSE"}));
-    EXPECT_EQ(C->GetSysMenuItems()->Items(0)->Caption(), u"&Close");
-    EXPECT_EQ(C->GetSysMenuItems()->Items(0)->ShortCut(), ShortCut(VK_F4, ssAlt));
+    EXPECT_EQ(ItemNames(C->SysMenu().GetSysMenuItems()), (std::vector<String>{u"DSF_CLOSE"}));
+    EXPECT_EQ(C->SysMenu().GetSysMenuItems()->Items(0)->Caption(), u"&Close");
+    EXPECT_EQ(C->SysMenu().GetSysMenuItems()->Items(0)->ShortCut(), ShortCut(VK_F4, ssAlt));
     C->SetBorderIcons(sfbiSystemMenu | sfbiMinimize | sfbiMaximize | sfbiRollUp);
-    C->SetRollUpState(true);
-    EXPECT_EQ(ItemNames(C->GetSysMenuItems()),
+    C->WindowStates().SetRollUpState(true);
+    EXPECT_EQ(ItemNames(C->SysMenu().GetSysMenuItems()),
               (std::vector<String>{u"DSF_MINITEM", u"DSF_MAXITEM", u"DSF_RESTORE", u"-", u"DSF_CLOSE"}));
     // Restore from the menu undoes the roll-up.
-    C->GetSysMenuItems()->Items(2)->Click();
-    EXPECT_FALSE(C->RollUpState());
+    C->SysMenu().GetSysMenuItems()->Items(2)->Click();
+    EXPECT_FALSE(C->WindowStates().RollUpState());
     // A menu of the form's own: the standard items join it once, however often it opens,
     // while the component's own menu holds the same names.
     TPopupMenu Own(nullptr);
@@ -340,15 +340,15 @@ TEST_F(SkinFormWindowState, SystemMenuItemsAndMerging)
         I->SetCaption(N);
         Own.Items()->Add(I);
     }
-    C->SetSystemMenu(&Own);
+    C->SysMenu().SetSystemMenu(&Own);
     const std::vector<String> Want{u"DSF_MINITEM", u"DSF_MAXITEM", u"DSF_ROLLUP", u"One", u"Two", u"DSF_CLOSE"};
-    EXPECT_EQ(ItemNames(C->GetSysMenuItems()), Want);
-    EXPECT_EQ(ItemNames(C->GetSysMenuItems()), Want);
+    EXPECT_EQ(ItemNames(C->SysMenu().GetSysMenuItems()), Want);
+    EXPECT_EQ(ItemNames(C->SysMenu().GetSysMenuItems()), Want);
     // Unlinked, the menu keeps only its own items.
-    C->SetSystemMenu(nullptr);
+    C->SysMenu().SetSystemMenu(nullptr);
     EXPECT_EQ(ItemNames(Own.Items()), (std::vector<String>{u"One", u"Two"}));
     // The maximise item maximises.
-    C->GetSysMenuItems()->Items(1)->Click();
+    C->SysMenu().GetSysMenuItems()->Items(1)->Click();
     EXPECT_EQ(C->WindowState(), wsMaximized);
 }
 
@@ -376,7 +376,7 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
         RightButton(false);
         ASSERT_TRUE(PumpUntil([&] { return Spy.Seen(WM_NCRBUTTONUP) || Spy.Seen(WM_RBUTTONUP); }));
         Pump();
-        EXPECT_EQ(C->InMenu, !Disabled);
+        EXPECT_EQ(C->Menus().InMenu, !Disabled);
         if (!Disabled) {
             EXPECT_EQ(OpenRows(C), (std::vector<String>{u"DSF_MINITEM", u"DSF_MAXITEM", u"DSF_ROLLUP", u"-",
                                                         u"DSF_CLOSE"}));
@@ -386,10 +386,10 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
         }
         // Alt+Space is taken in both cases; it opens the menu under the system-menu button.
         AltSpace(C);
-        EXPECT_EQ(C->InMenu, !Disabled);
+        EXPECT_EQ(C->Menus().InMenu, !Disabled);
         if (!Disabled) {
             const TsfActiveSkinObject* B = nullptr;
-            for (const auto& O : C->ObjectList)
+            for (const auto& O : C->Objects().ObjectList)
                 if (O->Command == cmSysMenu) B = O.get();
             ASSERT_NE(B, nullptr);
             EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
@@ -398,7 +398,7 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
             MovePointer({W.left + (B->ObjectRect.Left + B->ObjectRect.Right) / 2,
                          W.top + (B->ObjectRect.Top + B->ObjectRect.Bottom) / 2});
             LeftButton(true);
-            EXPECT_TRUE(PumpUntil([&] { return C->InMenu; }));
+            EXPECT_TRUE(PumpUntil([&] { return C->Menus().InMenu; }));
             LeftButton(false);
             Pump();
             EXPECT_EQ(OpenRows(C), (std::vector<String>{u"DSF_MINITEM", u"DSF_MAXITEM", u"DSF_ROLLUP", u"-",
@@ -417,7 +417,7 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
     bool Handled = false;
     C->FormShortCut(Key, Handled);
     EXPECT_TRUE(Handled);
-    EXPECT_FALSE(C->InMenu);
+    EXPECT_FALSE(C->Menus().InMenu);
 }
 
 namespace {
@@ -491,27 +491,27 @@ TEST_F(SkinFormWindowState, MainFormMinimisesTheApplicationAndGoesToTheTrayAndBa
     ASSERT_TRUE(PumpUntil([&] { return !IsIconic(Wnd); }));
 
     // Without a tray icon there is no tray to go to.
-    C->MinimizeToTray();
+    C->Tray().MinimizeToTray();
     Pump();
     EXPECT_FALSE(IsIconic(Wnd));
 
     // Linked, the icon hides until needed and gets the form's tray menu and double click.
     TTestTray Tray(nullptr);
     Tray.SetVisible(true);
-    C->SetTrayIcon(&Tray);
+    C->Tray().SetTrayIcon(&Tray);
     EXPECT_FALSE(Tray.Visible());
-    ASSERT_EQ(Tray.PopupMenu(), C->SysTrayMenu());
-    EXPECT_EQ(ItemNames(C->SysTrayMenu()->Items()),
+    ASSERT_EQ(Tray.PopupMenu(), C->Tray().SysTrayMenu());
+    EXPECT_EQ(ItemNames(C->Tray().SysTrayMenu()->Items()),
               (std::vector<String>{u"TRAY_DSF_RESTORE", u"-", u"TRAY_DSF_CLOSE"}));
-    EXPECT_EQ(C->SysTrayMenu()->Items()->Items(0)->Caption(), u"&Restore");
-    EXPECT_EQ(C->SysTrayMenu()->Items()->Items(2)->ShortCut(), ShortCut(VK_F4, ssAlt));
+    EXPECT_EQ(C->Tray().SysTrayMenu()->Items()->Items(0)->Caption(), u"&Restore");
+    EXPECT_EQ(C->Tray().SysTrayMenu()->Items()->Items(2)->ShortCut(), ShortCut(VK_F4, ssAlt));
 
     int ToTray = 0, FromTray = 0;
     C->OnMinimizeToTray = [&](TObject*) { ++ToTray; };
     C->OnRestoreFromTray = [&](TObject*) { ++FromTray; };
     // With AlwaysMinimizeToTray the system menu's minimise goes to the tray, not the task bar.
     C->AlwaysMinimizeToTray = true;
-    ItemNamed(C->GetSysMenuItems(), u"DSF_MINITEM")->Click();
+    ItemNamed(C->SysMenu().GetSysMenuItems(), u"DSF_MINITEM")->Click();
     EXPECT_EQ(ToTray, 1);
     EXPECT_TRUE(Tray.MinimizeToTray());
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(Wnd) && Tray.Visible(); }));
@@ -526,9 +526,9 @@ TEST_F(SkinFormWindowState, MainFormMinimisesTheApplicationAndGoesToTheTrayAndBa
 
     // With AlwaysShowInTray the tray menu's restore leaves the icon in place.
     C->AlwaysShowInTray = true;
-    C->MinimizeToTray();
+    C->Tray().MinimizeToTray();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(Wnd); }));
-    C->SysTrayMenu()->Items()->Items(0)->Click();
+    C->Tray().SysTrayMenu()->Items()->Items(0)->Click();
     EXPECT_EQ(FromTray, 2);
     EXPECT_TRUE(Tray.Visible());
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(Wnd) && !IsIconic(Wnd); }));
@@ -539,7 +539,7 @@ TEST_F(SkinFormWindowState, MainFormMinimisesTheApplicationAndGoesToTheTrayAndBa
     int OwnDouble = 0;
     Other.SetPopupMenu(&Own);
     Other.OnDblClick = [&](TObject*) { ++OwnDouble; };
-    C->SetTrayIcon(&Other);
+    C->Tray().SetTrayIcon(&Other);
     EXPECT_EQ(Other.PopupMenu(), &Own);
     Other.DoubleClick();
     EXPECT_EQ(OwnDouble, 1);
@@ -547,15 +547,15 @@ TEST_F(SkinFormWindowState, MainFormMinimisesTheApplicationAndGoesToTheTrayAndBa
     {
         // A tray icon that goes away unlinks itself.
         TTestTray Gone(nullptr);
-        C->SetTrayIcon(&Gone);
+        C->Tray().SetTrayIcon(&Gone);
     }
-    EXPECT_EQ(C->TrayIcon(), nullptr);
+    EXPECT_EQ(C->Tray().TrayIcon(), nullptr);
 }
 
 TEST_F(SkinFormWindowState, TrayMenuCloseClosesItsForm)
 {
     TsfSkinForm* C = NewDialog(100, 100);
-    ItemNamed(C->SysTrayMenu()->Items(), u"TRAY_DSF_CLOSE")->Click();
+    ItemNamed(C->Tray().SysTrayMenu()->Items(), u"TRAY_DSF_CLOSE")->Click();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(C->Form()->Handle()); }));
 }
 
@@ -648,14 +648,14 @@ TEST_F(SkinFormWindowState, MDIChildSystemMenuOpensThroughTheMainForm)
     Child->Show();
     Pump();
     // Its close item carries the MDI child's short cut.
-    EXPECT_EQ(ItemNamed(C->GetSysMenuItems(), u"DSF_CLOSE")->ShortCut(), ShortCut(VK_F4, ssCtrl));
+    EXPECT_EQ(ItemNamed(C->SysMenu().GetSysMenuItems(), u"DSF_CLOSE")->ShortCut(), ShortCut(VK_F4, ssCtrl));
     AltSpace(C);
-    EXPECT_TRUE(MainC->InMenu);
-    EXPECT_FALSE(C->InMenu);
+    EXPECT_TRUE(MainC->Menus().InMenu);
+    EXPECT_FALSE(C->Menus().InMenu);
     ASSERT_EQ(MainC->SkinMenu()->LevelCount(), 1);
     // Under the child's system-menu button, on the screen.
     const TsfActiveSkinObject* B = nullptr;
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (O->Command == cmSysMenu) B = O.get();
     ASSERT_NE(B, nullptr);
     RECT W;
@@ -730,7 +730,7 @@ TEST_F(SkinFormWindowState, MainMenuShortCutsAndAccelerators)
     AddItem(M, M->Items(), u"mRun", u"&Run", ShortCut('R', ssCtrl), &Runs);
     // VK_F4 is the code of a lower-case "s": Alt+F4 must not choose this item.
     AddItem(M, M->Items(), u"mSys", u"&Sys", 0, &Sys);
-    C->SetMainMenu(M);
+    C->Menus().SetMainMenu(M);
     SetForegroundWindow(F->Handle());
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
 
@@ -741,23 +741,23 @@ TEST_F(SkinFormWindowState, MainMenuShortCutsAndAccelerators)
     EXPECT_EQ(Runs, 1);
     // Without a skin the caption shows no items, so Alt+letter is no short cut.
     EXPECT_FALSE(ShortCutTaken(C, 'R', false, true));
-    EXPECT_FALSE(C->InMenu);
+    EXPECT_FALSE(C->Menus().InMenu);
 
     // Through a linked bar: Alt+letter takes the bar's item.
     auto* Bar = new TsfSkinMainMenuBar(F);
     Bar->SetParent(F);
     Bar->SetSkinForm(C);
     Bar->SetMainMenu(M);
-    C->SetMainMenu(nullptr);
+    C->Menus().SetMainMenu(nullptr);
     Pump();
     PressKeys({VK_MENU}, 'R');
     EXPECT_EQ(Runs, 2);
     PressKeys({VK_MENU}, 'F');
-    EXPECT_TRUE(PumpUntil([&] { return C->InMenu; }));
+    EXPECT_TRUE(PumpUntil([&] { return C->Menus().InMenu; }));
     ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
     EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"mOpen");
     CloseMenu(C);
-    if (C->InMainMenu) C->LeaveMainMenu();
+    if (C->Menus().InMainMenu) C->Menus().LeaveMainMenu();
     PressKeys({VK_CONTROL}, 'O');
     EXPECT_EQ(Opens, 2);
     // Alt+F4 stays the platform's close; the "&Sys" item is not chosen.
@@ -898,11 +898,11 @@ TEST_F(SkinFormLayerBorderStates, AFullBorderStaysOnTheScreenAroundTheForm)
     C->Form()->SetHeight(MinH);
     const Integer Margins = 80 - 30;  // the picture's height less its form part
     ASSERT_EQ(L->FrameForForm().Height(), MinH + Margins);
-    C->SetRollUpState(true);
+    C->WindowStates().SetRollUpState(true);
     Pump();
     EXPECT_EQ(FormRect(C).Height(), MinH);
     EXPECT_EQ(L->FrameForForm().Height(), RollUpHeight + Margins);
-    C->SetRollUpState(false);
+    C->WindowStates().SetRollUpState(false);
     EXPECT_EQ(FormRect(C).Height(), MinH + 1);
 }
 
@@ -1105,19 +1105,19 @@ TEST_F(SkinFormWindowState, TheAltKeyAloneEntersAndLeavesTheMainMenu)
         Pump();
     };
     // Nothing to walk: the key stays the platform's, no main-menu mode swallows the keys after it.
-    C->SetMainMenu(M);
+    C->Menus().SetMainMenu(M);
     AltAlone();
-    EXPECT_FALSE(C->InMainMenu);
-    EXPECT_FALSE(C->AppHooked());
+    EXPECT_FALSE(C->Menus().InMainMenu);
+    EXPECT_FALSE(C->Menus().AppHooked());
     // With a bar: Alt enters it (its first item hot), Alt again leaves it.
-    C->SetMainMenu(nullptr);
+    C->Menus().SetMainMenu(nullptr);
     auto* Bar = new TsfSkinMainMenuBar(F);
     Bar->SetParent(F);
     Bar->SetSkinForm(C);
     Bar->SetMainMenu(M);
     Pump();
     AltAlone();
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_TRUE(Bar->MenuActive);
     ASSERT_FALSE(Bar->Items().empty());
     EXPECT_TRUE(Bar->Items()[0]->Active);
@@ -1125,14 +1125,14 @@ TEST_F(SkinFormWindowState, TheAltKeyAloneEntersAndLeavesTheMainMenu)
     PressKeys({}, VK_RIGHT);
     EXPECT_TRUE(Bar->Items()[1]->Active);
     AltAlone();
-    EXPECT_FALSE(C->InMainMenu);
+    EXPECT_FALSE(C->Menus().InMainMenu);
     EXPECT_FALSE(Bar->MenuActive);
-    EXPECT_FALSE(C->AppHooked());
+    EXPECT_FALSE(C->Menus().AppHooked());
     // An open skinned menu closes when the main menu is entered.
     AltSpace(C);
-    ASSERT_TRUE(C->InMenu);
+    ASSERT_TRUE(C->Menus().InMenu);
     SendMessageW(F->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0);
     EXPECT_FALSE(C->SkinMenu()->Visible());
-    EXPECT_TRUE(C->InMainMenu);
-    C->LeaveMainMenu();
+    EXPECT_TRUE(C->Menus().InMainMenu);
+    C->Menus().LeaveMainMenu();
 }

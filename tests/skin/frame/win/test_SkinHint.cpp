@@ -158,25 +158,25 @@ TEST_F(SkinHint, FrameObjectsShowTheirHintsThroughTheFormsHintComponent)
     C->ShowObjectHint = true;
     C->SetSkinHint(Hint);
     TsfActiveSkinObject* Close = nullptr;
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (O->IDName == u"closebutton") Close = O.get();
     ASSERT_NE(Close, nullptr);
     // The pointer rests on the button (the frame's cursor poll keeps it hot).
     RECT W;
     GetWindowRect(Main->Handle(), &W);
     MovePointer({W.left + Close->ObjectRect.Left + 3, W.top + Close->ObjectRect.Top + 3});
-    C->FindActiveObject(Close->ObjectRect.Left + 3, Close->ObjectRect.Top + 3, true);
+    C->Objects().FindActiveObject(Close->ObjectRect.Left + 3, Close->ObjectRect.Top + 3, true);
     EXPECT_TRUE(Hint->HintTimerRunning());
     FClock.Clock.Advance(500);
     ASSERT_TRUE(Hint->IsVisible());
     EXPECT_EQ(Hint->Window()->Caption(), u"Close");
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     EXPECT_FALSE(Hint->IsVisible());
     // Without the switch no hint is asked for.
     C->ShowObjectHint = false;
-    C->FindActiveObject(Close->ObjectRect.Left + 3, Close->ObjectRect.Top + 3, true);
+    C->Objects().FindActiveObject(Close->ObjectRect.Left + 3, Close->ObjectRect.Top + 3, true);
     EXPECT_FALSE(Hint->HintTimerRunning());
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
 }
 
 TEST_F(SkinHint, ASkinnedControlsTitleAndImageShowInTheApplicationsHint)

@@ -176,7 +176,7 @@ protected:
         ASSERT_TRUE(L && L->Visible());
         L->UpdateBorder();
         B = nullptr;
-        for (const auto& O : C->ObjectList)
+        for (const auto& O : C->Objects().ObjectList)
             if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmSysMenu && O->Visible) B = O.get();
         ASSERT_NE(B, nullptr);
         L->SyncPlaced();
@@ -433,7 +433,7 @@ TEST_F(SkinLayerBorder, APressOnTheBorderClosesTheFormsMenuAndTheFocusGoesToTheF
     auto* Item = new TMenuItem(Menu);
     Item->SetCaption(u"Item");
     Menu->Items()->Add(Item);
-    C->DoPopupMenu(Menu, F->Left() + 40, F->Top() + 60);
+    C->Menus().DoPopupMenu(Menu, F->Left() + 40, F->Top() + 60);
     ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
     SendMessageW(Left, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 50));
     SendMessageW(Left, WM_LBUTTONUP, 0, MAKELPARAM(2, 50));
@@ -462,7 +462,7 @@ TEST_F(SkinLayerBorder, AFullBorderCarriesTheCaptionAndItsButtons)
     EXPECT_EQ(SendMessageW(F->Handle(), WM_NCHITTEST, 0, MAKELPARAM(F->Left() + 5, F->Top() + 5)), HTCLIENT);
     // The close button sits at the right end of the caption area, widened with the frame (340 wide).
     TsfActiveSkinObject* Close = nullptr;
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmClose && O->Visible && !Close) Close = O.get();
     ASSERT_TRUE(Close);
     L->SyncPlaced();
@@ -520,10 +520,10 @@ TEST_F(SkinLayerBorder, DoubleClicksOnTheTopWindowsCaptionMaximiseRestoreAndRoll
     // A form that cannot be sized rolls up instead, and down again.
     C->Sizeable = false;
     DoubleClickCaption();
-    ASSERT_TRUE(PumpUntil([&] { return C->RollUpState(); }));
+    ASSERT_TRUE(PumpUntil([&] { return C->WindowStates().RollUpState(); }));
     EXPECT_EQ(L->FrameForForm().Height(), 12 + 50);
     DoubleClickCaption();
-    EXPECT_TRUE(PumpUntil([&] { return !C->RollUpState(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !C->WindowStates().RollUpState(); }));
     EXPECT_EQ(C->Form()->Height(), 200);
 }
 
@@ -534,7 +534,7 @@ TEST_F(SkinLayerBorder, TheSystemMenuOfAFullBorderOpensUnderItsButtonOnTheTopWin
     RECT W;
     ASSERT_NO_FATAL_FAILURE(PointAtFullBordersSystemMenuButton(C, B, W));
     LeftButton(true);
-    ASSERT_TRUE(PumpUntil([&] { return C->InMenu && C->SkinMenu()->LevelCount() > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().InMenu && C->SkinMenu()->LevelCount() > 0; }));
     LeftButton(false);
     Pump();
     // Under the button where it is drawn, not where the form's own frame would have it.
@@ -571,7 +571,7 @@ TEST_F(SkinLayerBorder, AFullBordersButtonsAndCaptionTextKeepTheirOwnAlpha)
     TsfFormLayerBorder* L = C->BorderLayer();
     ASSERT_TRUE(L && L->Visible());
     TsfActiveSkinObject *Close = nullptr, *Caption = nullptr;
-    for (const auto& O : C->ObjectList) {
+    for (const auto& O : C->Objects().ObjectList) {
         if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmClose && O->Visible && !Close) Close = O.get();
         if (O->Kind == TsfFrameObjectKind::Caption && !Caption) Caption = O.get();
     }
@@ -626,10 +626,10 @@ TEST_F(SkinLayerBorder, UnderAFullBorderTheFormsRegionIsItsRectangleOrTheRolledU
     EXPECT_EQ(Box(), TRect(0, 0, 300, 200));
     // The frame is outside: the form may be as low as a strip.
     EXPECT_EQ(C->GetMinHeight(), 10);
-    C->SetRollUpState(true);
+    C->WindowStates().SetRollUpState(true);
     Pump();
     EXPECT_EQ(Box(), TRect(0, 0, 300, 6));
-    C->SetRollUpState(false);
+    C->WindowStates().SetRollUpState(false);
     Pump();
     EXPECT_EQ(F->Height(), 200);
     EXPECT_EQ(Box(), TRect(0, 0, 300, 200));
@@ -733,7 +733,7 @@ TEST_F(SkinLayerBorder, AFullBorderOfAnInactiveFormShowsNothingHotAndItsInactive
     TsfFormLayerBorder* L = C->BorderLayer();
     ASSERT_TRUE(L && L->Visible());
     TsfSkinStdButtonObject* Close = nullptr;
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmClose && O->Visible && !Close)
             Close = dynamic_cast<TsfSkinStdButtonObject*>(O.get());
     ASSERT_TRUE(Close);

@@ -75,7 +75,7 @@ TEST_F(SkinMainMenuBar, ItemsOpenTheirMenusAndFollowTheMouse)
     int Runs = 0;
     TsfSkinMainMenuBar* Bar = NewBar(F, C, NewMenu(F, Runs));
     ShowAndWait(F);
-    EXPECT_EQ(C->MainMenuBar(), Bar);
+    EXPECT_EQ(C->Menus().MainMenuBar(), Bar);
     Bar->Repaint();
     Pump();
     const std::vector<TsfSkinMainMenuBarItem*> Items = Bar->Items();
@@ -89,13 +89,13 @@ TEST_F(SkinMainMenuBar, ItemsOpenTheirMenusAndFollowTheMouse)
     LeftButton(false);
     ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
     EXPECT_TRUE(Items[0]->FDown);
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     MovePointer(Centre(Bar, Items[1]));
     ASSERT_TRUE(PumpUntil([&] { return Items[1]->FDown; }));
     EXPECT_FALSE(Items[0]->FDown);
     EXPECT_TRUE(C->SkinMenu()->Visible());
     C->SkinMenuClose();
-    C->LeaveMainMenu();
+    C->Menus().LeaveMainMenu();
     Pump();
     // An item without sub-items runs its click on the press.
     MovePointer(Centre(Bar, Items[2]));
@@ -118,10 +118,10 @@ TEST_F(SkinMainMenuBar, KeyboardStepsWrapAround)
     // The keys reach the bar through the form component.
     auto Key = [&](WPARAM K) {
         MSG M{F->Handle(), WM_KEYDOWN, K, 0, 0, {}};
-        C->MenuKeyDown(M);
+        C->Menus().MenuKeyDown(M);
     };
-    EXPECT_TRUE(C->EnterMainMenu());
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().EnterMainMenu());
+    EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_TRUE(Items[0]->Active);
     Key(VK_LEFT);  // left on the first: the last
     EXPECT_TRUE(Items[2]->Active);
@@ -135,7 +135,7 @@ TEST_F(SkinMainMenuBar, KeyboardStepsWrapAround)
     // Escape closes its menu; the main menu stays active on the item.
     Key(VK_ESCAPE);
     EXPECT_FALSE(C->SkinMenu()->Visible());
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_TRUE(Items[1]->Active);
     EXPECT_FALSE(Items[1]->FDown);
     // Right, then Enter on the item without sub-items: it runs.
@@ -143,7 +143,7 @@ TEST_F(SkinMainMenuBar, KeyboardStepsWrapAround)
     EXPECT_TRUE(Items[2]->Active);
     Key(VK_RETURN);
     EXPECT_EQ(Runs, 1);
-    EXPECT_FALSE(C->InMainMenu);
+    EXPECT_FALSE(C->Menus().InMainMenu);
     for (TsfSkinMainMenuBarItem* I : Items) EXPECT_FALSE(I->FDown);
 }
 
@@ -469,7 +469,7 @@ TEST_F(SkinMainMenuBar, TheArrowKeysTakeTheOpenMenuAlongTheBar)
     auto Items = [&] { return Bar->Items(); };
     ASSERT_EQ(Items().size(), 3u);
     QueueKeys({VK_MENU, -VK_MENU});
-    ASSERT_TRUE(PumpUntil([&] { return C->InMainMenu && Items()[0]->Active; }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().InMainMenu && Items()[0]->Active; }));
     QueueKeys({VK_RIGHT, -VK_RIGHT});
     ASSERT_TRUE(PumpUntil([&] { return Items()[1]->Active; }));
     QueueKeys({VK_DOWN, -VK_DOWN});
@@ -494,7 +494,7 @@ TEST_F(SkinMainMenuBar, TheArrowKeysTakeTheOpenMenuAlongTheBar)
     EXPECT_EQ(Level->Left(), Bar->ClientToScreen({Items()[1]->ObjectRect.Left, 0}).X);
     EXPECT_TRUE(WaitForScreen(ScreenRect(Level)));
     QueueKeys({VK_ESCAPE, -VK_ESCAPE, VK_ESCAPE, -VK_ESCAPE});
-    ASSERT_TRUE(PumpUntil([&] { return !C->InMainMenu; }));
+    ASSERT_TRUE(PumpUntil([&] { return !C->Menus().InMainMenu; }));
     EXPECT_EQ(Runs, 0);
 }
 
@@ -512,7 +512,7 @@ TEST_F(SkinMainMenuBar, AltAndALetterTypedQuicklyKeepTheMenuOpen)
     // Quick fingers let go of Alt before the letter.
     QueueKeys({VK_MENU, 'F', -VK_MENU, -'F'});
     WaitKeysHandled();
-    EXPECT_TRUE(C->InMainMenu);
+    EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_TRUE(Items()[0]->FDown);
     ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
     EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"OpenItem");
@@ -525,13 +525,13 @@ TEST_F(SkinMainMenuBar, AltAndALetterTypedQuicklyKeepTheMenuOpen)
     EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"UndoItem");
     QueueKeys({VK_MENU, -VK_MENU});
     WaitKeysHandled();
-    EXPECT_FALSE(C->InMainMenu);
+    EXPECT_FALSE(C->Menus().InMainMenu);
     EXPECT_FALSE(C->SkinMenu()->Visible());
     for (TsfSkinMainMenuBarItem* I : Items()) EXPECT_FALSE(I->FDown);
     // Alt+R runs Run; the release of that Alt enters no menu mode.
     QueueKeys({VK_MENU, 'R', -VK_MENU, -'R'});
     WaitKeysHandled();
     EXPECT_EQ(Runs, 1);
-    EXPECT_FALSE(C->InMainMenu);
-    EXPECT_FALSE(C->AppHooked());
+    EXPECT_FALSE(C->Menus().InMainMenu);
+    EXPECT_FALSE(C->Menus().AppHooked());
 }

@@ -22,7 +22,7 @@ protected:
         Bar = new TsfSkinMDITabsBar(Main);
         Bar->SetBounds(0, 0, 400, 21);
         Bar->SetParent(Main);
-        MainC->SetMDITabsBar(Bar);
+        MainC->Mdi().SetMDITabsBar(Bar);
     }
     TPoint OnBar(Integer X, Integer Y) { return Bar->ClientToScreen({X, Y}); }
     void ClickAt(const TPoint& P)
@@ -74,14 +74,14 @@ TEST_F(SkinMdiTabs, OneTabPerShownChild)
     Pump();
     EXPECT_EQ(TabChildren(), (std::vector<TCustomForm*>{Kids[0]}));
     // Refused by the main form's component: in the window menu, not on the bar.
-    MainC->OnAcceptToMDITabsBar = [](bool& Accept) { Accept = false; };
+    MainC->Mdi().OnAcceptToMDITabsBar = [](bool& Accept) { Accept = false; };
     TForm* Out = NewChild(u"Outside", u"Outside");
     EXPECT_EQ(TabChildren(), (std::vector<TCustomForm*>{Kids[0]}));
     ASSERT_NE(WindowItem->Count(), 0);
     EXPECT_EQ(WindowItem->Items(WindowItem->Count() - 1)->Name(), u"Outside_DSFCHILDITEM");
     (void)Out;
     // The last tab gone, the list button goes too.
-    MainC->OnAcceptToMDITabsBar = nullptr;
+    MainC->Mdi().OnAcceptToMDITabsBar = nullptr;
     Kids[0]->Hide();
     Pump();
     EXPECT_TRUE(Bar->ObjectList.empty());

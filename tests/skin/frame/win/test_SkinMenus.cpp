@@ -95,8 +95,8 @@ TEST_F(SkinMenus, DefaultLevelSizeLookAndFirstRow)
     // The first usable row is highlighted by the opening, without its submenu.
     EXPECT_EQ(L->ActiveItem, 1);
     EXPECT_TRUE(L->ItemList[1]->WaitCommand);
-    EXPECT_TRUE(SF->InMenu);
-    EXPECT_TRUE(SF->AppHooked());
+    EXPECT_TRUE(SF->Menus().InMenu);
+    EXPECT_TRUE(SF->Menus().AppHooked());
     UpdateWindow(L->Handle());
     const TRect R = L->ItemList[1]->ObjectRect;
     EXPECT_EQ(ScreenPixel(L->Left() + R.Left + 30, L->Top() + R.Top + 3), 0xD2BDB6u);  // highlight fill
@@ -108,8 +108,8 @@ TEST_F(SkinMenus, DefaultLevelSizeLookAndFirstRow)
     SendMessageW(Form->Handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(300, 300));
     Pump();
     EXPECT_EQ(Engine()->LevelCount(), 0);
-    EXPECT_FALSE(SF->InMenu);
-    EXPECT_FALSE(SF->AppHooked());
+    EXPECT_FALSE(SF->Menus().InMenu);
+    EXPECT_FALSE(SF->Menus().AppHooked());
 }
 
 TEST_F(SkinMenus, LimitedRowsScroll)
@@ -154,16 +154,16 @@ TEST_F(SkinMenus, ChoiceOrderAndCloseOnce)
     EXPECT_EQ(Log, (std::vector<std::string>{"opener close", "form close", "click save", "opener command"}));
     EXPECT_EQ(Closes, 1);
     EXPECT_EQ(Engine()->LevelCount(), 0);
-    EXPECT_FALSE(SF->AppHooked());
+    EXPECT_FALSE(SF->Menus().AppHooked());
     // A menu's glow layer goes with the menu.
     TBitmap Glow;
     Glow.SetSize(8, 8);
     Menu->Popup(80, 80);
     Pump();
-    SF->MenuLayerManager()->Show(80, 60, &Glow, nullptr, 200);
-    EXPECT_TRUE(SF->MenuLayerManager()->IsVisible());
+    SF->Menus().MenuLayerManager()->Show(80, 60, &Glow, nullptr, 200);
+    EXPECT_TRUE(SF->Menus().MenuLayerManager()->IsVisible());
     Key(VK_ESCAPE);
-    EXPECT_FALSE(SF->MenuLayerManager()->IsVisible());
+    EXPECT_FALSE(SF->Menus().MenuLayerManager()->IsVisible());
     Log.clear();
     // The one-shot close handler does not fire for a later menu without one.
     EXPECT_EQ(Closes, 2);
@@ -219,7 +219,7 @@ TEST_F(SkinMenus, SubmenuDelayKeysAndHook)
     EXPECT_EQ(Level(1)->ActiveItem, 0);
     Key(VK_ESCAPE);
     ASSERT_EQ(Engine()->LevelCount(), 1);
-    EXPECT_TRUE(SF->AppHooked());
+    EXPECT_TRUE(SF->Menus().AppHooked());
     // A click on an item with children opens its submenu at once and runs its OnClick.
     Log.clear();
     Hover(RowCentre(0, 1));
@@ -233,7 +233,7 @@ TEST_F(SkinMenus, SubmenuDelayKeysAndHook)
     // The last Escape gives the application its handler back.
     Key(VK_ESCAPE);
     EXPECT_EQ(Engine()->LevelCount(), 0);
-    EXPECT_FALSE(SF->AppHooked());
+    EXPECT_FALSE(SF->Menus().AppHooked());
     PostMessageW(Form->Handle(), WM_NULL, 0, 0);
     Pump();
     EXPECT_GT(OldHandlerCalls, 0);
@@ -649,28 +649,28 @@ TEST_F(SkinMenus, FormComponentPopupsAndMenuMode)
     SF->OnSkinMenuOpen = [&](TObject*) { ++Opens; };
     SF->OnSkinMenuClose = [&](TObject*) { Log.push_back("form close"); };
     Other.OnPopup = [&](TObject* Sender) { PopupSender = Sender; };
-    SF->PopupSkinMenu(Menu, {60, 60});
+    SF->Menus().PopupSkinMenu(Menu, {60, 60});
     Pump();
     ASSERT_EQ(Engine()->LevelCount(), 1);
     EXPECT_EQ(Level(0)->ItemList[0]->MenuItem->Caption(), u"One");
     EXPECT_EQ(Opens, 1);
     // Another menu while one is open: the first is closed and menu mode starts again.
-    SF->DoPopupMenu(&Other, 70, 70);
+    SF->Menus().DoPopupMenu(&Other, 70, 70);
     Pump();
     EXPECT_EQ(PopupSender, SF);
     ASSERT_EQ(Engine()->LevelCount(), 1);
     EXPECT_EQ(Level(0)->ItemList[0]->MenuItem->Caption(), u"Two");
     EXPECT_EQ(Log, (std::vector<std::string>{"form close"}));
     EXPECT_EQ(Opens, 2);
-    EXPECT_TRUE(SF->AppHooked());
+    EXPECT_TRUE(SF->Menus().AppHooked());
     // Moving the form closes the menu.
     Form->SetBounds(Form->Left() + 5, Form->Top(), Form->Width(), Form->Height());
     Pump();
     EXPECT_EQ(Engine()->LevelCount(), 0);
-    EXPECT_FALSE(SF->InMenu);
-    EXPECT_FALSE(SF->AppHooked());
+    EXPECT_FALSE(SF->Menus().InMenu);
+    EXPECT_FALSE(SF->Menus().AppHooked());
     // Upwards beside a rectangle: the level ends at the rectangle's top.
-    SF->PopupSkinMenu1(Menu, {100, 400, 180, 420}, true);
+    SF->Menus().PopupSkinMenu1(Menu, {100, 400, 180, 420}, true);
     Pump();
     EXPECT_EQ(Level(0)->Top() + Level(0)->Height(), 400);
     Key(VK_ESCAPE);
@@ -806,14 +806,14 @@ TEST_F(SkinMenus, AClickLeavesTheMainMenuWhenNoMenuIsOpen)
     Alt[0].ki.wVk = Alt[1].ki.wVk = VK_MENU;
     Alt[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, Alt, sizeof(INPUT));
-    ASSERT_TRUE(PumpUntil([&] { return SF->InMainMenu && Bar->Items()[0]->Active; }));
+    ASSERT_TRUE(PumpUntil([&] { return SF->Menus().InMainMenu && Bar->Items()[0]->Active; }));
     EXPECT_FALSE(Engine()->Visible());
     const TRect E = ScreenRect(Edit);
     MovePointer({(E.Left + E.Right) / 2, (E.Top + E.Bottom) / 2});
     LeftButton(true);
     LeftButton(false);
-    EXPECT_TRUE(PumpUntil([&] { return !SF->InMainMenu && !Bar->Items()[0]->Active; }));
-    EXPECT_FALSE(SF->AppHooked());
+    EXPECT_TRUE(PumpUntil([&] { return !SF->Menus().InMainMenu && !Bar->Items()[0]->Active; }));
+    EXPECT_FALSE(SF->Menus().AppHooked());
     EXPECT_FALSE(Engine()->Visible());
     TypeUnicode(u"a");
     EXPECT_TRUE(PumpUntil([&] { return Edit->Text() == u"a"; }));

@@ -47,7 +47,7 @@ protected:
     template <class T = TsfActiveSkinObject>
     static T* Object(TsfSkinForm* C, const char16_t* Name)
     {
-        for (const auto& O : C->ObjectList)
+        for (const auto& O : C->Objects().ObjectList)
             if (O->IDName == Name) return dynamic_cast<T*>(O.get());
         return nullptr;
     }
@@ -74,7 +74,7 @@ TEST_F(SkinObjects, FactoryFollowsTheSkinsOrderAndEarlierObjectsWinOverlaps)
 {
     TsfSkinForm* C = NewSkinnedForm(u"Rire");
     std::vector<String> Names;
-    for (const auto& O : C->ObjectList) Names.push_back(O->IDName);
+    for (const auto& O : C->Objects().ObjectList) Names.push_back(O->IDName);
     // Menu items and the menu bar's buttons are the menus' own.
     EXPECT_EQ(Names, (std::vector<String>{u"closebutton", u"maxbutton", u"minbutton", u"sysmenubutton",
                                           u"dialogclosebutton", u"caption"}));
@@ -82,28 +82,28 @@ TEST_F(SkinObjects, FactoryFollowsTheSkinsOrderAndEarlierObjectsWinOverlaps)
     EXPECT_NE(Object<TsfSkinCaptionObject>(C, u"caption"), nullptr);
 
     // Two overlapping objects in the client strip; the first has a mask whose pixel (2, 2) is white.
-    C->ObjectList.clear();
-    C->ObjectList.push_back(UserObject(C, u"first", {40, 40, 60, 60}));
-    C->ObjectList.push_back(UserObject(C, u"second", {40, 40, 70, 70}));
+    C->Objects().ObjectList.clear();
+    C->Objects().ObjectList.push_back(UserObject(C, u"first", {40, 40, 60, 60}));
+    C->Objects().ObjectList.push_back(UserObject(C, u"second", {40, 40, 70, 70}));
     TsfBitmap Mask;
     Mask.SetSize(20, 20);
     Mask.Clear(0xFF000000);
     Mask.SetPixel(2, 2, 0xFFFFFFFF);
-    C->ObjectList[0]->ActiveMaskPicture = &Mask;
+    C->Objects().ObjectList[0]->ActiveMaskPicture = &Mask;
     struct { int X, Y; Integer Want; } Cases[] = {
         {45, 45, 0}, {42, 42, 1}, {65, 65, 1}, {60, 50, 1}, {39, 50, -1}, {70, 50, -1},
     };
     for (const auto& K : Cases) {
-        C->FindActiveObject(K.X, K.Y, true);
-        EXPECT_EQ(C->ActiveObject, K.Want) << K.X << ',' << K.Y;
+        C->Objects().FindActiveObject(K.X, K.Y, true);
+        EXPECT_EQ(C->Objects().ActiveObject, K.Want) << K.X << ',' << K.Y;
     }
     // While one object holds the mouse another does not become hot.
-    C->MouseCaptureObject = 1;
-    C->FindActiveObject(45, 45, true);
-    EXPECT_EQ(C->ActiveObject, -1);
-    C->MouseCaptureObject = -1;
-    C->FindActiveObject(-1, -1, false);
-    C->ObjectList.clear();
+    C->Objects().MouseCaptureObject = 1;
+    C->Objects().FindActiveObject(45, 45, true);
+    EXPECT_EQ(C->Objects().ActiveObject, -1);
+    C->Objects().MouseCaptureObject = -1;
+    C->Objects().FindActiveObject(-1, -1, false);
+    C->Objects().ObjectList.clear();
 }
 
 TEST_F(SkinObjects, CloseClosesOnlyOnAReleaseOverIt)
@@ -114,7 +114,7 @@ TEST_F(SkinObjects, CloseClosesOnlyOnAReleaseOverIt)
     ASSERT_NE(Close, nullptr);
     const TPoint P = ScreenCentre(C, Close);
     MovePointer({P.X - 120, P.Y + 80});  // off the frame, wherever an earlier test left it
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     std::vector<String> Events;
     C->OnMouseEnterEvent = [&](const String& N) { Events.push_back(u"enter " + N); };
     C->OnMouseLeaveEvent = [&](const String& N) { Events.push_back(u"leave " + N); };
@@ -155,14 +155,14 @@ TEST_F(SkinObjects, MaximisedFormShowsTheRestoreLookAndHint)
         return true;
     };
     EXPECT_TRUE(LookIs(Max->SkinRect));
-    C->FindActiveObject(Max->ObjectRect.Left + 3, Max->ObjectRect.Top + 3, true);
+    C->Objects().FindActiveObject(Max->ObjectRect.Left + 3, Max->ObjectRect.Top + 3, true);
     EXPECT_EQ(Max->Hint, u"Maximize");
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     C->SetWindowState(wsMaximized);
     Pump();
     EXPECT_TRUE(Max->MeansRestore());
     EXPECT_TRUE(LookIs(Max->RestoreRect));
-    C->FindActiveObject(Max->ObjectRect.Left + 3, Max->ObjectRect.Top + 3, true);
+    C->Objects().FindActiveObject(Max->ObjectRect.Left + 3, Max->ObjectRect.Top + 3, true);
     EXPECT_EQ(Max->Hint, u"Restore");
     if (!IsNullRect(Max->RestoreActiveRect)) EXPECT_TRUE(LookIs(Max->RestoreActiveRect));
     // A click restores the form.
@@ -180,11 +180,11 @@ TEST_F(SkinObjects, SkinMessagesRebuildTheObjectsAndKeepTheClientWidth)
     auto Model = LoadSkin(u"Rire");
     TsfSkinForm* C = NewSkinnedForm(nullptr, 300, 200, Model.get());
     TCustomForm* F = C->Form();
-    ASSERT_FALSE(C->ObjectList.empty());
+    ASSERT_FALSE(C->Objects().ObjectList.empty());
     SendMessageW(F->Handle(), WM_BEFORECHANGESKINDATA, reinterpret_cast<WPARAM>(Model.get()), 1000);
-    EXPECT_TRUE(C->ObjectList.empty());
+    EXPECT_TRUE(C->Objects().ObjectList.empty());
     SendMessageW(F->Handle(), WM_AFTERCHANGESKINDATA, reinterpret_cast<WPARAM>(Model.get()), 1000);
-    EXPECT_EQ(C->ObjectList.size(), 6u);
+    EXPECT_EQ(C->Objects().ObjectList.size(), 6u);
     // A too small form grows to the skin's minimum.
     F->SetBounds(100, 100, 60, 30);
     C->ChangeSkinData();
@@ -210,7 +210,7 @@ TEST_F(SkinObjects, DialogWithOnlyTheSystemMenuShowsTheDialogCloseButton)
     };
     for (const auto& K : Cases) {
         C->SetBorderIcons(K.Icons);
-        C->UpdateCaptionButtons();
+        C->Objects().UpdateCaptionButtons();
         auto* Normal = Object(C, u"closebutton");
         auto* Dialog = Object(C, u"dialogclosebutton");
         EXPECT_EQ(Dialog->Visible && Dialog->Enabled, K.Dialog) << int(K.Icons);
@@ -342,12 +342,12 @@ TEST_F(SkinObjects, ScreenshotsOfCaptionAndButtonsInTheFourSkins)
         TsfSkinForm* C = NewSkinnedForm(Name, 320, 160);
         TCustomForm* F = C->Form();
         auto* Max = Object(C, u"maxbutton");
-        C->FindActiveObject(Max->ObjectRect.Left + 3, Max->ObjectRect.Top + 3, true);  // hot
+        C->Objects().FindActiveObject(Max->ObjectRect.Left + 3, Max->ObjectRect.Top + 3, true);  // hot
         Pump();
         RECT W;
         GetWindowRect(F->Handle(), &W);
         SaveScreenshot(TRect{W.left - 10, W.top - 10, W.right + 10, W.bottom + 10}, String(u"objects_") + Name);
-        C->FindActiveObject(-1, -1, false);
+        C->Objects().FindActiveObject(-1, -1, false);
         F->Hide();
     }
 }
@@ -358,8 +358,8 @@ TEST_F(SkinObjects, MorphFadesBackFromWhereItIsOnTheMorphTimer)
     auto* Min = Object<TsfSkinStdButtonObject>(C, u"minbutton");
     Min->Morphing = true;
     ASSERT_TRUE(Min->EnableMorphing());
-    C->FindActiveObject(Min->ObjectRect.Left + 3, Min->ObjectRect.Top + 3, true);
-    EXPECT_TRUE(C->MorphTimerRunning());
+    C->Objects().FindActiveObject(Min->ObjectRect.Left + 3, Min->ObjectRect.Top + 3, true);
+    EXPECT_TRUE(C->Objects().MorphTimerRunning());
     FClock.Clock.Advance(50);  // two steps
     EXPECT_NEAR(Min->MorphKf(), 0.4, 1e-9);
     // Half-way the look is neither the normal nor the hot one.
@@ -374,13 +374,13 @@ TEST_F(SkinObjects, MorphFadesBackFromWhereItIsOnTheMorphTimer)
         }
     EXPECT_FALSE(Normal);
     EXPECT_FALSE(Hot);
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     FClock.Clock.Advance(25);
     EXPECT_NEAR(Min->MorphKf(), 0.2, 1e-9);  // back from 0.4, not from 1
     FClock.Clock.Advance(25);
     EXPECT_EQ(Min->MorphKf(), 0.0);
     FClock.Clock.Advance(25);
-    EXPECT_FALSE(C->MorphTimerRunning());  // stops once nothing steps
+    EXPECT_FALSE(C->Objects().MorphTimerRunning());  // stops once nothing steps
 }
 
 TEST_F(SkinObjects, CaptionAnimatesEveryIntervalOnTheAnimationTimer)
@@ -394,7 +394,7 @@ TEST_F(SkinObjects, CaptionAnimatesEveryIntervalOnTheAnimationTimer)
     ASSERT_TRUE(Cap->EnableAnimation());
     Cap->Active = true;
     Cap->Animation = {};
-    C->StartAnimateTimer();
+    C->Objects().StartAnimateTimer();
     std::vector<Integer> Frames;
     for (int i = 0; i < 12; ++i) {
         FClock.Clock.Advance(25);
@@ -402,7 +402,7 @@ TEST_F(SkinObjects, CaptionAnimatesEveryIntervalOnTheAnimationTimer)
     }
     EXPECT_EQ(Frames, (std::vector<Integer>{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
     for (int i = 0; i < 20; ++i) FClock.Clock.Advance(25);
-    EXPECT_FALSE(C->AnimateTimerRunning());  // past the last frame: nothing more to do
+    EXPECT_FALSE(C->Objects().AnimateTimerRunning());  // past the last frame: nothing more to do
     // Deactivated (keeping the animated look): it runs back down to 0, one frame per interval.
     Cap->InActiveAnimation = true;
     TForm* Other = NewForm(600, 100, 100, 100);
@@ -410,14 +410,14 @@ TEST_F(SkinObjects, CaptionAnimatesEveryIntervalOnTheAnimationTimer)
     SetActiveWindow(Other->Handle());
     Pump();
     ASSERT_FALSE(C->Form()->Active());
-    EXPECT_TRUE(C->AnimateTimerRunning());
+    EXPECT_TRUE(C->Objects().AnimateTimerRunning());
     std::vector<Integer> Back;
-    for (int i = 0; i < 40 && C->AnimateTimerRunning(); ++i) {
+    for (int i = 0; i < 40 && C->Objects().AnimateTimerRunning(); ++i) {
         FClock.Clock.Advance(25);
         if (Back.empty() || Back.back() != Cap->Animation.CurrentFrame) Back.push_back(Cap->Animation.CurrentFrame);
     }
     EXPECT_EQ(Back.back(), 0);
-    EXPECT_FALSE(C->AnimateTimerRunning());
+    EXPECT_FALSE(C->Objects().AnimateTimerRunning());
 }
 
 TEST_F(SkinObjects, GroupedButtonsLatchOneAtATime)
@@ -431,15 +431,15 @@ TEST_F(SkinObjects, GroupedButtonsLatchOneAtATime)
         B->SkinRect = B->ObjectRect = R;
         return B;
     };
-    C->ObjectList.push_back(Make(u"one", {40, 60, 60, 80}));
-    C->ObjectList.push_back(Make(u"two", {70, 60, 90, 80}));
+    C->Objects().ObjectList.push_back(Make(u"one", {40, 60, 60, 80}));
+    C->Objects().ObjectList.push_back(Make(u"two", {70, 60, 90, 80}));
     auto* One = Object<TsfSkinButtonObject>(C, u"one");
     auto* Two = Object<TsfSkinButtonObject>(C, u"two");
     std::vector<String> Ups;
     C->OnMouseUpEvent = [&](const String& N, Integer, Integer, TRect, TMouseButton) { Ups.push_back(N); };
     auto Click = [&](int X, int Y) {
-        C->ObjectsMouseDown(mbLeft, X, Y);
-        C->ObjectsMouseUp(mbLeft, X, Y);
+        C->Objects().ObjectsMouseDown(mbLeft, X, Y);
+        C->Objects().ObjectsMouseUp(mbLeft, X, Y);
     };
     Click(45, 65);
     EXPECT_TRUE(One->Down());
@@ -448,12 +448,12 @@ TEST_F(SkinObjects, GroupedButtonsLatchOneAtATime)
     EXPECT_TRUE(Two->Down());  // the release leaves it down
     EXPECT_EQ(Ups, (std::vector<String>{u"one", u"two"}));
     // A release after the mouse left fires nothing.
-    C->ObjectsMouseDown(mbLeft, 45, 65);
-    C->FindActiveObject(-1, -1, false);
-    C->ObjectsMouseUp(mbLeft, 0, 0);
+    C->Objects().ObjectsMouseDown(mbLeft, 45, 65);
+    C->Objects().FindActiveObject(-1, -1, false);
+    C->Objects().ObjectsMouseUp(mbLeft, 0, 0);
     EXPECT_EQ(Ups.size(), 2u);
-    C->ObjectList.pop_back();
-    C->ObjectList.pop_back();
+    C->Objects().ObjectList.pop_back();
+    C->Objects().ObjectList.pop_back();
 }
 
 TEST_F(SkinObjects, UserObjectIsDrawnByTheApplication)
@@ -461,7 +461,7 @@ TEST_F(SkinObjects, UserObjectIsDrawnByTheApplication)
     TsfSkinForm* C = NewSkinnedForm(u"Rire");
     TCustomForm* F = C->Form();
     const auto Before = FrameInto(F);
-    C->ObjectList.push_back(UserObject(C, u"user", {40, 8, 60, 20}));
+    C->Objects().ObjectList.push_back(UserObject(C, u"user", {40, 8, 60, 20}));
     EXPECT_TRUE(SameArea(*FrameInto(F), *Before, {0, 0, 300, 30}));  // without a handler the frame shows
     C->OnPaintEvent = [&](const String& N, TCanvas* Cnvs, TRect R) {
         EXPECT_EQ(N, u"user");
@@ -471,7 +471,7 @@ TEST_F(SkinObjects, UserObjectIsDrawnByTheApplication)
     auto After = FrameInto(F);
     EXPECT_EQ(After->Pixel(45, 10), 0x00FF00u);
     C->OnPaintEvent = nullptr;
-    C->ObjectList.pop_back();
+    C->Objects().ObjectList.pop_back();
 }
 
 TEST_F(SkinObjects, DefaultFrameButtonsLookHotOnlyWhileHovered)
@@ -487,14 +487,14 @@ TEST_F(SkinObjects, DefaultFrameButtonsLookHotOnlyWhileHovered)
     ASSERT_NE(Close, nullptr);
     const TRect R = Close->ObjectRect;
     EXPECT_EQ(FrameInto(F)->Pixel(R.Left, R.Top), static_cast<DWORD>(ColorToRGB(clBtnFace)));
-    C->FindActiveObject(R.Left + 3, R.Top + 3, true);
+    C->Objects().FindActiveObject(R.Left + 3, R.Top + 3, true);
     auto Hot = FrameInto(F);
     EXPECT_EQ(Hot->Pixel(R.Left, R.Top), 0x000080u);   // navy frame
     EXPECT_EQ(Hot->Pixel(R.Left + 1, R.Top + 1), 0xB6BDD2u);  // hot face
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     // A button whose border icon is off draws its glyph in the shadow colour.
     C->SetBorderIcons(sfbiSystemMenu);
-    C->UpdateCaptionButtons();
+    C->Objects().UpdateCaptionButtons();
     auto* Max = Object<TsfSkinStdButtonObject>(C, u"maxbutton");
     EXPECT_FALSE(Max->Enabled);
     EXPECT_FALSE(Max->Visible);
@@ -552,11 +552,11 @@ TEST_F(SkinObjects, SkinChangeReappliesOnlyTheControlsOfThatSkin)
     EXPECT_EQ(Other->Before, 0);
     EXPECT_EQ(Other->After, 0);
     // A reload of the other skin reaches its control, and leaves this form's frame alone.
-    const size_t Objects = C->ObjectList.size();
+    const size_t Objects = C->Objects().ObjectList.size();
     ASSERT_TRUE(Second->LoadFromCompressedFile(String(u"" LM_SKIN_FOLDER) + u"Charm.skn"));
     EXPECT_EQ(Other->After, 1);
     EXPECT_EQ(Mine->After, 1);
-    EXPECT_EQ(C->ObjectList.size(), Objects);
+    EXPECT_EQ(C->Objects().ObjectList.size(), Objects);
     SfSkinMessageSender = nullptr;
 }
 
@@ -571,19 +571,19 @@ TEST_F(SkinObjects, MaximisedFormStaysMaximisedAcrossTheSkinnableSwitch)
     EXPECT_EQ(F->WindowState(), wsMaximized);
     EXPECT_TRUE(IsZoomed(F->Handle()));
     EXPECT_TRUE(IsWindowVisible(F->Handle()));
-    EXPECT_TRUE(C->ObjectList.empty());  // the platform's frame: no skin objects
+    EXPECT_TRUE(C->Objects().ObjectList.empty());  // the platform's frame: no skin objects
     C->SetSkinnableForm(true);
     Pump();
     EXPECT_EQ(C->WindowState(), wsMaximized);
     EXPECT_TRUE(IsWindowVisible(F->Handle()));
-    EXPECT_EQ(C->ObjectList.size(), 6u);
+    EXPECT_EQ(C->Objects().ObjectList.size(), 6u);
     EXPECT_TRUE(Object<TsfSkinStdButtonObject>(C, u"maxbutton")->MeansRestore());
 }
 
 TEST_F(SkinObjects, ObjectsAreReachedByTheirFirstNameAndKind)
 {
     TsfSkinForm* C = NewSkinnedForm(u"Rire");
-    const size_t SkinObjectCount = C->ObjectList.size();
+    const size_t SkinObjectCount = C->Objects().ObjectList.size();
     const TsfDataSkinButton* None = nullptr;
     auto Button = [&](const char16_t* Name, TRect R) {
         auto B = std::make_unique<TsfSkinButtonObject>(C, None);
@@ -591,51 +591,51 @@ TEST_F(SkinObjects, ObjectsAreReachedByTheirFirstNameAndKind)
         B->SkinRect = B->ObjectRect = R;
         return B;
     };
-    C->ObjectList.push_back(Button(u"b", {40, 60, 60, 80}));
-    C->ObjectList.push_back(Button(u"b", {70, 60, 90, 80}));
-    C->ObjectList.push_back(UserObject(C, u"x", {100, 60, 120, 80}));
-    C->ObjectList.push_back(Button(u"x", {130, 60, 150, 80}));
-    auto* First = C->ObjectList[SkinObjectCount].get();
-    auto* Second = C->ObjectList[SkinObjectCount + 1].get();
-    auto* LaterX = C->ObjectList[SkinObjectCount + 3].get();
+    C->Objects().ObjectList.push_back(Button(u"b", {40, 60, 60, 80}));
+    C->Objects().ObjectList.push_back(Button(u"b", {70, 60, 90, 80}));
+    C->Objects().ObjectList.push_back(UserObject(C, u"x", {100, 60, 120, 80}));
+    C->Objects().ObjectList.push_back(Button(u"x", {130, 60, 150, 80}));
+    auto* First = C->Objects().ObjectList[SkinObjectCount].get();
+    auto* Second = C->Objects().ObjectList[SkinObjectCount + 1].get();
+    auto* LaterX = C->Objects().ObjectList[SkinObjectCount + 3].get();
     std::vector<String> Painted;
     C->OnPaintEvent = [&](const String& N, TCanvas*, TRect) { Painted.push_back(N); };
 
-    EXPECT_EQ(C->GetIndex(u"b"), static_cast<Integer>(SkinObjectCount));
-    EXPECT_EQ(C->GetIndex(u"B"), -1);  // names are case-sensitive
-    C->ButtonSetDown(u"b", true);
-    EXPECT_TRUE(C->ButtonGetDown(u"b"));
+    EXPECT_EQ(C->Objects().GetIndex(u"b"), static_cast<Integer>(SkinObjectCount));
+    EXPECT_EQ(C->Objects().GetIndex(u"B"), -1);  // names are case-sensitive
+    C->Objects().ButtonSetDown(u"b", true);
+    EXPECT_TRUE(C->Objects().ButtonGetDown(u"b"));
     EXPECT_FALSE(static_cast<TsfSkinButtonObject*>(Second)->Down());
     // "x" is first a user object: button calls pass it by, even with a later button of that name.
-    C->ButtonSetDown(u"x", true);
-    EXPECT_FALSE(C->ButtonGetDown(u"x"));
+    C->Objects().ButtonSetDown(u"x", true);
+    EXPECT_FALSE(C->Objects().ButtonGetDown(u"x"));
     EXPECT_FALSE(static_cast<TsfSkinButtonObject*>(LaterX)->Down());
-    C->UserObjectDraw(u"x");
-    C->UserObjectDraw(u"b");
+    C->Objects().UserObjectDraw(u"x");
+    C->Objects().UserObjectDraw(u"b");
     EXPECT_EQ(Painted, (std::vector<String>{u"x"}));
     // Missing names: nothing happens, neutral values read.
-    C->ButtonSetDown(u"missing", true);
-    C->UserObjectDraw(u"missing");
-    C->SetEnabled(u"missing", false);
-    C->CaptionSetText(u"missing", u"t");
-    EXPECT_FALSE(C->ButtonGetDown(u"missing"));
-    EXPECT_EQ(C->GetIndex(u"missing"), -1);
+    C->Objects().ButtonSetDown(u"missing", true);
+    C->Objects().UserObjectDraw(u"missing");
+    C->Objects().SetEnabled(u"missing", false);
+    C->Objects().CaptionSetText(u"missing", u"t");
+    EXPECT_FALSE(C->Objects().ButtonGetDown(u"missing"));
+    EXPECT_EQ(C->Objects().GetIndex(u"missing"), -1);
     // SetEnabled reaches every kind, the skin's caption buttons too.
-    C->SetEnabled(u"b", false);
+    C->Objects().SetEnabled(u"b", false);
     EXPECT_FALSE(First->Enabled);
     EXPECT_TRUE(Second->Enabled);
     TsfSkinStdButtonObject* Std = nullptr;
     TsfSkinCaptionObject* Caption = nullptr;
     for (size_t i = 0; i < SkinObjectCount; ++i) {
-        if (!Std) Std = dynamic_cast<TsfSkinStdButtonObject*>(C->ObjectList[i].get());
-        if (!Caption) Caption = dynamic_cast<TsfSkinCaptionObject*>(C->ObjectList[i].get());
+        if (!Std) Std = dynamic_cast<TsfSkinStdButtonObject*>(C->Objects().ObjectList[i].get());
+        if (!Caption) Caption = dynamic_cast<TsfSkinCaptionObject*>(C->Objects().ObjectList[i].get());
     }
     ASSERT_TRUE(Std && Caption);
-    C->SetEnabled(Std->IDName, false);
+    C->Objects().SetEnabled(Std->IDName, false);
     EXPECT_FALSE(Std->Enabled);
-    C->SetEnabled(Std->IDName, true);
-    C->CaptionSetText(Caption->IDName, u"Named text");
+    C->Objects().SetEnabled(Std->IDName, true);
+    C->Objects().CaptionSetText(Caption->IDName, u"Named text");
     EXPECT_EQ(Caption->TextValue(), u"Named text");
     C->OnPaintEvent = nullptr;
-    C->ObjectList.resize(SkinObjectCount);
+    C->Objects().ObjectList.resize(SkinObjectCount);
 }

@@ -63,7 +63,7 @@ TEST_F(SkinQuickButtons, ButtonsSitInTheCaptionAndRunTheirItems)
     ShowAndWait(F);
     EXPECT_EQ(C->QuickButtonsShown(), 3);
     TsfSkinCaptionObject* Cap = nullptr;
-    for (const auto& O : C->ObjectList)
+    for (const auto& O : C->Objects().ObjectList)
         if (auto* K = dynamic_cast<TsfSkinCaptionObject*>(O.get())) Cap = K;
     ASSERT_TRUE(Cap);
     C->UpDateFormNC();

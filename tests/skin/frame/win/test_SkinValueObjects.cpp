@@ -20,12 +20,12 @@ TEST_F(SkinValueObjects, TheFactoryMakesEveryKindOfTheSkin)
         {u"bits", u"TsfSkinBitLabelObject"},       {u"textlabel", u"TsfSkinLabelObject"},
     };
     for (size_t i = 0; i < std::size(Cases); ++i) {
-        ASSERT_LT(i, C->ObjectList.size());
-        EXPECT_EQ(C->ObjectList[i]->IDName, Cases[i].Name);
-        EXPECT_EQ(C->ObjectList[i]->ClassName(), Cases[i].Class);
+        ASSERT_LT(i, C->Objects().ObjectList.size());
+        EXPECT_EQ(C->Objects().ObjectList[i]->IDName, Cases[i].Name);
+        EXPECT_EQ(C->Objects().ObjectList[i]->ClassName(), Cases[i].Class);
     }
     // The main-menu item description makes no object without a main menu.
-    EXPECT_EQ(C->GetIndex(u"MAINMENUITEM"), -1);
+    EXPECT_EQ(C->Objects().GetIndex(u"MAINMENUITEM"), -1);
 }
 
 TEST_F(SkinValueObjects, FrameGaugeShowsTheFrameOfItsValue)
@@ -39,13 +39,13 @@ TEST_F(SkinValueObjects, FrameGaugeShowsTheFrameOfItsValue)
         {101, 100, 5}, {-1, 100, 5},
     };
     for (const auto& K : Cases) {
-        C->FrameGaugeSetValue(u"framegauge", K.Set);
+        C->Objects().FrameGaugeSetValue(u"framegauge", K.Set);
         EXPECT_EQ(G->Value(), K.Value) << K.Set;
         auto D = FrameInto(C->Form());
         EXPECT_EQ(PixelOf(*D, G, 5, 5), ScreenRGB(FrameGaugeFrames[K.Frame - 1])) << K.Set;
     }
     // Set by the application, it is drawn at once.
-    C->FrameGaugeSetValue(u"framegauge", 30);
+    C->Objects().FrameGaugeSetValue(u"framegauge", 30);
     EXPECT_TRUE(ScreenShows(C, G, 5, 5, FrameGaugeFrames[1]));
 }
 
@@ -60,7 +60,7 @@ TEST_F(SkinValueObjects, GaugeFillsFromTheLeftAndClampsItsValue)
     EXPECT_NE(Empty, Fill);
     struct { Integer Set, Value, Edge; } Cases[] = {{50, 50, 30}, {150, 100, 60}, {-7, 0, 0}, {25, 25, 15}};
     for (const auto& K : Cases) {
-        C->GaugeSetValue(u"gauge", K.Set);
+        C->Objects().GaugeSetValue(u"gauge", K.Set);
         EXPECT_EQ(G->Value(), K.Value);
         auto D = FrameInto(C->Form());
         if (K.Edge > 0) {
@@ -87,7 +87,7 @@ TEST_F(SkinValueObjects, TrackBarJumpsAndDragsWithinItsEnds)
     // A click on the track jumps there: x 30 is 24 pixels from the start, two units a pixel.
     Click(C, T, 30, 6);
     EXPECT_EQ(T->Value(), 48);
-    EXPECT_EQ(C->TrackBarGetValue(u"track"), 48);
+    EXPECT_EQ(C->Objects().TrackBarGetValue(u"track"), 48);
     EXPECT_EQ(Reported, (std::vector<Integer>{48}));
     // The track left of the thumb shows filled, the thumb its picture with the keyed corner.
     auto D = FrameInto(C->Form());
@@ -114,7 +114,7 @@ TEST_F(SkinValueObjects, TrackBarJumpsAndDragsWithinItsEnds)
     EXPECT_EQ(Reported, (std::vector<Integer>{48, 68, 96}));
     EXPECT_TRUE(ScreenShows(C, T, 50, 10, TrackFill));
     // The application's value is clamped; the quiet setter reports even an unchanged value.
-    C->TrackBarSetValue(u"track", 500);
+    C->Objects().TrackBarSetValue(u"track", 500);
     EXPECT_EQ(T->Value(), 96);
     const size_t Count = Reported.size();
     T->SimplySetValue(96);
@@ -128,21 +128,21 @@ TEST_F(SkinValueObjects, SwitchTogglesOnAClickAndReportsItsState)
     ASSERT_NE(S, nullptr);
     std::vector<TSwitchState> Reported;
     C->OnSwitchChangeStateEvent = [&](const String&, TSwitchState V) { Reported.push_back(V); };
-    EXPECT_EQ(C->SwitchGetState(u"switch"), swsOff);
+    EXPECT_EQ(C->Objects().SwitchGetState(u"switch"), swsOff);
     const DWORD Off = PixelOf(*FrameInto(C->Form()), S, 4, 4);
     Click(C, S, 4, 4);
-    EXPECT_EQ(C->SwitchGetState(u"switch"), swsOn);
+    EXPECT_EQ(C->Objects().SwitchGetState(u"switch"), swsOn);
     EXPECT_TRUE(ScreenShows(C, S, 4, 4, SwitchOn));
     // Leaving it keeps the on look.
     MovePointer({50, 600});
-    C->FindActiveObject(-1, -1, false);
+    C->Objects().FindActiveObject(-1, -1, false);
     EXPECT_EQ(PixelOf(*FrameInto(C->Form()), S, 4, 4), ScreenRGB(SwitchOn));
     Click(C, S, 4, 4);
-    EXPECT_EQ(C->SwitchGetState(u"switch"), swsOff);
+    EXPECT_EQ(C->Objects().SwitchGetState(u"switch"), swsOff);
     EXPECT_EQ(PixelOf(*FrameInto(C->Form()), S, 4, 4), Off);
     EXPECT_EQ(Reported, (std::vector<TSwitchState>{swsOn, swsOff}));
     // The application's setter draws the state and reports it.
-    C->SwitchSetState(u"switch", swsOn);
+    C->Objects().SwitchSetState(u"switch", swsOn);
     EXPECT_TRUE(ScreenShows(C, S, 4, 4, SwitchOn));
     EXPECT_EQ(Reported.back(), swsOn);
 }
@@ -159,9 +159,9 @@ TEST_F(SkinValueObjects, RoundRegulatorStepsAQuarterTurnAtATime)
     LeftButton(true);
     Pump();
     MovePointer(ScreenPoint(C, R, 0, 8));  // left: 90
-    EXPECT_EQ(C->FrameRegulatorGetValue(u"regulator"), 25);
+    EXPECT_EQ(C->Objects().FrameRegulatorGetValue(u"regulator"), 25);
     MovePointer(ScreenPoint(C, R, 8, 0));  // above: 180
-    EXPECT_EQ(C->FrameRegulatorGetValue(u"regulator"), 50);
+    EXPECT_EQ(C->Objects().FrameRegulatorGetValue(u"regulator"), 50);
     MovePointer(ScreenPoint(C, R, 2, 2));  // back to 135: less than a step
     EXPECT_EQ(R->Value(), 50);
     LeftButton(false);
@@ -172,9 +172,9 @@ TEST_F(SkinValueObjects, RoundRegulatorStepsAQuarterTurnAtATime)
     MovePointer(ScreenPoint(C, R, 15, 8));
     EXPECT_EQ(R->Value(), 50);
     // The application's value: ignored outside the range, reported inside it.
-    C->FrameRegulatorSetValue(u"regulator", 101);
+    C->Objects().FrameRegulatorSetValue(u"regulator", 101);
     EXPECT_EQ(R->Value(), 50);
-    C->FrameRegulatorSetValue(u"regulator", 100);
+    C->Objects().FrameRegulatorSetValue(u"regulator", 100);
     EXPECT_EQ(Reported.back(), 100);
     EXPECT_TRUE(ScreenShows(C, R, 8, 8, RegulatorFrames[3]));
 }
@@ -185,28 +185,28 @@ TEST_F(SkinValueObjects, NamedAccessTakesTheFirstObjectOfTheRightKind)
     // Getters of missing names or names of another kind read neutral values; setters do nothing.
     struct { const char16_t* Name; } Cases[] = {{u"missing"}, {u"gauge"}, {u"TRACK"}};
     for (const auto& K : Cases) {
-        EXPECT_EQ(C->TrackBarGetValue(K.Name), 0) << UTF8Encode(K.Name);
-        EXPECT_EQ(C->FrameRegulatorGetValue(K.Name), 0);
-        EXPECT_EQ(C->SwitchGetState(K.Name), swsOff);
-        C->TrackBarSetValue(K.Name, 10);
-        C->SwitchSetState(K.Name, swsOn);
-        C->FrameRegulatorSetValue(K.Name, 10);
-        C->LabelSetText(K.Name, u"x");
-        C->BitLabelSetText(K.Name, u"1");
-        C->AnimateStart(K.Name);
+        EXPECT_EQ(C->Objects().TrackBarGetValue(K.Name), 0) << UTF8Encode(K.Name);
+        EXPECT_EQ(C->Objects().FrameRegulatorGetValue(K.Name), 0);
+        EXPECT_EQ(C->Objects().SwitchGetState(K.Name), swsOff);
+        C->Objects().TrackBarSetValue(K.Name, 10);
+        C->Objects().SwitchSetState(K.Name, swsOn);
+        C->Objects().FrameRegulatorSetValue(K.Name, 10);
+        C->Objects().LabelSetText(K.Name, u"x");
+        C->Objects().BitLabelSetText(K.Name, u"1");
+        C->Objects().AnimateStart(K.Name);
     }
-    C->GaugeSetValue(u"track", 40);
-    C->FrameGaugeSetValue(u"gauge", 40);
+    C->Objects().GaugeSetValue(u"track", 40);
+    C->Objects().FrameGaugeSetValue(u"gauge", 40);
     EXPECT_EQ(Object<TsfSkinTrackBarObject>(C, u"track")->Value(), 0);
     EXPECT_EQ(Object<TsfSkinGaugeObject>(C, u"gauge")->Value(), 0);
-    EXPECT_FALSE(C->AnimateTimerRunning());
+    EXPECT_FALSE(C->Objects().AnimateTimerRunning());
     // A second object of the same name is never reached.
     auto Second = std::make_unique<TsfSkinSwitchObject>(C, nullptr);
     Second->IDName = u"switch";
     auto* SecondRaw = Second.get();
-    C->ObjectList.push_back(std::move(Second));
-    C->SwitchSetState(u"switch", swsOn);
+    C->Objects().ObjectList.push_back(std::move(Second));
+    C->Objects().SwitchSetState(u"switch", swsOn);
     EXPECT_EQ(Object<TsfSkinSwitchObject>(C, u"switch")->State(), swsOn);
     EXPECT_EQ(SecondRaw->State(), swsOff);
-    C->ObjectList.pop_back();
+    C->Objects().ObjectList.pop_back();
 }

@@ -1,7 +1,7 @@
 // The system menu of a skinned form: the standard items rebuilt from the
 // window state at every opening (or merged into a menu of the form's own),
 // opened through the form's skinned menu engine, and the commands behind them.
-#include <windows.h>
+#include "skin/frame/win/SkinFormSystemMenu.h"
 
 #include "framework/controls/MenusCore.h"
 #include "framework/controls/win/Menus.h"
@@ -33,9 +33,9 @@ TsfFormWindowState CoreState(TWindowState S)
 
 }  // namespace
 
-TMenuItem* TsfSkinForm::NewSysMenuItem(const std::u16string& Name)
+TMenuItem* TsfFormSystemMenu::NewSysMenuItem(const std::u16string& Name)
 {
-    auto* I = new TMenuItem(this);
+    auto* I = new TMenuItem(&FOwner);
     if (Name == u"-") {
         I->SetCaption(u"-");
         return I;
@@ -47,17 +47,17 @@ TMenuItem* TsfSkinForm::NewSysMenuItem(const std::u16string& Name)
     for (const auto& T : SysItemTexts) {
         if (Base != T.Name) continue;
         String Caption = T.Caption;
-        if (FSD && FSD->ResourceStrData()) {
-            const String S = FSD->ResourceStrData()->GetResStr(T.Key);
+        if (FOwner.FSD && FOwner.FSD->ResourceStrData()) {
+            const String S = FOwner.FSD->ResourceStrData()->GetResStr(T.Key);
             if (!S.empty()) Caption = S;
         }
         I->SetCaption(Caption);
     }
     if (Base == u"DSF_CLOSE")
-        I->SetShortCut(FForm->FormStyle() == fsMDIChild ? ShortCut(VK_F4, ssCtrl) : ShortCut(VK_F4, ssAlt));
+        I->SetShortCut(FOwner.FForm->FormStyle() == fsMDIChild ? ShortCut(VK_F4, ssCtrl) : ShortCut(VK_F4, ssAlt));
     if (Tray) {
-        if (Base == u"DSF_RESTORE") I->OnClick = [this](TObject* S) { TrayRestoreClick(S); };
-        else if (Base == u"DSF_CLOSE") I->OnClick = [this](TObject* S) { TrayCloseClick(S); };
+        if (Base == u"DSF_RESTORE") I->OnClick = [this](TObject* S) { FOwner.FTray->TrayRestoreClick(S); };
+        else if (Base == u"DSF_CLOSE") I->OnClick = [this](TObject* S) { FOwner.FTray->TrayCloseClick(S); };
     } else if (Name == u"DSF_MAXITEM") I->OnClick = [this](TObject* S) { SysMenuMaximizeClick(S); };
     else if (Name == u"DSF_MINITEM") I->OnClick = [this](TObject* S) { SysMenuMinimizeClick(S); };
     else if (Name == u"DSF_RESTORE") I->OnClick = [this](TObject* S) { SysMenuRestoreClick(S); };
@@ -73,7 +73,7 @@ TsfSysMenuState SysState(TsfSkinForm* C, TCustomForm* F)
 {
     TsfSysMenuState S;
     S.State = CoreState(C->AppliedWindowState());
-    S.RolledUp = C->RollUpState();
+    S.RolledUp = C->WindowStates().RollUpState();
     S.MaximizedMDIChild = F->FormStyle() == fsMDIChild && C->WindowState() == wsMaximized;
     const TsfBorderIcons I = C->BorderIcons();
     S.Minimize = I & sfbiMinimize;
@@ -93,27 +93,27 @@ void FreeStandardItems(TMenuItem* Items)
 
 }  // namespace
 
-void TsfSkinForm::CreateSysMenu()
+void TsfFormSystemMenu::CreateSysMenu()
 {
     if (!FSysMenu) FSysMenu = std::make_unique<TPopupMenu>(nullptr);
     TMenuItem* Items = FSysMenu->Items();
     while (Items->Count() > 0) delete Items->Items(Items->Count() - 1);
     if (FSystemMenu) FreeStandardItems(FSystemMenu->Items());
-    for (const auto& N : SysMenuItemNames(SysState(this, FForm))) Items->Add(NewSysMenuItem(N));
+    for (const auto& N : SysMenuItemNames(SysState(&FOwner, FOwner.FForm))) Items->Add(NewSysMenuItem(N));
 }
 
-void TsfSkinForm::MergeSysMenuItems()
+void TsfFormSystemMenu::MergeSysMenuItems()
 {
-    if (!FSystemMenu || !UseDefaultSysMenu) return;
+    if (!FSystemMenu || !FOwner.UseDefaultSysMenu) return;
     if (FSysMenu) FreeStandardItems(FSysMenu->Items());
     TMenuItem* Items = FSystemMenu->Items();
     FreeStandardItems(Items);
-    const auto Top = SysMenuMergedNames(SysState(this, FForm));
+    const auto Top = SysMenuMergedNames(SysState(&FOwner, FOwner.FForm));
     for (size_t I = 0; I < Top.size(); ++I) Items->Insert(static_cast<Integer>(I), NewSysMenuItem(Top[I]));
     Items->Add(NewSysMenuItem(u"DSF_CLOSE"));
 }
 
-TMenuItem* TsfSkinForm::GetSysMenuItems()
+TMenuItem* TsfFormSystemMenu::GetSysMenuItems()
 {
     if (FSystemMenu) {
         MergeSysMenuItems();
@@ -123,28 +123,28 @@ TMenuItem* TsfSkinForm::GetSysMenuItems()
     return FSysMenu->Items();
 }
 
-void TsfSkinForm::SetSystemMenu(TPopupMenu* Value)
+void TsfFormSystemMenu::SetSystemMenu(TPopupMenu* Value)
 {
     if (FSystemMenu == Value) return;
     if (FSystemMenu) {
         ForgetSysMenuItems(FSystemMenu->Items());
         FreeStandardItems(FSystemMenu->Items());
-        FSystemMenu->RemoveFreeNotification(this);
+        FSystemMenu->RemoveFreeNotification(&FOwner);
     }
     FSystemMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    if (Value) Value->FreeNotification(&FOwner);
 }
 
-void TsfSkinForm::ForgetSysMenuItems(TMenuItem* Items)
+void TsfFormSystemMenu::ForgetSysMenuItems(TMenuItem* Items)
 {
-    for (const auto& O : ObjectList)
+    for (const auto& O : FOwner.FObjects->ObjectList)
         if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get()); B && B->MenuItem == Items) B->MenuItem = nullptr;
 }
 
-void TsfSkinForm::PopupSysMenuAtRect(const TRect& R)
+void TsfFormSystemMenu::PopupSysMenuAtRect(const TRect& R)
 {
-    TsfSkinForm* Owner = this;
-    if (FForm->FormStyle() == fsMDIChild) {
+    TsfSkinForm* Owner = &FOwner;
+    if (FOwner.FForm->FormStyle() == fsMDIChild) {
         Owner = GetSkinForm(Application->MainForm());
         if (!Owner) return;
     }
@@ -154,47 +154,56 @@ void TsfSkinForm::PopupSysMenuAtRect(const TRect& R)
                              false, false);
 }
 
-void TsfSkinForm::PopupSysMenuAtPoint(Integer X, Integer Y) { PopupSysMenuAtRect({X, Y, X, Y}); }
+void TsfFormSystemMenu::PopupSysMenuAtPoint(Integer X, Integer Y) { PopupSysMenuAtRect({X, Y, X, Y}); }
 
-void TsfSkinForm::PopupSysMenuAtButton()
+void TsfFormSystemMenu::PopupSysMenuAtButton()
 {
-    for (const auto& O : ObjectList) {
+    for (const auto& O : FOwner.FObjects->ObjectList) {
         const bool Std = O->Kind == TsfFrameObjectKind::StdButton || O->Kind == TsfFrameObjectKind::Animate;
         if (!Std || O->Command != cmSysMenu || !O->Enabled) continue;
         // The window's origin on the screen: an MDI child's Left and Top are
         // inside its parent's client area, so it goes through its own client origin.
-        TPoint Org{FForm->Left(), FForm->Top()};
-        if (FForm->FormStyle() == fsMDIChild) {
-            Org = FForm->ClientOrigin();
-            if (FSkinSupport) {
-                Org.X -= FGeometry.NewClRect.Left;
-                Org.Y -= FGeometry.NewClRect.Top;
+        TPoint Org{FOwner.FForm->Left(), FOwner.FForm->Top()};
+        if (FOwner.FForm->FormStyle() == fsMDIChild) {
+            Org = FOwner.FForm->ClientOrigin();
+            if (FOwner.FSkinSupport) {
+                Org.X -= FOwner.FGeometry.NewClRect.Left;
+                Org.Y -= FOwner.FGeometry.NewClRect.Top;
             } else {
                 Org.X -= 3;
-                Org.Y -= GetDefCaptionHeight() + 3;
+                Org.Y -= FOwner.GetDefCaptionHeight() + 3;
             }
         }
         const TRect& R = O->ObjectRect;
-        if (!DisableSystemMenu) PopupSysMenuAtRect({R.Left + Org.X, R.Top + Org.Y, R.Right + Org.X, R.Bottom + Org.Y});
+        if (!FOwner.DisableSystemMenu) PopupSysMenuAtRect({R.Left + Org.X, R.Top + Org.Y, R.Right + Org.X, R.Bottom + Org.Y});
     }
 }
 
-void TsfSkinForm::SysMenuMaximizeClick(TObject*) { SetWindowState(wsMaximized); }
+void TsfFormSystemMenu::SysMenuMaximizeClick(TObject*) { FOwner.SetWindowState(wsMaximized); }
 
-void TsfSkinForm::SysMenuMinimizeClick(TObject*)
+void TsfFormSystemMenu::SysMenuMinimizeClick(TObject*)
 {
-    if (AlwaysMinimizeToTray) MinimizeToTray();
-    else SetWindowState(wsMinimized);
+    if (FOwner.AlwaysMinimizeToTray) FOwner.FTray->MinimizeToTray();
+    else FOwner.SetWindowState(wsMinimized);
 }
 
-void TsfSkinForm::SysMenuRestoreClick(TObject*)
+void TsfFormSystemMenu::SysMenuRestoreClick(TObject*)
 {
-    if (MaxRollUpState || (FRollUpState && FWindowStateInit == wsNormal)) SetRollUpState(false);
-    else SetWindowState(wsNormal);
+    TsfFormWindowStates& S = *FOwner.FStates;
+    if (S.MaxRollUpState || (S.RollUpState() && FOwner.FWindowStateInit == wsNormal)) S.SetRollUpState(false);
+    else FOwner.SetWindowState(wsNormal);
 }
 
-void TsfSkinForm::SysMenuRollUpClick(TObject*) { SetRollUpState(true); }
+void TsfFormSystemMenu::SysMenuRollUpClick(TObject*) { FOwner.FStates->SetRollUpState(true); }
 
-void TsfSkinForm::SysMenuMinToTrayClick(TObject*) { MinimizeToTray(); }
+void TsfFormSystemMenu::SysMenuMinToTrayClick(TObject*) { FOwner.FTray->MinimizeToTray(); }
 
-void TsfSkinForm::SysMenuCloseClick(TObject*) { FForm->Close(); }
+void TsfFormSystemMenu::SysMenuCloseClick(TObject*) { FOwner.FForm->Close(); }
+
+bool TsfFormSystemMenu::Forget(TComponent* AComponent)
+{
+    if (!FSystemMenu || AComponent != FSystemMenu) return false;
+    ForgetSysMenuItems(FSystemMenu->Items());
+    FSystemMenu = nullptr;
+    return true;
+}

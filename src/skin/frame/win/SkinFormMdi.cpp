@@ -3,13 +3,14 @@
 // restores them, paints the MDI client from the skin and replaces the
 // client's scroll bars with skinned ones over it; each child's component
 // reports its showing, caption, activation, moves and end to the main form.
-#include <windows.h>
+#include "skin/frame/win/SkinFormMdi.h"
 
 #include <algorithm>
 
 #include "framework/controls/win/Menus.h"
 #include "skin/controls/win/SkinScrollBar.h"
 #include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/frame/win/SkinMainMenuBar.h"
 #include "skin/frame/win/SkinMdiTabs.h"
 #include "skin/model/SFMessages.h"
@@ -24,7 +25,7 @@ LRESULT CALLBACK SkinClientWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPa
     auto* C = static_cast<TsfSkinForm*>(GetPropW(Wnd, ClientOwnerProp));
     if (!C) return DefWindowProcW(Wnd, Msg, WParam, LParam);
     TMessage M{Msg, WParam, LParam, 0};
-    C->NewClientWndProc(M);
+    C->Mdi().NewClientWndProc(M);
     return M.Result;
 }
 
@@ -54,7 +55,7 @@ TMenuItem* ChildItem(TMenuItem* WindowMenu, TCustomForm* Child)
 
 } // namespace
 
-std::vector<TCustomForm*> TsfSkinForm::MDIChildList() const
+std::vector<TCustomForm*> TsfFormMdi::MDIChildList() const
 {
     std::vector<TCustomForm*> L;
     TCustomForm* Main = MainForm();
@@ -66,19 +67,19 @@ std::vector<TCustomForm*> TsfSkinForm::MDIChildList() const
 // ---------------------------------------------------------------------------
 // The window menu
 
-void TsfSkinForm::AddChildToMenu(TCustomForm* Child)
+void TsfFormMdi::AddChildToMenu(TCustomForm* Child)
 {
     TCustomForm* Main = MainForm();
     if (!MainSkinForm() || !Main->WindowMenu() || !Child) return;
     TsfSkinForm* Owner = GetSkinForm(Child);
-    auto* Item = new TMenuItem(Owner ? static_cast<TComponent*>(Owner) : this);
+    auto* Item = new TMenuItem(Owner ? static_cast<TComponent*>(Owner) : &FOwner);
     Item->SetName(MDIChildItemName(Child->Name()));
     Item->SetCaption(Child->Caption());
     Item->OnClick = [this](TObject* Sender) { MDIItemClick(Sender); };
     Main->WindowMenu()->Add(Item);
 }
 
-void TsfSkinForm::DeleteChildFromMenu(TCustomForm* Child)
+void TsfFormMdi::DeleteChildFromMenu(TCustomForm* Child)
 {
     TCustomForm* Main = MainForm();
     if (!MainSkinForm() || !Main->WindowMenu() || !Child) return;
@@ -92,14 +93,14 @@ void TsfSkinForm::DeleteChildFromMenu(TCustomForm* Child)
         }
 }
 
-void TsfSkinForm::UpDateChildCaptionInMenu(TCustomForm* Child)
+void TsfFormMdi::UpDateChildCaptionInMenu(TCustomForm* Child)
 {
     TCustomForm* Main = MainForm();
     if (!MainSkinForm() || !Main->WindowMenu() || !Child) return;
     if (TMenuItem* Item = ChildItem(Main->WindowMenu(), Child)) Item->SetCaption(Child->Caption());
 }
 
-void TsfSkinForm::UpDateChildActiveInMenu()
+void TsfFormMdi::UpDateChildActiveInMenu()
 {
     TCustomForm* Main = MainForm();
     if (!MainSkinForm() || !Main->WindowMenu()) return;
@@ -112,7 +113,7 @@ void TsfSkinForm::UpDateChildActiveInMenu()
     }
 }
 
-void TsfSkinForm::MDIItemClick(TObject* Sender)
+void TsfFormMdi::MDIItemClick(TObject* Sender)
 {
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Item) return;
@@ -127,44 +128,44 @@ void TsfSkinForm::MDIItemClick(TObject* Sender)
 // ---------------------------------------------------------------------------
 // The tabs bar
 
-void TsfSkinForm::SetMDITabsBar(TsfSkinMDITabsBar* Value)
+void TsfFormMdi::SetMDITabsBar(TsfSkinMDITabsBar* Value)
 {
     if (FMDITabsBar == Value) return;
-    if (FMDITabsBar) FMDITabsBar->RemoveFreeNotification(this);
+    if (FMDITabsBar) FMDITabsBar->RemoveFreeNotification(&FOwner);
     FMDITabsBar = Value;
     if (FMDITabsBar) {
-        FMDITabsBar->FreeNotification(this);
-        if (!FMDITabsBar->SkinForm()) FMDITabsBar->SetSkinForm(this);
+        FMDITabsBar->FreeNotification(&FOwner);
+        if (!FMDITabsBar->SkinForm()) FMDITabsBar->SetSkinForm(&FOwner);
     }
 }
 
-void TsfSkinForm::AddChildToBar(TCustomForm* Child)
+void TsfFormMdi::AddChildToBar(TCustomForm* Child)
 {
     TsfSkinForm* Main = MainSkinForm();
-    if (!Main || !Main->MDITabsBar()) return;
+    if (!Main || !Main->Mdi().MDITabsBar()) return;
     bool Accept = true;
-    if (Main->OnAcceptToMDITabsBar) Main->OnAcceptToMDITabsBar(Accept);
-    if (Accept) Main->MDITabsBar()->AddTab(Child);
+    if (Main->Mdi().OnAcceptToMDITabsBar) Main->Mdi().OnAcceptToMDITabsBar(Accept);
+    if (Accept) Main->Mdi().MDITabsBar()->AddTab(Child);
 }
 
-void TsfSkinForm::DeleteChildFromBar(TCustomForm* Child)
+void TsfFormMdi::DeleteChildFromBar(TCustomForm* Child)
 {
-    if (TsfSkinForm* Main = MainSkinForm(); Main && Main->MDITabsBar()) Main->MDITabsBar()->DeleteTab(Child);
+    if (TsfSkinForm* Main = MainSkinForm(); Main && Main->Mdi().MDITabsBar()) Main->Mdi().MDITabsBar()->DeleteTab(Child);
 }
 
-void TsfSkinForm::RefreshMDIBarTab(TCustomForm* Child)
+void TsfFormMdi::RefreshMDIBarTab(TCustomForm* Child)
 {
     TsfSkinForm* Main = MainSkinForm();
-    if (!Main || !Main->MDITabsBar()) return;
-    for (const auto& T : Main->MDITabsBar()->ObjectList)
-        if (T->Child == Child) Main->MDITabsBar()->RedrawTab(T.get());
+    if (!Main || !Main->Mdi().MDITabsBar()) return;
+    for (const auto& T : Main->Mdi().MDITabsBar()->ObjectList)
+        if (T->Child == Child) Main->Mdi().MDITabsBar()->RedrawTab(T.get());
 }
 
 namespace {
 
 void UpdateActiveTabOfMain()
 {
-    if (TsfSkinForm* Main = MainSkinForm(); Main && Main->MDITabsBar()) Main->MDITabsBar()->UpdateActiveTab();
+    if (TsfSkinForm* Main = MainSkinForm(); Main && Main->Mdi().MDITabsBar()) Main->Mdi().MDITabsBar()->UpdateActiveTab();
 }
 
 } // namespace
@@ -172,7 +173,7 @@ void UpdateActiveTabOfMain()
 // ---------------------------------------------------------------------------
 // Arrangements (the main form's component only)
 
-TRect TsfSkinForm::GetMDIClientRect()
+TRect TsfFormMdi::GetMDIClientRect()
 {
     TCustomForm* Main = MainForm();
     if (!Main) return {};
@@ -198,7 +199,7 @@ TRect TsfSkinForm::GetMDIClientRect()
     return {L, T, R, B};
 }
 
-void TsfSkinForm::Tile()
+void TsfFormMdi::Tile()
 {
     if (FTileMode == tbHorizontal) TileHorizontal();
     else TileVertical();
@@ -214,9 +215,9 @@ void PlaceChildren(const std::vector<TCustomForm*>& Kids, const std::vector<TRec
 
 } // namespace
 
-void TsfSkinForm::TileHorizontal()
+void TsfFormMdi::TileHorizontal()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     if (Kids.empty()) return;
     RestoreAll();
@@ -224,9 +225,9 @@ void TsfSkinForm::TileHorizontal()
     PlaceChildren(Kids, MDITileHorizontal(Integer(Kids.size()), R.Width(), R.Height()));
 }
 
-void TsfSkinForm::TileVertical()
+void TsfFormMdi::TileVertical()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     if (Kids.empty()) return;
     RestoreAll();
@@ -234,71 +235,71 @@ void TsfSkinForm::TileVertical()
     PlaceChildren(Kids, MDITileVertical(Integer(Kids.size()), R.Width(), R.Height()));
 }
 
-void TsfSkinForm::Cascade()
+void TsfFormMdi::Cascade()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     if (Kids.empty()) return;
     RestoreAll();
     const TRect R = GetMDIClientRect();
-    const bool Tool = FForm->BorderStyle() == bsToolWindow || FForm->BorderStyle() == bsSizeToolWin;
-    const Integer Step = FSkinSupport && FSD ? FSD->ClRect.Top : (Tool ? 15 : GetDefCaptionHeight()) + 3;
+    const bool Tool = FOwner.FForm->BorderStyle() == bsToolWindow || FOwner.FForm->BorderStyle() == bsSizeToolWin;
+    const Integer Step = FOwner.FSkinSupport && FOwner.FSD ? FOwner.FSD->ClRect.Top : (Tool ? 15 : FOwner.GetDefCaptionHeight()) + 3;
     std::vector<TsfMDICascadeChild> Sizes;
     for (TCustomForm* F : Kids) Sizes.push_back({F->Width(), F->Height(), F->BorderStyle() == bsSingle});
-    PlaceChildren(Kids, MDICascade(Sizes, R.Width(), R.Height(), Step, GetMinWidth(), GetMinHeight()));
+    PlaceChildren(Kids, MDICascade(Sizes, R.Width(), R.Height(), Step, FOwner.GetMinWidth(), FOwner.GetMinHeight()));
 }
 
-void TsfSkinForm::MinimizeAll()
+void TsfFormMdi::MinimizeAll()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList())
         if (TsfSkinForm* C = GetSkinForm(F)) C->SetWindowState(wsMinimized);
 }
 
-void TsfSkinForm::MaximizeAll()
+void TsfFormMdi::MaximizeAll()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList())
         if (TsfSkinForm* C = GetSkinForm(F); C && (C->BorderIcons() & sfbiMaximize)) C->SetWindowState(wsMaximized);
 }
 
-void TsfSkinForm::CloseAll()
+void TsfFormMdi::CloseAll()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     for (auto It = Kids.rbegin(); It != Kids.rend(); ++It) (*It)->Close();
 }
 
-void TsfSkinForm::RestoreAll() { RestoreAllExcept(nullptr); }
+void TsfFormMdi::RestoreAll() { RestoreAllExcept(nullptr); }
 
-void TsfSkinForm::RestoreAllExcept(HWND AHandle)
+void TsfFormMdi::RestoreAllExcept(HWND AHandle)
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList()) {
         TsfSkinForm* C = GetSkinForm(F);
         if (!C || (AHandle && F->Handle() == AHandle)) continue;
         if (C->WindowState() != wsNormal) C->SetWindowState(wsNormal);
-        if (C->RollUpState() && C->WindowState() == wsNormal) C->SetRollUpState(false);
+        if (C->WindowStates().RollUpState() && C->WindowState() == wsNormal) C->WindowStates().SetRollUpState(false);
     }
 }
 
-void TsfSkinForm::RefitMaximizedChildren()
+void TsfFormMdi::RefitMaximizedChildren()
 {
-    if (FForm->FormStyle() != fsMDIForm) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList()) SendMessageW(F->Handle(), WM_MDICHILDFITPARENT, 0, 0);
-    if (!ShowMDIScrollBars) ArrangeMinimizedMDIChildren();
+    if (!FOwner.ShowMDIScrollBars) ArrangeMinimizedMDIChildren();
 }
 
-void TsfSkinForm::ArrangeMinimizedMDIChildren()
+void TsfFormMdi::ArrangeMinimizedMDIChildren()
 {
     for (TCustomForm* F : MDIChildList())
         if (TsfSkinForm* C = GetSkinForm(F); C && C->WindowState() == wsMinimized) {
-            const TPoint P = C->GetMinimizedPosition();
+            const TPoint P = C->WindowStates().GetMinimizedPosition();
             F->SetBounds(P.X, P.Y, F->Width(), F->Height());
         }
 }
 
-TCustomForm* TsfSkinForm::GetMaximizedMDIChild()
+TCustomForm* TsfFormMdi::GetMaximizedMDIChild()
 {
     TCustomForm* Main = MainForm();
     if (!Main || Main->FormStyle() != fsMDIForm) return nullptr;
@@ -312,10 +313,10 @@ TCustomForm* TsfSkinForm::GetMaximizedMDIChild()
 // ---------------------------------------------------------------------------
 // The parent's scroll bars
 
-void TsfSkinForm::CreateMDIScrollBars()
+void TsfFormMdi::CreateMDIScrollBars()
 {
     auto Make = [this](bool Horizontal) {
-        auto* B = new TsfSkinScrollBar(this);
+        auto* B = new TsfSkinScrollBar(&FOwner);
         if (Horizontal) {
             B->SetKind(sbHorizontal);
             B->SetHeight(FMDIScroll.HHeight);
@@ -331,9 +332,9 @@ void TsfSkinForm::CreateMDIScrollBars()
             B->OnDownButtonClick = [this](TObject*) { MDIVScrollDownClick(); };
             B->OnPageUp = B->OnPageDown = B->OnLastChange = [this](TObject*) { SyncMDIVScroll(); };
         }
-        B->SetSkinData(FSD);
+        B->SetSkinData(FOwner.FSD);
         B->SetVisible(false);
-        B->SetParent(FForm);
+        B->SetParent(FOwner.FForm);
         return B;
     };
     if (!FMDIHScrollBar) FMDIHScrollBar = Make(true);
@@ -341,31 +342,31 @@ void TsfSkinForm::CreateMDIScrollBars()
     FMDIScroll.H.Saved = FMDIScroll.V.Saved = 0;
 }
 
-void TsfSkinForm::MDIHScrollUpClick()
+void TsfFormMdi::MDIHScrollUpClick()
 {
     FMDIHScrollBar->SetPosition(FMDIHScrollBar->Position() + 10);
     SyncMDIHScroll();
 }
 
-void TsfSkinForm::MDIHScrollDownClick()
+void TsfFormMdi::MDIHScrollDownClick()
 {
     FMDIHScrollBar->SetPosition(FMDIHScrollBar->Position() - 10);
     SyncMDIHScroll();
 }
 
-void TsfSkinForm::MDIVScrollUpClick()
+void TsfFormMdi::MDIVScrollUpClick()
 {
     FMDIVScrollBar->SetPosition(FMDIVScrollBar->Position() + 10);
     SyncMDIVScroll();
 }
 
-void TsfSkinForm::MDIVScrollDownClick()
+void TsfFormMdi::MDIVScrollDownClick()
 {
     FMDIVScrollBar->SetPosition(FMDIVScrollBar->Position() - 10);
     SyncMDIVScroll();
 }
 
-void TsfSkinForm::SyncMDIHScroll()
+void TsfFormMdi::SyncMDIHScroll()
 {
     const Integer P = FMDIHScrollBar->Position();
     if (P == FMDIScroll.H.Saved) return;
@@ -374,7 +375,7 @@ void TsfSkinForm::SyncMDIHScroll()
     OffsetMDIChildrenX(D);
 }
 
-void TsfSkinForm::SyncMDIVScroll()
+void TsfFormMdi::SyncMDIVScroll()
 {
     const Integer P = FMDIVScrollBar->Position();
     if (P == FMDIScroll.V.Saved) return;
@@ -383,7 +384,7 @@ void TsfSkinForm::SyncMDIVScroll()
     OffsetMDIChildrenY(D);
 }
 
-void TsfSkinForm::OffsetMDIChildrenX(Integer DX)
+void TsfFormMdi::OffsetMDIChildrenX(Integer DX)
 {
     FStopCheckChildMove = true;
     for (TCustomForm* F : MDIChildList())
@@ -392,7 +393,7 @@ void TsfSkinForm::OffsetMDIChildrenX(Integer DX)
     UpdateMDIScrollBars(false);
 }
 
-void TsfSkinForm::OffsetMDIChildrenY(Integer DY)
+void TsfFormMdi::OffsetMDIChildrenY(Integer DY)
 {
     FStopCheckChildMove = true;
     for (TCustomForm* F : MDIChildList())
@@ -401,7 +402,7 @@ void TsfSkinForm::OffsetMDIChildrenY(Integer DY)
     UpdateMDIScrollBars(false);
 }
 
-void TsfSkinForm::UpdateMDIScrollBars(bool ARecalcRange)
+void TsfFormMdi::UpdateMDIScrollBars(bool ARecalcRange)
 {
     if (!FMDIHScrollBar || !FMDIVScrollBar) return;
     std::vector<TRect> Kids;
@@ -412,7 +413,7 @@ void TsfSkinForm::UpdateMDIScrollBars(bool ARecalcRange)
     FMDIScroll.V.Visible = FMDIVScrollBar->Visible();
     FMDIScroll.H.PageSize = FMDIHScrollBar->PageSize();
     FMDIScroll.V.PageSize = FMDIVScrollBar->PageSize();
-    const bool Suppressed = FMDIChildMaximized || GetMaximizedMDIChild() || !ShowMDIScrollBars;
+    const bool Suppressed = FMDIChildMaximized || GetMaximizedMDIChild() || !FOwner.ShowMDIScrollBars;
     FMDIScroll.Update(GetMDIClientRect(), Kids, ARecalcRange, Suppressed);
     auto Apply = [ARecalcRange](TsfSkinScrollBar* B, const TsfMDIScrollBar& S) {
         if (S.Visible) {
@@ -428,9 +429,9 @@ void TsfSkinForm::UpdateMDIScrollBars(bool ARecalcRange)
     Apply(FMDIVScrollBar, FMDIScroll.V);
 }
 
-void TsfSkinForm::PlaceMDIScrollBars()
+void TsfFormMdi::PlaceMDIScrollBars()
 {
-    if (FForm->FormStyle() != fsMDIForm || !FMDIHScrollBar || !FMDIVScrollBar) return;
+    if (FOwner.FForm->FormStyle() != fsMDIForm || !FMDIHScrollBar || !FMDIVScrollBar) return;
     FMDIScroll.H.Visible = FMDIHScrollBar->Visible();
     FMDIScroll.V.Visible = FMDIVScrollBar->Visible();
     FMDIScroll.Place(GetMDIClientRect());
@@ -446,17 +447,17 @@ void TsfSkinForm::PlaceMDIScrollBars()
 // ---------------------------------------------------------------------------
 // The MDI client's procedure
 
-void TsfSkinForm::InstallClientProc()
+void TsfFormMdi::InstallClientProc()
 {
-    const HWND Client = FForm->ClientHandle();
+    const HWND Client = FOwner.FForm->ClientHandle();
     if (!Client || FClientWnd) return;
     FClientWnd = Client;
-    SetPropW(Client, ClientOwnerProp, this);
+    SetPropW(Client, ClientOwnerProp, &FOwner);
     FPrevClientProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinClientWndProc)));
 }
 
-void TsfSkinForm::RemoveClientProc()
+void TsfFormMdi::RemoveClientProc()
 {
     if (!FClientWnd) return;
     if (IsWindow(FClientWnd)) {
@@ -467,7 +468,7 @@ void TsfSkinForm::RemoveClientProc()
     FPrevClientProc = nullptr;
 }
 
-void TsfSkinForm::NewClientWndProc(TMessage& Message)
+void TsfFormMdi::NewClientWndProc(TMessage& Message)
 {
     const HWND Client = FClientWnd;
     switch (Message.Msg) {
@@ -475,12 +476,12 @@ void TsfSkinForm::NewClientWndProc(TMessage& Message)
         Message.Result = CallWindowProcW(FPrevClientProc, Client, Message.Msg, Message.WParam, Message.LParam);
         RefitMaximizedChildren();
         const bool Stretched =
-            (FLogoBitMap && !FLogoBitMap->Empty()) ||
-            (FSkinSupport && FSD &&
-             ((FSD->StretchEffect && FSD->MDIBGPictureIndex == -1) ||
-              (FSD->MDIBGPictureIndex != -1 && FSD->MDIBGStretchEffect)));
+            (FOwner.FLogoBitMap && !FOwner.FLogoBitMap->Empty()) ||
+            (FOwner.FSkinSupport && FOwner.FSD &&
+             ((FOwner.FSD->StretchEffect && FOwner.FSD->MDIBGPictureIndex == -1) ||
+              (FOwner.FSD->MDIBGPictureIndex != -1 && FOwner.FSD->MDIBGStretchEffect)));
         if (Stretched) {
-            const RECT R{0, 0, FForm->ClientWidth(), FForm->ClientHeight()};
+            const RECT R{0, 0, FOwner.FForm->ClientWidth(), FOwner.FForm->ClientHeight()};
             RedrawWindow(Client, &R, nullptr, RDW_ERASE | RDW_INVALIDATE);
         }
         UpdateMDIScrollBars(true);
@@ -488,10 +489,10 @@ void TsfSkinForm::NewClientWndProc(TMessage& Message)
     }
     case WM_ERASEBKGND: {
         const HDC DC = reinterpret_cast<HDC>(Message.WParam);
-        if (!FSkinSupport || !FSD || FSD->Empty) PaintMDIBGDefault(DC);
-        else if (FSD->MDIBGPictureIndex != -1) PaintBG3(DC);
-        else if (FSD->BGPictureIndex == -1) PaintBG(DC);
-        else PaintBG2(DC);
+        if (!FOwner.FSkinSupport || !FOwner.FSD || FOwner.FSD->Empty) FOwner.PaintMDIBGDefault(DC);
+        else if (FOwner.FSD->MDIBGPictureIndex != -1) FOwner.PaintBG3(DC);
+        else if (FOwner.FSD->BGPictureIndex == -1) FOwner.PaintBG(DC);
+        else FOwner.PaintBG2(DC);
         Message.Result = 1;
         return;
     }
@@ -511,87 +512,79 @@ void TsfSkinForm::NewClientWndProc(TMessage& Message)
 // ---------------------------------------------------------------------------
 // The MDI branches of the window procedure
 
-// The MDI messages before the form's own procedure, one handler each. A
-// handler answers whether it took the message; Pass: whether the form's own
-// procedure still runs.
-struct TsfSkinFormMdiMessages {
-    using THandler = bool (*)(TsfSkinForm&, TMessage&, bool& Pass);
-    struct TRow {
-        UINT Msg;
-        THandler Handler;
-    };
-    static bool Parent(const TsfSkinForm& C) { return C.FForm->FormStyle() == fsMDIForm; }
-    static bool Child(const TsfSkinForm& C) { return C.FForm->FormStyle() == fsMDIChild; }
+// The MDI messages, one handler each. Before the form's own procedure a
+// handler answers nothing when it leaves the message to the component's
+// other handlers, else whether the form's own procedure still runs.
+struct TsfFormMdiMessages {
+    using TAnswer = std::optional<bool>;
+    static bool Parent(const TsfFormMdi& C) { return C.FOwner.FForm->FormStyle() == fsMDIForm; }
+    static bool Child(const TsfFormMdi& C) { return C.FOwner.FForm->FormStyle() == fsMDIChild; }
 
-    static bool Destroy(TsfSkinForm& C, TMessage&, bool&)
+    static TAnswer Destroy(TsfFormMdi& C, TMessage&)
     {
-        if (!Child(C)) return false;
-        C.FWindowState = C.FWindowStateInit = wsNormal;
+        if (!Child(C)) return {};
+        C.FOwner.FWindowState = C.FOwner.FWindowStateInit = wsNormal;
         // A child freed while shown takes its tab along: the bar keeps no freed form.
-        C.DeleteChildFromBar(C.FForm);
+        C.DeleteChildFromBar(C.FOwner.FForm);
         UpdateActiveTabOfMain();
         SendToMain(WM_MDICHILDRESTORED, 0);
-        SendToMain(WM_MDICHILDMOVED, reinterpret_cast<WPARAM>(C.FForm->Handle()));
-        return false;
+        SendToMain(WM_MDICHILDMOVED, reinterpret_cast<WPARAM>(C.FOwner.FForm->Handle()));
+        return {};
     }
-    static bool MouseActivate(TsfSkinForm& C, TMessage&, bool&)
+    static TAnswer MouseActivate(TsfFormMdi& C, TMessage&)
     {
         // A click into the active child marks it active before its activation message comes.
-        if (Child(C) && C.FSkinnableForm && !C.FFormActive && MainForm() && MainForm()->ActiveMDIChild() == C.FForm) {
-            C.FFormActive = true;
-            C.DoActivateEvents();
+        TsfSkinForm& F = C.FOwner;
+        if (Child(C) && F.FSkinnableForm && !F.FFormActive && MainForm() && MainForm()->ActiveMDIChild() == F.FForm) {
+            F.FFormActive = true;
+            F.DoActivateEvents();
         }
-        return false;
+        return {};
     }
-    static bool ChangeSkinDataFinished(TsfSkinForm& C, TMessage& M, bool&)
+    static TAnswer ChangeSkinDataFinished(TsfFormMdi& C, TMessage& M)
     {
-        if (Parent(C) && C.FSD && M.WParam == reinterpret_cast<WPARAM>(C.FSD)) C.RefitMaximizedChildren();
-        return false;
+        if (Parent(C) && C.FOwner.FSD && M.WParam == reinterpret_cast<WPARAM>(C.FOwner.FSD))
+            C.RefitMaximizedChildren();
+        return {};
     }
-    static bool ChildFitParent(TsfSkinForm& C, TMessage&, bool& Pass)
+    static TAnswer ChildFitParent(TsfFormMdi& C, TMessage&)
     {
-        if (Child(C) && C.FWindowStateInit == wsMaximized && MainSkinForm()) {
-            const TRect R = MainSkinForm()->GetMDIClientRect();
-            C.FForm->SetBounds(0, 0, R.Width(), R.Height());
+        if (Child(C) && C.FOwner.FWindowStateInit == wsMaximized && MainSkinForm()) {
+            const TRect R = MainSkinForm()->Mdi().GetMDIClientRect();
+            C.FOwner.FForm->SetBounds(0, 0, R.Width(), R.Height());
         }
-        Pass = true;
         return true;
     }
-    static bool ChildMaximized(TsfSkinForm& C, TMessage&, bool& Pass)
+    static TAnswer ChildMaximized(TsfFormMdi& C, TMessage&)
     {
         if (Parent(C) && !C.FInMaximizeAll) {
             C.FMDIChildMaximized = true;
-            C.UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.MainMenuBar())) Bar->ShowChildButtons();
+            C.FOwner.UpDateFormNC();
+            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.FOwner.FMenus->MainMenuBar())) Bar->ShowChildButtons();
             C.FInMaximizeAll = true;
             auto Done = ScopeExit([&] { C.FInMaximizeAll = false; });
             C.MaximizeAll();
         }
-        Pass = false;
-        return true;
+        return false;
     }
-    static bool ChildRestored(TsfSkinForm& C, TMessage&, bool& Pass)
+    static TAnswer ChildRestored(TsfFormMdi& C, TMessage&)
     {
         if (Parent(C) && !C.FInRestoreAll) {
             C.FMDIChildMaximized = C.GetMaximizedMDIChild() != nullptr;
-            C.UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.MainMenuBar())) Bar->CheckChildButtons();
-            C.UpdateMDIScrollBars(true);
+            C.ChildButtonsChanged();
         }
-        Pass = false;
-        return true;
+        return false;
     }
-    static bool ChildMoved(TsfSkinForm& C, TMessage& M, bool& Pass)
+    static TAnswer ChildMoved(TsfFormMdi& C, TMessage& M)
     {
         if (Parent(C) && !C.FStopCheckChildMove) {
             C.ChangeVisibleChildHanle = reinterpret_cast<HWND>(M.WParam);
             auto Done = ScopeExit([&] { C.ChangeVisibleChildHanle = nullptr; });
             C.UpdateMDIScrollBars(true);
         }
-        Pass = false;
-        return true;
+        return false;
     }
-    static bool RestoreAll(TsfSkinForm& C, TMessage& M, bool& Pass)
+    static TAnswer RestoreAll(TsfFormMdi& C, TMessage& M)
     {
         if (Parent(C) && C.FMDIChildMaximized && !C.FInRestoreAll) {
             {
@@ -601,20 +594,59 @@ struct TsfSkinFormMdiMessages {
                 else C.RestoreAllExcept(reinterpret_cast<HWND>(M.WParam));
             }
             C.FMDIChildMaximized = false;
-            C.UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.MainMenuBar())) Bar->CheckChildButtons();
-            C.UpdateMDIScrollBars(true);
+            C.ChildButtonsChanged();
         }
-        Pass = false;
-        return true;
+        return false;
     }
-    static bool IsChildMaximized(TsfSkinForm& C, TMessage& M, bool& Pass)
+    static TAnswer IsChildMaximized(TsfFormMdi& C, TMessage& M)
     {
         M.Result = Parent(C) && (C.FMDIChildMaximized || C.GetMaximizedMDIChild()) ? 1 : 0;
-        Pass = false;
-        return true;
+        return false;
     }
-    static constexpr TRow Rows[] = {
+
+    // ---- After the form's own procedure.
+    static void ShowWindow(TsfFormMdi& C, TMessage& M)
+    {
+        TsfSkinForm& F = C.FOwner;
+        if (!Child(C)) {
+            if (M.WParam && F.FForm->ClientHandle() && !C.FClientWnd) {
+                C.InstallClientProc();
+                F.NudgeWidth();
+            }
+            return;
+        }
+        if (!M.WParam) {
+            C.DeleteChildFromMenu(F.FForm);
+            C.DeleteChildFromBar(F.FForm);
+            return;
+        }
+        C.AddChildToMenu(F.FForm);
+        C.AddChildToBar(F.FForm);
+        if (TCustomForm* Main = MainForm(); Main && Main->HandleAllocated() &&
+                                            SendMessageW(Main->Handle(), WM_MDIISCHILDMAXIMIZED, 0, 0) == 1 &&
+                                            (F.FBorderIcons & sfbiMaximize))
+            F.SetWindowState(wsMaximized);
+        SendToMain(WM_MDICHILDMOVED, 0);
+    }
+    static void SetText(TsfFormMdi& C, TMessage&)
+    {
+        if (!Child(C)) return;
+        C.UpDateChildCaptionInMenu(C.FOwner.FForm);
+        C.RefreshMDIBarTab(C.FOwner.FForm);
+        if (TsfSkinForm* Main = MainSkinForm(); Main && C.FOwner.FWindowStateInit == wsMaximized) Main->UpDateFormNC();
+    }
+    static void NCActivate(TsfFormMdi& C, TMessage&)
+    {
+        if (!Child(C)) return;
+        C.UpDateChildActiveInMenu();
+        UpdateActiveTabOfMain();
+    }
+    static void MoveOrSize(TsfFormMdi& C, TMessage&)
+    {
+        if (Child(C)) SendToMain(WM_MDICHILDMOVED, 0);
+    }
+
+    static constexpr TsfMessageRow<TsfFormMdi, TAnswer> BeforeRows[] = {
         {WM_DESTROY, Destroy},
         {WM_MOUSEACTIVATE, MouseActivate},
         {WM_CHANGESKINDATAFINISHED, ChangeSkinDataFinished},
@@ -626,56 +658,37 @@ struct TsfSkinFormMdiMessages {
         {WM_MDIRESTOREOTHERS, RestoreAll},
         {WM_MDIISCHILDMAXIMIZED, IsChildMaximized},
     };
+    static constexpr TsfMessageRow<TsfFormMdi, void> AfterRows[] = {
+        {WM_SHOWWINDOW, ShowWindow},
+        {WM_SETTEXT, SetText},
+        {WM_NCACTIVATE, NCActivate},
+        {WM_MOVE, MoveOrSize},
+        {WM_SIZE, MoveOrSize},
+    };
 };
 
-bool TsfSkinForm::MDIBeforeForm(TMessage& Message, bool& Pass)
+void TsfFormMdi::ChildButtonsChanged()
 {
-    for (const auto& Row : TsfSkinFormMdiMessages::Rows)
-        if (Row.Msg == Message.Msg) return Row.Handler(*this, Message, Pass);
-    return false;
+    FOwner.UpDateFormNC();
+    if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(FOwner.FMenus->MainMenuBar())) Bar->CheckChildButtons();
+    UpdateMDIScrollBars(true);
 }
 
-void TsfSkinForm::MDIAfterForm(TMessage& Message)
+std::optional<bool> TsfFormMdi::BeforeForm(TMessage& Message)
 {
-    const bool Child = FForm->FormStyle() == fsMDIChild;
-    TsfSkinForm* Main = MainSkinForm();
-    switch (Message.Msg) {
-    case WM_SHOWWINDOW:
-        if (!Child) {
-            if (Message.WParam && FForm->ClientHandle() && !FClientWnd) {
-                InstallClientProc();
-                NudgeWidth();
-            }
-            return;
-        }
-        if (Message.WParam) {
-            AddChildToMenu(FForm);
-            AddChildToBar(FForm);
-            if (TCustomForm* M = MainForm(); M && M->HandleAllocated() &&
-                                             SendMessageW(M->Handle(), WM_MDIISCHILDMAXIMIZED, 0, 0) == 1 &&
-                                             (FBorderIcons & sfbiMaximize))
-                SetWindowState(wsMaximized);
-            SendToMain(WM_MDICHILDMOVED, 0);
-        } else {
-            DeleteChildFromMenu(FForm);
-            DeleteChildFromBar(FForm);
-        }
-        return;
-    case WM_SETTEXT:
-        if (!Child) return;
-        UpDateChildCaptionInMenu(FForm);
-        RefreshMDIBarTab(FForm);
-        if (FWindowStateInit == wsMaximized && Main) Main->UpDateFormNC();
-        return;
-    case WM_NCACTIVATE:
-        if (Child) {
-            UpDateChildActiveInMenu();
-            UpdateActiveTabOfMain();
-        }
-        return;
-    case WM_MOVE:
-    case WM_SIZE:
-        if (Child) SendToMain(WM_MDICHILDMOVED, 0);
-        return;
-    }
+    if (const auto Handler = FindMessageHandler(TsfFormMdiMessages::BeforeRows, Message.Msg))
+        return Handler(*this, Message);
+    return {};
+}
+
+void TsfFormMdi::AfterForm(TMessage& Message)
+{
+    if (const auto Handler = FindMessageHandler(TsfFormMdiMessages::AfterRows, Message.Msg)) Handler(*this, Message);
+}
+
+bool TsfFormMdi::Forget(TComponent* AComponent)
+{
+    if (AComponent != static_cast<TComponent*>(FMDITabsBar)) return false;
+    FMDITabsBar = nullptr;
+    return true;
 }

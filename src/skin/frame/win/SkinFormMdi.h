@@ -1,0 +1,112 @@
+// TsfFormMdi: the multiple-document side of a skinned form, a part its
+// component owns. The children are always found through the main form's
+// component: it lists them in its window menu, arranges them, keeps its own
+// scroll bars over the MDI client and one tab per child on its tabs bar; each
+// child's part reports its showing, caption, activation, moves and end to the
+// main form. The arrangements and the scroll ranges come from the portable
+// skin/frame/SkinMdiCore.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <vector>
+
+#include "framework/controls/win/Forms.h"
+#include "skin/frame/SkinMdiCore.h"
+
+class TsfSkinForm;
+class TsfSkinScrollBar;
+class TsfSkinMDITabsBar;
+
+using TsfOnAcceptToMDITabsBar = TEvent<bool& /*Accept*/>;
+
+class TsfFormMdi {
+    friend struct TsfFormMdiMessages;
+
+public:
+    explicit TsfFormMdi(TsfSkinForm& Owner) : FOwner(Owner) {}
+    TsfFormMdi(const TsfFormMdi&) = delete;
+    TsfFormMdi& operator=(const TsfFormMdi&) = delete;
+
+    // ---- The window menu.
+    void AddChildToMenu(TCustomForm* Child);
+    void DeleteChildFromMenu(TCustomForm* Child);
+    void UpDateChildCaptionInMenu(TCustomForm* Child);
+    void UpDateChildActiveInMenu();
+    void MDIItemClick(TObject* Sender);
+
+    // ---- Arrangements (the main form's component only).
+    TTileMode TileMode() const { return FTileMode; }
+    bool GetMDIChildMaximized() const { return FMDIChildMaximized; }
+    void Tile();
+    void TileHorizontal();
+    void TileVertical();
+    void Cascade();
+    void MinimizeAll();
+    void MaximizeAll();
+    void CloseAll();
+    void RestoreAll();
+    void RestoreAllExcept(HWND AHandle);
+    void RefitMaximizedChildren();
+    void ArrangeMinimizedMDIChildren();
+    TCustomForm* GetMaximizedMDIChild();
+    // The main form's client area left free by its aligned controls.
+    TRect GetMDIClientRect();
+
+    // ---- The tabs bar of the main form's component shows one tab per child.
+    TsfSkinMDITabsBar* MDITabsBar() const { return FMDITabsBar; }
+    void SetMDITabsBar(TsfSkinMDITabsBar* Value);
+    TsfOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
+    void AddChildToBar(TCustomForm* Child);
+    void DeleteChildFromBar(TCustomForm* Child);
+    void RefreshMDIBarTab(TCustomForm* Child);
+
+    // ---- The skinned scroll bars over the MDI client.
+    TsfSkinScrollBar* MDIHScrollBar() const { return FMDIHScrollBar; }
+    TsfSkinScrollBar* MDIVScrollBar() const { return FMDIVScrollBar; }
+    void CreateMDIScrollBars();
+    void UpdateMDIScrollBars(bool ARecalcRange);
+    void PlaceMDIScrollBars();
+    void SyncMDIHScroll();
+    void SyncMDIVScroll();
+    void OffsetMDIChildrenX(Integer DX);
+    void OffsetMDIChildrenY(Integer DY);
+    void MDIHScrollUpClick();
+    void MDIHScrollDownClick();
+    void MDIVScrollUpClick();
+    void MDIVScrollDownClick();
+    HWND ChangeVisibleChildHanle = nullptr;  // left out of the children's extent
+
+    // ---- The MDI client's procedure while the main form is shown.
+    void NewClientWndProc(TMessage& Message);
+    HWND ClientInstance() const { return FClientWnd; }
+    void RemoveClientProc();
+    // The tabs bar going away is let go of; false: AComponent is no part's.
+    bool Forget(TComponent* AComponent);
+
+    // ---- The MDI branches of the form's window procedure. Before the form's
+    // own procedure: no answer when the part does not take the message, else
+    // whether the form's own procedure still runs.
+    std::optional<bool> BeforeForm(TMessage& Message);
+    void AfterForm(TMessage& Message);
+
+private:
+    void InstallClientProc();
+    // The children's maximised state changed: the frame, the bar's child buttons and the scroll bars follow.
+    void ChildButtonsChanged();
+    std::vector<TCustomForm*> MDIChildList() const;
+
+    TsfSkinForm& FOwner;
+    TTileMode FTileMode = tbHorizontal;
+    bool FMDIChildMaximized = false;
+    bool FInMaximizeAll = false;
+    bool FInRestoreAll = false;
+    bool FStopCheckChildMove = false;
+    HWND FClientWnd = nullptr;
+    WNDPROC FPrevClientProc = nullptr;
+    TsfMDIScrollBars FMDIScroll;
+    TsfSkinScrollBar* FMDIHScrollBar = nullptr;  // owned as components of the component
+    TsfSkinScrollBar* FMDIVScrollBar = nullptr;
+    TsfSkinMDITabsBar* FMDITabsBar = nullptr;
+};

@@ -1,0 +1,326 @@
+// The glue between a skinned form and its menus: the popups through the
+// component's menu engine, the application's messages routed to an open
+// menu, and the main menu (a linked bar or the caption's items) driven by the
+// keyboard.
+#include "skin/frame/win/SkinFormMenus.h"
+
+#include "framework/controls/win/StdCtrls.h"
+#include "skin/frame/SkinMenuCore.h"
+#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinHint.h"
+#include "skin/frame/win/SkinQuickButtons.h"
+
+namespace {
+
+// The caption's main-menu items that take part in the keyboard walk.
+std::vector<TsfSkinMainMenuItem*> WalkableItems(const std::vector<std::unique_ptr<TsfActiveSkinObject>>& List)
+{
+    std::vector<TsfSkinMainMenuItem*> Items;
+    for (const auto& O : List)
+        if (auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O.get()); I && I->Enabled && I->Visible) Items.push_back(I);
+    return Items;
+}
+
+template <class Pred>
+TsfSkinMainMenuItem* FirstItem(const std::vector<std::unique_ptr<TsfActiveSkinObject>>& List, Pred P)
+{
+    for (const auto& O : List)
+        if (auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O.get()); I && P(I)) return I;
+    return nullptr;
+}
+
+}  // namespace
+
+void TsfFormMenus::SyncSkinMenu()
+{
+    FOwner.FSkinMenu->SetUseSkinFont(FOwner.UseSkinFontInMenu);
+    FOwner.FSkinMenu->SetUseSkinSize(FOwner.UseSkinSizeInMenu);
+    FOwner.FSkinMenu->SetDefaultMenuItemHeight(FOwner.FDefMenuItemHeight);
+    FOwner.FSkinMenu->SetDefaultMenuItemFont(FOwner.FDefMenuItemFont.get());
+    FOwner.FSkinMenu->MaxMenuItemsInWindow = FOwner.MaxMenuItemsInWindow < 0 ? 0 : FOwner.MaxMenuItemsInWindow;
+    FOwner.FSkinMenu->AlphaBlend = FOwner.MenusAlphaBlend;
+    FOwner.FSkinMenu->AlphaBlendValue = FOwner.MenusAlphaBlendValue;
+    FOwner.FSkinMenu->AlphaBlendAnimation = FOwner.MenusAlphaBlendAnimation;
+}
+
+void TsfFormMenus::HookApp()
+{
+    if (FInAppHook) return;
+    OldAppMessage = Application->OnMessage;
+    Application->OnMessage = [this](MSG& Msg, bool& Handled) { OnAppMessage(Msg, Handled); };
+    FInAppHook = true;
+}
+
+void TsfFormMenus::UnHookApp()
+{
+    if (!FInAppHook) return;
+    FInAppHook = false;
+    Application->OnMessage = OldAppMessage;
+    OldAppMessage = nullptr;
+}
+
+void TsfFormMenus::OnAppMessage(MSG& Msg, bool& Handled)
+{
+    // A new Alt press (not a repeat): its release alone leaves the main menu.
+    if ((Msg.message == WM_SYSKEYDOWN || Msg.message == WM_KEYDOWN) && Msg.wParam == VK_MENU &&
+        !(Msg.lParam & (1 << 30)))
+        FAltAccelTaken = false;
+    if (Msg.message == WM_KEYDOWN) MenuKeyDown(Msg);
+    if (Msg.message == WM_KEYDOWN || Msg.message == WM_MOUSEWHEEL) {
+        Handled = true;
+        Msg.message = WM_NULL;
+    }
+}
+
+void TsfFormMenus::MenuKeyDown(MSG& Msg)
+{
+    // An MDI child hands the key to its main form's open menu.
+    if (FOwner.FForm->FormStyle() == fsMDIChild && Application->MainForm()) {
+        TsfSkinForm* Main = GetSkinForm(Application->MainForm());
+        if (Main && Main != &FOwner && (Main->Menus().InMenu || Main->Menus().InMainMenu || Main->SkinMenu()->Visible())) {
+            Main->Menus().MenuKeyDown(Msg);
+            return;
+        }
+    }
+    const Integer Key = Integer(Msg.wParam);
+    if (InMainMenu && MainMenuAccelKey(Key)) return;
+    if (Key == VK_ESCAPE && InMainMenu && !FOwner.FSkinMenu->Visible()) {
+        LeaveMainMenu();
+        return;
+    }
+    if (InMainMenu && Key == VK_LEFT && CanMoveToPrevMainMenuItem()) {
+        SelectPrevMainMenuItem();
+        return;
+    }
+    if (InMainMenu && Key == VK_RIGHT && CanMoveToNextMainMenuItem()) {
+        SelectNextMainMenuItem();
+        return;
+    }
+    if ((Key == VK_RETURN || Key == VK_DOWN) && OpenMainMenuItem()) return;
+    if (TsfSkinPopupWindow* Level = FOwner.FSkinMenu->Visible() ? FOwner.FSkinMenu->DeepestLevel() : nullptr)
+        Level->PopupKeyDown(Key);
+    if (Key == VK_ESCAPE && FOwner.FSkinMenu->LevelCount() == 0) {
+        if (InMainMenu) CloseMainMenuItemMenu();
+        else FOwner.SkinMenuClose();
+    }
+}
+
+void TsfFormMenus::LeaveMainMenu()
+{
+    InMainMenu = false;
+    if (FOwner.FSkinMenu->Visible()) FOwner.FSkinMenu->Hide();
+    if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
+    else if (TsfSkinMainMenuItem* I = FirstItem(FOwner.FObjects->ObjectList, [](TsfSkinMainMenuItem* I) { return I->Active; }))
+        I->MouseLeave();
+    UnHookApp();
+    if (FOwner.OnMainMenuExit) FOwner.OnMainMenuExit(&FOwner);
+}
+
+void TsfFormMenus::CloseMainMenuItemMenu()
+{
+    InMenu = false;
+    if (FMainMenuBar) {
+        FMainMenuBar->ReleaseDownItem();
+    } else if (TsfSkinMainMenuItem* I = FirstItem(FOwner.FObjects->ObjectList, [](TsfSkinMainMenuItem* I) { return I->FDown; })) {
+        // It stays highlighted: the main menu is still active.
+        I->SetItemDown(false);
+        I->MouseEnter();
+    }
+    if (FOwner.OnSkinMenuClose) FOwner.OnSkinMenuClose(&FOwner);
+}
+
+void TsfFormMenus::SetMainMenu(TMainMenu* Value)
+{
+    if (FMainMenu == Value) return;
+    if (FMainMenu) FMainMenu->RemoveFreeNotification(&FOwner);
+    FMainMenu = Value;
+    if (FMainMenu) FMainMenu->FreeNotification(&FOwner);
+    if (FOwner.FSD && !FOwner.FSD->Empty && !(FOwner.ComponentState() & csDesigning)) UpdateMainMenu(true);
+}
+
+void TsfFormMenus::UpdateMainMenu(bool ARedraw)
+{
+    // Indexes into the list may point at the items that go.
+    FOwner.FObjects->ActiveObject = FOwner.FObjects->OldActiveObject = FOwner.FObjects->MouseCaptureObject = -1;
+    auto& List = FOwner.FObjects->ObjectList;
+    for (size_t i = List.size(); i-- > 0;)
+        if (List[i]->Kind == TsfFrameObjectKind::MainMenuItem) List.erase(List.begin() + i);
+    CreateMainMenuItems();
+    if (!ARedraw || !FOwner.FForm->HandleAllocated()) return;
+    if (FOwner.FSupportNCArea) {
+        SendMessageW(FOwner.FForm->Handle(), WM_NCPAINT, 1, 0);
+    } else {
+        const TRect& R = FOwner.FGeometry.NewMainMenuRect;
+        RECT Q{R.Left, R.Top, R.Right, R.Bottom};
+        InvalidateRect(FOwner.FForm->Handle(), &Q, FALSE);
+    }
+}
+
+void TsfFormMenus::CreateMainMenuItems()
+{
+    if (!FMainMenu || !FOwner.FSD) return;
+    const Integer Index = FOwner.FSD->GetIndex(u"MAINMENUITEM");
+    if (Index < 0) return;
+    const TsfDataSkinObject* Data = FOwner.FSD->ObjectList[static_cast<size_t>(Index)].get();
+    if (!dynamic_cast<const TsfDataSkinMainMenuItem*>(Data)) return;
+    TMenuItem* Items = FMainMenu->Items();
+    for (Integer i = 0; i < Items->Count(); ++i) {
+        TMenuItem* Item = Items->Items(i);
+        if (Item->Visible()) FOwner.FObjects->ObjectList.push_back(std::make_unique<TsfSkinMainMenuItem>(&FOwner, Data, Item));
+    }
+}
+
+bool TsfFormMenus::MainMenuAccelKey(Integer Key)
+{
+    if (FMainMenuBar) return FMainMenuBar->MenuBarAccelKey(Key);
+    if (!FOwner.FForm->Visible()) return false;
+    for (TsfSkinMainMenuItem* I : WalkableItems(FOwner.FObjects->ObjectList)) {
+        if (!I->MenuItem || !IsAccel(static_cast<Char>(Key), I->MenuItem->Caption())) continue;
+        I->MouseEnter();
+        if (!InMenu || !I->HasSubItems()) I->MouseDown(I->ObjectRect.Left, I->ObjectRect.Top, mbLeft);
+        return true;
+    }
+    return false;
+}
+
+bool TsfFormMenus::CanMoveToNextMainMenuItem() const
+{
+    const TsfSkinPopupWindow* Level = FOwner.FSkinMenu->Visible() ? FOwner.FSkinMenu->DeepestLevel() : nullptr;
+    if (!Level) return true;
+    const Integer A = Level->ActiveItem;
+    if (A < 0 || A >= static_cast<Integer>(Level->ItemList.size())) return true;
+    const TMenuItem* M = Level->ItemList[static_cast<size_t>(A)]->MenuItem;
+    return !M || M->Count() == 0;
+}
+
+bool TsfFormMenus::CanMoveToPrevMainMenuItem() const { return FOwner.FSkinMenu->LevelCount() <= 1; }
+
+void TsfFormMenus::SelectNextMainMenuItem()
+{
+    if (FMainMenuBar) {
+        FMainMenuBar->SelectNextItem();
+        return;
+    }
+    const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
+    if (Items.empty()) return;
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (Items[i]->Active || Items[i]->FDown) {
+            Items[i]->MouseLeave();
+            Items[(i + 1) % Items.size()]->MouseEnter();
+            return;
+        }
+    Items.front()->MouseEnter();
+}
+
+void TsfFormMenus::SelectPrevMainMenuItem()
+{
+    if (FMainMenuBar) {
+        FMainMenuBar->SelectPrevItem();
+        return;
+    }
+    const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
+    if (Items.empty()) return;
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (Items[i]->Active || Items[i]->FDown) {
+            Items[i]->MouseLeave();
+            Items[(i + Items.size() - 1) % Items.size()]->MouseEnter();
+            return;
+        }
+    Items.back()->MouseEnter();
+}
+
+bool TsfFormMenus::EnterMainMenu()
+{
+    bool Found = false;
+    if (FMainMenuBar) {
+        FMainMenuBar->EnterMenuBar();
+        Found = true;
+    } else {
+        const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
+        TsfSkinMainMenuItem* Hot = nullptr;
+        for (TsfSkinMainMenuItem* I : Items)
+            if (I->Active) Hot = I;
+        if (!Hot && !Items.empty()) Hot = Items.front();
+        if (Hot) {
+            Hot->MouseEnter();
+            Found = true;
+        }
+    }
+    InMainMenu = true;
+    HookApp();
+    if (FOwner.OnMainMenuEnter) FOwner.OnMainMenuEnter(&FOwner);
+    return Found;
+}
+
+bool TsfFormMenus::OpenMainMenuItem()
+{
+    if (FMainMenuBar) return FMainMenuBar->OpenActiveItem();
+    for (TsfSkinMainMenuItem* I : WalkableItems(FOwner.FObjects->ObjectList))
+        if ((I->FDown && !I->HasSubItems()) || (I->Active && !InMenu)) {
+            I->Active = false;
+            I->MouseDown(I->ObjectRect.Left, I->ObjectRect.Top, mbLeft);
+            return true;
+        }
+    return false;
+}
+
+void TsfFormMenus::PopupSkinMenu(TMenu* Menu, const TPoint& P)
+{
+    PopupSkinMenu1(Menu, {P.X, P.Y, P.X, P.Y}, false);
+}
+
+void TsfFormMenus::PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp)
+{
+    if (!Menu) return;
+    FOwner.SkinMenuOpen();
+    FOwner.FSkinMenu->Popup(nullptr, FOwner.FMSD ? FOwner.FMSD : FOwner.FSD, 0, R, Menu->Items(), PopupUp, false);
+}
+
+void TsfFormMenus::DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y)
+{
+    if (!Menu) return;
+    if (Menu->OnPopup) Menu->OnPopup(&FOwner);
+    // The open menu's levels go with the new popup; menu mode ends once first.
+    if (InMenu || FOwner.FSkinMenu->Visible()) FOwner.SkinMenuClose();
+    FOwner.SkinMenuOpen();
+    FOwner.FSkinMenu->Popup(nullptr, FOwner.FSD, 0, {X, Y, X, Y}, Menu->Items(), false, false);
+}
+
+void TsfFormMenus::CheckMenuCloseMessage(const TMessage& Message)
+{
+    if (!IsMenuCloseMessage(Message.Msg)) return;
+    if (FOwner.FSkinMenu && FOwner.FSkinMenu->Visible()) FOwner.FSkinMenu->Hide();
+    else if (InMenu) FOwner.SkinMenuClose();
+    // The main menu entered with no menu open (Alt alone) would keep the keys.
+    else if (InMainMenu) LeaveMainMenu();
+}
+
+bool TsfFormMenus::KeyMenuCommand(bool WithChar)
+{
+    // The release of the Alt that typed an accelerator: the platform saw no
+    // other key (the form took it), but this is no Alt alone. The menu the
+    // accelerator opened stays, and no menu mode follows a command it ran.
+    if (!WithChar && FAltAccelTaken) {
+        FAltAccelTaken = false;
+        return true;
+    }
+    if (InMainMenu) {
+        LeaveMainMenu();
+        return true;
+    }
+    // Alt with a key no accelerator took: nothing to enter, and no platform menu to beep for.
+    if (WithChar) return true;
+    const bool Bar = FMainMenuBar && FMainMenuBar->BarMainMenu();
+    bool Caption = false;
+    for (const auto& O : FOwner.FObjects->ObjectList)
+        if (O->Kind == TsfFrameObjectKind::MainMenuItem && O->Enabled && O->Visible) Caption = true;
+    // Without items the platform keeps the key (a main-menu mode with nothing
+    // to walk would swallow every key until Escape).
+    if (!Bar && !Caption) return false;
+    // The open menu goes with its levels (its close message leaves the menu mode).
+    if (FOwner.FSkinMenu && FOwner.FSkinMenu->Visible()) FOwner.FSkinMenu->Hide();
+    if (InMenu) FOwner.SkinMenuClose();
+    if (Bar) FMainMenuBar->EnterMenuBar();
+    else EnterMainMenu();
+    return true;
+}

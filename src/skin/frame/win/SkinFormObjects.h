@@ -1,0 +1,106 @@
+// TsfFormObjects: the frame objects of a skinned form and their host, a part
+// its component owns. It makes the objects of a skin change (or of the default
+// frame), finds the one under the mouse and hands it the mouse, runs the
+// cursor poll and the morph and animation steps on the skin clock, passes the
+// objects' events to the component's handlers, and gives the application its
+// access to the objects by skin name. Where the objects lie is the frame
+// geometry's (skin/frame/SkinFrameGeometry); the caption buttons' states come
+// from the portable skin/frame/SkinObjectsCore.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "skin/frame/SkinFrameGeometry.h"
+#include "skin/frame/win/SkinObjects.h"
+#include "skin/frame/win/SkinValueObjects.h"
+
+class TsfSkinForm;
+
+class TsfFormObjects {
+    friend class TsfSkinForm;
+
+public:
+    explicit TsfFormObjects(TsfSkinForm& Owner) : FOwner(Owner) {}
+    TsfFormObjects(const TsfFormObjects&) = delete;
+    TsfFormObjects& operator=(const TsfFormObjects&) = delete;
+
+    std::vector<std::unique_ptr<TsfActiveSkinObject>> ObjectList;
+    TsfFrameObjectList ObjectPlaces() const;
+    Integer ActiveObject = -1;
+    Integer OldActiveObject = -1;
+    bool MouseIn = false;  // client mode: the mouse is over the form
+    Integer MouseCaptureObject = -1;
+
+    // ---- The mouse: the object under it is hot and takes its presses.
+    void FindActiveObject(Integer X, Integer Y, bool AInFrame);
+    void ObjectsMouseDown(TMouseButton Button, Integer X, Integer Y);
+    void ObjectsMouseUp(TMouseButton Button, Integer X, Integer Y);
+    void ObjectsMouseMove(Integer X, Integer Y);
+    void ObjectsDblClick();
+    void ResetObjectsState();
+    void UpdateSkinCursor();
+    // The 50 ms poll of the cursor while an object may be hot (skin clock, id 1).
+    void StartMouseTimer();
+    void StopMouseTimer();
+    bool MouseTimerRunning() const;
+    void MouseTimerProc();
+    // The 25 ms morph and animation steps (skin clock, ids 4 and 5); each stops when idle.
+    void StartMorphTimer();
+    bool MorphTimerRunning() const;
+    void MorphTimerProc();
+    void StartAnimateTimer();
+    bool AnimateTimerRunning() const;
+    void AnimateTimerProc();
+    // The cursor poll and both steps stop (a skin change begins).
+    void StopTimers();
+
+    // ---- The objects of a skin change.
+    void ClearObjects();
+    void CreateObjects();
+    void CreateDefaultObjects();
+    void UpdateCaptionButtons();
+    void UpdateObjectHints();
+    // The picture an object's normal look is cut from (the roll-up picture for RollUp).
+    const TsfBitmap* ObjectPicture(bool RollUp);
+    // The button object named AIDName opens AMenu's items (above it with APopupUp).
+    void LinkMenu(const String& AIDName, TMenu* AMenu, bool APopupUp);
+
+    // ---- The objects' events, passed to the component's handlers.
+    void DoPaintEvent(const String& IDName, TCanvas* Canvas, const TRect& ObjectRect);
+    void DoMouseUpEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button);
+    void DoMouseDownEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button);
+    void DoMouseMoveEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect);
+    void DoMouseEnterEvent(const String& IDName);
+    void DoMouseLeaveEvent(const String& IDName);
+    // What the objects report when the user changes them.
+    void DoSwitchChangeState(const String& IDName, TSwitchState State);
+    void DoTrackBarChangeValue(const String& IDName, Integer Value);
+    void DoFrameRegulatorChangeValue(const String& IDName, Integer Value);
+
+    // ---- The application's access to the objects by skin name: the first
+    // object of that name counts; a missing name, or one of another kind,
+    // does nothing and reads neutral values.
+    Integer GetIndex(const String& AIDName) const;
+    void UserObjectDraw(const String& AIDName);
+    void CaptionSetText(const String& AIDName, const String& AText);
+    void ButtonSetDown(const String& AIDName, bool ADown);
+    bool ButtonGetDown(const String& AIDName) const;
+    void SetEnabled(const String& AIDName, bool Value);
+    void AnimateStart(const String& AIDName);
+    void AnimateStop(const String& AIDName);
+    Integer TrackBarGetValue(const String& AIDName) const;
+    void TrackBarSetValue(const String& AIDName, Integer AValue);
+    Integer FrameRegulatorGetValue(const String& AIDName) const;
+    void FrameRegulatorSetValue(const String& AIDName, Integer AValue);
+    void GaugeSetValue(const String& AIDName, Integer AValue);
+    void FrameGaugeSetValue(const String& AIDName, Integer AValue);
+    void LabelSetText(const String& AIDName, const String& ATextValue);
+    void BitLabelSetText(const String& AIDName, const String& AValue);
+    void SwitchSetState(const String& AIDName, TSwitchState Value);
+    TSwitchState SwitchGetState(const String& AIDName) const;
+
+private:
+    TsfSkinForm& FOwner;
+    std::unique_ptr<TsfBitmap> FRollUpBitmap;  // made when a roll-up object first asks
+};

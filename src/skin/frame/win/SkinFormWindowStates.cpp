@@ -1,0 +1,344 @@
+// The window states of a skinned form: the component maximises, minimises,
+// restores and rolls up the form itself (the platform's own states would
+// draw the platform's frame), and snaps a dragged form to its area's edges.
+#include <windows.h>
+
+#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinLayerBorder.h"
+#include "skin/model/SFMessages.h"
+#include "skin/model/win/SFUtils_Win.h"
+
+namespace {
+
+bool IsNullBounds(const TRect& R) { return R.Left == 0 && R.Top == 0 && R.Right == 0 && R.Bottom == 0; }
+
+// The client rectangle of an MDI child's parent (the MDI client window).
+TRect MDIClientArea(TCustomForm* Form)
+{
+    RECT R{};
+    if (Form->HandleAllocated()) GetClientRect(GetParent(Form->Handle()), &R);
+    return {R.left, R.top, R.right, R.bottom};
+}
+
+// A rectangle grown (Sign 1) or shrunk (Sign -1) by the layered border's sizing band.
+TRect ByBorder(const TRect& R, const TsfLayerBorderGeometry& G, Integer Sign)
+{
+    return {R.Left - Sign * G.LeftSize, R.Top - Sign * G.TopSize, R.Right + Sign * G.RightSize,
+            R.Bottom + Sign * G.BottomSize};
+}
+
+}  // namespace
+
+bool TsfSkinForm::IsFullLayerBorderUsed() const
+{
+    return FBorderLayer && FBorderLayer->Data() && FBorderLayer->Data()->FullBorder && IsLayerBorderUsed();
+}
+
+bool TsfSkinForm::FullLayerBorderShown() const { return IsFullLayerBorderUsed() && FBorderLayer->Visible(); }
+
+void TsfSkinForm::SetWindowState(TWindowState Value)
+{
+    FWindowStateInit = Value;
+    if (ComponentState() & (csLoading | csDesigning)) return;
+    FWindowStateChanged = true;
+    FStates->ApplyWindowState(Value);
+    // A request that was refused is forgotten.
+    FWindowStateInit = FWindowState;
+}
+
+void TsfFormWindowStates::ApplyWindowState(TWindowState Value)
+{
+    if (Value == FOwner.FWindowState) return;
+    const TWindowState Old = FOwner.FWindowState;
+    // Minimising the main form minimises the application; the form keeps its state.
+    if (!(Value == wsMinimized && FOwner.FForm == Application->MainForm())) FOwner.FWindowState = Value;
+    switch (Value) {
+    case wsNormal:
+        if (Old == wsMaximized && FRollUpState && !FRollUpBeforeMaximize) SetRollUpState(false);
+        FRollUpBeforeMaximize = false;
+        DoRestore();
+        break;
+    case wsMinimized: DoMinimize(); break;
+    case wsMaximized:
+        FRollUpBeforeMaximize = FRollUpState;
+        DoMaximize();
+        break;
+    }
+}
+
+void TsfFormWindowStates::DoMinimize()
+{
+    if (FOwner.FForm == Application->MainForm() || !FOwner.FSupportNCArea) {
+        // The main form stands on the task bar itself: its border would stay on the desktop.
+        if (FOwner.FSupportNCArea && FOwner.FBorderLayer && FOwner.FBorderLayer->Visible()) FOwner.FBorderLayer->Hide();
+        Application->Minimize();
+    } else {
+        if (IsNullBounds(OldBoundsRect)) OldBoundsRect = FOwner.FForm->BoundsRect();
+        TPoint P = GetMinimizedPosition();
+        if (FOwner.FullLayerBorderShown()) {
+            const TsfLayerBorderGeometry& G = FOwner.FBorderLayer->Geometry();
+            P.X += G.LeftSize;
+            P.Y -= G.BottomSize + FOwner.FBorderLayer->Data()->RollUpFormHeight - 10;
+        }
+        FOwner.FForm->SetBounds(P.X, P.Y, FOwner.GetMinWidth(), FOwner.GetMinHeight());
+        if (FOwner.FForm->FormStyle() == fsMDIChild && FOwner.FWindowStateInit != wsMaximized && Application->MainForm() &&
+            Application->MainForm()->HandleAllocated()) {
+            const HWND Main = Application->MainForm()->Handle();
+            SendMessageW(Main, WM_MDICHILDRESTORED, 0, 0);
+            SendMessageW(Main, WM_MDIRESTOREOTHERS, reinterpret_cast<WPARAM>(FOwner.FForm->Handle()), 0);
+        }
+    }
+    if (FOwner.OnMinimize) FOwner.OnMinimize(&FOwner);
+}
+
+TPoint TsfFormWindowStates::GetMinimizedPosition()
+{
+    const bool MDIChild = FOwner.FForm->FormStyle() == fsMDIChild;
+    TRect Area;
+    if (MDIChild) {
+        const TRect C = MDIClientArea(FOwner.FForm);
+        Area = {0, 0, C.Width(), C.Height()};
+    } else {
+        GetScreenRect(true, Area);
+        if (FOwner.FForm->HandleAllocated()) GetMonitorRect(FOwner.FForm->Handle(), true, Area);
+    }
+    TCustomForm* Main = Application->MainForm();
+    return MinimizedPosition(Area, FOwner.GetMinWidth(), FOwner.GetMinHeight(), [&](const TPoint& P) {
+        for (Integer I = 0; I < Screen->FormCount(); ++I) {
+            TCustomForm* F = Screen->Forms(I);
+            if (F == FOwner.FForm || !F->Visible()) continue;
+            if (MDIChild ? F->FormStyle() != fsMDIChild : F == Main) continue;
+            const TsfSkinForm* C = GetSkinForm(F);
+            if (C && C->WindowState() == wsMinimized && F->Left() == P.X && F->Top() == P.Y) return true;
+        }
+        return false;
+    });
+}
+
+void TsfFormWindowStates::DoMaximize()
+{
+    // A body drag under way would move the maximised form on.
+    if (!FOwner.FSupportNCArea) FOwner.FClientMode->EndFormDrag();
+    if (IsNullBounds(OldBoundsRect)) OldBoundsRect = FOwner.FForm->BoundsRect();
+    if (FOwner.FForm->FormStyle() == fsMDIChild) {
+        FOwner.FObjects->StopMouseTimer();
+        FOwner.FObjects->FindActiveObject(-1, -1, false);
+        const TRect C = MDIClientArea(FOwner.FForm);
+        const bool Same = FOwner.FForm->Width() == C.Width() && FOwner.FForm->Height() == C.Height();
+        FOwner.FForm->SetBounds(0, 0, C.Width(), C.Height());
+        if (Same) FOwner.NudgeWidth();
+        if (Application->MainForm() && Application->MainForm()->HandleAllocated())
+            SendMessageW(Application->MainForm()->Handle(), WM_MDICHILDMAXIMIZED, 0, 0);
+    } else {
+        TRect Work, Monitor, Primary;
+        GetScreenRect(true, Work);
+        GetScreenRect(false, Monitor);
+        Primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (FOwner.FForm->HandleAllocated()) {
+            GetMonitorRect(FOwner.FForm->Handle(), true, Work);
+            GetMonitorRect(FOwner.FForm->Handle(), false, Monitor);
+        }
+        TRect A = MaximizedArea(Work, Monitor, Primary, FOwner.MaximizeOnFullScreen);
+        // A full border stays on the screen around the form.
+        if (FOwner.FullLayerBorderShown()) A = ByBorder(A, FOwner.FBorderLayer->Geometry(), -1);
+        FOwner.FForm->SetBounds(A.Left, A.Top, A.Width(), A.Height());
+    }
+    // A maximised form cannot be sized from its corner.
+    if (FOwner.FStatusBar && FOwner.FStatusBar->SizeGrip()) FOwner.FStatusBar->SetShowGrip(false);
+    // Only a full border has a place around a maximised form.
+    if (FOwner.FBorderLayer && FOwner.FBorderLayer->Visible() && !FOwner.IsFullLayerBorderUsed()) FOwner.FBorderLayer->Hide();
+    if (FOwner.OnMaximize) FOwner.OnMaximize(&FOwner);
+}
+
+void TsfFormWindowStates::DoRestore()
+{
+    const TRect Before = FOwner.FForm->BoundsRect();
+    const bool BorderHidden = FOwner.IsLayerBorderUsed() && !(FOwner.FBorderLayer && FOwner.FBorderLayer->Visible());
+    if (FOwner.FSupportNCArea) {
+        MaxRollUpState = false;
+        if (BorderHidden && FOwner.FBorderLayer) FOwner.FBorderLayer->ShowWithForm();
+        if (FOwner.FStartShow && !IsNullBounds(OldBoundsRect)) {
+            // First shown maximised: the saved size goes where the form would have been placed.
+            FOwner.FStartShow = false;
+            const TPoint P = FOwner.GetPositionInMonitor(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Width(),
+                                                  OldBoundsRect.Height());
+            FOwner.FForm->SetBounds(P.X, P.Y, OldBoundsRect.Width(), OldBoundsRect.Height());
+        } else if (!IsNullBounds(OldBoundsRect)) {
+            if (FOwner.FBorderLayer && FOwner.FBorderLayer->Visible())
+                FOwner.FBorderLayer->SetBoundsWithForm3(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Height(),
+                                                 OldBoundsRect.Width());
+            FOwner.FForm->SetBounds(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Width(), OldBoundsRect.Height());
+        }
+        FOwner.FObjects->StartMouseTimer();
+        const TRect Now = FOwner.FForm->BoundsRect();
+        if (Now.Width() == Before.Width() && Now.Height() == Before.Height()) FOwner.NudgeWidth();
+        if (FOwner.FForm->HandleAllocated())
+            RedrawWindow(FOwner.FForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (FOwner.FForm->FormStyle() == fsMDIChild && FOwner.FWindowStateInit != wsMaximized && Application->MainForm() &&
+            Application->MainForm()->HandleAllocated()) {
+            const HWND Main = Application->MainForm()->Handle();
+            SendMessageW(Main, WM_MDICHILDRESTORED, 0, 0);
+            SendMessageW(Main, WM_MDIRESTOREALL, 0, 0);
+        }
+    } else {
+        if (BorderHidden && FOwner.FBorderLayer) FOwner.FBorderLayer->ShowWithForm();
+        if (!IsNullBounds(OldBoundsRect))
+            FOwner.FForm->SetBounds(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Width(), OldBoundsRect.Height());
+        FOwner.FObjects->StartMouseTimer();
+    }
+    OldBoundsRect = {};
+    if (FOwner.FStatusBar && FOwner.FStatusBar->SizeGrip()) FOwner.FStatusBar->SetShowGrip(true);
+    if (FOwner.OnRestore) FOwner.OnRestore(&FOwner);
+}
+
+void TsfFormWindowStates::SetRollUpState(bool Value)
+{
+    if (!FOwner.FSkinSupport && !FOwner.FSupportNCArea) return;
+    if (!(FOwner.FBorderIcons & sfbiRollUp)) return;
+    if (FRollUpState && FOwner.FWindowState == wsMaximized && !MaxRollUpState) return;
+    if (FOwner.FWindowState == wsMinimized) return;
+    if (FOwner.FWindowStateInit == wsMaximized) MaxRollUpState = Value;
+    const bool Was = FRollUpState;
+    FRollUpState = Value;
+    if (FOwner.FSupportNCArea) {
+        if (Value == Was) {
+            // nothing to size
+        } else if (Value) {
+            OldHeight = FOwner.FForm->Height();
+            RollUpNC();
+        } else if (FOwner.ClientHeight != 0) {
+            FOwner.FForm->SetClientHeight(FOwner.ClientHeight);
+        } else {
+            RollDownNC();
+        }
+    } else if (FOwner.FSD && FOwner.FSD->FRollUpPicture.Width > 0 && Value != Was) {
+        if (Value) {
+            OldHeight = FOwner.FForm->Height();
+            FOwner.FClientMode->RollUpClient();
+        } else {
+            FOwner.FClientMode->RollDownClient();
+        }
+    } else if (!FOwner.FSD || FOwner.FSD->FRollUpPicture.Width <= 0) {
+        // The client-area roll-up needs the skin's roll-up picture.
+        FRollUpState = false;
+    }
+    if (FOwner.OnChangeRollUpState) FOwner.OnChangeRollUpState(&FOwner);
+}
+
+void TsfFormWindowStates::RollUpNC()
+{
+    // A form already at that height would not move: the full border then
+    // would not learn that it now frames a rolled-up form.
+    if (FOwner.FullLayerBorderShown() && FOwner.FForm->Height() == FOwner.GetMinHeight()) {
+        FOwner.FForm->SetHeight(FOwner.GetMinHeight() + 1);
+        OldHeight = FOwner.FForm->Height();
+    }
+    FOwner.FForm->SetHeight(FOwner.GetMinHeight());
+}
+
+void TsfFormWindowStates::RollDownNC() { FOwner.FForm->SetHeight(OldHeight); }
+
+Integer TsfFormWindowStates::GetUnrolledHeight() const { return FRollUpState ? OldHeight : FOwner.FForm->Height(); }
+
+void TsfFormWindowStates::CaptionDblClick()
+{
+    if (FOwner.FObjects->ActiveObject < 0 || FOwner.FObjects->ActiveObject >= static_cast<Integer>(FOwner.FObjects->ObjectList.size())) return;
+    if (FOwner.FObjects->ObjectList[static_cast<size_t>(FOwner.FObjects->ActiveObject)]->Kind != TsfFrameObjectKind::Caption || !FOwner.NCDraggAble) return;
+    if (FRollUpState) SetRollUpState(false);
+    else if (FOwner.Sizeable) FOwner.SetWindowState(FOwner.FWindowStateInit == wsNormal ? wsMaximized : wsNormal);
+    else SetRollUpState(true);
+}
+
+void TsfFormWindowStates::NCCaptionDblClick()
+{
+    // A sizeable form changes its window state; every other double click
+    // rolls the form up or down (nothing without the roll-up icon).
+    if (FOwner.Sizeable && FOwner.FWindowStateInit == wsMinimized) FOwner.SetWindowState(wsNormal);
+    else if (FOwner.Sizeable && FOwner.FWindowStateInit != wsMaximized && !FRollUpState && (FOwner.FBorderIcons & sfbiMaximize))
+        FOwner.SetWindowState(wsMaximized);
+    else if (FOwner.Sizeable && FOwner.FWindowStateInit == wsMaximized && !(FRollUpState && MaxRollUpState))
+        FOwner.SetWindowState(wsNormal);
+    else SetRollUpState(!FRollUpState);
+}
+
+void TsfFormWindowStates::MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth)
+{
+    TRect A;
+    if (FOwner.FForm->FormStyle() == fsMDIChild) {
+        A = MDIClientArea(FOwner.FForm);
+        POINT O{0, 0};
+        if (FOwner.FForm->HandleAllocated()) ClientToScreen(GetParent(FOwner.FForm->Handle()), &O);
+        A = {A.Left + O.x, A.Top + O.y, A.Right + O.x, A.Bottom + O.y};
+    } else {
+        GetScreenRect(true, A);
+        if (FOwner.FForm->HandleAllocated()) GetMonitorRect(FOwner.FForm->Handle(), true, A);
+    }
+    POINT C{};
+    GetCursorPos(&C);
+    // A shown layered border is what meets the edges.
+    TRect F{ALeft, ATop, ALeft + AWidth, ATop + AHeight};
+    const bool Bordered = FOwner.FBorderLayer && FOwner.FBorderLayer->Visible();
+    if (Bordered) F = ByBorder(F, FOwner.FBorderLayer->Geometry(), 1);
+    Integer L = F.Left, T = F.Top;
+    FMagnet.SnapPoint = FOnMouseDownCoord;
+    FMagnet.Move(A, FOwner.MagneticSize, {C.x, C.y}, L, T, F.Height(), F.Width());
+    FOnMouseDownCoord = FMagnet.SnapPoint;
+    ALeft = L + ALeft - F.Left;
+    ATop = T + ATop - F.Top;
+}
+
+void TsfSkinForm::SaveLayerBorderBounds()
+{
+    FOldFormBounds = FForm->BoundsRect();
+    FOldFullBorder = 0;
+    // Shown is what counts: the option that makes it used may have just been switched off.
+    if (!FBorderLayer || !FBorderLayer->Visible() || !FBorderLayer->FullBorder()) return;
+    FOldFormBounds = ByBorder(FOldFormBounds, FBorderLayer->Geometry(), 1);
+    FOldFullBorder = 1;
+}
+
+void TsfSkinForm::RestoreLayerBorderBounds()
+{
+    if (FOldFullBorder != 1) return;
+    FOldFullBorder = 0;
+    const TRect& B = FOldFormBounds;
+    if (FullLayerBorderShown()) {
+        const TRect R = ByBorder(B, FBorderLayer->Geometry(), -1);
+        FForm->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    } else {
+        FForm->SetBounds(B.Left, B.Top, B.Width(), FStates->RollUpState() ? GetMinHeight() : B.Height());
+    }
+}
+
+void TsfSkinForm::CheckAppLayeredBorders()
+{
+    if (FForm != Application->MainForm() || !FSkinSupport || !FSD || !FSD->ShowLayeredBorders() ||
+        !IsLayerBorderUsed())
+        return;
+    std::vector<TCustomForm*> Others;
+    for (Integer I = 0; I < Screen->FormCount(); ++I) {
+        TCustomForm* F = Screen->Forms(I);
+        if (F == FForm || !F->Visible() || F->FormStyle() == fsStayOnTop || F->FormStyle() == fsMDIChild) continue;
+        Others.push_back(F);
+    }
+    if (Others.empty()) return;
+    for (TCustomForm* F : Others) F->Show();
+    if (FForm->Visible()) FForm->Show();
+}
+
+void TsfSkinForm::Move(Integer AX, Integer AY)
+{
+    // The position asked for is the outer frame's when a layered border is shown.
+    if (IsLayerBorderUsed() && FBorderLayer && FBorderLayer->Visible()) {
+        AX += FBorderLayer->Geometry().LeftSize;
+        AY += FBorderLayer->Geometry().TopSize;
+    }
+    FForm->SetBounds(AX, AY, FForm->Width(), FForm->Height());
+}
+
+void TsfSkinForm::SetBounds(Integer AX, Integer AY, Integer AWidth, Integer AHeight)
+{
+    TRect R{AX, AY, AX + AWidth, AY + AHeight};
+    if (IsLayerBorderUsed() && FBorderLayer && FBorderLayer->Visible()) R = ByBorder(R, FBorderLayer->Geometry(), -1);
+    FForm->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+}
