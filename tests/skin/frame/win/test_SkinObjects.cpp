@@ -6,6 +6,7 @@
 #include "SkinControlTestEnv.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/HandleCount.h"
+#include "foundation/TempFolder.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFMessages.h"
@@ -338,6 +339,11 @@ TEST_F(SkinObjects, SkinSwitchesKeepHandleCountsFlat)
 
 TEST_F(SkinObjects, ScreenshotsOfCaptionAndButtonsInTheFourSkins)
 {
+    // The pictures go below the test's own folder, not wherever it was started.
+    TTempFolder Dir(u"lm_objects_");
+    const String Started = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDirectoryW(WStr(Dir.Path())));
+    auto Back = ScopeExit([&] { SetCurrentDirectoryW(WStr(Started)); });
     for (const char16_t* Name : SkinNames) {
         TsfSkinForm* C = NewSkinnedForm(Name, 320, 160);
         TCustomForm* F = C->Form();
