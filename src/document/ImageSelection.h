@@ -12,20 +12,9 @@
 #include <functional>
 #include <memory>
 
+#include "document/DocumentBackend.h"
 #include "document/ImgShape.h"
 #include "document/ImageRegion.h"
-
-// The marching-ants timer. The base never ticks by itself: it only records
-// whether it runs (what the host build and tests get).
-class TSelectionTimer {
-public:
-    virtual ~TSelectionTimer() = default;
-    bool Enabled() const { return FEnabled; }
-    virtual void SetEnabled(bool Value) { FEnabled = Value; }
-
-private:
-    bool FEnabled = false;
-};
 
 struct TImageSelectionHooks {
     // A timer calling Tick every Interval milliseconds on the user-interface

@@ -88,5 +88,4 @@ void PaintLine(TImgLine& Shape, TCustomBitmap32& Target)
 void InstallImageShapeHooks()
 {
     ImagePolygonHooks.Paint = &PaintPolygon;
-    ImageLineHooks.Paint = &PaintLine;
 }

@@ -16,6 +16,6 @@
 void PaintPolygon(TImgPolygon& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Outline);
 void PaintLine(TImgLine& Shape, TCustomBitmap32& Target);
 
-// Installs both painters as the objects' hooks. Called once at start-up
+// Installs the polygon's painter as its hook. Called once at start-up
 // (InstallImageDrawHooks).
 void InstallImageShapeHooks();

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "document/win/DocumentBackend_Win.h"
 #include "shell/StylePages.h"
 #include "shell/StylePreviews.h"
 
@@ -61,6 +62,7 @@ private:
 
     TfrmZezavEzazer& FForm;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};
+    TGdiDocumentBackend FPreviewBackend;
     std::unique_ptr<StylePreviews::TStyleStrip> FStrip;
     Integer FColCount = 1;
     Integer FPageIndex = 0;
