@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "document/DocumentBackend.h"
 #include "document/ImageDraw.h"
 #include "document/ImageSelection.h"
 #include "framework/runtime/SysUtils.h"

@@ -31,10 +31,9 @@ private:
 
 // Points the document's picture decoder and image writer at the image-file
 // routines (GDI+, libjpeg-turbo) and its free-memory query at the system's,
-// installs the document file readers, and installs the objects' drawing
-// (InstallImageEffectsHooks, InstallImageShapeHooks, InstallImageTextHooks,
-// InstallImageSelectionHooks), the gradient fill's (InstallImageFillHooks),
-// the control layer's (InstallControlLayerHooks) and the system clipboard
-// (InstallImageClipboardHooks).
+// installs the document file readers, the texture cache's remote-drive test
+// (InstallImageEffectsHooks), the gradient fill's (InstallImageFillHooks) and
+// the system clipboard (InstallImageClipboardHooks). The objects' drawing is
+// the views' document backend, not installed.
 // Called once at start-up.
 void InstallImageDrawHooks();

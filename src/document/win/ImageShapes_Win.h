@@ -15,7 +15,3 @@
 
 void PaintPolygon(TImgPolygon& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Outline);
 void PaintLine(TImgLine& Shape, TCustomBitmap32& Target);
-
-// Installs the polygon's painter as its hook. Called once at start-up
-// (InstallImageDrawHooks).
-void InstallImageShapeHooks();
