@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "shell/MainLayoutTable.h"
-#include "shell/OpenDocumentsCore.h"
 
 String MainTitleSuffix(Integer LangColumn)
 {
@@ -37,10 +36,10 @@ void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const Strin
     for (Integer I = Table.ItemCount() - 1; I >= 0; --I) {
         TRow* R = Table.GetItem(I);
         while (R->ItemCount() < OpenFileCells) R->AddItem(String());
-        R->GetItem(OpenFileCol::Modified)->SetText(u"0");
-        R->GetItem(OpenFileCol::AntiAlias)->SetText(u"0");
-        R->GetItem(OpenFileCol::Scale)->SetText(String());
-        if (!FileExists(R->GetItem(OpenFileCol::FileName)->Text())) {
+        R->GetItem(15)->SetText(u"0");
+        R->GetItem(4)->SetText(u"0");
+        R->GetItem(12)->SetText(String());
+        if (!FileExists(R->GetItem(1)->Text())) {
             Table.RemoveItemByIndex(I);
             continue;
         }
