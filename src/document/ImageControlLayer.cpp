@@ -5,7 +5,6 @@
 
 #include "framework/runtime/Maths.h"
 
-TControlLayerHooks ControlLayerHooks;
 
 void TInvertPen::Span(Integer X1, Integer X2, Integer Y)
 {

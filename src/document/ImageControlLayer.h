@@ -1,7 +1,7 @@
 // ImageControlLayer: how the document's control layer draws on the view's
 // back buffer: the inverting pen (paint-tool outlines, crosses, the ruler),
-// the anti-aliased frame of the effect brush, and the platform's focus frame
-// and text, which the Windows side installs as hooks.
+// the anti-aliased frame of the effect brush; the platform's focus frame and
+// text are the document backend's.
 #pragma once
 
 #include "Component/Raster32/Ras32.h"
@@ -38,14 +38,3 @@ private:
 // 2) centred on those pixels: a 2-pixel pen covers them fully and their
 // neighbours on both sides half.
 void FrameRectAntialiased(TCustomBitmap32& Target, const TRect& R, TColor32 Color, Integer Width);
-
-// What needs the platform's text and focus frame. Unset in the host build:
-// nothing is drawn and texts measure 0.
-struct TControlLayerHooks {
-    // The platform's dotted XOR frame around R.
-    void (*FocusRect)(TCustomBitmap32& Buffer, const TRect& R) = nullptr;
-    Integer (*MeasureText)(TCustomBitmap32& Buffer, const String& Text, Integer FontSize) = nullptr;
-    // Text in black at (X, Y), top left, on a transparent background.
-    void (*WriteText)(TCustomBitmap32& Buffer, Integer X, Integer Y, const String& Text, Integer FontSize) = nullptr;
-};
-extern TControlLayerHooks ControlLayerHooks;

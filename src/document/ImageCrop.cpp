@@ -1,4 +1,5 @@
 #include "document/ImageCrop.h"
+#include "document/DocumentBackend.h"
 
 #include "document/ImageControlLayer.h"
 #include "filters/HyRas32Filters.h"
@@ -102,11 +103,12 @@ void TImgCrop::DrawControlPoint(TCustomBitmap32* ToBitmap)
     TRect R;
     GetViewRect(false, R);
     const String Text = LabelText();
-    const Integer TextW = ControlLayerHooks.MeasureText ? ControlLayerHooks.MeasureText(*Dst, Text, LabelFontSize) : 0;
+    TDocumentBackend* B = Backend();
+    const Integer TextW = B ? B->MeasureText(*Dst, Text, LabelFontSize) : 0;
     // Near the top edge the label would be cut off above the frame: it goes inside.
     const Integer y = R.Top <= 20 ? R.Top + 4 : R.Top - 17;
     Dst->FillRectS(R.Left + 5, y, R.Left + 10 + TextW, y + LabelBoxHeight, White);
-    if (ControlLayerHooks.WriteText) ControlLayerHooks.WriteText(*Dst, R.Left + 8, y, Text, LabelFontSize);
+    if (B) B->WriteText(*Dst, R.Left + 8, y, Text, LabelFontSize);
     DrawDo(R, false, Dst);
 }
 

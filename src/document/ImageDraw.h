@@ -56,6 +56,9 @@ public:
         TRect R = GetViewportRect();
         return TSize{R.Right - R.Left, R.Bottom - R.Top};
     }
+    // The platform's drawing, which the document passes to what it paints
+    // (null: nothing of it is painted).
+    virtual TDocumentBackend* Backend() { return nullptr; }
 };
 
 
@@ -581,6 +584,7 @@ public:
 
     // Properties.
     TImageDrawView* Owner() const { return FOwner; }
+    TDocumentBackend* Backend() const override { return FOwner ? FOwner->Backend() : nullptr; }
     TPositionedLayer* ControlLayer() const override { return FControlLayer; }
     TControlMode ControlMode() const { return FControlMode; }
     void SetControlMode(TControlMode Value);

@@ -1,6 +1,7 @@
 // TImageDraw: the control layer, painted in view pixels over the composed
 // picture (the members are declared in ImageDraw.h).
 #include "document/ImageControlLayer.h"
+#include "document/DocumentBackend.h"
 #include "document/ImageDraw.h"
 
 #include "Component/Raster32/Ras32_Types.h"
@@ -179,16 +180,15 @@ void TImageDraw::PaintCanvasDrag(TCustomBitmap32& Buffer)
     R.Right += M.Right * D.ViewDelta.X;
     R.Bottom += M.Bottom * D.ViewDelta.Y;
     EnforceMinSize(R, D.Handle, 1);
-    if (ControlLayerHooks.FocusRect) ControlLayerHooks.FocusRect(Buffer, R);
+    TDocumentBackend* B = Backend();
+    if (B) B->FocusRect(Buffer, R);
     const TSize Size = CanvasDragSize();
     const String Text = IntToStr(Size.cx) + u" \u00D7 " + IntToStr(Size.cy);
-    const Integer TextW = ControlLayerHooks.MeasureText
-                              ? ControlLayerHooks.MeasureText(Buffer, Text, CanvasSizeLabelFontSize)
-                              : 0;
+    const Integer TextW = B ? B->MeasureText(Buffer, Text, CanvasSizeLabelFontSize) : 0;
     const TSize Control = FOwner->ControlSize();
     const Integer x = (Control.cx - TextW) / 2, y = (Control.cy - CanvasSizeLabelHeight) / 2;
     Buffer.FillRectS(x - 3, y, x + TextW + 3, y + CanvasSizeLabelHeight, ColorToColor32(CanvasSizeLabelColor));
-    if (ControlLayerHooks.WriteText) ControlLayerHooks.WriteText(Buffer, x, y, Text, CanvasSizeLabelFontSize);
+    if (B) B->WriteText(Buffer, x, y, Text, CanvasSizeLabelFontSize);
 }
 
 void TImageDraw::PaintGuides(TCustomBitmap32& Buffer)

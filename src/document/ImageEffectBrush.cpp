@@ -136,6 +136,7 @@ void TEffectBrush::EffectDrawBegin(Cardinal Value)
         FSource->SetDrawMode(dmCustom);
         GetBlendProc(MultiplyBlendIndex, FSource->OnPixelCombine);
         FHighlightPen = std::make_unique<TImgLines>(nullptr, -1, FSource.get());
+        FHighlightPen->SetBackend(FDocument.Backend());
         FHighlightPen->SetOpacity(255);
         break;
     case emWarping:

@@ -35,6 +35,8 @@ public:
     virtual void RemoveUndoStatesNamed(const String& S, Integer MaxCount) = 0;
     virtual void ClearUndoStateName(const String& S) = 0;
     virtual void SetModified(bool Value) = 0;
+    // The platform's drawing, which paints the highlighter's strokes.
+    virtual TDocumentBackend* Backend() const = 0;
 
 protected:
     ~TEffectBrushDocument() = default;

@@ -1,4 +1,5 @@
 #include "document/ImageEffects.h"
+#include "document/DocumentBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -361,6 +362,7 @@ void TShapePath::CloseFigure() { FItems.push_back(BoxItem(TOp::CloseFigure, 0, 0
 void DrawClosedShape(TImgShape& Shape, TCustomBitmap32* Target, const TClosedShapeDraw& Args)
 {
     if (!Target) Target = Shape.Bitmap32();
-    if (!Target || Target->Empty() || !ImageEffectsHooks.DrawClosedShape) return;
-    ImageEffectsHooks.DrawClosedShape(Shape, *Target, Args);
+    TDocumentBackend* B = Shape.Backend();
+    if (!Target || Target->Empty() || !B) return;
+    B->DrawClosedShape(Shape, *Target, Args);
 }

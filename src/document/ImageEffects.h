@@ -138,18 +138,15 @@ struct TClosedShapeDraw {
     TFloatPoint Center;
 };
 
-// What the drawing takes from the platform side, installed at start-up
-// (InstallImageEffectsHooks in win/ImageEffects_Win).
+// What the texture cache takes from the platform, installed at start-up
+// (InstallImageEffectsHooks in win/ImageEffects_Win). A global: the cache is
+// one for the program, shared by every document and the texture fills.
 struct TImageEffectsHooks {
-    // Paints Shape's fill, edging and outline along Args.Path into Target
-    // (the closed-shape fill procedure, with the draw-mode variants). Unset:
-    // closed shapes draw nothing (the host build).
-    void (*DrawClosedShape)(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) = nullptr;
     // True when the drive of FileName is a network drive. Unset: no drive is.
     bool (*IsRemoteDrive)(const String& FileName) = nullptr;
 };
 extern TImageEffectsHooks ImageEffectsHooks;
 
 // The closed-shape drawing of Shape into Target (null: the shape's own
-// bitmap), through the installed hook.
+// bitmap), through the shape's backend.
 void DrawClosedShape(TImgShape& Shape, TCustomBitmap32* Target, const TClosedShapeDraw& Args);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/DocumentBackend.h"
 #include "document/ObjectRows.h"
 #include "document/ImageEffects.h"
 #include "document/ImageSmall.h"
@@ -16,7 +17,6 @@
 
 using namespace ImageDrawRows;
 
-TFrameHooks FrameHooks;
 
 namespace {
 namespace ActCol {
@@ -286,9 +286,12 @@ bool ShapedOpening(TShapePath& Path, Integer Mode, Integer W, Integer H, Integer
     }
 }
 
-void StrokePath(TCustomBitmap32& Target, const TShapePath& Path, Single Width, TColor32 Color, Integer Texture)
+
+// The opening's outline through the document's backend (none: no outline).
+void StrokePath(TDocumentBackend* Backend, TCustomBitmap32& Target, const TShapePath& Path, Single Width,
+                TColor32 Color, Integer Texture)
 {
-    if (FrameHooks.StrokePath) FrameHooks.StrokePath(Target, Path, Width, Color, Texture);
+    if (Backend) Backend->StrokePath(Target, Path, Width, Color, Texture);
 }
 
 // A frame table's width cell; outside data, so a negative width counts as 0.
@@ -471,7 +474,7 @@ void TFrameRun::FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor C
         for (const TRun& Run : Inside[static_cast<size_t>(y)])
             for (Integer x = Run.First; x < Run.Last; ++x) Row[x] &= 0x00FFFFFF;
     }
-    if (Outlined) StrokePath(F, Opening, 1, C2, -1);
+    if (Outlined) StrokePath(FDocument.Backend(), F, Opening, 1, C2, -1);
     F.SetDrawMode(dmBlend);
     F.SetCombineMode(cmMerge);
     T->SetSize(FW, FH);
@@ -525,9 +528,9 @@ void TFrameRun::FrameDo1(Integer Value1, TColor Color1, Integer Value2, const St
     if (B != 0 || !FDocument.CanvasTransparent()) {
         const Integer Texture = TextureFileName.empty() ? -1 : RegisterTexture(TextureFileName);
         if (B < 1)
-            StrokePath(*T, Opening, 1, FDocument.CanvasColor(), Texture);
+            StrokePath(FDocument.Backend(), *T, Opening, 1, FDocument.CanvasColor(), Texture);
         else
-            StrokePath(*T, Opening, static_cast<Single>(B), ColorToColor32(Color1), Texture);
+            StrokePath(FDocument.Backend(), *T, Opening, static_cast<Single>(B), ColorToColor32(Color1), Texture);
     }
     T->Changed();
     FrameFinish(*T, B, B);

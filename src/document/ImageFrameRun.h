@@ -14,19 +14,9 @@
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/UITypes.h"
 
+class TDocumentBackend;
 class TImgShape;
 class TShapePath;
-
-// What frames take from the platform side, installed at start-up.
-struct TFrameHooks {
-    // Strokes Path on Target with an anti-aliased pen Width pixels wide of
-    // Color, centred on the path; with Texture a texture-cache row (not -1)
-    // fills the path widened by that pen with the tiled texture instead.
-    // Unset: no outline is drawn (the host build).
-    void (*StrokePath)(TCustomBitmap32& Target, const TShapePath& Path, Single Width, TColor32 Color,
-                       Integer Texture) = nullptr;
-};
-extern TFrameHooks FrameHooks;
 
 // What a frame run needs of its document.
 class TFrameRunDocument {
@@ -55,6 +45,8 @@ public:
     virtual void SaveUndo() = 0;
     virtual Integer UndoIndex() const = 0;
     virtual void CloseActionRow(std::unique_ptr<TRow> Row, bool IsApply) = 0;
+    // The platform's drawing, which outlines the openings (null: no outline).
+    virtual TDocumentBackend* Backend() const = 0;
 
 protected:
     ~TFrameRunDocument() = default;

@@ -1,4 +1,5 @@
 #include "document/ImageFreeShape.h"
+#include "document/DocumentBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 
 using namespace ImageDrawRows;
 
-TImageFreeShapeHooks ImageFreeShapeHooks;
 
 namespace {
 constexpr Integer CellSmooth = 9, CellStartSelected = 12, CellEndSelected = 13, CellRatios = 16;
@@ -425,7 +425,7 @@ void TImgFreeShape::Draw(TCustomBitmap32* ToBitmap)
 {
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
     if (!Target || BezierCount() == 0) return;
-    if (ImageFreeShapeHooks.Paint) ImageFreeShapeHooks.Paint(*this, *Target);
+    if (TDocumentBackend* B = Backend()) B->PaintFreeShape(*this, *Target);
 }
 
 // ---------------------------------------------------------------------------

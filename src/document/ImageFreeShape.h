@@ -20,13 +20,6 @@
 
 class TImgFreeShape;
 
-struct TImageFreeShapeHooks {
-    // Paints the shape onto Target (the pen's chain while it is placed, else
-    // the filled and outlined path). Unset: nothing is painted.
-    void (*Paint)(TImgFreeShape& Shape, TCustomBitmap32& Target) = nullptr;
-};
-extern TImageFreeShapeHooks ImageFreeShapeHooks;
-
 // One segment's four points.
 struct TBezierSegment {
     TPoint S, C1, C2, E;

@@ -1,9 +1,8 @@
 #include "document/ImageLine.h"
+#include "document/DocumentBackend.h"
 #include "document/PictureArea.h"
 
 #include <cmath>
-
-TImageLineHooks ImageLineHooks;
 
 namespace {
 TFloatPoint ToFloat(const TPoint& P) { return TFloatPoint{static_cast<Single>(P.X), static_cast<Single>(P.Y)}; }
@@ -359,5 +358,6 @@ TRect TImgLine::PictureBounds()
 void TImgLine::Draw(TCustomBitmap32* ToBitmap)
 {
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
-    if (Target && ImageLineHooks.Paint) ImageLineHooks.Paint(*this, *Target);
+    TDocumentBackend* B = Backend();
+    if (Target && B) B->PaintLine(*this, *Target);
 }

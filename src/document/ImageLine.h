@@ -2,20 +2,12 @@
 // a bent line or an elbow connector through four points, with arrow heads and
 // dots at its ends. Portable: the points, the curve samples, the heads and
 // dots, the handles and the hit tests; the painting through GDI+ (one widened
-// path, filled) is installed by win/ImageShapes_Win.
+// path, filled) is the document backend's PaintLine (win/ImageShapes_Win).
 #pragma once
 
 #include <array>
 
 #include "document/ImgShape.h"
-
-class TImgLine;
-
-struct TImageLineHooks {
-    // Paints the object onto Target. Unset: Draw paints nothing.
-    void (*Paint)(TImgLine& Shape, TCustomBitmap32& Target) = nullptr;
-};
-extern TImageLineHooks ImageLineHooks;
 
 // What the painter draws: the shaft (its ends already pulled back from the
 // arrow tips), widened by the pen, then the heads as polygons and the dots as

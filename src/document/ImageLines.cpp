@@ -1,4 +1,5 @@
 #include "document/ImageLines.h"
+#include "document/DocumentBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 #include "framework/runtime/SysUtils.h"
 #include "document/PictureArea.h"
 
-TImageLinesHooks ImageLinesHooks;
 
 namespace {
 // Points read from a row stay within this, as the document's other
@@ -399,7 +399,8 @@ TRect TImgLines::PictureBounds()
 void TImgLines::Draw(TCustomBitmap32* ToBitmap)
 {
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
-    if (!Target || !ImageLinesHooks.Paint) return;
+    TDocumentBackend* B = Backend();
+    if (!Target || !B) return;
     const TLinesDrawing Plan = BuildDrawing();
-    if (!Plan.Empty()) ImageLinesHooks.Paint(*this, *Target, Plan);
+    if (!Plan.Empty()) B->PaintLines(*this, *Target, Plan);
 }

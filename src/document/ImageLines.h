@@ -19,12 +19,6 @@
 class TImgLines;
 struct TLinesDrawing;
 
-struct TImageLinesHooks {
-    // Paints Plan onto Target. Unset: Draw paints nothing.
-    void (*Paint)(TImgLines& Shape, TCustomBitmap32& Target, const TLinesDrawing& Plan) = nullptr;
-};
-extern TImageLinesHooks ImageLinesHooks;
-
 // What the painter draws, in image coordinates, in this order: the one-point
 // tip, the stroke (as lines or a curve with a pen, or as the nib's filled
 // quadrilaterals), the mark of the style menu's pictures.

@@ -1,10 +1,10 @@
 #include "document/ImagePolygon.h"
+#include "document/DocumentBackend.h"
 #include "document/PictureArea.h"
 
 #include <cmath>
 #include <numbers>
 
-TImagePolygonHooks ImagePolygonHooks;
 
 bool GetPolygonLayout(Integer Style, TPolygonLayout& Layout)
 {
@@ -351,8 +351,5 @@ void TImgPolygon::Draw(TCustomBitmap32* ToBitmap)
     if (FChanged2 && FGradientMode != -1 && FGradientFillMode >= 0 && FGradientFillMode <= 2 && !PlacingByClicks())
         CalcRect();
     TClosedShapeDraw Outline = BuildOutline();
-    if (ImagePolygonHooks.Paint)
-        ImagePolygonHooks.Paint(*this, *Target, Outline);
-    else if (!PlacingByClicks())
-        DrawClosedShape(*this, Target, Outline);
+    if (TDocumentBackend* B = Backend()) B->PaintPolygon(*this, *Target, Outline);
 }

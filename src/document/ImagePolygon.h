@@ -12,14 +12,6 @@
 
 class TImgPolygon;
 
-struct TImagePolygonHooks {
-    // Paints the object onto Target: the rubber band while a free polygon or
-    // polyline is placed, else Outline by the closed-shape drawing. Unset:
-    // the closed-shape drawing alone.
-    void (*Paint)(TImgPolygon& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Outline) = nullptr;
-};
-extern TImagePolygonHooks ImagePolygonHooks;
-
 // The layout of a generated shape: n vertices from angle A0 (degrees, screen
 // axes), odd vertices of a star at InnerRatio of the radius (0: a regular
 // polygon).

@@ -13,7 +13,6 @@
 #include "filters/SharpenLib32.h"
 #include "framework/runtime/SysUtils.h"
 
-TImageSelectionHooks ImageSelectionHooks;
 
 namespace {
 
@@ -164,8 +163,8 @@ TImgSelection::TImgSelection(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap
     FTempBmpF = std::make_unique<TCustomBitmap32>();
     FBrushBitmap = std::make_unique<TCustomBitmap32>();
     if (AOwner && AOwner->HandlePictures().BrushBitmap.get()) FBrushBitmap->Assign(AOwner->HandlePictures().BrushBitmap.get());
-    if (ImageSelectionHooks.NewTimer)
-        FTimerAnt = ImageSelectionHooks.NewTimer(100, [this] { AntTimerTick(); });
+    if (TDocumentBackend* B = Backend())
+        FTimerAnt = B->NewTimer(100, [this] { AntTimerTick(); });
     else
         FTimerAnt = std::make_unique<TSelectionTimer>();
     FTimerAnt->SetEnabled(false);
@@ -513,10 +512,11 @@ void TImgSelection::DrawCreating(TCustomBitmap32& Dst)
     const TRect V{A.X, A.Y, B.X, B.Y};
     if (FStyleId == 0 || FStyleId == 1) {
         const String Text = IntToStr(N.Width()) + u" \u00D7 " + IntToStr(N.Height());
-        const Integer TextWidth = ControlLayerHooks.MeasureText ? ControlLayerHooks.MeasureText(Dst, Text, 9) : 0;
+        TDocumentBackend* B = Backend();
+        const Integer TextWidth = B ? B->MeasureText(Dst, Text, 9) : 0;
         const Integer y = V.Top <= 20 ? V.Top + 4 : V.Top - 17;
         Dst.FillRectS(V.Left + 5, y, V.Left + 10 + TextWidth, y + 14, 0xFFFFFFFF);
-        if (ControlLayerHooks.WriteText) ControlLayerHooks.WriteText(Dst, V.Left + 8, y, Text, 9);
+        if (B) B->WriteText(Dst, V.Left + 8, y, Text, 9);
     }
     TInvertPen Pen(Dst);
     auto Polyline = [&](bool ToPointer) {

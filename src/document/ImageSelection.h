@@ -4,35 +4,16 @@
 // points, editable nodes, a pixel list, a row or a column; combined with
 // new shapes, inverted or set to the whole raster; outlined by marching
 // ants; its pixels lifted off the raster (work bitmaps Z and F, feathering,
-// stair-step smoothing) and moved. Portable: the ants timer comes from the
-// platform through ImageSelectionHooks, the size label's text through the
-// control layer's hooks.
+// stair-step smoothing) and moved. Portable: the ants timer and the size
+// label's text come from the document's backend.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "document/DocumentBackend.h"
 #include "document/ImgShape.h"
 #include "document/ImageRegion.h"
-
-// The marching-ants timer. The base never ticks by itself: it only records
-// whether it runs (what the host build and tests get).
-class TSelectionTimer {
-public:
-    virtual ~TSelectionTimer() = default;
-    bool Enabled() const { return FEnabled; }
-    virtual void SetEnabled(bool Value) { FEnabled = Value; }
-
-private:
-    bool FEnabled = false;
-};
-
-struct TImageSelectionHooks {
-    // A timer calling Tick every Interval milliseconds on the user-interface
-    // thread while enabled; it starts disabled. Unset: a TSelectionTimer.
-    std::unique_ptr<TSelectionTimer> (*NewTimer)(Cardinal Interval, std::function<void()> Tick) = nullptr;
-};
-extern TImageSelectionHooks ImageSelectionHooks;
 
 // The largest feather a selection takes: the margin of a feathered lift is
 // three times the feather, and must stay within what a raster can be.

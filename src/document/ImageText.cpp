@@ -1,4 +1,5 @@
 #include "document/ImageText.h"
+#include "document/DocumentBackend.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@
 
 using namespace ImageDrawRows;
 
-TImageTextHooks ImageTextHooks;
 
 namespace {
 TColor32 WithAlpha(TColor Color, Integer Alpha)
@@ -175,7 +175,8 @@ void TImgText::Draw(TCustomBitmap32* ToBitmap)
 {
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
     const TTextDrawing D = BuildDrawing();
-    if (Target && !Target->Empty() && ImageTextHooks.Paint) ImageTextHooks.Paint(*this, *Target, D);
+    TDocumentBackend* B = Backend();
+    if (Target && !Target->Empty() && B) B->PaintText(*this, *Target, D);
 }
 
 TRect TImgText::PictureBounds()

@@ -59,12 +59,6 @@ struct TTextDrawing {
 // letters millions of pixels high, and no picture shows more than this.
 constexpr Integer MaxTextDrawSize = 65536;
 
-struct TImageTextHooks {
-    // Paints Drawing onto Target. Unset: Draw paints nothing (the host build).
-    void (*Paint)(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& Drawing) = nullptr;
-};
-extern TImageTextHooks ImageTextHooks;
-
 // The object-table columns of a text or callout row (the shared ones are the
 // document's).
 namespace TextCol {

@@ -14,6 +14,7 @@
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/UITypes.h"
 
+class TDocumentBackend;
 class TPositionedLayer;
 
 // The platform's colour value (0x00BBGGRR, or a negative system colour).
@@ -86,6 +87,8 @@ public:
     virtual TCustomBitmap32* SrcBmp() const = 0;
     virtual void SetSrcBmpChanged(bool Value) = 0;
     virtual void TempBmpZ_To_SrcBmp(const TRect& ARect) = 0;
+    // The platform's drawing the objects paint with (null: nothing painted).
+    virtual TDocumentBackend* Backend() const = 0;
 
 protected:
     ~TShapeOwner() = default;
@@ -135,6 +138,10 @@ public:
     static void ClampSingle(Single& Value, Single AMin, Single AMax);
 
     TShapeOwner* Parent() const { return FParent; }
+    // What the object paints with: the one it was given, else its document's
+    // (null for a stand-alone object given none: nothing is painted).
+    TDocumentBackend* Backend() const { return FBackend ? FBackend : FParent ? FParent->Backend() : nullptr; }
+    void SetBackend(TDocumentBackend* Value) { FBackend = Value; }
     Integer Id() const { return FId; }
     TCustomBitmap32* Bitmap32() const { return FBitmap; }
     const TArrayOfPoint& PointsA() const { return FPointsA; }
@@ -377,6 +384,7 @@ protected:
     Integer FControlMode = 0;
     Integer FMinSize = 1;
     TShapeOwner* FParent;
+    TDocumentBackend* FBackend = nullptr;
     Integer FId;
     bool FChanged2 = true;
     bool FRotated2 = false;

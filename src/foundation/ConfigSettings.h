@@ -1,9 +1,11 @@
 // ConfigSettings: the rows and cells of the settings table "Config.db" by
 // name, and small accessors over the groups of settings the windows read.
 // The numbers are where the stored files keep each setting: they never
-// change. An accessor holds the row it reads; a test gives it a table of its
-// own.
+// change. An accessor holds the row it reads, each setting a TSetting of it;
+// a test gives it a table of its own.
 #pragma once
+
+#include <type_traits>
 
 #include "foundation/HyDataTable.h"
 
@@ -17,11 +19,11 @@ namespace ConfigPropCell {
 constexpr Integer Version = 0, CodePage = 1, SkinName = 2, OSVersion = 46, WebBase = 49, NoEdgingNotice = 67;
 }
 
-// The editor's row: the new picture, the unit lists and the folders the
-// file choosers start in.
+// The editor's row: the new picture, the unit lists, the rulers and the
+// folders the file choosers start in.
 namespace EditorCell {
 constexpr Integer NewWidth = 0, NewHeight = 1, NewColor = 2, NewFill = 3, NewUnit = 4, CanvasUnit = 5, ImageUnit = 6,
-                  PictureFolder = 40, PatternFolder = 42;
+                  RulersShown = 17, RulerUnit = 18, PictureFolder = 40, PatternFolder = 42;
 }
 
 // The watermark's row.
@@ -45,115 +47,90 @@ namespace HotkeyCell {
 constexpr Integer Enabled = 0, Modifiers = 1, Key = 2, Atom = 3;
 }
 
-// One row of settings; a cell the row does not reach yet is added when
-// written.
-class TSettingsRow {
+// A named cell of one row of settings, read and written as T (Integer, bool
+// or String): the one shape of every named setting. A cell the row does not
+// reach yet is added when it is read or written. It keeps the table's row,
+// so a copy reads and writes the same cell.
+template <class T>
+class TSetting {
 public:
-    explicit TSettingsRow(TRow& Row) : FRow(Row) {}
-    TSettingsRow(TDataTable& Table, Integer Row) : FRow(*Table.GetItem(Row)) {}
-
-    TCell& Cell(Integer Index)
+    TSetting(TRow& Row, Integer Index) : FRow(&Row), FIndex(Index) {}
+    TCell& Cell() const
     {
-        while (FRow.ItemCount() <= Index) FRow.AddItem(String());
-        return *FRow.GetItem(Index);
+        while (FRow->ItemCount() <= FIndex) FRow->AddItem(String());
+        return *FRow->GetItem(FIndex);
     }
-    Integer Int(Integer Index) { return Cell(Index).Value(); }
-    bool Bool(Integer Index) { return Cell(Index).AsBool(); }
-    String Text(Integer Index) { return Cell(Index).Text(); }
-    void SetInt(Integer Index, Integer Value) { Cell(Index).SetValue(Value); }
-    void SetBool(Integer Index, bool Value) { Cell(Index).SetAsBool(Value); }
-    void SetText(Integer Index, const String& Value) { Cell(Index).SetText(Value); }
+    T Get() const
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return Cell().AsBool();
+        else if constexpr (std::is_same_v<T, String>)
+            return Cell().Text();
+        else
+            return Cell().Value();
+    }
+    void Set(const T& Value) const
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            Cell().SetAsBool(Value);
+        else if constexpr (std::is_same_v<T, String>)
+            Cell().SetText(Value);
+        else
+            Cell().SetValue(Value);
+    }
 
 private:
-    TRow& FRow;
+    TRow* FRow;
+    Integer FIndex;
 };
 
 // What the new-picture dialog starts with: the last size, colour, fill
 // (0 colour, 1 pattern, 2 transparent) and unit.
-class TNewPictureSettings {
-public:
-    explicit TNewPictureSettings(TDataTable& Config) : FRow(Config, ConfigRow::Editor) {}
-    Integer Width() { return FRow.Int(EditorCell::NewWidth); }
-    Integer Height() { return FRow.Int(EditorCell::NewHeight); }
-    Integer Color() { return FRow.Int(EditorCell::NewColor); }
-    Integer Fill() { return FRow.Int(EditorCell::NewFill); }
-    Integer Unit() { return FRow.Int(EditorCell::NewUnit); }
-    void SetWidth(Integer V) { FRow.SetInt(EditorCell::NewWidth, V); }
-    void SetHeight(Integer V) { FRow.SetInt(EditorCell::NewHeight, V); }
-    void SetColor(Integer V) { FRow.SetInt(EditorCell::NewColor, V); }
-    void SetFill(Integer V) { FRow.SetInt(EditorCell::NewFill, V); }
-    void SetUnit(Integer V) { FRow.SetInt(EditorCell::NewUnit, V); }
-
-private:
-    TSettingsRow FRow;
+struct TNewPictureSettings {
+    explicit TNewPictureSettings(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
+    TRow& Row;
+    TSetting<Integer> Width{Row, EditorCell::NewWidth}, Height{Row, EditorCell::NewHeight},
+        Color{Row, EditorCell::NewColor}, Fill{Row, EditorCell::NewFill}, Unit{Row, EditorCell::NewUnit};
 };
 
-// The units the size dialogs show, and the folders their file choosers
-// start in (kept as the cells hold them: the callers escape or not).
-class TEditorChoices {
-public:
-    explicit TEditorChoices(TDataTable& Config) : FRow(Config, ConfigRow::Editor) {}
-    Integer CanvasUnit() { return FRow.Int(EditorCell::CanvasUnit); }
-    Integer ImageUnit() { return FRow.Int(EditorCell::ImageUnit); }
-    void SetCanvasUnit(Integer V) { FRow.SetInt(EditorCell::CanvasUnit, V); }
-    void SetImageUnit(Integer V) { FRow.SetInt(EditorCell::ImageUnit, V); }
-    TCell& PictureFolder() { return FRow.Cell(EditorCell::PictureFolder); }
-    TCell& PatternFolder() { return FRow.Cell(EditorCell::PatternFolder); }
-
-private:
-    TSettingsRow FRow;
+// The units the size dialogs and the rulers show, whether the rulers are
+// shown, and the folders the file choosers start in (kept as the cells hold
+// them: the callers escape or not).
+struct TEditorChoices {
+    explicit TEditorChoices(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
+    TRow& Row;
+    TSetting<Integer> CanvasUnit{Row, EditorCell::CanvasUnit}, ImageUnit{Row, EditorCell::ImageUnit},
+        RulerUnit{Row, EditorCell::RulerUnit};
+    TSetting<bool> RulersShown{Row, EditorCell::RulersShown};
+    TSetting<String> PictureFolder{Row, EditorCell::PictureFolder}, PatternFolder{Row, EditorCell::PatternFolder};
 };
 
 // The watermark: whether it is on, where (a corner or tiled), the four
 // distances in percent, the angle, opacity, picture file (escaped) and its
 // transparent colour.
-class TStoredWatermark {
-public:
-    explicit TStoredWatermark(TDataTable& Config) : FRow(Config, ConfigRow::Watermark) {}
-    bool Enabled() { return FRow.Bool(WatermarkCell::Enabled); }
-    Integer Kind() { return FRow.Int(WatermarkCell::Kind); }
-    Integer LocationType() { return FRow.Int(WatermarkCell::LocationType); }
-    Integer Location() { return FRow.Int(WatermarkCell::Location); }
+struct TStoredWatermark {
+    explicit TStoredWatermark(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Watermark)) {}
+    TRow& Row;
+    TSetting<bool> Enabled{Row, WatermarkCell::Enabled}, UseTransparentColor{Row, WatermarkCell::UseTransparentColor};
+    TSetting<Integer> Kind{Row, WatermarkCell::Kind}, LocationType{Row, WatermarkCell::LocationType},
+        Location{Row, WatermarkCell::Location}, Angle{Row, WatermarkCell::Angle}, Opacity{Row, WatermarkCell::Opacity},
+        TransparentColor{Row, WatermarkCell::TransparentColor};
+    TSetting<String> File{Row, WatermarkCell::File};
     // Distance 0 to 3, in the order the row keeps them.
-    Integer Distance(Integer I) { return FRow.Int(WatermarkCell::FirstDistance + I); }
-    Integer Angle() { return FRow.Int(WatermarkCell::Angle); }
-    Integer Opacity() { return FRow.Int(WatermarkCell::Opacity); }
-    String File() { return FRow.Text(WatermarkCell::File); }
-    bool UseTransparentColor() { return FRow.Bool(WatermarkCell::UseTransparentColor); }
-    Integer TransparentColor() { return FRow.Int(WatermarkCell::TransparentColor); }
-    void SetEnabled(bool V) { FRow.SetBool(WatermarkCell::Enabled, V); }
-    void SetKind(Integer V) { FRow.SetInt(WatermarkCell::Kind, V); }
-    void SetLocationType(Integer V) { FRow.SetInt(WatermarkCell::LocationType, V); }
-    void SetLocation(Integer V) { FRow.SetInt(WatermarkCell::Location, V); }
-    void SetDistance(Integer I, Integer V) { FRow.SetInt(WatermarkCell::FirstDistance + I, V); }
-    void SetAngle(Integer V) { FRow.SetInt(WatermarkCell::Angle, V); }
-    void SetOpacity(Integer V) { FRow.SetInt(WatermarkCell::Opacity, V); }
-    void SetFile(const String& V) { FRow.SetText(WatermarkCell::File, V); }
-    void SetUseTransparentColor(bool V) { FRow.SetBool(WatermarkCell::UseTransparentColor, V); }
-    void SetTransparentColor(Integer V) { FRow.SetInt(WatermarkCell::TransparentColor, V); }
-
-private:
-    TSettingsRow FRow;
+    TSetting<Integer> Distance(Integer I) const { return {Row, WatermarkCell::FirstDistance + I}; }
 };
 
 // The capture: the fixed region's size (0 for none kept), whether the
 // capture window stays closed after a capture, and whether the colour
 // picker closes after a copy.
-class TCaptureSettings {
-public:
-    explicit TCaptureSettings(TDataTable& Config) : FRow(Config, ConfigRow::Capture) {}
-    Integer FixedWidth() { return FRow.Int(CaptureCell::FixedWidth); }
-    Integer FixedHeight() { return FRow.Int(CaptureCell::FixedHeight); }
-    bool NoAutoPopup() { return FRow.Bool(CaptureCell::NoAutoPopup); }
-    bool PickerAutoClose() { return FRow.Bool(CaptureCell::PickerAutoClose); }
-    void SetFixedSize(Integer W, Integer H)
+struct TCaptureSettings {
+    explicit TCaptureSettings(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Capture)) {}
+    TRow& Row;
+    TSetting<Integer> FixedWidth{Row, CaptureCell::FixedWidth}, FixedHeight{Row, CaptureCell::FixedHeight};
+    TSetting<bool> NoAutoPopup{Row, CaptureCell::NoAutoPopup}, PickerAutoClose{Row, CaptureCell::PickerAutoClose};
+    void SetFixedSize(Integer W, Integer H) const
     {
-        FRow.SetInt(CaptureCell::FixedWidth, W);
-        FRow.SetInt(CaptureCell::FixedHeight, H);
+        FixedWidth.Set(W);
+        FixedHeight.Set(H);
     }
-    void SetNoAutoPopup(bool V) { FRow.SetBool(CaptureCell::NoAutoPopup, V); }
-    void SetPickerAutoClose(bool V) { FRow.SetBool(CaptureCell::PickerAutoClose, V); }
-
-private:
-    TSettingsRow FRow;
 };

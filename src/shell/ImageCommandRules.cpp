@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/ConfigSettings.h"
 #include "framework/runtime/SysUtils.h"
 
 TRect FitCropToRatio(const TRect& R, double Ratio)
@@ -77,18 +78,19 @@ Integer CellNumber(const TRow& Row, Integer Index) { return StrToIntDef(CellText
 TWatermarkSettings ReadWatermarkSettings(const TRow& Settings)
 {
     TWatermarkSettings W;
-    W.Enabled = CellNumber(Settings, 0) != 0;
-    W.FileName = UnescapeCellText(CellText(Settings, 11));
-    W.LocationType = CellNumber(Settings, 2);
-    W.Location = CellNumber(Settings, 3);
-    W.LocationED1 = CellNumber(Settings, 4);
-    W.LocationED2 = CellNumber(Settings, 5);
-    W.LocationSD1 = CellNumber(Settings, 6);
-    W.LocationSD2 = CellNumber(Settings, 7);
-    W.Angle = CellNumber(Settings, 8);
-    W.Opacity = CellNumber(Settings, 9);
-    W.UseTC = CellNumber(Settings, 12) != 0;
-    W.TC = CellNumber(Settings, 13);
+    namespace C = WatermarkCell;
+    W.Enabled = CellNumber(Settings, C::Enabled) != 0;
+    W.FileName = UnescapeCellText(CellText(Settings, C::File));
+    W.LocationType = CellNumber(Settings, C::LocationType);
+    W.Location = CellNumber(Settings, C::Location);
+    W.LocationED1 = CellNumber(Settings, C::FirstDistance);
+    W.LocationED2 = CellNumber(Settings, C::FirstDistance + 1);
+    W.LocationSD1 = CellNumber(Settings, C::FirstDistance + 2);
+    W.LocationSD2 = CellNumber(Settings, C::FirstDistance + 3);
+    W.Angle = CellNumber(Settings, C::Angle);
+    W.Opacity = CellNumber(Settings, C::Opacity);
+    W.UseTC = CellNumber(Settings, C::UseTransparentColor) != 0;
+    W.TC = CellNumber(Settings, C::TransparentColor);
     return W;
 }
 

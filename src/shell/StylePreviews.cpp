@@ -205,8 +205,9 @@ std::unique_ptr<TImgShape> CreatePreview(TShapeType Tool, const TRow& Row, TCust
     return S;
 }
 
-TStyleStrip::TStyleStrip(TDataTable& Presets, const std::array<TCustomBitmap32*, ImageCount>& Bitmaps)
-    : FPresets(Presets), FBitmaps(Bitmaps)
+TStyleStrip::TStyleStrip(TDataTable& Presets, const std::array<TCustomBitmap32*, ImageCount>& Bitmaps,
+                         TDocumentBackend* Backend)
+    : FPresets(Presets), FBitmaps(Bitmaps), FBackend(Backend)
 {
 }
 
@@ -257,6 +258,8 @@ void TStyleStrip::Draw(Integer CurrentStyleId, TColor Back, Integer ColCount)
         } else {
             S->SetSelectMode(0);
         }
+        // The previews stay in the shared table: each strip draws them with its own backend.
+        S->SetBackend(FBackend);
         S->StartDraw(Back);
     }
     FPageCount = ColCount > 0 ? (FVisible + ColCount - 1) / ColCount : 0;
@@ -267,6 +270,7 @@ void TStyleStrip::Hover(Integer Index, bool Inside, TColor Back)
     TImgShape* S = Preview(Index);
     if (!S) return;
     S->SetSelectMode(Inside ? (S->SelectMode() | 1) : (S->SelectMode() & ~1));
+    S->SetBackend(FBackend);
     S->StartDraw(Back);
 }
 

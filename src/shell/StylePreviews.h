@@ -13,6 +13,7 @@
 #include "framework/runtime/UITypes.h"
 
 class TCustomBitmap32;
+class TDocumentBackend;
 class TDataTable;
 class TImgShape;
 class TRow;
@@ -29,7 +30,9 @@ std::unique_ptr<TImgShape> CreatePreview(TShapeType Tool, const TRow& Row, TCust
 // The strip: the images' bitmaps, their style ids and the pages.
 class TStyleStrip {
 public:
-    TStyleStrip(TDataTable& Presets, const std::array<TCustomBitmap32*, ImageCount>& Bitmaps);
+    // The previews paint through Backend (null: they paint nothing).
+    TStyleStrip(TDataTable& Presets, const std::array<TCustomBitmap32*, ImageCount>& Bitmaps,
+                TDocumentBackend* Backend = nullptr);
 
     // Makes the tool's missing previews and tags the images in the table's
     // order; the number of images shown (the rest hide).
@@ -55,6 +58,7 @@ private:
 
     TDataTable& FPresets;
     std::array<TCustomBitmap32*, ImageCount> FBitmaps;
+    TDocumentBackend* FBackend;
     std::array<Integer, ImageCount> FTags{};
     TShapeType FTool = shNone;
     Integer FVisible = 0;

@@ -407,12 +407,15 @@ TEST_F(BatchRun, TheLiveDocumentGetsItsModesMasksAndPictureBackWhateverHappens)
     Unchanged("after a failed write");
     // An error raised in the middle of a replay, by a shaped frame's outline.
     AddAction(2, {2, 1, 3, 0xFF, 50});
-    const auto Saved = FrameHooks;
-    FrameHooks.StrokePath = [](TCustomBitmap32&, const TShapePath&, Single, TColor32, Integer) {
-        throw EStreamError(u"no outline");
-    };
+    struct TFailingOutline : TDocumentBackend {
+        void StrokePath(TCustomBitmap32&, const TShapePath&, Single, TColor32, Integer) override
+        {
+            throw EStreamError(u"no outline");
+        }
+    } Failing;
+    View.GivenBackend = &Failing;
     const TBatchResult R = RunAll({u"a.png"});
-    FrameHooks = Saved;
+    View.GivenBackend = nullptr;
     EXPECT_EQ(R.Error, u"no outline");
     EXPECT_EQ(R.Failed, 1);
     Unchanged("after a failed replay");

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "document/DocumentBackend.h"
 #include "document/ImageDraw.h"
 #include "document/ImageSelection.h"
 #include "framework/runtime/SysUtils.h"
@@ -16,8 +17,11 @@ public:
     Single OffsetHorz() override { return OffsetX; }
     Single OffsetVert() override { return OffsetY; }
     TRect GetViewportRect() override { return TRect{0, 0, 800, 600}; }
+    TDocumentBackend* Backend() override { return GivenBackend; }
 
     Single OffsetX = 0, OffsetY = 0;
+    // What the documents on the view draw with (null: nothing).
+    TDocumentBackend* GivenBackend = nullptr;
 
 private:
     TLayerCollection FLayers{nullptr};

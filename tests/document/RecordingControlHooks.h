@@ -1,5 +1,6 @@
-// Control-layer hooks for host tests: record the focus frames and texts the
-// layer asks the platform for; texts measure 7 pixels a character.
+// A document backend for host tests of the control layer: it records the
+// focus frames and texts the layer asks the platform for; texts measure 7
+// pixels a character.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,29 +8,23 @@
 #include <utility>
 #include <vector>
 
-#include "document/ImageControlLayer.h"
+#include "DocumentTestView.h"
 
-// Installed for its lifetime; the hooks before it come back at its end.
-struct TRecordingHooks {
+// The backend of View's documents for its lifetime.
+struct TRecordingBackend : TDocumentBackend {
     std::vector<TRect> Frames;
     std::vector<std::pair<TPoint, String>> Texts;
-    TControlLayerHooks Saved = ControlLayerHooks;
-    static inline TRecordingHooks* Current = nullptr;
-    TRecordingHooks()
+    TTestView& View;
+    explicit TRecordingBackend(TTestView& AView) : View(AView) { View.GivenBackend = this; }
+    ~TRecordingBackend() override { View.GivenBackend = nullptr; }
+    void FocusRect(TCustomBitmap32&, const TRect& R) override { Frames.push_back(R); }
+    Integer MeasureText(TCustomBitmap32&, const String& Text, Integer FontSize) override
     {
-        Current = this;
-        ControlLayerHooks.FocusRect = [](TCustomBitmap32&, const TRect& R) { Current->Frames.push_back(R); };
-        ControlLayerHooks.MeasureText = [](TCustomBitmap32&, const String& Text, Integer FontSize) {
-            EXPECT_EQ(FontSize, 9);
-            return static_cast<Integer>(Text.size()) * 7;
-        };
-        ControlLayerHooks.WriteText = [](TCustomBitmap32&, Integer X, Integer Y, const String& Text, Integer) {
-            Current->Texts.push_back({TPoint{X, Y}, Text});
-        };
+        EXPECT_EQ(FontSize, 9);
+        return static_cast<Integer>(Text.size()) * 7;
     }
-    ~TRecordingHooks()
+    void WriteText(TCustomBitmap32&, Integer X, Integer Y, const String& Text, Integer) override
     {
-        ControlLayerHooks = Saved;
-        Current = nullptr;
+        Texts.push_back({TPoint{X, Y}, Text});
     }
 };

@@ -42,11 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const String Text = UTF8ToString(UTF8String(reinterpret_cast<const char*>(Data), Size));
     TRow Row;
     Row.Init(Text, u',');
-    ImageEffectsHooks.DrawClosedShape = &FillBounds;
+    struct TBoundsBackend : TDocumentBackend {
+        void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
+        {
+            FillBounds(Shape, Target, Args);
+        }
+    } Backend;
 
     TCustomBitmap32 Target;
     Target.SetSize(64, 64);
     TImgRectangle S(nullptr, 1, &Target);
+    S.SetBackend(&Backend);
     S.ReadEffectColumns(Row);
     S.SetStyleId(CellInt(Row, 24, -5, 20));
     const Integer L = CellInt(Row, 5, -100, 100), T = CellInt(Row, 6, -100, 100);
@@ -96,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     S.DrawShadow(nullptr);
     S.Draw(nullptr);
     FuzzCheck(S.DrawMode2() == 0, "the draw mode was left changed");
-    ImageEffectsHooks.DrawClosedShape = nullptr;
 
     TTestView View;
     auto Doc = NewBlankDocument(View, 16, 16, false);

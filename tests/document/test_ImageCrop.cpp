@@ -116,7 +116,7 @@ TEST_F(CropFrame, StyleOneDrawsADashedFrame)
 
 TEST_F(CropFrame, LabelTextAndPlace)
 {
-    TRecordingHooks Hooks;
+    TRecordingBackend Hooks(View);
     const struct {
         Integer Top, TextY;
     } Cases[] = {{20, 24}, {0, 4}, {21, 4}, {100, 83}};
@@ -142,7 +142,7 @@ TEST_F(CropFrame, LabelTextAndPlace)
 
 TEST_F(CropFrame, NothingWithoutWidthOrHeight)
 {
-    TRecordingHooks Hooks;
+    TRecordingBackend Hooks(View);
     TImgCrop* C = Make({50, 60, 50, 120});
     C->DrawControlPoint(&Buffer);
     EXPECT_TRUE(Hooks.Texts.empty());

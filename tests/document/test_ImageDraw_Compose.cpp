@@ -24,9 +24,17 @@ void PaintBox(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw&
 
 constexpr Integer W = 320, H = 200;
 
-// One document of the pair: the same steps go to both.
+struct TBoxBackend : TDocumentBackend {
+    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
+    {
+        PaintBox(Shape, Target, Args);
+    }
+};
+
+// One document of the pair: the same steps go to both; its objects are boxes.
 struct TSide : TComposedSide {
-    TSide() : TComposedSide(W, H) {}
+    TSide() : TComposedSide(W, H) { View.GivenBackend = &Backend; }
+    TBoxBackend Backend;
 };
 
 void AddBox(TSide& S, Integer Id, std::mt19937& R)
@@ -62,9 +70,6 @@ void AddBox(TSide& S, Integer Id, std::mt19937& R)
 
 TEST(ComposingWhatChanged, EqualsAFullCompositionAfterRandomSteps)
 {
-    const TImageEffectsHooks Saved = ImageEffectsHooks;
-    auto Restore = ScopeExit([&] { ImageEffectsHooks = Saved; });
-    ImageEffectsHooks.DrawClosedShape = &PaintBox;
     for (const unsigned Seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(Seed);
         TSide Partial, Full;
@@ -140,9 +145,6 @@ TEST(ComposingWhatChanged, EqualsAFullCompositionAfterRandomSteps)
 
 TEST(ComposingWhatChanged, ComposesOnlyTheUnionOfTheOldAndNewPlace)
 {
-    const TImageEffectsHooks Saved = ImageEffectsHooks;
-    auto Restore = ScopeExit([&] { ImageEffectsHooks = Saved; });
-    ImageEffectsHooks.DrawClosedShape = &PaintBox;
     TSide S;
     std::mt19937 R(5);
     AddBox(S, 1, R);

@@ -156,7 +156,7 @@ TEST_F(ControlLayer, MiddleHandlesOnlyOnSidesLongerThanTwentyPixels)
 
 TEST_F(ControlLayer, CanvasDragShowsTheFrameAndTheNewSize)
 {
-    TRecordingHooks Hooks;
+    TRecordingBackend Hooks(View);
     struct Case {
         Integer Handle;
         String Text;
@@ -198,7 +198,7 @@ TEST_F(ControlLayer, CanvasDragShowsTheFrameAndTheNewSize)
 
 TEST_F(ControlLayer, CanvasDragKeepsAtLeastOnePixel)
 {
-    TRecordingHooks Hooks;
+    TRecordingBackend Hooks(View);
     Make(100, 50);
     Doc->Pointer().Keys.LeftDown = true;
     Doc->Pointer().CanvasDrag.Handle = 8;

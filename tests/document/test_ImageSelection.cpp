@@ -340,16 +340,17 @@ TEST_F(SelectionDoc, AntsOutlineIsTheEdgeOfTheRegion)
 
 TEST_F(SelectionDoc, MarchingAntsMoveOneRowATick)
 {
-    struct THooksGuard {
-        TImageSelectionHooks Saved = ImageSelectionHooks;
-        ~THooksGuard() { ImageSelectionHooks = Saved; }
-    } Guard;
     static std::function<void()> Tick;
-    ImageSelectionHooks.NewTimer = [](Cardinal Interval, std::function<void()> OnTick) {
-        EXPECT_EQ(Interval, 100u);
-        Tick = std::move(OnTick);
-        return std::make_unique<TSelectionTimer>();
-    };
+    struct TTickBackend : TDocumentBackend {
+        std::unique_ptr<TSelectionTimer> NewTimer(Cardinal Interval, std::function<void()> OnTick) override
+        {
+            EXPECT_EQ(Interval, 100u);
+            Tick = std::move(OnTick);
+            return std::make_unique<TSelectionTimer>();
+        }
+    } Backend;
+    View.GivenBackend = &Backend;
+    auto Restore = ScopeExit([&] { View.GivenBackend = nullptr; });
     TImgSelection* S = SelectRect({10, 10, 30, 20});
     ASSERT_TRUE(Tick);
     EXPECT_FALSE(S->TimerAnt()->Enabled());

@@ -379,30 +379,30 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     UpgradeConfigDefaults();
 
     TNewPictureSettings New(*ConfigTable);
-    EXPECT_EQ(New.Width(), 600);
-    EXPECT_EQ(New.Height(), 400);
-    EXPECT_EQ(New.Color(), 16777215);
-    EXPECT_EQ(New.Fill(), 0);
+    EXPECT_EQ(New.Width.Get(), 600);
+    EXPECT_EQ(New.Height.Get(), 400);
+    EXPECT_EQ(New.Color.Get(), 16777215);
+    EXPECT_EQ(New.Fill.Get(), 0);
     TStoredWatermark WM(*ConfigTable);
-    EXPECT_EQ(WM.Location(), 3);
+    EXPECT_EQ(WM.Location.Get(), 3);
     const Integer Distances[] = {10, 10, 50, 50};
-    for (Integer I = 0; I < 4; ++I) EXPECT_EQ(WM.Distance(I), Distances[I]) << "distance " << I;
-    EXPECT_EQ(WM.Opacity(), 127);
-    EXPECT_EQ(WM.TransparentColor(), 16777215);
-    EXPECT_EQ(UnescapeCellText(WM.File()), Home + u"\\Quorvan\\WMSample.png");
-    EXPECT_FALSE(WM.Enabled());
+    for (Integer I = 0; I < 4; ++I) EXPECT_EQ(WM.Distance(I).Get(), Distances[I]) << "distance " << I;
+    EXPECT_EQ(WM.Opacity.Get(), 127);
+    EXPECT_EQ(WM.TransparentColor.Get(), 16777215);
+    EXPECT_EQ(UnescapeCellText(WM.File.Get()), Home + u"\\Quorvan\\WMSample.png");
+    EXPECT_FALSE(WM.Enabled.Get());
 
     TEditorChoices Choices(*ConfigTable);
-    Choices.SetCanvasUnit(2);
-    Choices.SetImageUnit(1);
-    Choices.PictureFolder().SetText(u"C:\\Pictures\\");
-    Choices.PatternFolder().SetText(u"C:\\Patterns\\");
+    Choices.CanvasUnit.Set(2);
+    Choices.ImageUnit.Set(1);
+    Choices.PictureFolder.Cell().SetText(u"C:\\Pictures\\");
+    Choices.PatternFolder.Cell().SetText(u"C:\\Patterns\\");
     TCaptureSettings Capture(*ConfigTable);
     Capture.SetFixedSize(320, 200);
-    Capture.SetPickerAutoClose(true);
-    Capture.SetNoAutoPopup(true);
-    WM.SetEnabled(true);
-    WM.SetDistance(3, 25);
+    Capture.PickerAutoClose.Set(true);
+    Capture.NoAutoPopup.Set(true);
+    WM.Enabled.Set(true);
+    WM.Distance(3).Set(25);
     const TExpectedCell Written[] = {
         {1, 5, u"2"}, {1, 6, u"1"}, {1, 40, u"C:\\Pictures\\"}, {1, 42, u"C:\\Patterns\\"},
         {7, 9, u"-1"}, {7, 10, u"320"}, {7, 11, u"200"}, {7, 19, u"-1"}, {3, 0, u"-1"}, {3, 7, u"25"},
@@ -412,7 +412,7 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     TDataTable Table;
     Table.AddItem(u"");
     Table.AddItem(u"7");
-    TEditorChoices(Table).SetImageUnit(2);
+    TEditorChoices(Table).ImageUnit.Set(2);
     EXPECT_EQ(Table.GetItem(ConfigRow::Editor)->ToString(true), u"7,,,,,,2");
 }
 

@@ -201,7 +201,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
         ->SetChecked(true);
     const String& Stored = Setting(ApplyCell).Text();
     const Integer Bits = Trim(Stored).empty() ? DefaultApply : Setting(ApplyCell).Value();
-    const auto Boxes = ApplyBoxes(Bits, TStoredWatermark(*ConfigTable).Enabled(), Objects, Counts);
+    const auto Boxes = ApplyBoxes(Bits, TStoredWatermark(*ConfigTable).Enabled.Get(), Objects, Counts);
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetEnabled(Boxes[i].Enabled);
         ApplyBox(i)->SetChecked(Boxes[i].Checked);

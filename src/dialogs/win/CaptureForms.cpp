@@ -144,10 +144,10 @@ TfrmSnapInputSize::TfrmSnapInputSize(TComponent* AOwner, TsfSkinData* ASkinData)
     editSnapWidth->SetMaxValue(GetSystemMetrics(SM_CXSCREEN));
     editSnapHeight->SetMaxValue(GetSystemMetrics(SM_CYSCREEN));
     TCaptureSettings S = Stored();
-    const bool Kept = S.FixedWidth() != 0;
-    editSnapWidth->SetValue(Kept ? S.FixedWidth() : 100);
-    editSnapHeight->SetValue(Kept ? S.FixedHeight() : 100);
-    chkNotAutoPopup->SetChecked(S.NoAutoPopup());
+    const bool Kept = S.FixedWidth.Get() != 0;
+    editSnapWidth->SetValue(Kept ? S.FixedWidth.Get() : 100);
+    editSnapHeight->SetValue(Kept ? S.FixedHeight.Get() : 100);
+    chkNotAutoPopup->SetChecked(S.NoAutoPopup.Get());
 
     btnOk->OnClick = [this](TObject* Sd) { btnOkClick(Sd); };
     btnCancel->OnClick = [this](TObject* Sd) { btnCancelClick(Sd); };
@@ -203,7 +203,7 @@ TfrmColorPicker::TfrmColorPicker(TComponent* AOwner, TsfSkinData* ASkinData) : T
     chkAutoClose = Placed(new TsfSkinCheckRadioBox(this), this, ASkinData, 16, 232, 290, 20);
     SetCaption(GetLangText(CaptureText::PickColourScreen));
     chkAutoClose->SetCaption(GetLangText(CaptureText::CloseAfterCopying));
-    chkAutoClose->SetChecked(Stored().PickerAutoClose());
+    chkAutoClose->SetChecked(Stored().PickerAutoClose.Get());
     chkAutoClose->OnClick = [this](TObject* S) { chkAutoCloseClick(S); };
     OnShow = [this](TObject* S) { FormShow(S); };
     Loaded();
@@ -225,4 +225,4 @@ void TfrmColorPicker::btnCopyColor1Click(TObject* Sender)
     if (chkAutoClose->Checked()) SetModalResult(mrOk);
 }
 
-void TfrmColorPicker::chkAutoCloseClick(TObject*) { Stored().SetPickerAutoClose(chkAutoClose->Checked()); }
+void TfrmColorPicker::chkAutoCloseClick(TObject*) { Stored().PickerAutoClose.Set(chkAutoClose->Checked()); }

@@ -505,7 +505,7 @@ void TfrmCustomGradient::DrawAngleDial()
 
 void TfrmCustomGradient::btnFileClick()
 {
-    TCell* Folder = &TEditorChoices(*ConfigTable).PatternFolder();
+    TCell* Folder = &TEditorChoices(*ConfigTable).PatternFolder.Cell();
     if (Folder->Text().empty()) Folder->SetText(FrameDialog::TextureFolder(String(), ProgramFolder));
     String File;
     if (OnChooseFile) {

@@ -117,7 +117,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     // The unit's conversion refreshes the pixel size through the edits, so
     // it runs as if loaded; the pixel size stays exact while it does.
     FLoaded = true;
-    cbCanvasUnit->SetItemIndex(ValidUnitIndex(Choices().CanvasUnit()));
+    cbCanvasUnit->SetItemIndex(ValidUnitIndex(Choices().CanvasUnit.Get()));
     FCanvasWidth = Document.Width();
     FCanvasHeight = Document.Height();
     // The relative mode first.
@@ -190,7 +190,7 @@ void TfrmImageCanvas::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal == SizeRefusal(0, 1) ? 475 : Refusal));
         return;
     }
-    Choices().SetCanvasUnit(ValidUnitIndex(cbCanvasUnit->ItemIndex()));
+    Choices().CanvasUnit.Set(ValidUnitIndex(cbCanvasUnit->ItemIndex()));
     TDataTable& DT = *FDocument.DT();
     DT.GetProp(ObjProp::CanvasColor)->SetValue(static_cast<Integer>(cbCanvasColor->ColorValue()));
     DT.GetProp(ObjProp::CanvasTransparent)->SetAsBool(chkCanvasTransparent->Checked());

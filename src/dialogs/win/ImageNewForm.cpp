@@ -129,10 +129,10 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     FormatSizeEdit(editWidth, UnitPixels);
     FormatSizeEdit(editHeight, UnitPixels);
     TNewPictureSettings Last = Stored();
-    editWidth->SetValue(Last.Width());
-    editHeight->SetValue(Last.Height());
-    cbNewColor->SetColorValue(static_cast<TColor>(Last.Color()));
-    const Integer Kind = Last.Fill();
+    editWidth->SetValue(Last.Width.Get());
+    editHeight->SetValue(Last.Height.Get());
+    cbNewColor->SetColorValue(static_cast<TColor>(Last.Color.Get()));
+    const Integer Kind = Last.Fill.Get();
     (Kind == 1 ? rbPattern : Kind == 2 ? rbTransparent : rbColor)->SetChecked(true);
     // The clipboard's picture, if there is one, can be the new image.
     FHasClipboardBitmap = GetClipboardBitmapSize(FClipboardSize.cx, FClipboardSize.cy);
@@ -147,7 +147,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     FLoaded = true;
     cbPresets->OnChange = [this](TObject* S) { cbPresetsChange(S); };
     cbUnit->OnChange = [this](TObject* S) { cbUnitChange(S); };
-    cbUnit->SetItemIndex(ValidUnitIndex(Last.Unit()));
+    cbUnit->SetItemIndex(ValidUnitIndex(Last.Unit.Get()));
     // The background patterns.
     LoadPatternPack(FPatternDT.get());
     MakeThumbnails();
@@ -232,7 +232,7 @@ void TfrmImageNew::cbPresetsChange(TObject*)
 {
     if (!FLoaded) return;
     if (cbUnit->ItemIndex() != UnitPixels) cbUnit->SetItemIndex(UnitPixels);
-    const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Stored().Width(), Stored().Height()},
+    const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Stored().Width.Get(), Stored().Height.Get()},
                                FHasClipboardBitmap ? &FClipboardSize : nullptr);
     editWidth->SetValue(S.cx);
     editHeight->SetValue(S.cy);
@@ -258,7 +258,7 @@ void TfrmImageNew::PatternItemClick(Integer Index)
 
 void TfrmImageNew::btnSelectPatternClick(TObject*)
 {
-    TCell& Folder = TEditorChoices(*ConfigTable).PatternFolder();
+    TCell& Folder = TEditorChoices(*ConfigTable).PatternFolder.Cell();
     const String Start = DirectoryExists(UnescapeCellText(Folder.Text())) ? UnescapeCellText(Folder.Text()) : String();
     const String FileName = ChooseFile ? ChooseFile(Start) : String();
     if (FileName.empty()) return;
@@ -297,11 +297,11 @@ void TfrmImageNew::btnOkClick(TObject*)
         return;
     }
     TNewPictureSettings Last = Stored();
-    Last.SetWidth(static_cast<Integer>(W));
-    Last.SetHeight(static_cast<Integer>(H));
-    Last.SetUnit(Unit);
-    Last.SetColor(static_cast<Integer>(cbNewColor->ColorValue()));
-    Last.SetFill(rbPattern->Checked() ? 1 : rbTransparent->Checked() ? 2 : 0);
+    Last.Width.Set(static_cast<Integer>(W));
+    Last.Height.Set(static_cast<Integer>(H));
+    Last.Unit.Set(Unit);
+    Last.Color.Set(static_cast<Integer>(cbNewColor->ColorValue()));
+    Last.Fill.Set(rbPattern->Checked() ? 1 : rbTransparent->Checked() ? 2 : 0);
     SetModalResult(mrOk);
 }
 

@@ -67,7 +67,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     editImageWidth->OnChange = [this](TObject* S) { editImageWidthChange(S); };
     editImageHeight->OnChange = [this](TObject* S) { editImageHeightChange(S); };
     cbImageUnit->OnChange = [this](TObject* S) { cbImageUnitChange(S); };
-    cbImageUnit->SetItemIndex(ValidUnitIndex(Choices().ImageUnit()));
+    cbImageUnit->SetItemIndex(ValidUnitIndex(Choices().ImageUnit.Get()));
     FLoaded = true;
     chkPreserveRatio->OnClick = [this](TObject* S) { chkPreserveRatioClick(S); };
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
@@ -133,7 +133,7 @@ void TfrmImageSize::btnOkClick(TObject*)
         InfoMessage(GetLangText(1, Refusal));
         return;
     }
-    Choices().SetImageUnit(ValidUnitIndex(cbImageUnit->ItemIndex()));
+    Choices().ImageUnit.Set(ValidUnitIndex(cbImageUnit->ItemIndex()));
     SetModalResult(mrOk);
 }
 

@@ -25,7 +25,7 @@
 namespace {
 
 TStoredWatermark Stored() { return TStoredWatermark(*ConfigTable); }
-TCell& KeptFolder() { return TEditorChoices(*ConfigTable).PictureFolder(); }
+TCell& KeptFolder() { return TEditorChoices(*ConfigTable).PictureFolder.Cell(); }
 String Colon(BatchText Text) { return GetLangText(Text, true); }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)
@@ -121,19 +121,19 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
 
     // The stored settings.
     TStoredWatermark WM = Stored();
-    for (Integer I = 0; I < 4; ++I) FDistances[I] = WM.Distance(I);
-    chkEnable->SetChecked(WM.Enabled());
-    FLocationType = WM.LocationType() == 1 ? 1 : 0;
+    for (Integer I = 0; I < 4; ++I) FDistances[I] = WM.Distance(I).Get();
+    chkEnable->SetChecked(WM.Enabled.Get());
+    FLocationType = WM.LocationType.Get() == 1 ? 1 : 0;
     (FLocationType == 1 ? rbLocationType2 : rbLocationType1)->SetChecked(true);
     LayOut();
-    cbLocation->SetItemIndex(std::clamp(WM.Location(), 0, 4));
-    const Integer Angle = WM.Angle();
+    cbLocation->SetItemIndex(std::clamp(WM.Location.Get(), 0, 4));
+    const Integer Angle = WM.Angle.Get();
     sliderAngle->SetValue(ShownWatermarkAngle(Angle));
-    sliderOpacity->SetValue(WM.Opacity());
-    editFile->SetText(UnescapeCellText(WM.File()));
-    chkUseTransparentColor->SetChecked(WM.UseTransparentColor());
-    clWMTransColor->SetColorValue(static_cast<TColor>(WM.TransparentColor()));
-    const bool Picture = WM.Kind() == 0;
+    sliderOpacity->SetValue(WM.Opacity.Get());
+    editFile->SetText(UnescapeCellText(WM.File.Get()));
+    chkUseTransparentColor->SetChecked(WM.UseTransparentColor.Get());
+    clWMTransColor->SetColorValue(static_cast<TColor>(WM.TransparentColor.Get()));
+    const bool Picture = WM.Kind.Get() == 0;
     for (TControl* C : std::initializer_list<TControl*>{lblWatermarkFile, editFile, btnFile, chkUseTransparentColor})
         C->SetVisible(Picture);
     chkEnableClick(chkEnable);
@@ -266,16 +266,16 @@ void TfrmImageWatermark::btnOkClick(TObject*)
         return;
     }
     TStoredWatermark WM = Stored();
-    WM.SetEnabled(chkEnable->Checked());
-    WM.SetKind(0);
-    WM.SetLocationType(FLocationType);
-    WM.SetLocation(cbLocation->ItemIndex());
-    for (Integer I = 0; I < 4; ++I) WM.SetDistance(I, FDistances[I]);
-    WM.SetAngle(StoredWatermarkAngle(sliderAngle->Value()));
-    WM.SetOpacity(sliderOpacity->Value());
-    WM.SetFile(EscapeCellText(editFile->Text()));
-    WM.SetUseTransparentColor(chkUseTransparentColor->Checked());
-    WM.SetTransparentColor(static_cast<Integer>(clWMTransColor->ColorValue()));
+    WM.Enabled.Set(chkEnable->Checked());
+    WM.Kind.Set(0);
+    WM.LocationType.Set(FLocationType);
+    WM.Location.Set(cbLocation->ItemIndex());
+    for (Integer I = 0; I < 4; ++I) WM.Distance(I).Set(FDistances[I]);
+    WM.Angle.Set(StoredWatermarkAngle(sliderAngle->Value()));
+    WM.Opacity.Set(sliderOpacity->Value());
+    WM.File.Set(EscapeCellText(editFile->Text()));
+    WM.UseTransparentColor.Set(chkUseTransparentColor->Checked());
+    WM.TransparentColor.Set(static_cast<Integer>(clWMTransColor->ColorValue()));
     if (!FChosenFolder.empty()) KeptFolder().SetText(EscapeCellText(FChosenFolder));
     SetModalResult(mrOk);
 }

@@ -26,8 +26,9 @@ private:
     Integer FSize;
     TColor FColor;
 };
+}  // namespace
 
-void FocusRect(TCustomBitmap32& Buffer, const TRect& R)
+void LabelFocusRect(TCustomBitmap32& Buffer, const TRect& R)
 {
     auto* B = dynamic_cast<TBitmap32*>(&Buffer);
     if (!B) return;
@@ -42,7 +43,7 @@ void FocusRect(TCustomBitmap32& Buffer, const TRect& R)
     GdiFlush();
 }
 
-Integer MeasureText(TCustomBitmap32& Buffer, const String& Text, Integer FontSize)
+Integer MeasureLabelText(TCustomBitmap32& Buffer, const String& Text, Integer FontSize)
 {
     auto* B = dynamic_cast<TBitmap32*>(&Buffer);
     if (!B) return 0;
@@ -50,19 +51,11 @@ Integer MeasureText(TCustomBitmap32& Buffer, const String& Text, Integer FontSiz
     return B->TextWidth(Text);
 }
 
-void WriteText(TCustomBitmap32& Buffer, Integer X, Integer Y, const String& Text, Integer FontSize)
+void WriteLabelText(TCustomBitmap32& Buffer, Integer X, Integer Y, const String& Text, Integer FontSize)
 {
     auto* B = dynamic_cast<TBitmap32*>(&Buffer);
     if (!B) return;
     TLabelFont Font(*B, FontSize);
     B->Textout(X, Y, Text);
     GdiFlush();
-}
-}  // namespace
-
-void InstallControlLayerHooks()
-{
-    ControlLayerHooks.FocusRect = &FocusRect;
-    ControlLayerHooks.MeasureText = &MeasureText;
-    ControlLayerHooks.WriteText = &WriteText;
 }

@@ -1,14 +1,8 @@
 #include "document/win/ImageDraw_Win.h"
 
 #include "document/win/ImageClipboard_Win.h"
-#include "document/win/ImageControlLayer_Win.h"
 #include "document/win/ImageEffects_Win.h"
 #include "document/win/ImageFill_Win.h"
-#include "document/win/ImageFreeShape_Win.h"
-#include "document/win/ImageLines_Win.h"
-#include "document/win/ImageSelection_Win.h"
-#include "document/win/ImageShapes_Win.h"
-#include "document/win/ImageText_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/runtime/win/Classes_Win.h"
@@ -76,11 +70,5 @@ void InstallImageDrawHooks()
     ImageDrawHooks.JpegSize = &JpegSize;
     InstallImageEffectsHooks();
     InstallImageFillHooks();
-    InstallImageShapeHooks();
-    InstallImageFreeShapeHooks();
-    InstallImageLinesHooks();
-    InstallImageTextHooks();
-    InstallControlLayerHooks();
-    InstallImageSelectionHooks();
     InstallImageClipboardHooks();
 }

@@ -5,9 +5,11 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "document/ImageDraw.h"
+#include "document/win/DocumentBackend_Win.h"
 
 // The image view as the document sees it. The view outlives the documents
-// drawn into it; the view bitmap writes in Tahoma at size 9.
+// drawn into it; the view bitmap writes in Tahoma at size 9. Its documents
+// draw through the platform's backend unless a test sets its own.
 class TImgViewDrawView : public TImageDrawView {
 public:
     explicit TImgViewDrawView(TImgView32* AView);
@@ -17,18 +19,21 @@ public:
     Single OffsetVert() override { return FView->OffsetVert(); }
     TRect GetViewportRect() override { return FView->GetViewportRect(); }
     TSize ControlSize() override { return TSize{FView->Width(), FView->Height()}; }
+    TDocumentBackend* Backend() override { return FBackend; }
+    void SetBackend(TDocumentBackend* Value) { FBackend = Value ? Value : &FPlatformBackend; }
     TImgView32* View() const { return FView; }
 
 private:
     TImgView32* FView;
+    TGdiDocumentBackend FPlatformBackend;
+    TDocumentBackend* FBackend = &FPlatformBackend;
 };
 
 // Points the document's picture decoder and image writer at the image-file
 // routines (GDI+, libjpeg-turbo) and its free-memory query at the system's,
-// installs the document file readers, and installs the objects' drawing
-// (InstallImageEffectsHooks, InstallImageShapeHooks, InstallImageTextHooks,
-// InstallImageSelectionHooks), the gradient fill's (InstallImageFillHooks),
-// the control layer's (InstallControlLayerHooks) and the system clipboard
-// (InstallImageClipboardHooks).
+// installs the document file readers, the texture cache's remote-drive test
+// (InstallImageEffectsHooks), the gradient fill's (InstallImageFillHooks) and
+// the system clipboard (InstallImageClipboardHooks). The objects' drawing is
+// the views' document backend, not installed.
 // Called once at start-up.
 void InstallImageDrawHooks();

@@ -87,17 +87,6 @@ bool FillByKind(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraphicsPath>&
     return true;
 }
 
-void DrawClosedShapeHook(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args)
-{
-    TBitmapGraphics Scope(Target);
-    if (!Scope) return;
-    IGPGraphics& G = *Scope.Graphics();
-    TurnGraphics(G, Args.Angle, Args.Center);
-    G.SetSmoothingMode(Args.Smooth ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
-    FillClosedShape(Shape, G, MakeGPPath(Args.Path),
-                    TGPRect{Args.Bounds.X, Args.Bounds.Y, Args.Bounds.Width, Args.Bounds.Height}, Target);
-}
-
 bool IsRemoteDrive(const String& FileName)
 {
     String Root;
@@ -108,6 +97,17 @@ bool IsRemoteDrive(const String& FileName)
     return GetDriveTypeW(WStr(Root)) == DRIVE_REMOTE;
 }
 }  // namespace
+
+void PaintClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args)
+{
+    TBitmapGraphics Scope(Target);
+    if (!Scope) return;
+    IGPGraphics& G = *Scope.Graphics();
+    TurnGraphics(G, Args.Angle, Args.Center);
+    G.SetSmoothingMode(Args.Smooth ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
+    FillClosedShape(Shape, G, MakeGPPath(Args.Path),
+                    TGPRect{Args.Bounds.X, Args.Bounds.Y, Args.Bounds.Width, Args.Bounds.Height}, Target);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -267,9 +267,6 @@ void FillLinearGradient(TCustomBitmap32& Bitmap, const TRect& Rect, std::span<co
     Scope.Graphics()->FillRectangleI(Brush, R);
 }
 
-namespace {
-// The outline of a frame's opening: an anti-aliased pen centred on the path,
-// or the path widened by that pen filled with a tiled texture.
 void StrokeFramePath(TCustomBitmap32& Target, const TShapePath& Path, Single Width, TColor32 Color, Integer Texture)
 {
     TBitmapGraphics Scope(Target);
@@ -285,11 +282,8 @@ void StrokeFramePath(TCustomBitmap32& Target, const TShapePath& Path, Single Wid
     }
     G.DrawPath(Pen, P);
 }
-}  // namespace
 
 void InstallImageEffectsHooks()
 {
-    FrameHooks.StrokePath = &StrokeFramePath;
-    ImageEffectsHooks.DrawClosedShape = &DrawClosedShapeHook;
     ImageEffectsHooks.IsRemoteDrive = &IsRemoteDrive;
 }

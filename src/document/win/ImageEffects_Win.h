@@ -73,6 +73,14 @@ void FillClosedShapePart(TImgShape& Shape, IGPGraphics& Graphics, const TGPPtr<I
 void FillLinearGradient(TCustomBitmap32& Bitmap, const TRect& Rect, std::span<const TGPColor> Colors,
                         std::span<const Single> Positions, TGPLinearGradientMode Mode);
 
-// Installs the closed-shape drawing, the frames' outline and the remote-drive
-// test as the portable drawing's hooks. Called once at start-up.
+// The closed-shape drawing of Shape into Target along Args.Path, turned by
+// Args.Angle about Args.Center (the document backend's DrawClosedShape).
+void PaintClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args);
+// The outline of a frame's opening: an anti-aliased pen centred on the path,
+// or the path widened by that pen filled with a tiled texture (the document
+// backend's StrokePath).
+void StrokeFramePath(TCustomBitmap32& Target, const TShapePath& Path, Single Width, TColor32 Color, Integer Texture);
+
+// Installs the remote-drive test as the texture cache's hook. Called once at
+// start-up.
 void InstallImageEffectsHooks();

@@ -40,5 +40,3 @@ void PaintFreeShape(TImgFreeShape& Shape, TCustomBitmap32& Target)
     // An object with neither fill nor outline still shows its outline.
     if (Shape.IsOutline() || !Shape.IsFill()) G.DrawPath(Pen, Path);
 }
-
-void InstallImageFreeShapeHooks() { ImageFreeShapeHooks.Paint = &PaintFreeShape; }

@@ -6,7 +6,3 @@
 #include "document/ImageFreeShape.h"
 
 void PaintFreeShape(TImgFreeShape& Shape, TCustomBitmap32& Target);
-
-// Installs the painter as the free shape's hook. Called once at start-up
-// (InstallImageDrawHooks).
-void InstallImageFreeShapeHooks();

@@ -60,5 +60,3 @@ void PaintLines(TImgLines& Shape, TCustomBitmap32& Target, const TLinesDrawing& 
     }
     FillShape(G, Brush, Plan.Mark, Plan.MarkRect, Plan.Mark == TLinesDrawing::fCircle && Plan.Smooth);
 }
-
-void InstallImageLinesHooks() { ImageLinesHooks.Paint = &PaintLines; }

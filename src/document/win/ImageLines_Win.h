@@ -7,7 +7,3 @@
 #include "document/ImageLines.h"
 
 void PaintLines(TImgLines& Shape, TCustomBitmap32& Target, const TLinesDrawing& Plan);
-
-// Installs the painter as the stroke's hook. Called once at start-up
-// (InstallImageDrawHooks).
-void InstallImageLinesHooks();

@@ -3,7 +3,6 @@
 #include "framework/controls/win/ExtCtrls.h"
 
 namespace {
-
 class TAntTimer : public TSelectionTimer {
 public:
     TAntTimer(Cardinal Interval, std::function<void()> Tick)
@@ -26,14 +25,9 @@ private:
     std::function<void()> FTick;
 };
 
+}  // namespace
+
 std::unique_ptr<TSelectionTimer> NewAntTimer(Cardinal Interval, std::function<void()> Tick)
 {
     return std::make_unique<TAntTimer>(Interval, std::move(Tick));
-}
-
-}  // namespace
-
-void InstallImageSelectionHooks()
-{
-    ImageSelectionHooks.NewTimer = &NewAntTimer;
 }

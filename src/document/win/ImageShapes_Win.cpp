@@ -84,9 +84,3 @@ void PaintLine(TImgLine& Shape, TCustomBitmap32& Target)
     }
     // Kinds 1 to 3 have no meaning for a line: nothing is painted.
 }
-
-void InstallImageShapeHooks()
-{
-    ImagePolygonHooks.Paint = &PaintPolygon;
-    ImageLineHooks.Paint = &PaintLine;
-}

@@ -15,7 +15,3 @@
 
 void PaintPolygon(TImgPolygon& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Outline);
 void PaintLine(TImgLine& Shape, TCustomBitmap32& Target);
-
-// Installs both painters as the objects' hooks. Called once at start-up
-// (InstallImageDrawHooks).
-void InstallImageShapeHooks();

@@ -133,5 +133,3 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     G.SetTextRenderingHint(D.TextRenderingHint);
     G.DrawString(Shape.Text(), Font, Layout, Format, TextBrush);
 }
-
-void InstallImageTextHooks() { ImageTextHooks.Paint = &PaintText; }

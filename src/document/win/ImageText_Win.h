@@ -7,7 +7,3 @@
 #include "document/ImageText.h"
 
 void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& Drawing);
-
-// Installs the painter as the text object's hook. Called once at start-up
-// (InstallImageDrawHooks).
-void InstallImageTextHooks();

@@ -5,6 +5,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -36,7 +37,7 @@ void UseLabelFont(TBitmap32& B)
 TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWindow(Window), FHost(Host)
 {
     auto* Holder = FHost.pnlImage();
-    const bool Shown = ConfigTable && ConfigTable->GetItem(1)->GetItem(17)->AsBool();
+    const bool Shown = ConfigTable && TEditorChoices(*ConfigTable).RulersShown.Get();
 
     pmUnit = new TsfSkinPopupMenu(&FWindow);
     pmUnit->SetName(u"pmUnit");
@@ -76,13 +77,13 @@ TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWi
 
 TCanvasRulers::~TCanvasRulers() = default;
 
-Integer TCanvasRulers::Unit() const { return ConfigTable ? ConfigTable->GetItem(1)->GetItem(18)->Value() : 0; }
+Integer TCanvasRulers::Unit() const { return ConfigTable ? TEditorChoices(*ConfigTable).RulerUnit.Get() : 0; }
 
 bool TCanvasRulers::RulersShown() const { return FRulerPaintBox[0]->Visible(); }
 
 void TCanvasRulers::ShowRulers(bool Visible)
 {
-    if (ConfigTable) ConfigTable->GetItem(1)->GetItem(17)->SetAsBool(Visible);
+    if (ConfigTable) TEditorChoices(*ConfigTable).RulersShown.Set(Visible);
     for (TPaintBox32* Box : FRulerPaintBox) Box->SetVisible(Visible);
     if (Visible) {
         ResizeRulers();
@@ -99,7 +100,7 @@ void TCanvasRulers::muRulerUnit1Click(TObject* Sender)
 {
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Item || !ConfigTable) return;
-    ConfigTable->GetItem(1)->GetItem(18)->SetValue(static_cast<Integer>(Item->Tag()));
+    TEditorChoices(*ConfigTable).RulerUnit.Set(static_cast<Integer>(Item->Tag()));
     DrawRulers(true);
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/win/CaptureForms.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/Forms.h"
@@ -12,7 +13,7 @@ using namespace ColorButtons;
 
 namespace {
 
-TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(1)->GetItem(Cell); }
+TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(ConfigRow::Editor)->GetItem(Cell); }
 
 }  // namespace
 

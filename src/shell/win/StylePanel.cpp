@@ -48,7 +48,7 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
         Bitmaps[size_t(I)] = Image->Bitmap();
     }
     Strip->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
-    FStrip = std::make_unique<StylePreviews::TStyleStrip>(*StylePresetTable, Bitmaps);
+    FStrip = std::make_unique<StylePreviews::TStyleStrip>(*StylePresetTable, Bitmaps, &FPreviewBackend);
 
     auto* Buttons = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStyleC");
     auto Button = [&](const String& Name, Integer Top, const String& Glyph) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "document/win/DocumentBackend_Win.h"
 #include "framework/runtime/UITypes.h"
 #include "shell/StylePages.h"
 #include "shell/StylePreviews.h"
@@ -75,6 +76,7 @@ private:
     TForm& FWindow;
     TStylePanelHost& FHost;
     std::array<TImage32*, StylePreviews::ImageCount> FImages{};
+    TGdiDocumentBackend FPreviewBackend;
     std::unique_ptr<StylePreviews::TStyleStrip> FStrip;
     Integer FColCount = 1;
     Integer FPageIndex = 0;

@@ -89,7 +89,7 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
             Right = x;
         }
     ASSERT_GE(Left, 0);
-    const Integer TextW = ControlLayerHooks.MeasureText(*View->Buffer(), u"70 \u00D7 50", 9);
+    const Integer TextW = MeasureLabelText(*View->Buffer(), u"70 \u00D7 50", 9);
     EXPECT_GT(TextW, 20);
     EXPECT_EQ(Right - Left + 1, TextW + 6);
     EXPECT_EQ(Left, (View->Width() - TextW) / 2 - 3);
@@ -106,7 +106,7 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
     Show();
     Integer Wider = 0;
     for (Integer x = 0; x < View->Width(); ++x) Wider += At(x, Y) == ScreenLabel;
-    EXPECT_EQ(Wider, ControlLayerHooks.MeasureText(*View->Buffer(), u"1 \u00D7 50", 9) + 6);
+    EXPECT_EQ(Wider, MeasureLabelText(*View->Buffer(), u"1 \u00D7 50", 9) + 6);
 }
 
 TEST_F(ControlLayerOnView, PencilOutlineInvertsThePicture)
@@ -128,14 +128,13 @@ TEST_F(ControlLayerOnView, PencilOutlineInvertsThePicture)
     EXPECT_EQ(At(M.X - 1, M.Y), ScreenGrey);
 }
 
-TEST(ControlLayerHooks, FocusFrameKeepsToTheClipRectangle)
+TEST(ControlLayerPlatform, FocusFrameKeepsToTheClipRectangle)
 {
-    InstallControlLayerHooks();
     TBitmap32 B;
     B.SetSize(50, 50);
     B.Clear(0xFF808080);
     B.SetClipRect({0, 0, 20, 50});
-    ControlLayerHooks.FocusRect(B, {5, 5, 45, 45});
+    LabelFocusRect(B, {5, 5, 45, 45});
     Integer Inside = 0, Outside = 0;
     for (Integer y = 0; y < 50; ++y)
         for (Integer x = 0; x < 50; ++x)
@@ -144,7 +143,7 @@ TEST(ControlLayerHooks, FocusFrameKeepsToTheClipRectangle)
     EXPECT_EQ(Outside, 0);
     // The next paint draws the whole frame again.
     B.ResetClipRect();
-    ControlLayerHooks.FocusRect(B, {5, 5, 45, 45});
+    LabelFocusRect(B, {5, 5, 45, 45});
     Integer Right = 0;
     for (Integer y = 5; y < 45; ++y) Right += (B.Pixel(44, y) & 0xFFFFFF) != 0x808080;
     EXPECT_GE(Right, 19);

@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         InstallImageDrawHooks();
+        View.GivenBackend = &Backend;
         Doc = NewBlankDocument(View, 80, 50, false, 0xFFFFFF);
         Doc->SrcBmp()->Clear(Grey);
         Doc->UndoHistory().SetUndoDT(&UndoDT);
@@ -36,6 +37,7 @@ protected:
         Doc->SaveUndo();
     }
 
+    TGdiDocumentBackend Backend;
     TTestView View;
     TDataTable UndoDT;
     std::unique_ptr<TImageDraw> Doc;

@@ -29,6 +29,7 @@ protected:
     std::unique_ptr<TImgRectangle> New(Integer Style, const TRect& R)
     {
         auto S = std::make_unique<TImgRectangle>(nullptr, 1, &Target);
+        S->SetBackend(&Backend);
         S->SetStyleId(Style);
         S->SetSRect(R);
         S->CalcCenterPoint();
@@ -52,6 +53,7 @@ protected:
     TColor32 At(Integer X, Integer Y) { return Target.Pixel(X, Y); }
 
     TCustomBitmap32 Target;
+    TGdiDocumentBackend Backend;
 };
 }  // namespace
 
@@ -408,7 +410,9 @@ TEST(FrameOutline, StrokedOrTextured)
     Tile.Clear(0xFF0000FF);
     Tile.SaveToFile(File, false);
 
+    TGdiDocumentBackend Backend;
     TTestView View;
+    View.GivenBackend = &Backend;
     auto Doc = NewBlankDocument(View, 40, 30, false, 0x808080);
     Doc->InitBitmap();
     Doc->FrameRun().SetFrameType(1);

@@ -33,10 +33,12 @@ protected:
     void Style(TImgFreeShape& S, bool Fill, bool Outline, Integer Width)
     {
         SetPlainStyle(S, Blue, Red, Fill, Outline, Width, false);
+        S.SetBackend(&Backend);
     }
     void Expect(std::initializer_list<TPixelSample> Samples, const char* What) { ExpectSamples(Bitmap, Samples, What); }
 
     TCustomBitmap32 Bitmap;
+    TGdiDocumentBackend Backend;
 };
 }  // namespace
 

@@ -25,6 +25,7 @@ protected:
                                       Integer Id = -1)
     {
         auto L = std::make_unique<TImgLines>(nullptr, Id, &Bitmap);
+        L->SetBackend(&Backend);
         for (const TPoint& P : Points) L->AddNewPoint(P.X, P.Y);
         L->SetStyleId(Style);
         L->SetOutWidth(Width);
@@ -57,6 +58,7 @@ protected:
     }
 
     TCustomBitmap32 Bitmap;
+    TGdiDocumentBackend Backend;
 };
 }  // namespace
 

@@ -66,16 +66,18 @@ TEST(ImageRegionOnPlatform, SameRectanglesInTheSameOrderAsPlatformRegions)
 
 TEST_F(DocumentOnView, MarchingAntsOnTheViewStepWithTheTick)
 {
-    struct THooksGuard {
-        TImageSelectionHooks Saved = ImageSelectionHooks;
-        ~THooksGuard() { ImageSelectionHooks = Saved; }
-    } Guard;
-    EXPECT_NE(ImageSelectionHooks.NewTimer, nullptr) << "the platform's timer is installed";
+    EXPECT_NE(Adapter->Backend(), nullptr) << "the platform's backend is the view's";
     static std::function<void()> Tick;
-    ImageSelectionHooks.NewTimer = [](Cardinal, std::function<void()> OnTick) {
-        Tick = std::move(OnTick);
-        return std::make_unique<TSelectionTimer>();
-    };
+    // The platform's drawing, with a timer the test ticks.
+    struct TTickBackend : TGdiDocumentBackend {
+        std::unique_ptr<TSelectionTimer> NewTimer(Cardinal, std::function<void()> OnTick) override
+        {
+            Tick = std::move(OnTick);
+            return std::make_unique<TSelectionTimer>();
+        }
+    } Backend;
+    Adapter->SetBackend(&Backend);
+    auto Restore = ScopeExit([&] { Adapter->SetBackend(nullptr); });
     Doc->SelectionDT()->AddItem(u"x")->Init(std::vector<String>{u"Box", u"20.10.60.40", u"0", u"0"});
     ASSERT_TRUE(Doc->LoadSelection(u"Box"));
     ASSERT_TRUE(Tick);

@@ -23,14 +23,17 @@ protected:
         Bitmap.SetSize(240, 160);
         Bitmap.Clear(White);
     }
-    // Style settings every case starts from: opaque, no gradient, no effects.
+    // Style settings every case starts from: opaque, no gradient, no effects;
+    // painted by the platform.
     void Style(TImgShape& S, bool Fill, bool Outline, Integer Width)
     {
         SetPlainStyle(S, Blue, Red, Fill, Outline, Width, true);
+        S.SetBackend(&Backend);
     }
     void Expect(std::initializer_list<TPixelSample> Samples, const char* What) { ExpectSamples(Bitmap, Samples, What); }
 
     TCustomBitmap32 Bitmap;
+    TGdiDocumentBackend Backend;
 };
 }  // namespace
 

@@ -55,6 +55,7 @@ protected:
         InstallImageDrawHooks();
         Bitmap.SetSize(240, 120);
         Bitmap.Clear(White);
+        T.SetBackend(&Backend);
         T.SetSRect({20, 20, 220, 100});
         T.CalcCenterPoint();
         T.SetText(u"Hello");
@@ -77,6 +78,7 @@ protected:
     }
 
     TCustomBitmap32 Bitmap;
+    TGdiDocumentBackend Backend;
     TImgText T{nullptr, 1, &Bitmap};
 };
 }  // namespace
@@ -361,6 +363,7 @@ TEST_F(TextWin, OutlinedLettersFarFromThePicturesCornerDraw)
     Large.SetSize(2000, 1500);
     Large.Clear(White);
     TImgText Far(nullptr, 1, &Large);
+    Far.SetBackend(&Backend);
     Far.SetSRect({1300, 812, 1396, 918});
     Far.CalcCenterPoint();
     Far.SetText(u"Wg");
@@ -399,6 +402,7 @@ TEST_F(TextWin, GoldenPicture)
     };
     for (const Item& I : Items) {
         TImgText X(nullptr, 1, &Bitmap);
+        X.SetBackend(&Backend);
         X.SetSRect(I.R);
         X.CalcCenterPoint();
         X.SetStyleId(I.Style);

@@ -31,7 +31,8 @@ TEST(StylePreviewsWin, EveryShownStyleIsDrawnByItsObject)
         Bitmaps[size_t(I)].SetSize(53, 62);
         Ptrs[size_t(I)] = &Bitmaps[size_t(I)];
     }
-    TStyleStrip Strip(Presets, Ptrs);
+    TGdiDocumentBackend Backend;
+    TStyleStrip Strip(Presets, Ptrs, &Backend);
     const std::pair<TShapeType, const char*> Tools[] = {
         {shCrop, "styles_crop.bmp"},         {shArrow, "styles_arrow.bmp"},   {shRectangle, "styles_rectangle.bmp"},
         {shLines, "styles_lines.bmp"},       {shLine, "styles_line.bmp"},     {shText, "styles_text.bmp"},
