@@ -586,17 +586,3 @@ std::vector<TRect> TsfFrameGeometry::MaskRegionRects() const
     for (const TMaskStripMap* M : {&FMapTop, &FMapBottom, &FMapLeft, &FMapRight}) AppendStripBands(*M, Out);
     return Out;
 }
-
-bool TsfFrameGeometry::MaskRegionIsWholeWindow() const
-{
-    std::vector<TRect> Rects = MaskRegionRects();
-    // Rows alike are joined, so a whole window is at most one band per strip
-    // and the inner rectangle, each a full row of its strip.
-    const TRect Whole{0, 0, FormWidth, FormHeight};
-    int64_t Area = 0;
-    for (const TRect& R : Rects) {
-        if (R.Left < Whole.Left || R.Top < Whole.Top || R.Right > Whole.Right || R.Bottom > Whole.Bottom) return false;
-        Area += static_cast<int64_t>(R.Width()) * R.Height();
-    }
-    return Area == static_cast<int64_t>(Whole.Width()) * Whole.Height();
-}

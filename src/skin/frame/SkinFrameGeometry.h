@@ -166,9 +166,6 @@ public:
     // rectangle and the strips' black pixels, as few rectangles (rows alike
     // joined).
     std::vector<TRect> MaskRegionRects() const;
-    // The same region covers the whole window rectangle (a mask whose corners
-    // are square): the window needs no shape of its own.
-    bool MaskRegionIsWholeWindow() const;
 
     // A border strip of the resized mask: strip pixel (x, y) copies mask pixel
     // (Cols[x], Rows[y]); -1 where the resize writes nothing there, which is

@@ -17,6 +17,7 @@
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/frame/win/SkinClientInActivePanel.h"
 #include "skin/frame/win/SkinFormClientMode.h"
+#include "skin/frame/win/SkinFrameStrips.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
 #include "skin/frame/win/SkinHint.h"
@@ -575,6 +576,8 @@ private:
     void WMNCCalcSize(TMessage& Message);
     void WMNCHitTest(TMessage& Message);
     void WMNCPaint(TMessage& Message);
+    // The window took a size the frame is not laid out for yet; WM_SIZE will.
+    bool FrameAwaitsLayout();
     void WMNCActivate(TMessage& Message);
     bool WMSysCommand(TMessage& Message);
     // The Alt key alone (SC_KEYMENU) enters the main menu, or leaves it; false: the platform's.
@@ -618,6 +621,7 @@ private:
     TsfSkinData* FSD = nullptr;
     TsfSkinData* FMSD = nullptr;
     TsfFrameGeometry FGeometry;
+    TsfFrameStrips FStrips;  // the frame's strips, kept between paints
     TsfFormFade FFade;
     HRGN FRgn = nullptr;  // the region handed to the window (the system owns it)
 
