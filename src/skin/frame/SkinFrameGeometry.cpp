@@ -16,11 +16,34 @@ void Offset(TRect& R, Integer DX, Integer DY)
     R.Bottom += DY;
 }
 
-// Black (inside the shape) at (X, Y) of a mask strip; outside the strip is not inside.
-bool BlackAt(const TsfBitmap& B, Integer X, Integer Y)
+bool Black(TsfColor C) { return (C & 0xFFFFFF) == 0; }
+
+// One copy of the mask resize along one axis, as the rectangle copy does it:
+// place d of D0..D1 (within the map) takes the mask's S0 + (d - D0) * SL / DL,
+// when that lies within the mask's SrcLen; a copy of no length does nothing.
+void MapCopy(std::vector<Integer>& Map, Integer D0, Integer D1, Integer S0, Integer S1, Integer SrcLen)
 {
-    if (B.Empty() || X < 0 || Y < 0 || X >= B.Width() || Y >= B.Height()) return false;
-    return (B.GetPixel(X, Y) & 0xFFFFFF) == 0;
+    const Integer DL = D1 - D0, SL = S1 - S0;
+    if (DL <= 0 || SL <= 0) return;
+    const Integer Z = std::min(D1, static_cast<Integer>(Map.size()));
+    for (Integer d = std::max(D0, 0); d < Z; ++d) {
+        const Integer S = S0 + static_cast<Integer>(static_cast<int64_t>(d - D0) * SL / DL);
+        if (S >= 0 && S < SrcLen) Map[d] = S;
+    }
+}
+
+// The piece S0..S1 of the mask tiled from s up to e along the map (the edge of a strip).
+void MapTiles(std::vector<Integer>& Map, Integer S0, Integer S1, Integer s, Integer e, Integer SrcLen)
+{
+    for (const TsfTileSpan& T : SkinTileSpans(s, e, S1 - S0, 0, static_cast<Integer>(Map.size())))
+        MapCopy(Map, T.Pos, T.Pos + T.Len, S0, S0 + T.Len, SrcLen);
+}
+
+// 0, 1, 2 ... along a strip that copies the mask without moving along that axis.
+void MapStraight(std::vector<Integer>& Map, Integer Length, Integer From, Integer SrcLen)
+{
+    Map.assign(Length, -1);
+    MapCopy(Map, 0, Length, From, From + Length, SrcLen);
 }
 
 const TStdCommand ButtonOrder[] = {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray};
@@ -333,12 +356,12 @@ bool TsfFrameGeometry::PointInMaskArea(const TPoint& P) const
 {
     const TRect& M = NewMaskRectArea;
     if (PtIn(M, P)) return true;
-    if (P.Y <= M.Top) return BlackAt(*FRMTop, P.X, P.Y);
+    if (P.Y <= M.Top) return InsideStrip(FMapTop, P.X, P.Y);
     if (P.Y < M.Bottom) {
-        if (P.X > M.Left) return BlackAt(*FRMRight, P.X - M.Right, P.Y - M.Top);
-        return BlackAt(*FRMLeft, P.X, P.Y - M.Top);
+        if (P.X > M.Left) return InsideStrip(FMapRight, P.X - M.Right, P.Y - M.Top);
+        return InsideStrip(FMapLeft, P.X, P.Y - M.Top);
     }
-    return BlackAt(*FRMBottom, P.X, P.Y - M.Bottom);
+    return InsideStrip(FMapBottom, P.X, P.Y - M.Bottom);
 }
 
 bool TsfFrameGeometry::PointNearFrameEdge(const TPoint& P) const
@@ -422,17 +445,116 @@ Integer TsfFrameGeometry::CalcClientHitTest(const TPoint& P) const
 
 void TsfFrameGeometry::ClearMaskStrips()
 {
-    for (auto* B : {&FRMTop, &FRMBottom, &FRMLeft, &FRMRight}) *B = std::make_unique<TsfBitmap>();
+    for (TMaskStripMap* M : {&FMapTop, &FMapBottom, &FMapLeft, &FMapRight}) *M = {};
+    FMaskKey.clear();
+    FStripPicturesMade = false;
 }
 
+// The maps follow the mask resize (CreateSkinMask) copy by copy: each of its
+// copies into a strip spans the strip's whole height (top, bottom) or width
+// (sides) with the same rows or columns, so a strip pixel is the mask pixel at
+// its column's and its row's place, the last copy along each axis winning.
 void TsfFrameGeometry::UpdateMask()
 {
-    ClearMaskStrips();
-    if (!FSkin || !HasMask()) return;
+    if (!FSkin || !HasMask()) {
+        ClearMaskStrips();
+        return;
+    }
     const TsfSkinContent& S = *FSkin;
-    CreateSkinMask(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.MaskRectArea, NewLTPoint, NewRTPoint, NewLBPoint,
-                   NewRBPoint, NewMaskRectArea, FMask.get(), FRMTop.get(), FRMLeft.get(), FRMRight.get(), FRMBottom.get(), FormWidth,
-                   FormHeight);
+    const TPoint NLT = NewLTPoint, NRT = NewRTPoint, NLB = NewLBPoint, NRB = NewRBPoint;
+    const TRect& NCL = NewMaskRectArea;
+    std::vector<Integer> Key{FormWidth, NLT.X, NRT.X, NLB.X, NRB.X, NCL.Left, NCL.Top, NCL.Right, NCL.Bottom};
+    if (Key == FMaskKey) return;
+    ClearMaskStrips();
+    FMaskKey = std::move(Key);
+    const TRect& CL = S.MaskRectArea;
+    const Integer W = FormWidth, MW = FMask->Width(), MH = FMask->Height(), NH = NCL.Height();
+    auto Side = [&](TMaskStripMap& M, Integer X, Integer X0, Integer X1, Integer Y0, Integer Y1) {
+        M.X = X;
+        M.Y = NCL.Top;
+        MapStraight(M.Cols, X1 - X0, X0, MW);
+        M.Rows.assign(NH, -1);
+        if (Y1 != Y0) MapTiles(M.Rows, Y0, Y1, 0, NH, MH);
+        if (Y0 > CL.Top) MapCopy(M.Rows, 0, Y0 - CL.Top, CL.Top, Y0, MH);
+        if (CL.Bottom > Y1) MapCopy(M.Rows, NH - (CL.Bottom - Y1), NH, Y1, CL.Bottom, MH);
+    };
+    if (CL.Left > 0 && NH > 0) Side(FMapLeft, 0, 0, CL.Left, S.LTPoint.Y, S.LBPoint.Y);
+    if (MW - CL.Right > 0 && NH > 0) Side(FMapRight, NCL.Right, CL.Right, MW, S.RTPoint.Y, S.RBPoint.Y);
+    // The top and bottom strips: the edge tiled between the new corners, the
+    // corner pieces copied over its ends.
+    auto Edge = [&](TMaskStripMap& M, Integer Y, Integer Height, Integer Y0, TPoint L, TPoint R, TPoint NL, TPoint NR) {
+        M.X = 0;
+        M.Y = Y;
+        MapStraight(M.Rows, Height, Y0, MH);
+        M.Cols.assign(W, -1);
+        if (R.X != L.X) MapTiles(M.Cols, L.X, R.X, NL.X, NR.X, MW);
+        MapCopy(M.Cols, 0, L.X, 0, L.X, MW);
+        MapCopy(M.Cols, NR.X, W, R.X, MW, MW);
+    };
+    if (W > 0 && CL.Top > 0) Edge(FMapTop, 0, CL.Top, 0, S.LTPoint, S.RTPoint, NLT, NRT);
+    if (W >= 1 && MH - CL.Bottom >= 1)
+        Edge(FMapBottom, NCL.Bottom, MH - CL.Bottom, CL.Bottom, S.LBPoint, S.RBPoint, NLB, NRB);
+}
+
+const TsfFrameGeometry::TStripPictures& TsfFrameGeometry::StripPictures() const
+{
+    if (FStripPicturesMade) return FStripPictures;
+    TStripPictures& P = FStripPictures;
+    for (auto* B : {&P.Top, &P.Bottom, &P.Left, &P.Right}) *B = std::make_unique<TsfBitmap>();
+    FStripPicturesMade = true;
+    if (FMaskKey.empty()) return P;
+    // For the size the maps were made for (the resize reads only the new
+    // corners' X and the inner rectangle).
+    const TsfSkinContent& S = *FSkin;
+    const std::vector<Integer>& K = FMaskKey;
+    CreateSkinMask(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.MaskRectArea, {K[1], 0}, {K[2], 0}, {K[3], 0},
+                   {K[4], 0}, {K[5], K[6], K[7], K[8]}, FMask.get(), P.Top.get(), P.Left.get(), P.Right.get(),
+                   P.Bottom.get(), K[0], 0);
+    return P;
+}
+
+bool TsfFrameGeometry::InsideStrip(const TMaskStripMap& M, Integer X, Integer Y) const
+{
+    if (M.Empty() || X < 0 || Y < 0 || X >= M.Width() || Y >= M.Height()) return false;
+    const Integer SX = M.Cols[X], SY = M.Rows[Y];
+    return SX < 0 || SY < 0 || Black(FMask->ScanLineAddress(SY)[SX]);
+}
+
+void TsfFrameGeometry::AppendStripBands(const TMaskStripMap& M, std::vector<TRect>& Out) const
+{
+    if (M.Empty()) return;
+    const Integer W = M.Width();
+    // The rectangles of the band now open start at Band in Out.
+    size_t Band = Out.size();
+    std::vector<std::pair<Integer, Integer>> Runs, Prev;
+    for (Integer y = 0; y < M.Height(); ++y) {
+        const Integer SY = M.Rows[y];
+        // A row that copies the same mask row as the one above it is the same row.
+        if (y > 0 && SY >= 0 && SY == M.Rows[y - 1]) {
+            for (size_t i = Band; i < Out.size(); ++i) ++Out[i].Bottom;
+            continue;
+        }
+        Runs.clear();
+        const TsfColor* Row = SY >= 0 ? FMask->ScanLineAddress(SY) : nullptr;
+        Integer x = 0;
+        while (x < W) {
+            auto Inside = [&](Integer X) { return !Row || M.Cols[X] < 0 || Black(Row[M.Cols[X]]); };
+            if (!Inside(x)) {
+                ++x;
+                continue;
+            }
+            const Integer x0 = x;
+            while (x < W && Inside(x)) ++x;
+            Runs.emplace_back(x0, x);
+        }
+        if (y > 0 && Runs == Prev) {
+            for (size_t i = Band; i < Out.size(); ++i) ++Out[i].Bottom;
+            continue;
+        }
+        Band = Out.size();
+        for (const auto& R : Runs) Out.push_back({M.X + R.first, M.Y + y, M.X + R.second, M.Y + y + 1});
+        std::swap(Runs, Prev);
+    }
 }
 
 TsfFormRegionKind TsfFrameGeometry::FormRegionKind(bool Skinnable, bool BorderNone, bool PlainRect,
@@ -447,9 +569,11 @@ TsfFormRegionKind TsfFrameGeometry::FormRegionKind(bool Skinnable, bool BorderNo
 
 std::vector<TsfFrameGeometry::TStripPlace> TsfFrameGeometry::MaskStripPlaces() const
 {
-    const TRect& M = NewMaskRectArea;
-    const TStripPlace All[] = {
-        {FRMTop.get(), 0, 0}, {FRMBottom.get(), 0, M.Bottom}, {FRMLeft.get(), 0, M.Top}, {FRMRight.get(), M.Right, M.Top}};
+    const TStripPictures& P = StripPictures();
+    const TStripPlace All[] = {{P.Top.get(), FMapTop.X, FMapTop.Y},
+                               {P.Bottom.get(), FMapBottom.X, FMapBottom.Y},
+                               {P.Left.get(), FMapLeft.X, FMapLeft.Y},
+                               {P.Right.get(), FMapRight.X, FMapRight.Y}};
     std::vector<TStripPlace> Out;
     for (const TStripPlace& S : All)
         if (!S.Strip->Empty() && S.Strip->Width() > 0 && S.Strip->Height() > 0) Out.push_back(S);
@@ -459,6 +583,6 @@ std::vector<TsfFrameGeometry::TStripPlace> TsfFrameGeometry::MaskStripPlaces() c
 std::vector<TRect> TsfFrameGeometry::MaskRegionRects() const
 {
     std::vector<TRect> Out{NewMaskRectArea};
-    for (const TStripPlace& S : MaskStripPlaces()) MaskToBands(S.Strip, S.X, S.Y, Out);
+    for (const TMaskStripMap* M : {&FMapTop, &FMapBottom, &FMapLeft, &FMapRight}) AppendStripBands(*M, Out);
     return Out;
 }

@@ -142,12 +142,16 @@ public:
     bool PointInMaskArea(const TPoint& P) const;
 
     // ---- Window region.
-    // The mask cut like the frame into four strips for the current size.
+    // The mask cut like the frame into four strips for the current size. A
+    // live resize asks on every step: the strips are kept as maps into the
+    // mask picture (which pixel of it each strip pixel copies), made again
+    // only when the size or the skin changed; the strip pictures themselves
+    // are drawn from the mask only when asked for.
     void UpdateMask();
-    const TsfBitmap& RMTop() const { return *FRMTop; }
-    const TsfBitmap& RMBottom() const { return *FRMBottom; }
-    const TsfBitmap& RMLeft() const { return *FRMLeft; }
-    const TsfBitmap& RMRight() const { return *FRMRight; }
+    const TsfBitmap& RMTop() const { return *StripPictures().Top; }
+    const TsfBitmap& RMBottom() const { return *StripPictures().Bottom; }
+    const TsfBitmap& RMLeft() const { return *StripPictures().Left; }
+    const TsfBitmap& RMRight() const { return *StripPictures().Right; }
     void ClearMaskStrips();
     // What the region should be. Skinnable: the form is framed by the skin at
     // all; BorderNone: border style bsNone; PlainRect: a maximised MDI child.
@@ -163,7 +167,28 @@ public:
     // joined).
     std::vector<TRect> MaskRegionRects() const;
 
+    // A border strip of the resized mask: strip pixel (x, y) copies mask pixel
+    // (Cols[x], Rows[y]); -1 where the resize writes nothing there, which is
+    // inside the shape like a fresh strip's black. Empty: no such strip.
+    struct TMaskStripMap {
+        Integer X = 0, Y = 0;  // the strip's place in the window
+        std::vector<Integer> Cols, Rows;
+        bool Empty() const { return Cols.empty() || Rows.empty(); }
+        Integer Width() const { return static_cast<Integer>(Cols.size()); }
+        Integer Height() const { return static_cast<Integer>(Rows.size()); }
+    };
+
 private:
+    struct TStripPictures {
+        std::unique_ptr<TsfBitmap> Top, Bottom, Left, Right;
+    };
+    // The strip pictures of the current maps, drawn on the first ask.
+    const TStripPictures& StripPictures() const;
+    // Inside the shape at (X, Y) of the strip (outside the strip: not inside).
+    bool InsideStrip(const TMaskStripMap& M, Integer X, Integer Y) const;
+    // The strip's black pixels as rectangles, rows alike joined, appended to Out.
+    void AppendStripBands(const TMaskStripMap& M, std::vector<TRect>& Out) const;
+
     TsfFrameObjectPlace* FindCaptionButton(const TsfFrameObjectList& Objects, TStdCommand C, bool StdOnly) const;
     TSize ButtonSize(const TsfFrameObjectPlace* B) const;
     Integer SizingCode(const TPoint& P) const;
@@ -171,5 +196,9 @@ private:
     const TsfSkinContent* FSkin = nullptr;
     // Never null; an empty bitmap stands for a missing picture.
     std::unique_ptr<TsfBitmap> FFrame, FInActive, FMask;
-    std::unique_ptr<TsfBitmap> FRMTop, FRMBottom, FRMLeft, FRMRight;
+    // The strips for the size in FMaskKey; no key: none made.
+    TMaskStripMap FMapTop, FMapBottom, FMapLeft, FMapRight;
+    std::vector<Integer> FMaskKey;
+    mutable TStripPictures FStripPictures;
+    mutable bool FStripPicturesMade = false;
 };

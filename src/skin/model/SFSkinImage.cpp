@@ -175,16 +175,24 @@ void CreateVSkinImage(Integer TO, Integer BO, TsfBitmap* B, const TsfBitmap* SB,
     else TileAlong(B, SB, Mid, TO, H - BO, 0, RW, false);
 }
 
-void CreateSkinBorderImages(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT,
-                            TPoint NLB, TPoint NRB, TRect NCL, TsfBitmap* LeftB, TsfBitmap* TopB,
-                            TsfBitmap* RightB, TsfBitmap* BottomB, const TsfBitmap* SB, TRect R, Integer W,
-                            Integer H, bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch)
+namespace {
+
+// The four border strips, each bitmap first readied for its strip's size by
+// Prepare (a fresh bitmap of that size, or one kept from an earlier size);
+// Sizes gets the strips' sizes (left, top, right, bottom), the sizes of
+// strips not drawn left as they came.
+template <class F>
+void BorderStrips(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT, TPoint NLB, TPoint NRB,
+                  TRect NCL, TsfBitmap* LeftB, TsfBitmap* TopB, TsfBitmap* RightB, TsfBitmap* BottomB,
+                  const TsfBitmap* SB, TRect R, Integer W, Integer H, bool LeftStretch, bool TopStretch,
+                  bool RightStretch, bool BottomStretch, TSize Sizes[4], F Prepare)
 {
     const Integer RW = R.Width(), RH = R.Height();
     auto Copy = [&](TsfBitmap* Dst, const TRect& S, const TRect& D) { SkinCopyRect(Dst, D, SB, Offset(S, R)); };
     if (TopB && W > 0 && NCL.Top > 0 && RT.X > LT.X) {
         const Integer t = NCL.Top;
-        Resize(TopB, W, t);
+        Prepare(TopB, W, t);
+        Sizes[1] = {W, t};
         const TRect Mid{LT.X, 0, RT.X, t};
         if (TopStretch) Copy(TopB, Mid, {NLT.X, 0, NRT.X, t});
         else TileAlong(TopB, SB, Offset(Mid, R), 0, W, 0, t, true);
@@ -193,17 +201,19 @@ void CreateSkinBorderImages(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL
     }
     const Integer b = H - NCL.Bottom;
     if (BottomB && W > 0 && b > 0 && RB.X > LB.X) {
-        Resize(BottomB, W, b);
+        Prepare(BottomB, W, b);
+        Sizes[3] = {W, b};
         const TRect Mid{LB.X, RH - b, RB.X, RH};
         if (BottomStretch) Copy(BottomB, Mid, {NLB.X, 0, NRB.X, b});
         else TileAlong(BottomB, SB, Offset(Mid, R), 0, W, 0, b, true);
         Copy(BottomB, {0, RH - b, LB.X, RH}, {0, 0, NLB.X, b});
         Copy(BottomB, {RB.X, RH - b, RW, RH}, {NRB.X, 0, W, b});
     }
-    const Integer h = H - (BottomB ? BottomB->Height() : 0) - (TopB ? TopB->Height() : 0);
+    const Integer h = H - (BottomB ? Sizes[3].cy : 0) - (TopB ? Sizes[1].cy : 0);
     if (LeftB && NCL.Left > 0 && h > 0 && LB.Y > LT.Y) {
         const Integer l = NCL.Left;
-        Resize(LeftB, l, h);
+        Prepare(LeftB, l, h);
+        Sizes[0] = {l, h};
         const TRect Mid{0, LT.Y, l, LB.Y};
         if (LeftStretch) Copy(LeftB, Mid, {0, LT.Y - CL.Top, l, h + LB.Y - CL.Bottom});
         else TileAlong(LeftB, SB, Offset(Mid, R), 0, h, 0, l, false);
@@ -212,13 +222,49 @@ void CreateSkinBorderImages(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL
     }
     const Integer r = W - NCL.Right;
     if (RightB && r >= 1 && h >= 1 && RB.Y > RT.Y) {
-        Resize(RightB, r, h);
+        Prepare(RightB, r, h);
+        Sizes[2] = {r, h};
         const TRect Mid{CL.Right, RT.Y, RW, RB.Y};
         if (RightStretch) Copy(RightB, Mid, {0, RT.Y - CL.Top, r, h + RB.Y - CL.Bottom});
         else TileAlong(RightB, SB, Offset(Mid, R), 0, h, 0, r, false);
         if (RT.Y > CL.Top) Copy(RightB, {CL.Right, CL.Top, RW, RT.Y}, {0, 0, r, RT.Y - CL.Top});
         if (CL.Bottom > RB.Y) Copy(RightB, {CL.Right, RB.Y, RW, CL.Bottom}, {0, h + RB.Y - CL.Bottom, r, h});
     }
+}
+
+} // namespace
+
+void CreateSkinBorderImages(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT,
+                            TPoint NLB, TPoint NRB, TRect NCL, TsfBitmap* LeftB, TsfBitmap* TopB,
+                            TsfBitmap* RightB, TsfBitmap* BottomB, const TsfBitmap* SB, TRect R, Integer W,
+                            Integer H, bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch)
+{
+    TSize Sizes[4];
+    if (TopB) Sizes[1].cy = TopB->Height();
+    if (BottomB) Sizes[3].cy = BottomB->Height();
+    BorderStrips(LT, RT, LB, RB, CL, NLT, NRT, NLB, NRB, NCL, LeftB, TopB, RightB, BottomB, SB, R, W, H, LeftStretch,
+                 TopStretch, RightStretch, BottomStretch, Sizes, Resize);
+}
+
+void CreateSkinBorderImagesInto(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT,
+                                TPoint NLB, TPoint NRB, TRect NCL, TsfBitmap* LeftB, TsfBitmap* TopB,
+                                TsfBitmap* RightB, TsfBitmap* BottomB, const TsfBitmap* SB, TRect R, Integer W,
+                                Integer H, bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch,
+                                TSize Sizes[4])
+{
+    for (int i = 0; i < 4; ++i) Sizes[i] = {0, 0};
+    // A bitmap too small for its strip grows with room to spare, so that the
+    // next steps of a live resize find it large enough; the strip's part
+    // starts as a fresh bitmap's pixels (0) do.
+    auto Prepare = [](TsfBitmap* B, Integer w, Integer h) {
+        if (B->Width() < w || B->Height() < h) {
+            const auto Room = [](Integer Need, Integer Have) { return Need <= Have ? Have : Need + Need / 4 + 64; };
+            B->SetSize(Room(w, B->Width()), Room(h, B->Height()));
+        }
+        for (Integer y = 0; y < h; ++y) std::fill_n(B->ScanLineAddress(y), w, TsfColor(0));
+    };
+    BorderStrips(LT, RT, LB, RB, CL, NLT, NRT, NLB, NRB, NCL, LeftB, TopB, RightB, BottomB, SB, R, W, H, LeftStretch,
+                 TopStretch, RightStretch, BottomStretch, Sizes, Prepare);
 }
 
 void CreateSkinMask(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT, TPoint NLB,

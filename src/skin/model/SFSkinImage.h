@@ -54,6 +54,16 @@ void CreateSkinBorderImages(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL
                             TPoint NLB, TPoint NRB, TRect NCL, TsfBitmap* LeftB, TsfBitmap* TopB,
                             TsfBitmap* RightB, TsfBitmap* BottomB, const TsfBitmap* SB, TRect R, Integer W,
                             Integer H, bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch);
+// The same strips drawn into bitmaps kept from one size to the next (a live
+// resize): a bitmap is grown when its strip does not fit, never shrunk, and
+// only the strip's part (from the top-left corner) is drawn, the rest left as
+// it was. Sizes gets the strips' sizes (left, top, right, bottom; 0 x 0 for a
+// strip not drawn).
+void CreateSkinBorderImagesInto(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT,
+                                TPoint NLB, TPoint NRB, TRect NCL, TsfBitmap* LeftB, TsfBitmap* TopB,
+                                TsfBitmap* RightB, TsfBitmap* BottomB, const TsfBitmap* SB, TRect R, Integer W,
+                                Integer H, bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch,
+                                TSize Sizes[4]);
 // The four border strips of a mask (a whole picture of the frame) resized to W x H.
 void CreateSkinMask(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT, TPoint NLB,
                     TPoint NRB, TRect NCL, const TsfBitmap* Mask, TsfBitmap* TopM, TsfBitmap* LeftM,

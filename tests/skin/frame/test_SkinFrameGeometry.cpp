@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "skin/frame/SkinFrameGeometry.h"
+#include "skin/model/SFSkinImage.h"
 #include "skin/model/SkinData.h"
 
 namespace {
@@ -377,6 +381,75 @@ TEST(SkinFrameGeometry, MaskRegionOfAFullScreenFrameInAFewRectangles)
                                                        {0, 1075, 1920, 1080},
                                                        {0, 25, 5, 1075},
                                                        {1915, 25, 1920, 1075}}));
+}
+
+// The region and the hit tests work on maps of the resized mask, not on the
+// strip pictures: both must say what the strips the mask resize draws say,
+// for every shape of skin, at sizes above, at and below the picture's.
+TEST(SkinFrameGeometry, RegionAndMaskHitTestsAgreeWithTheResizedStrips)
+{
+    struct TCase {
+        const char* Name;
+        Integer MaskW, MaskH;      // the mask may differ in size from the 100 x 80 picture
+        TPoint LT, RT, LB, RB;     // corner points
+        TRect MaskRect;            // the mask's inner rectangle
+    } Cases[] = {
+        {"plain corners", 100, 80, {10, 25}, {90, 25}, {10, 75}, {90, 75}, {5, 25, 95, 75}},
+        {"corner points inside the borders", 100, 80, {10, 30}, {90, 40}, {12, 60}, {85, 70}, {5, 25, 95, 75}},
+        {"mask wider and taller than the picture", 110, 90, {10, 25}, {90, 25}, {10, 75}, {90, 75}, {5, 25, 95, 75}},
+        {"mask smaller than the picture", 90, 70, {10, 25}, {80, 25}, {10, 60}, {80, 60}, {5, 25, 85, 65}},
+        {"no edge to tile", 100, 80, {50, 25}, {50, 25}, {50, 75}, {50, 75}, {5, 25, 95, 75}},
+        {"inner rectangle past the mask", 100, 80, {10, 25}, {90, 25}, {10, 75}, {90, 75}, {5, 25, 95, 85}},
+    };
+    const TSize Sizes[] = {{100, 80}, {101, 81}, {237, 163}, {1920, 1080}, {60, 50}, {20, 90}};
+    for (const TCase& C : Cases) {
+        TTestSkin Skin;
+        Skin.LTPoint = C.LT;
+        Skin.RTPoint = C.RT;
+        Skin.LBPoint = C.LB;
+        Skin.RBPoint = C.RB;
+        Skin.MaskRectArea = C.MaskRect;
+        // A shape with rounded corners, a notched caption edge and a dotted border.
+        Skin.FMask.Allocate(C.MaskW, C.MaskH, pf24bit);
+        for (Integer y = 0; y < C.MaskH; ++y)
+            for (Integer x = 0; x < C.MaskW; ++x) {
+                const Integer dx = std::min(x, C.MaskW - 1 - x), dy = std::min(y, C.MaskH - 1 - y);
+                const bool Out = dx + dy < 4 || (y < 3 && x % 7 == 3) || (dx < 2 && y % 5 == 0);
+                if (Out) std::fill_n(Skin.FMask.ScanLine(y) + x * 3, 3, uint8_t(255));
+            }
+        for (const TSize& Z : Sizes) {
+            SCOPED_TRACE(std::string(C.Name) + ", " + std::to_string(Z.cx) + " x " + std::to_string(Z.cy));
+            TsfFrameGeometry G;
+            G.SetSkin(&Skin);
+            Layout(G, Z.cx, Z.cy);
+            std::vector<TRect> FromStrips{G.NewMaskRectArea};
+            for (const auto& P : G.MaskStripPlaces()) MaskToBands(P.Strip, P.X, P.Y, FromStrips);
+            EXPECT_EQ(G.MaskRegionRects(), FromStrips);
+            // Every point of the window, against the strip pictures read as the
+            // hit test reads them (a point on the inner rectangle's top edge
+            // asks the top strip).
+            const TRect& M = G.NewMaskRectArea;
+            auto BlackIn = [](const TsfBitmap& B, Integer X, Integer Y) {
+                return !B.Empty() && X >= 0 && Y >= 0 && X < B.Width() && Y < B.Height() &&
+                       (B.GetPixel(X, Y) & 0xFFFFFF) == 0;
+            };
+            int Wrong = 0;
+            for (Integer y = -1; y <= Z.cy; ++y)
+                for (Integer x = -1; x <= Z.cx; ++x) {
+                    bool Want;
+                    if (x >= M.Left && x < M.Right && y >= M.Top && y < M.Bottom) Want = true;
+                    else if (y <= M.Top) Want = BlackIn(G.RMTop(), x, y);
+                    else if (y < M.Bottom) Want = x > M.Left ? BlackIn(G.RMRight(), x - M.Right, y - M.Top)
+                                                             : BlackIn(G.RMLeft(), x, y - M.Top);
+                    else Want = BlackIn(G.RMBottom(), x, y - M.Bottom);
+                    if (G.PointInMaskArea({x, y}) != Want && Wrong++ < 3) ADD_FAILURE() << "hit test at " << x << ',' << y;
+                }
+            // Laid out again at the same size, the strips are not made anew and say the same.
+            const auto Before = G.MaskRegionRects();
+            Layout(G, Z.cx, Z.cy);
+            EXPECT_EQ(G.MaskRegionRects(), Before);
+        }
+    }
 }
 
 TEST(SkinFrameGeometry, DamagedPicturesGiveNoFrame)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "SkinMasks.h"
@@ -180,6 +181,38 @@ TEST(CreateSkinBorderImages, StretchedStripsAtIdentitySizeAreTheBands)
         ASSERT_EQ(S.S->Height(), S.H);
         for (Integer y = 0; y < S.H; ++y)
             for (Integer x = 0; x < S.W; ++x) ASSERT_EQ(S.S->GetPixel(x, y), F.Src(S.X0 + x, S.Y0 + y));
+    }
+}
+
+// Strips drawn into the bitmaps of the sizes before (a live resize) hold, in
+// each strip's part, the pixels of strips made anew at that size, tiled and
+// stretched, grown and shrunk; strips a size has none of are 0 x 0.
+TEST(CreateSkinBorderImages, StripsKeptFromSizeToSizeAreTheFreshStrips)
+{
+    TFrame F;
+    struct { Integer W, H; } Sizes[] = {{14, 14}, {40, 30}, {20, 60}, {90, 16}, {15, 15}, {14, 11}, {200, 120}};
+    for (bool Stretch : {false, true}) {
+        TsfBitmap Kept[4];
+        for (const auto& Z : Sizes) {
+            SCOPED_TRACE(std::to_string(Z.W) + " x " + std::to_string(Z.H) + (Stretch ? ", stretched" : ", tiled"));
+            const Integer dx = Z.W - 14, dy = Z.H - 14;
+            const TPoint NRT{F.RT.X + dx, F.RT.Y}, NLB{F.LB.X, F.LB.Y + dy}, NRB{F.RB.X + dx, F.RB.Y + dy};
+            const TRect NCL{F.CL.Left, F.CL.Top, F.CL.Right + dx, F.CL.Bottom + dy};
+            TsfBitmap New[4];
+            CreateSkinBorderImages(F.LT, F.RT, F.LB, F.RB, F.CL, F.LT, NRT, NLB, NRB, NCL, &New[0], &New[1], &New[2],
+                                   &New[3], &F.SB, F.R, Z.W, Z.H, Stretch, Stretch, Stretch, Stretch);
+            TSize Got[4];
+            CreateSkinBorderImagesInto(F.LT, F.RT, F.LB, F.RB, F.CL, F.LT, NRT, NLB, NRB, NCL, &Kept[0], &Kept[1],
+                                       &Kept[2], &Kept[3], &F.SB, F.R, Z.W, Z.H, Stretch, Stretch, Stretch, Stretch,
+                                       Got);
+            for (int i = 0; i < 4; ++i) {
+                const TSize Want = New[i].Empty() ? TSize{0, 0} : TSize{New[i].Width(), New[i].Height()};
+                ASSERT_EQ(Got[i], Want) << "strip " << i;
+                for (Integer y = 0; y < Want.cy; ++y)
+                    for (Integer x = 0; x < Want.cx; ++x)
+                        ASSERT_EQ(Kept[i].GetPixel(x, y), New[i].GetPixel(x, y)) << "strip " << i << " at " << x << ',' << y;
+            }
+        }
     }
 }
 

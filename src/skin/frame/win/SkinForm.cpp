@@ -654,13 +654,6 @@ void TsfSkinForm::InvalidateFrame()
 
 namespace {
 
-// Strips and objects are drawn with the picture's own pixels: no blending.
-void DrawStrip(HDC DC, const TsfBitmap& B, Integer X, Integer Y)
-{
-    if (B.Empty() || B.Width() <= 0 || B.Height() <= 0 || !B.DC()) return;
-    BitBlt(DC, X, Y, B.Width(), B.Height(), B.DC(), 0, 0, SRCCOPY);
-}
-
 void ApplyInActiveEffectTo(TsfBitmap& B, TsfInActiveEffect Effect)
 {
     if (B.Empty() || !B.Handle()) return;
@@ -696,40 +689,38 @@ void TsfSkinForm::PaintNCSkin(HDC ADC, bool AUseExternalDC)
     const TsfSkinContent& S = *FSD;
     const TsfBitmap& Src = GetFormActive() || G.InActivePicture().Empty() ? G.FramePicture() : G.InActivePicture();
     if (Src.Empty()) return;
-    TsfBitmap Left, Top, Right, Bottom;
-    CreateSkinBorderImages(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.ClRect, G.NewLTPoint, G.NewRTPoint,
-                           G.NewLBPoint, G.NewRBPoint, G.NewClRect, &Left, &Top, &Right, &Bottom, &Src,
-                           {0, 0, Src.Width(), Src.Height()}, G.FormWidth, G.FormHeight, S.LeftStretch,
-                           S.TopStretch, S.RightStretch, S.BottomStretch);
+    // An inactive frame's effect reads each whole strip: strips of their exact size then.
+    const bool Effect = !GetFormActive() && IsAutoRenderingInActiveImage();
+    FStrips.Build(S, G, Src, Effect);
+    using TSide = TsfFrameStrips::TSide;
+    const bool HasTop = FStrips.Has(TSide::Top), HasBottom = FStrips.Has(TSide::Bottom);
+    TsfBitmap &Top = FStrips.Strip(TSide::Top), &Bottom = FStrips.Strip(TSide::Bottom);
     const TRect& Cl = G.NewClRect;
     // Objects go on the top or bottom strip; never on the side strips.
     for (const auto& O : FObjects->ObjectList)
-        if (O->Kind == TsfFrameObjectKind::MainMenuItem && !Top.Empty())
+        if (O->Kind == TsfFrameObjectKind::MainMenuItem && HasTop)
             O->Draw(Cl.Top < G.NewMainMenuRect.Top ? Bottom.Canvas() : Top.Canvas(), false);
     for (const auto& O : FObjects->ObjectList) {
         if (O->Kind == TsfFrameObjectKind::MainMenuItem || !O->Visible || !IsObjectInRollUpState(O->RollUp)) continue;
         if (Cl.Top < O->ObjectRect.Bottom) {
-            if (Bottom.Empty()) continue;
+            if (!HasBottom) continue;
             const TRect Saved = O->ObjectRect;
             O->ObjectRect.Top -= Cl.Bottom;
             O->ObjectRect.Bottom -= Cl.Bottom;
             O->Draw(Bottom.Canvas(), false);
             O->ObjectRect = Saved;
-        } else if (!Top.Empty()) {
+        } else if (HasTop) {
             O->Draw(Top.Canvas(), false);
         }
     }
-    if (!GetFormActive() && IsAutoRenderingInActiveImage())
-        for (TsfBitmap* B : {&Left, &Top, &Right, &Bottom}) ApplyInActiveEffectTo(*B, S.InActiveEffect);
+    if (Effect)
+        for (TSide Side : {TSide::Left, TSide::Top, TSide::Right, TSide::Bottom})
+            if (FStrips.Has(Side)) ApplyInActiveEffectTo(FStrips.Strip(Side), S.InActiveEffect);
     TWindowDC Own(AUseExternalDC ? nullptr : FForm->Handle());
     const HDC DC = AUseExternalDC ? ADC : static_cast<HDC>(Own);
     TSavedDC Saved(DC);
     if (Cl.Height() > 0) ExcludeClipRect(DC, Cl.Left, Cl.Top, Cl.Right, Cl.Bottom);
-    GdiFlush();
-    DrawStrip(DC, Top, 0, 0);
-    DrawStrip(DC, Left, 0, Top.Height());
-    DrawStrip(DC, Right, G.FormWidth - Right.Width(), Top.Height());
-    DrawStrip(DC, Bottom, 0, G.FormHeight - Bottom.Height());
+    FStrips.Draw(DC, G.FormWidth, G.FormHeight);
 }
 
 void TsfSkinForm::FormFontCharset(TFont* Font)
@@ -1318,8 +1309,20 @@ void TsfSkinForm::WMNCPaint(TMessage& Message)
         Message.Result = 1;
         return;
     }
+    // Inside a resize from code the platform paints before WM_SIZE lays the
+    // frame out for the new size; that paint would be thrown away.
+    if (FSkinSupport && FrameAwaitsLayout()) return;
     if (FSkinSupport) PaintNCSkin(nullptr, false);
     else if (!FStopPainting) PaintNCDefault(nullptr, false);
+}
+
+bool TsfSkinForm::FrameAwaitsLayout()
+{
+    // In a live drag WM_SIZING has laid the frame out for the proposed size.
+    if ((FSizeMove && FFullDrag) || !FSupportNCArea || !FSD || FGeometry.FormWidth == 0) return false;
+    const TRect B = WindowBounds(FForm->Handle());
+    return (B.Width() != FGeometry.FormWidth || B.Height() != FGeometry.FormHeight) && B.Width() >= GetMinWidth() &&
+           B.Height() >= GetMinHeight();
 }
 
 void TsfSkinForm::WMNCActivate(TMessage& Message)

@@ -21,6 +21,7 @@
 #include "skin/frame/win/SkinFormSystemMenu.h"
 #include "skin/frame/win/SkinFormTray.h"
 #include "skin/frame/win/SkinFormWindowStates.h"
+#include "skin/frame/win/SkinFrameStrips.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
 #include "skin/frame/win/SkinHint.h"
@@ -387,6 +388,8 @@ private:
     void WMNCCalcSize(TMessage& Message);
     void WMNCHitTest(TMessage& Message);
     void WMNCPaint(TMessage& Message);
+    // The window took a size the frame is not laid out for yet; WM_SIZE will.
+    bool FrameAwaitsLayout();
     void WMNCActivate(TMessage& Message);
     bool WMSysCommand(TMessage& Message);
     void WMSizing(TMessage& Message);
@@ -420,6 +423,7 @@ private:
     TsfSkinData* FSD = nullptr;
     TsfSkinData* FMSD = nullptr;
     TsfFrameGeometry FGeometry;
+    TsfFrameStrips FStrips;  // the frame's strips, kept between paints
     TsfFormFade FFade;
     HRGN FRgn = nullptr;  // the region handed to the window (the system owns it)
 

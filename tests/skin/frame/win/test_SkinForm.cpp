@@ -474,6 +474,58 @@ TEST_F(SkinForm, ObjectsDrawnIntoTheStrips)
     EXPECT_EQ(Dib->Pixel(10, 197), 0x0000FFu);  // in the bottom-left corner piece: 20 lower on a form 20 taller
 }
 
+// The frame keeps its strip pictures from one paint to the next and lets a
+// resize from code paint only once it is laid out: after every step, grown
+// and shrunk, from code and as the size loop of a dragged edge makes it, the
+// window holds the frame a form made at that size paints.
+TEST_F(SkinForm, ResizedStepByStepShowsTheFrameOfItsSize)
+{
+    TsfSkinForm* C = NewSkinnedForm(u"Rire", 300, 220);
+    TCustomForm* F = C->Form();
+    const HWND Wnd = F->Handle();
+    ASSERT_TRUE(PumpUntil([&] { return F->Active(); }));
+    struct { int W, H; bool Drag; } Steps[] = {
+        {420, 300, false}, {310, 230, false}, {500, 260, true}, {320, 350, true}, {360, 240, false}};
+    for (const auto& K : Steps) {
+        SCOPED_TRACE(std::to_string(K.W) + " x " + std::to_string(K.H) + (K.Drag ? ", dragged" : ", from code"));
+        if (K.Drag) {
+            SendMessageW(Wnd, WM_ENTERSIZEMOVE, 0, 0);
+            RECT Proposed{100, 100, 100 + K.W, 100 + K.H};
+            SendMessageW(Wnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&Proposed));
+            SetWindowPos(Wnd, nullptr, 100, 100, K.W, K.H, SWP_NOZORDER | SWP_NOACTIVATE);
+            UpdateWindow(Wnd);
+        } else {
+            F->SetBounds(100, 100, K.W, K.H);
+        }
+        ASSERT_TRUE(WaitForScreen({100, 100, 100 + K.W, 100 + K.H}));
+        // What the window holds, within its region and outside its client area.
+        TDib Held(K.W, K.H);
+        HDC Dc = GetWindowDC(Wnd);
+        BitBlt(Held.DC(), 0, 0, K.W, K.H, Dc, 0, 0, SRCCOPY);
+        ReleaseDC(Wnd, Dc);
+        TRegion Shape(TRect{0, 0, 0, 0});
+        ASSERT_NE(GetWindowRgn(Wnd, Shape), ERROR);
+        // A form made at that size, active as the stepped one is.
+        TsfSkinForm* Fresh = NewSkinnedForm(u"Rire", K.W, K.H);
+        ASSERT_TRUE(PumpUntil([&] { return Fresh->Form()->Active(); }));
+        const auto Want = FrameInto(Fresh->Form());
+        Fresh->Form()->Hide();
+        const TRect Cl = C->Geometry().NewClRect;
+        int Differ = 0;
+        for (int y = 0; y < K.H; ++y)
+            for (int x = 0; x < K.W; ++x) {
+                if ((x >= Cl.Left && x < Cl.Right && y >= Cl.Top && y < Cl.Bottom) || !PtInRegion(Shape, x, y)) continue;
+                if (Held.Pixel(x, y) != Want->Pixel(x, y) && Differ++ < 3)
+                    ADD_FAILURE() << "differs at " << x << ',' << y << ": " << std::hex << Held.Pixel(x, y) << " not "
+                                  << Want->Pixel(x, y);
+            }
+        EXPECT_EQ(Differ, 0);
+        if (K.Drag) SendMessageW(Wnd, WM_EXITSIZEMOVE, 0, 0);
+        SetForegroundWindow(Wnd);
+        ASSERT_TRUE(PumpUntil([&] { return F->Active(); }));
+    }
+}
+
 TEST_F(SkinForm, MaskRegionAndItsRemoval)
 {
     TsfSkinForm* C = NewSkinnedForm(u"Rire", 300, 220);
