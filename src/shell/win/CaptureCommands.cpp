@@ -401,7 +401,8 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         FForm.EndEffectDrawing();
         FForm.Commands().DropSelectionShape(false);
         const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
-        Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), Picture.get(), false, true);
+        Doc->Clipboard().Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), Picture.get(),
+                               false, true);
         Doc->Draw();
         Doc->SaveUndo();
         FForm.ShowMainWindow(true);

@@ -234,7 +234,7 @@ bool TEditorCommands::CheckSelectionCommand()
     FForm.EndEffectDrawing();
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->SelectionExists()) return true;
-    if (Doc->CropEnabled()) return true;
+    if (Doc->Canvas().CropEnabled()) return true;
     ShowInfoMsg(Lang(125), EditionTitle);
     return false;
 }
@@ -243,7 +243,7 @@ void TEditorCommands::DropSelectionShape(bool IsSaveUndo)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    if (Doc->DeleteSelectionCropShape(true)) {
+    if (Doc->Canvas().DeleteSelectionCropShape(true)) {
         if (IsSaveUndo) Doc->SaveUndo();
     } else
         Doc->SelectShape(selNone, -1);
@@ -255,7 +255,7 @@ void TEditorCommands::CopyImageToClipboard(bool IsIncludeObjects)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     DropSelectionShape(true);
-    Doc->CopyImageToClipboard(IsIncludeObjects);
+    Doc->Clipboard().CopyImageToClipboard(IsIncludeObjects);
 }
 
 void TEditorCommands::Undo()
@@ -295,11 +295,11 @@ void TEditorCommands::pmEditPopup(TObject*)
     In.Selection = Doc->SelectionExists();
     In.SelectionBitmap = SelectionBitmapExists(*Doc);
     In.Selected = Doc->ShapeSelectedCount();
-    In.CropEnabled = Doc->CropEnabled();
-    In.PasteEnabled = Doc->GetPasteEnabled();
+    In.CropEnabled = Doc->Canvas().CropEnabled();
+    In.PasteEnabled = Doc->Clipboard().GetPasteEnabled();
     In.Editable = Doc->ShapeEditableCount();
     In.SavedSelections = Doc->SelectionDT() && Doc->SelectionDT()->ItemCount() > 0;
-    In.PastePropEnabled = Doc->GetPastePropEnabled();
+    In.PastePropEnabled = Doc->Clipboard().GetPastePropEnabled();
     In.BitmapObject = Doc->ShapeType() == shSmall;
     In.CropRatioIndex = FCropRatioIndex;
     for (const TEditMenuItemState& S : EditMenuRules(In)) {
@@ -325,10 +325,10 @@ void TEditorCommands::muCutClick(TObject*)
     if (!Doc) return;
     if (Doc->SelectionExists()) {
         if (!CheckSelectionCommand()) return;
-        Doc->CutSelection();
-        Doc->DeleteSelectionCropShape(false);
+        Doc->Clipboard().CutSelection();
+        Doc->Canvas().DeleteSelectionCropShape(false);
     } else
-        Doc->CutShape();
+        Doc->Clipboard().CutShape();
     RedrawAndRecord(*Doc);
 }
 
@@ -337,33 +337,34 @@ void TEditorCommands::muCopyClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     if (!Doc->SelectionExists()) {
-        Doc->CopyShape();
-        if (Doc->ShapeType() == shSmall) Doc->CopySmallToClipboard();
+        Doc->Clipboard().CopyShape();
+        if (Doc->ShapeType() == shSmall) Doc->Clipboard().CopySmallToClipboard();
     } else if (CheckSelectionCommand())
-        Doc->CopySelection(false);
+        Doc->Clipboard().CopySelection(false);
 }
 
 void TEditorCommands::muCopyMergedClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (Doc && Doc->SelectionExists() && CheckSelectionCommand()) Doc->CopySelection(true);
+    if (Doc && Doc->SelectionExists() && CheckSelectionCommand()) Doc->Clipboard().CopySelection(true);
 }
 
 void TEditorCommands::muCopyToClipboardClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->CopySmallToClipboard();
+    if (TImageDraw* Doc = Live()) Doc->Clipboard().CopySmallToClipboard();
 }
 
 void TEditorCommands::muPasteClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (!Doc || !Doc->GetPasteEnabled()) return;
+    if (!Doc || !Doc->Clipboard().GetPasteEnabled()) return;
     DropSelectionShape(false);
     const TPoint P = FForm.CanvasInput().Core().LastImagePoint();
     if (PasteAtPointer(P.X, P.Y, Doc->Width(), Doc->Height()))
-        Doc->Paste(P.X, P.Y, nullptr, false, false);
+        Doc->Clipboard().Paste(P.X, P.Y, nullptr, false, false);
     else
-        Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), nullptr, false, true);
+        Doc->Clipboard().Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), nullptr, false,
+                               true);
     RedrawAndRecord(*Doc);
 }
 
@@ -374,9 +375,9 @@ void TEditorCommands::muDeleteClick(TObject*)
     if (!Doc->SelectionExists())
         Doc->DeleteShapes();
     else if (SelectionBitmapExists(*Doc))
-        Doc->DeleteSelectionCropShape(false);
+        Doc->Canvas().DeleteSelectionCropShape(false);
     else if (CheckSelectionCommand())
-        Doc->DeleteSelection();
+        Doc->Clipboard().DeleteSelection();
     else
         return;
     RedrawAndRecord(*Doc);
@@ -386,8 +387,8 @@ void TEditorCommands::muCropClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->Crop();
-    Doc->DeleteCropShape();
+    Doc->Canvas().Crop();
+    Doc->Canvas().DeleteCropShape();
     RedrawAndRecord(*Doc);
 }
 
@@ -395,7 +396,7 @@ void TEditorCommands::muCreateNewImageClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc || !CheckSelectionCommand()) return;
-    Doc->CopySelection(true);
+    Doc->Clipboard().CopySelection(true);
     if (!IsClipboardFormatAvailable(CF_BITMAP)) return;
     FForm.Documents().SaveToStream();
     FForm.Documents().LoadDocument(String(), true, true);
@@ -410,7 +411,8 @@ void TEditorCommands::muPasteImageClick(TObject*)
     if (!Doc) return;
     FForm.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), ImageClipboard(), false, true);
+    Doc->Clipboard().Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), ImageClipboard(),
+                           false, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -420,7 +422,7 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
     if (!Doc) return;
     FForm.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), nullptr, true, true);
+    Doc->Clipboard().Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), nullptr, true, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -455,13 +457,14 @@ void TEditorCommands::PasteImageFile(const String& FileName)
     }
     FForm.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), B.get(), false, true);
+    Doc->Clipboard().Paste(FForm.Documents().GetViewCenterX(), FForm.Documents().GetViewCenterY(), B.get(), false,
+                           true);
     RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muCopyImageClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->CopyImage();
+    if (TImageDraw* Doc = Live()) Doc->Clipboard().CopyImage();
 }
 
 void TEditorCommands::muCopyImageToClipboardClick(TObject*) { CopyImageToClipboard(true); }
@@ -474,15 +477,15 @@ void TEditorCommands::muCopyImageToClipboardNOClick(TObject*) { CopyImageToClipb
 void TEditorCommands::muCopyPropertyClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (Doc && Doc->ShapeSelectedCount() > 0) Doc->CopyProperty();
+    if (Doc && Doc->ShapeSelectedCount() > 0) Doc->Clipboard().CopyProperty();
 }
 
 void TEditorCommands::muPasteProp0Click(TObject* Sender)
 {
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
-    if (!Doc || !Item || Doc->ShapeSelectedCount() <= 0 || !Doc->GetPastePropEnabled()) return;
-    Doc->PasteProperty(static_cast<Integer>(Item->Tag()));
+    if (!Doc || !Item || Doc->ShapeSelectedCount() <= 0 || !Doc->Clipboard().GetPastePropEnabled()) return;
+    Doc->Clipboard().PasteProperty(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
     if (Doc->ShapeSelectedCount() == 1 && OnTakeShapeProperties) OnTakeShapeProperties();
 }
@@ -492,28 +495,28 @@ void TEditorCommands::muAlignLeftClick(TObject* Sender)
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
-    Doc->AlignShape(static_cast<Integer>(Item->Tag()));
+    Doc->Arrange().AlignShape(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muBringToFrontClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->BringToFront(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().BringToFront(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muBringForwardClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->BringForward(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().BringForward(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSendBackwardClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->SendBackward(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().SendBackward(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSendToBackClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->SendToBack(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().SendToBack(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSelectImageAllClick(TObject*)
@@ -593,7 +596,7 @@ void TEditorCommands::sbPolygonDeleteNodeClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->PolygonDeleteNode();
+    Doc->FreeShapes().PolygonDeleteNode();
     RedrawAndRecord(*Doc);
 }
 
@@ -645,7 +648,7 @@ void TEditorCommands::muRotateLeft90Click(TObject* Sender)
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
     FForm.EndEffectDrawing();
-    Doc->Rotate(static_cast<Integer>(Item->Tag()));
+    Doc->Canvas().Rotate(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
@@ -655,7 +658,7 @@ void TEditorCommands::muFlipHorzClick(TObject* Sender)
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
     FForm.EndEffectDrawing();
-    Doc->Flip(static_cast<Integer>(Item->Tag()));
+    Doc->Canvas().Flip(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
@@ -665,7 +668,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
     FForm.EndEffectDrawing();
-    if (Doc->DeleteCropShape()) {
+    if (Doc->Canvas().DeleteCropShape()) {
         Doc->SaveUndo();
         Doc->Draw();
     }
@@ -706,7 +709,7 @@ void TEditorCommands::muCropNoRestraintClick(TObject* Sender)
     Doc->SetCropRateIndex(FCropRatioIndex);
     if (!Doc->Shape()) return;
     const TRect R = FitCropToRatio(Doc->Shape()->SRect(), Doc->CropFixedRate());
-    Doc->ShapeSetSize(R.Width(), R.Height());
+    Doc->Canvas().ShapeSetSize(R.Width(), R.Height());
     RedrawAndRecord(*Doc);
 }
 
@@ -737,7 +740,7 @@ void TEditorCommands::muCropSize1Click(TObject* Sender)
     TDataTable& Sizes = FForm.CropSizes();
     if (!Doc || !Item || Item->Tag() >= Sizes.ItemCount()) return;
     const TRow& Row = *Sizes.GetItem(static_cast<Integer>(Item->Tag()));
-    Doc->ShapeSetSize(Row.GetItem(0)->Value(), Row.GetItem(1)->Value());
+    Doc->Canvas().ShapeSetSize(Row.GetItem(0)->Value(), Row.GetItem(1)->Value());
     RedrawAndRecord(*Doc);
     FCropRatioIndex = -1;
     Doc->SetCropRateIndex(-1);
@@ -776,12 +779,12 @@ void TEditorCommands::muExportOriginalClick(TObject*)
     if (!Doc) return;
     static const String Filter = u"JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png|GIF (*.gif)|*.gif|BMP (*.bmp)|*.bmp";
     TDocumentPrompts& P = FForm.Documents().Prompts();
-    Integer Index = Doc->ExportGetFilterIndex();
+    Integer Index = Doc->File().ExportGetFilterIndex();
     String Name = P.ChooseSaveFile(Filter, String(), Index, Index);
     if (Name.empty()) return;
     Name = AddFilterExt(Name, u"jpg,png,gif,bmp", Index - 1, u"jpg");
     if (FileExists(Name) && P.Ask(Lang(152), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO) return;
-    Doc->ExportOriBmpAs(Name);
+    Doc->File().ExportOriBmpAs(Name);
 }
 
 // ---------------------------------------------------------------------------
@@ -791,10 +794,10 @@ void TEditorCommands::ApplyCanvasDrag()
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->DeleteCropShape();
-    const TCanvasDrag& D = Doc->Pointer().CanvasDrag;
+    Doc->Canvas().DeleteCropShape();
+    const TCanvasDrag& D = Doc->Overlay().Pointer().CanvasDrag;
     const TCanvasSides S = CanvasDragSides(D.Handle, D.ImageDelta.X, D.ImageDelta.Y);
-    Doc->ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
+    Doc->Canvas().ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
     AfterCanvasResize(S.Left, S.Top);
 }
 
@@ -951,7 +954,7 @@ void TEditorCommands::muSettingsClick(TObject*)
     // The new settings take effect at once.
     TRow& Settings = *ConfigTable->GetItem(1);
     if (TImageDraw* Doc = Live()) {
-        Doc->SetNotSaveDataFile(Settings.GetItem(49)->AsBool());
+        Doc->File().SetNotSaveDataFile(Settings.GetItem(49)->AsBool());
         Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Settings.GetItem(34)->Text()));
     }
     const bool ShowPixel = Settings.GetItem(47)->AsBool();
@@ -1026,17 +1029,17 @@ void TEditorCommands::sbCanvasClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Ok || !Doc) return;
     FForm.EndEffectDrawing();
-    Doc->DeleteCropShape();
+    Doc->Canvas().DeleteCropShape();
     Doc->SetChanged(true);
     if (Request.Relative) {
         const Integer L = static_cast<Integer>(Round(Request.Left)), R = static_cast<Integer>(Round(Request.Right));
         const Integer T = static_cast<Integer>(Round(Request.Top)), B = static_cast<Integer>(Round(Request.Bottom));
-        Doc->ExtendCanvas(L, R, T, B);
+        Doc->Canvas().ExtendCanvas(L, R, T, B);
         AfterCanvasResize(L, T);
     } else {
         // The picture stays centred: objects follow by half the growth.
         const Integer OldW = Doc->Width(), OldH = Doc->Height();
-        Doc->ResizeCanvas(Request.Width, Request.Height);
+        Doc->Canvas().ResizeCanvas(Request.Width, Request.Height);
         AfterCanvasResize((Request.Width - OldW) / 2, (Request.Height - OldH) / 2);
     }
 }
@@ -1051,8 +1054,8 @@ void TEditorCommands::muImageSizeClick(TObject*)
     Doc = Live();
     if (!Ok || !Doc || (W == Doc->Width() && H == Doc->Height())) return;
     FForm.EndEffectDrawing();
-    Doc->DeleteCropShape();
-    Doc->ResizeImage(W, H);
+    Doc->Canvas().DeleteCropShape();
+    Doc->Canvas().ResizeImage(W, H);
     AfterCanvasResize(0, 0);
 }
 

@@ -226,6 +226,7 @@ void TGradientPanel::GradientDo()
     TImageDraw* Doc = FForm.Documents().Live();
     if (!Doc) return;
     DrawGradientPreview(FForm.ToolPanels().Props().Opacity);
-    Doc->GradientDo(GradientTable ? GradientTable->GetProp(2)->Value() : 0, FGradientColors, FGradientPositions);
+    Doc->FillTools().GradientDo(GradientTable ? GradientTable->GetProp(2)->Value() : 0, FGradientColors,
+                                FGradientPositions);
     Doc->Draw();
 }

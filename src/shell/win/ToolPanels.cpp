@@ -379,7 +379,7 @@ void TToolPanels::btnRestoreClick(TObject*)
     FForm.EndEffectDrawing();
     TImageDraw* Doc = FForm.Documents().Live();
     if (!Doc) return;
-    Doc->DeleteCropShape();
+    Doc->Canvas().DeleteCropShape();
     Doc->ImageRestore();
     Doc->Draw();
     Doc->SaveUndo();
