@@ -49,8 +49,13 @@ TEST(DrawCache, AreaOfEachKindOfChange)
         TDrawCache C = Remembered(c.Before);
         EXPECT_EQ(C.Update(c.Now, Whole, Whole), c.Want) << c.Name;
         EXPECT_EQ(C.Drawn().size(), c.Now.size()) << c.Name;
-        // Nothing is left stale: the next comparison finds no change.
-        EXPECT_EQ(C.Update(c.Now, Whole, Whole), TRect{}) << c.Name;
+        // Nothing is left stale: with the change flags cleared and any editing
+        // over (an object that was edited is composed once more), nothing is
+        // found again.
+        std::vector<TDrawnObject> Settled = c.Now;
+        for (TDrawnObject& D : Settled) D.Editing = D.Changed = false;
+        C.Update(Settled, Whole, Whole);
+        EXPECT_EQ(C.Update(Settled, Whole, Whole), TRect{}) << c.Name;
     }
 }
 
