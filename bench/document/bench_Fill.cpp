@@ -1,5 +1,5 @@
 // The paint bucket on 30 megapixels (6000 x 5000): the span flood
-// (TImageDraw::FillDo) against the breadth-first flood it replaces
+// (TFillTools::FillDo) against the breadth-first flood it replaces
 // (tests/document/FillReference.h: a point list and a visited byte per
 // pixel), on the same picture with the same result, checked once before
 // timing. The picture is a background scattered with 12000 discs, so the
@@ -92,9 +92,9 @@ struct TFixture {
         Ours.Assign(&Picture);
         Theirs.Assign(&Picture);
         TArrayOfPoint OurPoints, TheirPoints;
-        Doc->SetFillSrcColor(Background);
-        Doc->SetFillColor(0xFFFF0000);
-        Doc->FillDo(&Ours, SeedX, SeedY, 10, &OurPoints, Filled);
+        Doc->FillTools().SetFillSrcColor(Background);
+        Doc->FillTools().SetFillColor(0xFFFF0000);
+        Doc->FillTools().FillDo(&Ours, SeedX, SeedY, 10, &OurPoints, Filled);
         TheirPoints.resize(
             static_cast<size_t>(BreadthFirstFill(Theirs, SeedX, SeedY, Background, 0xFFFF0000, 10, TheirPoints)));
         Same = OurPoints == TheirPoints &&
@@ -133,10 +133,10 @@ void Run(benchmark::State& State, F&& Fill)
 void BM_OursFill(benchmark::State& State)
 {
     Run(State, [](TFixture& X) {
-        X.Doc->SetFillSrcColor(Background);
-        X.Doc->SetFillColor(0xFFFF0000);
+        X.Doc->FillTools().SetFillSrcColor(Background);
+        X.Doc->FillTools().SetFillColor(0xFFFF0000);
         Integer Count = 0;
-        X.Doc->FillDo(&X.Work, SeedX, SeedY, 10, nullptr, Count);
+        X.Doc->FillTools().FillDo(&X.Work, SeedX, SeedY, 10, nullptr, Count);
         benchmark::DoNotOptimize(Count);
     });
 }
@@ -145,10 +145,10 @@ void BM_OursFill(benchmark::State& State)
 void BM_OursFillSimilarColour(benchmark::State& State)
 {
     Run(State, [](TFixture& X) {
-        X.Doc->SetFillSrcColor(Background);
-        X.Doc->SetFillColor(Background + 0x050505);
+        X.Doc->FillTools().SetFillSrcColor(Background);
+        X.Doc->FillTools().SetFillColor(Background + 0x050505);
         Integer Count = 0;
-        X.Doc->FillDo(&X.Work, SeedX, SeedY, 10, nullptr, Count);
+        X.Doc->FillTools().FillDo(&X.Work, SeedX, SeedY, 10, nullptr, Count);
         benchmark::DoNotOptimize(Count);
     });
 }

@@ -93,7 +93,7 @@ void BM_SaveDocument(benchmark::State& State)
     TFixture& F = Fixture();
     for (auto _ : State) {
         F.Doc->SetChangedFlag(true);
-        if (!F.Doc->Save()) State.SkipWithError("not saved");
+        if (!F.Doc->File().Save()) State.SkipWithError("not saved");
     }
     State.counters["file_MB"] = static_cast<double>(FileSizeOf(F.Image + u".vuxa")) / 1e6;
     State.counters["objects"] = F.Doc->DT()->ItemCount();
@@ -117,7 +117,7 @@ void BM_ReopenDocument(benchmark::State& State)
 {
     TFixture& F = Fixture();
     F.Doc->SetChangedFlag(true);
-    F.Doc->Save();
+    F.Doc->File().Save();
     Integer Objects = 0;
     for (auto _ : State) {
         TImageDraw Again(&F.View, nullptr, F.Picture.get(), nullptr, nullptr, F.Image, 0, false, false, nullptr, 1, 1,

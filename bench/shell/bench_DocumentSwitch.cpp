@@ -59,10 +59,10 @@ struct TOpenDocs {
             if (Objects)
                 for (Integer K = 0; K < 4; ++K) {
                     auto P = Photo(1024, 768, 10 + K);
-                    Live->Paste(600 + K * 800, 800 + K * 400, P.get(), false, true);
+                    Live->Clipboard().Paste(600 + K * 800, 800 + K * 400, P.get(), false, true);
                 }
             Live->SetChangedFlag(true);  // a modified document keeps its stream
-            Live->SaveToStream(Stash[I]);
+            Live->File().SaveToStream(Stash[I]);
             Live.reset();
         }
         LiveIndex = 0;
@@ -71,7 +71,7 @@ struct TOpenDocs {
     // The strip's switch to the other document.
     void Switch()
     {
-        Live->SaveToStream(Stash[LiveIndex]);
+        Live->File().SaveToStream(Stash[LiveIndex]);
         Live.reset();
         LiveIndex = 1 - LiveIndex;
         Live = Build(LiveIndex, nullptr);

@@ -233,7 +233,7 @@ int wmain(int argc, wchar_t** argv)
     {
         Integer N = 0;
         Row("save the photo as PNG (with its document file)", TimeRepeats(std::min(Repeats, 3), [&] {
-                Doc.SaveAs(Data + u"saved_" + IntToStr(N++) + u".png");
+                Doc.File().SaveAs(Data + u"saved_" + IntToStr(N++) + u".png");
             }));
     }
 

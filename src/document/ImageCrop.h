@@ -2,7 +2,7 @@
 // over the image, optionally held to an aspect ratio, with a size label and
 // eight handles. Composition shows the raster dimmed outside a style-0 frame
 // (from the darkened copy the frame keeps) and never draws the frame itself;
-// the document cuts the raster to it (TImageDraw::Crop).
+// the document cuts the raster to it (TCanvasCommands::Crop).
 #pragma once
 
 #include <memory>

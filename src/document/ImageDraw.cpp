@@ -6,6 +6,7 @@
 
 #include "Component/Raster32/Ras32_Types.h"
 #include "document/ImageCrop.h"
+#include "document/ObjectRows.h"
 #include "document/ImageSmall.h"
 #include "document/WatermarkLayer.h"
 #include "document/base/SidecarNames.h"
@@ -167,7 +168,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FEffectBrush = std::make_unique<TEffectBrush>(*this);
     FFrameRun = std::make_unique<TFrameRun>(*this);
     FUndo = std::make_unique<TUndoHistory>(*this);
-    FCopyProp = std::make_unique<TRow>();
+
     FGuides = std::make_unique<TGuidesAndRuler>([this] { SetChanged(false); }, [this] {
         const TPoint P1 = FGuides->RulerP1(), P2 = FGuides->RulerP2();
         if (OnRulerChanged) OnRulerChanged(this, P1.X, P1.Y, P2.X, P2.Y);
@@ -175,7 +176,9 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     // The layer that draws the handles and frames over the picture.
     FControlLayer = FOwner->Layers()->Add<TPositionedLayer>();
     FControlLayer->SetLayerOptions(LOB_VISIBLE);
-    FControlLayer->OnPaint = [this](TObject* Sender, TCustomBitmap32* Buffer) { PaintControlLayer(Sender, Buffer); };
+    FControlLayer->OnPaint = [this](TObject* Sender, TCustomBitmap32* Buffer) {
+        FOverlay->PaintControlLayer(Sender, Buffer);
+    };
     // A document that cannot be built leaves no layer painting through it.
     auto DropLayer = ScopeExit([this] {
         FControlLayer->OnPaint = nullptr;
@@ -188,7 +191,6 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FFileDT = std::make_unique<TDataTable>();
     FSelectionDT = std::make_unique<TDataTable>();
     FOriBmp = NewBitmap();
-    FOriBmpThumb = NewBitmap();
     FSrcBmp = NewBitmap();
     FWatermark = std::make_unique<TWatermarkLayer>(*this);
     FFileName = ImageFile;
@@ -205,11 +207,11 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
         if (ImageDrawHooks.ReadDocumentStream)
             ImageDrawHooks.ReadDocumentStream(*this, *P);
         else
-            LoadDocumentStream(*P);
+            FFile->LoadDocumentStream(*P);
     } else if (HasFile) {
         FFileType = GetImageTypeByExt(ImageFile);
         FProfile = SidecarName(ImageFile);
-        const bool Sidecar = ImageDrawHooks.ReadSidecar ? ImageDrawHooks.ReadSidecar(*this) : LoadSidecar();
+        const bool Sidecar = ImageDrawHooks.ReadSidecar ? ImageDrawHooks.ReadSidecar(*this) : FFile->LoadSidecar();
         if (!Sidecar) {
             InitNewTables(0xFFFFFF, T);
             if (Opened && Opened->Bytes) {
@@ -291,8 +293,8 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
 
 TImageDraw::~TImageDraw()
 {
-    // The thumbnail worker reads FOriBmp and writes FOriBmpThumb: it ends first.
-    WaitThumbWorker();
+    // The thumbnail worker reads FOriBmp and writes the thumbnail: it ends first.
+    FThumbnail->WaitThumbWorker();
     FCurrentShape = nullptr;
     FDT.reset();  // the rows own their objects
     FWatermark.reset();
@@ -446,31 +448,6 @@ Integer TImageDraw::SelectionSize() const
 }
 
 // ---------------------------------------------------------------------------
-// The original-image thumbnail
-
-void TImageDraw::MakeThumbOfOriBmp(Integer ThumbWidth, Integer ThumbHeight)
-{
-    std::lock_guard<std::mutex> Guard(FOriBmpLock);
-    if (!FOriBmpThumbChanged) return;
-    FitBitmap32(FOriBmp.get(), FOriBmpThumb.get(), ThumbWidth, ThumbHeight);
-    FOriBmpThumbChanged = false;
-}
-
-void TImageDraw::MakeThumbOfOriBmpAsync(Integer ThumbWidth, Integer ThumbHeight, std::function<void()> Done)
-{
-    WaitThumbWorker();
-    FThumbWorker = std::thread([this, ThumbWidth, ThumbHeight, Done = std::move(Done)] {
-        MakeThumbOfOriBmp(ThumbWidth, ThumbHeight);
-        if (Done) Done();
-    });
-}
-
-void TImageDraw::WaitThumbWorker()
-{
-    if (FThumbWorker.joinable()) FThumbWorker.join();
-}
-
-// ---------------------------------------------------------------------------
 // View bitmap and watermark layer
 
 void TImageDraw::AddWatermark(const TWatermarkSettings& Settings)
@@ -504,7 +481,7 @@ void TImageDraw::InitBitmap()
 bool TImageDraw::ImageRestore()
 {
     {
-        auto Lock = LockOriBmp();
+        auto Lock = FThumbnail->LockOriBmp();
         if (!ImageRestoreEnabled()) return false;
         FSrcBmp = CopyOf(FOriBmp.get());
     }
@@ -513,6 +490,18 @@ bool TImageDraw::ImageRestore()
     InitBitmap();
     SetChanged(true);
     return true;
+}
+
+void TImageDraw::SrcBmpToOriBmp()
+{
+    {
+        auto Lock = FThumbnail->LockOriBmp();
+        FOriBmp->Assign(FSrcBmp.get());
+        FThumbnail->SetOriBmpThumbChanged(true);
+    }
+    SetChanged(false);
+    ImageDrawRows::SetText(*FDT->PropertyRow(), ObjProp::OriFileName, String());
+    if (OnOriBmpChanged) OnOriBmpChanged(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -559,30 +548,15 @@ void TImageDraw::Draw()
             Shape->SetRotated2(false);
         }
     }
-    RememberDrawn();
+    std::vector<TDrawnObject> Drawn;
+    const bool Valid = !CropExists() && TDrawCache::Collect(*FDT, Drawn, false);
+    FDrawCache.Remember(std::move(Drawn), Valid, *FSrcBmp);
     if (FControlLayer) FControlLayer->Changed();
 }
 
 namespace {
-bool RectEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
-TRect Union(const TRect& A, const TRect& B)
-{
-    if (RectEmpty(A)) return B;
-    if (RectEmpty(B)) return A;
-    return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-                 std::max(A.Bottom, B.Bottom)};
-}
-TRect Intersection(const TRect& A, const TRect& B)
-{
-    const TRect R{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                  std::min(A.Bottom, B.Bottom)};
-    return RectEmpty(R) ? TRect{} : R;
-}
-bool Contains(const TRect& Outer, const TRect& Inner)
-{
-    return RectEmpty(Inner) || (Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
-                                Inner.Bottom <= Outer.Bottom);
-}
+using namespace DrawArea;
+
 // Copies the pixels of Src inside R (which lies inside both) into Dst.
 void CopyArea(TCustomBitmap32& Dst, const TCustomBitmap32& Src, const TRect& R, Integer SrcX, Integer SrcY,
               Integer DstX, Integer DstY)
@@ -592,29 +566,6 @@ void CopyArea(TCustomBitmap32& Dst, const TCustomBitmap32& Src, const TRect& R, 
         std::memcpy(Dst.GetPixelPtr(DstX, DstY + y), Src.GetPixelPtr(SrcX, SrcY + y), N);
 }
 }  // namespace
-
-bool TImageDraw::CollectDrawn(std::vector<TDrawnObject>& Out, bool Prepare)
-{
-    Out.clear();
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TImgShape* Shape = RowShape(FDT->GetItem(i));
-        if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
-        const bool Editing = Shape->Creating() || Shape->Adjusting();
-        if (Prepare && !Editing) Shape->PrepareEffects();
-        TRect Bounds;
-        if (!Shape->DrawnBounds(!Editing, Bounds)) return false;
-        Out.push_back({Shape, Bounds, Editing});
-    }
-    return true;
-}
-
-void TImageDraw::RememberDrawn()
-{
-    FDrawnValid = !CropExists() && CollectDrawn(FDrawn, false);
-    FDrawnBase = FSrcBmp.get();
-    FDrawnBaseSize = TSize{FSrcBmp->Width(), FSrcBmp->Height()};
-    FStale = TRect{};
-}
 
 TRect TImageDraw::VisibleImageRect() const
 {
@@ -630,48 +581,19 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
 {
     const TRect Whole = FBitmap->BoundsRect();
     std::vector<TDrawnObject> Now;
-    const bool SameBase = FDrawnBase == FSrcBmp.get() && FDrawnBaseSize.cx == FSrcBmp->Width() &&
-                          FDrawnBaseSize.cy == FSrcBmp->Height() && FSrcBmp->Width() == FBitmap->Width() &&
-                          FSrcBmp->Height() == FBitmap->Height();
-    if (!FDrawnValid || !SameBase || CropExists() || !CollectDrawn(Now, true)) {
+    if (!FDrawCache.Holds(*FSrcBmp, *FBitmap) || CropExists() || !TDrawCache::Collect(*FDT, Now, true)) {
         Draw();
         return Whole;
     }
-    // What changed: objects gone, new, changed, moved or reordered.
-    TRect Dirty = FStale;
-    std::vector<const TDrawnObject*> OldOrder, NowOrder;
-    for (const TDrawnObject& Old : FDrawn) {
-        auto It = std::find_if(Now.begin(), Now.end(), [&](const TDrawnObject& N) { return N.Shape == Old.Shape; });
-        if (It == Now.end()) Dirty = Union(Dirty, Old.Bounds);
-        else OldOrder.push_back(&Old);
-    }
-    for (const TDrawnObject& N : Now) {
-        TImgShape* S = N.Shape;
-        auto It = std::find_if(FDrawn.begin(), FDrawn.end(), [&](const TDrawnObject& O) { return O.Shape == S; });
-        if (It == FDrawn.end()) {
-            Dirty = Union(Dirty, N.Bounds);
-            continue;
-        }
-        NowOrder.push_back(&N);
-        if (N.Editing || It->Editing || S->Changed2() || S->Rotated2() || It->Bounds != N.Bounds)
-            Dirty = Union(Dirty, Union(It->Bounds, N.Bounds));
-    }
-    // Objects that changed places in the order, both ways.
-    for (size_t k = 0; k < OldOrder.size() && k < NowOrder.size(); ++k)
-        if (OldOrder[k]->Shape != NowOrder[k]->Shape)
-            Dirty = Union(Dirty, Union(OldOrder[k]->Bounds, NowOrder[k]->Bounds));
-    Dirty = Intersection(Dirty, Whole);
-    const TRect Seen = RectEmpty(Visible) ? Whole : Intersection(Visible, Whole);
-    const TRect Area = Intersection(Dirty, Seen);
-    FDrawn = std::move(Now);
-    FStale = Contains(Seen, Dirty) ? TRect{} : Dirty;
-    if (RectEmpty(Area)) return TRect{};
+    const TRect Seen = Empty(Visible) ? Whole : Intersection(Visible, Whole);
+    const TRect Area = FDrawCache.Update(std::move(Now), Whole, Seen);
+    if (Empty(Area)) return TRect{};
 
     // Every object drawn over the area paints its whole extent: the pixels it
     // reaches outside the area are kept aside and put back.
     TRect Reach = Area;
-    for (const TDrawnObject& D : FDrawn)
-        if (!RectEmpty(Intersection(D.Bounds, Area))) Reach = Union(Reach, D.Bounds);
+    for (const TDrawnObject& D : FDrawCache.Drawn())
+        if (!Empty(Intersection(D.Bounds, Area))) Reach = Union(Reach, D.Bounds);
     Reach = Intersection(Reach, Whole);
     TCustomBitmap32 Kept;
     Kept.SetSize(Reach.Right - Reach.Left, Reach.Bottom - Reach.Top);
@@ -681,8 +603,8 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
     FSrcBmp->SetDrawMode(dmOpaque);
     FBitmap->Draw(Area.Left, Area.Top, Area, FSrcBmp.get());
     FWatermark->DrawOnto(*FBitmap, Area);
-    for (const TDrawnObject& D : FDrawn) {
-        if (RectEmpty(Intersection(D.Bounds, Area))) continue;
+    for (const TDrawnObject& D : FDrawCache.Drawn()) {
+        if (Empty(Intersection(D.Bounds, Area))) continue;
         TImgShape* Shape = D.Shape;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
         if (!Editing) Shape->DrawEffectBitmaps(nullptr);
@@ -699,7 +621,7 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
                               TRect{Reach.Left, Area.Bottom, Reach.Right, Reach.Bottom},
                               TRect{Reach.Left, Area.Top, Area.Left, Area.Bottom},
                               TRect{Area.Right, Area.Top, Reach.Right, Area.Bottom}})
-        if (!RectEmpty(Band)) CopyArea(*FBitmap, Kept, Band, Band.Left - KX, Band.Top - KY, Band.Left, Band.Top);
+        if (!Empty(Band)) CopyArea(*FBitmap, Kept, Band, Band.Left - KX, Band.Top - KY, Band.Left, Band.Top);
     if (FControlLayer) FControlLayer->Changed();
     return Area;
 }

@@ -22,14 +22,14 @@ struct TImageDrawHooks {
     // constructor a document of their own making: a document stream into the
     // document (tables, selections, original image, raster, objects), and the
     // image's document file (false without one). Unset, as in the program:
-    // the constructor calls TImageDraw::LoadDocumentStream and LoadSidecar.
+    // the constructor calls TDocumentFile::LoadDocumentStream and LoadSidecar.
     void (*ReadDocumentStream)(TImageDraw& Document, TStream& Stream) = nullptr;
     bool (*ReadSidecar)(TImageDraw& Document) = nullptr;
     // The physical memory available now, in bytes (undo drops old states
     // when it runs low). Unset: memory counts as plentiful.
     UInt64 (*AvailPhysMemory)() = nullptr;
 
-    // ---- The document file and stream (ImageDraw_File.cpp) ----
+    // ---- The document file and stream (DocumentFile.cpp) ----
     // Writes Bitmap as an image file by Format with the image writer's
     // parameter (BMP bits, PNG -1 with alpha, JPEG quality step, GIF unused);
     // raises on any failure. Unset: no image file can be written.

@@ -272,7 +272,8 @@ Integer TImageDraw::TakeNextShapeId()
 
 void TImageDraw::CreateShape(TShapeType AType)
 {
-    const TRow* Defaults = FPropDT && AType < FPropDT->ItemCount() ? FPropDT->GetItem(AType) : nullptr;
+    const TDataTable* Kinds = FStyles.PropDT;
+    const TRow* Defaults = Kinds && AType < Kinds->ItemCount() ? Kinds->GetItem(AType) : nullptr;
     const Integer Id = IntOf(*FDT->PropertyRow(), ObjProp::NextId);
     auto Shape = NewShapeOfKind(this, AType, Id);
     if (!Shape) throw EImageDraw(Format(u"Objects of kind %d cannot be drawn", {static_cast<Integer>(AType)}));
@@ -286,10 +287,10 @@ void TImageDraw::CreateShape(TShapeType AType)
     SetInt(*Row, ObjCol::Kind, AType);
     TImgShape* S = Shape.get();
     if (Row->ItemCount() > Col::EffectsAfter) {
-        CopyPreset(FShadowDT, IntOf(*Row, Col::ShadowMode), *Row,
+        CopyPreset(FStyles.ShadowDT, IntOf(*Row, Col::ShadowMode), *Row,
                    {{0, 70}, {1, 71}, {2, 72}, {3, 73}, {4, 74}, {5, 75}, {6, 76}});
-        CopyPreset(FReflectDT, IntOf(*Row, Col::ReflectMode), *Row, {{1, 81}, {3, 83}, {5, 85}, {6, 86}});
-        CopyPreset(FObjGradientDT, IntOf(*Row, Col::GradientMode), *Row,
+        CopyPreset(FStyles.ReflectDT, IntOf(*Row, Col::ReflectMode), *Row, {{1, 81}, {3, 83}, {5, 85}, {6, 86}});
+        CopyPreset(FStyles.ObjGradientDT, IntOf(*Row, Col::GradientMode), *Row,
                    {{0, 90}, {1, 91}, {2, 92}, {7, 97}, {5, 95}, {6, 96}, {8, 98}, {9, 99}});
     }
     ReadSharedColumns(*S, *Row);
@@ -414,7 +415,7 @@ void TImageDraw::CreateShapeOver(bool bInvalid)
             if (Top) SetCurrentShape(Top->Id());
         }
         // Every free shape stops waiting to be appended to.
-        if (Kind == shFreeShape) FreeShapeClearAppendState();
+        if (Kind == shFreeShape) FFreeShapes->FreeShapeClearAppendState();
         if (OnShapeModified) OnShapeModified(this);
         return;
     }
@@ -430,7 +431,7 @@ void TImageDraw::CreateShapeOver(bool bInvalid)
         if (!S) return;
     }
     if (Kind == shFreeShape) {
-        FreeShapeCreateOver();
+        FFreeShapes->FreeShapeCreateOver();
         S = FCurrentShape;
         if (!S) return;
     }
@@ -597,7 +598,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         // With Shift the drag keeps to its longer axis; a tie is vertical.
         const bool Horizontal = std::abs(X2 - X1) > std::abs(Y2 - Y1);
         const TPoint Free{X2, Y2};
-        const TPoint End = !FPointer.Keys.Shift ? Free : Horizontal ? TPoint{X2, Y1} : TPoint{X1, Y2};
+        const TPoint End = !FOverlay->Pointer().Keys.Shift ? Free : Horizontal ? TPoint{X2, Y1} : TPoint{X1, Y2};
         switch (Kind) {
         case shLine: case shArrow:
             if (auto* L = dynamic_cast<TImgLine*>(S)) {
@@ -606,7 +607,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
             }
             break;
         case shRectangle: case shEllipse:
-            if (FPointer.Keys.Shift) {
+            if (FOverlay->Pointer().Keys.Shift) {
                 if (R.Right - R.Left > R.Bottom - R.Top) R.Bottom = R.Top + (R.Right - R.Left);
                 else R.Right = R.Left + (R.Bottom - R.Top);
                 S->SetSRect(R);
@@ -618,10 +619,10 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         case shSelection:
             if (auto* Sel = dynamic_cast<TImgSelection*>(S)) {
                 const Integer Style = Sel->StyleId();
-                const bool Kept = Style == 2 || (Style == 4 && !FPointer.Keys.LeftDown);
+                const bool Kept = Style == 2 || (Style == 4 && !FOverlay->Pointer().Keys.LeftDown);
                 Sel->SetPointMoved(Kept ? End : Free);
                 // The lasso, and the node polygon while the button is held, follow the mouse.
-                if (Style == 3 || (Style == 4 && FPointer.Keys.LeftDown)) Sel->AddNewPoint(X2, Y2);
+                if (Style == 3 || (Style == 4 && FOverlay->Pointer().Keys.LeftDown)) Sel->AddNewPoint(X2, Y2);
             }
             break;
         case shFreeShape:
@@ -682,7 +683,7 @@ TCanvasHit TImageDraw::HitTest(Integer XA, Integer YA, Integer X, Integer Y)
         return Hit(K::AddNode, F->PtInPath(X, Y) ? crAddPointOn : crAddPointOff);
     if (FGuides->RulerEnabled()) {
         const TPoint P1 = FGuides->RulerP1(), P2 = FGuides->RulerP2();
-        const TPoint A = ImageToView(P1.X, P1.Y), B = ImageToView(P2.X, P2.Y), M{XA, YA};
+        const TPoint A = FOverlay->ImageToView(P1.X, P1.Y), B = FOverlay->ImageToView(P2.X, P2.Y), M{XA, YA};
         if (PointToSegmentDistance(A, B, M) < 10)
             return Hit(K::Ruler, crRulerPick, GPPointDistance(A, M) < 10 ? 1 : GPPointDistance(B, M) < 10 ? 2 : 0);
     }
@@ -691,15 +692,15 @@ TCanvasHit TImageDraw::HitTest(Integer XA, Integer YA, Integer X, Integer Y)
         const TRow& Horz = *FGuides->HorzGuidesRow();
         const TRow& Vert = *FGuides->VertGuidesRow();
         for (Integer i = 0; i < Horz.ItemCount(); ++i)
-            if (ImageToView(0, IntOf(Horz, i)).Y == YA) return Hit(K::Guide, crVSplit, i, true);
+            if (FOverlay->ImageToView(0, IntOf(Horz, i)).Y == YA) return Hit(K::Guide, crVSplit, i, true);
         for (Integer i = 0; i < Vert.ItemCount(); ++i)
-            if (ImageToView(IntOf(Vert, i), 0).X == XA) return Hit(K::Guide, crHSplit, i, false);
+            if (FOverlay->ImageToView(IntOf(Vert, i), 0).X == XA) return Hit(K::Guide, crHSplit, i, false);
     }
     // The canvas handles as the control layer last laid them out.
     static const TCursor CanvasCursors[8] = {crSizeNWSE, crSizeNESW, crSizeNWSE, crSizeNESW,
                                              crSizeNS,   crSizeNS,   crSizeWE,   crSizeWE};
     for (Integer i = 1; i <= 8; ++i) {
-        const TRect& R = CanvasCtrRect(i);
+        const TRect& R = FOverlay->CanvasCtrRect(i);
         if (XA >= R.Left && XA < R.Right && YA >= R.Top && YA < R.Bottom)
             return Hit(K::CanvasHandle, CanvasCursors[i - 1], i);
     }

@@ -67,7 +67,7 @@ void TCanvasInputCore::MouseDown(TMouseButton Button, TShiftState Shift, Integer
         FHost.ShowNoStampSource();
         return;
     }
-    Doc->Pointer().Keys.LeftDown = Button == mbLeft;
+    Doc->Overlay().Pointer().Keys.LeftDown = Button == mbLeft;
     if (Tool.Type == shZoom) return;
     if (Doc->ShapeCreating() && !PointByPoint()) return;
 
@@ -93,7 +93,7 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
     const bool Creating = Doc.ShapeCreating();
     if (FHit.Is(TCanvasHitKind::CanvasHandle))
         // The drag starts from nothing: a click without a move changes no size.
-        Doc.Pointer().CanvasDrag = TCanvasDrag{FHit.Index, {}, {}};
+        Doc.Overlay().Pointer().CanvasDrag = TCanvasDrag{FHit.Index, {}, {}};
     if (OneOf(Tool.Type, {shEraser, shFill, shPencil, shBrush, shHand, shCloneStamp}) ||
         FHit.Is(TCanvasHitKind::Guide) || FHit.Is(TCanvasHitKind::CanvasHandle)) {
         MenuFlag = false;
@@ -113,7 +113,7 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
     }
     if (Tool.Type == shGradientFill) {
         if (Button != mbLeft) return TPressStep::Stop;
-        Doc.Pointer().GradientStart = FPress;
+        Doc.Overlay().Pointer().GradientStart = FPress;
         return TPressStep::End;
     }
     if (Doc.EffectDrawing()) {
@@ -222,7 +222,8 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
     if (!(Shift & ssAlt) && FModifySelection == 0 && Doc.LocateShape(X, Y, FPress.X, FPress.Y)) {
         TImgShape* Hit = Doc.Shape();
         const Integer Id = Doc.ShapeId();
-        if (Hit->ShapeType() != shCrop && Hit->ShapeType() != shSelection && Doc.DeleteSelectionCropShape(true))
+        if (Hit->ShapeType() != shCrop && Hit->ShapeType() != shSelection &&
+            Doc.Canvas().DeleteSelectionCropShape(true))
             Doc.SaveUndo();
         if (Button == mbRight) {
             if (!Doc.IsSelected(Id)) Doc.ClickShape((Shift & ssCtrl) ? selMulti : selOne, Id);
@@ -255,7 +256,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
             }
         }
     }
-    if (FModifySelection == 0 && Doc.DeleteSelectionCropShape(true)) {
+    if (FModifySelection == 0 && Doc.Canvas().DeleteSelectionCropShape(true)) {
         FDeleteSelectionOrCopSuccess = true;
         Doc.UndoHistory().SetSaveUndoDone(false);
     }
@@ -297,7 +298,7 @@ void TCanvasInputCore::PressEnd(TImageDraw& Doc, TMouseButton Button, TShiftStat
                         Integer Tolerance = 0;
                         bool Continuous = true;
                         FHost.WandOptions(Tolerance, Continuous);
-                        Doc.CalcSelectionWandPoints(FPress.X, FPress.Y, Tolerance, Continuous);
+                        Doc.FillTools().CalcSelectionWandPoints(FPress.X, FPress.Y, Tolerance, Continuous);
                     } else if (Tool.StyleId == S::SingleRow || Tool.StyleId == S::SingleColumn) {
                         Sel->SetPointMoved({FPress.X, FPress.Y});
                         Doc.SetChanged(true);
@@ -311,7 +312,7 @@ void TCanvasInputCore::PressEnd(TImageDraw& Doc, TMouseButton Button, TShiftStat
                         F->AddNewPoint(FPress.X, FPress.Y);
                     }
                 break;
-            case shFill: Doc.Fill(FPress.X, FPress.Y, Tool.FillColor); break;
+            case shFill: Doc.FillTools().Fill(FPress.X, FPress.Y, Tool.FillColor); break;
             case shEraser:
             case shPencil:
                 Doc.PaintTools().ProcessBitmapBegin(FPress.X, FPress.Y, Tool.Opacity, Tool.FillColor, -1);
@@ -358,7 +359,7 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
             ARGB = Color32ToText(B->Pixel(FLast.X, FLast.Y), true);
     }
     FHost.ShowPointer(IntToStr(FLast.X) + u", " + IntToStr(FLast.Y), ARGB);
-    Doc->Pointer().Moved = FLast;
+    Doc->Overlay().Pointer().Moved = FLast;
     FHost.DrawRulers(false);
     CheckFreeShapeAppend();
 
@@ -419,14 +420,14 @@ void TCanvasInputCore::DragMove(TImageDraw& Doc, const TPoint& View, const TPoin
     } else if (FHit.Is(TCanvasHitKind::Guide)) {
         Doc.Guides().SetGuidesPosition(FHit, Img.X, Img.Y);
         Doc.Draw();
-    } else if (Doc.Pointer().GradientStart.X != NoStartPoint) {
+    } else if (Doc.Overlay().Pointer().GradientStart.X != NoStartPoint) {
         Doc.Draw();
     } else if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
-        Doc.Pointer().CanvasDrag =
+        Doc.Overlay().Pointer().CanvasDrag =
             TCanvasDrag{FHit.Index, {View.X - FPressView.X, View.Y - FPressView.Y}, {Img.X - FPress.X, Img.Y - FPress.Y}};
         Doc.Draw();
     } else if (Tool.Type == shNone) {
-        Doc.MoveShapes(FPress.X, FPress.Y, Img.X, Img.Y);
+        Doc.Arrange().MoveShapes(FPress.X, FPress.Y, Img.X, Img.Y);
         FShapeMoved = true;
     } else if (Doc.ShapeCreating() || (Doc.Shape() && Doc.Shape()->CurrentCtrIndex() != -1)) {
         Doc.DrawShape(FPress.X, FPress.Y, Img.X, Img.Y);
@@ -478,7 +479,7 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     TImageDraw* Doc = FHost.Document();
     if (!Doc) return;
     Doc->SetBusing(false);
-    Doc->Pointer().Keys.LeftDown = false;
+    Doc->Overlay().Pointer().Keys.LeftDown = false;
     const TPoint Img = ImagePoint(X, Y);
     if (FCancelCreatingShape) {
         FHost.SetAutoScroll(false);
@@ -512,9 +513,9 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
 
 void TCanvasInputCore::Release(TImageDraw& Doc)
 {
-    if (Doc.Pointer().GradientStart.X != NoStartPoint) {
+    if (Doc.Overlay().Pointer().GradientStart.X != NoStartPoint) {
         if (FMouseDownLeftAndMoved) FHost.GradientDo();
-        Doc.Pointer().GradientStart.X = NoStartPoint;
+        Doc.Overlay().Pointer().GradientStart.X = NoStartPoint;
         return;
     }
     if (Doc.EffectDrawing()) {
@@ -524,7 +525,7 @@ void TCanvasInputCore::Release(TImageDraw& Doc)
     }
     if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
         FHost.ApplyCanvasDrag();
-        Doc.Pointer().CanvasDrag = TCanvasDrag{};
+        Doc.Overlay().Pointer().CanvasDrag = TCanvasDrag{};
         Doc.Draw();
         return;
     }
@@ -543,7 +544,7 @@ void TCanvasInputCore::Release(TImageDraw& Doc)
         return;
     }
     if (FShapeMoved)
-        Doc.MoveShapesOver(FLast.X - FPress.X, FLast.Y - FPress.Y);
+        Doc.Arrange().MoveShapesOver(FLast.X - FPress.X, FLast.Y - FPress.Y);
     else if (Tool.Type == shNone && !FPressCtl)
         Doc.ClickShape(selOne, Doc.ShapeId());
     else if (FLast.X != FPress.X || FLast.Y != FPress.Y)
@@ -608,7 +609,7 @@ void TCanvasInputCore::CheckFreeShapeAppend()
 {
     TImageDraw* Doc = FHost.Document();
     if (!Doc || !FPressAlt || FMouseDownLeft || Tool.Type != shFreeShape) return;
-    if (Doc->FreeShapeCheckAppendState(FShapeAppending)) Doc->Draw();
+    if (Doc->FreeShapes().FreeShapeCheckAppendState(FShapeAppending)) Doc->Draw();
 }
 
 void TCanvasInputCore::SetModifierKeyState(Integer Key, bool Down)
@@ -617,22 +618,22 @@ void TCanvasInputCore::SetModifierKeyState(Integer Key, bool Down)
     switch (Key) {
         case 16:
             FPressSht = Down;
-            if (Doc) Doc->Pointer().Keys.Shift = Down;
+            if (Doc) Doc->Overlay().Pointer().Keys.Shift = Down;
             break;
         case 17:
             FPressCtl = Down;
-            if (Doc) Doc->Pointer().Keys.Ctrl = Down;
+            if (Doc) Doc->Overlay().Pointer().Keys.Ctrl = Down;
             break;
         case 18:
             FPressAlt = Down;
             if (!Doc) break;
-            Doc->Pointer().Keys.Alt = Down;
+            Doc->Overlay().Pointer().Keys.Alt = Down;
             if (Tool.Type == shCloneStamp) Doc->Draw();
             if (Down) {
                 CheckFreeShapeAppend();
             } else if (!Doc->ShapeCreating()) {
                 FShapeAppending = false;
-                Doc->FreeShapeClearAppendState();
+                Doc->FreeShapes().FreeShapeClearAppendState();
                 Doc->Draw();
             }
             break;

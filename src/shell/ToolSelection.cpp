@@ -37,7 +37,7 @@ void TToolSelection::SelectTool(TImageDraw* Doc, TShapeType Tool, const TToolTab
         if (Tool == shBrush || Tool == shCloneStamp)
             Doc->PaintTools().SetProcessBrushFlow(PropertyCell(Tables, Tool, ToolCell::BrushFlow));
         Doc->PaintTools().SetProcessWidth(PropertyCell(Tables, Tool, ToolCell::Width));
-        if (Doc->DeleteSelectionCropShape(true)) {
+        if (Doc->Canvas().DeleteSelectionCropShape(true)) {
             Doc->SaveUndo();
             Doc->Draw();
         }
@@ -45,7 +45,7 @@ void TToolSelection::SelectTool(TImageDraw* Doc, TShapeType Tool, const TToolTab
         return;
     }
     Doc->SetControlMode(cmObject);
-    if (Tool == shFill && Doc->DeleteCropShape()) {
+    if (Tool == shFill && Doc->Canvas().DeleteCropShape()) {
         Doc->SaveUndo();
         Doc->Draw();
     }

@@ -1,5 +1,5 @@
 // The flood fill as first designed, kept as the reference the span flood
-// (TImageDraw::FillDo) is held to by the tests and the benchmark: breadth
+// (TFillTools::FillDo) is held to by the tests and the benchmark: breadth
 // first from the seed, recolouring as it goes, with a point list and a
 // visited byte for every pixel of the picture; at the end the list is
 // rewritten row by row from the visited map.

@@ -19,11 +19,11 @@ public:
 
     void Press(TPoint P, bool Right = false, bool Ctrl = false)
     {
-        FDoc.Pointer().Keys.Ctrl = Ctrl;
+        FDoc.Overlay().Pointer().Keys.Ctrl = Ctrl;
         FPress = P;
         FLast = P;
         FMoved = false;
-        FDoc.Pointer().Keys.LeftDown = !Right;
+        FDoc.Overlay().Pointer().Keys.LeftDown = !Right;
         if (TImgFreeShape* F = Shape(); F && FDoc.ShapeCreating()) {
             if (Right) {
                 F->SetTerminateCreate(true);
@@ -37,7 +37,7 @@ public:
             return;
         }
         if (TImgFreeShape* F = Shape(); F && F->PointAdding() && !Right) {
-            const TPoint A = FDoc.ImageToView(P.X, P.Y);
+            const TPoint A = FDoc.Overlay().ImageToView(P.X, P.Y);
             if (FDoc.HitTest(A.X, A.Y, P.X, P.Y).Cursor == crAddPointOn) {
                 F->AddNodePoint();
                 F->SetPointAdding(false);
@@ -47,7 +47,7 @@ public:
             return;
         }
         FDown = !Right;
-        const TPoint A = FDoc.ImageToView(P.X, P.Y);
+        const TPoint A = FDoc.Overlay().ImageToView(P.X, P.Y);
         // Alt skips the hit test: the press may start a stroke at an armed end.
         if (!FAltHeld && FDoc.LocateShape(A.X, A.Y, P.X, P.Y)) {
             TImgShape* S = FDoc.Shape();
@@ -81,8 +81,8 @@ public:
     {
         if (P == FLast) return;
         FLast = P;
-        FDoc.Pointer().Moved.X = P.X;
-        FDoc.Pointer().Moved.Y = P.Y;
+        FDoc.Overlay().Pointer().Moved.X = P.X;
+        FDoc.Overlay().Pointer().Moved.Y = P.Y;
         if (FDoc.ShapeCreating()) {
             if (FDoc.PointerKeys().LeftDown) Shape()->SetControlPoint(P.X, P.Y);
             else FDoc.DrawShape(FPress.X, FPress.Y, P.X, P.Y);
@@ -90,7 +90,7 @@ public:
             FMoved = true;
             if (FMoving) FDoc.MoveShape(FPress.X, FPress.Y, P.X, P.Y);
             else FDoc.DrawShape(FPress.X, FPress.Y, P.X, P.Y);
-        } else if (FAltHeld && FDoc.FreeShapeCheckAppendState(Appending)) {
+        } else if (FAltHeld && FDoc.FreeShapes().FreeShapeCheckAppendState(Appending)) {
             FDoc.Draw();
         }
         Paint();
@@ -98,7 +98,7 @@ public:
 
     void Release()
     {
-        FDoc.Pointer().Keys.LeftDown = false;
+        FDoc.Overlay().Pointer().Keys.LeftDown = false;
         if (FDoc.ShapeCreating()) {
             TImgFreeShape* F = Shape();
             if (!(F->FinalPointAdding() || F->TerminateCreate())) {
@@ -120,7 +120,7 @@ public:
     {
         if (FDoc.ShapeCreating()) {
             FDoc.CreateShapeOver(Shape()->BezierCount() < 2);
-            FDoc.Pointer().Keys.LeftDown = false;
+            FDoc.Overlay().Pointer().Keys.LeftDown = false;
             Appending = false;
         }
         Paint();
@@ -153,17 +153,17 @@ public:
     void SetAlt(bool Held)
     {
         FAltHeld = Held;
-        FDoc.Pointer().Keys.Alt = Held;
+        FDoc.Overlay().Pointer().Keys.Alt = Held;
         if (Held) {
-            if (FDoc.FreeShapeCheckAppendState(Appending)) FDoc.Draw();
+            if (FDoc.FreeShapes().FreeShapeCheckAppendState(Appending)) FDoc.Draw();
         } else {
             Appending = false;
-            FDoc.FreeShapeClearAppendState();
+            FDoc.FreeShapes().FreeShapeClearAppendState();
         }
         Paint();
     }
 
-    void Paint() { FDoc.PaintControlLayer(nullptr, &FBuffer); }
+    void Paint() { FDoc.Overlay().PaintControlLayer(nullptr, &FBuffer); }
 
     bool Appending = false;
 

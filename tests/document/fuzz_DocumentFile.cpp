@@ -22,10 +22,10 @@ RawByteString Bytes(TMemoryStream& M)
 void CheckStreamRoundTrip(TTestView& View, TImageDraw& Doc)
 {
     std::unique_ptr<TMemoryStream> First, Second;
-    Doc.SaveToStream(First);
+    Doc.File().SaveToStream(First);
     TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, First.get(), 1, 1, 0, false,
                     -1);
-    Back.SaveToStream(Second);
+    Back.File().SaveToStream(Second);
     const RawByteString A = Bytes(*First), B = Bytes(*Second);
     if (A != B) {
         // Where they part, for whoever reads the report.

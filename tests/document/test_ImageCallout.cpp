@@ -582,7 +582,7 @@ protected:
         for (auto [Col, Text] : {std::pair{14, u"0"}, {16, u"255"}, {20, u"0"}, {24, u"1"}, {27, u"-1"}, {28, u"-1"},
                                  {29, u"-1"}, {40, u"Arial"}, {41, u"20"}, {59, u"-1"}, {98, u"15"}})
             R->GetItem(Col)->SetText(Text);
-        Doc->SetPropDT(&Defaults);
+        Doc->Styles().PropDT = &Defaults;
     }
     // A new callout of the default style, dragged out from (X1, Y1) to (X2, Y2).
     TImgText* NewCallout(Integer X1, Integer Y1, Integer X2, Integer Y2)
@@ -598,7 +598,7 @@ protected:
     {
         // The handles are laid out and hit where the control layer paints them.
         Buffer.SetSize(800, 600);
-        Doc->PaintControlLayer(nullptr, &Buffer);
+        Doc->Overlay().PaintControlLayer(nullptr, &Buffer);
         const TPoint V = T.Callout().FCtrPoints[i];
         const TPoint P = T.Callout().FPointsA[i];
         ASSERT_TRUE(Doc->LocateShape(V.X, V.Y, P.X, P.Y));

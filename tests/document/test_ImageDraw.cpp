@@ -42,7 +42,7 @@ TEST(ImageDraw, BlankCanvas)
     EXPECT_EQ(Doc->FileType(), ifUnknown);
     EXPECT_EQ(Doc->ShapeId(), -1);
     EXPECT_EQ(Doc->CropRateIndex(), -2);
-    EXPECT_EQ(Doc->Pointer().GradientStart.X, NoStartPoint);
+    EXPECT_EQ(Doc->Overlay().Pointer().GradientStart.X, NoStartPoint);
     Doc->InitBitmap();
     EXPECT_EQ(Doc->CanvasColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Doc->CanvasTransparent());
@@ -411,13 +411,13 @@ TEST(ImageDraw, OriginalThumbnail)
 {
     TTestView View;
     auto Doc = NewBlankDocument(View, 400, 200, false, 0x00FF00);
-    EXPECT_TRUE(Doc->OriBmpThumbChanged());
-    Doc->MakeThumbOfOriBmp(100, 100);
-    EXPECT_EQ(Doc->OriBmpThumb()->Width(), 100);
-    EXPECT_EQ(Doc->OriBmpThumb()->Height(), 50);
-    EXPECT_FALSE(Doc->OriBmpThumbChanged());
-    Doc->MakeThumbOfOriBmp(10, 10);  // not stale: kept
-    EXPECT_EQ(Doc->OriBmpThumb()->Width(), 100);
+    EXPECT_TRUE(Doc->Thumbnail().OriBmpThumbChanged());
+    Doc->Thumbnail().MakeThumbOfOriBmp(100, 100);
+    EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Width(), 100);
+    EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Height(), 50);
+    EXPECT_FALSE(Doc->Thumbnail().OriBmpThumbChanged());
+    Doc->Thumbnail().MakeThumbOfOriBmp(10, 10);  // not stale: kept
+    EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Width(), 100);
 }
 
 TEST(ImageDraw, ThumbnailWorkerEndsBeforeTheDocument)
@@ -429,11 +429,11 @@ TEST(ImageDraw, ThumbnailWorkerEndsBeforeTheDocument)
     std::atomic<Integer> Done{0};
     for (Integer i = 0; i < 10; ++i) {
         auto Doc = NewBlankDocument(View, 300, 200, false);
-        Doc->MakeThumbOfOriBmpAsync(64, 64, [&] { ++Done; });
+        Doc->Thumbnail().MakeThumbOfOriBmpAsync(64, 64, [&] { ++Done; });
         if (i % 2 == 0) {
             // The reader takes the lock while the worker may be writing.
-            auto Lock = Doc->LockOriBmp();
-            EXPECT_LE(Doc->OriBmpThumb()->Width(), 64);
+            auto Lock = Doc->Thumbnail().LockOriBmp();
+            EXPECT_LE(Doc->Thumbnail().OriBmpThumb()->Width(), 64);
         }
     }
     EXPECT_EQ(Done.load(), 10);

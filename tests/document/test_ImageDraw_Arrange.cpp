@@ -40,26 +40,26 @@ TEST_F(Arrange, ZOrder)
 {
     const struct {
         const char* Start;
-        void (TImageDraw::*Command)();
+        void (TShapeArrange::*Command)();
         const char* Want;
     } Cases[] = {
-        {"AB*CD*", &TImageDraw::BringToFront, "ACBD"},
-        {"AB*CD*", &TImageDraw::SendToBack, "BDAC"},
-        {"AB*CD*", &TImageDraw::BringForward, "ACBD"},
-        {"AB*CD*", &TImageDraw::SendBackward, "BADC"},
-        {"A*BC", &TImageDraw::BringForward, "BAC"},
-        {"ABC*", &TImageDraw::BringForward, "ABC"},      // already on top
-        {"A*B*CD", &TImageDraw::BringForward, "CA" "BD"},  // adjacent ones climb together
-        {"A*BC!D*", &TImageDraw::BringForward, "BAC" "D"},  // a fixed row in the top run stays
-        {"AB*C*", &TImageDraw::SendBackward, "BCA"},
-        {"A*BC", &TImageDraw::SendBackward, "ABC"},      // already at the bottom
-        {"A*B", &TImageDraw::BringToFront, "BA"},
-        {"A*B!", &TImageDraw::BringToFront, "AB"},       // one editable object: nothing
+        {"AB*CD*", &TShapeArrange::BringToFront, "ACBD"},
+        {"AB*CD*", &TShapeArrange::SendToBack, "BDAC"},
+        {"AB*CD*", &TShapeArrange::BringForward, "ACBD"},
+        {"AB*CD*", &TShapeArrange::SendBackward, "BADC"},
+        {"A*BC", &TShapeArrange::BringForward, "BAC"},
+        {"ABC*", &TShapeArrange::BringForward, "ABC"},      // already on top
+        {"A*B*CD", &TShapeArrange::BringForward, "CA" "BD"},  // adjacent ones climb together
+        {"A*BC!D*", &TShapeArrange::BringForward, "BAC" "D"},  // a fixed row in the top run stays
+        {"AB*C*", &TShapeArrange::SendBackward, "BCA"},
+        {"A*BC", &TShapeArrange::SendBackward, "ABC"},      // already at the bottom
+        {"A*B", &TShapeArrange::BringToFront, "BA"},
+        {"A*B!", &TShapeArrange::BringToFront, "AB"},       // one editable object: nothing
     };
     for (const auto& c : Cases) {
         SetUp();
         MakeObjects(c.Start);
-        (Doc.get()->*c.Command)();
+        (Doc->Arrange().*c.Command)();
         EXPECT_EQ(Order(), c.Want) << c.Start;
     }
 }
@@ -69,9 +69,9 @@ TEST_F(Arrange, ACropFrameOnTopStaysOnTop)
     MakeObjects("AB*C");
     TImgShape* Crop = AddObject(*Doc, 9, shCrop, false, false, u"X");
     Crop->Select();
-    Doc->BringToFront();
+    Doc->Arrange().BringToFront();
     EXPECT_EQ(Order(), "ACBX");
-    Doc->SendToBack();
+    Doc->Arrange().SendToBack();
     EXPECT_EQ(Order(), "BACX");
     EXPECT_TRUE(Doc->CropExists());
 }
@@ -92,7 +92,7 @@ TEST_F(Arrange, Align)
     for (const auto& c : Cases) {
         SetUp();
         MakeObjects(c.Objects);
-        Doc->AlignShape(c.Mode);
+        Doc->Arrange().AlignShape(c.Mode);
         EXPECT_EQ(Object(1)->SRect(), c.Want1) << c.Objects << " mode " << c.Mode;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(Arrange, ATurnedObjectAlignsByItsUnturnedRectangle)
 {
     MakeObjects("A*");
     Object(1)->SetAngle(45);
-    Doc->AlignShape(0);
+    Doc->Arrange().AlignShape(0);
     EXPECT_EQ(Object(1)->SRect().Left, 0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Arrange, ArrowKeysNudgeSelectedObjectsAndFrames)
     } Keys[] = {{37, -1, 0}, {38, 0, -1}, {39, 1, 0}, {40, 0, 1}};
     TRect A = Object(1)->SRect();
     for (const auto& k : Keys) {
-        Doc->MoveShapeByArrowKey(k.Key);
+        Doc->Arrange().MoveShapeByArrowKey(k.Key);
         A = TRect{A.Left + k.DX, A.Top + k.DY, A.Right + k.DX, A.Bottom + k.DY};
         EXPECT_EQ(Object(1)->SRect(), A) << k.Key;
     }
@@ -131,8 +131,8 @@ TEST_F(Arrange, DragMovesEverySelectedObject)
     MakeObjects("A*BC*");
     Doc->SetModified(false);
     for (Integer Id : {1, 3}) Object(Id)->PrepareMove();
-    Doc->MoveShapes(50, 50, 53, 52);
-    Doc->MoveShapesOver(3, 2);
+    Doc->Arrange().MoveShapes(50, 50, 53, 52);
+    Doc->Arrange().MoveShapesOver(3, 2);
     EXPECT_EQ(Object(1)->SRect(), (TRect{13, 7, 33, 17}));
     EXPECT_EQ(Object(2)->SRect(), (TRect{20, 10, 40, 20}));
     EXPECT_EQ(Object(3)->SRect(), (TRect{33, 17, 53, 27}));
@@ -227,7 +227,7 @@ TEST_F(Canvas, TurnsAndMirrors)
         Make(3, 2);
         TImgShape* Object = AddObject(*Doc, 1, shRectangle);
         Object->SetSRect({0, 0, 2, 1});
-        Doc->Rotate(t.Mode);
+        Doc->Canvas().Rotate(t.Mode);
         const Integer W = t.Mode == 2 ? 3 : 2;
         EXPECT_EQ(Doc->SrcBmp()->Width(), W) << t.Mode;
         EXPECT_EQ(Doc->Width(), W);  // the view bitmap follows
@@ -237,10 +237,10 @@ TEST_F(Canvas, TurnsAndMirrors)
         EXPECT_EQ(Reports, std::vector<TProcessingMode>{TProcessingMode::pmTransform});
     }
     Make(3, 2);
-    Doc->Flip(0);
+    Doc->Canvas().Flip(0);
     EXPECT_EQ(At(2, 0), Green);
     EXPECT_EQ(At(0, 0), Blue);
-    Doc->Flip(1);
+    Doc->Canvas().Flip(1);
     EXPECT_EQ(At(2, 1), Green);
     EXPECT_TRUE(Doc->SrcBmpChanged());
 }
@@ -248,9 +248,9 @@ TEST_F(Canvas, TurnsAndMirrors)
 TEST_F(Canvas, ResizeImage)
 {
     Make(10, 8);
-    EXPECT_FALSE(Doc->ResizeImage(10, 8));
-    EXPECT_FALSE(Doc->ResizeImage(0, 8));
-    EXPECT_TRUE(Doc->ResizeImage(20, 4));
+    EXPECT_FALSE(Doc->Canvas().ResizeImage(10, 8));
+    EXPECT_FALSE(Doc->Canvas().ResizeImage(0, 8));
+    EXPECT_TRUE(Doc->Canvas().ResizeImage(20, 4));
     EXPECT_EQ(Doc->SrcBmp()->Width(), 20);
     EXPECT_EQ(Doc->SrcBmp()->Height(), 4);
 }
@@ -258,8 +258,8 @@ TEST_F(Canvas, ResizeImage)
 TEST_F(Canvas, ResizeCanvasCentresTheImage)
 {
     Make(10, 8);
-    EXPECT_FALSE(Doc->ResizeCanvas(10, 8));
-    ASSERT_TRUE(Doc->ResizeCanvas(14, 11));  // 2 columns each side, 1 row above, 2 below
+    EXPECT_FALSE(Doc->Canvas().ResizeCanvas(10, 8));
+    ASSERT_TRUE(Doc->Canvas().ResizeCanvas(14, 11));  // 2 columns each side, 1 row above, 2 below
     EXPECT_EQ(At(1, 1), Yellow);
     EXPECT_EQ(At(2, 1), Green);
     EXPECT_EQ(At(11, 1), Blue);
@@ -271,11 +271,11 @@ TEST_F(Canvas, ResizeCanvasCentresTheImage)
     // Smaller: the centre stays, the edges are cut.
     Make(10, 8);
     Doc->SrcBmp()->SetPixel(5, 4, Green);
-    ASSERT_TRUE(Doc->ResizeCanvas(4, 2));
+    ASSERT_TRUE(Doc->Canvas().ResizeCanvas(4, 2));
     EXPECT_EQ(At(2, 1), Green);  // offsets (-3, -3)
 
     Make(10, 8, true);
-    Doc->ResizeCanvas(12, 8);
+    Doc->Canvas().ResizeCanvas(12, 8);
     EXPECT_EQ(At(0, 0), 0x00FFFFFFu);  // a transparent canvas
 }
 
@@ -294,17 +294,17 @@ TEST_F(Canvas, ExtendCanvas)
     };
     for (const auto& c : Cases) {
         Make(100, 8);
-        ASSERT_TRUE(Doc->ExtendCanvas(c.L, c.R, c.T, c.B));
+        ASSERT_TRUE(Doc->Canvas().ExtendCanvas(c.L, c.R, c.T, c.B));
         EXPECT_EQ(Doc->SrcBmp()->Width(), c.W) << c.L << "," << c.R << "," << c.T << "," << c.B;
         EXPECT_EQ(Doc->SrcBmp()->Height(), c.H);
         if (c.GreenAt.X >= 0 && c.GreenAt.Y >= 0) EXPECT_EQ(At(c.GreenAt.X, c.GreenAt.Y), Green);
     }
     Make(100, 8);
-    EXPECT_FALSE(Doc->ExtendCanvas(0, 0, 0, 0));
-    Doc->ExtendCanvas(-5000, 0, 0, 0);
+    EXPECT_FALSE(Doc->Canvas().ExtendCanvas(0, 0, 0, 0));
+    Doc->Canvas().ExtendCanvas(-5000, 0, 0, 0);
     EXPECT_EQ(At(0, 0), Blue);  // the right-most column
     Make(100, 8);
-    Doc->ExtendCanvas(2, 0, 0, 0);
+    Doc->Canvas().ExtendCanvas(2, 0, 0, 0);
     EXPECT_EQ(At(1, 0), Yellow);
 }
 

@@ -82,7 +82,7 @@ protected:
         D->InitBitmap();
         for (Integer y = 0; y < 600; ++y)
             for (Integer x = 0; x < 800; ++x) D->SrcBmp()->SetPixel(x, y, RasterPixel(x, y));
-        D->SetPropDT(Defaults.get());
+        D->Styles().PropDT = Defaults.get();
         return D;
     }
     static TColor32 RasterPixel(Integer x, Integer y)
@@ -124,12 +124,12 @@ TEST_F(Clipboard, CopiedObjectsPasteAsAGroupAtThePoint)
     A->SetColor(0x0000FF);  // changed on the object, not yet in its row
     Doc->ClickShape(selOne, A->Id());
     Doc->ClickShape(selMulti, B->Id());
-    Doc->CopyShape();
+    Doc->Clipboard().CopyShape();
     ASSERT_EQ(ObjectClipboard().ItemCount(), 2);
-    EXPECT_TRUE(Doc->GetPasteEnabled());
+    EXPECT_TRUE(Doc->Clipboard().GetPasteEnabled());
 
     Doc->SetChangedFlag(false);
-    Doc->Paste(10, 10, nullptr, false, false);
+    Doc->Clipboard().Paste(10, 10, nullptr, false, false);
     ASSERT_EQ(Doc->DT()->ItemCount(), 4);
     TImgShape* A2 = TImageDraw::RowShape(Doc->DT()->GetItem(2));
     TImgShape* B2 = TImageDraw::RowShape(Doc->DT()->GetItem(3));
@@ -152,7 +152,7 @@ TEST_F(Clipboard, CopiedObjectsPasteAsAGroupAtThePoint)
     Doc.reset();
     TTestView View2;
     auto Other = NewDoc(View2);
-    Other->Paste(500, 400, nullptr, false, false);
+    Other->Clipboard().Paste(500, 400, nullptr, false, false);
     ASSERT_EQ(Other->DT()->ItemCount(), 2);
     EXPECT_EQ(TImageDraw::RowShape(Other->DT()->GetItem(0))->SRect(), (TRect{500, 400, 550, 440}));
     EXPECT_EQ(TImageDraw::RowShape(Other->DT()->GetItem(1))->SRect(), (TRect{700, 550, 740, 580}));
@@ -162,7 +162,7 @@ TEST_F(Clipboard, CutDeletesAndPicturesTravelWithTheirRows)
 {
     auto Picture = Solid(30, 20, 0x80FF0000);
     Picture->SetPixel(29, 19, 0xFF00FF00);
-    Doc->Paste(40, 30, Picture.get(), false, false);
+    Doc->Clipboard().Paste(40, 30, Picture.get(), false, false);
     ASSERT_EQ(LastShape(*Doc).ShapeType(), shSmall);
     const Integer SmallId = LastShape(*Doc).Id();
     // A crop frame or selection is never copied with the objects.
@@ -171,12 +171,12 @@ TEST_F(Clipboard, CutDeletesAndPicturesTravelWithTheirRows)
     ASSERT_EQ(Doc->DT()->ItemCount(), 3);
     Doc->ClickShape(selMulti, SmallId);
 
-    Doc->CutShape();
+    Doc->Clipboard().CutShape();
     ASSERT_EQ(ObjectClipboard().ItemCount(), 1);
     ASSERT_NE(ClipboardRowPicture(*ObjectClipboard().GetItem(0)), nullptr);
     EXPECT_EQ(Doc->IndexOfShapeId(SmallId), -1);
 
-    Doc->Paste(0, 0, nullptr, false, false);
+    Doc->Clipboard().Paste(0, 0, nullptr, false, false);
     auto* Pasted = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
     ASSERT_NE(Pasted, nullptr);
     EXPECT_EQ(Pasted->SRect(), (TRect{0, 0, 30, 20}));
@@ -191,7 +191,7 @@ TEST_F(Clipboard, ThePastedPictureRow)
     TImgShape* Before = Draw(shRectangle, 10, 10, 40, 40);
     ASSERT_TRUE(Before->Selected());
     auto Picture = Solid(101, 51, 0xFF0000FF);
-    Doc->Paste(200, 200, Picture.get(), false, true);
+    Doc->Clipboard().Paste(200, 200, Picture.get(), false, true);
     EXPECT_FALSE(Before->Selected());
     EXPECT_TRUE(LastShape(*Doc).Selected());
     TRow& Row = LastRow(*Doc);
@@ -211,9 +211,9 @@ TEST_F(Clipboard, TheTwoClipboardsExcludeEachOther)
 {
     TImgShape* A = Draw(shRectangle, 10, 10, 59, 59);
     Doc->ClickShape(selOne, A->Id());
-    Doc->CopyShape();
+    Doc->Clipboard().CopyShape();
     Doc->Draw();
-    Doc->CopyImage();
+    Doc->Clipboard().CopyImage();
     ASSERT_NE(ImageClipboard(), nullptr);
     EXPECT_EQ(ObjectClipboard().ItemCount(), 0);
     EXPECT_EQ(ImageClipboard()->Width(), 800);
@@ -225,15 +225,15 @@ TEST_F(Clipboard, TheTwoClipboardsExcludeEachOther)
     for (const Step& S : Steps) {
         if (S.CopyObjects) {
             Doc->ClickShape(selOne, A->Id());
-            Doc->CopyShape();
+            Doc->Clipboard().CopyShape();
             EXPECT_EQ(ImageClipboard(), nullptr);
         }
-        Doc->Paste(5, 5, nullptr, false, false);
+        Doc->Clipboard().Paste(5, 5, nullptr, false, false);
         EXPECT_EQ(LastShape(*Doc).ShapeType(), S.Pasted);
     }
     // The view bitmap as composed: the rectangle's outline is in the picture.
-    Doc->CopyImage();
-    Doc->Paste(0, 0, nullptr, false, false);
+    Doc->Clipboard().CopyImage();
+    Doc->Clipboard().Paste(0, 0, nullptr, false, false);
     auto& Picture = dynamic_cast<TImgSmall&>(LastShape(*Doc));
     EXPECT_EQ(Picture.SrcBmp()->Pixel(10, 10), Doc->Bitmap()->Pixel(10, 10));
     EXPECT_EQ(Picture.SRect(), (TRect{0, 0, 800, 600}));
@@ -254,10 +254,10 @@ TEST_F(Clipboard, PasteFromTheSystemClipboard)
     for (const Case& C : Cases) {
         System->Bitmap = C.SystemBitmap ? Solid(7, 5, 0xFF111111) : nullptr;
         SetImageClipboard(C.ImageBitmap ? Solid(7, 5, 0xFF222222) : nullptr);
-        EXPECT_EQ(Doc->GetPasteEnabled(), C.SystemBitmap || C.ImageBitmap);
+        EXPECT_EQ(Doc->Clipboard().GetPasteEnabled(), C.SystemBitmap || C.ImageBitmap);
         const Integer Before = Doc->DT()->ItemCount();
         Doc->SetChangedFlag(false);
-        Doc->Paste(3, 4, nullptr, C.FromClipboard, false);
+        Doc->Clipboard().Paste(3, 4, nullptr, C.FromClipboard, false);
         if (!C.Pasted) {
             EXPECT_EQ(Doc->DT()->ItemCount(), Before);
             EXPECT_FALSE(Doc->Changed());
@@ -274,7 +274,7 @@ TEST_F(Clipboard, CopyingSelectedPixels)
     Doc->SetAntialiasing(false);
     // An opaque red picture over (20, 20) - (30, 30).
     auto Red = Solid(10, 10, 0xFFFF0000);
-    Doc->Paste(20, 20, Red.get(), false, false);
+    Doc->Clipboard().Paste(20, 20, Red.get(), false, false);
     struct Case {
         bool Merged;
         Integer Feather;
@@ -286,7 +286,7 @@ TEST_F(Clipboard, CopyingSelectedPixels)
         ObjectClipboard().AddItem(u"1,3");
         TImgSelection* Sel = Select({10, 10, 40, 30});
         Sel->SetFeatherAmount(C.Feather);
-        const TRect From = Doc->CopySelection(C.Merged);
+        const TRect From = Doc->Clipboard().CopySelection(C.Merged);
         // The work area: a pixel around the region, or three times the feather.
         const Integer M = C.Feather ? 3 * C.Feather : 1, Margin = C.Feather ? M : 0;
         EXPECT_EQ(From, (TRect{10 - M, 10 - M, 40 + M, 30 + M}));
@@ -315,7 +315,7 @@ TEST_F(Clipboard, TransparentPixelsGoToTheSystemClipboardOverTheCanvasColour)
     Doc->SrcBmp()->FillRect(10, 10, 12, 12, 0x00000000);
     Doc->SrcBmp()->SetPixel(12, 10, 0x80FFFFFF);
     Select({10, 10, 14, 12});
-    Doc->CopySelection(false);
+    Doc->Clipboard().CopySelection(false);
     ASSERT_NE(System->Bitmap, nullptr);
     EXPECT_EQ(System->Bitmap->Pixel(0, 0), 0xFF123456u);
     // Half white over the canvas colour.
@@ -356,8 +356,8 @@ TEST_F(Clipboard, CuttingAndDeletingSelectedPixels)
         }
         const TColor32 Before = Doc->SrcBmp()->Pixel(12, 12);
         Doc->SetChangedFlag(false);
-        if (C.Cut) Doc->CutSelection();
-        else Doc->DeleteSelection();
+        if (C.Cut) Doc->Clipboard().CutSelection();
+        else Doc->Clipboard().DeleteSelection();
         EXPECT_EQ(Doc->SrcBmp()->Pixel(12, 12), C.Cleared ? 0x00FFFFFFu : Before) << C.Cut << C.Lifted;
         EXPECT_EQ(Doc->SrcBmp()->Pixel(20, 20), RasterPixel(20, 20));
         EXPECT_EQ(Doc->Changed(), C.Cleared || C.Lifted);
@@ -373,7 +373,7 @@ TEST_F(Clipboard, PicturesAndTextToTheSystemClipboard)
     Doc->Draw();
     Doc->Bitmap()->SetPixel(1, 0, 0xFF0000FF);  // only in the composed view
 
-    Doc->CopyImageToClipboard(false);
+    Doc->Clipboard().CopyImageToClipboard(false);
     ASSERT_NE(System->Bitmap, nullptr);
     EXPECT_EQ(System->Clears, 1);
     EXPECT_EQ(System->Bitmap->Pixel(0, 0), 0xFF123456u);
@@ -381,19 +381,19 @@ TEST_F(Clipboard, PicturesAndTextToTheSystemClipboard)
     EXPECT_EQ(Doc->SrcBmp()->DrawMode(), dmOpaque);
     EXPECT_EQ(Doc->SrcBmp()->CombineMode(), cmBlend);
 
-    Doc->CopyImageToClipboard(true);
+    Doc->Clipboard().CopyImageToClipboard(true);
     EXPECT_TRUE(NearColour(System->Bitmap->Pixel(1, 0), 0xFF0000FF, 1));
     EXPECT_EQ(Doc->Bitmap()->CombineMode(), cmBlend);
 
     // The current picture object as prepared, over opaque white.
     auto Picture = Solid(4, 4, 0x00000000);
-    Doc->Paste(0, 0, Picture.get(), false, false);
+    Doc->Clipboard().Paste(0, 0, Picture.get(), false, false);
     Doc->SetCurrentShape(LastShape(*Doc).Id());
-    Doc->CopySmallToClipboard();
+    Doc->Clipboard().CopySmallToClipboard();
     EXPECT_EQ(System->Bitmap->Width(), 4);
     EXPECT_EQ(System->Bitmap->Pixel(1, 1), 0xFFFFFFFFu);
 
-    Doc->CopyText(u"图 1, \"a\"");
+    Doc->Clipboard().CopyText(u"图 1, \"a\"");
     EXPECT_EQ(System->Text, u"图 1, \"a\"");
 }
 
@@ -416,8 +416,8 @@ TEST_F(Clipboard, PastingPropertiesGroupByGroup)
     From->SetGradientColor(u"1/2/3");
     From->SetGradientTextureFileName(u"c:\\a,b|c.png");
     Doc->SetCurrentShape(From->Id());
-    Doc->CopyProperty();
-    EXPECT_EQ(Doc->CopyProp()->Tag(), shRectangle);
+    Doc->Clipboard().CopyProperty();
+    EXPECT_EQ(Doc->Clipboard().CopyProp()->Tag(), shRectangle);
 
     using Reader = Integer (*)(TImgShape&);
     struct Case {
@@ -453,8 +453,8 @@ TEST_F(Clipboard, PastingPropertiesGroupByGroup)
         Doc->ClickShape(selOne, To->Id());
         To->SetChanged2(false);
         Doc->SetChangedFlag(false);
-        ASSERT_TRUE(Doc->GetPastePropEnabled());
-        Doc->PasteProperty(C.Mode);
+        ASSERT_TRUE(Doc->Clipboard().GetPastePropEnabled());
+        Doc->Clipboard().PasteProperty(C.Mode);
         for (Reader R : All) {
             const bool Expected = std::find(C.Changed.begin(), C.Changed.end(), R) != C.Changed.end();
             EXPECT_EQ(R(*To) == R(*From), Expected) << "mode " << C.Mode;
@@ -478,14 +478,14 @@ TEST_F(Clipboard, PastingEverythingOntoATextCopiesTheFontButNotTheText)
     From->SetFontBold(true);
     From->SetOpacity(77);
     Doc->SetCurrentShape(From->Id());
-    Doc->CopyProperty();
+    Doc->Clipboard().CopyProperty();
     Doc->ClickShape(selOne, To->Id());
-    ASSERT_TRUE(Doc->GetPastePropEnabled());
+    ASSERT_TRUE(Doc->Clipboard().GetPastePropEnabled());
     // One group alone leaves the font.
-    Doc->PasteProperty(5);
+    Doc->Clipboard().PasteProperty(5);
     EXPECT_EQ(To->Opacity(), 77);
     EXPECT_NE(To->FontName(), u"Courier New");
-    Doc->PasteProperty(0);
+    Doc->Clipboard().PasteProperty(0);
     EXPECT_EQ(To->FontName(), u"Courier New");
     EXPECT_EQ(To->FontSize(), 31);
     EXPECT_TRUE(To->FontBold());
@@ -498,9 +498,9 @@ TEST_F(Clipboard, WhenPropertiesCanBePasted)
     TImgShape* Rect2 = Draw(shRectangle, 20, 0, 29, 9);
     TImgShape* Ellipse = Draw(shEllipse, 40, 0, 49, 9);
     Doc->SelectShape(selNone, 0);
-    EXPECT_FALSE(Doc->GetPastePropEnabled());  // no template
+    EXPECT_FALSE(Doc->Clipboard().GetPastePropEnabled());  // no template
     Doc->SetCurrentShape(Rect->Id());
-    Doc->CopyProperty();
+    Doc->Clipboard().CopyProperty();
     struct Case {
         std::vector<TImgShape*> Selected;
         bool Enabled;
@@ -510,15 +510,15 @@ TEST_F(Clipboard, WhenPropertiesCanBePasted)
     for (const Case& C : Cases) {
         Doc->SelectShape(selNone, 0);
         for (TImgShape* S : C.Selected) Doc->ClickShape(selMulti, S->Id());
-        EXPECT_EQ(Doc->GetPastePropEnabled(), C.Enabled) << C.Selected.size();
+        EXPECT_EQ(Doc->Clipboard().GetPastePropEnabled(), C.Enabled) << C.Selected.size();
     }
     // Nothing is copied without a current object in the table.
     Doc->SetCurrentShape(Ellipse->Id());
     TRow Ids;
     Ids.AddItem(Ellipse->Id());
     Doc->DeleteShapes(Ids);
-    Doc->CopyProperty();
-    EXPECT_EQ(Doc->CopyProp()->Tag(), shRectangle);
+    Doc->Clipboard().CopyProperty();
+    EXPECT_EQ(Doc->Clipboard().CopyProp()->Tag(), shRectangle);
 }
 
 TEST_F(Clipboard, AShortTemplatePastesOnlyTheModes)
@@ -528,11 +528,12 @@ TEST_F(Clipboard, AShortTemplatePastesOnlyTheModes)
     To->SetReflectHeight(6);
     To->SetGradientColor(u"9");
     // A template of 70 cells (from an old document): the modes only.
-    Doc->CopyProp()->Init(String(69, u','), u',');
-    for (auto [Col, Value] : {std::pair{27, 4}, {28, 3}, {29, 2}}) Doc->CopyProp()->GetItem(Col)->SetValue(Value);
-    Doc->CopyProp()->SetTag(shRectangle);
+    Doc->Clipboard().CopyProp()->Init(String(69, u','), u',');
+    for (auto [Col, Value] : {std::pair{27, 4}, {28, 3}, {29, 2}})
+        Doc->Clipboard().CopyProp()->GetItem(Col)->SetValue(Value);
+    Doc->Clipboard().CopyProp()->SetTag(shRectangle);
     Doc->ClickShape(selOne, To->Id());
-    Doc->PasteProperty(0);
+    Doc->Clipboard().PasteProperty(0);
     EXPECT_EQ(To->ShadowMode(), 4);
     EXPECT_EQ(To->ShadowDistance(), 5);
     EXPECT_EQ(To->ReflectMode(), 3);
@@ -545,7 +546,7 @@ TEST_F(Clipboard, TheRasterBecomesTheOriginal)
 {
     Doc->DT()->GetProp(ObjProp::OriFileName)->SetText(u"c:\\photo.jpg");
     Doc->SrcBmp()->SetPixel(3, 3, 0xFF0000FF);
-    Doc->SetOriBmpThumbChanged(false);
+    Doc->Thumbnail().SetOriBmpThumbChanged(false);
     Doc->SetModified(false);
     Integer Fired = 0;
     Doc->OnOriBmpChanged = [&](TObject* Sender) {
@@ -555,7 +556,7 @@ TEST_F(Clipboard, TheRasterBecomesTheOriginal)
     Doc->SrcBmpToOriBmp();
     EXPECT_EQ(Doc->OriBmp()->Width(), 800);
     EXPECT_EQ(Doc->OriBmp()->Pixel(3, 3), 0xFF0000FFu);
-    EXPECT_TRUE(Doc->OriBmpThumbChanged());
+    EXPECT_TRUE(Doc->Thumbnail().OriBmpThumbChanged());
     EXPECT_TRUE(Doc->Changed());
     EXPECT_FALSE(Doc->Modified());
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::OriFileName)->Text(), u"");

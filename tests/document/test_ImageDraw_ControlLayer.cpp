@@ -72,7 +72,7 @@ protected:
     void Paint()
     {
         Buffer.Clear(Grey);
-        Doc->PaintControlLayer(nullptr, &Buffer);
+        Doc->Overlay().PaintControlLayer(nullptr, &Buffer);
     }
     // What painting adds to Base (a copy of the buffer painted before).
     TPixels Diff(const TCustomBitmap32& Base) const
@@ -118,7 +118,7 @@ TEST_F(ControlLayer, CanvasHandlesKeepTheirSizeAtEveryZoom)
             {R.Right, R.Top + (R.Height() - 6) / 2, R.Right + 6, R.Top + (R.Height() - 6) / 2 + 6},
         };
         for (Integer i = 1; i <= 8; ++i) {
-            const TRect& H = Doc->CanvasCtrRect(i);
+            const TRect& H = Doc->Overlay().CanvasCtrRect(i);
             EXPECT_EQ(H, Expected[i - 1]) << "handle " << i;
             // The white handle picture with its black border, 6 x 6 on screen.
             EXPECT_EQ(Buffer.Pixel(H.Left, H.Top), 0xFF000000u);
@@ -145,7 +145,7 @@ TEST_F(ControlLayer, MiddleHandlesOnlyOnSidesLongerThanTwentyPixels)
         SCOPED_TRACE(testing::Message() << C.W << " x " << C.H << " at " << C.Scale);
         Make(C.W, C.H, C.Scale);
         Paint();
-        auto Shown = [&](Integer i) { return Doc->CanvasCtrRect(i).Width() > 0; };
+        auto Shown = [&](Integer i) { return Doc->Overlay().CanvasCtrRect(i).Width() > 0; };
         for (Integer i = 1; i <= 4; ++i) EXPECT_TRUE(Shown(i)) << i;
         EXPECT_EQ(Shown(5), C.TopAndBottom);
         EXPECT_EQ(Shown(6), C.TopAndBottom);
@@ -169,16 +169,16 @@ TEST_F(ControlLayer, CanvasDragShowsTheFrameAndTheNewSize)
         {7, u"130 \u00D7 50", {30, 40, 150, 90}}, {8, u"70 \u00D7 50", {50, 40, 130, 90}},
     };
     Make(100, 50);
-    Doc->Pointer().Keys.LeftDown = true;
-    Doc->Pointer().CanvasDrag.ViewDelta.X = -20;
-    Doc->Pointer().CanvasDrag.ViewDelta.Y = 10;
-    Doc->Pointer().CanvasDrag.ImageDelta.X = -30;
-    Doc->Pointer().CanvasDrag.ImageDelta.Y = 5;
+    Doc->Overlay().Pointer().Keys.LeftDown = true;
+    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.X = -20;
+    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.Y = 10;
+    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -30;
+    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.Y = 5;
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Handle);
         Hooks.Frames.clear();
         Hooks.Texts.clear();
-        Doc->Pointer().CanvasDrag.Handle = C.Handle;
+        Doc->Overlay().Pointer().CanvasDrag.Handle = C.Handle;
         Paint();
         ASSERT_EQ(Hooks.Frames.size(), 1u);
         EXPECT_EQ(Hooks.Frames[0], C.Frame);
@@ -200,16 +200,16 @@ TEST_F(ControlLayer, CanvasDragKeepsAtLeastOnePixel)
 {
     TRecordingBackend Hooks(View);
     Make(100, 50);
-    Doc->Pointer().Keys.LeftDown = true;
-    Doc->Pointer().CanvasDrag.Handle = 8;
-    Doc->Pointer().CanvasDrag.ViewDelta.X = -500;
-    Doc->Pointer().CanvasDrag.ImageDelta.X = -500;
+    Doc->Overlay().Pointer().Keys.LeftDown = true;
+    Doc->Overlay().Pointer().CanvasDrag.Handle = 8;
+    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.X = -500;
+    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -500;
     Paint();
     ASSERT_EQ(Hooks.Frames.size(), 1u);
     EXPECT_EQ(Hooks.Frames[0], (TRect{50, 40, 51, 90}));
     EXPECT_EQ(Hooks.Texts.at(0).second, u"1 \u00D7 50");
     // Without the left button nothing of the drag is shown.
-    Doc->Pointer().Keys.LeftDown = false;
+    Doc->Overlay().Pointer().Keys.LeftDown = false;
     Hooks.Frames.clear();
     Paint();
     EXPECT_TRUE(Hooks.Frames.empty());
@@ -264,11 +264,11 @@ TEST_F(ControlLayer, RulerCrossesAndLine)
 TEST_F(ControlLayer, GradientDragCrossAndLine)
 {
     Make(100, 50, 2);
-    Doc->Pointer().Moved.X = 30;
-    Doc->Pointer().Moved.Y = 5;
+    Doc->Overlay().Pointer().Moved.X = 30;
+    Doc->Overlay().Pointer().Moved.Y = 5;
     auto S = PaintedBy([&] {
-        Doc->Pointer().GradientStart.X = 10;
-        Doc->Pointer().GradientStart.Y = 5;
+        Doc->Overlay().Pointer().GradientStart.X = 10;
+        Doc->Overlay().Pointer().GradientStart.Y = 5;
     });
     // A 13-pixel cross at view (70, 50) and the line on to (110, 50).
     EXPECT_EQ(Bounds(S), (TRect{64, 44, 110, 57}));
@@ -305,11 +305,11 @@ TEST_F(ControlLayer, PaintToolOutlines)
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         Make(100, 50, C.Scale);
-        Doc->Pointer().Moved.X = 10;
-        Doc->Pointer().Moved.Y = 5;
+        Doc->Overlay().Pointer().Moved.X = 10;
+        Doc->Overlay().Pointer().Moved.Y = 5;
         Doc->PaintTools().SetProcessMode(C.Mode);
         Doc->PaintTools().SetProcessWidth(C.Width);
-        Doc->Pointer().Keys.Alt = C.Alt;
+        Doc->Overlay().Pointer().Keys.Alt = C.Alt;
         auto S = PaintedBy([&] { Doc->SetControlMode(cmProcess); });
         if (C.Count) EXPECT_EQ(S.size(), C.Count);
         EXPECT_EQ(Bounds(S), C.Bounds);
@@ -328,8 +328,8 @@ TEST_F(ControlLayer, CloneSourceCrossFollowsTheStroke)
     Doc->PaintTools().SetProcessWidth(1);
     // The series began with the dab at (10, 10); the mouse is 5 right and 2
     // down of it: the stamp copies from 5 right and 2 down of the source.
-    Doc->Pointer().Moved.X = 15;
-    Doc->Pointer().Moved.Y = 12;
+    Doc->Overlay().Pointer().Moved.X = 15;
+    Doc->Overlay().Pointer().Moved.Y = 12;
     auto S = PaintedBy([&] {
         Doc->PaintTools().SetProcessStampStartX(10);
         Doc->PaintTools().SetProcessStampStartY(10);
@@ -419,7 +419,8 @@ TEST_F(ControlLayer, RepaintRequests)
     Buffer.SetSize(800, 600);
     Buffer.Clear(Grey);
     Doc->ControlLayer()->RenderLayer(&Buffer);
-    EXPECT_EQ(Buffer.Pixel(Doc->CanvasCtrRect(1).Left + 2, Doc->CanvasCtrRect(1).Top + 2), 0xFFFFFFFFu);
+    EXPECT_EQ(Buffer.Pixel(Doc->Overlay().CanvasCtrRect(1).Left + 2, Doc->Overlay().CanvasCtrRect(1).Top + 2),
+              0xFFFFFFFFu);
 }
 
 // Whole layers of each control mode at zoom 1.5 against pictures checked by
@@ -443,12 +444,12 @@ TEST_F(ControlLayer, WholeLayerOfEachMode)
         AddSelectedRectangle(1, {10, 8, 40, 30});
         Doc->Guides().HorzGuidesRow()->AddItem(45);
         Doc->Guides().VertGuidesRow()->AddItem(70);
-        Doc->Pointer().Moved.X = 50;
-        Doc->Pointer().Moved.Y = 20;
+        Doc->Overlay().Pointer().Moved.X = 50;
+        Doc->Overlay().Pointer().Moved.Y = 20;
         Doc->SetControlMode(C.Mode);
         if (C.Mode == cmObject) {
-            Doc->Pointer().GradientStart.X = 20;
-            Doc->Pointer().GradientStart.Y = 40;
+            Doc->Overlay().Pointer().GradientStart.X = 20;
+            Doc->Overlay().Pointer().GradientStart.Y = 40;
         } else if (C.Mode == cmProcess) {
             Doc->PaintTools().SetProcessMode(pbmStamp);
             Doc->PaintTools().SetProcessWidth(12);
@@ -465,7 +466,7 @@ TEST_F(ControlLayer, WholeLayerOfEachMode)
             for (Integer x = 0; x < Buffer.Width(); ++x)
                 Buffer.SetPixel(x, y, 0xFF000040 | TColor32(x * 255 / Buffer.Width()) << 16 |
                                           TColor32(y * 255 / Buffer.Height()) << 8);
-        Doc->PaintControlLayer(nullptr, &Buffer);
+        Doc->Overlay().PaintControlLayer(nullptr, &Buffer);
         ExpectGolden(C.Name);
     }
 }

@@ -59,9 +59,9 @@ TEST_F(DocumentCrop, KeepsThePartInsideTheRaster)
     for (const auto& c : Cases) {
         Make(64, 48);
         AddCrop(c.Frame);
-        ASSERT_TRUE(Doc->CropEnabled());
+        ASSERT_TRUE(Doc->Canvas().CropEnabled());
         Doc->SetChangedFlag(false);
-        Doc->Crop();
+        Doc->Canvas().Crop();
         const TRect& K = c.Kept;
         ASSERT_EQ(Doc->SrcBmp()->Width(), K.Right - K.Left);
         ASSERT_EQ(Doc->SrcBmp()->Height(), K.Bottom - K.Top);
@@ -78,10 +78,10 @@ TEST_F(DocumentCrop, KeepsThePartInsideTheRaster)
 TEST_F(DocumentCrop, AFrameOutsideTheRasterCropsNothing)
 {
     Make(64, 48);
-    EXPECT_FALSE(Doc->CropEnabled());  // no frame, no selection
+    EXPECT_FALSE(Doc->Canvas().CropEnabled());  // no frame, no selection
     AddCrop({70, 10, 90, 30});
-    EXPECT_FALSE(Doc->CropEnabled());
-    Doc->Crop();
+    EXPECT_FALSE(Doc->Canvas().CropEnabled());
+    Doc->Canvas().Crop();
     EXPECT_EQ(Doc->SrcBmp()->Width(), 64);
     EXPECT_TRUE(Reports.empty());
 }
@@ -90,8 +90,8 @@ TEST_F(DocumentCrop, ASelectionCropsToItsBounds)
 {
     Make(64, 48);
     Select({8, 4, 24, 20});
-    ASSERT_TRUE(Doc->CropEnabled());
-    Doc->Crop();
+    ASSERT_TRUE(Doc->Canvas().CropEnabled());
+    Doc->Canvas().Crop();
     EXPECT_EQ(Doc->SrcBmp()->Width(), 16);
     EXPECT_EQ(Doc->SrcBmp()->Pixel(0, 0), PositionColour(8, 4));
 }
@@ -112,7 +112,7 @@ TEST_F(DocumentCrop, ReportsALargeOriginalCutBelowHalf)
     for (const auto& c : Cases) {
         Make(c.W, c.H, false);
         AddCrop(c.Frame);
-        Doc->Crop();
+        Doc->Canvas().Crop();
         ASSERT_EQ(Reports.size(), 1u);
         EXPECT_EQ(Reports[0].first, TProcessingMode::pmCrop);
         EXPECT_EQ(Reports[0].second, c.BoolData) << c.W << "x" << c.H;
@@ -128,7 +128,7 @@ TEST_F(DocumentCrop, ObjectsAndGuidesShiftWithTheCrop)
     Doc->Guides().HorzGuidesRow()->AddItem(400);
     Doc->Guides().VertGuidesRow()->AddItem(500);
     AddCrop({100, 100, 700, 500});
-    Doc->Crop();
+    Doc->Canvas().Crop();
     EXPECT_EQ(Object->SRect(), (TRect{400, 300, 460, 350}));
     EXPECT_EQ(Doc->Guides().HorzGuidesRow()->GetItem(0)->Value(), 300);
     EXPECT_EQ(Doc->Guides().VertGuidesRow()->GetItem(0)->Value(), 400);
@@ -159,12 +159,12 @@ TEST_F(DocumentCrop, DeletingTheFrameOrTheSelection)
     Make(40, 30, false);
     Integer Selected = 0;
     Doc->OnShapeSelected = [&](TImageDraw*) { ++Selected; };
-    EXPECT_FALSE(Doc->DeleteCropShape());
-    EXPECT_FALSE(Doc->DeleteSelectionCropShape(false));
+    EXPECT_FALSE(Doc->Canvas().DeleteCropShape());
+    EXPECT_FALSE(Doc->Canvas().DeleteSelectionCropShape(false));
     AddObject(*Doc, 1, shRectangle);
     AddCrop({1, 1, 5, 5});
     Doc->SetModified(false);
-    EXPECT_TRUE(Doc->DeleteCropShape());
+    EXPECT_TRUE(Doc->Canvas().DeleteCropShape());
     EXPECT_FALSE(Doc->CropExists());
     EXPECT_EQ(Doc->Shape(), nullptr);
     EXPECT_EQ(Doc->ObjectSelectedCount(), 0);
@@ -180,8 +180,8 @@ TEST_F(DocumentCrop, DeletingTheFrameOrTheSelection)
         Sel->SetUseMoveSelection(true);
         Sel->Click();
         Sel->MoveShape(5, 5, 25, 5);  // lifted and carried 20 to the right
-        EXPECT_FALSE(Doc->DeleteCropShape());
-        EXPECT_TRUE(Doc->DeleteSelectionCropShape(Flatten));
+        EXPECT_FALSE(Doc->Canvas().DeleteCropShape());
+        EXPECT_TRUE(Doc->Canvas().DeleteSelectionCropShape(Flatten));
         EXPECT_FALSE(Doc->SelectionExists());
         EXPECT_EQ(Doc->SrcBmp()->Pixel(25, 5), Flatten ? PositionColour(5, 5) : PositionColour(25, 5)) << Flatten;
     }
@@ -196,8 +196,8 @@ TEST_F(DocumentCrop, DeletingAFrameWhoseIdIsDamaged)
         AddCrop({1, 1, 5, 5});
         Doc->DT()->GetItem(0)->GetItem(ObjCol::Id)->SetText(Id);
         Doc->SetModified(false);
-        EXPECT_FALSE(Doc->DeleteCropShape());
-        EXPECT_FALSE(Doc->DeleteSelectionCropShape(false));
+        EXPECT_FALSE(Doc->Canvas().DeleteCropShape());
+        EXPECT_FALSE(Doc->Canvas().DeleteSelectionCropShape(false));
         EXPECT_TRUE(Doc->CropExists());
         EXPECT_FALSE(Doc->Modified());
     }
@@ -210,10 +210,10 @@ TEST_F(DocumentCrop, SizePresetsSetTheCurrentObjectsSize)
     Integer Modified = 0;
     Doc->OnShapeModified = [&](TImageDraw*) { ++Modified; };
     Doc->SetChangedFlag(false);
-    Doc->ShapeSetSize(20, 20);  // unchanged
+    Doc->Canvas().ShapeSetSize(20, 20);  // unchanged
     EXPECT_EQ(Modified, 0);
     EXPECT_FALSE(Doc->Changed());
-    Doc->ShapeSetSize(320, 240);
+    Doc->Canvas().ShapeSetSize(320, 240);
     EXPECT_EQ(C->SRect(), (TRect{10, 20, 330, 260}));
     EXPECT_EQ(Modified, 1);
     EXPECT_TRUE(Doc->Modified());
@@ -226,7 +226,7 @@ TEST_F(DocumentCrop, DrawingANewFrameHoldsItsRatio)
     Make(400, 300, false);
     TDataTable Defaults;
     AddEmptyDefaultRows(Defaults);
-    Doc->SetPropDT(&Defaults);
+    Doc->Styles().PropDT = &Defaults;
     Doc->SrcBmp()->Clear(0xFFC8C8C8);
     const struct {
         Integer RateIndex, Y2;
@@ -244,8 +244,8 @@ TEST_F(DocumentCrop, DrawingANewFrameHoldsItsRatio)
         ASSERT_EQ(Frame->AdjustSrcBmp()->Width(), 400);
         EXPECT_LT(Frame->AdjustSrcBmp()->Pixel(5, 5) & 0xFF, 0xC8u);
         Doc->CreateShapeOver(false);
-        EXPECT_TRUE(Doc->DeleteCropShape());
+        EXPECT_TRUE(Doc->Canvas().DeleteCropShape());
     }
-    Doc->SetPropDT(nullptr);
+    Doc->Styles().PropDT = nullptr;
 }
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(EffectRun, ColourAdjustmentSteps)
 TEST_F(EffectRun, RestoringTheImageAsFirstLoaded)
 {
     const auto First = BitmapCopy(Doc->OriBmp());
-    Doc->ResizeImage(20, 10);
+    Doc->Canvas().ResizeImage(20, 10);
     ASSERT_TRUE(Doc->ImageRestoreEnabled());
     EXPECT_TRUE(Doc->ImageRestore());
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(First.get()));

@@ -160,7 +160,7 @@ protected:
     {
         Picture(W, H, Seed)->SaveToFile(Name, true);
         auto Doc = Open(Name);
-        Doc->SetPropDT(Defaults.get());
+        Doc->Styles().PropDT = Defaults.get();
         return Doc;
     }
 
@@ -243,7 +243,7 @@ TEST_F(DocumentFile, ASavedDocumentReopensEqual)
     Integer ChangedEvents = 0;
     Doc->OnChanged = [&](TObject*) { ++ChangedEvents; };
     ASSERT_TRUE(Doc->Changed());
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     EXPECT_FALSE(Doc->Changed());
     EXPECT_EQ(ChangedEvents, 1);
     EXPECT_EQ(FilesIn(), (std::vector<String>{u"picture.png", u"picture.png.vuxa"}));  // no temporaries left
@@ -267,7 +267,7 @@ TEST_F(DocumentFile, ASavedDocumentReopensEqual)
     EXPECT_EQ(Again->Guides().RulerP2(), (TPoint{30, 40}));
     EXPECT_EQ(Again->SrcBmpBitsPixelPer(), 24);  // PNG from an opaque canvas
     // Saved again unchanged, the document file describes the same document.
-    ASSERT_TRUE(Again->Save());
+    ASSERT_TRUE(Again->File().Save());
     EXPECT_EQ(Contents(*Open(Image)), Before);
 }
 
@@ -284,12 +284,12 @@ TEST_F(DocumentFile, TheStreamRoundTrips)
             Doc = OpenNew(Folder + u"s.bmp", 64, 48, 2);
         } else {
             Doc = NewBlankDocument(View, 64, 48, true);
-            Doc->SetPropDT(Defaults.get());
+            Doc->Styles().PropDT = Defaults.get();
             Doc->InitBitmap();
         }
         Populate(*Doc);
         std::unique_ptr<TMemoryStream> Stream = std::make_unique<TMemoryStream>();
-        Doc->SaveToStream(Stream);
+        Doc->File().SaveToStream(Stream);
         ASSERT_NE(Stream, nullptr);
         EXPECT_TRUE(Doc->Changed());  // a stream is no save
         const std::vector<String> Before = Contents(*Doc);
@@ -311,7 +311,7 @@ TEST_F(DocumentFile, TheFileLiesWhereTheLayoutSays)
     auto Doc = OpenNew(Image, 40, 30, 3);
     const RawByteString Original = FileBytes(Image);
     Populate(*Doc);
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     const RawByteString F = FileBytes(Image + u".vuxa");
     auto Int = [&](size_t At) {
         int32_t V;
@@ -532,13 +532,13 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
     }
     // A stream of a document never saved (version 0) restores its points as they are.
     auto Doc = NewBlankDocument(View, 64, 48, true);
-    Doc->SetPropDT(Defaults.get());
+    Doc->Styles().PropDT = Defaults.get();
     Doc->InitBitmap();
     Doc->DT()->AddItem(RowText(100, {{0, u"1"}, {1, u"13"}, {10, u"10"}, {11, u"20"}, {12, u"50"}, {13, u"40"},
                                      {24, u"8"}, {53, u"5.5"}}));
     Doc->CreateShapeObjects(-1);
     std::unique_ptr<TMemoryStream> Stream = std::make_unique<TMemoryStream>();
-    Doc->SaveToStream(Stream);
+    Doc->File().SaveToStream(Stream);
     ASSERT_NE(Stream, nullptr);
     TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, Stream.get(), 1, 1, 0, false,
                     -1);
@@ -585,7 +585,7 @@ TEST_F(DocumentFile, ChineseNamesSurviveOnEveryCodePage)
     const String Image = Folder + u"c.bmp";
     auto Doc = OpenNew(Image, 8, 8, 12);
     Doc->SelectionDT()->AddItem(u"x")->Init(std::vector<String>{u"选区", u"1.1.2.2", u"-1", u"0"});
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     SetDefaultAnsiCodePage(1252);
     EXPECT_EQ(Open(Image)->SelectionDT()->GetItem(0)->GetItem(0)->Text(), u"选区");
     // Saved by version 17 on a Chinese system: read in the system's code page
@@ -672,7 +672,7 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
                                 static_cast<size_t>(Doc.OriBmpFileMS()->Size())),
                   Bytes);
         // Saved with its document file: reopening reads that, not the image.
-        ASSERT_TRUE(Doc.SaveAs(Folder + u"once.png"));
+        ASSERT_TRUE(Doc.File().SaveAs(Folder + u"once.png"));
     }
     Decodes = 0;
     TImageDraw Again(&View, nullptr, nullptr, nullptr, nullptr, Folder + u"once.png", 0, false, false, nullptr, 1, 1, 0,
@@ -702,7 +702,7 @@ TEST_F(DocumentFile, ALargeEditedRasterComesBackFromTheDocumentFile)
     Doc->SetSrcBmpChanged(true);
     auto Expected = Picture(1100, 700, 5);
     Expected->FillRectS(100, 100, 900, 300, 0xFF20A040);
-    ASSERT_TRUE(Doc->SaveAs(Folder + u"large.png"));
+    ASSERT_TRUE(Doc->File().SaveAs(Folder + u"large.png"));
     Doc.reset();
     auto Again = Open(Folder + u"large.png");
     EXPECT_TRUE(SamePixels(Again->SrcBmp(), Expected.get()));
@@ -761,7 +761,7 @@ TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
         EXPECT_TRUE(SamePixels(Doc.SrcBmp(), Raster.get()));
 
         // Saved with its document file, the kept original is the file's bytes.
-        ASSERT_TRUE(Doc.SaveAs(Folder + u"opened.png"));
+        ASSERT_TRUE(Doc.File().SaveAs(Folder + u"opened.png"));
     }
     Decodes = 0;
     TImageDraw Again(&View, nullptr, nullptr, nullptr, nullptr, Folder + u"opened.png", 0, false, false, nullptr, 1, 1,
@@ -793,7 +793,7 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
     auto Doc = OpenNew(Image, 30, 20, 13);
     Populate(*Doc);
     const size_t OriSize = FileBytes(Image).size();
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     Doc.reset();
     const RawByteString Good = FileBytes(Image + u".vuxa");
     const size_t N = Good.size();
@@ -979,7 +979,7 @@ TEST_F(DocumentFile, DamagedStreamsRaise)
 {
     auto Doc = NewBlankDocument(View, 10, 10, false);
     std::unique_ptr<TMemoryStream> Stream;
-    Doc->SaveToStream(Stream);
+    Doc->File().SaveToStream(Stream);
     Stream->SetSize(Stream->Size() - 3);
     EXPECT_THROW(TImageDraw(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, Stream.get(), 1, 1,
                             0, false, -1),
@@ -1010,7 +1010,7 @@ TEST_F(DocumentFile, FormatsFlattenAndRecordTheirDepth)
         Doc->FileDT()->GetItem(0)->GetItem(12)->SetValue(16);
         Doc->InitBitmap();
         Doc->Draw();
-        ASSERT_TRUE(Doc->SaveAs(Folder + u"f." + C.Ext));
+        ASSERT_TRUE(Doc->File().SaveAs(Folder + u"f." + C.Ext));
         ASSERT_EQ(SaveCalls.size(), 1u);
         EXPECT_EQ(SaveCalls[0].Format, C.Format);
         EXPECT_EQ(SaveCalls[0].Param, C.Param);
@@ -1037,7 +1037,7 @@ TEST_F(DocumentFile, AnEmptyJpegQualityCellSavesTheDefaultQuality)
         Doc->FileDT()->GetItem(0)->GetItem(10)->SetText(C.Cell);
         Doc->InitBitmap();
         Doc->Draw();
-        ASSERT_TRUE(Doc->SaveAs(Folder + u"q.jpg"));
+        ASSERT_TRUE(Doc->File().SaveAs(Folder + u"q.jpg"));
         ASSERT_EQ(SaveCalls.size(), 1u);
         EXPECT_EQ(SaveCalls[0].Param, C.Param);
     }
@@ -1047,21 +1047,21 @@ TEST_F(DocumentFile, WhatCannotBeWrittenAsksForANewName)
 {
     auto Doc = NewBlankDocument(View, 4, 4, false);
     Doc->InitBitmap();
-    EXPECT_FALSE(Doc->Save());  // never saved: no name
+    EXPECT_FALSE(Doc->File().Save());  // never saved: no name
     const String Tiff = Folder + u"t.tif";
     Picture(4, 4, 1)->SaveToFile(Tiff, true);
     auto Opened = Open(Tiff);
     Opened->SetChangedFlag(true);
-    EXPECT_FALSE(Opened->Save());
+    EXPECT_FALSE(Opened->File().Save());
     EXPECT_TRUE(Opened->Changed());
-    EXPECT_FALSE(Opened->SaveAs(Folder + u"u.xyz"));
+    EXPECT_FALSE(Opened->File().SaveAs(Folder + u"u.xyz"));
     EXPECT_EQ(Opened->FileName(), Tiff);  // the former name stays
     EXPECT_EQ(Opened->Profile(), Tiff + u".vuxa");
     EXPECT_EQ(FilesIn(), (std::vector<String>{u"t.tif"}));
     EXPECT_TRUE(SaveCalls.empty());
     // Without the document file only the image is written.
-    Opened->SetNotSaveDataFile(true);
-    ASSERT_TRUE(Opened->SaveAs(Folder + u"t.png"));
+    Opened->File().SetNotSaveDataFile(true);
+    ASSERT_TRUE(Opened->File().SaveAs(Folder + u"t.png"));
     EXPECT_EQ(FilesIn(), (std::vector<String>{u"t.png", u"t.tif"}));
 }
 
@@ -1070,7 +1070,7 @@ TEST_F(DocumentFile, AFailedSaveLeavesThePreviousFiles)
     const String Image = Folder + u"k.png";
     auto Doc = OpenNew(Image, 50, 40, 21);
     Populate(*Doc);
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     const RawByteString OldImage = FileBytes(Image), OldFile = FileBytes(Image + u".vuxa");
     Doc->SrcBmp()->Clear(0xFF00FF00);
     Doc->Draw();
@@ -1091,7 +1091,7 @@ TEST_F(DocumentFile, AFailedSaveLeavesThePreviousFiles)
         FailImageWrite = C.FailImage;
         std::unique_ptr<TScopedSaveFault> Fault;
         if (C.DiskBytes >= 0) Fault = std::make_unique<TScopedSaveFault>(C.DiskBytes, C.FailClose);
-        EXPECT_THROW(Doc->Save(), Exception);
+        EXPECT_THROW(Doc->File().Save(), Exception);
         Fault.reset();
         EXPECT_TRUE(Doc->Changed());
         EXPECT_EQ(FileBytes(Image), OldImage);
@@ -1099,7 +1099,7 @@ TEST_F(DocumentFile, AFailedSaveLeavesThePreviousFiles)
         EXPECT_EQ(FilesIn(), (std::vector<String>{u"k.png", u"k.png.vuxa"}));
     }
     FailImageWrite = false;
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     EXPECT_EQ(Open(Image)->SrcBmp()->Pixel(3, 3), 0xFF00FF00);
 }
 
@@ -1110,13 +1110,13 @@ TEST_F(DocumentFile, AFullDiskLeavesThePreviousFiles)
     if (!Disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
     const String Image = Disk.Path() + u"full.bmp";
     auto Doc = OpenNew(Image, 20, 20, 31);
-    ASSERT_TRUE(Doc->Save());
+    ASSERT_TRUE(Doc->File().Save());
     const RawByteString OldImage = FileBytes(Image), OldFile = FileBytes(Image + u".vuxa");
     // A raster that does not compress: more than the disk holds.
     Doc->SrcBmp()->Assign(Picture(120, 120, 32).get());
     Doc->InitBitmap();
     Doc->Draw();
-    EXPECT_THROW(Doc->Save(), Exception);
+    EXPECT_THROW(Doc->File().Save(), Exception);
     EXPECT_EQ(FileBytes(Image), OldImage);
     EXPECT_EQ(FileBytes(Image + u".vuxa"), OldFile);
     DeleteFile(Image);
@@ -1134,12 +1134,12 @@ TEST_F(DocumentFile, ExportingTheOriginalImage)
     for (const FilterCase& C : {FilterCase{u"", 1}, FilterCase{u"a.BMP", 4}, FilterCase{u"a.png", 2},
                                 FilterCase{u"a.gif", 3}, FilterCase{u"a.jpeg", 1}, FilterCase{u"a.tif", 1}}) {
         Doc->DT()->GetProp(ObjProp::OriFileName)->SetText(C.Original);
-        EXPECT_EQ(Doc->ExportGetFilterIndex(), C.Index) << UTF8Encode(C.Original);
+        EXPECT_EQ(Doc->File().ExportGetFilterIndex(), C.Index) << UTF8Encode(C.Original);
     }
     const String Image = Folder + u"e.png";
     auto Opened = OpenNew(Image, 6, 6, 41);
     const RawByteString Bytes = FileBytes(Image);
-    Opened->ExportOriBmpAs(Folder + u"copy.png");  // the same type: the bytes as read
+    Opened->File().ExportOriBmpAs(Folder + u"copy.png");  // the same type: the bytes as read
     EXPECT_EQ(FileBytes(Folder + u"copy.png"), Bytes);
     EXPECT_TRUE(SaveCalls.empty());
     struct WriteCase {
@@ -1150,7 +1150,7 @@ TEST_F(DocumentFile, ExportingTheOriginalImage)
     for (const WriteCase& C : {WriteCase{u"x.jpg", ifJpg, 10}, WriteCase{u"x.bmp", ifBmp, 24},
                                WriteCase{u"x.gif", ifGif, 0}, WriteCase{u"x.tif", ifGif, 0}}) {
         SaveCalls.clear();
-        Opened->ExportOriBmpAs(Folder + C.Name);
+        Opened->File().ExportOriBmpAs(Folder + C.Name);
         ASSERT_EQ(SaveCalls.size(), 1u) << UTF8Encode(C.Name);
         EXPECT_EQ(SaveCalls[0].Format, C.Format);
         EXPECT_EQ(SaveCalls[0].Param, C.Param);
@@ -1158,7 +1158,7 @@ TEST_F(DocumentFile, ExportingTheOriginalImage)
     // A document without an original file encodes even a PNG.
     SaveCalls.clear();
     auto Blank = NewBlankDocument(View, 4, 4, false);
-    Blank->ExportOriBmpAs(Folder + u"b.png");
+    Blank->File().ExportOriBmpAs(Folder + u"b.png");
     ASSERT_EQ(SaveCalls.size(), 1u);
     EXPECT_EQ(SaveCalls[0].Format, ifPng);
     EXPECT_EQ(SaveCalls[0].Param, 0);
@@ -1169,7 +1169,7 @@ TEST_F(DocumentFile, TheJpegSizeIsMeasuredOverWhite)
     auto Doc = NewBlankDocument(View, 5, 5, true);
     Doc->InitBitmap();
     Doc->Draw();
-    EXPECT_EQ(Doc->CalcJpgFileSize(75), 1075);
+    EXPECT_EQ(Doc->File().CalcJpgFileSize(75), 1075);
     EXPECT_EQ(LastJpegQuality, 75);
 }
 }  // namespace

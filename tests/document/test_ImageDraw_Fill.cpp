@@ -102,8 +102,8 @@ TEST_F(FillDoc, NeighboursJoinByTolerance)
         Raster().Clear(0xFF000000);
         Raster().SetPixel(10, 10, Grey);
         Raster().SetPixel(11, 10, C.Neighbour);
-        Doc->SetFillTolerance(C.Tolerance);
-        Doc->Fill(10, 10, Red);
+        Doc->FillTools().SetFillTolerance(C.Tolerance);
+        Doc->FillTools().Fill(10, 10, Red);
         EXPECT_EQ(Raster().Pixel(10, 10), Red32) << C.Tolerance << " " << std::hex << C.Neighbour;
         EXPECT_EQ(Raster().Pixel(11, 10), C.Joins ? Red32 : C.Neighbour)
             << C.Tolerance << " " << std::hex << C.Neighbour;
@@ -118,7 +118,7 @@ TEST_F(FillDoc, NeverCrossesDiagonals)
     Raster().Clear(0xFF000000);
     Raster().FillRectS(TRect{2, 2, 6, 6}, Grey);
     Raster().FillRectS(TRect{6, 6, 10, 10}, Grey);
-    Doc->Fill(3, 3, Red);
+    Doc->FillTools().Fill(3, 3, Red);
     EXPECT_EQ(Raster().Pixel(5, 5), Red32);
     EXPECT_EQ(Raster().Pixel(6, 6), Grey);
     EXPECT_EQ(Raster().Pixel(9, 9), Grey);
@@ -156,11 +156,11 @@ TEST_F(FillDoc, SpanFloodMatchesBreadthFirstReference)
             const Integer ExpectedCount = BreadthFirstFill(*Reference, X, Y, Src, Fill, C.Tolerance, Expected);
             Expected.resize(static_cast<size_t>(ExpectedCount));
 
-            Doc->SetFillSrcColor(Src);
-            Doc->SetFillColor(Fill);
+            Doc->FillTools().SetFillSrcColor(Src);
+            Doc->FillTools().SetFillColor(Fill);
             TArrayOfPoint Points{{-5, -5}};
             Integer Count = -1;
-            Doc->FillDo(&Ours, X, Y, C.Tolerance, &Points, Count);
+            Doc->FillTools().FillDo(&Ours, X, Y, C.Tolerance, &Points, Count);
             const std::string Where = std::to_string(C.W) + "x" + std::to_string(C.H) + " tolerance " +
                                       std::to_string(C.Tolerance) + " seed " + std::to_string(Seed);
             ASSERT_EQ(Count, ExpectedCount) << Where;
@@ -169,7 +169,7 @@ TEST_F(FillDoc, SpanFloodMatchesBreadthFirstReference)
             // Without a list asked for, the same pixels.
             TCustomBitmap32 Again;
             TwistyPicture(Again, C.W, C.H, Colours, Seed * 7919 + static_cast<unsigned>(C.W));
-            Doc->FillDo(&Again, X, Y, C.Tolerance, nullptr, Count);
+            Doc->FillTools().FillDo(&Again, X, Y, C.Tolerance, nullptr, Count);
             ASSERT_EQ(Count, ExpectedCount) << Where;
             ASSERT_EQ(0, std::memcmp(Again.Bits(), Reference->Bits(), static_cast<size_t>(C.W * C.H) * 4)) << Where;
             ++Compared;
@@ -183,8 +183,8 @@ TEST_F(FillDoc, PointsOutsideThePictureFillNothing)
     B.SetSize(5, 4);
     B.Clear(Grey);
     TCustomBitmap32 Empty;
-    Doc->SetFillSrcColor(Grey);
-    Doc->SetFillColor(Red32);
+    Doc->FillTools().SetFillSrcColor(Grey);
+    Doc->FillTools().SetFillColor(Red32);
     struct Case {
         TCustomBitmap32* Bitmap;
         Integer X, Y;
@@ -192,7 +192,7 @@ TEST_F(FillDoc, PointsOutsideThePictureFillNothing)
     for (const Case& C : Cases) {
         TArrayOfPoint Points{{1, 1}};
         Integer Count = 7;
-        Doc->FillDo(C.Bitmap, C.X, C.Y, 0, &Points, Count);
+        Doc->FillTools().FillDo(C.Bitmap, C.X, C.Y, 0, &Points, Count);
         EXPECT_EQ(Count, 0) << C.X << "," << C.Y;
         EXPECT_TRUE(Points.empty());
     }
@@ -201,16 +201,16 @@ TEST_F(FillDoc, PointsOutsideThePictureFillNothing)
 
 TEST_F(FillDoc, FillMarksTheRasterChangedOnlyWhenItFills)
 {
-    Doc->Fill(-1, 5, Red);  // outside, no selection: nothing
+    Doc->FillTools().Fill(-1, 5, Red);  // outside, no selection: nothing
     EXPECT_FALSE(Doc->Changed());
     EXPECT_FALSE(Doc->SrcBmpChanged());
     EXPECT_EQ(Raster().Pixel(0, 5), Grey);
-    Doc->Fill(39, 29, Red);
+    Doc->FillTools().Fill(39, 29, Red);
     EXPECT_TRUE(Doc->Changed());
     EXPECT_TRUE(Doc->Modified());
     EXPECT_TRUE(Doc->SrcBmpChanged());
-    EXPECT_EQ(Doc->FillColor(), Red32);
-    EXPECT_EQ(Doc->FillSrcColor(), Grey);
+    EXPECT_EQ(Doc->FillTools().FillColor(), Red32);
+    EXPECT_EQ(Doc->FillTools().FillSrcColor(), Grey);
     EXPECT_EQ(Raster().Pixel(0, 0), Red32);  // the blank canvas is one area
 }
 
@@ -221,7 +221,7 @@ TEST_F(FillDoc, SelectionIsFilledWhereverTheClick)
     for (TPoint Click : {TPoint{2, 2}, TPoint{-50, -50}, TPoint{30, 15}}) {
         Raster().FillRectS(TRect{0, 0, 20, 30}, 0xFF000000);
         Raster().FillRectS(TRect{20, 0, 40, 30}, Grey);
-        Doc->Fill(Click.X, Click.Y, Red);
+        Doc->FillTools().Fill(Click.X, Click.Y, Red);
         for (Integer y = 0; y < 30; ++y)
             for (Integer x = 0; x < 40; ++x) {
                 const bool Inside = x >= 15 && y >= 10 && y < 20;
@@ -260,10 +260,10 @@ TEST_F(FillDoc, WandListsRowMajorInBothModes)
         Doc->DT()->Clear();
         TImgSelection* S = WandSelection();
         Doc->SetChangedFlag(false);
-        Doc->CalcSelectionWandPoints(9, 3, 3, Continuous);
+        Doc->FillTools().CalcSelectionWandPoints(9, 3, 3, Continuous);
         EXPECT_EQ(WandPoints(*S), RowMajor(!Continuous)) << Continuous;
         EXPECT_TRUE(Doc->Changed());
-        EXPECT_EQ(Doc->FillSrcColor(), Grey);
+        EXPECT_EQ(Doc->FillTools().FillSrcColor(), Grey);
         EXPECT_EQ(0, std::memcmp(Raster().Bits(), Before->Bits(), 40 * 30 * 4)) << "the raster is only read";
         // The list makes the selection's region.
         EXPECT_TRUE(S->CreateRegion(false));
@@ -283,7 +283,7 @@ TEST_F(FillDoc, WandAgreesWithTheFloodOnRandomPictures)
             BreadthFirstFill(*Copy, X, Y, Raster().Pixel(X, Y), 0xFF00FF00, 6, Expected)));
         Doc->DT()->Clear();
         TImgSelection* S = WandSelection();
-        Doc->CalcSelectionWandPoints(X, Y, 6, true);
+        Doc->FillTools().CalcSelectionWandPoints(X, Y, 6, true);
         EXPECT_EQ(WandPoints(*S), Expected) << Seed;
     }
 }
@@ -292,13 +292,13 @@ TEST_F(FillDoc, WandOutsideTheRasterOrWithoutSelectionDoesNothing)
 {
     TImgSelection* S = WandSelection();
     for (TPoint P : {TPoint{-1, 0}, TPoint{40, 0}, TPoint{0, 30}, TPoint{0, -1}}) {
-        Doc->CalcSelectionWandPoints(P.X, P.Y, 0, true);
-        Doc->CalcSelectionWandPoints(P.X, P.Y, 0, false);
+        Doc->FillTools().CalcSelectionWandPoints(P.X, P.Y, 0, true);
+        Doc->FillTools().CalcSelectionWandPoints(P.X, P.Y, 0, false);
     }
     EXPECT_EQ(S->PointsCount(), 0);
     EXPECT_FALSE(Doc->Changed());
     Doc->DT()->Clear();
-    Doc->CalcSelectionWandPoints(5, 5, 0, true);
+    Doc->FillTools().CalcSelectionWandPoints(5, 5, 0, true);
     EXPECT_FALSE(Doc->Changed());
 }
 
@@ -505,10 +505,10 @@ protected:
             Surface.Clear(P.Colors.back());
         };
         Painted = 0;
-        Doc->Pointer().GradientStart.X = 0;
-        Doc->Pointer().GradientStart.Y = 0;
-        Doc->Pointer().Moved.X = 20;
-        Doc->Pointer().Moved.Y = 0;
+        Doc->Overlay().Pointer().GradientStart.X = 0;
+        Doc->Overlay().Pointer().GradientStart.Y = 0;
+        Doc->Overlay().Pointer().Moved.X = 20;
+        Doc->Overlay().Pointer().Moved.Y = 0;
     }
     void TearDown() override { GradientHooks = Saved; }
     TGradientHooks Saved;
@@ -518,7 +518,7 @@ protected:
 
 TEST_F(GradientDoc, TypeTwoChangesNoPixelButMarksTheDocument)
 {
-    Doc->GradientDo(2, Three, Spread);
+    Doc->FillTools().GradientDo(2, Three, Spread);
     EXPECT_EQ(Painted, 0);
     EXPECT_EQ(Raster().Pixel(5, 5), Grey);
     EXPECT_TRUE(Doc->Changed());
@@ -537,11 +537,11 @@ TEST_F(GradientDoc, RefusedDragsChangeNothing)
         {"no stops", {0, 0}, {20, 0}, {}},
     };
     for (const Case& C : Cases) {
-        Doc->Pointer().GradientStart.X = C.S.X;
-        Doc->Pointer().GradientStart.Y = C.S.Y;
-        Doc->Pointer().Moved.X = C.E.X;
-        Doc->Pointer().Moved.Y = C.E.Y;
-        Doc->GradientDo(0, C.Colors, std::vector<Single>(C.Colors.size(), 0.5f));
+        Doc->Overlay().Pointer().GradientStart.X = C.S.X;
+        Doc->Overlay().Pointer().GradientStart.Y = C.S.Y;
+        Doc->Overlay().Pointer().Moved.X = C.E.X;
+        Doc->Overlay().Pointer().Moved.Y = C.E.Y;
+        Doc->FillTools().GradientDo(0, C.Colors, std::vector<Single>(C.Colors.size(), 0.5f));
         EXPECT_EQ(Painted, 0) << C.What;
         EXPECT_FALSE(Doc->Changed()) << C.What;
     }
@@ -549,7 +549,7 @@ TEST_F(GradientDoc, RefusedDragsChangeNothing)
 
 TEST_F(GradientDoc, WholeRasterWithoutSelection)
 {
-    Doc->GradientDo(0, Three, Spread);
+    Doc->FillTools().GradientDo(0, Three, Spread);
     EXPECT_EQ(Painted, 1);
     EXPECT_EQ(Raster().Pixel(0, 0), C2);
     EXPECT_EQ(Raster().Pixel(39, 29), C2);
@@ -560,7 +560,7 @@ TEST_F(GradientDoc, WholeRasterWithoutSelection)
 TEST_F(GradientDoc, SelectionKeepsTheRestOfTheRaster)
 {
     ASSERT_TRUE(SelectRegion(*Doc, TRect{10, 5, 20, 15}));
-    Doc->GradientDo(0, Three, Spread);
+    Doc->FillTools().GradientDo(0, Three, Spread);
     for (Integer y = 0; y < 30; ++y)
         for (Integer x = 0; x < 40; ++x) {
             const bool Inside = x >= 10 && x < 20 && y >= 5 && y < 15;
@@ -584,7 +584,7 @@ TEST_F(GradientDoc, LiftedPixelsTakeTheGradientInsideTheRegionAndWhereOpaque)
     Sel->SetSelBitmapOX(0);
     Sel->SetSelBitmapOY(0);
     Sel->SetBitmapChanged(false);
-    Doc->GradientDo(0, Three, Spread);
+    Doc->FillTools().GradientDo(0, Three, Spread);
     TCustomBitmap32* L = Sel->SelBitmap();
     for (Integer y = 0; y < 10; ++y)
         for (Integer x = 0; x < 10; ++x) {

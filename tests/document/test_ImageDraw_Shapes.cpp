@@ -46,7 +46,7 @@ protected:
                                       {21, -1}, {27, -1}, {28, -1}, {29, -1}, {98, 15}})
                 R->GetItem(Col)->SetValue(Value);
         }
-        Doc->SetPropDT(Defaults.get());
+        Doc->Styles().PropDT = Defaults.get();
         Doc->OnShapeSelected = [this](TImageDraw*) { ++Selected; };
         Doc->OnShapeModified = [this](TImageDraw*) { ++Modified; };
     }
@@ -137,9 +137,9 @@ TEST_F(Shapes, TheEffectPresetsOfANewObject)
     Shadows->GetItem(1)->Init(u"45,9,100,4,255,128,-1", u',');
     Reflections->GetItem(0)->Init(u"x,12,x,3,x,200,50", u',');
     Gradients->GetItem(0)->Init(u"255/65280,255/255,0/100,,,1,90,c:\\tex.png,0,-1", u',');
-    Doc->SetShadowDT(Shadows.get());
-    Doc->SetReflectDT(Reflections.get());
-    Doc->SetObjGradientDT(Gradients.get());
+    Doc->Styles().ShadowDT = Shadows.get();
+    Doc->Styles().ReflectDT = Reflections.get();
+    Doc->Styles().ObjGradientDT = Gradients.get();
     TRow* Defaults_ = Defaults->GetItem(shEllipse);
     Defaults_->GetItem(27)->SetValue(2);
     Defaults_->GetItem(28)->SetValue(1);
@@ -200,7 +200,7 @@ TEST_F(Shapes, DrawingANewObject)
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(C.Kind) << " shift " << C.Shift);
         Doc->CreateShape(C.Kind);
-        Doc->Pointer().Keys.Shift = C.Shift;
+        Doc->Overlay().Pointer().Keys.Shift = C.Shift;
         const Integer Before = Modified;
         Doc->DrawShape(C.From.X, C.From.Y, C.To.X, C.To.Y);
         EXPECT_EQ(Modified, Before + 1);
@@ -213,7 +213,7 @@ TEST_F(Shapes, DrawingANewObject)
         }
         if (auto* P = dynamic_cast<TImgPolygon*>(S)) EXPECT_EQ(P->PointMoved(), C.End);
         Doc->CreateShapeOver(true);
-        Doc->Pointer().Keys.Shift = false;
+        Doc->Overlay().Pointer().Keys.Shift = false;
     }
     EXPECT_EQ(Doc->DT()->ItemCount(), 0);
 }
@@ -568,10 +568,10 @@ TEST_F(Shapes, CursorOverTheDocument)
     EXPECT_EQ(Doc->HitTest(10, 10, 10, 10).Cursor, NoDocumentCursor);
     EXPECT_EQ(Doc->HitTest(10, 10, 10, 10).Kind, TCanvasHitKind::None);
     // The canvas handles as the control layer laid them out.
-    Doc->CalcCanvasCtrRects();
+    Doc->Overlay().CalcCanvasCtrRects();
     const TCursor CanvasCursors[] = {crSizeNWSE, crSizeNESW, crSizeNWSE, crSizeNESW, crSizeNS, crSizeNS, crSizeWE, crSizeWE};
     for (Integer i = 1; i <= 8; ++i) {
-        const TRect R = Doc->CanvasCtrRect(i);
+        const TRect R = Doc->Overlay().CanvasCtrRect(i);
         ASSERT_FALSE(R.Right <= R.Left) << i;
         const TCanvasHit On = Doc->HitTest(R.Left, R.Bottom - 1, -50, -50);
         EXPECT_EQ(On.Cursor, CanvasCursors[i - 1]) << i;

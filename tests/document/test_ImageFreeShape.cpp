@@ -57,7 +57,7 @@ protected:
                                       {21, 0}, {27, -1}, {28, -1}, {29, -1}, {98, 15}})
                 R->GetItem(Col)->SetValue(Value);
         }
-        Doc->SetPropDT(Defaults.get());
+        Doc->Styles().PropDT = Defaults.get();
         Buffer.SetSize(400, 300);
         Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer);
     }
@@ -313,7 +313,7 @@ TEST_F(FreeShapes, StoredTextHoldsNoSeparatorsAndLoadsBack)
     TImgFreeShape* F = Add(ThreeSegments);
     Tool->Click({100, 100});  // selects node 2
     ASSERT_EQ(F->SelectPointIndex(), 2);
-    Doc->FreeShapeSetControlMode(4);
+    Doc->FreeShapes().FreeShapeSetControlMode(4);
     const String Text = F->GetPoints();
     EXPECT_EQ(Text.find(u','), String::npos);
     EXPECT_EQ(Text.find(u'|'), String::npos);
@@ -498,12 +498,12 @@ TEST_F(FreeShapes, ShiftLetsATangentHandleOnItsNodeWin)
     ASSERT_EQ(F->SelectPointIndex(), 2);
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), -1);
-    Doc->Pointer().Keys.Shift = true;
+    Doc->Overlay().Pointer().Keys.Shift = true;
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), 1);
     EXPECT_EQ(F->CurrentCtrIndex(), 2);
     EXPECT_EQ(F->CurrentCursor(), crHandPoint);
-    Doc->Pointer().Keys.Shift = false;
+    Doc->Overlay().Pointer().Keys.Shift = false;
     // Unselected, no handle answers.
     F->UnSelect();
     EXPECT_FALSE(F->PtInControl(100, 100));
@@ -527,31 +527,31 @@ TEST_F(FreeShapes, NodeCommands)
     const Case Cases[] = {
         {"close: the last handle keeps its offset",
          {Line({0, 0}, {50, 50}), {{50, 50}, {50, 50}, {90, 10}, {100, 0}}}, false, {},
-         [](TImageDraw& D) { D.FreeShapeCloseShape(); },
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeCloseShape(); },
          {Line({0, 0}, {50, 50}), {{50, 50}, {50, 50}, {-10, 10}, {0, 0}}}, true},
         {"break at node 2", Square, true, {{200, 200}},
-         [](TImageDraw& D) { D.FreeShapeBreakNode(); },
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeBreakNode(); },
          {Line({200, 200}, {100, 200}), Line({100, 200}, {100, 100}), Line({100, 100}, {200, 100}),
           {{200, 100}, {200, 100}, {202, 202}, {202, 202}}}, false},
         {"break at node 0 opens without turning", Square, true, {{100, 100}},
-         [](TImageDraw& D) { D.FreeShapeBreakNode(); },
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeBreakNode(); },
          {Square[0], Square[1], Square[2], {{100, 200}, {100, 200}, {102, 102}, {102, 102}}}, false},
         {"delete an inner node", ThreeSegments, false, {{100, 100}},
-         [](TImageDraw& D) { D.FreeShapeDeleteNode(); },
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeDeleteNode(); },
          {{{20, 100}, {40, 80}, {160, 120}, {180, 100}}, ThreeSegments[2]}, false},
         {"delete two nodes", ThreeSegments, false, {{100, 100}, {180, 100}},
-         [](TImageDraw& D) { D.FreeShapeDeleteNode(); },
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeDeleteNode(); },
          {{{20, 100}, {40, 80}, {240, 80}, {260, 100}}}, false},
         {"delete the first node of a closed shape", Square, true, {{100, 100}},
-         [](TImageDraw& D) { D.FreeShapeDeleteNode(); }, {Square[1], Square[2], Square[3]}, false},
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeDeleteNode(); }, {Square[1], Square[2], Square[3]}, false},
         {"delete the free end", ThreeSegments, false, {{260, 100}},
-         [](TImageDraw& D) { D.FreeShapeDeleteNode(); }, {ThreeSegments[0], ThreeSegments[1]}, false},
+         [](TImageDraw& D) { D.FreeShapes().FreeShapeDeleteNode(); }, {ThreeSegments[0], ThreeSegments[1]}, false},
         {"collapse the handles of a node", ThreeSegments, false, {{100, 100}},
-         [](TImageDraw& D) { EXPECT_TRUE(D.FreeShapeHideTangent()); },
+         [](TImageDraw& D) { EXPECT_TRUE(D.FreeShapes().FreeShapeHideTangent()); },
          {{{20, 100}, {40, 80}, {100, 100}, {100, 100}}, {{100, 100}, {100, 100}, {160, 120}, {180, 100}},
           ThreeSegments[2]}, false, 1},
         {"collapse the first node's handle of an open shape", ThreeSegments, false, {{20, 100}},
-         [](TImageDraw& D) { EXPECT_TRUE(D.FreeShapeHideTangent()); },
+         [](TImageDraw& D) { EXPECT_TRUE(D.FreeShapes().FreeShapeHideTangent()); },
          {{{20, 100}, {20, 100}, {80, 80}, {100, 100}}, ThreeSegments[1], ThreeSegments[2]}, false, 1},
     };
     for (const Case& C : Cases) {
@@ -582,17 +582,17 @@ TEST_F(FreeShapes, CommandsWithoutASelectedNodeChangeNothing)
 {
     TImgFreeShape* F = Add(ThreeSegments);
     Doc->SetChangedFlag(false);
-    EXPECT_FALSE(Doc->FreeShapeHideTangent());
-    EXPECT_FALSE(Doc->FreeShapeSetCommonTangent(true));
-    Doc->FreeShapeDeleteNode();
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeHideTangent());
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeSetCommonTangent(true));
+    Doc->FreeShapes().FreeShapeDeleteNode();
     EXPECT_EQ(F->Segments(), ThreeSegments);
     EXPECT_FALSE(Doc->Changed());
     // A smooth or corner node; the first node of an open shape stays a corner.
     Tool->Click({20, 100});
-    EXPECT_FALSE(Doc->FreeShapeSetCommonTangent(true));
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeSetCommonTangent(true));
     Tool->Click({100, 100});
-    EXPECT_FALSE(Doc->FreeShapeSetCommonTangent(true));
-    EXPECT_TRUE(Doc->FreeShapeSetCommonTangent(false));
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeSetCommonTangent(true));
+    EXPECT_TRUE(Doc->FreeShapes().FreeShapeSetCommonTangent(false));
     EXPECT_FALSE(F->RowFlag(1, 9));
     EXPECT_TRUE(Doc->Changed());
     // Deleting the last segment's nodes deletes the object.
@@ -601,7 +601,7 @@ TEST_F(FreeShapes, CommandsWithoutASelectedNodeChangeNothing)
     Tool->Click({50, 50});
     Tool->Click({150, 60}, true);
     ASSERT_EQ(One->SelectPointCount(), 2);
-    Doc->FreeShapeDeleteNode();
+    Doc->FreeShapes().FreeShapeDeleteNode();
     EXPECT_EQ(Doc->DT()->ItemCount(), 0);
     EXPECT_EQ(Doc->Shape(), nullptr);
 }
@@ -637,9 +637,9 @@ TEST_F(FreeShapes, LeavingBoxEditingTurnsTheNodes)
     // A square around (150, 150) turned by 30 degrees in box editing.
     TImgFreeShape* F = Add(Square, true, 1);
     F->SetAngle(30);
-    EXPECT_FALSE(Doc->FreeShapeSetControlMode(1));
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeSetControlMode(1));
     F->SetPointAdding(true);
-    ASSERT_TRUE(Doc->FreeShapeSetControlMode(2));
+    ASSERT_TRUE(Doc->FreeShapes().FreeShapeSetControlMode(2));
     EXPECT_EQ(F->Angle(), 0);
     EXPECT_EQ(F->ControlMode(), 2);
     EXPECT_FALSE(F->PointAdding());
@@ -686,7 +686,7 @@ TEST_F(FreeShapes, SkewingShearsTheNodesAboutTheMiddleLine)
         SCOPED_TRACE(C.Name);
         ClearObjects();
         TImgFreeShape* F = Add(C.Start, C.Start.size() == 4);
-        ASSERT_TRUE(Doc->FreeShapeSetControlMode(4));
+        ASSERT_TRUE(Doc->FreeShapes().FreeShapeSetControlMode(4));
         Tool->Paint();
         // The flat shape's rectangle has no body to press on: its handle is.
         Tool->Drag(C.From, C.To);
@@ -707,7 +707,7 @@ TEST_F(FreeShapes, FractionsOfAFlatShapeAreZero)
     EXPECT_EQ(Row.GetItem(22)->Text(), u"1");
     EXPECT_EQ(Row.GetItem(23)->Text(), u"0");
     // Scaled in box editing, the flat side stays on the rectangle's top.
-    Doc->FreeShapeSetControlMode(1);
+    Doc->FreeShapes().FreeShapeSetControlMode(1);
     F->SetSRect({100, 150, 300, 170});
     F->CalcPoints(false);
     EXPECT_EQ(F->Segments(), (TSegments{Line({100, 150}, {300, 150})}));
@@ -728,7 +728,7 @@ TEST_F(FreeShapes, MovingTheShapeMovesEveryNodeHandleAndSample)
     EXPECT_EQ(F->PathAllPoints(), Samples);
     EXPECT_EQ(F->SRect(), (TRect{50, 65, 290, 95}));
     // The arrow keys nudge it a pixel.
-    Doc->MoveShapeByArrowKey(40);
+    Doc->Arrange().MoveShapeByArrowKey(40);
     EXPECT_EQ(F->BezierPoint(0, 0), (TPoint{50, 81}));
     EXPECT_EQ(F->PathAllPoints().front(), (TPoint{50, 81}));
 }
@@ -749,7 +749,7 @@ TEST_F(FreeShapes, UndoBringsBackTheNodes)
     Tool->PlaceOpen({{20, 100}, {100, 100}, {180, 120}});
     Doc->SaveUndo();
     Tool->Click({100, 100});
-    Doc->FreeShapeDeleteNode();
+    Doc->FreeShapes().FreeShapeDeleteNode();
     Doc->SaveUndo();
     ASSERT_EQ(Shape()->Segments(), (TSegments{Line({20, 100}, {180, 120})}));
     Doc->UndoHistory().Undo();
@@ -817,26 +817,26 @@ TEST_F(FreeShapes, AppendStateFollowsThePointer)
     TImgFreeShape* Open = Add({Line({20, 20}, {60, 20})});
     bool Appending = false;
     auto Point = [&](Integer X, Integer Y) {
-        Doc->Pointer().Moved.X = X;
-        Doc->Pointer().Moved.Y = Y;
+        Doc->Overlay().Pointer().Moved.X = X;
+        Doc->Overlay().Pointer().Moved.Y = Y;
     };
     Point(150, 100);
-    EXPECT_FALSE(Doc->FreeShapeCheckAppendState(Appending)) << "a closed shape has no open end";
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending)) << "a closed shape has no open end";
     Point(62, 20);
-    ASSERT_TRUE(Doc->FreeShapeCheckAppendState(Appending));
+    ASSERT_TRUE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending));
     EXPECT_TRUE(Appending);
     EXPECT_TRUE(Open->AppendFromEndPoint());
-    EXPECT_FALSE(Doc->FreeShapeCheckAppendState(Appending)) << "already armed there";
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending)) << "already armed there";
     Point(70, 20);
-    ASSERT_TRUE(Doc->FreeShapeCheckAppendState(Appending));
+    ASSERT_TRUE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending));
     EXPECT_FALSE(Appending);
     EXPECT_FALSE(Open->AppendFromEndPoint());
     Open->SetFixed(true);
     Point(60, 20);
-    EXPECT_FALSE(Doc->FreeShapeCheckAppendState(Appending)) << "a fixed shape is passed over";
+    EXPECT_FALSE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending)) << "a fixed shape is passed over";
     Open->SetFixed(false);
     Point(20, 20);
-    ASSERT_TRUE(Doc->FreeShapeCheckAppendState(Appending));
+    ASSERT_TRUE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending));
     EXPECT_TRUE(Open->AppendFromStartPoint());
     EXPECT_FALSE(Closed->AppendFromStartPoint());
     // A stroke dropped as too short leaves nothing armed.
@@ -867,15 +867,15 @@ TEST_F(FreeShapes, HandlePicture)
     Ramp.Assign(&Buffer);
     ASSERT_EQ(Ramp.Pixel(30, 30), Buffer.Pixel(30, 30));
     F->SetRowFlag(1, 9, true);
-    Doc->Pointer().Keys.Ctrl = true;
+    Doc->Overlay().Pointer().Keys.Ctrl = true;
     F->SetSelectPointIndex(6);
-    Doc->Pointer().Keys.Ctrl = false;
+    Doc->Overlay().Pointer().Keys.Ctrl = false;
     F->SetRowFlag(3, 9, false);
-    Doc->Pointer().Keys.Ctrl = true;
+    Doc->Overlay().Pointer().Keys.Ctrl = true;
     F->SetSelectPointIndex(2);
-    Doc->Pointer().Keys.Ctrl = false;
+    Doc->Overlay().Pointer().Keys.Ctrl = false;
     Buffer.Assign(&Ramp);
-    Doc->PaintControlLayer(nullptr, &Buffer);
+    Doc->Overlay().PaintControlLayer(nullptr, &Buffer);
     ExpectGoldenPicture(Buffer, "free_shape_handles.bmp");
     if (std::getenv("LM_UPDATE_GOLDEN")) return;
     // What the picture shows: the smooth node green, the corner node blue,

@@ -437,7 +437,7 @@ protected:
         TRow* R = Defaults->GetItem(shLines);
         for (auto [Col, Value] : {std::pair{14, 0x0000FF}, {16, 255}, {18, 4}, {27, -1}, {28, -1}, {29, -1}})
             R->GetItem(Col)->SetValue(Value);
-        Doc->SetPropDT(Defaults.get());
+        Doc->Styles().PropDT = Defaults.get();
     }
     // A drag through Points, as the main window reports it.
     TImgLines* Drag(const std::vector<TPoint>& Points)
@@ -512,7 +512,7 @@ TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
     const TImageDrawHooks Saved = ImageDrawHooks;
     auto Restore = ScopeExit([&] { ImageDrawHooks = Saved; });
     std::unique_ptr<TMemoryStream> Stream = std::make_unique<TMemoryStream>();
-    Doc->SaveToStream(Stream);
+    Doc->File().SaveToStream(Stream);
     ASSERT_NE(Stream, nullptr);
     TImageDraw Reopened(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, Stream.get(), 1, 1, 0,
                         false, -1);

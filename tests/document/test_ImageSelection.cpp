@@ -574,7 +574,7 @@ TEST_F(SelectionDoc, DraggingLiftsThePixelsAltCopiesThem)
         Doc->SetAntialiasing(false);
         TImgSelection* S = SelectRect({20, 20, 40, 40});
         S->SetUseMoveSelection(true);
-        Doc->Pointer().Keys.Alt = C.Alt;
+        Doc->Overlay().Pointer().Keys.Alt = C.Alt;
         S->Click();
         S->MoveShape(25, 25, 75, 35);
         ASSERT_NE(S->SelBitmap(), nullptr);

@@ -394,7 +394,7 @@ protected:
             {62, u"0/1"},    {63, u"2"},        {64, u"45"},  {65, u"15"},   {66, u"-1"},         {67, u"c:\\t\x1a" u"x.png"},
             {54, u"from the row"}, {53, u"1.2.3.4"}, {51, u"5"}, {98, u"15"}};
         for (auto [Col, Text] : Cells) R->GetItem(Col)->SetText(Text);
-        Doc->SetPropDT(Defaults.get());
+        Doc->Styles().PropDT = Defaults.get();
         Doc->SetDefaultTextOnCreatingObject(u"Text\x1a here\x1b");
     }
     TImgText* NewText(Integer X1, Integer Y1, Integer X2, Integer Y2)

@@ -39,7 +39,7 @@ public:
     bool SelectionAntialiasing() override { return false; }
     void WandOptions(Integer& Tolerance, bool& Continuous) override { Tolerance = 10, Continuous = true; }
     void GradientDo() override { ++Gradients; }
-    void ApplyCanvasDrag() override { Applied.push_back(Doc->Pointer().CanvasDrag); }
+    void ApplyCanvasDrag() override { Applied.push_back(Doc->Overlay().Pointer().CanvasDrag); }
     void FocusTextBox() override {}
     void ReleaseAddNodeButton(TShapeType) override {}
 };
@@ -61,7 +61,7 @@ protected:
         for (Integer k = 0; k < ShapeTypeCount; ++k)
             for (auto [Col, Value] : {std::pair{14, 0xFF0000}, {15, 0x00FF00}, {16, 255}, {18, 2}, {24, 0}})
                 Defaults->GetItem(k)->GetItem(Col)->SetValue(Value);
-        Doc->SetPropDT(Defaults.get());
+        Doc->Styles().PropDT = Defaults.get();
         Host.Doc = Doc.get();
     }
 
@@ -301,8 +301,8 @@ TEST_F(CanvasInput, ThePressDragsWhatTheHoverFound)
 // without a move resizes by nothing, whatever the drag before it did.
 TEST_F(CanvasInput, ACanvasHandleDragsFromItsOwnPress)
 {
-    Doc->CalcCanvasCtrRects();
-    const TRect H = Doc->CanvasCtrRect(3);
+    Doc->Overlay().CalcCanvasCtrRects();
+    const TRect H = Doc->Overlay().CanvasCtrRect(3);
     const TPoint At{(H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2};
     Input.MouseMove(0, At.X, At.Y);
     ASSERT_TRUE(Input.Hit().Is(TCanvasHitKind::CanvasHandle));
@@ -314,7 +314,7 @@ TEST_F(CanvasInput, ACanvasHandleDragsFromItsOwnPress)
     EXPECT_EQ(Host.Applied[0].ImageDelta, (TPoint{10, 6}));
     EXPECT_EQ(Host.Applied[0].ViewDelta, (TPoint{10, 6}));
     EXPECT_EQ(Host.Applied[1].ImageDelta, (TPoint{0, 0}));
-    EXPECT_EQ(Doc->Pointer().CanvasDrag.Handle, 0) << "the drag ends with the release";
+    EXPECT_EQ(Doc->Overlay().Pointer().CanvasDrag.Handle, 0) << "the drag ends with the release";
 }
 
 TEST_F(CanvasInput, ZoomClicksInsideThePictureOnly)

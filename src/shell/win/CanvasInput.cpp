@@ -219,7 +219,7 @@ void TCanvasInput::EditorKeyHook(MSG& Msg, bool& Handled)
         S.SelectionExists = Doc->SelectionExists();
         S.SelectionCreating = S.SelectionExists && Doc->ShapeCreating();
     }
-    S.CropEnabled = OnCropEnabled ? OnCropEnabled() : (Doc && Doc->CropEnabled());
+    S.CropEnabled = OnCropEnabled ? OnCropEnabled() : (Doc && Doc->Canvas().CropEnabled());
     S.SaveEnabled = OnSaveEnabled ? OnSaveEnabled() : Doc != nullptr;
     S.ClipboardHasBitmap = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB);
     RunKeyAction(DecideCanvasKey(Key, S), Key);
@@ -237,7 +237,7 @@ void TCanvasInput::RunKeyAction(TCanvasKeyAction Action, Word Key)
             if (!Doc) return;
             if (TImgSelection* Sel = Doc->SelectionExists() ? Doc->SelectionShape() : nullptr)
                 Sel->SetUseMoveSelection(FCore.Tool.Type == shSelection && FCore.Tool.StyleId == TSelectionStyle::Move);
-            Doc->MoveShapeByArrowKey(Key);
+            Doc->Arrange().MoveShapeByArrowKey(Key);
             Doc->Draw();
             Doc->SaveUndo();
             return;
@@ -248,7 +248,7 @@ void TCanvasInput::RunKeyAction(TCanvasKeyAction Action, Word Key)
             }
             return;
         case A::DropSelection:
-            if (Doc && Doc->DeleteSelectionCropShape(true)) {
+            if (Doc && Doc->Canvas().DeleteSelectionCropShape(true)) {
                 Doc->SaveUndo();
                 Doc->Draw();
             }
@@ -256,7 +256,7 @@ void TCanvasInput::RunKeyAction(TCanvasKeyAction Action, Word Key)
         case A::FillSelection:
             if (!Doc) return;
             // The fill covers the whole selection whatever point it starts at.
-            Doc->Fill(0, 0, OnSelectionFillColor ? OnSelectionFillColor() : 0);
+            Doc->FillTools().Fill(0, 0, OnSelectionFillColor ? OnSelectionFillColor() : 0);
             Doc->SaveUndo();
             Doc->Draw();
             return;

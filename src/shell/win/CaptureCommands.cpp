@@ -401,7 +401,8 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         FHost.EndEffectDrawing();
         FHost.Commands().DropSelectionShape(false);
         const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
-        Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), Picture.get(), false, true);
+        Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), Picture.get(),
+                               false, true);
         Doc->Draw();
         Doc->SaveUndo();
         FHost.ShowMainWindow(true);

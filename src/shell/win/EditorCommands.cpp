@@ -232,7 +232,7 @@ bool TEditorCommands::CheckSelectionCommand()
     FHost.EndEffectDrawing();
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->SelectionExists()) return true;
-    if (Doc->CropEnabled()) return true;
+    if (Doc->Canvas().CropEnabled()) return true;
     ShowInfoMsg(Lang(125), EditionTitle);
     return false;
 }
@@ -241,7 +241,7 @@ void TEditorCommands::DropSelectionShape(bool IsSaveUndo)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    if (Doc->DeleteSelectionCropShape(true)) {
+    if (Doc->Canvas().DeleteSelectionCropShape(true)) {
         if (IsSaveUndo) Doc->SaveUndo();
     } else
         Doc->SelectShape(selNone, -1);
@@ -253,7 +253,7 @@ void TEditorCommands::CopyImageToClipboard(bool IsIncludeObjects)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     DropSelectionShape(true);
-    Doc->CopyImageToClipboard(IsIncludeObjects);
+    Doc->Clipboard().CopyImageToClipboard(IsIncludeObjects);
 }
 
 void TEditorCommands::Undo()
@@ -293,11 +293,11 @@ void TEditorCommands::pmEditPopup(TObject*)
     In.Selection = Doc->SelectionExists();
     In.SelectionBitmap = SelectionBitmapExists(*Doc);
     In.Selected = Doc->ShapeSelectedCount();
-    In.CropEnabled = Doc->CropEnabled();
-    In.PasteEnabled = Doc->GetPasteEnabled();
+    In.CropEnabled = Doc->Canvas().CropEnabled();
+    In.PasteEnabled = Doc->Clipboard().GetPasteEnabled();
     In.Editable = Doc->ShapeEditableCount();
     In.SavedSelections = Doc->SelectionDT() && Doc->SelectionDT()->ItemCount() > 0;
-    In.PastePropEnabled = Doc->GetPastePropEnabled();
+    In.PastePropEnabled = Doc->Clipboard().GetPastePropEnabled();
     In.BitmapObject = Doc->ShapeType() == shSmall;
     In.CropRatioIndex = FCropRatioIndex;
     for (const TEditMenuItemState& S : EditMenuRules(In)) {
@@ -323,10 +323,10 @@ void TEditorCommands::muCutClick(TObject*)
     if (!Doc) return;
     if (Doc->SelectionExists()) {
         if (!CheckSelectionCommand()) return;
-        Doc->CutSelection();
-        Doc->DeleteSelectionCropShape(false);
+        Doc->Clipboard().CutSelection();
+        Doc->Canvas().DeleteSelectionCropShape(false);
     } else
-        Doc->CutShape();
+        Doc->Clipboard().CutShape();
     RedrawAndRecord(*Doc);
 }
 
@@ -335,33 +335,34 @@ void TEditorCommands::muCopyClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     if (!Doc->SelectionExists()) {
-        Doc->CopyShape();
-        if (Doc->ShapeType() == shSmall) Doc->CopySmallToClipboard();
+        Doc->Clipboard().CopyShape();
+        if (Doc->ShapeType() == shSmall) Doc->Clipboard().CopySmallToClipboard();
     } else if (CheckSelectionCommand())
-        Doc->CopySelection(false);
+        Doc->Clipboard().CopySelection(false);
 }
 
 void TEditorCommands::muCopyMergedClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (Doc && Doc->SelectionExists() && CheckSelectionCommand()) Doc->CopySelection(true);
+    if (Doc && Doc->SelectionExists() && CheckSelectionCommand()) Doc->Clipboard().CopySelection(true);
 }
 
 void TEditorCommands::muCopyToClipboardClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->CopySmallToClipboard();
+    if (TImageDraw* Doc = Live()) Doc->Clipboard().CopySmallToClipboard();
 }
 
 void TEditorCommands::muPasteClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (!Doc || !Doc->GetPasteEnabled()) return;
+    if (!Doc || !Doc->Clipboard().GetPasteEnabled()) return;
     DropSelectionShape(false);
     const TPoint P = FHost.CanvasInput().Core().LastImagePoint();
     if (PasteAtPointer(P.X, P.Y, Doc->Width(), Doc->Height()))
-        Doc->Paste(P.X, P.Y, nullptr, false, false);
+        Doc->Clipboard().Paste(P.X, P.Y, nullptr, false, false);
     else
-        Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, false, true);
+        Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, false,
+                               true);
     RedrawAndRecord(*Doc);
 }
 
@@ -372,9 +373,9 @@ void TEditorCommands::muDeleteClick(TObject*)
     if (!Doc->SelectionExists())
         Doc->DeleteShapes();
     else if (SelectionBitmapExists(*Doc))
-        Doc->DeleteSelectionCropShape(false);
+        Doc->Canvas().DeleteSelectionCropShape(false);
     else if (CheckSelectionCommand())
-        Doc->DeleteSelection();
+        Doc->Clipboard().DeleteSelection();
     else
         return;
     RedrawAndRecord(*Doc);
@@ -384,8 +385,8 @@ void TEditorCommands::muCropClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->Crop();
-    Doc->DeleteCropShape();
+    Doc->Canvas().Crop();
+    Doc->Canvas().DeleteCropShape();
     RedrawAndRecord(*Doc);
 }
 
@@ -393,7 +394,7 @@ void TEditorCommands::muCreateNewImageClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc || !CheckSelectionCommand()) return;
-    Doc->CopySelection(true);
+    Doc->Clipboard().CopySelection(true);
     if (!IsClipboardFormatAvailable(CF_BITMAP)) return;
     FHost.Documents().SaveToStream();
     FHost.Documents().LoadDocument(String(), true, true);
@@ -408,7 +409,8 @@ void TEditorCommands::muPasteImageClick(TObject*)
     if (!Doc) return;
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), ImageClipboard(), false, true);
+    Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), ImageClipboard(),
+                           false, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -418,7 +420,7 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
     if (!Doc) return;
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, true, true);
+    Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, true, true);
     RedrawAndRecord(*Doc);
 }
 
@@ -453,13 +455,14 @@ void TEditorCommands::PasteImageFile(const String& FileName)
     }
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), B.get(), false, true);
+    Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), B.get(), false,
+                           true);
     RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muCopyImageClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->CopyImage();
+    if (TImageDraw* Doc = Live()) Doc->Clipboard().CopyImage();
 }
 
 void TEditorCommands::muCopyImageToClipboardClick(TObject*) { CopyImageToClipboard(true); }
@@ -472,15 +475,15 @@ void TEditorCommands::muCopyImageToClipboardNOClick(TObject*) { CopyImageToClipb
 void TEditorCommands::muCopyPropertyClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (Doc && Doc->ShapeSelectedCount() > 0) Doc->CopyProperty();
+    if (Doc && Doc->ShapeSelectedCount() > 0) Doc->Clipboard().CopyProperty();
 }
 
 void TEditorCommands::muPasteProp0Click(TObject* Sender)
 {
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
-    if (!Doc || !Item || Doc->ShapeSelectedCount() <= 0 || !Doc->GetPastePropEnabled()) return;
-    Doc->PasteProperty(static_cast<Integer>(Item->Tag()));
+    if (!Doc || !Item || Doc->ShapeSelectedCount() <= 0 || !Doc->Clipboard().GetPastePropEnabled()) return;
+    Doc->Clipboard().PasteProperty(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
     if (Doc->ShapeSelectedCount() == 1 && OnTakeShapeProperties) OnTakeShapeProperties();
 }
@@ -490,28 +493,28 @@ void TEditorCommands::muAlignLeftClick(TObject* Sender)
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
-    Doc->AlignShape(static_cast<Integer>(Item->Tag()));
+    Doc->Arrange().AlignShape(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muBringToFrontClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->BringToFront(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().BringToFront(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muBringForwardClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->BringForward(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().BringForward(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSendBackwardClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->SendBackward(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().SendBackward(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSendToBackClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->SendToBack(), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Arrange().SendToBack(), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSelectImageAllClick(TObject*)
@@ -591,7 +594,7 @@ void TEditorCommands::sbPolygonDeleteNodeClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->PolygonDeleteNode();
+    Doc->FreeShapes().PolygonDeleteNode();
     RedrawAndRecord(*Doc);
 }
 
@@ -643,7 +646,7 @@ void TEditorCommands::muRotateLeft90Click(TObject* Sender)
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
     FHost.EndEffectDrawing();
-    Doc->Rotate(static_cast<Integer>(Item->Tag()));
+    Doc->Canvas().Rotate(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
@@ -653,7 +656,7 @@ void TEditorCommands::muFlipHorzClick(TObject* Sender)
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
     FHost.EndEffectDrawing();
-    Doc->Flip(static_cast<Integer>(Item->Tag()));
+    Doc->Canvas().Flip(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
@@ -663,7 +666,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
     FHost.EndEffectDrawing();
-    if (Doc->DeleteCropShape()) {
+    if (Doc->Canvas().DeleteCropShape()) {
         Doc->SaveUndo();
         Doc->Draw();
     }
@@ -704,7 +707,7 @@ void TEditorCommands::muCropNoRestraintClick(TObject* Sender)
     Doc->SetCropRateIndex(FCropRatioIndex);
     if (!Doc->Shape()) return;
     const TRect R = FitCropToRatio(Doc->Shape()->SRect(), Doc->CropFixedRate());
-    Doc->ShapeSetSize(R.Width(), R.Height());
+    Doc->Canvas().ShapeSetSize(R.Width(), R.Height());
     RedrawAndRecord(*Doc);
 }
 
@@ -735,7 +738,7 @@ void TEditorCommands::muCropSize1Click(TObject* Sender)
     TDataTable& Sizes = FHost.CropSizes();
     if (!Doc || !Item || Item->Tag() >= Sizes.ItemCount()) return;
     const TRow& Row = *Sizes.GetItem(static_cast<Integer>(Item->Tag()));
-    Doc->ShapeSetSize(Row.GetItem(0)->Value(), Row.GetItem(1)->Value());
+    Doc->Canvas().ShapeSetSize(Row.GetItem(0)->Value(), Row.GetItem(1)->Value());
     RedrawAndRecord(*Doc);
     FCropRatioIndex = -1;
     Doc->SetCropRateIndex(-1);
@@ -774,12 +777,12 @@ void TEditorCommands::muExportOriginalClick(TObject*)
     if (!Doc) return;
     static const String Filter = u"JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png|GIF (*.gif)|*.gif|BMP (*.bmp)|*.bmp";
     TDocumentPrompts& P = FHost.Documents().Prompts();
-    Integer Index = Doc->ExportGetFilterIndex();
+    Integer Index = Doc->File().ExportGetFilterIndex();
     String Name = P.ChooseSaveFile(Filter, String(), Index, Index);
     if (Name.empty()) return;
     Name = AddFilterExt(Name, u"jpg,png,gif,bmp", Index - 1, u"jpg");
     if (FileExists(Name) && P.Ask(Lang(152), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO) return;
-    Doc->ExportOriBmpAs(Name);
+    Doc->File().ExportOriBmpAs(Name);
 }
 
 // ---------------------------------------------------------------------------
@@ -789,10 +792,10 @@ void TEditorCommands::ApplyCanvasDrag()
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->DeleteCropShape();
-    const TCanvasDrag& D = Doc->Pointer().CanvasDrag;
+    Doc->Canvas().DeleteCropShape();
+    const TCanvasDrag& D = Doc->Overlay().Pointer().CanvasDrag;
     const TCanvasSides S = CanvasDragSides(D.Handle, D.ImageDelta.X, D.ImageDelta.Y);
-    Doc->ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
+    Doc->Canvas().ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
     AfterCanvasResize(S.Left, S.Top);
 }
 
@@ -949,7 +952,7 @@ void TEditorCommands::muSettingsClick(TObject*)
     // The new settings take effect at once.
     TRow& Settings = *ConfigTable->GetItem(1);
     if (TImageDraw* Doc = Live()) {
-        Doc->SetNotSaveDataFile(Settings.GetItem(49)->AsBool());
+        Doc->File().SetNotSaveDataFile(Settings.GetItem(49)->AsBool());
         Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Settings.GetItem(34)->Text()));
     }
     const bool ShowPixel = Settings.GetItem(47)->AsBool();
@@ -1024,17 +1027,17 @@ void TEditorCommands::sbCanvasClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Ok || !Doc) return;
     FHost.EndEffectDrawing();
-    Doc->DeleteCropShape();
+    Doc->Canvas().DeleteCropShape();
     Doc->SetChanged(true);
     if (Request.Relative) {
         const Integer L = static_cast<Integer>(Round(Request.Left)), R = static_cast<Integer>(Round(Request.Right));
         const Integer T = static_cast<Integer>(Round(Request.Top)), B = static_cast<Integer>(Round(Request.Bottom));
-        Doc->ExtendCanvas(L, R, T, B);
+        Doc->Canvas().ExtendCanvas(L, R, T, B);
         AfterCanvasResize(L, T);
     } else {
         // The picture stays centred: objects follow by half the growth.
         const Integer OldW = Doc->Width(), OldH = Doc->Height();
-        Doc->ResizeCanvas(Request.Width, Request.Height);
+        Doc->Canvas().ResizeCanvas(Request.Width, Request.Height);
         AfterCanvasResize((Request.Width - OldW) / 2, (Request.Height - OldH) / 2);
     }
 }
@@ -1049,8 +1052,8 @@ void TEditorCommands::muImageSizeClick(TObject*)
     Doc = Live();
     if (!Ok || !Doc || (W == Doc->Width() && H == Doc->Height())) return;
     FHost.EndEffectDrawing();
-    Doc->DeleteCropShape();
-    Doc->ResizeImage(W, H);
+    Doc->Canvas().DeleteCropShape();
+    Doc->Canvas().ResizeImage(W, H);
     AfterCanvasResize(0, 0);
 }
 

@@ -293,7 +293,7 @@ void TEffectLauncher::StartEffectDrawing(TEffectMode Mode)
     TImageDraw* Doc = FHost.Documents().Live();
     const TEffectBrushDef* Def = EffectBrushForMode(Mode);
     if (!Doc || !Def) return;
-    if (Doc->DeleteSelectionCropShape(true)) {
+    if (Doc->Canvas().DeleteSelectionCropShape(true)) {
         Doc->SaveUndo();
         Doc->Draw();
     }

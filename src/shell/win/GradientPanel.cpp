@@ -224,6 +224,7 @@ void TGradientPanel::GradientDo()
     TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
     DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
-    Doc->GradientDo(GradientTable ? GradientTable->GetProp(2)->Value() : 0, FGradientColors, FGradientPositions);
+    Doc->FillTools().GradientDo(GradientTable ? GradientTable->GetProp(2)->Value() : 0, FGradientColors,
+                                FGradientPositions);
     Doc->Draw();
 }

@@ -269,12 +269,12 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
 {
     TRow& Config = Settings();
     TImageDraw& D = *FDocument;
-    D.SetPropDT(PropertyTable.get());
-    D.SetShadowDT(ShadowPresetTable.get());
-    D.SetReflectDT(ReflectPresetTable.get());
-    D.SetObjGradientDT(ObjGradientTable.get());
+    D.Styles().PropDT = PropertyTable.get();
+    D.Styles().ShadowDT = ShadowPresetTable.get();
+    D.Styles().ReflectDT = ReflectPresetTable.get();
+    D.Styles().ObjGradientDT = ObjGradientTable.get();
     D.Guides().SetLockGuides(Config.GetItem(19)->AsBool());
-    D.SetNotSaveDataFile(Config.GetItem(49)->AsBool());
+    D.File().SetNotSaveDataFile(Config.GetItem(49)->AsBool());
 
     TRow& Row = *LiveRow();
     if (Built) {
@@ -455,7 +455,7 @@ void TOpenDocuments::TrimKept()
         // its stream, an unchanged one is read from its file again.
         if (Oldest.Document->Changed()) {
             std::unique_ptr<TMemoryStream> P;
-            Oldest.Document->SaveToStream(P);
+            Oldest.Document->File().SaveToStream(P);
             Oldest.Row->Data3().Own(std::move(P));
         }
         FKept.erase(FKept.begin());
@@ -474,7 +474,7 @@ std::unique_ptr<TImageDraw> TOpenDocuments::TakeKept(const TRow* Row)
         // switched-away document always was.
         if (D->Changed()) {
             std::unique_ptr<TMemoryStream> P;
-            D->SaveToStream(P);
+            D->File().SaveToStream(P);
             const_cast<TRow*>(Row)->Data3().Own(std::move(P));
         }
         return nullptr;
@@ -586,7 +586,7 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
     if (!FDocument) return;
     FHost.EndEffectDrawing();
     // A selection or crop frame would sit above the pasted pictures.
-    if (FDocument->DeleteSelectionCropShape(true)) FDocument->Draw();
+    if (FDocument->Canvas().DeleteSelectionCropShape(true)) FDocument->Draw();
     String Damaged;  // pictures whose files end early: inserted, and named as damaged
     {
         TBusyCursor Busy;
@@ -602,7 +602,7 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
             TImageLoadStatus Status;
             std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, Depth, &Status);
             if (!B || B->Width() <= 0 || B->Height() <= 0) continue;
-            FDocument->Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
+            FDocument->Clipboard().Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
             if (Status.Incomplete) Damaged += u"\"" + File + u"\"\n";
         }
         FDocument->Draw();
@@ -619,7 +619,7 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
 // pixels stamped back first) with an undo state of its own.
 void TOpenDocuments::DropSelectionForSave()
 {
-    if (!FDocument->DeleteSelectionCropShape(true)) return;
+    if (!FDocument->Canvas().DeleteSelectionCropShape(true)) return;
     FDocument->Draw();
     FDocument->SaveUndo();
 }
@@ -647,7 +647,7 @@ bool TOpenDocuments::Save()
         TBusyCursor Busy;
         FHost.EndEffectDrawing();
         DropSelectionForSave();
-        if (!SaveReported([this] { return FDocument->Save(); }, FDocument->FileName())) return false;
+        if (!SaveReported([this] { return FDocument->File().Save(); }, FDocument->FileName())) return false;
     }
     Announce();
     return true;
@@ -658,8 +658,8 @@ bool TOpenDocuments::SaveAs()
     if (!FDocument) return false;
     TCell& Folder = *Settings().GetItem(41);
     Integer FilterIndex = 1;
-    String Name = Prompts().ChooseSaveFile(SaveFilter, UnescapeCellText(Folder.Text()), FDocument->ExportGetFilterIndex(),
-                                           FilterIndex);
+    String Name = Prompts().ChooseSaveFile(SaveFilter, UnescapeCellText(Folder.Text()),
+                                           FDocument->File().ExportGetFilterIndex(), FilterIndex);
     if (Name.empty()) return false;
     Folder.SetText(EscapeCellText(ExtractFilePath(Name)));
     Name = SaveAsFileName(Name, FilterIndex);
@@ -676,7 +676,7 @@ bool TOpenDocuments::SaveAs()
         TBusyCursor Busy;
         FHost.EndEffectDrawing();
         DropSelectionForSave();
-        if (!SaveReported([&] { return FDocument->SaveAs(Name); }, Name)) return false;
+        if (!SaveReported([&] { return FDocument->File().SaveAs(Name); }, Name)) return false;
     }
     TRow& Row = *LiveRow();
     Row.GetItem(C::FileName)->SetText(Name);
@@ -808,7 +808,7 @@ String TProgramPrompts::ChooseSaveFile(const String& Filter, const String& Initi
 bool TProgramPrompts::JpgOptions(TImageDraw& Document)
 {
     TfrmJpgOption D(Application, FSkinData, FileOptionsRow(*Document.FileDT()),
-                    [&Document](Integer Quality) { return Document.CalcJpgFileSize(Quality); });
+                    [&Document](Integer Quality) { return Document.File().CalcJpgFileSize(Quality); });
     return D.ShowModal() == mrOk;
 }
 

@@ -299,14 +299,15 @@ void TPresetPanel::GetThumbInfo(Integer& ThumbType, Integer& ThumbSubType, Strin
     if (FThumbTypeIndex == 0) {
         TImageDraw* Doc = FHost.LiveDocument();
         if (!Doc) return;
-        TCustomBitmap32* Thumb = Doc->OriBmpThumb();
-        if (!Thumb || Doc->OriBmpThumbChanged() || Thumb->Width() > ThumbWidth || Thumb->Height() > ThumbHeight ||
+        TCustomBitmap32* Thumb = Doc->Thumbnail().OriBmpThumb();
+        if (!Thumb || Doc->Thumbnail().OriBmpThumbChanged() || Thumb->Width() > ThumbWidth ||
+            Thumb->Height() > ThumbHeight ||
             (Thumb->Width() != ThumbWidth && Thumb->Height() != ThumbHeight))
-            Doc->MakeThumbOfOriBmp(ThumbWidth, ThumbHeight);
+            Doc->Thumbnail().MakeThumbOfOriBmp(ThumbWidth, ThumbHeight);
         {
-            auto Lock = Doc->LockOriBmp();
+            auto Lock = Doc->Thumbnail().LockOriBmp();
             if (!FThumbSource) FThumbSource = std::make_unique<TBitmap32>();
-            FThumbSource->Assign(Doc->OriBmpThumb());
+            FThumbSource->Assign(Doc->Thumbnail().OriBmpThumb());
         }
         ThumbBmp = FThumbSource.get();
         auto* Mask = Job->Data3().As<TBitmap32>();
@@ -345,7 +346,7 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
     if (!Doc) return;
     TRow& Row = *FThumbDT[size_t(Index)];
     FHost.EndEffectDrawing();
-    if (Doc->DeleteCropShape()) Doc->SaveUndo();
+    if (Doc->Canvas().DeleteCropShape()) Doc->SaveUndo();
     const bool OnBitmap = Doc->ObjectSelectedCount() == 1 && Doc->Shape() && Doc->Shape()->ShapeType() == shSmall;
     if (FThumbTypeIndex != 0) {
         ApplyFramePreset(Row, OnBitmap);
@@ -354,7 +355,7 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
 
     const Integer Kind = Row.GetItem(C::Kind)->Value();
     Doc->EffectRun().SetEffectSmall(OnBitmap);
-    if (!OnBitmap && Kind >= 1 && Kind <= 33 && Doc->SelectionExists() && !Doc->CropEnabled()) {
+    if (!OnBitmap && Kind >= 1 && Kind <= 33 && Doc->SelectionExists() && !Doc->Canvas().CropEnabled()) {
         Application->MessageBox(GetLangText(1, 125), EditionTitle, MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -130,7 +130,7 @@ void TPropertyPanels::CreateControls()
         // The document draws pencil strokes and fills as the panels say.
         D.SetPencilEditable(chkPencilEditable->Checked());
         D.SetPencilDebounce(chkPencilDebounce->Checked());
-        D.SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
+        D.FillTools().SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
     };
     // A node added on the canvas releases its add-node button.
     FHost.CanvasInput().OnReleaseAddNodeButton = [this](TShapeType Tool) {
@@ -722,7 +722,7 @@ void TPropertyPanels::sbFreeShapeDeleteNodeClick()
     if (Pending()) return;
     TImageDraw* D = Doc();
     if (!D) return;
-    D->FreeShapeDeleteNode();
+    D->FreeShapes().FreeShapeDeleteNode();
     D->Draw();
     D->SaveUndo();
 }
@@ -731,7 +731,7 @@ void TPropertyPanels::sbFreeShapeHideTangentClick()
 {
     if (Pending()) return;
     TImageDraw* D = Doc();
-    if (!D || !D->FreeShapeHideTangent()) return;
+    if (!D || !D->FreeShapes().FreeShapeHideTangent()) return;
     D->Draw();
     D->SaveUndo();
 }
@@ -740,7 +740,7 @@ void TPropertyPanels::sbFreeShapeSetCommonTangentClick(bool Common)
 {
     if (Pending()) return;
     TImageDraw* D = Doc();
-    if (!D || !D->FreeShapeSetCommonTangent(Common)) return;
+    if (!D || !D->FreeShapes().FreeShapeSetCommonTangent(Common)) return;
     D->Draw();
     D->SaveUndo();
 }
@@ -750,7 +750,7 @@ void TPropertyPanels::sbFreeShapeCloseShapeClick()
     if (Pending()) return;
     TImageDraw* D = Doc();
     if (!D) return;
-    D->FreeShapeCloseShape();
+    D->FreeShapes().FreeShapeCloseShape();
     D->Draw();
     D->SaveUndo();
 }
@@ -760,7 +760,7 @@ void TPropertyPanels::sbFreeShapeBreakNodeClick()
     if (Pending()) return;
     TImageDraw* D = Doc();
     if (!D) return;
-    D->FreeShapeBreakNode();
+    D->FreeShapes().FreeShapeBreakNode();
     D->Draw();
     D->SaveUndo();
 }
@@ -771,7 +771,7 @@ void TPropertyPanels::sbFreeShapeControlModeClick()
     TImageDraw* D = Doc();
     const Integer Mode =
         NodePanel::ControlModeOf(sbFreeShapeControlMode[0]->Down(), sbFreeShapeControlMode[1]->Down());
-    if (!D || !D->FreeShapeSetControlMode(Mode)) return;
+    if (!D || !D->FreeShapes().FreeShapeSetControlMode(Mode)) return;
     sbFreeShapeAddNode->SetDown(false);
     D->Draw();
     D->SaveUndo();
@@ -848,5 +848,5 @@ void TPropertyPanels::editFillToleranceChange()
 {
     if (Pending() || !editFillTolerance->ValueInRange()) return;
     SettingsCell(FillToleranceCell)->SetValue(static_cast<Integer>(std::lround(editFillTolerance->Value())));
-    if (TImageDraw* D = Doc()) D->SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
+    if (TImageDraw* D = Doc()) D->FillTools().SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
 }

@@ -377,7 +377,7 @@ void TToolPanels::btnRestoreClick(TObject*)
     FHost.EndEffectDrawing();
     TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
-    Doc->DeleteCropShape();
+    Doc->Canvas().DeleteCropShape();
     Doc->ImageRestore();
     Doc->Draw();
     Doc->SaveUndo();

@@ -124,9 +124,9 @@ TEST_F(PlatformClipboard, PicturesOtherProgramsPutArePastedAsPictureObjects)
         SCOPED_TRACE(testing::Message() << C.W << "x" << C.H << " at " << C.Bits << " alpha " << int(C.Alpha));
         PutRaw(CF_DIB, MakeDib(C.W, C.H, C.Bits, C.Alpha));
         // The platform offers the device bitmap made from it too.
-        EXPECT_TRUE(Doc->GetPasteEnabled());
+        EXPECT_TRUE(Doc->Clipboard().GetPasteEnabled());
         const Integer Before = Doc->DT()->ItemCount();
-        Doc->Paste(50, 60, nullptr, true, false);
+        Doc->Clipboard().Paste(50, 60, nullptr, true, false);
         ASSERT_EQ(Doc->DT()->ItemCount(), Before + 1);
         TImgSmall* P = LastPicture();
         ASSERT_NE(P, nullptr);
@@ -141,7 +141,7 @@ TEST_F(PlatformClipboard, WhatTheDocumentPutsOtherProgramsRead)
 {
     Doc->SrcBmp()->Clear(0xFF102030);
     Doc->SrcBmp()->SetPixel(0, 0, 0x00000000);  // transparent: the canvas colour shows
-    Doc->CopyImageToClipboard(false);
+    Doc->Clipboard().CopyImageToClipboard(false);
     // A device bitmap of the picture's size...
     ASSERT_TRUE(OpenClipboard(nullptr));
     BITMAP Info{};
@@ -170,7 +170,7 @@ TEST_F(PlatformClipboard, WhatTheDocumentPutsOtherProgramsRead)
     EXPECT_EQ(Pixel(1, 0), 0x102030u);
     EXPECT_EQ(Pixel(299, 199), 0x102030u);
 
-    Doc->CopyText(u"Hello, \u4E2D\u6587");
+    Doc->Clipboard().CopyText(u"Hello, \u4E2D\u6587");
     std::vector<uint8_t> Text = GetRaw(CF_UNICODETEXT);
     ASSERT_GE(Text.size(), 20u);
     EXPECT_EQ(String(reinterpret_cast<const char16_t*>(Text.data())), u"Hello, \u4E2D\u6587");
@@ -185,12 +185,12 @@ TEST_F(PlatformClipboard, SelectedPixelsRoundTripThroughTheClipboard)
     TRow* Row = Doc->SelectionDT()->AddItem(u"s");
     Row->Init(std::vector<String>{u"s", u"20.30.60.50", u"0", u"0"});
     ASSERT_TRUE(Doc->LoadSelection(u"s"));
-    Doc->CutSelection();
+    Doc->Clipboard().CutSelection();
     EXPECT_EQ(Doc->SrcBmp()->Pixel(25, 35), 0x00FFFFFFu);
     // Pasted from the system clipboard (not the image clipboard) where the
     // pixels were.
     SetImageClipboard(nullptr);
-    Doc->Paste(20, 30, nullptr, true, false);
+    Doc->Clipboard().Paste(20, 30, nullptr, true, false);
     TImgSmall* P = LastPicture();
     ASSERT_NE(P, nullptr);
     EXPECT_EQ(P->SRect(), (TRect{20, 30, 60, 50}));
@@ -228,7 +228,7 @@ TEST_F(PlatformClipboard, DamagedPicturesAreRefused)
         EXPECT_EQ(SystemClipboard().GetBitmap(), nullptr);
         const Integer Before = Doc->DT()->ItemCount();
         Doc->SetChangedFlag(false);
-        Doc->Paste(10, 10, nullptr, true, false);
+        Doc->Clipboard().Paste(10, 10, nullptr, true, false);
         EXPECT_EQ(Doc->DT()->ItemCount(), Before);
         EXPECT_FALSE(Doc->Changed());
     }
@@ -236,8 +236,8 @@ TEST_F(PlatformClipboard, DamagedPicturesAreRefused)
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    EXPECT_FALSE(Doc->GetPasteEnabled());
-    Doc->Paste(10, 10, nullptr, true, false);
+    EXPECT_FALSE(Doc->Clipboard().GetPasteEnabled());
+    Doc->Clipboard().Paste(10, 10, nullptr, true, false);
     EXPECT_EQ(Doc->DT()->ItemCount(), 0);
 }
 

@@ -37,7 +37,7 @@ TEST_F(ControlLayerOnView, CanvasHandlesKeepTheirSizeOnScreen)
         Show();
         for (Integer i = 1; i <= 8; ++i) {
             SCOPED_TRACE(i);
-            const TRect& H = Doc->CanvasCtrRect(i);
+            const TRect& H = Doc->Overlay().CanvasCtrRect(i);
             ASSERT_EQ(H.Width(), 6);
             ASSERT_EQ(H.Height(), 6);
             EXPECT_EQ(At(H.Left, H.Top), ScreenBlack);
@@ -46,8 +46,8 @@ TEST_F(ControlLayerOnView, CanvasHandlesKeepTheirSizeOnScreen)
             EXPECT_EQ(At(H.Left + 3, H.Top + 3), ScreenWhite);
         }
         // Handle 3 touches the shown canvas's bottom-right corner.
-        EXPECT_EQ(Doc->CanvasCtrRect(3).Left, Doc->OffsetHorz() + Doc->ScaleWidth());
-        EXPECT_EQ(At(Doc->CanvasCtrRect(3).Left - 1, Doc->CanvasCtrRect(3).Top - 1), ScreenGrey);
+        EXPECT_EQ(Doc->Overlay().CanvasCtrRect(3).Left, Doc->OffsetHorz() + Doc->ScaleWidth());
+        EXPECT_EQ(At(Doc->Overlay().CanvasCtrRect(3).Left - 1, Doc->Overlay().CanvasCtrRect(3).Top - 1), ScreenGrey);
     }
 }
 
@@ -55,10 +55,10 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
 {
     Remake(100, 50, 1);
     Doc->Guides().HorzGuidesRow()->AddItem(20);
-    Doc->Pointer().Keys.LeftDown = true;
-    Doc->Pointer().CanvasDrag.Handle = 8;
-    Doc->Pointer().CanvasDrag.ViewDelta.X = -30;
-    Doc->Pointer().CanvasDrag.ImageDelta.X = -30;
+    Doc->Overlay().Pointer().Keys.LeftDown = true;
+    Doc->Overlay().Pointer().CanvasDrag.Handle = 8;
+    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.X = -30;
+    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -30;
     Show();
     const Integer L = Doc->OffsetHorz(), T = Doc->OffsetVert();
 
@@ -102,7 +102,7 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
     EXPECT_GT(Ink, 20);
 
     // The same text with another width shows a box as much wider.
-    Doc->Pointer().CanvasDrag.ImageDelta.X = -1030;
+    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -1030;
     Show();
     Integer Wider = 0;
     for (Integer x = 0; x < View->Width(); ++x) Wider += At(x, Y) == ScreenLabel;
@@ -115,10 +115,10 @@ TEST_F(ControlLayerOnView, PencilOutlineInvertsThePicture)
     Doc->SetControlMode(cmProcess);
     Doc->PaintTools().SetProcessMode(pbmPencil);
     Doc->PaintTools().SetProcessWidth(5);
-    Doc->Pointer().Moved.X = 10;
-    Doc->Pointer().Moved.Y = 10;
+    Doc->Overlay().Pointer().Moved.X = 10;
+    Doc->Overlay().Pointer().Moved.Y = 10;
     Show();
-    const TPoint M = Doc->ImageToView(10, 10);
+    const TPoint M = Doc->Overlay().ImageToView(10, 10);
     // The 10 x 10 square (5 image pixels at zoom 2) hangs from the mouse point.
     EXPECT_EQ(At(M), ScreenInvertedGrey);
     EXPECT_EQ(At(M.X + 9, M.Y + 9), ScreenInvertedGrey);

@@ -64,7 +64,7 @@ TEST_F(DocumentFileOnView, SavedAsPngAndJpegAndReopened)
         First->FileDT()->GetItem(0)->GetItem(10)->SetValue(C.JpegStep);
         First->InitBitmap();
         First->Draw();
-        ASSERT_TRUE(First->SaveAs(Name));
+        ASSERT_TRUE(First->File().SaveAs(Name));
         const TColor32 Composed = First->Bitmap()->Pixel(20, 15);
 
         std::unique_ptr<TImageDraw> Again = Open(Name);
@@ -74,7 +74,7 @@ TEST_F(DocumentFileOnView, SavedAsPngAndJpegAndReopened)
         EXPECT_TRUE(Again->SrcBmp()->SameContent(First->SrcBmp()));
         EXPECT_TRUE(Again->OriBmp()->SameContent(First->OriBmp()));
         EXPECT_EQ(Again->Bitmap()->Pixel(20, 15), Composed);
-        EXPECT_EQ(Again->ExportGetFilterIndex(), 2);
+        EXPECT_EQ(Again->File().ExportGetFilterIndex(), 2);
         // The image file holds the composed picture (a JPEG within its loss).
         bool HasAlpha = false;
         Integer Depth = -1;
@@ -102,8 +102,8 @@ TEST_F(DocumentFileOnView, JpegSizeIsTheWrittenFilesSize)
     const String Name = TempName("lm_docfile_size.jpg");
     for (Integer Step : {3, 8, 10}) {
         Doc->FileDT()->GetItem(0)->GetItem(10)->SetValue(Step);
-        ASSERT_TRUE(Doc->SaveAs(Name));
-        EXPECT_EQ(Doc->CalcJpgFileSize(Step * 10), FileSizeOf(Name)) << "step " << Step;
+        ASSERT_TRUE(Doc->File().SaveAs(Name));
+        EXPECT_EQ(Doc->File().CalcJpgFileSize(Step * 10), FileSizeOf(Name)) << "step " << Step;
     }
     Remove(Name);
 }

@@ -30,11 +30,11 @@ protected:
     TColor32 At(Integer X, Integer Y) { return Doc->SrcBmp()->Pixel(X, Y); }
     void Gradient(Integer Type, TPoint S, TPoint E)
     {
-        Doc->Pointer().GradientStart.X = S.X;
-        Doc->Pointer().GradientStart.Y = S.Y;
-        Doc->Pointer().Moved.X = E.X;
-        Doc->Pointer().Moved.Y = E.Y;
-        Doc->GradientDo(Type, RGB, Even);
+        Doc->Overlay().Pointer().GradientStart.X = S.X;
+        Doc->Overlay().Pointer().GradientStart.Y = S.Y;
+        Doc->Overlay().Pointer().Moved.X = E.X;
+        Doc->Overlay().Pointer().Moved.Y = E.Y;
+        Doc->FillTools().GradientDo(Type, RGB, Even);
     }
     TTestView View;
     std::unique_ptr<TImageDraw> Doc;
@@ -110,21 +110,21 @@ protected:
         DocumentOnView::SetUp();
         View->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             Press = View->ControlToBitmap(TPoint{X, Y});
-            Doc->Pointer().GradientStart.X = Press.X;
-            Doc->Pointer().GradientStart.Y = Press.Y;
+            Doc->Overlay().Pointer().GradientStart.X = Press.X;
+            Doc->Overlay().Pointer().GradientStart.Y = Press.Y;
             Down = true;
         };
         View->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             const TPoint P = View->ControlToBitmap(TPoint{X, Y});
-            Doc->Pointer().Moved.X = P.X;
-            Doc->Pointer().Moved.Y = P.Y;
+            Doc->Overlay().Pointer().Moved.X = P.X;
+            Doc->Overlay().Pointer().Moved.Y = P.Y;
         };
         View->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             const TPoint P = View->ControlToBitmap(TPoint{X, Y});
-            Doc->Pointer().Moved.X = P.X;
-            Doc->Pointer().Moved.Y = P.Y;
-            Doc->GradientDo(0, RGB, Even);
-            Doc->Pointer().GradientStart.X = NoStartPoint;
+            Doc->Overlay().Pointer().Moved.X = P.X;
+            Doc->Overlay().Pointer().Moved.Y = P.Y;
+            Doc->FillTools().GradientDo(0, RGB, Even);
+            Doc->Overlay().Pointer().GradientStart.X = NoStartPoint;
             View->Bitmap()->Changed();
             Down = false;
         };

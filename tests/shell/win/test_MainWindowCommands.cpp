@@ -499,8 +499,8 @@ TEST_F(MainWindowCommands, DraggingTheTopLeftCanvasHandleGrowsTheCanvasAndMovesT
     F->Commands().DropSelectionShape(false);
     Settle();
 
-    Doc()->CalcCanvasCtrRects();
-    const TRect H = Doc()->CanvasCtrRect(1);
+    Doc()->Overlay().CalcCanvasCtrRects();
+    const TRect H = Doc()->Overlay().CanvasCtrRect(1);
     const TPoint From = F->Image()->ClientToScreen(TPoint{(H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2});
     guitest::MovePointer(From);
     guitest::MovePointer({From.X + 1, From.Y});
@@ -901,7 +901,7 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
     C.ShowOfferedCommands();
     EXPECT_TRUE(C.Item(u"muSettings")->Visible());
     C.muSettingsClick(nullptr);
-    EXPECT_TRUE(Doc()->NotSaveDataFile());
+    EXPECT_TRUE(Doc()->File().NotSaveDataFile());
     EXPECT_EQ(Doc()->DefaultTextOnCreatingObject(), u"Hello, world");
     EXPECT_FALSE(F->Layout().Part(u"bevelARGB")->Visible());
     C.OnOptionsDialog = std::move(Saved);

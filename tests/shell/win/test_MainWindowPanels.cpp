@@ -445,7 +445,7 @@ TEST_F(MainWindowPanels, PencilAndFillSettingsReachTheDocumentAndTheSettings)
     TPropertyPanels& P = Panels();
     P.editFillTolerance->SetValue(77);
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(14)->Value(), 77);
-    EXPECT_EQ(Doc()->FillTolerance(), 77);
+    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 77);
     const bool Editable = P.chkPencilEditable->Checked();
     P.chkPencilEditable->SetChecked(!Editable);
     P.chkPencilEditable->OnClick(P.chkPencilEditable);
@@ -458,7 +458,7 @@ TEST_F(MainWindowPanels, PencilAndFillSettingsReachTheDocumentAndTheSettings)
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(20)->AsBool(), !Debounce);
     // A new document takes them.
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
-    EXPECT_EQ(Doc()->FillTolerance(), 77);
+    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 77);
     EXPECT_EQ(Doc()->PencilEditable(), !Editable);
 }
 

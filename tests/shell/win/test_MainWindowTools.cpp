@@ -377,7 +377,7 @@ TEST_F(MainWindow, PresetTilesGetTheirOwnThumbnailsAndAGrayscaleTileAppliesAtOnc
                std::string S = "work " + std::to_string(P.Worker()->Work()) + " rows:";
                for (TRow* R : P.PageRows())
                    S += " " + std::to_string(R->GetItem(PresetCell::Kind)->Value()) + (R->Data().Get() ? "+" : "-");
-               TCustomBitmap32* T = Doc()->OriBmpThumb();
+               TCustomBitmap32* T = Doc()->Thumbnail().OriBmpThumb();
                S += " thumb " + (T ? std::to_string(T->Width()) + "x" + std::to_string(T->Height()) : "none");
                return S;
            }();
@@ -681,7 +681,7 @@ TEST_F(MainWindow, ACropShowsTheNewSizeAndRemembersWhetherToRemindOfTheOriginal)
         // Around the middle, which the view shows of a large picture too.
         Drag({C.W / 2 - 50, C.H / 2 - 30}, {C.W / 2 + 50, C.H / 2 + 30});
         ASSERT_TRUE(Doc()->CropExists());
-        Doc()->Crop();
+        Doc()->Canvas().Crop();
         EXPECT_EQ(Size->Caption(), ImageSizeText(Doc()->Width(), Doc()->Height())) << C.W;
         EXPECT_LT(Doc()->Width(), C.W);
         EXPECT_EQ(Tools().RemindReplaceOriginal(), C.Remind) << C.W;

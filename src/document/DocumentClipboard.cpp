@@ -1,6 +1,8 @@
 // The document's clipboard commands: copying, cutting and pasting objects,
 // selected pixels and pictures through the program-wide clipboards and the
-// system clipboard; the property template; making the raster the original.
+// system clipboard; the property template.
+#include "document/DocumentClipboard.h"
+
 #include "document/ImageClipboard.h"
 #include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
@@ -51,14 +53,14 @@ void PutOverBackground(TCustomBitmap32& Src, TColor32 Background)
 }
 }  // namespace
 
-void TImageDraw::CopyShape()
+void TDocumentClipboard::CopyShape()
 {
-    StoreShapeGeometry();
+    FDoc.StoreShapeGeometry();
     TDataTable& Board = ObjectClipboard();
     Board.Clear();
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TRow* Row = FDT->GetItem(i);
-        TImgShape* S = RowShape(Row);
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+        TRow* Row = FDoc.DT()->GetItem(i);
+        TImgShape* S = FDoc.RowShape(Row);
         // A crop frame or selection pasted elsewhere would no longer be the
         // top row, where the document looks for it.
         if (!S || !S->Selected() || S->ShapeType() == shCrop || S->ShapeType() == shSelection) continue;
@@ -70,25 +72,25 @@ void TImageDraw::CopyShape()
     SetImageClipboard(nullptr);
 }
 
-void TImageDraw::CutShape()
+void TDocumentClipboard::CutShape()
 {
     CopyShape();
-    DeleteShapes();
+    FDoc.DeleteShapes();
 }
 
-bool TImageDraw::GetPasteEnabled() const
+bool TDocumentClipboard::GetPasteEnabled() const
 {
     return ObjectClipboard().ItemCount() > 0 || SystemClipboard().HasBitmap() || ImageClipboard();
 }
 
-void TImageDraw::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool IsFromClipboard, bool IsCenterXY)
+void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool IsFromClipboard, bool IsCenterXY)
 {
     TDataTable& Board = ObjectClipboard();
     // What is pasted becomes the selection: the objects selected before
     // would otherwise move, change or be deleted with it.
     auto UnselectObjects = [this] {
-        for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-            TImgShape* S = RowShape(FDT->GetItem(i));
+        for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+            TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
             if (S && S->Selected() && S->ShapeType() != shCrop && S->ShapeType() != shSelection) S->UnSelect();
         }
     };
@@ -103,7 +105,7 @@ void TImageDraw::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool IsFromC
             TRow* Row = Board.GetItem(i);
             auto Copy = std::make_unique<TRow>();
             Copy->CopyFrom(Row);
-            CreateShapeFromRow(std::move(Copy), ClipboardRowPicture(*Row), X - MinL, Y - MinT);
+            FDoc.CreateShapeFromRow(std::move(Copy), ClipboardRowPicture(*Row), X - MinL, Y - MinT);
         }
     } else {
         std::unique_ptr<TCustomBitmap32> Picture;
@@ -119,15 +121,15 @@ void TImageDraw::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool IsFromC
             X -= W / 2;
             Y -= H / 2;
         }
-        CreateShapeAuto(PastedPictureRow(X, Y, W, H), Picture.get(), 0, 0);
+        FDoc.CreateShapeAuto(PastedPictureRow(X, Y, W, H), Picture.get(), 0, 0);
     }
-    SetChanged(true);
-    ShapeSelectStateChanged(true);
+    FDoc.SetChanged(true);
+    FDoc.ShapeSelectStateChanged(true);
 }
 
-TRect TImageDraw::CopySelection(bool bMerged)
+TRect TDocumentClipboard::CopySelection(bool bMerged)
 {
-    TImgSelection* Sel = SelectionShape();
+    TImgSelection* Sel = FDoc.SelectionShape();
     if (!Sel) return TRect{};
     TRect Result{};
     std::unique_ptr<TCustomBitmap32> Made;
@@ -139,9 +141,9 @@ TRect TImageDraw::CopySelection(bool bMerged)
         Source = Made.get();
         if (bMerged) {
             TCustomBitmap32 All;
-            All.SetSize(FBitmap->Width(), FBitmap->Height());
+            All.SetSize(FDoc.Bitmap()->Width(), FDoc.Bitmap()->Height());
             All.Clear(0x00FFFFFF);
-            DrawTo(&All, 0);
+            FDoc.DrawTo(&All, 0);
             All.SetDrawMode(dmBlend);
             All.SetCombineMode(cmMerge);
             // The region box lies where the lifted pixels start plus their margin.
@@ -153,22 +155,22 @@ TRect TImageDraw::CopySelection(bool bMerged)
     Copy->SetDrawMode(dmOpaque);
     Copy->SetCombineMode(cmBlend);
     SetImageClipboard(std::move(Copy));
-    PutOverBackground(*Source, FCanvasColor);
+    PutOverBackground(*Source, FDoc.CanvasColor());
     ObjectClipboard().Clear();
     return Result;
 }
 
-void TImageDraw::CutSelection()
+void TDocumentClipboard::CutSelection()
 {
     const TRect R = CopySelection(false);
-    if (R.Right > R.Left && R.Bottom > R.Top) TempBmpZ_To_SrcBmp(R);
+    if (R.Right > R.Left && R.Bottom > R.Top) FDoc.TempBmpZ_To_SrcBmp(R);
     // Lifted pixels were copied: they go, the raster under them stays.
-    else if (TImgSelection* Sel = SelectionShape()) Sel->DiscardBitmap();
+    else if (TImgSelection* Sel = FDoc.SelectionShape()) Sel->DiscardBitmap();
 }
 
-void TImageDraw::DeleteSelection()
+void TDocumentClipboard::DeleteSelection()
 {
-    TImgSelection* Sel = SelectionShape();
+    TImgSelection* Sel = FDoc.SelectionShape();
     if (!Sel) return;
     // Lifted pixels float above the raster, their hole already made: they
     // are what is deleted, and the raster under them is left alone.
@@ -176,58 +178,58 @@ void TImageDraw::DeleteSelection()
     TRect R;
     // Only its work bitmaps are wanted: the remainder goes into the raster
     // (nothing for a selection wholly off it).
-    if (Sel->GetSelectionBitmap(R)) TempBmpZ_To_SrcBmp(R);
+    if (Sel->GetSelectionBitmap(R)) FDoc.TempBmpZ_To_SrcBmp(R);
 }
 
-void TImageDraw::CopyImage()
+void TDocumentClipboard::CopyImage()
 {
-    auto Copy = CopyOf(*FBitmap);
+    auto Copy = CopyOf(*FDoc.Bitmap());
     Copy->SetDrawMode(dmOpaque);
     SetImageClipboard(std::move(Copy));
     ObjectClipboard().Clear();
 }
 
-void TImageDraw::CopyImageToClipboard(bool bMerged)
+void TDocumentClipboard::CopyImageToClipboard(bool bMerged)
 {
     SystemClipboard().Clear();
     if (bMerged) {
-        PutOverBackground(*FBitmap, FCanvasColor);
-        FBitmap->SetCombineMode(cmBlend);
+        PutOverBackground(*FDoc.Bitmap(), FDoc.CanvasColor());
+        FDoc.Bitmap()->SetCombineMode(cmBlend);
     } else {
-        PutOverBackground(*FSrcBmp, FCanvasColor);
-        FSrcBmp->SetDrawMode(dmOpaque);
-        FSrcBmp->SetCombineMode(cmBlend);
+        PutOverBackground(*FDoc.SrcBmp(), FDoc.CanvasColor());
+        FDoc.SrcBmp()->SetDrawMode(dmOpaque);
+        FDoc.SrcBmp()->SetCombineMode(cmBlend);
     }
 }
 
-void TImageDraw::CopySmallToClipboard()
+void TDocumentClipboard::CopySmallToClipboard()
 {
-    auto* Picture = dynamic_cast<TImgSmall*>(FCurrentShape);
+    auto* Picture = dynamic_cast<TImgSmall*>(FDoc.Shape());
     if (!Picture) return;
     Picture->DrawPrepare();
     if (Picture->TmpBmp()->Empty()) return;
     PutOverBackground(*Picture->TmpBmp(), 0xFFFFFFFF);
 }
 
-void TImageDraw::CopyText(const String& S) { SystemClipboard().SetText(S); }
+void TDocumentClipboard::CopyText(const String& S) { SystemClipboard().SetText(S); }
 
-void TImageDraw::CopyProperty()
+void TDocumentClipboard::CopyProperty()
 {
-    const Integer Index = IndexOfShapeId(FShapeId);
-    if (FShapeId < 0 || Index < 0) return;
-    const TRow& Row = *FDT->GetItem(Index);
+    const Integer Index = FDoc.IndexOfShapeId(FDoc.ShapeId());
+    if (FDoc.ShapeId() < 0 || Index < 0) return;
+    const TRow& Row = *FDoc.DT()->GetItem(Index);
     // The style panels change the objects, not their rows.
-    StoreShapeGeometry();
+    FDoc.StoreShapeGeometry();
     FCopyProp->CopyFrom(&Row);
     FCopyProp->SetTag(IntOf(Row, ObjCol::Kind));
 }
 
-bool TImageDraw::GetPastePropEnabled() const
+bool TDocumentClipboard::GetPastePropEnabled() const
 {
     if (FCopyProp->ItemCount() == 0) return false;
     bool Any = false;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TImgShape* S = RowShape(FDT->GetItem(i));
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
         if (!S || !S->Selected()) continue;
         if (S->ShapeType() != FCopyProp->Tag()) return false;
         Any = true;
@@ -291,11 +293,11 @@ void PasteGroup(TImgShape& S, const TRow& T, Integer Group)
 }
 }  // namespace
 
-void TImageDraw::PasteProperty(Integer Mode)
+void TDocumentClipboard::PasteProperty(Integer Mode)
 {
     if (FCopyProp->ItemCount() == 0) return;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TImgShape* S = RowShape(FDT->GetItem(i));
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
         if (!S || !S->Selected()) continue;
         if (Mode == 0)
             for (Integer Group = 1; Group <= 8; ++Group) PasteGroup(*S, *FCopyProp, Group);
@@ -305,17 +307,5 @@ void TImageDraw::PasteProperty(Integer Mode)
         if (auto* T = dynamic_cast<TImgText*>(S); T && Mode == 0) T->ReadTextColumns(*FCopyProp);
         S->SetChanged2(true);
     }
-    SetChanged(true);
-}
-
-void TImageDraw::SrcBmpToOriBmp()
-{
-    {
-        auto Lock = LockOriBmp();
-        FOriBmp->Assign(FSrcBmp.get());
-        FOriBmpThumbChanged = true;
-    }
-    SetChanged(false);
-    SetText(*FDT->PropertyRow(), ObjProp::OriFileName, String());
-    if (OnOriBmpChanged) OnOriBmpChanged(this);
+    FDoc.SetChanged(true);
 }

@@ -1,5 +1,7 @@
-// TImageDraw: the control layer, painted in view pixels over the composed
-// picture (the members are declared in ImageDraw.h).
+// TCanvasOverlay: the control layer, painted in view pixels over the composed
+// picture.
+#include "document/CanvasOverlay.h"
+
 #include "document/ImageControlLayer.h"
 #include "document/DocumentBackend.h"
 #include "document/ImageDraw.h"
@@ -36,16 +38,16 @@ TRect ShownBitmapRect(const TImageDraw& D)
 }
 }  // namespace
 
-TPoint TImageDraw::ImageToView(Integer X, Integer Y) const
+TPoint TCanvasOverlay::ImageToView(Integer X, Integer Y) const
 {
-    return TPoint{RoundToInt(static_cast<double>(FOwner->OffsetHorz()) + X * static_cast<double>(FScale)),
-                  RoundToInt(static_cast<double>(FOwner->OffsetVert()) + Y * static_cast<double>(FScale))};
+    return TPoint{RoundToInt(static_cast<double>(FDoc.Owner()->OffsetHorz()) + X * static_cast<double>(FDoc.Scale())),
+                  RoundToInt(static_cast<double>(FDoc.Owner()->OffsetVert()) + Y * static_cast<double>(FDoc.Scale()))};
 }
 
-void TImageDraw::CalcCanvasCtrRects()
+void TCanvasOverlay::CalcCanvasCtrRects()
 {
-    const TRect R = ShownBitmapRect(*this);
-    const Integer w = FHandles.CtrBmpW->Width();
+    const TRect R = ShownBitmapRect(FDoc);
+    const Integer w = FDoc.HandlePictures().CtrBmpW->Width();
     auto Square = [w](Integer X, Integer Y) { return TRect{X, Y, X + w, Y + w}; };
     FCanvasCtrRect.fill(TRect{});
     FCanvasCtrRect[0] = Square(R.Left - w, R.Top - w);
@@ -66,19 +68,19 @@ void TImageDraw::CalcCanvasCtrRects()
     }
 }
 
-TSize TImageDraw::CanvasDragSize() const
+TSize TCanvasOverlay::CanvasDragSize() const
 {
     const TCanvasDrag& D = FPointer.CanvasDrag;
     const TMovedSides M = CanvasHandleSides(D.Handle);
-    const Integer W = FBitmap->Width() + (M.Right - M.Left) * D.ImageDelta.X;
-    const Integer H = FBitmap->Height() + (M.Bottom - M.Top) * D.ImageDelta.Y;
+    const Integer W = FDoc.Bitmap()->Width() + (M.Right - M.Left) * D.ImageDelta.X;
+    const Integer H = FDoc.Bitmap()->Height() + (M.Bottom - M.Top) * D.ImageDelta.Y;
     return TSize{Max(W, 1), Max(H, 1)};
 }
 
-void TImageDraw::PaintControlLayer(TObject*, TCustomBitmap32* Buffer)
+void TCanvasOverlay::PaintControlLayer(TObject*, TCustomBitmap32* Buffer)
 {
     if (!Buffer || Buffer->Empty()) return;
-    switch (FControlMode) {
+    switch (FDoc.ControlMode()) {
     case cmObject: PaintObjectHandles(*Buffer); break;
     case cmProcess: PaintProcessOutline(*Buffer); break;
     case cmEffectDraw: PaintEffectDrawOutline(*Buffer); break;
@@ -91,27 +93,28 @@ void TImageDraw::PaintControlLayer(TObject*, TCustomBitmap32* Buffer)
     Buffer->Changed();
 }
 
-void TImageDraw::PaintObjectHandles(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintObjectHandles(TCustomBitmap32& Buffer)
 {
     // While an object is drawn its handles would only flicker; the frames
     // that are drawn to pick something (crop, selection, free shape) keep
     // the others' handles in sight.
-    if (FShapeCreating && FObjectType != shCrop && FObjectType != shSelection && FObjectType != shFreeShape) return;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TImgShape* S = RowShape(FDT->GetItem(i));
+    const TShapeType Drawn = FDoc.ShapeType();
+    if (FDoc.ShapeCreating() && Drawn != shCrop && Drawn != shSelection && Drawn != shFreeShape) return;
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
         if (!S || S->Hided()) continue;
         S->CalcControlPoints();
         S->DrawControlPoint(&Buffer);
     }
 }
 
-void TImageDraw::PaintProcessOutline(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintProcessOutline(TCustomBitmap32& Buffer)
 {
     TInvertPen Pen(Buffer);
     const TPoint M = ImageToView(FPointer.Moved.X, FPointer.Moved.Y);
-    const Integer w = Max(RoundToInt(FPaintTools->ProcessWidth() * static_cast<double>(FScale)), 1);
-    const bool Centred = FPaintTools->ProcessMode() == pbmBrush || FPaintTools->ProcessMode() == pbmStamp;
-    if (FPaintTools->ProcessMode() == pbmStamp && FPointer.Keys.Alt) {
+    const Integer w = Max(RoundToInt(FDoc.PaintTools().ProcessWidth() * static_cast<double>(FDoc.Scale())), 1);
+    const bool Centred = FDoc.PaintTools().ProcessMode() == pbmBrush || FDoc.PaintTools().ProcessMode() == pbmStamp;
+    if (FDoc.PaintTools().ProcessMode() == pbmStamp && FPointer.Keys.Alt) {
         // Picking the clone source: a sight of 19 x 19 on the mouse point.
         const Integer L = M.X - 9, T = M.Y - 9;
         Pen.Ellipse(L, T, L + 19, T + 19);
@@ -121,11 +124,11 @@ void TImageDraw::PaintProcessOutline(TCustomBitmap32& Buffer)
     }
     // A 1-pixel tool is marked by a pixel at any zoom (its square would
     // hide the pixel it paints).
-    if (w == 1 || FPaintTools->ProcessWidth() <= 1) {
+    if (w == 1 || FDoc.PaintTools().ProcessWidth() <= 1) {
         Pen.Pixel(M.X, M.Y);
         // Zoomed out, a lone pixel is lost on the picture: four marks 6
         // pixels away point at it.
-        if (FScale < 3) {
+        if (FDoc.Scale() < 3) {
             Pen.Pixel(M.X - 6, M.Y);
             Pen.Pixel(M.X + 6, M.Y);
             Pen.Pixel(M.X, M.Y - 6);
@@ -138,73 +141,76 @@ void TImageDraw::PaintProcessOutline(TCustomBitmap32& Buffer)
         // The pencil's and the eraser's square hangs right and down from the mouse.
         Pen.Rectangle(M.X, M.Y, M.X + w, M.Y + w);
     }
-    if (FPaintTools->ProcessMode() == pbmStamp && FPaintTools->ProcessStampStartX() != NoStartPoint) {
+    if (FDoc.PaintTools().ProcessMode() == pbmStamp && FDoc.PaintTools().ProcessStampStartX() != NoStartPoint) {
         // Where the stamp samples from: the dab whose top-left corner is the
         // mouse point less half the width copies, at its centre, the source
         // point moved as far as that corner is from the series' first dab.
-        const Integer Half = FPaintTools->ProcessWidth() / 2;
-        const TPoint Source = ImageToView(StampSourcePoint.X + (FPointer.Moved.X - Half - FPaintTools->ProcessStampStartX()),
-                                          StampSourcePoint.Y + (FPointer.Moved.Y - Half - FPaintTools->ProcessStampStartY()));
+        const TPaintTools& Tools = FDoc.PaintTools();
+        const Integer Half = Tools.ProcessWidth() / 2;
+        const TPoint Source = ImageToView(StampSourcePoint.X + (FPointer.Moved.X - Half - Tools.ProcessStampStartX()),
+                                          StampSourcePoint.Y + (FPointer.Moved.Y - Half - Tools.ProcessStampStartY()));
         Pen.Cross(Source.X, Source.Y, 15);
     }
 }
 
-void TImageDraw::PaintEffectDrawOutline(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintEffectDrawOutline(TCustomBitmap32& Buffer)
 {
-    const double S = FScale;
-    const TRect& E = FEffectBrush->EffectDrawRect();
-    const TRect R{RoundToInt(E.Left * S) + OffsetHorz(), RoundToInt(E.Top * S) + OffsetVert(),
-                  RoundToInt(E.Right * S) + OffsetHorz(), RoundToInt(E.Bottom * S) + OffsetVert()};
-    switch (FEffectMode) {
+    const double S = FDoc.Scale();
+    const TRect& E = FDoc.EffectBrush().EffectDrawRect();
+    const TRect R{RoundToInt(E.Left * S) + FDoc.OffsetHorz(), RoundToInt(E.Top * S) + FDoc.OffsetVert(),
+                  RoundToInt(E.Right * S) + FDoc.OffsetHorz(), RoundToInt(E.Bottom * S) + FDoc.OffsetVert()};
+    switch (FDoc.EffectMode()) {
     case emBokeh: FrameRectAntialiased(Buffer, R, 0xFFFFFFFF, 2); break;
-    case emHighlighter: FrameRectAntialiased(Buffer, R, ColorToColor32(FEffectBrush->EffectDrawColor()), 2); break;
+    case emHighlighter: FrameRectAntialiased(Buffer, R, ColorToColor32(FDoc.EffectBrush().EffectDrawColor()), 2); break;
     default: FrameRectAntialiased(Buffer, R, 0xFFFF0000, 1); break;
     }
 }
 
-void TImageDraw::PaintCanvasHandles(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintCanvasHandles(TCustomBitmap32& Buffer)
 {
     CalcCanvasCtrRects();
     for (const TRect& R : FCanvasCtrRect)
-        if (R.Right > R.Left && R.Bottom > R.Top) Buffer.Draw(R.Left, R.Top, FHandles.CtrBmpW.get());
+        if (R.Right > R.Left && R.Bottom > R.Top) Buffer.Draw(R.Left, R.Top, FDoc.HandlePictures().CtrBmpW.get());
 }
 
-void TImageDraw::PaintCanvasDrag(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintCanvasDrag(TCustomBitmap32& Buffer)
 {
     const TCanvasDrag& D = FPointer.CanvasDrag;
     if (D.Handle <= 0 || D.Handle > 8 || !FPointer.Keys.LeftDown) return;
-    TRect R = ShownBitmapRect(*this);
+    TRect R = ShownBitmapRect(FDoc);
     const TMovedSides M = CanvasHandleSides(D.Handle);
     R.Left += M.Left * D.ViewDelta.X;
     R.Top += M.Top * D.ViewDelta.Y;
     R.Right += M.Right * D.ViewDelta.X;
     R.Bottom += M.Bottom * D.ViewDelta.Y;
     EnforceMinSize(R, D.Handle, 1);
-    TDocumentBackend* B = Backend();
+    TDocumentBackend* B = FDoc.Backend();
     if (B) B->FocusRect(Buffer, R);
     const TSize Size = CanvasDragSize();
     const String Text = IntToStr(Size.cx) + u" \u00D7 " + IntToStr(Size.cy);
     const Integer TextW = B ? B->MeasureText(Buffer, Text, CanvasSizeLabelFontSize) : 0;
-    const TSize Control = FOwner->ControlSize();
+    const TSize Control = FDoc.Owner()->ControlSize();
     const Integer x = (Control.cx - TextW) / 2, y = (Control.cy - CanvasSizeLabelHeight) / 2;
     Buffer.FillRectS(x - 3, y, x + TextW + 3, y + CanvasSizeLabelHeight, ColorToColor32(CanvasSizeLabelColor));
     if (B) B->WriteText(Buffer, x, y, Text, CanvasSizeLabelFontSize);
 }
 
-void TImageDraw::PaintGuides(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintGuides(TCustomBitmap32& Buffer)
 {
-    const double S = FScale;
-    for (Integer i = 0; i < FGuides->HorzGuidesRow()->ItemCount(); ++i) {
-        const Integer y = RoundToInt(FGuides->HorzGuidesRow()->GetItem(i)->Value() * S + FOwner->OffsetVert());
+    const double S = FDoc.Scale();
+    const TRow& Horz = *FDoc.Guides().HorzGuidesRow();
+    const TRow& Vert = *FDoc.Guides().VertGuidesRow();
+    for (Integer i = 0; i < Horz.ItemCount(); ++i) {
+        const Integer y = RoundToInt(Horz.GetItem(i)->Value() * S + FDoc.Owner()->OffsetVert());
         if (y >= 0 && y < Buffer.Height()) Buffer.HorzLineS(0, y, Buffer.Width() - 1, GuideColor);
     }
-    for (Integer i = 0; i < FGuides->VertGuidesRow()->ItemCount(); ++i) {
-        const Integer x = RoundToInt(FGuides->VertGuidesRow()->GetItem(i)->Value() * S + FOwner->OffsetHorz());
+    for (Integer i = 0; i < Vert.ItemCount(); ++i) {
+        const Integer x = RoundToInt(Vert.GetItem(i)->Value() * S + FDoc.Owner()->OffsetHorz());
         if (x >= 0 && x < Buffer.Width()) Buffer.VertLineS(x, 0, Buffer.Height() - 1, GuideColor);
     }
 }
 
-void TImageDraw::PaintGradientDrag(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintGradientDrag(TCustomBitmap32& Buffer)
 {
     const TPoint& G = FPointer.GradientStart;
     if (G.X == NoStartPoint) return;
@@ -214,15 +220,15 @@ void TImageDraw::PaintGradientDrag(TCustomBitmap32& Buffer)
     Pen.Line(Start.X, Start.Y, End.X, End.Y);
 }
 
-void TImageDraw::PaintRuler(TCustomBitmap32& Buffer)
+void TCanvasOverlay::PaintRuler(TCustomBitmap32& Buffer)
 {
-    if (!FGuides->RulerEnabled()) return;
+    if (!FDoc.Guides().RulerEnabled()) return;
     TInvertPen Pen(Buffer);
-    TPoint P1 = ImageToView(FGuides->RulerP1().X, FGuides->RulerP1().Y),
-           P2 = ImageToView(FGuides->RulerP2().X, FGuides->RulerP2().Y);
-    if (FScale > 1) {
+    TPoint P1 = ImageToView(FDoc.Guides().RulerP1().X, FDoc.Guides().RulerP1().Y),
+           P2 = ImageToView(FDoc.Guides().RulerP2().X, FDoc.Guides().RulerP2().Y);
+    if (FDoc.Scale() > 1) {
         // Zoomed in, the ends sit in the middle of their image pixels.
-        const Integer Half = RoundToInt(FScale / 2.0);
+        const Integer Half = RoundToInt(FDoc.Scale() / 2.0);
         P1 = TPoint{P1.X + Half, P1.Y + Half};
         P2 = TPoint{P2.X + Half, P2.Y + Half};
     }

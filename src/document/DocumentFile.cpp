@@ -8,6 +8,8 @@
 // stored length is checked against the data before anything is allocated or
 // read, and pictures are checked against the largest a document takes; a file
 // that fails any check is not read at all.
+#include "document/DocumentFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -585,138 +587,139 @@ void FlattenOnto(TCustomBitmap32& Dst, TCustomBitmap32& Src, TColor32 Background
 // ---------------------------------------------------------------------------
 // Writing
 
-void TImageDraw::WriteDocument(TStream& Out, bool AsFile)
+void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
 {
     // Both layouts store their texts as UTF-8 now (the file with the version that says so).
     const bool Utf8 = true;
-    TRow& P = *FDT->PropertyRow();
+    TRow& P = *FDoc.DT()->PropertyRow();
     // The original image: the file's own bytes when it came from one.
-    const bool KeepsFile = !Trim(TextOf(P, ObjProp::OriFileName)).empty() && FOriBmpFileMS && FOriBmpFileMS->Size() > 0;
+    const bool KeepsFile = !Trim(TextOf(P, ObjProp::OriFileName)).empty() && FDoc.OriBmpFileMS() &&
+                           FDoc.OriBmpFileMS()->Size() > 0;
     if (!KeepsFile) SetText(P, ObjProp::OriFileName, String());
     Int64 Size;
     if (KeepsFile) {
-        Size = FOriBmpFileMS->Size();
-        Out.WriteBuffer(FOriBmpFileMS->Memory(), static_cast<Integer>(Size));
+        Size = FDoc.OriBmpFileMS()->Size();
+        Out.WriteBuffer(FDoc.OriBmpFileMS()->Memory(), static_cast<Integer>(Size));
     } else {
-        Size = WritePictureBlock(Out, *FOriBmp, AsFile);
+        Size = WritePictureBlock(Out, *FDoc.OriBmp(), AsFile);
     }
     SetInt(P, Prop::OriSize, StoredSize(Size));
     // The working raster.
-    Size = WritePictureBlock(Out, *FSrcBmp, AsFile);
+    Size = WritePictureBlock(Out, *FDoc.SrcBmp(), AsFile);
     SetInt(P, Prop::SrcSize, StoredSize(Size));
     // The pictures of the picture objects, in table order.
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TRow& Row = *FDT->GetItem(i);
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+        TRow& Row = *FDoc.DT()->GetItem(i);
         if (KindOf(Row) != shSmall) continue;
-        auto* Small = dynamic_cast<TImgSmall*>(RowShape(&Row));
+        auto* Small = dynamic_cast<TImgSmall*>(FDoc.RowShape(&Row));
         TCustomBitmap32 None;
         SetInt(Row, PictureSizeCol, StoredSize(WritePictureBlock(Out, Small ? *Small->SrcBmp() : None, true)));
     }
-    FGuides->Store(*FDT->PropertyRow());
+    FDoc.Guides().Store(*FDoc.DT()->PropertyRow());
     // The saved selections.
-    SetInt(P, Prop::SelectionSize,
-           StoredSize(WriteBytes(Out, TextBytes(SelectionOpen + FSelectionDT->ToString(true) + SelectionClose, Utf8))));
+    const String Selections = SelectionOpen + FDoc.SelectionDT()->ToString(true) + SelectionClose;
+    SetInt(P, Prop::SelectionSize, StoredSize(WriteBytes(Out, TextBytes(Selections, Utf8))));
     // The object table, each shape's geometry stored into its row first.
-    StoreShapeGeometry();
-    WriteInt32(Out, WriteBytes(Out, TextBytes(FDT->ToString(true), Utf8)));
+    FDoc.StoreShapeGeometry();
+    WriteInt32(Out, WriteBytes(Out, TextBytes(FDoc.DT()->ToString(true), Utf8)));
     // The file information: enciphered and followed by the layout's mark in a
     // document file, plain in a stream.
-    TRow& Info = FileInfoRow(*FFileDT);
+    TRow& Info = FileInfoRow(*FDoc.FileDT());
     if (AsFile) {
         SetInt(Info, FileCell::Version, SavedVersion);
-        const String Enciphered = PwdEncryptStrRandom(FFileDT->ToString(true), String());
+        const String Enciphered = PwdEncryptStrRandom(FDoc.FileDT()->ToString(true), String());
         if (Enciphered.empty()) Damaged(u"The file information could not be enciphered.");
         WriteInt32(Out, WriteBytes(Out, TextBytes(Enciphered, false)));
         Out.WriteValue<int32_t>(CurrentLayoutMark);
     } else {
-        WriteInt32(Out, WriteBytes(Out, TextBytes(FFileDT->ToString(true), true)));
+        WriteInt32(Out, WriteBytes(Out, TextBytes(FDoc.FileDT()->ToString(true), true)));
     }
 }
 
-bool TImageDraw::Save()
+bool TDocumentFile::Save()
 {
-    if (FFileName.empty() || !Writable(FFileType) || !ImageDrawHooks.SaveImageFile) return false;
+    if (FDoc.FileName().empty() || !Writable(FDoc.FileType()) || !ImageDrawHooks.SaveImageFile) return false;
     // The composed picture; a transparent canvas keeps its alpha where the format holds it.
     TCustomBitmap32 Picture;
-    if (FFileType != ifBmp && FFileType != ifJpg && FCanvasTransparent)
-        CopyPixels(Picture, *FBitmap);
+    if (FDoc.FileType() != ifBmp && FDoc.FileType() != ifJpg && FDoc.CanvasTransparent())
+        CopyPixels(Picture, *FDoc.Bitmap());
     else
-        FlattenOnto(Picture, *FBitmap, FCanvasColor);
+        FlattenOnto(Picture, *FDoc.Bitmap(), FDoc.CanvasColor());
     // The image writer's parameter and the bits a pixel of the file.
-    TRow& Info = FileInfoRow(*FFileDT);
+    TRow& Info = FileInfoRow(*FDoc.FileDT());
     Integer Param = 0, Bits = IntOf(Info, FileCell::BitsPerPixel);
-    switch (FFileType) {
+    switch (FDoc.FileType()) {
     case ifBmp: Param = Bits = IntOf(Info, FileCell::BmpDepth); break;
-    case ifPng: Param = FCanvasTransparent ? -1 : 0; Bits = FCanvasTransparent ? 32 : 24; break;
+    case ifPng: Param = FDoc.CanvasTransparent() ? -1 : 0; Bits = FDoc.CanvasTransparent() ? 32 : 24; break;
     case ifJpg: Param = JpegQualityStep(IntOf(Info, FileCell::JpegQuality)); Bits = 24; break;
     default: Bits = 8; break;  // GIF
     }
     // Image and document file each written whole beside their targets,
     // then put in place: the document file first (it is what reopening
     // reads), and back again when the image cannot follow it.
-    const String ImageTemp = NameBeside(FFileName, u"new");
-    const String FileTemp = NameBeside(FProfile, u"new");
-    const String FileBackup = NameBeside(FProfile, u"old");
+    const String ImageTemp = NameBeside(FDoc.FileName(), u"new");
+    const String FileTemp = NameBeside(FDoc.Profile(), u"new");
+    const String FileBackup = NameBeside(FDoc.Profile(), u"old");
     const bool WithFile = !FNotSaveDataFile;
     auto Cleanup = ScopeExit([&] {
         DeleteFile(ImageTemp);
         if (WithFile) DeleteFile(FileTemp);
     });
-    ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
+    ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FDoc.FileType(), Param);
     SetInt(Info, FileCell::BitsPerPixel, Bits);
-    FSrcBmpBitsPixelPer = Bits;
+    FDoc.FSrcBmpBitsPixelPer = Bits;
     if (WithFile) {
         SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
-        const bool HadFile = FileExists(FProfile);
-        if (HadFile && !RenameFileReplacing(FProfile, FileBackup))
-            throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");
-        if (!RenameFileReplacing(FileTemp, FProfile)) {
-            if (HadFile) RenameFileReplacing(FileBackup, FProfile);
-            throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");
+        const bool HadFile = FileExists(FDoc.Profile());
+        if (HadFile && !RenameFileReplacing(FDoc.Profile(), FileBackup))
+            throw EFCreateError(u"Cannot create file \"" + FDoc.Profile() + u"\".");
+        if (!RenameFileReplacing(FileTemp, FDoc.Profile())) {
+            if (HadFile) RenameFileReplacing(FileBackup, FDoc.Profile());
+            throw EFCreateError(u"Cannot create file \"" + FDoc.Profile() + u"\".");
         }
-        if (!RenameFileReplacing(ImageTemp, FFileName)) {
-            if (HadFile) RenameFileReplacing(FileBackup, FProfile);
-            else DeleteFile(FProfile);
-            throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
+        if (!RenameFileReplacing(ImageTemp, FDoc.FileName())) {
+            if (HadFile) RenameFileReplacing(FileBackup, FDoc.Profile());
+            else DeleteFile(FDoc.Profile());
+            throw EFCreateError(u"Cannot create file \"" + FDoc.FileName() + u"\".");
         }
         if (HadFile) DeleteFile(FileBackup);
-    } else if (!RenameFileReplacing(ImageTemp, FFileName)) {
-        throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
+    } else if (!RenameFileReplacing(ImageTemp, FDoc.FileName())) {
+        throw EFCreateError(u"Cannot create file \"" + FDoc.FileName() + u"\".");
     }
     // Saved: the document is unchanged again.
-    FChanged = false;
-    if (OnChanged) OnChanged(this);
+    FDoc.FChanged = false;
+    if (FDoc.OnChanged) FDoc.OnChanged(&FDoc);
     return true;
 }
 
-bool TImageDraw::SaveAs(const String& FileName)
+bool TDocumentFile::SaveAs(const String& FileName)
 {
-    const String OldName = FFileName, OldProfile = FProfile;
-    const TImageFormat OldType = FFileType;
-    FFileName = FileName;
-    FFileType = GetImageTypeByExt(FileName);
-    FProfile = SidecarName(FileName);
+    const String OldName = FDoc.FileName(), OldProfile = FDoc.Profile();
+    const TImageFormat OldType = FDoc.FileType();
+    FDoc.FFileName = FileName;
+    FDoc.FFileType = GetImageTypeByExt(FileName);
+    FDoc.FProfile = SidecarName(FileName);
     bool Saved = false;
     auto Restore = ScopeExit([&] {
         if (Saved) return;
-        FFileName = OldName;
-        FFileType = OldType;
-        FProfile = OldProfile;
+        FDoc.FFileName = OldName;
+        FDoc.FFileType = OldType;
+        FDoc.FProfile = OldProfile;
     });
     Saved = Save();
     return Saved;
 }
 
-void TImageDraw::SaveToStream(std::unique_ptr<TMemoryStream>& P)
+void TDocumentFile::SaveToStream(std::unique_ptr<TMemoryStream>& P)
 {
     P = std::make_unique<TMemoryStream>();
     WriteDocument(*P, false);
     P->SetPosition(0);
 }
 
-Integer TImageDraw::ExportGetFilterIndex() const
+Integer TDocumentFile::ExportGetFilterIndex() const
 {
-    const String Name = UnescapeCellText(TextOf(*FDT->PropertyRow(), ObjProp::OriFileName));
+    const String Name = UnescapeCellText(TextOf(*FDoc.DT()->PropertyRow(), ObjProp::OriFileName));
     if (Trim(Name).empty()) return 1;
     switch (GetImageTypeByExt(Name)) {
     case ifBmp: return 4;
@@ -726,90 +729,91 @@ Integer TImageDraw::ExportGetFilterIndex() const
     }
 }
 
-void TImageDraw::ExportOriBmpAs(const String& FileName)
+void TDocumentFile::ExportOriBmpAs(const String& FileName)
 {
     const Integer b = ExportIndexOf(FileName);
-    const String Original = UnescapeCellText(TextOf(*FDT->PropertyRow(), ObjProp::OriFileName));
-    if (!Trim(Original).empty() && ExportIndexOf(Original) == b && FOriBmpFileMS && FOriBmpFileMS->Size() > 0) {
+    const String Original = UnescapeCellText(TextOf(*FDoc.DT()->PropertyRow(), ObjProp::OriFileName));
+    if (!Trim(Original).empty() && ExportIndexOf(Original) == b && FDoc.OriBmpFileMS() &&
+        FDoc.OriBmpFileMS()->Size() > 0) {
         SaveFileAtomically(FileName, [this](TStream* Out) {
-            Out->WriteBuffer(FOriBmpFileMS->Memory(), static_cast<Integer>(FOriBmpFileMS->Size()));
+            Out->WriteBuffer(FDoc.OriBmpFileMS()->Memory(), static_cast<Integer>(FDoc.OriBmpFileMS()->Size()));
         });
         return;
     }
     if (!ImageDrawHooks.SaveImageFile) throw EImageDraw(u"No image file writer is installed");
     static const TImageFormat Formats[] = {ifJpg, ifPng, ifGif, ifBmp};
     static const Integer Params[] = {10, 0, 0, 24};
-    ImageDrawHooks.SaveImageFile(FOriBmp.get(), FileName, Formats[b - 1], Params[b - 1]);
+    ImageDrawHooks.SaveImageFile(FDoc.OriBmp(), FileName, Formats[b - 1], Params[b - 1]);
 }
 
-Int64 TImageDraw::CalcJpgFileSize(Integer Quality)
+Int64 TDocumentFile::CalcJpgFileSize(Integer Quality)
 {
     if (!ImageDrawHooks.JpegSize) return -1;
     TCustomBitmap32 Picture;
-    FlattenOnto(Picture, *FBitmap, 0xFFFFFFFF);
+    FlattenOnto(Picture, *FDoc.Bitmap(), 0xFFFFFFFF);
     return ImageDrawHooks.JpegSize(&Picture, Quality);
 }
 
 // ---------------------------------------------------------------------------
 // Reading
 
-void TImageDraw::AdoptDocument(TDocumentParts& Parts)
+void TDocumentFile::AdoptDocument(TDocumentParts& Parts)
 {
-    FFileDT = std::move(Parts.FileDT);
-    FDT = std::move(Parts.DT);
-    FSelectionDT = std::move(Parts.SelectionDT);
-    FOriBmpFileMS = std::move(Parts.OriFile);
-    FOriBmp = std::move(Parts.OriBmp);
-    FSrcBmp = std::move(Parts.SrcBmp);
-    CreateShapeObjects(-1);
+    FDoc.FFileDT = std::move(Parts.FileDT);
+    FDoc.FDT = std::move(Parts.DT);
+    FDoc.FSelectionDT = std::move(Parts.SelectionDT);
+    FDoc.FOriBmpFileMS = std::move(Parts.OriFile);
+    FDoc.FOriBmp = std::move(Parts.OriBmp);
+    FDoc.FSrcBmp = std::move(Parts.SrcBmp);
+    FDoc.CreateShapeObjects(-1);
     size_t Next = 0;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TRow* Row = FDT->GetItem(i);
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+        TRow* Row = FDoc.DT()->GetItem(i);
         if (KindOf(*Row) != shSmall) continue;
         TCustomBitmap32* Picture = Parts.Pictures.at(Next++).get();
-        if (auto* Small = dynamic_cast<TImgSmall*>(RowShape(Row))) {
+        if (auto* Small = dynamic_cast<TImgSmall*>(FDoc.RowShape(Row))) {
             Small->SrcBmp()->Assign(Picture);
             Small->SetChanged2(true);
         }
     }
     // Text objects of versions 1 to 12 keep their points in the older form.
     if (Parts.Version >= 1 && Parts.Version <= 12)
-        for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-            TImgShape* S = RowShape(FDT->GetItem(i));
+        for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
+            TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
             if (!S || !IsTextKind(S->ShapeType())) continue;
             S->UpgradePoints();
             S->SetPoints(S->GetPoints());
         }
 }
 
-void TImageDraw::DropReadDocument()
+void TDocumentFile::DropReadDocument()
 {
-    FCurrentShape = nullptr;
-    FShapeId = -1;
-    FObjectType = shNone;
-    FSelectedIds->Clear();
-    FDT = std::make_unique<TDataTable>();
-    FFileDT = std::make_unique<TDataTable>();
-    FSelectionDT = std::make_unique<TDataTable>();
-    FOriBmpFileMS.reset();
-    FOriBmp = std::make_unique<TCustomBitmap32>();
-    FSrcBmp = std::make_unique<TCustomBitmap32>();
+    FDoc.FCurrentShape = nullptr;
+    FDoc.FShapeId = -1;
+    FDoc.FObjectType = shNone;
+    FDoc.SelectedIds()->Clear();
+    FDoc.FDT = std::make_unique<TDataTable>();
+    FDoc.FFileDT = std::make_unique<TDataTable>();
+    FDoc.FSelectionDT = std::make_unique<TDataTable>();
+    FDoc.FOriBmpFileMS.reset();
+    FDoc.FOriBmp = std::make_unique<TCustomBitmap32>();
+    FDoc.FSrcBmp = std::make_unique<TCustomBitmap32>();
 }
 
-bool TImageDraw::LoadSidecar()
+bool TDocumentFile::LoadSidecar()
 {
     // A document file of an older name is moved into place; a move whose
     // target exists fails and is left alone.
-    const String Older = OldestSidecarName(FFileName);
-    const String Named = OlderSidecarName(FFileName);
-    FProfile = SidecarName(FFileName);
+    const String Older = OldestSidecarName(FDoc.FileName());
+    const String Named = OlderSidecarName(FDoc.FileName());
+    FDoc.FProfile = SidecarName(FDoc.FileName());
     if (FileExists(Older)) RenameFile(Older, Named);
-    if (FileExists(Named)) RenameFile(Named, FProfile);
-    if (!FileExists(FProfile)) return false;
+    if (FileExists(Named)) RenameFile(Named, FDoc.Profile());
+    if (!FileExists(FDoc.Profile())) return false;
     try {
         TDocumentParts Parts;
         {
-            TFileStream File(FProfile, fmOpenRead | fmShareDenyWrite);
+            TFileStream File(FDoc.Profile(), fmOpenRead | fmShareDenyWrite);
             ParseDocument(File, true, Parts);
         }
         // Selections are not restored from a document file.
@@ -819,13 +823,13 @@ bool TImageDraw::LoadSidecar()
         return true;
     } catch (const std::exception& E) {
         DropReadDocument();
-        FMsgString = u"The document file \"" + FProfile + u"\" could not be read (" + Reason(E) +
+        FDoc.FMsgString = u"The document file \"" + FDoc.Profile() + u"\" could not be read (" + Reason(E) +
                      u"); the image was opened without it.";
         return false;
     }
 }
 
-void TImageDraw::LoadDocumentStream(TStream& Stream)
+void TDocumentFile::LoadDocumentStream(TStream& Stream)
 {
     try {
         TDocumentParts Parts;

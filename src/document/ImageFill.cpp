@@ -1,5 +1,7 @@
-// The paint bucket, the magic wand and the gradient fill of TImageDraw, and
-// the portable geometry of the gradient (PlanGradient).
+// TFillTools: the paint bucket, the magic wand and the gradient fill of a
+// document, and the portable geometry of the gradient (PlanGradient).
+#include "document/ImageFill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -93,7 +95,7 @@ private:
 };
 
 // Floods the area of (X0, Y0) in B of pixels similar to Src within
-// Tolerance (see TImageDraw::FillDo), calling Run(Y, X1, X2) once for each
+// Tolerance (see TFillTools::FillDo), calling Run(Y, X1, X2) once for each
 // of its runs. With Recolour, each run is painted *Recolour; a colour not
 // similar to Src marks its pixels done by itself, so the bit map is needed
 // only when it is similar, or when nothing is painted.
@@ -321,7 +323,7 @@ TGradientPlan PlanGradient(Integer GradientType, const std::vector<TColor32>& Co
 // ---------------------------------------------------------------------------
 // The document's tools
 
-void TImageDraw::FillDo(TCustomBitmap32* B32, Integer X0, Integer Y0, Integer Tolerance, TArrayOfPoint* ayPoint,
+void TFillTools::FillDo(TCustomBitmap32* B32, Integer X0, Integer Y0, Integer Tolerance, TArrayOfPoint* ayPoint,
                         Integer& Count)
 {
     Count = 0;
@@ -340,11 +342,11 @@ void TImageDraw::FillDo(TCustomBitmap32* B32, Integer X0, Integer Y0, Integer To
     B32->Changed();
 }
 
-void TImageDraw::Fill(Integer X, Integer Y, TColor Color)
+void TFillTools::Fill(Integer X, Integer Y, TColor Color)
 {
     FFillColor = ColorToColor32(Color);
-    TCustomBitmap32* Raster = FSrcBmp.get();
-    if (TImgSelection* Sel = RegionOf(SelectionShape())) {
+    TCustomBitmap32* Raster = FDoc.SrcBmp();
+    if (TImgSelection* Sel = RegionOf(FDoc.SelectionShape())) {
         for (const TRect& R : Sel->RegionHandle().Rects()) Raster->FillRectS(R, FFillColor);
     } else if (InsideBitmap(Raster, X, Y)) {
         FFillSrcColor = Raster->Pixel(X, Y);
@@ -354,15 +356,15 @@ void TImageDraw::Fill(Integer X, Integer Y, TColor Color)
         return;
     }
     Raster->Changed();
-    FSrcBmpChanged = true;
-    SetChanged(true);
-    Draw();
+    FDoc.SetSrcBmpChanged(true);
+    FDoc.SetChanged(true);
+    FDoc.Draw();
 }
 
-void TImageDraw::CalcSelectionWandPoints(Integer X, Integer Y, Integer Tolerance, bool Continuous)
+void TFillTools::CalcSelectionWandPoints(Integer X, Integer Y, Integer Tolerance, bool Continuous)
 {
-    TCustomBitmap32* Raster = FSrcBmp.get();
-    TImgSelection* Sel = SelectionShape();
+    TCustomBitmap32* Raster = FDoc.SrcBmp();
+    TImgSelection* Sel = FDoc.SelectionShape();
     if (!Sel || !InsideBitmap(Raster, X, Y)) return;
     FFillSrcColor = Raster->Pixel(X, Y);
     if (Continuous) {
@@ -376,27 +378,27 @@ void TImageDraw::CalcSelectionWandPoints(Integer X, Integer Y, Integer Tolerance
             for (Integer PX = 0; PX < Raster->Width(); ++PX)
                 if (ColorsSimilar(Raster->Pixel(PX, PY), FFillSrcColor, Tolerance)) Sel->AddNewPoint(PX, PY);
     }
-    SetChanged(true);
+    FDoc.SetChanged(true);
 }
 
-void TImageDraw::GradientDo(Integer GradientType, const std::vector<TColor32>& Colors,
+void TFillTools::GradientDo(Integer GradientType, const std::vector<TColor32>& Colors,
                             const std::vector<Single>& Positions)
 {
-    if (FPointer.GradientStart.X == NoStartPoint) return;
-    TCustomBitmap32* Raster = FSrcBmp.get();
-    const TGradientPlan Plan = PlanGradient(GradientType, Colors, Positions, FPointer.GradientStart,
-                                            FPointer.Moved, Raster->Width(), Raster->Height());
+    if (FDoc.Overlay().Pointer().GradientStart.X == NoStartPoint) return;
+    TCustomBitmap32* Raster = FDoc.SrcBmp();
+    const TGradientPlan Plan = PlanGradient(GradientType, Colors, Positions, FDoc.Overlay().Pointer().GradientStart,
+                                            FDoc.Overlay().Pointer().Moved, Raster->Width(), Raster->Height());
     const bool Draws = GradientType == 0 || GradientType == 1 || GradientType == 3 || GradientType == 4;
     // A drag or stops the plan refuses leave the document as it was.
     if (Draws && Plan.Shape == gsNone) return;
     auto Paint = [&](TCustomBitmap32& Surface) {
         if (Plan.Shape != gsNone && GradientHooks.Paint) GradientHooks.Paint(Surface, Plan);
     };
-    TImgSelection* Sel = RegionOf(SelectionShape());
+    TImgSelection* Sel = RegionOf(FDoc.SelectionShape());
     if (!Sel) {
         Paint(*Raster);
         Raster->Changed();
-        FSrcBmpChanged = true;
+        FDoc.SetSrcBmpChanged(true);
     } else {
         TCustomBitmap32 T;
         T.Assign(Raster);
@@ -433,10 +435,10 @@ void TImageDraw::GradientDo(Integer GradientType, const std::vector<TColor32>& C
             }
             Sel->SetBitmapChanged(true);
         } else {
-            SrcInRegionAssignToDest(&T, Raster, TPoint{0, 0});
-            FSrcBmpChanged = true;
+            FDoc.SrcInRegionAssignToDest(&T, Raster, TPoint{0, 0});
+            FDoc.SetSrcBmpChanged(true);
         }
     }
-    SetChanged(true);
-    Draw();
+    FDoc.SetChanged(true);
+    FDoc.Draw();
 }

@@ -1,6 +1,7 @@
-// TImageDraw: the commands of free-shape and polygon node editing and
-// appending a new stroke to an open end (the members are declared in
-// ImageDraw.h).
+// TFreeShapeCommands: free-shape and polygon node editing, and appending a
+// new stroke to an open end.
+#include "document/FreeShapeCommands.h"
+
 #include "document/ImageDraw.h"
 #include "document/ImageFreeShape.h"
 #include "document/ImagePolygon.h"
@@ -9,9 +10,9 @@ namespace {
 TImgFreeShape* FreeShapeOf(TImgShape* S) { return dynamic_cast<TImgFreeShape*>(S); }
 }  // namespace
 
-bool TImageDraw::FreeShapeSetControlMode(Integer Mode)
+bool TFreeShapeCommands::FreeShapeSetControlMode(Integer Mode)
 {
-    TImgFreeShape* S = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* S = FreeShapeOf(FDoc.Shape());
     if (!S || S->ControlMode() == Mode) return false;
     S->SetPointAdding(false);
     if (S->ControlMode() == 1) {
@@ -24,59 +25,59 @@ bool TImageDraw::FreeShapeSetControlMode(Integer Mode)
         S->CalcPointsRatio();
     }
     S->TImgShape::SetControlMode(Mode);
-    SetChanged(true);
+    FDoc.SetChanged(true);
     return true;
 }
 
-bool TImageDraw::FreeShapeSetCommonTangent(bool Value)
+bool TFreeShapeCommands::FreeShapeSetCommonTangent(bool Value)
 {
-    TImgFreeShape* S = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* S = FreeShapeOf(FDoc.Shape());
     if (!S || !S->SetCommonTangent(Value)) return false;
-    SetChanged(true);
+    FDoc.SetChanged(true);
     return true;
 }
 
-bool TImageDraw::FreeShapeHideTangent()
+bool TFreeShapeCommands::FreeShapeHideTangent()
 {
-    TImgFreeShape* S = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* S = FreeShapeOf(FDoc.Shape());
     if (!S || !S->HideTangent()) return false;
-    SetChanged(true);
+    FDoc.SetChanged(true);
     return true;
 }
 
-void TImageDraw::FreeShapeDeleteNode()
+void TFreeShapeCommands::FreeShapeDeleteNode()
 {
-    TImgFreeShape* S = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* S = FreeShapeOf(FDoc.Shape());
     if (!S || S->SelectPointCount() == 0) return;
     S->DeleteSelectPoints();
-    SetChanged(true);
+    FDoc.SetChanged(true);
     if (S->BezierCount() > 0) return;
     TRow Ids;
     Ids.AddItem(S->Id());
-    DeleteShapes(Ids);
+    FDoc.DeleteShapes(Ids);
 }
 
-void TImageDraw::FreeShapeCloseShape()
+void TFreeShapeCommands::FreeShapeCloseShape()
 {
-    TImgFreeShape* S = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* S = FreeShapeOf(FDoc.Shape());
     if (!S) return;
     S->CloseShape();
-    SetChanged(true);
+    FDoc.SetChanged(true);
 }
 
-void TImageDraw::FreeShapeBreakNode()
+void TFreeShapeCommands::FreeShapeBreakNode()
 {
-    TImgFreeShape* S = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* S = FreeShapeOf(FDoc.Shape());
     if (!S) return;
     S->BreakNode();
-    SetChanged(true);
+    FDoc.SetChanged(true);
 }
 
-bool TImageDraw::FreeShapeCheckAppendState(bool& bAppending)
+bool TFreeShapeCommands::FreeShapeCheckAppendState(bool& bAppending)
 {
-    const TPoint P = FPointer.Moved;
-    for (Integer i = FDT->ItemCount() - 1; i >= 0; --i) {
-        TImgFreeShape* S = FreeShapeOf(RowShape(FDT->GetItem(i)));
+    const TPoint P = FDoc.Overlay().Pointer().Moved;
+    for (Integer i = FDoc.DT()->ItemCount() - 1; i >= 0; --i) {
+        TImgFreeShape* S = FreeShapeOf(FDoc.RowShape(FDoc.DT()->GetItem(i)));
         if (!S || S->Fixed() || S->Closed()) continue;
         const bool OnFirst = S->PtInFirstPoint(P), OnLast = S->PtInLastPoint(P);
         if (OnFirst != S->AppendFromStartPoint()) {
@@ -93,42 +94,42 @@ bool TImageDraw::FreeShapeCheckAppendState(bool& bAppending)
     return false;
 }
 
-void TImageDraw::FreeShapeClearAppendState()
+void TFreeShapeCommands::FreeShapeClearAppendState()
 {
-    for (Integer i = 0; i < FDT->ItemCount(); ++i)
-        if (TImgFreeShape* S = FreeShapeOf(RowShape(FDT->GetItem(i)))) {
+    for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i)
+        if (TImgFreeShape* S = FreeShapeOf(FDoc.RowShape(FDoc.DT()->GetItem(i)))) {
             S->SetAppendFromStartPoint(false);
             S->SetAppendFromEndPoint(false);
         }
 }
 
-void TImageDraw::FreeShapeCreateOver()
+void TFreeShapeCommands::FreeShapeCreateOver()
 {
-    TImgFreeShape* New = FreeShapeOf(FCurrentShape);
+    TImgFreeShape* New = FreeShapeOf(FDoc.Shape());
     if (!New) return;
     New->CreateOver();
-    for (Integer i = 0; i < FDT->ItemCount() - 1; ++i) {
-        TImgFreeShape* Armed = FreeShapeOf(RowShape(FDT->GetItem(i)));
+    for (Integer i = 0; i < FDoc.DT()->ItemCount() - 1; ++i) {
+        TImgFreeShape* Armed = FreeShapeOf(FDoc.RowShape(FDoc.DT()->GetItem(i)));
         if (!Armed || Armed == New || !(Armed->AppendFromStartPoint() || Armed->AppendFromEndPoint())) continue;
         Armed->AppendShape(*New);
-        DeleteShapeById(New->Id());
-        SetCurrentShape(Armed->Id());
+        FDoc.DeleteShapeById(New->Id());
+        FDoc.SetCurrentShape(Armed->Id());
         return;
     }
 }
 
-void TImageDraw::PolygonDeleteNode()
+void TFreeShapeCommands::PolygonDeleteNode()
 {
-    auto* Polygon = dynamic_cast<TImgPolygon*>(FCurrentShape);
+    auto* Polygon = dynamic_cast<TImgPolygon*>(FDoc.Shape());
     if (!Polygon || Polygon->PointIndex() < 0) return;
     Polygon->DeleteNodePoint();
     if (Polygon->PointsCount() > 2) {
-        SetChanged(true);
+        FDoc.SetChanged(true);
         return;
     }
     // A copy: deleting unselects, which edits the document's own list.
     TRow Ids;
-    for (Integer k = 0; k < FSelectedIds->ItemCount(); ++k)
-        Ids.AddItem(FSelectedIds->GetItem(k)->Value());
-    DeleteShapes(Ids);
+    for (Integer k = 0; k < FDoc.SelectedIds()->ItemCount(); ++k)
+        Ids.AddItem(FDoc.SelectedIds()->GetItem(k)->Value());
+    FDoc.DeleteShapes(Ids);
 }

@@ -1,0 +1,45 @@
+// CanvasCommands: the commands on the raster as a whole (TCanvasCommands,
+// owned by TImageDraw): cropping it to the crop frame or the selection,
+// deleting either, turning, mirroring and resizing it and its canvas.
+#pragma once
+
+#include "Component/Raster32/Ras32.h"
+#include "framework/runtime/UITypes.h"
+
+class TImageDraw;
+
+class TCanvasCommands {
+public:
+    explicit TCanvasCommands(TImageDraw& Doc) : FDoc(Doc) {}
+
+    // The rectangle Crop cuts to (the crop frame on top, else the selection's
+    // bounds) overlaps the raster.
+    bool CropEnabled() const;
+    // Cuts the raster to that rectangle, shifts every object and guide with
+    // it, rebuilds the view bitmaps and reports pmCrop (BoolData: a large
+    // original lost more than half its pixels). The crop frame stays.
+    void Crop();
+    // Delete the crop frame on top (failing that, the selection on top, its
+    // lifted pixels first stamped into the raster when IsFlattenSelection);
+    // false when nothing of the kind is there.
+    bool DeleteCropShape();
+    bool DeleteSelectionCropShape(bool IsFlattenSelection);
+    // The current object's size (the crop-size presets).
+    void ShapeSetSize(Integer W, Integer H);
+    // The raster: Mode 0 a quarter turn counter-clockwise, 1 clockwise, else
+    // a half turn; Flip: 0 left-right, else top-bottom. Objects stay.
+    void Rotate(Integer Mode);
+    void Flip(Integer Mode);
+    // False when the size does not change (or is not at least 1 x 1).
+    bool ResizeImage(Integer W, Integer H);
+    // The canvas W x H with the raster centred on it.
+    bool ResizeCanvas(Integer W, Integer H);
+    // Each side grown (or cut, when negative); never below 1 x 1.
+    bool ExtendCanvas(Integer iLeft, Integer iRight, Integer iTop, Integer iBottom);
+
+private:
+    // The rectangle Crop cuts to (raster pixels, clipped).
+    TRect CropSourceRect() const;
+
+    TImageDraw& FDoc;
+};

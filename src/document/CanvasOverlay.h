@@ -1,0 +1,54 @@
+// CanvasOverlay: what the document paints on its control layer, over the
+// composed picture and in view pixels whatever the zoom (TCanvasOverlay, owned
+// by TImageDraw): the objects' handles, the paint tool's or effect brush's
+// outline, the canvas handles and a canvas drag, the guides, a gradient drag
+// and the ruler; and the pointer record the canvas input writes for it.
+#pragma once
+
+#include <array>
+
+#include "Component/Raster32/Ras32.h"
+#include "document/CanvasPointer.h"
+#include "framework/runtime/UITypes.h"
+
+class TImageDraw;
+
+class TCanvasOverlay {
+public:
+    explicit TCanvasOverlay(TImageDraw& Doc) : FDoc(Doc) {}
+
+    // The layer's paint handler: the objects' handles, the paint tool's or
+    // effect brush's outline (by ControlMode), the canvas handles and a canvas
+    // drag's frame and size label, the guides, a gradient drag and the ruler.
+    void PaintControlLayer(TObject* Sender, TCustomBitmap32* Buffer);
+    // Lays the eight canvas handles out around the view bitmap as the view
+    // shows it now; the paint handler does it first, the cursor test reads them.
+    void CalcCanvasCtrRects();
+    // The view rectangle of canvas handle Handle (1 to 8) from the last
+    // layout; an empty rectangle is no handle.
+    const TRect& CanvasCtrRect(Integer Handle) const { return FCanvasCtrRect.at(static_cast<size_t>(Handle - 1)); }
+    // The canvas size the canvas drag (Pointer) gives, each side at least 1.
+    TSize CanvasDragSize() const;
+    // An image point in view pixels: Round(offset + coordinate x Scale).
+    TPoint ImageToView(Integer X, Integer Y) const;
+    // The pointer as the canvas input last reported it: the keys, the last
+    // point, a gradient drag's start and a canvas-handle drag.
+    TCanvasPointer& Pointer() { return FPointer; }
+    const TCanvasPointer& Pointer() const { return FPointer; }
+
+private:
+    // The steps of PaintControlLayer.
+    void PaintObjectHandles(TCustomBitmap32& Buffer);
+    void PaintProcessOutline(TCustomBitmap32& Buffer);
+    void PaintEffectDrawOutline(TCustomBitmap32& Buffer);
+    void PaintCanvasHandles(TCustomBitmap32& Buffer);
+    void PaintCanvasDrag(TCustomBitmap32& Buffer);
+    void PaintGuides(TCustomBitmap32& Buffer);
+    void PaintGradientDrag(TCustomBitmap32& Buffer);
+    void PaintRuler(TCustomBitmap32& Buffer);
+
+    TImageDraw& FDoc;
+    TCanvasPointer FPointer;
+    // The canvas handles, view pixels.
+    std::array<TRect, 8> FCanvasCtrRect{};
+};

@@ -1,0 +1,60 @@
+// DocumentFile: the document's files (TDocumentFile, owned by TImageDraw):
+// saving the image and the document file beside it, the document stream that
+// stashes an open document in memory, reading both back, exporting the
+// original image.
+#pragma once
+
+#include <memory>
+
+#include "Component/Raster32/Ras32.h"
+#include "framework/runtime/Classes.h"
+
+class TImageDraw;
+// What the document file reader parsed (DocumentFile.cpp).
+struct TDocumentParts;
+
+class TDocumentFile {
+public:
+    explicit TDocumentFile(TImageDraw& Doc) : FDoc(Doc) {}
+
+    // The image file is written by FileType from the composed picture and,
+    // unless NotSaveDataFile, the document file beside it (Profile). Both are
+    // first written whole to temporaries in the same folder and only then put
+    // in place, so a failure on the way raises and leaves the previous files
+    // as they were. False, with nothing written and Changed kept, when there
+    // is no file name or its type cannot be written (BMP, PNG, JPEG and GIF
+    // can): the caller asks for a name and type (SaveAs). Clears Changed and
+    // fires OnChanged when written.
+    bool Save();
+    // Save under FileName, its type by extension; on failure the document
+    // keeps its former name.
+    bool SaveAs(const String& FileName);
+    // P becomes a new memory stream holding the document stream (what the
+    // constructor takes back); the document is not marked saved.
+    void SaveToStream(std::unique_ptr<TMemoryStream>& P);
+    // The save-dialog filter (1 JPEG, 2 PNG, 3 GIF, 4 BMP) of the original file's type.
+    Integer ExportGetFilterIndex() const;
+    // Writes the original image as FileName: the kept file bytes when the
+    // type is the original's, else encoded by FileName's type.
+    void ExportOriBmpAs(const String& FileName);
+    // The byte size of the composed picture (over white) as a JPEG at Quality.
+    Int64 CalcJpgFileSize(Integer Quality);
+    // The readers behind the constructor. LoadSidecar reads Profile (after
+    // moving a document file of an older name into place); false when there
+    // is none or it is damaged: then nothing of it is kept and MsgString says
+    // why. LoadDocumentStream raises EImageDraw for a damaged stream.
+    bool LoadSidecar();
+    void LoadDocumentStream(TStream& Stream);
+    bool NotSaveDataFile() const { return FNotSaveDataFile; }
+    void SetNotSaveDataFile(bool Value) { FNotSaveDataFile = Value; }
+
+private:
+    // Writes the document layout into Out (AsFile: the document file, else
+    // the document stream), and takes over what a reader parsed.
+    void WriteDocument(TStream& Out, bool AsFile);
+    void AdoptDocument(TDocumentParts& Parts);
+    void DropReadDocument();
+
+    TImageDraw& FDoc;
+    bool FNotSaveDataFile = false;
+};
