@@ -16,6 +16,9 @@
 #include "foundation/HyFileUtils.h"
 #include "framework/runtime/SysUtils.h"
 
+// Defined once here rather than inline in its header: GCC for 32-bit Windows
+// gave the inline copies different alignments and sizes from unit to unit.
+TImageDrawHooks ImageDrawHooks;
 
 // ---------------------------------------------------------------------------
 // TImageDraw

@@ -42,4 +42,4 @@ struct TImageDrawHooks {
     // when it cannot be encoded. Unset: sizes read -1.
     Int64 (*JpegSize)(TCustomBitmap32* Bitmap, Integer Quality) = nullptr;
 };
-inline TImageDrawHooks ImageDrawHooks;
+extern TImageDrawHooks ImageDrawHooks;
