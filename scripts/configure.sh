@@ -7,8 +7,7 @@ lm_configure() {
     host)
       # clang, the compiler libFuzzer needs: the fuzz targets' replay programs
       # are compiled here as the fuzz folder compiles them, so whatever only
-      # clang warns of fails the test run, not the first fuzzing after it
-      # (and clang compiles the sanitized units faster than g++).
+      # clang warns of fails the test run, not the first fuzzing after it.
       # -O1 keeps sanitizer builds quick to run; -g1 keeps the line numbers of
       # their reports (not the variables: a tenth of the build's time).
       args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

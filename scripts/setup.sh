@@ -24,8 +24,8 @@ packages=(
 # with a private configuration (scripts/cups.sh); Wine prints through CUPS.
 # The road tests make a Chinese locale of their own from the locales package.
 # clang builds the host configuration; its libFuzzer the fuzz targets for
-# fuzzing by hand (the fuzz configuration of scripts/test.sh). The benchmarks' peers are installed by scripts/bench.sh:
-# they are not needed to build and test.
+# fuzzing by hand (the fuzz configuration of scripts/test.sh). The benchmarks'
+# peers are installed by scripts/bench.sh: they are not needed to build and test.
 
 missing=()
 for p in "${packages[@]}"; do
