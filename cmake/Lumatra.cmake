@@ -145,16 +145,8 @@ endfunction()
 # portable unit, with <windows.h> for a Windows one, with GoogleTest for a
 # test. Only the system's headers go in (<windows.h> through the lowest layer's
 # WinPlatform.h): a unit still includes what it uses of the tree, so the layer
-# check sees every edge. -DLM_PCH=OFF builds without them. Off by default for
-# Windows: GCC 12 for Windows at -O2 inlines the standard library differently
-# behind a precompiled header and then reports false -Warray-bounds inside
-# libstdc++ in units that compile clean without it.
-if(WIN32)
-  set(_lm_pch_default OFF)
-else()
-  set(_lm_pch_default ON)
-endif()
-option(LM_PCH "Precompile the system headers" ${_lm_pch_default})
+# check sees every edge. -DLM_PCH=OFF builds without them.
+option(LM_PCH "Precompile the system headers" ON)
 set(LM_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
                <memory> <set> <stdexcept> <string> <vector>)
 # <windows.h> as the Windows units take it (WinPlatform.h, its clashing macros undone), so

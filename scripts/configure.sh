@@ -5,13 +5,16 @@ lm_configure() {
   local args=(-G Ninja -S "$LM_ROOT" -B "$dir" -DLM_CONFIG="$cfg" -DLM_TOOLS_DIR="$LM_BUILD/hosttools")
   case $cfg in
     host)
+      # clang, the compiler libFuzzer needs: the fuzz targets' replay programs
+      # are compiled here as the fuzz folder compiles them, so whatever only
+      # clang warns of fails the test run, not the first fuzzing after it.
       # -O1 keeps sanitizer builds quick to run; -g1 keeps the line numbers of
       # their reports (not the variables: a tenth of the build's time).
-      args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1") ;;
+      args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+             -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1") ;;
     fuzz)
-      # The fuzz targets as libFuzzer programs: the host configuration built
-      # by clang, so that what only clang warns of fails here and not in the
-      # first fuzzing run after it.
+      # The fuzz targets as libFuzzer programs, for fuzzing by hand (not part of
+      # the test run: the host folder compiles the same code with the same clang).
       args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLM_FUZZ=ON -DLM_CONFIG=host
              -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1") ;;
     win64|win32)
@@ -36,6 +39,11 @@ lm_configure() {
   if [[ ! -f $dir/build.ninja ]]; then
     lm_say "configuring $cfg"
     cmake "${args[@]}" >/dev/null
+  elif [[ $cfg == host ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+    # A folder configured when g++ built the host: the compiler of a folder
+    # cannot change in place.
+    lm_say "configuring $cfg afresh for clang"
+    cmake --fresh "${args[@]}" >/dev/null
   fi
 }
 

@@ -23,9 +23,9 @@ packages=(
 # The printing tests print to a PDF queue of a cupsd that scripts/test.sh starts
 # with a private configuration (scripts/cups.sh); Wine prints through CUPS.
 # The road tests make a Chinese locale of their own from the locales package.
-# clang and its libFuzzer build the fuzz targets (the fuzz configuration of
-# scripts/test.sh). The benchmarks' peers are installed by scripts/bench.sh:
-# they are not needed to build and test.
+# clang builds the host configuration; its libFuzzer the fuzz targets for
+# fuzzing by hand (the fuzz configuration of scripts/test.sh). The benchmarks'
+# peers are installed by scripts/bench.sh: they are not needed to build and test.
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,22 +3,25 @@
 #   scripts/test.sh [ctest arguments]        e.g. scripts/test.sh -R Ras32_Blend
 # Environment (all optional):
 #   LM_BUILD    build root (default: build/)
-#   LM_CONFIGS  configurations to build (default: "host win64 win32 fuzz")
+#   LM_CONFIGS  configurations to build (default: "host win64 win32"; "fuzz"
+#               adds the libFuzzer programs, for fuzzing by hand)
 #   LM_ONLY     targets to build instead of everything, e.g. "test_Ras32_Blend"
 #               (each configuration builds those of them it has); only the
 #               tests of those programs run (those -R picks among them)
 # Without LM_ONLY, -R builds just the programs of the tests it picks.
-# Host tests run natively, win64 tests under wine64 on an Xvfb display started
-# here; win32 is compiled and linked only, and so is fuzz: the fuzz targets
-# (and the libraries they need) as libFuzzer programs built by clang, skipped
-# when clang is not installed. The last line is ctest's summary.
+# Host tests run natively (built by clang, with the sanitizers), win64 tests
+# under wine64 on an Xvfb display started here; win32 compiles and links what
+# ships (the program, its tools and libraries), with or without -R, but no test
+# program, which it could not run. fuzz builds the fuzz targets (and the
+# libraries they need) as libFuzzer programs, skipped when clang is not
+# installed. The last line is ctest's summary.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 
 "$here/setup.sh"
 
-configs=${LM_CONFIGS:-host win64 win32 fuzz}
+configs=${LM_CONFIGS:-host win64 win32}
 if [[ " $configs " == *" fuzz "* ]] && ! command -v clang++ >/dev/null; then
   lm_say "clang++ is not installed: the fuzz configuration is skipped"
   configs=${configs//fuzz/}
@@ -54,7 +57,8 @@ for cfg in $configs; do
     if ((${#fuzzers[@]})); then lm_build "$LM_BUILD/$cfg" --target "${fuzzers[@]}"; fi
     continue
   fi
-  if [[ -z ${LM_ONLY:-} && -z $regex ]]; then
+  # win32 runs no test: -R leaves it building what ships.
+  if [[ -z ${LM_ONLY:-} && ( -z $regex || $cfg == win32 ) ]]; then
     lm_build "$LM_BUILD/$cfg"
     continue
   fi

@@ -317,7 +317,7 @@ void TsfSkinContent::SaveToCustomIniFile(TCustomIniFile* F) const
     F->WriteInteger(u"SKINAREAS", u"count", static_cast<Integer>(AreaList.size()));
     for (size_t i = 0; i < AreaList.size(); ++i) {
         const TsfDataSkinArea& a = *AreaList[i];
-        auto flag = [](bool B, const char16_t* Tail) { return String(B ? u"1" : u"0") + Tail; };
+        auto flag = [](bool B, const char16_t* Tail) { return String(1, B ? u'1' : u'0') + Tail; };
         F->WriteString(u"SKINAREAS", IntToStr(static_cast<Integer>(i)),
                        a.IDName + u":" + RectToText(a.AreaRect) + u";" + flag(a.UseAnchors, u",") +
                            flag(a.AnchorLeft, u",") + flag(a.AnchorTop, u",") + flag(a.AnchorRight, u",") +

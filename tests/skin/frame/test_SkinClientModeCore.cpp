@@ -36,15 +36,15 @@ TEST(SkinClientModeCore, RollUpPictureAndObjects)
     EXPECT_EQ(P.Width, 300);
     EXPECT_EQ(P.Height, 24);
     EXPECT_EQ(P.D, 200);
-    EXPECT_EQ(RollUpObjectRect({70, 2, 90, 20}, P.D, 40, 60), TRect(270, 2, 290, 20));  // right of RightX: moved
-    EXPECT_EQ(RollUpObjectRect({60, 2, 90, 20}, P.D, 40, 60), TRect(260, 2, 290, 20));  // at RightX: moved
-    EXPECT_EQ(RollUpObjectRect({10, 2, 65, 20}, P.D, 40, 60), TRect(10, 2, 265, 20));   // spans: widened
-    EXPECT_EQ(RollUpObjectRect({10, 2, 30, 20}, P.D, 40, 60), TRect(10, 2, 30, 20));    // left part: kept
-    EXPECT_EQ(RollUpObjectRect({45, 2, 55, 20}, P.D, 40, 60), TRect(45, 2, 55, 20));    // inside the middle: kept
+    EXPECT_EQ(RollUpObjectRect({70, 2, 90, 20}, P.D, 40, 60), Rect(270, 2, 290, 20));  // right of RightX: moved
+    EXPECT_EQ(RollUpObjectRect({60, 2, 90, 20}, P.D, 40, 60), Rect(260, 2, 290, 20));  // at RightX: moved
+    EXPECT_EQ(RollUpObjectRect({10, 2, 65, 20}, P.D, 40, 60), Rect(10, 2, 265, 20));   // spans: widened
+    EXPECT_EQ(RollUpObjectRect({10, 2, 30, 20}, P.D, 40, 60), Rect(10, 2, 30, 20));    // left part: kept
+    EXPECT_EQ(RollUpObjectRect({45, 2, 55, 20}, P.D, 40, 60), Rect(45, 2, 55, 20));    // inside the middle: kept
     // Equal points: the picture keeps its own width and the objects their skin rectangles.
     P = RollUpPlace(300, 100, 24, 50, 50);
     EXPECT_FALSE(P.Stretch);
     EXPECT_EQ(P.Width, 100);
     EXPECT_EQ(P.D, 0);
-    EXPECT_EQ(RollUpObjectRect({70, 2, 90, 20}, P.D, 50, 50), TRect(70, 2, 90, 20));
+    EXPECT_EQ(RollUpObjectRect({70, 2, 90, 20}, P.D, 50, 50), Rect(70, 2, 90, 20));
 }

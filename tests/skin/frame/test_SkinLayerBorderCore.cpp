@@ -39,11 +39,11 @@ TEST(SkinLayerBorderCore, TheFrameAndItsFourPieces)
     EXPECT_EQ(G.HitBottomRightY, 12);
     // A 300 x 200 form at (100, 100): the frame reaches 20 left, 30 up, 20 right and 20 down.
     const TRect F = G.FrameRect(D, {100, 100, 400, 300});
-    EXPECT_EQ(F, TRect(80, 70, 420, 320));
-    EXPECT_EQ(G.PieceRect(sfflTop, F), TRect(80, 70, 420, 100));
-    EXPECT_EQ(G.PieceRect(sfflBottom, F), TRect(80, 300, 420, 320));
-    EXPECT_EQ(G.PieceRect(sfflLeft, F), TRect(80, 100, 100, 300));
-    EXPECT_EQ(G.PieceRect(sfflRight, F), TRect(400, 100, 420, 300));
+    EXPECT_EQ(F, Rect(80, 70, 420, 320));
+    EXPECT_EQ(G.PieceRect(sfflTop, F), Rect(80, 70, 420, 100));
+    EXPECT_EQ(G.PieceRect(sfflBottom, F), Rect(80, 300, 420, 320));
+    EXPECT_EQ(G.PieceRect(sfflLeft, F), Rect(80, 100, 100, 300));
+    EXPECT_EQ(G.PieceRect(sfflRight, F), Rect(400, 100, 420, 300));
     // Rolled up to 24: the frame is 24 plus the picture's margins high.
     EXPECT_EQ(G.FrameRect(D, {100, 100, 400, 300}, 24).Height(), 24 + 50);
     // Lower than top and bottom together: the bottom is cut, the sides vanish.
@@ -55,7 +55,7 @@ TEST(SkinLayerBorderCore, TheFrameAndItsFourPieces)
     One.RBPoint = {};
     G.Init(One, 100, 80);
     EXPECT_FALSE(G.Sliced);
-    EXPECT_EQ(G.PieceRect(sfflTop, F), TRect(F.Left, F.Top, F.Left + 100, F.Top + 80));
+    EXPECT_EQ(G.PieceRect(sfflTop, F), Rect(F.Left, F.Top, F.Left + 100, F.Top + 80));
     EXPECT_EQ(G.PieceRect(sfflLeft, F), TRect());
 }
 
@@ -96,16 +96,16 @@ TEST(SkinLayerBorderCore, ResizeSteps)
     const TRect F{80, 70, 420, 320};
     // The left edge dragged right: down to the minimum width, the right edge fixed.
     TRect N = LayerResizeStep(lhLeft, B, 50, 0, 200, 100, 0, 0, F, {130, 200}, 4);
-    EXPECT_EQ(N, TRect(150, 100, 400, 300));
+    EXPECT_EQ(N, Rect(150, 100, 400, 300));
     N = LayerResizeStep(lhLeft, N, 80, 0, 200, 100, 0, 0, F, {230, 200}, 4);
-    EXPECT_EQ(N, TRect(200, 100, 400, 300));
+    EXPECT_EQ(N, Rect(200, 100, 400, 300));
     EXPECT_EQ(LayerResizeStep(lhLeft, N, 10, 0, 200, 100, 0, 0, F, {240, 200}, 4), N);  // at the minimum: stops
     // Outward only once the cursor reached the outer band.
     EXPECT_EQ(LayerResizeStep(lhRight, B, 10, 0, 0, 0, 0, 0, F, {410, 200}, 4), B);
-    EXPECT_EQ(LayerResizeStep(lhRight, B, 10, 0, 0, 0, 0, 0, F, {417, 200}, 4), TRect(100, 100, 410, 300));
+    EXPECT_EQ(LayerResizeStep(lhRight, B, 10, 0, 0, 0, 0, 0, F, {417, 200}, 4), Rect(100, 100, 410, 300));
     // A corner: each axis on its own; the maximum holds.
     EXPECT_EQ(LayerResizeStep(lhBottomRight, B, -20, 500, 0, 0, 0, 350, F, {400, 330}, 4),
-              TRect(100, 100, 380, 450));
+              Rect(100, 100, 380, 450));
     EXPECT_EQ(LayerResizeStep(lhTop, B, 0, 0, 0, 0, 0, 0, F, {200, 70}, 4), B);  // no move on the axis
 }
 
@@ -163,26 +163,26 @@ TEST(SkinLayerBorderCore, FullBorderCaptionLayout)
     // A top window 300 wide: the caption area reaches 290; buttons 2 apart from its right end.
     TsfFullBorderCaption L = LayoutFullBorderCaption(D, 100, 300, Three, 2, {16, 16}, false);
     ASSERT_EQ(L.Buttons.size(), 3u);
-    EXPECT_EQ(L.Buttons[0], TRect(274, 4, 290, 18));
-    EXPECT_EQ(L.Buttons[1], TRect(256, 4, 272, 18));
-    EXPECT_EQ(L.Buttons[2], TRect(242, 4, 254, 18));
+    EXPECT_EQ(L.Buttons[0], Rect(274, 4, 290, 18));
+    EXPECT_EQ(L.Buttons[1], Rect(256, 4, 272, 18));
+    EXPECT_EQ(L.Buttons[2], Rect(242, 4, 254, 18));
     // The system menu button at the area's left, centred; the caption between it and the buttons.
-    EXPECT_EQ(L.SysMenu, TRect(10, 6, 26, 22));
-    EXPECT_EQ(L.Caption, TRect(26, 4, 240, 24));
+    EXPECT_EQ(L.SysMenu, Rect(10, 6, 26, 22));
+    EXPECT_EQ(L.Caption, Rect(26, 4, 240, 24));
     // The buttons' own rectangle and top; the system menu button's own place and top without icon.
     D.ButtonsRect = {50, 8, 80, 20};
     D.SysMenuButtonRect = {2, 2, 20, 22};
     D.SysButtonTopOffset = 1;
     L = LayoutFullBorderCaption(D, 100, 300, {{16, 14}}, 2, {16, 16}, true);
-    EXPECT_EQ(L.Buttons[0], TRect(264, 8, 280, 22));
-    EXPECT_EQ(L.SysMenu, TRect(2, 1, 18, 17));
-    EXPECT_EQ(L.Caption, TRect(10, 4, 262, 24));  // the caption keeps the area's left
+    EXPECT_EQ(L.Buttons[0], Rect(264, 8, 280, 22));
+    EXPECT_EQ(L.SysMenu, Rect(2, 1, 18, 17));
+    EXPECT_EQ(L.Caption, Rect(10, 4, 262, 24));  // the caption keeps the area's left
     // The buttons' top offset without a buttons rectangle; no buttons, no system menu button.
     D.ButtonsRect = {};
     D.ButtonsTopOffset = 3;
     L = LayoutFullBorderCaption(D, 100, 200, {{10, 10}}, 0, {}, false);
-    EXPECT_EQ(L.Buttons[0], TRect(180, 3, 190, 13));
-    EXPECT_EQ(L.Caption, TRect(10, 4, 180, 24));
+    EXPECT_EQ(L.Buttons[0], Rect(180, 3, 190, 13));
+    EXPECT_EQ(L.Caption, Rect(10, 4, 180, 24));
     L = LayoutFullBorderCaption(D, 100, 200, {}, 4, {}, false);
-    EXPECT_EQ(L.Caption, TRect(10, 4, 190, 24));
+    EXPECT_EQ(L.Caption, Rect(10, 4, 190, 24));
 }

@@ -44,16 +44,16 @@ TEST(SkinMdiCore, CascadeRestartsAtTheCornerAndKeepsFixedSizes)
     std::vector<TsfMDICascadeChild> Kids(5, TsfMDICascadeChild{100, 80, false});
     std::vector<TRect> R = MDICascade(Kids, 400, 300, 22, 0, 0);
     const Integer Pos[] = {0, 66, 44, 22, 0};
-    for (size_t I = 0; I < 5; ++I) EXPECT_EQ(R[I], TRect(Pos[I], Pos[I], Pos[I] + 334, Pos[I] + 234)) << I;
+    for (size_t I = 0; I < 5; ++I) EXPECT_EQ(R[I], Rect(Pos[I], Pos[I], Pos[I] + 334, Pos[I] + 234)) << I;
     // Two children: shifted by one step only; a fixed-border child keeps its size.
     Kids = {{120, 90, true}, {100, 80, false}};
     R = MDICascade(Kids, 400, 300, 22, 0, 0);
-    EXPECT_EQ(R[1], TRect(0, 0, 378, 278));
-    EXPECT_EQ(R[0], TRect(22, 22, 142, 112));
+    EXPECT_EQ(R[1], Rect(0, 0, 378, 278));
+    EXPECT_EQ(R[0], Rect(22, 22, 142, 112));
     // The size never goes under the minimum; a zero step (a skin whose client
     // rectangle starts at the top) still cascades instead of dividing by 0.
     R = MDICascade({{10, 10, false}}, 400, 300, 0, 450, 320);
-    EXPECT_EQ(R[0], TRect(0, 0, 450, 320));
+    EXPECT_EQ(R[0], Rect(0, 0, 450, 320));
 }
 
 TEST(SkinMdiCore, ChildItemNames)
@@ -80,7 +80,7 @@ TEST(SkinMdiCore, ScrollBarsFollowTheChildrenExtent)
     ASSERT_TRUE(S.H.Visible);
     EXPECT_FALSE(S.V.Visible);
     EXPECT_FALSE(S.Both);
-    EXPECT_EQ(S.H.Bounds, TRect(0, 283, 400, 300));
+    EXPECT_EQ(S.H.Bounds, Rect(0, 283, 400, 300));
     EXPECT_EQ(S.H.Max, 449);
     EXPECT_EQ(S.H.PageSize, 400);
     EXPECT_EQ(S.H.Position, 50);
@@ -94,7 +94,7 @@ TEST(SkinMdiCore, ScrollBarsFollowTheChildrenExtent)
     ASSERT_TRUE(S.V.Visible);
     ASSERT_TRUE(S.H.Visible);
     EXPECT_TRUE(S.Both);
-    EXPECT_EQ(S.V.Bounds, TRect(383, 0, 400, 283));
+    EXPECT_EQ(S.V.Bounds, Rect(383, 0, 400, 283));
     EXPECT_EQ(S.V.PageSize, 283);
     EXPECT_EQ(S.V.Max, 499);
     EXPECT_EQ(S.H.PageSize, 383);

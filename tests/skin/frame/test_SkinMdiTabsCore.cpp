@@ -7,17 +7,17 @@ TEST(SkinMdiTabsCore, TabsShareTheBar)
     // 400 wide, 3 tabs: each 100 wide from x = 15.
     TsfMDITabsLayout L = CalcMDITabRects(3, 400, 21, 100, 0);
     ASSERT_EQ(L.Rects.size(), 3u);
-    for (int I = 0; I < 3; ++I) EXPECT_EQ(L.Rects[size_t(I)], TRect(15 + 100 * I, 0, 115 + 100 * I, 21)) << I;
+    for (int I = 0; I < 3; ++I) EXPECT_EQ(L.Rects[size_t(I)], Rect(15 + 100 * I, 0, 115 + 100 * I, 21)) << I;
     EXPECT_EQ(L.InVisibleCount, 0);
     // 5 tabs: 77 each, the last one reaching the right edge.
     L = CalcMDITabRects(5, 400, 21, 100, 0);
-    for (int I = 0; I < 4; ++I) EXPECT_EQ(L.Rects[size_t(I)], TRect(15 + 77 * I, 0, 92 + 77 * I, 21)) << I;
-    EXPECT_EQ(L.Rects[4], TRect(323, 0, 400, 21));
+    for (int I = 0; I < 4; ++I) EXPECT_EQ(L.Rects[size_t(I)], Rect(15 + 77 * I, 0, 92 + 77 * I, 21)) << I;
+    EXPECT_EQ(L.Rects[4], Rect(323, 0, 400, 21));
     EXPECT_EQ(L.RightLimit, 400);
     // MinTabWidth 120: 3 fit, the other 2 are hidden.
     L = CalcMDITabRects(5, 400, 21, 100, 120);
     EXPECT_EQ(L.InVisibleCount, 2);
-    EXPECT_EQ(L.Rects[2], TRect(255, 0, 375, 21));
+    EXPECT_EQ(L.Rects[2], Rect(255, 0, 375, 21));
     EXPECT_FALSE(L.Visible[3]);
     EXPECT_EQ(L.Rects[4], TRect());
     EXPECT_EQ(L.RightLimit, 385);
@@ -55,5 +55,5 @@ TEST(SkinMdiTabsCore, HitsAndCloseButtons)
     EXPECT_EQ(MDITabIndexAt(L, 136, 5), 1);
     EXPECT_EQ(MDITabIndexAt(L, 390, 5), -1);  // right of the last shown tab
     EXPECT_EQ(MDITabIndexAt(L, 5, 5), -1);    // the list button
-    EXPECT_EQ(MDITabCloseButtonRect(100, 21, 14), TRect(81, 3, 95, 17));
+    EXPECT_EQ(MDITabCloseButtonRect(100, 21, 14), Rect(81, 3, 95, 17));
 }

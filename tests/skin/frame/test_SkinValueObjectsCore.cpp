@@ -185,8 +185,8 @@ TEST(SkinValueObjectsCore, TheTestSkinReadsBackEveryKindOfObject)
     auto* Track = dynamic_cast<TsfDataSkinTrackBar*>(Find(u"track"));
     ASSERT_TRUE(Track);
     EXPECT_EQ(Track->ActivePictureIndex, Pieces);
-    EXPECT_EQ(Track->BeginPoint, TPoint(6, 6));
-    EXPECT_EQ(Track->EndPoint, TPoint(54, 6));
+    EXPECT_EQ(Track->BeginPoint, Point(6, 6));
+    EXPECT_EQ(Track->EndPoint, Point(54, 6));
     EXPECT_EQ(Track->MaxValue, 96);
     EXPECT_TRUE(Track->MouseDownChangeValue);
     EXPECT_TRUE(Track->ButtonTransparent);
@@ -204,7 +204,7 @@ TEST(SkinValueObjectsCore, TheTestSkinReadsBackEveryKindOfObject)
     EXPECT_EQ(Anim->TimerInterval, 50);
     EXPECT_EQ(Anim->Command, cmDefault);
     EXPECT_TRUE(Anim->ButtonStyle);
-    EXPECT_EQ(Anim->DownSkinRect, TRect(136, 0, 148, 12));
+    EXPECT_EQ(Anim->DownSkinRect, Rect(136, 0, 148, 12));
     auto* FrameGauge = dynamic_cast<TsfDataSkinFrameGaugeObject*>(Find(u"framegauge"));
     ASSERT_TRUE(FrameGauge);
     EXPECT_EQ(FrameGauge->CountFrames, 5);
@@ -218,8 +218,8 @@ TEST(SkinValueObjectsCore, TheTestSkinReadsBackEveryKindOfObject)
     EXPECT_EQ(Label->Alignment, taCenter);
     auto* Item = dynamic_cast<TsfDataSkinMainMenuItem*>(Find(u"MAINMENUITEM"));
     ASSERT_TRUE(Item);
-    EXPECT_EQ(Item->TextRct, TRect(4, 0, 26, 14));
-    EXPECT_EQ(S.MainMenuRect, TRect(120, 16, 236, 30));
+    EXPECT_EQ(Item->TextRct, Rect(4, 0, 26, 14));
+    EXPECT_EQ(S.MainMenuRect, Rect(120, 16, 236, 30));
     // The frame objects come first; the skin's caption buttons are gone.
     EXPECT_EQ(S.GetIndex(u"track"), 0);
     for (const auto& O : S.ObjectList) EXPECT_FALSE(dynamic_cast<TsfDataSkinStdButton*>(O.get())) << UTF8Encode(O->IDName);

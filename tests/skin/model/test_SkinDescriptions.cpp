@@ -158,7 +158,8 @@ void ControlRoundTrip(const TRoundTrip& Case)
 {
     RoundTripOf<T>(Case, [&] {
         std::unique_ptr<TsfDataSkinControl> d = CreateSkinControlData(Case.Kind, u"Section");
-        EXPECT_TRUE(d && typeid(*d) == typeid(T)) << UTF8Encode(Case.Kind);
+        const auto* Made = d.get();  // typeid of a plain pointer's object: no call inside it to evaluate
+        EXPECT_TRUE(Made && typeid(*Made) == typeid(T)) << UTF8Encode(Case.Kind);
         EXPECT_EQ(SkinControlKind(d.get()), Case.Kind);
         return std::unique_ptr<T>(static_cast<T*>(d.release()));
     });
@@ -169,7 +170,8 @@ void ObjectRoundTrip(const TRoundTrip& Case)
 {
     RoundTripOf<T>(Case, [&] {
         std::unique_ptr<TsfDataSkinObject> d = CreateSkinObjectData(Case.Kind, u"Section");
-        EXPECT_TRUE(d && typeid(*d) == typeid(T)) << UTF8Encode(Case.Kind);
+        const auto* Made = d.get();  // typeid of a plain pointer's object: no call inside it to evaluate
+        EXPECT_TRUE(Made && typeid(*Made) == typeid(T)) << UTF8Encode(Case.Kind);
         EXPECT_EQ(SkinObjectKind(d.get()), Case.Kind);
         return std::unique_ptr<T>(static_cast<T*>(d.release()));
     });
