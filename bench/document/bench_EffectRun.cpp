@@ -50,12 +50,12 @@ void Preview(benchmark::State& State, const TCase& C)
     auto Doc = NewBlankDocument(View, W, H, false);
     FillRaster(*Doc->SrcBmp());
     Doc->SetEffectMode(C.Mode);
-    Doc->EffectBegin();
+    Doc->EffectRun().EffectBegin();
     for (auto _ : State) {
-        Doc->EffectDo(C.Value, false);
+        Doc->EffectRun().EffectDo(C.Value, false);
         benchmark::DoNotOptimize(Doc->SrcBmp()->Bits());
     }
-    Doc->EffectEnd(false);
+    Doc->EffectRun().EffectEnd(false);
 }
 
 void FilterOnly(benchmark::State& State, const TCase& C)

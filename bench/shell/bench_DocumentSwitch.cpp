@@ -45,8 +45,8 @@ struct TOpenDocs {
         auto D = std::make_unique<TImageDraw>(&View, Picture, nullptr, nullptr, nullptr, String(), 0, Picture != nullptr,
                                               false, S, W, H, 0xFFFFFF, false, 24);
         D->SetActionDT(&Action[I]);
-        D->SetUndoDT(&Undo[I]);
-        if (D->UndoCount() < 2) D->SaveUndoFirst();
+        D->UndoHistory().SetUndoDT(&Undo[I]);
+        if (D->UndoHistory().UndoCount() < 2) D->UndoHistory().SaveUndoFirst();
         D->InitBitmap();
         D->Draw();
         return D;
