@@ -195,38 +195,27 @@ bool TsfFormMenus::CanMoveToNextMainMenuItem() const
 
 bool TsfFormMenus::CanMoveToPrevMainMenuItem() const { return FOwner.FSkinMenu->LevelCount() <= 1; }
 
-void TsfFormMenus::SelectNextMainMenuItem()
-{
-    if (FMainMenuBar) {
-        FMainMenuBar->SelectNextItem();
-        return;
-    }
-    const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
-    if (Items.empty()) return;
-    for (size_t i = 0; i < Items.size(); ++i)
-        if (Items[i]->Active || Items[i]->FDown) {
-            Items[i]->MouseLeave();
-            Items[(i + 1) % Items.size()]->MouseEnter();
-            return;
-        }
-    Items.front()->MouseEnter();
-}
+void TsfFormMenus::SelectNextMainMenuItem() { StepMainMenuItem(true); }
 
-void TsfFormMenus::SelectPrevMainMenuItem()
+void TsfFormMenus::SelectPrevMainMenuItem() { StepMainMenuItem(false); }
+
+void TsfFormMenus::StepMainMenuItem(bool Forward)
 {
     if (FMainMenuBar) {
-        FMainMenuBar->SelectPrevItem();
+        if (Forward) FMainMenuBar->SelectNextItem();
+        else FMainMenuBar->SelectPrevItem();
         return;
     }
     const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
     if (Items.empty()) return;
+    const size_t Step = Forward ? 1 : Items.size() - 1;
     for (size_t i = 0; i < Items.size(); ++i)
         if (Items[i]->Active || Items[i]->FDown) {
             Items[i]->MouseLeave();
-            Items[(i + Items.size() - 1) % Items.size()]->MouseEnter();
+            Items[(i + Step) % Items.size()]->MouseEnter();
             return;
         }
-    Items.back()->MouseEnter();
+    (Forward ? Items.front() : Items.back())->MouseEnter();
 }
 
 bool TsfFormMenus::EnterMainMenu()

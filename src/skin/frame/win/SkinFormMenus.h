@@ -60,6 +60,8 @@ public:
     bool KeyMenuCommand(bool WithChar);
 
 private:
+    // The next (Forward) or previous item of the bar, or of the caption's menu items.
+    void StepMainMenuItem(bool Forward);
     TsfSkinForm& FOwner;
     TMainMenu* FMainMenu = nullptr;
     TsfMainMenuBarLink* FMainMenuBar = nullptr;

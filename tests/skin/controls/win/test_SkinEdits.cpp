@@ -477,7 +477,7 @@ TEST_F(SkinEditsTest, SpinEditHoldsTheTypedNumberAndLimitsMeanNoneWhenEqual)
         {vtInteger, 0, 0, u"-7", u"-7", -7, true},
         {vtInteger, 5, 5, u"300", u"300", 300, true},
         {vtInteger, 0, 0, u"99999999999", u"2147483647", 2147483647, true},
-        {vtFloat, 0, 999, u"1.234", u"1.23", 1.23, true},
+        {vtFloat, 0, 999, u"12.3456", u"12.35", 12.35, true},
         {vtFloat, 0, 999, u"1000", u"1000.00", 1000, false},
     };
     Integer Changes = 0;
