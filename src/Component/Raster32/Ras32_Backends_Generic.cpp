@@ -1,6 +1,7 @@
 #include "Component/Raster32/Ras32_Backends_Generic.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -11,20 +12,31 @@ namespace {
 // Rows start on cache-line boundaries for the wide row routines.
 constexpr std::align_val_t SurfaceAlignment{64};
 
-// Surfaces of whole pictures freed lately, kept for the next surface of the
-// same size or a little smaller: the first write to every page of fresh memory faults, which for
-// a 96 MB picture costs from a quarter of a second to a second under Wine,
-// against a few milliseconds for memory written before. Pictures of one size
-// come and go in turn (copies for undo, effect previews' working copies,
-// documents switched), so a few suffice; the oldest goes first. A preview
-// that changes the size a little each time (a frame's width) takes the
-// block of the one before when it is at most a quarter larger.
+// Surfaces freed lately, kept for the next surface of the same size or a
+// little smaller: the first write to every page of fresh memory faults, which
+// for a 96 MB picture costs from a quarter of a second to a second under
+// Wine, against a few milliseconds for memory written before, and for a small
+// picture (a thumbnail, a small file's picture, a reduced decode) costs more
+// than decoding it. Pictures of one size come and go in turn (copies for
+// undo, effect previews' working copies, documents switched, thumbnails of
+// one box), so a few suffice; the oldest goes first. A preview that changes
+// the size a little each time (a frame's width) takes the block of the one
+// before when it is at most a quarter larger. Whole pictures and small ones
+// are kept apart, so that a run of thumbnails never pushes out a photo's block.
 class TSpareSurfaces {
 public:
+    // Blocks of KeptFrom bytes and more, below KeptBelow: at most MaxBlocks of
+    // them, MaxTotal bytes in all.
+    TSpareSurfaces(size_t KeptFrom, size_t KeptBelow, size_t MaxBlocks, size_t MaxTotal)
+        : KeptFrom(KeptFrom), KeptBelow(KeptBelow), MaxBlocks(MaxBlocks), MaxTotal(MaxTotal)
+    {
+    }
+    // Whether blocks of Bytes are this store's.
+    bool Keeps(size_t Bytes) const { return Bytes >= KeptFrom && Bytes < KeptBelow && Bytes <= MaxTotal; }
     // A kept block of at least Bytes (its size in Got), or null.
     void* Take(size_t Bytes, size_t& Got)
     {
-        if (Bytes < KeptFrom) return nullptr;
+        if (!Keeps(Bytes)) return nullptr;
         std::lock_guard<std::mutex> Lock(FLock);
         size_t Best = FBlocks.size();
         for (size_t I = FBlocks.size(); I-- > 0;) {
@@ -43,7 +55,7 @@ public:
     // Keeps Memory or frees it.
     void Give(void* Memory, size_t Bytes)
     {
-        if (Bytes >= KeptFrom && Bytes <= MaxTotal) {
+        if (Keeps(Bytes)) {
             std::vector<TBlock> Dropped;
             {
                 std::lock_guard<std::mutex> Lock(FLock);
@@ -62,7 +74,7 @@ public:
     }
 
 private:
-    static constexpr size_t KeptFrom = size_t(8) << 20, MaxBlocks = 4, MaxTotal = size_t(400) << 20;
+    const size_t KeptFrom, KeptBelow, MaxBlocks, MaxTotal;
     struct TBlock {
         void* Memory;
         size_t Bytes;
@@ -72,12 +84,17 @@ private:
     size_t FTotal = 0;
 };
 
-TSpareSurfaces& SpareSurfaces()
+// The store for blocks of Bytes: whole pictures from 8 MB (four of them, 400
+// MB in all), small ones from 64 KB (eight, 16 MB in all); smaller blocks the
+// heap keeps anyway.
+TSpareSurfaces& SpareSurfaces(size_t Bytes)
 {
     // Never freed: bitmaps of static lifetime may release their surfaces after
     // any other static object has gone.
-    static TSpareSurfaces* Spares = new TSpareSurfaces;
-    return *Spares;
+    constexpr size_t Whole = size_t(8) << 20;
+    static TSpareSurfaces* Large = new TSpareSurfaces(Whole, SIZE_MAX, 4, size_t(400) << 20);
+    static TSpareSurfaces* Small = new TSpareSurfaces(size_t(64) << 10, Whole, 8, size_t(16) << 20);
+    return Bytes >= Whole ? *Large : *Small;
 }
 }  // namespace
 
@@ -87,7 +104,7 @@ void TMemoryBackend::AllocateSurface(Integer NewWidth, Integer NewHeight, bool C
     if (NewWidth <= 0 || NewHeight <= 0 || Pixels > MaxBitmapPixels) throw EOutOfMemory(u"Out of memory");
     const size_t Bytes = static_cast<size_t>(Pixels) * sizeof(TColor32);
     size_t Got = Bytes;
-    void* Block = SpareSurfaces().Take(Bytes, Got);
+    void* Block = SpareSurfaces(Bytes).Take(Bytes, Got);
     if (!Block) Block = ::operator new(Bytes, SurfaceAlignment, std::nothrow);
     if (!Block) throw EOutOfMemory(u"Out of memory");
     FBits = static_cast<PColor32Array>(Block);
@@ -97,7 +114,7 @@ void TMemoryBackend::AllocateSurface(Integer NewWidth, Integer NewHeight, bool C
 
 void TMemoryBackend::ReleaseSurface()
 {
-    if (FBits) SpareSurfaces().Give(FBits, FBytes);
+    if (FBits) SpareSurfaces(FBytes).Give(FBits, FBytes);
     FBits = nullptr;
     FBytes = 0;
 }

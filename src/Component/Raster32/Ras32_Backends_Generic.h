@@ -1,5 +1,5 @@
 // Ras32_Backends_Generic: the plain memory backend, a heap block of
-// Width * Height pixels (a whole picture's block kept a while after it is
+// Width * Height pixels (a block from 64 KB up kept a while after it is
 // freed, for the next one of its size).
 #pragma once
 
@@ -15,7 +15,7 @@ protected:
     // A size whose pixels could not be addressed, or memory that cannot be had,
     // raises EOutOfMemory before anything is allocated.
     void AllocateSurface(Integer NewWidth, Integer NewHeight, bool ClearBuffer) override;
-    // Large surfaces go to a few kept for the next surface of their size.
+    // Surfaces from 64 KB go to a few kept for the next surface of their size.
     void ReleaseSurface() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "foundation/win/HyFileUtils_Image.h"
 
 #include "Component/Raster32/Ras32_System.h"
+#include "Component/Raster32/win/Ras32_Backends_GDI.h"
 
 #include <algorithm>
 #include <array>
@@ -108,7 +109,8 @@ void NoteWarning(j_common_ptr Info, int Level)
 // rows (sized to the output already): false when libjpeg gives up. Ready is
 // called before each band of rows is written. Its own jump target: it may
 // run on another thread than the one that read the header.
-bool ReadJpegScanlines(jpeg_decompress_struct& Info, TJpegErrorJump& Err, TBitmap32* Bitmap, const TFreshReady& Ready)
+bool ReadJpegScanlines(jpeg_decompress_struct& Info, TJpegErrorJump& Err, TCustomBitmap32* Bitmap,
+                       const TFreshReady& Ready)
 {
     if (setjmp(Err.Jump)) return false;
     jpeg_start_decompress(&Info);
@@ -193,7 +195,8 @@ struct TJpegInput {
     TStream* Stream = nullptr;
 };
 
-TImageLoadResult DecodeJpegRows(const TJpegInput& Input, TBitmap32* Bitmap, bool& Incomplete, unsigned ScaleDenom = 1)
+TImageLoadResult DecodeJpegRows(const TJpegInput& Input, TCustomBitmap32* Bitmap, bool& Incomplete,
+                                unsigned ScaleDenom = 1)
 {
     std::unique_ptr<TJpegStreamSource> Source;
     if (!Input.Data) {
@@ -274,6 +277,48 @@ bool ReadWholeFile(TStream& File, TFileBytes& Bytes)
         return true;
     } catch (const EStreamError&) {
         return false;
+    }
+}
+
+// A stream over bytes held elsewhere (read only).
+class TBorrowedBytesStream : public TCustomMemoryStream {
+public:
+    TBorrowedBytesStream(uint8_t* Data, size_t Size) { SetPointer(Data, static_cast<Int64>(Size)); }
+    String ClassName() const override { return u"TBorrowedBytesStream"; }
+    Integer Write(const void*, Integer) override { return 0; }  // read only: writes nothing
+};
+
+// Memory this thread reads small files into, kept from one file to the next:
+// a file opened from its stream is read in many small reads (each a call into
+// the system, dear under Wine), and a buffer new for each file is fresh pages,
+// whose first writes cost more than decoding a small picture. Files above the
+// limit are read as before, so a thread keeps at most this much.
+constexpr size_t KeptFileBytes = size_t(4) << 20;
+
+// The whole of an open file of at most KeptFileBytes in the thread's kept
+// memory, with one read; null for a larger or empty file, or when it cannot
+// be read (the stream's position is then undefined).
+std::unique_ptr<TBorrowedBytesStream> ReadSmallFile(TFileStream& File)
+{
+    thread_local std::unique_ptr<uint8_t[]> Kept;
+    thread_local size_t KeptSize = 0;
+    try {
+        const Int64 Size = File.Size();
+        if (Size <= 0 || Size > static_cast<Int64>(KeptFileBytes)) return nullptr;
+        const size_t Bytes = static_cast<size_t>(Size);
+        if (KeptSize < Bytes) {
+            Kept.reset();
+            KeptSize = 0;
+            // Grown in steps of 64 KB, so that files of similar sizes share it.
+            const size_t Grown = std::min(KeptFileBytes, (Bytes + 0xFFFF) & ~size_t(0xFFFF));
+            Kept.reset(new uint8_t[Grown]);
+            KeptSize = Grown;
+        }
+        File.SetPosition(0);
+        File.ReadBuffer(Kept.get(), static_cast<Integer>(Bytes));
+        return std::make_unique<TBorrowedBytesStream>(Kept.get(), Bytes);
+    } catch (const EStreamError&) {
+        return nullptr;
     }
 }
 
@@ -360,37 +405,8 @@ TImageLoadStatus TakeDecoded(std::unique_ptr<TBitmap32> Picture, const TImageHea
     return Status;
 }
 
-// Decodes the file into Bitmap: JPEG, PNG, GIF and BMP through the program's
-// own decoders, anything else (TIFF, icons, metafiles) through GDI+. The
-// status carries the claimed size whenever the header could be read; a size
-// no bitmap can hold is refused before anything is decoded.
-TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
-{
-    TImageLoadStatus Status;
-    Bitmap->SetSize(0, 0);
-    TImageHeader Header;
-    {
-        // Opened once: the header and the decoder read the same handle.
-        std::unique_ptr<TFileStream> File = OpenToRead(FileName);
-        if (!File) return Status;  // ilrMissing
-        if (!ReadClaimedSize(File.get(), Header, Status)) return Status;
-        File->SetPosition(0);
-        switch (Header.Format) {
-            case ifPng: Status.Result = DecodePng(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
-            case ifGif: Status.Result = DecodeGif(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
-            case ifBmp: Status.Result = DecodeBmp(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
-            case ifJpg:
-                Status.Result = DecodeJpeg(*File, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
-                return Status;
-            default: break;
-        }
-    }
-    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Header, Bitmap,
-                       Status);
-}
-
-// DecodeFile on a file's bytes already in memory.
-TImageLoadStatus DecodeBytes(TMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
+// DecodeFile on a file's bytes in memory.
+TImageLoadStatus DecodeBytes(TCustomMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
 {
     TImageLoadStatus Status;
     Bitmap->SetSize(0, 0);
@@ -413,6 +429,44 @@ TImageLoadStatus DecodeBytes(TMemoryStream& Bytes, TBitmap32* Bitmap, bool& HasA
     Adapter->AddRef();
     auto Release = ScopeExit([Adapter] { Adapter->Release(); });
     return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromStream(Adapter, false), HasAlpha, BitDepth), Header, Bitmap,
+                       Status);
+}
+
+// Decodes the file into Bitmap: JPEG, PNG, GIF and BMP through the program's
+// own decoders, anything else (TIFF, icons, metafiles) through GDI+. The
+// status carries the claimed size whenever the header could be read; a size
+// no bitmap can hold is refused before anything is decoded.
+TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
+{
+    TImageLoadStatus Status;
+    Bitmap->SetSize(0, 0);
+    TImageHeader Header;
+    {
+        // Opened once: the header and the decoder read the same handle.
+        std::unique_ptr<TFileStream> File = OpenToRead(FileName);
+        if (!File) return Status;  // ilrMissing
+        if (std::unique_ptr<TBorrowedBytesStream> Bytes = ReadSmallFile(*File)) {
+            // A small file of the program's own formats is decoded from memory.
+            const bool Read = ReadImageHeader(Bytes.get(), Header);
+            if (Read && (Header.Format == ifPng || Header.Format == ifGif || Header.Format == ifBmp ||
+                         Header.Format == ifJpg))
+                return DecodeBytes(*Bytes, Bitmap, HasAlpha, BitDepth);
+            Header = TImageHeader();
+        }
+        File->SetPosition(0);
+        if (!ReadClaimedSize(File.get(), Header, Status)) return Status;
+        File->SetPosition(0);
+        switch (Header.Format) {
+            case ifPng: Status.Result = DecodePng(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
+            case ifGif: Status.Result = DecodeGif(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
+            case ifBmp: Status.Result = DecodeBmp(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
+            case ifJpg:
+                Status.Result = DecodeJpeg(*File, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
+                return Status;
+            default: break;
+        }
+    }
+    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Header, Bitmap,
                        Status);
 }
 
@@ -643,6 +697,7 @@ std::unique_ptr<TBitmap32> LoadToBitmap32(TDecode&& Decode, bool& HasAlpha, Inte
     HasAlpha = false;
     BitDepth = -1;
     auto Result = std::make_unique<TBitmap32>();
+    ShareReleasedSections(Result.get());
     TImageLoadStatus S;
     try {
         S = Decode(Result.get());
@@ -723,7 +778,7 @@ namespace {
 // thumbnail. ilrLoaded: Reduced holds the picture at a size between the full
 // one and the thumbnail's.
 TImageLoadStatus DecodeReduced(TFileStream& File, const TImageHeader& Header, Integer BoxW, Integer BoxH,
-                               TBitmap32* Reduced)
+                               TCustomBitmap32* Reduced)
 {
     TImageLoadStatus Status;
     Status.Width = Header.Width;
@@ -784,10 +839,15 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
         }
         return Done(false);
     };
+    // Thumbnails of one box come again and again (a folder's, a gallery's).
+    ShareReleasedSections(Bitmap);
     try {
         if (Known && ((Header.Format == ifJpg && Header.Components != 4) || Header.Format == ifPng)) {
-            // On both paths: the reduced decode is as quick as the platform's thumbnail.
-            TBitmap32 Reduced;
+            // On both paths: the reduced decode is as quick as the platform's
+            // thumbnail. Into plain memory, which the raster engine keeps for
+            // the next picture of about its size: it is only read once, by the
+            // shrink below.
+            TCustomBitmap32 Reduced;
             S = DecodeReduced(*File, Header, BoxW, BoxH, &Reduced);
             if (S.Result != ilrLoaded) return Failed();
             OrigW = static_cast<Integer>(S.Width);

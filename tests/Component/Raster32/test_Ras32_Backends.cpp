@@ -2,6 +2,8 @@
 // backends, and the temporary switch to a backend with a required service.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Component/Raster32/Ras32_Backends.h"
 #include "Component/Raster32/Ras32_Backends_Generic.h"
 #include "framework/runtime/SysUtils.h"
@@ -213,6 +215,38 @@ TEST(Ras32_Backends, AWholePictureSurfaceIsKeptForTheNextOfItsSizeAndClearedAgai
     TCustomBitmap32 D;
     D.Assign(&C);
     for (Integer I = 0; I < 2400 * 1000; I += 4099) ASSERT_EQ(D.Bits()[I], 0xFF0000FFu) << I;
+}
+
+// Small pictures' surfaces from 64 KB are kept too (thumbnails, small files,
+// reduced decodes: their fresh pages cost more than their work), apart from
+// the whole pictures', a few of them; smaller blocks are the heap's.
+TEST(Ras32_Backends, ASmallPictureSurfaceIsKeptForTheNextOfItsSize)
+{
+    // 173 x 101 (68 KB) and 611 x 409 (about 1 MB): sizes no other test frees.
+    for (const TSize Size : {TSize{173, 101}, TSize{611, 409}}) {
+        SCOPED_TRACE(Size.cx);
+        const TColor32* Freed = nullptr;
+        {
+            TCustomBitmap32 A;
+            A.SetSize(Size.cx, Size.cy);
+            A.Clear(0xFF123456);
+            Freed = A.Bits();
+        }
+        TCustomBitmap32 B;
+        B.SetSize(Size.cx, Size.cy);
+        EXPECT_EQ(B.Bits(), Freed);
+        for (Integer I = 0; I < Size.cx * Size.cy; I += 997) ASSERT_EQ(B.Bits()[I], 0xFF000000u) << I;
+    }
+    // Nine growing sizes freed in turn: the newest is kept (at most eight are).
+    std::vector<const TColor32*> Freed;
+    for (Integer I = 0; I < 9; ++I) {
+        TCustomBitmap32 A;
+        A.SetSize(301 + 40 * I, 211);
+        Freed.push_back(A.Bits());
+    }
+    TCustomBitmap32 Newest;
+    Newest.SetSize(301 + 40 * 8, 211);
+    EXPECT_EQ(Newest.Bits(), Freed.back());
 }
 
 // A freed surface serves a picture up to a quarter smaller (a frame preview

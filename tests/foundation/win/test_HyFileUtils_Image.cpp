@@ -18,6 +18,7 @@
 #include "../ImageFixtures.h"
 #include "../TempFolder.h"
 #include "filters/HyRas32Filters.h"
+#include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/graphics/win/Jpeg.h"
 #include "framework/runtime/Maths.h"
@@ -378,6 +379,64 @@ TEST(HyFileUtils_Image, DecodesEveryKindWithItsDepthAndAlpha)
     EXPECT_EQ(Gif->Pixel(1, 0), 0xFF00FF00u);
     EXPECT_EQ(Gif->Pixel(2, 0), 0xFF0000FFu);
     EXPECT_EQ(Gif->Pixel(5, 1), 0xFF0000FFu);
+}
+
+// A file of the program's own formats up to a few megabytes is read whole
+// with one read into memory the thread keeps, and decoded from there: the
+// same pixels, depth and alpha as each decoder gives reading the file's
+// stream, for a file above that size (read as before) and for small files
+// after it (the kept memory reused, larger than the file).
+TEST(HyFileUtils_Image, SmallFilesReadWholeDecodeAsFromTheFile)
+{
+    TTempFolder Dir;
+    auto Picture = Gradient(61, 37);
+    for (Integer X = 0; X < 61; ++X) Picture->SetPixel(X, 3, TColor32(X * 4) << 24 | 0x102030);
+    SaveBitmap32ToFile(Picture.get(), Dir / u"a.png", ifPng, 0);
+    SaveBitmap32ToFile(Picture.get(), Dir / u"a.bmp", ifBmp, 32);
+    SaveBitmap32ToFile(Picture.get(), Dir / u"a.gif", ifGif, 0);
+    SaveBitmap32ToFile(Picture.get(), Dir / u"a.jpg", ifJpg, 9);
+    auto Large = Gradient(1300, 1100);  // 4.3 MB as a 24-bit BMP
+    SaveBitmap32ToFile(Large.get(), Dir / u"large.bmp", ifBmp, 24);
+    struct TCase {
+        const char16_t* Name;
+        TImageLoadResult (*Decode)(TStream*, TCustomBitmap32*, bool&, Integer&);
+    };
+    const TCase Cases[] = {{u"large.bmp", DecodeBmp}, {u"a.png", DecodePng}, {u"a.bmp", DecodeBmp},
+                           {u"a.gif", DecodeGif},     {u"a.jpg", nullptr}};
+    for (int Round = 0; Round < 2; ++Round)
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(UTF8Encode(C.Name));
+            bool HasAlpha = false, PlainAlpha = false;
+            Integer BitDepth = 0, PlainDepth = 0;
+            auto Read = LoadImageToBitmap32(Dir / C.Name, HasAlpha, BitDepth);
+            ASSERT_FALSE(Read->Empty());
+            // The plain road: the decoder on the file's stream; the JPEG's
+            // from the file's bytes, as it always read them.
+            std::unique_ptr<TCustomBitmap32> Plain;
+            if (C.Decode) {
+                TFileStream F(Dir / C.Name, fmOpenRead | fmShareDenyNone);
+                Plain = std::make_unique<TCustomBitmap32>();
+                ASSERT_EQ(C.Decode(&F, Plain.get(), PlainAlpha, PlainDepth), ilrLoaded);
+            } else {
+                TMemoryStream Bytes;
+                Bytes.LoadFromFile(Dir / C.Name);
+                Plain = LoadImageBytesToBitmap32(Bytes, PlainAlpha, PlainDepth);
+            }
+            ASSERT_EQ(Read->Width(), Plain->Width());
+            ASSERT_EQ(Read->Height(), Plain->Height());
+            EXPECT_EQ(HasAlpha, PlainAlpha);
+            EXPECT_EQ(BitDepth, PlainDepth);
+            EXPECT_EQ(std::memcmp(Read->Bits(), Plain->Bits(), size_t(Read->Width()) * Read->Height() * 4), 0);
+        }
+    // A file cut short on the new road is damaged or incomplete as before.
+    const std::string Png = FileBytes(Dir / u"a.png");
+    WriteBytes(Dir / u"cut.png", Png.substr(0, Png.size() / 2));
+    bool HasAlpha;
+    Integer BitDepth;
+    TImageLoadStatus Status;
+    EXPECT_TRUE(LoadImageToBitmap32(Dir / u"cut.png", HasAlpha, BitDepth, &Status)->Empty());
+    EXPECT_EQ(Status.Result, ilrDamaged);
+    EXPECT_EQ(Status.Width, 61);
 }
 
 TEST(HyFileUtils_Image, GdiplusBitmapOf16BitArgbComesOutAs32Bits)

@@ -1,5 +1,10 @@
 #include "Component/Raster32/win/Ras32_Backends_GDI.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
 #include "framework/runtime/SysUtils.h"
 
 HFONT SystemFontHandle = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -22,7 +27,92 @@ private:
 
 RECT ToRECT(const TRect& R) { return RECT{R.Left, R.Top, R.Right, R.Bottom}; }
 
+// Sections of small pictures released lately, each for the next bitmap of its
+// exact size (a section's size is fixed): a few, each at most 4 MB, 16 MB in
+// all; the oldest goes first. Emptied at exit; a section released after that
+// is deleted at once.
+class TSpareSections {
+public:
+    struct TSection {
+        HBITMAP Handle;
+        void* Bits;
+        Integer Width, Height;
+    };
+    // A kept section of Width x Height, or one with a null handle.
+    TSection Take(Integer Width, Integer Height)
+    {
+        std::lock_guard<std::mutex> Lock(FLock);
+        for (size_t I = FKept.size(); I-- > 0;)
+            if (FKept[I].Width == Width && FKept[I].Height == Height) {
+                const TSection S = FKept[I];
+                FTotal -= BytesOf(S);
+                FKept.erase(FKept.begin() + static_cast<std::ptrdiff_t>(I));
+                return S;
+            }
+        return {nullptr, nullptr, 0, 0};
+    }
+    // Keeps the section or deletes it.
+    void Give(const TSection& S)
+    {
+        std::vector<HBITMAP> Dropped;
+        {
+            std::lock_guard<std::mutex> Lock(FLock);
+            if (FClosed || BytesOf(S) > MaxBytes) {
+                Dropped.push_back(S.Handle);
+            } else {
+                FKept.push_back(S);
+                FTotal += BytesOf(S);
+                while (FKept.size() > MaxSections || FTotal > MaxTotal) {
+                    Dropped.push_back(FKept.front().Handle);
+                    FTotal -= BytesOf(FKept.front());
+                    FKept.erase(FKept.begin());
+                }
+            }
+        }
+        for (HBITMAP H : Dropped) DeleteObject(H);
+    }
+    Integer Empty(bool Close)
+    {
+        std::vector<TSection> Kept;
+        {
+            std::lock_guard<std::mutex> Lock(FLock);
+            Kept.swap(FKept);
+            FTotal = 0;
+            FClosed = FClosed || Close;
+        }
+        for (const TSection& S : Kept) DeleteObject(S.Handle);
+        return static_cast<Integer>(Kept.size());
+    }
+
+private:
+    static constexpr size_t MaxSections = 8, MaxBytes = size_t(4) << 20, MaxTotal = size_t(16) << 20;
+    static size_t BytesOf(const TSection& S) { return size_t(S.Width) * size_t(S.Height) * 4; }
+    std::mutex FLock;
+    std::vector<TSection> FKept;
+    size_t FTotal = 0;
+    bool FClosed = false;
+};
+
+TSpareSections& SpareSections()
+{
+    // Never destroyed (a bitmap of static lifetime may release its section
+    // after every static object has gone), but emptied at exit.
+    static TSpareSections* Spares = [] {
+        auto* S = new TSpareSections;
+        std::atexit([] { SpareSections().Empty(true); });
+        return S;
+    }();
+    return *Spares;
+}
+
 }  // namespace
+
+void ShareReleasedSections(TCustomBitmap32* Bitmap)
+{
+    if (auto* Backend = dynamic_cast<TGDIBackend*>(Bitmap->Backend())) Backend->SetSharesSections(true);
+}
+
+Integer ReleaseSpareSections() { return SpareSections().Empty(false); }
 
 TBitmap* MeasureBitmap()
 {
@@ -74,6 +164,15 @@ void TGDIBackend::AllocateSurface(Integer NewWidth, Integer NewHeight, bool)
     H.biHeight = -NewHeight;  // rows top-down: Bits row 0 is the top row
     H.biSizeImage = Bytes <= 0x7FFFFFFF ? static_cast<DWORD>(Bytes) : 0;
     PrepareSectionMemory(NewWidth, NewHeight);
+    if (FSharesSections && !FMapHandle) {
+        const TSpareSections::TSection Kept = SpareSections().Take(NewWidth, NewHeight);
+        if (Kept.Handle) {
+            std::memset(Kept.Bits, 0, static_cast<size_t>(Bytes));  // as a new section reads
+            FBitmapHandle = Kept.Handle;
+            FBits = static_cast<PColor32Array>(Kept.Bits);
+            return;
+        }
+    }
     void* Bits = nullptr;
     HBITMAP Section = Bytes <= 0x7FFFFFFF
                           ? CreateDIBSection(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &Bits, FMapHandle, 0)
@@ -95,7 +194,10 @@ void TGDIBackend::ReleaseSurface()
         DeleteDC(FHDC);
         FHDC = nullptr;
     }
-    if (FBitmapHandle) DeleteObject(FBitmapHandle);
+    if (FBitmapHandle && FSharesSections && !FMapHandle)
+        SpareSections().Give({FBitmapHandle, FBits, FBitmapInfo.bmiHeader.biWidth, -FBitmapInfo.bmiHeader.biHeight});
+    else if (FBitmapHandle)
+        DeleteObject(FBitmapHandle);
     FBitmapHandle = nullptr;
     FBits = nullptr;
 }

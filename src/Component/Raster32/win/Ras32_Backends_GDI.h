@@ -42,6 +42,13 @@ struct IPaintSupport : virtual IInterface {
 // that is about to change.
 extern HFONT SystemFontHandle;
 
+// Lets Bitmap's surface come from and go back to the kept sections of small
+// pictures (TGDIBackend::SetSharesSections) when it is on the GDI backend;
+// call it before sizing the bitmap.
+void ShareReleasedSections(TCustomBitmap32* Bitmap);
+// Deletes the kept sections (also done at exit); the number deleted.
+Integer ReleaseSpareSections();
+
 // An 8 x 8 picture whose canvas measures text for backends without a device
 // context. Lock its canvas around every use: several threads measure.
 TBitmap* MeasureBitmap();
@@ -70,6 +77,13 @@ public:
     void Changed() override;
     // Whether the device context has been made.
     bool HandleAllocated() const { return FHDC != nullptr; }
+    // Whether the section comes from, and goes back to, the few sections of
+    // small pictures released lately by bitmaps that share them (an exact
+    // size; see ReleaseSpareSections). Under Wine the first write to each page
+    // of a fresh section faults, and for a small picture that costs more than
+    // decoding it. Off by default: most bitmaps are not made again and again
+    // at one size, and a kept section holds a GDI handle.
+    void SetSharesSections(bool Value) { FSharesSections = Value; }
 
     // IDeviceContextSupport. Raises EOutOfResources "Can't create compatible DC"
     // or "Can't select an object into DC" when GDI refuses the context.
@@ -141,6 +155,7 @@ private:
     void DeselectFont();
 
     CRITICAL_SECTION FFontLock;
+    bool FSharesSections = false;
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TCanvas> FCanvas;
     HFONT FFontHandle = nullptr;  // the font selected into FHDC, if any

@@ -122,6 +122,53 @@ TEST(Ras32GDI, OnlyBitmapsDrawnThroughGDIHoldAContext)
     EXPECT_FALSE(Many.back()->Empty());
 }
 
+// A bitmap that shares sections (the decoders' pictures) leaves its section
+// for the next such bitmap of the same size, which finds it cleared and
+// drawable; other bitmaps neither keep nor take one. A few small ones are
+// kept, the oldest going first, none above 4 MB, and all go when asked.
+TEST(Ras32GDI, SharedSectionsServeTheNextPictureOfTheirSizeAndAreFew)
+{
+    ReleaseSpareSections();
+    auto Shared = [](Integer W, Integer H) {
+        auto B = std::make_unique<TBitmap32>();
+        ShareReleasedSections(B.get());
+        B->SetSize(W, H);
+        return B;
+    };
+    HBITMAP First = nullptr;
+    {
+        auto A = Shared(120, 90);
+        A->Clear(0xFF123456);
+        ASSERT_NE(nullptr, A->Handle());  // with a context, which goes
+        First = A->BitmapHandle();
+    }
+    {
+        auto B = Shared(120, 90);
+        EXPECT_EQ(First, B->BitmapHandle());
+        EXPECT_EQ(120 * 90, CountOf(*B, 0x00000000));
+        EXPECT_FALSE(GDIOf(*B)->HandleAllocated());
+        B->Canvas()->Brush()->SetColor(clRed);
+        B->Canvas()->FillRect(TRect{0, 0, 120, 90});
+        GdiFlush();
+        EXPECT_EQ(0xFF0000u, B->Pixel(119, 89) & 0xFFFFFF);
+    }
+    {
+        TBitmap32 Plain;  // not sharing: makes its own
+        Plain.SetSize(120, 90);
+        EXPECT_NE(First, Plain.BitmapHandle());
+        auto Other = Shared(121, 90);
+        EXPECT_NE(First, Other->BitmapHandle());
+    }
+    // Kept now: 120 x 90 and 121 x 90. Ten more sizes: eight kept in all,
+    // the newest among them.
+    HBITMAP Newest = nullptr;
+    for (Integer I = 0; I < 10; ++I) Newest = Shared(50 + I, 40)->BitmapHandle();
+    EXPECT_EQ(Newest, Shared(59, 40)->BitmapHandle());
+    { Shared(1100, 1000); }  // 4.4 MB: deleted at once
+    EXPECT_EQ(8, ReleaseSpareSections());
+    EXPECT_EQ(0, ReleaseSpareSections());
+}
+
 TEST(Ras32GDI, ABackendWithoutTheServiceRaisesTheInterfaceCastError)
 {
     TBitmap32 B;
