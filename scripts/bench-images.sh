@@ -130,9 +130,16 @@ def median(f, n):
 def open_file(name):
     with Image.open(name) as im:
         im.load()
-each = sorted(median(lambda n=os.path.join(folder, f): open_file(n), 20)[0]
-              for f in sorted(os.listdir(folder)) if not f.startswith('.'))
+names = [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if not f.startswith('.')]
+each = sorted(median(lambda n=n: open_file(n), 20)[0] for n in names)
 print('pillow_small_files_open %9.3f %9.3f max=%.3f' % (each[len(each) // 2], each[0], each[-1]), flush=True)
+# In turn, as ours: each file once a round, its median over 20 rounds.
+rounds = {n: [] for n in names}
+for _ in range(20):
+    for n in names:
+        t = time.perf_counter(); open_file(n); rounds[n].append((time.perf_counter() - t) * 1000)
+turn = sorted(sorted(v)[len(v) // 2] for v in rounds.values())
+print('pillow_small_files_open_in_turn %9.3f %9.3f max=%.3f' % (turn[len(turn) // 2], turn[0], turn[-1]), flush=True)
 def thumb():
     with Image.open(large) as im:
         im.draft('RGB', (256, 256))
@@ -186,4 +193,5 @@ awk '
     r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "pillow_thumbnail_36mp_256", "  (goal 1.2)")
     r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "ref_vipsthumbnail_36mp_256", "")
     r("small file open (median file)", "small_files_open", "pillow_small_files_open", "  (goal 1.2)")
+    r("small files opened in turn (median file)", "small_files_open_in_turn", "pillow_small_files_open_in_turn", "")
   }' "$results"

@@ -227,6 +227,10 @@ def images_table(path):
         'pillow_thumbnail_36mp_256', '', '1.2', '7200x5000')
     row('open a small real file (file, new bitmap; the median of 68)', 'small_files_open', 'Pillow, file',
         'pillow_small_files_open', '', '1.2', '448x16 to 1024x683')
+    row('the small files opened in turn (each once a round; the median file)', 'small_files_open_in_turn',
+        'Pillow, file, in turn', 'pillow_small_files_open_in_turn', '', '', '448x16 to 1024x683')
+    row('of it the system\'s file open, one read and close (the median file)', 'small_files_read_file_kept', '-',
+        None, '', '', '448x16 to 1024x683')
     out.append('')
     if num('peak_mb_thumbnail_36mp') is not None and num('peak_mb_open_36mp') is not None:
         out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG: %.1f MB, against %.1f MB for opening '

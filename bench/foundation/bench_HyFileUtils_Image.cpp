@@ -13,9 +13,11 @@
 //   bench_HyFileUtils_Image --small FOLDER [REPEATS]
 // opens every picture file of FOLDER (small real files) as the program does,
 // each the median of REPEATS, and its parts: the file read into memory, the
-// bytes decoded into a new platform bitmap and into a portable one, and a new
-// platform bitmap of that size; one line per file, then the median of each
-// over all files.
+// bytes decoded into a new platform bitmap and into a portable one, a new
+// platform bitmap of that size, and the system's share (the file opened, read
+// with one read into memory written before, closed); one line per file, then
+// the median of each over all files; and the files opened in turn (no open
+// follows one of the same file).
 //
 // Besides the program's own operations (file in, bitmap out; bitmap in, file
 // out) it times the parts a peer's in-memory figure stands for: the JPEG
@@ -191,9 +193,10 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
         std::sort(Ms.begin(), Ms.end());
         return Ms[Ms.size() / 2];
     };
-    static const char* const Parts[] = {"open",           "read_file",  "decode_memory",
-                                        "decode_portable", "new_bitmap", "new_bitmap_written", "decode_platform"};
-    constexpr int PartCount = 7;
+    static const char* const Parts[] = {"open",       "read_file",          "decode_memory", "decode_portable",
+                                        "new_bitmap", "new_bitmap_written", "decode_platform", "read_file_kept"};
+    constexpr int PartCount = 8;
+    std::vector<uint8_t> Kept(size_t(4) << 20);  // written (zeroed) here
     std::vector<std::vector<double>> All(PartCount);
     std::printf("# small files: %zu, %d repeats; ms per file:", Names.size(), Repeats);
     for (const char* Part : Parts) std::printf(" %s", Part);
@@ -246,12 +249,40 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
             TBitmap32 B;
             B.SetSize(W, H);
         });
+        // The system's share: the file opened, read with one read into memory
+        // written before, and closed.
+        T[7] = Median([&] {
+            TFileStream F(File, fmOpenRead | fmShareDenyWrite);
+            const Integer Size = static_cast<Integer>(F.Size());
+            if (Size <= static_cast<Integer>(Kept.size())) F.ReadBuffer(Kept.data(), Size);
+        });
         std::printf("%-40s %5dx%-5d", UTF8Encode(Name).c_str(), W, H);
         for (int I = 0; I < PartCount; ++I) {
             std::printf(" %8.3f", T[I]);
             All[static_cast<size_t>(I)].push_back(T[I]);
         }
         std::printf("\n");
+    }
+    // The files opened in turn, one after the other, so that no open follows
+    // one of the same file (each file's median over the rounds).
+    {
+        std::vector<std::vector<double>> Each(Names.size());
+        for (Integer R = 0; R < Repeats; ++R)
+            for (size_t I = 0; I < Names.size(); ++I) {
+                bool HasAlpha;
+                Integer BitDepth;
+                const double T0 = NowMs();
+                LoadImageToBitmap32(Folder + Names[I], HasAlpha, BitDepth);
+                Each[I].push_back(NowMs() - T0);
+            }
+        std::vector<double> Medians;
+        for (std::vector<double>& V : Each) {
+            std::sort(V.begin(), V.end());
+            Medians.push_back(V[V.size() / 2]);
+        }
+        std::sort(Medians.begin(), Medians.end());
+        std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", "open_in_turn", Medians[Medians.size() / 2],
+                    Medians.front(), Medians.back());
     }
     for (int I = 0; I < PartCount; ++I) {
         std::vector<double>& V = All[static_cast<size_t>(I)];
