@@ -37,6 +37,11 @@ TInfoMessage DefaultInfoMessage();
 // Refuses the first of Edits whose number lies beyond its limits: the
 // message names its range and the focus goes to it. False when all are in range.
 bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message);
+bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TInfoMessage& Message);
+// For an edit whose value is taken as it is typed (a tool panel's): leaving
+// it or Enter refuses a number beyond its limits with the same message, and
+// the edit keeps showing it for the user to mend (the old value stays in force).
+void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message);
 // The platform's open dialog for a picture file from InitialDir; empty when cancelled.
 using TChooseFile = std::function<String(const String& InitialDir)>;
 TChooseFile DefaultChoosePicture();
