@@ -149,9 +149,10 @@ void TfrmImageCanvas::chkRelativePositionClick(TObject*)
 
 void TfrmImageCanvas::editSizeChange(TObject* Sender)
 {
-    if (!FLoaded) return;
-    const Integer Unit = ValidUnitIndex(cbCanvasUnit->ItemIndex());
     auto* E = static_cast<TsfSkinNumericEdit*>(Sender);
+    // A typed size beyond the edit's range is not taken (OK refuses it).
+    if (!FLoaded || !E->ValueInRange()) return;
+    const Integer Unit = ValidUnitIndex(cbCanvasUnit->ItemIndex());
     const Integer Px = static_cast<Integer>(SizeInPixels(E->Value(), Unit));
     (E == editCanvasWidth ? FCanvasWidth : FCanvasHeight) = Px;
 }
@@ -180,6 +181,9 @@ void TfrmImageCanvas::cbCanvasColorChange(TObject*)
 // canvas too large or without a side as well as an absolute size can.
 void TfrmImageCanvas::btnOkClick(TObject*)
 {
+    if (chkRelativePosition->Checked() ? RefuseOutOfRange({editTop, editBottom, editLeft, editRight}, InfoMessage)
+                                       : RefuseOutOfRange({editCanvasWidth, editCanvasHeight}, InfoMessage))
+        return;
     const TCanvasChange C =
         chkRelativePosition->Checked()
             ? RelativeCanvas(FDocument.Width(), FDocument.Height(), MarginLeft(), MarginRight(), MarginTop(),

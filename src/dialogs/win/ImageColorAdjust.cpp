@@ -42,7 +42,8 @@ TsfSkinPanel* NewGroup(TForm* Owner, Integer Y, Integer H, const String& Caption
 TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document,
                                            TMainWindowServices* Services)
     : TEffectDialog(AOwner, SkinData, Document, emColorAdjust,
-                    {u"frmImageColorAdjust", 336, 589, GetLangText(MainText::ColourAdjustment)})
+                    {u"frmImageColorAdjust", 336, 589, GetLangText(MainText::ColourAdjustment)}),
+      InfoMessage(DefaultInfoMessage())
 {
     static const char16_t* const SliderNames[adCount] = {
         u"sliderHue",        u"sliderSaturation",   u"sliderLightness",    u"sliderBrightness",
@@ -161,6 +162,15 @@ void TfrmImageColorAdjust::editChange(TAdjust Which)
 }
 
 void TfrmImageColorAdjust::chkPreserveLuminosityClick(TObject*) { FPreview->OptionChanged(); }
+
+// A typed number beyond its range never reached its slider: it is refused,
+// and the edit keeps it for the user to mend.
+bool TfrmImageColorAdjust::MayConfirm()
+{
+    for (TsfSkinSpinEdit* E : Edits)
+        if (RefuseOutOfRange({E}, InfoMessage)) return false;
+    return true;
+}
 
 void TfrmImageColorAdjust::DefaultValues()
 {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "dialogs/win/EffectDialog.h"
+#include "dialogs/win/ImageSizeEdits.h"
 
 class TImage32;
 class TLabel;
@@ -46,6 +47,8 @@ public:
     TsfSkinSpinEdit* Edits[adCount] = {};  // editHue .. editBalanceBlue
     TImage32* imgHue = nullptr;
     TsfSkinCheckRadioBox* chkPreserveLuminosity = nullptr;
+    // Tells why OK is refused; a test puts its own in place.
+    TInfoMessage InfoMessage;
 
     void sliderChange(TAdjust Which);
     void sliderChanged(TAdjust Which);
@@ -55,6 +58,7 @@ public:
 
 private:
     void ShowValues() override;
+    bool MayConfirm() override;
     void DefaultValues() override;
     void PreviewOnce() override;
 };

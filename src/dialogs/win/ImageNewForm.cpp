@@ -290,6 +290,7 @@ void TfrmImageNew::btnOkClick(TObject*)
         InfoMessage(GetLangText(MainText::ChoosePatternFirst));
         return;
     }
+    if (RefuseOutOfRange({editWidth, editHeight}, InfoMessage)) return;
     const Integer Unit = ValidUnitIndex(cbUnit->ItemIndex());
     const Int64 W = SizeInPixels(editWidth->Value(), Unit), H = SizeInPixels(editHeight->Value(), Unit);
     if (const Integer Refusal = SizeRefusal(W, H)) {

@@ -6,6 +6,7 @@
 #include "foundation/LangTexts.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Dialogs.h"
+#include "framework/controls/win/Forms.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -59,18 +60,58 @@ TInfoMessage DefaultInfoMessage()
     return [](const String& Text) { ShowInfoMsg(Text, EditionTitle); };
 }
 
-bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message)
+namespace {
+
+template <class TEdit>
+String OutOfRangeText(TEdit* E)
 {
-    for (TsfSkinSpinEdit* E : Edits) {
+    return Format(GetLangText(CommonText::NumberOutOfRange), {E->Format(E->MinValue()), E->Format(E->MaxValue())});
+}
+
+// The message naming the range of the first edit beyond it, and the focus to its Field.
+template <class TEdit>
+bool RefuseFirst(std::initializer_list<TEdit*> Edits, const TInfoMessage& Message, TWinControl* (*Field)(TEdit*))
+{
+    for (TEdit* E : Edits) {
         if (E->ValueInRange()) continue;
-        if (Message) {
-            const String Min = E->Format(E->MinValue()), Max = E->Format(E->MaxValue());
-            Message(Format(GetLangText(CommonText::NumberOutOfRange), {Min, Max}));
-        }
-        if (E->Edit()->CanFocus()) E->Edit()->SetFocus();
+        if (Message) Message(OutOfRangeText(E));
+        if (TWinControl* F = Field(E); F->CanFocus()) F->SetFocus();
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message)
+{
+    return RefuseFirst<TsfSkinSpinEdit>(Edits, Message, [](TsfSkinSpinEdit* E) -> TWinControl* { return E->Edit(); });
+}
+
+bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TInfoMessage& Message)
+{
+    return RefuseFirst<TsfSkinNumericEdit>(Edits, Message, [](TsfSkinNumericEdit* E) -> TWinControl* { return E; });
+}
+
+void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message)
+{
+    // Leaving does not take the focus back: it is on its way to another
+    // control. A window on its way out says nothing.
+    auto Refuse = [Edit, Message] {
+        const TCustomForm* Form = GetParentForm(Edit);
+        if (!Message || Edit->ValueInRange() || (Edit->ComponentState() & csDestroying) ||
+            (Form && (Form->ComponentState() & csDestroying)))
+            return;
+        Message(OutOfRangeText(Edit));
+    };
+    Edit->OnEditExit = [Refuse, Before = Edit->OnEditExit](TObject* S) {
+        if (Before) Before(S);
+        Refuse();
+    };
+    Edit->OnEditKeyPress = [Refuse, Before = Edit->OnEditKeyPress](TObject* S, Char& Key) {
+        if (Before) Before(S, Key);
+        if (Key == 13) Refuse();
+    };
 }
 
 TChooseFile DefaultChoosePicture()

@@ -1,7 +1,9 @@
 // ImageSizeEdits: what the new-image, canvas and image-size dialogs share:
 // placing their controls, the size edits in the format of a unit, the unit
-// list, the conversion of the shown size on a unit change, and the colour
-// button whose drop-down the main window's shared handlers follow.
+// list, the conversion of the shown size on a unit change, the colour
+// button whose drop-down the main window's shared handlers follow, and the
+// refusal of a number typed beyond its edit's range (the dialogs' and the
+// tool panels').
 #pragma once
 
 #include <functional>
@@ -37,6 +39,12 @@ TInfoMessage DefaultInfoMessage();
 // Refuses the first of Edits whose number lies beyond its limits: the
 // message names its range and the focus goes to it. False when all are in range.
 bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message);
+bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TInfoMessage& Message);
+// For an edit whose value is taken as it is typed (a tool panel's): leaving
+// it or Enter refuses a number beyond its limits with the same message, and
+// the edit keeps showing it for the user to mend (the last number within the
+// limits stays in force).
+void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message);
 // The platform's open dialog for a picture file from InitialDir; empty when cancelled.
 using TChooseFile = std::function<String(const String& InitialDir)>;
 TChooseFile DefaultChoosePicture();

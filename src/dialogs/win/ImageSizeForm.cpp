@@ -77,9 +77,10 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
 
 void TfrmImageSize::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
+// A typed size beyond the edit's range is not taken (OK refuses it).
 void TfrmImageSize::editImageWidthChange(TObject*)
 {
-    if (!FLoaded || FPending) return;
+    if (!FLoaded || FPending || !editImageWidth->ValueInRange()) return;
     FPending = true;
     const Integer Unit = ValidUnitIndex(cbImageUnit->ItemIndex());
     FImageWidth = SizeInPixels(editImageWidth->Value(), Unit);
@@ -92,7 +93,7 @@ void TfrmImageSize::editImageWidthChange(TObject*)
 
 void TfrmImageSize::editImageHeightChange(TObject*)
 {
-    if (!FLoaded || FPending) return;
+    if (!FLoaded || FPending || !editImageHeight->ValueInRange()) return;
     FPending = true;
     const Integer Unit = ValidUnitIndex(cbImageUnit->ItemIndex());
     FImageHeight = SizeInPixels(editImageHeight->Value(), Unit);
@@ -129,6 +130,7 @@ void TfrmImageSize::chkPreserveRatioClick(TObject*)
 
 void TfrmImageSize::btnOkClick(TObject*)
 {
+    if (RefuseOutOfRange({editImageWidth, editImageHeight}, InfoMessage)) return;
     if (const Integer Refusal = SizeRefusal(FImageWidth, FImageHeight)) {
         InfoMessage(GetLangText(1, Refusal));
         return;

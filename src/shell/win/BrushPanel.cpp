@@ -5,6 +5,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/GradientStops.h"
+#include "dialogs/win/ImageSizeEdits.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyPresets.h"
@@ -88,6 +89,7 @@ void TBrushPanel::CreateControls()
         E->SetMaxValue(Max);
         E->SetIncrement(1);
         E->SimpleSetValue(Value);
+        RefuseOutOfRangeOnLeave(E, DefaultInfoMessage());
         return E;
     };
     editBrushDiameter = Spin(u"editBrushDiameter", 4, 4, 1000, 35);

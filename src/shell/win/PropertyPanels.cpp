@@ -7,6 +7,7 @@
 
 #include "dialogs/TextTemplates.h"
 #include "dialogs/win/FeatherAmountForm.h"
+#include "dialogs/win/ImageSizeEdits.h"
 #include "dialogs/win/TextTemplateForm.h"
 #include "document/ImageDraw.h"
 #include "document/ImageFreeShape.h"
@@ -189,6 +190,7 @@ TsfSkinSpinEdit* NewSpin(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent
     E->SetMinValue(0);
     E->SetMaxValue(255);
     E->SetIncrement(1);
+    RefuseOutOfRangeOnLeave(E, DefaultInfoMessage());
     return E;
 }
 

@@ -131,20 +131,6 @@ String SkinFormatValue(double V, TsfValueType Type, Integer Decimal, Char DecSep
     return S;
 }
 
-bool SkinValueNeedsRewrite(double C, double V, double MinValue, double MaxValue)
-{
-    const bool BothNegative = C < 0 && V < 0;
-    return (!BothNegative && C < V) || (BothNegative && C > V) || (MinValue > 0 && V < 0) ||
-           (MaxValue < 0 && V > 0);
-}
-
-TsfTypedValue SkinTypedValue(double V, double MinValue, double MaxValue)
-{
-    const double C = SkinClampValue(V, MinValue, MaxValue);
-    if (SkinValueNeedsRewrite(C, V, MinValue, MaxValue)) return {C, true};
-    return {V, false};
-}
-
 Integer SkinWheelDelta(uint64_t WParam) { return int16_t(uint16_t(WParam >> 16)); }
 
 TsfEditMenuState SkinEditMenuState(bool CanUndo, Integer SelStart, Integer SelLength, Integer TextLength,

@@ -1,9 +1,11 @@
 // SkinEditCore: the portable rules of the skinned edits (win/SkinBoxCtrls):
 // which numeric texts and typed characters are taken, the limits (equal
 // limits mean none), conversion that never raises (an integer beyond 32 bits
-// saturates), the text a value is shown as, when a typed number is rewritten,
-// the wheel's direction, the context menu's item states, the edit's and the
-// spin edit's geometry, and where the track edit's popup opens.
+// saturates), the text a value is shown as, the wheel's direction, the
+// context menu's item states, the edit's and the spin edit's geometry, and
+// where the track edit's popup opens. A typed number is never rewritten: the
+// edits hold what they show, and their callers refuse a number beyond the
+// limits.
 #pragma once
 
 #include "framework/runtime/System.h"
@@ -41,19 +43,6 @@ bool SkinTextToInteger(const String& Text, Integer& V);
 // vtFloat: fixed with Decimal digits (at most 15 significant); vtInteger: the
 // nearest integer, halves to even.
 String SkinFormatValue(double V, TsfValueType Type, Integer Decimal, Char DecSep);
-
-// Whether the typed value V (clamped to C) is rewritten at once: further
-// digits can no longer bring it back within the limits.
-bool SkinValueNeedsRewrite(double C, double V, double MinValue, double MaxValue);
-// What a numeric edit holds once the number V is typed: the clamped value,
-// and the text rewritten to it, when typing can no longer mend V; else V
-// itself, also while it is still too small (it may yet grow with more digits):
-// the value held is always the one shown, so that a caller can refuse it.
-struct TsfTypedValue {
-    double Value;
-    bool Rewrite;
-};
-TsfTypedValue SkinTypedValue(double V, double MinValue, double MaxValue);
 
 // The wheel message's wParam: the delta is its signed high word. Turned away
 // from the user (positive) the value goes down, towards the user up.

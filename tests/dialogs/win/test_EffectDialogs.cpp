@@ -17,6 +17,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -371,6 +372,65 @@ TEST_F(EffectDialogs, ColourAdjustmentEditsContrastAndDefault)
     Doc->EffectRun().EffectEnd(true);
     ASSERT_EQ(ActionDT.ItemCount(), 1);
     EXPECT_EQ(LastActionCell(4), 128);
+}
+
+// A number typed beyond its range never reaches the slider or the picture;
+// OK (a click or Enter) refuses it with a message naming the range, and the
+// edit keeps it until it is mended.
+TEST_F(EffectDialogs, ColourAdjustmentRefusesANumberTypedBeyondItsRange)
+{
+    Use(emColorAdjust, 200, 150);
+    auto* F = Open(new TfrmImageColorAdjust(nullptr, nullptr, *Doc, nullptr));
+    Clock.Clock.Advance(FirstPreviewDelay);
+    using A = TfrmImageColorAdjust;
+    auto TypeInto = [&](A::TAdjust Which, std::initializer_list<WORD> Keys, const char16_t* Shown) {
+        Press(F->Edits[Which]->Edit());
+        QueueKey(VK_END);
+        for (Integer i = 0; i < 4; ++i) QueueKey(VK_BACK);
+        for (WORD K : Keys) QueueKey(K);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return F->Edits[Which]->Edit()->Text() == Shown; }))
+            << UTF8Encode(F->Edits[Which]->Edit()->Text());
+    };
+    guitest::TMessageBoxCatcher Catcher;
+    struct Case {
+        A::TAdjust Which;
+        std::initializer_list<WORD> Keys;
+        const char16_t* Typed;
+        Integer Slider;  // the last number within the range
+        bool ByEnter;
+        const char16_t* Min;
+        const char16_t* Max;
+    };
+    const Case Cases[] = {
+        {A::adBrightness, {'2', '0', '0'}, u"200", 20, false, u"-100", u"100"},
+        {A::adHue, {VK_OEM_MINUS, '1', '9', '0'}, u"-190", -19, true, u"-180", u"180"},
+    };
+    for (const Case& C : Cases) {
+        TypeInto(C.Which, C.Keys, C.Typed);
+        EXPECT_EQ(F->Sliders[C.Which]->Value(), C.Slider) << UTF8Encode(C.Typed);
+        const size_t Before = Catcher.Boxes().size();
+        if (C.ByEnter)
+            QueueKey(VK_RETURN);
+        else
+            Press(F->btnOk);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == Before + 1; }))
+            << "timed out waiting for the refusal of " << UTF8Encode(C.Typed);
+        guitest::Pump();
+        EXPECT_EQ(FromWStr(Catcher.Boxes().back().Text.c_str()),
+                  Format(GetLangText(CommonText::NumberOutOfRange), {C.Min, C.Max}));
+        EXPECT_EQ(F->ModalResult(), mrNone);
+        EXPECT_EQ(F->Edits[C.Which]->Edit()->Text(), C.Typed);
+        EXPECT_TRUE(F->Edits[C.Which]->Edit()->Focused());
+        EXPECT_EQ(F->Sliders[C.Which]->Value(), C.Slider);
+    }
+    // Mended, both are taken.
+    TypeInto(A::adBrightness, {'3', '0'}, u"30");
+    TypeInto(A::adHue, {'4', '5'}, u"45");
+    Confirm(F, F->btnOk, mrOk);
+    EXPECT_EQ(F->Sliders[A::adBrightness]->Value(), 30);
+    EXPECT_EQ(F->Sliders[A::adHue]->Value(), 45);
+    Close(F);
+    Doc->EffectRun().EffectEnd(false);
 }
 
 TEST_F(EffectDialogs, ColourAdjustmentOkWithoutAChangeKeepsThePicture)

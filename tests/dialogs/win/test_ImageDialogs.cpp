@@ -425,6 +425,75 @@ TEST_F(ImageDialogs, ImageSizeRefusesASideRoundedToNothing)
     EXPECT_EQ(Texts(Catcher), GetLangText(1, 395) + u"|");
 }
 
+// A size or margin typed beyond its edit's range is shown as typed, never
+// set to the limit; OK refuses it with a message naming the range, the
+// dialog stays with the edit focused, and the dialog's size is not taken
+// from it meanwhile.
+TEST_F(ImageCanvasDialogs, TheSizeDialogsRefuseANumberTypedBeyondItsRange)
+{
+    Make(600, 400);
+    const String Pixels = Format(GetLangText(CommonText::NumberOutOfRange), {u"1", u"30000"});
+    // Types into the edit, presses OK and records what the user saw.
+    struct TSeen {
+        String Text;
+        bool Focused = false;
+        TModalResult Result = mrNone;
+        String Messages;
+    };
+    auto Refused = [&](TCustomForm& Dlg, TsfSkinNumericEdit* Edit, TControl* Ok, TControl* Cancel,
+                       const char16_t* Typed, const std::function<void()>& Before = {}) {
+        TSeen Seen;
+        guitest::TMessageBoxCatcher Catcher;
+        WhenModal(&Dlg, [&] {
+            if (Before) Before();
+            TypeInto(Edit, Typed);
+            Click(ScreenCentre(Ok));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+                << "timed out waiting for the refusal of " << UTF8Encode(Typed);
+            guitest::Pump();
+            Seen.Text = Edit->Text();
+            Seen.Focused = Edit->Focused();
+            Seen.Result = Dlg.ModalResult();
+            Click(ScreenCentre(Cancel));
+        });
+        Dlg.ShowModal();
+        Seen.Messages = Texts(Catcher);
+        return Seen;
+    };
+    auto Expect = [](const TSeen& Seen, const char16_t* Typed, const String& Message) {
+        EXPECT_EQ(Seen.Text, Typed);
+        EXPECT_TRUE(Seen.Focused) << UTF8Encode(Typed);
+        EXPECT_EQ(Seen.Result, mrNone) << UTF8Encode(Typed);
+        EXPECT_EQ(Seen.Messages, Message + u"|");
+    };
+    {
+        TfrmImageNew Dlg(nullptr, nullptr, nullptr);
+        Place(Dlg);
+        Expect(Refused(Dlg, Dlg.editWidth, Dlg.btnOk, Dlg.btnCancel, u"45000"), u"45000", Pixels);
+    }
+    {
+        TfrmImageSize Dlg(nullptr, nullptr, 600, 400);
+        Place(Dlg);
+        Expect(Refused(Dlg, Dlg.editImageWidth, Dlg.btnOk, Dlg.btnCancel, u"45000"), u"45000", Pixels);
+        // The kept ratio followed the last number within the range.
+        EXPECT_EQ(Dlg.FImageWidth, 4500);
+        EXPECT_EQ(Dlg.FImageHeight, 3000);
+    }
+    {
+        TfrmImageCanvas Dlg(nullptr, nullptr, nullptr, *Doc);
+        Place(Dlg);
+        Expect(Refused(Dlg, Dlg.editLeft, Dlg.btnOk, Dlg.btnCancel, u"1500"), u"1500",
+               Format(GetLangText(CommonText::NumberOutOfRange), {u"-1000", u"1000"}));
+    }
+    {
+        TfrmImageCanvas Dlg(nullptr, nullptr, nullptr, *Doc);
+        Place(Dlg);
+        const TSeen Seen = Refused(Dlg, Dlg.editCanvasHeight, Dlg.btnOk, Dlg.btnCancel, u"45000",
+                                   [&] { Click(ScreenCentre(Dlg.chkRelativePosition)); });
+        Expect(Seen, u"45000", Pixels);
+    }
+}
+
 TEST_F(ImageDialogs, WatermarkStoresTheAngleOnOkAndNothingOnCancel)
 {
     const String Picture = PictureFile(u"mark.bmp", 40, 30);

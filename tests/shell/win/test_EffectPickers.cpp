@@ -22,9 +22,11 @@
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "shell/win/EffectPickers.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
+#include "shell/win/PropertyPanels.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/SkinClock.h"
@@ -629,6 +631,71 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
     // Another tool hides the panel.
     Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape3")));
     EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));
+}
+
+// A diameter, flow or fill tolerance typed beyond its range stays shown as
+// typed and is refused with a message naming the range when the edit is left
+// or Enter pressed, never while digits are typed; the last number within the
+// range stays in force.
+TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
+{
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    TBrushPanel& B = Form->BrushPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    guitest::TMessageBoxCatcher Catcher;
+    size_t Seen = 0;  // the messages met so far
+    auto TypeInto = [&](TsfSkinSpinEdit* E, const char16_t* Text) {
+        Click(ScreenCentre(E->Edit()));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Focused(); }));
+        E->Edit()->SelectAll();
+        guitest::TypeUnicode(Text);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Text() == Text; })) << UTF8Encode(E->Edit()->Text());
+        guitest::Pump();
+        EXPECT_EQ(Catcher.Boxes().size(), Seen) << "a message while typing " << UTF8Encode(Text);
+    };
+    auto Refused = [&](const char16_t* Min, const char16_t* Max) {
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == Seen + 1; }))
+            << "timed out waiting for the refusal";
+        guitest::Pump();
+        EXPECT_EQ(Catcher.Boxes().size(), ++Seen) << "one message";
+        const String Text = Catcher.Boxes().empty() ? String() : FromWStr(Catcher.Boxes().back().Text.c_str());
+        EXPECT_EQ(Text, Format(GetLangText(CommonText::NumberOutOfRange), {Min, Max}));
+    };
+
+    // Left by a click into the flow: the diameter of 4 to 1000.
+    TypeInto(B.editBrushDiameter, u"2000");
+    Click(ScreenCentre(B.editBrushFlow->Edit()));
+    Refused(u"4", u"1000");
+    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"2000");
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 200);
+    EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 200);
+
+    // Enter in the flow of 1 to 100.
+    TypeInto(B.editBrushFlow, u"150");
+    QueueKey(VK_RETURN);
+    Refused(u"1", u"100");
+    EXPECT_EQ(B.editBrushFlow->Edit()->Text(), u"150");
+    EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 15);
+    // Mended, it is taken, and leaving says nothing.
+    TypeInto(B.editBrushFlow, u"50");
+    QueueKey(VK_RETURN);
+    guitest::Pump();
+    EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 50);
+
+    // Enter in the fill tolerance of 0 to 255; mended, it is taken.
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolFill")));
+    TPropertyPanels& P = Form->PropertyPanels();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return P.editFillTolerance->Visible(); }, 2000));
+    TypeInto(P.editFillTolerance, u"300");
+    QueueKey(VK_RETURN);
+    Refused(u"0", u"255");
+    EXPECT_EQ(P.editFillTolerance->Edit()->Text(), u"300");
+    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 30);
+    TypeInto(P.editFillTolerance, u"200");
+    QueueKey(VK_RETURN);
+    guitest::Pump();
+    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 200);
+    EXPECT_EQ(Catcher.Boxes().size(), Seen);
 }
 
 // The gradient tool's preset editor through real clicks: a tile chosen and a

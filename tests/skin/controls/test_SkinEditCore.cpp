@@ -110,44 +110,20 @@ TEST(SkinEditCore, ValuesAsText)
     EXPECT_EQ(SkinFormatValue(0.01, vtFloat, 2, u'.'), u"0.01");
 }
 
-TEST(SkinEditCore, TypedValuesRewrittenOnlyWhenTypingCannotMendThem)
+// A typed number is never rewritten to a limit: the edits hold it and their
+// callers ask whether it lies within the limits (equal limits: none).
+TEST(SkinEditCore, WhetherAHeldValueLiesWithinTheLimits)
 {
     struct Case {
         double V, Min, Max;
         bool Expected;
     };
     const Case Cases[] = {
-        {500, 1, 100, true},   // above the maximum
-        {5, 10, 100, false},   // may still grow to 50
-        {0, 1, 100, false},
-        {-80, -50, 50, true},  // below a negative minimum
-        {-3, 1, 100, true},    // negative under a positive minimum
-        {5, -100, -10, true},  // positive over a negative maximum
-        {-5, -100, -10, false},
-        {12345, 0, 0, false},
+        {500, 1, 100, false},  {0, 1, 100, false},    {5, 10, 100, false}, {-80, -50, 50, false},
+        {-3, 1, 100, false},   {5, -100, -10, false}, {1, 1, 100, true},   {100, 1, 100, true},
+        {-50, -100, -10, true}, {12345, 0, 0, true},   {-7, 5, 5, true},    {100.001, 0.014, 100, false},
     };
-    for (const Case& C : Cases)
-        EXPECT_EQ(SkinValueNeedsRewrite(SkinClampValue(C.V, C.Min, C.Max), C.V, C.Min, C.Max), C.Expected) << C.V;
-}
-
-// The value held is the one shown: rewritten values are the clamped ones,
-// values still too small are held as typed (a dialog can refuse them).
-TEST(SkinEditCore, TypedValueHeldIsTheOneShown)
-{
-    struct Case {
-        double V, Min, Max;
-        double Value;
-        bool Rewrite;
-    };
-    const Case Cases[] = {
-        {500, 1, 100, 100, true}, {0, 1, 30000, 0, false},  {5, 10, 100, 5, false},  {-80, -50, 50, -50, true},
-        {-3, 1, 100, 1, true},    {-20, -1000, 1000, -20, false}, {12345, 0, 0, 12345, false},
-    };
-    for (const Case& C : Cases) {
-        const TsfTypedValue T = SkinTypedValue(C.V, C.Min, C.Max);
-        EXPECT_EQ(T.Value, C.Value) << C.V;
-        EXPECT_EQ(T.Rewrite, C.Rewrite) << C.V;
-    }
+    for (const Case& C : Cases) EXPECT_EQ(SkinValueInRange(C.V, C.Min, C.Max), C.Expected) << C.V;
 }
 
 TEST(SkinEditCore, WheelDirectionFromTheDeltaAlone)

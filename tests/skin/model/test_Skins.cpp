@@ -888,7 +888,7 @@ TEST(SkinStrings, TheStoredTablesCoverEveryName)
     English.SetResStrings(En.get());
     Chinese.SetResStrings(Zh.get());
     const TStrings* D = Defaults.ResStrings();
-    ASSERT_EQ(En->Count(), D->Count() + 2);
+    ASSERT_EQ(En->Count(), D->Count() + 3);
     for (Integer i = 0; i < D->Count(); ++i) EXPECT_EQ(En->Strings(i), D->Strings(i)) << i;
 
     std::set<String> Names;
@@ -909,5 +909,5 @@ TEST(SkinStrings, TheStoredTablesCoverEveryName)
         EXPECT_EQ(E.find(u'&') != String::npos, C.find(u'&') != String::npos) << UTF8Encode(Name);
         EXPECT_EQ(E.back() == u' ', C.back() == u' ') << UTF8Encode(Name);
     }
-    EXPECT_EQ(Names.size(), 133u);
+    EXPECT_EQ(Names.size(), 134u);
 }

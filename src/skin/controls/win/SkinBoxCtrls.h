@@ -352,8 +352,9 @@ public:
 Char SkinDecimalSeparator();
 
 // The skinned edit for numbers: typed characters filtered, a Double Value
-// held within MinValue..MaxValue (equal limits: none), shown as an integer or
-// with Decimal digits.
+// shown as an integer or with Decimal digits. A value set in code or stepped
+// is held within MinValue..MaxValue (equal limits: none); a typed one is held
+// as typed, also beyond them, and the caller refuses it (ValueInRange).
 class TsfSkinNumericEdit : public TsfSkinCustomEdit {
 public:
     using inherited = TsfSkinCustomEdit;
@@ -362,6 +363,7 @@ public:
 
     double Value() const { return FValue; }
     void SetValue(double X);
+    bool ValueInRange() const { return SkinValueInRange(FValue, FMinValue, FMaxValue); }
     double MinValue() const { return FMinValue; }
     void SetMinValue(double V) { FMinValue = V; }
     double MaxValue() const { return FMaxValue; }
@@ -375,6 +377,8 @@ public:
     bool SupportUpDownKeys() const { return FSupportUpDownKeys; }
     void SetSupportUpDownKeys(bool V) { FSupportUpDownKeys = V; }
     bool IsNumText(const String& AText) const;
+    // V as the field shows numbers.
+    String Format(double V) const;
 
 protected:
     void Change() override;
@@ -382,7 +386,6 @@ protected:
     void KeyPress(Char& Key) override;
     void WMChar(TWMKey& Message) override;
     void WMKillFocus(TMessage& Message) override;
-    String Format(double V) const;
     // The text rewritten from the value held (leaving the field, Enter); a
     // float then holds the rounding it shows.
     void ShowValue();
@@ -544,7 +547,9 @@ protected:
     void WMMouseActivate(TMessage& Message) override;
 };
 
-// An integer edit whose button drops down a track bar.
+// An integer edit whose button drops down a track bar. Like the numeric
+// edit, it holds a typed value as typed (see ValueInRange) and one set in
+// code, stepped or taken from the track bar within the limits.
 class TsfSkinTrackEdit : public TsfSkinCustomEdit {
 public:
     using inherited = TsfSkinCustomEdit;
@@ -554,6 +559,7 @@ public:
 
     Integer Value() const { return FValue; }
     void SetValue(Integer V);
+    bool ValueInRange() const { return SkinClampInt(FValue, FMinValue, FMaxValue) == FValue; }
     Integer MinValue() const { return FMinValue; }
     void SetMinValue(Integer V) { FMinValue = V; }
     Integer MaxValue() const { return FMaxValue; }

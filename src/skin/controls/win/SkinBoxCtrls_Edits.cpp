@@ -2,6 +2,7 @@
 // numeric edit, the spin edit and the track edit.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Messages.h"
@@ -1069,16 +1070,10 @@ void TsfSkinNumericEdit::Change()
     double V = 0;
     // A text that passes the check but holds no number ("-.") changes nothing;
     // leaving the field or Enter shows the value held.
-    if (!StopCheck && IsNumText(T) && SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V)) {
-        const TsfTypedValue Typed = SkinTypedValue(V, FMinValue, FMaxValue);
-        FValue = Typed.Value;
-        if (Typed.Rewrite) {
-            FromEdit = true;
-            SetText(Format(FValue));
-            SetSelStart(Integer(Text().size()));
-            FromEdit = false;
-        }
-    }
+    // Held as typed, also beyond the limits: the field never shows one number
+    // while it holds another, and the caller refuses it (ValueInRange).
+    if (!StopCheck && IsNumText(T) && SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V))
+        FValue = V;
     inherited::Change();
 }
 
@@ -1808,16 +1803,8 @@ void TsfSkinTrackEdit::Change()
 {
     if (FromEdit) return;
     Integer V = 0;
-    if (!StopCheck && IsNumText(Text()) && SkinTextToInteger(Text(), V)) {
-        const Integer C = SkinClampInt(V, FMinValue, FMaxValue);
-        if (C != FValue) FValue = C;
-        if (SkinValueNeedsRewrite(C, V, FMinValue, FMaxValue)) {
-            FromEdit = true;
-            SetText(IntToStr(C));
-            SetSelStart(Integer(Text().size()));
-            FromEdit = false;
-        }
-    }
+    // Held as typed, as the numeric edit holds it; the popup is not moved.
+    if (!StopCheck && IsNumText(Text()) && SkinTextToInteger(Text(), V)) FValue = V;
     inherited::Change();
 }
 
@@ -1828,8 +1815,12 @@ void TsfSkinTrackEdit::StepBy(Integer Delta)
         FPopupTrackBar->SetValue(FPopupTrackBar->Value() + Delta);
         return;
     }
+    // A typed value may lie anywhere: the step is taken without overflow
+    // and lands within the limits.
+    const Int64 To = std::clamp<Int64>(Int64(FValue) + Delta, std::numeric_limits<Integer>::min(),
+                                       std::numeric_limits<Integer>::max());
     StopCheck = true;
-    SetValue(FValue + Delta);
+    SetValue(Integer(To));
     StopCheck = false;
 }
 

@@ -1,5 +1,7 @@
 #include "skin/frame/win/sfColorDialog.h"
 
+#include "foundation/Global.h"
+
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/win/SFUtils_Win.h"
@@ -218,7 +220,9 @@ void TsfSkinColorDialog::BuildWindow(TForm* Form)
         return B;
     };
     OkButton = NewButton(CtrlText(u"MSG_BTN_OK", u"OK"), 5, 70);
-    OkButton->SetModalResult(mrOk);
+    OkButton->OnClick = [this, Form](TObject*) {
+        if (!RefuseOutOfRange()) Form->SetModalResult(mrOk);
+    };
     OkButton->SetDefault(true);
     CancelButton = NewButton(CtrlText(u"MSG_BTN_CANCEL", u"Cancel"), 90, 70);
     CancelButton->SetModalResult(mrCancel);
@@ -377,9 +381,11 @@ void TsfSkinColorDialog::UpdateRGBFromPSP()
     SetRGBFields(PSPColor.RGBValue());
 }
 
+// A typed number beyond its field's range changes nothing (OK refuses it).
 void TsfSkinColorDialog::RGBEditChange()
 {
     if (RGBStopCheck || !ColorViewer) return;
+    if (!REdit->ValueInRange() || !GEdit->ValueInRange() || !BEdit->ValueInRange()) return;
     const TsfRGB C{Byte(REdit->Value()), Byte(GEdit->Value()), Byte(BEdit->Value())};
     ColorViewer->SetColorValue(RGBBytesToColor(C));
     HSLStopCheck = true;
@@ -391,12 +397,30 @@ void TsfSkinColorDialog::RGBEditChange()
 void TsfSkinColorDialog::HSLEditChange()
 {
     if (HSLStopCheck || !ColorViewer) return;
+    if (!HEdit->ValueInRange() || !SEdit->ValueInRange() || !LEdit->ValueInRange()) return;
     const TsfRGB C = HSVToRGB({HEdit->Value(), SEdit->Value(), LEdit->Value()});
     ColorViewer->SetColorValue(RGBBytesToColor(C));
     RGBStopCheck = true;
     auto Restore = ScopeExit([&] { RGBStopCheck = false; });
     SetRGBFields(C);
     if (!FromPSP) PaletteFromRGB(C);
+}
+
+bool TsfSkinColorDialog::RefuseOutOfRange()
+{
+    for (TsfSkinTrackEdit* E : {REdit, GEdit, BEdit, HEdit, SEdit, LEdit}) {
+        if (E->ValueInRange()) continue;
+        // The program's own wording, in the library's texts (the program's
+        // table may not be loaded where the library is used).
+        String Wording = CtrlText(u"COLORFORM_NUMBERRANGE", u"Type a number from %s to %s.");
+        if (Wording.empty()) Wording = u"Type a number from %s to %s.";
+        const String Text = Format(Wording, {IntToStr(E->MinValue()), IntToStr(E->MaxValue())});
+        Application->MessageBox(Text, EditionTitle.empty() ? Application->Title() : EditionTitle,
+                                MB_ICONINFORMATION | MB_OK);
+        if (E->CanFocus()) E->SetFocus();
+        return true;
+    }
+    return false;
 }
 
 void TsfSkinColorDialog::GridChange(TColor Color)

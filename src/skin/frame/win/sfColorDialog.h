@@ -108,6 +108,9 @@ private:
     void SetHSVFields(const TsfHSV& V);
     void RGBEditChange();
     void HSLEditChange();
+    // OK with a field's typed number beyond its range: the message names the
+    // range and the field takes the focus, keeping the number to be mended.
+    bool RefuseOutOfRange();
     void GridChange(TColor C);
     void AddCustomColorClick();
 

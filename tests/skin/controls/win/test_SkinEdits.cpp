@@ -267,7 +267,7 @@ TEST_F(SkinEditsTest, ContextMenuItemsFollowTheSelectionAndReadOnly)
     Services.SkinForm.SD = nullptr;
 }
 
-TEST_F(SkinEditsTest, NumericEditFiltersClampsAndFormats)
+TEST_F(SkinEditsTest, NumericEditFiltersHoldsWhatItShowsAndFormats)
 {
     struct Case {
         TsfValueType Type;
@@ -277,20 +277,25 @@ TEST_F(SkinEditsTest, NumericEditFiltersClampsAndFormats)
         double Value;
         const char16_t* Left;    // after leaving the field
         double LeftValue;
+        bool InRange;
     };
     const Case Cases[] = {
-        {vtInteger, 1, 100, u"500", u"100", 100, u"100", 100},
-        // Too small but shown: held as shown, so that the caller can refuse it.
-        {vtInteger, 1, 100, u"0", u"0", 0, u"0", 0},
-        {vtInteger, 0, 0, u"12345", u"12345", 12345, u"12345", 12345},
-        {vtInteger, -50, 50, u"-80", u"-50", -50, u"-50", -50},
-        {vtInteger, 0, 0, u"99999999999", u"99999999999", 2147483647, u"2147483647", 2147483647},
+        // Beyond the limits, too large or too small: held as shown, never
+        // rewritten to a limit, so that the caller can refuse it.
+        {vtInteger, 1, 100, u"500", u"500", 500, u"500", 500, false},
+        {vtInteger, 1, 100, u"150", u"150", 150, u"150", 150, false},
+        {vtInteger, 1, 100, u"0", u"0", 0, u"0", 0, false},
+        {vtInteger, 1, 100, u"100", u"100", 100, u"100", 100, true},
+        {vtInteger, 0, 0, u"12345", u"12345", 12345, u"12345", 12345, true},
+        {vtInteger, -50, 50, u"-80", u"-80", -80, u"-80", -80, false},
+        {vtFloat, 0.014, 416.666, u"500.5", u"500.5", 500.5, u"500.50", 500.5, false},
+        {vtInteger, 0, 0, u"99999999999", u"99999999999", 2147483647, u"2147483647", 2147483647, true},
         // Letters and separators refused; a minus after digits is taken and
         // leaves the number as it was.
-        {vtInteger, 0, 0, u"1a2.-3", u"12-3", 12, u"12", 12},
-        {vtFloat, 0, 0, u"-.", u"-.", 7, u"7.00", 7},
-        {vtFloat, 0, 0, u"1.239", u"1.239", 1.239, u"1.24", 1.24},
-        {vtFloat, 0, 0, u"1..5", u"1.5", 1.5, u"1.50", 1.5},
+        {vtInteger, 0, 0, u"1a2.-3", u"12-3", 12, u"12", 12, true},
+        {vtFloat, 0, 0, u"-.", u"-.", 7, u"7.00", 7, true},
+        {vtFloat, 0, 0, u"1.239", u"1.239", 1.239, u"1.24", 1.24, true},
+        {vtFloat, 0, 0, u"1..5", u"1.5", 1.5, u"1.50", 1.5, true},
     };
     TForm* Form = NewForm(100, 100, 300, 80);
     auto* N = NewEdit<TsfSkinNumericEdit>(Form, 10, 10);
@@ -310,11 +315,76 @@ TEST_F(SkinEditsTest, NumericEditFiltersClampsAndFormats)
         Other->SetFocus();
         EXPECT_EQ(N->Text(), C.Left) << UTF8Encode(C.Typed);
         EXPECT_DOUBLE_EQ(N->Value(), C.LeftValue) << UTF8Encode(C.Typed);
+        EXPECT_EQ(N->ValueInRange(), C.InRange) << UTF8Encode(C.Typed);
     }
     N->SetValueType(vtInteger);
     N->SetValue(2.5);
     EXPECT_EQ(N->Text(), u"2");
     EXPECT_EQ(N->Value(), 2.5);
+    // Set in code or stepped, a value is held within the limits.
+    N->SetMinValue(1);
+    N->SetMaxValue(100);
+    N->SetValue(500);
+    EXPECT_EQ(N->Text(), u"100");
+    N->SetSupportUpDownKeys(true);
+    N->SetFocus();
+    N->SelectAll();
+    guitest::TypeUnicode(u"150");
+    EXPECT_FALSE(N->ValueInRange());
+    Tap(VK_UP);
+    EXPECT_EQ(N->Text(), u"100");
+    EXPECT_TRUE(N->ValueInRange());
+    Other->SetFocus();
+}
+
+// The track edit holds a typed number as the numeric edit does; a step
+// from beyond the limits lands within them, the popup too.
+TEST_F(SkinEditsTest, TrackEditHoldsWhatItShowsAndStepsBackWithinTheLimits)
+{
+    TForm* Form = NewForm(100, 100, 300, 80);
+    auto* T = NewEdit<TsfSkinTrackEdit>(Form, 10, 10);
+    auto* Other = NewEdit<TsfSkinEdit>(Form, 10, 40);
+    T->SetMaxValue(255);
+    ShowAndWait(Form);
+    struct Case {
+        const char16_t* Typed;
+        Integer Value;
+        bool InRange;
+        WORD Key;  // then pressed (0: none)
+        const char16_t* Stepped;
+    };
+    const Case Cases[] = {
+        {u"250", 250, true, 0, u"250"},
+        {u"300", 300, false, 0, u"300"},
+        {u"999", 999, false, VK_UP, u"255"},
+        {u"-5", -5, false, VK_DOWN, u"0"},
+    };
+    for (const Case& C : Cases) {
+        const std::string Name = UTF8Encode(C.Typed);
+        T->SetValue(7);
+        T->SetFocus();
+        T->SelectAll();
+        Tap(VK_BACK);
+        guitest::TypeUnicode(C.Typed);
+        EXPECT_EQ(T->Text(), C.Typed) << Name;
+        EXPECT_EQ(T->Value(), C.Value) << Name;
+        EXPECT_EQ(T->ValueInRange(), C.InRange) << Name;
+        if (C.Key) Tap(C.Key);
+        Other->SetFocus();
+        EXPECT_EQ(T->Text(), C.Stepped) << Name;
+    }
+    // The popup opened over a value beyond the limits shows its end, and
+    // a step from there is taken from the track bar.
+    T->SetFocus();
+    T->SelectAll();
+    guitest::TypeUnicode(u"300");
+    T->ShowPopup();
+    EXPECT_EQ(T->PopupTrackBar()->Value(), 255);
+    Tap(VK_DOWN);
+    EXPECT_EQ(T->Value(), 254);
+    EXPECT_TRUE(T->ValueInRange());
+    T->ClosePopup();
+    Other->SetFocus();
 }
 
 // Typing over a selection: the keys are judged on the text they make, and
@@ -334,6 +404,7 @@ TEST_F(SkinEditsTest, NumericEditTypedOverASelectionKeepsSignAndSeparator)
         {vtFloat, 0.014, 416.666, 8.333, 1, 4, u".5", u"8.5", 8.5},  // the decimals retyped
         {vtFloat, 0.014, 416.666, 8.333, 0, -1, u"5.5", u"5.5", 5.5},
         {vtInteger, 1, 30000, 600, 0, -1, u"0", u"0", 0},
+        {vtInteger, 1, 30000, 600, 0, -1, u"45000", u"45000", 45000},
     };
     TForm* Form = NewForm(100, 100, 300, 80);
     auto* N = NewEdit<TsfSkinNumericEdit>(Form, 10, 10);
@@ -560,9 +631,12 @@ TEST_F(SkinEditsTest, TrackEditPopupOpensBelowAboveOrShiftedLeft)
         EXPECT_EQ(T->Text(), u"1");
         Tap(VK_ESCAPE);
         EXPECT_FALSE(T->PopupShowing());
+        // Typed beyond the limits: held as typed, for the caller to refuse.
+        T->SelectAll();
         guitest::TypeUnicode(u"300");
-        EXPECT_EQ(T->Text(), u"255");
-        EXPECT_EQ(T->Value(), 255);
+        EXPECT_EQ(T->Text(), u"300");
+        EXPECT_EQ(T->Value(), 300);
+        EXPECT_FALSE(T->ValueInRange());
     }
 }
 

@@ -236,6 +236,66 @@ TEST_F(ColorDialogTest, FieldsGridsSquareAndTheClosingButtons)
     EXPECT_EQ(D->DialogFormLeft(), 70);
 }
 
+// A number typed beyond a field's range stays as typed and changes no
+// colour; OK (a click or Enter) refuses it with a message naming the range
+// and leaves the window open; mended, OK takes it.
+TEST_F(ColorDialogTest, ATypedNumberBeyondItsRangeIsRefusedAtOk)
+{
+    auto* D = new TsfSkinColorDialog(nullptr);
+    auto Free = ScopeExit([&] { delete D; });
+    D->SetColor(0x808080);
+    std::vector<std::wstring> Texts;
+    const bool Ok = Run(D, [&] {
+        auto TypeInto = [&](TsfSkinTrackEdit* E, const char16_t* Text) {
+            ClickAt(E->ClientToScreen({8, E->Height() / 2}));
+            ASSERT_TRUE(PumpUntil([&] { return E->Focused(); }));
+            E->SelectAll();
+            TypeUnicode(Text);
+            ASSERT_TRUE(PumpUntil([&] { return E->Text() == Text; })) << UTF8Encode(E->Text());
+        };
+        struct Case {
+            TsfSkinTrackEdit* Edit;
+            const char16_t* Typed;
+            const wchar_t* Message;
+            bool ByEnter;
+        };
+        const Case Cases[] = {
+            {D->REdit, u"300", L"Type a number from 0 to 255.", false},
+            {D->HEdit, u"400", L"Type a number from 0 to 359.", true},
+            {D->SEdit, u"-5", L"Type a number from 0 to 100.", false},
+        };
+        for (const Case& C : Cases) {
+            TypeInto(C.Edit, C.Typed);
+            // The colour stays that of the last number within the range.
+            const TColor Shown = D->ColorViewer->ColorValue();
+            TMessageBoxCatcher Boxes;
+            if (C.ByEnter) {
+                INPUT In[2] = {};
+                for (INPUT& I : In) I.type = INPUT_KEYBOARD, I.ki.wVk = VK_RETURN;
+                In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                SendInput(2, In, sizeof(INPUT));
+            } else {
+                ClickAt(Centre(D->OkButton));
+            }
+            ASSERT_TRUE(PumpUntil([&] { return !Boxes.Boxes().empty(); })) << UTF8Encode(C.Typed);
+            Pump();
+            Texts.push_back(Boxes.Boxes()[0].Text);
+            EXPECT_EQ(Texts.back(), C.Message);
+            EXPECT_EQ(D->DialogForm->ModalResult(), mrNone);
+            EXPECT_EQ(D->ColorViewer->ColorValue(), Shown);
+            EXPECT_EQ(C.Edit->Text(), C.Typed);
+            EXPECT_TRUE(PumpUntil([&] { return C.Edit->Focused(); }));
+            // Mended: the colour follows again.
+            const TColor Before = D->ColorViewer->ColorValue();
+            TypeInto(C.Edit, C.Edit == D->HEdit ? u"0" : u"100");
+            EXPECT_NE(D->ColorViewer->ColorValue(), Before) << UTF8Encode(C.Typed);
+        }
+        ClickAt(Centre(D->OkButton));
+    });
+    EXPECT_TRUE(Ok);
+    EXPECT_EQ(Texts.size(), 3u);
+}
+
 // A skin with texts: the window caption from the frame's skin, the rest
 // from the controls' skin; the four skins' looks as screenshots.
 TEST_F(ColorDialogTest, SkinnedLooks)
