@@ -155,13 +155,19 @@ template <class TBase>
 void TsfSkinTabsCommon<TBase>::SetItemSize(Integer W, Integer H)
 {
     if (!this->HandleAllocated()) return;
+    SetCaptionRoom();
+    SendMessageW(this->Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(W, H));
+}
+
+template <class TBase>
+void TsfSkinTabsCommon<TBase>::SetCaptionRoom()
+{
     // A tab sized by its caption is the caption and its margins: the
     // platform's minimum width would make short captions' tabs wider, and a
     // row that fits pushed its last tab behind the scroller.
     const Integer M = TabCaptionMargin(Described(), FSkin);
     SendMessageW(this->Handle(), TCM_SETPADDING, 0, MAKELPARAM(M, 3));
     SendMessageW(this->Handle(), TCM_SETMINTABWIDTH, 0, 0);
-    SendMessageW(this->Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(W, H));
 }
 
 template <class TBase>
@@ -371,6 +377,12 @@ void TsfSkinTabsCommon<TBase>::WndProc(TMessage& Message)
         *R = RECT{T.Left, T.Top, T.Right, T.Bottom};
         break;
     }
+    case WM_CREATE:
+        // Before the framework puts the tabs in: laid out at the platform's
+        // minimum width, a row that fits would make the platform build its
+        // scroll arrows, only for UpdateTabsScroller to destroy them.
+        if (Message.Result != -1) SetCaptionRoom();
+        break;
     case WM_SIZE:
     case TCM_INSERTITEMW:
     case TCM_DELETEITEM:

@@ -82,6 +82,8 @@ public:
     void UpDateTabs();
     void GetSkinData();
     void SetItemSize(Integer W, Integer H);
+    // The caption margins and no minimum width, the room a tab's caption takes.
+    void SetCaptionRoom();
     // The corrected item rectangle of shown tab Index.
     TRect GetItemRect(Integer Index);
     TRect GetActiveTabRect();
