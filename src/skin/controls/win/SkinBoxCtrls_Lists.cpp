@@ -127,6 +127,8 @@ void TsfListBox::WndProc(TMessage& Message)
     }
     switch (Message.Msg) {
     case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+        // The window is all client: nothing around it to size or paint.
         Message.Result = 0;
         return;
     case WM_NCHITTEST:
