@@ -190,6 +190,8 @@ protected:
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
     Integer FDefaultItemHeight = 20;
+    // The caption margin the window has, -1 before SetCaptionRoom sent one.
+    Integer FCaptionMarginSent = -1;
     bool FromWMPaint = false;
     TsfTabTracker FTracker;
 };
