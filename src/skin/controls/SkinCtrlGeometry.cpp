@@ -89,6 +89,44 @@ bool InZoneEdges(const TPoint& P, const TRect& Z)
     return P.X >= Z.Left && P.Y >= Z.Top && P.X <= Z.Right && P.Y <= Z.Bottom;
 }
 
+// Resize mode 1: a rectangle inside one corner zone of the skin rectangle
+// (sw x sh) moves with that corner; one that reaches from a zone's edges to
+// another's stretches with the control (dW, dH wider and taller).
+void FitToCornerZones(const TRect& R, TRect& NR, const TPoint (&Pt)[4], Integer sw, Integer sh, Integer dW,
+                      Integer dH)
+{
+    const TPoint LTPt = Pt[0], RTPt = Pt[1], LBPt = Pt[2], RBPt = Pt[3];
+    const TPoint tl{R.Left, R.Top}, br{R.Right, R.Bottom};
+    const TRect lt{0, 0, LTPt.X, LTPt.Y}, lb{0, LBPt.Y, LBPt.X, sh}, rt{RTPt.X, 0, sw, RTPt.Y},
+        rb{RBPt.X, RBPt.Y, sw, sh};
+    auto move = [&](Integer X, Integer Y) {
+        NR.Left += X;
+        NR.Right += X;
+        NR.Top += Y;
+        NR.Bottom += Y;
+    };
+    if (InZone(tl, lt) && InZone(br, lt)) return;
+    if (InZone(tl, rt) && InZone(br, rt)) return move(dW, 0);
+    if (InZone(tl, lb) && InZone(br, lb)) return move(0, dH);
+    if (InZone(tl, rb) && InZone(br, rb)) return move(dW, dH);
+    if (InZoneEdges(tl, lt) && InZoneEdges(br, rb)) {
+        NR.Right += dW;
+        NR.Bottom += dH;
+    } else if (InZoneEdges(tl, lt) && InZoneEdges(br, rt)) {
+        NR.Right += dW;
+    } else if (InZoneEdges(tl, lb) && InZoneEdges(br, rb)) {
+        NR.Right += dW;
+        NR.Top += dH;
+        NR.Bottom += dH;
+    } else if (InZoneEdges(tl, lt) && InZoneEdges(br, lb)) {
+        NR.Bottom += dH;
+    } else if (InZoneEdges(tl, rt) && InZoneEdges(br, rb)) {
+        NR.Left += dW;
+        NR.Right += dW;
+        NR.Bottom += dH;
+    }
+}
+
 }  // namespace
 
 void TsfSkinCtrlGeometry::CalcRect(const TRect& R, TRect& NR, Integer W, Integer H) const
@@ -96,50 +134,21 @@ void TsfSkinCtrlGeometry::CalcRect(const TRect& R, TRect& NR, Integer W, Integer
     NR = R;
     const Integer sw = RectWidth(SkinRect), sh = RectHeight(SkinRect);
     const Integer dW = W - sw, dH = H - sh;
-    const TPoint tl{R.Left, R.Top}, br{R.Right, R.Bottom};
-    auto move = [&](Integer X, Integer Y) {
-        NR.Left += X;
-        NR.Right += X;
-        NR.Top += Y;
-        NR.Bottom += Y;
-    };
     switch (ResizeMode) {
-    case 1: {
-        const TRect lt{0, 0, LTPt.X, LTPt.Y}, lb{0, LBPt.Y, LBPt.X, sh}, rt{RTPt.X, 0, sw, RTPt.Y},
-            rb{RBPt.X, RBPt.Y, sw, sh};
-        if (InZone(tl, lt) && InZone(br, lt)) return;
-        if (InZone(tl, rt) && InZone(br, rt)) return move(dW, 0);
-        if (InZone(tl, lb) && InZone(br, lb)) return move(0, dH);
-        if (InZone(tl, rb) && InZone(br, rb)) return move(dW, dH);
-        if (InZoneEdges(tl, lt) && InZoneEdges(br, rb)) {
-            NR.Right += dW;
-            NR.Bottom += dH;
-        } else if (InZoneEdges(tl, lt) && InZoneEdges(br, rt)) {
-            NR.Right += dW;
-        } else if (InZoneEdges(tl, lb) && InZoneEdges(br, rb)) {
-            NR.Right += dW;
-            NR.Top += dH;
-            NR.Bottom += dH;
-        } else if (InZoneEdges(tl, lt) && InZoneEdges(br, lb)) {
-            NR.Bottom += dH;
-        } else if (InZoneEdges(tl, rt) && InZoneEdges(br, rb)) {
-            NR.Left += dW;
-            NR.Right += dW;
-            NR.Bottom += dH;
-        }
+    case 1:
+        FitToCornerZones(R, NR, {LTPt, RTPt, LBPt, RBPt}, sw, sh, dW, dH);
         return;
-    }
     case 2:
         if (R.Left <= LTPt.X && R.Right >= RTPt.X)
             NR.Right += dW;
         else if (R.Left >= RTPt.X && R.Right > RTPt.X)
-            move(dW, 0);
+            NR = Rect(NR.Left + dW, NR.Top, NR.Right + dW, NR.Bottom);
         return;
     case 3:
         if (R.Top <= LTPt.Y && R.Bottom >= LBPt.Y)
             NR.Bottom += dH;
         else if (R.Top >= LBPt.Y && R.Bottom > LBPt.Y)
-            move(0, dH);
+            NR = Rect(NR.Left, NR.Top + dH, NR.Right, NR.Bottom + dH);
         return;
     default:
         return;

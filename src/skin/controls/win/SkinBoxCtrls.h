@@ -663,6 +663,14 @@ protected:
 private:
     friend class TsfSkinCustomListBox;
     void PaintBG(HDC DC, const TRect& R);
+    void WMPaint(TMessage& Message);
+    // The background, then the outer control's bars brought up to date.
+    void WMEraseBkgnd(TMessage& Message);
+    // The background alone for a request with the key; false for any other.
+    bool PaintBackgroundInto(TMessage& Message);
+    // The platform's scroll, then the outer bars: the vertical one steps a line,
+    // else the horizontal one by its small change.
+    void WMMouseWheel(TMessage& Message);
     // Items added between a BeginUpdate and its EndUpdate: the bars follow once, at the end.
     bool FItemsUpdating = false;
 };
@@ -1033,6 +1041,11 @@ protected:
     void ShowEditor();
     void HideEditor();
     void EditChange();
+    // The edit's focus change: closes the list on its loss, then the active look.
+    void EditFocusChange(TMessage& Message);
+    // The edit's key press: Enter and Escape close the list, Page keys move the
+    // open list, arrows step the item; true when the edit must not see it.
+    bool EditKeyDown(Integer Key);
     // The edit's key release: completion by the charset's rule.
     void EditKeyUp(TMessage& Message, bool SysKey);
     // Completes the edit's text to the first item it starts, the added part selected.

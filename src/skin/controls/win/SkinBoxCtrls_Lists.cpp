@@ -127,49 +127,27 @@ void TsfListBox::WndProc(TMessage& Message)
     }
     switch (Message.Msg) {
     case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+        // The window is all client: nothing around it to size or paint.
         Message.Result = 0;
         return;
     case WM_NCHITTEST:
         Message.Result = HTCLIENT;
         return;
-    case WM_PAINT: {
-        if (Message.WParam) {
-            PaintWindow(reinterpret_cast<HDC>(Message.WParam));
-        } else {
-            TPaintDC DC(Handle());
-            PaintWindow(DC);
-        }
-        Message.Result = 0;
+    case WM_PAINT:
+        WMPaint(Message);
         return;
-    }
     case WM_ERASEBKGND:
-        if (Width() > 0 && Height() > 0) PaintBG(reinterpret_cast<HDC>(Message.WParam), Rect(0, 0, Width(), Height()));
-        Message.Result = 1;
-        if (SkinListBox) SkinListBox->UpDateScrollBar();
+        WMEraseBkgnd(Message);
         return;
     case WM_PAINTBACKGROUNDINTO:
-        // A request for the list's background only (an empty list's paint).
-        if (Message.LParam == PaintIntoKey) {
-            if (Width() > 0 && Height() > 0)
-                PaintBG(reinterpret_cast<HDC>(Message.WParam), Rect(0, 0, Width(), Height()));
-            Message.Result = PaintIntoKey;
-            return;
-        }
+        if (PaintBackgroundInto(Message)) return;
         break;
     case WM_PAINTFRAMEINTO:
         Message.Result = PaintFrameIntoAnswer;
         return;
     case WM_MOUSEWHEEL:
-        inherited::WndProc(Message);
-        if (SkinListBox && HandleAllocated()) {
-            const short Delta = short(HIWORD(Message.WParam));
-            if (SkinListBox->FScrollBar) {
-                SendMessageW(Handle(), WM_VSCROLL, Delta < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
-                SkinListBox->UpDateScrollBar();
-            } else if (TsfSkinScrollBar* H = SkinListBox->FHScrollBar) {
-                H->SetPosition(H->Position() + (Delta < 0 ? H->SmallChange() : -H->SmallChange()));
-            }
-        }
+        WMMouseWheel(Message);
         return;
     default:
         break;
@@ -188,6 +166,46 @@ void TsfListBox::WndProc(TMessage& Message)
         break;
     default:
         break;
+    }
+}
+
+void TsfListBox::WMPaint(TMessage& Message)
+{
+    if (Message.WParam) {
+        PaintWindow(reinterpret_cast<HDC>(Message.WParam));
+    } else {
+        TPaintDC DC(Handle());
+        PaintWindow(DC);
+    }
+    Message.Result = 0;
+}
+
+void TsfListBox::WMEraseBkgnd(TMessage& Message)
+{
+    if (Width() > 0 && Height() > 0) PaintBG(reinterpret_cast<HDC>(Message.WParam), Rect(0, 0, Width(), Height()));
+    Message.Result = 1;
+    if (SkinListBox) SkinListBox->UpDateScrollBar();
+}
+
+bool TsfListBox::PaintBackgroundInto(TMessage& Message)
+{
+    // A request for the list's background only (an empty list's paint).
+    if (Message.LParam != PaintIntoKey) return false;
+    if (Width() > 0 && Height() > 0) PaintBG(reinterpret_cast<HDC>(Message.WParam), Rect(0, 0, Width(), Height()));
+    Message.Result = PaintIntoKey;
+    return true;
+}
+
+void TsfListBox::WMMouseWheel(TMessage& Message)
+{
+    inherited::WndProc(Message);
+    if (!SkinListBox || !HandleAllocated()) return;
+    const short Delta = short(HIWORD(Message.WParam));
+    if (SkinListBox->FScrollBar) {
+        SendMessageW(Handle(), WM_VSCROLL, Delta < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        SkinListBox->UpDateScrollBar();
+    } else if (TsfSkinScrollBar* H = SkinListBox->FHScrollBar) {
+        H->SetPosition(H->Position() + (Delta < 0 ? H->SmallChange() : -H->SmallChange()));
     }
 }
 
@@ -1650,46 +1668,15 @@ void TsfSkinCustomComboBox::EditWndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (Message.Msg == WM_KILLFOCUS) CloseUp(false);
-        FEditWindowProc(Message);
-        if (HasActiveLook()) {
-            UpdateEditColor();
-            Invalidate();
-        }
+        EditFocusChange(Message);
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         CloseUp(false);
         break;
-    case WM_KEYDOWN: {
-        const Integer Key = Integer(Message.WParam);
-        if (Key == VK_RETURN || Key == VK_ESCAPE) {
-            CloseUp(Key == VK_RETURN);
-            return;
-        }
-        if ((Key == VK_PRIOR || Key == VK_NEXT) && IsPopupVisible()) {
-            // Only the open list moves; the text stays until the choice is accepted.
-            const TsfComboKey K =
-                ComboKey(Key, false, true, FListBox->ItemIndex(), Items()->Count(), FDropDownCount);
-            if (K.Action == ckSelect) {
-                FListBox->SetItemIndex(K.Index);
-                FListBox->UpDateScrollBar();
-            }
-            break;
-        }
-        if (Key == VK_UP || Key == VK_DOWN) {
-            const Integer I = FListBox->ItemIndex();
-            const Integer N = Key == VK_UP ? (I > 0 ? I - 1 : -1) : (I < Items()->Count() - 1 ? I + 1 : -1);
-            if (N != -1) {
-                FListBox->SetItemIndex(N);
-                SetText(Items()->Strings(N));
-                FEdit->SelectAll();
-                if (OnClick) OnClick(this);
-            }
-            return;
-        }
+    case WM_KEYDOWN:
+        if (EditKeyDown(Integer(Message.WParam))) return;
         break;
-    }
     case WM_KEYUP:
     case WM_SYSKEYUP:
         EditKeyUp(Message, Message.Msg == WM_SYSKEYUP);
@@ -1698,6 +1685,43 @@ void TsfSkinCustomComboBox::EditWndProc(TMessage& Message)
         break;
     }
     FEditWindowProc(Message);
+}
+
+void TsfSkinCustomComboBox::EditFocusChange(TMessage& Message)
+{
+    if (Message.Msg == WM_KILLFOCUS) CloseUp(false);
+    FEditWindowProc(Message);
+    if (HasActiveLook()) {
+        UpdateEditColor();
+        Invalidate();
+    }
+}
+
+bool TsfSkinCustomComboBox::EditKeyDown(Integer Key)
+{
+    if (Key == VK_RETURN || Key == VK_ESCAPE) {
+        CloseUp(Key == VK_RETURN);
+        return true;
+    }
+    if ((Key == VK_PRIOR || Key == VK_NEXT) && IsPopupVisible()) {
+        // Only the open list moves; the text stays until the choice is accepted.
+        const TsfComboKey K = ComboKey(Key, false, true, FListBox->ItemIndex(), Items()->Count(), FDropDownCount);
+        if (K.Action == ckSelect) {
+            FListBox->SetItemIndex(K.Index);
+            FListBox->UpDateScrollBar();
+        }
+        return false;
+    }
+    if (Key != VK_UP && Key != VK_DOWN) return false;
+    const Integer I = FListBox->ItemIndex();
+    const Integer N = Key == VK_UP ? (I > 0 ? I - 1 : -1) : (I < Items()->Count() - 1 ? I + 1 : -1);
+    if (N != -1) {
+        FListBox->SetItemIndex(N);
+        SetText(Items()->Strings(N));
+        FEdit->SelectAll();
+        if (OnClick) OnClick(this);
+    }
+    return true;
 }
 
 void TsfSkinCustomComboBox::EditKeyUp(TMessage& Message, bool SysKey)

@@ -27,6 +27,14 @@ void SetMissingSkinData(TWinControl* Root, TsfSkinData* SkinData)
         if (!S->SkinData()) S->SetSkinData(SkinData);
 }
 
+bool HasNonClientArea(HWND Wnd)
+{
+    RECT W{}, C{};
+    GetWindowRect(Wnd, &W);
+    GetClientRect(Wnd, &C);
+    return W.right - W.left != C.right || W.bottom - W.top != C.bottom;
+}
+
 void CheckControlsBackground(TWinControl* Parent)
 {
     if (!Parent) return;
@@ -303,6 +311,13 @@ void TsfSkinControl::WMEraseBkgnd(TMessage& Message)
 {
     // The paint covers the whole control: no erase, no flicker.
     Message.Result = 1;
+}
+
+void TsfSkinControl::WMNCPaint(TMessage& Message)
+{
+    // The platform's non-client paint takes a window DC and checks the
+    // display for a frame most skinned controls do not have.
+    if (HasNonClientArea(Handle())) inherited::WMNCPaint(Message);
 }
 
 void TsfSkinControl::WMMove(TMessage& Message)

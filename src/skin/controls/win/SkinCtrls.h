@@ -49,6 +49,8 @@ void SetMissingSkinData(TWinControl* Root, TsfSkinData* SkinData);
 // Tells every child of Parent that its background changed: WM_PARENTBGCHANGED
 // sent to a windowed child's window, performed on a windowless one.
 void CheckControlsBackground(TWinControl* Parent);
+// Whether Wnd has a non-client area (a border, a frame, bars) to paint.
+bool HasNonClientArea(HWND Wnd);
 
 // A colour as an opaque skin-bitmap pixel (system colours resolved).
 TsfColor SkinColorOf(TColor Color);
@@ -165,6 +167,8 @@ public:
 protected:
     void WMPaint(TWMPaint& Message) override;
     void WMEraseBkgnd(TMessage& Message) override;
+    // Left to the platform only when the window has a border or bars.
+    void WMNCPaint(TMessage& Message) override;
     void WMMove(TMessage& Message) override;
 
     // True while the inherited WM_PAINT handling runs.

@@ -155,13 +155,22 @@ template <class TBase>
 void TsfSkinTabsCommon<TBase>::SetItemSize(Integer W, Integer H)
 {
     if (!this->HandleAllocated()) return;
+    SetCaptionRoom();
+    SendMessageW(this->Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(W, H));
+}
+
+template <class TBase>
+void TsfSkinTabsCommon<TBase>::SetCaptionRoom()
+{
     // A tab sized by its caption is the caption and its margins: the
     // platform's minimum width would make short captions' tabs wider, and a
-    // row that fits pushed its last tab behind the scroller.
+    // row that fits pushed its last tab behind the scroller. Sent once per
+    // window and margin: the platform lays its row out again at each.
     const Integer M = TabCaptionMargin(Described(), FSkin);
+    if (M == FCaptionMarginSent) return;
+    FCaptionMarginSent = M;
     SendMessageW(this->Handle(), TCM_SETPADDING, 0, MAKELPARAM(M, 3));
     SendMessageW(this->Handle(), TCM_SETMINTABWIDTH, 0, 0);
-    SendMessageW(this->Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(W, H));
 }
 
 template <class TBase>
@@ -177,6 +186,7 @@ void TsfSkinTabsCommon<TBase>::UpDateTabs()
 template <class TBase>
 void TsfSkinTabsCommon<TBase>::CreateWnd()
 {
+    FCaptionMarginSent = -1;  // a new window starts with the platform's own
     TBase::CreateWnd();
     // The platform's own size came with the window: the skin's tab height goes back in.
     UpDateTabs();
@@ -347,6 +357,10 @@ TRect TsfSkinTabsCommon<TBase>::GetActiveTabRect()
 template <class TBase>
 void TsfSkinTabsCommon<TBase>::WndProc(TMessage& Message)
 {
+    // Before the platform lays out a new tab: at its own minimum width, a row
+    // that fits would make it build scroll arrows, only for
+    // UpdateTabsScroller to destroy them.
+    if (Message.Msg == TCM_INSERTITEMW) SetCaptionRoom();
     TBase::WndProc(Message);
     switch (Message.Msg) {
     case TCM_ADJUSTRECT: {

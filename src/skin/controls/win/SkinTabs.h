@@ -82,6 +82,8 @@ public:
     void UpDateTabs();
     void GetSkinData();
     void SetItemSize(Integer W, Integer H);
+    // The caption margins and no minimum width, the room a tab's caption takes.
+    void SetCaptionRoom();
     // The corrected item rectangle of shown tab Index.
     TRect GetItemRect(Integer Index);
     TRect GetActiveTabRect();
@@ -188,6 +190,8 @@ protected:
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
     Integer FDefaultItemHeight = 20;
+    // The caption margin the window has, -1 before SetCaptionRoom sent one.
+    Integer FCaptionMarginSent = -1;
     bool FromWMPaint = false;
     TsfTabTracker FTracker;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "skin/controls/SkinControlTestEnv.h"
 #include "skin/controls/win/SkinTabs.h"
@@ -153,6 +154,53 @@ TEST_F(SkinTabsTest, TabsThatDoNotFitGetTheSkinnedScroller)
     guitest::Pump();
     EXPECT_EQ(P->SkinUpDown(), nullptr);
     EXPECT_EQ(FindWindowExW(P->Handle(), nullptr, UPDOWN_CLASSW, nullptr), nullptr);
+}
+
+// Counts the platform's scroll arrows made on this thread while it lives.
+class TArrowsMade {
+public:
+    TArrowsMade() { FHook = SetWindowsHookExW(WH_CBT, Proc, nullptr, GetCurrentThreadId()); }
+    ~TArrowsMade() { UnhookWindowsHookEx(FHook); }
+    int Count() const { return FCount; }
+
+private:
+    static LRESULT CALLBACK Proc(int Code, WPARAM W, LPARAM L)
+    {
+        wchar_t Name[64] = {};
+        if (Code == HCBT_CREATEWND && GetClassNameW(reinterpret_cast<HWND>(W), Name, 64) &&
+            std::wstring(Name) == UPDOWN_CLASSW)
+            ++FCount;
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    HHOOK FHook;
+    static inline int FCount = 0;
+};
+
+// Tabs whose row fits make no platform arrows on their way in: the platform
+// laid them out at its own minimum width first, made its arrows and the
+// skinned control destroyed them at once (a window made and freed for nothing).
+TEST_F(SkinTabsTest, ARowThatFitsMakesNoPlatformArrows)
+{
+    struct TCase {
+        Integer W;
+        std::vector<const char16_t*> Captions;
+    };
+    const TCase Cases[] = {{100, {u"One", u"Two"}}, {216, {u"Basic", u"Stylized", u"Color", u"Scene"}}};
+    for (const TCase& C : Cases) {
+        TForm* Form = NewForm(100, 100, 300, 120);
+        TArrowsMade Arrows;
+        const int Before = Arrows.Count();
+        auto* T = new TsfSkinTabControl(Form);
+        T->SetParent(Form);
+        for (const char16_t* Caption : C.Captions) T->Tabs()->Add(Caption);
+        T->SetBounds(10, 10, C.W, 50);
+        ShowAndWait(Form);
+        EXPECT_EQ(Arrows.Count() - Before, 0) << C.W;
+        EXPECT_EQ(T->SkinUpDown(), nullptr) << C.W;
+        EXPECT_LE(T->GetItemRect(Integer(C.Captions.size()) - 1).Right, T->Width()) << C.W;
+        Forget(Form);
+        delete Form;
+    }
 }
 
 TEST_F(SkinTabsTest, TheClickedTabsCloseButtonClosesThatTab)
