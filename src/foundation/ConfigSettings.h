@@ -57,12 +57,14 @@ constexpr Integer Enabled = 0, Kind = 1, LocationType = 2, Location = 3, FirstDi
 
 // The gallery's row.
 namespace GalleryCell {
-constexpr Integer BackupDate = 1, ThumbSize = 2, SortKey = 3, SortAutomatically = 4, SortAscending = 5, CategoryWidth = 6;
+constexpr Integer BackupDate = 1, ThumbSize = 2, SortKey = 3, SortAutomatically = 4, SortAscending = 5,
+                  CategoryWidth = 6;
 }
 
 // The capture's row.
 namespace CaptureCell {
-constexpr Integer Format = 1, IncludeCursor = 2, Output = 4, NoAutoPopup = 9, FixedWidth = 10, FixedHeight = 11, PickerAutoClose = 19;
+constexpr Integer Format = 1, IncludeCursor = 2, Output = 4, NoAutoPopup = 9, FixedWidth = 10, FixedHeight = 11,
+                  PickerAutoClose = 19;
 }
 
 // This product's row of the shared table "Share6.db".

@@ -37,8 +37,9 @@ constexpr Integer PreviewProp = 9;
 // along the sides, the shaded edge and its lines, the four widths, the
 // tile's picture and the length of its blob.
 namespace FrameLayerCell {
-constexpr Integer Enabled = 0, Solid = MediaCell::Solid, Color = 2, AlongSides = 3, Shaded = 5, ShadeLines = 6, Top = 10,
-                  Left = 11, Right = 12, Bottom = 13, Picture = MediaCell::File, Tile = MediaCell::NestedBlob;
+constexpr Integer Enabled = 0, Solid = MediaCell::Solid, Color = 2, AlongSides = 3, Shaded = 5, ShadeLines = 6,
+                  Top = 10, Left = 11, Right = 12, Bottom = 13, Picture = MediaCell::File,
+                  Tile = MediaCell::NestedBlob;
 }
 
 // How a picture blob is stored once inflated.

@@ -39,7 +39,8 @@ TSkinMenuState SkinMenuState(const TDataTable& Skins, const String& CurrentName,
     TSkinMenuState State;
     for (Integer I = 0; I < SkinCount && I < Skins.ItemCount(); ++I)
         State.Enabled[I] =
-            I == StoredSkinRow || Exists(SkinFileName(ProgramFolder, Skins.GetItem(I)->GetItem(SkinCell::Name)->Text()));
+            I == StoredSkinRow ||
+            Exists(SkinFileName(ProgramFolder, Skins.GetItem(I)->GetItem(SkinCell::Name)->Text()));
     const Integer Row = SkinRowOf(Skins, CurrentName);
     State.Checked = Row < SkinCount ? Row : -1;
     return State;

@@ -449,7 +449,8 @@ void TfrmImageGallery::TimerInitTimer(TObject*)
             LoadData(FTypeDT->ItemCount() - 1);
             std::vector<String> Files;
             TSearchRec SR;
-            const String Dir = IncludeTrailingPathDelimiter(Cliparts + R->GetItem(Gallery::ClipartCell::Folder)->Text());
+            const String Dir =
+                IncludeTrailingPathDelimiter(Cliparts + R->GetItem(Gallery::ClipartCell::Folder)->Text());
             if (FindFirst(Dir + u"*.*", faAnyFile, SR) == 0) {
                 do {
                     if (!(SR.Attr & faDirectory)) Files.push_back(Dir + SR.Name);

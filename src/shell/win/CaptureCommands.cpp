@@ -101,7 +101,9 @@ void TCaptureCommands::CreateTrayItems(TsfSkinPopupMenu* Menu)
     static const char16_t* const Formats[4] = {u"JPG", u"PNG", u"GIF", u"BMP"};
     for (Integer I = 0; I < 4; ++I) {
         muTrayCaptureFormat[I] = Item(muTrayCaptureDefaultFormat, (u"muTrayCaptureFormat" + IntToStr(I)).c_str(), I,
-                                      [](TObject* S) { CaptureSettings().Format.Set(static_cast<TComponent*>(S)->Tag()); });
+                                      [](TObject* S) {
+                                          CaptureSettings().Format.Set(static_cast<TComponent*>(S)->Tag());
+                                      });
         muTrayCaptureFormat[I]->SetCaption(Formats[I]);
         muTrayCaptureFormat[I]->SetRadioItem(true);
         muTrayCaptureFormat[I]->SetGroupIndex(1);

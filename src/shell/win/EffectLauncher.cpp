@@ -112,7 +112,8 @@ void TEffectLauncher::CreateControls()
 
     pnlDrawEffectBrushSize = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushSize",
                                       Heights.BrushSize);
-    NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)->SetCaption(GetLangText(EffectText::Size));
+    NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)
+        ->SetCaption(GetLangText(EffectText::Size));
     lblDrawEffectBrushValue = NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushValue", 100, 2, 46);
     sliderDrawEffectBrushSize = NewSlider(FWindow, FHost.SkinData(), pnlDrawEffectBrushSize,
                                           u"sliderDrawEffectBrushSize", 18);
@@ -250,7 +251,8 @@ void TEffectLauncher::AfterModalDialog()
 
 TRow* TEffectLauncher::Settings() const
 {
-    return ConfigTable && ConfigTable->ItemCount() > ConfigRow::Objects ? ConfigTable->GetItem(ConfigRow::Objects) : nullptr;
+    return ConfigTable && ConfigTable->ItemCount() > ConfigRow::Objects ? ConfigTable->GetItem(ConfigRow::Objects)
+                                                                         : nullptr;
 }
 
 Integer TEffectLauncher::Cell(Integer Index) const

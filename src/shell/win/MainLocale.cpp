@@ -193,8 +193,9 @@ void TMainLocale::ApplySkinColors()
 void TMainLocale::muSkinClick(TObject*)
 {
     if (!SkinTable) return;
-    const TSkinMenuState State = SkinMenuState(*SkinTable, ConfigTable->GetProp(ConfigPropCell::SkinName)->Text(), ProgramFolder,
-                                               [](const String& F) { return FileExists(F); });
+    const TSkinMenuState State =
+        SkinMenuState(*SkinTable, ConfigTable->GetProp(ConfigPropCell::SkinName)->Text(), ProgramFolder,
+                      [](const String& F) { return FileExists(F); });
     for (Integer I = 0; I < SkinCount; ++I) {
         muSkinItems[I]->SetEnabled(State.Enabled[I]);
         muSkinItems[I]->SetChecked(false);

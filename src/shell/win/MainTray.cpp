@@ -18,7 +18,8 @@ TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FHost(Host)
 
     // The show item says what a click will do.
     pmTray->OnPopup = [this](TObject*) {
-        muTrayShowMainWindow->SetCaption(GetLangText(FHost.MainWindowVisible() ? CommonText::HideMainWindow : CommonText::ShowMainWindow));
+        muTrayShowMainWindow->SetCaption(
+            GetLangText(FHost.MainWindowVisible() ? CommonText::HideMainWindow : CommonText::ShowMainWindow));
     };
 
     TrayIcon1 = new TTrayIcon(&Owner);

@@ -35,7 +35,8 @@ const char16_t* const SaveFilter =
 
 String OpenFilter()
 {
-    return GetLangText(MainText::PictureFiles) + u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
+    return GetLangText(MainText::PictureFiles) +
+           u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
 }
 
 TNewPictureSettings NewPicture() { return TNewPictureSettings(*ConfigTable); }
@@ -179,7 +180,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         const Int64 W = Loaded ? Decoded->Width() : Status.Width, H = Loaded ? Decoded->Height() : Status.Height;
         if (Loaded || Status.Result == ilrTooLarge || (Status.Width > 0 && Status.Height > 0)) {
             const String Refusal =
-                ImageSizeRefusal(W, H, GetLangText(MainText::PictureTooLarge), GetLangText(MainText::PictureSizeIs), GetLangText(MainText::PictureHasNoSize));
+                ImageSizeRefusal(W, H, GetLangText(MainText::PictureTooLarge), GetLangText(MainText::PictureSizeIs),
+                                 GetLangText(MainText::PictureHasNoSize));
             if (!Refusal.empty()) {
                 Prompts().ShowMessage(Refusal);
                 return false;
@@ -208,7 +210,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The name the row goes by and its stash, if it has one.
     const bool Untitled = !FromFile;
-    const String Name = FileName.empty() ? UntitledName(*FOpenFileDT, GetLangText(MainText::UntitledPicture), LangColumn) : FileName;
+    const String Name =
+        FileName.empty() ? UntitledName(*FOpenFileDT, GetLangText(MainText::UntitledPicture), LangColumn) : FileName;
     const Integer Existing = FindOpenFileRow(*FOpenFileDT, Name);
     TMemoryStream* Stash = Existing >= 0 ? FOpenFileDT->GetItem(Existing)->Data3().As<TMemoryStream>() : nullptr;
     if (Stash) Stash->SetPosition(0);
@@ -503,7 +506,8 @@ bool TOpenDocuments::QuerySaveDocuments(bool All)
     auto AskLive = [this]() {
         TRow* Row = LiveRow();
         if (!Row || !FDocument || !Row->GetItem(C::Modified)->AsBool() || !FDocument->Changed()) return true;
-        const String Text = GetLangText(MainText::SaveChangesTo) + u"\"" + FFileName + u"\"" + GetLangText(MainText::SaveChangesEnd);
+        const String Text =
+            GetLangText(MainText::SaveChangesTo) + u"\"" + FFileName + u"\"" + GetLangText(MainText::SaveChangesEnd);
         switch (Prompts().Ask(Text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
             case IDCANCEL: return false;
             case IDYES: return Save();
@@ -527,7 +531,8 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
     const Integer Tag = Index;
     const bool WasModified = FOpenFileDT->GetItem(Index)->GetItem(C::Modified)->AsBool();
     if (Mode == 1) {
-        const String Text = GetLangText(MainText::DeleteQuestion) + u" \"" + Name + u"\" " + GetLangText(MainText::AndItsDocumentFile);
+        const String Text =
+            GetLangText(MainText::DeleteQuestion) + u" \"" + Name + u"\" " + GetLangText(MainText::AndItsDocumentFile);
         if (Prompts().Ask(Text, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     } else if (FOpenFileDT->GetItem(Index)->GetItem(C::Modified)->AsBool()) {
         if (Index != FOpenFileIndex) SwitchTo(Index);
@@ -671,10 +676,12 @@ bool TOpenDocuments::SaveAs()
     Folder.SetText(EscapeCellText(ExtractFilePath(Name)));
     Name = SaveAsFileName(Name, FilterIndex);
     if (FindOpenFileRow(*FOpenFileDT, Name) >= 0) {
-        Prompts().ShowMessage(SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother)));
+        Prompts().ShowMessage(
+            SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother)));
         return false;
     }
-    if (FileExists(Name) && Prompts().Ask(GetLangText(MainText::ReplaceExistingFile), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (FileExists(Name) &&
+        Prompts().Ask(GetLangText(MainText::ReplaceExistingFile), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     const TImageFormat Format = GetImageTypeByExt(Name);
     if (Format == ifJpg && !AskJpgOptions()) return false;

@@ -11,7 +11,8 @@
 bool ShowTransformDialog(TImageDraw& Doc, TsfSkinData* SkinData, TColor BackColor, TPoint& Place)
 {
     if (!ConfigTable || ConfigTable->ItemCount() <= 2) return false;
-    auto Dialog = std::make_unique<TfrmImageTransform>(Application, SkinData, Doc, *ConfigTable->GetItem(ConfigRow::Objects), BackColor);
+    auto Dialog = std::make_unique<TfrmImageTransform>(Application, SkinData, Doc,
+                                                       *ConfigTable->GetItem(ConfigRow::Objects), BackColor);
     Dialog->SetLeft(Place.X);
     Dialog->SetTop(Place.Y);
     Doc.EffectRun().EffectBegin();

@@ -357,7 +357,8 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
     const Integer Kind = Row.GetItem(C::Kind)->Value();
     Doc->EffectRun().SetEffectSmall(OnBitmap);
     if (!OnBitmap && Kind >= 1 && Kind <= 33 && Doc->SelectionExists() && !Doc->Canvas().CropEnabled()) {
-        Application->MessageBox(GetLangText(MainText::SelectionOutsidePicture), EditionTitle, MB_OK | MB_ICONINFORMATION);
+        Application->MessageBox(GetLangText(MainText::SelectionOutsidePicture), EditionTitle,
+                                MB_OK | MB_ICONINFORMATION);
         return;
     }
     Doc->SetEffectMode(static_cast<TEffectMode>(Kind));

@@ -198,7 +198,8 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
 
-    SetShareCells(ProductName, ShareCell::WindowHandle, IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
+    SetShareCells(ProductName, ShareCell::WindowHandle,
+                  IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
     // The tray icon shows for the editions that live in the tray.
     if (EditionCode == 4 || EditionCode == 5) FTray->Show();
     FCanvasInput->OnKeyCommand = [this](TCanvasKeyAction Action) { CanvasKeyCommand(Action); };
@@ -475,7 +476,8 @@ void TfrmZezavEzazer::SaveStateReported()
 {
     const String Failed = SaveState();
     if (!Failed.empty())
-        Application->MessageBox(GetLangText(MainText::SettingsNotWritten) + u"\n\n" + Failed, EditionTitle, MB_OK | MB_ICONWARNING);
+        Application->MessageBox(GetLangText(MainText::SettingsNotWritten) + u"\n\n" + Failed, EditionTitle,
+                                MB_OK | MB_ICONWARNING);
 }
 
 void TfrmZezavEzazer::FormDestroy(TObject*)
