@@ -42,7 +42,7 @@ namespace TC = TextPanel::Cell;
 constexpr Integer ButtonSize = 22;
 
 // The pencil and fill settings.
-TToolChoices Tools() { return TToolChoices(*ConfigTable); }
+TToolChoices ToolSettings() { return TToolChoices(*ConfigTable); }
 
 String BoolText(bool Value) { return Value ? u"-1" : u"0"; }
 
@@ -131,7 +131,7 @@ void TPropertyPanels::CreateControls()
         // The document draws pencil strokes and fills as the panels say.
         D.SetPencilEditable(chkPencilEditable->Checked());
         D.SetPencilDebounce(chkPencilDebounce->Checked());
-        D.FillTools().SetFillTolerance(Tools().FillTolerance.Get());
+        D.FillTools().SetFillTolerance(ToolSettings().FillTolerance.Get());
     };
     // A node added on the canvas releases its add-node button.
     FHost.CanvasInput().OnReleaseAddNodeButton = [this](TShapeType Tool) {
@@ -401,9 +401,9 @@ void TPropertyPanels::MakeOptionPanels()
 
     // The settings the panels start with; the handlers come after, so that
     // reading them changes nothing else.
-    chkPencilEditable->SetChecked(Tools().PencilEditable.Get());
-    chkPencilDebounce->SetChecked(Tools().PencilDebounce.Get());
-    editFillTolerance->SimpleSetValue(std::clamp(Tools().FillTolerance.Get(), 0, 255));
+    chkPencilEditable->SetChecked(ToolSettings().PencilEditable.Get());
+    chkPencilDebounce->SetChecked(ToolSettings().PencilDebounce.Get());
+    editFillTolerance->SimpleSetValue(std::clamp(ToolSettings().FillTolerance.Get(), 0, 255));
     chkPencilEditable->OnClick = [this](TObject*) { chkPencilEditableClick(); };
     chkPencilDebounce->OnClick = [this](TObject*) { chkPencilDebounceClick(); };
     editFillTolerance->OnChange = [this](TObject*) { editFillToleranceChange(); };
@@ -829,7 +829,7 @@ void TPropertyPanels::chkPencilEditableClick()
 {
     if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilEditable->Checked();
-    Tools().PencilEditable.Set(Checked);
+    ToolSettings().PencilEditable.Set(Checked);
     TImageDraw* D = Doc();
     if (!D) return;
     D->SetPencilEditable(Checked);
@@ -841,13 +841,13 @@ void TPropertyPanels::chkPencilDebounceClick()
 {
     if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilDebounce->Checked();
-    Tools().PencilDebounce.Set(Checked);
+    ToolSettings().PencilDebounce.Set(Checked);
     if (TImageDraw* D = Doc()) D->SetPencilDebounce(Checked);
 }
 
 void TPropertyPanels::editFillToleranceChange()
 {
     if (Pending() || !editFillTolerance->ValueInRange()) return;
-    Tools().FillTolerance.Set(static_cast<Integer>(std::lround(editFillTolerance->Value())));
-    if (TImageDraw* D = Doc()) D->FillTools().SetFillTolerance(Tools().FillTolerance.Get());
+    ToolSettings().FillTolerance.Set(static_cast<Integer>(std::lround(editFillTolerance->Value())));
+    if (TImageDraw* D = Doc()) D->FillTools().SetFillTolerance(ToolSettings().FillTolerance.Get());
 }
