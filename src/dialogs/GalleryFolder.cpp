@@ -1,6 +1,7 @@
 #include "dialogs/GalleryFolder.h"
 
 #include "dialogs/GalleryStore.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils_Pack.h"
 
@@ -8,21 +9,21 @@ namespace Gallery {
 
 String GalleryFolder()
 {
-    if (!ProductShareRow || ProductShareRow->ItemCount() <= ShareCellGalleryFolder) return String();
-    const String Folder = ProductShareRow->GetItem(ShareCellGalleryFolder)->Text();
+    if (!ProductShareRow || ProductShareRow->ItemCount() <= ShareCell::GalleryFolder) return String();
+    const String Folder = ProductShareRow->GetItem(ShareCell::GalleryFolder)->Text();
     return Folder.empty() ? Folder : IncludeTrailingPathDelimiter(Folder);
 }
 
 void SetGalleryFolderInMemory(const String& Folder)
 {
     if (!ProductShareRow) return;
-    while (ProductShareRow->ItemCount() <= ShareCellGalleryFolder) ProductShareRow->AddItem(String());
-    ProductShareRow->GetItem(ShareCellGalleryFolder)->SetText(Folder);
+    while (ProductShareRow->ItemCount() <= ShareCell::GalleryFolder) ProductShareRow->AddItem(String());
+    ProductShareRow->GetItem(ShareCell::GalleryFolder)->SetText(Folder);
 }
 
 void StoreGalleryFolder(const String& Folder)
 {
-    SetShareCells(ProductName, ShareCellGalleryFolder, Folder);
+    SetShareCells(ProductName, ShareCell::GalleryFolder, Folder);
     SetGalleryFolderInMemory(Folder);
 }
 

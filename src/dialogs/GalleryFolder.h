@@ -12,8 +12,6 @@ namespace Gallery {
 
 class TGalleryPlatform;
 
-constexpr Integer ShareCellGalleryFolder = 14;
-
 // The gallery folder in memory ("" when none), always ending with "\".
 String GalleryFolder();
 // Sets it in memory only (the shared row on disk is left as it is).

@@ -388,7 +388,7 @@ bool WriteGalleryBackup(const String& Folder)
             auto Row = std::make_unique<TRow>(&List);
             Row->AddItem(String());
             Row->AddItem(String());
-            Row->GetItem(1)->SetText(Files->Strings(I));
+            Row->GetItem(PackCol::FileName)->SetText(Files->Strings(I));
             for (Integer C = 2; C <= 5; ++C) Row->AddItem(u"0");
             List.AddItem(std::move(Row));
         }
@@ -415,8 +415,8 @@ void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform)
     for (Integer I = 0; I < 3; ++I) {
         auto Row = std::make_unique<TRow>(&List);
         for (Integer C = 0; C < 10; ++C) Row->AddItem(String());
-        Row->GetItem(0)->SetText(IntToStr(I));
-        Row->GetItem(1)->SetText(Platform.LangText(1, 140 + I));
+        Row->GetItem(ClipartCell::Folder)->SetText(IntToStr(I));
+        Row->GetItem(ClipartCell::Name)->SetText(Platform.LangText(1, 140 + I));
         List.AddItem(std::move(Row));
     }
     List.SaveAs(Dir + u"IEStamp.db");

@@ -31,6 +31,7 @@ enum TCategoryCell : Integer {
     ccCount = 5,      // images in the category as last counted
     ccExpanded = 6,
     ccProtected = 9,  // cannot be deleted
+    ccNodeName = 10,  // the node's name again, in a tree's rows of more cells
 };
 constexpr Integer CategoryCellCount = 10;
 // "Catalog.dat" properties.
@@ -209,5 +210,8 @@ bool RestoreGalleryBackup(const String& Folder);
 // (subfolder, category name). EnsureClipartList writes the three default rows
 // when it is empty.
 void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform);
+namespace ClipartCell {
+constexpr Integer Folder = 0, Name = 1;
+}
 
 }  // namespace Gallery

@@ -14,7 +14,7 @@ std::vector<String> SavedNames(const TDataTable* Table)
     if (!Table) return Names;
     for (Integer I = 0; I < Table->ItemCount(); ++I) {
         TRow* Row = Table->GetItem(I);
-        if (Row->ItemCount() > 0) Names.push_back(ShownName(Row->GetItem(0)->Text()));
+        if (Row->ItemCount() > NameCell) Names.push_back(ShownName(Row->GetItem(NameCell)->Text()));
     }
     return Names;
 }

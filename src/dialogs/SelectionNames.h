@@ -10,13 +10,16 @@
 
 namespace Selections {
 
+// The cell of a saved selection's row that keeps its name.
+constexpr Integer NameCell = 0;
+
 // The name without leading and trailing blanks; empty when it is all blanks.
 String TrimmedName(const String& Typed);
 // The text kept in the table for a typed name (trimmed, escaped).
 String StoredName(const String& Typed);
 // The name shown for a table text.
 String ShownName(const String& Stored);
-// The shown names of the table's rows (cell 0), in table order.
+// The shown names of the table's rows, in table order.
 std::vector<String> SavedNames(const TDataTable* Table);
 
 }  // namespace Selections

@@ -54,10 +54,6 @@ constexpr Integer OldVersion = 0, SrcSize = 2, OriSize = 3, OldBitsPerPixel = 5,
                   OldJpegConfirmed = 21, OldBmpDepth = 22, SelectionSize = 47;
 }
 constexpr Integer PictureSizeCol = 44;
-// File-information cells of row 0.
-namespace FileCell {
-constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12;
-}
 
 const String SelectionOpen = u"<Selection>", SelectionClose = u"</Selection>";
 

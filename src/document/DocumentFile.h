@@ -10,6 +10,12 @@
 #include "framework/runtime/Classes.h"
 
 class TImageDraw;
+
+// File-information cells of row 0.
+namespace FileCell {
+constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12;
+}
+
 // What the document file reader parsed (DocumentFile.cpp).
 struct TDocumentParts;
 

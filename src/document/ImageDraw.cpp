@@ -259,7 +259,8 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FSrcBmp->SetDrawMode(dmOpaque);
     // The bit depth the caller did not know comes from the file information.
     if (FSrcBmpBitsPixelPer == -1)
-        FSrcBmpBitsPixelPer = FFileDT->ItemCount() > 0 ? ValueAt(CellAt(FFileDT->GetItem(0), 9)) : 0;
+        FSrcBmpBitsPixelPer =
+            FFileDT->ItemCount() > 0 ? ValueAt(CellAt(FFileDT->GetItem(0), FileCell::BitsPerPixel)) : 0;
     FHandles = BuildHandlePictures();
     // Selections are not restored from a sidecar file.
     if (!FromStream && SelectionExists()) FDT->RemoveItemByIndex(FDT->ItemCount() - 1);

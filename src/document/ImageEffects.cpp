@@ -136,7 +136,7 @@ bool IsLocalFilePath(const String& FileName)
 Integer RegisterTexture(const String& FileName)
 {
     TDataTable& Table = TextureTable();
-    const Integer Found = Table.IndexOfText(0, FileName);
+    const Integer Found = Table.IndexOfText(TextureCol::FileName, FileName);
     if (Found >= 0) return Found;
     if (!IsLocalFilePath(FileName) || !FileExists(FileName)) return -1;
     const Int64 Size = FileSizeOf(FileName);
@@ -166,7 +166,7 @@ Integer RegisterTexture(const String& FileName)
     }
     Bytes->SetPosition(0);
     TRow* Row = Table.AddItem(u",,,,,");
-    Row->GetItem(0)->SetText(FileName);
+    Row->GetItem(TextureCol::FileName)->SetText(FileName);
     Row->Data().Own(std::move(Bytes));
     return Row->GetIndex();
 }

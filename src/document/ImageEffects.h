@@ -50,6 +50,9 @@ inline Integer GdiHatchStyle(Integer Pattern) { return Pattern < 10 ? Pattern : 
 // the Data slot a memory stream with the file's bytes). Created on first use,
 // rows are never removed or reread while the program runs.
 TDataTable& TextureTable();
+namespace TextureCol {
+constexpr Integer FileName = 0;
+}
 // Empties the cache (tests; the program never does).
 void ClearTextureTable();
 

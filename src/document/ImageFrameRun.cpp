@@ -14,6 +14,7 @@
 #include "filters/HyRas32Filters.h"
 #include "filters/Ras32_Filters.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
+#include "foundation/HyMediaPack.h"
 
 using namespace ImageDrawRows;
 
@@ -25,10 +26,7 @@ constexpr Integer UndoIndex = 0, Routine = 1, Arg = 2;
 enum : Integer { rtFrameDo0 = 1, rtFrameDo1 = 2, rtFrameDo2 = 3, rtFrameDo3 = 4 };
 const String NewFrameRow = u",,,,,,,,,,,,,,2";
 // The frame table's cells.
-namespace LayerCol {
-constexpr Integer Enabled = 0, Solid = 1, Color = 2, AlongSides = 3, Shaded = 5, ShadeLines = 6, Top = 10, Left = 11,
-                  Right = 12, Bottom = 13;
-}
+namespace LayerCol = FrameLayerCell;
 const TColor32 TransparentWhite = 0x00FFFFFF;
 
 std::unique_ptr<TCustomBitmap32> CopyOf(const TCustomBitmap32* Src)

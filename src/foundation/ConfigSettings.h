@@ -17,13 +17,36 @@ constexpr Integer Editor = 1, Objects = 2, Watermark = 3, Print = 4, Frames = 5,
 // The properties of the settings table.
 namespace ConfigPropCell {
 constexpr Integer Version = 0, CodePage = 1, SkinName = 2, OSVersion = 46, WebBase = 49, NoEdgingNotice = 67;
+// The day the message service last answered and how often it did.
+constexpr Integer AccessYear = 35, AccessMonth = 36, AccessDay = 37, AccessCount = 47;
+// The feedback link's caption, address and font colour.
+constexpr Integer LinkCaption = 60, LinkUrl = 61, LinkColor = 62;
+// The close-to-tray notice is not to be shown again.
+constexpr Integer NoCloseNotice = 66;
+// What the message service's extra text keeps (no part of the program reads it).
+constexpr Integer ExtraShown = 77, ExtraText = 76, ExtraLink = 71, ExtraText1 = 73, ExtraText2 = 74, ExtraText3 = 75;
 }
 
 // The editor's row: the new picture, the unit lists, the rulers and the
 // folders the file choosers start in.
 namespace EditorCell {
 constexpr Integer NewWidth = 0, NewHeight = 1, NewColor = 2, NewFill = 3, NewUnit = 4, CanvasUnit = 5, ImageUnit = 6,
-                  RulersShown = 17, RulerUnit = 18, PictureFolder = 40, PatternFolder = 42;
+                  RulersShown = 17, RulerUnit = 18, PictureFolder = 40, SaveFolder = 41, PatternFolder = 42,
+                  PasteFolder = 43;
+// The tools' choices: the pencil, the fill's tolerance, the brush tip, the
+// gradient's two colours.
+constexpr Integer PencilEditable = 12, FillTolerance = 14, PencilDebounce = 20, BrushTip = 22, GradientForeColor = 23,
+                  GradientBackColor = 24;
+// The main window's places: the crop sizes ("." separated widths, then
+// heights), the floating text panel, the right-hand panel, the colour
+// readout, what the canvas wheel does (0 by itself, 1 scroll, 2 zoom).
+constexpr Integer CropSizes = 13, TextPanelLeft = 15, TextPanelTop = 16, RightPanelShown = 46, ShowPixelValue = 47,
+                  WheelAction = 35;
+// What opens and how a document behaves: the start-up choice and its
+// pictures (escaped), the default text, locked guides, fitting a large
+// picture, the JPEG options window left out, no sidecar written.
+constexpr Integer OpenLastAtStart = 30, LastPicture = 31, OpenDefaultAtStart = 32, DefaultPicture = 33,
+                  DefaultText = 34, LockGuides = 19, FitWhenOpened = 45, NoJpegOptions = 48, NoDocumentFile = 49;
 }
 
 // The watermark's row.
@@ -34,12 +57,24 @@ constexpr Integer Enabled = 0, Kind = 1, LocationType = 2, Location = 3, FirstDi
 
 // The gallery's row.
 namespace GalleryCell {
-constexpr Integer ThumbSize = 2, SortKey = 3, SortAutomatically = 4, SortAscending = 5, CategoryWidth = 6;
+constexpr Integer BackupDate = 1, ThumbSize = 2, SortKey = 3, SortAutomatically = 4, SortAscending = 5,
+                  CategoryWidth = 6;
 }
 
 // The capture's row.
 namespace CaptureCell {
-constexpr Integer NoAutoPopup = 9, FixedWidth = 10, FixedHeight = 11, PickerAutoClose = 19;
+constexpr Integer Format = 1, IncludeCursor = 2, Output = 4, NoAutoPopup = 9, FixedWidth = 10, FixedHeight = 11,
+                  PickerAutoClose = 19;
+}
+
+// This product's row of the shared table "Share6.db".
+namespace ShareCell {
+constexpr Integer Product = 0, WindowHandle = 1, GalleryFolder = 14;
+}
+
+// A row of the built-in skins table.
+namespace SkinCell {
+constexpr Integer Name = 0;
 }
 
 // A slot's row of the hotkey table "Hotkey.db".
@@ -102,7 +137,40 @@ struct TEditorChoices {
     TSetting<Integer> CanvasUnit{Row, EditorCell::CanvasUnit}, ImageUnit{Row, EditorCell::ImageUnit},
         RulerUnit{Row, EditorCell::RulerUnit};
     TSetting<bool> RulersShown{Row, EditorCell::RulersShown};
-    TSetting<String> PictureFolder{Row, EditorCell::PictureFolder}, PatternFolder{Row, EditorCell::PatternFolder};
+    TSetting<String> PictureFolder{Row, EditorCell::PictureFolder}, SaveFolder{Row, EditorCell::SaveFolder},
+        PatternFolder{Row, EditorCell::PatternFolder};
+};
+
+// The tools' choices the side panels keep: the pencil's two boxes, the
+// fill's tolerance, the brush tip and the gradient's two colours.
+struct TToolChoices {
+    explicit TToolChoices(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
+    TRow& Row;
+    TSetting<bool> PencilEditable{Row, EditorCell::PencilEditable}, PencilDebounce{Row, EditorCell::PencilDebounce};
+    TSetting<Integer> FillTolerance{Row, EditorCell::FillTolerance}, BrushTip{Row, EditorCell::BrushTip},
+        GradientForeColor{Row, EditorCell::GradientForeColor}, GradientBackColor{Row, EditorCell::GradientBackColor};
+};
+
+// The main window's places: the floating text panel, the right-hand panel,
+// the colour readout, the canvas wheel and the crop sizes.
+struct TMainWindowPlaces {
+    explicit TMainWindowPlaces(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
+    TRow& Row;
+    TSetting<Integer> TextPanelLeft{Row, EditorCell::TextPanelLeft}, TextPanelTop{Row, EditorCell::TextPanelTop},
+        WheelAction{Row, EditorCell::WheelAction};
+    TSetting<bool> RightPanelShown{Row, EditorCell::RightPanelShown}, ShowPixelValue{Row, EditorCell::ShowPixelValue};
+    TSetting<String> CropSizes{Row, EditorCell::CropSizes};
+};
+
+// How documents open and save: the last picture (escaped), the default
+// text of a new object (escaped), locked guides, fitting a large picture
+// to the window, the JPEG options window left out and no sidecar written.
+struct TDocumentChoices {
+    explicit TDocumentChoices(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
+    TRow& Row;
+    TSetting<String> LastPicture{Row, EditorCell::LastPicture}, DefaultText{Row, EditorCell::DefaultText};
+    TSetting<bool> LockGuides{Row, EditorCell::LockGuides}, FitWhenOpened{Row, EditorCell::FitWhenOpened},
+        NoJpegOptions{Row, EditorCell::NoJpegOptions}, NoDocumentFile{Row, EditorCell::NoDocumentFile};
 };
 
 // The watermark: whether it is on, where (a corner or tiled), the four
@@ -121,13 +189,16 @@ struct TStoredWatermark {
 };
 
 // The capture: the fixed region's size (0 for none kept), whether the
-// capture window stays closed after a capture, and whether the colour
-// picker closes after a copy.
+// capture window stays closed after a capture, whether the colour picker
+// closes after a copy, the stored picture format, where a capture goes and
+// whether it takes the mouse pointer.
 struct TCaptureSettings {
     explicit TCaptureSettings(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Capture)) {}
     TRow& Row;
-    TSetting<Integer> FixedWidth{Row, CaptureCell::FixedWidth}, FixedHeight{Row, CaptureCell::FixedHeight};
-    TSetting<bool> NoAutoPopup{Row, CaptureCell::NoAutoPopup}, PickerAutoClose{Row, CaptureCell::PickerAutoClose};
+    TSetting<Integer> FixedWidth{Row, CaptureCell::FixedWidth}, FixedHeight{Row, CaptureCell::FixedHeight},
+        Format{Row, CaptureCell::Format}, Output{Row, CaptureCell::Output};
+    TSetting<bool> NoAutoPopup{Row, CaptureCell::NoAutoPopup}, PickerAutoClose{Row, CaptureCell::PickerAutoClose},
+        IncludeCursor{Row, CaptureCell::IncludeCursor};
     void SetFixedSize(Integer W, Integer H) const
     {
         FixedWidth.Set(W);

@@ -21,6 +21,11 @@
 
 #include "foundation/HyDataTable.h"
 
+// The cells of an index row.
+namespace PackCol {
+constexpr Integer Folder = 0, FileName = 1, BlobSize = 2, FileSize = 3, Flat = 4, FromParent = 5;
+}
+
 // Percentage done, 0 to 100.
 using TPackProgressEvent = TEvent<Int64>;
 // Enciphers the index text under the key. The default draws a fresh salt

@@ -20,10 +20,7 @@ constexpr size_t MaxLogLines = 50;
 
 LM_EXCEPTION_CLASS(EMediaPackError, EStreamError);
 
-// Cells of a pack row.
-constexpr Integer cNoPicture = 1, cFile = 14, cBlob1 = 15, cBlob2 = 16, cFrameBlob2 = 17, cNestedBlob = 19;
-// The property of a nested pack that gives its preview's length.
-constexpr Integer pPreview = 9;
+namespace MC = MediaCell;
 constexpr Integer FrameTail = 7;
 
 String CellText(const TRow* Row, Integer Index)
@@ -37,7 +34,7 @@ Integer CellValue(const TRow* Row, Integer Index)
     return Row->ItemCount() > Index ? Row->GetItem(Index)->Value() : 0;
 }
 
-bool HasPictures(const TRow* Row) { return !CellText(Row, cFile).empty(); }
+bool HasPictures(const TRow* Row) { return !CellText(Row, MC::File).empty(); }
 
 // Blobs are taken one after the other from offset 0 and must end where the
 // table text starts.
@@ -123,32 +120,32 @@ void ReadRows(TDataTable* Table, TStream& Pack, TPackKind Kind)
         switch (Kind) {
         case pkEffects:
             if (!HasPictures(Row)) break;
-            OwnPicture(Row->Data2(), Blobs.Picture(mpJpeg, CellValue(Row, cBlob1), true));
-            if (CellValue(Row, cBlob2) > 0)
-                OwnPicture(Row->Data3(), Blobs.Picture(mpJpeg, CellValue(Row, cBlob2), true));
+            OwnPicture(Row->Data2(), Blobs.Picture(mpJpeg, CellValue(Row, MC::Blob1), true));
+            if (CellValue(Row, MC::Blob2) > 0)
+                OwnPicture(Row->Data3(), Blobs.Picture(mpJpeg, CellValue(Row, MC::Blob2), true));
             break;
         case pkPattern:
-            if (HasPictures(Row)) OwnPicture(Row->Data(), Blobs.Picture(mpJpeg, CellValue(Row, cBlob1), true));
+            if (HasPictures(Row)) OwnPicture(Row->Data(), Blobs.Picture(mpJpeg, CellValue(Row, MC::Blob1), true));
             break;
         case pkBrush:
             if (!HasPictures(Row)) break;
-            OwnPicture(Row->Data(), Blobs.Picture(mpBmp, CellValue(Row, cBlob1), true));
-            if (CellValue(Row, cBlob2) > 0)
-                OwnPicture(Row->Data2(), Blobs.Picture(mpGdiBitmap, CellValue(Row, cBlob2), false));
+            OwnPicture(Row->Data(), Blobs.Picture(mpBmp, CellValue(Row, MC::Blob1), true));
+            if (CellValue(Row, MC::Blob2) > 0)
+                OwnPicture(Row->Data2(), Blobs.Picture(mpGdiBitmap, CellValue(Row, MC::Blob2), false));
             break;
         case pkShadow:
             // The pack holds no first blobs.
-            if (HasPictures(Row) && CellValue(Row, cBlob2) > 0)
-                OwnPicture(Row->Data2(), Blobs.Picture(mpGdiBitmap, CellValue(Row, cBlob2), false));
+            if (HasPictures(Row) && CellValue(Row, MC::Blob2) > 0)
+                OwnPicture(Row->Data2(), Blobs.Picture(mpGdiBitmap, CellValue(Row, MC::Blob2), false));
             break;
         case pkFrame:
-            OwnPicture(Row->Data2(), Blobs.Picture(mpBitmap32, CellValue(Row, cBlob1), true));
-            if (CellValue(Row, cFrameBlob2) > 0)
-                OwnPicture(Row->Data3(), Blobs.Picture(mpJpeg, CellValue(Row, cFrameBlob2), true));
+            OwnPicture(Row->Data2(), Blobs.Picture(mpBitmap32, CellValue(Row, MC::Blob1), true));
+            if (CellValue(Row, MC::FrameBlob2) > 0)
+                OwnPicture(Row->Data3(), Blobs.Picture(mpJpeg, CellValue(Row, MC::FrameBlob2), true));
             break;
         case pkNested: {
             if (!HasPictures(Row)) break;
-            const std::vector<uint8_t> Bytes = Blobs.Inflated(CellValue(Row, cBlob1));
+            const std::vector<uint8_t> Bytes = Blobs.Inflated(CellValue(Row, MC::Blob1));
             TMemoryStream Nested;
             if (!Bytes.empty()) Nested.WriteBuffer(Bytes.data(), Integer(Bytes.size()));
             auto Frame = std::make_unique<TDataTable>();
@@ -165,7 +162,7 @@ void ReadRows(TDataTable* Table, TStream& Pack, TPackKind Kind)
             break;
         }
         case pkGdiFrame:
-            if (HasPictures(Row)) OwnPicture(Row->Data2(), Blobs.Picture(mpGdiImage, CellValue(Row, cBlob1), true));
+            if (HasPictures(Row)) OwnPicture(Row->Data2(), Blobs.Picture(mpGdiImage, CellValue(Row, MC::Blob1), true));
             break;
         }
     }
@@ -247,10 +244,10 @@ void ReadNestedPack(TDataTable* Table, TMemoryStream* Stream)
     TBlobReader Blobs(*Stream, ReadPackTable(Table, *Stream, 0));
     for (Integer i = 0; i < Table->ItemCount(); ++i) {
         TRow* Row = Table->GetItem(i);
-        const bool NoPicture = Row->ItemCount() > cNoPicture && Row->GetItem(cNoPicture)->AsBool();
-        if (!NoPicture) OwnPicture(Row->Data(), Blobs.Picture(mpBitmap32, CellValue(Row, cNestedBlob), true));
+        const bool NoPicture = Row->ItemCount() > MC::Solid && Row->GetItem(MC::Solid)->AsBool();
+        if (!NoPicture) OwnPicture(Row->Data(), Blobs.Picture(mpBitmap32, CellValue(Row, MC::NestedBlob), true));
     }
-    const Integer Preview = Table->PropCount() > pPreview ? Table->GetProp(pPreview)->Value() : 0;
+    const Integer Preview = Table->PropCount() > MC::PreviewProp ? Table->GetProp(MC::PreviewProp)->Value() : 0;
     if (Preview > 0) OwnPicture(Table->Data(), Blobs.Picture(mpJpeg, Preview, true));
 }
 

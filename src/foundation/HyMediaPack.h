@@ -25,6 +25,23 @@
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyDataTable.h"
 
+// The cells of a pack row: a layer of a nested pack that is a plain colour
+// (no tile), the picture's name, the lengths of the blobs, the nested
+// layer's tile; and the nested pack's property with its preview's length.
+namespace MediaCell {
+constexpr Integer Solid = 1, File = 14, Blob1 = 15, Blob2 = 16, FrameBlob2 = 17, NestedBlob = 19;
+constexpr Integer PreviewProp = 9;
+}
+// The cells of a layer row of a layered frame (a nested pack): whether it
+// is drawn, a plain colour instead of a tile and its colour, the tile turned
+// along the sides, the shaded edge and its lines, the four widths, the
+// tile's picture and the length of its blob.
+namespace FrameLayerCell {
+constexpr Integer Enabled = 0, Solid = MediaCell::Solid, Color = 2, AlongSides = 3, Shaded = 5, ShadeLines = 6,
+                  Top = 10, Left = 11, Right = 12, Bottom = 13, Picture = MediaCell::File,
+                  Tile = MediaCell::NestedBlob;
+}
+
 // How a picture blob is stored once inflated.
 enum TMediaPicture : Byte {
     mpJpeg,       // a JPEG file, decoded by the platform's JPEG picture

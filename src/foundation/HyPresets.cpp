@@ -523,14 +523,14 @@ void FillSelections(TDataTable* T)
     Reset(T);
     SetVersion(T, 10);
     T->Init(12, 20);
-    for (Integer i = 1; i <= 4; ++i) T->GetItem(i)->GetItem(0)->SetAsBool(true);
+    for (Integer i = 1; i <= 4; ++i) T->GetItem(i)->GetItem(SelectionCell::Antialiasing)->SetAsBool(true);
     T->EndUpdate(cmTableInit);
 }
 
 void UpgradeSelectionTable(TDataTable* T)
 {
     if (Version(T) < 11) {
-        T->GetItem(5)->GetItem(2)->SetAsBool(true);
+        T->GetItem(SelectionWandRow)->GetItem(SelectionCell::Continuous)->SetAsBool(true);
         SetVersion(T, 11);
     }
 }

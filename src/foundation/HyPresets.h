@@ -48,6 +48,13 @@ String OldShadowPresetFileName();
 constexpr Integer PropertyTableRows = 23;
 constexpr Integer PropertyTableVersion = 13;
 constexpr Integer SelectionTableVersion = 11;
+// The selection options table: one row per selection style (the magic wand's
+// is row 5), whose cells are anti-aliasing and, for the wand, the tolerance
+// and whether it takes only joined pixels.
+constexpr Integer SelectionWandRow = 5;
+namespace SelectionCell {
+constexpr Integer Antialiasing = 0, Tolerance = 1, Continuous = 2;
+}
 
 // Effect presets (from the effects pack, else the 28 built-in rows with the
 // category names in properties 0 and 2), the frame categories and the brush

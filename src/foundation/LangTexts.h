@@ -47,14 +47,24 @@
     X(HotkeyNotChanged, 107) \
     X(NumberOutOfRange, 108) \
     X(About, 150) \
-    X(StandardEdition, 155)
+    X(StandardEdition, 155) \
+    X(Exit, 194) \
+    X(HideMainWindow, 195) \
+    X(ShowMainWindow, 196) \
+    X(CloseToTrayNotice, 197)
 
 // Group 1: the main window and its dialogs: new picture, sizes, options, colour, gradients.
 #define LM_MAIN_TEXTS(X) \
+    X(UntitledPicture, 1) \
     X(Pixels, 16) \
+    X(FitToWindow, 24) \
+    X(ZoomOut, 25) \
+    X(ZoomIn, 26) \
     X(OpenGallery, 27) \
+    X(ActualSize, 29) \
     X(Save, 47) \
     X(Cancel, 48) \
+    X(SaveAsMenu, 55) \
     X(CanvasSizeCaption, 80) \
     X(CanvasColour, 81) \
     X(CanvasSizeGroup, 82) \
@@ -62,6 +72,8 @@
     X(AddTakeMargins, 84) \
     X(PictureSizeMenu, 85) \
     X(Transform, 87) \
+    X(CloseDocument, 96) \
+    X(DeleteDocument, 97) \
     X(Browse, 99) \
     X(GalleryFolder, 100) \
     X(WhenProgramStarts, 101) \
@@ -81,6 +93,7 @@
     X(Bottom, 119) \
     X(Left, 120) \
     X(Right, 121) \
+    X(SelectionOutsidePicture, 125) \
     X(NoDocumentFileWarning, 129) \
     X(NewPicture, 130) \
     X(ChoosePatternFirst, 131) \
@@ -88,11 +101,22 @@
     X(NewColour, 133) \
     X(NewPresets, 134) \
     X(Transparent, 137) \
+    X(SaveChangesTo, 149) \
+    X(PictureFiles, 150) \
+    X(SaveChangesEnd, 151) \
+    X(ReplaceExistingFile, 152) \
+    X(CloseDocumentHint, 169) \
+    X(TheFile, 174) \
+    X(IsOpenChooseAnother, 175) \
+    X(ClearRuler, 185) \
     X(Lightness, 207) \
     X(Brightness, 210) \
     X(Contrast, 211) \
     X(Saturation, 212) \
     X(Hue, 213) \
+    X(BrushDiameter, 234) \
+    X(BrushFlow, 235) \
+    X(BrushStyle, 236) \
     X(Feather, 237) \
     X(Cyan, 242) \
     X(Red, 243) \
@@ -101,6 +125,9 @@
     X(Yellow, 246) \
     X(Blue, 247) \
     X(PreserveLuminosity, 248) \
+    X(UnreadableJpeg, 252) \
+    X(OnlyPictureTypes, 253) \
+    X(PickCloneSourceFirst, 254) \
     X(ChoosePattern, 263) \
     X(ChoosePatternFile, 264) \
     X(Clipboard, 265) \
@@ -134,20 +161,36 @@
     X(GradientStartColour, 369) \
     X(GradientEndColour, 370) \
     X(Opacity, 371) \
+    X(GradientButton, 372) \
+    X(GradientSettingsMenu, 375) \
+    X(GradientStyle, 376) \
+    X(NoGradient, 377) \
     X(TextureTooLarge, 382) \
     X(TextureSlow, 383) \
+    X(PictureSizeIs, 384) \
+    X(PictureTooLarge, 385) \
+    X(DeleteQuestion, 387) \
+    X(AndItsDocumentFile, 388) \
     X(Capture, 389) \
     X(ShowJpegOptions, 390) \
     X(ShowJpegOptionsNote, 391) \
     X(ShowColourUnderCursor, 393) \
     X(FitImagesWhenOpened, 394) \
     X(PictureHasNoSize, 395) \
-    X(DefaultText, 396)
+    X(DefaultText, 396) \
+    X(SkinUnreadable, 430) \
+    X(PictureNotSaved, 431) \
+    X(SettingsNotWritten, 436)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \
+    X(Size, 9) \
     X(Preview, 14) \
+    X(Brush, 28) \
+    X(Eraser, 29) \
     X(Colour, 30) \
+    X(Effects, 31) \
+    X(Frames, 32) \
     X(Angle, 33) \
     X(Distance, 34) \
     X(Blur, 35) \
@@ -155,6 +198,7 @@
     X(Opacity, 37) \
     X(Reflection, 38) \
     X(Height, 39) \
+    X(LargePictureEffectQuestion, 40) \
     X(InnerShadow, 44) \
     X(Enable, 45) \
     X(Shadow, 46) \
@@ -187,6 +231,7 @@
     X(PictureFile, 25) \
     X(WatermarkFileMissing, 26) \
     X(TransparentColour, 27) \
+    X(WatermarkMenu, 28) \
     X(SourceImages, 50) \
     X(Folder, 51) \
     X(ImagesFound, 52) \
@@ -295,11 +340,20 @@
     X(Width, 6) \
     X(Height, 7) \
     X(ShowOnlyWhileCtrl, 8) \
+    X(CaptureRegion, 13) \
     X(CaptureFixedRegion, 15) \
+    X(CaptureActiveWindow, 16) \
+    X(CaptureMenu, 19) \
+    X(CaptureFullScreen, 20) \
+    X(NoOpenMenu, 27) \
+    X(NoActiveWindow, 28) \
+    X(ActiveWindowByHotkey, 29) \
+    X(CloseDialogFirst, 31) \
     X(RegionCaptureHotkey, 35) \
     X(ActiveWindowCaptureHotkey, 36) \
     X(MenuCaptureHotkey, 37) \
     X(FullScreenCaptureHotkey, 38) \
+    X(FirstSnapText, 41) \
     X(PickColourScreen, 65) \
     X(Copy, 66) \
     X(CloseAfterCopying, 67)

@@ -4,6 +4,7 @@
 
 #include "foundation/ConfigSettings.h"
 #include "framework/runtime/SysUtils.h"
+#include "shell/MainLifecycle.h"
 
 TRect FitCropToRatio(const TRect& R, double Ratio)
 {
@@ -26,7 +27,8 @@ void SaveCropSize(TDataTable& Sizes, Integer Width, Integer Height)
 {
     for (Integer I = 0; I < Sizes.ItemCount(); ++I) {
         const TRow* R = Sizes.GetItem(I);
-        if (R->ItemCount() >= 2 && R->GetItem(0)->Value() == Width && R->GetItem(1)->Value() == Height) {
+        if (R->ItemCount() >= 2 && R->GetItem(CropSizeCol::Width)->Value() == Width &&
+            R->GetItem(CropSizeCol::Height)->Value() == Height) {
             Sizes.MoveItem(I, 0);
             return;
         }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "foundation/ConfigSettings.h"
 #include "shell/MainLayoutTable.h"
+#include "shell/OpenFileCells.h"
 
 String MainTitleSuffix(Integer LangColumn)
 {
@@ -24,9 +26,9 @@ String CropSizesText(const TDataTable& Table)
     String Widths, Heights;
     for (Integer I = 0; I < Table.ItemCount(); ++I) {
         const TRow* R = Table.GetItem(I);
-        Widths += R->GetItem(0)->Text() + u".";
+        Widths += R->GetItem(CropSizeCol::Width)->Text() + u".";
         if (I > 0) Heights += u".";
-        Heights += R->ItemCount() > 1 ? R->GetItem(1)->Text() : String();
+        Heights += R->ItemCount() > CropSizeCol::Height ? R->GetItem(CropSizeCol::Height)->Text() : String();
     }
     return Widths + Heights;
 }
@@ -36,10 +38,10 @@ void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const Strin
     for (Integer I = Table.ItemCount() - 1; I >= 0; --I) {
         TRow* R = Table.GetItem(I);
         while (R->ItemCount() < OpenFileCells) R->AddItem(String());
-        R->GetItem(15)->SetText(u"0");
-        R->GetItem(4)->SetText(u"0");
-        R->GetItem(12)->SetText(String());
-        if (!FileExists(R->GetItem(1)->Text())) {
+        R->GetItem(OpenFileCol::Modified)->SetText(u"0");
+        R->GetItem(OpenFileCol::AntiAlias)->SetText(u"0");
+        R->GetItem(OpenFileCol::Scale)->SetText(String());
+        if (!FileExists(R->GetItem(OpenFileCol::FileName)->Text())) {
             Table.RemoveItemByIndex(I);
             continue;
         }
@@ -55,12 +57,12 @@ String ChooseFirstDocument(const TFirstDocumentInput& In, const std::function<bo
     // The settings file may be older or damaged: a missing cell reads empty.
     auto Cell = [&S](Integer Index) { return Index < S.ItemCount() ? S.GetItem(Index)->Text() : String(); };
     auto Flag = [&S](Integer Index) { return Index < S.ItemCount() && S.GetItem(Index)->AsBool(); };
-    if (Flag(32)) {
-        const String Default = UnescapeCellText(Cell(33));
+    if (Flag(EditorCell::OpenDefaultAtStart)) {
+        const String Default = UnescapeCellText(Cell(EditorCell::DefaultPicture));
         if (!Default.empty() && FileExists(Default)) return Default;
     }
-    if (Flag(30)) {
-        const String Last = UnescapeCellText(Cell(31));
+    if (Flag(EditorCell::OpenLastAtStart)) {
+        const String Last = UnescapeCellText(Cell(EditorCell::LastPicture));
         if (!Last.empty() && FileExists(Last)) return Last;
         return In.FirstOpenFile;
     }

@@ -20,6 +20,9 @@ String MainTitleSuffix(Integer LangColumn);
 // the table keeps one row per size, "width,height". An odd piece count leaves
 // the last piece out; an empty text gives the two default sizes.
 constexpr const char16_t* DefaultCropSizes = u"120.320.120.240";
+namespace CropSizeCol {
+constexpr Integer Width = 0, Height = 1;
+}
 void LoadCropSizes(TDataTable& Table, const String& Text);
 String CropSizesText(const TDataTable& Table);
 

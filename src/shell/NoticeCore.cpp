@@ -1,5 +1,6 @@
 #include "shell/NoticeCore.h"
 
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HySysUtils.h"
 
@@ -7,7 +8,17 @@ namespace Notices {
 
 namespace {
 
-constexpr Integer KindCell = 1, DoneCell = 0;
+namespace M = MessageCell;
+// A command row: which setting (cell 2) takes which value (cell 3).
+namespace CommandCell {
+constexpr Integer Command = 2, Value = 3;
+}
+// Row 0 of the extra text of a download.
+namespace ExtraCell {
+constexpr Integer Shown = 1, Text = 2, Link = 3, BackId = 4, Text1 = 5, Text2 = 6, Text3 = 7;
+}
+constexpr Integer ExtraCells = 8;
+namespace P = ConfigPropCell;
 
 String CellText(const TRow& Row, Integer Cell) { return Cell < Row.ItemCount() ? Row.GetItem(Cell)->Text() : String(); }
 
@@ -124,14 +135,14 @@ TReply ParseReply(const String& Text)
     return R;
 }
 
-Integer RowKind(const TRow& Row) { return StrToIntDef(CellText(Row, KindCell), 0) & 0x7F; }
+Integer RowKind(const TRow& Row) { return StrToIntDef(CellText(Row, M::Kind), 0) & 0x7F; }
 
-bool RowDone(const TRow& Row) { return DoneCell < Row.ItemCount() && Row.GetItem(DoneCell)->AsBool(); }
+bool RowDone(const TRow& Row) { return M::Done < Row.ItemCount() && Row.GetItem(M::Done)->AsBool(); }
 
 void SetRowDone(TRow& Row)
 {
-    Grow(Row, DoneCell + 1);
-    Row.GetItem(DoneCell)->SetAsBool(true);
+    Grow(Row, M::Done + 1);
+    Row.GetItem(M::Done)->SetAsBool(true);
 }
 
 bool TakeReplyTable(TDataTable& Table, TDataTable& Log, const String& TableText, const TReplyHooks& Hooks)
@@ -141,11 +152,12 @@ bool TakeReplyTable(TDataTable& Table, TDataTable& Log, const String& TableText,
     bool Left = false;
     for (Integer I = 0; I < Table.ItemCount(); ++I) {
         TRow& Row = *Table.GetItem(I);
-        Grow(Row, 9);
+        Grow(Row, MessageCells);
         bool Logged = false;
         for (Integer J = 0; J < Log.ItemCount() && !Logged; ++J) {
             const TRow& Shown = *Log.GetItem(J);
-            Logged = CellText(Shown, 3) == CellText(Row, 3) && CellText(Shown, 5) == CellText(Row, 5);
+            Logged = CellText(Shown, M::Caption) == CellText(Row, M::Caption) &&
+                     CellText(Shown, M::Url) == CellText(Row, M::Url);
         }
         if (Logged) {
             SetRowDone(Row);
@@ -158,11 +170,11 @@ bool TakeReplyTable(TDataTable& Table, TDataTable& Log, const String& TableText,
                 SetRowDone(Row);
                 break;
             case 4:
-                if (Hooks.DataFolderExists && Hooks.DataFolderExists(CellText(Row, 8))) SetRowDone(Row);
+                if (Hooks.DataFolderExists && Hooks.DataFolderExists(CellText(Row, M::Product))) SetRowDone(Row);
                 break;
             case 5:
             case 6:
-                if (Hooks.OnUpgrade && !Hooks.OnUpgrade(CellText(Row, 8))) SetRowDone(Row);
+                if (Hooks.OnUpgrade && !Hooks.OnUpgrade(CellText(Row, M::Product))) SetRowDone(Row);
                 break;
             default: break;
         }
@@ -228,34 +240,34 @@ String ApplyAccessExtra(TDataTable& Config, const String& Extra, Integer Year, I
     String BackId;
     if (Ad.ItemCount() > 0) {
         TRow& Row = *Ad.GetItem(0);
-        Grow(Row, 8);
-        Config.GetProp(77)->SetAsBool(Row.GetItem(1)->AsBool());
-        Config.GetProp(76)->SetText(Row.GetItem(2)->Text());
-        Config.GetProp(71)->SetText(Row.GetItem(3)->Text());
-        BackId = Row.GetItem(4)->Text();
-        Config.GetProp(73)->SetText(Row.GetItem(5)->Text());
-        Config.GetProp(74)->SetText(Row.GetItem(6)->Text());
-        Config.GetProp(75)->SetText(Row.GetItem(7)->Text());
+        Grow(Row, ExtraCells);
+        Config.GetProp(P::ExtraShown)->SetAsBool(Row.GetItem(ExtraCell::Shown)->AsBool());
+        Config.GetProp(P::ExtraText)->SetText(Row.GetItem(ExtraCell::Text)->Text());
+        Config.GetProp(P::ExtraLink)->SetText(Row.GetItem(ExtraCell::Link)->Text());
+        BackId = Row.GetItem(ExtraCell::BackId)->Text();
+        Config.GetProp(P::ExtraText1)->SetText(Row.GetItem(ExtraCell::Text1)->Text());
+        Config.GetProp(P::ExtraText2)->SetText(Row.GetItem(ExtraCell::Text2)->Text());
+        Config.GetProp(P::ExtraText3)->SetText(Row.GetItem(ExtraCell::Text3)->Text());
     }
-    Config.GetProp(35)->SetValue(Year);
-    Config.GetProp(36)->SetValue(Month);
-    Config.GetProp(37)->SetValue(Day);
-    Config.GetProp(47)->SetValue(Config.GetProp(47)->Value() + 1);
+    Config.GetProp(P::AccessYear)->SetValue(Year);
+    Config.GetProp(P::AccessMonth)->SetValue(Month);
+    Config.GetProp(P::AccessDay)->SetValue(Day);
+    Config.GetProp(P::AccessCount)->SetValue(Config.GetProp(P::AccessCount)->Value() + 1);
     return BackId;
 }
 
 void ApplyMsgCommand(TDataTable& Config, const TRow& Row)
 {
-    const Integer Command = StrToIntDef(CellText(Row, 2), 0);
+    const Integer Command = StrToIntDef(CellText(Row, CommandCell::Command), 0);
     Integer Prop = -1;
     switch (Command) {
-        case 1: Prop = 49; break;
-        case 5: Prop = 60; break;
-        case 6: Prop = 61; break;
-        case 7: Prop = 62; break;
+        case 1: Prop = P::WebBase; break;
+        case 5: Prop = P::LinkCaption; break;
+        case 6: Prop = P::LinkUrl; break;
+        case 7: Prop = P::LinkColor; break;
         default: return;
     }
-    Config.GetProp(Prop)->SetText(CellText(Row, 3));
+    Config.GetProp(Prop)->SetText(CellText(Row, CommandCell::Value));
 }
 
 bool UpgradeWanted(const String& ProgramVersion, const String& Version)

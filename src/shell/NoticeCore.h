@@ -99,6 +99,14 @@ struct TReply {
 };
 TReply ParseReply(const String& Text);
 
+// The cells of a row of the message table: done, kind, the notice's title,
+// the ticker's caption (the notice's text), hint, address, font colour,
+// underline and the product (or version) a row names.
+namespace MessageCell {
+constexpr Integer Done = 0, Kind = 1, Title = 2, Caption = 3, Hint = 4, Url = 5, Color = 6, Underline = 7, Product = 8;
+}
+constexpr Integer MessageCells = 9;
+
 // The kind of a message row: the low 7 bits of cell 1.
 Integer RowKind(const TRow& Row);
 bool RowDone(const TRow& Row);

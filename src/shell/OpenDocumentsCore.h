@@ -9,13 +9,8 @@
 #include <vector>
 
 #include "foundation/HyDataTable.h"
+#include "shell/OpenFileCells.h"
 
-// The cells of a row of the open-documents table.
-namespace OpenFileCol {
-constexpr Integer FileName = 1, TypeText = 2, FileSize = 3, AntiAlias = 4, Width = 6, Height = 7, ThumbWidth = 8,
-                  ThumbHeight = 9, CenterX = 10, CenterY = 11, Scale = 12, SelectionStyle = 13, UndoIndex = 14,
-                  Modified = 15, New = 16, Current = 17, Hover = 18, Tool = 19;
-}
 // The tool a new row starts with (the selection-free pointer tool's ordinal).
 constexpr Integer OpenFileNewRowTool = 2;
 

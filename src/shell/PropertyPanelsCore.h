@@ -5,6 +5,7 @@
 // The window side (win/PropertyPanels) fills and reads its controls by them.
 #pragma once
 
+#include "foundation/HyPresets.h"
 #include "framework/runtime/System.h"
 
 class TDataTable;
@@ -60,12 +61,10 @@ Cardinal NodePicturePixel(Integer Index, bool Enabled, Integer X, Integer Y);
 }  // namespace NodePanel
 
 namespace SelectionPanel {
-constexpr Integer WandStyle = 5;
+constexpr Integer WandStyle = SelectionWandRow;
 constexpr Integer WideWidth = 388, NarrowWidth = 188;
 // The selection option table's cells of a style's row.
-namespace Cell {
-constexpr Integer Antialiasing = 0, Tolerance = 1, Continuous = 2;
-}
+namespace Cell = SelectionCell;
 struct TSelectionOptions {
     bool WandControls = false;  // the tolerance and "contiguous" controls
     Integer PanelWidth = NarrowWidth;

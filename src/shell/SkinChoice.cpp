@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -15,7 +16,7 @@ const TColor BackColors[SkinCount] = {0xEEE7E1, 0xE6E6E6, 0xE8E6E3, 0xEAE7E3};
 Integer SkinRowOf(const TDataTable& Skins, const String& Name)
 {
     for (Integer I = 0; I < Skins.ItemCount(); ++I)
-        if (SameText(Skins.GetItem(I)->GetItem(0)->Text(), Name)) return I;
+        if (SameText(Skins.GetItem(I)->GetItem(SkinCell::Name)->Text(), Name)) return I;
     return -1;
 }
 
@@ -38,7 +39,8 @@ TSkinMenuState SkinMenuState(const TDataTable& Skins, const String& CurrentName,
     TSkinMenuState State;
     for (Integer I = 0; I < SkinCount && I < Skins.ItemCount(); ++I)
         State.Enabled[I] =
-            I == StoredSkinRow || Exists(SkinFileName(ProgramFolder, Skins.GetItem(I)->GetItem(0)->Text()));
+            I == StoredSkinRow ||
+            Exists(SkinFileName(ProgramFolder, Skins.GetItem(I)->GetItem(SkinCell::Name)->Text()));
     const Integer Row = SkinRowOf(Skins, CurrentName);
     State.Checked = Row < SkinCount ? Row : -1;
     return State;
@@ -48,7 +50,7 @@ TSkinChoiceStep DecideSkinChoice(const TDataTable& Skins, Integer ChosenRow, Int
                                  const String& ProgramFolder, const TFileExists& Exists)
 {
     if (ChosenRow < 0 || ChosenRow >= Skins.ItemCount() || ChosenRow == CheckedRow) return TSkinChoiceStep::Nothing;
-    const String Name = Skins.GetItem(ChosenRow)->GetItem(0)->Text();
+    const String Name = Skins.GetItem(ChosenRow)->GetItem(SkinCell::Name)->Text();
     if (SkinSourceOf(Skins, Name) == TSkinSource::File && !Exists(SkinFileName(ProgramFolder, Name)))
         return TSkinChoiceStep::Missing;
     return TSkinChoiceStep::Switch;

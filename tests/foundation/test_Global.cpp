@@ -392,6 +392,20 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     EXPECT_EQ(UnescapeCellText(WM.File.Get()), Home + u"\\Quorvan\\WMSample.png");
     EXPECT_FALSE(WM.Enabled.Get());
 
+    TToolChoices Tools(*ConfigTable);
+    EXPECT_TRUE(Tools.PencilEditable.Get());
+    EXPECT_TRUE(Tools.PencilDebounce.Get());
+    EXPECT_EQ(Tools.BrushTip.Get(), 1);
+    EXPECT_EQ(Tools.GradientForeColor.Get(), 255);
+    EXPECT_EQ(Tools.GradientBackColor.Get(), 65535);
+    TMainWindowPlaces Places(*ConfigTable);
+    EXPECT_EQ(Places.CropSizes.Get(), u"120.320.120.240");
+    EXPECT_EQ(Places.WheelAction.Get(), 0);
+    EXPECT_TRUE(Places.RightPanelShown.Get());
+    EXPECT_TRUE(Places.ShowPixelValue.Get());
+    TDocumentChoices Documents(*ConfigTable);
+    EXPECT_EQ(Documents.DefaultText.Get(), u"Please enter the text");
+
     TEditorChoices Choices(*ConfigTable);
     Choices.CanvasUnit.Set(2);
     Choices.ImageUnit.Set(1);
@@ -401,11 +415,25 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     Capture.SetFixedSize(320, 200);
     Capture.PickerAutoClose.Set(true);
     Capture.NoAutoPopup.Set(true);
+    Capture.Format.Set(2);
+    Capture.IncludeCursor.Set(true);
+    Capture.Output.Set(3);
     WM.Enabled.Set(true);
     WM.Distance(3).Set(25);
+    Choices.SaveFolder.Set(u"C:\\Saved\\");
+    Tools.FillTolerance.Set(40);
+    Places.TextPanelLeft.Set(700);
+    Places.TextPanelTop.Set(90);
+    Documents.LastPicture.Set(u"C:\\Last.jpg");
+    Documents.LockGuides.Set(true);
+    Documents.FitWhenOpened.Set(true);
+    Documents.NoJpegOptions.Set(true);
+    Documents.NoDocumentFile.Set(true);
     const TExpectedCell Written[] = {
         {1, 5, u"2"}, {1, 6, u"1"}, {1, 40, u"C:\\Pictures\\"}, {1, 42, u"C:\\Patterns\\"},
         {7, 9, u"-1"}, {7, 10, u"320"}, {7, 11, u"200"}, {7, 19, u"-1"}, {3, 0, u"-1"}, {3, 7, u"25"},
+        {7, 1, u"2"}, {7, 2, u"-1"}, {7, 4, u"3"}, {1, 41, u"C:\\Saved\\"}, {1, 14, u"40"}, {1, 15, u"700"},
+        {1, 16, u"90"}, {1, 31, u"C:\\Last.jpg"}, {1, 19, u"-1"}, {1, 45, u"-1"}, {1, 48, u"-1"}, {1, 49, u"-1"},
     };
     for (const TExpectedCell& E : Written) EXPECT_EQ(Cfg(E.Row, E.Cell)->Text(), E.Text) << E.Row << ", " << E.Cell;
 

@@ -185,7 +185,7 @@ TTreeNode* THySkinTreeView::CreateNode(TTreeNode* ParentNode, const String& Node
     for (Integer I = 5; I < CategoryCellCount; ++I) Row->AddItem(String());
     if (IMCount > CategoryCellCount) {
         while (Row->ItemCount() < IMCount) Row->AddItem(String());
-        Row->GetItem(10)->SetText(NodeName);
+        Row->GetItem(ccNodeName)->SetText(NodeName);
     }
     TRow* R = FDT->AddItem(std::move(Row));
     SetNodeImages(N, NodeType);

@@ -445,11 +445,12 @@ void TfrmImageGallery::TimerInitTimer(TObject*)
         for (Integer I = 0; I < Stamp.ItemCount(); ++I) {
             TRow* R = Stamp.GetItem(I);
             if (R->ItemCount() < 2) continue;
-            tvType->CreateNode(First, R->GetItem(1)->Text(), true, 0, 0);
+            tvType->CreateNode(First, R->GetItem(Gallery::ClipartCell::Name)->Text(), true, 0, 0);
             LoadData(FTypeDT->ItemCount() - 1);
             std::vector<String> Files;
             TSearchRec SR;
-            const String Dir = IncludeTrailingPathDelimiter(Cliparts + R->GetItem(0)->Text());
+            const String Dir =
+                IncludeTrailingPathDelimiter(Cliparts + R->GetItem(Gallery::ClipartCell::Folder)->Text());
             if (FindFirst(Dir + u"*.*", faAnyFile, SR) == 0) {
                 do {
                     if (!(SR.Attr & faDirectory)) Files.push_back(Dir + SR.Name);

@@ -22,6 +22,8 @@ namespace {
 // asks for; a group grows when the texts go beyond it.
 const Integer MinGroupSizes[] = {198, 401, 93, 95, 29, 44, 100, 68};
 constexpr Integer GroupCount = 8;
+// The columns of a text's row: the program reads the one of its language.
+constexpr Integer ChineseCol = 0, EnglishCol = 2;
 
 struct TText {
     String Chinese, English;
@@ -112,8 +114,8 @@ int main(int argc, char** argv)
                 TRow* Row = Table.AddItem(u",,");
                 auto It = Texts.find({G, I});
                 if (It == Texts.end()) continue;
-                Row->GetItem(0)->SetText(It->second.Chinese);
-                Row->GetItem(2)->SetText(It->second.English);
+                Row->GetItem(ChineseCol)->SetText(It->second.Chinese);
+                Row->GetItem(EnglishCol)->SetText(It->second.English);
             }
         }
         // The same texts give the same bytes in every build.

@@ -26,6 +26,8 @@ using Bytes = std::vector<uint8_t>;
 // The code page of the packs' table texts (their Chinese names).
 constexpr Cardinal PackCodePage = 936;
 constexpr Integer FrameTail = 7;
+namespace MC = MediaCell;
+namespace LC = FrameLayerCell;
 
 String Source, Output;
 
@@ -68,10 +70,10 @@ std::unique_ptr<TDataTable> ReadTable(const String& Name, Integer MinCells)
     return T;
 }
 
-// The picture named in cell 14, without its extension.
+// The picture the row names, without its extension.
 std::string PictureName(const TRow* Row)
 {
-    const String File = Row->GetItem(14)->Text();
+    const String File = Row->GetItem(MC::File)->Text();
     return UTF8Encode(File.substr(0, File.rfind(u'.')));
 }
 
@@ -122,8 +124,8 @@ void EffectsPack()
     Bytes Blobs;
     for (Integer i = 0; i < T->ItemCount(); ++i) {
         TRow* Row = T->GetItem(i);
-        if (Row->GetItem(14)->Text().empty()) continue;
-        SetLength(Row, 15, Add(Blobs, ZlibBytes(Files::EncodeJpeg(Stock::Scene(PictureName(Row)), 88))));
+        if (Row->GetItem(MC::File)->Text().empty()) continue;
+        SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeJpeg(Stock::Scene(PictureName(Row)), 88))));
     }
     WritePack(u"Effects.dat", *T, 0, Blobs);
 }
@@ -134,7 +136,7 @@ void PatternPack()
     Bytes Blobs;
     for (Integer i = 0; i < T->ItemCount(); ++i) {
         TRow* Row = T->GetItem(i);
-        SetLength(Row, 15, Add(Blobs, ZlibBytes(Files::EncodeJpeg(Stock::Pattern(PictureName(Row)), 92))));
+        SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeJpeg(Stock::Pattern(PictureName(Row)), 92))));
     }
     WritePack(u"Pattern.dat", *T, 0, Blobs);
 }
@@ -146,8 +148,8 @@ void BrushPack()
     for (Integer i = 0; i < T->ItemCount(); ++i) {
         TRow* Row = T->GetItem(i);
         const Kit::TImage Style = Stock::BrushStyle(PictureName(Row));
-        SetLength(Row, 15, Add(Blobs, ZlibBytes(Files::EncodeBmp24(Style))));
-        SetLength(Row, 16, Add(Blobs, Files::EncodePng(Stock::BrushTip(Style), true)));
+        SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeBmp24(Style))));
+        SetLength(Row, MC::Blob2, Add(Blobs, Files::EncodePng(Stock::BrushTip(Style), true)));
     }
     WritePack(u"Brush.dat", *T, 0, Blobs);
 }
@@ -158,7 +160,7 @@ void IconPack(const String& Text, const String& Pack)
     Bytes Blobs;
     for (Integer i = 0; i < T->ItemCount(); ++i) {
         TRow* Row = T->GetItem(i);
-        SetLength(Row, 16, Add(Blobs, Files::EncodePng(Stock::EffectIcon(PictureName(Row)), true)));
+        SetLength(Row, MC::Blob2, Add(Blobs, Files::EncodePng(Stock::EffectIcon(PictureName(Row)), true)));
     }
     WritePack(Pack, *T, 0, Blobs);
 }
@@ -169,7 +171,7 @@ void PreviewFramePack(const String& Text, const String& Pack)
     Bytes Blobs;
     for (Integer i = 0; i < T->ItemCount(); ++i) {
         TRow* Row = T->GetItem(i);
-        SetLength(Row, 15, Add(Blobs, ZlibBytes(Files::EncodeBitmap32(Stock::FramePreview(PictureName(Row))))));
+        SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeBitmap32(Stock::FramePreview(PictureName(Row))))));
     }
     WritePack(Pack, *T, FrameTail, Blobs);
 }
@@ -181,28 +183,28 @@ Kit::TImage LayeredPreview(const TDataTable& Layers, const std::vector<Kit::TIma
     using namespace Kit;
     const int PicW = 170, PicH = 150;
     int Sum = 0;
-    for (Integer i = 0; i < Layers.ItemCount(); ++i) Sum += Layers.GetItem(i)->GetItem(10)->Value();
+    for (Integer i = 0; i < Layers.ItemCount(); ++i) Sum += Layers.GetItem(i)->GetItem(LC::Top)->Value();
     const int W = PicW + 2 * Sum, H = PicH + 2 * Sum;
     TImage F(W, H, Rgb(0xFFFFFF));
     // Outermost first: each layer fills its rectangle; the inner ones cover the rest.
     int Outer = 0;
     for (Integer i = Layers.ItemCount() - 1; i >= 0; --i) {
         const TRow* L = Layers.GetItem(i);
-        const int Width = L->GetItem(10)->Value();
+        const int Width = L->GetItem(LC::Top)->Value();
         const int X0 = Outer, Y0 = Outer, X1 = W - Outer, Y1 = H - Outer;
-        if (L->GetItem(1)->AsBool()) {
-            const Integer C = L->GetItem(2)->Value();
+        if (L->GetItem(LC::Solid)->AsBool()) {
+            const Integer C = L->GetItem(LC::Color)->Value();
             const TRGBA Color = Rgb(uint32_t(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF)));
             F.Fill({Kit::Rect(X0, Y0, X1 - X0, Y1 - Y0)}, Color);
-            if (L->GetItem(5)->AsBool())
-                for (Integer K = 0; K < L->GetItem(6)->Value(); ++K) {
+            if (L->GetItem(LC::Shaded)->AsBool())
+                for (Integer K = 0; K < L->GetItem(LC::ShadeLines)->Value(); ++K) {
                     const float Dark = 1 - 0.12f * (K + 1);
                     const TRGBA Line{Color.R * Dark, Color.G * Dark, Color.B * Dark, 1};
                     F.Stroke(Kit::Rect(X0 + K + 0.5, Y0 + K + 0.5, X1 - X0 - 2 * K - 1, Y1 - Y0 - 2 * K - 1), 1, Line, true);
                 }
         } else {
             const TImage& Tile = Tiles[size_t(i)];
-            const bool Mitred = L->GetItem(3)->AsBool();
+            const bool Mitred = L->GetItem(LC::AlongSides)->AsBool();
             for (int Y = Y0; Y < Y1; ++Y)
                 for (int X = X0; X < X1; ++X) {
                     int TX = (X - X0) % Tile.Width(), TY = (Y - Y0) % Tile.Height();
@@ -239,16 +241,16 @@ void LayeredFramePack()
         std::vector<Kit::TImage> Tiles(size_t(Layers->ItemCount()));
         for (Integer k = 0; k < Layers->ItemCount(); ++k) {
             TRow* L = Layers->GetItem(k);
-            if (L->GetItem(1)->AsBool()) continue;
-            const Integer Size = L->GetItem(10)->Value();
-            Tiles[size_t(k)] = Stock::FrameTile(UTF8Encode(L->GetItem(14)->Text()), Size);
-            SetLength(L, 19, W.AddZBlob(Files::EncodeBitmap32(Tiles[size_t(k)])));
+            if (L->GetItem(LC::Solid)->AsBool()) continue;
+            const Integer Size = L->GetItem(LC::Top)->Value();
+            Tiles[size_t(k)] = Stock::FrameTile(UTF8Encode(L->GetItem(LC::Picture)->Text()), Size);
+            SetLength(L, LC::Tile, W.AddZBlob(Files::EncodeBitmap32(Tiles[size_t(k)])));
         }
-        Layers->GetProp(9)->SetValue(W.AddZBlob(Files::EncodeJpeg(LayeredPreview(*Layers, Tiles), 92)));
-        CheckCodePage(Row->GetItem(14)->Text(), *Layers);
+        Layers->GetProp(MC::PreviewProp)->SetValue(W.AddZBlob(Files::EncodeJpeg(LayeredPreview(*Layers, Tiles), 92)));
+        CheckCodePage(Row->GetItem(MC::File)->Text(), *Layers);
         W.Finish(*Layers, PackCodePage);
         const uint8_t* P = static_cast<const uint8_t*>(Nested.Memory());
-        SetLength(Row, 15, Add(Blobs, ZlibBytes(Bytes(P, P + Nested.Size()))));
+        SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Bytes(P, P + Nested.Size()))));
     }
     WritePack(u"frame2.dat", *T, FrameTail, Blobs);
 }
@@ -259,7 +261,7 @@ void MaskFramePack()
     Bytes Blobs;
     for (Integer i = 0; i < T->ItemCount(); ++i) {
         TRow* Row = T->GetItem(i);
-        SetLength(Row, 15, Add(Blobs, ZlibBytes(Files::EncodePng(Stock::FrameMask(PictureName(Row)), false))));
+        SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodePng(Stock::FrameMask(PictureName(Row)), false))));
     }
     WritePack(u"frame3.dat", *T, FrameTail, Blobs);
 }
@@ -308,9 +310,9 @@ void ClipartPack()
     const String Staging = Output + u"cliparts.tmp\\";
     for (Integer i = 0; i < Index.ItemCount(); ++i) {
         TRow* Row = Index.GetItem(i);
-        const String Folder = Staging + Row->GetItem(0)->Text();
+        const String Folder = Staging + Row->GetItem(PackCol::Folder)->Text();
         ForceDirectories(Folder);
-        const String File = Row->GetItem(1)->Text();
+        const String File = Row->GetItem(PackCol::FileName)->Text();
         const Bytes B = Files::EncodePng(Stock::Clipart(UTF8Encode(File.substr(0, File.rfind(u'.')))), true);
         TFileStream F(Folder + File, fmCreate);
         F.WriteBuffer(B.data(), Integer(B.size()));

@@ -7,8 +7,10 @@
 #include "dialogs/GradientStops.h"
 #include "dialogs/win/ImageSizeEdits.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/GradientPanelCore.h"
@@ -28,7 +30,7 @@ namespace {
 constexpr Integer Pitch = 35, TileSide = 36;
 constexpr Integer BrushFlowCell = 40;
 
-TCell* BrushCell() { return ConfigTable->GetItem(1)->GetItem(22); }
+TSetting<Integer> BrushTip() { return TToolChoices(*ConfigTable).BrushTip; }
 
 // The tip's picture: the second data slot of its row.
 TCustomBitmap32* TipPicture(Integer Index)
@@ -75,9 +77,9 @@ void TBrushPanel::CreateControls()
         L->SetParent(pnlPropBrush);
         return L;
     };
-    lblBrushDiameter = Label(u"lblBrushDiameter", 8, GetLangText(1, 234, true));
-    lblBrushFlow = Label(u"lblBrushFlow", 36, GetLangText(1, 235, true));
-    lblBrushStyle = Label(u"lblBrushStyle", 66, GetLangText(1, 236, true));
+    lblBrushDiameter = Label(u"lblBrushDiameter", 8, GetLangText(MainText::BrushDiameter, true));
+    lblBrushFlow = Label(u"lblBrushFlow", 36, GetLangText(MainText::BrushFlow, true));
+    lblBrushStyle = Label(u"lblBrushStyle", 66, GetLangText(MainText::BrushStyle, true));
     auto Spin = [&](const String& Name, Integer Y, Integer Min, Integer Max, Integer Value) {
         auto* E = new TsfSkinSpinEdit(&FWindow);
         E->SetName(Name);
@@ -135,7 +137,7 @@ void TBrushPanel::CreateControls()
         }
     };
     FList->OnChoose = [this](Integer Index) {
-        BrushCell()->SetValue(Index);
+        BrushTip().Set(Index);
         FHost.CanvasInput().Tool().BrushIndex = Index;
         DrawBrushPreview();
     };
@@ -179,7 +181,7 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
         if (BrushFlowCell < Row->ItemCount()) editBrushFlow->SetValue(std::clamp(Row->GetItem(BrushFlowCell)->Value(), 1, 100));
     FPending = false;
     // A stored tip past the end (a smaller pack) is the last one.
-    FList->SetIndex(ClampBrushIndex(BrushCell()->Value(), TipCount()));
+    FList->SetIndex(ClampBrushIndex(BrushTip().Get(), TipCount()));
     FHost.CanvasInput().Tool().BrushIndex = FList->Index();
     DrawBrushPreview();
 }

@@ -7,6 +7,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -218,7 +219,7 @@ void TCanvasRulers::CreateMeasurePanel()
     btnRulerClear = new TsfSkinButton(&FWindow);
     btnRulerClear->SetName(u"btnRulerClear");
     btnRulerClear->SetSkinData(FHost.SkinData());
-    btnRulerClear->SetCaption(GetLangText(1, 185));
+    btnRulerClear->SetCaption(GetLangText(MainText::ClearRuler));
     btnRulerClear->SetBounds(6 + 6 * 72, 2, 70, 20);
     btnRulerClear->SetParent(pnlPropRuler);
     btnRulerClear->OnClick = [this](TObject* Sender) { btnRulerClearClick(Sender); };

@@ -4,7 +4,9 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/ZoomSteps.h"
@@ -60,7 +62,7 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
 
     Integer X = 0;
     sbZoomDec = StateButtonOf(pnlState, Skin, u"sbZoomDec", u"-", X, StateButton);
-    sbZoomDec->SetHint(GetLangText(1, 25));
+    sbZoomDec->SetHint(GetLangText(MainText::ZoomOut));
     trbZoom = new TsfSkinTrackBar(&FWindow);
     trbZoom->SetName(u"trbZoom");
     trbZoom->SetSkinData(Skin);
@@ -71,7 +73,7 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
     trbZoom->SetParent(pnlState);
     X = trbZoom->Left() + StateTrack + 1;
     sbZoomInc = StateButtonOf(pnlState, Skin, u"sbZoomInc", u"+", X, StateButton);
-    sbZoomInc->SetHint(GetLangText(1, 26));
+    sbZoomInc->SetHint(GetLangText(MainText::ZoomIn));
     X += StateButton + 1;
 
     pmZoom = new TsfSkinPopupMenu(&FWindow);
@@ -96,10 +98,10 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
     sbZoom->SetParent(pnlState);
     X += StateZoomText + 1;
     sbFittoWindow = StateButtonOf(pnlState, Skin, u"sbFittoWindow", u"[ ]", X, StateButton);
-    sbFittoWindow->SetHint(GetLangText(1, 24));
+    sbFittoWindow->SetHint(GetLangText(MainText::FitToWindow));
     X += StateButton + 1;
     sbActualSize = StateButtonOf(pnlState, Skin, u"sbActualSize", u"1:1", X, StateButton);
-    sbActualSize->SetHint(GetLangText(1, 29));
+    sbActualSize->SetHint(GetLangText(MainText::ActualSize));
     // Drawn glyphs like the tool buttons', not the texts "[ ]" and "1:1".
     GiveToolGlyph(sbFittoWindow);
     GiveToolGlyph(sbActualSize);
@@ -202,7 +204,7 @@ void TCanvasZoom::FormMouseWheel(bool Down, const TPoint& ScreenPos, bool& Handl
     TImgView32& View = *FHost.Image();
     const TRect VP = View.GetViewportRect(), BR = View.GetBitmapRect();
     const Integer OverSize = static_cast<Integer>(std::nearbyint(View.OverSize() * View.ScaleX()));
-    const Integer Mode = ConfigTable ? ConfigTable->GetItem(1)->GetItem(35)->Value() : 0;
+    const Integer Mode = ConfigTable ? TMainWindowPlaces(*ConfigTable).WheelAction.Get() : 0;
     switch (WheelActionFor(Mode, BR.Height(), VP.Height(), OverSize)) {
         case TWheelAction::Zoom: Down ? sbZoomDecClick(nullptr) : sbZoomIncClick(nullptr); break;
         case TWheelAction::Scroll: View.Scroll(0, Down ? WheelScrollPixels : -WheelScrollPixels); break;

@@ -7,7 +7,9 @@
 #include "dialogs/win/GalleryPlatform.h"
 #include "shell/win/HyImageSnap.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
@@ -25,7 +27,7 @@ using namespace ScreenCapture;
 
 namespace {
 
-TRow& CaptureSettings() { return *ConfigTable->GetItem(7); }
+TCaptureSettings CaptureSettings() { return TCaptureSettings(*ConfigTable); }
 Integer ScreenW() { return GetSystemMetrics(SM_CXSCREEN); }
 Integer ScreenH() { return GetSystemMetrics(SM_CYSCREEN); }
 
@@ -99,13 +101,15 @@ void TCaptureCommands::CreateTrayItems(TsfSkinPopupMenu* Menu)
     static const char16_t* const Formats[4] = {u"JPG", u"PNG", u"GIF", u"BMP"};
     for (Integer I = 0; I < 4; ++I) {
         muTrayCaptureFormat[I] = Item(muTrayCaptureDefaultFormat, (u"muTrayCaptureFormat" + IntToStr(I)).c_str(), I,
-                                      [](TObject* S) { CaptureSettings().GetItem(1)->SetValue(static_cast<TComponent*>(S)->Tag()); });
+                                      [](TObject* S) {
+                                          CaptureSettings().Format.Set(static_cast<TComponent*>(S)->Tag());
+                                      });
         muTrayCaptureFormat[I]->SetCaption(Formats[I]);
         muTrayCaptureFormat[I]->SetRadioItem(true);
         muTrayCaptureFormat[I]->SetGroupIndex(1);
     }
     muTrayCaptureOutput = Item(nullptr, u"muTrayCaptureOutput", 0, [this](TObject*) { OutputItemsOpen(); });
-    const TNotifyEvent SetOutput = [](TObject* S) { CaptureSettings().GetItem(4)->SetValue(static_cast<TComponent*>(S)->Tag()); };
+    const TNotifyEvent SetOutput = [](TObject* S) { CaptureSettings().Output.Set(static_cast<TComponent*>(S)->Tag()); };
     muTrayCaptureToEditor = Item(muTrayCaptureOutput, u"muTrayCaptureToEditor", coEditor, SetOutput);
     muTrayCaptureInsertInto = Item(muTrayCaptureOutput, u"muTrayCaptureInsertInto", coPaste, SetOutput);
     muTrayCaptureToClipboard = Item(muTrayCaptureOutput, u"muTrayCaptureToClipboard", coClipboard, SetOutput);
@@ -117,7 +121,7 @@ void TCaptureCommands::CreateTrayItems(TsfSkinPopupMenu* Menu)
         I->SetGroupIndex(2);
     }
     muTrayCaptureCursor = Item(nullptr, u"muTrayCaptureCursor", 0, [this](TObject*) {
-        CaptureSettings().GetItem(2)->SetAsBool(muTrayCaptureCursor->Checked());
+        CaptureSettings().IncludeCursor.Set(muTrayCaptureCursor->Checked());
     });
     muTrayCaptureCursor->SetAutoCheck(true);
     Separator();
@@ -157,7 +161,7 @@ bool TCaptureCommands::Refused()
 {
     switch (CaptureRefusal(FBusy, ActiveFormWindow != nullptr, GalleryAddingImages())) {
     case crBusy: return true;  // the running capture goes on
-    case crDialogOpen: ShowInfoMsg(GetLangText(7, 31), EditionTitle); return true;
+    case crDialogOpen: ShowInfoMsg(GetLangText(CaptureText::CloseDialogFirst), EditionTitle); return true;
     default: return false;
     }
 }
@@ -174,14 +178,14 @@ void TCaptureCommands::WMHotKey(TMessage& Message)
     if (!HotkeyTable) return;
     Integer Row = -1;
     for (Integer I = 0; I < HotkeyTable->ItemCount(); ++I)
-        if (HotkeyTable->GetItem(I)->GetItem(3)->Value() == static_cast<Integer>(Message.WParam)) {
+        if (HotkeyTable->GetItem(I)->GetItem(HotkeyCell::Atom)->Value() == static_cast<Integer>(Message.WParam)) {
             Row = I;
             break;
         }
     if (Row < 0) return;
     if (ActiveFormWindow || GalleryAddingImages()) {
         ReleaseModifiers();
-        if (!FBusy) ShowInfoMsg(GetLangText(7, 31), EditionTitle);
+        if (!FBusy) ShowInfoMsg(GetLangText(CaptureText::CloseDialogFirst), EditionTitle);
         return;
     }
     const Integer Mode = HotkeyRowMode(Row);
@@ -192,11 +196,11 @@ void TCaptureCommands::WMHotKey(TMessage& Message)
 
 void TCaptureCommands::pmTrayPopup()
 {
-    muTrayCaptureCursor->SetChecked(CaptureSettings().GetItem(2)->AsBool());
-    SetHotkeyMenuItem(muTrayCaptureRegion, GetLangText(7, 13), 5);
-    SetHotkeyMenuItem(muTrayCaptureActiveWindow, GetLangText(7, 16), 7);
-    SetHotkeyMenuItem(muTrayCaptureMenu, GetLangText(7, 19), 6);
-    SetHotkeyMenuItem(muTrayCaptureFullScreen, GetLangText(7, 20), 8);
+    muTrayCaptureCursor->SetChecked(CaptureSettings().IncludeCursor.Get());
+    SetHotkeyMenuItem(muTrayCaptureRegion, GetLangText(CaptureText::CaptureRegion), 5);
+    SetHotkeyMenuItem(muTrayCaptureActiveWindow, GetLangText(CaptureText::CaptureActiveWindow), 7);
+    SetHotkeyMenuItem(muTrayCaptureMenu, GetLangText(CaptureText::CaptureMenu), 6);
+    SetHotkeyMenuItem(muTrayCaptureFullScreen, GetLangText(CaptureText::CaptureFullScreen), 8);
     // The submenus are drawn with the menu: their marks are set now too.
     FormatItemsOpen();
     OutputItemsOpen();
@@ -204,13 +208,13 @@ void TCaptureCommands::pmTrayPopup()
 
 void TCaptureCommands::FormatItemsOpen()
 {
-    const Integer Format = CaptureSettings().GetItem(1)->Value();
+    const Integer Format = CaptureSettings().Format.Get();
     for (Integer I = 0; I < 4; ++I) muTrayCaptureFormat[I]->SetChecked(I == Format);
 }
 
 void TCaptureCommands::OutputItemsOpen()
 {
-    const Integer Output = CaptureSettings().GetItem(4)->Value();
+    const Integer Output = CaptureSettings().Output.Get();
     for (TMenuItem* I : {muTrayCaptureToEditor, muTrayCaptureInsertInto, muTrayCaptureToClipboard, muTrayCaptureToGallery,
                          muTrayCaptureToGalleryEdit})
         I->SetChecked(I->Tag() == Output);
@@ -224,7 +228,7 @@ void TCaptureCommands::muTrayCaptureRegionClick(TObject* Sender)
     const Integer Tag = static_cast<TComponent*>(Sender)->Tag();
     if (Tag == smActiveWindow) {
         // The tray menu is the active window then: only the hotkey can say which.
-        ShowInfoMsg(GetLangText(7, 29), EditionTitle);
+        ShowInfoMsg(GetLangText(CaptureText::ActiveWindowByHotkey), EditionTitle);
         return;
     }
     if (Refused()) return;
@@ -234,16 +238,16 @@ void TCaptureCommands::muTrayCaptureRegionClick(TObject* Sender)
 void TCaptureCommands::muTrayCaptureFixedRegionClick(TObject*)
 {
     if (Refused()) return;
-    TRow& S = CaptureSettings();
-    if (!S.GetItem(9)->AsBool() || IsCtrlDown()) {
+    const TCaptureSettings S = CaptureSettings();
+    if (!S.NoAutoPopup.Get() || IsCtrlDown()) {
         auto Dialog = std::make_unique<TfrmSnapInputSize>(Application, FHost.SkinData());
         const bool Ok = Dialog->ShowModal() == mrOk;
-        if (Ok) S.GetItem(9)->SetAsBool(Dialog->chkNotAutoPopup->Checked());
+        if (Ok) S.NoAutoPopup.Set(Dialog->chkNotAutoPopup->Checked());
         Dialog.reset();
         FHost.AfterModalDialog();
         if (!Ok) return;
     }
-    CaptureDispatch(smFixRect, S.GetItem(10)->Value(), S.GetItem(11)->Value());
+    CaptureDispatch(smFixRect, S.FixedWidth.Get(), S.FixedHeight.Get());
 }
 
 void TCaptureCommands::muTrayColorPickerClick(TObject* Sender) { FHost.ColorHandlers().StartPickColor(Sender); }
@@ -296,8 +300,8 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
     FHost.ShowMainWindow(false);
     Application->ProcessMessages();
     Wait(330);
-    TRow& S = CaptureSettings();
-    const bool IncludeCursor = S.GetItem(2)->AsBool();
+    const TCaptureSettings S = CaptureSettings();
+    const bool IncludeCursor = S.IncludeCursor.Get();
     if (const Integer Text = CountdownTextNumber(Mode, IncludeCursor)) ShowDelayCountdown(GetLangText(7, Text));
 
     bool Nothing = false, MenuExists = true;
@@ -313,14 +317,14 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
         break;
     }
     default:
-        for (Integer I = 0; I < ssCount; ++I) FImageSnap->SetStringArray(I, GetLangText(7, 41 + I));
+        for (Integer I = 0; I < ssCount; ++I) FImageSnap->SetStringArray(I, GetLangText(CaptureText::FirstSnapText, I));
         if (FImageSnap->SnapArea(Mode, IncludeCursor, ImageWidth, ImageHeight)) DeliverCapture(FImageSnap->FBitmap.get());
         break;
     }
     if (WasVisible) FHost.ShowMainWindow(true);
     if ((Mode == smActiveWindow && Nothing) || (Mode == smMenu && !MenuExists)) {
         if (!FHost.MainWindowVisible()) FHost.ShowMainWindow(true);
-        ShowInfoMsg(GetLangText(7, Mode == smMenu ? 27 : 28), EditionTitle);
+        ShowInfoMsg(GetLangText(Mode == smMenu ? CaptureText::NoOpenMenu : CaptureText::NoActiveWindow), EditionTitle);
     }
 }
 
@@ -381,8 +385,8 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
     Opaque.Assign(Given);
     Opaque.SetPixelFormat(pf24bit);
     TBitmap* Bitmap = &Opaque;
-    TRow& S = CaptureSettings();
-    switch (CaptureOutputOf(S.GetItem(4)->Value())) {
+    const TCaptureSettings S = CaptureSettings();
+    switch (CaptureOutputOf(S.Output.Get())) {
     case coEditor: {
         FHost.Documents().SaveToStream();
         auto Copy = std::make_unique<TBitmap>();
@@ -395,7 +399,7 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
     case coPaste: {
         Clipboard()->Clear();
         Clipboard()->Assign(Bitmap);
-        if (CaptureOutputOf(S.GetItem(4)->Value()) == coClipboard) break;
+        if (CaptureOutputOf(S.Output.Get()) == coClipboard) break;
         TImageDraw* Doc = FHost.Documents().Live();
         if (!Doc) break;
         FHost.EndEffectDrawing();
@@ -413,11 +417,11 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         if (!GalleryCatalogExists()) break;
         Gallery::TGalleryStore Store(Gallery::GalleryFolder(), Gallery::WinGalleryPlatform());
         Store.Open();
-        const TImageFormat Type = Gallery::CaptureStoredType(S.GetItem(1)->Value());
+        const TImageFormat Type = Gallery::CaptureStoredType(S.Format.Get());
         const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
         const Integer Id = Store.AddCapturedImage(Picture.get(), Type, FormatDateTime(u"yyyy-mm-dd hh:nn:ss", Now()));
         Store.Save();
-        if (CaptureOutputOf(S.GetItem(4)->Value()) == coGalleryEdit && Id >= 0) {
+        if (CaptureOutputOf(S.Output.Get()) == coGalleryEdit && Id >= 0) {
             FHost.OpenImageFile(Store.FilesFolder() + Gallery::StoredFileName(Id, Type));
             FHost.ShowMainWindow(true);
         }

@@ -6,15 +6,18 @@
 #include "document/ImageDraw.h"
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyStrUtils.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Printers.h"
 #include "framework/controls/MenusCore.h"
 #include "shell/EditMenuRules.h"
 #include "shell/ImageCommandRules.h"
+#include "shell/MainLifecycle.h"
 #include "shell/win/BusyCursor.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
@@ -193,7 +196,7 @@ void TEditorCommands::BuildOtherMenus()
     AddItem(More, u"muInvert", Lang(316), 2, String(), &H::muColorAdjustClick);
     AddItem(More, u"muBatchProcess", Lang(323), 0, String(), &H::muBatchProcessClick);
     AddLine(More);
-    AddItem(More, u"muWatermark", GetLangText(3, 28), 0, String(), &H::muWatermarkClick);
+    AddItem(More, u"muWatermark", GetLangText(BatchText::WatermarkMenu), 0, String(), &H::muWatermarkClick);
     AddLine(More);
     AddItem(More, u"muReplaceOriginal", Lang(126), 0, String(), &H::muReplaceOriginalClick);
     AddItem(More, u"muExportOriginal", Lang(176), 0, String(), &H::muExportOriginalClick);
@@ -426,7 +429,7 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
 
 String TEditorCommands::ChoosePictureFile(Integer FolderCell)
 {
-    TCell& Folder = *ConfigTable->GetItem(1)->GetItem(FolderCell);
+    TCell& Folder = *ConfigTable->GetItem(ConfigRow::Editor)->GetItem(FolderCell);
     const String Start = DirectoryExists(Folder.Text()) ? Folder.Text() : String();
     const String File =
         OnChoosePictureFile ? OnChoosePictureFile(Start) : FHost.Documents().Prompts().ChooseOpenFile(PictureFilter(), Start);
@@ -438,7 +441,7 @@ String TEditorCommands::ChoosePictureFile(Integer FolderCell)
 
 void TEditorCommands::muPasteImageFromFileClick(TObject*)
 {
-    const String File = ChoosePictureFile(43);
+    const String File = ChoosePictureFile(EditorCell::PasteFolder);
     if (!File.empty()) PasteImageFile(File);
 }
 
@@ -568,7 +571,7 @@ void TEditorCommands::muShapeFlipHorzClick(TObject* Sender)
 
 void TEditorCommands::muReplaceByClick(TObject*)
 {
-    const String File = ChoosePictureFile(40);
+    const String File = ChoosePictureFile(EditorCell::PictureFolder);
     if (File.empty()) return;
     TBusyCursor Busy;
     bool HasAlpha = false;
@@ -603,13 +606,13 @@ void TEditorCommands::sbPolygonDeleteNodeClick(TObject*)
 
 void TEditorCommands::muGuidesClick(TObject*)
 {
-    Item(u"muLockGuides")->SetChecked(ConfigTable->GetItem(1)->GetItem(19)->AsBool());
+    Item(u"muLockGuides")->SetChecked(TDocumentChoices(*ConfigTable).LockGuides.Get());
 }
 
 void TEditorCommands::muLockGuidesClick(TObject*)
 {
     const bool Locked = Item(u"muLockGuides")->Checked();
-    ConfigTable->GetItem(1)->GetItem(19)->SetAsBool(Locked);
+    TDocumentChoices(*ConfigTable).LockGuides.Set(Locked);
     if (TImageDraw* Doc = Live()) Doc->Guides().SetLockGuides(Locked);
 }
 
@@ -727,7 +730,8 @@ void TEditorCommands::muLoadCropSizeClick(TObject*)
         const bool Exists = I < Sizes.ItemCount() && Sizes.GetItem(I)->ItemCount() >= 2;
         Entry->SetVisible(Exists);
         if (Exists)
-            Entry->SetCaption(Sizes.GetItem(I)->GetItem(0)->Text() + u" × " + Sizes.GetItem(I)->GetItem(1)->Text());
+            Entry->SetCaption(Sizes.GetItem(I)->GetItem(CropSizeCol::Width)->Text() + u" × " +
+                              Sizes.GetItem(I)->GetItem(CropSizeCol::Height)->Text());
     }
 }
 
@@ -738,7 +742,7 @@ void TEditorCommands::muCropSize1Click(TObject* Sender)
     TDataTable& Sizes = FHost.CropSizes();
     if (!Doc || !Item || Item->Tag() >= Sizes.ItemCount()) return;
     const TRow& Row = *Sizes.GetItem(static_cast<Integer>(Item->Tag()));
-    Doc->Canvas().ShapeSetSize(Row.GetItem(0)->Value(), Row.GetItem(1)->Value());
+    Doc->Canvas().ShapeSetSize(Row.GetItem(CropSizeCol::Width)->Value(), Row.GetItem(CropSizeCol::Height)->Value());
     RedrawAndRecord(*Doc);
     FCropRatioIndex = -1;
     Doc->SetCropRateIndex(-1);
@@ -750,7 +754,7 @@ void TEditorCommands::pmMorePopup(TObject*)
     const bool Sidecar = Doc && !Doc->Profile().empty() && FileExists(Doc->Profile());
     Item(u"muExportOriginal")->SetEnabled(Sidecar);
     Item(u"muReplaceOriginal")->SetEnabled(Sidecar);
-    Item(u"muShowRulers")->SetChecked(ConfigTable->GetItem(1)->GetItem(17)->AsBool());
+    Item(u"muShowRulers")->SetChecked(TEditorChoices(*ConfigTable).RulersShown.Get());
     Item(u"muPixelsTest")->SetVisible(IsZezavEzazerExe);
     ShowOfferedCommands();
 }
@@ -897,8 +901,8 @@ void TEditorCommands::CreateButtons()
     sbNew->SetCaption(u"+");
     sbNew->SetHint(Lang(1));
     sbOpen->SetHint(Lang(2));
-    sbPrint->SetCaption(GetLangText(4, 0));
-    sbPrint->SetHint(GetLangText(4, 0));
+    sbPrint->SetCaption(GetLangText(PrintText::PrintCaption));
+    sbPrint->SetHint(GetLangText(PrintText::PrintCaption));
     sbGallery->SetCaption(Lang(14));
     sbGallery->SetHint(Lang(27));
 }
@@ -950,12 +954,12 @@ void TEditorCommands::muSettingsClick(TObject*)
     OnOptionsDialog();
     FHost.AfterModalDialog();
     // The new settings take effect at once.
-    TRow& Settings = *ConfigTable->GetItem(1);
+    const TDocumentChoices Settings(*ConfigTable);
     if (TImageDraw* Doc = Live()) {
-        Doc->File().SetNotSaveDataFile(Settings.GetItem(49)->AsBool());
-        Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Settings.GetItem(34)->Text()));
+        Doc->File().SetNotSaveDataFile(Settings.NoDocumentFile.Get());
+        Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Settings.DefaultText.Get()));
     }
-    const bool ShowPixel = Settings.GetItem(47)->AsBool();
+    const bool ShowPixel = TMainWindowPlaces(*ConfigTable).ShowPixelValue.Get();
     if (auto* Bevel = FHost.Layout().PartAs<TControl>(u"bevelARGB")) Bevel->SetVisible(ShowPixel);
     if (auto* Label = FHost.Layout().PartAs<TControl>(u"lblARGB")) Label->SetShowHint(ShowPixel);
 }
@@ -1100,7 +1104,7 @@ void TEditorCommands::muWatermarkClick(TObject*)
     const Integer Result = OnWatermarkDialog(*Doc);
     // Whatever the answer, the stored settings are applied again: after
     // Cancel they are those from before, and the dialog's preview goes.
-    const TWatermarkSettings W = ReadWatermarkSettings(*ConfigTable->GetItem(3));
+    const TWatermarkSettings W = ReadWatermarkSettings(*ConfigTable->GetItem(ConfigRow::Watermark));
     AddWatermark(W.Enabled, W.FileName, W.LocationType, W.Location, W.LocationED1, W.LocationED2, W.LocationSD1,
                  W.LocationSD2, W.Angle, W.Opacity, W.UseTC, W.TC);
     if (TImageDraw* D = Live()) D->SetChangedFlag(ChangedAfterWatermark(Result, WasChanged));

@@ -9,7 +9,9 @@
 #include "dialogs/win/ImageEffectsForm.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -100,9 +102,9 @@ void TEffectLauncher::CreateControls()
     pnlDrawEffectBrushEraser = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushEraser",
                                         Heights.BrushEraser);
     sbDrawEffectBrush = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushEraser, u"sbDrawEffectBrush", 4, 2, 70,
-                                 GetLangText(2, 28), 21);
+                                 GetLangText(EffectText::Brush), 21);
     sbDrawEffectEraser = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushEraser, u"sbDrawEffectEraser", 76, 2, 70,
-                                  GetLangText(2, 29), 21);
+                                  GetLangText(EffectText::Eraser), 21);
     for (auto* B : {sbDrawEffectBrush, sbDrawEffectEraser})
         B->OnClick = [this](TObject*) {
             if (!FPending) ApplyEffectDrawSettings();
@@ -110,7 +112,8 @@ void TEffectLauncher::CreateControls()
 
     pnlDrawEffectBrushSize = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushSize",
                                       Heights.BrushSize);
-    NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)->SetCaption(GetLangText(2, 9));
+    NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)
+        ->SetCaption(GetLangText(EffectText::Size));
     lblDrawEffectBrushValue = NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushValue", 100, 2, 46);
     sliderDrawEffectBrushSize = NewSlider(FWindow, FHost.SkinData(), pnlDrawEffectBrushSize,
                                           u"sliderDrawEffectBrushSize", 18);
@@ -127,7 +130,7 @@ void TEffectLauncher::CreateControls()
     pnlDrawEffectBrushColor = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushColor",
                                        Heights.BrushColor);
     lblDrawEffectBrushColor = NewLabel(FWindow, pnlDrawEffectBrushColor, u"lblDrawEffectBrushColor", 6, 8, 60);
-    lblDrawEffectBrushColor->SetCaption(GetLangText(2, 30));
+    lblDrawEffectBrushColor->SetCaption(GetLangText(EffectText::Colour));
     cbDrawEffectBrushColor = new TsfSkinColorButton(&FWindow);
     cbDrawEffectBrushColor->SetName(u"cbDrawEffectBrushColor");
     cbDrawEffectBrushColor->SetSkinData(FHost.SkinData());
@@ -248,7 +251,8 @@ void TEffectLauncher::AfterModalDialog()
 
 TRow* TEffectLauncher::Settings() const
 {
-    return ConfigTable && ConfigTable->ItemCount() > 2 ? ConfigTable->GetItem(2) : nullptr;
+    return ConfigTable && ConfigTable->ItemCount() > ConfigRow::Objects ? ConfigTable->GetItem(ConfigRow::Objects)
+                                                                         : nullptr;
 }
 
 Integer TEffectLauncher::Cell(Integer Index) const

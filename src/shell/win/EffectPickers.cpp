@@ -8,9 +8,11 @@
 #include "dialogs/win/GradientPaint.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "shell/DialogPlaces.h"
 #include "shell/GradientPanelCore.h"
 #include "shell/win/MainLayout.h"
@@ -117,8 +119,8 @@ void TEffectPickers::MakeGradientMenus()
         B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
-        B->SetCaption(GetLangText(1, 372));
-        B->SetHint(GetLangText(1, 376));
+        B->SetCaption(GetLangText(MainText::GradientButton));
+        B->SetHint(GetLangText(MainText::GradientStyle));
         B->SetShowHint(true);
         B->SetBounds(X, Y, W, 24);
         B->SetParent(Parent);
@@ -127,8 +129,8 @@ void TEffectPickers::MakeGradientMenus()
         Menu->SetSkinData(FHost.SkinData());
         Menu->SetImages(GradientMenuPictures());
         Menu->SetColumnsCount(1);
-        Menu->AddItem(0, GetLangText(1, 377), false, clNone);
-        Menu->AddItem(1, GetLangText(1, 375), false, clNone);
+        Menu->AddItem(0, GetLangText(MainText::NoGradient), false, clNone);
+        Menu->AddItem(1, GetLangText(MainText::GradientSettingsMenu), false, clNone);
         B->SetSkinImagesMenu(Menu);
         return B;
     };
@@ -173,7 +175,7 @@ void DrawPreview(TImage32* Image, TCustomBitmap32* Picture, TCustomBitmap32* Bac
 
 TBitmap32* TEffectPickers::CharmBack(std::unique_ptr<TBitmap32>& Slot, bool& Tried, const String& Name)
 {
-    if (!ConfigTable || ConfigTable->GetProp(2)->Text() != u"Charm") return nullptr;
+    if (!ConfigTable || ConfigTable->GetProp(ConfigPropCell::SkinName)->Text() != u"Charm") return nullptr;
     if (!Tried) {
         Tried = true;
         auto B = std::make_unique<TBitmap32>();

@@ -8,6 +8,7 @@
 #include "dialogs/win/GradientPaint.h"
 #include "document/ImageDraw.h"
 #include "document/ImageEffects.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/Global_Helpers.h"
 #include "foundation/HyPresets.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(1)->GetItem(Cell); }
 
 TRow* PresetRow(Integer Index)
 {
@@ -37,8 +37,8 @@ String CellText(TRow* Row, Integer C) { return Row && C < Row->ItemCount() ? Row
 
 }  // namespace
 
-TColor GradientForeColor() { return SettingsCell(23)->Value(); }
-TColor GradientBackColor() { return SettingsCell(24)->Value(); }
+TColor GradientForeColor() { return TToolChoices(*ConfigTable).GradientForeColor.Get(); }
+TColor GradientBackColor() { return TToolChoices(*ConfigTable).GradientBackColor.Get(); }
 
 TGradientPanel::TGradientPanel(TForm& Window, TGradientPanelHost& Host) : FWindow(Window), FHost(Host) {}
 
@@ -74,11 +74,11 @@ void TGradientPanel::CreateControls()
     clGradientForeColor->SetColorValue(GradientForeColor());
     clGradientBackColor->SetColorValue(GradientBackColor());
     clGradientForeColor->OnChangeColor = [this](TObject*) {
-        SettingsCell(23)->SetValue(clGradientForeColor->ColorValue());
+        TToolChoices(*ConfigTable).GradientForeColor.Set(clGradientForeColor->ColorValue());
         if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
     clGradientBackColor->OnChangeColor = [this](TObject*) {
-        SettingsCell(24)->SetValue(clGradientBackColor->ColorValue());
+        TToolChoices(*ConfigTable).GradientBackColor.Set(clGradientBackColor->ColorValue());
         if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
 

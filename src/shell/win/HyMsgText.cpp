@@ -12,6 +12,7 @@
 #include "skin/frame/win/SkinForm.h"
 
 using namespace Notices;
+namespace M = Notices::MessageCell;
 
 namespace {
 
@@ -311,7 +312,7 @@ void THyMsgText::LogRow(const TRow& Row)
     auto Cell = [](const TRow& R, Integer C) { return C < R.ItemCount() ? R.GetItem(C)->Text() : String(); };
     for (Integer I = 0; I < FClickDT->ItemCount(); ++I) {
         const TRow& Shown = *FClickDT->GetItem(I);
-        if (Cell(Shown, 3) == Cell(Row, 3) && Cell(Shown, 5) == Cell(Row, 5)) return;
+        if (Cell(Shown, M::Caption) == Cell(Row, M::Caption) && Cell(Shown, M::Url) == Cell(Row, M::Url)) return;
     }
     FClickDT->AddItem(const_cast<TRow*>(&Row), true);
 }
@@ -319,12 +320,12 @@ void THyMsgText::LogRow(const TRow& Row)
 void THyMsgText::ShowRow(TRow& Row)
 {
     auto Cell = [&Row](Integer C) { return C < Row.ItemCount() ? Row.GetItem(C)->Text() : String(); };
-    SetCaption(Cell(3));
-    SetHint(Cell(4));
-    SetUrl(Cell(5));
-    if (!Cell(6).empty()) Font()->SetColor(static_cast<TColor>(StrToIntDef(Cell(6), 0)));
+    SetCaption(Cell(M::Caption));
+    SetHint(Cell(M::Hint));
+    SetUrl(Cell(M::Url));
+    if (!Cell(M::Color).empty()) Font()->SetColor(static_cast<TColor>(StrToIntDef(Cell(M::Color), 0)));
     TFontStyles Style = Font()->Style();
-    if (Row.ItemCount() > 7 && Row.GetItem(7)->AsBool())
+    if (Row.ItemCount() > M::Underline && Row.GetItem(M::Underline)->AsBool())
         Style = Style | fsUnderline;
     Font()->SetStyle(Style);
     if (OnMsgAdjustLocation) OnMsgAdjustLocation(this);
@@ -345,14 +346,14 @@ void THyMsgText::ShowNextMessage()
             return;
         case TRotationStep::Ticker: ShowRow(*FDT->GetItem(Step.Row)); return;
         case TRotationStep::Notice:
-            ShowMsgPopup(0, Cell(2), 0, Cell(5), Cell(3));
+            ShowMsgPopup(0, Cell(M::Title), 0, Cell(M::Url), Cell(M::Caption));
             LogRow(*FDT->GetItem(Step.Row));
             return;
         case TRotationStep::Upgrade: {
             bool Upgrade = false;
             if (OnMsgUpgrade) {
-                OnMsgUpgrade(this, Cell(8), Upgrade);
-                if (Upgrade) ShowMsgPopup(2, Cell(2), 0, Cell(5), Cell(3));
+                OnMsgUpgrade(this, Cell(M::Product), Upgrade);
+                if (Upgrade) ShowMsgPopup(2, Cell(M::Title), 0, Cell(M::Url), Cell(M::Caption));
             }
             LogRow(*FDT->GetItem(Step.Row));
             return;

@@ -11,6 +11,7 @@
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageGalleryForm.h"
 #include "dialogs/win/InitGalleryDirForm.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "shell/ImageCommandRules.h"
 #include "dialogs/win/ImageNewForm.h"
@@ -36,12 +37,10 @@ void ShowGallery(TImageDialogsHost* F)
         return;
     }
     const String Folder = Gallery::GalleryFolder();
-    if (ConfigTable && ConfigTable->ItemCount() > 6) {
-        TRow* Row = ConfigTable->GetItem(6);
-        while (Row->ItemCount() < 2) Row->AddItem(String());
+    if (ConfigTable && ConfigTable->ItemCount() > ConfigRow::Gallery) {
+        const TSetting<String> Backup(*ConfigTable->GetItem(ConfigRow::Gallery), GalleryCell::BackupDate);
         const String Today = DateToStr(Date());
-        if (GalleryBackupDue(Row->GetItem(1)->Text(), Today) && Gallery::WriteGalleryBackup(Folder))
-            Row->GetItem(1)->SetText(Today);
+        if (GalleryBackupDue(Backup.Get(), Today) && Gallery::WriteGalleryBackup(Folder)) Backup.Set(Today);
     }
     if (!frmImageGallery) {
         frmImageGallery =

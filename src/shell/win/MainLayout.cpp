@@ -4,6 +4,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/HyStdCtrls.h"
+#include "foundation/ConfigSettings.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/MainLifecycle.h"
 #include "shell/StylePages.h"
@@ -194,9 +195,9 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
         if (!ConfigTable) return;
         Notices::ApplyMsgCommand(*ConfigTable, Row);
         THyLabel* Link = FHost.lblLink();
-        Link->SetCaption(ConfigTable->GetProp(60)->Text());
-        Link->SetUrl(ConfigTable->GetProp(61)->Text());
-        Link->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(62)->Value()));
+        Link->SetCaption(ConfigTable->GetProp(ConfigPropCell::LinkCaption)->Text());
+        Link->SetUrl(ConfigTable->GetProp(ConfigPropCell::LinkUrl)->Text());
+        Link->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(ConfigPropCell::LinkColor)->Value()));
         Link->SetVisible(!Link->Url().empty());
     };
     Ticker.OnMsgUpgrade = [](TObject*, const String& Version, bool& Upgrade) {

@@ -4,8 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -175,7 +177,7 @@ bool TMainLocale::LoadSkin(const String& Name)
                             ? Skin->LoadCompressedStoredSkin(FStoredSkin)
                             : Skin->LoadFromCompressedFile(SkinFileName(ProgramFolder, Name));
     if (!Loaded) return false;
-    ConfigTable->GetProp(2)->SetText(Name);
+    ConfigTable->GetProp(ConfigPropCell::SkinName)->SetText(Name);
     FSkinIndex = Row < SkinCount ? Row : StoredSkinRow;
     return true;
 }
@@ -191,8 +193,9 @@ void TMainLocale::ApplySkinColors()
 void TMainLocale::muSkinClick(TObject*)
 {
     if (!SkinTable) return;
-    const TSkinMenuState State = SkinMenuState(*SkinTable, ConfigTable->GetProp(2)->Text(), ProgramFolder,
-                                               [](const String& F) { return FileExists(F); });
+    const TSkinMenuState State =
+        SkinMenuState(*SkinTable, ConfigTable->GetProp(ConfigPropCell::SkinName)->Text(), ProgramFolder,
+                      [](const String& F) { return FileExists(F); });
     for (Integer I = 0; I < SkinCount; ++I) {
         muSkinItems[I]->SetEnabled(State.Enabled[I]);
         muSkinItems[I]->SetChecked(false);
@@ -219,11 +222,11 @@ void TMainLocale::muSkin0Click(TObject* Sender)
     FWindow.Hide();
     // Whatever the load does, the window comes back.
     auto Show = ScopeExit([this] { FWindow.Show(); });
-    const String Name = SkinTable->GetItem(Row)->GetItem(0)->Text();
+    const String Name = SkinTable->GetItem(Row)->GetItem(SkinCell::Name)->Text();
     if (!LoadSkin(Name)) {
         FWindow.Show();
         const String Reason = FHost.SkinData()->LoadError();
-        ShowInfoMsg(GetLangText(1, 430) + u"\n" + SkinFileName(ProgramFolder, Name) +
+        ShowInfoMsg(GetLangText(MainText::SkinUnreadable) + u"\n" + SkinFileName(ProgramFolder, Name) +
                         (Reason.empty() ? String() : u"\n" + Reason),
                     EditionTitle);
         return;
@@ -285,7 +288,7 @@ void TMainLocale::LocalizeMainWindow()
 
     LoadLangTable();
 
-    OpenDialog1->SetFilter(GetLangText(1, 150) +
+    OpenDialog1->SetFilter(GetLangText(MainText::PictureFiles) +
                            u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif");
     SaveDialog1->SetFilter(
         u"JPEG Image (*.jpg;*.jpe;*.jpeg)|*.jpg;*.jpe;*.jpeg;|Portable Network Graphics (*.png)|*.png;|"
@@ -296,7 +299,7 @@ void TMainLocale::LocalizeMainWindow()
     FWindow.SetCaption(EditionTitle);
     TMainTray& Tray = FHost.Tray();
     Tray.TrayIcon1->SetHint(EditionTitle);
-    Tray.muTrayClose->SetCaption(GetLangText(0, 194));
+    Tray.muTrayClose->SetCaption(GetLangText(CommonText::Exit));
 
     for (const TMainText& T : MainWindowTexts())
         if (TComponent* C = Find(T.Component)) SetText(C, T.Target, GetLangText(T.Text.Group, T.Text.Number, T.Text.Colon));

@@ -1,6 +1,7 @@
 #include "shell/win/MainTray.h"
 
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "skin/frame/win/SkinMenus.h"
 
@@ -17,7 +18,8 @@ TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FHost(Host)
 
     // The show item says what a click will do.
     pmTray->OnPopup = [this](TObject*) {
-        muTrayShowMainWindow->SetCaption(GetLangText(0, FHost.MainWindowVisible() ? 195 : 196));
+        muTrayShowMainWindow->SetCaption(
+            GetLangText(FHost.MainWindowVisible() ? CommonText::HideMainWindow : CommonText::ShowMainWindow));
     };
 
     TrayIcon1 = new TTrayIcon(&Owner);
@@ -27,8 +29,8 @@ TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FHost(Host)
 
 void TMainTray::Show()
 {
-    muTrayShowMainWindow->SetCaption(GetLangText(0, 195));
-    muTrayClose->SetCaption(GetLangText(0, 194));
+    muTrayShowMainWindow->SetCaption(GetLangText(CommonText::HideMainWindow));
+    muTrayClose->SetCaption(GetLangText(CommonText::Exit));
     TrayIcon1->SetHint(EditionTitle);
     TrayIcon1->SetVisible(true);
 }

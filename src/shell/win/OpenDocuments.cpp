@@ -9,7 +9,9 @@
 #include "document/base/SidecarNames.h"
 #include "document/win/ImageDraw_Win.h"
 #include "document/win/PictureReadAhead.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
@@ -33,10 +35,12 @@ const char16_t* const SaveFilter =
 
 String OpenFilter()
 {
-    return GetLangText(1, 150) + u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
+    return GetLangText(MainText::PictureFiles) +
+           u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
 }
 
-TRow& Settings() { return *ConfigTable->GetItem(1); }
+TNewPictureSettings NewPicture() { return TNewPictureSettings(*ConfigTable); }
+TDocumentChoices Choices() { return TDocumentChoices(*ConfigTable); }
 
 // Worded as the document's own message for a file it cannot read.
 String NotFoundText(const String& FileName) { return u"The picture \"" + FileName + u"\" could not be found"; }
@@ -77,9 +81,9 @@ void TOpenDocuments::LoadOpenFileTable()
         FStrip->OnClose = [this](Integer I) { CloseOpenDocument(0, I); };
         FStrip->OnDelete = [this](Integer I) { CloseOpenDocument(1, I); };
         FStrip->Busy = [this] { return FDocument && FDocument->ShapeCreating(); };
-        FStrip->muOpenFileClose->SetCaption(GetLangText(1, 96));
-        FStrip->muOpenFileDelete->SetCaption(GetLangText(1, 97));
-        FStrip->CloseHint = GetLangText(1, 169);
+        FStrip->muOpenFileClose->SetCaption(GetLangText(MainText::CloseDocument));
+        FStrip->muOpenFileDelete->SetCaption(GetLangText(MainText::DeleteDocument));
+        FStrip->CloseHint = GetLangText(MainText::CloseDocumentHint);
         FStrip->SetPanel(FHost.Layout().PartAs<TWinControl>(u"pnlOpenFile"));
         if (auto* Side = FHost.Layout().PartAs<TWinControl>(u"pnlOpenFileRight")) FStrip->SetSidePanel(Side);
         FStrip->OnMoved = [this] { FOpenFileIndex = FindOpenFileRow(*FOpenFileDT, FFileName); };
@@ -122,7 +126,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 {
     std::unique_ptr<TBitmap> Given(Bitmap);
     if (!FFileName.empty() && FFileName == FileName) return false;
-    TRow& Config = Settings();
+    const TNewPictureSettings Config = NewPicture();
 
     // A document kept since it was switched away from comes back as it was
     // left: nothing is read or built again.
@@ -159,7 +163,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     if (FromClipboard && !Given) {
         Pasted = SystemClipboard().GetBitmap();
         if (!Pasted || Pasted->Empty()) {
-            Prompts().ShowMessage(GetLangText(1, 395));
+            Prompts().ShowMessage(GetLangText(MainText::PictureHasNoSize));
             return false;
         }
     } else if (FromFile && !HasSidecar(FileName)) {
@@ -176,7 +180,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         const Int64 W = Loaded ? Decoded->Width() : Status.Width, H = Loaded ? Decoded->Height() : Status.Height;
         if (Loaded || Status.Result == ilrTooLarge || (Status.Width > 0 && Status.Height > 0)) {
             const String Refusal =
-                ImageSizeRefusal(W, H, GetLangText(1, 385), GetLangText(1, 384), GetLangText(1, 395));
+                ImageSizeRefusal(W, H, GetLangText(MainText::PictureTooLarge), GetLangText(MainText::PictureSizeIs),
+                                 GetLangText(MainText::PictureHasNoSize));
             if (!Refusal.empty()) {
                 Prompts().ShowMessage(Refusal);
                 return false;
@@ -184,7 +189,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         }
         if (!Loaded && Status.Result == ilrUnreadableKind) {
             // Not damaged: a kind of the format no decoder here reads.
-            Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(1, 252));
+            Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(MainText::UnreadableJpeg));
             return false;
         }
         if (!Loaded) {
@@ -196,8 +201,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         Prompts().ShowMessage(NotFoundText(FileName));
         return false;
     } else if (Given) {
-        Config.GetItem(0)->SetValue(Given->Width());
-        Config.GetItem(1)->SetValue(Given->Height());
+        Config.Width.Set(Given->Width());
+        Config.Height.Set(Given->Height());
     }
     FHost.EndEffectDrawing();
     // The place and angle of the object the other document had selected.
@@ -205,7 +210,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The name the row goes by and its stash, if it has one.
     const bool Untitled = !FromFile;
-    const String Name = FileName.empty() ? UntitledName(*FOpenFileDT, GetLangText(1, 1), LangColumn) : FileName;
+    const String Name =
+        FileName.empty() ? UntitledName(*FOpenFileDT, GetLangText(MainText::UntitledPicture), LangColumn) : FileName;
     const Integer Existing = FindOpenFileRow(*FOpenFileDT, Name);
     TMemoryStream* Stash = Existing >= 0 ? FOpenFileDT->GetItem(Existing)->Data3().As<TMemoryStream>() : nullptr;
     if (Stash) Stash->SetPosition(0);
@@ -224,7 +230,9 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     }
     // Every new document takes the watermark of the settings.
     const std::unique_ptr<TRow> Watermark =
-        ConfigTable && ConfigTable->ItemCount() > 3 ? BuildWatermarkRow(*ConfigTable->GetItem(3)) : nullptr;
+        ConfigTable && ConfigTable->ItemCount() > ConfigRow::Watermark
+            ? BuildWatermarkRow(*ConfigTable->GetItem(ConfigRow::Watermark))
+            : nullptr;
     try {
         if (FromFile && Decoded && !Stash)
             Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
@@ -236,8 +244,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         else
             Doc = std::make_unique<TImageDraw>(
                 FView.get(), Clip.get(), nullptr, CanvasPattern, Watermark.get(), String(), FHost.LanguageIndex(),
-                FromClipboard, FromScreenCapture, Stash, Config.GetItem(0)->Value(), Config.GetItem(1)->Value(),
-                static_cast<TColor>(Config.GetItem(2)->Value()), Config.GetItem(3)->Value() == 2, 24);
+                FromClipboard, FromScreenCapture, Stash, Config.Width.Get(), Config.Height.Get(),
+                static_cast<TColor>(Config.Color.Get()), Config.Fill.Get() == 2, 24);
     } catch (const Exception& E) {
         Prompts().ShowMessage(E.Message());
         return false;
@@ -259,7 +267,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     // is saved, so that closing it or the program asks first.
     if (FromScreenCapture) DocumentChanged();
     // Over the picture it concerns: the grey rows are none of the file's.
-    if (Incomplete) Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(6, 51));
+    if (Incomplete) Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(GalleryText::FileDamaged));
     return true;
 }
 
@@ -267,14 +275,14 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 // from its file, stream or settings (else it was kept whole).
 void TOpenDocuments::ShowLive(bool Built, bool FromFile)
 {
-    TRow& Config = Settings();
+    const TDocumentChoices Config = Choices();
     TImageDraw& D = *FDocument;
     D.Styles().PropDT = PropertyTable.get();
     D.Styles().ShadowDT = ShadowPresetTable.get();
     D.Styles().ReflectDT = ReflectPresetTable.get();
     D.Styles().ObjGradientDT = ObjGradientTable.get();
-    D.Guides().SetLockGuides(Config.GetItem(19)->AsBool());
-    D.File().SetNotSaveDataFile(Config.GetItem(49)->AsBool());
+    D.Guides().SetLockGuides(Config.LockGuides.Get());
+    D.File().SetNotSaveDataFile(Config.NoDocumentFile.Get());
 
     TRow& Row = *LiveRow();
     if (Built) {
@@ -318,9 +326,9 @@ void TOpenDocuments::ShowImageSizeInfo()
 
 void TOpenDocuments::RegisterOpenDocument(const String& Name, bool IsNew)
 {
-    if (!IsNew) Settings().GetItem(31)->SetText(EscapeCellText(Name));
+    if (!IsNew) Choices().LastPicture.Set(EscapeCellText(Name));
     const TRegisteredRow R =
-        RegisterOpenFileRow(*FOpenFileDT, Name, IsNew, Settings().GetItem(0)->Value(), Settings().GetItem(1)->Value());
+        RegisterOpenFileRow(*FOpenFileDT, Name, IsNew, NewPicture().Width.Get(), NewPicture().Height.Get());
     FOpenFileIndex = R.Index;
     if (R.Added) ThumbReset(R.Index);
     RowsChanged();
@@ -337,7 +345,7 @@ void TOpenDocuments::ApplyRowView(const TRow& Row)
         return;
     }
     const TRect VP = View.GetViewportRect();
-    if (Settings().GetItem(45)->AsBool() &&
+    if (Choices().FitWhenOpened.Get() &&
         (FDocument->Width() > VP.Right - VP.Left || FDocument->Height() > VP.Bottom - VP.Top)) {
         const Single S = std::min(Single(VP.Right - VP.Left) / FDocument->Width(),
                                   Single(VP.Bottom - VP.Top) / FDocument->Height());
@@ -427,7 +435,9 @@ TImageDraw* TOpenDocuments::KeptDocument(Integer Index) const
 String TOpenDocuments::BuildSettings() const
 {
     const std::unique_ptr<TRow> Watermark =
-        ConfigTable && ConfigTable->ItemCount() > 3 ? BuildWatermarkRow(*ConfigTable->GetItem(3)) : nullptr;
+        ConfigTable && ConfigTable->ItemCount() > ConfigRow::Watermark
+            ? BuildWatermarkRow(*ConfigTable->GetItem(ConfigRow::Watermark))
+            : nullptr;
     return IntToStr(FHost.LanguageIndex()) + u"|" + (Watermark ? Watermark->ToString(false) : String());
 }
 
@@ -496,7 +506,8 @@ bool TOpenDocuments::QuerySaveDocuments(bool All)
     auto AskLive = [this]() {
         TRow* Row = LiveRow();
         if (!Row || !FDocument || !Row->GetItem(C::Modified)->AsBool() || !FDocument->Changed()) return true;
-        const String Text = GetLangText(1, 149) + u"\"" + FFileName + u"\"" + GetLangText(1, 151);
+        const String Text =
+            GetLangText(MainText::SaveChangesTo) + u"\"" + FFileName + u"\"" + GetLangText(MainText::SaveChangesEnd);
         switch (Prompts().Ask(Text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
             case IDCANCEL: return false;
             case IDYES: return Save();
@@ -520,7 +531,8 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
     const Integer Tag = Index;
     const bool WasModified = FOpenFileDT->GetItem(Index)->GetItem(C::Modified)->AsBool();
     if (Mode == 1) {
-        const String Text = GetLangText(1, 387) + u" \"" + Name + u"\" " + GetLangText(1, 388);
+        const String Text =
+            GetLangText(MainText::DeleteQuestion) + u" \"" + Name + u"\" " + GetLangText(MainText::AndItsDocumentFile);
         if (Prompts().Ask(Text, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     } else if (FOpenFileDT->GetItem(Index)->GetItem(C::Modified)->AsBool()) {
         if (Index != FOpenFileIndex) SwitchTo(Index);
@@ -559,7 +571,7 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
 
 void TOpenDocuments::sbOpenClick(TObject*)
 {
-    TCell& Folder = *Settings().GetItem(40);
+    TCell& Folder = TEditorChoices(*ConfigTable).PictureFolder.Cell();
     const String File = Prompts().ChooseOpenFile(OpenFilter(), UnescapeCellText(Folder.Text()));
     if (File.empty()) return;
     Application->ProcessMessages();
@@ -574,7 +586,7 @@ void TOpenDocuments::DropFiles(const std::vector<String>& FileNames)
     for (const String& N : FileNames) Names.push_back(N.size() > MAX_PATH ? N.substr(0, MAX_PATH) : N);
     const std::vector<String> Accepted = AcceptedDroppedFiles(Names);
     if (Accepted.empty()) {
-        Prompts().ShowMessage(GetLangText(1, 253));
+        Prompts().ShowMessage(GetLangText(MainText::OnlyPictureTypes));
         return;
     }
     TBusyCursor Busy;
@@ -609,7 +621,7 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
         FDocument->SaveUndo();
     }
     // As opening says it, over the pictures it concerns.
-    if (!Damaged.empty()) Prompts().ShowMessage(Damaged + u"\n" + GetLangText(6, 51));
+    if (!Damaged.empty()) Prompts().ShowMessage(Damaged + u"\n" + GetLangText(GalleryText::FileDamaged));
 }
 
 // ---------------------------------------------------------------------------
@@ -631,7 +643,7 @@ bool TOpenDocuments::SaveReported(const std::function<bool()>& Write, const Stri
     try {
         return Write();
     } catch (const Exception& E) {
-        Prompts().ShowMessage(GetLangText(1, 431) + u"\n" + FileName + u"\n" + E.Message());
+        Prompts().ShowMessage(GetLangText(MainText::PictureNotSaved) + u"\n" + FileName + u"\n" + E.Message());
         return false;
     }
 }
@@ -656,7 +668,7 @@ bool TOpenDocuments::Save()
 bool TOpenDocuments::SaveAs()
 {
     if (!FDocument) return false;
-    TCell& Folder = *Settings().GetItem(41);
+    TCell& Folder = TEditorChoices(*ConfigTable).SaveFolder.Cell();
     Integer FilterIndex = 1;
     String Name = Prompts().ChooseSaveFile(SaveFilter, UnescapeCellText(Folder.Text()),
                                            FDocument->File().ExportGetFilterIndex(), FilterIndex);
@@ -664,10 +676,12 @@ bool TOpenDocuments::SaveAs()
     Folder.SetText(EscapeCellText(ExtractFilePath(Name)));
     Name = SaveAsFileName(Name, FilterIndex);
     if (FindOpenFileRow(*FOpenFileDT, Name) >= 0) {
-        Prompts().ShowMessage(SaveAsOpenRefusal(Name, GetLangText(1, 174), GetLangText(1, 175)));
+        Prompts().ShowMessage(
+            SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother)));
         return false;
     }
-    if (FileExists(Name) && Prompts().Ask(GetLangText(1, 152), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (FileExists(Name) &&
+        Prompts().Ask(GetLangText(MainText::ReplaceExistingFile), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     const TImageFormat Format = GetImageTypeByExt(Name);
     if (Format == ifJpg && !AskJpgOptions()) return false;
@@ -683,7 +697,7 @@ bool TOpenDocuments::SaveAs()
     Row.GetItem(C::New)->SetAsBool(false);
     FFileName = Name;
     ShowCaption();
-    Settings().GetItem(31)->SetText(EscapeCellText(Name));
+    Choices().LastPicture.Set(EscapeCellText(Name));
     Announce();
     return true;
 }
@@ -691,7 +705,7 @@ bool TOpenDocuments::SaveAs()
 bool TOpenDocuments::AskJpgOptions()
 {
     TRow& Options = FileOptionsRow(*FDocument->FileDT());
-    switch (DecideJpgOptions(Settings().GetItem(48)->AsBool(), Options.GetItem(FileOptionCol::SameOnNext)->AsBool())) {
+    switch (DecideJpgOptions(Choices().NoJpegOptions.Get(), Options.GetItem(FileOptionCol::SameOnNext)->AsBool())) {
         case TJpgOptionsStep::Quality90: Options.GetItem(FileOptionCol::JpegStep)->SetText(u"9"); return true;
         case TJpgOptionsStep::Stored: return true;
         case TJpgOptionsStep::Ask: break;
@@ -719,8 +733,8 @@ void TOpenDocuments::Announce()
     DocumentChanged();
     ShowImageSizeInfo();
     ThumbReset(FOpenFileIndex);
-    const String GalleryFolder = ProductShareRow && ProductShareRow->ItemCount() > 14
-                                     ? ProductShareRow->GetItem(14)->Text()
+    const String GalleryFolder = ProductShareRow && ProductShareRow->ItemCount() > ShareCell::GalleryFolder
+                                     ? ProductShareRow->GetItem(ShareCell::GalleryFolder)->Text()
                                      : String();
     const std::uintptr_t Gallery = GalleryWindow ? GalleryWindow() : 0;
     HWND Target = nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyPresets.h"
 #include "foundation/HySysUtils.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
@@ -52,8 +53,8 @@ void TPresetPanel::CreateControls()
         B->OnClick = [this](TObject* S) { sbEffectsClick(S); };
         return B;
     };
-    sbEffects = Type(u"sbEffects", 0, 8, GetLangText(2, 31));
-    sbFrames = Type(u"sbFrames", 1, 112, GetLangText(2, 32));
+    sbEffects = Type(u"sbEffects", 0, 8, GetLangText(EffectText::Effects));
+    sbFrames = Type(u"sbFrames", 1, 112, GetLangText(EffectText::Frames));
     sbEffects->SetDown(true);
 
     tabThumb = new TsfSkinTabControl(&FOwner);
@@ -356,7 +357,8 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
     const Integer Kind = Row.GetItem(C::Kind)->Value();
     Doc->EffectRun().SetEffectSmall(OnBitmap);
     if (!OnBitmap && Kind >= 1 && Kind <= 33 && Doc->SelectionExists() && !Doc->Canvas().CropEnabled()) {
-        Application->MessageBox(GetLangText(1, 125), EditionTitle, MB_OK | MB_ICONINFORMATION);
+        Application->MessageBox(GetLangText(MainText::SelectionOutsidePicture), EditionTitle,
+                                MB_OK | MB_ICONINFORMATION);
         return;
     }
     Doc->SetEffectMode(static_cast<TEffectMode>(Kind));
@@ -374,7 +376,7 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
         Pixels = Int64(R.Right - R.Left) * (R.Bottom - R.Top);
     }
     if (PresetAsksSize(static_cast<TEffectMode>(Kind), OnBitmap, Pixels)) {
-        const String Text = GetLangText(2, 40);
+        const String Text = GetLangText(EffectText::LargePictureEffectQuestion);
         const bool Go = OnAskLarge ? OnAskLarge(Text)
                                    : Application->MessageBox(Text, EditionTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
         if (!Go) {

@@ -13,9 +13,11 @@
 #include "document/ImageFreeShape.h"
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -38,11 +40,10 @@ namespace {
 
 namespace TC = TextPanel::Cell;
 
-// Config row 1: the pencil and fill settings.
-constexpr Integer PencilEditableCell = 12, FillToleranceCell = 14, PencilDebounceCell = 20;
 constexpr Integer ButtonSize = 22;
 
-TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(1)->GetItem(Cell); }
+// The pencil and fill settings.
+TToolChoices ToolSettings() { return TToolChoices(*ConfigTable); }
 
 String BoolText(bool Value) { return Value ? u"-1" : u"0"; }
 
@@ -131,7 +132,7 @@ void TPropertyPanels::CreateControls()
         // The document draws pencil strokes and fills as the panels say.
         D.SetPencilEditable(chkPencilEditable->Checked());
         D.SetPencilDebounce(chkPencilDebounce->Checked());
-        D.FillTools().SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
+        D.FillTools().SetFillTolerance(ToolSettings().FillTolerance.Get());
     };
     // A node added on the canvas releases its add-node button.
     FHost.CanvasInput().OnReleaseAddNodeButton = [this](TShapeType Tool) {
@@ -402,9 +403,9 @@ void TPropertyPanels::MakeOptionPanels()
 
     // The settings the panels start with; the handlers come after, so that
     // reading them changes nothing else.
-    chkPencilEditable->SetChecked(SettingsCell(PencilEditableCell)->AsBool());
-    chkPencilDebounce->SetChecked(SettingsCell(PencilDebounceCell)->AsBool());
-    editFillTolerance->SimpleSetValue(std::clamp(SettingsCell(FillToleranceCell)->Value(), 0, 255));
+    chkPencilEditable->SetChecked(ToolSettings().PencilEditable.Get());
+    chkPencilDebounce->SetChecked(ToolSettings().PencilDebounce.Get());
+    editFillTolerance->SimpleSetValue(std::clamp(ToolSettings().FillTolerance.Get(), 0, 255));
     chkPencilEditable->OnClick = [this](TObject*) { chkPencilEditableClick(); };
     chkPencilDebounce->OnClick = [this](TObject*) { chkPencilDebounceClick(); };
     editFillTolerance->OnChange = [this](TObject*) { editFillToleranceChange(); };
@@ -531,7 +532,7 @@ void TPropertyPanels::ShowSelectionFeather()
     TImageDraw* D = Doc();
     const TImgSelection* S = D && D->SelectionExists() ? D->SelectionShape() : nullptr;
     btnSelectionFeather->SetCaption(
-        SelectionPanel::FeatherCaption(GetLangText(1, 237), S != nullptr, S ? S->FeatherAmount() : 0));
+        SelectionPanel::FeatherCaption(GetLangText(MainText::Feather), S != nullptr, S ? S->FeatherAmount() : 0));
 }
 
 // ---------------------------------------------------------------------------
@@ -830,7 +831,7 @@ void TPropertyPanels::chkPencilEditableClick()
 {
     if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilEditable->Checked();
-    SettingsCell(PencilEditableCell)->SetText(BoolText(Checked));
+    ToolSettings().PencilEditable.Set(Checked);
     TImageDraw* D = Doc();
     if (!D) return;
     D->SetPencilEditable(Checked);
@@ -842,13 +843,13 @@ void TPropertyPanels::chkPencilDebounceClick()
 {
     if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilDebounce->Checked();
-    SettingsCell(PencilDebounceCell)->SetText(BoolText(Checked));
+    ToolSettings().PencilDebounce.Set(Checked);
     if (TImageDraw* D = Doc()) D->SetPencilDebounce(Checked);
 }
 
 void TPropertyPanels::editFillToleranceChange()
 {
     if (Pending() || !editFillTolerance->ValueInRange()) return;
-    SettingsCell(FillToleranceCell)->SetValue(static_cast<Integer>(std::lround(editFillTolerance->Value())));
-    if (TImageDraw* D = Doc()) D->FillTools().SetFillTolerance(SettingsCell(FillToleranceCell)->Value());
+    ToolSettings().FillTolerance.Set(static_cast<Integer>(std::lround(editFillTolerance->Value())));
+    if (TImageDraw* D = Doc()) D->FillTools().SetFillTolerance(ToolSettings().FillTolerance.Get());
 }

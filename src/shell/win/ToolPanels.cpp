@@ -3,6 +3,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -329,7 +330,7 @@ void TToolPanels::MakePropertyBar()
     pmSave->SetSkinData(FHost.SkinData());
     muSaveAs = new TMenuItem(pmSave);
     muSaveAs->SetName(u"muSaveAs");
-    muSaveAs->SetCaption(GetLangText(1, 55));
+    muSaveAs->SetCaption(GetLangText(MainText::SaveAsMenu));
     muSaveAs->OnClick = [this](TObject*) { muSaveAsClick(); };
     pmSave->Items()->Add(muSaveAs);
     auto* Save = new TsfSkinMenuSpeedButton(&FWindow);

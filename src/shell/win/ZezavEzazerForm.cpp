@@ -5,12 +5,15 @@
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "document/ImageDraw.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/MainLifecycle.h"
 #include "shell/ColorButtonCore.h"
+#include "shell/OpenFileCells.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CaptureCommands.h"
 #include "shell/win/CanvasRulers.h"
@@ -90,19 +93,20 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FPresets->CreateControls();
     FCanvasInput->OnLoadToolProperties = [this] { FToolPanels->LoadToolProperties(); };
     FCanvasInput->OnNoStampSource = [this] {
-        Application->MessageBox(GetLangText(1, 254), EditionTitle, MB_OK | MB_ICONINFORMATION);
+        Application->MessageBox(GetLangText(MainText::PickCloneSourceFirst), EditionTitle, MB_OK | MB_ICONINFORMATION);
         AfterModalDialog();
     };
-    FCanvasInput->OnShowPixelValue = [] { return ConfigTable && ConfigTable->GetItem(1)->GetItem(47)->AsBool(); };
+    FCanvasInput->OnShowPixelValue = [] { return ConfigTable && TMainWindowPlaces(*ConfigTable).ShowPixelValue.Get(); };
     FCanvasInput->OnShowPointer = [this](const String& XY, const String& ARGB) {
         FLayout->PartAs<TLabel>(u"lblXY")->SetCaption(XY);
         FLayout->PartAs<TLabel>(u"lblARGB")->SetCaption(ARGB);
     };
     FCanvasInput->OnWandOptions = [](Integer& Tolerance, bool& Continuous) {
         // The wand's row of the selection options.
-        if (!SelectionTable || SelectionTable->ItemCount() <= 5) return;
-        Tolerance = SelectionTable->GetItem(5)->GetItem(1)->Value();
-        Continuous = SelectionTable->GetItem(5)->GetItem(2)->AsBool();
+        if (!SelectionTable || SelectionTable->ItemCount() <= SelectionWandRow) return;
+        const TRow& Wand = *SelectionTable->GetItem(SelectionWandRow);
+        Tolerance = Wand.GetItem(SelectionCell::Tolerance)->Value();
+        Continuous = Wand.GetItem(SelectionCell::Continuous)->AsBool();
     };
     FLocale = std::make_unique<TMainLocale>(*this, *this);
     FColorHandlers = std::make_unique<TColorHandlers>(*this);
@@ -155,7 +159,7 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     InitSkinTable(Handle(), true);
     UpgradeConfigDefaults();
     ValidateSkinName();
-    TRow& Settings = *ConfigTable->GetItem(1);
+    const TMainWindowPlaces Places(*ConfigTable);
 
     if (Screen->Width() <= S::NarrowScreen) pnlShowRight()->SetWidth(S::ShowRightNarrow);
     // The language of the interface is its column: a code page that reads
@@ -163,27 +167,27 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     FLanguageIndex = LangColumn;
     SetAcceptFiles(true);
 
-    if (Settings.GetItem(16)->Value() == 0) {
+    if (Places.TextPanelTop.Get() == 0) {
         const TPanelPlace P =
             DefaultTextPanelPlace(Width(), pnlRight()->Width(), pnlText()->Width(), pnlProp()->Height());
-        Settings.GetItem(15)->SetValue(P.Left);
-        Settings.GetItem(16)->SetValue(P.Top);
+        Places.TextPanelLeft.Set(P.Left);
+        Places.TextPanelTop.Set(P.Top);
     }
-    pnlText()->SetBounds(Settings.GetItem(15)->Value(), Settings.GetItem(16)->Value(), pnlText()->Width(),
-                       pnlText()->Height());
-    pnlRight()->SetVisible(Settings.GetItem(46)->AsBool());
+    pnlText()->SetBounds(Places.TextPanelLeft.Get(), Places.TextPanelTop.Get(), pnlText()->Width(),
+                         pnlText()->Height());
+    pnlRight()->SetVisible(Places.RightPanelShown.Get());
     FToolPanels->sbShowRight->SetDown(pnlRight()->Visible());
     // The feedback link, when the settings give an address.
-    lblLink()->SetCaption(ConfigTable->GetProp(60)->Text());
-    lblLink()->SetUrl(ConfigTable->GetProp(61)->Text());
-    lblLink()->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(62)->Value()));
+    lblLink()->SetCaption(ConfigTable->GetProp(ConfigPropCell::LinkCaption)->Text());
+    lblLink()->SetUrl(ConfigTable->GetProp(ConfigPropCell::LinkUrl)->Text());
+    lblLink()->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(ConfigPropCell::LinkColor)->Value()));
     lblLink()->SetVisible(!lblLink()->Url().empty());
-    LoadCropSizes(*FCropSizeDT, Settings.GetItem(13)->Text());
+    LoadCropSizes(*FCropSizeDT, Places.CropSizes.Get());
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
     FLocale->LocalizeMainWindow();
     // A skin file damaged since the last start: the built-in skin instead.
-    if (!FLocale->LoadSkin(ConfigTable->GetProp(2)->Text())) FLocale->LoadSkin(u"Rire");
+    if (!FLocale->LoadSkin(ConfigTable->GetProp(ConfigPropCell::SkinName)->Text())) FLocale->LoadSkin(u"Rire");
     FLocale->ApplySkinColors();
     InitPropertyTables();
 
@@ -194,7 +198,8 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
 
-    SetShareCells(ProductName, 1, IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
+    SetShareCells(ProductName, ShareCell::WindowHandle,
+                  IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
     // The tray icon shows for the editions that live in the tray.
     if (EditionCode == 4 || EditionCode == 5) FTray->Show();
     FCanvasInput->OnKeyCommand = [this](TCanvasKeyAction Action) { CanvasKeyCommand(Action); };
@@ -232,8 +237,8 @@ void TfrmZezavEzazer::FormShow(TObject*)
     const std::vector<String>& Args = FArguments;
     if (Args.size() >= 2) FCalledAppId = CalledAppIdOf(Args[1]);
     TDataTable& Open = FDocuments->OpenFileDT();
-    TFirstDocumentInput In{Args.empty() ? String() : Args[0], ConfigTable->GetItem(1),
-                           Open.ItemCount() > 0 ? Open.GetItem(0)->GetItem(1)->Text() : String()};
+    TFirstDocumentInput In{Args.empty() ? String() : Args[0], ConfigTable->GetItem(ConfigRow::Editor),
+                           Open.ItemCount() > 0 ? Open.GetItem(0)->GetItem(OpenFileCol::FileName)->Text() : String()};
     FDocuments->LoadFirstDocument(In.ArgFile, ChooseFirstDocument(In, [](const String& F) { return FileExists(F); }));
     FPresets->ShowPresetPage();
     FCommands->ShowOfferedCommands();
@@ -269,7 +274,7 @@ void TfrmZezavEzazer::muTrayCloseClick(TObject*)
     // The save questions come with the window they are about.
     const TDataTable& Open = FDocuments->OpenFileDT();
     for (Integer I = 0; I < Open.ItemCount(); ++I)
-        if (Open.GetItem(I)->GetItem(15)->AsBool()) {
+        if (Open.GetItem(I)->GetItem(OpenFileCol::Modified)->AsBool()) {
             ShowMainWindow(true);
             break;
         }
@@ -336,7 +341,7 @@ void TfrmZezavEzazer::BindCanvasCommands()
 
 void TfrmZezavEzazer::FormCloseQuery(TObject*, bool& CanClose)
 {
-    switch (DecideClose(IsZezavEzazerExe, FAppClosed, ConfigTable->GetProp(66)->AsBool())) {
+    switch (DecideClose(IsZezavEzazerExe, FAppClosed, ConfigTable->GetProp(ConfigPropCell::NoCloseNotice)->AsBool())) {
         case TMainCloseStep::AskAndEnd:
             EndEffectDrawing();
             CanClose = QuerySaveDocuments(true);
@@ -354,9 +359,9 @@ void TfrmZezavEzazer::ShowCloseNotice()
 {
     auto Notice = std::make_unique<TfrmRemindConfirm>(Application, FSkinData);
     Notice->AdjustLayout(70, true, false, taLeftJustify, true, false);
-    Notice->lblMsg->SetCaption(GetLangText(0, 197));
+    Notice->lblMsg->SetCaption(GetLangText(CommonText::CloseToTrayNotice));
     Notice->ShowModal();
-    ConfigTable->GetProp(66)->SetAsBool(Notice->chkNotRemind->Checked());
+    ConfigTable->GetProp(ConfigPropCell::NoCloseNotice)->SetAsBool(Notice->chkNotRemind->Checked());
     Notice.reset();
     AfterModalDialog();
 }
@@ -453,11 +458,11 @@ String TfrmZezavEzazer::SaveState()
         }
     };
     Write(u"Config.db", [this] {
-        TRow& Settings = *ConfigTable->GetItem(1);
-        Settings.GetItem(15)->SetValue(pnlText()->Left());
-        Settings.GetItem(16)->SetValue(pnlText()->Top());
-        Settings.GetItem(46)->SetAsBool(pnlRight()->Visible());
-        Settings.GetItem(13)->SetText(CropSizesText(*FCropSizeDT));
+        const TMainWindowPlaces Places(*ConfigTable);
+        Places.TextPanelLeft.Set(pnlText()->Left());
+        Places.TextPanelTop.Set(pnlText()->Top());
+        Places.RightPanelShown.Set(pnlRight()->Visible());
+        Places.CropSizes.Set(CropSizesText(*FCropSizeDT));
         ConfigTable->Save();
     });
     Write(u"OpenFile.db", [this] { FDocuments->SaveTable(); });
@@ -471,7 +476,8 @@ void TfrmZezavEzazer::SaveStateReported()
 {
     const String Failed = SaveState();
     if (!Failed.empty())
-        Application->MessageBox(GetLangText(1, 436) + u"\n\n" + Failed, EditionTitle, MB_OK | MB_ICONWARNING);
+        Application->MessageBox(GetLangText(MainText::SettingsNotWritten) + u"\n\n" + Failed, EditionTitle,
+                                MB_OK | MB_ICONWARNING);
 }
 
 void TfrmZezavEzazer::FormDestroy(TObject*)
