@@ -44,6 +44,11 @@ def main_window(desk, title=EN_TITLE, doc=None, timeout=60):
         time.sleep(0.05)
 
 
+# A point of the strip's first tile (from the window's left and bottom edges),
+# at the main window's designed size and the built-in skin.
+STRIP_TILE = (56, -66)
+
+
 def canvas_rect(w):
     """The canvas view inside the main window (left of the preset panel, above the strip)."""
     return (w.x + 100, w.y + 125, 820, 500)
@@ -474,6 +479,11 @@ def road_document(desk):
     main = desk.start(desk.win_path(photo))
     w = main_window(desk, doc="photo24.jpg", timeout=120)
     wait_painted(desk, w, "the 24-megapixel photo")
+    # Its entry in the strip: the tile shows the photo, blue above, yellow below.
+    tx, ty = w.x + STRIP_TILE[0], w.y + w.h + STRIP_TILE[1]
+    desk.wait_until(lambda s: s.count(tx - 30, ty - 26, 60, 14, lambda c: close_to(c, 0x3060C0, 70)) > 100
+                    and s.count(tx - 30, ty + 12, 60, 14, lambda c: close_to(c, 0xE0C040, 70)) > 100,
+                    "the photo's tile in the strip")
     desk.shot("photo-24-megapixels")
     X, Y = w.x, w.y
 

@@ -12,7 +12,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import roads  # noqa: E402
 from desk import RoadFailure  # noqa: E402
-from roads import EN_TITLE, GREEN, RED, main_window, make_picture, tray_exit, wait_colours, canvas_rect  # noqa: E402
+from roads import (EN_TITLE, GREEN, RED, STRIP_TILE, canvas_rect, main_window, make_picture, tray_exit,  # noqa: E402
+                   wait_colours)
 
 # The tables the program keeps in the profile's data folder.
 SETTINGS_FILES = ["Config.db", "OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db",
@@ -168,11 +169,10 @@ def road_status_after_switch(desk):
 
 
 # Places in the main window (its designed size, built-in skin): the clone
-# stamp's tool button, the brush panel's top left, a point of the strip's
-# first tile and the status bar's object part (from the window's bottom edge).
+# stamp's tool button, the brush panel's top left and the status bar's object
+# part (from the window's bottom edge); the strip's first tile is roads'.
 CLONE_STAMP = (51, 228)
 BRUSH_PANEL = (475, 31)
-STRIP_TILE = (56, -66)
 STATUS_OBJECT = (300, -28, 190, 18)
 
 SHELL_ROADS = {

@@ -1,16 +1,46 @@
 #include "document/win/PictureReadAhead.h"
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "document/base/SidecarNames.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
+
+// The document built from a picture makes two more whole-picture surfaces of
+// its size at once: its original beside the working picture, and the first
+// undo state. In a process just started both would be fresh memory, whose
+// first touch under Wine costs a fraction of a second for a photo. Made and
+// freed here while the window is built, their blocks wait in the raster
+// backend's spares (a few hundred megabytes of them) for those surfaces. Once
+// the picture is asked for, no more are made: the opener would wait for them.
+constexpr Integer SpareSurfaceCount = 2;
+constexpr Int64 SpareBytesLimit = Int64(384) << 20;
+
+void PrepareSpareSurfaces(const TCustomBitmap32& Picture, const std::atomic<bool>& Wanted)
+{
+    const Int64 Bytes = Int64(Picture.Width()) * Picture.Height() * Int64(sizeof(TColor32));
+    std::vector<std::unique_ptr<TCustomBitmap32>> Surfaces;
+    for (Integer I = 1; I <= SpareSurfaceCount && I * Bytes <= SpareBytesLimit && !Wanted; ++I) {
+        auto S = std::make_unique<TCustomBitmap32>();
+        try {
+            S->SetSize(Picture.Width(), Picture.Height());  // cleared: every page written once
+        } catch (const Exception&) {
+            break;  // no memory to spare: the document asks for it itself
+        }
+        Surfaces.push_back(std::move(S));
+    }
+}
+
 struct TAhead {
     String Name;
     std::future<TReadPicture> Result;
+    std::shared_ptr<std::atomic<bool>> Wanted;
 };
 std::mutex AheadLock;
 TAhead Ahead;
@@ -37,8 +67,14 @@ void StartPictureReadAhead(const String& FileName)
     if (Name.empty() || !FileExists(Name) || HasSidecar(Name)) return;
     std::lock_guard<std::mutex> Lock(AheadLock);
     try {
-        Ahead.Result = std::async(std::launch::async, [Name] { return ReadPicture(Name); });
+        auto Wanted = std::make_shared<std::atomic<bool>>(false);
+        Ahead.Result = std::async(std::launch::async, [Name, Wanted] {
+            TReadPicture R = ReadPicture(Name);
+            if (R.Picture && !R.Picture->Empty()) PrepareSpareSurfaces(*R.Picture, *Wanted);
+            return R;
+        });
         Ahead.Name = Name;
+        Ahead.Wanted = std::move(Wanted);
     } catch (const std::system_error&) {
         // No thread: the file is read when it is opened.
     }
@@ -52,6 +88,7 @@ bool TakePictureReadAhead(const String& FileName, TReadPicture& Out)
         if (!Ahead.Result.valid() || FileName.empty() || !SameText(Ahead.Name, ExpandFileName(FileName))) return false;
         Result = std::move(Ahead.Result);
         Ahead.Name.clear();
+        if (Ahead.Wanted) *Ahead.Wanted = true;
     }
     Out = Result.get();
     return true;
@@ -64,6 +101,7 @@ void DropPictureReadAhead()
         std::lock_guard<std::mutex> Lock(AheadLock);
         Result = std::move(Ahead.Result);
         Ahead.Name.clear();
+        if (Ahead.Wanted) *Ahead.Wanted = true;
     }
     if (Result.valid()) Result.wait();
 }

@@ -25,7 +25,9 @@ TReadPicture ReadPicture(const String& FileName);
 
 // Starts ReadPicture(FileName) on a worker thread, dropping any earlier read
 // not taken. A file that does not exist or has a document file beside it (the
-// document reads that instead) is not read.
+// document reads that instead) is not read. Until the read is taken, the
+// worker then also brings in the memory of the document's other surfaces of
+// the picture's size (kept by the raster backend for them).
 void StartPictureReadAhead(const String& FileName);
 // The read of FileName (the same file by its expanded name, without regard to
 // case), waited for, into Out: true. False, and Out untouched, when no read of

@@ -299,7 +299,20 @@ void TPresetPanel::GetThumbInfo(Integer& ThumbType, Integer& ThumbSubType, Strin
     MaskBmp = nullptr;
     if (FThumbTypeIndex == 0) {
         TImageDraw* Doc = FHost.LiveDocument();
-        if (!Doc) return;
+        if (!Doc || FOriThumbPending) return;
+        if (Doc->Thumbnail().OriBmpThumbChanged()) {
+            // Fitting a photo into the thumbnail takes long: on this thread it
+            // came before the window's paint of a picture just opened. The
+            // document's worker makes it and wakes this one when it is done
+            // (the panel outlives the documents, whose destruction waits for
+            // their worker).
+            FOriThumbPending = true;
+            Doc->Thumbnail().MakeThumbOfOriBmpAsync(ThumbWidth, ThumbHeight, [this] {
+                FOriThumbPending = false;
+                FMakeThumbThread->Wake();
+            });
+            return;
+        }
         TCustomBitmap32* Thumb = Doc->Thumbnail().OriBmpThumb();
         if (!Thumb || Doc->Thumbnail().OriBmpThumbChanged() || Thumb->Width() > ThumbWidth ||
             Thumb->Height() > ThumbHeight ||

@@ -9,6 +9,7 @@
 // the panel asks through TPresetPanelHost.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -119,4 +120,6 @@ private:
     bool FPresetPackLoaded[4] = {};
     bool FFillingTabs = false;
     std::unique_ptr<TBitmap32> FThumbSource;  // the job's picture, kept until the next job
+    // The live document's worker is making its original's thumbnail.
+    std::atomic<bool> FOriThumbPending{false};
 };

@@ -64,6 +64,29 @@ TEST_F(ReadAhead, TakesWhatOpeningTheFileGives)
     EXPECT_FALSE(Again.Picture);
 }
 
+TEST_F(ReadAhead, ALargePictureIsTakenWholeBesideTheSurfacesMadeAhead)
+{
+    // Large enough for the raster backend to keep its surfaces as spares.
+    const String Big = TempName("lm_ahead_big.png");
+    WritePattern(Big, 2100, 1100);
+    const TReadPicture Direct = ReadPicture(Big);
+    ASSERT_TRUE(Direct.Picture && Direct.Picture->Width() == 2100);
+    TCustomBitmap32 Expected;  // compared with bitmaps of its own class
+    Expected.Assign(Direct.Picture.get());
+    StartPictureReadAhead(Big);
+    TReadPicture Taken;
+    ASSERT_TRUE(TakePictureReadAhead(Big, Taken));
+    ASSERT_TRUE(Taken.Picture);
+    EXPECT_TRUE(Taken.Picture->SameContent(Direct.Picture.get()));
+    // The copies a document makes of it (into the spares made ahead) hold it too.
+    TCustomBitmap32 Original, Undo;
+    Original.Assign(Taken.Picture.get());
+    Undo.Assign(Taken.Picture.get());
+    EXPECT_TRUE(Original.SameContent(&Expected));
+    EXPECT_TRUE(Undo.SameContent(&Expected));
+    DeleteFile(Big);
+}
+
 TEST_F(ReadAhead, OnlyTheFileStartedIsTaken)
 {
     TReadPicture Out;
