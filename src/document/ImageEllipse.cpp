@@ -318,21 +318,12 @@ void TImgEllipse::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 
 void TImgEllipse::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    TImgShape::MoveShape(X1, Y1, X2, Y2);
-    Integer DX = X2 - FStartX, DY = Y2 - FStartY;
-    for (Integer i = 0; i < FPointsCount; ++i) IncPoint(FPoints[i], DX, DY);
-    for (TPoint& P : FPathPoints) IncPoint(P, DX, DY);
-    for (TPoint& P : FPathPointsW) IncPoint(P, DX, DY);
-    FStartX = X2;
-    FStartY = Y2;
+    MoveShapeAndPoints({StylePoints(), FPathPoints, FPathPointsW}, X1, Y1, X2, Y2);
 }
 
 void TImgEllipse::OffsetShape(Integer DX, Integer DY)
 {
-    TImgShape::OffsetShape(DX, DY);
-    for (Integer i = 0; i < FPointsCount; ++i) IncPoint(FPoints[i], DX, DY);
-    for (TPoint& P : FPathPoints) IncPoint(P, DX, DY);
-    for (TPoint& P : FPathPointsW) IncPoint(P, DX, DY);
+    OffsetShapeAndPoints({StylePoints(), FPathPoints, FPathPointsW}, DX, DY);
 }
 
 bool TImgEllipse::PtInShape(Integer X, Integer Y)

@@ -56,6 +56,8 @@ public:
 
 private:
     void SizeArrays(Integer Count);
+    // The style points in use.
+    std::span<TPoint> StylePoints() { return std::span(FPoints).first(static_cast<size_t>(FPointsCount)); }
 
     Integer FPointsCount = 0;
     std::vector<Single> FPointsRX, FPointsRY;

@@ -169,10 +169,7 @@ void TImgLine::CalcRect()
 void TImgLine::CalcControlPoints()
 {
     if (!FSelected) return;
-    for (Integer i = 0; i < 4; ++i) {
-        FCtrPoints[i] = FPoints[i];
-        PointToView(FCtrPoints[i]);
-    }
+    PointsToView(FPoints.data(), FCtrPoints.data(), 4);
 }
 
 void TImgLine::DrawControlPoint(TCustomBitmap32* ToBitmap)
@@ -250,20 +247,10 @@ void TImgLine::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 
 void TImgLine::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    TImgShape::MoveShape(X1, Y1, X2, Y2);
-    Integer DX = X2 - FStartX, DY = Y2 - FStartY;
-    for (TPoint& Q : FPoints) IncPoint(Q, DX, DY);
-    for (TPoint& Q : FPathPoints) IncPoint(Q, DX, DY);
-    FStartX = X2;
-    FStartY = Y2;
+    MoveShapeAndPoints({FPoints, FPathPoints}, X1, Y1, X2, Y2);
 }
 
-void TImgLine::OffsetShape(Integer DX, Integer DY)
-{
-    TImgShape::OffsetShape(DX, DY);
-    for (TPoint& Q : FPoints) IncPoint(Q, DX, DY);
-    for (TPoint& Q : FPathPoints) IncPoint(Q, DX, DY);
-}
+void TImgLine::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints({FPoints, FPathPoints}, DX, DY); }
 
 bool TImgLine::PtInShape(Integer X, Integer Y)
 {

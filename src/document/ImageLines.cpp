@@ -281,10 +281,10 @@ bool TImgLines::PtInShape(Integer X, Integer Y)
 
 void TImgLines::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    MoveShapeAndPoints(FPoints, X1, Y1, X2, Y2);
+    MoveShapeAndPoints({FPoints}, X1, Y1, X2, Y2);
 }
 
-void TImgLines::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints(FPoints, DX, DY); }
+void TImgLines::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints({FPoints}, DX, DY); }
 
 String TImgLines::GetPoints() const { return PointsToText(FPoints, FPointsCount); }
 

@@ -181,10 +181,7 @@ void TImgPolygon::CalcRect()
 void TImgPolygon::CalcControlPoints()
 {
     if (!FSelected) return;
-    for (Integer i = 0; i < FPointsCount; ++i) {
-        FCtrPoints[i] = FPoints[i];
-        PointToView(FCtrPoints[i]);
-    }
+    PointsToView(FPoints.data(), FCtrPoints.data(), FPointsCount);
 }
 
 void TImgPolygon::DrawControlPoint(TCustomBitmap32* ToBitmap)
@@ -259,18 +256,10 @@ void TImgPolygon::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 
 void TImgPolygon::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    TImgShape::MoveShape(X1, Y1, X2, Y2);
-    Integer DX = X2 - FStartX, DY = Y2 - FStartY;
-    for (Integer i = 0; i < FPointsCount; ++i) IncPoint(FPoints[i], DX, DY);
-    FStartX = X2;
-    FStartY = Y2;
+    MoveShapeAndPoints({NodesInUse()}, X1, Y1, X2, Y2);
 }
 
-void TImgPolygon::OffsetShape(Integer DX, Integer DY)
-{
-    TImgShape::OffsetShape(DX, DY);
-    for (Integer i = 0; i < FPointsCount; ++i) IncPoint(FPoints[i], DX, DY);
-}
+void TImgPolygon::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints({NodesInUse()}, DX, DY); }
 
 void TImgPolygon::UnSelect()
 {
@@ -341,6 +330,13 @@ TRect TImgPolygon::PictureBounds()
     TPictureArea A;
     A.AddPolyline(Band, false, static_cast<Single>(std::max(FOutWidth, 0)));
     return A.Bounds(TPoint{FRect.Left, FRect.Top});
+}
+
+// The backend's default painter is defined with the polygon, whose whole
+// class it needs, so that the backend's unit does not depend on an object's.
+void TDocumentBackend::PaintPolygon(TImgPolygon& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Outline)
+{
+    if (!Shape.PlacingByClicks()) DrawClosedShape(Shape, Target, Outline);
 }
 
 void TImgPolygon::Draw(TCustomBitmap32* ToBitmap)

@@ -86,6 +86,8 @@ public:
 
 private:
     void Resize(Integer Capacity);
+    // The nodes in use, to change in place.
+    std::span<TPoint> NodesInUse() { return std::span(FPoints).first(static_cast<size_t>(FPointsCount)); }
     void LayOut(Integer N, Single A0, Single R, Single RI);
     // The start node of the first edge (node order, then the closing edge of
     // a closed style) within Limit of P; -1 when none is.

@@ -225,14 +225,7 @@ void TImgRectangle::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     const Integer Ctr = FCurrentCtrIndex;
     if (Ctr >= 1 && Ctr <= 4 && ShiftHeld()) {
         TRect R = FRect;
-        const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
-        switch (Ctr) {
-        case 1: if (H < W) R.Top = R.Bottom - W; else R.Left = R.Right - H; break;
-        case 2: if (H < W) R.Top = R.Bottom - W; else R.Right = R.Left + H; break;
-        case 3: if (H < W) R.Bottom = R.Top + W; else R.Right = R.Left + H; break;
-        case 4: if (H < W) R.Bottom = R.Top + W; else R.Left = R.Right - H; break;
-        default: break;
-        }
+        SquareByHandle(R, Ctr);
         SetSRect(R);
     }
     EnsureStylePoints();
@@ -267,10 +260,10 @@ void TImgRectangle::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 
 void TImgRectangle::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    MoveShapeAndPoints(FPoints, X1, Y1, X2, Y2);
+    MoveShapeAndPoints({FPoints}, X1, Y1, X2, Y2);
 }
 
-void TImgRectangle::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints(FPoints, DX, DY); }
+void TImgRectangle::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints({FPoints}, DX, DY); }
 
 void TImgRectangle::CalcCheckPoints()
 {

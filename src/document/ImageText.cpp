@@ -299,10 +299,10 @@ void TImgText::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 
 void TImgText::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    MoveShapeAndPoints(FCallout.FPoints, X1, Y1, X2, Y2);
+    MoveShapeAndPoints({FCallout.FPoints}, X1, Y1, X2, Y2);
 }
 
-void TImgText::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints(FCallout.FPoints, DX, DY); }
+void TImgText::OffsetShape(Integer DX, Integer DY) { OffsetShapeAndPoints({FCallout.FPoints}, DX, DY); }
 
 // ---------------------------------------------------------------------------
 // Row columns

@@ -1,5 +1,6 @@
 #include "document/ImgShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/runtime/SysUtils.h"
@@ -54,10 +55,7 @@ void TImgShape::CalcControlPoints()
         TFloatPoint C{R.Left + W2, R.Top + H2};
         for (TPoint& P : FPointsA) RotatePoint(C, P, P, FAngle);
     }
-    for (size_t i = 0; i < 9; ++i) {
-        FCtrPoints[i] = FPointsA[i];
-        PointToView(FCtrPoints[i]);
-    }
+    PointsToView(FPointsA.data(), FCtrPoints.data(), 9);
 }
 
 void TImgShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
@@ -240,19 +238,22 @@ void TImgShape::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     TImgShape::OffsetShape(X2 - FStartX, Y2 - FStartY);
 }
 
-void TImgShape::MoveShapeAndPoints(TArrayOfPoint& Points, Integer X1, Integer Y1, Integer X2, Integer Y2)
+void TImgShape::MoveShapeAndPoints(std::initializer_list<std::span<TPoint>> Points, Integer X1, Integer Y1, Integer X2,
+                                   Integer Y2)
 {
     TImgShape::MoveShape(X1, Y1, X2, Y2);
     const Integer DX = X2 - FStartX, DY = Y2 - FStartY;
-    for (TPoint& P : Points) IncPoint(P, DX, DY);
+    for (std::span<TPoint> Array : Points)
+        for (TPoint& P : Array) IncPoint(P, DX, DY);
     FStartX = X2;
     FStartY = Y2;
 }
 
-void TImgShape::OffsetShapeAndPoints(TArrayOfPoint& Points, Integer DX, Integer DY)
+void TImgShape::OffsetShapeAndPoints(std::initializer_list<std::span<TPoint>> Points, Integer DX, Integer DY)
 {
     TImgShape::OffsetShape(DX, DY);
-    for (TPoint& P : Points) IncPoint(P, DX, DY);
+    for (std::span<TPoint> Array : Points)
+        for (TPoint& P : Array) IncPoint(P, DX, DY);
 }
 
 void TImgShape::MoveShapeOver(Integer, Integer) {}
@@ -349,6 +350,12 @@ void TImgShape::PointToView(TPoint& P)
 void TImgShape::PointsToView(TPoint* Points, Integer Count)
 {
     for (Integer i = 0; i < Count; ++i) PointToView(Points[i]);
+}
+
+void TImgShape::PointsToView(const TPoint* From, TPoint* To, Integer Count)
+{
+    std::copy_n(From, Count, To);
+    PointsToView(To, Count);
 }
 
 void TImgShape::GetViewRect(bool Clip, TRect& R)

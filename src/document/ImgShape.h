@@ -5,7 +5,9 @@
 // document's header.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
@@ -135,6 +137,8 @@ public:
     void ClipRectToBitmap(TRect& R);
     void PointToView(TPoint& P);
     void PointsToView(TPoint* Points, Integer Count);
+    // Count points of From in view coordinates into To.
+    void PointsToView(const TPoint* From, TPoint* To, Integer Count);
     static void ClampSingle(Single& Value, Single AMin, Single AMax);
 
     TShapeOwner* Parent() const { return FParent; }
@@ -375,8 +379,9 @@ protected:
     // Moving and offsetting an object that keeps points of its own beside its
     // rectangle (style points): the base step, then the same offset for
     // Points; a move step then starts from (X2, Y2).
-    void MoveShapeAndPoints(TArrayOfPoint& Points, Integer X1, Integer Y1, Integer X2, Integer Y2);
-    void OffsetShapeAndPoints(TArrayOfPoint& Points, Integer DX, Integer DY);
+    void MoveShapeAndPoints(std::initializer_list<std::span<TPoint>> Points, Integer X1, Integer Y1, Integer X2,
+                            Integer Y2);
+    void OffsetShapeAndPoints(std::initializer_list<std::span<TPoint>> Points, Integer DX, Integer DY);
 
     TArrayOfPoint FPointsA;
     TArrayOfPoint FCtrPoints;

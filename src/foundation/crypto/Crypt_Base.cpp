@@ -117,6 +117,31 @@ void TCrypt_bufferedhash<BlockBytes, LenWord, StateWord, StateWords>::Pad(uint8_
     if (Index >= FieldStart) CompressBuffer();
 }
 
+template <int BlockBytes, class LenWord, class StateWord, int StateWords>
+void TCrypt_bufferedhash<BlockBytes, LenWord, StateWord, StateWords>::FinishDigest(void* Digest,
+                                                                                   Cardinal FieldStart,
+                                                                                   bool BigEndian)
+{
+    // One word in the byte order asked for.
+    auto Store = [BigEndian](uint8_t* p, auto V) {
+        constexpr size_t n = sizeof V;
+        for (size_t k = 0; k < n; ++k) p[BigEndian ? n - 1 - k : k] = uint8_t(V >> (8 * k));
+    };
+    Store(HashBuffer + FieldStart, BigEndian ? LenHi : LenLo);
+    Store(HashBuffer + FieldStart + sizeof(LenWord), BigEndian ? LenLo : LenHi);
+    CompressBuffer();
+    for (int i = 0; i < StateWords; ++i) Store(static_cast<uint8_t*>(Digest) + sizeof(StateWord) * i, CurrentHash[i]);
+    Burn();
+}
+
+template <int BlockBytes, class LenWord, class StateWord, int StateWords>
+void TCrypt_bufferedhash<BlockBytes, LenWord, StateWord, StateWords>::AddToState(
+    std::initializer_list<StateWord> Working)
+{
+    int i = 0;
+    for (StateWord w : Working) CurrentHash[i++] += w;
+}
+
 template class TCrypt_bufferedhash<64, uint32_t, uint32_t, 4>;    // MD5
 template class TCrypt_bufferedhash<64, uint32_t, uint32_t, 5>;    // SHA-1
 template class TCrypt_bufferedhash<64, uint32_t, uint32_t, 8>;    // SHA-256
@@ -359,36 +384,39 @@ void TCrypt_blockcipherN<B>::ChainedTail(const uint8_t* In, uint8_t* Out, Cardin
 }
 
 template <int B>
-void TCrypt_blockcipherN<B>::EncryptCBC(const void* InData, void* OutData, Cardinal Size)
+template <class TStep>
+void TCrypt_blockcipherN<B>::ChainBlocks(const void* InData, void* OutData, Cardinal Size, const TStep& Step)
 {
     CheckInitialized();
     const uint8_t* In = static_cast<const uint8_t*>(InData);
     uint8_t* Out = static_cast<uint8_t*>(OutData);
-    for (Cardinal i = 0; i < Size / B; ++i, In += B, Out += B) {
+    for (Cardinal i = 0; i < Size / B; ++i, In += B, Out += B) Step(In, Out);
+    if (Size % B) ChainedTail(In, Out, Size % B);
+}
+
+template <int B>
+void TCrypt_blockcipherN<B>::EncryptCBC(const void* InData, void* OutData, Cardinal Size)
+{
+    ChainBlocks(InData, OutData, Size, [this](const uint8_t* In, uint8_t* Out) {
         uint8_t Block[B];
         for (int k = 0; k < B; ++k) Block[k] = In[k] ^ CV[k];
         EncryptECB(Block, Out);
         std::memcpy(CV, Out, B);
-    }
-    if (Size % B) ChainedTail(In, Out, Size % B);
+    });
 }
 
 template <int B>
 void TCrypt_blockcipherN<B>::DecryptCBC(const void* InData, void* OutData, Cardinal Size)
 {
-    CheckInitialized();
-    const uint8_t* In = static_cast<const uint8_t*>(InData);
-    uint8_t* Out = static_cast<uint8_t*>(OutData);
-    for (Cardinal i = 0; i < Size / B; ++i, In += B, Out += B) {
+    // The tail is the same keystream as when encrypting: E(CV), not D(CV).
+    ChainBlocks(InData, OutData, Size, [this](const uint8_t* In, uint8_t* Out) {
         uint8_t Cipher[B];
         uint8_t Plain[B];
         std::memcpy(Cipher, In, B);  // In and Out may be one buffer
         DecryptECB(Cipher, Plain);
         for (int k = 0; k < B; ++k) Out[k] = Plain[k] ^ CV[k];
         std::memcpy(CV, Cipher, B);
-    }
-    // The tail is the same keystream as when encrypting: E(CV), not D(CV).
-    if (Size % B) ChainedTail(In, Out, Size % B);
+    });
 }
 
 template <int B>
@@ -422,44 +450,32 @@ void TCrypt_blockcipherN<B>::DecryptCFB8bit(const void* InData, void* OutData, C
 template <int B>
 void TCrypt_blockcipherN<B>::EncryptCFBblock(const void* InData, void* OutData, Cardinal Size)
 {
-    CheckInitialized();
-    const uint8_t* In = static_cast<const uint8_t*>(InData);
-    uint8_t* Out = static_cast<uint8_t*>(OutData);
-    for (Cardinal i = 0; i < Size / B; ++i, In += B, Out += B) {
+    ChainBlocks(InData, OutData, Size, [this](const uint8_t* In, uint8_t* Out) {
         EncryptECB(CV, CV);
         for (int k = 0; k < B; ++k) Out[k] = In[k] ^ CV[k];
         std::memcpy(CV, Out, B);
-    }
-    if (Size % B) ChainedTail(In, Out, Size % B);
+    });
 }
 
 template <int B>
 void TCrypt_blockcipherN<B>::DecryptCFBblock(const void* InData, void* OutData, Cardinal Size)
 {
-    CheckInitialized();
-    const uint8_t* In = static_cast<const uint8_t*>(InData);
-    uint8_t* Out = static_cast<uint8_t*>(OutData);
-    for (Cardinal i = 0; i < Size / B; ++i, In += B, Out += B) {
+    ChainBlocks(InData, OutData, Size, [this](const uint8_t* In, uint8_t* Out) {
         uint8_t Cipher[B];
         std::memcpy(Cipher, In, B);
         EncryptECB(CV, CV);
         for (int k = 0; k < B; ++k) Out[k] = Cipher[k] ^ CV[k];
         std::memcpy(CV, Cipher, B);
-    }
-    if (Size % B) ChainedTail(In, Out, Size % B);
+    });
 }
 
 template <int B>
 void TCrypt_blockcipherN<B>::EncryptOFB(const void* InData, void* OutData, Cardinal Size)
 {
-    CheckInitialized();
-    const uint8_t* In = static_cast<const uint8_t*>(InData);
-    uint8_t* Out = static_cast<uint8_t*>(OutData);
-    for (Cardinal i = 0; i < Size / B; ++i, In += B, Out += B) {
+    ChainBlocks(InData, OutData, Size, [this](const uint8_t* In, uint8_t* Out) {
         EncryptECB(CV, CV);
         for (int k = 0; k < B; ++k) Out[k] = In[k] ^ CV[k];
-    }
-    if (Size % B) ChainedTail(In, Out, Size % B);
+    });
 }
 
 template <int B>

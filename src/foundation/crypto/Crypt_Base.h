@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "framework/runtime/Classes.h"
@@ -14,6 +15,20 @@
 LM_EXCEPTION_CLASS(ECrypt_hash, Exception);
 LM_EXCEPTION_CLASS(ECrypt_cipher, Exception);
 LM_EXCEPTION_CLASS(ECrypt_blockcipher, ECrypt_cipher);
+
+// An algorithm class Derived under Base whose class values stand in one record,
+// Derived::Values: its class name, identifier and algorithm name, asked with or
+// without an instance.
+template <class Derived, class Base>
+class TCrypt_classof : public Base {
+public:
+    using Base::Base;
+    String ClassName() const override { return Derived::Values.ClassName; }
+    static Integer GetId() { return Derived::Values.Id; }
+    static String GetAlgorithm() { return Derived::Values.Algorithm; }
+    Integer Id() const override { return GetId(); }
+    String Algorithm() const override { return GetAlgorithm(); }
+};
 
 // ---------------------------------------------------------------------------
 // Hashes.
@@ -105,6 +120,69 @@ protected:
     // Final's padding: Mark after the message, and one more block when the
     // length field starting at FieldStart no longer fits.
     void Pad(uint8_t Mark, Cardinal FieldStart);
+    // The rest of Final after Pad: the message length in bits at FieldStart
+    // (BigEndian: LenHi first and every word big-endian; else LenLo first,
+    // little-endian), the last compression, the chaining words to Digest in
+    // the same byte order, and Burn.
+    void FinishDigest(void* Digest, Cardinal FieldStart, bool BigEndian);
+    // The end of a compression: the working variables added into the
+    // chaining words, in order.
+    void AddToState(std::initializer_list<StateWord> Working);
+};
+
+// A known message and its digest in hexadecimal, for a hash's self-test.
+struct TCrypt_digestcheck {
+    const char* Message;
+    const char* HexDigest;
+};
+
+// The class values of a hash (see TCrypt_mdhash), the chaining words Init
+// starts from and the digests SelfTest checks.
+template <class Word, int StateWords>
+struct TCrypt_hashvalues {
+    const char16_t* ClassName;
+    Integer Id;
+    const char16_t* Algorithm;
+    Integer HashSize;  // bits
+    Word InitialState[StateWords];
+    TCrypt_digestcheck Checks[2];
+};
+
+// A hash whose class values, initial chaining words and self-test are the
+// record Derived::Values (a TValues), and whose Final is the usual padding:
+// 0x80, zeros, then the message length in bits in the block's last two words;
+// those words and the digest are big-endian when BigEndian, else
+// little-endian. The digest is every chaining word.
+template <class Derived, int BlockBytes, class Word, int StateWords, bool BigEndian>
+class TCrypt_mdhash : public TCrypt_classof<Derived, TCrypt_bufferedhash<BlockBytes, Word, Word, StateWords>> {
+    using Buffered = TCrypt_bufferedhash<BlockBytes, Word, Word, StateWords>;
+
+public:
+    using TValues = TCrypt_hashvalues<Word, StateWords>;
+    using TCrypt_classof<Derived, Buffered>::TCrypt_classof;
+
+    static Integer GetHashSize() { return Derived::Values.HashSize; }
+    Integer HashSize() const override { return GetHashSize(); }
+    static bool SelfTest()
+    {
+        Derived Hash(nullptr);
+        for (const TCrypt_digestcheck& Check : Derived::Values.Checks)
+            if (!TCrypt_hash::DigestMatches(Hash, Check.Message, Check.HexDigest)) return false;
+        return true;
+    }
+
+    void Init() override
+    {
+        this->Burn();
+        for (int i = 0; i < StateWords; ++i) this->CurrentHash[i] = Derived::Values.InitialState[i];
+        this->fInitialized = true;
+    }
+    void Final(void* Digest) override
+    {
+        constexpr Cardinal LengthField = BlockBytes - 2 * sizeof(Word);
+        this->Pad(0x80, LengthField);
+        this->FinishDigest(Digest, LengthField, BigEndian);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -159,6 +237,24 @@ protected:
     // Keys with the digest of the bytes of Key.
     void InitDigest(const AnsiString& Key, TCrypt_hashclass HashType);
     Cardinal CryptStream(TStream* InStream, TStream* OutStream, Cardinal Size, bool Decrypting);
+};
+
+// The class values of a cipher (see TCrypt_cipherof).
+struct TCrypt_ciphervalues {
+    const char16_t* ClassName;
+    Integer Id;
+    const char16_t* Algorithm;
+    Integer MaxKeySize;  // bits
+};
+
+// A cipher class Derived under Base whose class values are the record
+// Derived::Values (a TCrypt_ciphervalues).
+template <class Derived, class Base>
+class TCrypt_cipherof : public TCrypt_classof<Derived, Base> {
+public:
+    using TCrypt_classof<Derived, Base>::TCrypt_classof;
+    static Integer GetMaxKeySize() { return Derived::Values.MaxKeySize; }
+    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 };
 
 enum TCrypt_ciphermode : uint8_t { cmCBC, cmCFB8bit, cmCFBblock, cmOFB, cmCTR };
@@ -252,6 +348,10 @@ private:
     void CFB8bit(const uint8_t* In, uint8_t* Out, Cardinal Size, bool Decrypting);
     // out = in XOR E(CV) for the last r bytes, with CV := E(CV) (CBC, CFB-block, OFB).
     void ChainedTail(const uint8_t* In, uint8_t* Out, Cardinal r);
+    // The modes that chain whole blocks (CBC, CFB-block, OFB): Step(In, Out)
+    // on each whole block in turn, then the tail by ChainedTail.
+    template <class TStep>
+    void ChainBlocks(const void* InData, void* OutData, Cardinal Size, const TStep& Step);
 };
 
 using TCrypt_blockcipher64 = TCrypt_blockcipherN<8>;

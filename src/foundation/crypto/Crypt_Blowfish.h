@@ -3,19 +3,12 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_blowfish : public TCrypt_blockcipher64 {
+class TCrypt_blowfish : public TCrypt_cipherof<TCrypt_blowfish, TCrypt_blockcipher64> {
 public:
-    explicit TCrypt_blowfish(TComponent* AOwner = nullptr) : TCrypt_blockcipher64(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_blowfish() override;
-    String ClassName() const override { return u"TCrypt_blowfish"; }
-
-    static Integer GetId() { return 5; }
-    static String GetAlgorithm() { return u"Blowfish"; }
-    static Integer GetMaxKeySize() { return 448; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_blowfish", 5, u"Blowfish", 448};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

@@ -4,19 +4,12 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_cast128 : public TCrypt_blockcipher64 {
+class TCrypt_cast128 : public TCrypt_cipherof<TCrypt_cast128, TCrypt_blockcipher64> {
 public:
-    explicit TCrypt_cast128(TComponent* AOwner = nullptr) : TCrypt_blockcipher64(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_cast128() override;
-    String ClassName() const override { return u"TCrypt_cast128"; }
-
-    static Integer GetId() { return 7; }
-    static String GetAlgorithm() { return u"Cast128"; }
-    static Integer GetMaxKeySize() { return 128; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_cast128", 7, u"Cast128", 128};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

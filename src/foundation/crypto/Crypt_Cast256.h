@@ -4,19 +4,12 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_cast256 : public TCrypt_blockcipher128 {
+class TCrypt_cast256 : public TCrypt_cipherof<TCrypt_cast256, TCrypt_blockcipher128> {
 public:
-    explicit TCrypt_cast256(TComponent* AOwner = nullptr) : TCrypt_blockcipher128(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_cast256() override;
-    String ClassName() const override { return u"TCrypt_cast256"; }
-
-    static Integer GetId() { return 15; }
-    static String GetAlgorithm() { return u"Cast256"; }
-    static Integer GetMaxKeySize() { return 256; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_cast256", 15, u"Cast256", 256};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

@@ -20,19 +20,12 @@ protected:
     static void FinalPermutation(uint32_t L, uint32_t R, uint8_t* Block);
 };
 
-class TCrypt_des : public TCrypt_customdes {
+class TCrypt_des : public TCrypt_cipherof<TCrypt_des, TCrypt_customdes> {
 public:
-    explicit TCrypt_des(TComponent* AOwner = nullptr) : TCrypt_customdes(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_des() override;
-    String ClassName() const override { return u"TCrypt_des"; }
-
-    static Integer GetId() { return 23; }
-    static String GetAlgorithm() { return u"DES"; }
-    static Integer GetMaxKeySize() { return 64; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_des", 23, u"DES", 64};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
@@ -47,19 +40,12 @@ private:
 
 // K1 = key bytes 0-7, K2 = bytes 8-15, K3 = bytes 16-23, or K1 again for keys
 // of at most 128 bits (two-key triple DES).
-class TCrypt_3des : public TCrypt_customdes {
+class TCrypt_3des : public TCrypt_cipherof<TCrypt_3des, TCrypt_customdes> {
 public:
-    explicit TCrypt_3des(TComponent* AOwner = nullptr) : TCrypt_customdes(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_3des() override;
-    String ClassName() const override { return u"TCrypt_3des"; }
-
-    static Integer GetId() { return 24; }
-    static String GetAlgorithm() { return u"3DES"; }
-    static Integer GetMaxKeySize() { return 192; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_3des", 24, u"3DES", 192};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

@@ -63,6 +63,14 @@ const uint8_t WordOrder[5][32] = {
 
 }  // namespace
 
+const TCrypt_haval::TValues TCrypt_haval::Values = {
+    u"TCrypt_haval", 14, u"Haval (256bit, 5 passes)", 256,
+    {},
+    {{"abcdefghijklmnopqrstuvwxyz", "1a1dc8099bdaa7f35b4da4e805f1a28fee909d8dee920198185cbcaed8a10a8d"},
+     {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+      "c5647fc6c1877fff96742f27e9266b6874894f41a08f5913033d9d532aeddb39"}},
+};
+
 void TCrypt_haval::Init()
 {
     Burn();
@@ -97,23 +105,10 @@ void TCrypt_haval::FinalPadded(void* Digest, uint8_t Mark)
     // Version 1, 5 passes, 256-bit output, packed in two bytes.
     HashBuffer[118] = 0x29;
     HashBuffer[119] = 0x40;
-    StoreLE32(HashBuffer + 120, LenLo);
-    StoreLE32(HashBuffer + 124, LenHi);
-    CompressBuffer();
-    for (int i = 0; i < 8; ++i) StoreLE32(static_cast<uint8_t*>(Digest) + 4 * i, CurrentHash[i]);
-    Burn();
+    FinishDigest(Digest, 120, false);
 }
 
 void TCrypt_haval::Final(void* Digest)
 {
     FinalPadded(Digest, 0x80);
-}
-
-bool TCrypt_haval::SelfTest()
-{
-    TCrypt_haval Hash(nullptr);
-    return DigestMatches(Hash, "abcdefghijklmnopqrstuvwxyz",
-                         "1a1dc8099bdaa7f35b4da4e805f1a28fee909d8dee920198185cbcaed8a10a8d") &&
-           DigestMatches(Hash, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-                         "c5647fc6c1877fff96742f27e9266b6874894f41a08f5913033d9d532aeddb39");
 }

@@ -5,18 +5,11 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_haval : public TCrypt_bufferedhash<128, uint32_t, uint32_t, 8> {
+class TCrypt_haval : public TCrypt_mdhash<TCrypt_haval, 128, uint32_t, 8, false> {
 public:
-    using TCrypt_bufferedhash::TCrypt_bufferedhash;
-    String ClassName() const override { return u"TCrypt_haval"; }
-
-    static Integer GetId() { return 14; }
-    static String GetAlgorithm() { return String(u"Haval (") + u"256bit, " + u"5 passes)"; }
-    static Integer GetHashSize() { return 256; }
-    static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer HashSize() const override { return GetHashSize(); }
+    using TCrypt_mdhash::TCrypt_mdhash;
+    // Its initial chaining words are the first words of pi, not Values'.
+    static const TValues Values;
 
     void Init() override;
     void Final(void* Digest) override;

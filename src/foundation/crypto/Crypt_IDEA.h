@@ -4,19 +4,12 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_idea : public TCrypt_blockcipher64 {
+class TCrypt_idea : public TCrypt_cipherof<TCrypt_idea, TCrypt_blockcipher64> {
 public:
-    explicit TCrypt_idea(TComponent* AOwner = nullptr) : TCrypt_blockcipher64(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_idea() override;
-    String ClassName() const override { return u"TCrypt_idea"; }
-
-    static Integer GetId() { return 12; }
-    static String GetAlgorithm() { return u"IDEA"; }
-    static Integer GetMaxKeySize() { return 128; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_idea", 12, u"IDEA", 128};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

@@ -22,15 +22,12 @@ const uint8_t Shift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {
 
 }  // namespace
 
-void TCrypt_md5::Init()
-{
-    Burn();
-    CurrentHash[0] = 0x67452301;
-    CurrentHash[1] = 0xEFCDAB89;
-    CurrentHash[2] = 0x98BADCFE;
-    CurrentHash[3] = 0x10325476;
-    fInitialized = true;
-}
+const TCrypt_md5::TValues TCrypt_md5::Values = {
+    u"TCrypt_md5", 16, u"MD5", 128,
+    {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476},
+    {{"abc", "900150983cd24fb0d6963f7d28e17f72"},
+     {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"}},
+};
 
 void TCrypt_md5::Compress()
 {
@@ -53,26 +50,6 @@ void TCrypt_md5::Compress()
         c = b;
         b = Next;
     }
-    CurrentHash[0] += a;
-    CurrentHash[1] += b;
-    CurrentHash[2] += c;
-    CurrentHash[3] += d;
+    AddToState({a, b, c, d});
     Wipe(X, sizeof X, 0);
-}
-
-void TCrypt_md5::Final(void* Digest)
-{
-    Pad(0x80, 56);
-    StoreLE32(HashBuffer + 56, LenLo);
-    StoreLE32(HashBuffer + 60, LenHi);
-    CompressBuffer();
-    for (int i = 0; i < 4; ++i) StoreLE32(static_cast<uint8_t*>(Digest) + 4 * i, CurrentHash[i]);
-    Burn();
-}
-
-bool TCrypt_md5::SelfTest()
-{
-    TCrypt_md5 Hash(nullptr);
-    return DigestMatches(Hash, "abc", "900150983cd24fb0d6963f7d28e17f72") &&
-           DigestMatches(Hash, "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b");
 }

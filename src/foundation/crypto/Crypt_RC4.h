@@ -6,19 +6,12 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_rc4 : public TCrypt_cipher {
+class TCrypt_rc4 : public TCrypt_cipherof<TCrypt_rc4, TCrypt_cipher> {
 public:
-    explicit TCrypt_rc4(TComponent* AOwner = nullptr) : TCrypt_cipher(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_rc4() override;
-    String ClassName() const override { return u"TCrypt_rc4"; }
-
-    static Integer GetId() { return 19; }
-    static String GetAlgorithm() { return u"RC4"; }
-    static Integer GetMaxKeySize() { return 2048; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_rc4", 19, u"RC4", 2048};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     // InitVector is ignored.
     void Init(const void* Key, Cardinal Size, const void* InitVector) override;

@@ -5,19 +5,12 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_rijndael : public TCrypt_blockcipher128 {
+class TCrypt_rijndael : public TCrypt_cipherof<TCrypt_rijndael, TCrypt_blockcipher128> {
 public:
-    explicit TCrypt_rijndael(TComponent* AOwner = nullptr) : TCrypt_blockcipher128(AOwner) {}
+    using TCrypt_cipherof::TCrypt_cipherof;
     ~TCrypt_rijndael() override;
-    String ClassName() const override { return u"TCrypt_rijndael"; }
-
-    static Integer GetId() { return 9; }
-    static String GetAlgorithm() { return u"Rijndael"; }
-    static Integer GetMaxKeySize() { return 256; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_rijndael", 9, u"Rijndael", 256};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

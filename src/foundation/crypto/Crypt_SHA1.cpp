@@ -4,16 +4,12 @@
 
 using namespace CryptBits;
 
-void TCrypt_sha1::Init()
-{
-    Burn();
-    CurrentHash[0] = 0x67452301;
-    CurrentHash[1] = 0xEFCDAB89;
-    CurrentHash[2] = 0x98BADCFE;
-    CurrentHash[3] = 0x10325476;
-    CurrentHash[4] = 0xC3D2E1F0;
-    fInitialized = true;
-}
+const TCrypt_sha1::TValues TCrypt_sha1::Values = {
+    u"TCrypt_sha1", 2, u"SHA1", 160,
+    {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0},
+    {{"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+     {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"}},
+};
 
 void TCrypt_sha1::Compress()
 {
@@ -44,28 +40,6 @@ void TCrypt_sha1::Compress()
         b = a;
         a = Temp;
     }
-    CurrentHash[0] += a;
-    CurrentHash[1] += b;
-    CurrentHash[2] += c;
-    CurrentHash[3] += d;
-    CurrentHash[4] += e;
+    AddToState({a, b, c, d, e});
     Wipe(W, sizeof W, 0);
-}
-
-void TCrypt_sha1::Final(void* Digest)
-{
-    Pad(0x80, 56);
-    StoreBE32(HashBuffer + 56, LenHi);
-    StoreBE32(HashBuffer + 60, LenLo);
-    CompressBuffer();
-    for (int i = 0; i < 5; ++i) StoreBE32(static_cast<uint8_t*>(Digest) + 4 * i, CurrentHash[i]);
-    Burn();
-}
-
-bool TCrypt_sha1::SelfTest()
-{
-    TCrypt_sha1 Hash(nullptr);
-    return DigestMatches(Hash, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d") &&
-           DigestMatches(Hash, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-                         "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
 }

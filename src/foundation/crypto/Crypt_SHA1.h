@@ -3,21 +3,10 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_sha1 : public TCrypt_bufferedhash<64, uint32_t, uint32_t, 5> {
+class TCrypt_sha1 : public TCrypt_mdhash<TCrypt_sha1, 64, uint32_t, 5, true> {
 public:
-    using TCrypt_bufferedhash::TCrypt_bufferedhash;
-    String ClassName() const override { return u"TCrypt_sha1"; }
-
-    static Integer GetId() { return 2; }
-    static String GetAlgorithm() { return u"SHA1"; }
-    static Integer GetHashSize() { return 160; }
-    static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer HashSize() const override { return GetHashSize(); }
-
-    void Init() override;
-    void Final(void* Digest) override;
+    using TCrypt_mdhash::TCrypt_mdhash;
+    static const TValues Values;
 
 protected:
     void Compress() override;

@@ -1,6 +1,6 @@
 #include "foundation/crypto/Crypt_SHA256.h"
 
-#include "foundation/crypto/Crypt_Bits.h"
+#include "foundation/crypto/Crypt_SHA2.h"
 
 using namespace CryptBits;
 
@@ -20,69 +20,16 @@ const uint32_t K[64] = {
 
 }  // namespace
 
-void TCrypt_sha256::Init()
-{
-    Burn();
+const TCrypt_sha256::TValues TCrypt_sha256::Values = {
+    u"TCrypt_sha256", 28, u"SHA256", 256,
     // The first 32 bits of the fractional parts of the square roots of the first 8 primes.
-    const uint32_t H0[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                            0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
-    for (int i = 0; i < 8; ++i) CurrentHash[i] = H0[i];
-    fInitialized = true;
-}
+    {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A, 0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19},
+    {{"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+     {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+      "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"}},
+};
 
 void TCrypt_sha256::Compress()
 {
-    uint32_t W[64];
-    for (int t = 0; t < 16; ++t) W[t] = LoadBE32(HashBuffer + 4 * t);
-    for (int t = 16; t < 64; ++t) {
-        const uint32_t s0 = Ror32(W[t - 15], 7) ^ Ror32(W[t - 15], 18) ^ (W[t - 15] >> 3);
-        const uint32_t s1 = Ror32(W[t - 2], 17) ^ Ror32(W[t - 2], 19) ^ (W[t - 2] >> 10);
-        W[t] = W[t - 16] + s0 + W[t - 7] + s1;
-    }
-    uint32_t a = CurrentHash[0], b = CurrentHash[1], c = CurrentHash[2], d = CurrentHash[3];
-    uint32_t e = CurrentHash[4], f = CurrentHash[5], g = CurrentHash[6], h = CurrentHash[7];
-    for (int t = 0; t < 64; ++t) {
-        const uint32_t S1 = Ror32(e, 6) ^ Ror32(e, 11) ^ Ror32(e, 25);
-        const uint32_t Ch = (e & f) ^ (~e & g);
-        const uint32_t T1 = h + S1 + Ch + K[t] + W[t];
-        const uint32_t S0 = Ror32(a, 2) ^ Ror32(a, 13) ^ Ror32(a, 22);
-        const uint32_t Maj = (a & b) ^ (a & c) ^ (b & c);
-        const uint32_t T2 = S0 + Maj;
-        h = g;
-        g = f;
-        f = e;
-        e = d + T1;
-        d = c;
-        c = b;
-        b = a;
-        a = T1 + T2;
-    }
-    CurrentHash[0] += a;
-    CurrentHash[1] += b;
-    CurrentHash[2] += c;
-    CurrentHash[3] += d;
-    CurrentHash[4] += e;
-    CurrentHash[5] += f;
-    CurrentHash[6] += g;
-    CurrentHash[7] += h;
-    Wipe(W, sizeof W, 0);
-}
-
-void TCrypt_sha256::Final(void* Digest)
-{
-    Pad(0x80, 56);
-    StoreBE32(HashBuffer + 56, LenHi);
-    StoreBE32(HashBuffer + 60, LenLo);
-    CompressBuffer();
-    for (int i = 0; i < 8; ++i) StoreBE32(static_cast<uint8_t*>(Digest) + 4 * i, CurrentHash[i]);
-    Burn();
-}
-
-bool TCrypt_sha256::SelfTest()
-{
-    TCrypt_sha256 Hash(nullptr);
-    return DigestMatches(Hash, "abc",
-                         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad") &&
-           DigestMatches(Hash, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-                         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    Sha2Compress(CurrentHash, HashBuffer, K, {{7, 18, 3}, {17, 19, 10}, {6, 11, 25}, {2, 13, 22}});
 }

@@ -1,6 +1,6 @@
 #include "foundation/crypto/Crypt_SHA512.h"
 
-#include "foundation/crypto/Crypt_Bits.h"
+#include "foundation/crypto/Crypt_SHA2.h"
 
 using namespace CryptBits;
 
@@ -32,74 +32,20 @@ const uint64_t K[80] = {
 
 }  // namespace
 
-void TCrypt_sha512base::Compress()
-{
-    uint64_t W[80];
-    for (int t = 0; t < 16; ++t) W[t] = LoadBE64(HashBuffer + 8 * t);
-    for (int t = 16; t < 80; ++t) {
-        const uint64_t s0 = Ror64(W[t - 15], 1) ^ Ror64(W[t - 15], 8) ^ (W[t - 15] >> 7);
-        const uint64_t s1 = Ror64(W[t - 2], 19) ^ Ror64(W[t - 2], 61) ^ (W[t - 2] >> 6);
-        W[t] = W[t - 16] + s0 + W[t - 7] + s1;
-    }
-    uint64_t a = CurrentHash[0], b = CurrentHash[1], c = CurrentHash[2], d = CurrentHash[3];
-    uint64_t e = CurrentHash[4], f = CurrentHash[5], g = CurrentHash[6], h = CurrentHash[7];
-    for (int t = 0; t < 80; ++t) {
-        const uint64_t S1 = Ror64(e, 14) ^ Ror64(e, 18) ^ Ror64(e, 41);
-        const uint64_t Ch = (e & f) ^ (~e & g);
-        const uint64_t T1 = h + S1 + Ch + K[t] + W[t];
-        const uint64_t S0 = Ror64(a, 28) ^ Ror64(a, 34) ^ Ror64(a, 39);
-        const uint64_t Maj = (a & b) ^ (a & c) ^ (b & c);
-        const uint64_t T2 = S0 + Maj;
-        h = g;
-        g = f;
-        f = e;
-        e = d + T1;
-        d = c;
-        c = b;
-        b = a;
-        a = T1 + T2;
-    }
-    CurrentHash[0] += a;
-    CurrentHash[1] += b;
-    CurrentHash[2] += c;
-    CurrentHash[3] += d;
-    CurrentHash[4] += e;
-    CurrentHash[5] += f;
-    CurrentHash[6] += g;
-    CurrentHash[7] += h;
-    Wipe(W, sizeof W, 0);
-}
-
-void TCrypt_sha512::Init()
-{
-    Burn();
+const TCrypt_sha512::TValues TCrypt_sha512::Values = {
+    u"TCrypt_sha512", 30, u"SHA512", 512,
     // The first 64 bits of the fractional parts of the square roots of the first 8 primes.
-    const uint64_t H0[8] = {0x6A09E667F3BCC908ULL, 0xBB67AE8584CAA73BULL, 0x3C6EF372FE94F82BULL,
-                            0xA54FF53A5F1D36F1ULL, 0x510E527FADE682D1ULL, 0x9B05688C2B3E6C1FULL,
-                            0x1F83D9ABFB41BD6BULL, 0x5BE0CD19137E2179ULL};
-    for (int i = 0; i < 8; ++i) CurrentHash[i] = H0[i];
-    fInitialized = true;
-}
+    {0x6A09E667F3BCC908ULL, 0xBB67AE8584CAA73BULL, 0x3C6EF372FE94F82BULL, 0xA54FF53A5F1D36F1ULL,
+     0x510E527FADE682D1ULL, 0x9B05688C2B3E6C1FULL, 0x1F83D9ABFB41BD6BULL, 0x5BE0CD19137E2179ULL},
+    {{"abc", "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+             "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+     {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmno"
+      "ijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+      "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018"
+      "501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909"}},
+};
 
-void TCrypt_sha512::Final(void* Digest)
+void TCrypt_sha512::Compress()
 {
-    Pad(0x80, 112);
-    StoreBE64(HashBuffer + 112, LenHi);
-    StoreBE64(HashBuffer + 120, LenLo);
-    CompressBuffer();
-    for (int i = 0; i < 8; ++i) StoreBE64(static_cast<uint8_t*>(Digest) + 8 * i, CurrentHash[i]);
-    Burn();
-}
-
-bool TCrypt_sha512::SelfTest()
-{
-    TCrypt_sha512 Hash(nullptr);
-    return DigestMatches(Hash, "abc",
-                         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
-                         "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f") &&
-           DigestMatches(Hash,
-                         "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmno"
-                         "ijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
-                         "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018"
-                         "501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909");
+    Sha2Compress(CurrentHash, HashBuffer, K, {{1, 8, 7}, {19, 61, 6}, {14, 18, 41}, {28, 34, 39}});
 }

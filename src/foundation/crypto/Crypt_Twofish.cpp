@@ -115,7 +115,7 @@ uint32_t H(const TTwofishTables& t, uint32_t X, const uint32_t* L, int k)
 
 }  // namespace
 
-TCrypt_twofish::TCrypt_twofish(TComponent* AOwner) : TCrypt_blockcipher128(AOwner)
+TCrypt_twofish::TCrypt_twofish(TComponent* AOwner) : TCrypt_cipherof(AOwner)
 {
     BuildMdsTables();
 }

@@ -4,20 +4,13 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_twofish : public TCrypt_blockcipher128 {
+class TCrypt_twofish : public TCrypt_cipherof<TCrypt_twofish, TCrypt_blockcipher128> {
 public:
     // The first construction in the process builds the MDS tables.
     explicit TCrypt_twofish(TComponent* AOwner = nullptr);
     ~TCrypt_twofish() override;
-    String ClassName() const override { return u"TCrypt_twofish"; }
-
-    static Integer GetId() { return 6; }
-    static String GetAlgorithm() { return u"Twofish"; }
-    static Integer GetMaxKeySize() { return 256; }
+    static constexpr TCrypt_ciphervalues Values{u"TCrypt_twofish", 6, u"Twofish", 256};
     static bool SelfTest();
-    Integer Id() const override { return GetId(); }
-    String Algorithm() const override { return GetAlgorithm(); }
-    Integer MaxKeySize() const override { return GetMaxKeySize(); }
 
     void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;

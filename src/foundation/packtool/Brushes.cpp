@@ -185,17 +185,10 @@ TImage ReflectIcon(double Height)
 
 TImage BrushStyle(const std::string& Name)
 {
-    if (Name == "round") return Round();
-    if (Name == "soft") return Soft();
-    if (Name == "square") return Square();
-    if (Name == "star") return StarBrush();
-    if (Name == "leaf") return Leaf();
-    if (Name == "chalk") return Chalk();
-    if (Name == "calligraphy") return Calligraphy();
-    if (Name == "heart") return HeartBrush();
-    if (Name == "snowflake") return Snowflake();
-    if (Name == "splatter") return Splatter();
-    throw std::runtime_error("no brush " + Name);
+    return MakeNamed("brush", Name, {
+        {"round", Round}, {"soft", Soft}, {"square", Square}, {"star", StarBrush}, {"leaf", Leaf}, {"chalk", Chalk},
+        {"calligraphy", Calligraphy}, {"heart", HeartBrush}, {"snowflake", Snowflake}, {"splatter", Splatter}
+    });
 }
 
 TImage BrushTip(const TImage& Style)

@@ -82,34 +82,25 @@ TImage Blank() { return TImage(C, C); }
 // ---------------------------------------------------------------------------
 // Symbols
 
-TImage StarArt()
+// A clip-art of one face.
+TImage FaceArt(const TPath& Path, uint32_t Top, uint32_t Bottom, uint32_t Line)
 {
     TImage Img = Blank();
-    Face(Img, {Star(62, 66, 54, 23, 5)}, 0xFFE36A, 0xF2A516, 0xB8740A);
+    Face(Img, Path, Top, Bottom, Line);
     return Img;
 }
 
-TImage HeartArt()
-{
-    TImage Img = Blank();
-    Face(Img, {Heart(10, 16, 104, 96)}, 0xFF6B7D, 0xD81E3C, 0x9A1028);
-    return Img;
-}
+TImage StarArt() { return FaceArt({Star(62, 66, 54, 23, 5)}, 0xFFE36A, 0xF2A516, 0xB8740A); }
+
+TImage HeartArt() { return FaceArt({Heart(10, 16, 104, 96)}, 0xFF6B7D, 0xD81E3C, 0x9A1028); }
 
 TImage ArrowArt()
 {
-    TImage Img = Blank();
     const TContour A = {{10, 48}, {66, 48}, {66, 22}, {116, 62}, {66, 102}, {66, 76}, {10, 76}};
-    Face(Img, {A}, 0x6FB8FF, 0x1F6FD0, 0x154E96);
-    return Img;
+    return FaceArt({A}, 0x6FB8FF, 0x1F6FD0, 0x154E96);
 }
 
-TImage Round(uint32_t Top, uint32_t Bottom, uint32_t Line)
-{
-    TImage Img = Blank();
-    Face(Img, {Ellipse(62, 62, 52, 52)}, Top, Bottom, Line);
-    return Img;
-}
+TImage Round(uint32_t Top, uint32_t Bottom, uint32_t Line) { return FaceArt({Ellipse(62, 62, 52, 52)}, Top, Bottom, Line); }
 
 TImage CheckArt()
 {
@@ -154,10 +145,8 @@ TImage BubbleArt()
 
 TImage BoltArt()
 {
-    TImage Img = Blank();
     const TContour Bolt = {{72, 6}, {26, 72}, {58, 72}, {46, 122}, {102, 48}, {68, 48}, {86, 6}};
-    Face(Img, {Bolt}, 0xFFF07A, 0xF7A600, 0xB86E00);
-    return Img;
+    return FaceArt({Bolt}, 0xFFF07A, 0xF7A600, 0xB86E00);
 }
 
 // ---------------------------------------------------------------------------
@@ -435,31 +424,13 @@ double Advance(char Ch) { return Ch == 'M' ? 1.25 : Ch == 'A' ? 1.1 : Ch == 'L' 
 
 TImage Clipart(const std::string& Name)
 {
-    if (Name == "star") return StarArt();
-    if (Name == "heart") return HeartArt();
-    if (Name == "arrow") return ArrowArt();
-    if (Name == "check") return CheckArt();
-    if (Name == "cross") return CrossArt();
-    if (Name == "warning") return WarningArt();
-    if (Name == "bubble") return BubbleArt();
-    if (Name == "bolt") return BoltArt();
-    if (Name == "sun") return SunArt();
-    if (Name == "cloud") return CloudArt();
-    if (Name == "flower") return FlowerArt();
-    if (Name == "leaf") return LeafArt();
-    if (Name == "tree") return TreeArt();
-    if (Name == "moon") return MoonArt();
-    if (Name == "snowflake") return SnowArt();
-    if (Name == "drop") return DropArt();
-    if (Name == "ribbon") return RibbonArt();
-    if (Name == "rosette") return RosetteArt();
-    if (Name == "balloon") return BalloonArt();
-    if (Name == "gift") return GiftArt();
-    if (Name == "crown") return CrownArt();
-    if (Name == "sparkles") return SparklesArt();
-    if (Name == "bow") return BowArt();
-    if (Name == "tag") return TagArt();
-    throw std::runtime_error("no clip-art " + Name);
+    return MakeNamed("clip-art", Name, {
+        {"star", StarArt}, {"heart", HeartArt}, {"arrow", ArrowArt}, {"check", CheckArt}, {"cross", CrossArt},
+        {"warning", WarningArt}, {"bubble", BubbleArt}, {"bolt", BoltArt}, {"sun", SunArt}, {"cloud", CloudArt},
+        {"flower", FlowerArt}, {"leaf", LeafArt}, {"tree", TreeArt}, {"moon", MoonArt}, {"snowflake", SnowArt},
+        {"drop", DropArt}, {"ribbon", RibbonArt}, {"rosette", RosetteArt}, {"balloon", BalloonArt},
+        {"gift", GiftArt}, {"crown", CrownArt}, {"sparkles", SparklesArt}, {"bow", BowArt}, {"tag", TagArt}
+    });
 }
 
 TImage WatermarkSample()

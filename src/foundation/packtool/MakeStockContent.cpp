@@ -118,62 +118,53 @@ void SetLength(TRow* Row, Integer Cell, Integer Length) { Row->GetItem(Cell)->Se
 
 // ---------------------------------------------------------------------------
 
+// Writes the pack Pack of the table text Text (rows of MinCells cells at
+// least): Encode appends each row's pictures to Blobs and sets their lengths.
+template <class TEncode>
+void BuildPack(const String& Text, Integer MinCells, const String& Pack, Integer Tail, const TEncode& Encode)
+{
+    auto T = ReadTable(Text, MinCells);
+    Bytes Blobs;
+    for (Integer i = 0; i < T->ItemCount(); ++i) Encode(T->GetItem(i), Blobs);
+    WritePack(Pack, *T, Tail, Blobs);
+}
+
 void EffectsPack()
 {
-    auto T = ReadTable(u"Effects.txt", 17);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
-        if (Row->GetItem(MC::File)->Text().empty()) continue;
+    BuildPack(u"Effects.txt", 17, u"Effects.dat", 0, [](TRow* Row, Bytes& Blobs) {
+        if (Row->GetItem(MC::File)->Text().empty()) return;
         SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeJpeg(Stock::Scene(PictureName(Row)), 88))));
-    }
-    WritePack(u"Effects.dat", *T, 0, Blobs);
+    });
 }
 
 void PatternPack()
 {
-    auto T = ReadTable(u"Pattern.txt", 17);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
+    BuildPack(u"Pattern.txt", 17, u"Pattern.dat", 0, [](TRow* Row, Bytes& Blobs) {
         SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeJpeg(Stock::Pattern(PictureName(Row)), 92))));
-    }
-    WritePack(u"Pattern.dat", *T, 0, Blobs);
+    });
 }
 
 void BrushPack()
 {
-    auto T = ReadTable(u"Brush.txt", 17);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
+    BuildPack(u"Brush.txt", 17, u"Brush.dat", 0, [](TRow* Row, Bytes& Blobs) {
         const Kit::TImage Style = Stock::BrushStyle(PictureName(Row));
         SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeBmp24(Style))));
         SetLength(Row, MC::Blob2, Add(Blobs, Files::EncodePng(Stock::BrushTip(Style), true)));
-    }
-    WritePack(u"Brush.dat", *T, 0, Blobs);
+    });
 }
 
 void IconPack(const String& Text, const String& Pack)
 {
-    auto T = ReadTable(Text, 17);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
+    BuildPack(Text, 17, Pack, 0, [](TRow* Row, Bytes& Blobs) {
         SetLength(Row, MC::Blob2, Add(Blobs, Files::EncodePng(Stock::EffectIcon(PictureName(Row)), true)));
-    }
-    WritePack(Pack, *T, 0, Blobs);
+    });
 }
 
 void PreviewFramePack(const String& Text, const String& Pack)
 {
-    auto T = ReadTable(Text, 18);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
+    BuildPack(Text, 18, Pack, FrameTail, [](TRow* Row, Bytes& Blobs) {
         SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodeBitmap32(Stock::FramePreview(PictureName(Row))))));
-    }
-    WritePack(Pack, *T, FrameTail, Blobs);
+    });
 }
 
 // A layered frame drawn as the document draws it, around a landscape, for
@@ -229,10 +220,7 @@ Kit::TImage LayeredPreview(const TDataTable& Layers, const std::vector<Kit::TIma
 
 void LayeredFramePack()
 {
-    auto T = ReadTable(u"frame2.txt", 16);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
+    BuildPack(u"frame2.txt", 16, u"frame2.dat", FrameTail, [](TRow* Row, Bytes& Blobs) {
         const std::string Name = PictureName(Row);
         auto Layers = ReadTable(u"frame2\\" + Str(Name.c_str()) + u".txt", 20);
         Layers->SetPropCount(10);
@@ -251,19 +239,14 @@ void LayeredFramePack()
         W.Finish(*Layers, PackCodePage);
         const uint8_t* P = static_cast<const uint8_t*>(Nested.Memory());
         SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Bytes(P, P + Nested.Size()))));
-    }
-    WritePack(u"frame2.dat", *T, FrameTail, Blobs);
+    });
 }
 
 void MaskFramePack()
 {
-    auto T = ReadTable(u"frame3.txt", 16);
-    Bytes Blobs;
-    for (Integer i = 0; i < T->ItemCount(); ++i) {
-        TRow* Row = T->GetItem(i);
+    BuildPack(u"frame3.txt", 16, u"frame3.dat", FrameTail, [](TRow* Row, Bytes& Blobs) {
         SetLength(Row, MC::Blob1, Add(Blobs, ZlibBytes(Files::EncodePng(Stock::FrameMask(PictureName(Row)), false))));
-    }
-    WritePack(u"frame3.dat", *T, FrameTail, Blobs);
+    });
 }
 
 // The salted index text with a fixed salt and IV, so that the pack's bytes

@@ -206,19 +206,11 @@ TImage Starry()
 
 TImage Pattern(const std::string& Name)
 {
-    if (Name == "checker") return Checker();
-    if (Name == "stripes") return Stripes();
-    if (Name == "dots") return Dots();
-    if (Name == "wood") return Wood();
-    if (Name == "marble") return Marble();
-    if (Name == "bricks") return Bricks();
-    if (Name == "linen") return Linen();
-    if (Name == "honeycomb") return Honeycomb();
-    if (Name == "waves") return Waves();
-    if (Name == "plaid") return Plaid();
-    if (Name == "paper") return Paper();
-    if (Name == "starry") return Starry();
-    throw std::runtime_error("no pattern " + Name);
+    return MakeNamed("pattern", Name, {
+        {"checker", Checker}, {"stripes", Stripes}, {"dots", Dots}, {"wood", Wood}, {"marble", Marble},
+        {"bricks", Bricks}, {"linen", Linen}, {"honeycomb", Honeycomb}, {"waves", Waves}, {"plaid", Plaid},
+        {"paper", Paper}, {"starry", Starry}
+    });
 }
 
 }  // namespace Stock

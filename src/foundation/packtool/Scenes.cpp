@@ -331,13 +331,10 @@ TImage Landscape(int W, int H)
 
 TImage Scene(const std::string& Name)
 {
-    if (Name == "sunshine") return Sunshine();
-    if (Name == "sunny") return Sunny();
-    if (Name == "droplet") return Droplets();
-    if (Name == "heart") return Hearts();
-    if (Name == "snow") return Snow();
-    if (Name == "star") return Stars();
-    throw std::runtime_error("no scene " + Name);
+    return MakeNamed("scene", Name, {
+        {"sunshine", Sunshine}, {"sunny", Sunny}, {"droplet", Droplets}, {"heart", Hearts}, {"snow", Snow},
+        {"star", Stars}
+    });
 }
 
 TImage SamplePicture() { return Landscape(800, 600); }

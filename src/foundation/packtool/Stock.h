@@ -2,6 +2,7 @@
 // resources/media name them in cell 14 of their rows.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -41,5 +42,14 @@ TImage FrameMask(const std::string& Name);
 
 // Clip-art pictures (128 x 128, transparent).
 TImage Clipart(const std::string& Name);
+
+// A maker of a picture and the name it goes by.
+struct TNamedPicture {
+    const char* Name;
+    TImage (*Make)();
+};
+// The picture of the maker named Name among Makers; an error naming the Kind
+// of picture when none is.
+TImage MakeNamed(const char* Kind, const std::string& Name, std::initializer_list<TNamedPicture> Makers);
 
 }  // namespace Stock

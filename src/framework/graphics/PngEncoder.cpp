@@ -121,6 +121,35 @@ void MakeJoinable(std::vector<uint8_t>& Deflated)
     }
 }
 
+// Runs Work once on each of Threads threads (the caller's among them; 0 or
+// less: one a processor, never more than Count). Work takes slice numbers
+// through its argument, Take(I), which is false once all Count are taken or a
+// thread has failed; the first failure is raised again when all have ended.
+template <class TWork>
+void RunOnThreads(Integer Threads, size_t Count, const TWork& Work)
+{
+    if (Threads <= 0) Threads = static_cast<Integer>(std::max(1u, std::thread::hardware_concurrency()));
+    Threads = std::min<Integer>(Threads, static_cast<Integer>(Count));
+    std::atomic<size_t> Next{0};
+    std::atomic<bool> Failed{false};
+    auto Take = [&](size_t& I) { return !Failed && (I = Next++) < Count; };
+    auto Run = [&](std::exception_ptr& Error) {
+        try {
+            Work(Take);
+        } catch (...) {
+            Error = std::current_exception();
+            Failed = true;
+        }
+    };
+    std::vector<std::exception_ptr> Errors(static_cast<size_t>(Threads));
+    std::vector<std::thread> Pool;
+    for (Integer T = 1; T < Threads; ++T) Pool.emplace_back(Run, std::ref(Errors[static_cast<size_t>(T)]));
+    Run(Errors[0]);
+    for (std::thread& T : Pool) T.join();
+    for (std::exception_ptr& E : Errors)
+        if (E) std::rethrow_exception(E);
+}
+
 struct TSlice {
     Integer Top = 0, Bottom = 0;  // rows Top .. Bottom - 1
     std::vector<uint8_t> Deflated;
@@ -220,27 +249,10 @@ void EncodePng(Integer Width, Integer Height, bool Alpha, const TPngRowReader& R
             Slices[I].Bottom = std::min(Height, Slices[I].Top + RowsPerSlice);
         }
 
-        if (Threads <= 0) Threads = static_cast<Integer>(std::max(1u, std::thread::hardware_concurrency()));
-        Threads = std::min<Integer>(Threads, static_cast<Integer>(Slices.size()));
-        std::atomic<size_t> Next{0};
-        std::atomic<bool> Failed{false};
-        auto Work = [&](std::exception_ptr& Error) {
-            try {
-                TWorker Worker(Level, RowBytes, Bpp);
-                for (size_t I; !Failed && (I = Next++) < Slices.size();)
-                    Worker.Encode(Slices[I], I + 1 == Slices.size(), RowBytes, Row);
-            } catch (...) {
-                Error = std::current_exception();
-                Failed = true;
-            }
-        };
-        std::vector<std::exception_ptr> Errors(static_cast<size_t>(Threads));
-        std::vector<std::thread> Pool;
-        for (Integer T = 1; T < Threads; ++T) Pool.emplace_back(Work, std::ref(Errors[static_cast<size_t>(T)]));
-        Work(Errors[0]);
-        for (std::thread& T : Pool) T.join();
-        for (std::exception_ptr& E : Errors)
-            if (E) std::rethrow_exception(E);
+        RunOnThreads(Threads, Slices.size(), [&](auto& Take) {
+            TWorker Worker(Level, RowBytes, Bpp);
+            for (size_t I; Take(I);) Worker.Encode(Slices[I], I + 1 == Slices.size(), RowBytes, Row);
+        });
 
         static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         Sink(Signature, 8);
@@ -290,40 +302,24 @@ std::vector<uint8_t> DeflateZlib(size_t Size, const TDeflateReader& Read, Intege
     try {
         const size_t Count = std::max<size_t>((Size + SliceBytes - 1) / SliceBytes, 1);
         std::vector<TSlice> Slices(Count);
-        if (Threads <= 0) Threads = static_cast<Integer>(std::max(1u, std::thread::hardware_concurrency()));
-        Threads = std::min<Integer>(Threads, static_cast<Integer>(Count));
-        std::atomic<size_t> Next{0};
-        std::atomic<bool> Failed{false};
-        auto Work = [&](std::exception_ptr& Error) {
-            try {
-                TCompressor Compressor(libdeflate_alloc_compressor(Level));
-                if (!Compressor) throw std::bad_alloc();
-                std::vector<uint8_t> In, Out;
-                for (size_t I; !Failed && (I = Next++) < Count;) {
-                    const size_t From = I * SliceBytes, N = std::min(SliceBytes, Size - std::min(Size, From));
-                    In.resize(N);
-                    if (N) Read(From, N, In.data());
-                    Out.resize(libdeflate_deflate_compress_bound(Compressor.get(), N) + 8);
-                    const size_t Made = libdeflate_deflate_compress(Compressor.get(), In.data(), N, Out.data(), Out.size());
-                    if (Made == 0) throw Exception(u"The data could not be compressed");
-                    TSlice& S = Slices[I];
-                    S.Deflated.assign(Out.begin(), Out.begin() + static_cast<ptrdiff_t>(Made));
-                    S.Adler = libdeflate_adler32(1, In.data(), N);
-                    S.RawSize = N;
-                    if (I + 1 < Count) MakeJoinable(S.Deflated);
-                }
-            } catch (...) {
-                Error = std::current_exception();
-                Failed = true;
+        RunOnThreads(Threads, Count, [&](auto& Take) {
+            TCompressor Compressor(libdeflate_alloc_compressor(Level));
+            if (!Compressor) throw std::bad_alloc();
+            std::vector<uint8_t> In, Out;
+            for (size_t I; Take(I);) {
+                const size_t From = I * SliceBytes, N = std::min(SliceBytes, Size - std::min(Size, From));
+                In.resize(N);
+                if (N) Read(From, N, In.data());
+                Out.resize(libdeflate_deflate_compress_bound(Compressor.get(), N) + 8);
+                const size_t Made = libdeflate_deflate_compress(Compressor.get(), In.data(), N, Out.data(), Out.size());
+                if (Made == 0) throw Exception(u"The data could not be compressed");
+                TSlice& S = Slices[I];
+                S.Deflated.assign(Out.begin(), Out.begin() + static_cast<ptrdiff_t>(Made));
+                S.Adler = libdeflate_adler32(1, In.data(), N);
+                S.RawSize = N;
+                if (I + 1 < Count) MakeJoinable(S.Deflated);
             }
-        };
-        std::vector<std::exception_ptr> Errors(static_cast<size_t>(Threads));
-        std::vector<std::thread> Pool;
-        for (Integer T = 1; T < Threads; ++T) Pool.emplace_back(Work, std::ref(Errors[static_cast<size_t>(T)]));
-        Work(Errors[0]);
-        for (std::thread& T : Pool) T.join();
-        for (std::exception_ptr& E : Errors)
-            if (E) std::rethrow_exception(E);
+        });
         size_t Total = 6;
         for (const TSlice& S : Slices) Total += S.Deflated.size();
         std::vector<uint8_t> Z;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include "framework/runtime/win/SystemErrorText.h"
 #include "framework/runtime/win/WinPlatform.h"
 #else
 #include <cerrno>
@@ -259,13 +260,7 @@ String TStringStream::ReadString(Integer Count)
 
 static String LastErrorText()
 {
-    DWORD code = GetLastError();
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    String r = n ? TrimRight(FromWStr(buf)) : u"System error " + IntToStr(code);
-    if (buf) LocalFree(buf);
-    return r;
+    return SystemErrorText(GetLastError());
 }
 
 TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName)

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include "framework/runtime/win/SystemErrorText.h"
 #include "framework/runtime/win/WinPlatform.h"
 #else
 #include <dirent.h>
@@ -124,36 +125,26 @@ bool TryStrToInt64(const String& S, Int64& Value)
     return ParseInt(S, Value, true);
 }
 
-static EConvertError IntError(const String& S)
+// The value Try reads from S, or EConvertError naming the kind of value S is not.
+template <class T>
+static T ConvertOrRaise(bool (*Try)(const String&, T&), const String& S, const char16_t* Kind)
 {
-    return EConvertError(u"'" + S + u"' is not a valid integer value");
-}
-
-Integer StrToInt(const String& S)
-{
-    Integer v;
-    if (!TryStrToInt(S, v)) throw IntError(S);
+    T v;
+    if (!Try(S, v)) throw EConvertError(u"'" + S + u"' is not a valid " + Kind + u" value");
     return v;
 }
 
-Int64 StrToInt64(const String& S)
+template <class T>
+static T ConvertOrDefault(bool (*Try)(const String&, T&), const String& S, T Default)
 {
-    Int64 v;
-    if (!TryStrToInt64(S, v)) throw IntError(S);
-    return v;
+    T v;
+    return Try(S, v) ? v : Default;
 }
 
-Integer StrToIntDef(const String& S, Integer Default)
-{
-    Integer v;
-    return TryStrToInt(S, v) ? v : Default;
-}
-
-Int64 StrToInt64Def(const String& S, Int64 Default)
-{
-    Int64 v;
-    return TryStrToInt64(S, v) ? v : Default;
-}
+Integer StrToInt(const String& S) { return ConvertOrRaise<Integer>(TryStrToInt, S, u"integer"); }
+Int64 StrToInt64(const String& S) { return ConvertOrRaise<Int64>(TryStrToInt64, S, u"integer"); }
+Integer StrToIntDef(const String& S, Integer Default) { return ConvertOrDefault<Integer>(TryStrToInt, S, Default); }
+Int64 StrToInt64Def(const String& S, Int64 Default) { return ConvertOrDefault<Int64>(TryStrToInt64, S, Default); }
 
 bool TryStrToBool(const String& S, bool& Value)
 {
@@ -165,18 +156,8 @@ bool TryStrToBool(const String& S, bool& Value)
     return true;
 }
 
-bool StrToBool(const String& S)
-{
-    bool b;
-    if (!TryStrToBool(S, b)) throw EConvertError(u"'" + S + u"' is not a valid boolean value");
-    return b;
-}
-
-bool StrToBoolDef(const String& S, bool Default)
-{
-    bool b;
-    return TryStrToBool(S, b) ? b : Default;
-}
+bool StrToBool(const String& S) { return ConvertOrRaise<bool>(TryStrToBool, S, u"boolean"); }
+bool StrToBoolDef(const String& S, bool Default) { return ConvertOrDefault<bool>(TryStrToBool, S, Default); }
 
 String BoolToStr(bool B, bool UseBoolStrs)
 {
@@ -352,17 +333,10 @@ bool TryStrToFloat(const String& S, Single& Value)
     return true;
 }
 
-Extended StrToFloat(const String& S)
-{
-    Extended v;
-    if (!TryStrToFloat(S, v)) throw EConvertError(u"'" + S + u"' is not a valid floating point value");
-    return v;
-}
-
+Extended StrToFloat(const String& S) { return ConvertOrRaise<Extended>(TryStrToFloat, S, u"floating point"); }
 Extended StrToFloatDef(const String& S, Extended Default)
 {
-    Extended v;
-    return TryStrToFloat(S, v) ? v : Default;
+    return ConvertOrDefault<Extended>(TryStrToFloat, S, Default);
 }
 
 // ---------------------------------------------------------------------------
@@ -1486,6 +1460,16 @@ bool ForceDirectories(const String& Dir)
 // ANSI code pages
 
 #ifdef _WIN32
+
+String SystemErrorText(Cardinal Code)
+{
+    wchar_t* buf = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, Code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    String r = n ? TrimRight(FromWStr(buf)) : u"System error " + IntToStr(static_cast<Int64>(Code));
+    if (buf) LocalFree(buf);
+    return r;
+}
 
 Cardinal AnsiCodePage()
 {

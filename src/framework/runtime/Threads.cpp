@@ -27,14 +27,25 @@ std::condition_variable SyncPending;  // a call was added, or a thread ended
 std::condition_variable SyncDone;     // a synchronised call ran
 std::deque<std::shared_ptr<TSyncItem>> SyncList;
 
-void AddSyncItem(const std::shared_ptr<TSyncItem>& Item)
+// On the main thread runs Method at once and gives null; elsewhere adds it to
+// the list for the main thread and gives its item.
+std::shared_ptr<TSyncItem> RunOrAddSyncItem(TThread* Thread, TThreadMethod& Method, bool Synchronous)
 {
+    if (IsMainThread()) {
+        Method();
+        return nullptr;
+    }
+    auto Item = std::make_shared<TSyncItem>();
+    Item->Thread = Thread;
+    Item->Method = std::move(Method);
+    Item->Synchronous = Synchronous;
     {
         std::lock_guard<std::mutex> lock(SyncMutex);
         SyncList.push_back(Item);
     }
     SyncPending.notify_all();
     if (WakeMainThread) WakeMainThread();
+    return Item;
 }
 
 } // namespace
@@ -219,15 +230,8 @@ void TThread::ApplyPriority()
 
 void TThread::Synchronize(TThread* Thread, TThreadMethod Method)
 {
-    if (IsMainThread()) {
-        Method();
-        return;
-    }
-    auto item = std::make_shared<TSyncItem>();
-    item->Thread = Thread;
-    item->Method = std::move(Method);
-    item->Synchronous = true;
-    AddSyncItem(item);
+    auto item = RunOrAddSyncItem(Thread, Method, true);
+    if (!item) return;
     {
         std::unique_lock<std::mutex> lock(SyncMutex);
         SyncDone.wait(lock, [&] { return item->Done; });
@@ -237,14 +241,7 @@ void TThread::Synchronize(TThread* Thread, TThreadMethod Method)
 
 void TThread::Queue(TThread* Thread, TThreadMethod Method)
 {
-    if (IsMainThread()) {
-        Method();
-        return;
-    }
-    auto item = std::make_shared<TSyncItem>();
-    item->Thread = Thread;
-    item->Method = std::move(Method);
-    AddSyncItem(item);
+    RunOrAddSyncItem(Thread, Method, false);
 }
 
 void TThread::RemoveQueuedEvents(TThread* Thread)

@@ -20,33 +20,21 @@
 // Value records. Each has the layout of the GDI+ record of the same kind, so
 // an array of them is handed to GDI+ as it is.
 
-struct TGPPoint {
-    Integer X = 0;
-    Integer Y = 0;
-    friend bool operator==(const TGPPoint&, const TGPPoint&) = default;
-};
+// The points are the program's own integer and float points.
+using TGPPoint = TPoint;
+using TGPPointF = TFloatPoint;
 
-struct TGPPointF {
-    Single X = 0;
-    Single Y = 0;
-    friend bool operator==(const TGPPointF&, const TGPPointF&) = default;
+// A rectangle by its corner and size, in integers or floats.
+template <class T>
+struct TGPRectOf {
+    T X = 0;
+    T Y = 0;
+    T Width = 0;
+    T Height = 0;
+    friend bool operator==(const TGPRectOf&, const TGPRectOf&) = default;
 };
-
-struct TGPRect {
-    Integer X = 0;
-    Integer Y = 0;
-    Integer Width = 0;
-    Integer Height = 0;
-    friend bool operator==(const TGPRect&, const TGPRect&) = default;
-};
-
-struct TGPRectF {
-    Single X = 0;
-    Single Y = 0;
-    Single Width = 0;
-    Single Height = 0;
-    friend bool operator==(const TGPRectF&, const TGPRectF&) = default;
-};
+using TGPRect = TGPRectOf<Integer>;
+using TGPRectF = TGPRectOf<Single>;
 
 // The layout size of the size form of MeasureString.
 struct TGPSizeF {

@@ -32,30 +32,10 @@ const TSkinKeys<TsfDataSkinCustomControl> TsfDataSkinCustomControl::Keys = {
     {u"stretchtype", &TsfDataSkinCustomControl::StretchType},
 };
 
-void TsfDataSkinCustomControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinCustomControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinBevel> TsfDataSkinBevel::Keys = {
     {u"lightcolor", &TsfDataSkinBevel::LightColor},
     {u"darkcolor", &TsfDataSkinBevel::DarkColor},
 };
-
-void TsfDataSkinBevel::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinBevel::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinSlider> TsfDataSkinSlider::Keys = {
     {u"bgcolor", &TsfDataSkinSlider::BGColor},
@@ -67,16 +47,6 @@ const TSkinKeys<TsfDataSkinSlider> TsfDataSkinSlider::Keys = {
     {u"pointscolor", &TsfDataSkinSlider::PointsColor},
 };
 
-void TsfDataSkinSlider::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinSlider::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinTreeView> TsfDataSkinTreeView::Keys = {
     {u"fontname", &TsfDataSkinTreeView::FontName, u"Arial"},
     {u"fontheight", &TsfDataSkinTreeView::FontHeight, 14},
@@ -87,16 +57,6 @@ const TSkinKeys<TsfDataSkinTreeView> TsfDataSkinTreeView::Keys = {
     {u"noexpandimagerect", &TsfDataSkinTreeView::NoExpandImageRect},
 };
 
-void TsfDataSkinTreeView::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinTreeView::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinListView> TsfDataSkinListView::Keys = {
     {u"fontname", &TsfDataSkinListView::FontName, u"Arial"},
     {u"fontheight", &TsfDataSkinListView::FontHeight, 14},
@@ -105,16 +65,6 @@ const TSkinKeys<TsfDataSkinListView> TsfDataSkinListView::Keys = {
     {u"bgcolor", &TsfDataSkinListView::BGColor},
 };
 
-void TsfDataSkinListView::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinListView::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinRichEdit> TsfDataSkinRichEdit::Keys = {
     {u"fontname", &TsfDataSkinRichEdit::FontName, u"Arial"},
     {u"fontheight", &TsfDataSkinRichEdit::FontHeight, 14},
@@ -122,16 +72,6 @@ const TSkinKeys<TsfDataSkinRichEdit> TsfDataSkinRichEdit::Keys = {
     {u"fontcolor", &TsfDataSkinRichEdit::FontColor},
     {u"bgcolor", &TsfDataSkinRichEdit::BGColor},
 };
-
-void TsfDataSkinRichEdit::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinRichEdit::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinMainMenuBar> TsfDataSkinMainMenuBar::Keys = {
     {u"itemsrect", &TsfDataSkinMainMenuBar::ItemsRect},
@@ -145,16 +85,6 @@ const TSkinKeys<TsfDataSkinMainMenuBar> TsfDataSkinMainMenuBar::Keys = {
     {u"stretcheffect", &TsfDataSkinMainMenuBar::StretchEffect},
     {u"itemtransparent", &TsfDataSkinMainMenuBar::ItemTransparent},
 };
-
-void TsfDataSkinMainMenuBar::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinMainMenuBar::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinTabControl> TsfDataSkinTabControl::Keys = {
     {u"tabrect", &TsfDataSkinTabControl::TabRect},
@@ -197,16 +127,6 @@ const TSkinKeys<TsfDataSkinTabControl> TsfDataSkinTabControl::Keys = {
     {u"tableftbottomfocusrect", &TsfDataSkinTabControl::TabLeftBottomFocusRect},
 };
 
-void TsfDataSkinTabControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinTabControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinGridControl> TsfDataSkinGridControl::Keys = {
     {u"fixedcellrect", &TsfDataSkinGridControl::FixedCellRect},
     {u"selectcellrect", &TsfDataSkinGridControl::SelectCellRect},
@@ -235,16 +155,6 @@ const TSkinKeys<TsfDataSkinGridControl> TsfDataSkinGridControl::Keys = {
     {u"showfocus", &TsfDataSkinGridControl::ShowFocus},
 };
 
-void TsfDataSkinGridControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinGridControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinFrameControl> TsfDataSkinFrameControl::Keys = {
     {u"framescount", &TsfDataSkinFrameControl::FramesCount, 1},
     {u"framesplacement", &TsfDataSkinFrameControl::FramesPlacement},
@@ -256,24 +166,9 @@ void TsfDataSkinFrameControl::LoadFromFile(const TCustomIniFile* IniFile)
     if (FramesCount < 1) FramesCount = 1;
 }
 
-void TsfDataSkinFrameControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinFrameRegulator> TsfDataSkinFrameRegulator::Keys = {
     {u"kind", &TsfDataSkinFrameRegulator::Kind},
 };
-
-void TsfDataSkinFrameRegulator::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinFrameRegulator::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinStdLabelControl> TsfDataSkinStdLabelControl::Keys = {
     {u"fontname", &TsfDataSkinStdLabelControl::FontName, u"Arial"},
@@ -282,16 +177,6 @@ const TSkinKeys<TsfDataSkinStdLabelControl> TsfDataSkinStdLabelControl::Keys = {
     {u"fontcolor", &TsfDataSkinStdLabelControl::FontColor},
     {u"activefontcolor", &TsfDataSkinStdLabelControl::ActiveFontColor, 16711680},
 };
-
-void TsfDataSkinStdLabelControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinStdLabelControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinButtonControl> TsfDataSkinButtonControl::Keys = {
     {u"fontname", &TsfDataSkinButtonControl::FontName, u"Arial"},
@@ -327,29 +212,9 @@ const TSkinKeys<TsfDataSkinButtonControl> TsfDataSkinButtonControl::Keys = {
     {u"glowlayeralphablendvalue", &TsfDataSkinButtonControl::GlowLayerAlphaBlendValue, 255},
 };
 
-void TsfDataSkinButtonControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinButtonControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinMenuButtonControl> TsfDataSkinMenuButtonControl::Keys = {
     {u"trackbuttonrect", &TsfDataSkinMenuButtonControl::TrackButtonRect},
 };
-
-void TsfDataSkinMenuButtonControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinMenuButtonControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinCheckRadioControl> TsfDataSkinCheckRadioControl::Keys = {
     {u"fontname", &TsfDataSkinCheckRadioControl::FontName, u"Arial"},
@@ -374,16 +239,6 @@ const TSkinKeys<TsfDataSkinCheckRadioControl> TsfDataSkinCheckRadioControl::Keys
     {u"activegrayedcheckimagerect", &TsfDataSkinCheckRadioControl::ActiveGrayedCheckImageRect},
 };
 
-void TsfDataSkinCheckRadioControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinCheckRadioControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinPanelControl> TsfDataSkinPanelControl::Keys = {
     {u"bgpictureindex", &TsfDataSkinPanelControl::BGPictureIndex, -1},
     {u"captionrect", &TsfDataSkinPanelControl::CaptionRect},
@@ -403,16 +258,6 @@ const TSkinKeys<TsfDataSkinPanelControl> TsfDataSkinPanelControl::Keys = {
     {u"grippertransparent", &TsfDataSkinPanelControl::GripperTransparent},
     {u"grippertransparentcolor", &TsfDataSkinPanelControl::GripperTransparentColor},
 };
-
-void TsfDataSkinPanelControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinPanelControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinExPanelControl> TsfDataSkinExPanelControl::Keys = {
     {u"rollhskinrect", &TsfDataSkinExPanelControl::RollHSkinRect},
@@ -447,29 +292,9 @@ const TSkinKeys<TsfDataSkinExPanelControl> TsfDataSkinExPanelControl::Keys = {
     {u"buttonstransparentcolor", &TsfDataSkinExPanelControl::ButtonsTransparentColor},
 };
 
-void TsfDataSkinExPanelControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinExPanelControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinScrollBoxControl> TsfDataSkinScrollBoxControl::Keys = {
     {u"bgpictureindex", &TsfDataSkinScrollBoxControl::BGPictureIndex, -1},
 };
-
-void TsfDataSkinScrollBoxControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinScrollBoxControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinGaugeControl> TsfDataSkinGaugeControl::Keys = {
     {u"progressarea", &TsfDataSkinGaugeControl::ProgressArea},
@@ -494,31 +319,11 @@ const TSkinKeys<TsfDataSkinGaugeControl> TsfDataSkinGaugeControl::Keys = {
     {u"animationendoffset", &TsfDataSkinGaugeControl::AnimationEndOffset},
 };
 
-void TsfDataSkinGaugeControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinGaugeControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinSplitterControl> TsfDataSkinSplitterControl::Keys = {
     {u"gripperrect", &TsfDataSkinSplitterControl::GripperRect},
     {u"grippertransparent", &TsfDataSkinSplitterControl::GripperTransparent},
     {u"grippertransparentcolor", &TsfDataSkinSplitterControl::GripperTransparentColor},
 };
-
-void TsfDataSkinSplitterControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinSplitterControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinTrackBarControl> TsfDataSkinTrackBarControl::Keys = {
     {u"activeskinrect", &TsfDataSkinTrackBarControl::ActiveSkinRect},
@@ -530,16 +335,6 @@ const TSkinKeys<TsfDataSkinTrackBarControl> TsfDataSkinTrackBarControl::Keys = {
     {u"buttontransparentcolor", &TsfDataSkinTrackBarControl::ButtonTransparentColor},
 };
 
-void TsfDataSkinTrackBarControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinTrackBarControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinLabelControl> TsfDataSkinLabelControl::Keys = {
     {u"fontname", &TsfDataSkinLabelControl::FontName, u"Arial"},
     {u"fontheight", &TsfDataSkinLabelControl::FontHeight, 14},
@@ -547,32 +342,12 @@ const TSkinKeys<TsfDataSkinLabelControl> TsfDataSkinLabelControl::Keys = {
     {u"fontcolor", &TsfDataSkinLabelControl::FontColor},
 };
 
-void TsfDataSkinLabelControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinLabelControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinBitLabelControl> TsfDataSkinBitLabelControl::Keys = {
     {u"skintextrect", &TsfDataSkinBitLabelControl::SkinTextRect},
     {u"symbolwidth", &TsfDataSkinBitLabelControl::SymbolWidth},
     {u"symbolheight", &TsfDataSkinBitLabelControl::SymbolHeight},
     {u"symbols", &TsfDataSkinBitLabelControl::Symbols},
 };
-
-void TsfDataSkinBitLabelControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinBitLabelControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinScrollBarControl> TsfDataSkinScrollBarControl::Keys = {
     {u"trackarea", &TsfDataSkinScrollBarControl::TrackArea},
@@ -598,16 +373,6 @@ const TSkinKeys<TsfDataSkinScrollBarControl> TsfDataSkinScrollBarControl::Keys =
     {u"glyphtransparent", &TsfDataSkinScrollBarControl::GlyphTransparent},
     {u"glyphtransparentcolor", &TsfDataSkinScrollBarControl::GlyphTransparentColor},
 };
-
-void TsfDataSkinScrollBarControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinScrollBarControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinUpDownControl> TsfDataSkinUpDownControl::Keys = {
     {u"upbuttonrect", &TsfDataSkinUpDownControl::UpButtonRect},
@@ -644,30 +409,10 @@ const TSkinKeys<TsfDataSkinEditControl> TsfDataSkinEditControl::Keys = {
     {u"unenabledbuttonrect", &TsfDataSkinEditControl::UnEnabledButtonRect},
 };
 
-void TsfDataSkinEditControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinEditControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinMemoControl> TsfDataSkinMemoControl::Keys = {
     {u"bgcolor", &TsfDataSkinMemoControl::BGColor},
     {u"activebgcolor", &TsfDataSkinMemoControl::ActiveBGColor},
 };
-
-void TsfDataSkinMemoControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinMemoControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinSpinEditControl> TsfDataSkinSpinEditControl::Keys = {
     {u"activeskinrect", &TsfDataSkinSpinEditControl::ActiveSkinRect},
@@ -684,16 +429,6 @@ const TSkinKeys<TsfDataSkinSpinEditControl> TsfDataSkinSpinEditControl::Keys = {
     {u"activedownbuttonrect", &TsfDataSkinSpinEditControl::ActiveDownButtonRect},
     {u"downdownbuttonrect", &TsfDataSkinSpinEditControl::DownDownButtonRect},
 };
-
-void TsfDataSkinSpinEditControl::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinSpinEditControl::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinComboBox> TsfDataSkinComboBox::Keys = {
     {u"activeskinrect", &TsfDataSkinComboBox::ActiveSkinRect},
@@ -718,16 +453,6 @@ const TSkinKeys<TsfDataSkinComboBox> TsfDataSkinComboBox::Keys = {
     {u"focusitemstretcheffect", &TsfDataSkinComboBox::FocusItemStretchEffect},
     {u"showfocus", &TsfDataSkinComboBox::ShowFocus},
 };
-
-void TsfDataSkinComboBox::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinComboBox::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinListBox> TsfDataSkinListBox::Keys = {
     {u"itemrect", &TsfDataSkinListBox::SItemRect},
@@ -764,31 +489,11 @@ const TSkinKeys<TsfDataSkinListBox> TsfDataSkinListBox::Keys = {
     {u"buttonsarea", &TsfDataSkinListBox::ButtonsArea},
 };
 
-void TsfDataSkinListBox::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinListBox::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinCheckListBox> TsfDataSkinCheckListBox::Keys = {
     {u"itemcheckrect", &TsfDataSkinCheckListBox::ItemCheckRect},
     {u"uncheckimagerect", &TsfDataSkinCheckListBox::UnCheckImageRect},
     {u"checkimagerect", &TsfDataSkinCheckListBox::CheckImageRect},
 };
-
-void TsfDataSkinCheckListBox::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinCheckListBox::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinControlBar> TsfDataSkinControlBar::Keys = {
     {u"itemrect", &TsfDataSkinControlBar::ItemRect},
@@ -805,17 +510,6 @@ const TSkinKeys<TsfDataSkinControlBar> TsfDataSkinControlBar::Keys = {
     {u"griptransparent", &TsfDataSkinControlBar::GripTransparent},
     {u"griptransparentcolor", &TsfDataSkinControlBar::GripTransparentColor},
 };
-
-void TsfDataSkinControlBar::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinControlBar::SaveToFile(TCustomIniFile* IniFile)
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 
 // The up-down buttons are drawn whole: no corner points, no client part.
 void TsfDataSkinUpDownControl::ClearGeometry()

@@ -27,15 +27,20 @@ public:
     Integer CursorIndex = -1;
 };
 
+// A control description that reads and writes its Keys after Parent's.
+template <class Derived, class Parent>
+class TsfKeyedControl : public TsfKeysReader<Derived, Parent> {
+public:
+    using TsfKeysReader<Derived, Parent>::TsfKeysReader;
+    void SaveToFile(TCustomIniFile* IniFile) override { WriteParentAndKeys(static_cast<Derived&>(*this), IniFile); }
+};
+
 // Nine-slice base: four corner points and a client rectangle that divide the SkinRect part of the
 // picture, one stretch-or-tile flag per edge, and how the client part is filled.
-class TsfDataSkinCustomControl : public TsfDataSkinControl {
+class TsfDataSkinCustomControl : public TsfKeyedControl<TsfDataSkinCustomControl, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinCustomControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinCustomControl> Keys;
 
     TPoint LTPoint;
@@ -52,13 +57,10 @@ public:
 };
 
 // Colours of the light and dark lines of a bevel.
-class TsfDataSkinBevel : public TsfDataSkinControl {
+class TsfDataSkinBevel : public TsfKeyedControl<TsfDataSkinBevel, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinBevel"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinBevel> Keys;
 
     TColor LightColor = 0;
@@ -66,13 +68,10 @@ public:
 };
 
 // Ruler and thumb rectangles of a slider in both orientations, the edge size and two colours.
-class TsfDataSkinSlider : public TsfDataSkinControl {
+class TsfDataSkinSlider : public TsfKeyedControl<TsfDataSkinSlider, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinSlider"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinSlider> Keys;
 
     TRect HRulerRect;
@@ -85,13 +84,10 @@ public:
 };
 
 // Font, background colour and the expand and no-expand images of a tree view.
-class TsfDataSkinTreeView : public TsfDataSkinControl {
+class TsfDataSkinTreeView : public TsfKeyedControl<TsfDataSkinTreeView, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinTreeView"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinTreeView> Keys;
 
     String FontName = u"Arial";
@@ -104,13 +100,10 @@ public:
 };
 
 // Font and background colour of a list view.
-class TsfDataSkinListView : public TsfDataSkinControl {
+class TsfDataSkinListView : public TsfKeyedControl<TsfDataSkinListView, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinListView"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinListView> Keys;
 
     String FontName = u"Arial";
@@ -121,13 +114,10 @@ public:
 };
 
 // Font and background colour of a rich-text editor.
-class TsfDataSkinRichEdit : public TsfDataSkinControl {
+class TsfDataSkinRichEdit : public TsfKeyedControl<TsfDataSkinRichEdit, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinRichEdit"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinRichEdit> Keys;
 
     String FontName = u"Arial";
@@ -139,13 +129,10 @@ public:
 
 // Main menu bar of a skinned window: the rectangle for the items, the IDNames of the frame-object
 // descriptions used for its items and its four buttons, two track-mark colours and two flags.
-class TsfDataSkinMainMenuBar : public TsfDataSkinControl {
+class TsfDataSkinMainMenuBar : public TsfKeyedControl<TsfDataSkinMainMenuBar, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinMainMenuBar"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinMainMenuBar> Keys;
 
     TRect ItemsRect;
@@ -164,13 +151,10 @@ public:
 // ClRect, stretch flags and stretch type, as in TsfDataSkinCustomControl but declared here), tab
 // offsets, fonts per state, the IDName of the up-down description used with the tabs, focus options
 // and the tab close button.
-class TsfDataSkinTabControl : public TsfDataSkinControl {
+class TsfDataSkinTabControl : public TsfKeyedControl<TsfDataSkinTabControl, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinTabControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinTabControl> Keys;
 
     TRect TabRect;
@@ -215,13 +199,10 @@ public:
 
 // Grids: fixed, selected and focused cell images with their offsets and text rectangles, line and
 // background colours, background picture, and separate fonts for normal and fixed cells.
-class TsfDataSkinGridControl : public TsfDataSkinControl {
+class TsfDataSkinGridControl : public TsfKeyedControl<TsfDataSkinGridControl, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinGridControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinGridControl> Keys;
 
     TRect FixedCellRect;
@@ -253,14 +234,12 @@ public:
 
 // Controls drawn from a strip of equal frames inside SkinRect: the number of frames and whether they
 // lie side by side or one below the other.
-class TsfDataSkinFrameControl : public TsfDataSkinControl {
+class TsfDataSkinFrameControl : public TsfKeyedControl<TsfDataSkinFrameControl, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinFrameControl"; }
     // A frame count below 1 is read as 1.
     void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinFrameControl> Keys;
 
     Integer FramesCount = 1;
@@ -290,26 +269,20 @@ public:
 };
 
 // Frame strip used as a regulator: round, horizontal or vertical.
-class TsfDataSkinFrameRegulator : public TsfDataSkinFrameControl {
+class TsfDataSkinFrameRegulator : public TsfKeyedControl<TsfDataSkinFrameRegulator, TsfDataSkinFrameControl> {
 public:
-    using inherited = TsfDataSkinFrameControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinFrameRegulator"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinFrameRegulator> Keys;
 
     TRegulatorKind Kind = rkRound;
 };
 
 // Font of a plain label and its colour while active.
-class TsfDataSkinStdLabelControl : public TsfDataSkinControl {
+class TsfDataSkinStdLabelControl : public TsfKeyedControl<TsfDataSkinStdLabelControl, TsfDataSkinControl> {
 public:
-    using inherited = TsfDataSkinControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinStdLabelControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinStdLabelControl> Keys;
 
     String FontName = u"Arial";
@@ -323,13 +296,10 @@ public:
 // states, morphing between states, an animation strip, the focus flag, the four menu-marker images
 // with their transparent colour, and a glow layer (its picture and mask picture, four edge offsets,
 // two show offsets and an alpha value).
-class TsfDataSkinButtonControl : public TsfDataSkinCustomControl {
+class TsfDataSkinButtonControl : public TsfKeyedControl<TsfDataSkinButtonControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinButtonControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinButtonControl> Keys;
 
     String FontName = u"Arial";
@@ -367,13 +337,10 @@ public:
 
 // A button with a separate drop-down track part: all keys of TsfDataSkinButtonControl plus the track
 // part's rectangle.
-class TsfDataSkinMenuButtonControl : public TsfDataSkinButtonControl {
+class TsfDataSkinMenuButtonControl : public TsfKeyedControl<TsfDataSkinMenuButtonControl, TsfDataSkinButtonControl> {
 public:
-    using inherited = TsfDataSkinButtonControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinMenuButtonControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinMenuButtonControl> Keys;
 
     TRect TrackButtonRect;
@@ -382,13 +349,10 @@ public:
 // Check boxes and radio buttons: fonts per state, morphing, the active picture part, the check-image
 // area and text area inside the control, and the check images for checked, unchecked, active, disabled
 // ("unenabled") and grayed states.
-class TsfDataSkinCheckRadioControl : public TsfDataSkinCustomControl {
+class TsfDataSkinCheckRadioControl : public TsfKeyedControl<TsfDataSkinCheckRadioControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinCheckRadioControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinCheckRadioControl> Keys;
 
     String FontName = u"Arial";
@@ -416,13 +380,10 @@ public:
 // Panels, group boxes and status panels: background picture, caption rectangle and alignment, font,
 // check and uncheck images of a caption check box, a mark frame, a text frame with its text rectangle
 // and offsets, and a gripper image.
-class TsfDataSkinPanelControl : public TsfDataSkinCustomControl {
+class TsfDataSkinPanelControl : public TsfKeyedControl<TsfDataSkinPanelControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinPanelControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinPanelControl> Keys;
 
     TRect CaptionRect;
@@ -447,13 +408,10 @@ public:
 // Panels that roll up horizontally or vertically: the rolled-up picture parts for both directions with
 // their offsets and caption rectangles, the close, roll and restore buttons of both directions in
 // normal, active and down state, the caption rectangle, font and button transparency.
-class TsfDataSkinExPanelControl : public TsfDataSkinCustomControl {
+class TsfDataSkinExPanelControl : public TsfKeyedControl<TsfDataSkinExPanelControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinExPanelControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinExPanelControl> Keys;
 
     TRect RollHSkinRect;
@@ -489,13 +447,10 @@ public:
 };
 
 // Scroll boxes: a background picture.
-class TsfDataSkinScrollBoxControl : public TsfDataSkinCustomControl {
+class TsfDataSkinScrollBoxControl : public TsfKeyedControl<TsfDataSkinScrollBoxControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinScrollBoxControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinScrollBoxControl> Keys;
 
     Integer BGPictureIndex = -1;
@@ -504,13 +459,10 @@ public:
 // Progress gauges: progress area and progress image with transparency and stretching, orientation,
 // begin and end offsets, font, and two animation strips (for the whole gauge and for the progress
 // part) with frame counts, timer intervals and offsets.
-class TsfDataSkinGaugeControl : public TsfDataSkinCustomControl {
+class TsfDataSkinGaugeControl : public TsfKeyedControl<TsfDataSkinGaugeControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinGaugeControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinGaugeControl> Keys;
 
     TRect ProgressArea;
@@ -536,13 +488,10 @@ public:
 };
 
 // Splitters: the gripper image and its transparency.
-class TsfDataSkinSplitterControl : public TsfDataSkinCustomControl {
+class TsfDataSkinSplitterControl : public TsfKeyedControl<TsfDataSkinSplitterControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinSplitterControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinSplitterControl> Keys;
 
     TRect GripperRect;
@@ -552,13 +501,10 @@ public:
 
 // Track bars: the active picture part, the track area, the thumb button in normal and active state,
 // orientation and button transparency.
-class TsfDataSkinTrackBarControl : public TsfDataSkinCustomControl {
+class TsfDataSkinTrackBarControl : public TsfKeyedControl<TsfDataSkinTrackBarControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinTrackBarControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinTrackBarControl> Keys;
 
     TRect ActiveSkinRect;
@@ -571,13 +517,10 @@ public:
 };
 
 // Labels drawn on a nine-slice background: font only.
-class TsfDataSkinLabelControl : public TsfDataSkinCustomControl {
+class TsfDataSkinLabelControl : public TsfKeyedControl<TsfDataSkinLabelControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinLabelControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinLabelControl> Keys;
 
     String FontName = u"Arial";
@@ -588,14 +531,11 @@ public:
 
 // Labels whose text is drawn from a picture of symbols: the text rectangle, the size of one symbol and
 // the list of symbol rows.
-class TsfDataSkinBitLabelControl : public TsfDataSkinCustomControl {
+class TsfDataSkinBitLabelControl : public TsfKeyedControl<TsfDataSkinBitLabelControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinBitLabelControl"; }
     // The symbol lines are appended to Symbols.
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinBitLabelControl> Keys;
 
     TRect SkinTextRect;
@@ -607,13 +547,10 @@ public:
 // Scroll bars: the track area, both arrow buttons in normal, active and down state, the thumb in three
 // states with its two offsets, transparency, stretching and two minimum sizes, and the thumb glyph in
 // three states with its transparency.
-class TsfDataSkinScrollBarControl : public TsfDataSkinCustomControl {
+class TsfDataSkinScrollBarControl : public TsfKeyedControl<TsfDataSkinScrollBarControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinScrollBarControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinScrollBarControl> Keys;
 
     TRect TrackArea;
@@ -664,13 +601,10 @@ private:
 
 // Edit boxes: the active picture part, font and colours (normal, active, disabled), and the rectangles
 // of an embedded button in normal, active, down and disabled ("unenabled") state.
-class TsfDataSkinEditControl : public TsfDataSkinCustomControl {
+class TsfDataSkinEditControl : public TsfKeyedControl<TsfDataSkinEditControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinEditControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinEditControl> Keys;
 
     TRect ActiveSkinRect;
@@ -687,13 +621,10 @@ public:
 };
 
 // Memos: all keys of TsfDataSkinEditControl plus a normal and an active background colour.
-class TsfDataSkinMemoControl : public TsfDataSkinEditControl {
+class TsfDataSkinMemoControl : public TsfKeyedControl<TsfDataSkinMemoControl, TsfDataSkinEditControl> {
 public:
-    using inherited = TsfDataSkinEditControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinMemoControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinMemoControl> Keys;
 
     TColor BGColor = 0;
@@ -702,13 +633,10 @@ public:
 
 // Spin edits: the active picture part, font and colours (normal, active, disabled), and the up and
 // down buttons in normal, active and down state.
-class TsfDataSkinSpinEditControl : public TsfDataSkinCustomControl {
+class TsfDataSkinSpinEditControl : public TsfKeyedControl<TsfDataSkinSpinEditControl, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinSpinEditControl"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinSpinEditControl> Keys;
 
     TRect ActiveSkinRect;
@@ -729,13 +657,10 @@ public:
 // Combo boxes: the active picture part, the item images (normal, active, focused) with their offsets
 // and text rectangle, font and colours, the drop-down button in four states, the IDName of the list-
 // box description used for the drop-down list, two item stretch flags and the focus flag.
-class TsfDataSkinComboBox : public TsfDataSkinCustomControl {
+class TsfDataSkinComboBox : public TsfKeyedControl<TsfDataSkinComboBox, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinComboBox"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinComboBox> Keys;
 
     TRect SItemRect;
@@ -765,13 +690,10 @@ public:
 // colours, a caption with its own font, the up and down buttons and a check button each in three
 // states, the IDNames of three scroll-bar descriptions, the focus flag, a disabled-buttons image and
 // the buttons area.
-class TsfDataSkinListBox : public TsfDataSkinCustomControl {
+class TsfDataSkinListBox : public TsfKeyedControl<TsfDataSkinListBox, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinListBox"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinListBox> Keys;
 
     TRect SItemRect;
@@ -810,13 +732,10 @@ public:
 
 // Check list boxes: all keys of TsfDataSkinListBox plus the checked and unchecked images and the check
 // rectangle inside an item.
-class TsfDataSkinCheckListBox : public TsfDataSkinListBox {
+class TsfDataSkinCheckListBox : public TsfKeyedControl<TsfDataSkinCheckListBox, TsfDataSkinListBox> {
 public:
-    using inherited = TsfDataSkinListBox;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinCheckListBox"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinCheckListBox> Keys;
 
     TRect UnCheckImageRect;
@@ -826,13 +745,10 @@ public:
 
 // Control bars: the band image with its offsets, stretching and transparency, a background picture,
 // horizontal and vertical grip images with offsets and transparency.
-class TsfDataSkinControlBar : public TsfDataSkinCustomControl {
+class TsfDataSkinControlBar : public TsfKeyedControl<TsfDataSkinControlBar, TsfDataSkinCustomControl> {
 public:
-    using inherited = TsfDataSkinCustomControl;
-    using inherited::inherited;
+    using TsfKeyedControl::TsfKeyedControl;
     String ClassName() const override { return u"TsfDataSkinControlBar"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) override;
     static const TSkinKeys<TsfDataSkinControlBar> Keys;
 
     TRect ItemRect;

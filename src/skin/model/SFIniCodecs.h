@@ -224,6 +224,20 @@ void WriteParentAndKeys(T& Self, TCustomIniFile* IniFile)
     WriteSkinKeys<C>(IniFile, Self.IDName, Self, C::Keys);
 }
 
+// The base of a description class Derived that adds its Keys to Parent's and
+// reads them after Parent's. Its writer comes with the family's own base
+// (TsfKeyedControl, TsfKeyedObject), as an object's leaves it as it is.
+template <class Derived, class Parent>
+class TsfKeysReader : public Parent {
+public:
+    using inherited = Parent;
+    using Parent::Parent;
+    void LoadFromFile(const TCustomIniFile* IniFile) override
+    {
+        ReadParentAndKeys(static_cast<Derived&>(*this), IniFile);
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Kind words of the list sections ("SKINOBJECTS", "SKINCONTROLS"): each word
 // makes one description class. Tables list subclasses before their bases, so

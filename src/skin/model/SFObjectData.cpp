@@ -73,16 +73,6 @@ const TSkinKeys<TsfDataSkinButton> TsfDataSkinButton::Keys = {
     {u"alphamaskinactivepictureindex", &TsfDataSkinButton::AlphaMaskInActivePictureIndex, -1},
 };
 
-void TsfDataSkinButton::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinButton::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinStdButton> TsfDataSkinStdButton::Keys = {
     {u"command", &TsfDataSkinStdButton::Command},
     {u"restorerect", &TsfDataSkinStdButton::RestoreRect},
@@ -96,11 +86,6 @@ void TsfDataSkinStdButton::LoadFromFile(const TCustomIniFile* IniFile)
 {
     ReadParentAndKeys(*this, IniFile);
     DefaultRestoreHint(Hint, Command, RestoreHint);
-}
-
-void TsfDataSkinStdButton::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
 }
 
 const TSkinKeys<TsfDataSkinCaption> TsfDataSkinCaption::Keys = {
@@ -148,16 +133,6 @@ const TSkinKeys<TsfDataSkinCaption> TsfDataSkinCaption::Keys = {
     {u"quickbuttonalphamaskpictureindex", &TsfDataSkinCaption::QuickButtonAlphaMaskPictureIndex, -1},
 };
 
-void TsfDataSkinCaption::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinCaption::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinMenuItem> TsfDataSkinMenuItem::Keys = {
     {u"itemleftoffset", &TsfDataSkinMenuItem::ItemLO},
     {u"itemrightoffset", &TsfDataSkinMenuItem::ItemRO},
@@ -200,11 +175,6 @@ void TsfDataSkinMenuItem::LoadFromFile(const TCustomIniFile* IniFile)
     if (IsNullRect(ActiveArrowImageRect)) ActiveArrowImageRect = ArrowImageRect;
 }
 
-void TsfDataSkinMenuItem::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinMainMenuItem> TsfDataSkinMainMenuItem::Keys = {
     {u"itemleftoffset", &TsfDataSkinMainMenuItem::ItemLO},
     {u"itemrightoffset", &TsfDataSkinMainMenuItem::ItemRO},
@@ -224,16 +194,6 @@ const TSkinKeys<TsfDataSkinMainMenuItem> TsfDataSkinMainMenuItem::Keys = {
     {u"inactiveanimation", &TsfDataSkinMainMenuItem::InActiveAnimation},
 };
 
-void TsfDataSkinMainMenuItem::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinMainMenuItem::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinTrackBar> TsfDataSkinTrackBar::Keys = {
     {u"buttonrect", &TsfDataSkinTrackBar::ButtonRect},
     {u"activebuttonrect", &TsfDataSkinTrackBar::ActiveButtonRect},
@@ -252,26 +212,11 @@ void TsfDataSkinTrackBar::LoadFromFile(const TCustomIniFile* IniFile)
     Morphing = false;
 }
 
-void TsfDataSkinTrackBar::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinGauge> TsfDataSkinGauge::Keys = {
     {u"minvalue", &TsfDataSkinGauge::MinValue},
     {u"maxvalue", &TsfDataSkinGauge::MaxValue},
     {u"kind", &TsfDataSkinGauge::Kind},
 };
-
-void TsfDataSkinGauge::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinGauge::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinFrameGaugeObject> TsfDataSkinFrameGaugeObject::Keys = {
     {u"minvalue", &TsfDataSkinFrameGaugeObject::MinValue},
@@ -280,16 +225,6 @@ const TSkinKeys<TsfDataSkinFrameGaugeObject> TsfDataSkinFrameGaugeObject::Keys =
     {u"framesplacement", &TsfDataSkinFrameGaugeObject::FramesPlacement},
 };
 
-void TsfDataSkinFrameGaugeObject::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinFrameGaugeObject::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 const TSkinKeys<TsfDataSkinFrameRegulatorObject> TsfDataSkinFrameRegulatorObject::Keys = {
     {u"minvalue", &TsfDataSkinFrameRegulatorObject::MinValue},
     {u"maxvalue", &TsfDataSkinFrameRegulatorObject::MaxValue},
@@ -297,16 +232,6 @@ const TSkinKeys<TsfDataSkinFrameRegulatorObject> TsfDataSkinFrameRegulatorObject
     {u"framesplacement", &TsfDataSkinFrameRegulatorObject::FramesPlacement},
     {u"kind", &TsfDataSkinFrameRegulatorObject::Kind},
 };
-
-void TsfDataSkinFrameRegulatorObject::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinFrameRegulatorObject::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinLabel> TsfDataSkinLabel::Keys = {
     // The reader asks for "fontName", the writer writes "fontname": one key, as keys match without case.
@@ -318,16 +243,6 @@ const TSkinKeys<TsfDataSkinLabel> TsfDataSkinLabel::Keys = {
     {u"alignment", &TsfDataSkinLabel::Alignment},
     {u"textvalue", &TsfDataSkinLabel::TextValue},
 };
-
-void TsfDataSkinLabel::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadParentAndKeys(*this, IniFile);
-}
-
-void TsfDataSkinLabel::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
 
 const TSkinKeys<TsfDataSkinBitLabel> TsfDataSkinBitLabel::Keys = {
     {u"textvalue", &TsfDataSkinBitLabel::TextValue},
@@ -343,11 +258,6 @@ void TsfDataSkinBitLabel::LoadFromFile(const TCustomIniFile* IniFile)
     inherited::LoadFromFile(IniFile);
     Morphing = false;
     ReadSkinKeys(IniFile, IDName, *this, Keys);
-}
-
-void TsfDataSkinBitLabel::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
 }
 
 const TSkinKeys<TsfDataSkinAnimate> TsfDataSkinAnimate::Keys = {
@@ -371,12 +281,6 @@ void TsfDataSkinAnimate::LoadFromFile(const TCustomIniFile* IniFile)
     ReadSkinKeys(IniFile, IDName, *this, Keys);
     DefaultRestoreHint(Hint, Command, RestoreHint);
 }
-
-void TsfDataSkinAnimate::SaveToFile(TCustomIniFile* IniFile) const
-{
-    WriteParentAndKeys(*this, IniFile);
-}
-
 
 // ---------------------------------------------------------------------------
 

@@ -39,6 +39,17 @@ public:
     Integer GlowLayerAlphaBlendValue = 255;
 };
 
+// A frame-object description that reads and writes its Keys after Parent's.
+template <class Derived, class Parent>
+class TsfKeyedObject : public TsfKeysReader<Derived, Parent> {
+public:
+    using TsfKeysReader<Derived, Parent>::TsfKeysReader;
+    void SaveToFile(TCustomIniFile* IniFile) const override
+    {
+        WriteParentAndKeys(static_cast<const Derived&>(*this), IniFile);
+    }
+};
+
 // A plain user object: only a roll-up flag, a rectangle and a cursor.
 class TsfDataUserObject : public TsfDataSkinObject {
 public:
@@ -53,13 +64,10 @@ public:
 
 // Buttons on the frame: the down and disabled picture parts, a group index, and alpha-mask pictures
 // for the normal, active and inactive states.
-class TsfDataSkinButton : public TsfDataSkinObject {
+class TsfDataSkinButton : public TsfKeyedObject<TsfDataSkinButton, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinButton"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinButton> Keys;
 
     Integer GroupIndex = -1;
@@ -72,14 +80,12 @@ public:
 
 // Caption buttons and main-menu-bar buttons: the command the button carries out, the picture parts of
 // the restore look in four states, and the hint shown in the restore look.
-class TsfDataSkinStdButton : public TsfDataSkinButton {
+class TsfDataSkinStdButton : public TsfKeyedObject<TsfDataSkinStdButton, TsfDataSkinButton> {
 public:
-    using inherited = TsfDataSkinButton;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinStdButton"; }
     // An empty RestoreHint becomes "Restore" for the maximize, minimize and roll-up buttons.
     void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinStdButton> Keys;
 
     TStdCommand Command = cmClose;
@@ -104,13 +110,10 @@ public:
 // the inactive window) with glow size, colours and offset, a reflection effect with colours and
 // offset, a divider image in two forms with transparency, and the alpha-mask picture of the quick
 // buttons.
-class TsfDataSkinCaption : public TsfDataSkinObject {
+class TsfDataSkinCaption : public TsfKeyedObject<TsfDataSkinCaption, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinCaption"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinCaption> Keys;
 
     String FontName;
@@ -160,14 +163,12 @@ public:
 // Popup-menu items: item and divider offsets, divider, text and image rectangles, font and colours,
 // three stretch flags, an animation strip, image colouring, and the check, radio and arrow images in
 // normal and active form.
-class TsfDataSkinMenuItem : public TsfDataSkinObject {
+class TsfDataSkinMenuItem : public TsfKeyedObject<TsfDataSkinMenuItem, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinMenuItem"; }
     // An empty active check, radio or arrow image takes the normal one.
     void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinMenuItem> Keys;
 
     TRect DividerRect;
@@ -204,13 +205,10 @@ public:
 
 // Main-menu items: offsets, the down picture part, text rectangle, font and four colours, stretching
 // and an animation strip.
-class TsfDataSkinMainMenuItem : public TsfDataSkinObject {
+class TsfDataSkinMainMenuItem : public TsfKeyedObject<TsfDataSkinMainMenuItem, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinMainMenuItem"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinMainMenuItem> Keys;
 
     TRect DownRect;
@@ -241,14 +239,12 @@ public:
 
 // A track bar on the frame: the thumb button in normal and active state, the begin and end points of
 // its path, the value range, whether a mouse press changes the value, and button transparency.
-class TsfDataSkinTrackBar : public TsfDataSkinObject {
+class TsfDataSkinTrackBar : public TsfKeyedObject<TsfDataSkinTrackBar, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinTrackBar"; }
     // Morphing is off after reading, whatever the text says.
     void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinTrackBar> Keys;
 
     TRect ButtonRect;
@@ -263,13 +259,10 @@ public:
 };
 
 // A gauge on the frame: the value range and orientation.
-class TsfDataSkinGauge : public TsfDataSkinObject {
+class TsfDataSkinGauge : public TsfKeyedObject<TsfDataSkinGauge, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinGauge"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinGauge> Keys;
 
     Integer MinValue = 0;
@@ -278,13 +271,10 @@ public:
 };
 
 // A gauge drawn from a strip of frames: the value range, the number of frames and their placement.
-class TsfDataSkinFrameGaugeObject : public TsfDataSkinObject {
+class TsfDataSkinFrameGaugeObject : public TsfKeyedObject<TsfDataSkinFrameGaugeObject, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinFrameGaugeObject"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinFrameGaugeObject> Keys;
 
     Integer MinValue = 0;
@@ -295,13 +285,10 @@ public:
 
 // A regulator drawn from a strip of frames: the value range, the number of frames, their placement and
 // the regulator kind.
-class TsfDataSkinFrameRegulatorObject : public TsfDataSkinObject {
+class TsfDataSkinFrameRegulatorObject : public TsfKeyedObject<TsfDataSkinFrameRegulatorObject, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinFrameRegulatorObject"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinFrameRegulatorObject> Keys;
 
     Integer MinValue = 0;
@@ -312,13 +299,10 @@ public:
 };
 
 // A text label on the frame: font, colours, alignment and the text.
-class TsfDataSkinLabel : public TsfDataSkinObject {
+class TsfDataSkinLabel : public TsfKeyedObject<TsfDataSkinLabel, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinLabel"; }
-    void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinLabel> Keys;
 
     String FontName;
@@ -332,14 +316,12 @@ public:
 
 // A label drawn from a picture of symbols: the text, the symbol size, the symbol rows and
 // transparency.
-class TsfDataSkinBitLabel : public TsfDataSkinObject {
+class TsfDataSkinBitLabel : public TsfKeyedObject<TsfDataSkinBitLabel, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinBitLabel"; }
     // Morphing is off; the symbol lines are appended to Symbols.
     void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinBitLabel> Keys;
 
     TStringList Symbols;
@@ -353,14 +335,12 @@ public:
 // An animated frame object (it can also act as a caption button): the number of frames, cycling,
 // button style, timer interval, the command, the down picture part, the restore look in four states
 // and the restore hint.
-class TsfDataSkinAnimate : public TsfDataSkinObject {
+class TsfDataSkinAnimate : public TsfKeyedObject<TsfDataSkinAnimate, TsfDataSkinObject> {
 public:
-    using inherited = TsfDataSkinObject;
-    using inherited::inherited;
+    using TsfKeyedObject::TsfKeyedObject;
     String ClassName() const override { return u"TsfDataSkinAnimate"; }
     // Morphing is off; the restore hint as for a standard button.
     void LoadFromFile(const TCustomIniFile* IniFile) override;
-    void SaveToFile(TCustomIniFile* IniFile) const override;
     static const TSkinKeys<TsfDataSkinAnimate> Keys;
 
     Integer CountFrames = 0;

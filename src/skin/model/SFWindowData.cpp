@@ -19,17 +19,6 @@ const TSkinKeys<TsfDataSkinPopupWindow> TsfDataSkinPopupWindow::Keys = {
     {u"stretchtype", &TsfDataSkinPopupWindow::StretchType},
 };
 
-void TsfDataSkinPopupWindow::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadSkinKeys(IniFile, u"POPUPWINDOW", *this, Keys);
-}
-
-void TsfDataSkinPopupWindow::SaveToFile(TCustomIniFile* IniFile) const
-{
-    IniFile->EraseSection(u"POPUPWINDOW");
-    WriteSkinKeys(IniFile, u"POPUPWINDOW", *this, Keys);
-}
-
 const TSkinKeys<TsfDataSkinLayerFrame> TsfDataSkinLayerFrame::Keys = {
     {u"pictureindex", &TsfDataSkinLayerFrame::PictureIndex, -1},
     {u"maskpictureindex", &TsfDataSkinLayerFrame::MaskPictureIndex, -1},
@@ -66,17 +55,6 @@ const TSkinKeys<TsfDataSkinLayerFrame> TsfDataSkinLayerFrame::Keys = {
     {u"heightoffset", &TsfDataSkinLayerFrame::HeightOffset},
 };
 
-void TsfDataSkinLayerFrame::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadSkinKeys(IniFile, u"LAYERFRAME", *this, Keys);
-}
-
-void TsfDataSkinLayerFrame::SaveToFile(TCustomIniFile* IniFile) const
-{
-    IniFile->EraseSection(u"LAYERFRAME");
-    WriteSkinKeys(IniFile, u"LAYERFRAME", *this, Keys);
-}
-
 const TSkinKeys<TsfDataSkinHintWindow> TsfDataSkinHintWindow::Keys = {
     {u"windowpictureindex", &TsfDataSkinHintWindow::WindowPictureIndex, -1},
     {u"maskpictureindex", &TsfDataSkinHintWindow::MaskPictureIndex, -1},
@@ -96,17 +74,6 @@ const TSkinKeys<TsfDataSkinHintWindow> TsfDataSkinHintWindow::Keys = {
     {u"stretcheffect", &TsfDataSkinHintWindow::StretchEffect},
     {u"stretchtype", &TsfDataSkinHintWindow::StretchType},
 };
-
-void TsfDataSkinHintWindow::LoadFromFile(const TCustomIniFile* IniFile)
-{
-    ReadSkinKeys(IniFile, u"HINTWINDOW", *this, Keys);
-}
-
-void TsfDataSkinHintWindow::SaveToFile(TCustomIniFile* IniFile) const
-{
-    IniFile->EraseSection(u"HINTWINDOW");
-    WriteSkinKeys(IniFile, u"HINTWINDOW", *this, Keys);
-}
 
 const TSkinKeys<TsfSkinColors> TsfSkinColors::Keys = {
     {u"cbtnface", &TsfSkinColors::FcBtnFace},

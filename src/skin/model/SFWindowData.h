@@ -25,12 +25,27 @@ public:
     bool AnchorBottom;
 };
 
+// A window description of one fixed section (Derived::Section): the reader
+// reads Derived::Keys there, the writer erases the section and writes them.
+template <class Derived>
+class TsfWindowSection : public TObject {
+public:
+    void LoadFromFile(const TCustomIniFile* IniFile)
+    {
+        ReadSkinKeys(IniFile, Derived::Section, static_cast<Derived&>(*this), Derived::Keys);
+    }
+    void SaveToFile(TCustomIniFile* IniFile) const
+    {
+        IniFile->EraseSection(Derived::Section);
+        WriteSkinKeys(IniFile, Derived::Section, static_cast<const Derived&>(*this), Derived::Keys);
+    }
+};
+
 // Section "POPUPWINDOW".
-class TsfDataSkinPopupWindow : public TObject {
+class TsfDataSkinPopupWindow : public TsfWindowSection<TsfDataSkinPopupWindow> {
 public:
     String ClassName() const override { return u"TsfDataSkinPopupWindow"; }
-    void LoadFromFile(const TCustomIniFile* IniFile);
-    void SaveToFile(TCustomIniFile* IniFile) const;
+    static constexpr const char16_t* Section = u"POPUPWINDOW";
     static const TSkinKeys<TsfDataSkinPopupWindow> Keys;
 
     Integer WindowPictureIndex = -1;
@@ -49,11 +64,10 @@ public:
 };
 
 // Section "LAYERFRAME". A PictureIndex of -1 means no layered border.
-class TsfDataSkinLayerFrame : public TObject {
+class TsfDataSkinLayerFrame : public TsfWindowSection<TsfDataSkinLayerFrame> {
 public:
     String ClassName() const override { return u"TsfDataSkinLayerFrame"; }
-    void LoadFromFile(const TCustomIniFile* IniFile);
-    void SaveToFile(TCustomIniFile* IniFile) const;
+    static constexpr const char16_t* Section = u"LAYERFRAME";
     static const TSkinKeys<TsfDataSkinLayerFrame> Keys;
 
     Integer PictureIndex = -1;
@@ -86,11 +100,10 @@ public:
 };
 
 // Section "HINTWINDOW".
-class TsfDataSkinHintWindow : public TObject {
+class TsfDataSkinHintWindow : public TsfWindowSection<TsfDataSkinHintWindow> {
 public:
     String ClassName() const override { return u"TsfDataSkinHintWindow"; }
-    void LoadFromFile(const TCustomIniFile* IniFile);
-    void SaveToFile(TCustomIniFile* IniFile) const;
+    static constexpr const char16_t* Section = u"HINTWINDOW";
     static const TSkinKeys<TsfDataSkinHintWindow> Keys;
 
     Integer WindowPictureIndex = -1;

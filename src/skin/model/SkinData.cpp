@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 
+#include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/SaveFileSet.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -402,12 +403,28 @@ void TsfSkinData::ApplySkin(TsfSkinContent&& Staged)
     SendSkinDataMessage(WM_CHANGESKINDATAFINISHED);
 }
 
+// Runs Read, which stages a skin and gives false when the file is no skin; a
+// failure it raises, or memory running out (within the caps a 32-bit process
+// can still run short), becomes Error and false.
+template <class TRead>
+bool ReadSkinOrFail(String& Error, const TRead& Read)
+{
+    try {
+        return Read();
+    } catch (const Exception& E) {
+        Error = E.Message();
+    } catch (const std::bad_alloc&) {
+        Error = u"Out of memory";
+    }
+    return false;
+}
+
 bool TsfSkinData::LoadCompressedStoredSkin(TsfCompressedStoredSkin* AStoredSkin)
 {
     FLoadError.clear();
     if (!AStoredSkin || AStoredSkin->Empty()) return false;
     TsfSkinContent staged;
-    try {
+    const bool Staged = ReadSkinOrFail(FLoadError, [&] {
         TMemoryStream body;
         // Room for a typical body at once: growing a block of megabytes step
         // by step costs more than inflating it under Wine. Skins compress
@@ -418,14 +435,9 @@ bool TsfSkinData::LoadCompressedStoredSkin(TsfCompressedStoredSkin* AStoredSkin)
         TsfSkinBody parts;
         ReadSkinBody(&body, parts);
         staged.ReadBody(parts);
-    } catch (const Exception& E) {
-        FLoadError = E.Message();
-        return false;
-    } catch (const std::bad_alloc&) {
-        // Within the caps a 32-bit process can still run short.
-        FLoadError = u"Out of memory";
-        return false;
-    }
+        return true;
+    });
+    if (!Staged) return false;
     ApplySkin(std::move(staged));
     return true;
 }
@@ -449,7 +461,7 @@ bool TsfSkinData::LoadFromFile(const String& FileName)
 {
     FLoadError.clear();
     TsfSkinContent staged;
-    try {
+    const bool Staged = ReadSkinOrFail(FLoadError, [&] {
         TMemIniFile ini(FileName);
         if (!IsSkinIniFile(&ini)) return false;
         const String base = ExtractFilePath(FileName);
@@ -473,13 +485,9 @@ bool TsfSkinData::LoadFromFile(const String& FileName)
         staged.ReadSkinAreas(&ini);
         staged.ReadSkinObjects(&ini);
         staged.ReadSkinControls(&ini);
-    } catch (const Exception& E) {
-        FLoadError = E.Message();
-        return false;
-    } catch (const std::bad_alloc&) {
-        FLoadError = u"Out of memory";
-        return false;
-    }
+        return true;
+    });
+    if (!Staged) return false;
     const String base = ExtractFilePath(FileName);
     ApplySkin(std::move(staged));
     // A cursor file that cannot be loaded leaves its slot to the default cursor.
@@ -574,26 +582,20 @@ void TsfSkinData::GlobalChangeFont(const String& ANewFontName, Integer AFontHeig
 // Properties
 void TsfSkinData::SetCompressedStoredSkin(TsfCompressedStoredSkin* Value)
 {
-    if (FCompressedStoredSkin) FCompressedStoredSkin->RemoveFreeNotification(this);
-    FCompressedStoredSkin = Value;
-    if (Value) Value->FreeNotification(this);
+    ReferTo(*this, FCompressedStoredSkin, Value);
     if (!Designing() && Value) LoadCompressedStoredSkin(Value);
 }
 
 void TsfSkinData::SetResourceStrData(TsfResourceStrData* Value)
 {
-    if (FResourceStrData) FResourceStrData->RemoveFreeNotification(this);
-    FResourceStrData = Value;
-    if (Value) Value->FreeNotification(this);
+    ReferTo(*this, FResourceStrData, Value);
     if (!Designing()) SendSkinDataMessage(WM_CHANGERESSTRDATA);
 }
 
 void TsfSkinData::SetSkinList(TsfCompressedSkinList* Value)
 {
-    if (FCompressedSkinList) FCompressedSkinList->RemoveFreeNotification(this);
-    FCompressedSkinList = Value;
+    ReferTo(*this, FCompressedSkinList, Value);
     if (!Value) return;
-    Value->FreeNotification(this);
     if (!Designing() && FCompressedSkinIndex >= 0 && FCompressedSkinIndex < Value->Skins()->Count())
         LoadCompressedStoredSkin(Value->Skins()->Items(FCompressedSkinIndex)->Skin());
 }

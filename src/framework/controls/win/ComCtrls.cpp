@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/controls/win/Forms.h"
+#include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -1974,9 +1975,7 @@ void TCustomUpDown::SetAssociate(TWinControl* Value)
 {
     if (Value == this) throw EInvalidOperation(u"An up-down cannot be its own associate");
     if (FAssociate == Value) return;
-    if (FAssociate) FAssociate->RemoveFreeNotification(this);
-    FAssociate = Value;
-    if (Value) Value->FreeNotification(this);
+    ReferTo(*this, FAssociate, Value);
     if (!HandleAllocated()) return;
     SendMessageW(FHandle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Value ? Value->Handle() : nullptr), 0);
     // The associate shows the position from now on.

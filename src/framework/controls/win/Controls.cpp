@@ -6,6 +6,7 @@
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/Maths.h"
 
 LRESULT CALLBACK FrameworkWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -1006,10 +1007,7 @@ void TControl::WMTimer(TMessage& Message)
 
 void TControl::SetPopupMenu(TPopupMenu* Value)
 {
-    if (FPopupMenu == Value) return;
-    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = Value;
-    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+    ReferTo(*this, FPopupMenu, Value);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation)

@@ -4,6 +4,7 @@
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/runtime/ComponentLinks.h"
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -157,10 +158,7 @@ void TTrayIcon::SetIcon(TIcon* Value)
 
 void TTrayIcon::SetPopupMenu(TPopupMenu* Value)
 {
-    if (FPopupMenu == Value) return;
-    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = Value;
-    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+    ReferTo(*this, FPopupMenu, Value);
 }
 
 void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation)

@@ -5,6 +5,7 @@
 
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/Maths.h"
 #include "framework/runtime/Threads.h"
 
@@ -808,10 +809,7 @@ TCustomForm* TCustomForm::ActiveMDIChild() const
 
 void TCustomForm::SetWindowMenu(TMenuItem* Value)
 {
-    if (FWindowMenu == Value) return;
-    if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
-    FWindowMenu = Value;
-    if (FWindowMenu) FWindowMenu->FreeNotification(this);
+    ReferTo(*this, FWindowMenu, Value);
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect)

@@ -4,6 +4,7 @@
 
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Forms.h"
+#include "framework/runtime/ComponentLinks.h"
 
 namespace {
 
@@ -74,10 +75,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation)
 
 void TApplication::SetHintControl(TControl* Control)
 {
-    if (FHintControl == Control) return;
-    if (FHintControl) FHintControl->RemoveFreeNotification(this);
-    FHintControl = Control;
-    if (FHintControl) FHintControl->FreeNotification(this);
+    ReferTo(*this, FHintControl, Control);
 }
 
 void TApplication::ArmHintTimer(Integer Milliseconds)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/win/Forms.h"
+#include "framework/runtime/ComponentLinks.h"
 
 namespace {
 
@@ -465,10 +466,7 @@ TMenu::~TMenu()
 
 void TMenu::SetImages(TCustomImageList* Value)
 {
-    if (FImages == Value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages) FImages->FreeNotification(this);
+    ReferTo(*this, FImages, Value);
     MenuChanged(nullptr);
 }
 
@@ -708,10 +706,7 @@ TPopupMenu::~TPopupMenu()
 
 void TPopupMenu::SetPopupComponent(TComponent* Value)
 {
-    if (FPopupComponent == Value) return;
-    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = Value;
-    if (FPopupComponent) FPopupComponent->FreeNotification(this);
+    ReferTo(*this, FPopupComponent, Value);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/win/Forms.h"
+#include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/SysUtils.h"
 
 #include <commctrl.h>
@@ -1379,9 +1380,7 @@ void TCustomLabel::SetShowAccelChar(bool Value)
 
 void TCustomLabel::SetFocusControl(TWinControl* Value)
 {
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = Value;
-    if (Value) Value->FreeNotification(this);
+    ReferTo(*this, FFocusControl, Value);
 }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation)

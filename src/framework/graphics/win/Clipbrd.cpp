@@ -3,18 +3,9 @@
 #include <cstring>
 
 #include "framework/graphics/win/Metafile.h"
+#include "framework/runtime/win/SystemErrorText.h"
 
 namespace {
-
-String ErrorText(DWORD Code)
-{
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, Code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    String r = n ? TrimRight(FromWStr(buf)) : u"System error " + IntToStr(Code);
-    if (buf) LocalFree(buf);
-    return r;
-}
 
 // A movable global block holding a copy of Size bytes.
 HGLOBAL GlobalCopy(const void* Data, size_t Size)
@@ -53,7 +44,7 @@ void TClipboard::Open()
                 Sleep(10);
             }
         }
-        if (!opened) throw EClipboardException(u"Cannot open clipboard: " + ErrorText(error));
+        if (!opened) throw EClipboardException(u"Cannot open clipboard: " + SystemErrorText(error));
         FEmptied = false;
     }
     ++FOpenRefCount;
@@ -124,7 +115,7 @@ void TClipboard::SetAsHandle(Word Format, HANDLE Value)
     bool ok = SetClipboardData(Format, Value) != nullptr;
     DWORD error = GetLastError();
     Close();
-    if (!ok) throw EClipboardException(u"Cannot put data on the clipboard: " + ErrorText(error));
+    if (!ok) throw EClipboardException(u"Cannot put data on the clipboard: " + SystemErrorText(error));
 }
 
 void TClipboard::AssignBitmap(TBitmap* Bitmap)
