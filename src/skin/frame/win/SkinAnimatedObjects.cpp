@@ -447,7 +447,7 @@ void TsfSkinMainMenuItem::SetItemDown(bool Value)
         OpenItemMenu();
         if (!Parent->Menus().InMainMenu) {
             Parent->Menus().InMainMenu = true;
-            if (Parent->OnMainMenuEnter) Parent->OnMainMenuEnter(Parent);
+            if (Parent->Menus().OnMainMenuEnter) Parent->Menus().OnMainMenuEnter(Parent);
         }
         return;
     }
@@ -460,10 +460,10 @@ void TsfSkinMainMenuItem::OpenItemMenu()
 {
     // Also for an item without sub-items: the engine closes the menu of the
     // item left before it shows nothing for this one.
-    Parent->SkinMenuOpen();
+    Parent->Menus().SkinMenuOpen();
     TsfSkinData* Skin = Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData();
     const bool Up = Parent->SkinData() && Parent->SkinData()->MainMenuPopupUp;
-    Parent->SkinMenu()->Popup(nullptr, Skin, 0, ScreenRect(false), MenuItem, Up, false);
+    Parent->Menus().SkinMenu()->Popup(nullptr, Skin, 0, ScreenRect(false), MenuItem, Up, false);
 }
 
 bool TsfSkinMainMenuItem::ReleaseOtherDownItem()

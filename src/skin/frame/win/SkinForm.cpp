@@ -85,10 +85,10 @@ TsfSkinForm::TsfSkinForm(TComponent* AOwner)
     FDefMenuItemFont = std::make_unique<TFont>();
     // The skinned controls reach the menus through these (once a skinned form exists).
     if (!SkinMenuServices()) InstallSkinFrameMenuServices();
-    FSkinMenu = new TsfSkinMenu(this, FForm);
+    FMenus->FSkinMenu = new TsfSkinMenu(this, FForm);
     FMenus->FMenuLayerManager = new TsfLayerManager(this);
     FLayerManager = new TsfLayerManager(this);
-    FDefMenuItemFont->Assign(FSkinMenu->DefaultMenuItemFont());
+    FDefMenuItemFont->Assign(FMenus->FSkinMenu->DefaultMenuItemFont());
     // The tray menu's items are the system menu's.
     FSysMenus = std::make_unique<TsfFormSystemMenu>(*this);
     FTray = std::make_unique<TsfFormTray>(*this);
@@ -288,7 +288,6 @@ void TsfSkinForm::DoActivateEvents()
     } else if (OnDeActivate) {
         OnDeActivate(this);
     }
-    OldActive = A;
 }
 
 void TsfSkinForm::UpDateFormNC()
@@ -383,23 +382,21 @@ void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
     // Alt+Space opens the system menu under its caption button (handled even when none is there).
     if (Key == VK_SPACE && Shift == ssAlt) {
         FSysMenus->PopupSysMenuAtButton();
-        FInShortCut = false;
         Handled = true;
         return;
     }
-    FInShortCut = false;
     TsfMainMenuBarLink* Bar = FMenus->FMainMenuBar;
     TMainMenu* Menu = Bar && Bar->BarMainMenu() ? Bar->BarMainMenu() : FMenus->FMainMenu;
     if (Menu) {
         // Alt+F4 stays the platform's close.
         if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FMenus->FAltAccelTaken = true;
-        else Handled = FInShortCut = Menu->IsShortCut(Msg);
+        else Handled = Menu->IsShortCut(Msg);
     }
     if (Handled || !FMenus->FMainMenuBar) return;
     // An MDI child's menu shown on the bar answers its own short cuts.
     if (TMainMenu* Child = FMenus->FMainMenuBar->ShownChildMainMenu()) {
-        if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FInShortCut = FMenus->FAltAccelTaken = true;
-        else Handled = FInShortCut = Child->IsShortCut(Msg);
+        if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FMenus->FAltAccelTaken = true;
+        else Handled = Child->IsShortCut(Msg);
     }
 }
 
@@ -1130,9 +1127,9 @@ void TsfSkinForm::WMSize(TMessage& Message)
             FWindowStateChanged = false;
         }
     } else if (FSkinSupport && !FStates->RollUpState()) {
-        if (HasSkinFrameGeometry() ||
+        if (FGeometry.HasSkinFrameGeometry() ||
             (FForm->ClientWidth() == FGeometry.PictureWidth() && FForm->ClientHeight() == FGeometry.PictureHeight()))
-            UpdateFrameLayout(HasSkinFrameGeometry());
+            UpdateFrameLayout(FGeometry.HasSkinFrameGeometry());
     } else if (FSupportNCArea) {
         if (Resized) SetFormRegion(true);
         SendMessageW(FForm->Handle(), WM_NCPAINT, 1, 0);
@@ -1238,19 +1235,6 @@ void TsfSkinForm::WMGetMinMaxInfo(TMessage& Message)
     Info->ptMinTrackSize = {GetMinWidth(), GetMinHeight()};
     Info->ptMaxTrackSize = {GetMaxWidth(), GetMaxHeight()};
     Message.Result = 0;
-}
-
-void TsfSkinForm::WMWindowPosChanged(TMessage& Message)
-{
-    const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-    if (!(Pos->flags & SWP_NOMOVE)) {
-        FFormLeft = Pos->x;
-        FFormTop = Pos->y;
-        if (!FSizing) {
-            FOldFormLeft = FFormLeft;
-            FOldFormTop = FFormTop;
-        }
-    }
 }
 
 void TsfSkinForm::WMDisplayChange(TMessage&)
@@ -1384,8 +1368,6 @@ void TsfSkinForm::WMSizing(TMessage& Message)
         FInSizeStep = true;
         auto Done = ScopeExit([&] { FInSizeStep = false; });
         UpdateFrameLayout(true);
-        FOldFormLeft = FFormLeft;
-        FOldFormTop = FFormTop;
     }
 }
 
@@ -1426,8 +1408,6 @@ void TsfSkinForm::WMExitSizeMove(TMessage&)
     if (FSizing && (B.Width() != FGeometry.FormWidth || B.Height() != FGeometry.FormHeight)) {
         FGeometry.FormWidth = B.Width();
         FGeometry.FormHeight = B.Height();
-        FFormLeft = B.Left;
-        FFormTop = B.Top;
         UpdateFrameLayout(true);
     }
     FObjects->StopMouseTimer();

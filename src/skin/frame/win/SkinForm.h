@@ -122,7 +122,6 @@ public:
     void CalcFrameRects();
     void CalcObjectRects();
     void UpdateFrameLayout(bool AUpdateObjects);
-    TRect ConvertSkinRect(const TRect& R) const { return FGeometry.ConvertSkinRect(R); }
     void PaintNCSkin(HDC ADC, bool AUseExternalDC);
     void PaintNCDefault(HDC ADC, bool AUseExternalDC);
     void PaintBG(HDC DC);
@@ -154,7 +153,6 @@ public:
     Integer GetDefButtonSize() const;
     TRect GetDefCaptionRect();
     bool HasSkinFrame() const;
-    bool HasSkinFrameGeometry() const { return FGeometry.HasSkinFrameGeometry(); }
     bool IsObjectInRollUpState(bool ARollUp) const;
     bool IsSizeAble() const;
     bool IsAutoRenderingInActiveImage() const { return FSkinSupport && FSD->AutoRenderingInActiveImage; }
@@ -236,10 +234,6 @@ public:
     bool UseSkinCursors = false;
     bool ShowMDIScrollBars = true;
     bool ClientInActiveEffect = false;
-    bool MenusAlphaBlend = false;
-    bool MenusAlphaBlendAnimation = false;
-    Byte MenusAlphaBlendValue = 200;
-    Integer MaxMenuItemsInWindow = 0;
     TsfPositionInMonitor PositionInMonitor = sfpDefault;
 
     TsfCaptionPaintEvent OnCaptionPaint;
@@ -260,28 +254,17 @@ public:
     // The window procedure that the component puts in front of the form's.
     void NewWndProc(TMessage& Message);
 
-    // ---- Skinned menus: every menu of the form opens through the component's
-    // engine (the menu units reach it here); the glue is win/SkinFormMenus.
-    TsfSkinMenu* SkinMenu() const { return FSkinMenu; }
-    void SkinMenuOpen();
-    void SkinMenuClose();
+    // ---- Skinned menus (win/SkinFormMenus): the engine every menu of the form
+    // opens through, its properties and events, the main menu.
     TsfFormMenus& Menus() { return *FMenus; }
     const TsfFormMenus& Menus() const { return *FMenus; }
     void HideSkinHint() override;
     // The hint component object hints and the caption show through (none: no hints).
     TsfSkinHint* SkinHint() const { return FSkinHint; }
     void SetSkinHint(TsfSkinHint* Value);
-    bool UseSkinFontInMenu = true;
-    bool UseSkinSizeInMenu = true;
-    Integer DefMenuItemHeight() const { return FDefMenuItemHeight; }
-    // Values of 0 or less are refused.
-    void SetDefMenuItemHeight(Integer Value);
+    // The menus' font without the skin's (the shell sets it with the language).
     TFont* DefMenuItemFont() const { return FDefMenuItemFont.get(); }
     void SetDefMenuItemFont(TFont* Value);
-    TNotifyEvent OnSkinMenuOpen;
-    TNotifyEvent OnSkinMenuClose;
-    TNotifyEvent OnMainMenuEnter;
-    TNotifyEvent OnMainMenuExit;
 
     // ---- Window state and roll-up (win/SkinFormWindowStates).
     TsfFormWindowStates& WindowStates() { return *FStates; }
@@ -383,7 +366,6 @@ private:
     void WMShowWindow(TMessage& Message);
     void WMSetCursor(TMessage& Message);
     void WMGetMinMaxInfo(TMessage& Message);
-    void WMWindowPosChanged(TMessage& Message);
     void WMDisplayChange(TMessage& Message);
     void WMNCCalcSize(TMessage& Message);
     void WMNCHitTest(TMessage& Message);
@@ -414,11 +396,9 @@ private:
 
     TWindowHook FHook;
     TCustomForm* FForm = nullptr;
-    TsfSkinMenu* FSkinMenu = nullptr;  // owned as a component
     TsfSkinHint* FSkinHint = nullptr;
     TsfLayerManager* FLayerManager = nullptr;  // owned as a component
     bool FInChangeSkinData = false;
-    Integer FDefMenuItemHeight = 20;
     std::unique_ptr<TFont> FDefMenuItemFont;
     TsfSkinData* FSD = nullptr;
     TsfSkinData* FMSD = nullptr;
@@ -434,7 +414,6 @@ private:
     bool FStopPainting = false;
     bool FStartShow = true;
     bool FFormActive = false;
-    bool OldActive = false;
     bool FSizeMove = false;
     // A move or size loop ran inside the form's handling of the current
     // non-client press: the press ended with the loop and reaches no object.
@@ -444,7 +423,6 @@ private:
     bool FInSizeStep = false;
     bool FFullDrag = false;
     bool FWindowStateChanged = false;
-    bool FSmartEffectsShow = false;
     bool DisableDWMAnimation = false;
     bool FHaveShadow = false;
     bool FShowIcon = false;
@@ -454,12 +432,10 @@ private:
     TsfBorderIcons FBorderIcons = sfbiSystemMenu | sfbiMinimize | sfbiMaximize | sfbiRollUp;
     TWindowState FWindowStateInit = wsNormal;
     TWindowState FWindowState = wsNormal;
-    Integer FFormLeft = 0, FFormTop = 0, FOldFormLeft = 0, FOldFormTop = 0;
     // The bounds at the start of a skin change and how they were taken: -1
     // never, 0 the form's bounds, 1 the outer bounds around a full border.
     TRect FOldFormBounds{};
     Integer FOldFullBorder = -1;
-    bool FInShortCut = false;
     TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component
     TsfSkinStatusBar* FStatusBar = nullptr;
     bool FClientInActiveDraw = false;  // a snapshot is being taken

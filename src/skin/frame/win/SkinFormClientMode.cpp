@@ -50,7 +50,7 @@ void TsfFormClientMode::LinkControlsToAreas()
 
 void TsfFormClientMode::PlaceLinkedControls()
 {
-    const bool Geometry = FOwner.HasSkinFrameGeometry();
+    const bool Geometry = FOwner.Geometry().HasSkinFrameGeometry();
     for (const TsfAreaBinding& B : AreaList) {
         const TRect R = Geometry ? FOwner.FGeometry.CalcAreaRect(B.AreaRect, B.UseAnchors, B.AnchorLeft, B.AnchorTop,
                                                                  B.AnchorRight, B.AnchorBottom)
@@ -68,7 +68,7 @@ void TsfFormClientMode::FitClientToSkin()
     TsfSkinForm& O = FOwner;
     if (!O.FSkinSupport) return;
     TCustomForm* Form = O.FForm;
-    const TsfClientFit F = FitClientToPicture(O.HasSkinFrameGeometry(), O.MinWidth > 0, O.MinHeight > 0,
+    const TsfClientFit F = FitClientToPicture(O.FGeometry.HasSkinFrameGeometry(), O.MinWidth > 0, O.MinHeight > 0,
                                               Form->ClientWidth(), Form->ClientHeight(), O.FGeometry.PictureWidth(),
                                               O.FGeometry.PictureHeight());
     if (F.Change) {
@@ -111,7 +111,7 @@ void TsfFormClientMode::RollDownClient()
     O.FObjects->StopMouseTimer();
     for (TControl* C : VisibleControls) C->SetVisible(true);
     VisibleControls.clear();
-    if (O.HasSkinFrameGeometry()) O.FForm->SetHeight(O.FStates->OldHeight);
+    if (O.FGeometry.HasSkinFrameGeometry()) O.FForm->SetHeight(O.FStates->OldHeight);
     FitClientToSkin();
     // The frame's shape and objects of the full size come back.
     O.UpdateFrameLayout(true);

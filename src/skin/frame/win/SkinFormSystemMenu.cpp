@@ -149,8 +149,8 @@ void TsfFormSystemMenu::PopupSysMenuAtRect(const TRect& R)
         if (!Owner) return;
     }
     TMenuItem* Items = GetSysMenuItems();
-    Owner->SkinMenuOpen();
-    Owner->SkinMenu()->Popup(nullptr, Owner->MenusSkinData() ? Owner->MenusSkinData() : Owner->SkinData(), 0, R, Items,
+    Owner->Menus().SkinMenuOpen();
+    Owner->Menus().SkinMenu()->Popup(nullptr, Owner->MenusSkinData() ? Owner->MenusSkinData() : Owner->SkinData(), 0, R, Items,
                              false, false);
 }
 

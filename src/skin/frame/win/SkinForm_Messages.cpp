@@ -14,7 +14,7 @@ struct TsfSkinFormMessages {
     // ---- Before the form: true lets the form's own procedure run.
     static bool SkinMenuClose(TsfSkinForm& C, TMessage&)
     {
-        C.SkinMenuClose();
+        C.Menus().SkinMenuClose();
         return true;
     }
     static bool Destroy(TsfSkinForm& C, TMessage&)
@@ -60,11 +60,6 @@ struct TsfSkinFormMessages {
         if (C.FSkinnableForm) C.WMGetMinMaxInfo(M);
         return true;
     }
-    static bool WindowPosChanged(TsfSkinForm& C, TMessage& M)
-    {
-        C.WMWindowPosChanged(M);
-        return true;
-    }
     static bool DisplayChange(TsfSkinForm& C, TMessage& M)
     {
         if (C.FSupportNCArea && !C.BorderNone()) C.WMDisplayChange(M);
@@ -90,7 +85,7 @@ struct TsfSkinFormMessages {
     }
     static bool NCActivate(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSkinMenu && C.FSkinMenu->Visible()) C.FSkinMenu->Hide();
+        if (C.FMenus->SkinMenu() && C.FMenus->SkinMenu()->Visible()) C.FMenus->SkinMenu()->Hide();
         if (!C.FSkinnableForm) return true;
         C.WMNCActivate(M);
         return false;
@@ -183,16 +178,6 @@ struct TsfSkinFormMessages {
     {
         M.Result = C.FSkinnableForm || !IsWindowsVistaOrLater() ? SkinFormQuerySkinned : SkinFormQueryNotSkinned;
         return false;
-    }
-    static bool SmartEffectsShow(TsfSkinForm& C, TMessage&)
-    {
-        C.FSmartEffectsShow = true;
-        return true;
-    }
-    static bool SmartEffectsDone(TsfSkinForm& C, TMessage&)
-    {
-        C.FSmartEffectsShow = false;
-        return true;
     }
     static bool PaintFrameInto(TsfSkinForm& C, TMessage& M)
     {
@@ -342,7 +327,6 @@ const TsfMessageRow<TsfSkinForm, bool> TsfSkinFormMessages::BeforeRows[] = {
     {WM_SHOWWINDOW, ShowWindow},
     {WM_SETCURSOR, SetCursor},
     {WM_GETMINMAXINFO, GetMinMaxInfo},
-    {WM_WINDOWPOSCHANGED, WindowPosChanged},
     {WM_DISPLAYCHANGE, DisplayChange},
     {WM_NCCALCSIZE, NCCalcSize},
     {WM_NCHITTEST, NCHitTest},
@@ -364,8 +348,6 @@ const TsfMessageRow<TsfSkinForm, bool> TsfSkinFormMessages::BeforeRows[] = {
     {WM_CHANGESKINNABLEFORM, ChangeSkinnableForm},
     {WM_MDIISCHILDMAXIMIZED, MDIIsChildMaximized},
     {WM_SKINFORMQUERY, SkinFormQuery},
-    {WM_SMARTEFFECTSSHOW, SmartEffectsShow},
-    {WM_SMARTEFFECTSDONE, SmartEffectsDone},
     {WM_PAINTFRAMEINTO, PaintFrameInto},
     {WM_PAINTFRAMEINTO2, PaintFrameInto2},
 };

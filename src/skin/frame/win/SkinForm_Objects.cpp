@@ -70,7 +70,6 @@ void TsfSkinForm::ChangeSkinData()
 {
     if (FUseRibbon) FSkinnableForm = false;
     FObjects->ActiveObject = FObjects->OldActiveObject = FObjects->MouseCaptureObject = -1;
-    OldActive = false;
     FSkinSupport = FSD && !FSD->Empty;
     FGeometry.SetSkin(FSkinSupport ? FSD : nullptr);
     if (FLayerManager->IsVisible()) FLayerManager->Hide();

@@ -175,7 +175,7 @@ void TsfFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     TsfLayerWindow::MouseDown(Button, Shift, X, Y);
     // A press on the border ends what a press elsewhere on the form would end.
     TsfSkinForm* C = FLayerBorder->DSF();
-    if (C->SkinMenu() && C->SkinMenu()->Visible()) C->SkinMenu()->Hide();
+    if (C->Menus().SkinMenu() && C->Menus().SkinMenu()->Visible()) C->Menus().SkinMenu()->Hide();
     if (TCustomForm* F = FLayerBorder->Form())
         if (TWinControl* A = F->ActiveControl(); A && A->HandleAllocated()) SendMessageW(A->Handle(), WM_CANCELMODE, 0, 0);
     FHitMode = HitAtCursor();

@@ -1531,9 +1531,10 @@ void TsfSkinPopupMenu::DoPopupAt(TControl* ACtrl, const TRect& R, bool APopupUp,
     TsfSkinForm* C = FindSkinComponent();
     if (C && !FSD) SetSkinData(C->MenusSkinData() ? C->MenusSkinData() : C->SkinData());
     if (!C || (ANeedsSkin && !FSD)) return;
-    TsfSkinMenu* Engine = C->SkinMenu();
-    if (Engine->Visible()) C->SkinMenuClose();
-    C->SkinMenuOpen();
+    TsfSkinMenuHost& Host = C->Menus();
+    TsfSkinMenu* Engine = Host.SkinMenu();
+    if (Engine->Visible()) Host.SkinMenuClose();
+    Host.SkinMenuOpen();
     FPopupPoint = {R.Left, R.Top};
     Engine->Popup(ACtrl, FSD, 0, R, Items(), APopupUp, ADirectly);
     if (OnMenuClose) Engine->OnMenuClose = OnMenuClose;

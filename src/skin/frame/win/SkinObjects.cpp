@@ -189,8 +189,8 @@ void TsfActiveSkinObject::PopupItemMenu(TMenuItem* Item, bool Up)
         P->PopupFromRect(R, Up);
         return;
     }
-    Parent->SkinMenuOpen();
-    Parent->SkinMenu()->Popup(nullptr, Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData(), 0, R,
+    Parent->Menus().SkinMenuOpen();
+    Parent->Menus().SkinMenu()->Popup(nullptr, Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData(), 0, R,
                               Item, Up, false);
 }
 
@@ -696,7 +696,7 @@ void TsfSkinCaptionObject::MakeBackground(TsfBitmap& B, const TRect& S, const Ts
     B.SetSize(IntMax(W, 1), IntMax(H, 1));
     if (!P || IsNullRect(S)) return;
     const TsfSkinContent& C = *SD;
-    if (Parent->HasSkinFrameGeometry()) {
+    if (Parent->Geometry().HasSkinFrameGeometry()) {
         const Integer Kind = CaptionPieceKind(SkinRect, ObjectRect, C.LTPoint, C.RTPoint, C.LBPoint, C.RBPoint);
         if (Horizontal || Kind <= 2) {
             Integer L = 0, R = 0;

@@ -1121,7 +1121,7 @@ TEST_F(SkinForm, AMoveOrSizeLoopPressesNoObject)
             return W.left == W0.left + By.X && W.top == W0.top + By.Y;
         }));
         Pump();
-        EXPECT_FALSE(C->SkinMenu()->Visible());
+        EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
         EXPECT_FALSE(C->Menus().InMenu);
         for (const auto& O : C->Objects().ObjectList)
             if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get())) EXPECT_FALSE(B->Down()) << UTF8Encode(B->IDName);

@@ -434,10 +434,10 @@ TEST_F(SkinLayerBorder, APressOnTheBorderClosesTheFormsMenuAndTheFocusGoesToTheF
     Item->SetCaption(u"Item");
     Menu->Items()->Add(Item);
     C->Menus().DoPopupMenu(Menu, F->Left() + 40, F->Top() + 60);
-    ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->Visible(); }));
     SendMessageW(Left, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 50));
     SendMessageW(Left, WM_LBUTTONUP, 0, MAKELPARAM(2, 50));
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     ::SetFocus(Left);
     Pump();
     EXPECT_NE(GetFocus(), Left);
@@ -534,13 +534,13 @@ TEST_F(SkinLayerBorder, TheSystemMenuOfAFullBorderOpensUnderItsButtonOnTheTopWin
     RECT W;
     ASSERT_NO_FATAL_FAILURE(PointAtFullBordersSystemMenuButton(C, B, W));
     LeftButton(true);
-    ASSERT_TRUE(PumpUntil([&] { return C->Menus().InMenu && C->SkinMenu()->LevelCount() > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().InMenu && C->Menus().SkinMenu()->LevelCount() > 0; }));
     LeftButton(false);
     Pump();
     // Under the button where it is drawn, not where the form's own frame would have it.
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Left(), W.left + B->ObjectRect.Left);
-    C->SkinMenu()->Hide();
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Left(), W.left + B->ObjectRect.Left);
+    C->Menus().SkinMenu()->Hide();
     Pump();
 }
 
@@ -777,7 +777,7 @@ TEST_F(SkinLayerBorder, ADoubleClickOnTheSystemMenuButtonOfAFullBorderClosesTheF
     LeftButton(true);
     LeftButton(false);
     EXPECT_TRUE(PumpUntil([&] { return Closed; }));
-    if (C->SkinMenu()->Visible()) C->SkinMenu()->Hide();
+    if (C->Menus().SkinMenu()->Visible()) C->Menus().SkinMenu()->Hide();
     Pump();
 }
 
@@ -864,9 +864,9 @@ TEST_F(SkinLayerBorder, QuickButtonsOnAFullBorderAreOpaqueRunTheirItemsAndOpenTh
     ASSERT_TRUE(PumpUntil([&] { return WithMenu->Active; }));
     LeftButton(true);
     LeftButton(false);
-    ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->LevelCount() > 0; }));
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + R.Bottom);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Left(), W.left + R.Left);
-    C->SkinMenu()->Hide();
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->LevelCount() > 0; }));
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), W.top + R.Bottom);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Left(), W.left + R.Left);
+    C->Menus().SkinMenu()->Hide();
     Pump();
 }

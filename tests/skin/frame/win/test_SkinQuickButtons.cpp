@@ -97,8 +97,8 @@ TEST_F(SkinQuickButtons, ButtonsSitInTheCaptionAndRunTheirItems)
     ASSERT_TRUE(PumpUntil([&] { return WithMenu->Active; }));
     LeftButton(true);
     LeftButton(false);
-    EXPECT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
-    C->SkinMenuClose();
+    EXPECT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->Visible(); }));
+    C->Menus().SkinMenuClose();
     Pump();
     EXPECT_EQ(Clicks, 1);
 }
