@@ -127,9 +127,9 @@ void TsfFormClientMode::SetRollUpRegion()
     if (!Form->HandleAllocated()) return;
     const HWND Wnd = Form->Handle();
     if (!SD || SD->FRollUpMask.Width <= 0 || SD->FRollUpMask.Height <= 0) {
-        if (O.FRgn) {
+        if (O.FHasRegion) {
             SetWindowRgn(Wnd, nullptr, TRUE);  // the system deletes the region it held
-            O.FRgn = nullptr;
+            O.FHasRegion = false;
         }
         return;
     }
@@ -143,8 +143,8 @@ void TsfFormClientMode::SetRollUpRegion()
     }
     TRegion Rgn = MaskRegion(Mask.get());
     if (!Rgn.Handle()) return;
-    O.FRgn = Rgn.Release();
-    SetWindowRgn(Wnd, O.FRgn, TRUE);  // the system owns it now and deletes the previous one
+    O.FHasRegion = true;
+    SetWindowRgn(Wnd, Rgn.Release(), TRUE);  // the system owns it now and deletes the previous one
 }
 
 void TsfFormClientMode::SkinChanged()

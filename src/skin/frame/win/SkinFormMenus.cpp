@@ -66,13 +66,13 @@ void TsfFormMenus::SkinMenuClose()
     const auto& List = FOwner.FObjects->ObjectList;
     for (const auto& O : List)
         if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->PopupMenuQuickButton != -1) {
-            TsfQuickButtonItems* Q = FOwner.QuickButtons();
+            TsfQuickButtonItems* Q = FOwner.QuickButtons().Items();
             if (C->PopupMenuQuickButton < Q->Count()) {
                 TsfQuickButtonItem* B = Q->Items(C->PopupMenuQuickButton);
                 B->Active = B->Down = false;
             }
             C->PopupMenuQuickButton = -1;
-            FOwner.DrawSkinObject(C);
+            FOwner.Painter().DrawSkinObject(C);
         }
     for (size_t i = 0; i < List.size(); ++i) {
         TsfActiveSkinObject* O = List[i].get();
@@ -135,7 +135,8 @@ void TsfFormMenus::MenuKeyDown(MSG& Msg)
     // An MDI child hands the key to its main form's open menu.
     if (FOwner.FForm->FormStyle() == fsMDIChild && Application->MainForm()) {
         TsfSkinForm* Main = GetSkinForm(Application->MainForm());
-        if (Main && Main != &FOwner && (Main->Menus().InMenu || Main->Menus().InMainMenu || Main->Menus().SkinMenu()->Visible())) {
+        const TsfFormMenus* M = Main && Main != &FOwner ? &Main->Menus() : nullptr;
+        if (M && (M->InMenu || M->InMainMenu || M->SkinMenu()->Visible())) {
             Main->Menus().MenuKeyDown(Msg);
             return;
         }

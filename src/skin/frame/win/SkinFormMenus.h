@@ -1,10 +1,11 @@
 // TsfFormMenus: the glue between a skinned form and its menus, a part its
 // component owns. Every menu of the form opens through the part's menu
-// engine, which the menu units reach as the form's TsfSkinMenuHost; while one is open the application's messages pass OnAppMessage,
-// which routes the keys to it. The main menu is either a linked main menu bar
-// or the visible items of MainMenu drawn in the caption's main-menu area from
-// the skin's "MAINMENUITEM" description; the keyboard steps over whichever
-// is shown. The navigation itself is the portable skin/frame/SkinMainMenuBarCore's.
+// engine (the menu units reach it as the form's TsfSkinMenuHost); while one
+// is open the application's messages pass OnAppMessage, which routes the keys
+// to it. The main menu is either a linked main menu bar or the visible items
+// of MainMenu drawn in the caption's main-menu area from the skin's
+// "MAINMENUITEM" description; the keyboard steps over whichever is shown. The
+// navigation itself is the portable skin/frame/SkinMainMenuBarCore's.
 #pragma once
 
 #include "framework/controls/win/Forms.h"

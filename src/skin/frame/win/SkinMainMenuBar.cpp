@@ -484,8 +484,8 @@ void TsfSkinMainMenuBarItem::SetDownState(bool Value)
     F->Menus().InMainMenu = true;
     const TPoint P = Parent->ClientToScreen({ObjectRect.Left, ObjectRect.Top});
     TsfSkinData* Skin = Parent->SkinData() ? Parent->SkinData() : F->SkinData();
-    F->Menus().SkinMenu()->Popup(nullptr, Skin, 0, {P.X, P.Y, P.X + ObjectRect.Width(), P.Y + ObjectRect.Height()}, MenuItem,
-                         Parent->PopupToUp, false);
+    F->Menus().SkinMenu()->Popup(nullptr, Skin, 0, {P.X, P.Y, P.X + ObjectRect.Width(), P.Y + ObjectRect.Height()},
+                                 MenuItem, Parent->PopupToUp, false);
 }
 
 // ---------------------------------------------------------------------------

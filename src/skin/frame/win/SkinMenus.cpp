@@ -205,12 +205,11 @@ void CreatePopupImage(TsfBitmap* B, const TsfDataSkinPopupWindow* PW, TsfBitmap*
 void SetPopupRegion(HWND Wnd, const TsfDataSkinPopupWindow* PW, TsfBitmap* Mask, const TsfMovedFrame& F, Integer W,
                     Integer H)
 {
-    HRGN Rgn = nullptr;
     const TRect CL{PW->LTPoint.X, PW->LTPoint.Y, PW->RBPoint.X, PW->RBPoint.Y};
     const TRect NCL{F.LT.X, F.LT.Y, F.RB.X, F.RB.Y};
-    CreateSkinRegion(Rgn, PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, CL, F.LT, F.RT, F.LB, F.RB, NCL, Mask, W,
-                     H);
-    SetWindowRgn(Wnd, Rgn, TRUE);
+    TRegion Rgn =
+        SkinRegion(PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, CL, F.LT, F.RT, F.LB, F.RB, NCL, Mask, W, H);
+    SetWindowRgn(Wnd, Rgn.Release(), TRUE);
 }
 
 }  // namespace

@@ -876,9 +876,9 @@ protected:
 TEST_F(SkinFormLayerBorderStates, AFullBorderStaysOnTheScreenAroundTheForm)
 {
     TsfSkinForm* C = NewBorderedDialog(true);
-    ASSERT_TRUE(C->IsLayerBorderUsed());
-    ASSERT_TRUE(C->FullLayerBorderShown());
-    TsfFormLayerBorder* L = C->BorderLayer();
+    ASSERT_TRUE(C->LayerBorder().IsUsed());
+    ASSERT_TRUE(C->LayerBorder().FullShown());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     const TRect A = MaximisedArea();
     const RECT Work = WorkArea();
     // Maximised within the border, which stays.
@@ -909,8 +909,8 @@ TEST_F(SkinFormLayerBorderStates, AFullBorderStaysOnTheScreenAroundTheForm)
 TEST_F(SkinFormLayerBorderStates, APlainBorderHidesWhileMaximised)
 {
     TsfSkinForm* C = NewBorderedDialog(false);
-    ASSERT_FALSE(C->IsFullLayerBorderUsed());
-    TsfFormLayerBorder* L = C->BorderLayer();
+    ASSERT_FALSE(C->LayerBorder().IsFullUsed());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     const TRect A = MaximisedArea();
     C->SetWindowState(wsMaximized);
@@ -979,7 +979,7 @@ TEST_F(SkinFormLayerBorderStates, ASkinChangeKeepsTheOuterFrameOfAFullBorder)
         TsfSkinForm* C = NewBorderedDialog(true);
         TCustomForm* F = C->Form();
         TsfSkinData* S = C->SkinData();
-        ASSERT_TRUE(C->FullLayerBorderShown());
+        ASSERT_TRUE(C->LayerBorder().FullShown());
         const TRect Outer{300 - Band, 200 - Band, 600 + Band, 400 + Band};
         SendMessageW(F->Handle(), WM_BEFORECHANGESKINDATA, reinterpret_cast<WPARAM>(S), 0);
         S->LayerFrame->FullBorder = K.FullAfter;
@@ -1010,7 +1010,7 @@ TEST_F(SkinFormLayerBorderStates, TheMainFormBringsItsBorderBackOnRestore)
         ~TFree() { delete F; }
     } Free{Main};
     TsfSkinForm* C = NewBorderedDialog(false, Main);
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     // The application's restore handler is the main form's component's.
     ASSERT_TRUE(bool(Application->OnRestore));
