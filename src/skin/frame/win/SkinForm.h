@@ -1,9 +1,9 @@
 // SkinForm: TsfSkinForm, the component a form carries to have its window
 // frame drawn from the skin. It hooks the form's window procedure, answers the
 // non-client messages from the frame geometry (skin/frame/SkinFrameGeometry)
-// or from the plain default frame, paints the frame strips and the client
-// background, keeps the window region and the size limits, and fades the form
-// in on the skin clock.
+// or from the plain default frame, and keeps the window region and the size
+// limits; the parts it owns paint, fade, keep the layered border, the objects,
+// the menus and the rest (each reached through its accessor below).
 #pragma once
 
 #include <memory>
