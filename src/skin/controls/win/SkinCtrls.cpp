@@ -486,20 +486,20 @@ void TsfSkinCustomControl::SetControlRegion()
     TRegion rgn;
     switch (ResizeMode) {
     case 0:
-        rgn = MaskRegion(MaskPicture);
+        rgn = CreateRgnFromMask(MaskPicture);
         break;
     case 1:
-        rgn = SkinRegion(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint, NewClRect,
-                         MaskPicture, w, h);
+        rgn = CreateSkinRegion(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint,
+                               NewClRect, MaskPicture, w, h);
         break;
     case 2: {
         const TPoint nrt{RTPt.X + dW, RTPt.Y};
-        rgn = SkinRegion(LTPt, RTPt, LTPt, RTPt, ClRect, LTPt, nrt, LTPt, nrt, NewClRect, MaskPicture, w, h);
+        rgn = CreateSkinRegion(LTPt, RTPt, LTPt, RTPt, ClRect, LTPt, nrt, LTPt, nrt, NewClRect, MaskPicture, w, h);
         break;
     }
     case 3: {
         const TPoint nlb{LBPt.X, LBPt.Y + dH};
-        rgn = SkinRegion(LTPt, LTPt, LBPt, LBPt, ClRect, LTPt, LTPt, nlb, nlb, NewClRect, MaskPicture, w, h);
+        rgn = CreateSkinRegion(LTPt, LTPt, LBPt, LBPt, ClRect, LTPt, LTPt, nlb, nlb, NewClRect, MaskPicture, w, h);
         break;
     }
     default:

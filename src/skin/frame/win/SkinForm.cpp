@@ -569,7 +569,7 @@ void TsfSkinForm::SetFormRegion(bool AUpdateMask)
         return;
     }
     case TsfFormRegionKind::WholeMask: {
-        TRegion R = MaskRegion(&FGeometry.MaskPicture());
+        TRegion R = CreateRgnFromMask(&FGeometry.MaskPicture());
         if (R.Handle()) Apply(std::move(R));
         return;
     }

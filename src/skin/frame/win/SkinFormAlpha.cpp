@@ -61,9 +61,9 @@ bool TsfFormAlpha::FadeWanted() const
 
 void TsfFormAlpha::StartFadeIn()
 {
-    if (IsWindowsVistaOrLater() && !FDwmAnimationOff) {
+    if (IsWindowsVistaOrLater() && !DisableDWMAnimation) {
         SetDwmTransitions(FOwner.Form()->Handle(), false);
-        FDwmAnimationOff = true;
+        DisableDWMAnimation = true;
     }
     SetLayered(true);
     SetWindowAlphaValue(0);

@@ -50,5 +50,5 @@ private:
     bool FAlphaBlendAnimation = false;
     Byte FAlphaBlendValue = 200;
     bool FHaveShadow = false;
-    bool FDwmAnimationOff = false;  // the platform's own show animation, switched off once
+    bool DisableDWMAnimation = false;  // the platform's own show animation, switched off once
 };

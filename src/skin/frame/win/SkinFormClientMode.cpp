@@ -141,7 +141,7 @@ void TsfFormClientMode::SetRollUpRegion()
                          Form->Width(), Mask->Height(), false);
         Mask = std::move(Wide);
     }
-    TRegion Rgn = MaskRegion(Mask.get());
+    TRegion Rgn = CreateRgnFromMask(Mask.get());
     if (!Rgn.Handle()) return;
     O.FHasRegion = true;
     SetWindowRgn(Wnd, Rgn.Release(), TRUE);  // the system owns it now and deletes the previous one

@@ -216,8 +216,8 @@ void TsfSkinHintWindow::SetHintRegion()
     const TsfDataSkinHintWindow* D = Data();
     const TsfBitmap* Mask = D && D->MaskPictureIndex != -1 ? FSD->ActiveBitmap(D->MaskPictureIndex) : nullptr;
     if (Mask) {
-        TRegion Rgn = SkinRegion(D->LTPoint, D->RTPoint, D->LBPoint, D->RBPoint, D->ClRect, NewLTPoint, NewRTPoint,
-                                 NewLBPoint, NewRBPoint, NewClRect, Mask, Width(), Height());
+        TRegion Rgn = CreateSkinRegion(D->LTPoint, D->RTPoint, D->LBPoint, D->RBPoint, D->ClRect, NewLTPoint,
+                                       NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, Mask, Width(), Height());
         FHasRegion = Rgn.Handle() != nullptr;
         // The window owns the region from here on.
         SetWindowRgn(Handle(), Rgn.Release(), FALSE);

@@ -208,7 +208,8 @@ void SetPopupRegion(HWND Wnd, const TsfDataSkinPopupWindow* PW, TsfBitmap* Mask,
     const TRect CL{PW->LTPoint.X, PW->LTPoint.Y, PW->RBPoint.X, PW->RBPoint.Y};
     const TRect NCL{F.LT.X, F.LT.Y, F.RB.X, F.RB.Y};
     TRegion Rgn =
-        SkinRegion(PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, CL, F.LT, F.RT, F.LB, F.RB, NCL, Mask, W, H);
+        CreateSkinRegion(PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, CL, F.LT, F.RT, F.LB, F.RB, NCL, Mask,
+                         W, H);
     SetWindowRgn(Wnd, Rgn.Release(), TRUE);
 }
 

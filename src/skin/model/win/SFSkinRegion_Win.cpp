@@ -19,7 +19,7 @@ TRegion RegionOfRects(const std::vector<TRect>& Rects)
     return Out;
 }
 
-TRegion MaskRegion(const TsfBitmap* Mask, Integer X, Integer Y)
+TRegion CreateRgnFromMask(const TsfBitmap* Mask, Integer X, Integer Y)
 {
     if (!Mask || Mask->Empty() || Mask->Width() <= 0 || Mask->Height() <= 0) return {};
     std::vector<TRect> Rects;
@@ -27,8 +27,8 @@ TRegion MaskRegion(const TsfBitmap* Mask, Integer X, Integer Y)
     return RegionOfRects(Rects);
 }
 
-TRegion SkinRegion(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT, TPoint NLB,
-                   TPoint NRB, TRect NCL, const TsfBitmap* Mask, Integer W, Integer H)
+TRegion CreateSkinRegion(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT, TPoint NLB,
+                         TPoint NRB, TRect NCL, const TsfBitmap* Mask, Integer W, Integer H)
 {
     if (NLT.X > NRT.X || NLT.Y > NLB.Y) return {};
     TsfBitmap TopM, LeftM, RightM, BottomM;

@@ -533,9 +533,9 @@ TEST_F(SkinForm, MaskRegionAndItsRemoval)
     TsfSkinData* S = Skin(u"Rire");
     const TsfFrameGeometry& G = C->Geometry();
     // The same shape made by the skin model's own region builder.
-    const TRegion Expected = SkinRegion(S->LTPoint, S->RTPoint, S->LBPoint, S->RBPoint, S->MaskRectArea, G.NewLTPoint,
-                                        G.NewRTPoint, G.NewLBPoint, G.NewRBPoint, G.NewMaskRectArea, &G.MaskPicture(),
-                                        300, 220);
+    const TRegion Expected =
+        CreateSkinRegion(S->LTPoint, S->RTPoint, S->LBPoint, S->RBPoint, S->MaskRectArea, G.NewLTPoint, G.NewRTPoint,
+                         G.NewLBPoint, G.NewRBPoint, G.NewMaskRectArea, &G.MaskPicture(), 300, 220);
     TRegion Got(TRect{0, 0, 0, 0});
     ASSERT_NE(GetWindowRgn(F->Handle(), Got), ERROR);
     EXPECT_TRUE(EqualRgn(Got, Expected));
