@@ -189,7 +189,7 @@ int wmain(int argc, wchar_t** argv)
         });
         const auto Paint = TimeRepeats(Repeats, [&] {
             SetSize();
-            C->PaintNCSkin(DC, true);
+            C->Painter().PaintNCSkin(DC, true);
             GdiFlush();
         });
         TBitmap Strips(S[0], S[1]);

@@ -69,7 +69,7 @@ int wmain(int argc, wchar_t** argv)
     if (Skinned) SF->SetSkinData(&Skin);
     Form.Show();
     PumpAll();
-    TsfSkinMenu* Engine = SF->SkinMenu();
+    TsfSkinMenu* Engine = SF->Menus().SkinMenu();
     OldOwnerProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Form.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnerProc)));
 

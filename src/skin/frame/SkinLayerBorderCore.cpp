@@ -240,3 +240,13 @@ TsfFullBorderCaption LayoutFullBorderCaption(const TsfDataSkinLayerFrame& D, Int
     L.Caption = {CaptionLeft, Area.Top, std::max(CaptionLeft, CaptionRight), Area.Bottom};
     return L;
 }
+
+TRect TsfLayerBorderGeometry::Grown(const TRect& R) const
+{
+    return {R.Left - LeftSize, R.Top - TopSize, R.Right + RightSize, R.Bottom + BottomSize};
+}
+
+TRect TsfLayerBorderGeometry::Shrunk(const TRect& R) const
+{
+    return {R.Left + LeftSize, R.Top + TopSize, R.Right - RightSize, R.Bottom - BottomSize};
+}

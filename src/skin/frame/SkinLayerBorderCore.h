@@ -42,6 +42,9 @@ struct TsfLayerBorderGeometry {
     // around the form FormRect (no full border; Sizeable: the form can be sized now).
     TsfLayerHit HitTest(TsfFormLayerBorderType T, const TRect& F, const TRect& FormRect, const TPoint& P,
                         bool Sizeable) const;
+    // A form's bounds grown by the sizing band (the outer bounds around it), and back.
+    TRect Grown(const TRect& R) const;
+    TRect Shrunk(const TRect& R) const;
 };
 
 // One step of a resize by dragging zone Hit by (DX, DY) from the form's

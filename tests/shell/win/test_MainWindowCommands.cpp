@@ -172,7 +172,7 @@ protected:
     // The screen point of an item in the open levels of the skinned menu.
     bool FindMenuItem(TMenuItem* Item, TPoint& At)
     {
-        TsfSkinMenu* Engine = F->SkinForm()->SkinMenu();
+        TsfSkinMenu* Engine = F->SkinForm()->Menus().SkinMenu();
         for (Integer L = 0; Engine->Visible() && L < Engine->LevelCount(); ++L) {
             TsfSkinPopupWindow* Level = Engine->Level(L);
             for (auto& I : Level->ItemList)
@@ -188,7 +188,7 @@ protected:
     // sub-menu is reached through the item that opens it.
     bool ClickMenuItem(TMenuItem* Item)
     {
-        TsfSkinMenu* Engine = F->SkinForm()->SkinMenu();
+        TsfSkinMenu* Engine = F->SkinForm()->Menus().SkinMenu();
         TPoint At;
         if (!guitest::PumpUntil([&] { return FindMenuItem(Item, At); }, 1000)) {
             TMenuItem* Parent = Item->Parent();
@@ -681,7 +681,7 @@ TEST_F(MainWindowCommands, TheOpenButtonOpensAPictureAndTheSaveMenuSavesItUnderA
     Prompts.SaveFilterIndex = 1;
     Click(T.sbSave->ClientToScreen(TPoint{10, T.sbSave->Height() / 2}));  // the face: nothing
     guitest::Pump();
-    EXPECT_FALSE(F->SkinForm()->SkinMenu()->Visible());
+    EXPECT_FALSE(F->SkinForm()->Menus().SkinMenu()->Visible());
     Click(T.sbSave->ClientToScreen(TPoint{T.sbSave->Width() - 3, T.sbSave->Height() / 2}));
     ASSERT_TRUE(ClickMenuItem(T.muSaveAs));
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->Documents().FileName() == AsJpeg; }));
@@ -1013,10 +1013,10 @@ TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDispla
 {
     TEditorCommands& C = F->Commands();
     ClickControl(C.sbMore);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return F->SkinForm()->SkinMenu()->Visible(); }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->SkinForm()->Menus().SkinMenu()->Visible(); }));
     EXPECT_FALSE(C.Item(u"muPixelsTest")->Visible());
     Keys({VK_ESCAPE});
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !F->SkinForm()->SkinMenu()->Visible(); }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !F->SkinForm()->Menus().SkinMenu()->Visible(); }));
 
     // A document whose sidecar file cannot be read: the document has words for it.
     const String Damaged = Dir / u"damaged.png";

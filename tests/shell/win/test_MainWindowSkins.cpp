@@ -916,14 +916,14 @@ TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
     In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
     In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     SendInput(2, In, sizeof(INPUT));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return C->SkinMenu()->LevelCount() == 1; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return C->Menus().SkinMenu()->LevelCount() == 1; }));
     std::set<String> Rows;
-    for (const auto& I : C->SkinMenu()->Level(0)->ItemList) Rows.insert(I->MenuItem->Name());
+    for (const auto& I : C->Menus().SkinMenu()->Level(0)->ItemList) Rows.insert(I->MenuItem->Name());
     EXPECT_EQ(Rows.count(u"DSF_ROLLUP"), 0u);
     EXPECT_EQ(Rows.count(u"DSF_RESTORE"), 1u);
     EXPECT_EQ(Rows.count(u"DSF_MINITEM"), 1u);
-    EXPECT_TRUE(guitest::WaitForScreen(skintest::ScreenRect(C->SkinMenu()->Level(0))));
-    C->SkinMenu()->Hide();
+    EXPECT_TRUE(guitest::WaitForScreen(skintest::ScreenRect(C->Menus().SkinMenu()->Level(0))));
+    C->Menus().SkinMenu()->Hide();
     guitest::Pump();
     C->SetWindowState(wsNormal);
     EXPECT_EQ(Form->BoundsRect(), (TRect{Screen->Width() / 2 - 590, Screen->Height() / 2 - 380,

@@ -246,9 +246,9 @@ TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
     guitest::LeftButton(true);
     guitest::Pump();
     Clock.Clock.Advance(ToolLongPress - 1);
-    EXPECT_FALSE(Form->SkinForm()->SkinMenu()->Visible());
+    EXPECT_FALSE(Form->SkinForm()->Menus().SkinMenu()->Visible());
     Clock.Clock.Advance(1);
-    EXPECT_TRUE(Form->SkinForm()->SkinMenu()->Visible());
+    EXPECT_TRUE(Form->SkinForm()->Menus().SkinMenu()->Visible());
     EXPECT_TRUE(Tools().PairItem(2, false)->Checked());
     // The items: the buttons' glyphs, named by the buttons' hints.
     for (bool Second : {false, true}) {
@@ -259,7 +259,7 @@ TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
     }
     guitest::LeftButton(false);
     guitest::Pump();
-    Form->SkinForm()->SkinMenuClose();
+    Form->SkinForm()->Menus().SkinMenuClose();
 
     // The brush from the menu: the brush button takes the pencil's place.
     Tools().PairItem(2, true)->Click();
@@ -273,7 +273,7 @@ TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
     // A short click on the stacked button only selects its tool.
     ClickButton(B(u"sbToolHand"));
     Clock.Clock.Advance(ToolLongPress);
-    EXPECT_FALSE(Form->SkinForm()->SkinMenu()->Visible());
+    EXPECT_FALSE(Form->SkinForm()->Menus().SkinMenu()->Visible());
     EXPECT_EQ(Tools().Tools().ShapeType(), shHand);
 }
 

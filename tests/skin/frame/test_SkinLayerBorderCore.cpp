@@ -59,6 +59,19 @@ TEST(SkinLayerBorderCore, TheFrameAndItsFourPieces)
     EXPECT_EQ(G.PieceRect(sfflLeft, F), TRect());
 }
 
+TEST(SkinLayerBorderCore, TheOuterBoundsAroundAFormAndBack)
+{
+    // Each side its own band: a side mixed up with another shows.
+    TsfLayerBorderGeometry G;
+    G.LeftSize = 1;
+    G.TopSize = 2;
+    G.RightSize = 3;
+    G.BottomSize = 4;
+    const TRect Form{10, 20, 110, 220};
+    EXPECT_EQ(G.Grown(Form), Rect(9, 18, 113, 224));
+    EXPECT_EQ(G.Shrunk(G.Grown(Form)), Form);
+}
+
 TEST(SkinLayerBorderCore, SizingZones)
 {
     const TsfDataSkinLayerFrame D = Frame();

@@ -33,14 +33,10 @@ TRegion FrameRegion(const TsfSkinData& Skin, const TsfBitmap& Mask, Integer W, I
 {
     const Integer DW = W - Mask.Width(), DH = H - Mask.Height();
     const TRect CL = Skin.ClRect;
-    HRGN Rgn = nullptr;
-    CreateSkinRegion(Rgn, Skin.LTPoint, Skin.RTPoint, Skin.LBPoint, Skin.RBPoint, CL, Skin.LTPoint,
-                     {Skin.RTPoint.X + DW, Skin.RTPoint.Y}, {Skin.LBPoint.X, Skin.LBPoint.Y + DH},
-                     {Skin.RBPoint.X + DW, Skin.RBPoint.Y + DH}, {CL.Left, CL.Top, CL.Right + DW, CL.Bottom + DH},
-                     &Mask, W, H);
-    TRegion Region;
-    Region.Reset(Rgn);
-    return Region;
+    return CreateSkinRegion(Skin.LTPoint, Skin.RTPoint, Skin.LBPoint, Skin.RBPoint, CL, Skin.LTPoint,
+                            {Skin.RTPoint.X + DW, Skin.RTPoint.Y}, {Skin.LBPoint.X, Skin.LBPoint.Y + DH},
+                            {Skin.RBPoint.X + DW, Skin.RBPoint.Y + DH},
+                            {CL.Left, CL.Top, CL.Right + DW, CL.Bottom + DH}, &Mask, W, H);
 }
 
 class BuiltInSkinFrame : public FormTest {};

@@ -498,31 +498,31 @@ void TsfSkinCustomControl::SetControlRegion()
     w = Width();
     h = Height();
     const Integer dW = w - RectWidth(SkinRect), dH = h - RectHeight(SkinRect);
-    HRGN rgn = nullptr;
+    TRegion rgn;
     switch (ResizeMode) {
     case 0:
-        CreateRgnFromMask(rgn, MaskPicture);
+        rgn = CreateRgnFromMask(MaskPicture);
         break;
     case 1:
-        CreateSkinRegion(rgn, LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint,
-                         NewClRect, MaskPicture, w, h);
+        rgn = CreateSkinRegion(LTPt, RTPt, LBPt, RBPt, ClRect, NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint,
+                               NewClRect, MaskPicture, w, h);
         break;
     case 2: {
         const TPoint nrt{RTPt.X + dW, RTPt.Y};
-        CreateSkinRegion(rgn, LTPt, RTPt, LTPt, RTPt, ClRect, LTPt, nrt, LTPt, nrt, NewClRect, MaskPicture, w, h);
+        rgn = CreateSkinRegion(LTPt, RTPt, LTPt, RTPt, ClRect, LTPt, nrt, LTPt, nrt, NewClRect, MaskPicture, w, h);
         break;
     }
     case 3: {
         const TPoint nlb{LBPt.X, LBPt.Y + dH};
-        CreateSkinRegion(rgn, LTPt, LTPt, LBPt, LBPt, ClRect, LTPt, LTPt, nlb, nlb, NewClRect, MaskPicture, w, h);
+        rgn = CreateSkinRegion(LTPt, LTPt, LBPt, LBPt, ClRect, LTPt, LTPt, nlb, nlb, NewClRect, MaskPicture, w, h);
         break;
     }
     default:
         break;
     }
     // The system owns the region from here on, and frees the one it replaces.
-    SetWindowRgn(Handle(), rgn, TRUE);
-    FRgn = rgn;
+    FRgn = rgn.Handle();
+    SetWindowRgn(Handle(), rgn.Release(), TRUE);
 }
 
 void TsfSkinCustomControl::Paint()

@@ -36,7 +36,7 @@ bool TsfSkinAnimateObject::MeansRestore() const { return CaptionCommandMeansRest
 void TsfSkinAnimateObject::SetFrame(Integer Value)
 {
     AnimateSetFrame(FAnim, Value, CountFrames);
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinAnimateObject::ChangeFrame()
@@ -44,7 +44,7 @@ void TsfSkinAnimateObject::ChangeFrame()
     FAnim.Active = Active;
     const bool Changed = AnimateChangeFrame(FAnim, TimerInterval, CountFrames, Cycle);
     Active = FAnim.Active;
-    if (Changed) Parent->DrawSkinObject(this);
+    if (Changed) Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinAnimateObject::Start()
@@ -114,7 +114,7 @@ void TsfSkinAnimateObject::MouseEnter()
     if (ButtonStyle) {
         Active = true;
         if (FDown && !IsNullRect(DownSkinRect)) {
-            Parent->DrawSkinObject(this);
+            Parent->Painter().DrawSkinObject(this);
         } else {
             FAnim.Increment = true;
             Parent->Objects().StartAnimateTimer();
@@ -145,7 +145,7 @@ void TsfSkinAnimateObject::MouseDown(Integer X, Integer Y, TMouseButton Button)
     if (!IsNullRect(DownSkinRect)) {
         FAnim.Frame = CountFrames;
         FDown = true;
-        Parent->DrawSkinObject(this);
+        Parent->Painter().DrawSkinObject(this);
     }
     // The system menu opens on the press.
     if (Command == cmSysMenu && ButtonStyle && FMouseIn) ExecuteCommand();
@@ -157,7 +157,7 @@ void TsfSkinAnimateObject::MouseUp(Integer X, Integer Y, TMouseButton Button)
     if (FMenuTracking || Button != mbLeft) return;
     if (!IsNullRect(DownSkinRect)) {
         FDown = false;
-        Parent->DrawSkinObject(this);
+        Parent->Painter().DrawSkinObject(this);
         Parent->Objects().StartAnimateTimer();
     }
     if (FMouseIn && ButtonStyle && Command != cmSysMenu) ExecuteCommand();
@@ -204,7 +204,7 @@ TsfSkinLabelObject::TsfSkinLabelObject(TsfSkinForm* AParent, const TsfDataSkinOb
 void TsfSkinLabelObject::SetTextValue(const String& AValue, bool AUpDate)
 {
     FTextValue = AValue;
-    if (AUpDate) Parent->DrawSkinObject(this);
+    if (AUpDate) Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinLabelObject::MakeLabelImage(TsfBitmap& B, bool ActiveBackground, TColor Colour)
@@ -284,7 +284,7 @@ TsfSkinBitLabelObject::TsfSkinBitLabelObject(TsfSkinForm* AParent, const TsfData
 void TsfSkinBitLabelObject::SetTextValue(const String& AValue, bool AUpDate)
 {
     FTextValue = AValue;
-    if (AUpDate) Parent->DrawSkinObject(this);
+    if (AUpDate) Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinBitLabelObject::Draw(TCanvas* Cnvs, bool)
@@ -443,11 +443,11 @@ void TsfSkinMainMenuItem::SetItemDown(bool Value)
 {
     FDown = Value;
     if (Value) {
-        Parent->DrawSkinObject(this);
+        Parent->Painter().DrawSkinObject(this);
         OpenItemMenu();
         if (!Parent->Menus().InMainMenu) {
             Parent->Menus().InMainMenu = true;
-            if (Parent->OnMainMenuEnter) Parent->OnMainMenuEnter(Parent);
+            if (Parent->Menus().OnMainMenuEnter) Parent->Menus().OnMainMenuEnter(Parent);
         }
         return;
     }
@@ -460,10 +460,10 @@ void TsfSkinMainMenuItem::OpenItemMenu()
 {
     // Also for an item without sub-items: the engine closes the menu of the
     // item left before it shows nothing for this one.
-    Parent->SkinMenuOpen();
+    Parent->Menus().SkinMenuOpen();
     TsfSkinData* Skin = Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData();
     const bool Up = Parent->SkinData() && Parent->SkinData()->MainMenuPopupUp;
-    Parent->SkinMenu()->Popup(nullptr, Skin, 0, ScreenRect(false), MenuItem, Up, false);
+    Parent->Menus().SkinMenu()->Popup(nullptr, Skin, 0, ScreenRect(false), MenuItem, Up, false);
 }
 
 bool TsfSkinMainMenuItem::ReleaseOtherDownItem()

@@ -1,36 +1,37 @@
 // SkinForm: TsfSkinForm, the component a form carries to have its window
 // frame drawn from the skin. It hooks the form's window procedure, answers the
 // non-client messages from the frame geometry (skin/frame/SkinFrameGeometry)
-// or from the plain default frame, paints the frame strips and the client
-// background, keeps the window region and the size limits, and fades the form
-// in on the skin clock.
+// or from the plain default frame, and keeps the window region and the size
+// limits; the parts it owns paint, fade, keep the layered border, the objects,
+// the menus and the rest (each reached through its accessor below).
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "framework/controls/win/Forms.h"
-#include "skin/frame/SkinFormFade.h"
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/frame/win/SkinClientInActivePanel.h"
+#include "skin/frame/win/SkinFormAlpha.h"
 #include "skin/frame/win/SkinFormClientMode.h"
+#include "skin/frame/win/SkinFormLayerBorderHost.h"
 #include "skin/frame/win/SkinFormMdi.h"
 #include "skin/frame/win/SkinFormMenus.h"
+#include "skin/frame/win/SkinFormPainter.h"
 #include "skin/frame/win/SkinFormObjects.h"
 #include "skin/frame/win/SkinFormSystemMenu.h"
 #include "skin/frame/win/SkinFormTray.h"
 #include "skin/frame/win/SkinFormWindowStates.h"
-#include "skin/frame/win/SkinFrameStrips.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
 #include "skin/frame/win/SkinHint.h"
 #include "skin/frame/win/SkinObjects.h"
+#include "skin/frame/win/SkinQuickButtons.h"
 #include "skin/frame/win/SkinValueObjects.h"
 #include "skin/model/SkinData.h"
 #include "skin/model/win/SFLayerManager.h"
 
-class TsfQuickButtonItems;
 class TsfFormLayerBorder;
 class TCustomImageList;
 
@@ -71,6 +72,10 @@ class TsfSkinForm : public TComponent, public TsfSkinFormLink {
     friend class TsfFormObjects;
     friend class TsfFormMenus;
     friend struct TsfFormMdiMessages;
+    friend class TsfFormLayerBorderHost;
+    friend class TsfFormQuickButtons;
+    friend class TsfFormAlpha;
+    friend class TsfFormPainter;
 
 public:
     // AOwner must be a form: anything else raises EInvalidCast before any part is made.
@@ -99,9 +104,6 @@ public:
     TsfLayerManager* LayerManager() const { return FLayerManager; }
     // The activation last told by WM_NCACTIVATE.
     bool FormActiveFlag() const { return FFormActive; }
-    // The layered border is used and carries the whole caption (a full border).
-    bool IsFullLayerBorderUsed() const;
-    void ApplyInActiveEffect(TsfBitmap& B) const;
 
     // ---- Skin change: the objects of the new skin (or of the default frame),
     // the size limits, the region, and the form's skinned controls.
@@ -116,29 +118,22 @@ public:
     TTrackBarChangeValueEvent OnTrackBarChangeValueEvent;
     TFrameRegulatorChangeValueEvent OnFrameRegulatorChangeValueEvent;
 
-    // ---- Geometry and painting.
+    // ---- Painting (win/SkinFormPainter): the frame, the client background,
+    // the icon and the inactive-client effect.
+    TsfFormPainter& Painter() { return *FPainter; }
+    const TsfFormPainter& Painter() const { return *FPainter; }
+
+    // ---- Geometry.
     TsfFrameGeometry& Geometry() { return FGeometry; }
     void CalcDefRects();
     void CalcFrameRects();
     void CalcObjectRects();
     void UpdateFrameLayout(bool AUpdateObjects);
-    TRect ConvertSkinRect(const TRect& R) const { return FGeometry.ConvertSkinRect(R); }
-    void PaintNCSkin(HDC ADC, bool AUseExternalDC);
-    void PaintNCDefault(HDC ADC, bool AUseExternalDC);
-    void PaintBG(HDC DC);
-    void PaintBG2(HDC DC);
-    void PaintBG3(HDC DC);
-    void PaintBGDefault(HDC DC);
-    void PaintMDIBGDefault(HDC DC);
-    void Paint(HDC DC);
-    // Client mode: the skin's status-bar gripper at the top left of the size-grip area.
-    void DrawSizeGrip(TCanvas* C);
-    void DrawSkinObject(TsfActiveSkinObject* AObject);
     void PointToWindow(TPoint& P) const;
     void SetFormRegion(bool AUpdateMask);
     // Marks the frame of the old and the new size for the next paint.
     void InvalidateFrame();
-    bool HasRegion() const { return FRgn != nullptr; }
+    bool HasRegion() const { return FHasRegion; }
 
     // ---- Size limits and hit tests.
     Integer GetMinWidth();
@@ -154,7 +149,6 @@ public:
     Integer GetDefButtonSize() const;
     TRect GetDefCaptionRect();
     bool HasSkinFrame() const;
-    bool HasSkinFrameGeometry() const { return FGeometry.HasSkinFrameGeometry(); }
     bool IsObjectInRollUpState(bool ARollUp) const;
     bool IsSizeAble() const;
     bool IsAutoRenderingInActiveImage() const { return FSkinSupport && FSD->AutoRenderingInActiveImage; }
@@ -165,11 +159,6 @@ public:
     void UpDateFormNC();
     void NudgeWidth();
     void NotifyControlsBackgroundChanged();
-    void DrawLogo(TCanvas* Canvas);
-    TSize GetIconSize() const;
-    void DrawFormIcon(TCanvas* Canvas, Integer X, Integer Y);
-    bool IconHasAlpha();
-    void CutCaptionText(TCanvas* Canvas, String& S, Integer Width);
     TBorderIcons UpdateFormBorderIcons() const;
     // The form's short cuts: the component's OnShortCut first, then Alt+Space
     // (the system menu), then the main menu's accelerators (Alt+letter) and
@@ -184,16 +173,9 @@ public:
     void SetFormBorderStyle(TFormBorderStyle BS);
     void SetFormStyle(TFormStyle FS);
 
-    // ---- Alpha, fade-in and shadow.
-    bool AlphaBlend() const { return FAlphaBlend; }
-    void SetAlphaBlend(bool Value);
-    Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-    void SetAlphaBlendValue(Byte Value);
-    bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
-    void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }
-    void EnableShadow(bool AShowShadow, bool AHideFormBefore);
-    bool HaveShadow() const { return FHaveShadow; }
-    const TsfFormFade& Fade() const { return FFade; }
+    // ---- Alpha, fade-in and shadow (win/SkinFormAlpha).
+    TsfFormAlpha& Alpha() { return *FAlpha; }
+    const TsfFormAlpha& Alpha() const { return *FAlpha; }
 
     // ---- Properties (the form file's defaults).
     bool SupportNCArea() const { return FSupportNCArea; }
@@ -236,10 +218,6 @@ public:
     bool UseSkinCursors = false;
     bool ShowMDIScrollBars = true;
     bool ClientInActiveEffect = false;
-    bool MenusAlphaBlend = false;
-    bool MenusAlphaBlendAnimation = false;
-    Byte MenusAlphaBlendValue = 200;
-    Integer MaxMenuItemsInWindow = 0;
     TsfPositionInMonitor PositionInMonitor = sfpDefault;
 
     TsfCaptionPaintEvent OnCaptionPaint;
@@ -260,28 +238,17 @@ public:
     // The window procedure that the component puts in front of the form's.
     void NewWndProc(TMessage& Message);
 
-    // ---- Skinned menus: every menu of the form opens through the component's
-    // engine (the menu units reach it here); the glue is win/SkinFormMenus.
-    TsfSkinMenu* SkinMenu() const { return FSkinMenu; }
-    void SkinMenuOpen();
-    void SkinMenuClose();
+    // ---- Skinned menus (win/SkinFormMenus): the engine every menu of the form
+    // opens through, its properties and events, the main menu.
     TsfFormMenus& Menus() { return *FMenus; }
     const TsfFormMenus& Menus() const { return *FMenus; }
     void HideSkinHint() override;
     // The hint component object hints and the caption show through (none: no hints).
     TsfSkinHint* SkinHint() const { return FSkinHint; }
     void SetSkinHint(TsfSkinHint* Value);
-    bool UseSkinFontInMenu = true;
-    bool UseSkinSizeInMenu = true;
-    Integer DefMenuItemHeight() const { return FDefMenuItemHeight; }
-    // Values of 0 or less are refused.
-    void SetDefMenuItemHeight(Integer Value);
+    // The menus' font without the skin's (the shell sets it with the language).
     TFont* DefMenuItemFont() const { return FDefMenuItemFont.get(); }
     void SetDefMenuItemFont(TFont* Value);
-    TNotifyEvent OnSkinMenuOpen;
-    TNotifyEvent OnSkinMenuClose;
-    TNotifyEvent OnMainMenuEnter;
-    TNotifyEvent OnMainMenuExit;
 
     // ---- Window state and roll-up (win/SkinFormWindowStates).
     TsfFormWindowStates& WindowStates() { return *FStates; }
@@ -300,49 +267,25 @@ public:
     TNotifyEvent OnMinimizeToTray;
     TNotifyEvent OnRestoreFromTray;
 
-    // ---- The inactive-client effect (SkinForm_Commands.cpp): with
+    // ---- The inactive-client effect (shown by the painter): with
     // ClientInActiveEffect on, an inactive form's client area shows a blurred
     // or faded snapshot of itself.
     TsfClientInActiveEffect ClientInActiveEffectType = sfieSemiTransparent;
     // A status bar whose size grip hides while the form is maximised (not owned).
     TsfSkinStatusBar* StatusBar() const { return FStatusBar; }
     void SetStatusBar(TsfSkinStatusBar* Value);
-    void ShowClientInActiveEffect();
-    void HideClientInActiveEffect();
-    TsfClientInActivePanel* InActivePanel() const { return FInActivePanel; }
 
     // ---- Multiple-document forms (win/SkinFormMdi).
     TsfFormMdi& Mdi() { return *FMdi; }
     const TsfFormMdi& Mdi() const { return *FMdi; }
 
     // ---- Caption quick buttons (win/SkinQuickButtons): shown with an image list.
-    TsfQuickButtonItems* QuickButtons();
-    TCustomImageList* QuickImageList = nullptr;  // not owned; set through SetQuickImageList
-    void SetQuickImageList(TCustomImageList* Value);
-    bool QuickButtonsShowHint = false;
-    // The visible quick buttons the caption shows (0 without an image list).
-    Integer QuickButtonsShown();
+    TsfFormQuickButtons& QuickButtons() { return *FQuickButtons; }
 
-    // ---- Layered border (win/SkinLayerBorder): the skin's frame outside the
-    // form in layered windows, when the skin has one and shows it.
-    bool IsLayerBorderUsed() const;
-    TsfFormLayerBorder* BorderLayer() const { return FBorderLayer; }
-    // The skin changed: the border takes the new frame (and shows it anew when shown).
-    void LayerBorderSkinChanged();
-    // A full layered border is shown now: the window states size the form within it.
-    bool FullLayerBorderShown() const;
-    // The end of a skin change: bounds saved around a full border are put back
-    // so that the outer frame stays where it was.
-    void RestoreLayerBorderBounds();
-    // The main form (also on the application's restore): the other plain forms
-    // shown again, then this one, so that the border windows stay in order with them.
-    void CheckAppLayeredBorders();
-    // Taken at the start of a skin change for RestoreLayerBorderBounds.
-    void SaveLayerBorderBounds();
-    // A full layered border frames the form at the skin's rolled-up height (rolled up or minimised).
-    bool UseLayerRollUpHeight() const;
-    // The height of the form's region under a full layered border.
-    Integer LayerBorderRegionHeight() const;
+    // ---- Layered border (win/SkinFormLayerBorderHost): the skin's frame outside
+    // the form in layered windows, when the skin has one and shows it.
+    TsfFormLayerBorderHost& LayerBorder() { return *FLayerBorder; }
+    const TsfFormLayerBorderHost& LayerBorder() const { return *FLayerBorder; }
 
     // ---- Client mode (win/SkinFormClientMode): the skin drawn in the client
     // area; controls bound by name to areas of the picture.
@@ -352,16 +295,16 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void LayerBorderAfterForm(TMessage& Message);
-    void LayerBorderSkinMessage(TMessage& Message);
-    TsfFormLayerBorder* FBorderLayer = nullptr;  // owned as a component
+    std::unique_ptr<TsfFormLayerBorderHost> FLayerBorder;
+    std::unique_ptr<TsfFormAlpha> FAlpha;
+    std::unique_ptr<TsfFormPainter> FPainter;
     std::unique_ptr<TsfFormMdi> FMdi;
     std::unique_ptr<TsfFormWindowStates> FStates;
     std::unique_ptr<TsfFormTray> FTray;
     std::unique_ptr<TsfFormSystemMenu> FSysMenus;
     std::unique_ptr<TsfFormObjects> FObjects;
     std::unique_ptr<TsfFormMenus> FMenus;
-    std::unique_ptr<TsfQuickButtonItems> FQuickButtons;
+    std::unique_ptr<TsfFormQuickButtons> FQuickButtons;
     std::unique_ptr<TsfFormClientMode> FClientMode;
 
     // The message tables (win/SkinForm_Messages.cpp): BeforeForm answers false
@@ -373,68 +316,27 @@ private:
     bool IsMaximizedMDIChild() const;
     bool BorderNone() const;
     bool FrameDrawn() const;  // NC mode, a border, not a maximised MDI child
-    void FormFontCharset(TFont* Font);
-    TPoint MessagePoint(const TMessage& Message) const;
 
-    void WMSize(TMessage& Message);
-    void WMActivate(TMessage& Message);
-    void WMSetText(TMessage& Message);
-    void WMEraseBkgnd(TMessage& Message);
+    // The first show places the form, shapes it and starts the fade.
     void WMShowWindow(TMessage& Message);
-    void WMSetCursor(TMessage& Message);
-    void WMGetMinMaxInfo(TMessage& Message);
-    void WMWindowPosChanged(TMessage& Message);
-    void WMDisplayChange(TMessage& Message);
-    void WMNCCalcSize(TMessage& Message);
-    void WMNCHitTest(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
-    // The window took a size the frame is not laid out for yet; WM_SIZE will.
-    bool FrameAwaitsLayout();
-    void WMNCActivate(TMessage& Message);
-    bool WMSysCommand(TMessage& Message);
-    void WMSizing(TMessage& Message);
-    void WMMoving(TMessage& Message);
-    void WMEnterSizeMove(TMessage& Message);
-    void WMExitSizeMove(TMessage& Message);
-    void PaintFrameInto(TMessage& Message, LRESULT Answer);
-    void SkinChangeBegins(TMessage& Message);
-    void SkinChangeEnds(TMessage& Message);
-
-    // Fade-in on the skin clock.
-    bool FadeWanted() const;
-    void StartFadeIn();
-    void FadeTimerProc();
-    void FadeStepTimerProc();
-    void SetWindowAlphaValue(Byte Alpha);
-    void SetLayered(bool On);
-
-    void DrawDefaultCaption(TCanvas* Canvas, Integer CaptionHeight);
-    void PaintTiled(HDC DC, const TsfBitmap* Tile, const TRect& TileRect, bool Stretch, TsfStretchType Type);
-
 
     TWindowHook FHook;
     TCustomForm* FForm = nullptr;
-    TsfSkinMenu* FSkinMenu = nullptr;  // owned as a component
     TsfSkinHint* FSkinHint = nullptr;
     TsfLayerManager* FLayerManager = nullptr;  // owned as a component
     bool FInChangeSkinData = false;
-    Integer FDefMenuItemHeight = 20;
     std::unique_ptr<TFont> FDefMenuItemFont;
     TsfSkinData* FSD = nullptr;
     TsfSkinData* FMSD = nullptr;
     TsfFrameGeometry FGeometry;
-    TsfFrameStrips FStrips;  // the frame's strips, kept between paints
-    TsfFormFade FFade;
-    HRGN FRgn = nullptr;  // the region handed to the window (the system owns it)
+    bool FHasRegion = false;  // a region was handed to the window (the system owns it)
 
     bool FUseRibbon = false;
     bool FSkinSupport = false;
     bool FSkinnableForm = true;
     bool FSupportNCArea = true;
-    bool FStopPainting = false;
     bool FStartShow = true;
     bool FFormActive = false;
-    bool OldActive = false;
     bool FSizeMove = false;
     // A move or size loop ran inside the form's handling of the current
     // non-client press: the press ended with the loop and reaches no object.
@@ -444,33 +346,20 @@ private:
     bool FInSizeStep = false;
     bool FFullDrag = false;
     bool FWindowStateChanged = false;
-    bool FSmartEffectsShow = false;
-    bool DisableDWMAnimation = false;
-    bool FHaveShadow = false;
     bool FShowIcon = false;
-    bool FAlphaBlend = false;
-    bool FAlphaBlendAnimation = false;
-    Byte FAlphaBlendValue = 200;
     TsfBorderIcons FBorderIcons = sfbiSystemMenu | sfbiMinimize | sfbiMaximize | sfbiRollUp;
     TWindowState FWindowStateInit = wsNormal;
     TWindowState FWindowState = wsNormal;
-    Integer FFormLeft = 0, FFormTop = 0, FOldFormLeft = 0, FOldFormTop = 0;
-    // The bounds at the start of a skin change and how they were taken: -1
-    // never, 0 the form's bounds, 1 the outer bounds around a full border.
-    TRect FOldFormBounds{};
-    Integer FOldFullBorder = -1;
-    bool FInShortCut = false;
-    TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component
     TsfSkinStatusBar* FStatusBar = nullptr;
-    bool FClientInActiveDraw = false;  // a snapshot is being taken
     std::unique_ptr<TFont> FDefCaptionFont;
     std::unique_ptr<TFont> FDefInActiveCaptionFont;
     std::unique_ptr<TBitmap> FLogoBitMap;
-    std::unique_ptr<TIcon> FIcon;
 };
 
 // The form's component, or nil.
 TsfSkinForm* GetSkinForm(TCustomForm* Form);
+// A window's bounds on the screen, as the platform has them now.
+TRect SkinFormWindowBounds(HWND Wnd);
 // The component of the application main form's first MDI child (in index
 // order) whose component is maximised; nil when none.
 TsfSkinForm* GetMaximizedMDIChildSkinForm();

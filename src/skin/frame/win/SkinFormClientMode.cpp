@@ -50,7 +50,7 @@ void TsfFormClientMode::LinkControlsToAreas()
 
 void TsfFormClientMode::PlaceLinkedControls()
 {
-    const bool Geometry = FOwner.HasSkinFrameGeometry();
+    const bool Geometry = FOwner.Geometry().HasSkinFrameGeometry();
     for (const TsfAreaBinding& B : AreaList) {
         const TRect R = Geometry ? FOwner.FGeometry.CalcAreaRect(B.AreaRect, B.UseAnchors, B.AnchorLeft, B.AnchorTop,
                                                                  B.AnchorRight, B.AnchorBottom)
@@ -68,7 +68,7 @@ void TsfFormClientMode::FitClientToSkin()
     TsfSkinForm& O = FOwner;
     if (!O.FSkinSupport) return;
     TCustomForm* Form = O.FForm;
-    const TsfClientFit F = FitClientToPicture(O.HasSkinFrameGeometry(), O.MinWidth > 0, O.MinHeight > 0,
+    const TsfClientFit F = FitClientToPicture(O.FGeometry.HasSkinFrameGeometry(), O.MinWidth > 0, O.MinHeight > 0,
                                               Form->ClientWidth(), Form->ClientHeight(), O.FGeometry.PictureWidth(),
                                               O.FGeometry.PictureHeight());
     if (F.Change) {
@@ -111,7 +111,7 @@ void TsfFormClientMode::RollDownClient()
     O.FObjects->StopMouseTimer();
     for (TControl* C : VisibleControls) C->SetVisible(true);
     VisibleControls.clear();
-    if (O.HasSkinFrameGeometry()) O.FForm->SetHeight(O.FStates->OldHeight);
+    if (O.FGeometry.HasSkinFrameGeometry()) O.FForm->SetHeight(O.FStates->OldHeight);
     FitClientToSkin();
     // The frame's shape and objects of the full size come back.
     O.UpdateFrameLayout(true);
@@ -127,9 +127,9 @@ void TsfFormClientMode::SetRollUpRegion()
     if (!Form->HandleAllocated()) return;
     const HWND Wnd = Form->Handle();
     if (!SD || SD->FRollUpMask.Width <= 0 || SD->FRollUpMask.Height <= 0) {
-        if (O.FRgn) {
+        if (O.FHasRegion) {
             SetWindowRgn(Wnd, nullptr, TRUE);  // the system deletes the region it held
-            O.FRgn = nullptr;
+            O.FHasRegion = false;
         }
         return;
     }
@@ -141,10 +141,10 @@ void TsfFormClientMode::SetRollUpRegion()
                          Form->Width(), Mask->Height(), false);
         Mask = std::move(Wide);
     }
-    TRegion Rgn = MaskRegion(Mask.get());
+    TRegion Rgn = CreateRgnFromMask(Mask.get());
     if (!Rgn.Handle()) return;
-    O.FRgn = Rgn.Release();
-    SetWindowRgn(Wnd, O.FRgn, TRUE);  // the system owns it now and deletes the previous one
+    O.FHasRegion = true;
+    SetWindowRgn(Wnd, Rgn.Release(), TRUE);  // the system owns it now and deletes the previous one
 }
 
 void TsfFormClientMode::SkinChanged()

@@ -489,10 +489,10 @@ void TsfFormMdi::NewClientWndProc(TMessage& Message)
     }
     case WM_ERASEBKGND: {
         const HDC DC = reinterpret_cast<HDC>(Message.WParam);
-        if (!FOwner.FSkinSupport || !FOwner.FSD || FOwner.FSD->Empty) FOwner.PaintMDIBGDefault(DC);
-        else if (FOwner.FSD->MDIBGPictureIndex != -1) FOwner.PaintBG3(DC);
-        else if (FOwner.FSD->BGPictureIndex == -1) FOwner.PaintBG(DC);
-        else FOwner.PaintBG2(DC);
+        if (!FOwner.FSkinSupport || !FOwner.FSD || FOwner.FSD->Empty) FOwner.Painter().PaintMDIBGDefault(DC);
+        else if (FOwner.FSD->MDIBGPictureIndex != -1) FOwner.Painter().PaintBG3(DC);
+        else if (FOwner.FSD->BGPictureIndex == -1) FOwner.Painter().PaintBG(DC);
+        else FOwner.Painter().PaintBG2(DC);
         Message.Result = 1;
         return;
     }

@@ -33,14 +33,72 @@ TsfSkinMainMenuItem* FirstItem(const std::vector<std::unique_ptr<TsfActiveSkinOb
 
 void TsfFormMenus::SyncSkinMenu()
 {
-    FOwner.FSkinMenu->SetUseSkinFont(FOwner.UseSkinFontInMenu);
-    FOwner.FSkinMenu->SetUseSkinSize(FOwner.UseSkinSizeInMenu);
-    FOwner.FSkinMenu->SetDefaultMenuItemHeight(FOwner.FDefMenuItemHeight);
-    FOwner.FSkinMenu->SetDefaultMenuItemFont(FOwner.FDefMenuItemFont.get());
-    FOwner.FSkinMenu->MaxMenuItemsInWindow = FOwner.MaxMenuItemsInWindow < 0 ? 0 : FOwner.MaxMenuItemsInWindow;
-    FOwner.FSkinMenu->AlphaBlend = FOwner.MenusAlphaBlend;
-    FOwner.FSkinMenu->AlphaBlendValue = FOwner.MenusAlphaBlendValue;
-    FOwner.FSkinMenu->AlphaBlendAnimation = FOwner.MenusAlphaBlendAnimation;
+    FSkinMenu->SetUseSkinFont(UseSkinFontInMenu);
+    FSkinMenu->SetUseSkinSize(UseSkinSizeInMenu);
+    FSkinMenu->SetDefaultMenuItemHeight(FDefMenuItemHeight);
+    FSkinMenu->SetDefaultMenuItemFont(FOwner.FDefMenuItemFont.get());
+    FSkinMenu->MaxMenuItemsInWindow = MaxMenuItemsInWindow < 0 ? 0 : MaxMenuItemsInWindow;
+    FSkinMenu->AlphaBlend = AlphaBlend;
+    FSkinMenu->AlphaBlendValue = AlphaBlendValue;
+    FSkinMenu->AlphaBlendAnimation = AlphaBlendAnimation;
+}
+
+void TsfFormMenus::SetDefMenuItemHeight(Integer Value)
+{
+    if (Value > 0) FDefMenuItemHeight = Value;
+}
+
+void TsfFormMenus::SkinMenuOpen()
+{
+    SyncSkinMenu();
+    if (!InMainMenu) HookApp();
+    if (!InMenu) {
+        InMenu = true;
+        if (OnSkinMenuOpen) OnSkinMenuOpen(&FOwner);
+    }
+}
+
+void TsfFormMenus::SkinMenuClose()
+{
+    if (FMenuLayerManager->IsVisible()) FMenuLayerManager->Hide();
+    InMenu = false;
+    // The objects let go of their menu look; the first that held a menu ends the scan.
+    const auto& List = FOwner.FObjects->ObjectList;
+    for (const auto& O : List)
+        if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->PopupMenuQuickButton != -1) {
+            TsfQuickButtonItems* Q = FOwner.QuickButtons().Items();
+            if (C->PopupMenuQuickButton < Q->Count()) {
+                TsfQuickButtonItem* B = Q->Items(C->PopupMenuQuickButton);
+                B->Active = B->Down = false;
+            }
+            C->PopupMenuQuickButton = -1;
+            FOwner.Painter().DrawSkinObject(C);
+        }
+    for (size_t i = 0; i < List.size(); ++i) {
+        TsfActiveSkinObject* O = List[i].get();
+        if (auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O)) {
+            if (!I->FDown) continue;
+            I->Active = false;
+            I->SetItemDown(false);
+            break;
+        }
+        if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O)) {
+            if (!B->FDown || !B->MenuItem || B->MenuItem->Count() == 0) continue;
+            B->SetDown(false);
+            break;
+        }
+        if (auto* A = dynamic_cast<TsfSkinAnimateObject*>(O); A && A->FMenuTracking) {
+            A->MenuClosed();
+            break;
+        }
+    }
+    UnHookApp();
+    if (OnSkinMenuClose) OnSkinMenuClose(&FOwner);
+    if (InMainMenu) {
+        InMainMenu = false;
+        if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
+        if (OnMainMenuExit) OnMainMenuExit(&FOwner);
+    }
 }
 
 void TsfFormMenus::HookApp()
@@ -77,14 +135,15 @@ void TsfFormMenus::MenuKeyDown(MSG& Msg)
     // An MDI child hands the key to its main form's open menu.
     if (FOwner.FForm->FormStyle() == fsMDIChild && Application->MainForm()) {
         TsfSkinForm* Main = GetSkinForm(Application->MainForm());
-        if (Main && Main != &FOwner && (Main->Menus().InMenu || Main->Menus().InMainMenu || Main->SkinMenu()->Visible())) {
+        const TsfFormMenus* M = Main && Main != &FOwner ? &Main->Menus() : nullptr;
+        if (M && (M->InMenu || M->InMainMenu || M->SkinMenu()->Visible())) {
             Main->Menus().MenuKeyDown(Msg);
             return;
         }
     }
     const Integer Key = Integer(Msg.wParam);
     if (InMainMenu && MainMenuAccelKey(Key)) return;
-    if (Key == VK_ESCAPE && InMainMenu && !FOwner.FSkinMenu->Visible()) {
+    if (Key == VK_ESCAPE && InMainMenu && !FSkinMenu->Visible()) {
         LeaveMainMenu();
         return;
     }
@@ -97,23 +156,23 @@ void TsfFormMenus::MenuKeyDown(MSG& Msg)
         return;
     }
     if ((Key == VK_RETURN || Key == VK_DOWN) && OpenMainMenuItem()) return;
-    if (TsfSkinPopupWindow* Level = FOwner.FSkinMenu->Visible() ? FOwner.FSkinMenu->DeepestLevel() : nullptr)
+    if (TsfSkinPopupWindow* Level = FSkinMenu->Visible() ? FSkinMenu->DeepestLevel() : nullptr)
         Level->PopupKeyDown(Key);
-    if (Key == VK_ESCAPE && FOwner.FSkinMenu->LevelCount() == 0) {
+    if (Key == VK_ESCAPE && FSkinMenu->LevelCount() == 0) {
         if (InMainMenu) CloseMainMenuItemMenu();
-        else FOwner.SkinMenuClose();
+        else SkinMenuClose();
     }
 }
 
 void TsfFormMenus::LeaveMainMenu()
 {
     InMainMenu = false;
-    if (FOwner.FSkinMenu->Visible()) FOwner.FSkinMenu->Hide();
+    if (FSkinMenu->Visible()) FSkinMenu->Hide();
     if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
     else if (TsfSkinMainMenuItem* I = FirstItem(FOwner.FObjects->ObjectList, [](TsfSkinMainMenuItem* I) { return I->Active; }))
         I->MouseLeave();
     UnHookApp();
-    if (FOwner.OnMainMenuExit) FOwner.OnMainMenuExit(&FOwner);
+    if (OnMainMenuExit) OnMainMenuExit(&FOwner);
 }
 
 void TsfFormMenus::CloseMainMenuItemMenu()
@@ -126,7 +185,7 @@ void TsfFormMenus::CloseMainMenuItemMenu()
         I->SetItemDown(false);
         I->MouseEnter();
     }
-    if (FOwner.OnSkinMenuClose) FOwner.OnSkinMenuClose(&FOwner);
+    if (OnSkinMenuClose) OnSkinMenuClose(&FOwner);
 }
 
 void TsfFormMenus::SetMainMenu(TMainMenu* Value)
@@ -185,7 +244,7 @@ bool TsfFormMenus::MainMenuAccelKey(Integer Key)
 
 bool TsfFormMenus::CanMoveToNextMainMenuItem() const
 {
-    const TsfSkinPopupWindow* Level = FOwner.FSkinMenu->Visible() ? FOwner.FSkinMenu->DeepestLevel() : nullptr;
+    const TsfSkinPopupWindow* Level = FSkinMenu->Visible() ? FSkinMenu->DeepestLevel() : nullptr;
     if (!Level) return true;
     const Integer A = Level->ActiveItem;
     if (A < 0 || A >= static_cast<Integer>(Level->ItemList.size())) return true;
@@ -193,7 +252,7 @@ bool TsfFormMenus::CanMoveToNextMainMenuItem() const
     return !M || M->Count() == 0;
 }
 
-bool TsfFormMenus::CanMoveToPrevMainMenuItem() const { return FOwner.FSkinMenu->LevelCount() <= 1; }
+bool TsfFormMenus::CanMoveToPrevMainMenuItem() const { return FSkinMenu->LevelCount() <= 1; }
 
 void TsfFormMenus::SelectNextMainMenuItem() { StepMainMenuItem(true); }
 
@@ -237,7 +296,7 @@ bool TsfFormMenus::EnterMainMenu()
     }
     InMainMenu = true;
     HookApp();
-    if (FOwner.OnMainMenuEnter) FOwner.OnMainMenuEnter(&FOwner);
+    if (OnMainMenuEnter) OnMainMenuEnter(&FOwner);
     return Found;
 }
 
@@ -261,8 +320,8 @@ void TsfFormMenus::PopupSkinMenu(TMenu* Menu, const TPoint& P)
 void TsfFormMenus::PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp)
 {
     if (!Menu) return;
-    FOwner.SkinMenuOpen();
-    FOwner.FSkinMenu->Popup(nullptr, FOwner.FMSD ? FOwner.FMSD : FOwner.FSD, 0, R, Menu->Items(), PopupUp, false);
+    SkinMenuOpen();
+    FSkinMenu->Popup(nullptr, FOwner.FMSD ? FOwner.FMSD : FOwner.FSD, 0, R, Menu->Items(), PopupUp, false);
 }
 
 void TsfFormMenus::DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y)
@@ -270,16 +329,16 @@ void TsfFormMenus::DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y)
     if (!Menu) return;
     if (Menu->OnPopup) Menu->OnPopup(&FOwner);
     // The open menu's levels go with the new popup; menu mode ends once first.
-    if (InMenu || FOwner.FSkinMenu->Visible()) FOwner.SkinMenuClose();
-    FOwner.SkinMenuOpen();
-    FOwner.FSkinMenu->Popup(nullptr, FOwner.FSD, 0, {X, Y, X, Y}, Menu->Items(), false, false);
+    if (InMenu || FSkinMenu->Visible()) SkinMenuClose();
+    SkinMenuOpen();
+    FSkinMenu->Popup(nullptr, FOwner.FSD, 0, {X, Y, X, Y}, Menu->Items(), false, false);
 }
 
 void TsfFormMenus::CheckMenuCloseMessage(const TMessage& Message)
 {
     if (!IsMenuCloseMessage(Message.Msg)) return;
-    if (FOwner.FSkinMenu && FOwner.FSkinMenu->Visible()) FOwner.FSkinMenu->Hide();
-    else if (InMenu) FOwner.SkinMenuClose();
+    if (FSkinMenu && FSkinMenu->Visible()) FSkinMenu->Hide();
+    else if (InMenu) SkinMenuClose();
     // The main menu entered with no menu open (Alt alone) would keep the keys.
     else if (InMainMenu) LeaveMainMenu();
 }
@@ -307,8 +366,8 @@ bool TsfFormMenus::KeyMenuCommand(bool WithChar)
     // to walk would swallow every key until Escape).
     if (!Bar && !Caption) return false;
     // The open menu goes with its levels (its close message leaves the menu mode).
-    if (FOwner.FSkinMenu && FOwner.FSkinMenu->Visible()) FOwner.FSkinMenu->Hide();
-    if (InMenu) FOwner.SkinMenuClose();
+    if (FSkinMenu && FSkinMenu->Visible()) FSkinMenu->Hide();
+    if (InMenu) SkinMenuClose();
     if (Bar) FMainMenuBar->EnterMenuBar();
     else EnterMainMenu();
     return true;

@@ -1,26 +1,51 @@
 // TsfFormMenus: the glue between a skinned form and its menus, a part its
-// component owns. Every menu of the form opens through the component's menu
-// engine; while one is open the application's messages pass OnAppMessage,
-// which routes the keys to it. The main menu is either a linked main menu bar
-// or the visible items of MainMenu drawn in the caption's main-menu area from
-// the skin's "MAINMENUITEM" description; the keyboard steps over whichever
-// is shown. The navigation itself is the portable skin/frame/SkinMainMenuBarCore's.
+// component owns. Every menu of the form opens through the part's menu
+// engine (the menu units reach it as the form's TsfSkinMenuHost); while one
+// is open the application's messages pass OnAppMessage, which routes the keys
+// to it. The main menu is either a linked main menu bar or the visible items
+// of MainMenu drawn in the caption's main-menu area from the skin's
+// "MAINMENUITEM" description; the keyboard steps over whichever is shown. The
+// navigation itself is the portable skin/frame/SkinMainMenuBarCore's.
 #pragma once
 
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/win/SkinMainMenuBarLink.h"
+#include "skin/frame/win/SkinMenus.h"
 
 class TsfSkinForm;
 class TsfLayerManager;
 
-class TsfFormMenus {
+class TsfFormMenus : public TsfSkinMenuHost {
     friend class TsfSkinForm;
 
 public:
     explicit TsfFormMenus(TsfSkinForm& Owner) : FOwner(Owner) {}
     TsfFormMenus(const TsfFormMenus&) = delete;
     TsfFormMenus& operator=(const TsfFormMenus&) = delete;
+
+    // ---- The menu engine (owned by the component), opened and closed here.
+    TsfSkinMenu* SkinMenu() const override { return FSkinMenu; }
+    // Menu mode on: the engine takes the menu properties, the application's keys come here.
+    void SkinMenuOpen() override;
+    // Menu mode off: the objects and quick buttons let go of their menu look, the main menu is left.
+    void SkinMenuClose() override;
+    TNotifyEvent OnSkinMenuOpen;
+    TNotifyEvent OnSkinMenuClose;
+    TNotifyEvent OnMainMenuEnter;
+    TNotifyEvent OnMainMenuExit;
+
+    // ---- The menu properties (the engine takes them at each opening).
+    bool UseSkinFontInMenu = true;
+    bool UseSkinSizeInMenu = true;
+    Integer DefMenuItemHeight() const { return FDefMenuItemHeight; }
+    // Values of 0 or less are refused.
+    void SetDefMenuItemHeight(Integer Value);
+    // Below 0 counts as 0 (no limit).
+    Integer MaxMenuItemsInWindow = 0;
+    bool AlphaBlend = false;
+    bool AlphaBlendAnimation = false;
+    Byte AlphaBlendValue = 200;
 
     // The glow layer of the open menu (hidden when the menu closes).
     TsfLayerManager* MenuLayerManager() const { return FMenuLayerManager; }
@@ -63,6 +88,8 @@ private:
     // The next (Forward) or previous item of the bar, or of the caption's menu items.
     void StepMainMenuItem(bool Forward);
     TsfSkinForm& FOwner;
+    TsfSkinMenu* FSkinMenu = nullptr;  // owned by the component
+    Integer FDefMenuItemHeight = 20;
     TMainMenu* FMainMenu = nullptr;
     TsfMainMenuBarLink* FMainMenuBar = nullptr;
     TsfLayerManager* FMenuLayerManager = nullptr;  // owned by the component

@@ -48,7 +48,7 @@ Integer TsfFormObjects::GetIndex(const String& AIDName) const
 
 void TsfFormObjects::UserObjectDraw(const String& AIDName)
 {
-    if (auto* O = NamedObject<TsfUserObject>(this, AIDName)) FOwner.DrawSkinObject(O);
+    if (auto* O = NamedObject<TsfUserObject>(this, AIDName)) FOwner.Painter().DrawSkinObject(O);
 }
 
 void TsfFormObjects::CaptionSetText(const String& AIDName, const String& AText)
@@ -185,7 +185,7 @@ void TsfFormObjects::FindActiveObject(Integer X, Integer Y, bool AInFrame)
 {
     if (ObjectList.empty()) return;
     // A full layered border tracks the objects on its own window.
-    if (FOwner.FSupportNCArea && FOwner.FullLayerBorderShown()) return;
+    if (FOwner.FSupportNCArea && FOwner.LayerBorder().FullShown()) return;
     if (!(FOwner.GetFormActive() || !FOwner.FSupportNCArea) || FOwner.FSizeMove || FOwner.IsMaximizedMDIChild()) return;
     if (FOwner.BorderNone() && FOwner.FSupportNCArea) return;
     OldActiveObject = ActiveObject;
@@ -373,7 +373,7 @@ void TsfFormObjects::AnimateTimerProc()
         if (!C || !C->EnableAnimation()) continue;
         bool Redraw = false;
         if (CaptionAnimationTick(C->Animation, C->AnimateInterval, C->FrameCount, C->Active, &Redraw)) Did = true;
-        if (Redraw) FOwner.DrawSkinObject(C);
+        if (Redraw) FOwner.Painter().DrawSkinObject(C);
     }
     if (!Did) SkinClock()->StopTimer(&FOwner, AnimateTimerId);
 }

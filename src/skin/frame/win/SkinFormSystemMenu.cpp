@@ -149,9 +149,9 @@ void TsfFormSystemMenu::PopupSysMenuAtRect(const TRect& R)
         if (!Owner) return;
     }
     TMenuItem* Items = GetSysMenuItems();
-    Owner->SkinMenuOpen();
-    Owner->SkinMenu()->Popup(nullptr, Owner->MenusSkinData() ? Owner->MenusSkinData() : Owner->SkinData(), 0, R, Items,
-                             false, false);
+    TsfSkinData* Skin = Owner->MenusSkinData() ? Owner->MenusSkinData() : Owner->SkinData();
+    Owner->Menus().SkinMenuOpen();
+    Owner->Menus().SkinMenu()->Popup(nullptr, Skin, 0, R, Items, false, false);
 }
 
 void TsfFormSystemMenu::PopupSysMenuAtPoint(Integer X, Integer Y) { PopupSysMenuAtRect({X, Y, X, Y}); }

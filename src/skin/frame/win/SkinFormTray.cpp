@@ -54,7 +54,7 @@ void TsfFormTray::RestoreFromTray()
     Application->Restore();
     if (!FOwner.AlwaysShowInTray) FTrayIcon->SetIconVisible(false);
     if (FOwner.OnRestoreFromTray) FOwner.OnRestoreFromTray(&FOwner);
-    FOwner.CheckAppLayeredBorders();
+    FOwner.LayerBorder().CheckAppBorders();
 }
 
 void TsfFormTray::TrayRestoreClick(TObject*) { RestoreFromTray(); }

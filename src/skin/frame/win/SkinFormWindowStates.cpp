@@ -20,21 +20,7 @@ TRect MDIClientArea(TCustomForm* Form)
     return {R.left, R.top, R.right, R.bottom};
 }
 
-// A rectangle grown (Sign 1) or shrunk (Sign -1) by the layered border's sizing band.
-TRect ByBorder(const TRect& R, const TsfLayerBorderGeometry& G, Integer Sign)
-{
-    return {R.Left - Sign * G.LeftSize, R.Top - Sign * G.TopSize, R.Right + Sign * G.RightSize,
-            R.Bottom + Sign * G.BottomSize};
-}
-
 }  // namespace
-
-bool TsfSkinForm::IsFullLayerBorderUsed() const
-{
-    return FBorderLayer && FBorderLayer->Data() && FBorderLayer->Data()->FullBorder && IsLayerBorderUsed();
-}
-
-bool TsfSkinForm::FullLayerBorderShown() const { return IsFullLayerBorderUsed() && FBorderLayer->Visible(); }
 
 void TsfSkinForm::SetWindowState(TWindowState Value)
 {
@@ -70,15 +56,15 @@ void TsfFormWindowStates::DoMinimize()
 {
     if (FOwner.FForm == Application->MainForm() || !FOwner.FSupportNCArea) {
         // The main form stands on the task bar itself: its border would stay on the desktop.
-        if (FOwner.FSupportNCArea && FOwner.FBorderLayer && FOwner.FBorderLayer->Visible()) FOwner.FBorderLayer->Hide();
+        if (FOwner.FSupportNCArea && FOwner.LayerBorder().Shown()) FOwner.LayerBorder().Border()->Hide();
         Application->Minimize();
     } else {
         if (IsNullBounds(OldBoundsRect)) OldBoundsRect = FOwner.FForm->BoundsRect();
         TPoint P = GetMinimizedPosition();
-        if (FOwner.FullLayerBorderShown()) {
-            const TsfLayerBorderGeometry& G = FOwner.FBorderLayer->Geometry();
+        if (FOwner.LayerBorder().FullShown()) {
+            const TsfLayerBorderGeometry& G = FOwner.LayerBorder().Border()->Geometry();
             P.X += G.LeftSize;
-            P.Y -= G.BottomSize + FOwner.FBorderLayer->Data()->RollUpFormHeight - 10;
+            P.Y -= G.BottomSize + FOwner.LayerBorder().Border()->Data()->RollUpFormHeight - 10;
         }
         FOwner.FForm->SetBounds(P.X, P.Y, FOwner.GetMinWidth(), FOwner.GetMinHeight());
         if (FOwner.FForm->FormStyle() == fsMDIChild && FOwner.FWindowStateInit != wsMaximized && Application->MainForm() &&
@@ -140,23 +126,23 @@ void TsfFormWindowStates::DoMaximize()
         }
         TRect A = MaximizedArea(Work, Monitor, Primary, FOwner.MaximizeOnFullScreen);
         // A full border stays on the screen around the form.
-        if (FOwner.FullLayerBorderShown()) A = ByBorder(A, FOwner.FBorderLayer->Geometry(), -1);
+        if (FOwner.LayerBorder().FullShown()) A = FOwner.LayerBorder().Border()->Geometry().Shrunk(A);
         FOwner.FForm->SetBounds(A.Left, A.Top, A.Width(), A.Height());
     }
     // A maximised form cannot be sized from its corner.
     if (FOwner.FStatusBar && FOwner.FStatusBar->SizeGrip()) FOwner.FStatusBar->SetShowGrip(false);
     // Only a full border has a place around a maximised form.
-    if (FOwner.FBorderLayer && FOwner.FBorderLayer->Visible() && !FOwner.IsFullLayerBorderUsed()) FOwner.FBorderLayer->Hide();
+    if (FOwner.LayerBorder().Shown() && !FOwner.LayerBorder().IsFullUsed()) FOwner.LayerBorder().Border()->Hide();
     if (FOwner.OnMaximize) FOwner.OnMaximize(&FOwner);
 }
 
 void TsfFormWindowStates::DoRestore()
 {
     const TRect Before = FOwner.FForm->BoundsRect();
-    const bool BorderHidden = FOwner.IsLayerBorderUsed() && !(FOwner.FBorderLayer && FOwner.FBorderLayer->Visible());
+    const bool BorderHidden = FOwner.LayerBorder().IsUsed() && !FOwner.LayerBorder().Shown();
     if (FOwner.FSupportNCArea) {
         MaxRollUpState = false;
-        if (BorderHidden && FOwner.FBorderLayer) FOwner.FBorderLayer->ShowWithForm();
+        if (BorderHidden && FOwner.LayerBorder().Border()) FOwner.LayerBorder().Border()->ShowWithForm();
         if (FOwner.FStartShow && !IsNullBounds(OldBoundsRect)) {
             // First shown maximised: the saved size goes where the form would have been placed.
             FOwner.FStartShow = false;
@@ -164,9 +150,9 @@ void TsfFormWindowStates::DoRestore()
                                                   OldBoundsRect.Height());
             FOwner.FForm->SetBounds(P.X, P.Y, OldBoundsRect.Width(), OldBoundsRect.Height());
         } else if (!IsNullBounds(OldBoundsRect)) {
-            if (FOwner.FBorderLayer && FOwner.FBorderLayer->Visible())
-                FOwner.FBorderLayer->SetBoundsWithForm3(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Height(),
-                                                 OldBoundsRect.Width());
+            if (FOwner.LayerBorder().Shown())
+                FOwner.LayerBorder().Border()->SetBoundsWithForm3(OldBoundsRect.Left, OldBoundsRect.Top,
+                                                                  OldBoundsRect.Height(), OldBoundsRect.Width());
             FOwner.FForm->SetBounds(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Width(), OldBoundsRect.Height());
         }
         FOwner.FObjects->StartMouseTimer();
@@ -181,7 +167,7 @@ void TsfFormWindowStates::DoRestore()
             SendMessageW(Main, WM_MDIRESTOREALL, 0, 0);
         }
     } else {
-        if (BorderHidden && FOwner.FBorderLayer) FOwner.FBorderLayer->ShowWithForm();
+        if (BorderHidden && FOwner.LayerBorder().Border()) FOwner.LayerBorder().Border()->ShowWithForm();
         if (!IsNullBounds(OldBoundsRect))
             FOwner.FForm->SetBounds(OldBoundsRect.Left, OldBoundsRect.Top, OldBoundsRect.Width(), OldBoundsRect.Height());
         FOwner.FObjects->StartMouseTimer();
@@ -229,7 +215,7 @@ void TsfFormWindowStates::RollUpNC()
 {
     // A form already at that height would not move: the full border then
     // would not learn that it now frames a rolled-up form.
-    if (FOwner.FullLayerBorderShown() && FOwner.FForm->Height() == FOwner.GetMinHeight()) {
+    if (FOwner.LayerBorder().FullShown() && FOwner.FForm->Height() == FOwner.GetMinHeight()) {
         FOwner.FForm->SetHeight(FOwner.GetMinHeight() + 1);
         OldHeight = FOwner.FForm->Height();
     }
@@ -277,8 +263,8 @@ void TsfFormWindowStates::MagneticMove(Integer& ALeft, Integer& ATop, Integer AH
     GetCursorPos(&C);
     // A shown layered border is what meets the edges.
     TRect F{ALeft, ATop, ALeft + AWidth, ATop + AHeight};
-    const bool Bordered = FOwner.FBorderLayer && FOwner.FBorderLayer->Visible();
-    if (Bordered) F = ByBorder(F, FOwner.FBorderLayer->Geometry(), 1);
+    const bool Bordered = FOwner.LayerBorder().Shown();
+    if (Bordered) F = FOwner.LayerBorder().Border()->Geometry().Grown(F);
     Integer L = F.Left, T = F.Top;
     FMagnet.SnapPoint = FOnMouseDownCoord;
     FMagnet.Move(A, FOwner.MagneticSize, {C.x, C.y}, L, T, F.Height(), F.Width());
@@ -287,51 +273,12 @@ void TsfFormWindowStates::MagneticMove(Integer& ALeft, Integer& ATop, Integer AH
     ATop = T + ATop - F.Top;
 }
 
-void TsfSkinForm::SaveLayerBorderBounds()
-{
-    FOldFormBounds = FForm->BoundsRect();
-    FOldFullBorder = 0;
-    // Shown is what counts: the option that makes it used may have just been switched off.
-    if (!FBorderLayer || !FBorderLayer->Visible() || !FBorderLayer->FullBorder()) return;
-    FOldFormBounds = ByBorder(FOldFormBounds, FBorderLayer->Geometry(), 1);
-    FOldFullBorder = 1;
-}
-
-void TsfSkinForm::RestoreLayerBorderBounds()
-{
-    if (FOldFullBorder != 1) return;
-    FOldFullBorder = 0;
-    const TRect& B = FOldFormBounds;
-    if (FullLayerBorderShown()) {
-        const TRect R = ByBorder(B, FBorderLayer->Geometry(), -1);
-        FForm->SetBounds(R.Left, R.Top, R.Width(), R.Height());
-    } else {
-        FForm->SetBounds(B.Left, B.Top, B.Width(), FStates->RollUpState() ? GetMinHeight() : B.Height());
-    }
-}
-
-void TsfSkinForm::CheckAppLayeredBorders()
-{
-    if (FForm != Application->MainForm() || !FSkinSupport || !FSD || !FSD->ShowLayeredBorders() ||
-        !IsLayerBorderUsed())
-        return;
-    std::vector<TCustomForm*> Others;
-    for (Integer I = 0; I < Screen->FormCount(); ++I) {
-        TCustomForm* F = Screen->Forms(I);
-        if (F == FForm || !F->Visible() || F->FormStyle() == fsStayOnTop || F->FormStyle() == fsMDIChild) continue;
-        Others.push_back(F);
-    }
-    if (Others.empty()) return;
-    for (TCustomForm* F : Others) F->Show();
-    if (FForm->Visible()) FForm->Show();
-}
-
 void TsfSkinForm::Move(Integer AX, Integer AY)
 {
     // The position asked for is the outer frame's when a layered border is shown.
-    if (IsLayerBorderUsed() && FBorderLayer && FBorderLayer->Visible()) {
-        AX += FBorderLayer->Geometry().LeftSize;
-        AY += FBorderLayer->Geometry().TopSize;
+    if (LayerBorder().IsUsed() && LayerBorder().Shown()) {
+        AX += LayerBorder().Border()->Geometry().LeftSize;
+        AY += LayerBorder().Border()->Geometry().TopSize;
     }
     FForm->SetBounds(AX, AY, FForm->Width(), FForm->Height());
 }
@@ -339,6 +286,6 @@ void TsfSkinForm::Move(Integer AX, Integer AY)
 void TsfSkinForm::SetBounds(Integer AX, Integer AY, Integer AWidth, Integer AHeight)
 {
     TRect R{AX, AY, AX + AWidth, AY + AHeight};
-    if (IsLayerBorderUsed() && FBorderLayer && FBorderLayer->Visible()) R = ByBorder(R, FBorderLayer->Geometry(), -1);
+    if (LayerBorder().IsUsed() && LayerBorder().Shown()) R = LayerBorder().Border()->Geometry().Shrunk(R);
     FForm->SetBounds(R.Left, R.Top, R.Width(), R.Height());
 }

@@ -1,5 +1,5 @@
 // Small services of the form component: the lookups of the main form's MDI
-// children's components, the inactive-client effect and the linked status bar.
+// children's components and the linked status bar.
 #include "skin/frame/win/SkinForm.h"
 
 TsfSkinForm* GetMaximizedMDIChildSkinForm()
@@ -16,23 +16,6 @@ TsfSkinForm* GetActiveMDIChildSkinForm()
     TCustomForm* Main = Application->MainForm();
     TCustomForm* Active = Main ? Main->ActiveMDIChild() : nullptr;
     return Active ? GetSkinForm(Active) : nullptr;
-}
-
-void TsfSkinForm::ShowClientInActiveEffect()
-{
-    HideClientInActiveEffect();
-    FInActivePanel = new TsfClientInActivePanel(this);
-    FClientInActiveDraw = true;
-    auto Drawn = ScopeExit([this] { FClientInActiveDraw = false; });
-    FInActivePanel->ShowPanel(FForm, ClientInActiveEffectType);
-}
-
-void TsfSkinForm::HideClientInActiveEffect()
-{
-    if (!FInActivePanel) return;
-    FInActivePanel->HidePanel();
-    delete FInActivePanel;
-    FInActivePanel = nullptr;
 }
 
 void TsfSkinForm::SetStatusBar(TsfSkinStatusBar* Value)

@@ -11,38 +11,317 @@
 // The handlers reach the component's own state: the part is its friend.
 struct TsfSkinFormMessages {
 
+    // ---- The handlers the rows call.
+    static TPoint MessagePoint(const TsfSkinForm& C, const TMessage& Message)
+    {
+        TPoint P{static_cast<SHORT>(LOWORD(Message.LParam)), static_cast<SHORT>(HIWORD(Message.LParam))};
+        C.PointToWindow(P);
+        return P;
+    }
+
+    static void WMSize(TsfSkinForm& C, TMessage& Message)
+    {
+        if (C.FSizeMove && C.FFullDrag) {
+            if (C.FSupportNCArea && !C.FLogoBitMap->Empty() && C.FForm->FormStyle() != fsMDIForm) C.FForm->Invalidate();
+            C.CallOld(Message);
+            return;
+        }
+        C.CallOld(Message);
+        if (!C.FForm->HandleAllocated()) return;
+        const TRect B = SkinFormWindowBounds(C.FForm->Handle());
+        const bool Resized = B.Width() != C.FGeometry.FormWidth || B.Height() != C.FGeometry.FormHeight;
+        C.FGeometry.FormWidth = B.Width();
+        C.FGeometry.FormHeight = B.Height();
+        C.FStates->FMagnet.Clear();
+        if (C.FSkinSupport && C.FSupportNCArea) {
+            if (C.FSD && C.FSkinnableForm && B.Width() >= C.GetMinWidth() && B.Height() >= C.GetMinHeight()) {
+                // A size set from code (not by dragging an edge) moves the frame's
+                // parts and the window region along with it, so the window is not
+                // left clipped to its old size.
+                if (C.FWindowStateChanged || Resized) {
+                    C.FInSizeStep = Resized;
+                    auto Done = ScopeExit([&] { C.FInSizeStep = false; });
+                    C.UpdateFrameLayout(true);
+                }
+                C.FWindowStateChanged = false;
+            }
+        } else if (C.FSkinSupport && !C.FStates->RollUpState()) {
+            if (C.FGeometry.HasSkinFrameGeometry() ||
+                (C.FForm->ClientWidth() == C.FGeometry.PictureWidth() &&
+                 C.FForm->ClientHeight() == C.FGeometry.PictureHeight()))
+                C.UpdateFrameLayout(C.FGeometry.HasSkinFrameGeometry());
+        } else if (C.FSupportNCArea) {
+            if (Resized) C.SetFormRegion(true);
+            SendMessageW(C.FForm->Handle(), WM_NCPAINT, 1, 0);
+        }
+        if (C.FAlpha->AlphaBlend() && C.FAlpha->AlphaBlendValue() < 255 && IsWindows2000OrLater() && C.FSupportNCArea) {
+            SendMessageW(C.FForm->Handle(), WM_NCPAINT, 1, 0);
+            C.FForm->Invalidate();
+        }
+        if (C.FSupportNCArea && !C.FLogoBitMap->Empty() && C.FForm->FormStyle() != fsMDIForm) C.FForm->Invalidate();
+    }
+
+    static void WMActivate(TsfSkinForm& C, TMessage& Message)
+    {
+        C.FClientMode->ForgetDrag();
+        C.CallOld(Message);
+        if (C.IsMaximizedMDIChild()) {
+            C.DoActivateEvents();
+            return;
+        }
+        if (C.FSupportNCArea) SendMessageW(C.FForm->Handle(), WM_NCPAINT, 1, 0);
+        C.DoActivateEvents();
+        if (!C.FSupportNCArea) C.FForm->Invalidate();
+    }
+
+    static void WMSetText(TsfSkinForm& C, TMessage& Message)
+    {
+        if (!C.FForm->HandleAllocated()) {
+            C.CallOld(Message);  // the text is only stored: no window, no frame
+            return;
+        }
+        const HWND Wnd = C.FForm->Handle();
+        const LONG_PTR Style = GetWindowLongPtrW(Wnd, GWL_STYLE);
+        // The platform paints its own caption straight into the frame on a text
+        // change; without WS_VISIBLE it does not, so the skinned frame never flashes.
+        if (Style & WS_VISIBLE) SetWindowLongPtrW(Wnd, GWL_STYLE, Style & ~LONG_PTR(WS_VISIBLE));
+        {
+            auto Restore = ScopeExit([&] {
+                if (Style & WS_VISIBLE)
+                    SetWindowLongPtrW(Wnd, GWL_STYLE, GetWindowLongPtrW(Wnd, GWL_STYLE) | WS_VISIBLE);
+            });
+            C.CallOld(Message);
+        }
+        if (C.BorderNone() || C.IsMaximizedMDIChild()) return;
+        if (C.FSkinSupport) {
+            if (C.FSupportNCArea) C.UpDateFormNC();
+            else C.FClientMode->UpdateCaptionText();
+        } else {
+            SendMessageW(Wnd, WM_NCPAINT, 1, 0);
+        }
+    }
+
+    static void WMSetCursor(TsfSkinForm&, TMessage& Message)
+    {
+        const Integer Code = LOWORD(Message.LParam);
+        if (Code == HTCLIENT || (Code >= HTLEFT && Code <= HTBOTTOMRIGHT)) return;
+        Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
+    }
+
+    static void WMGetMinMaxInfo(TsfSkinForm& C, TMessage& Message)
+    {
+        auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+        Info->ptMinTrackSize = {C.GetMinWidth(), C.GetMinHeight()};
+        Info->ptMaxTrackSize = {C.GetMaxWidth(), C.GetMaxHeight()};
+        Message.Result = 0;
+    }
+
+    static void WMDisplayChange(TsfSkinForm& C, TMessage&)
+    {
+        if (C.FForm->Width() > C.GetMaxWidth() || C.FForm->Height() > C.GetMaxHeight()) C.NudgeWidth();
+    }
+
+    static void WMNCCalcSize(TsfSkinForm& C, TMessage& Message)
+    {
+        Message.Result = 0;
+        if (!C.FSupportNCArea || C.IsMaximizedMDIChild() || C.BorderNone()) return;
+        // A full layered border draws the whole frame outside: the window is all client.
+        if (C.LayerBorder().FullShown()) return;
+        auto* R = reinterpret_cast<RECT*>(Message.LParam);
+        C.SyncGeometry();
+        if (C.HasSkinFrame()) C.FGeometry.CalcFrameRects();
+        const TRect Out = C.FGeometry.CalcNCClientRect({R->left, R->top, R->right, R->bottom});
+        *R = {Out.Left, Out.Top, Out.Right, Out.Bottom};
+    }
+
+    static void WMNCHitTest(TsfSkinForm& C, TMessage& Message)
+    {
+        if (C.FSupportNCArea && C.LayerBorder().FullShown()) {
+            Message.Result = HTCLIENT;
+            return;
+        }
+        if (C.FSupportNCArea) {
+            const TPoint P = MessagePoint(C, Message);
+            Message.Result = C.FSkinSupport ? C.CalcNCHitTest(P) : C.CalcDefHitTest(P);
+            if (!C.FObjects->MouseTimerRunning() && Message.Result == HTOBJECT) {
+                C.FObjects->FindActiveObject(P.X, P.Y, true);
+                C.FObjects->StartMouseTimer();
+            }
+            return;
+        }
+        if (!C.FSkinSupport) {
+            Message.Result = HTCLIENT;
+            return;
+        }
+        POINT Q{static_cast<SHORT>(LOWORD(Message.LParam)), static_cast<SHORT>(HIWORD(Message.LParam))};
+        ScreenToClient(C.FForm->Handle(), &Q);
+        if (!C.FObjects->MouseIn) {
+            // The first hit after the mouse came in: the poll watches for it leaving.
+            C.FObjects->MouseIn = true;
+            C.FObjects->FindActiveObject(Q.x, Q.y, true);
+            C.FObjects->StartMouseTimer();
+        }
+        Message.Result = C.CalcClientHitTest({Q.x, Q.y});
+    }
+
+    static void WMNCActivate(TsfSkinForm& C, TMessage& Message)
+    {
+        C.FFormActive = Message.WParam != 0;
+        if (!C.FFormActive) C.FObjects->FindActiveObject(-1, -1, false);
+        // The platform never paints its own caption over the skinned one.
+        Message.Result = 1;
+        const bool Framed = !C.IsMaximizedMDIChild() && !C.BorderNone();
+        if (Framed) SendMessageW(C.FForm->Handle(), WM_NCPAINT, 1, 0);
+        C.DoActivateEvents();
+        if (C.FForm->Visible() && C.ClientInActiveEffect) {
+            if (C.FFormActive) C.FPainter->HideClientInActiveEffect();
+            else C.FPainter->ShowClientInActiveEffect();
+        }
+        if (!Framed) return;
+        // A caption animates towards its active look or back.
+        for (const auto& O : C.FObjects->ObjectList)
+            if (auto* Cap = dynamic_cast<TsfSkinCaptionObject*>(O.get()); Cap && Cap->EnableAnimation())
+                C.FObjects->StartAnimateTimer();
+    }
+
+    static bool WMSysCommand(TsfSkinForm& C, TMessage& Message)
+    {
+        if (Message.WParam == SC_KEYMENU) return !C.FMenus->KeyMenuCommand(Message.LParam != 0);
+        // The low four bits are the platform's own: SC_RESTORE from a caption
+        // double-click arrives as 0xF122.
+        if ((Message.WParam & 0xFFF0) != SC_RESTORE) return true;
+        if (C.OnRestore) C.OnRestore(&C);
+        // The main form stands on the task bar itself; its border returns with it.
+        if (C.FSupportNCArea && C.LayerBorder().IsUsed() && C.FForm == Application->MainForm()) {
+            C.CallOld(Message);
+            C.FLayerBorder->ShowOnRestore();
+            return false;
+        }
+        return true;
+    }
+
+    static void WMSizing(TsfSkinForm& C, TMessage& Message)
+    {
+        C.FSizing = true;
+        C.FStates->FMagnet.Clear();
+        C.CallOld(Message);
+        const auto* R = reinterpret_cast<const RECT*>(Message.LParam);
+        const Integer W = IntMax(R->right - R->left, C.GetMinWidth());
+        const Integer H = IntMax(R->bottom - R->top, C.GetMinHeight());
+        const TRect Now = SkinFormWindowBounds(C.FForm->Handle());
+        C.FGeometry.FormWidth = W;
+        C.FGeometry.FormHeight = H;
+        if (!C.FSD || (C.FSD->Empty && C.FSkinnableForm && C.FSupportNCArea)) {
+            C.SetFormRegion(true);
+        } else if (C.FSupportNCArea && C.FSkinnableForm && Now.Width() >= C.GetMinWidth() &&
+                   Now.Height() >= C.GetMinHeight() &&
+                   (Now.Width() != W || Now.Height() != H)) {
+            // The frame and the region for the new size before the window takes it
+            // (and repaints what the size step changed).
+            C.FInSizeStep = true;
+            auto Done = ScopeExit([&] { C.FInSizeStep = false; });
+            C.UpdateFrameLayout(true);
+        }
+    }
+
+    static void WMMoving(TsfSkinForm& C, TMessage& Message)
+    {
+        if (C.FWindowStateInit == wsMaximized && C.FForm->FormStyle() != fsMDIChild) {
+            // A maximised form does not move.
+            const TRect B = SkinFormWindowBounds(C.FForm->Handle());
+            *reinterpret_cast<RECT*>(Message.LParam) = {B.Left, B.Top, B.Right, B.Bottom};
+        } else if (C.Magnetic && C.FWindowStateInit != wsMaximized) {
+            auto* R = reinterpret_cast<RECT*>(Message.LParam);
+            Integer L = R->left, T = R->top;
+            const Integer W = C.FForm->Width(), H = C.FForm->Height();
+            C.FStates->MagneticMove(L, T, H, W);
+            *R = {L, T, L + W, T + H};
+        }
+    }
+
+    static void WMEnterSizeMove(TsfSkinForm& C, TMessage&)
+    {
+        POINT Cursor{};
+        GetCursorPos(&Cursor);
+        C.FStates->FOnMouseDownCoord = {Cursor.x, Cursor.y};
+        if (!(C.FSupportNCArea && C.FSkinnableForm)) return;
+        C.FObjects->ResetObjectsState();
+        C.FObjects->StopMouseTimer();
+        C.FObjects->ActiveObject = -1;
+        C.FObjects->MouseCaptureObject = -1;
+        C.FSizeMove = C.FPressRanLoop = true;
+        BOOL Full = FALSE;
+        SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &Full, 0);
+        C.FFullDrag = Full != FALSE;
+    }
+
+    static void WMExitSizeMove(TsfSkinForm& C, TMessage&)
+    {
+        const TRect B = SkinFormWindowBounds(C.FForm->Handle());
+        if (C.FSizing && (B.Width() != C.FGeometry.FormWidth || B.Height() != C.FGeometry.FormHeight)) {
+            C.FGeometry.FormWidth = B.Width();
+            C.FGeometry.FormHeight = B.Height();
+            C.UpdateFrameLayout(true);
+        }
+        C.FObjects->StopMouseTimer();
+        C.FObjects->ActiveObject = C.FObjects->OldActiveObject = C.FObjects->MouseCaptureObject = -1;
+        C.FSizeMove = C.FSizing = false;
+        if (C.FSkinSupport) SendMessageW(C.FForm->Handle(), WM_NCPAINT, 1, 0);
+    }
+
+    static void SkinChangeBegins(TsfSkinForm& C, TMessage& Message)
+    {
+        if (!C.FSD || Message.WParam != reinterpret_cast<WPARAM>(C.FSD)) return;
+        C.LayerBorder().SaveBounds();
+        C.FPainter->StopPainting = true;
+        C.FSkinSupport = false;
+        C.FObjects->StopTimers();
+        C.FObjects->ActiveObject = C.FObjects->OldActiveObject = C.FObjects->MouseCaptureObject = -1;
+        C.FObjects->ClearObjects();
+        C.BeforeChangeSkinDataOfControls(C.FSD, C.FForm);
+    }
+
+    static void SkinChangeEnds(TsfSkinForm& C, TMessage& Message)
+    {
+        C.FPainter->StopPainting = false;
+        auto* Changed = reinterpret_cast<TsfSkinData*>(Message.WParam);
+        if (C.FSD && Changed == C.FSD) C.ChangeSkinData();
+        C.ChangeSkinDataOfControls(Changed, C.FForm);
+    }
+
     // ---- Before the form: true lets the form's own procedure run.
     static bool SkinMenuClose(TsfSkinForm& C, TMessage&)
     {
-        C.SkinMenuClose();
+        C.Menus().SkinMenuClose();
         return true;
     }
     static bool Destroy(TsfSkinForm& C, TMessage&)
     {
         SkinClock()->StopTimers(&C);
-        C.FFade.Stop();
+        C.FAlpha->Stop();
         return true;
     }
     static bool Size(TsfSkinForm& C, TMessage& M)
     {
-        C.WMSize(M);
+        WMSize(C, M);
         return false;
     }
     static bool Activate(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSkinnableForm) return true;
-        C.WMActivate(M);
+        WMActivate(C, M);
         return false;
     }
     static bool SetText(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSkinnableForm) return true;
-        C.WMSetText(M);
+        WMSetText(C, M);
         return false;
     }
     static bool EraseBkgnd(TsfSkinForm& C, TMessage& M)
     {
-        C.WMEraseBkgnd(M);
+        M.Result = 1;
+        C.FPainter->EraseBackground(reinterpret_cast<HDC>(M.WParam));
         return false;
     }
     static bool ShowWindow(TsfSkinForm& C, TMessage& M)
@@ -52,47 +331,42 @@ struct TsfSkinFormMessages {
     }
     static bool SetCursor(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSupportNCArea && C.UseFormCursorInNCArea && C.FSkinnableForm) C.WMSetCursor(M);
+        if (C.FSupportNCArea && C.UseFormCursorInNCArea && C.FSkinnableForm) WMSetCursor(C, M);
         return true;
     }
     static bool GetMinMaxInfo(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSkinnableForm) C.WMGetMinMaxInfo(M);
-        return true;
-    }
-    static bool WindowPosChanged(TsfSkinForm& C, TMessage& M)
-    {
-        C.WMWindowPosChanged(M);
+        if (C.FSkinnableForm) WMGetMinMaxInfo(C, M);
         return true;
     }
     static bool DisplayChange(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSupportNCArea && !C.BorderNone()) C.WMDisplayChange(M);
+        if (C.FSupportNCArea && !C.BorderNone()) WMDisplayChange(C, M);
         return true;
     }
     static bool NCCalcSize(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSkinnableForm) return true;
-        C.WMNCCalcSize(M);
+        WMNCCalcSize(C, M);
         return false;
     }
     static bool NCHitTest(TsfSkinForm& C, TMessage& M)
     {
         if (C.FSupportNCArea && !C.FSkinnableForm) return true;
-        C.WMNCHitTest(M);
+        WMNCHitTest(C, M);
         return M.Result == HTCLIENT && !C.FSupportNCArea && !C.FSkinSupport;
     }
     static bool NCPaint(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSkinnableForm) return true;
-        C.WMNCPaint(M);
+        C.FPainter->NCPaint(M);
         return false;
     }
     static bool NCActivate(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSkinMenu && C.FSkinMenu->Visible()) C.FSkinMenu->Hide();
+        if (C.FMenus->SkinMenu() && C.FMenus->SkinMenu()->Visible()) C.FMenus->SkinMenu()->Hide();
         if (!C.FSkinnableForm) return true;
-        C.WMNCActivate(M);
+        WMNCActivate(C, M);
         return false;
     }
     static bool SyncPaint(TsfSkinForm& C, TMessage& M)
@@ -102,13 +376,13 @@ struct TsfSkinFormMessages {
         M.Result = 0;
         return false;
     }
-    static bool SysCommand(TsfSkinForm& C, TMessage& M) { return C.WMSysCommand(M); }
+    static bool SysCommand(TsfSkinForm& C, TMessage& M) { return WMSysCommand(C, M); }
     static bool RestoreFromTray(TsfSkinForm& C, TMessage&)
     {
         // Only a restore the tray icon started counts.
         if (C.FForm->Tag() != TrayRestoreTag) return true;
         // The border windows come back behind other programs' windows otherwise.
-        if (C.IsLayerBorderUsed()) {
+        if (C.LayerBorder().IsUsed()) {
             SetForegroundWindow(C.FForm->Handle());
             C.BringStayOnTopFormsToFront();
         }
@@ -132,32 +406,32 @@ struct TsfSkinFormMessages {
     static bool Sizing(TsfSkinForm& C, TMessage& M)
     {
         if (!(C.FSizeMove && C.FFullDrag)) return true;
-        C.WMSizing(M);
+        WMSizing(C, M);
         return false;
     }
     static bool Moving(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSkinnableForm) C.WMMoving(M);
+        if (C.FSkinnableForm) WMMoving(C, M);
         return true;
     }
     static bool EnterSizeMove(TsfSkinForm& C, TMessage& M)
     {
-        C.WMEnterSizeMove(M);
+        WMEnterSizeMove(C, M);
         return true;
     }
     static bool ExitSizeMove(TsfSkinForm& C, TMessage& M)
     {
-        if (C.FSupportNCArea && C.FSkinnableForm) C.WMExitSizeMove(M);
+        if (C.FSupportNCArea && C.FSkinnableForm) WMExitSizeMove(C, M);
         return true;
     }
     static bool BeforeChangeSkinData(TsfSkinForm& C, TMessage& M)
     {
-        C.SkinChangeBegins(M);
+        SkinChangeBegins(C, M);
         return true;
     }
     static bool AfterChangeSkinData(TsfSkinForm& C, TMessage& M)
     {
-        C.SkinChangeEnds(M);
+        SkinChangeEnds(C, M);
         return true;
     }
     // Nothing here without multiple-document children.
@@ -184,26 +458,16 @@ struct TsfSkinFormMessages {
         M.Result = C.FSkinnableForm || !IsWindowsVistaOrLater() ? SkinFormQuerySkinned : SkinFormQueryNotSkinned;
         return false;
     }
-    static bool SmartEffectsShow(TsfSkinForm& C, TMessage&)
-    {
-        C.FSmartEffectsShow = true;
-        return true;
-    }
-    static bool SmartEffectsDone(TsfSkinForm& C, TMessage&)
-    {
-        C.FSmartEffectsShow = false;
-        return true;
-    }
     static bool PaintFrameInto(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSkinnableForm) return true;
-        C.PaintFrameInto(M, PaintFrameIntoAnswer);
+        C.FPainter->PaintFrameInto(M, PaintFrameIntoAnswer);
         return false;
     }
     static bool PaintFrameInto2(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSkinnableForm || M.LParam != PaintIntoKey) return true;
-        C.PaintFrameInto(M, PaintIntoKey);
+        C.FPainter->PaintFrameInto(M, PaintIntoKey);
         return false;
     }
 
@@ -216,7 +480,7 @@ struct TsfSkinFormMessages {
     static void NCMouseMove(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
-        const TPoint P = C.MessagePoint(M);
+        const TPoint P = MessagePoint(C, M);
         C.FObjects->ObjectsMouseMove(P.X, P.Y);
     }
     static void NCLButtonDownAfter(TsfSkinForm& C, TMessage& M)
@@ -229,7 +493,7 @@ struct TsfSkinFormMessages {
             C.FSizeMove = C.FPressRanLoop = false;
             return;
         }
-        const TPoint P = C.MessagePoint(M);
+        const TPoint P = MessagePoint(C, M);
         C.FObjects->FindActiveObject(P.X, P.Y, true);
         C.FObjects->ObjectsMouseDown(mbLeft, P.X, P.Y);
         if (M.WParam == HTCAPTION) C.FObjects->MouseCaptureObject = -1;
@@ -237,7 +501,7 @@ struct TsfSkinFormMessages {
     static void NCLButtonUp(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
-        const TPoint P = C.MessagePoint(M);
+        const TPoint P = MessagePoint(C, M);
         try {
             C.FObjects->ObjectsMouseUp(mbLeft, P.X, P.Y);
         } catch (...) {
@@ -247,7 +511,7 @@ struct TsfSkinFormMessages {
     static void NCLButtonDblClk(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
-        const TPoint P = C.MessagePoint(M);
+        const TPoint P = MessagePoint(C, M);
         C.FObjects->FindActiveObject(P.X, P.Y, true);
         C.FObjects->ObjectsMouseDown(mbLeft, P.X, P.Y);
         C.FObjects->ObjectsDblClick();
@@ -258,7 +522,7 @@ struct TsfSkinFormMessages {
     static void NCRButtonDownAfter(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
-        const TPoint P = C.MessagePoint(M);
+        const TPoint P = MessagePoint(C, M);
         C.FObjects->FindActiveObject(P.X, P.Y, true);
         C.FObjects->ObjectsMouseDown(mbRight, P.X, P.Y);
         if (M.WParam != HTCAPTION) return;
@@ -270,7 +534,7 @@ struct TsfSkinFormMessages {
     static void NCRButtonUp(TsfSkinForm& C, TMessage& M)
     {
         if (!NCObjects(C)) return;
-        const TPoint P = C.MessagePoint(M);
+        const TPoint P = MessagePoint(C, M);
         C.FObjects->ObjectsMouseUp(mbRight, P.X, P.Y);
     }
     static void MouseMove(TsfSkinForm& C, TMessage& M)
@@ -342,7 +606,6 @@ const TsfMessageRow<TsfSkinForm, bool> TsfSkinFormMessages::BeforeRows[] = {
     {WM_SHOWWINDOW, ShowWindow},
     {WM_SETCURSOR, SetCursor},
     {WM_GETMINMAXINFO, GetMinMaxInfo},
-    {WM_WINDOWPOSCHANGED, WindowPosChanged},
     {WM_DISPLAYCHANGE, DisplayChange},
     {WM_NCCALCSIZE, NCCalcSize},
     {WM_NCHITTEST, NCHitTest},
@@ -364,8 +627,6 @@ const TsfMessageRow<TsfSkinForm, bool> TsfSkinFormMessages::BeforeRows[] = {
     {WM_CHANGESKINNABLEFORM, ChangeSkinnableForm},
     {WM_MDIISCHILDMAXIMIZED, MDIIsChildMaximized},
     {WM_SKINFORMQUERY, SkinFormQuery},
-    {WM_SMARTEFFECTSSHOW, SmartEffectsShow},
-    {WM_SMARTEFFECTSDONE, SmartEffectsDone},
     {WM_PAINTFRAMEINTO, PaintFrameInto},
     {WM_PAINTFRAMEINTO2, PaintFrameInto2},
 };
@@ -401,6 +662,6 @@ bool TsfSkinForm::BeforeForm(TMessage& Message)
 void TsfSkinForm::AfterForm(TMessage& Message)
 {
     if (FForm->FormStyle() == fsMDIForm || FForm->FormStyle() == fsMDIChild) FMdi->AfterForm(Message);
-    LayerBorderAfterForm(Message);
+    FLayerBorder->AfterForm(Message);
     if (const auto Handler = FindMessageHandler(TsfSkinFormMessages::AfterRows, Message.Msg)) Handler(*this, Message);
 }

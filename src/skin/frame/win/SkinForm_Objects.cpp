@@ -13,26 +13,6 @@
 // ---------------------------------------------------------------------------
 // Skin change
 
-void TsfSkinForm::SkinChangeBegins(TMessage& Message)
-{
-    if (!FSD || Message.WParam != reinterpret_cast<WPARAM>(FSD)) return;
-    SaveLayerBorderBounds();
-    FStopPainting = true;
-    FSkinSupport = false;
-    FObjects->StopTimers();
-    FObjects->ActiveObject = FObjects->OldActiveObject = FObjects->MouseCaptureObject = -1;
-    FObjects->ClearObjects();
-    BeforeChangeSkinDataOfControls(FSD, FForm);
-}
-
-void TsfSkinForm::SkinChangeEnds(TMessage& Message)
-{
-    FStopPainting = false;
-    auto* Changed = reinterpret_cast<TsfSkinData*>(Message.WParam);
-    if (FSD && Changed == FSD) ChangeSkinData();
-    ChangeSkinDataOfControls(Changed, FForm);
-}
-
 void TsfSkinForm::BeforeChangeSkinDataOfControls(TsfSkinData* ASkinData, TControl* AControl)
 {
     auto* W = dynamic_cast<TWinControl*>(AControl);
@@ -70,7 +50,6 @@ void TsfSkinForm::ChangeSkinData()
 {
     if (FUseRibbon) FSkinnableForm = false;
     FObjects->ActiveObject = FObjects->OldActiveObject = FObjects->MouseCaptureObject = -1;
-    OldActive = false;
     FSkinSupport = FSD && !FSD->Empty;
     FGeometry.SetSkin(FSkinSupport ? FSD : nullptr);
     if (FLayerManager->IsVisible()) FLayerManager->Hide();
@@ -127,8 +106,8 @@ void TsfSkinForm::ChangeSkinData()
         RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         FObjects->StartMouseTimer();
     }
-    LayerBorderSkinChanged();
-    RestoreLayerBorderBounds();
+    LayerBorder().SkinChanged();
+    LayerBorder().RestoreBounds();
     if (OnChangeSkinData) OnChangeSkinData(this);
     FInChangeSkinData = false;
     if (!FStates->RollUpState() && FSupportNCArea) {

@@ -216,12 +216,11 @@ void TsfSkinHintWindow::SetHintRegion()
     const TsfDataSkinHintWindow* D = Data();
     const TsfBitmap* Mask = D && D->MaskPictureIndex != -1 ? FSD->ActiveBitmap(D->MaskPictureIndex) : nullptr;
     if (Mask) {
-        HRGN Rgn = nullptr;
-        CreateSkinRegion(Rgn, D->LTPoint, D->RTPoint, D->LBPoint, D->RBPoint, D->ClRect, NewLTPoint, NewRTPoint,
-                         NewLBPoint, NewRBPoint, NewClRect, Mask, Width(), Height());
+        TRegion Rgn = CreateSkinRegion(D->LTPoint, D->RTPoint, D->LBPoint, D->RBPoint, D->ClRect, NewLTPoint,
+                                       NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, Mask, Width(), Height());
+        FHasRegion = Rgn.Handle() != nullptr;
         // The window owns the region from here on.
-        SetWindowRgn(Handle(), Rgn, FALSE);
-        FHasRegion = Rgn != nullptr;
+        SetWindowRgn(Handle(), Rgn.Release(), FALSE);
     } else if (FHasRegion) {
         SetWindowRgn(Handle(), nullptr, FALSE);
         FHasRegion = false;

@@ -13,6 +13,7 @@
 #include "skin/model/SFUtils.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFWindowData.h"
+#include "skin/model/win/SFSkinRegion_Win.h"
 #include "skin/model/win/SFUtils_Win.h"
 
 namespace {
@@ -63,26 +64,6 @@ TCursor CursorOf(TsfLayerHit Hit)
     case lhBottomLeft: return crSizeNESW;
     default: return crDefault;
     }
-}
-
-// A region of the rectangles (none for an empty list).
-HRGN RegionOf(const std::vector<TRect>& Rects)
-{
-    if (Rects.empty()) return nullptr;
-    TRect Bounds = Rects.front();
-    for (const TRect& R : Rects)
-        Bounds = {std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top), std::max(Bounds.Right, R.Right),
-                  std::max(Bounds.Bottom, R.Bottom)};
-    std::vector<uint8_t> Data(sizeof(RGNDATAHEADER) + Rects.size() * sizeof(RECT));
-    auto* H = reinterpret_cast<RGNDATAHEADER*>(Data.data());
-    H->dwSize = sizeof(RGNDATAHEADER);
-    H->iType = RDH_RECTANGLES;
-    H->nCount = DWORD(Rects.size());
-    H->nRgnSize = DWORD(Rects.size() * sizeof(RECT));
-    H->rcBound = {Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom};
-    auto* Out = reinterpret_cast<RECT*>(Data.data() + sizeof(RGNDATAHEADER));
-    for (size_t I = 0; I < Rects.size(); ++I) Out[I] = {Rects[I].Left, Rects[I].Top, Rects[I].Right, Rects[I].Bottom};
-    return ExtCreateRegion(nullptr, DWORD(Data.size()), reinterpret_cast<const RGNDATA*>(Data.data()));
 }
 
 } // namespace
@@ -175,7 +156,7 @@ void TsfFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
     TsfLayerWindow::MouseDown(Button, Shift, X, Y);
     // A press on the border ends what a press elsewhere on the form would end.
     TsfSkinForm* C = FLayerBorder->DSF();
-    if (C->SkinMenu() && C->SkinMenu()->Visible()) C->SkinMenu()->Hide();
+    if (C->Menus().SkinMenu() && C->Menus().SkinMenu()->Visible()) C->Menus().SkinMenu()->Hide();
     if (TCustomForm* F = FLayerBorder->Form())
         if (TWinControl* A = F->ActiveControl(); A && A->HandleAllocated()) SendMessageW(A->Handle(), WM_CANCELMODE, 0, 0);
     FHitMode = HitAtCursor();
@@ -495,7 +476,7 @@ void TsfFormLayerBorder::MouseTimerTick()
 
 bool TsfFormLayerBorder::BlurApplies() const
 {
-    return FIsAeroEnabled && FData && FSD && FSD->AeroBlurEnabled() && !FDSF->AlphaBlend();
+    return FIsAeroEnabled && FData && FSD && FSD->AeroBlurEnabled() && !FDSF->Alpha().AlphaBlend();
 }
 
 void TsfFormLayerBorder::FreeBlurRegions()
@@ -506,9 +487,12 @@ void TsfFormLayerBorder::FreeBlurRegions()
 void TsfFormLayerBorder::BuildBlurRegions(Integer W, Integer H)
 {
     FreeBlurRegions();
-    for (Integer T = 0; T < 4; ++T)
-        FBlurRgn[T].Reset(
-            RegionOf(LayerBlurRects(*FData, FGeometry, FBlurMask.get(), TsfFormLayerBorderType(T), W, H)));
+    for (Integer T = 0; T < 4; ++T) {
+        const std::vector<TRect> Rects =
+            LayerBlurRects(*FData, FGeometry, FBlurMask.get(), TsfFormLayerBorderType(T), W, H);
+        // No rectangles, no region: the window gets no blur.
+        if (!Rects.empty()) FBlurRgn[T] = RegionOfRects(Rects);
+    }
 }
 
 void TsfFormLayerBorder::ApplyBlur(Integer T)
@@ -716,7 +700,7 @@ void TsfFormLayerBorder::SetActive(bool AActive, bool AUpdate)
             if (!O) continue;
             if (auto* Cap = dynamic_cast<TsfSkinCaptionObject*>(O)) {
                 Cap->ActiveQuickButton = Cap->OldActiveQuickButton = Cap->MouseCaptureQuickButton = -1;
-                ClearQuickButtons(FDSF);
+                FDSF->QuickButtons().Clear();
             } else {
                 O->FMouseIn = false;
                 O->Active = false;
@@ -765,114 +749,4 @@ void TsfFormLayerBorder::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer AWi
         if (FImages[T] && R.Width() > 0) FImages[T]->Draw(Canvas, R.Left, R.Top);
     }
     if (FVisible) BuildImages(FFrame.Width(), FFrame.Height());
-}
-
-// ---------------------------------------------------------------------------
-// The form component's part
-
-bool TsfSkinForm::IsLayerBorderUsed() const
-{
-    return FSkinSupport && FSkinnableForm && FSupportNCArea && FSD && FSD->ShowLayeredBorders() && FSD->LayerFrame &&
-           FSD->LayerFrame->PictureIndex != -1 && !BorderNone() && FForm->FormStyle() != fsMDIChild;
-}
-
-bool TsfSkinForm::UseLayerRollUpHeight() const
-{
-    if (!FBorderLayer || !FBorderLayer->FullBorder()) return false;
-    return FStates->RollUpState() || (FWindowState == wsMinimized && FForm != Application->MainForm());
-}
-
-Integer TsfSkinForm::LayerBorderRegionHeight() const
-{
-    if (!UseLayerRollUpHeight()) return FGeometry.FormHeight;
-    // Only the caption strip the border frames shows; nothing of it without a height of its own.
-    const Integer H = FBorderLayer->Data()->RollUpFormHeight;
-    return H != 0 ? H : IsWindows7() ? 1 : 0;
-}
-
-void TsfSkinForm::LayerBorderSkinChanged()
-{
-    if (!IsLayerBorderUsed()) {
-        if (FBorderLayer) FBorderLayer->Hide();
-        return;
-    }
-    if (!FBorderLayer) FBorderLayer = new TsfFormLayerBorder(this);
-    const bool Shown = FBorderLayer->Visible();
-    FBorderLayer->Hide();
-    FBorderLayer->InitFrame(FSD, FForm);
-    if (Shown || (FForm->HandleAllocated() && IsWindowVisible(FForm->Handle()))) FBorderLayer->ShowWithForm();
-}
-
-void TsfSkinForm::LayerBorderAfterForm(TMessage& Message)
-{
-    if (Message.Msg == WM_SHOWLAYEREDBORDERS || Message.Msg == WM_AEROBLURENABLED) {
-        LayerBorderSkinMessage(Message);
-        return;
-    }
-    if (!FBorderLayer && !IsLayerBorderUsed()) return;
-    switch (Message.Msg) {
-    case WM_SHOWWINDOW:
-        if (!Message.WParam) {
-            if (FBorderLayer) FBorderLayer->Hide();
-            return;
-        }
-        if (!IsLayerBorderUsed()) return;
-        if (!FBorderLayer) {
-            FBorderLayer = new TsfFormLayerBorder(this);
-            FBorderLayer->InitFrame(FSD, FForm);
-        }
-        if (FadeWanted()) FBorderLayer->ShowWithFormAnimation();
-        else FBorderLayer->ShowWithForm();
-        return;
-    case WM_WINDOWPOSCHANGED: {
-        if (!FBorderLayer || !FBorderLayer->Visible()) return;
-        const auto* P = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-        if (P->flags & SWP_HIDEWINDOW) FBorderLayer->Hide();
-        else if (!(P->flags & SWP_NOSIZE)) FBorderLayer->SetBoundsWithForm();
-        else if (!(P->flags & SWP_NOMOVE)) FBorderLayer->MoveWithForm();
-        return;
-    }
-    case WM_NCACTIVATE:
-        if (FBorderLayer) FBorderLayer->SetActive(Message.WParam != 0, true);
-        return;
-    case WM_SIZE:
-        if (Message.WParam == SIZE_MINIMIZED && FBorderLayer) FBorderLayer->Hide();
-        return;
-    case WM_DESTROY:
-        if (FBorderLayer) FBorderLayer->Hide();
-        return;
-    }
-}
-
-void TsfSkinForm::LayerBorderSkinMessage(TMessage& Message)
-{
-    if (reinterpret_cast<TsfSkinData*>(Message.WParam) != FSD || !FForm->HandleAllocated()) return;
-    const bool Shown = FBorderLayer && FBorderLayer->Visible();
-    if (Message.Msg == WM_SHOWLAYEREDBORDERS) {
-        // The skin's option was switched: the border comes or goes with the form as it is.
-        SaveLayerBorderBounds();
-        if (IsLayerBorderUsed() && !Shown && IsWindowVisible(FForm->Handle())) {
-            if (!FBorderLayer) FBorderLayer = new TsfFormLayerBorder(this);
-            FBorderLayer->InitFrame(FSD, FForm);
-            if (IsWindowsVistaOrLater()) SetDwmTransitions(FForm->Handle(), false);
-            FBorderLayer->SetActive(GetActiveWindow() == FForm->Handle(), false);
-            FBorderLayer->ShowWithForm();
-            // A full border takes the place of the form's own frame: the outer frame keeps the
-            // form's old bounds, as the form takes the frame's when the border goes (switching
-            // back and forth does not grow the form).
-            if (FullLayerBorderShown() && FOldFullBorder == 0) FOldFullBorder = 1;
-            RestoreLayerBorderBounds();
-            FForm->Show();
-        } else if (!IsLayerBorderUsed() && Shown) {
-            FBorderLayer->Hide();
-            RestoreLayerBorderBounds();
-            if (IsWindowsVistaOrLater()) SetDwmTransitions(FForm->Handle(), true);
-        }
-        // The form's own frame comes or goes with a full border.
-        if (FBorderLayer && FBorderLayer->FullBorder()) ChangeSkinData();
-    } else if (Message.Msg == WM_AEROBLURENABLED && Shown && IsLayerBorderUsed()) {
-        // New windows: the blur behind them follows the option now.
-        FBorderLayer->Hide();
-        FBorderLayer->ShowWithForm();
-    }
 }

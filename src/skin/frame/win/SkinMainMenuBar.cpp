@@ -258,8 +258,8 @@ void TsfSkinMainMenuBarButton::DblClick()
     if (Command != cmSysMenu || !Parent->SkinForm()) return;
     TsfSkinForm* C = MaximizedChildComponent();
     if (!C) return;
-    Parent->SkinForm()->SkinMenu()->Hide();
-    Parent->SkinForm()->SkinMenuClose();
+    Parent->SkinForm()->Menus().SkinMenu()->Hide();
+    Parent->SkinForm()->Menus().SkinMenuClose();
     C->Form()->Close();
 }
 
@@ -477,15 +477,15 @@ void TsfSkinMainMenuBarItem::SetDownState(bool Value)
     }
     ReDraw();
     if (!F) return;
-    if (!F->Menus().InMainMenu && F->OnMainMenuEnter) F->OnMainMenuEnter(Parent);
+    if (!F->Menus().InMainMenu && F->Menus().OnMainMenuEnter) F->Menus().OnMainMenuEnter(Parent);
     // Also for an item without sub-items: the engine closes the menu of the
     // item left before it shows nothing for this one.
-    F->SkinMenuOpen();
+    F->Menus().SkinMenuOpen();
     F->Menus().InMainMenu = true;
     const TPoint P = Parent->ClientToScreen({ObjectRect.Left, ObjectRect.Top});
     TsfSkinData* Skin = Parent->SkinData() ? Parent->SkinData() : F->SkinData();
-    F->SkinMenu()->Popup(nullptr, Skin, 0, {P.X, P.Y, P.X + ObjectRect.Width(), P.Y + ObjectRect.Height()}, MenuItem,
-                         Parent->PopupToUp, false);
+    F->Menus().SkinMenu()->Popup(nullptr, Skin, 0, {P.X, P.Y, P.X + ObjectRect.Width(), P.Y + ObjectRect.Height()},
+                                 MenuItem, Parent->PopupToUp, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -1019,11 +1019,11 @@ void TsfSkinMainMenuBar::PopupHiddenItems()
     const TPoint P = ClientToScreen({M.Left, M.Top});
     const TRect R{P.X, P.Y, P.X + M.Width(), P.Y + M.Height()};
     TsfSkinData* Skin = FSD ? FSD : DSF->SkinData();
-    DSF->SkinMenuOpen();
+    DSF->Menus().SkinMenuOpen();
     if (TMainMenu* Child = ChildMenuIn ? GetChildMainMenu() : nullptr)
-        DSF->SkinMenu()->Popup2(nullptr, Skin, Shown, R, FMainMenu->Items(), Child->Items(), PopupToUp, false);
+        DSF->Menus().SkinMenu()->Popup2(nullptr, Skin, Shown, R, FMainMenu->Items(), Child->Items(), PopupToUp, false);
     else
-        DSF->SkinMenu()->Popup(nullptr, Skin, Shown, R, FMainMenu->Items(), PopupToUp, false);
+        DSF->Menus().SkinMenu()->Popup(nullptr, Skin, Shown, R, FMainMenu->Items(), PopupToUp, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -1107,7 +1107,7 @@ void TsfSkinMainMenuBar::EnterMenuBar()
     if (!DSF) return;
     DSF->Menus().HookApp();
     DSF->Menus().InMainMenu = true;
-    if (DSF->OnMainMenuEnter) DSF->OnMainMenuEnter(this);
+    if (DSF->Menus().OnMainMenuEnter) DSF->Menus().OnMainMenuEnter(this);
 }
 
 void TsfSkinMainMenuBar::ReleaseDownItem()

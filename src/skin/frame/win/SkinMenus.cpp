@@ -205,12 +205,12 @@ void CreatePopupImage(TsfBitmap* B, const TsfDataSkinPopupWindow* PW, TsfBitmap*
 void SetPopupRegion(HWND Wnd, const TsfDataSkinPopupWindow* PW, TsfBitmap* Mask, const TsfMovedFrame& F, Integer W,
                     Integer H)
 {
-    HRGN Rgn = nullptr;
     const TRect CL{PW->LTPoint.X, PW->LTPoint.Y, PW->RBPoint.X, PW->RBPoint.Y};
     const TRect NCL{F.LT.X, F.LT.Y, F.RB.X, F.RB.Y};
-    CreateSkinRegion(Rgn, PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, CL, F.LT, F.RT, F.LB, F.RB, NCL, Mask, W,
-                     H);
-    SetWindowRgn(Wnd, Rgn, TRUE);
+    TRegion Rgn =
+        CreateSkinRegion(PW->LTPoint, PW->RTPoint, PW->LBPoint, PW->RBPoint, CL, F.LT, F.RT, F.LB, F.RB, NCL, Mask,
+                         W, H);
+    SetWindowRgn(Wnd, Rgn.Release(), TRUE);
 }
 
 }  // namespace
@@ -1531,9 +1531,10 @@ void TsfSkinPopupMenu::DoPopupAt(TControl* ACtrl, const TRect& R, bool APopupUp,
     TsfSkinForm* C = FindSkinComponent();
     if (C && !FSD) SetSkinData(C->MenusSkinData() ? C->MenusSkinData() : C->SkinData());
     if (!C || (ANeedsSkin && !FSD)) return;
-    TsfSkinMenu* Engine = C->SkinMenu();
-    if (Engine->Visible()) C->SkinMenuClose();
-    C->SkinMenuOpen();
+    TsfSkinMenuHost& Host = C->Menus();
+    TsfSkinMenu* Engine = Host.SkinMenu();
+    if (Engine->Visible()) Host.SkinMenuClose();
+    Host.SkinMenuOpen();
     FPopupPoint = {R.Left, R.Top};
     Engine->Popup(ACtrl, FSD, 0, R, Items(), APopupUp, ADirectly);
     if (OnMenuClose) Engine->OnMenuClose = OnMenuClose;

@@ -279,6 +279,19 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
+// What a menu asks of the form it opens on (the form's menus part answers):
+// the form's engine, and the menu mode the form enters before a menu opens
+// (its keys then go to the menu) and leaves when it closes.
+class TsfSkinMenuHost {
+public:
+    virtual TsfSkinMenu* SkinMenu() const = 0;
+    virtual void SkinMenuOpen() = 0;
+    virtual void SkinMenuClose() = 0;
+
+protected:
+    ~TsfSkinMenuHost() = default;
+};
+
 // ---------------------------------------------------------------------------
 // The popup menu component of the program's forms.
 class TsfSkinPopupMenu : public TPopupMenu, public TsfSkinPopupMenuLink {

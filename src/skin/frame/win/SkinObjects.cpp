@@ -86,7 +86,8 @@ bool TsfActiveSkinObject::InMask(Integer X, Integer Y)
 
 bool TsfActiveSkinObject::EnableMorphing()
 {
-    return Morphing && SD && !IsNullRect(ActiveSkinRect) && SD->EnableSkinEffects && !Parent->IsFullLayerBorderUsed();
+    return Morphing && SD && !IsNullRect(ActiveSkinRect) && SD->EnableSkinEffects &&
+           !Parent->LayerBorder().IsFullUsed();
 }
 
 bool TsfActiveSkinObject::CanMorphing() { return SkinObjectMorphDue(FMorphKf, Active); }
@@ -94,13 +95,13 @@ bool TsfActiveSkinObject::CanMorphing() { return SkinObjectMorphDue(FMorphKf, Ac
 void TsfActiveSkinObject::DoMorphing()
 {
     FMorphKf = SkinObjectMorphStepped(FMorphKf, Active);
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfActiveSkinObject::Redraw()
 {
     if (EnableMorphing()) Parent->Objects().StartMorphTimer();
-    else Parent->DrawSkinObject(this);
+    else Parent->Painter().DrawSkinObject(this);
 }
 
 bool TsfActiveSkinObject::MorphInProgress() { return EnableMorphing() && !SkinObjectMorphSettled(FMorphKf, Active); }
@@ -158,8 +159,8 @@ TRect TsfActiveSkinObject::ScreenRect(bool OnLayerBorder) const
 {
     TPoint P{0, 0};
     TCustomForm* F = Parent->Form();
-    const TWinControl* Top = OnLayerBorder && Parent->FullLayerBorderShown() ? Parent->BorderLayer()->Window(sfflTop)
-                                                                               : nullptr;
+    const TsfFormLayerBorderHost& Border = Parent->LayerBorder();
+    const TWinControl* Top = OnLayerBorder && Border.FullShown() ? Border.Border()->Window(sfflTop) : nullptr;
     if (Top && Top->HandleAllocated()) {
         // The full layered border carries the frame objects on its top window.
         P = {Top->Left(), Top->Top()};
@@ -189,9 +190,9 @@ void TsfActiveSkinObject::PopupItemMenu(TMenuItem* Item, bool Up)
         P->PopupFromRect(R, Up);
         return;
     }
-    Parent->SkinMenuOpen();
-    Parent->SkinMenu()->Popup(nullptr, Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData(), 0, R,
-                              Item, Up, false);
+    TsfSkinData* Skin = Parent->MenusSkinData() ? Parent->MenusSkinData() : Parent->SkinData();
+    Parent->Menus().SkinMenuOpen();
+    Parent->Menus().SkinMenu()->Popup(nullptr, Skin, 0, R, Item, Up, false);
 }
 
 void TsfActiveSkinObject::ShowGlowOn(TsfLayerManager* M, bool OnLayerBorder)
@@ -311,20 +312,20 @@ void TsfSkinButtonObject::SetDown(bool Value)
         if (Value) {
             FMouseIn = Active = true;
             if (EnableMorphing()) FMorphKf = 1;
-            Parent->DrawSkinObject(this);
+            Parent->Painter().DrawSkinObject(this);
         } else {
-            Parent->DrawSkinObject(this);
+            Parent->Painter().DrawSkinObject(this);
             if (EnableMorphing()) Redraw();
         }
     } else if (!Value) {
         if (!NoDownRect) {
             if (GroupIndex != -1 || HasMenu()) Active = false;
-            if (EnableMorphing()) Parent->DrawSkinObject(this);
+            if (EnableMorphing()) Parent->Painter().DrawSkinObject(this);
             Redraw();
         }
     } else {
         if (!NoDownRect && EnableMorphing()) FMorphKf = 1;
-        Parent->DrawSkinObject(this);
+        Parent->Painter().DrawSkinObject(this);
     }
     if (Value) ReleaseGroupObjects();
 }
@@ -371,7 +372,7 @@ void TsfSkinButtonObject::MouseEnter()
         if (!IsNullRect(ActiveSkinRect)) Redraw();
         if (HasMenu()) ShowLayer();
     } else if (GroupIndex == -1) {
-        Parent->DrawSkinObject(this);
+        Parent->Painter().DrawSkinObject(this);
     }
     Parent->Objects().DoMouseEnterEvent(IDName);
     if (!HasMenu()) ShowLayer();
@@ -458,7 +459,7 @@ void TsfSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate)
     }
     if (!SkinLoaded()) return;
     if (IsIconButton()) {
-        Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
+        Parent->Painter().DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
         FMorphKf = 0;
         return;
     }
@@ -486,7 +487,7 @@ void TsfSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate)
 void TsfSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs)
 {
     if (Command == cmSysMenu && Parent->ShowIcon()) {
-        Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
+        Parent->Painter().DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
         return;
     }
     const Integer W = ObjectRect.Width(), H = ObjectRect.Height();
@@ -671,7 +672,7 @@ bool TsfSkinCaptionObject::EnableAnimation() const
 void TsfSkinCaptionObject::SetTextValue(const String& Value)
 {
     FTextValue = Value;
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
 }
 
 TRect TsfSkinCaptionObject::TextRectOnForm() const
@@ -682,8 +683,8 @@ TRect TsfSkinCaptionObject::TextRectOnForm() const
     In.TextRct = TextRct;
     In.FrameRect = FrameRect;
     In.FrameTextRect = FrameTextRect;
-    In.QuickButtonCount = Parent->QuickButtonsShown();
-    In.QuickImageWidth = Parent->QuickImageList ? Parent->QuickImageList->Width() : 0;
+    In.QuickButtonCount = Parent->QuickButtons().VisibleCount();
+    In.QuickImageWidth = Parent->QuickButtons().ImageList() ? Parent->QuickButtons().ImageList()->Width() : 0;
     TRect TR = CaptionTextRect(In);
     if (IsNullRect(TextRct)) return {};
     return {TR.Left + ObjectRect.Left, TR.Top + ObjectRect.Top, TR.Right + ObjectRect.Left,
@@ -696,7 +697,7 @@ void TsfSkinCaptionObject::MakeBackground(TsfBitmap& B, const TRect& S, const Ts
     B.SetSize(IntMax(W, 1), IntMax(H, 1));
     if (!P || IsNullRect(S)) return;
     const TsfSkinContent& C = *SD;
-    if (Parent->HasSkinFrameGeometry()) {
+    if (Parent->Geometry().HasSkinFrameGeometry()) {
         const Integer Kind = CaptionPieceKind(SkinRect, ObjectRect, C.LTPoint, C.RTPoint, C.LBPoint, C.RBPoint);
         if (Horizontal || Kind <= 2) {
             Integer L = 0, R = 0;
@@ -831,8 +832,8 @@ void TsfSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate)
     In.TextRct = TextRct;
     In.FrameRect = FrameRect;
     In.FrameTextRect = FrameTextRect;
-    In.QuickButtonCount = Parent->QuickButtonsShown();
-    In.QuickImageWidth = Parent->QuickImageList ? Parent->QuickImageList->Width() : 0;
+    In.QuickButtonCount = Parent->QuickButtons().VisibleCount();
+    In.QuickImageWidth = Parent->QuickButtons().ImageList() ? Parent->QuickButtons().ImageList()->Width() : 0;
     const TRect TR = CaptionTextRect(In);
     const bool NC = Parent->SupportNCArea();
     const Integer W = ObjectRect.Width(), H = ObjectRect.Height();
@@ -840,10 +841,10 @@ void TsfSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate)
     const TRect& Icon = Parent->Geometry().NewIconRect;
     const bool HasIcon = Parent->ShowIcon() && Icon.Width() > 0 && Icon.Left >= ObjectRect.Left &&
                          Icon.Right <= ObjectRect.Right;
-    const bool Quick = LayoutCaptionQuickButtons(Parent, ObjectRect, HasIcon ? Icon.Right : -1);
+    const bool Quick = Parent->QuickButtons().LayoutInCaption(ObjectRect, HasIcon ? Icon.Right : -1);
     auto DrawBitmap = [&](TsfBitmap& B) {
         B.Draw(Cnvs, ObjectRect.Left, ObjectRect.Top);
-        if (Quick) DrawCaptionQuickButtons(Parent, Cnvs);
+        if (Quick) Parent->QuickButtons().Draw(Cnvs);
     };
     if (W <= 0 || H <= 0) return;
     if (Anim && Animation.CurrentFrame > 0 && Animation.CurrentFrame <= FrameCount) {
@@ -876,7 +877,7 @@ void TsfSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate)
                 From->MorphBy(MorphKind, To.get(), FMorphKf);
                 From->Draw(Normal.DC(), 0, 0);
             }
-            if (SD->AutoRenderingInActiveImage && !Active) Parent->ApplyInActiveEffect(Normal);
+            if (SD->AutoRenderingInActiveImage && !Active) Parent->Painter().ApplyInActiveEffect(Normal);
             DrawBitmap(Normal);
             return;
         }
@@ -884,13 +885,13 @@ void TsfSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate)
             TsfBitmap B;
             MakeBackground(B, SkinRect, Picture, false);
             DrawCaptionText(B.Canvas(), TR, Active, false);
-            if (!Active && SD->AutoRenderingInActiveImage) Parent->ApplyInActiveEffect(B);
+            if (!Active && SD->AutoRenderingInActiveImage) Parent->Painter().ApplyInActiveEffect(B);
             DrawBitmap(B);
             return;
         }
     }
     DrawCaptionText(Cnvs, TR, Active, true);
-    if (Quick) DrawCaptionQuickButtons(Parent, Cnvs);
+    if (Quick) Parent->QuickButtons().Draw(Cnvs);
 }
 
 void TsfSkinCaptionObject::MouseEnter()
@@ -904,23 +905,23 @@ void TsfSkinCaptionObject::MouseLeave()
     FMouseIn = false;
     Parent->Objects().DoMouseLeaveEvent(IDName);
     ActiveQuickButton = OldActiveQuickButton = -1;
-    if (ClearQuickButtons(Parent)) Parent->DrawSkinObject(this);
+    if (Parent->QuickButtons().Clear()) Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinCaptionObject::MouseDown(Integer X, Integer Y, TMouseButton Button)
 {
-    QuickButtonsMouseDown(Parent, Button, X, Y);
+    Parent->QuickButtons().MouseDown(Button, X, Y);
     Parent->Objects().DoMouseDownEvent(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfSkinCaptionObject::MouseUp(Integer X, Integer Y, TMouseButton Button)
 {
-    QuickButtonsMouseUp(Parent, Button, X, Y);
+    Parent->QuickButtons().MouseUp(Button, X, Y);
     Parent->Objects().DoMouseUpEvent(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfSkinCaptionObject::MouseMove(Integer X, Integer Y)
 {
-    if (QuickButtonsMouseMove(Parent, X, Y)) Parent->DrawSkinObject(this);
+    if (Parent->QuickButtons().MouseMove(X, Y)) Parent->Painter().DrawSkinObject(this);
     Parent->Objects().DoMouseMoveEvent(IDName, X, Y, ObjectRect);
 }

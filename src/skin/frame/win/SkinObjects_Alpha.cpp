@@ -82,16 +82,16 @@ void TsfSkinStdButtonObject::DrawAlpha(TCanvas*, TsfBitmap* ABitMap)
 {
     if (!ABitMap || ABitMap->Empty() || !SkinLoaded()) return;
     if (IsIconButton()) {
-        const TSize S = Parent->GetIconSize();
+        const TSize S = Parent->Painter().GetIconSize();
         TsfBitmap Icon;
         Icon.SetSize(S.cx, S.cy);
-        if (Parent->IconHasAlpha()) {
+        if (Parent->Painter().IconHasAlpha()) {
             // Drawn on nothing the icon keeps its own (premultiplied) alpha.
             Icon.Clear(0);
-            Parent->DrawFormIcon(Icon.Canvas(), 0, 0);
+            Parent->Painter().DrawFormIcon(Icon.Canvas(), 0, 0);
         } else {
             Icon.Clear(sfTransparent);
-            Parent->DrawFormIcon(Icon.Canvas(), 0, 0);
+            Parent->Painter().DrawFormIcon(Icon.Canvas(), 0, 0);
             GdiFlush();
             for (Integer I = 0; I < S.cx * S.cy; ++I)
                 Icon.Bits()[I] = IsKeyColor(Icon.Bits()[I]) ? 0 : Icon.Bits()[I] | 0xFF000000u;
@@ -135,8 +135,8 @@ void TsfSkinCaptionObject::DrawAlpha(TCanvas*, TsfBitmap* ABitMap)
     In.TextRct = TextRct;
     In.FrameRect = FrameRect;
     In.FrameTextRect = FrameTextRect;
-    In.QuickButtonCount = Parent->QuickButtonsShown();
-    In.QuickImageWidth = Parent->QuickImageList ? Parent->QuickImageList->Width() : 0;
+    In.QuickButtonCount = Parent->QuickButtons().VisibleCount();
+    In.QuickImageWidth = Parent->QuickButtons().ImageList() ? Parent->QuickButtons().ImageList()->Width() : 0;
     TRect TR = CaptionTextRect(In);
     // Room for the glow around the text.
     if (VistaGlowEffect && (Active || VistaGlowInActiveEffect)) {
@@ -163,9 +163,9 @@ void TsfSkinCaptionObject::DrawAlpha(TCanvas*, TsfBitmap* ABitMap)
     const TRect& Icon = Parent->Geometry().NewIconRect;
     const bool HasIcon = Parent->ShowIcon() && Icon.Width() > 0 && Icon.Left >= ObjectRect.Left &&
                          Icon.Right <= ObjectRect.Right;
-    const bool Quick = LayoutCaptionQuickButtons(Parent, ObjectRect, HasIcon ? Icon.Right : -1);
+    const bool Quick = Parent->QuickButtons().LayoutInCaption(ObjectRect, HasIcon ? Icon.Right : -1);
     if (Quick || Parent->OnCaptionPaint) {
-        if (Quick) DrawCaptionQuickButtons(Parent, Colour.Canvas());
+        if (Quick) Parent->QuickButtons().Draw(Colour.Canvas());
         if (Parent->OnCaptionPaint) Parent->OnCaptionPaint(Colour.Canvas(), ObjectRect, Active);
         GdiFlush();
         for (Integer Y = Area.Top; Y < Area.Bottom; ++Y)

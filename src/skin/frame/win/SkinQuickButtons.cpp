@@ -52,29 +52,25 @@ void TsfQuickButtonItems::Update(TCollectionItem* Item)
 // ---------------------------------------------------------------------------
 // The caption's part
 
-namespace {
+bool TsfFormQuickButtons::Showing() { return FImageList && Items()->Count() > 0; }
 
-bool Shown(TsfSkinForm* DSF) { return DSF->QuickImageList && DSF->QuickButtons()->Count() > 0; }
-
-} // namespace
-
-bool LayoutCaptionQuickButtons(TsfSkinForm* DSF, const TRect& Caption, Integer IconRight)
+bool TsfFormQuickButtons::LayoutInCaption(const TRect& Caption, Integer IconRight)
 {
-    if (!Shown(DSF)) return false;
-    TsfQuickButtonItems* Q = DSF->QuickButtons();
+    if (!Showing()) return false;
+    TsfQuickButtonItems* Q = Items();
     std::vector<bool> Visible;
     for (Integer I = 0; I < Q->Count(); ++I) Visible.push_back(Q->Items(I)->Visible());
-    const std::vector<TRect> R = LayoutQuickButtons(Caption, IconRight, DSF->QuickImageList->Width(),
-                                                    DSF->QuickImageList->Height(), Visible);
+    const std::vector<TRect> R = LayoutQuickButtons(Caption, IconRight, FImageList->Width(),
+                                                    FImageList->Height(), Visible);
     for (Integer I = 0; I < Q->Count(); ++I) Q->Items(I)->ItemRect = R[size_t(I)];
     return true;
 }
 
-void DrawCaptionQuickButtons(TsfSkinForm* DSF, TCanvas* Canvas)
+void TsfFormQuickButtons::Draw(TCanvas* Canvas)
 {
-    if (!Shown(DSF)) return;
-    TCustomImageList* IL = DSF->QuickImageList;
-    TsfQuickButtonItems* Q = DSF->QuickButtons();
+    if (!Showing()) return;
+    TCustomImageList* IL = FImageList;
+    TsfQuickButtonItems* Q = Items();
     for (Integer I = 0; I < Q->Count(); ++I) {
         TsfQuickButtonItem* B = Q->Items(I);
         const TRect& R = B->ItemRect;
@@ -83,7 +79,7 @@ void DrawCaptionQuickButtons(TsfSkinForm* DSF, TCanvas* Canvas)
             TsfBitmap Face;
             Face.SetSize(R.Width(), R.Height());
             TColor Color = 0;
-            TsfSkinData* SD = DSF->SkinData();
+            TsfSkinData* SD = FOwner.SkinData();
             if (!DrawSkinButtonPicture(SD, &Face, u"officequickbutton", B->Down, true, Color) &&
                 !DrawSkinButtonPicture(SD, &Face, u"resizetoolbutton", B->Down, true, Color))
                 Face.FillRect({0, 0, R.Width(), R.Height()}, SkinColorOf(B->Down ? TColor(0xB59385) : TColor(0xD2BDB6)));
@@ -108,14 +104,14 @@ Integer HoveredQuickButton(TsfQuickButtonItems* Q, Integer X, Integer Y)
     return QuickButtonAt(R, X, Y);
 }
 
-bool QuickHintsShown(TsfSkinForm* DSF) { return DSF->QuickButtonsShowHint && DSF->SkinHint(); }
-
 } // namespace
 
-bool QuickButtonsMouseMove(TsfSkinForm* DSF, Integer X, Integer Y)
+bool TsfFormQuickButtons::HintsShown() const { return ShowHint && FOwner.SkinHint(); }
+
+bool TsfFormQuickButtons::MouseMove(Integer X, Integer Y)
 {
-    if (!Shown(DSF)) return false;
-    TsfQuickButtonItems* Q = DSF->QuickButtons();
+    if (!Showing()) return false;
+    TsfQuickButtonItems* Q = Items();
     const Integer Hot = HoveredQuickButton(Q, X, Y);
     Integer WasHot = -1;
     bool Changed = false;
@@ -128,42 +124,43 @@ bool QuickButtonsMouseMove(TsfSkinForm* DSF, Integer X, Integer Y)
         }
     }
     // A newly hovered button tells what it does; leaving them all takes the hint away.
-    if (QuickHintsShown(DSF)) {
-        if (Hot >= 0 && Hot != WasHot) DSF->SkinHint()->ActivateHint2(Q->Items(Hot)->Hint);
-        else if (Changed && Hot < 0) DSF->SkinHint()->HideHint();
+    if (HintsShown()) {
+        if (Hot >= 0 && Hot != WasHot) FOwner.SkinHint()->ActivateHint2(Q->Items(Hot)->Hint);
+        else if (Changed && Hot < 0) FOwner.SkinHint()->HideHint();
     }
     return Changed;
 }
 
-bool QuickButtonsMouseDown(TsfSkinForm* DSF, TMouseButton Button, Integer X, Integer Y)
+bool TsfFormQuickButtons::MouseDown(TMouseButton Button, Integer X, Integer Y)
 {
-    if (!Shown(DSF)) return false;
-    QuickButtonsMouseMove(DSF, X, Y);
-    TsfQuickButtonItems* Q = DSF->QuickButtons();
+    if (!Showing()) return false;
+    MouseMove(X, Y);
+    TsfQuickButtonItems* Q = Items();
     for (Integer I = 0; I < Q->Count(); ++I) {
         TsfQuickButtonItem* B = Q->Items(I);
         if (!B->Active) continue;
         // A press is no time for a hint.
-        if (QuickHintsShown(DSF)) DSF->SkinHint()->HideHint();
+        if (HintsShown()) FOwner.SkinHint()->HideHint();
         if (Button == mbLeft) {
             for (Integer J = 0; J < Q->Count(); ++J)
                 if (J != I) Q->Items(J)->Active = Q->Items(J)->Down = false;
             B->Down = true;
-            DSF->UpDateFormNC();
+            FOwner.UpDateFormNC();
             if (B->PopupMenu) {
                 // Under the button, in screen coordinates.
-                TPoint O{DSF->Form()->Left(), DSF->Form()->Top()};
-                if (DSF->FullLayerBorderShown() && DSF->BorderLayer()->Window(sfflTop)) {
+                TPoint O{FOwner.Form()->Left(), FOwner.Form()->Top()};
+                if (FOwner.LayerBorder().FullShown() && FOwner.LayerBorder().Border()->Window(sfflTop)) {
                     // The caption is on the full layered border's top window.
-                    const TWinControl* Top = DSF->BorderLayer()->Window(sfflTop);
+                    const TWinControl* Top = FOwner.LayerBorder().Border()->Window(sfflTop);
                     O = {Top->Left(), Top->Top()};
-                } else if (DSF->Form()->FormStyle() == fsMDIChild) {
+                } else if (FOwner.Form()->FormStyle() == fsMDIChild) {
                     RECT W;
-                    GetWindowRect(DSF->Form()->Handle(), &W);
+                    GetWindowRect(FOwner.Form()->Handle(), &W);
                     O = {W.left, W.top};
                 }
                 const TRect& R = B->ItemRect;
-                DSF->Menus().PopupSkinMenu1(B->PopupMenu, {O.X + R.Left, O.Y + R.Top, O.X + R.Right, O.Y + R.Bottom}, false);
+                FOwner.Menus().PopupSkinMenu1(B->PopupMenu, {O.X + R.Left, O.Y + R.Top, O.X + R.Right, O.Y + R.Bottom},
+                                              false);
                 B->Down = false;
             }
         }
@@ -173,57 +170,64 @@ bool QuickButtonsMouseDown(TsfSkinForm* DSF, TMouseButton Button, Integer X, Int
     return false;
 }
 
-bool QuickButtonsMouseUp(TsfSkinForm* DSF, TMouseButton Button, Integer X, Integer Y)
+bool TsfFormQuickButtons::MouseUp(TMouseButton Button, Integer X, Integer Y)
 {
-    if (!Shown(DSF)) return false;
-    TsfQuickButtonItems* Q = DSF->QuickButtons();
+    if (!Showing()) return false;
+    TsfQuickButtonItems* Q = Items();
     for (Integer I = 0; I < Q->Count(); ++I) {
         TsfQuickButtonItem* B = Q->Items(I);
         if (!B->Down) continue;
         B->Down = false;
         const bool On = HoveredQuickButton(Q, X, Y) == I;
         if (!On) B->Active = false;
-        DSF->UpDateFormNC();
+        FOwner.UpDateFormNC();
         if (On && Button == mbLeft && B->OnClick) B->OnClick(B);
         return true;
     }
     return false;
 }
 
-bool ClearQuickButtons(TsfSkinForm* DSF)
+bool TsfFormQuickButtons::Clear()
 {
-    TsfQuickButtonItems* Q = DSF->QuickButtons();
+    TsfQuickButtonItems* Q = Items();
     bool Changed = false;
     for (Integer I = 0; I < Q->Count(); ++I) {
         TsfQuickButtonItem* B = Q->Items(I);
         Changed = Changed || B->Active || B->Down;
         B->Active = B->Down = false;
     }
-    if (Changed && QuickHintsShown(DSF)) DSF->SkinHint()->HideHint();
+    if (Changed && HintsShown()) FOwner.SkinHint()->HideHint();
     return Changed;
 }
 
 // ---------------------------------------------------------------------------
-// The form component's part
+// The part's items and image list
 
-TsfQuickButtonItems* TsfSkinForm::QuickButtons()
+TsfQuickButtonItems* TsfFormQuickButtons::Items()
 {
-    if (!FQuickButtons) FQuickButtons = std::make_unique<TsfQuickButtonItems>(this);
-    return FQuickButtons.get();
+    if (!FItems) FItems = std::make_unique<TsfQuickButtonItems>(&FOwner);
+    return FItems.get();
 }
 
-void TsfSkinForm::SetQuickImageList(TCustomImageList* Value)
+void TsfFormQuickButtons::SetImageList(TCustomImageList* Value)
 {
-    if (QuickImageList) QuickImageList->RemoveFreeNotification(this);
-    QuickImageList = Value;
-    if (QuickImageList) QuickImageList->FreeNotification(this);
-    UpDateFormNC();
+    if (FImageList) FImageList->RemoveFreeNotification(&FOwner);
+    FImageList = Value;
+    if (FImageList) FImageList->FreeNotification(&FOwner);
+    FOwner.UpDateFormNC();
 }
 
-Integer TsfSkinForm::QuickButtonsShown()
+Integer TsfFormQuickButtons::VisibleCount() const
 {
-    if (!QuickImageList || !FQuickButtons) return 0;
+    if (!FImageList || !FItems) return 0;
     Integer N = 0;
-    for (Integer I = 0; I < FQuickButtons->Count(); ++I) N += FQuickButtons->Items(I)->Visible() ? 1 : 0;
+    for (Integer I = 0; I < FItems->Count(); ++I) N += FItems->Items(I)->Visible() ? 1 : 0;
     return N;
+}
+
+bool TsfFormQuickButtons::Forget(TComponent* AComponent)
+{
+    if (!FImageList || AComponent != FImageList) return false;
+    FImageList = nullptr;
+    return true;
 }

@@ -1,9 +1,10 @@
 // SkinQuickButtons: the row of small image buttons a skinned form can carry
 // in its caption, left of the caption text (the form component's
-// QuickButtons with its QuickImageList). The caption object lays them out,
-// paints them and hands them the mouse through the routines below.
+// QuickButtons part with its image list). The caption object lays them out,
+// paints them and hands them the mouse through the part.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/controls/win/Controls.h"
@@ -57,17 +58,46 @@ private:
     TsfSkinForm* FDSF;
 };
 
-// The caption object's part (Caption: the caption area in window coordinates;
-// IconRight: the icon's right edge, -1 without an icon).
-// Lays the buttons out; false when none is shown (no items or no image list).
-bool LayoutCaptionQuickButtons(TsfSkinForm* DSF, const TRect& Caption, Integer IconRight);
-// Paints them on the frame's canvas (window coordinates).
-void DrawCaptionQuickButtons(TsfSkinForm* DSF, TCanvas* Canvas);
-// The mouse over the caption: true when a button's state changed (repaint).
-bool QuickButtonsMouseMove(TsfSkinForm* DSF, Integer X, Integer Y);
-// A press: true when it fell on a button.
-bool QuickButtonsMouseDown(TsfSkinForm* DSF, TMouseButton Button, Integer X, Integer Y);
-// A release: the pressed button fires OnClick when the release is on it.
-bool QuickButtonsMouseUp(TsfSkinForm* DSF, TMouseButton Button, Integer X, Integer Y);
-// The form deactivated or the mouse left the caption: no button is hot or down.
-bool ClearQuickButtons(TsfSkinForm* DSF);
+// The quick buttons of a form, a part its component owns (QuickButtons()):
+// the items, the image list they show (not owned) and the caption object's
+// routines over them. Without an image list or items no button shows.
+class TsfFormQuickButtons {
+public:
+    explicit TsfFormQuickButtons(TsfSkinForm& Owner) : FOwner(Owner) {}
+    TsfFormQuickButtons(const TsfFormQuickButtons&) = delete;
+    TsfFormQuickButtons& operator=(const TsfFormQuickButtons&) = delete;
+
+    // The items, made with the first use.
+    TsfQuickButtonItems* Items();
+    TCustomImageList* ImageList() const { return FImageList; }
+    // Repaints the frame with the new images.
+    void SetImageList(TCustomImageList* Value);
+    bool ShowHint = false;
+    // The visible buttons the caption shows (0 without an image list).
+    Integer VisibleCount() const;
+    // The image list going away is let go of; false: AComponent is not it.
+    bool Forget(TComponent* AComponent);
+
+    // The caption object's part (Caption: the caption area in window coordinates;
+    // IconRight: the icon's right edge, -1 without an icon).
+    // Lays the buttons out; false when none is shown (no items or no image list).
+    bool LayoutInCaption(const TRect& Caption, Integer IconRight);
+    // Paints them on the frame's canvas (window coordinates).
+    void Draw(TCanvas* Canvas);
+    // The mouse over the caption: true when a button's state changed (repaint).
+    bool MouseMove(Integer X, Integer Y);
+    // A press: true when it fell on a button.
+    bool MouseDown(TMouseButton Button, Integer X, Integer Y);
+    // A release: the pressed button fires OnClick when the release is on it.
+    bool MouseUp(TMouseButton Button, Integer X, Integer Y);
+    // The form deactivated or the mouse left the caption: no button is hot or down.
+    bool Clear();
+
+private:
+    bool Showing();
+    bool HintsShown() const;
+
+    TsfSkinForm& FOwner;
+    std::unique_ptr<TsfQuickButtonItems> FItems;
+    TCustomImageList* FImageList = nullptr;
+};

@@ -84,7 +84,7 @@ void TsfSkinTrackBarObject::SetValue(Integer Value)
     FValue = ClampValue(Value, MinValue, MaxValue);
     FOldButtonPos = FButtonPos;
     FButtonPos = TrackValueToPos(TrackKind, BeginPoint, EndPoint, FValue, MinValue, MaxValue);
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
     Parent->Objects().DoTrackBarChangeValue(IDName, FValue);
 }
 
@@ -94,7 +94,7 @@ void TsfSkinTrackBarObject::SetThumbPos(const TPoint& Pos)
     FOldButtonPos = FButtonPos;
     FButtonPos = Pos;
     FValue = TrackPosToValue(TrackKind, BeginPoint, EndPoint, Pos, MinValue, MaxValue);
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
     Parent->Objects().DoTrackBarChangeValue(IDName, FValue);
 }
 
@@ -135,7 +135,7 @@ void TsfSkinTrackBarObject::MouseDown(Integer X, Integer Y, TMouseButton Button)
         if (P.X >= T.Left && P.X < T.Right && P.Y >= T.Top && P.Y < T.Bottom) {
             MoveActive = true;
             FOldMPoint = P;
-            if (!IsNullRect(ActiveButtonRect)) Parent->DrawSkinObject(this);
+            if (!IsNullRect(ActiveButtonRect)) Parent->Painter().DrawSkinObject(this);
         } else if (MouseDownChangeValue) {
             SetThumbPos(TrackJumpPos(TrackKind, BeginPoint, EndPoint, P));
         }
@@ -160,7 +160,7 @@ void TsfSkinTrackBarObject::MouseUp(Integer X, Integer Y, TMouseButton Button)
 {
     if (Button == mbLeft && MoveActive) {
         MoveActive = false;
-        if (!IsNullRect(ActiveButtonRect)) Parent->DrawSkinObject(this);
+        if (!IsNullRect(ActiveButtonRect)) Parent->Painter().DrawSkinObject(this);
     }
     TsfActiveSkinObject::MouseUp(X, Y, Button);
 }
@@ -228,7 +228,7 @@ void TsfSkinGaugeObject::SimplySetValue(Integer AValue)
 void TsfSkinGaugeObject::SetValue(Integer Value)
 {
     SimplySetValue(Value);
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinGaugeObject::Draw(TCanvas* Cnvs, bool UpDate)
@@ -300,7 +300,7 @@ void TsfSkinFrameGaugeObject::SetValue(Integer Value)
 {
     if (Value == FValue || Value < MinValue || Value > MaxValue) return;
     FValue = Value;
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
 }
 
 void TsfSkinFrameGaugeObject::Draw(TCanvas* Cnvs, bool UpDate)
@@ -346,7 +346,7 @@ void TsfSkinFrameRegulatorObject::SetValue(Integer Value)
 {
     if (Value == FValue || Value < MinValue || Value > MaxValue) return;
     FValue = Value;
-    Parent->DrawSkinObject(this);
+    Parent->Painter().DrawSkinObject(this);
     Parent->Objects().DoFrameRegulatorChangeValue(IDName, FValue);
 }
 

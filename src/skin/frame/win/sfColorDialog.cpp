@@ -105,9 +105,9 @@ void TsfSkinColorDialog::BuildWindow(TForm* Form)
     SF->SetBorderIcons(0);
     SF->SetSkinData(FSD);
     SF->SetMenusSkinData(FCtrlFSD);
-    SF->SetAlphaBlend(FAlphaBlend);
-    SF->SetAlphaBlendAnimation(FAlphaBlendAnimation);
-    SF->SetAlphaBlendValue(FAlphaBlendValue);
+    SF->Alpha().SetAlphaBlend(FAlphaBlend);
+    SF->Alpha().SetAlphaBlendAnimation(FAlphaBlendAnimation);
+    SF->Alpha().SetAlphaBlendValue(FAlphaBlendValue);
 
     auto Place = [Form](TControl* C, Integer L, Integer T, Integer W, Integer H) {
         C->SetParent(Form);

@@ -19,7 +19,7 @@ TRegion RegionOfRects(const std::vector<TRect>& Rects)
     return Out;
 }
 
-TRegion MaskRegion(const TsfBitmap* Mask, Integer X, Integer Y)
+TRegion CreateRgnFromMask(const TsfBitmap* Mask, Integer X, Integer Y)
 {
     if (!Mask || Mask->Empty() || Mask->Width() <= 0 || Mask->Height() <= 0) return {};
     std::vector<TRect> Rects;
@@ -27,22 +27,16 @@ TRegion MaskRegion(const TsfBitmap* Mask, Integer X, Integer Y)
     return RegionOfRects(Rects);
 }
 
-void CreateRgnFromMask(HRGN& Rgn, const TsfBitmap* Mask)
+TRegion CreateSkinRegion(TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT, TPoint NLB,
+                         TPoint NRB, TRect NCL, const TsfBitmap* Mask, Integer W, Integer H)
 {
-    Rgn = MaskRegion(Mask).Release();
-}
-
-void CreateSkinRegion(HRGN& Rgn, TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect CL, TPoint NLT, TPoint NRT,
-                      TPoint NLB, TPoint NRB, TRect NCL, const TsfBitmap* Mask, Integer W, Integer H)
-{
-    Rgn = nullptr;
-    if (NLT.X > NRT.X || NLT.Y > NLB.Y) return;
+    if (NLT.X > NRT.X || NLT.Y > NLB.Y) return {};
     TsfBitmap TopM, LeftM, RightM, BottomM;
     CreateSkinMask(LT, RT, LB, RB, CL, NLT, NRT, NLB, NRB, NCL, Mask, &TopM, &LeftM, &RightM, &BottomM, W, H);
-    if (NCL.Width() <= 0 || NCL.Height() <= 0) return;
+    if (NCL.Width() <= 0 || NCL.Height() <= 0) return {};
     std::vector<TRect> Rects{NCL};
     const struct { const TsfBitmap* M; Integer X, Y; } Strips[] = {
         {&TopM, 0, 0}, {&BottomM, 0, NCL.Bottom}, {&LeftM, 0, NCL.Top}, {&RightM, NCL.Right, NCL.Top}};
     for (const auto& S : Strips) MaskToBands(S.M, S.X, S.Y, Rects);
-    Rgn = RegionOfRects(Rects).Release();
+    return RegionOfRects(Rects);
 }

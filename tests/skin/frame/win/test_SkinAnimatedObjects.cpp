@@ -233,13 +233,13 @@ TEST_F(CaptionMainMenu, OpenMenuFollowsTheMouseAndTheKeysWalkTheItems)
     C->Menus().SetMainMenu(Menu);
     FrameInto(F);
     std::vector<std::string> Log;
-    C->OnMainMenuEnter = [&](TObject*) { Log.push_back("enter"); };
-    C->OnMainMenuExit = [&](TObject*) { Log.push_back("exit"); };
+    C->Menus().OnMainMenuEnter = [&](TObject*) { Log.push_back("enter"); };
+    C->Menus().OnMainMenuExit = [&](TObject*) { Log.push_back("exit"); };
     auto* File = MenuObject(C, u"mFile");
     auto* Edit = MenuObject(C, u"mEdit");
     auto* Go = MenuObject(C, u"mGo");
     auto OpenItems = [&] {
-        TsfSkinPopupWindow* L = C->SkinMenu()->DeepestLevel();
+        TsfSkinPopupWindow* L = C->Menus().SkinMenu()->DeepestLevel();
         return L && !L->ItemList.empty() ? L->ItemList[0]->MenuItem->Name() : String();
     };
     // A press opens the item's menu and enters the main menu.
@@ -258,7 +258,7 @@ TEST_F(CaptionMainMenu, OpenMenuFollowsTheMouseAndTheKeysWalkTheItems)
     EXPECT_TRUE(C->Menus().InMainMenu);
     // Escape closes the menu; the item stays highlighted and the main menu active.
     Key(F, VK_ESCAPE);
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     EXPECT_FALSE(Edit->Down());
     EXPECT_TRUE(Edit->Active);
     EXPECT_TRUE(C->Menus().InMainMenu);

@@ -30,7 +30,7 @@ protected:
     }
     void Activate(bool Active) { SendMessageW(Form->Handle(), WM_NCACTIVATE, Active, 0); }
     // 0xRRGGBB of the snapshot and of the screen at a client point.
-    DWORD Snapshot(int X, int Y) const { return C->InActivePanel()->Buffer()->GetPixel(X, Y) & 0xFFFFFF; }
+    DWORD Snapshot(int X, int Y) const { return C->Painter().InActivePanel()->Buffer()->GetPixel(X, Y) & 0xFFFFFF; }
     DWORD Screen(int X, int Y) const
     {
         const TPoint P = Form->ClientToScreen({X, Y});
@@ -59,10 +59,10 @@ TEST_F(SkinClientInActivePanel, InactiveFormShowsItsBlurredClientUntilActiveAgai
     // A repaint still pending when the form loses its activation is in the snapshot.
     Square->SetColor(clLime);
     Activate(false);
-    ASSERT_NE(C->InActivePanel(), nullptr);
-    ASSERT_NE(C->InActivePanel()->Buffer(), nullptr);
-    EXPECT_TRUE(C->InActivePanel()->Visible());
-    EXPECT_EQ(C->InActivePanel()->BoundsRect(), (TRect{0, 0, Form->ClientWidth(), Form->ClientHeight()}));
+    ASSERT_NE(C->Painter().InActivePanel(), nullptr);
+    ASSERT_NE(C->Painter().InActivePanel()->Buffer(), nullptr);
+    EXPECT_TRUE(C->Painter().InActivePanel()->Visible());
+    EXPECT_EQ(C->Painter().InActivePanel()->BoundsRect(), (TRect{0, 0, Form->ClientWidth(), Form->ClientHeight()}));
     const DWORD Face = ScreenRGB(clBtnFace), Lime = ScreenRGB(clLime);
     EXPECT_EQ(Snapshot(60, 60), Lime);  // deep inside: the blur keeps the colour
     EXPECT_EQ(Snapshot(10, 10), Face);
@@ -74,7 +74,7 @@ TEST_F(SkinClientInActivePanel, InactiveFormShowsItsBlurredClientUntilActiveAgai
 
     // Active again: the panel goes and the client shows through, repainted.
     Activate(true);
-    EXPECT_EQ(C->InActivePanel(), nullptr);
+    EXPECT_EQ(C->Painter().InActivePanel(), nullptr);
     EXPECT_TRUE(PumpUntil([&] { return Screen(40, 60) == Lime && Screen(39, 60) == Face; }));
 }
 
@@ -82,7 +82,7 @@ TEST_F(SkinClientInActivePanel, FadedSnapshotIsTheBackgroundOverTheClient)
 {
     C->ClientInActiveEffectType = sfieSemiTransparent;
     Activate(false);
-    ASSERT_NE(C->InActivePanel(), nullptr);
+    ASSERT_NE(C->Painter().InActivePanel(), nullptr);
     const DWORD Face = ScreenRGB(clBtnFace), Red = ScreenRGB(clRed);
     EXPECT_TRUE(Blended(Snapshot(60, 60), Red, Face, 170)) << std::hex << Snapshot(60, 60);
     EXPECT_EQ(Snapshot(10, 10), Face);
@@ -98,12 +98,12 @@ TEST_F(SkinClientInActivePanel, NothingForAHiddenFormOrWithTheEffectOff)
 {
     C->ClientInActiveEffect = false;
     Activate(false);
-    EXPECT_EQ(C->InActivePanel(), nullptr);
+    EXPECT_EQ(C->Painter().InActivePanel(), nullptr);
     Form->Hide();
-    C->ShowClientInActiveEffect();
-    ASSERT_NE(C->InActivePanel(), nullptr);
-    EXPECT_EQ(C->InActivePanel()->Buffer(), nullptr);
-    EXPECT_FALSE(C->InActivePanel()->Visible());
-    C->HideClientInActiveEffect();
-    EXPECT_EQ(C->InActivePanel(), nullptr);
+    C->Painter().ShowClientInActiveEffect();
+    ASSERT_NE(C->Painter().InActivePanel(), nullptr);
+    EXPECT_EQ(C->Painter().InActivePanel()->Buffer(), nullptr);
+    EXPECT_FALSE(C->Painter().InActivePanel()->Visible());
+    C->Painter().HideClientInActiveEffect();
+    EXPECT_EQ(C->Painter().InActivePanel(), nullptr);
 }

@@ -425,7 +425,7 @@ TEST_F(SkinForm, SingleObjectRedrawnOnTheWindow)
     C->Objects().ObjectList.push_back(std::move(Own));
     ShowAndWait(C->Form());
     O->Colour = clRed;
-    C->DrawSkinObject(O);
+    C->Painter().DrawSkinObject(O);
     // Read from the window's own surface: the screen shows it only after the platform's next flush.
     TWindowDC DC(C->Form()->Handle());
     EXPECT_EQ(GetPixel(DC, 65, 12), RGB(255, 0, 0));
@@ -533,11 +533,9 @@ TEST_F(SkinForm, MaskRegionAndItsRemoval)
     TsfSkinData* S = Skin(u"Rire");
     const TsfFrameGeometry& G = C->Geometry();
     // The same shape made by the skin model's own region builder.
-    HRGN Want = nullptr;
-    CreateSkinRegion(Want, S->LTPoint, S->RTPoint, S->LBPoint, S->RBPoint, S->MaskRectArea, G.NewLTPoint,
-                     G.NewRTPoint, G.NewLBPoint, G.NewRBPoint, G.NewMaskRectArea, &G.MaskPicture(), 300, 220);
-    TRegion Expected;
-    Expected.Reset(Want);
+    const TRegion Expected =
+        CreateSkinRegion(S->LTPoint, S->RTPoint, S->LBPoint, S->RBPoint, S->MaskRectArea, G.NewLTPoint, G.NewRTPoint,
+                         G.NewLBPoint, G.NewRBPoint, G.NewMaskRectArea, &G.MaskPicture(), 300, 220);
     TRegion Got(TRect{0, 0, 0, 0});
     ASSERT_NE(GetWindowRgn(F->Handle(), Got), ERROR);
     EXPECT_TRUE(EqualRgn(Got, Expected));
@@ -872,16 +870,16 @@ TEST_F(SkinForm, FadeIn)
     for (const auto& K : Cases) {
         TsfSkinForm* C = NewSkinnedForm(u"Rire", 260, 200, bsSizeable, false);
         TCustomForm* F = C->Form();
-        C->SetAlphaBlendAnimation(true);
-        C->SetAlphaBlendValue(static_cast<Byte>(K.Value));
-        C->SetAlphaBlend(K.AlphaBlend);
+        C->Alpha().SetAlphaBlendAnimation(true);
+        C->Alpha().SetAlphaBlendValue(static_cast<Byte>(K.Value));
+        C->Alpha().SetAlphaBlend(K.AlphaBlend);
         F->Show();
         Pump();
         EXPECT_EQ(LayeredAlpha(F->Handle()), 0);
         std::vector<int> Seen;
         FClock.Clock.Advance(1);
         Seen.push_back(LayeredAlpha(F->Handle()));
-        for (int i = 0; i < 40 && C->Fade().Running(); ++i) {
+        for (int i = 0; i < 40 && C->Alpha().Fade().Running(); ++i) {
             if (i == 2) {
                 // Between two steps the form answers its messages.
                 EXPECT_EQ(SendMessageW(F->Handle(), WM_SKINFORMQUERY, 0, 0), 12853);
@@ -889,7 +887,7 @@ TEST_F(SkinForm, FadeIn)
                 PostMessageW(F->Handle(), WM_NULL, 0, 0);
                 Posted = PumpUntil([&] { return !GetQueueStatus(QS_POSTMESSAGE); }, 500);
                 EXPECT_TRUE(Posted);
-                EXPECT_TRUE(C->Fade().Running());
+                EXPECT_TRUE(C->Alpha().Fade().Running());
             }
             FClock.Clock.Advance(TsfFormFade::StepInterval);
             Seen.push_back(LayeredAlpha(F->Handle()));
@@ -904,8 +902,8 @@ TEST_F(SkinForm, FadeIn)
     auto* Button = new TsfSkinButton(C->Form());
     Button->SetParent(C->Form());
     C->Form()->SetActiveControl(Button);
-    C->SetAlphaBlendValue(200);
-    C->SetAlphaBlend(true);
+    C->Alpha().SetAlphaBlendValue(200);
+    C->Alpha().SetAlphaBlend(true);
     C->Form()->Show();
     Pump();
     EXPECT_EQ(LayeredAlpha(C->Form()->Handle()), 0);
@@ -918,11 +916,11 @@ TEST_F(SkinForm, ShadowIsAClassStyle)
 {
     TsfSkinForm* C = NewSkinnedForm(nullptr);
     const HWND Wnd = C->Form()->Handle();
-    C->EnableShadow(true, false);
+    C->Alpha().EnableShadow(true, false);
     EXPECT_TRUE(GetClassLongPtrW(Wnd, GCL_STYLE) & CS_DROPSHADOW);
-    C->EnableShadow(true, false);  // unchanged: nothing
-    EXPECT_TRUE(C->HaveShadow());
-    C->EnableShadow(false, true);
+    C->Alpha().EnableShadow(true, false);  // unchanged: nothing
+    EXPECT_TRUE(C->Alpha().HaveShadow());
+    C->Alpha().EnableShadow(false, true);
     EXPECT_FALSE(GetClassLongPtrW(Wnd, GCL_STYLE) & CS_DROPSHADOW);
     EXPECT_TRUE(IsWindowVisible(Wnd));
 }
@@ -1121,7 +1119,7 @@ TEST_F(SkinForm, AMoveOrSizeLoopPressesNoObject)
             return W.left == W0.left + By.X && W.top == W0.top + By.Y;
         }));
         Pump();
-        EXPECT_FALSE(C->SkinMenu()->Visible());
+        EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
         EXPECT_FALSE(C->Menus().InMenu);
         for (const auto& O : C->Objects().ObjectList)
             if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get())) EXPECT_FALSE(B->Down()) << UTF8Encode(B->IDName);

@@ -303,8 +303,8 @@ void AltSpace(TsfSkinForm* C)
 std::vector<String> OpenRows(TsfSkinForm* C)
 {
     std::vector<String> N;
-    if (C->SkinMenu()->LevelCount() == 0) return N;
-    for (const auto& I : C->SkinMenu()->Level(0)->ItemList)
+    if (C->Menus().SkinMenu()->LevelCount() == 0) return N;
+    for (const auto& I : C->Menus().SkinMenu()->Level(0)->ItemList)
         N.push_back(I->MenuItem->IsLine() ? String(u"-") : I->MenuItem->Name());
     return N;
 }
@@ -380,8 +380,8 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
         if (!Disabled) {
             EXPECT_EQ(OpenRows(C), (std::vector<String>{u"DSF_MINITEM", u"DSF_MAXITEM", u"DSF_ROLLUP", u"-",
                                                         u"DSF_CLOSE"}));
-            EXPECT_EQ(C->SkinMenu()->Level(0)->Left(), P.X);
-            EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), P.Y);
+            EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Left(), P.X);
+            EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), P.Y);
             CloseMenu(C);
         }
         // Alt+Space is taken in both cases; it opens the menu under the system-menu button.
@@ -392,7 +392,7 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
             for (const auto& O : C->Objects().ObjectList)
                 if (O->Command == cmSysMenu) B = O.get();
             ASSERT_NE(B, nullptr);
-            EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
+            EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
             CloseMenu(C);
             // A left press on that button opens the same items under it.
             MovePointer({W.left + (B->ObjectRect.Left + B->ObjectRect.Right) / 2,
@@ -403,7 +403,7 @@ TEST_F(SkinFormWindowState, SystemMenuOpensOnTheCaptionRightClickAndAltSpace)
             Pump();
             EXPECT_EQ(OpenRows(C), (std::vector<String>{u"DSF_MINITEM", u"DSF_MAXITEM", u"DSF_ROLLUP", u"-",
                                                         u"DSF_CLOSE"}));
-            EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
+            EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
             CloseMenu(C);
         }
     }
@@ -652,7 +652,7 @@ TEST_F(SkinFormWindowState, MDIChildSystemMenuOpensThroughTheMainForm)
     AltSpace(C);
     EXPECT_TRUE(MainC->Menus().InMenu);
     EXPECT_FALSE(C->Menus().InMenu);
-    ASSERT_EQ(MainC->SkinMenu()->LevelCount(), 1);
+    ASSERT_EQ(MainC->Menus().SkinMenu()->LevelCount(), 1);
     // Under the child's system-menu button, on the screen.
     const TsfActiveSkinObject* B = nullptr;
     for (const auto& O : C->Objects().ObjectList)
@@ -660,8 +660,8 @@ TEST_F(SkinFormWindowState, MDIChildSystemMenuOpensThroughTheMainForm)
     ASSERT_NE(B, nullptr);
     RECT W;
     GetWindowRect(Child->Handle(), &W);
-    EXPECT_EQ(MainC->SkinMenu()->Level(0)->Left(), W.left + B->ObjectRect.Left);
-    EXPECT_EQ(MainC->SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
+    EXPECT_EQ(MainC->Menus().SkinMenu()->Level(0)->Left(), W.left + B->ObjectRect.Left);
+    EXPECT_EQ(MainC->Menus().SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
     CloseMenu(MainC);
 }
 
@@ -754,8 +754,8 @@ TEST_F(SkinFormWindowState, MainMenuShortCutsAndAccelerators)
     EXPECT_EQ(Runs, 2);
     PressKeys({VK_MENU}, 'F');
     EXPECT_TRUE(PumpUntil([&] { return C->Menus().InMenu; }));
-    ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"mOpen");
+    ASSERT_EQ(C->Menus().SkinMenu()->LevelCount(), 1);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"mOpen");
     CloseMenu(C);
     if (C->Menus().InMainMenu) C->Menus().LeaveMainMenu();
     PressKeys({VK_CONTROL}, 'O');
@@ -876,9 +876,9 @@ protected:
 TEST_F(SkinFormLayerBorderStates, AFullBorderStaysOnTheScreenAroundTheForm)
 {
     TsfSkinForm* C = NewBorderedDialog(true);
-    ASSERT_TRUE(C->IsLayerBorderUsed());
-    ASSERT_TRUE(C->FullLayerBorderShown());
-    TsfFormLayerBorder* L = C->BorderLayer();
+    ASSERT_TRUE(C->LayerBorder().IsUsed());
+    ASSERT_TRUE(C->LayerBorder().FullShown());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     const TRect A = MaximisedArea();
     const RECT Work = WorkArea();
     // Maximised within the border, which stays.
@@ -909,8 +909,8 @@ TEST_F(SkinFormLayerBorderStates, AFullBorderStaysOnTheScreenAroundTheForm)
 TEST_F(SkinFormLayerBorderStates, APlainBorderHidesWhileMaximised)
 {
     TsfSkinForm* C = NewBorderedDialog(false);
-    ASSERT_FALSE(C->IsFullLayerBorderUsed());
-    TsfFormLayerBorder* L = C->BorderLayer();
+    ASSERT_FALSE(C->LayerBorder().IsFullUsed());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     const TRect A = MaximisedArea();
     C->SetWindowState(wsMaximized);
@@ -979,7 +979,7 @@ TEST_F(SkinFormLayerBorderStates, ASkinChangeKeepsTheOuterFrameOfAFullBorder)
         TsfSkinForm* C = NewBorderedDialog(true);
         TCustomForm* F = C->Form();
         TsfSkinData* S = C->SkinData();
-        ASSERT_TRUE(C->FullLayerBorderShown());
+        ASSERT_TRUE(C->LayerBorder().FullShown());
         const TRect Outer{300 - Band, 200 - Band, 600 + Band, 400 + Band};
         SendMessageW(F->Handle(), WM_BEFORECHANGESKINDATA, reinterpret_cast<WPARAM>(S), 0);
         S->LayerFrame->FullBorder = K.FullAfter;
@@ -1010,7 +1010,7 @@ TEST_F(SkinFormLayerBorderStates, TheMainFormBringsItsBorderBackOnRestore)
         ~TFree() { delete F; }
     } Free{Main};
     TsfSkinForm* C = NewBorderedDialog(false, Main);
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     // The application's restore handler is the main form's component's.
     ASSERT_TRUE(bool(Application->OnRestore));
@@ -1132,7 +1132,7 @@ TEST_F(SkinFormWindowState, TheAltKeyAloneEntersAndLeavesTheMainMenu)
     AltSpace(C);
     ASSERT_TRUE(C->Menus().InMenu);
     SendMessageW(F->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0);
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     EXPECT_TRUE(C->Menus().InMainMenu);
     C->Menus().LeaveMainMenu();
 }

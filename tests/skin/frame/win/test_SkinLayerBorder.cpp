@@ -172,7 +172,7 @@ protected:
         S->LayerFrame->CaptionRect = {20, 4, 80, 28};
         C = NewBorderedForm(S);
         C->SetShowIcon(false);
-        TsfFormLayerBorder* L = C->BorderLayer();
+        TsfFormLayerBorder* L = C->LayerBorder().Border();
         ASSERT_TRUE(L && L->Visible());
         L->UpdateBorder();
         B = nullptr;
@@ -201,8 +201,8 @@ TEST_F(SkinLayerBorder, FourWindowsAroundTheFormFollowIt)
 {
     TsfSkinForm* C = NewBorderedForm(LayerSkin());
     TCustomForm* F = C->Form();
-    ASSERT_TRUE(C->IsLayerBorderUsed());
-    TsfFormLayerBorder* L = C->BorderLayer();
+    ASSERT_TRUE(C->LayerBorder().IsUsed());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     auto Check = [&](const char* When) {
         const TRect Frame = L->FrameForForm();
@@ -255,14 +255,14 @@ TEST_F(SkinLayerBorder, FourWindowsAroundTheFormFollowIt)
     Pump();
     C->SkinData()->SetShowLayeredBorders(false);
     C->ChangeSkinData();
-    EXPECT_FALSE(C->IsLayerBorderUsed());
+    EXPECT_FALSE(C->LayerBorder().IsUsed());
     EXPECT_FALSE(L->Visible());
 }
 
 TEST_F(SkinLayerBorder, WithoutASizingBandClicksGoThrough)
 {
     TsfSkinForm* C = NewBorderedForm(LayerSkin(false));
-    TsfFormLayerWindow* W = C->BorderLayer()->Window(sfflLeft);
+    TsfFormLayerWindow* W = C->LayerBorder().Border()->Window(sfflLeft);
     ASSERT_TRUE(W);
     EXPECT_TRUE(GetWindowLongPtrW(W->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
 }
@@ -270,9 +270,9 @@ TEST_F(SkinLayerBorder, WithoutASizingBandClicksGoThrough)
 TEST_F(SkinLayerBorder, FadesInOnTheSkinClock)
 {
     TsfSkinForm* C = NewBorderedForm(LayerSkin(), false);
-    C->SetAlphaBlendAnimation(true);
+    C->Alpha().SetAlphaBlendAnimation(true);
     ShowAndWait(C->Form());
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L);
     const HWND Top = L->Window(sfflTop)->Handle();
     std::vector<int> Alphas;
@@ -349,7 +349,7 @@ TEST_F(SkinLayerBorder, WithCompositionTheDesktopBlursBehindTheBandLessTheMasksC
     S->LayerFrame->IntersectBlurMaskRect = {2, 2, 98, 78};
     S->LayerFrame->ExcludeBlurMaskRect = {20, 30, 80, 60};
     TsfSkinForm* C = NewBorderedForm(S);
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     EXPECT_TRUE(L->AeroEnabled());
     // Every window asked for its blur; the last request of each tells its region.
@@ -398,7 +398,7 @@ TEST_F(SkinLayerBorder, WithCompositionTheDesktopBlursBehindTheBandLessTheMasksC
     Pump();
     EXPECT_FALSE(GBlurs.empty());
     ClearBlurs();
-    C->SetAlphaBlend(true);
+    C->Alpha().SetAlphaBlend(true);
     L->UpdateBorder();
     EXPECT_TRUE(GBlurs.empty());
 }
@@ -408,7 +408,7 @@ TEST_F(SkinLayerBorder, SwitchingTheSkinsOptionTakesTheBorderAwayAndBringsItBack
     TSkinMessages Messages;
     TsfSkinData* S = LayerSkin();
     TsfSkinForm* C = NewBorderedForm(S);
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     S->SetShowLayeredBorders(false);
     Pump();
@@ -428,16 +428,16 @@ TEST_F(SkinLayerBorder, APressOnTheBorderClosesTheFormsMenuAndTheFocusGoesToTheF
 {
     TsfSkinForm* C = NewBorderedForm(LayerSkin());
     TCustomForm* F = C->Form();
-    const HWND Left = C->BorderLayer()->Window(sfflLeft)->Handle();
+    const HWND Left = C->LayerBorder().Border()->Window(sfflLeft)->Handle();
     auto* Menu = new TPopupMenu(F);
     auto* Item = new TMenuItem(Menu);
     Item->SetCaption(u"Item");
     Menu->Items()->Add(Item);
     C->Menus().DoPopupMenu(Menu, F->Left() + 40, F->Top() + 60);
-    ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->Visible(); }));
     SendMessageW(Left, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 50));
     SendMessageW(Left, WM_LBUTTONUP, 0, MAKELPARAM(2, 50));
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     ::SetFocus(Left);
     Pump();
     EXPECT_NE(GetFocus(), Left);
@@ -451,9 +451,9 @@ TEST_F(SkinLayerBorder, AFullBorderCarriesTheCaptionAndItsButtons)
     S->LayerFrame->CaptionRect = {20, 4, 80, 28};
     TsfSkinForm* C = NewBorderedForm(S);
     TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
-    ASSERT_TRUE(C->FullLayerBorderShown());
+    ASSERT_TRUE(C->LayerBorder().FullShown());
     // The form has no frame of its own: all of it is client area.
     RECT Client;
     GetClientRect(F->Handle(), &Client);
@@ -496,7 +496,7 @@ TEST_F(SkinLayerBorder, DoubleClicksOnTheTopWindowsCaptionMaximiseRestoreAndRoll
     S->LayerFrame->CaptionRect = {20, 4, 80, 28};
     S->LayerFrame->RollUpFormHeight = 12;
     TsfSkinForm* C = NewBorderedForm(S);
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     auto DoubleClickCaption = [&] {
         // Well left of the buttons, right of a system menu button.
@@ -534,13 +534,13 @@ TEST_F(SkinLayerBorder, TheSystemMenuOfAFullBorderOpensUnderItsButtonOnTheTopWin
     RECT W;
     ASSERT_NO_FATAL_FAILURE(PointAtFullBordersSystemMenuButton(C, B, W));
     LeftButton(true);
-    ASSERT_TRUE(PumpUntil([&] { return C->Menus().InMenu && C->SkinMenu()->LevelCount() > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().InMenu && C->Menus().SkinMenu()->LevelCount() > 0; }));
     LeftButton(false);
     Pump();
     // Under the button where it is drawn, not where the form's own frame would have it.
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Left(), W.left + B->ObjectRect.Left);
-    C->SkinMenu()->Hide();
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), W.top + B->ObjectRect.Bottom);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Left(), W.left + B->ObjectRect.Left);
+    C->Menus().SkinMenu()->Hide();
     Pump();
 }
 
@@ -568,7 +568,7 @@ TEST_F(SkinLayerBorder, AFullBordersButtonsAndCaptionTextKeepTheirOwnAlpha)
         Integer(S->FActivePictures.size()) - 1;
     TsfSkinForm* C = NewBorderedForm(S);
     TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     TsfActiveSkinObject *Close = nullptr, *Caption = nullptr;
     for (const auto& O : C->Objects().ObjectList) {
@@ -614,7 +614,7 @@ TEST_F(SkinLayerBorder, UnderAFullBorderTheFormsRegionIsItsRectangleOrTheRolledU
     S->LayerFrame->RollUpFormHeight = 6;
     TsfSkinForm* C = NewBorderedForm(S);
     TCustomForm* F = C->Form();
-    ASSERT_TRUE(C->FullLayerBorderShown());
+    ASSERT_TRUE(C->LayerBorder().FullShown());
     auto Box = [&] {
         TRegion R(TRect{0, 0, 0, 0});
         if (GetWindowRgn(F->Handle(), R) == ERROR) return TRect{-1, -1, -1, -1};
@@ -643,8 +643,8 @@ TEST_F(SkinLayerBorder, SwitchingAFullBorderOffAndOnKeepsTheOuterFrameWhereItWas
     S->LayerFrame->CaptionRect = {20, 4, 80, 28};
     TsfSkinForm* C = NewBorderedForm(S);
     TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
-    ASSERT_TRUE(C->FullLayerBorderShown());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
+    ASSERT_TRUE(C->LayerBorder().FullShown());
     const TRect Frame = L->FrameForForm();
     // The border's outer edge: the sizing band, 8 pixels around the form.
     const TRect Outer{292, 192, 608, 408};
@@ -659,7 +659,7 @@ TEST_F(SkinLayerBorder, SwitchingAFullBorderOffAndOnKeepsTheOuterFrameWhereItWas
     // On: the border is where the form was, the form inside it as before.
     S->SetShowLayeredBorders(true);
     Pump();
-    ASSERT_TRUE(C->FullLayerBorderShown());
+    ASSERT_TRUE(C->LayerBorder().FullShown());
     EXPECT_EQ(F->BoundsRect(), TRect(300, 200, 600, 400));
     EXPECT_EQ(L->FrameForForm(), Frame);
     GetClientRect(F->Handle(), &Client);
@@ -670,7 +670,7 @@ TEST_F(SkinLayerBorder, DraggingTheTopBandAndACornerSizesTheFormAndTheWindowsFol
 {
     TsfSkinForm* C = NewBorderedForm(LayerSkin());
     TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     auto Form = [&] { return TRect{F->Left(), F->Top(), F->Left() + F->Width(), F->Top() + F->Height()}; };
     // The first point down the middle of the top window that sizes by the top edge.
     auto TopBand = [&] {
@@ -730,7 +730,7 @@ TEST_F(SkinLayerBorder, AFullBorderOfAnInactiveFormShowsNothingHotAndItsInactive
     S->LayerFrame->CaptionRect = {20, 4, 80, 28};
     TsfSkinForm* C = NewBorderedForm(S);
     TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     TsfSkinStdButtonObject* Close = nullptr;
     for (const auto& O : C->Objects().ObjectList)
@@ -777,7 +777,7 @@ TEST_F(SkinLayerBorder, ADoubleClickOnTheSystemMenuButtonOfAFullBorderClosesTheF
     LeftButton(true);
     LeftButton(false);
     EXPECT_TRUE(PumpUntil([&] { return Closed; }));
-    if (C->SkinMenu()->Visible()) C->SkinMenu()->Hide();
+    if (C->Menus().SkinMenu()->Visible()) C->Menus().SkinMenu()->Hide();
     Pump();
 }
 
@@ -787,7 +787,7 @@ TEST_F(SkinLayerBorder, AnUnslicedFrameIsOneWindowWithTheWholePicture)
     S->LayerFrame->RBPoint = {};
     TsfSkinForm* C = NewBorderedForm(S);
     TCustomForm* F = C->Form();
-    TsfFormLayerBorder* L = C->BorderLayer();
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
     ASSERT_TRUE(L && L->Visible());
     ASSERT_TRUE(L->Window(sfflTop));
     EXPECT_FALSE(L->Window(sfflLeft));
@@ -824,22 +824,22 @@ TEST_F(SkinLayerBorder, QuickButtonsOnAFullBorderAreOpaqueRunTheirItemsAndOpenTh
     Lime.Canvas()->FillRect({0, 0, 16, 16});
     IL->Add(&Lime);
     int Clicks = 0;
-    TsfQuickButtonItem* A = C->QuickButtons()->Add();
+    TsfQuickButtonItem* A = C->QuickButtons().Items()->Add();
     A->SetImageIndex(0);
     A->OnClick = [&](TObject*) { ++Clicks; };
-    TsfQuickButtonItem* WithMenu = C->QuickButtons()->Add();
+    TsfQuickButtonItem* WithMenu = C->QuickButtons().Items()->Add();
     WithMenu->SetImageIndex(0);
     auto* Menu = new TPopupMenu(F);
     auto* Item = new TMenuItem(Menu);
     Item->SetCaption(u"Item");
     Menu->Items()->Add(Item);
     WithMenu->PopupMenu = Menu;
-    C->SetQuickImageList(IL);
+    C->QuickButtons().SetImageList(IL);
     C->SetSkinData(S);
     F->SetBounds(300, 200, 300, 200);
     ShowAndWait(F);
-    TsfFormLayerBorder* L = C->BorderLayer();
-    ASSERT_TRUE(L && C->FullLayerBorderShown());
+    TsfFormLayerBorder* L = C->LayerBorder().Border();
+    ASSERT_TRUE(L && C->LayerBorder().FullShown());
     L->UpdateBorder();
     const HWND TopWnd = L->Window(sfflTop)->Handle();
     ASSERT_TRUE(GPushed.count(TopWnd));
@@ -864,9 +864,9 @@ TEST_F(SkinLayerBorder, QuickButtonsOnAFullBorderAreOpaqueRunTheirItemsAndOpenTh
     ASSERT_TRUE(PumpUntil([&] { return WithMenu->Active; }));
     LeftButton(true);
     LeftButton(false);
-    ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->LevelCount() > 0; }));
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Top(), W.top + R.Bottom);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->Left(), W.left + R.Left);
-    C->SkinMenu()->Hide();
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->LevelCount() > 0; }));
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Top(), W.top + R.Bottom);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->Left(), W.left + R.Left);
+    C->Menus().SkinMenu()->Hide();
     Pump();
 }

@@ -87,14 +87,14 @@ TEST_F(SkinMainMenuBar, ItemsOpenTheirMenusAndFollowTheMouse)
     MovePointer(Centre(Bar, Items[0]));
     LeftButton(true);
     LeftButton(false);
-    ASSERT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->Visible(); }));
     EXPECT_TRUE(Items[0]->FDown);
     EXPECT_TRUE(C->Menus().InMainMenu);
     MovePointer(Centre(Bar, Items[1]));
     ASSERT_TRUE(PumpUntil([&] { return Items[1]->FDown; }));
     EXPECT_FALSE(Items[0]->FDown);
-    EXPECT_TRUE(C->SkinMenu()->Visible());
-    C->SkinMenuClose();
+    EXPECT_TRUE(C->Menus().SkinMenu()->Visible());
+    C->Menus().SkinMenuClose();
     C->Menus().LeaveMainMenu();
     Pump();
     // An item without sub-items runs its click on the press.
@@ -102,7 +102,7 @@ TEST_F(SkinMainMenuBar, ItemsOpenTheirMenusAndFollowTheMouse)
     LeftButton(true);
     LeftButton(false);
     EXPECT_TRUE(PumpUntil([&] { return Runs == 1; }));
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     MovePointer({10, 700});
     Pump();
 }
@@ -131,10 +131,10 @@ TEST_F(SkinMainMenuBar, KeyboardStepsWrapAround)
     // An accelerator: Edit opens its menu.
     Key('E');
     EXPECT_TRUE(Items[1]->FDown);
-    EXPECT_TRUE(C->SkinMenu()->Visible());
+    EXPECT_TRUE(C->Menus().SkinMenu()->Visible());
     // Escape closes its menu; the main menu stays active on the item.
     Key(VK_ESCAPE);
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_TRUE(Items[1]->Active);
     EXPECT_FALSE(Items[1]->FDown);
@@ -167,8 +167,8 @@ TEST_F(SkinMainMenuBar, ANarrowBarListsTheItemsThatDoNotFit)
     MovePointer(Bar->ClientToScreen({M.Left + 2, M.Top + 5}));
     LeftButton(true);
     LeftButton(false);
-    EXPECT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
-    C->SkinMenuClose();
+    EXPECT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->Visible(); }));
+    C->Menus().SkinMenuClose();
     // Wide again: every item back with its own state.
     Bar->SetWidth(400);
     Bar->Repaint();
@@ -473,23 +473,23 @@ TEST_F(SkinMainMenuBar, TheArrowKeysTakeTheOpenMenuAlongTheBar)
     QueueKeys({VK_RIGHT, -VK_RIGHT});
     ASSERT_TRUE(PumpUntil([&] { return Items()[1]->Active; }));
     QueueKeys({VK_DOWN, -VK_DOWN});
-    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->FDown && C->SkinMenu()->LevelCount() == 1; }));
-    TsfSkinPopupWindow* EditMenu = C->SkinMenu()->Level(0);
+    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->FDown && C->Menus().SkinMenu()->LevelCount() == 1; }));
+    TsfSkinPopupWindow* EditMenu = C->Menus().SkinMenu()->Level(0);
     const HWND EditWnd = EditMenu->Handle();
     EXPECT_TRUE(WaitForScreen(ScreenRect(EditMenu)));
     // Onto Run, which has no sub-items: Edit's menu goes.
     QueueKeys({VK_RIGHT, -VK_RIGHT});
     ASSERT_TRUE(PumpUntil([&] { return Items()[2]->FDown; }));
     Pump();
-    EXPECT_EQ(C->SkinMenu()->LevelCount(), 0);
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_EQ(C->Menus().SkinMenu()->LevelCount(), 0);
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     EXPECT_FALSE(IsWindow(EditWnd) && IsWindowVisible(EditWnd));
     EXPECT_FALSE(Items()[1]->FDown);
     // Back onto Edit: its menu, under Edit.
     QueueKeys({VK_LEFT, -VK_LEFT});
-    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->FDown && C->SkinMenu()->LevelCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return Items()[1]->FDown && C->Menus().SkinMenu()->LevelCount() == 1; }));
     EXPECT_FALSE(Items()[2]->FDown);
-    TsfSkinPopupWindow* Level = C->SkinMenu()->Level(0);
+    TsfSkinPopupWindow* Level = C->Menus().SkinMenu()->Level(0);
     EXPECT_EQ(Level->ItemList[0]->MenuItem->Name(), u"UndoItem");
     EXPECT_EQ(Level->Left(), Bar->ClientToScreen({Items()[1]->ObjectRect.Left, 0}).X);
     EXPECT_TRUE(WaitForScreen(ScreenRect(Level)));
@@ -514,19 +514,19 @@ TEST_F(SkinMainMenuBar, AltAndALetterTypedQuicklyKeepTheMenuOpen)
     WaitKeysHandled();
     EXPECT_TRUE(C->Menus().InMainMenu);
     EXPECT_TRUE(Items()[0]->FDown);
-    ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"OpenItem");
-    EXPECT_TRUE(WaitForScreen(ScreenRect(C->SkinMenu()->Level(0))));
+    ASSERT_EQ(C->Menus().SkinMenu()->LevelCount(), 1);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"OpenItem");
+    EXPECT_TRUE(WaitForScreen(ScreenRect(C->Menus().SkinMenu()->Level(0))));
     // The same with Edit, while File's menu is open.
     QueueKeys({VK_MENU, 'E', -VK_MENU, -'E'});
     WaitKeysHandled();
     EXPECT_TRUE(Items()[1]->FDown);
-    ASSERT_EQ(C->SkinMenu()->LevelCount(), 1);
-    EXPECT_EQ(C->SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"UndoItem");
+    ASSERT_EQ(C->Menus().SkinMenu()->LevelCount(), 1);
+    EXPECT_EQ(C->Menus().SkinMenu()->Level(0)->ItemList[0]->MenuItem->Name(), u"UndoItem");
     QueueKeys({VK_MENU, -VK_MENU});
     WaitKeysHandled();
     EXPECT_FALSE(C->Menus().InMainMenu);
-    EXPECT_FALSE(C->SkinMenu()->Visible());
+    EXPECT_FALSE(C->Menus().SkinMenu()->Visible());
     for (TsfSkinMainMenuBarItem* I : Items()) EXPECT_FALSE(I->FDown);
     // Alt+R runs Run; the release of that Alt enters no menu mode.
     QueueKeys({VK_MENU, 'R', -VK_MENU, -'R'});

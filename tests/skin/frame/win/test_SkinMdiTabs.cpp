@@ -112,8 +112,8 @@ TEST_F(SkinMdiTabs, DraggingReordersAndTheCloseButtonCloses)
     In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
     In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     SendInput(2, In, sizeof(INPUT));
-    EXPECT_TRUE(PumpUntil([&] { return MainC->SkinMenu()->Visible(); }));
-    MainC->SkinMenu()->Hide();
+    EXPECT_TRUE(PumpUntil([&] { return MainC->Menus().SkinMenu()->Visible(); }));
+    MainC->Menus().SkinMenu()->Hide();
     Pump();
     // A release on a tab's close button closes (here: hides) its child.
     Bar->SetShowCloseButtons(true);

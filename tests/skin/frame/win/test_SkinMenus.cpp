@@ -52,7 +52,7 @@ protected:
         Parent->Add(I);
         return I;
     }
-    TsfSkinMenu* Engine() { return SF->SkinMenu(); }
+    TsfSkinMenu* Engine() { return SF->Menus().SkinMenu(); }
     TsfSkinPopupWindow* Level(Integer i) { return Engine()->Level(i); }
     // Screen centre of row i of level L.
     TPoint RowCentre(Integer L, Integer i)
@@ -115,7 +115,7 @@ TEST_F(SkinMenus, DefaultLevelSizeLookAndFirstRow)
 TEST_F(SkinMenus, LimitedRowsScroll)
 {
     for (Integer i = 0; i < 8; ++i) Add(Menu->Items(), u"Row " + IntToStr(i));
-    SF->MaxMenuItemsInWindow = 5;
+    SF->Menus().MaxMenuItemsInWindow = 5;
     Menu->Popup(60, 60);
     Pump();
     TsfSkinPopupWindow* L = Level(0);
@@ -138,7 +138,7 @@ TEST_F(SkinMenus, ChoiceOrderAndCloseOnce)
     Add(Menu->Items(), u"&Open", "click open");
     Add(Menu->Items(), u"-");
     Add(Menu->Items(), u"&Save", "click save");
-    SF->OnSkinMenuClose = [this](TObject*) { Log.push_back("form close"); };
+    SF->Menus().OnSkinMenuClose = [this](TObject*) { Log.push_back("form close"); };
     Integer Closes = 0;
     Menu->OnMenuClose = [&](TObject*) { ++Closes; };
     Menu->PopupFromRect2(Opener, ScreenRect(Opener), false);
@@ -282,7 +282,7 @@ TEST_F(SkinMenus, ScreenshotsInTheFourSkins)
     // The skin's own row height, then every row resized to the default height (the program's way).
     for (bool SkinSize : {true, false})
         for (const char16_t* Name : SkinNames) {
-            SF->UseSkinSizeInMenu = SkinSize;
+            SF->Menus().UseSkinSizeInMenu = SkinSize;
             Menu->SetSkinData(Skin(Name));
             Menu->Popup(60, 60);
             Pump();
@@ -540,9 +540,9 @@ TEST_F(SkinMenus, TallMenuIsCutAndPlacedBeside)
 TEST_F(SkinMenus, FadeInOnTheSkinClock)
 {
     Add(Menu->Items(), u"One");
-    SF->MenusAlphaBlend = true;
-    SF->MenusAlphaBlendAnimation = true;
-    SF->MenusAlphaBlendValue = 200;
+    SF->Menus().AlphaBlend = true;
+    SF->Menus().AlphaBlendAnimation = true;
+    SF->Menus().AlphaBlendValue = 200;
     Menu->Popup(60, 60);
     Pump();
     TsfSkinPopupWindow* L = Level(0);
@@ -563,7 +563,7 @@ TEST_F(SkinMenus, FadeInOnTheSkinClock)
     EXPECT_FALSE(L->Fade().Running());
     // Without the animation the level shows at its opacity at once.
     Key(VK_ESCAPE);
-    SF->MenusAlphaBlendAnimation = false;
+    SF->Menus().AlphaBlendAnimation = false;
     Menu->Popup(60, 60);
     Pump();
     L = Level(0);
@@ -624,7 +624,7 @@ TEST_F(SkinMenus, EscapeKeepsTheParentRowAndAClickMayFreeTheMenu)
         Log.clear();
         Popup->Popup(Doomed->Left() + 20, Doomed->Top() + 40);
         Pump();
-        TsfSkinPopupWindow* L = GetSkinForm(Doomed)->SkinMenu()->Level(0);
+        TsfSkinPopupWindow* L = GetSkinForm(Doomed)->Menus().SkinMenu()->Level(0);
         if (ByKey) {
             L->PopupKeyDown('Q');
         } else {
@@ -646,8 +646,8 @@ TEST_F(SkinMenus, FormComponentPopupsAndMenuMode)
     Other.Items()->Add(Two);
     Integer Opens = 0;
     TObject* PopupSender = nullptr;
-    SF->OnSkinMenuOpen = [&](TObject*) { ++Opens; };
-    SF->OnSkinMenuClose = [&](TObject*) { Log.push_back("form close"); };
+    SF->Menus().OnSkinMenuOpen = [&](TObject*) { ++Opens; };
+    SF->Menus().OnSkinMenuClose = [&](TObject*) { Log.push_back("form close"); };
     Other.OnPopup = [&](TObject* Sender) { PopupSender = Sender; };
     SF->Menus().PopupSkinMenu(Menu, {60, 60});
     Pump();
@@ -745,8 +745,8 @@ TEST_F(SkinMenus, TransparencyWithoutLayeredWindows)
 {
     Add(Menu->Items(), u"One");
     Add(Menu->Items(), u"Two");
-    SF->MenusAlphaBlend = true;
-    SF->MenusAlphaBlendValue = 128;
+    SF->Menus().AlphaBlend = true;
+    SF->Menus().AlphaBlendValue = 128;
     SkinMenuLayeredWindows = false;
     auto Restore = ScopeExit([] { SkinMenuLayeredWindows = true; });
     // A dark form under the menu, so that the blend shows.

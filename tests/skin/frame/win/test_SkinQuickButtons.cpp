@@ -41,7 +41,7 @@ TEST_F(SkinQuickButtons, ButtonsSitInTheCaptionAndRunTheirItems)
     AddImage(IL, clRed);
     AddImage(IL, clLime);
     int Clicks = 0, Presses = 0;
-    TsfQuickButtonItems* Q = C->QuickButtons();
+    TsfQuickButtonItems* Q = C->QuickButtons().Items();
     TsfQuickButtonItem* A = Q->Add();
     A->SetImageIndex(0);
     A->OnClick = [&](TObject*) { ++Clicks; };
@@ -57,11 +57,11 @@ TEST_F(SkinQuickButtons, ButtonsSitInTheCaptionAndRunTheirItems)
     Item->SetCaption(u"Item");
     Menu->Items()->Add(Item);
     WithMenu->PopupMenu = Menu;
-    C->SetQuickImageList(IL);
+    C->QuickButtons().SetImageList(IL);
     C->SetSkinData(Skin(u"Rire"));
     F->SetBounds(100, 100, 320, 200);
     ShowAndWait(F);
-    EXPECT_EQ(C->QuickButtonsShown(), 3);
+    EXPECT_EQ(C->QuickButtons().VisibleCount(), 3);
     TsfSkinCaptionObject* Cap = nullptr;
     for (const auto& O : C->Objects().ObjectList)
         if (auto* K = dynamic_cast<TsfSkinCaptionObject*>(O.get())) Cap = K;
@@ -97,8 +97,8 @@ TEST_F(SkinQuickButtons, ButtonsSitInTheCaptionAndRunTheirItems)
     ASSERT_TRUE(PumpUntil([&] { return WithMenu->Active; }));
     LeftButton(true);
     LeftButton(false);
-    EXPECT_TRUE(PumpUntil([&] { return C->SkinMenu()->Visible(); }));
-    C->SkinMenuClose();
+    EXPECT_TRUE(PumpUntil([&] { return C->Menus().SkinMenu()->Visible(); }));
+    C->Menus().SkinMenuClose();
     Pump();
     EXPECT_EQ(Clicks, 1);
 }
@@ -128,7 +128,7 @@ TEST_F(SkinQuickButtons, HoveredButtonsShowTheirHintsAndDisabledOnesStayCold)
     AddImage(IL, clRed);
     AddImage(IL, clLime);
     int Clicks = 0;
-    TsfQuickButtonItems* Q = C->QuickButtons();
+    TsfQuickButtonItems* Q = C->QuickButtons().Items();
     TsfQuickButtonItem* Open = Q->Add();
     Open->SetImageIndex(0);
     Open->Hint = u"Open";
@@ -140,9 +140,9 @@ TEST_F(SkinQuickButtons, HoveredButtonsShowTheirHintsAndDisabledOnesStayCold)
     TsfQuickButtonItem* Save = Q->Add();
     Save->SetImageIndex(1);
     Save->Hint = u"Save";
-    C->SetQuickImageList(IL);
+    C->QuickButtons().SetImageList(IL);
     C->SetSkinHint(Hint);
-    C->QuickButtonsShowHint = true;
+    C->QuickButtons().ShowHint = true;
     C->SetSkinData(Skin(u"Rire"));
     Main->SetBounds(100, 100, 320, 200);
     ShowAndWait(Main);
@@ -180,7 +180,7 @@ TEST_F(SkinQuickButtons, HoveredButtonsShowTheirHintsAndDisabledOnesStayCold)
     LeftButton(false);
     ASSERT_TRUE(PumpUntil([&] { return !Save->Down; }));
     // Without the switch no hint is asked for.
-    C->QuickButtonsShowHint = false;
+    C->QuickButtons().ShowHint = false;
     MovePointer(Centre(Open->ItemRect));
     ASSERT_TRUE(PumpUntil([&] { return Open->Active; }));
     EXPECT_FALSE(Hint->HintTimerRunning());
@@ -195,9 +195,9 @@ TEST_F(SkinQuickButtons, DeactivatingTheFormClearsTheHotButton)
     IL->SetWidth(16);
     IL->SetHeight(16);
     AddImage(IL, clRed);
-    TsfQuickButtonItem* A = C->QuickButtons()->Add();
+    TsfQuickButtonItem* A = C->QuickButtons().Items()->Add();
     A->SetImageIndex(0);
-    C->SetQuickImageList(IL);
+    C->QuickButtons().SetImageList(IL);
     C->SetSkinData(Skin(u"Rire"));
     F->SetBounds(100, 100, 320, 200);
     ShowAndWait(F);

@@ -1,0 +1,180 @@
+// The form component and its layered border: made when the skin and the form
+// want one, shown, moved and hidden with the form, and the form's bounds kept
+// across a skin change.
+#include "skin/frame/win/SkinFormLayerBorderHost.h"
+
+#include <windows.h>
+
+#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinLayerBorder.h"
+#include "skin/model/SFMessages.h"
+#include "skin/model/win/SFUtils_Win.h"
+
+bool TsfFormLayerBorderHost::IsUsed() const
+{
+    const TsfSkinForm& O = FOwner;
+    return O.FSkinSupport && O.FSkinnableForm && O.FSupportNCArea && O.FSD && O.FSD->ShowLayeredBorders() &&
+           O.FSD->LayerFrame && O.FSD->LayerFrame->PictureIndex != -1 && !O.BorderNone() &&
+           O.FForm->FormStyle() != fsMDIChild;
+}
+
+bool TsfFormLayerBorderHost::IsFullUsed() const
+{
+    return FBorder && FBorder->Data() && FBorder->Data()->FullBorder && IsUsed();
+}
+
+bool TsfFormLayerBorderHost::Shown() const { return FBorder && FBorder->Visible(); }
+
+bool TsfFormLayerBorderHost::FullShown() const { return IsFullUsed() && FBorder->Visible(); }
+
+bool TsfFormLayerBorderHost::UseRollUpHeight() const
+{
+    if (!FBorder || !FBorder->FullBorder()) return false;
+    return FOwner.FStates->RollUpState() ||
+           (FOwner.FWindowState == wsMinimized && FOwner.FForm != Application->MainForm());
+}
+
+Integer TsfFormLayerBorderHost::RegionHeight() const
+{
+    if (!UseRollUpHeight()) return FOwner.FGeometry.FormHeight;
+    // Only the caption strip the border frames shows; nothing of it without a height of its own.
+    const Integer H = FBorder->Data()->RollUpFormHeight;
+    return H != 0 ? H : IsWindows7() ? 1 : 0;
+}
+
+TsfFormLayerBorder* TsfFormLayerBorderHost::Made()
+{
+    if (!FBorder) {
+        FBorder = new TsfFormLayerBorder(&FOwner);
+        FBorder->InitFrame(FOwner.FSD, FOwner.FForm);
+    }
+    return FBorder;
+}
+
+void TsfFormLayerBorderHost::SkinChanged()
+{
+    if (!IsUsed()) {
+        if (FBorder) FBorder->Hide();
+        return;
+    }
+    if (!FBorder) FBorder = new TsfFormLayerBorder(&FOwner);
+    const bool WasShown = FBorder->Visible();
+    FBorder->Hide();
+    FBorder->InitFrame(FOwner.FSD, FOwner.FForm);
+    TCustomForm* Form = FOwner.FForm;
+    if (WasShown || (Form->HandleAllocated() && IsWindowVisible(Form->Handle()))) FBorder->ShowWithForm();
+}
+
+void TsfFormLayerBorderHost::ShowOnRestore() { Made()->ShowWithForm(); }
+
+void TsfFormLayerBorderHost::AfterForm(TMessage& Message)
+{
+    if (Message.Msg == WM_SHOWLAYEREDBORDERS || Message.Msg == WM_AEROBLURENABLED) {
+        SkinMessage(Message);
+        return;
+    }
+    if (!FBorder && !IsUsed()) return;
+    switch (Message.Msg) {
+    case WM_SHOWWINDOW:
+        if (!Message.WParam) {
+            if (FBorder) FBorder->Hide();
+            return;
+        }
+        if (!IsUsed()) return;
+        if (FOwner.Alpha().FadeWanted()) Made()->ShowWithFormAnimation();
+        else Made()->ShowWithForm();
+        return;
+    case WM_WINDOWPOSCHANGED: {
+        if (!Shown()) return;
+        const auto* P = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+        if (P->flags & SWP_HIDEWINDOW) FBorder->Hide();
+        else if (!(P->flags & SWP_NOSIZE)) FBorder->SetBoundsWithForm();
+        else if (!(P->flags & SWP_NOMOVE)) FBorder->MoveWithForm();
+        return;
+    }
+    case WM_NCACTIVATE:
+        if (FBorder) FBorder->SetActive(Message.WParam != 0, true);
+        return;
+    case WM_SIZE:
+        if (Message.WParam == SIZE_MINIMIZED && FBorder) FBorder->Hide();
+        return;
+    case WM_DESTROY:
+        if (FBorder) FBorder->Hide();
+        return;
+    }
+}
+
+void TsfFormLayerBorderHost::SkinMessage(TMessage& Message)
+{
+    TCustomForm* Form = FOwner.FForm;
+    if (reinterpret_cast<TsfSkinData*>(Message.WParam) != FOwner.FSD || !Form->HandleAllocated()) return;
+    const bool WasShown = Shown();
+    if (Message.Msg == WM_SHOWLAYEREDBORDERS) {
+        // The skin's option was switched: the border comes or goes with the form as it is.
+        SaveBounds();
+        if (IsUsed() && !WasShown && IsWindowVisible(Form->Handle())) {
+            if (!FBorder) FBorder = new TsfFormLayerBorder(&FOwner);
+            FBorder->InitFrame(FOwner.FSD, Form);
+            if (IsWindowsVistaOrLater()) SetDwmTransitions(Form->Handle(), false);
+            FBorder->SetActive(GetActiveWindow() == Form->Handle(), false);
+            FBorder->ShowWithForm();
+            // A full border takes the place of the form's own frame: the outer frame keeps the
+            // form's old bounds, as the form takes the frame's when the border goes (switching
+            // back and forth does not grow the form).
+            if (FullShown() && FOldFullBorder == 0) FOldFullBorder = 1;
+            RestoreBounds();
+            Form->Show();
+        } else if (!IsUsed() && WasShown) {
+            FBorder->Hide();
+            RestoreBounds();
+            if (IsWindowsVistaOrLater()) SetDwmTransitions(Form->Handle(), true);
+        }
+        // The form's own frame comes or goes with a full border.
+        if (FBorder && FBorder->FullBorder()) FOwner.ChangeSkinData();
+    } else if (Message.Msg == WM_AEROBLURENABLED && WasShown && IsUsed()) {
+        // New windows: the blur behind them follows the option now.
+        FBorder->Hide();
+        FBorder->ShowWithForm();
+    }
+}
+
+void TsfFormLayerBorderHost::SaveBounds()
+{
+    FOldFormBounds = FOwner.FForm->BoundsRect();
+    FOldFullBorder = 0;
+    // Shown is what counts: the option that makes it used may have just been switched off.
+    if (!Shown() || !FBorder->FullBorder()) return;
+    FOldFormBounds = FBorder->Geometry().Grown(FOldFormBounds);
+    FOldFullBorder = 1;
+}
+
+void TsfFormLayerBorderHost::RestoreBounds()
+{
+    if (FOldFullBorder != 1) return;
+    FOldFullBorder = 0;
+    const TRect& B = FOldFormBounds;
+    TCustomForm* Form = FOwner.FForm;
+    if (FullShown()) {
+        const TRect R = FBorder->Geometry().Shrunk(B);
+        Form->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    } else {
+        Form->SetBounds(B.Left, B.Top, B.Width(), FOwner.FStates->RollUpState() ? FOwner.GetMinHeight() : B.Height());
+    }
+}
+
+void TsfFormLayerBorderHost::CheckAppBorders()
+{
+    TCustomForm* Form = FOwner.FForm;
+    if (Form != Application->MainForm() || !FOwner.FSkinSupport || !FOwner.FSD || !FOwner.FSD->ShowLayeredBorders() ||
+        !IsUsed())
+        return;
+    std::vector<TCustomForm*> Others;
+    for (Integer I = 0; I < Screen->FormCount(); ++I) {
+        TCustomForm* F = Screen->Forms(I);
+        if (F == Form || !F->Visible() || F->FormStyle() == fsStayOnTop || F->FormStyle() == fsMDIChild) continue;
+        Others.push_back(F);
+    }
+    if (Others.empty()) return;
+    for (TCustomForm* F : Others) F->Show();
+    if (Form->Visible()) Form->Show();
+}
