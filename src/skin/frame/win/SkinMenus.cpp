@@ -1184,44 +1184,56 @@ void TsfSkinPopupWindow::PopupKeyDown(Integer CharCode)
         if (Cur && Cur->MenuItem->Count() > 0) Cur->MouseDown(0, 0);
         break;
     case VK_DOWN:
-    case VK_UP: {
-        std::vector<bool> Usable(static_cast<size_t>(N), false);
-        for (Integer i = 0; i < N; ++i)
-            Usable[size_t(i)] = ItemList[size_t(i)]->MenuItem->Enabled() && !ItemList[size_t(i)]->IsSeparator();
-        const Integer Start = FLayout.VisibleStartIndex();
-        OldActiveItem = ActiveItem;
-        ActiveItem = CharCode == VK_DOWN ? FLayout.NextUsable(ActiveItem, Usable, ScrollCode != 0)
-                                         : FLayout.PrevUsable(ActiveItem, Usable, ScrollCode != 0);
-        if (FLayout.VisibleStartIndex() != Start) {
-            SyncRows();
-            RepaintWindow();
-        }
-        if (ActiveItem != OldActiveItem) {
-            ItemList[size_t(ActiveItem)]->MouseEnter(true);
-            if (OldActiveItem != -1) ItemList[size_t(OldActiveItem)]->MouseLeave();
-        }
+    case VK_UP:
+        StepToUsable(CharCode == VK_DOWN);
         break;
-    }
     case VK_LEFT:
-    case VK_ESCAPE: {
-        const Integer Index = ParentMenu->IndexOfLevel(this);
-        if (ParentMenu->LevelCount() > 1) {
-            if (Index > 0) {
-                TsfSkinPopupWindow* Up = ParentMenu->Level(Index - 1);
-                if (Up->ActiveItem >= 0 && Up->ActiveItem < Integer(Up->ItemList.size())) {
-                    TsfSkinMenuItem* P = Up->ItemList[size_t(Up->ActiveItem)].get();
-                    P->Down = false;
-                    Up->DrawItem(P);
-                }
-            }
-            ParentMenu->CloseLevels(ParentMenu->LevelCount() - 1);
-        } else if (CharCode == VK_ESCAPE) {
-            ParentMenu->CloseLevels(0);
-        }
+    case VK_ESCAPE:
+        CloseLevelByKey(CharCode == VK_ESCAPE);
         break;
-    }
     default:
         break;
+    }
+}
+
+// Down or Up: the next usable row lights, the rows scrolling with it.
+void TsfSkinPopupWindow::StepToUsable(bool Down)
+{
+    const Integer N = Integer(ItemList.size());
+    std::vector<bool> Usable(static_cast<size_t>(N), false);
+    for (Integer i = 0; i < N; ++i)
+        Usable[size_t(i)] = ItemList[size_t(i)]->MenuItem->Enabled() && !ItemList[size_t(i)]->IsSeparator();
+    const Integer Start = FLayout.VisibleStartIndex();
+    OldActiveItem = ActiveItem;
+    ActiveItem = Down ? FLayout.NextUsable(ActiveItem, Usable, ScrollCode != 0)
+                      : FLayout.PrevUsable(ActiveItem, Usable, ScrollCode != 0);
+    if (FLayout.VisibleStartIndex() != Start) {
+        SyncRows();
+        RepaintWindow();
+    }
+    if (ActiveItem != OldActiveItem) {
+        ItemList[size_t(ActiveItem)]->MouseEnter(true);
+        if (OldActiveItem != -1) ItemList[size_t(OldActiveItem)]->MouseLeave();
+    }
+}
+
+// Left or Escape: a submenu closes back to its parent's row; Escape on the
+// first level closes the menu.
+void TsfSkinPopupWindow::CloseLevelByKey(bool Escape)
+{
+    const Integer Index = ParentMenu->IndexOfLevel(this);
+    if (ParentMenu->LevelCount() > 1) {
+        if (Index > 0) {
+            TsfSkinPopupWindow* Up = ParentMenu->Level(Index - 1);
+            if (Up->ActiveItem >= 0 && Up->ActiveItem < Integer(Up->ItemList.size())) {
+                TsfSkinMenuItem* P = Up->ItemList[size_t(Up->ActiveItem)].get();
+                P->Down = false;
+                Up->DrawItem(P);
+            }
+        }
+        ParentMenu->CloseLevels(ParentMenu->LevelCount() - 1);
+    } else if (Escape) {
+        ParentMenu->CloseLevels(0);
     }
 }
 
@@ -1954,56 +1966,70 @@ void TsfSkinImagesMenuPopupWindow::Dispatch(TMessage& Message)
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case WM_MOUSEMOVE: {
-        TGridInput Busy(FInput, FFreePending, this);
-        if (!FTracking) {
-            TRACKMOUSEEVENT T{sizeof(T), TME_LEAVE, Handle(), 0};
-            FTracking = TrackMouseEvent(&T) != FALSE;
-        }
-        MouseMoveAt(P);
-        Message.Result = 0;
-        return;
-    }
+    case WM_MOUSEMOVE:
+        GridMouseMove(P);
+        break;
     case WM_MOUSELEAVE:
-        FTracking = false;
-        HideHint();
-        MouseInItem = OldMouseInItem = -1;
-        Invalidate();
-        Message.Result = 0;
-        return;
-    case WM_LBUTTONDOWN: {
-        TGridInput Busy(FInput, FFreePending, this);
-        HideHint();
-        FDown = true;
-        FItemDown = ImagesGridItemAt(Kinds(), FGrid.ItemRects, P) != -1;
-        Invalidate();
-        Message.Result = 0;
-        return;
-    }
-    case WM_LBUTTONUP: {
-        TGridInput Busy(FInput, FFreePending, this);
-        const Integer Hit = ImagesGridItemAt(Kinds(), FGrid.ItemRects, P);
-        if (FDown && Hit != -1 && ImagesMenu) {
-            FDown = FItemDown = false;
-            ImagesMenu->FItemIndex = Hit;
-            Hide(true);
-        } else {
-            FDown = FItemDown = false;
-            // The next press anywhere reaches the grid or its message hook.
-            if (GetCapture() == Handle()) ReleaseCapture();
-            SetCapture(Handle());
-            Invalidate();
-        }
-        Message.Result = 0;
-        return;
-    }
+        GridMouseLeave();
+        break;
+    case WM_LBUTTONDOWN:
+        GridPress(P);
+        break;
+    case WM_LBUTTONUP:
+        GridRelease(P);
+        break;
     case WM_ACTIVATEAPP:
         // Another program became active: a sent message no hook sees.
         if (!Message.WParam && ImagesMenu) Hide(false);
-        Message.Result = 0;
-        return;
+        break;
     default:
         TCustomControl::Dispatch(Message);
+        return;
+    }
+    Message.Result = 0;
+}
+
+void TsfSkinImagesMenuPopupWindow::GridMouseMove(const TPoint& P)
+{
+    TGridInput Busy(FInput, FFreePending, this);
+    if (!FTracking) {
+        TRACKMOUSEEVENT T{sizeof(T), TME_LEAVE, Handle(), 0};
+        FTracking = TrackMouseEvent(&T) != FALSE;
+    }
+    MouseMoveAt(P);
+}
+
+void TsfSkinImagesMenuPopupWindow::GridMouseLeave()
+{
+    FTracking = false;
+    HideHint();
+    MouseInItem = OldMouseInItem = -1;
+    Invalidate();
+}
+
+void TsfSkinImagesMenuPopupWindow::GridPress(const TPoint& P)
+{
+    TGridInput Busy(FInput, FFreePending, this);
+    HideHint();
+    FDown = true;
+    FItemDown = ImagesGridItemAt(Kinds(), FGrid.ItemRects, P) != -1;
+    Invalidate();
+}
+
+void TsfSkinImagesMenuPopupWindow::GridRelease(const TPoint& P)
+{
+    TGridInput Busy(FInput, FFreePending, this);
+    const Integer Hit = ImagesGridItemAt(Kinds(), FGrid.ItemRects, P);
+    if (FDown && Hit != -1 && ImagesMenu) {
+        FDown = FItemDown = false;
+        ImagesMenu->FItemIndex = Hit;
+        Hide(true);
+    } else {
+        FDown = FItemDown = false;
+        // The next press anywhere reaches the grid or its message hook.
+        if (GetCapture() == Handle()) ReleaseCapture();
+        SetCapture(Handle());
+        Invalidate();
     }
 }
 

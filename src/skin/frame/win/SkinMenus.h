@@ -106,6 +106,8 @@ public:
     TsfBitmap* ScratchSurface(Integer W, Integer H);
 
     void PopupKeyDown(Integer CharCode);
+    void StepToUsable(bool Down);
+    void CloseLevelByKey(bool Escape);
     void TrackMouse(Integer X, Integer Y);
     void MouseTimerProc();
     bool CanScroll(Integer Code) const { return FLayout.CanScroll(Code); }
@@ -405,6 +407,10 @@ private:
     void OnAppMessage(MSG& Msg, bool& Handled);
     void Layout();
     void MouseMoveAt(const TPoint& P);
+    void GridMouseMove(const TPoint& P);
+    void GridMouseLeave();
+    void GridPress(const TPoint& P);
+    void GridRelease(const TPoint& P);
     void HideHint();
     void FadeStep();
     std::vector<TsfGridItemKind> Kinds() const;
