@@ -14,9 +14,13 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 find_program(LM_CCACHE ccache)
 if(LM_CCACHE)
   # The precompiled headers below are fresh files that every unit includes:
-  # the cache takes them by their content, not their time stamps.
+  # the cache takes them by their content, not their time stamps. Hashing that
+  # content for every unit cost more than a Windows unit's parsing saved (a
+  # header of <windows.h> and GoogleTest is 170 MB: 1.2 s of a hit, 2 s of a
+  # miss); the inode cache keeps each file's hash by its inode, size and time,
+  # so a header is hashed once per build.
   set(LM_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-                         ${LM_CCACHE})
+                         CCACHE_INODECACHE=1 ${LM_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
 endif()
