@@ -18,9 +18,11 @@ if(LM_CCACHE)
   # content for every unit cost more than a Windows unit's parsing saved (a
   # header of <windows.h> and GoogleTest is 170 MB: 1.2 s of a hit, 2 s of a
   # miss); the inode cache keeps each file's hash by its inode, size and time,
-  # so a header is hashed once per build.
+  # so a header is hashed once per build. The depend mode takes a unit's headers
+  # from the compiler's own dependency file (-MD, which every unit here has)
+  # instead of running the preprocessor first: a tenth of a Windows unit's miss.
   set(LM_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-                         CCACHE_INODECACHE=1 ${LM_CCACHE})
+                         CCACHE_INODECACHE=1 CCACHE_DEPEND=1 ${LM_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
 endif()
