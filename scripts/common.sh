@@ -20,6 +20,8 @@ lm_build() {
   shift
   name=$(basename "$dir")
   cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
+    # The check of the build files before the build: a count of its own.
+    /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }
     /^\[[0-9]+\/[0-9]+\] / {
       # Counted per total: the nested build of the tools prints its own count, and
       # its end must not silence the rest of the outer build. The first count is
