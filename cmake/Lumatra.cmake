@@ -14,9 +14,15 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 find_program(LM_CCACHE ccache)
 if(LM_CCACHE)
   # The precompiled headers below are fresh files that every unit includes:
-  # the cache takes them by their content, not their time stamps.
+  # the cache takes them by their content, not their time stamps. Hashing that
+  # content for every unit cost more than a Windows unit's parsing saved (a
+  # header of <windows.h> and GoogleTest is 170 MB: 1.2 s of a hit, 2 s of a
+  # miss); the inode cache keeps each file's hash by its inode, size and time,
+  # so a header is hashed once per build. The depend mode takes a unit's headers
+  # from the compiler's own dependency file (-MD, which every unit here has)
+  # instead of running the preprocessor first: a tenth of a Windows unit's miss.
   set(LM_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-                         ${LM_CCACHE})
+                         CCACHE_INODECACHE=1 CCACHE_DEPEND=1 ${LM_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${LM_CCACHE_LAUNCHER})
 endif()
@@ -51,6 +57,20 @@ if(LM_WINDOWS)
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "X86")
     # The i686 ABI only guarantees 4-byte stack alignment; SSE code needs 16.
     target_compile_options(lm_options INTERFACE -msse2 -mstackrealign)
+  else()
+    # win64 links its three hundred test programs and the program by LLVM's
+    # linker (scripts/setup.sh installs lld): a window test's link takes a
+    # quarter of GNU ld's time. The mingw GCC driver always runs the ld it was
+    # built with (-fuse-ld=lld is ignored), so a spec file puts a wrapper in
+    # collect2's place. win32 links only what ships, with GNU ld: the same
+    # linker as before for a program no test runs. LM_MINGW_LLD=OFF goes without.
+    option(LM_MINGW_LLD "Link the win64 programs by LLVM's linker" ON)
+    find_program(LM_LD_LLD ld.lld)
+    if(LM_MINGW_LLD AND LM_LD_LLD)
+      set(LM_LLD_SPECS ${CMAKE_BINARY_DIR}/mingw-lld.specs)
+      file(WRITE ${LM_LLD_SPECS} "*linker:\n${PROJECT_SOURCE_DIR}/cmake/mingw-lld.sh\n\n")
+      target_link_options(lm_options INTERFACE -specs=${LM_LLD_SPECS})
+    endif()
   endif()
   # Image libraries cross-built by scripts/build-deps.sh, as static imported
   # targets lm::jpeg, lm::png, lm::gif and lm::deflate; zlib is Debian's mingw package.

@@ -20,14 +20,20 @@ lm_build() {
   shift
   name=$(basename "$dir")
   cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
+    # The check of the build files before the build: a count of its own.
+    /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }
     /^\[[0-9]+\/[0-9]+\] / {
       # Counted per total: the nested build of the tools prints its own count, and
-      # its end must not silence the rest of the outer build.
+      # its end must not silence the rest of the outer build. The first count is
+      # that of the outer build (the tools are one of its steps).
       split(substr($1, 2), n, "/")
+      if (outer == "") outer = n[2]
+      what = n[2] == outer ? name : "the tools for " name
       step = int(n[1] * 10 / n[2])
-      if (step > shown[n[2]]) { shown[n[2]] = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", name, step * 10, n[1], n[2]; fflush() }
+      if (step > shown[n[2]]) { shown[n[2]] = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", what, step * 10, n[1], n[2]; fflush() }
       next
     }
     /^ninja: no work to do/ { next }  # the nested build of the tools says it too
+    /^-- / { next }  # the nested configure of the tools: its compiler checks and found packages
     { print; fflush() }'
 }

@@ -13,12 +13,22 @@ if (($#)) && [[ ! -f $1 ]]; then
   exit 1
 fi
 
+# One line per step with its count, so that a first run (a build of several
+# minutes, then the Wine prefix) says where it is; the build itself adds a
+# line per tenth of its work.
+step=0
+steps=5
+lm_step() { lm_say "step $((++step))/$steps: $*"; }
+
+lm_step "installing what is missing (Debian packages, the image libraries)"
 "$here/setup.sh"
+lm_step "configuring the win64 build"
 lm_configure win64
-lm_say "building Lumatra.exe"
+lm_step "building Lumatra.exe"
 lm_build "$LM_BUILD/win64" --target Lumatra
 
 prefix=$LM_BUILD/win64/wineprefix
+lm_step "preparing the Wine prefix $prefix"
 "$here/wine-prefix.sh" "$prefix"
 
 xvfb_pid=
@@ -43,5 +53,5 @@ if (($#)); then
   args+=("$(WINEPREFIX=$prefix winepath -w "$(realpath -- "$1")" 2>/dev/null)")
 fi
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-lm_say "starting Lumatra.exe"
+lm_step "starting Lumatra.exe"
 wine "$LM_BUILD/win64/src/app/Lumatra.exe" "${args[@]}"

@@ -45,7 +45,7 @@ timed() {  # timed NAME [ARGS...]: one timed run of the test command in the clon
   end=$(date +%s)
   lm_say "$name run: $(( (end - start) / 60 )) min $(( (end - start) % 60 )) s; $(tail -n 1 "$work/$name.log")"
   # When each step began, for where the time went.
-  grep -E '^ *[0-9]+ \[lumatra\] (building [a-z0-9]+$|configuring|building the image|creating)' "$work/$name.log" >&2 || true
+  grep -E '^ *[0-9]+ \[lumatra\] (building [a-z0-9]+$|configuring|building the image|creating|Wine prefix 1)' "$work/$name.log" >&2 || true
   grep -E '^ *[0-9]+ (Total Test time|[0-9]+% tests passed)' "$work/$name.log" >&2 || true
   CCACHE_DIR=$work/ccache ccache -s | grep -E 'Hits|Misses|Cache size' >&2 || true
 }
