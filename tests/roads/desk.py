@@ -164,6 +164,13 @@ class Desk:
             # writes its registry through new files, so the build's prefix
             # stays as it was.
             subprocess.run(["cp", "-al", prefix, self.prefix], check=True)
+            # Only the prefix's own drives: a test that gives the build's prefix
+            # another drive for a while (the gallery's drive E:) would otherwise
+            # lend this road a folder that outlives it and other runs share.
+            devices = os.path.join(self.prefix, "dosdevices")
+            for name in os.listdir(devices):
+                if len(name) == 2 and name[1] == ":" and name not in ("c:", "z:"):
+                    os.remove(os.path.join(devices, name))
             users = os.path.join(self.prefix, "drive_c", "users")
             for user in os.listdir(users):
                 # An empty profile: nothing of an earlier start of the program.

@@ -7,16 +7,15 @@
 
 #include "framework/runtime/System.h"
 #include "skin/frame/SkinFormFade.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 
-class TsfFormAlpha {
+class TsfFormAlpha : public TsfFormPart {
     friend class TsfSkinForm;
 
 public:
-    explicit TsfFormAlpha(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormAlpha(const TsfFormAlpha&) = delete;
-    TsfFormAlpha& operator=(const TsfFormAlpha&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // The form's window layered at AlphaBlendValue (applied at once unless loading or designed).
     bool AlphaBlend() const { return FAlphaBlend; }
@@ -44,7 +43,6 @@ private:
     void SetWindowAlphaValue(Byte Alpha);
     void SetLayered(bool On);
 
-    TsfSkinForm& FOwner;
     TsfFormFade FFade;
     bool FAlphaBlend = false;
     bool FAlphaBlendAnimation = false;

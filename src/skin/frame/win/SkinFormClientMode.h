@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "framework/runtime/Types.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TControl;
 class TsfSkinForm;
 
-class TsfFormClientMode {
+class TsfFormClientMode : public TsfFormPart {
 public:
-    explicit TsfFormClientMode(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormClientMode(const TsfFormClientMode&) = delete;
-    TsfFormClientMode& operator=(const TsfFormClientMode&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // ---- Controls bound to areas of the skin picture.
     struct TsfAreaBinding {
@@ -57,7 +56,6 @@ public:
     void UpdateCaptionText();
 
 private:
-    TsfSkinForm& FOwner;
     Integer FOldX = 0, FOldY = 0;
     bool FIsDragging = false;
 };

@@ -6,15 +6,14 @@
 #pragma once
 
 #include "framework/controls/win/Controls.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 class TsfFormLayerBorder;
 
-class TsfFormLayerBorderHost {
+class TsfFormLayerBorderHost : public TsfFormPart {
 public:
-    explicit TsfFormLayerBorderHost(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormLayerBorderHost(const TsfFormLayerBorderHost&) = delete;
-    TsfFormLayerBorderHost& operator=(const TsfFormLayerBorderHost&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // The border's windows (owned by the component as a component; nullptr until first wanted).
     TsfFormLayerBorder* Border() const { return FBorder; }
@@ -54,7 +53,6 @@ private:
     // The border for the form's skin, made when first wanted.
     TsfFormLayerBorder* Made();
 
-    TsfSkinForm& FOwner;
     TsfFormLayerBorder* FBorder = nullptr;
     // The bounds at the start of a skin change and how they were taken: -1
     // never, 0 the form's bounds, 1 the outer bounds around a full border.

@@ -14,6 +14,7 @@
 
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/SkinMdiCore.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 class TsfSkinScrollBar;
@@ -21,13 +22,11 @@ class TsfSkinMDITabsBar;
 
 using TsfOnAcceptToMDITabsBar = TEvent<bool& /*Accept*/>;
 
-class TsfFormMdi {
+class TsfFormMdi : public TsfFormPart {
     friend struct TsfFormMdiMessages;
 
 public:
-    explicit TsfFormMdi(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormMdi(const TsfFormMdi&) = delete;
-    TsfFormMdi& operator=(const TsfFormMdi&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // ---- The window menu.
     void AddChildToMenu(TCustomForm* Child);
@@ -97,7 +96,6 @@ private:
     void ChildButtonsChanged();
     std::vector<TCustomForm*> MDIChildList() const;
 
-    TsfSkinForm& FOwner;
     TTileMode FTileMode = tbHorizontal;
     bool FMDIChildMaximized = false;
     bool FInMaximizeAll = false;

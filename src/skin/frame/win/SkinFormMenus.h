@@ -12,17 +12,16 @@
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/win/SkinMainMenuBarLink.h"
 #include "skin/frame/win/SkinMenus.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 class TsfLayerManager;
 
-class TsfFormMenus : public TsfSkinMenuHost {
+class TsfFormMenus : public TsfFormPart, public TsfSkinMenuHost {
     friend class TsfSkinForm;
 
 public:
-    explicit TsfFormMenus(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormMenus(const TsfFormMenus&) = delete;
-    TsfFormMenus& operator=(const TsfFormMenus&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // ---- The menu engine (owned by the component), opened and closed here.
     TsfSkinMenu* SkinMenu() const override { return FSkinMenu; }
@@ -87,7 +86,6 @@ public:
 private:
     // The next (Forward) or previous item of the bar, or of the caption's menu items.
     void StepMainMenuItem(bool Forward);
-    TsfSkinForm& FOwner;
     TsfSkinMenu* FSkinMenu = nullptr;  // owned by the component
     Integer FDefMenuItemHeight = 20;
     TMainMenu* FMainMenu = nullptr;

@@ -14,16 +14,15 @@
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinValueObjects.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 
-class TsfFormObjects {
+class TsfFormObjects : public TsfFormPart {
     friend class TsfSkinForm;
 
 public:
-    explicit TsfFormObjects(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormObjects(const TsfFormObjects&) = delete;
-    TsfFormObjects& operator=(const TsfFormObjects&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     std::vector<std::unique_ptr<TsfActiveSkinObject>> ObjectList;
     TsfFrameObjectList ObjectPlaces() const;
@@ -101,6 +100,5 @@ public:
     TSwitchState SwitchGetState(const String& AIDName) const;
 
 private:
-    TsfSkinForm& FOwner;
     std::unique_ptr<TsfBitmap> FRollUpBitmap;  // made when a roll-up object first asks
 };

@@ -14,7 +14,7 @@
 #include "skin/model/sfeffbmp.h"
 #include "skin/model/win/SFUtils_Win.h"
 
-TsfFormPainter::TsfFormPainter(TsfSkinForm& Owner) : FOwner(Owner) {}
+TsfFormPainter::TsfFormPainter(TsfSkinForm& Owner) : TsfFormPart(Owner) {}
 
 TsfFormPainter::~TsfFormPainter() = default;
 

@@ -13,17 +13,16 @@
 #include "skin/frame/win/SkinFrameStrips.h"
 #include "skin/model/SFBitmap.h"
 #include "skin/model/SkinData.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 class TsfActiveSkinObject;
 class TsfClientInActivePanel;
 
-class TsfFormPainter {
+class TsfFormPainter : public TsfFormPart {
 public:
     explicit TsfFormPainter(TsfSkinForm& Owner);
     ~TsfFormPainter();
-    TsfFormPainter(const TsfFormPainter&) = delete;
-    TsfFormPainter& operator=(const TsfFormPainter&) = delete;
 
     // ---- The frame: into the window's own context, or into ADC (AUseExternalDC).
     void PaintNCSkin(HDC ADC, bool AUseExternalDC);
@@ -77,7 +76,6 @@ private:
     void CutCaptionText(TCanvas* Canvas, String& S, Integer Width);
     void FormFontCharset(TFont* Font);
 
-    TsfSkinForm& FOwner;
     TsfFrameStrips FStrips;  // the frame's strips, kept between paints
     std::unique_ptr<TIcon> FIcon;
     TsfClientInActivePanel* FInActivePanel = nullptr;  // owned as a component

@@ -9,14 +9,13 @@
 #include <string>
 
 #include "framework/controls/win/Menus.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 
-class TsfFormSystemMenu {
+class TsfFormSystemMenu : public TsfFormPart {
 public:
-    explicit TsfFormSystemMenu(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormSystemMenu(const TsfFormSystemMenu&) = delete;
-    TsfFormSystemMenu& operator=(const TsfFormSystemMenu&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // The items the menu opens with, made for the window state now.
     TMenuItem* GetSysMenuItems();
@@ -44,7 +43,6 @@ private:
     // The caption buttons let go of a menu that is going away.
     void ForgetSysMenuItems(TMenuItem* Items);
 
-    TsfSkinForm& FOwner;
     std::unique_ptr<TPopupMenu> FSysMenu;
     TPopupMenu* FSystemMenu = nullptr;
 };

@@ -7,18 +7,17 @@
 
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/SkinWindowState.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 
-class TsfFormWindowStates {
+class TsfFormWindowStates : public TsfFormPart {
     friend class TsfSkinForm;
     friend class TsfFormClientMode;
     friend struct TsfSkinFormMessages;
 
 public:
-    explicit TsfFormWindowStates(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormWindowStates(const TsfFormWindowStates&) = delete;
-    TsfFormWindowStates& operator=(const TsfFormWindowStates&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // The requested state applied (the component's WindowState is the request).
     void ApplyWindowState(TWindowState Value);
@@ -49,7 +48,6 @@ public:
     bool MaxRollUpState = false;
 
 private:
-    TsfSkinForm& FOwner;
     bool FRollUpState = false;
     bool FRollUpBeforeMaximize = false;
     Integer OldHeight = 0;

@@ -11,6 +11,7 @@
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/runtime/Classes.h"
+#include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
 class TsfQuickButtonItems;
@@ -61,11 +62,9 @@ private:
 // The quick buttons of a form, a part its component owns (QuickButtons()):
 // the items, the image list they show (not owned) and the caption object's
 // routines over them. Without an image list or items no button shows.
-class TsfFormQuickButtons {
+class TsfFormQuickButtons : public TsfFormPart {
 public:
-    explicit TsfFormQuickButtons(TsfSkinForm& Owner) : FOwner(Owner) {}
-    TsfFormQuickButtons(const TsfFormQuickButtons&) = delete;
-    TsfFormQuickButtons& operator=(const TsfFormQuickButtons&) = delete;
+    using TsfFormPart::TsfFormPart;
 
     // The items, made with the first use.
     TsfQuickButtonItems* Items();
@@ -97,7 +96,6 @@ private:
     bool Showing();
     bool HintsShown() const;
 
-    TsfSkinForm& FOwner;
     std::unique_ptr<TsfQuickButtonItems> FItems;
     TCustomImageList* FImageList = nullptr;
 };
