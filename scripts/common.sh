@@ -24,10 +24,11 @@ lm_build() {
     /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }
     /^\[[0-9]+\/[0-9]+\] / {
       # Counted per total: the nested build of the tools prints its own count, and
-      # its end must not silence the rest of the outer build. The outer build has
-      # the largest count (the tools are one of its steps), whichever prints first.
+      # its end must not silence the rest of the outer build. The step that runs
+      # the nested build belongs to the outer build (its output, the nested count,
+      # follows it); until that step, the first count is taken for the outer build.
       split(substr($1, 2), n, "/")
-      if (n[2] + 0 > outer + 0) outer = n[2]
+      if (outer == "" || $0 ~ /Performing build step for/) outer = n[2]
       what = n[2] == outer ? name : "the tools for " name
       step = int(n[1] * 10 / n[2])
       if (step > shown[n[2]]) { shown[n[2]] = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", what, step * 10, n[1], n[2]; fflush() }
