@@ -22,16 +22,14 @@ lm_build() {
   cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
     # The check of the build files before the build: a count of its own.
     /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }
-    /^\[[0-9]+\/[0-9]+\] / {
-      # Counted per total: the nested build of the tools prints its own count, and
-      # its end must not silence the rest of the outer build. The step that runs
-      # the nested build belongs to the outer build (its output, the nested count,
-      # follows it); until that step, the first count is taken for the outer build.
-      split(substr($1, 2), n, "/")
-      if (outer == "" || $0 ~ /Performing build step for/) outer = n[2]
-      what = n[2] == outer ? name : "the tools for " name
+    # The nested build of the tools marks its own lines ("[tools 3/40] ...").
+    /^\[(tools )?[0-9]+\/[0-9]+\] / {
+      tools = $1 == "[tools"
+      split(substr(tools ? $2 : $1, tools ? 1 : 2), n, /[\/\]]/)
+      what = tools ? "the tools for " name : name
+      # A count per build; the total of one may shrink as it goes (steps found up to date).
       step = int(n[1] * 10 / n[2])
-      if (step > shown[n[2]]) { shown[n[2]] = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", what, step * 10, n[1], n[2]; fflush() }
+      if (step > shown[tools]) { shown[tools] = step; printf "[lumatra] building %s: %d%% (%d/%d)\n", what, step * 10, n[1], n[2]; fflush() }
       next
     }
     /^ninja: no work to do/ { next }  # the nested build of the tools says it too
