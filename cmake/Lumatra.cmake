@@ -61,15 +61,15 @@ if(LM_WINDOWS)
     # win64 links its three hundred test programs and the program by LLVM's
     # linker (scripts/setup.sh installs lld): a window test's link takes a
     # quarter of GNU ld's time. The mingw GCC driver always runs the ld it was
-    # built with (-fuse-ld=lld is ignored), so a spec file puts a wrapper in
-    # collect2's place. win32 links only what ships, with GNU ld: the same
+    # built with (-fuse-ld=lld is ignored), so a file of driver settings puts a
+    # wrapper in collect2's place. win32 links only what ships, with GNU ld: the same
     # linker as before for a program no test runs. LM_MINGW_LLD=OFF goes without.
     option(LM_MINGW_LLD "Link the win64 programs by LLVM's linker" ON)
     find_program(LM_LD_LLD ld.lld)
     if(LM_MINGW_LLD AND LM_LD_LLD)
-      set(LM_LLD_SPECS ${CMAKE_BINARY_DIR}/mingw-lld.specs)
-      file(WRITE ${LM_LLD_SPECS} "*linker:\n${PROJECT_SOURCE_DIR}/cmake/mingw-lld.sh\n\n")
-      target_link_options(lm_options INTERFACE -specs=${LM_LLD_SPECS})
+      set(LM_LLD_DRIVER ${CMAKE_BINARY_DIR}/mingw-lld-driver.txt)
+      file(WRITE ${LM_LLD_DRIVER} "*linker:\n${PROJECT_SOURCE_DIR}/cmake/mingw-lld.sh\n\n")
+      target_link_options(lm_options INTERFACE -specs=${LM_LLD_DRIVER})
     endif()
   endif()
   # Image libraries cross-built by scripts/build-deps.sh, as static imported

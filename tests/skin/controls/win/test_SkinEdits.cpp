@@ -294,7 +294,7 @@ TEST_F(SkinEditsTest, NumericEditFiltersHoldsWhatItShowsAndFormats)
         // leaves the number as it was.
         {vtInteger, 0, 0, u"1a2.-3", u"12-3", 12, u"12", 12, true},
         {vtFloat, 0, 0, u"-.", u"-.", 7, u"7.00", 7, true},
-        {vtFloat, 0, 0, u"1.239", u"1.239", 1.239, u"1.24", 1.24, true},
+        {vtFloat, 0, 0, u"2.468", u"2.468", 2.468, u"2.47", 2.47, true},
         {vtFloat, 0, 0, u"1..5", u"1.5", 1.5, u"1.50", 1.5, true},
     };
     TForm* Form = NewForm(100, 100, 300, 80);
