@@ -138,6 +138,8 @@ void ShowFollowingSize(TsfSkinNumericEdit* Edit, double Value)
     Edit->SetText(Edit->Format(Value));
 }
 
+void ShowFollowingSize(TsfSkinSpinEdit* Edit, double Value) { Edit->SetText(Edit->Format(Value)); }
+
 TChooseFile DefaultChoosePicture()
 {
     return [](const String& InitialDir) {

@@ -56,6 +56,7 @@ void SelectQuietly(TsfSkinComboBox* List, Integer Index);
 // edit's limits too, for OK to refuse: the edit never shows a limit while
 // the dialog holds another number.
 void ShowFollowingSize(TsfSkinNumericEdit* Edit, double Value);
+void ShowFollowingSize(TsfSkinSpinEdit* Edit, double Value);
 // The platform's open dialog for a picture file from InitialDir; empty when cancelled.
 using TChooseFile = std::function<String(const String& InitialDir)>;
 TChooseFile DefaultChoosePicture();
