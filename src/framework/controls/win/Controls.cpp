@@ -1580,8 +1580,18 @@ void TWinControl::CreateHandle()
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
+    // The children's windows go unseen under this one, which goes right after
+    // them: each hidden in a shown window would have it repaint under it. The
+    // window is marked shown again before it goes, so that its own hide hands
+    // the activation on as before.
+    const bool quiet = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) &&
+                       std::any_of(FControls.begin(), FControls.end(), [](TControl* c) {
+                           return c->FIsWinControl && static_cast<TWinControl*>(c)->FHandle;
+                       });
+    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, FALSE, 0);
     for (TControl* c : FControls)
         if (c->FIsWinControl) static_cast<TWinControl*>(c)->DestroyHandle();
+    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, TRUE, 0);
     DestroyWnd();
     FShowing = false;
 }
