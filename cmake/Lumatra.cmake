@@ -199,7 +199,7 @@ function(_lm_pch_target out kind)
       list(APPEND headers <gtest/gtest.h>)
       target_link_libraries(${pch} PRIVATE lm_options gtest)
       target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-      target_compile_options(${pch} PRIVATE -Wno-dangling-else ${LM_TEST_OPTIMIZE})
+      target_compile_options(${pch} PRIVATE -Wno-dangling-else ${LM_TEST_UNITY_FLAGS} ${LM_TEST_OPTIMIZE})
     else()
       target_link_libraries(${pch} PRIVATE lm_options)
     endif()
@@ -224,6 +224,15 @@ function(_lm_unity name batch)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
+# GCC takes a class defined in an included file for a header's, and warns when
+# it uses a type of the anonymous namespace (as GoogleTest's test classes of a
+# fixture there do): a test's source is included by its program's unit alone,
+# so the warning is off for the tests (and their precompiled header, whose flags match).
+if(LM_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(LM_TEST_UNITY_FLAGS -Wno-subobject-linkage)
+else()
+  set(LM_TEST_UNITY_FLAGS)
+endif()
 
 # A unit of one instruction set (_SSE2, _AVX2) switches the compiler's target
 # for its code: alone, nothing of a unit beside it is compiled for that target
@@ -316,7 +325,7 @@ function(lm_test name)
     _lm_unity(${name} 0)
     # GCC 12 for i686 reports locals read inside std::function lambdas as
     # dangling pointers (a false positive that x86_64 does not show).
-    target_compile_options(${name} PRIVATE -Wno-dangling-else -Wno-dangling-pointer)
+    target_compile_options(${name} PRIVATE -Wno-dangling-else -Wno-dangling-pointer ${LM_TEST_UNITY_FLAGS})
     if(NOT A_OPTIMIZED)
       target_compile_options(${name} PRIVATE ${LM_TEST_OPTIMIZE})
       _lm_test_pch(${name} ${A_WINDOWS})
@@ -335,7 +344,7 @@ function(lm_test name)
   # are half of the build's compile time and most spend little of the run time (the
   # code under test keeps its flags). OPTIMIZED keeps the configuration's flags for
   # tests that loop over millions of pixels in the test's own code.
-  target_compile_options(${name} PRIVATE -Wno-dangling-else)
+  target_compile_options(${name} PRIVATE -Wno-dangling-else ${LM_TEST_UNITY_FLAGS})
   if(NOT A_OPTIMIZED)
     target_compile_options(${name} PRIVATE ${LM_TEST_OPTIMIZE})
     _lm_test_pch(${name} ${A_WINDOWS})
