@@ -265,10 +265,9 @@ def road_second_start_and_tray(desk):
     # The tray icon's menu: exit.
     tray_exit(desk)
     # The modified document brings the window back with the save question.
-    q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
+    desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
-    desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
-    desk.give_keyboard(q, "the save question taking the keyboard")
+    message_box(desk, "^Image Editor - " + EN_TITLE, "the save question")
     desk.shot("save-question")
     desk.key("y")
     if desk.wait_exit(first, 60) != 0:
@@ -293,11 +292,26 @@ def read(path):
         return f.read()
 
 
-def dismiss_message(desk, what, key="Return", timeout=30):
-    """The program's message box: kept on screen for the step, then answered by keyboard."""
-    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
+# The caption Wine draws on its own windows (message boxes) while the window is
+# the active one: the one the keys go to, whichever window the X server gives them.
+ACTIVE_CAPTION = 0x3296FA
+
+
+def message_box(desk, pattern, what, timeout=30):
+    """A message box of the program once it is drawn as the active window and
+    the X server gives it the keyboard: its answer by keyboard reaches it."""
+    box = desk.wait_window(pattern, min_w=200, what=what, timeout=timeout)
+    caption = (box.x + 4, box.y + 3, box.w - 30, 12)
+    desk.wait_until(lambda s: s.count(*caption, lambda c: close_to(c, ACTIVE_CAPTION, 8)) > caption[2] * 6,
+                    f"{what} drawn as the active window")
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
     desk.give_keyboard(box, f"{what} taking the keyboard")
+    return box
+
+
+def dismiss_message(desk, what, key="Return", timeout=30):
+    """The program's message box: kept on screen for the step, then answered by keyboard."""
+    box = message_box(desk, "^Image Editor - " + EN_TITLE, what, timeout)
     desk.shot(what)
     desk.key(key)
     desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
@@ -394,13 +408,14 @@ def road_damaged_input(desk):
     w = main_window(desk, doc="full.png")
     desk.wait_steady(canvas_rect(w), "the picture on the small disk")
     press_tool(desk, w, 113, "the rectangle tool")
-    before = desk.grab()
-    drawn = (w.x + 400, w.y + 260, 180, 140)
-    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way")
-    desk.wait_change(drawn, before, "the rectangle")
-    desk.shot("rectangle-on-the-full-disk-picture")
     desk.wait_focus(w, "the editor taking the keyboard")
-    desk.key("ctrl+s")
+    drawn = (w.x + 400, w.y + 260, 180, 140)
+    # Saved by ctrl+s right as the button lets go, as a quick user saves: the
+    # key is the program's next input after the drawing, taken before the
+    # save button (which follows the document when the program is idle) shows
+    # the picture changed.
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way",
+              then=("key", "ctrl+s"))
     dismiss_message(desk, "message-disk-full")
     if read(pic) != original:
         raise RoadFailure("the picture on the full disk was changed")
@@ -724,20 +739,25 @@ def road_capture(desk):
     desk.click(w.x + 101, w.y + 105)
     opened, menu = popup_box(desk, s, (w.x + 60, w.y + 110, 200, 300), "the outline colour menu")
     desk.click(w.x + 160, menu[1] + menu[3] - 12)
-    # The item closes the menu and starts the picking; the follower comes
-    # with the pointer's moves from then on.
+    # The item closes the menu and starts the picking: the follower, right
+    # of the pointer, shows in its swatch the colour under the pointer, from
+    # the screen as it was when the picking started. The click picks what the
+    # swatch shows, so it waits for the yellow there: the pick has begun, has
+    # taken the pointer's last move and read the quarter under it (a screen
+    # frozen before the menu went would show the menu there instead).
     desk.wait_change(menu, opened, "the outline colour menu closing")
     desk.wait_steady(menu, "the outline colour menu closing")
     for nudge in range(3):
-        desk.move(px + 30 + nudge, py + 20)
+        desk.move(px + nudge, py + nudge)
+        swatch = (px + nudge + 28, py + nudge + 8)
         try:
-            desk.wait_until(lambda sh: sh.changed_box(s, *canvas) is not None, "the colour follower", 10)
+            desk.wait_until(lambda sh: close_to(sh.rgb(*swatch), want, 8), "the follower showing the yellow", 10)
             break
         except RoadFailure:
             if nudge == 2:
                 raise
     desk.shot("picking-a-colour")
-    desk.click(px, py)
+    desk.click_here()
     desk.wait_until(lambda sh: close_to(sh.rgb(*mark), want, 8), "the picked colour on the outline button")
     desk.shot("colour-picked")
     # A rectangle drawn now on the blue quarter has the picked outline.
