@@ -297,21 +297,30 @@ def read(path):
 ACTIVE_CAPTION = 0x3296FA
 
 
-def message_box(desk, pattern, what, timeout=30):
-    """A message box of the program once it is drawn as the active window and
-    the X server gives it the keyboard: its answer by keyboard reaches it."""
+def take_keyboard(desk, win, what, active=True):
+    """A window Wine draws (a message box, a system dialog), once drawn as the
+    active window and given the keyboard by the X server: keys reach it. While
+    another window of the program is the active one, the keys go there. A
+    window opened while none is active (active=False: the message of a start
+    before the main window) stays drawn inactive and takes the X server's keys."""
+    caption = (win.x + 4, win.y + 3, win.w - 30, 12)
+    if active:
+        desk.wait_until(lambda s: s.count(*caption, lambda c: close_to(c, ACTIVE_CAPTION, 8)) > caption[2] * 6,
+                        f"{what} drawn as the active window")
+    desk.give_keyboard(win, f"{what} taking the keyboard")
+
+
+def message_box(desk, pattern, what, timeout=30, active=True):
+    """A message box of the program, settled and taking the keyboard."""
     box = desk.wait_window(pattern, min_w=200, what=what, timeout=timeout)
-    caption = (box.x + 4, box.y + 3, box.w - 30, 12)
-    desk.wait_until(lambda s: s.count(*caption, lambda c: close_to(c, ACTIVE_CAPTION, 8)) > caption[2] * 6,
-                    f"{what} drawn as the active window")
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
-    desk.give_keyboard(box, f"{what} taking the keyboard")
+    take_keyboard(desk, box, what, active)
     return box
 
 
-def dismiss_message(desk, what, key="Return", timeout=30):
+def dismiss_message(desk, what, key="Return", timeout=30, active=True):
     """The program's message box: kept on screen for the step, then answered by keyboard."""
-    box = message_box(desk, "^Image Editor - " + EN_TITLE, what, timeout)
+    box = message_box(desk, "^Image Editor - " + EN_TITLE, what, timeout, active)
     desk.shot(what)
     desk.key(key)
     desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
@@ -349,7 +358,7 @@ def road_damaged_input(desk):
         f.write(whole[:300])
     main = desk.start(desk.win_path(head), file_size_limit=limit)
     # The program's first start in a fresh prefix: as long as a main window may take.
-    dismiss_message(desk, "message-jpeg-cut-in-its-header", timeout=60)
+    dismiss_message(desk, "message-jpeg-cut-in-its-header", timeout=60, active=False)
     w = main_window(desk)
     desk.wait_steady(canvas_rect(w), "the new picture")
     desk.shot("editor-after-the-message")
@@ -468,7 +477,7 @@ def file_dialog(desk, title, path, what):
     Enter. Only its upper part has to settle: the name box's caret blinks."""
     dlg = desk.wait_window(title, min_w=200, what=what)
     desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h // 2), what)
-    desk.give_keyboard(dlg, f"{what} taking the keyboard")
+    take_keyboard(desk, dlg, what)
     desk.shot(what)
     desk.type(desk.win_path(path))
     desk.key("Return")
@@ -777,7 +786,7 @@ def browse_folder(desk, path_under_c):
     c = desk.wait_window("^Browse for Folder$", min_w=200, what="the folder chooser")
     box = (c.x, c.y, c.w, c.h)
     desk.wait_steady(box, "the folder chooser", polls=8)
-    desk.give_keyboard(c, "the folder chooser taking the keyboard")
+    take_keyboard(desk, c, "the folder chooser")
     # Each key once the tree shows the one before: the selection moved, the
     # folder opened (the tree fills it as it goes), the name found.
     desk.act(lambda: desk.key("Down"), box, "drive C chosen")
@@ -874,7 +883,7 @@ def road_gallery_batch_print(desk):
     desk.click(g.x + 48, g.y + 42)
     o = desk.wait_window("^Open$", min_w=200, what="the open dialog")
     desk.wait_steady((o.x, o.y, o.w, o.h // 2), "the open dialog")
-    desk.give_keyboard(o, "the open dialog taking the keyboard")
+    take_keyboard(desk, o, "the open dialog")
     desk.type(desk.win_path(pics))
     # The folder's name typed, Enter opens it: the dialog's upper part (its
     # folder and file list) shows it. Only that part has to settle: the
