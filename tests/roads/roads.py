@@ -292,8 +292,9 @@ def read(path):
         return f.read()
 
 
-# The caption Wine draws on its own windows (message boxes) while the window is
-# the active one: the one the keys go to, whichever window the X server gives them.
+# The caption Wine draws on its own windows (message boxes, system dialogs)
+# while the window is the active one: the one the keys go to, whichever window
+# the X server gives them.
 ACTIVE_CAPTION = 0x3296FA
 
 
@@ -419,10 +420,8 @@ def road_damaged_input(desk):
     press_tool(desk, w, 113, "the rectangle tool")
     desk.wait_focus(w, "the editor taking the keyboard")
     drawn = (w.x + 400, w.y + 260, 180, 140)
-    # Saved by ctrl+s right as the button lets go, as a quick user saves: the
-    # key is the program's next input after the drawing, taken before the
-    # save button (which follows the document when the program is idle) shows
-    # the picture changed.
+    # Saved by ctrl+s as the button lets go, as a quick user saves: the
+    # program takes the key before its idle time has shown the save button on.
     desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way",
               then=("key", "ctrl+s"))
     dismiss_message(desk, "message-disk-full")
@@ -749,11 +748,9 @@ def road_capture(desk):
     opened, menu = popup_box(desk, s, (w.x + 60, w.y + 110, 200, 300), "the outline colour menu")
     desk.click(w.x + 160, menu[1] + menu[3] - 12)
     # The item closes the menu and starts the picking: the follower, right
-    # of the pointer, shows in its swatch the colour under the pointer, from
-    # the screen as it was when the picking started. The click picks what the
-    # swatch shows, so it waits for the yellow there: the pick has begun, has
-    # taken the pointer's last move and read the quarter under it (a screen
-    # frozen before the menu went would show the menu there instead).
+    # of the pointer, shows in its swatch the colour under the pointer. The
+    # click picks what the swatch shows, so it waits for the yellow there: the
+    # pick has begun and has taken the pointer's last move.
     desk.wait_change(menu, opened, "the outline colour menu closing")
     desk.wait_steady(menu, "the outline colour menu closing")
     for nudge in range(3):
