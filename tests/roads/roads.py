@@ -729,10 +729,16 @@ def road_capture(desk):
     desk.click(x2, y2)
     w = main_window(desk, doc="New picture 1")
     canvas = canvas_rect(w)
-    found = []
-    s = desk.wait_until(lambda sh: found.append(find_block(sh, wanted, cw, ch, canvas)) or found[-1] is not None,
-                        "the new document showing the captured rectangle pixel for pixel")
-    at = found[-1]
+    # The frozen screen may still be up under the new title: it shows the
+    # rectangle where it was taken, the new document elsewhere.
+    def in_document(sh):
+        at = find_block(sh, wanted, cw, ch, canvas)
+        return at is not None and at != (x1, y1)
+    desk.wait_until(in_document, "the new document showing the captured rectangle pixel for pixel")
+    s = desk.wait_steady(canvas, "the new document")
+    at = find_block(s, wanted, cw, ch, canvas)
+    if at is None or at == (x1, y1):
+        raise RoadFailure(f"the new document does not show the captured rectangle: {at}")
     desk.shot("captured-into-a-new-document")
     print(f"         the {cw} x {ch} capture is shown at {at}")
 
