@@ -160,10 +160,16 @@ class Desk:
         try:
             self._start_display()
             self.prefix = os.path.join(self.tmp, "prefix")
-            # Linked, not copied: a second of work instead of 700 MB. Wine
-            # writes its registry through new files, so the build's prefix
-            # stays as it was.
+            # Linked, not copied: a second of work instead of 700 MB. But the
+            # registry's files are copied: the wineserver writes a file of
+            # several links in place, so a road would write the build's prefix
+            # and another road could copy it half written.
             subprocess.run(["cp", "-al", prefix, self.prefix], check=True)
+            for name in os.listdir(self.prefix):
+                if name.endswith(".reg"):
+                    path = os.path.join(self.prefix, name)
+                    os.unlink(path)
+                    shutil.copy2(os.path.join(prefix, name), path)
             # Only the prefix's own drives: a test that gives the build's prefix
             # another drive for a while (the gallery's drive E:) would otherwise
             # lend this road a folder that outlives it and other runs share.
