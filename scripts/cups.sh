@@ -8,7 +8,17 @@ lm_start_cups() {
   local dir=$1 queue=${2:-}
   LM_CUPS_PID=
   command -v cupsd >/dev/null || { lm_say "cupsd is not installed"; return 1; }
+  # cupsd runs the queue's filters as the user lp, who must reach the spool and
+  # the queue's files: in a checkout under a private folder (a home or a
+  # temporary folder of mode 0700) every job came out a blank page. The files
+  # live in a folder of their own under /tmp; DIR is a link to it.
+  if [[ -L $dir ]]; then rm -rf "$(readlink "$dir")"; fi
   rm -rf "$dir"
+  mkdir -p "$(dirname "$dir")"
+  local root
+  root=$(mktemp -d /tmp/lm-cups.XXXXXX)
+  ln -s "$root" "$dir"
+  dir=$root
   mkdir -p "$dir"/{ppd,spool/tmp,cache,state/certs,log}
   chmod 0755 "$dir" "$dir/ppd"
   chmod 0710 "$dir/spool"

@@ -35,21 +35,25 @@ timed() {  # timed NAME [ARGS...]: one timed run of the test command in the clon
   start=$(date +%s)
   # The cache's paths are taken relative to the clone, not to this tree (whose
   # CCACHE_BASEDIR and LM_BUILD common.sh exported).
+  # A failed run still gives its time, and the runs after it still run: a test
+  # that fails costs the next hour's figures otherwise.
+  local result=passed
   if ! (cd "$clone" && CCACHE_DIR=$work/ccache CCACHE_BASEDIR=$clone LM_BUILD=$clone/build \
         LM_DEPS_CACHE=$work/deps LM_JOBS=$ncpu taskset -c "$cpus" scripts/test.sh "$@" 2>&1 |
           stamp >"$work/$name.log"); then
-    tail -n 30 "$work/$name.log"
-    lm_say "$name run failed"
-    exit 1
+    result=FAILED
+    failed=1
+    grep -A 40 -E 'tests passed|FAILED:' "$work/$name.log" | head -n 60 >&2 || tail -n 30 "$work/$name.log" >&2
   fi
   end=$(date +%s)
-  lm_say "$name run: $(( (end - start) / 60 )) min $(( (end - start) % 60 )) s; $(tail -n 1 "$work/$name.log")"
+  lm_say "$name run $result: $(( (end - start) / 60 )) min $(( (end - start) % 60 )) s; $(tail -n 1 "$work/$name.log")"
   # When each step began, for where the time went.
   grep -E '^ *[0-9]+ \[lumatra\] (building [a-z0-9]+$|configuring|building the image|creating|Wine prefix 1)' "$work/$name.log" >&2 || true
   grep -E '^ *[0-9]+ (Total Test time|[0-9]+% tests passed)' "$work/$name.log" >&2 || true
   CCACHE_DIR=$work/ccache ccache -s | grep -E 'Hits|Misses|Cache size' >&2 || true
 }
 
+failed=0
 fresh_clone
 timed cold
 fresh_clone
@@ -57,3 +61,4 @@ timed warm
 # Code, not a comment: the cache would find a unit that differs by a comment alone.
 printf 'static_assert(true, "a change the compiler cache has not seen");\n' >>"$clone/src/document/ImageDraw_Shapes.cpp"
 LM_CONFIGS="host win64" timed one-source -R ImageDraw_Shapes
+exit "$failed"
