@@ -6,8 +6,10 @@
 // category move there, a deleted category remembered as shown is passed
 // over, the size slider shows its size in a balloon, a rubber band selects
 // the tiles it crosses and scrolls the grid when dragged past its edge (on
-// the skin clock), and the category menu makes, renames and deletes
-// categories.
+// the skin clock), the category menu makes, renames and deletes
+// categories, and only the tiles in view have windows: tiles scrolled into
+// view come with their thumbnails and take clicks, and a dragged tile
+// scrolled out of view keeps its drag.
 #include "DialogTest.h"
 
 #include <map>
