@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The gallery window over a gallery folder of 1,000 photos, under Wine on a
 # display of its own (bench/dialogs/bench_Gallery.cpp): the time from making
-# the window to the first screen of thumbnails and to every thumbnail; beside
+# the window to the first screen of thumbnails and to every thumbnail, with
+# the steps to the first screen (made, shown, painted) and the store's reads; beside
 # it vipsthumbnail making the same thumbnails of the same files on the host
 # (one process, the files named on its command line).
 #   scripts/bench-gallery.sh [repeats] [count]      (defaults 3 and 1000)

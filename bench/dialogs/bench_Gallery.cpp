@@ -5,13 +5,16 @@
 // Every "*.jpg" of SOURCEFOLDER is added to one category of a gallery folder
 // of the benchmark's own (not timed). Then, each repeat, the window is made
 // and shown over that folder: the time until every tile of the first screen
-// shows its thumbnail, and until every image's thumbnail is read.
+// shows its thumbnail, and until every image's thumbnail is read, and the
+// steps to the first screen: the window made (the catalogue read), shown
+// (the category's table read, its tiles made and laid out) and painted.
 // Then what Wine charges to open, read and close the gallery's files on one
 // thread, beside the native peer.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "Component/Raster32/win/Ras32_Image.h"
 #include "TestStartup.h"
 #include "WinTiming.h"
 #include "dialogs/GalleryStore.h"
@@ -85,13 +88,29 @@ int wmain(int argc, wchar_t** argv)
     }
     std::printf("gallery of %d images (thumbnail box 110 x 82), %d repeats\n", static_cast<int>(Count), Repeats);
 
-    std::vector<double> First, All;
-    Integer Screen = 0;
+    std::vector<double> Reads, Made, Shown, Painted, First, All;
+    Integer Screen = 0, Windows = 0;
     for (int R = 0; R < Repeats; ++R) {
+        // The store's reads alone, as the window makes them: the catalogue,
+        // then the table of the category shown.
+        {
+            const double ReadStart = NowMs();
+            TGalleryStore Store(Folder, WinGalleryPlatform());
+            Store.Open();
+            Store.ImageTable(Store.ShownCategory());
+            Reads.push_back(NowMs() - ReadStart);
+        }
         const double Start = NowMs();
         auto* Form = new TfrmImageGallery(nullptr, nullptr, nullptr, Folder, WinGalleryPlatform());
         Form->SetBounds(0, 0, 800, 560);
+        Made.push_back(NowMs() - Start);
         Form->Show();
+        Shown.push_back(NowMs() - Start);
+        // Its paint, before any thumbnail's hand-over is taken.
+        RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Painted.push_back(NowMs() - Start);
+        Windows = 0;
+        for (Integer I = 0; I < Form->TileCount(); ++I) Windows += Form->Tile(I)->HandleAllocated();
         Pump();
         TDataTable* T = Form->Table();
         if (!T) {
@@ -138,6 +157,17 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     const double ReadMs = NowMs() - ReadStart;
+    auto Median = [](std::vector<double> Ms) {
+        std::sort(Ms.begin(), Ms.end());
+        return Ms[Ms.size() / 2];
+    };
+    // The steps to the first screen, each from making the window.
+    std::printf("  window made (catalogue read, tree, workers)       median %8.1f ms\n", Median(Made));
+    std::printf("  shown (category's table read, tiles laid out)     median %8.1f ms\n", Median(Shown));
+    std::printf("  first paint (no thumbnail yet)                    median %8.1f ms\n", Median(Painted));
+    std::printf("  of it the store's catalogue and table read        median %8.1f ms (read apart)\n", Median(Reads));
+    std::printf("  tiles with a window at the first paint            %d of %d\n", static_cast<int>(Windows),
+                static_cast<int>(Count));
     std::sort(First.begin(), First.end());
     std::sort(All.begin(), All.end());
     std::printf("  first screen of thumbnails (%3d tiles)   median %8.1f ms   fastest %8.1f ms\n",

@@ -682,9 +682,10 @@ TPaintBox32* TfrmImageGallery::Tile(Integer Index) const
 
 Integer TfrmImageGallery::TileIndexOf(TObject* Sender) const
 {
-    for (Integer I = 0; I < TileCount(); ++I)
-        if (FImgBox[static_cast<size_t>(I)] == Sender) return I;
-    return -1;
+    // A tile's tag is its position.
+    auto* C = dynamic_cast<TControl*>(Sender);
+    const Integer I = C ? static_cast<Integer>(C->Tag()) : -1;
+    return Tile(I) == Sender ? I : -1;
 }
 
 void TfrmImageGallery::CreateTiles()
@@ -720,10 +721,7 @@ void TfrmImageGallery::AdjustThumbPosition()
 {
     EndRename();
     FColCount = GridColumns(pnlImage->Width() - ScrollBar1->Width(), 0, FGeo);
-    for (Integer I = 0; I < TileCount(); ++I) {
-        const TRect R = TileBounds(I, FColCount, FGeo, ScrollBar1->Position());
-        FImgBox[static_cast<size_t>(I)]->SetBounds(R.Left, R.Top, FGeo.ImageWidth, FGeo.ImageHeight);
-    }
+    for (Integer I = 0; I < TileCount(); ++I) PlaceTile(I);
 }
 
 void TfrmImageGallery::UpdateScrollRange(bool ResetPosition)
@@ -758,20 +756,32 @@ void TfrmImageGallery::RefreshThumb(Integer Index)
     DrawTile(Index);
 }
 
-void TfrmImageGallery::DrawTile(Integer Index, bool Painting)
+bool TfrmImageGallery::PlaceTile(Integer Index)
 {
     TPaintBox32* Box = Tile(Index);
-    if (!Box) return;
-    const bool Shown = FDT && Index < FDT->ItemCount();
-    Box->SetVisible(Shown);
-    if (!Shown) return;
+    if (!Box) return false;
     const TRect Place = TileBounds(Index, FColCount, FGeo, ScrollBar1->Position());
+    // Only the tiles in view show: a tile out of view needs no window until
+    // it comes into view (a category of a thousand photos would otherwise
+    // make and place a thousand windows before its first screen), and keeps
+    // its place until then. A dragged tile scrolled away keeps the mouse.
+    const bool Shown = FDT && Index < FDT->ItemCount() && Place.Bottom > 0 && Place.Top < boxScroll->Height();
+    if (!Shown) {
+        Box->SetVisible(false);
+        return false;
+    }
     Box->SetBounds(Place.Left, Place.Top, FGeo.ImageWidth, FGeo.ImageHeight);
-    // A tile out of view is drawn by its paint when it comes into view; its
-    // old drawing is dropped (a gallery of a thousand photos would otherwise
-    // draw every tile on opening and again for each thumbnail read).
-    if (!Painting && (Place.Bottom <= 0 || Place.Top >= boxScroll->Height())) {
-        if (Box->BufferValid()) Box->Invalidate();
+    Box->SetVisible(true);
+    return true;
+}
+
+void TfrmImageGallery::DrawTile(Integer Index, bool Painting)
+{
+    if (!PlaceTile(Index)) return;
+    TPaintBox32* Box = Tile(Index);
+    // The tile's paint draws it (once, however often it changed before).
+    if (!Painting) {
+        Box->Invalidate();
         return;
     }
     TBitmap32& B = *Box->Buffer();
@@ -801,7 +811,6 @@ void TfrmImageGallery::DrawTile(Integer Index, bool Painting)
         const bool Narrow = B.TextWidth(Name) < FGeo.ImageWidth;
         B.TextoutW(CR, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (Narrow ? DT_CENTER : DT_LEFT), Name);
     }
-    Box->Invalidate();
 }
 
 TBitmap32* TfrmImageGallery::ThumbShadow(Integer TW, Integer TH)

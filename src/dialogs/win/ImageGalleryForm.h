@@ -148,8 +148,11 @@ private:
     void StartDragTimer();
     void CreateTiles();
     Integer TileIndexOf(TObject* Sender) const;
-    // Places tile Index and draws it, or (out of view) leaves the drawing to
-    // its paint; Painting draws it all the same.
+    // Places tile Index and shows it when it is in view, else hides it:
+    // whether it shows.
+    bool PlaceTile(Integer Index);
+    // Places tile Index and has its paint draw it; Painting (from its paint)
+    // draws it.
     void DrawTile(Integer Index, bool Painting = false);
     // The shadow under a thumbnail TW x TH (kept per size).
     TBitmap32* ThumbShadow(Integer TW, Integer TH);

@@ -6,8 +6,10 @@
 // category move there, a deleted category remembered as shown is passed
 // over, the size slider shows its size in a balloon, a rubber band selects
 // the tiles it crosses and scrolls the grid when dragged past its edge (on
-// the skin clock), and the category menu makes, renames and deletes
-// categories.
+// the skin clock), the category menu makes, renames and deletes
+// categories, and only the tiles in view have windows: tiles scrolled into
+// view come with their thumbnails and take clicks, and a dragged tile
+// scrolled out of view keeps its drag.
 #include "DialogTest.h"
 
 #include <map>
@@ -760,4 +762,108 @@ TEST_F(GalleryTest, TheTilesInViewGetTheirThumbnailsFirst)
         },
         20000));
     EXPECT_FALSE(Early);
+}
+
+// Only the tiles in view have windows: those scrolled into view by the bar's
+// thumb come with their thumbnails and take clicks, those scrolled out hide.
+TEST_F(GalleryTest, TilesScrolledIntoViewComeWithTheirThumbnailsAndTakeInput)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(26), true);
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+    TDataTable* T = Form->Table();
+    TsfSkinScrollBar* Bar = Form->ScrollBar1;
+    auto InView = [&] {
+        return TilesInView(T->ItemCount(), Form->ColCount(), Form->Geometry(), Bar->Position(),
+                           Form->boxScroll->Height());
+    };
+    // Checks that the tiles of the view show, and no other tile.
+    auto OnlyViewShown = [&](const char* Where) {
+        const std::pair<Integer, Integer> View = InView();
+        for (Integer I = 0; I < T->ItemCount(); ++I) {
+            const bool In = I >= View.first && I < View.second;
+            EXPECT_EQ(Form->Tile(I)->Visible(), In) << Where << " " << I;
+            if (In) EXPECT_TRUE(Form->Tile(I)->HandleAllocated()) << Where << " " << I;
+        }
+    };
+    ASSERT_EQ(Bar->Position(), 0);
+    ASSERT_LT(InView().second, T->ItemCount());
+    OnlyViewShown("at the top");
+    // Never shown, the last tiles have no window yet.
+    EXPECT_FALSE(Form->Tile(T->ItemCount() - 1)->HandleAllocated());
+
+    // The bar's thumb dragged past its end scrolls to the last row.
+    const TRect Thumb = Bar->Core().ThumbRect();
+    const TPoint Grip = Bar->ClientToScreen(Point((Thumb.Left + Thumb.Right) / 2, (Thumb.Top + Thumb.Bottom) / 2));
+    SendPointer(Grip);
+    LeftButton(true);
+    Pump();
+    SendPointer(Point(Grip.X, Grip.Y + 20));
+    SendPointer(Point(Grip.X, Bar->ClientToScreen(Point(0, Bar->Height())).Y + 40));
+    LeftButton(false);
+    const Integer Last = Bar->Max() + 1 - Bar->PageSize();
+    ASSERT_TRUE(PumpUntil([&] { return Bar->Position() == Last; })) << Bar->Position() << " " << Last;
+    Pump();
+    ASSERT_GT(InView().first, 0);
+    OnlyViewShown("at the end");
+    // Each tile of the view shows its own file's thumbnail (the files were
+    // added a first, so row I holds file 25 - I).
+    const std::pair<Integer, Integer> View = InView();
+    for (Integer I = View.first; I < View.second; ++I) {
+        const TPoint O = ThumbOrigin(40, 30, Form->Geometry());
+        const TPoint P = TileAt(I, O.X + 20, O.Y + 15);
+        if (P.Y >= Form->boxScroll->ClientToScreen(Point(0, Form->boxScroll->Height())).Y) continue;
+        const TColor32 Want = Colours[(25 - I) % 6];
+        const COLORREF Expect = RGB((Want >> 16) & 0xFF, (Want >> 8) & 0xFF, Want & 0xFF);
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(P.X, P.Y) == Expect; }, 5000)) << I;
+    }
+    // The tiles that came into view take the pointer: a click, a ctrl+click.
+    const Integer A = T->ItemCount() - 1, B = T->ItemCount() - 2;
+    ClickTile(A);
+    EXPECT_EQ(SelectedRows(T), (std::vector<Integer>{A}));
+    EXPECT_EQ(T->RowIndex(), A);
+    EXPECT_EQ(Form->lblMsg->Caption().substr(0, T->GetItem(A)->GetItem(icFile)->Text().size()),
+              UpperCase(T->GetItem(A)->GetItem(icFile)->Text()));
+    ClickTile(B, VK_CONTROL);
+    EXPECT_EQ(SelectedRows(T), (std::vector<Integer>{B, A}));
+}
+
+// A tile dragged past the grid's edge keeps its drag while the grid scrolls
+// it out of view and hides it, and lands where it is dropped.
+TEST_F(GalleryTest, ATileDraggedPastTheEdgeKeepsItsDragWhileItScrollsAway)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(20), true);
+    Form->SetThumbSize(200);
+    Pump();
+    ASSERT_EQ(Form->ColCount(), 2);
+    TsfSkinScrollBar* Bar = Form->ScrollBar1;
+    std::vector<String> Order;
+    for (Integer I = 0; I < Form->Table()->ItemCount(); ++I)
+        Order.push_back(Form->Table()->GetItem(I)->GetItem(icName)->Text());
+    SendPointer(TileAt(0, 30, 30));
+    LeftButton(true);
+    ASSERT_TRUE(PumpUntil([&] { return Form->Tile(0)->Dragging(); }));
+    SendPointer(TileAt(0, 40, 40));
+    ASSERT_TRUE(PumpUntil([&] { return Form->DragTimerRunning(); }));
+    // Below the grid it scrolls a small step every 200 ms, past the dragged tile.
+    SendPointer(BoxAt(60, Form->boxScroll->Height() + 8));
+    Integer Ticks = 0;
+    while (Bar->Position() < Form->Geometry().ImageHeight + 12 && Ticks++ < 20) Clock.Clock.Advance(200);
+    ASSERT_GE(Bar->Position(), Form->Geometry().ImageHeight + 12);
+    EXPECT_FALSE(Form->Tile(0)->Visible());
+    EXPECT_TRUE(Form->Tile(0)->Dragging());
+    // Dropped on the left half of the first whole tile in view.
+    const Integer To = (Bar->Position() / Form->Geometry().DisplayHeight + 1) * 2;
+    SendPointer(TileAt(To, 30, 30));
+    SendPointer(TileAt(To, 10, 30));
+    ASSERT_TRUE(PumpUntil([&] { return Form->pnlMove->Visible(); }));
+    LeftButton(false);
+    ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
+    Order.insert(Order.begin() + To, Order.front());
+    Order.erase(Order.begin());
+    String Want;
+    for (const String& N : Order) Want += N + u" ";
+    EXPECT_EQ(Names(), Want);
+    EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{To - 1}));
 }
