@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -133,6 +134,43 @@ protected:
     }
 };
 
+// The whole screen read before a capture. This program holds the desktop, but
+// test programs that share the display may show a window anywhere meanwhile:
+// a capture is compared with the screen where the screen held still from
+// before the capture to after it (at least a quarter of it).
+class TStillScreen {
+public:
+    TStillScreen() : FWhole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
+    {
+        EXPECT_TRUE(guitest::WaitForScreen(FWhole));
+        FBefore = guitest::ReadScreen(FWhole);
+    }
+    const TRect& Whole() const { return FWhole; }
+    // Pixels where the capture (0x00RRGGBB at x, y) differs from the screen
+    // that held still; Shown, when given, is the screen after the capture.
+    template <class Captured>
+    int Differ(Captured&& At, const std::function<DWORD(int, int)>& Shown = {})
+    {
+        const auto After = guitest::ReadScreen(FWhole);
+        int Differ = 0, Moved = 0;
+        for (int y = 0; y < FWhole.Height(); ++y)
+            for (int x = 0; x < FWhole.Width(); ++x) {
+                const DWORD Still = FBefore->Pixel(x, y);
+                if (After->Pixel(x, y) != Still) {
+                    ++Moved;
+                    continue;
+                }
+                Differ += (At(x, y) & 0xFFFFFF) != (Shown ? Shown(x, y) : Still);
+            }
+        EXPECT_LT(Moved, FWhole.Width() * FWhole.Height() * 3 / 4) << "other programs drew over most of the screen";
+        return Differ;
+    }
+
+private:
+    TRect FWhole;
+    std::unique_ptr<guitest::TDib> FBefore;
+};
+
 TEST_F(CaptureCommands, MenuHotkeyCountsDownThenSaysNoMenuAndBringsTheEditorBack)
 {
     guitest::TMessageBoxCatcher Boxes;
@@ -190,36 +228,29 @@ TEST_F(CaptureCommands, FullScreenToTheClipboardEqualsTheScreenReadBack)
 {
     Settings().GetItem(4)->SetValue(coClipboard);
     Form->Hide();
-    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    ASSERT_TRUE(guitest::WaitForScreen(Whole));
+    TStillScreen Screen;
     Capture().muTrayCaptureFullScreen->Click();
     // An editor hidden before stays hidden with this output.
     EXPECT_FALSE(Form->Visible());
-    const auto Shot = guitest::ReadScreen(Whole);
     const auto Got = ClipboardBitmap();
-    ASSERT_EQ(Got->Width(), Whole.Width());
-    ASSERT_EQ(Got->Height(), Whole.Height());
-    int Differ = 0;
-    for (int y = 0; y < Whole.Height(); ++y) {
-        const auto* Row = static_cast<const DWORD*>(Got->ScanLine(y));
-        for (int x = 0; x < Whole.Width(); ++x) Differ += (Row[x] & 0xFFFFFF) != Shot->Pixel(x, y);
-    }
-    EXPECT_EQ(Differ, 0);
+    ASSERT_EQ(Got->Width(), Screen.Whole().Width());
+    ASSERT_EQ(Got->Height(), Screen.Whole().Height());
+    EXPECT_EQ(Screen.Differ([&](int x, int y) { return static_cast<const DWORD*>(Got->ScanLine(y))[x]; }), 0);
 }
 
 TEST_F(CaptureCommands, FullScreenCaptureEqualsTheDisplayTheXServerHolds)
 {
     Settings().GetItem(4)->SetValue(coClipboard);
     Form->Hide();
-    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    ASSERT_TRUE(guitest::WaitForScreen(Whole));
+    TStillScreen Screen;
+    const TRect& Whole = Screen.Whole();
     Capture().muTrayCaptureFullScreen->Click();
     const auto Got = ClipboardBitmap();
     ASSERT_EQ(Got->Width(), Whole.Width());
     ASSERT_EQ(Got->Height(), Whole.Height());
     // The platform may hand its window pictures to the X server late: read
     // the display again until it has them (a few times at most).
-    int Differ = -1, FirstX = -1, FirstY = -1;
+    int Differ = -1;
     for (int Read = 0; Read < 10 && Differ != 0; ++Read) {
         guitest::Pump();
         int W = 0, H = 0;
@@ -227,14 +258,10 @@ TEST_F(CaptureCommands, FullScreenCaptureEqualsTheDisplayTheXServerHolds)
         ASSERT_FALSE(Shown.empty()) << "the display could not be read with /usr/bin/import (ImageMagick)";
         ASSERT_EQ(W, Whole.Width());
         ASSERT_EQ(H, Whole.Height());
-        Differ = 0;
-        for (int y = 0; y < H; ++y) {
-            const auto* Row = static_cast<const DWORD*>(Got->ScanLine(y));
-            for (int x = 0; x < W; ++x)
-                if ((Row[x] & 0xFFFFFF) != Shown[size_t(y) * W + x] && Differ++ == 0) FirstX = x, FirstY = y;
-        }
+        Differ = Screen.Differ([&](int x, int y) { return static_cast<const DWORD*>(Got->ScanLine(y))[x]; },
+                               [&](int x, int y) { return Shown[size_t(y) * W + x]; });
     }
-    EXPECT_EQ(Differ, 0) << "first at " << FirstX << "," << FirstY;
+    EXPECT_EQ(Differ, 0);
 }
 
 TEST_F(CaptureCommands, PasteOutputAddsOneCentredObjectAsOneUndoStep)
@@ -319,13 +346,11 @@ TEST_F(CaptureCommands, ACaptureInANewDocumentIsModifiedAndTheExitAsksFirst)
 // clipboard show the screen's colours, not a blank of clear pixels.
 TEST_F(CaptureCommands, CapturedPicturesAreTheScreensOpaqueColours)
 {
-    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     for (const Integer Output : {coEditor, coClipboard}) {
         SCOPED_TRACE(Output);
         Settings().GetItem(4)->SetValue(Output);
         Form->Hide();
-        ASSERT_TRUE(guitest::WaitForScreen(Whole));
-        const auto Shot = guitest::ReadScreen(Whole);
+        TStillScreen Screen;
         Capture().muTrayCaptureFullScreen->Click();
         TBitmap32 Pasted;
         TCustomBitmap32* Got = Doc()->SrcBmp();
@@ -333,12 +358,13 @@ TEST_F(CaptureCommands, CapturedPicturesAreTheScreensOpaqueColours)
             Pasted.Assign(Clipboard());
             Got = &Pasted;
         }
-        ASSERT_EQ(Got->Width(), Whole.Width());
-        ASSERT_EQ(Got->Height(), Whole.Height());
-        int Differ = 0;
-        for (int y = 0; y < Whole.Height(); ++y)
-            for (int x = 0; x < Whole.Width(); ++x) Differ += Got->Pixel(x, y) != (0xFF000000u | Shot->Pixel(x, y));
-        EXPECT_EQ(Differ, 0);
+        ASSERT_EQ(Got->Width(), Screen.Whole().Width());
+        ASSERT_EQ(Got->Height(), Screen.Whole().Height());
+        int Clear = 0;
+        for (int y = 0; y < Got->Height(); ++y)
+            for (int x = 0; x < Got->Width(); ++x) Clear += Got->Pixel(x, y) >> 24 != 0xFF;
+        EXPECT_EQ(Clear, 0);
+        EXPECT_EQ(Screen.Differ([&](int x, int y) { return Got->Pixel(x, y); }), 0);
     }
 }
 
@@ -367,16 +393,12 @@ protected:
             Rows.emplace_back(T->GetItem(I)->GetItem(Gallery::icFile)->Text(), T->GetItem(I)->GetItem(Gallery::icName)->Text());
         return Rows;
     }
-    // Pixels of the stored picture that differ from the screen read back.
-    int DifferFromScreen(const String& File, const TRect& Whole)
+    // Pixels of the stored picture that differ from the screen that held still.
+    static int DifferFromScreen(const String& File, TStillScreen& Screen)
     {
-        const auto Shot = guitest::ReadScreen(Whole);
         const auto Got = Gallery::WinGalleryPlatform().DecodeImage(File);
-        if (!Got || Got->Width() != Whole.Width() || Got->Height() != Whole.Height()) return -1;
-        int Differ = 0;
-        for (int y = 0; y < Whole.Height(); ++y)
-            for (int x = 0; x < Whole.Width(); ++x) Differ += (Got->Pixel(x, y) & 0xFFFFFF) != Shot->Pixel(x, y);
-        return Differ;
+        if (!Got || Got->Width() != Screen.Whole().Width() || Got->Height() != Screen.Whole().Height()) return -1;
+        return Screen.Differ([&](int x, int y) { return Got->Pixel(x, y); });
     }
 };
 
@@ -398,8 +420,7 @@ TEST_F(CaptureToGallery, GalleryOutputStoresTheScreenAtTheTopOfTheShownCategory)
     Settings().GetItem(4)->SetValue(coGallery);
     Settings().GetItem(1)->SetValue(1);  // PNG: the stored pixels are the captured ones
     Form->Hide();
-    const TRect Whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    ASSERT_TRUE(guitest::WaitForScreen(Whole));
+    TStillScreen Screen;
     Capture().muTrayCaptureFullScreen->Click();
     // Stored only: the editor does not come back for it.
     EXPECT_FALSE(Form->Visible());
@@ -407,7 +428,7 @@ TEST_F(CaptureToGallery, GalleryOutputStoresTheScreenAtTheTopOfTheShownCategory)
     ASSERT_EQ(Rows.size(), Before + 1);
     EXPECT_EQ(ExtractFileExt(Rows[0].first), u".png");
     EXPECT_TRUE(LooksLikeCaptureTime(Rows[0].second)) << UTF8Encode(Rows[0].second);
-    EXPECT_EQ(DifferFromScreen(Folder + u"Files\\" + Rows[0].first, Whole), 0);
+    EXPECT_EQ(DifferFromScreen(Folder + u"Files\\" + Rows[0].first, Screen), 0);
     // A second capture goes above the first.
     Capture().muTrayCaptureFullScreen->Click();
     const auto Again = StoredRows();
