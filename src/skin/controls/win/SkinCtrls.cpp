@@ -521,11 +521,8 @@ void TsfSkinCustomControl::SetControlRegion()
         break;
     }
     // The system owns the region from here on, and frees the one it replaces.
-    // A window not shown yet (one just made) has nothing on the screen to
-    // redraw: its show paints it whole.
     FRgn = rgn.Handle();
-    const bool Shown = (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
-    SetWindowRgn(Handle(), rgn.Release(), Shown);
+    SetWindowRgn(Handle(), rgn.Release(), TRUE);
 }
 
 void TsfSkinCustomControl::Paint()
