@@ -105,8 +105,8 @@ protected:
     virtual Integer GetImageIndex(Integer TabIndex);
     // Puts the tab list into the window again (after a change of tabs or images).
     void UpdateTabImages();
-    // The window style bits the properties ask for.
-    void ApplyItemSize();
+    // Hands the window the tab size the properties ask for, then lays out again.
+    virtual void ApplyItemSize();
     // Whether the tabs are a page control's (their objects are its sheets).
     virtual bool TabsArePages() const { return false; }
 

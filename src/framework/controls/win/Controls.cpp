@@ -1577,6 +1577,25 @@ void TWinControl::CreateHandle()
     CreateChildHandles(this);
 }
 
+bool TWinControl::GoUnseen()
+{
+    // Under a parent already unseen (going with its own children) nothing
+    // shows: marking costs two trips to the window server for nothing.
+    if (!FHandle || (FParent && FParent->FHandle && !(GetWindowLongPtrW(FParent->FHandle, GWL_STYLE) & WS_VISIBLE)))
+        return false;
+    const bool quiet = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) &&
+                       std::any_of(FControls.begin(), FControls.end(), [](TControl* c) {
+                           return c->FIsWinControl && static_cast<TWinControl*>(c)->FHandle;
+                       });
+    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, FALSE, 0);
+    return quiet;
+}
+
+void TWinControl::ShowAgain()
+{
+    if (FHandle) DefWindowProcW(FHandle, WM_SETREDRAW, TRUE, 0);
+}
+
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
@@ -1584,14 +1603,10 @@ void TWinControl::DestroyHandle()
     // them: each hidden in a shown window would have it repaint under it. The
     // window is marked shown again before it goes, so that its own hide hands
     // the activation on as before.
-    const bool quiet = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) &&
-                       std::any_of(FControls.begin(), FControls.end(), [](TControl* c) {
-                           return c->FIsWinControl && static_cast<TWinControl*>(c)->FHandle;
-                       });
-    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, FALSE, 0);
+    const bool quiet = GoUnseen();
     for (TControl* c : FControls)
         if (c->FIsWinControl) static_cast<TWinControl*>(c)->DestroyHandle();
-    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, TRUE, 0);
+    if (quiet) ShowAgain();
     DestroyWnd();
     FShowing = false;
 }

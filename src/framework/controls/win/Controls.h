@@ -741,6 +741,12 @@ protected:
     virtual void DestroyWindowHandle();
     virtual void CreateHandle();
     virtual void DestroyHandle();
+    // Before the children's windows go with this one's: marks the window
+    // unseen when it shows and some child has a window, so that the parent
+    // does not repaint under each of them. True when it did; the caller marks
+    // it shown again (ShowAgain) before its own window goes.
+    bool GoUnseen();
+    void ShowAgain();
     // Shows or hides the window as Visible and the parents say.
     void UpdateControlState();
     virtual void UpdateShowing();

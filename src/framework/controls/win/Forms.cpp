@@ -371,7 +371,11 @@ void TCustomForm::BeforeDestruction()
 TCustomForm::~TCustomForm()
 {
     BeforeDestruction();
+    // The controls it owns go one by one before its window does: unseen, the
+    // form does not work out a repaint under each of them.
+    const bool quiet = GoUnseen();
     DestroyComponents();
+    if (quiet) ShowAgain();
 }
 
 void TCustomForm::Loaded()

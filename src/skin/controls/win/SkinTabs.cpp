@@ -187,9 +187,20 @@ template <class TBase>
 void TsfSkinTabsCommon<TBase>::CreateWnd()
 {
     FCaptionMarginSent = -1;  // a new window starts with the platform's own
+    FChildMade = false;
+    // The platform's own size came with the window: the skin's tab height
+    // goes in as the tabs' size is applied (ApplyItemSize).
     TBase::CreateWnd();
-    // The platform's own size came with the window: the skin's tab height goes back in.
+}
+
+template <class TBase>
+void TsfSkinTabsCommon<TBase>::ApplyItemSize()
+{
+    // The skin's tab size, not the properties' alone: the platform lays its
+    // row out for one size instead of two.
+    if (!this->HandleAllocated()) return;
     UpDateTabs();
+    this->Invalidate();
 }
 
 template <class TBase>
@@ -361,6 +372,7 @@ void TsfSkinTabsCommon<TBase>::WndProc(TMessage& Message)
     // that fits would make it build scroll arrows, only for
     // UpdateTabsScroller to destroy them.
     if (Message.Msg == TCM_INSERTITEMW) SetCaptionRoom();
+    if (Message.Msg == WM_PARENTNOTIFY && LOWORD(Message.WParam) == WM_CREATE) FChildMade = true;
     TBase::WndProc(Message);
     switch (Message.Msg) {
     case TCM_ADJUSTRECT: {
@@ -814,8 +826,13 @@ template <class TBase>
 void TsfSkinTabsCommon<TBase>::UpdateTabsScroller()
 {
     if (!this->HandleAllocated()) return;
-    // The platform's own arrows never show: the skinned scroller takes their place.
-    while (HWND Native = FindWindowExW(this->Handle(), nullptr, UPDOWN_CLASSW, nullptr)) DestroyWindow(Native);
+    // The platform's own arrows never show: the skinned scroller takes their
+    // place. Looked for only after a child window was made (each look is a
+    // trip to the window server).
+    if (FChildMade) {
+        FChildMade = false;
+        while (HWND Native = FindWindowExW(this->Handle(), nullptr, UPDOWN_CLASSW, nullptr)) DestroyWindow(Native);
+    }
     // A row that fits the control whole, unscrolled, needs no scroller, even
     // where the scroller now shown would cover its last tab.
     const bool Fits = TabsScrollMax(ItemRects(), this->Width() - 3) == 0;

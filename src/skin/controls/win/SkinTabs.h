@@ -151,6 +151,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
     void CreateWnd() override;
+    void ApplyItemSize() override;
     Integer GetImageIndex(Integer TabIndex) override;
     void Dispatch(TMessage& Message) override;
     bool Designing() const { return (this->ComponentState() & csDesigning) != 0; }
@@ -192,6 +193,9 @@ protected:
     Integer FDefaultItemHeight = 20;
     // The caption margin the window has, -1 before SetCaptionRoom sent one.
     Integer FCaptionMarginSent = -1;
+    // A child window was made since the platform's arrows were last looked
+    // for: only then can it have made them.
+    bool FChildMade = false;
     bool FromWMPaint = false;
     TsfTabTracker FTracker;
 };

@@ -278,6 +278,29 @@ TEST_F(Forms, ScreenListsTheFormsInCreationOrderAndFollowsTheActiveOne)
     c->OnActivate = nullptr;
 }
 
+TEST_F(Forms, AFormGoingWithItsWindowedControlsHandsTheActivationOnAndUncoversTheFormUnder)
+{
+    // The controls' windows go unseen before the form's own: the form must
+    // still go as a shown window, handing the activation on.
+    TForm* under = NewForm(50, 50, 300, 200);
+    under->SetColor(clRed);
+    ShowAndWait(under);
+    TForm* over = NewForm(80, 80, 200, 120);
+    auto* panel = new TPanel(over);
+    panel->SetParent(over);
+    panel->SetBounds(10, 10, 150, 80);
+    auto* inner = new TPanel(over);  // the form's, inside the panel
+    inner->SetParent(panel);
+    inner->SetBounds(5, 5, 60, 40);
+    ShowAndWait(over);
+    ASSERT_TRUE(PumpUntil([&] { return Screen->ActiveCustomForm() == over; }));
+    const TPoint spot = over->ClientToScreen(Point(40, 30));
+    Forget(over);
+    delete over;
+    EXPECT_TRUE(PumpUntil([&] { return Screen->ActiveCustomForm() == under; }));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(spot.X, spot.Y) == RGB(255, 0, 0); }));
+}
+
 TEST_F(Forms, PositionPlacesTheFormWhenItIsShown)
 {
     TForm* main = MakeMainForm();
