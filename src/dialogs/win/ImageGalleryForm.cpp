@@ -26,6 +26,7 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/Graphics.h"
 #include "skin/controls/SkinClock.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -154,6 +155,20 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
     }
     OnShow = [this](TObject* S) { FormShow(S); };
     OnResize = [this](TObject* S) { FormResize(S); };
+    // The wheel reaches the form from the control under the pointer, whatever
+    // has the focus: it steps the grid, except over the category panel, whose
+    // tree scrolls itself when left unhandled.
+    auto WheelStep = [this](bool Down, const TPoint& MousePos, bool& Handled) {
+        RECT Panel;
+        if (GetWindowRect(pnlType->Handle(), &Panel) && PtInRect(&Panel, POINT{MousePos.X, MousePos.Y})) return;
+        ScrollBarWheelStep(ScrollBar1, Down, Handled, MousePos);
+    };
+    OnMouseWheelDown = [WheelStep](TObject*, TShiftState, const TPoint& P, bool& Handled) {
+        WheelStep(true, P, Handled);
+    };
+    OnMouseWheelUp = [WheelStep](TObject*, TShiftState, const TPoint& P, bool& Handled) {
+        WheelStep(false, P, Handled);
+    };
     OnClose = [this](TObject*, TCloseAction& A) {
         Hint1->HideHint();
         A = caHide;
@@ -488,12 +503,6 @@ void TfrmImageGallery::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_GALLERY_DOIMAGE) {
         WMDoImage(Message.WParam);
-        return;
-    }
-    if (Message.Msg == WM_MOUSEWHEEL) {
-        const Integer Delta = static_cast<SHORT>(HIWORD(Message.WParam));
-        const Integer Step = ScrollBar1->SmallChange();
-        ScrollBar1->SetPosition(ScrollBar1->Position() + (Delta > 0 ? -Step : Step));
         return;
     }
     TForm::WndProc(Message);

@@ -7,9 +7,10 @@
 // over, the size slider shows its size in a balloon, a rubber band selects
 // the tiles it crosses and scrolls the grid when dragged past its edge (on
 // the skin clock), the category menu makes, renames and deletes
-// categories, and only the tiles in view have windows: tiles scrolled into
+// categories, only the tiles in view have windows: tiles scrolled into
 // view come with their thumbnails and take clicks, and a dragged tile
-// scrolled out of view keeps its drag.
+// scrolled out of view keeps its drag, and the wheel over the tiles scrolls
+// the grid whatever has the focus.
 #include "DialogTest.h"
 
 #include <map>
@@ -56,6 +57,16 @@ void TypeKey(WORD Vk, bool Down)
     In.ki.dwFlags = Down ? 0 : KEYEVENTF_KEYUP;
     SendInput(1, &In, sizeof(INPUT));
     Pump();
+}
+
+// A notch of the wheel where the pointer is, through SendInput.
+void Wheel(Integer Delta)
+{
+    INPUT In = {};
+    In.type = INPUT_MOUSE;
+    In.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    In.mi.mouseData = DWORD(Delta);
+    SendInput(1, &In, sizeof(INPUT));
 }
 
 class TServices : public TMainWindowServices {
@@ -866,4 +877,71 @@ TEST_F(GalleryTest, ATileDraggedPastTheEdgeKeepsItsDragWhileItScrollsAway)
     for (const String& N : Order) Want += N + u" ";
     EXPECT_EQ(Names(), Want);
     EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{To - 1}));
+}
+
+// A notch of the wheel over the tiles steps the grid by the bar's small
+// change whatever has the focus; over a tree longer than its view the tree
+// scrolls and the grid stays. Wine gives a notch to the window under the
+// pointer; Windows gives it to the focus, as the posted notches do.
+TEST_F(GalleryTest, TheWheelOverTheTilesScrollsTheGridWhateverHasTheFocus)
+{
+    Open();
+    // Categories enough that the tree scrolls; each new one is opened.
+    TTreeNode* First = Form->tvType->Items()->GetFirstNode();
+    while (Form->tvType->ClientHeight() / TreeView_GetItemHeight(Form->tvType->Handle()) + 4 >
+           Form->tvType->Items()->Count())
+        Form->tvType->CreateNode(First, u"c" + IntToStr(Form->tvType->Items()->Count()), true, 0, 0);
+    Form->CreateFromImageFiles(MakeFiles(26), true);
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+    TsfSkinScrollBar* Bar = Form->ScrollBar1;
+    const Integer Step = Bar->SmallChange();
+    ASSERT_EQ(Step, Form->Geometry().DisplayHeight / 2);
+    const HWND Tree = Form->tvType->Handle();
+    // The tile of the second row's first column, where the screen shows it.
+    auto TileTop = [&] {
+        RECT R;
+        GetWindowRect(Form->Tile(Form->ColCount())->Handle(), &R);
+        return Integer(R.top) - Form->boxScroll->ClientToScreen(Point(0, 0)).Y;
+    };
+    const Integer Top = TileTop();
+    struct {
+        const char* Focus;
+        std::function<void()> Take;
+        HWND Focused;
+    } Cases[] = {
+        {"the tree", [&] { ClickNode(Form->TypeIndex()); }, Tree},
+        {"a tile", [&] { ClickTile(0); }, Form->boxScroll->Handle()},
+        {"the slider", [&] { Form->sliderImageSize->SetFocus(); }, Form->sliderImageSize->Handle()},
+        {"the form", [&] { ::SetFocus(Form->Handle()); }, Form->Handle()},
+    };
+    for (const bool ToFocus : {false, true})
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(std::string(C.Focus) + (ToFocus ? ", posted to the focus" : ""));
+            auto Notch = [&](Integer Delta) {
+                if (!ToFocus) return Wheel(Delta);
+                POINT P;
+                GetCursorPos(&P);
+                PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(Delta)), Pos(P.x, P.y));
+            };
+            Bar->SetPosition(0);
+            C.Take();
+            ASSERT_TRUE(PumpUntil([&] { return GetFocus() == C.Focused; }));
+            ASSERT_EQ(Bar->Position(), 0);
+            SendPointer(BoxAt(Form->boxScroll->Width() / 2, Form->boxScroll->Height() / 2));
+            for (Integer Delta : {-WHEEL_DELTA, -WHEEL_DELTA, WHEEL_DELTA}) {
+                const Integer Want = Bar->Position() + (Delta < 0 ? Step : -Step);
+                Notch(Delta);
+                EXPECT_TRUE(PumpUntil([&] { return Bar->Position() == Want && TileTop() == Top - Want; }))
+                    << Bar->Position() << " " << Want << " " << TileTop();
+            }
+            // Over the tree the tree scrolls, not the grid.
+            const Integer Grid = Bar->Position();
+            TreeView_SelectSetFirstVisible(Tree, TreeView_GetRoot(Tree));
+            Pump();
+            const HTREEITEM Shown = TreeView_GetFirstVisible(Tree);
+            SendPointer(Form->tvType->ClientToScreen(Point(40, Form->tvType->ClientHeight() / 2)));
+            Notch(-WHEEL_DELTA);
+            EXPECT_TRUE(PumpUntil([&] { return TreeView_GetFirstVisible(Tree) != Shown; }));
+            EXPECT_EQ(Bar->Position(), Grid);
+        }
 }
