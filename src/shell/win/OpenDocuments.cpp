@@ -18,6 +18,7 @@
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "framework/runtime/StepTimes.h"
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
@@ -126,6 +127,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 {
     std::unique_ptr<TBitmap> Given(Bitmap);
     if (!FFileName.empty() && FFileName == FileName) return false;
+    const TTimedStep Step("LoadDocument");
     const TNewPictureSettings Config = NewPicture();
 
     // A document kept since it was switched away from comes back as it was
@@ -171,6 +173,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         // its bytes are decoded and then kept by the document.
         TReadPicture Read;
         if (!TakePictureReadAhead(FileName, Read)) Read = ReadPicture(FileName);
+        MarkStep("picture read");
         Bytes = std::move(Read.Bytes);
         Decoded = std::move(Read.Picture);
         HasAlpha = Read.HasAlpha;
@@ -250,6 +253,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         Prompts().ShowMessage(E.Message());
         return false;
     }
+    MarkStep("document built");
     Decoded.reset();
     Clip.reset();
     Pasted.reset();
@@ -288,9 +292,10 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     if (Built) {
         D.SetActionDT(Row.Data5().As<TDataTable>());
         D.UndoHistory().SetUndoDT(Row.Data4().As<TDataTable>());
-        if (D.UndoHistory().UndoCount() < 2)
+        if (D.UndoHistory().UndoCount() < 2) {
+            const TTimedStep Undo("first undo state");
             D.UndoHistory().SaveUndoFirst();
-        else {
+        } else {
             D.UndoHistory().SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
             D.UndoHistory().Godo(true);
         }
@@ -304,6 +309,7 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     if (OnDocumentCreated) OnDocumentCreated(D);
     D.InitBitmap();
     D.Draw();
+    MarkStep("document drawn");
     D.SetAntialiasing(Row.GetItem(C::AntiAlias)->AsBool());
     ApplyRowView(Row);
     // The row's modified mark follows the document's change events only: a

@@ -10,6 +10,7 @@
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "framework/runtime/StepTimes.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/MainLifecycle.h"
 #include "shell/ColorButtonCore.h"
@@ -223,6 +224,7 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 void TfrmZezavEzazer::FormShow(TObject*)
 {
     if (FFormShown) return;
+    const TTimedStep Step("FormShow");
     const Integer R = pnlRight()->Left() + pnlRight()->Width(), T = pnlImage()->Top();
     TDialogPlaces& D = FDialogPlaces;
     D.Effect = {R - 374, T + 55};
