@@ -1,13 +1,11 @@
 #include "document/win/PictureReadAhead.h"
 
-#include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "Component/Raster32/Ras32_System.h"
 #include "Component/Raster32/win/Ras32_Backends_GDI.h"
 #include "document/base/SidecarNames.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -32,42 +30,23 @@ void PrepareSurfaces(Integer Width, Integer Height, const std::atomic<bool>& Wan
 {
     const Int64 Bytes = Int64(Width) * Height * Int64(sizeof(TColor32));
     if ((SpareSurfaceCount + 1) * Bytes > SpareBytesLimit) return;
-    // Both spares are held until the end: one freed early would be the other's block.
-    std::unique_ptr<TCustomBitmap32> Spares[SpareSurfaceCount];
-    const auto Make = [&](size_t Job) {
-        if (Job == SpareSurfaceCount) {
-            MakeSectionAhead(Width, Height);
-            MarkStep("read-ahead: view's section made");
-            return;
-        }
-        auto S = std::make_unique<TCustomBitmap32>();
-        try {
-            S->SetSize(Width, Height);  // cleared: every page written once
-        } catch (const Exception&) {
-            return;  // no memory to spare: the document asks for it itself
-        }
-        Spares[Job] = std::move(S);
-        MarkStep("read-ahead: spare surface made");
-    };
-    // One thread each, as far as the processors go beside the window's
-    // thread and the decoder's: one thread alone brings fresh pages in at a
-    // fraction of the speed of several.
-    constexpr size_t Jobs = SpareSurfaceCount + 1;
-    std::atomic<size_t> Next{0};
-    const auto Work = [&] {
-        for (size_t Job; !Wanted && (Job = Next.fetch_add(1)) < Jobs;) Make(Job);
-    };
-    const size_t Threads = static_cast<size_t>(std::clamp<Integer>(ProcessorCount() - 2, 1, Integer(Jobs)));
-    std::vector<std::future<void>> Helpers;
-    for (size_t I = 1; I < Threads; ++I) {
-        try {
-            Helpers.push_back(std::async(std::launch::async, Work));
-        } catch (const std::system_error&) {
-            break;  // fewer helpers
+    {
+        // Held until both are made: one freed early would be the other's block.
+        std::vector<std::unique_ptr<TCustomBitmap32>> Spares;
+        for (Integer I = 0; I < SpareSurfaceCount && !Wanted; ++I) {
+            auto S = std::make_unique<TCustomBitmap32>();
+            try {
+                S->SetSize(Width, Height);  // cleared: every page written once
+            } catch (const Exception&) {
+                return;  // no memory to spare: the document asks for it itself
+            }
+            Spares.push_back(std::move(S));
+            MarkStep("read-ahead: spare surface made");
         }
     }
-    Work();
-    for (std::future<void>& H : Helpers) H.wait();
+    if (Wanted) return;
+    MakeSectionAhead(Width, Height);
+    MarkStep("read-ahead: view's section made");
 }
 
 // The file's bytes, or null when it cannot be read.
@@ -89,10 +68,12 @@ void Decode(TReadPicture& R, const String& FileName)
                         : LoadImageToBitmap32(FileName, R.HasAlpha, R.BitDepth, &R.Status);
 }
 
-// The read ahead: the bytes, then the decode, while another thread makes the
-// other surfaces of the size the header gives (the decoder's own threads
-// bring in the picture's pages; these are as many again). Without a second
-// thread, or a header that gives no size, they come after the decode.
+// The read ahead: the bytes, then the decode, while one more thread makes the
+// other surfaces of the size the header gives, one after the other (the
+// decoder's own helpers bring in the picture's pages; a thread for each
+// surface took more from the window's thread than it gave on a busy
+// machine). Without that thread, or a header that gives no size, they come
+// after the decode.
 TReadPicture ReadAhead(const String& FileName, const std::atomic<bool>& Wanted)
 {
     TReadPicture R;
@@ -100,12 +81,15 @@ TReadPicture ReadAhead(const String& FileName, const std::atomic<bool>& Wanted)
     MarkStep("read-ahead: file read");
     TImageHeader Header;
     std::future<void> Surfaces;
-    if (R.Bytes && ReadImageHeader(R.Bytes.get(), Header) && ImageSizeAllocatable(Header.Width, Header.Height)) {
-        try {
+    try {
+        if (R.Bytes && ReadImageHeader(R.Bytes.get(), Header) && ImageSizeAllocatable(Header.Width, Header.Height)) {
             const Integer W = static_cast<Integer>(Header.Width), H = static_cast<Integer>(Header.Height);
             Surfaces = std::async(std::launch::async, [W, H, &Wanted] { PrepareSurfaces(W, H, Wanted); });
-        } catch (const std::system_error&) {
         }
+    } catch (const Exception&) {
+        // A header the decoder judges: the surfaces wait for its picture.
+    } catch (const std::system_error&) {
+        // No thread: the surfaces come after the decode.
     }
     if (R.Bytes) R.Bytes->SetPosition(0);
     Decode(R, FileName);
