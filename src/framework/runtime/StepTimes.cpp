@@ -46,6 +46,6 @@ TTimedStep::~TTimedStep() { MarkStep((std::string(FName) + " done").c_str()); }
 #else
 
 void MarkStep(const char*) {}
-TTimedStep::~TTimedStep() {}
+TTimedStep::~TTimedStep() { static_cast<void>(FName); }
 
 #endif
