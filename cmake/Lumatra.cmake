@@ -199,13 +199,56 @@ function(_lm_pch_target out kind)
       list(APPEND headers <gtest/gtest.h>)
       target_link_libraries(${pch} PRIVATE lm_options gtest)
       target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-      target_compile_options(${pch} PRIVATE -Wno-dangling-else ${LM_TEST_OPTIMIZE})
+      target_compile_options(${pch} PRIVATE -Wno-dangling-else ${LM_TEST_UNITY_FLAGS} ${LM_TEST_OPTIMIZE})
     else()
       target_link_libraries(${pch} PRIVATE lm_options)
     endif()
     target_precompile_headers(${pch} PRIVATE ${headers})
   endif()
   set(${out} ${pch} PARENT_SCOPE)
+endfunction()
+
+# Unity builds. A library unit spends most of its compile time parsing the
+# tree's headers it shares with the units beside it, so the units of a library
+# are compiled LM_UNITY_BATCH at a time, each batch one unit that includes
+# them (its headers parsed once). A test or fuzz program is one unit: its
+# sources with the start-up or replay unit every program carries, which alone
+# cost a compile that was mostly loading the precompiled header. A unit that
+# clashes with another of its target (a static helper or anonymous-namespace
+# name alike in both) is kept out of the batches by its CMakeLists.txt
+# (lm_unity_skip). -DLM_UNITY=OFF compiles every unit on its own.
+option(LM_UNITY "Compile the units of a target in batches" ON)
+set(LM_UNITY_BATCH 8 CACHE STRING "Units of a library compiled as one")
+function(_lm_unity name batch)
+  if(LM_UNITY AND NOT LM_FUZZ)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+# GCC takes a class defined in an included file for a header's, and warns when
+# it uses a type of the anonymous namespace (as GoogleTest's test classes of a
+# fixture there do): a test's source is included by its program's unit alone,
+# so the warning is off for the tests (and their precompiled header, whose flags match).
+if(LM_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(LM_TEST_UNITY_FLAGS -Wno-subobject-linkage)
+else()
+  set(LM_TEST_UNITY_FLAGS)
+endif()
+
+# A unit of one instruction set (_SSE2, _AVX2) switches the compiler's target
+# for its code: alone, nothing of a unit beside it is compiled for that target
+# (and its helpers, alike in each set's unit, stay apart).
+function(_lm_unity_simd name)
+  get_target_property(sources ${name} SOURCES)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "_(SSE2|AVX2)\\.cpp$")
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# lm_unity_skip(source...): compile these units of the current folder on their own.
+function(lm_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 function(lm_library name)
@@ -222,6 +265,9 @@ function(lm_library name)
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC lm_options ${A_DEPS})
+  _lm_unity(${name} ${LM_UNITY_BATCH})
+  # Once the folder has added all of the library's sources (target_sources too).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _lm_unity_simd [[${name}]])")
   _lm_pch_target(pch ${kind})
   if(pch)
     target_precompile_headers(${name} REUSE_FROM ${pch})
@@ -276,9 +322,10 @@ function(lm_test name)
     set_target_properties(${name} PROPERTIES LM_STARTUP ${startup})
     target_link_libraries(${name} PRIVATE lm_options lm_testmain ${A_DEPS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    _lm_unity(${name} 0)
     # GCC 12 for i686 reports locals read inside std::function lambdas as
     # dangling pointers (a false positive that x86_64 does not show).
-    target_compile_options(${name} PRIVATE -Wno-dangling-else -Wno-dangling-pointer)
+    target_compile_options(${name} PRIVATE -Wno-dangling-else -Wno-dangling-pointer ${LM_TEST_UNITY_FLAGS})
     if(NOT A_OPTIMIZED)
       target_compile_options(${name} PRIVATE ${LM_TEST_OPTIMIZE})
       _lm_test_pch(${name} ${A_WINDOWS})
@@ -291,12 +338,13 @@ function(lm_test name)
   set_target_properties(${name} PROPERTIES LM_STARTUP ${startup})
   target_link_libraries(${name} PRIVATE lm_options lm_testmain ${A_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  _lm_unity(${name} 0)
   # GoogleTest's EXPECT macros hide an if/else: "if (c) EXPECT_EQ(...);" is fine.
   # Test sources are compiled with little or no optimisation (LM_TEST_OPTIMIZE): they
   # are half of the build's compile time and most spend little of the run time (the
   # code under test keeps its flags). OPTIMIZED keeps the configuration's flags for
   # tests that loop over millions of pixels in the test's own code.
-  target_compile_options(${name} PRIVATE -Wno-dangling-else)
+  target_compile_options(${name} PRIVATE -Wno-dangling-else ${LM_TEST_UNITY_FLAGS})
   if(NOT A_OPTIMIZED)
     target_compile_options(${name} PRIVATE ${LM_TEST_OPTIMIZE})
     _lm_test_pch(${name} ${A_WINDOWS})
@@ -377,6 +425,7 @@ function(lm_fuzz name)
     endif()
     target_link_libraries(${name} PRIVATE lm_options ${A_DEPS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    _lm_unity(${name} 0)
     _lm_pch_target(pch windows)
     if(pch)
       target_precompile_headers(${name} REUSE_FROM ${pch})
@@ -389,6 +438,7 @@ function(lm_fuzz name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE lm_options ${A_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  _lm_unity(${name} 0)
   _lm_pch_target(pch portable)
   if(pch)
     target_precompile_headers(${name} REUSE_FROM ${pch})

@@ -6,6 +6,8 @@
 // of the benchmark's own (not timed). Then, each repeat, the window is made
 // and shown over that folder: the time until every tile of the first screen
 // shows its thumbnail, and until every image's thumbnail is read.
+// Then what Wine charges to open, read and close the gallery's files on one
+// thread, beside the native peer.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -112,12 +114,38 @@ int wmain(int argc, wchar_t** argv)
         delete Form;
         Pump();
     }
+    // What Wine alone charges for the files, beside the native peer: each
+    // gallery photo opened, read whole and closed on one thread.
+    const double ReadStart = NowMs();
+    Integer Files = 0;
+    {
+        TSearchRec SR;
+        std::vector<char> Bytes;
+        const String Stored = Folder + u"Files\\";
+        if (FindFirst(Stored + u"*.*", faAnyFile, SR) == 0) {
+            do {
+                if (SR.Attr & faDirectory) continue;
+                HANDLE H = CreateFileW(WStr(Stored + SR.Name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (H == INVALID_HANDLE_VALUE) continue;
+                Bytes.resize(static_cast<size_t>(GetFileSize(H, nullptr)));
+                DWORD Got = 0;
+                ReadFile(H, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Got, nullptr);
+                CloseHandle(H);
+                ++Files;
+            } while (FindNext(SR) == 0);
+            FindClose(SR);
+        }
+    }
+    const double ReadMs = NowMs() - ReadStart;
     std::sort(First.begin(), First.end());
     std::sort(All.begin(), All.end());
     std::printf("  first screen of thumbnails (%3d tiles)   median %8.1f ms   fastest %8.1f ms\n",
                 static_cast<int>(Screen), First[First.size() / 2], First.front());
     std::printf("  every thumbnail            (%4d images) median %8.1f ms   fastest %8.1f ms\n",
                 static_cast<int>(Count), All[All.size() / 2], All.front());
+    std::printf("  of it Wine's file open, read and close, one thread (%4d files) %8.1f ms, %.3f ms a file\n",
+                static_cast<int>(Files), ReadMs, Files ? ReadMs / Files : 0.0);
     DoneGlobals();
     return 0;
 }

@@ -205,6 +205,19 @@ TPoint ThumbOrigin(Integer TW, Integer TH, const TThumbGeometry& G)
     return Point((G.ImageWidth - TW) / 2, (G.ImageHeight - CaptionStrip - TH) / 2 + 1);
 }
 
+std::pair<Integer, Integer> TilesInView(Integer Count, Integer Columns, const TThumbGeometry& G, Integer ScrollPos,
+                                        Integer ViewHeight)
+{
+    if (Count <= 0 || G.DisplayHeight <= 0 || ViewHeight <= 0) return {0, 0};
+    const Integer Cols = std::max<Integer>(1, Columns);
+    // Row R spans GridMargin + R * DisplayHeight - ScrollPos down by ImageHeight.
+    Integer First = std::max<Integer>(0, (ScrollPos - GridMargin - G.ImageHeight) / G.DisplayHeight);
+    while (TileBounds(First * Cols, Cols, G, ScrollPos).Bottom <= 0) ++First;
+    Integer End = First;
+    while (End * Cols < Count && TileBounds(End * Cols, Cols, G, ScrollPos).Top < ViewHeight) ++End;
+    return {std::min(First * Cols, Count), std::min(End * Cols, Count)};
+}
+
 Integer ScrollToShow(Integer Row, Integer Columns, const TThumbGeometry& G, Integer ScrollPos, Integer ViewHeight)
 {
     if (Row < 0 || G.DisplayHeight <= 0) return -1;

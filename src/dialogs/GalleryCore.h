@@ -5,6 +5,7 @@
 // (win/ImageGalleryForm) and the tree (win/HySkinTreeView) call these.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "dialogs/GalleryStore.h"
@@ -67,6 +68,10 @@ inline Integer TileDropMode(Integer X, Integer TileWidth) { return X < TileWidth
 bool BandPicksTile(const TRect& Band, const TRect& Tile, const TThumbGeometry& G);
 // Where to draw a thumbnail TW x TH inside a tile.
 TPoint ThumbOrigin(Integer TW, Integer TH, const TThumbGeometry& G);
+// The tiles of Count that a view ViewHeight high shows, whole or in part, at
+// ScrollPos: from first to one past the last (an empty range when none).
+std::pair<Integer, Integer> TilesInView(Integer Count, Integer Columns, const TThumbGeometry& G, Integer ScrollPos,
+                                        Integer ViewHeight);
 // The scroll position that brings tile Row into a view ViewHeight high, or
 // -1 when it is in view already.
 Integer ScrollToShow(Integer Row, Integer Columns, const TThumbGeometry& G, Integer ScrollPos, Integer ViewHeight);

@@ -75,13 +75,13 @@ double ClampCustomCm(double Cm) { return Held(Cm, MinCustomCm, MaxCm); }
 double HeightForWidth(double WidthCm, double Ratio)
 {
     if (!(Ratio > 0) || std::isinf(Ratio)) Ratio = 1;
-    return ClampCustomCm(ClampCustomCm(WidthCm) / Ratio);
+    return ClampCustomCm(WidthCm) / Ratio;
 }
 
 double WidthForHeight(double HeightCm, double Ratio)
 {
     if (!(Ratio > 0) || std::isinf(Ratio)) Ratio = 1;
-    return ClampCustomCm(ClampCustomCm(HeightCm) * Ratio);
+    return ClampCustomCm(HeightCm) * Ratio;
 }
 
 UnicodeString FormatCm(double Cm)

@@ -55,7 +55,8 @@ Integer CmToDots(double Cm, Integer Dpi);
 double PixelsToCm(Integer Pixels, Integer ScreenDpi);
 // A typed custom size: at least 0.01, at most 999 (not a number: 0.01).
 double ClampCustomCm(double Cm);
-// The other side of a custom size with the ratio kept (width / height).
+// The other side of a custom size with the ratio kept (width / height), as
+// the ratio makes it: beyond the limits too, for printing to refuse.
 double HeightForWidth(double WidthCm, double Ratio);
 double WidthForHeight(double HeightCm, double Ratio);
 

@@ -213,6 +213,29 @@ TEST(GalleryGrid, ScrollBringsTheCurrentTileIntoView)
     EXPECT_EQ(ScrollToShow(6, 3, G, 300, 300), 2 * 88 - 6);
 }
 
+TEST(GalleryGrid, TilesInViewAreTheRowsTheViewCrosses)
+{
+    // Rows of 60-wide tiles span 12 + 88 r - scroll down by 76.
+    const TThumbGeometry G = ThumbGeometry(60);
+    const struct {
+        Integer Count, Cols, Scroll, View, First, End;
+    } Cases[] = {
+        {10, 3, 0, 300, 0, 10},   // the last row cut short by the count
+        {30, 3, 0, 300, 0, 12},   // the fourth row starts at 276, inside
+        {30, 3, 87, 100, 0, 6},   // the first row's last pixel still shows
+        {30, 3, 88, 100, 3, 6},   // gone; the third row starts at the view's end
+        {30, 3, 89, 100, 3, 9},   // and now one pixel inside
+        {6, 3, 1000, 300, 6, 6},  // scrolled past every tile: none
+        {0, 3, 0, 300, 0, 0},
+        {30, 3, 0, 0, 0, 0},
+    };
+    for (const auto& C : Cases) {
+        const std::pair<Integer, Integer> R = TilesInView(C.Count, C.Cols, G, C.Scroll, C.View);
+        EXPECT_EQ(R.first, C.First) << C.Count << " at " << C.Scroll << " in " << C.View;
+        EXPECT_EQ(R.second, C.End) << C.Count << " at " << C.Scroll << " in " << C.View;
+    }
+}
+
 TEST(GallerySelection, ClicksWithAndWithoutKeys)
 {
     auto T = MakeImages(6);

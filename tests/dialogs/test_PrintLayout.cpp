@@ -332,7 +332,9 @@ TEST(PrintLayout, CustomSizeKeepsThePictureRatio)
     const double Ratio = PixelsToCm(800, 96) / PixelsToCm(600, 96);
     EXPECT_NEAR(HeightForWidth(10, Ratio), 7.5, 1e-9);
     EXPECT_NEAR(WidthForHeight(7.5, Ratio), 10, 1e-9);
-    EXPECT_DOUBLE_EQ(HeightForWidth(999, 0.001), 999);      // held to the largest size
+    // Beyond the limits as the ratio makes it, never held to one: printing refuses it.
+    EXPECT_DOUBLE_EQ(HeightForWidth(999, 0.001), 999000);
+    EXPECT_DOUBLE_EQ(HeightForWidth(0.5, 800.0 / 6), 0.00375);
     EXPECT_DOUBLE_EQ(WidthForHeight(1, std::nan("")), 1);   // no ratio: square
     EXPECT_NEAR(PixelsToCm(96, 96), 2.54, 1e-12);
 }

@@ -160,10 +160,16 @@ class Desk:
         try:
             self._start_display()
             self.prefix = os.path.join(self.tmp, "prefix")
-            # Linked, not copied: a second of work instead of 700 MB. Wine
-            # writes its registry through new files, so the build's prefix
-            # stays as it was.
+            # Linked, not copied: a second of work instead of 700 MB. But the
+            # registry's files are copied: the wineserver writes a file of
+            # several links in place, so a road would write the build's prefix
+            # and another road could copy it half written.
             subprocess.run(["cp", "-al", prefix, self.prefix], check=True)
+            for name in os.listdir(self.prefix):
+                if name.endswith(".reg"):
+                    path = os.path.join(self.prefix, name)
+                    os.unlink(path)
+                    shutil.copy2(os.path.join(prefix, name), path)
             # Only the prefix's own drives: a test that gives the build's prefix
             # another drive for a while (the gallery's drive E:) would otherwise
             # lend this road a folder that outlives it and other runs share.
@@ -388,15 +394,21 @@ class Desk:
     def move(self, x, y):
         self._xdo("mousemove", "--sync", str(x), str(y))
 
+    def click_here(self, button=1):
+        """A click where the pointer is (a move there first would wait for a
+        move that never comes)."""
+        self._xdo("click", str(button))
+
     def click(self, x, y, button=1, repeat=1):
         self._xdo("mousemove", "--sync", str(x), str(y), "click", "--repeat", str(repeat), "--delay", "80",
                   str(button))
 
-    def drag(self, x1, y1, x2, y2, steps=8, shows=None, what="the drag"):
+    def drag(self, x1, y1, x2, y2, steps=8, shows=None, what="the drag", then=()):
         """Presses the left button at (x1, y1), moves in steps to (x2, y2) and
         lets go. With shows (a screen rectangle), the button is held after the
         first step until the rectangle shows the drag under way: the program
-        has taken the press before the rest of the way."""
+        has taken the press before the rest of the way. Then (xdotool's
+        commands) follows the release at once, as a quick user's next input."""
         def step(i):
             return ["mousemove", "--sync", str(x1 + (x2 - x1) * i // steps), str(y1 + (y2 - y1) * i // steps)]
 
@@ -407,7 +419,7 @@ class Desk:
         args = []
         for i in range(2, steps + 1):
             args += step(i)
-        self._xdo(*args, "mouseup", "1")
+        self._xdo(*args, "mouseup", "1", *then)
 
     def key(self, *keys):
         self._xdo("key", "--delay", "30", *keys)

@@ -265,10 +265,9 @@ def road_second_start_and_tray(desk):
     # The tray icon's menu: exit.
     tray_exit(desk)
     # The modified document brings the window back with the save question.
-    q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
+    desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
     main_window(desk, doc="second.png")
-    desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
-    desk.give_keyboard(q, "the save question taking the keyboard")
+    message_box(desk, "^Image Editor - " + EN_TITLE, "the save question")
     desk.shot("save-question")
     desk.key("y")
     if desk.wait_exit(first, 60) != 0:
@@ -293,11 +292,36 @@ def read(path):
         return f.read()
 
 
-def dismiss_message(desk, what, key="Return", timeout=30):
-    """The program's message box: kept on screen for the step, then answered by keyboard."""
-    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what=what, timeout=timeout)
+# The caption Wine draws on its own windows (message boxes, system dialogs)
+# while the window is the active one: the one the keys go to, whichever window
+# the X server gives them.
+ACTIVE_CAPTION = 0x3296FA
+
+
+def take_keyboard(desk, win, what, active=True):
+    """A window Wine draws (a message box, a system dialog), once drawn as the
+    active window and given the keyboard by the X server: keys reach it. While
+    another window of the program is the active one, the keys go there. A
+    window opened while none is active (active=False: the message of a start
+    before the main window) stays drawn inactive and takes the X server's keys."""
+    caption = (win.x + 4, win.y + 3, win.w - 30, 12)
+    if active:
+        desk.wait_until(lambda s: s.count(*caption, lambda c: close_to(c, ACTIVE_CAPTION, 8)) > caption[2] * 6,
+                        f"{what} drawn as the active window")
+    desk.give_keyboard(win, f"{what} taking the keyboard")
+
+
+def message_box(desk, pattern, what, timeout=30, active=True):
+    """A message box of the program, settled and taking the keyboard."""
+    box = desk.wait_window(pattern, min_w=200, what=what, timeout=timeout)
     desk.wait_steady((box.x, box.y, box.w, box.h), what)
-    desk.give_keyboard(box, f"{what} taking the keyboard")
+    take_keyboard(desk, box, what, active)
+    return box
+
+
+def dismiss_message(desk, what, key="Return", timeout=30, active=True):
+    """The program's message box: kept on screen for the step, then answered by keyboard."""
+    box = message_box(desk, "^Image Editor - " + EN_TITLE, what, timeout, active)
     desk.shot(what)
     desk.key(key)
     desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
@@ -335,7 +359,7 @@ def road_damaged_input(desk):
         f.write(whole[:300])
     main = desk.start(desk.win_path(head), file_size_limit=limit)
     # The program's first start in a fresh prefix: as long as a main window may take.
-    dismiss_message(desk, "message-jpeg-cut-in-its-header", timeout=60)
+    dismiss_message(desk, "message-jpeg-cut-in-its-header", timeout=60, active=False)
     w = main_window(desk)
     desk.wait_steady(canvas_rect(w), "the new picture")
     desk.shot("editor-after-the-message")
@@ -394,13 +418,12 @@ def road_damaged_input(desk):
     w = main_window(desk, doc="full.png")
     desk.wait_steady(canvas_rect(w), "the picture on the small disk")
     press_tool(desk, w, 113, "the rectangle tool")
-    before = desk.grab()
-    drawn = (w.x + 400, w.y + 260, 180, 140)
-    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way")
-    desk.wait_change(drawn, before, "the rectangle")
-    desk.shot("rectangle-on-the-full-disk-picture")
     desk.wait_focus(w, "the editor taking the keyboard")
-    desk.key("ctrl+s")
+    drawn = (w.x + 400, w.y + 260, 180, 140)
+    # Saved by ctrl+s as the button lets go, as a quick user saves: the
+    # program takes the key before its idle time has shown the save button on.
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way",
+              then=("key", "ctrl+s"))
     dismiss_message(desk, "message-disk-full")
     if read(pic) != original:
         raise RoadFailure("the picture on the full disk was changed")
@@ -453,7 +476,7 @@ def file_dialog(desk, title, path, what):
     Enter. Only its upper part has to settle: the name box's caret blinks."""
     dlg = desk.wait_window(title, min_w=200, what=what)
     desk.wait_steady((dlg.x, dlg.y, dlg.w, dlg.h // 2), what)
-    desk.give_keyboard(dlg, f"{what} taking the keyboard")
+    take_keyboard(desk, dlg, what)
     desk.shot(what)
     desk.type(desk.win_path(path))
     desk.key("Return")
@@ -706,10 +729,16 @@ def road_capture(desk):
     desk.click(x2, y2)
     w = main_window(desk, doc="New picture 1")
     canvas = canvas_rect(w)
-    found = []
-    s = desk.wait_until(lambda sh: found.append(find_block(sh, wanted, cw, ch, canvas)) or found[-1] is not None,
-                        "the new document showing the captured rectangle pixel for pixel")
-    at = found[-1]
+    # The frozen screen may still be up under the new title: it shows the
+    # rectangle where it was taken, the new document elsewhere.
+    def in_document(sh):
+        at = find_block(sh, wanted, cw, ch, canvas)
+        return at is not None and at != (x1, y1)
+    desk.wait_until(in_document, "the new document showing the captured rectangle pixel for pixel")
+    s = desk.wait_steady(canvas, "the new document")
+    at = find_block(s, wanted, cw, ch, canvas)
+    if at is None or at == (x1, y1):
+        raise RoadFailure(f"the new document does not show the captured rectangle: {at}")
     desk.shot("captured-into-a-new-document")
     print(f"         the {cw} x {ch} capture is shown at {at}")
 
@@ -724,20 +753,23 @@ def road_capture(desk):
     desk.click(w.x + 101, w.y + 105)
     opened, menu = popup_box(desk, s, (w.x + 60, w.y + 110, 200, 300), "the outline colour menu")
     desk.click(w.x + 160, menu[1] + menu[3] - 12)
-    # The item closes the menu and starts the picking; the follower comes
-    # with the pointer's moves from then on.
+    # The item closes the menu and starts the picking: the follower, right
+    # of the pointer, shows in its swatch the colour under the pointer. The
+    # click picks what the swatch shows, so it waits for the yellow there: the
+    # pick has begun and has taken the pointer's last move.
     desk.wait_change(menu, opened, "the outline colour menu closing")
     desk.wait_steady(menu, "the outline colour menu closing")
     for nudge in range(3):
-        desk.move(px + 30 + nudge, py + 20)
+        desk.move(px + nudge, py + nudge)
+        swatch = (px + nudge + 28, py + nudge + 8)
         try:
-            desk.wait_until(lambda sh: sh.changed_box(s, *canvas) is not None, "the colour follower", 10)
+            desk.wait_until(lambda sh: close_to(sh.rgb(*swatch), want, 8), "the follower showing the yellow", 10)
             break
         except RoadFailure:
             if nudge == 2:
                 raise
     desk.shot("picking-a-colour")
-    desk.click(px, py)
+    desk.click_here()
     desk.wait_until(lambda sh: close_to(sh.rgb(*mark), want, 8), "the picked colour on the outline button")
     desk.shot("colour-picked")
     # A rectangle drawn now on the blue quarter has the picked outline.
@@ -757,7 +789,7 @@ def browse_folder(desk, path_under_c):
     c = desk.wait_window("^Browse for Folder$", min_w=200, what="the folder chooser")
     box = (c.x, c.y, c.w, c.h)
     desk.wait_steady(box, "the folder chooser", polls=8)
-    desk.give_keyboard(c, "the folder chooser taking the keyboard")
+    take_keyboard(desk, c, "the folder chooser")
     # Each key once the tree shows the one before: the selection moved, the
     # folder opened (the tree fills it as it goes), the name found.
     desk.act(lambda: desk.key("Down"), box, "drive C chosen")
@@ -854,7 +886,7 @@ def road_gallery_batch_print(desk):
     desk.click(g.x + 48, g.y + 42)
     o = desk.wait_window("^Open$", min_w=200, what="the open dialog")
     desk.wait_steady((o.x, o.y, o.w, o.h // 2), "the open dialog")
-    desk.give_keyboard(o, "the open dialog taking the keyboard")
+    take_keyboard(desk, o, "the open dialog")
     desk.type(desk.win_path(pics))
     # The folder's name typed, Enter opens it: the dialog's upper part (its
     # folder and file list) shows it. Only that part has to settle: the

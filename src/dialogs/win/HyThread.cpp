@@ -2,6 +2,7 @@
 
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "foundation/win/HyFileUtils_Image.h"
+#include "foundation/win/HyFileUtils_Win.h"
 #include "gdiplus/win/GdiPlus.h"
 
 void ReadImageThumbSize(Integer W, Integer H, Integer IW, Integer IH, Integer& TW, Integer& TH)
@@ -32,13 +33,22 @@ void TReadImageThread::TakeJob(bool& OK)
 
 void TReadImageThread::Render()
 {
+    // One look at the file for its kind, size and time: each open costs under Wine.
+    WIN32_FILE_ATTRIBUTE_DATA A = {};
+    FHasWritten = GetFileAttributesExW(WStr(FFileName), GetFileExInfoStandard, &A) &&
+                  !(A.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (A.nFileSizeHigh || A.nFileSizeLow);
+    FILETIME Local = {};
+    if (FHasWritten) FileTimeToLocalFileTime(&A.ftLastWriteTime, &Local);
+    FWritten = FHasWritten ? LocalFileTimeToDateTime(Local) : 0;
     const Integer W = FBoxW > 0 ? FBoxW : 1, H = FBoxH > 0 ? FBoxH : 1;
-    FResult = std::make_unique<TBitmap32>();
-    FResult->SetSize(W, H);
-    FResult->Clear(0xFFFFFFFF);
-    FImageW = FThumbW = W;
-    FImageH = FThumbH = H;
-    FError = true;
+    // The result is sized once, when its size is known: each sizing is a new
+    // section of the system's.
+    auto Sized = [&](Integer TW, Integer TH) {
+        FResult = std::make_unique<TBitmap32>();
+        FResult->SetSize(TW, TH);
+        FResult->Clear(0xFFFFFFFF);
+        return FResult.get();
+    };
     try {
         // JPEG and PNG decode reduced to about the tile's size: a gallery of
         // photos would otherwise decode every one whole.
@@ -48,10 +58,8 @@ void TReadImageThread::Render()
             Integer TW = 0, TH = 0;
             ReadImageThumbSize(W, H, SW, SH, TW, TH);
             if (Small.Width() == TW && Small.Height() == TH) {
-                FResult->SetSize(TW, TH);
-                FResult->Clear(0xFFFFFFFF);
                 Small.SetDrawMode(dmBlend);
-                Small.DrawTo(FResult.get(), 0, 0);
+                Small.DrawTo(Sized(TW, TH), 0, 0);
                 FImageW = SW, FImageH = SH, FThumbW = TW, FThumbH = TH;
                 FError = false;
                 return;
@@ -59,26 +67,26 @@ void TReadImageThread::Render()
         }
         TGPPtr<IGPImage> Image = TGPImage::FromFile(FFileName);
         const Integer IW = Integer(Image->GetImageWidth()), IH = Integer(Image->GetImageHeight());
-        if (IW <= 0 || IH <= 0) return;
-        Integer TW = 0, TH = 0;
-        ReadImageThumbSize(W, H, IW, IH, TW, TH);
-        FResult->SetSize(TW, TH);
-        FResult->Clear(0xFFFFFFFF);
-        TGPPtr<IGPImage> Thumb = Image->GetImageThumbnail(Cardinal(TW), Cardinal(TH));
-        TGPPtr<IGPBitmap> Target(new TGPBitmap(TW, TH, TW * 4, PixelFormat32bppARGB,
-                                               reinterpret_cast<Byte*>(FResult->Bits())));
-        TGPPtr<IGPGraphics> G = TGPGraphics::FromImage(Target);
-        G->DrawImageRect(Thumb, 0, 0, Single(TW), Single(TH));
-        FImageW = IW, FImageH = IH, FThumbW = TW, FThumbH = TH;
-        FError = false;
+        if (IW > 0 && IH > 0) {
+            Integer TW = 0, TH = 0;
+            ReadImageThumbSize(W, H, IW, IH, TW, TH);
+            TBitmap32* Result = Sized(TW, TH);
+            TGPPtr<IGPImage> Thumb = Image->GetImageThumbnail(Cardinal(TW), Cardinal(TH));
+            TGPPtr<IGPBitmap> Target(new TGPBitmap(TW, TH, TW * 4, PixelFormat32bppARGB,
+                                                   reinterpret_cast<Byte*>(Result->Bits())));
+            TGPPtr<IGPGraphics> G = TGPGraphics::FromImage(Target);
+            G->DrawImageRect(Thumb, 0, 0, Single(TW), Single(TH));
+            FImageW = IW, FImageH = IH, FThumbW = TW, FThumbH = TH;
+            FError = false;
+            return;
+        }
     } catch (...) {
-        // The white box of the requested size stands in.
-        FResult->SetSize(W, H);
-        FResult->Clear(0xFFFFFFFF);
-        FImageW = FThumbW = W;
-        FImageH = FThumbH = H;
-        FError = true;
     }
+    // The white box of the requested size stands in.
+    Sized(W, H);
+    FImageW = FThumbW = W;
+    FImageH = FThumbH = H;
+    FError = true;
 }
 
 void TReadImageThread::Deliver()

@@ -30,6 +30,14 @@ public:
 
     TGetImageInfoEvent FGetImageInfo;
     TSetImageInfoEvent FSetImageInfo;
+    // During FSetImageInfo: the file's last write time (local) when it was
+    // there and not empty as it was read, else false. Read here, off the
+    // user-interface thread, where each look at a file costs.
+    bool FileWritten(TDateTime& Written) const
+    {
+        Written = FWritten;
+        return FHasWritten;
+    }
 
 protected:
     void TakeJob(bool& OK) override;
@@ -42,5 +50,7 @@ private:
     Integer FBoxW = 0, FBoxH = 0;
     Integer FImageW = 0, FImageH = 0, FThumbW = 0, FThumbH = 0;
     bool FError = false;
+    bool FHasWritten = false;
+    TDateTime FWritten = 0;
     std::unique_ptr<TBitmap32> FResult;
 };

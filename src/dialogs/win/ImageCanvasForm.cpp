@@ -159,6 +159,8 @@ void TfrmImageCanvas::editSizeChange(TObject* Sender)
 
 void TfrmImageCanvas::cbCanvasUnitChange(TObject*)
 {
+    if (RefuseUnitChange(cbCanvasUnit, FOldCanvasUnitIndex, {editCanvasWidth, editCanvasHeight}, InfoMessage))
+        return;
     const Integer Unit = ValidUnitIndex(cbCanvasUnit->ItemIndex());
     ConvertSizeEdits(editCanvasWidth, editCanvasHeight, FOldCanvasUnitIndex, Unit);
     FOldCanvasUnitIndex = Unit;

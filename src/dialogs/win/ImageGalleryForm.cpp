@@ -7,6 +7,7 @@
 #include "dialogs/win/DialogFonts.h"
 #include "dialogs/win/HyThread.h"
 #include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "document/ImageClipboard.h"
 #include "document/base/SidecarNames.h"
 #include "filters/Ras32_Convolution.h"
@@ -104,6 +105,8 @@ TMenuItem* AddItem(TPopupMenu* Menu, const String& Name, std::function<void()> C
 
 }  // namespace
 
+Integer TfrmImageGallery::ThumbWorkers = 0;
+
 TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, TMainWindowServices* AServices,
                                    const String& Folder, TGalleryPlatform& Platform)
     : TForm(AOwner), FServices(AServices), FPlatform(Platform)
@@ -137,13 +140,18 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
     tvType->InitData(FTypeDT, this, FFilePath, 0);
     tvType->LoadData(-1, nullptr);
 
-    FReadImageThread = std::make_unique<TReadImageThread>();
-    FReadImageThread->FGetImageInfo = [this](String& F, Integer& W, Integer& H, bool& OK) {
-        GetImageInfo(F, W, H, OK);
-    };
-    FReadImageThread->FSetImageInfo = [this](Integer IW, Integer IH, Integer TW, Integer TH, TBitmap32* D,
-                                             bool E) { SetImageInfo(IW, IH, TW, TH, D, E); };
-    FReadImageThread->Start();
+    // A worker per processor: each photo is one job, decoded on its own.
+    const size_t Workers = static_cast<size_t>(ThumbWorkers > 0 ? ThumbWorkers : ProcessorCount());
+    FReadJobs.resize(Workers);
+    for (size_t K = 0; K < Workers; ++K) {
+        auto T = std::make_unique<TReadImageThread>();
+        T->FGetImageInfo = [this, K](String& F, Integer& W, Integer& H, bool& OK) { GetImageInfo(K, F, W, H, OK); };
+        T->FSetImageInfo = [this, K](Integer IW, Integer IH, Integer TW, Integer TH, TBitmap32* D, bool E) {
+            SetImageInfo(K, IW, IH, TW, TH, D, E);
+        };
+        T->Start();
+        FReadImageThreads.push_back(std::move(T));
+    }
     OnShow = [this](TObject* S) { FormShow(S); };
     OnResize = [this](TObject* S) { FormResize(S); };
     OnClose = [this](TObject*, TCloseAction& A) {
@@ -156,8 +164,10 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
 TfrmImageGallery::~TfrmImageGallery()
 {
     SkinClock()->StopTimers(this);
-    // The worker goes first: its hand-overs use the tables.
-    if (FReadImageThread) FReadImageThread->Stop();
+    // The workers go first: their hand-overs use the tables. All are told
+    // before any is waited for, so they end together.
+    for (auto& T : FReadImageThreads) T->Terminate();
+    for (auto& T : FReadImageThreads) T->Stop();
     if (FStore) Save();
     if (frmImageGallery == this) frmImageGallery = nullptr;
 }
@@ -701,7 +711,7 @@ void TfrmImageGallery::CreateTiles()
         };
         T->OnDragDrop = [](TObject*, TObject*, Integer, Integer) {};
         T->OnEndDrag = [this](TObject* S, TObject* Tg, Integer X, Integer Y) { TileEndDrag(S, Tg, X, Y); };
-        T->OnPaintBuffer = [this](TObject* S) { DrawTile(TileIndexOf(S)); };
+        T->OnPaintBuffer = [this, T](TObject*) { DrawTile(static_cast<Integer>(T->Tag()), true); };
         FImgBox.push_back(T);
     }
 }
@@ -748,7 +758,7 @@ void TfrmImageGallery::RefreshThumb(Integer Index)
     DrawTile(Index);
 }
 
-void TfrmImageGallery::DrawTile(Integer Index)
+void TfrmImageGallery::DrawTile(Integer Index, bool Painting)
 {
     TPaintBox32* Box = Tile(Index);
     if (!Box) return;
@@ -757,6 +767,13 @@ void TfrmImageGallery::DrawTile(Integer Index)
     if (!Shown) return;
     const TRect Place = TileBounds(Index, FColCount, FGeo, ScrollBar1->Position());
     Box->SetBounds(Place.Left, Place.Top, FGeo.ImageWidth, FGeo.ImageHeight);
+    // A tile out of view is drawn by its paint when it comes into view; its
+    // old drawing is dropped (a gallery of a thousand photos would otherwise
+    // draw every tile on opening and again for each thumbnail read).
+    if (!Painting && (Place.Bottom <= 0 || Place.Top >= boxScroll->Height())) {
+        if (Box->BufferValid()) Box->Invalidate();
+        return;
+    }
     TBitmap32& B = *Box->Buffer();
     B.SetSize(FGeo.ImageWidth, FGeo.ImageHeight);
     B.Clear(TColor32(0xFFFFFFFF));
@@ -768,14 +785,7 @@ void TfrmImageGallery::DrawTile(Integer Index)
     if (auto* Thumb = R->Data().As<TBitmap32>()) {
         const Integer TW = RowInt(R, icThumbW), TH = RowInt(R, icThumbH);
         const TPoint O = ThumbOrigin(TW, TH, FGeo);
-        TBitmap32 Shadow;
-        Shadow.SetSize(TW + 10, TH + 10);
-        Shadow.Clear(0);
-        Shadow.FillRectS(3, 3, Shadow.Width() - 5, Shadow.Height() - 5, TColor32(0xFF000000));
-        for (Integer I = 0; I < 5; ++I) Gaussian3x3(&Shadow, &Shadow);
-        Shadow.SetDrawMode(dmBlend);
-        Shadow.SetMasterAlpha(115);
-        B.Draw(O.X - 3, O.Y - 3, &Shadow);
+        B.Draw(O.X - 3, O.Y - 3, ThumbShadow(TW, TH));
         Thumb->SetDrawMode(dmOpaque);
         B.Draw(O.X, O.Y, Thumb);
         B.Font()->Assign(Box->Font());
@@ -792,6 +802,25 @@ void TfrmImageGallery::DrawTile(Integer Index)
         B.TextoutW(CR, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (Narrow ? DT_CENTER : DT_LEFT), Name);
     }
     Box->Invalidate();
+}
+
+TBitmap32* TfrmImageGallery::ThumbShadow(Integer TW, Integer TH)
+{
+    // The photos of a gallery mostly share a few sizes: a shadow is blurred once per size.
+    std::unique_ptr<TBitmap32>& Shadow = FShadows[{TW, TH}];
+    if (Shadow) return Shadow.get();
+    if (FShadows.size() > 32) {
+        FShadows.clear();
+        return ThumbShadow(TW, TH);
+    }
+    Shadow = std::make_unique<TBitmap32>();
+    Shadow->SetSize(TW + 10, TH + 10);
+    Shadow->Clear(0);
+    Shadow->FillRectS(3, 3, Shadow->Width() - 5, Shadow->Height() - 5, TColor32(0xFF000000));
+    for (Integer I = 0; I < 5; ++I) Gaussian3x3(Shadow.get(), Shadow.get());
+    Shadow->SetDrawMode(dmBlend);
+    Shadow->SetMasterAlpha(115);
+    return Shadow.get();
 }
 
 void TfrmImageGallery::TileHover(TObject* Sender, bool Over)
@@ -835,7 +864,7 @@ void TfrmImageGallery::SetThumbSize(Integer Value)
 
 void TfrmImageGallery::DoReadImage()
 {
-    if (FReadImageThread) FReadImageThread->Wake();
+    for (auto& T : FReadImageThreads) T->Wake();
 }
 
 void TfrmImageGallery::RefreshImage(Integer ItemId)
@@ -846,40 +875,58 @@ void TfrmImageGallery::RefreshImage(Integer ItemId)
     DoReadImage();
 }
 
-void TfrmImageGallery::GetImageInfo(String& FileName, Integer& ThumbWidth, Integer& ThumbHeight, bool& OK)
+bool TfrmImageGallery::ThumbInFlight(Integer Category, Integer ItemId) const
 {
-    OK = false;
-    if (!FDT) return;
-    for (Integer I = 0; I < FDT->ItemCount(); ++I) {
-        TRow* R = FDT->GetItem(I);
-        if (R->Data()) continue;
-        FileName = FFilePath + R->GetItem(icFile)->Text();
-        if (FileExists(FileName) && GetFileSizeByName(FileName) > 0)
-            RowCell(R, icWritten)->SetText(DateTimeCellText(GetFileDateTime(FileName, 2)));
-        FReadDTIndex = FTypeIndex;
-        FReadItemId = RowInt(R, icId);
-        ThumbWidth = FGeo.ThumbWidth;
-        ThumbHeight = FGeo.ThumbHeight;
-        OK = true;
-        return;
-    }
+    return std::any_of(FReadJobs.begin(), FReadJobs.end(),
+                       [&](const TReadJob& J) { return J.Category == Category && J.ItemId == ItemId; });
 }
 
-void TfrmImageGallery::SetImageInfo(Integer ImageWidth, Integer ImageHeight, Integer ThumbWidth, Integer ThumbHeight,
-                                    TBitmap32* D, bool Error)
+void TfrmImageGallery::GetImageInfo(size_t Worker, String& FileName, Integer& ThumbWidth, Integer& ThumbHeight,
+                                    bool& OK)
+{
+    OK = false;
+    FReadJobs[Worker] = TReadJob();
+    if (!FDT) return;
+    auto Wanted = [&](Integer I) {
+        TRow* R = FDT->GetItem(I);
+        return !R->Data() && !ThumbInFlight(FTypeIndex, RowInt(R, icId));
+    };
+    // The tiles in view first, then the rest from the top.
+    Integer I = -1;
+    const std::pair<Integer, Integer> View =
+        TilesInView(FDT->ItemCount(), FColCount, FGeo, ScrollBar1->Position(), boxScroll->Height());
+    for (Integer J = View.first; J < View.second && I < 0; ++J)
+        if (Wanted(J)) I = J;
+    for (Integer J = 0; J < FDT->ItemCount() && I < 0; ++J)
+        if (Wanted(J)) I = J;
+    if (I < 0) return;
+    TRow* R = FDT->GetItem(I);
+    FileName = FFilePath + R->GetItem(icFile)->Text();
+    FReadJobs[Worker] = {FTypeIndex, RowInt(R, icId)};
+    ThumbWidth = FGeo.ThumbWidth;
+    ThumbHeight = FGeo.ThumbHeight;
+    OK = true;
+}
+
+void TfrmImageGallery::SetImageInfo(size_t Worker, Integer ImageWidth, Integer ImageHeight, Integer ThumbWidth,
+                                    Integer ThumbHeight, TBitmap32* D, bool Error)
 {
     std::unique_ptr<TBitmap32> Owned(D);
-    TDataTable* T = FStore->IsImageTableLoaded(FReadDTIndex) ? FStore->ImageTable(FReadDTIndex) : nullptr;
-    const Integer I = T ? T->IndexOfValue(icId, FReadItemId) : -1;
+    const TReadJob Job = FReadJobs[Worker];
+    FReadJobs[Worker] = TReadJob();
+    TDataTable* T = FStore->IsImageTableLoaded(Job.Category) ? FStore->ImageTable(Job.Category) : nullptr;
+    const Integer I = T ? T->IndexOfValue(icId, Job.ItemId) : -1;
     if (I < 0) return;
     TRow* R = T->GetItem(I);
+    TDateTime Written = 0;
+    if (FReadImageThreads[Worker]->FileWritten(Written)) RowCell(R, icWritten)->SetText(DateTimeCellText(Written));
     RowCell(R, icWidth)->SetValue(ImageWidth);
     RowCell(R, icHeight)->SetValue(ImageHeight);
     RowCell(R, icThumbW)->SetValue(ThumbWidth);
     RowCell(R, icThumbH)->SetValue(ThumbHeight);
     SetRowBool(R, icThumbFailed, Error);
     R->Data().Own(std::move(Owned));
-    if (FReadDTIndex == FTypeIndex && T == FDT) DrawTile(I);
+    if (Job.Category == FTypeIndex && T == FDT) DrawTile(I);
 }
 
 // ---------------------------------------------------------------------------

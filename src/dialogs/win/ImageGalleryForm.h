@@ -1,6 +1,6 @@
 // ImageGalleryForm: TfrmImageGallery, the non-modal gallery window. The category
 // tree on the left, the thumbnail tiles of the chosen category on the right
-// (rendered by its own worker thread), a header with the add, edit and insert
+// (read by a worker thread per processor), a header with the add, edit and insert
 // buttons, the sort menu and the thumbnail size slider, and a status line.
 // Images are added, inserted into the editor, opened, renamed, copied,
 // shown in the file manager, deleted, reordered by dragging and moved to
@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,10 @@ public:
     Integer ColCount() const { return FColCount; }
     TPaintBox32* Tile(Integer Index) const;
     Integer TileCount() const { return static_cast<Integer>(FImgBox.size()); }
-    TReadImageThread* Worker() const { return FReadImageThread.get(); }
+    Integer WorkerCount() const { return static_cast<Integer>(FReadImageThreads.size()); }
+    // The thumbnail workers of a window made from then on: 0 one per
+    // processor (the default), else that many.
+    static Integer ThumbWorkers;
     bool Pending() const { return FPending; }
     // The timers run on the skinned controls' clock: the auto-scroll while a
     // tile or a rubber band is dragged, and the first run's clipart import.
@@ -144,16 +148,22 @@ private:
     void StartDragTimer();
     void CreateTiles();
     Integer TileIndexOf(TObject* Sender) const;
-    void DrawTile(Integer Index);
+    // Places tile Index and draws it, or (out of view) leaves the drawing to
+    // its paint; Painting draws it all the same.
+    void DrawTile(Integer Index, bool Painting = false);
+    // The shadow under a thumbnail TW x TH (kept per size).
+    TBitmap32* ThumbShadow(Integer TW, Integer TH);
     void UpdateScrollRange(bool ResetPosition);
     void ShowImageInfo();
     void UpdateButtons();
     void BindTable(TDataTable* T);
     TDataTable* ImageTableOf(Integer Category);
-    // Worker callbacks (on the interface thread, see ThumbWorkerThread).
-    void GetImageInfo(String& FileName, Integer& ThumbWidth, Integer& ThumbHeight, bool& OK);
-    void SetImageInfo(Integer ImageWidth, Integer ImageHeight, Integer ThumbWidth, Integer ThumbHeight, TBitmap32* D,
-                      bool Error);
+    // Worker callbacks (on the interface thread, see ThumbWorkerThread); Worker
+    // is the worker's index.
+    void GetImageInfo(size_t Worker, String& FileName, Integer& ThumbWidth, Integer& ThumbHeight, bool& OK);
+    void SetImageInfo(size_t Worker, Integer ImageWidth, Integer ImageHeight, Integer ThumbWidth, Integer ThumbHeight,
+                      TBitmap32* D, bool Error);
+    bool ThumbInFlight(Integer Category, Integer ItemId) const;
 
     void TileMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     void TileDblClick(TObject* Sender);
@@ -190,9 +200,13 @@ private:
     std::vector<TPaintBox32*> FImgBox;
     Gallery::TThumbGeometry FGeo;
     Integer FColCount = 1;
-    std::unique_ptr<TReadImageThread> FReadImageThread;
-    Integer FReadDTIndex = -1;
-    Integer FReadItemId = -1;
+    // The workers and the image each one reads (category and item id; -1 none).
+    struct TReadJob {
+        Integer Category = -1, ItemId = -1;
+    };
+    std::vector<std::unique_ptr<TReadImageThread>> FReadImageThreads;
+    std::vector<TReadJob> FReadJobs;
+    std::map<std::pair<Integer, Integer>, std::unique_ptr<TBitmap32>> FShadows;
     bool FLoaded = false;
     bool FPending = false;
     bool FAdding = false;

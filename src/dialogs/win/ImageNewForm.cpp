@@ -231,7 +231,13 @@ void TfrmImageNew::chkFromClipboardClick(TObject*)
 void TfrmImageNew::cbPresetsChange(TObject*)
 {
     if (!FLoaded) return;
-    if (cbUnit->ItemIndex() != UnitPixels) cbUnit->SetItemIndex(UnitPixels);
+    // The preset's size replaces what the edits hold, in pixels.
+    if (cbUnit->ItemIndex() != UnitPixels) {
+        SelectQuietly(cbUnit, UnitPixels);
+        FormatSizeEdit(editWidth, UnitPixels);
+        FormatSizeEdit(editHeight, UnitPixels);
+        FOldUnitIndex = UnitPixels;
+    }
     const TSize S = PresetSize(cbPresets->ItemIndex(), TSize{Stored().Width.Get(), Stored().Height.Get()},
                                FHasClipboardBitmap ? &FClipboardSize : nullptr);
     editWidth->SetValue(S.cx);
@@ -240,7 +246,7 @@ void TfrmImageNew::cbPresetsChange(TObject*)
 
 void TfrmImageNew::cbUnitChange(TObject*)
 {
-    if (!FLoaded) return;
+    if (!FLoaded || RefuseUnitChange(cbUnit, FOldUnitIndex, {editWidth, editHeight}, InfoMessage)) return;
     const Integer Unit = ValidUnitIndex(cbUnit->ItemIndex());
     ConvertSizeEdits(editWidth, editHeight, FOldUnitIndex, Unit);
     FOldUnitIndex = Unit;

@@ -447,10 +447,10 @@ void TfrmImagePrint::seCustomWidthChange(TObject*)
     if (!FLoaded || FPending || !seCustomWidth->ValueInRange()) return;
     if (chkPreserveRatio->Checked()) {
         FPending = true;
-        seCustomHeight->SetValue(HeightForWidth(seCustomWidth->Value(), FOriginalRatio));
+        ShowFollowingSize(seCustomHeight, HeightForWidth(seCustomWidth->Value(), FOriginalRatio));
         FPending = false;
     }
-    ShowFirstPage();
+    if (seCustomHeight->ValueInRange()) ShowFirstPage();
 }
 
 void TfrmImagePrint::seCustomHeightChange(TObject*)
@@ -458,10 +458,10 @@ void TfrmImagePrint::seCustomHeightChange(TObject*)
     if (!FLoaded || FPending || !seCustomHeight->ValueInRange()) return;
     if (chkPreserveRatio->Checked()) {
         FPending = true;
-        seCustomWidth->SetValue(WidthForHeight(seCustomHeight->Value(), FOriginalRatio));
+        ShowFollowingSize(seCustomWidth, WidthForHeight(seCustomHeight->Value(), FOriginalRatio));
         FPending = false;
     }
-    ShowFirstPage();
+    if (seCustomWidth->ValueInRange()) ShowFirstPage();
 }
 
 void TfrmImagePrint::seMarginChange(TObject* Sender)

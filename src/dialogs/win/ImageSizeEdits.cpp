@@ -1,5 +1,7 @@
 #include "dialogs/win/ImageSizeEdits.h"
 
+#include <algorithm>
+
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "foundation/Global.h"
@@ -113,6 +115,30 @@ void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message)
         if (Key == 13) Refuse();
     };
 }
+
+bool RefuseUnitChange(TsfSkinComboBox* List, Integer From, std::initializer_list<TsfSkinNumericEdit*> Edits,
+                      const TInfoMessage& Message)
+{
+    if (std::all_of(Edits.begin(), Edits.end(), [](TsfSkinNumericEdit* E) { return E->ValueInRange(); }))
+        return false;
+    SelectQuietly(List, From);
+    return RefuseOutOfRange(Edits, Message);
+}
+
+void SelectQuietly(TsfSkinComboBox* List, Integer Index)
+{
+    TNotifyEvent Change = std::move(List->OnChange);
+    List->SetItemIndex(Index);
+    List->OnChange = std::move(Change);
+}
+
+void ShowFollowingSize(TsfSkinNumericEdit* Edit, double Value)
+{
+    // Set as text, the number is held as a typed one is.
+    Edit->SetText(Edit->Format(Value));
+}
+
+void ShowFollowingSize(TsfSkinSpinEdit* Edit, double Value) { Edit->SetText(Edit->Format(Value)); }
 
 TChooseFile DefaultChoosePicture()
 {

@@ -3,7 +3,7 @@
 // list, the conversion of the shown size on a unit change, the colour
 // button whose drop-down the main window's shared handlers follow, and the
 // refusal of a number typed beyond its edit's range (the dialogs' and the
-// tool panels').
+// tool panels'), also when the unit changes under it.
 #pragma once
 
 #include <functional>
@@ -45,6 +45,18 @@ bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TI
 // the edit keeps showing it for the user to mend (the last number within the
 // limits stays in force).
 void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message);
+// A unit change converts what the size edits hold: while one holds a number
+// beyond its range it is refused as OK would refuse it, and List goes back
+// to the unit From without its change event. False when all are in range.
+bool RefuseUnitChange(TsfSkinComboBox* List, Integer From, std::initializer_list<TsfSkinNumericEdit*> Edits,
+                      const TInfoMessage& Message);
+// Selects Index in List without its change event.
+void SelectQuietly(TsfSkinComboBox* List, Integer Index);
+// A size that follows another (the kept ratio) shown as it is, beyond the
+// edit's limits too, for OK to refuse: the edit never shows a limit while
+// the dialog holds another number.
+void ShowFollowingSize(TsfSkinNumericEdit* Edit, double Value);
+void ShowFollowingSize(TsfSkinSpinEdit* Edit, double Value);
 // The platform's open dialog for a picture file from InitialDir; empty when cancelled.
 using TChooseFile = std::function<String(const String& InitialDir)>;
 TChooseFile DefaultChoosePicture();

@@ -86,7 +86,7 @@ void TfrmImageSize::editImageWidthChange(TObject*)
     FImageWidth = SizeInPixels(editImageWidth->Value(), Unit);
     if (chkPreserveRatio->Checked()) {
         FImageHeight = HeightForWidth(FImageWidth, FOriginalRatio);
-        editImageHeight->SetValue(PixelsInUnit(FImageHeight, Unit));
+        ShowFollowingSize(editImageHeight, PixelsInUnit(FImageHeight, Unit));
     }
     FPending = false;
 }
@@ -99,15 +99,18 @@ void TfrmImageSize::editImageHeightChange(TObject*)
     FImageHeight = SizeInPixels(editImageHeight->Value(), Unit);
     if (chkPreserveRatio->Checked()) {
         FImageWidth = WidthForHeight(FImageHeight, FOriginalRatio);
-        editImageWidth->SetValue(PixelsInUnit(FImageWidth, Unit));
+        ShowFollowingSize(editImageWidth, PixelsInUnit(FImageWidth, Unit));
     }
     FPending = false;
 }
 
-// The pixel size stays exact: only what the edits show changes.
+// The pixel size stays exact: only what the edits show changes. The ratio
+// box's return to the raster's size in pixels replaces what they hold.
 void TfrmImageSize::cbImageUnitChange(TObject*)
 {
     const bool Was = FPending;
+    if (!Was && RefuseUnitChange(cbImageUnit, FOldImageUnitIndex, {editImageWidth, editImageHeight}, InfoMessage))
+        return;
     FPending = true;
     const Integer Unit = ValidUnitIndex(cbImageUnit->ItemIndex());
     FormatSizeEdit(editImageWidth, Unit);
@@ -130,11 +133,14 @@ void TfrmImageSize::chkPreserveRatioClick(TObject*)
 
 void TfrmImageSize::btnOkClick(TObject*)
 {
-    if (RefuseOutOfRange({editImageWidth, editImageHeight}, InfoMessage)) return;
+    // The size held first: a side the kept ratio rounds to nothing or makes
+    // too large is told as such; a typed number beyond its range was never
+    // taken into it.
     if (const Integer Refusal = SizeRefusal(FImageWidth, FImageHeight)) {
         InfoMessage(GetLangText(1, Refusal));
         return;
     }
+    if (RefuseOutOfRange({editImageWidth, editImageHeight}, InfoMessage)) return;
     Choices().ImageUnit.Set(ValidUnitIndex(cbImageUnit->ItemIndex()));
     SetModalResult(mrOk);
 }

@@ -2,15 +2,28 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 TThumbWorkerThread::TThumbWorkerThread() : TThread(true) { SetPriority(tpLower); }
 
 TThumbWorkerThread::~TThumbWorkerThread() = default;
+
+void TThumbWorkerThread::Wake()
+{
+    {
+        std::lock_guard<std::mutex> Lock(FWakeLock);
+        FWork = true;
+    }
+    FWoken.notify_one();
+}
 
 void TThumbWorkerThread::Execute()
 {
     while (!Terminated()) {
         if (!FWork) {
-            Sleep(50);
+            // Woken by Wake or Stop; the time out bounds a Terminate made without Stop.
+            std::unique_lock<std::mutex> Lock(FWakeLock);
+            FWoken.wait_for(Lock, std::chrono::milliseconds(50), [this] { return FWork || Terminated(); });
             continue;
         }
         bool OK = FWork;
@@ -35,7 +48,11 @@ void TThumbWorkerThread::Execute()
 
 void TThumbWorkerThread::Stop()
 {
-    Terminate();
+    {
+        std::lock_guard<std::mutex> Lock(FWakeLock);
+        Terminate();
+    }
+    FWoken.notify_one();
     if (!Started()) return;
     // The hand-overs it waits for run here; a message another thread sends
     // to this one is answered too.

@@ -1,6 +1,7 @@
-// ThumbWorkerThread: the polling protocol the thumbnail workers share. The
-// worker sleeps while its work flag is off; awake, it asks its owner for a
-// job, renders it off the user-interface thread and hands the result back.
+// ThumbWorkerThread: the protocol the thumbnail workers share. The worker
+// sleeps while its work flag is off (Wake wakes it at once); awake, it asks
+// its owner for a job, renders it off the user-interface thread and hands the
+// result back.
 // Both hand-overs run on the user-interface thread (Synchronize), so the
 // owner's tables are never used by two threads at once. The owner stops its
 // worker with Stop before it frees anything the callbacks use: the worker is
@@ -10,6 +11,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "framework/runtime/Threads.h"
 
@@ -18,9 +21,9 @@ public:
     // The most derived class stops the worker in its destructor: the render
     // and hand-overs are its own.
     ~TThumbWorkerThread() override;
-    // Sets the work flag (the owner has new work); a worker already working
-    // finds it at its next ask.
-    void Wake() { FWork = true; }
+    // Sets the work flag (the owner has new work) and wakes a sleeping worker;
+    // a worker already working finds it at its next ask.
+    void Wake();
     bool Work() const { return FWork; }
     // Terminates the worker and waits until it has ended. No callback runs
     // after it returns. Safe to call again and on a worker never started.
@@ -44,4 +47,6 @@ protected:
 
 private:
     std::atomic<bool> FWork{false};
+    std::mutex FWakeLock;
+    std::condition_variable FWoken;
 };

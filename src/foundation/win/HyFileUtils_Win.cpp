@@ -47,6 +47,11 @@ TDateTime GetFileDateTime(const String& FileName, Integer Kind)
 {
     FILETIME Time;
     GetFileTimeLocal(FileName, Kind, Time);
+    return LocalFileTimeToDateTime(Time);
+}
+
+TDateTime LocalFileTimeToDateTime(const FILETIME& Time)
+{
     SYSTEMTIME S;
     TDateTime Date, Clock;
     if (!FileTimeToSystemTime(&Time, &S) || !TryEncodeDate(S.wYear, S.wMonth, S.wDay, Date) ||

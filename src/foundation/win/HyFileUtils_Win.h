@@ -16,6 +16,8 @@ void GetFileTimeLocal(const String& FileName, Integer Kind, FILETIME& Time);
 // That time as a date-time: 1601-01-01 for a zero time, 2001-01-01 when the
 // platform cannot convert it.
 TDateTime GetFileDateTime(const String& FileName, Integer Kind);
+// The same for a local file time already read.
+TDateTime LocalFileTimeToDateTime(const FILETIME& Time);
 // The platform's folder dialog over the drives; the chosen file-system folder
 // or empty text.
 String BrowseForFolder(HWND Owner, const String& Title);

@@ -204,7 +204,10 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     // The tray icon shows for the editions that live in the tray.
     if (EditionCode == 4 || EditionCode == 5) FTray->Show();
     FCanvasInput->OnKeyCommand = [this](TCanvasKeyAction Action) { CanvasKeyCommand(Action); };
-    FCanvasInput->OnSaveEnabled = [this] { return FToolPanels->sbSave->Enabled(); };
+    // From the document, not the save button: the button follows it only when
+    // the program is idle, and a ctrl+s right behind the drawing's last input
+    // would find it still off.
+    FCanvasInput->OnSaveEnabled = [this] { return IdleButtonsFor(FDocuments->Live()).Save; };
     FCanvasInput->InstallKeyHook(Handle());
     // The canvas cursors from the program's resources, at the numbers the
     // tools ask for; one that is missing leaves its number to the arrow.

@@ -494,6 +494,81 @@ TEST_F(ImageCanvasDialogs, TheSizeDialogsRefuseANumberTypedBeyondItsRange)
     }
 }
 
+// A unit chosen while a size lies beyond its range would convert a number
+// the dialog never took: the change is refused with the message naming the
+// range, the list keeps its unit and the edit keeps the number as typed,
+// focused for the user to mend. A size the kept ratio makes beyond its range
+// is shown as it is and refused at OK, never shown as the limit while the
+// dialog holds another.
+TEST_F(ImageCanvasDialogs, ASizeBeyondItsRangeIsNeitherConvertedNorShownAsTheLimit)
+{
+    Make(600, 400);
+    const String Pixels = Format(GetLangText(CommonText::NumberOutOfRange), {u"1", u"30000"});
+    struct TCase {
+        const char* Name;
+        TCustomForm* Dlg;
+        TsfSkinNumericEdit* Edit;
+        TsfSkinComboBox* Unit;
+        TControl* Cancel;
+        std::function<void()> Before;
+    };
+    TfrmImageNew New(nullptr, nullptr, nullptr);
+    TfrmImageSize Size(nullptr, nullptr, 600, 400);
+    TfrmImageCanvas Canvas(nullptr, nullptr, nullptr, *Doc);
+    const TCase Cases[] = {
+        {"new image", &New, New.editHeight, New.cbUnit, New.btnCancel, {}},
+        {"image size", &Size, Size.editImageWidth, Size.cbImageUnit, Size.btnCancel, {}},
+        {"canvas", &Canvas, Canvas.editCanvasWidth, Canvas.cbCanvasUnit, Canvas.btnCancel,
+         [&] { Click(ScreenCentre(Canvas.chkRelativePosition)); }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Place(*C.Dlg);
+        guitest::TMessageBoxCatcher Catcher;
+        String Text;
+        Integer UnitShown = -1;
+        bool Focused = false;
+        WhenModal(C.Dlg, [&] {
+            if (C.Before) C.Before();
+            TypeInto(C.Edit, u"45000");
+            ChooseItem(C.Unit, UnitInches);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+                << "timed out waiting for the refusal";
+            guitest::Pump();
+            Text = C.Edit->Text();
+            UnitShown = C.Unit->ItemIndex();
+            Focused = C.Edit->Focused();
+            Click(ScreenCentre(C.Cancel));
+        });
+        C.Dlg->ShowModal();
+        EXPECT_EQ(Texts(Catcher), Pixels + u"|");
+        EXPECT_EQ(Text, u"45000");
+        EXPECT_EQ(UnitShown, UnitPixels);
+        EXPECT_TRUE(Focused);
+    }
+
+    // 4000 x 10 with the ratio kept: a height of 100 makes a width of 40000.
+    TfrmImageSize Wide(nullptr, nullptr, 4000, 10);
+    Place(Wide);
+    guitest::TMessageBoxCatcher Catcher;
+    String Shown;
+    bool Focused = false;
+    WhenModal(&Wide, [&] {
+        TypeInto(Wide.editImageHeight, u"100");
+        Shown = Wide.editImageWidth->Text();
+        Click(ScreenCentre(Wide.btnOk));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+            << "timed out waiting for the refusal";
+        guitest::Pump();
+        Focused = Wide.editImageWidth->Focused();
+        Click(ScreenCentre(Wide.btnCancel));
+    });
+    EXPECT_EQ(Wide.ShowModal(), mrCancel);
+    EXPECT_EQ(Shown, u"40000");
+    EXPECT_EQ(Texts(Catcher), Pixels + u"|");
+    EXPECT_TRUE(Focused);
+}
+
 TEST_F(ImageDialogs, WatermarkStoresTheAngleOnOkAndNothingOnCancel)
 {
     const String Picture = PictureFile(u"mark.bmp", 40, 30);

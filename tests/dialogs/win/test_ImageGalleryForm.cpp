@@ -10,6 +10,8 @@
 // categories.
 #include "DialogTest.h"
 
+#include <map>
+
 #include "../../framework/controls/win/ModalDriver.h"
 
 #include "Component/Raster32/Ras32.h"
@@ -21,6 +23,7 @@
 #include "dialogs/win/ImageGalleryForm.h"
 #include "dialogs/win/HyThread.h"
 #include "foundation/HyFileUtils.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Hints.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinLabels.h"
@@ -123,6 +126,7 @@ protected:
         Pump();
         delete Form;
         Form = nullptr;
+        TfrmImageGallery::ThumbWorkers = 0;
         GlobalsTest::TearDown();
     }
     // Files "a.bmp", "b.bmp" ... of one colour each, 40 x 30.
@@ -135,6 +139,24 @@ protected:
             B.Clear(Colours[I % 6]);
             const String F = Source + String(1, static_cast<char16_t>(u'a' + I)) + u".bmp";
             WinGalleryPlatform().WriteImage(&B, F, ifBmp);
+            Files.push_back(F);
+        }
+        return Files;
+    }
+    // JPEG photos "p00.jpg" ... of 320 x 240, a different gradient each: their
+    // thumbnails come through the reduced decode and the shrink.
+    std::vector<String> MakePhotos(Integer N)
+    {
+        std::vector<String> Files;
+        for (Integer I = 0; I < N; ++I) {
+            TBitmap32 B;
+            B.SetSize(320, 240);
+            for (Integer Y = 0; Y < 240; ++Y)
+                for (Integer X = 0; X < 320; ++X)
+                    B.SetPixel(X, Y, 0xFF000000 | TColor32((X * 7 / 9 + I * 13) & 0xFF) << 16 |
+                                         TColor32((Y + I * 5) & 0xFF) << 8 | TColor32(((X ^ Y) + I) & 0xFF));
+            const String F = Source + u"p" + IntToStr(10 + I) + u".jpg";
+            SaveBitmap32ToFile(&B, F, ifJpg, 9);
             Files.push_back(F);
         }
         return Files;
@@ -658,4 +680,84 @@ TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
     ClickNode(3);
     ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 3; }));
     EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(3));
+}
+
+TEST_F(GalleryTest, SeveralWorkersGiveTheThumbnailsOneWorkerGives)
+{
+    const std::vector<String> Files = MakePhotos(12);
+    struct TThumb {
+        Integer W, H, TW, TH;
+        bool Failed;
+        String Written;
+        std::vector<TColor32> Pixels;
+        bool operator==(const TThumb&) const = default;
+    };
+    // Every thumbnail by item id, read by a window of Workers workers.
+    auto Read = [&](Integer Workers) {
+        TfrmImageGallery::ThumbWorkers = Workers;
+        Open();
+        EXPECT_EQ(Form->WorkerCount(), Workers);
+        if (Form->Table()->ItemCount() == 0) Form->CreateFromImageFiles(Files, true);
+        EXPECT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+        std::map<Integer, TThumb> Out;
+        for (Integer I = 0; I < Form->Table()->ItemCount(); ++I) {
+            TRow* R = Form->Table()->GetItem(I);
+            const TBitmap32* B = R->Data().As<TBitmap32>();
+            if (!B) continue;
+            Out[static_cast<Integer>(R->GetItem(icId)->Value())] = {
+                static_cast<Integer>(R->GetItem(icWidth)->Value()), static_cast<Integer>(R->GetItem(icHeight)->Value()),
+                static_cast<Integer>(R->GetItem(icThumbW)->Value()), static_cast<Integer>(R->GetItem(icThumbH)->Value()),
+                R->GetItem(icThumbFailed)->Value() != 0, R->GetItem(icWritten)->Text(),
+                std::vector<TColor32>(B->Bits(), B->Bits() + B->Width() * B->Height())};
+        }
+        delete Form;
+        Form = nullptr;
+        return Out;
+    };
+    const std::map<Integer, TThumb> One = Read(1), Four = Read(4);
+    ASSERT_EQ(One.size(), Files.size());
+    ASSERT_EQ(Four.size(), Files.size());
+    for (const auto& [Id, T] : One) {
+        const TThumb& F = Four.at(Id);
+        EXPECT_EQ(T.W, 320) << Id;
+        EXPECT_FALSE(T.Failed) << Id;
+        EXPECT_FALSE(T.Written.empty()) << Id;
+        EXPECT_TRUE(T == F) << Id << ": " << F.W << "x" << F.H << " " << F.TW << "x" << F.TH;
+    }
+}
+
+TEST_F(GalleryTest, TheTilesInViewGetTheirThumbnailsFirst)
+{
+    TfrmImageGallery::ThumbWorkers = 1;
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(26), true);
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+    // Scrolled to the end, the first rows are out of view.
+    TsfSkinScrollBar* Bar = Form->ScrollBar1;
+    Bar->SetPosition(Bar->Max() - Form->boxScroll->Height());
+    Pump();
+    TDataTable* T = Form->Table();
+    const std::pair<Integer, Integer> View =
+        TilesInView(T->ItemCount(), Form->ColCount(), Form->Geometry(), Bar->Position(), Form->boxScroll->Height());
+    ASSERT_GT(View.first, 0);
+    ASSERT_GT(View.second, View.first);
+    ASSERT_TRUE(Form->Tile(View.first)->Top() < Form->boxScroll->Height() && Form->Tile(View.first)->Top() +
+                Form->Tile(View.first)->Height() > 0);
+    // Every thumbnail is needed again: none out of view comes before all in view have come.
+    for (Integer I = 0; I < T->ItemCount(); ++I) T->GetItem(I)->Data().Clear();
+    Form->DoReadImage();
+    bool Early = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            bool InView = true, OutOfView = false;
+            for (Integer I = 0; I < T->ItemCount(); ++I) {
+                const bool Read = static_cast<bool>(T->GetItem(I)->Data());
+                if (I >= View.first && I < View.second) InView = InView && Read;
+                else OutOfView = OutOfView || Read;
+            }
+            Early = Early || (OutOfView && !InView);
+            return AllThumbs();
+        },
+        20000));
+    EXPECT_FALSE(Early);
 }

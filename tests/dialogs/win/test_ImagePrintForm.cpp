@@ -326,6 +326,34 @@ TEST_F(ImagePrint, CustomSizeKeepsThePicturesShape)
     EXPECT_EQ(D.lblPageInfo->Caption(), u"1/38");
 }
 
+// With the shape kept, the side that follows a typed one is shown as it is,
+// beyond its limits too, never as the limit while the picture's shape says
+// another: printing refuses it.
+TEST_F(ImagePrint, ASideTheShapeMakesBeyondItsLimitsIsShownAsItIs)
+{
+    struct TCase {
+        Integer Width, Height;  // the picture
+        bool TypeHeight;
+        const char16_t *Typed, *Follows;
+    };
+    const TCase Cases[] = {
+        {800, 600, true, u"900", u"1200.00"},  // over 999 cm
+        {800, 6, false, u"0.5", u"0.00"},      // under 0.01 cm
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Typed));
+        TfrmImagePrint& D = Open(Solid(C.Width, C.Height, 0xFF000000));
+        Click(ScreenCentre(D.rdoSizeCustom));
+        ASSERT_TRUE(D.chkPreserveRatio->Checked());
+        TsfSkinSpinEdit* Typed = C.TypeHeight ? D.seCustomHeight : D.seCustomWidth;
+        TsfSkinSpinEdit* Follower = C.TypeHeight ? D.seCustomWidth : D.seCustomHeight;
+        TypeInto(Typed, C.Typed);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Typed->Edit()->Text() == C.Typed; }));
+        EXPECT_EQ(Follower->Edit()->Text(), C.Follows);
+        EXPECT_FALSE(Follower->ValueInRange());
+    }
+}
+
 TEST_F(ImagePrint, SettingsComeBackInTheNextDialog)
 {
     {

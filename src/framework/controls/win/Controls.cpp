@@ -106,6 +106,18 @@ void RegisterWindowClass(TCreateParams& Params)
     if (!RegisterClassW(&wc)) throw EOSError(u"Cannot register the window class " + Params.WinClassName);
 }
 
+// The windows of Parent's visible children that have none, from the last to
+// the first: each new window starts at the bottom of its siblings, below those
+// made before it, which is its place in the list (no move to put it there).
+void CreateChildHandles(TWinControl* Parent)
+{
+    std::vector<TWinControl*> children;
+    for (Integer i = Parent->ControlCount() - 1; i >= 0; --i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)); c && c->Visible() && !c->HandleAllocated())
+            children.push_back(c);
+    for (TWinControl* c : children) c->HandleNeeded();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -1461,10 +1473,16 @@ void TWinControl::SetZOrder(bool TopMost)
 void TWinControl::PlaceInZOrder()
 {
     // A new child window starts at the bottom; it goes just below the nearest
-    // windowed sibling above it in the list (or to the top).
+    // windowed sibling above it in the list (or to the top). With no sibling
+    // below it in the list holding a window, the bottom is its place already
+    // (each move costs the window manager a round of position messages).
     if (!FParent || !FHandle) return;
     auto& list = FParent->FControls;
     auto it = std::find(list.begin(), list.end(), this);
+    if (std::none_of(list.begin(), it, [](TControl* c) {
+            return c->FIsWinControl && static_cast<TWinControl*>(c)->FHandle;
+        }))
+        return;
     HWND above = HWND_TOP;
     for (++it; it != list.end(); ++it)
         if ((*it)->FIsWinControl && static_cast<TWinControl*>(*it)->FHandle) {
@@ -1492,7 +1510,9 @@ void TWinControl::CreateParams(TCreateParams& Params)
     Params.WndParent = FParent ? FParent->Handle() : FParentWindow;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = DefWindowProcW;
-    Params.WindowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    // The system's arrow is shared: loaded once, not at every window.
+    static const HCURSOR Arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    Params.WindowClass.hCursor = Arrow;
     Params.WindowClass.hbrBackground = nullptr;
     Params.WindowClass.hInstance = GetModuleHandleW(nullptr);
     Params.WinClassName = ClassName();
@@ -1554,15 +1574,24 @@ void TWinControl::CreateHandle()
     PlaceInZOrder();
     UpdateBounds();
     Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
-    for (TControl* c : std::vector<TControl*>(FControls))
-        if (c->FIsWinControl && c->FVisible) static_cast<TWinControl*>(c)->HandleNeeded();
+    CreateChildHandles(this);
 }
 
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
+    // The children's windows go unseen under this one, which goes right after
+    // them: each hidden in a shown window would have it repaint under it. The
+    // window is marked shown again before it goes, so that its own hide hands
+    // the activation on as before.
+    const bool quiet = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) &&
+                       std::any_of(FControls.begin(), FControls.end(), [](TControl* c) {
+                           return c->FIsWinControl && static_cast<TWinControl*>(c)->FHandle;
+                       });
+    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, FALSE, 0);
     for (TControl* c : FControls)
         if (c->FIsWinControl) static_cast<TWinControl*>(c)->DestroyHandle();
+    if (quiet) DefWindowProcW(FHandle, WM_SETREDRAW, TRUE, 0);
     DestroyWnd();
     FShowing = false;
 }
@@ -1615,6 +1644,7 @@ void TWinControl::UpdateShowing()
     bool show = FVisible;
     if (show) {
         if (!FHandle) CreateHandle();
+        else CreateChildHandles(this);
         for (TControl* c : std::vector<TControl*>(FControls))
             if (c->FIsWinControl) static_cast<TWinControl*>(c)->UpdateShowing();
     }
@@ -1628,6 +1658,8 @@ void TWinControl::UpdateShowing()
 
 void TWinControl::CMShowingChanged(TMessage&)
 {
+    // A window that already shows as asked needs no move.
+    if (((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) != 0) == FShowing) return;
     SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
                      (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));

@@ -54,6 +54,10 @@ void TsfSkinCustomTreeView::CreateParams(TCreateParams& Params)
 {
     inherited::CreateParams(Params);
     Params.Style &= ~DWORD(WS_HSCROLL | WS_VSCROLL);
+    // The platform's tree makes a top-level tip window for cut item texts,
+    // which Wine never shows and which would cover the skinned row in the
+    // plain look; the control's hints are the framework's own.
+    Params.Style |= TVS_NOTOOLTIPS;
 }
 
 void TsfSkinCustomTreeView::SetSkinData(TsfSkinData* Value)

@@ -52,11 +52,29 @@ struct TPage {
     }
 };
 
+// What keeps this program's titles and scratch files its own. The queue
+// writes into the user's ~/PDF, which another test run on the machine shares,
+// and that run's Wine server hands out the same small process ids: the
+// performance counter's ticks when first asked tell the two apart. Short, as
+// the queue cuts a file name after 64 characters.
+inline const String& RunMark()
+{
+    static const String Mark = [] {
+        LARGE_INTEGER Ticks;
+        QueryPerformanceCounter(&Ticks);
+        char Text[32];
+        std::snprintf(Text, sizeof Text, "%lu-%08x", static_cast<unsigned long>(GetCurrentProcessId()),
+                      static_cast<unsigned>(Ticks.QuadPart));
+        return Str(Text);
+    }();
+    return Mark;
+}
+
 // Runs a shell command line. Wine starts Linux programs without a process
 // to wait for, so the command leaves a mark file when it has finished.
 inline bool RunAndWait(const String& CommandLine)
 {
-    const String Mark = Format(u"/tmp/lm_printtest_%d.done", {Integer(GetCurrentProcessId())});
+    const String Mark = u"/tmp/lm_printtest_" + RunMark() + u".done";
     DeleteFileW(WStr(WinePath(Mark)));
     STARTUPINFOW Si = {};
     Si.cb = sizeof(Si);
@@ -80,7 +98,7 @@ inline bool RunAndWait(const String& CommandLine)
 // Renders every page of Pdf at Dpi (pdftoppm, a Linux program Wine runs).
 inline std::vector<TPage> RenderPdf(const String& UnixPdf, int Dpi)
 {
-    const String Prefix = Format(u"/tmp/lm_printtest_%d", {Integer(GetCurrentProcessId())});
+    const String Prefix = u"/tmp/lm_printtest_" + RunMark();
     RunAndWait(Format(u"pdftoppm -gray -r %d '%s' %s", {Dpi, UnixPdf, Prefix}));
     std::vector<TPage> Pages;
     for (int N = 1;; ++N) {
@@ -129,7 +147,7 @@ inline String WaitForPdf(const String& Title)
 inline String UniqueTitle(const char16_t* What)
 {
     static int Count = 0;
-    return Format(u"LmPrint-%s-%d-%d", {String(What), Integer(GetCurrentProcessId()), ++Count});
+    return Format(u"LmPrint-%s-%s-%d", {String(What), RunMark(), ++Count});
 }
 
 }  // namespace pdfqueue

@@ -722,6 +722,55 @@ TEST_F(Controls, ZOrderDecidesWhoIsHitAndWhichWindowIsOnTop)
     EXPECT_EQ(GetWindow(Form->Handle(), GW_CHILD), win2->Handle());
 }
 
+TEST_F(Controls, WindowsStackInTheOrderOfTheirControlsHoweverTheyAreMade)
+{
+    // Children made with the form's window, one whose window is needed on its
+    // own before, one added once the form has its window, one at its showing,
+    // and a panel whose children come with it: the platform's order, top
+    // first, is each list from its end.
+    auto* form = NewForm<TFormRecorder>();
+    std::vector<TWinControl*> made;
+    auto add = [&](TWinControl* Parent, Integer X) {
+        auto* c = new TWinRecorder(form);
+        c->SetParent(Parent);
+        c->SetBounds(X, 10, 30, 30);
+        made.push_back(c);
+        return c;
+    };
+    add(form, 10);
+    add(form, 50)->HandleNeeded();  // its form's window and the first one's with it
+    add(form, 90);
+    auto* panel = new TCustomControl(form);
+    panel->SetControlStyle(panel->ControlStyle() | csAcceptsControls);
+    panel->SetParent(form);
+    panel->SetBounds(130, 0, 120, 60);
+    add(panel, 5);
+    add(panel, 45);
+    add(form, 260);
+    form->HandleNeeded();
+    add(form, 300)->HandleNeeded();
+    add(form, 340);  // made when the form shows
+    ShowAndWait(form);
+    for (TWinControl* parent : {static_cast<TWinControl*>(form), static_cast<TWinControl*>(panel)}) {
+        std::vector<HWND> expected, actual;
+        for (Integer i = parent->ControlCount() - 1; i >= 0; --i)
+            expected.push_back(static_cast<TWinControl*>(parent->Controls(i))->Handle());
+        for (HWND h = GetWindow(parent->Handle(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) actual.push_back(h);
+        EXPECT_EQ(actual, expected);
+        for (HWND h : actual) EXPECT_TRUE(IsWindowVisible(h));
+    }
+
+    // The panel goes with its children; the form stays shown and repaints where it was.
+    const HWND panelWindow = panel->Handle();
+    delete panel;
+    EXPECT_FALSE(IsWindow(panelWindow));
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_TRUE(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_VISIBLE);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(form->Handle(), &update, FALSE));
+    EXPECT_EQ(update.left, 130);
+}
+
 TEST_F(Controls, CursorsFollowTheControlUnderThePointerAndTheScreen)
 {
     MakeForm();
