@@ -25,15 +25,13 @@ TReadPicture ReadPicture(const String& FileName);
 
 // Starts ReadPicture(FileName) on a worker thread, dropping any earlier read
 // not taken. A file that does not exist or has a document file beside it (the
-// document reads that instead) is not read. Beside the decode, until the read
-// is taken, other threads bring in the memory of the other surfaces of the
-// picture's size that opening it makes: the document's two (kept by the raster
-// backend for them) and the view's (a section made ahead).
+// document reads that instead) is not read. Until the read is taken, the
+// worker then also brings in the memory of the document's other surfaces of
+// the picture's size (kept by the raster backend for them).
 void StartPictureReadAhead(const String& FileName);
 // The read of FileName (the same file by its expanded name, without regard to
 // case), waited for, into Out: true. False, and Out untouched, when no read of
 // that file was started; a read of another file is kept.
 bool TakePictureReadAhead(const String& FileName, TReadPicture& Out);
-// Waits for a read not taken and frees what it read and the view's section
-// if no bitmap took it.
+// Waits for a read not taken and frees what it read.
 void DropPictureReadAhead();

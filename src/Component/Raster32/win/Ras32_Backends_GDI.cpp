@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 #include "framework/runtime/SysUtils.h"
@@ -106,74 +105,7 @@ TSpareSections& SpareSections()
     return *Spares;
 }
 
-// The one section made ahead of the bitmap that will take its size (see
-// MakeSectionAhead).
-struct TSectionAhead {
-    std::mutex Lock;
-    TSpareSections::TSection Section{nullptr, nullptr, 0, 0};
-
-    TSpareSections::TSection Take(Integer Width, Integer Height)
-    {
-        std::lock_guard<std::mutex> Guard(Lock);
-        if (!Section.Handle || Section.Width != Width || Section.Height != Height) return {nullptr, nullptr, 0, 0};
-        return std::exchange(Section, TSpareSections::TSection{nullptr, nullptr, 0, 0});
-    }
-    // Keeps S (null: none), deleting the one kept before.
-    void Keep(const TSpareSections::TSection& S)
-    {
-        HBITMAP Old;
-        {
-            std::lock_guard<std::mutex> Guard(Lock);
-            Old = std::exchange(Section, S).Handle;
-        }
-        if (Old) DeleteObject(Old);
-    }
-};
-
-TSectionAhead& SectionAhead()
-{
-    static TSectionAhead* Ahead = new TSectionAhead;  // never destroyed, as the spare sections
-    return *Ahead;
-}
-
-// A top-down 32-bit section of Width x Height whose pixels Bits points at,
-// in memory of its own or Map's; null when GDI gives none.
-HBITMAP CreateSection(BITMAPINFO& Info, Integer Width, Integer Height, HANDLE Map, void*& Bits)
-{
-    BITMAPINFOHEADER& H = Info.bmiHeader;
-    const Int64 Bytes = static_cast<Int64>(Width) * Height * 4;
-    H.biSize = sizeof(BITMAPINFOHEADER);
-    H.biPlanes = 1;
-    H.biBitCount = 32;
-    H.biCompression = BI_RGB;
-    H.biWidth = Width;
-    H.biHeight = -Height;  // rows top-down: Bits row 0 is the top row
-    H.biSizeImage = Bytes <= 0x7FFFFFFF ? static_cast<DWORD>(Bytes) : 0;
-    Bits = nullptr;
-    HBITMAP Section = Bytes <= 0x7FFFFFFF ? CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, Map, 0) : nullptr;
-    if (Section && !Bits) {
-        DeleteObject(Section);
-        Section = nullptr;
-    }
-    return Section;
-}
-
 }  // namespace
-
-const void* MakeSectionAhead(Integer Width, Integer Height)
-{
-    if (Width <= 0 || Height <= 0) return nullptr;
-    BITMAPINFO Info{};
-    void* Bits = nullptr;
-    HBITMAP Section = CreateSection(Info, Width, Height, nullptr, Bits);
-    if (!Section) return nullptr;
-    // Every page written here, as a new section reads.
-    FillDwordsWide(static_cast<PColor32Array>(Bits), static_cast<Int64>(Width) * Height, 0);
-    SectionAhead().Keep({Section, Bits, Width, Height});
-    return Bits;
-}
-
-void DropSectionAhead() { SectionAhead().Keep({nullptr, nullptr, 0, 0}); }
 
 void ShareReleasedSections(TCustomBitmap32* Bitmap)
 {
@@ -232,22 +164,23 @@ void TGDIBackend::AllocateSurface(Integer NewWidth, Integer NewHeight, bool)
     H.biHeight = -NewHeight;  // rows top-down: Bits row 0 is the top row
     H.biSizeImage = Bytes <= 0x7FFFFFFF ? static_cast<DWORD>(Bytes) : 0;
     PrepareSectionMemory(NewWidth, NewHeight);
-    if (!FMapHandle) {
-        // The section made ahead for this size reads 0 already.
-        TSpareSections::TSection Kept = SectionAhead().Take(NewWidth, NewHeight);
-        if (!Kept.Handle && FSharesSections) {
-            Kept = SpareSections().Take(NewWidth, NewHeight);
-            if (Kept.Handle) std::memset(Kept.Bits, 0, static_cast<size_t>(Bytes));  // as a new section reads
-        }
+    if (FSharesSections && !FMapHandle) {
+        const TSpareSections::TSection Kept = SpareSections().Take(NewWidth, NewHeight);
         if (Kept.Handle) {
+            std::memset(Kept.Bits, 0, static_cast<size_t>(Bytes));  // as a new section reads
             FBitmapHandle = Kept.Handle;
             FBits = static_cast<PColor32Array>(Kept.Bits);
             return;
         }
     }
     void* Bits = nullptr;
-    HBITMAP Section = CreateSection(FBitmapInfo, NewWidth, NewHeight, FMapHandle, Bits);
-    if (!Section) throw EOutOfResources(u"Can't allocate the DIB handle");
+    HBITMAP Section = Bytes <= 0x7FFFFFFF
+                          ? CreateDIBSection(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &Bits, FMapHandle, 0)
+                          : nullptr;
+    if (!Section || !Bits) {
+        if (Section) DeleteObject(Section);
+        throw EOutOfResources(u"Can't allocate the DIB handle");
+    }
     FBitmapHandle = Section;
     FBits = static_cast<PColor32Array>(Bits);
 }

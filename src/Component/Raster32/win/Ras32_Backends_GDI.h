@@ -48,16 +48,6 @@ extern HFONT SystemFontHandle;
 void ShareReleasedSections(TCustomBitmap32* Bitmap);
 // Deletes the kept sections (also done at exit); the number deleted.
 Integer ReleaseSpareSections();
-// Makes a section of Width x Height now and writes each of its pages, for
-// the next bitmap on the GDI backend sized to exactly that, whether it shares
-// sections or not. Under Wine the first write to each page of fresh memory
-// faults: made on a worker while the window is built, the view of a photo
-// being opened does not pay for it on the window's thread. One at a time (a
-// newer one replaces it). Its pixels (what the bitmap that takes it will
-// have as Bits), or null when GDI gives none. Any thread.
-const void* MakeSectionAhead(Integer Width, Integer Height);
-// Deletes the section made ahead when no bitmap took it.
-void DropSectionAhead();
 
 // An 8 x 8 picture whose canvas measures text for backends without a device
 // context. Lock its canvas around every use: several threads measure.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 
 #include "Component/Raster32/Ras32_Backends_Generic.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
@@ -168,39 +167,6 @@ TEST(Ras32GDI, SharedSectionsServeTheNextPictureOfTheirSizeAndAreFew)
     { Shared(1100, 1000); }  // 4.4 MB: deleted at once
     EXPECT_EQ(8, ReleaseSpareSections());
     EXPECT_EQ(0, ReleaseSpareSections());
-}
-
-// A section made ahead on another thread (the view of a picture read while
-// the window is built) is taken by the next bitmap of exactly its size,
-// sharing or not, once: it reads 0 as a new section and takes a context.
-TEST(Ras32GDI, ASectionMadeAheadServesTheNextBitmapOfItsSizeOnce)
-{
-    const void* Made = std::async(std::launch::async, [] { return MakeSectionAhead(300, 200); }).get();
-    ASSERT_NE(nullptr, Made);
-    {
-        TBitmap32 Other;  // another size leaves it
-        Other.SetSize(301, 200);
-        EXPECT_NE(Made, static_cast<const void*>(Other.Bits()));
-    }
-    TBitmap32 View;
-    View.SetSize(300, 200);
-    EXPECT_EQ(Made, static_cast<const void*>(View.Bits()));
-    EXPECT_EQ(300 * 200, CountOf(View, 0x00000000));
-    View.Canvas()->Brush()->SetColor(clRed);
-    View.Canvas()->FillRect(TRect{0, 0, 300, 200});
-    GdiFlush();
-    EXPECT_EQ(0xFF0000u, View.Pixel(299, 199) & 0xFFFFFF);
-    TBitmap32 Next;  // taken once
-    Next.SetSize(300, 200);
-    EXPECT_NE(Made, static_cast<const void*>(Next.Bits()));
-    EXPECT_EQ(300 * 200, CountOf(Next, 0x00000000));
-    // One not taken goes when dropped; a later bitmap of its size makes its own.
-    ASSERT_NE(nullptr, MakeSectionAhead(40, 30));
-    DropSectionAhead();
-    TBitmap32 Late;
-    Late.SetSize(40, 30);
-    EXPECT_EQ(40 * 30, CountOf(Late, 0x00000000));
-    EXPECT_EQ(nullptr, MakeSectionAhead(0, 30));
 }
 
 TEST(Ras32GDI, ABackendWithoutTheServiceRaisesTheInterfaceCastError)
