@@ -266,6 +266,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     FDocument = std::move(Doc);
     FLiveSettings = BuildSettings();
     TrimKept();
+    MarkStep("row registered");
     ShowLive(true, FromFile);
     // A capture exists nowhere but here: it is a modified document until it
     // is saved, so that closing it or the program asks first.
@@ -294,7 +295,7 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
         D.UndoHistory().SetUndoDT(Row.Data4().As<TDataTable>());
         if (D.UndoHistory().UndoCount() < 2) {
             const TTimedStep Undo("first undo state");
-            D.UndoHistory().SaveUndoFirst();
+            D.SaveFirstUndoState();
         } else {
             D.UndoHistory().SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
             D.UndoHistory().Godo(true);
@@ -307,15 +308,20 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     }
     D.OnChanged = [this](TObject*) { DocumentChanged(); };
     if (OnDocumentCreated) OnDocumentCreated(D);
+    MarkStep("undo and bound");
     D.InitBitmap();
+    MarkStep("view bitmap sized");
     D.Draw();
     MarkStep("document drawn");
     D.SetAntialiasing(Row.GetItem(C::AntiAlias)->AsBool());
     ApplyRowView(Row);
+    MarkStep("row view applied");
     // The row's modified mark follows the document's change events only: a
     // new image starts changed without being touched by the user.
     ShowImageSizeInfo();
+    MarkStep("size shown");
     FHost.DocumentLoaded();
+    MarkStep("host told");
     // A document file beside the picture that could not be read: the picture
     // opened without its objects, and the user hears why (the file stays).
     if (Built && FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());

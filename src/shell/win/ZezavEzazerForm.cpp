@@ -157,6 +157,7 @@ TfrmZezavEzazer::~TfrmZezavEzazer()
 
 void TfrmZezavEzazer::FormCreate(TObject*)
 {
+    const TTimedStep Step("FormCreate");
     InitSkinTable(Handle(), true);
     UpgradeConfigDefaults();
     ValidateSkinName();
@@ -244,8 +245,11 @@ void TfrmZezavEzazer::FormShow(TObject*)
     TDataTable& Open = FDocuments->OpenFileDT();
     TFirstDocumentInput In{Args.empty() ? String() : Args[0], ConfigTable->GetItem(ConfigRow::Editor),
                            Open.ItemCount() > 0 ? Open.GetItem(0)->GetItem(OpenFileCol::FileName)->Text() : String()};
+    MarkStep("strip fitted");
     FDocuments->LoadFirstDocument(In.ArgFile, ChooseFirstDocument(In, [](const String& F) { return FileExists(F); }));
+    MarkStep("first document loaded");
     FPresets->ShowPresetPage();
+    MarkStep("preset page shown");
     FCommands->ShowOfferedCommands();
     FFormShown = true;
 }
@@ -297,6 +301,7 @@ void TfrmZezavEzazer::EndEffectDrawing() { FEffects->EndEffectDrawing(); }
 void TfrmZezavEzazer::DocumentLoaded()
 {
     FToolPanels->DocumentLoaded();
+    MarkStep("tool panels told");
     FPresets->ClearPresetThumbCache(true);
 }
 
