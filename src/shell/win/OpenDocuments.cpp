@@ -266,7 +266,6 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     FDocument = std::move(Doc);
     FLiveSettings = BuildSettings();
     TrimKept();
-    MarkStep("row registered");
     ShowLive(true, FromFile);
     // A capture exists nowhere but here: it is a modified document until it
     // is saved, so that closing it or the program asks first.
@@ -308,18 +307,15 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     }
     D.OnChanged = [this](TObject*) { DocumentChanged(); };
     if (OnDocumentCreated) OnDocumentCreated(D);
-    MarkStep("undo and bound");
     D.InitBitmap();
     MarkStep("view bitmap sized");
     D.Draw();
     MarkStep("document drawn");
     D.SetAntialiasing(Row.GetItem(C::AntiAlias)->AsBool());
     ApplyRowView(Row);
-    MarkStep("row view applied");
     // The row's modified mark follows the document's change events only: a
     // new image starts changed without being touched by the user.
     ShowImageSizeInfo();
-    MarkStep("size shown");
     FHost.DocumentLoaded();
     MarkStep("host told");
     // A document file beside the picture that could not be read: the picture

@@ -245,7 +245,6 @@ void TfrmZezavEzazer::FormShow(TObject*)
     TDataTable& Open = FDocuments->OpenFileDT();
     TFirstDocumentInput In{Args.empty() ? String() : Args[0], ConfigTable->GetItem(ConfigRow::Editor),
                            Open.ItemCount() > 0 ? Open.GetItem(0)->GetItem(OpenFileCol::FileName)->Text() : String()};
-    MarkStep("strip fitted");
     FDocuments->LoadFirstDocument(In.ArgFile, ChooseFirstDocument(In, [](const String& F) { return FileExists(F); }));
     MarkStep("first document loaded");
     FPresets->ShowPresetPage();
@@ -301,7 +300,6 @@ void TfrmZezavEzazer::EndEffectDrawing() { FEffects->EndEffectDrawing(); }
 void TfrmZezavEzazer::DocumentLoaded()
 {
     FToolPanels->DocumentLoaded();
-    MarkStep("tool panels told");
     FPresets->ClearPresetThumbCache(true);
 }
 
