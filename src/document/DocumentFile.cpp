@@ -755,6 +755,7 @@ Int64 TDocumentFile::CalcJpgFileSize(Integer Quality)
 
 void TDocumentFile::AdoptDocument(TDocumentParts& Parts)
 {
+    FDoc.UndoHistory().KeepOriginalInFirst();  // the original is replaced
     FDoc.FFileDT = std::move(Parts.FileDT);
     FDoc.FDT = std::move(Parts.DT);
     FDoc.FSelectionDT = std::move(Parts.SelectionDT);
@@ -784,6 +785,7 @@ void TDocumentFile::AdoptDocument(TDocumentParts& Parts)
 
 void TDocumentFile::DropReadDocument()
 {
+    FDoc.UndoHistory().KeepOriginalInFirst();  // the original goes
     FDoc.FCurrentShape = nullptr;
     FDoc.FShapeId = -1;
     FDoc.FObjectType = shNone;

@@ -239,10 +239,12 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
                 FSrcBmp = std::move(Decoded);
             }
             FOriBmp = CopyOf(FSrcBmp.get());
+            FRasterIsOriginal = true;
         }
     } else if (FromClipboard) {
         FSrcBmp = CopyOf(B);
         FOriBmp = CopyOf(FSrcBmp.get());
+        FRasterIsOriginal = true;
         InitNewTables(0xFFFFFF, false);
         IsNew = true;
     } else {
@@ -252,6 +254,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
         else
             FSrcBmp->Clear(T ? 0x00FFFFFF : ColorToColor32(C));
         FOriBmp = CopyOf(FSrcBmp.get());
+        FRasterIsOriginal = true;
         InitNewTables(C, T);
         IsNew = true;
     }
@@ -496,8 +499,18 @@ bool TImageDraw::ImageRestore()
     return true;
 }
 
+void TImageDraw::SaveFirstUndoState()
+{
+    if (FRasterIsOriginal)
+        FUndo->SaveUndoFirstOfOriginal();
+    else
+        FUndo->SaveUndoFirst();
+    FRasterIsOriginal = false;
+}
+
 void TImageDraw::SrcBmpToOriBmp()
 {
+    FUndo->KeepOriginalInFirst();
     {
         auto Lock = FThumbnail->LockOriBmp();
         FOriBmp->Assign(FSrcBmp.get());

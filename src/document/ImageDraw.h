@@ -173,6 +173,9 @@ public:
 
     // ---- Undo and redo (document/ImageUndo.h: TUndoHistory) ----
     TUndoHistory& UndoHistory() const { return *FUndo; }
+    // The first undo state of the document just built: it lends the
+    // original when the building copied the raster to it.
+    void SaveFirstUndoState();
     void ReplaceSrcBmp(std::unique_ptr<TCustomBitmap32> Value) override { FSrcBmp = std::move(Value); }
     TShapeOwner& ShapeOwner() override { return *this; }
     void UndoStateRestoring(const String& StateName) override
@@ -422,7 +425,7 @@ public:
     TDataTable* SelectionDT() const { return FSelectionDT.get(); }
     TMemoryStream* OriBmpFileMS() const { return FOriBmpFileMS.get(); }
     TCustomBitmap32* Bitmap() const override { return FBitmap; }
-    TCustomBitmap32* OriBmp() const { return FOriBmp.get(); }
+    TCustomBitmap32* OriBmp() const override { return FOriBmp.get(); }
     TCustomBitmap32* SrcBmp() const override { return FSrcBmp.get(); }
     const TRect& SrcBmpRect() const { return FSrcBmpRect; }
     Integer SrcBmpBitsPixelPer() const { return FSrcBmpBitsPixelPer; }
@@ -517,6 +520,7 @@ private:
     std::unique_ptr<TCustomBitmap32> FOriBmp;
     std::unique_ptr<TCustomBitmap32> FSrcBmp;
     bool FSrcBmpChanged = false;
+    bool FRasterIsOriginal = false;  // built with the original copied from the raster
     TRect FSrcBmpRect;
     Integer FSrcBmpBitsPixelPer;
     std::unique_ptr<TWatermarkLayer> FWatermark;

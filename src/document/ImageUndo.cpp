@@ -18,7 +18,7 @@ namespace UndoCol {
 constexpr Integer StateName = 4, Count = 5;
 }
 namespace StateProp {
-constexpr Integer Tool = 39, SelectedIds = 40;
+constexpr Integer Tool = 39, SelectedIds = 40, LendsOriginal = 41;
 }
 namespace SelCol {
 constexpr Integer Region = 40, Lifted = 41, AliasCount = 42, NodeCount = 43, NodeAntialiasing = 44, LiftedOX = 45,
@@ -86,6 +86,9 @@ void MoveSlot(TDataSlot& From, TDataSlot& To)
 // before.
 void MoveCopiesForward(TDataTable& Old, TDataTable& Next)
 {
+    // A raster lent by the original is lent on.
+    if (!Next.Data() && BoolOf(*Old.PropertyRow(), StateProp::LendsOriginal))
+        SetBool(*Next.PropertyRow(), StateProp::LendsOriginal, true);
     MoveSlot<TCustomBitmap32>(Old.Data(), Next.Data());
     for (Integer i = 0; i < Next.ItemCount(); ++i) {
         TRow& R = *Next.GetItem(i);
@@ -145,12 +148,26 @@ Int64 TUndoHistory::UndoBytes() const
     return N;
 }
 
-void TUndoHistory::SaveUndoFirst()
+void TUndoHistory::SaveUndoFirst() { SaveFirst(false); }
+
+void TUndoHistory::SaveUndoFirstOfOriginal() { SaveFirst(true); }
+
+void TUndoHistory::SaveFirst(bool LendOriginal)
 {
     FDocument.SetModified(true);
     FDocument.SetSrcBmpChanged(true);
     FUndoIndex = -1;
+    FLendOriginal = LendOriginal && FDocument.OriBmp();
+    auto Done = ScopeExit([this] { FLendOriginal = false; });
     SaveUndo();
+}
+
+void TUndoHistory::KeepOriginalInFirst()
+{
+    TDataTable* First = UndoState(0);
+    if (!First || !BoolOf(*First->PropertyRow(), StateProp::LendsOriginal)) return;
+    if (!First->Data()) First->Data().Own(CopyOf(FDocument.OriBmp()));
+    SetBool(*First->PropertyRow(), StateProp::LendsOriginal, false);
 }
 
 void TUndoHistory::SaveUndo()
@@ -202,9 +219,11 @@ void TUndoHistory::SaveUndo()
             }
         }
     }
-    if (First || FDocument.SrcBmpChanged()) State->Data().Own(CopyOf(FDocument.SrcBmp()));
+    const bool Lends = First && FLendOriginal;
+    if (!Lends && (First || FDocument.SrcBmpChanged())) State->Data().Own(CopyOf(FDocument.SrcBmp()));
     FDocument.SetSrcBmpChanged(false);
     TRow& Props = *State->PropertyRow();
+    SetBool(Props, StateProp::LendsOriginal, Lends);
     SetInt(Props, StateProp::Tool, FDocument.ToolType());
     SetText(Props, StateProp::SelectedIds, FDocument.SelectedIds()->ToString(false, u'.'));
 
@@ -278,17 +297,21 @@ void TUndoHistory::Godo(bool NotSetChanged)
     FDocument.SelectedIds()->Clear();
     // A raster no state holds any more (none can, since the oldest state
     // hands its copies on) leaves the current one.
-    for (Integer j = FUndoIndex; j >= 0; --j)
-        if (auto* B = UndoState(j)->Data().As<TCustomBitmap32>()) {
+    for (Integer j = FUndoIndex; j >= 0; --j) {
+        TDataTable* S = UndoState(j);
+        TCustomBitmap32* B = S->Data().As<TCustomBitmap32>();
+        if (!B && BoolOf(*S->PropertyRow(), StateProp::LendsOriginal)) B = FDocument.OriBmp();
+        if (B) {
             auto Raster = CopyOf(B);
             Raster->SetDrawMode(dmOpaque);
             FDocument.ReplaceSrcBmp(std::move(Raster));
             break;
         }
+    }
     FDocument.SetSrcBmpChanged(false);
     FDocument.DT()->CopyFrom(State, true);
-    // The tool and the selected ids are kept in states only.
-    for (Integer P : {StateProp::Tool, StateProp::SelectedIds})
+    // The tool, the selected ids and the loan are kept in states only.
+    for (Integer P : {StateProp::Tool, StateProp::SelectedIds, StateProp::LendsOriginal})
         if (P < FDocument.DT()->PropCount()) FDocument.DT()->GetProp(P)->SetText(String());
     FDocument.CreateShapeObjects(-1);
     RestoreObjects();

@@ -5,7 +5,10 @@
 // Data; for a selection, its region (Data4, cell 40 its rectangle count),
 // outline points (Data2, cell 42 the count), node points (Data3, cell 43 the
 // count) and lifted bitmap (Data; cell 41 whether it holds one). What a state
-// lacks comes from the nearest earlier state that has it.
+// lacks comes from the nearest earlier state that has it. The first state of
+// a document whose raster was its original when the state was taken holds no
+// raster of its own: it lends the document's original (table property 41),
+// until the original changes.
 //
 // The list of states (UndoDT) and the action log (ActionDT) belong to the main
 // window's entry of the open document, so that they outlive the document while
@@ -31,6 +34,8 @@ public:
     virtual bool Modified() const = 0;
     virtual void SetModified(bool Value) = 0;
     virtual TCustomBitmap32* SrcBmp() const = 0;
+    // The picture the document was opened or made with.
+    virtual TCustomBitmap32* OriBmp() const = 0;
     virtual bool SrcBmpChanged() const = 0;
     virtual void SetSrcBmpChanged(bool Value) = 0;
     // A restored state's raster takes the current one's place.
@@ -64,6 +69,13 @@ public:
 
     // A new undo list: the first state, holding everything.
     void SaveUndoFirst();
+    // The same for a document whose raster is its original still (just
+    // opened or made): the first state lends the original instead of a copy
+    // of the raster, a whole picture of fresh memory less at opening.
+    void SaveUndoFirstOfOriginal();
+    // A first state lending the original takes a copy of it: called before
+    // the original changes.
+    void KeepOriginalInFirst();
     // Takes a state when Modified is set; cuts the redo tail first (with the
     // actions logged for it) and keeps the list within memory.
     void SaveUndo();
@@ -109,11 +121,13 @@ private:
     TDataTable* UndoState(Integer Index) const;
     void DropOldestUndo();
     void RestoreObjects();
+    void SaveFirst(bool LendOriginal);
 
     TUndoDocument& FDocument;
     TDataTable* FUndoDT = nullptr;
     Integer FUndoIndex = -1;
     bool FUndoRedoing = false;
     bool FSaveUndoDone = false;
+    bool FLendOriginal = false;  // the state being taken is the first, of the original
     Int64 FUndoByteLimit = sizeof(void*) >= 8 ? Int64(2048) << 20 : Int64(512) << 20;
 };

@@ -3,6 +3,8 @@
 // without losing what later states need.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DocumentTestView.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
@@ -267,6 +269,53 @@ TEST_F(Undo, UndoAfterTrimmingShowsTheRightPicture)
     Doc->UndoHistory().Redo();  // a later state still searches back to the moved copies
     EXPECT_EQ(Doc->SrcBmp()->Pixel(3, 3), 0xFF00FF00u);
     EXPECT_EQ(Picture(1)->SrcBmp()->Pixel(0, 0), 0xFF112233u);
+}
+
+// A document just built from its picture: its first state lends the original
+// instead of holding a copy, and every road back to that state still finds the
+// picture it was opened with: an undo, the oldest states dropped for memory,
+// and a new original taken from the raster.
+TEST_F(Undo, TheFirstStateOfTheOriginalLendsItAndRestoresIt)
+{
+    const Int64 Raster = 40 * 30 * 4;
+    const struct {
+        const char* Road;
+        std::function<void()> Steps;
+        Int64 Bytes;  // what the states hold after the steps
+    } Roads[] = {
+        {"undo", [&] { Paint(0xFF00FF00); }, Raster},
+        {"the oldest dropped",
+         [&] {
+             for (Integer i = 0; i < 4; ++i) {  // states without a raster of their own
+                 Doc->SetChanged(true);
+                 Doc->SaveUndo();
+             }
+             AvailableMemory = 100 * MiB;  // from five states on, each new one drops the oldest
+             Doc->SetChanged(true);
+             Doc->SaveUndo();
+             Paint(0xFF00FF00);
+         },
+         Raster},
+        {"a new original", [&] { Paint(0xFF00FF00); Doc->SrcBmpToOriBmp(); }, 2 * Raster},
+    };
+    for (const auto& r : Roads) {
+        SCOPED_TRACE(r.Road);
+        Doc = NewBlankDocument(View, 40, 30, false, 0xFFFFFF);
+        UndoDT.Clear();
+        AvailableMemory = 4096 * MiB;
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
+        Doc->SetActionDT(&ActionDT);
+        Doc->InitBitmap();
+        Doc->SaveFirstUndoState();
+        ASSERT_EQ(Doc->UndoHistory().UndoCount(), 1);
+        EXPECT_EQ(Doc->UndoHistory().UndoBytes(), 0);  // no copy of the raster
+        r.Steps();
+        EXPECT_EQ(Doc->UndoHistory().UndoBytes(), r.Bytes);
+        Doc->UndoHistory().SetUndoIndex(0);
+        Doc->UndoHistory().Godo(false);
+        EXPECT_EQ(Doc->SrcBmp()->Pixel(3, 3), 0xFFFFFFFFu);
+        EXPECT_EQ(Doc->SrcBmp()->Width(), 40);
+    }
 }
 
 TEST_F(Undo, TheStatesStayWithinTheirByteLimit)

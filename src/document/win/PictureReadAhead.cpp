@@ -8,18 +8,19 @@
 
 #include "document/base/SidecarNames.h"
 #include "foundation/win/HyFileUtils_Image.h"
+#include "framework/runtime/StepTimes.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
 
-// The document built from a picture makes two more whole-picture surfaces of
-// its size at once: its original beside the working picture, and the first
-// undo state. In a process just started both would be fresh memory, whose
-// first touch under Wine costs a fraction of a second for a photo. Made and
-// freed here while the window is built, their blocks wait in the raster
-// backend's spares (a few hundred megabytes of them) for those surfaces. Once
-// the picture is asked for, no more are made: the opener would wait for them.
-constexpr Integer SpareSurfaceCount = 2;
+// The document built from a picture makes one more whole-picture surface of
+// its size at once: its original beside the working picture (its first undo
+// state lends that original). In a process just started it would be fresh
+// memory, whose first touch under Wine costs a fraction of a second for a
+// photo. Made and freed here while the window is built, its block waits in
+// the raster backend's spares (a few hundred megabytes of them) for that
+// surface. Once the picture is asked for, none is made: the opener would wait.
+constexpr Integer SpareSurfaceCount = 1;
 constexpr Int64 SpareBytesLimit = Int64(384) << 20;
 
 void PrepareSpareSurfaces(const TCustomBitmap32& Picture, const std::atomic<bool>& Wanted)
@@ -34,6 +35,7 @@ void PrepareSpareSurfaces(const TCustomBitmap32& Picture, const std::atomic<bool
             break;  // no memory to spare: the document asks for it itself
         }
         Surfaces.push_back(std::move(S));
+        MarkStep("read-ahead: spare surface made");
     }
 }
 
@@ -70,6 +72,7 @@ void StartPictureReadAhead(const String& FileName)
         auto Wanted = std::make_shared<std::atomic<bool>>(false);
         Ahead.Result = std::async(std::launch::async, [Name, Wanted] {
             TReadPicture R = ReadPicture(Name);
+            MarkStep("read-ahead: decoded");
             if (R.Picture && !R.Picture->Empty()) PrepareSpareSurfaces(*R.Picture, *Wanted);
             return R;
         });
@@ -90,6 +93,7 @@ bool TakePictureReadAhead(const String& FileName, TReadPicture& Out)
         Ahead.Name.clear();
         if (Ahead.Wanted) *Ahead.Wanted = true;
     }
+    const TTimedStep Step("read-ahead: waited for");
     Out = Result.get();
     return true;
 }

@@ -18,6 +18,7 @@
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "framework/runtime/StepTimes.h"
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
@@ -126,6 +127,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 {
     std::unique_ptr<TBitmap> Given(Bitmap);
     if (!FFileName.empty() && FFileName == FileName) return false;
+    const TTimedStep Step("LoadDocument");
     const TNewPictureSettings Config = NewPicture();
 
     // A document kept since it was switched away from comes back as it was
@@ -171,6 +173,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         // its bytes are decoded and then kept by the document.
         TReadPicture Read;
         if (!TakePictureReadAhead(FileName, Read)) Read = ReadPicture(FileName);
+        MarkStep("picture read");
         Bytes = std::move(Read.Bytes);
         Decoded = std::move(Read.Picture);
         HasAlpha = Read.HasAlpha;
@@ -250,6 +253,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         Prompts().ShowMessage(E.Message());
         return false;
     }
+    MarkStep("document built");
     Decoded.reset();
     Clip.reset();
     Pasted.reset();
@@ -288,9 +292,10 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     if (Built) {
         D.SetActionDT(Row.Data5().As<TDataTable>());
         D.UndoHistory().SetUndoDT(Row.Data4().As<TDataTable>());
-        if (D.UndoHistory().UndoCount() < 2)
-            D.UndoHistory().SaveUndoFirst();
-        else {
+        if (D.UndoHistory().UndoCount() < 2) {
+            const TTimedStep Undo("first undo state");
+            D.SaveFirstUndoState();
+        } else {
             D.UndoHistory().SetUndoIndex(Row.GetItem(C::UndoIndex)->Value());
             D.UndoHistory().Godo(true);
         }
@@ -303,13 +308,16 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     D.OnChanged = [this](TObject*) { DocumentChanged(); };
     if (OnDocumentCreated) OnDocumentCreated(D);
     D.InitBitmap();
+    MarkStep("view bitmap sized");
     D.Draw();
+    MarkStep("document drawn");
     D.SetAntialiasing(Row.GetItem(C::AntiAlias)->AsBool());
     ApplyRowView(Row);
     // The row's modified mark follows the document's change events only: a
     // new image starts changed without being touched by the user.
     ShowImageSizeInfo();
     FHost.DocumentLoaded();
+    MarkStep("host told");
     // A document file beside the picture that could not be read: the picture
     // opened without its objects, and the user hears why (the file stays).
     if (Built && FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());

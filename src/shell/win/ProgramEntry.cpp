@@ -7,6 +7,7 @@
 
 #include "document/win/PictureReadAhead.h"
 #include "foundation/win/Global_Win.h"
+#include "framework/runtime/StepTimes.h"
 #include "shell/MainLifecycle.h"
 #include "shell/win/ErrorReports.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -64,6 +65,7 @@ int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
     bool Handed = false;
     const bool Ran = Reported(
         [&] {
+            MarkStep("entry");
             Application->Initialize(Installs);
             InitGlobals(u"LumatraStd", 5);
             LoadLangTable();
@@ -74,8 +76,10 @@ int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
             if (Handed) return;
             // The picture is decoded while the main window is built.
             if (!Args.empty()) StartPictureReadAhead(Args[0]);
+            MarkStep("read-ahead started");
             Application->SetHintHidePause(20000);
             Application->CreateForm<TfrmZezavEzazer>(Args);
+            MarkStep("window made");
             Application->Run();
         },
         ReportFatalError);

@@ -10,6 +10,7 @@
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "framework/runtime/StepTimes.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/MainLifecycle.h"
 #include "shell/ColorButtonCore.h"
@@ -156,6 +157,7 @@ TfrmZezavEzazer::~TfrmZezavEzazer()
 
 void TfrmZezavEzazer::FormCreate(TObject*)
 {
+    const TTimedStep Step("FormCreate");
     InitSkinTable(Handle(), true);
     UpgradeConfigDefaults();
     ValidateSkinName();
@@ -226,6 +228,7 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 void TfrmZezavEzazer::FormShow(TObject*)
 {
     if (FFormShown) return;
+    const TTimedStep Step("FormShow");
     const Integer R = pnlRight()->Left() + pnlRight()->Width(), T = pnlImage()->Top();
     TDialogPlaces& D = FDialogPlaces;
     D.Effect = {R - 374, T + 55};
@@ -243,7 +246,9 @@ void TfrmZezavEzazer::FormShow(TObject*)
     TFirstDocumentInput In{Args.empty() ? String() : Args[0], ConfigTable->GetItem(ConfigRow::Editor),
                            Open.ItemCount() > 0 ? Open.GetItem(0)->GetItem(OpenFileCol::FileName)->Text() : String()};
     FDocuments->LoadFirstDocument(In.ArgFile, ChooseFirstDocument(In, [](const String& F) { return FileExists(F); }));
+    MarkStep("first document loaded");
     FPresets->ShowPresetPage();
+    MarkStep("preset page shown");
     FCommands->ShowOfferedCommands();
     FFormShown = true;
 }

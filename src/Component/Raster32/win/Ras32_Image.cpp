@@ -5,6 +5,7 @@
 
 #include "Component/Raster32/win/Ras32_XPThemes.h"
 #include "framework/controls/win/Forms.h"
+#include "framework/runtime/StepTimes.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -1124,6 +1125,7 @@ void TCustomImgView32::Loaded()
 void TCustomImgView32::Paint()
 {
     if (!Parent() && !ParentWindow()) return;
+    const TTimedStep Step("view paint");
     TCustomImage32::Paint();
     // The square between the bars: the grip when it is shown.
     if (SizeGripShown()) DrawSizeGrip(SizeGripRect());
