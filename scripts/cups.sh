@@ -2,7 +2,8 @@
 # its whole configuration, spool and socket under DIR, and, when QUEUE is
 # given, a PDF queue of that name made the default. Sets LM_CUPS_PID and
 # LM_CUPS_SOCKET; programs reach it through CUPS_SERVER=$LM_CUPS_SOCKET. The
-# caller stops it by that process id (lm_stop_cups). The PDF files land in
+# caller stops it by that process id (lm_stop_cups) and removes its files
+# (lm_remove_cups; the next start on DIR does it too). The PDF files land in
 # the printing user's ~/PDF, named after the document's title.
 lm_start_cups() {
   local dir=$1 queue=${2:-}
@@ -12,7 +13,7 @@ lm_start_cups() {
   # the queue's files: in a checkout under a private folder (a home or a
   # temporary folder of mode 0700) every job came out a blank page. The files
   # live in a folder of their own under /tmp; DIR is a link to it.
-  if [[ -L $dir ]]; then rm -rf "$(readlink "$dir")"; fi
+  lm_remove_cups "$dir"
   rm -rf "$dir"
   mkdir -p "$(dirname "$dir")"
   local root
@@ -66,7 +67,20 @@ CONF
     CUPS_SERVER=$LM_CUPS_SOCKET lpadmin -p "$queue" -v cups-pdf:/ \
       -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null || { lm_say "could not add the queue $queue"; return 1; }
     CUPS_SERVER=$LM_CUPS_SOCKET lpadmin -d "$queue"
+    # A queue whose files lp cannot read reports every job done and prints a
+    # blank page under no title: refused here rather than met in a test.
+    if command -v runuser >/dev/null && ! runuser -u lp -- test -r "$dir/ppd/$queue.ppd"; then
+      lm_say "the user lp cannot read $dir/ppd/$queue.ppd: the queue would print blank pages"
+      lm_stop_cups
+      return 1
+    fi
   fi
+}
+
+# lm_remove_cups DIR: removes the folder under /tmp that DIR, a stopped
+# cupsd's folder, links to.
+lm_remove_cups() {
+  if [[ -L $1 ]]; then rm -rf "$(readlink "$1")"; fi
 }
 
 lm_stop_cups() {

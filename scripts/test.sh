@@ -120,6 +120,10 @@ cleanup() {
   if [[ -n $wine_prefix ]]; then WINEPREFIX=$wine_prefix wineserver -k >/dev/null 2>&1 || true; fi
   local p
   for p in "${cups_pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  # Their files live under /tmp, which a fresh clone's removal leaves behind.
+  if ((${#cups_pids[@]})); then
+    for p in "$LM_BUILD"/win64/cups/{queue,empty}; do lm_remove_cups "$p"; done
+  fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT

@@ -6,6 +6,7 @@ its own, drives it with real mouse and keyboard input and keeps a screenshot
 of every step in FOLDER. Exit status 0 when the road is passed."""
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -833,6 +834,39 @@ def printed_page(pdf, base):
     return page, pixel_of_file(base + ".png", 30, 25), pixel_of_file(base + ".png", 130, 25)
 
 
+def queue_log(name):
+    """The lines of a log of the print queue's cupsd (its logs lie beside its
+    socket, CUPS_SERVER), or none."""
+    log = os.path.join(os.path.dirname(os.environ.get("CUPS_SERVER", "")), "log", name)
+    try:
+        with open(log, errors="replace") as f:
+            return f.read().splitlines()
+    except OSError:
+        return []
+
+
+def queue_jobs():
+    """{job number: (title, pages printed)} of the jobs the print queue has
+    finished, from its page log ("LmTestPdf root 3 [date] total 1 - localhost
+    25.png A4 -")."""
+    jobs = {}
+    for line in queue_log("page_log"):
+        m = re.match(r"^\S+ \S+ (\d+) \[[^\]]*\] total (\d+) \S+ \S+ (.+) \S+ \S+$", line)
+        if m:
+            jobs[int(m.group(1))] = (m.group(3), int(m.group(2)))
+    return jobs
+
+
+def queue_said():
+    """The last message the print queue gave a job, or "": a job whose file
+    its filters could not open still comes out, as a blank page under no
+    title, and only this says why."""
+    said = [line.split("printer-state-message=", 1)[1].strip().strip('"') for line in queue_log("error_log")
+            if "printer-state-message=" in line]
+    said = [m for m in said if m]
+    return f"; the queue said {said[-1]!r}" if said else ""
+
+
 def road_gallery_batch_print(desk):
     # A folder of three pictures for the gallery, one of 20 for the batch.
     pics = os.path.join(desk.files, "Pics")
@@ -970,15 +1004,27 @@ def road_gallery_batch_print(desk):
     print(f"         the print dialog {pr}")
     if not pdf_dir:
         raise RoadFailure("no PDF folder (LM_PDF_DIR; scripts/test.sh starts the PDF queue)")
+    title = w.name.split(" - ")[0]
+    earlier = set(queue_jobs())
     desk.click(pr.x + pr.w - 143, pr.y + pr.h - 16)
-    # The spooler writes the PDF in another process: complete once its size
-    # holds. Other programs may print to the same folder meanwhile (printing
-    # tests beside this road, under the same title), and delete theirs: ours
-    # is the page that shows the lightened picture across its top.
-    end, sizes, pages, ours = time.monotonic() + 60, {}, {}, None
+    # Ours is the queue's next job under the document's title: its page log
+    # says how many pages it printed (none when its filters could not read
+    # it). Its PDF is named after the job's number; other runs on the machine
+    # print into the same folder, under the same title and number when they
+    # run this road, so the PDF must also show the lightened picture across
+    # its top. The spooler writes it in another process: complete once its
+    # size holds.
+    end, sizes, pages, ours, job = time.monotonic() + 60, {}, {}, None, None
     while ours is None:
-        for pdf in new_pdfs(pdf_dir, since):
-            if pdf in pages:
+        if job is None:
+            jobs = queue_jobs()
+            job = next((j for j in sorted(jobs) if jobs[j][0] == title and j not in earlier), None)
+            if job is not None:
+                print(f"         the queue's job {job}: {jobs[job][1]} page(s)")
+                if jobs[job][1] == 0:
+                    raise RoadFailure(f"the queue printed no page of job {job} ({title!r}){queue_said()}")
+        for pdf in new_pdfs(pdf_dir, since) if job is not None else []:
+            if pdf in pages or not pdf.endswith(f"-job_{job}.pdf"):
                 continue
             try:
                 size = os.path.getsize(pdf)
@@ -992,7 +1038,8 @@ def road_gallery_batch_print(desk):
             sizes[pdf] = size
         if ours is None and time.monotonic() > end:
             seen = {os.path.basename(k): (v and (v[0], f"{v[1]:06x}", f"{v[2]:06x}")) for k, v in pages.items()}
-            raise RoadFailure(f"no PDF in {pdf_dir} shows the picture; seen: {seen}")
+            mine = f"job {job}" if job is not None else f"no job titled {title!r} in the queue's page log"
+            raise RoadFailure(f"no PDF in {pdf_dir} shows the picture ({mine}); seen: {seen}{queue_said()}")
         time.sleep(0.5)
     desk.shot("printed")
     page, left, right = pages[ours]
