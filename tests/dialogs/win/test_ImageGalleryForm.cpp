@@ -59,16 +59,6 @@ void TypeKey(WORD Vk, bool Down)
     Pump();
 }
 
-// A notch of the wheel where the pointer is, through SendInput.
-void Wheel(Integer Delta)
-{
-    INPUT In = {};
-    In.type = INPUT_MOUSE;
-    In.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    In.mi.mouseData = DWORD(Delta);
-    SendInput(1, &In, sizeof(INPUT));
-}
-
 class TServices : public TMainWindowServices {
 public:
     std::uintptr_t MainWindowHandle() const override { return 0; }
@@ -918,7 +908,7 @@ TEST_F(GalleryTest, TheWheelOverTheTilesScrollsTheGridWhateverHasTheFocus)
         for (const auto& C : Cases) {
             SCOPED_TRACE(std::string(C.Focus) + (ToFocus ? ", posted to the focus" : ""));
             auto Notch = [&](Integer Delta) {
-                if (!ToFocus) return Wheel(Delta);
+                if (!ToFocus) return guitest::WheelNotch(Delta);
                 POINT P;
                 GetCursorPos(&P);
                 PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(Delta)), Pos(P.x, P.y));

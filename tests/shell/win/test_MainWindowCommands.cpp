@@ -93,11 +93,7 @@ void Keys(std::initializer_list<WORD> Down)
 
 void Wheel(Integer Delta)
 {
-    INPUT I = {};
-    I.type = INPUT_MOUSE;
-    I.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    I.mi.mouseData = DWORD(Delta);
-    SendInput(1, &I, sizeof(INPUT));
+    guitest::WheelNotch(Delta);
     guitest::Pump();
 }
 

@@ -101,6 +101,17 @@ inline void LeftButton(bool Down)
     SendInput(1, &in, sizeof(INPUT));
 }
 
+// Turns the wheel where the pointer is, through SendInput (WHEEL_DELTA a notch;
+// above zero away from the user).
+inline void WheelNotch(int Delta)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    in.mi.mouseData = static_cast<DWORD>(Delta);
+    SendInput(1, &in, sizeof(INPUT));
+}
+
 // A 32-bit top-down picture with its own memory context.
 class TDib {
 public:

@@ -33,11 +33,7 @@ void Tap(WORD VK, bool Ctrl = false, bool Shift = false)
 
 void Wheel(Integer Delta)
 {
-    INPUT In = {};
-    In.type = INPUT_MOUSE;
-    In.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    In.mi.mouseData = DWORD(Delta);
-    SendInput(1, &In, sizeof(INPUT));
+    guitest::WheelNotch(Delta);
     guitest::Pump();
 }
 
