@@ -231,6 +231,11 @@ def main():
             os.kill(pid, 15)
         except OSError:
             pass
+    # Their files live in folders under /tmp that these links point to.
+    for name in ('queue', 'empty'):
+        link = os.path.join(out, 'cups', name)
+        if os.path.islink(link):
+            shutil.rmtree(os.readlink(link), ignore_errors=True)
     said = set()
     for i in range(shards):
         path = os.path.join(out, 'shard%d.log' % i)
