@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
@@ -27,6 +28,17 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 // left to Fill alone. Fill must not raise.
 using TFreshReady = std::function<void(size_t Words)>;
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill);
+// The same over several blocks taken as one run of words, in the order
+// given: Ready(Words) counts along the run (the first block's words, then the
+// second's), so a fill that needs its blocks in another order than their
+// addresses (the file's bytes first, then the end of the bitmap, then its
+// start) has the pages brought in in that order.
+struct TFreshBlock {
+    uint32_t* Bits;
+    size_t Count;
+};
+void FillFreshBlocks(const std::vector<TFreshBlock>& Blocks,
+                     const std::function<void(const TFreshReady& Ready)>& Fill);
 
 // Each decoder reads one picture from the stream's position into Bitmap.
 // ilrLoaded: Bitmap holds the pixels as straight ARGB and HasAlpha and

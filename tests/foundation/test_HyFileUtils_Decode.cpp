@@ -14,6 +14,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "Component/Raster32/Ras32_System.h"
 #include "ImageFixtures.h"
 #include "foundation/HyFileUtils_Decode.h"
 
@@ -281,10 +282,29 @@ TEST(HyFileUtils_Decode, LargePngDecodesAlikeOnEveryThread)
     });
     const std::vector<uint32_t> Expected = LibpngPixels(Png);
     ASSERT_EQ(Expected.size(), size_t(W) * H);
-    TDecoded D;
-    Decode(DecodePng, Png, D);
-    ASSERT_EQ(D.Result, ilrLoaded);
-    ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+    // From memory and from a file (read into a new block, then into the one
+    // kept from the read before), on one thread and on every processor; a
+    // file cut short after a good one still goes to libpng's verdict.
+    auto Limit = ScopeExit([] { SetPassThreadLimit(0); });
+    for (size_t Threads : {size_t(1), size_t(0)})
+        for (const char* Road : {"memory", "file", "file again", "file cut", "file after the cut"}) {
+            SCOPED_TRACE(testing::Message() << Road << ", threads " << Threads);
+            SetPassThreadLimit(Threads);
+            const bool Cut = std::strcmp(Road, "file cut") == 0;
+            TDecoded D;
+            TPlainStream File(Cut ? Png.substr(0, Png.size() - 5000) : Png);
+            if (Road[0] == 'm')
+                Decode(DecodePng, Png, D);
+            else
+                D.Result = DecodePng(&File, &D.Bitmap, D.HasAlpha, D.BitDepth);
+            if (Cut) {
+                EXPECT_EQ(D.Result, ilrDamaged);
+                EXPECT_TRUE(D.Bitmap.Empty());
+                continue;
+            }
+            ASSERT_EQ(D.Result, ilrLoaded);
+            ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+        }
 }
 
 TEST(HyFileUtils_Decode, FreshMemoryHoldsWhatItsFillWrote)
@@ -303,6 +323,27 @@ TEST(HyFileUtils_Decode, FreshMemoryHoldsWhatItsFillWrote)
         });
         for (size_t I = 0; I < Count; ++I) ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 2654435761u) | 1) << I;
     }
+}
+
+TEST(HyFileUtils_Decode, FreshBlocksAreReadyInTheOrderGiven)
+{
+    // Two blocks taken end first: Ready counts along that order, and each
+    // block holds what the fill wrote, whoever touched its pages.
+    const size_t Count = (size_t(3) << 20) + 77, Split = size_t(1) << 20;
+    std::unique_ptr<uint32_t[]> Bits(new uint32_t[Count]);
+    const std::vector<TFreshBlock> Blocks = {{Bits.get() + Split, Count - Split}, {Bits.get(), Split}};
+    FillFreshBlocks(Blocks, [&](const TFreshReady& Ready) {
+        size_t Run = 0;
+        for (const TFreshBlock& B : Blocks) {
+            for (size_t From = 0; From < B.Count; From += 5003) {
+                const size_t To = std::min(B.Count, From + 5003);
+                Ready(Run + To);
+                for (size_t I = From; I < To; ++I) B.Bits[I] = static_cast<uint32_t>((B.Bits + I - Bits.get()) * 7) | 1;
+            }
+            Run += B.Count;
+        }
+    });
+    for (size_t I = 0; I < Count; ++I) ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 7) | 1) << I;
 }
 
 TEST(HyFileUtils_Decode, ReducedPngIsTheBlockMeanOfTheWhole)
