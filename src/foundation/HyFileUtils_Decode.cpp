@@ -704,7 +704,9 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     if (Int64(Frame.Width) * Frame.Height > 4096 * std::max<Int64>(Stream->Size() - Stream->Position(), 0) + 4096)
         return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, W, H); R != ilrLoaded) return R;
-    Bitmap->Clear(0);
+    // Transparent around a frame smaller than the screen; a frame that covers
+    // it writes every pixel itself.
+    if (Frame.Left > 0 || Frame.Top > 0 || Frame.Width < W || Frame.Height < H) Bitmap->Clear(0);
 
     // The frame's own colours, else the global ones; indexes past the end are black.
     TColor32 Colors[256];

@@ -424,6 +424,36 @@ TEST(HyFileUtils_Decode, GifOpensItsFirstFrameWhateverFollows)
     }
 }
 
+TEST(HyFileUtils_Decode, GifFrameSmallerThanItsScreenIsFramedByTransparency)
+{
+    // A 4 x 3 frame at (3, 2) on a 10 x 8 screen, and one that overhangs it
+    // (the screen grows to hold the frame): transparent black around the frame.
+    for (const int Left : {3, 8}) {
+        SCOPED_TRACE(Left);
+        std::string Bytes;
+        int Error = 0;
+        GifFileType* Gif = EGifOpen(&Bytes, GifWrite, &Error);
+        GifColorType Colors[2] = {{0, 0, 0}, {255, 0, 0}};
+        ColorMapObject* Map = GifMakeMapObject(2, Colors);
+        EGifPutScreenDesc(Gif, 10, 8, 1, 0, Map);
+        EGifPutImageDesc(Gif, Left, 2, 4, 3, false, nullptr);
+        std::vector<GifPixelType> Line(4, 1);
+        for (int Y = 0; Y < 3; ++Y) EGifPutLine(Gif, Line.data(), 4);
+        EGifCloseFile(Gif, &Error);
+        GifFreeMapObject(Map);
+        TDecoded D;
+        Decode(DecodeGif, Bytes, D);
+        ASSERT_EQ(D.Result, ilrLoaded);
+        ASSERT_EQ(D.Bitmap.Width(), std::max(10, Left + 4));
+        ASSERT_EQ(D.Bitmap.Height(), 8);
+        for (int Y = 0; Y < 8; ++Y)
+            for (int X = 0; X < D.Bitmap.Width(); ++X) {
+                const bool In = X >= Left && X < Left + 4 && Y >= 2 && Y < 5;
+                ASSERT_EQ(D.Bitmap.Pixel(X, Y), In ? 0xFFFF0000u : 0u) << X << "," << Y;
+            }
+    }
+}
+
 TEST(HyFileUtils_Decode, BmpAlphaMasksAndDepthCodes)
 {
     // 2 x 1 pixels each.
