@@ -77,6 +77,11 @@ struct TPngFacts {
     bool HasAlpha;
     int Passes;
     uint64_t RawBytes;  // the filtered rows the compressed data must give
+    // Rows of palette indexes, a byte each, mapped through Colors once read
+    // (one table look-up a pixel, where libpng's expansion, order of the
+    // colours and filler are three passes over the row).
+    bool Indexes = false;
+    TColor32 Colors[256];
 };
 
 // Deflate gives at most 1032 bytes for one compressed byte: a header that
@@ -90,8 +95,11 @@ bool PngDataCanHold(TStream* Stream, const TPngFacts& Facts)
 
 // The header, the depth code and alpha flag of the file's pixel format, and
 // the transformations that give 8-bit blue, green, red, alpha in that order
-// for every colour type. False on a libpng error.
-bool ReadPngHeader(png_structp Png, png_infop Info, TPngFacts& Facts)
+// for every colour type. With Indexes, a palette picture that is not
+// interlaced gives its indexes instead (Facts.Indexes, and Facts.Colors the
+// pixels libpng's expansion would give: the palette's colours, its
+// transparency, opaque black past its end). False on a libpng error.
+bool ReadPngHeader(png_structp Png, png_infop Info, TPngFacts& Facts, bool Indexes = false)
 {
     if (setjmp(png_jmpbuf(Png))) return false;
     png_read_info(Png, Info);
@@ -113,6 +121,23 @@ bool ReadPngHeader(png_structp Png, png_infop Info, TPngFacts& Facts)
             Facts.BitDepth = Key || Depth == 16 ? 32 : 24;
             break;
         default: Facts.BitDepth = 32, Facts.HasAlpha = true; break;  // grey or colour with alpha
+    }
+    if (Indexes && Type == PNG_COLOR_TYPE_PALETTE && png_get_interlace_type(Png, Info) == PNG_INTERLACE_NONE) {
+        png_colorp Palette = nullptr;
+        int Count = 0;
+        png_get_PLTE(Png, Info, &Palette, &Count);
+        png_bytep Alphas = nullptr;
+        int AlphaCount = 0;
+        if (Key) png_get_tRNS(Png, Info, &Alphas, &AlphaCount, nullptr);
+        std::fill_n(Facts.Colors, 256, TColor32(0xFF000000));
+        for (int I = 0; Palette && I < std::min(Count, 256); ++I)
+            Facts.Colors[I] = TColor32(Alphas && I < AlphaCount ? Alphas[I] : 255) << 24 |
+                              TColor32(Palette[I].red) << 16 | TColor32(Palette[I].green) << 8 | Palette[I].blue;
+        Facts.Indexes = true;
+        if (Depth < 8) png_set_packing(Png);
+        Facts.Passes = png_set_interlace_handling(Png);
+        png_read_update_info(Png, Info);
+        return png_get_rowbytes(Png, Info) == size_t(Facts.Width);
     }
     if (Type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(Png);
     if (Type == PNG_COLOR_TYPE_GRAY && Depth < 8) png_set_expand_gray_1_2_4_to_8(Png);
@@ -149,6 +174,26 @@ bool ReadPngRows(png_structp Png, const TPngFacts& Facts, const TPngRows& Rows)
 png_bytep BitmapRow(void* Context, png_uint_32 Y)
 {
     return reinterpret_cast<png_bytep>(static_cast<TCustomBitmap32*>(Context)->GetRowPtr(static_cast<Integer>(Y)));
+}
+
+// A row of indexes read into the start of its bitmap row, mapped in place
+// from the right (pixel X's four bytes lie at or after index X).
+struct TPngIndexRows {
+    TCustomBitmap32* Bitmap;
+    const TPngFacts* Facts;
+};
+
+png_bytep IndexRow(void* Context, png_uint_32 Y)
+{
+    return BitmapRow(static_cast<TPngIndexRows*>(Context)->Bitmap, Y);
+}
+
+void MapIndexRow(void* Context, png_uint_32 Y)
+{
+    const auto& R = *static_cast<TPngIndexRows*>(Context);
+    TColor32* Row = R.Bitmap->GetRowPtr(static_cast<Integer>(Y));
+    const uint8_t* Index = reinterpret_cast<const uint8_t*>(Row);
+    for (png_uint_32 X = R.Facts->Width; X-- > 0;) Row[X] = R.Facts->Colors[Index[X]];
 }
 
 // Shrinking by Factor while reading: the rows of a block are summed into
@@ -615,11 +660,13 @@ TImageLoadResult DecodePngByRows(TStream* Stream, TCustomBitmap32* Bitmap, bool&
     TPngReader Reader(Stream);
     if (!Reader.Info) return ilrTooLarge;  // libpng could not allocate its state
     TPngFacts Facts{};
-    if (!ReadPngHeader(Reader.Png, Reader.Info, Facts)) return ilrDamaged;
+    if (!ReadPngHeader(Reader.Png, Reader.Info, Facts, true)) return ilrDamaged;
     if (!ImageSizeAllocatable(Facts.Width, Facts.Height)) return ilrTooLarge;
     if (!PngDataCanHold(Stream, Facts)) return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, Facts.Width, Facts.Height); R != ilrLoaded) return R;
-    if (!ReadPngRows(Reader.Png, Facts, {BitmapRow, nullptr, Bitmap})) {
+    TPngIndexRows Indexes{Bitmap, &Facts};
+    if (!ReadPngRows(Reader.Png, Facts,
+                     Facts.Indexes ? TPngRows{IndexRow, MapIndexRow, &Indexes} : TPngRows{BitmapRow, nullptr, Bitmap})) {
         Bitmap->SetSize(0, 0);
         return ilrDamaged;
     }

@@ -220,6 +220,42 @@ TEST(HyFileUtils_Decode, RgbPngsGiveLibpngsPixelsWhateverTheFiltersAndChunks)
             }
 }
 
+TEST(HyFileUtils_Decode, PalettePngsGiveLibpngsPixelsAtEveryDepth)
+{
+    // Indexes mapped by the decoder itself (not interlaced) or expanded by
+    // libpng (interlaced): every depth, a transparency table shorter than the
+    // palette or none, narrow and odd widths.
+    for (int Depth : {1, 2, 4, 8})
+        for (bool Alphas : {false, true})
+            for (bool Interlaced : {false, true})
+                for (int W : {1, 7, 13}) {
+                    SCOPED_TRACE(testing::Message() << "depth " << Depth << (Alphas ? ", alphas" : "")
+                                                    << (Interlaced ? ", interlaced" : "") << ", width " << W);
+                    const int H = 5, Entries = Depth == 8 ? 200 : 1 << Depth;
+                    TPngSpec Spec{W, H, PNG_COLOR_TYPE_PALETTE, Depth, Interlaced};
+                    for (int I = 0; I < Entries; ++I)
+                        Spec.Palette.push_back({png_byte(I * 37), png_byte(255 - I), png_byte(I * 11 + 5)});
+                    if (Alphas)
+                        for (int I = 0; I < std::max(1, Entries / 2); ++I) Spec.PaletteAlpha.push_back(png_byte(I * 29));
+                    const std::string Png = MakePng(Spec, [&](int Y) {
+                        std::vector<png_byte> R((size_t(W) * Depth + 7) / 8, 0);
+                        for (int X = 0; X < W; ++X) {
+                            const int Index = (X * 5 + Y * 3) % Entries, Bit = X * Depth;
+                            R[size_t(Bit / 8)] |= png_byte(Index << (8 - Depth - Bit % 8));
+                        }
+                        return R;
+                    });
+                    const std::vector<uint32_t> Expected = LibpngPixels(Png);
+                    ASSERT_EQ(Expected.size(), size_t(W) * H);
+                    TDecoded D;
+                    Decode(DecodePng, Png, D);
+                    ASSERT_EQ(D.Result, ilrLoaded);
+                    EXPECT_EQ(D.BitDepth, Depth == 1 ? 1 : Depth <= 4 ? 4 : 8);
+                    EXPECT_FALSE(D.HasAlpha);
+                    ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+                }
+}
+
 TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
 {
     const std::string Good = MakePng({64, 64, PNG_COLOR_TYPE_RGB, 8}, [](int Y) {
