@@ -114,8 +114,8 @@ results=$work/results.txt
   time_tool ref_vipsthumbnail_36mp_256 vipsthumbnail "$work/photo36.jpg" -s 256 -o "$work/out/vips36_256.jpg"
   "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats"
   wine "$dir/bench/bench_HyFileUtils_Image.exe" --small "$(winepath -w "$small")" 20 </dev/null
-  # The same files but the JPEGs by the portable decoders on the host, no
-  # Wine: how much of the small files' gap to Pillow is Wine's.
+  # The same files, the JPEGs left out, by the portable decoders natively on
+  # the host (no Wine): how much of the small files' gap to Pillow is Wine's.
   "$host/bench/foundation/bench_SmallFiles" "$small" 20
   # Pillow on the same: each small file opened and decoded (the median of 20),
   # and the 36-megapixel thumbnail to 256 the way Pillow makes one (the JPEG
