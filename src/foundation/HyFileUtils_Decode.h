@@ -48,7 +48,8 @@ void FillFreshBlocks(const std::vector<TFreshBlock>& Blocks,
 // PNG, any colour type, depth and interlacing. An 8-bit RGB picture (the
 // photo's layout) is inflated whole into the bitmap's own memory with
 // libdeflate and unfiltered there; anything else, and anything that road
-// finds amiss, is read by libpng, whose verdict stands. Depth codes: palette and grey
+// finds amiss, is read by libpng, whose verdict stands (a palette picture
+// that is not interlaced as indexes, mapped through its colours here). Depth codes: palette and grey
 // 1, 4 (2- and 4-bit), 8; 16-bit grey 16; RGB 24; 16-bit RGB 32; alpha
 // channel or transparent colour 32 with HasAlpha (a palette's transparent
 // entries make pixels transparent without HasAlpha, as indexed formats do).
