@@ -34,7 +34,7 @@ cmake -G Ninja -S "$LM_ROOT" -B "$dir" -DLM_CONFIG=win64 -DLM_BENCH=ON \
 cmake --build "$dir" -j "$LM_JOBS" --target bench_HyFileUtils_Image >/dev/null
 host=$LM_BUILD/bench
 cmake -G Ninja -S "$LM_ROOT" -B "$host" -DLM_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$host" -j "$LM_JOBS" --target peers_Images >/dev/null
+cmake --build "$host" -j "$LM_JOBS" --target peers_Images bench_SmallFiles >/dev/null
 
 work=$dir/images
 mkdir -p "$work/out"
@@ -114,6 +114,9 @@ results=$work/results.txt
   time_tool ref_vipsthumbnail_36mp_256 vipsthumbnail "$work/photo36.jpg" -s 256 -o "$work/out/vips36_256.jpg"
   "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats"
   wine "$dir/bench/bench_HyFileUtils_Image.exe" --small "$(winepath -w "$small")" 20 </dev/null
+  # The same files, the JPEGs left out, by the portable decoders natively on
+  # the host (no Wine): how much of the small files' gap to Pillow is Wine's.
+  "$host/bench/foundation/bench_SmallFiles" "$small" 20
   # Pillow on the same: each small file opened and decoded (the median of 20),
   # and the 36-megapixel thumbnail to 256 the way Pillow makes one (the JPEG
   # decoded reduced, then shrunk with lanczos).
@@ -133,6 +136,10 @@ def open_file(name):
 names = [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if not f.startswith('.')]
 each = sorted(median(lambda n=n: open_file(n), 20)[0] for n in names)
 print('pillow_small_files_open %9.3f %9.3f max=%.3f' % (each[len(each) // 2], each[0], each[-1]), flush=True)
+# The files ours opens natively too (no JPEG).
+plain = sorted(median(lambda n=n: open_file(n), 20)[0] for n in names if not n.endswith('.jpg'))
+print('pillow_small_files_open_no_jpeg %9.3f %9.3f max=%.3f' % (plain[len(plain) // 2], plain[0], plain[-1]),
+      flush=True)
 # In turn, as ours: each file once a round, its median over 20 rounds.
 rounds = {n: [] for n in names}
 for _ in range(20):
@@ -194,4 +201,6 @@ awk '
     r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "ref_vipsthumbnail_36mp_256", "")
     r("small file open (median file)", "small_files_open", "pillow_small_files_open", "  (goal 1.2)")
     r("small files opened in turn (median file)", "small_files_open_in_turn", "pillow_small_files_open_in_turn", "")
+    r("small file open, no JPEG, under Wine", "small_files_open_no_jpeg", "pillow_small_files_open_no_jpeg", "")
+    r("small file open, no JPEG, on the host", "host_small_files_open_no_jpeg", "pillow_small_files_open_no_jpeg", "")
   }' "$results"

@@ -231,6 +231,10 @@ def images_table(path):
         'Pillow, file, in turn', 'pillow_small_files_open_in_turn', '', '', '448x16 to 1024x683')
     row('of it the system\'s file open, one read and close (the median file)', 'small_files_read_file_kept', '-',
         None, '', '', '448x16 to 1024x683')
+    row('open a small BMP, GIF or PNG (file, new bitmap; the median of 51; under Wine)', 'small_files_open_no_jpeg',
+        'Pillow, file, the same files', 'pillow_small_files_open_no_jpeg', '', '', '448x16 to 1024x683')
+    row('the same files natively on the host (the portable decoders, no Wine)', 'host_small_files_open_no_jpeg',
+        'Pillow, file, the same files', 'pillow_small_files_open_no_jpeg', '', '', '448x16 to 1024x683')
     out.append('')
     if num('peak_mb_thumbnail_36mp') is not None and num('peak_mb_open_36mp') is not None:
         out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG: %.1f MB, against %.1f MB for opening '

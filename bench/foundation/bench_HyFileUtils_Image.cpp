@@ -16,8 +16,9 @@
 // bytes decoded into a new platform bitmap and into a portable one, a new
 // platform bitmap of that size, and the system's share (the file opened, read
 // with one read into memory written before, closed); one line per file, then
-// the median of each over all files; and the files opened in turn (no open
-// follows one of the same file).
+// the median of each over all files, and of the open over the files other
+// than JPEGs (those scripts/bench-images.sh also opens natively on the host);
+// and the files opened in turn (no open follows one of the same file).
 //
 // Besides the program's own operations (file in, bitmap out; bitmap in, file
 // out) it times the parts a peer's in-memory figure stands for: the JPEG
@@ -198,6 +199,7 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
     constexpr int PartCount = 8;
     std::vector<uint8_t> Kept(size_t(4) << 20);  // written (zeroed) here
     std::vector<std::vector<double>> All(PartCount);
+    std::vector<double> OpenNoJpeg;  // the files the host's portable decoders also read
     std::printf("# small files: %zu, %d repeats; ms per file:", Names.size(), Repeats);
     for (const char* Part : Parts) std::printf(" %s", Part);
     std::printf("\n");
@@ -256,6 +258,7 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
             const Integer Size = static_cast<Integer>(F.Size());
             if (Size <= static_cast<Integer>(Kept.size())) F.ReadBuffer(Kept.data(), Size);
         });
+        if (Header.Format != ifJpg) OpenNoJpeg.push_back(T[0]);
         std::printf("%-40s %5dx%-5d", UTF8Encode(Name).c_str(), W, H);
         for (int I = 0; I < PartCount; ++I) {
             std::printf(" %8.3f", T[I]);
@@ -289,6 +292,11 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
         if (V.empty()) continue;
         std::sort(V.begin(), V.end());
         std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", Parts[I], V[V.size() / 2], V.front(), V.back());
+    }
+    if (!OpenNoJpeg.empty()) {
+        std::sort(OpenNoJpeg.begin(), OpenNoJpeg.end());
+        std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", "open_no_jpeg", OpenNoJpeg[OpenNoJpeg.size() / 2],
+                    OpenNoJpeg.front(), OpenNoJpeg.back());
     }
     return 0;
 }

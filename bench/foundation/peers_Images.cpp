@@ -27,8 +27,17 @@
 
 namespace {
 
+// LM_BENCH_ONLY (names separated by commas), as for the program's benchmark,
+// limits the run to those peers (Pillow's names too).
+bool Wanted(const std::string& Name)
+{
+    const char* Only = std::getenv("LM_BENCH_ONLY");
+    return !Only || !*Only || ("," + std::string(Only) + ",").find("," + Name + ",") != std::string::npos;
+}
+
 void Time(const std::string& Name, int Repeats, const std::function<void()>& Operation)
 {
+    if (!Wanted(Name)) return;
     std::vector<double> Ms;
     for (int I = 0; I < Repeats; ++I) {
         const auto T0 = std::chrono::steady_clock::now();
@@ -51,11 +60,13 @@ void Check(bool Ok, const char* What)
 // Pillow on the same files: the picture decoded before the timing, PNG
 // written into memory; Pillow works on one thread.
 const char* const PillowScript = R"PY(
-import io, sys, time
+import io, os, sys, time
 from PIL import Image
 jpeg, png, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
 im = Image.open(jpeg); im.load()
+only = [n for n in os.environ.get('LM_BENCH_ONLY', '').split(',') if n]
 def timed(name, op, n=reps):
+    if only and name not in only: return
     op(); ts = []
     for _ in range(n):
         t0 = time.perf_counter(); op(); ts.append(time.perf_counter() - t0)
@@ -65,7 +76,7 @@ for level in (1, 6, 9):
     def save(level=level):
         out.seek(0); out.truncate(); im.save(out, 'PNG', compress_level=level)
     timed('pillow_png_level%d' % level, save, reps if level == 1 else max(1, reps // 2))
-    print('pillow_png_level%d_bytes' % level, len(out.getvalue()), flush=True)
+    if out.getvalue(): print('pillow_png_level%d_bytes' % level, len(out.getvalue()), flush=True)
 data = open(png, 'rb').read()
 def open_png():
     i = Image.open(io.BytesIO(data)); i.load()

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -76,6 +77,11 @@ struct TPngFacts {
     bool HasAlpha;
     int Passes;
     uint64_t RawBytes;  // the filtered rows the compressed data must give
+    // Rows of palette indexes, a byte each, mapped through Colors once read
+    // (one table look-up a pixel, where libpng's expansion, order of the
+    // colours and filler are three passes over the row).
+    bool Indexes = false;
+    TColor32 Colors[256];
 };
 
 // Deflate gives at most 1032 bytes for one compressed byte: a header that
@@ -89,8 +95,11 @@ bool PngDataCanHold(TStream* Stream, const TPngFacts& Facts)
 
 // The header, the depth code and alpha flag of the file's pixel format, and
 // the transformations that give 8-bit blue, green, red, alpha in that order
-// for every colour type. False on a libpng error.
-bool ReadPngHeader(png_structp Png, png_infop Info, TPngFacts& Facts)
+// for every colour type. With Indexes, a palette picture that is not
+// interlaced gives its indexes instead (Facts.Indexes, and Facts.Colors the
+// pixels libpng's expansion would give: the palette's colours, its
+// transparency, opaque black past its end). False on a libpng error.
+bool ReadPngHeader(png_structp Png, png_infop Info, TPngFacts& Facts, bool Indexes = false)
 {
     if (setjmp(png_jmpbuf(Png))) return false;
     png_read_info(Png, Info);
@@ -112,6 +121,23 @@ bool ReadPngHeader(png_structp Png, png_infop Info, TPngFacts& Facts)
             Facts.BitDepth = Key || Depth == 16 ? 32 : 24;
             break;
         default: Facts.BitDepth = 32, Facts.HasAlpha = true; break;  // grey or colour with alpha
+    }
+    if (Indexes && Type == PNG_COLOR_TYPE_PALETTE && png_get_interlace_type(Png, Info) == PNG_INTERLACE_NONE) {
+        png_colorp Palette = nullptr;
+        int Count = 0;
+        png_get_PLTE(Png, Info, &Palette, &Count);
+        png_bytep Alphas = nullptr;
+        int AlphaCount = 0;
+        if (Key) png_get_tRNS(Png, Info, &Alphas, &AlphaCount, nullptr);
+        std::fill_n(Facts.Colors, 256, TColor32(0xFF000000));
+        for (int I = 0; Palette && I < std::min(Count, 256); ++I)
+            Facts.Colors[I] = TColor32(Alphas && I < AlphaCount ? Alphas[I] : 255) << 24 |
+                              TColor32(Palette[I].red) << 16 | TColor32(Palette[I].green) << 8 | Palette[I].blue;
+        Facts.Indexes = true;
+        if (Depth < 8) png_set_packing(Png);
+        Facts.Passes = png_set_interlace_handling(Png);
+        png_read_update_info(Png, Info);
+        return png_get_rowbytes(Png, Info) == size_t(Facts.Width);
     }
     if (Type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(Png);
     if (Type == PNG_COLOR_TYPE_GRAY && Depth < 8) png_set_expand_gray_1_2_4_to_8(Png);
@@ -148,6 +174,26 @@ bool ReadPngRows(png_structp Png, const TPngFacts& Facts, const TPngRows& Rows)
 png_bytep BitmapRow(void* Context, png_uint_32 Y)
 {
     return reinterpret_cast<png_bytep>(static_cast<TCustomBitmap32*>(Context)->GetRowPtr(static_cast<Integer>(Y)));
+}
+
+// A row of indexes read into the start of its bitmap row, mapped in place
+// from the right (pixel X's four bytes lie at or after index X).
+struct TPngIndexRows {
+    TCustomBitmap32* Bitmap;
+    const TPngFacts* Facts;
+};
+
+png_bytep IndexRow(void* Context, png_uint_32 Y)
+{
+    return BitmapRow(static_cast<TPngIndexRows*>(Context)->Bitmap, Y);
+}
+
+void MapIndexRow(void* Context, png_uint_32 Y)
+{
+    const auto& R = *static_cast<TPngIndexRows*>(Context);
+    TColor32* Row = R.Bitmap->GetRowPtr(static_cast<Integer>(Y));
+    const uint8_t* Index = reinterpret_cast<const uint8_t*>(Row);
+    for (png_uint_32 X = R.Facts->Width; X-- > 0;) Row[X] = R.Facts->Colors[Index[X]];
 }
 
 // Shrinking by Factor while reading: the rows of a block are summed into
@@ -286,51 +332,61 @@ struct TDeflater {
     TDeflater& operator=(const TDeflater&) = delete;
 };
 
-// An 8-bit RGB PNG, neither interlaced nor with a transparent colour, from
-// the stream's position; true when Bitmap holds it. False leaves Bitmap
-// empty and the decision to libpng: another layout, damage of any kind, a
-// chunk this road does not read, memory that cannot be had.
-bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
-{
-    const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
-    uint8_t Head[33];
-    if (Left < Int64(sizeof Head) || Left > 0x7FFFFFFF || !ReadSome(Stream, Head, sizeof Head)) return false;
-    if (std::memcmp(Head, PngSignature, 8) != 0 || Be32(Head + 8) != 13 || std::memcmp(Head + 12, "IHDR", 4) != 0 ||
-        !ChunkCrcMatches(Head + 8, 13))
-        return false;
-    const png_uint_32 W = Be32(Head + 16), H = Be32(Head + 20);
-    if (W == 0 || H == 0 || W > PngSideLimit || H > PngSideLimit || Head[24] != 8 || Head[25] != PNG_COLOR_TYPE_RGB ||
-        Head[26] != 0 || Head[27] != 0 || Head[28] != 0 || !ImageSizeAllocatable(W, H))
-        return false;
-
-    // The file's bytes: a memory stream's own, else read once into memory
-    // whose pages the other processors bring in ahead of the read.
-    const size_t Size = static_cast<size_t>(Left);
-    std::unique_ptr<uint32_t[]> Own;
-    const uint8_t* Data;
-    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
-        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
-    } else {
-        Own.reset(new (std::nothrow) uint32_t[Size / 4 + 1]);
-        if (!Own) return false;
-        auto* Bytes = reinterpret_cast<uint8_t*>(Own.get());
-        std::memcpy(Bytes, Head, sizeof Head);
-        bool Read = true;
-        FillFreshMemory(Own.get(), Size / 4 + 1, [&](const TFreshReady& Ready) {
-            constexpr size_t Piece = size_t(4) << 20;
-            for (size_t At = sizeof Head; Read && At < Size; At += Piece) {
-                const size_t N = std::min(Piece, Size - At);
-                Ready((At + N) / 4 + 1);
-                Read = ReadSome(Stream, Bytes + At, N);
+// Memory a large PNG file is read into, kept for the next file of about its
+// size (photos of one camera opened one after another): a new block is fresh
+// pages, whose first writes under Wine cost about what the read itself does.
+// One block of at most 128 MB; a decode takes it and gives it back, so two
+// decodes at once never share it.
+class TKeptFileBlock {
+public:
+    static constexpr size_t MaxWords = (size_t(128) << 20) / 4;
+    // A block of at least Words: the kept one when it is at most a quarter
+    // larger (Fresh false), else a new one (Fresh true); null without memory.
+    std::unique_ptr<uint32_t[]> Take(size_t Words, size_t& Got, bool& Fresh)
+    {
+        {
+            std::lock_guard<std::mutex> Guard(FLock);
+            if (FBlock && FWords >= Words && FWords - Words <= Words / 4) {
+                Got = FWords;
+                Fresh = false;
+                FWords = 0;
+                return std::move(FBlock);
             }
-        });
-        if (!Read) return false;
-        Data = Bytes;
+        }
+        Got = Words;
+        Fresh = true;
+        return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[Words]);
+    }
+    // Keeps Block (Words long) in place of the one kept, or frees it.
+    void Give(std::unique_ptr<uint32_t[]> Block, size_t Words)
+    {
+        if (!Block || Words > MaxWords) return;
+        std::unique_ptr<uint32_t[]> Dropped;
+        std::lock_guard<std::mutex> Guard(FLock);
+        Dropped = std::move(FBlock);
+        FBlock = std::move(Block);
+        FWords = Words;
     }
 
-    // The chunks up to the end of the image data: where each IDAT's bytes are.
-    std::vector<std::pair<size_t, size_t>> Parts;
-    size_t ZSize = 0;
+private:
+    std::mutex FLock;
+    std::unique_ptr<uint32_t[]> FBlock;
+    size_t FWords = 0;
+};
+
+TKeptFileBlock& KeptFileBlock()
+{
+    // Never freed: a decode on another thread may give its block back at any time.
+    static auto* Kept = new TKeptFileBlock;
+    return *Kept;
+}
+
+// Where the image data of a PNG's bytes lies: each IDAT's bytes (Parts) and
+// their total (ZSize). False for what this road leaves to libpng: no data, a
+// transparent colour, a critical chunk libpng judges, damage.
+bool FindImageData(const uint8_t* Data, size_t Size, std::vector<std::pair<size_t, size_t>>& Parts, size_t& ZSize)
+{
+    ZSize = 0;
     bool InData = false;
     for (size_t At = 33;;) {
         if (Size - At < 12) return false;
@@ -347,38 +403,86 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
         } else if (std::memcmp(Type, "tRNS", 4) == 0 || std::memcmp(Type, "IEND", 4) == 0 ||
                    std::memcmp(Type, "IHDR", 4) == 0 ||
                    (!(Type[0] & 0x20) && std::memcmp(Type, "PLTE", 4) != 0)) {
-            return false;  // a transparent colour, no data, or a critical chunk libpng judges
+            return false;
         }
         At += size_t(Length) + 12;
     }
-    const uint64_t RowBytes = uint64_t(W) * 3, RawBytes = (RowBytes + 1) * H;
-    if (Parts.empty() || RawBytes > 1032 * uint64_t(ZSize) + 1032) return false;
+    return !Parts.empty();
+}
 
-    // The compressed data in one piece: in place in a buffer of our own, else copied.
-    const uint8_t* Z = Data + Parts[0].first;
+// The IDATs' bytes one after another at To (which may be Data itself: each
+// part moves down or stays).
+void JoinImageData(const uint8_t* Data, const std::vector<std::pair<size_t, size_t>>& Parts, uint8_t* To)
+{
+    size_t At = 0;
+    for (const auto& [From, N] : Parts) {
+        std::memmove(To + At, Data + From, N);
+        At += N;
+    }
+}
+
+// An 8-bit RGB PNG, neither interlaced nor with a transparent colour, from
+// the stream's position; true when Bitmap holds it. False leaves Bitmap
+// empty and the decision to libpng: another layout, damage of any kind, a
+// chunk this road does not read, memory that cannot be had.
+//
+// A file is read in pieces into the kept block while the other processors
+// bring in the pages of the bitmap (the end, where the inflater writes,
+// first; then the start, which the unfiltered rows reach last), so that the
+// inflate starts as soon as the file is in; a memory stream is read where it lies.
+bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
+{
+    const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
+    uint8_t Head[33];
+    if (Left < Int64(sizeof Head) || Left > 0x7FFFFFFF || !ReadSome(Stream, Head, sizeof Head)) return false;
+    if (std::memcmp(Head, PngSignature, 8) != 0 || Be32(Head + 8) != 13 || std::memcmp(Head + 12, "IHDR", 4) != 0 ||
+        !ChunkCrcMatches(Head + 8, 13))
+        return false;
+    const png_uint_32 W = Be32(Head + 16), H = Be32(Head + 20);
+    if (W == 0 || H == 0 || W > PngSideLimit || H > PngSideLimit || Head[24] != 8 || Head[25] != PNG_COLOR_TYPE_RGB ||
+        Head[26] != 0 || Head[27] != 0 || Head[28] != 0 || !ImageSizeAllocatable(W, H))
+        return false;
+    const size_t Size = static_cast<size_t>(Left);
+    const uint64_t RowBytes = uint64_t(W) * 3, RawBytes = (RowBytes + 1) * H;
+    // Deflate expands at most 1032 times: a file too short to hold the picture
+    // takes no bitmap (libpng says what is wrong with it).
+    if (RawBytes > 1032 * uint64_t(Size) + 1032) return false;
+
+    // A memory stream's bytes: the image data found, and joined into a block of
+    // its own when it lies in several chunks.
+    auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream);
+    std::vector<std::pair<size_t, size_t>> Parts;
+    size_t ZSize = 0;
+    const uint8_t* Z = nullptr;
     std::unique_ptr<uint32_t[]> Joined;
-    if (Parts.size() > 1) {
-        uint8_t* To;
-        auto Join = [&]() {
-            size_t At = 0;
-            for (const auto& [From, N] : Parts) {
-                std::memmove(To + At, Data + From, N);
-                At += N;
+    try {
+        if (Memory) {
+            const uint8_t* Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
+            if (!FindImageData(Data, Size, Parts, ZSize) || RawBytes > 1032 * uint64_t(ZSize) + 1032) return false;
+            Z = Data + Parts[0].first;
+            if (Parts.size() > 1) {
+                Joined.reset(new (std::nothrow) uint32_t[ZSize / 4 + 1]);
+                if (!Joined) return false;
+                auto* To = reinterpret_cast<uint8_t*>(Joined.get());
+                FillFreshMemory(Joined.get(), ZSize / 4 + 1, [&](const TFreshReady& Ready) {
+                    Ready(ZSize / 4 + 1);
+                    JoinImageData(Data, Parts, To);
+                });
+                Z = To;
             }
-        };
-        if (Own) {
-            To = reinterpret_cast<uint8_t*>(Own.get());
-            Join();
-        } else {
-            Joined.reset(new (std::nothrow) uint32_t[ZSize / 4 + 1]);
-            if (!Joined) return false;
-            To = reinterpret_cast<uint8_t*>(Joined.get());
-            FillFreshMemory(Joined.get(), ZSize / 4 + 1, [&](const TFreshReady& Ready) {
-                Ready(ZSize / 4 + 1);
-                Join();
-            });
         }
-        Z = To;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+
+    // A file's bytes: into the kept block, given back however this ends.
+    size_t FileWords = 0;
+    bool FreshFile = false;
+    std::unique_ptr<uint32_t[]> Own;
+    auto GiveBack = ScopeExit([&] { KeptFileBlock().Give(std::move(Own), FileWords); });
+    if (!Memory) {
+        Own = KeptFileBlock().Take(Size / 4 + 1, FileWords, FreshFile);
+        if (!Own) return false;
     }
 
     TDeflater Inflater;
@@ -390,13 +494,39 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
     }
     if (!Inflater.D || AllocateBitmap(Bitmap, W, H) != ilrLoaded) return false;
     auto* Bits = reinterpret_cast<uint8_t*>(Bitmap->Bits());
-    const size_t Total = size_t(W) * H * 4, Offset = Total - static_cast<size_t>(RawBytes);
+    const size_t Words = size_t(W) * H, Offset = Words * 4 - static_cast<size_t>(RawBytes), TailFrom = Offset / 4;
+    // Pages in the order they are written: the file's (when new), the
+    // bitmap's end (the inflater's output), the bitmap's start.
+    std::vector<TFreshBlock> Fresh;
+    const size_t ReadWords = FreshFile ? FileWords : 0;
+    if (FreshFile) Fresh.push_back({Own.get(), FileWords});
+    Fresh.push_back({Bitmap->Bits() + TailFrom, Words - TailFrom});
+    Fresh.push_back({Bitmap->Bits(), TailFrom});
     bool Ok = false;
-    FillFreshMemory(Bitmap->Bits(), size_t(W) * H, [&](const TFreshReady& Ready) {
+    FillFreshBlocks(Fresh, [&](const TFreshReady& Ready) {
+        if (Own) {
+            auto* Data = reinterpret_cast<uint8_t*>(Own.get());
+            std::memcpy(Data, Head, sizeof Head);
+            constexpr size_t Piece = size_t(4) << 20;
+            for (size_t At = sizeof Head; At < Size; At += Piece) {
+                const size_t N = std::min(Piece, Size - At);
+                if (FreshFile) Ready((At + N) / 4 + 1);
+                if (!ReadSome(Stream, Data + At, N)) return;
+            }
+            try {
+                if (!FindImageData(Data, Size, Parts, ZSize)) return;
+            } catch (const std::bad_alloc&) {
+                return;
+            }
+            if (RawBytes > 1032 * uint64_t(ZSize) + 1032) return;
+            JoinImageData(Data, Parts, Data);  // the chunks' bytes are read once, moved down in place
+            Z = Data;
+        }
         // The inflater writes from Offset to the end, in one call.
-        Ready(size_t(W) * H);
+        Ready(ReadWords + Words - TailFrom);
         Ok = libdeflate_zlib_decompress(Inflater.D, Z, ZSize, Bits + Offset, static_cast<size_t>(RawBytes),
                                         nullptr) == LIBDEFLATE_SUCCESS;
+        Ready(ReadWords + Words);
     });
     uint8_t *Prior = Rows.data(), *Row = Rows.data() + RowBytes + 8;
     for (png_uint_32 Y = 0; Ok && Y < H; ++Y) {
@@ -453,31 +583,47 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
 
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill)
 {
+    FillFreshBlocks({{Bits, Count}}, Fill);
+}
+
+void FillFreshBlocks(const std::vector<TFreshBlock>& Blocks, const std::function<void(const TFreshReady& Ready)>& Fill)
+{
     constexpr size_t PageWords = 4096 / sizeof(uint32_t), ChunkWords = size_t(1) << 16;  // 256 KB
     constexpr size_t MinWords = size_t(8) << 18;                                         // from 8 MB
     const size_t Helpers = std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1;
+    size_t Count = 0;
+    for (const TFreshBlock& B : Blocks) Count += B.Count;
     if (Count < MinWords || Helpers == 0) {
         Fill([](size_t) {});
         return;
     }
-    // Chunks are taken in order, each by one thread, and marked when touched.
-    const size_t Chunks = (Count + ChunkWords - 1) / ChunkWords;
-    std::unique_ptr<std::atomic<bool>[]> Touched(new std::atomic<bool>[Chunks]);
-    for (size_t C = 0; C < Chunks; ++C) Touched[C].store(false, std::memory_order_relaxed);
+    // Chunks of each block, in the run's order: where each starts in memory
+    // and in the run. Each is taken by one thread and marked when touched.
+    struct TChunk {
+        uint32_t* Bits;
+        size_t Words, RunStart;
+    };
+    std::vector<TChunk> Chunks;
+    size_t RunAt = 0;
+    for (const TFreshBlock& B : Blocks)
+        for (size_t I = 0; I < B.Count; I += ChunkWords) {
+            Chunks.push_back({B.Bits + I, std::min(ChunkWords, B.Count - I), RunAt});
+            RunAt += Chunks.back().Words;
+        }
+    std::unique_ptr<std::atomic<bool>[]> Touched(new std::atomic<bool>[Chunks.size()]);
+    for (size_t C = 0; C < Chunks.size(); ++C) Touched[C].store(false, std::memory_order_relaxed);
     std::atomic<size_t> Next{0};
     std::atomic<bool> Filled{false};
     auto TouchNext = [&]() {
         const size_t C = Next.fetch_add(1);
-        if (C >= Chunks) return false;
-        for (size_t I = C * ChunkWords, End = std::min(Count, I + ChunkWords); I < End; I += PageWords) Bits[I] = 0;
+        if (C >= Chunks.size()) return false;
+        for (size_t I = 0; I < Chunks[C].Words; I += PageWords) Chunks[C].Bits[I] = 0;
         Touched[C].store(true, std::memory_order_release);
         return true;
     };
     size_t Reached = 0;  // chunks known to be in
     const TFreshReady Ready = [&](size_t Words) {
-        if (Words == 0) return;
-        const size_t Last = (std::min(Words, Count) - 1) / ChunkWords;
-        for (; Reached <= Last; ++Reached)
+        for (; Reached < Chunks.size() && Chunks[Reached].RunStart < Words; ++Reached)
             while (!Touched[Reached].load(std::memory_order_acquire))
                 if (!TouchNext()) std::this_thread::yield();  // another thread is on it
     };
@@ -514,11 +660,13 @@ TImageLoadResult DecodePngByRows(TStream* Stream, TCustomBitmap32* Bitmap, bool&
     TPngReader Reader(Stream);
     if (!Reader.Info) return ilrTooLarge;  // libpng could not allocate its state
     TPngFacts Facts{};
-    if (!ReadPngHeader(Reader.Png, Reader.Info, Facts)) return ilrDamaged;
+    if (!ReadPngHeader(Reader.Png, Reader.Info, Facts, true)) return ilrDamaged;
     if (!ImageSizeAllocatable(Facts.Width, Facts.Height)) return ilrTooLarge;
     if (!PngDataCanHold(Stream, Facts)) return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, Facts.Width, Facts.Height); R != ilrLoaded) return R;
-    if (!ReadPngRows(Reader.Png, Facts, {BitmapRow, nullptr, Bitmap})) {
+    TPngIndexRows Indexes{Bitmap, &Facts};
+    if (!ReadPngRows(Reader.Png, Facts,
+                     Facts.Indexes ? TPngRows{IndexRow, MapIndexRow, &Indexes} : TPngRows{BitmapRow, nullptr, Bitmap})) {
         Bitmap->SetSize(0, 0);
         return ilrDamaged;
     }
@@ -603,7 +751,9 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     if (Int64(Frame.Width) * Frame.Height > 4096 * std::max<Int64>(Stream->Size() - Stream->Position(), 0) + 4096)
         return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, W, H); R != ilrLoaded) return R;
-    Bitmap->Clear(0);
+    // Transparent around a frame smaller than the screen; a frame that covers
+    // it writes every pixel itself.
+    if (Frame.Left > 0 || Frame.Top > 0 || Frame.Width < W || Frame.Height < H) Bitmap->Clear(0);
 
     // The frame's own colours, else the global ones; indexes past the end are black.
     TColor32 Colors[256];

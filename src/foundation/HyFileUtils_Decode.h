@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
@@ -27,6 +28,17 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 // left to Fill alone. Fill must not raise.
 using TFreshReady = std::function<void(size_t Words)>;
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill);
+// The same over several blocks taken as one run of words, in the order
+// given: Ready(Words) counts along the run (the first block's words, then the
+// second's), so a fill that needs its blocks in another order than their
+// addresses (the file's bytes first, then the end of the bitmap, then its
+// start) has the pages brought in in that order.
+struct TFreshBlock {
+    uint32_t* Bits;
+    size_t Count;
+};
+void FillFreshBlocks(const std::vector<TFreshBlock>& Blocks,
+                     const std::function<void(const TFreshReady& Ready)>& Fill);
 
 // Each decoder reads one picture from the stream's position into Bitmap.
 // ilrLoaded: Bitmap holds the pixels as straight ARGB and HasAlpha and
@@ -36,7 +48,8 @@ void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(cons
 // PNG, any colour type, depth and interlacing. An 8-bit RGB picture (the
 // photo's layout) is inflated whole into the bitmap's own memory with
 // libdeflate and unfiltered there; anything else, and anything that road
-// finds amiss, is read by libpng, whose verdict stands. Depth codes: palette and grey
+// finds amiss, is read by libpng, whose verdict stands (a palette picture
+// that is not interlaced as indexes, mapped through its colours here). Depth codes: palette and grey
 // 1, 4 (2- and 4-bit), 8; 16-bit grey 16; RGB 24; 16-bit RGB 32; alpha
 // channel or transparent colour 32 with HasAlpha (a palette's transparent
 // entries make pixels transparent without HasAlpha, as indexed formats do).

@@ -14,6 +14,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "Component/Raster32/Ras32_System.h"
 #include "ImageFixtures.h"
 #include "foundation/HyFileUtils_Decode.h"
 
@@ -219,6 +220,42 @@ TEST(HyFileUtils_Decode, RgbPngsGiveLibpngsPixelsWhateverTheFiltersAndChunks)
             }
 }
 
+TEST(HyFileUtils_Decode, PalettePngsGiveLibpngsPixelsAtEveryDepth)
+{
+    // Indexes mapped by the decoder itself (not interlaced) or expanded by
+    // libpng (interlaced): every depth, a transparency table shorter than the
+    // palette or none, narrow and odd widths.
+    for (int Depth : {1, 2, 4, 8})
+        for (bool Alphas : {false, true})
+            for (bool Interlaced : {false, true})
+                for (int W : {1, 7, 13}) {
+                    SCOPED_TRACE(testing::Message() << "depth " << Depth << (Alphas ? ", alphas" : "")
+                                                    << (Interlaced ? ", interlaced" : "") << ", width " << W);
+                    const int H = 5, Entries = Depth == 8 ? 200 : 1 << Depth;
+                    TPngSpec Spec{W, H, PNG_COLOR_TYPE_PALETTE, Depth, Interlaced};
+                    for (int I = 0; I < Entries; ++I)
+                        Spec.Palette.push_back({png_byte(I * 37), png_byte(255 - I), png_byte(I * 11 + 5)});
+                    if (Alphas)
+                        for (int I = 0; I < std::max(1, Entries / 2); ++I) Spec.PaletteAlpha.push_back(png_byte(I * 29));
+                    const std::string Png = MakePng(Spec, [&](int Y) {
+                        std::vector<png_byte> R((size_t(W) * Depth + 7) / 8, 0);
+                        for (int X = 0; X < W; ++X) {
+                            const int Index = (X * 5 + Y * 3) % Entries, Bit = X * Depth;
+                            R[size_t(Bit / 8)] |= png_byte(Index << (8 - Depth - Bit % 8));
+                        }
+                        return R;
+                    });
+                    const std::vector<uint32_t> Expected = LibpngPixels(Png);
+                    ASSERT_EQ(Expected.size(), size_t(W) * H);
+                    TDecoded D;
+                    Decode(DecodePng, Png, D);
+                    ASSERT_EQ(D.Result, ilrLoaded);
+                    EXPECT_EQ(D.BitDepth, Depth == 1 ? 1 : Depth <= 4 ? 4 : 8);
+                    EXPECT_FALSE(D.HasAlpha);
+                    ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+                }
+}
+
 TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
 {
     const std::string Good = MakePng({64, 64, PNG_COLOR_TYPE_RGB, 8}, [](int Y) {
@@ -281,10 +318,29 @@ TEST(HyFileUtils_Decode, LargePngDecodesAlikeOnEveryThread)
     });
     const std::vector<uint32_t> Expected = LibpngPixels(Png);
     ASSERT_EQ(Expected.size(), size_t(W) * H);
-    TDecoded D;
-    Decode(DecodePng, Png, D);
-    ASSERT_EQ(D.Result, ilrLoaded);
-    ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+    // From memory and from a file (read into a new block, then into the one
+    // kept from the read before), on one thread and on every processor; a
+    // file cut short after a good one still goes to libpng's verdict.
+    auto Limit = ScopeExit([] { SetPassThreadLimit(0); });
+    for (size_t Threads : {size_t(1), size_t(0)})
+        for (const char* Road : {"memory", "file", "file again", "file cut", "file after the cut"}) {
+            SCOPED_TRACE(testing::Message() << Road << ", threads " << Threads);
+            SetPassThreadLimit(Threads);
+            const bool Cut = std::strcmp(Road, "file cut") == 0;
+            TDecoded D;
+            TPlainStream File(Cut ? Png.substr(0, Png.size() - 5000) : Png);
+            if (Road[0] == 'm')
+                Decode(DecodePng, Png, D);
+            else
+                D.Result = DecodePng(&File, &D.Bitmap, D.HasAlpha, D.BitDepth);
+            if (Cut) {
+                EXPECT_EQ(D.Result, ilrDamaged);
+                EXPECT_TRUE(D.Bitmap.Empty());
+                continue;
+            }
+            ASSERT_EQ(D.Result, ilrLoaded);
+            ASSERT_EQ(0, std::memcmp(D.Bitmap.Bits(), Expected.data(), Expected.size() * 4));
+        }
 }
 
 TEST(HyFileUtils_Decode, FreshMemoryHoldsWhatItsFillWrote)
@@ -303,6 +359,27 @@ TEST(HyFileUtils_Decode, FreshMemoryHoldsWhatItsFillWrote)
         });
         for (size_t I = 0; I < Count; ++I) ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 2654435761u) | 1) << I;
     }
+}
+
+TEST(HyFileUtils_Decode, FreshBlocksAreReadyInTheOrderGiven)
+{
+    // Two blocks taken end first: Ready counts along that order, and each
+    // block holds what the fill wrote, whoever touched its pages.
+    const size_t Count = (size_t(3) << 20) + 77, Split = size_t(1) << 20;
+    std::unique_ptr<uint32_t[]> Bits(new uint32_t[Count]);
+    const std::vector<TFreshBlock> Blocks = {{Bits.get() + Split, Count - Split}, {Bits.get(), Split}};
+    FillFreshBlocks(Blocks, [&](const TFreshReady& Ready) {
+        size_t Run = 0;
+        for (const TFreshBlock& B : Blocks) {
+            for (size_t From = 0; From < B.Count; From += 5003) {
+                const size_t To = std::min(B.Count, From + 5003);
+                Ready(Run + To);
+                for (size_t I = From; I < To; ++I) B.Bits[I] = static_cast<uint32_t>((B.Bits + I - Bits.get()) * 7) | 1;
+            }
+            Run += B.Count;
+        }
+    });
+    for (size_t I = 0; I < Count; ++I) ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 7) | 1) << I;
 }
 
 TEST(HyFileUtils_Decode, ReducedPngIsTheBlockMeanOfTheWhole)
@@ -380,6 +457,36 @@ TEST(HyFileUtils_Decode, GifOpensItsFirstFrameWhateverFollows)
         EXPECT_EQ(D.Bitmap.Pixel(0, 0) >> 24, 0u);
         for (int Y = 1; Y < 30; ++Y) ASSERT_EQ(D.Bitmap.Pixel(0, Y), 0xFFFF0000u) << Y;
         EXPECT_EQ(D.Bitmap.Pixel(39, 0), 0xFFFF0000u);
+    }
+}
+
+TEST(HyFileUtils_Decode, GifFrameSmallerThanItsScreenIsFramedByTransparency)
+{
+    // A 4 x 3 frame at (3, 2) on a 10 x 8 screen, and one that overhangs it
+    // (the screen grows to hold the frame): transparent black around the frame.
+    for (const int Left : {3, 8}) {
+        SCOPED_TRACE(Left);
+        std::string Bytes;
+        int Error = 0;
+        GifFileType* Gif = EGifOpen(&Bytes, GifWrite, &Error);
+        GifColorType Colors[2] = {{0, 0, 0}, {255, 0, 0}};
+        ColorMapObject* Map = GifMakeMapObject(2, Colors);
+        EGifPutScreenDesc(Gif, 10, 8, 1, 0, Map);
+        EGifPutImageDesc(Gif, Left, 2, 4, 3, false, nullptr);
+        std::vector<GifPixelType> Line(4, 1);
+        for (int Y = 0; Y < 3; ++Y) EGifPutLine(Gif, Line.data(), 4);
+        EGifCloseFile(Gif, &Error);
+        GifFreeMapObject(Map);
+        TDecoded D;
+        Decode(DecodeGif, Bytes, D);
+        ASSERT_EQ(D.Result, ilrLoaded);
+        ASSERT_EQ(D.Bitmap.Width(), std::max(10, Left + 4));
+        ASSERT_EQ(D.Bitmap.Height(), 8);
+        for (int Y = 0; Y < 8; ++Y)
+            for (int X = 0; X < D.Bitmap.Width(); ++X) {
+                const bool In = X >= Left && X < Left + 4 && Y >= 2 && Y < 5;
+                ASSERT_EQ(D.Bitmap.Pixel(X, Y), In ? 0xFFFF0000u : 0u) << X << "," << Y;
+            }
     }
 }
 
