@@ -1,22 +1,98 @@
 #include "skin/model/win/SFKernels_Win.h"
 #include "skin/model/win/SFUtils_Win.h"
 
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "framework/graphics/win/Graphics.h"
 #include "skin/model/sfeffbmp.h"
 
 namespace {
 
+// DIB sections of bitmaps that went, kept for the next bitmap of the same
+// size: a control's paint makes its buffer and pieces anew each time, and
+// under Wine every new section maps fresh memory and every freed one unmaps
+// it, which costs more than the drawing. Small sections only, a few of them.
+class TDibPool {
+public:
+    // A kept section of exactly Width x Height, its pixels cleared, or null.
+    HBITMAP Take(Integer Width, Integer Height, TsfColor*& Bits)
+    {
+        std::lock_guard<std::mutex> Lock(FMutex);
+        for (auto It = FKept.begin(); It != FKept.end(); ++It) {
+            if (It->Width != Width || It->Height != Height) continue;
+            const HBITMAP Handle = It->Handle;
+            Bits = It->Bits;
+            FPixels -= size_t(Width) * size_t(Height);
+            FKept.erase(It);
+            GdiFlush();  // nothing may still be drawing into the pixels
+            std::memset(Bits, 0, size_t(Width) * size_t(Height) * sizeof(TsfColor));
+            return Handle;
+        }
+        return nullptr;
+    }
+    // Keeps a section no longer selected anywhere, or deletes it when it is
+    // too large to keep; the oldest kept ones make room.
+    void Give(HBITMAP Handle, TsfColor* Bits, Integer Width, Integer Height)
+    {
+        const size_t Pixels = size_t(Width) * size_t(Height);
+        if (Pixels > MaxSectionPixels) {
+            DeleteObject(Handle);
+            return;
+        }
+        std::lock_guard<std::mutex> Lock(FMutex);
+        while (!FKept.empty() && (FKept.size() >= MaxSections || FPixels + Pixels > MaxPoolPixels)) {
+            DeleteObject(FKept.front().Handle);
+            FPixels -= size_t(FKept.front().Width) * size_t(FKept.front().Height);
+            FKept.erase(FKept.begin());
+        }
+        FKept.push_back({Handle, Bits, Width, Height});
+        FPixels += Pixels;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> Lock(FMutex);
+        for (const TKept& K : FKept) DeleteObject(K.Handle);
+        FKept.clear();
+        FPixels = 0;
+    }
+
+private:
+    static constexpr size_t MaxSections = 32;
+    static constexpr size_t MaxSectionPixels = 256 * 256;
+    static constexpr size_t MaxPoolPixels = 1024 * 1024;
+    struct TKept {
+        HBITMAP Handle;
+        TsfColor* Bits;
+        Integer Width, Height;
+    };
+    std::mutex FMutex;
+    std::vector<TKept> FKept;
+    size_t FPixels = 0;
+};
+
+TDibPool& DibPool()
+{
+    static TDibPool* Pool = new TDibPool;  // outlives every bitmap
+    return *Pool;
+}
+
 // A DIB section selected into a memory device context for the bitmap's whole
-// life; both are released here only.
+// life; the context goes with the bitmap, the section back to the pool.
 class TDibSurface : public TsfBitmapSurface {
 public:
-    TDibSurface(Integer Width, Integer Height)
+    TDibSurface(Integer Width, Integer Height) : FWidth(Width), FHeight(Height)
     {
-        const BITMAPINFO Info = TopDownDibHeader(Width, Height, 32);
         void* Bits = nullptr;
-        FHandle.Reset(CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+        if (HBITMAP Kept = DibPool().Take(Width, Height, FBits)) {
+            FHandle.Reset(Kept);
+            Bits = FBits;
+        } else {
+            const BITMAPINFO Info = TopDownDibHeader(Width, Height, 32);
+            FHandle.Reset(CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+        }
         if (!FHandle.Handle() || !Bits) throw Exception(u"Can't allocate the DIB handle");
         FBits = static_cast<TsfColor*>(Bits);
         try {
@@ -26,6 +102,13 @@ public:
         }
         FSelected = std::make_unique<TSelectedObject>(FDC->Handle(), FHandle.Handle());
         if (!FSelected->Selected()) throw Exception(u"Can't bslect an object into DC");
+    }
+    ~TDibSurface() override
+    {
+        // The section leaves the context and the context goes before the section is kept.
+        FSelected.reset();
+        FDC.reset();
+        DibPool().Give(FHandle.Release(), FBits, FWidth, FHeight);
     }
     TsfColor* Bits() const override { return FBits; }
     HDC__* DC() const override { return FDC->Handle(); }
@@ -37,6 +120,7 @@ private:
     std::unique_ptr<TMemoryDC> FDC;
     std::unique_ptr<TSelectedObject> FSelected;
     TsfColor* FBits = nullptr;
+    Integer FWidth, FHeight;
 };
 
 std::unique_ptr<TsfBitmapSurface> MakeDibSurface(Integer Width, Integer Height)
@@ -68,6 +152,7 @@ void ShutdownWin()
     GTransparentBlt = nullptr;
     GAlphaBlend = nullptr;
     FreeSkinBitmapRegistry();
+    DibPool().Clear();
     FreeSkinPlatformFunctions();
     GInstalled = false;
 }
