@@ -77,7 +77,15 @@ void TsfCustomEdit::SetEditTransparent(bool Value)
 {
     if (FEditTransparent == Value) return;
     FEditTransparent = Value;
-    RecreateWnd();
+    if (!HandleAllocated()) return;
+    // Of the window's styles only the extended transparent one follows the
+    // setting: the window takes it as it is, keeping its text, caret and focus.
+    TCreateParams Params;
+    CreateParams(Params);
+    const LONG_PTR Old = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+    const LONG_PTR New = (Old & ~LONG_PTR(WS_EX_TRANSPARENT)) | (Params.ExStyle & WS_EX_TRANSPARENT);
+    if (New != Old) SetWindowLongPtrW(Handle(), GWL_EXSTYLE, New);
+    Invalidate();
 }
 
 TPopupMenu* TsfCustomEdit::SysPopupMenu() const { return FSysPopupMenu ? FSysPopupMenu->Menu() : nullptr; }
