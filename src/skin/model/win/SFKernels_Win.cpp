@@ -17,44 +17,39 @@ namespace {
 // it, which costs more than the drawing. Small sections only, a few of them.
 class TDibPool {
 public:
-    // A kept section of exactly Width x Height, its pixels cleared, or null.
-    HBITMAP Take(Integer Width, Integer Height, TsfColor*& Bits)
+    // A kept section of exactly Width x Height, its pixels cleared, or none.
+    TGdiObject<HBITMAP> Take(Integer Width, Integer Height, TsfColor*& Bits)
     {
         std::lock_guard<std::mutex> Lock(FMutex);
         for (auto It = FKept.begin(); It != FKept.end(); ++It) {
             if (It->Width != Width || It->Height != Height) continue;
-            const HBITMAP Handle = It->Handle;
+            TGdiObject<HBITMAP> Section = std::move(It->Section);
             Bits = It->Bits;
             FPixels -= size_t(Width) * size_t(Height);
             FKept.erase(It);
             GdiFlush();  // nothing may still be drawing into the pixels
             std::memset(Bits, 0, size_t(Width) * size_t(Height) * sizeof(TsfColor));
-            return Handle;
+            return Section;
         }
-        return nullptr;
+        return {};
     }
-    // Keeps a section no longer selected anywhere, or deletes it when it is
+    // Keeps a section no longer selected anywhere, or lets it go when it is
     // too large to keep; the oldest kept ones make room.
-    void Give(HBITMAP Handle, TsfColor* Bits, Integer Width, Integer Height)
+    void Give(TGdiObject<HBITMAP> Section, TsfColor* Bits, Integer Width, Integer Height)
     {
         const size_t Pixels = size_t(Width) * size_t(Height);
-        if (Pixels > MaxSectionPixels) {
-            DeleteObject(Handle);
-            return;
-        }
+        if (Pixels > MaxSectionPixels) return;
         std::lock_guard<std::mutex> Lock(FMutex);
         while (!FKept.empty() && (FKept.size() >= MaxSections || FPixels + Pixels > MaxPoolPixels)) {
-            DeleteObject(FKept.front().Handle);
             FPixels -= size_t(FKept.front().Width) * size_t(FKept.front().Height);
             FKept.erase(FKept.begin());
         }
-        FKept.push_back({Handle, Bits, Width, Height});
+        FKept.push_back({std::move(Section), Bits, Width, Height});
         FPixels += Pixels;
     }
     void Clear()
     {
         std::lock_guard<std::mutex> Lock(FMutex);
-        for (const TKept& K : FKept) DeleteObject(K.Handle);
         FKept.clear();
         FPixels = 0;
     }
@@ -64,7 +59,7 @@ private:
     static constexpr size_t MaxSectionPixels = 256 * 256;
     static constexpr size_t MaxPoolPixels = 1024 * 1024;
     struct TKept {
-        HBITMAP Handle;
+        TGdiObject<HBITMAP> Section;
         TsfColor* Bits;
         Integer Width, Height;
     };
@@ -86,8 +81,8 @@ public:
     TDibSurface(Integer Width, Integer Height) : FWidth(Width), FHeight(Height)
     {
         void* Bits = nullptr;
-        if (HBITMAP Kept = DibPool().Take(Width, Height, FBits)) {
-            FHandle.Reset(Kept);
+        FHandle = DibPool().Take(Width, Height, FBits);
+        if (FHandle.Handle()) {
             Bits = FBits;
         } else {
             const BITMAPINFO Info = TopDownDibHeader(Width, Height, 32);
@@ -108,14 +103,14 @@ public:
         // The section leaves the context and the context goes before the section is kept.
         FSelected.reset();
         FDC.reset();
-        DibPool().Give(FHandle.Release(), FBits, FWidth, FHeight);
+        DibPool().Give(std::move(FHandle), FBits, FWidth, FHeight);
     }
     TsfColor* Bits() const override { return FBits; }
     HDC__* DC() const override { return FDC->Handle(); }
     HBITMAP__* Handle() const override { return FHandle.Handle(); }
 
 private:
-    // Released in reverse: the section leaves the context, the context goes, then the section.
+    // The section is given to the pool once it left the context and the context went.
     TGdiObject<HBITMAP> FHandle;
     std::unique_ptr<TMemoryDC> FDC;
     std::unique_ptr<TSelectedObject> FSelected;
