@@ -78,6 +78,39 @@ TEST(SFBitmapWin, SectionContextAndRegistry)
     DeleteDC(Plain);
 }
 
+// A section kept from a bitmap that went serves the next bitmap of its size:
+// that bitmap still starts with every pixel 0 and a context of its own, in
+// the context's first state, whatever the last one drew or selected.
+TEST(SFBitmapWin, KeptSectionStartsCleared)
+{
+    HBITMAP Kept = nullptr;
+    {
+        TsfBitmap Old;
+        Old.SetSize(7, 5);
+        Old.Clear(0xFF123456);
+        Old.Canvas()->Brush()->SetColor(static_cast<TColor>(0x00FF00));
+        SetViewportOrgEx(Old.DC(), 3, 2, nullptr);
+        IntersectClipRect(Old.DC(), 0, 0, 1, 1);
+        Kept = Old.Handle();
+    }
+    TsfBitmap New;
+    New.SetSize(7, 5);
+    EXPECT_EQ(New.Handle(), Kept);  // the same section, taken again
+    EXPECT_EQ(Pixels(New), std::vector<TsfColor>(35, 0));
+    ASSERT_EQ(GetCurrentObject(New.DC(), OBJ_BITMAP), New.Handle());
+    POINT Origin{-1, -1};
+    GetViewportOrgEx(New.DC(), &Origin);
+    EXPECT_EQ(Origin.x + Origin.y, 0);
+    PatBlt(New.DC(), 0, 0, 7, 5, WHITENESS);
+    GdiFlush();
+    for (TsfColor P : Pixels(New)) EXPECT_EQ(P & 0xFFFFFF, 0xFFFFFFu);  // the whole section, unclipped
+    // Another size gets a section of its own.
+    TsfBitmap Other;
+    Other.SetSize(5, 7);
+    EXPECT_NE(Other.Handle(), Kept);
+    EXPECT_EQ(Pixels(Other), std::vector<TsfColor>(35, 0));
+}
+
 TEST(SFBitmapWin, CanvasDrawsOnThePixelsAndFollowsTheContext)
 {
     TsfBitmap B;

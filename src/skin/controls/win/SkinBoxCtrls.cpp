@@ -350,7 +350,8 @@ void TsfSkinScrollBox::GetSkinData()
 void TsfSkinScrollBox::ChangeSkinData()
 {
     inherited::ChangeSkinData();
-    if (HandleAllocated()) RecreateWnd();
+    // The border is the skin's: the window lays its frame out anew.
+    RenewSkinFrame(this);
     // The form lays the bars out anew for the new border.
     for (TsfSkinScrollBar* B : {FVScrollBar, FHScrollBar})
         if (B) {

@@ -302,6 +302,8 @@ protected:
     void DrawResizeButton(TsfBitmap* B);
     void DrawDisabledText(HDC DC);
     TColor CurrentFontColor();
+    // Whether the window has the focus, as its focus messages said: the paint
+    // asks at every piece, and the platform's answer is a round trip.
     bool Focused_() const;
     void DoMouseEnter();
     void DoMouseLeave();
@@ -315,6 +317,7 @@ protected:
     TRect FButtonRect, FEditRect;
     bool FButtonMode = false, FButtonDown = false, FButtonActive = false;
     bool FMouseIn = false;
+    bool FHasFocus = false;
     Integer FIndex = -1;
     TsfSkinData* FSD = nullptr;
     String FSkinDataName = u"edit";

@@ -77,7 +77,15 @@ void TsfCustomEdit::SetEditTransparent(bool Value)
 {
     if (FEditTransparent == Value) return;
     FEditTransparent = Value;
-    RecreateWnd();
+    if (!HandleAllocated()) return;
+    // Of the window's styles only the extended transparent one follows the
+    // setting: the window takes it as it is, keeping its text, caret and focus.
+    TCreateParams Params;
+    CreateParams(Params);
+    const LONG_PTR Old = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+    const LONG_PTR New = (Old & ~LONG_PTR(WS_EX_TRANSPARENT)) | (Params.ExStyle & WS_EX_TRANSPARENT);
+    if (New != Old) SetWindowLongPtrW(Handle(), GWL_EXSTYLE, New);
+    Invalidate();
 }
 
 TPopupMenu* TsfCustomEdit::SysPopupMenu() const { return FSysPopupMenu ? FSysPopupMenu->Menu() : nullptr; }
@@ -479,11 +487,7 @@ void TsfSkinCustomEdit::GetSkinData()
     StretchEffect = D->StretchEffect;
 }
 
-bool TsfSkinCustomEdit::Focused_() const
-{
-    auto* Self = const_cast<TsfSkinCustomEdit*>(this);
-    return Self->HandleAllocated() && GetFocus() == Self->Handle();
-}
+bool TsfSkinCustomEdit::Focused_() const { return FHasFocus && const_cast<TsfSkinCustomEdit*>(this)->HandleAllocated(); }
 
 TColor TsfSkinCustomEdit::CurrentFontColor()
 {
@@ -500,19 +504,25 @@ void TsfSkinCustomEdit::ChangeSkinData()
         if (FDefaultWidth > 0) SetWidth(FDefaultWidth);
         if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
     } else if (FUseSkinFont) {
-        Font()->SetName(FontName);
-        Font()->SetStyle(FontStyle);
-        Font()->SetHeight(FontHeight);
+        ChangeSkinFont(Font(), [&](TFont* F) {
+            F->SetName(FontName);
+            F->SetStyle(FontStyle);
+            F->SetHeight(FontHeight);
+        });
         SetHeight(FGeometry.SkinRect.Height());
     } else {
         Font()->Assign(FDefaultFont.get());
     }
-    if (FSD && FSD->ResourceStrData())
-        SetSkinCharset(Font(), FSD);
-    else
-        Font()->SetCharset(FDefaultFont->Charset());
-    RecreateWnd();
-    Font()->SetColor(CurrentFontColor());
+    // The border is the skin's: the window lays its frame out anew, as a new
+    // window of the same styles would.
+    RenewSkinFrame(this);
+    ChangeSkinFont(Font(), [&](TFont* F) {
+        if (FSD && FSD->ResourceStrData())
+            SetSkinCharset(F, FSD);
+        else
+            F->SetCharset(FDefaultFont->Charset());
+        F->SetColor(CurrentFontColor());
+    });
     if (!FUseSkinFont) AdjustHeight();
     if (FImages) CalcImageRects(true);
     RedrawFrame();
@@ -530,16 +540,18 @@ void TsfSkinCustomEdit::CMEnabledChanged(TMessage& Message)
     Invalidate();
 }
 
+// A window not shown yet is painted whole when it shows: its frame and
+// client area are left alone until then.
 void TsfSkinCustomEdit::RedrawFrame()
 {
-    if (Parent() && HandleAllocated()) SendMessageW(Handle(), WM_NCPAINT, 1, 0);
+    if (Parent() && HandleAllocated() && Showing()) SendMessageW(Handle(), WM_NCPAINT, 1, 0);
 }
 
 void TsfSkinCustomEdit::Invalidate()
 {
     if (!Parent() || !HandleAllocated()) return;
     FStopDraw = false;
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    if (Showing()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void TsfSkinCustomEdit::CalcEditRect()
@@ -993,6 +1005,7 @@ void TsfSkinCustomEdit::WMMouseMove(TWMMouse& Message)
 
 void TsfSkinCustomEdit::WMSetFocus(TMessage& Message)
 {
+    FHasFocus = true;
     inherited::WMSetFocus(Message);
     RedrawFrame();
     Invalidate();
@@ -1002,6 +1015,7 @@ void TsfSkinCustomEdit::WMSetFocus(TMessage& Message)
 
 void TsfSkinCustomEdit::WMKillFocus(TMessage& Message)
 {
+    FHasFocus = false;
     inherited::WMKillFocus(Message);
     RedrawFrame();
     Invalidate();
@@ -1028,6 +1042,7 @@ void TsfSkinCustomEdit::Dispatch(TMessage& Message)
     case WM_DESTROY:
         SkinClock()->StopTimer(this, EditHoverTimer);
         FMouseIn = false;
+        FHasFocus = false;  // a window made again starts without the focus
         break;
     }
     inherited::Dispatch(Message);
@@ -1494,21 +1509,23 @@ void TsfSkinSpinEdit::ChangeSkinData()
 {
     inherited::ChangeSkinData();
     const bool Skinned = FIndex != -1 && FHasSkin;
-    if (!Skinned) {
-        FEdit->Font()->Assign(DefaultFont());
-    } else if (UseSkinFont()) {
-        FEdit->Font()->SetStyle(FontStyle);
-        FEdit->Font()->SetColor(FontColor);
-        FEdit->Font()->SetHeight(FontHeight);
-        FEdit->Font()->SetName(FontName);
-    } else {
-        FEdit->Font()->Assign(DefaultFont());
-        FEdit->Font()->SetColor(FontColor);
-    }
-    if (SkinData() && SkinData()->ResourceStrData())
-        SetSkinCharset(FEdit->Font(), SkinData());
-    else
-        FEdit->Font()->SetCharset(DefaultFont()->Charset());
+    ChangeSkinFont(FEdit->Font(), [&](TFont* F) {
+        if (!Skinned) {
+            F->Assign(DefaultFont());
+        } else if (UseSkinFont()) {
+            F->SetStyle(FontStyle);
+            F->SetColor(FontColor);
+            F->SetHeight(FontHeight);
+            F->SetName(FontName);
+        } else {
+            F->Assign(DefaultFont());
+            F->SetColor(FontColor);
+        }
+        if (SkinData() && SkinData()->ResourceStrData())
+            SetSkinCharset(F, SkinData());
+        else
+            F->SetCharset(DefaultFont()->Charset());
+    });
     FEdit->SetEditTransparent(Skinned);
     if (Skinned && FUseSkinSize) SetHeight(FGeometry.SkinRect.Height());
     CalcRects();

@@ -1380,9 +1380,8 @@ void TsfSkinCustomComboBox::SetControlRegion()
     // A stretched look has no mask of its size.
     if (FUseSkinSize) {
         inherited::SetControlRegion();
-    } else if (FRgn && HandleAllocated()) {
-        SetWindowRgn(Handle(), nullptr, TRUE);
-        FRgn = nullptr;
+    } else {
+        ApplyWindowRegion(TRegion());
     }
 }
 

@@ -71,6 +71,20 @@ void SetSkinCharset(TFont* Font, TsfSkinData* SD)
     if (SD && SD->ResourceStrData()) Font->SetCharset(SD->ResourceStrData()->CharSet());
 }
 
+bool SameFont(TFont* A, TFont* B)
+{
+    return A->Name() == B->Name() && A->Height() == B->Height() && A->Style() == B->Style() &&
+           A->Color() == B->Color() && A->Charset() == B->Charset() && A->Orientation() == B->Orientation() &&
+           A->Pitch() == B->Pitch() && A->Quality() == B->Quality() && A->PixelsPerInch() == B->PixelsPerInch();
+}
+
+void RenewSkinFrame(TWinControl* Control)
+{
+    if (!Control->HandleAllocated()) return;
+    SetWindowPos(Control->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 TColor SkinRoleColor(TsfSkinData* SD, TColor (TsfSkinColors::*Role)() const, TColor Default)
 {
     return SD && !SD->Empty && SD->SkinColors() ? (SD->SkinColors()->*Role)() : Default;
@@ -326,6 +340,25 @@ void TsfSkinControl::WMMove(TMessage& Message)
     if (FAlphaBlend) Invalidate();
 }
 
+void TsfSkinControl::ApplyWindowRegion(TRegion Rgn)
+{
+    if (!HandleAllocated()) return;
+    RECT Box{};
+    if (Rgn.Handle() && GetRgnBox(Rgn, &Box) == SIMPLEREGION && Box.left == 0 && Box.top == 0 &&
+        Box.right == Width() && Box.bottom == Height())
+        Rgn.Reset();
+    if (!Rgn.Handle()) {
+        if (!FRgnShape.Handle()) return;
+        FRgnShape.Reset();
+        SetWindowRgn(Handle(), nullptr, TRUE);
+        return;
+    }
+    if (FRgnShape.Handle() && EqualRgn(FRgnShape, Rgn)) return;
+    FRgnShape = TRegion::CopyOf(Rgn);
+    // The system owns the region from here on, and frees the one it replaces.
+    SetWindowRgn(Handle(), Rgn.Release(), TRUE);
+}
+
 TsfGraphicSkinControl::TsfGraphicSkinControl(TComponent* AOwner) : inherited(AOwner) {}
 TsfGraphicSkinControl::~TsfGraphicSkinControl() = default;
 
@@ -480,6 +513,7 @@ TsfSkinCustomControl::~TsfSkinCustomControl() = default;
 void TsfSkinCustomControl::CreateWnd()
 {
     inherited::CreateWnd();
+    ForgetWindowRegion();
     SetControlRegion();
 }
 
@@ -487,10 +521,7 @@ void TsfSkinCustomControl::SetControlRegion()
 {
     if (!Parent() || !HandleAllocated()) return;
     if (!MaskPicture || FIndex == -1 || ResizeMode == -1) {
-        if (FRgn) {
-            SetWindowRgn(Handle(), nullptr, TRUE);
-            FRgn = nullptr;
-        }
+        ApplyWindowRegion(TRegion());
         return;
     }
     Integer w = Width(), h = Height();
@@ -520,9 +551,7 @@ void TsfSkinCustomControl::SetControlRegion()
     default:
         break;
     }
-    // The system owns the region from here on, and frees the one it replaces.
-    FRgn = rgn.Handle();
-    SetWindowRgn(Handle(), rgn.Release(), TRUE);
+    ApplyWindowRegion(std::move(rgn));
 }
 
 void TsfSkinCustomControl::Paint()

@@ -62,6 +62,23 @@ void DrawSkinPiece(TsfBitmap* Dst, Integer X, Integer Y, const TsfBitmap* Pictur
 // The charset of the skin's interface strings for Font, when the skin has them
 // (the font keeps its own otherwise).
 void SetSkinCharset(TFont* Font, TsfSkinData* SD);
+// Whether A and B make the same font in the same colour.
+bool SameFont(TFont* A, TFont* B);
+// Font changed by Edit in one step: a control's window takes its font anew
+// and repaints at every change of it, so Edit works on a copy, which Font
+// takes at once, or not at all when nothing differs.
+template <class TEdit>
+void ChangeSkinFont(TFont* Font, TEdit Edit)
+{
+    TFont Copy;
+    Copy.Assign(Font);
+    Edit(&Copy);
+    if (!SameFont(Font, &Copy)) Font->Assign(&Copy);
+}
+// Lays the non-client area of Control's window out again (WM_NCCALCSIZE)
+// after a skin change moved its border: the window keeps its text, caret and
+// focus. Nothing for a window not made yet.
+void RenewSkinFrame(TWinControl* Control);
 // The skin's colour for a role (cBtnFace ...), or Default without a skin.
 TColor SkinRoleColor(TsfSkinData* SD, TColor (TsfSkinColors::*Role)() const, TColor Default);
 // Rectangle Src of a button description's picture P resized into the whole of
@@ -171,11 +188,22 @@ protected:
     void WMNCPaint(TMessage& Message) override;
     void WMMove(TMessage& Message) override;
 
+    // Sets Rgn as the window's region, or none for a null region or one that
+    // is the whole window (it would clip nothing); a region equal to the one
+    // set last is not set again.
+    void ApplyWindowRegion(TRegion Rgn);
+    // Whether the window has a region of the skin's shape.
+    bool HasWindowRegion() const { return FRgnShape.Handle() != nullptr; }
+    // A window made anew has no region yet.
+    void ForgetWindowRegion() { FRgnShape.Reset(); }
+
     // True while the inherited WM_PAINT handling runs.
     bool FromWMPaint = false;
-    // The window region set on the window; the system owns it once set, so it
-    // is never deleted here (0 when none).
-    HRGN FRgn = nullptr;
+
+private:
+    // A copy of the region last set on the window (the system owns the one it
+    // was given); null when the window has none.
+    TRegion FRgnShape;
 };
 
 // A windowless skinned control.

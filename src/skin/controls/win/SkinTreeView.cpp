@@ -121,20 +121,24 @@ void TsfSkinCustomTreeView::ChangeSkinData()
     if (!D) FIndex = -1;
     FExpandImage.reset();
     FNoExpandImage.reset();
+    // The platform's tree lays its items out anew at each font change.
+    ChangeSkinFont(Font(), [&](TFont* F) {
+        if (D && FUseSkinFont) {
+            F->SetName(D->FontName);
+            F->SetStyle(D->FontStyle);
+            F->SetHeight(D->FontHeight);
+        } else {
+            F->Assign(FDefaultFont.get());
+        }
+        if (D) F->SetColor(D->FontColor);
+        if (FSD) SetSkinCharset(F, FSD);
+        else F->SetCharset(FDefaultFont->Charset());
+    });
     if (!D) {
         SetColor(FDefaultColor);
-        Font()->Assign(FDefaultFont.get());
         FLineColor = TColor(0x808080);
         FButtonColor = TColor(0x808080);
     } else {
-        if (FUseSkinFont) {
-            Font()->SetName(D->FontName);
-            Font()->SetStyle(D->FontStyle);
-            Font()->SetHeight(D->FontHeight);
-        } else {
-            Font()->Assign(FDefaultFont.get());
-        }
-        Font()->SetColor(D->FontColor);
         SetColor(D->BGColor);
         FLineColor = MixColors(MixColors(D->FontColor, D->BGColor), D->BGColor);
         FButtonColor = MixColors(D->FontColor, D->BGColor);
@@ -145,8 +149,6 @@ void TsfSkinCustomTreeView::ChangeSkinData()
             FNoExpandImage = CutPicture(Pic, D->NoExpandImageRect);
         }
     }
-    if (FSD) SetSkinCharset(Font(), FSD);
-    else Font()->SetCharset(FDefaultFont->Charset());
     if (Images()) Images()->SetBkColor(Color());
     if (StateImages()) StateImages()->SetBkColor(Color());
     UpDateScrollBars();

@@ -16,7 +16,7 @@ public:
     int Paints = 0;
     int BackgroundChanges = 0;  // WM_PARENTBGCHANGED received
     void SetForceBackground(bool Value) { FForceBackground = Value; }
-    HRGN Region() const { return FRgn; }
+    bool HasRegion() const { return HasWindowRegion(); }
 
 protected:
     void CheckParentBackground() override
@@ -53,9 +53,10 @@ std::unique_ptr<TsfSkinData> MakeSkin(int Variant = 0)
     const Integer d = Variant ? 6 : 0;
     const Integer pic = s.AddPicture(40 + d, 20 + d, clBlue);
     Integer mask = -1;
-    if (Variant == 0) {
+    // Variant 2: a mask that keeps every pixel.
+    if (Variant == 0 || Variant == 2) {
         mask = s.AddPicture(40, 20, clBlack);
-        s.FillRect(mask, {0, 0, 4, 4}, clWhite);
+        if (Variant == 0) s.FillRect(mask, {0, 0, 4, 4}, clWhite);
     }
     auto add = [&](const String& Name, TRect SkinRect, TPoint LT, TPoint RT, TPoint LB, TPoint RB, TRect Cl) {
         auto* c = s.Add<TsfDataSkinCustomControl>(Name);
@@ -212,7 +213,7 @@ TEST_F(SkinCtrlsTest, MaskRegionFollowsTheSizeAndGoesWithTheMask)
         if (GetWindowRgn(c->Handle(), r) == ERROR) return -1;
         return PtInRegion(r, P.x, P.y) ? 1 : 0;
     };
-    EXPECT_NE(c->Region(), nullptr);
+    EXPECT_TRUE(c->HasRegion());
     EXPECT_EQ(regionAt({1, 1}), 0);    // the mask's white corner
     EXPECT_EQ(regionAt({79, 49}), 1);
     EXPECT_EQ(regionAt({100, 49}), 0);
@@ -224,8 +225,24 @@ TEST_F(SkinCtrlsTest, MaskRegionFollowsTheSizeAndGoesWithTheMask)
     // A skin without the mask removes the region.
     c->BeforeChangeSkinData();
     c->SetSkinData(other.get());
-    EXPECT_EQ(c->Region(), nullptr);
+    EXPECT_FALSE(c->HasRegion());
     EXPECT_EQ(regionAt({1, 1}), -1);
+    // A mask that keeps the whole window clips nothing: the window has no region.
+    auto whole = MakeSkin(2);
+    c->BeforeChangeSkinData();
+    c->SetSkinData(skin.get());
+    EXPECT_EQ(regionAt({1, 1}), 0);
+    c->BeforeChangeSkinData();
+    c->SetSkinData(whole.get());
+    EXPECT_FALSE(c->HasRegion());
+    EXPECT_EQ(regionAt({1, 1}), -1);
+    // A window made anew gets the mask's region again.
+    c->BeforeChangeSkinData();
+    c->SetSkinData(skin.get());
+    c->RecreateWnd();
+    guitest::Pump();
+    EXPECT_TRUE(c->HasRegion());
+    EXPECT_EQ(regionAt({1, 1}), 0);
 }
 
 TEST_F(SkinCtrlsTest, ThousandSkinSwitchesLeaveTheGdiCountFlat)
@@ -251,7 +268,7 @@ TEST_F(SkinCtrlsTest, ThousandSkinSwitchesLeaveTheGdiCountFlat)
     }
     guitest::Pump();
     EXPECT_LE(guitest::LiveGdiObjects(), before + 2);
-    EXPECT_NE(ctrls[0]->Region(), nullptr);  // ends on the masked skin
+    EXPECT_TRUE(ctrls[0]->HasRegion());  // ends on the masked skin
 }
 
 TEST_F(SkinCtrlsTest, BorderStripsPaintWithAnEmptyClientRectangle)

@@ -766,3 +766,49 @@ TEST_F(SkinEditsTest, BuiltInButtonsWithoutAnImageShowTheirMark)
         EXPECT_EQ(Marks(clBtnText), 0);
     }
 }
+
+TEST_F(SkinEditsTest, FocusLookFollowsClicksAndTabBetweenTwoEdits)
+{
+    // The edit that has the focus wears the skin's active frame. Two edits
+    // alike: a click and Tab move that look from one to the other on the
+    // screen, with the pointer away from both.
+    TForm* Form = NewForm(100, 100, 300, 130);
+    TsfSkinData* SD = Skin(u"Rire");
+    auto* A = NewEdit<TsfSkinEdit>(Form, 10, 10);
+    auto* B = NewEdit<TsfSkinEdit>(Form, 10, 50);
+    for (TsfSkinEdit* E : {A, B}) {
+        E->SetText(u"Same");
+        E->SetSkinData(SD);
+    }
+    ShowAndWait(Form);
+    // The frame's top rows: the caret, which blinks, never reaches them.
+    auto Frame = [](TsfSkinEdit* E) {
+        const auto Pix = CaptureWindow(E);
+        std::vector<DWORD> Rows;
+        for (Integer Y = 0; Y < 2; ++Y)
+            for (Integer X = 0; X < E->Width(); ++X) Rows.push_back(Pix->Pixel(X, Y));
+        return Rows;
+    };
+    auto PointerAway = [&] {
+        guitest::MovePointer(Form->ClientToScreen({250, 110}));
+        guitest::Pump();
+        FClock.Clock.Advance(200);  // the hover timer sees the pointer gone
+        guitest::Pump();
+    };
+    Click(A, {A->Width() / 2, A->Height() / 2});
+    PointerAway();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Frame(A) != Frame(B); })) << "the focused edit looks like the other";
+    const auto Focused = Frame(A), Plain = Frame(B);
+
+    Tap(VK_TAB);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Frame(B) == Focused && Frame(A) == Plain; }))
+        << "Tab left the focus look where it was";
+    EXPECT_TRUE(B->Focused());
+
+    // Elsewhere than the first click, which would make a double click of the two.
+    Click(A, {A->Width() / 4, A->Height() / 2});
+    PointerAway();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Frame(A) == Focused && Frame(B) == Plain; }))
+        << "a click left the focus look where it was";
+    EXPECT_TRUE(A->Focused());
+}
