@@ -66,7 +66,17 @@ struct TKind {
     const wchar_t* PeerClass;
     DWORD PeerStyle;
     Integer W, H;
+    // The peer's window gets the items ours gets, so both draw the same.
+    std::function<void(HWND)> PeerFill = nullptr;
 };
+
+void PeerListItems(HWND W, int Count, UINT Add)
+{
+    for (int i = 0; i < Count; ++i) {
+        const std::wstring Text = Count == 1 ? L"Item" : L"Item " + std::to_wstring(i);
+        SendMessageW(W, Add, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+    }
+}
 
 template <class T>
 std::function<TControl*(TForm*)> Maker(std::function<void(T*)> Set = nullptr)
@@ -110,21 +120,37 @@ std::vector<TKind> Kinds()
         {"list box", Maker<TsfSkinListBox>([](auto* C) {
              for (int i = 0; i < 6; ++i) C->Items()->Add(u"Item " + IntToStr(i));
          }),
-         L"LISTBOX", WS_BORDER | LBS_NOTIFY, 100, 50},
+         L"LISTBOX", WS_BORDER | LBS_NOTIFY, 100, 50, [](HWND W) { PeerListItems(W, 6, LB_ADDSTRING); }},
         {"combo box", Maker<TsfSkinComboBox>([](auto* C) { C->Items()->Add(u"Item"); }), L"COMBOBOX",
-         CBS_DROPDOWN, 100, 22},
+         CBS_DROPDOWN, 100, 22, [](HWND W) { PeerListItems(W, 1, CB_ADDSTRING); }},
         {"font combo box", Maker<TsfSkinFontComboBox>(), L"COMBOBOX", CBS_DROPDOWN, 100, 22},
         {"font size combo box", Maker<TsfSkinFontSizeComboBox>(), L"COMBOBOX", CBS_DROPDOWN, 100, 22},
         {"tree view", Maker<TsfSkinTreeView>([](auto* C) { C->Items()->Add(nullptr, u"Node"); }), WC_TREEVIEWW,
-         WS_BORDER | TVS_HASLINES, 100, 50},
+         WS_BORDER | TVS_HASLINES, 100, 50,
+         [](HWND W) {
+             TVINSERTSTRUCTW Item = {};
+             Item.hInsertAfter = TVI_LAST;
+             Item.item.mask = TVIF_TEXT;
+             Item.item.pszText = const_cast<wchar_t*>(L"Node");
+             SendMessageW(W, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Item));
+         }},
         {"tab control", Maker<TsfSkinTabControl>([](auto* C) {
              C->Tabs()->Add(u"One");
              C->Tabs()->Add(u"Two");
          }),
-         WC_TABCONTROLW, 0, 100, 50},
+         WC_TABCONTROLW, 0, 100, 50,
+         [](HWND W) {
+             const wchar_t* Names[] = {L"One", L"Two"};
+             for (int i = 0; i < 2; ++i) {
+                 TCITEMW Tab = {};
+                 Tab.mask = TCIF_TEXT;
+                 Tab.pszText = const_cast<wchar_t*>(Names[i]);
+                 SendMessageW(W, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&Tab));
+             }
+         }},
         {"page control", Maker<TsfSkinPageControl>(), WC_TABCONTROLW, 0, 100, 50},
         {"horizontal image list", Maker<TsfSkinHorzListBox>([](auto* C) { C->Items()->Add()->SetCaption(u"Item"); }),
-         L"LISTBOX", WS_BORDER, 100, 50},
+         L"LISTBOX", WS_BORDER, 100, 50, [](HWND W) { PeerListItems(W, 1, LB_ADDSTRING); }},
         {"scroll box", Maker<TsfSkinScrollBox>(), L"STATIC", SS_BLACKFRAME, 100, 50},
         {"colour grid", Maker<TsfSkinColorGrid>(), L"STATIC", SS_GRAYRECT, 100, 50},
     };
@@ -181,6 +207,7 @@ double PeerCycle(const std::vector<TKind>& K)
         HWND C = CreateWindowExW(0, K[I].PeerClass, L"Item", WS_CHILD | WS_VISIBLE | K[I].PeerStyle, P.X, P.Y, K[I].W,
                                  K[I].H, Top, nullptr, Inst, nullptr);
         SendMessageW(C, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+        if (K[I].PeerFill) K[I].PeerFill(C);
     }
     ShowWindow(Top, SW_SHOW);
     UpdateWindow(Top);
