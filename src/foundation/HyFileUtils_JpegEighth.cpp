@@ -428,7 +428,10 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
             case SOF1: {
                 if (ComponentCount || Length < 6) return Refused;
                 const int Precision = R.Byte(), H = R.Word(), W = R.Word(), N = R.Byte();
-                if (Precision != 8 || H <= 0 || W <= 0 || (N != 1 && N != 3) || Length != 6 + 3 * N) return Refused;
+                // libjpeg's limits: 65500 pixels a side.
+                if (Precision != 8 || H <= 0 || W <= 0 || H > 65500 || W > 65500 || (N != 1 && N != 3) ||
+                    Length != 6 + 3 * N)
+                    return Refused;
                 for (int I = 0; I < N; ++I) {
                     TScanComponent& C = Components[I];
                     C.Id = R.Byte();
@@ -444,6 +447,8 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
                     for (int J = 0; J < I; ++J)
                         if (Components[J].Id == C.Id) return Refused;
                 }
+                // libjpeg's limit: ten blocks an MCU.
+                if (N > 1 && N * Components[0].H * Components[0].V > 10) return Refused;
                 // Components named R, G and B may be RGB rather than YCbCr: libjpeg decides.
                 if (N == 3 && Components[0].Id == 'R' && Components[1].Id == 'G' && Components[2].Id == 'B')
                     return Refused;
