@@ -27,8 +27,17 @@
 
 namespace {
 
+// LM_BENCH_ONLY (names separated by commas) limits the run to those operations,
+// as it does the program's side.
+bool Wanted(const std::string& Name)
+{
+    const char* Only = std::getenv("LM_BENCH_ONLY");
+    return !Only || !*Only || ("," + std::string(Only) + ",").find("," + Name + ",") != std::string::npos;
+}
+
 void Time(const std::string& Name, int Repeats, const std::function<void()>& Operation)
 {
+    if (!Wanted(Name)) return;
     std::vector<double> Ms;
     for (int I = 0; I < Repeats; ++I) {
         const auto T0 = std::chrono::steady_clock::now();
