@@ -158,6 +158,12 @@ int main(int argc, char** argv)
         }
     }
 
+    // The Pillow script times all of its operations: run only when one is wanted.
+    bool PillowWanted = false;
+    for (const char* Name : {"pillow_png_level1", "pillow_png_level6", "pillow_png_level9", "pillow_open_png",
+                             "pillow_open_jpeg"})
+        PillowWanted = PillowWanted || Wanted(Name);
+    if (!PillowWanted) return 0;
     const std::string Script = BenchTempPath("peers_Images_pillow.py");
     Check(WriteBenchFile(Script, PillowScript, std::strlen(PillowScript)), "writing the Pillow script");
     for (const auto& [Name, Seconds] : RunTimingScript(Script, Jpeg + " " + Png + " " + std::to_string(Repeats))) {
