@@ -398,6 +398,7 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
                 break;
             case DHT:
                 while (Left > 0) {
+                    // The class (DC 0, AC 1) in the high nibble, the index (0-3) in the low one.
                     const int Spec = R.Byte();
                     if (Spec < 0 || (Spec & 0xEC) || Left < 17) return Refused;
                     THuffmanSpec& Table = (Spec & 0x10 ? AcSpecs : DcSpecs)[Spec & 3];
