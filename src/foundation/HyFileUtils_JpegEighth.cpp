@@ -34,6 +34,8 @@ struct THuffmanSpec {
 // their number (bits 24-31); 0 when not even the first code is that short.
 struct TDecodeTable {
     std::array<uint16_t, 1 << LookupBits> Fast;
+    // The code's length | its symbol << 8, for the blocks whose coefficients are kept.
+    std::array<uint16_t, 1 << LookupBits> FastSymbol;
     std::vector<uint32_t> Group;
     int32_t MaxCode[18];
     int32_t ValueOffset[17];
@@ -84,13 +86,18 @@ bool Prepare(const THuffmanSpec& Spec, bool Dc, TDecodeTable& Table)
     Table.MaxCode[17] = 0x7FFFFFFF;
     std::memcpy(Table.Symbols, Spec.Symbols, sizeof Table.Symbols);
     Table.Fast.fill(0);
+    Table.FastSymbol.fill(0);
     for (int I = 0; I < Count; ++I) {
         const uint8_t Symbol = Spec.Symbols[I];
         if (Dc && Symbol > 15) return false;
         if (Lengths[I] > LookupBits) continue;
         const int Spare = LookupBits - Lengths[I];
         const uint16_t Entry = Dc ? static_cast<uint16_t>(Lengths[I] | Symbol << 5) : AcEntry(Lengths[I], Symbol);
-        for (uint32_t J = 0; J < (1u << Spare); ++J) Table.Fast[(Codes[I] << Spare) | J] = Entry;
+        const uint16_t Plain = static_cast<uint16_t>(Lengths[I] | Symbol << 8);
+        for (uint32_t J = 0; J < (1u << Spare); ++J) {
+            Table.Fast[(Codes[I] << Spare) | J] = Entry;
+            Table.FastSymbol[(Codes[I] << Spare) | J] = Plain;
+        }
     }
     if (!Dc) {
         Table.Group.assign(size_t(1) << GroupBits, 0);
@@ -253,7 +260,8 @@ struct TScanComponent {
     int Id = 0, H = 1, V = 1, QuantTable = 0, DcTable = 0, AcTable = 0;
     const TDecodeTable* Dc = nullptr;
     const TDecodeTable* Ac = nullptr;
-    int Quant = 0;
+    int Quant = 0;                // the DC step
+    const int32_t* Steps = nullptr;  // every step, in natural order
     int Previous = 0;  // the DC value of the last block
 };
 
@@ -327,13 +335,123 @@ inline bool DecodeBlock(TReader& R, TScanComponent& Component)
     return true;
 }
 
-// libjpeg's one-pixel inverse DCT: the DC value dequantised, divided by 8
-// and rounded, centred on 128; its range limit wraps at ten bits first.
-inline uint8_t EighthSample(int Dc, int Quant)
+// libjpeg's range limit after an inverse DCT: centred on 128, wrapping at
+// ten bits first.
+inline uint8_t RangeLimit(int64_t Value)
 {
-    const int Value = (Dc * Quant + 4) >> 3;
-    const int Wrapped = ((Value & 1023) ^ 512) - 512;
+    const int Wrapped = ((static_cast<int>(Value & 1023)) ^ 512) - 512;
     return static_cast<uint8_t>(std::clamp(Wrapped + 128, 0, 255));
+}
+
+// libjpeg's one-pixel inverse DCT: the DC value dequantised, divided by 8
+// and rounded.
+inline uint8_t EighthSample(int Dc, int Quant) { return RangeLimit((Dc * Quant + 4) >> 3); }
+
+// The natural index of each coefficient in the file's zigzag order; an index
+// run past 63 lands on 63, as in libjpeg.
+constexpr uint8_t Natural[64 + 16] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13,
+    6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
+    39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+
+// The next Huffman code's symbol, -1 for a code the table does not have.
+inline int NextSymbol(TReader& R, const TDecodeTable& Table)
+{
+    if (R.Count < 32) R.Refill();
+    int Length, Symbol;
+    if (const uint16_t Entry = Table.FastSymbol[R.Bits >> (64 - LookupBits)]) {
+        Length = Entry & 31;
+        Symbol = Entry >> 8;
+    } else {
+        Symbol = SlowSymbol(Table, R, Length);
+        if (Symbol < 0) return -1;
+    }
+    R.Bits <<= Length;
+    R.Count -= Length;
+    return Symbol;
+}
+
+// The Size extra bits after a code (at least 16 bits are left after any
+// code NextSymbol read), as a signed value.
+inline int ExtraBits(TReader& R, int Size)
+{
+    const int Raw = static_cast<int>(R.Bits >> (64 - Size));
+    R.Bits <<= Size;
+    R.Count -= Size;
+    return Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
+}
+
+// One block with its coefficients kept in Coefficients (natural order, the
+// caller zeroes them), decoded one code at a time as libjpeg decodes them.
+// False as DecodeBlock.
+inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Coefficients)
+{
+    const int Size = NextSymbol(R, *Component.Dc);
+    if (Size < 0) return false;
+    if (Size) {
+        Component.Previous += ExtraBits(R, Size);
+        if (Component.Previous < -32768 || Component.Previous > 32767) return false;
+    }
+    Coefficients[0] = Component.Previous;
+    for (int K = 1; K < 64; ++K) {
+        const int Symbol = NextSymbol(R, *Component.Ac);
+        if (Symbol < 0) return false;
+        const int Run = Symbol >> 4, Bits = Symbol & 15;
+        if (Bits) {
+            K += Run;
+            Coefficients[Natural[K]] = ExtraBits(R, Bits);
+        } else {
+            if (Run != 15) break;
+            K += 15;
+        }
+    }
+    return true;
+}
+
+// A block's 2 x 2 pixels by libjpeg's reduced inverse DCT, which reads the
+// first and the odd rows and columns: Out[row * 2 + column]. Coefficients
+// past a bound no real picture reaches are refused, so that no sum leaves 32
+// bits (libjpeg's arithmetic is 32 bits wide under Windows) or 16 (its SIMD
+// code keeps the products and the work rows in 16 bits).
+inline bool Idct2x2(const int32_t* Coefficients, const int32_t* Steps, uint8_t* Out)
+{
+    constexpr int Used[5] = {0, 1, 3, 5, 7};
+    constexpr int Limit = 2047;
+    int32_t Z[64];
+    for (int Row : Used)
+        for (int Column : Used) {
+            const int At = Row * 8 + Column;
+            Z[At] = Coefficients[At] * Steps[At];
+            if (Z[At] < -Limit || Z[At] > Limit) return false;
+        }
+    // The odd part: sqrt(2) times sums of the cosines, 13 fraction bits.
+    auto Odd = [](int64_t Z1, int64_t Z3, int64_t Z5, int64_t Z7) {
+        return Z1 * 29692 - Z3 * 10426 + Z5 * 6967 - Z7 * 5906;
+    };
+    // 1. Columns 0, 1, 3, 5 and 7 into two work rows, two fraction bits kept.
+    int64_t Work[2][8];
+    for (int Column : Used) {
+        const int32_t* C = Z + Column;
+        if (!C[8] && !C[24] && !C[40] && !C[56]) {
+            Work[0][Column] = Work[1][Column] = C[0] * 4;
+            continue;
+        }
+        const int64_t Even = int64_t(C[0]) * 32768, OddSum = Odd(C[8], C[24], C[40], C[56]);
+        Work[0][Column] = (Even + OddSum + 4096) >> 13;
+        Work[1][Column] = (Even - OddSum + 4096) >> 13;
+    }
+    // 2. The two work rows into pixels.
+    for (int Row = 0; Row < 2; ++Row) {
+        const int64_t* W = Work[Row];
+        if (!W[1] && !W[3] && !W[5] && !W[7]) {
+            Out[Row * 2] = Out[Row * 2 + 1] = RangeLimit((W[0] + 16) >> 5);
+            continue;
+        }
+        const int64_t Even = W[0] * 32768, OddSum = Odd(W[1], W[3], W[5], W[7]);
+        Out[Row * 2] = RangeLimit((Even + OddSum + (1 << 19)) >> 20);
+        Out[Row * 2 + 1] = RangeLimit((Even - OddSum + (1 << 19)) >> 20);
+    }
+    return true;
 }
 
 // libjpeg's YCbCr to RGB tables (16 fraction bits, rounded as it rounds).
@@ -370,10 +488,15 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
 
     THuffmanSpec DcSpecs[4], AcSpecs[4];
     int Quant[4] = {-1, -1, -1, -1};
+    int32_t Steps[4][64] = {};
     TScanComponent Components[3];
     int ComponentCount = 0;
     uint32_t Width = 0, Height = 0;
     int Interval = 0;
+    // Chroma at half the luma's width: at an eighth libjpeg gives each chroma
+    // block 2 x 2 pixels by a reduced inverse DCT when the height is halved
+    // too, else one pixel, doubled across.
+    bool Subsampled = false;
     // 1. The markers up to the scan: tables, the frame and the restart interval.
     for (bool Scan = false; !Scan;) {
         int Marker = R.Byte();
@@ -389,10 +512,13 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
                     const int Spec = R.Byte(), Precision = Spec >> 4, Index = Spec & 15;
                     const int Bytes = Precision ? 128 : 64;
                     if (Spec < 0 || Precision > 1 || Index > 3 || Left < 1 + Bytes) return Refused;
-                    // Only the DC step counts: it comes first in either order.
-                    const int Step = Precision ? R.Word() : R.Byte();
-                    if (Step < 0 || Step > 32767 || !R.Skip(Bytes - (Precision ? 2 : 1))) return Refused;
-                    Quant[Index] = Step;
+                    // Steps above 32767 turn negative in libjpeg's 16-bit tables: refused.
+                    for (int K = 0; K < 64; ++K) {
+                        const int Step = Precision ? R.Word() : R.Byte();
+                        if (Step < 0 || Step > 32767) return Refused;
+                        Steps[Index][Natural[K]] = Step;
+                    }
+                    Quant[Index] = Steps[Index][0];
                     Left -= 1 + Bytes;
                 }
                 break;
@@ -443,13 +569,22 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
                     if (C.Id < 0 || Sampling < 0 || C.QuantTable < 0 || C.QuantTable > 3 || C.H < 1 || C.H > 4 ||
                         C.V < 1 || C.V > 4)
                         return Refused;
-                    // Subsampled chroma takes libjpeg's road (its scaled IDCT reads AC codes of it).
-                    if (C.H != Components[0].H || C.V != Components[0].V) return Refused;
                     for (int J = 0; J < I; ++J)
                         if (Components[J].Id == C.Id) return Refused;
                 }
+                // Every component sampled alike, or the chroma at half the
+                // luma's width (and height) once each: others go to libjpeg.
+                if (N == 3 && !(Components[1].H == Components[0].H && Components[1].V == Components[0].V &&
+                                Components[2].H == Components[0].H && Components[2].V == Components[0].V)) {
+                    const bool HalfChroma = Components[1].H == 1 && Components[1].V == 1 && Components[2].H == 1 &&
+                                            Components[2].V == 1 && Components[0].H == 2 && Components[0].V <= 2;
+                    if (!HalfChroma) return Refused;
+                    Subsampled = true;
+                }
                 // libjpeg's limit: ten blocks an MCU.
-                if (N > 1 && N * Components[0].H * Components[0].V > 10) return Refused;
+                int Blocks = 0;
+                for (int I = 0; I < N; ++I) Blocks += Components[I].H * Components[I].V;
+                if (N > 1 && Blocks > 10) return Refused;
                 // Components named R, G and B may be RGB rather than YCbCr: libjpeg decides.
                 if (N == 3 && Components[0].Id == 'R' && Components[1].Id == 'G' && Components[2].Id == 'B')
                     return Refused;
@@ -493,11 +628,13 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
         C.Dc = &Tables[2 * I];
         C.Ac = &Tables[2 * I + 1];
         C.Quant = Quant[C.QuantTable];
+        C.Steps = Steps[C.QuantTable];
     }
 
     // 3. The scan, a row of MCUs at a time, each row's block averages turned
     // into BGRA rows. One component: one block an MCU; several: H x V blocks
-    // of each, in the frame's order.
+    // of each (of the luma's only, when the chroma is subsampled), in the
+    // frame's order. Each plane holds the MCU row's pixels of its component.
     const uint32_t OutW = (Width + 7) / 8, OutH = (Height + 7) / 8;
     const int BlocksH = ComponentCount == 1 ? 1 : Components[0].H, BlocksV = ComponentCount == 1 ? 1 : Components[0].V;
     const uint32_t McusX = (OutW + BlocksH - 1) / BlocksH, McusY = (OutH + BlocksV - 1) / BlocksV;
@@ -519,6 +656,21 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
             for (int C = 0; C < ComponentCount; ++C) {
                 TScanComponent& Component = Components[C];
                 uint8_t* Plane = Planes.data() + PlaneW * BlocksV * C;
+                if (C && Subsampled) {
+                    // One chroma block an MCU, spread over the MCU's pixels.
+                    uint8_t* At = Plane + Mx * 2;
+                    if (BlocksV == 1) {
+                        if (!DecodeBlock(R, Component)) return Refused;
+                        At[0] = At[1] = EighthSample(Component.Previous, Component.Quant);
+                        continue;
+                    }
+                    int32_t Coefficients[64] = {};
+                    uint8_t Pixels[4];
+                    if (!DecodeBlockKept(R, Component, Coefficients) || !Idct2x2(Coefficients, Component.Steps, Pixels))
+                        return Refused;
+                    At[0] = Pixels[0], At[1] = Pixels[1], At[PlaneW] = Pixels[2], At[PlaneW + 1] = Pixels[3];
+                    continue;
+                }
                 for (int By = 0; By < BlocksV; ++By)
                     for (int Bx = 0; Bx < BlocksH; ++Bx) {
                         if (!DecodeBlock(R, Component)) return Refused;

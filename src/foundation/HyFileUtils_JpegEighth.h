@@ -1,10 +1,14 @@
 // A JPEG decoded at an eighth of its size from the DC coefficients alone,
 // for thumbnails: each 8 x 8 block's average is its one pixel, which is what
 // libjpeg's scaled decode gives at 1/8, and the AC codes are only skipped.
-// Only the plainest files take this road (baseline or extended sequential
-// Huffman, 8-bit samples, grey or YCbCr with every component at the same
-// sampling, one scan); anything else, and any damage or doubt, is refused
-// before a pixel is promised, and the caller decodes with libjpeg instead.
+// Chroma at half the luma's width and height (4:2:0, most cameras' photos)
+// gets 2 x 2 pixels a block from a few of its AC coefficients, as libjpeg
+// gives it; at half the width only (4:2:2) its one pixel is doubled across.
+// Only these files take this road (baseline or extended sequential Huffman,
+// 8-bit samples, grey or YCbCr with every component at the same sampling,
+// 4:2:2 or 4:2:0, one scan); anything else, and any damage or doubt, is
+// refused before a pixel is promised, and the caller decodes with libjpeg
+// instead.
 #pragma once
 
 #include <cstddef>

@@ -94,6 +94,19 @@ TEST(JpegEighth, PlainFilesGiveLibjpegsPixelsReadInAnyPieces)
         {"own tables, long codes", 96, 64, 3, 1, 1, false, 100, 0, true},
         {"low quality", 64, 48, 3, 1, 1, false, 10},
         {"larger than the buffer", 640, 480, 3, 1, 1, false, 95},
+        // Cameras' chroma: sides that are no multiple of the MCU, and 1 and 2 pixels.
+        {"4:2:0", 117, 83, 3, 2, 2},
+        {"4:2:0 one pixel", 1, 1, 3, 2, 2},
+        {"4:2:0 two pixels high", 75, 2, 3, 2, 2},
+        {"4:2:0 one pixel wide", 1, 41, 3, 2, 2},
+        {"4:2:0 restart every 3 MCUs", 99, 61, 3, 2, 2, false, 90, 3},
+        {"4:2:0 own tables, long codes", 130, 98, 3, 2, 2, false, 100, 0, true},
+        {"4:2:0 low quality", 67, 45, 3, 2, 2, false, 5},
+        {"4:2:0 larger than the buffer", 646, 482, 3, 2, 2, false, 97},
+        {"4:2:2", 117, 83, 3, 2, 1},
+        {"4:2:2 two pixels wide", 2, 37, 3, 2, 1},
+        {"4:2:2 one pixel high", 53, 1, 3, 2, 1},
+        {"4:2:2 restart every 5 MCUs", 99, 61, 3, 2, 1, false, 90, 5},
     };
     for (const TJpegSpec& S : Specs) {
         SCOPED_TRACE(S.Name);
@@ -113,8 +126,8 @@ TEST(JpegEighth, OtherKindsAreLeftToLibjpeg)
 {
     // Each is a good file libjpeg reads; this road only refuses it.
     const TJpegSpec Specs[] = {
-        {"chroma 4:2:0", 48, 32, 3, 2, 2},
-        {"chroma 4:2:2", 48, 32, 3, 2, 1},
+        {"chroma 4:4:0", 48, 32, 3, 1, 2},
+        {"chroma 4:1:1", 48, 32, 3, 4, 1},
         {"progressive", 48, 32, 3, 1, 1, false, 90, 0, false, true},
         {"arithmetic", 48, 32, 3, 1, 1, false, 90, 0, false, false, true},
         {"Adobe marker", 48, 32, 3, 1, 1, false, 90, 0, false, false, false, true},
@@ -131,22 +144,30 @@ TEST(JpegEighth, OtherKindsAreLeftToLibjpeg)
 
 TEST(JpegEighth, DamagedDataIsNeverAPictureLibjpegWouldNotGive)
 {
-    const std::vector<uint8_t> File = MakeJpeg({"restarts", 72, 40, 3, 1, 1, false, 90, 4});
-    // Cut anywhere before its end-of-image marker: refused (libjpeg makes up
-    // the rest, which the caller then gets from libjpeg, said to be cut).
-    for (size_t Size = 0; Size + 2 < File.size(); Size += 3) {
-        TPicture Ours;
-        EXPECT_EQ(Eighth(File.data(), Size, 64, Ours), TJpegEighthResult::Refused) << Size;
-    }
-    // Any byte changed: refused, or exactly the picture libjpeg reads from it whole.
-    uint32_t Seed = 3;
-    for (size_t At = 2; At < File.size(); ++At) {
-        std::vector<uint8_t> Bad = File;
-        Seed = Seed * 1103515245u + 12345u;
-        Bad[At] = static_cast<uint8_t>(At % 5 == 0 ? 0xFF : Bad[At] ^ (1u << (Seed >> 29)));
-        TPicture Ours;
-        if (Eighth(Bad.data(), Bad.size(), 4096, Ours) == TJpegEighthResult::Decoded)
-            EXPECT_TRUE(AgreesWithLibjpeg(Ours, LibjpegEighth(Bad.data(), Bad.size()))) << "byte " << At;
+    const TJpegSpec Specs[] = {
+        {"4:4:4 with restarts", 72, 40, 3, 1, 1, false, 90, 4},
+        {"4:2:0 with restarts", 72, 40, 3, 2, 2, false, 90, 2},
+        {"4:2:2", 72, 40, 3, 2, 1},
+    };
+    for (const TJpegSpec& S : Specs) {
+        SCOPED_TRACE(S.Name);
+        const std::vector<uint8_t> File = MakeJpeg(S);
+        // Cut anywhere before its end-of-image marker: refused (libjpeg makes up
+        // the rest, which the caller then gets from libjpeg, said to be cut).
+        for (size_t Size = 0; Size + 2 < File.size(); Size += 3) {
+            TPicture Ours;
+            EXPECT_EQ(Eighth(File.data(), Size, 64, Ours), TJpegEighthResult::Refused) << Size;
+        }
+        // Any byte changed: refused, or exactly the picture libjpeg reads from it whole.
+        uint32_t Seed = 3;
+        for (size_t At = 2; At < File.size(); ++At) {
+            std::vector<uint8_t> Bad = File;
+            Seed = Seed * 1103515245u + 12345u;
+            Bad[At] = static_cast<uint8_t>(At % 5 == 0 ? 0xFF : Bad[At] ^ (1u << (Seed >> 29)));
+            TPicture Ours;
+            if (Eighth(Bad.data(), Bad.size(), 4096, Ours) == TJpegEighthResult::Decoded)
+                EXPECT_TRUE(AgreesWithLibjpeg(Ours, LibjpegEighth(Bad.data(), Bad.size()))) << "byte " << At;
+        }
     }
 }
 
