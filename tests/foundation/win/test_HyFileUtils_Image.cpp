@@ -839,8 +839,8 @@ TEST(HyFileUtils_Image, JpegThumbnailReadInPiecesIsTheReducedDecodeOfTheWholeFil
     // The thumbnail's reduced decode reads the file in pieces as it goes; its
     // pixels are those of the same decode from the whole file in memory, for
     // a file of many pieces and for one that ends early (the rest grey), with
-    // its chroma subsampled (libjpeg's road) and at full size (at an eighth
-    // the DC codes' road, which leaves a cut file to libjpeg).
+    // its chroma subsampled and at full size (at an eighth both take the DC
+    // codes' road, which leaves a cut file to libjpeg).
     TTempFolder Dir;
     SaveLargeJpeg(Dir / u"photo.jpg", 3200, 2400);
     SaveLargeJpeg(Dir / u"full.jpg", 3200, 2400, true);
