@@ -36,6 +36,9 @@ struct TDecodeTable {
     std::array<uint16_t, 1 << LookupBits> Fast;
     // The code's length | its symbol << 8, for the blocks whose coefficients are kept.
     std::array<uint16_t, 1 << LookupBits> FastSymbol;
+    // For AC codes that fit with their extra bits: the bits of both | the
+    // zero run + 1 << 8 | the coefficient << 16; 0 for the others.
+    std::array<int32_t, 1 << LookupBits> FastValue;
     std::vector<uint32_t> Group;
     int32_t MaxCode[18];
     int32_t ValueOffset[17];
@@ -87,6 +90,7 @@ bool Prepare(const THuffmanSpec& Spec, bool Dc, TDecodeTable& Table)
     std::memcpy(Table.Symbols, Spec.Symbols, sizeof Table.Symbols);
     Table.Fast.fill(0);
     Table.FastSymbol.fill(0);
+    Table.FastValue.fill(0);
     for (int I = 0; I < Count; ++I) {
         const uint8_t Symbol = Spec.Symbols[I];
         if (Dc && Symbol > 15) return false;
@@ -94,9 +98,16 @@ bool Prepare(const THuffmanSpec& Spec, bool Dc, TDecodeTable& Table)
         const int Spare = LookupBits - Lengths[I];
         const uint16_t Entry = Dc ? static_cast<uint16_t>(Lengths[I] | Symbol << 5) : AcEntry(Lengths[I], Symbol);
         const uint16_t Plain = static_cast<uint16_t>(Lengths[I] | Symbol << 8);
+        const int Size = Symbol & 15;
         for (uint32_t J = 0; J < (1u << Spare); ++J) {
             Table.Fast[(Codes[I] << Spare) | J] = Entry;
             Table.FastSymbol[(Codes[I] << Spare) | J] = Plain;
+            if (!Dc && Size && Size <= Spare) {
+                const int Raw = static_cast<int>(J >> (Spare - Size));
+                const int Value = Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
+                Table.FastValue[(Codes[I] << Spare) | J] =
+                    static_cast<int32_t>((Lengths[I] + Size) | ((Symbol >> 4) + 1) << 8 | static_cast<uint32_t>(Value) << 16);
+            }
         }
     }
     if (!Dc) {
@@ -354,104 +365,167 @@ constexpr uint8_t Natural[64 + 16] = {
     6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
     39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
-// The next Huffman code's symbol, -1 for a code the table does not have.
-inline int NextSymbol(TReader& R, const TDecodeTable& Table)
+// Whether libjpeg's 2 x 2 inverse DCT reads the coefficient at a natural
+// index: the first and the odd rows and columns.
+constexpr bool ReadBy2x2(int Index)
 {
-    if (R.Count < 32) R.Refill();
-    int Length, Symbol;
-    if (const uint16_t Entry = Table.FastSymbol[R.Bits >> (64 - LookupBits)]) {
-        Length = Entry & 31;
-        Symbol = Entry >> 8;
-    } else {
-        Symbol = SlowSymbol(Table, R, Length);
-        if (Symbol < 0) return -1;
-    }
-    R.Bits <<= Length;
-    R.Count -= Length;
-    return Symbol;
+    const int Row = Index >> 3, Column = Index & 7;
+    return (Row == 0 || (Row & 1)) && (Column == 0 || (Column & 1));
 }
+constexpr uint64_t Read2x2Mask = [] {
+    uint64_t Mask = 0;
+    for (int I = 0; I < 64; ++I)
+        if (ReadBy2x2(I)) Mask |= uint64_t(1) << I;
+    return Mask;
+}();
+// The same by the index in the file's zigzag order.
+constexpr uint64_t Read2x2ZigzagMask = [] {
+    uint64_t Mask = 0;
+    for (int K = 0; K < 64; ++K)
+        if (ReadBy2x2(Natural[K])) Mask |= uint64_t(1) << K;
+    return Mask;
+}();
 
-// The Size extra bits after a code (at least 16 bits are left after any
-// code NextSymbol read), as a signed value.
-inline int ExtraBits(TReader& R, int Size)
-{
-    const int Raw = static_cast<int>(R.Bits >> (64 - Size));
-    R.Bits <<= Size;
-    R.Count -= Size;
-    return Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
-}
+// Coefficients dequantised beyond this are refused, so that no sum of the
+// 2 x 2 inverse DCT leaves 32 bits (libjpeg's arithmetic is 32 bits wide
+// under Windows) or 16 (its SIMD code keeps the products and the work rows
+// in 16 bits). No real picture comes near it: a block's DC value stays
+// within 1024 of 0.
+constexpr int DequantisedLimit = 2047;
 
-// One block with its coefficients kept in Coefficients (natural order, the
-// caller zeroes them), decoded one code at a time as libjpeg decodes them.
-// False as DecodeBlock.
-inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Coefficients)
+// One block whose coefficients the 2 x 2 inverse DCT reads: those kept,
+// dequantised, in Z (natural order; the caller zeroes them), the rest decoded
+// past, one code at a time as libjpeg decodes them. Any is set when an AC
+// coefficient it reads is not 0. False as DecodeBlock, or for a value past
+// DequantisedLimit.
+inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, bool& Any)
 {
-    const int Size = NextSymbol(R, *Component.Dc);
+    uint64_t Bits = R.Bits;
+    int Count = R.Count;
+    // The next code's symbol, -1 for a code the table does not have.
+    auto Next = [&](const TDecodeTable& Table) {
+        if (Count < 32) {
+            R.Bits = Bits;
+            R.Count = Count;
+            R.Refill();
+            Bits = R.Bits;
+            Count = R.Count;
+        }
+        int Length, Symbol;
+        if (const uint16_t Entry = Table.FastSymbol[Bits >> (64 - LookupBits)]) {
+            Length = Entry & 31;
+            Symbol = Entry >> 8;
+        } else {
+            R.Bits = Bits;
+            Symbol = SlowSymbol(Table, R, Length);
+            if (Symbol < 0) return -1;
+        }
+        Bits <<= Length;
+        Count -= Length;
+        return Symbol;
+    };
+    // The Size extra bits after a code (at least 16 bits are left after any code).
+    auto Extra = [&](int Size) {
+        const int Raw = static_cast<int>(Bits >> (64 - Size));
+        Bits <<= Size;
+        Count -= Size;
+        return Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
+    };
+    const int Size = Next(*Component.Dc);
     if (Size < 0) return false;
     if (Size) {
-        Component.Previous += ExtraBits(R, Size);
+        Component.Previous += Extra(Size);
         if (Component.Previous < -32768 || Component.Previous > 32767) return false;
     }
-    Coefficients[0] = Component.Previous;
+    const int32_t* Steps = Component.Steps;
+    Z[0] = Component.Previous * Steps[0];
+    bool Fits = Z[0] >= -DequantisedLimit && Z[0] <= DequantisedLimit;
+    const uint32_t* Groups = Component.Ac->Group.data();
+    const int32_t* FastValues = Component.Ac->FastValue.data();
     for (int K = 1; K < 64; ++K) {
-        const int Symbol = NextSymbol(R, *Component.Ac);
+        if (Count < 32) {
+            R.Bits = Bits;
+            R.Count = Count;
+            R.Refill();
+            Bits = R.Bits;
+            Count = R.Count;
+        }
+        // A code and its extra bits in one look-up.
+        if (const int32_t Fast = FastValues[Bits >> (64 - LookupBits)]) {
+            Bits <<= Fast & 255;
+            Count -= Fast & 255;
+            K += ((Fast >> 8) & 255) - 1;
+            const int At = Natural[K];
+            if (Read2x2Mask >> At & 1) {
+                Z[At] = (Fast >> 16) * Steps[At];
+                Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
+                Any = true;
+            }
+            continue;
+        }
+        // Several codes at once while none of them lands where the inverse
+        // DCT reads (the index stays inside the block).
+        const uint32_t Group = Groups[Bits >> (64 - GroupBits)];
+        const int Move = (Group >> 8) & 255;
+        if (Group && K + Move < 64 && !((Read2x2ZigzagMask >> K) & ((uint64_t(1) << Move) - 1))) {
+            Bits <<= Group & 255;
+            Count -= Group & 255;
+            if (Group & AcGroupEnd) break;
+            K += Move - 1;
+            continue;
+        }
+        const int Symbol = Next(*Component.Ac);
         if (Symbol < 0) return false;
-        const int Run = Symbol >> 4, Bits = Symbol & 15;
-        if (Bits) {
+        const int Run = Symbol >> 4, Bits4 = Symbol & 15;
+        if (Bits4) {
             K += Run;
-            Coefficients[Natural[K]] = ExtraBits(R, Bits);
+            const int Value = Extra(Bits4), At = Natural[K];
+            if (Read2x2Mask >> At & 1) {
+                Z[At] = Value * Steps[At];
+                Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
+                Any = true;
+            }
         } else {
             if (Run != 15) break;
             K += 15;
         }
     }
-    return true;
+    R.Bits = Bits;
+    R.Count = Count;
+    return Fits;
 }
 
-// A block's 2 x 2 pixels by libjpeg's reduced inverse DCT, which reads the
-// first and the odd rows and columns: Out[row * 2 + column]. Coefficients
-// past a bound no real picture reaches are refused, so that no sum leaves 32
-// bits (libjpeg's arithmetic is 32 bits wide under Windows) or 16 (its SIMD
-// code keeps the products and the work rows in 16 bits).
-inline bool Idct2x2(const int32_t* Coefficients, const int32_t* Steps, uint8_t* Out)
+// A block's 2 x 2 pixels by libjpeg's reduced inverse DCT from the
+// dequantised coefficients DecodeBlockKept kept: Out[row * 2 + column].
+inline void Idct2x2(const int32_t* Z, uint8_t* Out)
 {
-    constexpr int Used[5] = {0, 1, 3, 5, 7};
-    constexpr int Limit = 2047;
-    int32_t Z[64];
-    for (int Row : Used)
-        for (int Column : Used) {
-            const int At = Row * 8 + Column;
-            Z[At] = Coefficients[At] * Steps[At];
-            if (Z[At] < -Limit || Z[At] > Limit) return false;
-        }
     // The odd part: sqrt(2) times sums of the cosines, 13 fraction bits.
-    auto Odd = [](int64_t Z1, int64_t Z3, int64_t Z5, int64_t Z7) {
+    auto Odd = [](int32_t Z1, int32_t Z3, int32_t Z5, int32_t Z7) {
         return Z1 * 29692 - Z3 * 10426 + Z5 * 6967 - Z7 * 5906;
     };
     // 1. Columns 0, 1, 3, 5 and 7 into two work rows, two fraction bits kept.
-    int64_t Work[2][8];
-    for (int Column : Used) {
+    int32_t Work[2][8];
+    for (int Column : {0, 1, 3, 5, 7}) {
         const int32_t* C = Z + Column;
         if (!C[8] && !C[24] && !C[40] && !C[56]) {
             Work[0][Column] = Work[1][Column] = C[0] * 4;
             continue;
         }
-        const int64_t Even = int64_t(C[0]) * 32768, OddSum = Odd(C[8], C[24], C[40], C[56]);
+        const int32_t Even = C[0] * 32768, OddSum = Odd(C[8], C[24], C[40], C[56]);
         Work[0][Column] = (Even + OddSum + 4096) >> 13;
         Work[1][Column] = (Even - OddSum + 4096) >> 13;
     }
     // 2. The two work rows into pixels.
     for (int Row = 0; Row < 2; ++Row) {
-        const int64_t* W = Work[Row];
+        const int32_t* W = Work[Row];
         if (!W[1] && !W[3] && !W[5] && !W[7]) {
             Out[Row * 2] = Out[Row * 2 + 1] = RangeLimit((W[0] + 16) >> 5);
             continue;
         }
-        const int64_t Even = W[0] * 32768, OddSum = Odd(W[1], W[3], W[5], W[7]);
+        const int32_t Even = W[0] * 32768, OddSum = Odd(W[1], W[3], W[5], W[7]);
         Out[Row * 2] = RangeLimit((Even + OddSum + (1 << 19)) >> 20);
         Out[Row * 2 + 1] = RangeLimit((Even - OddSum + (1 << 19)) >> 20);
     }
-    return true;
 }
 
 // libjpeg's YCbCr to RGB tables (16 fraction bits, rounded as it rounds).
@@ -642,6 +716,7 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
     std::vector<uint8_t> Planes(PlaneW * BlocksV * ComponentCount);
     if (!Target.Start(OutW, OutH)) return TJpegEighthResult::Stopped;
     static const TColourTables Colour;
+    int32_t Z[64] = {};  // a chroma block's kept coefficients, zeros between blocks
     uint32_t UntilRestart = static_cast<uint32_t>(Interval);
     int NextRestart = 0;
     for (uint32_t My = 0; My < McusY; ++My) {
@@ -664,10 +739,17 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
                         At[0] = At[1] = EighthSample(Component.Previous, Component.Quant);
                         continue;
                     }
-                    int32_t Coefficients[64] = {};
+                    bool Any = false;
+                    if (!DecodeBlockKept(R, Component, Z, Any)) return Refused;
+                    if (!Any) {
+                        // The DC value alone: the four pixels are its one.
+                        At[0] = At[1] = At[PlaneW] = At[PlaneW + 1] = RangeLimit((Z[0] + 4) >> 3);
+                        continue;
+                    }
                     uint8_t Pixels[4];
-                    if (!DecodeBlockKept(R, Component, Coefficients) || !Idct2x2(Coefficients, Component.Steps, Pixels))
-                        return Refused;
+                    Idct2x2(Z, Pixels);
+                    for (int Row : {0, 1, 3, 5, 7})
+                        for (int Column : {0, 1, 3, 5, 7}) Z[Row * 8 + Column] = 0;
                     At[0] = Pixels[0], At[1] = Pixels[1], At[PlaneW] = Pixels[2], At[PlaneW + 1] = Pixels[3];
                     continue;
                 }
