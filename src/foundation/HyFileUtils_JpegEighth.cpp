@@ -395,10 +395,10 @@ constexpr int DequantisedLimit = 2047;
 
 // One block whose coefficients the 2 x 2 inverse DCT reads: those kept,
 // dequantised, in Z (natural order; the caller zeroes them), the rest decoded
-// past, one code at a time as libjpeg decodes them. Any is set when an AC
-// coefficient it reads is not 0. False as DecodeBlock, or for a value past
-// DequantisedLimit.
-inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, bool& Any)
+// past, one code at a time as libjpeg decodes them (those it does not read
+// several at a time). Present gets bit N for each AC coefficient kept at
+// natural index N. False as DecodeBlock, or for a value past DequantisedLimit.
+inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, uint64_t& Present)
 {
     uint64_t Bits = R.Bits;
     int Count = R.Count;
@@ -459,7 +459,7 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, b
             if (Read2x2Mask >> At & 1) {
                 Z[At] = (Fast >> 16) * Steps[At];
                 Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
-                Any = true;
+                Present |= uint64_t(1) << At;
             }
             continue;
         }
@@ -483,7 +483,7 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, b
             if (Read2x2Mask >> At & 1) {
                 Z[At] = Value * Steps[At];
                 Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
-                Any = true;
+                Present |= uint64_t(1) << At;
             }
         } else {
             if (Run != 15) break;
@@ -496,8 +496,9 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, b
 }
 
 // A block's 2 x 2 pixels by libjpeg's reduced inverse DCT from the
-// dequantised coefficients DecodeBlockKept kept: Out[row * 2 + column].
-inline void Idct2x2(const int32_t* Z, uint8_t* Out)
+// dequantised coefficients DecodeBlockKept kept (Present as it gave it):
+// Out[row * 2 + column].
+inline void Idct2x2(const int32_t* Z, uint64_t Present, uint8_t* Out)
 {
     // The odd part: sqrt(2) times sums of the cosines, 13 fraction bits.
     auto Odd = [](int32_t Z1, int32_t Z3, int32_t Z5, int32_t Z7) {
@@ -507,7 +508,8 @@ inline void Idct2x2(const int32_t* Z, uint8_t* Out)
     int32_t Work[2][8];
     for (int Column : {0, 1, 3, 5, 7}) {
         const int32_t* C = Z + Column;
-        if (!C[8] && !C[24] && !C[40] && !C[56]) {
+        // Rows 1, 3, 5 and 7 of the column all 0 (libjpeg tests the same).
+        if (!((Present >> Column) & 0x0100010001000100ull)) {
             Work[0][Column] = Work[1][Column] = C[0] * 4;
             continue;
         }
@@ -739,17 +741,16 @@ TJpegEighthResult Decode(TJpegEighthSource& Source, TJpegEighthTarget& Target, u
                         At[0] = At[1] = EighthSample(Component.Previous, Component.Quant);
                         continue;
                     }
-                    bool Any = false;
-                    if (!DecodeBlockKept(R, Component, Z, Any)) return Refused;
-                    if (!Any) {
+                    uint64_t Present = 0;
+                    if (!DecodeBlockKept(R, Component, Z, Present)) return Refused;
+                    if (!Present) {
                         // The DC value alone: the four pixels are its one.
                         At[0] = At[1] = At[PlaneW] = At[PlaneW + 1] = RangeLimit((Z[0] + 4) >> 3);
                         continue;
                     }
                     uint8_t Pixels[4];
-                    Idct2x2(Z, Pixels);
-                    for (int Row : {0, 1, 3, 5, 7})
-                        for (int Column : {0, 1, 3, 5, 7}) Z[Row * 8 + Column] = 0;
+                    Idct2x2(Z, Present, Pixels);
+                    for (; Present; Present &= Present - 1) Z[__builtin_ctzll(Present)] = 0;
                     At[0] = Pixels[0], At[1] = Pixels[1], At[PlaneW] = Pixels[2], At[PlaneW + 1] = Pixels[3];
                     continue;
                 }
