@@ -855,9 +855,9 @@ TImageLoadStatus DecodeReduced(TFileStream& File, const TImageHeader& Header, In
         return Status;
     }
     if (Denom == 8) {
-        // The plain files at an eighth from their DC codes alone (the same pixels
-        // libjpeg gives, in about half the time); the others, and any doubt,
-        // through libjpeg from the start again.
+        // Grey, 4:4:4, 4:2:2 and 4:2:0 files at an eighth by the decoder of our
+        // own (the same pixels libjpeg gives, in less time); the others, and
+        // any doubt, through libjpeg from the start again.
         TStreamEighthSource Source(File);
         TBitmapEighthTarget Target(Reduced);
         const TJpegEighthResult Eighth = DecodeJpegEighth(Source, Target, EighthReadAhead(), EighthReadAheadBytes);
