@@ -47,6 +47,9 @@ struct TDecodeTable {
 constexpr uint16_t AcEnd = 0x8000;
 constexpr uint32_t AcGroupEnd = 0x10000;
 
+// The signed value of Size extra bits Raw, as JPEG codes differences and coefficients.
+constexpr int Extend(int Raw, int Size) { return Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw; }
+
 // The entry of an AC symbol (the code Length bits long).
 uint16_t AcEntry(int Length, uint8_t Symbol)
 {
@@ -104,7 +107,7 @@ bool Prepare(const THuffmanSpec& Spec, bool Dc, TDecodeTable& Table)
             Table.FastSymbol[(Codes[I] << Spare) | J] = Plain;
             if (!Dc && Size && Size <= Spare) {
                 const int Raw = static_cast<int>(J >> (Spare - Size));
-                const int Value = Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
+                const int Value = Extend(Raw, Size);
                 Table.FastValue[(Codes[I] << Spare) | J] =
                     static_cast<int32_t>((Lengths[I] + Size) | ((Symbol >> 4) + 1) << 8 | static_cast<uint32_t>(Value) << 16);
             }
@@ -311,8 +314,7 @@ inline bool DecodeBlock(TReader& R, TScanComponent& Component)
         const int Raw = static_cast<int>(Bits >> (64 - Size));
         Bits <<= Size;
         Count -= Size;
-        const int Difference = Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
-        Component.Previous += Difference;
+        Component.Previous += Extend(Raw, Size);
         if (Component.Previous < -32768 || Component.Previous > 32767) return false;
     }
     const TDecodeTable& Ac = *Component.Ac;
@@ -402,15 +404,17 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, u
 {
     uint64_t Bits = R.Bits;
     int Count = R.Count;
+    auto Refill = [&] {
+        if (Count >= 32) return;
+        R.Bits = Bits;
+        R.Count = Count;
+        R.Refill();
+        Bits = R.Bits;
+        Count = R.Count;
+    };
     // The next code's symbol, -1 for a code the table does not have.
     auto Next = [&](const TDecodeTable& Table) {
-        if (Count < 32) {
-            R.Bits = Bits;
-            R.Count = Count;
-            R.Refill();
-            Bits = R.Bits;
-            Count = R.Count;
-        }
+        Refill();
         int Length, Symbol;
         if (const uint16_t Entry = Table.FastSymbol[Bits >> (64 - LookupBits)]) {
             Length = Entry & 31;
@@ -429,7 +433,7 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, u
         const int Raw = static_cast<int>(Bits >> (64 - Size));
         Bits <<= Size;
         Count -= Size;
-        return Raw < (1 << (Size - 1)) ? Raw - (1 << Size) + 1 : Raw;
+        return Extend(Raw, Size);
     };
     const int Size = Next(*Component.Dc);
     if (Size < 0) return false;
@@ -442,25 +446,21 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, u
     bool Fits = Z[0] >= -DequantisedLimit && Z[0] <= DequantisedLimit;
     const uint32_t* Groups = Component.Ac->Group.data();
     const int32_t* FastValues = Component.Ac->FastValue.data();
+    // A coefficient at natural index At: kept when the inverse DCT reads it.
+    auto Keep = [&](int At, int Value) {
+        if (!(Read2x2Mask >> At & 1)) return;
+        Z[At] = Value * Steps[At];
+        Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
+        Present |= uint64_t(1) << At;
+    };
     for (int K = 1; K < 64; ++K) {
-        if (Count < 32) {
-            R.Bits = Bits;
-            R.Count = Count;
-            R.Refill();
-            Bits = R.Bits;
-            Count = R.Count;
-        }
+        Refill();
         // A code and its extra bits in one look-up.
         if (const int32_t Fast = FastValues[Bits >> (64 - LookupBits)]) {
             Bits <<= Fast & 255;
             Count -= Fast & 255;
             K += ((Fast >> 8) & 255) - 1;
-            const int At = Natural[K];
-            if (Read2x2Mask >> At & 1) {
-                Z[At] = (Fast >> 16) * Steps[At];
-                Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
-                Present |= uint64_t(1) << At;
-            }
+            Keep(Natural[K], Fast >> 16);
             continue;
         }
         // Several codes at once while none of them lands where the inverse
@@ -479,12 +479,7 @@ inline bool DecodeBlockKept(TReader& R, TScanComponent& Component, int32_t* Z, u
         const int Run = Symbol >> 4, Bits4 = Symbol & 15;
         if (Bits4) {
             K += Run;
-            const int Value = Extra(Bits4), At = Natural[K];
-            if (Read2x2Mask >> At & 1) {
-                Z[At] = Value * Steps[At];
-                Fits = Fits && Z[At] >= -DequantisedLimit && Z[At] <= DequantisedLimit;
-                Present |= uint64_t(1) << At;
-            }
+            Keep(Natural[K], Extra(Bits4));
         } else {
             if (Run != 15) break;
             K += 15;
