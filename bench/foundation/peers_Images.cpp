@@ -135,7 +135,8 @@ int main(int argc, char** argv)
         for (const int Threads : {1, 0}) {
             vips_concurrency_set(Threads);
             const std::string Suffix = Threads == 1 ? "_1_thread" : "_all_threads";
-            for (const auto& [Name, File] : {std::pair<std::string, const std::string*>{"", &Jpeg}, {"_420", &Jpeg420}}) {
+            using TNamedFile = std::pair<std::string, const std::string*>;
+            for (const auto& [Name, File] : {TNamedFile{"", &Jpeg}, TNamedFile{"_420", &Jpeg420}}) {
                 if (File->empty()) continue;
                 Time("peer_vips_thumbnail" + Name + Suffix, Repeats, [&, File = File] {
                     VipsImage* T = nullptr;

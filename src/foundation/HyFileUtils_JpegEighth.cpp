@@ -108,8 +108,8 @@ bool Prepare(const THuffmanSpec& Spec, bool Dc, TDecodeTable& Table)
             if (!Dc && Size && Size <= Spare) {
                 const int Raw = static_cast<int>(J >> (Spare - Size));
                 const int Value = Extend(Raw, Size);
-                Table.FastValue[(Codes[I] << Spare) | J] =
-                    static_cast<int32_t>((Lengths[I] + Size) | ((Symbol >> 4) + 1) << 8 | static_cast<uint32_t>(Value) << 16);
+                const uint32_t Packed = (Lengths[I] + Size) | ((Symbol >> 4) + 1) << 8 | static_cast<uint32_t>(Value) << 16;
+                Table.FastValue[(Codes[I] << Spare) | J] = static_cast<int32_t>(Packed);
             }
         }
     }
