@@ -4,7 +4,9 @@
 # on the host in the same run (TurboJPEG, libvips, Pillow: peers_Images),
 # with the ratios.
 #   scripts/bench-images.sh [repeats]        (default 5; medians are compared)
-# The picture is made once (ImageMagick) and kept in the build folder. The
+# The pictures are made once (ImageMagick) and kept in the build folder: the
+# 24 and 36 megapixel photos with full-size chroma (4:4:4) and again with the
+# chroma at half size each way (4:2:0), as cameras write them. The
 # lines go to build/bench-win64/images/results.txt as well (read by
 # scripts/bench-report.sh).
 set -euo pipefail
@@ -49,6 +51,13 @@ if [[ ! -f $work/photo.png ]]; then
   convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' -attenuate 0.2 +noise Gaussian \
     -quality 92 "$work/photo.jpg"
   convert "$work/photo.jpg" "$work/photo.png"
+fi
+if [[ ! -f $work/photo36_420.jpg ]]; then
+  lm_say "making the two test photos again with 4:2:0 chroma"
+  convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' -attenuate 0.2 +noise Gaussian \
+    -sampling-factor 4:2:0 -quality 92 "$work/photo420.jpg"
+  convert -seed 11 -size 1800x1250 plasma:fractal -resize '7200x5000!' -attenuate 0.2 +noise Gaussian \
+    -sampling-factor 4:2:0 -quality 92 "$work/photo36_420.jpg"
 fi
 
 # Small real files: fourteen of the tree's pictures (documents, skinned frames,
@@ -101,7 +110,8 @@ results=$work/results.txt
 {
   wine "$dir/bench/bench_HyFileUtils_Image.exe" "$(winepath -w "$work/photo.jpg")" \
     "$(winepath -w "$work/photo.png")" "$(winepath -w "$work/out")" "$repeats" \
-    "$(winepath -w "$work/photo36.jpg")" </dev/null
+    "$(winepath -w "$work/photo36.jpg")" "$(winepath -w "$work/photo420.jpg")" \
+    "$(winepath -w "$work/photo36_420.jpg")" </dev/null
   # Peak memory from outside: the system's largest resident size of a run
   # that makes the thumbnail, and of one that opens the whole picture, less
   # that of a run that only starts and ends (Wine's own share).
@@ -112,7 +122,10 @@ results=$work/results.txt
   time_tool ref_djpeg_36mp djpeg -outfile /dev/null "$work/photo36.jpg"
   time_tool ref_vipsthumbnail_36mp vipsthumbnail "$work/photo36.jpg" -s 160x120 -o "$work/out/vips36.jpg"
   time_tool ref_vipsthumbnail_36mp_256 vipsthumbnail "$work/photo36.jpg" -s 256 -o "$work/out/vips36_256.jpg"
-  "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats"
+  time_tool ref_vipsthumbnail_36mp_420 vipsthumbnail "$work/photo36_420.jpg" -s 160x120 -o "$work/out/vips36_420.jpg"
+  time_tool ref_vipsthumbnail_36mp_256_420 vipsthumbnail "$work/photo36_420.jpg" -s 256 \
+    -o "$work/out/vips36_256_420.jpg"
+  "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats" "$work/photo420.jpg"
   wine "$dir/bench/bench_HyFileUtils_Image.exe" --small "$(winepath -w "$small")" 20 </dev/null
   # The same files, the JPEGs left out, by the portable decoders natively on
   # the host (no Wine): how much of the small files' gap to Pillow is Wine's.
@@ -120,7 +133,7 @@ results=$work/results.txt
   # Pillow on the same: each small file opened and decoded (the median of 20),
   # and the 36-megapixel thumbnail to 256 the way Pillow makes one (the JPEG
   # decoded reduced, then shrunk with lanczos).
-  /usr/bin/python3 - "$small" "$work/photo36.jpg" "$repeats" <<'PY'
+  /usr/bin/python3 - "$small" "$work/photo36.jpg" "$repeats" "$work/photo36_420.jpg" <<'PY'
 import os, sys, time
 from PIL import Image
 folder, large, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -147,11 +160,12 @@ for _ in range(20):
         t = time.perf_counter(); open_file(n); rounds[n].append((time.perf_counter() - t) * 1000)
 turn = sorted(sorted(v)[len(v) // 2] for v in rounds.values())
 print('pillow_small_files_open_in_turn %9.3f %9.3f max=%.3f' % (turn[len(turn) // 2], turn[0], turn[-1]), flush=True)
-def thumb():
-    with Image.open(large) as im:
+def thumb(name=large):
+    with Image.open(name) as im:
         im.draft('RGB', (256, 256))
         im.thumbnail((256, 256), Image.LANCZOS)
 print('pillow_thumbnail_36mp_256 %9.1f %9.1f' % median(thumb, reps), flush=True)
+print('pillow_thumbnail_36mp_256_420 %9.1f %9.1f' % median(lambda: thumb(sys.argv[4]), reps), flush=True)
 PY
 } | tee "$results"
 wineserver -k || true
@@ -199,6 +213,11 @@ awk '
     r("thumbnail 36 MP (file)", "thumbnail_36mp_full", "ref_vipsthumbnail_36mp", "")
     r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "pillow_thumbnail_36mp_256", "  (goal 1.2)")
     r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "ref_vipsthumbnail_36mp_256", "")
+    r("thumbnail 160x120, 4:2:0", "thumbnail_160x120_full_420", "peer_vips_thumbnail_420_1_thread", "  (goal 1.2)")
+    r("thumbnail 160x120, 4:2:0", "thumbnail_160x120_full_420", "peer_vips_thumbnail_420_all_threads", "  (goal 1)")
+    r("thumbnail 36 MP (file), 4:2:0", "thumbnail_36mp_full_420", "ref_vipsthumbnail_36mp_420", "")
+    r("thumbnail 36 MP to 256 (file), 4:2:0", "thumbnail_36mp_256_420", "pillow_thumbnail_36mp_256_420", "  (goal 1.2)")
+    r("thumbnail 36 MP to 256 (file), 4:2:0", "thumbnail_36mp_256_420", "ref_vipsthumbnail_36mp_256_420", "")
     r("small file open (median file)", "small_files_open", "pillow_small_files_open", "  (goal 1.2)")
     r("small files opened in turn (median file)", "small_files_open_in_turn", "pillow_small_files_open_in_turn", "")
     r("small file open, no JPEG, under Wine", "small_files_open_no_jpeg", "pillow_small_files_open_no_jpeg", "")

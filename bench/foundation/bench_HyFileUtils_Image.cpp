@@ -1,11 +1,13 @@
 // Whole image-file operations on one large picture, timed by this program
 // (there is no Google Benchmark for the Windows builds): run under Wine by
 // scripts/bench-images.sh, which times the peers on the host beside it.
-//   bench_HyFileUtils_Image PHOTO.jpg PHOTO.png OUTFOLDER [REPEATS [PHOTO36.jpg]]
+//   bench_HyFileUtils_Image PHOTO.jpg PHOTO.png OUTFOLDER [REPEATS [PHOTO36.jpg [PHOTO420.jpg PHOTO36_420.jpg]]]
 // Prints one line per operation: name, median and fastest time in ms, and
 // for the PNG writer the file's size in bytes. With a 36-megapixel JPEG
 // (beyond the document's size limit, which the decoders do not apply) it also
-// times opening it and its thumbnail.
+// times opening it and its thumbnail; with the two photos again with their
+// chroma at half size each way (4:2:0, as cameras write them), their
+// thumbnails too.
 //   bench_HyFileUtils_Image --peak none|thumbnail|open PHOTO36.jpg
 // does only that one thing and ends: scripts/bench-images.sh takes each
 // run's peak memory from outside (the system's count of the process) and
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -462,6 +465,22 @@ int wmain(int argc, wchar_t** argv)
             Integer W, H;
             Check(LoadThumbnailFile(Large, &Thumb, 256, 256, true, W, H), "36 MP thumbnail to 256");
         });
+    }
+    if (argc > 7) {
+        const String Photo420 = reinterpret_cast<const char16_t*>(argv[6]);
+        const String Large420 = reinterpret_cast<const char16_t*>(argv[7]);
+        const std::pair<const char*, std::tuple<const String*, Integer, Integer>> Thumbs[] = {
+            {"thumbnail_160x120_full_420", {&Photo420, 160, 120}},
+            {"thumbnail_36mp_full_420", {&Large420, 160, 120}},
+            {"thumbnail_36mp_256_420", {&Large420, 256, 256}},
+        };
+        for (const auto& [Name, Spec] : Thumbs)
+            Time(Name, Repeats, [&, Spec = Spec] {
+                TBitmap32 Thumb;
+                Integer W, H;
+                Check(LoadThumbnailFile(*std::get<0>(Spec), &Thumb, std::get<1>(Spec), std::get<2>(Spec), true, W, H),
+                      "4:2:0 thumbnail");
+            });
     }
     return 0;
 }

@@ -6,8 +6,9 @@
 // making thumbnails of the file (one process for all of them, its operation
 // cache off), and Pillow (one Python process timing itself) saving the photo
 // as PNG into memory at its default and other levels and opening the PNG
-// from memory.
-//   peers_Images PHOTO.jpg PHOTO.png [REPEATS]
+// from memory. With PHOTO420.jpg (the photo with its chroma at half size each
+// way, as cameras write it) libvips makes its thumbnail too.
+//   peers_Images PHOTO.jpg PHOTO.png [REPEATS [PHOTO420.jpg]]
 // Prints the lines of bench_HyFileUtils_Image: name, median and fastest ms.
 #include <turbojpeg.h>
 #include <vips/vips.h>
@@ -92,10 +93,10 @@ timed('pillow_open_jpeg', open_jpeg)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: peers_Images PHOTO.jpg PHOTO.png [REPEATS]\n");
+        std::fprintf(stderr, "usage: peers_Images PHOTO.jpg PHOTO.png [REPEATS [PHOTO420.jpg]]\n");
         return 2;
     }
-    const std::string Jpeg = argv[1], Png = argv[2];
+    const std::string Jpeg = argv[1], Png = argv[2], Jpeg420 = argc > 4 ? argv[4] : "";
     const int Repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     std::ifstream In(Jpeg, std::ios::binary);
     const std::vector<unsigned char> Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
@@ -136,14 +137,18 @@ int main(int argc, char** argv)
         for (const int Threads : {1, 0}) {
             vips_concurrency_set(Threads);
             const std::string Suffix = Threads == 1 ? "_1_thread" : "_all_threads";
-            Time("peer_vips_thumbnail" + Suffix, Repeats, [&] {
-                VipsImage* T = nullptr;
-                Check(vips_thumbnail(Jpeg.c_str(), &T, 160, "height", 120, nullptr) == 0, "vips_thumbnail");
-                size_t Size = 0;
-                void* Mem = vips_image_write_to_memory(T, &Size);
-                g_free(Mem);
-                g_object_unref(T);
-            });
+            using TNamedFile = std::pair<std::string, const std::string*>;
+            for (const auto& [Name, File] : {TNamedFile{"", &Jpeg}, TNamedFile{"_420", &Jpeg420}}) {
+                if (File->empty()) continue;
+                Time("peer_vips_thumbnail" + Name + Suffix, Repeats, [&, File = File] {
+                    VipsImage* T = nullptr;
+                    Check(vips_thumbnail(File->c_str(), &T, 160, "height", 120, nullptr) == 0, "vips_thumbnail");
+                    size_t Size = 0;
+                    void* Mem = vips_image_write_to_memory(T, &Size);
+                    g_free(Mem);
+                    g_object_unref(T);
+                });
+            }
             // Opening: the file's bytes in memory to pixels in memory that is new each time.
             for (const auto& [Name, Bytes] : {std::pair<std::string, const std::vector<unsigned char>*>{"jpeg", &Data},
                                               {"png", &PngData}})
@@ -160,6 +165,12 @@ int main(int argc, char** argv)
         }
     }
 
+    // The Pillow script times all of its operations: run only when one is wanted.
+    bool PillowWanted = false;
+    for (const char* Name : {"pillow_png_level1", "pillow_png_level6", "pillow_png_level9", "pillow_open_png",
+                             "pillow_open_jpeg"})
+        PillowWanted = PillowWanted || Wanted(Name);
+    if (!PillowWanted) return 0;
     const std::string Script = BenchTempPath("peers_Images_pillow.py");
     Check(WriteBenchFile(Script, PillowScript, std::strlen(PillowScript)), "writing the Pillow script");
     for (const auto& [Name, Seconds] : RunTimingScript(Script, Jpeg + " " + Png + " " + std::to_string(Repeats))) {

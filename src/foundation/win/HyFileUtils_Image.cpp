@@ -22,6 +22,7 @@
 
 #include "filters/HyRas32Filters.h"
 #include "foundation/HyFileUtils_Decode.h"
+#include "foundation/HyFileUtils_JpegEighth.h"
 #include "framework/graphics/ColorQuantizer.h"
 #include "framework/graphics/PngEncoder.h"
 #include "framework/graphics/win/Jpeg.h"
@@ -771,6 +772,51 @@ std::unique_ptr<TBitmap> LoadImageToBitmap(const String& FileName, TImageLoadSta
 
 namespace {
 
+// The file, read in pieces, for the JPEG decode at an eighth.
+class TStreamEighthSource : public TJpegEighthSource {
+public:
+    explicit TStreamEighthSource(TStream& Stream) : FStream(Stream) {}
+    size_t Read(uint8_t* Buffer, size_t Size) override
+    {
+        try {
+            const Integer Got = FStream.Read(Buffer, static_cast<Integer>(Size));
+            return Got > 0 ? static_cast<size_t>(Got) : 0;
+        } catch (const Exception&) {
+            return 0;  // the data ends here; the decoder refuses a cut file
+        }
+    }
+
+private:
+    TStream& FStream;
+};
+
+// The reduced picture's bitmap as that decode's target.
+class TBitmapEighthTarget : public TJpegEighthTarget {
+public:
+    explicit TBitmapEighthTarget(TCustomBitmap32* Bitmap) : FBitmap(Bitmap) {}
+    bool Start(uint32_t Width, uint32_t Height) override
+    {
+        Result = AllocateBitmap(FBitmap, Width, Height);
+        return Result == ilrLoaded;
+    }
+    uint8_t* Row(uint32_t Y) override { return reinterpret_cast<uint8_t*>(FBitmap->GetRowPtr(static_cast<Integer>(Y))); }
+
+    TImageLoadResult Result = ilrLoaded;
+
+private:
+    TCustomBitmap32* FBitmap;
+};
+
+// The memory a thumbnail worker reads JPEG files ahead into, kept from one
+// file to the next (fresh pages each time cost more than the reads under Wine).
+constexpr size_t EighthReadAheadBytes = 256 * 1024;
+uint8_t* EighthReadAhead()
+{
+    thread_local std::unique_ptr<uint8_t[]> Kept;
+    if (!Kept) Kept.reset(new uint8_t[EighthReadAheadBytes]);
+    return Kept.get();
+}
+
 // A JPEG or PNG much larger than the box is decoded reduced: JPEG at 1/2,
 // 1/4 or 1/8 of its size by the DCT itself, PNG shrunk row by row while it is
 // read (never below the thumbnail's size): the thumbnail workers go through
@@ -807,6 +853,24 @@ TImageLoadStatus DecodeReduced(TFileStream& File, const TImageHeader& Header, In
     } catch (const EStreamError&) {
         Status.Result = ilrMissing;
         return Status;
+    }
+    if (Denom == 8) {
+        // Grey, 4:4:4, 4:2:2 and 4:2:0 files at an eighth by the decoder of our
+        // own (the same pixels libjpeg gives, in less time); the others, and
+        // any doubt, through libjpeg from the start again.
+        TStreamEighthSource Source(File);
+        TBitmapEighthTarget Target(Reduced);
+        const TJpegEighthResult Eighth = DecodeJpegEighth(Source, Target, EighthReadAhead(), EighthReadAheadBytes);
+        if (Eighth != TJpegEighthResult::Refused) {
+            Status.Result = Eighth == TJpegEighthResult::Decoded ? ilrLoaded : Target.Result;
+            return Status;
+        }
+        try {
+            File.SetPosition(0);
+        } catch (const EStreamError&) {
+            Status.Result = ilrMissing;
+            return Status;
+        }
     }
     Status.Result = DecodeJpegRows({nullptr, 0, &File}, Reduced, Status.Incomplete, static_cast<unsigned>(Denom));
     return Status;

@@ -139,7 +139,8 @@ namespace {
 
 // A 36-megapixel photo-like JPEG written row by row straight to the file, so
 // that making it takes no picture-sized memory.
-void SaveLargeJpeg(const String& Name, Integer W, Integer H)
+// Chroma at the luma's size when FullChroma, else at half of it each way (libjpeg's default).
+void SaveLargeJpeg(const String& Name, Integer W, Integer H, bool FullChroma = false)
 {
     FILE* F = _wfopen(reinterpret_cast<const wchar_t*>(Name.c_str()), L"wb");
     ASSERT_NE(F, nullptr);
@@ -154,6 +155,7 @@ void SaveLargeJpeg(const String& Name, Integer W, Integer H)
     Info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&Info);
     jpeg_set_quality(&Info, 85, TRUE);
+    if (FullChroma) Info.comp_info[0].h_samp_factor = Info.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&Info, TRUE);
     std::vector<uint8_t> Row(static_cast<size_t>(W) * 3);
     uint32_t Seed = 1;
@@ -836,25 +838,36 @@ TEST(HyFileUtils_Image, JpegThumbnailReadInPiecesIsTheReducedDecodeOfTheWholeFil
 {
     // The thumbnail's reduced decode reads the file in pieces as it goes; its
     // pixels are those of the same decode from the whole file in memory, for
-    // a file of many pieces and for one that ends early (the rest grey).
+    // a file of many pieces and for one that ends early (the rest grey), with
+    // its chroma subsampled and at full size (at an eighth both take the DC
+    // codes' road, which leaves a cut file to libjpeg).
     TTempFolder Dir;
     SaveLargeJpeg(Dir / u"photo.jpg", 3200, 2400);
-    std::vector<uint8_t> Whole;
-    {
-        TFileStream F(Dir / u"photo.jpg", fmOpenRead);
-        Whole.resize(static_cast<size_t>(F.Size()));
-        F.ReadBuffer(Whole.data(), static_cast<Integer>(Whole.size()));
-    }
+    SaveLargeJpeg(Dir / u"full.jpg", 3200, 2400, true);
+    auto Read = [&](const char16_t* Name) {
+        TFileStream F(Dir / Name, fmOpenRead);
+        std::vector<uint8_t> Bytes(static_cast<size_t>(F.Size()));
+        F.ReadBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+        return Bytes;
+    };
+    auto Write = [&](const char16_t* Name, const std::vector<uint8_t>& Bytes) {
+        TFileStream F(Dir / Name, fmCreate);
+        F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    };
+    auto CutOf = [](const std::vector<uint8_t>& Bytes) {
+        return std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(Bytes.size() * 3 / 5));
+    };
+    const std::vector<uint8_t> Whole = Read(u"photo.jpg"), Full = Read(u"full.jpg");
     ASSERT_GT(Whole.size(), size_t(2) * 64 * 1024);  // more than two of the reader's pieces
-    const std::vector<uint8_t> Cut(Whole.begin(), Whole.begin() + static_cast<std::ptrdiff_t>(Whole.size() * 3 / 5));
-    {
-        TFileStream F(Dir / u"cut.jpg", fmCreate);
-        F.WriteBuffer(Cut.data(), static_cast<Integer>(Cut.size()));
-    }
+    const std::vector<uint8_t> Cut = CutOf(Whole), FullCut = CutOf(Full);
+    Write(u"cut.jpg", Cut);
+    Write(u"fullcut.jpg", FullCut);
     struct {
         const char16_t* Name;
         const std::vector<uint8_t>& Bytes;
-    } const Files[] = {{u"photo.jpg", Whole}, {u"cut.jpg", Cut}};
+        bool Incomplete;
+    } const Files[] = {
+        {u"photo.jpg", Whole, false}, {u"cut.jpg", Cut, true}, {u"full.jpg", Full, false}, {u"fullcut.jpg", FullCut, true}};
     // Boxes that decode at an eighth, a quarter and a half of the size.
     const std::pair<Integer, Integer> Boxes[] = {{100, 8}, {500, 4}, {1000, 2}};
     for (const auto& F : Files)
@@ -864,7 +877,7 @@ TEST(HyFileUtils_Image, JpegThumbnailReadInPiecesIsTheReducedDecodeOfTheWholeFil
             Integer W = 0, H = 0;
             TImageLoadStatus Status;
             ASSERT_TRUE(LoadThumbnailFile(Dir / F.Name, &Thumb, Box, Box, true, W, H, &Status));
-            EXPECT_EQ(Status.Incomplete, &F.Bytes == &Cut);
+            EXPECT_EQ(Status.Incomplete, F.Incomplete);
             TBitmap32 Expected;
             ReducedThumbnailFromMemory(F.Bytes, Denom, Box, Box, Expected);
             ASSERT_EQ(Thumb.Width(), Expected.Width());
