@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -451,11 +452,23 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
     return Bitmap->Empty() ? ilrTooLarge : ilrLoaded;
 }
 
+namespace {
+thread_local size_t FreshHelperLimit = SIZE_MAX;
+}
+
+TFreshHelperLimit::TFreshHelperLimit(size_t Helpers) : FOuter(FreshHelperLimit)
+{
+    FreshHelperLimit = std::min(FreshHelperLimit, Helpers);
+}
+
+TFreshHelperLimit::~TFreshHelperLimit() { FreshHelperLimit = FOuter; }
+
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill)
 {
     constexpr size_t PageWords = 4096 / sizeof(uint32_t), ChunkWords = size_t(1) << 16;  // 256 KB
     constexpr size_t MinWords = size_t(8) << 18;                                         // from 8 MB
-    const size_t Helpers = std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1;
+    const size_t Helpers = std::min(
+        std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1, FreshHelperLimit);
     if (Count < MinWords || Helpers == 0) {
         Fill([](size_t) {});
         return;

@@ -27,6 +27,20 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 // left to Fill alone. Fill must not raise.
 using TFreshReady = std::function<void(size_t Words)>;
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill);
+// While it lives, FillFreshMemory on this thread takes at most Helpers
+// helpers. Fresh pages come in little faster on many threads than on one, so
+// a decode beside other work (the picture read ahead while the window is
+// built) keeps the processors for that work.
+class TFreshHelperLimit {
+public:
+    explicit TFreshHelperLimit(size_t Helpers);
+    ~TFreshHelperLimit();
+    TFreshHelperLimit(const TFreshHelperLimit&) = delete;
+    TFreshHelperLimit& operator=(const TFreshHelperLimit&) = delete;
+
+private:
+    size_t FOuter;
+};
 
 // Each decoder reads one picture from the stream's position into Bitmap.
 // ilrLoaded: Bitmap holds the pixels as straight ARGB and HasAlpha and
