@@ -436,6 +436,17 @@ struct TGifCloser {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+thread_local size_t FreshHelperLimit = SIZE_MAX;
+}
+
+TFreshHelperLimit::TFreshHelperLimit(size_t Helpers) : FOuter(FreshHelperLimit)
+{
+    FreshHelperLimit = std::min(FreshHelperLimit, Helpers);
+}
+
+TFreshHelperLimit::~TFreshHelperLimit() { FreshHelperLimit = FOuter; }
+
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
 {
     Bitmap->SetSize(0, 0);
@@ -452,23 +463,11 @@ TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
     return Bitmap->Empty() ? ilrTooLarge : ilrLoaded;
 }
 
-namespace {
-thread_local size_t FreshHelperLimit = SIZE_MAX;
-}
-
-TFreshHelperLimit::TFreshHelperLimit(size_t Helpers) : FOuter(FreshHelperLimit)
-{
-    FreshHelperLimit = std::min(FreshHelperLimit, Helpers);
-}
-
-TFreshHelperLimit::~TFreshHelperLimit() { FreshHelperLimit = FOuter; }
-
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill)
 {
     constexpr size_t PageWords = 4096 / sizeof(uint32_t), ChunkWords = size_t(1) << 16;  // 256 KB
     constexpr size_t MinWords = size_t(8) << 18;                                         // from 8 MB
-    const size_t Helpers = std::min(
-        std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1, FreshHelperLimit);
+    const size_t Helpers = std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1;
     if (Count < MinWords || Helpers == 0) {
         Fill([](size_t) {});
         return;
@@ -495,7 +494,7 @@ void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(cons
                 if (!TouchNext()) std::this_thread::yield();  // another thread is on it
     };
     // The first share fills, the others touch until every chunk is taken or the fill is done.
-    ParallelParts(Helpers + 1, 1, 1, [&](size_t From, size_t To) {
+    ParallelParts(std::min(Helpers, FreshHelperLimit) + 1, 1, 1, [&](size_t From, size_t To) {
         for (size_t K = From; K < To; ++K) {
             if (K == 0) {
                 Fill(Ready);

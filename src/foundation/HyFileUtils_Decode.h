@@ -17,17 +17,7 @@
 // bitmap cannot hold that size or the memory cannot be had.
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 
-// Calls Fill, which writes the Count fresh words at Bits in order, while the
-// other processors bring their pages into memory ahead of it (the first
-// write to a page of fresh memory costs a fault, which one thread pays for
-// alone at a fraction of the speed of several). Fill calls Ready(Words)
-// before it writes below word Words; Ready returns once those pages are in.
-// The helpers write only pages Fill has not reached, so what Fill writes is
-// what the memory holds, whatever the number of threads. Small blocks are
-// left to Fill alone. Fill must not raise.
-using TFreshReady = std::function<void(size_t Words)>;
-void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill);
-// While it lives, FillFreshMemory on this thread takes at most Helpers
+// While it lives, the fresh-memory fills on this thread take at most Helpers
 // helpers. Fresh pages come in little faster on many threads than on one, so
 // a decode beside other work (the picture read ahead while the window is
 // built) keeps the processors for that work.
@@ -41,6 +31,17 @@ public:
 private:
     size_t FOuter;
 };
+
+// Calls Fill, which writes the Count fresh words at Bits in order, while the
+// other processors bring their pages into memory ahead of it (the first
+// write to a page of fresh memory costs a fault, which one thread pays for
+// alone at a fraction of the speed of several). Fill calls Ready(Words)
+// before it writes below word Words; Ready returns once those pages are in.
+// The helpers write only pages Fill has not reached, so what Fill writes is
+// what the memory holds, whatever the number of threads. Small blocks are
+// left to Fill alone. Fill must not raise.
+using TFreshReady = std::function<void(size_t Words)>;
+void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill);
 
 // Each decoder reads one picture from the stream's position into Bitmap.
 // ilrLoaded: Bitmap holds the pixels as straight ARGB and HasAlpha and
