@@ -1,13 +1,27 @@
 // TOriginalThumbnail: the original image's thumbnail and its worker.
 #include "document/OriginalThumbnail.h"
 
+#include "Component/Raster32/Ras32_Resamplers.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 
 void TOriginalThumbnail::MakeThumbOfOriBmp(Integer ThumbWidth, Integer ThumbHeight)
 {
     std::lock_guard<std::mutex> Guard(FLock);
     if (!FChanged) return;
-    FitBitmap32(FOriginal.get(), FThumb.get(), ThumbWidth, ThumbHeight);
+    TCustomBitmap32* Original = FOriginal.get();
+    Integer W, H;
+    FitSize(Original->Width(), Original->Height(), ThumbWidth, ThumbHeight, W, H);
+    if (W < Original->Width() || H < Original->Height()) {
+        // The draft shrink FitBitmap32 makes, read from the original itself:
+        // its copy first would be a whole picture of fresh memory, made while
+        // a photo just opened is being shown.
+        FThumb->SetSize(W, H);
+        ResampleDraft(FThumb.get(), FThumb->BoundsRect(), FThumb->BoundsRect(), Original, Original->BoundsRect(),
+                      dmOpaque, TPixelCombineEvent());
+        FThumb->Changed();
+    } else {
+        FitBitmap32(Original, FThumb.get(), ThumbWidth, ThumbHeight);
+    }
     FChanged = false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -565,6 +566,17 @@ struct TGifCloser {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+thread_local size_t FreshHelperLimit = SIZE_MAX;
+}
+
+TFreshHelperLimit::TFreshHelperLimit(size_t Helpers) : FOuter(FreshHelperLimit)
+{
+    FreshHelperLimit = std::min(FreshHelperLimit, Helpers);
+}
+
+TFreshHelperLimit::~TFreshHelperLimit() { FreshHelperLimit = FOuter; }
+
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
 {
     Bitmap->SetSize(0, 0);
@@ -628,7 +640,7 @@ void FillFreshBlocks(const std::vector<TFreshBlock>& Blocks, const std::function
                 if (!TouchNext()) std::this_thread::yield();  // another thread is on it
     };
     // The first share fills, the others touch until every chunk is taken or the fill is done.
-    ParallelParts(Helpers + 1, 1, 1, [&](size_t From, size_t To) {
+    ParallelParts(std::min(Helpers, FreshHelperLimit) + 1, 1, 1, [&](size_t From, size_t To) {
         for (size_t K = From; K < To; ++K) {
             if (K == 0) {
                 Fill(Ready);

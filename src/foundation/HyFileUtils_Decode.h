@@ -18,6 +18,21 @@
 // bitmap cannot hold that size or the memory cannot be had.
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 
+// While it lives, the fresh-memory fills on this thread take at most Helpers
+// helpers. Fresh pages come in little faster on many threads than on one, so
+// a decode beside other work (the picture read ahead while the window is
+// built) keeps the processors for that work.
+class TFreshHelperLimit {
+public:
+    explicit TFreshHelperLimit(size_t Helpers);
+    ~TFreshHelperLimit();
+    TFreshHelperLimit(const TFreshHelperLimit&) = delete;
+    TFreshHelperLimit& operator=(const TFreshHelperLimit&) = delete;
+
+private:
+    size_t FOuter;
+};
+
 // Calls Fill, which writes the Count fresh words at Bits in order, while the
 // other processors bring their pages into memory ahead of it (the first
 // write to a page of fresh memory costs a fault, which one thread pays for

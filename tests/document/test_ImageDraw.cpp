@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "DocumentTestView.h"
 #include "document/ImageSmall.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -418,6 +420,24 @@ TEST(ImageDraw, OriginalThumbnail)
     EXPECT_FALSE(Doc->Thumbnail().OriBmpThumbChanged());
     Doc->Thumbnail().MakeThumbOfOriBmp(10, 10);  // not stale: kept
     EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Width(), 100);
+
+    // Read from the original itself, the thumbnail has the pixels of the
+    // shrink through a copy; an original within the box is copied whole.
+    TCustomBitmap32& Original = *Doc->OriBmp();
+    for (Integer Y = 0; Y < Original.Height(); ++Y)
+        for (Integer X = 0; X < Original.Width(); ++X)
+            Original.SetPixel(X, Y, 0xFF000000 | Cardinal(X * 0x10307 + Y * 0x3101 + (X ^ Y)));
+    for (auto [BoxW, BoxH] : {std::pair{100, 100}, std::pair{77, 33}, std::pair{400, 200}}) {
+        SCOPED_TRACE(BoxW);
+        Doc->Thumbnail().SetOriBmpThumbChanged(true);
+        Doc->Thumbnail().MakeThumbOfOriBmp(BoxW, BoxH);
+        TCustomBitmap32 Expected;
+        FitBitmap32(&Original, &Expected, BoxW, BoxH);
+        const TCustomBitmap32& Thumb = *Doc->Thumbnail().OriBmpThumb();
+        ASSERT_EQ(Thumb.Width(), Expected.Width());
+        ASSERT_EQ(Thumb.Height(), Expected.Height());
+        EXPECT_EQ(0, std::memcmp(Thumb.Bits(), Expected.Bits(), size_t(Thumb.Width()) * Thumb.Height() * 4));
+    }
 }
 
 TEST(ImageDraw, ThumbnailWorkerEndsBeforeTheDocument)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -346,18 +347,24 @@ TEST(HyFileUtils_Decode, LargePngDecodesAlikeOnEveryThread)
 TEST(HyFileUtils_Decode, FreshMemoryHoldsWhatItsFillWrote)
 {
     // The helpers touch pages only ahead of the fill: nothing they write
-    // survives, however the fill's pace and the block's size fall.
-    for (size_t Count : {size_t(1000), size_t(3) << 20, (size_t(5) << 20) + 123}) {
-        SCOPED_TRACE(Count);
-        std::unique_ptr<uint32_t[]> Bits(new uint32_t[Count]);
-        FillFreshMemory(Bits.get(), Count, [&](const TFreshReady& Ready) {
-            for (size_t From = 0; From < Count; From += 4099) {
-                const size_t To = std::min(Count, From + 4099);
-                Ready(To);
-                for (size_t I = From; I < To; ++I) Bits[I] = static_cast<uint32_t>(I * 2654435761u) | 1;
-            }
-        });
-        for (size_t I = 0; I < Count; ++I) ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 2654435761u) | 1) << I;
+    // survives, however the fill's pace, the block's size and the number of
+    // helpers allowed fall.
+    for (size_t Limit : {SIZE_MAX, size_t(1), size_t(0)}) {
+        SCOPED_TRACE(Limit);
+        const TFreshHelperLimit Helpers(Limit);
+        for (size_t Count : {size_t(1000), size_t(3) << 20, (size_t(5) << 20) + 123}) {
+            SCOPED_TRACE(Count);
+            std::unique_ptr<uint32_t[]> Bits(new uint32_t[Count]);
+            FillFreshMemory(Bits.get(), Count, [&](const TFreshReady& Ready) {
+                for (size_t From = 0; From < Count; From += 4099) {
+                    const size_t To = std::min(Count, From + 4099);
+                    Ready(To);
+                    for (size_t I = From; I < To; ++I) Bits[I] = static_cast<uint32_t>(I * 2654435761u) | 1;
+                }
+            });
+            for (size_t I = 0; I < Count; ++I)
+                ASSERT_EQ(Bits[I], static_cast<uint32_t>(I * 2654435761u) | 1) << I;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/base/SidecarNames.h"
+#include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/StepTimes.h"
 #include "framework/runtime/SysUtils.h"
@@ -71,6 +72,9 @@ void StartPictureReadAhead(const String& FileName)
     try {
         auto Wanted = std::make_shared<std::atomic<bool>>(false);
         Ahead.Result = std::async(std::launch::async, [Name, Wanted] {
+            // One helper brings the picture's pages in ahead of the decode:
+            // more took the processors the window's building runs on.
+            const TFreshHelperLimit OneHelper(1);
             TReadPicture R = ReadPicture(Name);
             MarkStep("read-ahead: decoded");
             if (R.Picture && !R.Picture->Empty()) PrepareSpareSurfaces(*R.Picture, *Wanted);

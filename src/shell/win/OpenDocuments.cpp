@@ -19,6 +19,7 @@
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/runtime/StepTimes.h"
+#include "Component/Raster32/Ras32_Resamplers.h"
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
@@ -82,6 +83,9 @@ void TOpenDocuments::LoadOpenFileTable()
         FStrip->OnClose = [this](Integer I) { CloseOpenDocument(0, I); };
         FStrip->OnDelete = [this](Integer I) { CloseOpenDocument(1, I); };
         FStrip->Busy = [this] { return FDocument && FDocument->ShapeCreating(); };
+        FStrip->OpenPictureThumb = [this](const TRow& Row, Integer W, Integer H, TBitmap32& Thumb) {
+            return FilePictureThumb(Row, W, H, Thumb);
+        };
         FStrip->muOpenFileClose->SetCaption(GetLangText(MainText::CloseDocument));
         FStrip->muOpenFileDelete->SetCaption(GetLangText(MainText::DeleteDocument));
         FStrip->CloseHint = GetLangText(MainText::CloseDocumentHint);
@@ -111,6 +115,29 @@ void TOpenDocuments::ThumbReset(Integer Index)
 {
     if (FStrip) FStrip->ResetOpenFileThumb(Index);
     if (OnThumbReset) OnThumbReset(Index);
+}
+
+bool TOpenDocuments::FilePictureThumb(const TRow& Row, Integer BoxW, Integer BoxH, TBitmap32& Thumb)
+{
+    if (!FDocument || !FLiveFilePicture || &Row != LiveRow()) return false;
+    // The original is the picture as read from the file until it is replaced
+    // or the file is saved over; the document's thumbnail worker reads it too.
+    auto Lock = FDocument->Thumbnail().LockOriBmp();
+    TCustomBitmap32* Original = FDocument->OriBmp();
+    if (!Original || Original->Empty()) return false;
+    Integer W, H;
+    FitSize(Original->Width(), Original->Height(), BoxW, BoxH, W, H);
+    if (W == Original->Width() && H == Original->Height()) {
+        Thumb.Assign(Original);
+        return true;
+    }
+    // Box averages straight from the original, in bands of rows on the
+    // processors: no full-size copy is made, and a flat colour stays exact.
+    Thumb.SetSize(W, H);
+    TBoxKernel Box;
+    ResampleWithKernel(&Thumb, Thumb.BoundsRect(), Thumb.BoundsRect(), Original, Original->BoundsRect(), &Box,
+                       dmOpaque, TPixelCombineEvent());
+    return true;
 }
 
 TRow* TOpenDocuments::LiveRow() const
@@ -146,6 +173,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         ShowCaption();
         ReleaseLive(Before);
         FDocument = std::move(Kept);
+        FLiveFilePicture = false;
         FLiveSettings = BuildSettings();
         TrimKept();
         ShowLive(false, false);
@@ -223,6 +251,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     // that cannot be read leaves the live one (and the rows) as they were.
     if (!FView) FView = std::make_unique<TImgViewDrawView>(FHost.Image());
     std::unique_ptr<TImageDraw> Doc;
+    // Built from the picture just read from its file (no stash, no document file).
+    const bool OpenedDecoded = FromFile && Decoded && !Stash;
     std::unique_ptr<TBitmap32> Clip;
     if (Given || Pasted) {
         Clip = std::make_unique<TBitmap32>();
@@ -237,7 +267,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
             ? BuildWatermarkRow(*ConfigTable->GetItem(ConfigRow::Watermark))
             : nullptr;
     try {
-        if (FromFile && Decoded && !Stash)
+        if (OpenedDecoded)
             Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
                                                Watermark.get(), FileName, FHost.LanguageIndex(), HasAlpha, BitDepth);
         else if (FromFile)
@@ -264,6 +294,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     ShowCaption();
     ReleaseLive(Before);
     FDocument = std::move(Doc);
+    FLiveFilePicture = FromFile && OpenedDecoded && !Stash;
     FLiveSettings = BuildSettings();
     TrimKept();
     ShowLive(true, FromFile);
@@ -306,6 +337,7 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
         D.ControlLayer()->BringToFront();
     }
     D.OnChanged = [this](TObject*) { DocumentChanged(); };
+    D.OnOriBmpChanged = [this](TObject*) { FLiveFilePicture = false; };
     if (OnDocumentCreated) OnDocumentCreated(D);
     D.InitBitmap();
     MarkStep("view bitmap sized");
@@ -648,6 +680,8 @@ void TOpenDocuments::DropSelectionForSave()
 // with the file's name; the atomic save has left the file as it was.
 bool TOpenDocuments::SaveReported(const std::function<bool()>& Write, const String& FileName)
 {
+    // The file holds the document as saved from now on, not its original.
+    FLiveFilePicture = false;
     try {
         return Write();
     } catch (const Exception& E) {

@@ -17,6 +17,7 @@
 
 class TForm;
 class TBitmap;
+class TBitmap32;
 class TCustomBitmap32;
 class TDataTable;
 class TImageDraw;
@@ -192,6 +193,9 @@ private:
     void DocumentChanged();
     void RowsChanged();
     void ThumbReset(Integer Index);
+    // The strip's thumbnail of Row from the live document's original when
+    // that is still the picture of the row's file (false otherwise).
+    bool FilePictureThumb(const TRow& Row, Integer BoxW, Integer BoxH, TBitmap32& Thumb);
     void DropSelectionForSave();
     bool SaveReported(const std::function<bool()>& Write, const String& FileName);
     // The live document goes: kept for Row when SaveToStream asked for it,
@@ -214,6 +218,9 @@ private:
     // The document SaveToStream kept for its row, while it is still live.
     const TImageDraw* FKeepLive = nullptr;
     String FLiveSettings;  // BuildSettings() when the live document was built
+    // The live document was built from its file's picture and neither its
+    // original was replaced nor the file saved over since.
+    bool FLiveFilePicture = false;
     // Documents of rows other than the live one, the latest last. Declared
     // after the view and the live document: they go first.
     struct TKept {

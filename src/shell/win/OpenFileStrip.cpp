@@ -479,6 +479,17 @@ void TOpenFileStrip::GetOpenFileThumbInfo(Integer& ThumbType, Integer& ThumbSubT
     for (Integer I = 0; I < FTable.ItemCount(); ++I) {
         TRow* R = FTable.GetItem(I);
         if (R->Data()) continue;
+        // A document that is open holds its file's picture already: a reduced
+        // copy of it here costs a fraction of reading and decoding the file
+        // again on the worker.
+        if (OpenPictureThumb) {
+            auto Thumb = std::make_unique<TBitmap32>();
+            if (OpenPictureThumb(*R, S::ThumbWidth, S::ThumbHeight, *Thumb)) {
+                const Integer W = Thumb->Width(), H = Thumb->Height();
+                TakeOpenFileThumb(I, W, H, std::move(Thumb));
+                continue;
+            }
+        }
         FMakeOpenFileName = R->GetItem(C::FileName)->Text();
         ThumbType = 1, ThumbSubType = 99, ThumbWidth = S::ThumbWidth, ThumbHeight = S::ThumbHeight;
         ThumbRow = R;
@@ -494,10 +505,16 @@ void TOpenFileStrip::SetOpenFileThumbInfo(Integer ThumbWidth, Integer ThumbHeigh
     std::unique_ptr<TBitmap32> Thumb(D);
     const Integer I = FindOpenFileRow(FTable, FMakeOpenFileName);
     if (I < 0) return;  // closed meanwhile: the picture goes
-    TRow& R = *FTable.GetItem(I);
+    TakeOpenFileThumb(I, ThumbWidth, ThumbHeight, std::move(Thumb));
+}
+
+void TOpenFileStrip::TakeOpenFileThumb(Integer Index, Integer ThumbWidth, Integer ThumbHeight,
+                                       std::unique_ptr<TBitmap32> Thumb)
+{
+    TRow& R = *FTable.GetItem(Index);
     R.GetItem(C::ThumbWidth)->SetValue(ThumbWidth);
     R.GetItem(C::ThumbHeight)->SetValue(ThumbHeight);
     Thumb->SetDrawMode(dmBlend);
     R.Data().Own(std::move(Thumb));
-    DrawOpenFileTiles(I);
+    DrawOpenFileTiles(Index);
 }

@@ -44,6 +44,10 @@ public:
     std::function<void()> OnMoved;
     // The live document is creating an object: presses on the tiles wait.
     std::function<bool()> Busy;
+    // The thumbnail of row Row made from the picture its open document holds,
+    // fitted into W x H: false when no open document holds its file's picture
+    // (the worker then reads the file).
+    std::function<bool(const TRow& Row, Integer W, Integer H, TBitmap32& Thumb)> OpenPictureThumb;
 
     // The panel the strip fills: the preview opens above it, and it grows
     // for the expanded strip.
@@ -118,6 +122,8 @@ private:
                               TBitmap32*& MaskBmp, TRow*& ThumbRow, Integer& ThumbWidth, Integer& ThumbHeight,
                               bool& OK);
     void SetOpenFileThumbInfo(Integer ThumbWidth, Integer ThumbHeight, TBitmap32* D);
+    // Row Index takes Thumb as its thumbnail (of that size) and its tile is drawn.
+    void TakeOpenFileThumb(Integer Index, Integer ThumbWidth, Integer ThumbHeight, std::unique_ptr<TBitmap32> Thumb);
     Integer IndexOf(TObject* Sender) const;
     bool MouseInBox() const;
     // The scroll bar follows the rows and the scroll position; the expand

@@ -257,6 +257,50 @@ TEST_F(MainDocuments, TwoPicturesSwitchByTheStripAndCloseByTheGlyph)
     EXPECT_TRUE(Prompts.Questions.empty());
 }
 
+// The live document's tile is made from the picture the document holds, not
+// by reading the file again: a file changed on the disk behind the open
+// document still shows the document's picture. A row whose document is not
+// live, and the live one once saved over, are read from their files.
+TEST_F(MainDocuments, TheLiveTileShowsTheOpenPictureAndOtherRowsTheirFiles)
+{
+    const String Red = WritePicture(Dir / u"red.png", 300, 200, 0xFFE00000);
+    const String Green = WritePicture(Dir / u"green.png", 300, 200, 0xFF00A000);
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Red));
+    auto TileShows = [&](Integer I, COLORREF Colour) {
+        const TPoint P = TileScreen(I, TPoint{S::TileWidth / 2, S::TileHeight / 2});
+        return Until([&] {
+            return Table().GetItem(I)->Data() && guitest::ScreenPixelNow(P.X, P.Y) == Colour;
+        });
+    };
+    auto Refreshed = [&](Integer I, COLORREF Colour) {
+        Docs().Strip()->ResetOpenFileThumb(I);
+        return TileShows(I, Colour);
+    };
+    ASSERT_TRUE(TileShows(0, RGB(0xE0, 0, 0)));
+    EXPECT_EQ(Table().GetItem(0)->GetItem(C::ThumbWidth)->Value(), S::ThumbWidth);
+    EXPECT_EQ(Table().GetItem(0)->GetItem(C::ThumbHeight)->Value(), 53);
+
+    // The file turns blue behind the open document: its tile stays red.
+    WritePicture(Red, 300, 200, 0xFF0000E0);
+    EXPECT_TRUE(Refreshed(0, RGB(0xE0, 0, 0)));
+
+    // Another document live: the red row is read from its (now blue) file.
+    ASSERT_TRUE(Docs().OpenImageFile(Green));
+    ASSERT_EQ(RowName(1), Red);
+    EXPECT_TRUE(TileShows(0, RGB(0, 0xA0, 0)));
+    EXPECT_TRUE(Refreshed(1, RGB(0, 0, 0xE0)));
+
+    // The green picture turned grey and saved: the file is what the tile shows.
+    TImageDraw& Doc = *Docs().Live();
+    Doc.SrcBmp()->Clear(0xFF808080);
+    Doc.SetSrcBmpChanged(true);
+    Doc.Draw();
+    Doc.SetChangedFlag(true);
+    ASSERT_TRUE(Docs().Save());
+    EXPECT_TRUE(TileShows(0, RGB(0x80, 0x80, 0x80)));
+}
+
 TEST_F(MainDocuments, SaveThroughTheJpegDialogTellsTheCaller)
 {
     TSaveReceiver Caller;
