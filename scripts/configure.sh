@@ -58,10 +58,13 @@ lm_bench_win64() {
   "$LM_ROOT/scripts/wine-prefix.sh" "$prefix"
 }
 
-# lm_bench_display: a display of the benchmark's own; it and the prefix's wineserver stop at exit.
+# lm_bench_display: a display of the benchmark's own; it and the prefix's wineserver stop at exit,
+# and the folders the start and user-wait benchmarks leave in the prefix's temporary folder
+# (hundreds of megabytes a run: saved photos and documents) go with them.
 lm_bench_display() {
   source "$LM_ROOT/scripts/xvfb.sh"
   lm_start_xvfb
-  trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; kill "$LM_XVFB_PID" 2>/dev/null || true' EXIT
+  trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; kill "$LM_XVFB_PID" 2>/dev/null || true
+        rm -rf "$prefix"/drive_c/users/*/Temp/lm_bench_start_* "$prefix"/drive_c/users/*/Temp/lm_bench_userwaits_*' EXIT
   export DISPLAY=$LM_XVFB_DISPLAY
 }
