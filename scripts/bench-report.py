@@ -219,12 +219,16 @@ def images_table(path):
     row('open a small BMP from memory (640x480)', 'open_small_bmp_from_memory', '-', None)
     row('decode that BMP into a portable bitmap', 'decode_small_bmp_portable_bitmap', '-', None)
     row('make a 640x480 platform bitmap', 'new_platform_bitmap_640x480', '-', None)
-    row('thumbnail 160x120 (file)', 'thumbnail_160x120_full', 'vips_thumbnail, one process, 1 thread',
-        'peer_vips_thumbnail_1_thread', '', '1.2')
-    row('thumbnail 160x120 (file)', 'thumbnail_160x120_full', 'vips_thumbnail, one process, all threads',
-        'peer_vips_thumbnail_all_threads', '', '1')
-    row('thumbnail of the 36 MP JPEG to 256 (file)', 'thumbnail_36mp_256', 'Pillow, reduced decode and lanczos',
-        'pillow_thumbnail_36mp_256', '', '1.2', '7200x5000')
+    # Each thumbnail row twice: the chroma at full size (4:4:4, as the test photos are written) and
+    # halved both ways (4:2:0, as cameras write it).
+    eighth = 'the pixels of libjpeg\'s decode at an eighth, then the same shrink'
+    for chroma, sfx in (('4:4:4', ''), ('4:2:0 as cameras write it', '_420')):
+        row('thumbnail 160x120, chroma %s (file)' % chroma, 'thumbnail_160x120_full' + sfx,
+            'vips_thumbnail, one process, 1 thread', 'peer_vips_thumbnail%s_1_thread' % sfx, eighth, '1.2')
+        row('thumbnail 160x120, chroma %s (file)' % chroma, 'thumbnail_160x120_full' + sfx,
+            'vips_thumbnail, one process, all threads', 'peer_vips_thumbnail%s_all_threads' % sfx, '', '1')
+        row('thumbnail of the 36 MP JPEG to 256, chroma %s (file)' % chroma, 'thumbnail_36mp_256' + sfx,
+            'Pillow, reduced decode and lanczos', 'pillow_thumbnail_36mp_256' + sfx, eighth, '1.2', '7200x5000')
     row('open a small real file (file, new bitmap; the median of 68)', 'small_files_open', 'Pillow, file',
         'pillow_small_files_open', '', '1.2', '448x16 to 1024x683')
     row('the small files opened in turn (each once a round; the median file)', 'small_files_open_in_turn',
