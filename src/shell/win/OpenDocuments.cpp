@@ -120,6 +120,9 @@ void TOpenDocuments::ThumbReset(Integer Index)
 bool TOpenDocuments::FilePictureThumb(const TRow& Row, Integer BoxW, Integer BoxH, TBitmap32& Thumb)
 {
     if (!FDocument || !FLiveFilePicture || &Row != LiveRow()) return false;
+    TDateTime Written = 0;
+    if (FileSizeOf(FFileName) != FLiveFileSize || !FileAge(FFileName, Written) || Written != FLiveFileWritten)
+        return false;
     // The original is the picture as read from the file until it is replaced
     // or the file is saved over; the document's thumbnail worker reads it too.
     auto Lock = FDocument->Thumbnail().LockOriBmp();
@@ -295,6 +298,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     ReleaseLive(Before);
     FDocument = std::move(Doc);
     FLiveFilePicture = FromFile && OpenedDecoded && !Stash;
+    FLiveFileSize = FileSizeOf(Name);
+    if (!FileAge(Name, FLiveFileWritten)) FLiveFilePicture = false;
     FLiveSettings = BuildSettings();
     TrimKept();
     ShowLive(true, FromFile);

@@ -221,6 +221,10 @@ private:
     // The live document was built from its file's picture and neither its
     // original was replaced nor the file saved over since.
     bool FLiveFilePicture = false;
+    // The file's size and last write when it was read: a file changed on the
+    // disk since is read again for its tile.
+    Int64 FLiveFileSize = -1;
+    TDateTime FLiveFileWritten = 0;
     // Documents of rows other than the live one, the latest last. Declared
     // after the view and the live document: they go first.
     struct TKept {

@@ -258,9 +258,9 @@ TEST_F(MainDocuments, TwoPicturesSwitchByTheStripAndCloseByTheGlyph)
 }
 
 // The live document's tile is made from the picture the document holds, not
-// by reading the file again: a file changed on the disk behind the open
-// document still shows the document's picture. A row whose document is not
-// live, and the live one once saved over, are read from their files.
+// by reading the file again, while that is still the file's picture: a file
+// changed on the disk behind the open document, a row whose document is not
+// live, and the live one once saved over are read from their files.
 TEST_F(MainDocuments, TheLiveTileShowsTheOpenPictureAndOtherRowsTheirFiles)
 {
     const String Red = WritePicture(Dir / u"red.png", 300, 200, 0xFFE00000);
@@ -281,9 +281,18 @@ TEST_F(MainDocuments, TheLiveTileShowsTheOpenPictureAndOtherRowsTheirFiles)
     EXPECT_EQ(Table().GetItem(0)->GetItem(C::ThumbWidth)->Value(), S::ThumbWidth);
     EXPECT_EQ(Table().GetItem(0)->GetItem(C::ThumbHeight)->Value(), 53);
 
-    // The file turns blue behind the open document: its tile stays red.
+    // The tile comes again from the open picture: turned green in memory only,
+    // where the file is red...
+    auto Paint = [&](TColor32 Colour) {
+        auto Lock = Docs().Live()->Thumbnail().LockOriBmp();
+        Docs().Live()->OriBmp()->Clear(Colour);
+    };
+    Paint(0xFF00A000);
+    EXPECT_TRUE(Refreshed(0, RGB(0, 0xA0, 0)));
+    // ...until the file turns blue behind the open document: its tile shows the file.
+    Paint(0xFFE00000);
     WritePicture(Red, 300, 200, 0xFF0000E0);
-    EXPECT_TRUE(Refreshed(0, RGB(0xE0, 0, 0)));
+    EXPECT_TRUE(Refreshed(0, RGB(0, 0, 0xE0)));
 
     // Another document live: the red row is read from its (now blue) file.
     ASSERT_TRUE(Docs().OpenImageFile(Green));
