@@ -21,6 +21,7 @@
 #include <png.h>
 
 #include "Component/Raster32/Ras32_System.h"
+#include "foundation/HyFileUtils_Gif.h"
 #include "framework/graphics/BmpFormat.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -730,6 +731,32 @@ TImageLoadResult DecodePngReduced(TStream* Stream, Integer MinW, Integer MinH, T
 }
 
 TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
+{
+    Bitmap->SetSize(0, 0);
+    // The bytes in memory: a memory stream's own, else the rest of the file
+    // read once.
+    const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
+    std::unique_ptr<uint8_t[]> Own;
+    const uint8_t* Data = nullptr;
+    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
+    } else if (Left > 0 && Left <= 0x7FFFFFFF) {
+        Own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(Left)]);
+        if (Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left))) Data = Own.get();
+    }
+    size_t Used = 0;
+    if (Data && Left > 0 && DecodeGifFrame(Data, static_cast<size_t>(Left), Bitmap, Used)) {
+        Stream->SetPosition(Start + static_cast<Int64>(Used));  // where giflib leaves it
+        HasAlpha = false;
+        BitDepth = 8;
+        return ilrLoaded;
+    }
+    Own.reset();
+    Stream->SetPosition(Start);
+    return DecodeGifByGiflib(Stream, Bitmap, HasAlpha, BitDepth);
+}
+
+TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
 {
     Bitmap->SetSize(0, 0);
     int Error = 0;

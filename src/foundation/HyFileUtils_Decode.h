@@ -81,8 +81,12 @@ TImageLoadResult DecodePngReduced(TStream* Stream, Integer MinW, Integer MinH, T
 // GIF: the first frame on the logical screen (enlarged to hold the frame);
 // the frames after it are not read, so damage there does not matter. Pixels
 // of the transparent index and outside the frame have alpha 0. Depth 8,
-// HasAlpha false (an indexed format).
+// HasAlpha false (an indexed format). A clean file is decoded by our own
+// decoder (HyFileUtils_Gif) from its bytes in memory, anything else by
+// giflib, whose verdict stands: the pixels and results are giflib's.
 TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth);
+// The same by giflib alone, line by line.
+TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth);
 // BMP, every header version and layout the BMP reader takes. Depth: the
 // file's bits per pixel (RLE8 8, 5-6-5 16); alpha only where the header's
 // masks hold it (V4 and V5 headers, bit fields), then depth 32 and HasAlpha.

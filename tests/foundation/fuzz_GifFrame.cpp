@@ -1,0 +1,12 @@
+// Fuzz target of our GIF decoder: the input is the file. Whatever the bytes,
+// the decoder stays inside its buffers, a picture it gives is the one giflib
+// gives from the same bytes, and DecodeGif answers as giflib does.
+#include "FuzzSupport.h"
+#include "GifCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzCheck(GifCheck::OursAgrees(Data, Size), "a GIF picture that giflib does not give");
+    FuzzCheck(GifCheck::DecodeGifAgrees(Data, Size), "a GIF decoded otherwise than by giflib");
+    return 0;
+}
