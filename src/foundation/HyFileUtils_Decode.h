@@ -1,6 +1,6 @@
 // HyFileUtils_Decode: the portable decoders of the image-file routines. PNG
 // is read by libpng straight into the bitmap's rows, GIF (its first frame) by
-// giflib, BMP by the framework's BMP reader. Each reports the bit-depth code
+// our own LZW decoder with giflib behind it, BMP by the framework's BMP reader. Each reports the bit-depth code
 // and alpha flag of the pixel format the file really holds (the codes of the
 // platform decoder's pixel-format table, so that a picture saved again at the
 // depth it was read with keeps it). Files are hostile: every size is checked

@@ -17,12 +17,30 @@ struct TGifDecoded {
     bool HasAlpha = false;
     Integer BitDepth = -1, Width = 0, Height = 0;
     Int64 Position = -1;  // the stream's, after the decode
+    // The pixels, or for a picture larger than MaxKept pixels (a tiny file
+    // can claim a screen of 64 megapixels) a hash of them, so that the fuzz
+    // target holds one such picture at a time.
     std::vector<TColor32> Pixels;
+    uint64_t Hash = 0;
 
     bool operator==(const TGifDecoded& O) const
     {
         return Result == O.Result && HasAlpha == O.HasAlpha && BitDepth == O.BitDepth && Width == O.Width &&
-               Height == O.Height && Position == O.Position && Pixels == O.Pixels;
+               Height == O.Height && Position == O.Position && Pixels == O.Pixels && Hash == O.Hash;
+    }
+
+    void Take(const TCustomBitmap32& Bitmap)
+    {
+        constexpr size_t MaxKept = size_t(1) << 22;
+        Width = Bitmap.Width();
+        Height = Bitmap.Height();
+        const size_t Count = size_t(Width) * size_t(Height);
+        if (Count <= MaxKept) {
+            Pixels.assign(Bitmap.Bits(), Bitmap.Bits() + Count);
+            return;
+        }
+        Hash = 14695981039346656037ull;  // FNV-1a over the words
+        for (size_t I = 0; I < Count; ++I) Hash = (Hash ^ Bitmap.Bits()[I]) * 1099511628211ull;
     }
 };
 
@@ -37,9 +55,7 @@ inline TGifDecoded Decode(TGifDecoder Decoder, const uint8_t* Data, size_t Size)
     TGifDecoded D;
     D.Result = Decoder(&Stream, &Bitmap, D.HasAlpha, D.BitDepth);
     D.Position = Stream.Position();
-    D.Width = Bitmap.Width();
-    D.Height = Bitmap.Height();
-    D.Pixels.assign(Bitmap.Bits(), Bitmap.Bits() + size_t(D.Width) * size_t(D.Height));
+    D.Take(Bitmap);
     return D;
 }
 
@@ -54,23 +70,17 @@ inline bool Ours(const uint8_t* Data, size_t Size, TGifDecoded& D)
     D.Result = ilrLoaded;
     D.BitDepth = 8;
     D.Position = static_cast<Int64>(Used);
-    D.Width = Bitmap.Width();
-    D.Height = Bitmap.Height();
-    D.Pixels.assign(Bitmap.Bits(), Bitmap.Bits() + size_t(D.Width) * size_t(D.Height));
+    D.Take(Bitmap);
     return true;
 }
 
 // The laws: a picture our decoder gives is giflib's, and DecodeGif's every
 // answer is giflib's.
-inline bool OursAgrees(const uint8_t* Data, size_t Size)
+inline bool Agrees(const uint8_t* Data, size_t Size)
 {
+    const TGifDecoded Giflib = Decode(DecodeGifByGiflib, Data, Size);
     TGifDecoded Own;
-    return !Ours(Data, Size, Own) || Own == Decode(DecodeGifByGiflib, Data, Size);
-}
-
-inline bool DecodeGifAgrees(const uint8_t* Data, size_t Size)
-{
-    return Decode(DecodeGif, Data, Size) == Decode(DecodeGifByGiflib, Data, Size);
+    return (!Ours(Data, Size, Own) || Own == Giflib) && Decode(DecodeGif, Data, Size) == Giflib;
 }
 
 }  // namespace GifCheck

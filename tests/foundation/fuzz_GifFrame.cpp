@@ -6,7 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    FuzzCheck(GifCheck::OursAgrees(Data, Size), "a GIF picture that giflib does not give");
-    FuzzCheck(GifCheck::DecodeGifAgrees(Data, Size), "a GIF decoded otherwise than by giflib");
+    FuzzCheck(GifCheck::Agrees(Data, Size), "a GIF decoded otherwise than by giflib");
     return 0;
 }

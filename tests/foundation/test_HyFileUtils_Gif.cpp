@@ -238,15 +238,13 @@ TEST(HyFileUtils_Gif, CutAndChangedFilesGetGiflibsAnswer)
     for (const std::string& File : Files) {
         SCOPED_TRACE(File.size());
         for (size_t Cut = 0; Cut < File.size(); ++Cut) {
-            ASSERT_TRUE(OursAgrees(Bytes(File), Cut)) << "cut at " << Cut;
-            ASSERT_TRUE(DecodeGifAgrees(Bytes(File), Cut)) << "cut at " << Cut;
+            ASSERT_TRUE(Agrees(Bytes(File), Cut)) << "cut at " << Cut;
         }
         for (size_t At = 0; At < File.size(); ++At)
             for (const uint8_t Change : {0x01, 0x10, 0x80, 0xFF}) {
                 std::string Changed = File;
                 Changed[At] = char(uint8_t(Changed[At]) ^ Change);
-                ASSERT_TRUE(OursAgrees(Bytes(Changed), Changed.size())) << "byte " << At << " ^ " << int(Change);
-                ASSERT_TRUE(DecodeGifAgrees(Bytes(Changed), Changed.size())) << "byte " << At << " ^ " << int(Change);
+                ASSERT_TRUE(Agrees(Bytes(Changed), Changed.size())) << "byte " << At << " ^ " << int(Change);
             }
     }
 }
