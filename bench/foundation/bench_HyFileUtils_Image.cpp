@@ -20,7 +20,9 @@
 // with one read into memory written before, closed); one line per file, then
 // the median of each over all files, and of the open over the files other
 // than JPEGs (those scripts/bench-images.sh also opens natively on the host);
-// and the files opened in turn (no open follows one of the same file).
+// and the files opened in turn (no open follows one of the same file;
+// LM_BENCH_IN_TURN_EACH=1 prints each file's median of those too).
+// LM_BENCH_ONLY=small_files_open,... times only those parts.
 //
 // Besides the program's own operations (file in, bitmap out; bitmap in, file
 // out) it times the parts a peer's in-memory figure stands for: the JPEG
@@ -187,7 +189,13 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
         if (!(F.Attr & faDirectory) && F.Name[0] != u'.') Names.push_back(F.Name);
     FindClose(F);
     std::sort(Names.begin(), Names.end());
-    auto Median = [&](const std::function<void()>& Operation) {
+    static const char* const Parts[] = {"open",       "read_file",          "decode_memory", "decode_portable",
+                                        "new_bitmap", "new_bitmap_written", "decode_platform", "read_file_kept"};
+    constexpr int PartCount = 8;
+    // LM_BENCH_ONLY names the parts to time as small_files_PART (and
+    // small_files_open_in_turn); the others are 0.
+    auto Median = [&](int Part, const std::function<void()>& Operation) {
+        if (!Wanted(std::string("small_files_") + Parts[Part])) return 0.0;
         std::vector<double> Ms;
         for (Integer I = 0; I < Repeats; ++I) {
             const double T0 = NowMs();
@@ -197,9 +205,6 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
         std::sort(Ms.begin(), Ms.end());
         return Ms[Ms.size() / 2];
     };
-    static const char* const Parts[] = {"open",       "read_file",          "decode_memory", "decode_portable",
-                                        "new_bitmap", "new_bitmap_written", "decode_platform", "read_file_kept"};
-    constexpr int PartCount = 8;
     std::vector<uint8_t> Kept(size_t(4) << 20);  // written (zeroed) here
     std::vector<std::vector<double>> All(PartCount);
     std::vector<double> OpenNoJpeg;  // the files the host's portable decoders also read
@@ -222,12 +227,12 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
         TImageHeader Header;
         ReadImageHeader(&Bytes, Header);
         double T[PartCount];
-        T[0] = Median([&] { Check(!LoadImageToBitmap32(File, HasAlpha, BitDepth)->Empty(), "small file"); });
-        T[1] = Median([&] {
+        T[0] = Median(0, [&] { Check(!LoadImageToBitmap32(File, HasAlpha, BitDepth)->Empty(), "small file"); });
+        T[1] = Median(1, [&] {
             TMemoryStream M;
             M.LoadFromFile(File);
         });
-        T[2] = Median([&] { Check(!LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth)->Empty(), "small bytes"); });
+        T[2] = Median(2, [&] { Check(!LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth)->Empty(), "small bytes"); });
         auto DecodeInto = [&](TCustomBitmap32& B) {
             Bytes.SetPosition(0);
             switch (Header.Format) {
@@ -237,26 +242,26 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
                 default: break;  // the JPEG decoder is the platform unit's
             }
         };
-        T[3] = Median([&] {
+        T[3] = Median(3, [&] {
             TCustomBitmap32 B;
             DecodeInto(B);
         });
-        T[5] = Median([&] {
+        T[5] = Median(5, [&] {
             TBitmap32 B;
             B.SetSize(W, H);
             B.Clear(0xFF000000);
         });
-        T[6] = Median([&] {
+        T[6] = Median(6, [&] {
             TBitmap32 B;
             DecodeInto(B);
         });
-        T[4] = Median([&] {
+        T[4] = Median(4, [&] {
             TBitmap32 B;
             B.SetSize(W, H);
         });
         // The system's share: the file opened, read with one read into memory
         // written before, and closed.
-        T[7] = Median([&] {
+        T[7] = Median(7, [&] {
             TFileStream F(File, fmOpenRead | fmShareDenyWrite);
             const Integer Size = static_cast<Integer>(F.Size());
             if (Size <= static_cast<Integer>(Kept.size())) F.ReadBuffer(Kept.data(), Size);
@@ -271,7 +276,7 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
     }
     // The files opened in turn, one after the other, so that no open follows
     // one of the same file (each file's median over the rounds).
-    {
+    if (Wanted("small_files_open_in_turn")) {
         std::vector<std::vector<double>> Each(Names.size());
         for (Integer R = 0; R < Repeats; ++R)
             for (size_t I = 0; I < Names.size(); ++I) {
@@ -282,9 +287,12 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
                 Each[I].push_back(NowMs() - T0);
             }
         std::vector<double> Medians;
-        for (std::vector<double>& V : Each) {
+        for (size_t I = 0; I < Names.size(); ++I) {
+            std::vector<double>& V = Each[I];
             std::sort(V.begin(), V.end());
             Medians.push_back(V[V.size() / 2]);
+            if (std::getenv("LM_BENCH_IN_TURN_EACH"))
+                std::printf("in_turn %-40s %8.3f\n", UTF8Encode(Names[I]).c_str(), Medians.back());
         }
         std::sort(Medians.begin(), Medians.end());
         std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", "open_in_turn", Medians[Medians.size() / 2],
@@ -292,11 +300,11 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
     }
     for (int I = 0; I < PartCount; ++I) {
         std::vector<double>& V = All[static_cast<size_t>(I)];
-        if (V.empty()) continue;
+        if (V.empty() || !Wanted(std::string("small_files_") + Parts[I])) continue;
         std::sort(V.begin(), V.end());
         std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", Parts[I], V[V.size() / 2], V.front(), V.back());
     }
-    if (!OpenNoJpeg.empty()) {
+    if (!OpenNoJpeg.empty() && Wanted("small_files_open")) {
         std::sort(OpenNoJpeg.begin(), OpenNoJpeg.end());
         std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", "open_no_jpeg", OpenNoJpeg[OpenNoJpeg.size() / 2],
                     OpenNoJpeg.front(), OpenNoJpeg.back());
