@@ -46,6 +46,17 @@ bool ReadSome(TStream* Stream, void* Buffer, size_t Count)
     return true;
 }
 
+// The Left bytes from Start (the stream's position) to its end in memory: a
+// memory stream's own, else read once into Own. Null when they cannot be had.
+const uint8_t* BytesToEnd(TStream* Stream, Int64 Start, Int64 Left, std::unique_ptr<uint8_t[]>& Own)
+{
+    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream))
+        return static_cast<const uint8_t*>(Memory->Memory()) + Start;
+    if (Left <= 0 || Left > 0x7FFFFFFF) return nullptr;
+    Own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(Left)]);
+    return Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left)) ? Own.get() : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // PNG. libpng reports errors by longjmp: the functions that call it hold only
 // C data between setjmp and the calls, and the C++ objects live in their callers.
@@ -737,13 +748,7 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     // read once.
     const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
     std::unique_ptr<uint8_t[]> Own;
-    const uint8_t* Data = nullptr;
-    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
-        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
-    } else if (Left > 0 && Left <= 0x7FFFFFFF) {
-        Own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(Left)]);
-        if (Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left))) Data = Own.get();
-    }
+    const uint8_t* Data = BytesToEnd(Stream, Start, Left, Own);
     size_t Used = 0;
     if (Data && Left > 0 && DecodeGifFrame(Data, static_cast<size_t>(Left), Bitmap, Used)) {
         Stream->SetPosition(Start + static_cast<Int64>(Used));  // where giflib leaves it
@@ -860,13 +865,7 @@ TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     // of it.
     const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
     std::unique_ptr<uint8_t[]> Own;
-    const uint8_t* Data = nullptr;
-    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
-        Data = static_cast<const uint8_t*>(Memory->Memory()) + Start;
-    } else if (Left > 0 && Left <= 0x7FFFFFFF) {
-        Own.reset(new (std::nothrow) uint8_t[static_cast<size_t>(Left)]);
-        if (Own && ReadSome(Stream, Own.get(), static_cast<size_t>(Left))) Data = Own.get();
-    }
+    const uint8_t* Data = BytesToEnd(Stream, Start, Left, Own);
     TBmpRows Rows;
     if (Data && Left > 0 && FindBmpRows(Data, static_cast<size_t>(Left), Rows))
         return PutBmpRows(Rows, [&](Integer Y) { return Rows.ScanLine(Y); }, Bitmap, HasAlpha, BitDepth);
