@@ -153,6 +153,8 @@ print('pillow_small_files_open %9.3f %9.3f max=%.3f' % (each[len(each) // 2], ea
 plain = sorted(median(lambda n=n: open_file(n), 20)[0] for n in names if not n.endswith('.jpg'))
 print('pillow_small_files_open_no_jpeg %9.3f %9.3f max=%.3f' % (plain[len(plain) // 2], plain[0], plain[-1]),
       flush=True)
+gif = sorted(median(lambda n=n: open_file(n), 20)[0] for n in names if n.endswith('.gif'))
+print('pillow_small_files_open_gif %9.3f %9.3f max=%.3f' % (gif[len(gif) // 2], gif[0], gif[-1]), flush=True)
 # In turn, as ours: each file once a round, its median over 20 rounds.
 rounds = {n: [] for n in names}
 for _ in range(20):

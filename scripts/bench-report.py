@@ -239,6 +239,11 @@ def images_table(path):
         'Pillow, file, the same files', 'pillow_small_files_open_no_jpeg', '', '', '448x16 to 1024x683')
     row('the same files natively on the host (the portable decoders, no Wine)', 'host_small_files_open_no_jpeg',
         'Pillow, file, the same files', 'pillow_small_files_open_no_jpeg', '', '', '448x16 to 1024x683')
+    row('open a small GIF (file, new bitmap; the median of 17; under Wine)', 'small_files_open_gif',
+        'Pillow, file, the same files', 'pillow_small_files_open_gif', 'the pixels giflib gives', '',
+        '448x16 to 1024x683')
+    row('the same GIFs natively on the host (our LZW decoder, no Wine)', 'host_small_files_open_gif',
+        'Pillow, file, the same files', 'pillow_small_files_open_gif', '', '1.2', '448x16 to 1024x683')
     out.append('')
     if num('peak_mb_thumbnail_36mp') is not None and num('peak_mb_open_36mp') is not None:
         out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG: %.1f MB, against %.1f MB for opening '

@@ -19,7 +19,8 @@
 // platform bitmap of that size, and the system's share (the file opened, read
 // with one read into memory written before, closed); one line per file, then
 // the median of each over all files, and of the open over the files other
-// than JPEGs (those scripts/bench-images.sh also opens natively on the host);
+// than JPEGs (those scripts/bench-images.sh also opens natively on the host)
+// and over the GIFs;
 // and the files opened in turn (no open follows one of the same file;
 // LM_BENCH_IN_TURN_EACH=1 prints each file's median of those too).
 // LM_BENCH_ONLY=small_files_open,... times only those parts.
@@ -208,6 +209,7 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
     std::vector<uint8_t> Kept(size_t(4) << 20);  // written (zeroed) here
     std::vector<std::vector<double>> All(PartCount);
     std::vector<double> OpenNoJpeg;  // the files the host's portable decoders also read
+    std::vector<double> OpenGif;
     std::printf("# small files: %zu, %d repeats; ms per file:", Names.size(), Repeats);
     for (const char* Part : Parts) std::printf(" %s", Part);
     std::printf("\n");
@@ -267,6 +269,7 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
             if (Size <= static_cast<Integer>(Kept.size())) F.ReadBuffer(Kept.data(), Size);
         });
         if (Header.Format != ifJpg) OpenNoJpeg.push_back(T[0]);
+        if (Header.Format == ifGif) OpenGif.push_back(T[0]);
         std::printf("%-40s %5dx%-5d", UTF8Encode(Name).c_str(), W, H);
         for (int I = 0; I < PartCount; ++I) {
             std::printf(" %8.3f", T[I]);
@@ -304,10 +307,11 @@ int TimeSmallFiles(const String& Folder, Integer Repeats)
         std::sort(V.begin(), V.end());
         std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", Parts[I], V[V.size() / 2], V.front(), V.back());
     }
-    if (!OpenNoJpeg.empty() && Wanted("small_files_open")) {
-        std::sort(OpenNoJpeg.begin(), OpenNoJpeg.end());
-        std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", "open_no_jpeg", OpenNoJpeg[OpenNoJpeg.size() / 2],
-                    OpenNoJpeg.front(), OpenNoJpeg.back());
+    for (auto* V : {&OpenNoJpeg, &OpenGif}) {
+        if (V->empty() || !Wanted("small_files_open")) continue;
+        std::sort(V->begin(), V->end());
+        std::printf("small_files_%-22s %9.3f %9.3f max=%.3f\n", V == &OpenGif ? "open_gif" : "open_no_jpeg",
+                    (*V)[V->size() / 2], V->front(), V->back());
     }
     return 0;
 }

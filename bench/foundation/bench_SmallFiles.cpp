@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         std::sort(Ms.begin(), Ms.end());
         return Ms[Ms.size() / 2];
     };
-    std::vector<double> Opens, Decodes;
+    std::vector<double> Opens, Decodes, GifOpens;
     std::printf("# small files on the host (no JPEG): %zu, %d repeats; ms per file: open decode_memory\n", Names.size(),
                 Repeats);
     for (const std::string& Name : Names) {
@@ -98,12 +98,15 @@ int main(int argc, char** argv)
         std::printf("host_%-35s %8.3f %8.3f\n", Name.c_str(), Open, Alone);
         Opens.push_back(Open);
         Decodes.push_back(Alone);
+        if (Name.size() > 4 && Name.compare(Name.size() - 4, 4, ".gif") == 0) GifOpens.push_back(Open);
     }
     if (Opens.empty()) return 1;
-    for (auto* V : {&Opens, &Decodes}) {
+    for (auto* V : {&Opens, &Decodes, &GifOpens}) {
+        if (V->empty()) continue;
         std::sort(V->begin(), V->end());
-        std::printf("host_small_files_%-17s %9.3f %9.3f max=%.3f\n", V == &Opens ? "open_no_jpeg" : "decode_no_jpeg",
-                    (*V)[V->size() / 2], V->front(), V->back());
+        std::printf("host_small_files_%-17s %9.3f %9.3f max=%.3f\n",
+                    V == &Opens ? "open_no_jpeg" : V == &Decodes ? "decode_no_jpeg" : "open_gif", (*V)[V->size() / 2],
+                    V->front(), V->back());
     }
     return 0;
 }
