@@ -90,6 +90,7 @@ const TGifSpec Specs[] = {
     {"frame inside the screen, own colours", 50, 40, 7, 9, 30, 20, 128, TGifSpec::Smooth, false, true},
     {"transparent index, a comment first", 33, 21, 0, 0, 33, 21, 16, TGifSpec::Noise, false, false, 5, true},
     {"transparent index past the colours", 20, 10, 0, 0, 20, 10, 4, TGifSpec::Noise, false, false, 200},
+    {"a small frame on a large screen", 3000, 2000, 10, 20, 8, 6, 4, TGifSpec::Noise},
 };
 
 // GIF89a with one W x H frame (a global table of 1 << CodeSize colours) whose
