@@ -5,6 +5,8 @@
 // giflib's answer, whatever it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -155,6 +157,29 @@ std::vector<uint32_t> RandomCodes(uint32_t CodeSize, size_t Pixels, bool Clears,
     return Codes;
 }
 
+// The bytes as a stream that is not a memory stream, as a file's is: the
+// decoder reads them into memory of its own.
+class TPlainStream : public TStream {
+public:
+    explicit TPlainStream(const std::string& Bytes) : FBytes(Bytes) {}
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        const Int64 N = std::max<Int64>(0, std::min<Int64>(Count, Int64(FBytes.size()) - FPos));
+        if (N > 0) std::memcpy(Buffer, FBytes.data() + FPos, size_t(N));
+        FPos += N;
+        return static_cast<Integer>(N);
+    }
+    Integer Write(const void*, Integer) override { return 0; }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override
+    {
+        return FPos = (Origin == soBeginning ? 0 : Origin == soCurrent ? FPos : Int64(FBytes.size())) + Offset;
+    }
+
+private:
+    const std::string& FBytes;
+    Int64 FPos = 0;
+};
+
 std::string ReadFile(const std::string& Name)
 {
     std::ifstream In(Name, std::ios::binary);
@@ -190,6 +215,14 @@ TEST(HyFileUtils_Gif, GivesGiflibsPicturesOfCleanFiles)
         ASSERT_TRUE(Ours(Bytes(File), File.size(), Own));
         EXPECT_TRUE(Own == Giflib);
         EXPECT_TRUE(Decode(DecodeGif, Bytes(File), File.size()) == Giflib);
+        // Read from a stream that is not in memory: the same picture, the stream left where giflib leaves it.
+        TPlainStream Plain(File);
+        TCustomBitmap32 Bitmap;
+        TGifDecoded FromFile;
+        FromFile.Result = DecodeGif(&Plain, &Bitmap, FromFile.HasAlpha, FromFile.BitDepth);
+        FromFile.Position = Plain.Position();
+        FromFile.Take(Bitmap);
+        EXPECT_TRUE(FromFile == Giflib);
     }
 }
 
