@@ -799,6 +799,10 @@ protected:
     virtual void ListBoxCreateWnd() {}
 
     void CreateParams(TCreateParams& Params) override;
+    // The main bar that the items kept before the windows will need is made
+    // with the outer window, so that the inner list's window is made at its
+    // final width beside it.
+    void CreateWnd() override;
     void CreateControlSkinImage(TsfBitmap* B) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void OnDefaultFontChange() override;

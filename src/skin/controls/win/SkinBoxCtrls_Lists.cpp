@@ -360,6 +360,16 @@ void TsfSkinCustomListBox::CreateParams(TCreateParams& Params)
     Params.WindowClass.style &= ~DWORD(CS_HREDRAW | CS_VREDRAW);
 }
 
+void TsfSkinCustomListBox::CreateWnd()
+{
+    inherited::CreateWnd();
+    if (FScrollBar || !FListBox || FListBox->HandleAllocated() || FListBox->Columns() > 0) return;
+    const Integer Count = FListBox->Count();
+    if (FRowCount >= 1 && FRowCount == Count) return;
+    if (ListVerticalBar(0, Count - 1, FListBox->TopIndex(), FListBox->Height(), ItemHeight(), Count).Show)
+        ShowScrollBar();
+}
+
 void TsfSkinCustomListBox::SetGlyph(TBitmap* Value)
 {
     FGlyph->Assign(Value);
@@ -720,7 +730,8 @@ void TsfSkinCustomListBox::ShowScrollBar()
     }
     CalcRects();
     FScrollBar->SetVisible(true);
-    Invalidate();
+    // A window not shown yet is painted whole when it shows.
+    if (HandleAllocated() && IsWindowVisible(Handle())) Invalidate();
 }
 
 void TsfSkinCustomListBox::ShowHScrollBar()
