@@ -83,6 +83,10 @@ void TsfListBox::CreateParams(TCreateParams& Params)
     // The skinned bars stand for the platform's: without their styles the
     // window draws no hidden bars of its own at every show and paint.
     Params.Style = (Params.Style & ~DWORD(WS_BORDER | WS_VSCROLL | WS_HSCROLL)) | WS_TABSTOP;
+    // Made without redrawing: the kept items come back without each
+    // invalidating its row of a window not shown yet (CreateWnd turns the
+    // redrawing on once they are in).
+    Params.Style |= LBS_NOREDRAW;
     Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
     Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -90,13 +94,13 @@ void TsfListBox::CreateParams(TCreateParams& Params)
 void TsfListBox::CreateWnd()
 {
     // The items kept while there was no window come back one by one: the
-    // bars follow once, after the last.
+    // bars follow once, after the last, when the redrawing turns on.
     FItemsUpdating = true;
     {
         auto Done = ScopeExit([this] { FItemsUpdating = false; });
         inherited::CreateWnd();
     }
-    if (SkinListBox) SkinListBox->UpDateScrollBar();
+    Perform(WM_SETREDRAW, 1, 0);
     if (SkinListBox) SkinListBox->ListBoxCreateWnd();
 }
 
@@ -149,6 +153,10 @@ void TsfListBox::WndProc(TMessage& Message)
     case WM_MOUSEWHEEL:
         WMMouseWheel(Message);
         return;
+    case WM_SETFONT:
+        // A window not shown yet is painted whole when it shows.
+        if (!IsWindowVisible(Handle())) Message.LParam = 0;
+        break;
     default:
         break;
     }
