@@ -87,6 +87,7 @@ void TsfListBox::CreateParams(TCreateParams& Params)
     // invalidating its row of a window not shown yet (CreateWnd turns the
     // redrawing on once they are in).
     Params.Style |= LBS_NOREDRAW;
+    MakeVisibleUnderUnseenParent(Params, Visible());
     Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
     Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -366,6 +367,7 @@ void TsfSkinCustomListBox::CreateParams(TCreateParams& Params)
 {
     inherited::CreateParams(Params);
     Params.WindowClass.style &= ~DWORD(CS_HREDRAW | CS_VREDRAW);
+    MakeVisibleUnderUnseenParent(Params, Visible());
 }
 
 void TsfSkinCustomListBox::CreateWnd()
