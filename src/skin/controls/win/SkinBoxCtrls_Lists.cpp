@@ -154,6 +154,9 @@ void TsfListBox::WndProc(TMessage& Message)
     case WM_MOUSEWHEEL:
         WMMouseWheel(Message);
         return;
+    case CM_INVALIDATE:
+        FInvalidated = true;
+        break;
     case WM_SETFONT:
         // A window not shown yet is painted whole when it shows.
         if (!IsWindowVisible(Handle())) Message.LParam = 0;
@@ -180,6 +183,8 @@ void TsfListBox::WndProc(TMessage& Message)
 
 void TsfListBox::WMPaint(TMessage& Message)
 {
+    FInPaint = true;
+    auto Done = ScopeExit([this] { FInPaint = false; });
     if (Message.WParam) {
         PaintWindow(reinterpret_cast<HDC>(Message.WParam));
     } else {
@@ -191,9 +196,21 @@ void TsfListBox::WMPaint(TMessage& Message)
 
 void TsfListBox::WMEraseBkgnd(TMessage& Message)
 {
-    if (Width() > 0 && Height() > 0) PaintBG(reinterpret_cast<HDC>(Message.WParam), Rect(0, 0, Width(), Height()));
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    const Integer W = Width(), H = Height();
+    if (W > 0 && H > 0) PaintBG(DC, Rect(0, 0, W, H));
     Message.Result = 1;
+    FInvalidated = false;
     if (SkinListBox) SkinListBox->UpDateScrollBar();
+    // Erased on the screen outside a paint (a window shown, an area uncovered),
+    // the rows go on at once: the paint that would follow would take another
+    // device context to draw them. Not when the bars moved or repainted the
+    // list meanwhile: that paint is still to come.
+    if (!FInPaint && DC && W > 0 && H > 0 && W == Width() && H == Height() && !FInvalidated &&
+        WindowFromDC(DC) == Handle()) {
+        PaintWindow(DC);
+        ValidateRect(Handle(), nullptr);
+    }
 }
 
 bool TsfListBox::PaintBackgroundInto(TMessage& Message)
@@ -613,6 +630,17 @@ void TsfSkinCustomListBox::WMSize(TMessage& Message)
     inherited::WMSize(Message);
     CalcRects();
     UpDateScrollBar();
+}
+
+void TsfSkinCustomListBox::WMEraseBkgnd(TMessage& Message)
+{
+    Message.Result = 1;
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    // The paint that would follow would take another device context to draw
+    // the same frame.
+    if (FromWMPaint || !DC || Width() <= 0 || Height() <= 0 || WindowFromDC(DC) != Handle()) return;
+    PaintWindow(DC);
+    ValidateRect(Handle(), nullptr);
 }
 
 void TsfSkinCustomListBox::CalcRects()
