@@ -87,7 +87,6 @@ void TsfListBox::CreateParams(TCreateParams& Params)
     // invalidating its row of a window not shown yet (CreateWnd turns the
     // redrawing on once they are in).
     Params.Style |= LBS_NOREDRAW;
-    MakeVisibleUnderUnseenParent(Params, Visible());
     Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
     Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -384,7 +383,6 @@ void TsfSkinCustomListBox::CreateParams(TCreateParams& Params)
 {
     inherited::CreateParams(Params);
     Params.WindowClass.style &= ~DWORD(CS_HREDRAW | CS_VREDRAW);
-    MakeVisibleUnderUnseenParent(Params, Visible());
 }
 
 void TsfSkinCustomListBox::CreateWnd()

@@ -39,12 +39,6 @@ void BlendPartOver(TsfBitmap* Part, TsfBitmap* Under, const TPoint& At, Byte Alp
     Image->Draw(Part->DC(), 0, 0);
 }
 
-void MakeVisibleUnderUnseenParent(TCreateParams& Params, bool Visible)
-{
-    if (Visible && (Params.Style & WS_CHILD) && Params.WndParent && !IsWindowVisible(Params.WndParent))
-        Params.Style |= WS_VISIBLE;
-}
-
 TsfSkinScrollBar::TsfSkinScrollBar(TComponent* AOwner)
     : inherited(AOwner),
       OnChange(FCore.OnChange),
@@ -68,12 +62,6 @@ TsfSkinScrollBar::TsfSkinScrollBar(TComponent* AOwner)
 }
 
 TsfSkinScrollBar::~TsfSkinScrollBar() = default;
-
-void TsfSkinScrollBar::CreateParams(TCreateParams& Params)
-{
-    inherited::CreateParams(Params);
-    MakeVisibleUnderUnseenParent(Params, Visible());
-}
 
 void TsfSkinScrollBar::SetKind(TScrollBarKind Value)
 {

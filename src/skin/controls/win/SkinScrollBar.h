@@ -14,12 +14,6 @@
 // control's AlphaBlendValue (255 keeps the part as it is).
 void BlendPartOver(TsfBitmap* Part, TsfBitmap* Under, const TPoint& At, Byte AlphaBlendValue);
 
-// A visible child window made under a parent that does not show yet is made
-// with its visible style: the platform then only marks it, one trip to the
-// window server against three for showing it once made. Under a parent that
-// shows, it is shown once made, as every window is.
-void MakeVisibleUnderUnseenParent(TCreateParams& Params, bool Visible);
-
 class TsfSkinScrollBar : public TsfSkinCustomControl {
 public:
     using inherited = TsfSkinCustomControl;
@@ -71,7 +65,6 @@ public:
     TNotifyEvent& OnPageDown;
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void CreateControlSkinImage(TsfBitmap* B) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
