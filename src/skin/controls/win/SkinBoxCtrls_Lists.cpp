@@ -94,13 +94,18 @@ void TsfListBox::CreateParams(TCreateParams& Params)
 void TsfListBox::CreateWnd()
 {
     // The items kept while there was no window come back one by one: the
-    // bars follow once, after the last, when the redrawing turns on.
+    // bars follow once, after the last.
     FItemsUpdating = true;
     {
         auto Done = ScopeExit([this] { FItemsUpdating = false; });
         inherited::CreateWnd();
     }
-    Perform(WM_SETREDRAW, 1, 0);
+    // The platform's list redraws from here on: one invalidation for the rows that came in.
+    TMessage Redraw;
+    Redraw.Msg = WM_SETREDRAW;
+    Redraw.WParam = 1;
+    DefaultHandler(Redraw);
+    if (SkinListBox) SkinListBox->UpDateScrollBar();
     if (SkinListBox) SkinListBox->ListBoxCreateWnd();
 }
 
