@@ -42,11 +42,14 @@ void TsfSkinScrollBarCore::SimplySetPosition(Integer Value)
 
 void TsfSkinScrollBarCore::SetRange(Integer AMin, Integer AMax, Integer APosition, Integer APageSize)
 {
+    const Integer OldMin = FMin, OldMax = FMax, OldPage = FPageSize, OldPos = FPosition;
     FMin = AMin;
     FMax = AMax;
     FPageSize = APageSize;
     FPosition = ClampPosition(APosition);
-    Repaint();
+    // A list brings its bar up to date at every erase: the same range again
+    // would repaint the bar for nothing.
+    if (FMin != OldMin || FMax != OldMax || FPageSize != OldPage || FPosition != OldPos) Repaint();
 }
 
 void TsfSkinScrollBarCore::SetMin(Integer Value)
@@ -73,17 +76,10 @@ void TsfSkinScrollBarCore::SetPageSize(Integer Value)
     Repaint();
 }
 
-void TsfSkinScrollBarCore::SetSmallChange(Integer Value)
-{
-    FSmallChange = Value;
-    Repaint();
-}
+// The steps show nowhere: changing one repaints nothing.
+void TsfSkinScrollBarCore::SetSmallChange(Integer Value) { FSmallChange = Value; }
 
-void TsfSkinScrollBarCore::SetLargeChange(Integer Value)
-{
-    FLargeChange = Value;
-    Repaint();
-}
+void TsfSkinScrollBarCore::SetLargeChange(Integer Value) { FLargeChange = Value; }
 
 void TsfSkinScrollBarCore::SetVertical(bool Value)
 {

@@ -667,7 +667,8 @@ private:
     friend class TsfSkinCustomListBox;
     void PaintBG(HDC DC, const TRect& R);
     void WMPaint(TMessage& Message);
-    // The background, then the outer control's bars brought up to date.
+    // The background, then the outer control's bars brought up to date; on the
+    // screen outside a paint, the rows too, and the list needs no paint then.
     void WMEraseBkgnd(TMessage& Message);
     // The background alone for a request with the key; false for any other.
     bool PaintBackgroundInto(TMessage& Message);
@@ -676,6 +677,9 @@ private:
     void WMMouseWheel(TMessage& Message);
     // Items added between a BeginUpdate and its EndUpdate: the bars follow once, at the end.
     bool FItemsUpdating = false;
+    // Within WM_PAINT; and whether the list was invalidated since the erase began.
+    bool FInPaint = false;
+    bool FInvalidated = false;
 };
 
 class TsfSkinCustomListBox : public TsfSkinCustomControl {
@@ -799,6 +803,10 @@ protected:
     virtual void ListBoxCreateWnd() {}
 
     void CreateParams(TCreateParams& Params) override;
+    // The main bar that the items kept before the windows will need is made
+    // with the outer window, so that the inner list's window is made at its
+    // final width beside it.
+    void CreateWnd() override;
     void CreateControlSkinImage(TsfBitmap* B) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void OnDefaultFontChange() override;
@@ -807,6 +815,9 @@ protected:
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void WMSize(TMessage& Message) override;
+    // Erased on the screen outside a paint, the frame is drawn at once and
+    // needs no paint after.
+    void WMEraseBkgnd(TMessage& Message) override;
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;

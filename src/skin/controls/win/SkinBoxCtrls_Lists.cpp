@@ -83,6 +83,10 @@ void TsfListBox::CreateParams(TCreateParams& Params)
     // The skinned bars stand for the platform's: without their styles the
     // window draws no hidden bars of its own at every show and paint.
     Params.Style = (Params.Style & ~DWORD(WS_BORDER | WS_VSCROLL | WS_HSCROLL)) | WS_TABSTOP;
+    // Made without redrawing: the kept items come back without each
+    // invalidating its row of a window not shown yet (CreateWnd turns the
+    // redrawing on once they are in).
+    Params.Style |= LBS_NOREDRAW;
     Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
     Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -96,6 +100,11 @@ void TsfListBox::CreateWnd()
         auto Done = ScopeExit([this] { FItemsUpdating = false; });
         inherited::CreateWnd();
     }
+    // The platform's list redraws from here on: one invalidation for the rows that came in.
+    TMessage Redraw;
+    Redraw.Msg = WM_SETREDRAW;
+    Redraw.WParam = 1;
+    DefaultHandler(Redraw);
     if (SkinListBox) SkinListBox->UpDateScrollBar();
     if (SkinListBox) SkinListBox->ListBoxCreateWnd();
 }
@@ -149,6 +158,13 @@ void TsfListBox::WndProc(TMessage& Message)
     case WM_MOUSEWHEEL:
         WMMouseWheel(Message);
         return;
+    case CM_INVALIDATE:
+        FInvalidated = true;
+        break;
+    case WM_SETFONT:
+        // A window not shown yet is painted whole when it shows.
+        if (!IsWindowVisible(Handle())) Message.LParam = 0;
+        break;
     default:
         break;
     }
@@ -171,6 +187,8 @@ void TsfListBox::WndProc(TMessage& Message)
 
 void TsfListBox::WMPaint(TMessage& Message)
 {
+    FInPaint = true;
+    auto Done = ScopeExit([this] { FInPaint = false; });
     if (Message.WParam) {
         PaintWindow(reinterpret_cast<HDC>(Message.WParam));
     } else {
@@ -182,9 +200,21 @@ void TsfListBox::WMPaint(TMessage& Message)
 
 void TsfListBox::WMEraseBkgnd(TMessage& Message)
 {
-    if (Width() > 0 && Height() > 0) PaintBG(reinterpret_cast<HDC>(Message.WParam), Rect(0, 0, Width(), Height()));
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    const Integer W = Width(), H = Height();
+    if (W > 0 && H > 0) PaintBG(DC, Rect(0, 0, W, H));
     Message.Result = 1;
+    FInvalidated = false;
     if (SkinListBox) SkinListBox->UpDateScrollBar();
+    // Erased on the screen outside a paint (a window shown, an area uncovered),
+    // the rows go on at once: the paint that would follow would take another
+    // device context to draw them. Not when the bars moved or repainted the
+    // list meanwhile: that paint is still to come.
+    if (!FInPaint && DC && W > 0 && H > 0 && W == Width() && H == Height() && !FInvalidated &&
+        WindowFromDC(DC) == Handle()) {
+        PaintWindow(DC);
+        ValidateRect(Handle(), nullptr);
+    }
 }
 
 bool TsfListBox::PaintBackgroundInto(TMessage& Message)
@@ -358,6 +388,16 @@ void TsfSkinCustomListBox::CreateParams(TCreateParams& Params)
 {
     inherited::CreateParams(Params);
     Params.WindowClass.style &= ~DWORD(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TsfSkinCustomListBox::CreateWnd()
+{
+    inherited::CreateWnd();
+    if (FScrollBar || !FListBox || FListBox->HandleAllocated() || FListBox->Columns() > 0) return;
+    const Integer Count = FListBox->Count();
+    if (FRowCount >= 1 && FRowCount == Count) return;
+    if (ListVerticalBar(0, Count - 1, FListBox->TopIndex(), FListBox->Height(), ItemHeight(), Count).Show)
+        ShowScrollBar();
 }
 
 void TsfSkinCustomListBox::SetGlyph(TBitmap* Value)
@@ -595,6 +635,17 @@ void TsfSkinCustomListBox::WMSize(TMessage& Message)
     UpDateScrollBar();
 }
 
+void TsfSkinCustomListBox::WMEraseBkgnd(TMessage& Message)
+{
+    Message.Result = 1;
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    // The paint that would follow would take another device context to draw
+    // the same frame.
+    if (FromWMPaint || !DC || Width() <= 0 || Height() <= 0 || WindowFromDC(DC) != Handle()) return;
+    PaintWindow(DC);
+    ValidateRect(Handle(), nullptr);
+}
+
 void TsfSkinCustomListBox::CalcRects()
 {
     if (!FListBox) return;
@@ -720,7 +771,8 @@ void TsfSkinCustomListBox::ShowScrollBar()
     }
     CalcRects();
     FScrollBar->SetVisible(true);
-    Invalidate();
+    // A window not shown yet is painted whole when it shows.
+    if (HandleAllocated() && IsWindowVisible(Handle())) Invalidate();
 }
 
 void TsfSkinCustomListBox::ShowHScrollBar()

@@ -49,7 +49,11 @@ TsfSkinScrollBar::TsfSkinScrollBar(TComponent* AOwner)
       OnPageDown(FCore.OnPageDown)
 {
     FCore.Sender = this;
-    FCore.OnRepaint = [this] { Invalidate(); };
+    // A window that does not show keeps no region to paint: asking costs the
+    // window server a trip for nothing (a bar is set up before it shows).
+    FCore.OnRepaint = [this] {
+        if (HandleAllocated() && IsWindowVisible(Handle())) Invalidate();
+    };
     SetTabStop(false);
     SetBounds(Left(), Top(), 200, 19);
     FDefaultHeight = 19;
@@ -292,7 +296,13 @@ void TsfSkinScrollBar::CMEnabledChanged(TMessage& Message)
 
 void TsfSkinScrollBar::WMEraseBkgnd(TMessage& Message)
 {
-    if (!FromWMPaint) PaintWindow(reinterpret_cast<HDC>(Message.WParam));
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    if (!FromWMPaint && DC) {
+        PaintWindow(DC);
+        // Erased on the screen, the whole bar is drawn where it was to be
+        // painted: the paint that follows would draw it all again.
+        if (HandleAllocated() && WindowFromDC(DC) == Handle()) ValidateRect(Handle(), nullptr);
+    }
     Message.Result = 1;
 }
 

@@ -961,3 +961,67 @@ TEST_F(SkinListsTest, TheBarKeepsItsLengthThroughALiveChangeToTheBuiltInLook)
         delete Form;
     }
 }
+
+// A list box given its items, top row and look before it has its windows makes
+// its bar with them and its inner list beside it at once: shown, it draws as
+// the same list box filled on the shown form, a real click on the bar's arrow
+// scrolls a row, a real click on a row selects and repaints it, and
+// taking the items back until they fit takes the bar away.
+TEST_F(SkinListsTest, AListMadeWithItsItemsDrawsAndScrollsAsOneFilledOnTheShownForm)
+{
+    for (TsfSkinData* SD : {static_cast<TsfSkinData*>(nullptr), Skin(u"Rire")}) {
+        SCOPED_TRACE(SD ? "Rire" : "built-in look");
+        TForm* Form = NewForm(100, 100, 300, 200);
+        auto* Early = new TsfSkinListBox(Form);
+        Fill(Early->Items(), 12);
+        Early->SetTopIndex(3);
+        Early->SetParent(Form);
+        Early->SetBounds(10, 10, 100, 90);
+        if (SD) Early->SetSkinData(SD);
+        ShowAndWait(Form);
+        auto* Late = Add<TsfSkinListBox>(Form, 150, 10, 100, 90, SD);
+        Fill(Late->Items(), 12);
+        Late->SetTopIndex(3);
+        ASSERT_NE(Early->ScrollBar(), nullptr);
+        ASSERT_NE(Late->ScrollBar(), nullptr);
+        EXPECT_EQ(Early->ListBox()->BoundsRect(), Late->ListBox()->BoundsRect());
+        EXPECT_EQ(Early->ScrollBar()->BoundsRect(), Late->ScrollBar()->BoundsRect());
+        auto Differing = [&] {
+            auto A = CaptureControl(Early);
+            auto B = CaptureControl(Late);
+            int N = 0;
+            for (Integer Y = 0; Y < Early->Height(); ++Y)
+                for (Integer X = 0; X < Early->Width(); ++X) N += A->Pixel(X, Y) != B->Pixel(X, Y);
+            return N;
+        };
+        EXPECT_EQ(Differing(), 0) << "shown";
+
+        TsfSkinScrollBar* Bar = Early->ScrollBar();
+        // The arrow that adds a step (where the look puts it: Rire's is at the top).
+        const TRect Step = Bar->Core().Button(sbUpButton).R;
+        guitest::MovePointer(Bar->ClientToScreen({(Step.Left + Step.Right) / 2, (Step.Top + Step.Bottom) / 2}));
+        guitest::LeftButton(true);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Early->TopIndex() == 4; }));
+        guitest::LeftButton(false);
+        guitest::MovePointer(Form->ClientToScreen({130, 150}));  // off the arrow: no hot look
+        EXPECT_EQ(Early->TopIndex(), 4);
+        Late->SetTopIndex(4);
+        EXPECT_EQ(Differing(), 0) << "scrolled by the arrow";
+
+        // The first row shown: its right end, clear of the text.
+        const TPoint Row = Early->ListBox()->ClientToScreen({Early->ListBox()->Width() - 6, 5});
+        const TPoint InList = Early->ScreenToClient(Row);
+        const DWORD Before = CaptureControl(Early)->Pixel(InList.X, InList.Y);
+        guitest::MovePointer(Row);
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Early->ItemIndex() == 4; }));
+        EXPECT_NE(CaptureControl(Early)->Pixel(InList.X, InList.Y), Before) << "the selected row drawn anew";
+
+        while (Early->Items()->Count() > 3) Early->Items()->Delete(0);
+        EXPECT_EQ(Early->ScrollBar(), nullptr);
+        EXPECT_GT(Early->ListBox()->Width(), Late->ListBox()->Width());
+        Forget(Form);
+        delete Form;
+    }
+}
