@@ -442,20 +442,22 @@ void WriteScrolling(TWriter& W)
         auto& S = W.Control<TsfDataSkinScrollBarControl>(Bar.Name, u"scrollbar");
         S.SkinRect = P(Bar.Piece);
         // The arrow buttons are the ends; the track between them stretches.
+        // A bar's up button is the one that steps on: the bottom (right) end,
+        // whose arrow points down (right); its down button is the top (left).
         if (Bar.Vertical) {
             Nine(S, TRect{1, 17, 16, 43});
-            S.UpButtonRect = {0, 0, 17, 17};
-            S.DownButtonRect = {0, 43, 17, 60};
+            S.UpButtonRect = {0, 43, 17, 60};
+            S.DownButtonRect = {0, 0, 17, 17};
             S.TrackArea = {0, 17, 17, 43};
         } else {
             const int W0 = S.SkinRect.Width();
             Nine(S, TRect{17, 1, W0 - 17 - (W0 - 60), 16});
-            S.UpButtonRect = {0, 0, 17, 17};
-            S.DownButtonRect = {43, 0, 60, 17};
+            S.UpButtonRect = {43, 0, 60, 17};
+            S.DownButtonRect = {0, 0, 17, 17};
             S.TrackArea = {17, 0, 43, 17};
         }
-        const char* Up = Bar.Vertical ? "sb.u" : "sb.l";
-        const char* Down = Bar.Vertical ? "sb.d" : "sb.r";
+        const char* Up = Bar.Vertical ? "sb.d" : "sb.r";
+        const char* Down = Bar.Vertical ? "sb.u" : "sb.l";
         S.ActiveUpButtonRect = A->Piece(std::string(Up) + "h");
         S.DownUpButtonRect = A->Piece(std::string(Up) + "d");
         S.ActiveDownButtonRect = A->Piece(std::string(Down) + "h");

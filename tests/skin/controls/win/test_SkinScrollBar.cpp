@@ -100,8 +100,9 @@ TEST_F(SkinScrollBarTest, SkinLookFollowsTheDescriptionAndBoth)
     ShowAndWait(Form);
     EXPECT_NE(H->SkinIndex(), -1);
     EXPECT_TRUE(H->Core().SkinInUse());
-    // The skin's track stretches with the bar: it ends where the far button starts.
-    EXPECT_EQ(H->Core().NewTrackArea().Right, H->Core().Button(sbDownButton).R.Left);
+    // The skin's track stretches with the bar: it ends where the far button (the up
+    // button, which steps on) starts.
+    EXPECT_EQ(H->Core().NewTrackArea().Right, H->Core().Button(sbUpButton).R.Left);
     H->SetBoth(true);
     EXPECT_EQ(H->SkinDataName(), u"bothhscrollbar");
     H->SetBoth(false);
@@ -185,4 +186,45 @@ TEST_F(SkinScrollBarTest, SkinArrowsShowTheirHotAndPressedPictures)
     EXPECT_EQ(Bar->Position(), 1);
     guitest::MovePointer(At(Bar, 100, 40));
     EXPECT_EQ(Sample(), Normal);
+}
+
+// The arrow a user sees at the top (left) end of a bar steps back and the one
+// at the bottom (right) end steps on, in the built-in look and in every skin:
+// real clicks a few pixels inside each end of a bar at 50 of 0 .. 100.
+TEST_F(SkinScrollBarTest, TheArrowAtEachEndStepsTowardsThatEndInEveryLook)
+{
+    std::vector<const char16_t*> Looks = {nullptr};
+    for (const char16_t* Name : SkinNames) Looks.push_back(Name);
+    for (const char16_t* Look : Looks) {
+        SCOPED_TRACE(Look ? std::string(Look, Look + std::char_traits<char16_t>::length(Look)) : "built-in look");
+        TForm* Form = NewForm(100, 100, 300, 260);
+        TsfSkinScrollBar* H = NewBar(Form, 10, 10);
+        auto* V = new TsfSkinScrollBar(Form);
+        V->SetParent(Form);
+        V->SetKind(sbVertical);
+        V->SetBounds(240, 10, 19, 200);
+        for (TsfSkinScrollBar* B : {H, V}) {
+            if (Look) B->SetSkinData(Skin(Look));
+            B->SetRange(0, 100, 50, 10);
+        }
+        ShowAndWait(Form);
+        struct {
+            TsfSkinScrollBar* Bar;
+            TPoint At;
+            Integer Step;
+            const char* End;
+        } Clicks[] = {{H, {4, 9}, -1, "left"}, {H, {195, 9}, 1, "right"}, {V, {9, 4}, -1, "top"}, {V, {9, 195}, 1, "bottom"}};
+        for (const auto& C : Clicks) {
+            SCOPED_TRACE(C.End);
+            const Integer Before = C.Bar->Position();
+            guitest::MovePointer(At(C.Bar, C.At.X, C.At.Y));
+            guitest::LeftButton(true);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return C.Bar->Position() != Before; }));
+            guitest::LeftButton(false);
+            guitest::Pump();
+            EXPECT_EQ(C.Bar->Position(), Before + C.Step);
+        }
+        Forget(Form);
+        delete Form;
+    }
 }
