@@ -223,7 +223,8 @@ void TsfCustomEdit::WMMouseMove(TWMMouse& Message)
 void TsfCustomEdit::WMMove(TMessage& Message)
 {
     inherited::WMMove(Message);
-    if (FEditTransparent) Invalidate();
+    // A window being made has drawn nothing yet and is invalid whole.
+    if (FEditTransparent && !(ControlState() & csCreating)) Invalidate();
 }
 
 void TsfCustomEdit::WMSetText(TMessage& Message)
@@ -1486,11 +1487,19 @@ void TsfSkinSpinEdit::GetSkinData()
 
 void TsfSkinSpinEdit::AdjustEditHeight()
 {
-    TBitmap Probe;
-    Probe.Canvas()->Font()->Assign(FEdit->Font());
-    TEXTMETRICW TM{};
-    GetTextMetricsW(Probe.Canvas()->Handle(), &TM);
-    FEdit->SetHeight(TM.tmHeight);
+    // The built-in look lays the field out at every paint: a font measured
+    // once is not measured again.
+    const TFont* F = FEdit->Font();
+    TMeasuredFont& M = FMeasured;
+    if (M.TextHeight < 0 || M.Name != F->Name() || M.Height != F->Height() || M.Style != F->Style() ||
+        M.Charset != F->Charset() || M.Pitch != F->Pitch()) {
+        TBitmap Probe;
+        Probe.Canvas()->Font()->Assign(FEdit->Font());
+        TEXTMETRICW TM{};
+        GetTextMetricsW(Probe.Canvas()->Handle(), &TM);
+        M = {F->Name(), F->Height(), F->Style(), F->Charset(), F->Pitch(), Integer(TM.tmHeight)};
+    }
+    FEdit->SetHeight(M.TextHeight);
 }
 
 void TsfSkinSpinEdit::CalcRects()
@@ -1559,6 +1568,7 @@ void TsfSkinSpinEdit::SetControlRegion()
 
 void TsfSkinSpinEdit::Invalidate()
 {
+    FKeptLook.reset();
     inherited::Invalidate();
     if (FEdit && FIndex != -1 && FHasSkin) FEdit->Invalidate();
 }
@@ -1651,17 +1661,33 @@ void TsfSkinSpinEdit::WMSize(TMessage& Message)
 
 void TsfSkinSpinEdit::WMEraseBkgnd(TMessage& Message)
 {
-    if (FromWMPaint || (ControlState() & csPaintCopy)) {
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    // The platform's erase of the window itself comes before its paint, which
+    // covers every pixel: only another window's request (the inner edit's
+    // background) gets the look here.
+    if (FromWMPaint || (ControlState() & csPaintCopy) || (HandleAllocated() && WindowFromDC(DC) == Handle())) {
         Message.Result = 1;
         return;
     }
-    // Asked by another window (an inner edit's background): the control's look.
-    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
-    TsfBitmap B;
-    B.SetSize(Width(), Height());
-    DrawLook(&B);
-    B.Draw(DC, 0, 0);
+    if (!FKeptLook || FKeptLook->Width() != Width() || FKeptLook->Height() != Height()) {
+        FKeptLook = std::make_unique<TsfBitmap>();
+        FKeptLook->SetSize(Width(), Height());
+        DrawLook(FKeptLook.get());
+    }
+    FKeptLook->Draw(DC, 0, 0);
     Message.Result = 1;
+}
+
+void TsfSkinSpinEdit::Paint()
+{
+    // When the showing asked the edit's background first, the look is drawn.
+    const std::unique_ptr<TsfBitmap> Kept = std::move(FKeptLook);
+    if (!Kept || FAlphaBlend || Kept->Width() != Width() || Kept->Height() != Height()) {
+        inherited::Paint();
+        return;
+    }
+    GetSkinData();
+    Kept->Draw(Canvas(), 0, 0);
 }
 
 void TsfSkinSpinEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
