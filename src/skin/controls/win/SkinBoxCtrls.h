@@ -532,8 +532,8 @@ private:
     TRect ActiveUpButtonRect, DownUpButtonRect, ActiveDownButtonRect, DownDownButtonRect;
     Integer LOffset = 0, ROffset = 0;
     TsfSkinNumEdit* FEdit = nullptr;
-    // The look drawn behind the transparent inner edit, kept for the paint of
-    // the control that follows it until the control changes.
+    // The look drawn for the see-through inner edit's background, kept for
+    // the control's own paint that follows until the control changes.
     std::unique_ptr<TsfBitmap> FKeptLook;
     // The edit font's text height, measured again only when the font changes.
     struct TMeasuredFont {

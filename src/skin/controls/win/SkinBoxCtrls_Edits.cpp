@@ -1669,25 +1669,31 @@ void TsfSkinSpinEdit::WMEraseBkgnd(TMessage& Message)
         Message.Result = 1;
         return;
     }
-    if (!FKeptLook || FKeptLook->Width() != Width() || FKeptLook->Height() != Height()) {
-        FKeptLook = std::make_unique<TsfBitmap>();
-        FKeptLook->SetSize(Width(), Height());
-        DrawLook(FKeptLook.get());
-    }
-    FKeptLook->Draw(DC, 0, 0);
+    TsfBitmap B;
+    B.SetSize(Width(), Height());
+    DrawLook(&B);
+    B.Draw(DC, 0, 0);
     Message.Result = 1;
 }
 
 void TsfSkinSpinEdit::Paint()
 {
-    // When the showing asked the edit's background first, the look is drawn.
-    const std::unique_ptr<TsfBitmap> Kept = std::move(FKeptLook);
-    if (!Kept || FAlphaBlend || Kept->Width() != Width() || Kept->Height() != Height()) {
+    if (FAlphaBlend || Width() <= 0 || Height() <= 0) {
+        FKeptLook.reset();
         inherited::Paint();
         return;
     }
-    GetSkinData();
-    Kept->Draw(Canvas(), 0, 0);
+    // The see-through inner edit asks for a copy of the look behind it, and
+    // when both show it asks first: the control's own paint that follows
+    // takes the look that copy drew, unless the control changed since.
+    if (!FKeptLook || FKeptLook->Width() != Width() || FKeptLook->Height() != Height()) {
+        GetSkinData();
+        FKeptLook = std::make_unique<TsfBitmap>();
+        FKeptLook->SetSize(Width(), Height());
+        DrawLook(FKeptLook.get());
+    }
+    FKeptLook->Draw(Canvas(), 0, 0);
+    if (!(ControlState() & csPaintCopy)) FKeptLook.reset();
 }
 
 void TsfSkinSpinEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
