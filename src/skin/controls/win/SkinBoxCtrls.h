@@ -420,6 +420,7 @@ protected:
     void KeyPress(Char& Key) override;
     void WMKeyDown(TWMKey& Message) override;
     void WMMouseWheel(TMessage& Message) override;
+    void WMNCPaint(TMessage& Message) override;
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
 

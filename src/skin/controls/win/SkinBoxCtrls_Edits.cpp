@@ -116,6 +116,8 @@ void TsfCustomEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_SETFONT:
+        // A window not shown yet is drawn whole when it shows: no redraw now.
+        if (!(GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE)) Message.LParam = 0;
         inherited::Dispatch(Message);
         SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 0));
         return;
@@ -1184,6 +1186,13 @@ void TsfSkinNumEdit::WMMouseWheel(TMessage& Message)
         OnDownClick(this);
     }
     Message.Result = 0;
+}
+
+void TsfSkinNumEdit::WMNCPaint(TMessage& Message)
+{
+    // The field of a spin edit or combo box has no border or bars: the
+    // platform's non-client paint would take a window context for nothing.
+    if (HasNonClientArea(Handle())) inherited::WMNCPaint(Message);
 }
 
 void TsfSkinNumEdit::CMMouseEnter(TMessage& Message)
