@@ -321,10 +321,14 @@ void TCustomTabControl::CreateParams(TCreateParams& Params)
 
 void TCustomTabControl::CreateWnd()
 {
+    FWindowFont = nullptr;  // a new window has the platform's own
     TWinControl::CreateWnd();
+    // The font and the tab size go in before the tabs: the platform lays its
+    // row out again at each, and an empty row has nothing to measure.
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
     if (Images()) SendMessageW(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Images()->Handle()));
-    for (Integer i = 0; i < FTabs->Count(); ++i) NativeInsertTab(i, FTabs->Strings(i));
     ApplyItemSize();
+    for (Integer i = 0; i < FTabs->Count(); ++i) NativeInsertTab(i, FTabs->Strings(i));
     if (FSavedTabIndex >= 0 && FSavedTabIndex < FTabs->Count())
         SendMessageW(FHandle, TCM_SETCURSEL, static_cast<WPARAM>(FSavedTabIndex), 0);
 }
@@ -405,6 +409,11 @@ void TCustomTabControl::Dispatch(TMessage& Message)
 
 void TCustomTabControl::WMSetFont(TMessage& Message)
 {
+    // The font the window has already (given as it was made): the platform
+    // would lay its row out again for nothing.
+    const auto Font = reinterpret_cast<HFONT>(Message.WParam);
+    if (Font && Font == FWindowFont) return;
+    FWindowFont = Font;
     // The tabs' height follows the font, and the display area with it.
     DefaultHandler(Message);
     Realign();

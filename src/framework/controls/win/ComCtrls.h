@@ -122,6 +122,8 @@ private:
     void NativeSetCaption(Integer Index, const String& Caption);
 
     std::unique_ptr<TStrings> FTabs;
+    // The font last given to the window (none while it has the platform's).
+    HFONT FWindowFont = nullptr;
     Integer FSavedTabIndex = -1;
     TTabPosition FTabPosition = tpTop;
     Integer FTabHeight = 0;

@@ -420,6 +420,7 @@ protected:
     void KeyPress(Char& Key) override;
     void WMKeyDown(TWMKey& Message) override;
     void WMMouseWheel(TMessage& Message) override;
+    void WMNCPaint(TMessage& Message) override;
     void CMMouseEnter(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
 
@@ -490,6 +491,7 @@ protected:
     void SetControlRegion() override;
     void CreateControlSkinImage(TsfBitmap* B) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;
+    void Paint() override;
     void CMTextChanged(TMessage& Message) override;
     void CMFocusChanged(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
@@ -531,6 +533,18 @@ private:
     TRect ActiveUpButtonRect, DownUpButtonRect, ActiveDownButtonRect, DownDownButtonRect;
     Integer LOffset = 0, ROffset = 0;
     TsfSkinNumEdit* FEdit = nullptr;
+    // The look drawn for the see-through inner edit's background, kept for
+    // the control's own paint that follows until the control changes.
+    std::unique_ptr<TsfBitmap> FKeptLook;
+    // The edit font's text height, measured again only when the font changes.
+    struct TMeasuredFont {
+        String Name;
+        Integer Height = 0;
+        TFontStyles Style = 0;
+        TFontCharset Charset = 0;
+        TFontPitch Pitch = fpDefault;
+        Integer TextHeight = -1;
+    } FMeasured;
 };
 
 class TsfSkinTrackEdit;

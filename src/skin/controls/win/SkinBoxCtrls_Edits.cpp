@@ -116,6 +116,8 @@ void TsfCustomEdit::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_SETFONT:
+        // A window not shown yet is drawn whole when it shows: no redraw now.
+        if (!(GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE)) Message.LParam = 0;
         inherited::Dispatch(Message);
         SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 0));
         return;
@@ -223,7 +225,8 @@ void TsfCustomEdit::WMMouseMove(TWMMouse& Message)
 void TsfCustomEdit::WMMove(TMessage& Message)
 {
     inherited::WMMove(Message);
-    if (FEditTransparent) Invalidate();
+    // A window being made has drawn nothing yet and is invalid whole.
+    if (FEditTransparent && !(ControlState() & csCreating)) Invalidate();
 }
 
 void TsfCustomEdit::WMSetText(TMessage& Message)
@@ -1185,6 +1188,13 @@ void TsfSkinNumEdit::WMMouseWheel(TMessage& Message)
     Message.Result = 0;
 }
 
+void TsfSkinNumEdit::WMNCPaint(TMessage& Message)
+{
+    // The field of a spin edit or combo box has no border or bars: the
+    // platform's non-client paint would take a window context for nothing.
+    if (HasNonClientArea(Handle())) inherited::WMNCPaint(Message);
+}
+
 void TsfSkinNumEdit::CMMouseEnter(TMessage& Message)
 {
     inherited::CMMouseEnter(Message);
@@ -1486,11 +1496,19 @@ void TsfSkinSpinEdit::GetSkinData()
 
 void TsfSkinSpinEdit::AdjustEditHeight()
 {
-    TBitmap Probe;
-    Probe.Canvas()->Font()->Assign(FEdit->Font());
-    TEXTMETRICW TM{};
-    GetTextMetricsW(Probe.Canvas()->Handle(), &TM);
-    FEdit->SetHeight(TM.tmHeight);
+    // The built-in look lays the field out at every paint: a font measured
+    // once is not measured again.
+    const TFont* F = FEdit->Font();
+    TMeasuredFont& M = FMeasured;
+    if (M.TextHeight < 0 || M.Name != F->Name() || M.Height != F->Height() || M.Style != F->Style() ||
+        M.Charset != F->Charset() || M.Pitch != F->Pitch()) {
+        TBitmap Probe;
+        Probe.Canvas()->Font()->Assign(FEdit->Font());
+        TEXTMETRICW TM{};
+        GetTextMetricsW(Probe.Canvas()->Handle(), &TM);
+        M = {F->Name(), F->Height(), F->Style(), F->Charset(), F->Pitch(), Integer(TM.tmHeight)};
+    }
+    FEdit->SetHeight(M.TextHeight);
 }
 
 void TsfSkinSpinEdit::CalcRects()
@@ -1559,6 +1577,7 @@ void TsfSkinSpinEdit::SetControlRegion()
 
 void TsfSkinSpinEdit::Invalidate()
 {
+    FKeptLook.reset();
     inherited::Invalidate();
     if (FEdit && FIndex != -1 && FHasSkin) FEdit->Invalidate();
 }
@@ -1651,17 +1670,39 @@ void TsfSkinSpinEdit::WMSize(TMessage& Message)
 
 void TsfSkinSpinEdit::WMEraseBkgnd(TMessage& Message)
 {
-    if (FromWMPaint || (ControlState() & csPaintCopy)) {
+    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
+    // The platform's erase of the window itself comes before its paint, which
+    // covers every pixel: only another window's request (the inner edit's
+    // background) gets the look here.
+    if (FromWMPaint || (ControlState() & csPaintCopy) || (HandleAllocated() && WindowFromDC(DC) == Handle())) {
         Message.Result = 1;
         return;
     }
-    // Asked by another window (an inner edit's background): the control's look.
-    const HDC DC = reinterpret_cast<HDC>(Message.WParam);
     TsfBitmap B;
     B.SetSize(Width(), Height());
     DrawLook(&B);
     B.Draw(DC, 0, 0);
     Message.Result = 1;
+}
+
+void TsfSkinSpinEdit::Paint()
+{
+    if (FAlphaBlend || Width() <= 0 || Height() <= 0) {
+        FKeptLook.reset();
+        inherited::Paint();
+        return;
+    }
+    // The see-through inner edit asks for a copy of the look behind it, and
+    // when both show it asks first: the control's own paint that follows
+    // takes the look that copy drew, unless the control changed since.
+    if (!FKeptLook || FKeptLook->Width() != Width() || FKeptLook->Height() != Height()) {
+        GetSkinData();
+        FKeptLook = std::make_unique<TsfBitmap>();
+        FKeptLook->SetSize(Width(), Height());
+        DrawLook(FKeptLook.get());
+    }
+    FKeptLook->Draw(Canvas(), 0, 0);
+    if (!(ControlState() & csPaintCopy)) FKeptLook.reset();
 }
 
 void TsfSkinSpinEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)

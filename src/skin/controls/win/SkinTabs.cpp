@@ -188,6 +188,7 @@ void TsfSkinTabsCommon<TBase>::CreateWnd()
 {
     FCaptionMarginSent = -1;  // a new window starts with the platform's own
     FChildMade = false;
+    FHasFocus = false;
     // The platform's own size came with the window: the skin's tab height
     // goes in as the tabs' size is applied (ApplyItemSize).
     TBase::CreateWnd();
@@ -200,7 +201,8 @@ void TsfSkinTabsCommon<TBase>::ApplyItemSize()
     // row out for one size instead of two.
     if (!this->HandleAllocated()) return;
     UpDateTabs();
-    this->Invalidate();
+    // A window not shown yet is painted whole when it shows.
+    if (GetWindowLongPtrW(this->Handle(), GWL_STYLE) & WS_VISIBLE) this->Invalidate();
 }
 
 template <class TBase>
@@ -373,6 +375,9 @@ void TsfSkinTabsCommon<TBase>::WndProc(TMessage& Message)
     // UpdateTabsScroller to destroy them.
     if (Message.Msg == TCM_INSERTITEMW) SetCaptionRoom();
     if (Message.Msg == WM_PARENTNOTIFY && LOWORD(Message.WParam) == WM_CREATE) FChildMade = true;
+    // Kept from the focus messages: every tab drawn asks.
+    if (Message.Msg == WM_SETFOCUS) FHasFocus = true;
+    if (Message.Msg == WM_KILLFOCUS) FHasFocus = false;
     TBase::WndProc(Message);
     switch (Message.Msg) {
     case TCM_ADJUSTRECT: {
@@ -624,7 +629,7 @@ void TsfSkinTabsCommon<TBase>::DrawTab(Integer Index, TRect R, bool Active, bool
     const bool Lying = Side() == tsdLeft || Side() == tsdRight;
     const Integer W = Lying ? R.Height() : R.Width(), H = Lying ? R.Width() : R.Height();
     if (W <= 0 || H <= 0) return;
-    const bool Focused = this->Focused();
+    const bool Focused = FHasFocus && this->HandleAllocated();
     TsfBitmap B;
     B.SetSize(W, H);
     TColor TextColor = this->Font()->Color();

@@ -196,6 +196,8 @@ protected:
     // A child window was made since the platform's arrows were last looked
     // for: only then can it have made them.
     bool FChildMade = false;
+    // The window has the keyboard focus.
+    bool FHasFocus = false;
     bool FromWMPaint = false;
     TsfTabTracker FTracker;
 };

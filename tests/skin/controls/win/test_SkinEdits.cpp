@@ -516,6 +516,62 @@ TEST_F(SkinEditsTest, SpinEditButtonsStepOnReleaseOverThemAndRepeatWhileHeld)
     EXPECT_EQ(Ups, 1);
 }
 
+// In a skin the spin edit's field is see-through: what lies behind its text
+// is the control's own look, drawn for the field and kept for the control's
+// paint. The look must follow a real press of a button while it is held, and
+// once stepped and left the control must look as one that never was; typing
+// keeps what was typed.
+TEST_F(SkinEditsTest, SpinEditLookFollowsAPressAndLooksAsNewAfterIt)
+{
+    TForm* Form = NewForm(100, 100, 300, 110);
+    TsfSkinData* SD = Skin(u"Rire");
+    auto NewSpin = [&](Integer Y) {
+        auto* S = new TsfSkinSpinEdit(Form);
+        S->SetParent(Form);
+        S->SetBounds(10, Y, 120, 20);
+        S->SetValue(1);
+        S->SetSkinData(SD);
+        return S;
+    };
+    auto* A = NewSpin(10);
+    auto* B = NewSpin(45);
+    auto* Other = NewEdit<TsfSkinEdit>(Form, 160, 10);
+    Other->SetSkinData(SD);
+    ShowAndWait(Form);
+    const TRect Up = A->Core().Button(udUpButton).R;
+    ASSERT_GT(Up.Width(), 0);
+    // The pixels of a part of the control, or of the whole.
+    auto Pixels = [](TsfSkinSpinEdit* S, const TRect& R) {
+        const auto Pix = CaptureWindow(S);
+        std::vector<DWORD> All;
+        for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+            for (Integer X = R.Left; X < R.Right; ++X) All.push_back(Pix->Pixel(X, Y));
+        return All;
+    };
+    auto Whole = [&](TsfSkinSpinEdit* S) { return Pixels(S, {0, 0, S->Width(), S->Height()}); };
+    guitest::MovePointer(A->ClientToScreen({Up.Left + 5, Up.Top + 3}));
+    guitest::LeftButton(true);
+    guitest::Pump();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Pixels(A, Up) != Pixels(B, Up); }))
+        << "the held button does not show pressed";
+    guitest::LeftButton(false);
+    guitest::Pump();
+    EXPECT_EQ(A->Edit()->Text(), u"2");
+    Click(Other, {10, 10});
+    guitest::MovePointer(Form->ClientToScreen({250, 90}));
+    guitest::Pump();
+    FClock.Clock.Advance(200);
+    B->SetValue(2);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Whole(A) == Whole(B); }))
+        << "the stepped spin edit keeps a look it no longer has";
+    // Typed digits are kept as typed while the field has the focus.
+    Click(A, {20, A->Height() / 2});
+    Tap(VK_END);
+    Tap('5');
+    EXPECT_EQ(A->Edit()->Text(), u"25");
+    EXPECT_EQ(A->Value(), 25);
+}
+
 // A typed number is held as typed, beyond the limits too, and the field
 // shows it until it is left, then the number it holds (rounded to the shown
 // digits): what the caller reads is what the user sees, so that the caller

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/SkinControlTestEnv.h"
 #include "skin/controls/win/SkinTabs.h"
 
@@ -645,4 +646,49 @@ TEST_F(SkinTabsTest, TabsSizedByTheirCaptionsHoldThemWholeInARowThatFits)
         Forget(Form);
         delete Form;
     }
+}
+
+// The selected tab of the built-in look shows whether the control has the
+// keyboard focus; the control keeps that from its focus messages, so the look
+// must follow the focus as Tab and clicks move it in and out.
+TEST_F(SkinTabsTest, SelectedTabFollowsTheFocusInAndOut)
+{
+    TForm* Form = NewForm(100, 100, 420, 140);
+    auto* T = NewTabControl(Form, 300, 80, 3);
+    T->SetTabIndex(0);
+    // An edit takes the focus when clicked (a tab need not).
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(320, 10, 80, 22);
+    ShowAndWait(Form);
+    // Inside the selected tab's one-pixel frame: the focused or the plain fill.
+    auto Fill = [&] {
+        const TRect Item = T->TabRect(T->TabIndex());
+        return CaptureControl(T)->Pixel(Item.Left + 3, Item.Top + 3);
+    };
+    auto Shows = [&](bool Focused) {
+        return guitest::PumpUntil([&] { return Fill() == ScreenRGB(Focused ? 0xB59385 : 0xD2BDB6); });
+    };
+    Click(Other, {20, 10});
+    ASSERT_FALSE(T->Focused());
+    EXPECT_TRUE(Shows(false));
+    // The second tab by a click, then the focus in by Tab and out again.
+    const TRect Second = T->TabRect(1);
+    Click(T, {Second.Left + 4, Second.Top + 4});
+    EXPECT_EQ(T->TabIndex(), 1);
+    if (!T->Focused()) {
+        // A click on a tab need not take the focus: Tab brings it.
+        INPUT Keys[2] = {};
+        for (INPUT& K : Keys) {
+            K.type = INPUT_KEYBOARD;
+            K.ki.wVk = VK_TAB;
+        }
+        Keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, Keys, sizeof(INPUT));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return T->Focused(); }));
+    }
+    EXPECT_TRUE(Shows(true)) << "the focused control's tab looks unfocused";
+    Click(Other, {20, 10});
+    ASSERT_FALSE(T->Focused());
+    EXPECT_TRUE(Shows(false)) << "the tab kept the focus look after the focus left";
 }
