@@ -16,6 +16,14 @@ protected:
         Bar->SetBounds(X, Y, 200, 19);
         return Bar;
     }
+    TsfSkinScrollBar* NewVBar(TForm* Form, Integer X, Integer Y)
+    {
+        auto* Bar = new TsfSkinScrollBar(Form);
+        Bar->SetParent(Form);
+        Bar->SetKind(sbVertical);
+        Bar->SetBounds(X, Y, 19, 200);
+        return Bar;
+    }
     // A point of the bar on the screen.
     TPoint At(TControl* C, Integer X, Integer Y) { return C->ClientToScreen({X, Y}); }
     TPoint CentreOf(TControl* C, const TRect& R) { return At(C, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
@@ -88,10 +96,7 @@ TEST_F(SkinScrollBarTest, SkinLookFollowsTheDescriptionAndBoth)
 {
     TForm* Form = NewForm(100, 100, 260, 260);
     TsfSkinScrollBar* H = NewBar(Form, 10, 10);
-    auto* V = new TsfSkinScrollBar(Form);
-    V->SetParent(Form);
-    V->SetKind(sbVertical);
-    V->SetBounds(220, 10, 19, 200);
+    TsfSkinScrollBar* V = NewVBar(Form, 220, 10);
     EXPECT_EQ(V->SkinDataName(), u"vscrollbar");
     for (TsfSkinScrollBar* B : {H, V}) {
         B->SetSkinData(Skin(u"Rire"));
@@ -199,10 +204,7 @@ TEST_F(SkinScrollBarTest, TheArrowAtEachEndStepsTowardsThatEndInEveryLook)
         SCOPED_TRACE(Look ? std::string(Look, Look + std::char_traits<char16_t>::length(Look)) : "built-in look");
         TForm* Form = NewForm(100, 100, 300, 260);
         TsfSkinScrollBar* H = NewBar(Form, 10, 10);
-        auto* V = new TsfSkinScrollBar(Form);
-        V->SetParent(Form);
-        V->SetKind(sbVertical);
-        V->SetBounds(240, 10, 19, 200);
+        TsfSkinScrollBar* V = NewVBar(Form, 240, 10);
         for (TsfSkinScrollBar* B : {H, V}) {
             if (Look) B->SetSkinData(Skin(Look));
             B->SetRange(0, 100, 50, 10);
