@@ -1135,6 +1135,7 @@ TWinControl::~TWinControl()
     Destroying();
     DragControlGone();  // before the window goes, taking the drag's capture
     RemoveFocus(true);
+    DestroyWindowTree();
     // The children go first, each taking itself out of the list.
     while (!FControls.empty()) delete FControls.back();
     SetParent(nullptr);
@@ -1151,7 +1152,7 @@ HWND TWinControl::Handle()
 
 void TWinControl::HandleNeeded()
 {
-    if (FHandle) return;
+    if (FHandle || FWindowGone) return;
     if (FParent) FParent->HandleNeeded();
     CreateHandle();
 }
@@ -1609,6 +1610,48 @@ void TWinControl::DestroyHandle()
     if (quiet) ShowAgain();
     DestroyWnd();
     FShowing = false;
+}
+
+namespace {
+
+void CollectChildWindows(const TWinControl* Parent, std::vector<TWinControl*>& List)
+{
+    for (Integer i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)); c && c->HandleAllocated()) {
+            List.push_back(c);
+            CollectChildWindows(c, List);
+        }
+}
+
+} // namespace
+
+void TWinControl::DestroyWindowTree() noexcept
+{
+    if (!FHandle) return;
+    try {
+        std::vector<TWinControl*> tree;
+        CollectChildWindows(this, tree);
+        // Without children the usual road costs no more.
+        if (tree.empty()) return;
+        for (TWinControl* c : tree) {
+            c->FWindowGone = true;
+            FreeDeviceContexts(c->FHandle);
+        }
+        FWindowGone = true;
+        FreeDeviceContexts(FHandle);
+        DestroyWindowHandle();
+        FShowing = false;
+        // WM_NCDESTROY has let go of each window; make sure of it.
+        for (TWinControl* c : tree) {
+            if (c->FHandle) {
+                ControlTable().Remove(c->FHandle);
+                c->FHandle = nullptr;
+            }
+            c->FShowing = false;
+        }
+    } catch (...) {
+        // The destructor goes on: whatever window is left goes on its own.
+    }
 }
 
 void TWinControl::DestroyWnd()

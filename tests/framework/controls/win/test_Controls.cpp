@@ -3,6 +3,9 @@
 // layout, the replaceable window procedure, painting into a caller's context,
 // focus and keys, the wheel, notifications and reflected messages.
 #include "GuiTest.h"
+#include "HandleCount.h"
+
+#include "framework/controls/win/StdCtrls.h"
 
 #include <algorithm>
 #include <functional>
@@ -694,6 +697,101 @@ TEST_F(Controls, RecreateWndKeepsTheStateAndTheChildren)
     EXPECT_EQ(Win->BoundsRect(), bounds);
     EXPECT_EQ(Win->Caption(), u"Child");
     EXPECT_EQ(Form->Caption(), u"Parent");
+}
+
+TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
+{
+    // A panel holding an edit with the focus and a control the user holds the
+    // mouse button on (the capture and the mouse control), drawing through a
+    // device context kept outside a paint; the form is freed meanwhile. Three
+    // rounds: the process's GDI objects stay as after the first.
+    int gdiAfterFirst = -1;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto* form = NewForm<TFormRecorder>();
+        form->SetFormStyle(fsStayOnTop);
+        auto* panel = new TCustomControl(form);
+        panel->SetControlStyle(panel->ControlStyle() | csAcceptsControls);
+        panel->SetParent(form);
+        panel->SetBounds(0, 0, 300, 200);
+        auto* edit = new TEdit(form);
+        edit->SetParent(panel);
+        edit->SetBounds(10, 10, 100, 24);
+        auto* held = new TWinRecorder(form);
+        held->Id = "held";
+        held->SetControlStyle(held->ControlStyle() | csCaptureMouse);
+        held->SetParent(panel);
+        held->SetBounds(10, 60, 100, 60);
+        ShowAndWait(form);
+        edit->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit->Handle(); }));
+        held->Canvas()->FillRect(Rect(0, 0, 4, 4));
+        const TPoint at = held->ClientToScreen(Point(20, 20));
+        MovePointer(at);
+        LeftButton(true);
+        ASSERT_TRUE(PumpUntil([&] { return GetCapture() == held->Handle(); }));
+        const std::vector<HWND> windows = {form->Handle(), panel->Handle(), edit->Handle(), held->Handle()};
+
+        Forget(form);
+        delete form;
+        LeftButton(false);
+        Pump();
+        for (HWND h : windows) {
+            EXPECT_FALSE(IsWindow(h));
+            EXPECT_EQ(FindControl(h), nullptr);
+        }
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(MouseControl(), nullptr);
+        EXPECT_EQ(Screen->ActiveControl(), nullptr);
+        if (round == 0) gdiAfterFirst = LiveGdiObjects();
+        else EXPECT_EQ(LiveGdiObjects(), gdiAfterFirst);
+
+        // The next form, made at once, takes the user's click.
+        MakeForm();
+        const TPoint click = Win->ClientToScreen(Point(5, 5));
+        MovePointer(click);
+        LeftButton(true);
+        LeftButton(false);
+        EXPECT_TRUE(PumpUntil([] { return std::find(Events.begin(), Events.end(), "win click") != Events.end(); }));
+        Forget(Form);
+        delete Form;
+        Events.clear();
+    }
+}
+
+TEST_F(Controls, AControlFreedAloneGoesWithItsWindowAndARecreatedOneKeepsItsChildrensItems)
+{
+    MakeForm();
+    auto* panel = new TCustomControl(Form);
+    panel->SetControlStyle(panel->ControlStyle() | csAcceptsControls);
+    panel->SetParent(Form);
+    panel->SetBounds(150, 80, 200, 150);
+    auto* list = new TListBox(Form);
+    list->SetParent(panel);
+    list->SetBounds(5, 5, 120, 100);
+    list->Items()->Add(u"one");
+    list->Items()->Add(u"two");
+    list->SetItemIndex(1);
+    ShowAndWait(Form);
+
+    const HWND oldList = list->Handle();
+    panel->RecreateWnd();
+    Pump();
+    EXPECT_FALSE(IsWindow(oldList));
+    ASSERT_TRUE(list->HandleAllocated());
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(list->Items()->Strings(1), u"two");
+    EXPECT_EQ(list->ItemIndex(), 1);
+
+    // Freed alone, a leaf takes its own window; its form and siblings stay.
+    const HWND winWindow = Win->Handle();
+    delete Win;
+    Win = nullptr;
+    EXPECT_FALSE(IsWindow(winWindow));
+    EXPECT_EQ(FindControl(winWindow), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+    EXPECT_TRUE(IsWindowVisible(list->Handle()));
+    EXPECT_EQ(list->Items()->Count(), 2);
 }
 
 TEST_F(Controls, ZOrderDecidesWhoIsHitAndWhichWindowIsOnTop)
