@@ -1181,7 +1181,13 @@ void TWinControl::InsertControl(TControl* AControl)
     if (AControl->FParent) AControl->FParent->RemoveControl(AControl);
     AControl->FParent = this;
     FControls.push_back(AControl);
-    if (AControl->FIsWinControl) FTabList.push_back(static_cast<TWinControl*>(AControl));
+    if (AControl->FIsWinControl) {
+        auto* win = static_cast<TWinControl*>(AControl);
+        FTabList.push_back(win);
+        // Taken from a parent freed for good onto one that stays: it may have
+        // a window again.
+        if (win->FWindowGone && !FWindowGone) win->WindowsMayComeBack();
+    }
     AControl->Perform(CM_PARENTCOLORCHANGED);
     AControl->Perform(CM_PARENTFONTCHANGED);
     AControl->Perform(CM_PARENTSHOWHINTCHANGED);
@@ -1652,6 +1658,13 @@ void TWinControl::DestroyWindowTree() noexcept
     } catch (...) {
         // The destructor goes on: whatever window is left goes on its own.
     }
+}
+
+void TWinControl::WindowsMayComeBack()
+{
+    FWindowGone = false;
+    for (TControl* c : FControls)
+        if (c->FIsWinControl) static_cast<TWinControl*>(c)->WindowsMayComeBack();
 }
 
 void TWinControl::DestroyWnd()

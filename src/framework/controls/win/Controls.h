@@ -752,6 +752,7 @@ protected:
     // their objects, freed after, find no window to destroy or to save from,
     // and none is made again for them.
     void DestroyWindowTree() noexcept;
+    void WindowsMayComeBack();
     // Shows or hides the window as Visible and the parents say.
     void UpdateControlState();
     virtual void UpdateShowing();

@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 #include "HandleCount.h"
 
+#include "framework/controls/win/ComCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 
 #include <algorithm>
@@ -701,10 +702,11 @@ TEST_F(Controls, RecreateWndKeepsTheStateAndTheChildren)
 
 TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
 {
-    // A panel holding an edit with the focus and a control the user holds the
-    // mouse button on (the capture and the mouse control), drawing through a
-    // device context kept outside a paint; the form is freed meanwhile. Three
-    // rounds: the process's GDI objects stay as after the first.
+    // A panel holding an edit with the focus, a tree view with nodes and a
+    // control the user holds the mouse button on (the capture and the mouse
+    // control), drawing through a device context kept outside a paint; the
+    // form is freed meanwhile. Three rounds: the process's GDI objects stay as
+    // after the first, and every node is deleted.
     int gdiAfterFirst = -1;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -722,6 +724,12 @@ TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
         held->SetControlStyle(held->ControlStyle() | csCaptureMouse);
         held->SetParent(panel);
         held->SetBounds(10, 60, 100, 60);
+        auto* tree = new TTreeView(panel);
+        tree->SetParent(panel);
+        tree->SetBounds(150, 10, 120, 100);
+        int deleted = 0;
+        tree->OnDeletion = [&deleted](TObject*, TTreeNode*) { ++deleted; };
+        tree->Items()->AddChild(tree->Items()->Add(nullptr, u"root"), u"leaf");
         ShowAndWait(form);
         edit->SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit->Handle(); }));
@@ -730,7 +738,8 @@ TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
         MovePointer(at);
         LeftButton(true);
         ASSERT_TRUE(PumpUntil([&] { return GetCapture() == held->Handle(); }));
-        const std::vector<HWND> windows = {form->Handle(), panel->Handle(), edit->Handle(), held->Handle()};
+        const std::vector<HWND> windows = {form->Handle(), panel->Handle(), edit->Handle(), held->Handle(),
+                                           tree->Handle()};
 
         Forget(form);
         delete form;
@@ -743,6 +752,7 @@ TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(MouseControl(), nullptr);
         EXPECT_EQ(Screen->ActiveControl(), nullptr);
+        EXPECT_EQ(deleted, 2);
         if (round == 0) gdiAfterFirst = LiveGdiObjects();
         else EXPECT_EQ(LiveGdiObjects(), gdiAfterFirst);
 
