@@ -700,6 +700,18 @@ TEST_F(Controls, RecreateWndKeepsTheStateAndTheChildren)
     EXPECT_EQ(Form->Caption(), u"Parent");
 }
 
+// A control of class T owned by Owner, placed on Parent at R; a plain
+// windowed control given csAcceptsControls is a panel.
+template <class T>
+T* Place(TComponent* Owner, TWinControl* Parent, const TRect& R, TControlStyle Extra = 0)
+{
+    auto* c = new T(Owner);
+    c->SetControlStyle(c->ControlStyle() | Extra);
+    c->SetParent(Parent);
+    c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    return c;
+}
+
 TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
 {
     // A panel holding an edit with the focus, a tree view with nodes and a
@@ -712,21 +724,11 @@ TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
         SCOPED_TRACE(round);
         auto* form = NewForm<TFormRecorder>();
         form->SetFormStyle(fsStayOnTop);
-        auto* panel = new TCustomControl(form);
-        panel->SetControlStyle(panel->ControlStyle() | csAcceptsControls);
-        panel->SetParent(form);
-        panel->SetBounds(0, 0, 300, 200);
-        auto* edit = new TEdit(form);
-        edit->SetParent(panel);
-        edit->SetBounds(10, 10, 100, 24);
-        auto* held = new TWinRecorder(form);
+        auto* panel = Place<TCustomControl>(form, form, Rect(0, 0, 300, 200), csAcceptsControls);
+        auto* edit = Place<TEdit>(form, panel, Rect(10, 10, 110, 34));
+        auto* held = Place<TWinRecorder>(form, panel, Rect(10, 60, 110, 120), csCaptureMouse);
         held->Id = "held";
-        held->SetControlStyle(held->ControlStyle() | csCaptureMouse);
-        held->SetParent(panel);
-        held->SetBounds(10, 60, 100, 60);
-        auto* tree = new TTreeView(panel);
-        tree->SetParent(panel);
-        tree->SetBounds(150, 10, 120, 100);
+        auto* tree = Place<TTreeView>(panel, panel, Rect(150, 10, 270, 110));
         int deleted = 0;
         tree->OnDeletion = [&deleted](TObject*, TTreeNode*) { ++deleted; };
         tree->Items()->AddChild(tree->Items()->Add(nullptr, u"root"), u"leaf");
@@ -772,13 +774,8 @@ TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
 TEST_F(Controls, AControlFreedAloneGoesWithItsWindowAndARecreatedOneKeepsItsChildrensItems)
 {
     MakeForm();
-    auto* panel = new TCustomControl(Form);
-    panel->SetControlStyle(panel->ControlStyle() | csAcceptsControls);
-    panel->SetParent(Form);
-    panel->SetBounds(150, 80, 200, 150);
-    auto* list = new TListBox(Form);
-    list->SetParent(panel);
-    list->SetBounds(5, 5, 120, 100);
+    auto* panel = Place<TCustomControl>(Form, Form, Rect(150, 80, 350, 230), csAcceptsControls);
+    auto* list = Place<TListBox>(Form, panel, Rect(5, 5, 125, 105));
     list->Items()->Add(u"one");
     list->Items()->Add(u"two");
     list->SetItemIndex(1);
