@@ -1647,12 +1647,10 @@ void TWinControl::DestroyWindowTree() noexcept
         FreeDeviceContexts(FHandle);
         DestroyWindowHandle();
         FShowing = false;
-        // WM_NCDESTROY has let go of each window; make sure of it.
+        // WM_NCDESTROY has let go of each window; one the platform placed
+        // under another parent is still there and goes on its own.
         for (TWinControl* c : tree) {
-            if (c->FHandle) {
-                ControlTable().Remove(c->FHandle);
-                c->FHandle = nullptr;
-            }
+            if (c->FHandle) c->DestroyWindowHandle();
             c->FShowing = false;
         }
     } catch (...) {
