@@ -1135,6 +1135,7 @@ TWinControl::~TWinControl()
     Destroying();
     DragControlGone();  // before the window goes, taking the drag's capture
     RemoveFocus(true);
+    DestroyWindowTree();
     // The children go first, each taking itself out of the list.
     while (!FControls.empty()) delete FControls.back();
     SetParent(nullptr);
@@ -1151,7 +1152,7 @@ HWND TWinControl::Handle()
 
 void TWinControl::HandleNeeded()
 {
-    if (FHandle) return;
+    if (FHandle || FWindowGone) return;
     if (FParent) FParent->HandleNeeded();
     CreateHandle();
 }
@@ -1180,7 +1181,13 @@ void TWinControl::InsertControl(TControl* AControl)
     if (AControl->FParent) AControl->FParent->RemoveControl(AControl);
     AControl->FParent = this;
     FControls.push_back(AControl);
-    if (AControl->FIsWinControl) FTabList.push_back(static_cast<TWinControl*>(AControl));
+    if (AControl->FIsWinControl) {
+        auto* win = static_cast<TWinControl*>(AControl);
+        FTabList.push_back(win);
+        // Taken from a parent freed for good onto one that stays: it may have
+        // a window again.
+        if (win->FWindowGone && !FWindowGone) win->WindowsMayComeBack();
+    }
     AControl->Perform(CM_PARENTCOLORCHANGED);
     AControl->Perform(CM_PARENTFONTCHANGED);
     AControl->Perform(CM_PARENTSHOWHINTCHANGED);
@@ -1609,6 +1616,53 @@ void TWinControl::DestroyHandle()
     if (quiet) ShowAgain();
     DestroyWnd();
     FShowing = false;
+}
+
+namespace {
+
+void CollectChildWindows(const TWinControl* Parent, std::vector<TWinControl*>& List)
+{
+    for (Integer i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)); c && c->HandleAllocated()) {
+            List.push_back(c);
+            CollectChildWindows(c, List);
+        }
+}
+
+} // namespace
+
+void TWinControl::DestroyWindowTree() noexcept
+{
+    if (!FHandle) return;
+    try {
+        std::vector<TWinControl*> tree;
+        CollectChildWindows(this, tree);
+        // Without children the usual road costs no more.
+        if (tree.empty()) return;
+        for (TWinControl* c : tree) {
+            c->FWindowGone = true;
+            FreeDeviceContexts(c->FHandle);
+        }
+        FWindowGone = true;
+        FreeDeviceContexts(FHandle);
+        DestroyWindowHandle();
+        FShowing = false;
+        // WM_NCDESTROY has let go of each window; one the platform placed
+        // under another parent is still there and goes on its own.
+        for (TWinControl* c : tree) {
+            if (c->FHandle) c->DestroyWindowHandle();
+            c->FShowing = false;
+        }
+    } catch (...) {
+        // The destructor goes on: whatever window is left goes on its own.
+    }
+}
+
+void TWinControl::WindowsMayComeBack()
+{
+    FWindowGone = false;
+    for (TControl* c : FControls)
+        if (c->FIsWinControl) static_cast<TWinControl*>(c)->WindowsMayComeBack();
 }
 
 void TWinControl::DestroyWnd()

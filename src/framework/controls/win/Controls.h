@@ -747,6 +747,12 @@ protected:
     // it shown again (ShowAgain) before its own window goes.
     bool GoUnseen();
     void ShowAgain();
+    // For a control freed for good: one DestroyWindow takes the windows of
+    // all its windowed children with it, their device contexts freed first;
+    // their objects, freed after, find no window to destroy or to save from,
+    // and none is made again for them.
+    void DestroyWindowTree() noexcept;
+    void WindowsMayComeBack();
     // Shows or hides the window as Visible and the parents say.
     void UpdateControlState();
     virtual void UpdateShowing();
@@ -895,6 +901,7 @@ protected:
     HWND FHandle = nullptr;
     WNDPROC FDefWndProc = nullptr;
     bool FShowing = false;
+    bool FWindowGone = false;  // went with a parent's window freed for good
 
 private:
     friend LRESULT CALLBACK FrameworkWndProc(HWND, UINT, WPARAM, LPARAM);

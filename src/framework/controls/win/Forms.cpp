@@ -364,7 +364,9 @@ void TCustomForm::BeforeDestruction()
     Screen->RemoveForm(this);
     if (Application->FMainForm == this) Application->FMainForm = nullptr;
     // The window goes now, while every part of the form can still answer its
-    // messages (a component hooked into it sees WM_DESTROY too).
+    // messages (a component hooked into it sees WM_DESTROY too). It takes its
+    // children's windows with it: the controls then go with none to destroy.
+    DestroyWindowTree();
     DestroyHandle();
 }
 

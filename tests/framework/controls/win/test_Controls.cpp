@@ -3,6 +3,10 @@
 // layout, the replaceable window procedure, painting into a caller's context,
 // focus and keys, the wheel, notifications and reflected messages.
 #include "GuiTest.h"
+#include "HandleCount.h"
+
+#include "framework/controls/win/ComCtrls.h"
+#include "framework/controls/win/StdCtrls.h"
 
 #include <algorithm>
 #include <functional>
@@ -694,6 +698,107 @@ TEST_F(Controls, RecreateWndKeepsTheStateAndTheChildren)
     EXPECT_EQ(Win->BoundsRect(), bounds);
     EXPECT_EQ(Win->Caption(), u"Child");
     EXPECT_EQ(Form->Caption(), u"Parent");
+}
+
+// A control of class T owned by Owner, placed on Parent at R; a plain
+// windowed control given csAcceptsControls is a panel.
+template <class T>
+T* Place(TComponent* Owner, TWinControl* Parent, const TRect& R, TControlStyle Extra = 0)
+{
+    auto* c = new T(Owner);
+    c->SetControlStyle(c->ControlStyle() | Extra);
+    c->SetParent(Parent);
+    c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    return c;
+}
+
+TEST_F(Controls, AFormFreedTakesItsNestedWindowsWithItAndTheNextFormWorks)
+{
+    // A panel holding an edit with the focus, a tree view with nodes and a
+    // control the user holds the mouse button on (the capture and the mouse
+    // control), drawing through a device context kept outside a paint; the
+    // form is freed meanwhile. Three rounds: the process's GDI objects stay as
+    // after the first, and every node is deleted.
+    int gdiAfterFirst = -1;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto* form = NewForm<TFormRecorder>();
+        form->SetFormStyle(fsStayOnTop);
+        auto* panel = Place<TCustomControl>(form, form, Rect(0, 0, 300, 200), csAcceptsControls);
+        auto* edit = Place<TEdit>(form, panel, Rect(10, 10, 110, 34));
+        auto* held = Place<TWinRecorder>(form, panel, Rect(10, 60, 110, 120), csCaptureMouse);
+        held->Id = "held";
+        auto* tree = Place<TTreeView>(panel, panel, Rect(150, 10, 270, 110));
+        int deleted = 0;
+        tree->OnDeletion = [&deleted](TObject*, TTreeNode*) { ++deleted; };
+        tree->Items()->AddChild(tree->Items()->Add(nullptr, u"root"), u"leaf");
+        ShowAndWait(form);
+        edit->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit->Handle(); }));
+        held->Canvas()->FillRect(Rect(0, 0, 4, 4));
+        const TPoint at = held->ClientToScreen(Point(20, 20));
+        MovePointer(at);
+        LeftButton(true);
+        ASSERT_TRUE(PumpUntil([&] { return GetCapture() == held->Handle(); }));
+        const std::vector<HWND> windows = {form->Handle(), panel->Handle(), edit->Handle(), held->Handle(),
+                                           tree->Handle()};
+
+        Forget(form);
+        delete form;
+        LeftButton(false);
+        Pump();
+        for (HWND h : windows) {
+            EXPECT_FALSE(IsWindow(h));
+            EXPECT_EQ(FindControl(h), nullptr);
+        }
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(MouseControl(), nullptr);
+        EXPECT_EQ(Screen->ActiveControl(), nullptr);
+        EXPECT_EQ(deleted, 2);
+        if (round == 0) gdiAfterFirst = LiveGdiObjects();
+        else EXPECT_EQ(LiveGdiObjects(), gdiAfterFirst);
+
+        // The next form, made at once, takes the user's click.
+        MakeForm();
+        const TPoint click = Win->ClientToScreen(Point(5, 5));
+        MovePointer(click);
+        LeftButton(true);
+        LeftButton(false);
+        EXPECT_TRUE(PumpUntil([] { return std::find(Events.begin(), Events.end(), "win click") != Events.end(); }));
+        Forget(Form);
+        delete Form;
+        Events.clear();
+    }
+}
+
+TEST_F(Controls, AControlFreedAloneGoesWithItsWindowAndARecreatedOneKeepsItsChildrensItems)
+{
+    MakeForm();
+    auto* panel = Place<TCustomControl>(Form, Form, Rect(150, 80, 350, 230), csAcceptsControls);
+    auto* list = Place<TListBox>(Form, panel, Rect(5, 5, 125, 105));
+    list->Items()->Add(u"one");
+    list->Items()->Add(u"two");
+    list->SetItemIndex(1);
+    ShowAndWait(Form);
+
+    const HWND oldList = list->Handle();
+    panel->RecreateWnd();
+    Pump();
+    EXPECT_FALSE(IsWindow(oldList));
+    ASSERT_TRUE(list->HandleAllocated());
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(list->Items()->Strings(1), u"two");
+    EXPECT_EQ(list->ItemIndex(), 1);
+
+    // Freed alone, a leaf takes its own window; its form and siblings stay.
+    const HWND winWindow = Win->Handle();
+    delete Win;
+    Win = nullptr;
+    EXPECT_FALSE(IsWindow(winWindow));
+    EXPECT_EQ(FindControl(winWindow), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+    EXPECT_TRUE(IsWindowVisible(list->Handle()));
+    EXPECT_EQ(list->Items()->Count(), 2);
 }
 
 TEST_F(Controls, ZOrderDecidesWhoIsHitAndWhichWindowIsOnTop)
