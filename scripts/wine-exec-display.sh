@@ -27,5 +27,5 @@ for _ in $(seq 1 400); do
   sleep 0.05
 done
 [[ -n $display ]] || { echo "wine-exec-display.sh: could not start Xvfb" >&2; exit 1; }
-cp -al "$prefix" "$tmp/prefix"
+"$here/link-prefix.sh" "$prefix" "$tmp/prefix" || exit 1
 DISPLAY=$display "$here/wine-exec.sh" "$tmp/prefix" "$@"

@@ -16,6 +16,9 @@ import tempfile
 import time
 import zlib
 
+LINK_PREFIX = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                           "scripts", "link-prefix.sh")
+
 SCREEN_W, SCREEN_H = 1280, 800
 
 
@@ -164,7 +167,9 @@ class Desk:
             # registry's files are copied: the wineserver writes a file of
             # several links in place, so a road would write the build's prefix
             # and another road could copy it half written.
-            subprocess.run(["cp", "-al", prefix, self.prefix], check=True)
+            # Files other tests make and remove in the build's prefix meanwhile
+            # may go mid-copy: the script lets that pass.
+            subprocess.run([LINK_PREFIX, prefix, self.prefix], check=True)
             for name in os.listdir(self.prefix):
                 if name.endswith(".reg"):
                     path = os.path.join(self.prefix, name)
