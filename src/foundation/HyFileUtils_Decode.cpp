@@ -745,8 +745,12 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
 {
     Bitmap->SetSize(0, 0);
     // The bytes in memory: a memory stream's own, else the rest of the file
-    // read once.
+    // read once, unless it is large (an animation read whole for its first
+    // frame would cost more than giflib's slower decode of that frame).
     const Int64 Start = Stream->Position(), Left = Stream->Size() - Start;
+    constexpr Int64 LargestRead = Int64(16) << 20;
+    if (!dynamic_cast<TCustomMemoryStream*>(Stream) && Left > LargestRead)
+        return DecodeGifByGiflib(Stream, Bitmap, HasAlpha, BitDepth);
     std::unique_ptr<uint8_t[]> Own;
     const uint8_t* Data = BytesToEnd(Stream, Start, Left, Own);
     size_t Used = 0;

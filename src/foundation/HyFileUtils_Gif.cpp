@@ -124,20 +124,26 @@ void Release(std::unique_ptr<uint8_t[]>& Buffer, size_t& Have)
 // when it passes over the blocks after the last pixel.
 bool JoinDataBlocks(TGifBytes& In, TGifWork& Work, size_t& Count)
 {
-    // Each block is its length and at most 255 bytes, so the data is at most
-    // what is left of the file.
-    if (!Reserve(Work.Codes, Work.CodesSize, In.Size - In.At + CodeSlack)) return false;
+    // The blocks' lengths first: the frame's data alone is joined, not the
+    // frames after it (an animation's file can be many times its first frame).
     Count = 0;
+    size_t At = In.At;
     for (;;) {
-        if (!In.Has(1)) return false;
-        const uint8_t Length = In.Data[In.At++];
+        if (At >= In.Size) return false;
+        const uint8_t Length = In.Data[At++];
         if (Length == 0) break;
-        if (!In.Has(Length)) return false;
-        std::memcpy(Work.Codes.get() + Count, In.Data + In.At, Length);
+        if (Length > In.Size - At) return false;
         Count += Length;
+        At += Length;
+    }
+    if (!Reserve(Work.Codes, Work.CodesSize, Count + CodeSlack)) return false;
+    uint8_t* To = Work.Codes.get();
+    while (const uint8_t Length = In.Data[In.At++]) {
+        std::memcpy(To, In.Data + In.At, Length);
+        To += Length;
         In.At += Length;
     }
-    std::memset(Work.Codes.get() + Count, 0, CodeSlack);
+    std::memset(To, 0, CodeSlack);
     return true;
 }
 

@@ -373,11 +373,9 @@ void TCustomForm::BeforeDestruction()
 TCustomForm::~TCustomForm()
 {
     BeforeDestruction();
-    // The controls it owns go one by one before its window does: unseen, the
-    // form does not work out a repaint under each of them.
-    const bool quiet = GoUnseen();
+    // The window went with its children's in BeforeDestruction: the controls
+    // it owns go now with none left to destroy.
     DestroyComponents();
-    if (quiet) ShowAgain();
 }
 
 void TCustomForm::Loaded()
