@@ -5,7 +5,7 @@
 # Prints milliseconds per cycle and per step (median and fastest): the
 # framework's controls, then the skinned ones (built-in look and the skin
 # "Rire"), each beside the same form of the platform's own windows, and the
-# skinned classes one by one (per control, against the median class).
+# skinned classes taking turns (per control, against the median class).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"

@@ -10,8 +10,10 @@
 // the platform's calls, shown, painted and destroyed.
 //
 // Then each class alone: a form with eight controls of the class, less the
-// same form empty, per control, with the median class and each class's share
-// of it (a class far above the median costs the form more than it should).
+// same form empty made just before it, per control (the median of those
+// pairs, the classes taking turns), with the median class and each class's
+// share of it (a class far above the median costs the form more than it
+// should).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -292,13 +294,15 @@ int wmain(int argc, wchar_t** argv)
     Row("cycle (platform peer)", Peer);
     std::printf("skinned / peer (medians) %.2fx\n\n", Whole.Median() / Peer.Median());
 
-    // Each class alone: eight of it, less the empty form.
+    // Each class alone: eight of it, less the empty form made just before it,
+    // per control; the median of those pairs. The classes take turns round by
+    // round, so a busy moment of the machine falls on every class alike
+    // instead of on the one measured then.
     constexpr int Each = 8;
-    const int ClassCycles = std::max(3, Cycles / 4);
-    std::vector<double> PerControl(K.size());
-    for (size_t J = 0; J < K.size(); ++J) {
-        TSeries Filled, Empty;
-        for (int I = -1; I < ClassCycles; ++I) {
+    const int ClassCycles = std::max(3, Cycles / 2);
+    std::vector<TSeries> Pairs(K.size());
+    for (int I = -1; I < ClassCycles; ++I) {
+        for (size_t J = 0; J < K.size(); ++J) {
             const TCycle E = FormCycle([](TForm*) {}, SD);
             const TCycle C = FormCycle(
                 [&](TForm* F) {
@@ -306,15 +310,15 @@ int wmain(int argc, wchar_t** argv)
                 },
                 SD);
             if (I < 0) continue;
-            Empty.Ms.push_back(E.Make + E.Show + E.Free);
-            Filled.Ms.push_back(C.Make + C.Show + C.Free);
+            Pairs[J].Ms.push_back(((C.Make + C.Show + C.Free) - (E.Make + E.Show + E.Free)) / Each);
         }
-        PerControl[J] = std::max(0.0, (Filled.Median() - Empty.Median()) / Each);
     }
+    std::vector<double> PerControl(K.size());
+    for (size_t J = 0; J < K.size(); ++J) PerControl[J] = std::max(0.0, Pairs[J].Median());
     std::vector<double> Sorted = PerControl;
     std::sort(Sorted.begin(), Sorted.end());
     const double Median = Sorted[Sorted.size() / 2];
-    std::printf("per control (a form of %d, less the empty form), median class %.3f ms:\n", Each, Median);
+    std::printf("per control (a form of %d, less the empty form before it; the median of %d pairs), median class %.3f ms:\n", Each, ClassCycles, Median);
     for (size_t J = 0; J < K.size(); ++J)
         std::printf("  %-26s %7.3f ms  %5.2fx the median\n", K[J].Name, PerControl[J],
                     Median > 0 ? PerControl[J] / Median : 0.0);
