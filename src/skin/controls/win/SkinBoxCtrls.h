@@ -680,15 +680,18 @@ protected:
 private:
     friend class TsfSkinCustomListBox;
     void PaintBG(HDC DC, const TRect& R);
-    void WMPaint(TMessage& Message);
+    // The handlers below are named apart from the framework's virtual message
+    // handlers on purpose: with the same name they would override them, and the
+    // wheel's, which hands the message on to the framework, would call itself.
+    void ListPaint(TMessage& Message);
     // The background, then the outer control's bars brought up to date; on the
     // screen outside a paint, the rows too, and the list needs no paint then.
-    void WMEraseBkgnd(TMessage& Message);
+    void ListEraseBackground(TMessage& Message);
     // The background alone for a request with the key; false for any other.
     bool PaintBackgroundInto(TMessage& Message);
     // The platform's scroll, then the outer bars: the vertical one steps a line,
     // else the horizontal one by its small change.
-    void WMMouseWheel(TMessage& Message);
+    void ListMouseWheel(TMessage& Message);
     // Items added between a BeginUpdate and its EndUpdate: the bars follow once, at the end.
     bool FItemsUpdating = false;
     // Within WM_PAINT; and whether the list was invalidated since the erase began.

@@ -144,10 +144,10 @@ void TsfListBox::WndProc(TMessage& Message)
         Message.Result = HTCLIENT;
         return;
     case WM_PAINT:
-        WMPaint(Message);
+        ListPaint(Message);
         return;
     case WM_ERASEBKGND:
-        WMEraseBkgnd(Message);
+        ListEraseBackground(Message);
         return;
     case WM_PAINTBACKGROUNDINTO:
         if (PaintBackgroundInto(Message)) return;
@@ -156,7 +156,7 @@ void TsfListBox::WndProc(TMessage& Message)
         Message.Result = PaintFrameIntoAnswer;
         return;
     case WM_MOUSEWHEEL:
-        WMMouseWheel(Message);
+        ListMouseWheel(Message);
         return;
     case CM_INVALIDATE:
         FInvalidated = true;
@@ -185,7 +185,7 @@ void TsfListBox::WndProc(TMessage& Message)
     }
 }
 
-void TsfListBox::WMPaint(TMessage& Message)
+void TsfListBox::ListPaint(TMessage& Message)
 {
     FInPaint = true;
     auto Done = ScopeExit([this] { FInPaint = false; });
@@ -198,7 +198,7 @@ void TsfListBox::WMPaint(TMessage& Message)
     Message.Result = 0;
 }
 
-void TsfListBox::WMEraseBkgnd(TMessage& Message)
+void TsfListBox::ListEraseBackground(TMessage& Message)
 {
     const HDC DC = reinterpret_cast<HDC>(Message.WParam);
     const Integer W = Width(), H = Height();
@@ -226,7 +226,7 @@ bool TsfListBox::PaintBackgroundInto(TMessage& Message)
     return true;
 }
 
-void TsfListBox::WMMouseWheel(TMessage& Message)
+void TsfListBox::ListMouseWheel(TMessage& Message)
 {
     inherited::WndProc(Message);
     if (!SkinListBox || !HandleAllocated()) return;

@@ -1025,3 +1025,48 @@ TEST_F(SkinListsTest, AListMadeWithItsItemsDrawsAndScrollsAsOneFilledOnTheShownF
         delete Form;
     }
 }
+
+// The wheel turned over a list: the rows and the bar follow, notch by notch,
+// and the list drawn back at its top looks as it did. (The inner list's wheel
+// handler once overrode the framework's by its name and called itself until
+// the stack ran out: the first notch ended the program.)
+TEST_F(SkinListsTest, TheWheelOverTheListScrollsItsRowsAndItsBar)
+{
+    TForm* Form = NewForm(100, 100, 200, 200);
+    auto* L = Add<TsfSkinListBox>(Form, 10, 10, 120, 120);
+    Fill(L->Items(), 30);
+    ShowAndWait(Form);
+    ASSERT_NE(L->ScrollBar(), nullptr);
+
+    // A real click on the first row, clear of its text, gives the list the focus.
+    const TPoint Row = L->ListBox()->ClientToScreen({L->ListBox()->Width() - 6, 5});
+    guitest::MovePointer(Row);
+    guitest::LeftButton(true);
+    guitest::LeftButton(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return L->ItemIndex() == 0; }));
+    const auto Top = CaptureControl(L);
+
+    guitest::WheelNotch(-WHEEL_DELTA);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return L->TopIndex() > 0; })) << "a notch towards the user scrolls down";
+    const Integer Step = L->TopIndex();
+    EXPECT_EQ(L->ScrollBar()->Position(), Step);
+    guitest::WheelNotch(-WHEEL_DELTA);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return L->TopIndex() == 2 * Step; }));
+    EXPECT_EQ(L->ScrollBar()->Position(), 2 * Step);
+    const auto Down = CaptureControl(L);
+    bool Moved = false;
+    for (int Y = 0; Y < Top->Height() && !Moved; ++Y)
+        for (int X = 0; X < Top->Width() && !Moved; ++X) Moved = Top->Pixel(X, Y) != Down->Pixel(X, Y);
+    EXPECT_TRUE(Moved) << "the rows drawn at their new place";
+
+    guitest::WheelNotch(WHEEL_DELTA);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return L->TopIndex() == Step; }));
+    guitest::WheelNotch(WHEEL_DELTA);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return L->TopIndex() == 0; }));
+    EXPECT_EQ(L->ScrollBar()->Position(), 0);
+    const auto Back = CaptureControl(L);
+    int Differ = 0;
+    for (int Y = 0; Y < Top->Height(); ++Y)
+        for (int X = 0; X < Top->Width(); ++X) Differ += Top->Pixel(X, Y) != Back->Pixel(X, Y);
+    EXPECT_EQ(Differ, 0) << "back at the top, the list looks as before the wheel";
+}
