@@ -38,7 +38,10 @@ target_include_directories(lm_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 # -Woverloaded-virtual: a member that differs from a base's virtual only in
 # its const or its parameters hides it instead of overriding it, so calls
 # through the base miss it (g++ and clang alike).
-target_compile_options(lm_options INTERFACE -Wall -Wextra -Woverloaded-virtual)
+# -Wsuggest-override: a member that overrides a base's virtual says so. One that
+# overrides by its name alone changes what the base's own calls reach without a
+# word (a list's wheel handler once took the framework's and called itself).
+target_compile_options(lm_options INTERFACE -Wall -Wextra -Woverloaded-virtual -Wsuggest-override)
 # Warnings are errors in CI; developers' builds make them errors too, so that
 # nothing reaches CI that it would refuse (LM_WERROR=OFF to look past them).
 option(LM_WERROR "Treat warnings as errors" ON)

@@ -34,21 +34,21 @@ int wmain(int argc, wchar_t** argv)
     TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H, 0xFFFFFF,
                    false, 24);
     TDataTable UndoDT, ActionDT;
-    Doc.SetUndoDT(&UndoDT);
+    Doc.UndoHistory().SetUndoDT(&UndoDT);
     Doc.SetActionDT(&ActionDT);
     Doc.InitBitmap();
     FillBands(Doc, W, H);
-    Doc.SaveUndoFirst();
+    Doc.UndoHistory().SaveUndoFirst();
     auto Record = [&](TEffectMode Mode, auto Preview) {
         Doc.SetEffectMode(Mode);
-        Doc.EffectBegin();
+        Doc.EffectRun().EffectBegin();
         Preview();
-        Doc.EffectEnd(true);
+        Doc.EffectRun().EffectEnd(true);
         Doc.SetEffectMode(emNone);
     };
-    Record(emBlur, [&] { Doc.EffectDo(3, false); });
-    Record(emInvert, [&] { Doc.EffectDo(0, false); });
-    Record(emColorAdjust, [&] { Doc.ImageAdjust(10, 10, 0, 0, 0, 0, 0, 0, false); });
+    Record(emBlur, [&] { Doc.EffectRun().EffectDo(3, false); });
+    Record(emInvert, [&] { Doc.EffectRun().EffectDo(0, false); });
+    Record(emColorAdjust, [&] { Doc.EffectRun().ImageAdjust(10, 10, 0, 0, 0, 0, 0, 0, false); });
 
     TDataTable Files;
     ListSourceFiles(Source, Files);

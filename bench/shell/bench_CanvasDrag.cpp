@@ -71,11 +71,11 @@ int wmain(int argc, wchar_t** argv)
     TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H, 0xC0A080,
                    false, 24);
     TDataTable UndoDT, ActionDT;
-    Doc.SetUndoDT(&UndoDT);
+    Doc.UndoHistory().SetUndoDT(&UndoDT);
     Doc.SetActionDT(&ActionDT);
     Doc.InitBitmap();
     FillBands(Doc, W, H);
-    Doc.SaveUndoFirst();
+    Doc.UndoHistory().SaveUndoFirst();
 
     const std::vector<TImgRectangle*> Shapes = AddRectangleGrid(Doc, Objects, {150, 150}, {580, 960}, {400, 300});
     Doc.Draw();
