@@ -2,7 +2,14 @@
 
 #include "framework/controls/win/HandleCount.h"
 #include "skin/controls/SkinControlTestEnv.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinCtrls.h"
+#include "skin/controls/win/SkinExCtrls.h"
+#include "skin/controls/win/SkinTabs.h"
+#include "skin/controls/win/SkinTrackBars.h"
+#include "skin/controls/win/SkinTreeView.h"
+
+#include <functional>
 
 using namespace skintest;
 
@@ -358,4 +365,101 @@ TEST_F(SkinCtrlsTest, CommonInterfaceWalksEveryFormControl)
     EXPECT_EQ(list[0]->SkinnedControl(), a);
     EXPECT_EQ(list[1]->SkinnedControl(), inner);
     EXPECT_EQ(list[0]->SkinData(), skin.get());
+}
+
+
+// The wheel turned over each skinned class that handles it, after a real click
+// has given it the focus: notches down and back up, each handled before the
+// next. A handler that reaches itself again (as the list's once did) ends the
+// test program at the first notch; one that waits forever stops the test.
+TEST_F(SkinCtrlsTest, TheWheelOverEveryClassThatTakesItIsHandledNotchByNotch)
+{
+    struct TCase {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+    };
+    auto Place = [](TWinControl* C, TForm* F) {
+        C->SetParent(F);
+        C->SetBounds(20, 20, 160, 120);
+        return C;
+    };
+    const TCase Cases[] = {
+        {"list box",
+         [&](TForm* F) {
+             auto* C = new TsfSkinListBox(F);
+             for (Integer i = 0; i < 40; ++i) C->Items()->Add(u"Item " + IntToStr(i));
+             return Place(C, F);
+         }},
+        {"combo box",
+         [&](TForm* F) {
+             auto* C = new TsfSkinComboBox(F);
+             for (Integer i = 0; i < 40; ++i) C->Items()->Add(u"Item " + IntToStr(i));
+             C->SetItemIndex(5);
+             Place(C, F);
+             C->SetHeight(22);
+             return C;
+         }},
+        {"tree view",
+         [&](TForm* F) {
+             auto* C = new TsfSkinTreeView(F);
+             Place(C, F);
+             for (Integer i = 0; i < 40; ++i) C->Items()->Add(nullptr, u"Node " + IntToStr(i));
+             return C;
+         }},
+        {"horizontal image list",
+         [&](TForm* F) {
+             auto* C = new TsfSkinHorzListBox(F);
+             for (Integer i = 0; i < 30; ++i) C->Items()->Add()->SetCaption(u"Item " + IntToStr(i));
+             return Place(C, F);
+         }},
+        {"track bar",
+         [&](TForm* F) {
+             auto* C = new TsfSkinTrackBar(F);
+             C->SetMaxValue(100);
+             return Place(C, F);
+         }},
+        {"slider",
+         [&](TForm* F) {
+             auto* C = new TsfSkinSlider(F);
+             C->SetMaxValue(100);
+             return Place(C, F);
+         }},
+        {"spin edit", [&](TForm* F) { return Place(new TsfSkinSpinEdit(F), F); }},
+        {"tab control",
+         [&](TForm* F) {
+             auto* C = new TsfSkinTabControl(F);
+             Place(C, F);
+             for (Integer i = 0; i < 20; ++i) C->Tabs()->Add(u"Tab " + IntToStr(i));
+             return C;
+         }},
+        {"scroll box",
+         [&](TForm* F) {
+             auto* C = new TsfSkinScrollBox(F);
+             Place(C, F);
+             auto* Tall = new TPanel(C);
+             Tall->SetParent(C);
+             Tall->SetBounds(0, 0, 100, 600);
+             return C;
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TForm* F = NewForm(100, 100, 300, 200);
+        TWinControl* C = Case.Make(F);
+        ShowAndWait(F);
+        guitest::MovePointer(C->ClientToScreen({C->Width() / 2, C->Height() / 2}));
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        guitest::Pump();
+        for (int Delta : {-WHEEL_DELTA, -WHEEL_DELTA, WHEEL_DELTA, WHEEL_DELTA}) {
+            guitest::WheelNotch(Delta);
+            // Handled when the wheel's message has left the queue.
+            EXPECT_TRUE(guitest::PumpUntil([] { return !GetQueueStatus(QS_INPUT); }));
+        }
+        EXPECT_TRUE(C->HandleAllocated());
+        EXPECT_TRUE(IsWindowVisible(F->Handle()));
+        Forget(F);
+        delete F;
+        guitest::Pump();
+    }
 }
