@@ -369,14 +369,17 @@ TEST_F(SkinCtrlsTest, CommonInterfaceWalksEveryFormControl)
 
 
 // The wheel turned over each skinned class that handles it, after a real click
-// has given it the focus: notches down and back up, each handled before the
-// next. A handler that reaches itself again (as the list's once did) ends the
+// has given it the focus (where a click does): notches down and back up, each
+// handled before the next. A handler that reaches itself again (as the list's once did) ends the
 // test program at the first notch; one that waits forever stops the test.
 TEST_F(SkinCtrlsTest, TheWheelOverEveryClassThatTakesItIsHandledNotchByNotch)
 {
     struct TCase {
         const char* Name;
         std::function<TWinControl*(TForm*)> Make;
+        // A class that takes no focus from a click (the wheel reaches it from
+        // the form, as the control under the pointer) gets no click.
+        bool TakesFocus = true;
     };
     auto Place = [](TWinControl* C, TForm* F) {
         C->SetParent(F);
@@ -417,13 +420,15 @@ TEST_F(SkinCtrlsTest, TheWheelOverEveryClassThatTakesItIsHandledNotchByNotch)
              auto* C = new TsfSkinTrackBar(F);
              C->SetMaxValue(100);
              return Place(C, F);
-         }},
+         },
+         false},
         {"slider",
          [&](TForm* F) {
              auto* C = new TsfSkinSlider(F);
              C->SetMaxValue(100);
              return Place(C, F);
-         }},
+         },
+         false},
         {"spin edit", [&](TForm* F) { return Place(new TsfSkinSpinEdit(F), F); }},
         {"tab control",
          [&](TForm* F) {
@@ -440,7 +445,8 @@ TEST_F(SkinCtrlsTest, TheWheelOverEveryClassThatTakesItIsHandledNotchByNotch)
              Tall->SetParent(C);
              Tall->SetBounds(0, 0, 100, 600);
              return C;
-         }},
+         },
+         false},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -448,9 +454,15 @@ TEST_F(SkinCtrlsTest, TheWheelOverEveryClassThatTakesItIsHandledNotchByNotch)
         TWinControl* C = Case.Make(F);
         ShowAndWait(F);
         guitest::MovePointer(C->ClientToScreen({C->Width() / 2, C->Height() / 2}));
-        guitest::LeftButton(true);
-        guitest::LeftButton(false);
-        guitest::Pump();
+        if (Case.TakesFocus) {
+            guitest::LeftButton(true);
+            guitest::LeftButton(false);
+            // The click took effect when the class (or its inner window) has the focus.
+            ASSERT_TRUE(guitest::PumpUntil([&] {
+                const HWND Focus = GetFocus();
+                return Focus && (Focus == C->Handle() || IsChild(C->Handle(), Focus));
+            }));
+        }
         for (int Delta : {-WHEEL_DELTA, -WHEEL_DELTA, WHEEL_DELTA, WHEEL_DELTA}) {
             guitest::WheelNotch(Delta);
             // Handled when the wheel's message has left the queue.
