@@ -14,7 +14,7 @@
 
 namespace {
 
-// A row as the Part writes it: its cell count and "cell=value" pairs; every
+// A row as the stock presets write it: its cell count and "cell=value" pairs; every
 // other cell is empty. "a-b=v" sets cells a to b.
 struct TExpectedRow {
     Integer Cells;
