@@ -176,6 +176,21 @@ protected:
         const TPoint P = Main->Image()->ClientToScreen(TPoint{Main->Image()->Width() / 2, Main->Image()->Height() / 2});
         return guitest::ScreenPixelNow(P.X, P.Y);
     }
+    // A rectangle dragged on the canvas with the real mouse, From to To in
+    // picture pixels by way of their middle; true once the button is up.
+    bool DragRectangle(TPoint From, TPoint To)
+    {
+        TImgView32& View = *Main->Image();
+        auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
+        Main->CanvasInput().Tool().Type = shRectangle;
+        guitest::MovePointer(Screen(From));
+        guitest::LeftButton(true);
+        if (!guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; })) return false;
+        guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
+        guitest::MovePointer(Screen(To));
+        guitest::LeftButton(false);
+        return guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; });
+    }
     // Runs Script on the JPEG options dialog once it handles input in its
     // modal loop.
     template <class F>
@@ -723,17 +738,7 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     ASSERT_TRUE(Docs().OpenImageFile(Photo));
     ASSERT_EQ(Table().ItemCount(), 2);  // closing needs two
 
-    // A rectangle dragged on the canvas with the real mouse.
-    TImgView32& View = *Main->Image();
-    auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
-    Main->CanvasInput().Tool().Type = shRectangle;
-    guitest::MovePointer(Screen({40, 40}));
-    guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; }));
-    guitest::MovePointer(Screen({120, 90}));
-    guitest::MovePointer(Screen({200, 150}));
-    guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; }));
+    ASSERT_TRUE(DragRectangle({40, 40}, {200, 150}));
     guitest::Pump();
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
     // The object's place as its row keeps it (left, top, right, bottom).
@@ -782,16 +787,7 @@ TEST_F(MainDocuments, AGifKeepsItsTransparencyThroughAnEditAndCtrlS)
     Start();
     ASSERT_TRUE(Docs().OpenImageFile(Gif));
 
-    TImgView32& View = *Main->Image();
-    auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
-    Main->CanvasInput().Tool().Type = shRectangle;
-    guitest::MovePointer(Screen({70, 20}));
-    guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; }));
-    guitest::MovePointer(Screen({90, 45}));
-    guitest::MovePointer(Screen({110, 70}));
-    guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; }));
+    ASSERT_TRUE(DragRectangle({70, 20}, {110, 70}));
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
     ASSERT_TRUE(Docs().Live()->Changed());
 
