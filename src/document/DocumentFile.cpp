@@ -520,6 +520,9 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         }
     }
     ReadPictureBlock(In, SrcAt, SrcSize, AsFile, Parts.SrcBmp.get());
+    // A document file is there for its raster: one without (an empty block,
+    // or a picture with no side) is damaged, and the image beside it opens alone.
+    if (AsFile && Parts.SrcBmp->Empty()) Damaged(u"The document holds no picture.");
     for (const auto& [At, Size] : Blocks) {
         auto Picture = std::make_unique<TCustomBitmap32>();
         ReadPictureBlock(In, At, Size, true, Picture.get());

@@ -48,6 +48,14 @@ std::unique_ptr<TCustomBitmap32> NewBitmap(Integer W = 0, Integer H = 0)
     return B;
 }
 
+// Some pixel is not fully opaque.
+bool HasTransparentPixels(const TCustomBitmap32& B)
+{
+    const TColor32* P = B.Bits();
+    const size_t N = static_cast<size_t>(B.Width()) * static_cast<size_t>(B.Height());
+    return P && std::any_of(P, P + N, [](TColor32 C) { return (C >> 24) != 0xFF; });
+}
+
 std::unique_ptr<TCustomBitmap32> CopyOf(TCustomBitmap32* Src)
 {
     auto B = NewBitmap();
@@ -238,6 +246,11 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
                     throw EImageDraw(u"The picture \"" + ImageFile + u"\" could not be read");
                 FSrcBmp = std::move(Decoded);
             }
+            // A picture whose format keeps transparency in a palette (GIF, or
+            // PNG with a transparent palette entry) has no alpha channel, yet
+            // transparent pixels: they open on a transparent canvas, as a
+            // picture with alpha does, so that editing and saving keep them.
+            if (!T && HasTransparentPixels(*FSrcBmp)) FDT->GetProp(ObjProp::CanvasTransparent)->SetAsBool(true);
             FOriBmp = CopyOf(FSrcBmp.get());
             FRasterIsOriginal = true;
         }

@@ -104,7 +104,8 @@ public:
     // with B32 null is read once: its bytes are decoded in memory
     // (ImageDrawHooks.DecodePicture) and kept as the original; a file that
     // does not decode raises EImageDraw. With a document file beside it the
-    // image file is not read at all.
+    // image file is not read at all. An image file's picture with transparent
+    // pixels opens on a transparent canvas whatever T says.
     TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
                TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
                bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp);

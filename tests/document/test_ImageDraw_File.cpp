@@ -853,6 +853,12 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
         F.FileInfo = FileInfoText(u"17");
         Cases.push_back({"raster claiming 40000 x 40000 pixels", Build(F)});
     }
+    // No raster at all (a block of size 0), in either layout.
+    for (const char16_t* Version : {u"", u"17"}) {
+        TOldFile F;
+        F.FileInfo = Version[0] ? FileInfoText(Version) : String();
+        Cases.push_back({Version[0] ? "empty raster block" : "empty raster block (older layout)", Build(F)});
+    }
     std::mt19937 Random(27);
     for (Integer i = 0; i < 40; ++i) {
         RawByteString B = Good;

@@ -477,15 +477,35 @@ void FillWhite(TBitmap32* Bitmap, Integer W, Integer H)
     Bitmap->Clear(0xFFFFFFFF);
 }
 
-// The pixels of Bitmap in a 32-bit platform bitmap, colour and alpha bytes
-// as they are.
-void CopyToPlatformBitmap(TBitmap32* Bitmap, TBitmap& Dst)
+// A pixel as it shows over opaque white, alpha 255: what a file without alpha
+// keeps of it (the colour under a transparent pixel is none of the picture's).
+// Each channel (c * a + 255 * (255 - a)) / 255, rounded; opaque ones unchanged.
+inline TColor32 OverWhite(TColor32 C)
+{
+    const TColor32 A = C >> 24, White = 255 * (255 - A) + 127;
+    return 0xFF000000u | ((((C >> 16) & 0xFF) * A + White) / 255) << 16 |
+           ((((C >> 8) & 0xFF) * A + White) / 255) << 8 | (((C & 0xFF) * A + White) / 255);
+}
+
+void RowOverWhite(const TColor32* Src, TColor32* Dst, Integer Count)
+{
+    for (Integer X = 0; X < Count; ++X) Dst[X] = OverWhite(Src[X]);
+}
+
+// The pixels of Bitmap in a 32-bit platform bitmap: colour and alpha bytes as
+// they are, or over white for a file that keeps no alpha (Flatten).
+void CopyToPlatformBitmap(TBitmap32* Bitmap, TBitmap& Dst, bool Flatten = false)
 {
     const Integer W = Bitmap->Width(), H = Bitmap->Height();
     Dst.SetPixelFormat(pf32bit);
     Dst.SetSize(W, H);
-    for (Integer Y = 0; Y < H; ++Y)
-        std::memcpy(Dst.ScanLine(Y), Bitmap->GetRowPtr(Y), static_cast<size_t>(W) * 4);
+    for (Integer Y = 0; Y < H; ++Y) {
+        auto* Row = static_cast<TColor32*>(Dst.ScanLine(Y));
+        if (Flatten)
+            RowOverWhite(Bitmap->GetRowPtr(Y), Row, W);
+        else
+            std::memcpy(Row, Bitmap->GetRowPtr(Y), static_cast<size_t>(W) * 4);
+    }
 }
 
 // libjpeg's output into a stream in blocks. A write that fails ends the
@@ -531,6 +551,10 @@ void WriteLastBlock(j_compress_ptr Info)
     if (!WriteBlock(Info, D->Block.size() - D->Manager.free_in_buffer)) ERREXIT(Info, JERR_FILE_WRITE);
 }
 
+// The rows the encoder asks for before it takes them: a caller's rows stay
+// valid for that many calls.
+constexpr Integer JpegRowBatch = 16;
+
 // Compresses Height rows of Width pixels in InSpace (Row gives row Y) with
 // libjpeg's standard settings at Quality: the settings of the JPEG picture
 // class, so the bytes are the ones it writes. Destination sets libjpeg's
@@ -558,9 +582,9 @@ bool CompressRows(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Comp
     jpeg_set_quality(&Info, Quality, TRUE);
     jpeg_start_compress(&Info, TRUE);
     while (Info.next_scanline < Info.image_height) {
-        JSAMPROW Rows[16];
+        JSAMPROW Rows[JpegRowBatch];
         const JDIMENSION First = Info.next_scanline;
-        const JDIMENSION Count = std::min<JDIMENSION>(16, Info.image_height - First);
+        const JDIMENSION Count = std::min<JDIMENSION>(JpegRowBatch, Info.image_height - First);
         for (JDIMENSION I = 0; I < Count; ++I) Rows[I] = Row(static_cast<Integer>(First + I));
         jpeg_write_scanlines(&Info, Rows, Count);
     }
@@ -744,16 +768,8 @@ std::unique_ptr<TBitmap> LoadImageToBitmap(const String& FileName, TImageLoadSta
         // consistent alpha is 255 (what a paste target that reads alpha needs).
         TDibImage Image;
         Image.Allocate(Picture->Width(), Picture->Height(), pf32bit);
-        for (Integer Y = 0; Y < Image.Height; ++Y) {
-            const TColor32* Src = Picture->GetRowPtr(Y);
-            auto* Dst = reinterpret_cast<TColor32*>(Image.ScanLine(Y));
-            for (Integer X = 0; X < Image.Width; ++X) {
-                // Each channel (c * a + 255 * (255 - a)) / 255, rounded.
-                const TColor32 C = Src[X], A = C >> 24, White = 255 * (255 - A) + 127;
-                Dst[X] = 0xFF000000u | ((((C >> 16) & 0xFF) * A + White) / 255) << 16 |
-                         ((((C >> 8) & 0xFF) * A + White) / 255) << 8 | (((C & 0xFF) * A + White) / 255);
-            }
-        }
+        for (Integer Y = 0; Y < Image.Height; ++Y)
+            RowOverWhite(Picture->GetRowPtr(Y), reinterpret_cast<TColor32*>(Image.ScanLine(Y)), Image.Width);
         Picture.reset();
         Result->SetDib(Image);
         Result->SetAlphaFormat(afDefined);
@@ -1025,14 +1041,16 @@ void SaveBitmap32ToFile(TBitmap32* Bitmap, const String& FileName, TImageFormat 
     switch (Format) {
         case ifBmp: {
             TBitmap Platform;
-            CopyToPlatformBitmap(Bitmap, Platform);
-            Platform.SetPixelFormat(BmpPixelFormat(Param));
+            const TPixelFormat Depth = BmpPixelFormat(Param);
+            CopyToPlatformBitmap(Bitmap, Platform, Depth != pf32bit);
+            Platform.SetPixelFormat(Depth);
             Platform.SaveToFile(FileName);
             break;
         }
         case ifPng: {
             // Straight from the bitmap's rows into the file, as the PNG class
-            // would write them: colour type 6 for -1, else 2; no other chunk.
+            // would write them: colour type 6 for -1, else 2 (over white);
+            // no other chunk. Rows are read on several threads.
             const bool WithAlpha = Param == -1;
             const Integer Width = Bitmap->Width(), Height = Bitmap->Height();
             if (Width <= 0 || Height <= 0) throw EPNGError(u"Cannot save an empty PNG image");
@@ -1042,10 +1060,11 @@ void SaveBitmap32ToFile(TBitmap32* Bitmap, const String& FileName, TImageFormat 
                     [&](Integer Y, uint8_t* Out) {
                         const TColor32* Src = Bitmap->GetRowPtr(Y);
                         for (Integer X = 0; X < Width; ++X) {
-                            *Out++ = static_cast<uint8_t>(Src[X] >> 16);
-                            *Out++ = static_cast<uint8_t>(Src[X] >> 8);
-                            *Out++ = static_cast<uint8_t>(Src[X]);
-                            if (WithAlpha) *Out++ = static_cast<uint8_t>(Src[X] >> 24);
+                            const TColor32 C = WithAlpha ? Src[X] : OverWhite(Src[X]);
+                            *Out++ = static_cast<uint8_t>(C >> 16);
+                            *Out++ = static_cast<uint8_t>(C >> 8);
+                            *Out++ = static_cast<uint8_t>(C);
+                            if (WithAlpha) *Out++ = static_cast<uint8_t>(C >> 24);
                         }
                     },
                     [Stream](const uint8_t* Data, size_t Size) {
@@ -1057,12 +1076,20 @@ void SaveBitmap32ToFile(TBitmap32* Bitmap, const String& FileName, TImageFormat 
         case ifJpg: {
             // Encoded straight into the temporary file: a failing encoder
             // leaves the target alone all the same. Param x 10 as the quality
-            // (the callers pass 1..10).
+            // (the callers pass 1..10). Rows over white, into a ring as large
+            // as the encoder's batch of rows.
             const Integer Quality = static_cast<Integer>(EnsureRange(Int64(Param) * 10, 1, 100));
             if (Bitmap->Empty()) throw EJPEG(u"There is no picture to compress");
+            const Integer Width = Bitmap->Width();
+            std::vector<TColor32> Rows(static_cast<size_t>(Width) * JpegRowBatch);
             TEncodedPicture([&](TStream* Stream) {
-                EncodeJpeg(Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality,
-                           [&](Integer Y) { return reinterpret_cast<JSAMPROW>(Bitmap->GetRowPtr(Y)); }, Stream);
+                EncodeJpeg(Width, Bitmap->Height(), JCS_EXT_BGRA, 4, Quality,
+                           [&](Integer Y) {
+                               TColor32* Row = Rows.data() + static_cast<size_t>(Y % JpegRowBatch) * Width;
+                               RowOverWhite(Bitmap->GetRowPtr(Y), Row, Width);
+                               return reinterpret_cast<JSAMPROW>(Row);
+                           },
+                           Stream);
             }).SaveToFile(FileName);
             break;
         }

@@ -53,8 +53,10 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
 // Writes Bitmap as FileName in Format; Param by format: ifBmp the bits per
 // pixel (1, 4, 8, 16 or 24; anything else 32); ifPng -1 with alpha, anything
 // else without; ifJpg the quality step 1..10 (quality Param x 10); ifGif
-// unused. Other formats write nothing. Errors of the picture classes and of
-// the file pass to the caller; a failed write leaves an existing file as it was.
+// unused. Other formats write nothing. A file without alpha (PNG without,
+// BMP below 32 bits, JPEG) holds the picture as it shows over white. Errors of
+// the picture classes and of the file pass to the caller; a failed write
+// leaves an existing file as it was.
 void SaveBitmap32ToFile(TBitmap32* Bitmap, const String& FileName, TImageFormat Format, Integer Param);
 // A one-frame GIF of the bitmap (colours quantised with Floyd-Steinberg
 // dithering). Pixels with alpha below AlphaThreshold become transparent

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "../../foundation/ImageFixtures.h"
+
 #include "document/ImageRectangle.h"
 #include "foundation/win/HyFileUtils_Image.h"
 
@@ -30,7 +32,7 @@ protected:
         Integer Depth = -1;
         std::unique_ptr<TBitmap32> Decoded = LoadImageToBitmap32(Name, HasAlpha, Depth);
         auto D = std::make_unique<TImageDraw>(Adapter.get(), nullptr, Decoded.get(), nullptr, nullptr, Name, 0, false,
-                                              false, nullptr, 1, 1, 0, false, -1);
+                                              false, nullptr, 1, 1, 0, HasAlpha, Decoded->Empty() ? -1 : Depth);
         D->InitBitmap();
         D->Draw();
         return D;
@@ -41,6 +43,64 @@ protected:
         DeleteFile(Name + u".vuxa");
     }
 };
+
+// A rectangle object over Left..Right x Top..Bottom, drawn into the composition.
+void AddRectangle(TImageDraw& D, Integer Left, Integer Top, Integer Right, Integer Bottom)
+{
+    TRow* Row = D.DT()->AddItem(String(99, u','));
+    for (auto [Col, Value] : {std::pair{0, 5}, {1, Integer(shRectangle)}, {10, Left}, {11, Top}, {12, Right},
+                              {13, Bottom}, {14, 0xFF}, {15, 0xFF00}, {16, 255}, {18, 2}, {20, -1}, {21, -1}})
+        Row->GetItem(Col)->SetValue(Value);
+    D.CreateShapeObjects(-1);
+    D.InitBitmap();
+    D.Draw();
+}
+
+// Pictures whose transparency lives in a palette (a GIF's transparent index,
+// a palette PNG's transparent entry) carry no alpha channel, yet their
+// transparent pixels stay transparent through an object drawn and a save.
+TEST_F(DocumentFileOnView, PaletteTransparencyIsKeptThroughAnEditAndASave)
+{
+    constexpr Integer W = 60, H = 40, Clear = 30;  // the columns left of Clear are transparent
+    TBitmap32 Source;
+    Source.SetSize(W, H);
+    Source.Clear(0xFF3060C0);
+    Source.FillRect(0, 0, Clear, H, 0x00000000);
+    const String Gif = TempName("lm_docfile_clear.gif");
+    SaveBitmap32ToFile(&Source, Gif, ifGif, 0);
+    const String Png = TempName("lm_docfile_clear.png");
+    {
+        ImageFixtures::TPngSpec Spec{W, H, PNG_COLOR_TYPE_PALETTE, 8};
+        Spec.Palette = {{0, 0, 0}, {0x30, 0x60, 0xC0}};
+        Spec.PaletteAlpha = {0};
+        const std::string Bytes = ImageFixtures::MakePng(Spec, [&](int) {
+            std::vector<png_byte> Row(W, 1);
+            std::fill(Row.begin(), Row.begin() + Clear, png_byte(0));
+            return Row;
+        });
+        TFileStream F(Png, fmCreate);
+        F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    }
+    for (const String& Name : {Gif, Png}) {
+        SCOPED_TRACE(UTF8Encode(Name));
+        std::unique_ptr<TImageDraw> D = Open(Name);
+        AddRectangle(*D, 35, 5, 55, 35);
+        ASSERT_TRUE(D->File().Save());
+        D.reset();
+
+        bool HasAlpha = false;
+        Integer Depth = -1;
+        std::unique_ptr<TBitmap32> Saved = LoadImageToBitmap32(Name, HasAlpha, Depth);
+        ASSERT_EQ(Saved->Width(), W);
+        Integer Transparent = 0;
+        for (Integer y = 0; y < H; ++y)
+            for (Integer x = 0; x < Clear; ++x) Transparent += (Saved->Pixel(x, y) >> 24) == 0;
+        EXPECT_EQ(Transparent, Clear * H);
+        EXPECT_EQ(Saved->Pixel(Clear + 2, 2) >> 24, 0xFFu);  // beside the object: the picture, opaque
+        EXPECT_EQ(Saved->Pixel(45, 20) >> 24, 0xFFu);         // the object
+        Remove(Name);
+    }
+}
 
 TEST_F(DocumentFileOnView, SavedAsPngAndJpegAndReopened)
 {
@@ -56,14 +116,8 @@ TEST_F(DocumentFileOnView, SavedAsPngAndJpegAndReopened)
         const String Original = TempName("lm_docfile_original.png");
         SaveBitmap32ToFile(Pattern(60, 40).get(), Original, ifPng, 0);
         std::unique_ptr<TImageDraw> First = Open(Original);
-        TRow* Row = First->DT()->AddItem(String(99, u','));
-        for (auto [Col, Value] : {std::pair{0, 5}, {1, Integer(shRectangle)}, {10, 10}, {11, 8}, {12, 40},
-                                  {13, 30}, {14, 0xFF}, {15, 0xFF00}, {16, 255}, {18, 2}, {20, -1}, {21, -1}})
-            Row->GetItem(Col)->SetValue(Value);
-        First->CreateShapeObjects(-1);
+        AddRectangle(*First, 10, 8, 40, 30);
         First->FileDT()->GetItem(0)->GetItem(10)->SetValue(C.JpegStep);
-        First->InitBitmap();
-        First->Draw();
         ASSERT_TRUE(First->File().SaveAs(Name));
         const TColor32 Composed = First->Bitmap()->Pixel(20, 15);
 

@@ -3,6 +3,7 @@
 // writers and the JPEG size measurement. Fixtures are made here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,16 @@ std::unique_ptr<TBitmap32> Gradient(Integer W, Integer H)
             B->SetPixel(X, Y, 0xFF000000u | (TColor32(X * 255 / Max(W - 1, 1)) << 16) |
                                   (TColor32(Y * 255 / Max(H - 1, 1)) << 8) | 0x40);
     return B;
+}
+
+// A pixel over opaque white, each channel rounded to the nearest.
+TColor32 OverWhite(TColor32 C)
+{
+    const double A = (C >> 24) / 255.0;
+    TColor32 Out = 0xFF000000u;
+    for (int Shift : {0, 8, 16})
+        Out |= TColor32(std::lround(((C >> Shift) & 0xFF) * A + 255 * (1 - A))) << Shift;
+    return Out;
 }
 
 std::string FileBytes(const String& Name)
@@ -941,7 +952,53 @@ TEST(HyFileUtils_Image, PngWithAndWithoutAlpha)
     EXPECT_EQ(Row[3], 0x56);  // blue, green, red of the transparent pixel unchanged
     EXPECT_EQ(Row[4], 0x34);
     EXPECT_EQ(Row[5], 0x12);
-    EXPECT_EQ(Flat.Scanline(0)[4], 0x34);
+    // Without alpha the transparent pixel is what shows through it: white.
+    EXPECT_EQ(Flat.Scanline(0)[4], 0xFF);
+}
+
+// Every writer without alpha lays the picture over white: the colour under a
+// transparent pixel (here red, as a picture drawn over nothing may hold) is
+// not what the file shows.
+TEST(HyFileUtils_Image, WritersWithoutAlphaLayTransparentPixelsOverWhite)
+{
+    TTempFolder Dir;
+    constexpr Integer W = 32, H = 32;
+    auto B = NewBitmap32(W, H, 0xFF2050A0);
+    B->FillRect(16, 0, W, H, 0x00FF0000);  // transparent, red beneath
+    B->FillRect(0, 16, 16, H, 0x80000000);  // half-transparent black
+    struct Case {
+        const char16_t* Name;
+        TImageFormat Format;
+        Integer Param;
+        int Tolerance;  // per channel
+    };
+    const Case Cases[] = {{u"flat.png", ifPng, 0, 0},
+                          {u"d24.bmp", ifBmp, 24, 0},
+                          {u"d16.bmp", ifBmp, 16, 8},
+                          {u"d8.bmp", ifBmp, 8, 24},
+                          {u"q9.jpg", ifJpg, 9, 6}};
+    struct Spot {
+        Integer X, Y;
+        TColor32 Want;
+    };
+    // 0x80 over white: (0 * 128 + 255 * 127) / 255 rounded is 127.
+    const Spot Spots[] = {{8, 8, 0xFF2050A0}, {24, 8, 0xFFFFFFFF}, {24, 24, 0xFFFFFFFF}, {8, 24, 0xFF7F7F7F}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Name));
+        SaveBitmap32ToFile(B.get(), Dir / C.Name, C.Format, C.Param);
+        bool HasAlpha = true;
+        Integer Depth = 0;
+        std::unique_ptr<TBitmap32> Back = LoadImageToBitmap32(Dir / C.Name, HasAlpha, Depth);
+        ASSERT_EQ(Back->Width(), W);
+        EXPECT_FALSE(HasAlpha);
+        for (const Spot& S : Spots) {
+            const TColor32 Got = Back->Pixel(S.X, S.Y);
+            EXPECT_EQ(Got >> 24, 0xFFu) << S.X << "," << S.Y;
+            for (int Shift : {0, 8, 16})
+                EXPECT_NEAR(int((Got >> Shift) & 0xFF), int((S.Want >> Shift) & 0xFF), C.Tolerance)
+                    << S.X << "," << S.Y << " channel at bit " << Shift;
+        }
+    }
 }
 
 // Large enough for the writer to compress the rows in several slices and
@@ -977,7 +1034,7 @@ TEST(HyFileUtils_Image, PngFromTheWriterDecodesToTheSamePixelsElsewhere)
             const uint8_t* Rgb = Png.Scanline(Y);
             const uint8_t* Alpha = Png.AlphaScanline(Y);
             for (Integer X = 0; X < W; ++X) {
-                const TColor32 Want = WithAlpha ? B->Pixel(X, Y) : B->Pixel(X, Y) | 0xFF000000u;
+                const TColor32 Want = WithAlpha ? B->Pixel(X, Y) : OverWhite(B->Pixel(X, Y));
                 const TColor32 FromPng = TColor32(Alpha ? Alpha[X] : 0xFF) << 24 | TColor32(Rgb[3 * X + 2]) << 16 |
                                          TColor32(Rgb[3 * X + 1]) << 8 | Rgb[3 * X];
                 // GDI+ need not keep the colour of a fully transparent pixel.

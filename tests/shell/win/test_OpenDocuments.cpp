@@ -176,6 +176,21 @@ protected:
         const TPoint P = Main->Image()->ClientToScreen(TPoint{Main->Image()->Width() / 2, Main->Image()->Height() / 2});
         return guitest::ScreenPixelNow(P.X, P.Y);
     }
+    // A rectangle dragged on the canvas with the real mouse, From to To in
+    // picture pixels by way of their middle; true once the button is up.
+    bool DragRectangle(TPoint From, TPoint To)
+    {
+        TImgView32& View = *Main->Image();
+        auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
+        Main->CanvasInput().Tool().Type = shRectangle;
+        guitest::MovePointer(Screen(From));
+        guitest::LeftButton(true);
+        if (!guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; })) return false;
+        guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
+        guitest::MovePointer(Screen(To));
+        guitest::LeftButton(false);
+        return guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; });
+    }
     // Runs Script on the JPEG options dialog once it handles input in its
     // modal loop.
     template <class F>
@@ -723,17 +738,7 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     ASSERT_TRUE(Docs().OpenImageFile(Photo));
     ASSERT_EQ(Table().ItemCount(), 2);  // closing needs two
 
-    // A rectangle dragged on the canvas with the real mouse.
-    TImgView32& View = *Main->Image();
-    auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
-    Main->CanvasInput().Tool().Type = shRectangle;
-    guitest::MovePointer(Screen({40, 40}));
-    guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; }));
-    guitest::MovePointer(Screen({120, 90}));
-    guitest::MovePointer(Screen({200, 150}));
-    guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; }));
+    ASSERT_TRUE(DragRectangle({40, 40}, {200, 150}));
     guitest::Pump();
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
     // The object's place as its row keeps it (left, top, right, bottom).
@@ -766,6 +771,47 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     ASSERT_TRUE(Docs().OpenImageFile(Png));
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
     EXPECT_EQ(Place(), Drawn);
+}
+
+// A GIF's transparent pixels (a palette entry, no alpha channel) stay
+// transparent through a rectangle drawn with the mouse and Ctrl+S.
+TEST_F(MainDocuments, AGifKeepsItsTransparencyThroughAnEditAndCtrlS)
+{
+    constexpr Integer W = 120, H = 90, Clear = 50;  // the columns left of Clear are transparent
+    TBitmap32 B;
+    B.SetSize(W, H);
+    B.Clear(0xFF2060E0);
+    B.FillRect(0, 0, Clear, H, 0x00000000);
+    const String Gif = Dir / u"clear.gif";
+    SaveBitmap32ToFile(&B, Gif, ifGif, 0);
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Gif));
+
+    ASSERT_TRUE(DragRectangle({70, 20}, {110, 70}));
+    ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+    ASSERT_TRUE(Docs().Live()->Changed());
+
+    INPUT Keys[4] = {};
+    const WORD Order[4][2] = {{VK_CONTROL, 0}, {'S', 0}, {'S', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
+    for (int I = 0; I < 4; ++I) {
+        Keys[I].type = INPUT_KEYBOARD;
+        Keys[I].ki.wVk = Order[I][0];
+        Keys[I].ki.dwFlags = Order[I][1];
+    }
+    SendInput(4, Keys, sizeof(INPUT));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); }));
+    EXPECT_TRUE(Prompts.Messages.empty());
+
+    bool HasAlpha = false;
+    Integer Depth = -1;
+    std::unique_ptr<TBitmap32> Saved = LoadImageToBitmap32(Gif, HasAlpha, Depth);
+    ASSERT_EQ(Saved->Width(), W);
+    Integer Transparent = 0;
+    for (Integer Y = 0; Y < H; ++Y)
+        for (Integer X = 0; X < Clear; ++X) Transparent += (Saved->Pixel(X, Y) >> 24) == 0;
+    EXPECT_EQ(Transparent, Clear * H);
+    EXPECT_EQ(Saved->Pixel(Clear + 5, 5) >> 24, 0xFFu);
+    EXPECT_EQ(Saved->Pixel(90, 45) >> 24, 0xFFu);
 }
 
 // A document file beside the picture that cannot be read: the picture opens
