@@ -110,6 +110,19 @@ void SortImageTable(TDataTable* Table, Integer Key, bool Ascending)
 
 String TGalleryPlatform::LangText(Integer Group, Integer Index) { return GetLangText(Group, Index); }
 
+std::unique_ptr<TCustomBitmap32> TGalleryPlatform::DecodeImageWithStatus(const String& FileName,
+                                                                        TImageLoadStatus& Status)
+{
+    std::unique_ptr<TCustomBitmap32> Bitmap = DecodeImage(FileName);
+    Status = TImageLoadStatus();
+    Status.Result = Bitmap && !Bitmap->Empty() ? ilrLoaded : ilrDamaged;
+    if (Bitmap) {
+        Status.Width = Bitmap->Width();
+        Status.Height = Bitmap->Height();
+    }
+    return Bitmap;
+}
+
 std::unique_ptr<TDataTable> NewCatalogTable() { return std::make_unique<TDataTable>(String(), ColumnSet({ccName})); }
 
 std::unique_ptr<TDataTable> NewImageTable()
@@ -272,10 +285,12 @@ String TGalleryStore::StoredPath(TRow* Row) const { return FilesFolder() + Row->
 Integer TGalleryStore::CreateImageData(const String& SourceFile, Integer Category, Integer ToIndex)
 {
     FLastCreatedFile.clear();
+    FLastDecodeStatus = TImageLoadStatus();
+    FLastDecodeStatus.Result = ilrLoaded;
     if (Category < 0) Category = ShownCategory();
     TDataTable* Table = ImageTable(Category);
     if (!Table) return -1;
-    std::unique_ptr<TCustomBitmap32> Bitmap = FPlatform.DecodeImage(SourceFile);
+    std::unique_ptr<TCustomBitmap32> Bitmap = FPlatform.DecodeImageWithStatus(SourceFile, FLastDecodeStatus);
     if (!Bitmap || Bitmap->Width() <= 0 || Bitmap->Height() <= 0) return -1;
 
     const TImageFormat Type = StoredTypeOf(SourceFile);

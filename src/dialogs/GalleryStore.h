@@ -91,6 +91,9 @@ public:
     virtual ~TGalleryPlatform() = default;
     // The picture of a file; null or empty when it cannot be decoded.
     virtual std::unique_ptr<TCustomBitmap32> DecodeImage(const String& FileName) = 0;
+    // The same with the decoder's status, which says why nothing came; the
+    // default knows only whether a picture came (and calls it damaged if not).
+    virtual std::unique_ptr<TCustomBitmap32> DecodeImageWithStatus(const String& FileName, TImageLoadStatus& Status);
     // Writes Bitmap as Type: BMP 24 bits, PNG without alpha, JPEG quality 90,
     // GIF. Raises on failure.
     virtual void WriteImage(TCustomBitmap32* Bitmap, const String& FileName, TImageFormat Type) = 0;
@@ -158,6 +161,9 @@ public:
     // path is LastCreatedFile() afterwards. The sidecar is not copied here.
     Integer CreateImageData(const String& SourceFile, Integer Category = -1, Integer ToIndex = -1);
     const String& LastCreatedFile() const { return FLastCreatedFile; }
+    // The decoder's status of the file CreateImageData last tried: why it
+    // gave no picture (a picture's when it was not the picture that failed).
+    const TImageLoadStatus& LastDecodeStatus() const { return FLastDecodeStatus; }
     // Copies SourceFile's document file (SidecarName) beside the stored file when it exists.
     void CopySidecar(const String& SourceFile, const String& StoredFile) const;
 
@@ -188,6 +194,7 @@ private:
     std::map<Integer, std::unique_ptr<TDataTable>> FTables;
     std::map<Integer, Integer> FItemIndex;
     String FLastCreatedFile;
+    TImageLoadStatus FLastDecodeStatus;
 };
 
 // A new "Catalog.dat"-layout table (escaped column 2) and image table

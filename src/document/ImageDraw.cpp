@@ -14,6 +14,7 @@
 #include "filters/ImageWarping.h"
 #include "filters/Ras32_Filters.h"
 #include "foundation/HyFileUtils.h"
+#include "foundation/PictureFault.h"
 #include "framework/runtime/SysUtils.h"
 
 // Defined once here rather than inline in its header: GCC for 32-bit Windows
@@ -242,8 +243,12 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
                 std::unique_ptr<TCustomBitmap32> Decoded;
                 if (ImageDrawHooks.DecodePicture) Decoded = ImageDrawHooks.DecodePicture(*FOriBmpFileMS);
                 FOriBmpFileMS->SetPosition(0);
-                if (!Decoded || Decoded->Empty())
-                    throw EImageDraw(u"The picture \"" + ImageFile + u"\" could not be read");
+                if (!Decoded || Decoded->Empty()) {
+                    // Said as opening says it: damaged when its bytes begin as a picture's.
+                    TImageLoadStatus Status;
+                    Status.Result = ReadImageSignature(FOriBmpFileMS.get()) != ifUnknown ? ilrDamaged : ilrUnsupported;
+                    throw EImageDraw(PictureRefusal(ImageFile, Status).Text);
+                }
                 FSrcBmp = std::move(Decoded);
             }
             // A picture whose format keeps transparency in a palette (GIF, or

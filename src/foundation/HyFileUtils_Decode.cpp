@@ -741,9 +741,11 @@ TImageLoadResult DecodePngReduced(TStream* Stream, Integer MinW, Integer MinH, T
     return ilrDamaged;
 }
 
-TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
+TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth,
+                           bool& Incomplete)
 {
     Bitmap->SetSize(0, 0);
+    Incomplete = false;
     // The bytes in memory: a memory stream's own, else the rest of the file
     // read once, unless it is large (an animation read whole for its first
     // frame would cost more than giflib's slower decode of that frame).
@@ -754,15 +756,25 @@ TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     std::unique_ptr<uint8_t[]> Own;
     const uint8_t* Data = BytesToEnd(Stream, Start, Left, Own);
     size_t Used = 0;
-    if (Data && Left > 0 && DecodeGifFrame(Data, static_cast<size_t>(Left), Bitmap, Used)) {
+    bool Damaged = false;
+    if (Data && Left > 0 && DecodeGifFrame(Data, static_cast<size_t>(Left), Bitmap, Used, Damaged)) {
         Stream->SetPosition(Start + static_cast<Int64>(Used));  // where giflib leaves it
         HasAlpha = false;
         BitDepth = 8;
+        Incomplete = Damaged;
         return ilrLoaded;
     }
     Own.reset();
     Stream->SetPosition(Start);
-    return DecodeGifByGiflib(Stream, Bitmap, HasAlpha, BitDepth);
+    const TImageLoadResult Result = DecodeGifByGiflib(Stream, Bitmap, HasAlpha, BitDepth);
+    Incomplete = Result == ilrLoaded && Damaged;
+    return Result;
+}
+
+TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)
+{
+    bool Incomplete = false;
+    return DecodeGif(Stream, Bitmap, HasAlpha, BitDepth, Incomplete);
 }
 
 TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth)

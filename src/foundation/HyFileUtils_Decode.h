@@ -84,6 +84,12 @@ TImageLoadResult DecodePngReduced(TStream* Stream, Integer MinW, Integer MinH, T
 // HasAlpha false (an indexed format). A clean file is decoded by our own
 // decoder (HyFileUtils_Gif) from its bytes in memory, anything else by
 // giflib, whose verdict stands: the pixels and results are giflib's.
+// Incomplete: the frame's data does not end where its pixels do (damage that
+// giflib decodes into wrong pixels); the picture is given, to be shown with
+// a word that the file is damaged. A file larger than the decoder reads into
+// memory is giflib's alone and not judged so.
+TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth,
+                           bool& Incomplete);
 TImageLoadResult DecodeGif(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth);
 // The same by giflib alone, line by line.
 TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAlpha, Integer& BitDepth);

@@ -157,14 +157,36 @@ inline void CopyShort(uint8_t* To, const uint8_t* From)
     std::memcpy(To, Chunk, IndexSlack);
 }
 
+// How the LZW codes of a frame told its pixels.
+enum class TCodesRead {
+    Clean,    // every pixel, then clear codes and the end code, or nothing but zero bits
+    Overrun,  // every pixel giflib gives, but the data does not end there: the last
+              // string runs past the frame, or codes follow the last pixel (damage)
+    Refused,  // no picture giflib is sure to give (see DecodeCodes)
+};
+
+// True when every bit of Codes (Count bytes) from bit BitAt on is 0: the
+// padding of the last byte, without an end code.
+bool OnlyZeroBits(const uint8_t* Codes, size_t Count, uint64_t BitAt)
+{
+    size_t At = static_cast<size_t>(BitAt >> 3);
+    if (At >= Count) return true;
+    if (Codes[At] >> (BitAt & 7)) return false;
+    while (++At < Count)
+        if (Codes[At]) return false;
+    return true;
+}
+
 // The LZW codes in Codes (Count bytes) decoded into Out's Total indexes, the
 // codes read as giflib reads them: least significant bit first, each as wide
 // as giflib's count of codes read since the last clear says, the table full
-// at 4096 codes. False for anything giflib would fail on or answer with
+// at 4096 codes. Refused for anything giflib would fail on or answer with
 // pixels of its own making: the end code or the end of the data before the
-// last pixel, a code the table does not hold yet.
-bool DecodeCodes(const uint8_t* Codes, size_t Count, uint32_t CodeSize, uint8_t* Out, size_t Total,
-                 TGifWork::TEntry* Table)
+// last pixel, a code the table does not hold yet. A frame's data ends where
+// its pixels do; one that does not is damaged (a changed byte puts every
+// code after it out of step), though giflib gives its pixels.
+TCodesRead DecodeCodes(const uint8_t* Codes, size_t Count, uint32_t CodeSize, uint8_t* Out, size_t Total,
+                       TGifWork::TEntry* Table)
 {
     const uint32_t Clear = 1u << CodeSize, End = Clear + 1;
     // giflib's counters, which set the width of the next code.
@@ -175,13 +197,11 @@ bool DecodeCodes(const uint8_t* Codes, size_t Count, uint32_t CodeSize, uint8_t*
     uint32_t LastLen = 0;
     const uint64_t DataBits = uint64_t(Count) * 8;
     uint64_t BitAt = 0;
-    size_t Pos = 0;
-    while (Pos < Total) {
-        if (BitAt + Bits > DataBits) return false;
+    auto ReadCode = [&](uint32_t Width) {
         const uint8_t* P = Codes + (BitAt >> 3);
         const uint32_t Window = uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16;
-        const uint32_t Code = (Window >> (BitAt & 7)) & ((1u << Bits) - 1);
-        BitAt += Bits;
+        const uint32_t Code = (Window >> (BitAt & 7)) & ((1u << Width) - 1);
+        BitAt += Width;
         if (Running < MaxCodes + 1 && ++Running > Limit && Bits < 12) {
             Limit <<= 1;
             ++Bits;
@@ -190,6 +210,15 @@ bool DecodeCodes(const uint8_t* Codes, size_t Count, uint32_t CodeSize, uint8_t*
             Running = End + 1;
             Bits = CodeSize + 1;
             Limit = 1u << Bits;
+        }
+        return Code;
+    };
+    bool Overrun = false;
+    size_t Pos = 0;
+    while (Pos < Total) {
+        if (BitAt + Bits > DataBits) return TCodesRead::Refused;
+        const uint32_t Code = ReadCode(Bits);
+        if (Code == Clear) {
             Next = End + 1;
             HaveLast = false;
             continue;
@@ -216,49 +245,64 @@ bool DecodeCodes(const uint8_t* Codes, size_t Count, uint32_t CodeSize, uint8_t*
                 std::memcpy(Out + Pos, Out + LastPos, std::min<size_t>(LastLen, Total - Pos));
             if (LastLen < Total - Pos) Out[Pos + LastLen] = Out[LastPos];
         } else {
-            return false;
+            return TCodesRead::Refused;
         }
         // The last string and this one's first index make the next code.
         if (HaveLast && Next < MaxCodes) Table[Next++] = {static_cast<uint32_t>(LastPos), LastLen + 1};
         HaveLast = true;
         LastPos = Pos;
         LastLen = Len;
+        Overrun = Len > Total - Pos;
         Pos += std::min<size_t>(Len, Total - Pos);
     }
-    return true;
+    if (Overrun) return TCodesRead::Overrun;
+    // After the last pixel: clear codes, then the end code (a short one when
+    // the data ends inside it) or only the last byte's zero bits.
+    for (;;) {
+        if (OnlyZeroBits(Codes, Count, BitAt)) return TCodesRead::Clean;
+        const uint32_t Width = static_cast<uint32_t>(std::min<uint64_t>(Bits, DataBits - BitAt));
+        const uint32_t Code = ReadCode(Width);
+        if (Code == (End & ((1u << Width) - 1))) return TCodesRead::Clean;
+        if (Width < Bits || Code != Clear) return TCodesRead::Overrun;
+    }
 }
 
 }  // namespace
 
-bool DecodeGifFrame(const uint8_t* Data, size_t Size, TCustomBitmap32* Bitmap, size_t& Used)
+bool DecodeGifFrame(const uint8_t* Data, size_t Size, TCustomBitmap32* Bitmap, size_t& Used, bool& Damaged)
 {
     Bitmap->SetSize(0, 0);
+    Damaged = false;
     TGifBytes In{Data, Size};
     TGifFrameFacts F{};
     if (!ReadFrameFacts(In, F)) return false;
-    // A frame outside its screen, a code size giflib reads oddly or refuses,
-    // and the sizes DecodeGif refuses are left to it.
-    if (F.Width == 0 || F.Height == 0 || F.Left + F.Width > F.ScreenW || F.Top + F.Height > F.ScreenH ||
-        F.CodeSize < 2 || F.CodeSize > 8)
-        return false;
-    if (!ImageSizeAllocatable(F.ScreenW, F.ScreenH)) return false;
+    // A code size giflib reads oddly or refuses, and the sizes DecodeGif
+    // refuses, are left to it.
+    if (F.Width == 0 || F.Height == 0 || F.CodeSize < 2 || F.CodeSize > 8) return false;
     const uint64_t Total = uint64_t(F.Width) * F.Height;
-    if (Total > 4096 * uint64_t(Size - In.At) + 4096) return false;
+    if (Total > uint64_t(MaxBitmapPixels) || Total > 4096 * uint64_t(Size - In.At) + 4096) return false;
+    // A frame outside its screen is left to giflib too, once its data has
+    // said whether it is damaged.
+    const bool Inside = F.Left + F.Width <= F.ScreenW && F.Top + F.Height <= F.ScreenH;
+    if (Inside && !ImageSizeAllocatable(F.ScreenW, F.ScreenH)) return false;
 
     thread_local std::unique_ptr<TGifWork> Kept;
     if (!Kept) Kept.reset(new (std::nothrow) TGifWork);
     if (!Kept) return false;
     TGifWork& Work = *Kept;
     size_t Count = 0;
-    const bool Decoded = JoinDataBlocks(In, Work, Count) &&
-                         Reserve(Work.Indexes, Work.IndexesSize, static_cast<size_t>(Total) + IndexSlack) &&
-                         DecodeCodes(Work.Codes.get(), Count, F.CodeSize, Work.Indexes.get(),
-                                     static_cast<size_t>(Total), Work.Table);
+    TCodesRead Read = TCodesRead::Refused;
+    if (JoinDataBlocks(In, Work, Count) &&
+        Reserve(Work.Indexes, Work.IndexesSize, static_cast<size_t>(Total) + IndexSlack)) {
+        Read = DecodeCodes(Work.Codes.get(), Count, F.CodeSize, Work.Indexes.get(), static_cast<size_t>(Total),
+                           Work.Table);
+        Damaged = Read != TCodesRead::Clean;
+    }
     auto Keep = [&] {
         Release(Work.Codes, Work.CodesSize);
         Release(Work.Indexes, Work.IndexesSize);
     };
-    if (!Decoded || AllocateBitmap(Bitmap, F.ScreenW, F.ScreenH) != ilrLoaded) {
+    if (!Inside || Read == TCodesRead::Refused || AllocateBitmap(Bitmap, F.ScreenW, F.ScreenH) != ilrLoaded) {
         Keep();
         Bitmap->SetSize(0, 0);
         return false;

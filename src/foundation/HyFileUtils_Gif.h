@@ -20,4 +20,8 @@
 // The GIF in Data (Size bytes) into Bitmap: true with the picture DecodeGif
 // gives (depth 8, no alpha flag), Used the bytes up to the end of the first
 // frame's data (where giflib leaves its stream); false with Bitmap empty.
-bool DecodeGifFrame(const uint8_t* Data, size_t Size, TCustomBitmap32* Bitmap, size_t& Used);
+// Damaged, whatever the result: the frame's LZW data does not end where its
+// pixels do (a code the table does not hold, codes after the last pixel other
+// than clears and the end code, a last string past the frame's end). giflib
+// gives pixels for such data all the same, the wrong ones after the damage.
+bool DecodeGifFrame(const uint8_t* Data, size_t Size, TCustomBitmap32* Bitmap, size_t& Used, bool& Damaged);

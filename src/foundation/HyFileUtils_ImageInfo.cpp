@@ -211,32 +211,54 @@ bool TiffSize(TStream* S, bool BigEndian, Int64& W, Int64& H)
     return HasW && HasH;
 }
 
+// The kind the signature at the stream's position names, the stream left
+// after the signature's bytes (2 for BMP and JPEG, 4 for TIFF, 6 for GIF, 8
+// for PNG); ifUnknown when none. BigEndian: a TIFF's byte order.
+TImageFormat ReadSignature(TStream* Stream, bool& BigEndian)
+{
+    struct TSignature {
+        TImageFormat Format;
+        Integer Length;
+        const char* Bytes;
+    };
+    static const TSignature Signatures[] = {
+        {ifBmp, 2, "BM"},       {ifJpg, 2, "\xFF\xD8"},  {ifTiff, 4, "II*\0"},
+        {ifTiff, 4, "MM\0*"},   {ifGif, 6, "GIF87a"}, {ifGif, 6, "GIF89a"},
+        {ifPng, 8, "\x89PNG\r\n\x1A\n"},
+    };
+    const Int64 Start = Stream->Position();
+    uint8_t Sig[8];
+    const Integer Got = Stream->Read(Sig, 8);
+    for (const TSignature& S : Signatures)
+        if (Got >= S.Length && std::memcmp(Sig, S.Bytes, size_t(S.Length)) == 0) {
+            Stream->SetPosition(Start + S.Length);
+            BigEndian = Sig[0] == 'M';
+            return S.Format;
+        }
+    return ifUnknown;
+}
+
 }  // namespace
+
+TImageFormat ReadImageSignature(TStream* Stream)
+{
+    bool BigEndian = false;
+    return ReadSignature(Stream, BigEndian);
+}
 
 bool ReadImageHeader(TStream* Stream, TImageHeader& Header)
 {
     Header = TImageHeader();
     TImageHeader& H = Header;
-    uint8_t Sig[8];
+    bool BigEndian = false;
     bool Known = false;
-    if (!ReadExact(Stream, Sig, 2)) {
-    } else if (Sig[0] == 'B' && Sig[1] == 'M') {
-        H.Format = ifBmp;
-        Known = BmpSize(Stream, H.Width, H.Height);
-    } else if (Sig[0] == 0xFF && Sig[1] == 0xD8) {
-        H.Format = ifJpg;
-        Known = JpegSize(Stream, H.Width, H.Height, H.Components);
-    } else if (!ReadExact(Stream, Sig + 2, 2)) {
-    } else if (std::memcmp(Sig, "II*\0", 4) == 0 || std::memcmp(Sig, "MM\0*", 4) == 0) {
-        H.Format = ifTiff;
-        Known = TiffSize(Stream, Sig[0] == 'M', H.Width, H.Height);
-    } else if (!ReadExact(Stream, Sig + 4, 2)) {
-    } else if (std::memcmp(Sig, "GIF87a", 6) == 0 || std::memcmp(Sig, "GIF89a", 6) == 0) {
-        H.Format = ifGif;
-        Known = GifSize(Stream, H.Width, H.Height);
-    } else if (ReadExact(Stream, Sig + 6, 2) && std::memcmp(Sig, "\x89PNG\r\n\x1A\n", 8) == 0) {
-        H.Format = ifPng;
-        Known = PngSize(Stream, H.Width, H.Height);
+    switch (H.Format = ReadSignature(Stream, BigEndian)) {
+        case ifBmp: Known = BmpSize(Stream, H.Width, H.Height); break;
+        case ifJpg: Known = JpegSize(Stream, H.Width, H.Height, H.Components); break;
+        case ifTiff: Known = TiffSize(Stream, BigEndian, H.Width, H.Height); break;
+        case ifGif: Known = GifSize(Stream, H.Width, H.Height); break;
+        case ifPng: Known = PngSize(Stream, H.Width, H.Height); break;
+        default: break;
     }
     if (!Known) Header = TImageHeader();
     return Known;

@@ -37,8 +37,9 @@ struct TImageLoadStatus {
     Int64 Width = 0;
     Int64 Height = 0;
     // Loaded, but the file's data ended before the picture did (a JPEG cut
-    // short): the rows it lacked are grey. The picture is shown, and the
-    // user told that the file is damaged.
+    // short: the rows it lacked are grey), or did not end where it did (a GIF
+    // whose codes went out of step: the pixels after the damage are wrong).
+    // The picture is shown, and the user told that the file is damaged.
     bool Incomplete = false;
 };
 
@@ -78,3 +79,7 @@ struct TImageHeader {
 bool ReadImageHeader(TStream* Stream, TImageHeader& Header);
 // The same for a file; false when it cannot be opened.
 bool ReadImageFileHeader(const String& FileName, TImageHeader& Header);
+// The kind the first bytes at the stream's position name (the signature of a
+// BMP, PNG, JPEG, GIF or TIFF), whatever follows them; ifUnknown for none.
+// Leaves the position anywhere.
+TImageFormat ReadImageSignature(TStream* Stream);

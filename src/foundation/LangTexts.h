@@ -51,7 +51,16 @@
     X(Exit, 194) \
     X(HideMainWindow, 195) \
     X(ShowMainWindow, 196) \
-    X(CloseToTrayNotice, 197)
+    X(CloseToTrayNotice, 197) \
+    /* Why a picture file gives no picture, or a damaged one (PictureFault). */ \
+    X(FileNotFound, 200) \
+    X(FileIsFolder, 201) \
+    X(FileNotOpened, 202) \
+    X(FileEmpty, 203) \
+    X(FileNotPicture, 204) \
+    X(PictureDamaged, 205) \
+    X(PictureDamagedShown, 206) \
+    X(PictureNoMemory, 207)
 
 // Group 1: the main window and its dialogs: new picture, sizes, options, colour, gradients.
 #define LM_MAIN_TEXTS(X) \

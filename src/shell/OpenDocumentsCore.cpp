@@ -64,13 +64,6 @@ bool StoredScale(const TRow& Row, Single& Scale)
     return true;
 }
 
-String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& Text384, const String& Text395)
-{
-    if (W <= 0 || H <= 0) return Text395;
-    if (W * H <= MaxImagePixels) return String();
-    return Text385 + u"\r\n" + Text384 + u" " + IntToStr(W) + u" × " + IntToStr(H) + u" = " + IntToStr(W * H) + u".";
-}
-
 std::vector<String> AcceptedDroppedFiles(const std::vector<String>& Names)
 {
     static const char16_t* const Kinds[] = {u".bmp", u".jpg", u".jpe", u".jpeg", u".png", u".gif"};

@@ -1,6 +1,6 @@
 // OpenDocumentsCore: the rules of the open-documents table "OpenFile.db"
 // that need no window: its rows and their untitled names, which row is live,
-// what a stash writes, which pictures are refused, which dropped files pass,
+// what a stash writes, which dropped files pass,
 // and the rules of saving (the name's extension, names already open, when
 // the JPEG and BMP options are asked, who hears of a save).
 #pragma once
@@ -43,11 +43,6 @@ void StashViewCells(TRow& Row, const TDocumentView& View);
 // The stored scale; false when the cell is empty or not a number above 0.
 bool StoredScale(const TRow& Row, Single& Scale);
 
-// The picture-size check of the open: empty when W x H may be opened, else
-// the message. Too large: Text385, a line break, Text384, a blank, the width,
-// " × ", the height, " = ", the product (64 bits) and "."; a side of 0 (or
-// less): Text395.
-String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& Text384, const String& Text395);
 
 // The dropped names the open takes: the picture kinds the program reads by
 // extension, without regard to case, in the order dropped.

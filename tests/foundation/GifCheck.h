@@ -65,7 +65,8 @@ inline bool Ours(const uint8_t* Data, size_t Size, TGifDecoded& D)
 {
     TCustomBitmap32 Bitmap;
     size_t Used = 0;
-    if (!DecodeGifFrame(Data, Size, &Bitmap, Used)) return false;
+    bool Damaged = false;
+    if (!DecodeGifFrame(Data, Size, &Bitmap, Used, Damaged)) return false;
     D = TGifDecoded{};
     D.Result = ilrLoaded;
     D.BitDepth = 8;

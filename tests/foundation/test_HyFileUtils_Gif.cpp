@@ -27,7 +27,7 @@ struct TGifSpec {
     const char* Name;
     int ScreenW, ScreenH, Left, Top, Width, Height;
     int Colors;                 // entries of the colour table (a power of two)
-    enum { Noise, Smooth, Stripes } Content;
+    enum { Noise, Smooth, Stripes, Grid } Content;
     bool Interlaced = false;
     bool LocalColors = false;   // the frame's own table, beside a global one of 2 entries
     int Transparent = -1;       // a graphic control's transparent index
@@ -68,9 +68,12 @@ std::string MakeGif(const TGifSpec& S)
         std::vector<GifPixelType> Line(static_cast<size_t>(S.Width));
         for (int Y = 0; Y < S.Height; ++Y) {
             for (int X = 0; X < S.Width; ++X)
-                Line[size_t(X)] = GifPixelType(S.Content == TGifSpec::Noise    ? Random() % unsigned(S.Colors)
-                                               : S.Content == TGifSpec::Smooth ? (X / 7 + Y / 5) % S.Colors
-                                                                               : (X / 40 + Frame) % S.Colors);
+                Line[size_t(X)] = GifPixelType(
+                    S.Content == TGifSpec::Noise    ? Random() % unsigned(S.Colors)
+                    : S.Content == TGifSpec::Smooth ? (X / 7 + Y / 5) % S.Colors
+                    : S.Content == TGifSpec::Grid
+                        ? (X % 10 == 0 || Y % 10 == 0 ? 0 : 1 + (X / 10 + Y / 10) % (S.Colors - 1))
+                        : (X / 40 + Frame) % S.Colors);
             EGifPutLine(Gif, Line.data(), S.Width);
         }
     }
@@ -124,6 +127,10 @@ std::string GifWithCodes(int W, int H, uint32_t CodeSize, const std::vector<uint
     }
     return Out + '\0' + ';';
 }
+
+// Where the first frame's data blocks start in a file of MakeGif without a
+// comment, a transparent index or colours of the frame's own.
+size_t FirstFrameData(const TGifSpec& S) { return 13 + size_t(S.Colors) * 3 + 10 + 1; }
 
 // Random codes any decoder must take, giving at least W x H indexes: literals,
 // codes the table holds, the code being defined; a clear now and then when
@@ -280,5 +287,77 @@ TEST(HyFileUtils_Gif, CutAndChangedFilesGetGiflibsAnswer)
                 Changed[At] = char(uint8_t(Changed[At]) ^ Change);
                 ASSERT_TRUE(Agrees(Bytes(Changed), Changed.size())) << "byte " << At << " ^ " << int(Change);
             }
+    }
+}
+
+// A frame's data ends where its pixels do: a changed byte puts the codes
+// after it out of step, and giflib then gives wrong pixels without a word.
+// Such a file is decoded as giflib decodes it and said to be incomplete; a
+// clean one is not, whether or not its data has the end code.
+TEST(HyFileUtils_Gif, DataThatDoesNotEndWithItsPixelsIsIncomplete)
+{
+    const TGifSpec Grid{"grid", 100, 100, 0, 0, 100, 100, 8, TGifSpec::Grid};
+    const std::string Clean = MakeGif(Grid);
+    // Two bytes of the LZW data turned over, Offset bytes after the first
+    // block's length (places where giflib gives a picture, not an error).
+    auto Flipped = [&](size_t Offset) {
+        std::string S = Clean;
+        const size_t At = FirstFrameData(Grid) + Offset;
+        S[At] = char(~S[At]);
+        S[At + 1] = char(~S[At + 1]);
+        return S;
+    };
+    struct {
+        const char* Name;
+        std::string Bytes;
+        bool Incomplete;
+    } const Cases[] = {
+        {"a grid written by giflib", Clean, false},
+        {"noise written by giflib", MakeGif(Specs[0]), false},
+        {"interlaced, written by giflib", MakeGif(Specs[3]), false},
+        {"the end code after the last pixel", GifWithCodes(4, 2, 2, {4, 1, 2, 3, 0, 1, 2, 3, 0, 5}), false},
+        {"no end code", GifWithCodes(4, 2, 2, {4, 1, 2, 3, 0, 1, 2, 3, 0}), false},
+        {"a clear, then the end code", GifWithCodes(4, 2, 2, {4, 1, 2, 3, 0, 1, 2, 3, 0, 4, 5}), false},
+        {"a code after the last pixel", GifWithCodes(4, 2, 2, {4, 1, 2, 3, 0, 1, 2, 3, 0, 1, 5}), true},
+        {"the last string past the frame's end", GifWithCodes(4, 2, 2, {4, 1, 2, 3, 0, 1, 2, 3, 6, 5}), true},
+        {"a code the table does not hold", GifWithCodes(4, 2, 2, {4, 1, 7, 1, 1, 1, 1, 1, 1, 1}), true},
+        {"the grid, two bytes turned over near its start", Flipped(20), true},
+        {"the grid, two bytes turned over half-way", Flipped(110), true},
+        {"the grid, two bytes turned over further on", Flipped(206), true},
+        {"a frame past the screen, a code after its last pixel",
+         [] {
+             std::string S = GifWithCodes(4, 2, 2, {4, 1, 2, 3, 0, 1, 2, 3, 0, 1, 5});
+             S[6] = 2;  // the screen 2 pixels wide
+             return S;
+         }(),
+         true},
+    };
+    const TGifDecoded Whole = Decode(DecodeGifByGiflib, Bytes(Clean), Clean.size());
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TGifDecoded Giflib = Decode(DecodeGifByGiflib, Bytes(C.Bytes), C.Bytes.size());
+        ASSERT_EQ(Giflib.Result, ilrLoaded);  // giflib gives a picture of each
+        TMemoryStream Stream;
+        Stream.WriteBuffer(C.Bytes.data(), static_cast<Integer>(C.Bytes.size()));
+        Stream.SetPosition(0);
+        TCustomBitmap32 Bitmap;
+        bool HasAlpha = false, Incomplete = !C.Incomplete;
+        Integer Depth = 0;
+        EXPECT_EQ(DecodeGif(&Stream, &Bitmap, HasAlpha, Depth, Incomplete), ilrLoaded);
+        EXPECT_EQ(Incomplete, C.Incomplete);
+        TGifDecoded Ours;
+        Ours.Take(Bitmap);
+        EXPECT_TRUE(Ours.Pixels == Giflib.Pixels);  // giflib's pixels, flagged or not
+        // The same through a stream that is not in memory.
+        TPlainStream Plain(C.Bytes);
+        Incomplete = !C.Incomplete;
+        EXPECT_EQ(DecodeGif(&Plain, &Bitmap, HasAlpha, Depth, Incomplete), ilrLoaded);
+        EXPECT_EQ(Incomplete, C.Incomplete);
+        if (C.Bytes.size() == Clean.size() && C.Incomplete) {
+            // The damage the user would otherwise not be told of: most of the grid is wrong.
+            size_t Wrong = 0;
+            for (size_t I = 0; I < Giflib.Pixels.size(); ++I) Wrong += Giflib.Pixels[I] != Whole.Pixels[I];
+            EXPECT_GT(Wrong, Giflib.Pixels.size() / 10);
+        }
     }
 }

@@ -1,5 +1,5 @@
 // The open-documents rules without a window: rows and untitled names, the
-// stash's view cells, refused pictures and drops, and the rules of saving.
+// stash's view cells, dropped files, and the rules of saving.
 #include <gtest/gtest.h>
 
 #include "shell/MainLifecycle.h"
@@ -82,23 +82,6 @@ TEST(OpenDocumentsCore, StashWritesTheScaleWithAPointAndReadsItBack)
         R.GetItem(OpenFileCol::Scale)->SetText(C.Text);
         EXPECT_EQ(StoredScale(R, S), C.Ok) << UTF8Encode(C.Text);
     }
-}
-
-TEST(OpenDocumentsCore, PicturesTooLargeOrEmptyAreRefused)
-{
-    const struct {
-        Int64 W, H;
-        const char16_t* Message;
-    } Rows[] = {
-        {6000, 5000, u""},
-        {6001, 5000, u"big\r\nsize 6001 × 5000 = 30005000."},
-        {0, 5000, u"empty"},
-        {5000, 0, u"empty"},
-        // The product is taken in 64 bits: 32 bits would wrap below the limit.
-        {65536, 65537, u"big\r\nsize 65536 × 65537 = 4295032832."},
-    };
-    for (const auto& C : Rows)
-        EXPECT_EQ(ImageSizeRefusal(C.W, C.H, u"big", u"size", u"empty"), String(C.Message)) << C.W << "x" << C.H;
 }
 
 TEST(OpenDocumentsCore, DroppedFilesPassByTheirExtension)

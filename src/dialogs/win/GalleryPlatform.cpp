@@ -13,9 +13,14 @@ class TWinGalleryPlatform : public TGalleryPlatform {
 public:
     std::unique_ptr<TCustomBitmap32> DecodeImage(const String& FileName) override
     {
+        TImageLoadStatus Status;
+        return DecodeImageWithStatus(FileName, Status);
+    }
+    std::unique_ptr<TCustomBitmap32> DecodeImageWithStatus(const String& FileName, TImageLoadStatus& Status) override
+    {
         bool HasAlpha = false;
         Integer BitDepth = -1;
-        return LoadImageToBitmap32(FileName, HasAlpha, BitDepth);
+        return LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
     }
 
     void WriteImage(TCustomBitmap32* Source, const String& FileName, TImageFormat Type) override

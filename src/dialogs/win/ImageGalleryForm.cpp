@@ -15,6 +15,7 @@
 #include "foundation/Global.h"
 #include "foundation/HySysUtils.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Win.h"
@@ -1232,9 +1233,11 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         if (Id >= 0) {
             ++Added;
         } else if (bShowMsg) {
-            const String Text = GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) +
-                                u" \"" + F + u"\" \n\n" + GetLangText(GalleryText::FileDamaged);
-            ShowInform(Text);
+            // The cause as opening names it (the name in quotes, then why).
+            String Cause = PictureRefusal(F, FStore->LastDecodeStatus()).Text;
+            if (Cause.empty()) Cause = u"\"" + F + u"\"\n\n" + GetLangText(GalleryText::FileDamaged);
+            ShowInform(GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" " +
+                       Cause);
         }
     }
     ShowBusy(false);

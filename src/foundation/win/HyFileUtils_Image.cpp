@@ -390,13 +390,14 @@ bool ReadClaimedSize(TStream* Stream, TImageHeader& Header, TImageLoadStatus& St
     return false;
 }
 
-// What GDI+ decoded, into Bitmap; nothing is unsupported for an unknown
-// format, damaged for a known one.
-TImageLoadStatus TakeDecoded(std::unique_ptr<TBitmap32> Picture, const TImageHeader& Header, TBitmap32* Bitmap,
+// What GDI+ decoded, into Bitmap; nothing is unsupported for data no
+// signature names, damaged for a known kind (Signature, also when the file
+// ends before its header does).
+TImageLoadStatus TakeDecoded(std::unique_ptr<TBitmap32> Picture, TImageFormat Signature, TBitmap32* Bitmap,
                              TImageLoadStatus Status)
 {
     if (Picture->Empty()) {
-        Status.Result = Header.Format == ifUnknown ? ilrUnsupported : ilrDamaged;
+        Status.Result = Signature == ifUnknown ? ilrUnsupported : ilrDamaged;
         return Status;
     }
     Status.Width = Picture->Width();
@@ -418,7 +419,9 @@ TImageLoadStatus DecodeBytes(TCustomMemoryStream& Bytes, TBitmap32* Bitmap, bool
     Bytes.SetPosition(0);
     switch (Header.Format) {
         case ifPng: Status.Result = DecodePng(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
-        case ifGif: Status.Result = DecodeGif(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
+        case ifGif:
+            Status.Result = DecodeGif(&Bytes, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
+            return Status;
         case ifBmp: Status.Result = DecodeBmp(&Bytes, Bitmap, HasAlpha, BitDepth); return Status;
         case ifJpg:
             Status.Result = DecodeJpegData(static_cast<const uint8_t*>(Bytes.Memory()), static_cast<size_t>(Bytes.Size()),
@@ -426,11 +429,14 @@ TImageLoadStatus DecodeBytes(TCustomMemoryStream& Bytes, TBitmap32* Bitmap, bool
             return Status;
         default: break;
     }
+    Bytes.SetPosition(0);
+    const TImageFormat Signature = ReadImageSignature(&Bytes);
+    Bytes.SetPosition(0);
     auto* Adapter = new TStreamAdapter(&Bytes, soReference);
     Adapter->AddRef();
     auto Release = ScopeExit([Adapter] { Adapter->Release(); });
-    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromStream(Adapter, false), HasAlpha, BitDepth), Header, Bitmap,
-                       Status);
+    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromStream(Adapter, false), HasAlpha, BitDepth), Signature,
+                       Bitmap, Status);
 }
 
 // Decodes the file into Bitmap: JPEG, PNG, GIF and BMP through the program's
@@ -442,6 +448,7 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
     TImageLoadStatus Status;
     Bitmap->SetSize(0, 0);
     TImageHeader Header;
+    TImageFormat Signature = ifUnknown;
     {
         // Opened once: the header and the decoder read the same handle.
         std::unique_ptr<TFileStream> File = OpenToRead(FileName);
@@ -459,16 +466,20 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
         File->SetPosition(0);
         switch (Header.Format) {
             case ifPng: Status.Result = DecodePng(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
-            case ifGif: Status.Result = DecodeGif(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
+            case ifGif:
+                Status.Result = DecodeGif(File.get(), Bitmap, HasAlpha, BitDepth, Status.Incomplete);
+                return Status;
             case ifBmp: Status.Result = DecodeBmp(File.get(), Bitmap, HasAlpha, BitDepth); return Status;
             case ifJpg:
                 Status.Result = DecodeJpeg(*File, Header, Bitmap, HasAlpha, BitDepth, Status.Incomplete);
                 return Status;
             default: break;
         }
+        File->SetPosition(0);
+        Signature = ReadImageSignature(File.get());
     }
-    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Header, Bitmap,
-                       Status);
+    return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Signature,
+                       Bitmap, Status);
 }
 
 void FillWhite(TBitmap32* Bitmap, Integer W, Integer H)

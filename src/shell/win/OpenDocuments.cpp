@@ -12,6 +12,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
@@ -43,9 +44,6 @@ String OpenFilter()
 
 TNewPictureSettings NewPicture() { return TNewPictureSettings(*ConfigTable); }
 TDocumentChoices Choices() { return TDocumentChoices(*ConfigTable); }
-
-// Worded as the document's own message for a file it cannot read.
-String NotFoundText(const String& FileName) { return u"The picture \"" + FileName + u"\" could not be found"; }
 
 }  // namespace
 
@@ -188,7 +186,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     std::unique_ptr<TMemoryStream> Bytes;
     bool HasAlpha = false;
     Integer BitDepth = -1;
-    bool Incomplete = false;  // a picture whose file ends early: shown, and named as damaged
+    TPictureRefusal Damage;  // a damaged picture that was decoded: shown, and named as damaged
     const bool FromFile = !FileName.empty() && !IsNew && FileExists(FileName);
     // A new image from the clipboard: its picture, taken now. Without one (or
     // with one that cannot be read) there is nothing to open.
@@ -209,30 +207,14 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
         Decoded = std::move(Read.Picture);
         HasAlpha = Read.HasAlpha;
         BitDepth = Read.BitDepth;
-        const TImageLoadStatus Status = Read.Status;
-        const bool Loaded = Decoded && !Decoded->Empty();
-        const Int64 W = Loaded ? Decoded->Width() : Status.Width, H = Loaded ? Decoded->Height() : Status.Height;
-        if (Loaded || Status.Result == ilrTooLarge || (Status.Width > 0 && Status.Height > 0)) {
-            const String Refusal =
-                ImageSizeRefusal(W, H, GetLangText(MainText::PictureTooLarge), GetLangText(MainText::PictureSizeIs),
-                                 GetLangText(MainText::PictureHasNoSize));
-            if (!Refusal.empty()) {
-                Prompts().ShowMessage(Refusal);
-                return false;
-            }
-        }
-        if (!Loaded && Status.Result == ilrUnreadableKind) {
-            // Not damaged: a kind of the format no decoder here reads.
-            Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(MainText::UnreadableJpeg));
+        Damage = PictureRefusal(FileName, Read.Status, Decoded.get());
+        if (Damage.Refused()) {
+            Prompts().ShowMessage(Damage.Text);
             return false;
         }
-        if (!Loaded) {
-            Decoded.reset();  // the document reads the file and names what is wrong
-            Bytes.reset();
-        }
-        Incomplete = Loaded && Status.Incomplete;
     } else if (!FileName.empty() && !IsNew && !FromFile) {
-        Prompts().ShowMessage(NotFoundText(FileName));
+        // No file of that name, or a folder's.
+        Prompts().ShowMessage(PictureRefusal(FileName, TImageLoadStatus()).Text);
         return false;
     } else if (Given) {
         Config.Width.Set(Given->Width());
@@ -306,8 +288,8 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     // A capture exists nowhere but here: it is a modified document until it
     // is saved, so that closing it or the program asks first.
     if (FromScreenCapture) DocumentChanged();
-    // Over the picture it concerns: the grey rows are none of the file's.
-    if (Incomplete) Prompts().ShowMessage(u"\"" + FileName + u"\"\n\n" + GetLangText(GalleryText::FileDamaged));
+    // Over the picture it concerns: its grey or garbled part is none of the file's.
+    if (!Damage.Text.empty()) Prompts().ShowMessage(Damage.Text);
     return true;
 }
 
@@ -421,7 +403,8 @@ void TOpenDocuments::DocumentChanged()
 
 void TOpenDocuments::LoadFirstDocument(const String& ArgFile, const String& Chosen)
 {
-    if (!ArgFile.empty() && !FileExists(ArgFile)) Prompts().ShowMessage(NotFoundText(ArgFile));
+    if (!ArgFile.empty() && !FileExists(ArgFile))
+        Prompts().ShowMessage(PictureRefusal(ArgFile, TImageLoadStatus()).Text);
     if (Chosen.empty() || !LoadDocument(Chosen)) LoadDocument(String());
     DropPictureReadAhead();
 }
@@ -644,7 +627,7 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
     FHost.EndEffectDrawing();
     // A selection or crop frame would sit above the pasted pictures.
     if (FDocument->Canvas().DeleteSelectionCropShape(true)) FDocument->Draw();
-    String Damaged;  // pictures whose files end early: inserted, and named as damaged
+    String Said;  // the pictures refused, and the damaged ones inserted, each with its cause
     {
         TBusyCursor Busy;
         for (size_t From = 0; From <= Files.size();) {
@@ -658,15 +641,16 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
             Integer Depth = 0;
             TImageLoadStatus Status;
             std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, Depth, &Status);
-            if (!B || B->Width() <= 0 || B->Height() <= 0) continue;
+            const TPictureRefusal Fault = PictureRefusal(File, Status, B.get());
+            if (!Fault.Text.empty()) Said += (Said.empty() ? u"" : u"\n\n") + Fault.Text;
+            if (Fault.Refused()) continue;
             FDocument->Clipboard().Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
-            if (Status.Incomplete) Damaged += u"\"" + File + u"\"\n";
         }
         FDocument->Draw();
         FDocument->SaveUndo();
     }
     // As opening says it, over the pictures it concerns.
-    if (!Damaged.empty()) Prompts().ShowMessage(Damaged + u"\n" + GetLangText(GalleryText::FileDamaged));
+    if (!Said.empty()) Prompts().ShowMessage(Said);
 }
 
 // ---------------------------------------------------------------------------

@@ -935,3 +935,51 @@ TEST_F(GalleryTest, TheWheelOverTheTilesScrollsTheGridWhateverHasTheFocus)
             EXPECT_EQ(Bar->Position(), Grid);
         }
 }
+
+// An add that is refused names the cause as opening does: a kind of JPEG the
+// program does not read is no damaged file; an empty file, text named as a
+// picture and a PNG cut in its header each get their own words.
+TEST_F(GalleryTest, ARefusedAddNamesItsCause)
+{
+    auto Write = [&](const String& Name, const std::string& Bytes) {
+        TFileStream F(Source + Name, fmCreate);
+        if (!Bytes.empty()) F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+        return Source + Name;
+    };
+    TCustomBitmap32 B;
+    B.SetSize(40, 30);
+    B.Clear(Colours[0]);
+    WinGalleryPlatform().WriteImage(&B, Source + u"eight.jpg", ifJpg);
+    std::string Jpeg;
+    {
+        TFileStream F(Source + u"eight.jpg", fmOpenRead);
+        Jpeg.resize(static_cast<size_t>(F.Size()));
+        F.ReadBuffer(Jpeg.data(), static_cast<Integer>(Jpeg.size()));
+    }
+    // The baseline frame becomes an extended one of 12-bit samples.
+    const size_t Sof = Jpeg.find("\xFF\xC0");
+    ASSERT_NE(Sof, std::string::npos);
+    Jpeg[Sof + 1] = '\xC1';
+    Jpeg[Sof + 4] = 12;
+    const struct {
+        const char* Name;
+        String File;
+        Integer Group, Index;  // the cause's language text
+    } Cases[] = {
+        {"a 12-bit JPEG", Write(u"twelve.jpg", Jpeg), 1, 252},
+        {"an empty file", Write(u"empty.bmp", ""), 0, 203},
+        {"text named .png", Write(u"text.png", "not a picture"), 0, 204},
+        {"ten bytes of a PNG", Write(u"ten.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10)), 0, 205},
+    };
+    Open();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Informed.clear();
+        Form->CreateFromImageFiles({C.File}, true);
+        ASSERT_EQ(Informed.size(), 1u);
+        EXPECT_NE(Informed[0].find(u"\"" + C.File + u"\"\n\n" + GetLangText(C.Group, C.Index)), String::npos)
+            << std::string(UTF8Encode(Informed[0]));
+        EXPECT_EQ(Informed[0].find(GetLangText(6, 51)), String::npos);
+        EXPECT_EQ(Names(), u"");
+    }
+}

@@ -25,6 +25,7 @@
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyMediaPack_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -170,6 +171,18 @@ protected:
         });
     }
     TPoint TileScreen(Integer I, TPoint At) { return Docs().Strip()->Tile(I)->ClientToScreen(At); }
+    // Name dropped on the main window, as the shell drops a file.
+    void Drop(const String& Name)
+    {
+        const std::size_t Bytes = sizeof(DROPFILES) + (Name.size() + 2) * sizeof(Char);
+        HGLOBAL H = GlobalAlloc(GHND, Bytes);
+        auto* D = static_cast<DROPFILES*>(GlobalLock(H));
+        D->pFiles = sizeof(DROPFILES);
+        D->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(D) + sizeof(DROPFILES), Name.c_str(), Name.size() * sizeof(Char));
+        GlobalUnlock(H);
+        PostMessageW(Main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(H), 0);
+    }
     // The colour the canvas shows at its centre.
     COLORREF CanvasCentre()
     {
@@ -596,7 +609,7 @@ TEST_F(MainDocuments, ACutJpegOpensWhatItHoldsAndIsNamedAsDamaged)
     ASSERT_TRUE(Docs().OpenImageFile(Cut));
     EXPECT_EQ(Docs().FileName(), Cut);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_EQ(Prompts.Messages[0], u"\"" + Cut + u"\"\n\n" + GetLangText(6, 51));
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Cut + u"\"\n\n" + GetLangText(0, 206));
     TCustomBitmap32* Picture = Docs().Live()->SrcBmp();
     ASSERT_EQ(Picture->Width(), 320);
     ASSERT_EQ(Picture->Height(), 240);
@@ -611,7 +624,7 @@ TEST_F(MainDocuments, ACutJpegOpensWhatItHoldsAndIsNamedAsDamaged)
     Docs().InsertImageFiles(Dir.Path(), u"whole.jpg|cut.jpg|");
     EXPECT_EQ(Docs().Live()->DT()->ItemCount(), Objects + 2);
     ASSERT_EQ(Prompts.Messages.size(), 2u);
-    EXPECT_EQ(Prompts.Messages[1], u"\"" + Cut + u"\"\n\n" + GetLangText(6, 51));
+    EXPECT_EQ(Prompts.Messages[1], u"\"" + Cut + u"\"\n\n" + GetLangText(0, 206));
 }
 
 // A JPEG of 12 bits a sample (its frame header says so) is no damaged file:
@@ -646,6 +659,152 @@ TEST_F(MainDocuments, ATwelveBitJpegIsNamedAsAKindNotRead)
     EXPECT_EQ(Prompts.Messages[0], u"\"" + Twelve + u"\"\n\n" + GetLangText(1, 252));
     EXPECT_EQ(Docs().Live(), Before);
     EXPECT_EQ(Table().ItemCount(), 1);
+
+    // Inserted beside a picture it reads: that one goes in, and this one is named the same way.
+    const Integer Objects = Docs().Live()->DT()->ItemCount();
+    Docs().InsertImageFiles(Dir.Path(), u"eight.jpg|twelve.jpg");
+    EXPECT_EQ(Docs().Live()->DT()->ItemCount(), Objects + 1);
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_EQ(Prompts.Messages[1], u"\"" + Twelve + u"\"\n\n" + GetLangText(1, 252));
+}
+
+namespace {
+
+std::string FileBytes(const String& File)
+{
+    TFileStream F(File, fmOpenRead);
+    std::string Bytes(static_cast<size_t>(F.Size()), '\0');
+    if (!Bytes.empty()) F.ReadBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    return Bytes;
+}
+
+String WriteBytes(const String& File, const std::string& Bytes)
+{
+    TFileStream F(File, fmCreate);
+    if (!Bytes.empty()) F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    return File;
+}
+
+// The offset of the first frame's LZW data (after its code size and first
+// block length) in a GIF.
+size_t GifFrameData(const std::string& G)
+{
+    size_t At = 13 + ((G[10] & 0x80) ? (size_t(2) << (G[10] & 7)) * 3 : 0);
+    while (G[At] == '!') {  // extensions: label, then blocks up to a zero length
+        At += 2;
+        while (G[At]) At += 1 + size_t(uint8_t(G[At]));
+        ++At;
+    }
+    const uint8_t Flags = uint8_t(G[At + 9]);
+    At += 10 + ((Flags & 0x80) ? (size_t(2) << (Flags & 7)) * 3 : 0);
+    return At + 2;
+}
+
+}  // namespace
+
+// Every file opening refuses says why in the user's language, the file's
+// name first: not there, a folder, empty, not a picture, cut in its header,
+// damaged PNG and BMP data; the live document stays. The open
+// command, a dropped file and the command line word it alike.
+TEST_F(MainDocuments, ARefusedPictureIsNamedWithItsCause)
+{
+    const String Folder = Dir / u"folder.jpg";
+    ForceDirectories(Folder);
+    const std::string Bmp = FileBytes(WritePicture(Dir / u"whole.bmp", 64, 48, 0xFF208040, ifBmp));
+    const struct {
+        const char* Name;
+        String File;
+        Integer Group, Index;  // the cause's language text
+    } Cases[] = {
+        {"no such file", Dir / u"gone.png", 0, 200},
+        {"a folder named like a picture", Folder, 0, 201},
+        {"an empty file", WriteBytes(Dir / u"empty.png", ""), 0, 203},
+        {"text named .jpg", WriteBytes(Dir / u"text.jpg", "This is a letter, not a picture.\r\n"), 0, 204},
+        {"ten bytes of a PNG", WriteBytes(Dir / u"ten.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10)), 0, 205},
+        {"a PNG damaged after its signature",
+         WriteBytes(Dir / u"bad.png", std::string("\x89PNG\r\n\x1a\n garbage") + std::string(40, '\x55')), 0, 205},
+        {"a BMP cut after its header", WriteBytes(Dir / u"cut.bmp", Bmp.substr(0, 80)), 0, 205},
+    };
+    Start();
+    TImageDraw* Before = Docs().Live();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Prompts.Messages.clear();
+        EXPECT_FALSE(Docs().OpenImageFile(C.File));
+        ASSERT_EQ(Prompts.Messages.size(), 1u);
+        EXPECT_EQ(Prompts.Messages[0], u"\"" + C.File + u"\"\n\n" + GetLangText(C.Group, C.Index))
+            << UTF8Encode(Prompts.Messages[0]);
+        EXPECT_EQ(Docs().Live(), Before);
+    }
+    EXPECT_EQ(Table().ItemCount(), 1);
+
+    // Dropped, and named on the command line: the same words.
+    Prompts.Messages.clear();
+    Drop(Cases[3].File);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); }));
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Cases[3].File + u"\"\n\n" + GetLangText(0, 204));
+    Prompts.Messages.clear();
+    Docs().LoadFirstDocument(Folder, String());
+    ASSERT_FALSE(Prompts.Messages.empty());
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Folder + u"\"\n\n" + GetLangText(0, 201));
+
+    // In the Chinese interface, in Chinese.
+    const Integer Column = LangColumn;
+    LangColumn = 0;
+    Prompts.Messages.clear();
+    EXPECT_FALSE(Docs().OpenImageFile(Folder));
+    LangColumn = Column;
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Folder + u"\"\n\n这是一个文件夹，不是图片文件。");
+}
+
+// A GIF whose LZW data was changed decodes to wrong pixels after the change:
+// it opens as read, and the user is told that the file is damaged.
+TEST_F(MainDocuments, AGifWhoseDataWentOutOfStepOpensNamedAsDamaged)
+{
+    TBitmap32 Grid;
+    Grid.SetSize(100, 100);
+    for (Integer Y = 0; Y < 100; ++Y)
+        for (Integer X = 0; X < 100; ++X)
+            Grid.SetPixel(X, Y, X % 10 == 0 || Y % 10 == 0
+                                    ? 0xFF000000
+                                    : 0xFF000000 | TColor32((X / 10) * 25) << 16 | TColor32((Y / 10) * 25));
+    SaveBitmap32ToFile(&Grid, Dir / u"grid.gif", ifGif, 0);
+    const std::string Clean = FileBytes(Dir / u"grid.gif");
+    // Two bytes of its data turned over where giflib still gives a picture,
+    // one mostly wrong (elsewhere it says the data is damaged).
+    auto Decoded = [](const std::string& Gif, TCustomBitmap32& Picture) {
+        TMemoryStream Stream;
+        Stream.WriteBuffer(Gif.data(), static_cast<Integer>(Gif.size()));
+        Stream.SetPosition(0);
+        bool HasAlpha = false;
+        Integer Depth = 0;
+        return DecodeGifByGiflib(&Stream, &Picture, HasAlpha, Depth) == ilrLoaded;
+    };
+    TCustomBitmap32 Whole;
+    ASSERT_TRUE(Decoded(Clean, Whole));
+    std::string Bytes;
+    for (size_t At = GifFrameData(Clean) + 8; At + 1 < Clean.size() && Bytes.empty(); ++At) {
+        std::string Changed = Clean;
+        Changed[At] = char(~Changed[At]);
+        Changed[At + 1] = char(~Changed[At + 1]);
+        TCustomBitmap32 Picture;
+        if (!Decoded(Changed, Picture)) continue;
+        Integer Wrong = 0;
+        for (Integer Y = 0; Y < 100; ++Y)
+            for (Integer X = 0; X < 100; ++X) Wrong += Picture.Pixel(X, Y) != Whole.Pixel(X, Y);
+        if (Wrong > 5000) Bytes = Changed;
+    }
+    ASSERT_FALSE(Bytes.empty());
+    const String Damaged = WriteBytes(Dir / u"damaged.gif", Bytes);
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Dir / u"grid.gif"));
+    EXPECT_TRUE(Prompts.Messages.empty());
+    ASSERT_TRUE(Docs().OpenImageFile(Damaged));
+    EXPECT_EQ(Docs().FileName(), Damaged);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0], u"\"" + Damaged + u"\"\n\n" + GetLangText(0, 206));
+    EXPECT_EQ(FileBytes(Damaged), Bytes);
 }
 
 TEST_F(MainDocuments, DroppedAndHandedOverFilesOpen)
@@ -654,16 +813,6 @@ TEST_F(MainDocuments, DroppedAndHandedOverFilesOpen)
     const String Odd = WritePicture(Dir / u"photo.jp", 64, 48, 0xFF808000, ifJpg);
     const String Png = WritePicture(Dir / u"handed.png", 64, 48, 0xFF008080);
     Start();
-    auto Drop = [&](const String& Name) {
-        const std::size_t Bytes = sizeof(DROPFILES) + (Name.size() + 2) * sizeof(Char);
-        HGLOBAL H = GlobalAlloc(GHND, Bytes);
-        auto* D = static_cast<DROPFILES*>(GlobalLock(H));
-        D->pFiles = sizeof(DROPFILES);
-        D->fWide = TRUE;
-        std::memcpy(reinterpret_cast<char*>(D) + sizeof(DROPFILES), Name.c_str(), Name.size() * sizeof(Char));
-        GlobalUnlock(H);
-        PostMessageW(Main->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(H), 0);
-    };
     Drop(Odd);
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); }));
     EXPECT_EQ(Prompts.Messages[0], GetLangText(1, 253));

@@ -1,0 +1,70 @@
+#include "foundation/PictureFault.h"
+
+#include "Component/Raster32/Ras32.h"
+#include "foundation/LangTexts.h"
+#include "framework/runtime/SysUtils.h"
+
+TPictureFault PictureFault(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture)
+{
+    const bool Decoded = Status.Result == ilrLoaded && Picture && !Picture->Empty();
+    const Int64 W = Decoded ? Picture->Width() : Status.Width, H = Decoded ? Picture->Height() : Status.Height;
+    // A size the header claims refuses the picture whatever its data holds.
+    if (W > 0 && H > 0 && W > MaxImagePixels / H) return TPictureFault::TooLarge;
+    switch (Status.Result) {
+        case ilrLoaded:
+            if (W <= 0 || H <= 0) return TPictureFault::NoSize;
+            return Status.Incomplete ? TPictureFault::DamagedShown : TPictureFault::None;
+        case ilrMissing:
+            if (DirectoryExists(FileName)) return TPictureFault::Folder;
+            return FileExists(FileName) ? TPictureFault::NotOpened : TPictureFault::NotFound;
+        case ilrTooLarge: return TPictureFault::NoMemory;
+        case ilrUnreadableKind: return TPictureFault::UnreadableKind;
+        case ilrDamaged: return TPictureFault::Damaged;
+        case ilrUnsupported: break;
+    }
+    return FileSizeOf(FileName) == 0 ? TPictureFault::Empty : TPictureFault::NotPicture;
+}
+
+String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& Text384, const String& Text395)
+{
+    if (W <= 0 || H <= 0) return Text395;
+    if (W * H <= MaxImagePixels) return String();
+    return Text385 + u"\r\n" + Text384 + u" " + IntToStr(W) + u" × " + IntToStr(H) + u" = " + IntToStr(W * H) + u".";
+}
+
+namespace {
+
+String PictureFaultText(const String& FileName, TPictureFault Fault, Int64 W, Int64 H)
+{
+    String Cause;
+    switch (Fault) {
+        case TPictureFault::None: return String();
+        case TPictureFault::NotFound: Cause = GetLangText(CommonText::FileNotFound); break;
+        case TPictureFault::Folder: Cause = GetLangText(CommonText::FileIsFolder); break;
+        case TPictureFault::NotOpened: Cause = GetLangText(CommonText::FileNotOpened); break;
+        case TPictureFault::Empty: Cause = GetLangText(CommonText::FileEmpty); break;
+        case TPictureFault::NotPicture: Cause = GetLangText(CommonText::FileNotPicture); break;
+        case TPictureFault::Damaged: Cause = GetLangText(CommonText::PictureDamaged); break;
+        case TPictureFault::DamagedShown: Cause = GetLangText(CommonText::PictureDamagedShown); break;
+        case TPictureFault::UnreadableKind: Cause = GetLangText(MainText::UnreadableJpeg); break;
+        case TPictureFault::NoMemory: Cause = GetLangText(CommonText::PictureNoMemory); break;
+        case TPictureFault::TooLarge:
+        case TPictureFault::NoSize:
+            Cause = ImageSizeRefusal(Fault == TPictureFault::NoSize ? 0 : W, H, GetLangText(MainText::PictureTooLarge),
+                                     GetLangText(MainText::PictureSizeIs), GetLangText(MainText::PictureHasNoSize));
+            break;
+    }
+    return u"\"" + FileName + u"\"\n\n" + Cause;
+}
+
+}  // namespace
+
+TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture)
+{
+    const bool Decoded = Status.Result == ilrLoaded && Picture && !Picture->Empty();
+    TPictureRefusal R;
+    R.Fault = PictureFault(FileName, Status, Picture);
+    R.Text = PictureFaultText(FileName, R.Fault, Decoded ? Picture->Width() : Status.Width,
+                              Decoded ? Picture->Height() : Status.Height);
+    return R;
+}
