@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "framework/runtime/SysUtils.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -235,7 +236,10 @@ private:
     std::uint64_t FGeneration = 0;
 };
 
-size_t PoolThreads() { return std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16); }
+size_t PoolThreads()
+{
+    return std::min<size_t>(static_cast<size_t>(ProcessorCount()), static_cast<size_t>(MemoryBudget::PassThreads));
+}
 
 std::atomic<size_t> PassThreadLimit{0};
 
