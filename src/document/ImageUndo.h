@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "document/ImgShape.h"
 #include "document/base/ImageDrawTypes.h"
 #include "foundation/HyDataTable.h"
@@ -129,5 +130,5 @@ private:
     bool FUndoRedoing = false;
     bool FSaveUndoDone = false;
     bool FLendOriginal = false;  // the state being taken is the first, of the original
-    Int64 FUndoByteLimit = sizeof(void*) >= 8 ? Int64(2048) << 20 : Int64(512) << 20;
+    Int64 FUndoByteLimit = MemoryBudget::UndoHistory;
 };

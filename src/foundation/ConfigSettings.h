@@ -6,6 +6,7 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "foundation/HyDataTable.h"
 
@@ -49,10 +50,23 @@ constexpr Integer OpenLastAtStart = 30, LastPicture = 31, OpenDefaultAtStart = 3
                   DefaultText = 34, LockGuides = 19, FitWhenOpened = 45, NoJpegOptions = 48, NoDocumentFile = 49;
 }
 
+// What a new settings table starts with in the editor's row, and what a
+// cell of those whose text is no number reads as.
+namespace EditorDefault {
+constexpr Integer NewWidth = 600, NewHeight = 400, NewColor = 0xFFFFFF, BrushTip = 1, GradientForeColor = 0xFF,
+                  GradientBackColor = 0xFFFF;
+}
+
 // The watermark's row.
 namespace WatermarkCell {
 constexpr Integer Enabled = 0, Kind = 1, LocationType = 2, Location = 3, FirstDistance = 4, Angle = 8, Opacity = 9,
                   File = 11, UseTransparentColor = 12, TransparentColor = 13;
+}
+
+// The watermark's start: the bottom-right corner, the four distances in
+// percent, half opacity and white as the transparent colour.
+namespace WatermarkDefault {
+constexpr Integer Location = 3, Distances[4] = {10, 10, 50, 50}, Opacity = 127, TransparentColor = 0xFFFFFF;
 }
 
 // The gallery's row.
@@ -85,11 +99,13 @@ constexpr Integer Enabled = 0, Modifiers = 1, Key = 2, Atom = 3;
 // A named cell of one row of settings, read and written as T (Integer, bool
 // or String): the one shape of every named setting. A cell the row does not
 // reach yet is added when it is read or written. It keeps the table's row,
-// so a copy reads and writes the same cell.
+// so a copy reads and writes the same cell. An integer cell whose text is no
+// number (a damaged or hand-edited file) reads as Default, the value a new
+// settings table starts with; an empty one reads 0 as every cell does.
 template <class T>
 class TSetting {
 public:
-    TSetting(TRow& Row, Integer Index) : FRow(&Row), FIndex(Index) {}
+    TSetting(TRow& Row, Integer Index, T Default = T()) : FRow(&Row), FIndex(Index), FDefault(std::move(Default)) {}
     TCell& Cell() const
     {
         while (FRow->ItemCount() <= FIndex) FRow->AddItem(String());
@@ -102,7 +118,7 @@ public:
         else if constexpr (std::is_same_v<T, String>)
             return Cell().Text();
         else
-            return Cell().Value();
+            return Cell().ValueOr(FDefault);
     }
     void Set(const T& Value) const
     {
@@ -117,6 +133,7 @@ public:
 private:
     TRow* FRow;
     Integer FIndex;
+    T FDefault;
 };
 
 // What the new-picture dialog starts with: the last size, colour, fill
@@ -124,8 +141,10 @@ private:
 struct TNewPictureSettings {
     explicit TNewPictureSettings(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
     TRow& Row;
-    TSetting<Integer> Width{Row, EditorCell::NewWidth}, Height{Row, EditorCell::NewHeight},
-        Color{Row, EditorCell::NewColor}, Fill{Row, EditorCell::NewFill}, Unit{Row, EditorCell::NewUnit};
+    TSetting<Integer> Width{Row, EditorCell::NewWidth, EditorDefault::NewWidth},
+        Height{Row, EditorCell::NewHeight, EditorDefault::NewHeight},
+        Color{Row, EditorCell::NewColor, EditorDefault::NewColor}, Fill{Row, EditorCell::NewFill},
+        Unit{Row, EditorCell::NewUnit};
 };
 
 // The units the size dialogs and the rulers show, whether the rulers are
@@ -147,8 +166,10 @@ struct TToolChoices {
     explicit TToolChoices(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
     TRow& Row;
     TSetting<bool> PencilEditable{Row, EditorCell::PencilEditable}, PencilDebounce{Row, EditorCell::PencilDebounce};
-    TSetting<Integer> FillTolerance{Row, EditorCell::FillTolerance}, BrushTip{Row, EditorCell::BrushTip},
-        GradientForeColor{Row, EditorCell::GradientForeColor}, GradientBackColor{Row, EditorCell::GradientBackColor};
+    TSetting<Integer> FillTolerance{Row, EditorCell::FillTolerance},
+        BrushTip{Row, EditorCell::BrushTip, EditorDefault::BrushTip},
+        GradientForeColor{Row, EditorCell::GradientForeColor, EditorDefault::GradientForeColor},
+        GradientBackColor{Row, EditorCell::GradientBackColor, EditorDefault::GradientBackColor};
 };
 
 // The main window's places: the floating text panel, the right-hand panel,
@@ -181,11 +202,15 @@ struct TStoredWatermark {
     TRow& Row;
     TSetting<bool> Enabled{Row, WatermarkCell::Enabled}, UseTransparentColor{Row, WatermarkCell::UseTransparentColor};
     TSetting<Integer> Kind{Row, WatermarkCell::Kind}, LocationType{Row, WatermarkCell::LocationType},
-        Location{Row, WatermarkCell::Location}, Angle{Row, WatermarkCell::Angle}, Opacity{Row, WatermarkCell::Opacity},
-        TransparentColor{Row, WatermarkCell::TransparentColor};
+        Location{Row, WatermarkCell::Location, WatermarkDefault::Location}, Angle{Row, WatermarkCell::Angle},
+        Opacity{Row, WatermarkCell::Opacity, WatermarkDefault::Opacity},
+        TransparentColor{Row, WatermarkCell::TransparentColor, WatermarkDefault::TransparentColor};
     TSetting<String> File{Row, WatermarkCell::File};
     // Distance 0 to 3, in the order the row keeps them.
-    TSetting<Integer> Distance(Integer I) const { return {Row, WatermarkCell::FirstDistance + I}; }
+    TSetting<Integer> Distance(Integer I) const
+    {
+        return {Row, WatermarkCell::FirstDistance + I, I >= 0 && I < 4 ? WatermarkDefault::Distances[I] : 0};
+    }
 };
 
 // The capture: the fixed region's size (0 for none kept), whether the

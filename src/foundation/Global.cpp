@@ -246,11 +246,15 @@ void UpgradeConfigDefaults()
 
     Step(1, [] {
         ConfigProp(77)->SetAsBool(true);
-        SetConfig(1, {{0, 600}, {1, 400}, {2, 16777215}});
+        SetConfig(1, {{EditorCell::NewWidth, EditorDefault::NewWidth},
+                      {EditorCell::NewHeight, EditorDefault::NewHeight},
+                      {EditorCell::NewColor, EditorDefault::NewColor}});
         Config(1, 13)->SetText(u"120.320.120.240");
         Config(1, 12)->SetAsBool(true);
         Config(1, 20)->SetAsBool(true);
-        SetConfig(1, {{35, 0}, {23, 255}, {24, 65535}});
+        SetConfig(1, {{35, 0},
+                      {EditorCell::GradientForeColor, EditorDefault::GradientForeColor},
+                      {EditorCell::GradientBackColor, EditorDefault::GradientBackColor}});
         Config(1, 47)->SetAsBool(true);
         Config(1, 34)->SetText(LangColumn == 0 ? u"请输入文本" : u"Please enter the text");
 
@@ -270,7 +274,13 @@ void UpgradeConfigDefaults()
         CopyFileNoOverwrite(ProgramFolder + u"Media\\WMSample.png", WMSample);
         if (FileExists(WMSample)) Config(3, 11)->SetText(EscapeCellText(WMSample));
 
-        SetConfig(3, {{3, 3}, {4, 10}, {5, 10}, {6, 50}, {7, 50}, {9, 127}, {13, 16777215}});
+        {
+            namespace D = WatermarkDefault;
+            constexpr Integer At = WatermarkCell::FirstDistance;
+            SetConfig(3, {{WatermarkCell::Location, D::Location}, {At, D::Distances[0]}, {At + 1, D::Distances[1]},
+                          {At + 2, D::Distances[2]}, {At + 3, D::Distances[3]}, {WatermarkCell::Opacity, D::Opacity},
+                          {WatermarkCell::TransparentColor, D::TransparentColor}});
+        }
         Config(4, 1)->SetValue(1);
         Config(4, 3)->SetText(u"0.81");
         Config(4, 4)->SetText(u"0.81");
@@ -282,7 +292,7 @@ void UpgradeConfigDefaults()
         Config(6, 4)->SetAsBool(true);
         Config(6, 6)->SetValue(180);
     });
-    Step(2, [] { Config(1, 22)->SetValue(1); });
+    Step(2, [] { Config(1, EditorCell::BrushTip)->SetValue(EditorDefault::BrushTip); });
     Step(4, [] { Config(1, 10)->SetValue(-100000); });
     Step(5, [] {
         SetConfig(2, {{25, 120}, {26, 12}, {27, 9}, {28, 12}, {29, 1}, {30, 15}, {31, 15}});

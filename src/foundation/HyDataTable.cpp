@@ -227,9 +227,9 @@ void TCell::Store(String Value)
     FParent->DoDataChanged(cmCellEdit, this);
 }
 
-Integer TCell::Value() const
+Integer TCell::ValueOr(Integer Default) const
 {
-    return FText.empty() ? 0 : StrToInt(FText);
+    return FText.empty() ? 0 : StrToIntDef(FText, Default);
 }
 
 void TCell::SetValue(Integer Value)
@@ -1188,9 +1188,8 @@ void TDataTable::AddEmptyItem(Integer Count)
 
 void TDataTable::RemoveRepeated()
 {
-    // A row goes when an earlier row has the same value in cell 0; the values
-    // are read first (by RemoveItemsIf), so a cell that is not a number raises
-    // before any change.
+    // A row goes when an earlier row has the same value in cell 0 (a cell
+    // that is not a number reads 0).
     std::unordered_set<Integer> Seen;
     RemoveItemsIf([&](const TRow* Row) { return !Seen.insert(Row->CellValue(0)).second; });
 }

@@ -148,8 +148,12 @@ public:
     // The stored text, unescaped when the cell's column is escaped.
     String Text() const;
     void SetText(const String& Value);
-    // Empty text reads as 0; other non-integer text raises EConvertError.
-    Integer Value() const;
+    // Empty text reads as 0. So does other text that is no integer (a
+    // damaged or foreign file's): hundreds of readers take cells unchecked,
+    // and a reader that must refuse such text parses Text() itself. ValueOr
+    // gives Default for such text instead (empty text still reads 0).
+    Integer Value() const { return ValueOr(0); }
+    Integer ValueOr(Integer Default) const;
     void SetValue(Integer Value);
     // Empty text, "0" and "False" read false; other numbers and "True" true.
     // Any other text (a damaged or foreign file's) reads false too.

@@ -20,6 +20,7 @@
 #include <libdeflate.h>
 #include <png.h>
 
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "Component/Raster32/Ras32_System.h"
 #include "foundation/HyFileUtils_Gif.h"
 #include "framework/graphics/BmpFormat.h"
@@ -348,11 +349,11 @@ struct TDeflater {
 // Memory a large PNG file is read into, kept for the next file of about its
 // size (photos of one camera opened one after another): a new block is fresh
 // pages, whose first writes under Wine cost about what the read itself does.
-// One block of at most 128 MB; a decode takes it and gives it back, so two
+// One block of at most the memory budget's share; a decode takes it and gives it back, so two
 // decodes at once never share it.
 class TKeptFileBlock {
 public:
-    static constexpr size_t MaxWords = (size_t(128) << 20) / 4;
+    static constexpr size_t MaxWords = static_cast<size_t>(MemoryBudget::FileBlock) / 4;
     // A block of at least Words: the kept one when it is at most a quarter
     // larger (Fresh false), else a new one (Fresh true); null without memory.
     std::unique_ptr<uint32_t[]> Take(size_t Words, size_t& Got, bool& Fresh)
@@ -614,7 +615,9 @@ void FillFreshBlocks(const std::vector<TFreshBlock>& Blocks, const std::function
 {
     constexpr size_t PageWords = 4096 / sizeof(uint32_t), ChunkWords = size_t(1) << 16;  // 256 KB
     constexpr size_t MinWords = size_t(8) << 18;                                         // from 8 MB
-    const size_t Helpers = std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)), 16) - 1;
+    const size_t Helpers = std::min<size_t>(static_cast<size_t>(std::max(ProcessorCount(), 1)),
+                                            static_cast<size_t>(MemoryBudget::PassThreads)) -
+                           1;
     size_t Count = 0;
     for (const TFreshBlock& B : Blocks) Count += B.Count;
     if (Count < MinWords || Helpers == 0) {

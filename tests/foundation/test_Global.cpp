@@ -444,6 +444,52 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     EXPECT_EQ(Table.GetItem(ConfigRow::Editor)->ToString(true), u"7,,,,,,2");
 }
 
+// A settings cell whose text is no number (a damaged or hand-edited file)
+// reads as the value a new table starts with, whatever the text; good and
+// empty cells read as they are.
+TEST(ConfigSettings, DamagedIntegerCellsReadTheirDefault)
+{
+    TDataTable Table;
+    Table.Init(10, 50);
+    TNewPictureSettings New(Table);
+    TToolChoices Tools(Table);
+    TStoredWatermark WM(Table);
+    struct TNamed {
+        const char* Name;
+        TSetting<Integer> Setting;
+        Integer Default;
+    } const Named[] = {
+        {"new width", New.Width, 600},
+        {"new height", New.Height, 400},
+        {"new colour", New.Color, 0xFFFFFF},
+        {"new fill", New.Fill, 0},
+        {"brush tip", Tools.BrushTip, 1},
+        {"gradient fore colour", Tools.GradientForeColor, 255},
+        {"gradient back colour", Tools.GradientBackColor, 65535},
+        {"fill tolerance", Tools.FillTolerance, 0},
+        {"watermark location", WM.Location, 3},
+        {"watermark distance 0", WM.Distance(0), 10},
+        {"watermark distance 3", WM.Distance(3), 50},
+        {"watermark opacity", WM.Opacity, 127},
+        {"watermark transparent colour", WM.TransparentColor, 0xFFFFFF},
+    };
+    const char16_t* const Damaged[] = {u"6O0", u"x", u"1.5", u"12 px", u"99999999999", u"-", u"$", u"0x"};
+    for (const TNamed& N : Named) {
+        SCOPED_TRACE(N.Name);
+        for (const char16_t* Text : Damaged) {
+            N.Setting.Cell().SetText(Text);
+            EXPECT_EQ(N.Setting.Get(), N.Default) << UTF8Encode(Text);
+            EXPECT_EQ(N.Setting.Cell().Text(), Text) << "the read changed the cell";
+        }
+        N.Setting.Cell().SetText(u"");
+        EXPECT_EQ(N.Setting.Get(), 0);
+        N.Setting.Cell().SetText(u" 77");
+        EXPECT_EQ(N.Setting.Get(), 77);
+        N.Setting.Set(-5);
+        EXPECT_EQ(N.Setting.Get(), -5);
+    }
+}
+
 TEST_F(GlobalTest, UpgradeCopiesTheSampleOnceAndNeverOverIt)
 {
     ForceDirectories(Program + u"Media");

@@ -49,28 +49,31 @@ std::vector<String> Cells(const TRow* Row)
 
 TEST(Cell, ValueAndAsBoolReadTheText)
 {
+    // Text that is no number or no boolean (a damaged, hand-edited or
+    // foreign file) reads 0 or false, and ValueOr's default: readers of
+    // users' files call the getters unchecked.
+    constexpr Integer Default = 600;
     struct Case {
         const char16_t* Text;
         Integer Value;
-        bool ValueRaises;
+        bool Integral;
         bool AsBool;
     } Cases[] = {
-        {u"", 0, false, false},          {u"0", 0, false, false},
-        {u"-1", -1, false, true},        {u"42", 42, false, true},
-        {u"True", 0, true, true},        {u"false", 0, true, false},
-        // Text that is no boolean (a damaged or foreign file) reads false:
-        // readers of users' files call the getter unchecked.
-        {u"x", 0, true, false},          {u"yes", 0, true, false},   {u"on", 0, true, false},
-        {u"0.5", 0, true, true},         {u"2147483647", INT_MAX, false, true},
-        {u"-2147483648", INT_MIN, false, true},
+        {u"", 0, true, false},           {u"0", 0, true, false},
+        {u"-1", -1, true, true},         {u"42", 42, true, true},
+        {u"True", 0, false, true},       {u"false", 0, false, false},
+        {u"x", 0, false, false},         {u"yes", 0, false, false},  {u"on", 0, false, false},
+        {u"0.5", 0, false, true},        {u"2147483647", INT_MAX, true, true},
+        {u"-2147483648", INT_MIN, true, true},
+        {u"6O0", 0, false, false},       {u"600 ", 0, false, true},  {u"-", 0, false, false},
+        {u"2147483648", 0, false, true}, {u"12,5", 0, false, true},  {u"1e3", 0, false, true},
+        {u"\u0661\u0662", 0, false, false},
     };
     for (const Case& C : Cases) {
         TCell Cell;
         Cell.SetText(C.Text);
-        if (C.ValueRaises)
-            EXPECT_THROW(Cell.Value(), EConvertError) << U8(C.Text);
-        else
-            EXPECT_EQ(Cell.Value(), C.Value) << U8(C.Text);
+        EXPECT_EQ(Cell.Value(), C.Value) << U8(C.Text);
+        EXPECT_EQ(Cell.ValueOr(Default), C.Integral ? C.Value : Default) << U8(C.Text);
         EXPECT_EQ(Cell.AsBool(), C.AsBool) << U8(C.Text);
     }
     TCell Cell;
@@ -476,7 +479,12 @@ TEST(TableRows, RemoveItemsIfTakesThePickedRowsAtOnce)
 
         // A test that raises changes nothing.
         const Integer Count = T.ItemCount();
-        EXPECT_THROW(T.RemoveItemsIf([](const TRow* R) { return R->GetItem(0)->Value() > 0; }), EConvertError);
+        Integer Tested = 0;
+        EXPECT_THROW(T.RemoveItemsIf([&](const TRow*) -> bool {
+            if (++Tested == Count) throw EConvertError(u"the last row cannot be judged");
+            return true;
+        }),
+                     EConvertError);
         EXPECT_EQ(T.ItemCount(), Count);
     }
 }
@@ -584,7 +592,8 @@ TEST(TableRows, RowOperations)
     Row.MoveItem(0, 3);
     EXPECT_EQ(Row.ToString(true), u"5,9,abd,3");
     EXPECT_THROW(Row.InsertItem(9, u"x"), EListError);
-    EXPECT_THROW(Row.IndexOf(1), EConvertError);  // "abd" is not a number
+    EXPECT_EQ(Row.IndexOf(1), -1);  // "abd" is not a number: it reads 0
+    EXPECT_EQ(Row.IndexOf(0), 2);
     Row.Clear();
     EXPECT_EQ(Row.ItemCount(), 0);
 }
@@ -664,7 +673,7 @@ TEST(Search, TextAndValueLookups)
     EXPECT_EQ(T.GetRow(0, 1), T.GetItem(0));
     EXPECT_EQ(T.GetRow(0, 7), nullptr);
     EXPECT_EQ(T.GetRowCount(0, 2, 0, 2), 2);
-    EXPECT_THROW(T.IndexOfValue(1, 0), EConvertError);
+    EXPECT_EQ(T.IndexOfValue(1, 0), 0);  // texts that are no number read 0
     EXPECT_EQ(T.RemoveItemByText(1, u"alpha"), 0);
     EXPECT_EQ(T.RemoveItemByValue(5), -1);
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -84,16 +85,18 @@ private:
     size_t FTotal = 0;
 };
 
-// The store for blocks of Bytes: whole pictures from 8 MB (four of them, 400
-// MB in all), small ones from 64 KB (eight, 16 MB in all); smaller blocks the
-// heap keeps anyway.
+// The store for blocks of Bytes: whole pictures from 8 MB (four of them, up
+// to the memory budget's share), small ones from 64 KB (eight, 16 MB in all);
+// smaller blocks the heap keeps anyway.
 TSpareSurfaces& SpareSurfaces(size_t Bytes)
 {
     // Never freed: bitmaps of static lifetime may release their surfaces after
     // any other static object has gone.
     constexpr size_t Whole = size_t(8) << 20;
-    static TSpareSurfaces* Large = new TSpareSurfaces(Whole, SIZE_MAX, 4, size_t(400) << 20);
-    static TSpareSurfaces* Small = new TSpareSurfaces(size_t(64) << 10, Whole, 8, size_t(16) << 20);
+    static TSpareSurfaces* Large =
+        new TSpareSurfaces(Whole, SIZE_MAX, 4, static_cast<size_t>(MemoryBudget::SpareSurfaces));
+    static TSpareSurfaces* Small =
+        new TSpareSurfaces(size_t(64) << 10, Whole, 8, static_cast<size_t>(MemoryBudget::SmallSurfaces));
     return Bytes >= Whole ? *Large : *Small;
 }
 }  // namespace

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "framework/runtime/SysUtils.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -167,12 +169,19 @@ public:
         }
         FWake.notify_all();
         Take();
+        // Every helper is out of the part before it goes out of scope, also
+        // when a part failed; the first failure is the caller's to handle.
+        std::exception_ptr Error;
         {
             std::unique_lock<std::mutex> Lock(FLock);
             FFinished.wait(Lock, [this] { return FDone == FParts && FInside == 0; });
             FPart = nullptr;
+            Error = std::move(FError);
+            FError = nullptr;
+            FFailed.store(false);
         }
         FBusy.store(false);
+        if (Error) std::rethrow_exception(Error);
         return true;
     }
 
@@ -194,13 +203,23 @@ private:
             FFinished.notify_all();
         }
     }
-    // Parts of the running pass, until none is left.
+    // Parts of the running pass, until none is left. A part that fails
+    // (low memory in a large picture) is kept for the caller, and the parts
+    // after it are passed over: its pass is lost anyway.
     void Take()
     {
         for (;;) {
             const size_t K = FNext.fetch_add(1);
             if (K >= FParts) return;
-            (*FPart)(K);
+            if (!FFailed.load()) {
+                try {
+                    (*FPart)(K);
+                } catch (...) {
+                    std::lock_guard<std::mutex> Lock(FLock);
+                    if (!FError) FError = std::current_exception();
+                    FFailed.store(true);
+                }
+            }
             std::lock_guard<std::mutex> Lock(FLock);
             ++FDone;
             if (FDone == FParts) FFinished.notify_all();
@@ -209,14 +228,18 @@ private:
 
     std::mutex FLock;
     std::condition_variable FWake, FFinished;
-    std::atomic<bool> FBusy{false};
+    std::atomic<bool> FBusy{false}, FFailed{false};
+    std::exception_ptr FError;
     std::atomic<size_t> FNext{0};
     const std::function<void(size_t)>* FPart = nullptr;
     size_t FParts = 0, FDone = 0, FInside = 0;
     std::uint64_t FGeneration = 0;
 };
 
-size_t PoolThreads() { return std::min<size_t>(static_cast<size_t>(ProcessorCount()), 16); }
+size_t PoolThreads()
+{
+    return std::min<size_t>(static_cast<size_t>(ProcessorCount()), static_cast<size_t>(MemoryBudget::PassThreads));
+}
 
 std::atomic<size_t> PassThreadLimit{0};
 

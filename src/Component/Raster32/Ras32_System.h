@@ -53,7 +53,9 @@ Integer ProcessorCount();
 // multiples of Grain. Small counts run here alone. The first write to fresh
 // memory faults page by page, which one thread pays for alone at a fraction
 // of the speed of several; large fills and copies go through here. Work must
-// touch only its own part.
+// touch only its own part. A part that raises ends the pass: the parts not
+// begun are left out, and the first exception is raised again here once
+// every thread is out of Work.
 void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work);
 // At most Limit threads (this one among them) for the passes of
 // ParallelParts from now on; 0: as many as there are processors. For timing

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "document/base/SidecarNames.h"
 #include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -22,7 +23,7 @@ namespace {
 // the raster backend's spares (a few hundred megabytes of them) for that
 // surface. Once the picture is asked for, none is made: the opener would wait.
 constexpr Integer SpareSurfaceCount = 1;
-constexpr Int64 SpareBytesLimit = Int64(384) << 20;
+constexpr Int64 SpareBytesLimit = MemoryBudget::SpareSurfaces;
 
 void PrepareSpareSurfaces(const TCustomBitmap32& Picture, const std::atomic<bool>& Wanted)
 {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -220,6 +223,73 @@ TEST(Ras32_System, PassesInsidePassesAndFromOtherThreadsRunWhole)
     Pass(0);
     for (std::thread& T : Callers) T.join();
     for (size_t I = 0; I < Seen.size(); ++I) ASSERT_EQ(Seen[I], 4) << I;
+}
+
+namespace {
+using TDeadline = std::chrono::steady_clock::time_point;
+TDeadline In30Seconds() { return std::chrono::steady_clock::now() + std::chrono::seconds(30); }
+
+// Waits until Ready holds or the deadline passed; false when it never held.
+template <class TReady>
+bool WaitUntil(const TReady& Ready, TDeadline Deadline = In30Seconds())
+{
+    while (!Ready())
+        if (std::chrono::steady_clock::now() > Deadline)
+            return false;
+        else
+            std::this_thread::yield();
+    return true;
+}
+
+// How many threads share a pass whose parts each wait for a second thread.
+size_t ThreadsOfAPass()
+{
+    std::mutex Lock;
+    std::vector<std::thread::id> Seen;
+    std::atomic<size_t> Distinct{0};
+    const TDeadline Deadline = In30Seconds();  // one for the pass: a pool left busy runs every part here
+    ParallelParts(16, 1, 1, [&](size_t, size_t) {
+        {
+            std::lock_guard<std::mutex> Guard(Lock);
+            if (std::find(Seen.begin(), Seen.end(), std::this_thread::get_id()) == Seen.end()) {
+                Seen.push_back(std::this_thread::get_id());
+                ++Distinct;
+            }
+        }
+        WaitUntil([&] { return Distinct.load() >= 2; }, Deadline);
+    });
+    return Distinct.load();
+}
+}  // namespace
+
+TEST(Ras32_System, APartThatFailsOnEitherSideIsRaisedAndThePoolRunsOn)
+{
+    if (ThreadsOfAPass() < 2) GTEST_SKIP() << "one processor: no helpers";
+    // Low memory in a part on the caller's thread, then on a helper: the
+    // caller gets the exception once every helper has left the part (the
+    // helpers still read the pass's locals), and later passes are shared.
+    for (const bool OnCaller : {true, false}) {
+        const std::thread::id Caller = std::this_thread::get_id();
+        std::atomic<bool> HelperIn{false}, Thrown{false};
+        std::atomic<int> Finished{0};
+        const auto Work = [&](size_t, size_t) {
+            const bool Here = std::this_thread::get_id() == Caller;
+            if (Here == OnCaller) {
+                if (OnCaller) WaitUntil([&] { return HelperIn.load(); });
+                Thrown = true;
+                throw std::bad_alloc();
+            }
+            if (!Here) HelperIn = true;
+            WaitUntil([&] { return Thrown.load(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++Finished;
+        };
+        EXPECT_THROW(ParallelParts(16, 1, 1, Work), std::bad_alloc) << OnCaller;
+        const int Seen = Finished.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(Finished.load(), Seen) << "a part still ran after the pass ended, on caller " << OnCaller;
+        EXPECT_GE(ThreadsOfAPass(), 2u) << OnCaller;
+    }
 }
 
 TEST(Ras32_LowLevel, WideFillsAndCopiesMatchTheRowForms)

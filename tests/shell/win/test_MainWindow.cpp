@@ -19,11 +19,13 @@
 #include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/MainLifecycle.h"
+#include "shell/OpenFileCells.h"
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/MainTray.h"
 #include "shell/win/OpenDocuments.h"
@@ -222,6 +224,61 @@ TEST_F(MainWindow, AFirstStartMakesTheTablesAndShowsANewImage)
     EXPECT_TRUE(Answers.Messages.empty());
     // No feedback address in the settings: no link.
     EXPECT_FALSE(Form->lblLink()->Visible());
+}
+
+// Stored tables whose number cells hold text that is no number (a hand-edited
+// or damaged file: the new picture's width "6O0", an open document's sizes,
+// thumbnail and view centre): the start reads each such cell as its default,
+// and the window comes up whole, with its new image, its style and preset
+// tiles and the open document's tile.
+TEST_F(MainWindow, DamagedNumberCellsOfTheStoredTablesReadTheirDefaults)
+{
+    Start();
+    End();
+    ReleaseInstanceClaim();
+    const String Photo = Picture(u"kept.png");
+    {
+        TDataTable Open(String(), ColumnSet({1}));
+        Open.SetIsAddVerifyCode(true);
+        Open.AddItem(String(19, u','));
+        TRow* Row = Open.GetItem(0);
+        Row->GetItem(OpenFileCol::FileName)->SetText(Photo);
+        for (Integer Cell : {OpenFileCol::FileSize, OpenFileCol::Width, OpenFileCol::Height, OpenFileCol::ThumbWidth,
+                             OpenFileCol::ThumbHeight, OpenFileCol::CenterX, OpenFileCol::CenterY,
+                             OpenFileCol::UndoIndex})
+            Row->GetItem(Cell)->SetText(u"4O2");
+        Open.SaveAs(DataFolder + u"OpenFile.db");
+    }
+    ConfigTable->GetItem(ConfigRow::Editor)->GetItem(EditorCell::NewWidth)->SetText(u"6O0");
+    ConfigTable->SaveAs(ConfigFileName);
+    // The next start reads them from the disk.
+    DoneGlobals();
+    InitGlobals(u"LumatraStd", 5);
+    LoadLangTable();
+    ASSERT_EQ(ConfigTable->GetItem(ConfigRow::Editor)->GetItem(EditorCell::NewWidth)->Text(), u"6O0");
+
+    Start();
+    ASSERT_TRUE(Form->MainWindowCreated());
+    EXPECT_TRUE(Form->FormShown());
+    EXPECT_TRUE(Answers.Messages.empty());
+    TImageDraw* New = Form->Documents().Live();
+    ASSERT_NE(New, nullptr);
+    EXPECT_EQ(New->Width(), 600);
+    EXPECT_EQ(New->Height(), 400);
+    EXPECT_NE(Form->StylePanel().Strip(), nullptr);
+    EXPECT_GT(Form->Presets().TileCount(), 0);
+    TDataTable& Open = Form->Documents().OpenFileDT();
+    ASSERT_EQ(Open.ItemCount(), 2);
+    const Integer Kept = Open.IndexOfText(OpenFileCol::FileName, Photo);
+    ASSERT_GE(Kept, 0);
+    // The kept document opens from its tile.
+    Form->Documents().SwitchTo(Kept);
+    Pump();
+    ASSERT_NE(Form->Documents().Live(), nullptr);
+    EXPECT_EQ(Form->Documents().FileName(), Photo);
+    EXPECT_EQ(Form->Documents().Live()->Width(), 200);
+    EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }));
+    EXPECT_TRUE(Answers.Messages.empty());
 }
 
 TEST_F(MainWindow, TheFileOnTheCommandLineIsTheFirstDocumentInTheView)

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "framework/runtime/SysUtils.h"
 
 HFONT SystemFontHandle = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -85,7 +86,8 @@ public:
     }
 
 private:
-    static constexpr size_t MaxSections = 8, MaxBytes = size_t(4) << 20, MaxTotal = size_t(16) << 20;
+    static constexpr size_t MaxSections = 8, MaxBytes = size_t(4) << 20,
+                            MaxTotal = static_cast<size_t>(MemoryBudget::SpareSections);
     static size_t BytesOf(const TSection& S) { return size_t(S.Width) * size_t(S.Height) * 4; }
     std::mutex FLock;
     std::vector<TSection> FKept;
