@@ -19,6 +19,7 @@
 #include "document/base/SidecarNames.h"
 #include "document/ImageSmall.h"
 #include "foundation/HyCrypUtils.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -529,6 +530,12 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
                 Parts.OriFile->CopyFrom(&In, Size);
             }
             Parts.OriFile->SetPosition(0);
+            // Its header first: a few bytes of compressed rows can claim far
+            // more than a document takes, and would be decoded for seconds.
+            TImageHeader Header;
+            if (ClaimsMoreThanDocumentTakes(Parts.OriFile.get(), Header))
+                Damaged(u"The original picture of the document holds more than " + IntToStr(MaxImagePixels) +
+                        u" pixels.");
             // The document's rasters are all of one class, whatever the decoder makes.
             if (ImageDrawHooks.DecodePicture && Size > 0)
                 if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile))

@@ -976,6 +976,51 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
     }
 }
 
+// An 88-byte RLE8 BMP of 243 x 262,149 pixels: six rows of one run, then
+// the end of the picture; the rest of its 63.7 million pixels are implied.
+RawByteString TallRleBmp()
+{
+    RawByteString B;
+    auto Put = [&B](uint32_t V, Integer Bytes) {
+        for (Integer K = 0; K < Bytes; ++K) B += static_cast<char>((V >> (8 * K)) & 0xFF);
+    };
+    Put(0x4D42, 2), Put(88, 4), Put(0, 4), Put(62, 4);
+    Put(40, 4), Put(243, 4), Put(262149, 4), Put(1, 2), Put(8, 2), Put(1 /* RLE8 */, 4), Put(26, 4);
+    Put(0, 4), Put(0, 4), Put(2, 4), Put(0, 4);
+    Put(0x000000, 4), Put(0xFFFFFF, 4);
+    for (Integer Row = 0; Row < 6; ++Row) Put(243, 1), Put(1, 1), Put(0, 2);
+    Put(0x0100, 2);
+    return B;
+}
+
+// A document file keeping an original picture file whose header claims more
+// pixels than a document takes: refused from the header, naming the limit,
+// and never decoded (the file above took 13 s and 366 MB to decode).
+TEST_F(DocumentFile, AKeptOriginalClaimingMoreThanTheLimitIsNotDecoded)
+{
+    static Integer Decodes;
+    Decodes = 0;
+    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes) {
+        ++Decodes;
+        return DecodeBmpPicture(Bytes);
+    };
+    const String Image = Folder + u"tall.png";
+    Picture(4, 3, 5)->SaveToFile(Image, true);
+    TOldFile F;
+    F.Ori = TallRleBmp();
+    ASSERT_EQ(F.Ori.size(), 88u);
+    F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
+    F.FileInfo = FileInfoText(u"17");
+    F.Table.PropertyRow()->Init(String(49, u','), u',');
+    F.Table.GetProp(ObjProp::OriFileName)->SetText(u"tall.bmp");
+    WriteFileBytes(Image + u".vuxa", Build(F));
+    std::unique_ptr<TImageDraw> Opened;
+    ASSERT_NO_THROW(Opened = Open(Image));
+    EXPECT_EQ(Decodes, 0);
+    EXPECT_NE(Opened->MsgString().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(Opened->MsgString());
+    EXPECT_EQ(Opened->SrcBmp()->Width(), 4);
+}
+
 // The largest document the program opens: 10,000 rectangles of 301 x 201
 // over a picture of 1200 x 900 (or Count of them), as a document file beside Image.
 void WriteRectangles(const String& Image, Integer Count)
