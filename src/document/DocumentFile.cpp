@@ -19,6 +19,7 @@
 #include "document/base/SidecarNames.h"
 #include "document/ImageSmall.h"
 #include "foundation/HyCrypUtils.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -107,14 +108,33 @@ void DropEmptyRows(TDataTable& Table)
 
 // ---- Bytes and texts
 
-// The rows a table text makes at most (one more than its row separators),
-// counted before it is read; What names the table in the refusal.
+// The rows a table text makes, counted before it is read; What names the
+// table in the refusal. Blank rows (which are dropped once read) count
+// towards a looser bound: a table of one row too many is refused here, not
+// after every row was parsed into cells.
 void CheckRowCount(const String& Text, const String& What)
 {
-    const Int64 Rows = static_cast<Int64>(std::count(Text.begin(), Text.end(), u'|')) + 1;
-    // One empty row more: an empty table's text reads as one.
-    if (Rows > MaxDocumentRows + 1)
+    const auto Refuse = [&] {
         Damaged(u"The document holds more than " + IntToStr(MaxDocumentRows) + u" " + What + u".");
+    };
+    size_t From = 0;
+    if (!Text.empty() && Text[0] == u'#') {
+        const size_t Close = Text.find(u'#', 1);
+        if (Close != String::npos) From = Close + 1;
+    }
+    Int64 Rows = 0, Filled = 0;
+    bool Blank = true;
+    for (size_t I = From; I <= Text.size(); ++I) {
+        if (I == Text.size() || Text[I] == u'|') {
+            ++Rows;
+            if (!Blank) ++Filled;
+            // One empty row more: an empty table's text reads as one.
+            if (Filled > MaxDocumentRows || Rows > MaxDocumentRows + 1) Refuse();
+            Blank = true;
+        } else if (Text[I] > u' ') {
+            Blank = false;
+        }
+    }
     const Int64 Cells = static_cast<Int64>(std::count(Text.begin(), Text.end(), u',')) + Rows;
     if (Cells > Int64(MaxDocumentRows + 1) * MaxCellsPerRow)
         Damaged(u"The " + What + u" of the document hold more than " +
@@ -510,6 +530,12 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
                 Parts.OriFile->CopyFrom(&In, Size);
             }
             Parts.OriFile->SetPosition(0);
+            // Its header first: a few bytes of compressed rows can claim far
+            // more than a document takes, and would be decoded for seconds.
+            TImageHeader Header;
+            if (ClaimsMoreThanDocumentTakes(Parts.OriFile.get(), Header))
+                Damaged(u"The original picture of the document holds more than " + IntToStr(MaxImagePixels) +
+                        u" pixels.");
             // The document's rasters are all of one class, whatever the decoder makes.
             if (ImageDrawHooks.DecodePicture && Size > 0)
                 if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile))

@@ -2,6 +2,7 @@
 #include "document/DrawCache.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/ImgShape.h"
 
@@ -69,21 +70,28 @@ bool TDrawCache::Holds(const TCustomBitmap32& Base, const TCustomBitmap32& View)
 TRect TDrawCache::Update(std::vector<TDrawnObject> Now, const TRect& Whole, const TRect& Seen)
 {
     TRect Dirty = FStale;
+    // Each object's place in what was drawn, and in what is drawn now: found
+    // by hashing, so that a document of many objects costs in proportion.
+    std::unordered_map<const TImgShape*, size_t> OldAt, NowAt;
+    OldAt.reserve(FDrawn.size());
+    NowAt.reserve(Now.size());
+    for (size_t i = 0; i < FDrawn.size(); ++i) OldAt.emplace(FDrawn[i].Shape, i);
+    for (size_t i = 0; i < Now.size(); ++i) NowAt.emplace(Now[i].Shape, i);
     std::vector<const TDrawnObject*> OldOrder, NowOrder;
     for (const TDrawnObject& Old : FDrawn) {
-        auto It = std::find_if(Now.begin(), Now.end(), [&](const TDrawnObject& N) { return N.Shape == Old.Shape; });
-        if (It == Now.end()) Dirty = Union(Dirty, Old.Bounds);
+        if (!NowAt.contains(Old.Shape)) Dirty = Union(Dirty, Old.Bounds);
         else OldOrder.push_back(&Old);
     }
     for (const TDrawnObject& N : Now) {
-        auto It = std::find_if(FDrawn.begin(), FDrawn.end(), [&](const TDrawnObject& O) { return O.Shape == N.Shape; });
-        if (It == FDrawn.end()) {
+        const auto It = OldAt.find(N.Shape);
+        if (It == OldAt.end()) {
             Dirty = Union(Dirty, N.Bounds);
             continue;
         }
         NowOrder.push_back(&N);
-        if (N.Editing || It->Editing || N.Changed || It->Bounds != N.Bounds)
-            Dirty = Union(Dirty, Union(It->Bounds, N.Bounds));
+        const TDrawnObject& Old = FDrawn[It->second];
+        if (N.Editing || Old.Editing || N.Changed || Old.Bounds != N.Bounds)
+            Dirty = Union(Dirty, Union(Old.Bounds, N.Bounds));
     }
     // Objects that changed places in the order, both ways.
     for (size_t k = 0; k < OldOrder.size() && k < NowOrder.size(); ++k)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
+#include "document/KeptPicture.h"
 #include "document/base/ImageDrawTypes.h"
 #include "document/base/ViDuza.h"
 #include "foundation/HyDataTable.h"
@@ -346,10 +347,11 @@ public:
     virtual bool CachesPicture() const { return false; }
     // Blends the object's cached picture into Target, first drawing it when
     // the object changed or has none; false when the object keeps no picture
-    // (CachesPicture), or one too large to keep (drawn directly then).
+    // (CachesPicture), or one too large to keep, or none while the pictures
+    // of all objects hold all they may (drawn directly then).
     bool DrawPicture(TCustomBitmap32* Target);
-    void FreePicture() { FPicture.reset(); }
-    TCustomBitmap32* Picture() const { return FPicture.get(); }
+    void FreePicture() { FPicture.Reset(); }
+    TCustomBitmap32* Picture() const { return FPicture.Get(); }
 
 protected:
     // The turned rectangle grown by E on every side: the size of an effect's
@@ -439,7 +441,7 @@ protected:
     TColor FGradientHatchForeColor = 0, FGradientHatchBackColor = 0;
     std::vector<TColor32> FGradientColors;
     std::vector<Single> FGradientPositions;
-    std::unique_ptr<TCustomBitmap32> FPicture;
+    TKeptPicture FPicture;
     TPoint FPictureOrigin;
     Integer FSelectMode = 0;
 };

@@ -364,25 +364,26 @@ bool TImgShape::DrawPicture(TCustomBitmap32* Target)
     // objects would outweigh the time saved.
     constexpr Int64 MaxPicturePixels = Int64(4) << 20;
     if (!CachesPicture()) {
-        FPicture.reset();
+        FPicture.Reset();
         return false;
     }
     const TRect R = PictureBounds();
     const Int64 W = Int64(R.Right) - R.Left, H = Int64(R.Bottom) - R.Top;
     if (!Target || W <= 0 || H <= 0 || W * H > MaxPicturePixels) {
-        FPicture.reset();
+        FPicture.Reset();
         return false;
     }
-    if (!FPicture || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} ||
-        FPicture->Width() != W || FPicture->Height() != H) {
-        if (!FPicture) FPicture = NewEffectBitmap();
-        FPicture->SetSize(static_cast<Integer>(W), static_cast<Integer>(H));
-        FPicture->Clear(0);
+    TCustomBitmap32* Kept = FPicture.Get();
+    if (!Kept || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} || Kept->Width() != W ||
+        Kept->Height() != H) {
+        if (!FPicture.Size(static_cast<Integer>(W), static_cast<Integer>(H))) return false;
+        Kept = FPicture.Get();
+        Kept->Clear(0);
         FPictureOrigin = TPoint{R.Left, R.Top};
         OffsetShape(-R.Left, -R.Top);
         auto Back = ScopeExit([&] { OffsetShape(R.Left, R.Top); });
-        Draw(FPicture.get());
+        Draw(Kept);
     }
-    FPicture->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);
+    Kept->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);
     return true;
 }

@@ -275,6 +275,16 @@ bool ReadImageFileHeader(const String& FileName, TImageHeader& Header)
     }
 }
 
+bool MoreThanDocumentTakes(Int64 W, Int64 H) { return W > 0 && H > 0 && W > MaxImagePixels / H; }
+
+bool ClaimsMoreThanDocumentTakes(TStream* Stream, TImageHeader& Header)
+{
+    const Int64 At = Stream->Position();
+    const bool Read = ReadImageHeader(Stream, Header);
+    Stream->SetPosition(At);
+    return Read && MoreThanDocumentTakes(Header.Width, Header.Height);
+}
+
 bool FitBitmap32(TCustomBitmap32* Src, TCustomBitmap32* Dst, Integer BoxW, Integer BoxH)
 {
     if (Src->Width() > BoxW || Src->Height() > BoxH) {

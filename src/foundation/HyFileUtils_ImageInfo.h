@@ -83,3 +83,11 @@ bool ReadImageFileHeader(const String& FileName, TImageHeader& Header);
 // BMP, PNG, JPEG, GIF or TIFF), whatever follows them; ifUnknown for none.
 // Leaves the position anywhere.
 TImageFormat ReadImageSignature(TStream* Stream);
+// W x H is more pixels than a document takes (MaxImagePixels), checked
+// without overflow.
+bool MoreThanDocumentTakes(Int64 W, Int64 H);
+// The header of the picture at the stream's position claims more pixels than
+// a document takes (MaxImagePixels): refused from it before anything is
+// decoded, since a few bytes of compressed rows can claim more than the
+// document would ever take. Header is what was read; the position is kept.
+bool ClaimsMoreThanDocumentTakes(TStream* Stream, TImageHeader& Header);

@@ -3,6 +3,12 @@
 // it lies outside the visible part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#if !defined(_WIN32)
+#include <time.h>
+#endif
+
 #include "document/DrawCache.h"
 
 namespace {
@@ -89,4 +95,53 @@ TEST(DrawCache, HoldsOnlyForTheRasterItWasComposedFrom)
     EXPECT_FALSE(C.Holds(Raster, View)) << "the raster was resized";
     View.SetSize(9, 8);
     EXPECT_FALSE(C.Holds(Raster, View));
+}
+
+#if !defined(_WIN32)
+namespace {
+// The processor time of this thread, in seconds: what the work took,
+// whatever else the machine runs.
+double ThreadSeconds()
+{
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) * 1e-9;
+}
+
+// The least processor time of a few updates over Count objects, each moved
+// by a pixel and the order turned round.
+double UpdateTime(Integer Count)
+{
+    std::vector<char> Stand(static_cast<size_t>(Count));
+    std::vector<TDrawnObject> Before, Now;
+    for (Integer i = 0; i < Count; ++i) {
+        const TRect R{i % 90, i % 80, i % 90 + 10, i % 80 + 10};
+        Before.push_back({reinterpret_cast<TImgShape*>(&Stand[static_cast<size_t>(i)]), R, false});
+    }
+    Now.assign(Before.rbegin(), Before.rend());
+    for (TDrawnObject& D : Now) D.Bounds = TRect{D.Bounds.Left + 1, D.Bounds.Top, D.Bounds.Right + 1, D.Bounds.Bottom};
+    double Best = std::numeric_limits<double>::max();
+    for (Integer Run = 0; Run < 5; ++Run) {
+        TDrawCache C = Remembered(Before);
+        std::vector<TDrawnObject> Copy = Now;
+        const double Start = ThreadSeconds();
+        C.Update(std::move(Copy), Whole, Whole);
+        Best = std::min(Best, ThreadSeconds() - Start);
+    }
+    return Best;
+}
+}  // namespace
+#endif
+
+// A document of the most objects the program opens is compared in time
+// that grows with its objects: ten times as many take about ten times the
+// processor time (a hundred times before, 16 s for 9,990 objects).
+TEST(DrawCache, UpdateTakesTimeInProportionToTheObjects)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "a thread's processor time is measured on the host";
+#else
+    const double Small = UpdateTime(1000), Large = UpdateTime(10000);
+    EXPECT_LT(Large, 30 * Small) << Small << " s for 1000 objects, " << Large << " s for 10000";
+#endif
 }

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "DocumentFileHooks.h"
+#include "HeapPeak.h"
 #include "DocumentTestView.h"
 #include "SaveFaults.h"
 #include "document/ImageEllipse.h"
@@ -979,6 +980,95 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
             EXPECT_EQ(Opened->SelectionDT()->ItemCount(), 0);
         }
     }
+}
+
+// An 88-byte RLE8 BMP of 243 x 262,149 pixels: six rows of one run, then
+// the end of the picture; the rest of its 63.7 million pixels are implied.
+RawByteString TallRleBmp()
+{
+    RawByteString B;
+    auto Put = [&B](uint32_t V, Integer Bytes) {
+        for (Integer K = 0; K < Bytes; ++K) B += static_cast<char>((V >> (8 * K)) & 0xFF);
+    };
+    Put(0x4D42, 2), Put(88, 4), Put(0, 4), Put(62, 4);
+    Put(40, 4), Put(243, 4), Put(262149, 4), Put(1, 2), Put(8, 2), Put(1 /* RLE8 */, 4), Put(26, 4);
+    Put(0, 4), Put(0, 4), Put(2, 4), Put(0, 4);
+    Put(0x000000, 4), Put(0xFFFFFF, 4);
+    for (Integer Row = 0; Row < 6; ++Row) Put(243, 1), Put(1, 1), Put(0, 2);
+    Put(0x0100, 2);
+    return B;
+}
+
+// A document file keeping an original picture file whose header claims more
+// pixels than a document takes: refused from the header, naming the limit,
+// and never decoded (the file above took 13 s and 366 MB to decode).
+TEST_F(DocumentFile, AKeptOriginalClaimingMoreThanTheLimitIsNotDecoded)
+{
+    static Integer Decodes;
+    Decodes = 0;
+    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes) {
+        ++Decodes;
+        return DecodeBmpPicture(Bytes);
+    };
+    const String Image = Folder + u"tall.png";
+    Picture(4, 3, 5)->SaveToFile(Image, true);
+    TOldFile F;
+    F.Ori = TallRleBmp();
+    ASSERT_EQ(F.Ori.size(), 88u);
+    F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
+    F.FileInfo = FileInfoText(u"17");
+    F.Table.PropertyRow()->Init(String(49, u','), u',');
+    F.Table.GetProp(ObjProp::OriFileName)->SetText(u"tall.bmp");
+    WriteFileBytes(Image + u".vuxa", Build(F));
+    std::unique_ptr<TImageDraw> Opened;
+    ASSERT_NO_THROW(Opened = Open(Image));
+    EXPECT_EQ(Decodes, 0);
+    EXPECT_NE(Opened->MsgString().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(Opened->MsgString());
+    EXPECT_EQ(Opened->SrcBmp()->Width(), 4);
+}
+
+// The largest document the program opens: 10,000 rectangles of 301 x 201
+// over a picture of 1200 x 900 (or Count of them), as a document file beside Image.
+void WriteRectangles(const String& Image, Integer Count)
+{
+    Picture(1200, 900, 3)->SaveToFile(Image, true);
+    TOldFile F;
+    F.Src = Zlib(BitmapStream(*Picture(1200, 900, 3)));
+    F.FileInfo = FileInfoText(u"17");
+    String Rows;
+    for (Integer i = 0; i < Count; ++i) {
+        const Integer X = (i * 37) % 900, Y = (i * 53) % 700;
+        Rows += (i ? u"|" : u"") + IntToStr(i + 1) + u",3,,0,0,,,,,," + IntToStr(X) + u"," + IntToStr(Y) + u"," +
+                IntToStr(X + 301) + u"," + IntToStr(Y + 201) +
+                u",16711680,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" + String(70, u',') + u"15,0";
+    }
+    F.Table.Init(Rows);
+    WriteFileBytes(Image + u".vuxa", Build(F));
+}
+
+// A document of as many objects as the program opens takes memory fitting a
+// 32-bit process: the objects share one allowance for the pictures kept of
+// them (each kept a surface of its own: 2.5 GB and a minute here). One more
+// object is refused before any row is parsed into cells: fewer blocks are
+// taken from the heap than the file has rows.
+TEST_F(DocumentFile, ADocumentAtTheObjectLimitOpensWithinItsMemory)
+{
+    const String Image = Folder + u"many.png";
+    WriteRectangles(Image, 10000);
+    size_t Base = HeapPeak::Mark();
+    std::unique_ptr<TImageDraw> Opened = Open(Image);
+    EXPECT_EQ(Opened->MsgString(), String());
+    EXPECT_EQ(Opened->DT()->ItemCount(), 10000);
+    EXPECT_LT(HeapPeak::Peak - Base, size_t(256) << 20);
+    Opened.reset();
+
+    WriteRectangles(Image, 10001);
+    Base = HeapPeak::Mark();
+    const size_t Blocks = HeapPeak::Blocks;
+    Opened = Open(Image);
+    EXPECT_NE(Opened->MsgString().find(u"more than 10000 objects"), String::npos) << UTF8Encode(Opened->MsgString());
+    EXPECT_EQ(Opened->DT()->ItemCount(), 0);
+    EXPECT_LT(HeapPeak::Blocks - Blocks, size_t(10001));
 }
 
 TEST_F(DocumentFile, DamagedStreamsRaise)

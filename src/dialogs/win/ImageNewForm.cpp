@@ -11,6 +11,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -271,6 +272,14 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
     Application->ProcessMessages();
     // Read into a picture of its own first: a file that cannot be read or
     // holds no pixels leaves the pattern as it was.
+    // A picture larger than a document takes is refused from its header,
+    // before its rows are decoded.
+    TImageHeader Header;
+    if (ReadImageFileHeader(FileName, Header) && MoreThanDocumentTakes(Header.Width, Header.Height)) {
+        InfoMessage(GetLangText(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) + u" " +
+                    IntToStr(Header.Width) + u" × " + IntToStr(Header.Height) + u".");
+        return;
+    }
     TBitmap32 Loaded;
     try {
         Screen->SetCursor(crHourGlass);

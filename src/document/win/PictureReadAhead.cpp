@@ -59,6 +59,19 @@ TReadPicture ReadPicture(const String& FileName)
     } catch (const Exception&) {
         R.Bytes.reset();
     }
+    // A picture larger than a document takes is refused from its header:
+    // the opener names its size, and nothing is decoded.
+    TImageHeader Header;
+    const bool TooLarge = R.Bytes ? ClaimsMoreThanDocumentTakes(R.Bytes.get(), Header)
+                                  : ReadImageFileHeader(FileName, Header) &&
+                                        MoreThanDocumentTakes(Header.Width, Header.Height);
+    if (TooLarge) {
+        R.Picture = std::make_unique<TBitmap32>();
+        R.Status.Result = ilrTooLarge;
+        R.Status.Width = Header.Width;
+        R.Status.Height = Header.Height;
+        return R;
+    }
     R.Picture = R.Bytes ? LoadImageBytesToBitmap32(*R.Bytes, R.HasAlpha, R.BitDepth, &R.Status)
                         : LoadImageToBitmap32(FileName, R.HasAlpha, R.BitDepth, &R.Status);
     return R;

@@ -1,5 +1,20 @@
 #include "framework/runtime/IniFiles.h"
 
+#include <unordered_set>
+
+namespace {
+// Names compare without case: equal names fold to equal texts.
+String Folded(const String& Name) { return AnsiLowerCase(Name); }
+
+// S without its leading and trailing blanks, from Begin to End.
+String TrimmedPart(const String& S, size_t Begin, size_t End)
+{
+    while (Begin < End && S[Begin] <= u' ') ++Begin;
+    while (End > Begin && S[End - 1] <= u' ') --End;
+    return S.substr(Begin, End - Begin);
+}
+}  // namespace
+
 bool TCustomIniFile::TryIniTextToInt(const String& Text, Integer& Value)
 {
     if (Text.size() >= 3 && Text[0] == u'0' && (Text[1] == u'x' || Text[1] == u'X')) {
@@ -58,6 +73,7 @@ void TMemIniFile::LoadValues()
 void TMemIniFile::Clear()
 {
     FSections.clear();
+    FSectionIndex.clear();
 }
 
 void TMemIniFile::SetText(const String& Text)
@@ -72,23 +88,28 @@ void TMemIniFile::SetStrings(const TStrings* List)
     Clear();
     TSection* current = nullptr;
     for (Integer i = 0, n = List->Count(); i < n; ++i) {
-        String s = Trim(List->Strings(i));
-        if (s.empty() || s[0] == u';') continue;
-        if (s.size() >= 2 && s.front() == u'[' && s.back() == u']') {
-            String name = Trim(s.substr(1, s.size() - 2));
+        const String& Line = List->Strings(i);
+        // Trimmed in place: a long line is copied once, into what keeps it.
+        size_t b = 0, e = Line.size();
+        while (b < e && Line[b] <= u' ') ++b;
+        while (e > b && Line[e - 1] <= u' ') --e;
+        if (b == e || Line[b] == u';') continue;
+        if (e - b >= 2 && Line[b] == u'[' && Line[e - 1] == u']') {
+            const String name = TrimmedPart(Line, b + 1, e - 1);
             current = FindSection(name);
             if (current) {
-                current->Lines.clear();  // the later occurrence replaces the earlier one
+                // The later occurrence replaces the earlier one.
+                current->Lines.clear();
+                current->Keys.clear();
             } else {
-                FSections.push_back(TSection{name, {}});
-                current = &FSections.back();
+                current = &AddSection(name);
             }
             continue;
         }
         if (!current) continue;
-        size_t eq = s.find(u'=');
-        if (eq == String::npos) current->Lines.push_back(TLine{false, String(), s});
-        else current->Lines.push_back(TLine{true, Trim(s.substr(0, eq)), Trim(s.substr(eq + 1))});
+        const size_t eq = Line.find(u'=', b);
+        if (eq == String::npos || eq >= e) current->Add(TLine{false, String(), Line.substr(b, e - b)});
+        else current->Add(TLine{true, TrimmedPart(Line, b, eq), TrimmedPart(Line, eq + 1, e)});
     }
 }
 
@@ -103,11 +124,23 @@ void TMemIniFile::GetStrings(TStrings* List) const
     }
 }
 
+void TMemIniFile::TSection::Add(TLine Line)
+{
+    if (Line.IsEntry) Keys[Folded(Line.Key)] = Lines.size();
+    Lines.push_back(std::move(Line));
+}
+
+void TMemIniFile::TSection::IndexKeys()
+{
+    Keys.clear();
+    for (size_t i = 0; i < Lines.size(); ++i)
+        if (Lines[i].IsEntry) Keys[Folded(Lines[i].Key)] = i;
+}
+
 TMemIniFile::TSection* TMemIniFile::FindSection(const String& Section)
 {
-    for (TSection& s : FSections)
-        if (AnsiSameText(s.Name, Section)) return &s;
-    return nullptr;
+    auto It = FSectionIndex.find(Folded(Section));
+    return It == FSectionIndex.end() ? nullptr : &FSections[It->second];
 }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const String& Section) const
@@ -115,13 +148,17 @@ const TMemIniFile::TSection* TMemIniFile::FindSection(const String& Section) con
     return const_cast<TMemIniFile*>(this)->FindSection(Section);
 }
 
+TMemIniFile::TSection& TMemIniFile::AddSection(const String& Section)
+{
+    FSectionIndex[Folded(Section)] = FSections.size();
+    FSections.push_back(TSection{Section, {}, {}});
+    return FSections.back();
+}
+
 const TMemIniFile::TLine* TMemIniFile::FindKey(const TSection& S, const String& Ident)
 {
-    for (size_t i = S.Lines.size(); i > 0; --i) {
-        const TLine& l = S.Lines[i - 1];
-        if (l.IsEntry && AnsiSameText(l.Key, Ident)) return &l;
-    }
-    return nullptr;
+    auto It = S.Keys.find(Folded(Ident));
+    return It == S.Keys.end() ? nullptr : &S.Lines[It->second];
 }
 
 String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) const
@@ -135,12 +172,9 @@ String TMemIniFile::ReadString(const String& Section, const String& Ident, const
 void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value)
 {
     TSection* s = FindSection(Section);
-    if (!s) {
-        FSections.push_back(TSection{Section, {}});
-        s = &FSections.back();
-    }
+    if (!s) s = &AddSection(Section);
     if (auto* l = const_cast<TLine*>(FindKey(*s, Ident))) l->Value = Value;
-    else s->Lines.push_back(TLine{true, Ident, Value});
+    else s->Add(TLine{true, Ident, Value});
 }
 
 bool TMemIniFile::SectionExists(const String& Section) const
@@ -161,15 +195,9 @@ void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) const
         auto Update = UpdateScope(*Strings);
         Strings->Clear();
         if (const TSection* s = FindSection(Section)) {
-            std::vector<const String*> seen;
-            for (const TLine& l : s->Lines) {
-                if (!l.IsEntry) continue;
-                bool dup = false;
-                for (const String* k : seen) dup = dup || AnsiSameText(*k, l.Key);
-                if (dup) continue;
-                seen.push_back(&l.Key);
-                Strings->Add(l.Key);
-            }
+            std::unordered_set<String> seen;
+            for (const TLine& l : s->Lines)
+                if (l.IsEntry && seen.insert(Folded(l.Key)).second) Strings->Add(l.Key);
         }
     }
 }
@@ -183,18 +211,22 @@ void TMemIniFile::ReadSections(TStrings* Strings) const
 
 void TMemIniFile::EraseSection(const String& Section)
 {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (AnsiSameText(it->Name, Section)) {
-            FSections.erase(it);
-            return;
-        }
+    auto It = FSectionIndex.find(Folded(Section));
+    if (It == FSectionIndex.end()) return;
+    const size_t At = It->second;
+    FSectionIndex.erase(It);
+    FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(At));
+    for (auto& [Name, Index] : FSectionIndex)
+        if (Index > At) --Index;
 }
 
 void TMemIniFile::DeleteKey(const String& Section, const String& Ident)
 {
     TSection* s = FindSection(Section);
     if (!s) return;
+    if (!FindKey(*s, Ident)) return;
     std::erase_if(s->Lines, [&](const TLine& l) { return l.IsEntry && AnsiSameText(l.Key, Ident); });
+    s->IndexKeys();
 }
 
 void TMemIniFile::UpdateFile()

@@ -3,6 +3,7 @@
 // IniFiles_Win).
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "framework/runtime/Classes.h"
@@ -45,6 +46,8 @@ protected:
 // the first "=" (both trimmed) and a line without "=" is kept but matches no key.
 // Sections and keys compare without case. A section given twice keeps only its
 // later occurrence's lines; a key given twice reads its later value.
+// Sections and keys are found by their case-folded names in hash tables, so
+// that reading a text and each look-up take time in proportion to the text.
 class TMemIniFile : public TCustomIniFile {
 public:
     // Loads FileName when it exists (encoding by byte-order mark, else Encoding,
@@ -77,15 +80,22 @@ private:
         String Key;    // entries
         String Value;  // entries; the whole line otherwise
     };
+    // Folded name -> index of a section, or of the last entry of a key.
+    using TNameIndex = std::unordered_map<String, size_t>;
     struct TSection {
         String Name;
         std::vector<TLine> Lines;
+        TNameIndex Keys;
+        void Add(TLine Line);
+        void IndexKeys();
     };
     TSection* FindSection(const String& Section);
     const TSection* FindSection(const String& Section) const;
+    TSection& AddSection(const String& Section);
     static const TLine* FindKey(const TSection& S, const String& Ident);
     void LoadValues();
 
     std::vector<TSection> FSections;
+    TNameIndex FSectionIndex;
     const TEncoding* FEncoding = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HeapPeak.h"
 #include "framework/runtime/IniFiles.h"
 
 namespace {
@@ -125,4 +126,56 @@ TEST(IniFiles, UnicodeFileKeepsItsEncoding)
     EXPECT_EQ(again.ReadString(u"皮肤", u"作者", u""), u"我");
     EXPECT_EQ(again.Encoding(), TEncoding::UTF8());
     EXPECT_TRUE(DeleteFile(name));
+}
+
+// Sections and keys are found by hashing: a skin of 50,000 one-key sections,
+// 20,000 empty ones (a minute before) or one section of 20,000 keys reads
+// back in proportion to its text.
+TEST(IniFiles, ManySectionsAndKeysReadInProportionToTheText)
+{
+    const Integer Sections = 50000, Keys = 20000;
+    String Text;
+    for (Integer i = 0; i < Sections; ++i) Text += u"[s" + IntToStr(i) + u"]\r\nk=" + IntToStr(i) + u"\r\n";
+    for (Integer i = 0; i < 20000; ++i) Text += u"[empty" + IntToStr(i) + u"]\r\n";
+    Text += u"[many]\r\n";
+    for (Integer i = 0; i < Keys; ++i) Text += u"key" + IntToStr(i) + u"=" + IntToStr(i) + u"\r\n";
+    TMemIniFile ini(u"");
+    ini.SetText(Text);
+    for (Integer i = 0; i < Sections; i += 7)
+        ASSERT_EQ(ini.ReadInteger(u"S" + IntToStr(i), u"K", -1), i);
+    EXPECT_FALSE(ini.SectionExists(u"empty19999"));
+    EXPECT_TRUE(ini.ValueExists(u"MANY", u"KEY19999"));
+    TStringList List;
+    ini.ReadSections(&List);
+    EXPECT_EQ(List.Count(), Sections + 20000 + 1);
+    ini.ReadSection(u"many", &List);
+    ASSERT_EQ(List.Count(), Keys);
+    EXPECT_EQ(List.Strings(Keys - 1), u"key19999");
+    // Writing and erasing keep the look-up right.
+    ini.EraseSection(u"s0");
+    ini.WriteString(u"S1", u"k", u"changed");
+    ini.DeleteKey(u"many", u"key5");
+    EXPECT_EQ(ini.ReadString(u"s2", u"k", String()), u"2");
+    EXPECT_EQ(ini.ReadString(u"s1", u"K", String()), u"changed");
+    EXPECT_FALSE(ini.SectionExists(u"s0"));
+    EXPECT_FALSE(ini.ValueExists(u"many", u"key5"));
+    EXPECT_TRUE(ini.ValueExists(u"many", u"key6"));
+}
+
+// A settings line of 20 MB (ten million characters) is read with memory in
+// proportion to it: a few copies of the line at most, not dozens (600 MB).
+TEST(IniFiles, ALongLineTakesMemoryInProportion)
+{
+    const size_t Chars = 10000000;
+    String Line = u"[big]\r\nvalue=";
+    Line.append(Chars, u'x');
+    Line += u"\r\n";
+    const size_t TextBytes = Line.size() * sizeof(Char);
+    {
+        const size_t Before = HeapPeak::Mark();
+        TMemIniFile ini(u"");
+        ini.SetText(Line);
+        EXPECT_EQ(ini.ReadString(u"big", u"value", String()).size(), Chars);
+        EXPECT_LE(HeapPeak::Peak - Before, 5 * TextBytes);
+    }
 }

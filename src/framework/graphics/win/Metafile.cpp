@@ -87,6 +87,10 @@ uint32_t LeastRecordSize(uint32_t Type)
         case EMR_EXTCREATEFONTINDIRECTW: return offsetof(EMREXTCREATEFONTINDIRECTW, elfw) + sizeof(LOGFONTW);
         case EMR_GDICOMMENT: return offsetof(EMRGDICOMMENT, Data);
         case EMR_GRADIENTFILL: return offsetof(EMRGRADIENTFILL, Ver);
+        case EMR_CREATECOLORSPACE: return sizeof(EMRCREATECOLORSPACE);
+        case EMR_CREATECOLORSPACEW: return offsetof(EMRCREATECOLORSPACEW, Data);
+        case EMR_SETCOLORSPACE: case EMR_DELETECOLORSPACE: return sizeof(EMRSETCOLORSPACE);
+        case EMR_COLORCORRECTPALETTE: return sizeof(EMRCOLORCORRECTPALETTE);
         default: return 8;
     }
 }
@@ -160,17 +164,57 @@ bool TextFits(const TRecordView& V, size_t Offset, bool Wide)
     return OffDx == 0 || V.Holds(OffDx, Chars * 4 * (Pairs ? 2 : 1));
 }
 
+// Stock objects are named with this bit set; the rest by their place in the
+// table of objects the header counts, place 0 being the metafile itself.
+constexpr uint32_t StockObjectBit = 0x80000000;
+
+// The place in the object table that a record of Type names at Offset (its
+// fill brush for a region record), or -1 when it names none. A stock object
+// may stand in a selection only: the playback deletes, fills with and sets
+// the colour space of what lies at the place, wherever that is.
+int64_t ObjectFieldOf(uint32_t Type, bool& StockAllowed)
+{
+    StockAllowed = Type == EMR_SELECTOBJECT || Type == EMR_SELECTPALETTE;
+    switch (Type) {
+        case EMR_SELECTOBJECT: case EMR_DELETEOBJECT: case EMR_SELECTPALETTE: case EMR_CREATEPEN:
+        case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW: case EMR_CREATEPALETTE:
+        case EMR_SETPALETTEENTRIES: case EMR_RESIZEPALETTE: case EMR_CREATEDIBPATTERNBRUSHPT:
+        case EMR_CREATEMONOBRUSH: case EMR_EXTCREATEPEN: case EMR_CREATECOLORSPACE: case EMR_CREATECOLORSPACEW:
+        case EMR_SETCOLORSPACE: case EMR_DELETECOLORSPACE: case EMR_COLORCORRECTPALETTE:
+            return 8;
+        case EMR_FILLRGN: return offsetof(EMRFILLRGN, ihBrush);
+        case EMR_FRAMERGN: return offsetof(EMRFRAMERGN, ihBrush);
+        default: return -1;
+    }
+}
+
+// The object a record names lies in the table of Handles places (the
+// header's count): the platform's playback takes the place as it stands,
+// and a colour space record naming place 0xC0000000 ended the program.
+bool ObjectNamedFits(const TRecordView& V, uint32_t Type, uint32_t Handles)
+{
+    bool StockAllowed;
+    const int64_t Field = ObjectFieldOf(Type, StockAllowed);
+    if (Field < 0) return true;
+    if (!V.Holds(static_cast<uint64_t>(Field), 4)) return false;
+    const uint32_t Index = Rd32(V.R + Field);
+    if (Index & StockObjectBit) return StockAllowed;
+    return Index > 0 && Index < Handles;
+}
+
 // A record holds what it names: its fixed fields, the points it counts, its
-// region, bitmap, text and table entries. The platform's playback reads as
-// many as a record says, past the record's end if need be (a 20-byte curve
-// record and a 20-byte region record each held it for minutes).
-bool RecordHoldsWhatItNames(const uint8_t* R, uint32_t Size)
+// region, bitmap, text and table entries, and objects within the table of
+// Handles places. The platform's playback reads as many as a record says,
+// past the record's end if need be (a 20-byte curve record and a 20-byte
+// region record each held it for minutes).
+bool RecordHoldsWhatItNames(const uint8_t* R, uint32_t Size, uint32_t Handles)
 {
     const TRecordView V{R, Size};
     auto Needs = [Size](uint64_t Bytes) { return Bytes <= Size; };
     auto At32 = [&V](size_t Offset) { return V.At32(Offset); };
     const uint32_t Type = Rd32(R);
     if (Size < LeastRecordSize(Type)) return false;
+    if (!ObjectNamedFits(V, Type, Handles)) return false;
     switch (Type) {
         case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
             return Needs(28 + At32(24) * 8);
@@ -232,6 +276,8 @@ bool RecordHoldsWhatItNames(const uint8_t* R, uint32_t Size)
                          At32(offsetof(EMRSETPALETTEENTRIES, cEntries)) * sizeof(PALETTEENTRY));
         case EMR_GDICOMMENT:
             return Needs(offsetof(EMRGDICOMMENT, Data) + At32(offsetof(EMRGDICOMMENT, cbData)));
+        case EMR_CREATECOLORSPACEW:
+            return Needs(offsetof(EMRCREATECOLORSPACEW, Data) + At32(offsetof(EMRCREATECOLORSPACEW, cbData)));
         case EMR_GRADIENTFILL: {
             const uint64_t Vertices = At32(offsetof(EMRGRADIENTFILL, nVer));
             const uint64_t Shapes = At32(offsetof(EMRGRADIENTFILL, nTri));
@@ -255,14 +301,38 @@ bool RecordHoldsWhatItNames(const uint8_t* R, uint32_t Size)
 // of no size held it on one place for ever.
 bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
 {
+    // The header's count of object places (nHandles), read once the header
+    // is known to hold it.
+    uint32_t Handles = 0;
     for (uint32_t At = 0; At < Bytes;) {
         if (Bytes - At < 8) return false;
         const uint32_t RecordSize = Rd32(P + At + 4);
         if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
-        if (!RecordHoldsWhatItNames(P + At, RecordSize)) return false;
+        if (At == 0) Handles = Rd16(P + offsetof(ENHMETAHEADER, nHandles));
+        if (!RecordHoldsWhatItNames(P + At, RecordSize, Handles)) return false;
         if (Rd32(P + At) == EMR_EOF) break;
         At += RecordSize;
     }
+    return true;
+}
+
+// The objects a WMF record names (the parameters after its size and
+// function) lie in the table of Objects places; its playback takes the place
+// as it stands, as for an EMF.
+bool WmfObjectsNamedFit(const uint8_t* R, uint64_t RecordBytes, uint32_t Objects)
+{
+    size_t Named;  // the leading parameters that are places
+    switch (Rd16(R + 4)) {
+        case META_SELECTOBJECT: case META_DELETEOBJECT: case META_SELECTPALETTE: case META_SELECTCLIPREGION:
+        case META_INVERTREGION: case META_PAINTREGION:
+            Named = 1;
+            break;
+        case META_FILLREGION: case META_FRAMEREGION: Named = 2; break;
+        default: return true;
+    }
+    if (RecordBytes < 6 + Named * 2) return false;
+    for (size_t I = 0; I < Named; ++I)
+        if (Rd16(R + 6 + I * 2) >= Objects) return false;
     return true;
 }
 
@@ -272,11 +342,14 @@ bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
 bool WmfRecordsWalk(const uint8_t* W, size_t Bytes)
 {
     if (Bytes < 18) return false;
+    // The header's count of object places (mtNoObjects).
+    const uint32_t Objects = Rd16(W + 10);
     for (size_t At = 18; At < Bytes;) {
         if (Bytes - At < 6) return false;
         const uint64_t RecordBytes = static_cast<uint64_t>(Rd32(W + At)) * 2;
         if (RecordBytes < 6 || RecordBytes > Bytes - At) return false;
         if (Rd16(W + At + 4) == 0) break;
+        if (!WmfObjectsNamedFit(W + At, RecordBytes, Objects)) return false;
         At += static_cast<size_t>(RecordBytes);
     }
     return true;

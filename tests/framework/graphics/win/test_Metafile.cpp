@@ -139,6 +139,60 @@ std::string EmfWithRecord(uint32_t Type, std::initializer_list<uint32_t> Fields)
     return B;
 }
 
+// The placeable WMF above with one more record of the given function and
+// parameters before its end record; its header counts Objects places.
+std::string WmfWithRecord(Integer Function, std::initializer_list<Integer> Params, Integer Objects)
+{
+    std::string B = PlaceableWmf(0, 0, 1440, 720);
+    std::string Record;
+    const Integer Words = 3 + static_cast<Integer>(Params.size());
+    for (Integer V : {Words, 0, Function}) Put16(Record, V);
+    for (Integer V : Params) Put16(Record, V);
+    const size_t End = B.size() - 6;  // the end record
+    B.insert(End, Record);
+    // The header (after the 22-byte placeable one): size in words, objects.
+    const Integer Size = (static_cast<Integer>(B.size()) - 22) / 2;
+    B[22 + 6] = static_cast<char>(Size & 0xFF);
+    B[22 + 7] = static_cast<char>((Size >> 8) & 0xFF);
+    B[22 + 10] = static_cast<char>(Objects);
+    return B;
+}
+
+// A 60 x 40 EMF of a header counting one object place (the metafile's own),
+// one record of the given type and fields, and the end record.
+std::string EmfOfOneRecord(uint32_t Type, std::initializer_list<uint32_t> Fields)
+{
+    HDC Screen = GetDC(nullptr);
+    const Integer Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    std::string B(88, '\0');
+    auto Put = [&B](size_t At, uint32_t V) { std::memcpy(B.data() + At, &V, 4); };
+    Put(0, EMR_HEADER);
+    Put(4, 88);
+    Put(16, 59);
+    Put(20, 39);
+    Put(32, MulDiv(60, 2540, Dpi) - 1);
+    Put(36, MulDiv(40, 2540, Dpi) - 1);
+    Put(40, ENHMETA_SIGNATURE);
+    Put(44, 0x10000);
+    Put(52, 3);  // records
+    Put(56, 1);  // object places
+    Put(72, 1280);
+    Put(76, 800);
+    Put(80, 320);
+    Put(84, 200);
+    const uint32_t Size = static_cast<uint32_t>(8 + Fields.size() * 4);
+    B.resize(88 + Size + 20);
+    Put(88, Type);
+    Put(92, Size);
+    std::memcpy(B.data() + 96, Fields.begin(), Fields.size() * 4);
+    Put(88 + Size, EMR_EOF);
+    Put(88 + Size + 4, 20);
+    Put(88 + Size + 16, 20);
+    Put(48, static_cast<uint32_t>(B.size()));
+    return B;
+}
+
 }  // namespace
 
 TEST(Metafile, EmfDrawnByGdiKeepsItsSizeAndDrawing)
@@ -403,5 +457,56 @@ TEST(Metafile, RecordsFarBeyondTheDeviceAreLeftOut)
         ASSERT_FALSE(M.Empty());
         EXPECT_EQ(PixelDrawn(M, 60, 40, 10, 20), TColor(0x00C800));
         EXPECT_EQ(PixelDrawn(M, 60, 40, 55, 5), TColor(0xFFFFFF));
+    }
+}
+
+// The platform's playback takes the object place a record names as it
+// stands: a place beyond the header's count (a colour space deleted at place
+// 0xC0000000 ended the program) is refused when the metafile is read, with
+// the picture held before kept. Stock objects (the high bit set) are named by
+// selections only; places within the count are read and drawn.
+TEST(Metafile, ObjectPlacesBeyondTheHeadersCountAreRefused)
+{
+    // The 60 x 40 EMF of a green fill counts two places: its own and the brush's.
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Loads;
+    } Cases[] = {
+        {"emf, a colour space deleted at place 0xC0000000", EmfOfOneRecord(EMR_DELETECOLORSPACE, {0xC0000000}), false},
+        {"emf, a colour space set at place 1 of 1", EmfOfOneRecord(EMR_SETCOLORSPACE, {1}), false},
+        {"emf, an object selected at place 0x7000", EmfWithRecord(EMR_SELECTOBJECT, {0x7000}), false},
+        {"emf, a stock object deleted", EmfWithRecord(EMR_DELETEOBJECT, {0x80000000u | WHITE_BRUSH}), false},
+        {"emf, a brush made at place 5000", EmfWithRecord(EMR_CREATEBRUSHINDIRECT, {5000, BS_SOLID, 0, 0}), false},
+        {"emf, a pen made at place 0", EmfWithRecord(EMR_CREATEPEN, {0, PS_SOLID, 1, 0, 0}), false},
+        {"emf, a palette selected at place 2", EmfWithRecord(EMR_SELECTPALETTE, {2}), false},
+        {"emf, a region filled with the brush of place 9",
+         EmfWithRecord(EMR_FILLRGN, {0, 0, 10, 10, 48, 9, 32, RDH_RECTANGLES, 1, 16, 0, 0, 10, 10, 0, 0, 10, 10}),
+         false},
+        {"wmf, an object selected at place 3 of none", WmfWithRecord(META_SELECTOBJECT, {3}, 0), false},
+        {"wmf, an object deleted at place 2 of 2", WmfWithRecord(META_DELETEOBJECT, {2}, 2), false},
+        {"emf, a stock brush selected", EmfWithRecord(EMR_SELECTOBJECT, {0x80000000u | BLACK_BRUSH}), true},
+        {"emf, the stock palette selected", EmfWithRecord(EMR_SELECTPALETTE, {0x80000000u | DEFAULT_PALETTE}), true},
+        {"emf, the brush of place 1 selected and deleted", EmfWithRecord(EMR_SELECTOBJECT, {1}), true},
+        {"emf, a brush made at place 1", EmfWithRecord(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0xFF, 0}), true},
+        {"wmf, an object deleted at place 1 of 2", WmfWithRecord(META_DELETEOBJECT, {1}, 2), true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TMetafile M;
+        M.SetHandle(MakeEmf(50, 30));
+        const HENHMETAFILE Before = M.Handle();
+        TMemoryStream S;
+        S.WriteBuffer(Case.Bytes.data(), static_cast<Integer>(Case.Bytes.size()));
+        S.SetPosition(0);
+        if (Case.Loads) {
+            M.LoadFromStream(&S);
+            EXPECT_NE(M.Handle(), Before);
+            PixelDrawn(M, M.Width(), M.Height(), 1, 1);
+            continue;
+        }
+        EXPECT_THROW(M.LoadFromStream(&S), EInvalidGraphic);
+        EXPECT_EQ(M.Handle(), Before);
+        EXPECT_NEAR(M.Width(), 50, 1);
     }
 }

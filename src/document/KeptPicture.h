@@ -1,0 +1,35 @@
+// KeptPicture: the picture composition keeps of an object (TKeptPicture), so
+// that an unchanged object is blended instead of drawn anew. The pictures of
+// all objects of all documents together hold at most KeptPicturePixels: a
+// document of thousands of objects keeps pictures of some and draws the
+// others directly, instead of holding a surface for each (10,000 rectangles
+// of 300 x 200 took 2.5 GB, more than a 32-bit process has).
+#pragma once
+
+#include <memory>
+
+#include "Component/Raster32/Ras32.h"
+
+// 64 MB of pictures: a cache of drawing, beside the documents' rasters.
+constexpr Int64 KeptPicturePixels = Int64(16) << 20;
+
+class TKeptPicture {
+public:
+    TKeptPicture() = default;
+    TKeptPicture(const TKeptPicture&) = delete;
+    TKeptPicture& operator=(const TKeptPicture&) = delete;
+    ~TKeptPicture() { Reset(); }
+
+    TCustomBitmap32* Get() const { return FBitmap.get(); }
+    // The picture sized W x H (made when there is none, to be blended over a
+    // target): false, and no picture kept, when all kept pictures would then
+    // hold more than KeptPicturePixels or its memory cannot be had.
+    bool Size(Integer W, Integer H);
+    void Reset();
+    // The pixels all kept pictures hold now.
+    static Int64 Total();
+
+private:
+    std::unique_ptr<TCustomBitmap32> FBitmap;
+    Int64 FPixels = 0;
+};
