@@ -24,6 +24,7 @@
 #include "framework/graphics/win/PngImage.h"
 #include "shell/StylePages.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/EditorCommands.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/HyMsgText.h"
 #include "shell/win/OpenDocuments.h"
@@ -367,6 +368,28 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
     EXPECT_EQ(S->FeatherAmount(), 7);
     EXPECT_EQ(Doc()->UndoIndex(), Undo + 1);
     EXPECT_EQ(P.btnSelectionFeather->Caption(), GetLangText(1, 237) + u": 7");
+}
+
+// A selection just made, picked by the wand or dragged, can be feathered at
+// once: the button follows the document's notice, not the next tool choice.
+TEST_F(MainWindowPanels, TheFeatherButtonWakesWithTheSelectionJustMade)
+{
+    TPropertyPanels& P = Panels();
+    for (const String Tool : {u"sbSelection5", u"sbSelection0"}) {
+        SCOPED_TRACE(UTF8Encode(Tool));
+        if (Doc()->SelectionExists()) Form->Commands().DropSelectionShape(false);
+        ClickButton(Tools().Button(Tool));
+        ASSERT_TRUE(P.pnlPropSelection0->Visible());
+        EXPECT_FALSE(P.btnSelectionFeather->Enabled());
+        if (Tool == u"sbSelection5")
+            Click(Screen({150, 100}));
+        else
+            Drag({40, 40}, {160, 120});
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->SelectionExists(); }))
+            << "timed out waiting for the selection";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return P.btnSelectionFeather->Enabled(); }))
+            << "timed out waiting for the feather button";
+    }
 }
 
 TEST_F(MainWindowPanels, FreeShapeNodeButtonsFollowNodeEditing)
