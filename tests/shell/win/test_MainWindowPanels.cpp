@@ -200,6 +200,41 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
         << UTF8Encode(Text->Text());
 }
 
+// A frame drawn smaller than what is typed into it still shows the text:
+// its first line from the frame's top, though the row centres it.
+TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
+{
+    Doc()->SetDefaultTextOnCreatingObject(String());
+    ASSERT_EQ(Row(shText)->GetItem(47)->Value(), 1);
+    ClickButton(Tools().Button(u"sbShape8"));
+    Drag({40, 40}, {79, 51});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
+        << "timed out waiting for the text panel";
+    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    ASSERT_NE(Text, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    guitest::TypeUnicode(u"Hello");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello"; }, 2000)) << UTF8Encode(Text->Text());
+    const TRect F = Text->SRect();
+    EXPECT_EQ(F.Right - F.Left, 40);
+    EXPECT_EQ(F.Bottom - F.Top, 12);
+    // The letters' red, counted on the screen inside the frame's dashed
+    // edge (red too) and its round handles (black and white).
+    const TPoint At = Screen({F.Left, F.Top});
+    Integer Red = 0;
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + F.Right - F.Left, At.Y + F.Bottom - F.Top});
+        Red = 0;
+        for (Integer y = 1; y < F.Bottom - F.Top - 1; ++y)
+            for (Integer x = 1; x < F.Right - F.Left - 1; ++x) {
+                const DWORD C = Shot->Pixel(x, y);
+                Red += (C >> 16 & 0xFF) >= 0xC0 && (C >> 8 & 0xFF) < 0x80 && (C & 0xFF) < 0x80 ? 1 : 0;
+            }
+        return Red >= 12;
+    })) << "red pixels in the frame: " << Red;
+    SaveScreenshot(TRect{At.X - 10, At.Y - 10, At.X + 60, At.Y + 30}, u"MainWindow_SmallTextFrame");
+}
+
 TEST_F(MainWindowPanels, TheTextPanelShowsTheRowAndTheHollowStrokeReleasesTheStroke)
 {
     // A stored stroke width 0 shows as 1.
