@@ -520,6 +520,25 @@ TEST_F(MainWindowPanels, PencilAndFillSettingsReachTheDocumentAndTheSettings)
     EXPECT_EQ(Doc()->PencilEditable(), !Editable);
 }
 
+// At the window's designed size the text panel shows whole, over the
+// canvas beside the preset panel.
+TEST_F(MainWindowPanels, TheTextPanelShowsWholeAtTheDesignedSize)
+{
+    Form->pnlRight()->SetVisible(true);
+    ASSERT_NE(DrawText(), nullptr);
+    TPropertyPanels& P = Panels();
+    const TRect Text{P.pnlText->Left(), P.pnlText->Top(), P.pnlText->Left() + P.pnlText->Width(),
+                     P.pnlText->Top() + P.pnlText->Height()};
+    SaveScreenshot(TRect{Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height()},
+                   u"MainWindow_TextPanel");
+    // A first start places it 20 pixels left of the preset panel, 25 below the bar.
+    EXPECT_EQ(Text.Left, 1180 - Form->pnlRight()->Width() - P.pnlText->Width() - 20);
+    EXPECT_EQ(Text.Top, Form->pnlProp()->Height() + 25);
+    EXPECT_LE(Text.Right, Form->pnlRight()->Left());
+    EXPECT_GE(Text.Left, Form->pnlImage()->Left());
+    EXPECT_LE(Text.Bottom, Form->pnlImage()->Top() + Form->pnlImage()->Height());
+}
+
 TEST_F(MainWindowPanels, TheTextPanelDraggedByItsTitleStopsAtTheRightPanel)
 {
     ASSERT_NE(DrawText(), nullptr);
