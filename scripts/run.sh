@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts it under Wine:
-#   scripts/run.sh [image-file]
+#   scripts/run.sh [--chinese] [image-file]
 # Uses the current X display; without one it starts Xvfb and says how to look.
+# --chinese starts it in a zh_CN.UTF-8 locale made here (code page 936 under
+# Wine), in a Wine prefix of its own: the interface language is chosen at the
+# first start in a prefix and kept in its settings.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 source "$here/configure.sh"
+
+chinese=
+if [[ ${1:-} == --chinese ]]; then
+  chinese=1
+  shift
+fi
 
 # A picture that is not there stops here, before anything is built or started.
 if (($#)) && [[ ! -f $1 ]]; then
@@ -17,7 +26,7 @@ fi
 # minutes, then the Wine prefix) says where it is; the build itself adds a
 # line per tenth of its work.
 step=0
-steps=5
+steps=$((chinese ? 6 : 5))
 lm_step() { lm_say "step $((++step))/$steps: $*"; }
 
 lm_step "installing what is missing (Debian packages, the image libraries)"
@@ -28,6 +37,16 @@ lm_step "building Lumatra.exe"
 lm_build "$LM_BUILD/win64" --target Lumatra
 
 prefix=$LM_BUILD/win64/wineprefix
+if [[ -n $chinese ]]; then
+  prefix=$LM_BUILD/win64/wineprefix-zh
+  locales=$LM_BUILD/locale
+  lm_step "making the zh_CN.UTF-8 locale in $locales"
+  if [[ ! -d $locales/zh_CN.UTF-8 ]]; then
+    mkdir -p "$locales"
+    localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"
+  fi
+  export LOCPATH=$locales LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+fi
 lm_step "preparing the Wine prefix $prefix"
 "$here/wine-prefix.sh" "$prefix"
 

@@ -148,11 +148,16 @@ String OpacityText(Integer Value)
     return IntToStr(static_cast<Integer>(std::lround(Value / 255.0 * 100))) + u"%";
 }
 
-String ObjectText(const TImgShape& Shape)
+bool ObjectDescribed(const TImgShape& Shape)
 {
     const TShapeType K = Shape.ShapeType();
-    if (K == shArrow || K == shLine || K == shPolygon || K == shFreeShape) return String();
-    if (K == shLines && Shape.Creating()) return String();
+    if (K == shArrow || K == shLine || K == shPolygon || K == shFreeShape) return false;
+    return !(K == shLines && Shape.Creating());
+}
+
+String ObjectText(const TImgShape& Shape)
+{
+    if (!ObjectDescribed(Shape)) return String();
     const TRect& R = Shape.SRect();
     return IntToStr(R.Left) + u", " + IntToStr(R.Top) + u"   " + IntToStr(Shape.Width()) + u" \u00D7 " +
            IntToStr(Shape.Height());

@@ -51,6 +51,9 @@ inline Integer WidthPageOf(Integer OutWidth) { return OutWidth >= 1 ? (OutWidth 
 inline Integer WidthOfButton(Integer Tag, Integer Page) { return Tag + Page * 5; }
 // "40%": the opacity slider's 0..255 as a percentage.
 String OpacityText(Integer Value);
+// Whether the status bar shows the object's place and size: not for lines,
+// arrows, polygons and free shapes, nor for pencil strokes being drawn.
+bool ObjectDescribed(const TImgShape& Shape);
 // The object's place and size ("10, 20   30 × 40"); empty for kinds that show none.
 String ObjectText(const TImgShape& Shape);
 // The object's angle ("30°") for the kinds that turn; empty for others.

@@ -69,6 +69,19 @@ void FillLetters(const TImgText& Shape, IGPGraphics& G, const TGPPtr<IGPGraphics
     Brush->SetPathGradientPresetBlend(Blend);
     G.FillPath(Brush, Letters);
 }
+// Whether the text's lines, wrapped to the layout's width, need more than
+// its height.
+bool TallerThanLayout(IGPGraphics& G, const String& Text, const TGPPtr<IGPFontFamily>& Family,
+                      const TTextDrawing& D, const TGPPtr<IGPStringFormat>& Format)
+{
+    if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return false;
+    TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
+    if (!Font->GetNativeHandle()) return false;
+    TGPSizeF Size{};
+    constexpr Single Unbounded = 1e7f;
+    if (G.MeasureString(Text, Font, TGPSizeF{D.LayoutWidth, Unbounded}, Format, Size) != Gdiplus::Ok) return false;
+    return Size.Height > D.LayoutHeight;
+}
 }  // namespace
 
 void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
@@ -106,6 +119,11 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     Format->SetStringFormatLineAlign(D.LineAlignment);
     if (D.Vertical) Format->SetStringFormatFlags(Gdiplus::StringFormatFlagsDirectionVertical);
     const TGPRectF Layout{D.LayoutX, D.LayoutY, D.LayoutWidth, D.LayoutHeight};
+    // Lines taller than their frame start at its top, as the platform's own
+    // layout places them: centred (Wine's way), a small frame would show only
+    // the gap between its wrapped lines, and at the bottom only the last one.
+    if (D.LineAlignment != 0 && !D.Vertical && TallerThanLayout(G, Shape.Text(), Family, D, Format))
+        Format->SetStringFormatLineAlign(0);
     TGPPtr<IGPBrush> TextBrush(new TGPSolidBrush(GPColorFromColor32(D.TextColor)));
     // The layout clips its text to the layout rectangle (a format without
     // the no-clip flag); Wine's lets a line taller than a small frame out

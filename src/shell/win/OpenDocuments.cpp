@@ -24,6 +24,7 @@
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
+#include "shell/ZoomSteps.h"
 #include "shell/win/BusyCursor.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
@@ -371,11 +372,11 @@ void TOpenDocuments::ApplyRowView(const TRow& Row)
         View.ScrollToCenter(Row.GetItem(C::CenterX)->Value(), Row.GetItem(C::CenterY)->Value());
         return;
     }
-    const TRect VP = View.GetViewportRect();
-    if (Choices().FitWhenOpened.Get() &&
-        (FDocument->Width() > VP.Right - VP.Left || FDocument->Height() > VP.Bottom - VP.Top)) {
-        const Single S = std::min(Single(VP.Right - VP.Left) / FDocument->Width(),
-                                  Single(VP.Bottom - VP.Top) / FDocument->Height());
+    // A picture larger than the view fits it as the fit button would fit it
+    // (a whole percent), when the settings ask for that; else 100 %.
+    const Integer W = View.Width(), H = View.Height();
+    if (Choices().FitWhenOpened.Get() && (FDocument->Width() > W || FDocument->Height() > H)) {
+        const Single S = FitZoom(W, H, FDocument->Width(), FDocument->Height()) / 100.0f;
         View.SetScale(S);
         FDocument->SetScale(S);
     } else {

@@ -72,6 +72,7 @@ TPropertyPanels::~TPropertyPanels()
 {
     TToolPanels& Tools = FHost.ToolPanels();
     Tools.OnFillPanels = nullptr;
+    Tools.OnShapeModified = nullptr;
     Tools.OnDocumentBound = nullptr;
     FHost.CanvasInput().OnReleaseAddNodeButton = nullptr;
     if (TImageDraw* D = Doc()) D->OnShapeStateChanged = nullptr;
@@ -127,6 +128,11 @@ void TPropertyPanels::CreateControls()
 
     TToolPanels& Tools = FHost.ToolPanels();
     Tools.OnFillPanels = [this](const TPropertyVisibility& V) { FillPanels(V); };
+    Tools.OnShapeModified = [this](bool Described) {
+        if (pnlPropSelection0->Visible())
+            btnSelectionFeather->SetEnabled(Described && SelectionPanel::FeatherEnabled(Doc()));
+        ShowSelectionFeather();
+    };
     Tools.OnDocumentBound = [this](TImageDraw& D) {
         D.OnShapeStateChanged = [this](TImageDraw*) { DocumentShapeStateChanged(); };
         // The document draws pencil strokes and fills as the panels say.

@@ -793,8 +793,11 @@ void TToolPanels::DocumentShapeModified()
     if (!lblObject) return;
     TImageDraw* Doc = FHost.Documents().Live();
     TImgShape* S = Doc ? Doc->Shape() : nullptr;
-    lblObject->SetCaption(S ? ObjectText(*S) : String());
-    lblAngle->SetCaption(S ? AngleText(*S) : String());
+    const bool Described = S && ObjectDescribed(*S);
+    lblObject->SetCaption(Described ? ObjectText(*S) : String());
+    lblAngle->SetCaption(Described ? AngleText(*S) : String());
+    // A selection just made (by the wand too) can be feathered at once.
+    if (OnShapeModified) OnShapeModified(Described);
 }
 
 namespace {

@@ -111,6 +111,9 @@ public:
     std::function<void()> OnToolSelected;
     // The option panels fill themselves in the same pass, while Pending().
     std::function<void(const TPropertyVisibility&)> OnFillPanels;
+    // The document's current object changed its place, size or state;
+    // Described: it is one whose place and size the status bar shows.
+    std::function<void(bool Described)> OnShapeModified;
     // A new live document's events are bound: other groups bind theirs.
     std::function<void(TImageDraw&)> OnDocumentBound;
     bool Pending() const { return FPending; }

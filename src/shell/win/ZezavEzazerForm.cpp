@@ -170,8 +170,10 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     SetAcceptFiles(true);
 
     if (Places.TextPanelTop.Get() == 0) {
+        // The window is maximised by now; the panel's first place is the one
+        // its designed size gives, so that it also shows whole when restored.
         const TPanelPlace P =
-            DefaultTextPanelPlace(Width(), pnlRight()->Width(), pnlText()->Width(), pnlProp()->Height());
+            DefaultTextPanelPlace(S::FormWidth, pnlRight()->Width(), pnlText()->Width(), pnlProp()->Height());
         Places.TextPanelLeft.Set(P.Left);
         Places.TextPanelTop.Set(P.Top);
     }

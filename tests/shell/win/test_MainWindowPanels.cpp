@@ -24,6 +24,7 @@
 #include "framework/graphics/win/PngImage.h"
 #include "shell/StylePages.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/EditorCommands.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/HyMsgText.h"
 #include "shell/win/OpenDocuments.h"
@@ -199,6 +200,41 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
         << UTF8Encode(Text->Text());
 }
 
+// A frame drawn smaller than what is typed into it still shows the text:
+// its first line from the frame's top, though the row centres it.
+TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
+{
+    Doc()->SetDefaultTextOnCreatingObject(String());
+    ASSERT_EQ(Row(shText)->GetItem(47)->Value(), 1);
+    ClickButton(Tools().Button(u"sbShape8"));
+    Drag({40, 40}, {79, 51});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
+        << "timed out waiting for the text panel";
+    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    ASSERT_NE(Text, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    guitest::TypeUnicode(u"Hello");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello"; }, 2000)) << UTF8Encode(Text->Text());
+    const TRect F = Text->SRect();
+    EXPECT_EQ(F.Right - F.Left, 40);
+    EXPECT_EQ(F.Bottom - F.Top, 12);
+    // The letters' red, counted on the screen inside the frame's dashed
+    // edge (red too) and its round handles (black and white).
+    const TPoint At = Screen({F.Left, F.Top});
+    Integer Red = 0;
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + F.Right - F.Left, At.Y + F.Bottom - F.Top});
+        Red = 0;
+        for (Integer y = 1; y < F.Bottom - F.Top - 1; ++y)
+            for (Integer x = 1; x < F.Right - F.Left - 1; ++x) {
+                const DWORD C = Shot->Pixel(x, y);
+                Red += (C >> 16 & 0xFF) >= 0xC0 && (C >> 8 & 0xFF) < 0x80 && (C & 0xFF) < 0x80 ? 1 : 0;
+            }
+        return Red >= 12;
+    })) << "red pixels in the frame: " << Red;
+    SaveScreenshot(TRect{At.X - 10, At.Y - 10, At.X + 60, At.Y + 30}, u"MainWindow_SmallTextFrame");
+}
+
 TEST_F(MainWindowPanels, TheTextPanelShowsTheRowAndTheHollowStrokeReleasesTheStroke)
 {
     // A stored stroke width 0 shows as 1.
@@ -369,6 +405,28 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
     EXPECT_EQ(P.btnSelectionFeather->Caption(), GetLangText(1, 237) + u": 7");
 }
 
+// A selection just made, picked by the wand or dragged, can be feathered at
+// once: the button follows the document's notice, not the next tool choice.
+TEST_F(MainWindowPanels, TheFeatherButtonWakesWithTheSelectionJustMade)
+{
+    TPropertyPanels& P = Panels();
+    for (const String Tool : {u"sbSelection5", u"sbSelection0"}) {
+        SCOPED_TRACE(UTF8Encode(Tool));
+        if (Doc()->SelectionExists()) Form->Commands().DropSelectionShape(false);
+        ClickButton(Tools().Button(Tool));
+        ASSERT_TRUE(P.pnlPropSelection0->Visible());
+        EXPECT_FALSE(P.btnSelectionFeather->Enabled());
+        if (Tool == u"sbSelection5")
+            Click(Screen({150, 100}));
+        else
+            Drag({40, 40}, {160, 120});
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->SelectionExists(); }))
+            << "timed out waiting for the selection";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return P.btnSelectionFeather->Enabled(); }))
+            << "timed out waiting for the feather button";
+    }
+}
+
 TEST_F(MainWindowPanels, FreeShapeNodeButtonsFollowNodeEditing)
 {
     TPropertyPanels& P = Panels();
@@ -460,6 +518,25 @@ TEST_F(MainWindowPanels, PencilAndFillSettingsReachTheDocumentAndTheSettings)
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
     EXPECT_EQ(Doc()->FillTools().FillTolerance(), 77);
     EXPECT_EQ(Doc()->PencilEditable(), !Editable);
+}
+
+// At the window's designed size the text panel shows whole, over the
+// canvas beside the preset panel.
+TEST_F(MainWindowPanels, TheTextPanelShowsWholeAtTheDesignedSize)
+{
+    Form->pnlRight()->SetVisible(true);
+    ASSERT_NE(DrawText(), nullptr);
+    TPropertyPanels& P = Panels();
+    const TRect Text{P.pnlText->Left(), P.pnlText->Top(), P.pnlText->Left() + P.pnlText->Width(),
+                     P.pnlText->Top() + P.pnlText->Height()};
+    SaveScreenshot(TRect{Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height()},
+                   u"MainWindow_TextPanel");
+    // A first start places it 20 pixels left of the preset panel, 25 below the bar.
+    EXPECT_EQ(Text.Left, 1180 - Form->pnlRight()->Width() - P.pnlText->Width() - 20);
+    EXPECT_EQ(Text.Top, Form->pnlProp()->Height() + 25);
+    EXPECT_LE(Text.Right, Form->pnlRight()->Left());
+    EXPECT_GE(Text.Left, Form->pnlImage()->Left());
+    EXPECT_LE(Text.Bottom, Form->pnlImage()->Top() + Form->pnlImage()->Height());
 }
 
 TEST_F(MainWindowPanels, TheTextPanelDraggedByItsTitleStopsAtTheRightPanel)

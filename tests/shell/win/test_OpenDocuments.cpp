@@ -24,6 +24,7 @@
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -31,7 +32,9 @@
 #include "framework/controls/win/ExtCtrls.h"
 #include "shell/OpenDocumentsCore.h"
 #include "shell/OpenFileStripCore.h"
+#include "shell/ZoomSteps.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/CanvasZoom.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/PresetPanel.h"
@@ -581,6 +584,29 @@ TEST_F(MainDocuments, RefusedPicturesLeaveTheLiveDocument)
     EXPECT_EQ(Prompts.Messages.size(), 2u);
     EXPECT_EQ(Docs().Live(), Before);
     EXPECT_EQ(Table().ItemCount(), 1);
+}
+
+// A picture larger than the canvas opens at 100 % (its top-left corner), or,
+// when the settings ask for it, fitted as the fit button fits it: to a whole
+// percent, which the zoom text shows.
+TEST_F(MainDocuments, ALargePictureOpensAtFullSizeOrFittedAsTheSettingsSay)
+{
+    const String Photos[2] = {WritePicture(Dir / u"photo1.png", 3000, 2000, 0xFF808080),
+                              WritePicture(Dir / u"photo2.png", 3000, 2000, 0xFF808080)};
+    Start();
+    for (Integer I = 0; I < 2; ++I) {
+        const bool Fit = I == 1;
+        SCOPED_TRACE(Fit ? "fitted" : "full size");
+        TDocumentChoices(*ConfigTable).FitWhenOpened.Set(Fit);
+        ASSERT_TRUE(Docs().OpenImageFile(Photos[I]));
+        guitest::Pump();
+        TImgView32* View = Main->Image();
+        const Integer Percent = Fit ? FitZoom(View->Width(), View->Height(), 3000, 2000) : 100;
+        EXPECT_LT(Percent, Fit ? 100 : 101);
+        EXPECT_FLOAT_EQ(View->ScaleX(), Percent / 100.0f);
+        EXPECT_FLOAT_EQ(Docs().Live()->Scale(), Percent / 100.0f);
+        EXPECT_EQ(Main->Zoom().sbZoom->Caption(), IntToStr(Percent) + u"%");
+    }
 }
 
 // A JPEG cut short: what it holds opens, and the user is told that the file
