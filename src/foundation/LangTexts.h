@@ -51,7 +51,9 @@
     X(Exit, 194) \
     X(HideMainWindow, 195) \
     X(ShowMainWindow, 196) \
-    X(CloseToTrayNotice, 197)
+    X(CloseToTrayNotice, 197) \
+    X(WholeNumberOutOfRange, 220) \
+    X(FilesNotWritten, 221)
 
 // Group 1: the main window and its dialogs: new picture, sizes, options, colour, gradients.
 #define LM_MAIN_TEXTS(X) \
@@ -62,7 +64,7 @@
     X(ZoomIn, 26) \
     X(OpenGallery, 27) \
     X(ActualSize, 29) \
-    X(Save, 47) \
+    X(Ok, 47) \
     X(Cancel, 48) \
     X(SaveAsMenu, 55) \
     X(CanvasSizeCaption, 80) \
