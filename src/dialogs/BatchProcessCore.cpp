@@ -334,17 +334,19 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
     const std::vector<String> Outputs = PlanOutputNames(Names, FOptions.Format, SameFolder(SourceFolder, OutputFolder));
     if (!DirectoryExists(Out)) ForceDirectories(Out);
     for (Integer i = 0; i < R.Total; ++i) {
+        bool Written = false;
         try {
-            if (ProcessFile(Src + Names[i], Out + Outputs[i]))
-                ++R.Written;
-            else
-                ++R.Failed;
+            Written = ProcessFile(Src + Names[i], Out + Outputs[i]);
         } catch (const Exception& E) {
-            ++R.Failed;
             R.Error = E.Message();
         } catch (const std::exception& E) {
-            ++R.Failed;
             R.Error = UTF8ToString(E.what());
+        }
+        if (Written) {
+            ++R.Written;
+        } else {
+            ++R.Failed;
+            R.FailedNames.push_back(Names[i]);
         }
         if (AfterFile) AfterFile(i + 1);
         if (!R.Error.empty()) break;
@@ -361,6 +363,12 @@ String SummaryText(const TBatchResult& R)
     String S = GetLangText(BatchText::BatchProcessingFinished) + u"\n" + GetLangText(BatchText::Images, true) + u" " +
                IntToStr(R.Total) + u"\n" + GetLangText(BatchText::Written, true) + u" " + IntToStr(R.Written) + u"\n" +
                GetLangText(BatchText::Failed, true) + u" " + IntToStr(R.Failed);
+    if (!R.FailedNames.empty()) {
+        S += u"\n\n" + GetLangText(CommonText::FilesNotWritten, true);
+        const size_t Shown = std::min(R.FailedNames.size(), size_t(SummaryNameCount));
+        for (size_t I = 0; I < Shown; ++I) S += u"\n" + R.FailedNames[I];
+        if (R.FailedNames.size() > Shown) S += u"\n...";
+    }
     if (!R.Error.empty()) S += u"\n\n" + R.Error;
     return S;
 }

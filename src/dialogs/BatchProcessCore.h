@@ -106,6 +106,8 @@ struct TBatchOptions {
 
 struct TBatchResult {
     Integer Total = 0, Written = 0, Failed = 0;
+    // The names (in the source folder) of the files not written, in order.
+    std::vector<String> FailedNames;
     bool Stopped = false;
     // The error that ended the run early (the file counts as failed).
     String Error;
@@ -140,7 +142,9 @@ private:
 };
 
 // The lines of the summary box: (3, 81), then total, written and failed,
-// and the error when one ended the run.
+// the names of the files not written (the first SummaryNameCount, then
+// "..."), and the error when one ended the run.
+constexpr Integer SummaryNameCount = 10;
 String SummaryText(const TBatchResult& Result);
 // The progress line: (3, 69), six spaces, "Done / Total".
 String ProgressText(Integer Done, Integer Total);

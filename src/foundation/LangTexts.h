@@ -60,7 +60,9 @@
     X(FileNotPicture, 204) \
     X(PictureDamaged, 205) \
     X(PictureDamagedShown, 206) \
-    X(PictureNoMemory, 207)
+    X(PictureNoMemory, 207) \
+    X(WholeNumberOutOfRange, 220) \
+    X(FilesNotWritten, 221)
 
 // Group 1: the main window and its dialogs: new picture, sizes, options, colour, gradients.
 #define LM_MAIN_TEXTS(X) \
@@ -71,7 +73,7 @@
     X(ZoomIn, 26) \
     X(OpenGallery, 27) \
     X(ActualSize, 29) \
-    X(Save, 47) \
+    X(Ok, 47) \
     X(Cancel, 48) \
     X(SaveAsMenu, 55) \
     X(CanvasSizeCaption, 80) \

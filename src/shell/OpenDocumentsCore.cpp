@@ -84,6 +84,10 @@ Integer NextLiveRowAfterClose(Integer Closed, Integer Count) { return Closed < C
 String SaveAsFileName(const String& Name, Integer FilterIndex)
 {
     static const char16_t* const Exts[] = {u".jpg", u".png", u".gif", u".bmp"};
+    static const char16_t* const Written[] = {u".jpg", u".jpe", u".jpeg", u".png", u".gif", u".bmp"};
+    const String Ext = ExtractFileExt(Name);
+    for (const char16_t* W : Written)
+        if (SameText(Ext, W)) return Name;
     if (FilterIndex < 1 || FilterIndex > 4) return Name;
     return ChangeFileExt(Name, Exts[FilterIndex - 1]);
 }

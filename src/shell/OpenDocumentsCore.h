@@ -60,6 +60,9 @@ Integer NextLiveRowAfterClose(Integer Closed, Integer Count);
 // ---- Saving.
 // The name with the extension of the save dialog's filter (1 JPEG, 2 PNG,
 // 3 GIF, 4 BMP) replacing its own or appended; an unknown index keeps it.
+// A name typed with the extension of a format written here (.jpg, .jpe,
+// .jpeg, .png, .gif, .bmp) stays as typed: its format is the one meant,
+// whatever type the dialog was left at.
 String SaveAsFileName(const String& Name, Integer FilterIndex);
 // The refusal of a save under a name some row already holds (the live one too).
 String SaveAsOpenRefusal(const String& Name, const String& Text174, const String& Text175);

@@ -283,6 +283,7 @@ TEST_F(BatchRun, TenFilesWithOneUnreadableReportTenNineAndOne)
     EXPECT_EQ(R.Total, 10);
     EXPECT_EQ(R.Written, 9);
     EXPECT_EQ(R.Failed, 1);
+    EXPECT_EQ(R.FailedNames, std::vector<String>{u"p4.jpg"});
     EXPECT_FALSE(R.Stopped);
     EXPECT_TRUE(R.Error.empty());
     EXPECT_EQ(Written.size(), 9u);

@@ -101,10 +101,28 @@ TEST(OpenDocumentsCore, CloseMakesTheRightNeighbourOrTheLastRowLive)
 
 TEST(OpenDocumentsCore, SaveRules)
 {
-    EXPECT_EQ(SaveAsFileName(u"C:\\p\\a", 1), u"C:\\p\\a.jpg");
-    EXPECT_EQ(SaveAsFileName(u"C:\\p\\a.png", 4), u"C:\\p\\a.bmp");
-    EXPECT_EQ(SaveAsFileName(u"a.gif", 3), u"a.gif");
-    EXPECT_EQ(SaveAsFileName(u"a.gif", 5), u"a.gif");
+    // The chosen type's extension, unless the name names a format written
+    // here: then the name stays and its format is the one meant.
+    struct Case {
+        const char16_t* Name;
+        Integer FilterIndex;
+        const char16_t* Saved;
+    };
+    const Case Cases[] = {
+        {u"C:\\p\\a", 1, u"C:\\p\\a.jpg"},
+        {u"C:\\p\\a.png", 4, u"C:\\p\\a.png"},
+        {u"C:\\p\\x.png", 1, u"C:\\p\\x.png"},
+        {u"x.PNG", 1, u"x.PNG"},
+        {u"x.jpeg", 2, u"x.jpeg"},
+        {u"x.jpe", 4, u"x.jpe"},
+        {u"x.BMP", 2, u"x.BMP"},
+        {u"a.gif", 3, u"a.gif"},
+        {u"a.gif", 5, u"a.gif"},
+        {u"a.tif", 2, u"a.png"},
+        {u"holiday.2024", 1, u"holiday.jpg"},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(SaveAsFileName(C.Name, C.FilterIndex), C.Saved) << UTF8Encode(C.Name) << " " << C.FilterIndex;
     EXPECT_EQ(SaveAsOpenRefusal(u"a.png", u"The file", u"is open."), u"The file \"a.png\" is open.");
 
     EXPECT_EQ(DecideJpgOptions(true, false), TJpgOptionsStep::Quality90);

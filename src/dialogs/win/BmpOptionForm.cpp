@@ -38,7 +38,7 @@ TfrmBmpOption::TfrmBmpOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
 
     SetCaption(GetLangText(MainText::BmpOptions));
     gbImageOption->SetCaption(GetLangText(OptionText::BitDepth));
-    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnSave->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };

@@ -198,7 +198,7 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
         if (Button == mbRight) pmThumb->Popup(At.X, At.Y);
     };
     btnNew = Button(this, 316, 394, 85, GetLangText(MainText::New));
-    btnOk = Button(this, 316, 422, 85, GetLangText(MainText::Save));
+    btnOk = Button(this, 316, 422, 85, GetLangText(MainText::Ok));
     btnOk->SetDefault(true);
     btnCancel = Button(this, 316, 451, 85, GetLangText(MainText::Cancel));
     btnCancel->SetCancel(true);

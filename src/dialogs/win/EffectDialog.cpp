@@ -51,6 +51,7 @@ void TEffectDialog::MakeOkButton(Integer X, Integer Y, Integer W)
 void TEffectDialog::MakeCancelButton(Integer X, Integer Y, Integer W)
 {
     btnCancel = NewButton(X, Y, W, 48, &TEffectDialog::btnCancelClick);
+    btnCancel->SetCancel(true);
 }
 
 void TEffectDialog::MakeDefaultButton(Integer X, Integer Y, Integer W)

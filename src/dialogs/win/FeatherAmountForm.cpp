@@ -38,7 +38,7 @@ TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData)
     SetCaption(GetLangText(MainText::FeatherSelection));
     lblFeatherAmount->SetCaption(GetLangText(MainText::FeatherRadius, true));
     lblUnit->SetCaption(GetLangText(MainText::Pixels));
-    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnSave->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };

@@ -101,7 +101,7 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     editName->SetSkinData(SkinData);
     editName->SetMaxLength(50);
     btnCreateNew = Button(gbPreset, 216, 124, 76, GetLangText(MainText::New));
-    btnOk = Button(this, 320, 12, 90, GetLangText(MainText::Save));
+    btnOk = Button(this, 320, 12, 90, GetLangText(MainText::Ok));
     btnOk->SetDefault(true);
     btnCancel = Button(this, 320, 44, 90, GetLangText(MainText::Cancel));
     btnCancel->SetCancel(true);

@@ -89,9 +89,10 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
 
     btnOk = Placed(new TsfSkinButton(this), this, 175, 182, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 182, 78, 25);
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
+    btnCancel->SetCancel(true);
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

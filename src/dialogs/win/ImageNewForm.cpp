@@ -110,9 +110,10 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     chkFromClipboard->SetCaption(GetLangText(MainText::Clipboard));
     btnOk = Placed(new TsfSkinButton(this), this, 198, 226, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel = Placed(new TsfSkinButton(this), this, 284, 226, 78, 25);
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
+    btnCancel->SetCancel(true);
 
     ImageList1 = new TImageList(this);
     ImageList1->SetSize(ThumbSide, ThumbSide);

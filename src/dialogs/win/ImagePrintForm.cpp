@@ -302,6 +302,9 @@ void TfrmImagePrint::LocalizeForm()
     btnOk->SetCaption(GetLangText(PrintText::PrintButton));
     btnOk->SetHint(btnOk->Caption());
     btnCancel->SetCaption(GetLangText(PrintText::Cancel));
+    // Escape closes the dialog; while a page prints this button is hidden and
+    // the print button, captioned Cancel, stops the job instead.
+    btnCancel->SetCancel(true);
 }
 
 void TfrmImagePrint::PlaceCustomSizeRow()

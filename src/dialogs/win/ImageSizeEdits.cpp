@@ -67,7 +67,9 @@ namespace {
 template <class TEdit>
 String OutOfRangeText(TEdit* E)
 {
-    return Format(GetLangText(CommonText::NumberOutOfRange), {E->Format(E->MinValue()), E->Format(E->MaxValue())});
+    const CommonText Wording =
+        E->ValueType() == vtInteger ? CommonText::WholeNumberOutOfRange : CommonText::NumberOutOfRange;
+    return Format(GetLangText(Wording), {E->Format(E->MinValue()), E->Format(E->MaxValue())});
 }
 
 // The message naming the range of the first edit beyond it, and the focus to its Field.

@@ -36,14 +36,16 @@ void BindColorButton(TsfSkinColorButton* Button, TMainWindowServices* Services);
 // its own in place.
 using TInfoMessage = std::function<void(const String& Text)>;
 TInfoMessage DefaultInfoMessage();
-// Refuses the first of Edits whose number lies beyond its limits: the
-// message names its range and the focus goes to it. False when all are in range.
+// Refuses the first of Edits whose number lies beyond its limits or whose
+// text holds no number (emptied, or with a key the field cannot take): the
+// message names its range (a whole number's for a field of whole numbers)
+// and the focus goes to it. False when all are in range.
 bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message);
 bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TInfoMessage& Message);
 // For an edit whose value is taken as it is typed (a tool panel's): leaving
-// it or Enter refuses a number beyond its limits with the same message, and
-// the edit keeps showing it for the user to mend (the last number within the
-// limits stays in force).
+// it or Enter refuses a number beyond its limits, or a text without one,
+// with the same message, and the edit keeps showing it for the user to mend
+// (the last number within the limits stays in force).
 void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message);
 // A unit change converts what the size edits hold: while one holds a number
 // beyond its range it is refused as OK would refuse it, and List goes back

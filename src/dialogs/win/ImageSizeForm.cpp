@@ -48,9 +48,10 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     chkPreserveRatio->SetChecked(true);
     btnOk = Placed(new TsfSkinButton(this), this, 175, 98, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel = Placed(new TsfSkinButton(this), this, 261, 98, 78, 25);
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
+    btnCancel->SetCancel(true);
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 
@@ -77,10 +78,16 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
 
 void TfrmImageSize::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
-// A typed size beyond the edit's range is not taken (OK refuses it).
+// A typed size beyond the edit's range is not taken (OK refuses it), but
+// the kept ratio shows the other side it would make: the two edits never
+// show a pair the ratio does not give. A text without a number changes nothing.
 void TfrmImageSize::editImageWidthChange(TObject*)
 {
-    if (!FLoaded || FPending || !editImageWidth->ValueInRange()) return;
+    if (!FLoaded || FPending || !editImageWidth->HoldsNumber()) return;
+    if (!editImageWidth->ValueInRange()) {
+        FollowBeyondRange(editImageHeight, editImageWidth->Value() / FOriginalRatio);
+        return;
+    }
     FPending = true;
     const Integer Unit = ValidUnitIndex(cbImageUnit->ItemIndex());
     FImageWidth = SizeInPixels(editImageWidth->Value(), Unit);
@@ -93,7 +100,11 @@ void TfrmImageSize::editImageWidthChange(TObject*)
 
 void TfrmImageSize::editImageHeightChange(TObject*)
 {
-    if (!FLoaded || FPending || !editImageHeight->ValueInRange()) return;
+    if (!FLoaded || FPending || !editImageHeight->HoldsNumber()) return;
+    if (!editImageHeight->ValueInRange()) {
+        FollowBeyondRange(editImageWidth, editImageHeight->Value() * FOriginalRatio);
+        return;
+    }
     FPending = true;
     const Integer Unit = ValidUnitIndex(cbImageUnit->ItemIndex());
     FImageHeight = SizeInPixels(editImageHeight->Value(), Unit);
@@ -101,6 +112,14 @@ void TfrmImageSize::editImageHeightChange(TObject*)
         FImageWidth = WidthForHeight(FImageHeight, FOriginalRatio);
         ShowFollowingSize(editImageWidth, PixelsInUnit(FImageWidth, Unit));
     }
+    FPending = false;
+}
+
+void TfrmImageSize::FollowBeyondRange(TsfSkinNumericEdit* Other, double Shown)
+{
+    if (!chkPreserveRatio->Checked()) return;
+    FPending = true;
+    ShowFollowingSize(Other, Shown);
     FPending = false;
 }
 

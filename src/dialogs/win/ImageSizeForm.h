@@ -44,6 +44,9 @@ public:
 
 private:
     void FormClose(TObject* Sender, TCloseAction& Action);
+    // With the ratio kept, Other shows Shown (in the unit shown), the side a
+    // size typed beyond its range would make; the size held stays.
+    void FollowBeyondRange(TsfSkinNumericEdit* Other, double Shown);
 
     Integer FRasterWidth, FRasterHeight;
     bool FLoaded = false, FPending = false;

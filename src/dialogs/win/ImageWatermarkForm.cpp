@@ -97,9 +97,10 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
 
     btnOk = Placed(new TsfSkinButton(this), this, 188, 316, 78, 25);
     btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel = Placed(new TsfSkinButton(this), this, 274, 316, 78, 25);
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
+    btnCancel->SetCancel(true);
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

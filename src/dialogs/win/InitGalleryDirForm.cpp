@@ -38,7 +38,7 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
         C->SetSkinData(SkinData);
     SetCaption(GetLangText(MainText::OpenGallery));
     btnSelectPath->SetCaption(GetLangText(MainText::Browse));
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
     ApplyDialogFonts(this, sfSkinForm1, {editPath, btnSelectPath, btnOk, btnCancel});
 

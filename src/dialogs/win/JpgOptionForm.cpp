@@ -54,7 +54,7 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
     SetCaption(GetLangText(MainText::JpegOptions));
     gbImageOption->SetCaption(GetLangText(MainText::PictureOptions));
     chkSameOnNext->SetCaption(GetLangText(MainText::KeepOptions));
-    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnSave->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     cbQuality->OnChange = [this](TObject* S) { cbQualityChange(S); };

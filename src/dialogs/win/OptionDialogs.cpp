@@ -39,6 +39,7 @@ TOptionDialogParts MakeOptionDialog(TForm& Form, TsfSkinData* SkinData, Integer 
     P.Cancel->SetSkinData(SkinData);
     P.Cancel->SetParent(&Form);
     P.Cancel->SetBounds(ClientW - 88, Top, 80, 25);
+    P.Cancel->SetCancel(true);
     return P;
 }
 

@@ -55,7 +55,7 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
     SetClientHeight(384);
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->Sizeable = false;
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
+    sfSkinForm1->SetBorderIcons(0);
     sfSkinForm1->SetSkinData(SkinData);
 
     pgOptions = Placed(new TsfSkinPageControl(this), this, 8, 8, 492, 368);
@@ -111,7 +111,7 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
         editHotKey[I]->OnKeyPress = [this](TObject* S, Char& Key) { editHotKeyKeyPress(S, Key); };
     }
 
-    // Other: the sidecar choice stays hidden; the restore is reachable.
+    // Other: the page and with it the sidecar choice and the restore stay hidden.
     chkNotSaveDataFile = Box(this, tabOther, 20, 24, 440, GetLangText(MainText::DoNotWriteDocument));
     lblNotSaveDataFile = PlacedLabel(this, tabOther, 40, 46, GetLangText(MainText::NoDocumentFileWarning));
     chkNotSaveDataFile->SetVisible(false);
@@ -143,6 +143,7 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
+    tabOther->SetTabVisible(false);
     pgOptions->SetActivePageIndex(0);
     const String Folder = Gallery::GalleryFolder();
     btnRepairGallery->SetEnabled(!Folder.empty() && FileExists(Folder + u"Backup.db"));
@@ -153,6 +154,18 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
 TfrmOption::~TfrmOption()
 {
     if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
+}
+
+void TfrmOption::CMDialogKey(TMessage& Message)
+{
+    // A focused button takes Enter first.
+    TForm::CMDialogKey(Message);
+    if (Message.Result != 0) return;
+    const bool Plain = (KeyDataToShiftState(static_cast<Integer>(Message.LParam)) & (ssShift | ssAlt | ssCtrl)) == 0;
+    if (Plain && (Message.WParam == VK_ESCAPE || Message.WParam == VK_RETURN)) {
+        Message.Result = 1;
+        SetModalResult(Message.WParam == VK_RETURN ? mrOk : mrCancel);
+    }
 }
 
 void TfrmOption::FormShow(TObject*)

@@ -1,7 +1,8 @@
 // OptionForm: TfrmOption, the program's settings dialog: the start-up image,
 // the canvas mouse wheel, the JPEG options window, fitting, the default text
-// of new text objects, the four capture hotkeys (switched and re-keyed at
-// once) and the restore of the gallery from its daily backup.
+// of new text objects and the four capture hotkeys (switched and re-keyed at
+// once). Its page for the gallery restore stays hidden. Everything is stored
+// as it changes or when the dialog closes, which Enter and Escape do.
 #pragma once
 
 #include <functional>
@@ -66,6 +67,10 @@ public:
     void editHotKeyKeyPress(TObject* Sender, Char& Key);
     void btnSelectDefaultImageClick(TObject* Sender);
     void btnRepairGalleryClick(TObject* Sender);
+
+protected:
+    // The dialog has no buttons and no caption buttons: Enter and Escape close it.
+    void CMDialogKey(TMessage& Message) override;
 
 private:
     void FormShow(TObject* Sender);

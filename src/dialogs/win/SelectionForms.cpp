@@ -34,7 +34,7 @@ TfrmSelectionBase::TfrmSelectionBase(TComponent* AOwner, TsfSkinData* SkinData, 
     for (IsfSkinnedControl* C : std::initializer_list<IsfSkinnedControl*>{cbName, btnSave, btnCancel})
         C->SetSkinData(SkinData);
     SetCaption(WindowCaption(GetLangText(1, Caption)));
-    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnSave->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
     ApplyDialogFonts(this, sfSkinForm1, {cbName, btnSave, btnCancel});
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };

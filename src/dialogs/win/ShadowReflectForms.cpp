@@ -113,7 +113,7 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
     SetCaption(GetLangText(EffectText::Shadow));
     chkEnable->SetCaption(GetLangText(EffectText::Enable));
     chkInner->SetCaption(GetLangText(EffectText::InnerShadow));
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     // The drop-down's live colours come to this dialog.
@@ -330,7 +330,7 @@ TfrmCustomReflect::TfrmCustomReflect(TComponent* AOwner, TsfSkinData* SkinData, 
 
     SetCaption(GetLangText(EffectText::Reflection));
     chkEnable->SetCaption(GetLangText(EffectText::Enable));
-    btnOk->SetCaption(GetLangText(MainText::Save));
+    btnOk->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
 
     for (TsfSkinSlider* S : {sliderOpacity, sliderHeight, sliderBlurSize, sliderDistance}) {

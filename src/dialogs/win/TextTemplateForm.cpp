@@ -54,7 +54,7 @@ TfrmTextTemplate::TfrmTextTemplate(TComponent* AOwner, TsfSkinData* ASkinData, T
         txtText[I]->Clear();
         txtText[I]->SetText(TextTemplate(FTable, I));
     }
-    btnSave->SetCaption(GetLangText(MainText::Save));
+    btnSave->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
     btnSave->OnClick = [this](TObject* S) { btnSaveClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };

@@ -110,7 +110,8 @@ void TBrushPanel::CreateControls()
     sbBrushList->SetSkinData(SkinData);
     sbBrushList->SetUseSkinSize(false);
     sbBrushList->SetFlat(true);
-    sbBrushList->SetCaption(u"\u25BE");
+    // The arrow is drawn: the fonts at hand may lack a glyph for it.
+    sbBrushList->SetArrowMode(2);
     sbBrushList->SetBounds(166, 61, 20, 24);
     sbBrushList->SetGroupIndex(23);
     sbBrushList->SetAllowAllUp(true);

@@ -101,7 +101,9 @@ void TGradientPanel::CreateControls()
         B->SetParent(pnlPropGradient);
         return B;
     };
-    sbGradientList = Speed(u"sbGradientList", 100, 4, 20, u"\u25BE");
+    // The arrow is drawn: the fonts at hand may lack a glyph for it.
+    sbGradientList = Speed(u"sbGradientList", 100, 4, 20, String());
+    sbGradientList->SetArrowMode(2);
     sbGradientList->SetGroupIndex(21);
     sbGradientList->SetAllowAllUp(true);
     sbGradientEdit = Speed(u"sbGradientEdit", 124, 4, 40, u"\u2026");

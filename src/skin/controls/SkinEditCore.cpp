@@ -44,6 +44,8 @@ bool SkinNumCharValid(Char Key, const String& Text, bool Float, Char DecSep, boo
     return false;
 }
 
+bool SkinNumCharKeptAsTyped(Char Key, bool Locked) { return !Locked && Key >= 32; }
+
 String SkinTextOutsideSelection(const String& Text, Integer SelStart, Integer SelLength)
 {
     const size_t Start = size_t(std::clamp<Integer>(SelStart, 0, Integer(Text.size())));

@@ -5,7 +5,7 @@
 // context menu's item states, the edit's and the spin edit's geometry, and
 // where the track edit's popup opens. A typed number is never rewritten: the
 // edits hold what they show, and their callers refuse a number beyond the
-// limits.
+// limits or a text that holds none.
 #pragma once
 
 #include "framework/runtime/System.h"
@@ -21,6 +21,11 @@ bool SkinIsNumText(const String& Text, bool Float, Char DecSep);
 // characters below 32 but Enter. Locked (read-only, editor off) lets only
 // control characters other than Backspace through.
 bool SkinNumCharValid(Char Key, const String& Text, bool Float, Char DecSep, bool Locked);
+// Whether a character SkinNumCharValid refuses still goes into the text: a
+// printable one where typing is allowed. Dropped, the next keys would join
+// the digits around it ("12.5" would make 125); kept, the text holds no
+// number and the caller refuses it.
+bool SkinNumCharKeptAsTyped(Char Key, bool Locked);
 // The text a typed character goes into: Text without the selection it
 // replaces (SelStart and SelLength held within the text).
 String SkinTextOutsideSelection(const String& Text, Integer SelStart, Integer SelLength);

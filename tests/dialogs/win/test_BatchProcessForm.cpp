@@ -13,6 +13,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/BatchProcessCore.h"
 #include "dialogs/win/BatchProcessForm.h"
+#include "foundation/LangTexts.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -146,6 +147,11 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
     EXPECT_EQ(Dlg.LastResult().Total, 4);
     EXPECT_EQ(Dlg.LastResult().Written, 2);
     EXPECT_EQ(Dlg.LastResult().Failed, 2);
+    // The summary names the files not written, under its heading.
+    const size_t Heading = Infos[0].find(GetLangText(CommonText::FilesNotWritten, true));
+    ASSERT_NE(Heading, String::npos) << UTF8Encode(Infos[0]);
+    for (const char16_t* Name : {u"\nbad.bmp", u"\ncut.jpg"})
+        EXPECT_NE(Infos[0].find(Name, Heading), String::npos) << UTF8Encode(Name);
     EXPECT_EQ(Questions, 0);
     EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), String());
     EXPECT_FALSE(Dlg.btnStopProcess->Enabled());

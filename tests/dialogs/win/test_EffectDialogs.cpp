@@ -417,7 +417,7 @@ TEST_F(EffectDialogs, ColourAdjustmentRefusesANumberTypedBeyondItsRange)
             << "timed out waiting for the refusal of " << UTF8Encode(C.Typed);
         guitest::Pump();
         EXPECT_EQ(FromWStr(Catcher.Boxes().back().Text.c_str()),
-                  Format(GetLangText(CommonText::NumberOutOfRange), {C.Min, C.Max}));
+                  Format(GetLangText(CommonText::WholeNumberOutOfRange), {C.Min, C.Max}));
         EXPECT_EQ(F->ModalResult(), mrNone);
         EXPECT_EQ(F->Edits[C.Which]->Edit()->Text(), C.Typed);
         EXPECT_TRUE(F->Edits[C.Which]->Edit()->Focused());

@@ -9,12 +9,24 @@
 
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/FileOptions.h"
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
+#include "dialogs/win/BmpOptionForm.h"
+#include "dialogs/win/FeatherAmountForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
+#include "dialogs/win/ImageColorAdjust.h"
+#include "dialogs/win/ImageDirection.h"
+#include "dialogs/win/ImageEffectsForm.h"
+#include "dialogs/win/ImageFramesForm.h"
+#include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"
+#include "dialogs/win/ImagePrintForm.h"
 #include "dialogs/win/ImageSizeForm.h"
+#include "dialogs/win/ImageTransform.h"
 #include "dialogs/win/ImageWatermarkForm.h"
+#include "dialogs/win/JpgOptionForm.h"
+#include "dialogs/win/OptionForm.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
@@ -24,6 +36,8 @@
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinPanels.h"
+#include "skin/controls/win/SkinTabs.h"
+#include "skin/frame/win/SkinForm.h"
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/controls/win/sfColorCtrls.h"
 
@@ -310,6 +324,197 @@ TEST_F(ImageCanvasDialogs, MarginsGiveTheCanvasAndAnEmptyOrHugeOneIsRefused)
     EXPECT_FALSE(Dlg.cbCanvasColor->DrawColorMarker());
 }
 
+// Escape closes every dialog as Cancel would, with whatever control has the
+// focus, also after the dialog refused a size with a message; Enter and
+// Escape close the settings dialog, which has neither buttons nor caption
+// buttons and keeps its restore page hidden. The OK button of each reads OK.
+TEST_F(ImageCanvasDialogs, EscapeCancelsEveryDialogAndTheirOkReadsOk)
+{
+    Make(120, 80);
+    TRecordingServices Main;
+    TDataTable FrameConfig;
+    for (Integer r = 0; r < 7; ++r) FrameConfig.AddItem(String(60, u','));
+    TRow& Effects = *ConfigTable->GetItem(2);
+    TRow Perspective;
+    Perspective.Init(String(40, u','), u',');
+    for (Integer Cell : {32, 33, 34}) Perspective.GetItem(Cell)->SetText(u"8.140.140.8.8.8.140.140");
+    TRow& FileOptions = FileOptionsRow(*Doc->FileDT());
+    struct TCase {
+        const char* Name;
+        std::function<TForm*()> Make;
+        TEffectMode Mode;  // emNone: no effect run around the dialog
+        std::function<TControl*(TForm*)> Ok;  // the OK button (null: none to check)
+        std::function<void(TForm*, guitest::TMessageBoxCatcher&)> Before;  // what the user does first
+        WORD Key;
+        TModalResult Want;
+        std::function<void()> After = {};  // after the dialog closed
+    };
+    auto OkOf = [](auto Member) {
+        return std::function<TControl*(TForm*)>([Member](TForm* F) -> TControl* { return Member(F); });
+    };
+    auto EffectOk = OkOf([](TForm* F) { return static_cast<TEffectDialog*>(F)->btnOk; });
+    const TCase Cases[] = {
+        {"new picture", [] { return new TfrmImageNew(nullptr, nullptr, nullptr); }, emNone,
+         OkOf([](TForm* F) { return static_cast<TfrmImageNew*>(F)->btnOk; }), {}, VK_ESCAPE, mrCancel},
+        {"new picture after a refusal", [] { return new TfrmImageNew(nullptr, nullptr, nullptr); }, emNone, {},
+         [](TForm* F, guitest::TMessageBoxCatcher& Catcher) {
+             auto* D = static_cast<TfrmImageNew*>(F);
+             TypeInto(D->editWidth, u"6000");
+             TypeInto(D->editHeight, u"5001");
+             Click(ScreenCentre(D->btnOk));
+             EXPECT_TRUE(guitest::PumpUntil([&] {
+                 return Catcher.Boxes().size() == 1 && !IsWindow(Catcher.Boxes()[0].Wnd) &&
+                        GetActiveWindow() == D->Handle();
+             })) << "timed out waiting for the refusal to come and go";
+         },
+         VK_ESCAPE, mrCancel},
+        {"picture size", [] { return new TfrmImageSize(nullptr, nullptr, 600, 400); }, emNone,
+         OkOf([](TForm* F) { return static_cast<TfrmImageSize*>(F)->btnOk; }), {}, VK_ESCAPE, mrCancel},
+        {"canvas", [&] { return new TfrmImageCanvas(nullptr, nullptr, nullptr, *Doc); }, emNone,
+         OkOf([](TForm* F) { return static_cast<TfrmImageCanvas*>(F)->btnOk; }), {}, VK_ESCAPE, mrCancel},
+        {"watermark", [&] { return new TfrmImageWatermark(nullptr, nullptr, &Main); }, emNone,
+         OkOf([](TForm* F) { return static_cast<TfrmImageWatermark*>(F)->btnOk; }), {}, VK_ESCAPE, mrCancel},
+        {"print",
+         [] {
+             auto Picture = std::make_unique<TBitmap32>();
+             Picture->SetSize(40, 30);
+             return new TfrmImagePrint(nullptr, nullptr, nullptr, std::move(Picture));
+         },
+         emNone, {}, {}, VK_ESCAPE, mrCancel},
+        {"blur", [&] { return new TfrmImageMosaic(nullptr, nullptr, *Doc, Effects); }, emBlur, EffectOk, {},
+         VK_ESCAPE, mrCancel},
+        {"fade", [&] { return new TfrmImageDirection(nullptr, nullptr, *Doc, Effects); }, emFade, EffectOk, {},
+         VK_ESCAPE, mrCancel},
+        {"glow", [&] { return new TfrmImageEffects(nullptr, nullptr, *Doc, Effects, nullptr); }, emGlow, EffectOk,
+         {}, VK_ESCAPE, mrCancel},
+        {"colour adjustment", [&] { return new TfrmImageColorAdjust(nullptr, nullptr, *Doc, nullptr); },
+         emColorAdjust, EffectOk, {}, VK_ESCAPE, mrCancel},
+        {"perspective", [&] { return new TfrmImageTransform(nullptr, nullptr, *Doc, Perspective, 0xEEE7E1); },
+         emTransform, EffectOk, {}, VK_ESCAPE, mrCancel},
+        {"frame",
+         [&] {
+             Doc->FrameRun().SetFrameType(0);
+             Doc->FrameRun().SetFrameMode(2);
+             Doc->FrameRun().FrameBegin();
+             return new TfrmImageFrames(nullptr, nullptr, *Doc, FrameConfig, nullptr, nullptr, 0xEEE7E1);
+         },
+         emNone, EffectOk, {}, VK_ESCAPE, mrCancel, [&] { Doc->FrameRun().FrameEnd(false); }},
+        {"jpeg options", [&] { return new TfrmJpgOption(nullptr, nullptr, FileOptions, nullptr); }, emNone,
+         OkOf([](TForm* F) { return static_cast<TfrmJpgOption*>(F)->btnSave; }), {}, VK_ESCAPE, mrCancel},
+        {"bmp options", [&] { return new TfrmBmpOption(nullptr, nullptr, FileOptions); }, emNone,
+         OkOf([](TForm* F) { return static_cast<TfrmBmpOption*>(F)->btnSave; }), {}, VK_ESCAPE, mrCancel},
+        {"settings by escape", [] { return new TfrmOption(nullptr, nullptr, nullptr); }, emNone, {}, {}, VK_ESCAPE,
+         mrCancel},
+        {"settings by enter", [] { return new TfrmOption(nullptr, nullptr, nullptr); }, emNone, {}, {}, VK_RETURN,
+         mrOk},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<TForm> Dlg(C.Make());
+        Place(*Dlg);
+        if (C.Ok) EXPECT_EQ(static_cast<TsfSkinButton*>(C.Ok(Dlg.get()))->Caption(), u"OK");
+        if (C.Mode != emNone) {
+            Doc->SetEffectMode(C.Mode);
+            Doc->EffectRun().EffectBegin();
+        }
+        guitest::TMessageBoxCatcher Catcher;
+        bool Closed = false;
+        WhenModal(Dlg.get(), [&] {
+            if (C.Before) C.Before(Dlg.get(), Catcher);
+            QueueKey(C.Key);
+            Closed = guitest::PumpUntil([&] { return Dlg->ModalResult() != mrNone; });
+            // Not closed: the test ends the dialog itself instead of hanging.
+            if (!Closed) Dlg->SetModalResult(mrAbort);
+        });
+        EXPECT_EQ(Dlg->ShowModal(), C.Want);
+        EXPECT_TRUE(Closed);
+        if (C.Mode != emNone) Doc->EffectRun().EffectEnd(false);
+        if (C.After) C.After();
+        if (auto* Options = dynamic_cast<TfrmOption*>(Dlg.get())) {
+            EXPECT_FALSE(Options->tabOther->TabVisible());
+            EXPECT_EQ(Options->sfSkinForm1->BorderIcons(), 0);
+        }
+        Dlg.reset();
+        guitest::Pump();
+    }
+}
+
+// A key a whole-number field cannot take ("12.5") stays in it instead of
+// joining the digits around it, and an emptied field stays empty: OK refuses
+// either with the range of a whole number, the field keeps what the user
+// left and has the focus, and the dialog takes nothing from it.
+TEST_F(ImageCanvasDialogs, ADecimalOrAnEmptyWholeNumberFieldIsRefusedAsLeft)
+{
+    Make(600, 400);
+    TRecordingServices Main;
+    struct TCase {
+        const char* Name;
+        std::function<TForm*()> Make;
+        std::function<TWinControl*(TForm*)> Field;
+        std::function<TControl*(TForm*)> Ok, Cancel;
+        const char16_t *Min, *Max;
+        std::function<void(TForm*)> Before = {};
+    };
+    const TCase Cases[] = {
+        {"new picture", [] { return new TfrmImageNew(nullptr, nullptr, nullptr); },
+         [](TForm* F) { return static_cast<TfrmImageNew*>(F)->editWidth; },
+         [](TForm* F) { return static_cast<TfrmImageNew*>(F)->btnOk; },
+         [](TForm* F) { return static_cast<TfrmImageNew*>(F)->btnCancel; }, u"1", u"30000"},
+        {"picture size", [] { return new TfrmImageSize(nullptr, nullptr, 600, 400); },
+         [](TForm* F) { return static_cast<TfrmImageSize*>(F)->editImageWidth; },
+         [](TForm* F) { return static_cast<TfrmImageSize*>(F)->btnOk; },
+         [](TForm* F) { return static_cast<TfrmImageSize*>(F)->btnCancel; }, u"1", u"30000"},
+        {"canvas", [&] { return new TfrmImageCanvas(nullptr, nullptr, nullptr, *Doc); },
+         [](TForm* F) { return static_cast<TfrmImageCanvas*>(F)->editLeft; },
+         [](TForm* F) { return static_cast<TfrmImageCanvas*>(F)->btnOk; },
+         [](TForm* F) { return static_cast<TfrmImageCanvas*>(F)->btnCancel; }, u"-1000", u"1000"},
+        {"watermark", [&] { return new TfrmImageWatermark(nullptr, nullptr, &Main); },
+         [](TForm* F) { return static_cast<TfrmImageWatermark*>(F)->editDistance1->Edit(); },
+         [](TForm* F) { return static_cast<TfrmImageWatermark*>(F)->btnOk; },
+         [](TForm* F) { return static_cast<TfrmImageWatermark*>(F)->btnCancel; }, u"1", u"99",
+         [](TForm* F) { Click(ScreenCentre(static_cast<TfrmImageWatermark*>(F)->chkEnable)); }},
+        {"feather", [] { return new TfrmFeatherAmount(nullptr, nullptr); },
+         [](TForm* F) { return static_cast<TfrmFeatherAmount*>(F)->editFeatherAmount->Edit(); },
+         [](TForm* F) { return static_cast<TfrmFeatherAmount*>(F)->btnSave; },
+         [](TForm* F) { return static_cast<TfrmFeatherAmount*>(F)->btnCancel; }, u"0", u"200"},
+    };
+    for (const TCase& C : Cases)
+        for (const char16_t* Typed : {u"12.5", u""}) {
+            SCOPED_TRACE(std::string(C.Name) + " \"" + UTF8Encode(Typed) + "\"");
+            std::unique_ptr<TForm> Dlg(C.Make());
+            Place(*Dlg);
+            TWinControl* Field = C.Field(Dlg.get());
+            guitest::TMessageBoxCatcher Catcher;
+            String Shown;
+            bool Focused = false;
+            TModalResult Result = mrNone;
+            WhenModal(Dlg.get(), [&] {
+                if (C.Before) C.Before(Dlg.get());
+                TypeInto(Field, Typed);
+                Click(ScreenCentre(C.Ok(Dlg.get())));
+                EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+                    << "timed out waiting for the refusal";
+                guitest::Pump();
+                Shown = Field->Text();
+                Focused = Field->Focused();
+                Result = Dlg->ModalResult();
+                Click(ScreenCentre(C.Cancel(Dlg.get())));
+                // Not closed: the test ends the dialog itself instead of hanging.
+                if (!guitest::PumpUntil([&] { return Dlg->ModalResult() != mrNone; })) Dlg->SetModalResult(mrAbort);
+            });
+            EXPECT_EQ(Dlg->ShowModal(), mrCancel);
+            EXPECT_EQ(Texts(Catcher), Format(GetLangText(CommonText::WholeNumberOutOfRange), {C.Min, C.Max}) + u"|");
+            EXPECT_EQ(Shown, Typed);
+            EXPECT_TRUE(Focused);
+            EXPECT_EQ(Result, mrNone);
+            if (auto* Size = dynamic_cast<TfrmImageSize*>(Dlg.get())) {
+                // The size held follows the last number the field showed, never 125 x 83.
+                EXPECT_EQ(Size->FImageWidth, *Typed ? 12 : 6);
+                EXPECT_EQ(Size->FImageHeight, *Typed ? 8 : 4);
+            }
+        }
+}
+
 // The screen pixel at (X, Y) of Parent's client area, as 0x00RRGGBB.
 static DWORD PixelOf(TWinControl* Parent, Integer X, Integer Y)
 {
@@ -432,7 +637,7 @@ TEST_F(ImageDialogs, ImageSizeRefusesASideRoundedToNothing)
 TEST_F(ImageCanvasDialogs, TheSizeDialogsRefuseANumberTypedBeyondItsRange)
 {
     Make(600, 400);
-    const String Pixels = Format(GetLangText(CommonText::NumberOutOfRange), {u"1", u"30000"});
+    const String Pixels = Format(GetLangText(CommonText::WholeNumberOutOfRange), {u"1", u"30000"});
     // Types into the edit, presses OK and records what the user saw.
     struct TSeen {
         String Text;
@@ -475,15 +680,17 @@ TEST_F(ImageCanvasDialogs, TheSizeDialogsRefuseANumberTypedBeyondItsRange)
         TfrmImageSize Dlg(nullptr, nullptr, 600, 400);
         Place(Dlg);
         Expect(Refused(Dlg, Dlg.editImageWidth, Dlg.btnOk, Dlg.btnCancel, u"45000"), u"45000", Pixels);
-        // The kept ratio followed the last number within the range.
+        // The size held followed the last number within the range; the
+        // height shows what the kept ratio makes of the width shown.
         EXPECT_EQ(Dlg.FImageWidth, 4500);
         EXPECT_EQ(Dlg.FImageHeight, 3000);
+        EXPECT_EQ(Dlg.editImageHeight->Text(), u"30000");
     }
     {
         TfrmImageCanvas Dlg(nullptr, nullptr, nullptr, *Doc);
         Place(Dlg);
         Expect(Refused(Dlg, Dlg.editLeft, Dlg.btnOk, Dlg.btnCancel, u"1500"), u"1500",
-               Format(GetLangText(CommonText::NumberOutOfRange), {u"-1000", u"1000"}));
+               Format(GetLangText(CommonText::WholeNumberOutOfRange), {u"-1000", u"1000"}));
     }
     {
         TfrmImageCanvas Dlg(nullptr, nullptr, nullptr, *Doc);
@@ -503,7 +710,7 @@ TEST_F(ImageCanvasDialogs, TheSizeDialogsRefuseANumberTypedBeyondItsRange)
 TEST_F(ImageCanvasDialogs, ASizeBeyondItsRangeIsNeitherConvertedNorShownAsTheLimit)
 {
     Make(600, 400);
-    const String Pixels = Format(GetLangText(CommonText::NumberOutOfRange), {u"1", u"30000"});
+    const String Pixels = Format(GetLangText(CommonText::WholeNumberOutOfRange), {u"1", u"30000"});
     struct TCase {
         const char* Name;
         TCustomForm* Dlg;
@@ -644,7 +851,7 @@ TEST_F(ImageDialogs, WatermarkRefusesAMarginBeyondItsLimits)
         Click(ScreenCentre(Dlg.btnOk));
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
-    const String Range = Format(GetLangText(CommonText::NumberOutOfRange), {u"1", u"99"});
+    const String Range = Format(GetLangText(CommonText::WholeNumberOutOfRange), {u"1", u"99"});
     EXPECT_EQ(Texts(Catcher), Range + u"|" + Range + u"|");
     EXPECT_EQ(Shown, (std::vector<String>{u"0", u"150"}));
     EXPECT_EQ(WM(4).Value(), 42);

@@ -354,6 +354,21 @@ TEST_F(ImagePrint, ASideTheShapeMakesBeyondItsLimitsIsShownAsItIs)
     }
 }
 
+// A margin typed beyond its limits and left shows its first digits, the
+// way a field that never had the focus shows its text: "100000.00" is never
+// cut to "00000.00".
+TEST_F(ImagePrint, ANumberTooLongForItsFieldShowsItsFirstDigitsWhenLeft)
+{
+    TfrmImagePrint& D = Open(Quarters(40, 30));
+    TypeInto(D.seMarginTop, u"100000");
+    Click(ScreenCentre(D.seMarginBottom->Edit()));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return D.seMarginBottom->Edit()->Focused(); }));
+    TsfSkinNumEdit* E = D.seMarginTop->Edit();
+    EXPECT_EQ(E->Text(), u"100000.00");
+    const LRESULT At = SendMessageW(E->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(2, E->ClientHeight() / 2));
+    EXPECT_EQ(LOWORD(At), 0) << "the first character shown";
+}
+
 TEST_F(ImagePrint, SettingsComeBackInTheNextDialog)
 {
     {
@@ -427,13 +442,19 @@ TEST_F(ImagePrintQueue, NumbersBeyondTheirLimitsAreRefusedWithTheirRange)
     struct Case {
         TsfSkinSpinEdit* Edit;
         const char16_t *Typed, *Shown, *Good, *Min, *Max;
+        CommonText Wording;
     };
+    const CommonText Whole = CommonText::WholeNumberOutOfRange, Any = CommonText::NumberOutOfRange;
     const Case Cases[] = {
-        {D.seCopies, u"0", u"0", u"1", u"1", u"999"},
-        {D.seCopies, u"1500", u"1500", u"1", u"1", u"999"},
-        {D.seMarginTop, u"1000", u"1000.00", u"1", u"0.00", u"999.00"},
-        {D.seMarginLeft, u"-2", u"-2.00", u"1", u"0.00", u"999.00"},
-        {D.seCustomWidth, u"0", u"0.00", u"5", u"0.01", u"999.00"},
+        {D.seCopies, u"0", u"0", u"1", u"1", u"999", Whole},
+        {D.seCopies, u"1500", u"1500", u"1", u"1", u"999", Whole},
+        // A key a count cannot take stays in it, and so does an emptied field.
+        {D.seCopies, u"2.5", u"2.5", u"1", u"1", u"999", Whole},
+        {D.seCopies, u"", u"", u"1", u"1", u"999", Whole},
+        {D.seMarginTop, u"1000", u"1000.00", u"1", u"0.00", u"999.00", Any},
+        {D.seMarginLeft, u"-2", u"-2.00", u"1", u"0.00", u"999.00", Any},
+        {D.seMarginLeft, u"1..5", u"1..5", u"1", u"0.00", u"999.00", Any},
+        {D.seCustomWidth, u"0", u"0.00", u"5", u"0.01", u"999.00", Any},
     };
     for (const Case& C : Cases) {
         const std::string Name = UTF8Encode(C.Typed);
@@ -442,7 +463,7 @@ TEST_F(ImagePrintQueue, NumbersBeyondTheirLimitsAreRefusedWithTheirRange)
         EXPECT_EQ(C.Edit->Edit()->Text(), C.Typed) << Name;
         Click(ScreenCentre(D.btnOk));
         guitest::Pump();
-        EXPECT_EQ(Messages, std::vector<String>{Format(GetLangText(CommonText::NumberOutOfRange), {C.Min, C.Max})})
+        EXPECT_EQ(Messages, std::vector<String>{Format(GetLangText(C.Wording), {C.Min, C.Max})})
             << Name;
         EXPECT_EQ(Screen->ActiveControl(), C.Edit->Edit()) << Name;
         EXPECT_EQ(C.Edit->Edit()->Text(), C.Shown) << Name;

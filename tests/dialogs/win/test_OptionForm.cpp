@@ -122,8 +122,9 @@ TEST_F(OptionForm, OpensOnANewImageWithThePathDisabledAndEveryPageReachable)
     });
     Dlg.ShowModal();
     EXPECT_EQ(Dlg.pgOptions->PageCount(), 4);
-    for (TsfSkinTabSheet* T : {Dlg.tabStart, Dlg.tabGeneral, Dlg.tabCapture, Dlg.tabOther})
-        EXPECT_TRUE(T->TabVisible());
+    for (TsfSkinTabSheet* T : {Dlg.tabStart, Dlg.tabGeneral, Dlg.tabCapture}) EXPECT_TRUE(T->TabVisible());
+    // The restore's page keeps its tab hidden.
+    EXPECT_FALSE(Dlg.tabOther->TabVisible());
     EXPECT_FALSE(Dlg.chkShowColorValueInStatusBar->Visible());
     EXPECT_FALSE(Dlg.chkNotSaveDataFile->Visible());
     EXPECT_EQ(ActiveFormWindow, nullptr);

@@ -29,6 +29,7 @@
 #include "shell/win/PropertyPanels.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "skin/controls/SkinButtonCore.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
@@ -616,6 +617,20 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
     EXPECT_FALSE(B.sbBrushList->Down());
 }
 
+// The tip list's button draws its arrow (no font at hand has a glyph for one).
+TEST_F(BrushPanelTest, TheTipListButtonDrawsItsArrow)
+{
+    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    TBrushPanel& B = Form->BrushPanel();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    guitest::MovePointer(Screen({150, 190}));
+    const TsfArrowTriangle T = ArrowTriangle(2, B.sbBrushList->Width(), B.sbBrushList->Height(), 0);
+    const Integer X = (T.P[0].X + T.P[1].X + T.P[2].X) / 3, Y = (T.P[0].Y + T.P[1].Y + T.P[2].Y) / 3;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return ScreenAt(B.sbBrushList, X, Y) == 0x808080u; }, 2000))
+        << std::hex << ScreenAt(B.sbBrushList, X, Y);
+    EXPECT_TRUE(B.sbBrushList->Caption().empty());
+}
+
 TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
 {
     Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
@@ -648,7 +663,10 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
         Click(ScreenCentre(E->Edit()));
         ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Focused(); }));
         E->Edit()->SelectAll();
-        guitest::TypeUnicode(Text);
+        if (*Text)
+            guitest::TypeUnicode(Text);
+        else
+            QueueKey(VK_BACK);
         ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Text() == Text; })) << UTF8Encode(E->Edit()->Text());
         guitest::Pump();
         EXPECT_EQ(Catcher.Boxes().size(), Seen) << "a message while typing " << UTF8Encode(Text);
@@ -659,7 +677,7 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
         guitest::Pump();
         EXPECT_EQ(Catcher.Boxes().size(), ++Seen) << "one message";
         const String Text = Catcher.Boxes().empty() ? String() : FromWStr(Catcher.Boxes().back().Text.c_str());
-        EXPECT_EQ(Text, Format(GetLangText(CommonText::NumberOutOfRange), {Min, Max}));
+        EXPECT_EQ(Text, Format(GetLangText(CommonText::WholeNumberOutOfRange), {Min, Max}));
     };
 
     // Left by a click into the flow: the diameter of 4 to 1000.
@@ -669,6 +687,21 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
     EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"2000");
     EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 200);
     EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 200);
+
+    // A decimal stays as typed (it never makes 125) and Enter refuses it;
+    // the diameter keeps the last number the field showed.
+    TypeInto(B.editBrushDiameter, u"12.5");
+    QueueKey(VK_RETURN);
+    Refused(u"4", u"1000");
+    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"12.5");
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 12);
+    // Emptied and left: refused, and it stays empty.
+    TypeInto(B.editBrushDiameter, u"");
+    Click(ScreenCentre(B.editBrushFlow->Edit()));
+    Refused(u"4", u"1000");
+    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"");
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 12);
+    TypeInto(B.editBrushDiameter, u"200");
 
     // Enter in the flow of 1 to 100.
     TypeInto(B.editBrushFlow, u"150");
@@ -691,6 +724,12 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
     Refused(u"0", u"255");
     EXPECT_EQ(P.editFillTolerance->Edit()->Text(), u"300");
     EXPECT_EQ(Doc()->FillTools().FillTolerance(), 30);
+    // The tolerances (the fill's, the wand's) take a decimal as typed too.
+    TypeInto(P.editFillTolerance, u"2.5");
+    QueueKey(VK_RETURN);
+    Refused(u"0", u"255");
+    EXPECT_EQ(P.editFillTolerance->Edit()->Text(), u"2.5");
+    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 2);
     TypeInto(P.editFillTolerance, u"200");
     QueueKey(VK_RETURN);
     guitest::Pump();

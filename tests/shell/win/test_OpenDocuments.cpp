@@ -18,6 +18,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/FileOptions.h"
+#include "dialogs/win/BmpOptionForm.h"
 #include "dialogs/win/JpgOptionForm.h"
 #include "dialogs/win/ThreadMakeThumb.h"
 #include "document/ImageClipboard.h"
@@ -27,6 +28,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyFileUtils_Decode.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyMediaPack_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -212,11 +214,17 @@ protected:
     template <class F>
     TTimer* WhenJpgDialog(F Script)
     {
+        return WhenDialog<TfrmJpgOption>(Script);
+    }
+    // The same for a dialog of class TDialog.
+    template <class TDialog, class F>
+    TTimer* WhenDialog(F Script)
+    {
         auto* T = new TTimer(Main);
         T->SetInterval(10);
         T->OnTimer = [T, Script](TObject*) {
             for (Integer I = 0; I < Screen->FormCount(); ++I)
-                if (auto* D = dynamic_cast<TfrmJpgOption*>(Screen->Forms(I)); D && IsWindowVisible(D->Handle())) {
+                if (auto* D = dynamic_cast<TDialog*>(Screen->Forms(I)); D && IsWindowVisible(D->Handle())) {
                     T->SetEnabled(false);
                     WaitShown(D);
                     Script(D);
@@ -408,6 +416,45 @@ TEST_F(MainDocuments, SaveThroughTheJpegDialogTellsTheCaller)
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_NE(Prompts.Messages[0].find(u"\"" + Out + u"\""), String::npos);
     EXPECT_TRUE(Prompts.Questions.empty());
+}
+
+// Save As with the type left at JPEG: a name typed with the extension of
+// another format written here is saved in that format under that name (the
+// options of the format meant are asked, none of the type left); a name
+// without one gets the type's.
+TEST_F(MainDocuments, SaveAsWritesTheFormatOfTheTypedExtension)
+{
+    Start();
+    struct Case {
+        const char16_t* Typed;
+        const char16_t* Saved;
+        TImageFormat Format;
+        Integer JpgShown;  // JPEG option dialogs shown by then
+    };
+    const Case Cases[] = {
+        {u"x.png", u"x.png", ifPng, 0},
+        {u"y.bmp", u"y.bmp", ifBmp, 0},
+        {u"z", u"z.jpg", ifJpg, 1},
+        {u"w.jpeg", u"w.jpeg", ifJpg, 2},
+    };
+    Prompts.SaveFilterIndex = 1;
+    for (const Case& C : Cases) {
+        const std::string Name = UTF8Encode(C.Typed);
+        Prompts.SaveName = Dir / C.Typed;
+        TTimer* T = nullptr;
+        if (C.Format == ifJpg) T = WhenJpgDialog([](TfrmJpgOption* D) { Click(ScreenCentre(D->btnSave)); });
+        if (C.Format == ifBmp) T = WhenDialog<TfrmBmpOption>([](TfrmBmpOption* D) { Click(ScreenCentre(D->btnSave)); });
+        EXPECT_TRUE(Docs().SaveAs()) << Name;
+        delete T;
+        const String Saved = Dir / C.Saved;
+        TImageHeader H;
+        ASSERT_TRUE(ReadImageFileHeader(Saved, H)) << Name;
+        EXPECT_EQ(H.Format, C.Format) << Name;
+        EXPECT_EQ(Docs().FileName(), Saved) << Name;
+        EXPECT_EQ(Prompts.JpgShown, C.JpgShown) << Name;
+    }
+    EXPECT_FALSE(FileExists(Dir / u"x.jpg"));
+    EXPECT_FALSE(FileExists(Dir / u"y.jpg"));
 }
 
 TEST_F(MainDocuments, UntitledNamesAndAModifiedNewImageAcrossASwitch)

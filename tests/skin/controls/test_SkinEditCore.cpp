@@ -38,6 +38,19 @@ TEST(SkinEditCore, TypedCharacters)
         EXPECT_EQ(SkinNumCharValid(C.Key, C.Text, C.Float, u'.', C.Locked), C.Expected) << int(C.Key);
 }
 
+// A refused key still goes into the text where typing is allowed, printable
+// ones only: the text then holds no number, and the caller refuses it.
+TEST(SkinEditCore, RefusedPrintableKeysStayInTheText)
+{
+    struct Case {
+        Char Key;
+        bool Locked, Kept;
+    };
+    const Case Cases[] = {{u'.', false, true}, {u'a', false, true}, {u'-', false, true}, {u' ', false, true},
+                          {13, false, false},  {27, false, false},  {u'.', true, false}, {u'5', true, false}};
+    for (const Case& C : Cases) EXPECT_EQ(SkinNumCharKeptAsTyped(C.Key, C.Locked), C.Kept) << int(C.Key);
+}
+
 // A key that replaces a selection is judged on the text it goes into.
 TEST(SkinEditCore, TypedCharactersReplaceTheSelection)
 {

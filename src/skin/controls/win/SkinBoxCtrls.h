@@ -357,7 +357,9 @@ Char SkinDecimalSeparator();
 // The skinned edit for numbers: typed characters filtered, a Double Value
 // shown as an integer or with Decimal digits. A value set in code or stepped
 // is held within MinValue..MaxValue (equal limits: none); a typed one is held
-// as typed, also beyond them, and the caller refuses it (ValueInRange).
+// as typed, also beyond them, and the caller refuses it (ValueInRange). A
+// key the field cannot take stays in the text, which then holds no number:
+// the field keeps it as typed, and ValueInRange is false, until it is mended.
 class TsfSkinNumericEdit : public TsfSkinCustomEdit {
 public:
     using inherited = TsfSkinCustomEdit;
@@ -366,7 +368,10 @@ public:
 
     double Value() const { return FValue; }
     void SetValue(double X);
-    bool ValueInRange() const { return SkinValueInRange(FValue, FMinValue, FMaxValue); }
+    // Whether the text holds a number (an emptied field holds none).
+    bool HoldsNumber() const { return !FNoNumber; }
+    // The text holds a number within the limits.
+    bool ValueInRange() const { return !FNoNumber && SkinValueInRange(FValue, FMinValue, FMaxValue); }
     double MinValue() const { return FMinValue; }
     void SetMinValue(double V) { FMinValue = V; }
     double MaxValue() const { return FMaxValue; }
@@ -390,10 +395,11 @@ protected:
     void WMChar(TWMKey& Message) override;
     void WMKillFocus(TMessage& Message) override;
     // The text rewritten from the value held (leaving the field, Enter); a
-    // float then holds the rounding it shows.
+    // float then holds the rounding it shows. A text without a number stays.
     void ShowValue();
 
     bool StopCheck = false, FromEdit = false;
+    bool FNoNumber = false;  // the text holds no number
     double FMinValue = 0, FMaxValue = 0, FValue = 0;
     Byte FDecimal = 2;
     TsfValueType FValueType = vtInteger;
@@ -438,12 +444,16 @@ public:
 
     // The number the field shows: a typed one is held as typed, also beyond
     // the limits (the caller refuses it, see ValueInRange); a value set in
-    // code or by the buttons is held within them.
+    // code or by the buttons is held within them. A text without a number
+    // (emptied, or with a key the field cannot take) leaves the last number
+    // here and stays as typed, for the caller to refuse.
     double Value() const { return FValue; }
     void SetValue(double V);
     // Value and text without OnChange.
     void SimpleSetValue(double V);
-    bool ValueInRange() const { return SkinValueInRange(FValue, FMinValue, FMaxValue); }
+    bool HoldsNumber() const { return !FNoNumber; }
+    // The text holds a number within the limits.
+    bool ValueInRange() const { return !FNoNumber && SkinValueInRange(FValue, FMinValue, FMaxValue); }
     // V as the field shows numbers.
     String Format(double V) const;
     double MinValue() const { return FMinValue; }
@@ -520,6 +530,7 @@ private:
     bool FUseSkinSize = true;
     bool FMouseIn = false, FEditFocused = false;
     bool StopCheck = false, FromEdit = false;
+    bool FNoNumber = false;  // the inner edit's text holds no number
     Byte FDecimal = 2;
     double FMinValue = 0, FMaxValue = 0, FIncrement = 1, FValue = 0;
     TsfValueType FValueType = vtInteger;
@@ -576,7 +587,8 @@ public:
 
     Integer Value() const { return FValue; }
     void SetValue(Integer V);
-    bool ValueInRange() const { return SkinClampInt(FValue, FMinValue, FMaxValue) == FValue; }
+    // The text holds a number (kept as typed when it does not) within the limits.
+    bool ValueInRange() const { return !FNoNumber && SkinClampInt(FValue, FMinValue, FMaxValue) == FValue; }
     Integer MinValue() const { return FMinValue; }
     void SetMinValue(Integer V) { FMinValue = V; }
     Integer MaxValue() const { return FMaxValue; }
@@ -625,6 +637,7 @@ private:
     Integer FTrackBarWidth = 0;
     String FTrackBarSkinDataName = u"htrackbar";
     bool StopCheck = false, FromEdit = false;
+    bool FNoNumber = false;  // the text holds no number
     Integer FMinValue = 0, FMaxValue = 100, FValue = 0;
     TsfSkinPopupTrackBar* FPopupTrackBar = nullptr;
     Integer FFadeAlpha = 0;

@@ -1079,6 +1079,7 @@ void TsfSkinNumericEdit::SetValue(double X)
     StopCheck = true;
     SetText(Format(FValue));
     StopCheck = Was;
+    FNoNumber = false;
 }
 
 void TsfSkinNumericEdit::Change()
@@ -1086,12 +1087,15 @@ void TsfSkinNumericEdit::Change()
     if (FromEdit) return;
     const String T = Text();
     double V = 0;
-    // A text that passes the check but holds no number ("-.") changes nothing;
-    // leaving the field or Enter shows the value held.
     // Held as typed, also beyond the limits: the field never shows one number
-    // while it holds another, and the caller refuses it (ValueInRange).
-    if (!StopCheck && IsNumText(T) && SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V))
-        FValue = V;
+    // while it holds another, and the caller refuses it (ValueInRange). A
+    // text without a number ("", "-.", "12.5" in whole numbers) keeps the
+    // last number here and is refused as it stands.
+    const bool Number = IsNumText(T) && SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V);
+    if (!StopCheck) {
+        FNoNumber = !Number;
+        if (Number) FValue = V;
+    }
     inherited::Change();
 }
 
@@ -1110,8 +1114,8 @@ void TsfSkinNumericEdit::KeyPress(Char& Key)
     // The key replaces the selection: "-" over a selected "-1000" is taken.
     const String Rest = SkinTextOutsideSelection(Text(), SelStart(), SelLength());
     if (!SkinNumCharValid(Key, Rest, FValueType == vtFloat, SkinDecimalSeparator(), FEditReadOnly)) {
-        Key = 0;
         MessageBeep(0);
+        if (!SkinNumCharKeptAsTyped(Key, FEditReadOnly)) Key = 0;
     }
     inherited::KeyPress(Key);
 }
@@ -1132,6 +1136,9 @@ void TsfSkinNumericEdit::WMKillFocus(TMessage& Message)
 
 void TsfSkinNumericEdit::ShowValue()
 {
+    // Kept as typed for the user to mend: rewritten, it would silently take
+    // back the last number.
+    if (FNoNumber) return;
     StopCheck = true;
     SetText(Format(FValue));
     StopCheck = false;
@@ -1158,8 +1165,8 @@ bool TsfSkinNumEdit::IsValidChar(Char Key)
 void TsfSkinNumEdit::KeyPress(Char& Key)
 {
     if (!IsValidChar(Key)) {
-        Key = 0;
         MessageBeep(0);
+        if (!SkinNumCharKeptAsTyped(Key, !FEditorEnabled)) Key = 0;
     }
     if (Key != 0) inherited::KeyPress(Key);
 }
@@ -1349,8 +1356,10 @@ void TsfSkinSpinEdit::CMTextChanged(TMessage& Message)
     if (!FromEdit) FEdit->SetText(Text());
     const String T = FEdit->Text();
     double V = 0;
-    // A text that passes the check but holds no number ("-.") changes nothing.
-    if (StopCheck || !IsNumText(T) || !SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V)) return;
+    // A text without a number ("", "-.", a key the field cannot take) changes
+    // nothing here: it stays as typed, and ValueInRange refuses it.
+    FNoNumber = !IsNumText(T) || !SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V);
+    if (StopCheck || FNoNumber) return;
     // Held as typed, also beyond the limits: the field never shows one number
     // while it holds another, and the caller refuses a value out of range.
     if (V != FValue) {
@@ -1390,14 +1399,24 @@ void TsfSkinSpinEdit::EditExit(TObject*)
     FEditFocused = false;
     if (HasActivePicture()) Invalidate();
     if (FIndex != -1 && ActiveFontColor != FontColor && !FMouseIn) FEdit->Font()->SetColor(FontColor);
-    StopCheck = true;
-    FEdit->SetText(Format(FValue));
-    StopCheck = false;
-    // Rounded to the shown digits, the value follows the text it now shows.
-    double Shown = FValue;
-    if (SkinTextToValue(FEdit->Text(), FValueType == vtFloat, SkinDecimalSeparator(), Shown) && Shown != FValue) {
-        FValue = Shown;
-        Change();
+    // A text without a number stays for the user to mend.
+    if (!FNoNumber) {
+        StopCheck = true;
+        FEdit->SetText(Format(FValue));
+        StopCheck = false;
+        // Rounded to the shown digits, the value follows the text it now shows.
+        double Shown = FValue;
+        if (SkinTextToValue(FEdit->Text(), FValueType == vtFloat, SkinDecimalSeparator(), Shown) &&
+            Shown != FValue) {
+            FValue = Shown;
+            Change();
+        }
+    }
+    // Left, a number too long for the field shows its first digits, not the
+    // end the caret was at ("100000.00" is never read as "00000.00").
+    if (FEdit->HandleAllocated()) {
+        FEdit->Perform(EM_SETSEL, 0, 0);
+        FEdit->Perform(EM_SCROLLCARET, 0, 0);
     }
 }
 
@@ -1786,6 +1805,7 @@ void TsfSkinTrackEdit::SetValue(Integer V)
     StopCheck = true;
     SetText(IntToStr(FValue));
     StopCheck = Was;
+    FNoNumber = false;
     if (PopupShowing()) FPopupTrackBar->SetValue(FValue);
 }
 
@@ -1862,7 +1882,11 @@ void TsfSkinTrackEdit::Change()
     if (FromEdit) return;
     Integer V = 0;
     // Held as typed, as the numeric edit holds it; the popup is not moved.
-    if (!StopCheck && IsNumText(Text()) && SkinTextToInteger(Text(), V)) FValue = V;
+    const bool Number = IsNumText(Text()) && SkinTextToInteger(Text(), V);
+    if (!StopCheck) {
+        FNoNumber = !Number;
+        if (Number) FValue = V;
+    }
     inherited::Change();
 }
 
@@ -1903,8 +1927,8 @@ void TsfSkinTrackEdit::KeyPress(Char& Key)
 {
     if (!SkinNumCharValid(Key, SkinTextOutsideSelection(Text(), SelStart(), SelLength()), false, u'.',
                           FEditReadOnly)) {
-        Key = 0;
         MessageBeep(0);
+        if (!SkinNumCharKeptAsTyped(Key, FEditReadOnly)) Key = 0;
     }
     inherited::KeyPress(Key);
 }
@@ -1920,6 +1944,7 @@ void TsfSkinTrackEdit::WMKillFocus(TMessage& Message)
 {
     inherited::WMKillFocus(Message);
     ClosePopup();
+    if (FNoNumber) return;  // kept as typed for the user to mend
     StopCheck = true;
     SetText(IntToStr(FValue));
     StopCheck = false;

@@ -286,12 +286,17 @@ TEST_F(SkinEditsTest, NumericEditFiltersHoldsWhatItShowsAndFormats)
         {vtInteger, -50, 50, u"-80", u"-80", -80, u"-80", -80, false},
         {vtFloat, 0.014, 416.666, u"500.5", u"500.5", 500.5, u"500.50", 500.5, false},
         {vtInteger, 0, 0, u"99999999999", u"99999999999", 2147483647, u"2147483647", 2147483647, true},
-        // Letters and separators refused; a minus after digits is taken and
-        // leaves the number as it was.
-        {vtInteger, 0, 0, u"1a2.-3", u"12-3", 12, u"12", 12, true},
-        {vtFloat, 0, 0, u"-.", u"-.", 7, u"7.00", 7, true},
+        // A key the field cannot take stays in the text instead of letting
+        // the digits around it join ("12.5" never makes 125): the text then
+        // holds no number and stays as typed when the field is left, out of
+        // range for the caller to refuse, and the value keeps the last number.
+        {vtInteger, 0, 0, u"1a2.-3", u"1a2.-3", 1, u"1a2.-3", 1, false},
+        {vtInteger, 1, 30000, u"12.5", u"12.5", 12, u"12.5", 12, false},
+        {vtFloat, 0, 0, u"-.", u"-.", 7, u"-.", 7, false},
         {vtFloat, 0, 0, u"2.468", u"2.468", 2.468, u"2.47", 2.47, true},
-        {vtFloat, 0, 0, u"1..5", u"1.5", 1.5, u"1.50", 1.5, true},
+        {vtFloat, 0, 0, u"1..5", u"1..5", 1, u"1..5", 1, false},
+        // Emptied: it stays empty, never silently the number it held.
+        {vtInteger, 1, 100, u"", u"", 7, u"", 7, false},
     };
     TForm* Form = NewForm(100, 100, 300, 80);
     auto* N = NewEdit<TsfSkinNumericEdit>(Form, 10, 10);
@@ -419,7 +424,8 @@ TEST_F(SkinEditsTest, NumericEditTypedOverASelectionKeepsSignAndSeparator)
         EXPECT_EQ(N->Text(), C.Shown) << UTF8Encode(C.Typed);
         EXPECT_DOUBLE_EQ(N->Value(), C.Value) << UTF8Encode(C.Typed);
     }
-    // An emptied field keeps its value and shows it as Enter reaches the form.
+    // An emptied field stays empty as Enter reaches the form, never silently
+    // the number it held: it holds none, for the caller to refuse.
     N->SetValueType(vtInteger);
     N->SetMinValue(1);
     N->SetMaxValue(30000);
@@ -429,8 +435,10 @@ TEST_F(SkinEditsTest, NumericEditTypedOverASelectionKeepsSignAndSeparator)
     Tap(VK_BACK);
     EXPECT_EQ(N->Text(), u"");
     Tap(VK_RETURN);
-    EXPECT_EQ(N->Text(), u"600");
+    EXPECT_EQ(N->Text(), u"");
     EXPECT_EQ(N->Value(), 600);
+    EXPECT_FALSE(N->HoldsNumber());
+    EXPECT_FALSE(N->ValueInRange());
     Other->SetFocus();
 }
 
@@ -602,6 +610,9 @@ TEST_F(SkinEditsTest, SpinEditHoldsTheTypedNumberAndLimitsMeanNoneWhenEqual)
         {vtInteger, 0, 0, u"99999999999", u"2147483647", 2147483647, true},
         {vtFloat, 0, 999, u"12.3456", u"12.35", 12.35, true},
         {vtFloat, 0, 999, u"1000", u"1000.00", 1000, false},
+        // A key the field cannot take stays: no number, kept as typed.
+        {vtInteger, 1, 100, u"12.5", u"12.5", 12, false},
+        {vtFloat, 0, 999, u"1..5", u"1..5", 1, false},
     };
     Integer Changes = 0;
     S->OnChange = [&](TObject*) { ++Changes; };
@@ -639,6 +650,20 @@ TEST_F(SkinEditsTest, SpinEditHoldsTheTypedNumberAndLimitsMeanNoneWhenEqual)
     Tap(VK_BACK);
     guitest::TypeUnicode(u"-.");
     EXPECT_EQ(S->Value(), 3);
+    EXPECT_FALSE(S->ValueInRange());
+    // Emptied and left, the field stays empty and holds no number in range.
+    S->SetValueType(vtInteger);
+    S->SetMinValue(1);
+    S->SetMaxValue(100);
+    S->SetValue(50);
+    S->Edit()->SetFocus();
+    S->Edit()->SelectAll();
+    Tap(VK_BACK);
+    Other->SetFocus();
+    guitest::Pump();
+    EXPECT_EQ(S->Edit()->Text(), u"");
+    EXPECT_EQ(S->Value(), 50);
+    EXPECT_FALSE(S->ValueInRange());
 }
 
 TEST_F(SkinEditsTest, TrackEditPopupOpensBelowAboveOrShiftedLeft)
