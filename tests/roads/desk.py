@@ -329,23 +329,25 @@ class Desk:
             time.sleep(0.03)
 
     def wait_change(self, rect, before, what, timeout=30):
-        """Waits until a screen rectangle differs from the shot before."""
-        x, y, w, h = rect
-        old = before.region(x, y, w, h)
-        return self.wait_until(lambda s: s.region(x, y, w, h) != old, what, timeout)
+        """Waits until a screen rectangle differs from the shot before by more
+        than a text caret's blink."""
+        return self.wait_until(lambda s: not same_but_caret(s, before, rect), what, timeout)
 
     def wait_steady(self, rect, what, timeout=30, polls=4):
-        """Waits until a screen rectangle stays the same over a few grabs."""
+        """Waits until a screen rectangle stays the same over a few grabs 50 ms
+        apart, and returns a shot of the whole screen. A text caret blinking
+        inside the rectangle does not count as a change: under load a grab can
+        take longer than the caret stays on or off, so that equal grabs would
+        never follow each other. Only the rectangle is grabbed meanwhile."""
         x, y, w, h = rect
         last, same = None, 0
         end = time.monotonic() + timeout
         while True:
-            s = self.grab()
-            cur = s.region(x, y, w, h)
-            same = same + 1 if cur == last else 0
+            cur = self.grab(x, y, w, h)
+            same = same + 1 if last is not None and same_but_caret(cur, last, rect) else 0
             last = cur
             if same >= polls:
-                return s
+                return self.grab()
             if time.monotonic() > end:
                 self.shot("timeout")
                 raise RoadFailure(f"{what} did not settle")
@@ -449,6 +451,20 @@ class Desk:
             return None
         self.mounts.append(path)
         return path
+
+
+# A text caret: a bar at most this wide and this high.
+CARET_W, CARET_H = 2, 32
+
+
+def same_but_caret(a, b, rect):
+    """Whether two shots show a screen rectangle alike, a caret that blinked
+    between them aside (all the pixels that differ form one thin upright bar)."""
+    x, y, w, h = rect
+    if a.region(x, y, w, h) == b.region(x, y, w, h):
+        return True
+    box = a.changed_box(b, x, y, w, h)
+    return box is None or (box[2] <= CARET_W and box[3] <= CARET_H)
 
 
 def close_to(a, b, tol=24):

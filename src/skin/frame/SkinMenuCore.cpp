@@ -45,7 +45,12 @@ void TsfMenuLevelLayout::Size(const TsfMenuLevelMetrics& M, const std::vector<In
         W += M.TextLeft + (M.RowSkinWidth - M.TextRight) + M.ItemsRect.Left + (M.PictureWidth - M.ItemsRect.Right);
         Border = M.PictureHeight - M.ItemsRect.Height();
     } else {
-        W += 10;
+        // A default row draws its caption right of its glyph column and ends
+        // its short cut 19 pixels before its right edge, inside the row's 2
+        // and the level's 3 pixels on each side: the widest text (with the two
+        // spaces between caption and short cut) fits between them, as it does
+        // in a skinned row.
+        W = MaxTextWidth + (M.Images ? M.GlyphWidth : 19) + 19 + 2 * 2 + 2 * 3;
     }
     Integer H = Border;
     for (Integer h : FHeights) H += h;

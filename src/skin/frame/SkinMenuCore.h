@@ -24,6 +24,8 @@ struct TsfMenuLevelMetrics {
     Integer RowSkinWidth = 0;
     Integer TextLeft = 0, TextRight = 0;
     Integer GlyphWidth = 16;
+    // The menu has an image list (the default look's glyph column is then GlyphWidth wide, else 19).
+    bool Images = false;
     Integer MaxMenuItemsInWindow = 0;
     Integer WorkAreaHeight = 0;
 };

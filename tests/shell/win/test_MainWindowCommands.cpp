@@ -1052,14 +1052,51 @@ TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDispla
 
 namespace {
 
-// Clicks into the edit, clears it by keys and types Text.
-void TypeInto(TControl* Edit, const String& Text)
+// Clicks into the edit, selects its whole text by keys (Home, Shift+End) and
+// types Text over it; each step waits until the edit shows it took effect.
+void TypeInto(TWinControl* Edit, const String& Text)
 {
     Click(ScreenCentre(Edit));
-    QueueKey(VK_END);
-    for (int i = 0; i < 10; ++i) QueueKey(VK_BACK);
-    guitest::Pump();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Edit->Handle(); }))
+        << "timed out waiting for the edit to take the focus";
+    QueueKey(VK_HOME);
+    Keys({VK_SHIFT, VK_END});
+    const auto Length = SendMessageW(Edit->Handle(), WM_GETTEXTLENGTH, 0, 0);
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        DWORD From = 0, To = 0;
+        SendMessageW(Edit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&From), reinterpret_cast<LPARAM>(&To));
+        return From == 0 && LRESULT(To) == Length;
+    })) << "timed out waiting for the edit's text to be selected";
     guitest::TypeUnicode(Text);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Edit->Text() == Text; }))
+        << "timed out waiting for the typed text in the edit";
+}
+
+// Ends the modal loops a dialog's script left running (its own and a message
+// box's over it), so that the test fails instead of hanging: a dialog still
+// open Ms milliseconds after its script began is cancelled.
+void CancelIfStillOpen(TCustomForm* Dialog, Cardinal Ms)
+{
+    auto* Watch = new TTimer(Dialog);
+    Watch->SetInterval(Ms);
+    Watch->OnTimer = [Dialog, Watch](TObject*) {
+        Watch->SetEnabled(false);
+        if (!Dialog->Visible()) return;
+        ADD_FAILURE() << "the dialog was still open " << Watch->Interval() << " ms after its script began";
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND Wnd, LPARAM) CALLBACK -> BOOL {
+                wchar_t Name[16] = {};
+                GetClassNameW(Wnd, Name, 16);
+                if (IsWindowVisible(Wnd) && wcscmp(Name, L"#32770") == 0) PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0);
+                else if (auto* Form = dynamic_cast<TCustomForm*>(FindControl(Wnd));
+                         Form && (Form->FormState() & fsModal))
+                    Form->SetModalResult(mrCancel);
+                return TRUE;
+            },
+            0);
+        Dialog->SetModalResult(mrCancel);
+    };
 }
 
 class MainWindowImageDialogs : public MainWindowCommands {
@@ -1075,6 +1112,7 @@ protected:
     void Drive(std::function<void(D&)> Script)
     {
         BindImageDialogs(*F, [this, Script](TForm& Dialog) {
+            CancelIfStillOpen(&Dialog, 20000);
             auto* Typed = dynamic_cast<D*>(&Dialog);
             ASSERT_NE(Typed, nullptr);
             ++Shown;

@@ -30,11 +30,13 @@ TEST(SkinMenuCore, LevelSizeAndScrolling)
         bool Scroll, Scroll2;
         Integer Shown;
     } Cases[] = {
-        {20, 0, 768, 60 + 16 + 16 + 10, 406, false, false, 20},  // 20 x 20 + 6
-        {8, 5, 768, 102, 126, true, true, 5},                    // 5 x 20 + 6 + 20
-        {8, 8, 768, 102, 166, false, false, 8},                  // a limit not below the count
-        {50, 0, 600, 102, 600, true, false, 28},                 // cut to the work area: (600 - 6 - 20) / 20
-        {0, 0, 768, 102, 6, false, false, 0},                    // no rows: the border alone
+        // The text between the row's glyph column (19) and its right margin (19),
+        // inside the row's 2 and the level's 3 pixels on each side.
+        {20, 0, 768, 60 + 19 + 19 + 4 + 6, 406, false, false, 20},  // 20 x 20 + 6
+        {8, 5, 768, 108, 126, true, true, 5},                       // 5 x 20 + 6 + 20
+        {8, 8, 768, 108, 166, false, false, 8},                     // a limit not below the count
+        {50, 0, 600, 108, 600, true, false, 28},                    // cut to the work area: (600 - 6 - 20) / 20
+        {0, 0, 768, 108, 6, false, false, 0},                       // no rows: the border alone
     };
     for (const auto& C : Cases) {
         TsfMenuLevelLayout L = DefaultLevel(C.Rows, C.MaxItems, C.WorkArea);
@@ -45,6 +47,15 @@ TEST(SkinMenuCore, LevelSizeAndScrolling)
         EXPECT_EQ(L.VisibleCount(), C.Shown) << C.Rows;
         EXPECT_EQ(L.ItemsRect(), (TRect{3, 3, C.Width - 3, C.Height - 3}));
         if (C.Shown > 0) EXPECT_EQ(L.RowRect(0).Top, C.Scroll ? 13 : 3);
+    }
+    // With an image list the glyph column is the images' width and 5.
+    {
+        TsfMenuLevelMetrics I;
+        I.Images = true;
+        I.GlyphWidth = 21;
+        TsfMenuLevelLayout L;
+        L.Size(I, {20}, 60, 20);
+        EXPECT_EQ(L.Width(), 60 + 21 + 19 + 4 + 6);
     }
     // A skinned level adds the text margins of the row picture and the window
     // picture's border; the item area moves with the size.
@@ -110,8 +121,8 @@ TEST(SkinMenuCore, DamagedSkinMarginsKeepAWindow)
 TEST(SkinMenuCore, ScrollMarkersAndPages)
 {
     TsfMenuLevelLayout L = DefaultLevel(8, 5, 768);
-    EXPECT_EQ(L.TopMarker(), (TRect{3, 3, 99, 13}));
-    EXPECT_EQ(L.BottomMarker(), (TRect{3, 113, 99, 123}));
+    EXPECT_EQ(L.TopMarker(), (TRect{3, 3, 105, 13}));
+    EXPECT_EQ(L.BottomMarker(), (TRect{3, 113, 105, 123}));
     EXPECT_FALSE(L.CanScroll(1));
     EXPECT_TRUE(L.CanScroll(2));
     EXPECT_FALSE(L.ScrollUp(false));

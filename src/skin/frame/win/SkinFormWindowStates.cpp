@@ -237,6 +237,15 @@ void TsfFormWindowStates::CaptionDblClick()
 
 void TsfFormWindowStates::NCCaptionDblClick()
 {
+    // A minimised main form is the application minimised (its requested state
+    // is not): a double click on it brings back the bounds it had, as the
+    // platform does, instead of maximising it.
+    const bool Iconic = FOwner.FForm->HandleAllocated() && IsIconic(FOwner.FForm->Handle());
+    if (FDblClickOnIconic || Iconic) {
+        FDblClickOnIconic = false;
+        if (Iconic) ShowWindow(FOwner.FForm->Handle(), SW_RESTORE);
+        return;
+    }
     // A sizeable form changes its window state; every other double click
     // rolls the form up or down (nothing without the roll-up icon).
     if (FOwner.Sizeable && FOwner.FWindowStateInit == wsMinimized) FOwner.SetWindowState(wsNormal);

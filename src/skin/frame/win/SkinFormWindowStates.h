@@ -54,4 +54,7 @@ private:
     // The screen point of the press that started a client-mode drag, where the magnet snaps from.
     TPoint FOnMouseDownCoord{-1, -1};
     TsfMagnetState FMagnet;
+    // The form was minimised when the double click on its caption came (the
+    // platform restores it before the component sees the click).
+    bool FDblClickOnIconic = false;
 };

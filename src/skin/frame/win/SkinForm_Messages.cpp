@@ -403,6 +403,11 @@ struct TsfSkinFormMessages {
         C.FPressRanLoop = false;
         return true;
     }
+    static bool NCLButtonDblClkBefore(TsfSkinForm& C, TMessage&)
+    {
+        C.FStates->FDblClickOnIconic = C.FForm->HandleAllocated() && IsIconic(C.FForm->Handle());
+        return true;
+    }
     static bool Sizing(TsfSkinForm& C, TMessage& M)
     {
         if (!(C.FSizeMove && C.FFullDrag)) return true;
@@ -537,17 +542,31 @@ struct TsfSkinFormMessages {
         const TPoint P = MessagePoint(C, M);
         C.FObjects->ObjectsMouseUp(mbRight, P.X, P.Y);
     }
+    // A client message's point in the window's coordinates.
+    static TPoint ClientToWindow(TsfSkinForm& C, const TMessage& M)
+    {
+        POINT Q{static_cast<SHORT>(X(M)), static_cast<SHORT>(Y(M))};
+        ClientToScreen(C.FForm->Handle(), &Q);
+        TPoint P{Q.x, Q.y};
+        C.PointToWindow(P);
+        return P;
+    }
+    static bool NCObjectHoldsMouse(const TsfSkinForm& C)
+    {
+        return C.FSupportNCArea && C.FObjects->MouseCaptureObject >= 0 && C.FSkinnableForm &&
+               C.FForm->HandleAllocated();
+    }
     static void MouseMove(TsfSkinForm& C, TMessage& M)
     {
         if (!C.FSupportNCArea) {
             C.FObjects->ObjectsMouseMove(X(M), Y(M));
             C.FClientMode->DragMove();
-        } else if (C.FObjects->MouseCaptureObject >= 0 && C.FSkinnableForm && C.FForm->HandleAllocated()) {
-            // An object being dragged holds the capture: its moves come as client messages.
-            POINT Q{static_cast<SHORT>(X(M)), static_cast<SHORT>(Y(M))};
-            ClientToScreen(C.FForm->Handle(), &Q);
-            TPoint P{Q.x, Q.y};
-            C.PointToWindow(P);
+        } else if (NCObjectHoldsMouse(C)) {
+            // An object being pressed holds the capture: its moves come as
+            // client messages. It is left when the pointer leaves it (a release
+            // there then does nothing) and entered again when it comes back.
+            const TPoint P = ClientToWindow(C, M);
+            C.FObjects->FindActiveObject(P.X, P.Y, true);
             C.FObjects->ObjectsMouseMove(P.X, P.Y);
         }
     }
@@ -567,6 +586,11 @@ struct TsfSkinFormMessages {
     static void LButtonUp(TsfSkinForm& C, TMessage& M)
     {
         if (C.FSupportNCArea) {
+            // Where the release happens counts, not where the last move was seen.
+            if (NCObjectHoldsMouse(C)) {
+                const TPoint P = ClientToWindow(C, M);
+                C.FObjects->FindActiveObject(P.X, P.Y, true);
+            }
             C.FObjects->ObjectsMouseUp(mbLeft, -1, -1);
             return;
         }
@@ -616,6 +640,7 @@ const TsfMessageRow<TsfSkinForm, bool> TsfSkinFormMessages::BeforeRows[] = {
     {WM_RESTOREFROMTRAY, RestoreFromTray},
     {WM_NCRBUTTONDOWN, NCRButtonDown},
     {WM_NCLBUTTONDOWN, NCLButtonDown},
+    {WM_NCLBUTTONDBLCLK, NCLButtonDblClkBefore},
     {WM_SIZING, Sizing},
     {WM_MOVING, Moving},
     {WM_ENTERSIZEMOVE, EnterSizeMove},

@@ -739,6 +739,7 @@ void TsfSkinPopupWindow::SizeAndPlace(const TRect& R, bool PopupByItem, bool Pop
         }
     }
     Metrics.GlyphWidth = GlyphWidth;
+    Metrics.Images = ImgL != nullptr;
     Metrics.MaxMenuItemsInWindow = ParentMenu->MaxMenuItemsInWindow;
     Metrics.WorkAreaHeight = ParentMenu->WorkArea.Height();
     FLayout.Size(Metrics, Heights, M,

@@ -12,6 +12,7 @@
 #include "SkinControlTestEnv.h"
 #include "framework/graphics/BmpFormat.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinClock_Win.h"
 #include "framework/controls/win/Menus.h"
 #include "foundation/TempFolder.h"
 #include "skin/frame/win/SkinForm.h"
@@ -1316,4 +1317,123 @@ TEST_F(SkinForm, CaptionButtonsTurnHotAfterAMaximiseAndARestore)
     Away();
     for (const auto& O : C->Objects().ObjectList)
         if (dynamic_cast<TsfSkinStdButtonObject*>(O.get())) EXPECT_FALSE(O->Active) << UTF8Encode(O->IDName);
+}
+
+// A caption button pressed, left for the client area and released there does
+// nothing; pressed, left and brought back before the release it acts. The
+// pointer moves by real input; no timer runs meanwhile (the skin clock is the
+// test's), so only the moves tell the button where the pointer is.
+TEST_F(SkinForm, ACaptionButtonReleasedAfterThePointerLeftItDoesNothing)
+{
+    struct TCase {
+        TStdCommand Command;
+        bool Back;  // the pointer comes back onto the button before the release
+    };
+    const TCase Cases[] = {{cmMaximize, false}, {cmMinimize, false}, {cmClose, false}, {cmMaximize, true}};
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE("command " + std::to_string(int(K.Command)) + (K.Back ? ", back on the button" : ""));
+        TForm* F = NewForm(100, 100, 100, 100);
+        F->SetCaption(u"Skinned");
+        auto* C = new TsfSkinForm(F);
+        C->SetSkinData(Skin(u"Rire"));
+        F->SetBounds(200, 150, 320, 220);
+        ShowAndWait(F);
+        SetForegroundWindow(F->Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
+        const TsfActiveSkinObject* B = ObjectOf(C, K.Command);
+        ASSERT_NE(B, nullptr);
+        const TRect Normal = F->BoundsRect();
+        const TPoint On = CentreOf(ScreenRectOf(F, B->ObjectRect));
+        SendPointer(On);
+        ASSERT_TRUE(PumpUntil([&] { return B->Active; })) << "the button did not turn hot";
+        LeftButton(true);
+        ASSERT_TRUE(PumpUntil([&] { return C->Objects().MouseCaptureObject >= 0; }));
+        POINT Client{F->ClientWidth() / 2, F->ClientHeight() / 2};
+        ClientToScreen(F->Handle(), &Client);
+        SendPointer({Client.x, Client.y});
+        EXPECT_TRUE(PumpUntil([&] { return !B->Active; })) << "the button stayed hot away from it";
+        if (K.Back) {
+            SendPointer(On);
+            EXPECT_TRUE(PumpUntil([&] { return B->Active; })) << "the button did not turn hot again";
+        }
+        LeftButton(false);
+        ASSERT_TRUE(PumpUntil([&] { return C->Objects().MouseCaptureObject < 0 && GetCapture() == nullptr; }));
+        Pump();
+        if (K.Back) {
+            EXPECT_EQ(C->WindowState(), wsMaximized);
+        } else {
+            EXPECT_EQ(C->WindowState(), wsNormal);
+            EXPECT_TRUE(IsWindowVisible(F->Handle()));
+            EXPECT_FALSE(IsIconic(F->Handle()));
+            EXPECT_EQ(F->BoundsRect(), Normal);
+        }
+        delete F;
+        Forget(F);
+        Pump();
+    }
+}
+
+// The caption buttons' hover poll on the platform's own window timer, the
+// clock the program runs on: after a click on maximise and one on restore,
+// each caption button still turns hot under the pointer. Each wait is on the
+// button's pixels on the screen.
+TEST_F(SkinForm, CaptionButtonsTurnHotOnTheWindowTimerAfterTheirClicks)
+{
+    TSkinWindowClock Real;
+    TSkinClock* Manual = InstallSkinClock(&Real);
+    auto Back = ScopeExit([&] { InstallSkinClock(Manual); });
+    TForm* F = NewForm(100, 100, 100, 100);
+    F->SetCaption(u"Skinned");
+    auto* C = new TsfSkinForm(F);
+    C->SetSkinData(Skin(u"Rire"));
+    F->SetBounds(200, 150, 320, 220);
+    ShowAndWait(F);
+    SetForegroundWindow(F->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == F->Handle(); }));
+    // The pointer in the client area (no button hot), then on the button: its
+    // screen pixels change from the cool look within the bound.
+    auto TurnsHot = [&](TStdCommand Cmd) {
+        POINT Client{F->ClientWidth() / 2, F->ClientHeight() / 2};
+        ClientToScreen(F->Handle(), &Client);
+        SendPointer({Client.x, Client.y});
+        const TsfActiveSkinObject* B = ObjectOf(C, Cmd);
+        if (!B) return false;
+        const TRect Place = ScreenRectOf(F, B->ObjectRect);
+        if (!PumpUntil([&] { return !B->Active; })) return false;
+        Pump();
+        const auto Cool = CaptureScreen(Place);
+        SendPointer(CentreOf(Place));
+        return PumpUntil(
+            [&] {
+                const auto Now = CaptureScreen(Place);
+                for (int Y = 0; Y < Place.Height(); ++Y)
+                    for (int X = 0; X < Place.Width(); ++X)
+                        if (Now->Pixel(X, Y) != Cool->Pixel(X, Y)) return true;
+                return false;
+            },
+            5000);
+    };
+    auto Click = [&](TStdCommand Cmd) {
+        const TsfActiveSkinObject* B = ObjectOf(C, Cmd);
+        ASSERT_NE(B, nullptr);
+        SendPointer(CentreOf(ScreenRectOf(F, B->ObjectRect)));
+        ASSERT_TRUE(PumpUntil([&] { return B->Active; }));
+        LeftButton(true);
+        ASSERT_TRUE(PumpUntil([&] { return C->Objects().MouseCaptureObject >= 0; }));
+        LeftButton(false);
+    };
+    EXPECT_TRUE(TurnsHot(cmMinimize));
+    EXPECT_TRUE(TurnsHot(cmMaximize));
+    Click(cmMaximize);
+    ASSERT_TRUE(PumpUntil([&] { return C->WindowState() == wsMaximized; }));
+    EXPECT_TRUE(TurnsHot(cmMinimize)) << "after the maximise";
+    EXPECT_TRUE(TurnsHot(cmClose)) << "after the maximise";
+    EXPECT_TRUE(TurnsHot(cmMaximize)) << "after the maximise";  // the restore look
+    Click(cmMaximize);
+    ASSERT_TRUE(PumpUntil([&] { return C->WindowState() == wsNormal; }));
+    EXPECT_TRUE(TurnsHot(cmMinimize)) << "after the restore";
+    EXPECT_TRUE(TurnsHot(cmMaximize)) << "after the restore";
+    delete F;
+    Forget(F);
+    Pump();
 }

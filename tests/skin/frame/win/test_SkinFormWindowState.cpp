@@ -1136,3 +1136,49 @@ TEST_F(SkinFormWindowState, TheAltKeyAloneEntersAndLeavesTheMainMenu)
     EXPECT_TRUE(C->Menus().InMainMenu);
     C->Menus().LeaveMainMenu();
 }
+
+// The main form minimised (the application minimised: the component's state
+// stays normal) comes back to the bounds it had by a real double click on
+// its caption, as the platform's own windows do; it is not maximised.
+TEST_F(SkinFormWindowState, ADoubleClickOnTheMinimisedMainFormRestoresItsBounds)
+{
+    TForm* Main = Application->CreateForm<TForm>();
+    struct TFree {
+        TForm* F;
+        ~TFree() { delete F; }
+    } Free{Main};
+    ASSERT_EQ(Application->MainForm(), Main);
+    Main->SetCaption(u"Main");
+    auto* C = new TsfSkinForm(Main);
+    C->SetSkinData(Skin(u"Rire"));
+    Main->SetBounds(150, 120, 360, 240);
+    ShowAndWait(Main);
+    const HWND Wnd = Main->Handle();
+    SetForegroundWindow(Wnd);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Wnd; }));
+    const TRect Normal = Main->BoundsRect();
+    C->SetWindowState(wsMinimized);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(Wnd) != 0 && IsWindowVisible(Wnd); }));
+    ASSERT_EQ(C->WindowState(), wsNormal);
+    // The minimised window's caption: a point of it that the frame calls caption.
+    RECT Icon{};
+    ASSERT_TRUE(PumpUntil([&] { return GetWindowRect(Wnd, &Icon) && Icon.right > Icon.left; }));
+    TPoint At{-1, -1};
+    for (int X = Icon.left + 2; X < Icon.right && At.X < 0; X += 4)
+        for (int Y = Icon.top + 2; Y < Icon.bottom && At.X < 0; Y += 2)
+            if (SendMessageW(Wnd, WM_NCHITTEST, 0, Pos(X, Y)) == HTCAPTION && WindowFromPoint({X, Y}) == Wnd) At = {X, Y};
+    ASSERT_GE(At.X, 0) << "no caption point on the minimised window";
+    SendPointer(At);
+    INPUT In[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        In[i].type = INPUT_MOUSE;
+        In[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+    }
+    SendInput(4, In, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(Wnd); })) << "the double click did not restore the window";
+    // Both clicks handled before the state is read.
+    ASSERT_TRUE(PumpUntil([&] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }));
+    Pump();
+    EXPECT_EQ(C->WindowState(), wsNormal);
+    EXPECT_EQ(Main->BoundsRect(), Normal);
+}

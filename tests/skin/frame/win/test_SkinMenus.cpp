@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -817,4 +818,47 @@ TEST_F(SkinMenus, AClickLeavesTheMainMenuWhenNoMenuIsOpen)
     EXPECT_FALSE(Engine()->Visible());
     TypeUnicode(u"a");
     EXPECT_TRUE(PumpUntil([&] { return Edit->Text() == u"a"; }));
+}
+
+// The default look: a row's short cut stands apart from its caption by at
+// least the two spaces the level's width was measured with ("Close  Alt+F4",
+// not "CloseAlt+F4"). The ink is read back from the screen.
+TEST_F(SkinMenus, DefaultRowsKeepTheShortCutApartFromTheCaption)
+{
+    TMenuItem* Close = Add(Menu->Items(), u"Close");
+    Close->SetShortCut(ShortCut(VK_F4, ssAlt));
+    Add(Menu->Items(), u"Restore");
+    Menu->Popup(60, 60);
+    Pump();
+    ASSERT_EQ(Engine()->LevelCount(), 1);
+    TsfSkinPopupWindow* L = Level(0);
+    // The row not highlighted: its text on the window colour.
+    Hover(RowCentre(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return L->ActiveItem == 1; }));
+    UpdateWindow(L->Handle());
+    const TRect R = L->ItemList[0]->ObjectRect;
+    const auto Row = CaptureScreen(TRect{L->Left() + R.Left, L->Top() + R.Top, L->Left() + R.Right, L->Top() + R.Bottom});
+    const DWORD Paper = ColorToRGB(clWindow);
+    const Integer Glyphs = 19 + 2;  // the glyph column is no text
+    std::vector<bool> Ink(size_t(R.Width()), false);
+    for (Integer X = Glyphs; X < R.Width(); ++X)
+        for (Integer Y = 0; Y < R.Height(); ++Y)
+            if (Row->Pixel(X, Y) != Paper) Ink[size_t(X)] = true;
+    const auto First = std::find(Ink.begin(), Ink.end(), true) - Ink.begin();
+    const auto Last = Ink.rend() - std::find(Ink.rbegin(), Ink.rend(), true) - 1;
+    ASSERT_LT(First, Last) << "no text in the row";
+    Integer Gap = 0, Run = 0;
+    for (auto X = First; X <= Last; ++X) {
+        Run = Ink[size_t(X)] ? 0 : Run + 1;
+        Gap = std::max(Gap, Run);
+    }
+    TsfBitmap Measure;
+    Measure.SetSize(1, 1);
+    Measure.Canvas()->Font()->Assign(Engine()->DefaultMenuItemFont());
+    const Integer Spaces = Measure.Canvas()->TextWidth(u"  ");
+    ASSERT_GT(Spaces, 2);
+    EXPECT_GE(Gap, Spaces) << "the short cut touches the caption";
+    // The short cut still ends 19 pixels before the text area's right edge.
+    EXPECT_LE(Last, R.Width() - 2 - 19);
+    SaveScreenshot(TRect{L->Left(), L->Top(), L->Left() + L->Width(), L->Top() + L->Height()}, u"menu_shortcut_default");
 }
