@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../TallRleBmp.h"
 #include "document/win/PictureReadAhead.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/SysUtils.h"
@@ -127,23 +128,12 @@ TEST_F(ReadAhead, FilesNotToReadAndDamagedFiles)
     EXPECT_GT(Out.Bytes->Size(), 0);
 }
 
-// An 88-byte RLE8 BMP of 243 x 262,149 pixels (six rows of one run, then the
-// end of the picture) is more than a document takes: refused from its
-// header with its size, as the opener says it, and never decoded (that took
-// 13 s and 366 MB), here and ahead.
+// A picture claiming more pixels than a document takes is refused from its
+// header with its size, as the opener says it, and never decoded, here and
+// ahead.
 TEST_F(ReadAhead, APictureClaimingMoreThanADocumentTakesIsNotDecoded)
 {
-    std::string Bmp;
-    auto Put = [&Bmp](uint32_t V, Integer Bytes) {
-        for (Integer K = 0; K < Bytes; ++K) Bmp += static_cast<char>((V >> (8 * K)) & 0xFF);
-    };
-    Put(0x4D42, 2), Put(88, 4), Put(0, 4), Put(62, 4);
-    Put(40, 4), Put(243, 4), Put(262149, 4), Put(1, 2), Put(8, 2), Put(1 /* RLE8 */, 4), Put(26, 4);
-    Put(0, 4), Put(0, 4), Put(2, 4), Put(0, 4);
-    Put(0x000000, 4), Put(0xFFFFFF, 4);
-    for (Integer Row = 0; Row < 6; ++Row) Put(243, 1), Put(1, 1), Put(0, 2);
-    Put(0x0100, 2);
-    ASSERT_EQ(Bmp.size(), 88u);
+    const std::string Bmp = TallRleBmp();
     { std::ofstream(UTF8Encode(Junk), std::ios::binary) << Bmp; }
     const TReadPicture Direct = ReadPicture(Junk);
     StartPictureReadAhead(Junk);

@@ -163,7 +163,7 @@ TEST(IniFiles, ManySectionsAndKeysReadInProportionToTheText)
 }
 
 // A settings line of 20 MB (ten million characters) is read with memory in
-// proportion to it: a few copies of the line at most, not dozens (600 MB).
+// proportion to it: a few copies of the line at most.
 TEST(IniFiles, ALongLineTakesMemoryInProportion)
 {
     const size_t Chars = 10000000;

@@ -290,41 +290,62 @@ TEST(Metafile, ClipboardHoldingOnlyAMetafile)
 }
 
 // A metafile whose frame comes out with no width or height (upside down or
-// empty) is refused when read, and the picture held before stays as it was.
+// empty), or whose records hold less than they name, is refused when read,
+// and the picture held before stays as it was. The platform's playback takes
+// the object place a record names as it stands: a place beyond the header's
+// count (a colour space deleted at place 0xC0000000 ended the program) is
+// refused too; stock objects (the high bit set) are named by selections only,
+// and places within the count are read and drawn.
 TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
 {
     std::string InvertedEmf = EmfBits(MakeEmf(60, 40));
     // rclFrame (offset 24): top and bottom swapped.
     std::swap_ranges(InvertedEmf.begin() + 28, InvertedEmf.begin() + 32, InvertedEmf.begin() + 36);
+    // Read: its size (the placeable WMF is 96 x 48 pixels); refused: 0 x 0.
     const struct {
         const char* Name;
         std::string Bytes;
-        bool Loads;
+        Integer W = 0, H = 0;
     } Cases[] = {
-        {"placeable wmf", PlaceableWmf(0, 0, 1440, 720), true},  // 96 x 48 pixels
-        {"placeable wmf, a record of no size", WmfWithRecordOfNoSize(), false},
-        {"placeable wmf, box upside down", PlaceableWmf(-1, 32767, 1, 40), false},
-        {"emf, frame upside down", InvertedEmf, false},
-        {"emf, a record of no size", EmfWithRecordSized(0), false},
-        {"emf, a record past the end", EmfWithRecordSized(1u << 20), false},
-        {"emf, a line counting points past its record", EmfWithPointsPastItsRecord(), false},
+        {"placeable wmf", PlaceableWmf(0, 0, 1440, 720), 96, 48},
+        {"placeable wmf, a record of no size", WmfWithRecordOfNoSize()},
+        {"placeable wmf, box upside down", PlaceableWmf(-1, 32767, 1, 40)},
+        {"emf, frame upside down", InvertedEmf},
+        {"emf, a record of no size", EmfWithRecordSized(0)},
+        {"emf, a record past the end", EmfWithRecordSized(1u << 20)},
+        {"emf, a line counting points past its record", EmfWithPointsPastItsRecord()},
         // A region record of 20 bytes: its brush, stroke and region lie past it.
-        {"emf, a region record shorter than its fields", EmfWithRecord(EMR_FRAMERGN, {0, 0, 0}), false},
+        {"emf, a region record shorter than its fields", EmfWithRecord(EMR_FRAMERGN, {0, 0, 0})},
         {"emf, a region counting rectangles past its data",
-         EmfWithRecord(EMR_FILLRGN, {0, 0, 10, 10, 32, 1, 32, RDH_RECTANGLES, 100, 0, 0, 0, 10, 10}), false},
+         EmfWithRecord(EMR_FILLRGN, {0, 0, 10, 10, 32, 1, 32, RDH_RECTANGLES, 100, 0, 0, 0, 10, 10})},
         // A 100 x 100 24-bit picture with 16 bytes of bits.
         {"emf, a picture record whose bits are short",
          EmfWithRecord(EMR_STRETCHDIBITS, {0, 0, 10, 10, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, DIB_RGB_COLORS,
-                        SRCCOPY, 10, 10, 40, 100, 100, 1 | (24 << 16), BI_RGB, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-         false},
+                        SRCCOPY, 10, 10, 40, 100, 100, 1 | (24 << 16), BI_RGB, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"emf, text counting characters past its record",
          EmfWithRecord(EMR_EXTTEXTOUTW, {0, 0, 10, 10, GM_COMPATIBLE, 0, 0, 5, 5, 1000, 76, 0, 0, 0, 10, 10, 0,
-                        0x410041}),
-         false},
+                        0x410041})},
         {"emf, a gradient naming a vertex it lacks",
          EmfWithRecord(EMR_GRADIENTFILL, {0, 0, 10, 10, 2, 1, GRADIENT_FILL_RECT_H, 0, 0, 0, 0, 10, 10, 0, 0, 0,
-                        5}),
-         false},
+                        5})},
+        {"emf, a colour space deleted at place 0xC0000000", EmfOfOneRecord(EMR_DELETECOLORSPACE, {0xC0000000})},
+        {"emf, a colour space set at place 1 of 1", EmfOfOneRecord(EMR_SETCOLORSPACE, {1})},
+        {"emf, an object selected at place 0x7000", EmfWithRecord(EMR_SELECTOBJECT, {0x7000})},
+        {"emf, a stock object deleted", EmfWithRecord(EMR_DELETEOBJECT, {0x80000000u | WHITE_BRUSH})},
+        {"emf, a brush made at place 5000", EmfWithRecord(EMR_CREATEBRUSHINDIRECT, {5000, BS_SOLID, 0, 0})},
+        {"emf, a pen made at place 0", EmfWithRecord(EMR_CREATEPEN, {0, PS_SOLID, 1, 0, 0})},
+        {"emf, a palette selected at place 2", EmfWithRecord(EMR_SELECTPALETTE, {2})},
+        {"emf, a region filled with the brush of place 9",
+         EmfWithRecord(EMR_FILLRGN, {0, 0, 10, 10, 48, 9, 32, RDH_RECTANGLES, 1, 16, 0, 0, 10, 10, 0, 0, 10, 10})},
+        {"wmf, an object selected at place 3 of none", WmfWithRecord(META_SELECTOBJECT, {3}, 0)},
+        {"wmf, an object deleted at place 2 of 2", WmfWithRecord(META_DELETEOBJECT, {2}, 2)},
+        // The 60 x 40 EMF of a green fill counts two places: its own and the brush's.
+        {"emf, a stock brush selected", EmfWithRecord(EMR_SELECTOBJECT, {0x80000000u | BLACK_BRUSH}), 60, 40},
+        {"emf, the stock palette selected", EmfWithRecord(EMR_SELECTPALETTE, {0x80000000u | DEFAULT_PALETTE}), 60,
+         40},
+        {"emf, the object of place 1 selected", EmfWithRecord(EMR_SELECTOBJECT, {1}), 60, 40},
+        {"emf, a brush made at place 1", EmfWithRecord(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0xFF, 0}), 60, 40},
+        {"wmf, an object deleted at place 1 of 2", WmfWithRecord(META_DELETEOBJECT, {1}, 2), 96, 48},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -334,10 +355,11 @@ TEST(Metafile, DamagedMetafilesAreRefusedAndThePictureKept)
         TMemoryStream S;
         S.WriteBuffer(Case.Bytes.data(), static_cast<Integer>(Case.Bytes.size()));
         S.SetPosition(0);
-        if (Case.Loads) {
+        if (Case.W > 0) {
             M.LoadFromStream(&S);
-            EXPECT_NEAR(M.Width(), 96, 1);
-            EXPECT_NEAR(M.Height(), 48, 1);
+            EXPECT_NEAR(M.Width(), Case.W, 1);
+            EXPECT_NEAR(M.Height(), Case.H, 1);
+            PixelDrawn(M, M.Width(), M.Height(), 1, 1);
             continue;
         }
         EXPECT_THROW(M.LoadFromStream(&S), EInvalidGraphic);
@@ -457,56 +479,5 @@ TEST(Metafile, RecordsFarBeyondTheDeviceAreLeftOut)
         ASSERT_FALSE(M.Empty());
         EXPECT_EQ(PixelDrawn(M, 60, 40, 10, 20), TColor(0x00C800));
         EXPECT_EQ(PixelDrawn(M, 60, 40, 55, 5), TColor(0xFFFFFF));
-    }
-}
-
-// The platform's playback takes the object place a record names as it
-// stands: a place beyond the header's count (a colour space deleted at place
-// 0xC0000000 ended the program) is refused when the metafile is read, with
-// the picture held before kept. Stock objects (the high bit set) are named by
-// selections only; places within the count are read and drawn.
-TEST(Metafile, ObjectPlacesBeyondTheHeadersCountAreRefused)
-{
-    // The 60 x 40 EMF of a green fill counts two places: its own and the brush's.
-    const struct {
-        const char* Name;
-        std::string Bytes;
-        bool Loads;
-    } Cases[] = {
-        {"emf, a colour space deleted at place 0xC0000000", EmfOfOneRecord(EMR_DELETECOLORSPACE, {0xC0000000}), false},
-        {"emf, a colour space set at place 1 of 1", EmfOfOneRecord(EMR_SETCOLORSPACE, {1}), false},
-        {"emf, an object selected at place 0x7000", EmfWithRecord(EMR_SELECTOBJECT, {0x7000}), false},
-        {"emf, a stock object deleted", EmfWithRecord(EMR_DELETEOBJECT, {0x80000000u | WHITE_BRUSH}), false},
-        {"emf, a brush made at place 5000", EmfWithRecord(EMR_CREATEBRUSHINDIRECT, {5000, BS_SOLID, 0, 0}), false},
-        {"emf, a pen made at place 0", EmfWithRecord(EMR_CREATEPEN, {0, PS_SOLID, 1, 0, 0}), false},
-        {"emf, a palette selected at place 2", EmfWithRecord(EMR_SELECTPALETTE, {2}), false},
-        {"emf, a region filled with the brush of place 9",
-         EmfWithRecord(EMR_FILLRGN, {0, 0, 10, 10, 48, 9, 32, RDH_RECTANGLES, 1, 16, 0, 0, 10, 10, 0, 0, 10, 10}),
-         false},
-        {"wmf, an object selected at place 3 of none", WmfWithRecord(META_SELECTOBJECT, {3}, 0), false},
-        {"wmf, an object deleted at place 2 of 2", WmfWithRecord(META_DELETEOBJECT, {2}, 2), false},
-        {"emf, a stock brush selected", EmfWithRecord(EMR_SELECTOBJECT, {0x80000000u | BLACK_BRUSH}), true},
-        {"emf, the stock palette selected", EmfWithRecord(EMR_SELECTPALETTE, {0x80000000u | DEFAULT_PALETTE}), true},
-        {"emf, the brush of place 1 selected and deleted", EmfWithRecord(EMR_SELECTOBJECT, {1}), true},
-        {"emf, a brush made at place 1", EmfWithRecord(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0xFF, 0}), true},
-        {"wmf, an object deleted at place 1 of 2", WmfWithRecord(META_DELETEOBJECT, {1}, 2), true},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        TMetafile M;
-        M.SetHandle(MakeEmf(50, 30));
-        const HENHMETAFILE Before = M.Handle();
-        TMemoryStream S;
-        S.WriteBuffer(Case.Bytes.data(), static_cast<Integer>(Case.Bytes.size()));
-        S.SetPosition(0);
-        if (Case.Loads) {
-            M.LoadFromStream(&S);
-            EXPECT_NE(M.Handle(), Before);
-            PixelDrawn(M, M.Width(), M.Height(), 1, 1);
-            continue;
-        }
-        EXPECT_THROW(M.LoadFromStream(&S), EInvalidGraphic);
-        EXPECT_EQ(M.Handle(), Before);
-        EXPECT_NEAR(M.Width(), 50, 1);
     }
 }
