@@ -93,7 +93,9 @@ std::string RawRgbPng(uint32_t W, uint32_t H, const std::string& Raw)
     return Out;
 }
 
-template <typename TDecoder>
+// A decoder of the four-argument form (DecodeGif has a longer one beside it).
+using TDecoder = TImageLoadResult (*)(TStream*, TCustomBitmap32*, bool&, Integer&);
+
 void Decode(TDecoder Decoder, const std::string& Bytes, TDecoded& D)
 {
     TMemoryStream S;
