@@ -1,12 +1,14 @@
 #include "dialogs/GalleryStore.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Component/Raster32/Ras32.h"
 #include "document/base/SidecarNames.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/HyFileUtils_Pack.h"
+#include "framework/runtime/SaveFileSet.h"
 
 namespace Gallery {
 
@@ -267,14 +269,7 @@ Integer TGalleryStore::NextItemId()
     // counter: read it again under the shared lock so that neither of us
     // gives an id twice (which would overwrite a stored image).
     std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
-    Integer Last = StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0);
-    if (FileExists(CatalogFileName())) {
-        auto OnDisk = NewCatalogTable();
-        OnDisk->Load(CatalogFileName());
-        if (OnDisk->PropCount() > CatalogPropLastId)
-            Last = std::max(Last, StrToIntDef(OnDisk->GetProp(CatalogPropLastId)->Text(), 0));
-    }
-    const Integer Id = Last + 1;
+    const Integer Id = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk()) + 1;
     FCatalog->GetProp(CatalogPropLastId)->SetValue(Id);
     FCatalog->SaveAs(CatalogFileName());
     return Id;
@@ -387,8 +382,91 @@ Integer TGalleryStore::AddCapturedImage(TCustomBitmap32* Bitmap, TImageFormat Ty
 void TGalleryStore::Save()
 {
     if (!FCatalog) return;
-    FCatalog->SaveAs(CatalogFileName());
-    for (const auto& [Category, Table] : FTables) Table->SaveAs(ImageTableFileName(Category));
+    std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
+    const Integer OnDisk = CounterOnDisk();
+    if (OnDisk > StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0))
+        FCatalog->GetProp(CatalogPropLastId)->SetValue(OnDisk);
+    auto Writer = [](TDataTable* Table) {
+        return [Table](TStream* Stream) { Table->SaveToStream(Table->ToString(true), Stream); };
+    };
+    std::vector<TFileToSave> Files{{CatalogFileName(), Writer(FCatalog.get())}};
+    for (const auto& [Category, Table] : FTables) Files.push_back({ImageTableFileName(Category), Writer(Table.get())});
+    SaveFilesAtomically(Files);
+    auto Saved = [](TDataTable* Table, const String& FileName) {
+        Table->SetFileName(FileName);
+        Table->SetDataChanged(false);
+    };
+    Saved(FCatalog.get(), CatalogFileName());
+    for (const auto& [Category, Table] : FTables) Saved(Table.get(), ImageTableFileName(Category));
+}
+
+Integer TGalleryStore::CounterOnDisk() const
+{
+    if (!FileExists(CatalogFileName())) return 0;
+    auto OnDisk = NewCatalogTable();
+    OnDisk->Load(CatalogFileName());
+    return OnDisk->PropCount() > CatalogPropLastId ? StrToIntDef(OnDisk->GetProp(CatalogPropLastId)->Text(), 0) : 0;
+}
+
+Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
+{
+    if (!FCatalog) return 0;
+    // Every numbered table of the folder names files, loaded or not, live
+    // category or not (a deleted one may still be on its way out).
+    std::set<String> Named;
+    const String Blank = NewImageTable()->ToString(true);
+    TSearchRec F;
+    if (FindFirst(FFolder + u"*.dat", faAnyFile, F) == 0) {
+        do {
+            const String Base = ChangeFileExt(F.Name, String());
+            Integer Category = -1;
+            if (!TryStrToInt(Base, Category) || Category < 0 || IntToStr(Category) != Base) continue;
+            auto Table = NewImageTable();
+            try {
+                Table->Load(FFolder + F.Name);
+            } catch (const Exception&) {
+                FindClose(F);
+                return 0;
+            }
+            // A file that is not empty but reads as nothing at all (not even
+            // the properties every saved table has) is damaged: leave every file.
+            if (F.Size > 0 && Table->ItemCount() == 0 && Table->ToString(true) == Blank) {
+                FindClose(F);
+                return 0;
+            }
+            for (Integer I = 0; I < Table->ItemCount(); ++I)
+                if (Table->GetItem(I)->ItemCount() > icFile)
+                    Named.insert(AnsiUpperCase(Table->GetItem(I)->GetItem(icFile)->Text()));
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    for (const auto& [Category, Table] : FTables)
+        for (Integer I = 0; I < Table->ItemCount(); ++I)
+            Named.insert(AnsiUpperCase(Table->GetItem(I)->GetItem(icFile)->Text()));
+    const Integer LastId = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk());
+
+    std::vector<String> Unnamed;
+    if (FindFirst(FilesFolder() + u"*", faAnyFile, F) == 0) {
+        do {
+            if (F.Attr & faDirectory) continue;
+            // "12.jpg" or its sidecar "12.jpg" + SidecarName's extension.
+            const String Stored = SidecarName(ChangeFileExt(F.Name, String())) == F.Name
+                                      ? ChangeFileExt(F.Name, String())
+                                      : F.Name;
+            const size_t Dot = Stored.find(u'.');
+            Integer Id = 0;
+            if (Dot == String::npos || !TryStrToInt(Stored.substr(0, Dot), Id) || Id <= 0 || Id > LastId) continue;
+            const TImageFormat Type = GetImageTypeByExt(Stored);
+            if (Type > ifGif || !AnsiSameText(StoredFileName(Id, Type), Stored)) continue;
+            if (Named.count(AnsiUpperCase(Stored)) || F.TimeStamp >= WrittenBefore) continue;
+            Unnamed.push_back(F.Name);
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    Integer Removed = 0;
+    for (const String& Name : Unnamed)
+        if (DeleteFile(FilesFolder() + Name)) ++Removed;
+    return Removed;
 }
 
 // ---------------------------------------------------------------------------
@@ -435,6 +513,25 @@ void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform)
         List.AddItem(std::move(Row));
     }
     List.SaveAs(Dir + u"IEStamp.db");
+}
+
+std::vector<TClipartCategory> ReadClipartList(const String& ClipartsFolder)
+{
+    const String Dir = IncludeTrailingPathDelimiter(ClipartsFolder);
+    TDataTable List;
+    List.Load(Dir + u"IEStamp.db");
+    std::vector<TClipartCategory> Categories;
+    for (Integer I = 0; I < List.ItemCount(); ++I) {
+        TRow* R = List.GetItem(I);
+        if (R->ItemCount() <= ClipartCell::Name) continue;
+        const String Sub = R->GetItem(ClipartCell::Folder)->Text();
+        const bool Plain = !Sub.empty() && Sub != u"." && Sub != u".." &&
+                           std::none_of(Sub.begin(), Sub.end(), [](Char C) {
+                               return C < u' ' || String(u"\\/:*?\"<>|").find(C) != String::npos;
+                           });
+        if (Plain) Categories.push_back({R->GetItem(ClipartCell::Name)->Text(), Dir + Sub + u"\\"});
+    }
+    return Categories;
 }
 
 }  // namespace Gallery

@@ -174,11 +174,25 @@ public:
     // The stored file of a row (FilesFolder + cell 6).
     String StoredPath(TRow* Row) const;
 
-    // Writes "Catalog.dat" and every loaded image table.
+    // Writes "Catalog.dat" and every loaded image table as one set: all of
+    // them or (when any write fails, which raises) none. The item id counter
+    // written is never below the one on disk, which the other program may
+    // have raised meanwhile.
     void Save();
+
+    // Deletes the stored files (and their sidecars) that no image table names:
+    // what an add leaves when it stops between a file and its row (a crash),
+    // or a category deleted half-way. Only names this gallery gives (item id
+    // and a type's extension) of an id handed out already, last written
+    // before WrittenBefore (the other program may be between a file and its
+    // row), and nothing at all when a table of the folder does not read, as
+    // its files would look unnamed. The number of files deleted.
+    Integer RemoveUnnamedFiles(TDateTime WrittenBefore);
 
 private:
     void CreateDefaultCatalog();
+    // The item id counter of "Catalog.dat" as on disk (0 when none).
+    Integer CounterOnDisk() const;
     std::unique_ptr<TDataTable> LoadImageTable(Integer Category);
     std::unique_ptr<TRow> NewImageRow(TDataTable* Table, const String& Name, TImageFormat Type, Integer Id,
                                       const String& Stored, TCustomBitmap32& Bitmap, const String& Dest) const;
@@ -220,5 +234,14 @@ void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform)
 namespace ClipartCell {
 constexpr Integer Folder = 0, Name = 1;
 }
+// The categories the list names, in its order: the category's name (cell 1)
+// and its pictures' folder, ClipartsFolder + cell 0 + "\". A row of fewer
+// than two cells, or whose cell 0 is not the name of a folder right inside
+// ClipartsFolder (empty, a path, "." or ".."), is passed over: the list
+// names nothing outside the cliparts.
+struct TClipartCategory {
+    String Name, Folder;
+};
+std::vector<TClipartCategory> ReadClipartList(const String& ClipartsFolder);
 
 }  // namespace Gallery

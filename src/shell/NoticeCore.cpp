@@ -145,6 +145,20 @@ void SetRowDone(TRow& Row)
     Row.GetItem(M::Done)->SetAsBool(true);
 }
 
+std::unique_ptr<TDataTable> NewMessageTable() { return std::make_unique<TDataTable>(String(), ColumnRange(2, 5)); }
+
+std::unique_ptr<TDataTable> LoadMessageLog(const String& FileName)
+{
+    auto Log = NewMessageTable();
+    Log->SetReserveLFSet(ColumnSet({3, 4}));
+    try {
+        Log->Load(FileName);
+    } catch (const Exception&) {
+        Log->Clear();
+    }
+    return Log;
+}
+
 bool TakeReplyTable(TDataTable& Table, TDataTable& Log, const String& TableText, const TReplyHooks& Hooks)
 {
     Table.Clear();

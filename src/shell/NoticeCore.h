@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -106,6 +107,13 @@ namespace MessageCell {
 constexpr Integer Done = 0, Kind = 1, Title = 2, Caption = 3, Hint = 4, Url = 5, Color = 6, Underline = 7, Product = 8;
 }
 constexpr Integer MessageCells = 9;
+
+// A message table: titles, texts, hints and links escaped (cells 2 to 5).
+std::unique_ptr<TDataTable> NewMessageTable();
+// The log of the messages shown, FileName ("Message.db"), its texts and
+// hints keeping their line breaks. A damaged log is started again: it only
+// remembers what was shown.
+std::unique_ptr<TDataTable> LoadMessageLog(const String& FileName);
 
 // The kind of a message row: the low 7 bits of cell 1.
 Integer RowKind(const TRow& Row);

@@ -10,6 +10,7 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "FuzzSupport.h"
+#include "NoPicturesPlatform.h"
 #include "dialogs/GalleryCore.h"
 #include "dialogs/GalleryStore.h"
 #include "framework/runtime/SysUtils.h"
@@ -20,15 +21,6 @@ namespace {
 
 // The image tables a run loads (every category's up to this many).
 constexpr Integer MaxTables = 64;
-
-
-class TNoPictures : public TGalleryPlatform {
-public:
-    std::unique_ptr<TCustomBitmap32> DecodeImage(const String&) override { return nullptr; }
-    void WriteImage(TCustomBitmap32*, const String&, TImageFormat) override {}
-    std::shared_ptr<void> LockIdCounter(const String&) override { return nullptr; }
-    String LangText(Integer Group, Integer Index) override { return IntToStr(Group) + u"_" + IntToStr(Index); }
-};
 
 // Every category reached from the top, each once.
 void WalkTree(TDataTable* Catalog, Integer Parent, std::set<Integer>& Seen, Integer Depth)
@@ -77,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzWriteFile(Name, Data + 1, Size - 1);
     }
 
-    TNoPictures Platform;
+    TNoPicturesPlatform Platform;
     TGalleryStore Store(Folder, Platform);
     Store.Open();
     TDataTable* Catalog = Store.Catalog();

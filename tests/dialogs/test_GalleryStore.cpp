@@ -1,7 +1,8 @@
 // The gallery folder's files: the default catalogue of a new folder, images
 // added from files and from a capture, the item id counter shared with the
-// other program that uses the folder, names with the table's separators, and
-// the backup and its restore.
+// other program that uses the folder, names with the table's separators, the
+// tables saved as one set, stored files no table names removed, and the
+// backup and its restore.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -566,6 +567,120 @@ TEST(GalleryStore, AnAddThatCannotSaveItsTableLeavesNoStoredFile)
     }
 }
 
+// Saving the window's tables (when an add ends, when it closes) after the
+// other program took ids: the counter on disk stays where it went, so no id
+// is handed out twice. The tables go as one set: a disk that fills at any
+// point leaves all of them as they were, or all saved.
+TEST(GalleryStore, SavingKeepsTheOtherProgramsIdsAndWritesTheTablesAsOneSet)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    WritePicture(Dir / u"a.png", 5, 5);
+    TGalleryStore Ours(Folder, P);
+    Ours.Open();
+    ASSERT_EQ(Ours.CreateImageData(Dir / u"a.png", 1), 1);
+    TGalleryStore Theirs(Folder, P);
+    Theirs.Open();
+    EXPECT_EQ(Theirs.CreateImageData(Dir / u"a.png", 2), 2);
+    EXPECT_EQ(Theirs.CreateImageData(Dir / u"a.png", 2), 3);
+    Ours.Save();
+    auto Catalog = NewCatalogTable();
+    Catalog->Load(Folder + u"Catalog.dat");
+    EXPECT_EQ(Catalog->GetProp(CatalogPropLastId)->Text(), u"3");
+    EXPECT_EQ(Ours.CreateImageData(Dir / u"a.png", 1), 4);
+
+    // Two tables and the catalogue change in memory, then a disk that fills.
+    Ours.ImageTable(2);
+    Ours.ImageTable(1)->GetItem(0)->GetItem(icName)->SetText(u"renamed");
+    Ours.ImageTable(2)->GetItem(0)->GetItem(icName)->SetText(u"renamed too");
+    Ours.AddCategory(u"New", -1, 9);
+    const auto Before = FolderFiles(Folder);
+    bool SawFailure = false, SawSuccess = false;
+    for (Int64 Limit = 0; !SawSuccess && Limit < 8192; Limit += 16) {
+        try {
+            TScopedSaveFault Fault(Limit);
+            Ours.Save();
+            SawSuccess = true;
+        } catch (const Exception&) {
+            SawFailure = true;
+            ASSERT_EQ(FolderFiles(Folder), Before) << "limit " << Limit;
+        }
+    }
+    EXPECT_TRUE(SawFailure);
+    ASSERT_TRUE(SawSuccess);
+    const auto After = FolderFiles(Folder);
+    for (const char16_t* Name : {u"Catalog.dat", u"1.dat", u"2.dat"}) EXPECT_NE(After.at(Name), Before.at(Name));
+}
+
+// Stored files that no table names (an add that ended between a file and its
+// row) go when the gallery opens: a picture and its document file. What stays:
+// every named file, files of an id not handed out yet or not of the
+// gallery's naming, and a file written after the given time; and everything
+// when a table of the folder does not read.
+TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    const String Files = Folder + u"Files\\";
+    WritePicture(Dir / u"a.png", 5, 5);
+    WritePicture(Dir / u"b.jpg", 5, 5);
+    {
+        TGalleryStore S(Folder, P);
+        S.Open();
+        for (Integer Category : {1, 1, 2, 2}) S.CreateImageData(Dir / u"a.png", Category);
+        S.CreateImageData(Dir / u"b.jpg", 3);  // 5.jpg
+        S.CreateImageData(Dir / u"a.png", 3);  // 6.png
+    }
+    // The program ended before the rows of 2.png and 5.jpg were saved; an
+    // old table names 6.png in a category deleted since.
+    auto Cut = [&](const String& Table, Integer Id) {
+        auto T = NewImageTable();
+        T->Load(Folder + Table);
+        for (Integer I = T->ItemCount() - 1; I >= 0; --I)
+            if (T->GetItem(I)->GetItem(icId)->Text() == IntToStr(Id)) T->RemoveItemByIndex(I);
+        T->SaveAs(Folder + Table);
+    };
+    Cut(u"1.dat", 2);
+    Cut(u"3.dat", 5);
+    for (const char16_t* Name : {u"2.png.vuxa", u"3.png.vuxa", u"9.png", u"02.png", u"7.txt", u"notes.txt", u"4.PNG.vuxa"})
+        WritePicture(Files + Name, 1, 1);
+    auto Survivors = [&] {
+        std::vector<String> Names;
+        for (const auto& [Name, Bytes] : FolderFiles(Files)) Names.push_back(Name);
+        return Names;
+    };
+    const std::vector<String> All = Survivors();
+    {
+        // Written just now: left for the other program to name.
+        TGalleryStore S(Folder, P);
+        S.Open();
+        EXPECT_EQ(S.RemoveUnnamedFiles(Now() - 1.0 / 24), 0);
+        EXPECT_EQ(Survivors(), All);
+    }
+    // A damaged table: its files would look unnamed.
+    const auto Good = FolderFiles(Folder).at(u"2.dat");
+    {
+        TStringList L;
+        L.Add(u"garbage that deciphers to nothing");
+        L.SaveToFile(Folder + u"2.dat");
+        TGalleryStore S(Folder, P);
+        S.Open();
+        EXPECT_EQ(S.RemoveUnnamedFiles(Now() + 1), 0);
+        EXPECT_EQ(Survivors(), All);
+    }
+    {
+        TFileStream F(Folder + u"2.dat", fmCreate);
+        F.WriteBuffer(Good.data(), static_cast<Integer>(Good.size()));
+    }
+    TGalleryStore S(Folder, P);
+    S.Open();
+    EXPECT_EQ(S.RemoveUnnamedFiles(Now() + 1), 3);
+    EXPECT_EQ(Survivors(), (std::vector<String>{u"02.png", u"1.png", u"3.png", u"3.png.vuxa", u"4.PNG.vuxa", u"4.png",
+                                                u"6.png", u"7.txt", u"9.png", u"notes.txt"}));
+}
+
 TEST(GalleryStore, TheClipartListGetsItsThreeRowsOnce)
 {
     TTempFolder Dir;
@@ -586,6 +701,28 @@ TEST(GalleryStore, TheClipartListGetsItsThreeRowsOnce)
     EnsureClipartList(C, P);
     L.Load(C + u"IEStamp.db");
     EXPECT_EQ(L.ItemCount(), 1);
+}
+
+// The clipart list names folders right inside the cliparts only: a row that
+// points elsewhere (a path, a drive, "..", nothing) would import whatever
+// pictures lie there into the user's gallery.
+TEST(GalleryStore, TheClipartListNamesOnlyFoldersOfTheCliparts)
+{
+    TTempFolder Dir;
+    const String C = Dir / u"Media\\Cliparts\\";
+    ForceDirectories(C);
+    TDataTable L;
+    for (const char16_t* Row : {u"0,Animals", u"..,Up", u"..\\..\\Pictures,Out", u"C:,Drive", u"a/b,Slash", u",Empty",
+                                u".,Here", u"x*,Star", u"only one cell", u"flowers,Flowers,,,"})
+        L.AddItem(Row);
+    L.SaveAs(C + u"IEStamp.db");
+    const std::vector<TClipartCategory> Got = ReadClipartList(C);
+    ASSERT_EQ(Got.size(), 2u);
+    EXPECT_EQ(Got[0].Name, u"Animals");
+    EXPECT_EQ(Got[0].Folder, C + u"0\\");
+    EXPECT_EQ(Got[1].Name, u"Flowers");
+    EXPECT_EQ(Got[1].Folder, C + u"flowers\\");
+    EXPECT_TRUE(ReadClipartList(Dir / u"nowhere\\").empty());
 }
 
 TEST(GalleryFolder, TheSuggestionIsTheFirstDriveFromDToHThatIsNotTheSystemOne)

@@ -2,8 +2,10 @@
 // the rest: the pack file as it is, or an index text and the blob area from
 // which the target makes a pack with the writer's own trailer and salted
 // index (so that the fuzzer reaches the index checks and the unpacking
-// behind the cipher). Whatever the pack says, nothing may be written outside
-// the destination folder and no temporary file may be left.
+// behind the cipher); a third bit unpacks it as one set, the gallery's
+// restore, which writes all of its files or none. Whatever the pack says,
+// nothing may be written outside the destination folder and no temporary file
+// may be left.
 #include <cstring>
 #include <string>
 
@@ -63,8 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const String Dest = Root + u"a\\dest\\";
     if (Data[0] & 1) MakePack(PackFile, Data + 1, Size - 1);
     else FuzzWriteFile(PackFile, Data + 1, Size - 1);
+    const String Key = (Data[0] & 2) ? String(u"key") : String();
+    const bool AsOne = Data[0] & 4;
+    bool Whole = false;
     try {
-        ReadFilePack(PackFile, Dest, (Data[0] & 2) ? String(u"key") : String(), nullptr);
+        if (AsOne) Whole = ReadFilePackAsOne(PackFile, Dest, Key);
+        else ReadFilePack(PackFile, Dest, Key, nullptr);
     } catch (const EStreamError&) {
         // A pack shorter than its trailer says: the stream's own error.
     } catch (const EDecompressionError&) {
@@ -74,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     bool TempInRoot = false, TempInDest = false;
     Survey(Root, InRoot, TempInRoot);
     Survey(Dest, InDest, TempInDest);
+    // The whole-pack reader (the gallery's restore) writes all of its files or none.
+    FuzzCheck(!AsOne || Whole || InDest == 0, "a refused pack left some of its files");
     FuzzCheck(InRoot == InDest, "a file was written outside the destination");
     FuzzCheck(!TempInRoot, "a temporary file was left");
     TTempFolder::RemoveTree(Root);

@@ -1,6 +1,7 @@
 #include "dialogs/win/ImageGalleryForm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/MainWindowServices.h"
@@ -45,6 +46,8 @@ constexpr UINT WM_GALLERY_DOIMAGE = 0x41E;
 // Less free space than a file and this much more counts as a full disk: the
 // tables are written beside the file.
 constexpr Int64 DiskReserve = 256 * 1024;
+// How long a stored file no table names is left alone: an hour, as a day's fraction.
+constexpr TDateTime UnnamedFileGrace = 1.0 / 24;
 
 // The bytes free to this user on the disk of Folder, -1 when unknown.
 Int64 DiskFreeBytes(const String& Folder)
@@ -135,6 +138,10 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
         pnlInit->SetCaption(GetLangText(GalleryText::PreparingGalleryWait));
         pnlInit->BringToFront();
     }
+    // Files an add stored but no table came to name (the program ended
+    // between the two) only take room; an hour's grace leaves the other
+    // program that shares the folder time to name what it is adding.
+    FStore->RemoveUnnamedFiles(Now() - UnnamedFileGrace);
     FTypeDT = FStore->Catalog();
     // The category shown last may have been deleted since: the first live one then.
     FTypeIndex = FStore->ShownCategory();
@@ -466,17 +473,12 @@ void TfrmImageGallery::TimerInitTimer(TObject*)
     const String Cliparts = DataFolder + u"Media\\Cliparts\\";
     if (FileExists(Cliparts + u"IEStamp.db") && tvType->Items()->Count() > 0) {
         TTreeNode* First = tvType->Items()->GetFirstNode();
-        TDataTable Stamp;
-        Stamp.Load(Cliparts + u"IEStamp.db");
-        for (Integer I = 0; I < Stamp.ItemCount(); ++I) {
-            TRow* R = Stamp.GetItem(I);
-            if (R->ItemCount() < 2) continue;
-            tvType->CreateNode(First, R->GetItem(Gallery::ClipartCell::Name)->Text(), true, 0, 0);
+        for (const Gallery::TClipartCategory& C : Gallery::ReadClipartList(Cliparts)) {
+            tvType->CreateNode(First, C.Name, true, 0, 0);
             LoadData(FTypeDT->ItemCount() - 1);
             std::vector<String> Files;
             TSearchRec SR;
-            const String Dir =
-                IncludeTrailingPathDelimiter(Cliparts + R->GetItem(Gallery::ClipartCell::Folder)->Text());
+            const String& Dir = C.Folder;
             if (FindFirst(Dir + u"*.*", faAnyFile, SR) == 0) {
                 do {
                     if (!(SR.Attr & faDirectory)) Files.push_back(Dir + SR.Name);
@@ -583,8 +585,12 @@ void TfrmImageGallery::TreeChange(TObject*, TTreeNode* Node)
     if (FAdding) {
         // The images go into the category shown: the tree stays on it until
         // the add ends, so that it never names another than the grid shows.
+        // The category clicked opens then.
         TTreeNode* Shown = tvType->NodeOfRow(FTypeIndex);
-        if (Shown && Shown != Node) tvType->SetSelected(Shown);
+        if (Shown && Shown != Node) {
+            FClickedDuringAdd = THySkinTreeView::RowOf(Node);
+            tvType->SetSelected(Shown);
+        }
         return;
     }
     if (FPending) return;
@@ -1212,6 +1218,7 @@ void TfrmImageGallery::ShowBusy(bool Busy)
 
 void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg)
 {
+    FClickedDuringAdd = -1;
     ShowBusy(true);
     const Integer N = static_cast<Integer>(Files.size());
     Integer Added = 0;
@@ -1248,6 +1255,21 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         CreateTiles();
         RefreshData(false);
         DoReadImage();
+    }
+    SaveAfterAdd();
+    const Integer Clicked = std::exchange(FClickedDuringAdd, -1);
+    if (Clicked >= 0 && Clicked != FTypeIndex && FStore->IsLiveCategory(Clicked)) LoadData(Clicked);
+}
+
+void TfrmImageGallery::SaveAfterAdd()
+{
+    // Each image's row was saved with it; the catalogue's counts and the
+    // other tables go with them now, as one set, so that a program that ends
+    // before this window leaves them in step.
+    try {
+        Save();
+    } catch (const Exception& E) {
+        ShowInform(GetLangText(CommonText::Error) + u": " + FStore->Folder() + u": " + E.Message());
     }
 }
 

@@ -192,6 +192,8 @@ private:
     // An image that could not be stored ended the add after Added of Count.
     void ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count);
     void ShowSizeHint();
+    // Saves the tables when an add ends; a failure is told, the add stands.
+    void SaveAfterAdd();
 
     std::unique_ptr<Gallery::TGalleryStore> FStore;
     TMainWindowServices* FServices = nullptr;
@@ -223,6 +225,8 @@ private:
     bool FSelectDrawn = false;
     TTreeNode* FPreviousNode = nullptr;
     Integer FMenuRow = -1;
+    // The category clicked while images were being added (-1 none): opened when they are in.
+    Integer FClickedDuringAdd = -1;
 };
 
 // The gallery window of this program while it exists (created by the

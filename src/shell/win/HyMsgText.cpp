@@ -36,9 +36,6 @@ String FromAnsi(const std::string& S)
     return String(reinterpret_cast<const char16_t*>(Out.data()), Out.size());
 }
 
-// The message table's layout: titles, texts, hints and links escaped.
-std::unique_ptr<TDataTable> NewMessageTable() { return std::make_unique<TDataTable>(String(), ColumnRange(2, 5)); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -265,14 +262,7 @@ bool THyMsgText::InitData(const String& AppName, const String& AppPath, const St
     FSkinName = SkinName;
     FDataPath = Path;
     FCallerHandle = CallerHandle;
-    FClickDT = NewMessageTable();
-    FClickDT->SetReserveLFSet(ColumnSet({3, 4}));
-    // A damaged log is started again: it only remembers what was shown.
-    try {
-        FClickDT->Load(Path + u"Message.db");
-    } catch (const Exception&) {
-        FClickDT->Clear();
-    }
+    FClickDT = LoadMessageLog(Path + u"Message.db");
     FDT = NewMessageTable();
     return true;
 }

@@ -169,6 +169,19 @@ void WriteIndexedList(TCustomIniFile* IniFile, const String& Section, const Stri
     for (Integer i = 0; i < Strings->Count(); ++i) IniFile->WriteString(Section, IntToStr(i), Strings->Strings(i));
 }
 
+TSkinSectionsWritten::TSkinSectionsWritten()
+    : FNames({u"VERSION", u"PICTURES", u"CURSORS", u"FORMINFO", u"POPUPWINDOW", u"LAYERFRAME", u"HINTWINDOW",
+              u"SKINAREAS", u"SKINCOLORS", u"SKINOBJECTS", u"SKINCONTROLS"})
+{
+}
+
+bool TSkinSectionsWritten::TLess::operator()(const String& A, const String& B) const
+{
+    return AnsiCompareText(A, B) < 0;
+}
+
+bool TSkinSectionsWritten::Take(const String& Section) { return FNames.insert(Section).second; }
+
 bool IsSkinIniFile(const TCustomIniFile* IniFile)
 {
     for (const char16_t* section : {u"VERSION", u"PICTURES", u"FORMINFO", u"SKINOBJECTS", u"SKINCONTROLS"})

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <type_traits>
 
 #include "framework/runtime/IniFiles.h"
@@ -50,6 +51,25 @@ void WriteIndexedList(TCustomIniFile* IniFile, const String& Section, const Stri
 
 // "VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS" and "SKINCONTROLS" all exist.
 bool IsSkinIniFile(const TCustomIniFile* IniFile);
+
+// The sections of a description text a writer has filled, found as a reader
+// finds them (ignoring case), starting with the text's fixed sections. Every
+// description reads the section of its name; a second description whose
+// section was written already (by a fixed part or by an earlier description
+// of that name, the one lookups find) writes nothing, or its keys would mix
+// into the first one's and the text would read back as neither.
+class TSkinSectionsWritten {
+public:
+    TSkinSectionsWritten();
+    // True the first time Section is asked for (then the caller writes it).
+    bool Take(const String& Section);
+
+private:
+    struct TLess {
+        bool operator()(const String& A, const String& B) const;
+    };
+    std::set<String, TLess> FNames;
+};
 
 // A count of text lines or list entries above this is taken as this: a hostile
 // count of two billion would otherwise make as many empty lines. No skin comes

@@ -325,17 +325,18 @@ void TsfSkinContent::SaveToCustomIniFile(TCustomIniFile* F) const
                            flag(a.AnchorBottom, u""));
     }
     FSkinColors->SaveToFile(F);
+    TSkinSectionsWritten Written;
     F->WriteInteger(u"SKINOBJECTS", u"count", static_cast<Integer>(ObjectList.size()));
     for (size_t i = 0; i < ObjectList.size(); ++i) {
         F->WriteString(u"SKINOBJECTS", IntToStr(static_cast<Integer>(i)),
                        ObjectList[i]->IDName + u":" + SkinObjectKind(ObjectList[i].get()));
-        ObjectList[i]->SaveToFile(F);
+        if (Written.Take(ObjectList[i]->IDName)) ObjectList[i]->SaveToFile(F);
     }
     F->WriteInteger(u"SKINCONTROLS", u"count", static_cast<Integer>(CtrlList.size()));
     for (size_t i = 0; i < CtrlList.size(); ++i) {
         F->WriteString(u"SKINCONTROLS", IntToStr(static_cast<Integer>(i)),
                        CtrlList[i]->IDName + u":" + SkinControlKind(CtrlList[i].get()));
-        CtrlList[i]->SaveToFile(F);
+        if (Written.Take(CtrlList[i]->IDName)) CtrlList[i]->SaveToFile(F);
     }
 }
 

@@ -9,10 +9,13 @@
 // the skin clock), the category menu makes, renames and deletes
 // categories, only the tiles in view have windows: tiles scrolled into
 // view come with their thumbnails and take clicks, and a dragged tile
-// scrolled out of view keeps its drag, and the wheel over the tiles scrolls
-// the grid whatever has the focus.
+// scrolled out of view keeps its drag, the wheel over the tiles scrolls
+// the grid whatever has the focus, an add is on disk when it ends, stored
+// files no table names go when the window opens, and the first run imports
+// no pictures from outside the cliparts.
 #include "DialogTest.h"
 
+#include <algorithm>
 #include <map>
 
 #include "../../framework/controls/win/ModalDriver.h"
@@ -259,6 +262,8 @@ protected:
 
     String Folder, Source;
     TServices Services;
+    // A platform the window may use up to its end (it saves through it when it goes).
+    TFullDiskPlatform Disk;
     TfrmImageGallery* Form = nullptr;
     bool Answer = true;
     Integer Asked = 0;
@@ -620,7 +625,6 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
 // click, the capture may go on).
 TEST_F(GalleryTest, AFullDiskEndsTheAddSayingWhyAndShowsWhatWasStored)
 {
-    TFullDiskPlatform Disk;
     Disk.Room = 2;
     Open(Disk);
     std::vector<bool> Adding;
@@ -655,10 +659,10 @@ TEST_F(GalleryTest, AFullDiskEndsTheAddSayingWhyAndShowsWhatWasStored)
 }
 
 // A click on another category while images are being added leaves the tree
-// on the category the images go into, the one the grid shows.
+// on the category the images go into, the one the grid shows, until they are
+// in; then the category clicked opens.
 TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
 {
-    TFullDiskPlatform Disk;
     Open(Disk);
     ASSERT_EQ(Form->TypeIndex(), 1);
     Integer Changes = 0, Decoded = 0;
@@ -667,8 +671,12 @@ TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
         ++Changes;
         Handler(S, N);
     };
+    bool TogetherDuringAdd = false;
     Disk.OnDecode = [&] {
-        if (++Decoded != 2) return;
+        ++Decoded;
+        if (Decoded == 3)
+            TogetherDuringAdd = Form->TypeIndex() == 1 && Form->tvType->Selected() == Form->tvType->NodeOfRow(1);
+        if (Decoded != 2) return;
         ClickNode(4);
         ASSERT_TRUE(PumpUntil([&] { return Changes > 0; }));
         Pump();
@@ -676,13 +684,100 @@ TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
     Form->CreateFromImageFiles({Source + u"x.tif", Source + u"y.tif", Source + u"z.tif"}, true);
     Pump();
     EXPECT_GT(Changes, 0);
-    EXPECT_EQ(Form->TypeIndex(), 1);
-    EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(1));
-    EXPECT_EQ(Names(), u"z y x ");
+    EXPECT_TRUE(TogetherDuringAdd);
+    EXPECT_EQ(Form->Store()->ImageTable(1)->ItemCount(), 3);
+    // The click is not lost: the category clicked opens once the images are in.
+    ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 4; }));
+    EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(4));
+    EXPECT_EQ(Form->Table()->ItemCount(), 0);
+    EXPECT_EQ(Form->lblPath->Caption(), Form->tvType->GetNodePathString(Form->tvType->NodeOfRow(4), u" >> "));
     // Once the add is over, a click opens the category (another node: no double click).
     ClickNode(3);
     ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 3; }));
     EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(3));
+}
+
+// What an add stored is on disk once the add ends, before the window goes
+// (a program that ends then, the power gone, loses nothing): the rows naming
+// the stored files, and the catalogue with the category's count. Stored files
+// that no table names are cleared when the window opens, once they are an
+// hour old (younger ones may be the other program's add under way).
+TEST_F(GalleryTest, AnAddIsOnDiskWhenItEndsAndUnnamedFilesGoOnOpen)
+{
+    const std::vector<String> Files = MakeFiles(3);
+    Open();
+    const Integer Shown = Form->TypeIndex();
+    Form->CreateFromImageFiles(Files, true);
+    ASSERT_EQ(Names(), u"c b a ");
+    auto Table = NewImageTable();
+    Table->Load(Folder + IntToStr(Shown) + u".dat");
+    ASSERT_EQ(Table->ItemCount(), 3);
+    for (Integer I = 0; I < 3; ++I)
+        EXPECT_TRUE(FileExists(Folder + u"Files\\" + Table->GetItem(I)->GetItem(icFile)->Text())) << I;
+    auto Catalog = NewCatalogTable();
+    Catalog->Load(Folder + u"Catalog.dat");
+    EXPECT_EQ(Catalog->GetItem(Shown)->GetItem(ccCount)->Text(), u"3");
+    delete Form;
+    Form = nullptr;
+
+    // Two files no row names, one of them two hours old.
+    auto Stored = [&](const String& Name, Integer HoursAgo) {
+        const String F = Folder + u"Files\\" + Name;
+        CopyFileW(WStr(Files[0]), WStr(F), FALSE);
+        HANDLE H = CreateFileW(WStr(F), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(H, INVALID_HANDLE_VALUE);
+        FILETIME Now;
+        GetSystemTimeAsFileTime(&Now);
+        ULARGE_INTEGER T{{Now.dwLowDateTime, Now.dwHighDateTime}};
+        T.QuadPart -= ULONGLONG(HoursAgo) * 3600 * 10000000;
+        const FILETIME Written{T.LowPart, T.HighPart};
+        SetFileTime(H, nullptr, nullptr, &Written);
+        CloseHandle(H);
+        return F;
+    };
+    const String Old = Stored(u"2.bmp", 2), Young = Stored(u"3.bmp", 0);
+    Table->RemoveItemByIndex(1);  // "b", item 2
+    Table->RemoveItemByIndex(0);  // "c", item 3
+    Table->SaveAs(Folder + IntToStr(Shown) + u".dat");
+    Open();
+    EXPECT_EQ(Names(), u"a ");
+    EXPECT_FALSE(FileExists(Old));
+    EXPECT_TRUE(FileExists(Young));
+    EXPECT_TRUE(FileExists(Folder + u"Files\\1.bmp"));
+}
+
+// A new gallery imports the cliparts its list names, and no pictures from a
+// folder the list names outside them.
+TEST_F(GalleryTest, TheFirstRunImportsNoPicturesFromOutsideTheCliparts)
+{
+    const String Cliparts = DataFolder + u"Media\\Cliparts\\";
+    const String Outside = DataFolder + u"Media\\Outside\\";
+    ForceDirectories(Cliparts + u"0");
+    ForceDirectories(Outside);
+    TCustomBitmap32 B;
+    B.SetSize(8, 8);
+    B.Clear(Colours[0]);
+    WinGalleryPlatform().WriteImage(&B, Cliparts + u"0\\in.bmp", ifBmp);
+    WinGalleryPlatform().WriteImage(&B, Outside + u"out.bmp", ifBmp);
+    TDataTable List;
+    List.AddItem(u"0,Inside,,,,,,,,");
+    List.AddItem(u"..\\Outside,Outside,,,,,,,,");
+    List.SaveAs(Cliparts + u"IEStamp.db");
+    Open();
+    TDataTable* Catalog = Form->Store()->Catalog();
+    std::vector<String> Categories;
+    for (Integer I = 0; I < Catalog->ItemCount(); ++I) Categories.push_back(Catalog->GetItem(I)->GetItem(ccName)->Text());
+    EXPECT_NE(std::find(Categories.begin(), Categories.end(), String(u"Inside")), Categories.end());
+    EXPECT_EQ(std::find(Categories.begin(), Categories.end(), String(u"Outside")), Categories.end());
+    TSearchRec F;
+    std::vector<String> Stored;
+    if (FindFirst(Folder + u"Files\\*", faAnyFile, F) == 0) {
+        do
+            if (!(F.Attr & faDirectory)) Stored.push_back(F.Name);
+        while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    EXPECT_EQ(Stored, (std::vector<String>{u"1.bmp"}));
 }
 
 TEST_F(GalleryTest, SeveralWorkersGiveTheThumbnailsOneWorkerGives)

@@ -64,8 +64,12 @@ String WriteAll(const TDescriptions& D)
     D.LayerFrame.SaveToFile(&out);
     D.HintWindow.SaveToFile(&out);
     D.Colors.SaveToFile(&out);
-    for (auto& o : D.Objects) o->SaveToFile(&out);
-    for (auto& c : D.Controls) c->SaveToFile(&out);
+    // As the skin's writer does: each section once, the first description of a name writing it.
+    TSkinSectionsWritten Written;
+    for (auto& o : D.Objects)
+        if (Written.Take(o->IDName)) o->SaveToFile(&out);
+    for (auto& c : D.Controls)
+        if (Written.Take(c->IDName)) c->SaveToFile(&out);
     TStringList lines;
     out.GetStrings(&lines);
     return lines.Text();

@@ -269,6 +269,39 @@ TEST_F(SkinModel, FactoryLinesAndLookups)
     EXPECT_EQ(none.GetAreaIndex(u""), -1);
 }
 
+// Two descriptions of one name read the same section; written, only the
+// first (the one lookups find) writes it, so the skin reads back as it was:
+// the button's own default for a key the section lacks does not take the
+// label's place. Names that differ in case share the section too, and a
+// description named like a fixed section does not write into it.
+TEST_F(SkinModel, TheFirstDescriptionOfANameWritesItsSection)
+{
+    TsfSkinData model(nullptr);
+    LoadBody(model, BodyBytes(0, FrameAndMask, 0,
+                              "[VERSION]\r\n[PICTURES]\r\n[FORMINFO]\r\n[SKINOBJECTS]\r\n"
+                              "[SKINCONTROLS]\r\ncount=4\r\n0=x:stdlabel\r\n1=x:button\r\n2=X:button\r\n"
+                              "3=skincontrols:button\r\n[x]\r\nfontheight=21\r\n"));
+    ASSERT_EQ(model.CtrlList.size(), 4u);
+    auto* label = dynamic_cast<TsfDataSkinStdLabelControl*>(model.CtrlList[0].get());
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->ActiveFontColor, 16711680);
+    TMemIniFile ini(u"");
+    model.SaveToCustomIniFile(&ini);
+    EXPECT_EQ(ini.ReadString(u"SKINCONTROLS", u"count", u""), u"4");
+    EXPECT_EQ(ini.ReadString(u"SKINCONTROLS", u"fontname", u"none"), u"none");
+    TStringList lines;
+    ini.GetStrings(&lines);
+    RawByteString text;
+    for (Integer i = 0; i < lines.Count(); ++i) text += UTF8Encode(lines[i]) + "\r\n";
+    TsfSkinData again(nullptr);
+    LoadBody(again, BodyBytes(0, FrameAndMask, 0, text));
+    ASSERT_EQ(again.CtrlList.size(), 4u);
+    auto* back = dynamic_cast<TsfDataSkinStdLabelControl*>(again.CtrlList[again.GetControlIndex(u"x")].get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ActiveFontColor, 16711680);
+    EXPECT_EQ(back->FontHeight, 21);
+}
+
 TEST_F(SkinModel, AreaLines)
 {
     struct Case {
