@@ -963,7 +963,9 @@ def road_gallery_batch_print(desk):
         raise RoadFailure(f"the effect did not lighten the green half: {plain:06x} -> {lit:06x}")
 
     # Batch processing of the folder of 20 into PNG files, replaying the effect.
-    before = desk.grab()
+    # The preset panel's previews follow the changed picture a little later:
+    # the whole window settles first, or their change passes for the menu.
+    before = desk.wait_steady((w.x, w.y, w.w, w.h), "the window after the effect")
     desk.click(X + 918, Y + 79)
     _, menu = popup_box(desk, before, (X + 880, Y + 90, 300, 300), "the more menu")
     desk.click(menu[0] + 80, menu[1] + 146)
