@@ -18,6 +18,7 @@
 #include "document/ImageRectangle.h"
 #include "document/ImageSmall.h"
 #include "document/ImageText.h"
+#include "foundation/Global.h"
 #include "foundation/HyCrypUtils.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -683,8 +684,15 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
     EXPECT_EQ(Decodes, 1);  // only the kept original, from the document file's bytes
     EXPECT_EQ(Seen, Bytes);
 
-    // A file that decodes to nothing: a clear error, and no layer of the
-    // document left in the view.
+    // A file that decodes to nothing: a clear error in the user's language,
+    // and no layer of the document left in the view.
+    LangTable = std::make_unique<TDataTable>(String(), ColumnRange(0, 9));
+    LangTable->SetReserveLFSet(ColumnRange(0, 9));
+    {
+        TMemoryStream Texts;
+        Texts.LoadFromFile(Str(LM_DBLANG_FILE));
+        LangTable->LoadFromStream(&Texts);
+    }
     const String Junk = Folder + u"junk.bmp";
     WriteFileBytes(Junk, "not a picture");
     const Integer Layers = View.Layers()->Count();
@@ -692,6 +700,7 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
                             -1),
                  EImageDraw);
     EXPECT_EQ(View.Layers()->Count(), Layers);
+    LangTable.reset();
 }
 
 TEST_F(DocumentFile, ALargeEditedRasterComesBackFromTheDocumentFile)
