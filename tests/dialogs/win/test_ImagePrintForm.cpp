@@ -354,21 +354,6 @@ TEST_F(ImagePrint, ASideTheShapeMakesBeyondItsLimitsIsShownAsItIs)
     }
 }
 
-// A margin typed beyond its limits and left shows its first digits, the
-// way a field that never had the focus shows its text: "100000.00" is never
-// cut to "00000.00".
-TEST_F(ImagePrint, ANumberTooLongForItsFieldShowsItsFirstDigitsWhenLeft)
-{
-    TfrmImagePrint& D = Open(Quarters(40, 30));
-    TypeInto(D.seMarginTop, u"100000");
-    Click(ScreenCentre(D.seMarginBottom->Edit()));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return D.seMarginBottom->Edit()->Focused(); }));
-    TsfSkinNumEdit* E = D.seMarginTop->Edit();
-    EXPECT_EQ(E->Text(), u"100000.00");
-    const LRESULT At = SendMessageW(E->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(2, E->ClientHeight() / 2));
-    EXPECT_EQ(LOWORD(At), 0) << "the first character shown";
-}
-
 TEST_F(ImagePrint, SettingsComeBackInTheNextDialog)
 {
     {

@@ -976,8 +976,9 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     Docs().Live()->UndoHistory().Redo();
     ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
 
-    // Saved as PNG under a new name, closed by its glyph, opened again.
-    Prompts.SaveName = Dir / u"edited.jpg";
+    // Saved as PNG under a new name typed without an extension, closed by
+    // its glyph, opened again.
+    Prompts.SaveName = Dir / u"edited";
     Prompts.SaveFilterIndex = 2;
     ASSERT_TRUE(Docs().SaveAs());
     const String Png = Dir / u"edited.png";

@@ -1412,12 +1412,6 @@ void TsfSkinSpinEdit::EditExit(TObject*)
             Change();
         }
     }
-    // Left, a number too long for the field shows its first digits, not the
-    // end the caret was at ("100000.00" is never read as "00000.00").
-    if (FEdit->HandleAllocated()) {
-        FEdit->Perform(EM_SETSEL, 0, 0);
-        FEdit->Perform(EM_SCROLLCARET, 0, 0);
-    }
 }
 
 void TsfSkinSpinEdit::EditMouseEnter(TObject*)
