@@ -9,9 +9,10 @@
 #include <memory>
 
 #include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/Ras32_MemoryBudget.h"
 
-// 64 MB of pictures: a cache of drawing, beside the documents' rasters.
-constexpr Int64 KeptPicturePixels = Int64(16) << 20;
+// A cache of drawing, beside the documents' rasters, counted in the budget.
+constexpr Int64 KeptPicturePixels = MemoryBudget::KeptPictures / 4;
 
 class TKeptPicture {
 public:
