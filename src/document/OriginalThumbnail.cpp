@@ -8,19 +8,26 @@ void TOriginalThumbnail::MakeThumbOfOriBmp(Integer ThumbWidth, Integer ThumbHeig
 {
     std::lock_guard<std::mutex> Guard(FLock);
     if (!FChanged) return;
-    TCustomBitmap32* Original = FOriginal.get();
-    Integer W, H;
-    FitSize(Original->Width(), Original->Height(), ThumbWidth, ThumbHeight, W, H);
-    if (W < Original->Width() || H < Original->Height()) {
-        // The draft shrink FitBitmap32 makes, read from the original itself:
-        // its copy first would be a whole picture of fresh memory, made while
-        // a photo just opened is being shown.
-        FThumb->SetSize(W, H);
-        ResampleDraft(FThumb.get(), FThumb->BoundsRect(), FThumb->BoundsRect(), Original, Original->BoundsRect(),
-                      dmOpaque, TPixelCombineEvent());
-        FThumb->Changed();
-    } else {
-        FitBitmap32(Original, FThumb.get(), ThumbWidth, ThumbHeight);
+    try {
+        TCustomBitmap32* Original = FOriginal.get();
+        Integer W, H;
+        FitSize(Original->Width(), Original->Height(), ThumbWidth, ThumbHeight, W, H);
+        if (W < Original->Width() || H < Original->Height()) {
+            // The draft shrink FitBitmap32 makes, read from the original itself:
+            // its copy first would be a whole picture of fresh memory, made while
+            // a photo just opened is being shown.
+            FThumb->SetSize(W, H);
+            ResampleDraft(FThumb.get(), FThumb->BoundsRect(), FThumb->BoundsRect(), Original, Original->BoundsRect(),
+                          dmOpaque, TPixelCombineEvent());
+            FThumb->Changed();
+        } else {
+            FitBitmap32(Original, FThumb.get(), ThumbWidth, ThumbHeight);
+        }
+    } catch (const std::exception&) {
+        // Out of memory (the worker runs beside a large edit): no thumbnail
+        // rather than an end of the program; an exception leaving the worker
+        // would end it. The next change of the picture tries again.
+        FThumb->SetSize(0, 0);
     }
     FChanged = false;
 }
