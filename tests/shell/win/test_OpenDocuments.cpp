@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 
 #include "../../dialogs/win/DialogTest.h"
 #include "SaveFaults.h"
@@ -161,6 +162,32 @@ protected:
         Main->Show();
         WaitShown(Main);
         ASSERT_NE(Docs().Live(), nullptr);
+        // A dialog no step closes (a click lost on a loaded machine, or one
+        // the test does not expect) would hold its modal loop, and the test,
+        // until ctest's limit: after DialogLimitMs it is cancelled and the
+        // test fails, naming it.
+        auto* Watch = new TTimer(Main);
+        Watch->SetInterval(100);
+        Watch->OnTimer = [this](TObject*) { CancelDialogsOpenTooLong(); };
+    }
+    static constexpr ULONGLONG DialogLimitMs = 60000;
+    std::map<TCustomForm*, ULONGLONG> DialogSeen;
+    void CancelDialogsOpenTooLong()
+    {
+        const ULONGLONG Now = GetTickCount64();
+        std::map<TCustomForm*, ULONGLONG> Seen;
+        for (Integer I = 0; I < Screen->FormCount(); ++I) {
+            TCustomForm* F = Screen->Forms(I);
+            if (!(F->FormState() & fsModal)) continue;
+            auto Was = DialogSeen.find(F);
+            const ULONGLONG Since = Was == DialogSeen.end() ? Now : Was->second;
+            Seen[F] = Since;
+            if (Now - Since > DialogLimitMs && F->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the dialog " << UTF8Encode(F->ClassName()) << " stayed open: cancelled";
+                F->SetModalResult(mrCancel);
+            }
+        }
+        DialogSeen = std::move(Seen);
     }
     TOpenDocuments& Docs() { return Main->Documents(); }
     TDataTable& Table() { return Docs().OpenFileDT(); }
