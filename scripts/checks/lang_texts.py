@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Every language text the program asks for by literal (group, number) --
-GetLangText(g, n) calls and the Lang(g, n)/LangColon(g, n) entries of the
-shell's text tables -- must be in resources/lang/texts.tsv, in both languages.
-GetLangText raises on a missing entry, so a gap would be an error at run time.
+"""Language texts are asked for by name: every name of src/foundation/LangTexts.h
+must have its row in resources/lang/texts.tsv in both languages (GetLangText
+raises on a row past its group, and an unlisted row reads empty), and no source
+in src/ may ask for a text by a literal number -- GetLangText(g, n), the shell's
+Lang(g, n)/LangColon(g, n), or a unit's own one-group helper such as
+  String Lang(Integer Index) { return GetLangText(1, Index); }
 Usage: lang_texts.py REPO_ROOT"""
 import os
 import re
 import sys
 
-CALL = re.compile(r'\b(?:GetLangText|Lang|LangColon)\(\s*(\d+)\s*,\s*(\d+)\s*[,)]')
-# A unit's own one-argument helper over one group, e.g.
-#   String Lang(Integer Index) { return GetLangText(1, Index); }
-HELPER = re.compile(r'\bString\s+(\w+)\s*\(\s*Integer\s+(\w+)\s*\)\s*\{\s*return\s+GetLangText\(\s*(\d+)\s*,\s*\2\s*\)')
+NUMBERED = re.compile(r'\b(?:GetLangText|Lang|LangColon)\(\s*\d+\s*[,)]')
+HELPER = re.compile(r'\bString\s+\w+\s*\(\s*Integer\s+(\w+)\s*\)\s*\{\s*return\s+GetLangText\(\s*\d+\s*,\s*\1\s*\)')
+GROUP = re.compile(r'G\((\d+),\s*\w+,\s*(\w+)\)')
+ENTRY = re.compile(r'X\((\w+),\s*(\d+)\)')
 
 
 def texts(root):
@@ -27,10 +29,25 @@ def texts(root):
     return have
 
 
+def named_rows(root):
+    """(group, row, name) of every name in LangTexts.h's lists."""
+    with open(os.path.join(root, 'src', 'foundation', 'LangTexts.h'), encoding='utf-8') as f:
+        text = f.read()
+    out = []
+    for group, macro in GROUP.findall(text):
+        body = re.search(r'#define %s\(X\)((?:[^\n]*\\\n)*[^\n]*\n)' % macro, text).group(1)
+        out += [(int(group), int(row), name) for name, row in ENTRY.findall(body)]
+    return out
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else '.'
     have = texts(root)
-    missing = []
+    problems = []
+    for group, row, name in named_rows(root):
+        if not have.get((group, row)):
+            problems.append('src/foundation/LangTexts.h: %s = (%d, %d) is not in texts.tsv in both languages'
+                            % (name, group, row))
     for folder, _, files in os.walk(os.path.join(root, 'src')):
         for name in files:
             if not name.endswith(('.cpp', '.h')):
@@ -38,19 +55,13 @@ def main():
             path = os.path.join(folder, name)
             with open(path, encoding='utf-8', errors='replace') as f:
                 lines = f.readlines()
-            helpers = [(re.compile(r'(?<![\w.>:])' + h.group(1) + r'\(\s*(\d+)\s*\)'), int(h.group(3)))
-                       for h in HELPER.finditer(''.join(lines))]
             for number, line in enumerate(lines, 1):
-                keys = [(int(m.group(1)), int(m.group(2))) for m in CALL.finditer(line)]
-                for pattern, group in helpers:
-                    keys += [(group, int(m.group(1))) for m in pattern.finditer(line)]
-                for key in keys:
-                    if not have.get(key):
-                        missing.append('%s:%d: text (%d, %d) is not in texts.tsv in both languages'
-                                       % (os.path.relpath(path, root), number, key[0], key[1]))
-    for m in missing:
-        print(m)
-    return 1 if missing else 0
+                if NUMBERED.search(line) or HELPER.search(line):
+                    problems.append('%s:%d: a text asked for by number; name it in LangTexts.h'
+                                    % (os.path.relpath(path, root), number))
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/HyFileUtils_Pack.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SaveFileSet.h"
 
 namespace Gallery {
@@ -161,16 +162,21 @@ bool TGalleryStore::Open()
 void TGalleryStore::CreateDefaultCatalog()
 {
     struct TDefault {
-        Integer Position, Parent, Text;
+        Integer Position, Parent;
+        GalleryText Text;
     };
-    static const TDefault Rows[] = {{0, -1, 30}, {0, 0, 31}, {1, 0, 32}, {2, 0, 33}, {1, -1, 37}};
+    static const TDefault Rows[] = {{0, -1, GalleryText::MyPictures},
+                                    {0, 0, GalleryText::Photos},
+                                    {1, 0, GalleryText::Screenshots},
+                                    {2, 0, GalleryText::Other},
+                                    {1, -1, GalleryText::Cliparts}};
     FCatalog->Empty();
     for (const TDefault& D : Rows) {
         auto Row = std::make_unique<TRow>(FCatalog.get());
         for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
         Row->GetItem(ccPosition)->SetValue(D.Position);
         Row->GetItem(ccParent)->SetValue(D.Parent);
-        Row->GetItem(ccName)->SetText(FPlatform.LangText(6, D.Text));
+        Row->GetItem(ccName)->SetText(FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(D.Text)));
         Row->GetItem(ccKind)->SetValue(0);
         Row->GetItem(ccDeleted)->SetValue(0);
         Row->GetItem(ccCount)->SetValue(0);
@@ -509,7 +515,8 @@ void EnsureClipartList(const String& ClipartsFolder, TGalleryPlatform& Platform)
         auto Row = std::make_unique<TRow>(&List);
         for (Integer C = 0; C < 10; ++C) Row->AddItem(String());
         Row->GetItem(ClipartCell::Folder)->SetText(IntToStr(I));
-        Row->GetItem(ClipartCell::Name)->SetText(Platform.LangText(1, 140 + I));
+        Row->GetItem(ClipartCell::Name)
+            ->SetText(Platform.LangText(TLangGroupOf<MainText>::Group, LangRow(MainText::Symbols) + I));
         List.AddItem(std::move(Row));
     }
     List.SaveAs(Dir + u"IEStamp.db");

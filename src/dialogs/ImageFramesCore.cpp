@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace FrameDialog {
@@ -20,9 +21,12 @@ void Colors(TFrameSetup& S, bool C2, bool C3)
     S.ColorShown[1] = C2;
     S.ColorShown[2] = C3;
 }
-void Names(TFrameSetup& S, Integer A, Integer B, Integer C)
+// The rows' names from the first; a row left without one reads 0.
+void Names(TFrameSetup& S, std::initializer_list<OptionText> Texts)
 {
-    S.NameIndex[0] = A, S.NameIndex[1] = B, S.NameIndex[2] = C;
+    Integer I = 0;
+    for (OptionText T : Texts) S.NameIndex[I++] = LangRow(T);
+    while (I < 3) S.NameIndex[I++] = 0;
 }
 
 std::vector<String> SplitDots(const String& Text)
@@ -47,10 +51,10 @@ void PadFrame(TFrameSetup& S, Integer Mode)
             Rows(S, true, true);
             Colors(S, true, true);
             if (Mode == 2) {
-                Names(S, 1, 2, 3);
+                Names(S, {OptionText::Outer, OptionText::Middle, OptionText::Inner});
                 S.DefaultList = u"10.13421619.5.16777164.1.16737843";
             } else {
-                Names(S, 6, 7, 8);
+                Names(S, {OptionText::Width, OptionText::Spacing, OptionText::Border});
                 S.DefaultList = u"15.13421619.5.13421619.50.13421619";
             }
             break;
@@ -59,33 +63,33 @@ void PadFrame(TFrameSetup& S, Integer Mode)
         case 10:
             Rows(S, true, true);
             Colors(S, true, false);
-            Names(S, 1, 3, 4);
+            Names(S, {OptionText::Outer, OptionText::Inner, OptionText::Corner});
             S.DefaultList = Mode == 3 ? u"1.16711680.10.13421619.20" : u"1.16711680.20.13421619.50";
             S.Percent[2] = true;
             break;
         case 4:
             Rows(S, true, true);
             Colors(S, true, false);
-            Names(S, 1, 3, 5);
+            Names(S, {OptionText::Outer, OptionText::Inner, OptionText::Radius});
             S.DefaultList = u"1.16711680.10.13421619.15";
             S.Percent[2] = true;
             break;
         case 5:
             Rows(S, true, false);
             Colors(S, true, false);
-            Names(S, 6, 8, 0);
+            Names(S, {OptionText::Width, OptionText::Border});
             S.DefaultList = u"5.13421619.50.13421619";
             break;
         case 7:
         case 8:
             Rows(S, true, false);
             Colors(S, true, false);
-            Names(S, 1, 3, 0);
+            Names(S, {OptionText::Outer, OptionText::Inner});
             S.DefaultList = u"1.16711680.0.13421619";
             S.Percent[1] = true;
             break;
         default:  // mode 1, and the one-band look for a mode the document does not draw
-            Names(S, 1, 0, 0);
+            Names(S, {OptionText::Outer});
             S.DefaultList = u"10.13421619";
             break;
     }
@@ -98,9 +102,9 @@ void BandFrame(TFrameSetup& S, Integer Mode)
     S.OptionRow = true;
     S.Max[0] = 50;
     S.Percent[1] = true;
-    S.NameIndex[0] = 11;
     const bool Half = Mode == 1 || Mode == 2 || Mode == 5 || Mode == 6 || Mode == 15 || Mode == 16;
-    S.NameIndex[1] = Mode == 2 ? 5 : (Half ? 4 : 12);
+    S.NameIndex[0] = LangRow(OptionText::LineWidth);
+    S.NameIndex[1] = LangRow(Mode == 2 ? OptionText::Radius : (Half ? OptionText::Corner : OptionText::Shape));
     S.DefaultList = u"5." + IntToStr(Yellow) + (Half ? u".50" : u".0");
 }
 }  // namespace
@@ -115,10 +119,10 @@ TFrameSetup FrameSetupFor(Integer FrameType, Integer FrameMode)
             Rows(S, true, true);
             Colors(S, false, true);
             S.StereoShown[0] = S.StereoShown[2] = true;
-            Names(S, 1, 2, 3);
+            Names(S, {OptionText::Outer, OptionText::Middle, OptionText::Inner});
             break;
         default:
-            Names(S, 9, 0, 0);
+            Names(S, {OptionText::Strength});
             S.DefaultList = u"100.16777215";
             S.FixedStart = true;
             break;

@@ -24,7 +24,7 @@ struct TFrameSetup {
     bool ColorShown[3] = {true, false, false};
     bool StereoShown[3] = {false, false, false};
     bool OptionRow = false;
-    // Language text (5, NameIndex) followed by ":".
+    // The rows of the OptionTexts naming the rows, shown followed by ":".
     Integer NameIndex[3] = {1, 2, 3};
     Integer Min[3] = {0, 0, 0}, Max[3] = {100, 100, 100};
     bool Percent[3] = {false, false, false};

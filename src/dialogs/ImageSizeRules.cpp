@@ -6,9 +6,9 @@
 namespace {
 
 const TSizeUnit Units[SizeUnitCount] = {
-    {1, 0, 1, 30000, 260},
-    {72, 3, 0.014, 416.666, 261},
-    {2.8346, 2, 0.36, 10583.33, 262},
+    {1, 0, 1, 30000, MainText::UnitPixels},
+    {72, 3, 0.014, 416.666, MainText::UnitInches},
+    {2.8346, 2, 0.36, 10583.33, MainText::UnitMillimetres},
 };
 
 const TSize FixedPresets[PresetCount - 2] = {{16, 16},   {32, 32},   {48, 48},    {120, 100},  {240, 160},
@@ -44,9 +44,9 @@ double PixelsInUnit(Int64 Pixels, Integer Unit) { return static_cast<double>(Pix
 
 Integer SizeRefusal(Int64 Width, Int64 Height)
 {
-    if (Width <= 0 || Height <= 0) return 395;
+    if (Width <= 0 || Height <= 0) return LangRow(MainText::PictureHasNoSize);
     // Each side is at most a few million here, so the product fits.
-    if (Width * Height > MaxImagePixels) return 123;
+    if (Width * Height > MaxImagePixels) return LangRow(MainText::PictureOverPixelLimit);
     return 0;
 }
 
@@ -94,7 +94,7 @@ const TWatermarkDistances& WatermarkDistances(Integer LocationType) { return Dis
 
 Integer WatermarkPictureRefusal(Int64 Width, Int64 Height)
 {
-    if (Width * Height > MaxWatermarkPixels) return 381;
-    if (Width <= 0 || Height <= 0) return 395;
+    if (Width * Height > MaxWatermarkPixels) return LangRow(MainText::WatermarkTooLarge);
+    if (Width <= 0 || Height <= 0) return LangRow(MainText::PictureHasNoSize);
     return 0;
 }

@@ -5,6 +5,7 @@
 // and distance rows.
 #pragma once
 
+#include "foundation/LangTexts.h"
 #include "framework/runtime/Types.h"
 
 // ---- Size units: 0 pixels, 1 inches (72 pixels), 2 millimetres (2.8346).
@@ -13,7 +14,7 @@ struct TSizeUnit {
     double PixelsPerUnit;
     Byte Decimals;  // 0: whole numbers
     double Min, Max;
-    Integer NameIndex;  // language text (1, n)
+    MainText Name;
 };
 // The unit of Index; an index out of range (a damaged setting) is pixels.
 const TSizeUnit& SizeUnit(Integer Index);
@@ -25,8 +26,9 @@ Int64 SizeInPixels(double Shown, Integer Unit);
 // Pixels as Unit shows them.
 double PixelsInUnit(Int64 Pixels, Integer Unit);
 
-// ---- Refusals. The language text (group 1) that refuses a W x H picture,
-// 0 when it is accepted: 395 for a side of 0 or less, 123 above MaxImagePixels.
+// ---- Refusals. The row of the MainText that refuses a W x H picture, 0 when
+// it is accepted: PictureHasNoSize for a side of 0 or less,
+// PictureOverPixelLimit above MaxImagePixels.
 Integer SizeRefusal(Int64 Width, Int64 Height);
 
 // ---- The new-image dialog's preset list: 0 the last size, 1 the clipboard
@@ -68,7 +70,8 @@ struct TWatermarkDistances {
     Integer Cell1, Cell2;  // cells of the watermark row
 };
 const TWatermarkDistances& WatermarkDistances(Integer LocationType);
-// The largest watermark picture, and the language text (group 1) refusing a
-// picture of W x H: 381 above it, 395 with an empty side, 0 accepted.
+// The largest watermark picture, and the row of the MainText refusing a
+// picture of W x H: WatermarkTooLarge above it, PictureHasNoSize with an
+// empty side, 0 accepted.
 constexpr Int64 MaxWatermarkPixels = 2000000;
 Integer WatermarkPictureRefusal(Int64 Width, Int64 Height);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace ScreenCapture {
@@ -215,8 +216,8 @@ Integer HotkeyRowMode(Integer Row)
 
 Integer CountdownTextNumber(TSnapMode Mode, bool IncludeCursor)
 {
-    if (Mode == smMenu) return 26;
-    return IncludeCursor ? 25 : 0;
+    if (Mode == smMenu) return LangRow(CaptureText::OpenMenuToCapture);
+    return IncludeCursor ? LangRow(CaptureText::MovePointerToCapture) : 0;
 }
 
 TRect ClampToScreen(TRect R, Integer ScreenW, Integer ScreenH)

@@ -129,7 +129,7 @@ inline bool CentreMarkerBlack(uint32_t Color) { return (Color & 0xFFFFFF) == 0x8
 // ---- Capture commands.
 // The capture a global hotkey row starts (rows 5 to 8); -1 for other rows.
 Integer HotkeyRowMode(Integer Row);
-// The countdown text (group 7) shown before a capture; 0 for none. A menu
+// The row of the CaptureText counted down before a capture; 0 for none. A menu
 // grab always counts down (the user opens the menu meanwhile), the others
 // only when the pointer is captured too (the user places it).
 Integer CountdownTextNumber(TSnapMode Mode, bool IncludeCursor);

@@ -4,6 +4,7 @@
 
 #include "foundation/Global.h"
 #include "foundation/HyMediaPack.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 std::unique_ptr<TDataTable> EffectPresetTable;
@@ -69,10 +70,10 @@ void SetVersion(TDataTable* T, Integer Version) { T->GetProp(pVersion)->SetValue
 Integer Version(const TDataTable* T) { return T->PropCount() > pVersion ? T->GetProp(pVersion)->Value() : 0; }
 
 // The language text, or Fallback when the language table cannot give it.
-String LangTextOr(Integer Group, Integer Index, const char16_t* Fallback)
+String LangTextOr(MainText Text, const char16_t* Fallback)
 {
     try {
-        String S = GetLangText(Group, Index);
+        String S = GetLangText(Text);
         if (!S.empty()) return S;
     } catch (const Exception&) {
     }
@@ -176,13 +177,13 @@ TCells TextRow()
                   {18, 3},
                   {19, 0},
                   {24, 0},
-                  {40, LangTextOr(1, 161, u"Tahoma")},
+                  {40, LangTextOr(MainText::TextFontFace, u"Tahoma")},
                   {41, 24},
                   {42, 255},
                   {46, 1},
                   {47, 1},
                   {50, 16711680},
-                  {54, LangTextOr(1, 160, u"Text")},
+                  {54, LangTextOr(MainText::PresetText, u"Text")},
                   {55, 0},
                   {56, 1}} +
            NoEffects() + EffectsBlock();

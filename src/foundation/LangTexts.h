@@ -48,6 +48,10 @@
     X(NumberOutOfRange, 108) \
     X(About, 150) \
     X(StandardEdition, 155) \
+    X(EditorTitle, 160) \
+    X(EditorTitlePro, 161) \
+    X(EditorTitleCapture, 162) \
+    X(EditorTitleStandard, 163) \
     X(Exit, 194) \
     X(HideMainWindow, 195) \
     X(ShowMainWindow, 196) \
@@ -66,23 +70,94 @@
 
 // Group 1: the main window and its dialogs: new picture, sizes, options, colour, gradients.
 #define LM_MAIN_TEXTS(X) \
+    X(PasteCopiedPicture, 0) \
     X(UntitledPicture, 1) \
+    X(OpenPicture, 2) \
+    X(CopyPicture, 3) \
+    X(CopyPictureToClipboard, 4) \
+    X(CopyPictureWithoutObjects, 5) \
+    X(PasteFromClipboard, 6) \
+    X(PasteFromFile, 7) \
+    X(RotateOrFlipPicture, 8) \
+    X(Rotate90Left, 9) \
+    X(Rotate90Right, 10) \
+    X(Rotate180, 11) \
+    X(FlipHorizontally, 12) \
+    X(FlipVertically, 13) \
+    X(Gallery, 14) \
+    X(Canvas, 15) \
     X(Pixels, 16) \
+    X(SavePicture, 17) \
+    X(Redo, 18) \
+    X(Undo, 19) \
+    X(Rotate, 20) \
+    X(Copy, 21) \
+    X(Outline, 22) \
+    X(Fill, 23) \
     X(FitToWindow, 24) \
     X(ZoomOut, 25) \
     X(ZoomIn, 26) \
     X(OpenGallery, 27) \
+    X(More, 28) \
     X(ActualSize, 29) \
+    X(Arrow, 31) \
+    X(FreeCurve, 33) \
+    X(Ellipse, 35) \
+    X(Line, 37) \
+    X(Polygon, 38) \
+    X(HighlightArea, 40) \
+    X(TextShape, 41) \
+    X(Callout, 42) \
+    X(Rectangle, 43) \
+    X(FreeShape, 44) \
+    X(DefaultButton, 46) \
     X(Ok, 47) \
     X(Cancel, 48) \
+    X(AllProperties, 49) \
+    X(OpacityProperty, 50) \
+    X(OutlineColour, 51) \
+    X(FillColour, 52) \
+    X(LineStyle, 53) \
+    X(Editable, 54) \
     X(SaveAsMenu, 55) \
+    X(PencilStrokesStayObjects, 56) \
+    X(OutlineWidth, 57) \
+    X(MagicTools, 58) \
+    X(Selection, 59) \
+    X(File, 60) \
+    X(Image, 61) \
+    X(VectorTools, 62) \
+    X(Properties, 63) \
+    X(Styles, 64) \
+    X(Text, 65) \
+    X(BasicTools, 66) \
+    X(Flip, 67) \
+    X(CopyProperties, 68) \
+    X(PasteProperties, 69) \
+    X(BringToFront, 70) \
+    X(SendToBack, 71) \
+    X(MergeIntoPicture, 72) \
+    X(MergeAllIntoPicture, 73) \
+    X(Cut, 74) \
+    X(EditCopy, 75) \
+    X(Paste, 76) \
+    X(EditDelete, 77) \
+    X(SelectAllObjects, 78) \
+    X(EditCrop, 79) \
     X(CanvasSizeCaption, 80) \
     X(CanvasColour, 81) \
     X(CanvasSizeGroup, 82) \
     X(PictureSize, 83) \
     X(AddTakeMargins, 84) \
     X(PictureSizeMenu, 85) \
+    X(ReplacePicture, 86) \
     X(Transform, 87) \
+    X(SelectWholePicture, 88) \
+    X(Skew, 89) \
+    X(ColourDepth, 92) \
+    X(StatusPictureSize, 93) \
+    X(EditInvertSelection, 94) \
+    X(CopyToClipboard, 95) \
     X(CloseDocument, 96) \
     X(DeleteDocument, 97) \
     X(Browse, 99) \
@@ -104,7 +179,10 @@
     X(Bottom, 119) \
     X(Left, 120) \
     X(Right, 121) \
+    X(PictureOverPixelLimit, 123) \
     X(SelectionOutsidePicture, 125) \
+    X(ReplaceOriginal, 126) \
+    X(ReplaceOriginalQuestion, 127) \
     X(NoDocumentFileWarning, 129) \
     X(NewPicture, 130) \
     X(ChoosePatternFirst, 131) \
@@ -112,19 +190,66 @@
     X(NewColour, 133) \
     X(NewPresets, 134) \
     X(Transparent, 137) \
+    X(Symbols, 140) \
+    X(Nature, 141) \
+    X(Decorations, 142) \
     X(SaveChangesTo, 149) \
     X(PictureFiles, 150) \
     X(SaveChangesEnd, 151) \
     X(ReplaceExistingFile, 152) \
+    X(NoPrinterFound, 155) \
+    X(PictureFileUnreadable, 156) \
+    X(PresetText, 160) \
+    X(TextFontFace, 161) \
     X(CloseDocumentHint, 169) \
     X(TheFile, 174) \
     X(IsOpenChooseAnother, 175) \
+    X(ExportOriginal, 176) \
+    X(RGBAdjustment, 177) \
+    X(CustomRotation, 181) \
+    X(SmoothStrokes, 184) \
     X(ClearRuler, 185) \
+    X(ArrowType, 186) \
+    X(BringForward, 190) \
+    X(SendBackward, 191) \
+    X(Arrange, 192) \
+    X(Align, 193) \
+    X(AlignLeft, 194) \
+    X(CentreHorizontally, 195) \
+    X(AlignRight, 196) \
+    X(AlignTop, 197) \
+    X(CentreVertically, 198) \
+    X(AlignBottom, 199) \
+    X(SelectSameKind, 200) \
+    X(SaveCropSize, 201) \
+    X(ApplyCropSize, 202) \
+    X(NewPictureFromSelection, 203) \
+    X(ConvertToPictureObject, 204) \
     X(Lightness, 207) \
+    X(Restore, 208) \
     X(Brightness, 210) \
     X(Contrast, 211) \
     X(Saturation, 212) \
     X(Hue, 213) \
+    X(GoBackToOriginal, 214) \
+    X(Guides, 215) \
+    X(AddHorizontalGuide, 216) \
+    X(AddVerticalGuide, 217) \
+    X(ClearGuides, 218) \
+    X(LockGuides, 219) \
+    X(RectangleSelection, 220) \
+    X(RoundedRectangleSelection, 221) \
+    X(EllipseSelection, 222) \
+    X(PolygonSelection, 223) \
+    X(LassoSelection, 224) \
+    X(MagicWand, 225) \
+    X(SelectByColour, 226) \
+    X(BrushSelection, 227) \
+    X(SelectAll, 228) \
+    X(InvertSelection, 229) \
+    X(Contiguous, 231) \
+    X(Tolerance, 232) \
+    X(AntiAliasing, 233) \
     X(BrushDiameter, 234) \
     X(BrushFlow, 235) \
     X(BrushStyle, 236) \
@@ -136,14 +261,29 @@
     X(Yellow, 246) \
     X(Blue, 247) \
     X(PreserveLuminosity, 248) \
+    X(Effects, 250) \
+    X(Frames, 251) \
     X(UnreadableJpeg, 252) \
     X(OnlyPictureTypes, 253) \
     X(PickCloneSourceFirst, 254) \
+    X(Language, 255) \
+    X(Help, 256) \
+    X(UnitPixels, 260) \
+    X(UnitInches, 261) \
+    X(UnitMillimetres, 262) \
     X(ChoosePattern, 263) \
     X(ChoosePatternFile, 264) \
     X(Clipboard, 265) \
     X(LastSize, 266) \
     X(ClipboardPictureSize, 267) \
+    X(LoadSelection, 270) \
+    X(SaveSelection, 271) \
+    X(LoadSelectionCaption, 272) \
+    X(SaveSelectionCaption, 273) \
+    X(FixedRatio, 275) \
+    X(RatioOfPicture, 276) \
+    X(FreeRatio, 277) \
+    X(CopyMerged, 278) \
     X(JpegOptions, 280) \
     X(PictureOptions, 281) \
     X(Quality, 282) \
@@ -153,6 +293,28 @@
     X(Bits32, 286) \
     X(BmpOptions, 287) \
     X(Settings, 290) \
+    X(Cool, 291) \
+    X(Rire, 292) \
+    X(Laconic, 293) \
+    X(Charm, 294) \
+    X(Skins, 295) \
+    X(Forum, 296) \
+    X(Menu, 297) \
+    X(About, 298) \
+    X(Pencil, 300) \
+    X(Brush, 301) \
+    X(CloneStamp, 302) \
+    X(Hand, 303) \
+    X(Ruler, 304) \
+    X(Eraser, 307) \
+    X(FillTool, 308) \
+    X(Zoom, 309) \
+    X(Crop, 310) \
+    X(ShadowEffect, 311) \
+    X(ReflectionEffect, 312) \
+    X(GradientEffect, 313) \
+    X(InvertColours, 316) \
+    X(Greyscale, 317) \
     X(ColourAdjustment, 318) \
     X(BrightnessContrast, 320) \
     X(ColourBalance, 321) \
@@ -160,6 +322,17 @@
     X(BatchProcessing, 323) \
     X(FeatherSelection, 330) \
     X(FeatherRadius, 331) \
+    X(AddPolygonNode, 332) \
+    X(SelectAndMoveShape, 340) \
+    X(EditNodes, 341) \
+    X(RotateAndSkewShape, 342) \
+    X(AddNode, 343) \
+    X(DeleteNode, 344) \
+    X(SmoothNode, 347) \
+    X(CornerNode, 348) \
+    X(HideTangents, 349) \
+    X(CloseShape, 350) \
+    X(BreakNode, 351) \
     X(GradientEditor, 360) \
     X(GradientPresets, 361) \
     X(New, 362) \
@@ -173,9 +346,11 @@
     X(GradientEndColour, 370) \
     X(Opacity, 371) \
     X(GradientButton, 372) \
+    X(EditGradient, 373) \
     X(GradientSettingsMenu, 375) \
     X(GradientStyle, 376) \
     X(NoGradient, 377) \
+    X(WatermarkTooLarge, 381) \
     X(TextureTooLarge, 382) \
     X(TextureSlow, 383) \
     X(PictureSizeIs, 384) \
@@ -185,18 +360,42 @@
     X(Capture, 389) \
     X(ShowJpegOptions, 390) \
     X(ShowJpegOptionsNote, 391) \
+    X(ShowOrHideRight, 392) \
     X(ShowColourUnderCursor, 393) \
     X(FitImagesWhenOpened, 394) \
     X(PictureHasNoSize, 395) \
     X(DefaultText, 396) \
     X(SkinUnreadable, 430) \
     X(PictureNotSaved, 431) \
-    X(SettingsNotWritten, 436)
+    X(SettingsNotWritten, 436) \
+    X(CanvasWouldBeEmpty, 475)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \
+    X(Bulge, 0) \
+    X(Warp, 1) \
+    X(RedEyeRemoval, 2) \
+    X(Highlighter, 3) \
+    X(Mosaic, 4) \
+    X(EffectBrush, 5) \
+    X(Strength, 6) \
+    X(BrushAmount, 8) \
     X(Size, 9) \
+    X(Colouring, 10) \
+    X(Colorize, 11) \
+    X(Bokeh, 12) \
     X(Preview, 14) \
+    X(NoiseAmount, 16) \
+    X(Monochrome, 18) \
+    X(BrushSize, 19) \
+    X(CellSize, 20) \
+    X(Radius, 21) \
+    X(BrushColour, 22) \
+    X(Erase, 23) \
+    X(Style, 24) \
+    X(Whiten, 25) \
+    X(Hair, 26) \
+    X(Sharpness, 27) \
     X(Brush, 28) \
     X(Eraser, 29) \
     X(Colour, 30) \
@@ -227,7 +426,13 @@
     X(Scale, 76) \
     X(Horizontal, 77) \
     X(Vertical, 78) \
-    X(Reset, 79)
+    X(Reset, 79) \
+    X(Saturation, 87) \
+    X(Sharpen, 88) \
+    X(BlurTool, 89) \
+    X(Twirl, 90) \
+    X(Dodge, 91) \
+    X(Burn, 92)
 
 // Group 3: the watermark, the batch processing and the text templates.
 #define LM_BATCH_TEXTS(X) \
@@ -268,7 +473,10 @@
     X(Failed, 84) \
     X(FramesLargerThanImage, 85) \
     X(TextTemplates, 90) \
-    X(FirstTemplate, 91)
+    X(FirstTemplate, 91) \
+    X(Template2, 92) \
+    X(Template3, 93) \
+    X(InsertTodaysDate, 94)
 
 // Group 4: the print dialog.
 #define LM_PRINT_TEXTS(X) \
@@ -305,7 +513,18 @@
 // Group 5: the frames, the gallery's restore and the picture options.
 #define LM_OPTION_TEXTS(X) \
     X(Frame, 0) \
+    X(Outer, 1) \
+    X(Middle, 2) \
+    X(Inner, 3) \
+    X(Corner, 4) \
+    X(Radius, 5) \
+    X(Width, 6) \
+    X(Spacing, 7) \
+    X(Border, 8) \
+    X(Strength, 9) \
     X(ThreeDEdge, 10) \
+    X(LineWidth, 11) \
+    X(Shape, 12) \
     X(UseTexturePicture, 13) \
     X(ChooseTexturePictureFirst, 14) \
     X(RestoreGallery, 20) \
@@ -316,7 +535,11 @@
     X(Bits4, 26) \
     X(Bits8, 27) \
     X(Bits16, 28) \
-    X(BitDepth, 29)
+    X(BitDepth, 29) \
+    X(PointerPosition, 40) \
+    X(ColourUnderPointer, 41) \
+    X(Object, 42) \
+    X(Angle, 43)
 
 // Group 6: the gallery.
 #define LM_GALLERY_TEXTS(X) \
@@ -329,6 +552,11 @@
     X(SortAutomatically, 18) \
     X(View, 19) \
     X(OpenSelectedInEditor, 28) \
+    X(MyPictures, 30) \
+    X(Photos, 31) \
+    X(Screenshots, 32) \
+    X(Other, 33) \
+    X(Cliparts, 37) \
     X(InsertSelectedImages, 38) \
     X(AddImageFiles, 39) \
     X(Selected, 40) \
@@ -348,14 +576,27 @@
 
 // Group 7: the screen capture and the colour picker.
 #define LM_CAPTURE_TEXTS(X) \
+    X(DefaultFormat, 1) \
+    X(SendCapturesTo, 2) \
+    X(Editor, 3) \
+    X(Clipboard, 4) \
+    X(Gallery, 5) \
     X(Width, 6) \
     X(Height, 7) \
     X(ShowOnlyWhileCtrl, 8) \
+    X(GalleryThenEdit, 9) \
+    X(InsertIntoCurrentPicture, 10) \
+    X(IncludePointer, 11) \
     X(CaptureRegion, 13) \
+    X(CapturePolygonRegion, 14) \
     X(CaptureFixedRegion, 15) \
     X(CaptureActiveWindow, 16) \
+    X(CaptureWindow, 17) \
+    X(CaptureScrollingWindow, 18) \
     X(CaptureMenu, 19) \
     X(CaptureFullScreen, 20) \
+    X(MovePointerToCapture, 25) \
+    X(OpenMenuToCapture, 26) \
     X(NoOpenMenu, 27) \
     X(NoActiveWindow, 28) \
     X(ActiveWindowByHotkey, 29) \
@@ -390,6 +631,14 @@ template <class TText> struct TLangGroupOf;
 LM_TEXT_GROUPS(LM_TEXT_GROUP)
 #undef LM_TEXT_GROUP
 #undef LM_TEXT_ENUMERATOR
+
+// The row a name stands for, for the tables and rules that hand a text on as
+// a number of its known group (0 often meaning none).
+template <class TText, Integer = TLangGroupOf<TText>::Group>
+constexpr Integer LangRow(TText Text)
+{
+    return static_cast<Integer>(Text);
+}
 
 template <class TText, Integer = TLangGroupOf<TText>::Group>
 String GetLangText(TText Text, bool AddColon = false)

@@ -18,20 +18,20 @@ TEffectDialogKind EffectDialogFor(TEffectMode Mode)
 
 namespace {
 const TEffectBrushDef Brushes[] = {
-    {0, emMosaic, 8, 200, 11, 2, 50, 10, 20, -1, true},
-    {1, emColorize, 8, 200, 15, 0, 0, -1, 0, 16, true},
-    {2, emColoring, 8, 200, 12, 0, 0, -1, 0, -1, true},
-    {3, emBokeh, 8, 200, 13, 1, 80, 14, 21, -1, true},
-    {4, emHighlighter, 2, 30, 17, 0, 0, -1, 0, 18, false},
-    {5, emZooming, 8, 200, 22, 0, 100, 23, 6, -1, false},
-    {6, emWarping, 8, 200, 20, 0, 100, 21, 6, -1, false},
-    {7, emTwirling, 8, 200, 35, 0, 100, 36, 6, -1, false},
-    {8, emRedEye, 8, 50, 19, 0, 0, -1, 0, -1, false},
-    {9, emBlurring, 8, 200, 9, 1, 50, 8, 21, -1, true},
-    {10, emColorDodge, 8, 200, 38, 10, 100, 37, 8, -1, true},
-    {11, emColorBurn, 8, 200, 40, 10, 100, 39, 8, -1, true},
-    {12, emSharpening, 8, 200, 42, 1, 5, 41, 27, -1, true},
-    {13, emSaturation, 8, 200, 44, -100, 100, 43, 8, -1, true},
+    {0, emMosaic, 8, 200, 11, 2, 50, 10, EffectText::CellSize, -1, true},
+    {1, emColorize, 8, 200, 15, 0, 0, -1, std::nullopt, 16, true},
+    {2, emColoring, 8, 200, 12, 0, 0, -1, std::nullopt, -1, true},
+    {3, emBokeh, 8, 200, 13, 1, 80, 14, EffectText::Radius, -1, true},
+    {4, emHighlighter, 2, 30, 17, 0, 0, -1, std::nullopt, 18, false},
+    {5, emZooming, 8, 200, 22, 0, 100, 23, EffectText::Strength, -1, false},
+    {6, emWarping, 8, 200, 20, 0, 100, 21, EffectText::Strength, -1, false},
+    {7, emTwirling, 8, 200, 35, 0, 100, 36, EffectText::Strength, -1, false},
+    {8, emRedEye, 8, 50, 19, 0, 0, -1, std::nullopt, -1, false},
+    {9, emBlurring, 8, 200, 9, 1, 50, 8, EffectText::Radius, -1, true},
+    {10, emColorDodge, 8, 200, 38, 10, 100, 37, EffectText::BrushAmount, -1, true},
+    {11, emColorBurn, 8, 200, 40, 10, 100, 39, EffectText::BrushAmount, -1, true},
+    {12, emSharpening, 8, 200, 42, 1, 5, 41, EffectText::Sharpness, -1, true},
+    {13, emSaturation, 8, 200, 44, -100, 100, 43, EffectText::BrushAmount, -1, true},
 };
 }  // namespace
 

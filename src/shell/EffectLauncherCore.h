@@ -4,7 +4,10 @@
 // shows. The window side (win/EffectLauncher) runs the dialogs and brushes.
 #pragma once
 
+#include <optional>
+
 #include "document/base/ImageDrawTypes.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/Types.h"
 
 enum class TEffectDialogKind : Byte { OneSlider, Direction, MultiParameter };
@@ -16,7 +19,7 @@ struct TEffectBrushDef {
     TEffectMode Mode;
     Integer SizeMin, SizeMax, SizeCell;
     Integer ValueMin, ValueMax, ValueCell;
-    Integer CaptionIndex;  // language group 2; 0 none
+    std::optional<EffectText> Caption;  // of the value slider; none keeps the one it has
     Integer ColorCell;
     bool BrushEraser;      // the paint/erase switch shows
 };

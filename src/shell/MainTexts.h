@@ -6,15 +6,24 @@
 
 #include <vector>
 
+#include "foundation/LangTexts.h"
 #include "framework/runtime/System.h"
 
-// A text of the language table, by group and number.
+// A text of the language table, named by its group's enumeration (LangTexts).
 struct TLangText {
     Integer Group, Number;
     bool Colon = false;  // fetched with ":" appended
 };
-constexpr TLangText Lang(Integer Group, Integer Number) { return {Group, Number, false}; }
-constexpr TLangText LangColon(Integer Group, Integer Number) { return {Group, Number, true}; }
+template <class TText, Integer Group = TLangGroupOf<TText>::Group>
+constexpr TLangText Lang(TText Text)
+{
+    return {Group, static_cast<Integer>(Text), false};
+}
+template <class TText, Integer Group = TLangGroupOf<TText>::Group>
+constexpr TLangText LangColon(TText Text)
+{
+    return {Group, static_cast<Integer>(Text), true};
+}
 
 enum class TMainTextTarget : Byte { Caption, Hint };
 

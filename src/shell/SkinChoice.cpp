@@ -4,6 +4,7 @@
 
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace SkinChoice {
@@ -58,11 +59,12 @@ TSkinChoiceStep DecideSkinChoice(const TDataTable& Skins, Integer ChosenRow, Int
 
 TTextId EditionTitleText(Integer EditionCode)
 {
+    auto Title = [](CommonText T) { return TTextId{TLangGroupOf<CommonText>::Group, LangRow(T)}; };
     switch (EditionCode) {
-        case 3: return {0, 161};
-        case 4: return {0, 162};
-        case 5: return {0, 163};
-        default: return {0, 160};
+        case 3: return Title(CommonText::EditorTitlePro);
+        case 4: return Title(CommonText::EditorTitleCapture);
+        case 5: return Title(CommonText::EditorTitleStandard);
+        default: return Title(CommonText::EditorTitle);
     }
 }
 

@@ -32,31 +32,31 @@ TEffectDialog::~TEffectDialog()
     if (HandleAllocated() && ActiveFormWindow == Handle()) ActiveFormWindow = nullptr;
 }
 
-TsfSkinButton* TEffectDialog::NewButton(Integer X, Integer Y, Integer W, Integer TextIndex,
+TsfSkinButton* TEffectDialog::NewButton(Integer X, Integer Y, Integer W, MainText Text,
                                         void (TEffectDialog::*Click)(TObject*))
 {
     auto* B = Placed(new TsfSkinButton(this), this, X, Y, W, 25);
     B->SetSkinData(FSkinData);
-    B->SetCaption(GetLangText(1, TextIndex));
+    B->SetCaption(GetLangText(Text));
     B->OnClick = [this, Click](TObject* S) { (this->*Click)(S); };
     return B;
 }
 
 void TEffectDialog::MakeOkButton(Integer X, Integer Y, Integer W)
 {
-    btnOk = NewButton(X, Y, W, 47, &TEffectDialog::btnOkClick);
+    btnOk = NewButton(X, Y, W, MainText::Ok, &TEffectDialog::btnOkClick);
     btnOk->SetDefault(true);
 }
 
 void TEffectDialog::MakeCancelButton(Integer X, Integer Y, Integer W)
 {
-    btnCancel = NewButton(X, Y, W, 48, &TEffectDialog::btnCancelClick);
+    btnCancel = NewButton(X, Y, W, MainText::Cancel, &TEffectDialog::btnCancelClick);
     btnCancel->SetCancel(true);
 }
 
 void TEffectDialog::MakeDefaultButton(Integer X, Integer Y, Integer W)
 {
-    btnDefault = NewButton(X, Y, W, 46, &TEffectDialog::btnDefaultClick);
+    btnDefault = NewButton(X, Y, W, MainText::DefaultButton, &TEffectDialog::btnDefaultClick);
 }
 
 void TEffectDialog::MakePreviewBox(Integer X, Integer Y, Integer W)

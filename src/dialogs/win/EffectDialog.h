@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "dialogs/EffectPreview.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/Forms.h"
 
 class TImageDraw;
@@ -91,7 +92,7 @@ protected:
 
 private:
     // A button with its text (group 1) and click.
-    TsfSkinButton* NewButton(Integer X, Integer Y, Integer W, Integer TextIndex,
+    TsfSkinButton* NewButton(Integer X, Integer Y, Integer W, MainText Text,
                              void (TEffectDialog::*Click)(TObject*));
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

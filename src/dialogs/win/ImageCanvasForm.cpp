@@ -194,7 +194,8 @@ void TfrmImageCanvas::btnOkClick(TObject*)
             : TCanvasChange{FCanvasWidth, FCanvasHeight, 0, 0};
     if (const Integer Refusal = SizeRefusal(C.Width, C.Height)) {
         // No side left is the margins' doing here, not a file's that cannot be opened.
-        InfoMessage(GetLangText(1, Refusal == SizeRefusal(0, 1) ? 475 : Refusal));
+        InfoMessage(GetLangText(Refusal == SizeRefusal(0, 1) ? MainText::CanvasWouldBeEmpty
+                                                              : static_cast<MainText>(Refusal)));
         return;
     }
     Choices().CanvasUnit.Set(ValidUnitIndex(cbCanvasUnit->ItemIndex()));

@@ -133,7 +133,8 @@ void TfrmImageFrames::ShowValues()
 void TfrmImageFrames::SetupFrame()
 {
     for (Integer i = 0; i < 3; ++i) {
-        lblParam[i]->SetCaption(FSetup.RowShown[i] ? GetLangText(5, FSetup.NameIndex[i]) + u":" : String());
+        lblParam[i]->SetCaption(FSetup.RowShown[i] ? GetLangText(static_cast<OptionText>(FSetup.NameIndex[i])) + u":"
+                                                   : String());
         sliderValue[i]->SetMinValue(FSetup.Min[i]);
         sliderValue[i]->SetMaxValue(FSetup.Max[i]);
     }

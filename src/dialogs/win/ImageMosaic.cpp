@@ -54,8 +54,8 @@ void TfrmImageMosaic::ShowValues()
     chkOption1->SetVisible(FSetup.ShowOption);
     // Noise's option is its monochrome variant; the mosaic's feathers its cells
     // (the language table's "Feather", in the interface's language).
-    chkOption1->SetCaption(GetLangText(FDocument.EffectMode() == emAddNoise ? 2 : 1,
-                                       FDocument.EffectMode() == emAddNoise ? 18 : 237));
+    chkOption1->SetCaption(FDocument.EffectMode() == emAddNoise ? GetLangText(EffectText::Monochrome)
+                                                                : GetLangText(MainText::Feather));
     chkOption1->SetChecked(false);
     imgAttemper->SetVisible(FSetup.ShowAttemper);
     ShowCaption();

@@ -310,7 +310,7 @@ void TfrmImageNew::btnOkClick(TObject*)
     const Integer Unit = ValidUnitIndex(cbUnit->ItemIndex());
     const Int64 W = SizeInPixels(editWidth->Value(), Unit), H = SizeInPixels(editHeight->Value(), Unit);
     if (const Integer Refusal = SizeRefusal(W, H)) {
-        InfoMessage(GetLangText(1, Refusal));
+        InfoMessage(GetLangText(static_cast<MainText>(Refusal)));
         return;
     }
     TNewPictureSettings Last = Stored();

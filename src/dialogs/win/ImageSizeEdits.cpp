@@ -35,7 +35,7 @@ void FormatSizeEdit(TsfSkinNumericEdit* Edit, Integer Unit)
 void FillUnitList(TsfSkinComboBox* List)
 {
     List->Items()->Clear();
-    for (Integer I = 0; I < SizeUnitCount; ++I) List->Items()->Add(GetLangText(1, SizeUnit(I).NameIndex));
+    for (Integer I = 0; I < SizeUnitCount; ++I) List->Items()->Add(GetLangText(SizeUnit(I).Name));
 }
 
 void ConvertSizeEdits(TsfSkinNumericEdit* Width, TsfSkinNumericEdit* Height, Integer From, Integer To)

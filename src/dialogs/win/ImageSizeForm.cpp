@@ -156,7 +156,7 @@ void TfrmImageSize::btnOkClick(TObject*)
     // too large is told as such; a typed number beyond its range was never
     // taken into it.
     if (const Integer Refusal = SizeRefusal(FImageWidth, FImageHeight)) {
-        InfoMessage(GetLangText(1, Refusal));
+        InfoMessage(GetLangText(static_cast<MainText>(Refusal)));
         return;
     }
     if (RefuseOutOfRange({editImageWidth, editImageHeight}, InfoMessage)) return;

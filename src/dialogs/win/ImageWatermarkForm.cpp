@@ -253,7 +253,7 @@ void TfrmImageWatermark::btnFileClick(TObject*)
     const bool Decoded = Picture && !Picture->Empty();
     const Int64 W = Decoded ? Picture->Width() : Status.Width, H = Decoded ? Picture->Height() : Status.Height;
     if (const Integer Refusal = WatermarkPictureRefusal(W, H)) {
-        InfoMessage(GetLangText(1, Refusal));
+        InfoMessage(GetLangText(static_cast<MainText>(Refusal)));
         return;
     }
     editFile->SetText(FileName);

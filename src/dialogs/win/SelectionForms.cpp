@@ -12,7 +12,7 @@
 #include "skin/frame/win/SkinForm.h"
 
 TfrmSelectionBase::TfrmSelectionBase(TComponent* AOwner, TsfSkinData* SkinData, bool Editable, Integer ClientW,
-                                     Integer ClientH, Integer Caption)
+                                     Integer ClientH, MainText Caption)
     : TForm(AOwner)
 {
     SetBorderStyle(bsSingle);
@@ -33,7 +33,7 @@ TfrmSelectionBase::TfrmSelectionBase(TComponent* AOwner, TsfSkinData* SkinData, 
     btnCancel->SetCancel(true);
     for (IsfSkinnedControl* C : std::initializer_list<IsfSkinnedControl*>{cbName, btnSave, btnCancel})
         C->SetSkinData(SkinData);
-    SetCaption(WindowCaption(GetLangText(1, Caption)));
+    SetCaption(WindowCaption(GetLangText(Caption)));
     btnSave->SetCaption(GetLangText(MainText::Ok));
     btnCancel->SetCaption(GetLangText(MainText::Cancel));
     ApplyDialogFonts(this, sfSkinForm1, {cbName, btnSave, btnCancel});
@@ -54,7 +54,7 @@ void TfrmSelectionBase::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 void TfrmSelectionBase::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
 TfrmSaveSelection::TfrmSaveSelection(TComponent* AOwner, TsfSkinData* SkinData)
-    : TfrmSelectionBase(AOwner, SkinData, true, 324, 128, 273)
+    : TfrmSelectionBase(AOwner, SkinData, true, 324, 128, MainText::SaveSelectionCaption)
 {
     SetName(u"frmSaveSelection");
     OnShow = [this](TObject* S) { FormShow(S); };
@@ -76,7 +76,7 @@ void TfrmSaveSelection::btnSaveClick(TObject*)
 }
 
 TfrmLoadSelection::TfrmLoadSelection(TComponent* AOwner, TsfSkinData* SkinData)
-    : TfrmSelectionBase(AOwner, SkinData, false, 320, 122, 272)
+    : TfrmSelectionBase(AOwner, SkinData, false, 320, 122, MainText::LoadSelectionCaption)
 {
     SetName(u"frmLoadSelection");
     OnShow = [this](TObject*) { ActiveFormWindow = Handle(); };

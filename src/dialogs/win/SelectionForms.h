@@ -4,6 +4,7 @@
 // showing them and reads cbName's text afterwards.
 #pragma once
 
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/Forms.h"
 
 class TsfSkinButton;
@@ -22,7 +23,7 @@ public:
 
 protected:
     TfrmSelectionBase(TComponent* AOwner, TsfSkinData* SkinData, bool Editable, Integer ClientW, Integer ClientH,
-                      Integer Caption);
+                      MainText Caption);
     virtual void btnSaveClick(TObject* Sender) = 0;
     void btnCancelClick(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

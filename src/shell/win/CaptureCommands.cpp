@@ -302,7 +302,8 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
     Wait(330);
     const TCaptureSettings S = CaptureSettings();
     const bool IncludeCursor = S.IncludeCursor.Get();
-    if (const Integer Text = CountdownTextNumber(Mode, IncludeCursor)) ShowDelayCountdown(GetLangText(7, Text));
+    if (const Integer Text = CountdownTextNumber(Mode, IncludeCursor))
+        ShowDelayCountdown(GetLangText(static_cast<CaptureText>(Text)));
 
     bool Nothing = false, MenuExists = true;
     switch (Mode) {

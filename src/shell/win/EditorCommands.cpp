@@ -34,13 +34,12 @@ namespace {
 
 using H = TEditorCommands;
 
-String Lang(Integer Index) { return GetLangText(1, Index); }
-
 constexpr Integer CommandButtonWidth = 68;
 
 String PictureFilter()
 {
-    return Lang(150) + u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
+    return GetLangText(MainText::PictureFiles) +
+           u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
 }
 
 }  // namespace
@@ -91,71 +90,81 @@ void TEditorCommands::BuildEditMenu()
     pmEdit->OnMenuClose = [this](TObject*) { FHost.CanvasInput().Core().EditMenuClosed(); };
     TMenuItem* M = pmEdit->Items();
 
-    AddItem(M, u"muCreateNewImage", Lang(203), 0, String(), &H::muCreateNewImageClick);
-    AddItem(M, u"muCrop", Lang(79), 0, String(), &H::muCropClick);
-    AddItem(M, u"muReplaceBy", Lang(86), 0, String(), &H::muReplaceByClick);
-    TMenuItem* Flip = AddItem(M, u"muFlip", Lang(67), 0, String(), nullptr);
-    AddItem(Flip, u"muShapeFlipHorz", Lang(12), 0, String(), &H::muShapeFlipHorzClick);
-    AddItem(Flip, u"muShapeFlipVert", Lang(13), 1, String(), &H::muShapeFlipHorzClick);
+    AddItem(M, u"muCreateNewImage", GetLangText(MainText::NewPictureFromSelection), 0, String(),
+            &H::muCreateNewImageClick);
+    AddItem(M, u"muCrop", GetLangText(MainText::EditCrop), 0, String(), &H::muCropClick);
+    AddItem(M, u"muReplaceBy", GetLangText(MainText::ReplacePicture), 0, String(), &H::muReplaceByClick);
+    TMenuItem* Flip = AddItem(M, u"muFlip", GetLangText(MainText::Flip), 0, String(), nullptr);
+    AddItem(Flip, u"muShapeFlipHorz", GetLangText(MainText::FlipHorizontally), 0, String(), &H::muShapeFlipHorzClick);
+    AddItem(Flip, u"muShapeFlipVert", GetLangText(MainText::FlipVertically), 1, String(), &H::muShapeFlipHorzClick);
     AddLine(M);
-    TMenuItem* Order = AddItem(M, u"muOrder", Lang(192), 0, String(), nullptr);
-    AddItem(Order, u"muBringToFront", Lang(70), 0, String(), &H::muBringToFrontClick);
-    AddItem(Order, u"muBringForward", Lang(190), 0, String(), &H::muBringForwardClick);
-    AddItem(Order, u"muSendBackward", Lang(191), 0, String(), &H::muSendBackwardClick);
-    AddItem(Order, u"muSendToBack", Lang(71), 0, String(), &H::muSendToBackClick);
-    TMenuItem* Align = AddItem(M, u"muAlign", Lang(193), 0, String(), nullptr);
+    TMenuItem* Order = AddItem(M, u"muOrder", GetLangText(MainText::Arrange), 0, String(), nullptr);
+    AddItem(Order, u"muBringToFront", GetLangText(MainText::BringToFront), 0, String(), &H::muBringToFrontClick);
+    AddItem(Order, u"muBringForward", GetLangText(MainText::BringForward), 0, String(), &H::muBringForwardClick);
+    AddItem(Order, u"muSendBackward", GetLangText(MainText::SendBackward), 0, String(), &H::muSendBackwardClick);
+    AddItem(Order, u"muSendToBack", GetLangText(MainText::SendToBack), 0, String(), &H::muSendToBackClick);
+    TMenuItem* Align = AddItem(M, u"muAlign", GetLangText(MainText::Align), 0, String(), nullptr);
     const char16_t* AlignNames[6] = {u"muAlignLeft", u"muAlignCenter", u"muAlignRight",
                                      u"muAlignTop",  u"muAlignMiddle", u"muAlignBottom"};
-    for (Integer I = 0; I < 6; ++I) AddItem(Align, AlignNames[I], Lang(194 + I), I, String(), &H::muAlignLeftClick);
+    for (Integer I = 0; I < 6; ++I)
+        AddItem(Align, AlignNames[I], GetLangText(MainText::AlignLeft, I), I, String(), &H::muAlignLeftClick);
     AddLine(M);
-    AddItem(M, u"muCut", Lang(74), 0, u"Ctrl+X", &H::muCutClick);
-    AddItem(M, u"muCopy", Lang(75), 0, u"Ctrl+C", &H::muCopyClick);
-    AddItem(M, u"muCopyToClipboard", Lang(95), 0, String(), &H::muCopyToClipboardClick);
-    AddItem(M, u"muCopyMerged", Lang(278), 0, u"Ctrl+B", &H::muCopyMergedClick);
-    AddItem(M, u"muPaste", Lang(76), 0, u"Ctrl+V", &H::muPasteClick);
-    AddItem(M, u"muDelete", Lang(77), 0, u"Del", &H::muDeleteClick);
+    AddItem(M, u"muCut", GetLangText(MainText::Cut), 0, u"Ctrl+X", &H::muCutClick);
+    AddItem(M, u"muCopy", GetLangText(MainText::EditCopy), 0, u"Ctrl+C", &H::muCopyClick);
+    AddItem(M, u"muCopyToClipboard", GetLangText(MainText::CopyToClipboard), 0, String(), &H::muCopyToClipboardClick);
+    AddItem(M, u"muCopyMerged", GetLangText(MainText::CopyMerged), 0, u"Ctrl+B", &H::muCopyMergedClick);
+    AddItem(M, u"muPaste", GetLangText(MainText::Paste), 0, u"Ctrl+V", &H::muPasteClick);
+    AddItem(M, u"muDelete", GetLangText(MainText::EditDelete), 0, u"Del", &H::muDeleteClick);
     AddLine(M);
-    AddItem(M, u"muCopyProperty", Lang(68), 0, String(), &H::muCopyPropertyClick);
-    TMenuItem* PasteProp = AddItem(M, u"muPasteProperty", Lang(69), 0, String(), nullptr);
-    const Integer PropTexts[9] = {49, 51, 57, 53, 52, 50, 311, 312, 313};
+    AddItem(M, u"muCopyProperty", GetLangText(MainText::CopyProperties), 0, String(), &H::muCopyPropertyClick);
+    TMenuItem* PasteProp = AddItem(M, u"muPasteProperty", GetLangText(MainText::PasteProperties), 0, String(), nullptr);
+    const MainText PropTexts[9] = {MainText::AllProperties,   MainText::OutlineColour,    MainText::OutlineWidth,
+                                   MainText::LineStyle,       MainText::FillColour,       MainText::OpacityProperty,
+                                   MainText::ShadowEffect,    MainText::ReflectionEffect, MainText::GradientEffect};
     for (Integer I = 0; I < 9; ++I) {
         const String Name = u"muPasteProp" + IntToStr(I);
-        AddItem(PasteProp, Name.c_str(), Lang(PropTexts[I]), I, String(), &H::muPasteProp0Click);
+        AddItem(PasteProp, Name.c_str(), GetLangText(PropTexts[I]), I, String(), &H::muPasteProp0Click);
     }
     AddLine(M);
-    AddItem(M, u"muSelectImageAll", Lang(88), 0, String(), &H::muSelectImageAllClick);
-    AddItem(M, u"muSelectImageInvert", Lang(94), 0, String(), &H::muSelectImageInvertClick);
+    AddItem(M, u"muSelectImageAll", GetLangText(MainText::SelectWholePicture), 0, String(), &H::muSelectImageAllClick);
+    AddItem(M, u"muSelectImageInvert", GetLangText(MainText::EditInvertSelection), 0, String(),
+            &H::muSelectImageInvertClick);
     AddLine(M);
-    AddItem(M, u"muFlatten", Lang(72), 0, u"Ctrl+M", &H::muFlattenClick);
-    AddItem(M, u"muFlattenAll", Lang(73), 0, String(), &H::muFlattenAllClick);
+    AddItem(M, u"muFlatten", GetLangText(MainText::MergeIntoPicture), 0, u"Ctrl+M", &H::muFlattenClick);
+    AddItem(M, u"muFlattenAll", GetLangText(MainText::MergeAllIntoPicture), 0, String(), &H::muFlattenAllClick);
     AddLine(M);
-    AddItem(M, u"muSelectAllObjects", Lang(78), 0, u"Ctrl+A", &H::muSelectAllObjectsClick);
-    AddItem(M, u"muSelectSameType", Lang(200), 0, String(), &H::muSelectSameTypeClick);
-    AddItem(M, u"muConvertToBitmapObject", Lang(204), 0, String(), nullptr)->SetVisible(false);
+    AddItem(M, u"muSelectAllObjects", GetLangText(MainText::SelectAllObjects), 0, u"Ctrl+A",
+            &H::muSelectAllObjectsClick);
+    AddItem(M, u"muSelectSameType", GetLangText(MainText::SelectSameKind), 0, String(), &H::muSelectSameTypeClick);
+    AddItem(M, u"muConvertToBitmapObject", GetLangText(MainText::ConvertToPictureObject), 0, String(), nullptr)
+        ->SetVisible(false);
     AddLine(M);
-    AddItem(M, u"muCropNoRestraint", Lang(277), -1, String(), &H::muCropNoRestraintClick);
-    AddItem(M, u"muCropOriginalRatio", Lang(276), 0, String(), &H::muCropNoRestraintClick);
-    TMenuItem* Ratio = AddItem(M, u"muCropRestrainRatio", Lang(275), 0, String(), &H::muCropRestrainRatioClick);
+    AddItem(M, u"muCropNoRestraint", GetLangText(MainText::FreeRatio), -1, String(), &H::muCropNoRestraintClick);
+    AddItem(M, u"muCropOriginalRatio", GetLangText(MainText::RatioOfPicture), 0, String(), &H::muCropNoRestraintClick);
+    TMenuItem* Ratio = AddItem(M, u"muCropRestrainRatio", GetLangText(MainText::FixedRatio), 0, String(),
+                               &H::muCropRestrainRatioClick);
     const char16_t* Ratios[9] = {u"1:1", u"2:3", u"3:4", u"4:5", u"5:7", u"3:2", u"4:3", u"16:9", u"16:10"};
     for (Integer I = 1; I <= 9; ++I) {
         const String Name = u"muCropRatio" + IntToStr(I);
         AddItem(Ratio, Name.c_str(), Ratios[I - 1], I, String(), &H::muCropNoRestraintClick);
     }
-    AddItem(M, u"muSaveCropSize", Lang(201), 0, String(), &H::muSaveCropSizeClick);
-    TMenuItem* Sizes = AddItem(M, u"muLoadCropSize", Lang(202), 0, String(), &H::muLoadCropSizeClick);
+    AddItem(M, u"muSaveCropSize", GetLangText(MainText::SaveCropSize), 0, String(), &H::muSaveCropSizeClick);
+    TMenuItem* Sizes =
+        AddItem(M, u"muLoadCropSize", GetLangText(MainText::ApplyCropSize), 0, String(), &H::muLoadCropSizeClick);
     for (Integer I = 0; I < MaxCropSizes; ++I) {
         const String Name = u"muCropSize" + IntToStr(I + 1);
         AddItem(Sizes, Name.c_str(), String(), I, String(), &H::muCropSize1Click);
     }
     AddLine(M);
-    AddItem(M, u"muLoadSelection", Lang(270), 0, String(), nullptr);
-    AddItem(M, u"muSaveSelection", Lang(271), 0, String(), nullptr);
+    AddItem(M, u"muLoadSelection", GetLangText(MainText::LoadSelection), 0, String(), nullptr);
+    AddItem(M, u"muSaveSelection", GetLangText(MainText::SaveSelection), 0, String(), nullptr);
     AddLine(M);
-    TMenuItem* Guides = AddItem(M, u"muGuides", Lang(215), 0, String(), &H::muGuidesClick);
-    AddItem(Guides, u"muHorzGuides", Lang(216), 0, String(), &H::muHorzGuidesClick);
-    AddItem(Guides, u"muVertGuides", Lang(217), 0, String(), &H::muVertGuidesClick);
-    AddItem(Guides, u"muClearGuides", Lang(218), 0, String(), &H::muClearGuidesClick);
-    AddItem(Guides, u"muLockGuides", Lang(219), 0, String(), &H::muLockGuidesClick)->SetAutoCheck(true);
+    TMenuItem* Guides = AddItem(M, u"muGuides", GetLangText(MainText::Guides), 0, String(), &H::muGuidesClick);
+    AddItem(Guides, u"muHorzGuides", GetLangText(MainText::AddHorizontalGuide), 0, String(), &H::muHorzGuidesClick);
+    AddItem(Guides, u"muVertGuides", GetLangText(MainText::AddVerticalGuide), 0, String(), &H::muVertGuidesClick);
+    AddItem(Guides, u"muClearGuides", GetLangText(MainText::ClearGuides), 0, String(), &H::muClearGuidesClick);
+    AddItem(Guides, u"muLockGuides", GetLangText(MainText::LockGuides), 0, String(), &H::muLockGuidesClick)
+        ->SetAutoCheck(true);
 }
 
 void TEditorCommands::BuildOtherMenus()
@@ -170,36 +179,40 @@ void TEditorCommands::BuildOtherMenus()
     // Opening it refreshes the edit menu's items as well.
     pmRotate->OnPopup = [this](TObject* Sender) { pmEditPopup(Sender); };
     TMenuItem* R = pmRotate->Items();
-    AddItem(R, u"muRotateLeft90", Lang(9), 0, String(), &H::muRotateLeft90Click);
-    AddItem(R, u"muRotateRight90", Lang(10), 1, String(), &H::muRotateLeft90Click);
-    AddItem(R, u"muRotate180", Lang(11), 2, String(), &H::muRotateLeft90Click);
-    AddItem(R, u"muRotateCustom", Lang(181) + u"...", 0, String(), &H::muRotateCustomClick);
+    AddItem(R, u"muRotateLeft90", GetLangText(MainText::Rotate90Left), 0, String(), &H::muRotateLeft90Click);
+    AddItem(R, u"muRotateRight90", GetLangText(MainText::Rotate90Right), 1, String(), &H::muRotateLeft90Click);
+    AddItem(R, u"muRotate180", GetLangText(MainText::Rotate180), 2, String(), &H::muRotateLeft90Click);
+    AddItem(R, u"muRotateCustom", GetLangText(MainText::CustomRotation) + u"...", 0, String(), &H::muRotateCustomClick);
     AddLine(R);
-    AddItem(R, u"muFlipHorz", Lang(12), 0, String(), &H::muFlipHorzClick);
-    AddItem(R, u"muFlipVert", Lang(13), 1, String(), &H::muFlipHorzClick);
+    AddItem(R, u"muFlipHorz", GetLangText(MainText::FlipHorizontally), 0, String(), &H::muFlipHorzClick);
+    AddItem(R, u"muFlipVert", GetLangText(MainText::FlipVertically), 1, String(), &H::muFlipHorzClick);
 
     pmPaste = Menu(u"pmPaste");
     pmPaste->OnPopup = [this](TObject* Sender) { pmPastePopup(Sender); };
-    AddItem(pmPaste->Items(), u"muPasteImage", Lang(0), 0, String(), &H::muPasteImageClick);
-    AddItem(pmPaste->Items(), u"muPasteImageFromClipboard", Lang(6), 0, String(), &H::muPasteImageFromClipboardClick);
-    AddItem(pmPaste->Items(), u"muPasteImageFromFile", Lang(7), 1, String(), &H::muPasteImageFromFileClick);
+    AddItem(pmPaste->Items(), u"muPasteImage", GetLangText(MainText::PasteCopiedPicture), 0, String(),
+            &H::muPasteImageClick);
+    AddItem(pmPaste->Items(), u"muPasteImageFromClipboard", GetLangText(MainText::PasteFromClipboard), 0, String(),
+            &H::muPasteImageFromClipboardClick);
+    AddItem(pmPaste->Items(), u"muPasteImageFromFile", GetLangText(MainText::PasteFromFile), 1, String(),
+            &H::muPasteImageFromFileClick);
 
     pmMore = Menu(u"pmMore");
     pmMore->OnPopup = [this](TObject* Sender) { pmMorePopup(Sender); };
     TMenuItem* More = pmMore->Items();
-    AddItem(More, u"muImageSize", Lang(85), 0, String(), &H::muImageSizeClick);
-    AddItem(More, u"muImageTransform", Lang(87), 0, String(), &H::muImageTransformClick);
-    AddItem(More, u"muImageSkew", Lang(89), 0, String(), &H::muImageSkewClick);
+    AddItem(More, u"muImageSize", GetLangText(MainText::PictureSizeMenu), 0, String(), &H::muImageSizeClick);
+    AddItem(More, u"muImageTransform", GetLangText(MainText::Transform), 0, String(), &H::muImageTransformClick);
+    AddItem(More, u"muImageSkew", GetLangText(MainText::Skew), 0, String(), &H::muImageSkewClick);
     AddLine(More);
-    AddItem(More, u"muColorAdjust", Lang(318), 0, String(), &H::muColorAdjustClick);
-    AddItem(More, u"muGrayscale", Lang(317), 1, String(), &H::muColorAdjustClick);
-    AddItem(More, u"muInvert", Lang(316), 2, String(), &H::muColorAdjustClick);
-    AddItem(More, u"muBatchProcess", Lang(323), 0, String(), &H::muBatchProcessClick);
+    AddItem(More, u"muColorAdjust", GetLangText(MainText::ColourAdjustment), 0, String(), &H::muColorAdjustClick);
+    AddItem(More, u"muGrayscale", GetLangText(MainText::Greyscale), 1, String(), &H::muColorAdjustClick);
+    AddItem(More, u"muInvert", GetLangText(MainText::InvertColours), 2, String(), &H::muColorAdjustClick);
+    AddItem(More, u"muBatchProcess", GetLangText(MainText::BatchProcessing), 0, String(), &H::muBatchProcessClick);
     AddLine(More);
     AddItem(More, u"muWatermark", GetLangText(BatchText::WatermarkMenu), 0, String(), &H::muWatermarkClick);
     AddLine(More);
-    AddItem(More, u"muReplaceOriginal", Lang(126), 0, String(), &H::muReplaceOriginalClick);
-    AddItem(More, u"muExportOriginal", Lang(176), 0, String(), &H::muExportOriginalClick);
+    AddItem(More, u"muReplaceOriginal", GetLangText(MainText::ReplaceOriginal), 0, String(),
+            &H::muReplaceOriginalClick);
+    AddItem(More, u"muExportOriginal", GetLangText(MainText::ExportOriginal), 0, String(), &H::muExportOriginalClick);
     TMenuItem* Rulers = AddItem(More, u"muShowRulers", String(), 0, String(), nullptr);
     Rulers->SetAutoCheck(true);
     Rulers->SetVisible(false);
@@ -208,9 +221,11 @@ void TEditorCommands::BuildOtherMenus()
 
     pmCopy = Menu(u"pmCopy");
     pmCopy->OnPopup = [this](TObject* Sender) { pmPastePopup(Sender); };
-    AddItem(pmCopy->Items(), u"muCopyImage", Lang(3), 0, String(), &H::muCopyImageClick);
-    AddItem(pmCopy->Items(), u"muCopyImageToClipboard", Lang(4), 1, String(), &H::muCopyImageToClipboardClick);
-    AddItem(pmCopy->Items(), u"muCopyImageToClipboardNO", Lang(5), 0, String(), &H::muCopyImageToClipboardNOClick);
+    AddItem(pmCopy->Items(), u"muCopyImage", GetLangText(MainText::CopyPicture), 0, String(), &H::muCopyImageClick);
+    AddItem(pmCopy->Items(), u"muCopyImageToClipboard", GetLangText(MainText::CopyPictureToClipboard), 1, String(),
+            &H::muCopyImageToClipboardClick);
+    AddItem(pmCopy->Items(), u"muCopyImageToClipboardNO", GetLangText(MainText::CopyPictureWithoutObjects), 0, String(),
+            &H::muCopyImageToClipboardNOClick);
 }
 
 // ---------------------------------------------------------------------------
@@ -236,7 +251,7 @@ bool TEditorCommands::CheckSelectionCommand()
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->SelectionExists()) return true;
     if (Doc->Canvas().CropEnabled()) return true;
-    ShowInfoMsg(Lang(125), EditionTitle);
+    ShowInfoMsg(GetLangText(MainText::SelectionOutsidePicture), EditionTitle);
     return false;
 }
 
@@ -453,7 +468,7 @@ void TEditorCommands::PasteImageFile(const String& FileName)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     if (!B || B->Width() <= 0 || B->Height() <= 0) {
-        ShowInfoMsg(Lang(156));
+        ShowInfoMsg(GetLangText(MainText::PictureFileUnreadable));
         return;
     }
     FHost.EndEffectDrawing();
@@ -580,7 +595,7 @@ void TEditorCommands::muReplaceByClick(TObject*)
     TImageDraw* Doc = Live();
     if (!Doc) return;
     if (!B || B->Width() <= 0 || B->Height() <= 0) {
-        ShowInfoMsg(Lang(156));
+        ShowInfoMsg(GetLangText(MainText::PictureFileUnreadable));
         return;
     }
     Doc->SmallReplaceBy(B.get());
@@ -771,7 +786,9 @@ void TEditorCommands::muReplaceOriginalClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    if (FHost.Documents().Prompts().Ask(Lang(127), MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+    if (FHost.Documents().Prompts().Ask(GetLangText(MainText::ReplaceOriginalQuestion), MB_YESNO | MB_ICONQUESTION) ==
+        IDNO)
+        return;
     Doc->SrcBmpToOriBmp();
 }
 
@@ -785,7 +802,9 @@ void TEditorCommands::muExportOriginalClick(TObject*)
     String Name = P.ChooseSaveFile(Filter, String(), Index, Index);
     if (Name.empty()) return;
     Name = AddFilterExt(Name, u"jpg,png,gif,bmp", Index - 1, u"jpg");
-    if (FileExists(Name) && P.Ask(Lang(152), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO) return;
+    if (FileExists(Name) &&
+        P.Ask(GetLangText(MainText::ReplaceExistingFile), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
+        return;
     Doc->File().ExportOriBmpAs(Name);
 }
 
@@ -891,20 +910,20 @@ void TEditorCommands::CreateButtons()
     };
     // Captions and hints come with the language; until then the names of
     // the language table's group 1 stand.
-    sbCopy->SetCaption(Lang(21));
-    sbPaste->SetCaption(Lang(76));
-    sbRotate->SetCaption(Lang(20));
-    sbRotate->SetHint(Lang(8));
-    sbMore->SetCaption(Lang(28));
-    sbCanvas->SetCaption(Lang(15));
-    sbCanvas->SetHint(Lang(80));
+    sbCopy->SetCaption(GetLangText(MainText::Copy));
+    sbPaste->SetCaption(GetLangText(MainText::Paste));
+    sbRotate->SetCaption(GetLangText(MainText::Rotate));
+    sbRotate->SetHint(GetLangText(MainText::RotateOrFlipPicture));
+    sbMore->SetCaption(GetLangText(MainText::More));
+    sbCanvas->SetCaption(GetLangText(MainText::Canvas));
+    sbCanvas->SetHint(GetLangText(MainText::CanvasSizeCaption));
     sbNew->SetCaption(u"+");
-    sbNew->SetHint(Lang(1));
-    sbOpen->SetHint(Lang(2));
+    sbNew->SetHint(GetLangText(MainText::UntitledPicture));
+    sbOpen->SetHint(GetLangText(MainText::OpenPicture));
     sbPrint->SetCaption(GetLangText(PrintText::PrintCaption));
     sbPrint->SetHint(GetLangText(PrintText::PrintCaption));
-    sbGallery->SetCaption(Lang(14));
-    sbGallery->SetHint(Lang(27));
+    sbGallery->SetCaption(GetLangText(MainText::Gallery));
+    sbGallery->SetHint(GetLangText(MainText::OpenGallery));
 }
 
 void TEditorCommands::ShowOfferedCommands()
@@ -926,17 +945,17 @@ void TEditorCommands::AddProgramMenuItems(TMenuItem* Menu)
 {
     const struct {
         const char16_t* Name;
-        Integer Text;
+        MainText Text;
         void (TEditorCommands::*Handler)(TObject*);
-    } Items[] = {{u"muSettings", 290, &H::muSettingsClick},
-                 {u"muHelp", 256, &H::muHelpClick},
-                 {u"muForum", 296, &H::muForumClick},
-                 {u"muAbout", 298, &H::muAboutClick}};
+    } Items[] = {{u"muSettings", MainText::Settings, &H::muSettingsClick},
+                 {u"muHelp", MainText::Help, &H::muHelpClick},
+                 {u"muForum", MainText::Forum, &H::muForumClick},
+                 {u"muAbout", MainText::About, &H::muAboutClick}};
     Integer At = 0;
     for (const auto& I : Items) {
         auto* Item = new TMenuItem(Menu);
         Item->SetName(I.Name);
-        Item->SetCaption(Lang(I.Text));
+        Item->SetCaption(GetLangText(I.Text));
         auto Handler = I.Handler;
         Item->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
         Menu->Insert(At++, Item);
@@ -1001,7 +1020,7 @@ void TEditorCommands::sbPrintClick(TObject*)
     TImageDraw* Doc = Live();
     if (!OnPrintDialog || !Doc) return;
     if (Printer->Printers()->Count() == 0) {
-        ShowInfoMsg(Lang(155), EditionTitle);
+        ShowInfoMsg(GetLangText(MainText::NoPrinterFound), EditionTitle);
         return;
     }
     DropSelectionShape(true);
@@ -1082,9 +1101,9 @@ void TEditorCommands::ShowGeometryDialog(TEffectMode Mode, const String& Caption
     FHost.ShowEffectDialog(Caption);
 }
 
-void TEditorCommands::muImageSkewClick(TObject*) { ShowGeometryDialog(emSkew, Lang(89)); }
+void TEditorCommands::muImageSkewClick(TObject*) { ShowGeometryDialog(emSkew, GetLangText(MainText::Skew)); }
 
-void TEditorCommands::muRotateCustomClick(TObject*) { ShowGeometryDialog(emRotate, Lang(20)); }
+void TEditorCommands::muRotateCustomClick(TObject*) { ShowGeometryDialog(emRotate, GetLangText(MainText::Rotate)); }
 
 void TEditorCommands::muBatchProcessClick(TObject*)
 {

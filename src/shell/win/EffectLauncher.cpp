@@ -432,7 +432,7 @@ void TEffectLauncher::sliderDrawEffectData1Change()
     lblDrawEffectValue1->SetCaption(IntToStr(sliderDrawEffectData1->Value()));
     TImageDraw* Doc = FHost.Documents().Live();
     if (const TEffectBrushDef* Def = Doc ? EffectBrushForMode(Doc->EffectMode()) : nullptr)
-        if (Def->CaptionIndex) lblDrawEffectData1->SetCaption(GetLangText(2, Def->CaptionIndex));
+        if (Def->Caption) lblDrawEffectData1->SetCaption(GetLangText(*Def->Caption));
 }
 
 void TEffectLauncher::sliderDrawEffectData1Changed()
