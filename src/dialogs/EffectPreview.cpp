@@ -93,14 +93,14 @@ TMosaicSetup MosaicSetupFor(TEffectMode Mode)
 {
     TMosaicSetup S;
     auto Amount = [&S](Integer Min, Integer Max, Integer Initial) {
-        S.NameIndex = 8;
+        S.NameIndex = LangRow(EffectText::BrushAmount);
         S.Min = Min, S.Max = Max, S.Initial = Initial;
     };
     switch (Mode) {
         case emBlur: S.Min = 1, S.Max = 80, S.KeptCell = 3; break;
         case emSharpen: S.Min = 1, S.Max = 5, S.KeptCell = 2; break;
         case emAddNoise:
-            S.NameIndex = 16, S.Min = 1, S.Max = 100, S.KeptCell = 4;
+            S.NameIndex = LangRow(EffectText::NoiseAmount), S.Min = 1, S.Max = 100, S.KeptCell = 4;
             S.ShowOption = true;
             break;
         case emDenoising: S.Min = 1, S.Max = 50, S.Initial = 10; break;
@@ -124,10 +124,13 @@ TMosaicSetup MosaicSetupFor(TEffectMode Mode)
         case emStyleSnow:
         case emStyleStar: Amount(0, 100, 100); break;
         case emRotate:
-            S.NameGroup = 1, S.NameIndex = 182, S.Min = -90, S.Max = 90, S.Initial = 0;
+            S.NameGroup = TLangGroupOf<MainText>::Group, S.NameIndex = LangRow(MainText::RotationAngle), S.Min = -90, S.Max = 90, S.Initial = 0;
             S.Degrees = true;
             break;
-        case emSkew: S.NameGroup = 1, S.NameIndex = 180, S.Min = -150, S.Max = 150, S.Initial = 0; break;
+        case emSkew:
+            S.NameGroup = TLangGroupOf<MainText>::Group, S.NameIndex = LangRow(MainText::SkewAmount);
+            S.Min = -150, S.Max = 150, S.Initial = 0;
+            break;
         case emMosaic:
             S.Min = 1, S.Max = 50, S.KeptCell = 10;
             S.ShowOption = true;

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "document/base/ImageDrawTypes.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/Types.h"
 
 class TEffectPreviewTarget {
@@ -82,7 +83,7 @@ private:
 // value, the cell of settings row 2 that keeps the value (-1: none) and the
 // parts it shows.
 struct TMosaicSetup {
-    Integer NameGroup = 2, NameIndex = 9;
+    Integer NameGroup = TLangGroupOf<EffectText>::Group, NameIndex = LangRow(EffectText::Size);
     Integer Min = 1, Max = 100;
     Integer Initial = 0;    // when KeptCell is -1
     Integer KeptCell = -1;

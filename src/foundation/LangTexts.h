@@ -206,7 +206,9 @@
     X(IsOpenChooseAnother, 175) \
     X(ExportOriginal, 176) \
     X(RGBAdjustment, 177) \
+    X(SkewAmount, 180) \
     X(CustomRotation, 181) \
+    X(RotationAngle, 182) \
     X(SmoothStrokes, 184) \
     X(ClearRuler, 185) \
     X(ArrowType, 186) \
