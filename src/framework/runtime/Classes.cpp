@@ -511,6 +511,8 @@ private:
                 FFile.Flush();
             } catch (const Exception& E) {
                 Failure = E.Message();
+            } catch (...) {
+                Failure = u"Stream write error";
             }
             Lock.lock();
             if (FFailure.empty()) FFailure = Failure;
