@@ -9,10 +9,12 @@
 //    opening a 1920 x 1080 picture the same way; and once, a third copy
 //    opened while another photo is kept in memory (its memory is fresh);
 // 2. switching between the two open photos (a switched-away document is kept
-//    whole), beside switching between two 1920 x 1080 ones;
+//    whole), beside switching between two 1920 x 1080 ones, and between a
+//    1920 x 1080 one and a photo;
 // 3. one preview of the lomo effect (its dialog's recomputation and the
 //    view's repaint) on the open photo, beside one copy of the photo;
-// 4. saving the photo as a PNG file with its document file;
+// 4. saving the photo as a PNG file with its document file, and as a JPEG
+//    q90 file through the atomic save, in turns with the same save unflushed;
 // 5. switching the skin with the window open.
 // Goals: photo opened 1.5 s, preview 250 ms, skin 300 ms, document switch 200 ms.
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Forms.h"
+#include "framework/runtime/Classes.h"
 #include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
@@ -198,6 +201,11 @@ int wmain(int argc, wchar_t** argv)
     };
     Row("switch between two 1920 x 1080 documents", SwitchBetween(SmallA, SmallB), "goal 200");
     Row("switch between two 6000 x 4000 documents", SwitchBetween(PhotoA, PhotoB), "goal 200");
+    // From a small document to the photo and back: the view's picture-sized
+    // bitmap changes size at every switch.
+    Row("switch between 1920 x 1080 and 6000 x 4000", SwitchBetween(SmallA, PhotoA), "goal 200");
+    Docs.SwitchTo(IndexOf(PhotoA));  // the photo live for the steps below
+    Paint();
 
     // 3. An effect preview on the open photo.
     TImageDraw& Doc = *Docs.Live();
@@ -235,6 +243,38 @@ int wmain(int argc, wchar_t** argv)
         Row("save the photo as PNG (with its document file)", TimeRepeats(std::min(Repeats, 3), [&] {
                 Doc.File().SaveAs(Data + u"saved_" + IntToStr(N++) + u".png");
             }));
+    }
+
+    // 4b. Saving the photo as JPEG q90 as the program does (the encoder
+    // streams into a temporary that is flushed to the disk, then renamed over
+    // the file), in turns with the same save whose flush does nothing: what
+    // the atomic save's safety costs the user.
+    {
+        bool HasAlpha = false;
+        Integer Depth = -1;
+        std::unique_ptr<TBitmap32> Picture = LoadImageToBitmap32(Photo, HasAlpha, Depth);
+        struct TUnflushed : TFileStream {
+            using TFileStream::TFileStream;
+            void Flush() override {}
+        };
+        std::vector<double> Atomic, Unflushed;
+        for (int I = 0; I < 2 * std::max(Repeats, 5); ++I) {
+            const bool Plain = I % 2 != 0;
+            SaveStreamFactory = Plain ? TSaveStreamFactory([](const String& Name) -> std::unique_ptr<TFileStream> {
+                return std::make_unique<TUnflushed>(Name, fmCreate | fmShareExclusive);
+            })
+                                      : TSaveStreamFactory();
+            const double Start = NowMs();
+            SaveBitmap32ToFile(Picture.get(), Data + u"saved_q90.jpg", ifJpg, 9);
+            (Plain ? Unflushed : Atomic).push_back(NowMs() - Start);
+        }
+        SaveStreamFactory = nullptr;
+        auto Median = [](std::vector<double> Ms) {
+            std::sort(Ms.begin(), Ms.end());
+            return std::pair<double, double>{Ms[Ms.size() / 2], Ms.front()};
+        };
+        Row("save the photo as JPEG q90, atomic", Median(Atomic));
+        Row("the same save without the flush", Median(Unflushed));
     }
 
     // 5. Skins: Cool and the stored one in turn.

@@ -5,7 +5,10 @@
 // everywhere.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_VectorMaps.h"
@@ -153,6 +156,62 @@ TEST(SaveFaults, AFullDiskOrAFailingCloseKeepsTheOldFile)
         }
         DeleteFile(File);
     }
+}
+
+// A disk whose first flush reports a lost write and whose later flushes
+// succeed, as a system does that reports an error to one flush only (the
+// flushes only count: the data goes nowhere but the temporary). Once
+// FlushAt bytes are in, the writer waits (bounded) for that first flush, so
+// it comes while the file is still being written.
+class TFirstFlushFails : public TFileStream {
+public:
+    static constexpr Int64 FlushAt = Int64(6) << 20;
+    explicit TFirstFlushFails(const String& FileName) : TFileStream(FileName, fmCreate) {}
+    Integer Write(const void* Buffer, Integer Count) override
+    {
+        if (Size() >= FlushAt) {
+            std::unique_lock<std::mutex> Lock(FLock);
+            FFlushed.wait_for(Lock, std::chrono::seconds(10), [this] { return FFlushes > 0; });
+        }
+        return TFileStream::Write(Buffer, Count);
+    }
+    void Flush() override
+    {
+        std::lock_guard<std::mutex> Lock(FLock);
+        FFlushes++;
+        FFlushed.notify_all();
+        if (FFlushes == 1) throw EWriteError(u"Cannot write file \"" + FileName() + u"\". Input/output error");
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FFlushed;
+    int FFlushes = 0;
+};
+
+TEST(SaveFaults, AWriteLostWhileTheFileIsStillWrittenKeepsTheOldFile)
+{
+    TTempFolder Dir(u"lm_save_");
+    const String File = Dir / u"photo.jpg";
+    TStringList L;
+    L.Add(u"the old picture");
+    L.SaveToFile(File);
+    const RawByteString Old = ReadBytes(File);
+    SaveStreamFactory = [](const String& TempName) -> std::unique_ptr<TFileStream> {
+        return std::make_unique<TFirstFlushFails>(TempName);
+    };
+    struct TReset {
+        ~TReset() { SaveStreamFactory = nullptr; }
+    } Reset;
+    // Written as an encoder does: many small pieces, well past a flush's step.
+    const std::vector<uint8_t> Piece(64 * 1024, 0x5A);
+    EXPECT_THROW(SaveFileAtomically(File,
+                                    [&](TStream* S) {
+                                        for (Int64 N = 0; N < 2 * TFirstFlushFails::FlushAt; N += Piece.size())
+                                            S->WriteBuffer(Piece.data(), static_cast<Integer>(Piece.size()));
+                                    }),
+                 EWriteError);
+    ExpectKeptAndNoTemporary(Dir.Path(), File, Old);
 }
 
 TEST(SaveFaults, ASaveReplacesTheFileWhole)

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 
 #ifdef _WIN32
@@ -456,6 +459,85 @@ private:
     bool FPlaced = false;
 };
 
+// The temporary as the writer sees it: every byte goes straight to File, and
+// once a few megabytes are written a helper has the system put them on the
+// disk while the writer (an encoder streaming its output) goes on, so the
+// flush before the rename finds little left. A flush failing on the helper is
+// raised by Finish: the system may report a lost write to one flush only.
+class TFlushingAhead : public TStream {
+public:
+    explicit TFlushingAhead(TFileStream& File) : FFile(File) {}
+    ~TFlushingAhead() override { Stop(); }
+    TFlushingAhead(const TFlushingAhead&) = delete;
+    TFlushingAhead& operator=(const TFlushingAhead&) = delete;
+
+    Integer Read(void* Buffer, Integer Count) override { return FFile.Read(Buffer, Count); }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override { return FFile.Seek(Offset, Origin); }
+    void SetSize(Int64 NewSize) override { FFile.SetSize(NewSize); }
+    Integer Write(const void* Buffer, Integer Count) override
+    {
+        const Integer Written = FFile.Write(Buffer, Count);
+        FUnflushed += std::max<Integer>(Written, 0);
+        if (FUnflushed >= FlushStep) {
+            std::lock_guard<std::mutex> Lock(FLock);
+            if (!FWanted) {
+                FWanted = true;
+                FUnflushed = 0;
+                if (!FHelper.joinable()) FHelper = std::thread([this] { Run(); });
+                FWake.notify_one();
+            }
+        }
+        return Written;
+    }
+    // Waits for the helper; raises what its flush raised.
+    void Finish()
+    {
+        Stop();
+        if (!FFailure.empty()) throw EWriteError(FFailure);
+    }
+
+private:
+    static constexpr Int64 FlushStep = Int64(2) << 20;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> Lock(FLock);
+        for (;;) {
+            FWake.wait(Lock, [this] { return FWanted || FStopped; });
+            if (FStopped) return;
+            Lock.unlock();
+            String Failure;
+            try {
+                FFile.Flush();
+            } catch (const Exception& E) {
+                Failure = E.Message();
+            } catch (...) {
+                Failure = u"Stream write error";
+            }
+            Lock.lock();
+            if (FFailure.empty()) FFailure = Failure;
+            FWanted = false;
+        }
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> Lock(FLock);
+            FStopped = true;
+            FWake.notify_one();
+        }
+        if (FHelper.joinable()) FHelper.join();
+    }
+
+    TFileStream& FFile;
+    Int64 FUnflushed = 0;
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FWanted = false, FStopped = false;
+    String FFailure;
+    std::thread FHelper;
+};
+
 }  // namespace
 
 void SaveFileAtomically(const String& FileName, const std::function<void(TStream* Stream)>& Write)
@@ -469,7 +551,11 @@ void SaveFileAtomically(const String& FileName, const std::function<void(TStream
         // The temporary's name means nothing to the user: report the file asked for.
         throw EFCreateError(StringReplace(E.Message(), Temp.Name(), FileName, rfReplaceAll));
     }
-    Write(File.get());
+    {
+        TFlushingAhead Ahead(*File);
+        Write(&Ahead);
+        Ahead.Finish();
+    }
     // On the disk before it replaces anything: a crash or a failing disk
     // must not put a file in place that was never written.
     File->Flush();

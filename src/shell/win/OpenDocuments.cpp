@@ -97,6 +97,10 @@ void TOpenDocuments::LoadOpenFileTable()
             FStrip->FitPanel();
             if (FHost.FormShown()) FStrip->DrawOpenFileTiles(-1);
         };
+        // The last session's files get their thumbnails once the first
+        // document is live: not beside the window's building and the decode
+        // of the picture the program was started with.
+        FStrip->HoldThumbs();
         FStrip->ResetOpenFileThumb(-1);
     }
 }
@@ -338,6 +342,7 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
     ShowImageSizeInfo();
     FHost.DocumentLoaded();
     MarkStep("host told");
+    if (FStrip) FStrip->ReleaseThumbs();
     // A document file beside the picture that could not be read: the picture
     // opened without its objects, and the user hears why (the file stays).
     if (Built && FromFile && !D.MsgString().empty()) Prompts().ShowMessage(D.MsgString());

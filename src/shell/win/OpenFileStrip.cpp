@@ -241,6 +241,14 @@ void TOpenFileStrip::ResetOpenFileThumb(Integer Index)
         FTable.GetItem(Index)->Data().Clear();
         FTable.GetItem(Index)->Data2().Clear();
     }
+    if (!FThumbsHeld && !FWorker->Work()) FWorker->Wake();
+}
+
+void TOpenFileStrip::ReleaseThumbs()
+{
+    if (!FThumbsHeld) return;
+    FThumbsHeld = false;
+    FPaintBeforeThumbs = true;
     if (!FWorker->Work()) FWorker->Wake();
 }
 
@@ -476,6 +484,15 @@ void TOpenFileStrip::GetOpenFileThumbInfo(Integer& ThumbType, Integer& ThumbSubT
                                           TBitmap32*&, TRow*& ThumbRow, Integer& ThumbWidth, Integer& ThumbHeight,
                                           bool& OK)
 {
+    OK = false;
+    if (FThumbsHeld) return;
+    if (FPaintBeforeThumbs) {
+        // The worker's first ask comes before the window's pending paint:
+        // the picture the user waits for is shown first.
+        FPaintBeforeThumbs = false;
+        if (FBox->HandleAllocated())
+            RedrawWindow(GetAncestor(FBox->Handle(), GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
     for (Integer I = 0; I < FTable.ItemCount(); ++I) {
         TRow* R = FTable.GetItem(I);
         if (R->Data()) continue;

@@ -93,6 +93,12 @@ public:
     void DrawOpenFileTiles(Integer Index = -1);
     // Drops row Index's thumbnail and preview (a valid row) and wakes the worker.
     void ResetOpenFileThumb(Integer Index);
+    // At start the files of the last session wait for their thumbnails until
+    // the first document is live: HoldThumbs keeps the worker asleep, and
+    // ReleaseThumbs (after a hold) wakes it, the window painted before the
+    // first thumbnail is made.
+    void HoldThumbs() { FThumbsHeld = true; }
+    void ReleaseThumbs();
     // Brings tile Index into view.
     void ScrollOpenFileIntoView(Integer Index);
     // After row Index was closed or deleted: the tile now at Index (under the
@@ -147,4 +153,5 @@ private:
     Integer FDragStartIndex = -1, FDragOverIndex = -1, FDragOverMode = -1;
     bool FDragAccept = false;
     bool FDblClick = false;
+    bool FThumbsHeld = false, FPaintBeforeThumbs = false;
 };

@@ -376,6 +376,43 @@ TEST_F(MainDocuments, TheLiveTileShowsTheOpenPictureAndOtherRowsTheirFiles)
     EXPECT_TRUE(TileShows(0, RGB(0x80, 0x80, 0x80)));
 }
 
+// The files of the last session get their tiles' thumbnails once the first
+// document is live, not while the window is built and the picture it starts
+// with is read.
+TEST_F(MainDocuments, TheLastSessionsTilesWaitForTheFirstDocument)
+{
+    const String Red = WritePicture(Dir / u"red.png", 300, 200, 0xFFE00000);
+    const String Green = WritePicture(Dir / u"green.png", 300, 200, 0xFF00A000);
+    {
+        TDataTable Open(String(), ColumnSet({1}));
+        Open.SetIsAddVerifyCode(true);
+        for (const String& Name : {Green, Red}) {
+            Open.AddItem(String(19, u','));
+            Open.GetItem(Open.ItemCount() - 1)->GetItem(C::FileName)->SetText(Name);
+        }
+        Open.SaveAs(DataFolder + u"OpenFile.db");
+    }
+    Main = new TfrmZezavEzazer(nullptr);
+    Main->Documents().SetPrompts(&Prompts);
+    ASSERT_EQ(Table().ItemCount(), 2);
+    EXPECT_FALSE(Docs().Strip()->Worker().Work());
+    CheckSynchronize(0);
+    EXPECT_EQ(Table().GetItem(0)->Data().As<TBitmap32>(), nullptr);
+    EXPECT_EQ(Table().GetItem(1)->Data().As<TBitmap32>(), nullptr);
+
+    Main->Show();
+    WaitShown(Main);
+    ASSERT_NE(Docs().Live(), nullptr);
+    EXPECT_TRUE(Until([&] {
+        for (Integer I = 0; I < Table().ItemCount(); ++I)
+            if (!Table().GetItem(I)->Data()) return false;
+        return true;
+    }));
+    const Integer R = Table().IndexOfText(C::FileName, Red);
+    ASSERT_GE(R, 0);
+    EXPECT_EQ(Table().GetItem(R)->GetItem(C::ThumbHeight)->Value(), 53);
+}
+
 TEST_F(MainDocuments, SaveThroughTheJpegDialogTellsTheCaller)
 {
     TSaveReceiver Caller;
