@@ -668,8 +668,7 @@ std::optional<bool> TsfFormMdi::BeforeForm(TMessage& Message)
         {WM_MDIRESTOREOTHERS, &TsfFormMdi::WMRestoreAll},
         {WM_MDIISCHILDMAXIMIZED, &TsfFormMdi::WMIsChildMaximized},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) return (this->*Handler)(Message);
-    return {};
+    return AnswerMessage(*this, Rows, Message);
 }
 
 void TsfFormMdi::AfterForm(TMessage& Message)
@@ -681,7 +680,7 @@ void TsfFormMdi::AfterForm(TMessage& Message)
         {WM_MOVE, &TsfFormMdi::WMMoveOrSize},
         {WM_SIZE, &TsfFormMdi::WMMoveOrSize},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) (this->*Handler)(Message);
+    PassMessage(*this, Rows, Message);
 }
 
 void TsfFormMdi::ChildButtonsChanged()

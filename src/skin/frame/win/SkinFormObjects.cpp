@@ -575,8 +575,7 @@ std::optional<bool> TsfFormObjects::BeforeForm(TMessage& Message)
         {WM_CHANGERESSTRDATA, &TsfFormObjects::WMChangeResStrData},
         {WM_SETCURSOR, &TsfFormObjects::WMSetCursor},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) return (this->*Handler)(Message);
-    return {};
+    return AnswerMessage(*this, Rows, Message);
 }
 
 void TsfFormObjects::AfterForm(TMessage& Message)
@@ -597,7 +596,7 @@ void TsfFormObjects::AfterForm(TMessage& Message)
         {WM_LBUTTONDBLCLK, &TsfFormObjects::WMLButtonDblClk},
         {WM_RBUTTONDBLCLK, &TsfFormObjects::WMRButtonDblClk},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) (this->*Handler)(Message);
+    PassMessage(*this, Rows, Message);
 }
 
 namespace {

@@ -401,8 +401,7 @@ std::optional<bool> TsfFormPainter::BeforeForm(TMessage& Message)
         {WM_PAINTFRAMEINTO, &TsfFormPainter::WMPaintFrameInto},
         {WM_PAINTFRAMEINTO2, &TsfFormPainter::WMPaintFrameInto2},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) return (this->*Handler)(Message);
-    return {};
+    return AnswerMessage(*this, Rows, Message);
 }
 
 TsfFormPainter::TAnswer TsfFormPainter::WMEraseBkgnd(TMessage& Message)

@@ -216,8 +216,7 @@ std::optional<bool> TsfFormSystemMenu::BeforeForm(TMessage& Message)
         {WM_SYSCOMMAND, &TsfFormSystemMenu::WMSysCommand},
         {WM_NCRBUTTONDOWN, &TsfFormSystemMenu::WMNCRButtonDown},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) return (this->*Handler)(Message);
-    return {};
+    return AnswerMessage(*this, Rows, Message);
 }
 
 std::optional<bool> TsfFormSystemMenu::WMSysCommand(TMessage& Message)

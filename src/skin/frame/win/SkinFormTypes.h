@@ -4,7 +4,8 @@
 #pragma once
 
 #include "framework/controls/win/Controls.h"
-#include "skin/frame/win/SkinValueObjects.h"
+
+enum TSwitchState : Byte { swsOn, swsOff };
 
 using TsfBorderIcons = Byte;
 constexpr TsfBorderIcons sfbiSystemMenu = 1 << 0;

@@ -297,8 +297,7 @@ std::optional<bool> TsfFormWindowStates::BeforeForm(TMessage& Message)
         {WM_NCLBUTTONDOWN, &TsfFormWindowStates::WMNCLButtonDown},
         {WM_NCLBUTTONDBLCLK, &TsfFormWindowStates::WMNCLButtonDblClk},
     };
-    if (const auto Handler = FindMessageHandler(Rows, Message.Msg)) return (this->*Handler)(Message);
-    return {};
+    return AnswerMessage(*this, Rows, Message);
 }
 
 bool TsfFormWindowStates::TakeLoopPress()
