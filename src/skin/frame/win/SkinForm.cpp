@@ -29,13 +29,6 @@ struct TAppRestore {
 
 } // namespace
 
-TRect SkinFormWindowBounds(HWND Wnd)
-{
-    RECT R{};
-    GetWindowRect(Wnd, &R);
-    return {R.left, R.top, R.right, R.bottom};
-}
-
 TsfSkinForm* GetSkinForm(TCustomForm* Form)
 {
     if (!Form) return nullptr;
@@ -68,31 +61,190 @@ TFont* NewCaptionFont(TColor Color)
 
 } // namespace
 
+// ---------------------------------------------------------------------------
+// The parts' hosts: each part sees the component only through its own
+// interface; this one object answers all of them from the component.
+
+class TsfSkinFormHosts final : public TsfFormPainterHost,
+                               public TsfFormObjectsHost,
+                               public TsfFormWindowStatesHost,
+                               public TsfFormMdiHost,
+                               public TsfFormMenusHost,
+                               public TsfFormClientModeHost,
+                               public TsfLayerBorderPartHost,
+                               public TsfFormTrayHost,
+                               public TsfFormQuickButtonsHost,
+                               public TsfFormSystemMenuHost {
+public:
+    explicit TsfSkinFormHosts(TsfSkinForm& Form) : F(Form) {}
+    TsfSkinFormHosts(const TsfSkinFormHosts&) = delete;
+    TsfSkinFormHosts& operator=(const TsfSkinFormHosts&) = delete;
+
+    // ---- Every part.
+    TComponent& Component() override { return F; }
+    TsfSkinForm* SkinComponent() override { return &F; }
+    TCustomForm* Form() const override { return F.Form(); }
+    TsfSkinData* SkinData() const override { return F.SkinData(); }
+    bool SkinSupport() const override { return F.SkinSupport(); }
+    bool SupportNCArea() const override { return F.SupportNCArea(); }
+    TsfFrameGeometry& Geometry() override { return F.Geometry(); }
+
+    // ---- The other parts.
+    TsfFormObjects& Objects() override { return F.Objects(); }
+    TsfFormPainter& Painter() override { return F.Painter(); }
+    TsfFormWindowStates& WindowStates() override { return F.WindowStates(); }
+    TsfFormMenus& Menus() override { return F.Menus(); }
+    TsfFormClientMode& ClientMode() override { return F.ClientMode(); }
+    TsfFormLayerBorderHost& LayerBorder() override { return F.LayerBorder(); }
+    TsfFormAlpha& Alpha() override { return F.Alpha(); }
+    TsfFormTray& Tray() override { return F.Tray(); }
+    TsfFormSystemMenu& SysMenu() override { return F.SysMenu(); }
+    TsfFormQuickButtons& QuickButtons() override { return F.QuickButtons(); }
+    TsfFormMenus* MainFormMenus() override
+    {
+        TsfSkinForm* Main = GetSkinForm(Application->MainForm());
+        return Main && Main != &F ? &Main->Menus() : nullptr;
+    }
+
+    // ---- State and services of the component.
+    TWindowState WindowState() const override { return F.WindowState(); }
+    TWindowState AppliedWindowState() const override { return F.AppliedWindowState(); }
+    void SetWindowState(TWindowState Value) override { F.SetWindowState(Value); }
+    TsfBorderIcons BorderIcons() const override { return F.BorderIcons(); }
+    void SetMinimizeToTrayIcon(bool On) override
+    {
+        F.SetBorderIcons(On ? TsfBorderIcons(F.BorderIcons() | sfbiMinimizeToTray)
+                            : TsfBorderIcons(F.BorderIcons() & ~sfbiMinimizeToTray));
+    }
+    TsfSkinData* MenusSkinData() const override { return F.MenusSkinData(); }
+    TFont* DefMenuItemFont() const override { return F.DefMenuItemFont(); }
+    TsfSkinHint* SkinHint() const override { return F.SkinHint(); }
+    TsfSkinStatusBar* StatusBar() const override { return F.StatusBar(); }
+    TBitmap* LogoBitMap() const override { return F.LogoBitMap(); }
+    TFont* DefCaptionFont() const override { return F.DefCaptionFont(); }
+    TFont* DefInActiveCaptionFont() const override { return F.DefInActiveCaptionFont(); }
+    bool GetSkinnableForm() const override { return F.GetSkinnableForm(); }
+    bool BorderNone() const override { return F.BorderNone(); }
+    bool FrameDrawn() const override { return F.FrameDrawn(); }
+    bool IsMaximizedMDIChild() const override { return F.IsMaximizedMDIChild(); }
+    bool GetFormActive() const override { return F.GetFormActive(); }
+    bool FormActiveFlag() const override { return F.FormActiveFlag(); }
+    void SetFormActiveFlag(bool Value) override { F.SetFormActiveFlag(Value); }
+    void DoActivateEvents() override { F.DoActivateEvents(); }
+    bool HasSkinFrame() const override { return F.HasSkinFrame(); }
+    bool UseRibbon() const override { return F.UseRibbon(); }
+    bool IsAutoRenderingInActiveImage() const override { return F.IsAutoRenderingInActiveImage(); }
+    bool IsObjectInRollUpState(bool ARollUp) const override { return F.IsObjectInRollUpState(ARollUp); }
+    bool InChangeSkinData() const override { return F.InChangeSkinData(); }
+    bool InSizeMove() const override { return F.WindowStates().InSizeMove(); }
+    bool InFullDragSizeMove() const override { return F.WindowStates().InFullDragSizeMove(); }
+    bool HasRegion() const override { return F.HasRegion(); }
+    void SetHasRegion(bool Value) override { F.SetHasRegion(Value); }
+    Integer GetMinWidth() override { return F.GetMinWidth(); }
+    Integer GetMinHeight() override { return F.GetMinHeight(); }
+    Integer GetDefCaptionHeight() const override { return F.GetDefCaptionHeight(); }
+    TPoint GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH) override
+    {
+        return F.GetPositionInMonitor(AX, AY, AW, AH);
+    }
+    void PointToWindow(TPoint& P) const override { F.PointToWindow(P); }
+    void CalcDefRects() override { F.CalcDefRects(); }
+    void SyncGeometry() override { F.SyncGeometry(); }
+    void UpDateFormNC() override { F.UpDateFormNC(); }
+    void UpdateFrameLayout(bool AUpdateObjects) override { F.UpdateFrameLayout(AUpdateObjects); }
+    void NudgeWidth() override { F.NudgeWidth(); }
+    void ChangeSkinData() override { F.ChangeSkinData(); }
+    void CallOld(TMessage& Message) override { F.CallOld(Message); }
+    Integer GetMaxWidth() override { return F.GetMaxWidth(); }
+    Integer GetMaxHeight() override { return F.GetMaxHeight(); }
+    void SetFormRegion(bool AUpdateMask) override { F.SetFormRegion(AUpdateMask); }
+    Integer CalcNCHitTest(const TPoint& P) override { return F.CalcNCHitTest(P); }
+    Integer CalcDefHitTest(const TPoint& P) override { return F.CalcDefHitTest(P); }
+    Integer CalcClientHitTest(const TPoint& P) override { return F.CalcClientHitTest(P); }
+    void BringStayOnTopFormsToFront() override { F.BringStayOnTopFormsToFront(); }
+
+    // ---- The component's properties.
+    bool UseDefaultSysMenu() const override { return F.UseDefaultSysMenu; }
+    bool DisableSystemMenu() const override { return F.DisableSystemMenu; }
+    bool AlwaysMinimizeToTray() const override { return F.AlwaysMinimizeToTray; }
+    bool AlwaysShowInTray() const override { return F.AlwaysShowInTray; }
+    Integer MinWidth() const override { return F.MinWidth; }
+    Integer MinHeight() const override { return F.MinHeight; }
+    Integer ClientHeight() const override { return F.ClientHeight; }
+    void SetSizeable(bool Value) override { F.Sizeable = Value; }
+    bool Sizeable() const override { return F.Sizeable; }
+    bool Magnetic() const override { return F.Magnetic; }
+    Byte MagneticSize() const override { return F.MagneticSize; }
+    bool DraggAble() const override { return F.DraggAble; }
+    bool NCDraggAble() const override { return F.NCDraggAble; }
+    bool MaximizeOnFullScreen() const override { return F.MaximizeOnFullScreen; }
+    bool ShowMDIScrollBars() const override { return F.ShowMDIScrollBars; }
+    bool ShowObjectHint() const override { return F.ShowObjectHint; }
+    bool UseDefaultObjectHint() const override { return F.UseDefaultObjectHint; }
+    bool HideCaptionButtons() const override { return F.HideCaptionButtons; }
+    bool UseFormCursorInNCArea() const override { return F.UseFormCursorInNCArea; }
+    bool LogoBitMapTransparent() const override { return F.LogoBitMapTransparent; }
+    TsfClientInActiveEffect ClientInActiveEffectType() const override { return F.ClientInActiveEffectType; }
+
+    // ---- The component's handlers.
+    const TsfCaptionPaintEvent& OnCaptionPaint() const override { return F.OnCaptionPaint; }
+    const TsfPaintObjectEvent& OnPaintEvent() const override { return F.OnPaintEvent; }
+    const TsfMouseObjectEvent& OnMouseUpEvent() const override { return F.OnMouseUpEvent; }
+    const TsfMouseObjectEvent& OnMouseDownEvent() const override { return F.OnMouseDownEvent; }
+    const TsfMouseMoveObjectEvent& OnMouseMoveEvent() const override { return F.OnMouseMoveEvent; }
+    const TsfObjectEvent& OnMouseEnterEvent() const override { return F.OnMouseEnterEvent; }
+    const TsfObjectEvent& OnMouseLeaveEvent() const override { return F.OnMouseLeaveEvent; }
+    const TSwitchChangeStateEvent& OnSwitchChangeStateEvent() const override { return F.OnSwitchChangeStateEvent; }
+    const TTrackBarChangeValueEvent& OnTrackBarChangeValueEvent() const override
+    {
+        return F.OnTrackBarChangeValueEvent;
+    }
+    const TFrameRegulatorChangeValueEvent& OnFrameRegulatorChangeValueEvent() const override
+    {
+        return F.OnFrameRegulatorChangeValueEvent;
+    }
+    const TsfActivateCustomObjectEvent& OnActivateCustomObject() const override { return F.OnActivateCustomObject; }
+    void NotifyMinimize() override { Notify(F.OnMinimize); }
+    void NotifyMaximize() override { Notify(F.OnMaximize); }
+    void NotifyRestore() override { Notify(F.OnRestore); }
+    void NotifyRollUpChange() override { Notify(F.OnChangeRollUpState); }
+    void NotifyMinimizeToTray() override { Notify(F.OnMinimizeToTray); }
+    void NotifyRestoreFromTray() override { Notify(F.OnRestoreFromTray); }
+
+private:
+    void Notify(const TNotifyEvent& Event)
+    {
+        if (Event) Event(&F);
+    }
+
+    TsfSkinForm& F;
+};
+
 TsfSkinForm::TsfSkinForm(TComponent* AOwner)
-    : TComponent(CheckedFormOwner(AOwner)), FForm(static_cast<TCustomForm*>(AOwner))
+    : TComponent(CheckedFormOwner(AOwner)), FHosts(std::make_unique<TsfSkinFormHosts>(*this)),
+      FForm(static_cast<TCustomForm*>(AOwner))
 {
     FDefCaptionFont.reset(NewCaptionFont(clBtnText));
     FDefInActiveCaptionFont.reset(NewCaptionFont(clBtnShadow));
-    FClientMode = std::make_unique<TsfFormClientMode>(*this);
-    FObjects = std::make_unique<TsfFormObjects>(*this);
-    FMdi = std::make_unique<TsfFormMdi>(*this);
-    FStates = std::make_unique<TsfFormWindowStates>(*this);
-    FMenus = std::make_unique<TsfFormMenus>(*this);
-    FQuickButtons = std::make_unique<TsfFormQuickButtons>(*this);
-    FLayerBorder = std::make_unique<TsfFormLayerBorderHost>(*this);
-    FAlpha = std::make_unique<TsfFormAlpha>(*this);
-    FPainter = std::make_unique<TsfFormPainter>(*this);
+    FClientMode = std::make_unique<TsfFormClientMode>(static_cast<TsfFormClientModeHost&>(*FHosts));
+    FObjects = std::make_unique<TsfFormObjects>(static_cast<TsfFormObjectsHost&>(*FHosts));
+    FMdi = std::make_unique<TsfFormMdi>(static_cast<TsfFormMdiHost&>(*FHosts));
+    FStates = std::make_unique<TsfFormWindowStates>(static_cast<TsfFormWindowStatesHost&>(*FHosts));
+    FMenus = std::make_unique<TsfFormMenus>(static_cast<TsfFormMenusHost&>(*FHosts));
+    FQuickButtons = std::make_unique<TsfFormQuickButtons>(static_cast<TsfFormQuickButtonsHost&>(*FHosts));
+    FLayerBorder = std::make_unique<TsfFormLayerBorderHost>(static_cast<TsfLayerBorderPartHost&>(*FHosts));
+    FAlpha = std::make_unique<TsfFormAlpha>(static_cast<TsfFormPartHost&>(*FHosts));
+    FPainter = std::make_unique<TsfFormPainter>(static_cast<TsfFormPainterHost&>(*FHosts));
     FLogoBitMap = std::make_unique<TBitmap>();
     FDefMenuItemFont = std::make_unique<TFont>();
     // The skinned controls reach the menus through these (once a skinned form exists).
     if (!SkinMenuServices()) InstallSkinFrameMenuServices();
-    FMenus->FSkinMenu = new TsfSkinMenu(this, FForm);
-    FMenus->FMenuLayerManager = new TsfLayerManager(this);
+    FMenus->CreateEngine();
     FLayerManager = new TsfLayerManager(this);
-    FDefMenuItemFont->Assign(FMenus->FSkinMenu->DefaultMenuItemFont());
+    FDefMenuItemFont->Assign(FMenus->SkinMenu()->DefaultMenuItemFont());
     // The tray menu's items are the system menu's.
-    FSysMenus = std::make_unique<TsfFormSystemMenu>(*this);
-    FTray = std::make_unique<TsfFormTray>(*this);
+    FSysMenus = std::make_unique<TsfFormSystemMenu>(static_cast<TsfFormSystemMenuHost&>(*FHosts));
+    FTray = std::make_unique<TsfFormTray>(static_cast<TsfFormTrayHost&>(*FHosts));
     FForm->SetBorderIcons(0);
     // The form's own handler goes; the component's OnShortCut takes its place.
     FForm->OnShortCut = [this](TWMKey& Msg, bool& Handled) { FormShortCut(Msg, Handled); };
@@ -118,11 +270,38 @@ TsfSkinForm::~TsfSkinForm()
     FObjects->ObjectList.clear();
 }
 
+void TsfSkinForm::Move(Integer AX, Integer AY)
+{
+    // The position asked for is the outer frame's when a layered border is shown.
+    if (LayerBorder().IsUsed() && LayerBorder().Shown()) {
+        AX += LayerBorder().Border()->Geometry().LeftSize;
+        AY += LayerBorder().Border()->Geometry().TopSize;
+    }
+    FForm->SetBounds(AX, AY, FForm->Width(), FForm->Height());
+}
+
+void TsfSkinForm::SetBounds(Integer AX, Integer AY, Integer AWidth, Integer AHeight)
+{
+    TRect R{AX, AY, AX + AWidth, AY + AHeight};
+    if (LayerBorder().IsUsed() && LayerBorder().Shown()) R = LayerBorder().Border()->Geometry().Shrunk(R);
+    FForm->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+}
+
+void TsfSkinForm::SetWindowState(TWindowState Value)
+{
+    FStates->SetRequested(Value);
+    if (ComponentState() & (csLoading | csDesigning)) return;
+    FStates->MarkStateChanged();
+    FStates->ApplyWindowState(Value);
+    // A request that was refused is forgotten.
+    FStates->SetRequested(FStates->Applied());
+}
+
 void TsfSkinForm::Loaded()
 {
     TComponent::Loaded();
-    if (FWindowStateInit != FWindowState && !(ComponentState() & csDesigning) && FSupportNCArea)
-        SetWindowState(FWindowStateInit);
+    if (WindowState() != AppliedWindowState() && !(ComponentState() & csDesigning) && FSupportNCArea)
+        SetWindowState(WindowState());
 }
 
 void TsfSkinForm::Notification(TComponent* AComponent, TOperation Operation)
@@ -136,9 +315,8 @@ void TsfSkinForm::Notification(TComponent* AComponent, TOperation Operation)
         FMSD = nullptr;
     } else if (AComponent == static_cast<TComponent*>(FSkinHint)) {
         FSkinHint = nullptr;
-    } else if (AComponent == FMenus->FMainMenu) {
-        FMenus->FMainMenu = nullptr;
-        if (!(ComponentState() & csDestroying)) FMenus->UpdateMainMenu(true);
+    } else if (FMenus->Forget(AComponent)) {
+        // the main menu, let go of by its part
     } else if (FQuickButtons->Forget(AComponent)) {
         // the image list, let go of by its part
     } else if (FMdi->Forget(AComponent)) {
@@ -176,7 +354,7 @@ void TsfSkinForm::SetSkinnableForm(bool Value)
     // the new frame's size limits and client area apply, and is maximised again after.
     const bool Shown = FForm->HandleAllocated() && IsWindowVisible(FForm->Handle());
     bool WasMaximized = false;
-    if (FWindowStateInit == wsMaximized && FSkinnableForm) {
+    if (WindowState() == wsMaximized && FSkinnableForm) {
         if (Shown) FForm->Hide();
         SetWindowState(wsNormal);
         WasMaximized = true;
@@ -201,8 +379,8 @@ void TsfSkinForm::SyncGeometry()
     G.ToolWindow = FForm->BorderStyle() == bsToolWindow || FForm->BorderStyle() == bsSizeToolWin;
     G.Sizeable = IsSizeAble();
     G.RollUpState = FStates->RollUpState();
-    G.WindowState = static_cast<TsfFormWindowState>(FWindowState);
-    G.WindowStateInit = static_cast<TsfFormWindowState>(FWindowStateInit);
+    G.WindowState = static_cast<TsfFormWindowState>(AppliedWindowState());
+    G.WindowStateInit = static_cast<TsfFormWindowState>(WindowState());
     G.MinWidth = MinWidth;
     G.MinHeight = MinHeight;
     G.MaxWidth = MaxWidth;
@@ -213,7 +391,7 @@ void TsfSkinForm::SyncGeometry()
     G.ObjectHot = FObjects->ActiveObject != -1;
     G.QuickButtonCount = FQuickButtons->VisibleCount();
     G.QuickImageWidth = FQuickButtons->ImageList() ? FQuickButtons->ImageList()->Width() : 0;
-    G.SizeMove = FSizeMove;
+    G.SizeMove = FStates->InSizeMove();
     G.LayerBorderFull = LayerBorder().IsFullUsed();
     if (G.FormWidth == 0 || G.FormHeight == 0) {
         G.FormWidth = FForm->Width();
@@ -229,7 +407,7 @@ void TsfSkinForm::SyncGeometry()
 
 bool TsfSkinForm::IsMaximizedMDIChild() const
 {
-    return FForm->FormStyle() == fsMDIChild && FWindowStateInit == wsMaximized;
+    return FForm->FormStyle() == fsMDIChild && WindowState() == wsMaximized;
 }
 
 bool TsfSkinForm::BorderNone() const { return FForm->BorderStyle() == bsNone; }
@@ -330,7 +508,7 @@ void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
     const TShiftState Shift = KeyDataToShiftState(static_cast<Integer>(Msg.LParam));
     const Integer Key = static_cast<Integer>(Msg.WParam);
     // A new Alt press (not a repeat): its release alone is the menu key again.
-    if (Key == VK_MENU && !(Msg.LParam & (1 << 30))) FMenus->FAltAccelTaken = false;
+    if (Key == VK_MENU && !(Msg.LParam & (1 << 30))) FMenus->NewAltPress();
     if (OnShortCut) OnShortCut(Msg, Handled);
     if (Handled) return;
     // Alt+Space opens the system menu under its caption button (handled even when none is there).
@@ -339,19 +517,7 @@ void TsfSkinForm::FormShortCut(TWMKey& Msg, bool& Handled)
         Handled = true;
         return;
     }
-    TsfMainMenuBarLink* Bar = FMenus->FMainMenuBar;
-    TMainMenu* Menu = Bar && Bar->BarMainMenu() ? Bar->BarMainMenu() : FMenus->FMainMenu;
-    if (Menu) {
-        // Alt+F4 stays the platform's close.
-        if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FMenus->FAltAccelTaken = true;
-        else Handled = Menu->IsShortCut(Msg);
-    }
-    if (Handled || !FMenus->FMainMenuBar) return;
-    // An MDI child's menu shown on the bar answers its own short cuts.
-    if (TMainMenu* Child = FMenus->FMainMenuBar->ShownChildMainMenu()) {
-        if (Shift == ssAlt && Key != VK_F4 && FMenus->MainMenuAccelKey(Key)) Handled = FMenus->FAltAccelTaken = true;
-        else Handled = Child->IsShortCut(Msg);
-    }
+    Handled = FMenus->ShortCut(Msg, Shift, Key);
 }
 
 TPoint TsfSkinForm::GetPositionInMonitor(Integer AX, Integer AY, Integer AW, Integer AH)
@@ -548,8 +714,8 @@ void TsfSkinForm::SetFormRegion(bool AUpdateMask)
     // step's own paint, which also covers what the new size exposed.
     auto Apply = [&](TRegion N) {
         FHasRegion = N.Handle() != nullptr;
-        SetWindowRgn(Wnd, N.Release(), Visible && !FInSizeStep);
-        if (Visible && FInSizeStep) InvalidateFrame();
+        SetWindowRgn(Wnd, N.Release(), Visible && !FStates->InSizeStep());
+        if (Visible && FStates->InSizeStep()) InvalidateFrame();
     };
     switch (FGeometry.FormRegionKind(FSkinnableForm, BorderNone(), IsMaximizedMDIChild(), AUpdateMask)) {
     case TsfFormRegionKind::Remove:
@@ -616,11 +782,11 @@ void TsfSkinForm::WMShowWindow(TMessage& Message)
 {
     if (Message.WParam == 0) return;
     if (FForm == Application->MainForm() && !Application->OnRestore) Application->OnRestore = TAppRestore{};
-    if (FStartShow) {
+    if (FStates->StartShow) {
         if (PositionInMonitor == sfpDefault) {
-            FStartShow = false;
-        } else if ((FSkinnableForm ? FWindowState : FWindowStateInit) == wsNormal) {
-            FStartShow = false;
+            FStates->StartShow = false;
+        } else if ((FSkinnableForm ? AppliedWindowState() : WindowState()) == wsNormal) {
+            FStates->StartShow = false;
             ApplyPositionInMonitor();
         }
     }
@@ -628,7 +794,7 @@ void TsfSkinForm::WMShowWindow(TMessage& Message)
         if (FAlpha->FadeWanted()) FAlpha->StartFadeIn();
         return;
     }
-    if (FSD && FSD->AnimationForAllWindows && FAlpha->FAlphaBlendValue == 0) FAlpha->FAlphaBlendValue = 255;
+    if (FSD && FSD->AnimationForAllWindows) FAlpha->FadeToOpaqueIfClear();
     // The shape goes on before the window shows (without a window manager the
     // platform draws no frame of a captioned window that has none).
     if (!FHasRegion) SetFormRegion(true);

@@ -22,6 +22,7 @@
 #include "skin/frame/win/SkinFormObjects.h"
 #include "skin/frame/win/SkinFormSystemMenu.h"
 #include "skin/frame/win/SkinFormTray.h"
+#include "skin/frame/win/SkinFormTypes.h"
 #include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
@@ -33,50 +34,17 @@
 #include "skin/model/win/SFLayerManager.h"
 
 class TsfFormLayerBorder;
+class TsfSkinFormHosts;
 class TCustomImageList;
 
 // The platform's error for an owner that is not a form.
 LM_EXCEPTION_CLASS(EInvalidCast, Exception);
 
-using TsfBorderIcons = Byte;
-constexpr TsfBorderIcons sfbiSystemMenu = 1 << 0;
-constexpr TsfBorderIcons sfbiMinimize = 1 << 1;
-constexpr TsfBorderIcons sfbiMaximize = 1 << 2;
-constexpr TsfBorderIcons sfbiRollUp = 1 << 3;
-constexpr TsfBorderIcons sfbiMinimizeToTray = 1 << 4;
-
 enum TsfPositionInMonitor : Byte { sfpDefault, sfpScreenCenter, sfpDesktopCenter };
 
-using TsfCaptionPaintEvent = TEvent<TCanvas* /*Cnvs*/, TRect /*R*/, bool /*AActive*/>;
-// Frame-object events: the object's IDName first.
-using TsfMouseObjectEvent = TEvent<const String& /*IDName*/, Integer /*X*/, Integer /*Y*/, TRect /*ObjectRect*/,
-                                   TMouseButton /*Button*/>;
-using TsfMouseMoveObjectEvent = TEvent<const String& /*IDName*/, Integer /*X*/, Integer /*Y*/, TRect /*ObjectRect*/>;
-using TsfObjectEvent = TEvent<const String& /*IDName*/>;
-using TsfPaintObjectEvent = TEvent<const String& /*IDName*/, TCanvas* /*Canvas*/, TRect /*ObjectRect*/>;
-// Whether a skin's cmDefault caption button shows (Visible comes in False).
-using TsfActivateCustomObjectEvent = TEvent<const String& /*IDName*/, bool& /*Visible*/>;
 using TsfChangeClientRectEvent = TEvent<TRect /*NewClientRect*/>;
-using TSwitchChangeStateEvent = TEvent<const String& /*IDName*/, TSwitchState /*State*/>;
-using TTrackBarChangeValueEvent = TEvent<const String& /*IDName*/, Integer /*Value*/>;
-using TFrameRegulatorChangeValueEvent = TEvent<const String& /*IDName*/, Integer /*Value*/>;
 
 class TsfSkinForm : public TComponent, public TsfSkinFormLink {
-    // The parts the component owns reach its state.
-    friend class TsfFormClientMode;
-    friend struct TsfSkinFormMessages;
-    friend class TsfFormMdi;
-    friend class TsfFormWindowStates;
-    friend class TsfFormTray;
-    friend class TsfFormSystemMenu;
-    friend class TsfFormObjects;
-    friend class TsfFormMenus;
-    friend struct TsfFormMdiMessages;
-    friend class TsfFormLayerBorderHost;
-    friend class TsfFormQuickButtons;
-    friend class TsfFormAlpha;
-    friend class TsfFormPainter;
-
 public:
     // AOwner must be a form: anything else raises EInvalidCast before any part is made.
     explicit TsfSkinForm(TComponent* AOwner);
@@ -104,6 +72,7 @@ public:
     TsfLayerManager* LayerManager() const { return FLayerManager; }
     // The activation last told by WM_NCACTIVATE.
     bool FormActiveFlag() const { return FFormActive; }
+    void SetFormActiveFlag(bool Value) { FFormActive = Value; }
 
     // ---- Skin change: the objects of the new skin (or of the default frame),
     // the size limits, the region, and the form's skinned controls.
@@ -134,6 +103,12 @@ public:
     // Marks the frame of the old and the new size for the next paint.
     void InvalidateFrame();
     bool HasRegion() const { return FHasRegion; }
+    void SetHasRegion(bool Value) { FHasRegion = Value; }
+    // The geometry takes the form's state now.
+    void SyncGeometry();
+    bool IsMaximizedMDIChild() const;
+    bool BorderNone() const;
+    bool FrameDrawn() const;  // NC mode, a border, not a maximised MDI child
 
     // ---- Size limits and hit tests.
     Integer GetMinWidth();
@@ -189,8 +164,8 @@ public:
     TFont* DefInActiveCaptionFont() const { return FDefInActiveCaptionFont.get(); }
     void SetDefInActiveCaptionFont(TFont* Value);
     TBitmap* LogoBitMap() const { return FLogoBitMap.get(); }
-    TWindowState WindowState() const { return FWindowStateInit; }
-    TWindowState AppliedWindowState() const { return FWindowState; }
+    TWindowState WindowState() const { return FStates->Requested(); }
+    TWindowState AppliedWindowState() const { return FStates->Applied(); }
     // Records the requested state; the frame is laid out again at the next WM_SIZE.
     void SetWindowState(TWindowState Value);
     bool UseRibbon() const { return FUseRibbon; }
@@ -235,8 +210,10 @@ public:
     TNotifyEvent OnRestore;
     TShortCutEvent OnShortCut;
 
-    // The window procedure that the component puts in front of the form's.
+    // The window procedure that the component puts in front of the form's,
+    // and the form's own (for the parts' handlers that run it themselves).
     void NewWndProc(TMessage& Message);
+    void CallOld(TMessage& Message) { FHook.CallPrevious(Message); }
 
     // ---- Skinned menus (win/SkinFormMenus): the engine every menu of the form
     // opens through, its properties and events, the main menu.
@@ -295,6 +272,9 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // What the parts ask of the component, each through its own interface
+    // (made first, gone last).
+    std::unique_ptr<TsfSkinFormHosts> FHosts;
     std::unique_ptr<TsfFormLayerBorderHost> FLayerBorder;
     std::unique_ptr<TsfFormAlpha> FAlpha;
     std::unique_ptr<TsfFormPainter> FPainter;
@@ -307,15 +287,17 @@ private:
     std::unique_ptr<TsfFormQuickButtons> FQuickButtons;
     std::unique_ptr<TsfFormClientMode> FClientMode;
 
-    // The message tables (win/SkinForm_Messages.cpp): BeforeForm answers false
-    // when the message is not to go on to the form.
+    // The window procedure (win/SkinForm_Messages.cpp): BeforeForm answers
+    // false when the message is not to go on to the form. The component's own
+    // handlers answer the same.
     bool BeforeForm(TMessage& Message);
     void AfterForm(TMessage& Message);
-    void CallOld(TMessage& Message) { FHook.CallPrevious(Message); }
-    void SyncGeometry();
-    bool IsMaximizedMDIChild() const;
-    bool BorderNone() const;
-    bool FrameDrawn() const;  // NC mode, a border, not a maximised MDI child
+    bool WMActivate(TMessage& Message);
+    bool WMSetText(TMessage& Message);
+    bool WMNCCalcSize(TMessage& Message);
+    bool WMNCActivate(TMessage& Message);
+    void WMSkinChangeBegins(TMessage& Message);
+    void WMSkinChangeEnds(TMessage& Message);
 
     // The first show places the form, shapes it and starts the fade.
     void WMShowWindow(TMessage& Message);
@@ -335,21 +317,9 @@ private:
     bool FSkinSupport = false;
     bool FSkinnableForm = true;
     bool FSupportNCArea = true;
-    bool FStartShow = true;
     bool FFormActive = false;
-    bool FSizeMove = false;
-    // A move or size loop ran inside the form's handling of the current
-    // non-client press: the press ended with the loop and reaches no object.
-    bool FPressRanLoop = false;
-    bool FSizing = false;
-    // The region is being set for a new size: the size step paints, not the region.
-    bool FInSizeStep = false;
-    bool FFullDrag = false;
-    bool FWindowStateChanged = false;
     bool FShowIcon = false;
     TsfBorderIcons FBorderIcons = sfbiSystemMenu | sfbiMinimize | sfbiMaximize | sfbiRollUp;
-    TWindowState FWindowStateInit = wsNormal;
-    TWindowState FWindowState = wsNormal;
     TsfSkinStatusBar* FStatusBar = nullptr;
     std::unique_ptr<TFont> FDefCaptionFont;
     std::unique_ptr<TFont> FDefInActiveCaptionFont;
@@ -358,8 +328,6 @@ private:
 
 // The form's component, or nil.
 TsfSkinForm* GetSkinForm(TCustomForm* Form);
-// A window's bounds on the screen, as the platform has them now.
-TRect SkinFormWindowBounds(HWND Wnd);
 // The component of the application main form's first MDI child (in index
 // order) whose component is maximised; nil when none.
 TsfSkinForm* GetMaximizedMDIChildSkinForm();

@@ -3,9 +3,10 @@
 
 #include <windows.h>
 
+#include "framework/controls/win/Forms.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinButtons.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFUtils_Win.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr Cardinal FadeStepTimerId = 3;   // the fade's steps
 
 void TsfFormAlpha::SetLayered(bool On)
 {
-    TCustomForm* Form = FOwner.Form();
+    TCustomForm* Form = FHost.Form();
     if (!Form->HandleAllocated()) return;
     const HWND Wnd = Form->Handle();
     const LONG_PTR Ex = GetWindowLongPtrW(Wnd, GWL_EXSTYLE);
@@ -29,14 +30,14 @@ void TsfFormAlpha::SetLayered(bool On)
 
 void TsfFormAlpha::SetWindowAlphaValue(Byte Alpha)
 {
-    if (FOwner.Form()->HandleAllocated()) SetWindowAlpha(FOwner.Form()->Handle(), Alpha);
+    if (FHost.Form()->HandleAllocated()) SetWindowAlpha(FHost.Form()->Handle(), Alpha);
 }
 
 void TsfFormAlpha::SetAlphaBlend(bool Value)
 {
     if (FAlphaBlend == Value) return;
     FAlphaBlend = Value;
-    if (FOwner.ComponentState() & (csLoading | csDesigning | csDestroying)) return;
+    if (FHost.Component().ComponentState() & (csLoading | csDesigning | csDestroying)) return;
     if (Value) {
         SetLayered(true);
         SetWindowAlphaValue(FAlphaBlendValue);
@@ -49,37 +50,37 @@ void TsfFormAlpha::SetAlphaBlendValue(Byte Value)
 {
     if (FAlphaBlendValue == Value) return;
     FAlphaBlendValue = Value;
-    if (FAlphaBlend && !(FOwner.ComponentState() & (csLoading | csDesigning | csDestroying)))
+    if (FAlphaBlend && !(FHost.Component().ComponentState() & (csLoading | csDesigning | csDestroying)))
         SetWindowAlphaValue(Value);
 }
 
 bool TsfFormAlpha::FadeWanted() const
 {
-    const TsfSkinData* SD = FOwner.SkinData();
+    const TsfSkinData* SD = FHost.SkinData();
     return IsWindows2000OrLater() && (FAlphaBlend || FAlphaBlendAnimation || (SD && SD->AnimationForAllWindows));
 }
 
 void TsfFormAlpha::StartFadeIn()
 {
     if (IsWindowsVistaOrLater() && !DisableDWMAnimation) {
-        SetDwmTransitions(FOwner.Form()->Handle(), false);
+        SetDwmTransitions(FHost.Form()->Handle(), false);
         DisableDWMAnimation = true;
     }
     SetLayered(true);
     SetWindowAlphaValue(0);
     FFade.Stop();
-    SkinClock()->StopTimer(&FOwner, FadeStepTimerId);
-    SkinClock()->StartTimer(&FOwner, FadeTimerId, 1, [this] { FadeTimerProc(); });
+    SkinClock()->StopTimer(&FHost.Component(), FadeStepTimerId);
+    SkinClock()->StartTimer(&FHost.Component(), FadeTimerId, 1, [this] { FadeTimerProc(); });
 }
 
 void TsfFormAlpha::FadeTimerProc()
 {
-    SkinClock()->StopTimer(&FOwner, FadeTimerId);  // the fade runs once per show
-    TCustomForm* Form = FOwner.Form();
+    SkinClock()->StopTimer(&FHost.Component(), FadeTimerId);  // the fade runs once per show
+    TCustomForm* Form = FHost.Form();
     if (!FadeWanted() || !Form->HandleAllocated()) return;
     // A focused push button shows its final look at once instead of morphing in under the fade.
     if (auto* Button = dynamic_cast<TsfSkinButton*>(Form->ActiveControl())) Button->SetStopAnimate(true);
-    const TsfSkinData* SD = FOwner.SkinData();
+    const TsfSkinData* SD = FHost.SkinData();
     const bool Animation = FAlphaBlendAnimation || (SD && SD->AnimationForAllWindows);
     const Integer Target = TsfFormFade::TargetAlpha(FAlphaBlend, Animation, FAlphaBlendValue);
     if (Animation) {
@@ -87,7 +88,7 @@ void TsfFormAlpha::FadeTimerProc()
         FFade.Start(Target);
         FadeStepTimerProc();
         if (FFade.Running())
-            SkinClock()->StartTimer(&FOwner, FadeStepTimerId, TsfFormFade::StepInterval,
+            SkinClock()->StartTimer(&FHost.Component(), FadeStepTimerId, TsfFormFade::StepInterval,
                                     [this] { FadeStepTimerProc(); });
         return;
     }
@@ -97,13 +98,13 @@ void TsfFormAlpha::FadeTimerProc()
 
 void TsfFormAlpha::FadeStepTimerProc()
 {
-    if (!FOwner.Form()->HandleAllocated()) {
-        SkinClock()->StopTimer(&FOwner, FadeStepTimerId);
+    if (!FHost.Form()->HandleAllocated()) {
+        SkinClock()->StopTimer(&FHost.Component(), FadeStepTimerId);
         return;
     }
     SetWindowAlphaValue(static_cast<Byte>(FFade.Next()));
     if (FFade.Running()) return;
-    SkinClock()->StopTimer(&FOwner, FadeStepTimerId);
+    SkinClock()->StopTimer(&FHost.Component(), FadeStepTimerId);
     if (FFade.Target() == 255) SetLayered(false);
 }
 
@@ -111,7 +112,7 @@ void TsfFormAlpha::EnableShadow(bool AShowShadow, bool AHideFormBefore)
 {
     if (!IsWindows2000OrLater() || FHaveShadow == AShowShadow) return;
     FHaveShadow = AShowShadow;
-    TCustomForm* Form = FOwner.Form();
+    TCustomForm* Form = FHost.Form();
     const HWND Wnd = Form->Handle();
     const bool Hide = AHideFormBefore && Form->Visible();
     if (Hide) Form->Hide();

@@ -9,11 +9,9 @@
 #include "skin/frame/SkinFormFade.h"
 #include "skin/frame/win/SkinFormPart.h"
 
-class TsfSkinForm;
 
-class TsfFormAlpha : public TsfFormPart {
-    friend class TsfSkinForm;
 
+class TsfFormAlpha : public TsfFormPart<TsfFormPartHost> {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -22,6 +20,11 @@ public:
     void SetAlphaBlend(bool Value);
     Byte AlphaBlendValue() const { return FAlphaBlendValue; }
     void SetAlphaBlendValue(Byte Value);
+    // A fade to a value of 0 would leave the form unseen: it fades to opaque.
+    void FadeToOpaqueIfClear()
+    {
+        if (FAlphaBlendValue == 0) FAlphaBlendValue = 255;
+    }
     // The form fades in when shown.
     bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
     void SetAlphaBlendAnimation(bool Value) { FAlphaBlendAnimation = Value; }

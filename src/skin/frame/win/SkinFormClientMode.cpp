@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include "framework/controls/win/Forms.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/frame/SkinClientModeCore.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/SkinFrameGeometry.h"
+#include "skin/frame/win/SkinFormObjects.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/model/SFSkinImage.h"
 #include "skin/model/SFWindowData.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFSkinRegion_Win.h"
 
 // ---------------------------------------------------------------------------
@@ -14,7 +18,7 @@
 
 void TsfFormClientMode::LinkControlToArea(const String& AreaName, TControl* Control)
 {
-    TsfSkinData* SD = FOwner.FSD;
+    TsfSkinData* SD = FHost.SkinData();
     if (!Control || !SD) return;
     const Integer I = SD->GetAreaIndex(AreaName);
     if (I < 0 || I >= Integer(SD->AreaList.size())) return;
@@ -35,7 +39,7 @@ void TsfFormClientMode::UnLinkControlFromArea(TControl* Control)
 
 void TsfFormClientMode::LinkControlsToAreas()
 {
-    TCustomForm* Form = FOwner.FForm;
+    TCustomForm* Form = FHost.Form();
     for (Integer I = 0; I < Form->ControlCount(); ++I) {
         TControl* C = Form->Controls(I);
         String Name;
@@ -50,9 +54,9 @@ void TsfFormClientMode::LinkControlsToAreas()
 
 void TsfFormClientMode::PlaceLinkedControls()
 {
-    const bool Geometry = FOwner.Geometry().HasSkinFrameGeometry();
+    const bool Geometry = FHost.Geometry().HasSkinFrameGeometry();
     for (const TsfAreaBinding& B : AreaList) {
-        const TRect R = Geometry ? FOwner.FGeometry.CalcAreaRect(B.AreaRect, B.UseAnchors, B.AnchorLeft, B.AnchorTop,
+        const TRect R = Geometry ? FHost.Geometry().CalcAreaRect(B.AreaRect, B.UseAnchors, B.AnchorLeft, B.AnchorTop,
                                                                  B.AnchorRight, B.AnchorBottom)
                                  : B.AreaRect;
         B.Control->SetBounds(R.Left, R.Top, R.Width(), R.Height());
@@ -65,33 +69,33 @@ void TsfFormClientMode::PlaceLinkedControls()
 
 void TsfFormClientMode::FitClientToSkin()
 {
-    TsfSkinForm& O = FOwner;
-    if (!O.FSkinSupport) return;
-    TCustomForm* Form = O.FForm;
-    const TsfClientFit F = FitClientToPicture(O.FGeometry.HasSkinFrameGeometry(), O.MinWidth > 0, O.MinHeight > 0,
-                                              Form->ClientWidth(), Form->ClientHeight(), O.FGeometry.PictureWidth(),
-                                              O.FGeometry.PictureHeight());
+    TsfFormClientModeHost& O = FHost;
+    if (!O.SkinSupport()) return;
+    TCustomForm* Form = O.Form();
+    const TsfClientFit F = FitClientToPicture(O.Geometry().HasSkinFrameGeometry(), O.MinWidth() > 0, O.MinHeight() > 0,
+                                              Form->ClientWidth(), Form->ClientHeight(), O.Geometry().PictureWidth(),
+                                              O.Geometry().PictureHeight());
     if (F.Change) {
         Form->SetClientWidth(F.Width);
         Form->SetClientHeight(F.Height);
     }
-    if (F.FixedSize) O.Sizeable = false;
+    if (F.FixedSize) O.SetSizeable(false);
 }
 
 void TsfFormClientMode::RollUpClient()
 {
-    TsfSkinForm& O = FOwner;
-    TsfSkinData* SD = O.FSD;
+    TsfFormClientModeHost& O = FHost;
+    TsfSkinData* SD = O.SkinData();
     if (!SD) return;
-    TCustomForm* Form = O.FForm;
-    const TsfBitmap* Pic = O.FObjects->ObjectPicture(true);
+    TCustomForm* Form = O.Form();
+    const TsfBitmap* Pic = O.Objects().ObjectPicture(true);
     const TsfRollUpPlace P = RollUpPlace(Form->Width(), Pic->Width(), Pic->Height(), SD->RollUpLeftPoint.X,
                                          SD->RollUpRightPoint.X);
-    for (const auto& Obj : O.FObjects->ObjectList)
+    for (const auto& Obj : O.Objects().ObjectList)
         if (Obj->RollUp)
             Obj->ObjectRect = RollUpObjectRect(Obj->SkinRect, P.D, SD->RollUpLeftPoint.X, SD->RollUpRightPoint.X);
-    O.FObjects->FindActiveObject(-1, -1, false);
-    O.FObjects->StopMouseTimer();
+    O.Objects().FindActiveObject(-1, -1, false);
+    O.Objects().StopMouseTimer();
     if (VisibleControls.empty())
         for (Integer I = 0; I < Form->ControlCount(); ++I)
             if (TControl* C = Form->Controls(I); C->Visible()) VisibleControls.push_back(C);
@@ -99,37 +103,37 @@ void TsfFormClientMode::RollUpClient()
     if (P.Stretch) Form->SetHeight(P.Height);
     else Form->SetBounds(Form->Left(), Form->Top(), P.Width, P.Height);
     SetRollUpRegion();
-    if (O.FSupportNCArea) O.UpDateFormNC();
+    if (O.SupportNCArea()) O.UpDateFormNC();
     else Form->Repaint();
-    O.FObjects->StartMouseTimer();
+    O.Objects().StartMouseTimer();
 }
 
 void TsfFormClientMode::RollDownClient()
 {
-    TsfSkinForm& O = FOwner;
-    O.FObjects->FindActiveObject(-1, -1, false);
-    O.FObjects->StopMouseTimer();
+    TsfFormClientModeHost& O = FHost;
+    O.Objects().FindActiveObject(-1, -1, false);
+    O.Objects().StopMouseTimer();
     for (TControl* C : VisibleControls) C->SetVisible(true);
     VisibleControls.clear();
-    if (O.FGeometry.HasSkinFrameGeometry()) O.FForm->SetHeight(O.FStates->OldHeight);
+    if (O.Geometry().HasSkinFrameGeometry()) O.Form()->SetHeight(O.WindowStates().HeightBeforeRollUp());
     FitClientToSkin();
     // The frame's shape and objects of the full size come back.
     O.UpdateFrameLayout(true);
-    O.FForm->Invalidate();
-    O.FObjects->StartMouseTimer();
+    O.Form()->Invalidate();
+    O.Objects().StartMouseTimer();
 }
 
 void TsfFormClientMode::SetRollUpRegion()
 {
-    TsfSkinForm& O = FOwner;
-    TCustomForm* Form = O.FForm;
-    TsfSkinData* SD = O.FSD;
+    TsfFormClientModeHost& O = FHost;
+    TCustomForm* Form = O.Form();
+    TsfSkinData* SD = O.SkinData();
     if (!Form->HandleAllocated()) return;
     const HWND Wnd = Form->Handle();
     if (!SD || SD->FRollUpMask.Width <= 0 || SD->FRollUpMask.Height <= 0) {
-        if (O.FHasRegion) {
+        if (O.HasRegion()) {
             SetWindowRgn(Wnd, nullptr, TRUE);  // the system deletes the region it held
-            O.FHasRegion = false;
+            O.SetHasRegion(false);
         }
         return;
     }
@@ -143,21 +147,21 @@ void TsfFormClientMode::SetRollUpRegion()
     }
     TRegion Rgn = CreateRgnFromMask(Mask.get());
     if (!Rgn.Handle()) return;
-    O.FHasRegion = true;
+    O.SetHasRegion(true);
     SetWindowRgn(Wnd, Rgn.Release(), TRUE);  // the system owns it now and deletes the previous one
 }
 
 void TsfFormClientMode::SkinChanged()
 {
-    TsfSkinForm& O = FOwner;
-    if (O.FStates->RollUpState() && O.FSD->FRollUpPicture.Width <= 0) {
+    TsfFormClientModeHost& O = FHost;
+    if (O.WindowStates().RollUpState() && O.SkinData()->FRollUpPicture.Width <= 0) {
         RollDownClient();
-        O.FStates->FRollUpState = false;
+        O.WindowStates().ForgetRollUp();
     }
-    if (!O.FStates->RollUpState()) FitClientToSkin();
-    O.FObjects->CreateObjects();
-    O.FObjects->UpdateCaptionButtons();
-    if (O.FStates->RollUpState()) RollUpClient();
+    if (!O.WindowStates().RollUpState()) FitClientToSkin();
+    O.Objects().CreateObjects();
+    O.Objects().UpdateCaptionButtons();
+    if (O.WindowStates().RollUpState()) RollUpClient();
 }
 
 // ---------------------------------------------------------------------------
@@ -165,13 +169,13 @@ void TsfFormClientMode::SkinChanged()
 
 bool TsfFormClientMode::IsCursorOverForm(const TPoint& P) const
 {
-    TCustomForm* Form = FOwner.FForm;
+    TCustomForm* Form = FHost.Form();
     return Form->HandleAllocated() && WindowFromPoint({P.X, P.Y}) == Form->Handle();
 }
 
 void TsfFormClientMode::BeginFormDrag(Integer X, Integer Y)
 {
-    TCustomForm* Form = FOwner.FForm;
+    TCustomForm* Form = FHost.Form();
     FIsDragging = true;
     const TPoint S = Form->ClientToScreen({X, Y});
     FOldX = S.X;
@@ -183,18 +187,18 @@ void TsfFormClientMode::EndFormDrag()
 {
     if (!FIsDragging) return;
     FIsDragging = false;
-    if (GetCapture() == FOwner.FForm->Handle()) ReleaseCapture();
+    if (GetCapture() == FHost.Form()->Handle()) ReleaseCapture();
 }
 
 void TsfFormClientMode::DragMove()
 {
     if (!FIsDragging) return;
-    TCustomForm* Form = FOwner.FForm;
+    TCustomForm* Form = FHost.Form();
     POINT C{};
     GetCursorPos(&C);
     if (C.x == FOldX && C.y == FOldY) return;
     Integer L = Form->Left() + C.x - FOldX, T = Form->Top() + C.y - FOldY;
-    if (FOwner.Magnetic) FOwner.FStates->MagneticMove(L, T, Form->Height(), Form->Width());
+    if (FHost.Magnetic()) FHost.WindowStates().MagneticMove(L, T, Form->Height(), Form->Width());
     Form->SetBounds(L, T, Form->Width(), Form->Height());
     FOldX = C.x;
     FOldY = C.y;
@@ -202,14 +206,14 @@ void TsfFormClientMode::DragMove()
 
 void TsfFormClientMode::MouseDown(Integer X, Integer Y)
 {
-    TsfSkinForm& O = FOwner;
-    if (O.FObjects->ActiveObject < 0 && O.FWindowState != wsMaximized && O.DraggAble) BeginFormDrag(X, Y);
+    TsfFormClientModeHost& O = FHost;
+    if (O.Objects().ActiveObject < 0 && O.AppliedWindowState() != wsMaximized && O.DraggAble()) BeginFormDrag(X, Y);
 }
 
 void TsfFormClientMode::UpdateCaptionText()
 {
-    if (!FOwner.FSkinSupport) return;
-    for (const auto& O : FOwner.FObjects->ObjectList)
+    if (!FHost.SkinSupport()) return;
+    for (const auto& O : FHost.Objects().ObjectList)
         if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
-            C->SetTextValue(FOwner.FForm->Caption());
+            C->SetTextValue(FHost.Form()->Caption());
 }

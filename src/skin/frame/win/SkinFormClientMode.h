@@ -8,13 +8,37 @@
 
 #include <vector>
 
+#include "framework/controls/win/Forms.h"
 #include "framework/runtime/Types.h"
 #include "skin/frame/win/SkinFormPart.h"
 
 class TControl;
-class TsfSkinForm;
+class TsfFormObjects;
+class TsfFormWindowStates;
 
-class TsfFormClientMode : public TsfFormPart {
+// What client mode asks of the component.
+class TsfFormClientModeHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormObjects& Objects() = 0;
+    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TWindowState AppliedWindowState() const = 0;
+    virtual void UpDateFormNC() = 0;
+    virtual void UpdateFrameLayout(bool AUpdateObjects) = 0;
+    // The form's size limits and behaviour as set on the component.
+    virtual Integer MinWidth() const = 0;
+    virtual Integer MinHeight() const = 0;
+    virtual void SetSizeable(bool Value) = 0;
+    virtual bool Magnetic() const = 0;
+    virtual bool DraggAble() const = 0;
+    // A region was handed to the window (the system owns it).
+    virtual bool HasRegion() const = 0;
+    virtual void SetHasRegion(bool Value) = 0;
+
+protected:
+    ~TsfFormClientModeHost() = default;
+};
+
+class TsfFormClientMode : public TsfFormPart<TsfFormClientModeHost> {
 public:
     using TsfFormPart::TsfFormPart;
 

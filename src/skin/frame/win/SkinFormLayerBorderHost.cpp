@@ -5,17 +5,21 @@
 
 #include <windows.h>
 
-#include "skin/frame/win/SkinForm.h"
+#include "framework/controls/win/Forms.h"
+#include "skin/frame/SkinFrameGeometry.h"
+#include "skin/frame/win/SkinFormAlpha.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/model/SFMessages.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFUtils_Win.h"
 
 bool TsfFormLayerBorderHost::IsUsed() const
 {
-    const TsfSkinForm& O = FOwner;
-    return O.FSkinSupport && O.FSkinnableForm && O.FSupportNCArea && O.FSD && O.FSD->ShowLayeredBorders() &&
-           O.FSD->LayerFrame && O.FSD->LayerFrame->PictureIndex != -1 && !O.BorderNone() &&
-           O.FForm->FormStyle() != fsMDIChild;
+    const TsfLayerBorderPartHost& O = FHost;
+    return O.SkinSupport() && O.GetSkinnableForm() && O.SupportNCArea() && O.SkinData() && O.SkinData()->ShowLayeredBorders() &&
+           O.SkinData()->LayerFrame && O.SkinData()->LayerFrame->PictureIndex != -1 && !O.BorderNone() &&
+           O.Form()->FormStyle() != fsMDIChild;
 }
 
 bool TsfFormLayerBorderHost::IsFullUsed() const
@@ -30,13 +34,13 @@ bool TsfFormLayerBorderHost::FullShown() const { return IsFullUsed() && FBorder-
 bool TsfFormLayerBorderHost::UseRollUpHeight() const
 {
     if (!FBorder || !FBorder->FullBorder()) return false;
-    return FOwner.FStates->RollUpState() ||
-           (FOwner.FWindowState == wsMinimized && FOwner.FForm != Application->MainForm());
+    return FHost.WindowStates().RollUpState() ||
+           (FHost.AppliedWindowState() == wsMinimized && FHost.Form() != Application->MainForm());
 }
 
 Integer TsfFormLayerBorderHost::RegionHeight() const
 {
-    if (!UseRollUpHeight()) return FOwner.FGeometry.FormHeight;
+    if (!UseRollUpHeight()) return FHost.Geometry().FormHeight;
     // Only the caption strip the border frames shows; nothing of it without a height of its own.
     const Integer H = FBorder->Data()->RollUpFormHeight;
     return H != 0 ? H : IsWindows7() ? 1 : 0;
@@ -45,8 +49,8 @@ Integer TsfFormLayerBorderHost::RegionHeight() const
 TsfFormLayerBorder* TsfFormLayerBorderHost::Made()
 {
     if (!FBorder) {
-        FBorder = new TsfFormLayerBorder(&FOwner);
-        FBorder->InitFrame(FOwner.FSD, FOwner.FForm);
+        FBorder = new TsfFormLayerBorder(FHost.SkinComponent());
+        FBorder->InitFrame(FHost.SkinData(), FHost.Form());
     }
     return FBorder;
 }
@@ -57,11 +61,11 @@ void TsfFormLayerBorderHost::SkinChanged()
         if (FBorder) FBorder->Hide();
         return;
     }
-    if (!FBorder) FBorder = new TsfFormLayerBorder(&FOwner);
+    if (!FBorder) FBorder = new TsfFormLayerBorder(FHost.SkinComponent());
     const bool WasShown = FBorder->Visible();
     FBorder->Hide();
-    FBorder->InitFrame(FOwner.FSD, FOwner.FForm);
-    TCustomForm* Form = FOwner.FForm;
+    FBorder->InitFrame(FHost.SkinData(), FHost.Form());
+    TCustomForm* Form = FHost.Form();
     if (WasShown || (Form->HandleAllocated() && IsWindowVisible(Form->Handle()))) FBorder->ShowWithForm();
 }
 
@@ -81,7 +85,7 @@ void TsfFormLayerBorderHost::AfterForm(TMessage& Message)
             return;
         }
         if (!IsUsed()) return;
-        if (FOwner.Alpha().FadeWanted()) Made()->ShowWithFormAnimation();
+        if (FHost.Alpha().FadeWanted()) Made()->ShowWithFormAnimation();
         else Made()->ShowWithForm();
         return;
     case WM_WINDOWPOSCHANGED: {
@@ -106,15 +110,15 @@ void TsfFormLayerBorderHost::AfterForm(TMessage& Message)
 
 void TsfFormLayerBorderHost::SkinMessage(TMessage& Message)
 {
-    TCustomForm* Form = FOwner.FForm;
-    if (reinterpret_cast<TsfSkinData*>(Message.WParam) != FOwner.FSD || !Form->HandleAllocated()) return;
+    TCustomForm* Form = FHost.Form();
+    if (reinterpret_cast<TsfSkinData*>(Message.WParam) != FHost.SkinData() || !Form->HandleAllocated()) return;
     const bool WasShown = Shown();
     if (Message.Msg == WM_SHOWLAYEREDBORDERS) {
         // The skin's option was switched: the border comes or goes with the form as it is.
         SaveBounds();
         if (IsUsed() && !WasShown && IsWindowVisible(Form->Handle())) {
-            if (!FBorder) FBorder = new TsfFormLayerBorder(&FOwner);
-            FBorder->InitFrame(FOwner.FSD, Form);
+            if (!FBorder) FBorder = new TsfFormLayerBorder(FHost.SkinComponent());
+            FBorder->InitFrame(FHost.SkinData(), Form);
             if (IsWindowsVistaOrLater()) SetDwmTransitions(Form->Handle(), false);
             FBorder->SetActive(GetActiveWindow() == Form->Handle(), false);
             FBorder->ShowWithForm();
@@ -130,7 +134,7 @@ void TsfFormLayerBorderHost::SkinMessage(TMessage& Message)
             if (IsWindowsVistaOrLater()) SetDwmTransitions(Form->Handle(), true);
         }
         // The form's own frame comes or goes with a full border.
-        if (FBorder && FBorder->FullBorder()) FOwner.ChangeSkinData();
+        if (FBorder && FBorder->FullBorder()) FHost.ChangeSkinData();
     } else if (Message.Msg == WM_AEROBLURENABLED && WasShown && IsUsed()) {
         // New windows: the blur behind them follows the option now.
         FBorder->Hide();
@@ -140,7 +144,7 @@ void TsfFormLayerBorderHost::SkinMessage(TMessage& Message)
 
 void TsfFormLayerBorderHost::SaveBounds()
 {
-    FOldFormBounds = FOwner.FForm->BoundsRect();
+    FOldFormBounds = FHost.Form()->BoundsRect();
     FOldFullBorder = 0;
     // Shown is what counts: the option that makes it used may have just been switched off.
     if (!Shown() || !FBorder->FullBorder()) return;
@@ -153,19 +157,19 @@ void TsfFormLayerBorderHost::RestoreBounds()
     if (FOldFullBorder != 1) return;
     FOldFullBorder = 0;
     const TRect& B = FOldFormBounds;
-    TCustomForm* Form = FOwner.FForm;
+    TCustomForm* Form = FHost.Form();
     if (FullShown()) {
         const TRect R = FBorder->Geometry().Shrunk(B);
         Form->SetBounds(R.Left, R.Top, R.Width(), R.Height());
     } else {
-        Form->SetBounds(B.Left, B.Top, B.Width(), FOwner.FStates->RollUpState() ? FOwner.GetMinHeight() : B.Height());
+        Form->SetBounds(B.Left, B.Top, B.Width(), FHost.WindowStates().RollUpState() ? FHost.GetMinHeight() : B.Height());
     }
 }
 
 void TsfFormLayerBorderHost::CheckAppBorders()
 {
-    TCustomForm* Form = FOwner.FForm;
-    if (Form != Application->MainForm() || !FOwner.FSkinSupport || !FOwner.FSD || !FOwner.FSD->ShowLayeredBorders() ||
+    TCustomForm* Form = FHost.Form();
+    if (Form != Application->MainForm() || !FHost.SkinSupport() || !FHost.SkinData() || !FHost.SkinData()->ShowLayeredBorders() ||
         !IsUsed())
         return;
     std::vector<TCustomForm*> Others;

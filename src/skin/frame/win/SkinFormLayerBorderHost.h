@@ -8,10 +8,26 @@
 #include "framework/controls/win/Controls.h"
 #include "skin/frame/win/SkinFormPart.h"
 
-class TsfSkinForm;
+class TsfFormAlpha;
+class TsfFormWindowStates;
 class TsfFormLayerBorder;
 
-class TsfFormLayerBorderHost : public TsfFormPart {
+// What the layered border's keeper asks of the component.
+class TsfLayerBorderPartHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormAlpha& Alpha() = 0;
+    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TWindowState AppliedWindowState() const = 0;
+    virtual bool GetSkinnableForm() const = 0;
+    virtual bool BorderNone() const = 0;
+    virtual Integer GetMinHeight() = 0;
+    virtual void ChangeSkinData() = 0;
+
+protected:
+    ~TsfLayerBorderPartHost() = default;
+};
+
+class TsfFormLayerBorderHost : public TsfFormPart<TsfLayerBorderPartHost> {
 public:
     using TsfFormPart::TsfFormPart;
 

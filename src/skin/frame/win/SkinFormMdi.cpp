@@ -72,7 +72,7 @@ void TsfFormMdi::AddChildToMenu(TCustomForm* Child)
     TCustomForm* Main = MainForm();
     if (!MainSkinForm() || !Main->WindowMenu() || !Child) return;
     TsfSkinForm* Owner = GetSkinForm(Child);
-    auto* Item = new TMenuItem(Owner ? static_cast<TComponent*>(Owner) : &FOwner);
+    auto* Item = new TMenuItem(Owner ? static_cast<TComponent*>(Owner) : &FHost.Component());
     Item->SetName(MDIChildItemName(Child->Name()));
     Item->SetCaption(Child->Caption());
     Item->OnClick = [this](TObject* Sender) { MDIItemClick(Sender); };
@@ -131,11 +131,11 @@ void TsfFormMdi::MDIItemClick(TObject* Sender)
 void TsfFormMdi::SetMDITabsBar(TsfSkinMDITabsBar* Value)
 {
     if (FMDITabsBar == Value) return;
-    if (FMDITabsBar) FMDITabsBar->RemoveFreeNotification(&FOwner);
+    if (FMDITabsBar) FMDITabsBar->RemoveFreeNotification(&FHost.Component());
     FMDITabsBar = Value;
     if (FMDITabsBar) {
-        FMDITabsBar->FreeNotification(&FOwner);
-        if (!FMDITabsBar->SkinForm()) FMDITabsBar->SetSkinForm(&FOwner);
+        FMDITabsBar->FreeNotification(&FHost.Component());
+        if (!FMDITabsBar->SkinForm()) FMDITabsBar->SetSkinForm(FHost.SkinComponent());
     }
 }
 
@@ -217,7 +217,7 @@ void PlaceChildren(const std::vector<TCustomForm*>& Kids, const std::vector<TRec
 
 void TsfFormMdi::TileHorizontal()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     if (Kids.empty()) return;
     RestoreAll();
@@ -227,7 +227,7 @@ void TsfFormMdi::TileHorizontal()
 
 void TsfFormMdi::TileVertical()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     if (Kids.empty()) return;
     RestoreAll();
@@ -237,35 +237,35 @@ void TsfFormMdi::TileVertical()
 
 void TsfFormMdi::Cascade()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     if (Kids.empty()) return;
     RestoreAll();
     const TRect R = GetMDIClientRect();
-    const bool Tool = FOwner.FForm->BorderStyle() == bsToolWindow || FOwner.FForm->BorderStyle() == bsSizeToolWin;
-    const Integer Step = FOwner.FSkinSupport && FOwner.FSD ? FOwner.FSD->ClRect.Top : (Tool ? 15 : FOwner.GetDefCaptionHeight()) + 3;
+    const bool Tool = FHost.Form()->BorderStyle() == bsToolWindow || FHost.Form()->BorderStyle() == bsSizeToolWin;
+    const Integer Step = FHost.SkinSupport() && FHost.SkinData() ? FHost.SkinData()->ClRect.Top : (Tool ? 15 : FHost.GetDefCaptionHeight()) + 3;
     std::vector<TsfMDICascadeChild> Sizes;
     for (TCustomForm* F : Kids) Sizes.push_back({F->Width(), F->Height(), F->BorderStyle() == bsSingle});
-    PlaceChildren(Kids, MDICascade(Sizes, R.Width(), R.Height(), Step, FOwner.GetMinWidth(), FOwner.GetMinHeight()));
+    PlaceChildren(Kids, MDICascade(Sizes, R.Width(), R.Height(), Step, FHost.GetMinWidth(), FHost.GetMinHeight()));
 }
 
 void TsfFormMdi::MinimizeAll()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList())
         if (TsfSkinForm* C = GetSkinForm(F)) C->SetWindowState(wsMinimized);
 }
 
 void TsfFormMdi::MaximizeAll()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList())
         if (TsfSkinForm* C = GetSkinForm(F); C && (C->BorderIcons() & sfbiMaximize)) C->SetWindowState(wsMaximized);
 }
 
 void TsfFormMdi::CloseAll()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     const std::vector<TCustomForm*> Kids = MDIChildList();
     for (auto It = Kids.rbegin(); It != Kids.rend(); ++It) (*It)->Close();
 }
@@ -274,7 +274,7 @@ void TsfFormMdi::RestoreAll() { RestoreAllExcept(nullptr); }
 
 void TsfFormMdi::RestoreAllExcept(HWND AHandle)
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList()) {
         TsfSkinForm* C = GetSkinForm(F);
         if (!C || (AHandle && F->Handle() == AHandle)) continue;
@@ -285,9 +285,9 @@ void TsfFormMdi::RestoreAllExcept(HWND AHandle)
 
 void TsfFormMdi::RefitMaximizedChildren()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList()) SendMessageW(F->Handle(), WM_MDICHILDFITPARENT, 0, 0);
-    if (!FOwner.ShowMDIScrollBars) ArrangeMinimizedMDIChildren();
+    if (!FHost.ShowMDIScrollBars()) ArrangeMinimizedMDIChildren();
 }
 
 void TsfFormMdi::ArrangeMinimizedMDIChildren()
@@ -316,7 +316,7 @@ TCustomForm* TsfFormMdi::GetMaximizedMDIChild()
 void TsfFormMdi::CreateMDIScrollBars()
 {
     auto Make = [this](bool Horizontal) {
-        auto* B = new TsfSkinScrollBar(&FOwner);
+        auto* B = new TsfSkinScrollBar(&FHost.Component());
         if (Horizontal) {
             B->SetKind(sbHorizontal);
             B->SetHeight(FMDIScroll.HHeight);
@@ -332,9 +332,9 @@ void TsfFormMdi::CreateMDIScrollBars()
             B->OnDownButtonClick = [this](TObject*) { MDIVScrollDownClick(); };
             B->OnPageUp = B->OnPageDown = B->OnLastChange = [this](TObject*) { SyncMDIVScroll(); };
         }
-        B->SetSkinData(FOwner.FSD);
+        B->SetSkinData(FHost.SkinData());
         B->SetVisible(false);
-        B->SetParent(FOwner.FForm);
+        B->SetParent(FHost.Form());
         return B;
     };
     if (!FMDIHScrollBar) FMDIHScrollBar = Make(true);
@@ -413,7 +413,7 @@ void TsfFormMdi::UpdateMDIScrollBars(bool ARecalcRange)
     FMDIScroll.V.Visible = FMDIVScrollBar->Visible();
     FMDIScroll.H.PageSize = FMDIHScrollBar->PageSize();
     FMDIScroll.V.PageSize = FMDIVScrollBar->PageSize();
-    const bool Suppressed = FMDIChildMaximized || GetMaximizedMDIChild() || !FOwner.ShowMDIScrollBars;
+    const bool Suppressed = FMDIChildMaximized || GetMaximizedMDIChild() || !FHost.ShowMDIScrollBars();
     FMDIScroll.Update(GetMDIClientRect(), Kids, ARecalcRange, Suppressed);
     auto Apply = [ARecalcRange](TsfSkinScrollBar* B, const TsfMDIScrollBar& S) {
         if (S.Visible) {
@@ -431,7 +431,7 @@ void TsfFormMdi::UpdateMDIScrollBars(bool ARecalcRange)
 
 void TsfFormMdi::PlaceMDIScrollBars()
 {
-    if (FOwner.FForm->FormStyle() != fsMDIForm || !FMDIHScrollBar || !FMDIVScrollBar) return;
+    if (FHost.Form()->FormStyle() != fsMDIForm || !FMDIHScrollBar || !FMDIVScrollBar) return;
     FMDIScroll.H.Visible = FMDIHScrollBar->Visible();
     FMDIScroll.V.Visible = FMDIVScrollBar->Visible();
     FMDIScroll.Place(GetMDIClientRect());
@@ -449,10 +449,10 @@ void TsfFormMdi::PlaceMDIScrollBars()
 
 void TsfFormMdi::InstallClientProc()
 {
-    const HWND Client = FOwner.FForm->ClientHandle();
+    const HWND Client = FHost.Form()->ClientHandle();
     if (!Client || FClientWnd) return;
     FClientWnd = Client;
-    SetPropW(Client, ClientOwnerProp, &FOwner);
+    SetPropW(Client, ClientOwnerProp, FHost.SkinComponent());
     FPrevClientProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinClientWndProc)));
 }
@@ -476,12 +476,12 @@ void TsfFormMdi::NewClientWndProc(TMessage& Message)
         Message.Result = CallWindowProcW(FPrevClientProc, Client, Message.Msg, Message.WParam, Message.LParam);
         RefitMaximizedChildren();
         const bool Stretched =
-            (FOwner.FLogoBitMap && !FOwner.FLogoBitMap->Empty()) ||
-            (FOwner.FSkinSupport && FOwner.FSD &&
-             ((FOwner.FSD->StretchEffect && FOwner.FSD->MDIBGPictureIndex == -1) ||
-              (FOwner.FSD->MDIBGPictureIndex != -1 && FOwner.FSD->MDIBGStretchEffect)));
+            (FHost.LogoBitMap() && !FHost.LogoBitMap()->Empty()) ||
+            (FHost.SkinSupport() && FHost.SkinData() &&
+             ((FHost.SkinData()->StretchEffect && FHost.SkinData()->MDIBGPictureIndex == -1) ||
+              (FHost.SkinData()->MDIBGPictureIndex != -1 && FHost.SkinData()->MDIBGStretchEffect)));
         if (Stretched) {
-            const RECT R{0, 0, FOwner.FForm->ClientWidth(), FOwner.FForm->ClientHeight()};
+            const RECT R{0, 0, FHost.Form()->ClientWidth(), FHost.Form()->ClientHeight()};
             RedrawWindow(Client, &R, nullptr, RDW_ERASE | RDW_INVALIDATE);
         }
         UpdateMDIScrollBars(true);
@@ -489,10 +489,10 @@ void TsfFormMdi::NewClientWndProc(TMessage& Message)
     }
     case WM_ERASEBKGND: {
         const HDC DC = reinterpret_cast<HDC>(Message.WParam);
-        if (!FOwner.FSkinSupport || !FOwner.FSD || FOwner.FSD->Empty) FOwner.Painter().PaintMDIBGDefault(DC);
-        else if (FOwner.FSD->MDIBGPictureIndex != -1) FOwner.Painter().PaintBG3(DC);
-        else if (FOwner.FSD->BGPictureIndex == -1) FOwner.Painter().PaintBG(DC);
-        else FOwner.Painter().PaintBG2(DC);
+        if (!FHost.SkinSupport() || !FHost.SkinData() || FHost.SkinData()->Empty) FHost.Painter().PaintMDIBGDefault(DC);
+        else if (FHost.SkinData()->MDIBGPictureIndex != -1) FHost.Painter().PaintBG3(DC);
+        else if (FHost.SkinData()->BGPictureIndex == -1) FHost.Painter().PaintBG(DC);
+        else FHost.Painter().PaintBG2(DC);
         Message.Result = 1;
         return;
     }
@@ -515,175 +515,179 @@ void TsfFormMdi::NewClientWndProc(TMessage& Message)
 // The MDI messages, one handler each. Before the form's own procedure a
 // handler answers nothing when it leaves the message to the component's
 // other handlers, else whether the form's own procedure still runs.
-struct TsfFormMdiMessages {
-    using TAnswer = std::optional<bool>;
-    static bool Parent(const TsfFormMdi& C) { return C.FOwner.FForm->FormStyle() == fsMDIForm; }
-    static bool Child(const TsfFormMdi& C) { return C.FOwner.FForm->FormStyle() == fsMDIChild; }
 
-    static TAnswer Destroy(TsfFormMdi& C, TMessage&)
-    {
-        if (!Child(C)) return {};
-        C.FOwner.FWindowState = C.FOwner.FWindowStateInit = wsNormal;
-        // A child freed while shown takes its tab along: the bar keeps no freed form.
-        C.DeleteChildFromBar(C.FOwner.FForm);
-        UpdateActiveTabOfMain();
-        SendToMain(WM_MDICHILDRESTORED, 0);
-        SendToMain(WM_MDICHILDMOVED, reinterpret_cast<WPARAM>(C.FOwner.FForm->Handle()));
-        return {};
-    }
-    static TAnswer MouseActivate(TsfFormMdi& C, TMessage&)
-    {
-        // A click into the active child marks it active before its activation message comes.
-        TsfSkinForm& F = C.FOwner;
-        if (Child(C) && F.FSkinnableForm && !F.FFormActive && MainForm() && MainForm()->ActiveMDIChild() == F.FForm) {
-            F.FFormActive = true;
-            F.DoActivateEvents();
-        }
-        return {};
-    }
-    static TAnswer ChangeSkinDataFinished(TsfFormMdi& C, TMessage& M)
-    {
-        if (Parent(C) && C.FOwner.FSD && M.WParam == reinterpret_cast<WPARAM>(C.FOwner.FSD))
-            C.RefitMaximizedChildren();
-        return {};
-    }
-    static TAnswer ChildFitParent(TsfFormMdi& C, TMessage&)
-    {
-        if (Child(C) && C.FOwner.FWindowStateInit == wsMaximized && MainSkinForm()) {
-            const TRect R = MainSkinForm()->Mdi().GetMDIClientRect();
-            C.FOwner.FForm->SetBounds(0, 0, R.Width(), R.Height());
-        }
-        return true;
-    }
-    static TAnswer ChildMaximized(TsfFormMdi& C, TMessage&)
-    {
-        if (Parent(C) && !C.FInMaximizeAll) {
-            C.FMDIChildMaximized = true;
-            C.FOwner.UpDateFormNC();
-            if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(C.FOwner.FMenus->MainMenuBar())) Bar->ShowChildButtons();
-            C.FInMaximizeAll = true;
-            auto Done = ScopeExit([&] { C.FInMaximizeAll = false; });
-            C.MaximizeAll();
-        }
-        return false;
-    }
-    static TAnswer ChildRestored(TsfFormMdi& C, TMessage&)
-    {
-        if (Parent(C) && !C.FInRestoreAll) {
-            C.FMDIChildMaximized = C.GetMaximizedMDIChild() != nullptr;
-            C.ChildButtonsChanged();
-        }
-        return false;
-    }
-    static TAnswer ChildMoved(TsfFormMdi& C, TMessage& M)
-    {
-        if (Parent(C) && !C.FStopCheckChildMove) {
-            C.ChangeVisibleChildHanle = reinterpret_cast<HWND>(M.WParam);
-            auto Done = ScopeExit([&] { C.ChangeVisibleChildHanle = nullptr; });
-            C.UpdateMDIScrollBars(true);
-        }
-        return false;
-    }
-    static TAnswer RestoreAll(TsfFormMdi& C, TMessage& M)
-    {
-        if (Parent(C) && C.FMDIChildMaximized && !C.FInRestoreAll) {
-            {
-                C.FInRestoreAll = true;
-                auto Done = ScopeExit([&] { C.FInRestoreAll = false; });
-                if (M.Msg == WM_MDIRESTOREALL) C.RestoreAll();
-                else C.RestoreAllExcept(reinterpret_cast<HWND>(M.WParam));
-            }
-            C.FMDIChildMaximized = false;
-            C.ChildButtonsChanged();
-        }
-        return false;
-    }
-    static TAnswer IsChildMaximized(TsfFormMdi& C, TMessage& M)
-    {
-        M.Result = Parent(C) && (C.FMDIChildMaximized || C.GetMaximizedMDIChild()) ? 1 : 0;
-        return false;
-    }
+bool TsfFormMdi::IsParent() const { return FHost.Form()->FormStyle() == fsMDIForm; }
+bool TsfFormMdi::IsChild() const { return FHost.Form()->FormStyle() == fsMDIChild; }
 
-    // ---- After the form's own procedure.
-    static void ShowWindow(TsfFormMdi& C, TMessage& M)
-    {
-        TsfSkinForm& F = C.FOwner;
-        if (!Child(C)) {
-            if (M.WParam && F.FForm->ClientHandle() && !C.FClientWnd) {
-                C.InstallClientProc();
-                F.NudgeWidth();
-            }
-            return;
-        }
-        if (!M.WParam) {
-            C.DeleteChildFromMenu(F.FForm);
-            C.DeleteChildFromBar(F.FForm);
-            return;
-        }
-        C.AddChildToMenu(F.FForm);
-        C.AddChildToBar(F.FForm);
-        if (TCustomForm* Main = MainForm(); Main && Main->HandleAllocated() &&
-                                            SendMessageW(Main->Handle(), WM_MDIISCHILDMAXIMIZED, 0, 0) == 1 &&
-                                            (F.FBorderIcons & sfbiMaximize))
-            F.SetWindowState(wsMaximized);
-        SendToMain(WM_MDICHILDMOVED, 0);
-    }
-    static void SetText(TsfFormMdi& C, TMessage&)
-    {
-        if (!Child(C)) return;
-        C.UpDateChildCaptionInMenu(C.FOwner.FForm);
-        C.RefreshMDIBarTab(C.FOwner.FForm);
-        if (TsfSkinForm* Main = MainSkinForm(); Main && C.FOwner.FWindowStateInit == wsMaximized) Main->UpDateFormNC();
-    }
-    static void NCActivate(TsfFormMdi& C, TMessage&)
-    {
-        if (!Child(C)) return;
-        C.UpDateChildActiveInMenu();
-        UpdateActiveTabOfMain();
-    }
-    static void MoveOrSize(TsfFormMdi& C, TMessage&)
-    {
-        if (Child(C)) SendToMain(WM_MDICHILDMOVED, 0);
-    }
-
-    static constexpr TsfMessageRow<TsfFormMdi, TAnswer> BeforeRows[] = {
-        {WM_DESTROY, Destroy},
-        {WM_MOUSEACTIVATE, MouseActivate},
-        {WM_CHANGESKINDATAFINISHED, ChangeSkinDataFinished},
-        {WM_MDICHILDFITPARENT, ChildFitParent},
-        {WM_MDICHILDMAXIMIZED, ChildMaximized},
-        {WM_MDICHILDRESTORED, ChildRestored},
-        {WM_MDICHILDMOVED, ChildMoved},
-        {WM_MDIRESTOREALL, RestoreAll},
-        {WM_MDIRESTOREOTHERS, RestoreAll},
-        {WM_MDIISCHILDMAXIMIZED, IsChildMaximized},
-    };
-    static constexpr TsfMessageRow<TsfFormMdi, void> AfterRows[] = {
-        {WM_SHOWWINDOW, ShowWindow},
-        {WM_SETTEXT, SetText},
-        {WM_NCACTIVATE, NCActivate},
-        {WM_MOVE, MoveOrSize},
-        {WM_SIZE, MoveOrSize},
-    };
-};
-
-void TsfFormMdi::ChildButtonsChanged()
+TsfFormMdi::TAnswer TsfFormMdi::WMDestroy(TMessage&)
 {
-    FOwner.UpDateFormNC();
-    if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(FOwner.FMenus->MainMenuBar())) Bar->CheckChildButtons();
-    UpdateMDIScrollBars(true);
+    if (!IsChild()) return {};
+    FHost.WindowStates().ForgetState();
+    // A child freed while shown takes its tab along: the bar keeps no freed form.
+    DeleteChildFromBar(FHost.Form());
+    UpdateActiveTabOfMain();
+    SendToMain(WM_MDICHILDRESTORED, 0);
+    SendToMain(WM_MDICHILDMOVED, reinterpret_cast<WPARAM>(FHost.Form()->Handle()));
+    return {};
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMMouseActivate(TMessage&)
+{
+    // A click into the active child marks it active before its activation message comes.
+    if (IsChild() && FHost.GetSkinnableForm() && !FHost.FormActiveFlag() && MainForm() &&
+        MainForm()->ActiveMDIChild() == FHost.Form()) {
+        FHost.SetFormActiveFlag(true);
+        FHost.DoActivateEvents();
+    }
+    return {};
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMChangeSkinDataFinished(TMessage& M)
+{
+    if (IsParent() && FHost.SkinData() && M.WParam == reinterpret_cast<WPARAM>(FHost.SkinData()))
+        RefitMaximizedChildren();
+    return {};
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMChildFitParent(TMessage&)
+{
+    if (IsChild() && FHost.WindowState() == wsMaximized && MainSkinForm()) {
+        const TRect R = MainSkinForm()->Mdi().GetMDIClientRect();
+        FHost.Form()->SetBounds(0, 0, R.Width(), R.Height());
+    }
+    return true;
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMChildMaximized(TMessage&)
+{
+    if (IsParent() && !FInMaximizeAll) {
+        FMDIChildMaximized = true;
+        FHost.UpDateFormNC();
+        if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(FHost.Menus().MainMenuBar())) Bar->ShowChildButtons();
+        FInMaximizeAll = true;
+        auto Done = ScopeExit([&] { FInMaximizeAll = false; });
+        MaximizeAll();
+    }
+    return false;
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMChildRestored(TMessage&)
+{
+    if (IsParent() && !FInRestoreAll) {
+        FMDIChildMaximized = GetMaximizedMDIChild() != nullptr;
+        ChildButtonsChanged();
+    }
+    return false;
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMChildMoved(TMessage& M)
+{
+    if (IsParent() && !FStopCheckChildMove) {
+        ChangeVisibleChildHanle = reinterpret_cast<HWND>(M.WParam);
+        auto Done = ScopeExit([&] { ChangeVisibleChildHanle = nullptr; });
+        UpdateMDIScrollBars(true);
+    }
+    return false;
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMRestoreAll(TMessage& M)
+{
+    if (IsParent() && FMDIChildMaximized && !FInRestoreAll) {
+        {
+            FInRestoreAll = true;
+            auto Done = ScopeExit([&] { FInRestoreAll = false; });
+            if (M.Msg == WM_MDIRESTOREALL) RestoreAll();
+            else RestoreAllExcept(reinterpret_cast<HWND>(M.WParam));
+        }
+        FMDIChildMaximized = false;
+        ChildButtonsChanged();
+    }
+    return false;
+}
+
+TsfFormMdi::TAnswer TsfFormMdi::WMIsChildMaximized(TMessage& M)
+{
+    M.Result = IsParent() && (FMDIChildMaximized || GetMaximizedMDIChild()) ? 1 : 0;
+    return false;
+}
+
+void TsfFormMdi::WMShowWindow(TMessage& M)
+{
+    if (!IsChild()) {
+        if (M.WParam && FHost.Form()->ClientHandle() && !FClientWnd) {
+            InstallClientProc();
+            FHost.NudgeWidth();
+        }
+        return;
+    }
+    if (!M.WParam) {
+        DeleteChildFromMenu(FHost.Form());
+        DeleteChildFromBar(FHost.Form());
+        return;
+    }
+    AddChildToMenu(FHost.Form());
+    AddChildToBar(FHost.Form());
+    if (TCustomForm* Main = MainForm(); Main && Main->HandleAllocated() &&
+                                        SendMessageW(Main->Handle(), WM_MDIISCHILDMAXIMIZED, 0, 0) == 1 &&
+                                        (FHost.BorderIcons() & sfbiMaximize))
+        FHost.SetWindowState(wsMaximized);
+    SendToMain(WM_MDICHILDMOVED, 0);
+}
+
+void TsfFormMdi::WMSetText(TMessage&)
+{
+    if (!IsChild()) return;
+    UpDateChildCaptionInMenu(FHost.Form());
+    RefreshMDIBarTab(FHost.Form());
+    if (TsfSkinForm* Main = MainSkinForm(); Main && FHost.WindowState() == wsMaximized) Main->UpDateFormNC();
+}
+
+void TsfFormMdi::WMNCActivate(TMessage&)
+{
+    if (!IsChild()) return;
+    UpDateChildActiveInMenu();
+    UpdateActiveTabOfMain();
+}
+
+void TsfFormMdi::WMMoveOrSize(TMessage&)
+{
+    if (IsChild()) SendToMain(WM_MDICHILDMOVED, 0);
 }
 
 std::optional<bool> TsfFormMdi::BeforeForm(TMessage& Message)
 {
-    if (const auto Handler = FindMessageHandler(TsfFormMdiMessages::BeforeRows, Message.Msg))
-        return Handler(*this, Message);
-    return {};
+    static constexpr TsfMessageRow<TAnswer (TsfFormMdi::*)(TMessage&)> Rows[] = {
+        {WM_DESTROY, &TsfFormMdi::WMDestroy},
+        {WM_MOUSEACTIVATE, &TsfFormMdi::WMMouseActivate},
+        {WM_CHANGESKINDATAFINISHED, &TsfFormMdi::WMChangeSkinDataFinished},
+        {WM_MDICHILDFITPARENT, &TsfFormMdi::WMChildFitParent},
+        {WM_MDICHILDMAXIMIZED, &TsfFormMdi::WMChildMaximized},
+        {WM_MDICHILDRESTORED, &TsfFormMdi::WMChildRestored},
+        {WM_MDICHILDMOVED, &TsfFormMdi::WMChildMoved},
+        {WM_MDIRESTOREALL, &TsfFormMdi::WMRestoreAll},
+        {WM_MDIRESTOREOTHERS, &TsfFormMdi::WMRestoreAll},
+        {WM_MDIISCHILDMAXIMIZED, &TsfFormMdi::WMIsChildMaximized},
+    };
+    return AnswerMessage(*this, Rows, Message);
 }
 
 void TsfFormMdi::AfterForm(TMessage& Message)
 {
-    if (const auto Handler = FindMessageHandler(TsfFormMdiMessages::AfterRows, Message.Msg)) Handler(*this, Message);
+    static constexpr TsfMessageRow<void (TsfFormMdi::*)(TMessage&)> Rows[] = {
+        {WM_SHOWWINDOW, &TsfFormMdi::WMShowWindow},
+        {WM_SETTEXT, &TsfFormMdi::WMSetText},
+        {WM_NCACTIVATE, &TsfFormMdi::WMNCActivate},
+        {WM_MOVE, &TsfFormMdi::WMMoveOrSize},
+        {WM_SIZE, &TsfFormMdi::WMMoveOrSize},
+    };
+    PassMessage(*this, Rows, Message);
+}
+
+void TsfFormMdi::ChildButtonsChanged()
+{
+    FHost.UpDateFormNC();
+    if (auto* Bar = dynamic_cast<TsfSkinMainMenuBar*>(FHost.Menus().MainMenuBar())) Bar->CheckChildButtons();
+    UpdateMDIScrollBars(true);
 }
 
 bool TsfFormMdi::Forget(TComponent* AComponent)

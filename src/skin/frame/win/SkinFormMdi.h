@@ -15,16 +15,44 @@
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/SkinMdiCore.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinFormTypes.h"
 
-class TsfSkinForm;
+class TsfFormPainter;
+class TsfFormMenus;
+class TsfFormWindowStates;
 class TsfSkinScrollBar;
 class TsfSkinMDITabsBar;
 
 using TsfOnAcceptToMDITabsBar = TEvent<bool& /*Accept*/>;
 
-class TsfFormMdi : public TsfFormPart {
-    friend struct TsfFormMdiMessages;
+// What the multiple-document part asks of its own component (the other
+// forms' components it reaches as they are).
+class TsfFormMdiHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormPainter& Painter() = 0;
+    virtual TsfFormMenus& Menus() = 0;
+    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TWindowState WindowState() const = 0;
+    virtual void SetWindowState(TWindowState Value) = 0;
+    virtual TsfBorderIcons BorderIcons() const = 0;
+    virtual bool GetSkinnableForm() const = 0;
+    // The activation last told, and a click's early one.
+    virtual bool FormActiveFlag() const = 0;
+    virtual void SetFormActiveFlag(bool Value) = 0;
+    virtual void DoActivateEvents() = 0;
+    virtual Integer GetMinWidth() = 0;
+    virtual Integer GetMinHeight() = 0;
+    virtual Integer GetDefCaptionHeight() const = 0;
+    virtual void UpDateFormNC() = 0;
+    virtual void NudgeWidth() = 0;
+    virtual bool ShowMDIScrollBars() const = 0;
+    virtual TBitmap* LogoBitMap() const = 0;
 
+protected:
+    ~TsfFormMdiHost() = default;
+};
+
+class TsfFormMdi : public TsfFormPart<TsfFormMdiHost> {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -91,6 +119,25 @@ public:
     void AfterForm(TMessage& Message);
 
 private:
+    using TAnswer = std::optional<bool>;
+    bool IsParent() const;
+    bool IsChild() const;
+    // Before the form's own procedure.
+    TAnswer WMDestroy(TMessage& Message);
+    TAnswer WMMouseActivate(TMessage& Message);
+    TAnswer WMChangeSkinDataFinished(TMessage& Message);
+    TAnswer WMChildFitParent(TMessage& Message);
+    TAnswer WMChildMaximized(TMessage& Message);
+    TAnswer WMChildRestored(TMessage& Message);
+    TAnswer WMChildMoved(TMessage& Message);
+    TAnswer WMRestoreAll(TMessage& Message);
+    TAnswer WMIsChildMaximized(TMessage& Message);
+    // After it.
+    void WMShowWindow(TMessage& Message);
+    void WMSetText(TMessage& Message);
+    void WMNCActivate(TMessage& Message);
+    void WMMoveOrSize(TMessage& Message);
+
     void InstallClientProc();
     // The children's maximised state changed: the frame, the bar's child buttons and the scroll bars follow.
     void ChildButtonsChanged();

@@ -5,10 +5,14 @@
 #include "skin/frame/win/SkinFormMenus.h"
 
 #include "framework/controls/win/StdCtrls.h"
+#include "skin/frame/SkinFrameGeometry.h"
 #include "skin/frame/SkinMenuCore.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinAnimatedObjects.h"
+#include "skin/frame/win/SkinFormObjects.h"
+#include "skin/frame/win/SkinFormPainter.h"
 #include "skin/frame/win/SkinHint.h"
 #include "skin/frame/win/SkinQuickButtons.h"
+#include "skin/model/win/SFLayerManager.h"
 
 namespace {
 
@@ -31,12 +35,18 @@ TsfSkinMainMenuItem* FirstItem(const std::vector<std::unique_ptr<TsfActiveSkinOb
 
 }  // namespace
 
+void TsfFormMenus::CreateEngine()
+{
+    FSkinMenu = new TsfSkinMenu(&FHost.Component(), FHost.Form());
+    FMenuLayerManager = new TsfLayerManager(&FHost.Component());
+}
+
 void TsfFormMenus::SyncSkinMenu()
 {
     FSkinMenu->SetUseSkinFont(UseSkinFontInMenu);
     FSkinMenu->SetUseSkinSize(UseSkinSizeInMenu);
     FSkinMenu->SetDefaultMenuItemHeight(FDefMenuItemHeight);
-    FSkinMenu->SetDefaultMenuItemFont(FOwner.FDefMenuItemFont.get());
+    FSkinMenu->SetDefaultMenuItemFont(FHost.DefMenuItemFont());
     FSkinMenu->MaxMenuItemsInWindow = MaxMenuItemsInWindow < 0 ? 0 : MaxMenuItemsInWindow;
     FSkinMenu->AlphaBlend = AlphaBlend;
     FSkinMenu->AlphaBlendValue = AlphaBlendValue;
@@ -54,7 +64,7 @@ void TsfFormMenus::SkinMenuOpen()
     if (!InMainMenu) HookApp();
     if (!InMenu) {
         InMenu = true;
-        if (OnSkinMenuOpen) OnSkinMenuOpen(&FOwner);
+        if (OnSkinMenuOpen) OnSkinMenuOpen(&FHost.Component());
     }
 }
 
@@ -63,16 +73,16 @@ void TsfFormMenus::SkinMenuClose()
     if (FMenuLayerManager->IsVisible()) FMenuLayerManager->Hide();
     InMenu = false;
     // The objects let go of their menu look; the first that held a menu ends the scan.
-    const auto& List = FOwner.FObjects->ObjectList;
+    const auto& List = FHost.Objects().ObjectList;
     for (const auto& O : List)
         if (auto* C = dynamic_cast<TsfSkinCaptionObject*>(O.get()); C && C->PopupMenuQuickButton != -1) {
-            TsfQuickButtonItems* Q = FOwner.QuickButtons().Items();
+            TsfQuickButtonItems* Q = FHost.QuickButtons().Items();
             if (C->PopupMenuQuickButton < Q->Count()) {
                 TsfQuickButtonItem* B = Q->Items(C->PopupMenuQuickButton);
                 B->Active = B->Down = false;
             }
             C->PopupMenuQuickButton = -1;
-            FOwner.Painter().DrawSkinObject(C);
+            FHost.Painter().DrawSkinObject(C);
         }
     for (size_t i = 0; i < List.size(); ++i) {
         TsfActiveSkinObject* O = List[i].get();
@@ -93,11 +103,11 @@ void TsfFormMenus::SkinMenuClose()
         }
     }
     UnHookApp();
-    if (OnSkinMenuClose) OnSkinMenuClose(&FOwner);
+    if (OnSkinMenuClose) OnSkinMenuClose(&FHost.Component());
     if (InMainMenu) {
         InMainMenu = false;
         if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
-        if (OnMainMenuExit) OnMainMenuExit(&FOwner);
+        if (OnMainMenuExit) OnMainMenuExit(&FHost.Component());
     }
 }
 
@@ -133,11 +143,10 @@ void TsfFormMenus::OnAppMessage(MSG& Msg, bool& Handled)
 void TsfFormMenus::MenuKeyDown(MSG& Msg)
 {
     // An MDI child hands the key to its main form's open menu.
-    if (FOwner.FForm->FormStyle() == fsMDIChild && Application->MainForm()) {
-        TsfSkinForm* Main = GetSkinForm(Application->MainForm());
-        const TsfFormMenus* M = Main && Main != &FOwner ? &Main->Menus() : nullptr;
+    if (FHost.Form()->FormStyle() == fsMDIChild && Application->MainForm()) {
+        TsfFormMenus* M = FHost.MainFormMenus();
         if (M && (M->InMenu || M->InMainMenu || M->SkinMenu()->Visible())) {
-            Main->Menus().MenuKeyDown(Msg);
+            M->MenuKeyDown(Msg);
             return;
         }
     }
@@ -169,10 +178,10 @@ void TsfFormMenus::LeaveMainMenu()
     InMainMenu = false;
     if (FSkinMenu->Visible()) FSkinMenu->Hide();
     if (FMainMenuBar) FMainMenuBar->LeaveMenuBar();
-    else if (TsfSkinMainMenuItem* I = FirstItem(FOwner.FObjects->ObjectList, [](TsfSkinMainMenuItem* I) { return I->Active; }))
+    else if (TsfSkinMainMenuItem* I = FirstItem(FHost.Objects().ObjectList, [](TsfSkinMainMenuItem* I) { return I->Active; }))
         I->MouseLeave();
     UnHookApp();
-    if (OnMainMenuExit) OnMainMenuExit(&FOwner);
+    if (OnMainMenuExit) OnMainMenuExit(&FHost.Component());
 }
 
 void TsfFormMenus::CloseMainMenuItemMenu()
@@ -180,60 +189,60 @@ void TsfFormMenus::CloseMainMenuItemMenu()
     InMenu = false;
     if (FMainMenuBar) {
         FMainMenuBar->ReleaseDownItem();
-    } else if (TsfSkinMainMenuItem* I = FirstItem(FOwner.FObjects->ObjectList, [](TsfSkinMainMenuItem* I) { return I->FDown; })) {
+    } else if (TsfSkinMainMenuItem* I = FirstItem(FHost.Objects().ObjectList, [](TsfSkinMainMenuItem* I) { return I->FDown; })) {
         // It stays highlighted: the main menu is still active.
         I->SetItemDown(false);
         I->MouseEnter();
     }
-    if (OnSkinMenuClose) OnSkinMenuClose(&FOwner);
+    if (OnSkinMenuClose) OnSkinMenuClose(&FHost.Component());
 }
 
 void TsfFormMenus::SetMainMenu(TMainMenu* Value)
 {
     if (FMainMenu == Value) return;
-    if (FMainMenu) FMainMenu->RemoveFreeNotification(&FOwner);
+    if (FMainMenu) FMainMenu->RemoveFreeNotification(&FHost.Component());
     FMainMenu = Value;
-    if (FMainMenu) FMainMenu->FreeNotification(&FOwner);
-    if (FOwner.FSD && !FOwner.FSD->Empty && !(FOwner.ComponentState() & csDesigning)) UpdateMainMenu(true);
+    if (FMainMenu) FMainMenu->FreeNotification(&FHost.Component());
+    if (FHost.SkinData() && !FHost.SkinData()->Empty && !(FHost.Component().ComponentState() & csDesigning)) UpdateMainMenu(true);
 }
 
 void TsfFormMenus::UpdateMainMenu(bool ARedraw)
 {
     // Indexes into the list may point at the items that go.
-    FOwner.FObjects->ActiveObject = FOwner.FObjects->OldActiveObject = FOwner.FObjects->MouseCaptureObject = -1;
-    auto& List = FOwner.FObjects->ObjectList;
+    FHost.Objects().ActiveObject = FHost.Objects().OldActiveObject = FHost.Objects().MouseCaptureObject = -1;
+    auto& List = FHost.Objects().ObjectList;
     for (size_t i = List.size(); i-- > 0;)
         if (List[i]->Kind == TsfFrameObjectKind::MainMenuItem) List.erase(List.begin() + i);
     CreateMainMenuItems();
-    if (!ARedraw || !FOwner.FForm->HandleAllocated()) return;
-    if (FOwner.FSupportNCArea) {
-        SendMessageW(FOwner.FForm->Handle(), WM_NCPAINT, 1, 0);
+    if (!ARedraw || !FHost.Form()->HandleAllocated()) return;
+    if (FHost.SupportNCArea()) {
+        SendMessageW(FHost.Form()->Handle(), WM_NCPAINT, 1, 0);
     } else {
-        const TRect& R = FOwner.FGeometry.NewMainMenuRect;
+        const TRect& R = FHost.Geometry().NewMainMenuRect;
         RECT Q{R.Left, R.Top, R.Right, R.Bottom};
-        InvalidateRect(FOwner.FForm->Handle(), &Q, FALSE);
+        InvalidateRect(FHost.Form()->Handle(), &Q, FALSE);
     }
 }
 
 void TsfFormMenus::CreateMainMenuItems()
 {
-    if (!FMainMenu || !FOwner.FSD) return;
-    const Integer Index = FOwner.FSD->GetIndex(u"MAINMENUITEM");
+    if (!FMainMenu || !FHost.SkinData()) return;
+    const Integer Index = FHost.SkinData()->GetIndex(u"MAINMENUITEM");
     if (Index < 0) return;
-    const TsfDataSkinObject* Data = FOwner.FSD->ObjectList[static_cast<size_t>(Index)].get();
+    const TsfDataSkinObject* Data = FHost.SkinData()->ObjectList[static_cast<size_t>(Index)].get();
     if (!dynamic_cast<const TsfDataSkinMainMenuItem*>(Data)) return;
     TMenuItem* Items = FMainMenu->Items();
     for (Integer i = 0; i < Items->Count(); ++i) {
         TMenuItem* Item = Items->Items(i);
-        if (Item->Visible()) FOwner.FObjects->ObjectList.push_back(std::make_unique<TsfSkinMainMenuItem>(&FOwner, Data, Item));
+        if (Item->Visible()) FHost.Objects().ObjectList.push_back(std::make_unique<TsfSkinMainMenuItem>(FHost.SkinComponent(), Data, Item));
     }
 }
 
 bool TsfFormMenus::MainMenuAccelKey(Integer Key)
 {
     if (FMainMenuBar) return FMainMenuBar->MenuBarAccelKey(Key);
-    if (!FOwner.FForm->Visible()) return false;
-    for (TsfSkinMainMenuItem* I : WalkableItems(FOwner.FObjects->ObjectList)) {
+    if (!FHost.Form()->Visible()) return false;
+    for (TsfSkinMainMenuItem* I : WalkableItems(FHost.Objects().ObjectList)) {
         if (!I->MenuItem || !IsAccel(static_cast<Char>(Key), I->MenuItem->Caption())) continue;
         I->MouseEnter();
         if (!InMenu || !I->HasSubItems()) I->MouseDown(I->ObjectRect.Left, I->ObjectRect.Top, mbLeft);
@@ -265,7 +274,7 @@ void TsfFormMenus::StepMainMenuItem(bool Forward)
         else FMainMenuBar->SelectPrevItem();
         return;
     }
-    const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
+    const auto Items = WalkableItems(FHost.Objects().ObjectList);
     if (Items.empty()) return;
     const size_t Step = Forward ? 1 : Items.size() - 1;
     for (size_t i = 0; i < Items.size(); ++i)
@@ -284,7 +293,7 @@ bool TsfFormMenus::EnterMainMenu()
         FMainMenuBar->EnterMenuBar();
         Found = true;
     } else {
-        const auto Items = WalkableItems(FOwner.FObjects->ObjectList);
+        const auto Items = WalkableItems(FHost.Objects().ObjectList);
         TsfSkinMainMenuItem* Hot = nullptr;
         for (TsfSkinMainMenuItem* I : Items)
             if (I->Active) Hot = I;
@@ -296,14 +305,14 @@ bool TsfFormMenus::EnterMainMenu()
     }
     InMainMenu = true;
     HookApp();
-    if (OnMainMenuEnter) OnMainMenuEnter(&FOwner);
+    if (OnMainMenuEnter) OnMainMenuEnter(&FHost.Component());
     return Found;
 }
 
 bool TsfFormMenus::OpenMainMenuItem()
 {
     if (FMainMenuBar) return FMainMenuBar->OpenActiveItem();
-    for (TsfSkinMainMenuItem* I : WalkableItems(FOwner.FObjects->ObjectList))
+    for (TsfSkinMainMenuItem* I : WalkableItems(FHost.Objects().ObjectList))
         if ((I->FDown && !I->HasSubItems()) || (I->Active && !InMenu)) {
             I->Active = false;
             I->MouseDown(I->ObjectRect.Left, I->ObjectRect.Top, mbLeft);
@@ -321,17 +330,17 @@ void TsfFormMenus::PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp)
 {
     if (!Menu) return;
     SkinMenuOpen();
-    FSkinMenu->Popup(nullptr, FOwner.FMSD ? FOwner.FMSD : FOwner.FSD, 0, R, Menu->Items(), PopupUp, false);
+    FSkinMenu->Popup(nullptr, FHost.MenusSkinData() ? FHost.MenusSkinData() : FHost.SkinData(), 0, R, Menu->Items(), PopupUp, false);
 }
 
 void TsfFormMenus::DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y)
 {
     if (!Menu) return;
-    if (Menu->OnPopup) Menu->OnPopup(&FOwner);
+    if (Menu->OnPopup) Menu->OnPopup(&FHost.Component());
     // The open menu's levels go with the new popup; menu mode ends once first.
     if (InMenu || FSkinMenu->Visible()) SkinMenuClose();
     SkinMenuOpen();
-    FSkinMenu->Popup(nullptr, FOwner.FSD, 0, {X, Y, X, Y}, Menu->Items(), false, false);
+    FSkinMenu->Popup(nullptr, FHost.SkinData(), 0, {X, Y, X, Y}, Menu->Items(), false, false);
 }
 
 void TsfFormMenus::CheckMenuCloseMessage(const TMessage& Message)
@@ -360,7 +369,7 @@ bool TsfFormMenus::KeyMenuCommand(bool WithChar)
     if (WithChar) return true;
     const bool Bar = FMainMenuBar && FMainMenuBar->BarMainMenu();
     bool Caption = false;
-    for (const auto& O : FOwner.FObjects->ObjectList)
+    for (const auto& O : FHost.Objects().ObjectList)
         if (O->Kind == TsfFrameObjectKind::MainMenuItem && O->Enabled && O->Visible) Caption = true;
     // Without items the platform keeps the key (a main-menu mode with nothing
     // to walk would swallow every key until Escape).
@@ -371,4 +380,30 @@ bool TsfFormMenus::KeyMenuCommand(bool WithChar)
     if (Bar) FMainMenuBar->EnterMenuBar();
     else EnterMainMenu();
     return true;
+}
+
+bool TsfFormMenus::Forget(TComponent* AComponent)
+{
+    if (!AComponent || AComponent != FMainMenu) return false;
+    FMainMenu = nullptr;
+    if (!(FHost.Component().ComponentState() & csDestroying)) UpdateMainMenu(true);
+    return true;
+}
+
+bool TsfFormMenus::ShortCut(TWMKey& Msg, TShiftState Shift, Integer Key)
+{
+    bool Handled = false;
+    TMainMenu* Menu = FMainMenuBar && FMainMenuBar->BarMainMenu() ? FMainMenuBar->BarMainMenu() : FMainMenu;
+    if (Menu) {
+        // Alt+F4 stays the platform's close.
+        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FAltAccelTaken = true;
+        else Handled = Menu->IsShortCut(Msg);
+    }
+    if (Handled || !FMainMenuBar) return Handled;
+    // An MDI child's menu shown on the bar answers its own short cuts.
+    if (TMainMenu* Child = FMainMenuBar->ShownChildMainMenu()) {
+        if (Shift == ssAlt && Key != VK_F4 && MainMenuAccelKey(Key)) Handled = FAltAccelTaken = true;
+        else Handled = Child->IsShortCut(Msg);
+    }
+    return Handled;
 }

@@ -14,17 +14,35 @@
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinFormPart.h"
 
-class TsfSkinForm;
+class TsfFormObjects;
+class TsfFormPainter;
+class TsfFormQuickButtons;
 class TsfLayerManager;
 
-class TsfFormMenus : public TsfFormPart, public TsfSkinMenuHost {
-    friend class TsfSkinForm;
+// What the menus part asks of the component.
+class TsfFormMenusHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormObjects& Objects() = 0;
+    virtual TsfFormPainter& Painter() = 0;
+    virtual TsfFormQuickButtons& QuickButtons() = 0;
+    virtual TsfSkinData* MenusSkinData() const = 0;
+    virtual TFont* DefMenuItemFont() const = 0;
+    // The menus of the application main form's component when that is another
+    // component (an MDI child's bar shows the main form's menu).
+    virtual TsfFormMenus* MainFormMenus() = 0;
 
+protected:
+    ~TsfFormMenusHost() = default;
+};
+
+class TsfFormMenus : public TsfFormPart<TsfFormMenusHost>, public TsfSkinMenuHost {
 public:
     using TsfFormPart::TsfFormPart;
 
     // ---- The menu engine (owned by the component), opened and closed here.
     TsfSkinMenu* SkinMenu() const override { return FSkinMenu; }
+    // The engine and its glow's layers, owned by the component (made with it).
+    void CreateEngine();
     // Menu mode on: the engine takes the menu properties, the application's keys come here.
     void SkinMenuOpen() override;
     // Menu mode off: the objects and quick buttons let go of their menu look, the main menu is left.
@@ -72,6 +90,13 @@ public:
     void CreateMainMenuItems();
     TsfMainMenuBarLink* MainMenuBar() const { return FMainMenuBar; }
     void SetMainMenuBar(TsfMainMenuBarLink* Value) { FMainMenuBar = Value; }
+    // The main menu going away is let go of; false: AComponent is not it.
+    bool Forget(TComponent* AComponent);
+    // A new Alt press (not a repeat): its release alone is the menu key again.
+    void NewAltPress() { FAltAccelTaken = false; }
+    // The main menu's accelerators (Alt+letter) and short cuts, then those of
+    // an MDI child's menu shown on the bar; true when one took the key.
+    bool ShortCut(TWMKey& Msg, TShiftState Shift, Integer Key);
     // Keyboard steps over the main menu: on the linked bar, else on the caption's items.
     bool MainMenuAccelKey(Integer Key);
     bool CanMoveToNextMainMenuItem() const;

@@ -5,9 +5,18 @@
 // change in between is safe).
 #include "skin/frame/win/SkinFormObjects.h"
 
+#include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Messages.h"
 #include "skin/controls/SkinClock.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinAnimatedObjects.h"
+#include "skin/frame/win/SkinFormClientMode.h"
+#include "skin/frame/win/SkinFormLayerBorderHost.h"
+#include "skin/frame/win/SkinFormMenus.h"
+#include "skin/frame/win/SkinFormMessageTable.h"
+#include "skin/frame/win/SkinFormPainter.h"
+#include "skin/frame/win/SkinFormSystemMenu.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
+#include "skin/frame/win/SkinHint.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/SFUtils.h"
@@ -48,14 +57,14 @@ Integer TsfFormObjects::GetIndex(const String& AIDName) const
 
 void TsfFormObjects::UserObjectDraw(const String& AIDName)
 {
-    if (auto* O = NamedObject<TsfUserObject>(this, AIDName)) FOwner.Painter().DrawSkinObject(O);
+    if (auto* O = NamedObject<TsfUserObject>(this, AIDName)) FHost.Painter().DrawSkinObject(O);
 }
 
 void TsfFormObjects::CaptionSetText(const String& AIDName, const String& AText)
 {
     auto* O = NamedObject<TsfSkinCaptionObject>(this, AIDName);
     if (!O) return;
-    if (FOwner.FInChangeSkinData)
+    if (FHost.InChangeSkinData())
         O->SimpleSetTextValue(AText);  // the new skin paints it anyway
     else
         O->SetTextValue(AText);
@@ -100,7 +109,7 @@ void TsfFormObjects::TrackBarSetValue(const String& AIDName, Integer AValue)
 {
     auto* O = NamedObject<TsfSkinTrackBarObject>(this, AIDName);
     if (!O) return;
-    if (FOwner.FInChangeSkinData) O->SimplySetValue(AValue);
+    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
     else O->SetValue(AValue);
 }
 
@@ -114,7 +123,7 @@ void TsfFormObjects::FrameRegulatorSetValue(const String& AIDName, Integer AValu
 {
     auto* O = NamedObject<TsfSkinFrameRegulatorObject>(this, AIDName);
     if (!O) return;
-    if (FOwner.FInChangeSkinData) O->SimplySetValue(AValue);
+    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
     else O->SetValue(AValue);
 }
 
@@ -122,7 +131,7 @@ void TsfFormObjects::GaugeSetValue(const String& AIDName, Integer AValue)
 {
     auto* O = NamedObject<TsfSkinGaugeObject>(this, AIDName);
     if (!O) return;
-    if (FOwner.FInChangeSkinData) O->SimplySetValue(AValue);
+    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
     else O->SetValue(AValue);
 }
 
@@ -130,25 +139,25 @@ void TsfFormObjects::FrameGaugeSetValue(const String& AIDName, Integer AValue)
 {
     auto* O = NamedObject<TsfSkinFrameGaugeObject>(this, AIDName);
     if (!O) return;
-    if (FOwner.FInChangeSkinData) O->SimplySetValue(AValue);
+    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
     else O->SetValue(AValue);
 }
 
 void TsfFormObjects::LabelSetText(const String& AIDName, const String& ATextValue)
 {
-    if (auto* O = NamedObject<TsfSkinLabelObject>(this, AIDName)) O->SetTextValue(ATextValue, !FOwner.FInChangeSkinData);
+    if (auto* O = NamedObject<TsfSkinLabelObject>(this, AIDName)) O->SetTextValue(ATextValue, !FHost.InChangeSkinData());
 }
 
 void TsfFormObjects::BitLabelSetText(const String& AIDName, const String& AValue)
 {
-    if (auto* O = NamedObject<TsfSkinBitLabelObject>(this, AIDName)) O->SetTextValue(AValue, !FOwner.FInChangeSkinData);
+    if (auto* O = NamedObject<TsfSkinBitLabelObject>(this, AIDName)) O->SetTextValue(AValue, !FHost.InChangeSkinData());
 }
 
 void TsfFormObjects::SwitchSetState(const String& AIDName, TSwitchState Value)
 {
     auto* O = NamedObject<TsfSkinSwitchObject>(this, AIDName);
     if (!O) return;
-    if (FOwner.FInChangeSkinData) O->SimpleSetState(Value);
+    if (FHost.InChangeSkinData()) O->SimpleSetState(Value);
     else O->SetState(Value);
 }
 
@@ -160,17 +169,17 @@ TSwitchState TsfFormObjects::SwitchGetState(const String& AIDName) const
 
 void TsfFormObjects::DoSwitchChangeState(const String& IDName, TSwitchState State)
 {
-    if (FOwner.OnSwitchChangeStateEvent) FOwner.OnSwitchChangeStateEvent(IDName, State);
+    if (FHost.OnSwitchChangeStateEvent()) FHost.OnSwitchChangeStateEvent()(IDName, State);
 }
 
 void TsfFormObjects::DoTrackBarChangeValue(const String& IDName, Integer Value)
 {
-    if (FOwner.OnTrackBarChangeValueEvent) FOwner.OnTrackBarChangeValueEvent(IDName, Value);
+    if (FHost.OnTrackBarChangeValueEvent()) FHost.OnTrackBarChangeValueEvent()(IDName, Value);
 }
 
 void TsfFormObjects::DoFrameRegulatorChangeValue(const String& IDName, Integer Value)
 {
-    if (FOwner.OnFrameRegulatorChangeValueEvent) FOwner.OnFrameRegulatorChangeValueEvent(IDName, Value);
+    if (FHost.OnFrameRegulatorChangeValueEvent()) FHost.OnFrameRegulatorChangeValueEvent()(IDName, Value);
 }
 
 TsfFrameObjectList TsfFormObjects::ObjectPlaces() const
@@ -185,14 +194,14 @@ void TsfFormObjects::FindActiveObject(Integer X, Integer Y, bool AInFrame)
 {
     if (ObjectList.empty()) return;
     // A full layered border tracks the objects on its own window.
-    if (FOwner.FSupportNCArea && FOwner.LayerBorder().FullShown()) return;
-    if (!(FOwner.GetFormActive() || !FOwner.FSupportNCArea) || FOwner.FSizeMove || FOwner.IsMaximizedMDIChild()) return;
-    if (FOwner.BorderNone() && FOwner.FSupportNCArea) return;
+    if (FHost.SupportNCArea() && FHost.LayerBorder().FullShown()) return;
+    if (!(FHost.GetFormActive() || !FHost.SupportNCArea()) || FHost.InSizeMove() || FHost.IsMaximizedMDIChild()) return;
+    if (FHost.BorderNone() && FHost.SupportNCArea()) return;
     OldActiveObject = ActiveObject;
     Integer Hit = -1;
     for (size_t i = 0; i < ObjectList.size(); ++i) {
         TsfActiveSkinObject* O = ObjectList[i].get();
-        if (!FOwner.IsObjectInRollUpState(O->RollUp) || !O->Enabled || !O->Visible) continue;
+        if (!FHost.IsObjectInRollUpState(O->RollUp) || !O->Enabled || !O->Visible) continue;
         const TRect& R = O->ObjectRect;
         if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom && O->InMask(X - R.Left, Y - R.Top)) {
             Hit = static_cast<Integer>(i);
@@ -206,13 +215,13 @@ void TsfFormObjects::FindActiveObject(Integer X, Integer Y, bool AInFrame)
     if (OldActiveObject >= 0 && OldActiveObject < static_cast<Integer>(ObjectList.size())) {
         TsfActiveSkinObject* Old = ObjectList[OldActiveObject].get();
         if (Old->Enabled && Old->Visible) Old->MouseLeave();
-        if (FOwner.ShowObjectHint && FOwner.FSkinHint && Old->Enabled && Old->Visible && !Old->Hint.empty()) FOwner.FSkinHint->HideHint();
+        if (FHost.ShowObjectHint() && FHost.SkinHint() && Old->Enabled && Old->Visible && !Old->Hint.empty()) FHost.SkinHint()->HideHint();
     }
     if (ActiveObject >= 0) {
         TsfActiveSkinObject* New = ObjectList[ActiveObject].get();
         if (New->Enabled && New->Visible) New->MouseEnter();
-        if (FOwner.GetFormActive() && FOwner.ShowObjectHint && FOwner.FSkinHint && !New->Hint.empty())
-            FOwner.FSkinHint->ActivateHint2(New->Hint);
+        if (FHost.GetFormActive() && FHost.ShowObjectHint() && FHost.SkinHint() && !New->Hint.empty())
+            FHost.SkinHint()->ActivateHint2(New->Hint);
     }
 }
 
@@ -221,7 +230,7 @@ void TsfFormObjects::ObjectsMouseDown(TMouseButton Button, Integer X, Integer Y)
     FindActiveObject(X, Y, true);
     if (ActiveObject < 0) return;
     TsfActiveSkinObject* O = ObjectList[ActiveObject].get();
-    if (FOwner.FSupportNCArea && O->Kind != TsfFrameObjectKind::Caption) SetCapture(FOwner.FForm->Handle());
+    if (FHost.SupportNCArea() && O->Kind != TsfFrameObjectKind::Caption) SetCapture(FHost.Form()->Handle());
     MouseCaptureObject = ActiveObject;
     O->MouseDown(X, Y, Button);
 }
@@ -230,7 +239,7 @@ void TsfFormObjects::ObjectsMouseUp(TMouseButton Button, Integer X, Integer Y)
 {
     if (MouseCaptureObject < 0 || MouseCaptureObject >= static_cast<Integer>(ObjectList.size())) return;
     TsfActiveSkinObject* O = ObjectList[MouseCaptureObject].get();
-    if (FOwner.FSupportNCArea && O->Kind != TsfFrameObjectKind::Caption) ReleaseCapture();
+    if (FHost.SupportNCArea() && O->Kind != TsfFrameObjectKind::Caption) ReleaseCapture();
     MouseCaptureObject = -1;
     O->MouseUp(X, Y, Button);
 }
@@ -249,27 +258,27 @@ void TsfFormObjects::ObjectsDblClick()
 
 void TsfFormObjects::StartMouseTimer()
 {
-    SkinClock()->StartTimer(&FOwner, MouseTimerId, MouseTimerInterval, [this] { MouseTimerProc(); });
+    SkinClock()->StartTimer(&FHost.Component(), MouseTimerId, MouseTimerInterval, [this] { MouseTimerProc(); });
 }
 
-void TsfFormObjects::StopMouseTimer() { SkinClock()->StopTimer(&FOwner, MouseTimerId); }
+void TsfFormObjects::StopMouseTimer() { SkinClock()->StopTimer(&FHost.Component(), MouseTimerId); }
 
-bool TsfFormObjects::MouseTimerRunning() const { return SkinClock()->TimerRunning(&FOwner, MouseTimerId); }
+bool TsfFormObjects::MouseTimerRunning() const { return SkinClock()->TimerRunning(&FHost.Component(), MouseTimerId); }
 
 void TsfFormObjects::MouseTimerProc()
 {
-    if (!FOwner.FSkinSupport && !FOwner.FSupportNCArea) return;
-    if (!FOwner.FForm->HandleAllocated()) {
+    if (!FHost.SkinSupport() && !FHost.SupportNCArea()) return;
+    if (!FHost.Form()->HandleAllocated()) {
         StopMouseTimer();
         return;
     }
     POINT C{};
     GetCursorPos(&C);
-    const bool OverForm = WindowFromPoint(C) == FOwner.FForm->Handle();
-    if (!FOwner.FSupportNCArea) {
+    const bool OverForm = WindowFromPoint(C) == FHost.Form()->Handle();
+    if (!FHost.SupportNCArea()) {
         POINT Q = C;
-        ScreenToClient(FOwner.FForm->Handle(), &Q);
-        if (FOwner.FClientMode->IsDragging()) return;
+        ScreenToClient(FHost.Form()->Handle(), &Q);
+        if (FHost.ClientMode().IsDragging()) return;
         if (OverForm) {
             FindActiveObject(Q.x, Q.y, true);
         } else {
@@ -284,13 +293,13 @@ void TsfFormObjects::MouseTimerProc()
         FindActiveObject(-1, -1, false);
         return;
     }
-    if (FOwner.FSizeMove) {
+    if (FHost.InSizeMove()) {
         StopMouseTimer();
         return;
     }
     TPoint P{C.x, C.y};
-    FOwner.PointToWindow(P);
-    const TRect& Cl = FOwner.FSkinSupport ? FOwner.FGeometry.NewClRect : TRect{};
+    FHost.PointToWindow(P);
+    const TRect& Cl = FHost.SkinSupport() ? FHost.Geometry().NewClRect : TRect{};
     const bool InClient = P.X >= Cl.Left && P.X < Cl.Right && P.Y >= Cl.Top && P.Y < Cl.Bottom;
     if (!InClient) FindActiveObject(P.X, P.Y, true);
     else if (ActiveObject != -1) FindActiveObject(-1, -1, true);
@@ -320,20 +329,20 @@ void TsfFormObjects::UpdateSkinCursor()
 {
     Integer Index = 0;
     const bool Hot = ActiveObject >= 0 && ActiveObject < static_cast<Integer>(ObjectList.size());
-    if (FOwner.FSD && Hot && ObjectList[ActiveObject]->CursorIndex != -1)
-        Index = ObjectList[ActiveObject]->CursorIndex + FOwner.FSD->StartCursorIndex;
-    else if (FOwner.FSD && FOwner.FSD->CursorIndex != -1)
-        Index = FOwner.FSD->CursorIndex + FOwner.FSD->StartCursorIndex;
-    if (FOwner.FForm->Cursor() != Index) FOwner.FForm->SetCursor(static_cast<TCursor>(Index));
+    if (FHost.SkinData() && Hot && ObjectList[ActiveObject]->CursorIndex != -1)
+        Index = ObjectList[ActiveObject]->CursorIndex + FHost.SkinData()->StartCursorIndex;
+    else if (FHost.SkinData() && FHost.SkinData()->CursorIndex != -1)
+        Index = FHost.SkinData()->CursorIndex + FHost.SkinData()->StartCursorIndex;
+    if (FHost.Form()->Cursor() != Index) FHost.Form()->SetCursor(static_cast<TCursor>(Index));
 }
 
 void TsfFormObjects::StartMorphTimer()
 {
     if (!MorphTimerRunning())
-        SkinClock()->StartTimer(&FOwner, MorphTimerId, StepInterval, [this] { MorphTimerProc(); });
+        SkinClock()->StartTimer(&FHost.Component(), MorphTimerId, StepInterval, [this] { MorphTimerProc(); });
 }
 
-bool TsfFormObjects::MorphTimerRunning() const { return SkinClock()->TimerRunning(&FOwner, MorphTimerId); }
+bool TsfFormObjects::MorphTimerRunning() const { return SkinClock()->TimerRunning(&FHost.Component(), MorphTimerId); }
 
 void TsfFormObjects::MorphTimerProc()
 {
@@ -346,16 +355,16 @@ void TsfFormObjects::MorphTimerProc()
             Stepped = true;
         }
     }
-    if (!Stepped) SkinClock()->StopTimer(&FOwner, MorphTimerId);
+    if (!Stepped) SkinClock()->StopTimer(&FHost.Component(), MorphTimerId);
 }
 
 void TsfFormObjects::StartAnimateTimer()
 {
     if (!AnimateTimerRunning())
-        SkinClock()->StartTimer(&FOwner, AnimateTimerId, StepInterval, [this] { AnimateTimerProc(); });
+        SkinClock()->StartTimer(&FHost.Component(), AnimateTimerId, StepInterval, [this] { AnimateTimerProc(); });
 }
 
-bool TsfFormObjects::AnimateTimerRunning() const { return SkinClock()->TimerRunning(&FOwner, AnimateTimerId); }
+bool TsfFormObjects::AnimateTimerRunning() const { return SkinClock()->TimerRunning(&FHost.Component(), AnimateTimerId); }
 
 void TsfFormObjects::AnimateTimerProc()
 {
@@ -373,9 +382,9 @@ void TsfFormObjects::AnimateTimerProc()
         if (!C || !C->EnableAnimation()) continue;
         bool Redraw = false;
         if (CaptionAnimationTick(C->Animation, C->AnimateInterval, C->FrameCount, C->Active, &Redraw)) Did = true;
-        if (Redraw) FOwner.Painter().DrawSkinObject(C);
+        if (Redraw) FHost.Painter().DrawSkinObject(C);
     }
-    if (!Did) SkinClock()->StopTimer(&FOwner, AnimateTimerId);
+    if (!Did) SkinClock()->StopTimer(&FHost.Component(), AnimateTimerId);
 }
 
 void TsfFormObjects::LinkMenu(const String& AIDName, TMenu* AMenu, bool APopupUp)
@@ -395,40 +404,40 @@ void TsfFormObjects::LinkMenu(const String& AIDName, TMenu* AMenu, bool APopupUp
 
 void TsfFormObjects::DoPaintEvent(const String& IDName, TCanvas* Canvas, const TRect& ObjectRect)
 {
-    if (FOwner.OnPaintEvent) FOwner.OnPaintEvent(IDName, Canvas, ObjectRect);
+    if (FHost.OnPaintEvent()) FHost.OnPaintEvent()(IDName, Canvas, ObjectRect);
 }
 
 void TsfFormObjects::DoMouseUpEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect,
                                  TMouseButton Button)
 {
-    if (FOwner.OnMouseUpEvent) FOwner.OnMouseUpEvent(IDName, X, Y, ObjectRect, Button);
+    if (FHost.OnMouseUpEvent()) FHost.OnMouseUpEvent()(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfFormObjects::DoMouseDownEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect,
                                    TMouseButton Button)
 {
-    if (FOwner.OnMouseDownEvent) FOwner.OnMouseDownEvent(IDName, X, Y, ObjectRect, Button);
+    if (FHost.OnMouseDownEvent()) FHost.OnMouseDownEvent()(IDName, X, Y, ObjectRect, Button);
 }
 
 void TsfFormObjects::DoMouseMoveEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect)
 {
-    if (FOwner.OnMouseMoveEvent) FOwner.OnMouseMoveEvent(IDName, X, Y, ObjectRect);
+    if (FHost.OnMouseMoveEvent()) FHost.OnMouseMoveEvent()(IDName, X, Y, ObjectRect);
 }
 
 void TsfFormObjects::DoMouseEnterEvent(const String& IDName)
 {
-    if (FOwner.OnMouseEnterEvent) FOwner.OnMouseEnterEvent(IDName);
+    if (FHost.OnMouseEnterEvent()) FHost.OnMouseEnterEvent()(IDName);
 }
 
 void TsfFormObjects::DoMouseLeaveEvent(const String& IDName)
 {
-    if (FOwner.OnMouseLeaveEvent) FOwner.OnMouseLeaveEvent(IDName);
+    if (FHost.OnMouseLeaveEvent()) FHost.OnMouseLeaveEvent()(IDName);
 }
 
 const TsfBitmap* TsfFormObjects::ObjectPicture(bool RollUp)
 {
-    if (!RollUp) return &FOwner.FGeometry.FramePicture();
-    if (!FRollUpBitmap) FRollUpBitmap = FOwner.FSD ? SkinPictureToBitmap(FOwner.FSD->FRollUpPicture) : std::make_unique<TsfBitmap>();
+    if (!RollUp) return &FHost.Geometry().FramePicture();
+    if (!FRollUpBitmap) FRollUpBitmap = FHost.SkinData() ? SkinPictureToBitmap(FHost.SkinData()->FRollUpPicture) : std::make_unique<TsfBitmap>();
     return FRollUpBitmap.get();
 }
 
@@ -442,31 +451,31 @@ void TsfFormObjects::ClearObjects()
 void TsfFormObjects::CreateObjects()
 {
     ClearObjects();
-    if (!FOwner.FSD) return;
-    for (const auto& D : FOwner.FSD->ObjectList) {
+    if (!FHost.SkinData()) return;
+    for (const auto& D : FHost.SkinData()->ObjectList) {
         const TsfDataSkinObject* Data = D.get();
         std::unique_ptr<TsfActiveSkinObject> O;
         // Menu items and the menu bar's buttons (a kind of standard button) are the menus' own.
         if (dynamic_cast<const TsfDataSkinMainMenuItem*>(Data) || dynamic_cast<const TsfDataSkinMenuItem*>(Data) ||
             dynamic_cast<const TsfDataSkinMainMenuBarButton*>(Data))
             continue;
-        if (dynamic_cast<const TsfDataSkinStdButton*>(Data)) O = std::make_unique<TsfSkinStdButtonObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinButton*>(Data)) O = std::make_unique<TsfSkinButtonObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinCaption*>(Data)) O = std::make_unique<TsfSkinCaptionObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataUserObject*>(Data)) O = std::make_unique<TsfUserObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinTrackBar*>(Data)) O = std::make_unique<TsfSkinTrackBarObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinSwitch*>(Data)) O = std::make_unique<TsfSkinSwitchObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinGauge*>(Data)) O = std::make_unique<TsfSkinGaugeObject>(&FOwner, Data);
+        if (dynamic_cast<const TsfDataSkinStdButton*>(Data)) O = std::make_unique<TsfSkinStdButtonObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinButton*>(Data)) O = std::make_unique<TsfSkinButtonObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinCaption*>(Data)) O = std::make_unique<TsfSkinCaptionObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataUserObject*>(Data)) O = std::make_unique<TsfUserObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinTrackBar*>(Data)) O = std::make_unique<TsfSkinTrackBarObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinSwitch*>(Data)) O = std::make_unique<TsfSkinSwitchObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinGauge*>(Data)) O = std::make_unique<TsfSkinGaugeObject>(FHost.SkinComponent(), Data);
         else if (dynamic_cast<const TsfDataSkinFrameGaugeObject*>(Data))
-            O = std::make_unique<TsfSkinFrameGaugeObject>(&FOwner, Data);
+            O = std::make_unique<TsfSkinFrameGaugeObject>(FHost.SkinComponent(), Data);
         else if (dynamic_cast<const TsfDataSkinFrameRegulatorObject*>(Data))
-            O = std::make_unique<TsfSkinFrameRegulatorObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinAnimate*>(Data)) O = std::make_unique<TsfSkinAnimateObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinLabel*>(Data)) O = std::make_unique<TsfSkinLabelObject>(&FOwner, Data);
-        else if (dynamic_cast<const TsfDataSkinBitLabel*>(Data)) O = std::make_unique<TsfSkinBitLabelObject>(&FOwner, Data);
+            O = std::make_unique<TsfSkinFrameRegulatorObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinAnimate*>(Data)) O = std::make_unique<TsfSkinAnimateObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinLabel*>(Data)) O = std::make_unique<TsfSkinLabelObject>(FHost.SkinComponent(), Data);
+        else if (dynamic_cast<const TsfDataSkinBitLabel*>(Data)) O = std::make_unique<TsfSkinBitLabelObject>(FHost.SkinComponent(), Data);
         if (O) ObjectList.push_back(std::move(O));
     }
-    FOwner.FMenus->CreateMainMenuItems();
+    FHost.Menus().CreateMainMenuItems();
 }
 
 void TsfFormObjects::CreateDefaultObjects()
@@ -477,7 +486,7 @@ void TsfFormObjects::CreateDefaultObjects()
         {u"rollupbutton", cmRollUp}, {u"sysmenubutton", cmSysMenu}, {u"traybutton", cmMinimizeToTray},
     };
     for (const auto& B : Buttons) {
-        auto O = std::make_unique<TsfSkinStdButtonObject>(&FOwner, nullptr);
+        auto O = std::make_unique<TsfSkinStdButtonObject>(FHost.SkinComponent(), nullptr);
         O->IDName = B.Name;
         O->Command = B.Command;
         O->SkinRectInAPicture = true;
@@ -495,23 +504,23 @@ void TsfFormObjects::UpdateCaptionButtons()
     for (const auto& O : ObjectList)
         States.push_back({ClassOf(O.get()), O->Command, O->IDName, O->SkinRectInAPicture, O->Enabled, O->Visible});
     TsfBorderIconSet Icons;
-    Icons.SystemMenu = FOwner.FBorderIcons & sfbiSystemMenu;
-    Icons.Minimize = FOwner.FBorderIcons & sfbiMinimize;
-    Icons.Maximize = FOwner.FBorderIcons & sfbiMaximize;
-    Icons.RollUp = FOwner.FBorderIcons & sfbiRollUp;
-    Icons.MinimizeToTray = FOwner.FBorderIcons & sfbiMinimizeToTray;
-    UpdateCaptionButtonStates(States, Icons, FOwner.DisableSystemMenu, FOwner.HideCaptionButtons);
+    Icons.SystemMenu = FHost.BorderIcons() & sfbiSystemMenu;
+    Icons.Minimize = FHost.BorderIcons() & sfbiMinimize;
+    Icons.Maximize = FHost.BorderIcons() & sfbiMaximize;
+    Icons.RollUp = FHost.BorderIcons() & sfbiRollUp;
+    Icons.MinimizeToTray = FHost.BorderIcons() & sfbiMinimizeToTray;
+    UpdateCaptionButtonStates(States, Icons, FHost.DisableSystemMenu(), FHost.HideCaptionButtons());
     for (size_t i = 0; i < ObjectList.size(); ++i) {
         TsfActiveSkinObject* O = ObjectList[i].get();
         O->Enabled = States[i].Enabled;
         O->Visible = States[i].Visible;
         if (States[i].AskApplication) {
             bool Visible = false;
-            if (FOwner.OnActivateCustomObject) FOwner.OnActivateCustomObject(O->IDName, Visible);
+            if (FHost.OnActivateCustomObject()) FHost.OnActivateCustomObject()(O->IDName, Visible);
             O->Visible = Visible;
         }
     }
-    if (!FOwner.HideCaptionButtons) {
+    if (!FHost.HideCaptionButtons()) {
         TsfSkinCaptionObject* First = nullptr;
         bool AnyDefault = false;
         for (const auto& O : ObjectList)
@@ -519,12 +528,12 @@ void TsfFormObjects::UpdateCaptionButtons()
                 if (!First) First = C;
                 if (C->DefaultCaption) {
                     AnyDefault = true;
-                    C->SimpleSetTextValue(FOwner.FForm->Caption());
+                    C->SimpleSetTextValue(FHost.Form()->Caption());
                 }
             }
         if (!AnyDefault && First) {
             First->DefaultCaption = true;
-            First->SimpleSetTextValue(FOwner.FForm->Caption());
+            First->SimpleSetTextValue(FHost.Form()->Caption());
         }
     }
     UpdateObjectHints();
@@ -532,8 +541,8 @@ void TsfFormObjects::UpdateCaptionButtons()
 
 void TsfFormObjects::UpdateObjectHints()
 {
-    if (!FOwner.UseDefaultObjectHint || !FOwner.FSD || ObjectList.empty()) return;
-    const TsfResourceStrData* Strings = FOwner.FSD->ResourceStrData();
+    if (!FHost.UseDefaultObjectHint() || !FHost.SkinData() || ObjectList.empty()) return;
+    const TsfResourceStrData* Strings = FHost.SkinData()->ResourceStrData();
     auto Text = [&](const String& Key, const String& BuiltIn) {
         if (!Strings) return BuiltIn;
         const String S = Strings->GetResStr(Key);
@@ -552,6 +561,247 @@ void TsfFormObjects::UpdateObjectHints()
 void TsfFormObjects::StopTimers()
 {
     StopMouseTimer();
-    SkinClock()->StopTimer(&FOwner, MorphTimerId);
-    SkinClock()->StopTimer(&FOwner, AnimateTimerId);
+    SkinClock()->StopTimer(&FHost.Component(), MorphTimerId);
+    SkinClock()->StopTimer(&FHost.Component(), AnimateTimerId);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse messages
+
+std::optional<bool> TsfFormObjects::BeforeForm(TMessage& Message)
+{
+    static constexpr TsfMessageRow<TAnswer (TsfFormObjects::*)(TMessage&)> Rows[] = {
+        {WM_NCHITTEST, &TsfFormObjects::WMNCHitTest},
+        {WM_CHANGERESSTRDATA, &TsfFormObjects::WMChangeResStrData},
+        {WM_SETCURSOR, &TsfFormObjects::WMSetCursor},
+    };
+    return AnswerMessage(*this, Rows, Message);
+}
+
+void TsfFormObjects::AfterForm(TMessage& Message)
+{
+    static constexpr TsfMessageRow<void (TsfFormObjects::*)(TMessage&)> Rows[] = {
+        {WM_NCMOUSEMOVE, &TsfFormObjects::WMNCMouseMove},
+        {WM_NCLBUTTONDOWN, &TsfFormObjects::WMNCLButtonDown},
+        {WM_NCLBUTTONUP, &TsfFormObjects::WMNCLButtonUp},
+        {WM_NCLBUTTONDBLCLK, &TsfFormObjects::WMNCLButtonDblClk},
+        {WM_NCRBUTTONDOWN, &TsfFormObjects::WMNCRButtonDown},
+        {WM_NCRBUTTONDBLCLK, &TsfFormObjects::WMNCRButtonDown},
+        {WM_NCRBUTTONUP, &TsfFormObjects::WMNCRButtonUp},
+        {WM_MOUSEMOVE, &TsfFormObjects::WMMouseMove},
+        {WM_LBUTTONDOWN, &TsfFormObjects::WMLButtonDown},
+        {WM_RBUTTONDOWN, &TsfFormObjects::WMRButtonDown},
+        {WM_LBUTTONUP, &TsfFormObjects::WMLButtonUp},
+        {WM_RBUTTONUP, &TsfFormObjects::WMRButtonUp},
+        {WM_LBUTTONDBLCLK, &TsfFormObjects::WMLButtonDblClk},
+        {WM_RBUTTONDBLCLK, &TsfFormObjects::WMRButtonDblClk},
+    };
+    PassMessage(*this, Rows, Message);
+}
+
+namespace {
+
+Integer MessageX(const TMessage& M) { return LOWORD(M.LParam); }
+Integer MessageY(const TMessage& M) { return HIWORD(M.LParam); }
+
+}  // namespace
+
+bool TsfFormObjects::NCObjects() const { return FHost.SupportNCArea() && FHost.GetSkinnableForm(); }
+
+TPoint TsfFormObjects::FramePoint(const TMessage& Message) const
+{
+    TPoint P{static_cast<SHORT>(LOWORD(Message.LParam)), static_cast<SHORT>(HIWORD(Message.LParam))};
+    FHost.PointToWindow(P);
+    return P;
+}
+
+TPoint TsfFormObjects::ClientToWindow(const TMessage& Message) const
+{
+    POINT Q{static_cast<SHORT>(MessageX(Message)), static_cast<SHORT>(MessageY(Message))};
+    ClientToScreen(FHost.Form()->Handle(), &Q);
+    TPoint P{Q.x, Q.y};
+    FHost.PointToWindow(P);
+    return P;
+}
+
+bool TsfFormObjects::NCObjectHoldsMouse() const
+{
+    return FHost.SupportNCArea() && MouseCaptureObject >= 0 && FHost.GetSkinnableForm() &&
+           FHost.Form()->HandleAllocated();
+}
+
+TsfFormObjects::TAnswer TsfFormObjects::WMNCHitTest(TMessage& Message)
+{
+    if (FHost.SupportNCArea() && !FHost.GetSkinnableForm()) return true;
+    if (FHost.SupportNCArea() && FHost.LayerBorder().FullShown()) {
+        Message.Result = HTCLIENT;
+        return false;
+    }
+    if (FHost.SupportNCArea()) {
+        const TPoint P = FramePoint(Message);
+        Message.Result = FHost.SkinSupport() ? FHost.CalcNCHitTest(P) : FHost.CalcDefHitTest(P);
+        if (!MouseTimerRunning() && Message.Result == HTOBJECT) {
+            FindActiveObject(P.X, P.Y, true);
+            StartMouseTimer();
+        }
+        return false;
+    }
+    if (!FHost.SkinSupport()) {
+        Message.Result = HTCLIENT;
+        return true;
+    }
+    POINT Q{static_cast<SHORT>(LOWORD(Message.LParam)), static_cast<SHORT>(HIWORD(Message.LParam))};
+    ScreenToClient(FHost.Form()->Handle(), &Q);
+    if (!MouseIn) {
+        // The first hit after the mouse came in: the poll watches for it leaving.
+        MouseIn = true;
+        FindActiveObject(Q.x, Q.y, true);
+        StartMouseTimer();
+    }
+    Message.Result = FHost.CalcClientHitTest({Q.x, Q.y});
+    return false;
+}
+
+TsfFormObjects::TAnswer TsfFormObjects::WMChangeResStrData(TMessage&)
+{
+    UpdateObjectHints();
+    return true;
+}
+
+TsfFormObjects::TAnswer TsfFormObjects::WMSetCursor(TMessage& Message)
+{
+    // The frame shows the form's cursor, except on the sizing edges.
+    if (!(FHost.SupportNCArea() && FHost.UseFormCursorInNCArea() && FHost.GetSkinnableForm())) return true;
+    const Integer Code = LOWORD(Message.LParam);
+    if (Code == HTCLIENT || (Code >= HTLEFT && Code <= HTBOTTOMRIGHT)) return true;
+    Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
+    return true;
+}
+
+void TsfFormObjects::WMNCMouseMove(TMessage& Message)
+{
+    if (!NCObjects()) return;
+    const TPoint P = FramePoint(Message);
+    ObjectsMouseMove(P.X, P.Y);
+}
+
+void TsfFormObjects::WMNCLButtonDown(TMessage& Message)
+{
+    if (!NCObjects()) return;
+    // The platform's move or size loop ran on this press and has ended: the
+    // press point is where the frame stood before, so any object found under
+    // it is not what was pressed.
+    if (FHost.WindowStates().TakeLoopPress()) return;
+    const TPoint P = FramePoint(Message);
+    FindActiveObject(P.X, P.Y, true);
+    ObjectsMouseDown(mbLeft, P.X, P.Y);
+    if (Message.WParam == HTCAPTION) MouseCaptureObject = -1;
+}
+
+void TsfFormObjects::WMNCLButtonUp(TMessage& Message)
+{
+    if (!NCObjects()) return;
+    const TPoint P = FramePoint(Message);
+    try {
+        ObjectsMouseUp(mbLeft, P.X, P.Y);
+    } catch (...) {
+        // What an object raises on release does not leave the frame.
+    }
+}
+
+void TsfFormObjects::WMNCLButtonDblClk(TMessage& Message)
+{
+    if (!NCObjects()) return;
+    const TPoint P = FramePoint(Message);
+    FindActiveObject(P.X, P.Y, true);
+    ObjectsMouseDown(mbLeft, P.X, P.Y);
+    ObjectsDblClick();
+    if (Message.WParam != HTCAPTION) return;
+    FHost.WindowStates().NCCaptionDblClick();
+    MouseCaptureObject = -1;
+}
+
+void TsfFormObjects::WMNCRButtonDown(TMessage& Message)
+{
+    if (!NCObjects()) return;
+    const TPoint P = FramePoint(Message);
+    FindActiveObject(P.X, P.Y, true);
+    ObjectsMouseDown(mbRight, P.X, P.Y);
+    if (Message.WParam != HTCAPTION) return;
+    MouseCaptureObject = -1;
+    // The message's point is on the screen.
+    if (Message.Msg == WM_NCRBUTTONDOWN && !FHost.DisableSystemMenu())
+        FHost.SysMenu().PopupSysMenuAtPoint(static_cast<short>(LOWORD(Message.LParam)),
+                                            static_cast<short>(HIWORD(Message.LParam)));
+}
+
+void TsfFormObjects::WMNCRButtonUp(TMessage& Message)
+{
+    if (!NCObjects()) return;
+    const TPoint P = FramePoint(Message);
+    ObjectsMouseUp(mbRight, P.X, P.Y);
+}
+
+void TsfFormObjects::WMMouseMove(TMessage& Message)
+{
+    if (!FHost.SupportNCArea()) {
+        ObjectsMouseMove(MessageX(Message), MessageY(Message));
+        FHost.ClientMode().DragMove();
+    } else if (NCObjectHoldsMouse()) {
+        // An object being pressed holds the capture: its moves come as
+        // client messages. It is left when the pointer leaves it (a release
+        // there then does nothing) and entered again when it comes back.
+        const TPoint P = ClientToWindow(Message);
+        FindActiveObject(P.X, P.Y, true);
+        ObjectsMouseMove(P.X, P.Y);
+    }
+}
+
+void TsfFormObjects::WMLButtonDown(TMessage& Message)
+{
+    if (FHost.SupportNCArea()) return;
+    FHost.WindowStates().NotePressPoint();
+    ObjectsMouseDown(mbLeft, MessageX(Message), MessageY(Message));
+    FHost.ClientMode().MouseDown(MessageX(Message), MessageY(Message));
+}
+
+void TsfFormObjects::WMRButtonDown(TMessage& Message)
+{
+    if (!FHost.SupportNCArea()) ObjectsMouseDown(mbRight, MessageX(Message), MessageY(Message));
+}
+
+void TsfFormObjects::WMLButtonUp(TMessage& Message)
+{
+    if (FHost.SupportNCArea()) {
+        // Where the release happens counts, not where the last move was seen.
+        if (NCObjectHoldsMouse()) {
+            const TPoint P = ClientToWindow(Message);
+            FindActiveObject(P.X, P.Y, true);
+        }
+        ObjectsMouseUp(mbLeft, -1, -1);
+        return;
+    }
+    ObjectsMouseUp(mbLeft, MessageX(Message), MessageY(Message));
+    FHost.ClientMode().EndFormDrag();
+}
+
+void TsfFormObjects::WMRButtonUp(TMessage& Message)
+{
+    if (FHost.SupportNCArea()) ObjectsMouseUp(mbRight, -1, -1);
+    else ObjectsMouseUp(mbRight, MessageX(Message), MessageY(Message));
+}
+
+void TsfFormObjects::WMLButtonDblClk(TMessage& Message)
+{
+    // In NC mode the objects lie outside the client area: a client point
+    // taken as a frame point would press whatever object lies there.
+    if (FHost.SupportNCArea()) return;
+    ObjectsMouseDown(mbLeft, MessageX(Message), MessageY(Message));
+    ObjectsDblClick();
+    FHost.WindowStates().CaptionDblClick();
+}
+
+void TsfFormObjects::WMRButtonDblClk(TMessage& Message)
+{
+    if (!FHost.SupportNCArea()) ObjectsMouseDown(mbRight, MessageX(Message), MessageY(Message));
 }

@@ -9,18 +9,69 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinValueObjects.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinFormTypes.h"
 
-class TsfSkinForm;
+class TsfFormPainter;
+class TsfFormSystemMenu;
+class TsfFormWindowStates;
+class TsfFormMenus;
+class TsfFormClientMode;
+class TsfFormLayerBorderHost;
+class TsfSkinHint;
 
-class TsfFormObjects : public TsfFormPart {
-    friend class TsfSkinForm;
+// What the frame objects' part asks of the component.
+class TsfFormObjectsHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormPainter& Painter() = 0;
+    virtual TsfFormMenus& Menus() = 0;
+    virtual TsfFormClientMode& ClientMode() = 0;
+    virtual TsfFormLayerBorderHost& LayerBorder() = 0;
+    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TsfFormSystemMenu& SysMenu() = 0;
+    virtual TsfSkinHint* SkinHint() const = 0;
+    virtual TsfBorderIcons BorderIcons() const = 0;
+    virtual bool GetSkinnableForm() const = 0;
+    // The hit tests of a frame point (skinned and default frame) and of a client point.
+    virtual Integer CalcNCHitTest(const TPoint& P) = 0;
+    virtual Integer CalcDefHitTest(const TPoint& P) = 0;
+    virtual Integer CalcClientHitTest(const TPoint& P) = 0;
+    virtual bool InChangeSkinData() const = 0;
+    virtual bool GetFormActive() const = 0;
+    virtual bool BorderNone() const = 0;
+    virtual bool IsMaximizedMDIChild() const = 0;
+    virtual bool IsObjectInRollUpState(bool ARollUp) const = 0;
+    // A move or size loop is running.
+    virtual bool InSizeMove() const = 0;
+    virtual void PointToWindow(TPoint& P) const = 0;
+    virtual bool ShowObjectHint() const = 0;
+    virtual bool UseDefaultObjectHint() const = 0;
+    virtual bool HideCaptionButtons() const = 0;
+    virtual bool DisableSystemMenu() const = 0;
+    virtual bool UseFormCursorInNCArea() const = 0;
+    // The component's handlers of the objects' events.
+    virtual const TsfPaintObjectEvent& OnPaintEvent() const = 0;
+    virtual const TsfMouseObjectEvent& OnMouseUpEvent() const = 0;
+    virtual const TsfMouseObjectEvent& OnMouseDownEvent() const = 0;
+    virtual const TsfMouseMoveObjectEvent& OnMouseMoveEvent() const = 0;
+    virtual const TsfObjectEvent& OnMouseEnterEvent() const = 0;
+    virtual const TsfObjectEvent& OnMouseLeaveEvent() const = 0;
+    virtual const TSwitchChangeStateEvent& OnSwitchChangeStateEvent() const = 0;
+    virtual const TTrackBarChangeValueEvent& OnTrackBarChangeValueEvent() const = 0;
+    virtual const TFrameRegulatorChangeValueEvent& OnFrameRegulatorChangeValueEvent() const = 0;
+    virtual const TsfActivateCustomObjectEvent& OnActivateCustomObject() const = 0;
 
+protected:
+    ~TsfFormObjectsHost() = default;
+};
+
+class TsfFormObjects : public TsfFormPart<TsfFormObjectsHost> {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -53,6 +104,13 @@ public:
     void AnimateTimerProc();
     // The cursor poll and both steps stop (a skin change begins).
     void StopTimers();
+
+    // ---- The mouse messages: before the form's own procedure (no answer when
+    // the part does not take the message, else whether that still runs) and
+    // after it. Frame points come in screen coordinates and are taken to the
+    // window's; client points are the client's.
+    std::optional<bool> BeforeForm(TMessage& Message);
+    void AfterForm(TMessage& Message);
 
     // ---- The objects of a skin change.
     void ClearObjects();
@@ -100,5 +158,30 @@ public:
     TSwitchState SwitchGetState(const String& AIDName) const;
 
 private:
+    using TAnswer = std::optional<bool>;
+    TAnswer WMNCHitTest(TMessage& Message);
+    TAnswer WMChangeResStrData(TMessage& Message);
+    TAnswer WMSetCursor(TMessage& Message);
+    void WMNCMouseMove(TMessage& Message);
+    void WMNCLButtonDown(TMessage& Message);
+    void WMNCLButtonUp(TMessage& Message);
+    void WMNCLButtonDblClk(TMessage& Message);
+    void WMNCRButtonDown(TMessage& Message);
+    void WMNCRButtonUp(TMessage& Message);
+    void WMMouseMove(TMessage& Message);
+    void WMLButtonDown(TMessage& Message);
+    void WMRButtonDown(TMessage& Message);
+    void WMLButtonUp(TMessage& Message);
+    void WMRButtonUp(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void WMRButtonDblClk(TMessage& Message);
+    // The objects lie in the frame and take its mouse.
+    bool NCObjects() const;
+    // A frame message's point in the window's coordinates, a client message's in the window's.
+    TPoint FramePoint(const TMessage& Message) const;
+    TPoint ClientToWindow(const TMessage& Message) const;
+    // A pressed frame object holds the capture: its moves come as client messages.
+    bool NCObjectHoldsMouse() const;
+
     std::unique_ptr<TsfBitmap> FRollUpBitmap;  // made when a roll-up object first asks
 };

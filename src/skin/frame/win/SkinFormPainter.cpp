@@ -5,16 +5,22 @@
 
 #include <windows.h>
 
+#include "framework/controls/win/Messages.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/frame/SkinFormPaintCore.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/SkinFrameGeometry.h"
+#include "skin/frame/win/SkinFormLayerBorderHost.h"
+#include "skin/frame/win/SkinFormMessageTable.h"
+#include "skin/frame/win/SkinFormObjects.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinLayerBorder.h"
+#include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/SFSkinImage.h"
 #include "skin/model/sfeffbmp.h"
 #include "skin/model/win/SFUtils_Win.h"
 
-TsfFormPainter::TsfFormPainter(TsfSkinForm& Owner) : TsfFormPart(Owner) {}
+TsfFormPainter::TsfFormPainter(TsfFormPainterHost& Host) : TsfFormPart(Host) {}
 
 TsfFormPainter::~TsfFormPainter() = default;
 
@@ -25,13 +31,13 @@ void TsfFormPainter::DrawLogo(HDC DC, TColor Fill)
     auto Release = ScopeExit([&] { C.SetHandle(nullptr); });
     if (Fill != clNone) {
         C.Brush()->SetColor(Fill);
-        C.FillRect(FOwner.FForm->ClientRect());
+        C.FillRect(FHost.Form()->ClientRect());
     }
-    TBitmap* Logo = FOwner.FLogoBitMap.get();
+    TBitmap* Logo = FHost.LogoBitMap();
     if (Logo->Empty()) return;
-    if (Logo->Transparent() != FOwner.LogoBitMapTransparent) Logo->SetTransparent(FOwner.LogoBitMapTransparent);
-    const Integer X = IntMax(0, FOwner.FForm->ClientWidth() / 2 - Logo->Width() / 2);
-    const Integer Y = IntMax(0, FOwner.FForm->ClientHeight() / 2 - Logo->Height() / 2);
+    if (Logo->Transparent() != FHost.LogoBitMapTransparent()) Logo->SetTransparent(FHost.LogoBitMapTransparent());
+    const Integer X = IntMax(0, FHost.Form()->ClientWidth() / 2 - Logo->Width() / 2);
+    const Integer Y = IntMax(0, FHost.Form()->ClientHeight() / 2 - Logo->Height() / 2);
     C.Draw(X, Y, Logo);
 }
 
@@ -47,7 +53,7 @@ void TsfFormPainter::DrawFormIcon(TCanvas* Canvas, Integer X, Integer Y)
 {
     if (!FIcon) {
         const TSize S = GetIconSize();
-        const TIcon* Own = FOwner.FForm->Icon();
+        const TIcon* Own = FHost.Form()->Icon();
         HICON Source = Own && !Own->Empty() ? Own->Handle() : nullptr;
         if (!Source && Application->Icon() && !Application->Icon()->Empty()) Source = Application->Icon()->Handle();
         HICON System = nullptr;
@@ -98,34 +104,34 @@ void ApplyInActiveEffectTo(TsfBitmap& B, TsfInActiveEffect Effect)
 
 void TsfFormPainter::ApplyInActiveEffect(TsfBitmap& B) const
 {
-    if (FOwner.FSD) ApplyInActiveEffectTo(B, FOwner.FSD->InActiveEffect);
+    if (FHost.SkinData()) ApplyInActiveEffectTo(B, FHost.SkinData()->InActiveEffect);
 }
 
 void TsfFormPainter::PaintNCSkin(HDC ADC, bool AUseExternalDC)
 {
-    if (!FOwner.HasSkinFrame() || !FOwner.FForm->HandleAllocated()) return;
-    FOwner.SyncGeometry();
-    TsfFrameGeometry& G = FOwner.FGeometry;
+    if (!FHost.HasSkinFrame() || !FHost.Form()->HandleAllocated()) return;
+    FHost.SyncGeometry();
+    TsfFrameGeometry& G = FHost.Geometry();
     if (G.FormWidth < G.GetMinWidth() || G.FormHeight < G.GetMinHeight()) return;
     G.CalcFrameRects();
-    G.CalcObjectRects(FOwner.FObjects->ObjectPlaces());
-    const TsfSkinContent& S = *FOwner.FSD;
-    const bool Active = FOwner.GetFormActive();
+    G.CalcObjectRects(FHost.Objects().ObjectPlaces());
+    const TsfSkinContent& S = *FHost.SkinData();
+    const bool Active = FHost.GetFormActive();
     const TsfBitmap& Src = Active || G.InActivePicture().Empty() ? G.FramePicture() : G.InActivePicture();
     if (Src.Empty()) return;
     // An inactive frame's effect reads each whole strip: strips of their exact size then.
-    const bool Effect = !FOwner.GetFormActive() && FOwner.IsAutoRenderingInActiveImage();
+    const bool Effect = !FHost.GetFormActive() && FHost.IsAutoRenderingInActiveImage();
     FStrips.Build(S, G, Src, Effect);
     using TSide = TsfFrameStrips::TSide;
     const bool HasTop = FStrips.Has(TSide::Top), HasBottom = FStrips.Has(TSide::Bottom);
     TsfBitmap &Top = FStrips.Strip(TSide::Top), &Bottom = FStrips.Strip(TSide::Bottom);
     const TRect& Cl = G.NewClRect;
     // Objects go on the top or bottom strip; never on the side strips.
-    for (const auto& O : FOwner.FObjects->ObjectList)
+    for (const auto& O : FHost.Objects().ObjectList)
         if (O->Kind == TsfFrameObjectKind::MainMenuItem && HasTop)
             O->Draw(Cl.Top < G.NewMainMenuRect.Top ? Bottom.Canvas() : Top.Canvas(), false);
-    for (const auto& O : FOwner.FObjects->ObjectList) {
-        if (O->Kind == TsfFrameObjectKind::MainMenuItem || !O->Visible || !FOwner.IsObjectInRollUpState(O->RollUp))
+    for (const auto& O : FHost.Objects().ObjectList) {
+        if (O->Kind == TsfFrameObjectKind::MainMenuItem || !O->Visible || !FHost.IsObjectInRollUpState(O->RollUp))
             continue;
         if (Cl.Top < O->ObjectRect.Bottom) {
             if (!HasBottom) continue;
@@ -141,7 +147,7 @@ void TsfFormPainter::PaintNCSkin(HDC ADC, bool AUseExternalDC)
     if (Effect)
         for (TSide Side : {TSide::Left, TSide::Top, TSide::Right, TSide::Bottom})
             if (FStrips.Has(Side)) ApplyInActiveEffectTo(FStrips.Strip(Side), S.InActiveEffect);
-    TWindowDC Own(AUseExternalDC ? nullptr : FOwner.FForm->Handle());
+    TWindowDC Own(AUseExternalDC ? nullptr : FHost.Form()->Handle());
     const HDC DC = AUseExternalDC ? ADC : static_cast<HDC>(Own);
     TSavedDC Saved(DC);
     if (Cl.Height() > 0) ExcludeClipRect(DC, Cl.Left, Cl.Top, Cl.Right, Cl.Bottom);
@@ -150,12 +156,12 @@ void TsfFormPainter::PaintNCSkin(HDC ADC, bool AUseExternalDC)
 
 void TsfFormPainter::FormFontCharset(TFont* Font)
 {
-    if (FOwner.FSD && FOwner.FSD->ResourceStrData()) Font->SetCharset(FOwner.FSD->ResourceStrData()->CharSet());
+    if (FHost.SkinData() && FHost.SkinData()->ResourceStrData()) Font->SetCharset(FHost.SkinData()->ResourceStrData()->CharSet());
 }
 
 void TsfFormPainter::DrawDefaultCaption(TCanvas* C, Integer CaptionHeight)
 {
-    const TRect& Cap = FOwner.FGeometry.NewDefCaptionRect;
+    const TRect& Cap = FHost.Geometry().NewDefCaptionRect;
     const Integer L = Cap.Left - 3, R = Cap.Right;
     if (CaptionHeight >= 6) {
         bool Light = true;
@@ -166,11 +172,11 @@ void TsfFormPainter::DrawDefaultCaption(TCanvas* C, Integer CaptionHeight)
             Light = !Light;
         }
     }
-    C->Font()->Assign(FOwner.GetFormActive() ? FOwner.FDefCaptionFont.get() : FOwner.FDefInActiveCaptionFont.get());
+    C->Font()->Assign(FHost.GetFormActive() ? FHost.DefCaptionFont() : FHost.DefInActiveCaptionFont());
     FormFontCharset(C->Font());
-    String Text = FOwner.FForm->Caption();
-    if (FOwner.OnCaptionPaint) {
-        FOwner.OnCaptionPaint(C, TRect{L, 0, R - 3, CaptionHeight}, FOwner.GetFormActive());
+    String Text = FHost.Form()->Caption();
+    if (FHost.OnCaptionPaint()) {
+        FHost.OnCaptionPaint()(C, TRect{L, 0, R - 3, CaptionHeight}, FHost.GetFormActive());
         return;
     }
     if (Text.empty()) return;
@@ -189,26 +195,26 @@ void TsfFormPainter::DrawDefaultCaption(TCanvas* C, Integer CaptionHeight)
 
 void TsfFormPainter::PaintNCDefault(HDC ADC, bool AUseExternalDC)
 {
-    if (FOwner.FSD && FOwner.FSD->ChangeSkinDataProcess) return;
-    if (!FOwner.FForm->HandleAllocated()) return;
-    if (FOwner.FObjects->ObjectList.empty()) FOwner.FObjects->CreateDefaultObjects();
-    FOwner.CalcDefRects();
-    const TsfFrameGeometry& G = FOwner.FGeometry;
-    const Integer W = G.FormWidth, H = G.FormHeight, CH = FOwner.GetDefCaptionHeight();
+    if (FHost.SkinData() && FHost.SkinData()->ChangeSkinDataProcess) return;
+    if (!FHost.Form()->HandleAllocated()) return;
+    if (FHost.Objects().ObjectList.empty()) FHost.Objects().CreateDefaultObjects();
+    FHost.CalcDefRects();
+    const TsfFrameGeometry& G = FHost.Geometry();
+    const Integer W = G.FormWidth, H = G.FormHeight, CH = FHost.GetDefCaptionHeight();
     if (W <= 6 || H <= 0) return;
     TBitmap Bar(W - 6, CH);
     TCanvas* C = Bar.Canvas();
     C->Brush()->SetColor(clBtnFace);
     C->FillRect({0, 0, W - 6, CH});
     DrawDefaultCaption(C, CH);
-    for (const auto& O : FOwner.FObjects->ObjectList) {
+    for (const auto& O : FHost.Objects().ObjectList) {
         if (!O->Visible) continue;
         const TRect Saved = O->ObjectRect;
         O->ObjectRect = {Saved.Left - 3, Saved.Top - 3, Saved.Right - 3, Saved.Bottom - 3};
         O->Draw(C, true);
         O->ObjectRect = Saved;
     }
-    TWindowDC Own(AUseExternalDC ? nullptr : FOwner.FForm->Handle());
+    TWindowDC Own(AUseExternalDC ? nullptr : FHost.Form()->Handle());
     const HDC DC = AUseExternalDC ? ADC : static_cast<HDC>(Own);
     TSavedDC Saved(DC);
     ExcludeClipRect(DC, 3, CH + 3, W - 3, H - 3);
@@ -228,10 +234,10 @@ void TsfFormPainter::PaintTiled(HDC DC, const TsfBitmap* Tile, const TRect& Tile
     const Integer TW = TileRect.Width(), TH = TileRect.Height();
     // A tile with no area draws nothing (the counts below divide by it).
     if (!Tile || !Tile->DC() || TW <= 0 || TH <= 0) return;
-    const Integer CW = FOwner.FForm->ClientWidth(), CH = FOwner.FForm->ClientHeight();
+    const Integer CW = FHost.Form()->ClientWidth(), CH = FHost.Form()->ClientHeight();
     GdiFlush();
     const HDC S = Tile->DC();
-    const TsfFrameGeometry& G = FOwner.FGeometry;
+    const TsfFrameGeometry& G = FHost.Geometry();
     if (Stretch && CW > 0 && CH > 0) {
         SetStretchBltMode(DC, COLORONCOLOR);
         switch (Type) {
@@ -260,19 +266,19 @@ void TsfFormPainter::PaintTiled(HDC DC, const TsfBitmap* Tile, const TRect& Tile
 
 void TsfFormPainter::PaintBG(HDC DC)
 {
-    if (!DC || !FOwner.FSkinSupport) return;
-    if (IsNullRect(FOwner.FSD->ClRect)) {
+    if (!DC || !FHost.SkinSupport()) return;
+    if (IsNullRect(FHost.SkinData()->ClRect)) {
         PaintBGDefault(DC);
         return;
     }
-    const TsfSkinContent& S = *FOwner.FSD;
-    PaintTiled(DC, &FOwner.FGeometry.FramePicture(), S.ClRect, S.StretchEffect, S.StretchType);
+    const TsfSkinContent& S = *FHost.SkinData();
+    PaintTiled(DC, &FHost.Geometry().FramePicture(), S.ClRect, S.StretchEffect, S.StretchType);
     DrawLogo(DC, clNone);
 }
 
 bool TsfFormPainter::PaintPicture(HDC DC, Integer Index, bool Stretch, TsfStretchType Type)
 {
-    const TsfBitmap* P = FOwner.FSD->ActiveBitmap(Index);
+    const TsfBitmap* P = FHost.SkinData()->ActiveBitmap(Index);
     if (!P) return false;
     PaintTiled(DC, P, {0, 0, P->Width(), P->Height()}, Stretch, Type);
     DrawLogo(DC, clNone);
@@ -281,16 +287,16 @@ bool TsfFormPainter::PaintPicture(HDC DC, Integer Index, bool Stretch, TsfStretc
 
 void TsfFormPainter::PaintBG2(HDC DC)
 {
-    if (!DC || !FOwner.FSkinSupport) return;
-    const TsfSkinContent& S = *FOwner.FSD;
+    if (!DC || !FHost.SkinSupport()) return;
+    const TsfSkinContent& S = *FHost.SkinData();
     // A picture the skin does not have: its client part instead.
     if (!PaintPicture(DC, S.BGPictureIndex, S.StretchEffect, S.StretchType)) PaintBG(DC);
 }
 
 void TsfFormPainter::PaintBG3(HDC DC)
 {
-    if (!DC || !FOwner.FSkinSupport) return;
-    const TsfSkinContent& S = *FOwner.FSD;
+    if (!DC || !FHost.SkinSupport()) return;
+    const TsfSkinContent& S = *FHost.SkinData();
     if (!PaintPicture(DC, S.MDIBGPictureIndex, S.MDIBGStretchEffect, S.MDIBGStretchType)) PaintMDIBGDefault(DC);
 }
 
@@ -307,25 +313,25 @@ void TsfFormPainter::PaintMDIBGDefault(HDC DC)
 void TsfFormPainter::Paint(HDC DC)
 {
     if (!DC) return;
-    FOwner.SyncGeometry();
-    const TsfFrameGeometry& G = FOwner.FGeometry;
-    TBitmap Buffer(IntMax(1, FOwner.FForm->ClientWidth()), IntMax(1, FOwner.FForm->ClientHeight()));
+    FHost.SyncGeometry();
+    const TsfFrameGeometry& G = FHost.Geometry();
+    TBitmap Buffer(IntMax(1, FHost.Form()->ClientWidth()), IntMax(1, FHost.Form()->ClientHeight()));
     TCanvas* C = Buffer.Canvas();
-    if (!FOwner.FSkinSupport) {
+    if (!FHost.SkinSupport()) {
         C->Brush()->SetColor(clBtnFace);
         C->Pen()->SetColor(clBlack);
-        C->Rectangle(FOwner.FForm->ClientRect());
+        C->Rectangle(FHost.Form()->ClientRect());
     } else {
-        const TsfSkinContent& S = *FOwner.FSD;
+        const TsfSkinContent& S = *FHost.SkinData();
         TsfBitmap Image;
         const TsfBitmap& Frame = G.FramePicture();
-        if (FOwner.FStates->RollUpState()) {
+        if (FHost.WindowStates().RollUpState()) {
             // The roll-up picture, its middle stretched to the form's width when it can be.
-            const TsfBitmap* Pic = FOwner.FObjects->ObjectPicture(true);
+            const TsfBitmap* Pic = FHost.Objects().ObjectPicture(true);
             const Integer L = S.RollUpLeftPoint.X, R = S.RollUpRightPoint.X;
             if (L < R)
                 CreateHSkinImage(L, Pic->Width() - R, &Image, Pic, {0, 0, Pic->Width(), Pic->Height()},
-                                 FOwner.FForm->ClientWidth(), Pic->Height(), false);
+                                 FHost.Form()->ClientWidth(), Pic->Height(), false);
             else
                 Image.Assign(const_cast<TsfBitmap*>(Pic));
         } else if (S.LTPoint == TPoint{} && S.RBPoint == TPoint{}) {
@@ -338,18 +344,18 @@ void TsfFormPainter::Paint(HDC DC)
                             S.TopStretch, S.RightStretch, S.BottomStretch, S.StretchEffect, S.StretchType);
         }
         Image.Draw(C, 0, 0);
-        for (const auto& O : FOwner.FObjects->ObjectList)
-            if (O->RollUp == FOwner.FStates->RollUpState() && O->Visible) O->Draw(C, false);
-        if (FOwner.FWindowStateInit == wsNormal) DrawSizeGrip(C);
+        for (const auto& O : FHost.Objects().ObjectList)
+            if (O->RollUp == FHost.WindowStates().RollUpState() && O->Visible) O->Draw(C, false);
+        if (FHost.WindowState() == wsNormal) DrawSizeGrip(C);
     }
     BitBlt(DC, 0, 0, Buffer.Width(), Buffer.Height(), C->Handle(), 0, 0, SRCCOPY);
 }
 
 void TsfFormPainter::DrawSizeGrip(TCanvas* C)
 {
-    const TRect& Area = FOwner.FGeometry.SizeGripArea;
-    if (!FOwner.FSkinSupport || IsNullRect(Area)) return;
-    const TsfSkinData* SD = FOwner.FSD;
+    const TRect& Area = FHost.Geometry().SizeGripArea;
+    if (!FHost.SkinSupport() || IsNullRect(Area)) return;
+    const TsfSkinData* SD = FHost.SkinData();
     const Integer Index = SD->GetControlIndex(SD->StatusBarName);
     if (Index < 0) return;
     const auto* Bar = dynamic_cast<const TsfDataSkinPanelControl*>(SD->CtrlList[static_cast<size_t>(Index)].get());
@@ -371,30 +377,79 @@ void TsfFormPainter::DrawSizeGrip(TCanvas* C)
 
 void TsfFormPainter::DrawSkinObject(TsfActiveSkinObject* AObject)
 {
-    if (!AObject || !FOwner.IsObjectInRollUpState(AObject->RollUp) || !FOwner.FForm->HandleAllocated()) return;
-    if (!FOwner.FSupportNCArea) {
-        AObject->Draw(FOwner.FForm->Canvas(), true);
+    if (!AObject || !FHost.IsObjectInRollUpState(AObject->RollUp) || !FHost.Form()->HandleAllocated()) return;
+    if (!FHost.SupportNCArea()) {
+        AObject->Draw(FHost.Form()->Canvas(), true);
         return;
     }
-    if (FOwner.IsMaximizedMDIChild() || FOwner.BorderNone()) return;
-    if (FOwner.LayerBorder().FullShown()) {
-        FOwner.LayerBorder().Border()->UpdateBorder();
+    if (FHost.IsMaximizedMDIChild() || FHost.BorderNone()) return;
+    if (FHost.LayerBorder().FullShown()) {
+        FHost.LayerBorder().Border()->UpdateBorder();
         return;
     }
-    TNonClientCanvas C(FOwner.FForm->Handle());
+    TNonClientCanvas C(FHost.Form()->Handle());
     AObject->Draw(&C, true);
 }
 
 
+std::optional<bool> TsfFormPainter::BeforeForm(TMessage& Message)
+{
+    static constexpr TsfMessageRow<TAnswer (TsfFormPainter::*)(TMessage&)> Rows[] = {
+        {WM_ERASEBKGND, &TsfFormPainter::WMEraseBkgnd},
+        {WM_NCPAINT, &TsfFormPainter::WMNCPaint},
+        {WM_SYNCPAINT, &TsfFormPainter::WMSyncPaint},
+        {WM_PAINTFRAMEINTO, &TsfFormPainter::WMPaintFrameInto},
+        {WM_PAINTFRAMEINTO2, &TsfFormPainter::WMPaintFrameInto2},
+    };
+    return AnswerMessage(*this, Rows, Message);
+}
+
+TsfFormPainter::TAnswer TsfFormPainter::WMEraseBkgnd(TMessage& Message)
+{
+    Message.Result = 1;
+    EraseBackground(reinterpret_cast<HDC>(Message.WParam));
+    return false;
+}
+
+TsfFormPainter::TAnswer TsfFormPainter::WMNCPaint(TMessage& Message)
+{
+    if (!FHost.GetSkinnableForm()) return true;
+    NCPaint(Message);
+    return false;
+}
+
+TsfFormPainter::TAnswer TsfFormPainter::WMSyncPaint(TMessage& Message)
+{
+    // A rolled-up form repaints its frame only.
+    if (!(FHost.GetSkinnableForm() && FHost.WindowStates().RollUpState() && FHost.SupportNCArea())) return true;
+    SendMessageW(FHost.Form()->Handle(), WM_NCPAINT, 1, 0);
+    Message.Result = 0;
+    return false;
+}
+
+TsfFormPainter::TAnswer TsfFormPainter::WMPaintFrameInto(TMessage& Message)
+{
+    if (!FHost.GetSkinnableForm()) return true;
+    PaintFrameInto(Message, PaintFrameIntoAnswer);
+    return false;
+}
+
+TsfFormPainter::TAnswer TsfFormPainter::WMPaintFrameInto2(TMessage& Message)
+{
+    if (!FHost.GetSkinnableForm() || Message.LParam != PaintIntoKey) return true;
+    PaintFrameInto(Message, PaintIntoKey);
+    return false;
+}
+
 void TsfFormPainter::EraseBackground(HDC DC)
 {
     // An MDI parent's client is covered by its MDI client, except in its snapshot.
-    if (FOwner.FForm->FormStyle() == fsMDIForm && !FClientInActiveDraw) return;
-    if (!FOwner.FSupportNCArea) {
+    if (FHost.Form()->FormStyle() == fsMDIForm && !FClientInActiveDraw) return;
+    if (!FHost.SupportNCArea()) {
         Paint(DC);
-    } else if (FOwner.FSkinSupport) {
-        if (FOwner.FUseRibbon && FOwner.FSD->MDIBGPictureIndex != -1) PaintBG3(DC);
-        else if (FOwner.FSD->BGPictureIndex == -1) PaintBG(DC);
+    } else if (FHost.SkinSupport()) {
+        if (FHost.UseRibbon() && FHost.SkinData()->MDIBGPictureIndex != -1) PaintBG3(DC);
+        else if (FHost.SkinData()->BGPictureIndex == -1) PaintBG(DC);
         else PaintBG2(DC);
     } else {
         PaintBGDefault(DC);
@@ -404,33 +459,33 @@ void TsfFormPainter::EraseBackground(HDC DC)
 void TsfFormPainter::NCPaint(TMessage& Message)
 {
     Message.Result = 0;
-    if (!FOwner.FrameDrawn()) return;
-    if (FOwner.FSkinSupport && FOwner.LayerBorder().FullShown()) {
+    if (!FHost.FrameDrawn()) return;
+    if (FHost.SkinSupport() && FHost.LayerBorder().FullShown()) {
         Message.Result = 1;
         return;
     }
     // Inside a resize from code the platform paints before WM_SIZE lays the
     // frame out for the new size; that paint would be thrown away.
-    if (FOwner.FSkinSupport && FrameAwaitsLayout()) return;
-    if (FOwner.FSkinSupport) PaintNCSkin(nullptr, false);
+    if (FHost.SkinSupport() && FrameAwaitsLayout()) return;
+    if (FHost.SkinSupport()) PaintNCSkin(nullptr, false);
     else if (!StopPainting) PaintNCDefault(nullptr, false);
 }
 
 bool TsfFormPainter::FrameAwaitsLayout() const
 {
     // In a live drag WM_SIZING has laid the frame out for the proposed size.
-    const TsfSkinForm& O = FOwner;
-    if ((O.FSizeMove && O.FFullDrag) || !O.FSupportNCArea || !O.FSD || O.FGeometry.FormWidth == 0) return false;
-    const TRect B = SkinFormWindowBounds(O.FForm->Handle());
-    return (B.Width() != O.FGeometry.FormWidth || B.Height() != O.FGeometry.FormHeight) &&
-           B.Width() >= FOwner.GetMinWidth() && B.Height() >= FOwner.GetMinHeight();
+    TsfFormPainterHost& O = FHost;
+    if (O.InFullDragSizeMove() || !O.SupportNCArea() || !O.SkinData() || O.Geometry().FormWidth == 0) return false;
+    const TRect B = SkinFormWindowBounds(O.Form()->Handle());
+    return (B.Width() != O.Geometry().FormWidth || B.Height() != O.Geometry().FormHeight) &&
+           B.Width() >= FHost.GetMinWidth() && B.Height() >= FHost.GetMinHeight();
 }
 
 void TsfFormPainter::PaintFrameInto(TMessage& Message, LRESULT Answer)
 {
     const HDC DC = reinterpret_cast<HDC>(Message.WParam);
-    if (DC && FOwner.FrameDrawn()) {
-        if (FOwner.FSkinSupport) PaintNCSkin(DC, true);
+    if (DC && FHost.FrameDrawn()) {
+        if (FHost.SkinSupport()) PaintNCSkin(DC, true);
         else if (!StopPainting) PaintNCDefault(DC, true);
     }
     Message.Result = Answer;
@@ -442,10 +497,10 @@ void TsfFormPainter::PaintFrameInto(TMessage& Message, LRESULT Answer)
 void TsfFormPainter::ShowClientInActiveEffect()
 {
     HideClientInActiveEffect();
-    FInActivePanel = new TsfClientInActivePanel(&FOwner);
+    FInActivePanel = new TsfClientInActivePanel(&FHost.Component());
     FClientInActiveDraw = true;
     auto Drawn = ScopeExit([this] { FClientInActiveDraw = false; });
-    FInActivePanel->ShowPanel(FOwner.FForm, FOwner.ClientInActiveEffectType);
+    FInActivePanel->ShowPanel(FHost.Form(), FHost.ClientInActiveEffectType());
 }
 
 void TsfFormPainter::HideClientInActiveEffect()

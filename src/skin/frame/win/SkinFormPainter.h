@@ -8,20 +8,62 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "framework/controls/win/Controls.h"
 #include "skin/frame/win/SkinFrameStrips.h"
 #include "skin/model/SFBitmap.h"
 #include "skin/model/SkinData.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "framework/controls/win/Forms.h"
+#include "skin/frame/win/SkinClientInActivePanel.h"
+#include "skin/frame/win/SkinFormTypes.h"
 
-class TsfSkinForm;
+class TsfFormObjects;
+class TsfFormWindowStates;
+class TsfFormLayerBorderHost;
 class TsfActiveSkinObject;
 class TsfClientInActivePanel;
 
-class TsfFormPainter : public TsfFormPart {
+// What the painter asks of the component.
+class TsfFormPainterHost : public virtual TsfFormPartHost {
 public:
-    explicit TsfFormPainter(TsfSkinForm& Owner);
+    virtual TsfFormObjects& Objects() = 0;
+    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TsfFormLayerBorderHost& LayerBorder() = 0;
+    virtual TWindowState WindowState() const = 0;
+    virtual bool BorderNone() const = 0;
+    virtual bool GetSkinnableForm() const = 0;
+    // NC mode, a border, not a maximised MDI child.
+    virtual bool FrameDrawn() const = 0;
+    virtual bool IsMaximizedMDIChild() const = 0;
+    virtual bool GetFormActive() const = 0;
+    virtual bool HasSkinFrame() const = 0;
+    virtual bool UseRibbon() const = 0;
+    virtual bool IsAutoRenderingInActiveImage() const = 0;
+    virtual bool IsObjectInRollUpState(bool ARollUp) const = 0;
+    // A move or size loop with full-window dragging is running.
+    virtual bool InFullDragSizeMove() const = 0;
+    virtual Integer GetMinWidth() = 0;
+    virtual Integer GetMinHeight() = 0;
+    virtual Integer GetDefCaptionHeight() const = 0;
+    virtual void CalcDefRects() = 0;
+    // The geometry takes the form's state now.
+    virtual void SyncGeometry() = 0;
+    virtual TBitmap* LogoBitMap() const = 0;
+    virtual bool LogoBitMapTransparent() const = 0;
+    virtual TFont* DefCaptionFont() const = 0;
+    virtual TFont* DefInActiveCaptionFont() const = 0;
+    virtual TsfClientInActiveEffect ClientInActiveEffectType() const = 0;
+    virtual const TsfCaptionPaintEvent& OnCaptionPaint() const = 0;
+
+protected:
+    ~TsfFormPainterHost() = default;
+};
+
+class TsfFormPainter : public TsfFormPart<TsfFormPainterHost> {
+public:
+    explicit TsfFormPainter(TsfFormPainterHost& Host);
     ~TsfFormPainter();
 
     // ---- The frame: into the window's own context, or into ADC (AUseExternalDC).
@@ -35,6 +77,10 @@ public:
     void DrawSkinObject(TsfActiveSkinObject* AObject);
     // Set through a skin change: the default frame is not painted meanwhile.
     bool StopPainting = false;
+
+    // ---- The painting messages before the form's own procedure: no answer
+    // when the part does not take the message, else whether that still runs.
+    std::optional<bool> BeforeForm(TMessage& Message);
 
     // ---- The client area.
     // WM_ERASEBKGND: the background the form's mode and skin give.
@@ -63,6 +109,12 @@ public:
     TsfClientInActivePanel* InActivePanel() const { return FInActivePanel; }
 
 private:
+    using TAnswer = std::optional<bool>;
+    TAnswer WMEraseBkgnd(TMessage& Message);
+    TAnswer WMNCPaint(TMessage& Message);
+    TAnswer WMSyncPaint(TMessage& Message);
+    TAnswer WMPaintFrameInto(TMessage& Message);
+    TAnswer WMPaintFrameInto2(TMessage& Message);
     // The window took a size the frame is not laid out for yet; WM_SIZE will.
     bool FrameAwaitsLayout() const;
     void DrawDefaultCaption(TCanvas* Canvas, Integer CaptionHeight);

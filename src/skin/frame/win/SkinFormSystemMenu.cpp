@@ -6,7 +6,9 @@
 #include "framework/controls/MenusCore.h"
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/SkinSystemMenuCore.h"
+#include "framework/controls/win/Messages.h"
 #include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/model/SFResStrData.h"
 
 namespace {
@@ -35,7 +37,7 @@ TsfFormWindowState CoreState(TWindowState S)
 
 TMenuItem* TsfFormSystemMenu::NewSysMenuItem(const std::u16string& Name)
 {
-    auto* I = new TMenuItem(&FOwner);
+    auto* I = new TMenuItem(&FHost.Component());
     if (Name == u"-") {
         I->SetCaption(u"-");
         return I;
@@ -47,17 +49,17 @@ TMenuItem* TsfFormSystemMenu::NewSysMenuItem(const std::u16string& Name)
     for (const auto& T : SysItemTexts) {
         if (Base != T.Name) continue;
         String Caption = T.Caption;
-        if (FOwner.FSD && FOwner.FSD->ResourceStrData()) {
-            const String S = FOwner.FSD->ResourceStrData()->GetResStr(T.Key);
+        if (FHost.SkinData() && FHost.SkinData()->ResourceStrData()) {
+            const String S = FHost.SkinData()->ResourceStrData()->GetResStr(T.Key);
             if (!S.empty()) Caption = S;
         }
         I->SetCaption(Caption);
     }
     if (Base == u"DSF_CLOSE")
-        I->SetShortCut(FOwner.FForm->FormStyle() == fsMDIChild ? ShortCut(VK_F4, ssCtrl) : ShortCut(VK_F4, ssAlt));
+        I->SetShortCut(FHost.Form()->FormStyle() == fsMDIChild ? ShortCut(VK_F4, ssCtrl) : ShortCut(VK_F4, ssAlt));
     if (Tray) {
-        if (Base == u"DSF_RESTORE") I->OnClick = [this](TObject* S) { FOwner.FTray->TrayRestoreClick(S); };
-        else if (Base == u"DSF_CLOSE") I->OnClick = [this](TObject* S) { FOwner.FTray->TrayCloseClick(S); };
+        if (Base == u"DSF_RESTORE") I->OnClick = [this](TObject* S) { FHost.Tray().TrayRestoreClick(S); };
+        else if (Base == u"DSF_CLOSE") I->OnClick = [this](TObject* S) { FHost.Tray().TrayCloseClick(S); };
     } else if (Name == u"DSF_MAXITEM") I->OnClick = [this](TObject* S) { SysMenuMaximizeClick(S); };
     else if (Name == u"DSF_MINITEM") I->OnClick = [this](TObject* S) { SysMenuMinimizeClick(S); };
     else if (Name == u"DSF_RESTORE") I->OnClick = [this](TObject* S) { SysMenuRestoreClick(S); };
@@ -99,16 +101,16 @@ void TsfFormSystemMenu::CreateSysMenu()
     TMenuItem* Items = FSysMenu->Items();
     while (Items->Count() > 0) delete Items->Items(Items->Count() - 1);
     if (FSystemMenu) FreeStandardItems(FSystemMenu->Items());
-    for (const auto& N : SysMenuItemNames(SysState(&FOwner, FOwner.FForm))) Items->Add(NewSysMenuItem(N));
+    for (const auto& N : SysMenuItemNames(SysState(FHost.SkinComponent(), FHost.Form()))) Items->Add(NewSysMenuItem(N));
 }
 
 void TsfFormSystemMenu::MergeSysMenuItems()
 {
-    if (!FSystemMenu || !FOwner.UseDefaultSysMenu) return;
+    if (!FSystemMenu || !FHost.UseDefaultSysMenu()) return;
     if (FSysMenu) FreeStandardItems(FSysMenu->Items());
     TMenuItem* Items = FSystemMenu->Items();
     FreeStandardItems(Items);
-    const auto Top = SysMenuMergedNames(SysState(&FOwner, FOwner.FForm));
+    const auto Top = SysMenuMergedNames(SysState(FHost.SkinComponent(), FHost.Form()));
     for (size_t I = 0; I < Top.size(); ++I) Items->Insert(static_cast<Integer>(I), NewSysMenuItem(Top[I]));
     Items->Add(NewSysMenuItem(u"DSF_CLOSE"));
 }
@@ -129,22 +131,22 @@ void TsfFormSystemMenu::SetSystemMenu(TPopupMenu* Value)
     if (FSystemMenu) {
         ForgetSysMenuItems(FSystemMenu->Items());
         FreeStandardItems(FSystemMenu->Items());
-        FSystemMenu->RemoveFreeNotification(&FOwner);
+        FSystemMenu->RemoveFreeNotification(&FHost.Component());
     }
     FSystemMenu = Value;
-    if (Value) Value->FreeNotification(&FOwner);
+    if (Value) Value->FreeNotification(&FHost.Component());
 }
 
 void TsfFormSystemMenu::ForgetSysMenuItems(TMenuItem* Items)
 {
-    for (const auto& O : FOwner.FObjects->ObjectList)
+    for (const auto& O : FHost.Objects().ObjectList)
         if (auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get()); B && B->MenuItem == Items) B->MenuItem = nullptr;
 }
 
 void TsfFormSystemMenu::PopupSysMenuAtRect(const TRect& R)
 {
-    TsfSkinForm* Owner = &FOwner;
-    if (FOwner.FForm->FormStyle() == fsMDIChild) {
+    TsfSkinForm* Owner = FHost.SkinComponent();
+    if (FHost.Form()->FormStyle() == fsMDIChild) {
         Owner = GetSkinForm(Application->MainForm());
         if (!Owner) return;
     }
@@ -158,47 +160,47 @@ void TsfFormSystemMenu::PopupSysMenuAtPoint(Integer X, Integer Y) { PopupSysMenu
 
 void TsfFormSystemMenu::PopupSysMenuAtButton()
 {
-    for (const auto& O : FOwner.FObjects->ObjectList) {
+    for (const auto& O : FHost.Objects().ObjectList) {
         const bool Std = O->Kind == TsfFrameObjectKind::StdButton || O->Kind == TsfFrameObjectKind::Animate;
         if (!Std || O->Command != cmSysMenu || !O->Enabled) continue;
         // The window's origin on the screen: an MDI child's Left and Top are
         // inside its parent's client area, so it goes through its own client origin.
-        TPoint Org{FOwner.FForm->Left(), FOwner.FForm->Top()};
-        if (FOwner.FForm->FormStyle() == fsMDIChild) {
-            Org = FOwner.FForm->ClientOrigin();
-            if (FOwner.FSkinSupport) {
-                Org.X -= FOwner.FGeometry.NewClRect.Left;
-                Org.Y -= FOwner.FGeometry.NewClRect.Top;
+        TPoint Org{FHost.Form()->Left(), FHost.Form()->Top()};
+        if (FHost.Form()->FormStyle() == fsMDIChild) {
+            Org = FHost.Form()->ClientOrigin();
+            if (FHost.SkinSupport()) {
+                Org.X -= FHost.Geometry().NewClRect.Left;
+                Org.Y -= FHost.Geometry().NewClRect.Top;
             } else {
                 Org.X -= 3;
-                Org.Y -= FOwner.GetDefCaptionHeight() + 3;
+                Org.Y -= FHost.GetDefCaptionHeight() + 3;
             }
         }
         const TRect& R = O->ObjectRect;
-        if (!FOwner.DisableSystemMenu) PopupSysMenuAtRect({R.Left + Org.X, R.Top + Org.Y, R.Right + Org.X, R.Bottom + Org.Y});
+        if (!FHost.DisableSystemMenu()) PopupSysMenuAtRect({R.Left + Org.X, R.Top + Org.Y, R.Right + Org.X, R.Bottom + Org.Y});
     }
 }
 
-void TsfFormSystemMenu::SysMenuMaximizeClick(TObject*) { FOwner.SetWindowState(wsMaximized); }
+void TsfFormSystemMenu::SysMenuMaximizeClick(TObject*) { FHost.SetWindowState(wsMaximized); }
 
 void TsfFormSystemMenu::SysMenuMinimizeClick(TObject*)
 {
-    if (FOwner.AlwaysMinimizeToTray) FOwner.FTray->MinimizeToTray();
-    else FOwner.SetWindowState(wsMinimized);
+    if (FHost.AlwaysMinimizeToTray()) FHost.Tray().MinimizeToTray();
+    else FHost.SetWindowState(wsMinimized);
 }
 
 void TsfFormSystemMenu::SysMenuRestoreClick(TObject*)
 {
-    TsfFormWindowStates& S = *FOwner.FStates;
-    if (S.MaxRollUpState || (S.RollUpState() && FOwner.FWindowStateInit == wsNormal)) S.SetRollUpState(false);
-    else FOwner.SetWindowState(wsNormal);
+    TsfFormWindowStates& S = FHost.WindowStates();
+    if (S.MaxRollUpState || (S.RollUpState() && FHost.WindowState() == wsNormal)) S.SetRollUpState(false);
+    else FHost.SetWindowState(wsNormal);
 }
 
-void TsfFormSystemMenu::SysMenuRollUpClick(TObject*) { FOwner.FStates->SetRollUpState(true); }
+void TsfFormSystemMenu::SysMenuRollUpClick(TObject*) { FHost.WindowStates().SetRollUpState(true); }
 
-void TsfFormSystemMenu::SysMenuMinToTrayClick(TObject*) { FOwner.FTray->MinimizeToTray(); }
+void TsfFormSystemMenu::SysMenuMinToTrayClick(TObject*) { FHost.Tray().MinimizeToTray(); }
 
-void TsfFormSystemMenu::SysMenuCloseClick(TObject*) { FOwner.FForm->Close(); }
+void TsfFormSystemMenu::SysMenuCloseClick(TObject*) { FHost.Form()->Close(); }
 
 bool TsfFormSystemMenu::Forget(TComponent* AComponent)
 {
@@ -206,4 +208,39 @@ bool TsfFormSystemMenu::Forget(TComponent* AComponent)
     ForgetSysMenuItems(FSystemMenu->Items());
     FSystemMenu = nullptr;
     return true;
+}
+
+std::optional<bool> TsfFormSystemMenu::BeforeForm(TMessage& Message)
+{
+    static constexpr TsfMessageRow<std::optional<bool> (TsfFormSystemMenu::*)(TMessage&)> Rows[] = {
+        {WM_SYSCOMMAND, &TsfFormSystemMenu::WMSysCommand},
+        {WM_NCRBUTTONDOWN, &TsfFormSystemMenu::WMNCRButtonDown},
+    };
+    return AnswerMessage(*this, Rows, Message);
+}
+
+std::optional<bool> TsfFormSystemMenu::WMSysCommand(TMessage& Message)
+{
+    if (Message.WParam == SC_KEYMENU) return !FHost.Menus().KeyMenuCommand(Message.LParam != 0);
+    // The low four bits are the platform's own: SC_RESTORE from a caption
+    // double-click arrives as 0xF122.
+    if ((Message.WParam & 0xFFF0) != SC_RESTORE) return true;
+    FHost.NotifyRestore();
+    // The main form stands on the task bar itself; its border returns with it.
+    if (FHost.SupportNCArea() && FHost.LayerBorder().IsUsed() && FHost.Form() == Application->MainForm()) {
+        FHost.CallOld(Message);
+        FHost.LayerBorder().ShowOnRestore();
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> TsfFormSystemMenu::WMNCRButtonDown(TMessage& Message)
+{
+    // The skinned system menu takes the caption's right click: the platform's
+    // own handling would hold the mouse until the release and then open its
+    // system menu over the skinned one.
+    if (!(FHost.SupportNCArea() && FHost.GetSkinnableForm() && Message.WParam == HTCAPTION)) return true;
+    Message.Result = 0;
+    return false;
 }

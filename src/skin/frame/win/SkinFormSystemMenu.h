@@ -6,14 +6,48 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinFormTypes.h"
 
-class TsfSkinForm;
+class TsfFormObjects;
+class TsfFormMenus;
+class TsfFormLayerBorderHost;
+class TsfFormTray;
+class TsfFormWindowStates;
 
-class TsfFormSystemMenu : public TsfFormPart {
+// What the system menu asks of the component.
+class TsfFormSystemMenuHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormObjects& Objects() = 0;
+    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TsfFormTray& Tray() = 0;
+    // The requested window state, the one applied, and a new request.
+    virtual TWindowState WindowState() const = 0;
+    virtual TWindowState AppliedWindowState() const = 0;
+    virtual void SetWindowState(TWindowState Value) = 0;
+    virtual TsfBorderIcons BorderIcons() const = 0;
+    virtual Integer GetDefCaptionHeight() const = 0;
+    virtual bool UseDefaultSysMenu() const = 0;
+    virtual bool DisableSystemMenu() const = 0;
+    virtual bool AlwaysMinimizeToTray() const = 0;
+    // ---- What the window commands need.
+    virtual TsfFormMenus& Menus() = 0;
+    virtual TsfFormLayerBorderHost& LayerBorder() = 0;
+    virtual bool GetSkinnableForm() const = 0;
+    virtual void NotifyRestore() = 0;
+    // The form's own window procedure, from inside a handler.
+    virtual void CallOld(TMessage& Message) = 0;
+
+protected:
+    ~TsfFormSystemMenuHost() = default;
+};
+
+class TsfFormSystemMenu : public TsfFormPart<TsfFormSystemMenuHost> {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -33,6 +67,11 @@ public:
     // A standard item of that name (a "TRAY_" name: the tray menu's), owned by the component.
     TMenuItem* NewSysMenuItem(const std::u16string& Name);
 
+    // The window commands and the caption's right press, before the form's own
+    // procedure: no answer when the part does not take the message, else
+    // whether that still runs.
+    std::optional<bool> BeforeForm(TMessage& Message);
+
     // A menu of the form's own, not owned; the standard items join it when UseDefaultSysMenu.
     TPopupMenu* SystemMenu() const { return FSystemMenu; }
     void SetSystemMenu(TPopupMenu* Value);
@@ -40,6 +79,8 @@ public:
     bool Forget(TComponent* AComponent);
 
 private:
+    std::optional<bool> WMSysCommand(TMessage& Message);
+    std::optional<bool> WMNCRButtonDown(TMessage& Message);
     // The caption buttons let go of a menu that is going away.
     void ForgetSysMenuItems(TMenuItem* Items);
 

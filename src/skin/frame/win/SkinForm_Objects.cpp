@@ -53,7 +53,7 @@ void TsfSkinForm::ChangeSkinData()
     FSkinSupport = FSD && !FSD->Empty;
     FGeometry.SetSkin(FSkinSupport ? FSD : nullptr);
     if (FLayerManager->IsVisible()) FLayerManager->Hide();
-    if (FMenus->FMenuLayerManager->IsVisible()) FMenus->FMenuLayerManager->Hide();
+    if (FMenus->MenuLayerManager()->IsVisible()) FMenus->MenuLayerManager()->Hide();
     // Objects drawn inside the client area come with the client-area skin mode.
     if (FSkinSupport && FSkinnableForm && FSupportNCArea) {
         FObjects->CreateObjects();
@@ -84,9 +84,9 @@ void TsfSkinForm::ChangeSkinData()
         else if (H < MinH) FForm->SetHeight(MinH);
         else if (W < MinW) FForm->SetWidth(MinW);
         else NudgeWidth();  // laid out again at its size
-        if (FWindowState == wsMinimized || FStates->RollUpState()) {
+        if (AppliedWindowState() == wsMinimized || FStates->RollUpState()) {
             if (FForm->Height() != GetMinHeight()) FForm->SetHeight(GetMinHeight());
-            if (FWindowState == wsMinimized && FForm->Width() != GetMinWidth()) FForm->SetWidth(GetMinWidth());
+            if (AppliedWindowState() == wsMinimized && FForm->Width() != GetMinWidth()) FForm->SetWidth(GetMinWidth());
         }
         const TRect B = [&] {
             RECT R{};

@@ -79,7 +79,7 @@ void TsfFormQuickButtons::Draw(TCanvas* Canvas)
             TsfBitmap Face;
             Face.SetSize(R.Width(), R.Height());
             TColor Color = 0;
-            TsfSkinData* SD = FOwner.SkinData();
+            TsfSkinData* SD = FHost.SkinData();
             if (!DrawSkinButtonPicture(SD, &Face, u"officequickbutton", B->Down, true, Color) &&
                 !DrawSkinButtonPicture(SD, &Face, u"resizetoolbutton", B->Down, true, Color))
                 Face.FillRect({0, 0, R.Width(), R.Height()}, SkinColorOf(B->Down ? TColor(0xB59385) : TColor(0xD2BDB6)));
@@ -106,7 +106,7 @@ Integer HoveredQuickButton(TsfQuickButtonItems* Q, Integer X, Integer Y)
 
 } // namespace
 
-bool TsfFormQuickButtons::HintsShown() const { return ShowHint && FOwner.SkinHint(); }
+bool TsfFormQuickButtons::HintsShown() const { return ShowHint && FHost.SkinHint(); }
 
 bool TsfFormQuickButtons::MouseMove(Integer X, Integer Y)
 {
@@ -125,8 +125,8 @@ bool TsfFormQuickButtons::MouseMove(Integer X, Integer Y)
     }
     // A newly hovered button tells what it does; leaving them all takes the hint away.
     if (HintsShown()) {
-        if (Hot >= 0 && Hot != WasHot) FOwner.SkinHint()->ActivateHint2(Q->Items(Hot)->Hint);
-        else if (Changed && Hot < 0) FOwner.SkinHint()->HideHint();
+        if (Hot >= 0 && Hot != WasHot) FHost.SkinHint()->ActivateHint2(Q->Items(Hot)->Hint);
+        else if (Changed && Hot < 0) FHost.SkinHint()->HideHint();
     }
     return Changed;
 }
@@ -140,26 +140,26 @@ bool TsfFormQuickButtons::MouseDown(TMouseButton Button, Integer X, Integer Y)
         TsfQuickButtonItem* B = Q->Items(I);
         if (!B->Active) continue;
         // A press is no time for a hint.
-        if (HintsShown()) FOwner.SkinHint()->HideHint();
+        if (HintsShown()) FHost.SkinHint()->HideHint();
         if (Button == mbLeft) {
             for (Integer J = 0; J < Q->Count(); ++J)
                 if (J != I) Q->Items(J)->Active = Q->Items(J)->Down = false;
             B->Down = true;
-            FOwner.UpDateFormNC();
+            FHost.UpDateFormNC();
             if (B->PopupMenu) {
                 // Under the button, in screen coordinates.
-                TPoint O{FOwner.Form()->Left(), FOwner.Form()->Top()};
-                if (FOwner.LayerBorder().FullShown() && FOwner.LayerBorder().Border()->Window(sfflTop)) {
+                TPoint O{FHost.Form()->Left(), FHost.Form()->Top()};
+                if (FHost.LayerBorder().FullShown() && FHost.LayerBorder().Border()->Window(sfflTop)) {
                     // The caption is on the full layered border's top window.
-                    const TWinControl* Top = FOwner.LayerBorder().Border()->Window(sfflTop);
+                    const TWinControl* Top = FHost.LayerBorder().Border()->Window(sfflTop);
                     O = {Top->Left(), Top->Top()};
-                } else if (FOwner.Form()->FormStyle() == fsMDIChild) {
+                } else if (FHost.Form()->FormStyle() == fsMDIChild) {
                     RECT W;
-                    GetWindowRect(FOwner.Form()->Handle(), &W);
+                    GetWindowRect(FHost.Form()->Handle(), &W);
                     O = {W.left, W.top};
                 }
                 const TRect& R = B->ItemRect;
-                FOwner.Menus().PopupSkinMenu1(B->PopupMenu, {O.X + R.Left, O.Y + R.Top, O.X + R.Right, O.Y + R.Bottom},
+                FHost.Menus().PopupSkinMenu1(B->PopupMenu, {O.X + R.Left, O.Y + R.Top, O.X + R.Right, O.Y + R.Bottom},
                                               false);
                 B->Down = false;
             }
@@ -180,7 +180,7 @@ bool TsfFormQuickButtons::MouseUp(TMouseButton Button, Integer X, Integer Y)
         B->Down = false;
         const bool On = HoveredQuickButton(Q, X, Y) == I;
         if (!On) B->Active = false;
-        FOwner.UpDateFormNC();
+        FHost.UpDateFormNC();
         if (On && Button == mbLeft && B->OnClick) B->OnClick(B);
         return true;
     }
@@ -196,7 +196,7 @@ bool TsfFormQuickButtons::Clear()
         Changed = Changed || B->Active || B->Down;
         B->Active = B->Down = false;
     }
-    if (Changed && HintsShown()) FOwner.SkinHint()->HideHint();
+    if (Changed && HintsShown()) FHost.SkinHint()->HideHint();
     return Changed;
 }
 
@@ -205,16 +205,16 @@ bool TsfFormQuickButtons::Clear()
 
 TsfQuickButtonItems* TsfFormQuickButtons::Items()
 {
-    if (!FItems) FItems = std::make_unique<TsfQuickButtonItems>(&FOwner);
+    if (!FItems) FItems = std::make_unique<TsfQuickButtonItems>(FHost.SkinComponent());
     return FItems.get();
 }
 
 void TsfFormQuickButtons::SetImageList(TCustomImageList* Value)
 {
-    if (FImageList) FImageList->RemoveFreeNotification(&FOwner);
+    if (FImageList) FImageList->RemoveFreeNotification(&FHost.Component());
     FImageList = Value;
-    if (FImageList) FImageList->FreeNotification(&FOwner);
-    FOwner.UpDateFormNC();
+    if (FImageList) FImageList->FreeNotification(&FHost.Component());
+    FHost.UpDateFormNC();
 }
 
 Integer TsfFormQuickButtons::VisibleCount() const

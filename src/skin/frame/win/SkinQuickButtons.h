@@ -14,6 +14,9 @@
 #include "skin/frame/win/SkinFormPart.h"
 
 class TsfSkinForm;
+class TsfFormLayerBorderHost;
+class TsfFormMenus;
+class TsfSkinHint;
 class TsfQuickButtonItems;
 
 class TsfQuickButtonItem : public TCollectionItem {
@@ -59,10 +62,22 @@ private:
     TsfSkinForm* FDSF;
 };
 
+// What the quick buttons ask of the component.
+class TsfFormQuickButtonsHost : public virtual TsfFormPartHost {
+public:
+    virtual TsfFormLayerBorderHost& LayerBorder() = 0;
+    virtual TsfFormMenus& Menus() = 0;
+    virtual TsfSkinHint* SkinHint() const = 0;
+    virtual void UpDateFormNC() = 0;
+
+protected:
+    ~TsfFormQuickButtonsHost() = default;
+};
+
 // The quick buttons of a form, a part its component owns (QuickButtons()):
 // the items, the image list they show (not owned) and the caption object's
 // routines over them. Without an image list or items no button shows.
-class TsfFormQuickButtons : public TsfFormPart {
+class TsfFormQuickButtons : public TsfFormPart<TsfFormQuickButtonsHost> {
 public:
     using TsfFormPart::TsfFormPart;
 

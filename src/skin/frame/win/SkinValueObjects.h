@@ -6,9 +6,9 @@
 #pragma once
 
 #include "skin/frame/SkinValueObjectsCore.h"
+#include "skin/frame/win/SkinFormTypes.h"
 #include "skin/frame/win/SkinObjects.h"
 
-enum TSwitchState : Byte { swsOn, swsOff };
 
 class TsfSkinTrackBarObject : public TsfActiveSkinObject {
 public:
