@@ -125,7 +125,7 @@ results=$work/results.txt
   time_tool ref_vipsthumbnail_36mp_420 vipsthumbnail "$work/photo36_420.jpg" -s 160x120 -o "$work/out/vips36_420.jpg"
   time_tool ref_vipsthumbnail_36mp_256_420 vipsthumbnail "$work/photo36_420.jpg" -s 256 \
     -o "$work/out/vips36_256_420.jpg"
-  "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats" "$work/photo420.jpg"
+  "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats" "$work/photo420.jpg" "$work/out"
   wine "$dir/bench/bench_HyFileUtils_Image.exe" --small "$(winepath -w "$small")" 20 </dev/null
   # The same files, the JPEGs left out, by the portable decoders natively on
   # the host (no Wine): how much of the small files' gap to Pillow is Wine's.
@@ -172,6 +172,14 @@ PY
 } | tee "$results"
 wineserver -k || true
 
+# The JPEG the program saved at quality 90 and Pillow's from the same pixels:
+# the save row compares like with like only when the bytes are the same.
+if cmp -s "$work/out/out90.jpg" "$work/out/pillow90.jpg"; then
+  echo "jpeg_q90_bytes_as_pillow same_bytes" | tee -a "$results"
+else
+  echo "jpeg_q90_bytes_as_pillow DIFFERENT" | tee -a "$results"
+fi
+
 # The PNG the program wrote must open elsewhere with the same pixels.
 if /usr/bin/python3 - "$work/photo.jpg" "$work/out/out.png" <<'PY'
 import sys
@@ -201,7 +209,9 @@ awk '
     r("open JPEG from memory", "open_jpeg_from_memory", "peer_turbojpeg_new_buffer", "")
     r("JPEG decode, reused memory", "jpeg_memory_reused_bitmap", "peer_turbojpeg_reused_buffer", "")
     r("save JPEG q80 (file)", "save_jpeg_q80", "peer_turbojpeg_encode_q80", "")
-    r("save JPEG q90 (file)", "save_jpeg_q90", "peer_turbojpeg_encode_q90", "  (goal 1.2)")
+    r("save JPEG q90 (file)", "save_jpeg_q90", "pillow_save_jpeg_q90", "  (goal 1.2)")
+    r("open JPEG, 1 thread", "open_jpeg_1_thread", "peer_vips_open_jpeg_1_thread", "")
+    r("JPEG decode, reused memory, 1 thread", "jpeg_memory_reused_bitmap", "peer_vips_open_jpeg_reused_1_thread", "  (goal 1)")
     r("JPEG encode q90 alone (memory)", "jpeg_encode_q90_memory", "peer_turbojpeg_encode_q90", "")
     r("open PNG (file, new bitmap)", "open_png", "pillow_open_png", "  (goal 1.2)")
     r("open PNG (file, new bitmap)", "open_png", "peer_vips_open_png_1_thread", "  (goal 1.2)")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a release host build and runs each of them:
 #   scripts/bench.sh [filter]      e.g. scripts/bench.sh 'BlendRow|PixmanOver'
+#   scripts/bench.sh --build-only PROGRAM...   builds only those programs
 # The filter is Google Benchmark's --benchmark_filter (a regular expression).
 # LM_BENCH_JSON=folder also writes each program's results there as JSON
 # (scripts/bench-report.sh reads them).
@@ -25,6 +26,11 @@ fi
 
 dir=$LM_ROOT/build/bench
 cmake -G Ninja -S "$LM_ROOT" -B "$dir" -DLM_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [[ ${1:-} == --build-only ]]; then
+  shift
+  cmake --build "$dir" -j "${LM_JOBS:-4}" --target "$@"
+  exit 0
+fi
 cmake --build "$dir" -j "${LM_JOBS:-4}"
 
 filter=${1:-.}

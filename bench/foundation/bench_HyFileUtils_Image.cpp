@@ -30,6 +30,10 @@
 // decoded from bytes in memory into a bitmap that is new each time (what
 // opening does) and into one that is reused, and the PNG encoded in memory
 // on one thread and on every processor at each compression level.
+// The opens named ..._1_thread run on this thread alone (no helper brings
+// the new bitmap's pages in, no pass on other processors), beside the first
+// touch of a new bitmap of that size on one thread: the floor of any open
+// into fresh memory.
 // LM_BENCH_ONLY=name,name,... times only those operations (for comparing two
 // builds of it in one session).
 #include <algorithm>
@@ -52,6 +56,7 @@
 #include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/Maths.h"
 #include "framework/runtime/SysUtils.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "WinTiming.h"
 
 namespace {
@@ -108,6 +113,13 @@ void TimeInTurns(const std::string& NameA, const std::string& NameB, Integer Rep
     std::printf("%-34s %9.1f %9.1f ratio=%.3f\n", NameB.c_str(), MedianB, MsB.front(), MedianB / MedianA);
     std::fflush(stdout);
 }
+
+// The open and its passes on this thread alone while it lives.
+struct TOneThread {
+    TFreshHelperLimit NoHelper{0};
+    TOneThread() { SetPassThreadLimit(1); }
+    ~TOneThread() { SetPassThreadLimit(0); }
+};
 
 std::vector<uint8_t> ReadFile(const String& Name)
 {
@@ -379,6 +391,13 @@ int wmain(int argc, wchar_t** argv)
         Check(!LoadImageBytesToBitmap32(JpegStream, HasAlpha, BitDepth)->Empty(), "jpeg from memory");
     });
     Time("open_png", Repeats, [&] { Check(!LoadImageToBitmap32(Png, HasAlpha, BitDepth)->Empty(), "png"); });
+    {
+        const TOneThread One;
+        Time("open_jpeg_1_thread", Repeats,
+             [&] { Check(!LoadImageToBitmap32(Jpeg, HasAlpha, BitDepth)->Empty(), "jpeg, one thread"); });
+        Time("open_png_1_thread", Repeats,
+             [&] { Check(!LoadImageToBitmap32(Png, HasAlpha, BitDepth)->Empty(), "png, one thread"); });
+    }
     // The PNG's two decoders from the same file, in turns: the whole-buffer
     // inflate against libpng's rows.
     auto DecodePngFile = [&](TImageLoadResult (*Decode)(TStream*, TCustomBitmap32*, bool&, Integer&)) {

@@ -29,7 +29,9 @@ using TDecoder = TImageLoadResult (*)(TStream*, TCustomBitmap32*, bool&, Integer
 TDecoder DecoderOf(const std::string& Name)
 {
     const std::string Ext = Name.size() > 4 ? Name.substr(Name.size() - 4) : "";
-    return Ext == ".bmp" ? DecodeBmp : Ext == ".gif" ? DecodeGif : Ext == ".png" ? DecodePng : nullptr;
+    // The GIF decoder's overload without the incomplete flag.
+    const TDecoder Gif = DecodeGif;
+    return Ext == ".bmp" ? DecodeBmp : Ext == ".gif" ? Gif : Ext == ".png" ? DecodePng : nullptr;
 }
 
 // The file's bytes with one read, as the program reads a small file.

@@ -7,8 +7,11 @@
 // cache off), and Pillow (one Python process timing itself) saving the photo
 // as PNG into memory at its default and other levels and opening the PNG
 // from memory. With PHOTO420.jpg (the photo with its chroma at half size each
-// way, as cameras write it) libvips makes its thumbnail too.
-//   peers_Images PHOTO.jpg PHOTO.png [REPEATS [PHOTO420.jpg]]
+// way, as cameras write it) libvips makes its thumbnail too. With OUTFOLDER
+// Pillow also saves the photo as a JPEG at quality 90 into a file there
+// (pillow90.jpg: the bytes the program's writer makes from the same pixels),
+// and libvips decodes the JPEG and the PNG into memory it reuses as well.
+//   peers_Images PHOTO.jpg PHOTO.png [REPEATS [PHOTO420.jpg [OUTFOLDER]]]
 // Prints the lines of bench_HyFileUtils_Image: name, median and fastest ms.
 #include <turbojpeg.h>
 #include <vips/vips.h>
@@ -20,11 +23,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "PeerScripts.h"
+#include "VipsPeer.h"
 
 namespace {
 
@@ -64,6 +69,8 @@ const char* const PillowScript = R"PY(
 import io, os, sys, time
 from PIL import Image
 jpeg, png, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
+outdir = sys.argv[4] if len(sys.argv) > 4 else ''
+
 im = Image.open(jpeg); im.load()
 only = [n for n in os.environ.get('LM_BENCH_ONLY', '').split(',') if n]
 def timed(name, op, n=reps):
@@ -86,6 +93,9 @@ jdata = open(jpeg, 'rb').read()
 def open_jpeg():
     i = Image.open(io.BytesIO(jdata)); i.load()
 timed('pillow_open_jpeg', open_jpeg)
+if outdir:
+    # A file, as the program's save writes one (not through a temporary).
+    timed('pillow_save_jpeg_q90', lambda: im.save(os.path.join(outdir, 'pillow90.jpg'), 'JPEG', quality=90))
 )PY";
 
 }  // namespace
@@ -93,10 +103,10 @@ timed('pillow_open_jpeg', open_jpeg)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: peers_Images PHOTO.jpg PHOTO.png [REPEATS [PHOTO420.jpg]]\n");
+        std::fprintf(stderr, "usage: peers_Images PHOTO.jpg PHOTO.png [REPEATS [PHOTO420.jpg [OUTFOLDER]]]\n");
         return 2;
     }
-    const std::string Jpeg = argv[1], Png = argv[2], Jpeg420 = argc > 4 ? argv[4] : "";
+    const std::string Jpeg = argv[1], Png = argv[2], Jpeg420 = argc > 4 ? argv[4] : "", Out = argc > 5 ? argv[5] : "";
     const int Repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     std::ifstream In(Jpeg, std::ios::binary);
     const std::vector<unsigned char> Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
@@ -110,8 +120,10 @@ int main(int argc, char** argv)
         Check(tjDecompress2(Tj, Data.data(), Data.size(), Out, W, W * 4, H, TJPF_BGRA, 0) == 0, "TurboJPEG");
     };
     Time("peer_turbojpeg_new_buffer", Repeats, [&] {
-        std::vector<unsigned char> Out(Bytes);  // fresh pages, as a new bitmap has
-        Decode(Out.data());
+        // Fresh pages, as a new bitmap has, first written by the decoder (not
+        // cleared beforehand inside the timing).
+        std::unique_ptr<unsigned char[]> Fresh(new unsigned char[Bytes]);
+        Decode(Fresh.get());
     });
     std::vector<unsigned char> Reused(Bytes);
     Decode(Reused.data());
@@ -162,18 +174,34 @@ int main(int argc, char** argv)
                     g_free(Mem);
                     g_object_unref(I);
                 });
+            // Into memory it reuses: the decode without the first touch of new pages.
+            if (Threads == 1)
+                for (const auto& [Name, Bytes] :
+                     {std::pair<std::string, const std::vector<unsigned char>*>{"jpeg", &Data}, {"png", &PngData}}) {
+                    std::vector<uint8_t> Reused;
+                    auto Open = [&, Bytes = Bytes] {
+                        VipsImage* I = vips_image_new_from_buffer(Bytes->data(), Bytes->size(), "", "access",
+                                                                  VIPS_ACCESS_SEQUENTIAL, nullptr);
+                        Check(I != nullptr && VipsWriteInto(I, Reused), "vips decode into reused memory");
+                    };
+                    Open();
+                    Time("peer_vips_open_" + Name + "_reused_1_thread", Repeats, Open);
+                }
         }
     }
 
     // The Pillow script times all of its operations: run only when one is wanted.
     bool PillowWanted = false;
     for (const char* Name : {"pillow_png_level1", "pillow_png_level6", "pillow_png_level9", "pillow_open_png",
-                             "pillow_open_jpeg"})
+                             "pillow_open_jpeg", "pillow_save_jpeg_q90"})
         PillowWanted = PillowWanted || Wanted(Name);
     if (!PillowWanted) return 0;
     const std::string Script = BenchTempPath("peers_Images_pillow.py");
     Check(WriteBenchFile(Script, PillowScript, std::strlen(PillowScript)), "writing the Pillow script");
-    for (const auto& [Name, Seconds] : RunTimingScript(Script, Jpeg + " " + Png + " " + std::to_string(Repeats))) {
+    std::string Args = Jpeg;
+    Args.append(" ").append(Png).append(" ").append(std::to_string(Repeats));
+    if (!Out.empty()) Args.append(" ").append(Out);
+    for (const auto& [Name, Seconds] : RunTimingScript(Script, Args)) {
         if (Name.size() > 6 && Name.compare(Name.size() - 6, 6, "_bytes") == 0)
             std::printf("%-34s %9.0f\n", Name.c_str(), Seconds);
         else

@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "BenchQuality.h"
@@ -51,6 +52,9 @@ constexpr Integer BigW = 6000, BigH = 4000;    // the picture to resize
 constexpr Integer TurnW = 4000, TurnH = 3000;  // the picture to turn
 constexpr Integer QScale = 4;                  // the quality pictures: a quarter of the size
 constexpr double Angle = 30;                   // counter-clockwise on the screen
+// Each operation is timed this many times, caches emptied before each, and
+// the page reads the median; ImageMagick's slow filters and turn fewer times.
+constexpr int Repeats = 7, SlowRepeats = 3;
 
 struct TSize2 {
     Integer W, H;
@@ -135,6 +139,12 @@ TTurnScore TurnScore(const uint32_t* Out, Integer OutW, Integer OutH, double Sig
 TTurnScore BestTurnScore(const uint32_t* Out, Integer OutW, Integer OutH,
                          const std::function<double(double)>& WeightOf = {})
 {
+    // Each repetition of a benchmark turns the same pixels again: scored once.
+    static std::map<std::tuple<uint64_t, Integer, Integer>, TTurnScore> Scored;
+    uint64_t Hash = 1469598103934665603ull;
+    for (size_t I = 0; I < size_t(OutW) * size_t(OutH); ++I) Hash = (Hash ^ Out[I]) * 1099511628211ull;
+    if (!WeightOf)
+        if (const auto It = Scored.find({Hash, OutW, OutH}); It != Scored.end()) return It->second;
     const double Sign = TurnScore(Out, OutW, OutH, 1, 0, 0, WeightOf).Psnr >=
                                 TurnScore(Out, OutW, OutH, -1, 0, 0, WeightOf).Psnr
                             ? 1
@@ -154,6 +164,7 @@ TTurnScore BestTurnScore(const uint32_t* Out, Integer OutW, Integer OutH,
                 }
             }
     }
+    if (!WeightOf) Scored[{Hash, OutW, OutH}] = Best;
     return Best;
 }
 
@@ -253,7 +264,9 @@ void RegisterOurs()
                                              S.SetItemsProcessed(S.iterations() * int64_t(BigW) * BigH);
                                          })
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(3);
+                ->Iterations(1)
+                ->Repetitions(Repeats)
+                ->ReportAggregatesOnly(true);
 
     for (Integer Threads : {Integer(1), AllThreads()})
     benchmark::RegisterBenchmark(("ours/rotate30/linear" + ThreadSuffix(Threads)).c_str(), [Threads](benchmark::State& S) {
@@ -289,7 +302,7 @@ void RegisterOurs()
         S.counters["PSNR_model_dB"] =
             TurnScore(Q.Dst.Bits(), Q.Dst.Width(), Q.Dst.Height(), 1, Ox, Oy, ModelWeight).Psnr;
         S.SetItemsProcessed(S.iterations() * int64_t(TurnW) * TurnH);
-    })->Unit(benchmark::kMillisecond)->Iterations(3);
+    })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repeats)->ReportAggregatesOnly(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -367,7 +380,9 @@ void RegisterVips()
                             S.counters["PSNR_dB"] = ResizeQuality(*K.Filter, T, VipsWords(Out, Bands).data());
                     })
                     ->Unit(benchmark::kMillisecond)
-                    ->Iterations(3);
+                    ->Iterations(1)
+                ->Repetitions(Repeats)
+                ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("vips/rotate30/linear" + ThreadSuffix(Threads)).c_str(),
                                      [Threads](benchmark::State& S) {
                                          VipsInterpolate* Bilinear = vips_interpolate_new("bilinear");
@@ -382,7 +397,9 @@ void RegisterVips()
                                          g_object_unref(Bilinear);
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(1)
+            ->Repetitions(Repeats)
+            ->ReportAggregatesOnly(true);
     }
 }
 
@@ -465,7 +482,9 @@ void RegisterMagick()
                         DestroyExceptionInfo(E);
                     })
                     ->Unit(benchmark::kMillisecond)
-                    ->Iterations(F.Type == PointFilter ? 3 : 1);
+                    ->Iterations(1)
+                    ->Repetitions(F.Type == PointFilter ? Repeats : SlowRepeats)
+                    ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("magick/rotate30/linear" + ThreadSuffix(Threads)).c_str(),
                                      [Threads](benchmark::State& S) {
                                          const TMagickOp Op = [](Image* In, ExceptionInfo* E) {
@@ -484,7 +503,9 @@ void RegisterMagick()
                                          DestroyExceptionInfo(E);
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Iterations(1)
+            ->Repetitions(SlowRepeats)
+            ->ReportAggregatesOnly(true);
     }
 }
 
@@ -492,8 +513,9 @@ void RegisterMagick()
 // Pillow
 
 // argv: big.raw W H turn.raw W H smallbig.raw W H smallturn.raw W H outdir.
-// Times each operation on the large pictures (a 64 MB buffer is written
-// before each run, as the others flush their caches), then writes each
+// Times each operation on the large pictures seven times (a 64 MB buffer is
+// written before each run, as the others flush their caches; the median is
+// kept), then writes each
 // operation's result on the small pictures as BGRA bytes for the quality.
 const char* const PillowScript = R"PY(
 import sys, time
@@ -520,13 +542,14 @@ for size in ((1920, 1080), (160, 120)):
 ops['rotate30/linear'] = (lambda im, q: im.rotate(30, resample=Image.BILINEAR, expand=True), turn, sturn)
 for name, (op, im, small) in ops.items():
     op(im, 1)
-    total = 0
-    for _ in range(3):
+    times = []
+    for _ in range(7):
         flush[::64] = ones
         t0 = time.perf_counter()
         op(im, 1)
-        total += time.perf_counter() - t0
-    print(name, total / 3, flush=True)
+        times.append(time.perf_counter() - t0)
+    times.sort()
+    print(name, times[len(times) // 2], flush=True)
     r = op(small, 4).convert('RGBA')
     with open('%s/%s.raw' % (out, name.replace('/', '_')), 'wb') as f:
         f.write(r.tobytes('raw', 'BGRA'))

@@ -1085,26 +1085,61 @@ void StretchNearestNeighbour(TCustomBitmap32* Dst, TRect DstRect, TRect DstClip,
                              : static_cast<Integer>((Y - DstRect.Top) * ScaleY + SrcRect.Top);
         return std::clamp(R, SrcRect.Top, SrcRect.Bottom - 1);
     };
-    auto Gather = [&](const TColor32* S, TColor32* D) {
-        for (Integer k = 0; k < ClipW; ++k) D[k] = S[Columns[static_cast<size_t>(k)]];
-    };
-    Integer LastRow = -1;
-    if (CombineOp == dmOpaque) {
-        for (Integer Y = DstClip.Top; Y < DstClip.Bottom; ++Y) {
-            Integer R = SourceRow(Y);
-            TColor32* D = Dst->GetPixelPtr(DstClip.Left, Y);
-            if (R == LastRow)
-                std::memcpy(D, D - Dst->Width(), static_cast<size_t>(ClipW) * sizeof(TColor32));
-            else
-                Gather(Src->GetRowPtr(R), D);
-            LastRow = R;
+    // The first column of each cache line the map reads, so that the next
+    // source row's lines are asked for while this one is gathered: the rows
+    // lie far apart, and a gather waiting on each line in turn is what made
+    // a large reduction slow.
+    constexpr Integer LineWords = 64 / static_cast<Integer>(sizeof(TColor32));
+    std::vector<Integer> Lines;
+    for (Integer k = 0; k < ClipW; ++k) {
+        const Integer C = Columns[static_cast<size_t>(k)];
+        if (Lines.empty() || C / LineWords != Lines.back() / LineWords) Lines.push_back(C);
+    }
+    const Integer* Map = Columns.data();
+    auto Gather = [&](const TColor32* S, TColor32* D, const TColor32* Next) {
+        Integer k = 0;
+        size_t Line = 0;
+        for (; k + 4 <= ClipW; k += 4) {
+            const TColor32 A = S[Map[k]], B = S[Map[k + 1]], C = S[Map[k + 2]], E = S[Map[k + 3]];
+            D[k] = A;
+            D[k + 1] = B;
+            D[k + 2] = C;
+            D[k + 3] = E;
+            if (Next)
+                for (; Line < Lines.size() && Lines[Line] <= Map[k + 3]; ++Line) __builtin_prefetch(Next + Lines[Line]);
         }
+        for (; k < ClipW; ++k) D[k] = S[Map[k]];
+    };
+    if (CombineOp == dmOpaque) {
+        // Each row depends on the source alone (a row repeating the one above
+        // is a copy of it within a band), so bands of rows may run on other
+        // processors.
+        auto Rows = [&](size_t From, size_t To) {
+            Integer LastRow = -1;
+            for (Integer Y = DstClip.Top + Integer(From); Y < DstClip.Top + Integer(To); ++Y) {
+                const Integer R = SourceRow(Y);
+                TColor32* D = Dst->GetPixelPtr(DstClip.Left, Y);
+                if (R == LastRow) {
+                    std::memcpy(D, D - Dst->Width(), static_cast<size_t>(ClipW) * sizeof(TColor32));
+                } else {
+                    const Integer N = Y + 1 < DstClip.Top + Integer(To) ? SourceRow(Y + 1) : R;
+                    Gather(Src->GetRowPtr(R), D, N != R ? Src->GetRowPtr(N) : nullptr);
+                }
+                LastRow = R;
+            }
+        };
+        const size_t RowCount = static_cast<size_t>(DstClip.Bottom - DstClip.Top);
+        if (Src != Dst)
+            ParallelParts(RowCount, static_cast<size_t>(std::max<Integer>(1, (Integer(1) << 18) / ClipW)), 1, Rows);
+        else
+            Rows(0, RowCount);
         return;
     }
+    Integer LastRow = -1;
     std::vector<TColor32> Buffer(static_cast<size_t>(ClipW));
     for (Integer Y = DstClip.Top; Y < DstClip.Bottom; ++Y) {
         Integer R = SourceRow(Y);
-        if (R != LastRow) Gather(Src->GetRowPtr(R), Buffer.data());
+        if (R != LastRow) Gather(Src->GetRowPtr(R), Buffer.data(), nullptr);
         LastRow = R;
         CombineRun(Buffer.data(), Dst->GetPixelPtr(DstClip.Left, Y), ClipW, Src, CombineOp, CombineCallBack);
     }

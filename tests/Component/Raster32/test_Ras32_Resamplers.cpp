@@ -545,6 +545,44 @@ TEST(Ras32_Stretch, BandsOnSeveralThreadsGiveTheOneThreadPixels)
     Src->SetMasterAlpha(255);
 }
 
+// A large nearest-neighbour stretch runs in bands of rows on several threads
+// and reads the next source row ahead: every pixel is still the one the map
+// names (column trunc(x * SrcW / DstW), row likewise, from the rectangles'
+// corners), across band edges, on rows repeating the one above and on a
+// width that is no multiple of four.
+TEST(Ras32_Stretch, NearestNeighbourInBandsPicksTheMappedPixels)
+{
+    auto Src = NewBitmap(2003, 1501);
+    struct TCase {
+        const char* Name;
+        TRect SrcRect, DstRect, Clip;
+    };
+    const TCase Cases[] = {
+        {"reducing", {0, 0, 2003, 1501}, {0, 0, 1001, 999}, {0, 0, 1001, 999}},
+        {"reducing a lot", {0, 0, 2003, 1501}, {0, 0, 161, 1000}, {0, 0, 161, 1000}},
+        {"enlarging, clipped", {100, 50, 900, 450}, {-30, -10, 2200, 1100}, {7, 3, 1203, 1100}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        auto Dst = NewBitmap(1300, 1100);
+        const std::vector<TColor32> Before = PixelsOf(*Dst);
+        StretchNearestNeighbour(Dst.get(), Case.DstRect, Case.Clip, Src.get(), Case.SrcRect, dmOpaque, nullptr);
+        const double Sx = double(Case.SrcRect.Right - Case.SrcRect.Left) / (Case.DstRect.Right - Case.DstRect.Left);
+        const double Sy = double(Case.SrcRect.Bottom - Case.SrcRect.Top) / (Case.DstRect.Bottom - Case.DstRect.Top);
+        TRect Clip;
+        IntersectRects(Clip, Case.Clip, Dst->BoundsRect());
+        for (Integer Y = 0; Y < Dst->Height(); ++Y)
+            for (Integer X = 0; X < Dst->Width(); ++X) {
+                const bool In = X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom;
+                const TColor32 Want =
+                    In ? Src->Pixel(Integer((X - Case.DstRect.Left) * Sx + Case.SrcRect.Left),
+                                    Integer((Y - Case.DstRect.Top) * Sy + Case.SrcRect.Top))
+                       : Before[size_t(Y) * size_t(Dst->Width()) + size_t(X)];
+                ASSERT_EQ(Dst->Pixel(X, Y), Want) << X << "," << Y;
+            }
+    }
+}
+
 TEST(Ras32_Stretch, UniformColourStaysUniformThroughEveryKernel)
 {
     auto Src = NewBitmap(37, 23, false);
