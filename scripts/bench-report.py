@@ -497,6 +497,20 @@ def section(table):
 
 
 old = open(output).read() if os.path.exists(output) else ''
+
+
+def legacy(table):
+    """A table of a page written before tables carried their own conditions:
+    kept, under the one run the whole page came from (its commit and load)."""
+    head = re.search(r'^- Commit (\w+)\. .*?load average ([\d. ]+?) when written', old, re.M)
+    m = re.search(r'^### %s\n(.*?)(?=^### |^## )' % re.escape(TITLES[table]), old, re.S | re.M)
+    if not head or not m:
+        return ''
+    return ('<!-- table:%s -->\n### %s\n\nFrom the run that wrote the whole page before its tables were '
+            'written one at a time: commit %s, load average %s, the builds named in the conditions above.\n\n%s\n'
+            '<!-- /table:%s -->' % (table, TITLES[table], head.group(1), head.group(2).strip(),
+                                    m.group(1).strip(), table))
+
 kept = {m.group(1): m.group(0) for m in re.finditer(r'<!-- table:(\w+) -->.*?<!-- /table:\1 -->', old, re.S)}
 
 model, cores, avx2 = cpu()
@@ -539,6 +553,8 @@ for table in ORDER:
         block = section(table)
     elif table in kept:
         block = kept[table]
+    elif legacy(table):
+        block = legacy(table)
     else:
         block = ('<!-- table:%s -->\n### %s\n\nNot measured yet: `scripts/bench-report.sh %s`.\n<!-- /table:%s -->'
                  % (table, TITLES[table], table, table))
