@@ -11,6 +11,7 @@
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Metafile.h"
+#include "framework/graphics/win/Picture.h"
 #include "framework/graphics/win/PngImage.h"
 #include "framework/runtime/SysUtils.h"
 #include "gdiplus/win/GdiPlus.h"
