@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "Component/Raster32/Ras32_Backends_Generic.h"
+#include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Pictures.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
