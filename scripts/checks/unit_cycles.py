@@ -7,17 +7,25 @@ reaches the owner through a narrow interface declared beside the group instead.
 
   unit_cycles.py [repository root] [folder ...]
 
-Folders are given relative to src/ (default: the ones listed in FOLDERS).
+Folders are given relative to src/ (default: every folder under src/).
 Exits non-zero and lists each loop's units. Run by ctest as
 host.check_unit_cycles."""
 import os
 import re
 import sys
 
-# The folders whose units must not include each other in a loop.
-FOLDERS = ['shell', 'shell/win']
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def all_folders(src):
+    """Every folder under src/, relative to it, in a stable order."""
+    found = []
+    for path, dirs, _files in os.walk(src):
+        dirs.sort()
+        rel = os.path.relpath(path, src)
+        if rel != '.':
+            found.append(rel.replace(os.sep, '/'))
+    return found
 
 
 def units_of(src, folder):
@@ -107,8 +115,8 @@ def path_in(uses, group):
 
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    folders = argv[2:] or FOLDERS
     src = os.path.join(root, 'src')
+    folders = argv[2:] or all_folders(src)
     problems = 0
     for folder in folders:
         uses = units_of(src, folder)

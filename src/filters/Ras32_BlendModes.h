@@ -9,13 +9,8 @@
 #pragma once
 
 #include "Component/Raster32/Ras32.h"
+#include "filters/Ras32_BlendModeRow.h"
 #include "framework/runtime/Classes.h"
-
-constexpr Integer BlendModeCount = 28;
-
-using TBlendModeProc = void(TColor32 F, TColor32& B, Cardinal M);
-// Src[i] over Dst[i] by one mode; Count <= 0 does nothing.
-using TBlendModeRow = void(const TColor32* Src, TColor32* Dst, Integer Count, Cardinal M);
 
 void BlendNormal(TColor32 F, TColor32& B, Cardinal M);
 void BlendMultiply(TColor32 F, TColor32& B, Cardinal M);

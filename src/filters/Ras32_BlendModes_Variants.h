@@ -4,7 +4,7 @@
 // target is plain arithmetic (null elsewhere) and give the reference's bits.
 #pragma once
 
-#include "filters/Ras32_BlendModes.h"
+#include "filters/Ras32_BlendModeRow.h"
 
 namespace BlendModesPas {
 extern TBlendModeRow* const Rows[BlendModeCount];

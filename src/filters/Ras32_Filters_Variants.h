@@ -2,7 +2,7 @@
 // comparison tests and the benchmarks. FiltersPas is the reference.
 #pragma once
 
-#include "filters/Ras32_Filters.h"
+#include "Component/Raster32/Ras32_Types.h"
 
 #define LM_RAS32_FILTERS_DECLARE_ROWS                                                 \
     void AndRowInPlace(TColor32* Dst, TColor32 Mask, Integer Count);                  \

@@ -2,7 +2,7 @@
 // comparison tests and the benchmarks. SharpenPas is the reference.
 #pragma once
 
-#include "filters/SharpenLib32.h"
+#include "Component/Raster32/Ras32_Types.h"
 
 #define LM_SHARPENLIB32_DECLARE                                                            \
     void ExpBlurRows(TColor32* Bits, Integer Width, Integer Height, Integer K);            \

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 
 class TGlobalPlatform {
 public:
@@ -105,11 +106,9 @@ extern std::function<void()> ShareRetryPause;
 String GetShareCell(const String& AProductName, Integer Index);
 std::unique_ptr<TRow> GetShareRow(const String& AProductName);
 
-// The language table, from the program's RCDATA resource "DbLang".
+// The language table, from the program's RCDATA resource "DbLang"; its texts
+// are read with GetLangText (LangTexts).
 void LoadLangTable();
-// The text of (Group, Index) in the current language column, with ":"
-// appended when AddColon. Raises EListError outside the table.
-String GetLangText(Integer Group, Integer Index, bool AddColon = false);
 // The product web site's page for Action ("home", "FAQ").
 String BuildWebLink(const String& Action);
 

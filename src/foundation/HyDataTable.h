@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/HySets.h"
 #include "framework/runtime/Classes.h"
 
 class TCell;
@@ -26,21 +27,6 @@ extern TTableLogProc TableLogProc;
 // Returns the copy's name, empty when nothing could be copied.
 String KeepUnreadableTableFile(const String& FileName);
 
-// Sets: a set of column indexes 0..103 (13 bytes' worth of bits) and a set
-// of 0..255.
-using TColumnSet = std::bitset<104>;
-using TByteSet = std::bitset<256>;
-
-template <size_t N>
-std::bitset<N> MakeSet(std::initializer_list<Integer> Members)
-{
-    std::bitset<N> S;
-    for (Integer M : Members)
-        if (M >= 0 && static_cast<size_t>(M) < N) S.set(static_cast<size_t>(M));
-    return S;
-}
-inline TColumnSet ColumnSet(std::initializer_list<Integer> Members) { return MakeSet<104>(Members); }
-inline TByteSet ByteSet(std::initializer_list<Integer> Members) { return MakeSet<256>(Members); }
 // Columns From..To (both inclusive).
 TColumnSet ColumnRange(Integer From, Integer To);
 

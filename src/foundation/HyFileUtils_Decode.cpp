@@ -590,22 +590,6 @@ TFreshHelperLimit::TFreshHelperLimit(size_t Helpers) : FOuter(FreshHelperLimit)
 
 TFreshHelperLimit::~TFreshHelperLimit() { FreshHelperLimit = FOuter; }
 
-TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
-{
-    Bitmap->SetSize(0, 0);
-    if (!ImageSizeAllocatable(W, H)) return ilrTooLarge;
-    try {
-        Bitmap->SetSize(static_cast<Integer>(W), static_cast<Integer>(H));
-    } catch (const std::bad_alloc&) {
-        Bitmap->SetSize(0, 0);
-        return ilrTooLarge;
-    } catch (const Exception&) {  // a backend that cannot get its memory
-        Bitmap->SetSize(0, 0);
-        return ilrTooLarge;
-    }
-    return Bitmap->Empty() ? ilrTooLarge : ilrLoaded;
-}
-
 void FillFreshMemory(uint32_t* Bits, size_t Count, const std::function<void(const TFreshReady& Ready)>& Fill)
 {
     FillFreshBlocks({{Bits, Count}}, Fill);

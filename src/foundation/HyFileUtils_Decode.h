@@ -14,10 +14,6 @@
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 
-// Sizes Bitmap to W x H (emptied first): ilrLoaded, or ilrTooLarge when a
-// bitmap cannot hold that size or the memory cannot be had.
-TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
-
 // While it lives, the fresh-memory fills on this thread take at most Helpers
 // helpers. Fresh pages come in little faster on many threads than on one, so
 // a decode beside other work (the picture read ahead while the window is

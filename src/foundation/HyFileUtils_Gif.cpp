@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "foundation/HyFileUtils_Decode.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "filters/HyRas32Filters.h"
 #include "framework/runtime/SysUtils.h"
@@ -283,6 +284,22 @@ bool ClaimsMoreThanDocumentTakes(TStream* Stream, TImageHeader& Header)
     const bool Read = ReadImageHeader(Stream, Header);
     Stream->SetPosition(At);
     return Read && MoreThanDocumentTakes(Header.Width, Header.Height);
+}
+
+TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
+{
+    Bitmap->SetSize(0, 0);
+    if (!ImageSizeAllocatable(W, H)) return ilrTooLarge;
+    try {
+        Bitmap->SetSize(static_cast<Integer>(W), static_cast<Integer>(H));
+    } catch (const std::bad_alloc&) {
+        Bitmap->SetSize(0, 0);
+        return ilrTooLarge;
+    } catch (const Exception&) {  // a backend that cannot get its memory
+        Bitmap->SetSize(0, 0);
+        return ilrTooLarge;
+    }
+    return Bitmap->Empty() ? ilrTooLarge : ilrLoaded;
 }
 
 bool FitBitmap32(TCustomBitmap32* Src, TCustomBitmap32* Dst, Integer BoxW, Integer BoxH)

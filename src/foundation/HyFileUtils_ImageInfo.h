@@ -63,6 +63,9 @@ bool FitBitmap32(TCustomBitmap32* Src, TCustomBitmap32* Dst, Integer BoxW, Integ
 // True when a picture of W x H pixels can be decoded into a bitmap: both
 // sides above 0 and at most MaxBitmapPixels pixels (checked without overflow).
 bool ImageSizeAllocatable(Int64 W, Int64 H);
+// Sizes Bitmap to W x H (emptied first): ilrLoaded, or ilrTooLarge when a
+// bitmap cannot hold that size or the memory cannot be had.
+TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);
 
 // What a picture file's header says, read without decoding anything.
 struct TImageHeader {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/HyDataTable.h"
+#include "foundation/HySets.h"
 #include "framework/runtime/SysUtils.h"
 
 String ChooseStr(bool Condition, const String& IfTrue, const String& IfFalse);

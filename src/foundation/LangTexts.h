@@ -5,7 +5,12 @@
 // finds a name's group by its type.
 #pragma once
 
-#include "foundation/Global.h"
+#include "framework/runtime/System.h"
+
+// The text of (Group, Index) in the current language column (the table
+// LoadLangTable filled), with ":" appended when AddColon. Raises EListError
+// outside the table.
+String GetLangText(Integer Group, Integer Index, bool AddColon = false);
 
 // One list per group: X(Name, row within the group). The lists also let the
 // tests walk every name against the built table.

@@ -185,6 +185,18 @@ using TResamplerByNameFactory = TCustomResampler* (*)(const String& ClassName, T
 extern TResamplerFactory DefaultResamplerFactory;
 extern TResamplerByNameFactory ResamplerByNameFactory;
 
+// The block and stretch transfers behind DrawTo, installed with the factories
+// above (Ras32_Resamplers' TransferBlock and TransferStretched). DrawTo before
+// they are installed raises EInvalidOperation.
+using TBlockTransfer = void (*)(TCustomBitmap32* Dst, Integer DstX, Integer DstY, const TRect& DstClip,
+                                TCustomBitmap32* Src, const TRect& SrcRect, TDrawMode CombineOp,
+                                const TPixelCombineEvent& CombineCallBack);
+using TStretchTransfer = void (*)(TCustomBitmap32* Dst, TRect DstRect, const TRect& DstClip, TCustomBitmap32* Src,
+                                  TRect SrcRect, TCustomResampler* Resampler, TDrawMode CombineOp,
+                                  const TPixelCombineEvent& CombineCallBack);
+extern TBlockTransfer BlockTransfer;
+extern TStretchTransfer StretchTransfer;
+
 // ---------------------------------------------------------------------------
 // Pixel backends
 
@@ -225,6 +237,30 @@ protected:
 
     friend class TCustomBitmap32;
 };
+
+// The plain memory backend every bitmap starts with: a heap block of Width *
+// Height pixels (a block from 64 KB up kept a while after it is freed, for
+// the next one of its size).
+class TMemoryBackend : public TCustomBackend {
+public:
+    String ClassName() const override { return u"TMemoryBackend"; }
+
+protected:
+    ~TMemoryBackend() override = default;
+    // New pixels are opaque black when ClearBuffer is set, undefined otherwise.
+    // A size whose pixels could not be addressed, or memory that cannot be had,
+    // raises EOutOfMemory before anything is allocated.
+    void AllocateSurface(Integer NewWidth, Integer NewHeight, bool ClearBuffer) override;
+    // Surfaces from 64 KB go to a few kept for the next surface of their size.
+    void ReleaseSurface() override;
+
+private:
+    size_t FBytes = 0;
+};
+
+// The most pixels a bitmap may have: pixel offsets (X + Y * Width) stay
+// 32-bit and the block below 2 GB.
+constexpr Int64 MaxAddressablePixels = 0x1FFFFFFF;
 
 // ---------------------------------------------------------------------------
 // The bitmap

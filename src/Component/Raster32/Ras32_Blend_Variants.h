@@ -3,7 +3,7 @@
 // BlendPas is the reference: the SIMD variants give exactly its bits.
 #pragma once
 
-#include "Component/Raster32/Ras32_Blend.h"
+#include "Component/Raster32/Ras32_Types.h"
 
 #define LM_RAS32_BLEND_DECLARE_PIXEL_OPS                                                 \
     void EndPixelOps();                                                                  \

@@ -2,6 +2,7 @@
 // helpers. FillDwords is bound through "Ras32_LowLevel bindings" (id 0).
 #pragma once
 
+#include "Component/Raster32/Ras32_ChannelMath.h"
 #include "Component/Raster32/Ras32_Types.h"
 
 // Stores Value into Count consecutive 32-bit words from Dst; Count <= 0 stores nothing.
@@ -48,17 +49,6 @@ inline Integer ClampRange(Integer Value, Integer Min, Integer Max)
 {
     return Value > Max ? Max : (Value < Min ? Min : Value);
 }
-inline Integer ClampByte(Integer Value) { return Value > 255 ? 255 : (Value < 0 ? 0 : Value); }
-inline Integer MaxOf3(Integer A, Integer B, Integer C)
-{
-    Integer M = A > B ? A : B;
-    return M > C ? M : C;
-}
-inline Integer MinOf3(Integer A, Integer B, Integer C)
-{
-    Integer M = A < B ? A : B;
-    return M < C ? M : C;
-}
 
 // Coordinate wrapping into Min..Max (both inclusive). A range with Max < Min
 // has no coordinate to give: the wrap routines then answer Min.
@@ -77,14 +67,6 @@ Integer DivRem(Integer Dividend, Integer Divisor, Integer& Remainder);
 TWrapProcEx WrapProcFor(TWrapMode Mode);
 TWrapProcEx OptimalWrapProcFor(TWrapMode Mode, Integer Min, Integer Max);
 
-// Value / 255, exact for every product of two bytes: (Value * 0x8081) shr 23.
-inline Integer DivBy255(Cardinal Value)
-{
-    return static_cast<Integer>((static_cast<UInt64>(Value) * 0x8081u) >> 23);
-}
-// Division by 256 or 512 truncated toward zero.
-inline Integer DivTrunc256(Integer Value) { return (Value < 0 ? Value + 255 : Value) >> 8; }
-inline Integer DivTrunc512(Integer Value) { return (Value < 0 ? Value + 511 : Value) >> 9; }
 
 // Makes the unit's registry and binds the best routines for this processor.
 // Start-up only: InstallRasterEngine calls it once.

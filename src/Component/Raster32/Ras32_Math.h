@@ -3,12 +3,6 @@
 
 #include "Component/Raster32/Ras32_Types.h"
 
-// Arithmetic shifts of a 16.16 value (computed in 64 bits, so values near the
-// ends of the range do not overflow).
-inline Integer FixedFloorInt(TFixed A) { return A >> 16; }
-inline Integer FixedCeilInt(TFixed A) { return static_cast<Integer>((static_cast<Int64>(A) + 0xFFFF) >> 16); }
-// Halves round down: FixedRoundInt(0x8000) = 0.
-inline Integer FixedRoundInt(TFixed A) { return static_cast<Integer>((static_cast<Int64>(A) + 0x7FFF) >> 16); }
 // 16.16 to 24.8, rounded (+127) and floored; in 64 bits so that no position overflows.
 inline Integer FixedTo256(TFixed V) { return static_cast<Integer>((static_cast<Int64>(V) + 127) >> 8); }
 // The 64-bit product shifted right by 16, low 32 bits.

@@ -2,7 +2,7 @@
 // and the comparison tests. MicroTilesPas is the reference.
 #pragma once
 
-#include "Component/Raster32/Ras32_MicroTiles.h"
+#include "Component/Raster32/Ras32_MicroTile.h"
 
 namespace MicroTilesPas {
 void TileUnion(TMicroTile& Dst, TMicroTile Src);

@@ -3,11 +3,9 @@
 // entries and the transfer routines.
 #pragma once
 
-#include "Component/Raster32/Ras32_Resamplers.h"
-
-// Per channel (blue, green, red, alpha) sums of Count pixels to the block
-// average of AverageBlock.
-TColor32 AverageOfSums(const UInt64 Sum[4], Int64 Count);
+#include "Component/Raster32/Ras32.h"
+#include "Component/Raster32/Ras32_KernelTaps.h"
+#include "Component/Raster32/Ras32_Resamplers_Bindings.h"
 
 // The two passes of the kernel stretch for one destination row. Vertical:
 // Buffer[x] := the sums over Cluster of weight times each channel of Src pixel

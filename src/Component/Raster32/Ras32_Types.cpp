@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Component/Raster32/Ras32_LowLevel.h"
-#include "Component/Raster32/Ras32_Math.h"
+#include "Component/Raster32/Ras32_ChannelMath.h"
 
 namespace {
 

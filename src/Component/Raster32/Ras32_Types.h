@@ -19,6 +19,12 @@ using TArrayOfColor32 = std::vector<TColor32>;
 // 16.16 fixed point: 0x10000 = 1.0.
 using TFixed = Integer;
 constexpr TFixed FixedOne = 0x10000;
+// Arithmetic shifts of a 16.16 value (computed in 64 bits, so values near the
+// ends of the range do not overflow).
+inline Integer FixedFloorInt(TFixed A) { return A >> 16; }
+inline Integer FixedCeilInt(TFixed A) { return static_cast<Integer>((static_cast<Int64>(A) + 0xFFFF) >> 16); }
+// Halves round down: FixedRoundInt(0x8000) = 0.
+inline Integer FixedRoundInt(TFixed A) { return static_cast<Integer>((static_cast<Int64>(A) + 0x7FFF) >> 16); }
 
 struct TFloatPoint {
     Single X = 0;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "Component/Raster32/Ras32_Backends_Generic.h"
+#include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_Math.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -65,7 +65,7 @@ void TVectorMap::StoreSize(Integer& Width, Integer& Height, Integer NewWidth, In
     Height = 0;
     Int64 Count = static_cast<Int64>(NewWidth) * NewHeight;
     if (NewWidth > 0 && NewHeight > 0) {
-        if (Count > MaxBitmapPixels) throw Exception(u"Can't allocate VectorMap!");
+        if (Count > MaxAddressablePixels) throw Exception(u"Can't allocate VectorMap!");
         try {
             FVectors.resize(static_cast<size_t>(Count));  // value-initialised: all (0, 0)
         } catch (const std::bad_alloc&) {
@@ -238,7 +238,7 @@ void TVectorMap::LoadFromFile(const String& FileName)
     // The announced vectors must be in the file before anything is allocated.
     Int64 Count = static_cast<Int64>(NewWidth) * NewHeight;
     if (Count > (FileSize - MeshHeaderSize) / 8) throw EReadError(u"Stream read error");
-    if (Count > MaxBitmapPixels) throw Exception(u"Can't allocate VectorMap!");
+    if (Count > MaxAddressablePixels) throw Exception(u"Can't allocate VectorMap!");
     std::vector<Single> Body(static_cast<size_t>(Count) * 2);
     ReadChunked(Stream, Body.data(), Body.size() * sizeof(Single));
     SetSize(NewWidth, NewHeight);

@@ -8,8 +8,8 @@
 # library of its own there) and LM_KIT_DIR.
 set(LM_KIT_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(kit_raster Ras32_System Ras32_Bindings Ras32_Types Ras32_LowLevel Ras32_Math Ras32_Blend Ras32_Blend_SSE2
-    Ras32_Blend_AVX2 Ras32 Ras32_Lines Ras32_Backends Ras32_Backends_Generic Ras32_Containers Ras32_OrdinalMaps
-    Ras32_VectorMaps Ras32_Transforms Ras32_Resamplers Ras32_Resamplers_SSE2 Ras32_Resamplers_AVX2 Ras32_Rasterizers Ras32_Startup
+    Ras32_Blend_AVX2 Ras32 Ras32_Lines Ras32_Backends Ras32_Containers Ras32_OrdinalMaps
+    Ras32_VectorMaps Ras32_Transforms Ras32_Resamplers Ras32_Resamplers_Bindings Ras32_Resamplers_SSE2 Ras32_Resamplers_AVX2 Ras32_Rasterizers Ras32_Startup
     Ras32_MicroTiles Ras32_MicroTiles_SSE2)
 list(TRANSFORM kit_raster PREPEND ${src}/Component/Raster32/)
 list(TRANSFORM kit_raster APPEND .cpp)

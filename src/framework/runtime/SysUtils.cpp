@@ -1529,3 +1529,8 @@ String AnsiToString(const AnsiString& S, Cardinal CodePage)
 }
 
 #endif
+
+void AssertFailed(const String& Msg)
+{
+    throw EAssertionFailed(Msg);
+}

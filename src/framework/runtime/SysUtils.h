@@ -59,6 +59,14 @@ LM_EXCEPTION_CLASS(EReadError, EStreamError);
 LM_EXCEPTION_CLASS(EWriteError, EStreamError);
 LM_EXCEPTION_CLASS(EIniFileException, Exception);
 
+// Assertions: a failed one raises EAssertionFailed with the given text
+// (default "Assertion failure"), as an ordinary exception.
+void AssertFailed(const String& Msg);
+inline void Assert(bool Condition, const String& Msg = u"Assertion failure")
+{
+    if (!Condition) AssertFailed(Msg);
+}
+
 // Raised by IntfAs when the object lacks the interface.
 template <class T, class I>
 inline TIntfPtr<T> IntfAs(I* Instance)

@@ -1,12 +1,15 @@
 #include "framework/runtime/System.h"
 
+#include <algorithm>
 #include <chrono>
-
-#include "framework/runtime/SysUtils.h"
 
 bool TObject::ClassNameIs(const String& Name) const
 {
-    return SameText(ClassName(), Name);
+    // Class names are ASCII: compared without regard to the case of a to z.
+    auto Upper = [](Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; };
+    const String Own = ClassName();
+    return Own.size() == Name.size() &&
+           std::equal(Own.begin(), Own.end(), Name.begin(), [&](Char A, Char B) { return Upper(A) == Upper(B); });
 }
 
 Cardinal& RandSeed()
@@ -40,9 +43,4 @@ Integer Random(Integer Range)
 Double Random()
 {
     return static_cast<Double>(NextRandom()) / 4294967296.0;
-}
-
-void AssertFailed(const String& Msg)
-{
-    throw EAssertionFailed(Msg);
 }

@@ -309,15 +309,6 @@ Integer Random(Integer Range);  // 0 <= result < Range (0 when Range <= 0)
 Double Random();                // 0 <= result < 1
 
 // ---------------------------------------------------------------------------
-// Assertions: a failed one raises EAssertionFailed with the given text
-// (default "Assertion failure"), as an ordinary exception.
-void AssertFailed(const String& Msg);
-inline void Assert(bool Condition, const String& Msg = u"Assertion failure")
-{
-    if (!Condition) AssertFailed(Msg);
-}
-
-// ---------------------------------------------------------------------------
 // Scopes: cleanup that runs however a scope is left, instead of
 // catch (...) { cleanup; throw; } (which stays for code that translates or
 // reports an exception).

@@ -12,6 +12,7 @@
 
 #include "dialogs/win/HyStdCtrls.h"
 #include "framework/controls/win/Forms.h"
+#include "framework/graphics/win/Picture.h"
 #include "shell/NoticeCore.h"
 
 class TDataTable;

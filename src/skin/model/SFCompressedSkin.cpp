@@ -5,7 +5,6 @@
 #include "framework/runtime/ZLibStreams.h"
 #include "skin/model/SFIniCodecs.h"
 #include "skin/model/SFSkinBody.h"
-#include "skin/model/SkinData.h"
 
 namespace {
 
@@ -26,10 +25,10 @@ TsfCompressedStoredSkin::TsfCompressedStoredSkin(TComponent* AOwner)
 
 TsfCompressedStoredSkin::~TsfCompressedStoredSkin() = default;
 
-void TsfCompressedStoredSkin::LoadFromSkinData(TsfSkinData* ASkinData)
+void TsfCompressedStoredSkin::LoadFromBody(const TsfSkinBody& Body)
 {
     FCompressedStream->Clear();
-    CompressBody(ASkinData->MakeBody(), FCompressedStream.get());
+    CompressBody(Body, FCompressedStream.get());
 }
 
 void TsfCompressedStoredSkin::LoadFromIniFile(const String& AFileName)

@@ -9,7 +9,7 @@
 
 #include "framework/runtime/Classes.h"
 
-class TsfSkinData;
+struct TsfSkinBody;
 
 constexpr Integer SkinContainerVersion = 2;
 constexpr Integer MaxSkinContainerVersion = 3;
@@ -20,8 +20,8 @@ public:
     ~TsfCompressedStoredSkin() override;
     String ClassName() const override { return u"TsfCompressedStoredSkin"; }
 
-    // Builds a body from the model (layout version 2) and compresses it.
-    void LoadFromSkinData(TsfSkinData* ASkinData);
+    // Compresses a body (the skin model makes it, layout version 2).
+    void LoadFromBody(const TsfSkinBody& Body);
     // Builds a body from a skin description file and the BMP files beside it;
     // a file that is not a skin description leaves the content as it was.
     void LoadFromIniFile(const String& AFileName);

@@ -3,7 +3,8 @@
 // its bits; SfKernelsPlain is the other form, bound only by the test switch.
 #pragma once
 
-#include "skin/model/SFKernels.h"
+#include "framework/runtime/System.h"
+#include "skin/model/SFPixel.h"
 
 namespace SfKernelsPas {
 TsfColor BlendPixel(TsfColor F, TsfColor B);

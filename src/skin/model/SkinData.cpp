@@ -535,7 +535,7 @@ void TsfSkinData::StoreToDisk(const String& AFileName) const
 void TsfSkinData::SaveToCompressedFile(const String& FileName)
 {
     TsfCompressedStoredSkin stored(nullptr);
-    stored.LoadFromSkinData(this);
+    stored.LoadFromBody(MakeBody());
     stored.SaveToCompressFile(FileName);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32_Backends.h"
-#include "Component/Raster32/Ras32_Backends_Generic.h"
+#include "Component/Raster32/Ras32.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "SkinPlatformTestEnv.h"
 #include "framework/graphics/win/Graphics.h"
+#include "framework/graphics/win/Picture.h"
 #include "framework/runtime/SysUtils.h"
 #include "skin/model/sfeffbmp.h"
 #include "skin/model/win/SFKernels_Win.h"

@@ -5,6 +5,7 @@
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Metafile.h"
 #include "framework/controls/win/Controls.h"
+#include "framework/graphics/win/Picture.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {

@@ -4,12 +4,41 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "framework/controls/win/Forms.h"
-#include "framework/controls/win/Menus.h"
 #include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/Maths.h"
 
 LRESULT CALLBACK FrameworkWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+// ---------------------------------------------------------------------------
+// The units above: the application, the popup menus, the form
+
+namespace {
+
+TControlsApplicationHost* TheApplication = nullptr;
+TControlsPopupMenuHost* ThePopupMenus = nullptr;
+
+// The screen's cursor, crDefault without the application.
+TCursor ScreenCursor() { return TheApplication ? TheApplication->ScreenCursor() : crDefault; }
+
+HCURSOR CursorHandle(TCursor Cursor)
+{
+    return TheApplication ? TheApplication->CursorHandle(Cursor) : LoadCursorW(nullptr, IDC_ARROW);
+}
+
+}  // namespace
+
+TControlsApplicationHost* ControlsApplication() { return TheApplication; }
+void InstallControlsApplication(TControlsApplicationHost* Application) { TheApplication = Application; }
+TControlsPopupMenuHost* ControlsPopupMenus() { return ThePopupMenus; }
+void InstallControlsPopupMenus(TControlsPopupMenuHost* Menus) { ThePopupMenus = Menus; }
+
+TParentFormHost* ParentFormOf(TControl* Control)
+{
+    if (!Control) return nullptr;
+    while (Control->Parent()) Control = Control->Parent();
+    auto* Outermost = dynamic_cast<TWinControl*>(Control);
+    return Outermost ? Outermost->AsParentForm() : nullptr;
+}
 
 namespace {
 
@@ -336,7 +365,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 
 TControl::~TControl()
 {
-    DragControlGone();
+    FDrag.ControlGone();
     StopTimers(this);
     // Hooks that outlive the control are out of its chain already.
     for (TWindowHook* hook : FHooks) hook->FControl = nullptr;
@@ -390,8 +419,8 @@ bool TControl::DeferDestruction()
 void TControl::WndProc(TMessage& Message)
 {
     // A drag going on takes the mouse from its source, and Escape from anyone.
-    if (ActiveDragObject() && DragMessage(Message)) return;
-    if (Message.Msg == WM_MOUSEMOVE) Application->HintMouseMessage(this, Message);
+    if (ActiveDragObject() && FDrag.DragMessage(Message)) return;
+    if (Message.Msg == WM_MOUSEMOVE && TheApplication) TheApplication->HintMouseMessage(this, Message);
     // A control that does not want double clicks gets two presses.
     if (!(FControlStyle & csDoubleClicks)) {
         switch (Message.Msg) {
@@ -401,10 +430,10 @@ void TControl::WndProc(TMessage& Message)
         }
     }
     // A press on a dmAutomatic control does what a press does, then begins a drag.
-    if (FDragMode == dmAutomatic && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
+    if (FDrag.Mode() == dmAutomatic && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
         !(ComponentState() & csDesigning)) {
         Dispatch(Message);
-        BeginAutoDrag();
+        FDrag.BeginAutoDrag();
         return;
     }
     Dispatch(Message);
@@ -446,7 +475,7 @@ void TControl::Dispatch(TMessage& Message)
     case CM_DIALOGCHAR: CMDialogChar(Message); return;
     case CM_FOCUSCHANGED: CMFocusChanged(Message); return;
     case CM_WANTSPECIALKEY: CMWantSpecialKey(Message); return;
-    case CM_DRAG: CMDrag(Message); return;
+    case CM_DRAG: FDrag.CMDrag(Message); return;
     }
     DefaultHandler(Message);
 }
@@ -976,7 +1005,7 @@ void TControl::CMTextChanged(TMessage&) {}
 
 void TControl::CMCursorChanged(TMessage&)
 {
-    if (TheMouseControl == this && Screen->Cursor() == crDefault) ::SetCursor(Screen->Cursors(FCursor));
+    if (TheMouseControl == this && ScreenCursor() == crDefault) ::SetCursor(CursorHandle(FCursor));
 }
 
 void TControl::CMMouseEnter(TMessage&) {}
@@ -1019,13 +1048,19 @@ void TControl::WMTimer(TMessage& Message)
 
 void TControl::SetPopupMenu(TPopupMenu* Value)
 {
-    ReferTo(*this, FPopupMenu, Value);
+    // A popup menu exists only once the menus unit has installed itself.
+    TComponent* Component = Value && ThePopupMenus ? ThePopupMenus->Component(Value) : nullptr;
+    ReferTo(*this, FPopupComponent, Component);
+    FPopupMenu = Component ? Value : nullptr;
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (Operation == opRemove && AComponent == FPopupComponent) {
+        FPopupComponent = nullptr;
+        FPopupMenu = nullptr;
+    }
 }
 
 void TControl::WMContextMenu(TMessage& Message)
@@ -1069,10 +1104,9 @@ void TControl::WMContextMenu(TMessage& Message)
         Message.Result = 1;
         return;
     }
-    if (FPopupMenu && FPopupMenu->AutoPopup()) {
-        FPopupMenu->SetPopupComponent(this);
+    if (FPopupMenu && ThePopupMenus->AutoPopup(FPopupMenu)) {
         Message.Result = 1;
-        FPopupMenu->Popup(Screen.X, Screen.Y);  // may free this control: nothing after it
+        ThePopupMenus->Popup(FPopupMenu, this, Screen.X, Screen.Y);  // may free this control: nothing after it
         return;
     }
     // Not taken: a windowed control's platform procedure hands it to the parent.
@@ -1133,14 +1167,14 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 TWinControl::~TWinControl()
 {
     Destroying();
-    DragControlGone();  // before the window goes, taking the drag's capture
+    Drag().ControlGone();  // before the window goes, taking the drag's capture
     RemoveFocus(true);
     DestroyWindowTree();
     // The children go first, each taking itself out of the list.
     while (!FControls.empty()) delete FControls.back();
     SetParent(nullptr);
     DestroyHandle();
-    if (Screen->FActiveControl == this) Screen->FActiveControl = nullptr;
+    if (TheApplication) TheApplication->WinControlGone(this);
     if (TheMouseControl == this) TheMouseControl = nullptr;
 }
 
@@ -1705,7 +1739,7 @@ void TWinControl::UpdateControlState()
         c = c->FParent;
         if (!c->FShowing) return;
     }
-    if (dynamic_cast<TCustomForm*>(c) || c->FParentWindow) UpdateShowing();
+    if (c->AsParentForm() || c->FParentWindow) UpdateShowing();
 }
 
 void TWinControl::UpdateShowing()
@@ -2103,7 +2137,7 @@ void TWinControl::WMWindowPosChanged(TMessage& Message)
 void TWinControl::WMSetCursor(TMessage& Message)
 {
     if (reinterpret_cast<HWND>(Message.WParam) == FHandle && LOWORD(Message.LParam) == HTCLIENT) {
-        TCursor cursor = Screen->Cursor();
+        TCursor cursor = ScreenCursor();
         if (cursor == crDefault) {
             POINT p;
             GetCursorPos(&p);
@@ -2114,7 +2148,7 @@ void TWinControl::WMSetCursor(TMessage& Message)
             cursor = (c ? c : this)->Cursor();
         }
         if (cursor != crDefault) {
-            ::SetCursor(Screen->Cursors(cursor));
+            ::SetCursor(CursorHandle(cursor));
             Message.Result = 1;
             return;
         }
@@ -2204,8 +2238,8 @@ bool TWinControl::DoKeyPress(TWMKey& Message)
 
 TWinControl* TWinControl::KeyPreviewForm()
 {
-    TCustomForm* form = GetParentForm(this);
-    return form && form != this && form->KeyPreview() ? form : nullptr;
+    TParentFormHost* form = ParentFormOf(this);
+    return form && form->FormControl() != this && form->KeyPreview() ? form->FormControl() : nullptr;
 }
 
 void TWinControl::WMKeyDown(TWMKey& Message)
@@ -2242,8 +2276,8 @@ bool TWinControl::IsMenuKey(TWMKey& Message)
 {
     // The short cuts of the popup menus of the control and its parents, then the form's.
     for (TControl* Control = this; Control; Control = Control->Parent())
-        if (Control->PopupMenu() && Control->PopupMenu()->IsShortCut(Message)) return true;
-    TCustomForm* form = GetParentForm(this);
+        if (Control->PopupMenu() && ThePopupMenus->IsShortCut(Control->PopupMenu(), Message)) return true;
+    TParentFormHost* form = ParentFormOf(this);
     return form && form->IsShortCut(Message);
 }
 
@@ -2265,8 +2299,8 @@ void TWinControl::CNKeyDown(TWMKey& Message)
     }
     if (mask && Perform(CM_WANTSPECIALKEY, Message.CharCode(), Message.LParam) == 0 &&
         (Perform(WM_GETDLGCODE) & mask) == 0) {
-        TCustomForm* form = GetParentForm(this);
-        if (form && form->Perform(CM_DIALOGKEY, Message.CharCode(), Message.LParam) != 0) return;
+        TParentFormHost* form = ParentFormOf(this);
+        if (form && form->FormControl()->Perform(CM_DIALOGKEY, Message.CharCode(), Message.LParam) != 0) return;
     }
     Message.Result = 0;
 }
@@ -2289,8 +2323,8 @@ void TWinControl::CNChar(TWMKey& Message)
 {
     Message.Result = 1;
     if ((Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) == 0) {
-        TCustomForm* form = GetParentForm(this);
-        if (form && form->Perform(CM_DIALOGCHAR, Message.CharCode(), Message.LParam) != 0) return;
+        TParentFormHost* form = ParentFormOf(this);
+        if (form && form->FormControl()->Perform(CM_DIALOGCHAR, Message.CharCode(), Message.LParam) != 0) return;
     }
     Message.Result = 0;
 }
@@ -2306,8 +2340,8 @@ void TWinControl::CNSysChar(TWMKey& Message)
 {
     Message.Result = 0;
     if (Message.CharCode() == VK_SPACE) return;
-    TCustomForm* form = GetParentForm(this);
-    if (form) Message.Result = form->Perform(CM_DIALOGCHAR, Message.CharCode(), Message.LParam);
+    TParentFormHost* form = ParentFormOf(this);
+    if (form) Message.Result = form->FormControl()->Perform(CM_DIALOGCHAR, Message.CharCode(), Message.LParam);
 }
 
 void TWinControl::CMDialogKey(TMessage& Message)
@@ -2432,7 +2466,7 @@ void TWinControl::WMVScroll(TMessage& Message)
 
 void TWinControl::WMSetFocus(TMessage& Message)
 {
-    TCustomForm* form = GetParentForm(this);
+    TParentFormHost* form = ParentFormOf(this);
     if (form && !form->SetFocusedControl(this)) return;
     DefaultHandler(Message);
 }
@@ -2519,9 +2553,9 @@ void TWinControl::CMFontChanged(TMessage& Message)
 
 bool TWinControl::CanFocus()
 {
-    TCustomForm* form = GetParentForm(this);
+    TParentFormHost* form = ParentFormOf(this);
     if (!form) return false;
-    for (TWinControl* c = this; c && c != form; c = c->FParent)
+    for (TWinControl* c = this; c && c != form->FormControl(); c = c->FParent)
         if (!c->FVisible || !c->FEnabled) return false;
     return true;
 }
@@ -2533,7 +2567,7 @@ bool TWinControl::Focused() const
 
 void TWinControl::SetFocus()
 {
-    TCustomForm* form = GetParentForm(this);
+    TParentFormHost* form = ParentFormOf(this);
     if (form) form->FocusControl(this);
     else if (FParentWindow && FHandle) ::SetFocus(FHandle);
     else throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
@@ -2541,7 +2575,7 @@ void TWinControl::SetFocus()
 
 void TWinControl::RemoveFocus(bool Removing)
 {
-    TCustomForm* form = GetParentForm(this);
+    TParentFormHost* form = ParentFormOf(this);
     if (form) form->DefocusControl(this, Removing);
 }
 

@@ -235,10 +235,117 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// What the controls ask of the units above them (the forms and the menus),
+// declared here and implemented there, so that this unit includes neither.
+class TControl;
+class TPopupMenu;
+
+// The application's side, which the forms unit installs as it starts: the
+// hint that follows the pointer, the screen's cursor and the handles of the
+// cursors, the screen's record of the focused control, the program's icon.
+class TControlsApplicationHost {
+public:
+    virtual void HintMouseMessage(TControl* Control, TMessage& Message) = 0;
+    // The cursor the whole screen shows (crDefault: each control's own).
+    virtual TCursor ScreenCursor() = 0;
+    virtual HCURSOR CursorHandle(TCursor Cursor) = 0;
+    // Control is going: the screen no longer names it the focused control.
+    virtual void WinControlGone(TWinControl* Control) = 0;
+    virtual HICON ProgramIcon() = 0;
+
+protected:
+    ~TControlsApplicationHost() = default;
+};
+// Null until installed; without it no hint follows the pointer, every
+// cursor is the system's arrow, and a tray icon without an icon of its own
+// shows the system's application icon.
+TControlsApplicationHost* ControlsApplication();
+void InstallControlsApplication(TControlsApplicationHost* Application);
+
+// A control's popup menu as the control uses it, which the menus unit
+// installs when it makes a popup menu.
+class TControlsPopupMenuHost {
+public:
+    // The menu as a component, for the control's free notification.
+    virtual TComponent* Component(TPopupMenu* Menu) = 0;
+    // Whether a right click on the control opens the menu.
+    virtual bool AutoPopup(TPopupMenu* Menu) = 0;
+    // Opens the menu at the screen point for From (may free From).
+    virtual void Popup(TPopupMenu* Menu, TComponent* From, Integer X, Integer Y) = 0;
+    virtual bool IsShortCut(TPopupMenu* Menu, TWMKey& Message) = 0;
+
+protected:
+    ~TControlsPopupMenuHost() = default;
+};
+TControlsPopupMenuHost* ControlsPopupMenus();
+void InstallControlsPopupMenus(TControlsPopupMenuHost* Menus);
+
+// The form a control sits on, as its controls use it (TCustomForm implements
+// it; TWinControl::AsParentForm finds it).
+class TParentFormHost {
+public:
+    // The form itself.
+    virtual TWinControl* FormControl() = 0;
+    virtual TWinControl* ActiveControl() const = 0;
+    // Whether the form sees its controls' keys before they do.
+    virtual bool KeyPreview() const = 0;
+    virtual bool IsShortCut(TWMKey& Message) = 0;
+    // Control received the focus: false when the form refused it.
+    virtual bool SetFocusedControl(TWinControl* Control) = 0;
+    virtual void FocusControl(TWinControl* Control) = 0;
+    virtual void DefocusControl(TWinControl* Control, bool Removing) = 0;
+
+protected:
+    ~TParentFormHost() = default;
+};
+// The form Control's outermost parent is, or null.
+TParentFormHost* ParentFormOf(TControl* Control);
+
+// ---------------------------------------------------------------------------
 // TControl: a rectangle on its parent with the behaviour every control shares.
 // A windowless control receives its messages from its parent through Perform.
-class TPopupMenu;
 using TContextPopupEvent = TEvent<TObject* /*Sender*/, TPoint /*MousePos*/, bool& /*Handled*/>;
+
+// A control's side of drag and drop, owned by the control: its drag
+// settings, its answers as a drag's source (OnStartDrag, OnEndDrag) and as a
+// target (OnDragOver, OnDragDrop, from CM_DRAG), and its hand-offs to the
+// drag manager. It reaches the control through the control's public members.
+class TControlDrag {
+public:
+    explicit TControlDrag(TControl& Control) : FControl(Control) {}
+    TControlDrag(const TControlDrag&) = delete;
+    TControlDrag& operator=(const TControlDrag&) = delete;
+
+    // dmAutomatic: a press of the left button begins a drag that starts when
+    // the pointer has moved Mouse->DragThreshold pixels.
+    TDragMode Mode() const { return FMode; }
+    void SetMode(TDragMode Value) { FMode = Value; }
+    // The cursor of a drag from this control over a target that accepts it.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value) { FCursor = Value; }
+
+    // The source's start and end.
+    void DoStartDrag(TDragObject*& DragObject);
+    void DoEndDrag(TObject* Target, Integer X, Integer Y);
+    // A target's acceptance of Source at X, Y (client coordinates), and the drop.
+    void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+    void DragDrop(TObject* Source, Integer X, Integer Y);
+    // A drag's step over the control (wParam TDragMessage, lParam TDragRec*):
+    // DragOver answers enter, leave and move (Result: accepted), DragDrop the drop.
+    void CMDrag(TMessage& Message);
+    // A dmAutomatic control's press of the left button.
+    void BeginAutoDrag();
+    // A drag's mouse and key messages while the control is its source; true
+    // when the drag took the message.
+    bool DragMessage(TMessage& Message);
+    // The control is going: a drag from it ends unheard, one over it forgets it.
+    void ControlGone();
+
+private:
+    TControl& FControl;
+    TDragMode FMode = dmManual;
+    TCursor FCursor = crDrag;
+};
 
 class TControl : public TComponent {
 public:
@@ -354,14 +461,12 @@ public:
     void BringToFront() { SetZOrder(true); }
     void SendToBack() { SetZOrder(false); }
 
-    // --- Drag and drop -----------------------------------------------------
-    // dmAutomatic: a press of the left button begins a drag that starts when
-    // the pointer has moved Mouse->DragThreshold pixels.
-    TDragMode DragMode() const { return FDragMode; }
-    void SetDragMode(TDragMode Value) { FDragMode = Value; }
-    // The cursor of a drag from this control over a target that accepts it.
-    TCursor DragCursor() const { return FDragCursor; }
-    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    // --- Drag and drop (the settings and answers are in Drag()) -------------
+    TControlDrag& Drag() { return FDrag; }
+    TDragMode DragMode() const { return FDrag.Mode(); }
+    void SetDragMode(TDragMode Value) { FDrag.SetMode(Value); }
+    TCursor DragCursor() const { return FDrag.Cursor(); }
+    void SetDragCursor(TCursor Value) { FDrag.SetCursor(Value); }
     // Begins a drag from this control with the left button held: at once
     // (Immediate) or once the pointer has moved Threshold pixels (-1: the
     // mouse's DragThreshold). OnStartDrag fires now.
@@ -369,8 +474,6 @@ public:
     // Ends this control's drag: dropped where the pointer is (Drop), else cancelled.
     void EndDrag(bool Drop);
     bool Dragging() const;
-    // A drop of Source at X, Y (client coordinates): OnDragDrop.
-    virtual void DragDrop(TObject* Source, Integer X, Integer Y);
 
     // The mouse goes to this control while set (windowless ones too).
     bool MouseCapture() const;
@@ -434,13 +537,6 @@ protected:
     // Remembers the bounds and the parent's client size the anchors keep.
     void UpdateAnchorRules();
 
-    // Drag and drop: the source's start and end, a target's acceptance.
-    virtual void DoStartDrag(TDragObject*& DragObject);
-    virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
-    virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
-    // A dmAutomatic control's press of the left button.
-    virtual void BeginAutoDrag();
-
     // DefaultHandler, then whether this control still exists: false when a
     // handler the platform called meanwhile freed it.
     bool DefaultHandlerSurvived(TMessage& Message);
@@ -482,9 +578,6 @@ protected:
     virtual void CMDialogChar(TMessage& Message);
     virtual void CMFocusChanged(TMessage& Message);
     virtual void CMWantSpecialKey(TMessage& Message);
-    // A drag's step over this control (wParam TDragMessage, lParam TDragRec*):
-    // DragOver answers enter, leave and move (Result: accepted), DragDrop the drop.
-    virtual void CMDrag(TMessage& Message);
     // Messages a windowless control receives too (through Perform).
     virtual void WMTimer(TMessage& Message);
     virtual void WMContextMenu(TMessage& Message);
@@ -531,11 +624,6 @@ private:
     void FontChanged(TObject* Sender);
     // Where the control's timers deliver: on to WindowProc.
     void TimerMessage(TMessage& Message);
-    // A drag's mouse and key messages while this control is its source; true
-    // when the drag took the message.
-    bool DragMessage(TMessage& Message);
-    // The control is going: a drag from it ends unheard, one over it forgets it.
-    void DragControlGone();
 
     bool FIsWinControl = false;
     TAlign FAlign = alNone;
@@ -556,10 +644,10 @@ private:
     bool FParentShowHint = true;
     std::vector<TWindowHook*> FHooks;  // the hooks in WindowProc's chain
     TPopupMenu* FPopupMenu = nullptr;
+    TComponent* FPopupComponent = nullptr;  // the same menu as a component
     Integer FMessageDepth = 0;   // own messages being handled now
     bool FFreePending = false;   // freed meanwhile: goes when they are done
-    TDragMode FDragMode = dmManual;
-    TCursor FDragCursor = crDrag;
+    TControlDrag FDrag{*this};
 };
 
 // ---------------------------------------------------------------------------
@@ -677,6 +765,9 @@ public:
     void EnableAlign();
     bool AlignDisabled() const { return FAlignLevel > 0; }
     void Realign();
+
+    // This control as a form its children sit on; null but for a form.
+    virtual TParentFormHost* AsParentForm() { return nullptr; }
 
     // Focus and the keyboard.
     virtual bool CanFocus();

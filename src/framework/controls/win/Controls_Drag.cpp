@@ -1,6 +1,7 @@
 // The Controls unit's drag and drop: the drag manager that carries a drag
-// from its source control over the targets under the pointer, the members of
-// TControl that take part in it, and files dropped from the shell.
+// from its source control over the targets under the pointer, a control's
+// part in it (TControlDrag and TControl's drag calls), and files dropped from
+// the shell.
 #include "framework/controls/win/Controls.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ public:
     {
         if (Session) return;  // one drag at a time
         TDragObject* object = nullptr;
-        Source->DoStartDrag(object);
+        Source->Drag().DoStartDrag(object);
         auto session = std::make_unique<TDragSession>();
         session->Source = Source;
         if (!object) {
@@ -198,7 +199,7 @@ public:
         TObject* target = dropped ? object->FDragTarget : nullptr;  // null when it went in its handler
         if (!target) at = Point(0, 0);
         object->Finished(target, at.X, at.Y, dropped);
-        if (s->Source && !(s->Source->ComponentState() & csDestroying)) s->Source->DoEndDrag(target, at.X, at.Y);
+        if (s->Source && !(s->Source->ComponentState() & csDestroying)) s->Source->Drag().DoEndDrag(target, at.X, at.Y);
         if (s->Started) RefreshCursor();
     }
 
@@ -259,43 +260,46 @@ bool TControl::Dragging() const
     return Session && Session->Source == this;
 }
 
-void TControl::BeginAutoDrag()
+// ---------------------------------------------------------------------------
+// TControlDrag
+
+void TControlDrag::BeginAutoDrag()
 {
-    BeginDrag(false, -1);
+    FControl.BeginDrag(false, -1);
 }
 
-bool TControl::DragMessage(TMessage& Message)
+bool TControlDrag::DragMessage(TMessage& Message)
 {
-    return TDragManager::Message(this, Message);
+    return TDragManager::Message(&FControl, Message);
 }
 
-void TControl::DragControlGone()
+void TControlDrag::ControlGone()
 {
-    TDragManager::Gone(this);
+    TDragManager::Gone(&FControl);
 }
 
-void TControl::DoStartDrag(TDragObject*& DragObject)
+void TControlDrag::DoStartDrag(TDragObject*& DragObject)
 {
-    if (OnStartDrag) OnStartDrag(this, DragObject);
+    if (FControl.OnStartDrag) FControl.OnStartDrag(&FControl, DragObject);
 }
 
-void TControl::DoEndDrag(TObject* Target, Integer X, Integer Y)
+void TControlDrag::DoEndDrag(TObject* Target, Integer X, Integer Y)
 {
-    if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+    if (FControl.OnEndDrag) FControl.OnEndDrag(&FControl, Target, X, Y);
 }
 
-void TControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)
+void TControlDrag::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)
 {
-    Accept = static_cast<bool>(OnDragOver);
-    if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+    Accept = static_cast<bool>(FControl.OnDragOver);
+    if (FControl.OnDragOver) FControl.OnDragOver(&FControl, Source, X, Y, State, Accept);
 }
 
-void TControl::DragDrop(TObject* Source, Integer X, Integer Y)
+void TControlDrag::DragDrop(TObject* Source, Integer X, Integer Y)
 {
-    if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+    if (FControl.OnDragDrop) FControl.OnDragDrop(&FControl, Source, X, Y);
 }
 
-void TControl::CMDrag(TMessage& Message)
+void TControlDrag::CMDrag(TMessage& Message)
 {
     auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
     if (!rec || !rec->Source) return;

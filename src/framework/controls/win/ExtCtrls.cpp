@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/runtime/ComponentLinks.h"
 
@@ -115,7 +114,7 @@ NOTIFYICONDATAW TTrayIcon::IconData(UINT Flags) const
     Data.uFlags = Flags;
     Data.uCallbackMessage = WM_TRAYNOTIFY;
     HICON Icon = FIcon->Handle();
-    if (!Icon) Icon = Application->Icon()->Handle();
+    if (!Icon && ControlsApplication()) Icon = ControlsApplication()->ProgramIcon();
     if (!Icon) Icon = LoadIconW(nullptr, IDI_APPLICATION);
     Data.hIcon = Icon;
     CopyField(Data.szTip, FHint);
@@ -804,7 +803,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
     FOldSize = FStartSize;
     UpdateSize(X, Y);
     // Escape on the focused control ends the drag.
-    if (TCustomForm* Form = GetParentForm(this)) {
+    if (TParentFormHost* Form = ParentFormOf(this)) {
         if ((FActiveControl = Form->ActiveControl())) {
             FActiveControl->FreeNotification(this);
             FOldKeyDown = FActiveControl->OnKeyDown;

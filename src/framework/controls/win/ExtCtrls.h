@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/controls/win/Controls.h"
+#include "framework/graphics/win/Picture.h"
 
 #include <shellapi.h>  // after the platform headers Controls brings
 

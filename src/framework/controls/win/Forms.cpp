@@ -104,6 +104,27 @@ LRESULT CALLBACK MessageBoxInit(int Code, WPARAM WParam, LPARAM LParam)
 
 } // namespace
 
+namespace {
+
+// What the controls ask of the application and the screen.
+class TControlsApplication final : public TControlsApplicationHost {
+public:
+    void HintMouseMessage(TControl* Control, TMessage& Message) override
+    {
+        Application->HintMouseMessage(Control, Message);
+    }
+    TCursor ScreenCursor() override { return Screen->Cursor(); }
+    HCURSOR CursorHandle(TCursor Cursor) override { return Screen->Cursors(Cursor); }
+    void WinControlGone(TWinControl* Control) override { Screen->ControlGone(Control); }
+    HICON ProgramIcon() override { return Application->Icon()->Handle(); }
+};
+
+// Installed before any control is made; never destroyed, as controls of
+// other units' static objects may still ask for it at the end.
+[[maybe_unused]] const bool ControlsApplicationInstalled = (InstallControlsApplication(new TControlsApplication), true);
+
+}  // namespace
+
 TCustomForm* GetParentForm(TControl* Control)
 {
     if (!Control) return nullptr;

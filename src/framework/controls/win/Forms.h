@@ -161,7 +161,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-class TCustomForm : public TScrollingWinControl {
+class TCustomForm : public TScrollingWinControl, public TParentFormHost {
 public:
     explicit TCustomForm(TComponent* AOwner);
     // Fires OnDestroy and destroys the window while the whole form still
@@ -195,21 +195,24 @@ public:
 
     bool Active() const { return FActive; }
     // The control that has (or gets, when the form is activated) the focus.
-    TWinControl* ActiveControl() const { return FActiveControl; }
+    // The form as the form its controls sit on.
+    TParentFormHost* AsParentForm() override { return this; }
+    TWinControl* FormControl() override { return this; }
+    TWinControl* ActiveControl() const override { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
     // Moves the focus to Control within the form.
-    void FocusControl(TWinControl* Control);
+    void FocusControl(TWinControl* Control) override;
     // Called when a control of the form receives the focus: sends CM_EXIT and
     // CM_ENTER along the parent chains and CM_FOCUSCHANGED to the controls.
-    virtual bool SetFocusedControl(TWinControl* Control);
-    void DefocusControl(TWinControl* Control, bool Removing);
+    bool SetFocusedControl(TWinControl* Control) override;
+    void DefocusControl(TWinControl* Control, bool Removing) override;
     void SetFocus() override;
     // The key goes through OnShortCut, then the short cuts of the form's menu;
     // true when it was taken.
-    virtual bool IsShortCut(TWMKey& Message);
+    bool IsShortCut(TWMKey& Message) override;
     // The form's OnKeyDown, OnKeyPress and OnKeyUp see the keys of its
     // controls before they do (and may take them by clearing the key).
-    bool KeyPreview() const { return FKeyPreview; }
+    bool KeyPreview() const override { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     // The menu bar shown on the form (nil: none).
     TMainMenu* Menu() const { return FMenu; }
@@ -354,6 +357,11 @@ public:
     // The form that has the focus, and its focused control.
     TCustomForm* ActiveCustomForm() const { return FActiveCustomForm; }
     TWinControl* ActiveControl() const { return FActiveControl; }
+    // Control is going: it is no longer the focused control.
+    void ControlGone(TWinControl* Control)
+    {
+        if (FActiveControl == Control) FActiveControl = nullptr;
+    }
 
     // A cursor other than crDefault shows everywhere in the program.
     TCursor Cursor() const { return FCursor; }

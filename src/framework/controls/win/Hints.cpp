@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "framework/controls/win/Forms.h"
-
 THintWindowClass HintWindowClass = HintWindowClassOf<THintWindow>();
 
 String GetShortHint(const String& Hint)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/controls/win/Forms.h"
 #include "framework/runtime/ComponentLinks.h"
 
 namespace {
@@ -696,7 +695,29 @@ void TMainMenu::MenuChanged(TMenuItem* Source, bool Rebuild)
 // ---------------------------------------------------------------------------
 // TPopupMenu
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner), FAlive(std::make_shared<bool>(true)) {}
+namespace {
+
+// What a control does with its popup menu.
+class TControlsPopupMenus final : public TControlsPopupMenuHost {
+public:
+    TComponent* Component(TPopupMenu* Menu) override { return Menu; }
+    bool AutoPopup(TPopupMenu* Menu) override { return Menu->AutoPopup(); }
+    void Popup(TPopupMenu* Menu, TComponent* From, Integer X, Integer Y) override
+    {
+        Menu->SetPopupComponent(From);
+        Menu->Popup(X, Y);
+    }
+    bool IsShortCut(TPopupMenu* Menu, TWMKey& Message) override { return Menu->IsShortCut(Message); }
+};
+
+}  // namespace
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner), FAlive(std::make_shared<bool>(true))
+{
+    // Never destroyed: controls may still ask for it at the end of the program.
+    static TControlsPopupMenus* const Link = new TControlsPopupMenus;
+    InstallControlsPopupMenus(Link);
+}
 
 TPopupMenu::~TPopupMenu()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/graphics/win/Graphics.h"
+#include "framework/graphics/win/Picture.h"
 
 LM_EXCEPTION_CLASS(EClipboardException, Exception);
 

@@ -6,6 +6,7 @@
 #include "Component/Raster32/Ras32_Types.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Graphics.h"
+#include "framework/graphics/win/Picture.h"
 #include "skin/model/SFBitmap.h"
 #include "skin/model/win/SFKernels_Win.h"
 

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
-#include "Component/Raster32/Ras32_Backends_Generic.h"
+#include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Pictures.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Metafile.h"
+#include "framework/graphics/win/Picture.h"
 #include "framework/graphics/win/PngImage.h"
 #include "framework/runtime/SysUtils.h"
 #include "gdiplus/win/GdiPlus.h"

@@ -1,5 +1,6 @@
 #include "framework/graphics/win/Graphics.h"
 
+#include "framework/graphics/win/Picture.h"
 #include "framework/runtime/win/Classes_Win.h"
 
 #include <gtest/gtest.h>

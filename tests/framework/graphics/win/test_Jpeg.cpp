@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "framework/graphics/win/Picture.h"
+
 namespace {
 
 // A smooth picture with some detail, as photographs are.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/graphics/win/Clipbrd.h"
+#include "framework/graphics/win/Picture.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "framework/graphics/win/Picture.h"
+
 namespace {
 
 // 3 x 2, palette with a transparency chunk: entry 0 transparent green, 1 red,
