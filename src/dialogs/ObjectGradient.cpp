@@ -60,17 +60,17 @@ TObjectGradientValues GradientValuesOf(const TImgShape& S, bool IsText)
         V.Gamma = T->TextGradientGammaCorrected();
         return V;
     }
-    V.Colors = S.GradientColor();
-    V.Opacities = S.GradientOpacity();
-    V.Positions = S.GradientPosition();
-    V.FillMode = std::clamp(S.GradientFillMode(), 0, GradientKind::Count - 1);
-    V.Angle = S.GradientLinearAngle();
-    V.Texture = S.GradientTextureFileName();
-    V.EdgingWidth = std::clamp(S.GradientEdgingWidth(), MinEdgingWidth, MaxEdgingWidth);
-    V.HatchMode = std::clamp(S.GradientHatchMode(), 0, HatchPatternCount - 1);
-    V.HatchFore = S.GradientHatchForeColor();
-    V.HatchBack = S.GradientHatchBackColor();
-    V.Gamma = S.GradientGammaCorrected();
+    V.Colors = S.Effects().GradientColor();
+    V.Opacities = S.Effects().GradientOpacity();
+    V.Positions = S.Effects().GradientPosition();
+    V.FillMode = std::clamp(S.Effects().GradientFillMode(), 0, GradientKind::Count - 1);
+    V.Angle = S.Effects().GradientLinearAngle();
+    V.Texture = S.Effects().GradientTextureFileName();
+    V.EdgingWidth = std::clamp(S.Effects().GradientEdgingWidth(), MinEdgingWidth, MaxEdgingWidth);
+    V.HatchMode = std::clamp(S.Effects().GradientHatchMode(), 0, HatchPatternCount - 1);
+    V.HatchFore = S.Effects().GradientHatchForeColor();
+    V.HatchBack = S.Effects().GradientHatchBackColor();
+    V.Gamma = S.Effects().GradientGammaCorrected();
     return V;
 }
 
@@ -89,18 +89,18 @@ void ApplyObjectGradient(TImgShape& S, const TObjectGradientValues& V, bool IsTe
         T->SetTextGradientTextureFileName(V.Texture);
         T->SetTextGradientGammaCorrected(V.Gamma);
     } else {
-        S.SetGradientMode(0);
-        S.SetGradientColor(V.Colors);
-        S.SetGradientOpacity(V.Opacities);
-        S.SetGradientPosition(V.Positions);
-        S.SetGradientFillMode(std::clamp(V.FillMode, 0, GradientKind::Count - 1));
-        S.SetGradientEdgingWidth(V.EdgingWidth);
-        S.SetGradientLinearAngle(V.Angle);
-        S.SetGradientTextureFileName(V.Texture);
-        S.SetGradientHatchMode(V.HatchMode);
-        S.SetGradientHatchForeColor(V.HatchFore);
-        S.SetGradientHatchBackColor(V.HatchBack);
-        S.SetGradientGammaCorrected(V.Gamma);
+        S.Effects().SetGradientMode(0);
+        S.Effects().SetGradientColor(V.Colors);
+        S.Effects().SetGradientOpacity(V.Opacities);
+        S.Effects().SetGradientPosition(V.Positions);
+        S.Effects().SetGradientFillMode(std::clamp(V.FillMode, 0, GradientKind::Count - 1));
+        S.Effects().SetGradientEdgingWidth(V.EdgingWidth);
+        S.Effects().SetGradientLinearAngle(V.Angle);
+        S.Effects().SetGradientTextureFileName(V.Texture);
+        S.Effects().SetGradientHatchMode(V.HatchMode);
+        S.Effects().SetGradientHatchForeColor(V.HatchFore);
+        S.Effects().SetGradientHatchBackColor(V.HatchBack);
+        S.Effects().SetGradientGammaCorrected(V.Gamma);
     }
     S.SetChanged2(true);
 }

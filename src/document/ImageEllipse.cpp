@@ -333,7 +333,7 @@ bool TImgEllipse::PtInShape(Integer X, Integer Y)
     Integer A = FOutWidth / 2;
     if (!(P.X >= FRect.Left - A && P.X < FRect.Right + A && P.Y >= FRect.Top - A && P.Y < FRect.Bottom + A))
         return false;
-    bool Filled = FIsFill || FGradientMode != -1;
+    bool Filled = FIsFill || FEffects.GradientMode() != -1;
     if (!PtInPolygon(P, Filled ? FPathPoints : FPathPointsW)) return false;
     FCurrentCursor = crSizeAll;
     FCurrentCtrIndex = -1;

@@ -272,7 +272,7 @@ bool TImgPolygon::PtInShape(Integer X, Integer Y)
 {
     if (!(X >= FRect.Left && X < FRect.Right && Y >= FRect.Top && Y < FRect.Bottom)) return false;
     TPoint P{X, Y};
-    bool Hit = (FIsFill || FGradientMode != -1) ? PtInGPPolygon(P, FPoints.data(), FPointsCount)
+    bool Hit = (FIsFill || FEffects.GradientMode() != -1) ? PtInGPPolygon(P, FPoints.data(), FPointsCount)
                                                 : EdgeWithin(P, static_cast<Single>(FOutWidth / 2 + 1)) >= 0;
     if (!Hit) return false;
     FCurrentCursor = crSizeAll;
@@ -344,7 +344,8 @@ void TImgPolygon::Draw(TCustomBitmap32* ToBitmap)
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
     if (!Target) return;
     // The gradients span the rectangle: bring it up to date with the nodes first.
-    if (FChanged2 && FGradientMode != -1 && FGradientFillMode >= 0 && FGradientFillMode <= 2 && !PlacingByClicks())
+    const Integer Fill = FEffects.GradientFillMode();
+    if (FChanged2 && FEffects.GradientMode() != -1 && Fill >= 0 && Fill <= 2 && !PlacingByClicks())
         CalcRect();
     TClosedShapeDraw Outline = BuildOutline();
     if (TDocumentBackend* B = Backend()) B->PaintPolygon(*this, *Target, Outline);

@@ -370,7 +370,7 @@ bool TImgRectangle::PtInShape(Integer X, Integer Y)
     if (FAngle != 0) RotatePoint(FCenterPoint, P, P, -FAngle);
     const Integer A = FOutWidth / 2;
     const TRect Rp{FRect.Left - A, FRect.Top - A, FRect.Right + A, FRect.Bottom + A};
-    const bool Filled = FIsFill || FGradientMode != -1;
+    const bool Filled = FIsFill || FEffects.GradientMode() != -1;
     const bool InRp = InBox(P, Rp.Left, Rp.Top, Rp.Right, Rp.Bottom);
     auto NearEdges = [&](const TArrayOfPoint& Pts, Single Limit) {
         for (size_t i = 0; i < Pts.size(); ++i)

@@ -373,3 +373,56 @@ void TImgShape::ClampSingle(Single& Value, Single AMin, Single AMax)
     if (!(Value >= AMin)) Value = AMin;
     if (Value > AMax) Value = AMax;
 }
+
+Integer TImgShape::EffectPointerReach()
+{
+    // Only the callout styles with a pointer reach out of their frame.
+    return FShapeType == shCallout && (FStyleId == 1 || FStyleId == 8 || FStyleId == 9) ? GetMaxLengthOfOutPoint() : 0;
+}
+
+void TImgShape::DrawMoved(TCustomBitmap32& Target, Integer DX, Integer DY)
+{
+    OffsetShape(DX, DY);
+    // The object goes back even when its Draw fails.
+    auto Back = ScopeExit([&] { OffsetShape(-DX, -DY); });
+    Draw(&Target);
+}
+
+bool TImgShape::DrawnBounds(bool WithEffects, TRect& Bounds)
+{
+    Bounds = PictureBounds();
+    if (Bounds.Right <= Bounds.Left || Bounds.Bottom <= Bounds.Top) return false;
+    if (!WithEffects) return true;
+    FEffects.AddBounds(Bounds);
+    return true;
+}
+
+bool TImgShape::DrawPicture(TCustomBitmap32* Target)
+{
+    // A picture larger than this is not kept: the memory of a few such
+    // objects would outweigh the time saved.
+    constexpr Int64 MaxPicturePixels = Int64(4) << 20;
+    if (!CachesPicture()) {
+        FPicture.Reset();
+        return false;
+    }
+    const TRect R = PictureBounds();
+    const Int64 W = Int64(R.Right) - R.Left, H = Int64(R.Bottom) - R.Top;
+    if (!Target || W <= 0 || H <= 0 || W * H > MaxPicturePixels) {
+        FPicture.Reset();
+        return false;
+    }
+    TCustomBitmap32* Kept = FPicture.Get();
+    if (!Kept || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} || Kept->Width() != W ||
+        Kept->Height() != H) {
+        if (!FPicture.Size(static_cast<Integer>(W), static_cast<Integer>(H))) return false;
+        Kept = FPicture.Get();
+        Kept->Clear(0);
+        FPictureOrigin = TPoint{R.Left, R.Top};
+        OffsetShape(-R.Left, -R.Top);
+        auto Back = ScopeExit([&] { OffsetShape(R.Left, R.Top); });
+        Draw(Kept);
+    }
+    Kept->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);
+    return true;
+}

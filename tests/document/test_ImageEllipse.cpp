@@ -108,7 +108,7 @@ TEST_F(EllipseTest, UnfilledIsHitOnlyOnItsRing)
 {
     Make(0, {100, 100, 300, 200});
     Shape->SetIsFill(false);
-    Shape->SetGradientMode(-1);
+    Shape->Effects().SetGradientMode(-1);
     Shape->SetIsOutline(true);
     Shape->SetOutWidth(10);
     Refresh();

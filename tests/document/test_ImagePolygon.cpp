@@ -189,7 +189,7 @@ TEST_F(PolygonTest, OpenPolylineIsNotHitOnItsGap)
     for (const Case& C : Cases) {
         Place(C.Style, Nodes);
         Shape->SetIsFill(C.Fill);
-        Shape->SetGradientMode(-1);
+        Shape->Effects().SetGradientMode(-1);
         Shape->SetOutWidth(2);
         EXPECT_EQ(Shape->PtInShape(C.P.X, C.P.Y), C.Hit) << C.Style << " " << C.P.X << "," << C.P.Y;
     }

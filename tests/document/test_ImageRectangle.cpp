@@ -269,7 +269,7 @@ TEST_F(Rectangle, HitTests)
     }
     // A gradient counts as filled; a turned rectangle is hit in its own frame.
     auto G = New(0, {100, 100, 200, 180});
-    G->SetGradientMode(0);
+    G->Effects().SetGradientMode(0);
     EXPECT_TRUE(G->PtInShape(150, 140));
     auto T = New(0, {100, 130, 200, 150});
     T->SetIsFill(true);

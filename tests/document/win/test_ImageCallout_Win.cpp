@@ -37,7 +37,7 @@ protected:
         Shape.SetIsFill(true);
         Shape.SetIsOutline(Outline > 0);
         Shape.SetOutWidth(Outline);
-        Shape.SetGradientMode(-1);
+        Shape.Effects().SetGradientMode(-1);
         C = TCalloutPoints{};
         C.InitPoints(Style, false);
         C.CalcPoints(Shape, true);
@@ -51,11 +51,11 @@ protected:
     // A red to blue gradient of Kind.
     void Gradient(Integer Kind)
     {
-        Shape.SetGradientMode(0);
-        Shape.SetGradientFillMode(Kind);
-        Shape.SetGradientColor(u"255/16711680");
-        Shape.SetGradientOpacity(u"100/100");
-        Shape.SetGradientPosition(u"0/1");
+        Shape.Effects().SetGradientMode(0);
+        Shape.Effects().SetGradientFillMode(Kind);
+        Shape.Effects().SetGradientColor(u"255/16711680");
+        Shape.Effects().SetGradientOpacity(u"100/100");
+        Shape.Effects().SetGradientPosition(u"0/1");
         Shape.SetChanged2(true);
     }
     TColor32 At(Integer X, Integer Y) const { return Bitmap.Pixel(X, Y); }
