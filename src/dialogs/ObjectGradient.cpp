@@ -60,17 +60,17 @@ TObjectGradientValues GradientValuesOf(const TImgShape& S, bool IsText)
         V.Gamma = T->TextGradientGammaCorrected();
         return V;
     }
-    V.Colors = S.Effects().GradientColor();
-    V.Opacities = S.Effects().GradientOpacity();
-    V.Positions = S.Effects().GradientPosition();
-    V.FillMode = std::clamp(S.Effects().GradientFillMode(), 0, GradientKind::Count - 1);
-    V.Angle = S.Effects().GradientLinearAngle();
-    V.Texture = S.Effects().GradientTextureFileName();
-    V.EdgingWidth = std::clamp(S.Effects().GradientEdgingWidth(), MinEdgingWidth, MaxEdgingWidth);
-    V.HatchMode = std::clamp(S.Effects().GradientHatchMode(), 0, HatchPatternCount - 1);
-    V.HatchFore = S.Effects().GradientHatchForeColor();
-    V.HatchBack = S.Effects().GradientHatchBackColor();
-    V.Gamma = S.Effects().GradientGammaCorrected();
+    V.Colors = S.Gradient().GradientColor();
+    V.Opacities = S.Gradient().GradientOpacity();
+    V.Positions = S.Gradient().GradientPosition();
+    V.FillMode = std::clamp(S.Gradient().GradientFillMode(), 0, GradientKind::Count - 1);
+    V.Angle = S.Gradient().GradientLinearAngle();
+    V.Texture = S.Gradient().GradientTextureFileName();
+    V.EdgingWidth = std::clamp(S.Gradient().GradientEdgingWidth(), MinEdgingWidth, MaxEdgingWidth);
+    V.HatchMode = std::clamp(S.Gradient().GradientHatchMode(), 0, HatchPatternCount - 1);
+    V.HatchFore = S.Gradient().GradientHatchForeColor();
+    V.HatchBack = S.Gradient().GradientHatchBackColor();
+    V.Gamma = S.Gradient().GradientGammaCorrected();
     return V;
 }
 
@@ -89,18 +89,18 @@ void ApplyObjectGradient(TImgShape& S, const TObjectGradientValues& V, bool IsTe
         T->SetTextGradientTextureFileName(V.Texture);
         T->SetTextGradientGammaCorrected(V.Gamma);
     } else {
-        S.Effects().SetGradientMode(0);
-        S.Effects().SetGradientColor(V.Colors);
-        S.Effects().SetGradientOpacity(V.Opacities);
-        S.Effects().SetGradientPosition(V.Positions);
-        S.Effects().SetGradientFillMode(std::clamp(V.FillMode, 0, GradientKind::Count - 1));
-        S.Effects().SetGradientEdgingWidth(V.EdgingWidth);
-        S.Effects().SetGradientLinearAngle(V.Angle);
-        S.Effects().SetGradientTextureFileName(V.Texture);
-        S.Effects().SetGradientHatchMode(V.HatchMode);
-        S.Effects().SetGradientHatchForeColor(V.HatchFore);
-        S.Effects().SetGradientHatchBackColor(V.HatchBack);
-        S.Effects().SetGradientGammaCorrected(V.Gamma);
+        S.Gradient().SetGradientMode(0);
+        S.Gradient().SetGradientColor(V.Colors);
+        S.Gradient().SetGradientOpacity(V.Opacities);
+        S.Gradient().SetGradientPosition(V.Positions);
+        S.Gradient().SetGradientFillMode(std::clamp(V.FillMode, 0, GradientKind::Count - 1));
+        S.Gradient().SetGradientEdgingWidth(V.EdgingWidth);
+        S.Gradient().SetGradientLinearAngle(V.Angle);
+        S.Gradient().SetGradientTextureFileName(V.Texture);
+        S.Gradient().SetGradientHatchMode(V.HatchMode);
+        S.Gradient().SetGradientHatchForeColor(V.HatchFore);
+        S.Gradient().SetGradientHatchBackColor(V.HatchBack);
+        S.Gradient().SetGradientGammaCorrected(V.Gamma);
     }
     S.SetChanged2(true);
 }

@@ -176,18 +176,18 @@ TGradientFields KeepGradient(const TImgShape& S, bool IsText)
         F.Gamma = T->TextGradientGammaCorrected();
         return F;
     }
-    F.Mode = S.Effects().GradientMode();
-    F.Colors = S.Effects().GradientColor();
-    F.Opacities = S.Effects().GradientOpacity();
-    F.Positions = S.Effects().GradientPosition();
-    F.FillMode = S.Effects().GradientFillMode();
-    F.Angle = S.Effects().GradientLinearAngle();
-    F.Texture = S.Effects().GradientTextureFileName();
-    F.EdgingWidth = S.Effects().GradientEdgingWidth();
-    F.HatchMode = S.Effects().GradientHatchMode();
-    F.HatchFore = S.Effects().GradientHatchForeColor();
-    F.HatchBack = S.Effects().GradientHatchBackColor();
-    F.Gamma = S.Effects().GradientGammaCorrected();
+    F.Mode = S.Gradient().GradientMode();
+    F.Colors = S.Gradient().GradientColor();
+    F.Opacities = S.Gradient().GradientOpacity();
+    F.Positions = S.Gradient().GradientPosition();
+    F.FillMode = S.Gradient().GradientFillMode();
+    F.Angle = S.Gradient().GradientLinearAngle();
+    F.Texture = S.Gradient().GradientTextureFileName();
+    F.EdgingWidth = S.Gradient().GradientEdgingWidth();
+    F.HatchMode = S.Gradient().GradientHatchMode();
+    F.HatchFore = S.Gradient().GradientHatchForeColor();
+    F.HatchBack = S.Gradient().GradientHatchBackColor();
+    F.Gamma = S.Gradient().GradientGammaCorrected();
     return F;
 }
 
@@ -206,18 +206,18 @@ void RestoreGradient(TImgShape& S, const TGradientFields& F, bool IsText)
         T->SetTextGradientEdgingWidth(F.EdgingWidth);
         T->SetTextGradientGammaCorrected(F.Gamma);
     } else {
-        S.Effects().SetGradientMode(F.Mode);
-        S.Effects().SetGradientColor(F.Colors);
-        S.Effects().SetGradientOpacity(F.Opacities);
-        S.Effects().SetGradientPosition(F.Positions);
-        S.Effects().SetGradientFillMode(F.FillMode);
-        S.Effects().SetGradientLinearAngle(F.Angle);
-        S.Effects().SetGradientTextureFileName(F.Texture);
-        S.Effects().SetGradientEdgingWidth(F.EdgingWidth);
-        S.Effects().SetGradientHatchMode(F.HatchMode);
-        S.Effects().SetGradientHatchForeColor(F.HatchFore);
-        S.Effects().SetGradientHatchBackColor(F.HatchBack);
-        S.Effects().SetGradientGammaCorrected(F.Gamma);
+        S.Gradient().SetGradientMode(F.Mode);
+        S.Gradient().SetGradientColor(F.Colors);
+        S.Gradient().SetGradientOpacity(F.Opacities);
+        S.Gradient().SetGradientPosition(F.Positions);
+        S.Gradient().SetGradientFillMode(F.FillMode);
+        S.Gradient().SetGradientLinearAngle(F.Angle);
+        S.Gradient().SetGradientTextureFileName(F.Texture);
+        S.Gradient().SetGradientEdgingWidth(F.EdgingWidth);
+        S.Gradient().SetGradientHatchMode(F.HatchMode);
+        S.Gradient().SetGradientHatchForeColor(F.HatchFore);
+        S.Gradient().SetGradientHatchBackColor(F.HatchBack);
+        S.Gradient().SetGradientGammaCorrected(F.Gamma);
     }
     S.SetChanged2(true);
 }

@@ -274,19 +274,19 @@ void PasteGroup(TImgShape& S, const TRow& T, Integer Group)
         S.Effects().SetReflectHeight(IntOf(T, 86));
         break;
     case 8:
-        S.Effects().SetGradientMode(IntOf(T, 29));
+        S.Gradient().SetGradientMode(IntOf(T, 29));
         if (Cells <= 90) break;
-        S.Effects().SetGradientColor(TextOf(T, 90));
-        S.Effects().SetGradientOpacity(TextOf(T, 91));
-        S.Effects().SetGradientPosition(TextOf(T, 92));
-        S.Effects().SetGradientFillMode(IntOf(T, 95));
-        S.Effects().SetGradientLinearAngle(IntOf(T, 96));
-        S.Effects().SetGradientEdgingWidth(IntOf(T, 98));
-        S.Effects().SetGradientHatchMode(IntOf(T, 87));
-        S.Effects().SetGradientHatchForeColor(IntOf(T, 88));
-        S.Effects().SetGradientHatchBackColor(IntOf(T, 89));
-        S.Effects().SetGradientTextureFileName(TImageDraw::ConvertCellEscapes(TextOf(T, 97), true));
-        S.Effects().SetGradientGammaCorrected(BoolOf(T, 99));
+        S.Gradient().SetGradientColor(TextOf(T, 90));
+        S.Gradient().SetGradientOpacity(TextOf(T, 91));
+        S.Gradient().SetGradientPosition(TextOf(T, 92));
+        S.Gradient().SetGradientFillMode(IntOf(T, 95));
+        S.Gradient().SetGradientLinearAngle(IntOf(T, 96));
+        S.Gradient().SetGradientEdgingWidth(IntOf(T, 98));
+        S.Gradient().SetGradientHatchMode(IntOf(T, 87));
+        S.Gradient().SetGradientHatchForeColor(IntOf(T, 88));
+        S.Gradient().SetGradientHatchBackColor(IntOf(T, 89));
+        S.Gradient().SetGradientTextureFileName(TImageDraw::ConvertCellEscapes(TextOf(T, 97), true));
+        S.Gradient().SetGradientGammaCorrected(BoolOf(T, 99));
         break;
     default: break;
     }

@@ -231,7 +231,7 @@ void TImageDraw::CreateShape(TShapeType AType)
     ReadSharedColumns(*S, *Row);
     // A new object keeps an edging width of 0 (the glow draws at least one
     // pixel); only a rebuilt one reads 0 as 15.
-    if (Row->ItemCount() > Col::EffectsAfter && IntOf(*Row, Col::GradientEdging) == 0) S->Effects().SetGradientEdgingWidth(0);
+    if (Row->ItemCount() > Col::EffectsAfter && IntOf(*Row, Col::GradientEdging) == 0) S->Gradient().SetGradientEdgingWidth(0);
     if (AType == shRectangle || AType == shEllipse) S->InitPoints(false);
     // The crop frame shows the raster as it is now, dimmed, around itself.
     if (auto* Crop = dynamic_cast<TImgCrop*>(S)) Crop->MakeAdjustSrcBmp(FSrcBmp.get());
@@ -571,8 +571,8 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         S->CalcCenterPoint();
         S->CalcPoints(false);
         S->SetChanged2(true);
-    } else if (S->CurrentCtrIndex() >= 0) {
-        if (S->CurrentCtrIndex() == 0 && (S->ControlMode() & 1) != 0) {
+    } else if (S->Handles().CurrentCtrIndex() >= 0) {
+        if (S->Handles().CurrentCtrIndex() == 0 && (S->ControlMode() & 1) != 0) {
             S->SetAngleByPoint(X2, Y2);
             S->SetRotated2(true);
         } else {
@@ -592,7 +592,7 @@ void TImageDraw::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape* S = FCurrentShape;
     if (!S || !S->Selected()) return;
-    const TRect& Start = S->StartRect();
+    const TRect& Start = S->Handles().StartRect();
     const TRow& Horz = *FGuides->HorzGuidesRow();
     const TRow& Vert = *FGuides->VertGuidesRow();
     if (Horz.ItemCount() > 0) Y2 = Y1 + SnapToGuides(Horz, Start.Top, Start.Bottom, S->Height(), Y2 - Y1);
@@ -648,9 +648,9 @@ TCanvasHit TImageDraw::HitTest(Integer XA, Integer YA, Integer X, Integer Y)
     };
     if (OneSelected)
         if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInControl(XA, YA); }))
-            return Hit(K::Object, S->CurrentCursor(), S->Id());
+            return Hit(K::Object, S->Handles().CurrentCursor(), S->Id());
     if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInShape(X, Y); }))
-        return Hit(K::Object, S->CurrentCursor(), S->Id());
+        return Hit(K::Object, S->Handles().CurrentCursor(), S->Id());
     return TCanvasHit{};
 }
 
@@ -680,7 +680,7 @@ const TNamedProperty NamedProperties[] = {
     {u"Opacity", pkAll, [](TImgShape& S, Integer V) { S.SetOpacity(V); }},
     {u"ShadowMode", pkAll, [](TImgShape& S, Integer V) { S.Effects().SetShadowMode(V); }},
     {u"ReflectMode", pkAll, [](TImgShape& S, Integer V) { S.Effects().SetReflectMode(V); }},
-    {u"GradientMode", pkAll, [](TImgShape& S, Integer V) { S.Effects().SetGradientMode(V); }},
+    {u"GradientMode", pkAll, [](TImgShape& S, Integer V) { S.Gradient().SetGradientMode(V); }},
     {u"Angle", pkAll,
      [](TImgShape& S, Integer V) {
          S.SetAngle(static_cast<Single>(V));

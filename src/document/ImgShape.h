@@ -13,6 +13,7 @@
 #include "Component/Raster32/Ras32.h"
 #include "document/KeptPicture.h"
 #include "document/ShapeEffects.h"
+#include "document/ShapeHandles.h"
 #include "document/base/ImageDrawTypes.h"
 #include "document/base/ViDuza.h"
 #include "foundation/HyDataTable.h"
@@ -21,10 +22,6 @@
 class TDocumentBackend;
 class TPositionedLayer;
 
-// The program's rotate cursor, shown over an object's rotation handle.
-constexpr TCursor crRotate = 20;
-// FStartX / FStartY / a gradient drag's start ... when nothing is under way.
-constexpr Integer NoStartPoint = -100000;
 // The hit test over a point where nothing of the document lies, and the
 // main window's own cursors it gives over a polygon's edge while nodes are
 // added (and off it) and over the ruler.
@@ -41,14 +38,6 @@ Single CellTextToFloat(const String& Text, Single Default = 0);
 struct TPointerKeys {
     bool Ctrl = false, Shift = false, Alt = false;
     bool LeftDown = false;
-};
-
-// The pictures of the handles the objects draw, made once by their document,
-// and the 8 x 8 pattern of the selection's marching ants.
-struct THandlePictures {
-    std::unique_ptr<TCustomBitmap32> CtrBmpY, CtrBmpY2, CtrBmpY3, CtrBmpG, CtrBmpG2, CtrBmpW, CtrBmpW2, CtrBmpB,
-        CtrBmpAH, CtrBmpAV;
-    std::unique_ptr<TCustomBitmap32> BrushBitmap;
 };
 
 // The object-table columns every object row has.
@@ -98,7 +87,7 @@ protected:
 // ---------------------------------------------------------------------------
 // The drawn-object base
 
-class TImgShape : public TObject, public TShapeEffectsHost {
+class TImgShape : public TObject, public TShapeEffectsHost, public TShapeHandlesHost {
 public:
     // Owner null: a stand-alone object (a style preview) drawing into ABitmap.
     TImgShape(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitmap);
@@ -131,13 +120,6 @@ public:
     void PrepareMove();
     // The angle that puts the rotation handle under (X, Y): 270 - CalcAngle.
     void SetAngleByPoint(Integer X, Integer Y);
-    // FRect (clamped to the drawing bitmap when Clip) in view coordinates.
-    void GetViewRect(bool Clip, TRect& R);
-    void ClipRectToBitmap(TRect& R);
-    void PointToView(TPoint& P);
-    void PointsToView(TPoint* Points, Integer Count);
-    // Count points of From in view coordinates into To.
-    void PointsToView(const TPoint* From, TPoint* To, Integer Count);
     static void ClampSingle(Single& Value, Single AMin, Single AMax);
 
     TShapeOwner* Parent() const { return FParent; }
@@ -147,33 +129,21 @@ public:
     void SetBackend(TDocumentBackend* Value) { FBackend = Value; }
     Integer Id() const { return FId; }
     TCustomBitmap32* Bitmap32() const override { return FBitmap; }
-    const TArrayOfPoint& PointsA() const { return FPointsA; }
-    const TArrayOfPoint& CtrPoints() const { return FCtrPoints; }
-    const TArrayOfRect& CtrRect() const { return FCtrRect; }
-    Integer CurrentCtrIndex() const { return FCurrentCtrIndex; }
-    void SetCurrentCtrIndex(Integer Value) { FCurrentCtrIndex = Value; }
-    Integer MinSize() const { return FMinSize; }
-    void SetMinSize(Integer Value) { FMinSize = Value; }
-    Integer ControlMode() const { return FControlMode; }
+    // The editing handles, and the maths of the frame's handles.
+    TShapeHandles& Handles() { return FHandles; }
+    const TShapeHandles& Handles() const { return FHandles; }
+    Integer ControlMode() const override { return FControlMode; }
     void SetControlMode(Integer Value);
-    TShapeType ShapeType() const { return FShapeType; }
+    TShapeType ShapeType() const override { return FShapeType; }
     void SetShapeType(TShapeType Value) { FShapeType = Value; }
-    Integer StartX() const { return FStartX; }
-    void SetStartX(Integer Value) { FStartX = Value; }
-    Integer StartY() const { return FStartY; }
-    void SetStartY(Integer Value) { FStartY = Value; }
-    Single StartRate() const { return FStartRate; }
-    const TRect& StartRect() const { return FStartRect; }
-    TCursor CurrentCursor() const { return FCurrentCursor; }
-    void SetCurrentCursor(TCursor Value) { FCurrentCursor = Value; }
     const TRect& SRect() const override { return FRect; }
-    void SetSRect(const TRect& Value);
+    void SetSRect(const TRect& Value) override { FRect = Value; }
     TRect RotateRect() const override { return GetRotateRect(); }
     const TFloatPoint& CenterPoint() const { return FCenterPoint; }
     void SetCenterPoint(const TFloatPoint& Value) { FCenterPoint = Value; }
     Integer Width() const { return FRect.Right - FRect.Left; }
     Integer Height() const { return FRect.Bottom - FRect.Top; }
-    bool Selected() const { return FSelected; }
+    bool Selected() const override { return FSelected; }
     bool Fixed() const { return FFixed; }
     void SetFixed(bool Value) { FFixed = Value; }
     bool Hided() const { return FHided; }
@@ -204,7 +174,7 @@ public:
     void SetOpacity(Integer Value) { FOpacity = Value; }
     Integer OutWidth() const override { return FOutWidth; }
     void SetOutWidth(Integer Value) { FOutWidth = Value; }
-    Single Angle() const { return FAngle; }
+    Single Angle() const override { return FAngle; }
     void SetAngle(Single Value) { FAngle = Value; }
     bool IsOutline() const override { return FIsOutline; }
     void SetIsOutline(bool Value) { FIsOutline = Value; }
@@ -217,12 +187,21 @@ public:
     bool Antialias() const { return FAntialias; }
     void SetAntialias(bool Value) { FAntialias = Value; }
 
-    // The shadow, reflection and gradient of the object.
+    // The gradient fill, and the shadow and reflection of the object.
+    TShapeGradient& Gradient() { return FGradient; }
+    const TShapeGradient& Gradient() const { return FGradient; }
     TShapeEffects& Effects() { return FEffects; }
     const TShapeEffects& Effects() const { return FEffects; }
     Integer EffectPointerReach() override;
     bool EffectsStale() const override { return FChanged2 || FRotated2; }
     void DrawMoved(TCustomBitmap32& Target, Integer DX, Integer DY) override;
+    // What the handles see of the document (see TShapeHandlesHost).
+    Single ViewScale() const override;
+    Integer ViewOffsetHorz() const override;
+    Integer ViewOffsetVert() const override;
+    bool ShiftHeld() const override;
+    const THandlePictures* HandlePictures() const override;
+    Single CropFixedRate() const override;
 
     // The area the object's composition touches: its picture area (see
     // PictureBounds) and, WithEffects, where its effect bitmaps go as they
@@ -265,12 +244,6 @@ public:
 
 protected:
     TRect GetRotateRect() const;
-    // The document's zoom and view offsets (1 and 0 without a document).
-    Single ViewScale() const;
-    Integer ViewOffsetHorz() const;
-    Integer ViewOffsetVert() const;
-    // The document's Shift state (false without a document).
-    bool ShiftHeld() const;
     // The float centre of FRect the handles turn about.
     TFloatPoint RectCenter() const;
     // Moving and offsetting an object that keeps points of its own beside its
@@ -280,11 +253,7 @@ protected:
                             Integer Y2);
     void OffsetShapeAndPoints(std::initializer_list<std::span<TPoint>> Points, Integer DX, Integer DY);
 
-    TArrayOfPoint FPointsA;
-    TArrayOfPoint FCtrPoints;
-    TArrayOfRect FCtrRect;
     Integer FControlMode = 0;
-    Integer FMinSize = 1;
     TShapeOwner* FParent;
     TDocumentBackend* FBackend = nullptr;
     Integer FId;
@@ -297,14 +266,8 @@ protected:
     Integer FDrawMode2 = 0;
     TCustomBitmap32* FBitmap;
     TShapeType FShapeType = shNone;
-    Integer FStartX = 0, FStartY = 0;
-    Integer FStartX0 = 0, FStartY0 = 0;
-    Single FStartRate = 0;
-    TRect FStartRect;
     TRect FRect;
     TFloatPoint FCenterPoint;
-    TCursor FCurrentCursor = 0;
-    Integer FCurrentCtrIndex = -1;
     bool FSelected = false;
     bool FFixed = false;
     bool FHided = false;
@@ -316,7 +279,9 @@ protected:
     Integer FPenStyle = 0;
     Integer FStyleId = 0;
     bool FAntialias = true;
-    TShapeEffects FEffects{*this};
+    TShapeGradient FGradient;
+    TShapeEffects FEffects{*this, FGradient};
+    TShapeHandles FHandles{*this};
     TKeptPicture FPicture;
     TPoint FPictureOrigin;
     Integer FSelectMode = 0;

@@ -155,7 +155,7 @@ void AddClosedShape(TPictureArea& A, const TImgShape& Shape, const TClosedShapeD
     case 0: Pen = Shape.IsOutline() ? static_cast<Single>(std::max(Shape.OutWidth(), 0)) : 0; break;
     case 3: break;
     case 1: Pen = 1; break;
-    default: Pen = 2.0f * static_cast<Single>(std::clamp(Shape.Effects().GradientEdgingWidth(), 1, 65536)); break;
+    default: Pen = 2.0f * static_cast<Single>(std::clamp(Shape.Gradient().GradientEdgingWidth(), 1, 65536)); break;
     }
     A.SetTurn(Args.Angle, Args.Center);
     A.AddPath(Args.Path, Pen);

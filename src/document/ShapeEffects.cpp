@@ -96,7 +96,7 @@ void TShapeEffects::DrawCentred(TCustomBitmap32& Scratch, Integer E)
 void TShapeEffects::PrepareGradientEdging()
 {
     // Also built when missing (the settings changed without the flags).
-    if (FGradientMode == -1 || FGradientFillMode != 3 || !FHost.IsOutline() || !Stale(FGradientEdgingBmp))
+    if (FGradient.GradientMode() == -1 || FGradient.GradientFillMode() != 3 || !FHost.IsOutline() || !Stale(FGradientEdgingBmp))
         return;
     if (!FGradientEdgingBmp) FGradientEdgingBmp = NewEffectBitmap();
     FGradientEdgingBmp->SetMasterAlpha(static_cast<Cardinal>(std::clamp(FHost.Opacity() / 2, 0, 255)));
@@ -104,7 +104,7 @@ void TShapeEffects::PrepareGradientEdging()
     FGradientEdgingExtendLength = E;
     // Beyond the bitmap's own size a wider glow changes nothing.
     const TRect ER = EffectRect(E);
-    const Integer Width = std::clamp(FGradientEdgingWidth, 1,
+    const Integer Width = std::clamp(FGradient.GradientEdgingWidth(), 1,
                                      std::max(1, (ER.Right - ER.Left) + (ER.Bottom - ER.Top)));
 
     const TRect& R = ER;

@@ -1,6 +1,7 @@
-// ShapeEffects: the shadow, reflection and gradient settings of one drawn
-// object (TShapeEffects), the effect bitmaps built from them, and the narrow
-// view of the object they need (TShapeEffectsHost). The object owns its
+// ShapeEffects: the shadow and reflection settings of one drawn object
+// (TShapeEffects), the effect bitmaps built from them and from its gradient's
+// edging glow, and the narrow view of the object they need
+// (TShapeEffectsHost). The object owns its
 // effects and implements the host; callers reach them through
 // TImgShape::Effects().
 #pragma once
@@ -9,9 +10,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
-
-// The platform's colour value (0x00BBGGRR, or a negative system colour).
-using TColor = Integer;
+#include "document/ShapeGradient.h"
 
 // What the effects see of their object.
 class TShapeEffectsHost {
@@ -44,17 +43,16 @@ protected:
 
 class TShapeEffects {
 public:
-    explicit TShapeEffects(TShapeEffectsHost& Host) : FHost(Host) {}
+    // Gradient: the object's, whose edging glow the effects build.
+    TShapeEffects(TShapeEffectsHost& Host, const TShapeGradient& Gradient) : FHost(Host), FGradient(Gradient) {}
     TShapeEffects(const TShapeEffects&) = delete;
     TShapeEffects& operator=(const TShapeEffects&) = delete;
 
-    // The effects in use: a preset number each, -1 for none.
+    // The shadow and the reflection in use: a preset number each, -1 for none.
     Integer ShadowMode() const { return FShadowMode; }
     void SetShadowMode(Integer Value) { FShadowMode = Value; }
     Integer ReflectMode() const { return FReflectMode; }
     void SetReflectMode(Integer Value) { FReflectMode = Value; }
-    Integer GradientMode() const { return FGradientMode; }
-    void SetGradientMode(Integer Value) { FGradientMode = Value; }
 
     Integer ShadowAngle() const { return FShadowAngle; }
     void SetShadowAngle(Integer Value) { FShadowAngle = Value; }
@@ -78,34 +76,8 @@ public:
     void SetReflectOpacity(Integer Value) { FReflectOpacity = Value; }
     Integer ReflectHeight() const { return FReflectHeight; }
     void SetReflectHeight(Integer Value) { FReflectHeight = Value; }
-    const String& GradientColor() const { return FGradientColor; }
-    void SetGradientColor(const String& Value) { FGradientColor = Value; }
-    const String& GradientOpacity() const { return FGradientOpacity; }
-    void SetGradientOpacity(const String& Value) { FGradientOpacity = Value; }
-    const String& GradientPosition() const { return FGradientPosition; }
-    void SetGradientPosition(const String& Value) { FGradientPosition = Value; }
-    Integer GradientFillMode() const { return FGradientFillMode; }
-    void SetGradientFillMode(Integer Value) { FGradientFillMode = Value; }
-    Integer GradientLinearAngle() const { return FGradientLinearAngle; }
-    void SetGradientLinearAngle(Integer Value) { FGradientLinearAngle = Value; }
-    const String& GradientTextureFileName() const { return FGradientTextureFileName; }
-    void SetGradientTextureFileName(const String& Value) { FGradientTextureFileName = Value; }
-    bool GradientGammaCorrected() const { return FGradientGammaCorrected; }
-    void SetGradientGammaCorrected(bool Value) { FGradientGammaCorrected = Value; }
     Integer GradientEdgingExtendLength() const { return FGradientEdgingExtendLength; }
     void SetGradientEdgingExtendLength(Integer Value) { FGradientEdgingExtendLength = Value; }
-    Integer GradientEdgingWidth() const { return FGradientEdgingWidth; }
-    void SetGradientEdgingWidth(Integer Value) { FGradientEdgingWidth = Value; }
-    Integer GradientHatchMode() const { return FGradientHatchMode; }
-    void SetGradientHatchMode(Integer Value) { FGradientHatchMode = Value; }
-    TColor GradientHatchForeColor() const { return FGradientHatchForeColor; }
-    void SetGradientHatchForeColor(TColor Value) { FGradientHatchForeColor = Value; }
-    TColor GradientHatchBackColor() const { return FGradientHatchBackColor; }
-    void SetGradientHatchBackColor(TColor Value) { FGradientHatchBackColor = Value; }
-    // The cached gradient blend (ARGB colours and positions), rebuilt by the
-    // fill while the object's Changed2 is set.
-    std::vector<TColor32>& GradientColors() { return FGradientColors; }
-    std::vector<Single>& GradientPositions() { return FGradientPositions; }
 
     // The effect bitmaps as last built, and where they lie.
     TCustomBitmap32* GradientEdgingBmp() const { return FGradientEdgingBmp.get(); }
@@ -164,7 +136,8 @@ private:
     bool Stale(const std::unique_ptr<TCustomBitmap32>& Bmp) const { return FHost.EffectsStale() || !Bmp; }
 
     TShapeEffectsHost& FHost;
-    Integer FShadowMode = -1, FReflectMode = -1, FGradientMode = -1;
+    const TShapeGradient& FGradient;
+    Integer FShadowMode = -1, FReflectMode = -1;
     std::unique_ptr<TCustomBitmap32> FShadowBmp;
     Integer FShadowExtendLength = 0, FShadowOffsetAngleLeft = 0, FShadowOffsetAngleTop = 0;
     Integer FShadowOffsetZoomLeft = 0, FShadowOffsetZoomTop = 0;
@@ -175,15 +148,8 @@ private:
     std::unique_ptr<TCustomBitmap32> FShadowReflectBmp, FReflectBmp;
     Integer FReflectExtendLength = 0;
     Integer FReflectDistance = 0, FReflectBlurSize = 0, FReflectOpacity = 0, FReflectHeight = 0;
-    String FGradientColor, FGradientOpacity, FGradientPosition;
-    Integer FGradientFillMode = 0, FGradientLinearAngle = 0;
-    String FGradientTextureFileName;
-    bool FGradientGammaCorrected = false;
     std::unique_ptr<TCustomBitmap32> FGradientEdgingBmp;
-    Integer FGradientEdgingExtendLength = 0, FGradientEdgingWidth = 15, FGradientHatchMode = 0;
-    TColor FGradientHatchForeColor = 0, FGradientHatchBackColor = 0;
-    std::vector<TColor32> FGradientColors;
-    std::vector<Single> FGradientPositions;
+    Integer FGradientEdgingExtendLength = 0;
 };
 
 // The pixel steps of the effect bitmaps.

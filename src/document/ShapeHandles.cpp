@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/base/ViDuza.h"
 #include "framework/runtime/SysUtils.h"
 
 TFloatPoint FrameCenter(const TRect& R)

@@ -12,6 +12,7 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "document/base/ImageDrawTypes.h"
+#include "document/base/ViDuza.h"
 #include "framework/runtime/UITypes.h"
 
 // The program's rotate cursor, shown over an object's rotation handle.

@@ -10,6 +10,7 @@ namespace ShapeRows {
 void ReadEffectColumns(TImgShape& Shape, const TRow& Row)
 {
     TShapeEffects& E = Shape.Effects();
+    TShapeGradient& G = Shape.Gradient();
     Shape.SetColor(IntOf(Row, 14));
     Shape.SetFillColor(IntOf(Row, 15));
     Shape.SetOpacity(IntOf(Row, 16));
@@ -19,7 +20,7 @@ void ReadEffectColumns(TImgShape& Shape, const TRow& Row)
     Shape.SetPenStyle(IntOf(Row, 22));
     E.SetShadowMode(IntOf(Row, 27));
     E.SetReflectMode(IntOf(Row, 28));
-    E.SetGradientMode(IntOf(Row, 29));
+    G.SetGradientMode(IntOf(Row, 29));
     if (Row.ItemCount() <= 70) return;
     E.SetShadowAngle(IntOf(Row, 70));
     E.SetShadowDistance(IntOf(Row, 71));
@@ -32,19 +33,19 @@ void ReadEffectColumns(TImgShape& Shape, const TRow& Row)
     E.SetReflectBlurSize(IntOf(Row, 83));
     E.SetReflectOpacity(IntOf(Row, 85));
     E.SetReflectHeight(IntOf(Row, 86));
-    E.SetGradientHatchMode(IntOf(Row, 87));
-    E.SetGradientHatchForeColor(IntOf(Row, 88));
-    E.SetGradientHatchBackColor(IntOf(Row, 89));
-    E.SetGradientColor(TextOf(Row, 90));
-    E.SetGradientOpacity(TextOf(Row, 91));
-    E.SetGradientPosition(TextOf(Row, 92));
-    E.SetGradientFillMode(IntOf(Row, 95));
-    E.SetGradientLinearAngle(IntOf(Row, 96));
-    E.SetGradientTextureFileName(UnescapeCellText(TextOf(Row, 97)));
-    E.SetGradientEdgingWidth(IntOf(Row, 98));
+    G.SetGradientHatchMode(IntOf(Row, 87));
+    G.SetGradientHatchForeColor(IntOf(Row, 88));
+    G.SetGradientHatchBackColor(IntOf(Row, 89));
+    G.SetGradientColor(TextOf(Row, 90));
+    G.SetGradientOpacity(TextOf(Row, 91));
+    G.SetGradientPosition(TextOf(Row, 92));
+    G.SetGradientFillMode(IntOf(Row, 95));
+    G.SetGradientLinearAngle(IntOf(Row, 96));
+    G.SetGradientTextureFileName(UnescapeCellText(TextOf(Row, 97)));
+    G.SetGradientEdgingWidth(IntOf(Row, 98));
     // The glow divides by its width.
-    if (E.GradientEdgingWidth() == 0) E.SetGradientEdgingWidth(15);
-    E.SetGradientGammaCorrected(BoolOf(Row, 99));
+    if (G.GradientEdgingWidth() == 0) G.SetGradientEdgingWidth(15);
+    G.SetGradientGammaCorrected(BoolOf(Row, 99));
     Shape.SetChanged2(true);
 }
 
@@ -62,6 +63,7 @@ void ReadSharedColumns(TImgShape& Shape, const TRow& Row)
 void WriteSharedColumns(const TImgShape& S, TRow& Row)
 {
     const TShapeEffects& E = S.Effects();
+    const TShapeGradient& G = S.Gradient();
     SetInt(Row, ShapeCol::StyleId, S.StyleId());
     SetBool(Row, ObjCol::Fixed, S.Fixed());
     SetBool(Row, ObjCol::Hidden, S.Hided());
@@ -79,7 +81,7 @@ void WriteSharedColumns(const TImgShape& S, TRow& Row)
     SetInt(Row, ShapeCol::Opacity, S.Opacity());
     SetInt(Row, ShapeCol::ShadowMode, E.ShadowMode());
     SetInt(Row, ShapeCol::ReflectMode, E.ReflectMode());
-    SetInt(Row, ShapeCol::GradientMode, E.GradientMode());
+    SetInt(Row, ShapeCol::GradientMode, G.GradientMode());
     SetInt(Row, ShapeCol::OutWidth, S.OutWidth());
     SetText(Row, ShapeCol::Angle, FloatToCellText(S.Angle(), 3));
     SetBool(Row, ShapeCol::IsOutline, S.IsOutline());
@@ -94,16 +96,16 @@ void WriteSharedColumns(const TImgShape& S, TRow& Row)
     SetInt(Row, ShapeCol::ReflectBlur, E.ReflectBlurSize());
     SetInt(Row, ShapeCol::ReflectOpacity, E.ReflectOpacity());
     SetInt(Row, ShapeCol::ReflectHeight, E.ReflectHeight());
-    SetText(Row, ShapeCol::GradientColors, E.GradientColor());
-    SetText(Row, ShapeCol::GradientOpacities, E.GradientOpacity());
-    SetText(Row, ShapeCol::GradientPositions, E.GradientPosition());
-    SetInt(Row, ShapeCol::GradientFill, E.GradientFillMode());
-    SetInt(Row, ShapeCol::GradientAngle, E.GradientLinearAngle());
-    SetInt(Row, ShapeCol::GradientEdging, E.GradientEdgingWidth());
-    SetText(Row, ShapeCol::GradientTexture, EscapeCellText(E.GradientTextureFileName()));
-    SetInt(Row, ShapeCol::HatchMode, E.GradientHatchMode());
-    SetInt(Row, ShapeCol::HatchFore, E.GradientHatchForeColor());
-    SetInt(Row, ShapeCol::HatchBack, E.GradientHatchBackColor());
-    SetBool(Row, ShapeCol::GradientGamma, E.GradientGammaCorrected());
+    SetText(Row, ShapeCol::GradientColors, G.GradientColor());
+    SetText(Row, ShapeCol::GradientOpacities, G.GradientOpacity());
+    SetText(Row, ShapeCol::GradientPositions, G.GradientPosition());
+    SetInt(Row, ShapeCol::GradientFill, G.GradientFillMode());
+    SetInt(Row, ShapeCol::GradientAngle, G.GradientLinearAngle());
+    SetInt(Row, ShapeCol::GradientEdging, G.GradientEdgingWidth());
+    SetText(Row, ShapeCol::GradientTexture, EscapeCellText(G.GradientTextureFileName()));
+    SetInt(Row, ShapeCol::HatchMode, G.GradientHatchMode());
+    SetInt(Row, ShapeCol::HatchFore, G.GradientHatchForeColor());
+    SetInt(Row, ShapeCol::HatchBack, G.GradientHatchBackColor());
+    SetBool(Row, ShapeCol::GradientGamma, G.GradientGammaCorrected());
 }
 }  // namespace ShapeRows

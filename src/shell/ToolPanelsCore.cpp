@@ -65,7 +65,7 @@ TShapeProps TakeShapeProps(TImgShape& Shape, TDataTable* Properties)
     P.Opacity = Shape.Opacity();
     P.ShadowMode = Shape.Effects().ShadowMode();
     P.ReflectMode = Shape.Effects().ReflectMode();
-    P.GradientMode = Shape.Effects().GradientMode();
+    P.GradientMode = Shape.Gradient().GradientMode();
     P.IsOutline = Shape.IsOutline();
     P.IsFill = Shape.IsFill();
     auto* Text = dynamic_cast<TImgText*>(&Shape);

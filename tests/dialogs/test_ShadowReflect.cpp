@@ -108,22 +108,22 @@ TEST(ShadowReflect, ApplyThenRestoreGivesTheObjectBack)
 TEST(ShadowReflect, GradientFieldsKeptAndRestored)
 {
     TImgRectangle S(nullptr, 1, nullptr);
-    S.Effects().SetGradientMode(3);
-    S.Effects().SetGradientColor(u"1/2");
-    S.Effects().SetGradientHatchMode(7);
+    S.Gradient().SetGradientMode(3);
+    S.Gradient().SetGradientColor(u"1/2");
+    S.Gradient().SetGradientHatchMode(7);
     const TGradientFields F = KeepGradient(S, false);
-    S.Effects().SetGradientMode(0);
-    S.Effects().SetGradientColor(u"9/9/9");
-    S.Effects().SetGradientHatchMode(1);
+    S.Gradient().SetGradientMode(0);
+    S.Gradient().SetGradientColor(u"9/9/9");
+    S.Gradient().SetGradientHatchMode(1);
     RestoreGradient(S, F, false);
-    EXPECT_EQ(S.Effects().GradientMode(), 3);
-    EXPECT_EQ(S.Effects().GradientColor(), u"1/2");
-    EXPECT_EQ(S.Effects().GradientHatchMode(), 7);
+    EXPECT_EQ(S.Gradient().GradientMode(), 3);
+    EXPECT_EQ(S.Gradient().GradientColor(), u"1/2");
+    EXPECT_EQ(S.Gradient().GradientHatchMode(), 7);
     // A text gradient asked of an object that is no text changes nothing.
     const TGradientFields None = KeepGradient(S, true);
     EXPECT_EQ(None.Mode, -1);
     RestoreGradient(S, None, true);
-    EXPECT_EQ(S.Effects().GradientMode(), 3);
+    EXPECT_EQ(S.Gradient().GradientMode(), 3);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ inline void Look(TImgShape& S, std::mt19937& R)
     S.SetIsFill(R() % 3 != 0);
     S.SetIsOutline(R() % 4 != 0);
     S.SetOutWidth(1 + Pick(R, 16));
-    S.Effects().SetGradientMode(-1);
+    S.Gradient().SetGradientMode(-1);
     S.SetAntialias(R() % 2 == 0);
     if (R() % 3 == 0) {
         S.Effects().SetShadowMode(0);

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     // slow the run down.
     S.Effects().SetShadowBlurSize(std::min(S.Effects().ShadowBlurSize(), 3));
     S.Effects().SetReflectBlurSize(std::min(S.Effects().ReflectBlurSize(), 3));
-    S.Effects().SetGradientEdgingWidth(std::min(S.Effects().GradientEdgingWidth(), 8));
+    S.Gradient().SetGradientEdgingWidth(std::min(S.Gradient().GradientEdgingWidth(), 8));
     S.SetAngle(static_cast<Single>(CellInt(Row, 25, -720, 720)));
     S.CalcCenterPoint();
     S.SetCreating(false);
@@ -78,22 +78,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FuzzCheck(Again.GetPoints() == Points, "the points text does not read back");
 
     TRow C, O, P;
-    SplitGradientList(S.Effects().GradientColor(), C);
-    SplitGradientList(S.Effects().GradientOpacity(), O);
-    SplitGradientList(S.Effects().GradientPosition(), P);
-    BuildGradientBlend(C, O, P, S.Opacity(), S.Effects().GradientColors(), S.Effects().GradientPositions(), 0, 0);
-    FuzzCheck(S.Effects().GradientColors().size() == S.Effects().GradientPositions().size(), "blend lists differ");
-    FuzzCheck(S.Effects().GradientColors().size() <= static_cast<size_t>(std::min({C.ItemCount(), O.ItemCount(), P.ItemCount()})) + 2,
+    SplitGradientList(S.Gradient().GradientColor(), C);
+    SplitGradientList(S.Gradient().GradientOpacity(), O);
+    SplitGradientList(S.Gradient().GradientPosition(), P);
+    BuildGradientBlend(C, O, P, S.Opacity(), S.Gradient().GradientColors(), S.Gradient().GradientPositions(), 0, 0);
+    FuzzCheck(S.Gradient().GradientColors().size() == S.Gradient().GradientPositions().size(), "blend lists differ");
+    FuzzCheck(S.Gradient().GradientColors().size() <= static_cast<size_t>(std::min({C.ItemCount(), O.ItemCount(), P.ItemCount()})) + 2,
               "more stops than entries");
 
     for (const TPoint& Q : {TPoint{L, T}, TPoint{L + 5, T + 5}, TPoint{32, 32}}) S.PtInShape(Q.X, Q.Y);
     S.Select();
     S.CalcControlPoints();
     for (Integer Handle : {3, 9, 10}) {
-        S.SetCurrentCtrIndex(Handle);
+        S.Handles().SetCurrentCtrIndex(Handle);
         S.Click();
-        S.SetCurrentCtrIndex(Handle);
-        S.AdjustShape(S.StartX(), S.StartY(), S.StartX() + 7, S.StartY() - 3);
+        S.Handles().SetCurrentCtrIndex(Handle);
+        S.AdjustShape(S.Handles().StartX(), S.Handles().StartY(), S.Handles().StartX() + 7, S.Handles().StartY() - 3);
     }
 
     S.Effects().PrepareGradientEdging();

@@ -412,9 +412,9 @@ TEST_F(Clipboard, PastingPropertiesGroupByGroup)
     From->Effects().SetShadowInner(true);
     From->Effects().SetReflectMode(2);
     From->Effects().SetReflectHeight(44);
-    From->Effects().SetGradientMode(0);
-    From->Effects().SetGradientColor(u"1/2/3");
-    From->Effects().SetGradientTextureFileName(u"c:\\a,b|c.png");
+    From->Gradient().SetGradientMode(0);
+    From->Gradient().SetGradientColor(u"1/2/3");
+    From->Gradient().SetGradientTextureFileName(u"c:\\a,b|c.png");
     Doc->SetCurrentShape(From->Id());
     Doc->Clipboard().CopyProperty();
     EXPECT_EQ(Doc->Clipboard().CopyProp()->Tag(), shRectangle);
@@ -436,9 +436,9 @@ TEST_F(Clipboard, PastingPropertiesGroupByGroup)
     const Reader ShadowInner = [](TImgShape& S) { return Integer(S.Effects().ShadowInner()); };
     const Reader Reflect = [](TImgShape& S) { return S.Effects().ReflectMode(); };
     const Reader ReflectHeight = [](TImgShape& S) { return S.Effects().ReflectHeight(); };
-    const Reader Gradient = [](TImgShape& S) { return S.Effects().GradientMode(); };
-    const Reader GradientColor = [](TImgShape& S) { return Integer(S.Effects().GradientColor() == u"1/2/3"); };
-    const Reader Texture = [](TImgShape& S) { return Integer(S.Effects().GradientTextureFileName() == u"c:\\a,b|c.png"); };
+    const Reader Gradient = [](TImgShape& S) { return S.Gradient().GradientMode(); };
+    const Reader GradientColor = [](TImgShape& S) { return Integer(S.Gradient().GradientColor() == u"1/2/3"); };
+    const Reader Texture = [](TImgShape& S) { return Integer(S.Gradient().GradientTextureFileName() == u"c:\\a,b|c.png"); };
     const std::vector<Reader> All = {Color,          Outline,     Width,   Pen,           Fill,
                                      IsFill,         Opacity,     Shadow,  ShadowDistance, ShadowInner,
                                      Reflect,        ReflectHeight, Gradient, GradientColor, Texture};
@@ -526,7 +526,7 @@ TEST_F(Clipboard, AShortTemplatePastesOnlyTheModes)
     TImgShape* To = Draw(shRectangle, 0, 0, 9, 9);
     To->Effects().SetShadowDistance(5);
     To->Effects().SetReflectHeight(6);
-    To->Effects().SetGradientColor(u"9");
+    To->Gradient().SetGradientColor(u"9");
     // A template of 70 cells (from an old document): the modes only.
     Doc->Clipboard().CopyProp()->Init(String(69, u','), u',');
     for (auto [Col, Value] : {std::pair{27, 4}, {28, 3}, {29, 2}})
@@ -538,8 +538,8 @@ TEST_F(Clipboard, AShortTemplatePastesOnlyTheModes)
     EXPECT_EQ(To->Effects().ShadowDistance(), 5);
     EXPECT_EQ(To->Effects().ReflectMode(), 3);
     EXPECT_EQ(To->Effects().ReflectHeight(), 6);
-    EXPECT_EQ(To->Effects().GradientMode(), 2);
-    EXPECT_EQ(To->Effects().GradientColor(), u"9");
+    EXPECT_EQ(To->Gradient().GradientMode(), 2);
+    EXPECT_EQ(To->Gradient().GradientColor(), u"9");
 }
 
 TEST_F(Clipboard, TheRasterBecomesTheOriginal)

@@ -39,7 +39,7 @@ public:
         switch (FDrawMode2) {
         case 1: B->FrameRectS(FRect, Line); break;
         case 2:
-            for (Integer W = std::min(FEffects.GradientEdgingWidth(), 50), k = -W; k < W; ++k)
+            for (Integer W = std::min(FGradient.GradientEdgingWidth(), 50), k = -W; k < W; ++k)
                 B->FrameRectS(FRect.Left + k, FRect.Top + k, FRect.Right - k, FRect.Bottom - k, Line);
             break;
         case 3: B->FillRectS(FRect, Line); break;
@@ -352,9 +352,9 @@ TEST(EffectBitmaps, EdgingGlowFadesInwards)
     S.SetColor(0x00FF00);
     S.SetOpacity(200);
     S.SetIsOutline(true);
-    S.Effects().SetGradientMode(0);
-    S.Effects().SetGradientFillMode(3);
-    S.Effects().SetGradientEdgingWidth(10);
+    S.Gradient().SetGradientMode(0);
+    S.Gradient().SetGradientFillMode(3);
+    S.Gradient().SetGradientEdgingWidth(10);
     S.Effects().PrepareGradientEdging();
     TCustomBitmap32* G = S.Effects().GradientEdgingBmp();
     ASSERT_NE(G, nullptr);
@@ -371,8 +371,8 @@ TEST(EffectBitmaps, EdgingGlowFadesInwards)
     // Only for the edging kind with an outline.
     auto PlainPtr = Box(Target, {10, 10, 50, 50});
     TBoxShape& Plain = *PlainPtr;
-    Plain.Effects().SetGradientMode(0);
-    Plain.Effects().SetGradientFillMode(0);
+    Plain.Gradient().SetGradientMode(0);
+    Plain.Gradient().SetGradientFillMode(0);
     Plain.SetIsOutline(true);
     Plain.Effects().PrepareGradientEdging();
     EXPECT_EQ(Plain.Effects().GradientEdgingBmp(), nullptr);
@@ -412,10 +412,10 @@ TEST(EffectBitmaps, HostileSettingsAreBounded)
         S.Effects().SetShadowZoomValue(C.Zoom);
         S.Effects().SetShadowDistance(C.Distance);
         S.Effects().SetReflectHeight(C.ReflectHeight);
-        S.Effects().SetGradientMode(0);
-        S.Effects().SetGradientFillMode(3);
+        S.Gradient().SetGradientMode(0);
+        S.Gradient().SetGradientFillMode(3);
         S.SetIsOutline(true);
-        S.Effects().SetGradientEdgingWidth(2147483647);
+        S.Gradient().SetGradientEdgingWidth(2147483647);
         S.Effects().PrepareGradientEdging();
         S.Effects().PrepareShadow();
         S.Effects().DrawShadowReflection(nullptr);
@@ -454,7 +454,7 @@ TEST(EffectColumns, LongAndShortRows)
     EXPECT_EQ(S.PenStyle(), 2);
     EXPECT_EQ(S.Effects().ShadowMode(), 4);
     EXPECT_EQ(S.Effects().ReflectMode(), -1);
-    EXPECT_EQ(S.Effects().GradientMode(), 1);
+    EXPECT_EQ(S.Gradient().GradientMode(), 1);
     EXPECT_EQ(S.Effects().ShadowAngle(), 45);
     EXPECT_EQ(S.Effects().ShadowDistance(), 12);
     EXPECT_EQ(S.Effects().ShadowZoomValue(), 10);
@@ -466,16 +466,16 @@ TEST(EffectColumns, LongAndShortRows)
     EXPECT_EQ(S.Effects().ReflectBlurSize(), 1);
     EXPECT_EQ(S.Effects().ReflectOpacity(), 90);
     EXPECT_EQ(S.Effects().ReflectHeight(), 60);
-    EXPECT_EQ(S.Effects().GradientHatchMode(), 10);
-    EXPECT_EQ(S.Effects().GradientHatchForeColor(), 255);
-    EXPECT_EQ(S.Effects().GradientColor(), u"255/0");
-    EXPECT_EQ(S.Effects().GradientOpacity(), u"100/50");
-    EXPECT_EQ(S.Effects().GradientPosition(), u"0/1");
-    EXPECT_EQ(S.Effects().GradientFillMode(), 5);
-    EXPECT_EQ(S.Effects().GradientLinearAngle(), 30);
-    EXPECT_EQ(S.Effects().GradientTextureFileName(), TImageDraw::ConvertCellEscapes(u"C:\\a\\wood\\,1.png", true));
-    EXPECT_EQ(S.Effects().GradientEdgingWidth(), 15);  // a stored 0
-    EXPECT_TRUE(S.Effects().GradientGammaCorrected());
+    EXPECT_EQ(S.Gradient().GradientHatchMode(), 10);
+    EXPECT_EQ(S.Gradient().GradientHatchForeColor(), 255);
+    EXPECT_EQ(S.Gradient().GradientColor(), u"255/0");
+    EXPECT_EQ(S.Gradient().GradientOpacity(), u"100/50");
+    EXPECT_EQ(S.Gradient().GradientPosition(), u"0/1");
+    EXPECT_EQ(S.Gradient().GradientFillMode(), 5);
+    EXPECT_EQ(S.Gradient().GradientLinearAngle(), 30);
+    EXPECT_EQ(S.Gradient().GradientTextureFileName(), TImageDraw::ConvertCellEscapes(u"C:\\a\\wood\\,1.png", true));
+    EXPECT_EQ(S.Gradient().GradientEdgingWidth(), 15);  // a stored 0
+    EXPECT_TRUE(S.Gradient().GradientGammaCorrected());
     EXPECT_TRUE(S.Changed2());
 
     // A row of 70 cells or fewer leaves the later settings alone; a row cut
@@ -488,7 +488,7 @@ TEST(EffectColumns, LongAndShortRows)
     EXPECT_EQ(T.Opacity(), 100);
     EXPECT_EQ(T.Effects().ShadowMode(), 0);
     EXPECT_EQ(T.Effects().ShadowDistance(), 7);
-    EXPECT_EQ(T.Effects().GradientEdgingWidth(), 15);
+    EXPECT_EQ(T.Gradient().GradientEdgingWidth(), 15);
 
     // Cells that are no numbers read as 0 and false instead of raising.
     TRow Damaged;
@@ -497,7 +497,7 @@ TEST(EffectColumns, LongAndShortRows)
     ShapeRows::ReadEffectColumns(D, Damaged);
     EXPECT_EQ(D.Opacity(), 0);
     EXPECT_FALSE(D.IsOutline());
-    EXPECT_EQ(D.Effects().GradientEdgingWidth(), 15);
+    EXPECT_EQ(D.Gradient().GradientEdgingWidth(), 15);
 }
 
 // ---------------------------------------------------------------------------

@@ -43,11 +43,11 @@ protected:
     std::unique_ptr<TImgRectangle> Gradient(Integer Kind, Integer Style = 0)
     {
         auto S = New(Style, {10, 10, 110, 70});
-        S->Effects().SetGradientMode(0);
-        S->Effects().SetGradientFillMode(Kind);
-        S->Effects().SetGradientColor(u"255/16711680");
-        S->Effects().SetGradientOpacity(u"100/100");
-        S->Effects().SetGradientPosition(u"0/1");
+        S->Gradient().SetGradientMode(0);
+        S->Gradient().SetGradientFillMode(Kind);
+        S->Gradient().SetGradientColor(u"255/16711680");
+        S->Gradient().SetGradientOpacity(u"100/100");
+        S->Gradient().SetGradientPosition(u"0/1");
         return S;
     }
     TColor32 At(Integer X, Integer Y) { return Target.Pixel(X, Y); }
@@ -124,20 +124,20 @@ TEST_F(RectangleFill, GradientKinds)
     E->SetChanged2(false);
     E->SetOpacity(128);
     E->Draw(nullptr);
-    EXPECT_EQ(E->Effects().GradientColors().front() >> 24, 0xFFu);
+    EXPECT_EQ(E->Gradient().GradientColors().front() >> 24, 0xFFu);
     E->SetChanged2(true);
     E->Draw(nullptr);
-    EXPECT_EQ(E->Effects().GradientColors().front() >> 24, 0x80u);
+    EXPECT_EQ(E->Gradient().GradientColors().front() >> 24, 0x80u);
 }
 
 TEST_F(RectangleFill, HatchIgnoresOpacity)
 {
     auto H = New(0, {10, 10, 110, 70});
-    H->Effects().SetGradientMode(0);
-    H->Effects().SetGradientFillMode(4);
-    H->Effects().SetGradientHatchMode(0);  // horizontal lines
-    H->Effects().SetGradientHatchForeColor(0x000000);
-    H->Effects().SetGradientHatchBackColor(0x0000FF);
+    H->Gradient().SetGradientMode(0);
+    H->Gradient().SetGradientFillMode(4);
+    H->Gradient().SetGradientHatchMode(0);  // horizontal lines
+    H->Gradient().SetGradientHatchForeColor(0x000000);
+    H->Gradient().SetGradientHatchBackColor(0x0000FF);
     H->SetOpacity(10);
     H->Draw(nullptr);
     Integer Black = 0, Red = 0;
@@ -167,9 +167,9 @@ TEST_F(RectangleFill, TextureFromALocalFileOnly)
     Tile.SaveToFile(File, false);
 
     auto T = New(0, {11, 11, 111, 71});
-    T->Effects().SetGradientMode(0);
-    T->Effects().SetGradientFillMode(5);
-    T->Effects().SetGradientTextureFileName(File);
+    T->Gradient().SetGradientMode(0);
+    T->Gradient().SetGradientFillMode(5);
+    T->Gradient().SetGradientTextureFileName(File);
     T->Draw(nullptr);
     // Tiled from the rectangle's corner.
     EXPECT_EQ(At(11, 11), 0xFFFF0000);
@@ -182,7 +182,7 @@ TEST_F(RectangleFill, TextureFromALocalFileOnly)
     // A network path, a missing file or no name: no fill.
     for (const String& Name : {String(u"\\\\server\\share\\tile.bmp"), File + u".gone", String()}) {
         Target.Clear(0xFFFFFFFF);
-        T->Effects().SetGradientTextureFileName(Name);
+        T->Gradient().SetGradientTextureFileName(Name);
         T->Draw(nullptr);
         EXPECT_EQ(At(51, 51), 0xFFFFFFFF);
     }
@@ -192,14 +192,14 @@ TEST_F(RectangleFill, TextureFromALocalFileOnly)
 TEST_F(RectangleFill, EdgingGlowInsideTheOutline)
 {
     auto S = New(0, {10, 10, 110, 70});
-    S->Effects().SetGradientMode(0);
-    S->Effects().SetGradientFillMode(3);
+    S->Gradient().SetGradientMode(0);
+    S->Gradient().SetGradientFillMode(3);
     S->SetIsOutline(true);
     S->SetIsFill(true);
     S->SetOutWidth(1);
     S->SetFillColor(0xFFFFFF);
     S->SetColor(0xFF0000);  // blue
-    S->Effects().SetGradientEdgingWidth(10);
+    S->Gradient().SetGradientEdgingWidth(10);
     S->Effects().PrepareGradientEdging();
     ASSERT_NE(S->Effects().GradientEdgingBmp(), nullptr);
     S->Draw(nullptr);

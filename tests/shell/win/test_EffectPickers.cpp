@@ -381,7 +381,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return S->Effects().GradientFillMode() == GradientKind::Hatch; }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->Gradient().GradientFillMode() == GradientKind::Hatch; }))
             << "timed out waiting for the hatch fill to be previewed";
         D.clHatchForeColor->SetColorValue(0);
         D.clHatchBackColor->SetColorValue(0xFFFFFF);
@@ -389,8 +389,8 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     });
     const bool Expected[GradientKind::Count] = {true, false, false, false, true, true};
     for (Integer k = 0; k < GradientKind::Count; ++k) EXPECT_EQ(Offered[k], Expected[k]) << k;
-    EXPECT_EQ(S->Effects().GradientMode(), 0);
-    EXPECT_EQ(S->Effects().GradientFillMode(), GradientKind::Hatch);
+    EXPECT_EQ(S->Gradient().GradientMode(), 0);
+    EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Hatch);
     EXPECT_GT(Doc()->UndoHistory().UndoCount(), Undo);
     TRow* Row = PropertyTable->GetItem(shArrow);
     EXPECT_EQ(Row->GetItem(29)->Value(), 0);
@@ -408,7 +408,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
         D.editAngle->SetValue(0);
         Click(ScreenCentre(D.btnOk));
     });
-    EXPECT_EQ(S->Effects().GradientFillMode(), GradientKind::Linear);
+    EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Linear);
     auto Column = [&](Integer X) {
         const TPoint P = Screen({X, 100});
         return guitest::CaptureScreen(TRect{P.X, P.Y, P.X + 1, P.Y + 1})->Pixel(0, 0) & 0xFFFFFF;
@@ -441,8 +441,8 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     });
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], GetLangText(2, 62));
-    EXPECT_EQ(S->Effects().GradientFillMode(), GradientKind::Texture);
-    EXPECT_EQ(S->Effects().GradientTextureFileName(), Texture);
+    EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Texture);
+    EXPECT_EQ(S->Gradient().GradientTextureFileName(), Texture);
     EXPECT_TRUE(guitest::PumpUntil([&] { return CountNear(Shaft(), 0x00C000) > 200; }, 3000));
     std::remove("gradient_texture_green.bmp");
 }
@@ -451,19 +451,19 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
 {
     TImgShape* S = DrawRectangle();
     ASSERT_NE(S, nullptr);
-    S->Effects().SetGradientMode(-1);
+    S->Gradient().SetGradientMode(-1);
     const Integer Undo = Doc()->UndoHistory().UndoCount();
     bool SawLive = false;
     bool Offered[GradientKind::Count] = {};
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Radial]));
-        SawLive = guitest::PumpUntil([&] { return S->Effects().GradientMode() == 0 && S->Effects().GradientFillMode() == 1; }, 2000);
+        SawLive = guitest::PumpUntil([&] { return S->Gradient().GradientMode() == 0 && S->Gradient().GradientFillMode() == 1; }, 2000);
         Click(ScreenCentre(D.btnCancel));
     });
     EXPECT_TRUE(SawLive);
     for (bool Shown : Offered) EXPECT_TRUE(Shown);
-    EXPECT_EQ(S->Effects().GradientMode(), -1);
+    EXPECT_EQ(S->Gradient().GradientMode(), -1);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), -1);
 
@@ -472,12 +472,12 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     // OK sets the tool's mode to the object's own and records a step.
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) { Click(ScreenCentre(D.btnOk)); });
-    EXPECT_EQ(S->Effects().GradientMode(), 0);
+    EXPECT_EQ(S->Gradient().GradientMode(), 0);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), 0);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 1);
     // Back to none: one more step.
     ChooseGradientItem(0);
-    EXPECT_EQ(S->Effects().GradientMode(), -1);
+    EXPECT_EQ(S->Gradient().GradientMode(), -1);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 2);
 }
 
@@ -810,11 +810,11 @@ TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgrou
 {
     TImgShape* S = DrawArrow();
     ASSERT_NE(S, nullptr);
-    S->Effects().SetGradientColor(u"255/65280");
-    S->Effects().SetGradientOpacity(u"100/100");
-    S->Effects().SetGradientPosition(u"0/1");
-    S->Effects().SetGradientFillMode(GradientKind::Linear);
-    S->Effects().SetGradientLinearAngle(45);
+    S->Gradient().SetGradientColor(u"255/65280");
+    S->Gradient().SetGradientOpacity(u"100/100");
+    S->Gradient().SetGradientPosition(u"0/1");
+    S->Gradient().SetGradientFillMode(GradientKind::Linear);
+    S->Gradient().SetGradientLinearAngle(45);
     const bool Was = IsZezavEzazerExe;
     std::vector<String> Messages;
     auto Background = [](TfrmCustomGradient& D) {
@@ -832,7 +832,7 @@ TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgrou
             };
             Background(D);
             Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
-            EXPECT_TRUE(guitest::PumpUntil([&] { return S->Effects().GradientFillMode() == GradientKind::Hatch; }))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return S->Gradient().GradientFillMode() == GradientKind::Hatch; }))
                 << "timed out waiting for the hatch fill to be previewed";
             Background(D);
             Click(ScreenCentre(D.btnCancel));
