@@ -61,12 +61,12 @@ inline std::vector<TImgRectangle*> AddRectangleGrid(TImageDraw& Doc, Integer Cou
         S->SetOpacity(230);
         S->SetAntialias(false);  // Wine draws no anti-aliasing either way
         if (I % 2 == 0) {
-            S->SetShadowMode(0);
-            S->SetShadowColor(0);
-            S->SetShadowOpacity(160);
-            S->SetShadowDistance(12);
-            S->SetShadowAngle(45);
-            S->SetShadowBlurSize(3);
+            S->Effects().SetShadowMode(0);
+            S->Effects().SetShadowColor(0);
+            S->Effects().SetShadowOpacity(160);
+            S->Effects().SetShadowDistance(12);
+            S->Effects().SetShadowAngle(45);
+            S->Effects().SetShadowBlurSize(3);
         }
         S->SetCreating(false);
         Shapes.push_back(S.get());

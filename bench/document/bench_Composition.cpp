@@ -134,10 +134,10 @@ int wmain(int argc, wchar_t** argv)
         for (size_t K = 0; K < Shapes.size(); ++K) {
             TImgRectangle* S = Shapes[K];
             const TRect R = S->RotateRect();
-            if (S->ShadowBmp() && S != Dragged)
-                Peer.Draw(R.Left + S->ShadowOffsetAngleLeft() - S->ShadowExtendLength() - S->ShadowOffsetZoomLeft(),
-                          R.Top + S->ShadowOffsetAngleTop() - S->ShadowExtendLength() - S->ShadowOffsetZoomTop(),
-                          S->ShadowBmp());
+            if (S->Effects().ShadowBmp() && S != Dragged)
+                Peer.Draw(R.Left + S->Effects().ShadowOffsetAngleLeft() - S->Effects().ShadowExtendLength() - S->Effects().ShadowOffsetZoomLeft(),
+                          R.Top + S->Effects().ShadowOffsetAngleTop() - S->Effects().ShadowExtendLength() - S->Effects().ShadowOffsetZoomTop(),
+                          S->Effects().ShadowBmp());
             const TRect P = S->PictureBounds();
             Peer.Draw(P.Left, P.Top, Pictures[K].get());
         }

@@ -60,17 +60,17 @@ TObjectGradientValues GradientValuesOf(const TImgShape& S, bool IsText)
         V.Gamma = T->TextGradientGammaCorrected();
         return V;
     }
-    V.Colors = S.GradientColor();
-    V.Opacities = S.GradientOpacity();
-    V.Positions = S.GradientPosition();
-    V.FillMode = std::clamp(S.GradientFillMode(), 0, GradientKind::Count - 1);
-    V.Angle = S.GradientLinearAngle();
-    V.Texture = S.GradientTextureFileName();
-    V.EdgingWidth = std::clamp(S.GradientEdgingWidth(), MinEdgingWidth, MaxEdgingWidth);
-    V.HatchMode = std::clamp(S.GradientHatchMode(), 0, HatchPatternCount - 1);
-    V.HatchFore = S.GradientHatchForeColor();
-    V.HatchBack = S.GradientHatchBackColor();
-    V.Gamma = S.GradientGammaCorrected();
+    V.Colors = S.Gradient().GradientColor();
+    V.Opacities = S.Gradient().GradientOpacity();
+    V.Positions = S.Gradient().GradientPosition();
+    V.FillMode = std::clamp(S.Gradient().GradientFillMode(), 0, GradientKind::Count - 1);
+    V.Angle = S.Gradient().GradientLinearAngle();
+    V.Texture = S.Gradient().GradientTextureFileName();
+    V.EdgingWidth = std::clamp(S.Gradient().GradientEdgingWidth(), MinEdgingWidth, MaxEdgingWidth);
+    V.HatchMode = std::clamp(S.Gradient().GradientHatchMode(), 0, HatchPatternCount - 1);
+    V.HatchFore = S.Gradient().GradientHatchForeColor();
+    V.HatchBack = S.Gradient().GradientHatchBackColor();
+    V.Gamma = S.Gradient().GradientGammaCorrected();
     return V;
 }
 
@@ -89,18 +89,18 @@ void ApplyObjectGradient(TImgShape& S, const TObjectGradientValues& V, bool IsTe
         T->SetTextGradientTextureFileName(V.Texture);
         T->SetTextGradientGammaCorrected(V.Gamma);
     } else {
-        S.SetGradientMode(0);
-        S.SetGradientColor(V.Colors);
-        S.SetGradientOpacity(V.Opacities);
-        S.SetGradientPosition(V.Positions);
-        S.SetGradientFillMode(std::clamp(V.FillMode, 0, GradientKind::Count - 1));
-        S.SetGradientEdgingWidth(V.EdgingWidth);
-        S.SetGradientLinearAngle(V.Angle);
-        S.SetGradientTextureFileName(V.Texture);
-        S.SetGradientHatchMode(V.HatchMode);
-        S.SetGradientHatchForeColor(V.HatchFore);
-        S.SetGradientHatchBackColor(V.HatchBack);
-        S.SetGradientGammaCorrected(V.Gamma);
+        S.Gradient().SetGradientMode(0);
+        S.Gradient().SetGradientColor(V.Colors);
+        S.Gradient().SetGradientOpacity(V.Opacities);
+        S.Gradient().SetGradientPosition(V.Positions);
+        S.Gradient().SetGradientFillMode(std::clamp(V.FillMode, 0, GradientKind::Count - 1));
+        S.Gradient().SetGradientEdgingWidth(V.EdgingWidth);
+        S.Gradient().SetGradientLinearAngle(V.Angle);
+        S.Gradient().SetGradientTextureFileName(V.Texture);
+        S.Gradient().SetGradientHatchMode(V.HatchMode);
+        S.Gradient().SetGradientHatchForeColor(V.HatchFore);
+        S.Gradient().SetGradientHatchBackColor(V.HatchBack);
+        S.Gradient().SetGradientGammaCorrected(V.Gamma);
     }
     S.SetChanged2(true);
 }

@@ -35,14 +35,14 @@ Integer PercentToOpacity(Integer Percent) { return RoundEven(std::clamp(Percent,
 TShadowValues ShadowValuesOf(const TImgShape& S)
 {
     TShadowValues V;
-    V.Enabled = S.ShadowMode() >= 0;
-    V.Inner = S.ShadowInner();
-    V.Color = S.ShadowColor();
-    V.Angle = S.ShadowAngle();
-    V.Distance = S.ShadowDistance();
-    V.Zoom = S.ShadowZoomValue();
-    V.Blur = S.ShadowBlurSize();
-    V.OpacityPercent = OpacityToPercent(S.ShadowOpacity());
+    V.Enabled = S.Effects().ShadowMode() >= 0;
+    V.Inner = S.Effects().ShadowInner();
+    V.Color = S.Effects().ShadowColor();
+    V.Angle = S.Effects().ShadowAngle();
+    V.Distance = S.Effects().ShadowDistance();
+    V.Zoom = S.Effects().ShadowZoomValue();
+    V.Blur = S.Effects().ShadowBlurSize();
+    V.OpacityPercent = OpacityToPercent(S.Effects().ShadowOpacity());
     return V;
 }
 
@@ -63,11 +63,11 @@ TShadowValues ShadowValuesOf(const TRow& R)
 TReflectValues ReflectValuesOf(const TImgShape& S)
 {
     TReflectValues V;
-    V.Enabled = S.ReflectMode() >= 0;
-    V.Distance = S.ReflectDistance();
-    V.Blur = S.ReflectBlurSize();
-    V.OpacityPercent = OpacityToPercent(S.ReflectOpacity());
-    V.Height = S.ReflectHeight();
+    V.Enabled = S.Effects().ReflectMode() >= 0;
+    V.Distance = S.Effects().ReflectDistance();
+    V.Blur = S.Effects().ReflectBlurSize();
+    V.OpacityPercent = OpacityToPercent(S.Effects().ReflectOpacity());
+    V.Height = S.Effects().ReflectHeight();
     return V;
 }
 
@@ -84,23 +84,23 @@ TReflectValues ReflectValuesOf(const TRow& R)
 
 void ApplyShadow(TImgShape& S, const TShadowValues& V)
 {
-    S.SetShadowMode(V.Enabled ? 0 : -1);
-    S.SetShadowColor(V.Color);
-    S.SetShadowAngle(V.Angle);
-    S.SetShadowDistance(V.Distance);
-    S.SetShadowBlurSize(V.Blur);
-    S.SetShadowZoomValue(V.Zoom);
-    S.SetShadowOpacity(PercentToOpacity(V.OpacityPercent));
+    S.Effects().SetShadowMode(V.Enabled ? 0 : -1);
+    S.Effects().SetShadowColor(V.Color);
+    S.Effects().SetShadowAngle(V.Angle);
+    S.Effects().SetShadowDistance(V.Distance);
+    S.Effects().SetShadowBlurSize(V.Blur);
+    S.Effects().SetShadowZoomValue(V.Zoom);
+    S.Effects().SetShadowOpacity(PercentToOpacity(V.OpacityPercent));
     S.SetChanged2(true);
 }
 
 void ApplyReflect(TImgShape& S, const TReflectValues& V)
 {
-    S.SetReflectMode(V.Enabled ? 0 : -1);
-    S.SetReflectDistance(V.Distance);
-    S.SetReflectOpacity(PercentToOpacity(V.OpacityPercent));
-    S.SetReflectBlurSize(V.Blur);
-    S.SetReflectHeight(V.Height);
+    S.Effects().SetReflectMode(V.Enabled ? 0 : -1);
+    S.Effects().SetReflectDistance(V.Distance);
+    S.Effects().SetReflectOpacity(PercentToOpacity(V.OpacityPercent));
+    S.Effects().SetReflectBlurSize(V.Blur);
+    S.Effects().SetReflectHeight(V.Height);
     S.SetChanged2(true);
 }
 
@@ -128,34 +128,34 @@ void StoreReflect(TRow& R, const TReflectValues& V)
 
 TShadowFields KeepShadow(const TImgShape& S)
 {
-    return {S.ShadowMode(), S.ShadowAngle(), S.ShadowDistance(), S.ShadowZoomValue(),
-            S.ShadowOpacity(), S.ShadowBlurSize(), S.ShadowColor()};
+    return {S.Effects().ShadowMode(), S.Effects().ShadowAngle(), S.Effects().ShadowDistance(), S.Effects().ShadowZoomValue(),
+            S.Effects().ShadowOpacity(), S.Effects().ShadowBlurSize(), S.Effects().ShadowColor()};
 }
 
 void RestoreShadow(TImgShape& S, const TShadowFields& F)
 {
-    S.SetShadowMode(F.Mode);
-    S.SetShadowAngle(F.Angle);
-    S.SetShadowDistance(F.Distance);
-    S.SetShadowZoomValue(F.Zoom);
-    S.SetShadowOpacity(F.Opacity);
-    S.SetShadowBlurSize(F.Blur);
-    S.SetShadowColor(F.Color);
+    S.Effects().SetShadowMode(F.Mode);
+    S.Effects().SetShadowAngle(F.Angle);
+    S.Effects().SetShadowDistance(F.Distance);
+    S.Effects().SetShadowZoomValue(F.Zoom);
+    S.Effects().SetShadowOpacity(F.Opacity);
+    S.Effects().SetShadowBlurSize(F.Blur);
+    S.Effects().SetShadowColor(F.Color);
     S.SetChanged2(true);
 }
 
 TReflectFields KeepReflect(const TImgShape& S)
 {
-    return {S.ReflectMode(), S.ReflectDistance(), S.ReflectOpacity(), S.ReflectBlurSize(), S.ReflectHeight()};
+    return {S.Effects().ReflectMode(), S.Effects().ReflectDistance(), S.Effects().ReflectOpacity(), S.Effects().ReflectBlurSize(), S.Effects().ReflectHeight()};
 }
 
 void RestoreReflect(TImgShape& S, const TReflectFields& F)
 {
-    S.SetReflectMode(F.Mode);
-    S.SetReflectDistance(F.Distance);
-    S.SetReflectOpacity(F.Opacity);
-    S.SetReflectBlurSize(F.Blur);
-    S.SetReflectHeight(F.Height);
+    S.Effects().SetReflectMode(F.Mode);
+    S.Effects().SetReflectDistance(F.Distance);
+    S.Effects().SetReflectOpacity(F.Opacity);
+    S.Effects().SetReflectBlurSize(F.Blur);
+    S.Effects().SetReflectHeight(F.Height);
     S.SetChanged2(true);
 }
 
@@ -176,18 +176,18 @@ TGradientFields KeepGradient(const TImgShape& S, bool IsText)
         F.Gamma = T->TextGradientGammaCorrected();
         return F;
     }
-    F.Mode = S.GradientMode();
-    F.Colors = S.GradientColor();
-    F.Opacities = S.GradientOpacity();
-    F.Positions = S.GradientPosition();
-    F.FillMode = S.GradientFillMode();
-    F.Angle = S.GradientLinearAngle();
-    F.Texture = S.GradientTextureFileName();
-    F.EdgingWidth = S.GradientEdgingWidth();
-    F.HatchMode = S.GradientHatchMode();
-    F.HatchFore = S.GradientHatchForeColor();
-    F.HatchBack = S.GradientHatchBackColor();
-    F.Gamma = S.GradientGammaCorrected();
+    F.Mode = S.Gradient().GradientMode();
+    F.Colors = S.Gradient().GradientColor();
+    F.Opacities = S.Gradient().GradientOpacity();
+    F.Positions = S.Gradient().GradientPosition();
+    F.FillMode = S.Gradient().GradientFillMode();
+    F.Angle = S.Gradient().GradientLinearAngle();
+    F.Texture = S.Gradient().GradientTextureFileName();
+    F.EdgingWidth = S.Gradient().GradientEdgingWidth();
+    F.HatchMode = S.Gradient().GradientHatchMode();
+    F.HatchFore = S.Gradient().GradientHatchForeColor();
+    F.HatchBack = S.Gradient().GradientHatchBackColor();
+    F.Gamma = S.Gradient().GradientGammaCorrected();
     return F;
 }
 
@@ -206,18 +206,18 @@ void RestoreGradient(TImgShape& S, const TGradientFields& F, bool IsText)
         T->SetTextGradientEdgingWidth(F.EdgingWidth);
         T->SetTextGradientGammaCorrected(F.Gamma);
     } else {
-        S.SetGradientMode(F.Mode);
-        S.SetGradientColor(F.Colors);
-        S.SetGradientOpacity(F.Opacities);
-        S.SetGradientPosition(F.Positions);
-        S.SetGradientFillMode(F.FillMode);
-        S.SetGradientLinearAngle(F.Angle);
-        S.SetGradientTextureFileName(F.Texture);
-        S.SetGradientEdgingWidth(F.EdgingWidth);
-        S.SetGradientHatchMode(F.HatchMode);
-        S.SetGradientHatchForeColor(F.HatchFore);
-        S.SetGradientHatchBackColor(F.HatchBack);
-        S.SetGradientGammaCorrected(F.Gamma);
+        S.Gradient().SetGradientMode(F.Mode);
+        S.Gradient().SetGradientColor(F.Colors);
+        S.Gradient().SetGradientOpacity(F.Opacities);
+        S.Gradient().SetGradientPosition(F.Positions);
+        S.Gradient().SetGradientFillMode(F.FillMode);
+        S.Gradient().SetGradientLinearAngle(F.Angle);
+        S.Gradient().SetGradientTextureFileName(F.Texture);
+        S.Gradient().SetGradientEdgingWidth(F.EdgingWidth);
+        S.Gradient().SetGradientHatchMode(F.HatchMode);
+        S.Gradient().SetGradientHatchForeColor(F.HatchFore);
+        S.Gradient().SetGradientHatchBackColor(F.HatchBack);
+        S.Gradient().SetGradientGammaCorrected(F.Gamma);
     }
     S.SetChanged2(true);
 }

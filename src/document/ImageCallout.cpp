@@ -64,12 +64,6 @@ Single Ratio(Integer V, Integer Origin, Integer Size)
     return Size != 0 ? static_cast<Single>((static_cast<Extended>(V) - Origin) / Size) : 0;
 }
 
-TFloatPoint FrameCenter(const TRect& R)
-{
-    return TFloatPoint{static_cast<Single>(R.Left + (R.Right - R.Left) / 2.0),
-                       static_cast<Single>(R.Top + (R.Bottom - R.Top) / 2.0)};
-}
-
 // The oval balloon's outline with its pointer as one figure: the tip's two
 // lines from where they leave the ellipse, and the ellipse's arc the long way
 // round. The platform's path outlining (which would merge the two) does not
@@ -302,7 +296,7 @@ void TCalloutPoints::CalcAutoPoints(const TImgShape& Shape, bool IsForceCalc)
     const TFloatPoint C = FrameCenter(R);
     const Single Ro = Min((R.Right - R.Left) / 2.0f, (R.Bottom - R.Top) / 2.0f);
     Single S, Ri;
-    if (Shape.Creating() || IsForceCalc || Shape.CurrentCtrIndex() != 10 || N < 2) {
+    if (Shape.Creating() || IsForceCalc || Shape.Handles().CurrentCtrIndex() != 10 || N < 2) {
         S = 330;
         Ri = static_cast<Single>(Round(Ro * (IsForceCalc ? 0.72L : 0.82L)));
     } else {
@@ -545,7 +539,7 @@ void TCalloutPoints::CalcControlPoints(TImgShape& Shape)
         else
             FPointsA[i] = FPoints[i];
         FCtrPoints[i] = FPointsA[i];
-        Shape.PointToView(FCtrPoints[i]);
+        Shape.Handles().PointToView(FCtrPoints[i]);
     }
 }
 
@@ -569,8 +563,8 @@ bool TCalloutPoints::PtInControl(TImgShape& Shape, Integer X, Integer Y)
         if (!HasHandle(Shape.StyleId(), i)) continue;
         const TRect& R = FCtrRect[i];
         if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) {
-            Shape.SetCurrentCursor(crHandPoint);
-            Shape.SetCurrentCtrIndex(9 + i);
+            Shape.Handles().SetCurrentCursor(crHandPoint);
+            Shape.Handles().SetCurrentCtrIndex(9 + i);
             return true;
         }
     }
@@ -579,20 +573,20 @@ bool TCalloutPoints::PtInControl(TImgShape& Shape, Integer X, Integer Y)
 
 void TCalloutPoints::Click(TImgShape& Shape)
 {
-    const Integer i = Shape.CurrentCtrIndex() - 9;
+    const Integer i = Shape.Handles().CurrentCtrIndex() - 9;
     if (i < 0 || i >= FPointsCount) return;
-    Shape.SetStartX(FPointsA[i].X);
-    Shape.SetStartY(FPointsA[i].Y);
+    Shape.Handles().SetStartX(FPointsA[i].X);
+    Shape.Handles().SetStartY(FPointsA[i].Y);
 }
 
 void TCalloutPoints::AdjustShape(TImgShape& Shape, Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     const Integer Style = Shape.StyleId();
-    const Integer k = Shape.CurrentCtrIndex() - 9;
+    const Integer k = Shape.Handles().CurrentCtrIndex() - 9;
     if (!HasHandle(Style, k)) return;
     const TRect& R = Shape.SRect();
     const Integer X = R.Left, Y = R.Top, W = R.Right - R.Left, H = R.Bottom - R.Top;
-    FPointsA[k] = TPoint{Sat(Int64(X2) + Shape.StartX() - X1), Sat(Int64(Y2) + Shape.StartY() - Y1)};
+    FPointsA[k] = TPoint{Sat(Int64(X2) + Shape.Handles().StartX() - X1), Sat(Int64(Y2) + Shape.Handles().StartY() - Y1)};
     TPoint Q;
     RotatePoint(FrameCenter(R), FPointsA[k], Q, -Shape.Angle());
     std::vector<Single>&RX = FPointsRateX, &RY = FPointsRateY;

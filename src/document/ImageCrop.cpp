@@ -57,27 +57,27 @@ void TImgCrop::DrawDo(const TRect& ARect, bool IsDrawStyle, TCustomBitmap32* ToB
         Dst->LineToFSP(static_cast<Single>(R.Left), static_cast<Single>(R.Top));
     }
     const Integer s = HandleSize;
-    FCtrRect[1] = TRect{R.Left - s, R.Top - s, R.Left, R.Top};
-    FCtrRect[2] = TRect{R.Right, R.Top - s, R.Right + s, R.Top};
-    FCtrRect[3] = TRect{R.Right, R.Bottom, R.Right + s, R.Bottom + s};
-    FCtrRect[4] = TRect{R.Left - s, R.Bottom, R.Left, R.Bottom + s};
-    for (Integer i = 5; i <= 8; ++i) FCtrRect[i] = TRect{};
+    FHandles.CtrRect()[1] = TRect{R.Left - s, R.Top - s, R.Left, R.Top};
+    FHandles.CtrRect()[2] = TRect{R.Right, R.Top - s, R.Right + s, R.Top};
+    FHandles.CtrRect()[3] = TRect{R.Right, R.Bottom, R.Right + s, R.Bottom + s};
+    FHandles.CtrRect()[4] = TRect{R.Left - s, R.Bottom, R.Left, R.Bottom + s};
+    for (Integer i = 5; i <= 8; ++i) FHandles.CtrRect()[i] = TRect{};
     if (!IsDrawStyle && FixedRate() == -1) {
         // A held ratio leaves only the corners to drag.
         const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
         if (W > MiddleHandleMinLength) {
             const Integer x = R.Left + (W - s) / 2;
-            FCtrRect[5] = TRect{x, R.Top - s, x + s, R.Top};
-            FCtrRect[6] = TRect{x, R.Bottom, x + s, R.Bottom + s};
+            FHandles.CtrRect()[5] = TRect{x, R.Top - s, x + s, R.Top};
+            FHandles.CtrRect()[6] = TRect{x, R.Bottom, x + s, R.Bottom + s};
         }
         if (H > MiddleHandleMinLength) {
             const Integer y = R.Top + (H - s) / 2;
-            FCtrRect[7] = TRect{R.Left - s, y, R.Left, y + s};
-            FCtrRect[8] = TRect{R.Right, y, R.Right + s, y + s};
+            FHandles.CtrRect()[7] = TRect{R.Left - s, y, R.Left, y + s};
+            FHandles.CtrRect()[8] = TRect{R.Right, y, R.Right + s, y + s};
         }
     }
     for (Integer i = 1; i <= 8; ++i) {
-        const TRect& H = FCtrRect[i];
+        const TRect& H = FHandles.CtrRect()[i];
         if (H.Right <= H.Left || H.Bottom <= H.Top) continue;
         if (FStyleId == 0) {
             Dst->FillRectS(H, White);
@@ -101,7 +101,7 @@ void TImgCrop::DrawControlPoint(TCustomBitmap32* ToBitmap)
     TCustomBitmap32* Dst = ToBitmap ? ToBitmap : FBitmap;
     if (!Dst || Width() == 0 || Height() == 0) return;
     TRect R;
-    GetViewRect(false, R);
+    FHandles.GetViewRect(false, R);
     const String Text = LabelText();
     TDocumentBackend* B = Backend();
     const Integer TextW = B ? B->MeasureText(*Dst, Text, LabelFontSize) : 0;
@@ -115,6 +115,6 @@ void TImgCrop::DrawControlPoint(TCustomBitmap32* ToBitmap)
 void TImgCrop::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::MoveShape(X1, Y1, X2, Y2);
-    FStartX = X2;
-    FStartY = Y2;
+    FHandles.SetStartX(X2);
+    FHandles.SetStartY(Y2);
 }

@@ -544,8 +544,8 @@ void TImageDraw::SrcBmpToOriBmp()
 
 void TImageDraw::DrawEffects(TImgShape* Shape, TCustomBitmap32* Target)
 {
-    Shape->PrepareEffects();
-    Shape->DrawEffectBitmaps(Target);
+    Shape->Effects().PrepareEffects();
+    Shape->Effects().DrawEffectBitmaps(Target);
 }
 
 void TImageDraw::Draw()
@@ -642,7 +642,7 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
         if (Empty(Intersection(D.Bounds, Area))) continue;
         TImgShape* Shape = D.Shape;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
-        if (!Editing) Shape->DrawEffectBitmaps(nullptr);
+        if (!Editing) Shape->Effects().DrawEffectBitmaps(nullptr);
         if (Editing) Shape->FreePicture();
         if (Editing || !Shape->DrawPicture(Shape->Bitmap32())) Shape->Draw(nullptr);
         if (!Editing) {

@@ -26,22 +26,17 @@
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
 #include "document/ImageText.h"
+#include "document/ShapeRows.h"
 
 using namespace ImageDrawRows;
+using ShapeRows::ReadSharedColumns;
+using ShapeRows::WriteSharedColumns;
 
 namespace {
 // Object-row columns this unit reads and writes besides the shared ones of
 // ObjCol (the per-kind columns are the object classes' own).
 namespace Col {
-constexpr Integer Left = 10, Top = 11, Right = 12, Bottom = 13, Color = 14, FillColor = 15, Opacity = 16,
-                  OutWidth = 18, Angle = 19, IsOutline = 20, IsFill = 21, PenStyle = 22, StyleId = 24, CenterX = 25,
-                  CenterY = 26, ShadowMode = 27, ReflectMode = 28, GradientMode = 29;
-// Columns 70 and beyond are kept only by rows longer than this.
-constexpr Integer EffectsAfter = 70;
-constexpr Integer Shadow = 70, ShadowInner = 76, ReflectDistance = 81, ReflectBlur = 83, ReflectOpacity = 85,
-                  ReflectHeight = 86, HatchMode = 87, HatchFore = 88, HatchBack = 89, GradientColors = 90,
-                  GradientOpacities = 91, GradientPositions = 92, GradientFill = 95, GradientAngle = 96,
-                  GradientTexture = 97, GradientEdging = 98, GradientGamma = 99;
+using namespace ShapeCol;
 // The line: points 1 and 4, then 2 and 3, and the arrow type.
 constexpr Integer LineP1 = 40, LineP4 = 42, LineP2 = 46, LineP3 = 48, ArrowType = 50;
 constexpr Integer RectPoints = 41, PolygonPoints = 42;
@@ -175,66 +170,6 @@ void WriteKindData(TImgShape& Shape, TRow& Row)
     }
 }
 
-// The style columns every kind shares, with the effect columns when the row
-// keeps them.
-void ReadSharedColumns(TImgShape& Shape, const TRow& Row)
-{
-    Shape.ReadEffectColumns(Row);
-    Shape.SetStyleId(IntOf(Row, Col::StyleId));
-    Shape.SetFixed(BoolOf(Row, ObjCol::Fixed));
-    Shape.SetHided(BoolOf(Row, ObjCol::Hidden));
-    // An angle beyond any turn a user makes is one a damaged row holds.
-    const Single Angle = FloatOf(Row, Col::Angle);
-    Shape.SetAngle(Angle == Angle ? std::clamp(Angle, -36000.0f, 36000.0f) : 0.0f);
-}
-
-void WriteSharedColumns(TImgShape& S, TRow& Row)
-{
-    SetInt(Row, Col::StyleId, S.StyleId());
-    SetBool(Row, ObjCol::Fixed, S.Fixed());
-    SetBool(Row, ObjCol::Hidden, S.Hided());
-    const TRect& R = S.SRect();
-    SetInt(Row, Col::Left, R.Left);
-    SetInt(Row, Col::Top, R.Top);
-    SetInt(Row, Col::Right, R.Right);
-    SetInt(Row, Col::Bottom, R.Bottom);
-    // Six decimals tell every float centre apart, so a rebuilt object has the
-    // centre it was written with.
-    SetText(Row, Col::CenterX, FloatToCellText(S.CenterPoint().X, 6));
-    SetText(Row, Col::CenterY, FloatToCellText(S.CenterPoint().Y, 6));
-    SetInt(Row, Col::Color, S.Color());
-    SetInt(Row, Col::FillColor, S.FillColor());
-    SetInt(Row, Col::Opacity, S.Opacity());
-    SetInt(Row, Col::ShadowMode, S.ShadowMode());
-    SetInt(Row, Col::ReflectMode, S.ReflectMode());
-    SetInt(Row, Col::GradientMode, S.GradientMode());
-    SetInt(Row, Col::OutWidth, S.OutWidth());
-    SetText(Row, Col::Angle, FloatToCellText(S.Angle(), 3));
-    SetBool(Row, Col::IsOutline, S.IsOutline());
-    SetBool(Row, Col::IsFill, S.IsFill());
-    SetInt(Row, Col::PenStyle, S.PenStyle());
-    if (Row.ItemCount() <= Col::EffectsAfter) return;
-    const Integer Shadow[] = {S.ShadowAngle(), S.ShadowDistance(), S.ShadowZoomValue(), S.ShadowBlurSize(),
-                              S.ShadowColor(), S.ShadowOpacity()};
-    for (Integer i = 0; i < 6; ++i) SetInt(Row, Col::Shadow + i, Shadow[i]);
-    SetBool(Row, Col::ShadowInner, S.ShadowInner());
-    SetInt(Row, Col::ReflectDistance, S.ReflectDistance());
-    SetInt(Row, Col::ReflectBlur, S.ReflectBlurSize());
-    SetInt(Row, Col::ReflectOpacity, S.ReflectOpacity());
-    SetInt(Row, Col::ReflectHeight, S.ReflectHeight());
-    SetText(Row, Col::GradientColors, S.GradientColor());
-    SetText(Row, Col::GradientOpacities, S.GradientOpacity());
-    SetText(Row, Col::GradientPositions, S.GradientPosition());
-    SetInt(Row, Col::GradientFill, S.GradientFillMode());
-    SetInt(Row, Col::GradientAngle, S.GradientLinearAngle());
-    SetInt(Row, Col::GradientEdging, S.GradientEdgingWidth());
-    SetText(Row, Col::GradientTexture, TImageDraw::ConvertCellEscapes(S.GradientTextureFileName(), false));
-    SetInt(Row, Col::HatchMode, S.GradientHatchMode());
-    SetInt(Row, Col::HatchFore, S.GradientHatchForeColor());
-    SetInt(Row, Col::HatchBack, S.GradientHatchBackColor());
-    SetBool(Row, Col::GradientGamma, S.GradientGammaCorrected());
-}
-
 // Copies cells of preset row Mode (counted from 1) of Presets into Row:
 // pairs of (preset cell, row column). A preset that is not there copies
 // nothing: the kind's own defaults stay.
@@ -296,7 +231,7 @@ void TImageDraw::CreateShape(TShapeType AType)
     ReadSharedColumns(*S, *Row);
     // A new object keeps an edging width of 0 (the glow draws at least one
     // pixel); only a rebuilt one reads 0 as 15.
-    if (Row->ItemCount() > Col::EffectsAfter && IntOf(*Row, Col::GradientEdging) == 0) S->SetGradientEdgingWidth(0);
+    if (Row->ItemCount() > Col::EffectsAfter && IntOf(*Row, Col::GradientEdging) == 0) S->Gradient().SetGradientEdgingWidth(0);
     if (AType == shRectangle || AType == shEllipse) S->InitPoints(false);
     // The crop frame shows the raster as it is now, dimmed, around itself.
     if (auto* Crop = dynamic_cast<TImgCrop*>(S)) Crop->MakeAdjustSrcBmp(FSrcBmp.get());
@@ -636,8 +571,8 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         S->CalcCenterPoint();
         S->CalcPoints(false);
         S->SetChanged2(true);
-    } else if (S->CurrentCtrIndex() >= 0) {
-        if (S->CurrentCtrIndex() == 0 && (S->ControlMode() & 1) != 0) {
+    } else if (S->Handles().CurrentCtrIndex() >= 0) {
+        if (S->Handles().CurrentCtrIndex() == 0 && (S->ControlMode() & 1) != 0) {
             S->SetAngleByPoint(X2, Y2);
             S->SetRotated2(true);
         } else {
@@ -657,7 +592,7 @@ void TImageDraw::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape* S = FCurrentShape;
     if (!S || !S->Selected()) return;
-    const TRect& Start = S->StartRect();
+    const TRect& Start = S->Handles().StartRect();
     const TRow& Horz = *FGuides->HorzGuidesRow();
     const TRow& Vert = *FGuides->VertGuidesRow();
     if (Horz.ItemCount() > 0) Y2 = Y1 + SnapToGuides(Horz, Start.Top, Start.Bottom, S->Height(), Y2 - Y1);
@@ -713,9 +648,9 @@ TCanvasHit TImageDraw::HitTest(Integer XA, Integer YA, Integer X, Integer Y)
     };
     if (OneSelected)
         if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInControl(XA, YA); }))
-            return Hit(K::Object, S->CurrentCursor(), S->Id());
+            return Hit(K::Object, S->Handles().CurrentCursor(), S->Id());
     if (TImgShape* S = Topmost([&](TImgShape* S) { return S->PtInShape(X, Y); }))
-        return Hit(K::Object, S->CurrentCursor(), S->Id());
+        return Hit(K::Object, S->Handles().CurrentCursor(), S->Id());
     return TCanvasHit{};
 }
 
@@ -743,9 +678,9 @@ const TNamedProperty NamedProperties[] = {
     {u"FillColor", pkAll, [](TImgShape& S, Integer V) { S.SetFillColor(V); }},
     {u"OutWidth", pkAll, [](TImgShape& S, Integer V) { S.SetOutWidth(V); }},
     {u"Opacity", pkAll, [](TImgShape& S, Integer V) { S.SetOpacity(V); }},
-    {u"ShadowMode", pkAll, [](TImgShape& S, Integer V) { S.SetShadowMode(V); }},
-    {u"ReflectMode", pkAll, [](TImgShape& S, Integer V) { S.SetReflectMode(V); }},
-    {u"GradientMode", pkAll, [](TImgShape& S, Integer V) { S.SetGradientMode(V); }},
+    {u"ShadowMode", pkAll, [](TImgShape& S, Integer V) { S.Effects().SetShadowMode(V); }},
+    {u"ReflectMode", pkAll, [](TImgShape& S, Integer V) { S.Effects().SetReflectMode(V); }},
+    {u"GradientMode", pkAll, [](TImgShape& S, Integer V) { S.Gradient().SetGradientMode(V); }},
     {u"Angle", pkAll,
      [](TImgShape& S, Integer V) {
          S.SetAngle(static_cast<Single>(V));

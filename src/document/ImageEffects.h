@@ -71,24 +71,6 @@ Integer RegisterTexture(const String& FileName);
 constexpr Int64 MaxTextureFileSize = Int64(256) << 20;
 
 // ---------------------------------------------------------------------------
-// Effect bitmaps
-
-// The reflection's fade-out: over the top ReflectHeight percent of the rows
-// the alpha falls linearly to nothing; rows below are cleared. 0 or less
-// leaves the bitmap as it is.
-void FadeReflection(TCustomBitmap32& Bitmap, Integer ReflectHeight);
-
-// The side growth of a zoomed shadow: Round(Size * Zoom / 200), made even.
-Integer ShadowZoomGrowth(Integer Size, Integer Zoom);
-
-// The inner glow of the edging fill. Outline: the 1-pixel outline; Band: the
-// outline band 2 x Width wide; Inside: the object's inside in the glow colour,
-// whose alpha becomes 255 at the outline fading to 0 at Width pixels from it
-// (0 outside the band). All three bitmaps have the same size.
-void MakeEdgingGlow(const TCustomBitmap32& Outline, const TCustomBitmap32& Band, TCustomBitmap32& Inside,
-                    Integer Width);
-
-// ---------------------------------------------------------------------------
 // Closed-shape drawing
 
 // An outline path as the platform's path API builds it: figures of lines,

@@ -252,7 +252,7 @@ void TImgEllipse::CalcControlPoints()
         else
             FPointsA[i] = FPoints[i];
         FCtrPoints[i] = FPointsA[i];
-        PointToView(FCtrPoints[i]);
+        FHandles.PointToView(FCtrPoints[i]);
     }
 }
 
@@ -277,8 +277,8 @@ bool TImgEllipse::PtInControl(Integer X, Integer Y)
     for (Integer i = 0; i < FPointsCount; ++i) {
         const TRect& R = FCtrRects[i];
         if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) {
-            FCurrentCursor = crHandPoint;
-            FCurrentCtrIndex = 9 + i;
+            FHandles.SetCurrentCursor(crHandPoint);
+            FHandles.SetCurrentCtrIndex(9 + i);
             return true;
         }
     }
@@ -288,17 +288,17 @@ bool TImgEllipse::PtInControl(Integer X, Integer Y)
 void TImgEllipse::Click()
 {
     TImgShape::Click();
-    Integer i = FCurrentCtrIndex - 9;
+    Integer i = FHandles.CurrentCtrIndex() - 9;
     if (i >= 0 && i < FPointsCount) {
-        FStartX = FPointsA[i].X;
-        FStartY = FPointsA[i].Y;
+        FHandles.SetStartX(FPointsA[i].X);
+        FHandles.SetStartY(FPointsA[i].Y);
     }
 }
 
 void TImgEllipse::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::AdjustShape(X1, Y1, X2, Y2);
-    Integer Index = FCurrentCtrIndex;
+    Integer Index = FHandles.CurrentCtrIndex();
     if (Index >= 1 && Index <= 4 && ShiftHeld()) {
         TRect R = FRect;
         SquareByHandle(R, Index);
@@ -306,7 +306,7 @@ void TImgEllipse::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     }
     Integer i = Index - 9;
     if (i < 0 || i >= FPointsCount) return;
-    FPointsA[i] = TPoint{X2 + FStartX - X1, Y2 + FStartY - Y1};
+    FPointsA[i] = TPoint{X2 + FHandles.StartX() - X1, Y2 + FHandles.StartY() - Y1};
     TPoint Q;
     RotatePoint(RectCenter(), FPointsA[i], Q, -FAngle);
     Integer W = Width(), H = Height();
@@ -333,9 +333,9 @@ bool TImgEllipse::PtInShape(Integer X, Integer Y)
     Integer A = FOutWidth / 2;
     if (!(P.X >= FRect.Left - A && P.X < FRect.Right + A && P.Y >= FRect.Top - A && P.Y < FRect.Bottom + A))
         return false;
-    bool Filled = FIsFill || FGradientMode != -1;
+    bool Filled = FIsFill || FGradient.GradientMode() != -1;
     if (!PtInPolygon(P, Filled ? FPathPoints : FPathPointsW)) return false;
-    FCurrentCursor = crSizeAll;
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCursor(crSizeAll);
+    FHandles.SetCurrentCtrIndex(-1);
     return true;
 }

@@ -86,7 +86,7 @@ TImgFreeShape::TImgFreeShape(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap
 {
     FShapeType = shFreeShape;
     FControlMode = 2;
-    FMinSize = 10;
+    FHandles.SetMinSize(10);
 }
 
 TImgFreeShape::~TImgFreeShape() = default;
@@ -296,9 +296,9 @@ void TImgFreeShape::CalcRect()
 void TImgFreeShape::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::MoveShape(X1, Y1, X2, Y2);
-    ShiftPoints(X2 - FStartX, Y2 - FStartY);
-    FStartX = X2;
-    FStartY = Y2;
+    ShiftPoints(X2 - FHandles.StartX(), Y2 - FHandles.StartY());
+    FHandles.SetStartX(X2);
+    FHandles.SetStartY(Y2);
 }
 
 void TImgFreeShape::OffsetShape(Integer DX, Integer DY)
@@ -349,8 +349,8 @@ bool TImgFreeShape::PtInShape(Integer X, Integer Y)
         }
     }
     if (!Hit) return false;
-    FCurrentCursor = crSizeAll;
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCursor(crSizeAll);
+    FHandles.SetCurrentCtrIndex(-1);
     return true;
 }
 
@@ -440,7 +440,7 @@ void TImgFreeShape::CalcControlPoints()
     const Integer Rows = BezierCount();
     SizeNodeHandles();
     auto View = [this](TPoint P) {
-        PointToView(P);
+        FHandles.PointToView(P);
         return P;
     };
     if (FSelectPointIndex >= 0 && FSelectPointIndex / 2 < Rows) {
@@ -539,13 +539,13 @@ bool TImgFreeShape::PtInControl(Integer X, Integer Y)
 {
     if (!FCreating && FControlMode != 2) return TImgShape::PtInControl(X, Y);
     FCurrentCtrTangIndex = -1;
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCtrIndex(-1);
     if (!FSelected) return false;
     bool Hit = false;
     for (size_t i = 0; i < FCtrRects.size(); ++i) {
         if (!InRect(FCtrRects[i], X, Y)) continue;
-        FCurrentCursor = crHandPoint;
-        FCurrentCtrIndex = static_cast<Integer>(i);
+        FHandles.SetCurrentCursor(crHandPoint);
+        FHandles.SetCurrentCtrIndex(static_cast<Integer>(i));
         // With Shift a tangent handle lying on its node wins.
         if (!(FParent && FParent->PointerKeys().Shift)) return true;
         Hit = true;
@@ -553,9 +553,9 @@ bool TImgFreeShape::PtInControl(Integer X, Integer Y)
     }
     for (Integer t = 0; t < 4; ++t) {
         if (!InRect(FCtrTangRects[t], X, Y)) continue;
-        FCurrentCursor = crHandPoint;
+        FHandles.SetCurrentCursor(crHandPoint);
         FCurrentCtrTangIndex = t;
-        FCurrentCtrIndex = FSelectPointIndex;
+        FHandles.SetCurrentCtrIndex(FSelectPointIndex);
         return true;
     }
     return Hit;
@@ -601,20 +601,20 @@ void TImgFreeShape::Click()
     if (FControlMode != 2) return;
     const Integer Rows = BezierCount();
     if (FCurrentCtrTangIndex < 0) {
-        if (FCurrentCtrIndex < 0 || FCurrentCtrIndex >= 2 * Rows) return;
-        SetSelectPointIndex(FCurrentCtrIndex);
+        if (FHandles.CurrentCtrIndex() < 0 || FHandles.CurrentCtrIndex() >= 2 * Rows) return;
+        SetSelectPointIndex(FHandles.CurrentCtrIndex());
         TakeSnapshot();
-        const TPoint N = NodeOfIndex(FCurrentCtrIndex);
-        FStartX = N.X;
-        FStartY = N.Y;
+        const TPoint N = NodeOfIndex(FHandles.CurrentCtrIndex());
+        FHandles.SetStartX(N.X);
+        FHandles.SetStartY(N.Y);
         return;
     }
     if (FSelectPointIndex < 0 || FSelectPointIndex / 2 >= Rows) return;
     const Integer r = FSelectPointIndex / 2, p = PrevRow(r);
     const TPoint Start = FCurrentCtrTangIndex <= 1 ? BezierPoint(p, FCurrentCtrTangIndex + 1)
                                                    : BezierPoint(r, FCurrentCtrTangIndex - 1);
-    FStartX = Start.X;
-    FStartY = Start.Y;
+    FHandles.SetStartX(Start.X);
+    FHandles.SetStartY(Start.Y);
 }
 
 void TImgFreeShape::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
@@ -637,7 +637,7 @@ void TImgFreeShape::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         return P;
     };
     if (FControlMode == 4) {
-        const Integer i = FCurrentCtrIndex;
+        const Integer i = FHandles.CurrentCtrIndex();
         if (!Snapshot || i < 5 || i > 8) return;
         const Extended cx = FRect.Left + Width() / 2.0, cy = FRect.Top + Height() / 2.0;
         const Extended hw = Width() / 2.0, hh = Height() / 2.0;
@@ -659,7 +659,7 @@ void TImgFreeShape::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     }
     if (FControlMode != 2) return;
     if (FCurrentCtrTangIndex < 0) {
-        if (FCurrentCtrIndex < 0 || !Snapshot) return;
+        if (FHandles.CurrentCtrIndex() < 0 || !Snapshot) return;
         for (Integer r = 0; r < Rows; ++r) {
             if (RowFlag(r, CellStartSelected)) {
                 SetBezierPoint(r, 0, Moved(r, 0));
@@ -679,7 +679,7 @@ void TImgFreeShape::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     }
     if (FSelectPointIndex < 0 || FSelectPointIndex / 2 >= Rows) return;
     const Integer r = FSelectPointIndex / 2, p = PrevRow(r);
-    const TPoint Q{X2 + FStartX - X1, Y2 + FStartY - Y1};
+    const TPoint Q{X2 + FHandles.StartX() - X1, Y2 + FHandles.StartY() - Y1};
     const bool Ctrl = FParent && FParent->PointerKeys().Ctrl;
     switch (FCurrentCtrTangIndex) {
     case 0:

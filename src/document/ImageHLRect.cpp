@@ -62,6 +62,6 @@ void TImgHLRect::Draw(TCustomBitmap32* ToBitmap)
 void TImgHLRect::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::MoveShape(X1, Y1, X2, Y2);
-    FStartX = X2;
-    FStartY = Y2;
+    FHandles.SetStartX(X2);
+    FHandles.SetStartY(Y2);
 }

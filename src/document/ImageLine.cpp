@@ -98,7 +98,7 @@ void TImgLine::CalcPoints(bool IsForceCalc)
 {
     Integer F = Family();
     if (!FCreating && !IsForceCalc &&
-        (F == 1 || F == 2 || (F == 3 && (FCurrentCtrIndex == 2 || FCurrentCtrIndex == 3))))
+        (F == 1 || F == 2 || (F == 3 && (FHandles.CurrentCtrIndex() == 2 || FHandles.CurrentCtrIndex() == 3))))
         return;
     TPoint &P1 = P(1), &P4 = P(4);
     if (F == 3) {
@@ -169,7 +169,7 @@ void TImgLine::CalcRect()
 void TImgLine::CalcControlPoints()
 {
     if (!FSelected) return;
-    PointsToView(FPoints.data(), FCtrPoints.data(), 4);
+    FHandles.PointsToView(FPoints.data(), FCtrPoints.data(), 4);
 }
 
 void TImgLine::DrawControlPoint(TCustomBitmap32* ToBitmap)
@@ -180,7 +180,7 @@ void TImgLine::DrawControlPoint(TCustomBitmap32* ToBitmap)
     Integer s = Pic->Width();
     for (Integer i = 1; i <= 4; ++i) {
         if (!HandleActive(i)) {
-            FCtrRect[i] = TRect{};
+            FHandles.CtrRect()[i] = TRect{};
             continue;
         }
         TPoint C = FCtrPoints[i - 1];
@@ -189,24 +189,24 @@ void TImgLine::DrawControlPoint(TCustomBitmap32* ToBitmap)
             const TPoint &A = FCtrPoints[1], &B = FCtrPoints[2];
             C = A.X == B.X ? TPoint{A.X, A.Y + (B.Y - A.Y) / 2} : TPoint{A.X + (B.X - A.X) / 2, A.Y};
         }
-        FCtrRect[i] = TRect{C.X - s / 2, C.Y - s / 2, C.X - s / 2 + s, C.Y - s / 2 + s};
-        Dst->Draw(FCtrRect[i].Left, FCtrRect[i].Top, Pic);
+        FHandles.CtrRect()[i] = TRect{C.X - s / 2, C.Y - s / 2, C.X - s / 2 + s, C.Y - s / 2 + s};
+        Dst->Draw(FHandles.CtrRect()[i].Left, FHandles.CtrRect()[i].Top, Pic);
     }
 }
 
 bool TImgLine::PtInControl(Integer X, Integer Y)
 {
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCtrIndex(-1);
     if (!FSelected) return false;
     for (Integer i = 1; i <= 4; ++i) {
         if (!HandleActive(i)) continue;
-        const TRect& R = FCtrRect[i];
+        const TRect& R = FHandles.CtrRect()[i];
         if (!(X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom)) continue;
         if (i == 2 && Family() == 3)
-            FCurrentCursor = P(2).X == P(3).X ? crSizeWE : crSizeNS;
+            FHandles.SetCurrentCursor(P(2).X == P(3).X ? crSizeWE : crSizeNS);
         else
-            FCurrentCursor = crHandPoint;
-        FCurrentCtrIndex = i;
+            FHandles.SetCurrentCursor(crHandPoint);
+        FHandles.SetCurrentCtrIndex(i);
         return true;
     }
     return false;
@@ -215,24 +215,24 @@ bool TImgLine::PtInControl(Integer X, Integer Y)
 void TImgLine::Click()
 {
     TImgShape::Click();
-    if (FCurrentCtrIndex >= 1 && FCurrentCtrIndex <= 4) {
-        FStartX = P(FCurrentCtrIndex).X;
-        FStartY = P(FCurrentCtrIndex).Y;
+    if (FHandles.CurrentCtrIndex() >= 1 && FHandles.CurrentCtrIndex() <= 4) {
+        FHandles.SetStartX(P(FHandles.CurrentCtrIndex()).X);
+        FHandles.SetStartY(P(FHandles.CurrentCtrIndex()).Y);
     }
 }
 
 void TImgLine::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    Integer i = FCurrentCtrIndex;
+    Integer i = FHandles.CurrentCtrIndex();
     if (i < 1 || i > 4) return;
     if (i == 2 && Family() == 3) {
         if (P(2).X == P(3).X)
-            P(2).X = P(3).X = FStartX + X2 - X1;
+            P(2).X = P(3).X = FHandles.StartX() + X2 - X1;
         else
-            P(2).Y = P(3).Y = FStartY + Y2 - Y1;
+            P(2).Y = P(3).Y = FHandles.StartY() + Y2 - Y1;
         return;
     }
-    P(i) = TPoint{X2 + FStartX - X1, Y2 + FStartY - Y1};
+    P(i) = TPoint{X2 + FHandles.StartX() - X1, Y2 + FHandles.StartY() - Y1};
     bool Straight = (FStyleId >= 0 && FStyleId <= 2) || (FStyleId >= 12 && FStyleId <= 14);
     bool Bent = FStyleId >= 6 && FStyleId <= 8;
     if ((i == 1 || i == 4) && (Straight || Bent) && ShiftHeld()) {
@@ -281,8 +281,8 @@ bool TImgLine::PtInShape(Integer X, Integer Y)
         }
     }
     if (!Hit) return false;
-    FCurrentCursor = crSizeAll;
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCursor(crSizeAll);
+    FHandles.SetCurrentCtrIndex(-1);
     return true;
 }
 

@@ -273,8 +273,8 @@ bool TImgLines::PtInShape(Integer X, Integer Y)
             Hit = PointToSegmentDistance(FPoints[i - 1], FPoints[i], P) <= T;
     }
     if (Hit) {
-        FCurrentCursor = crSizeAll;
-        FCurrentCtrIndex = -1;
+        FHandles.SetCurrentCursor(crSizeAll);
+        FHandles.SetCurrentCtrIndex(-1);
     }
     return Hit;
 }

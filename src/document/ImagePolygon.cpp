@@ -158,7 +158,7 @@ void TImgPolygon::CalcPoints(bool IsForceCalc)
     Single D = FloatGPPointDistance(FCenterPoint, FPointAdjusted);
     if (!Star) {
         LayOut(L.N, A, D, -1);
-    } else if (FCurrentCtrIndex % 2 == 1) {
+    } else if (FHandles.CurrentCtrIndex() % 2 == 1) {
         LayOut(L.N, A - 360.0f / L.N, FloatGPPointDistance(FCenterPoint, FPoints[0]), D);
     } else {
         LayOut(L.N, A, D, FloatGPPointDistance(FCenterPoint, FPoints[1]));
@@ -181,7 +181,7 @@ void TImgPolygon::CalcRect()
 void TImgPolygon::CalcControlPoints()
 {
     if (!FSelected) return;
-    PointsToView(FPoints.data(), FCtrPoints.data(), FPointsCount);
+    FHandles.PointsToView(FPoints.data(), FCtrPoints.data(), FPointsCount);
 }
 
 void TImgPolygon::DrawControlPoint(TCustomBitmap32* ToBitmap)
@@ -200,16 +200,16 @@ void TImgPolygon::DrawControlPoint(TCustomBitmap32* ToBitmap)
 
 bool TImgPolygon::PtInControl(Integer X, Integer Y)
 {
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCtrIndex(-1);
     if (!FSelected) return false;
     for (Integer i = 0; i < FPointsCount; ++i) {
         const TRect& R = FCtrRects[i];
         if (!(X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom)) continue;
         if (FStyleId == 1)
-            FCurrentCursor = (i == 0 || i == 2) ? crSizeWE : crSizeNS;
+            FHandles.SetCurrentCursor((i == 0 || i == 2) ? crSizeWE : crSizeNS);
         else
-            FCurrentCursor = crHandPoint;
-        FCurrentCtrIndex = i;
+            FHandles.SetCurrentCursor(crHandPoint);
+        FHandles.SetCurrentCtrIndex(i);
         return true;
     }
     return false;
@@ -218,39 +218,39 @@ bool TImgPolygon::PtInControl(Integer X, Integer Y)
 void TImgPolygon::Click()
 {
     TImgShape::Click();
-    Integer i = FCurrentCtrIndex;
+    Integer i = FHandles.CurrentCtrIndex();
     if (i < 0 || i >= FPointsCount) return;
     if (FStyleId == 1) {
         switch (i) {
-        case 0: FStartX = FRect.Left; break;
-        case 1: FStartY = FRect.Top; break;
-        case 2: FStartX = FRect.Right; break;
-        default: FStartY = FRect.Bottom; break;
+        case 0: FHandles.SetStartX(FRect.Left); break;
+        case 1: FHandles.SetStartY(FRect.Top); break;
+        case 2: FHandles.SetStartX(FRect.Right); break;
+        default: FHandles.SetStartY(FRect.Bottom); break;
         }
     } else {
-        FStartX = FPoints[i].X;
-        FStartY = FPoints[i].Y;
+        FHandles.SetStartX(FPoints[i].X);
+        FHandles.SetStartY(FPoints[i].Y);
     }
     SetPointIndex(FStyleId == 0 || FStyleId == 5 ? i : -1);
 }
 
 void TImgPolygon::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    Integer i = FCurrentCtrIndex;
+    Integer i = FHandles.CurrentCtrIndex();
     if (i < 0 || i >= FPointsCount) return;
     Integer DX = X2 - X1, DY = Y2 - Y1;
     if (FStyleId == 1) {
         TRect R = FRect;
         switch (i) {
-        case 0: R.Left = FStartX + DX; break;
-        case 1: R.Top = FStartY + DY; break;
-        case 2: R.Right = FStartX + DX; break;
-        default: R.Bottom = FStartY + DY; break;
+        case 0: R.Left = FHandles.StartX() + DX; break;
+        case 1: R.Top = FHandles.StartY() + DY; break;
+        case 2: R.Right = FHandles.StartX() + DX; break;
+        default: R.Bottom = FHandles.StartY() + DY; break;
         }
         SetSRect(R);
         return;
     }
-    FPoints[i] = TPoint{FStartX + DX, FStartY + DY};
+    FPoints[i] = TPoint{FHandles.StartX() + DX, FHandles.StartY() + DY};
     FPointAdjusted = FPoints[i];
 }
 
@@ -272,11 +272,11 @@ bool TImgPolygon::PtInShape(Integer X, Integer Y)
 {
     if (!(X >= FRect.Left && X < FRect.Right && Y >= FRect.Top && Y < FRect.Bottom)) return false;
     TPoint P{X, Y};
-    bool Hit = (FIsFill || FGradientMode != -1) ? PtInGPPolygon(P, FPoints.data(), FPointsCount)
+    bool Hit = (FIsFill || FGradient.GradientMode() != -1) ? PtInGPPolygon(P, FPoints.data(), FPointsCount)
                                                 : EdgeWithin(P, static_cast<Single>(FOutWidth / 2 + 1)) >= 0;
     if (!Hit) return false;
-    FCurrentCursor = crSizeAll;
-    FCurrentCtrIndex = -1;
+    FHandles.SetCurrentCursor(crSizeAll);
+    FHandles.SetCurrentCtrIndex(-1);
     return true;
 }
 
@@ -344,7 +344,8 @@ void TImgPolygon::Draw(TCustomBitmap32* ToBitmap)
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
     if (!Target) return;
     // The gradients span the rectangle: bring it up to date with the nodes first.
-    if (FChanged2 && FGradientMode != -1 && FGradientFillMode >= 0 && FGradientFillMode <= 2 && !PlacingByClicks())
+    const Integer Fill = FGradient.GradientFillMode();
+    if (FChanged2 && FGradient.GradientMode() != -1 && Fill >= 0 && Fill <= 2 && !PlacingByClicks())
         CalcRect();
     TClosedShapeDraw Outline = BuildOutline();
     if (TDocumentBackend* B = Backend()) B->PaintPolygon(*this, *Target, Outline);

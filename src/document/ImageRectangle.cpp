@@ -201,8 +201,8 @@ bool TImgRectangle::PtInControl(Integer X, Integer Y)
     for (size_t i = 0; i < N; ++i) {
         const TRect& R = FCtrRects[i];
         if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) {
-            FCurrentCursor = crHandPoint;
-            FCurrentCtrIndex = 9 + static_cast<Integer>(i);
+            FHandles.SetCurrentCursor(crHandPoint);
+            FHandles.SetCurrentCtrIndex(9 + static_cast<Integer>(i));
             return true;
         }
     }
@@ -212,17 +212,17 @@ bool TImgRectangle::PtInControl(Integer X, Integer Y)
 void TImgRectangle::Click()
 {
     TImgShape::Click();
-    const Integer i = FCurrentCtrIndex - 9;
+    const Integer i = FHandles.CurrentCtrIndex() - 9;
     if (i >= 0 && static_cast<size_t>(i) < FPointsA.size()) {
-        FStartX = FPointsA[static_cast<size_t>(i)].X;
-        FStartY = FPointsA[static_cast<size_t>(i)].Y;
+        FHandles.SetStartX(FPointsA[static_cast<size_t>(i)].X);
+        FHandles.SetStartY(FPointsA[static_cast<size_t>(i)].Y);
     }
 }
 
 void TImgRectangle::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::AdjustShape(X1, Y1, X2, Y2);
-    const Integer Ctr = FCurrentCtrIndex;
+    const Integer Ctr = FHandles.CurrentCtrIndex();
     if (Ctr >= 1 && Ctr <= 4 && ShiftHeld()) {
         TRect R = FRect;
         SquareByHandle(R, Ctr);
@@ -232,7 +232,7 @@ void TImgRectangle::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     const Integer i = Ctr - 9;
     if (i >= 0 && i < FPointsCount && static_cast<size_t>(i) < FPointsA.size()) {
         const size_t k = static_cast<size_t>(i);
-        FPointsA[k] = TPoint{X2 + FStartX - X1, Y2 + FStartY - Y1};
+        FPointsA[k] = TPoint{X2 + FHandles.StartX() - X1, Y2 + FHandles.StartY() - Y1};
         TPoint Q;
         RotatePoint(TFloatPoint{FRect.Left + Width() / 2.0f, FRect.Top + Height() / 2.0f}, FPointsA[k], Q, -FAngle);
         if (FStyleId == 3) {
@@ -370,7 +370,7 @@ bool TImgRectangle::PtInShape(Integer X, Integer Y)
     if (FAngle != 0) RotatePoint(FCenterPoint, P, P, -FAngle);
     const Integer A = FOutWidth / 2;
     const TRect Rp{FRect.Left - A, FRect.Top - A, FRect.Right + A, FRect.Bottom + A};
-    const bool Filled = FIsFill || FGradientMode != -1;
+    const bool Filled = FIsFill || FGradient.GradientMode() != -1;
     const bool InRp = InBox(P, Rp.Left, Rp.Top, Rp.Right, Rp.Bottom);
     auto NearEdges = [&](const TArrayOfPoint& Pts, Single Limit) {
         for (size_t i = 0; i < Pts.size(); ++i)
@@ -427,8 +427,8 @@ bool TImgRectangle::PtInShape(Integer X, Integer Y)
         Hit = RectRule();
     }
     if (Hit) {
-        FCurrentCursor = crSizeAll;
-        FCurrentCtrIndex = -1;
+        FHandles.SetCurrentCursor(crSizeAll);
+        FHandles.SetCurrentCtrIndex(-1);
     }
     return Hit;
 }

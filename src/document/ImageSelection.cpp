@@ -507,8 +507,8 @@ void TImgSelection::DrawCreating(TCustomBitmap32& Dst)
     }
     if (!Valid) return;
     TPoint A{N.Left, N.Top}, B{N.Right, N.Bottom};
-    PointToView(A);
-    PointToView(B);
+    FHandles.PointToView(A);
+    FHandles.PointToView(B);
     const TRect V{A.X, A.Y, B.X, B.Y};
     if (FStyleId == 0 || FStyleId == 1) {
         const String Text = IntToStr(N.Width()) + u" \u00D7 " + IntToStr(N.Height());
@@ -522,7 +522,7 @@ void TImgSelection::DrawCreating(TCustomBitmap32& Dst)
     auto Polyline = [&](bool ToPointer) {
         std::vector<TPoint> Pts(FPoints.begin(), FPoints.begin() + FPointsCount);
         if (ToPointer) Pts.push_back(FPointMoved);
-        for (TPoint& P : Pts) PointToView(P);
+        for (TPoint& P : Pts) FHandles.PointToView(P);
         for (size_t i = 0; i + 1 < Pts.size(); ++i) Pen.Line(Pts[i].X, Pts[i].Y, Pts[i + 1].X, Pts[i + 1].Y);
     };
     switch (FStyleId) {
@@ -536,8 +536,8 @@ void TImgSelection::DrawCreating(TCustomBitmap32& Dst)
         const TRect Raster = RasterRect();
         TPoint P1 = FStyleId == 9 ? TPoint{Raster.Left, FPointMoved.Y} : TPoint{FPointMoved.X, Raster.Top};
         TPoint P2 = FStyleId == 9 ? TPoint{Raster.Right, FPointMoved.Y} : TPoint{FPointMoved.X, Raster.Bottom};
-        PointToView(P1);
-        PointToView(P2);
+        FHandles.PointToView(P1);
+        FHandles.PointToView(P2);
         Pen.Line(P1.X, P1.Y, P2.X, P2.Y);
         break;
     }
@@ -558,7 +558,7 @@ void TImgSelection::DrawControlPoint(TCustomBitmap32* ToBitmap)
         TInvertPen Pen(*Dst);
         for (Integer i = 0; i < FNodeCount; ++i) {
             TPoint P = FNodePoints[static_cast<size_t>(i)];
-            PointToView(P);
+            FHandles.PointToView(P);
             const TRect R{P.X - 3, P.Y - 3, P.X + 3, P.Y + 3};
             FCtrRects[static_cast<size_t>(i)] = R;
             Pen.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
@@ -604,8 +604,8 @@ bool TImgSelection::PtInControl(Integer X, Integer Y)
     for (Integer i = 0; i < FNodeCount && static_cast<size_t>(i) < FCtrRects.size(); ++i) {
         const TRect& R = FCtrRects[static_cast<size_t>(i)];
         if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) {
-            FCurrentCtrIndex = i + 1;
-            FCurrentCursor = crHandPoint;
+            FHandles.SetCurrentCtrIndex(i + 1);
+            FHandles.SetCurrentCursor(crHandPoint);
             return true;
         }
     }
@@ -615,8 +615,8 @@ bool TImgSelection::PtInControl(Integer X, Integer Y)
 bool TImgSelection::PtInShape(Integer X, Integer Y)
 {
     if (!FRegionH.Contains(X, Y)) return false;
-    FCurrentCtrIndex = -1;
-    FCurrentCursor = crSizeAll;
+    FHandles.SetCurrentCtrIndex(-1);
+    FHandles.SetCurrentCursor(crSizeAll);
     return true;
 }
 
@@ -624,18 +624,18 @@ void TImgSelection::Click()
 {
     TImgShape::Click();
     FCopiedOnMoving = false;
-    const Integer i = FCurrentCtrIndex;
+    const Integer i = FHandles.CurrentCtrIndex();
     if (FStyleId == 4 && i >= 1 && i <= FNodeCount) {
-        FStartX = FNodePoints[static_cast<size_t>(i - 1)].X;
-        FStartY = FNodePoints[static_cast<size_t>(i - 1)].Y;
+        FHandles.SetStartX(FNodePoints[static_cast<size_t>(i - 1)].X);
+        FHandles.SetStartY(FNodePoints[static_cast<size_t>(i - 1)].Y);
     }
 }
 
 void TImgSelection::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
-    const Integer i = FCurrentCtrIndex;
+    const Integer i = FHandles.CurrentCtrIndex();
     if (FStyleId != 4 || i < 1 || i > FNodeCount) return;
-    FNodePoints[static_cast<size_t>(i - 1)] = TPoint{X2 - X1 + FStartX, Y2 - Y1 + FStartY};
+    FNodePoints[static_cast<size_t>(i - 1)] = TPoint{X2 - X1 + FHandles.StartX(), Y2 - Y1 + FHandles.StartY()};
     FRegionH = TImageRegion::FromPolygon(FNodePoints.data(), FNodeCount);
     CalcRegionRects();
     FDataChanged = true;
@@ -683,9 +683,9 @@ void TImgSelection::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     LiftForMove();
     TImgShape::MoveShape(X1, Y1, X2, Y2);
-    ShiftBy(X2 - FStartX, Y2 - FStartY);
-    FStartX = X2;
-    FStartY = Y2;
+    ShiftBy(X2 - FHandles.StartX(), Y2 - FHandles.StartY());
+    FHandles.SetStartX(X2);
+    FHandles.SetStartY(Y2);
 }
 
 void TImgSelection::MoveShapeOver(Integer, Integer) {}

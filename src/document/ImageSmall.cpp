@@ -116,8 +116,8 @@ void TImgSmall::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 void TImgSmall::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::MoveShape(X1, Y1, X2, Y2);
-    FStartX = X2;
-    FStartY = Y2;
+    FHandles.SetStartX(X2);
+    FHandles.SetStartY(Y2);
 }
 
 bool TImgSmall::PtInShape(Integer X, Integer Y)
@@ -129,7 +129,7 @@ bool TImgSmall::PtInShape(Integer X, Integer Y)
     PrepareTransformation(FRect);
     TPoint P = FTransformation->ReverseTransform(TPoint{X, Y});
     if (!(P.X >= 0 && P.X < FTmpBmp->Width() && P.Y >= 0 && P.Y < FTmpBmp->Height())) return false;
-    FCurrentCtrIndex = -1;
-    FCurrentCursor = crSizeAll;
+    FHandles.SetCurrentCtrIndex(-1);
+    FHandles.SetCurrentCursor(crSizeAll);
     return true;
 }

@@ -23,7 +23,7 @@ TImgText::TImgText(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitma
 {
     FShapeType = shText;
     SetControlMode(3);
-    FMinSize = 10;
+    FHandles.SetMinSize(10);
     FNotSavePointsStyleIds.set(2);
     FNotSavePointsStyleIds.set(4);
 }
@@ -219,8 +219,8 @@ bool TImgText::PtInShape(Integer X, Integer Y)
     const bool Hit = (P.X >= FRect.Left && P.X < FRect.Right && P.Y >= FRect.Top && P.Y < FRect.Bottom) ||
                      (FShapeType == shCallout && FCallout.PtInPointer(FStyleId, P.X, P.Y));
     if (!Hit) return false;
-    FCurrentCtrIndex = -1;
-    FCurrentCursor = crSizeAll;
+    FHandles.SetCurrentCtrIndex(-1);
+    FHandles.SetCurrentCursor(crSizeAll);
     return true;
 }
 
@@ -288,13 +288,13 @@ void TImgText::Click()
 {
     TImgShape::Click();
     // A point handle's drag starts from its turned point.
-    if (FShapeType == shCallout && FCurrentCtrIndex >= 9) FCallout.Click(*this);
+    if (FShapeType == shCallout && FHandles.CurrentCtrIndex() >= 9) FCallout.Click(*this);
 }
 
 void TImgText::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     TImgShape::AdjustShape(X1, Y1, X2, Y2);
-    if (FShapeType == shCallout && FCurrentCtrIndex >= 9) FCallout.AdjustShape(*this, X1, Y1, X2, Y2);
+    if (FShapeType == shCallout && FHandles.CurrentCtrIndex() >= 9) FCallout.AdjustShape(*this, X1, Y1, X2, Y2);
 }
 
 void TImgText::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)

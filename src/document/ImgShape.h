@@ -12,6 +12,8 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "document/KeptPicture.h"
+#include "document/ShapeEffects.h"
+#include "document/ShapeHandles.h"
 #include "document/base/ImageDrawTypes.h"
 #include "document/base/ViDuza.h"
 #include "foundation/HyDataTable.h"
@@ -20,13 +22,6 @@
 class TDocumentBackend;
 class TPositionedLayer;
 
-// The platform's colour value (0x00BBGGRR, or a negative system colour).
-using TColor = Integer;
-
-// The program's rotate cursor, shown over an object's rotation handle.
-constexpr TCursor crRotate = 20;
-// FStartX / FStartY / a gradient drag's start ... when nothing is under way.
-constexpr Integer NoStartPoint = -100000;
 // The hit test over a point where nothing of the document lies, and the
 // main window's own cursors it gives over a polygon's edge while nodes are
 // added (and off it) and over the ruler.
@@ -43,14 +38,6 @@ Single CellTextToFloat(const String& Text, Single Default = 0);
 struct TPointerKeys {
     bool Ctrl = false, Shift = false, Alt = false;
     bool LeftDown = false;
-};
-
-// The pictures of the handles the objects draw, made once by their document,
-// and the 8 x 8 pattern of the selection's marching ants.
-struct THandlePictures {
-    std::unique_ptr<TCustomBitmap32> CtrBmpY, CtrBmpY2, CtrBmpY3, CtrBmpG, CtrBmpG2, CtrBmpW, CtrBmpW2, CtrBmpB,
-        CtrBmpAH, CtrBmpAV;
-    std::unique_ptr<TCustomBitmap32> BrushBitmap;
 };
 
 // The object-table columns every object row has.
@@ -100,7 +87,7 @@ protected:
 // ---------------------------------------------------------------------------
 // The drawn-object base
 
-class TImgShape : public TObject {
+class TImgShape : public TObject, public TShapeEffectsHost, public TShapeHandlesHost {
 public:
     // Owner null: a stand-alone object (a style preview) drawing into ABitmap.
     TImgShape(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitmap);
@@ -133,13 +120,6 @@ public:
     void PrepareMove();
     // The angle that puts the rotation handle under (X, Y): 270 - CalcAngle.
     void SetAngleByPoint(Integer X, Integer Y);
-    // FRect (clamped to the drawing bitmap when Clip) in view coordinates.
-    void GetViewRect(bool Clip, TRect& R);
-    void ClipRectToBitmap(TRect& R);
-    void PointToView(TPoint& P);
-    void PointsToView(TPoint* Points, Integer Count);
-    // Count points of From in view coordinates into To.
-    void PointsToView(const TPoint* From, TPoint* To, Integer Count);
     static void ClampSingle(Single& Value, Single AMin, Single AMax);
 
     TShapeOwner* Parent() const { return FParent; }
@@ -148,34 +128,22 @@ public:
     TDocumentBackend* Backend() const { return FBackend ? FBackend : FParent ? FParent->Backend() : nullptr; }
     void SetBackend(TDocumentBackend* Value) { FBackend = Value; }
     Integer Id() const { return FId; }
-    TCustomBitmap32* Bitmap32() const { return FBitmap; }
-    const TArrayOfPoint& PointsA() const { return FPointsA; }
-    const TArrayOfPoint& CtrPoints() const { return FCtrPoints; }
-    const TArrayOfRect& CtrRect() const { return FCtrRect; }
-    Integer CurrentCtrIndex() const { return FCurrentCtrIndex; }
-    void SetCurrentCtrIndex(Integer Value) { FCurrentCtrIndex = Value; }
-    Integer MinSize() const { return FMinSize; }
-    void SetMinSize(Integer Value) { FMinSize = Value; }
-    Integer ControlMode() const { return FControlMode; }
+    TCustomBitmap32* Bitmap32() const override { return FBitmap; }
+    // The editing handles, and the maths of the frame's handles.
+    TShapeHandles& Handles() { return FHandles; }
+    const TShapeHandles& Handles() const { return FHandles; }
+    Integer ControlMode() const override { return FControlMode; }
     void SetControlMode(Integer Value);
-    TShapeType ShapeType() const { return FShapeType; }
+    TShapeType ShapeType() const override { return FShapeType; }
     void SetShapeType(TShapeType Value) { FShapeType = Value; }
-    Integer StartX() const { return FStartX; }
-    void SetStartX(Integer Value) { FStartX = Value; }
-    Integer StartY() const { return FStartY; }
-    void SetStartY(Integer Value) { FStartY = Value; }
-    Single StartRate() const { return FStartRate; }
-    const TRect& StartRect() const { return FStartRect; }
-    TCursor CurrentCursor() const { return FCurrentCursor; }
-    void SetCurrentCursor(TCursor Value) { FCurrentCursor = Value; }
-    const TRect& SRect() const { return FRect; }
-    void SetSRect(const TRect& Value);
-    TRect RotateRect() const { return GetRotateRect(); }
+    const TRect& SRect() const override { return FRect; }
+    void SetSRect(const TRect& Value) override { FRect = Value; }
+    TRect RotateRect() const override { return GetRotateRect(); }
     const TFloatPoint& CenterPoint() const { return FCenterPoint; }
     void SetCenterPoint(const TFloatPoint& Value) { FCenterPoint = Value; }
     Integer Width() const { return FRect.Right - FRect.Left; }
     Integer Height() const { return FRect.Bottom - FRect.Top; }
-    bool Selected() const { return FSelected; }
+    bool Selected() const override { return FSelected; }
     bool Fixed() const { return FFixed; }
     void SetFixed(bool Value) { FFixed = Value; }
     bool Hided() const { return FHided; }
@@ -187,7 +155,7 @@ public:
     bool DataChanged() const { return FDataChanged; }
     void SetDataChanged(bool Value) { FDataChanged = Value; }
     Integer DrawMode2() const { return FDrawMode2; }
-    void SetDrawMode2(Integer Value) { FDrawMode2 = Value; }
+    void SetDrawMode2(Integer Value) override { FDrawMode2 = Value; }
     bool Creating() const { return FCreating; }
     void SetCreating(bool Value) { FCreating = Value; }
     bool Adjusting() const { return FAdjusting; }
@@ -202,19 +170,13 @@ public:
     void SetColor(TColor Value) { FColor = Value; }
     TColor FillColor() const { return FFillColor; }
     void SetFillColor(TColor Value) { FFillColor = Value; }
-    Integer Opacity() const { return FOpacity; }
+    Integer Opacity() const override { return FOpacity; }
     void SetOpacity(Integer Value) { FOpacity = Value; }
-    Integer ShadowMode() const { return FShadowMode; }
-    void SetShadowMode(Integer Value) { FShadowMode = Value; }
-    Integer ReflectMode() const { return FReflectMode; }
-    void SetReflectMode(Integer Value) { FReflectMode = Value; }
-    Integer GradientMode() const { return FGradientMode; }
-    void SetGradientMode(Integer Value) { FGradientMode = Value; }
-    Integer OutWidth() const { return FOutWidth; }
+    Integer OutWidth() const override { return FOutWidth; }
     void SetOutWidth(Integer Value) { FOutWidth = Value; }
-    Single Angle() const { return FAngle; }
+    Single Angle() const override { return FAngle; }
     void SetAngle(Single Value) { FAngle = Value; }
-    bool IsOutline() const { return FIsOutline; }
+    bool IsOutline() const override { return FIsOutline; }
     void SetIsOutline(bool Value) { FIsOutline = Value; }
     bool IsFill() const { return FIsFill; }
     void SetIsFill(bool Value) { FIsFill = Value; }
@@ -225,100 +187,27 @@ public:
     bool Antialias() const { return FAntialias; }
     void SetAntialias(bool Value) { FAntialias = Value; }
 
-    // Shadow, reflection and gradient settings (built and drawn by the effect routines).
-    Integer ShadowAngle() const { return FShadowAngle; }
-    void SetShadowAngle(Integer Value) { FShadowAngle = Value; }
-    Integer ShadowDistance() const { return FShadowDistance; }
-    void SetShadowDistance(Integer Value) { FShadowDistance = Value; }
-    Integer ShadowZoomValue() const { return FShadowZoomValue; }
-    void SetShadowZoomValue(Integer Value) { FShadowZoomValue = Value; }
-    Integer ShadowBlurSize() const { return FShadowBlurSize; }
-    void SetShadowBlurSize(Integer Value) { FShadowBlurSize = Value; }
-    TColor ShadowColor() const { return FShadowColor; }
-    void SetShadowColor(TColor Value) { FShadowColor = Value; }
-    Integer ShadowOpacity() const { return FShadowOpacity; }
-    void SetShadowOpacity(Integer Value) { FShadowOpacity = Value; }
-    bool ShadowInner() const { return FShadowInner; }
-    void SetShadowInner(bool Value) { FShadowInner = Value; }
-    Integer ReflectDistance() const { return FReflectDistance; }
-    void SetReflectDistance(Integer Value) { FReflectDistance = Value; }
-    Integer ReflectBlurSize() const { return FReflectBlurSize; }
-    void SetReflectBlurSize(Integer Value) { FReflectBlurSize = Value; }
-    Integer ReflectOpacity() const { return FReflectOpacity; }
-    void SetReflectOpacity(Integer Value) { FReflectOpacity = Value; }
-    Integer ReflectHeight() const { return FReflectHeight; }
-    void SetReflectHeight(Integer Value) { FReflectHeight = Value; }
-    const String& GradientColor() const { return FGradientColor; }
-    void SetGradientColor(const String& Value) { FGradientColor = Value; }
-    const String& GradientOpacity() const { return FGradientOpacity; }
-    void SetGradientOpacity(const String& Value) { FGradientOpacity = Value; }
-    const String& GradientPosition() const { return FGradientPosition; }
-    void SetGradientPosition(const String& Value) { FGradientPosition = Value; }
-    Integer GradientFillMode() const { return FGradientFillMode; }
-    void SetGradientFillMode(Integer Value) { FGradientFillMode = Value; }
-    Integer GradientLinearAngle() const { return FGradientLinearAngle; }
-    void SetGradientLinearAngle(Integer Value) { FGradientLinearAngle = Value; }
-    const String& GradientTextureFileName() const { return FGradientTextureFileName; }
-    void SetGradientTextureFileName(const String& Value) { FGradientTextureFileName = Value; }
-    bool GradientGammaCorrected() const { return FGradientGammaCorrected; }
-    void SetGradientGammaCorrected(bool Value) { FGradientGammaCorrected = Value; }
-    TCustomBitmap32* GradientEdgingBmp() const { return FGradientEdgingBmp.get(); }
-    TCustomBitmap32* ShadowBmp() const { return FShadowBmp.get(); }
-    TCustomBitmap32* ShadowReflectBmp() const { return FShadowReflectBmp.get(); }
-    TCustomBitmap32* ReflectBmp() const { return FReflectBmp.get(); }
-    Integer ShadowExtendLength() const { return FShadowExtendLength; }
-    Integer ShadowOffsetAngleLeft() const { return FShadowOffsetAngleLeft; }
-    Integer ShadowOffsetAngleTop() const { return FShadowOffsetAngleTop; }
-    Integer ShadowOffsetZoomLeft() const { return FShadowOffsetZoomLeft; }
-    Integer ShadowOffsetZoomTop() const { return FShadowOffsetZoomTop; }
-    Integer ReflectExtendLength() const { return FReflectExtendLength; }
-    // The cached gradient blend (ARGB colours and positions), rebuilt by the
-    // fill while Changed2 is set.
-    std::vector<TColor32>& GradientColors() { return FGradientColors; }
-    std::vector<Single>& GradientPositions() { return FGradientPositions; }
-    Integer GradientEdgingExtendLength() const { return FGradientEdgingExtendLength; }
-    void SetGradientEdgingExtendLength(Integer Value) { FGradientEdgingExtendLength = Value; }
-    Integer GradientEdgingWidth() const { return FGradientEdgingWidth; }
-    void SetGradientEdgingWidth(Integer Value) { FGradientEdgingWidth = Value; }
-    Integer GradientHatchMode() const { return FGradientHatchMode; }
-    void SetGradientHatchMode(Integer Value) { FGradientHatchMode = Value; }
-    TColor GradientHatchForeColor() const { return FGradientHatchForeColor; }
-    void SetGradientHatchForeColor(TColor Value) { FGradientHatchForeColor = Value; }
-    TColor GradientHatchBackColor() const { return FGradientHatchBackColor; }
-    void SetGradientHatchBackColor(TColor Value) { FGradientHatchBackColor = Value; }
+    // The gradient fill, and the shadow and reflection of the object.
+    TShapeGradient& Gradient() { return FGradient; }
+    const TShapeGradient& Gradient() const { return FGradient; }
+    TShapeEffects& Effects() { return FEffects; }
+    const TShapeEffects& Effects() const { return FEffects; }
+    Integer EffectPointerReach() override;
+    bool EffectsStale() const override { return FChanged2 || FRotated2; }
+    void DrawMoved(TCustomBitmap32& Target, Integer DX, Integer DY) override;
+    // What the handles see of the document (see TShapeHandlesHost).
+    Single ViewScale() const override;
+    Integer ViewOffsetHorz() const override;
+    Integer ViewOffsetVert() const override;
+    bool ShiftHeld() const override;
+    const THandlePictures* HandlePictures() const override;
+    Single CropFixedRate() const override;
 
-    // Fill, shadow and reflection settings from an object-table row (the
-    // columns up to 29, and 70 to 99 when the row has more than 70 cells). A
-    // missing cell reads as empty; an edging width of 0 reads as 15.
-    void ReadEffectColumns(const TRow& Row);
-
-    // The effect routines composition runs before Draw, in this order:
-    // PrepareGradientEdging, PrepareShadow, DrawShadowReflection,
-    // DrawReflection, DrawShadow. Bitmaps are rebuilt only while Changed2 or
-    // Rotated2 is set. A null ToBitmap draws into the object's own bitmap.
-    void PrepareGradientEdging();
-    void PrepareShadow();
-    void DrawShadow(TCustomBitmap32* ToBitmap);
-    void DrawShadowReflection(TCustomBitmap32* ToBitmap);
-    void DrawReflection(TCustomBitmap32* ToBitmap);
-    // The effect bitmaps built (when changed) and drawn apart: composition
-    // builds every object's first, so that it knows where they go before it
-    // draws. PrepareEffects builds edging, shadow, the shadow's reflection and
-    // the reflection; DrawEffectBitmaps draws the last three as they are, in
-    // the order composition draws them.
-    void PrepareEffects();
-    void DrawEffectBitmaps(TCustomBitmap32* ToBitmap);
-    void PrepareReflection();
-    void PrepareShadowReflection();
     // The area the object's composition touches: its picture area (see
     // PictureBounds) and, WithEffects, where its effect bitmaps go as they
     // are built now. False when the class names no picture area (its drawing
     // may reach anywhere).
     bool DrawnBounds(bool WithEffects, TRect& Bounds);
-    // The room the shadow and reflection bitmaps leave around the turned
-    // rectangle: half the outline, the blur passes and 9 pixels (plus a
-    // callout's pointer).
-    Integer EffectExtendLength(Integer BlurSize);
     // How far a callout's pointer reaches beyond its frame (0 for others).
     virtual Integer GetMaxLengthOfOutPoint() { return 0; }
 
@@ -354,28 +243,7 @@ public:
     TCustomBitmap32* Picture() const { return FPicture.Get(); }
 
 protected:
-    // The turned rectangle grown by E on every side: the size of an effect's
-    // scratch bitmap.
-    TRect EffectRect(Integer E) const;
-    // The most pixels an effect bitmap may have: four times the raster the
-    // object is drawn on (at least a few megapixels), so that the effects'
-    // work follows the document's size, not a few bytes of row.
-    Int64 EffectPixelLimit() const;
-    // Draws the object into Scratch (sized like EffectRect(E)) centred in it.
-    void DrawCentred(TCustomBitmap32& Scratch, Integer E);
     TRect GetRotateRect() const;
-    // Where the shadow, the reflection and the shadow's reflection are drawn.
-    TPoint ShadowOrigin() const;
-    TPoint ReflectionOrigin() const;
-    TPoint ShadowReflectionOrigin() const;
-    void PlaceReflection(TCustomBitmap32* ToBitmap);
-    void PlaceShadowReflection(TCustomBitmap32* ToBitmap);
-    // The document's zoom and view offsets (1 and 0 without a document).
-    Single ViewScale() const;
-    Integer ViewOffsetHorz() const;
-    Integer ViewOffsetVert() const;
-    // The document's Shift state (false without a document).
-    bool ShiftHeld() const;
     // The float centre of FRect the handles turn about.
     TFloatPoint RectCenter() const;
     // Moving and offsetting an object that keeps points of its own beside its
@@ -385,11 +253,7 @@ protected:
                             Integer Y2);
     void OffsetShapeAndPoints(std::initializer_list<std::span<TPoint>> Points, Integer DX, Integer DY);
 
-    TArrayOfPoint FPointsA;
-    TArrayOfPoint FCtrPoints;
-    TArrayOfRect FCtrRect;
     Integer FControlMode = 0;
-    Integer FMinSize = 1;
     TShapeOwner* FParent;
     TDocumentBackend* FBackend = nullptr;
     Integer FId;
@@ -402,45 +266,22 @@ protected:
     Integer FDrawMode2 = 0;
     TCustomBitmap32* FBitmap;
     TShapeType FShapeType = shNone;
-    Integer FStartX = 0, FStartY = 0;
-    Integer FStartX0 = 0, FStartY0 = 0;
-    Single FStartRate = 0;
-    TRect FStartRect;
     TRect FRect;
     TFloatPoint FCenterPoint;
-    TCursor FCurrentCursor = 0;
-    Integer FCurrentCtrIndex = -1;
     bool FSelected = false;
     bool FFixed = false;
     bool FHided = false;
     TColor FColor = 0, FFillColor = 0;
     Integer FOpacity = 0;
-    Integer FShadowMode = -1, FReflectMode = -1, FGradientMode = -1;
     Integer FOutWidth = 0;
     Single FAngle = 0;
     bool FIsOutline = false, FIsFill = false;
     Integer FPenStyle = 0;
     Integer FStyleId = 0;
     bool FAntialias = true;
-    std::unique_ptr<TCustomBitmap32> FShadowBmp;
-    Integer FShadowExtendLength = 0, FShadowOffsetAngleLeft = 0, FShadowOffsetAngleTop = 0;
-    Integer FShadowOffsetZoomLeft = 0, FShadowOffsetZoomTop = 0;
-    Integer FShadowAngle = 0, FShadowDistance = 0, FShadowZoomValue = 0, FShadowBlurSize = 0;
-    TColor FShadowColor = 0;
-    Integer FShadowOpacity = 0;
-    bool FShadowInner = false;
-    std::unique_ptr<TCustomBitmap32> FShadowReflectBmp, FReflectBmp;
-    Integer FReflectExtendLength = 0;
-    Integer FReflectDistance = 0, FReflectBlurSize = 0, FReflectOpacity = 0, FReflectHeight = 0;
-    String FGradientColor, FGradientOpacity, FGradientPosition;
-    Integer FGradientFillMode = 0, FGradientLinearAngle = 0;
-    String FGradientTextureFileName;
-    bool FGradientGammaCorrected = false;
-    std::unique_ptr<TCustomBitmap32> FGradientEdgingBmp;
-    Integer FGradientEdgingExtendLength = 0, FGradientEdgingWidth = 15, FGradientHatchMode = 0;
-    TColor FGradientHatchForeColor = 0, FGradientHatchBackColor = 0;
-    std::vector<TColor32> FGradientColors;
-    std::vector<Single> FGradientPositions;
+    TShapeGradient FGradient;
+    TShapeEffects FEffects{*this, FGradient};
+    TShapeHandles FHandles{*this};
     TKeptPicture FPicture;
     TPoint FPictureOrigin;
     Integer FSelectMode = 0;

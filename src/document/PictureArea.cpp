@@ -155,14 +155,14 @@ void AddClosedShape(TPictureArea& A, const TImgShape& Shape, const TClosedShapeD
     case 0: Pen = Shape.IsOutline() ? static_cast<Single>(std::max(Shape.OutWidth(), 0)) : 0; break;
     case 3: break;
     case 1: Pen = 1; break;
-    default: Pen = 2.0f * static_cast<Single>(std::clamp(Shape.GradientEdgingWidth(), 1, 65536)); break;
+    default: Pen = 2.0f * static_cast<Single>(std::clamp(Shape.Gradient().GradientEdgingWidth(), 1, 65536)); break;
     }
     A.SetTurn(Args.Angle, Args.Center);
     A.AddPath(Args.Path, Pen);
-    if (const TCustomBitmap32* Glow = Shape.GradientEdgingBmp(); Glow && !Glow->Empty()) {
+    if (const TCustomBitmap32* Glow = Shape.Effects().GradientEdgingBmp(); Glow && !Glow->Empty()) {
         // Placed by the turned rectangle, never turned itself.
         const TRect RR = Shape.RotateRect();
-        const Integer E = Shape.GradientEdgingExtendLength();
+        const Integer E = Shape.Effects().GradientEdgingExtendLength();
         A.AddRect(TRect{RR.Left - E, RR.Top - E, RR.Left - E + Glow->Width(), RR.Top - E + Glow->Height()});
     }
 }

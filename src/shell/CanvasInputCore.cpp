@@ -227,7 +227,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
             Doc.SaveUndo();
         if (Button == mbRight) {
             if (!Doc.IsSelected(Id)) Doc.ClickShape((Shift & ssCtrl) ? selMulti : selOne, Id);
-        } else if (Hit->CurrentCtrIndex() == -1) {
+        } else if (Hit->Handles().CurrentCtrIndex() == -1) {
             if (Shift & ssCtrl)
                 Doc.ClickShape(selOneInvert, Id);
             else if (!Doc.IsSelected(Id))
@@ -429,7 +429,7 @@ void TCanvasInputCore::DragMove(TImageDraw& Doc, const TPoint& View, const TPoin
     } else if (Tool.Type == shNone) {
         Doc.Arrange().MoveShapes(FPress.X, FPress.Y, Img.X, Img.Y);
         FShapeMoved = true;
-    } else if (Doc.ShapeCreating() || (Doc.Shape() && Doc.Shape()->CurrentCtrIndex() != -1)) {
+    } else if (Doc.ShapeCreating() || (Doc.Shape() && Doc.Shape()->Handles().CurrentCtrIndex() != -1)) {
         Doc.DrawShape(FPress.X, FPress.Y, Img.X, Img.Y);
         // The node lasso is drawn free-hand: each move starts where the last ended.
         if (Tool.Type == shSelection && Tool.StyleId == S::NodeLasso && Doc.ShapeCreating() && LeftDown)

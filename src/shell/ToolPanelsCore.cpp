@@ -63,9 +63,9 @@ TShapeProps TakeShapeProps(TImgShape& Shape, TDataTable* Properties)
     P.PenStyle = Shape.PenStyle();
     P.Angle = Shape.Angle();
     P.Opacity = Shape.Opacity();
-    P.ShadowMode = Shape.ShadowMode();
-    P.ReflectMode = Shape.ReflectMode();
-    P.GradientMode = Shape.GradientMode();
+    P.ShadowMode = Shape.Effects().ShadowMode();
+    P.ReflectMode = Shape.Effects().ReflectMode();
+    P.GradientMode = Shape.Gradient().GradientMode();
     P.IsOutline = Shape.IsOutline();
     P.IsFill = Shape.IsFill();
     auto* Text = dynamic_cast<TImgText*>(&Shape);

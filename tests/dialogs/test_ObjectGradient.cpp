@@ -124,7 +124,7 @@ TEST(ObjectGradient, DamagedRowGivesUsableValues)
 TEST(ObjectGradient, ObjectTakesTheValuesLive)
 {
     TImgRectangle R(nullptr, 1, nullptr);
-    R.SetGradientMode(-1);
+    R.Gradient().SetGradientMode(-1);
     TObjectGradientValues V;
     V.Colors = u"255/65280";
     V.Opacities = u"100/100";
@@ -133,17 +133,17 @@ TEST(ObjectGradient, ObjectTakesTheValuesLive)
     V.Texture = u"t.png";
     V.HatchMode = 3;
     ApplyObjectGradient(R, V, false);
-    EXPECT_EQ(R.GradientMode(), 0);
-    EXPECT_EQ(R.GradientFillMode(), Texture);
-    EXPECT_EQ(R.GradientTextureFileName(), u"t.png");
-    EXPECT_EQ(R.GradientHatchMode(), 3);
+    EXPECT_EQ(R.Gradient().GradientMode(), 0);
+    EXPECT_EQ(R.Gradient().GradientFillMode(), Texture);
+    EXPECT_EQ(R.Gradient().GradientTextureFileName(), u"t.png");
+    EXPECT_EQ(R.Gradient().GradientHatchMode(), 3);
     EXPECT_TRUE(R.Changed2());
     const TObjectGradientValues Back = GradientValuesOf(R, false);
     EXPECT_EQ(Back.Colors, V.Colors);
     EXPECT_EQ(Back.FillMode, Texture);
     // A non-text object has no text gradient: nothing changes, defaults read.
     ApplyObjectGradient(R, TObjectGradientValues{}, true);
-    EXPECT_EQ(R.GradientFillMode(), Texture);
+    EXPECT_EQ(R.Gradient().GradientFillMode(), Texture);
 }
 
 TEST(ObjectGradient, TextKeepsOnlyItsThreeKinds)

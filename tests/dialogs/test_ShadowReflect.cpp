@@ -71,13 +71,13 @@ TEST(ShadowReflect, ToolRowInAndOut)
 TEST(ShadowReflect, ApplyThenRestoreGivesTheObjectBack)
 {
     TImgRectangle S(nullptr, 1, nullptr);
-    S.SetShadowMode(2);
-    S.SetShadowAngle(225);
-    S.SetShadowDistance(4);
-    S.SetShadowColor(0x123456);
-    S.SetShadowOpacity(175);
-    S.SetReflectMode(-1);
-    S.SetReflectHeight(60);
+    S.Effects().SetShadowMode(2);
+    S.Effects().SetShadowAngle(225);
+    S.Effects().SetShadowDistance(4);
+    S.Effects().SetShadowColor(0x123456);
+    S.Effects().SetShadowOpacity(175);
+    S.Effects().SetReflectMode(-1);
+    S.Effects().SetReflectHeight(60);
     const TShadowFields KeptS = KeepShadow(S);
     const TReflectFields KeptR = KeepReflect(S);
     TShadowValues V = ShadowValuesOf(S);
@@ -87,43 +87,43 @@ TEST(ShadowReflect, ApplyThenRestoreGivesTheObjectBack)
     V.Enabled = false;
     S.SetChanged2(false);
     ApplyShadow(S, V);
-    EXPECT_EQ(S.ShadowMode(), -1);
-    EXPECT_EQ(S.ShadowDistance(), 30);
+    EXPECT_EQ(S.Effects().ShadowMode(), -1);
+    EXPECT_EQ(S.Effects().ShadowDistance(), 30);
     EXPECT_TRUE(S.Changed2());
     TReflectValues R = ReflectValuesOf(S);
     R.Enabled = true;
     R.Height = 90;
     ApplyReflect(S, R);
-    EXPECT_EQ(S.ReflectMode(), 0);
+    EXPECT_EQ(S.Effects().ReflectMode(), 0);
     RestoreShadow(S, KeptS);
     RestoreReflect(S, KeptR);
-    EXPECT_EQ(S.ShadowMode(), 2);
-    EXPECT_EQ(S.ShadowDistance(), 4);
-    EXPECT_EQ(S.ShadowColor(), 0x123456);
-    EXPECT_EQ(S.ShadowOpacity(), 175);
-    EXPECT_EQ(S.ReflectMode(), -1);
-    EXPECT_EQ(S.ReflectHeight(), 60);
+    EXPECT_EQ(S.Effects().ShadowMode(), 2);
+    EXPECT_EQ(S.Effects().ShadowDistance(), 4);
+    EXPECT_EQ(S.Effects().ShadowColor(), 0x123456);
+    EXPECT_EQ(S.Effects().ShadowOpacity(), 175);
+    EXPECT_EQ(S.Effects().ReflectMode(), -1);
+    EXPECT_EQ(S.Effects().ReflectHeight(), 60);
 }
 
 TEST(ShadowReflect, GradientFieldsKeptAndRestored)
 {
     TImgRectangle S(nullptr, 1, nullptr);
-    S.SetGradientMode(3);
-    S.SetGradientColor(u"1/2");
-    S.SetGradientHatchMode(7);
+    S.Gradient().SetGradientMode(3);
+    S.Gradient().SetGradientColor(u"1/2");
+    S.Gradient().SetGradientHatchMode(7);
     const TGradientFields F = KeepGradient(S, false);
-    S.SetGradientMode(0);
-    S.SetGradientColor(u"9/9/9");
-    S.SetGradientHatchMode(1);
+    S.Gradient().SetGradientMode(0);
+    S.Gradient().SetGradientColor(u"9/9/9");
+    S.Gradient().SetGradientHatchMode(1);
     RestoreGradient(S, F, false);
-    EXPECT_EQ(S.GradientMode(), 3);
-    EXPECT_EQ(S.GradientColor(), u"1/2");
-    EXPECT_EQ(S.GradientHatchMode(), 7);
+    EXPECT_EQ(S.Gradient().GradientMode(), 3);
+    EXPECT_EQ(S.Gradient().GradientColor(), u"1/2");
+    EXPECT_EQ(S.Gradient().GradientHatchMode(), 7);
     // A text gradient asked of an object that is no text changes nothing.
     const TGradientFields None = KeepGradient(S, true);
     EXPECT_EQ(None.Mode, -1);
     RestoreGradient(S, None, true);
-    EXPECT_EQ(S.GradientMode(), 3);
+    EXPECT_EQ(S.Gradient().GradientMode(), 3);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ public:
         // Alt skips the hit test: the press may start a stroke at an armed end.
         if (!FAltHeld && FDoc.LocateShape(A.X, A.Y, P.X, P.Y)) {
             TImgShape* S = FDoc.Shape();
-            if (S->CurrentCtrIndex() < 0) {
+            if (S->Handles().CurrentCtrIndex() < 0) {
                 if (Ctrl) FDoc.ClickShape(selOneInvert, FDoc.ShapeId());
                 else if (!S->Selected()) FDoc.ClickShape(selOne, FDoc.ShapeId());
                 FDoc.MovePrepare();

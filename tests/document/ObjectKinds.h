@@ -36,21 +36,21 @@ inline void Look(TImgShape& S, std::mt19937& R)
     S.SetIsFill(R() % 3 != 0);
     S.SetIsOutline(R() % 4 != 0);
     S.SetOutWidth(1 + Pick(R, 16));
-    S.SetGradientMode(-1);
+    S.Gradient().SetGradientMode(-1);
     S.SetAntialias(R() % 2 == 0);
     if (R() % 3 == 0) {
-        S.SetShadowMode(0);
-        S.SetShadowOpacity(150);
-        S.SetShadowDistance(Pick(R, 12));
-        S.SetShadowAngle(Pick(R, 360));
-        S.SetShadowBlurSize(Pick(R, 3));
+        S.Effects().SetShadowMode(0);
+        S.Effects().SetShadowOpacity(150);
+        S.Effects().SetShadowDistance(Pick(R, 12));
+        S.Effects().SetShadowAngle(Pick(R, 360));
+        S.Effects().SetShadowBlurSize(Pick(R, 3));
     }
     if (R() % 4 == 0) {
-        S.SetReflectMode(0);
-        S.SetReflectOpacity(120);
-        S.SetReflectDistance(Pick(R, 6));
-        S.SetReflectHeight(60);
-        S.SetReflectBlurSize(1);
+        S.Effects().SetReflectMode(0);
+        S.Effects().SetReflectOpacity(120);
+        S.Effects().SetReflectDistance(Pick(R, 6));
+        S.Effects().SetReflectHeight(60);
+        S.Effects().SetReflectBlurSize(1);
     }
 }
 
@@ -201,8 +201,8 @@ inline void AddHighlighter(TImageDraw& Doc, Integer Id, std::mt19937& R)
     auto* S = Placed<TImgHLRect>(Doc, Id, shHLRect, R);
     S->SetSRect(SomeBox(Doc, R));
     S->CalcCenterPoint();
-    S->SetShadowMode(-1);
-    S->SetReflectMode(-1);
+    S->Effects().SetShadowMode(-1);
+    S->Effects().SetReflectMode(-1);
     S->SetCreating(false);
 }
 

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     C.PtInPointer(Style, R.Left - 3, R.Bottom + 3);
     C.CalcControlPoints(Shape);
     C.PtInControl(Shape, R.Left, R.Top);
-    Shape.SetCurrentCtrIndex(9 + (Data[0] >> 4));
+    Shape.Handles().SetCurrentCtrIndex(9 + (Data[0] >> 4));
     C.Click(Shape);
     C.AdjustShape(Shape, 0, 0, 7, -5);
     C.CalcPoints(Shape, false);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     // A skew drag of one side handle.
     F.TImgShape::SetControlMode(4);
     F.Click();
-    F.SetCurrentCtrIndex(5 + Data[0] % 4);
+    F.Handles().SetCurrentCtrIndex(5 + Data[0] % 4);
     F.AdjustShape(0, 0, 7, -9);
     F.CalcPoints(false);
     if (F.PtInPath(R.Left, R.Top)) F.AddNodePoint();

@@ -14,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "document/ImageEffects.h"
 #include "document/ImageRectangle.h"
+#include "document/ShapeRows.h"
 #include "filters/FiltersStartup.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -53,15 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Target.SetSize(64, 64);
     TImgRectangle S(nullptr, 1, &Target);
     S.SetBackend(&Backend);
-    S.ReadEffectColumns(Row);
+    ShapeRows::ReadEffectColumns(S, Row);
     S.SetStyleId(CellInt(Row, 24, -5, 20));
     const Integer L = CellInt(Row, 5, -100, 100), T = CellInt(Row, 6, -100, 100);
     S.SetSRect({L, T, L + CellInt(Row, 7, -20, 80), T + CellInt(Row, 8, -20, 80)});
     // The bounds on blur and glow are tested on their own; here they only
     // slow the run down.
-    S.SetShadowBlurSize(std::min(S.ShadowBlurSize(), 3));
-    S.SetReflectBlurSize(std::min(S.ReflectBlurSize(), 3));
-    S.SetGradientEdgingWidth(std::min(S.GradientEdgingWidth(), 8));
+    S.Effects().SetShadowBlurSize(std::min(S.Effects().ShadowBlurSize(), 3));
+    S.Effects().SetReflectBlurSize(std::min(S.Effects().ReflectBlurSize(), 3));
+    S.Gradient().SetGradientEdgingWidth(std::min(S.Gradient().GradientEdgingWidth(), 8));
     S.SetAngle(static_cast<Single>(CellInt(Row, 25, -720, 720)));
     S.CalcCenterPoint();
     S.SetCreating(false);
@@ -77,29 +78,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FuzzCheck(Again.GetPoints() == Points, "the points text does not read back");
 
     TRow C, O, P;
-    SplitGradientList(S.GradientColor(), C);
-    SplitGradientList(S.GradientOpacity(), O);
-    SplitGradientList(S.GradientPosition(), P);
-    BuildGradientBlend(C, O, P, S.Opacity(), S.GradientColors(), S.GradientPositions(), 0, 0);
-    FuzzCheck(S.GradientColors().size() == S.GradientPositions().size(), "blend lists differ");
-    FuzzCheck(S.GradientColors().size() <= static_cast<size_t>(std::min({C.ItemCount(), O.ItemCount(), P.ItemCount()})) + 2,
+    SplitGradientList(S.Gradient().GradientColor(), C);
+    SplitGradientList(S.Gradient().GradientOpacity(), O);
+    SplitGradientList(S.Gradient().GradientPosition(), P);
+    BuildGradientBlend(C, O, P, S.Opacity(), S.Gradient().GradientColors(), S.Gradient().GradientPositions(), 0, 0);
+    FuzzCheck(S.Gradient().GradientColors().size() == S.Gradient().GradientPositions().size(), "blend lists differ");
+    FuzzCheck(S.Gradient().GradientColors().size() <= static_cast<size_t>(std::min({C.ItemCount(), O.ItemCount(), P.ItemCount()})) + 2,
               "more stops than entries");
 
     for (const TPoint& Q : {TPoint{L, T}, TPoint{L + 5, T + 5}, TPoint{32, 32}}) S.PtInShape(Q.X, Q.Y);
     S.Select();
     S.CalcControlPoints();
     for (Integer Handle : {3, 9, 10}) {
-        S.SetCurrentCtrIndex(Handle);
+        S.Handles().SetCurrentCtrIndex(Handle);
         S.Click();
-        S.SetCurrentCtrIndex(Handle);
-        S.AdjustShape(S.StartX(), S.StartY(), S.StartX() + 7, S.StartY() - 3);
+        S.Handles().SetCurrentCtrIndex(Handle);
+        S.AdjustShape(S.Handles().StartX(), S.Handles().StartY(), S.Handles().StartX() + 7, S.Handles().StartY() - 3);
     }
 
-    S.PrepareGradientEdging();
-    S.PrepareShadow();
-    S.DrawShadowReflection(nullptr);
-    S.DrawReflection(nullptr);
-    S.DrawShadow(nullptr);
+    S.Effects().PrepareGradientEdging();
+    S.Effects().PrepareShadow();
+    S.Effects().DrawShadowReflection(nullptr);
+    S.Effects().DrawReflection(nullptr);
+    S.Effects().DrawShadow(nullptr);
     S.Draw(nullptr);
     FuzzCheck(S.DrawMode2() == 0, "the draw mode was left changed");
 

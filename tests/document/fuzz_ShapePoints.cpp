@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         P.SetPoints(Text);
         TPolygonLayout L;
         if (GetPolygonLayout(Style, L)) FuzzCheck(P.PointsCount() == L.N, "a generated shape lacks its vertices");
-        P.SetCurrentCtrIndex(P.PointsCount() - 1);
+        P.Handles().SetCurrentCtrIndex(P.PointsCount() - 1);
         P.Click();
         P.AdjustShape(0, 0, 3, 4);
         P.CalcPoints(false);

@@ -28,7 +28,7 @@ protected:
     void DragPoint(Integer i, Integer DX, Integer DY)
     {
         C.CalcControlPoints(Shape);
-        Shape.SetCurrentCtrIndex(9 + i);
+        Shape.Handles().SetCurrentCtrIndex(9 + i);
         C.Click(Shape);
         const TPoint S = C.FPointsA[i];
         C.AdjustShape(Shape, S.X, S.Y, S.X + DX, S.Y + DY);
@@ -312,7 +312,7 @@ TEST_F(CalloutTest, StarburstInnerCircle)
     // A style change (forced) uses 0.72 of the outer radius, a resize 0.82.
     EXPECT_NEAR(Radius(1), 36, 0.8);
     EXPECT_NEAR(Radius(0), 50, 0.8);
-    Shape.SetCurrentCtrIndex(3);
+    Shape.Handles().SetCurrentCtrIndex(3);
     C.CalcPoints(Shape, false);
     EXPECT_NEAR(Radius(1), 41, 0.8);
     // Point 1 dragged within the outer circle sets the inner radius.
@@ -325,7 +325,7 @@ TEST_F(CalloutTest, StarburstInnerCircle)
     EXPECT_EQ(C.FPoints[1], P1);
     // Resizing with a corner handle makes the inner radius 0.82 again.
     Shape.SetSRect({0, 0, 300, 100});
-    Shape.SetCurrentCtrIndex(3);
+    Shape.Handles().SetCurrentCtrIndex(3);
     C.CalcPoints(Shape, false);
     EXPECT_NEAR(FloatGPPointDistance(TFloatPoint{150, 50}, C.FPoints[1]), 41, 0.8);
     // Only point 1 has a handle.
@@ -353,8 +353,8 @@ TEST_F(CalloutTest, HandlesOfPoints)
         const TPoint P = C.FCtrPoints[i];
         EXPECT_EQ(C.FCtrRect[i], (TRect{P.X - E, P.Y - E, P.X + E, P.Y + E}));
         EXPECT_TRUE(C.PtInControl(S, P.X - E, P.Y - E));  // left and top inclusive
-        EXPECT_EQ(S.CurrentCtrIndex(), 9 + i);
-        EXPECT_EQ(S.CurrentCursor(), crHandPoint);
+        EXPECT_EQ(S.Handles().CurrentCtrIndex(), 9 + i);
+        EXPECT_EQ(S.Handles().CurrentCursor(), crHandPoint);
     }
     EXPECT_FALSE(C.PtInControl(S, C.FCtrPoints[0].X + E, C.FCtrPoints[0].Y));  // right exclusive
     // No handles on the clouds and the explosion.
@@ -602,7 +602,7 @@ protected:
         const TPoint V = T.Callout().FCtrPoints[i];
         const TPoint P = T.Callout().FPointsA[i];
         ASSERT_TRUE(Doc->LocateShape(V.X, V.Y, P.X, P.Y));
-        ASSERT_EQ(T.CurrentCtrIndex(), 9 + i);
+        ASSERT_EQ(T.Handles().CurrentCtrIndex(), 9 + i);
         Doc->ClickShape(selOne, T.Id());
         Doc->DrawShape(P.X, P.Y, P.X + DX, P.Y + DY);
         Doc->AdjustShapeOver();
@@ -647,7 +647,7 @@ TEST_F(CalloutInDocument, HandlesDraggedThroughTheDocument)
     // The frame's corner handle scales the points with it.
     T->CalcControlPoints();
     Doc->ClickShape(selOne, T->Id());
-    T->SetCurrentCtrIndex(3);
+    T->Handles().SetCurrentCtrIndex(3);
     T->Click();
     T->AdjustShape(300, 150, 500, 250);
     T->CalcPoints(false);

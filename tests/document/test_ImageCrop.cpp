@@ -57,11 +57,11 @@ TEST_F(CropFrame, MiddleHandlesNeedAFreeRatioAndRoom)
         Doc->SetCropFixedRate(c.Rate);
         C->DrawControlPoint(&Buffer);
         SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " rate " << c.Rate);
-        for (Integer i = 1; i <= 4; ++i) EXPECT_FALSE(IsEmpty(C->CtrRect()[i])) << i;
-        EXPECT_EQ(!IsEmpty(C->CtrRect()[5]), c.TopBottom);
-        EXPECT_EQ(!IsEmpty(C->CtrRect()[6]), c.TopBottom);
-        EXPECT_EQ(!IsEmpty(C->CtrRect()[7]), c.LeftRight);
-        EXPECT_EQ(!IsEmpty(C->CtrRect()[8]), c.LeftRight);
+        for (Integer i = 1; i <= 4; ++i) EXPECT_FALSE(IsEmpty(C->Handles().CtrRect()[i])) << i;
+        EXPECT_EQ(!IsEmpty(C->Handles().CtrRect()[5]), c.TopBottom);
+        EXPECT_EQ(!IsEmpty(C->Handles().CtrRect()[6]), c.TopBottom);
+        EXPECT_EQ(!IsEmpty(C->Handles().CtrRect()[7]), c.LeftRight);
+        EXPECT_EQ(!IsEmpty(C->Handles().CtrRect()[8]), c.LeftRight);
     }
 }
 
@@ -70,14 +70,14 @@ TEST_F(CropFrame, HandlesSitOutsideTheCornersAndAreHitThere)
     TImgCrop* C = Make({50, 60, 150, 120});
     Doc->SetCropFixedRate(-1);
     C->DrawControlPoint(&Buffer);
-    EXPECT_EQ(C->CtrRect()[1], (TRect{44, 54, 50, 60}));
-    EXPECT_EQ(C->CtrRect()[2], (TRect{150, 54, 156, 60}));
-    EXPECT_EQ(C->CtrRect()[3], (TRect{150, 120, 156, 126}));
-    EXPECT_EQ(C->CtrRect()[4], (TRect{44, 120, 50, 126}));
-    EXPECT_EQ(C->CtrRect()[5], (TRect{97, 54, 103, 60}));
-    EXPECT_EQ(C->CtrRect()[7], (TRect{44, 87, 50, 93}));
+    EXPECT_EQ(C->Handles().CtrRect()[1], (TRect{44, 54, 50, 60}));
+    EXPECT_EQ(C->Handles().CtrRect()[2], (TRect{150, 54, 156, 60}));
+    EXPECT_EQ(C->Handles().CtrRect()[3], (TRect{150, 120, 156, 126}));
+    EXPECT_EQ(C->Handles().CtrRect()[4], (TRect{44, 120, 50, 126}));
+    EXPECT_EQ(C->Handles().CtrRect()[5], (TRect{97, 54, 103, 60}));
+    EXPECT_EQ(C->Handles().CtrRect()[7], (TRect{44, 87, 50, 93}));
     EXPECT_TRUE(C->PtInControl(155, 125));
-    EXPECT_EQ(C->CurrentCtrIndex(), 3);
+    EXPECT_EQ(C->Handles().CurrentCtrIndex(), 3);
     EXPECT_FALSE(C->PtInControl(100, 100));
     EXPECT_TRUE(C->PtInShape(100, 100));
 }
@@ -162,7 +162,7 @@ TEST(CropFrameAlone, PreviewFillsStyleZeroLightYellow)
         C.Draw(nullptr);
         EXPECT_EQ(Target.Pixel(30, 20), Style == 0 ? 0xFFFFFFB4 : Grey) << Style;
         // A preview has no middle handles: its frame alone decides their room.
-        EXPECT_TRUE(IsEmpty(C.CtrRect()[5]));
+        EXPECT_TRUE(IsEmpty(C.Handles().CtrRect()[5]));
         EXPECT_EQ(C.LabelText(), u"40 \u00D7 20");  // no document: no ratio name
     }
 }

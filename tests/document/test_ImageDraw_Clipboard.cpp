@@ -407,14 +407,14 @@ TEST_F(Clipboard, PastingPropertiesGroupByGroup)
     From->SetFillColor(0x040506);
     From->SetIsFill(false);
     From->SetOpacity(99);
-    From->SetShadowMode(3);
-    From->SetShadowDistance(12);
-    From->SetShadowInner(true);
-    From->SetReflectMode(2);
-    From->SetReflectHeight(44);
-    From->SetGradientMode(0);
-    From->SetGradientColor(u"1/2/3");
-    From->SetGradientTextureFileName(u"c:\\a,b|c.png");
+    From->Effects().SetShadowMode(3);
+    From->Effects().SetShadowDistance(12);
+    From->Effects().SetShadowInner(true);
+    From->Effects().SetReflectMode(2);
+    From->Effects().SetReflectHeight(44);
+    From->Gradient().SetGradientMode(0);
+    From->Gradient().SetGradientColor(u"1/2/3");
+    From->Gradient().SetGradientTextureFileName(u"c:\\a,b|c.png");
     Doc->SetCurrentShape(From->Id());
     Doc->Clipboard().CopyProperty();
     EXPECT_EQ(Doc->Clipboard().CopyProp()->Tag(), shRectangle);
@@ -431,14 +431,14 @@ TEST_F(Clipboard, PastingPropertiesGroupByGroup)
     const Reader Fill = [](TImgShape& S) { return S.FillColor(); };
     const Reader IsFill = [](TImgShape& S) { return Integer(S.IsFill()); };
     const Reader Opacity = [](TImgShape& S) { return S.Opacity(); };
-    const Reader Shadow = [](TImgShape& S) { return S.ShadowMode(); };
-    const Reader ShadowDistance = [](TImgShape& S) { return S.ShadowDistance(); };
-    const Reader ShadowInner = [](TImgShape& S) { return Integer(S.ShadowInner()); };
-    const Reader Reflect = [](TImgShape& S) { return S.ReflectMode(); };
-    const Reader ReflectHeight = [](TImgShape& S) { return S.ReflectHeight(); };
-    const Reader Gradient = [](TImgShape& S) { return S.GradientMode(); };
-    const Reader GradientColor = [](TImgShape& S) { return Integer(S.GradientColor() == u"1/2/3"); };
-    const Reader Texture = [](TImgShape& S) { return Integer(S.GradientTextureFileName() == u"c:\\a,b|c.png"); };
+    const Reader Shadow = [](TImgShape& S) { return S.Effects().ShadowMode(); };
+    const Reader ShadowDistance = [](TImgShape& S) { return S.Effects().ShadowDistance(); };
+    const Reader ShadowInner = [](TImgShape& S) { return Integer(S.Effects().ShadowInner()); };
+    const Reader Reflect = [](TImgShape& S) { return S.Effects().ReflectMode(); };
+    const Reader ReflectHeight = [](TImgShape& S) { return S.Effects().ReflectHeight(); };
+    const Reader Gradient = [](TImgShape& S) { return S.Gradient().GradientMode(); };
+    const Reader GradientColor = [](TImgShape& S) { return Integer(S.Gradient().GradientColor() == u"1/2/3"); };
+    const Reader Texture = [](TImgShape& S) { return Integer(S.Gradient().GradientTextureFileName() == u"c:\\a,b|c.png"); };
     const std::vector<Reader> All = {Color,          Outline,     Width,   Pen,           Fill,
                                      IsFill,         Opacity,     Shadow,  ShadowDistance, ShadowInner,
                                      Reflect,        ReflectHeight, Gradient, GradientColor, Texture};
@@ -524,9 +524,9 @@ TEST_F(Clipboard, WhenPropertiesCanBePasted)
 TEST_F(Clipboard, AShortTemplatePastesOnlyTheModes)
 {
     TImgShape* To = Draw(shRectangle, 0, 0, 9, 9);
-    To->SetShadowDistance(5);
-    To->SetReflectHeight(6);
-    To->SetGradientColor(u"9");
+    To->Effects().SetShadowDistance(5);
+    To->Effects().SetReflectHeight(6);
+    To->Gradient().SetGradientColor(u"9");
     // A template of 70 cells (from an old document): the modes only.
     Doc->Clipboard().CopyProp()->Init(String(69, u','), u',');
     for (auto [Col, Value] : {std::pair{27, 4}, {28, 3}, {29, 2}})
@@ -534,12 +534,12 @@ TEST_F(Clipboard, AShortTemplatePastesOnlyTheModes)
     Doc->Clipboard().CopyProp()->SetTag(shRectangle);
     Doc->ClickShape(selOne, To->Id());
     Doc->Clipboard().PasteProperty(0);
-    EXPECT_EQ(To->ShadowMode(), 4);
-    EXPECT_EQ(To->ShadowDistance(), 5);
-    EXPECT_EQ(To->ReflectMode(), 3);
-    EXPECT_EQ(To->ReflectHeight(), 6);
-    EXPECT_EQ(To->GradientMode(), 2);
-    EXPECT_EQ(To->GradientColor(), u"9");
+    EXPECT_EQ(To->Effects().ShadowMode(), 4);
+    EXPECT_EQ(To->Effects().ShadowDistance(), 5);
+    EXPECT_EQ(To->Effects().ReflectMode(), 3);
+    EXPECT_EQ(To->Effects().ReflectHeight(), 6);
+    EXPECT_EQ(To->Gradient().GradientMode(), 2);
+    EXPECT_EQ(To->Gradient().GradientColor(), u"9");
 }
 
 TEST_F(Clipboard, TheRasterBecomesTheOriginal)

@@ -50,18 +50,18 @@ void AddBox(TSide& S, Integer Id, std::mt19937& R)
     B->SetFillColor(Integer(R() & 0xFFFFFF));
     B->SetOpacity(120 + Integer(R() % 136));
     if (R() % 2) {
-        B->SetShadowMode(0);
-        B->SetShadowOpacity(150);
-        B->SetShadowDistance(Integer(R() % 12));
-        B->SetShadowAngle(Integer(R() % 360));
-        B->SetShadowBlurSize(Integer(R() % 3));
+        B->Effects().SetShadowMode(0);
+        B->Effects().SetShadowOpacity(150);
+        B->Effects().SetShadowDistance(Integer(R() % 12));
+        B->Effects().SetShadowAngle(Integer(R() % 360));
+        B->Effects().SetShadowBlurSize(Integer(R() % 3));
     }
     if (R() % 3 == 0) {
-        B->SetReflectMode(0);
-        B->SetReflectOpacity(120);
-        B->SetReflectDistance(Integer(R() % 6));
-        B->SetReflectHeight(60);
-        B->SetReflectBlurSize(1);
+        B->Effects().SetReflectMode(0);
+        B->Effects().SetReflectOpacity(120);
+        B->Effects().SetReflectDistance(Integer(R() % 6));
+        B->Effects().SetReflectHeight(60);
+        B->Effects().SetReflectBlurSize(1);
     }
     B->SetCreating(false);
 }
@@ -115,8 +115,8 @@ TEST(ComposingWhatChanged, EqualsAFullCompositionAfterRandomSteps)
                     B->SetChanged2(true);
                     break;
                 case 6:  // an effect switched
-                    B->SetShadowMode(B->ShadowMode() == -1 ? 0 : -1);
-                    B->SetShadowDistance(Pick % 10);
+                    B->Effects().SetShadowMode(B->Effects().ShadowMode() == -1 ? 0 : -1);
+                    B->Effects().SetShadowDistance(Pick % 10);
                     B->SetChanged2(true);
                     break;
                 case 7: B->SetHided(!B->Hided()); break;
@@ -149,8 +149,8 @@ TEST(ComposingWhatChanged, ComposesOnlyTheUnionOfTheOldAndNewPlace)
     std::mt19937 R(5);
     AddBox(S, 1, R);
     TImgShape* B = S.Object(0);
-    B->SetShadowMode(-1);
-    B->SetReflectMode(-1);
+    B->Effects().SetShadowMode(-1);
+    B->Effects().SetReflectMode(-1);
     // The path runs on the last pixels inside the rectangle; the pen's corner
     // reaches 1.41 beyond it, anti-aliasing 2 more, rounded outward.
     B->SetOutWidth(2);

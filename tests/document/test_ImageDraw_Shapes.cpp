@@ -83,15 +83,15 @@ String Describe(TImgShape& S)
     String D = Format(u"%d %d %d|%d %d %d %d|%s %s|%d %d %d %d %d %d %d %d|%s|%d %d %d",
                       {S.Id(), static_cast<Integer>(S.ShapeType()), S.StyleId(), R.Left, R.Top, R.Right, R.Bottom,
                        FloatToStr(S.CenterPoint().X), FloatToStr(S.CenterPoint().Y), S.Color(), S.FillColor(),
-                       S.Opacity(), S.OutWidth(), S.PenStyle(), S.ShadowMode(), S.ReflectMode(), S.GradientMode(),
+                       S.Opacity(), S.OutWidth(), S.PenStyle(), S.Effects().ShadowMode(), S.Effects().ReflectMode(), S.Gradient().GradientMode(),
                        FloatToStr(S.Angle()), S.Fixed() ? 1 : 0, S.Hided() ? 1 : 0, S.IsFill() ? 1 : 0});
     D += Format(u"|%d %d %d %d %d %d %d|%d %d %d %d|%s %s %s %d %d %s %d %d %d %d %d",
-                {S.ShadowAngle(), S.ShadowDistance(), S.ShadowZoomValue(), S.ShadowBlurSize(), S.ShadowColor(),
-                 S.ShadowOpacity(), S.ShadowInner() ? 1 : 0, S.ReflectDistance(), S.ReflectBlurSize(),
-                 S.ReflectOpacity(), S.ReflectHeight(), S.GradientColor(), S.GradientOpacity(), S.GradientPosition(),
-                 S.GradientFillMode(), S.GradientLinearAngle(), S.GradientTextureFileName(), S.GradientEdgingWidth(),
-                 S.GradientHatchMode(), S.GradientHatchForeColor(), S.GradientHatchBackColor(),
-                 S.GradientGammaCorrected() ? 1 : 0});
+                {S.Effects().ShadowAngle(), S.Effects().ShadowDistance(), S.Effects().ShadowZoomValue(), S.Effects().ShadowBlurSize(), S.Effects().ShadowColor(),
+                 S.Effects().ShadowOpacity(), S.Effects().ShadowInner() ? 1 : 0, S.Effects().ReflectDistance(), S.Effects().ReflectBlurSize(),
+                 S.Effects().ReflectOpacity(), S.Effects().ReflectHeight(), S.Gradient().GradientColor(), S.Gradient().GradientOpacity(), S.Gradient().GradientPosition(),
+                 S.Gradient().GradientFillMode(), S.Gradient().GradientLinearAngle(), S.Gradient().GradientTextureFileName(), S.Gradient().GradientEdgingWidth(),
+                 S.Gradient().GradientHatchMode(), S.Gradient().GradientHatchForeColor(), S.Gradient().GradientHatchBackColor(),
+                 S.Gradient().GradientGammaCorrected() ? 1 : 0});
     if (auto* L = dynamic_cast<TImgLine*>(&S))
         for (Integer i = 1; i <= 4; ++i)
             D += Format(u"|%d,%d", {L->GetPoint(i).X, L->GetPoint(i).Y}) + (i == 4 ? Format(u" a%d", {L->ArrowType()}) : String());
@@ -148,31 +148,31 @@ TEST_F(Shapes, TheEffectPresetsOfANewObject)
     TImgShape* S = Doc->Shape();
     TRow* Row = Doc->DT()->GetItem(0);
     EXPECT_EQ(Row->ToString(false, u',', 77, 70), u"45,9,100,4,255,128,-1");
-    EXPECT_EQ(S->ShadowAngle(), 45);
-    EXPECT_EQ(S->ShadowOpacity(), 128);
-    EXPECT_TRUE(S->ShadowInner());
-    EXPECT_EQ(S->ReflectDistance(), 12);
-    EXPECT_EQ(S->ReflectBlurSize(), 3);
-    EXPECT_EQ(S->ReflectOpacity(), 200);
-    EXPECT_EQ(S->ReflectHeight(), 50);
-    EXPECT_EQ(S->GradientColor(), u"255/65280");
-    EXPECT_EQ(S->GradientPosition(), u"0/100");
-    EXPECT_EQ(S->GradientFillMode(), 1);
-    EXPECT_EQ(S->GradientLinearAngle(), 90);
-    EXPECT_EQ(S->GradientTextureFileName(), u"c:\\tex.png");
-    EXPECT_TRUE(S->GradientGammaCorrected());
+    EXPECT_EQ(S->Effects().ShadowAngle(), 45);
+    EXPECT_EQ(S->Effects().ShadowOpacity(), 128);
+    EXPECT_TRUE(S->Effects().ShadowInner());
+    EXPECT_EQ(S->Effects().ReflectDistance(), 12);
+    EXPECT_EQ(S->Effects().ReflectBlurSize(), 3);
+    EXPECT_EQ(S->Effects().ReflectOpacity(), 200);
+    EXPECT_EQ(S->Effects().ReflectHeight(), 50);
+    EXPECT_EQ(S->Gradient().GradientColor(), u"255/65280");
+    EXPECT_EQ(S->Gradient().GradientPosition(), u"0/100");
+    EXPECT_EQ(S->Gradient().GradientFillMode(), 1);
+    EXPECT_EQ(S->Gradient().GradientLinearAngle(), 90);
+    EXPECT_EQ(S->Gradient().GradientTextureFileName(), u"c:\\tex.png");
+    EXPECT_TRUE(S->Gradient().GradientGammaCorrected());
     // A new object keeps an edging width of 0; rebuilt from its row, 0 reads as 15.
-    EXPECT_EQ(S->GradientEdgingWidth(), 0);
+    EXPECT_EQ(S->Gradient().GradientEdgingWidth(), 0);
     Doc->CreateShapeOver(false);
     Doc->StoreShapeGeometry();
     Doc->CreateShapeObjects(-1);
-    EXPECT_EQ(Doc->Shape()->GradientEdgingWidth(), 15);
+    EXPECT_EQ(Doc->Shape()->Gradient().GradientEdgingWidth(), 15);
 
     // A mode past the end of its preset table copies nothing.
     Defaults_->GetItem(27)->SetValue(5);
     Doc->CreateShape(shEllipse);
-    EXPECT_EQ(Doc->Shape()->ShadowAngle(), 0);
-    EXPECT_EQ(Doc->Shape()->ShadowMode(), 5);
+    EXPECT_EQ(Doc->Shape()->Effects().ShadowAngle(), 0);
+    EXPECT_EQ(Doc->Shape()->Effects().ShadowMode(), 5);
 }
 
 TEST_F(Shapes, DrawingANewObject)
@@ -304,14 +304,14 @@ TEST_F(Shapes, EveryKindRoundTripsThroughItsRow)
         TImgShape* S = Doc->Shape();
         S->SetAngle(12.5f + k);
         S->SetFillColor(0x123456 + k);
-        S->SetShadowMode(0);
-        S->SetShadowDistance(7 + k);
-        S->SetShadowInner(true);
-        S->SetReflectHeight(33);
-        S->SetGradientColor(u"255/16711680");
-        S->SetGradientTextureFileName(u"c:\\a,b|c.png");
-        S->SetGradientHatchMode(3);
-        S->SetGradientGammaCorrected(true);
+        S->Effects().SetShadowMode(0);
+        S->Effects().SetShadowDistance(7 + k);
+        S->Effects().SetShadowInner(true);
+        S->Effects().SetReflectHeight(33);
+        S->Gradient().SetGradientColor(u"255/16711680");
+        S->Gradient().SetGradientTextureFileName(u"c:\\a,b|c.png");
+        S->Gradient().SetGradientHatchMode(3);
+        S->Gradient().SetGradientGammaCorrected(true);
         S->SetHided(k % 2 == 1);
         if (auto* L = dynamic_cast<TImgLine*>(S)) L->SetArrowType(2);
         if (auto* T = dynamic_cast<TImgText*>(S)) {
@@ -481,7 +481,7 @@ TEST_F(Shapes, MovingAndResizingTheCurrentObject)
     // A handle drag: the bottom-right corner by (10, 5).
     Doc->ClickShape(selOne, S->Id());
     S->CalcControlPoints();
-    S->SetCurrentCtrIndex(3);
+    S->Handles().SetCurrentCtrIndex(3);
     S->Click();
     Doc->DrawShape(55, 37, 65, 42);
     EXPECT_EQ(S->SRect(), (TRect{15, 17, 65, 42}));
@@ -489,7 +489,7 @@ TEST_F(Shapes, MovingAndResizingTheCurrentObject)
     Doc->AdjustShapeOver();
     EXPECT_FALSE(S->Adjusting());
     // The rotation handle turns it towards the point: straight below the centre is 180.
-    S->SetCurrentCtrIndex(0);
+    S->Handles().SetCurrentCtrIndex(0);
     Doc->DrawShape(0, 0, 40, 200);
     EXPECT_FLOAT_EQ(S->Angle(), 180.0f);
     EXPECT_TRUE(S->Rotated2());
@@ -557,10 +557,10 @@ TEST_F(Shapes, LocateFindsTheTopmostObject)
     Doc->ClickShape(selOne, Low->Id());
     Low->CalcControlPoints();
     Low->DrawControlPoint(Doc->Bitmap());
-    const TPoint Corner = Low->CtrPoints()[3];  // (100, 100) in view pixels
+    const TPoint Corner = Low->Handles().CtrPoints()[3];  // (100, 100) in view pixels
     EXPECT_TRUE(Doc->LocateShape(Corner.X, Corner.Y, 99, 99));
     EXPECT_EQ(Doc->Shape(), Low);
-    EXPECT_EQ(Low->CurrentCtrIndex(), 3);
+    EXPECT_EQ(Low->Handles().CurrentCtrIndex(), 3);
 }
 
 TEST_F(Shapes, CursorOverTheDocument)
@@ -585,7 +585,7 @@ TEST_F(Shapes, CursorOverTheDocument)
     EXPECT_EQ(Doc->HitTest(120, 120, 120, 120).Cursor, crSizeAll);
     S->CalcControlPoints();
     S->DrawControlPoint(Doc->Bitmap());
-    const TPoint Corner = S->CtrPoints()[2];
+    const TPoint Corner = S->Handles().CtrPoints()[2];
     EXPECT_EQ(Doc->HitTest(Corner.X, Corner.Y, -50, -50).Cursor, crSizeNESW);
     // Handles count only while a single object is selected.
     Draw(shRectangle, 300, 300, 310, 310);
@@ -676,9 +676,9 @@ TEST_F(Shapes, NamedPropertiesOfTheSelectedObjects)
         {u"IsFill", 0, [](TImgShape& S) { return S.IsFill() ? 1 : 0; }, 1},
         {u"OutWidth", 9, [](TImgShape& S) { return S.OutWidth(); }, 2},
         {u"Opacity", 100, [](TImgShape& S) { return S.Opacity(); }, 255},
-        {u"ShadowMode", 0, [](TImgShape& S) { return S.ShadowMode(); }, -1},
-        {u"ReflectMode", 0, [](TImgShape& S) { return S.ReflectMode(); }, -1},
-        {u"GradientMode", 2, [](TImgShape& S) { return S.GradientMode(); }, -1},
+        {u"ShadowMode", 0, [](TImgShape& S) { return S.Effects().ShadowMode(); }, -1},
+        {u"ReflectMode", 0, [](TImgShape& S) { return S.Effects().ReflectMode(); }, -1},
+        {u"GradientMode", 2, [](TImgShape& S) { return S.Gradient().GradientMode(); }, -1},
         {u"Angle", 45, [](TImgShape& S) { return static_cast<Integer>(S.Angle()); }, 0},
         {u"PenStyle", 3, [](TImgShape& S) { return S.PenStyle(); }, 0},
     };

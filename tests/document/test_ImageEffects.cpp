@@ -14,6 +14,7 @@
 #include "document/ImageCrop.h"
 #include "document/ImageEffects.h"
 #include "document/ImageSmall.h"
+#include "document/ShapeRows.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -38,7 +39,7 @@ public:
         switch (FDrawMode2) {
         case 1: B->FrameRectS(FRect, Line); break;
         case 2:
-            for (Integer W = std::min(FGradientEdgingWidth, 50), k = -W; k < W; ++k)
+            for (Integer W = std::min(FGradient.GradientEdgingWidth(), 50), k = -W; k < W; ++k)
                 B->FrameRectS(FRect.Left + k, FRect.Top + k, FRect.Right - k, FRect.Bottom - k, Line);
             break;
         case 3: B->FillRectS(FRect, Line); break;
@@ -265,27 +266,27 @@ TEST(EffectBitmaps, ShadowOfAnUnrotatedObject)
     S.SetFillColor(0x0000FF);
     S.SetOpacity(255);
     S.SetOutWidth(1);
-    S.SetShadowMode(0);
-    S.SetShadowColor(0xFF0000);  // blue
-    S.SetShadowOpacity(128);
-    S.SetShadowZoomValue(10);
-    S.SetShadowDistance(10);
-    S.SetShadowAngle(90);
-    S.PrepareShadow();
-    ASSERT_NE(S.ShadowBmp(), nullptr);
-    EXPECT_EQ(S.ShadowExtendLength(), 9);
-    EXPECT_EQ(S.ShadowOffsetZoomLeft(), 4);
-    EXPECT_EQ(S.ShadowBmp()->Width(), 101 + 8);
-    EXPECT_EQ(S.ShadowOffsetAngleLeft(), 0);
-    EXPECT_EQ(S.ShadowOffsetAngleTop(), 10);
-    EXPECT_EQ(S.ShadowBmp()->MasterAlpha(), 128u);
+    S.Effects().SetShadowMode(0);
+    S.Effects().SetShadowColor(0xFF0000);  // blue
+    S.Effects().SetShadowOpacity(128);
+    S.Effects().SetShadowZoomValue(10);
+    S.Effects().SetShadowDistance(10);
+    S.Effects().SetShadowAngle(90);
+    S.Effects().PrepareShadow();
+    ASSERT_NE(S.Effects().ShadowBmp(), nullptr);
+    EXPECT_EQ(S.Effects().ShadowExtendLength(), 9);
+    EXPECT_EQ(S.Effects().ShadowOffsetZoomLeft(), 4);
+    EXPECT_EQ(S.Effects().ShadowBmp()->Width(), 101 + 8);
+    EXPECT_EQ(S.Effects().ShadowOffsetAngleLeft(), 0);
+    EXPECT_EQ(S.Effects().ShadowOffsetAngleTop(), 10);
+    EXPECT_EQ(S.Effects().ShadowBmp()->MasterAlpha(), 128u);
     // The object is back where it was, and its shadow is blue.
     EXPECT_EQ(S.SRect(), (TRect{50, 40, 133, 80}));
-    EXPECT_EQ(S.ShadowBmp()->Pixel(54, 31) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(S.Effects().ShadowBmp()->Pixel(54, 31) & 0xFFFFFF, 0x0000FFu);
 
     // Drawn below the object: 10 pixels down, grown 4 on each side.
     Target.Clear(0xFFFFFFFF);
-    S.DrawShadow(nullptr);
+    S.Effects().DrawShadow(nullptr);
     const TColor32 Half = Target.Pixel(60, 85);  // half blue over white
     EXPECT_EQ(Half & 0xFF, 0xFFu);
     EXPECT_NEAR(static_cast<int>((Half >> 16) & 0xFF), 0x7F, 1);
@@ -295,14 +296,14 @@ TEST(EffectBitmaps, ShadowOfAnUnrotatedObject)
     // Unchanged objects reuse their shadow; a negative offset gains 1.
     S.SetChanged2(false);
     const Integer Draws = S.Draws;
-    S.PrepareShadow();
+    S.Effects().PrepareShadow();
     EXPECT_EQ(S.Draws, Draws);
     S.SetChanged2(true);
-    S.SetShadowAngle(180);
-    S.SetShadowZoomValue(0);
-    S.PrepareShadow();
-    EXPECT_EQ(S.ShadowOffsetAngleLeft(), -9);
-    EXPECT_EQ(S.ShadowBmp()->Width(), 101);
+    S.Effects().SetShadowAngle(180);
+    S.Effects().SetShadowZoomValue(0);
+    S.Effects().PrepareShadow();
+    EXPECT_EQ(S.Effects().ShadowOffsetAngleLeft(), -9);
+    EXPECT_EQ(S.Effects().ShadowBmp()->Width(), 101);
 }
 
 TEST(EffectBitmaps, ReflectionAndShadowReflection)
@@ -314,13 +315,13 @@ TEST(EffectBitmaps, ReflectionAndShadowReflection)
     TBoxShape& S = *SPtr;
     S.SetFillColor(0x000000);
     S.SetOpacity(255);
-    S.SetReflectMode(0);
-    S.SetReflectOpacity(255);
-    S.SetReflectHeight(100);
-    S.SetReflectDistance(0);
-    S.DrawReflection(nullptr);
-    ASSERT_NE(S.ReflectBmp(), nullptr);
-    EXPECT_EQ(S.ReflectExtendLength(), 9);
+    S.Effects().SetReflectMode(0);
+    S.Effects().SetReflectOpacity(255);
+    S.Effects().SetReflectHeight(100);
+    S.Effects().SetReflectDistance(0);
+    S.Effects().DrawReflection(nullptr);
+    ASSERT_NE(S.Effects().ReflectBmp(), nullptr);
+    EXPECT_EQ(S.Effects().ReflectExtendLength(), 9);
     // The mirrored object starts at the bottom edge and fades downwards.
     const TColor32 Near = Target.Pixel(40, 60), Far = Target.Pixel(40, 85);
     EXPECT_LT(Near & 0xFF, 0x40u);
@@ -328,17 +329,17 @@ TEST(EffectBitmaps, ReflectionAndShadowReflection)
     EXPECT_EQ(Target.Pixel(40, 110), 0xFFFFFFFF);
 
     // The shadow's reflection needs the shadow: off, nothing is drawn.
-    S.DrawShadowReflection(nullptr);
-    EXPECT_EQ(S.ShadowReflectBmp(), nullptr);
-    S.SetShadowMode(0);
-    S.SetShadowOpacity(200);
-    S.PrepareShadow();
-    S.DrawShadowReflection(nullptr);
-    ASSERT_NE(S.ShadowReflectBmp(), nullptr);
-    EXPECT_EQ(S.ShadowReflectBmp()->MasterAlpha(), 200u);
-    S.SetShadowMode(-1);
+    S.Effects().DrawShadowReflection(nullptr);
+    EXPECT_EQ(S.Effects().ShadowReflectBmp(), nullptr);
+    S.Effects().SetShadowMode(0);
+    S.Effects().SetShadowOpacity(200);
+    S.Effects().PrepareShadow();
+    S.Effects().DrawShadowReflection(nullptr);
+    ASSERT_NE(S.Effects().ShadowReflectBmp(), nullptr);
+    EXPECT_EQ(S.Effects().ShadowReflectBmp()->MasterAlpha(), 200u);
+    S.Effects().SetShadowMode(-1);
     Target.Clear(0xFFFFFFFF);
-    S.DrawShadowReflection(nullptr);
+    S.Effects().DrawShadowReflection(nullptr);
     EXPECT_EQ(Target.Pixel(40, 62), 0xFFFFFFFF);
 }
 
@@ -351,13 +352,13 @@ TEST(EffectBitmaps, EdgingGlowFadesInwards)
     S.SetColor(0x00FF00);
     S.SetOpacity(200);
     S.SetIsOutline(true);
-    S.SetGradientMode(0);
-    S.SetGradientFillMode(3);
-    S.SetGradientEdgingWidth(10);
-    S.PrepareGradientEdging();
-    TCustomBitmap32* G = S.GradientEdgingBmp();
+    S.Gradient().SetGradientMode(0);
+    S.Gradient().SetGradientFillMode(3);
+    S.Gradient().SetGradientEdgingWidth(10);
+    S.Effects().PrepareGradientEdging();
+    TCustomBitmap32* G = S.Effects().GradientEdgingBmp();
     ASSERT_NE(G, nullptr);
-    EXPECT_EQ(S.GradientEdgingExtendLength(), 1);
+    EXPECT_EQ(S.Effects().GradientEdgingExtendLength(), 1);
     EXPECT_EQ(S.DrawMode2(), 0);
     EXPECT_EQ(G->Width(), 42);
     EXPECT_EQ(G->MasterAlpha(), 100u);
@@ -370,11 +371,11 @@ TEST(EffectBitmaps, EdgingGlowFadesInwards)
     // Only for the edging kind with an outline.
     auto PlainPtr = Box(Target, {10, 10, 50, 50});
     TBoxShape& Plain = *PlainPtr;
-    Plain.SetGradientMode(0);
-    Plain.SetGradientFillMode(0);
+    Plain.Gradient().SetGradientMode(0);
+    Plain.Gradient().SetGradientFillMode(0);
     Plain.SetIsOutline(true);
-    Plain.PrepareGradientEdging();
-    EXPECT_EQ(Plain.GradientEdgingBmp(), nullptr);
+    Plain.Effects().PrepareGradientEdging();
+    EXPECT_EQ(Plain.Effects().GradientEdgingBmp(), nullptr);
 }
 
 TEST(EffectBitmaps, HostileSettingsAreBounded)
@@ -404,26 +405,26 @@ TEST(EffectBitmaps, HostileSettingsAreBounded)
         auto SPtr = Box(Target, C.R);
         TBoxShape& S = *SPtr;
         S.SetOutWidth(C.OutWidth);
-        S.SetShadowMode(0);
-        S.SetReflectMode(0);
-        S.SetShadowBlurSize(C.Blur);
-        S.SetReflectBlurSize(C.Blur);
-        S.SetShadowZoomValue(C.Zoom);
-        S.SetShadowDistance(C.Distance);
-        S.SetReflectHeight(C.ReflectHeight);
-        S.SetGradientMode(0);
-        S.SetGradientFillMode(3);
+        S.Effects().SetShadowMode(0);
+        S.Effects().SetReflectMode(0);
+        S.Effects().SetShadowBlurSize(C.Blur);
+        S.Effects().SetReflectBlurSize(C.Blur);
+        S.Effects().SetShadowZoomValue(C.Zoom);
+        S.Effects().SetShadowDistance(C.Distance);
+        S.Effects().SetReflectHeight(C.ReflectHeight);
+        S.Gradient().SetGradientMode(0);
+        S.Gradient().SetGradientFillMode(3);
         S.SetIsOutline(true);
-        S.SetGradientEdgingWidth(2147483647);
-        S.PrepareGradientEdging();
-        S.PrepareShadow();
-        S.DrawShadowReflection(nullptr);
-        S.DrawReflection(nullptr);
-        S.DrawShadow(nullptr);
-        EXPECT_EQ(!S.ShadowBmp()->Empty(), C.Shadow);
+        S.Gradient().SetGradientEdgingWidth(2147483647);
+        S.Effects().PrepareGradientEdging();
+        S.Effects().PrepareShadow();
+        S.Effects().DrawShadowReflection(nullptr);
+        S.Effects().DrawReflection(nullptr);
+        S.Effects().DrawShadow(nullptr);
+        EXPECT_EQ(!S.Effects().ShadowBmp()->Empty(), C.Shadow);
         // Four times the raster, and at least four megapixels.
-        EXPECT_LE(Int64(S.ShadowBmp()->Width()) * S.ShadowBmp()->Height(), Int64(4) << 20);
-        EXPECT_LE(Int64(S.ReflectBmp()->Width()) * S.ReflectBmp()->Height(), Int64(4) << 20);
+        EXPECT_LE(Int64(S.Effects().ShadowBmp()->Width()) * S.Effects().ShadowBmp()->Height(), Int64(4) << 20);
+        EXPECT_LE(Int64(S.Effects().ReflectBmp()->Width()) * S.Effects().ReflectBmp()->Height(), Int64(4) << 20);
     }
 }
 
@@ -443,7 +444,7 @@ TEST(EffectColumns, LongAndShortRows)
     for (auto [I, T] : Cells) Long.GetItem(I)->SetText(T);
     TImgShape S(nullptr, 1, nullptr);
     S.SetChanged2(false);
-    S.ReadEffectColumns(Long);
+    ShapeRows::ReadEffectColumns(S, Long);
     EXPECT_EQ(S.Color(), 255);
     EXPECT_EQ(S.FillColor(), 65280);
     EXPECT_EQ(S.Opacity(), 200);
@@ -451,30 +452,30 @@ TEST(EffectColumns, LongAndShortRows)
     EXPECT_TRUE(S.IsOutline());
     EXPECT_FALSE(S.IsFill());
     EXPECT_EQ(S.PenStyle(), 2);
-    EXPECT_EQ(S.ShadowMode(), 4);
-    EXPECT_EQ(S.ReflectMode(), -1);
-    EXPECT_EQ(S.GradientMode(), 1);
-    EXPECT_EQ(S.ShadowAngle(), 45);
-    EXPECT_EQ(S.ShadowDistance(), 12);
-    EXPECT_EQ(S.ShadowZoomValue(), 10);
-    EXPECT_EQ(S.ShadowBlurSize(), 2);
-    EXPECT_EQ(S.ShadowColor(), 8421504);
-    EXPECT_EQ(S.ShadowOpacity(), 150);
-    EXPECT_TRUE(S.ShadowInner());
-    EXPECT_EQ(S.ReflectDistance(), 5);
-    EXPECT_EQ(S.ReflectBlurSize(), 1);
-    EXPECT_EQ(S.ReflectOpacity(), 90);
-    EXPECT_EQ(S.ReflectHeight(), 60);
-    EXPECT_EQ(S.GradientHatchMode(), 10);
-    EXPECT_EQ(S.GradientHatchForeColor(), 255);
-    EXPECT_EQ(S.GradientColor(), u"255/0");
-    EXPECT_EQ(S.GradientOpacity(), u"100/50");
-    EXPECT_EQ(S.GradientPosition(), u"0/1");
-    EXPECT_EQ(S.GradientFillMode(), 5);
-    EXPECT_EQ(S.GradientLinearAngle(), 30);
-    EXPECT_EQ(S.GradientTextureFileName(), TImageDraw::ConvertCellEscapes(u"C:\\a\\wood\\,1.png", true));
-    EXPECT_EQ(S.GradientEdgingWidth(), 15);  // a stored 0
-    EXPECT_TRUE(S.GradientGammaCorrected());
+    EXPECT_EQ(S.Effects().ShadowMode(), 4);
+    EXPECT_EQ(S.Effects().ReflectMode(), -1);
+    EXPECT_EQ(S.Gradient().GradientMode(), 1);
+    EXPECT_EQ(S.Effects().ShadowAngle(), 45);
+    EXPECT_EQ(S.Effects().ShadowDistance(), 12);
+    EXPECT_EQ(S.Effects().ShadowZoomValue(), 10);
+    EXPECT_EQ(S.Effects().ShadowBlurSize(), 2);
+    EXPECT_EQ(S.Effects().ShadowColor(), 8421504);
+    EXPECT_EQ(S.Effects().ShadowOpacity(), 150);
+    EXPECT_TRUE(S.Effects().ShadowInner());
+    EXPECT_EQ(S.Effects().ReflectDistance(), 5);
+    EXPECT_EQ(S.Effects().ReflectBlurSize(), 1);
+    EXPECT_EQ(S.Effects().ReflectOpacity(), 90);
+    EXPECT_EQ(S.Effects().ReflectHeight(), 60);
+    EXPECT_EQ(S.Gradient().GradientHatchMode(), 10);
+    EXPECT_EQ(S.Gradient().GradientHatchForeColor(), 255);
+    EXPECT_EQ(S.Gradient().GradientColor(), u"255/0");
+    EXPECT_EQ(S.Gradient().GradientOpacity(), u"100/50");
+    EXPECT_EQ(S.Gradient().GradientPosition(), u"0/1");
+    EXPECT_EQ(S.Gradient().GradientFillMode(), 5);
+    EXPECT_EQ(S.Gradient().GradientLinearAngle(), 30);
+    EXPECT_EQ(S.Gradient().GradientTextureFileName(), TImageDraw::ConvertCellEscapes(u"C:\\a\\wood\\,1.png", true));
+    EXPECT_EQ(S.Gradient().GradientEdgingWidth(), 15);  // a stored 0
+    EXPECT_TRUE(S.Gradient().GradientGammaCorrected());
     EXPECT_TRUE(S.Changed2());
 
     // A row of 70 cells or fewer leaves the later settings alone; a row cut
@@ -482,21 +483,21 @@ TEST(EffectColumns, LongAndShortRows)
     TRow Short;
     Short.Init(u"1,3,,0,0,,,,,,,,,,255,,100", u',');
     TImgShape T(nullptr, 2, nullptr);
-    T.SetShadowDistance(7);
-    T.ReadEffectColumns(Short);
+    T.Effects().SetShadowDistance(7);
+    ShapeRows::ReadEffectColumns(T, Short);
     EXPECT_EQ(T.Opacity(), 100);
-    EXPECT_EQ(T.ShadowMode(), 0);
-    EXPECT_EQ(T.ShadowDistance(), 7);
-    EXPECT_EQ(T.GradientEdgingWidth(), 15);
+    EXPECT_EQ(T.Effects().ShadowMode(), 0);
+    EXPECT_EQ(T.Effects().ShadowDistance(), 7);
+    EXPECT_EQ(T.Gradient().GradientEdgingWidth(), 15);
 
     // Cells that are no numbers read as 0 and false instead of raising.
     TRow Damaged;
     Damaged.Init(std::vector<String>(100, u"x1"));
     TImgShape D(nullptr, 3, nullptr);
-    D.ReadEffectColumns(Damaged);
+    ShapeRows::ReadEffectColumns(D, Damaged);
     EXPECT_EQ(D.Opacity(), 0);
     EXPECT_FALSE(D.IsOutline());
-    EXPECT_EQ(D.GradientEdgingWidth(), 15);
+    EXPECT_EQ(D.Gradient().GradientEdgingWidth(), 15);
 }
 
 // ---------------------------------------------------------------------------
@@ -544,10 +545,10 @@ protected:
 TEST_F(Composition, LayersInTableOrderWithEffectsBelow)
 {
     TBoxShape* Lower = Add(1, shRectangle, {10, 10, 50, 50}, 0x0000FF);
-    Lower->SetShadowMode(0);
-    Lower->SetShadowColor(0x000000);
-    Lower->SetShadowOpacity(255);
-    Lower->SetShadowDistance(20);
+    Lower->Effects().SetShadowMode(0);
+    Lower->Effects().SetShadowColor(0x000000);
+    Lower->Effects().SetShadowOpacity(255);
+    Lower->Effects().SetShadowDistance(20);
     Add(2, shRectangle, {40, 20, 70, 40}, 0x00FF00);
     Add(3, shRectangle, {80, 10, 90, 20}, 0xFF0000)->SetHided(true);
     Doc->Draw();
@@ -562,15 +563,15 @@ TEST_F(Composition, LayersInTableOrderWithEffectsBelow)
 TEST_F(Composition, NoEffectsWhileAdjusting)
 {
     TBoxShape* S = Add(1, shRectangle, {10, 10, 50, 50}, 0x0000FF);
-    S->SetShadowMode(0);
-    S->SetShadowOpacity(255);
-    S->SetShadowDistance(20);
+    S->Effects().SetShadowMode(0);
+    S->Effects().SetShadowOpacity(255);
+    S->Effects().SetShadowDistance(20);
     S->SetAdjusting(true);
     Doc->Draw();
     EXPECT_EQ(At(20, 20), 0xFFFF0000);
     EXPECT_EQ(At(55, 45), 0xFF808080);
     EXPECT_TRUE(S->Changed2());  // rebuilt once the drag ends
-    EXPECT_EQ(S->ShadowBmp(), nullptr);
+    EXPECT_EQ(S->Effects().ShadowBmp(), nullptr);
     S->SetAdjusting(false);
     Doc->Draw();
     EXPECT_TRUE(NearColour(At(55, 45), 0xFF000000));

@@ -108,7 +108,7 @@ TEST_F(EllipseTest, UnfilledIsHitOnlyOnItsRing)
 {
     Make(0, {100, 100, 300, 200});
     Shape->SetIsFill(false);
-    Shape->SetGradientMode(-1);
+    Shape->Gradient().SetGradientMode(-1);
     Shape->SetIsOutline(true);
     Shape->SetOutWidth(10);
     Refresh();
@@ -126,7 +126,7 @@ TEST_F(EllipseTest, UnfilledIsHitOnlyOnItsRing)
         {{110, 110}, false},  // a corner of the rectangle, off the ellipse
     };
     for (const Case& C : Cases) EXPECT_EQ(Shape->PtInShape(C.P.X, C.P.Y), C.Hit) << C.P.X << "," << C.P.Y;
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeAll);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeAll);
     // Filled: the inside counts; without outline and fill nothing is hit.
     Shape->SetIsFill(true);
     Refresh();
@@ -197,8 +197,8 @@ TEST_F(EllipseTest, StyleHandleDragBelowTheMiddleMovesTheEndToTheLowerHalf)
     Shape->DrawControlPoint(&Buffer);
     const TRect R = Shape->CtrRects()[1];  // P1 at (35, 1)
     ASSERT_TRUE(Shape->PtInControl(R.Left + 1, R.Top + 1));
-    EXPECT_EQ(Shape->CurrentCtrIndex(), 10);
-    EXPECT_EQ(Shape->CurrentCursor(), crHandPoint);
+    EXPECT_EQ(Shape->Handles().CurrentCtrIndex(), 10);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crHandPoint);
     Shape->Click();
     Shape->AdjustShape(0, 0, 0, 45);  // to (35, 46), below the middle line
     Shape->CalcPoints(false);
@@ -223,7 +223,7 @@ TEST_F(EllipseTest, ShiftCornerDragMakesASquare)
         Shape->Select();
         Shape->CalcControlPoints();
         Doc->Overlay().Pointer().Keys.Shift = true;
-        Shape->SetCurrentCtrIndex(C.Handle);
+        Shape->Handles().SetCurrentCtrIndex(C.Handle);
         Shape->Click();
         Shape->AdjustShape(0, 0, C.DX, C.DY);
         EXPECT_EQ(Shape->SRect(), C.Expected) << C.Handle;

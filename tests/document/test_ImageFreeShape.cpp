@@ -244,10 +244,10 @@ TEST_F(FreeShapes, HitTests)
         TImgFreeShape* F = Add(Arch);
         F->SetOutWidth(5);
         F->SetIsFill(C.Fill);
-        F->SetCurrentCtrIndex(3);
+        F->Handles().SetCurrentCtrIndex(3);
         EXPECT_EQ(F->PtInShape(C.P.X, C.P.Y), C.Hit) << "fill " << C.Fill << " at " << C.P;
-        if (C.Hit) EXPECT_EQ(F->CurrentCursor(), crSizeAll);
-        if (C.Hit) EXPECT_EQ(F->CurrentCtrIndex(), -1);
+        if (C.Hit) EXPECT_EQ(F->Handles().CurrentCursor(), crSizeAll);
+        if (C.Hit) EXPECT_EQ(F->Handles().CurrentCtrIndex(), -1);
     }
     // In box editing a selected shape is hit anywhere in its rectangle.
     TImgFreeShape* F = Add(Arch, false, 1);
@@ -501,8 +501,8 @@ TEST_F(FreeShapes, ShiftLetsATangentHandleOnItsNodeWin)
     Doc->Overlay().Pointer().Keys.Shift = true;
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), 1);
-    EXPECT_EQ(F->CurrentCtrIndex(), 2);
-    EXPECT_EQ(F->CurrentCursor(), crHandPoint);
+    EXPECT_EQ(F->Handles().CurrentCtrIndex(), 2);
+    EXPECT_EQ(F->Handles().CurrentCursor(), crHandPoint);
     Doc->Overlay().Pointer().Keys.Shift = false;
     // Unselected, no handle answers.
     F->UnSelect();

@@ -29,7 +29,7 @@ protected:
     // Presses handle Index and drags it by (DX, DY).
     void DragHandle(Integer Index, Integer DX, Integer DY)
     {
-        Shape->SetCurrentCtrIndex(Index);
+        Shape->Handles().SetCurrentCtrIndex(Index);
         Shape->Click();
         Shape->AdjustShape(0, 0, DX, DY);
     }
@@ -85,7 +85,7 @@ TEST_F(LineTest, InnerPointsAfterCreation)
     Shape->CalcPoints(false);
     EXPECT_EQ(Shape->GetPoint(2), (TPoint{100, 0}));
     // ... unless its middle segment is being dragged.
-    Shape->SetCurrentCtrIndex(2);
+    Shape->Handles().SetCurrentCtrIndex(2);
     Shape->SetPoint(4, {300, 40});
     Shape->CalcPoints(false);
     EXPECT_EQ(Shape->GetPoint(2), (TPoint{100, 0}));
@@ -154,22 +154,22 @@ TEST_F(LineTest, HandlesAndTheElbowsMiddle)
     // Elbow from (0,0) to (100,40): the middle handle on the vertical segment.
     Make(shLine, 9, {0, 0}, {100, 40});
     SelectAndLayOut();
-    const TRect M = Shape->CtrRect()[2];
+    const TRect M = Shape->Handles().CtrRect()[2];
     EXPECT_EQ((M.Left + M.Right) / 2, 50);
     EXPECT_EQ((M.Top + M.Bottom) / 2, 20);
     ASSERT_TRUE(Shape->PtInControl(M.Left, M.Top));
-    EXPECT_EQ(Shape->CurrentCtrIndex(), 2);
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeWE);
+    EXPECT_EQ(Shape->Handles().CurrentCtrIndex(), 2);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeWE);
     Shape->Click();
     Shape->AdjustShape(0, 0, 20, 7);  // slides sideways only
     EXPECT_EQ(Shape->GetPoint(2), (TPoint{70, 0}));
     EXPECT_EQ(Shape->GetPoint(3), (TPoint{70, 40}));
     // An end handle shows the hand; off every handle nothing is grabbed.
-    const TRect E = Shape->CtrRect()[4];
+    const TRect E = Shape->Handles().CtrRect()[4];
     ASSERT_TRUE(Shape->PtInControl(E.Left, E.Top));
-    EXPECT_EQ(Shape->CurrentCursor(), crHandPoint);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crHandPoint);
     EXPECT_FALSE(Shape->PtInControl(300, 300));
-    EXPECT_EQ(Shape->CurrentCtrIndex(), -1);
+    EXPECT_EQ(Shape->Handles().CurrentCtrIndex(), -1);
 }
 
 TEST_F(LineTest, ShiftSnapsTheDraggedEnd)
@@ -228,7 +228,7 @@ TEST_F(LineTest, HitTests)
     Shape->CalcRect();
     EXPECT_TRUE(Shape->PtInShape(50, 75));
     EXPECT_FALSE(Shape->PtInShape(50, 40));
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeAll);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeAll);
 }
 
 TEST_F(LineTest, MovingMovesPointsAndSamples)

@@ -198,11 +198,11 @@ TEST(ImageLines, PtInShape)
         {&Plumb, {43, 50}, false},    {&Plumb, {40, 8}, true},      {&Plumb, {41, 7}, false},
     };
     for (const Case& C : Cases) {
-        C.L->SetCurrentCtrIndex(5);
-        C.L->SetCurrentCursor(0);
+        C.L->Handles().SetCurrentCtrIndex(5);
+        C.L->Handles().SetCurrentCursor(0);
         EXPECT_EQ(C.L->PtInShape(C.P.X, C.P.Y), C.Hit) << C.P.X << "," << C.P.Y;
-        EXPECT_EQ(C.L->CurrentCtrIndex(), C.Hit ? -1 : 5);
-        EXPECT_EQ(C.L->CurrentCursor(), C.Hit ? crSizeAll : 0);
+        EXPECT_EQ(C.L->Handles().CurrentCtrIndex(), C.Hit ? -1 : 5);
+        EXPECT_EQ(C.L->Handles().CurrentCursor(), C.Hit ? crSizeAll : 0);
     }
 }
 
@@ -218,7 +218,7 @@ TEST(ImageLines, MovingKeepsTheRatios)
     L.MoveShape(100, 100, 104, 104);  // a step from where the last one ended
     EXPECT_EQ(L.Points(), Pts({{19, 9}, {59, 29}}));
     EXPECT_EQ(L.SRect(), (TRect{19, 9, 60, 30}));
-    EXPECT_EQ(L.StartX(), 104);
+    EXPECT_EQ(L.Handles().StartX(), 104);
     EXPECT_EQ(L.PointsRX(), RX);
     L.CalcPoints(false);
     EXPECT_EQ(L.Points(), Pts({{19, 9}, {59, 29}}));
@@ -568,7 +568,7 @@ TEST_F(LinesDocument, ResizingScalesThePoints)
     Doc->ClickShape(selOne, L->Id());
     L->CalcControlPoints();
     // The bottom-right handle dragged 41 right and 21 down: twice the size.
-    L->SetCurrentCtrIndex(3);
+    L->Handles().SetCurrentCtrIndex(3);
     L->Click();
     Doc->DrawShape(141, 121, 182, 142);
     Doc->AdjustShapeOver();

@@ -37,7 +37,7 @@ protected:
     // Grabs node Index and drags it by (DX, DY), then lays the shape out again.
     void DragNode(Integer Index, Integer DX, Integer DY)
     {
-        Shape->SetCurrentCtrIndex(Index);
+        Shape->Handles().SetCurrentCtrIndex(Index);
         Shape->Click();
         Shape->AdjustShape(0, 0, DX, DY);
         Shape->CalcPoints(false);
@@ -103,10 +103,10 @@ TEST_F(PolygonTest, DiamondFollowsItsRectangle)
     SelectAndLayOut();
     const TRect R = Shape->CtrRects()[0];
     ASSERT_TRUE(Shape->PtInControl(R.Left, R.Top));
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeWE);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeWE);
     const TRect T = Shape->CtrRects()[1];
     ASSERT_TRUE(Shape->PtInControl(T.Left, T.Top));
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeNS);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeNS);
     // The left node moves only the left side.
     Shape->SetCreating(false);
     DragNode(0, -5, 30);
@@ -189,7 +189,7 @@ TEST_F(PolygonTest, OpenPolylineIsNotHitOnItsGap)
     for (const Case& C : Cases) {
         Place(C.Style, Nodes);
         Shape->SetIsFill(C.Fill);
-        Shape->SetGradientMode(-1);
+        Shape->Gradient().SetGradientMode(-1);
         Shape->SetOutWidth(2);
         EXPECT_EQ(Shape->PtInShape(C.P.X, C.P.Y), C.Hit) << C.Style << " " << C.P.X << "," << C.P.Y;
     }
@@ -201,7 +201,7 @@ TEST_F(PolygonTest, SelectedNodeOfAFreePolygon)
     SelectAndLayOut();
     const TRect R = Shape->CtrRects()[2];
     ASSERT_TRUE(Shape->PtInControl(R.Left + 1, R.Top + 1));
-    EXPECT_EQ(Shape->CurrentCursor(), crHandPoint);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crHandPoint);
     Integer Notified = 0;
     Doc->OnShapeStateChanged = [&](TImageDraw*) { ++Notified; };
     Shape->Click();

@@ -30,10 +30,10 @@ protected:
     {
         S.Select();
         S.CalcControlPoints();
-        S.SetCurrentCtrIndex(Index);
+        S.Handles().SetCurrentCtrIndex(Index);
         S.Click();
-        const Integer X = S.StartX(), Y = S.StartY();
-        S.SetCurrentCtrIndex(Index);
+        const Integer X = S.Handles().StartX(), Y = S.Handles().StartY();
+        S.Handles().SetCurrentCtrIndex(Index);
         S.AdjustShape(X, Y, X + DX, Y + DY);
     }
 
@@ -179,11 +179,11 @@ TEST_F(Rectangle, StyleHandlesAreHitFirst)
     const TPoint P = S->StyleCtrPoints()[0];
     EXPECT_EQ(P, (TPoint{20, 10}));
     ASSERT_TRUE(S->PtInControl(P.X, P.Y));
-    EXPECT_EQ(S->CurrentCtrIndex(), 9);
-    EXPECT_EQ(S->CurrentCursor(), crHandPoint);
+    EXPECT_EQ(S->Handles().CurrentCtrIndex(), 9);
+    EXPECT_EQ(S->Handles().CurrentCursor(), crHandPoint);
     // Away from it, the base handles.
     ASSERT_TRUE(S->PtInControl(110, 60));
-    EXPECT_EQ(S->CurrentCtrIndex(), 3);
+    EXPECT_EQ(S->Handles().CurrentCtrIndex(), 3);
     S->UnSelect();
     EXPECT_FALSE(S->PtInControl(P.X, P.Y));
 }
@@ -263,13 +263,13 @@ TEST_F(Rectangle, HitTests)
         S->BuildOutline();  // the corner diameters of the last drawing
         EXPECT_EQ(S->PtInShape(C.P.X, C.P.Y), C.Hit);
         if (C.Hit) {
-            EXPECT_EQ(S->CurrentCursor(), crSizeAll);
-            EXPECT_EQ(S->CurrentCtrIndex(), -1);
+            EXPECT_EQ(S->Handles().CurrentCursor(), crSizeAll);
+            EXPECT_EQ(S->Handles().CurrentCtrIndex(), -1);
         }
     }
     // A gradient counts as filled; a turned rectangle is hit in its own frame.
     auto G = New(0, {100, 100, 200, 180});
-    G->SetGradientMode(0);
+    G->Gradient().SetGradientMode(0);
     EXPECT_TRUE(G->PtInShape(150, 140));
     auto T = New(0, {100, 130, 200, 150});
     T->SetIsFill(true);

@@ -153,7 +153,7 @@ TEST_F(SelectionDoc, CombiningAddsCutsAndNeverCutsToNothing)
     Doc->SetSelectionExpanding(true);
     S->CombineRegion(false, 0, {40, 40, 60, 60}, nullptr, 0, None);
     EXPECT_TRUE(S->PtInShape(55, 55));
-    EXPECT_EQ(S->CurrentCursor(), crSizeAll);
+    EXPECT_EQ(S->Handles().CurrentCursor(), crSizeAll);
     Doc->SetSelectionExpanding(false);
     S->CombineRegion(false, 0, {10, 10, 30, 60}, nullptr, 0, None);
     EXPECT_FALSE(S->PtInShape(20, 20));
@@ -439,8 +439,8 @@ TEST_F(SelectionDoc, NodePolygonFromFreehandPoints)
     S->DrawControlPoint(&Target);
     const TPoint N0 = S->NodePoints()[0];
     ASSERT_TRUE(S->PtInControl(N0.X + 1, N0.Y + 1));
-    EXPECT_EQ(S->CurrentCtrIndex(), 1);
-    EXPECT_EQ(S->CurrentCursor(), crHandPoint);
+    EXPECT_EQ(S->Handles().CurrentCtrIndex(), 1);
+    EXPECT_EQ(S->Handles().CurrentCursor(), crHandPoint);
     S->Click();
     S->AdjustShape(0, 0, 40, 0);
     EXPECT_EQ(S->NodePoints()[0], (TPoint{N0.X + 40, N0.Y}));

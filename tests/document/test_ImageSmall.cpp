@@ -24,7 +24,7 @@ TEST(ImageSmall, Construction)
     TImgSmall S(nullptr, 3, &T);
     EXPECT_EQ(S.ShapeType(), shSmall);
     EXPECT_EQ(S.ControlMode(), 3);
-    EXPECT_EQ(S.MinSize(), 1);
+    EXPECT_EQ(S.Handles().MinSize(), 1);
     EXPECT_EQ(S.TmpBmp()->DrawMode(), dmBlend);
     EXPECT_EQ(S.TmpBmp()->CombineMode(), cmMerge);
     EXPECT_EQ(S.SrcBmp()->Resampler()->ClassName(), u"TLinearResampler");
@@ -65,7 +65,7 @@ TEST(ImageSmall, RotatedBoundsAndHits)
     EXPECT_NEAR((M.Top + M.Bottom) / 2.0, 150, 1);
     EXPECT_EQ(S->GetMaxRect(), M);
     EXPECT_TRUE(S->PtInShape(150, 150));
-    EXPECT_EQ(S->CurrentCursor(), crSizeAll);
+    EXPECT_EQ(S->Handles().CurrentCursor(), crSizeAll);
     // A corner of the bounding box lies outside the turned picture.
     EXPECT_FALSE(S->PtInShape(M.Left + 3, M.Top + 3));
     EXPECT_FALSE(S->PtInShape(M.Right + 1, 150));
@@ -115,7 +115,7 @@ TEST(ImageSmall, MoveStepsAndResizeMarksData)
     S->SetDataChanged(false);
     S->Select();
     S->CalcControlPoints();
-    S->SetCurrentCtrIndex(3);
+    S->Handles().SetCurrentCtrIndex(3);
     S->Click();
     S->AdjustShape(0, 0, 10, 10);
     EXPECT_EQ(S->SRect(), (TRect{7, 5, 27, 25}));

@@ -54,7 +54,7 @@ TEST_F(TextObject, Construction)
     TImgText N(nullptr, 5, &Bitmap);
     EXPECT_EQ(N.ShapeType(), shText);
     EXPECT_EQ(N.ControlMode(), 3);
-    EXPECT_EQ(N.MinSize(), 10);
+    EXPECT_EQ(N.Handles().MinSize(), 10);
     EXPECT_EQ(N.PointsCount(), 0);
     EXPECT_EQ(N.TextGradientMode(), -1);
     EXPECT_EQ(N.GetPoints(), u"");
@@ -332,7 +332,7 @@ TEST_F(TextObject, LayoutAndFormat)
 
 TEST_F(TextObject, HitTestAndMoving)
 {
-    T.SetCurrentCtrIndex(3);
+    T.Handles().SetCurrentCtrIndex(3);
     struct Case {
         Single Angle;
         TPoint P;
@@ -344,11 +344,11 @@ TEST_F(TextObject, HitTestAndMoving)
     };
     for (const Case& C : Cases) {
         T.SetAngle(C.Angle);
-        T.SetCurrentCursor(0);
+        T.Handles().SetCurrentCursor(0);
         EXPECT_EQ(T.PtInShape(C.P.X, C.P.Y), C.Hit) << C.Angle << " " << C.P.X << "," << C.P.Y;
         if (C.Hit) {
-            EXPECT_EQ(T.CurrentCursor(), crSizeAll);
-            EXPECT_EQ(T.CurrentCtrIndex(), -1);
+            EXPECT_EQ(T.Handles().CurrentCursor(), crSizeAll);
+            EXPECT_EQ(T.Handles().CurrentCtrIndex(), -1);
         }
     }
     T.SetAngle(0);

@@ -28,7 +28,7 @@ protected:
     // Presses handle Index and drags it by (DX, DY).
     void Drag(Integer Index, Integer DX, Integer DY)
     {
-        Shape->SetCurrentCtrIndex(Index);
+        Shape->Handles().SetCurrentCtrIndex(Index);
         Shape->Click();
         Shape->AdjustShape(0, 0, DX, DY);
     }
@@ -51,14 +51,14 @@ TEST_F(ImgShapeTest, HandlesOfAnUnrotatedObject)
     Make(shRectangle, {10, 40, 61, 90});
     const TArrayOfPoint Expected{{36, 10}, {10, 40}, {61, 40}, {61, 90}, {10, 90},
                                  {36, 40}, {36, 90}, {10, 65}, {61, 65}};  // 25.5 rounds to 26
-    EXPECT_EQ(Shape->PointsA(), Expected);
+    EXPECT_EQ(Shape->Handles().PointsA(), Expected);
     // View points follow the zoom and the offsets.
     Doc->SetScale(2);
     View.OffsetX = 5;
     View.OffsetY = -3;
     Layout();
-    EXPECT_EQ(Shape->CtrPoints()[1], (TPoint{25, 77}));
-    EXPECT_EQ(Shape->CtrRect()[1], (TRect{22, 74, 28, 80}));
+    EXPECT_EQ(Shape->Handles().CtrPoints()[1], (TPoint{25, 77}));
+    EXPECT_EQ(Shape->Handles().CtrRect()[1], (TRect{22, 74, 28, 80}));
 }
 
 TEST_F(ImgShapeTest, UnselectedObjectHasNoHandles)
@@ -67,7 +67,7 @@ TEST_F(ImgShapeTest, UnselectedObjectHasNoHandles)
     Shape->UnSelect();
     EXPECT_EQ(Doc->SelectedIds()->ItemCount(), 0);
     EXPECT_FALSE(Shape->PtInControl(10, 40));
-    EXPECT_EQ(Shape->CurrentCtrIndex(), -1);
+    EXPECT_EQ(Shape->Handles().CurrentCtrIndex(), -1);
     TCustomBitmap32 Clean;
     Clean.SetSize(100, 100);
     Clean.Clear(0xFF808080);
@@ -100,23 +100,23 @@ TEST_F(ImgShapeTest, CursorsFollowTheAngle)
     };
     for (const Case& C : Cases) {
         Make(shRectangle, {100, 100, 200, 200}, C.Angle);
-        TPoint P = Shape->CtrPoints()[static_cast<size_t>(C.Handle)];
+        TPoint P = Shape->Handles().CtrPoints()[static_cast<size_t>(C.Handle)];
         ASSERT_TRUE(Shape->PtInControl(P.X, P.Y)) << C.Angle << " " << C.Handle;
-        EXPECT_EQ(Shape->CurrentCtrIndex(), C.Handle);
-        EXPECT_EQ(Shape->CurrentCursor(), C.Cursor) << "angle " << C.Angle << " handle " << C.Handle;
+        EXPECT_EQ(Shape->Handles().CurrentCtrIndex(), C.Handle);
+        EXPECT_EQ(Shape->Handles().CurrentCursor(), C.Cursor) << "angle " << C.Angle << " handle " << C.Handle;
     }
     // The free shape's transform handles: arrows across the edges.
     Make(shFreeShape, {100, 100, 200, 200}, 0, 4);
-    TPoint P5 = Shape->CtrPoints()[5], P8 = Shape->CtrPoints()[8];
-    EXPECT_EQ(Shape->CtrRect()[5], (TRect{P5.X - 7, P5.Y - 13, P5.X + 8, P5.Y - 6}));
-    EXPECT_EQ(Shape->CtrRect()[8], (TRect{P8.X + 7, P8.Y - 7, P8.X + 14, P8.Y + 8}));
-    EXPECT_EQ(Shape->CtrRect()[1], TRect{});
-    TRect R5 = Shape->CtrRect()[5];
+    TPoint P5 = Shape->Handles().CtrPoints()[5], P8 = Shape->Handles().CtrPoints()[8];
+    EXPECT_EQ(Shape->Handles().CtrRect()[5], (TRect{P5.X - 7, P5.Y - 13, P5.X + 8, P5.Y - 6}));
+    EXPECT_EQ(Shape->Handles().CtrRect()[8], (TRect{P8.X + 7, P8.Y - 7, P8.X + 14, P8.Y + 8}));
+    EXPECT_EQ(Shape->Handles().CtrRect()[1], TRect{});
+    TRect R5 = Shape->Handles().CtrRect()[5];
     ASSERT_TRUE(Shape->PtInControl(R5.Left, R5.Top));
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeWE);
-    TRect R7 = Shape->CtrRect()[7];
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeWE);
+    TRect R7 = Shape->Handles().CtrRect()[7];
     ASSERT_TRUE(Shape->PtInControl(R7.Left, R7.Top));
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeNS);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeNS);
 }
 
 // Switched to skewing after box editing, the shape shows handles 5 to 8
@@ -125,15 +125,15 @@ TEST_F(ImgShapeTest, CursorsFollowTheAngle)
 TEST_F(ImgShapeTest, SkewHandlesReplaceTheBoxLayout)
 {
     Make(shFreeShape, {100, 100, 200, 200}, 0, 1);
-    const TArrayOfPoint Box = Shape->CtrPoints();
+    const TArrayOfPoint Box = Shape->Handles().CtrPoints();
     ASSERT_TRUE(Shape->PtInControl(Box[1].X, Box[1].Y));
     Shape->SetControlMode(4);
     Layout();
     for (Integer i = 0; i <= 4; ++i) {
-        EXPECT_EQ(Shape->CtrRect()[i], TRect{}) << i;
+        EXPECT_EQ(Shape->Handles().CtrRect()[i], TRect{}) << i;
         EXPECT_FALSE(Shape->PtInControl(Box[i].X, Box[i].Y)) << i;
     }
-    for (Integer i = 5; i <= 8; ++i) EXPECT_NE(Shape->CtrRect()[i], TRect{}) << i;
+    for (Integer i = 5; i <= 8; ++i) EXPECT_NE(Shape->Handles().CtrRect()[i], TRect{}) << i;
 }
 
 TEST_F(ImgShapeTest, HandleDragsKeepTheMinimumSize)
@@ -154,7 +154,7 @@ TEST_F(ImgShapeTest, HandleDragsKeepTheMinimumSize)
     };
     for (const Case& C : Cases) {
         Make(shRectangle, {0, 0, 50, 50});
-        Shape->SetMinSize(10);
+        Shape->Handles().SetMinSize(10);
         Drag(C.Handle, C.DX, C.DY);
         EXPECT_EQ(Shape->SRect(), C.Expected) << "handle " << C.Handle;
     }
@@ -200,9 +200,9 @@ TEST_F(ImgShapeTest, ZeroHeightGivesRatioZeroAndAFreeDrag)
 {
     Doc->SetCropFixedRate(0);
     Make(shCrop, {0, 10, 100, 10});
-    Shape->SetCurrentCtrIndex(3);
+    Shape->Handles().SetCurrentCtrIndex(3);
     Shape->Click();
-    EXPECT_EQ(Shape->StartRate(), 0.0f);
+    EXPECT_EQ(Shape->Handles().StartRate(), 0.0f);
     Shape->AdjustShape(0, 0, 20, 30);
     EXPECT_EQ(Shape->SRect(), (TRect{0, 10, 120, 40}));
 }
@@ -210,18 +210,18 @@ TEST_F(ImgShapeTest, ZeroHeightGivesRatioZeroAndAFreeDrag)
 TEST_F(ImgShapeTest, MovesAndOffsets)
 {
     Make(shRectangle, {0, 0, 10, 10});
-    Shape->SetCurrentCtrIndex(-1);
+    Shape->Handles().SetCurrentCtrIndex(-1);
     Shape->Click();  // a body hit prepares a move
-    EXPECT_EQ(Shape->StartX(), NoStartPoint);
-    EXPECT_EQ(Shape->StartRect(), (TRect{0, 0, 10, 10}));
+    EXPECT_EQ(Shape->Handles().StartX(), NoStartPoint);
+    EXPECT_EQ(Shape->Handles().StartRect(), (TRect{0, 0, 10, 10}));
     Shape->MoveShape(5, 5, 8, 9);
     EXPECT_EQ(Shape->SRect(), (TRect{3, 4, 13, 14}));
     EXPECT_FLOAT_EQ(Shape->CenterPoint().X, 8);
-    EXPECT_EQ(Shape->PointsA()[1], (TPoint{3, 4}));
+    EXPECT_EQ(Shape->Handles().PointsA()[1], (TPoint{3, 4}));
     Shape->OffsetShape(-3, -4);
     EXPECT_EQ(Shape->SRect(), (TRect{0, 0, 10, 10}));
     EXPECT_TRUE(Shape->PtInShape(0, 0));
-    EXPECT_EQ(Shape->CurrentCursor(), crSizeAll);
+    EXPECT_EQ(Shape->Handles().CurrentCursor(), crSizeAll);
     EXPECT_FALSE(Shape->PtInShape(10, 5));  // right side exclusive
 }
 
@@ -247,7 +247,7 @@ TEST_F(ImgShapeTest, ViewRectAndControlModeNotice)
 {
     Make(shRectangle, {-10, 5, 500, 50});
     TRect R;
-    Shape->GetViewRect(true, R);
+    Shape->Handles().GetViewRect(true, R);
     EXPECT_EQ(R, (TRect{0, 5, 400, 50}));
     Integer Notices = 0;
     Doc->OnShapeStateChanged = [&](TImageDraw*) { ++Notices; };
@@ -264,10 +264,10 @@ TEST_F(ImgShapeTest, ViewRectAndControlModeNotice)
 TEST_F(ImgShapeTest, PolylineMiddleHandlesNeedRoom)
 {
     Make(shLines, {100, 100, 115, 200});  // 15 view pixels wide
-    EXPECT_EQ(Shape->CtrRect()[5], TRect{});
-    EXPECT_EQ(Shape->CtrRect()[6], TRect{});
-    EXPECT_NE(Shape->CtrRect()[7], TRect{});
-    EXPECT_EQ(Shape->CtrRect()[1], (TRect{93, 93, 100, 100}));  // outside the corner
+    EXPECT_EQ(Shape->Handles().CtrRect()[5], TRect{});
+    EXPECT_EQ(Shape->Handles().CtrRect()[6], TRect{});
+    EXPECT_NE(Shape->Handles().CtrRect()[7], TRect{});
+    EXPECT_EQ(Shape->Handles().CtrRect()[1], (TRect{93, 93, 100, 100}));  // outside the corner
 }
 
 TEST(ImgShape, StylePreviewFrames)

@@ -18,8 +18,8 @@ void PaintCalloutFrame(TImgShape& Shape, const TCalloutPoints& Points, const TSh
     const TGPPtr<IGPGraphicsPath> Path = MakeGPPath(Outline);
     const TRect& F = Shape.SRect();
     const TGPRect R{F.Left, F.Top, F.Right - F.Left, F.Bottom - F.Top};
-    const Integer Style = Shape.StyleId(), Kind = Shape.GradientFillMode();
-    const bool Gradient = Shape.DrawMode2() == 0 && Shape.GradientMode() != -1;
+    const Integer Style = Shape.StyleId(), Kind = Shape.Gradient().GradientFillMode();
+    const bool Gradient = Shape.DrawMode2() == 0 && Shape.Gradient().GradientMode() != -1;
     TPoint Tip;
     const bool HasTip = Points.TipPoint(Style, Tip);
     TShapeBounds Bubbles[3];

@@ -21,8 +21,8 @@ std::vector<TGPPointF> GPPoints(const std::vector<TFloatPoint>& Points)
 
 TGPPtr<IGPColorBlend> CachedBlend(TImgShape& Shape)
 {
-    const auto& Colors = Shape.GradientColors();
-    const auto& Positions = Shape.GradientPositions();
+    const auto& Colors = Shape.Gradient().GradientColors();
+    const auto& Positions = Shape.Gradient().GradientPositions();
     const size_t N = std::min(Colors.size(), Positions.size());
     std::vector<TGPColor> C(N);
     for (size_t i = 0; i < N; ++i) C[i] = GPColorFromColor32(Colors[i]);
@@ -32,29 +32,29 @@ TGPPtr<IGPColorBlend> CachedBlend(TImgShape& Shape)
 void RebuildGradient(TImgShape& Shape)
 {
     TRow ColorRow, OpacityRow, PositionRow;
-    SplitGradientList(Shape.GradientColor(), ColorRow);
-    SplitGradientList(Shape.GradientOpacity(), OpacityRow);
-    SplitGradientList(Shape.GradientPosition(), PositionRow);
-    BuildGradientBlend(ColorRow, OpacityRow, PositionRow, Shape.Opacity(), Shape.GradientColors(),
-                       Shape.GradientPositions(), 0, 0);
+    SplitGradientList(Shape.Gradient().GradientColor(), ColorRow);
+    SplitGradientList(Shape.Gradient().GradientOpacity(), OpacityRow);
+    SplitGradientList(Shape.Gradient().GradientPosition(), PositionRow);
+    BuildGradientBlend(ColorRow, OpacityRow, PositionRow, Shape.Opacity(), Shape.Gradient().GradientColors(),
+                       Shape.Gradient().GradientPositions(), 0, 0);
 }
 
 // The fill of the gradient, hatch and texture kinds; false when the kind
 // falls back to the solid fill.
 bool FillByKind(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraphicsPath>& Path, const TGPRect& R)
 {
-    if (Shape.GradientMode() == -1) return false;
-    const Integer Kind = Shape.GradientFillMode();
+    if (Shape.Gradient().GradientMode() == -1) return false;
+    const Integer Kind = Shape.Gradient().GradientFillMode();
     if (Kind == 4) {
-        TGPPtr<IGPBrush> Brush(new TGPHatchBrush(GdiHatchStyle(Shape.GradientHatchMode()),
-                                                 WithOpacity(Shape.GradientHatchForeColor(), 255),
-                                                 WithOpacity(Shape.GradientHatchBackColor(), 255)));
+        TGPPtr<IGPBrush> Brush(new TGPHatchBrush(GdiHatchStyle(Shape.Gradient().GradientHatchMode()),
+                                                 WithOpacity(Shape.Gradient().GradientHatchForeColor(), 255),
+                                                 WithOpacity(Shape.Gradient().GradientHatchBackColor(), 255)));
         G.FillPath(Brush, Path);
         return true;
     }
     if (Kind == 5) {
-        if (Shape.GradientTextureFileName().empty()) return true;
-        TGPPtr<IGPImage> Image = TextureImage(RegisterTexture(Shape.GradientTextureFileName()));
+        if (Shape.Gradient().GradientTextureFileName().empty()) return true;
+        TGPPtr<IGPImage> Image = TextureImage(RegisterTexture(Shape.Gradient().GradientTextureFileName()));
         if (!Image) return true;
         TGPPtr<IGPTextureBrush> Brush(new TGPTextureBrush(Image, WrapModeTile));
         Brush->TranslateTextureTransform(static_cast<Single>(R.X), static_cast<Single>(R.Y));
@@ -62,13 +62,13 @@ bool FillByKind(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraphicsPath>&
         return true;
     }
     if (Kind < 0 || Kind > 2) return false;
-    if (Shape.Changed2() || Shape.GradientColors().empty()) RebuildGradient(Shape);
-    if (Shape.GradientColors().size() < 2) return true;  // no usable stop: nothing to fill with
+    if (Shape.Changed2() || Shape.Gradient().GradientColors().empty()) RebuildGradient(Shape);
+    if (Shape.Gradient().GradientColors().size() < 2) return true;  // no usable stop: nothing to fill with
     if (Kind == 0) {
         const TGPColor Red = MakeGPColor(255, 255, 0, 0), Blue = MakeGPColor(255, 0, 0, 255);
         TGPPtr<IGPLinearGradientBrush> Brush(
-            new TGPLinearGradientBrush(R, Red, Blue, static_cast<Single>(Shape.GradientLinearAngle()), false));
-        Brush->SetLineGammaCorrection(Shape.GradientGammaCorrected());
+            new TGPLinearGradientBrush(R, Red, Blue, static_cast<Single>(Shape.Gradient().GradientLinearAngle()), false));
+        Brush->SetLineGammaCorrection(Shape.Gradient().GradientGammaCorrected());
         Brush->SetLinePresetBlend(CachedBlend(Shape));
         G.FillPath(Brush, Path);
         return true;
@@ -192,7 +192,7 @@ void FillClosedShape(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraphicsP
             G.FillPath(TGPPtr<IGPBrush>(new TGPSolidBrush(Outline)), Path);
         } else {
             // A document's width beyond the bitmap's size changes nothing.
-            const Single Width = Mode == 1 ? 1.0f : 2.0f * static_cast<Single>(std::clamp(Shape.GradientEdgingWidth(), 1, 65536));
+            const Single Width = Mode == 1 ? 1.0f : 2.0f * static_cast<Single>(std::clamp(Shape.Gradient().GradientEdgingWidth(), 1, 65536));
             G.DrawPath(TGPPtr<IGPPen>(new TGPPen(Outline, Width)), Path);
         }
         return;
@@ -200,12 +200,12 @@ void FillClosedShape(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraphicsP
     if (!FillByKind(Shape, G, Path, R) && Shape.IsFill())
         G.FillPath(TGPPtr<IGPBrush>(new TGPSolidBrush(WithOpacity(Shape.FillColor(), Shape.Opacity()))), Path);
     if (!Shape.IsOutline()) return;
-    if (Shape.GradientMode() != -1 && Shape.GradientFillMode() == 3 && !Shape.Adjusting() && Shape.GradientEdgingBmp()) {
+    if (Shape.Gradient().GradientMode() != -1 && Shape.Gradient().GradientFillMode() == 3 && !Shape.Adjusting() && Shape.Effects().GradientEdgingBmp()) {
         const TRect RR = Shape.RotateRect();
-        const Integer E = Shape.GradientEdgingExtendLength();
+        const Integer E = Shape.Effects().GradientEdgingExtendLength();
         // The glow is blended into the pixels GDI+ draws on; GDI+ writes
         // through to them, so what it drew so far is already there.
-        Shape.GradientEdgingBmp()->DrawTo(&Target, RR.Left - E, RR.Top - E);
+        Shape.Effects().GradientEdgingBmp()->DrawTo(&Target, RR.Left - E, RR.Top - E);
     }
     G.DrawPath(OutlinePen(Shape), Path);
 }
@@ -220,15 +220,15 @@ TGPPtr<IGPPen> OutlinePen(TImgShape& Shape)
 void FillPathGradient(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraphicsPath>& GradientPath,
                       const TGPPtr<IGPGraphicsPath>& Path)
 {
-    if (Shape.Changed2() || Shape.GradientColors().empty()) RebuildGradient(Shape);
-    if (std::min(Shape.GradientColors().size(), Shape.GradientPositions().size()) < 2) return;
+    if (Shape.Changed2() || Shape.Gradient().GradientColors().empty()) RebuildGradient(Shape);
+    if (std::min(Shape.Gradient().GradientColors().size(), Shape.Gradient().GradientPositions().size()) < 2) return;
     TGPPtr<IGPPathGradientBrush> Brush(new TGPPathGradientBrush(GradientPath));
-    Brush->SetPathGradientGammaCorrection(Shape.GradientGammaCorrected());
+    Brush->SetPathGradientGammaCorrection(Shape.Gradient().GradientGammaCorrected());
     // The outer and inner stops as surround and centre colours first: a GDI+
     // that ignores the interpolation colours on path gradients (Wine's) then
     // still shades from the outline to the centre instead of leaving white.
-    const TGPColor Outer = GPColorFromColor32(Shape.GradientColors().front());
-    Brush->SetPathGradientCenterColor(GPColorFromColor32(Shape.GradientColors().back()));
+    const TGPColor Outer = GPColorFromColor32(Shape.Gradient().GradientColors().front());
+    Brush->SetPathGradientCenterColor(GPColorFromColor32(Shape.Gradient().GradientColors().back()));
     Integer Count = 1;
     Brush->SetPathGradientSurroundColorsWithCount(std::span<const TGPColor>(&Outer, 1), Count);
     Brush->SetPathGradientPresetBlend(CachedBlend(Shape));
@@ -239,17 +239,17 @@ void FillClosedShapePart(TImgShape& Shape, IGPGraphics& G, const TGPPtr<IGPGraph
                          TCustomBitmap32& Target, TFillPart Part)
 {
     const bool IsFill = Shape.IsFill(), IsOutline = Shape.IsOutline();
-    const Integer GradientMode = Shape.GradientMode();
+    const Integer GradientMode = Shape.Gradient().GradientMode();
     auto Restore = ScopeExit([&] {
         Shape.SetIsFill(IsFill);
         Shape.SetIsOutline(IsOutline);
-        Shape.SetGradientMode(GradientMode);
+        Shape.Gradient().SetGradientMode(GradientMode);
     });
     Shape.SetIsFill(false);
     if (Part == TFillPart::KindOnly)
         Shape.SetIsOutline(false);
     else
-        Shape.SetGradientMode(-1);
+        Shape.Gradient().SetGradientMode(-1);
     FillClosedShape(Shape, G, Path, R, Target);
 }
 

@@ -16,7 +16,7 @@ std::vector<TGPPointF> GPPoints(const std::vector<TFloatPoint>& Points)
 void PaintPolygon(TImgPolygon& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Outline)
 {
     const bool Elliptic =
-        Shape.GradientMode() != -1 && Shape.GradientFillMode() == 2 && Shape.DrawMode2() == 0;
+        Shape.Gradient().GradientMode() != -1 && Shape.Gradient().GradientFillMode() == 2 && Shape.DrawMode2() == 0;
     if (!Shape.PlacingByClicks() && !Elliptic) {
         DrawClosedShape(Shape, &Target, Outline);
         return;
@@ -67,10 +67,10 @@ void PaintLine(TImgLine& Shape, TCustomBitmap32& Target)
     for (const std::vector<TFloatPoint>& Head : Geo.Heads) Path->AddPathPolygon(GPPoints(Head));
     for (const TRect& D : Geo.Dots) Path->AddPathEllipseI(D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top);
 
-    const Integer Kind = Shape.GradientFillMode();
+    const Integer Kind = Shape.Gradient().GradientFillMode();
     const TRect& SR = Shape.SRect();
     const Integer W = Shape.OutWidth();
-    if (Shape.GradientMode() == -1 || (Kind == 0 && Shape.Adjusting())) {
+    if (Shape.Gradient().GradientMode() == -1 || (Kind == 0 && Shape.Adjusting())) {
         G.FillPath(TGPPtr<IGPBrush>(new TGPSolidBrush(WithOpacity(Shape.Color(), Shape.Opacity()))), Path);
     } else if (Kind == 4 || Kind == 5) {
         // Hatch, and texture tiled from the rectangle's corner.

@@ -20,7 +20,7 @@ inline void SetPlainStyle(TImgShape& S, TColor Outline, TColor Fill, bool IsFill
     S.SetIsFill(IsFill);
     S.SetIsOutline(IsOutline);
     S.SetOutWidth(Width);
-    S.SetGradientMode(-1);
+    S.Gradient().SetGradientMode(-1);
     S.SetAntialias(Antialias);
 }
 

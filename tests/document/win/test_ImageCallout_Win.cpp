@@ -37,7 +37,7 @@ protected:
         Shape.SetIsFill(true);
         Shape.SetIsOutline(Outline > 0);
         Shape.SetOutWidth(Outline);
-        Shape.SetGradientMode(-1);
+        Shape.Gradient().SetGradientMode(-1);
         C = TCalloutPoints{};
         C.InitPoints(Style, false);
         C.CalcPoints(Shape, true);
@@ -51,11 +51,11 @@ protected:
     // A red to blue gradient of Kind.
     void Gradient(Integer Kind)
     {
-        Shape.SetGradientMode(0);
-        Shape.SetGradientFillMode(Kind);
-        Shape.SetGradientColor(u"255/16711680");
-        Shape.SetGradientOpacity(u"100/100");
-        Shape.SetGradientPosition(u"0/1");
+        Shape.Gradient().SetGradientMode(0);
+        Shape.Gradient().SetGradientFillMode(Kind);
+        Shape.Gradient().SetGradientColor(u"255/16711680");
+        Shape.Gradient().SetGradientOpacity(u"100/100");
+        Shape.Gradient().SetGradientPosition(u"0/1");
         Shape.SetChanged2(true);
     }
     TColor32 At(Integer X, Integer Y) const { return Bitmap.Pixel(X, Y); }
@@ -159,7 +159,7 @@ protected:
         WireObjectMouse([this](TShiftState, Integer X, Integer Y) {
             Moving = false;
             if (Doc->LocateShape(X, Y, Press.X, Press.Y)) {
-                Moving = Doc->Shape()->CurrentCtrIndex() < 0;
+                Moving = Doc->Shape()->Handles().CurrentCtrIndex() < 0;
                 Doc->ClickShape(selOne, Doc->ShapeId());
                 // A handle's drag starts where its Click put it.
                 if (Moving) Doc->MovePrepare();

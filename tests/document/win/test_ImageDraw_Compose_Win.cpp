@@ -112,8 +112,8 @@ TEST_F(ComposeWin, ComposingWhatChangedEqualsAFullCompositionForEveryKind)
                     O->SetChanged2(true);
                     break;
                 case 6:  // a shadow switched
-                    O->SetShadowMode(O->ShadowMode() == -1 && !Top ? 0 : -1);
-                    O->SetShadowDistance(DX + 15);
+                    O->Effects().SetShadowMode(O->Effects().ShadowMode() == -1 && !Top ? 0 : -1);
+                    O->Effects().SetShadowDistance(DX + 15);
                     O->SetChanged2(true);
                     break;
                 case 7: O->SetHided(!O->Hided()); break;

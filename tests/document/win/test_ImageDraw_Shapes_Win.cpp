@@ -25,7 +25,7 @@ protected:
             if (Doc->LocateShape(X, Y, Press.X, Press.Y)) {
                 Doc->ClickShape(selOne, Doc->ShapeId());
                 Doc->MovePrepare();
-                Moving = Doc->Shape()->CurrentCtrIndex() < 0;
+                Moving = Doc->Shape()->Handles().CurrentCtrIndex() < 0;
             } else {
                 Doc->SelectShape(selNone, 0);
                 Doc->CreateShape(shRectangle);

@@ -32,18 +32,18 @@ TEST_F(DocumentOnView, HandlesOfTheCurrentObjectInTheWindow)
     View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Dib.DC()), 0);
     // The corner handles are yellow discs centred on the corners; the middle
     // handles of a picture are not shown.
-    TPoint TopLeft = P->CtrPoints()[1];
+    TPoint TopLeft = P->Handles().CtrPoints()[1];
     EXPECT_EQ(TopLeft, (TPoint{Doc->OffsetHorz() + 20, Doc->OffsetVert() + 20}));
     EXPECT_EQ(Dib.Pixel(TopLeft.X, TopLeft.Y), 0xFFFF00u);
-    TPoint BottomRight = P->CtrPoints()[3];
+    TPoint BottomRight = P->Handles().CtrPoints()[3];
     EXPECT_EQ(Dib.Pixel(BottomRight.X, BottomRight.Y), 0xFFFF00u);
-    TPoint TopMiddle = P->CtrPoints()[5];
+    TPoint TopMiddle = P->Handles().CtrPoints()[5];
     EXPECT_EQ(Dib.Pixel(TopMiddle.X, TopMiddle.Y), 0x808080u);
-    EXPECT_EQ(P->CtrRect()[5], TRect{});
+    EXPECT_EQ(P->Handles().CtrRect()[5], TRect{});
     // A hit on the handle picks it with the handle's cursor.
     ASSERT_TRUE(P->PtInControl(BottomRight.X, BottomRight.Y));
-    EXPECT_EQ(P->CurrentCtrIndex(), 3);
-    EXPECT_EQ(P->CurrentCursor(), crSizeNWSE);
+    EXPECT_EQ(P->Handles().CurrentCtrIndex(), 3);
+    EXPECT_EQ(P->Handles().CurrentCursor(), crSizeNWSE);
 
     // Another mode hides the object handles.
     Doc->SetControlMode(cmProcess);

@@ -43,11 +43,11 @@ protected:
     std::unique_ptr<TImgRectangle> Gradient(Integer Kind, Integer Style = 0)
     {
         auto S = New(Style, {10, 10, 110, 70});
-        S->SetGradientMode(0);
-        S->SetGradientFillMode(Kind);
-        S->SetGradientColor(u"255/16711680");
-        S->SetGradientOpacity(u"100/100");
-        S->SetGradientPosition(u"0/1");
+        S->Gradient().SetGradientMode(0);
+        S->Gradient().SetGradientFillMode(Kind);
+        S->Gradient().SetGradientColor(u"255/16711680");
+        S->Gradient().SetGradientOpacity(u"100/100");
+        S->Gradient().SetGradientPosition(u"0/1");
         return S;
     }
     TColor32 At(Integer X, Integer Y) { return Target.Pixel(X, Y); }
@@ -124,20 +124,20 @@ TEST_F(RectangleFill, GradientKinds)
     E->SetChanged2(false);
     E->SetOpacity(128);
     E->Draw(nullptr);
-    EXPECT_EQ(E->GradientColors().front() >> 24, 0xFFu);
+    EXPECT_EQ(E->Gradient().GradientColors().front() >> 24, 0xFFu);
     E->SetChanged2(true);
     E->Draw(nullptr);
-    EXPECT_EQ(E->GradientColors().front() >> 24, 0x80u);
+    EXPECT_EQ(E->Gradient().GradientColors().front() >> 24, 0x80u);
 }
 
 TEST_F(RectangleFill, HatchIgnoresOpacity)
 {
     auto H = New(0, {10, 10, 110, 70});
-    H->SetGradientMode(0);
-    H->SetGradientFillMode(4);
-    H->SetGradientHatchMode(0);  // horizontal lines
-    H->SetGradientHatchForeColor(0x000000);
-    H->SetGradientHatchBackColor(0x0000FF);
+    H->Gradient().SetGradientMode(0);
+    H->Gradient().SetGradientFillMode(4);
+    H->Gradient().SetGradientHatchMode(0);  // horizontal lines
+    H->Gradient().SetGradientHatchForeColor(0x000000);
+    H->Gradient().SetGradientHatchBackColor(0x0000FF);
     H->SetOpacity(10);
     H->Draw(nullptr);
     Integer Black = 0, Red = 0;
@@ -167,9 +167,9 @@ TEST_F(RectangleFill, TextureFromALocalFileOnly)
     Tile.SaveToFile(File, false);
 
     auto T = New(0, {11, 11, 111, 71});
-    T->SetGradientMode(0);
-    T->SetGradientFillMode(5);
-    T->SetGradientTextureFileName(File);
+    T->Gradient().SetGradientMode(0);
+    T->Gradient().SetGradientFillMode(5);
+    T->Gradient().SetGradientTextureFileName(File);
     T->Draw(nullptr);
     // Tiled from the rectangle's corner.
     EXPECT_EQ(At(11, 11), 0xFFFF0000);
@@ -182,7 +182,7 @@ TEST_F(RectangleFill, TextureFromALocalFileOnly)
     // A network path, a missing file or no name: no fill.
     for (const String& Name : {String(u"\\\\server\\share\\tile.bmp"), File + u".gone", String()}) {
         Target.Clear(0xFFFFFFFF);
-        T->SetGradientTextureFileName(Name);
+        T->Gradient().SetGradientTextureFileName(Name);
         T->Draw(nullptr);
         EXPECT_EQ(At(51, 51), 0xFFFFFFFF);
     }
@@ -192,16 +192,16 @@ TEST_F(RectangleFill, TextureFromALocalFileOnly)
 TEST_F(RectangleFill, EdgingGlowInsideTheOutline)
 {
     auto S = New(0, {10, 10, 110, 70});
-    S->SetGradientMode(0);
-    S->SetGradientFillMode(3);
+    S->Gradient().SetGradientMode(0);
+    S->Gradient().SetGradientFillMode(3);
     S->SetIsOutline(true);
     S->SetIsFill(true);
     S->SetOutWidth(1);
     S->SetFillColor(0xFFFFFF);
     S->SetColor(0xFF0000);  // blue
-    S->SetGradientEdgingWidth(10);
-    S->PrepareGradientEdging();
-    ASSERT_NE(S->GradientEdgingBmp(), nullptr);
+    S->Gradient().SetGradientEdgingWidth(10);
+    S->Effects().PrepareGradientEdging();
+    ASSERT_NE(S->Effects().GradientEdgingBmp(), nullptr);
     S->Draw(nullptr);
     // Strong blue next to the outline, fading to the white fill.
     const TColor32 Near1 = At(12, 40), Near5 = At(16, 40), Far = At(60, 40);
@@ -304,16 +304,16 @@ protected:
 TEST_F(ComposedView, LayerOrderAndShadowWhileAdjusting)
 {
     TImgRectangle* A = AddRect(1, {20, 20, 80, 70}, 0x0000FF);  // red, shadowed
-    A->SetShadowMode(0);
-    A->SetShadowColor(0x000000);
-    A->SetShadowOpacity(255);
-    A->SetShadowDistance(20);
-    A->SetShadowAngle(0);
+    A->Effects().SetShadowMode(0);
+    A->Effects().SetShadowColor(0x000000);
+    A->Effects().SetShadowOpacity(255);
+    A->Effects().SetShadowDistance(20);
+    A->Effects().SetShadowAngle(0);
     TImgRectangle* B = AddRect(2, {60, 40, 120, 90}, 0x00FF00);  // green, reflected
-    B->SetReflectMode(0);
-    B->SetReflectOpacity(255);
-    B->SetReflectHeight(0);
-    B->SetReflectDistance(2);
+    B->Effects().SetReflectMode(0);
+    B->Effects().SetReflectOpacity(255);
+    B->Effects().SetReflectHeight(0);
+    B->Effects().SetReflectDistance(2);
 
     // Golden samples: raster, lower object, upper object over it, shadow
     // beside the lower object, reflection under the upper one.

@@ -112,11 +112,11 @@ TEST_F(ShapesWin, PolygonFillRubberBandAndEllipticGradient)
     // centre shading to red outward, the polygon filled and only it.
     const TColor32 Grey = 0xFF808080;
     Bitmap.Clear(Grey);
-    P.SetGradientMode(0);
-    P.SetGradientFillMode(2);
-    P.SetGradientColor(u"255/16711680");  // red, blue
-    P.SetGradientOpacity(u"100/100");
-    P.SetGradientPosition(u"0/1");
+    P.Gradient().SetGradientMode(0);
+    P.Gradient().SetGradientFillMode(2);
+    P.Gradient().SetGradientColor(u"255/16711680");  // red, blue
+    P.Gradient().SetGradientOpacity(u"100/100");
+    P.Gradient().SetGradientPosition(u"0/1");
     P.SetChanged2(true);
     P.Draw(nullptr);
     const TColor32 Centre = Bitmap.Pixel(80, 80), Top = Bitmap.Pixel(80, 24);
@@ -162,10 +162,10 @@ TEST_F(ShapesWin, LineFillRules)
     L.CalcPoints(true);
     L.CalcRect();
     L.SetCreating(false);
-    L.SetGradientMode(0);
-    L.SetGradientColor(u"255/16711680");
-    L.SetGradientOpacity(u"100/100");
-    L.SetGradientPosition(u"0/1");
+    L.Gradient().SetGradientMode(0);
+    L.Gradient().SetGradientColor(u"255/16711680");
+    L.Gradient().SetGradientOpacity(u"100/100");
+    L.Gradient().SetGradientPosition(u"0/1");
     struct Case {
         Integer Kind;
         bool Adjusting;
@@ -174,7 +174,7 @@ TEST_F(ShapesWin, LineFillRules)
                  {0, false, "linear"}};
     for (const Case& C : Cases) {
         Bitmap.Clear(White);
-        L.SetGradientFillMode(C.Kind);
+        L.Gradient().SetGradientFillMode(C.Kind);
         L.SetAdjusting(C.Adjusting);
         L.SetChanged2(true);
         L.Draw(nullptr);
@@ -192,7 +192,7 @@ TEST_F(ShapesWin, LineFillRules)
     }
     // A dashed line is broken.
     Bitmap.Clear(White);
-    L.SetGradientMode(-1);
+    L.Gradient().SetGradientMode(-1);
     L.SetPenStyle(1);  // dash
     L.Draw(nullptr);
     Integer Drawn = 0;
@@ -243,10 +243,10 @@ TEST_F(ComposedShapes, EllipseWithShadowArrowAndHighlighter)
     E->CalcCenterPoint();
     E->SetIsFill(true);
     E->SetFillColor(0x0000FF);
-    E->SetShadowMode(0);
-    E->SetShadowColor(0);
-    E->SetShadowOpacity(255);
-    E->SetShadowDistance(20);
+    E->Effects().SetShadowMode(0);
+    E->Effects().SetShadowColor(0);
+    E->Effects().SetShadowOpacity(255);
+    E->Effects().SetShadowDistance(20);
     E->SetCreating(false);
     // A blue arrow across the lower part, a yellow highlighter over the ellipse's right side.
     auto* L = Add<TImgLine>(2, shArrow);

@@ -148,8 +148,8 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
     TImgShape* S = DrawRectangle();
     ASSERT_NE(S, nullptr);
     ASSERT_TRUE(Form->EffectPickers().imgShadow->Visible());
-    S->SetShadowDistance(4);
-    S->SetShadowColor(0x00FF00);
+    S->Effects().SetShadowDistance(4);
+    S->Effects().SetShadowColor(0x00FF00);
     const Integer Undo = Doc()->UndoHistory().UndoCount();
     const std::vector<TColor32> Before = UnderShadow();
     bool SawShadow = false;
@@ -157,19 +157,19 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
         EXPECT_FALSE(D.chkEnable->Checked());
         EXPECT_FALSE(D.sliderDistance->Visible());
         Click(ScreenCentre(D.chkEnable));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return S->ShadowMode() == 0; }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->Effects().ShadowMode() == 0; }))
             << "timed out waiting for the shadow to be previewed";
         EXPECT_TRUE(D.sliderDistance->Visible());
         D.sliderDistance->SetValue(20);
         D.sliderOpacity->SetValue(100);
         D.ApplyShadow(0x0000FF);
-        SawShadow = S->ShadowMode() == 0 && S->ShadowDistance() == 20 && S->ShadowColor() == 0x0000FF;
+        SawShadow = S->Effects().ShadowMode() == 0 && S->Effects().ShadowDistance() == 20 && S->Effects().ShadowColor() == 0x0000FF;
         Click(ScreenCentre(D.btnCancel));
     });
     EXPECT_TRUE(SawShadow);
-    EXPECT_EQ(S->ShadowMode(), -1);
-    EXPECT_EQ(S->ShadowDistance(), 4);
-    EXPECT_EQ(S->ShadowColor(), 0x00FF00);
+    EXPECT_EQ(S->Effects().ShadowMode(), -1);
+    EXPECT_EQ(S->Effects().ShadowDistance(), 4);
+    EXPECT_EQ(S->Effects().ShadowColor(), 0x00FF00);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(27)->Value(), -1);
     EXPECT_TRUE(guitest::PumpUntil([&] { return UnderShadow() == Before; }))
@@ -190,7 +190,7 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     TRow* Row = PropertyTable->GetItem(shRectangle);
     EXPECT_EQ(Row->GetItem(27)->Value(), 0);
     EXPECT_EQ(Row->GetItem(75)->Value(), 176);
-    EXPECT_EQ(S->ShadowMode(), 0);
+    EXPECT_EQ(S->Effects().ShadowMode(), 0);
     EXPECT_EQ(Form->ToolPanels().Props().ShadowMode, 0);
     EXPECT_GT(Doc()->UndoHistory().UndoCount(), Undo);
 
@@ -202,7 +202,7 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     });
     EXPECT_EQ(Row->GetItem(28)->Value(), 0);
     EXPECT_EQ(Row->GetItem(86)->Value(), 90);
-    EXPECT_EQ(S->ReflectMode(), 0);
+    EXPECT_EQ(S->Effects().ReflectMode(), 0);
     const Integer After = Doc()->UndoHistory().UndoCount();
     WithDialog<TfrmCustomReflect>(Form->EffectPickers().imgReflect,
                                   [&](TfrmCustomReflect& D) { Click(ScreenCentre(D.btnOk)); });
@@ -246,14 +246,14 @@ TEST_F(Pickers, TheShadowColourPreviewsApplyInTheChineseInterface)
     TColor Hovered = 0, Tracked = 0, Ignored = 0;
     WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
         Click(ScreenCentre(D.chkEnable));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return S->ShadowMode() == 0; }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->Effects().ShadowMode() == 0; }))
             << "timed out waiting for the shadow to be previewed";
         SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0x0000FF, 3);
-        Hovered = S->ShadowColor();
+        Hovered = S->Effects().ShadowColor();
         SendMessageW(D.Handle(), WM_COLORPREVIEWTRACK, 0x00FF00, 0);
-        Tracked = S->ShadowColor();
+        Tracked = S->Effects().ShadowColor();
         SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0, 12);  // one of the menu's own items
-        Ignored = S->ShadowColor();
+        Ignored = S->Effects().ShadowColor();
         Click(ScreenCentre(D.btnCancel));
     });
     LangColumn = Column;
@@ -381,7 +381,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return S->Gradient().GradientFillMode() == GradientKind::Hatch; }))
             << "timed out waiting for the hatch fill to be previewed";
         D.clHatchForeColor->SetColorValue(0);
         D.clHatchBackColor->SetColorValue(0xFFFFFF);
@@ -389,8 +389,8 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     });
     const bool Expected[GradientKind::Count] = {true, false, false, false, true, true};
     for (Integer k = 0; k < GradientKind::Count; ++k) EXPECT_EQ(Offered[k], Expected[k]) << k;
-    EXPECT_EQ(S->GradientMode(), 0);
-    EXPECT_EQ(S->GradientFillMode(), GradientKind::Hatch);
+    EXPECT_EQ(S->Gradient().GradientMode(), 0);
+    EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Hatch);
     EXPECT_GT(Doc()->UndoHistory().UndoCount(), Undo);
     TRow* Row = PropertyTable->GetItem(shArrow);
     EXPECT_EQ(Row->GetItem(29)->Value(), 0);
@@ -408,7 +408,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
         D.editAngle->SetValue(0);
         Click(ScreenCentre(D.btnOk));
     });
-    EXPECT_EQ(S->GradientFillMode(), GradientKind::Linear);
+    EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Linear);
     auto Column = [&](Integer X) {
         const TPoint P = Screen({X, 100});
         return guitest::CaptureScreen(TRect{P.X, P.Y, P.X + 1, P.Y + 1})->Pixel(0, 0) & 0xFFFFFF;
@@ -441,8 +441,8 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     });
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], GetLangText(2, 62));
-    EXPECT_EQ(S->GradientFillMode(), GradientKind::Texture);
-    EXPECT_EQ(S->GradientTextureFileName(), Texture);
+    EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Texture);
+    EXPECT_EQ(S->Gradient().GradientTextureFileName(), Texture);
     EXPECT_TRUE(guitest::PumpUntil([&] { return CountNear(Shaft(), 0x00C000) > 200; }, 3000));
     std::remove("gradient_texture_green.bmp");
 }
@@ -451,19 +451,19 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
 {
     TImgShape* S = DrawRectangle();
     ASSERT_NE(S, nullptr);
-    S->SetGradientMode(-1);
+    S->Gradient().SetGradientMode(-1);
     const Integer Undo = Doc()->UndoHistory().UndoCount();
     bool SawLive = false;
     bool Offered[GradientKind::Count] = {};
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Radial]));
-        SawLive = guitest::PumpUntil([&] { return S->GradientMode() == 0 && S->GradientFillMode() == 1; }, 2000);
+        SawLive = guitest::PumpUntil([&] { return S->Gradient().GradientMode() == 0 && S->Gradient().GradientFillMode() == 1; }, 2000);
         Click(ScreenCentre(D.btnCancel));
     });
     EXPECT_TRUE(SawLive);
     for (bool Shown : Offered) EXPECT_TRUE(Shown);
-    EXPECT_EQ(S->GradientMode(), -1);
+    EXPECT_EQ(S->Gradient().GradientMode(), -1);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), -1);
 
@@ -472,12 +472,12 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     // OK sets the tool's mode to the object's own and records a step.
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) { Click(ScreenCentre(D.btnOk)); });
-    EXPECT_EQ(S->GradientMode(), 0);
+    EXPECT_EQ(S->Gradient().GradientMode(), 0);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), 0);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 1);
     // Back to none: one more step.
     ChooseGradientItem(0);
-    EXPECT_EQ(S->GradientMode(), -1);
+    EXPECT_EQ(S->Gradient().GradientMode(), -1);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 2);
 }
 
@@ -810,11 +810,11 @@ TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgrou
 {
     TImgShape* S = DrawArrow();
     ASSERT_NE(S, nullptr);
-    S->SetGradientColor(u"255/65280");
-    S->SetGradientOpacity(u"100/100");
-    S->SetGradientPosition(u"0/1");
-    S->SetGradientFillMode(GradientKind::Linear);
-    S->SetGradientLinearAngle(45);
+    S->Gradient().SetGradientColor(u"255/65280");
+    S->Gradient().SetGradientOpacity(u"100/100");
+    S->Gradient().SetGradientPosition(u"0/1");
+    S->Gradient().SetGradientFillMode(GradientKind::Linear);
+    S->Gradient().SetGradientLinearAngle(45);
     const bool Was = IsZezavEzazerExe;
     std::vector<String> Messages;
     auto Background = [](TfrmCustomGradient& D) {
@@ -832,7 +832,7 @@ TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgrou
             };
             Background(D);
             Click(ScreenCentre(D.rbMode[GradientKind::Hatch]));
-            EXPECT_TRUE(guitest::PumpUntil([&] { return S->GradientFillMode() == GradientKind::Hatch; }))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return S->Gradient().GradientFillMode() == GradientKind::Hatch; }))
                 << "timed out waiting for the hatch fill to be previewed";
             Background(D);
             Click(ScreenCentre(D.btnCancel));

@@ -1,17 +1,12 @@
-// The effect routines of TImgShape: reading their settings from an object
-// row, and building and drawing the edging glow, the shadow, the reflection
-// and the shadow's reflection.
+// The effect routines of a drawn object: building and drawing the edging
+// glow, the shadow, the reflection and the shadow's reflection.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "document/ImageEffects.h"
-#include "document/ImgShape.h"
-#include "document/ObjectRows.h"
+#include "document/ShapeEffects.h"
 #include "filters/HyRas32Filters.h"
 #include "filters/SharpenLib32.h"
-
-using namespace ImageDrawRows;
 
 namespace {
 std::unique_ptr<TCustomBitmap32> NewEffectBitmap()
@@ -57,62 +52,23 @@ Cardinal ScaledAlpha(Integer Alpha, Integer Opacity)
 }
 }  // namespace
 
-void TImgShape::ReadEffectColumns(const TRow& Row)
+Integer TShapeEffects::EffectExtendLength(Integer BlurSize)
 {
-    FColor = IntOf(Row, 14);
-    FFillColor = IntOf(Row, 15);
-    FOpacity = IntOf(Row, 16);
-    FOutWidth = IntOf(Row, 18);
-    FIsOutline = BoolOf(Row, 20);
-    FIsFill = BoolOf(Row, 21);
-    FPenStyle = IntOf(Row, 22);
-    FShadowMode = IntOf(Row, 27);
-    FReflectMode = IntOf(Row, 28);
-    FGradientMode = IntOf(Row, 29);
-    if (Row.ItemCount() <= 70) return;
-    FShadowAngle = IntOf(Row, 70);
-    FShadowDistance = IntOf(Row, 71);
-    FShadowZoomValue = IntOf(Row, 72);
-    FShadowBlurSize = IntOf(Row, 73);
-    FShadowColor = IntOf(Row, 74);
-    FShadowOpacity = IntOf(Row, 75);
-    FShadowInner = BoolOf(Row, 76);
-    FReflectDistance = IntOf(Row, 81);
-    FReflectBlurSize = IntOf(Row, 83);
-    FReflectOpacity = IntOf(Row, 85);
-    FReflectHeight = IntOf(Row, 86);
-    FGradientHatchMode = IntOf(Row, 87);
-    FGradientHatchForeColor = IntOf(Row, 88);
-    FGradientHatchBackColor = IntOf(Row, 89);
-    FGradientColor = TextOf(Row, 90);
-    FGradientOpacity = TextOf(Row, 91);
-    FGradientPosition = TextOf(Row, 92);
-    FGradientFillMode = IntOf(Row, 95);
-    FGradientLinearAngle = IntOf(Row, 96);
-    FGradientTextureFileName = UnescapeCellText(TextOf(Row, 97));
-    FGradientEdgingWidth = IntOf(Row, 98);
-    // The glow divides by its width.
-    if (FGradientEdgingWidth == 0) FGradientEdgingWidth = 15;
-    FGradientGammaCorrected = BoolOf(Row, 99);
-    FChanged2 = true;
-}
-
-Integer TImgShape::EffectExtendLength(Integer BlurSize)
-{
-    Int64 E = Int64(std::clamp(FOutWidth, 0, static_cast<Integer>(MaxEffectSide))) / 2 + Passes(BlurSize) + 9;
-    if (FShapeType == shCallout && (FStyleId == 1 || FStyleId == 8 || FStyleId == 9)) E += GetMaxLengthOfOutPoint();
+    Int64 E = Int64(std::clamp(FHost.OutWidth(), 0, static_cast<Integer>(MaxEffectSide))) / 2 + Passes(BlurSize) + 9;
+    E += FHost.EffectPointerReach();
     return static_cast<Integer>(std::clamp<Int64>(E, 0, MaxEffectSide));
 }
 
-Int64 TImgShape::EffectPixelLimit() const
+Int64 TShapeEffects::EffectPixelLimit() const
 {
-    return FBitmap ? std::max<Int64>(4 * Int64(FBitmap->Width()) * FBitmap->Height(), MinEffectLimit)
+    const TCustomBitmap32* Raster = FHost.Bitmap32();
+    return Raster ? std::max<Int64>(4 * Int64(Raster->Width()) * Raster->Height(), MinEffectLimit)
                    : MaxEffectPixels;
 }
 
-TRect TImgShape::EffectRect(Integer E) const
+TRect TShapeEffects::EffectRect(Integer E) const
 {
-    const TRect R = GetRotateRect();
+    const TRect R = FHost.RotateRect();
     const Int64 L = Int64(R.Left) - E, T = Int64(R.Top) - E;
     const Int64 W = Int64(R.Right) + E - L, H = Int64(R.Bottom) + E - T;
     // Too large (or turned inside out): an empty rectangle, so no effect. An
@@ -124,35 +80,31 @@ TRect TImgShape::EffectRect(Integer E) const
                  static_cast<Integer>(T + H)};
 }
 
-void TImgShape::DrawCentred(TCustomBitmap32& Scratch, Integer E)
+void TShapeEffects::DrawCentred(TCustomBitmap32& Scratch, Integer E)
 {
     const TRect R = EffectRect(E);
     const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
     if (W <= 0 || H <= 0 || Scratch.Width() != W || Scratch.Height() != H) return;
     const Extended cx = W / 2.0L, cy = H / 2.0L;
-    const Extended ox = FRect.Left + (FRect.Right - FRect.Left) / 2.0L;
-    const Extended oy = FRect.Top + (FRect.Bottom - FRect.Top) / 2.0L;
+    const TRect& Frame = FHost.SRect();
+    const Extended ox = Frame.Left + (Frame.Right - Frame.Left) / 2.0L;
+    const Extended oy = Frame.Top + (Frame.Bottom - Frame.Top) / 2.0L;
     const Integer DX = static_cast<Integer>(Round(cx - ox)), DY = static_cast<Integer>(Round(cy - oy));
-    OffsetShape(DX, DY);
-    // The object goes back even when its Draw fails.
-    auto Back = ScopeExit([&] { OffsetShape(-DX, -DY); });
-    Draw(&Scratch);
+    FHost.DrawMoved(Scratch, DX, DY);
 }
 
-void TImgShape::PrepareGradientEdging()
+void TShapeEffects::PrepareGradientEdging()
 {
     // Also built when missing (the settings changed without the flags).
-    if (FGradientMode == -1 || FGradientFillMode != 3 || !FIsOutline || !(FChanged2 || FRotated2 || !FGradientEdgingBmp))
+    if (FGradient.GradientMode() == -1 || FGradient.GradientFillMode() != 3 || !FHost.IsOutline() || !Stale(FGradientEdgingBmp))
         return;
     if (!FGradientEdgingBmp) FGradientEdgingBmp = NewEffectBitmap();
-    FGradientEdgingBmp->SetMasterAlpha(static_cast<Cardinal>(std::clamp(FOpacity / 2, 0, 255)));
-    Integer E = 1;
-    if (FShapeType == shCallout && (FStyleId == 1 || FStyleId == 8 || FStyleId == 9))
-        E = GetMaxLengthOfOutPoint() + 1;
+    FGradientEdgingBmp->SetMasterAlpha(static_cast<Cardinal>(std::clamp(FHost.Opacity() / 2, 0, 255)));
+    const Integer E = FHost.EffectPointerReach() + 1;
     FGradientEdgingExtendLength = E;
     // Beyond the bitmap's own size a wider glow changes nothing.
     const TRect ER = EffectRect(E);
-    const Integer Width = std::clamp(FGradientEdgingWidth, 1,
+    const Integer Width = std::clamp(FGradient.GradientEdgingWidth(), 1,
                                      std::max(1, (ER.Right - ER.Left) + (ER.Bottom - ER.Top)));
 
     const TRect& R = ER;
@@ -162,22 +114,22 @@ void TImgShape::PrepareGradientEdging()
         Bmp->Clear(0);
     }
     // The three pictures are drawn with the draw mode put back whatever happens.
-    auto Mode = ScopeExit([&] { FDrawMode2 = 0; });
-    FDrawMode2 = 1;
+    auto Mode = ScopeExit([&] { FHost.SetDrawMode2(0); });
+    FHost.SetDrawMode2(1);
     DrawCentred(A, E);
-    FDrawMode2 = 2;
+    FHost.SetDrawMode2(2);
     DrawCentred(B, E);
-    FDrawMode2 = 3;
+    FHost.SetDrawMode2(3);
     DrawCentred(*FGradientEdgingBmp, E);
-    FDrawMode2 = 0;
+    FHost.SetDrawMode2(0);
     MakeEdgingGlow(A, B, *FGradientEdgingBmp, Width);
 }
 
-void TImgShape::PrepareShadow()
+void TShapeEffects::PrepareShadow()
 {
-    if (FShadowMode == -1 || !(FChanged2 || FRotated2 || !FShadowBmp)) return;
+    if (FShadowMode == -1 || !Stale(FShadowBmp)) return;
     if (!FShadowBmp) FShadowBmp = NewEffectBitmap();
-    FShadowBmp->SetMasterAlpha(ScaledAlpha(FShadowOpacity, FOpacity));
+    FShadowBmp->SetMasterAlpha(ScaledAlpha(FShadowOpacity, FHost.Opacity()));
     if (FShadowDistance != 0) {
         const Extended a = FShadowAngle * std::numbers::pi_v<Extended> / 180;
         const Extended D = std::clamp<Integer>(FShadowDistance, -static_cast<Integer>(MaxEffectSide),
@@ -217,50 +169,50 @@ void TImgShape::PrepareShadow()
     // ResizeBitmap keeps its source's draw mode, not ours.
     FShadowBmp->SetDrawMode(dmBlend);
     FShadowBmp->SetCombineMode(cmMerge);
-    SmoothBitmap(FShadowBmp.get(), Passes(FShadowBlurSize, *FShadowBmp, FBitmap));
+    SmoothBitmap(FShadowBmp.get(), Passes(FShadowBlurSize, *FShadowBmp, FHost.Bitmap32()));
     if (FShadowOffsetAngleLeft < 0) ++FShadowOffsetAngleLeft;
     if (FShadowOffsetAngleTop < 0) ++FShadowOffsetAngleTop;
 }
 
 // Where each effect bitmap goes: the turned rectangle's corner moved by the
 // effect's offsets, less its margin.
-TPoint TImgShape::ShadowOrigin() const
+TPoint TShapeEffects::ShadowOrigin() const
 {
-    const TRect R = GetRotateRect();
+    const TRect R = FHost.RotateRect();
     return TPoint{Place(Int64(R.Left) + FShadowOffsetAngleLeft - FShadowExtendLength - FShadowOffsetZoomLeft),
                   Place(Int64(R.Top) + FShadowOffsetAngleTop - FShadowExtendLength - FShadowOffsetZoomTop)};
 }
 
-TPoint TImgShape::ReflectionOrigin() const
+TPoint TShapeEffects::ReflectionOrigin() const
 {
-    const TRect R = GetRotateRect();
+    const TRect R = FHost.RotateRect();
     return TPoint{Place(Int64(R.Left) - FReflectExtendLength),
                   Place(Int64(R.Bottom) + FReflectDistance - FReflectExtendLength)};
 }
 
-TPoint TImgShape::ShadowReflectionOrigin() const
+TPoint TShapeEffects::ShadowReflectionOrigin() const
 {
-    const TRect R = GetRotateRect();
+    const TRect R = FHost.RotateRect();
     return TPoint{
         Place(Int64(R.Left) + FShadowOffsetAngleLeft - FShadowExtendLength - FShadowOffsetZoomLeft),
         Place(Int64(R.Bottom) + FShadowOffsetAngleTop + FReflectDistance - FShadowExtendLength - FShadowOffsetZoomTop)};
 }
 
-void TImgShape::DrawShadow(TCustomBitmap32* ToBitmap)
+void TShapeEffects::DrawShadow(TCustomBitmap32* ToBitmap)
 {
     if (FShadowMode == -1 || !FShadowBmp) return;
-    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
+    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
     if (!Target) return;
     const TPoint P = ShadowOrigin();
     FShadowBmp->DrawTo(Target, P.X, P.Y);
 }
 
-void TImgShape::PrepareReflection()
+void TShapeEffects::PrepareReflection()
 {
     if (FReflectMode == -1) return;
-    if (FChanged2 || FRotated2 || !FReflectBmp) {
+    if (Stale(FReflectBmp)) {
         if (!FReflectBmp) FReflectBmp = NewEffectBitmap();
-        FReflectBmp->SetMasterAlpha(ScaledAlpha(FReflectOpacity, FOpacity));
+        FReflectBmp->SetMasterAlpha(ScaledAlpha(FReflectOpacity, FHost.Opacity()));
         FReflectExtendLength = EffectExtendLength(FReflectBlurSize);
         TCustomBitmap32 S;
         const TRect R = EffectRect(FReflectExtendLength);
@@ -273,57 +225,57 @@ void TImgShape::PrepareReflection()
             S.SetDrawMode(dmOpaque);
             FReflectBmp->Draw(0, 0, &S);
         }
-        SmoothBitmap(FReflectBmp.get(), Passes(FReflectBlurSize, *FReflectBmp, FBitmap));
+        SmoothBitmap(FReflectBmp.get(), Passes(FReflectBlurSize, *FReflectBmp, FHost.Bitmap32()));
         FadeReflection(*FReflectBmp, FReflectHeight);
     }
 }
 
-void TImgShape::DrawReflection(TCustomBitmap32* ToBitmap)
+void TShapeEffects::DrawReflection(TCustomBitmap32* ToBitmap)
 {
     if (FReflectMode == -1) return;
     PrepareReflection();
     PlaceReflection(ToBitmap);
 }
 
-void TImgShape::PlaceReflection(TCustomBitmap32* ToBitmap)
+void TShapeEffects::PlaceReflection(TCustomBitmap32* ToBitmap)
 {
-    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
+    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
     if (FReflectMode == -1 || !FReflectBmp || !Target) return;
     const TPoint P = ReflectionOrigin();
     FReflectBmp->DrawTo(Target, P.X, P.Y);
 }
 
-void TImgShape::PrepareShadowReflection()
+void TShapeEffects::PrepareShadowReflection()
 {
     if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp) return;
-    if (FChanged2 || FRotated2 || !FShadowReflectBmp) {
+    if (Stale(FShadowReflectBmp)) {
         if (!FShadowReflectBmp) FShadowReflectBmp = NewEffectBitmap();
         FShadowReflectBmp->Assign(FShadowBmp.get());
         FShadowReflectBmp->SetDrawMode(FShadowBmp->DrawMode());
         FShadowReflectBmp->SetCombineMode(FShadowBmp->CombineMode());
         FShadowReflectBmp->SetMasterAlpha(ScaledAlpha(FReflectOpacity, static_cast<Integer>(FShadowBmp->MasterAlpha())));
         FShadowReflectBmp->FlipVert();
-        SmoothBitmap(FShadowReflectBmp.get(), Passes(FReflectBlurSize, *FShadowReflectBmp, FBitmap));
+        SmoothBitmap(FShadowReflectBmp.get(), Passes(FReflectBlurSize, *FShadowReflectBmp, FHost.Bitmap32()));
         FadeReflection(*FShadowReflectBmp, FReflectHeight);
     }
 }
 
-void TImgShape::DrawShadowReflection(TCustomBitmap32* ToBitmap)
+void TShapeEffects::DrawShadowReflection(TCustomBitmap32* ToBitmap)
 {
     if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp) return;
     PrepareShadowReflection();
     PlaceShadowReflection(ToBitmap);
 }
 
-void TImgShape::PlaceShadowReflection(TCustomBitmap32* ToBitmap)
+void TShapeEffects::PlaceShadowReflection(TCustomBitmap32* ToBitmap)
 {
-    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FBitmap;
+    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
     if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp || !FShadowReflectBmp || !Target) return;
     const TPoint P = ShadowReflectionOrigin();
     FShadowReflectBmp->DrawTo(Target, P.X, P.Y);
 }
 
-void TImgShape::PrepareEffects()
+void TShapeEffects::PrepareEffects()
 {
     PrepareGradientEdging();
     PrepareShadow();
@@ -331,18 +283,16 @@ void TImgShape::PrepareEffects()
     PrepareReflection();
 }
 
-void TImgShape::DrawEffectBitmaps(TCustomBitmap32* ToBitmap)
+void TShapeEffects::DrawEffectBitmaps(TCustomBitmap32* ToBitmap)
 {
     PlaceShadowReflection(ToBitmap);
     PlaceReflection(ToBitmap);
     DrawShadow(ToBitmap);
 }
 
-bool TImgShape::DrawnBounds(bool WithEffects, TRect& Bounds)
+
+void TShapeEffects::AddBounds(TRect& Bounds) const
 {
-    Bounds = PictureBounds();
-    if (Bounds.Right <= Bounds.Left || Bounds.Bottom <= Bounds.Top) return false;
-    if (!WithEffects) return true;
     auto Add = [&](const TCustomBitmap32* B, const TPoint& P) {
         if (!B || B->Empty()) return;
         const TRect R{P.X, P.Y, static_cast<Integer>(std::min<Int64>(Int64(P.X) + B->Width(), Int64(1) << 30)),
@@ -355,35 +305,128 @@ bool TImgShape::DrawnBounds(bool WithEffects, TRect& Bounds)
         if (FReflectMode != -1 && FShadowBmp) Add(FShadowReflectBmp.get(), ShadowReflectionOrigin());
     }
     if (FReflectMode != -1) Add(FReflectBmp.get(), ReflectionOrigin());
-    return true;
 }
 
-bool TImgShape::DrawPicture(TCustomBitmap32* Target)
+// ---------------------------------------------------------------------------
+// The pixel steps
+
+void FadeReflection(TCustomBitmap32& Bitmap, Integer ReflectHeight)
 {
-    // A picture larger than this is not kept: the memory of a few such
-    // objects would outweigh the time saved.
-    constexpr Int64 MaxPicturePixels = Int64(4) << 20;
-    if (!CachesPicture()) {
-        FPicture.Reset();
-        return false;
+    const Integer H = Bitmap.Height(), W = Bitmap.Width();
+    // Beyond the bitmap's height the fade-out reaches no further.
+    const Integer L = static_cast<Integer>(
+        std::clamp<Extended>(Trunc(static_cast<Extended>(H) * ReflectHeight / 100), -1, static_cast<Extended>(H) + 1));
+    if (L <= 0) return;
+    const Extended k = 255.0L / L;
+    for (Integer i = 0; i < H; ++i) {
+        TColor32* Row = Bitmap.GetPixelPtr(0, i);
+        const Integer Loss = static_cast<Integer>(Round(i * k));
+        for (Integer x = 0; x < W; ++x) {
+            Integer A = static_cast<Integer>(Row[x] >> 24);
+            if (i > L)
+                A = 0;
+            else if (A != 0)
+                A = std::max(0, A - Loss);
+            Row[x] = (Row[x] & 0x00FFFFFF) | (static_cast<TColor32>(A) << 24);
+        }
     }
-    const TRect R = PictureBounds();
-    const Int64 W = Int64(R.Right) - R.Left, H = Int64(R.Bottom) - R.Top;
-    if (!Target || W <= 0 || H <= 0 || W * H > MaxPicturePixels) {
-        FPicture.Reset();
-        return false;
+}
+
+Integer ShadowZoomGrowth(Integer Size, Integer Zoom)
+{
+    // Clamped before the conversion; sizes that large are refused later.
+    Integer G = static_cast<Integer>(
+        std::clamp<Extended>(Round(static_cast<Extended>(Size) * Zoom / 200), -Extended(1 << 30), Extended(1 << 30)));
+    if (G % 2 == 1) --G;
+    return G;
+}
+
+namespace {
+
+// The squared distance of every pixel of a W x H grid to the nearest marked
+// one (Far where nothing is marked), exactly: along each column first, then
+// along each row through the lower envelope of the column distances'
+// parabolas. Time in proportion to the pixels, whatever the distances.
+std::vector<Int64> SquaredDistances(const std::vector<bool>& Marked, Integer W, Integer H, Int64 Far)
+{
+    const size_t N = static_cast<size_t>(W) * H;
+    std::vector<Int64> Column(N, Far);
+    for (Integer x = 0; x < W; ++x) {
+        Int64 Last = -1;  // the row of the last marked pixel above
+        for (Integer y = 0; y < H; ++y) {
+            const size_t I = static_cast<size_t>(y) * W + x;
+            if (Marked[I]) Last = y;
+            if (Last >= 0) Column[I] = (y - Last) * (y - Last);
+        }
+        Last = -1;
+        for (Integer y = H - 1; y >= 0; --y) {
+            const size_t I = static_cast<size_t>(y) * W + x;
+            if (Marked[I]) Last = y;
+            if (Last >= 0) Column[I] = std::min(Column[I], (Last - y) * (Last - y));
+        }
     }
-    TCustomBitmap32* Kept = FPicture.Get();
-    if (!Kept || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} || Kept->Width() != W ||
-        Kept->Height() != H) {
-        if (!FPicture.Size(static_cast<Integer>(W), static_cast<Integer>(H))) return false;
-        Kept = FPicture.Get();
-        Kept->Clear(0);
-        FPictureOrigin = TPoint{R.Left, R.Top};
-        OffsetShape(-R.Left, -R.Top);
-        auto Back = ScopeExit([&] { OffsetShape(R.Left, R.Top); });
-        Draw(Kept);
+    std::vector<Int64> Result(N, Far);
+    std::vector<Integer> Site(static_cast<size_t>(W));  // columns of the envelope's parabolas
+    std::vector<long double> From(static_cast<size_t>(W) + 1);  // where each starts to be the lowest
+    for (Integer y = 0; y < H; ++y) {
+        const Int64* G = Column.data() + static_cast<size_t>(y) * W;
+        Integer K = -1;
+        for (Integer q = 0; q < W; ++q) {
+            if (G[q] >= Far) continue;
+            long double S = 0;
+            while (K >= 0) {
+                const Integer p = Site[static_cast<size_t>(K)];
+                // Where the parabolas of columns p and q meet.
+                S = (static_cast<long double>(G[q]) + Int64(q) * q - G[p] - Int64(p) * p) / (2.0L * (q - p));
+                if (S > From[static_cast<size_t>(K)]) break;
+                --K;
+            }
+            ++K;
+            Site[static_cast<size_t>(K)] = q;
+            From[static_cast<size_t>(K)] = K == 0 ? -1e30L : S;
+        }
+        if (K < 0) continue;
+        Integer J = 0;
+        Int64* Out = Result.data() + static_cast<size_t>(y) * W;
+        for (Integer x = 0; x < W; ++x) {
+            while (J < K && From[static_cast<size_t>(J) + 1] < x) ++J;
+            const Integer p = Site[static_cast<size_t>(J)];
+            Out[x] = Int64(x - p) * (x - p) + G[p];
+        }
     }
-    Kept->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);
-    return true;
+    return Result;
+}
+
+}  // namespace
+
+void MakeEdgingGlow(const TCustomBitmap32& Outline, const TCustomBitmap32& Band, TCustomBitmap32& Inside,
+                    Integer Width)
+{
+    const Integer W = Inside.Width(), H = Inside.Height();
+    if (Width <= 0 || Outline.Width() != W || Outline.Height() != H || Band.Width() != W || Band.Height() != H)
+        return;
+    // The distance of each pixel to the nearest outline pixel, for all pixels
+    // at once: looking around each pixel for the outline cost the pixels
+    // times the outline's length within the glow's width.
+    std::vector<bool> Marked(static_cast<size_t>(W) * H);
+    for (Integer y = 0; y < H; ++y) {
+        const TColor32* Row = Outline.GetPixelPtr(0, y);
+        for (Integer x = 0; x < W; ++x) Marked[static_cast<size_t>(y) * W + x] = (Row[x] >> 24) != 0;
+    }
+    constexpr Int64 Far = Int64(1) << 62;
+    const std::vector<Int64> D2 = SquaredDistances(Marked, W, H, Far);
+    const Extended k = 255.0L / Width;
+    for (Integer y = 0; y < H; ++y) {
+        TColor32* Row = Inside.GetPixelPtr(0, y);
+        const TColor32* BandRow = Band.GetPixelPtr(0, y);
+        for (Integer x = 0; x < W; ++x) {
+            Integer A = 0;
+            const Int64 Q = D2[static_cast<size_t>(y) * W + x];
+            if ((Row[x] >> 24) != 0 && (BandRow[x] >> 24) != 0 && Q < Far) {
+                const Extended d = std::sqrt(static_cast<Extended>(Q));
+                if (d <= Width) A = 255 - static_cast<Integer>(Round(d * k));
+            }
+            Row[x] = (Row[x] & 0x00FFFFFF) | (static_cast<TColor32>(std::clamp(A, 0, 255)) << 24);
+        }
+    }
 }
