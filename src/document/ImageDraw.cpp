@@ -216,14 +216,11 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
             FFileType = GetImageTypeByExt(ImageFile);
             FProfile = SidecarName(ImageFile);
         }
-        if (ImageDrawHooks.ReadDocumentStream)
-            ImageDrawHooks.ReadDocumentStream(*this, *P);
-        else
-            FFile->LoadDocumentStream(*P);
+        FFile->LoadDocumentStream(*P);
     } else if (HasFile) {
         FFileType = GetImageTypeByExt(ImageFile);
         FProfile = SidecarName(ImageFile);
-        const bool Sidecar = ImageDrawHooks.ReadSidecar ? ImageDrawHooks.ReadSidecar(*this) : FFile->LoadSidecar();
+        const bool Sidecar = FFile->LoadSidecar();
         if (!Sidecar) {
             InitNewTables(0xFFFFFF, T);
             if (Opened && Opened->Bytes) {

@@ -18,13 +18,6 @@ struct TImageDrawHooks {
     // Decodes an image file; an empty bitmap when nothing decodes. Unset:
     // every picture counts as undecodable.
     std::unique_ptr<TCustomBitmap32> (*LoadPicture)(const String& FileName) = nullptr;
-    // Stand-ins for the document's own readers, for tests that hand the
-    // constructor a document of their own making: a document stream into the
-    // document (tables, selections, original image, raster, objects), and the
-    // image's document file (false without one). Unset, as in the program:
-    // the constructor calls TDocumentFile::LoadDocumentStream and LoadSidecar.
-    void (*ReadDocumentStream)(TImageDraw& Document, TStream& Stream) = nullptr;
-    bool (*ReadSidecar)(TImageDraw& Document) = nullptr;
     // The physical memory available now, in bytes (undo drops old states
     // when it runs low). Unset: memory counts as plentiful.
     UInt64 (*AvailPhysMemory)() = nullptr;

@@ -230,3 +230,15 @@ struct TCaptureSettings {
         FixedHeight.Set(H);
     }
 };
+
+// The program's own choices kept in the table's properties: the skin, the
+// feedback link's caption, address and font colour, and the notices not to
+// be shown again (closing to the tray, the edging of a custom gradient).
+struct TProgramChoices {
+    explicit TProgramChoices(TDataTable& Config) : Row(*Config.PropertyRow()) {}
+    TRow& Row;
+    TSetting<String> SkinName{Row, ConfigPropCell::SkinName}, LinkCaption{Row, ConfigPropCell::LinkCaption},
+        LinkUrl{Row, ConfigPropCell::LinkUrl};
+    TSetting<Integer> LinkColor{Row, ConfigPropCell::LinkColor};
+    TSetting<bool> NoCloseNotice{Row, ConfigPropCell::NoCloseNotice}, NoEdgingNotice{Row, ConfigPropCell::NoEdgingNotice};
+};

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "DocumentTestView.h"
+#include "StoredDocument.h"
 #include "document/ImageSmall.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "framework/runtime/SysUtils.h"
@@ -239,28 +241,37 @@ TEST(ImageDraw, FromClipboardAndFromFile)
 
 TEST(ImageDraw, ReadersOfSidecarsAndStreams)
 {
-    HooksGuard Guard;
     TTestView View;
     TMemoryStream Stream;
-    // No stand-in: the document's own reader, and an empty stream is damaged.
-    ImageDrawHooks.ReadDocumentStream = nullptr;
+    // The document's own reader: an empty stream is damaged.
     EXPECT_THROW(TImageDraw(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, &Stream, 1, 1, 0,
                             false, 24),
                  EImageDraw);
 
-    // What a reader leaves: file information, rows with their objects (a
+    // What is stored: file information, rows with their objects (a
     // watermark row of the older layout and a selection on top), guides and a ruler.
-    static auto Fill = [](TImageDraw& Doc) {
-        Doc.FileDT()->Init(5, 20);
-        Doc.FileDT()->GetItem(0)->GetItem(9)->SetValue(32);
-        Doc.DT()->SetPropCount(50);
-        Doc.DT()->GetProp(ObjProp::HorzGuides)->SetText(u"10.20");
-        Doc.DT()->GetProp(ObjProp::Ruler)->SetText(u"-1.1.2.3.4");
-        Doc.SrcBmp()->SetSize(8, 8);
-        AddObject(Doc, 1, shSmall, false, false, u"Watermark");
-        AddObject(Doc, 2, shSelection);
+    auto Stored = [](TStoredDocument& F, bool Compressed) {
+        TDataTable Info;
+        Info.Init(5, 20);
+        Info.GetItem(0)->GetItem(9)->SetValue(32);
+        F.FileInfo = Info.ToString(true);
+        F.Table.SetPropCount(50);
+        F.Table.GetProp(ObjProp::HorzGuides)->SetText(u"10.20");
+        F.Table.GetProp(ObjProp::Ruler)->SetText(u"-1.1.2.3.4");
+        TCustomBitmap32 Raster;
+        Raster.SetSize(8, 8);
+        Raster.Clear(0xFF102030);
+        F.Src = Compressed ? Zlib(BitmapStream(Raster)) : BitmapStream(Raster);
+        for (auto [Id, Kind, Name] : {std::tuple{1, shSmall, u"Watermark"}, {2, shSelection, u""}}) {
+            TRow* Row = F.Table.AddItem(u",,,,,,,,,,,,,");
+            Row->GetItem(ObjCol::Id)->SetValue(Id);
+            Row->GetItem(ObjCol::Kind)->SetValue(Kind);
+            Row->GetItem(ObjCol::Name)->SetText(Name);
+        }
     };
-    ImageDrawHooks.ReadDocumentStream = [](TImageDraw& Doc, TStream&) { Fill(Doc); };
+    TStoredDocument InStream;
+    Stored(InStream, false);
+    FillStream(Stream, StoredDocumentBytes(InStream, true));
     TImageDraw FromStream(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, &Stream, 1, 1, 0,
                           false, -1);
     EXPECT_EQ(FromStream.SrcBmpBitsPixelPer(), 32);
@@ -277,31 +288,32 @@ TEST(ImageDraw, ReadersOfSidecarsAndStreams)
 
     std::filesystem::path File = std::filesystem::temp_directory_path() / "lm_doc_sidecar.jpg";
     { std::ofstream(File, std::ios::binary) << "x"; }
-    ImageDrawHooks.ReadSidecar = [](TImageDraw& Doc) {
-        Fill(Doc);
-        return true;
-    };
-    TImageDraw FromSidecar(&View, nullptr, nullptr, nullptr, nullptr, UTF8ToString(File.string()), 0, false, false,
-                           nullptr, 1, 1, 0, false, 24);
+    const String Image = UTF8ToString(File.string());
+    TStoredDocument InFile;
+    Stored(InFile, true);
+    WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(InFile));
+    TImageDraw FromSidecar(&View, nullptr, nullptr, nullptr, nullptr, Image, 0, false, false, nullptr, 1, 1, 0, false,
+                           24);
     EXPECT_EQ(FromSidecar.SrcBmpBitsPixelPer(), 24);
     EXPECT_EQ(FromSidecar.DT()->ItemCount(), 0);  // selections are not restored from a sidecar
     EXPECT_FALSE(FromSidecar.Changed());
     EXPECT_EQ(FromSidecar.OriBmpFileMS(), nullptr);
     std::filesystem::remove(File);
+    DeleteFile(Image + u".vuxa");
 }
 
 TEST(ImageDraw, ShortRowsFromAReaderReadAsEmpty)
 {
     // A damaged document: rows, properties and file information shorter than
     // their layout, a ruler of two values.
-    HooksGuard Guard;
-    ImageDrawHooks.ReadDocumentStream = [](TImageDraw& Doc, TStream&) {
-        Doc.DT()->AddItem(u"1");
-        Doc.DT()->SetPropCount(18);
-        Doc.DT()->GetProp(ObjProp::Ruler)->SetText(u"-1.5");
-    };
-    TTestView View;
+    TStoredDocument Short;
+    Short.PropertyCount = 18;
+    Short.Table.SetPropCount(18);
+    Short.Table.GetProp(ObjProp::Ruler)->SetText(u"-1.5");
+    Short.Table.AddItem(u"1");
     TMemoryStream Stream;
+    FillStream(Stream, StoredDocumentBytes(Short, true));
+    TTestView View;
     TRow ShortWatermark;
     ShortWatermark.Init(u"-1,x", u',');
     TImageDraw Doc(&View, nullptr, nullptr, nullptr, &ShortWatermark, String(), 0, false, false, &Stream, 1, 1, 0,

@@ -10,6 +10,7 @@
 #include "GoldenPicture.h"
 #include "PixelSets.h"
 #include "RecordingControlHooks.h"
+#include "StoredDocument.h"
 #include "document/ImageControlLayer.h"
 #include "framework/runtime/System.h"
 
@@ -33,15 +34,17 @@ protected:
     void MakeWithRuler(Single Scale, TPoint P1, TPoint P2)
     {
         RulerText = u"-1." + IntToStr(P1.X) + u"." + IntToStr(P1.Y) + u"." + IntToStr(P2.X) + u"." + IntToStr(P2.Y);
-        const TImageDrawHooks Saved = ImageDrawHooks;
-        auto Restore = ScopeExit([&] { ImageDrawHooks = Saved; });
-        ImageDrawHooks.ReadDocumentStream = [](TImageDraw& D, TStream&) {
-            D.FileDT()->Init(5, 20);
-            D.DT()->SetPropCount(50);
-            D.DT()->GetProp(ObjProp::Ruler)->SetText(RulerText);
-            D.SrcBmp()->SetSize(100, 50);
-        };
+        TStoredDocument Stored;
+        TDataTable Info;
+        Info.Init(5, 20);
+        Stored.FileInfo = Info.ToString(true);
+        Stored.Table.SetPropCount(50);
+        Stored.Table.GetProp(ObjProp::Ruler)->SetText(RulerText);
+        TCustomBitmap32 Raster;
+        Raster.SetSize(100, 50);
+        Stored.Src = BitmapStream(Raster);
         TMemoryStream Stream;
+        FillStream(Stream, StoredDocumentBytes(Stored, true));
         View.OffsetX = 50;
         View.OffsetY = 40;
         Doc = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false,

@@ -12,6 +12,7 @@
 #include "TallRleBmp.h"
 #include "DocumentTestView.h"
 #include "SaveFaults.h"
+#include "StoredDocument.h"
 #include "document/ImageEllipse.h"
 #include "document/ImageLine.h"
 #include "document/ImagePolygon.h"
@@ -31,29 +32,6 @@ RawByteString FileBytes(const String& Name)
     TMemoryStream M;
     M.LoadFromFile(Name);
     return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-}
-
-void WriteFileBytes(const String& Name, const RawByteString& Bytes)
-{
-    TFileStream F(Name, fmCreate);
-    if (!Bytes.empty()) F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
-}
-
-RawByteString Int32Bytes(int32_t V) { return RawByteString(reinterpret_cast<const char*>(&V), 4); }
-
-RawByteString BitmapStream(TCustomBitmap32& B)
-{
-    TMemoryStream M;
-    B.SaveToStream(&M, true);
-    return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-}
-
-RawByteString Zlib(const RawByteString& Raw)
-{
-    TMemoryStream In, Out;
-    In.WriteBuffer(Raw.data(), static_cast<Integer>(Raw.size()));
-    ZCompressStream(&In, &Out);
-    return RawByteString(static_cast<const char*>(Out.Memory()), static_cast<size_t>(Out.Size()));
 }
 
 RawByteString Inflate(const RawByteString& Z)
@@ -359,38 +337,6 @@ TEST_F(DocumentFile, TheFileLiesWhereTheLayoutSays)
 
 // ---- Older files
 
-struct TOldFile {
-    RawByteString Ori;           // original-image block (empty: none)
-    RawByteString Src;           // working-raster block
-    RawByteString Pictures;      // picture-object blocks
-    String Selections;           // the saved-selections text (empty: none)
-    TDataTable Table;            // object table
-    String FileInfo;             // file-information text (empty: the older layout)
-    Cardinal CodePage = 1252;    // the code page of the texts
-};
-
-RawByteString Build(TOldFile& F, bool AsStream = false)
-{
-    const RawByteString Sel =
-        F.Selections.empty() ? RawByteString() : StringToAnsi(u"<Selection>" + F.Selections + u"</Selection>", F.CodePage);
-    TRow& P = *F.Table.PropertyRow();
-    while (P.ItemCount() < 50) P.AddItem(String());
-    P.GetItem(3)->SetValue(static_cast<Integer>(F.Ori.size()));
-    P.GetItem(2)->SetValue(static_cast<Integer>(F.Src.size()));
-    P.GetItem(47)->SetValue(static_cast<Integer>(Sel.size()));
-    const RawByteString Table = StringToAnsi(F.Table.ToString(true), F.CodePage);
-    RawByteString B = F.Ori + F.Src + F.Pictures + Sel + Table + Int32Bytes(static_cast<int32_t>(Table.size()));
-    if (AsStream) {
-        // The stream's file information is plain, and no mark closes it.
-        const RawByteString Info = StringToAnsi(F.FileInfo, F.CodePage);
-        B += Info + Int32Bytes(static_cast<int32_t>(Info.size()));
-    } else if (!F.FileInfo.empty()) {
-        const RawByteString Info = StringToAnsi(PwdEncryptStrRandom(F.FileInfo, String()));
-        B += Info + Int32Bytes(static_cast<int32_t>(Info.size())) + Int32Bytes(999999999);
-    }
-    return B;
-}
-
 // A row of Count cells with the listed ones set.
 String RowText(Integer Count, std::initializer_list<std::pair<Integer, const char16_t*>> Cells)
 {
@@ -414,7 +360,7 @@ TEST_F(DocumentFile, OlderFilesReadWithTheirMigrations)
     auto Raster = Picture(20, 10, 7), Ori = Picture(20, 10, 8), Small = Picture(3, 2, 9);
     // The rows: a line (pen 2, arrow 4; its old colour in cell 9), a
     // picture (its block size in the old cell 29), a text.
-    auto Rows = [&](TOldFile& F, bool Old) {
+    auto Rows = [&](TStoredDocument& F, bool Old) {
         F.Table.AddItem(RowText(60, {{0, u"1"}, {1, u"5"}, {9, u"255"}, {10, u"2"}, {11, u"4"}, {12, u"12"},
                                      {13, u"9"}, {24, u"0"}, {35, u"2"}, {30, u"4"}}));
         const RawByteString Z = Zlib(BitmapStream(*Small));
@@ -439,7 +385,7 @@ TEST_F(DocumentFile, OlderFilesReadWithTheirMigrations)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TOldFile F;
+        TStoredDocument F;
         Rows(F, C.Migrated);
         if (C.HasOri) F.Ori = Zlib(BitmapStream(*Ori));
         if (C.Version) {
@@ -451,7 +397,7 @@ TEST_F(DocumentFile, OlderFilesReadWithTheirMigrations)
         }
         const String Image = Folder + u"old.bmp";
         Raster->SaveToFile(Image, true);
-        WriteFileBytes(Image + u".vuxa", Build(F));
+        WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
         auto Doc = Open(Image);
         ASSERT_EQ(Doc->MsgString(), String());
         ASSERT_EQ(Doc->DT()->ItemCount(), 3);
@@ -516,7 +462,7 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TOldFile F;
+        TStoredDocument F;
         F.Src = Zlib(BitmapStream(*Raster));
         F.FileInfo = FileInfoText(C.Version);
         const String Row = RowText(C.Cells, {{0, u"1"}, {1, u"13"}, {10, u"100"}, {11, u"200"}, {12, u"300"},
@@ -524,7 +470,7 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
         F.Table.AddItem(Row)->GetItem(C.PointsCol)->SetText(u"5.5");
         const String Image = Folder + u"c.bmp";
         Raster->SaveToFile(Image, true);
-        WriteFileBytes(Image + u".vuxa", Build(F));
+        WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
         auto Doc = Open(Image);
         auto* T = dynamic_cast<TImgText*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
         ASSERT_NE(T, nullptr);
@@ -553,11 +499,11 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
 TEST_F(DocumentFile, DocumentFilesOfTheOlderNamesMoveIntoPlace)
 {
     auto Raster = Picture(6, 5, 11);
-    TOldFile F;
+    TStoredDocument F;
     F.Src = Zlib(BitmapStream(*Raster));
     F.FileInfo = FileInfoText(u"17");
     F.Table.AddItem(RowText(100, {{0, u"4"}, {1, u"3"}, {10, u"1"}, {12, u"3"}}));
-    const RawByteString Bytes = Build(F);
+    const RawByteString Bytes = StoredDocumentBytes(F);
     struct Case {
         const char* Name;
         const char16_t* Older;  // the name the file has, after the folder
@@ -595,14 +541,14 @@ TEST_F(DocumentFile, ChineseNamesSurviveOnEveryCodePage)
     // (the host's can be chosen).
     SetDefaultAnsiCodePage(936);
     if (AnsiCodePage() != 936) return;
-    TOldFile F;
+    TStoredDocument F;
     F.CodePage = 936;
     F.Src = Zlib(BitmapStream(*Picture(8, 8, 12)));
     F.FileInfo = FileInfoText(u"17");
     F.Selections = u"#0#选区,1.1.2.2,-1,0,,,,";
     const String Old = Folder + u"o.bmp";
     Picture(8, 8, 12)->SaveToFile(Old, true);
-    WriteFileBytes(Old + u".vuxa", Build(F));
+    WriteFileBytes(Old + u".vuxa", StoredDocumentBytes(F));
     auto Read = Open(Old);
     ASSERT_EQ(Read->SelectionDT()->ItemCount(), 1);
     EXPECT_EQ(Read->SelectionDT()->GetItem(0)->GetItem(0)->Text(), u"选区");
@@ -630,7 +576,7 @@ TEST_F(DocumentFile, StreamsReadTheirTextsInTheCodingOfTheirWriter)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TOldFile F;
+        TStoredDocument F;
         F.Ori = BitmapStream(*Picture(6, 4, 3));
         F.Src = BitmapStream(*Picture(6, 4, 5));
         F.FileInfo = FileInfoText(C.Version);
@@ -638,7 +584,7 @@ TEST_F(DocumentFile, StreamsReadTheirTextsInTheCodingOfTheirWriter)
         F.Table.AddItem(RowText(100, {{0, u"1"}, {1, u"3"}, {10, u"1"}, {11, u"1"}, {12, u"3"}, {13, u"3"}}));
         F.Table.GetItem(0)->GetItem(60)->SetText(Name);
         F.CodePage = C.Ansi ? 1252 : 65001;
-        const RawByteString Bytes = Build(F, true);
+        const RawByteString Bytes = StoredDocumentBytes(F, true);
         TMemoryStream Stream;
         Stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
         TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, &Stream, 1, 1, 0, false,
@@ -855,20 +801,20 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
     };
     // A raster whose header claims more pixels than a document takes.
     {
-        TOldFile F;
+        TStoredDocument F;
         RawByteString Header = BitmapStream(*Picture(2, 2, 1));
         const int32_t Huge = 40000;
         std::memcpy(Header.data() + 18, &Huge, 4);
         std::memcpy(Header.data() + 22, &Huge, 4);
         F.Src = Zlib(Header);
         F.FileInfo = FileInfoText(u"17");
-        Cases.push_back({"raster claiming 40000 x 40000 pixels", Build(F)});
+        Cases.push_back({"raster claiming 40000 x 40000 pixels", StoredDocumentBytes(F)});
     }
     // No raster at all (a block of size 0), in either layout.
     for (const char16_t* Version : {u"", u"17"}) {
-        TOldFile F;
+        TStoredDocument F;
         F.FileInfo = Version[0] ? FileInfoText(Version) : String();
-        Cases.push_back({Version[0] ? "empty raster block" : "empty raster block (older layout)", Build(F)});
+        Cases.push_back({Version[0] ? "empty raster block" : "empty raster block (older layout)", StoredDocumentBytes(F)});
     }
     std::mt19937 Random(27);
     for (Integer i = 0; i < 40; ++i) {
@@ -913,7 +859,7 @@ TEST_F(DocumentFile, PictureObjectsBeyondTheSumAreRefusedBeforeReading)
     };
     for (const Case& C : {Case{6, 5000, 6000, true}, Case{2, 5000, 3001, true}, Case{2, 5000, 3000, false}}) {
         SCOPED_TRACE(std::to_string(C.Count) + " of " + std::to_string(C.W) + " x " + std::to_string(C.H));
-        TOldFile F;
+        TStoredDocument F;
         RawByteString Header = BitmapStream(*Picture(2, 2, 1)).substr(0, 54);
         std::memcpy(Header.data() + 18, &C.W, 4);
         std::memcpy(Header.data() + 22, &C.H, 4);
@@ -925,7 +871,7 @@ TEST_F(DocumentFile, PictureObjectsBeyondTheSumAreRefusedBeforeReading)
         }
         F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
         F.FileInfo = FileInfoText(u"17");
-        WriteFileBytes(Image + u".vuxa", Build(F));
+        WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
         std::unique_ptr<TImageDraw> Opened;
         ASSERT_NO_THROW(Opened = Open(Image));
         EXPECT_EQ(Opened->DT()->ItemCount(), 0);
@@ -965,12 +911,12 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        TOldFile F;
+        TStoredDocument F;
         F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
         F.FileInfo = FileInfoText(u"17");
         F.Selections = C.Selections;
         if (!C.Table.empty()) F.Table.Init(C.Table);
-        RawByteString B = Build(F);
+        RawByteString B = StoredDocumentBytes(F);
         if (C.ClaimedTable) {
             // The table length sits before the enciphered file information.
             int32_t L1;
@@ -1005,14 +951,14 @@ TEST_F(DocumentFile, AKeptOriginalClaimingMoreThanTheLimitIsNotDecoded)
     };
     const String Image = Folder + u"tall.png";
     Picture(4, 3, 5)->SaveToFile(Image, true);
-    TOldFile F;
+    TStoredDocument F;
     F.Ori = TallRleBmp();
     ASSERT_EQ(F.Ori.size(), 88u);
     F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
     F.FileInfo = FileInfoText(u"17");
     F.Table.PropertyRow()->Init(String(49, u','), u',');
     F.Table.GetProp(ObjProp::OriFileName)->SetText(u"tall.bmp");
-    WriteFileBytes(Image + u".vuxa", Build(F));
+    WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
     std::unique_ptr<TImageDraw> Opened;
     ASSERT_NO_THROW(Opened = Open(Image));
     EXPECT_EQ(Decodes, 0);
@@ -1025,7 +971,7 @@ TEST_F(DocumentFile, AKeptOriginalClaimingMoreThanTheLimitIsNotDecoded)
 void WriteRectangles(const String& Image, Integer Count)
 {
     Picture(1200, 900, 3)->SaveToFile(Image, true);
-    TOldFile F;
+    TStoredDocument F;
     F.Src = Zlib(BitmapStream(*Picture(1200, 900, 3)));
     F.FileInfo = FileInfoText(u"17");
     String Rows;
@@ -1036,7 +982,7 @@ void WriteRectangles(const String& Image, Integer Count)
                 u",16711680,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" + String(70, u',') + u"15,0";
     }
     F.Table.Init(Rows);
-    WriteFileBytes(Image + u".vuxa", Build(F));
+    WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
 }
 
 // A document of as many objects as the program opens takes memory fitting a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentTestView.h"
+#include "StoredDocument.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -128,29 +129,25 @@ TEST_F(Guides, ReadWhenADocumentOpens)
         {u"..", u"junk", {}, false, {0, 0}, {0, 0}},
     };
     for (const Case& C : Cases) {
-        struct Reader {
-            static const Case*& Current() { static const Case* P; return P; }
-            static bool Read(TImageDraw& D)
-            {
-                D.DT()->SetPropCount(50);
-                D.DT()->GetProp(ObjProp::HorzGuides)->SetText(Current()->Horz);
-                D.DT()->GetProp(ObjProp::Ruler)->SetText(Current()->Ruler);
-                return true;
-            }
-        };
-        Reader::Current() = &C;
-        const TImageDrawHooks Saved = ImageDrawHooks;
-        ImageDrawHooks.ReadSidecar = &Reader::Read;
-        std::unique_ptr<TImageDraw> Opened;
-        {
-            // An image file that exists, so that its sidecar is read.
-            const String File = u"test_ImageDraw_Guides.png";
-            TFileStream(File, fmCreate).Write("x", 1);
-            Opened = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, File, 0, false, false,
-                                                  nullptr, 10, 10, 0, false, 24);
-            DeleteFile(File);
-        }
-        ImageDrawHooks = Saved;
+        // An image file that exists, and the document file beside it.
+        const String File = u"test_ImageDraw_Guides.png";
+        TFileStream(File, fmCreate).Write("x", 1);
+        TStoredDocument Stored;
+        Stored.Table.SetPropCount(50);
+        Stored.Table.GetProp(ObjProp::HorzGuides)->SetText(C.Horz);
+        Stored.Table.GetProp(ObjProp::Ruler)->SetText(C.Ruler);
+        TDataTable Info;
+        Info.Init(5, 20);
+        Stored.FileInfo = Info.ToString(true);
+        TCustomBitmap32 Raster;
+        Raster.SetSize(10, 10);
+        Stored.Src = Zlib(BitmapStream(Raster));
+        WriteFileBytes(File + u".vuxa", StoredDocumentBytes(Stored));
+        auto Opened = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, File, 0, false, false,
+                                                   nullptr, 10, 10, 0, false, 24);
+        DeleteFile(File);
+        DeleteFile(File + u".vuxa");
+        ASSERT_EQ(Opened->MsgString(), String());
         EXPECT_EQ(Values(*Opened->Guides().HorzGuidesRow()), C.Guides) << UTF8Encode(C.Horz);
         EXPECT_EQ(Opened->Guides().RulerEnabled(), C.Enabled) << UTF8Encode(C.Ruler);
         EXPECT_EQ(Opened->Guides().RulerP1(), C.P1) << UTF8Encode(C.Ruler);

@@ -10,6 +10,7 @@
 #include "win/ScopedEnv.h"
 #include "TempFolder.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyCrypUtils.h"
@@ -442,6 +443,48 @@ TEST_F(GlobalTest, NamedSettingsReadAndWriteTheStoredCells)
     Table.AddItem(u"7");
     TEditorChoices(Table).ImageUnit.Set(2);
     EXPECT_EQ(Table.GetItem(ConfigRow::Editor)->ToString(true), u"7,,,,,,2");
+}
+
+// The program's settings by group: none before the table is loaded; then
+// each group over the loaded table (the properties by name too), the rows
+// handed whole, and a save that a later start reads back.
+TEST_F(GlobalTest, ProgramSettingsReachTheLoadedTable)
+{
+    EXPECT_FALSE(Settings::Loaded());
+    EXPECT_EQ(Settings::PrintRow(), nullptr);
+    EXPECT_EQ(Settings::Table(), nullptr);
+    EXPECT_FALSE(Settings::Save());
+    Start();
+    ASSERT_TRUE(Settings::Loaded());
+    EXPECT_EQ(Settings::Table(), ConfigTable.get());
+    const std::pair<TRow*, Integer> Rows[] = {{Settings::EditorRow(), ConfigRow::Editor},
+                                              {Settings::ObjectsRow(), ConfigRow::Objects},
+                                              {Settings::WatermarkRow(), ConfigRow::Watermark},
+                                              {Settings::PrintRow(), ConfigRow::Print},
+                                              {Settings::GalleryRow(), ConfigRow::Gallery}};
+    for (const auto& [Row, Index] : Rows) EXPECT_EQ(Row, ConfigTable->GetItem(Index)) << "row " << Index;
+
+    Settings::Program().SkinName.Set(u"Charm");
+    Settings::Program().LinkCaption.Set(u"Feedback");
+    Settings::Program().LinkColor.Set(255);
+    Settings::Program().NoCloseNotice.Set(true);
+    Settings::Program().NoEdgingNotice.Set(true);
+    Settings::Watermark().Opacity.Set(90);
+    Settings::Capture().SetFixedSize(64, 48);
+    const TExpectedCell Written[] = {{3, 9, u"90"}, {7, 10, u"64"}, {7, 11, u"48"}};
+    for (const TExpectedCell& E : Written) EXPECT_EQ(Cfg(E.Row, E.Cell)->Text(), E.Text) << E.Row << ", " << E.Cell;
+    const std::pair<Integer, const char16_t*> Props[] = {
+        {ConfigPropCell::SkinName, u"Charm"}, {ConfigPropCell::LinkCaption, u"Feedback"},
+        {ConfigPropCell::LinkColor, u"255"}, {ConfigPropCell::NoCloseNotice, u"-1"}, {ConfigPropCell::NoEdgingNotice, u"-1"}};
+    for (const auto& [Cell, Text] : Props) EXPECT_EQ(ConfigTable->GetProp(Cell)->Text(), Text) << "property " << Cell;
+
+    ASSERT_TRUE(Settings::Save());
+    Restart();
+    EXPECT_EQ(Settings::Program().SkinName.Get(), u"Charm");
+    EXPECT_EQ(Settings::Program().LinkColor.Get(), 255);
+    EXPECT_TRUE(Settings::Program().NoCloseNotice.Get());
+    EXPECT_EQ(Settings::Watermark().Opacity.Get(), 90);
+    EXPECT_EQ(Settings::Capture().FixedHeight.Get(), 48);
 }
 
 // A settings cell whose text is no number (a damaged or hand-edited file)

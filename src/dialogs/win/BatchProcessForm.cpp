@@ -11,6 +11,7 @@
 #include "document/ObjectRows.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -27,7 +28,7 @@ using namespace BatchProcess;
 
 namespace {
 
-TCell& Setting(Integer Cell) { return *ImageDrawRows::GrowTo(*ConfigTable->GetItem(SettingsRow), Cell); }
+TCell& Setting(Integer Cell) { return *ImageDrawRows::GrowTo(*Settings::PrintRow(), Cell); }
 template <class TText>
 String Colon(TText Text)
 {
@@ -201,7 +202,7 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
         ->SetChecked(true);
     const String& Stored = Setting(ApplyCell).Text();
     const Integer Bits = Trim(Stored).empty() ? DefaultApply : Setting(ApplyCell).Value();
-    const auto Boxes = ApplyBoxes(Bits, TStoredWatermark(*ConfigTable).Enabled.Get(), Objects, Counts);
+    const auto Boxes = ApplyBoxes(Bits, Settings::Watermark().Enabled.Get(), Objects, Counts);
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetEnabled(Boxes[i].Enabled);
         ApplyBox(i)->SetChecked(Boxes[i].Checked);

@@ -8,6 +8,7 @@
 #include "dialogs/win/Placed.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr Cardinal CountdownTimer = 1;
 constexpr Integer DelayW = 223, DelayH = 124;
 
-TCaptureSettings Stored() { return TCaptureSettings(*ConfigTable); }
+TCaptureSettings Stored() { return Settings::Capture(); }
 
 }  // namespace
 

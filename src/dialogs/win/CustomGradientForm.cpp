@@ -18,6 +18,7 @@
 #include "document/base/ViDuza.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/Global_Helpers.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -449,7 +450,7 @@ void TfrmCustomGradient::ModeClick()
     ApplyGradient();
     TImgShape* S = Target();
     if (CheckedKind() != GradientKind::Edging || !S || S->IsOutline() ||
-        ConfigTable->GetProp(ConfigPropCell::NoEdgingNotice)->AsBool())
+        Settings::Program().NoEdgingNotice.Get())
         return;
     // Edging follows the outline: say so until the user asks not to.
     bool NoMore;
@@ -463,7 +464,7 @@ void TfrmCustomGradient::ModeClick()
         Notice->ShowModal();
         NoMore = Notice->chkNotRemind->Checked();
     }
-    ConfigTable->GetProp(ConfigPropCell::NoEdgingNotice)->SetAsBool(NoMore);
+    Settings::Program().NoEdgingNotice.Set(NoMore);
 }
 
 // ---------------------------------------------------------------------------
@@ -505,7 +506,7 @@ void TfrmCustomGradient::DrawAngleDial()
 
 void TfrmCustomGradient::btnFileClick()
 {
-    TCell* Folder = &TEditorChoices(*ConfigTable).PatternFolder.Cell();
+    TCell* Folder = &Settings::Editor().PatternFolder.Cell();
     if (Folder->Text().empty()) Folder->SetText(FrameDialog::TextureFolder(String(), ProgramFolder));
     String File;
     if (OnChooseFile) {

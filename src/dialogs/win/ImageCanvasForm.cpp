@@ -6,6 +6,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-TEditorChoices Choices() { return TEditorChoices(*ConfigTable); }
+TEditorChoices Choices() { return Settings::Editor(); }
 
 TsfSkinNumericEdit* MarginEdit(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y)
 {

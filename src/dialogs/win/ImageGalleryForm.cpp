@@ -67,8 +67,9 @@ constexpr Integer GalleryRow = ConfigRow::Gallery;
 
 TCell* Cfg(Integer Row, Integer Cell)
 {
-    if (!ConfigTable || Row >= ConfigTable->ItemCount()) return nullptr;
-    TRow* R = ConfigTable->GetItem(Row);
+    // The gallery's own row, and the editor's for the folder pictures are added from.
+    TRow* R = Row == GalleryRow ? Settings::GalleryRow() : Row == ConfigRow::Editor ? Settings::EditorRow() : nullptr;
+    if (!R) return nullptr;
     while (R->ItemCount() <= Cell) R->AddItem(String());
     return R->GetItem(Cell);
 }

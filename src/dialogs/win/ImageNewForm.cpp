@@ -10,6 +10,7 @@
 #include "filters/HyRas32Filters.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/HyMediaPack.h"
@@ -36,7 +37,7 @@ std::unique_ptr<TBitmap32>& PatternHolder()
     return Pattern;
 }
 
-TNewPictureSettings Stored() { return TNewPictureSettings(*ConfigTable); }
+TNewPictureSettings Stored() { return Settings::NewPicture(); }
 
 constexpr Integer PatternThumbs = 6, ThumbSide = 53;
 
@@ -71,7 +72,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     cbPresets = Placed(new TsfSkinComboBox(this), this, 96, 10, 180, 22);
     pnlImageInfo = Placed(new TsfSkinPanel(this), this, 8, 40, 355, 178);
     pnlImageInfo->SetCaption(String());
-    if (ConfigTable->GetProp(ConfigPropCell::SkinName)->Text() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
+    if (Settings::Program().SkinName.Get() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
     lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(MainText::PictureSize) + u":");
     editWidth = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 88, 10, 70, 22);
     PlacedLabel(this, pnlImageInfo, 162, 14, u"×");
@@ -266,7 +267,7 @@ void TfrmImageNew::PatternItemClick(Integer Index)
 
 void TfrmImageNew::btnSelectPatternClick(TObject*)
 {
-    TCell& Folder = TEditorChoices(*ConfigTable).PatternFolder.Cell();
+    TCell& Folder = Settings::Editor().PatternFolder.Cell();
     const String Start = DirectoryExists(UnescapeCellText(Folder.Text())) ? UnescapeCellText(Folder.Text()) : String();
     const String FileName = ChooseFile ? ChooseFile(Start) : String();
     if (FileName.empty()) return;

@@ -12,6 +12,7 @@
 #include "dialogs/win/Placed.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -29,7 +30,7 @@ using namespace PrintLayout;
 
 namespace {
 
-TCell& Cell(Integer Index) { return *ConfigTable->GetItem(ConfigRow::Print)->GetItem(Index); }
+TCell& Cell(Integer Index) { return *Settings::PrintRow()->GetItem(Index); }
 String Colon(PrintText Text) { return GetLangText(Text, true); }
 
 constexpr TColor Aqua = 0xFFFF00, Yellow = 0x00FFFF, White = 0xFFFFFF;

@@ -6,6 +6,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -18,7 +19,7 @@
 #include "skin/frame/win/SkinForm.h"
 
 namespace {
-TEditorChoices Choices() { return TEditorChoices(*ConfigTable); }
+TEditorChoices Choices() { return Settings::Editor(); }
 }  // namespace
 
 TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer Width, Integer Height,

@@ -8,6 +8,7 @@
 #include "dialogs/win/Placed.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-TStoredWatermark Stored() { return TStoredWatermark(*ConfigTable); }
-TCell& KeptFolder() { return TEditorChoices(*ConfigTable).PictureFolder.Cell(); }
+TStoredWatermark Stored() { return Settings::Watermark(); }
+TCell& KeptFolder() { return Settings::Editor().PictureFolder.Cell(); }
 String Colon(BatchText Text) { return GetLangText(Text, true); }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)

@@ -9,6 +9,7 @@
 #include "dialogs/win/Placed.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -22,7 +23,7 @@ using namespace Options;
 
 namespace {
 
-TRow& Settings() { return *ConfigTable->GetItem(ConfigRow::Editor); }
+TRow& StoredOptions() { return *Settings::EditorRow(); }
 
 String Colon(MainText Text) { return GetLangText(Text, true); }
 
@@ -172,7 +173,7 @@ void TfrmOption::FormShow(TObject*)
 {
     ActiveFormWindow = Handle();
     FPending = true;
-    const TOptionsValues V = ReadOptions(Settings());
+    const TOptionsValues V = ReadOptions(StoredOptions());
     editDefaultImagePath->SetText(V.DefaultImagePath);
     editDefaultText->SetText(V.DefaultText);
     TsfSkinCheckRadioBox* Start = V.StartMode == smDefaultImage ? rdoOpenDefaultImage
@@ -208,7 +209,7 @@ void TfrmOption::EnableDefaultImage()
 void TfrmOption::rdoCreateNewImageClick(TObject*)
 {
     if (FPending) return;
-    WriteStartMode(Settings(), rdoOpenDefaultImage->Checked() ? smDefaultImage
+    WriteStartMode(StoredOptions(), rdoOpenDefaultImage->Checked() ? smDefaultImage
                                : rdoOpenLastImage->Checked()  ? smLastImage
                                                               : smNewImage);
     EnableDefaultImage();
@@ -220,7 +221,7 @@ void TfrmOption::btnSelectDefaultImageClick(TObject*)
     if (File.empty()) return;
     Application->ProcessMessages();
     editDefaultImagePath->SetText(File);
-    WriteDefaultImagePath(Settings(), File);
+    WriteDefaultImagePath(StoredOptions(), File);
 }
 
 void TfrmOption::chkHotKeyClick(TObject* Sender)
@@ -270,12 +271,12 @@ void TfrmOption::btnRepairGalleryClick(TObject*)
 void TfrmOption::FormClose(TObject*, TCloseAction&)
 {
     ActiveFormWindow = nullptr;
-    TOptionsValues V = ReadOptions(Settings());
+    TOptionsValues V = ReadOptions(StoredOptions());
     V.WheelMode = rdoScalingImage->Checked() ? wmZoom : rdoScrollingImage->Checked() ? wmScroll : wmAuto;
     V.UseJpgOptions = chkNotUseJpgOption->Checked();
     V.NotSaveDataFile = chkNotSaveDataFile->Checked();
     V.AutoFitWindow = chkAutoFitWindow->Checked();
     V.ShowColorValue = chkShowColorValueInStatusBar->Checked();
     V.DefaultText = editDefaultText->Text();
-    WriteOptionsOnClose(Settings(), V);
+    WriteOptionsOnClose(StoredOptions(), V);
 }

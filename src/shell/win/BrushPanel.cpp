@@ -9,6 +9,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr Integer Pitch = 35, TileSide = 36;
 constexpr Integer BrushFlowCell = 40;
 
-TSetting<Integer> BrushTip() { return TToolChoices(*ConfigTable).BrushTip; }
+TSetting<Integer> BrushTip() { return Settings::Tools().BrushTip; }
 
 // The tip's picture: the second data slot of its row.
 TCustomBitmap32* TipPicture(Integer Index)

@@ -7,6 +7,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -38,7 +39,7 @@ void UseLabelFont(TBitmap32& B)
 TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWindow(Window), FHost(Host)
 {
     auto* Holder = FHost.pnlImage();
-    const bool Shown = ConfigTable && TEditorChoices(*ConfigTable).RulersShown.Get();
+    const bool Shown = Settings::Loaded() && Settings::Editor().RulersShown.Get();
 
     pmUnit = new TsfSkinPopupMenu(&FWindow);
     pmUnit->SetName(u"pmUnit");
@@ -78,13 +79,13 @@ TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWi
 
 TCanvasRulers::~TCanvasRulers() = default;
 
-Integer TCanvasRulers::Unit() const { return ConfigTable ? TEditorChoices(*ConfigTable).RulerUnit.Get() : 0; }
+Integer TCanvasRulers::Unit() const { return Settings::Loaded() ? Settings::Editor().RulerUnit.Get() : 0; }
 
 bool TCanvasRulers::RulersShown() const { return FRulerPaintBox[0]->Visible(); }
 
 void TCanvasRulers::ShowRulers(bool Visible)
 {
-    if (ConfigTable) TEditorChoices(*ConfigTable).RulersShown.Set(Visible);
+    if (Settings::Loaded()) Settings::Editor().RulersShown.Set(Visible);
     for (TPaintBox32* Box : FRulerPaintBox) Box->SetVisible(Visible);
     if (Visible) {
         ResizeRulers();
@@ -100,8 +101,8 @@ void TCanvasRulers::muShowRulersClick(TObject* Sender)
 void TCanvasRulers::muRulerUnit1Click(TObject* Sender)
 {
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
-    if (!Item || !ConfigTable) return;
-    TEditorChoices(*ConfigTable).RulerUnit.Set(static_cast<Integer>(Item->Tag()));
+    if (!Item || !Settings::Loaded()) return;
+    Settings::Editor().RulerUnit.Set(static_cast<Integer>(Item->Tag()));
     DrawRulers(true);
 }
 

@@ -6,6 +6,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -204,7 +205,7 @@ void TCanvasZoom::FormMouseWheel(bool Down, const TPoint& ScreenPos, bool& Handl
     TImgView32& View = *FHost.Image();
     const TRect VP = View.GetViewportRect(), BR = View.GetBitmapRect();
     const Integer OverSize = static_cast<Integer>(std::nearbyint(View.OverSize() * View.ScaleX()));
-    const Integer Mode = ConfigTable ? TMainWindowPlaces(*ConfigTable).WheelAction.Get() : 0;
+    const Integer Mode = Settings::Loaded() ? Settings::Places().WheelAction.Get() : 0;
     switch (WheelActionFor(Mode, BR.Height(), VP.Height(), OverSize)) {
         case TWheelAction::Zoom: Down ? sbZoomDecClick(nullptr) : sbZoomIncClick(nullptr); break;
         case TWheelAction::Scroll: View.Scroll(0, Down ? WheelScrollPixels : -WheelScrollPixels); break;

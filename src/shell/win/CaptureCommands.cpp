@@ -9,6 +9,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
@@ -27,7 +28,7 @@ using namespace ScreenCapture;
 
 namespace {
 
-TCaptureSettings CaptureSettings() { return TCaptureSettings(*ConfigTable); }
+TCaptureSettings CaptureSettings() { return Settings::Capture(); }
 Integer ScreenW() { return GetSystemMetrics(SM_CXSCREEN); }
 Integer ScreenH() { return GetSystemMetrics(SM_CYSCREEN); }
 

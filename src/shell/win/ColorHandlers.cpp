@@ -5,6 +5,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/Forms.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -13,7 +14,7 @@ using namespace ColorButtons;
 
 namespace {
 
-TCell* SettingsCell(Integer Cell) { return ConfigTable->GetItem(ConfigRow::Editor)->GetItem(Cell); }
+TCell* SettingsCell(Integer Cell) { return Settings::EditorRow()->GetItem(Cell); }
 
 }  // namespace
 

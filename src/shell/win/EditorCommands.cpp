@@ -8,6 +8,7 @@
 #include "document/ImageSelection.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyStrUtils.h"
 #include "foundation/LangTexts.h"
@@ -444,7 +445,7 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
 
 String TEditorCommands::ChoosePictureFile(Integer FolderCell)
 {
-    TCell& Folder = *ConfigTable->GetItem(ConfigRow::Editor)->GetItem(FolderCell);
+    TCell& Folder = *Settings::EditorRow()->GetItem(FolderCell);
     const String Start = DirectoryExists(Folder.Text()) ? Folder.Text() : String();
     const String File =
         OnChoosePictureFile ? OnChoosePictureFile(Start) : FHost.Documents().Prompts().ChooseOpenFile(PictureFilter(), Start);
@@ -621,13 +622,13 @@ void TEditorCommands::sbPolygonDeleteNodeClick(TObject*)
 
 void TEditorCommands::muGuidesClick(TObject*)
 {
-    Item(u"muLockGuides")->SetChecked(TDocumentChoices(*ConfigTable).LockGuides.Get());
+    Item(u"muLockGuides")->SetChecked(Settings::Documents().LockGuides.Get());
 }
 
 void TEditorCommands::muLockGuidesClick(TObject*)
 {
     const bool Locked = Item(u"muLockGuides")->Checked();
-    TDocumentChoices(*ConfigTable).LockGuides.Set(Locked);
+    Settings::Documents().LockGuides.Set(Locked);
     if (TImageDraw* Doc = Live()) Doc->Guides().SetLockGuides(Locked);
 }
 
@@ -769,7 +770,7 @@ void TEditorCommands::pmMorePopup(TObject*)
     const bool Sidecar = Doc && !Doc->Profile().empty() && FileExists(Doc->Profile());
     Item(u"muExportOriginal")->SetEnabled(Sidecar);
     Item(u"muReplaceOriginal")->SetEnabled(Sidecar);
-    Item(u"muShowRulers")->SetChecked(TEditorChoices(*ConfigTable).RulersShown.Get());
+    Item(u"muShowRulers")->SetChecked(Settings::Editor().RulersShown.Get());
     Item(u"muPixelsTest")->SetVisible(IsZezavEzazerExe);
     ShowOfferedCommands();
 }
@@ -973,12 +974,12 @@ void TEditorCommands::muSettingsClick(TObject*)
     OnOptionsDialog();
     FHost.AfterModalDialog();
     // The new settings take effect at once.
-    const TDocumentChoices Settings(*ConfigTable);
+    const TDocumentChoices Choices = Settings::Documents();
     if (TImageDraw* Doc = Live()) {
-        Doc->File().SetNotSaveDataFile(Settings.NoDocumentFile.Get());
-        Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Settings.DefaultText.Get()));
+        Doc->File().SetNotSaveDataFile(Choices.NoDocumentFile.Get());
+        Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Choices.DefaultText.Get()));
     }
-    const bool ShowPixel = TMainWindowPlaces(*ConfigTable).ShowPixelValue.Get();
+    const bool ShowPixel = Settings::Places().ShowPixelValue.Get();
     if (auto* Bevel = FHost.Layout().PartAs<TControl>(u"bevelARGB")) Bevel->SetVisible(ShowPixel);
     if (auto* Label = FHost.Layout().PartAs<TControl>(u"lblARGB")) Label->SetShowHint(ShowPixel);
 }
@@ -1123,7 +1124,7 @@ void TEditorCommands::muWatermarkClick(TObject*)
     const Integer Result = OnWatermarkDialog(*Doc);
     // Whatever the answer, the stored settings are applied again: after
     // Cancel they are those from before, and the dialog's preview goes.
-    const TWatermarkSettings W = ReadWatermarkSettings(*ConfigTable->GetItem(ConfigRow::Watermark));
+    const TWatermarkSettings W = ReadWatermarkSettings(*Settings::WatermarkRow());
     AddWatermark(W.Enabled, W.FileName, W.LocationType, W.Location, W.LocationED1, W.LocationED2, W.LocationSD1,
                  W.LocationSD2, W.Angle, W.Opacity, W.UseTC, W.TC);
     if (TImageDraw* D = Live()) D->SetChangedFlag(ChangedAfterWatermark(Result, WasChanged));

@@ -11,6 +11,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -251,8 +252,7 @@ void TEffectLauncher::AfterModalDialog()
 
 TRow* TEffectLauncher::Settings() const
 {
-    return ConfigTable && ConfigTable->ItemCount() > ConfigRow::Objects ? ConfigTable->GetItem(ConfigRow::Objects)
-                                                                         : nullptr;
+    return Settings::ObjectsRow();
 }
 
 Integer TEffectLauncher::Cell(Integer Index) const

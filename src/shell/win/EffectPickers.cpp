@@ -10,6 +10,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
@@ -175,7 +176,7 @@ void DrawPreview(TImage32* Image, TCustomBitmap32* Picture, TCustomBitmap32* Bac
 
 TBitmap32* TEffectPickers::CharmBack(std::unique_ptr<TBitmap32>& Slot, bool& Tried, const String& Name)
 {
-    if (!ConfigTable || ConfigTable->GetProp(ConfigPropCell::SkinName)->Text() != u"Charm") return nullptr;
+    if (!Settings::Loaded() || Settings::Program().SkinName.Get() != u"Charm") return nullptr;
     if (!Tried) {
         Tried = true;
         auto B = std::make_unique<TBitmap32>();

@@ -10,6 +10,7 @@
 #include "document/ImageEffects.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/Global_Helpers.h"
 #include "foundation/HyPresets.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -37,8 +38,8 @@ String CellText(TRow* Row, Integer C) { return Row && C < Row->ItemCount() ? Row
 
 }  // namespace
 
-TColor GradientForeColor() { return TToolChoices(*ConfigTable).GradientForeColor.Get(); }
-TColor GradientBackColor() { return TToolChoices(*ConfigTable).GradientBackColor.Get(); }
+TColor GradientForeColor() { return Settings::Tools().GradientForeColor.Get(); }
+TColor GradientBackColor() { return Settings::Tools().GradientBackColor.Get(); }
 
 TGradientPanel::TGradientPanel(TForm& Window, TGradientPanelHost& Host) : FWindow(Window), FHost(Host) {}
 
@@ -74,11 +75,11 @@ void TGradientPanel::CreateControls()
     clGradientForeColor->SetColorValue(GradientForeColor());
     clGradientBackColor->SetColorValue(GradientBackColor());
     clGradientForeColor->OnChangeColor = [this](TObject*) {
-        TToolChoices(*ConfigTable).GradientForeColor.Set(clGradientForeColor->ColorValue());
+        Settings::Tools().GradientForeColor.Set(clGradientForeColor->ColorValue());
         if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
     clGradientBackColor->OnChangeColor = [this](TObject*) {
-        TToolChoices(*ConfigTable).GradientBackColor.Set(clGradientBackColor->ColorValue());
+        Settings::Tools().GradientBackColor.Set(clGradientBackColor->ColorValue());
         if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
 

@@ -13,6 +13,7 @@
 #include "dialogs/win/InitGalleryDirForm.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "shell/ImageCommandRules.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImagePrintForm.h"
@@ -37,8 +38,8 @@ void ShowGallery(TImageDialogsHost* F)
         return;
     }
     const String Folder = Gallery::GalleryFolder();
-    if (ConfigTable && ConfigTable->ItemCount() > ConfigRow::Gallery) {
-        const TSetting<String> Backup(*ConfigTable->GetItem(ConfigRow::Gallery), GalleryCell::BackupDate);
+    if (TRow* Row = Settings::GalleryRow()) {
+        const TSetting<String> Backup(*Row, GalleryCell::BackupDate);
         const String Today = DateToStr(Date());
         if (GalleryBackupDue(Backup.Get(), Today) && Gallery::WriteGalleryBackup(Folder)) Backup.Set(Today);
     }

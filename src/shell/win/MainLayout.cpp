@@ -11,6 +11,7 @@
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/HyMsgText.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
@@ -183,21 +184,21 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
     // A download's extra text: the settings it carries, today's date, one
     // more access counted; then the layout again.
     Ticker.OnMsgAccessFinished = [this](TObject*, bool Success, const String& Extra) {
-        if (!Success || Extra.empty() || !ConfigTable) return;
+        if (!Success || Extra.empty() || !Settings::Loaded()) return;
         Word Year = 0, Month = 0, Day = 0;
         DecodeDate(Date(), Year, Month, Day);
-        FAdvertBackId = Notices::ApplyAccessExtra(*ConfigTable, Extra, Year, Month, Day);
-        ConfigTable->Save();
+        FAdvertBackId = Notices::ApplyAccessExtra(*Settings::Table(), Extra, Year, Month, Day);
+        Settings::Save();
         if (FHost.MainWindowCreated()) LayoutRightPanel();
     };
     // A command row: the web address or the feedback link.
     Ticker.OnMsgCommand = [this](TObject*, TRow& Row) {
-        if (!ConfigTable) return;
-        Notices::ApplyMsgCommand(*ConfigTable, Row);
+        if (!Settings::Loaded()) return;
+        Notices::ApplyMsgCommand(*Settings::Table(), Row);
         THyLabel* Link = FHost.lblLink();
-        Link->SetCaption(ConfigTable->GetProp(ConfigPropCell::LinkCaption)->Text());
-        Link->SetUrl(ConfigTable->GetProp(ConfigPropCell::LinkUrl)->Text());
-        Link->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(ConfigPropCell::LinkColor)->Value()));
+        Link->SetCaption(Settings::Program().LinkCaption.Get());
+        Link->SetUrl(Settings::Program().LinkUrl.Get());
+        Link->Font()->SetColor(static_cast<TColor>(Settings::Program().LinkColor.Get()));
         Link->SetVisible(!Link->Url().empty());
     };
     Ticker.OnMsgUpgrade = [](TObject*, const String& Version, bool& Upgrade) {

@@ -6,6 +6,7 @@
 
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/HySysUtils_Win.h"
@@ -177,7 +178,7 @@ bool TMainLocale::LoadSkin(const String& Name)
                             ? Skin->LoadCompressedStoredSkin(FStoredSkin)
                             : Skin->LoadFromCompressedFile(SkinFileName(ProgramFolder, Name));
     if (!Loaded) return false;
-    ConfigTable->GetProp(ConfigPropCell::SkinName)->SetText(Name);
+    Settings::Program().SkinName.Set(Name);
     FSkinIndex = Row < SkinCount ? Row : StoredSkinRow;
     return true;
 }
@@ -194,7 +195,7 @@ void TMainLocale::muSkinClick(TObject*)
 {
     if (!SkinTable) return;
     const TSkinMenuState State =
-        SkinMenuState(*SkinTable, ConfigTable->GetProp(ConfigPropCell::SkinName)->Text(), ProgramFolder,
+        SkinMenuState(*SkinTable, Settings::Program().SkinName.Get(), ProgramFolder,
                       [](const String& F) { return FileExists(F); });
     for (Integer I = 0; I < SkinCount; ++I) {
         muSkinItems[I]->SetEnabled(State.Enabled[I]);

@@ -28,6 +28,7 @@
 #include "shell/win/BusyCursor.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
+#include "foundation/ProgramSettings.h"
 
 namespace C = OpenFileCol;
 
@@ -43,8 +44,8 @@ String OpenFilter()
            u" (*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpe;*.jpeg;*.png;*.gif";
 }
 
-TNewPictureSettings NewPicture() { return TNewPictureSettings(*ConfigTable); }
-TDocumentChoices Choices() { return TDocumentChoices(*ConfigTable); }
+TNewPictureSettings NewPicture() { return Settings::NewPicture(); }
+TDocumentChoices Choices() { return Settings::Documents(); }
 
 }  // namespace
 
@@ -253,9 +254,7 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     }
     // Every new document takes the watermark of the settings.
     const std::unique_ptr<TRow> Watermark =
-        ConfigTable && ConfigTable->ItemCount() > ConfigRow::Watermark
-            ? BuildWatermarkRow(*ConfigTable->GetItem(ConfigRow::Watermark))
-            : nullptr;
+        Settings::WatermarkRow() ? BuildWatermarkRow(*Settings::WatermarkRow()) : nullptr;
     try {
         if (OpenedDecoded)
             Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
@@ -469,9 +468,7 @@ TImageDraw* TOpenDocuments::KeptDocument(Integer Index) const
 String TOpenDocuments::BuildSettings() const
 {
     const std::unique_ptr<TRow> Watermark =
-        ConfigTable && ConfigTable->ItemCount() > ConfigRow::Watermark
-            ? BuildWatermarkRow(*ConfigTable->GetItem(ConfigRow::Watermark))
-            : nullptr;
+        Settings::WatermarkRow() ? BuildWatermarkRow(*Settings::WatermarkRow()) : nullptr;
     return IntToStr(FHost.LanguageIndex()) + u"|" + (Watermark ? Watermark->ToString(false) : String());
 }
 
@@ -605,7 +602,7 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
 
 void TOpenDocuments::sbOpenClick(TObject*)
 {
-    TCell& Folder = TEditorChoices(*ConfigTable).PictureFolder.Cell();
+    TCell& Folder = Settings::Editor().PictureFolder.Cell();
     const String File = Prompts().ChooseOpenFile(OpenFilter(), UnescapeCellText(Folder.Text()));
     if (File.empty()) return;
     Application->ProcessMessages();
@@ -705,7 +702,7 @@ bool TOpenDocuments::Save()
 bool TOpenDocuments::SaveAs()
 {
     if (!FDocument) return false;
-    TCell& Folder = TEditorChoices(*ConfigTable).SaveFolder.Cell();
+    TCell& Folder = Settings::Editor().SaveFolder.Cell();
     Integer FilterIndex = 1;
     String Name = Prompts().ChooseSaveFile(SaveFilter, UnescapeCellText(Folder.Text()),
                                            FDocument->File().ExportGetFilterIndex(), FilterIndex);

@@ -6,13 +6,14 @@
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 
 bool ShowTransformDialog(TImageDraw& Doc, TsfSkinData* SkinData, TColor BackColor, TPoint& Place)
 {
-    if (!ConfigTable || ConfigTable->ItemCount() <= 2) return false;
+    if (!Settings::ObjectsRow()) return false;
     auto Dialog = std::make_unique<TfrmImageTransform>(Application, SkinData, Doc,
-                                                       *ConfigTable->GetItem(ConfigRow::Objects), BackColor);
+                                                       *Settings::ObjectsRow(), BackColor);
     Dialog->SetLeft(Place.X);
     Dialog->SetTop(Place.Y);
     Doc.EffectRun().EffectBegin();

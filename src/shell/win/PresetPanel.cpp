@@ -6,6 +6,7 @@
 #include "dialogs/win/ThreadMakeThumb.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/HyPresets.h"
 #include "foundation/HySysUtils.h"
@@ -406,13 +407,13 @@ void TPresetPanel::ApplyThumbnailPreset(Integer Index)
 void TPresetPanel::ApplyFramePreset(TRow& Row, bool OnBitmap)
 {
     TImageDraw* Doc = FHost.LiveDocument();
-    if (!Doc || !ConfigTable) return;
+    if (!Doc || !Settings::Loaded()) return;
     Doc->FrameRun().SetFrameSmall(OnBitmap);
     Doc->FrameRun().SetFrameType(FThumbSubTypeIndex);
     Doc->FrameRun().SetFrameMode(Row.GetItem(C::Kind)->Value());
     TDataTable* Table = FThumbSubTypeIndex == 2 ? Row.Data3().As<TDataTable>() : nullptr;
     if (FThumbSubTypeIndex == 3) Doc->FrameRun().SetFrameMaskBmp(Row.Data2().As<TCustomBitmap32>());
-    auto Dialog = std::make_unique<TfrmImageFrames>(Application, FHost.SkinData(), *Doc, *ConfigTable, Table,
+    auto Dialog = std::make_unique<TfrmImageFrames>(Application, FHost.SkinData(), *Doc, *Settings::Table(), Table,
                                                     &FHost.Services(), FHost.PanelBackColor());
     Dialog->SetLeft(FHost.DialogPlaces().Frames.X);
     Dialog->SetTop(FHost.DialogPlaces().Frames.Y);

@@ -15,6 +15,7 @@
 #include "document/ImageSelection.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
@@ -43,7 +44,7 @@ namespace TC = TextPanel::Cell;
 constexpr Integer ButtonSize = 22;
 
 // The pencil and fill settings.
-TToolChoices ToolSettings() { return TToolChoices(*ConfigTable); }
+TToolChoices ToolSettings() { return Settings::Tools(); }
 
 String BoolText(bool Value) { return Value ? u"-1" : u"0"; }
 

@@ -44,6 +44,7 @@
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SkinData.h"
+#include "foundation/ProgramSettings.h"
 
 namespace S = MainLayoutSize;
 
@@ -97,7 +98,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
         Application->MessageBox(GetLangText(MainText::PickCloneSourceFirst), EditionTitle, MB_OK | MB_ICONINFORMATION);
         AfterModalDialog();
     };
-    FCanvasInput->OnShowPixelValue = [] { return ConfigTable && TMainWindowPlaces(*ConfigTable).ShowPixelValue.Get(); };
+    FCanvasInput->OnShowPixelValue = [] { return Settings::Loaded() && Settings::Places().ShowPixelValue.Get(); };
     FCanvasInput->OnShowPointer = [this](const String& XY, const String& ARGB) {
         FLayout->PartAs<TLabel>(u"lblXY")->SetCaption(XY);
         FLayout->PartAs<TLabel>(u"lblARGB")->SetCaption(ARGB);
@@ -161,7 +162,7 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     InitSkinTable(Handle(), true);
     UpgradeConfigDefaults();
     ValidateSkinName();
-    const TMainWindowPlaces Places(*ConfigTable);
+    const TMainWindowPlaces Places = Settings::Places();
 
     if (Screen->Width() <= S::NarrowScreen) pnlShowRight()->SetWidth(S::ShowRightNarrow);
     // The language of the interface is its column: a code page that reads
@@ -182,16 +183,16 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     pnlRight()->SetVisible(Places.RightPanelShown.Get());
     FToolPanels->sbShowRight->SetDown(pnlRight()->Visible());
     // The feedback link, when the settings give an address.
-    lblLink()->SetCaption(ConfigTable->GetProp(ConfigPropCell::LinkCaption)->Text());
-    lblLink()->SetUrl(ConfigTable->GetProp(ConfigPropCell::LinkUrl)->Text());
-    lblLink()->Font()->SetColor(static_cast<TColor>(ConfigTable->GetProp(ConfigPropCell::LinkColor)->Value()));
+    lblLink()->SetCaption(Settings::Program().LinkCaption.Get());
+    lblLink()->SetUrl(Settings::Program().LinkUrl.Get());
+    lblLink()->Font()->SetColor(static_cast<TColor>(Settings::Program().LinkColor.Get()));
     lblLink()->SetVisible(!lblLink()->Url().empty());
     LoadCropSizes(*FCropSizeDT, Places.CropSizes.Get());
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
     FLocale->LocalizeMainWindow();
     // A skin file damaged since the last start: the built-in skin instead.
-    if (!FLocale->LoadSkin(ConfigTable->GetProp(ConfigPropCell::SkinName)->Text())) FLocale->LoadSkin(u"Rire");
+    if (!FLocale->LoadSkin(Settings::Program().SkinName.Get())) FLocale->LoadSkin(u"Rire");
     FLocale->ApplySkinColors();
     InitPropertyTables();
 
@@ -245,7 +246,7 @@ void TfrmZezavEzazer::FormShow(TObject*)
     const std::vector<String>& Args = FArguments;
     if (Args.size() >= 2) FCalledAppId = CalledAppIdOf(Args[1]);
     TDataTable& Open = FDocuments->OpenFileDT();
-    TFirstDocumentInput In{Args.empty() ? String() : Args[0], ConfigTable->GetItem(ConfigRow::Editor),
+    TFirstDocumentInput In{Args.empty() ? String() : Args[0], Settings::EditorRow(),
                            Open.ItemCount() > 0 ? Open.GetItem(0)->GetItem(OpenFileCol::FileName)->Text() : String()};
     FDocuments->LoadFirstDocument(In.ArgFile, ChooseFirstDocument(In, [](const String& F) { return FileExists(F); }));
     MarkStep("first document loaded");
@@ -351,7 +352,7 @@ void TfrmZezavEzazer::BindCanvasCommands()
 
 void TfrmZezavEzazer::FormCloseQuery(TObject*, bool& CanClose)
 {
-    switch (DecideClose(IsZezavEzazerExe, FAppClosed, ConfigTable->GetProp(ConfigPropCell::NoCloseNotice)->AsBool())) {
+    switch (DecideClose(IsZezavEzazerExe, FAppClosed, Settings::Program().NoCloseNotice.Get())) {
         case TMainCloseStep::AskAndEnd:
             EndEffectDrawing();
             CanClose = QuerySaveDocuments(true);
@@ -371,7 +372,7 @@ void TfrmZezavEzazer::ShowCloseNotice()
     Notice->AdjustLayout(70, true, false, taLeftJustify, true, false);
     Notice->lblMsg->SetCaption(GetLangText(CommonText::CloseToTrayNotice));
     Notice->ShowModal();
-    ConfigTable->GetProp(ConfigPropCell::NoCloseNotice)->SetAsBool(Notice->chkNotRemind->Checked());
+    Settings::Program().NoCloseNotice.Set(Notice->chkNotRemind->Checked());
     Notice.reset();
     AfterModalDialog();
 }
@@ -453,7 +454,7 @@ void TfrmZezavEzazer::WMEndSession(TMessage& Message)
 
 String TfrmZezavEzazer::SaveState()
 {
-    if (FStateSaved || !ConfigTable) return String();
+    if (FStateSaved || !Settings::Loaded()) return String();
     FStateSaved = true;
     String Failed;
     // Each table on its own: one that cannot be written keeps no other from
@@ -468,12 +469,12 @@ String TfrmZezavEzazer::SaveState()
         }
     };
     Write(u"Config.db", [this] {
-        const TMainWindowPlaces Places(*ConfigTable);
+        const TMainWindowPlaces Places = Settings::Places();
         Places.TextPanelLeft.Set(pnlText()->Left());
         Places.TextPanelTop.Set(pnlText()->Top());
         Places.RightPanelShown.Set(pnlRight()->Visible());
         Places.CropSizes.Set(CropSizesText(*FCropSizeDT));
-        ConfigTable->Save();
+        Settings::Save();
     });
     Write(u"OpenFile.db", [this] { FDocuments->SaveTable(); });
     for (TDataTable* T : {PropertyTable.get(), SelectionTable.get(), GradientTable.get(), GradientObjTable.get(),

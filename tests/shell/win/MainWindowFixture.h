@@ -12,10 +12,36 @@
 #include "document/ImageDraw.h"
 #include "document/win/ImageDraw_Win.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/CanvasInput.h"
 #include "shell/win/PresetPanel.h"
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/controls/SkinClock.h"
+
+// A picture point of the main window's canvas on the screen.
+inline TPoint CanvasScreenPoint(TfrmZezavEzazer& Form, TPoint Image)
+{
+    return Form.Image()->ClientToScreen(Form.Image()->BitmapToControl(Image));
+}
+
+// A real drag with the left button on the main window's canvas, from one
+// picture point to another by way of the point halfway: it waits until the
+// canvas took the press, and after the release until it took that too.
+inline void DragOnCanvas(TfrmZezavEzazer& Form, TPoint From, TPoint To)
+{
+    guitest::MovePointer(CanvasScreenPoint(Form, From));
+    guitest::LeftButton(true);
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        TImageDraw* Doc = Form.Documents().Live();
+        return Form.CanvasInput().Core().MouseDownLeft() || (Doc && Doc->PointerKeys().LeftDown);
+    })) << "timed out waiting for the canvas to take the pressed button";
+    guitest::MovePointer(CanvasScreenPoint(Form, {(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
+    guitest::MovePointer(CanvasScreenPoint(Form, To));
+    guitest::LeftButton(false);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Form.CanvasInput().Core().MouseDownLeft(); }))
+        << "timed out waiting for the canvas to take the released button";
+    guitest::Pump();
+}
 
 class MainWindowFixture : public GlobalsTest {
 protected:

@@ -113,18 +113,6 @@ protected:
         guitest::Pump();
     }
     // A press, a move and a release on the canvas, at picture points (100 %).
-    void DragOnCanvas(TPoint From, TPoint To)
-    {
-        auto At = [this](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
-        guitest::MovePointer(At(From));
-        guitest::LeftButton(true);
-        guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }, 1000);
-        guitest::MovePointer(At({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
-        guitest::MovePointer(At(To));
-        guitest::LeftButton(false);
-        guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }, 1000);
-        guitest::Pump();
-    }
     static std::unique_ptr<TBitmap> ClipboardBitmap()
     {
         auto B = std::make_unique<TBitmap>();
@@ -316,7 +304,7 @@ TEST_F(CaptureCommands, ACaptureInANewDocumentIsModifiedAndTheExitAsksFirst)
     ClickAt(Form->ToolPanels().Button(u"sbShape3"));
     Form->Image()->SetScale(1);
     Doc()->SetScale(1);
-    DragOnCanvas({20, 20}, {120, 80});
+    DragOnCanvas(*Form, {20, 20}, {120, 80});
     ASSERT_FALSE(Form->ToolPanels().lblObject->Caption().empty());
     // Only the capture is to be asked about.
     Doc()->SetChangedFlag(false);

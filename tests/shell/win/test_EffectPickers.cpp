@@ -58,18 +58,8 @@ protected:
                 PropertyTable->GetItem(k)->GetItem(Col)->SetValue(Value);
         ViewAtFullSize();
     }
-    TPoint Screen(TPoint Image) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(Image)); }
-    void Drag(TPoint From, TPoint To)
-    {
-        guitest::MovePointer(Screen(From));
-        guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }))
-            << "timed out waiting for the canvas to take the pressed button";
-        guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
-        guitest::MovePointer(Screen(To));
-        guitest::LeftButton(false);
-        guitest::Pump();
-    }
+    TPoint Screen(TPoint Image) { return CanvasScreenPoint(*Form, Image); }
+    void Drag(TPoint From, TPoint To) { DragOnCanvas(*Form, From, To); }
     // A rectangle drawn by the mouse, selected.
     TImgShape* DrawRectangle()
     {

@@ -5,6 +5,8 @@
 // the developers' pixel test; the new-image, canvas, image-size and
 // watermark commands with their real dialogs.
 // Pixels are read back from the screen.
+#include "MainWindowFixture.h"
+
 #include "../../dialogs/win/DialogTest.h"
 
 #include <cmath>
@@ -158,7 +160,7 @@ protected:
         guitest::Pump();
     }
     // A screen point of an image point of the live document.
-    TPoint ScreenOf(TPoint Image) { return F->Image()->ClientToScreen(F->Image()->BitmapToControl(Image)); }
+    TPoint ScreenOf(TPoint Image) { return CanvasScreenPoint(*F, Image); }
     COLORREF CanvasPixel(TPoint Image)
     {
         const TPoint P = ScreenOf(Image);
@@ -205,19 +207,7 @@ protected:
         guitest::Pump();
     }
     // A drag with the left button between two image points by real input.
-    void Drag(TPoint From, TPoint To)
-    {
-        guitest::MovePointer(ScreenOf(From));
-        guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return F->CanvasInput().Core().MouseDownLeft(); }))
-            << "timed out waiting for the canvas to take the pressed button";
-        guitest::MovePointer(ScreenOf({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
-        guitest::MovePointer(ScreenOf(To));
-        guitest::LeftButton(false);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !F->CanvasInput().Core().MouseDownLeft(); }))
-            << "timed out waiting for the canvas to take the released button";
-        guitest::Pump();
-    }
+    void Drag(TPoint From, TPoint To) { DragOnCanvas(*F, From, To); }
     void FocusCanvas()
     {
         F->Image()->SetFocus();

@@ -155,26 +155,14 @@ protected:
     }
     TToolPanels& Tools() { return Form->ToolPanels(); }
     TPropertyPanels& Panels() { return Form->PropertyPanels(); }
-    TPoint Screen(TPoint Image) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(Image)); }
+    TPoint Screen(TPoint Image) { return CanvasScreenPoint(*Form, Image); }
     void ClickButton(TControl* C)
     {
         ASSERT_TRUE(C->Visible()) << UTF8Encode(C->Name());
         Click(ScreenCentre(C));
         guitest::Pump();
     }
-    void Drag(TPoint From, TPoint To)
-    {
-        guitest::MovePointer(Screen(From));
-        guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }))
-            << "timed out waiting for the canvas to take the pressed button";
-        guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
-        guitest::MovePointer(Screen(To));
-        guitest::LeftButton(false);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }))
-            << "timed out waiting for the canvas to take the released button";
-        guitest::Pump();
-    }
+    void Drag(TPoint From, TPoint To) { DragOnCanvas(*Form, From, To); }
     TRow* Row(TShapeType T) { return PropertyTable->GetItem(T); }
     // A text object drawn with the text tool, the panel showing.
     TImgText* DrawText()

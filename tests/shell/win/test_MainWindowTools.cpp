@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "MainWindowFixture.h"
+
 #include "../../dialogs/win/DialogTest.h"
 #include "../../framework/controls/win/ModalDriver.h"
 
@@ -157,25 +159,13 @@ protected:
     TImageDraw* Doc() { return Form->Documents().Live(); }
     TToolPanels& Tools() { return Form->ToolPanels(); }
     TsfSkinSpeedButton* B(const char16_t* Name) { return Tools().Button(Name); }
-    TPoint Screen(TPoint Image) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(Image)); }
+    TPoint Screen(TPoint Image) { return CanvasScreenPoint(*Form, Image); }
     void ClickButton(TControl* C)
     {
         Click(ScreenCentre(C));
         guitest::Pump();
     }
-    void Drag(TPoint From, TPoint To)
-    {
-        guitest::MovePointer(Screen(From));
-        guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc()->PointerKeys().LeftDown; }))
-            << "timed out waiting for the canvas to take the pressed button";
-        guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
-        guitest::MovePointer(Screen(To));
-        guitest::LeftButton(false);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->CanvasInput().Core().MouseDownLeft(); }))
-            << "timed out waiting for the canvas to take the released button";
-        guitest::Pump();
-    }
+    void Drag(TPoint From, TPoint To) { DragOnCanvas(*Form, From, To); }
     Integer ActionRows() { return Doc()->ActionDT() ? Doc()->ActionDT()->ItemCount() : 0; }
 };
 

@@ -135,6 +135,17 @@ inline void SaveScreenshot(const TRect& R, const String& Name)
     png.SaveToFile(u"screenshots/" + Name + u".png");
 }
 
+// A form's client area as the screen shows it, after pending paints.
+inline std::unique_ptr<guitest::TDib> CaptureClientArea(TCustomForm* Form)
+{
+    guitest::Pump();
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    guitest::Pump();
+    GdiFlush();
+    const TPoint P = Form->ClientToScreen({0, 0});
+    return CaptureScreen(TRect{P.X, P.Y, P.X + Form->ClientWidth(), P.Y + Form->ClientHeight()});
+}
+
 inline void SaveScreenshot(TControl* C, const String& Name)
 {
     CaptureControl(C);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/controls/win/GoldenDib.h"
 #include "skin/controls/SkinControlTestEnv.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -88,7 +89,8 @@ TEST_F(SkinBoxCtrlsTest, ScrollBoxRangesFromItsChildrenAndVScrollClamps)
 }
 
 // Every control of the family on one form, in the built-in look and in each
-// of the four skins, kept as screenshots (looked at, not compared).
+// of the four skins: what it shows is compared pixel for pixel with
+// tests/data/skin/controls/BoxCtrls_<look>.bmp, and kept as a screenshot.
 TEST_F(SkinBoxCtrlsTest, ScreenshotsInTheFourSkins)
 {
     const char16_t* Looks[] = {u"none", SkinNames[0], SkinNames[1], SkinNames[2], SkinNames[3]};
@@ -132,11 +134,14 @@ TEST_F(SkinBoxCtrlsTest, ScreenshotsInTheFourSkins)
         }
         Box->SetVScrollBar(BoxBar);
         ShowAndWait(Form);
+        // The pointer off the form, so that no control shows itself hovered.
+        guitest::MovePointer({600, 400});
         Box->UpdateScrollRange();
         Box->VScroll(30);
         EXPECT_TRUE(BoxBar->Visible()) << UTF8Encode(String(Look));
         guitest::Pump();
         SaveScreenshot(ScreenRect(Form), String(u"BoxCtrls_") + Look);
+        guitest::ExpectGoldenDib(*CaptureClientArea(Form), "skin/controls/BoxCtrls_" + UTF8Encode(String(Look)), pf8bit);
     }
 }
 

@@ -1,8 +1,10 @@
 // A form with every panel, check and radio box, label, bevel and splitter, in
-// each of the program's four skins and without one; the screenshots are kept
-// as test output (screenshots/controls-<skin>.png), not compared.
+// each of the program's four skins and without one: what it shows is
+// compared pixel for pixel with tests/data/skin/controls/controls-<skin>.bmp,
+// and kept as test output too (screenshots/controls-<skin>.png).
 #include <gtest/gtest.h>
 
+#include "framework/controls/win/GoldenDib.h"
 #include "skin/controls/SkinControlTestEnv.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
@@ -131,6 +133,8 @@ TEST_F(SkinControlsScreenshot, EveryControlInEverySkin)
     ribbon->SetDefaultCaptionHeight(40);
 
     ShowAndWait(form);
+    // The pointer off the form, so that no control shows itself hovered.
+    guitest::MovePointer({700, 470});
     CollectSkinnedControls(form, skinned);
     for (const char16_t* skin : {u"", u"Rire", u"Charm", u"Laconic", u"Cool"}) {
         TsfSkinData* sd = *skin ? Skin(skin) : nullptr;
@@ -146,7 +150,9 @@ TEST_F(SkinControlsScreenshot, EveryControlInEverySkin)
         UpdateWindow(form->Handle());
         RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         guitest::Pump();
-        SaveScreenshot(ScreenRect(form), String(u"controls-") + (*skin ? skin : u"none"));
+        const String Name = String(u"controls-") + (*skin ? skin : u"none");
+        SaveScreenshot(ScreenRect(form), Name);
         EXPECT_TRUE(rolled->RollUpState());
+        guitest::ExpectGoldenDib(*CaptureClientArea(form), "skin/controls/" + UTF8Encode(Name), pf8bit);
     }
 }

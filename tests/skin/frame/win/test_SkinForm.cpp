@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/controls/win/GoldenDib.h"
 #include "framework/controls/win/HandleCount.h"
 #include "framework/controls/win/ModalDriver.h"
 #include "SkinControlTestEnv.h"
@@ -70,45 +71,9 @@ std::unique_ptr<TDib> FrameInto(TCustomForm* Form, LRESULT* Answer = nullptr)
     return Dib;
 }
 
-// Dib against the golden picture tests/data/skin/frame/<Name>.bmp, pixel for
-// pixel; LM_UPDATE_GOLDEN writes it instead (only on purpose).
-void ExpectGoldenFrame(const TDib& Dib, const std::string& Name)
-{
-    const char* Root = std::getenv("LM_TEST_DATA");
-    const String File = UTF8ToString(std::string(Root ? Root : "tests/data") + "/skin/frame/" + Name + ".bmp");
-    if (std::getenv("LM_UPDATE_GOLDEN")) {
-        TDibImage Image;
-        Image.Allocate(Dib.Width(), Dib.Height(), pf24bit);
-        for (int y = 0; y < Dib.Height(); ++y)
-            for (int x = 0; x < Dib.Width(); ++x) {
-                const DWORD P = Dib.Pixel(x, y);
-                uint8_t* Q = Image.ScanLine(y) + x * 3;
-                Q[0] = P & 0xFF;
-                Q[1] = (P >> 8) & 0xFF;
-                Q[2] = (P >> 16) & 0xFF;
-            }
-        // Frames have few colours: kept as an 8-bit picture, without loss.
-        TFileStream S(File, fmCreate);
-        WriteBmp(&S, ConvertDib(Image, pf8bit));
-        return;
-    }
-    TDibImage Golden;
-    {
-        TFileStream S(File, fmOpenRead);
-        ReadBmp(&S, Golden);
-    }
-    ASSERT_EQ(Golden.Width, Dib.Width()) << Name;
-    ASSERT_EQ(Golden.Height, Dib.Height()) << Name;
-    std::vector<uint32_t> Row(Golden.Width);
-    int Differ = 0;
-    for (int y = 0; y < Golden.Height; ++y) {
-        DecodeScanline(Golden.ScanLine(y), Golden.PixelFormat, Golden.Palette, Golden.Width, Row.data());
-        for (int x = 0; x < Golden.Width; ++x)
-            if ((Row[x] & 0xFFFFFF) != Dib.Pixel(x, y) && Differ++ < 5)
-                ADD_FAILURE() << Name << " differs at " << x << ',' << y << ": " << std::hex << Dib.Pixel(x, y);
-    }
-    EXPECT_EQ(Differ, 0) << Name;
-}
+// Dib against the golden picture tests/data/skin/frame/<Name>.bmp; frames
+// have few colours: kept as 8-bit pictures, without loss.
+void ExpectGoldenFrame(const TDib& Dib, const std::string& Name) { ExpectGoldenDib(Dib, "skin/frame/" + Name, pf8bit); }
 
 LRESULT HitAt(TCustomForm* Form, int X, int Y)
 {

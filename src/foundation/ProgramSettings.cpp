@@ -1,0 +1,37 @@
+#include "foundation/ProgramSettings.h"
+
+#include "foundation/Global.h"
+
+namespace Settings {
+namespace {
+TRow* RowOf(Integer Row)
+{
+    return ConfigTable && Row < ConfigTable->ItemCount() ? ConfigTable->GetItem(Row) : nullptr;
+}
+}  // namespace
+
+bool Loaded() { return ConfigTable != nullptr; }
+
+TNewPictureSettings NewPicture() { return TNewPictureSettings(*ConfigTable); }
+TEditorChoices Editor() { return TEditorChoices(*ConfigTable); }
+TToolChoices Tools() { return TToolChoices(*ConfigTable); }
+TMainWindowPlaces Places() { return TMainWindowPlaces(*ConfigTable); }
+TDocumentChoices Documents() { return TDocumentChoices(*ConfigTable); }
+TStoredWatermark Watermark() { return TStoredWatermark(*ConfigTable); }
+TCaptureSettings Capture() { return TCaptureSettings(*ConfigTable); }
+TProgramChoices Program() { return TProgramChoices(*ConfigTable); }
+
+TRow* EditorRow() { return RowOf(ConfigRow::Editor); }
+TRow* ObjectsRow() { return RowOf(ConfigRow::Objects); }
+TRow* WatermarkRow() { return RowOf(ConfigRow::Watermark); }
+TRow* PrintRow() { return RowOf(ConfigRow::Print); }
+TRow* GalleryRow() { return RowOf(ConfigRow::Gallery); }
+TDataTable* Table() { return ConfigTable.get(); }
+
+bool Save()
+{
+    if (!ConfigTable) return false;
+    ConfigTable->Save();
+    return true;
+}
+}  // namespace Settings

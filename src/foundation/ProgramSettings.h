@@ -1,0 +1,38 @@
+// ProgramSettings: the program's settings table ("Config.db", loaded by
+// InitGlobals and saved at the exit) by group. Each function gives one
+// group's accessor over that table; the rest of the program reads and writes
+// its settings through them. The rows a group's owner reads by its own cell
+// names are handed over whole (null before the table is loaded, or when a
+// damaged table lacks the row).
+#pragma once
+
+#include "foundation/ConfigSettings.h"
+
+namespace Settings {
+// False before InitGlobals loads the table (a window a test builds alone).
+bool Loaded();
+
+// The groups of the editor's row, the watermark and the capture.
+TNewPictureSettings NewPicture();
+TEditorChoices Editor();
+TToolChoices Tools();
+TMainWindowPlaces Places();
+TDocumentChoices Documents();
+TStoredWatermark Watermark();
+TCaptureSettings Capture();
+// The program's own choices kept in the table's properties.
+TProgramChoices Program();
+
+// The rows handed whole to the owners that read them.
+TRow* EditorRow();
+TRow* ObjectsRow();
+TRow* WatermarkRow();
+TRow* PrintRow();
+TRow* GalleryRow();
+// The table itself, for the parts that read several rows of it (the frames
+// dialog, the message service's notices); null before it is loaded.
+TDataTable* Table();
+
+// Writes the table to its file now (false before it is loaded).
+bool Save();
+}  // namespace Settings
