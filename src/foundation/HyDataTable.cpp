@@ -17,6 +17,21 @@ constexpr Char EscBar = 27;    // stored in place of "|"
 // see this character in the cell instead; texts without it read as before.
 constexpr Char EscHash = 28;
 
+// Takes out the line breaks a table text is written with ("\r\n" before each
+// "|"). A break that closes around a taken one ("\r\r\n\n") is taken as
+// well, in the same pass: what one read leaves holds no "\r\n", so a text
+// written again reads back to the same rows.
+String WithoutLineBreaks(const String& Text)
+{
+    String Out;
+    Out.reserve(Text.size());
+    for (Char C : Text) {
+        if (C == u'\n' && !Out.empty() && Out.back() == u'\r') Out.pop_back();
+        else Out += C;
+    }
+    return Out;
+}
+
 [[noreturn]] void ListIndexError(Integer Index)
 {
     throw EListError(Format(u"List index out of bounds (%d)", {Index}));
@@ -1533,7 +1548,7 @@ void TDataTable::LoadFromStream(TStream* Stream)
     }
     String Text = UTF8ToString(Bytes);
     if (FIOMode & 4) Text = PwdDecryptStr(Text, CustomPassword(FKeyCustom, Password));
-    if (FIOMode & 1) Text = StringReplace(Text, u"\r\n", u"", rfReplaceAll);
+    if (FIOMode & 1) Text = WithoutLineBreaks(Text);
     // A body that does not decipher (or holds nothing) reads as no rows: taken
     // as a table text it would be one row of one cell, and owners that check
     // for an empty table to build their defaults would index missing cells.
@@ -1850,7 +1865,7 @@ void TDataTables::LoadFromStream(TStream* Stream, Integer Mode)
     // Files are written without a byte-order mark; one added by an editor is skipped.
     if (Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) Bytes.erase(0, 3);
     String Text = UTF8ToString(Bytes);
-    if (Mode == 1) Text = StringReplace(Text, u"\r\n", u"", rfReplaceAll);
+    if (Mode == 1) Text = WithoutLineBreaks(Text);
     Init(Text);
     Guard.Report(cmTableInit);
 }

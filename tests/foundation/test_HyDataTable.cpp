@@ -282,6 +282,44 @@ TEST(TableText, RoundTripInBothIOModes)
     }
 }
 
+// A file's text read, written and read again gives the same rows, also when
+// line breaks close around the ones the reader takes out (a hand-edited file).
+TEST(TableText, LineBreaksAroundTheWrittenOnesReadBackTheSame)
+{
+    const std::string Files[] = {"#p#\r\n1,x|\r\r\n\n2,y", "#p#\r\r\n\n1|\r\n\r\n2\r", "1\r\r\r\n\n\n|2",
+                                 "\r|\n|\r\n|3"};
+    for (const std::string& File : Files) {
+        SCOPED_TRACE(File);
+        TDataTable T;
+        T.SetIOMode(1);
+        TMemoryStream In;
+        In.WriteBuffer(File.data(), static_cast<Integer>(File.size()));
+        In.SetPosition(0);
+        T.LoadFromStream(&In);
+        const String Text = T.ToString(true);
+        TMemoryStream Written;
+        T.SaveToStream(Text, &Written);
+        TDataTable Again;
+        Again.SetIOMode(1);
+        Written.SetPosition(0);
+        Again.LoadFromStream(&Written);
+        EXPECT_EQ(Again.ToString(true), Text);
+        EXPECT_EQ(Again.ItemCount(), T.ItemCount());
+    }
+    TDataTables Lists;
+    TMemoryStream In;
+    const std::string List = "{v}#a#1|\r\r\n\n2";
+    In.WriteBuffer(List.data(), static_cast<Integer>(List.size()));
+    In.SetPosition(0);
+    Lists.LoadFromStream(&In, 1);
+    TMemoryStream Written;
+    Lists.SaveToStream(&Written, 1);
+    Written.SetPosition(0);
+    TDataTables Again;
+    Again.LoadFromStream(&Written, 1);
+    EXPECT_EQ(Again.ToString(1), Lists.ToString(1));
+}
+
 TEST(TableText, ReadingOddTexts)
 {
     struct Case {
