@@ -78,6 +78,34 @@ struct TOpenedPicture {
     std::unique_ptr<TCustomBitmap32> Picture;
 };
 
+// What a document is built from, in the order the document looks: a
+// document stream, an image file (with the document file beside it when there
+// is one), a clipboard picture, else a blank canvas. The caller keeps what the
+// pointers point to; Opened is taken over.
+struct TImageDrawOptions {
+    TStream* Stream = nullptr;
+    String ImageFile;
+    // The image file's picture as its opener decoded it (copied), or null.
+    TCustomBitmap32* Decoded = nullptr;
+    // The image file as its opener read it: bytes and picture taken over (a
+    // part left empty is read or decoded by the document).
+    TOpenedPicture Opened;
+    // A clipboard or screen picture (copied), used when FromClipboard.
+    TCustomBitmap32* ClipboardPicture = nullptr;
+    bool FromClipboard = false;
+    // A blank canvas: W x H tiled with CanvasPattern, else transparent white
+    // when Transparent, else Color.
+    Integer Width = 0, Height = 0;
+    TColor Color = 0;
+    TCustomBitmap32* CanvasPattern = nullptr;
+    bool Transparent = false;
+    // The raster's bits per pixel; -1: from the file information read.
+    Integer BitsPerPixel = 24;
+    // The watermark settings row (null: none).
+    TRow* WatermarkRow = nullptr;
+    Integer LanguageIndex = 0;
+};
+
 using TShapeSelectedEvent = TEvent<TImageDraw* /*Sender*/>;
 using TShapeModifiedEvent = TEvent<TImageDraw* /*Sender*/>;
 using TShapeStateChangedEvent = TEvent<TImageDraw* /*Sender*/>;
@@ -97,27 +125,21 @@ constexpr Integer NextId = 1, OriFileName = 4, CanvasColor = 10, CanvasTranspare
 class TImageDraw : public TPersistent, public TShapeOwner, public TPaintSurface, public TEffectBrushDocument,
                    public TUndoDocument, public TEffectRunDocument, public TFrameRunDocument {
 public:
-    // Builds the document: from a document stream (P), from an image file
-    // (B32 its decoded picture), from a clipboard picture (B, FromClipboard),
-    // else a blank W x H canvas (tiled with CanvasPattern, transparent white
-    // when T, else colour C). The caller keeps every argument. An image file
-    // with B32 null is read once: its bytes are decoded in memory
-    // (ImageDrawHooks.DecodePicture) and kept as the original; a file that
-    // does not decode raises EImageDraw. With a document file beside it the
-    // image file is not read at all. An image file's picture with transparent
-    // pixels opens on a transparent canvas whatever T says.
-    TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
-               TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
-               bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp);
-    // The document of an image file (no document file beside it) from what
-    // its opener read: Opened is taken over (a part left empty is read or
-    // decoded here, as above); T and Bpp as above.
-    TImageDraw(TImageDrawView* AOwner, TOpenedPicture Opened, TRow* WatermarkRow, const String& ImageFile,
-               Integer LangIndex, bool T, Integer Bpp);
+    // Builds the document from Options (see TImageDrawOptions), on AOwner's
+    // view. An image file with no decoded picture given is read once: its
+    // bytes are decoded in memory (ImageDrawHooks.DecodePicture) and kept as
+    // the original; a file that does not decode raises EImageDraw. With a
+    // document file beside it the image file is not read at all. An image
+    // file's picture with transparent pixels opens on a transparent canvas
+    // whatever Options.Transparent says.
+    TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options);
     ~TImageDraw() override;
     String ClassName() const override { return u"TImageDraw"; }
 
-    void SetChanged(bool IsSaveUndo) override;
+    // Marks the document changed (Changed: it differs from its saved files)
+    // and, when UndoStateDue, marks that an undo state is due (Modified),
+    // which the caller's SaveUndo then takes; saves no state itself.
+    void SetChanged(bool UndoStateDue) override;
     void ShapeStateChanged() override;
     TImgShape* GetShapeByName(const String& ShapeName) const;
     void SetSrcBmpChanged(bool Value) override { FSrcBmpChanged = Value; }
@@ -476,12 +498,6 @@ public:
 private:
     // The document file's reader takes over the tables and pictures it read whole.
     friend class TDocumentFile;
-
-    // Both public constructors: Opened (may be null) as the second one takes it.
-    TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
-               TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
-               bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp,
-               TOpenedPicture* Opened);
 
     // The kind in column 1 of the last object row, shNone for an empty table.
     TShapeType LastRowKind() const;

@@ -32,8 +32,9 @@ private:
 inline std::unique_ptr<TImageDraw> NewBlankDocument(TTestView& View, Integer W, Integer H, bool Transparent,
                                                     TColor C = 0xFFFFFF, TRow* WatermarkRow = nullptr)
 {
-    return std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, WatermarkRow, String(), 0, false, false,
-                                        nullptr, W, H, C, Transparent, 24);
+    return std::make_unique<TImageDraw>(
+        &View, TImageDrawOptions{
+                   .Width = W, .Height = H, .Color = C, .Transparent = Transparent, .WatermarkRow = WatermarkRow});
 }
 
 // Watermark settings, switched on, in the order of the settings row's cells.

@@ -44,8 +44,7 @@ protected:
         TMemoryStream Stream;
         View.OffsetX = 50;
         View.OffsetY = 40;
-        Doc = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false,
-                                           &Stream, 1, 1, 0, false, 24);
+        Doc = std::make_unique<TImageDraw>(&View, TImageDrawOptions{.Stream = &Stream});
         Doc->InitBitmap();
         Doc->SetScale(Scale);
         Buffer.SetSize(800, 600);

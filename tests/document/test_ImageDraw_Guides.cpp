@@ -146,8 +146,8 @@ TEST_F(Guides, ReadWhenADocumentOpens)
             // An image file that exists, so that its sidecar is read.
             const String File = u"test_ImageDraw_Guides.png";
             TFileStream(File, fmCreate).Write("x", 1);
-            Opened = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, File, 0, false, false,
-                                                  nullptr, 10, 10, 0, false, 24);
+            Opened =
+                std::make_unique<TImageDraw>(&View, TImageDrawOptions{.ImageFile = File, .Width = 10, .Height = 10});
             DeleteFile(File);
         }
         ImageDrawHooks = Saved;

@@ -22,8 +22,8 @@ protected:
     {
         Doc.reset();
         View->SetScale(Scale);
-        Doc = std::make_unique<TImageDraw>(Adapter.get(), nullptr, nullptr, nullptr, nullptr, String(), 0, false,
-                                           false, nullptr, W, H, 0x808080, false, 24);
+        Doc =
+            std::make_unique<TImageDraw>(Adapter.get(), TImageDrawOptions{.Width = W, .Height = H, .Color = 0x808080});
         Doc->InitBitmap();
         Doc->SetScale(Scale);
     }
