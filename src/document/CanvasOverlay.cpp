@@ -4,7 +4,11 @@
 
 #include "document/ImageControlLayer.h"
 #include "document/DocumentBackend.h"
-#include "document/ImageDraw.h"
+#include "document/GuidesAndRuler.h"
+#include "document/ImageDrawView.h"
+#include "document/ImageEffectBrush.h"
+#include "document/ImagePaint.h"
+#include "document/ObjectRows.h"
 
 #include "Component/Raster32/Ras32_Types.h"
 #include "framework/runtime/SysUtils.h"
@@ -32,9 +36,11 @@ TMovedSides CanvasHandleSides(Integer Handle)
 }
 
 // The view bitmap as the view shows it, in view pixels.
-TRect ShownBitmapRect(const TImageDraw& D)
+TRect ShownBitmapRect(const TCanvasOverlayDocument& D)
 {
-    return TRect{D.OffsetHorz(), D.OffsetVert(), D.ScaleWidth() + D.OffsetHorz(), D.ScaleHeight() + D.OffsetVert()};
+    const Integer W = static_cast<Integer>(Round(D.Bitmap()->Width() * D.Scale()));
+    const Integer H = static_cast<Integer>(Round(D.Bitmap()->Height() * D.Scale()));
+    return TRect{D.OffsetHorz(), D.OffsetVert(), W + D.OffsetHorz(), H + D.OffsetVert()};
 }
 }  // namespace
 
@@ -101,7 +107,7 @@ void TCanvasOverlay::PaintObjectHandles(TCustomBitmap32& Buffer)
     const TShapeType Drawn = FDoc.ShapeType();
     if (FDoc.ShapeCreating() && Drawn != shCrop && Drawn != shSelection && Drawn != shFreeShape) return;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* S = ImageDrawRows::RowShape(FDoc.DT()->GetItem(i));
         if (!S || S->Hided()) continue;
         S->CalcControlPoints();
         S->DrawControlPoint(&Buffer);

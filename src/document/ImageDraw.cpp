@@ -335,7 +335,30 @@ void TImageDraw::ShapeStateChanged()
     SetChanged(true);
 }
 
-TImgShape* TImageDraw::RowShape(TRow* Row) { return Row ? Row->Data().As<TImgShape>() : nullptr; }
+TImgShape* TImageDraw::RowShape(TRow* Row) { return ImageDrawRows::RowShape(Row); }
+
+void TImageDraw::SetFileNames(const String& FileName, TImageFormat Type, const String& Profile)
+{
+    FFileName = FileName;
+    FFileType = Type;
+    FProfile = Profile;
+}
+
+void TImageDraw::TakeContent(TDocumentContent Content)
+{
+    FFileDT = std::move(Content.FileDT);
+    FDT = std::move(Content.DT);
+    FSelectionDT = std::move(Content.SelectionDT);
+    FOriBmpFileMS = std::move(Content.OriFile);
+    FOriBmp = std::move(Content.OriBmp);
+    FSrcBmp = std::move(Content.SrcBmp);
+}
+
+void TImageDraw::MarkSaved()
+{
+    FChanged = false;
+    if (OnChanged) OnChanged(this);
+}
 
 TImgShape* TImageDraw::GetShapeByName(const String& ShapeName) const
 {
