@@ -2,7 +2,7 @@
 // composed picture and in view pixels whatever the zoom (TCanvasOverlay, owned
 // by TImageDraw): the objects' handles, the paint tool's or effect brush's
 // outline, the canvas handles and a canvas drag, the guides, a gradient drag
-// and the ruler; and the pointer record the canvas input writes for it.
+// and the ruler, from the pointer the canvas input reports.
 #pragma once
 
 #include <array>
@@ -38,6 +38,9 @@ public:
     virtual TPaintTools& PaintTools() const = 0;
     virtual TEffectBrush& EffectBrush() const = 0;
     virtual TGuidesAndRuler& Guides() const = 0;
+    // The pointer as the canvas input last reported it: the keys, the last
+    // point, a gradient drag's start and a canvas-handle drag.
+    virtual const TCanvasPointer& Pointer() const = 0;
 
 protected:
     ~TCanvasOverlayDocument() = default;
@@ -61,10 +64,6 @@ public:
     TSize CanvasDragSize() const;
     // An image point in view pixels: Round(offset + coordinate x Scale).
     TPoint ImageToView(Integer X, Integer Y) const;
-    // The pointer as the canvas input last reported it: the keys, the last
-    // point, a gradient drag's start and a canvas-handle drag.
-    TCanvasPointer& Pointer() { return FPointer; }
-    const TCanvasPointer& Pointer() const { return FPointer; }
 
 private:
     // The steps of PaintControlLayer.
@@ -78,7 +77,6 @@ private:
     void PaintRuler(TCustomBitmap32& Buffer);
 
     TCanvasOverlayDocument& FDoc;
-    TCanvasPointer FPointer;
     // The canvas handles, view pixels.
     std::array<TRect, 8> FCanvasCtrRect{};
 };

@@ -228,8 +228,7 @@ public:
     // ---- Fill, wand and gradient (document/ImageFill.h: TFillTools) ----
     TFillTools& FillTools() const { return *FFillTools; }
 
-    // ---- The control layer and the pointer it paints from
-    // (document/CanvasOverlay.h: TCanvasOverlay) ----
+    // ---- The control layer (document/CanvasOverlay.h: TCanvasOverlay) ----
     TCanvasOverlay& Overlay() const { return *FOverlay; }
 
     // ---- Clipboard and property transfer (document/DocumentClipboard.h: TDocumentClipboard) ----
@@ -307,9 +306,8 @@ public:
     // The selection object: the current object when it is one, else the
     // top row's; null without a selection.
     TImgSelection* SelectionShape() const override;
-    // New selections add to the selection (else they cut it).
-    bool SelectionExpanding() const override { return FSelectionExpanding; }
-    void SetSelectionExpanding(bool Value) { FSelectionExpanding = Value; }
+    // New selections add to the selection (else they cut it): the pointer's.
+    bool SelectionExpanding() const override { return Pointer().SelectionExpanding; }
 
 
     // ---- Objects: creation, rows, selection and mouse editing (ImageDraw_Shapes.cpp) ----
@@ -406,8 +404,9 @@ public:
     // The current object's width times height (the current object must exist).
     Integer SelectionSize() const;
 
-    const TPointerKeys& PointerKeys() const override { return FOverlay->Pointer().Keys; }
-    const TCanvasPointer& Pointer() const override { return FOverlay->Pointer(); }
+    const TPointerKeys& PointerKeys() const override { return Pointer().Keys; }
+    // The pointer over the document's view, as the canvas input reports it.
+    const TCanvasPointer& Pointer() const override { return FOwner->Pointer(); }
     Integer LanguageIndex() const override { return FLanguageIndex; }
     void SetLanguageIndex(Integer Value) { FLanguageIndex = Value; }
     const String& FileName() const override { return FFileName; }
@@ -449,8 +448,8 @@ public:
     Integer CropRateIndex() const override { return FCropRateIndex; }
     Single CropFixedRate() const override { return FCropFixedRate; }
     void SetCropFixedRate(Single Value) { FCropFixedRate = Value; }
-    bool Busing() const override { return FBusing; }
-    void SetBusing(bool Value) { FBusing = Value; }
+    // A press is being dragged: the pointer's.
+    bool Busing() const override { return Pointer().Busy; }
     // A display switch of developer builds; switching it composes the view
     // again. Nothing else reads it.
     bool PixelsTesting() const { return FPixelsTesting; }
@@ -547,13 +546,11 @@ private:
     // What the last composition drew (DrawChanged).
     TDrawCache FDrawCache;
     std::unique_ptr<TUndoHistory> FUndo;
-    bool FBusing = false;
     bool FPixelsTesting = false;
     String FDefaultTextOnCreatingObject;
     String FMsgString;
     String FTimeString;
     Integer FCount = 0;
-    bool FSelectionExpanding = false;
 
     bool FPencilEditable = false;
     // Pencil strokes (ImageLines).

@@ -1,11 +1,12 @@
 // ImageDrawView: what a document needs of its image view (TImageDrawView):
-// the layers, the view bitmap it composes into, the offsets, the viewport and
-// the platform's drawing. win/ImageDraw_Win wraps the window's view; host
+// the layers, the view bitmap it composes into, the offsets, the viewport,
+// the platform's drawing and the pointer over it. win/ImageDraw_Win wraps the window's view; host
 // tests pass their own.
 #pragma once
 
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_Layers.h"
+#include "document/CanvasPointer.h"
 #include "framework/runtime/UITypes.h"
 
 class TDocumentBackend;
@@ -28,4 +29,11 @@ public:
     // The platform's drawing, which the document passes to what it paints
     // (null: nothing of it is painted).
     virtual TDocumentBackend* Backend() { return nullptr; }
+    // The pointer over the view as the canvas input last reported it (idle
+    // when nothing reports one).
+    virtual const TCanvasPointer& Pointer() const
+    {
+        static const TCanvasPointer Idle;
+        return Idle;
+    }
 };

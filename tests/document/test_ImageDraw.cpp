@@ -44,7 +44,7 @@ TEST(ImageDraw, BlankCanvas)
     EXPECT_EQ(Doc->FileType(), ifUnknown);
     EXPECT_EQ(Doc->ShapeId(), -1);
     EXPECT_EQ(Doc->CropRateIndex(), -2);
-    EXPECT_EQ(Doc->Overlay().Pointer().GradientStart.X, NoStartPoint);
+    EXPECT_EQ(PointerOf(*Doc).GradientStart.X, NoStartPoint);
     Doc->InitBitmap();
     EXPECT_EQ(Doc->CanvasColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Doc->CanvasTransparent());

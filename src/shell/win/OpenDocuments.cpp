@@ -235,7 +235,10 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The new document is built before the live one goes, so that a document
     // that cannot be read leaves the live one (and the rows) as they were.
-    if (!FView) FView = std::make_unique<TImgViewDrawView>(FHost.Image());
+    if (!FView) {
+        FView = std::make_unique<TImgViewDrawView>(FHost.Image());
+        FView->SetPointer(&FHost.CanvasPointer());
+    }
     std::unique_ptr<TImageDraw> Doc;
     // Built from the picture just read from its file (no stash, no document file).
     const bool OpenedDecoded = FromFile && Decoded && !Stash;
