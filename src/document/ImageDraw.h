@@ -60,12 +60,12 @@ struct TOpenedPicture {
 // pointers point to; Opened is taken over.
 struct TImageDrawOptions {
     TStream* Stream = nullptr;
-    String ImageFile;
+    String ImageFile{};
     // The image file's picture as its opener decoded it (copied), or null.
     TCustomBitmap32* Decoded = nullptr;
     // The image file as its opener read it: bytes and picture taken over (a
     // part left empty is read or decoded by the document).
-    TOpenedPicture Opened;
+    TOpenedPicture Opened{};
     // A clipboard or screen picture (copied), used when FromClipboard.
     TCustomBitmap32* ClipboardPicture = nullptr;
     bool FromClipboard = false;
