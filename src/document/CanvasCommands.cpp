@@ -3,7 +3,6 @@
 // canvas.
 #include "document/CanvasCommands.h"
 
-#include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
 #include "document/ImageSelection.h"
 #include "filters/HyRas32Filters.h"
@@ -32,7 +31,7 @@ TRect TCanvasCommands::CropSourceRect() const
 {
     TRect R;
     if (FDoc.CropExists()) {
-        TImgShape* Frame = FDoc.RowShape(FDoc.DT()->GetItem(FDoc.DT()->ItemCount() - 1));
+        TImgShape* Frame = RowShape(FDoc.DT()->GetItem(FDoc.DT()->ItemCount() - 1));
         if (!Frame) return TRect{};
         R = Frame->SRect();
     } else if (TImgSelection* Sel = FDoc.SelectionShape()) {
@@ -74,8 +73,7 @@ void TCanvasCommands::Crop()
     FDoc.InitBitmap();
     const Int64 Original = static_cast<Int64>(FDoc.OriBmp()->Width()) * FDoc.OriBmp()->Height();
     const Int64 Kept = static_cast<Int64>(FDoc.SrcBmp()->Width()) * FDoc.SrcBmp()->Height();
-    if (FDoc.OnProcessingDone)
-        FDoc.OnProcessingDone(&FDoc, TProcessingMode::pmCrop, Kept < Original / 2 && Original > LargeOriginalPixels);
+    FDoc.ProcessingDone(TProcessingMode::pmCrop, Kept < Original / 2 && Original > LargeOriginalPixels);
 }
 
 bool TCanvasCommands::DeleteCropShape()
@@ -92,7 +90,7 @@ bool TCanvasCommands::DeleteSelectionCropShape(bool IsFlattenSelection)
     if (DeleteCropShape()) return true;
     if (!FDoc.SelectionExists()) return false;
     if (IsFlattenSelection)
-        if (auto* Sel = dynamic_cast<TImgSelection*>(FDoc.RowShape(FDoc.DT()->GetItem(FDoc.DT()->ItemCount() - 1))))
+        if (auto* Sel = dynamic_cast<TImgSelection*>(RowShape(FDoc.DT()->GetItem(FDoc.DT()->ItemCount() - 1))))
             Sel->FlattenBitmap(false);
     if (!FDoc.DeleteShapeById(IdOf(*FDoc.DT()->GetItem(FDoc.DT()->ItemCount() - 1)))) return false;
     FDoc.SetModified(true);
@@ -107,7 +105,7 @@ void TCanvasCommands::ShapeSetSize(Integer W, Integer H)
     FDoc.Shape()->SetSRect(TRect{R.Left, R.Top, R.Left + W, R.Top + H});
     FDoc.Shape()->CalcPoints(false);
     FDoc.SetChanged(true);
-    if (FDoc.OnShapeModified) FDoc.OnShapeModified(&FDoc);
+    FDoc.ShapeModified();
 }
 // ---------------------------------------------------------------------------
 // The raster
@@ -120,7 +118,7 @@ void TCanvasCommands::Rotate(Integer Mode)
     FDoc.SetSrcBmpChanged(true);
     FDoc.InitBitmap();
     FDoc.SetChanged(true);
-    if (FDoc.OnProcessingDone) FDoc.OnProcessingDone(&FDoc, TProcessingMode::pmTransform, false);
+    FDoc.ProcessingDone(TProcessingMode::pmTransform, false);
 }
 
 void TCanvasCommands::Flip(Integer Mode)

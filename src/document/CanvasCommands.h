@@ -6,11 +6,44 @@
 #include "Component/Raster32/Ras32.h"
 #include "framework/runtime/UITypes.h"
 
-class TImageDraw;
+#include "document/base/ImageDrawTypes.h"
+#include "foundation/HyDataTable.h"
+
+class TImgShape;
+class TImgSelection;
+
+// What the canvas commands need of their document.
+class TCanvasCommandsDocument {
+public:
+    virtual TDataTable* DT() const = 0;
+    virtual TCustomBitmap32* Bitmap() const = 0;
+    virtual TCustomBitmap32* SrcBmp() const = 0;
+    virtual TCustomBitmap32* OriBmp() const = 0;
+    virtual TImgShape* Shape() const = 0;
+    virtual TImgSelection* SelectionShape() const = 0;
+    virtual bool SelectionExists() const = 0;
+    virtual bool CropExists() const = 0;
+    virtual TColor32 CanvasColor() const = 0;
+    virtual bool CanvasTransparent() const = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
+    virtual void SetModified(bool Value) = 0;
+    virtual void SetSrcBmpChanged(bool Value) = 0;
+    virtual void InitBitmap() = 0;
+    virtual bool DeleteShapeById(Integer Id) = 0;
+    virtual void ShapesDeleted() = 0;
+    virtual void ResetShapeLocation(Integer dx, Integer dy) = 0;
+    // The raster's size changed (LargeDrop: a crop dropped most of a large original).
+    virtual void ProcessingDone(TProcessingMode Mode, bool LargeDrop) = 0;
+    // The current object's geometry changed.
+    virtual void ShapeModified() = 0;
+
+protected:
+    ~TCanvasCommandsDocument() = default;
+};
 
 class TCanvasCommands {
 public:
-    explicit TCanvasCommands(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TCanvasCommands(TCanvasCommandsDocument& Doc) : FDoc(Doc) {}
 
     // The rectangle Crop cuts to (the crop frame on top, else the selection's
     // bounds) overlaps the raster.
@@ -41,5 +74,5 @@ private:
     // The rectangle Crop cuts to (raster pixels, clipped).
     TRect CropSourceRect() const;
 
-    TImageDraw& FDoc;
+    TCanvasCommandsDocument& FDoc;
 };

@@ -4,7 +4,11 @@
 
 #include "document/ImageControlLayer.h"
 #include "document/DocumentBackend.h"
-#include "document/ImageDraw.h"
+#include "document/GuidesAndRuler.h"
+#include "document/ImageDrawView.h"
+#include "document/ImageEffectBrush.h"
+#include "document/ImagePaint.h"
+#include "document/ObjectRows.h"
 
 #include "Component/Raster32/Ras32_Types.h"
 #include "framework/runtime/SysUtils.h"
@@ -32,9 +36,11 @@ TMovedSides CanvasHandleSides(Integer Handle)
 }
 
 // The view bitmap as the view shows it, in view pixels.
-TRect ShownBitmapRect(const TImageDraw& D)
+TRect ShownBitmapRect(const TCanvasOverlayDocument& D)
 {
-    return TRect{D.OffsetHorz(), D.OffsetVert(), D.ScaleWidth() + D.OffsetHorz(), D.ScaleHeight() + D.OffsetVert()};
+    const Integer W = static_cast<Integer>(Round(D.Bitmap()->Width() * D.Scale()));
+    const Integer H = static_cast<Integer>(Round(D.Bitmap()->Height() * D.Scale()));
+    return TRect{D.OffsetHorz(), D.OffsetVert(), W + D.OffsetHorz(), H + D.OffsetVert()};
 }
 }  // namespace
 
@@ -70,7 +76,7 @@ void TCanvasOverlay::CalcCanvasCtrRects()
 
 TSize TCanvasOverlay::CanvasDragSize() const
 {
-    const TCanvasDrag& D = FPointer.CanvasDrag;
+    const TCanvasDrag& D = FDoc.Pointer().CanvasDrag;
     const TMovedSides M = CanvasHandleSides(D.Handle);
     const Integer W = FDoc.Bitmap()->Width() + (M.Right - M.Left) * D.ImageDelta.X;
     const Integer H = FDoc.Bitmap()->Height() + (M.Bottom - M.Top) * D.ImageDelta.Y;
@@ -101,7 +107,7 @@ void TCanvasOverlay::PaintObjectHandles(TCustomBitmap32& Buffer)
     const TShapeType Drawn = FDoc.ShapeType();
     if (FDoc.ShapeCreating() && Drawn != shCrop && Drawn != shSelection && Drawn != shFreeShape) return;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* S = ImageDrawRows::RowShape(FDoc.DT()->GetItem(i));
         if (!S || S->Hided()) continue;
         S->CalcControlPoints();
         S->DrawControlPoint(&Buffer);
@@ -111,10 +117,10 @@ void TCanvasOverlay::PaintObjectHandles(TCustomBitmap32& Buffer)
 void TCanvasOverlay::PaintProcessOutline(TCustomBitmap32& Buffer)
 {
     TInvertPen Pen(Buffer);
-    const TPoint M = ImageToView(FPointer.Moved.X, FPointer.Moved.Y);
+    const TPoint M = ImageToView(FDoc.Pointer().Moved.X, FDoc.Pointer().Moved.Y);
     const Integer w = Max(RoundToInt(FDoc.PaintTools().ProcessWidth() * static_cast<double>(FDoc.Scale())), 1);
     const bool Centred = FDoc.PaintTools().ProcessMode() == pbmBrush || FDoc.PaintTools().ProcessMode() == pbmStamp;
-    if (FDoc.PaintTools().ProcessMode() == pbmStamp && FPointer.Keys.Alt) {
+    if (FDoc.PaintTools().ProcessMode() == pbmStamp && FDoc.Pointer().Keys.Alt) {
         // Picking the clone source: a sight of 19 x 19 on the mouse point.
         const Integer L = M.X - 9, T = M.Y - 9;
         Pen.Ellipse(L, T, L + 19, T + 19);
@@ -147,8 +153,8 @@ void TCanvasOverlay::PaintProcessOutline(TCustomBitmap32& Buffer)
         // point moved as far as that corner is from the series' first dab.
         const TPaintTools& Tools = FDoc.PaintTools();
         const Integer Half = Tools.ProcessWidth() / 2;
-        const TPoint Source = ImageToView(StampSourcePoint.X + (FPointer.Moved.X - Half - Tools.ProcessStampStartX()),
-                                          StampSourcePoint.Y + (FPointer.Moved.Y - Half - Tools.ProcessStampStartY()));
+        const TPoint Source = ImageToView(StampSourcePoint.X + (FDoc.Pointer().Moved.X - Half - Tools.ProcessStampStartX()),
+                                          StampSourcePoint.Y + (FDoc.Pointer().Moved.Y - Half - Tools.ProcessStampStartY()));
         Pen.Cross(Source.X, Source.Y, 15);
     }
 }
@@ -175,8 +181,8 @@ void TCanvasOverlay::PaintCanvasHandles(TCustomBitmap32& Buffer)
 
 void TCanvasOverlay::PaintCanvasDrag(TCustomBitmap32& Buffer)
 {
-    const TCanvasDrag& D = FPointer.CanvasDrag;
-    if (D.Handle <= 0 || D.Handle > 8 || !FPointer.Keys.LeftDown) return;
+    const TCanvasDrag& D = FDoc.Pointer().CanvasDrag;
+    if (D.Handle <= 0 || D.Handle > 8 || !FDoc.Pointer().Keys.LeftDown) return;
     TRect R = ShownBitmapRect(FDoc);
     const TMovedSides M = CanvasHandleSides(D.Handle);
     R.Left += M.Left * D.ViewDelta.X;
@@ -212,10 +218,10 @@ void TCanvasOverlay::PaintGuides(TCustomBitmap32& Buffer)
 
 void TCanvasOverlay::PaintGradientDrag(TCustomBitmap32& Buffer)
 {
-    const TPoint& G = FPointer.GradientStart;
+    const TPoint& G = FDoc.Pointer().GradientStart;
     if (G.X == NoStartPoint) return;
     TInvertPen Pen(Buffer);
-    const TPoint Start = ImageToView(G.X, G.Y), End = ImageToView(FPointer.Moved.X, FPointer.Moved.Y);
+    const TPoint Start = ImageToView(G.X, G.Y), End = ImageToView(FDoc.Pointer().Moved.X, FDoc.Pointer().Moved.Y);
     Pen.Cross(Start.X, Start.Y, 13);
     Pen.Line(Start.X, Start.Y, End.X, End.Y);
 }

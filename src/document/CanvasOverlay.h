@@ -2,7 +2,7 @@
 // composed picture and in view pixels whatever the zoom (TCanvasOverlay, owned
 // by TImageDraw): the objects' handles, the paint tool's or effect brush's
 // outline, the canvas handles and a canvas drag, the guides, a gradient drag
-// and the ruler; and the pointer record the canvas input writes for it.
+// and the ruler, from the pointer the canvas input reports.
 #pragma once
 
 #include <array>
@@ -11,11 +11,44 @@
 #include "document/CanvasPointer.h"
 #include "framework/runtime/UITypes.h"
 
-class TImageDraw;
+#include "document/base/ImageDrawTypes.h"
+#include "foundation/HyDataTable.h"
+
+class TDocumentBackend;
+class TEffectBrush;
+class TGuidesAndRuler;
+class TImageDrawView;
+class TPaintTools;
+
+// What the control layer's painter reads of its document.
+class TCanvasOverlayDocument {
+public:
+    virtual TImageDrawView* Owner() const = 0;
+    virtual TDataTable* DT() const = 0;
+    virtual TCustomBitmap32* Bitmap() const = 0;
+    virtual Single Scale() const = 0;
+    virtual Integer OffsetHorz() const = 0;
+    virtual Integer OffsetVert() const = 0;
+    virtual const THandlePictures& HandlePictures() const = 0;
+    virtual TDocumentBackend* Backend() const = 0;
+    virtual TControlMode ControlMode() const = 0;
+    virtual TEffectMode EffectMode() const = 0;
+    virtual TShapeType ShapeType() const = 0;
+    virtual bool ShapeCreating() const = 0;
+    virtual TPaintTools& PaintTools() const = 0;
+    virtual TEffectBrush& EffectBrush() const = 0;
+    virtual TGuidesAndRuler& Guides() const = 0;
+    // The pointer as the canvas input last reported it: the keys, the last
+    // point, a gradient drag's start and a canvas-handle drag.
+    virtual const TCanvasPointer& Pointer() const = 0;
+
+protected:
+    ~TCanvasOverlayDocument() = default;
+};
 
 class TCanvasOverlay {
 public:
-    explicit TCanvasOverlay(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TCanvasOverlay(TCanvasOverlayDocument& Doc) : FDoc(Doc) {}
 
     // The layer's paint handler: the objects' handles, the paint tool's or
     // effect brush's outline (by ControlMode), the canvas handles and a canvas
@@ -31,10 +64,6 @@ public:
     TSize CanvasDragSize() const;
     // An image point in view pixels: Round(offset + coordinate x Scale).
     TPoint ImageToView(Integer X, Integer Y) const;
-    // The pointer as the canvas input last reported it: the keys, the last
-    // point, a gradient drag's start and a canvas-handle drag.
-    TCanvasPointer& Pointer() { return FPointer; }
-    const TCanvasPointer& Pointer() const { return FPointer; }
 
 private:
     // The steps of PaintControlLayer.
@@ -47,8 +76,7 @@ private:
     void PaintGradientDrag(TCustomBitmap32& Buffer);
     void PaintRuler(TCustomBitmap32& Buffer);
 
-    TImageDraw& FDoc;
-    TCanvasPointer FPointer;
+    TCanvasOverlayDocument& FDoc;
     // The canvas handles, view pixels.
     std::array<TRect, 8> FCanvasCtrRect{};
 };

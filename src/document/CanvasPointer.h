@@ -1,8 +1,8 @@
-// CanvasPointer: what the canvas input tells a document of the pointer, and
-// what the document's hit test finds under it. The document keeps only what
-// its objects and its control layer paint from (TCanvasPointer); what was hit
-// (TCanvasHit) is kept by the canvas input, which hands it back to the drag
-// steps that need it.
+// CanvasPointer: what the canvas input keeps of the pointer, and what the
+// document's hit test finds under it. The document keeps neither: it reads the
+// pointer (TCanvasPointer) through its view, which the canvas input's record
+// stands behind; what was hit (TCanvasHit) is handed back to the drag steps
+// that need it.
 #pragma once
 
 #include "document/ImgShape.h"
@@ -18,9 +18,13 @@ struct TCanvasDrag {
     TPoint ImageDelta{};
 };
 
-// The pointer as the document draws from it.
+// The pointer as the canvas input keeps it and the document draws from it.
 struct TCanvasPointer {
     TPointerKeys Keys;
+    // A press is being dragged (a selection's outline waits for its end).
+    bool Busy = false;
+    // New selections add to the selection (else they cut it).
+    bool SelectionExpanding = false;
     // The last pointer position, image pixels.
     TPoint Moved{};
     // Where a gradient drag began (X NoStartPoint: none under way).

@@ -4,7 +4,6 @@
 #include "document/DocumentClipboard.h"
 
 #include "document/ImageClipboard.h"
-#include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
@@ -60,7 +59,7 @@ void TDocumentClipboard::CopyShape()
     Board.Clear();
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow* Row = FDoc.DT()->GetItem(i);
-        TImgShape* S = FDoc.RowShape(Row);
+        TImgShape* S = RowShape(Row);
         // A crop frame or selection pasted elsewhere would no longer be the
         // top row, where the document looks for it.
         if (!S || !S->Selected() || S->ShapeType() == shCrop || S->ShapeType() == shSelection) continue;
@@ -90,7 +89,7 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
     // would otherwise move, change or be deleted with it.
     auto UnselectObjects = [this] {
         for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-            TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
+            TImgShape* S = RowShape(FDoc.DT()->GetItem(i));
             if (S && S->Selected() && S->ShapeType() != shCrop && S->ShapeType() != shSelection) S->UnSelect();
         }
     };
@@ -229,7 +228,7 @@ bool TDocumentClipboard::GetPastePropEnabled() const
     if (FCopyProp->ItemCount() == 0) return false;
     bool Any = false;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* S = RowShape(FDoc.DT()->GetItem(i));
         if (!S || !S->Selected()) continue;
         if (S->ShapeType() != FCopyProp->Tag()) return false;
         Any = true;
@@ -285,7 +284,7 @@ void PasteGroup(TImgShape& S, const TRow& T, Integer Group)
         S.Gradient().SetGradientHatchMode(IntOf(T, 87));
         S.Gradient().SetGradientHatchForeColor(IntOf(T, 88));
         S.Gradient().SetGradientHatchBackColor(IntOf(T, 89));
-        S.Gradient().SetGradientTextureFileName(TImageDraw::ConvertCellEscapes(TextOf(T, 97), true));
+        S.Gradient().SetGradientTextureFileName(UnescapeCellText(TextOf(T, 97)));
         S.Gradient().SetGradientGammaCorrected(BoolOf(T, 99));
         break;
     default: break;
@@ -297,7 +296,7 @@ void TDocumentClipboard::PasteProperty(Integer Mode)
 {
     if (FCopyProp->ItemCount() == 0) return;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-        TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* S = RowShape(FDoc.DT()->GetItem(i));
         if (!S || !S->Selected()) continue;
         if (Mode == 0)
             for (Integer Group = 1; Group <= 8; ++Group) PasteGroup(*S, *FCopyProp, Group);

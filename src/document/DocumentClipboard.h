@@ -10,11 +10,37 @@
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyDataTable.h"
 
-class TImageDraw;
+class TImgShape;
+class TImgSelection;
+
+// What the clipboard commands need of their document.
+class TClipboardDocument {
+public:
+    virtual TDataTable* DT() const = 0;
+    virtual TCustomBitmap32* Bitmap() const = 0;
+    virtual TCustomBitmap32* SrcBmp() const = 0;
+    virtual TColor32 CanvasColor() const = 0;
+    virtual TImgShape* Shape() const = 0;
+    virtual Integer ShapeId() const = 0;
+    virtual Integer IndexOfShapeId(Integer Id) const = 0;
+    virtual TImgSelection* SelectionShape() const = 0;
+    virtual void TempBmpZ_To_SrcBmp(const TRect& ARect) = 0;
+    virtual void StoreShapeGeometry() = 0;
+    virtual void DrawTo(TCustomBitmap32* ABitmap, Integer Mode) = 0;
+    virtual bool CreateShapeAuto(const String& S, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY) = 0;
+    virtual bool CreateShapeFromRow(std::unique_ptr<TRow> Row, TCustomBitmap32* ABitmap, Integer OffsetX,
+                                    Integer OffsetY) = 0;
+    virtual void DeleteShapes() = 0;
+    virtual void ShapeSelectStateChanged(bool IsSetAsCurrentShape) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
+
+protected:
+    ~TClipboardDocument() = default;
+};
 
 class TDocumentClipboard {
 public:
-    explicit TDocumentClipboard(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TDocumentClipboard(TClipboardDocument& Doc) : FDoc(Doc) {}
 
     // The selected objects, bottom to top, to the object clipboard (a
     // picture object's row with a copy of its picture); crop frames and
@@ -63,6 +89,6 @@ public:
     TRow* CopyProp() const { return FCopyProp.get(); }
 
 private:
-    TImageDraw& FDoc;
+    TClipboardDocument& FDoc;
     std::unique_ptr<TRow> FCopyProp = std::make_unique<TRow>();
 };

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <limits>
 
-#include "document/ImageDraw.h"
+#include "document/GuidesAndRuler.h"
+#include "document/ImageDrawHooks.h"
+#include "document/ImageUndo.h"
 #include "document/ObjectRows.h"
 #include "document/base/SidecarNames.h"
 #include "document/ImageSmall.h"
@@ -28,13 +30,7 @@ using namespace ImageDrawRows;
 
 // What a reader takes from a document file or stream before the document
 // takes it over: nothing of the document changes until all of it was read.
-struct TDocumentParts {
-    std::unique_ptr<TDataTable> FileDT = std::make_unique<TDataTable>();
-    std::unique_ptr<TDataTable> DT = std::make_unique<TDataTable>();
-    std::unique_ptr<TDataTable> SelectionDT = std::make_unique<TDataTable>();
-    std::unique_ptr<TMemoryStream> OriFile;
-    std::unique_ptr<TCustomBitmap32> OriBmp = std::make_unique<TCustomBitmap32>();
-    std::unique_ptr<TCustomBitmap32> SrcBmp = std::make_unique<TCustomBitmap32>();
+struct TDocumentParts : TDocumentContent {
     // The pictures of the picture-object rows, in table order.
     std::vector<std::unique_ptr<TCustomBitmap32>> Pictures;
     // The file-information version as stored (before migration).
@@ -636,7 +632,7 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow& Row = *FDoc.DT()->GetItem(i);
         if (KindOf(Row) != shSmall) continue;
-        auto* Small = dynamic_cast<TImgSmall*>(FDoc.RowShape(&Row));
+        auto* Small = dynamic_cast<TImgSmall*>(RowShape(&Row));
         TCustomBitmap32 None;
         SetInt(Row, PictureSizeCol, StoredSize(WritePictureBlock(Out, Small ? *Small->SrcBmp() : None, true)));
     }
@@ -692,7 +688,7 @@ bool TDocumentFile::Save()
     });
     ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FDoc.FileType(), Param);
     SetInt(Info, FileCell::BitsPerPixel, Bits);
-    FDoc.FSrcBmpBitsPixelPer = Bits;
+    FDoc.SetSrcBmpBitsPixelPer(Bits);
     if (WithFile) {
         SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
         const bool HadFile = FileExists(FDoc.Profile());
@@ -712,8 +708,7 @@ bool TDocumentFile::Save()
         throw EFCreateError(u"Cannot create file \"" + FDoc.FileName() + u"\".");
     }
     // Saved: the document is unchanged again.
-    FDoc.FChanged = false;
-    if (FDoc.OnChanged) FDoc.OnChanged(&FDoc);
+    FDoc.MarkSaved();
     return true;
 }
 
@@ -721,15 +716,11 @@ bool TDocumentFile::SaveAs(const String& FileName)
 {
     const String OldName = FDoc.FileName(), OldProfile = FDoc.Profile();
     const TImageFormat OldType = FDoc.FileType();
-    FDoc.FFileName = FileName;
-    FDoc.FFileType = GetImageTypeByExt(FileName);
-    FDoc.FProfile = SidecarName(FileName);
+    FDoc.SetFileNames(FileName, GetImageTypeByExt(FileName), SidecarName(FileName));
     bool Saved = false;
     auto Restore = ScopeExit([&] {
         if (Saved) return;
-        FDoc.FFileName = OldName;
-        FDoc.FFileType = OldType;
-        FDoc.FProfile = OldProfile;
+        FDoc.SetFileNames(OldName, OldType, OldProfile);
     });
     Saved = Save();
     return Saved;
@@ -785,19 +776,14 @@ Int64 TDocumentFile::CalcJpgFileSize(Integer Quality)
 void TDocumentFile::AdoptDocument(TDocumentParts& Parts)
 {
     FDoc.UndoHistory().KeepOriginalInFirst();  // the original is replaced
-    FDoc.FFileDT = std::move(Parts.FileDT);
-    FDoc.FDT = std::move(Parts.DT);
-    FDoc.FSelectionDT = std::move(Parts.SelectionDT);
-    FDoc.FOriBmpFileMS = std::move(Parts.OriFile);
-    FDoc.FOriBmp = std::move(Parts.OriBmp);
-    FDoc.FSrcBmp = std::move(Parts.SrcBmp);
+    FDoc.TakeContent(std::move(static_cast<TDocumentContent&>(Parts)));
     FDoc.CreateShapeObjects(-1);
     size_t Next = 0;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow* Row = FDoc.DT()->GetItem(i);
         if (KindOf(*Row) != shSmall) continue;
         TCustomBitmap32* Picture = Parts.Pictures.at(Next++).get();
-        if (auto* Small = dynamic_cast<TImgSmall*>(FDoc.RowShape(Row))) {
+        if (auto* Small = dynamic_cast<TImgSmall*>(RowShape(Row))) {
             Small->SrcBmp()->Assign(Picture);
             Small->SetChanged2(true);
         }
@@ -805,7 +791,7 @@ void TDocumentFile::AdoptDocument(TDocumentParts& Parts)
     // Text objects of versions 1 to 12 keep their points in the older form.
     if (Parts.Version >= 1 && Parts.Version <= 12)
         for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-            TImgShape* S = FDoc.RowShape(FDoc.DT()->GetItem(i));
+            TImgShape* S = RowShape(FDoc.DT()->GetItem(i));
             if (!S || !IsTextKind(S->ShapeType())) continue;
             S->UpgradePoints();
             S->SetPoints(S->GetPoints());
@@ -815,16 +801,9 @@ void TDocumentFile::AdoptDocument(TDocumentParts& Parts)
 void TDocumentFile::DropReadDocument()
 {
     FDoc.UndoHistory().KeepOriginalInFirst();  // the original goes
-    FDoc.FCurrentShape = nullptr;
-    FDoc.FShapeId = -1;
-    FDoc.FObjectType = shNone;
+    FDoc.SetCurrentShape(-1);
     FDoc.SelectedIds()->Clear();
-    FDoc.FDT = std::make_unique<TDataTable>();
-    FDoc.FFileDT = std::make_unique<TDataTable>();
-    FDoc.FSelectionDT = std::make_unique<TDataTable>();
-    FDoc.FOriBmpFileMS.reset();
-    FDoc.FOriBmp = std::make_unique<TCustomBitmap32>();
-    FDoc.FSrcBmp = std::make_unique<TCustomBitmap32>();
+    FDoc.TakeContent(TDocumentContent{});
 }
 
 bool TDocumentFile::LoadSidecar()
@@ -833,7 +812,7 @@ bool TDocumentFile::LoadSidecar()
     // target exists fails and is left alone.
     const String Older = OldestSidecarName(FDoc.FileName());
     const String Named = OlderSidecarName(FDoc.FileName());
-    FDoc.FProfile = SidecarName(FDoc.FileName());
+    FDoc.SetFileNames(FDoc.FileName(), FDoc.FileType(), SidecarName(FDoc.FileName()));
     if (FileExists(Older)) RenameFile(Older, Named);
     if (FileExists(Named)) RenameFile(Named, FDoc.Profile());
     if (!FileExists(FDoc.Profile())) return false;
@@ -850,8 +829,8 @@ bool TDocumentFile::LoadSidecar()
         return true;
     } catch (const std::exception& E) {
         DropReadDocument();
-        FDoc.FMsgString = u"The document file \"" + FDoc.Profile() + u"\" could not be read (" + Reason(E) +
-                     u"); the image was opened without it.";
+        FDoc.SetMsgString(u"The document file \"" + FDoc.Profile() + u"\" could not be read (" + Reason(E) +
+                          u"); the image was opened without it.");
         return false;
     }
 }

@@ -9,7 +9,16 @@
 #include "Component/Raster32/Ras32.h"
 #include "framework/runtime/Classes.h"
 
-class TImageDraw;
+#include "document/base/ImageDrawTypes.h"
+#include "foundation/HyDataTable.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
+#include "framework/runtime/SysUtils.h"
+
+class TGuidesAndRuler;
+class TUndoHistory;
+
+// What a document raises for a file, a stream or a request it cannot take.
+LM_EXCEPTION_CLASS(EImageDraw, Exception);
 
 // File-information cells of row 0.
 namespace FileCell {
@@ -19,9 +28,55 @@ constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed
 // What the document file reader parsed (DocumentFile.cpp).
 struct TDocumentParts;
 
+// The tables and pictures a document is made of, which a reader hands over
+// whole (an empty part: an empty table or picture, no original file).
+struct TDocumentContent {
+    std::unique_ptr<TDataTable> FileDT = std::make_unique<TDataTable>();
+    std::unique_ptr<TDataTable> DT = std::make_unique<TDataTable>();
+    std::unique_ptr<TDataTable> SelectionDT = std::make_unique<TDataTable>();
+    std::unique_ptr<TMemoryStream> OriFile;
+    std::unique_ptr<TCustomBitmap32> OriBmp = std::make_unique<TCustomBitmap32>();
+    std::unique_ptr<TCustomBitmap32> SrcBmp = std::make_unique<TCustomBitmap32>();
+};
+
+// What the document's files need of their document.
+class TFileDocument {
+public:
+    virtual TDataTable* DT() const = 0;
+    virtual TDataTable* FileDT() const = 0;
+    virtual TDataTable* SelectionDT() const = 0;
+    virtual TMemoryStream* OriBmpFileMS() const = 0;
+    virtual TCustomBitmap32* Bitmap() const = 0;
+    virtual TCustomBitmap32* OriBmp() const = 0;
+    virtual TCustomBitmap32* SrcBmp() const = 0;
+    virtual TColor32 CanvasColor() const = 0;
+    virtual bool CanvasTransparent() const = 0;
+    virtual TRow* SelectedIds() const = 0;
+    virtual const String& FileName() const = 0;
+    virtual TImageFormat FileType() const = 0;
+    virtual const String& Profile() const = 0;
+    virtual TGuidesAndRuler& Guides() const = 0;
+    virtual TUndoHistory& UndoHistory() const = 0;
+    virtual void StoreShapeGeometry() = 0;
+    virtual void CreateShapeObjects(Integer Index) = 0;
+    virtual void SetCurrentShape(Integer Id) = 0;
+    // Content replaces the document's tables and pictures.
+    virtual void TakeContent(TDocumentContent Content) = 0;
+    // The image file, its type and the document file beside it.
+    virtual void SetFileNames(const String& FileName, TImageFormat Type, const String& Profile) = 0;
+    virtual void SetSrcBmpBitsPixelPer(Integer Value) = 0;
+    // Why the document file beside the image was not read.
+    virtual void SetMsgString(const String& Value) = 0;
+    // Written: Changed is cleared and reported.
+    virtual void MarkSaved() = 0;
+
+protected:
+    ~TFileDocument() = default;
+};
+
 class TDocumentFile {
 public:
-    explicit TDocumentFile(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TDocumentFile(TFileDocument& Doc) : FDoc(Doc) {}
 
     // The image file is written by FileType from the composed picture and,
     // unless NotSaveDataFile, the document file beside it (Profile). Both are
@@ -61,6 +116,6 @@ private:
     void AdoptDocument(TDocumentParts& Parts);
     void DropReadDocument();
 
-    TImageDraw& FDoc;
+    TFileDocument& FDoc;
     bool FNotSaveDataFile = false;
 };

@@ -2,9 +2,11 @@
 // new stroke to an open end.
 #include "document/FreeShapeCommands.h"
 
-#include "document/ImageDraw.h"
 #include "document/ImageFreeShape.h"
 #include "document/ImagePolygon.h"
+#include "document/ObjectRows.h"
+
+using ImageDrawRows::RowShape;
 
 namespace {
 TImgFreeShape* FreeShapeOf(TImgShape* S) { return dynamic_cast<TImgFreeShape*>(S); }
@@ -75,9 +77,9 @@ void TFreeShapeCommands::FreeShapeBreakNode()
 
 bool TFreeShapeCommands::FreeShapeCheckAppendState(bool& bAppending)
 {
-    const TPoint P = FDoc.Overlay().Pointer().Moved;
+    const TPoint P = FDoc.Pointer().Moved;
     for (Integer i = FDoc.DT()->ItemCount() - 1; i >= 0; --i) {
-        TImgFreeShape* S = FreeShapeOf(FDoc.RowShape(FDoc.DT()->GetItem(i)));
+        TImgFreeShape* S = FreeShapeOf(RowShape(FDoc.DT()->GetItem(i)));
         if (!S || S->Fixed() || S->Closed()) continue;
         const bool OnFirst = S->PtInFirstPoint(P), OnLast = S->PtInLastPoint(P);
         if (OnFirst != S->AppendFromStartPoint()) {
@@ -97,7 +99,7 @@ bool TFreeShapeCommands::FreeShapeCheckAppendState(bool& bAppending)
 void TFreeShapeCommands::FreeShapeClearAppendState()
 {
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i)
-        if (TImgFreeShape* S = FreeShapeOf(FDoc.RowShape(FDoc.DT()->GetItem(i)))) {
+        if (TImgFreeShape* S = FreeShapeOf(RowShape(FDoc.DT()->GetItem(i)))) {
             S->SetAppendFromStartPoint(false);
             S->SetAppendFromEndPoint(false);
         }
@@ -109,7 +111,7 @@ void TFreeShapeCommands::FreeShapeCreateOver()
     if (!New) return;
     New->CreateOver();
     for (Integer i = 0; i < FDoc.DT()->ItemCount() - 1; ++i) {
-        TImgFreeShape* Armed = FreeShapeOf(FDoc.RowShape(FDoc.DT()->GetItem(i)));
+        TImgFreeShape* Armed = FreeShapeOf(RowShape(FDoc.DT()->GetItem(i)));
         if (!Armed || Armed == New || !(Armed->AppendFromStartPoint() || Armed->AppendFromEndPoint())) continue;
         Armed->AppendShape(*New);
         FDoc.DeleteShapeById(New->Id());

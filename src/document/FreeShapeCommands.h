@@ -5,11 +5,31 @@
 
 #include "framework/runtime/UITypes.h"
 
-class TImageDraw;
+#include "document/CanvasPointer.h"
+#include "foundation/HyDataTable.h"
+
+class TImgShape;
+
+// What the node commands need of their document.
+class TFreeShapeDocument {
+public:
+    virtual TDataTable* DT() const = 0;
+    virtual TImgShape* Shape() const = 0;
+    virtual TRow* SelectedIds() const = 0;
+    virtual void SetCurrentShape(Integer Id) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
+    virtual bool DeleteShapeById(Integer Id) = 0;
+    virtual void DeleteShapes(const TRow& Ids) = 0;
+    // The pointer as the canvas input last reported it.
+    virtual const TCanvasPointer& Pointer() const = 0;
+
+protected:
+    ~TFreeShapeDocument() = default;
+};
 
 class TFreeShapeCommands {
 public:
-    explicit TFreeShapeCommands(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TFreeShapeCommands(TFreeShapeDocument& Doc) : FDoc(Doc) {}
 
     // Commands on the current object, which must be a free shape; each marks
     // the document changed when it changes something. The control mode (1
@@ -39,5 +59,5 @@ public:
     void FreeShapeCreateOver();
 
 private:
-    TImageDraw& FDoc;
+    TFreeShapeDocument& FDoc;
 };

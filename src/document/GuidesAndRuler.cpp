@@ -1,6 +1,5 @@
 #include "document/GuidesAndRuler.h"
 
-#include "document/ImageDraw.h"
 #include "document/ObjectRows.h"
 
 using namespace ImageDrawRows;

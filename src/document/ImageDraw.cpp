@@ -151,27 +151,8 @@ THandlePictures BuildHandlePictures()
 
 }  // namespace
 
-TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32,
-                       TCustomBitmap32* CanvasPattern, TRow* WatermarkRow, const String& ImageFile, Integer LangIndex,
-                       bool FromClipboard, bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C,
-                       bool T, Integer Bpp)
-    : TImageDraw(AOwner, B, B32, CanvasPattern, WatermarkRow, ImageFile, LangIndex, FromClipboard, FromScreenCapture, P,
-                 W, H, C, T, Bpp, nullptr)
-{
-}
-
-TImageDraw::TImageDraw(TImageDrawView* AOwner, TOpenedPicture Opened, TRow* WatermarkRow, const String& ImageFile,
-                       Integer LangIndex, bool T, Integer Bpp)
-    : TImageDraw(AOwner, nullptr, nullptr, nullptr, WatermarkRow, ImageFile, LangIndex, false, false, nullptr, 0, 0, 0,
-                 T, Bpp, &Opened)
-{
-}
-
-TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32,
-                       TCustomBitmap32* CanvasPattern, TRow* WatermarkRow, const String& ImageFile, Integer LangIndex,
-                       bool FromClipboard, bool /*FromScreenCapture*/, TStream* P, Integer W, Integer H, TColor C,
-                       bool T, Integer Bpp, TOpenedPicture* Opened)
-    : FOwner(AOwner), FLanguageIndex(LangIndex), FSrcBmpBitsPixelPer(Bpp)
+TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
+    : FOwner(AOwner), FLanguageIndex(Options.LanguageIndex), FSrcBmpBitsPixelPer(Options.BitsPerPixel)
 {
     // The document's helpers: selection, paint tools, effects, frames, undo, guides.
     FSelectedIds = std::make_unique<TRow>();
@@ -205,6 +186,9 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
     FOriBmp = NewBitmap();
     FSrcBmp = NewBitmap();
     FWatermark = std::make_unique<TWatermarkLayer>(*this);
+    const String& ImageFile = Options.ImageFile;
+    TStream* P = Options.Stream;
+    const bool T = Options.Transparent;
     FFileName = ImageFile;
     // The picture and the tables: from a document stream, an image file (with its
     // sidecar when there is one), the clipboard, or a new blank canvas.
@@ -223,18 +207,18 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
         const bool Sidecar = FFile->LoadSidecar();
         if (!Sidecar) {
             InitNewTables(0xFFFFFF, T);
-            if (Opened && Opened->Bytes) {
-                FOriBmpFileMS = std::move(Opened->Bytes);
+            if (Options.Opened.Bytes) {
+                FOriBmpFileMS = std::move(Options.Opened.Bytes);
                 FOriBmpFileMS->SetPosition(0);
             } else {
                 FOriBmpFileMS = std::make_unique<TMemoryStream>();
                 FOriBmpFileMS->LoadFromFile(ImageFile);
             }
             FDT->GetProp(ObjProp::OriFileName)->SetText(EscapeCellText(ExtractFileName(ImageFile)));
-            if (Opened && Opened->Picture && !Opened->Picture->Empty()) {
-                FSrcBmp = std::move(Opened->Picture);
-            } else if (B32) {
-                FSrcBmp = CopyOf(B32);
+            if (Options.Opened.Picture && !Options.Opened.Picture->Empty()) {
+                FSrcBmp = std::move(Options.Opened.Picture);
+            } else if (Options.Decoded) {
+                FSrcBmp = CopyOf(Options.Decoded);
             } else {
                 // The bytes just read are the picture: no second read.
                 std::unique_ptr<TCustomBitmap32> Decoded;
@@ -256,21 +240,22 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
             FOriBmp = CopyOf(FSrcBmp.get());
             FRasterIsOriginal = true;
         }
-    } else if (FromClipboard) {
-        FSrcBmp = CopyOf(B);
+    } else if (Options.FromClipboard) {
+        FSrcBmp = CopyOf(Options.ClipboardPicture);
         FOriBmp = CopyOf(FSrcBmp.get());
         FRasterIsOriginal = true;
         InitNewTables(0xFFFFFF, false);
         IsNew = true;
     } else {
-        FSrcBmp->SetSize(Max(W, 0), Max(H, 0));
-        if (CanvasPattern && !CanvasPattern->Empty())
-            DrawTiledFrame(CanvasPattern, FSrcBmp.get(), FSrcBmp->BoundsRect(), false);
+        FSrcBmp->SetSize(Max(Options.Width, 0), Max(Options.Height, 0));
+        TCustomBitmap32* Pattern = Options.CanvasPattern;
+        if (Pattern && !Pattern->Empty())
+            DrawTiledFrame(Pattern, FSrcBmp.get(), FSrcBmp->BoundsRect(), false);
         else
-            FSrcBmp->Clear(T ? 0x00FFFFFF : ColorToColor32(C));
+            FSrcBmp->Clear(T ? 0x00FFFFFF : ColorToColor32(Options.Color));
         FOriBmp = CopyOf(FSrcBmp.get());
         FRasterIsOriginal = true;
-        InitNewTables(C, T);
+        InitNewTables(Options.Color, T);
         IsNew = true;
     }
     // The working raster and the original image draw opaque whatever they were copied from.
@@ -288,7 +273,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap
         if (TextAt(CellAt(FDT->GetItem(i), ObjCol::Name)) == u"Watermark")
             FDT->RemoveItemByIndex(i);
     // The watermark the settings switch on.
-    if (WatermarkRow && BoolAt(CellAt(WatermarkRow, 0))) {
+    if (const TRow* WatermarkRow = Options.WatermarkRow; WatermarkRow && BoolAt(CellAt(WatermarkRow, 0))) {
         auto Cell = [&](Integer i) { return ValueAt(CellAt(WatermarkRow, i)); };
         TWatermarkSettings W;
         W.Enabled = true;
@@ -334,10 +319,10 @@ void TImageDraw::InitNewTables(TColor CanvasColor, bool Transparent)
     FDT->GetProp(ObjProp::CanvasTransparent)->SetAsBool(Transparent);
 }
 
-void TImageDraw::SetChanged(bool IsSaveUndo)
+void TImageDraw::SetChanged(bool UndoStateDue)
 {
     FChanged = true;
-    if (IsSaveUndo) FModified = true;
+    if (UndoStateDue) FModified = true;
     if (OnChanged) OnChanged(this);
 }
 
@@ -347,7 +332,30 @@ void TImageDraw::ShapeStateChanged()
     SetChanged(true);
 }
 
-TImgShape* TImageDraw::RowShape(TRow* Row) { return Row ? Row->Data().As<TImgShape>() : nullptr; }
+TImgShape* TImageDraw::RowShape(TRow* Row) { return ImageDrawRows::RowShape(Row); }
+
+void TImageDraw::SetFileNames(const String& FileName, TImageFormat Type, const String& Profile)
+{
+    FFileName = FileName;
+    FFileType = Type;
+    FProfile = Profile;
+}
+
+void TImageDraw::TakeContent(TDocumentContent Content)
+{
+    FFileDT = std::move(Content.FileDT);
+    FDT = std::move(Content.DT);
+    FSelectionDT = std::move(Content.SelectionDT);
+    FOriBmpFileMS = std::move(Content.OriFile);
+    FOriBmp = std::move(Content.OriBmp);
+    FSrcBmp = std::move(Content.SrcBmp);
+}
+
+void TImageDraw::MarkSaved()
+{
+    FChanged = false;
+    if (OnChanged) OnChanged(this);
+}
 
 TImgShape* TImageDraw::GetShapeByName(const String& ShapeName) const
 {

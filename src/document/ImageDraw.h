@@ -21,6 +21,7 @@
 #include "document/FreeShapeCommands.h"
 #include "document/GuidesAndRuler.h"
 #include "document/ImageDrawHooks.h"
+#include "document/ImageDrawView.h"
 #include "document/ImageEffectBrush.h"
 #include "document/ImageEffectRun.h"
 #include "document/ImageFill.h"
@@ -28,6 +29,7 @@
 #include "document/ImagePaint.h"
 #include "document/ImageUndo.h"
 #include "document/ImgShape.h"
+#include "document/ObjectRows.h"
 #include "document/OriginalThumbnail.h"
 #include "document/ShapeArrange.h"
 #include "document/StyleTables.h"
@@ -44,38 +46,40 @@ class TImgSmall;
 class TImgWarping;
 
 
-// ---------------------------------------------------------------------------
-// What the document needs of its image view.
-
-class TImageDrawView {
-public:
-    virtual ~TImageDrawView() = default;
-    virtual TLayerCollection* Layers() = 0;
-    // The view bitmap the document composes into.
-    virtual TCustomBitmap32* Bitmap() = 0;
-    virtual Single OffsetHorz() = 0;
-    virtual Single OffsetVert() = 0;
-    virtual TRect GetViewportRect() = 0;
-    // The size of the view control, which the back buffer covers.
-    virtual TSize ControlSize()
-    {
-        TRect R = GetViewportRect();
-        return TSize{R.Right - R.Left, R.Bottom - R.Top};
-    }
-    // The platform's drawing, which the document passes to what it paints
-    // (null: nothing of it is painted).
-    virtual TDocumentBackend* Backend() { return nullptr; }
-};
-
-
-LM_EXCEPTION_CLASS(EImageDraw, Exception);
-
 // An image file its opener has already read and decoded, handed to the
 // document whole: the bytes become the kept original file and the picture the
 // working raster, so that neither is read or copied again.
 struct TOpenedPicture {
     std::unique_ptr<TMemoryStream> Bytes;
     std::unique_ptr<TCustomBitmap32> Picture;
+};
+
+// What a document is built from, in the order the document looks: a
+// document stream, an image file (with the document file beside it when there
+// is one), a clipboard picture, else a blank canvas. The caller keeps what the
+// pointers point to; Opened is taken over.
+struct TImageDrawOptions {
+    TStream* Stream = nullptr;
+    String ImageFile{};
+    // The image file's picture as its opener decoded it (copied), or null.
+    TCustomBitmap32* Decoded = nullptr;
+    // The image file as its opener read it: bytes and picture taken over (a
+    // part left empty is read or decoded by the document).
+    TOpenedPicture Opened{};
+    // A clipboard or screen picture (copied), used when FromClipboard.
+    TCustomBitmap32* ClipboardPicture = nullptr;
+    bool FromClipboard = false;
+    // A blank canvas: W x H tiled with CanvasPattern, else transparent white
+    // when Transparent, else Color.
+    Integer Width = 0, Height = 0;
+    TColor Color = 0;
+    TCustomBitmap32* CanvasPattern = nullptr;
+    bool Transparent = false;
+    // The raster's bits per pixel; -1: from the file information read.
+    Integer BitsPerPixel = 24;
+    // The watermark settings row (null: none).
+    TRow* WatermarkRow = nullptr;
+    Integer LanguageIndex = 0;
 };
 
 using TShapeSelectedEvent = TEvent<TImageDraw* /*Sender*/>;
@@ -85,39 +89,30 @@ using TGodoEvent = TEvent<TImageDraw* /*Sender*/, const String& /*StateName*/>;
 using TProcessingDoneEvent = TEvent<TImageDraw* /*Sender*/, TProcessingMode, bool /*BoolData*/>;
 using TRulerChangedEvent = TEvent<TImageDraw* /*Sender*/, Integer, Integer, Integer, Integer>;
 
-// The object-table properties the document itself reads.
-namespace ObjProp {
-constexpr Integer NextId = 1, OriFileName = 4, CanvasColor = 10, CanvasTransparent = 14, Ruler = 17,
-                  HorzGuides = 18, VertGuides = 19;
-}
 
 // ---------------------------------------------------------------------------
 // The document
 
 class TImageDraw : public TPersistent, public TShapeOwner, public TPaintSurface, public TEffectBrushDocument,
-                   public TUndoDocument, public TEffectRunDocument, public TFrameRunDocument {
+                   public TUndoDocument, public TEffectRunDocument, public TFrameRunDocument,
+                   public TCanvasCommandsDocument, public TCanvasOverlayDocument, public TClipboardDocument,
+                   public TFileDocument, public TFreeShapeDocument, public TFillDocument, public TArrangeDocument {
 public:
-    // Builds the document: from a document stream (P), from an image file
-    // (B32 its decoded picture), from a clipboard picture (B, FromClipboard),
-    // else a blank W x H canvas (tiled with CanvasPattern, transparent white
-    // when T, else colour C). The caller keeps every argument. An image file
-    // with B32 null is read once: its bytes are decoded in memory
-    // (ImageDrawHooks.DecodePicture) and kept as the original; a file that
-    // does not decode raises EImageDraw. With a document file beside it the
-    // image file is not read at all. An image file's picture with transparent
-    // pixels opens on a transparent canvas whatever T says.
-    TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
-               TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
-               bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp);
-    // The document of an image file (no document file beside it) from what
-    // its opener read: Opened is taken over (a part left empty is read or
-    // decoded here, as above); T and Bpp as above.
-    TImageDraw(TImageDrawView* AOwner, TOpenedPicture Opened, TRow* WatermarkRow, const String& ImageFile,
-               Integer LangIndex, bool T, Integer Bpp);
+    // Builds the document from Options (see TImageDrawOptions), on AOwner's
+    // view. An image file with no decoded picture given is read once: its
+    // bytes are decoded in memory (ImageDrawHooks.DecodePicture) and kept as
+    // the original; a file that does not decode raises EImageDraw. With a
+    // document file beside it the image file is not read at all. An image
+    // file's picture with transparent pixels opens on a transparent canvas
+    // whatever Options.Transparent says.
+    TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options);
     ~TImageDraw() override;
     String ClassName() const override { return u"TImageDraw"; }
 
-    void SetChanged(bool IsSaveUndo) override;
+    // Marks the document changed (Changed: it differs from its saved files)
+    // and, when UndoStateDue, marks that an undo state is due (Modified),
+    // which the caller's SaveUndo then takes; saves no state itself.
+    void SetChanged(bool UndoStateDue) override;
     void ShapeStateChanged() override;
     TImgShape* GetShapeByName(const String& ShapeName) const;
     void SetSrcBmpChanged(bool Value) override { FSrcBmpChanged = Value; }
@@ -156,12 +151,12 @@ public:
     // Draw, which this falls back to when they changed since, when an object
     // names no picture area (PictureBounds), or before any Draw. Returns the
     // area composed.
-    TRect DrawChanged(const TRect& Visible);
+    TRect DrawChanged(const TRect& Visible) override;
     // The part of the image the view shows now (image pixels).
-    TRect VisibleImageRect() const;
+    TRect VisibleImageRect() const override;
     // The objects alone into ABitmap: Mode 0 all, 1 only pictures, 2 all but
     // pictures; never hidden, crop or selection objects.
-    void DrawTo(TCustomBitmap32* ABitmap, Integer Mode);
+    void DrawTo(TCustomBitmap32* ABitmap, Integer Mode) override;
     // Burns every object (bAll) or the selected ones into the raster and
     // deletes them.
     void Flatten(bool bAll);
@@ -169,11 +164,11 @@ public:
     void FlattenSelection();
     // Deletes the objects with the ids in Ids (their rows and the objects),
     // in list order; when any went, the change and selection are reported.
-    void DeleteShapes(const TRow& Ids);
+    void DeleteShapes(const TRow& Ids) override;
     bool SrcBmpChanged() const override { return FSrcBmpChanged; }
 
     // ---- Undo and redo (document/ImageUndo.h: TUndoHistory) ----
-    TUndoHistory& UndoHistory() const { return *FUndo; }
+    TUndoHistory& UndoHistory() const override { return *FUndo; }
     // The first undo state of the document just built: it lends the
     // original when the building copied the raster to it.
     void SaveFirstUndoState();
@@ -207,9 +202,15 @@ public:
     bool ImageRestore();
     bool ImageRestoreEnabled() const { return FOriBmp && !FOriBmp->Empty(); }
     // A run's change of the raster's size, reported through OnProcessingDone.
-    void ProcessingDone(TProcessingMode Mode) override
+    void ProcessingDone(TProcessingMode Mode) override { ProcessingDone(Mode, false); }
+    void ProcessingDone(TProcessingMode Mode, bool LargeDrop) override
     {
-        if (OnProcessingDone) OnProcessingDone(this, Mode, false);
+        if (OnProcessingDone) OnProcessingDone(this, Mode, LargeDrop);
+    }
+    // Reported through OnShapeModified.
+    void ShapeModified() override
+    {
+        if (OnShapeModified) OnShapeModified(this);
     }
     // The action row of a run closing: appended to the action log when
     // applied and a routine was recorded, else freed.
@@ -219,7 +220,7 @@ public:
     }
 
     // ---- Effect brush (document/ImageEffectBrush.h: TEffectBrush) ----
-    TEffectBrush& EffectBrush() const { return *FEffectBrush; }
+    TEffectBrush& EffectBrush() const override { return *FEffectBrush; }
 
     // ---- Frames (document/ImageFrameRun.h: TFrameRun) ----
     TFrameRun& FrameRun() const { return *FFrameRun; }
@@ -227,8 +228,7 @@ public:
     // ---- Fill, wand and gradient (document/ImageFill.h: TFillTools) ----
     TFillTools& FillTools() const { return *FFillTools; }
 
-    // ---- The control layer and the pointer it paints from
-    // (document/CanvasOverlay.h: TCanvasOverlay) ----
+    // ---- The control layer (document/CanvasOverlay.h: TCanvasOverlay) ----
     TCanvasOverlay& Overlay() const { return *FOverlay; }
 
     // ---- Clipboard and property transfer (document/DocumentClipboard.h: TDocumentClipboard) ----
@@ -253,11 +253,11 @@ public:
 
     // ---- Deleting objects and the current picture object (ImageDraw_Arrange.cpp) ----
     // Removes one object; false for an id not in the table.
-    bool DeleteShapeById(Integer Id);
+    bool DeleteShapeById(Integer Id) override;
     // Every selected object, from the top row down.
-    void DeleteShapes();
+    void DeleteShapes() override;
     // What follows deleting objects: the change and the selection reported.
-    void ShapesDeleted();
+    void ShapesDeleted() override;
     // Shifts every object and guide.
     void ResetShapeLocation(Integer dx, Integer dy) override;
     // The current picture object's picture mirrored, or replaced by a copy of B32.
@@ -277,7 +277,7 @@ public:
     void SrcBmpToOriBmp();
 
     // ---- Paint tools (document/ImagePaint.h: TPaintTools) ----
-    TPaintTools& PaintTools() const { return *FPaintTools; }
+    TPaintTools& PaintTools() const override { return *FPaintTools; }
     // The stroke layer of brush and stamp, the effect brush's unfiltered
     // copy; null outside their strokes and runs.
     TCustomBitmap32* SrcBmp_T2() const
@@ -306,9 +306,8 @@ public:
     // The selection object: the current object when it is one, else the
     // top row's; null without a selection.
     TImgSelection* SelectionShape() const override;
-    // New selections add to the selection (else they cut it).
-    bool SelectionExpanding() const override { return FSelectionExpanding; }
-    void SetSelectionExpanding(bool Value) { FSelectionExpanding = Value; }
+    // New selections add to the selection (else they cut it): the pointer's.
+    bool SelectionExpanding() const override { return Pointer().SelectionExpanding; }
 
 
     // ---- Objects: creation, rows, selection and mouse editing (ImageDraw_Shapes.cpp) ----
@@ -324,10 +323,11 @@ public:
     // id, ABitmap as the picture of a picture object, moved by the offset and
     // then pulled back 20 pixels inside the view bitmap when it starts beyond
     // it; selected unless fixed. True when the row's kind made an object.
-    bool CreateShapeAuto(const String& S, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY);
+    bool CreateShapeAuto(const String& S, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY) override;
     // The same for a row given cell by cell (a cell holding a comma
     // stays one cell).
-    bool CreateShapeFromRow(std::unique_ptr<TRow> Row, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY);
+    bool CreateShapeFromRow(std::unique_ptr<TRow> Row, TCustomBitmap32* ABitmap, Integer OffsetX,
+                            Integer OffsetY) override;
     // Rebuilds the object of row Index (every row when -1) from its cells. A
     // row whose kind has no object class keeps its cells and gets no object.
     void CreateShapeObjects(Integer Index) override;
@@ -374,14 +374,14 @@ public:
     // ---- Guides and ruler (document/GuidesAndRuler.h: TGuidesAndRuler) ----
     // A change of them marks the document changed (no undo step); the
     // ruler's is announced through OnRulerChanged.
-    TGuidesAndRuler& Guides() const { return *FGuides; }
+    TGuidesAndRuler& Guides() const override { return *FGuides; }
 
 
     // Properties.
-    TImageDrawView* Owner() const { return FOwner; }
+    TImageDrawView* Owner() const override { return FOwner; }
     TDocumentBackend* Backend() const override { return FOwner ? FOwner->Backend() : nullptr; }
     TPositionedLayer* ControlLayer() const override { return FControlLayer; }
-    TControlMode ControlMode() const { return FControlMode; }
+    TControlMode ControlMode() const override { return FControlMode; }
     void SetControlMode(TControlMode Value);
     Single Scale() const override { return FScale; }
     void SetScale(Single Value);
@@ -394,22 +394,24 @@ public:
     const String& TimeString() const { return FTimeString; }
     void SetTimeString(const String& Value);
     Integer ShapeCount() const;
-    Integer ShapeEditableCount() const;
+    Integer ShapeEditableCount() const override;
     Integer VectorObjectCount() const;
     Integer BitmapObjectCount() const;
-    Integer ObjectSelectedCount() const { return FSelectedIds->ItemCount(); }
+    Integer ObjectSelectedCount() const override { return FSelectedIds->ItemCount(); }
     Integer ShapeSelectedCount() const;
-    bool CropExists() const { return LastRowKind() == shCrop; }
+    bool CropExists() const override { return LastRowKind() == shCrop; }
     bool SelectionExists() const override { return LastRowKind() == shSelection; }
     // The current object's width times height (the current object must exist).
     Integer SelectionSize() const;
 
-    const TPointerKeys& PointerKeys() const override { return FOverlay->Pointer().Keys; }
+    const TPointerKeys& PointerKeys() const override { return Pointer().Keys; }
+    // The pointer over the document's view, as the canvas input reports it.
+    const TCanvasPointer& Pointer() const override { return FOwner->Pointer(); }
     Integer LanguageIndex() const override { return FLanguageIndex; }
     void SetLanguageIndex(Integer Value) { FLanguageIndex = Value; }
-    const String& FileName() const { return FFileName; }
-    TImageFormat FileType() const { return FFileType; }
-    const String& Profile() const { return FProfile; }
+    const String& FileName() const override { return FFileName; }
+    TImageFormat FileType() const override { return FFileType; }
+    const String& Profile() const override { return FProfile; }
     bool Changed() const { return FChanged; }
     void SetChangedFlag(bool Value) { FChanged = Value; }
     bool Modified() const override { return FModified; }
@@ -422,9 +424,9 @@ public:
     TCustomBitmap32* CustomBmp() const override { return FCustomBmp; }
     void SetCustomBmp(TCustomBitmap32* Value) { FCustomBmp = Value; }
     TDataTable* DT() const override { return FDT.get(); }
-    TDataTable* FileDT() const { return FFileDT.get(); }
-    TDataTable* SelectionDT() const { return FSelectionDT.get(); }
-    TMemoryStream* OriBmpFileMS() const { return FOriBmpFileMS.get(); }
+    TDataTable* FileDT() const override { return FFileDT.get(); }
+    TDataTable* SelectionDT() const override { return FSelectionDT.get(); }
+    TMemoryStream* OriBmpFileMS() const override { return FOriBmpFileMS.get(); }
     TCustomBitmap32* Bitmap() const override { return FBitmap; }
     TCustomBitmap32* OriBmp() const override { return FOriBmp.get(); }
     TCustomBitmap32* SrcBmp() const override { return FSrcBmp.get(); }
@@ -434,11 +436,11 @@ public:
     TColor32 CanvasColor() const override { return FCanvasColor; }
     bool CanvasTransparent() const override { return FCanvasTransparent; }
     TImgShape* Shape() const override { return FCurrentShape; }
-    Integer ShapeId() const { return FShapeId; }
-    TShapeType ShapeType() const { return FObjectType; }
+    Integer ShapeId() const override { return FShapeId; }
+    TShapeType ShapeType() const override { return FObjectType; }
     TShapeType ToolType() const override { return FToolType; }
     void SetToolType(TShapeType Value) { FToolType = Value; }
-    bool ShapeCreating() const { return FShapeCreating; }
+    bool ShapeCreating() const override { return FShapeCreating; }
     void SetShapeCreating(bool Value) { FShapeCreating = Value; }
     TRow* SelectedIds() const override { return FSelectedIds.get(); }
     bool Antialiasing() const { return FAntialiasing; }
@@ -446,8 +448,8 @@ public:
     Integer CropRateIndex() const override { return FCropRateIndex; }
     Single CropFixedRate() const override { return FCropFixedRate; }
     void SetCropFixedRate(Single Value) { FCropFixedRate = Value; }
-    bool Busing() const override { return FBusing; }
-    void SetBusing(bool Value) { FBusing = Value; }
+    // A press is being dragged: the pointer's.
+    bool Busing() const override { return Pointer().Busy; }
     // A display switch of developer builds; switching it composes the view
     // again. Nothing else reads it.
     bool PixelsTesting() const { return FPixelsTesting; }
@@ -460,6 +462,11 @@ public:
     const String& DefaultTextOnCreatingObject() const { return FDefaultTextOnCreatingObject; }
     void SetDefaultTextOnCreatingObject(const String& Value) { FDefaultTextOnCreatingObject = Value; }
     const String& MsgString() const { return FMsgString; }
+    void SetMsgString(const String& Value) override { FMsgString = Value; }
+    void SetFileNames(const String& FileName, TImageFormat Type, const String& Profile) override;
+    void SetSrcBmpBitsPixelPer(Integer Value) override { FSrcBmpBitsPixelPer = Value; }
+    void TakeContent(TDocumentContent Content) override;
+    void MarkSaved() override;
     Integer Count() const { return FCount; }
 
     TShapeSelectedEvent OnShapeSelected;
@@ -474,15 +481,6 @@ public:
     TNotifyEvent OnCountChanged;
 
 private:
-    // The document file's reader takes over the tables and pictures it read whole.
-    friend class TDocumentFile;
-
-    // Both public constructors: Opened (may be null) as the second one takes it.
-    TImageDraw(TImageDrawView* AOwner, TCustomBitmap32* B, TCustomBitmap32* B32, TCustomBitmap32* CanvasPattern,
-               TRow* WatermarkRow, const String& ImageFile, Integer LangIndex, bool FromClipboard,
-               bool FromScreenCapture, TStream* P, Integer W, Integer H, TColor C, bool T, Integer Bpp,
-               TOpenedPicture* Opened);
-
     // The kind in column 1 of the last object row, shNone for an empty table.
     TShapeType LastRowKind() const;
     // Calls Fn(kind, fixed, hidden) for every object row.
@@ -548,13 +546,11 @@ private:
     // What the last composition drew (DrawChanged).
     TDrawCache FDrawCache;
     std::unique_ptr<TUndoHistory> FUndo;
-    bool FBusing = false;
     bool FPixelsTesting = false;
     String FDefaultTextOnCreatingObject;
     String FMsgString;
     String FTimeString;
     Integer FCount = 0;
-    bool FSelectionExpanding = false;
 
     bool FPencilEditable = false;
     // Pencil strokes (ImageLines).

@@ -533,7 +533,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         // With Shift the drag keeps to its longer axis; a tie is vertical.
         const bool Horizontal = std::abs(X2 - X1) > std::abs(Y2 - Y1);
         const TPoint Free{X2, Y2};
-        const TPoint End = !FOverlay->Pointer().Keys.Shift ? Free : Horizontal ? TPoint{X2, Y1} : TPoint{X1, Y2};
+        const TPoint End = !Pointer().Keys.Shift ? Free : Horizontal ? TPoint{X2, Y1} : TPoint{X1, Y2};
         switch (Kind) {
         case shLine: case shArrow:
             if (auto* L = dynamic_cast<TImgLine*>(S)) {
@@ -542,7 +542,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
             }
             break;
         case shRectangle: case shEllipse:
-            if (FOverlay->Pointer().Keys.Shift) {
+            if (Pointer().Keys.Shift) {
                 if (R.Right - R.Left > R.Bottom - R.Top) R.Bottom = R.Top + (R.Right - R.Left);
                 else R.Right = R.Left + (R.Bottom - R.Top);
                 S->SetSRect(R);
@@ -554,10 +554,10 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         case shSelection:
             if (auto* Sel = dynamic_cast<TImgSelection*>(S)) {
                 const Integer Style = Sel->StyleId();
-                const bool Kept = Style == 2 || (Style == 4 && !FOverlay->Pointer().Keys.LeftDown);
+                const bool Kept = Style == 2 || (Style == 4 && !Pointer().Keys.LeftDown);
                 Sel->SetPointMoved(Kept ? End : Free);
                 // The lasso, and the node polygon while the button is held, follow the mouse.
-                if (Style == 3 || (Style == 4 && FOverlay->Pointer().Keys.LeftDown)) Sel->AddNewPoint(X2, Y2);
+                if (Style == 3 || (Style == 4 && Pointer().Keys.LeftDown)) Sel->AddNewPoint(X2, Y2);
             }
             break;
         case shFreeShape:

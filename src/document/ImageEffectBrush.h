@@ -21,7 +21,7 @@ class TEffectBrushDocument {
 public:
     virtual TCustomBitmap32* SrcBmp() const = 0;
     virtual void SetSrcBmpChanged(bool Value) = 0;
-    virtual void SetChanged(bool IsSaveUndo) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
     virtual void Draw() = 0;
     virtual TPositionedLayer* ControlLayer() const = 0;
     // The run's kind, set by the command that opens it; closing sets emNone.

@@ -37,7 +37,7 @@ public:
     virtual void SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest, const TPoint& SrcOriginPoint) = 0;
     virtual void InitBitmap() = 0;
     virtual void Draw() = 0;
-    virtual void SetChanged(bool IsSaveUndo) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
     // Reports a change of the raster's size (OnProcessingDone).
     virtual void ProcessingDone(TProcessingMode Mode) = 0;
     // Undo: the state a kept run takes, and the action row tied to it.

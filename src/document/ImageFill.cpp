@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/ImageDraw.h"
+#include "document/ImgShape.h"
 #include "document/ImageSelection.h"
 #include "filters/HyRas32Filters.h"
 
@@ -384,10 +384,10 @@ void TFillTools::CalcSelectionWandPoints(Integer X, Integer Y, Integer Tolerance
 void TFillTools::GradientDo(Integer GradientType, const std::vector<TColor32>& Colors,
                             const std::vector<Single>& Positions)
 {
-    if (FDoc.Overlay().Pointer().GradientStart.X == NoStartPoint) return;
+    if (FDoc.Pointer().GradientStart.X == NoStartPoint) return;
     TCustomBitmap32* Raster = FDoc.SrcBmp();
-    const TGradientPlan Plan = PlanGradient(GradientType, Colors, Positions, FDoc.Overlay().Pointer().GradientStart,
-                                            FDoc.Overlay().Pointer().Moved, Raster->Width(), Raster->Height());
+    const TGradientPlan Plan = PlanGradient(GradientType, Colors, Positions, FDoc.Pointer().GradientStart,
+                                            FDoc.Pointer().Moved, Raster->Width(), Raster->Height());
     const bool Draws = GradientType == 0 || GradientType == 1 || GradientType == 3 || GradientType == 4;
     // A drag or stops the plan refuses leave the document as it was.
     if (Draws && Plan.Shape == gsNone) return;

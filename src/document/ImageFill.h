@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
+#include "document/CanvasPointer.h"
 #include "framework/runtime/UITypes.h"
 
-class TImageDraw;
+class TImgSelection;
 
 // The shapes a gradient fill is laid in.
 enum TGradientShape { gsNone, gsLinear, gsRadial, gsDiamond };
@@ -49,9 +50,26 @@ struct TGradientHooks {
 };
 extern TGradientHooks GradientHooks;
 
+// What the fill tools need of their document.
+class TFillDocument {
+public:
+    virtual TCustomBitmap32* SrcBmp() const = 0;
+    virtual TImgSelection* SelectionShape() const = 0;
+    virtual void SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest, const TPoint& SrcOriginPoint) = 0;
+    virtual void SetSrcBmpChanged(bool Value) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
+    virtual void Draw() = 0;
+    // The pointer as the canvas input last reported it (a gradient drag's
+    // start and the last point).
+    virtual const TCanvasPointer& Pointer() const = 0;
+
+protected:
+    ~TFillDocument() = default;
+};
+
 class TFillTools {
 public:
-    explicit TFillTools(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TFillTools(TFillDocument& Doc) : FDoc(Doc) {}
 
     // The paint bucket: FillColor becomes Color (opaque). With a selection,
     // every raster pixel inside its region takes it, wherever the click;
@@ -91,7 +109,7 @@ public:
     void SetFillTolerance(Integer Value) { FFillTolerance = Value; }
 
 private:
-    TImageDraw& FDoc;
+    TFillDocument& FDoc;
     TColor32 FFillColor = 0, FFillSrcColor = 0;
     Integer FFillTolerance = 0;
 };

@@ -25,7 +25,7 @@ public:
     // The raster painted into, and its change flag.
     virtual TCustomBitmap32* SrcBmp() const = 0;
     virtual void SetSrcBmpChanged(bool Value) = 0;
-    virtual void SetChanged(bool IsSaveUndo) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
     // The mouse and Shift while the stroke is dragged.
     virtual const TPointerKeys& PointerKeys() const = 0;
     // The layer the tool's outline is painted on.

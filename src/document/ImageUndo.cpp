@@ -43,8 +43,6 @@ std::unique_ptr<TCustomBitmap32> CopyOf(TCustomBitmap32* Src)
     return B;
 }
 
-TImgShape* RowShape(TRow* Row) { return Row ? Row->Data().As<TImgShape>() : nullptr; }
-
 TShapeType KindOf(const TRow& Row)
 {
     const Integer K = IntOf(Row, ObjCol::Kind);

@@ -53,7 +53,7 @@ public:
     virtual Integer IndexOfShapeId(Integer Id) const = 0;
     virtual TShapeOwner& ShapeOwner() = 0;
     virtual void InitBitmap() = 0;
-    virtual void SetChanged(bool IsSaveUndo) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
     virtual void ShapeSelectStateChanged(bool IsSetAsCurrentShape) = 0;
     // Told before a state is restored, with the state's name.
     virtual void UndoStateRestoring(const String& StateName) = 0;

@@ -71,7 +71,7 @@ public:
     // The ids of the selected objects, which Select and UnSelect keep.
     virtual TRow* SelectedIds() const = 0;
     // Changes an object makes to the document.
-    virtual void SetChanged(bool IsSaveUndo) = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
     virtual void ShapeStateChanged() = 0;
     // The raster, which the selection lifts pixels from and drops them into.
     virtual TCustomBitmap32* SrcBmp() const = 0;

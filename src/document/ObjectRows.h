@@ -8,6 +8,12 @@
 #include "document/ImgShape.h"
 #include "framework/runtime/SysUtils.h"
 
+// The object-table properties the document itself reads.
+namespace ObjProp {
+constexpr Integer NextId = 1, OriFileName = 4, CanvasColor = 10, CanvasTransparent = 14, Ruler = 17,
+                  HorzGuides = 18, VertGuides = 19;
+}
+
 namespace ImageDrawRows {
 inline const TCell* CellOf(const TRow& Row, Integer Index)
 {
@@ -47,4 +53,6 @@ inline TCell* GrowTo(TRow& Row, Integer Index)
 inline void SetText(TRow& Row, Integer Index, const String& Value) { GrowTo(Row, Index)->SetText(Value); }
 inline void SetInt(TRow& Row, Integer Index, Integer Value) { GrowTo(Row, Index)->SetValue(Value); }
 inline void SetBool(TRow& Row, Integer Index, bool Value) { GrowTo(Row, Index)->SetAsBool(Value); }
+// The object a row owns (its Data slot), or null.
+inline TImgShape* RowShape(TRow* Row) { return Row ? Row->Data().As<TImgShape>() : nullptr; }
 }  // namespace ImageDrawRows

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
-#include "document/ImageDraw.h"
+#include "document/ImgShape.h"
+#include "document/ObjectRows.h"
+
+using ImageDrawRows::RowShape;
 
 namespace {
 constexpr Integer VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
@@ -26,7 +29,7 @@ Integer TShapeArrange::TopArrangeIndex() const
 {
     Integer Top = FDoc.DT()->ItemCount() - 1;
     if (Top >= 0) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(Top));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(Top));
         if (Shape && IsFrameKind(Shape->ShapeType())) --Top;
     }
     return Top;
@@ -36,7 +39,7 @@ std::vector<TRow*> TShapeArrange::ArrangedRows() const
 {
     std::vector<TRow*> Rows;
     for (Integer i = 0; i <= TopArrangeIndex(); ++i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         if (Shape && Shape->Selected() && !IsFrameKind(Shape->ShapeType())) Rows.push_back(FDoc.DT()->GetItem(i));
     }
     return Rows;
@@ -64,9 +67,9 @@ void TShapeArrange::BringForward()
     // The run at the top cannot climb; below it each selected row climbs one
     // place, so that adjacent selected rows climb together.
     Integer i = TopArrangeIndex();
-    while (i >= 0 && HeldInPlace(FDoc.RowShape(FDoc.DT()->GetItem(i)))) --i;
+    while (i >= 0 && HeldInPlace(RowShape(FDoc.DT()->GetItem(i)))) --i;
     for (; i >= 0; --i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         if (!Shape || !Shape->Selected()) continue;
         FDoc.DT()->MoveItem(i, i + 1);
         FDoc.SetChanged(true);
@@ -78,9 +81,9 @@ void TShapeArrange::SendBackward()
     if (FDoc.ShapeEditableCount() < 2) return;
     const Integer Top = TopArrangeIndex();
     Integer i = 0;
-    while (i <= Top && HeldInPlace(FDoc.RowShape(FDoc.DT()->GetItem(i)))) ++i;
+    while (i <= Top && HeldInPlace(RowShape(FDoc.DT()->GetItem(i)))) ++i;
     for (; i <= Top; ++i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         if (!Shape || !Shape->Selected()) continue;
         FDoc.DT()->MoveItem(i, i - 1);
         FDoc.SetChanged(true);
@@ -91,7 +94,7 @@ void TShapeArrange::AlignShape(Integer Mode)
 {
     std::vector<TImgShape*> Shapes;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         if (Shape && Shape->Selected()) Shapes.push_back(Shape);
     }
     if (Shapes.empty()) return;
@@ -122,7 +125,7 @@ void TShapeArrange::AlignShape(Integer Mode)
 void TShapeArrange::MoveShapes(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
     for (Integer i = FDoc.DT()->ItemCount() - 1; i >= 0; --i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         if (Shape && Shape->Selected()) Shape->MoveShape(X1, Y1, X2, Y2);
     }
     FDoc.SetModified(true);
@@ -135,7 +138,7 @@ void TShapeArrange::MoveShapes(Integer X1, Integer Y1, Integer X2, Integer Y2)
 void TShapeArrange::MoveShapesOver(Integer DX, Integer DY)
 {
     for (Integer i = FDoc.DT()->ItemCount() - 1; i >= 0; --i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         if (Shape && Shape->Selected()) Shape->MoveShapeOver(DX, DY);
     }
 }
@@ -151,12 +154,12 @@ void TShapeArrange::MoveShapeByArrowKey(Integer Key)
     default: return;
     }
     for (Integer i = FDoc.DT()->ItemCount() - 1; i >= 0; --i) {
-        TImgShape* Shape = FDoc.RowShape(FDoc.DT()->GetItem(i));
+        TImgShape* Shape = RowShape(FDoc.DT()->GetItem(i));
         // A crop frame or selection moves whether selected or not.
         if (!Shape || !(Shape->Selected() || IsFrameKind(Shape->ShapeType()))) continue;
         Shape->OffsetShape(dx, dy);
         Shape->MoveShapeOver(dx, dy);
         FDoc.SetChanged(true);
     }
-    if (FDoc.ObjectSelectedCount() == 1 && FDoc.OnShapeModified) FDoc.OnShapeModified(&FDoc);
+    if (FDoc.ObjectSelectedCount() == 1) FDoc.ShapeModified();
 }

@@ -6,11 +6,30 @@
 
 #include "foundation/HyDataTable.h"
 
-class TImageDraw;
+#include "Component/Raster32/Ras32.h"
+
+// What the arrangement needs of its document.
+class TArrangeDocument {
+public:
+    virtual TDataTable* DT() const = 0;
+    virtual TCustomBitmap32* Bitmap() const = 0;
+    virtual Integer ShapeEditableCount() const = 0;
+    virtual Integer ObjectSelectedCount() const = 0;
+    virtual void SetChanged(bool UndoStateDue) = 0;
+    virtual void SetModified(bool Value) = 0;
+    // Composes what changed within Visible; the part of the image the view shows.
+    virtual TRect DrawChanged(const TRect& Visible) = 0;
+    virtual TRect VisibleImageRect() const = 0;
+    // The current object's geometry changed.
+    virtual void ShapeModified() = 0;
+
+protected:
+    ~TArrangeDocument() = default;
+};
 
 class TShapeArrange {
 public:
-    explicit TShapeArrange(TImageDraw& Doc) : FDoc(Doc) {}
+    explicit TShapeArrange(TArrangeDocument& Doc) : FDoc(Doc) {}
 
     // The z-order of the selected objects (with at least two editable ones);
     // a crop frame or selection on top stays on top.
@@ -34,5 +53,5 @@ private:
     std::vector<TRow*> ArrangedRows() const;
     Integer TopArrangeIndex() const;
 
-    TImageDraw& FDoc;
+    TArrangeDocument& FDoc;
 };

@@ -67,7 +67,7 @@ void TCanvasInputCore::MouseDown(TMouseButton Button, TShiftState Shift, Integer
         FHost.ShowNoStampSource();
         return;
     }
-    Doc->Overlay().Pointer().Keys.LeftDown = Button == mbLeft;
+    FPointer.Keys.LeftDown = Button == mbLeft;
     if (Tool.Type == shZoom) return;
     if (Doc->ShapeCreating() && !PointByPoint()) return;
 
@@ -93,7 +93,7 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
     const bool Creating = Doc.ShapeCreating();
     if (FHit.Is(TCanvasHitKind::CanvasHandle))
         // The drag starts from nothing: a click without a move changes no size.
-        Doc.Overlay().Pointer().CanvasDrag = TCanvasDrag{FHit.Index, {}, {}};
+        FPointer.CanvasDrag = TCanvasDrag{FHit.Index, {}, {}};
     if (OneOf(Tool.Type, {shEraser, shFill, shPencil, shBrush, shHand, shCloneStamp}) ||
         FHit.Is(TCanvasHitKind::Guide) || FHit.Is(TCanvasHitKind::CanvasHandle)) {
         MenuFlag = false;
@@ -113,7 +113,7 @@ TCanvasInputCore::TPressStep TCanvasInputCore::PressSpecial(TImageDraw& Doc, TMo
     }
     if (Tool.Type == shGradientFill) {
         if (Button != mbLeft) return TPressStep::Stop;
-        Doc.Overlay().Pointer().GradientStart = FPress;
+        FPointer.GradientStart = FPress;
         return TPressStep::End;
     }
     if (Doc.EffectDrawing()) {
@@ -205,7 +205,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
                                            Integer Y, bool& MenuFlag)
 {
     FModifySelection = 0;
-    Doc.SetSelectionExpanding(false);
+    FPointer.SelectionExpanding = false;
     if (TImgSelection* Sel = Doc.SelectionExists() ? Doc.SelectionShape() : nullptr) {
         if (Tool.Type == shSelection &&
             OneOf(Tool.StyleId, {S::Rectangle, S::Ellipse, S::PolygonLasso, S::FreeLasso, S::Wand, S::SingleRow,
@@ -213,7 +213,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
             (Shift & (ssShift | ssAlt)) && Sel->StyleId() != S::NodeLasso) {
             if (Shift & ssShift) {
                 FModifySelection |= 1;
-                Doc.SetSelectionExpanding(true);
+                FPointer.SelectionExpanding = true;
             }
             if (Shift & ssAlt) FModifySelection |= 2;
         }
@@ -336,7 +336,7 @@ void TCanvasInputCore::PressEnd(TImageDraw& Doc, TMouseButton Button, TShiftStat
     } else if (MenuFlag) {
         FHost.PopupEditMenu(X, Y);
     }
-    Doc.SetBusing(true);
+    FPointer.Busy = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -359,7 +359,7 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
             ARGB = Color32ToText(B->Pixel(FLast.X, FLast.Y), true);
     }
     FHost.ShowPointer(IntToStr(FLast.X) + u", " + IntToStr(FLast.Y), ARGB);
-    Doc->Overlay().Pointer().Moved = FLast;
+    FPointer.Moved = FLast;
     FHost.DrawRulers(false);
     CheckFreeShapeAppend();
 
@@ -383,7 +383,7 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
         case shBrush:
         case shCloneStamp: {
             FHost.SetCanvasCursor(FCursor = crNone);
-            if (Tool.Type == shCloneStamp && FPressAlt) return;
+            if (Tool.Type == shCloneStamp && FPointer.Keys.Alt) return;
             const Integer H = (Tool.Type == shBrush || Tool.Type == shCloneStamp) ? Tool.OutWidth / 2 : 0;
             Doc->PaintTools().ProcessBitmap(true, FLast.X - H, FLast.Y - H);
             return;
@@ -420,10 +420,10 @@ void TCanvasInputCore::DragMove(TImageDraw& Doc, const TPoint& View, const TPoin
     } else if (FHit.Is(TCanvasHitKind::Guide)) {
         Doc.Guides().SetGuidesPosition(FHit, Img.X, Img.Y);
         Doc.Draw();
-    } else if (Doc.Overlay().Pointer().GradientStart.X != NoStartPoint) {
+    } else if (FPointer.GradientStart.X != NoStartPoint) {
         Doc.Draw();
     } else if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
-        Doc.Overlay().Pointer().CanvasDrag =
+        FPointer.CanvasDrag =
             TCanvasDrag{FHit.Index, {View.X - FPressView.X, View.Y - FPressView.Y}, {Img.X - FPress.X, Img.Y - FPress.Y}};
         Doc.Draw();
     } else if (Tool.Type == shNone) {
@@ -478,13 +478,13 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     }
     TImageDraw* Doc = FHost.Document();
     if (!Doc) return;
-    Doc->SetBusing(false);
-    Doc->Overlay().Pointer().Keys.LeftDown = false;
+    FPointer.Busy = false;
+    FPointer.Keys.LeftDown = false;
     const TPoint Img = ImagePoint(X, Y);
     if (FCancelCreatingShape) {
         FHost.SetAutoScroll(false);
         FModifySelection = 0;
-        Doc->SetSelectionExpanding(false);
+        FPointer.SelectionExpanding = false;
         CommitDeletedSelection();
         return;
     }
@@ -505,7 +505,7 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     FShapeMoved = false;
     FShapeAppending = false;
     FModifySelection = 0;
-    Doc->SetSelectionExpanding(false);
+    FPointer.SelectionExpanding = false;
     Doc->SaveUndo();
     CommitDeletedSelection();
     if (Button == mbRight && EffectPaintsWithAnyButton(*Doc)) MouseMove(Shift, X, Y);
@@ -513,9 +513,9 @@ void TCanvasInputCore::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
 
 void TCanvasInputCore::Release(TImageDraw& Doc)
 {
-    if (Doc.Overlay().Pointer().GradientStart.X != NoStartPoint) {
+    if (FPointer.GradientStart.X != NoStartPoint) {
         if (FMouseDownLeftAndMoved) FHost.GradientDo();
-        Doc.Overlay().Pointer().GradientStart.X = NoStartPoint;
+        FPointer.GradientStart.X = NoStartPoint;
         return;
     }
     if (Doc.EffectDrawing()) {
@@ -525,7 +525,7 @@ void TCanvasInputCore::Release(TImageDraw& Doc)
     }
     if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
         FHost.ApplyCanvasDrag();
-        Doc.Overlay().Pointer().CanvasDrag = TCanvasDrag{};
+        FPointer.CanvasDrag = TCanvasDrag{};
         Doc.Draw();
         return;
     }
@@ -545,7 +545,7 @@ void TCanvasInputCore::Release(TImageDraw& Doc)
     }
     if (FShapeMoved)
         Doc.Arrange().MoveShapesOver(FLast.X - FPress.X, FLast.Y - FPress.Y);
-    else if (Tool.Type == shNone && !FPressCtl)
+    else if (Tool.Type == shNone && !FPointer.Keys.Ctrl)
         Doc.ClickShape(selOne, Doc.ShapeId());
     else if (FLast.X != FPress.X || FLast.Y != FPress.Y)
         Doc.AdjustShapeOver();
@@ -573,7 +573,7 @@ void TCanvasInputCore::DblClick()
     FMouseDownLeft = false;
     FShapeAppending = false;
     FModifySelection = 0;
-    Doc->SetSelectionExpanding(false);
+    FPointer.SelectionExpanding = false;
     Doc->SaveUndo();
     CommitDeletedSelection();
 }
@@ -599,7 +599,7 @@ void TCanvasInputCore::MouseLeave()
 
 void TCanvasInputCore::EditMenuClosed()
 {
-    if (TImageDraw* Doc = FHost.Document()) Doc->SetBusing(false);
+    FPointer.Busy = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -608,7 +608,7 @@ void TCanvasInputCore::EditMenuClosed()
 void TCanvasInputCore::CheckFreeShapeAppend()
 {
     TImageDraw* Doc = FHost.Document();
-    if (!Doc || !FPressAlt || FMouseDownLeft || Tool.Type != shFreeShape) return;
+    if (!Doc || !FPointer.Keys.Alt || FMouseDownLeft || Tool.Type != shFreeShape) return;
     if (Doc->FreeShapes().FreeShapeCheckAppendState(FShapeAppending)) Doc->Draw();
 }
 
@@ -617,17 +617,14 @@ void TCanvasInputCore::SetModifierKeyState(Integer Key, bool Down)
     TImageDraw* Doc = FHost.Document();
     switch (Key) {
         case 16:
-            FPressSht = Down;
-            if (Doc) Doc->Overlay().Pointer().Keys.Shift = Down;
+            FPointer.Keys.Shift = Down;
             break;
         case 17:
-            FPressCtl = Down;
-            if (Doc) Doc->Overlay().Pointer().Keys.Ctrl = Down;
+            FPointer.Keys.Ctrl = Down;
             break;
         case 18:
-            FPressAlt = Down;
+            FPointer.Keys.Alt = Down;
             if (!Doc) break;
-            Doc->Overlay().Pointer().Keys.Alt = Down;
             if (Tool.Type == shCloneStamp) Doc->Draw();
             if (Down) {
                 CheckFreeShapeAppend();
@@ -658,8 +655,8 @@ TCursor TCanvasInputCore::ToolCursor() const
     }
     if (FModifySelection & 2) return Base + 2;
     if (FModifySelection & 1) return Base + 1;
-    if (FPressAlt) return Base + 2;
-    if (FPressSht) return Base + 1;
+    if (FPointer.Keys.Alt) return Base + 2;
+    if (FPointer.Keys.Shift) return Base + 1;
     return Base;
 }
 
@@ -684,12 +681,12 @@ void TCanvasInputCore::UpdateCanvasCursor()
         TImgSelection* Sel = Doc->SelectionExists() ? Doc->SelectionShape() : nullptr;
         if (!Sel)
             C = CanvasCursor::Move;
-        else if (FPressAlt)
+        else if (FPointer.Keys.Alt)
             C = CanvasCursor::MoveCopy;
         else
             C = (!Sel->SelBitmap() || Sel->SelBitmap()->Empty()) ? CanvasCursor::MoveCut : CanvasCursor::Move;
-    } else if (!FPressAlt && FModifySelection == 0 &&
-               !(Tool.Type == shSelection && FPressSht && Tool.StyleId != S::NodeLasso)) {
+    } else if (!FPointer.Keys.Alt && FModifySelection == 0 &&
+               !(Tool.Type == shSelection && FPointer.Keys.Shift && Tool.StyleId != S::NodeLasso)) {
         C = HitTest(*Doc).Cursor;
     } else {
         C = NoDocumentCursor;

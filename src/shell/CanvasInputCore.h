@@ -91,9 +91,9 @@ public:
 
     TPoint ImagePoint(Integer X, Integer Y);
     bool MouseDownLeft() const { return FMouseDownLeft; }
-    bool PressSht() const { return FPressSht; }
-    bool PressCtl() const { return FPressCtl; }
-    bool PressAlt() const { return FPressAlt; }
+    bool PressSht() const { return FPointer.Keys.Shift; }
+    bool PressCtl() const { return FPointer.Keys.Ctrl; }
+    bool PressAlt() const { return FPointer.Keys.Alt; }
     // The last pointer position in view coordinates (-1 once it left).
     TPoint LastViewPoint() const { return FLastView; }
     // The image point of the last press and of the last pointer move.
@@ -104,6 +104,10 @@ public:
     const TCanvasHit& Hit() const { return FHit; }
     TCursor Cursor() const { return FCursor; }
     Integer ModifySelection() const { return FModifySelection; }
+    // The pointer as the documents on the canvas read it (through their
+    // view): the keys and button held, whether a press is dragged, the last
+    // point, a gradient or canvas-handle drag, whether selections add.
+    const TCanvasPointer& Pointer() const { return FPointer; }
 
 private:
     bool PointByPoint() const;
@@ -126,6 +130,7 @@ private:
     // The last press and the last pointer move, in image and view pixels.
     TPoint FPress{}, FPressView{}, FLast{}, FLastView{-1, -1};
     TCanvasHit FHit;
+    TCanvasPointer FPointer;
     const TImageDraw* FHitDoc = nullptr;
     // The ruler's ends where its drag began.
     TPoint FRulerFrom1{}, FRulerFrom2{};
@@ -137,6 +142,5 @@ private:
     Integer FModifySelection = 0;
     bool FDeleteSelectionOrCopSuccess = false;
     bool FShapeAppending = false;
-    bool FPressSht = false, FPressCtl = false, FPressAlt = false;
     TCursor FCursor = crDefault;
 };

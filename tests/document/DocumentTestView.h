@@ -18,22 +18,32 @@ public:
     Single OffsetVert() override { return OffsetY; }
     TRect GetViewportRect() override { return TRect{0, 0, 800, 600}; }
     TDocumentBackend* Backend() override { return GivenBackend; }
+    const TCanvasPointer& Pointer() const override { return GivenPointer ? *GivenPointer : PointerState; }
 
     Single OffsetX = 0, OffsetY = 0;
     // What the documents on the view draw with (null: nothing).
     TDocumentBackend* GivenBackend = nullptr;
+    // The pointer the documents on the view read: the test's own record,
+    // written as the canvas input would, unless a canvas input's stands in.
+    TCanvasPointer PointerState;
+    const TCanvasPointer* GivenPointer = nullptr;
 
 private:
     TLayerCollection FLayers{nullptr};
     TCustomBitmap32 FBitmap;
 };
 
+// The pointer record Doc reads, which a test writes as the canvas input
+// would: its test view's.
+inline TCanvasPointer& PointerOf(const TImageDraw& Doc) { return dynamic_cast<TTestView&>(*Doc.Owner()).PointerState; }
+
 // A blank W x H canvas, transparent or of colour C.
 inline std::unique_ptr<TImageDraw> NewBlankDocument(TTestView& View, Integer W, Integer H, bool Transparent,
                                                     TColor C = 0xFFFFFF, TRow* WatermarkRow = nullptr)
 {
-    return std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, WatermarkRow, String(), 0, false, false,
-                                        nullptr, W, H, C, Transparent, 24);
+    return std::make_unique<TImageDraw>(
+        &View, TImageDrawOptions{
+                   .Width = W, .Height = H, .Color = C, .Transparent = Transparent, .WatermarkRow = WatermarkRow});
 }
 
 // Watermark settings, switched on, in the order of the settings row's cells.

@@ -13,17 +13,22 @@
 class TFreeShapeTool {
 public:
     // Points are image pixels; the handle tests get their view pixels.
-    TFreeShapeTool(TImageDraw& Doc, TCustomBitmap32& Buffer) : FDoc(Doc), FBuffer(Buffer) {}
+    // Pointer: the record Doc reads the pointer from, which the tool writes
+    // as the canvas input would.
+    TFreeShapeTool(TImageDraw& Doc, TCustomBitmap32& Buffer, TCanvasPointer& Pointer)
+        : FDoc(Doc), FBuffer(Buffer), FPointer(Pointer)
+    {
+    }
 
     TImgFreeShape* Shape() const { return dynamic_cast<TImgFreeShape*>(FDoc.Shape()); }
 
     void Press(TPoint P, bool Right = false, bool Ctrl = false)
     {
-        FDoc.Overlay().Pointer().Keys.Ctrl = Ctrl;
+        FPointer.Keys.Ctrl = Ctrl;
         FPress = P;
         FLast = P;
         FMoved = false;
-        FDoc.Overlay().Pointer().Keys.LeftDown = !Right;
+        FPointer.Keys.LeftDown = !Right;
         if (TImgFreeShape* F = Shape(); F && FDoc.ShapeCreating()) {
             if (Right) {
                 F->SetTerminateCreate(true);
@@ -81,8 +86,8 @@ public:
     {
         if (P == FLast) return;
         FLast = P;
-        FDoc.Overlay().Pointer().Moved.X = P.X;
-        FDoc.Overlay().Pointer().Moved.Y = P.Y;
+        FPointer.Moved.X = P.X;
+        FPointer.Moved.Y = P.Y;
         if (FDoc.ShapeCreating()) {
             if (FDoc.PointerKeys().LeftDown) Shape()->SetControlPoint(P.X, P.Y);
             else FDoc.DrawShape(FPress.X, FPress.Y, P.X, P.Y);
@@ -98,7 +103,7 @@ public:
 
     void Release()
     {
-        FDoc.Overlay().Pointer().Keys.LeftDown = false;
+        FPointer.Keys.LeftDown = false;
         if (FDoc.ShapeCreating()) {
             TImgFreeShape* F = Shape();
             if (!(F->FinalPointAdding() || F->TerminateCreate())) {
@@ -120,7 +125,7 @@ public:
     {
         if (FDoc.ShapeCreating()) {
             FDoc.CreateShapeOver(Shape()->BezierCount() < 2);
-            FDoc.Overlay().Pointer().Keys.LeftDown = false;
+            FPointer.Keys.LeftDown = false;
             Appending = false;
         }
         Paint();
@@ -153,7 +158,7 @@ public:
     void SetAlt(bool Held)
     {
         FAltHeld = Held;
-        FDoc.Overlay().Pointer().Keys.Alt = Held;
+        FPointer.Keys.Alt = Held;
         if (Held) {
             if (FDoc.FreeShapes().FreeShapeCheckAppendState(Appending)) FDoc.Draw();
         } else {
@@ -170,6 +175,7 @@ public:
 private:
     TImageDraw& FDoc;
     TCustomBitmap32& FBuffer;
+    TCanvasPointer& FPointer;
     TPoint FPress, FLast;
     bool FDown = false, FMoving = false, FMoved = false, FAltHeld = false;
 };

@@ -23,8 +23,7 @@ void CheckStreamRoundTrip(TTestView& View, TImageDraw& Doc)
 {
     std::unique_ptr<TMemoryStream> First, Second;
     Doc.File().SaveToStream(First);
-    TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, First.get(), 1, 1, 0, false,
-                    -1);
+    TImageDraw Back(&View, TImageDrawOptions{.Stream = First.get(), .BitsPerPixel = -1});
     Back.File().SaveToStream(Second);
     const RawByteString A = Bytes(*First), B = Bytes(*Second);
     if (A != B) {
@@ -54,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         FuzzWriteFile(Name + u".vuxa", Data + 1, Size - 1);
         std::unique_ptr<TImageDraw> Doc;
         try {
-            Doc = std::make_unique<TImageDraw>(&View, nullptr, &Image, nullptr, nullptr, Name, 0, false, false,
-                                               nullptr, 1, 1, 0, false, -1);
+            Doc = std::make_unique<TImageDraw>(
+                &View, TImageDrawOptions{.ImageFile = Name, .Decoded = &Image, .BitsPerPixel = -1});
         } catch (...) {
             FuzzCheck(false, "a document file made the document raise");
         }
@@ -72,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FuzzStream(Stream, Data + 1, Size - 1);
     std::unique_ptr<TImageDraw> Doc;
     try {
-        Doc = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false,
-                                           &Stream, 1, 1, 0, false, -1);
+        Doc = std::make_unique<TImageDraw>(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1});
     } catch (const EImageDraw&) {
         return 0;
     }

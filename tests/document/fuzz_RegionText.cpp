@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FuzzCheck(TImageRegion::FromRects(Again) == Region, "the region text does not round-trip");
 
     TTestView View;
-    TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, 24, 16, 0x336699,
-                   false, 24);
+    TImageDraw Doc(&View, TImageDrawOptions{.Width = 24, .Height = 16, .Color = 0x336699});
     Doc.InitBitmap();
     Doc.SelectionDT()->AddItem(u"x")->Init(
         std::vector<String>{u"Saved", Text, (Data[0] & 8) ? u"-1" : u"0", IntToStr(Data[0] & 7)});

@@ -46,7 +46,7 @@ TEST(ImageDraw, BlankCanvas)
     EXPECT_EQ(Doc->FileType(), ifUnknown);
     EXPECT_EQ(Doc->ShapeId(), -1);
     EXPECT_EQ(Doc->CropRateIndex(), -2);
-    EXPECT_EQ(Doc->Overlay().Pointer().GradientStart.X, NoStartPoint);
+    EXPECT_EQ(PointerOf(*Doc).GradientStart.X, NoStartPoint);
     Doc->InitBitmap();
     EXPECT_EQ(Doc->CanvasColor(), 0xFFFFFFFFu);
     EXPECT_TRUE(Doc->CanvasTransparent());
@@ -64,8 +64,7 @@ TEST(ImageDraw, BlankCanvas)
     Pattern.SetSize(2, 2);
     Pattern.Clear(0xFF00FF00);
     Pattern.SetPixel(0, 0, 0xFF0000FF);
-    TImageDraw Tiled(&View, nullptr, nullptr, &Pattern, nullptr, String(), 0, false, false, nullptr, 5, 5, 0, false,
-                     24);
+    TImageDraw Tiled(&View, TImageDrawOptions{.Width = 5, .Height = 5, .CanvasPattern = &Pattern});
     EXPECT_EQ(Tiled.SrcBmp()->Pixel(2, 2), 0xFF0000FFu);
     EXPECT_EQ(Tiled.SrcBmp()->Pixel(3, 2), 0xFF00FF00u);
     EXPECT_EQ(Tiled.SrcBmp()->Pixel(4, 4), 0xFF0000FFu);
@@ -212,7 +211,9 @@ TEST(ImageDraw, FromClipboardAndFromFile)
 {
     TTestView View;
     auto Pic = SolidPicture(6, 4, 0xFF123456);
-    TImageDraw Clip(&View, Pic.get(), nullptr, nullptr, nullptr, String(), 1, true, false, nullptr, 0, 0, 0, true, 24);
+    TImageDraw Clip(&View,
+                    TImageDrawOptions{
+                        .ClipboardPicture = Pic.get(), .FromClipboard = true, .Transparent = true, .LanguageIndex = 1});
     EXPECT_TRUE(Clip.SrcBmp()->SameContent(Pic.get()));
     EXPECT_TRUE(Clip.Changed());
     EXPECT_FALSE(Clip.DT()->GetProp(ObjProp::CanvasTransparent)->AsBool());
@@ -222,7 +223,7 @@ TEST(ImageDraw, FromClipboardAndFromFile)
     std::filesystem::path File = std::filesystem::temp_directory_path() / "lm_doc,one.png";
     { std::ofstream(File, std::ios::binary) << "PNGBYTES"; }
     String Name = UTF8ToString(File.string());
-    TImageDraw Doc(&View, nullptr, Pic.get(), nullptr, nullptr, Name, 0, false, false, nullptr, 0, 0, 0, true, 24);
+    TImageDraw Doc(&View, TImageDrawOptions{.ImageFile = Name, .Decoded = Pic.get(), .Transparent = true});
     EXPECT_FALSE(Doc.Changed());  // opened from a file
     EXPECT_EQ(Doc.FileType(), ifPng);
     EXPECT_EQ(Doc.Profile(), Name + u".vuxa");
@@ -234,7 +235,7 @@ TEST(ImageDraw, FromClipboardAndFromFile)
     std::filesystem::remove(File);
 
     // A file that does not exist counts as none: a blank canvas.
-    TImageDraw Gone(&View, nullptr, Pic.get(), nullptr, nullptr, Name, 0, false, false, nullptr, 3, 2, 0, false, 24);
+    TImageDraw Gone(&View, TImageDrawOptions{.ImageFile = Name, .Decoded = Pic.get(), .Width = 3, .Height = 2});
     EXPECT_EQ(Gone.SrcBmp()->Width(), 3);
     EXPECT_TRUE(Gone.Changed());
 }
@@ -244,9 +245,7 @@ TEST(ImageDraw, ReadersOfSidecarsAndStreams)
     TTestView View;
     TMemoryStream Stream;
     // The document's own reader: an empty stream is damaged.
-    EXPECT_THROW(TImageDraw(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, &Stream, 1, 1, 0,
-                            false, 24),
-                 EImageDraw);
+    EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = 24}), EImageDraw);
 
     // What is stored: file information, rows with their objects (a
     // watermark row of the older layout and a selection on top), guides and a ruler.
@@ -272,8 +271,7 @@ TEST(ImageDraw, ReadersOfSidecarsAndStreams)
     TStoredDocument InStream;
     Stored(InStream, false);
     FillStream(Stream, StoredDocumentBytes(InStream, true));
-    TImageDraw FromStream(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, &Stream, 1, 1, 0,
-                          false, -1);
+    TImageDraw FromStream(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1});
     EXPECT_EQ(FromStream.SrcBmpBitsPixelPer(), 32);
     EXPECT_TRUE(FromStream.Changed());
     ASSERT_EQ(FromStream.DT()->ItemCount(), 1);  // the watermark row is gone
@@ -292,8 +290,7 @@ TEST(ImageDraw, ReadersOfSidecarsAndStreams)
     TStoredDocument InFile;
     Stored(InFile, true);
     WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(InFile));
-    TImageDraw FromSidecar(&View, nullptr, nullptr, nullptr, nullptr, Image, 0, false, false, nullptr, 1, 1, 0, false,
-                           24);
+    TImageDraw FromSidecar(&View, TImageDrawOptions{.ImageFile = Image, .BitsPerPixel = 24});
     EXPECT_EQ(FromSidecar.SrcBmpBitsPixelPer(), 24);
     EXPECT_EQ(FromSidecar.DT()->ItemCount(), 0);  // selections are not restored from a sidecar
     EXPECT_FALSE(FromSidecar.Changed());
@@ -316,8 +313,7 @@ TEST(ImageDraw, ShortRowsFromAReaderReadAsEmpty)
     TTestView View;
     TRow ShortWatermark;
     ShortWatermark.Init(u"-1,x", u',');
-    TImageDraw Doc(&View, nullptr, nullptr, nullptr, &ShortWatermark, String(), 0, false, false, &Stream, 1, 1, 0,
-                   false, -1);
+    TImageDraw Doc(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1, .WatermarkRow = &ShortWatermark});
     EXPECT_EQ(Doc.SrcBmpBitsPixelPer(), 0);
     EXPECT_EQ(Doc.ShapeCount(), 1);
     EXPECT_FALSE(Doc.CropExists());

@@ -25,6 +25,7 @@ protected:
     {
         View.OffsetX = 50;
         View.OffsetY = 40;
+        View.PointerState = TCanvasPointer{};  // a new canvas: no pointer on it yet
         Doc = NewBlankDocument(View, W, H, false);
         Doc->InitBitmap();
         Doc->SetScale(Scale);
@@ -47,8 +48,8 @@ protected:
         FillStream(Stream, StoredDocumentBytes(Stored, true));
         View.OffsetX = 50;
         View.OffsetY = 40;
-        Doc = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false,
-                                           &Stream, 1, 1, 0, false, 24);
+        View.PointerState = TCanvasPointer{};  // a new canvas: no pointer on it yet
+        Doc = std::make_unique<TImageDraw>(&View, TImageDrawOptions{.Stream = &Stream});
         Doc->InitBitmap();
         Doc->SetScale(Scale);
         Buffer.SetSize(800, 600);
@@ -172,16 +173,16 @@ TEST_F(ControlLayer, CanvasDragShowsTheFrameAndTheNewSize)
         {7, u"130 \u00D7 50", {30, 40, 150, 90}}, {8, u"70 \u00D7 50", {50, 40, 130, 90}},
     };
     Make(100, 50);
-    Doc->Overlay().Pointer().Keys.LeftDown = true;
-    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.X = -20;
-    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.Y = 10;
-    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -30;
-    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.Y = 5;
+    PointerOf(*Doc).Keys.LeftDown = true;
+    PointerOf(*Doc).CanvasDrag.ViewDelta.X = -20;
+    PointerOf(*Doc).CanvasDrag.ViewDelta.Y = 10;
+    PointerOf(*Doc).CanvasDrag.ImageDelta.X = -30;
+    PointerOf(*Doc).CanvasDrag.ImageDelta.Y = 5;
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Handle);
         Hooks.Frames.clear();
         Hooks.Texts.clear();
-        Doc->Overlay().Pointer().CanvasDrag.Handle = C.Handle;
+        PointerOf(*Doc).CanvasDrag.Handle = C.Handle;
         Paint();
         ASSERT_EQ(Hooks.Frames.size(), 1u);
         EXPECT_EQ(Hooks.Frames[0], C.Frame);
@@ -203,16 +204,16 @@ TEST_F(ControlLayer, CanvasDragKeepsAtLeastOnePixel)
 {
     TRecordingBackend Hooks(View);
     Make(100, 50);
-    Doc->Overlay().Pointer().Keys.LeftDown = true;
-    Doc->Overlay().Pointer().CanvasDrag.Handle = 8;
-    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.X = -500;
-    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -500;
+    PointerOf(*Doc).Keys.LeftDown = true;
+    PointerOf(*Doc).CanvasDrag.Handle = 8;
+    PointerOf(*Doc).CanvasDrag.ViewDelta.X = -500;
+    PointerOf(*Doc).CanvasDrag.ImageDelta.X = -500;
     Paint();
     ASSERT_EQ(Hooks.Frames.size(), 1u);
     EXPECT_EQ(Hooks.Frames[0], (TRect{50, 40, 51, 90}));
     EXPECT_EQ(Hooks.Texts.at(0).second, u"1 \u00D7 50");
     // Without the left button nothing of the drag is shown.
-    Doc->Overlay().Pointer().Keys.LeftDown = false;
+    PointerOf(*Doc).Keys.LeftDown = false;
     Hooks.Frames.clear();
     Paint();
     EXPECT_TRUE(Hooks.Frames.empty());
@@ -267,11 +268,11 @@ TEST_F(ControlLayer, RulerCrossesAndLine)
 TEST_F(ControlLayer, GradientDragCrossAndLine)
 {
     Make(100, 50, 2);
-    Doc->Overlay().Pointer().Moved.X = 30;
-    Doc->Overlay().Pointer().Moved.Y = 5;
+    PointerOf(*Doc).Moved.X = 30;
+    PointerOf(*Doc).Moved.Y = 5;
     auto S = PaintedBy([&] {
-        Doc->Overlay().Pointer().GradientStart.X = 10;
-        Doc->Overlay().Pointer().GradientStart.Y = 5;
+        PointerOf(*Doc).GradientStart.X = 10;
+        PointerOf(*Doc).GradientStart.Y = 5;
     });
     // A 13-pixel cross at view (70, 50) and the line on to (110, 50).
     EXPECT_EQ(Bounds(S), (TRect{64, 44, 110, 57}));
@@ -308,11 +309,11 @@ TEST_F(ControlLayer, PaintToolOutlines)
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         Make(100, 50, C.Scale);
-        Doc->Overlay().Pointer().Moved.X = 10;
-        Doc->Overlay().Pointer().Moved.Y = 5;
+        PointerOf(*Doc).Moved.X = 10;
+        PointerOf(*Doc).Moved.Y = 5;
         Doc->PaintTools().SetProcessMode(C.Mode);
         Doc->PaintTools().SetProcessWidth(C.Width);
-        Doc->Overlay().Pointer().Keys.Alt = C.Alt;
+        PointerOf(*Doc).Keys.Alt = C.Alt;
         auto S = PaintedBy([&] { Doc->SetControlMode(cmProcess); });
         if (C.Count) EXPECT_EQ(S.size(), C.Count);
         EXPECT_EQ(Bounds(S), C.Bounds);
@@ -331,8 +332,8 @@ TEST_F(ControlLayer, CloneSourceCrossFollowsTheStroke)
     Doc->PaintTools().SetProcessWidth(1);
     // The series began with the dab at (10, 10); the mouse is 5 right and 2
     // down of it: the stamp copies from 5 right and 2 down of the source.
-    Doc->Overlay().Pointer().Moved.X = 15;
-    Doc->Overlay().Pointer().Moved.Y = 12;
+    PointerOf(*Doc).Moved.X = 15;
+    PointerOf(*Doc).Moved.Y = 12;
     auto S = PaintedBy([&] {
         Doc->PaintTools().SetProcessStampStartX(10);
         Doc->PaintTools().SetProcessStampStartY(10);
@@ -447,12 +448,12 @@ TEST_F(ControlLayer, WholeLayerOfEachMode)
         AddSelectedRectangle(1, {10, 8, 40, 30});
         Doc->Guides().HorzGuidesRow()->AddItem(45);
         Doc->Guides().VertGuidesRow()->AddItem(70);
-        Doc->Overlay().Pointer().Moved.X = 50;
-        Doc->Overlay().Pointer().Moved.Y = 20;
+        PointerOf(*Doc).Moved.X = 50;
+        PointerOf(*Doc).Moved.Y = 20;
         Doc->SetControlMode(C.Mode);
         if (C.Mode == cmObject) {
-            Doc->Overlay().Pointer().GradientStart.X = 20;
-            Doc->Overlay().Pointer().GradientStart.Y = 40;
+            PointerOf(*Doc).GradientStart.X = 20;
+            PointerOf(*Doc).GradientStart.Y = 40;
         } else if (C.Mode == cmProcess) {
             Doc->PaintTools().SetProcessMode(pbmStamp);
             Doc->PaintTools().SetProcessWidth(12);

@@ -129,8 +129,8 @@ protected:
     {
         TCustomBitmap32 Decoded;
         Decoded.LoadFromFile(Name);
-        auto Doc = std::make_unique<TImageDraw>(&View, nullptr, &Decoded, nullptr, nullptr, Name, 0, false, false,
-                                                nullptr, 1, 1, 0, false, -1);
+        auto Doc = std::make_unique<TImageDraw>(
+            &View, TImageDrawOptions{.ImageFile = Name, .Decoded = &Decoded, .BitsPerPixel = -1});
         Doc->InitBitmap();
         Doc->Draw();
         return Doc;
@@ -274,8 +274,9 @@ TEST_F(DocumentFile, TheStreamRoundTrips)
         ASSERT_NE(Stream, nullptr);
         EXPECT_TRUE(Doc->Changed());  // a stream is no save
         const std::vector<String> Before = Contents(*Doc);
-        TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, C.FromFile ? Folder + u"s.bmp" : String(), 0, false,
-                        false, Stream.get(), 1, 1, 0, false, -1);
+        TImageDraw Back(&View, TImageDrawOptions{.Stream = Stream.get(),
+                                                 .ImageFile = C.FromFile ? Folder + u"s.bmp" : String(),
+                                                 .BitsPerPixel = -1});
         EXPECT_TRUE(Back.Changed());
         EXPECT_EQ(Contents(Back), Before);
         EXPECT_TRUE(SamePixels(Back.SrcBmp(), Doc->SrcBmp()));
@@ -489,8 +490,7 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
     std::unique_ptr<TMemoryStream> Stream = std::make_unique<TMemoryStream>();
     Doc->File().SaveToStream(Stream);
     ASSERT_NE(Stream, nullptr);
-    TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, Stream.get(), 1, 1, 0, false,
-                    -1);
+    TImageDraw Back(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1});
     auto* T = dynamic_cast<TImgText*>(TImageDraw::RowShape(Back.DT()->GetItem(0)));
     ASSERT_NE(T, nullptr);
     EXPECT_EQ(T->Callout().FPoints[0], (TPoint{5, 5}));
@@ -587,8 +587,7 @@ TEST_F(DocumentFile, StreamsReadTheirTextsInTheCodingOfTheirWriter)
         const RawByteString Bytes = StoredDocumentBytes(F, true);
         TMemoryStream Stream;
         Stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
-        TImageDraw Back(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, &Stream, 1, 1, 0, false,
-                        -1);
+        TImageDraw Back(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1});
         ASSERT_EQ(Back.SelectionDT()->ItemCount(), 1);
         EXPECT_EQ(Back.SelectionDT()->GetItem(0)->GetItem(0)->Text(), Name);
         ASSERT_EQ(Back.DT()->ItemCount(), 1);
@@ -611,7 +610,7 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
     Raster->SaveToFile(Image, true);
     const RawByteString Bytes = FileBytes(Image);
     {
-        TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, Image, 0, false, false, nullptr, 1, 1, 0, false, -1);
+        TImageDraw Doc(&View, TImageDrawOptions{.ImageFile = Image, .BitsPerPixel = -1});
         EXPECT_EQ(Decodes, 1);
         EXPECT_EQ(Seen, Bytes);
         EXPECT_TRUE(SamePixels(Doc.SrcBmp(), Raster.get()));
@@ -624,8 +623,7 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
         ASSERT_TRUE(Doc.File().SaveAs(Folder + u"once.png"));
     }
     Decodes = 0;
-    TImageDraw Again(&View, nullptr, nullptr, nullptr, nullptr, Folder + u"once.png", 0, false, false, nullptr, 1, 1, 0,
-                     false, -1);
+    TImageDraw Again(&View, TImageDrawOptions{.ImageFile = Folder + u"once.png", .BitsPerPixel = -1});
     EXPECT_TRUE(SamePixels(Again.SrcBmp(), Raster.get()));
     EXPECT_EQ(Decodes, 1);  // only the kept original, from the document file's bytes
     EXPECT_EQ(Seen, Bytes);
@@ -642,9 +640,7 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
     const String Junk = Folder + u"junk.bmp";
     WriteFileBytes(Junk, "not a picture");
     const Integer Layers = View.Layers()->Count();
-    EXPECT_THROW(TImageDraw(&View, nullptr, nullptr, nullptr, nullptr, Junk, 0, false, false, nullptr, 1, 1, 0, false,
-                            -1),
-                 EImageDraw);
+    EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.ImageFile = Junk, .BitsPerPixel = -1}), EImageDraw);
     EXPECT_EQ(View.Layers()->Count(), Layers);
     LangTable.reset();
 }
@@ -688,7 +684,7 @@ TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
     const TCustomBitmap32* GivenPicture = Opened.Picture.get();
     TDataTable UndoDT;
     {
-        TImageDraw Doc(&View, std::move(Opened), nullptr, Image, 0, true, 24);
+        TImageDraw Doc(&View, TImageDrawOptions{.ImageFile = Image, .Opened = std::move(Opened), .Transparent = true});
         EXPECT_EQ(Decodes, 0);
         EXPECT_EQ(Doc.SrcBmp(), GivenPicture);
         EXPECT_EQ(Doc.SrcBmp()->DrawMode(), dmOpaque);
@@ -721,8 +717,7 @@ TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
         ASSERT_TRUE(Doc.File().SaveAs(Folder + u"opened.png"));
     }
     Decodes = 0;
-    TImageDraw Again(&View, nullptr, nullptr, nullptr, nullptr, Folder + u"opened.png", 0, false, false, nullptr, 1, 1,
-                     0, false, -1);
+    TImageDraw Again(&View, TImageDrawOptions{.ImageFile = Folder + u"opened.png", .BitsPerPixel = -1});
     EXPECT_EQ(Decodes, 1);
     EXPECT_TRUE(SamePixels(Again.OriBmp(), Raster.get()));
     ASSERT_NE(Again.OriBmpFileMS(), nullptr);
@@ -733,11 +728,11 @@ TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
     // A part left empty is read or decoded as without one.
     TOpenedPicture Half;
     Half.Picture = Picture(9, 6, 33);
-    TImageDraw FromPicture(&View, std::move(Half), nullptr, Image, 0, false, -1);
+    TImageDraw FromPicture(&View, TImageDrawOptions{.ImageFile = Image, .Opened = std::move(Half), .BitsPerPixel = -1});
     EXPECT_EQ(Decodes, 1);
     ASSERT_NE(FromPicture.OriBmpFileMS(), nullptr);
     EXPECT_EQ(FromPicture.OriBmpFileMS()->Size(), static_cast<Int64>(Bytes.size()));
-    TImageDraw FromNothing(&View, TOpenedPicture{}, nullptr, Image, 0, false, -1);
+    TImageDraw FromNothing(&View, TImageDrawOptions{.ImageFile = Image, .BitsPerPixel = -1});
     EXPECT_EQ(Decodes, 2);
     EXPECT_TRUE(SamePixels(FromNothing.SrcBmp(), Raster.get()));
 }
@@ -1016,9 +1011,7 @@ TEST_F(DocumentFile, DamagedStreamsRaise)
     std::unique_ptr<TMemoryStream> Stream;
     Doc->File().SaveToStream(Stream);
     Stream->SetSize(Stream->Size() - 3);
-    EXPECT_THROW(TImageDraw(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, Stream.get(), 1, 1,
-                            0, false, -1),
-                 EImageDraw);
+    EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1}), EImageDraw);
 }
 
 // ---- Writing

@@ -505,10 +505,10 @@ protected:
             Surface.Clear(P.Colors.back());
         };
         Painted = 0;
-        Doc->Overlay().Pointer().GradientStart.X = 0;
-        Doc->Overlay().Pointer().GradientStart.Y = 0;
-        Doc->Overlay().Pointer().Moved.X = 20;
-        Doc->Overlay().Pointer().Moved.Y = 0;
+        PointerOf(*Doc).GradientStart.X = 0;
+        PointerOf(*Doc).GradientStart.Y = 0;
+        PointerOf(*Doc).Moved.X = 20;
+        PointerOf(*Doc).Moved.Y = 0;
     }
     void TearDown() override { GradientHooks = Saved; }
     TGradientHooks Saved;
@@ -537,10 +537,10 @@ TEST_F(GradientDoc, RefusedDragsChangeNothing)
         {"no stops", {0, 0}, {20, 0}, {}},
     };
     for (const Case& C : Cases) {
-        Doc->Overlay().Pointer().GradientStart.X = C.S.X;
-        Doc->Overlay().Pointer().GradientStart.Y = C.S.Y;
-        Doc->Overlay().Pointer().Moved.X = C.E.X;
-        Doc->Overlay().Pointer().Moved.Y = C.E.Y;
+        PointerOf(*Doc).GradientStart.X = C.S.X;
+        PointerOf(*Doc).GradientStart.Y = C.S.Y;
+        PointerOf(*Doc).Moved.X = C.E.X;
+        PointerOf(*Doc).Moved.Y = C.E.Y;
         Doc->FillTools().GradientDo(0, C.Colors, std::vector<Single>(C.Colors.size(), 0.5f));
         EXPECT_EQ(Painted, 0) << C.What;
         EXPECT_FALSE(Doc->Changed()) << C.What;

@@ -143,8 +143,8 @@ TEST_F(Guides, ReadWhenADocumentOpens)
         Raster.SetSize(10, 10);
         Stored.Src = Zlib(BitmapStream(Raster));
         WriteFileBytes(File + u".vuxa", StoredDocumentBytes(Stored));
-        auto Opened = std::make_unique<TImageDraw>(&View, nullptr, nullptr, nullptr, nullptr, File, 0, false, false,
-                                                   nullptr, 10, 10, 0, false, 24);
+        auto Opened = std::make_unique<TImageDraw>(
+            &View, TImageDrawOptions{.ImageFile = File, .Width = 10, .Height = 10, .BitsPerPixel = 24});
         DeleteFile(File);
         DeleteFile(File + u".vuxa");
         ASSERT_EQ(Opened->MsgString(), String());

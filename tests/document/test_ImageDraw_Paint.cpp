@@ -80,15 +80,15 @@ struct TPainter {
     }
     void Press(Integer X, Integer Y, bool Shift = false)
     {
-        Doc().Overlay().Pointer().Keys.Shift = Shift;
-        Doc().Overlay().Pointer().Keys.LeftDown = true;
+        PointerOf(Doc()).Keys.Shift = Shift;
+        PointerOf(Doc()).Keys.LeftDown = true;
         Doc().PaintTools().ProcessBitmapBegin(X - Half(), Y - Half(), Opacity, Color, Style);
         Doc().PaintTools().ProcessBitmap(false, X - Half(), Y - Half());
     }
     void Move(Integer X, Integer Y) { Doc().PaintTools().ProcessBitmap(true, X - Half(), Y - Half()); }
     void Release()
     {
-        Doc().Overlay().Pointer().Keys.LeftDown = false;
+        PointerOf(Doc()).Keys.LeftDown = false;
         Doc().PaintTools().ProcessBitmapEnd();
     }
     void Stroke(std::initializer_list<TPoint> Points, bool Shift = false)
@@ -532,7 +532,7 @@ TEST_F(PaintTools, MovesOutsideABegunStrokePaintNothingThatNeedsIt)
     Doc->PaintTools().TakeStampSource(5, 5);
     const auto MovesAlone = [&] {
         Before.Assign(Doc->SrcBmp());
-        Doc->Overlay().Pointer().Keys.LeftDown = true;
+        PointerOf(*Doc).Keys.LeftDown = true;
         Doc->PaintTools().ProcessBitmap(true, 20, 20);
         Doc->PaintTools().ProcessBitmap(true, 40, 30);
         Doc->PaintTools().ProcessBitmapDo(60, 30);

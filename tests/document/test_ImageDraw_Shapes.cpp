@@ -200,7 +200,7 @@ TEST_F(Shapes, DrawingANewObject)
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(C.Kind) << " shift " << C.Shift);
         Doc->CreateShape(C.Kind);
-        Doc->Overlay().Pointer().Keys.Shift = C.Shift;
+        PointerOf(*Doc).Keys.Shift = C.Shift;
         const Integer Before = Modified;
         Doc->DrawShape(C.From.X, C.From.Y, C.To.X, C.To.Y);
         EXPECT_EQ(Modified, Before + 1);
@@ -213,7 +213,7 @@ TEST_F(Shapes, DrawingANewObject)
         }
         if (auto* P = dynamic_cast<TImgPolygon*>(S)) EXPECT_EQ(P->PointMoved(), C.End);
         Doc->CreateShapeOver(true);
-        Doc->Overlay().Pointer().Keys.Shift = false;
+        PointerOf(*Doc).Keys.Shift = false;
     }
     EXPECT_EQ(Doc->DT()->ItemCount(), 0);
 }
@@ -721,7 +721,7 @@ TEST_F(Shapes, NamedPropertiesOfTheSelectedObjects)
 TEST_F(Shapes, SelectionsDrawnWithTheMouse)
 {
     Doc->SetAntialiasing(false);
-    Doc->SetSelectionExpanding(true);
+    PointerOf(*Doc).SelectionExpanding = true;
     auto* First = dynamic_cast<TImgSelection*>(Draw(shSelection, 10, 10, 19, 19));
     ASSERT_NE(First, nullptr);
     EXPECT_EQ(First->RegionRect(), (TRect{10, 10, 20, 20}));

@@ -222,12 +222,12 @@ TEST_F(EllipseTest, ShiftCornerDragMakesASquare)
         Make(0, {0, 0, 100, 40});
         Shape->Select();
         Shape->CalcControlPoints();
-        Doc->Overlay().Pointer().Keys.Shift = true;
+        PointerOf(*Doc).Keys.Shift = true;
         Shape->Handles().SetCurrentCtrIndex(C.Handle);
         Shape->Click();
         Shape->AdjustShape(0, 0, C.DX, C.DY);
         EXPECT_EQ(Shape->SRect(), C.Expected) << C.Handle;
-        Doc->Overlay().Pointer().Keys.Shift = false;
+        PointerOf(*Doc).Keys.Shift = false;
     }
 }
 

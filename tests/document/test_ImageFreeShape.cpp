@@ -59,7 +59,7 @@ protected:
         }
         Doc->Styles().PropDT = Defaults.get();
         Buffer.SetSize(400, 300);
-        Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer);
+        Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer, PointerOf(*Doc));
     }
 
     // A finished free shape with these segments, selected and current.
@@ -498,12 +498,12 @@ TEST_F(FreeShapes, ShiftLetsATangentHandleOnItsNodeWin)
     ASSERT_EQ(F->SelectPointIndex(), 2);
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), -1);
-    Doc->Overlay().Pointer().Keys.Shift = true;
+    PointerOf(*Doc).Keys.Shift = true;
     ASSERT_TRUE(F->PtInControl(100, 100));
     EXPECT_EQ(F->CurrentCtrTangIndex(), 1);
     EXPECT_EQ(F->Handles().CurrentCtrIndex(), 2);
     EXPECT_EQ(F->Handles().CurrentCursor(), crHandPoint);
-    Doc->Overlay().Pointer().Keys.Shift = false;
+    PointerOf(*Doc).Keys.Shift = false;
     // Unselected, no handle answers.
     F->UnSelect();
     EXPECT_FALSE(F->PtInControl(100, 100));
@@ -817,8 +817,8 @@ TEST_F(FreeShapes, AppendStateFollowsThePointer)
     TImgFreeShape* Open = Add({Line({20, 20}, {60, 20})});
     bool Appending = false;
     auto Point = [&](Integer X, Integer Y) {
-        Doc->Overlay().Pointer().Moved.X = X;
-        Doc->Overlay().Pointer().Moved.Y = Y;
+        PointerOf(*Doc).Moved.X = X;
+        PointerOf(*Doc).Moved.Y = Y;
     };
     Point(150, 100);
     EXPECT_FALSE(Doc->FreeShapes().FreeShapeCheckAppendState(Appending)) << "a closed shape has no open end";
@@ -867,13 +867,13 @@ TEST_F(FreeShapes, HandlePicture)
     Ramp.Assign(&Buffer);
     ASSERT_EQ(Ramp.Pixel(30, 30), Buffer.Pixel(30, 30));
     F->SetRowFlag(1, 9, true);
-    Doc->Overlay().Pointer().Keys.Ctrl = true;
+    PointerOf(*Doc).Keys.Ctrl = true;
     F->SetSelectPointIndex(6);
-    Doc->Overlay().Pointer().Keys.Ctrl = false;
+    PointerOf(*Doc).Keys.Ctrl = false;
     F->SetRowFlag(3, 9, false);
-    Doc->Overlay().Pointer().Keys.Ctrl = true;
+    PointerOf(*Doc).Keys.Ctrl = true;
     F->SetSelectPointIndex(2);
-    Doc->Overlay().Pointer().Keys.Ctrl = false;
+    PointerOf(*Doc).Keys.Ctrl = false;
     Buffer.Assign(&Ramp);
     Doc->Overlay().PaintControlLayer(nullptr, &Buffer);
     ExpectGoldenPicture(Buffer, "free_shape_handles.bmp");

@@ -189,10 +189,10 @@ TEST_F(LineTest, ShiftSnapsTheDraggedEnd)
     for (const Case& C : Cases) {
         Make(shArrow, C.Style, {0, 0}, {50, 50});
         if (C.Style == 6) Shape->SetPoint(3, {50, 0});
-        Doc->Overlay().Pointer().Keys.Shift = C.Shift;
+        PointerOf(*Doc).Keys.Shift = C.Shift;
         DragHandle(4, C.To.X - 50, C.To.Y - 50);
         EXPECT_EQ(Shape->GetPoint(4), C.Expected) << C.Style;
-        Doc->Overlay().Pointer().Keys.Shift = false;
+        PointerOf(*Doc).Keys.Shift = false;
     }
 }
 

@@ -514,8 +514,7 @@ TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
     std::unique_ptr<TMemoryStream> Stream = std::make_unique<TMemoryStream>();
     Doc->File().SaveToStream(Stream);
     ASSERT_NE(Stream, nullptr);
-    TImageDraw Reopened(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, Stream.get(), 1, 1, 0,
-                        false, -1);
+    TImageDraw Reopened(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1});
     TRow* Last = Reopened.DT()->GetItem(Reopened.DT()->ItemCount() - 1);
     auto* Again = dynamic_cast<TImgLines*>(TImageDraw::RowShape(Last));
     ASSERT_NE(Again, nullptr);

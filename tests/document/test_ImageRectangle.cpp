@@ -202,7 +202,7 @@ TEST_F(Rectangle, ShiftCornerDragMakesASquare)
         {4, 0, 0, {0, 0, 100, 100}},
         {3, -70, 80, {0, 0, 120, 120}},  // 30 x 120: height wins
     };
-    Doc->Overlay().Pointer().Keys.Shift = true;
+    PointerOf(*Doc).Keys.Shift = true;
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Handle);
         auto S = New(0, {0, 0, 100, 40});
@@ -217,7 +217,7 @@ TEST_F(Rectangle, ShiftCornerDragMakesASquare)
     Free->CalcControlPoints();
     DragHandle(*Free, 6, 0, 10);
     EXPECT_EQ(Free->SRect(), (TRect{0, 0, 100, 50}));
-    Doc->Overlay().Pointer().Keys.Shift = false;
+    PointerOf(*Doc).Keys.Shift = false;
     DragHandle(*Free, 3, 0, 10);
     EXPECT_EQ(Free->SRect(), (TRect{0, 0, 100, 60}));
 }

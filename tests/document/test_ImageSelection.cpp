@@ -150,11 +150,11 @@ TEST_F(SelectionDoc, CombiningAddsCutsAndNeverCutsToNothing)
 {
     TImgSelection* S = SelectRect({10, 10, 50, 50});
     const TPoint None{};
-    Doc->SetSelectionExpanding(true);
+    PointerOf(*Doc).SelectionExpanding = true;
     S->CombineRegion(false, 0, {40, 40, 60, 60}, nullptr, 0, None);
     EXPECT_TRUE(S->PtInShape(55, 55));
     EXPECT_EQ(S->Handles().CurrentCursor(), crSizeAll);
-    Doc->SetSelectionExpanding(false);
+    PointerOf(*Doc).SelectionExpanding = false;
     S->CombineRegion(false, 0, {10, 10, 30, 60}, nullptr, 0, None);
     EXPECT_FALSE(S->PtInShape(20, 20));
     EXPECT_TRUE(S->PtInShape(35, 20));
@@ -320,10 +320,10 @@ TEST_F(SelectionDoc, SavedSelectionsRoundTripAndDamagedOnesMakeNone)
 TEST_F(SelectionDoc, AntsOutlineIsTheEdgeOfTheRegion)
 {
     TImgSelection* S = SelectRect({10, 10, 50, 50});
-    Doc->SetSelectionExpanding(true);
+    PointerOf(*Doc).SelectionExpanding = true;
     S->CombineRegion(false, 0, {30, 40, 80, 70}, nullptr, 0, {});
     S->CombineRegion(false, 1, {60, 5, 90, 30}, nullptr, 0, {});
-    Doc->SetSelectionExpanding(false);
+    PointerOf(*Doc).SelectionExpanding = false;
     S->CombineRegion(false, 0, {20, 20, 25, 25}, nullptr, 0, {});  // a hole
     S->CalcRegionRects();
     EXPECT_EQ(OutlinePixels(*S), EdgePixels(S->RegionHandle()));
@@ -369,10 +369,10 @@ TEST_F(SelectionDoc, MarchingAntsMoveOneRowATick)
     EXPECT_EQ(S->TimerAntIndex(), 1);
     Expect(1);
     // A busy document holds the ants still.
-    Doc->SetBusing(true);
+    PointerOf(*Doc).Busy = true;
     Tick();
     EXPECT_EQ(S->TimerAntIndex(), 1);
-    Doc->SetBusing(false);
+    PointerOf(*Doc).Busy = false;
     for (Integer i = 0; i < 7; ++i) Tick();
     EXPECT_EQ(S->TimerAntIndex(), 0);
     Tick = nullptr;
@@ -543,7 +543,7 @@ TEST_F(SelectionDoc, WorkBitmapsWithAndWithoutFeather)
 TEST_F(SelectionDoc, RegionToBitmapKeepsOnlyTheSelection)
 {
     TImgSelection* S = SelectRect({190, 90, 260, 160});
-    Doc->SetSelectionExpanding(true);
+    PointerOf(*Doc).SelectionExpanding = true;
     S->CombineRegion(false, 0, {180, 95, 195, 96}, nullptr, 0, {});
     TPoint Origin;
     auto Whole = S->RegionToBitmap(Doc->SrcBmp(), true, false, Origin);
@@ -574,7 +574,7 @@ TEST_F(SelectionDoc, DraggingLiftsThePixelsAltCopiesThem)
         Doc->SetAntialiasing(false);
         TImgSelection* S = SelectRect({20, 20, 40, 40});
         S->SetUseMoveSelection(true);
-        Doc->Overlay().Pointer().Keys.Alt = C.Alt;
+        PointerOf(*Doc).Keys.Alt = C.Alt;
         S->Click();
         S->MoveShape(25, 25, 75, 35);
         ASSERT_NE(S->SelBitmap(), nullptr);

@@ -173,10 +173,10 @@ TEST_F(ImgShapeTest, AspectLock)
 {
     // A picture keeps its ratio while Shift is held.
     Make(shSmall, {0, 0, 100, 50});
-    Doc->Overlay().Pointer().Keys.Shift = true;
+    PointerOf(*Doc).Keys.Shift = true;
     Drag(3, 100, 0);
     EXPECT_EQ(Shape->SRect(), (TRect{0, 0, 200, 100}));
-    Doc->Overlay().Pointer().Keys.Shift = false;
+    PointerOf(*Doc).Keys.Shift = false;
     Make(shSmall, {0, 0, 100, 50});
     Drag(3, 100, 0);
     EXPECT_EQ(Shape->SRect(), (TRect{0, 0, 200, 50}));

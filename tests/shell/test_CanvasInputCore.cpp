@@ -39,7 +39,7 @@ public:
     bool SelectionAntialiasing() override { return false; }
     void WandOptions(Integer& Tolerance, bool& Continuous) override { Tolerance = 10, Continuous = true; }
     void GradientDo() override { ++Gradients; }
-    void ApplyCanvasDrag() override { Applied.push_back(Doc->Overlay().Pointer().CanvasDrag); }
+    void ApplyCanvasDrag() override { Applied.push_back(Doc->Pointer().CanvasDrag); }
     void FocusTextBox() override {}
     void ReleaseAddNodeButton(TShapeType) override {}
 };
@@ -51,6 +51,8 @@ protected:
         Doc.reset();
         UndoDT.Clear();
         ActionDT.Clear();
+        // The documents on the canvas read the pointer the core keeps.
+        View.GivenPointer = &Input.Pointer();
         Doc = NewBlankDocument(View, 400, 300, false);
         Doc->UndoHistory().SetUndoDT(&UndoDT);
         Doc->SetActionDT(&ActionDT);
@@ -314,7 +316,7 @@ TEST_F(CanvasInput, ACanvasHandleDragsFromItsOwnPress)
     EXPECT_EQ(Host.Applied[0].ImageDelta, (TPoint{10, 6}));
     EXPECT_EQ(Host.Applied[0].ViewDelta, (TPoint{10, 6}));
     EXPECT_EQ(Host.Applied[1].ImageDelta, (TPoint{0, 0}));
-    EXPECT_EQ(Doc->Overlay().Pointer().CanvasDrag.Handle, 0) << "the drag ends with the release";
+    EXPECT_EQ(Doc->Pointer().CanvasDrag.Handle, 0) << "the drag ends with the release";
 }
 
 TEST_F(CanvasInput, ZoomClicksInsideThePictureOnly)

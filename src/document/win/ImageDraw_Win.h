@@ -22,9 +22,14 @@ public:
     TDocumentBackend* Backend() override { return FBackend; }
     void SetBackend(TDocumentBackend* Value) { FBackend = Value ? Value : &FPlatformBackend; }
     TImgView32* View() const { return FView; }
+    // The pointer the canvas input keeps for the view (null: idle); it
+    // outlives the documents drawn here.
+    const TCanvasPointer& Pointer() const override { return FPointer ? *FPointer : TImageDrawView::Pointer(); }
+    void SetPointer(const TCanvasPointer* Value) { FPointer = Value; }
 
 private:
     TImgView32* FView;
+    const TCanvasPointer* FPointer = nullptr;
     TGdiDocumentBackend FPlatformBackend;
     TDocumentBackend* FBackend = &FPlatformBackend;
 };

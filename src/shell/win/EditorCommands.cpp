@@ -817,7 +817,7 @@ void TEditorCommands::ApplyCanvasDrag()
     TImageDraw* Doc = Live();
     if (!Doc) return;
     Doc->Canvas().DeleteCropShape();
-    const TCanvasDrag& D = Doc->Overlay().Pointer().CanvasDrag;
+    const TCanvasDrag& D = Doc->Pointer().CanvasDrag;
     const TCanvasSides S = CanvasDragSides(D.Handle, D.ImageDelta.X, D.ImageDelta.Y);
     Doc->Canvas().ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
     AfterCanvasResize(S.Left, S.Top);

@@ -240,7 +240,10 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
 
     // The new document is built before the live one goes, so that a document
     // that cannot be read leaves the live one (and the rows) as they were.
-    if (!FView) FView = std::make_unique<TImgViewDrawView>(FHost.Image());
+    if (!FView) {
+        FView = std::make_unique<TImgViewDrawView>(FHost.Image());
+        FView->SetPointer(&FHost.CanvasPointer());
+    }
     std::unique_ptr<TImageDraw> Doc;
     // Built from the picture just read from its file (no stash, no document file).
     const bool OpenedDecoded = FromFile && Decoded && !Stash;
@@ -256,18 +259,31 @@ bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromC
     const std::unique_ptr<TRow> Watermark =
         Settings::WatermarkRow() ? BuildWatermarkRow(*Settings::WatermarkRow()) : nullptr;
     try {
-        if (OpenedDecoded)
-            Doc = std::make_unique<TImageDraw>(FView.get(), TOpenedPicture{std::move(Bytes), std::move(Decoded)},
-                                               Watermark.get(), FileName, FHost.LanguageIndex(), HasAlpha, BitDepth);
-        else if (FromFile)
-            Doc = std::make_unique<TImageDraw>(FView.get(), nullptr, Decoded.get(), nullptr, Watermark.get(), FileName,
-                                               FHost.LanguageIndex(), false, false, Stash, 0, 0, 0, HasAlpha,
-                                               Decoded ? BitDepth : -1);
-        else
-            Doc = std::make_unique<TImageDraw>(
-                FView.get(), Clip.get(), nullptr, CanvasPattern, Watermark.get(), String(), FHost.LanguageIndex(),
-                FromClipboard, FromScreenCapture, Stash, Config.Width.Get(), Config.Height.Get(),
-                static_cast<TColor>(Config.Color.Get()), Config.Fill.Get() == 2, 24);
+        TImageDrawOptions Options;
+        Options.WatermarkRow = Watermark.get();
+        Options.LanguageIndex = FHost.LanguageIndex();
+        if (OpenedDecoded) {
+            Options.ImageFile = FileName;
+            Options.Opened = TOpenedPicture{std::move(Bytes), std::move(Decoded)};
+            Options.Transparent = HasAlpha;
+            Options.BitsPerPixel = BitDepth;
+        } else if (FromFile) {
+            Options.ImageFile = FileName;
+            Options.Decoded = Decoded.get();
+            Options.Stream = Stash;
+            Options.Transparent = HasAlpha;
+            Options.BitsPerPixel = Decoded ? BitDepth : -1;
+        } else {
+            Options.ClipboardPicture = Clip.get();
+            Options.FromClipboard = FromClipboard;
+            Options.CanvasPattern = CanvasPattern;
+            Options.Stream = Stash;
+            Options.Width = Config.Width.Get();
+            Options.Height = Config.Height.Get();
+            Options.Color = static_cast<TColor>(Config.Color.Get());
+            Options.Transparent = Config.Fill.Get() == 2;
+        }
+        Doc = std::make_unique<TImageDraw>(FView.get(), std::move(Options));
     } catch (const Exception& E) {
         Prompts().ShowMessage(E.Message());
         return false;

@@ -18,6 +18,7 @@
 class TForm;
 class TBitmap;
 class TBitmap32;
+struct TCanvasPointer;
 class TCustomBitmap32;
 class TDataTable;
 class TImageDraw;
@@ -74,6 +75,8 @@ public:
     virtual TMainLayout& Layout() = 0;
     // The canvas view the live document draws into.
     virtual TImgView32* Image() const = 0;
+    // The pointer over it, as the canvas input keeps it.
+    virtual const TCanvasPointer& CanvasPointer() = 0;
     // The window has shown once (the strip draws its tiles from then on).
     virtual bool FormShown() const = 0;
     // The interface language's column, which a document keeps for its texts.

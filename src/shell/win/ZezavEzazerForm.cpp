@@ -530,6 +530,7 @@ void TfrmZezavEzazer::AfterModalDialog() { FEffects->AfterModalDialog(); }
 TImageDraw* TfrmZezavEzazer::LiveDocument() { return FDocuments->Live(); }
 
 TPoint TfrmZezavEzazer::CanvasPointerPlace() const { return FCanvasInput->Core().LastViewPoint(); }
+const TCanvasPointer& TfrmZezavEzazer::CanvasPointer() { return FCanvasInput->Core().Pointer(); }
 
 TWinControl* TfrmZezavEzazer::PresetArea() { return FLayout->PartAs<TWinControl>(u"pnlThumb"); }
 

@@ -107,6 +107,7 @@ public:
     TsfSkinPanel* pnlShowRight() const override { return FParts.pnlShowRight; }
     TsfSkinPanel* pnlText() const override { return FParts.pnlText; }
     TImgView32* Image() const override { return FParts.Image; }
+    const TCanvasPointer& CanvasPointer() override;
     THyLabel* lblLink() const override { return FParts.lblLink; }
 
     // ---- State of the window's life.

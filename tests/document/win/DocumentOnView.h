@@ -36,8 +36,9 @@ protected:
         View->SetBounds(0, 0, 317, 217);
         guitest::Pump();
         Adapter = std::make_unique<TImgViewDrawView>(View);
-        Doc = std::make_unique<TImageDraw>(Adapter.get(), nullptr, nullptr, nullptr, nullptr, String(), 0, false,
-                                           false, nullptr, 200, 100, 0x808080, false, 24);
+        Adapter->SetPointer(&Pointer);
+        Doc = std::make_unique<TImageDraw>(Adapter.get(),
+                                           TImageDrawOptions{.Width = 200, .Height = 100, .Color = 0x808080});
         Doc->InitBitmap();
         View->Bitmap()->Draw(0, 0, Doc->SrcBmp());
     }
@@ -127,6 +128,9 @@ protected:
 
     TForm* Form = nullptr;
     TImgView32* View = nullptr;
+    // The pointer the documents on the view read, written as the canvas
+    // input would.
+    TCanvasPointer Pointer;
     std::unique_ptr<TImgViewDrawView> Adapter;
     std::unique_ptr<TImageDraw> Doc;
     TPoint Origin;

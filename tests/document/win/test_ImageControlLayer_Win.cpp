@@ -21,9 +21,10 @@ protected:
     void Remake(Integer W, Integer H, Single Scale)
     {
         Doc.reset();
+        Pointer = TCanvasPointer{};  // a new canvas: no pointer on it yet
         View->SetScale(Scale);
-        Doc = std::make_unique<TImageDraw>(Adapter.get(), nullptr, nullptr, nullptr, nullptr, String(), 0, false,
-                                           false, nullptr, W, H, 0x808080, false, 24);
+        Doc =
+            std::make_unique<TImageDraw>(Adapter.get(), TImageDrawOptions{.Width = W, .Height = H, .Color = 0x808080});
         Doc->InitBitmap();
         Doc->SetScale(Scale);
     }
@@ -55,10 +56,10 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
 {
     Remake(100, 50, 1);
     Doc->Guides().HorzGuidesRow()->AddItem(20);
-    Doc->Overlay().Pointer().Keys.LeftDown = true;
-    Doc->Overlay().Pointer().CanvasDrag.Handle = 8;
-    Doc->Overlay().Pointer().CanvasDrag.ViewDelta.X = -30;
-    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -30;
+    Pointer.Keys.LeftDown = true;
+    Pointer.CanvasDrag.Handle = 8;
+    Pointer.CanvasDrag.ViewDelta.X = -30;
+    Pointer.CanvasDrag.ImageDelta.X = -30;
     Show();
     const Integer L = Doc->OffsetHorz(), T = Doc->OffsetVert();
 
@@ -102,7 +103,7 @@ TEST_F(ControlLayerOnView, CanvasDragFrameLabelAndGuide)
     EXPECT_GT(Ink, 20);
 
     // The same text with another width shows a box as much wider.
-    Doc->Overlay().Pointer().CanvasDrag.ImageDelta.X = -1030;
+    Pointer.CanvasDrag.ImageDelta.X = -1030;
     Show();
     Integer Wider = 0;
     for (Integer x = 0; x < View->Width(); ++x) Wider += At(x, Y) == ScreenLabel;
@@ -115,8 +116,8 @@ TEST_F(ControlLayerOnView, PencilOutlineInvertsThePicture)
     Doc->SetControlMode(cmProcess);
     Doc->PaintTools().SetProcessMode(pbmPencil);
     Doc->PaintTools().SetProcessWidth(5);
-    Doc->Overlay().Pointer().Moved.X = 10;
-    Doc->Overlay().Pointer().Moved.Y = 10;
+    Pointer.Moved.X = 10;
+    Pointer.Moved.Y = 10;
     Show();
     const TPoint M = Doc->Overlay().ImageToView(10, 10);
     // The 10 x 10 square (5 image pixels at zoom 2) hangs from the mouse point.

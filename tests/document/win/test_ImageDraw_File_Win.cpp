@@ -31,8 +31,11 @@ protected:
         bool HasAlpha = false;
         Integer Depth = -1;
         std::unique_ptr<TBitmap32> Decoded = LoadImageToBitmap32(Name, HasAlpha, Depth);
-        auto D = std::make_unique<TImageDraw>(Adapter.get(), nullptr, Decoded.get(), nullptr, nullptr, Name, 0, false,
-                                              false, nullptr, 1, 1, 0, HasAlpha, Decoded->Empty() ? -1 : Depth);
+        auto D = std::make_unique<TImageDraw>(Adapter.get(),
+                                              TImageDrawOptions{.ImageFile = Name,
+                                                                .Decoded = Decoded.get(),
+                                                                .Transparent = HasAlpha,
+                                                                .BitsPerPixel = Decoded->Empty() ? -1 : Depth});
         D->InitBitmap();
         D->Draw();
         return D;
@@ -148,8 +151,8 @@ TEST_F(DocumentFileOnView, JpegSizeIsTheWrittenFilesSize)
 {
     // A white canvas: the image file is flattened onto the canvas colour and
     // the measure onto white, each by a blend that is not exact for opaque pixels.
-    Doc = std::make_unique<TImageDraw>(Adapter.get(), nullptr, nullptr, nullptr, nullptr, String(), 0, false, false,
-                                       nullptr, 200, 100, 0xFFFFFF, false, 24);
+    Doc =
+        std::make_unique<TImageDraw>(Adapter.get(), TImageDrawOptions{.Width = 200, .Height = 100, .Color = 0xFFFFFF});
     Doc->SrcBmp()->Assign(Pattern(200, 100).get());
     Doc->InitBitmap();
     Doc->Draw();

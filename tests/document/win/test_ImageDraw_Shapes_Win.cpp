@@ -21,7 +21,7 @@ protected:
             R->GetItem(Col)->SetValue(Value);
         Doc->SetCropRateIndex(-1);
         WireObjectMouse([this](TShiftState Shift, Integer X, Integer Y) {
-            Doc->Overlay().Pointer().Keys.Shift = (Shift & ssShift) != 0;
+            Pointer.Keys.Shift = (Shift & ssShift) != 0;
             if (Doc->LocateShape(X, Y, Press.X, Press.Y)) {
                 Doc->ClickShape(selOne, Doc->ShapeId());
                 Doc->MovePrepare();

@@ -30,10 +30,10 @@ protected:
     TColor32 At(Integer X, Integer Y) { return Doc->SrcBmp()->Pixel(X, Y); }
     void Gradient(Integer Type, TPoint S, TPoint E)
     {
-        Doc->Overlay().Pointer().GradientStart.X = S.X;
-        Doc->Overlay().Pointer().GradientStart.Y = S.Y;
-        Doc->Overlay().Pointer().Moved.X = E.X;
-        Doc->Overlay().Pointer().Moved.Y = E.Y;
+        PointerOf(*Doc).GradientStart.X = S.X;
+        PointerOf(*Doc).GradientStart.Y = S.Y;
+        PointerOf(*Doc).Moved.X = E.X;
+        PointerOf(*Doc).Moved.Y = E.Y;
         Doc->FillTools().GradientDo(Type, RGB, Even);
     }
     TTestView View;
@@ -110,21 +110,21 @@ protected:
         DocumentOnView::SetUp();
         View->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             Press = View->ControlToBitmap(TPoint{X, Y});
-            Doc->Overlay().Pointer().GradientStart.X = Press.X;
-            Doc->Overlay().Pointer().GradientStart.Y = Press.Y;
+            Pointer.GradientStart.X = Press.X;
+            Pointer.GradientStart.Y = Press.Y;
             Down = true;
         };
         View->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             const TPoint P = View->ControlToBitmap(TPoint{X, Y});
-            Doc->Overlay().Pointer().Moved.X = P.X;
-            Doc->Overlay().Pointer().Moved.Y = P.Y;
+            Pointer.Moved.X = P.X;
+            Pointer.Moved.Y = P.Y;
         };
         View->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y, TCustomLayer*) {
             const TPoint P = View->ControlToBitmap(TPoint{X, Y});
-            Doc->Overlay().Pointer().Moved.X = P.X;
-            Doc->Overlay().Pointer().Moved.Y = P.Y;
+            Pointer.Moved.X = P.X;
+            Pointer.Moved.Y = P.Y;
             Doc->FillTools().GradientDo(0, RGB, Even);
-            Doc->Overlay().Pointer().GradientStart.X = NoStartPoint;
+            Pointer.GradientStart.X = NoStartPoint;
             View->Bitmap()->Changed();
             Down = false;
         };

@@ -127,7 +127,7 @@ protected:
             R->GetItem(Col)->SetValue(Value);
         Doc->SetAntialiasing(false);
         Buffer.SetSize(317, 217);
-        Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer);
+        Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer, Pointer);
         View->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState Shift, Integer X, Integer Y,
                                    TCustomLayer*) {
             Tool->Press(View->ControlToBitmap(TPoint{X, Y}), Button == mbRight, (Shift & ssCtrl) != 0);

@@ -39,10 +39,13 @@ protected:
                 Defaults.GetItem(k)->GetItem(Col)->SetValue(Value);
         Doc->SetCropRateIndex(-1);
         Input = std::make_unique<TCanvasInput>(*View, [this] { return Doc.get(); });
+        // The document reads the pointer the canvas input keeps, as in the program.
+        Adapter->SetPointer(&Input->Core().Pointer());
         Show();
     }
     void TearDown() override
     {
+        Adapter->SetPointer(nullptr);
         Input.reset();
         DocumentOnView::TearDown();
     }
