@@ -50,8 +50,8 @@ struct TFixture {
         Image = Folder + u"big.png";
         NoImage(nullptr, Image, ifPng, 0);
         DeleteFile(Image + u".vuxa");
-        Doc = std::make_unique<TImageDraw>(&View, nullptr, Picture.get(), nullptr, nullptr, Image, 0, false, false,
-                                           nullptr, 1, 1, 0, false, 24);
+        Doc = std::make_unique<TImageDraw>(
+            &View, TImageDrawOptions{.ImageFile = Image, .Decoded = Picture.get(), .Width = 1, .Height = 1});
         Doc->InitBitmap();
         std::mt19937 Random(5);
         for (Integer i = 0; i < 20; ++i) {

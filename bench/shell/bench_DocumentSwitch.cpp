@@ -42,8 +42,12 @@ struct TOpenDocs {
     {
         TMemoryStream* S = Stash[I].get();
         if (S) S->SetPosition(0);
-        auto D = std::make_unique<TImageDraw>(&View, Picture, nullptr, nullptr, nullptr, String(), 0, Picture != nullptr,
-                                              false, S, W, H, 0xFFFFFF, false, 24);
+        auto D = std::make_unique<TImageDraw>(&View, TImageDrawOptions{.Stream = S,
+                                                                       .ClipboardPicture = Picture,
+                                                                       .FromClipboard = Picture != nullptr,
+                                                                       .Width = W,
+                                                                       .Height = H,
+                                                                       .Color = 0xFFFFFF});
         D->SetActionDT(&Action[I]);
         D->UndoHistory().SetUndoDT(&Undo[I]);
         if (D->UndoHistory().UndoCount() < 2) D->UndoHistory().SaveUndoFirst();
