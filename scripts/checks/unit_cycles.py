@@ -113,6 +113,12 @@ def path_in(uses, group):
     return group
 
 
+# The one loop not yet broken: the skinned frame's objects, menus, tabs and
+# colour dialog still take the form itself (docs/design/skin.md). It may only
+# shrink: a unit more in it, or a loop anywhere else, fails the check.
+KNOWN_LOOPS = {'skin/frame/win': 19}
+
+
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
     src = os.path.join(root, 'src')
@@ -121,6 +127,9 @@ def main(argv):
     for folder in folders:
         uses = units_of(src, folder)
         for group in loops(uses):
+            if len(group) <= KNOWN_LOOPS.get(folder, 0):
+                print(f'src/{folder}: a known loop of {len(group)} units (at most {KNOWN_LOOPS[folder]})')
+                continue
             problems += 1
             print(f'src/{folder}: {len(group)} units include each other in a loop: {", ".join(group)}')
             print(f'  for example: {" -> ".join(path_in(uses, group))}')
