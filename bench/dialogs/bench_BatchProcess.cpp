@@ -31,8 +31,7 @@ int wmain(int argc, wchar_t** argv)
     constexpr Integer W = 4000, H = 3000;
 
     TOffscreenView View(1000, 1000);
-    TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H, 0xFFFFFF,
-                   false, 24);
+    TImageDraw Doc(&View, TImageDrawOptions{.Width = W, .Height = H, .Color = 0xFFFFFF});
     TDataTable UndoDT, ActionDT;
     Doc.UndoHistory().SetUndoDT(&UndoDT);
     Doc.SetActionDT(&ActionDT);

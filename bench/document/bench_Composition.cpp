@@ -108,8 +108,7 @@ int wmain(int argc, wchar_t** argv)
     constexpr Integer W = 4000, H = 3000, Objects = 50;
 
     TOffscreenView View(1200, 1000);
-    TImageDraw Doc(&View, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H, 0xC0A080,
-                   false, 24);
+    TImageDraw Doc(&View, TImageDrawOptions{.Width = W, .Height = H, .Color = 0xC0A080});
     Doc.InitBitmap();
     FillBands(Doc, W, H);
 
@@ -165,8 +164,7 @@ int wmain(int argc, wchar_t** argv)
 
     // Every kind: 50 objects in a grid of 10 x 5 cells over the view.
     TOffscreenView KindsView(1200, 1000);
-    TImageDraw Kinds(&KindsView, nullptr, nullptr, nullptr, nullptr, String(), 0, false, false, nullptr, W, H,
-                     0xC0A080, false, 24);
+    TImageDraw Kinds(&KindsView, TImageDrawOptions{.Width = W, .Height = H, .Color = 0xC0A080});
     Kinds.InitBitmap();
     Kinds.SrcBmp()->Assign(Doc.SrcBmp());
     std::mt19937 R(1);
