@@ -17,15 +17,7 @@ const std::vector<TMainText> Texts = {
     {u"btnRestore", C, Lang(MainText::Restore)},
     {u"btnMenu", C, Lang(MainText::Menu)},
     {u"btnRulerClear", C, Lang(MainText::ClearRuler)},
-    // Section labels.
-    {u"lblFile", C, Lang(MainText::File)},
-    {u"lblImage", C, Lang(MainText::Image)},
-    {u"lblVectorTools", C, Lang(MainText::VectorTools)},
-    {u"lblBasicTools", C, Lang(MainText::BasicTools)},
-    {u"lblMagicTools", C, Lang(MainText::MagicTools)},
-    {u"lblSelection", C, Lang(MainText::Selection)},
-    {u"lblProperties", C, Lang(MainText::Properties)},
-    {u"lblStyles", C, Lang(MainText::Styles)},
+    // The floating text panel's title.
     {u"lblText", C, Lang(MainText::Text)},
     // Property panels (the selection tolerance shares the fill tolerance's text).
     {u"lblFillTolerance", C, LangColon(MainText::Tolerance)},
@@ -35,7 +27,6 @@ const std::vector<TMainText> Texts = {
     {u"lblBrushDiameter", C, LangColon(MainText::BrushDiameter)},
     {u"lblBrushFlow", C, LangColon(MainText::BrushFlow)},
     {u"lblBrushStyle", C, LangColon(MainText::BrushStyle)},
-    {u"lblArrowType", C, LangColon(MainText::ArrowType)},
     {u"clColor", C, Lang(MainText::Outline)},
     {u"clFillColor", C, Lang(MainText::Fill)},
     {u"chkPencilEditable", C, Lang(MainText::Editable)},
@@ -44,10 +35,7 @@ const std::vector<TMainText> Texts = {
     {u"sbDrawEffectBrush", C, Lang(EffectText::EffectBrush)},
     {u"lblDrawEffectBrushSize", C, LangColon(EffectText::BrushSize)},
     {u"lblDrawEffectBrushColor", C, LangColon(EffectText::BrushColour)},
-    {u"lblDrawEffectBrushStyle", C, LangColon(EffectText::Style)},
     {u"sbDrawEffectEraser", C, Lang(EffectText::Erase)},
-    {u"lblDrawEffectWhiten", C, Lang(EffectText::Whiten)},
-    {u"lblDrawEffectHair", C, Lang(EffectText::Hair)},
 
     // Hints: file and edit buttons.
     {u"sbNew", H, Lang(MainText::UntitledPicture)},
@@ -61,7 +49,6 @@ const std::vector<TMainText> Texts = {
     {u"sbCanvas", H, Lang(MainText::CanvasSizeCaption)},
     {u"sbShowRight", H, Lang(MainText::ShowOrHideRight)},
     {u"btnRestore", H, Lang(MainText::GoBackToOriginal)},
-    {u"sbCloseMessage", H, Lang(MainText::CloseDocumentHint)},
     // The status bar.
     {u"sbFittoWindow", H, Lang(MainText::FitToWindow)},
     {u"sbActualSize", H, Lang(MainText::ActualSize)},
@@ -282,14 +269,6 @@ using F = TMainFontTarget;
 
 const std::vector<TMainFont> Fonts = {
     {u"lblMessage", F::Font, 9, 9},
-    {u"lblFile", F::Font, 8, 8},
-    {u"lblImage", F::Font, 8, 8},
-    {u"lblVectorTools", F::Font, 8, 8},
-    {u"lblSelection", F::Font, 8, 8},
-    {u"lblBasicTools", F::Font, 8, 8},
-    {u"lblMagicTools", F::Font, 8, 8},
-    {u"lblProperties", F::Font, 8, 8},
-    {u"lblStyles", F::Font, 8, 8},
     {u"lblText", F::Font, 8, 8},
     {u"txtText", F::Font, 10, 9},
     {u"lblLink", F::Font, 9, 8},
@@ -328,9 +307,6 @@ const std::vector<TMainFont> Fonts = {
     {u"lblDrawEffectData1", F::Font, 0, 8},
     {u"lblDrawEffectValue1", F::Font, 0, 8},
     {u"lblDrawEffectBrushColor", F::Font, 0, 8},
-    {u"lblDrawEffectBrushStyle", F::Font, 0, 8},
-    {u"lblDrawEffectHair", F::Font, 0, 8},
-    {u"lblDrawEffectWhiten", F::Font, 0, 8},
     {u"lblFillTolerance", F::Font, 0, 8},
     {u"lblBrushDiameter", F::Font, 0, 8},
     {u"lblBrushFlow", F::Font, 0, 8},
@@ -339,11 +315,9 @@ const std::vector<TMainFont> Fonts = {
 };
 
 const std::vector<const char16_t*> LabelsAtTop = {u"lblFillTolerance", u"lblSelectionTolerance", u"lblBrushDiameter",
-                                                  u"lblBrushFlow",     u"lblBrushStyle",         u"lblArrowType"};
+                                                  u"lblBrushFlow", u"lblBrushStyle"};
 
-const std::vector<const char16_t*> LabelParts = {u"lblFile",       u"lblImage",      u"lblVectorTools", u"lblSelection",
-                                                 u"lblBasicTools", u"lblMagicTools", u"lblProperties",  u"lblStyles",
-                                                 u"lblShowRight",  u"lblText"};
+const std::vector<const char16_t*> LabelParts = {u"lblText"};
 
 const std::vector<const char16_t*> BackParts = {u"pnlStyle",
                                                 u"boxScroll",
@@ -352,8 +326,7 @@ const std::vector<const char16_t*> BackParts = {u"pnlStyle",
                                                 u"pnlDrawEffectValue1",
                                                 u"pnlDrawEffectBrushColor",
                                                 u"pnlDrawEffectBrushStyle",
-                                                u"pnlDrawEffectColorizeColor",
-                                                u"ImageA"};
+                                                u"pnlDrawEffectColorizeColor"};
 
 }  // namespace
 

@@ -62,7 +62,7 @@ TCaptionFont MainCaptionFont(bool ChineseSet);
 
 // The labels moved to the top of PropertyLabelTop.
 const std::vector<const char16_t*>& PropertyLabels();
-// The section labels that take the skin's label colour, and the panels that
-// take its back colour.
+// The labels that take the skin's label colour, and the panels that take its
+// back colour.
 const std::vector<const char16_t*>& SkinLabelParts();
 const std::vector<const char16_t*>& SkinBackParts();
