@@ -120,8 +120,11 @@ void BM_ReopenDocument(benchmark::State& State)
     F.Doc->File().Save();
     Integer Objects = 0;
     for (auto _ : State) {
-        TImageDraw Again(&F.View, nullptr, F.Picture.get(), nullptr, nullptr, F.Image, 0, false, false, nullptr, 1, 1,
-                         0, false, -1);
+        TImageDraw Again(&F.View, TImageDrawOptions{.ImageFile = F.Image,
+                                                    .Decoded = F.Picture.get(),
+                                                    .Width = 1,
+                                                    .Height = 1,
+                                                    .BitsPerPixel = -1});
         Objects = Again.DT()->ItemCount();
         if (!Again.MsgString().empty()) State.SkipWithError("not read");
     }
