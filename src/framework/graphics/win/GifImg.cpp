@@ -85,9 +85,12 @@ void ReadExtensions(int Count, const ExtensionBlock* Blocks, std::vector<std::un
             ext->SetTransparent(gcb.TransparentColor >= 0);
             ext->SetTransparentColorIndex(static_cast<Byte>(gcb.TransparentColor >= 0 ? gcb.TransparentColor : 0));
             Out.push_back(std::move(ext));
-        } else if (b.Function == CONTINUE_EXT_FUNC_CODE && !Out.empty() &&
-                   !dynamic_cast<TGIFGraphicControlExtension*>(Out.back().get())) {
-            Out.back()->Blocks.push_back(std::move(bytes));
+        } else if (b.Function == CONTINUE_EXT_FUNC_CODE) {
+            // A continuation with no extension of ours open (its opening block
+            // was empty, or it follows a graphic control block) is dropped:
+            // written back without a leader it would read as other records.
+            if (!Out.empty() && !dynamic_cast<TGIFGraphicControlExtension*>(Out.back().get()))
+                Out.back()->Blocks.push_back(std::move(bytes));
         } else {
             auto ext = std::make_unique<TGIFExtension>(static_cast<Byte>(b.Function));
             ext->Blocks.push_back(std::move(bytes));
