@@ -1,12 +1,13 @@
 // MainTexts: what the main window's localisation sets, as tables: every
-// caption and hint by component name with its language text, the fonts of
-// each interface, and the parts the skin colours paint. The window walks the
-// tables over the components it has (win/MainLocale).
+// caption and hint by control with its language text, the fonts of each
+// interface, and the parts the skin colours paint. The window walks the
+// tables over the controls it keeps (win/MainLocale).
 #pragma once
 
 #include <vector>
 
 #include "foundation/LangTexts.h"
+#include "shell/MainControls.h"
 #include "framework/runtime/System.h"
 
 // A text of the language table, named by its group's enumeration (LangTexts).
@@ -28,7 +29,7 @@ constexpr TLangText LangColon(TText Text)
 enum class TMainTextTarget : Byte { Caption, Hint };
 
 struct TMainText {
-    const char16_t* Component;
+    MainControl Component;
     TMainTextTarget Target;
     TLangText Text;
 };
@@ -42,7 +43,7 @@ enum class TMainFontTarget : Byte {
     MenuFont,     // the font of a colour button's drop-down (with its default font)
 };
 struct TMainFont {
-    const char16_t* Component;
+    MainControl Component;
     TMainFontTarget Target;
     Integer ChineseSize;  // the "微软雅黑" set
     Integer OtherSize;    // the "Tahoma" set
@@ -61,8 +62,8 @@ struct TCaptionFont {
 TCaptionFont MainCaptionFont(bool ChineseSet);
 
 // The labels moved to the top of PropertyLabelTop.
-const std::vector<const char16_t*>& PropertyLabels();
+const std::vector<MainControl>& PropertyLabels();
 // The labels that take the skin's label colour, and the panels that take its
 // back colour.
-const std::vector<const char16_t*>& SkinLabelParts();
-const std::vector<const char16_t*>& SkinBackParts();
+const std::vector<MainControl>& SkinLabelParts();
+const std::vector<MainControl>& SkinBackParts();

@@ -132,10 +132,11 @@ TEST(MainTexts, EveryComponentTakesOneTextPerTarget)
 {
     std::set<std::pair<String, int>> Seen;
     for (const TMainText& T : MainWindowTexts())
-        EXPECT_TRUE(Seen.insert({T.Component, static_cast<int>(T.Target)}).second) << UTF8Encode(T.Component);
+        EXPECT_TRUE(Seen.insert({MainControlName(T.Component), static_cast<int>(T.Target)}).second)
+            << UTF8Encode(MainControlName(T.Component));
     // The selection tolerance shares the fill tolerance's text, with its colon.
     for (const TMainText& T : MainWindowTexts())
-        if (String(T.Component) == u"lblSelectionTolerance") {
+        if (String(MainControlName(T.Component)) == u"lblSelectionTolerance") {
             EXPECT_EQ(T.Text.Number, 232);
             EXPECT_TRUE(T.Text.Colon);
         }

@@ -29,9 +29,7 @@ void TColorHandlers::Apply(const TChanges& Changes)
 
 void TColorHandlers::BindButtons()
 {
-    for (const char16_t* Name : {u"clColor", u"clFillColor", u"clFontColor", u"clFontStrokeColor",
-                                 u"cbDrawEffectBrushColor", u"clGradientForeColor", u"clGradientBackColor"}) {
-        auto* Button = dynamic_cast<TsfSkinColorButton*>(FHost.ColorButtonWindow().FindComponent(Name));
+    for (TsfSkinColorButton* Button : FHost.ColorButtons()) {
         if (!Button) continue;
         Button->SetMainWindowHandle(FHost.ColorButtonWindow().Handle());
         Button->OnShowTrackMenu = [this](TObject* Sender) { ShowTrackMenu(Sender); };

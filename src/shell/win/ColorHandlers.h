@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/controls/win/Messages.h"
 #include "shell/ColorButtonCore.h"
@@ -15,14 +16,17 @@
 class TForm;
 class TImageDraw;
 class TScreenColorPick;
+class TsfSkinColorButton;
 class TsfSkinData;
 
 // What the colour handlers ask of the main window.
 class TColorHandlersHost {
 public:
-    // The window whose colour buttons are found by name and receive the
-    // preview messages.
+    // The window whose colour buttons receive the preview messages (a
+    // picked colour's button is found again by name in it).
     virtual TForm& ColorButtonWindow() = 0;
+    // The window's own colour buttons, each made by its group.
+    virtual std::vector<TsfSkinColorButton*> ColorButtons() const = 0;
     virtual TsfSkinData* SkinData() const = 0;
     // The document the previews change (null: none).
     virtual TImageDraw* LiveDocument() = 0;

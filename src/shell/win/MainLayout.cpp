@@ -157,8 +157,8 @@ void TMainLayout::LayoutRightPanel()
 {
     TControl* Left = Part(u"pnlLeft");
     TControl* Magic = Part(u"pnlMagicTools");
-    TControl* Menu = dynamic_cast<TControl*>(FWindow.FindComponent(u"btnMenu"));
-    TControl* Ruler = dynamic_cast<TControl*>(FWindow.FindComponent(u"pnlPropRuler"));
+    TControl* Menu = FHost.MenuButton();
+    TControl* Ruler = FHost.Rulers().pnlPropRuler;
     StylePages::TSidePanelsIn In{};
     In.RightHeight = FHost.pnlRight()->Height();
     // The restore button lives on the top bar here: the menu button follows

@@ -28,6 +28,8 @@ public:
     virtual TImgView32* Image() const = 0;
     virtual THyLabel* lblLink() const = 0;
     virtual TCanvasRulers& Rulers() = 0;
+    // The program menu's button (none before it is made).
+    virtual TControl* MenuButton() const = 0;
     // The command buttons beside the switch (none before they are made).
     virtual TsfSkinPanel* CommandsPanel() const = 0;
     // The style panel's columns.

@@ -1,7 +1,6 @@
 #include "shell/win/MainLocale.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "foundation/ConfigSettings.h"
@@ -31,17 +30,6 @@ using namespace SkinChoice;
 namespace {
 
 constexpr TFontCharset GB2312Charset = 134;
-
-// Every named component the window owns, also those owned by its parts
-// (menu items belong to their menus).
-void CollectNamed(TComponent* Owner, std::map<String, TComponent*>& Out)
-{
-    for (Integer I = 0; I < Owner->ComponentCount(); ++I) {
-        TComponent* C = Owner->Components(I);
-        if (!C->Name().empty()) Out.emplace(LowerCase(C->Name()), C);
-        CollectNamed(C, Out);
-    }
-}
 
 void SetFont(TFont* Font, const String& Face, Integer Size)
 {
@@ -103,13 +91,10 @@ void TMainLocale::CreateParts()
     SaveDialog1 = new TSaveDialog(&FWindow);
     SaveDialog1->SetName(u"SaveDialog1");
 
-    pmMenu = dynamic_cast<TPopupMenu*>(FWindow.FindComponent(u"pmMenu"));
-    if (!pmMenu) {
-        auto* Menu = new TsfSkinPopupMenu(&FWindow);
-        Menu->SetSkinData(FHost.SkinData());
-        pmMenu = Menu;
-        pmMenu->SetName(u"pmMenu");
-    }
+    auto* Menu = new TsfSkinPopupMenu(&FWindow);
+    Menu->SetSkinData(FHost.SkinData());
+    Menu->SetName(MainControlName(MainControl::pmMenu));
+    pmMenu = Menu;
     auto NewItem = [&](TMenuItem* Parent, const String& Name, Integer Tag) {
         auto* Item = new TMenuItem(pmMenu);
         Item->SetName(Name);
@@ -138,19 +123,16 @@ void TMainLocale::CreateParts()
         muLangItems[I] = Item;
     }
     // The program menu opens under its button on the tool panel.
-    btnMenu = dynamic_cast<TControl*>(FWindow.FindComponent(u"btnMenu"));
-    if (!btnMenu) {
-        auto* Button = new TsfSkinButton(&FWindow);
-        Button->SetSkinData(FHost.SkinData());
-        Button->SetName(u"btnMenu");
-        Button->SetBounds(4, 410, MainLayoutSize::LeftWidth - 8, 24);
-        Button->SetParent(FHost.pnlLeft());
-        Button->OnClick = [this](TObject*) {
-            const TPoint P = btnMenu->ClientToScreen(TPoint{0, btnMenu->Height()});
-            pmMenu->Popup(P.X, P.Y);
-        };
-        btnMenu = Button;
-    }
+    auto* Button = new TsfSkinButton(&FWindow);
+    Button->SetSkinData(FHost.SkinData());
+    Button->SetName(MainControlName(MainControl::btnMenu));
+    Button->SetBounds(4, 410, MainLayoutSize::LeftWidth - 8, 24);
+    Button->SetParent(FHost.pnlLeft());
+    Button->OnClick = [this](TObject*) {
+        const TPoint P = btnMenu->ClientToScreen(TPoint{0, btnMenu->Height()});
+        pmMenu->Popup(P.X, P.Y);
+    };
+    btnMenu = Button;
     // The sub-menus are brought up to date as the program menu opens.
     const TNotifyEvent Before = pmMenu->OnPopup;
     pmMenu->OnPopup = [this, Before](TObject* Sender) {
@@ -185,10 +167,11 @@ bool TMainLocale::LoadSkin(const String& Name)
 
 void TMainLocale::ApplySkinColors()
 {
-    for (const char16_t* Name : SkinLabelParts())
-        if (auto* C = dynamic_cast<TControl*>(FWindow.FindComponent(Name))) C->SetColor(LabelColor());
-    for (const char16_t* Name : SkinBackParts())
-        if (auto* C = dynamic_cast<TControl*>(FWindow.FindComponent(Name))) C->SetColor(BackColor());
+    FControls.Take(FWindow);
+    for (MainControl Part : SkinLabelParts())
+        if (auto* C = FControls.As<TControl>(Part)) C->SetColor(LabelColor());
+    for (MainControl Part : SkinBackParts())
+        if (auto* C = FControls.As<TControl>(Part)) C->SetColor(BackColor());
 }
 
 void TMainLocale::muSkinClick(TObject*)
@@ -261,18 +244,13 @@ void TMainLocale::SetText(TComponent* C, TMainTextTarget Target, const String& T
 
 void TMainLocale::LocalizeMainWindow()
 {
-    std::map<String, TComponent*> Named;
-    CollectNamed(&FWindow, Named);
-    auto Find = [&](const String& Name) -> TComponent* {
-        auto It = Named.find(LowerCase(Name));
-        return It == Named.end() ? nullptr : It->second;
-    };
+    FControls.Take(FWindow);
 
     std::vector<TControl*> Labels;
     std::vector<TPropertyLabelPlace> Places;
     std::vector<TWinControl*> Panels;
-    for (const char16_t* Name : PropertyLabels())
-        if (auto* C = dynamic_cast<TControl*>(Find(Name))) {
+    for (MainControl Label : PropertyLabels())
+        if (auto* C = FControls.As<TControl>(Label)) {
             auto At = std::find(Panels.begin(), Panels.end(), C->Parent());
             if (At == Panels.end()) At = Panels.insert(Panels.end(), C->Parent());
             Labels.push_back(C);
@@ -300,10 +278,10 @@ void TMainLocale::LocalizeMainWindow()
     FWindow.SetCaption(EditionTitle);
     TMainTray& Tray = FHost.Tray();
     Tray.TrayIcon1->SetHint(EditionTitle);
-    Tray.muTrayClose->SetCaption(GetLangText(CommonText::Exit));
 
     for (const TMainText& T : MainWindowTexts())
-        if (TComponent* C = Find(T.Component)) SetText(C, T.Target, GetLangText(T.Text.Group, T.Text.Number, T.Text.Colon));
+        if (TComponent* C = FControls[T.Component])
+            SetText(C, T.Target, GetLangText(T.Text.Group, T.Text.Number, T.Text.Colon));
 
     ApplyFonts();
 }
@@ -327,7 +305,7 @@ void TMainLocale::ApplyFonts()
     SetFont(FWindow.Font(), Face, 9);
 
     for (const TMainFont& F : MainWindowFonts()) {
-        TComponent* C = FWindow.FindComponent(F.Component);
+        TComponent* C = FControls[F.Component];
         const Integer Size = Chinese ? F.ChineseSize : F.OtherSize;
         if (!C || Size <= 0) continue;
         switch (F.Target) {

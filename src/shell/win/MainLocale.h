@@ -12,6 +12,7 @@
 #include "framework/controls/win/Menus.h"
 #include "shell/MainTexts.h"
 #include "shell/SkinChoice.h"
+#include "shell/win/MainControlSlots.h"
 
 class TForm;
 class TMainTray;
@@ -47,8 +48,8 @@ public:
     TMainLocale(const TMainLocale&) = delete;
     TMainLocale& operator=(const TMainLocale&) = delete;
 
-    // Makes the program menu's skin and language sub-menus (in pmMenu, made
-    // here when the window has none yet) and reads the stored skin and the
+    // Makes the program menu (pmMenu) with its skin and language sub-menus
+    // and its button, and reads the stored skin and the
     // skin library's texts from the program's resources.
     void CreateParts();
 
@@ -68,6 +69,9 @@ public:
     // current skin.
     TColor BackColor() const;
     TColor LabelColor() const;
+    // The controls the tables name, as the last localisation or skin change
+    // found them.
+    const TMainControlSlots& Controls() const { return FControls; }
 
     // The menus and their handlers (the program menu calls them).
     TPopupMenu* pmMenu = nullptr;
@@ -97,4 +101,5 @@ private:
     TsfResourceStrData* FStringsZh = nullptr;
     TsfResourceStrData* FStringsEn = nullptr;
     Integer FSkinIndex = SkinChoice::StoredSkinRow;
+    TMainControlSlots FControls;
 };

@@ -3,6 +3,7 @@
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
+#include "shell/MainControls.h"
 #include "skin/frame/win/SkinMenus.h"
 
 TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FHost(Host)
@@ -13,6 +14,7 @@ TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FHost(Host)
     muTrayShowMainWindow->OnClick = [this](TObject* Sender) { FHost.TrayIcon1Click(Sender); };
     pmTray->Items()->Add(muTrayShowMainWindow);
     muTrayClose = new TMenuItem(pmTray);
+    muTrayClose->SetName(MainControlName(MainControl::muTrayClose));
     muTrayClose->OnClick = [this](TObject* Sender) { FHost.muTrayCloseClick(Sender); };
     pmTray->Items()->Add(muTrayClose);
 

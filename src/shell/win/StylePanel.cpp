@@ -10,6 +10,7 @@
 #include "shell/win/CanvasInput.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/PropertyPanels.h"
 #include "shell/win/ToolPanels.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -219,8 +220,7 @@ void TStylePanel::StyleImageClick(Integer Index)
                 Polygon->SetPointAdding(false);
                 Polygon->SetPointIndex(-1);
             }
-            if (auto* Add = dynamic_cast<TsfSkinSpeedButton*>(FWindow.FindComponent(u"sbPolygonAddNode")))
-                Add->SetDown(false);
+            if (TsfSkinSpeedButton* Add = FHost.PropertyPanels().sbPolygonAddNode) Add->SetDown(false);
         }
     }
     DrawStyleImages();

@@ -17,6 +17,7 @@
 
 class TForm;
 class TImage32;
+class TPropertyPanels;
 class TsfSkinPanel;
 class TsfSkinSpeedButton;
 class TTimer;
@@ -26,6 +27,8 @@ class TStylePanelHost : public TMainGroupHost {
 public:
     virtual TColor PanelBackColor() const = 0;
     virtual TsfSkinPanel* pnlStyles() const = 0;
+    // The polygon's node buttons.
+    virtual TPropertyPanels& PropertyPanels() = 0;
 
 protected:
     ~TStylePanelHost() = default;

@@ -813,8 +813,6 @@ void TToolPanels::IdleUpdate()
     TImageDraw* Doc = FHost.Documents().Live();
     // Status texts take room only while they say something.
     if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblMsg1")) ShowWhen(L, !L->Caption().empty());
-    if (auto* P = dynamic_cast<TControl*>(FWindow.FindComponent(u"pnlMessage")))
-        if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblMessage")) ShowWhen(P, !L->Caption().empty());
     // The measuring panel: with the ruler tool, and as long as a measurement stands.
     const bool RulerOn = Doc && Doc->Guides().RulerEnabled();
     TCanvasRulers& Rulers = FHost.Rulers();

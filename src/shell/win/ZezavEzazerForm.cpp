@@ -529,6 +529,17 @@ void TfrmZezavEzazer::AddWatermark(bool IsEnabled, const String& FileName, Integ
 void TfrmZezavEzazer::AfterModalDialog() { FEffects->AfterModalDialog(); }
 TImageDraw* TfrmZezavEzazer::LiveDocument() { return FDocuments->Live(); }
 
+std::vector<TsfSkinColorButton*> TfrmZezavEzazer::ColorButtons() const
+{
+    return {FToolPanels->clColor,
+            FToolPanels->clFillColor,
+            FPropertyPanels->clFontColor,
+            FPropertyPanels->clFontStrokeColor,
+            FEffects->cbDrawEffectBrushColor,
+            FGradientPanel->clGradientForeColor,
+            FGradientPanel->clGradientBackColor};
+}
+
 TPoint TfrmZezavEzazer::CanvasPointerPlace() const { return FCanvasInput->Core().LastViewPoint(); }
 const TCanvasPointer& TfrmZezavEzazer::CanvasPointer() { return FCanvasInput->Core().Pointer(); }
 

@@ -164,6 +164,8 @@ public:
     TMainWindowServices& Services() override { return *this; }
     bool MainWindowVisible() const override { return Visible(); }
     TForm& ColorButtonWindow() override { return *this; }
+    std::vector<TsfSkinColorButton*> ColorButtons() const override;
+    TControl* MenuButton() const override { return FLocale ? FLocale->btnMenu : nullptr; }
     TImageDraw* LiveDocument() override;
 
     // ---- TMainWindowServices.

@@ -930,30 +930,15 @@ TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
                                          Screen->Width() / 2 + 590, Screen->Height() / 2 + 380}));
 }
 
-// A control the localisation tables name but the window does not have keeps
-// no text, font or colour, silently: every control named in them is one the
-// shown window owns. (The menu items are made, with their captions, as their
-// menus first open.)
+// A control the localisation tables name but the window does not keep gets
+// no text, font or colour, silently: every listed control, menu items
+// included, is in its slot in the shown window.
 TEST_F(MainWindowSkins, EveryControlTheTextFontAndColourTablesNameExists)
 {
     Open(2);
-    std::set<String> Owned;
-    std::function<void(TComponent*)> Collect = [&](TComponent* Owner) {
-        for (Integer I = 0; I < Owner->ComponentCount(); ++I) {
-            TComponent* C = Owner->Components(I);
-            if (!C->Name().empty()) Owned.insert(LowerCase(C->Name()));
-            Collect(C);
-        }
-    };
-    Collect(Form);
-    auto Exists = [&](const String& Name) { return Owned.count(LowerCase(Name)) > 0; };
-    for (const TMainText& T : MainWindowTexts())
-        if (!StartsStr(u"mu", T.Component)) EXPECT_TRUE(Exists(T.Component)) << "text of " << UTF8Encode(T.Component);
-    // Fonts and skin colours are looked up among the window's own components.
-    for (const TMainFont& F : MainWindowFonts())
-        EXPECT_NE(Form->FindComponent(F.Component), nullptr) << "font of " << UTF8Encode(F.Component);
-    for (const char16_t* Name : PropertyLabels()) EXPECT_TRUE(Exists(Name)) << "label " << UTF8Encode(Name);
-    for (const auto* Parts : {&SkinLabelParts(), &SkinBackParts()})
-        for (const char16_t* Name : *Parts)
-            EXPECT_NE(Form->FindComponent(Name), nullptr) << "skin colour of " << UTF8Encode(Name);
+    const TMainControlSlots& Slots = Locale().Controls();
+    for (Integer I = 0; I < MainControlCount; ++I) {
+        const auto Control = static_cast<MainControl>(I);
+        EXPECT_NE(Slots[Control], nullptr) << UTF8Encode(MainControlName(Control));
+    }
 }
