@@ -650,6 +650,27 @@ void SetJpegParameters(jpeg_compress_struct& Info, const TJpegJob& Job, Integer 
     jpeg_set_quality(&Info, Job.Quality, TRUE);
 }
 
+// Runs Body on a new compressor with libjpeg's fatal errors jumping back
+// here: false when libjpeg fails. Body keeps only C data across its libjpeg
+// calls, as the jump passes over it.
+template <class TBody>
+bool WithCompressor(TBody&& Body)
+{
+    jpeg_compress_struct Info;
+    TJpegErrorJump Err;
+    Info.err = jpeg_std_error(&Err.Manager);
+    Err.Manager.error_exit = JumpOnError;
+    Err.Manager.output_message = NoMessage;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_compress(&Info);
+        return false;
+    }
+    jpeg_create_compress(&Info);
+    Body(Info);
+    jpeg_destroy_compress(&Info);
+    return true;
+}
+
 // Compresses rows First .. First + Count - 1 of the job as a picture of its
 // own, with a restart marker every RestartInterval MCUs (0: none); Scratch
 // holds JpegBatchRows rows for the row source. Destination sets libjpeg's
@@ -657,58 +678,38 @@ void SetJpegParameters(jpeg_compress_struct& Info, const TJpegJob& Job, Integer 
 bool CompressRows(const TJpegJob& Job, Integer First, Integer Count, unsigned RestartInterval, JSAMPLE* Scratch,
                   const std::function<void(j_compress_ptr)>& Destination)
 {
-    jpeg_compress_struct Info;
-    TJpegErrorJump Err;
-    Info.err = jpeg_std_error(&Err.Manager);
-    Err.Manager.error_exit = JumpOnError;
-    Err.Manager.output_message = NoMessage;
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_compress(&Info);
-        return false;
-    }
-    jpeg_create_compress(&Info);
-    Destination(&Info);
-    SetJpegParameters(Info, Job, Count);
-    Info.restart_interval = RestartInterval;
-    jpeg_start_compress(&Info, TRUE);
-    const size_t RowBytes = static_cast<size_t>(Job.Width) * static_cast<size_t>(Job.Components);
-    while (Info.next_scanline < Info.image_height) {
-        JSAMPROW Rows[JpegRowBatch];
-        const JDIMENSION Next = Info.next_scanline;
-        const JDIMENSION Batch =
-            std::min<JDIMENSION>(static_cast<JDIMENSION>(JpegBatchRows(Job)), Info.image_height - Next);
-        for (JDIMENSION I = 0; I < Batch; ++I)
-            Rows[I] = Job.Row(First + static_cast<Integer>(Next + I), Scratch + I * RowBytes);
-        jpeg_write_scanlines(&Info, Rows, Batch);
-    }
-    jpeg_finish_compress(&Info);
-    jpeg_destroy_compress(&Info);
-    return true;
+    return WithCompressor([&](jpeg_compress_struct& Info) {
+        Destination(&Info);
+        SetJpegParameters(Info, Job, Count);
+        Info.restart_interval = RestartInterval;
+        jpeg_start_compress(&Info, TRUE);
+        const size_t RowBytes = static_cast<size_t>(Job.Width) * static_cast<size_t>(Job.Components);
+        const JDIMENSION BatchRows = static_cast<JDIMENSION>(JpegBatchRows(Job));
+        while (Info.next_scanline < Info.image_height) {
+            JSAMPROW Rows[JpegRowBatch];
+            const JDIMENSION Next = Info.next_scanline;
+            const JDIMENSION Batch = std::min<JDIMENSION>(BatchRows, Info.image_height - Next);
+            for (JDIMENSION I = 0; I < Batch; ++I)
+                Rows[I] = Job.Row(First + static_cast<Integer>(Next + I), Scratch + I * RowBytes);
+            jpeg_write_scanlines(&Info, Rows, Batch);
+        }
+        jpeg_finish_compress(&Info);
+    });
 }
 
 // The MCU's width and height in pixels under the job's settings.
 bool JpegMcuSize(const TJpegJob& Job, Integer& McuW, Integer& McuH)
 {
-    jpeg_compress_struct Info;
-    TJpegErrorJump Err;
-    Info.err = jpeg_std_error(&Err.Manager);
-    Err.Manager.error_exit = JumpOnError;
-    Err.Manager.output_message = NoMessage;
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_compress(&Info);
-        return false;
-    }
-    jpeg_create_compress(&Info);
-    SetJpegParameters(Info, Job, Job.Height);
-    int H = 1, V = 1;
-    for (int C = 0; C < Info.num_components; ++C) {
-        H = std::max(H, Info.comp_info[C].h_samp_factor);
-        V = std::max(V, Info.comp_info[C].v_samp_factor);
-    }
-    jpeg_destroy_compress(&Info);
-    McuW = H * DCTSIZE;
-    McuH = V * DCTSIZE;
-    return true;
+    return WithCompressor([&](jpeg_compress_struct& Info) {
+        SetJpegParameters(Info, Job, Job.Height);
+        int H = 1, V = 1;
+        for (int C = 0; C < Info.num_components; ++C) {
+            H = std::max(H, Info.comp_info[C].h_samp_factor);
+            V = std::max(V, Info.comp_info[C].v_samp_factor);
+        }
+        McuW = H * DCTSIZE;
+        McuH = V * DCTSIZE;
+    });
 }
 
 // MCU rows a stripe, about half a megapixel each; 0: one compression without

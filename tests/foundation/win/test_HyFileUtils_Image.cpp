@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,10 +77,11 @@ void WriteBytes(const String& Name, const std::string& Bytes)
     if (!Bytes.empty()) F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
 }
 
-// What one libjpeg compression of the opaque picture's BGRA rows writes with
-// the writer's settings at Quality, a restart marker every RestartInterval
-// MCUs (0: none).
-std::string OneCompression(TBitmap32& B, Integer Quality, unsigned RestartInterval)
+// What one libjpeg compression with its standard settings writes: W x H
+// rows in Space (Row gives row Y), at Quality (0: libjpeg's own), a restart
+// marker every RestartInterval MCUs (0: none).
+std::string LibjpegBytes(Integer W, Integer H, J_COLOR_SPACE Space, int Components, Integer Quality,
+                         unsigned RestartInterval, const std::function<JSAMPROW(Integer Y)>& Row)
 {
     jpeg_compress_struct Enc;
     jpeg_error_mgr EncErr;
@@ -88,16 +90,16 @@ std::string OneCompression(TBitmap32& B, Integer Quality, unsigned RestartInterv
     unsigned char* Out = nullptr;
     unsigned long Size = 0;
     jpeg_mem_dest(&Enc, &Out, &Size);
-    Enc.image_width = static_cast<JDIMENSION>(B.Width());
-    Enc.image_height = static_cast<JDIMENSION>(B.Height());
-    Enc.input_components = 4;
-    Enc.in_color_space = JCS_EXT_BGRA;
+    Enc.image_width = static_cast<JDIMENSION>(W);
+    Enc.image_height = static_cast<JDIMENSION>(H);
+    Enc.input_components = Components;
+    Enc.in_color_space = Space;
     jpeg_set_defaults(&Enc);
-    jpeg_set_quality(&Enc, Quality, TRUE);
+    if (Quality > 0) jpeg_set_quality(&Enc, Quality, TRUE);
     Enc.restart_interval = RestartInterval;
     jpeg_start_compress(&Enc, TRUE);
     while (Enc.next_scanline < Enc.image_height) {
-        JSAMPROW R = reinterpret_cast<JSAMPROW>(B.GetRowPtr(Integer(Enc.next_scanline)));
+        JSAMPROW R = Row(Integer(Enc.next_scanline));
         jpeg_write_scanlines(&Enc, &R, 1);
     }
     jpeg_finish_compress(&Enc);
@@ -105,6 +107,15 @@ std::string OneCompression(TBitmap32& B, Integer Quality, unsigned RestartInterv
     std::string Bytes(reinterpret_cast<char*>(Out), Size);
     std::free(Out);
     return Bytes;
+}
+
+// What one libjpeg compression of the opaque picture's BGRA rows writes with
+// the writer's settings at Quality, a restart marker every RestartInterval
+// MCUs (0: none).
+std::string OneCompression(TBitmap32& B, Integer Quality, unsigned RestartInterval)
+{
+    return LibjpegBytes(B.Width(), B.Height(), JCS_EXT_BGRA, 4, Quality, RestartInterval,
+                        [&](Integer Y) { return reinterpret_cast<JSAMPROW>(B.GetRowPtr(Y)); });
 }
 
 // The BGRA pixels libjpeg decodes from a JPEG's bytes.
@@ -169,29 +180,9 @@ void SavePlatformBitmap(const String& Name, TPixelFormat Format, Integer W, Inte
 // class cannot write.
 void SaveRawJpeg(const String& Name, Integer W, Integer H, J_COLOR_SPACE Space, int Components, const uint8_t* Sample)
 {
-    jpeg_compress_struct Info;
-    jpeg_error_mgr Err;
-    Info.err = jpeg_std_error(&Err);
-    jpeg_create_compress(&Info);
-    unsigned char* Out = nullptr;
-    unsigned long Size = 0;
-    jpeg_mem_dest(&Info, &Out, &Size);
-    Info.image_width = W;
-    Info.image_height = H;
-    Info.input_components = Components;
-    Info.in_color_space = Space;
-    jpeg_set_defaults(&Info);
-    jpeg_start_compress(&Info, TRUE);
     std::vector<uint8_t> Row(static_cast<size_t>(W) * Components);
     for (size_t I = 0; I < Row.size(); ++I) Row[I] = Sample[I % Components];
-    while (Info.next_scanline < Info.image_height) {
-        JSAMPROW R = Row.data();
-        jpeg_write_scanlines(&Info, &R, 1);
-    }
-    jpeg_finish_compress(&Info);
-    jpeg_destroy_compress(&Info);
-    WriteBytes(Name, std::string(reinterpret_cast<char*>(Out), Size));
-    std::free(Out);
+    WriteBytes(Name, LibjpegBytes(W, H, Space, Components, 0, 0, [&](Integer) { return Row.data(); }));
 }
 
 bool AllAlpha(const TBitmap32& B, TColor32 A)
