@@ -173,9 +173,21 @@ PY
 wineserver -k || true
 
 # The JPEG the program saved at quality 90 and Pillow's from the same pixels:
-# the save row compares like with like only when the bytes are the same.
+# the save row compares like with like when the bytes are the same, or when
+# the only difference is the restart markers of a file encoded in stripes
+# (then the two decode to the same pixels; the bytes they add are counted).
 if cmp -s "$work/out/out90.jpg" "$work/out/pillow90.jpg"; then
   echo "jpeg_q90_bytes_as_pillow same_bytes" | tee -a "$results"
+elif /usr/bin/python3 - "$work/out/out90.jpg" "$work/out/pillow90.jpg" <<'PY'
+import sys
+from PIL import Image
+a, b = Image.open(sys.argv[1]), Image.open(sys.argv[2])
+sys.exit(0 if a.size == b.size and a.tobytes() == b.tobytes() else 1)
+PY
+then
+  echo "jpeg_q90_bytes_as_pillow same_pixels" | tee -a "$results"
+  echo "jpeg_q90_bytes_added $(( $(stat -c %s "$work/out/out90.jpg") - $(stat -c %s "$work/out/pillow90.jpg") ))" |
+    tee -a "$results"
 else
   echo "jpeg_q90_bytes_as_pillow DIFFERENT" | tee -a "$results"
 fi

@@ -235,12 +235,22 @@ def images_table(path):
     row('save JPEG q80 (file)', 'save_jpeg_q80', 'TurboJPEG encode q80, memory', 'peer_turbojpeg_encode_q80',
         'same encoder and settings')
     bytes_same = t.get('jpeg_q90_bytes_as_pillow')
+    added = num('jpeg_q90_bytes_added')
     row('save JPEG q90 (file, atomic save and its flush)', 'save_jpeg_q90', 'Pillow saving q90 (file)',
         'pillow_save_jpeg_q90', {'same_bytes': 'the same bytes as Pillow\'s file',
-                                 'DIFFERENT': 'NOT the same bytes as Pillow\'s file'}.get(bytes_same, 'bytes not compared'),
+                                 'same_pixels': 'decodes to the same pixels as Pillow\'s file; restart markers added '
+                                                '(+%s bytes)' % ('%d' % added if added is not None else '?'),
+                                 'DIFFERENT': 'NOT the same pixels as Pillow\'s file'}.get(bytes_same,
+                                                                                          'bytes not compared'),
         1.2)
+    row('save JPEG q90 on 1 thread (file, atomic save and its flush)', 'save_jpeg_q90_1_thread',
+        'Pillow saving q90 (file)', 'pillow_save_jpeg_q90')
     row('JPEG encode q90 alone (memory)', 'jpeg_encode_q90_memory', 'TurboJPEG encode q90, memory',
         'peer_turbojpeg_encode_q90', 'same encoder and settings')
+    row('JPEG encode q90, the writer\'s stripes on all threads (memory)', 'jpeg_encode_q90_ours_memory',
+        'TurboJPEG encode q90, memory', 'peer_turbojpeg_encode_q90')
+    row('JPEG encode q90, the writer\'s stripes on 1 thread (memory)', 'jpeg_encode_q90_ours_1_thread',
+        'TurboJPEG encode q90, memory', 'peer_turbojpeg_encode_q90')
     row('the q90 file\'s bytes through the atomic save (temporary, flush, rename)', 'jpeg_q90_bytes_atomic_save',
         '-', None)
     row('the q90 file\'s bytes written plainly (no flush)', 'jpeg_q90_bytes_plain_write', '-', None)

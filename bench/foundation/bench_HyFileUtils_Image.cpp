@@ -417,6 +417,17 @@ int wmain(int argc, wchar_t** argv)
     std::vector<uint8_t> Q90;
     Time("jpeg_encode_q90_memory", Repeats, [&] { Q90 = EncodeInMemory(*Photo, 90); },
          [&] { return "bytes=" + std::to_string(Q90.size()); });
+    // The writer's own encoder (stripes on the pass threads) into memory, on
+    // all threads and on one: the save's share that the processors divide.
+    std::vector<uint8_t> Ours;
+    Time("jpeg_encode_q90_ours_memory", Repeats, [&] { Ours = EncodeJpegBytes(Photo.get(), 90); },
+         [&] { return "bytes=" + std::to_string(Ours.size()); });
+    {
+        const TOneThread One;
+        Time("jpeg_encode_q90_ours_1_thread", Repeats, [&] { Ours = EncodeJpegBytes(Photo.get(), 90); });
+        Time("save_jpeg_q90_1_thread", Repeats,
+             [&] { SaveBitmap32ToFile(Photo.get(), Out + u"out90_1.jpg", ifJpg, 9); });
+    }
     Time("jpeg_q90_bytes_atomic_save", Repeats, [&] {
         SaveFileAtomically(Out + u"bytes90.jpg",
                            [&](TStream* S) { S->WriteBuffer(Q90.data(), static_cast<Integer>(Q90.size())); });

@@ -1028,13 +1028,16 @@ void StretchNearestNeighbour(TCustomBitmap32* Dst, TRect DstRect, TRect DstClip,
     // The first column of each cache line the map reads, so that the next
     // source row's lines are asked for while this one is gathered: the rows
     // lie far apart, and a gather waiting on each line in turn is what made
-    // a large reduction slow.
+    // a large reduction slow. Only where a line serves several pixels: where
+    // each pixel has a line of its own (a thumbnail), the gather's own loads
+    // already overlap, and asking for every line twice made it slower.
     constexpr Integer LineWords = 64 / static_cast<Integer>(sizeof(TColor32));
     std::vector<Integer> Lines;
     for (Integer k = 0; k < ClipW; ++k) {
         const Integer C = Columns[static_cast<size_t>(k)];
         if (Lines.empty() || C / LineWords != Lines.back() / LineWords) Lines.push_back(C);
     }
+    const bool AskAhead = Lines.size() * 2 <= static_cast<size_t>(ClipW);
     const Integer* Map = Columns.data();
     auto Gather = [&](const TColor32* S, TColor32* D, const TColor32* Next) {
         Integer k = 0;
@@ -1063,7 +1066,7 @@ void StretchNearestNeighbour(TCustomBitmap32* Dst, TRect DstRect, TRect DstClip,
                     std::memcpy(D, D - Dst->Width(), static_cast<size_t>(ClipW) * sizeof(TColor32));
                 } else {
                     const Integer N = Y + 1 < DstClip.Top + Integer(To) ? SourceRow(Y + 1) : R;
-                    Gather(Src->GetRowPtr(R), D, N != R ? Src->GetRowPtr(N) : nullptr);
+                    Gather(Src->GetRowPtr(R), D, N != R && AskAhead ? Src->GetRowPtr(N) : nullptr);
                 }
                 LastRow = R;
             }

@@ -133,8 +133,14 @@ TCPUFeatures GetCpuFeatures()
 
 Integer ProcessorCount()
 {
-    unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<Integer>(n);
+    // Asked once: the system reads it from a file on every call (a few
+    // microseconds, the larger part of a small stretch's own time), and every
+    // pass asks.
+    static const Integer Count = [] {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n == 0 ? 1 : static_cast<Integer>(n);
+    }();
+    return Count;
 }
 
 namespace {

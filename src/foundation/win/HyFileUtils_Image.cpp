@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -519,21 +521,36 @@ void CopyToPlatformBitmap(TBitmap32* Bitmap, TBitmap& Dst, bool Flatten = false)
     }
 }
 
-// libjpeg's output into a stream in blocks. A write that fails ends the
-// encoder by its error road; the stream's exception is raised again once
-// libjpeg is out of the way.
-struct TStreamDestination {
+// Where the encoder's bytes go, piece by piece, in order.
+using TJpegSink = std::function<void(const JOCTET* Data, size_t Size)>;
+// Row Y of the picture in the encoder's input layout; Scratch (Width x
+// Components bytes) is the caller's to fill when the row must be made first.
+using TJpegRowSource = std::function<JSAMPROW(Integer Y, JSAMPROW Scratch)>;
+
+// One picture to compress: its size, input layout, quality and rows.
+struct TJpegJob {
+    Integer Width, Height;
+    J_COLOR_SPACE InSpace;
+    int Components;
+    Integer Quality;
+    const TJpegRowSource& Row;
+};
+
+// libjpeg's output in blocks of 1 MB handed to a sink as they fill. A sink
+// that fails ends the encoder by its error road; its exception is raised
+// again once libjpeg is out of the way.
+struct TSinkDestination {
     jpeg_destination_mgr Manager;
-    TStream* Stream;
+    const TJpegSink* Sink;
     std::vector<JOCTET> Block;
     std::exception_ptr Failure;
 };
 
 bool WriteBlock(j_compress_ptr Info, size_t Count)
 {
-    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    auto* D = reinterpret_cast<TSinkDestination*>(Info->dest);
     try {
-        D->Stream->WriteBuffer(D->Block.data(), static_cast<Integer>(Count));
+        (*D->Sink)(D->Block.data(), Count);
         return true;
     } catch (...) {
         D->Failure = std::current_exception();
@@ -543,14 +560,14 @@ bool WriteBlock(j_compress_ptr Info, size_t Count)
 
 void StartBlocks(j_compress_ptr Info)
 {
-    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    auto* D = reinterpret_cast<TSinkDestination*>(Info->dest);
     D->Manager.next_output_byte = D->Block.data();
     D->Manager.free_in_buffer = D->Block.size();
 }
 
 boolean WriteFullBlock(j_compress_ptr Info)
 {
-    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    auto* D = reinterpret_cast<TSinkDestination*>(Info->dest);
     if (!WriteBlock(Info, D->Block.size())) ERREXIT(Info, JERR_FILE_WRITE);
     StartBlocks(Info);
     return TRUE;
@@ -558,21 +575,86 @@ boolean WriteFullBlock(j_compress_ptr Info)
 
 void WriteLastBlock(j_compress_ptr Info)
 {
-    auto* D = reinterpret_cast<TStreamDestination*>(Info->dest);
+    auto* D = reinterpret_cast<TSinkDestination*>(Info->dest);
     if (!WriteBlock(Info, D->Block.size() - D->Manager.free_in_buffer)) ERREXIT(Info, JERR_FILE_WRITE);
 }
 
-// The rows the encoder asks for before it takes them: a caller's rows stay
-// valid for that many calls.
-constexpr Integer JpegRowBatch = 16;
+// A stripe's output kept in memory, in blocks that are never moved or copied
+// as it grows (every block full but the last).
+struct TStripeDestination {
+    static constexpr size_t BlockSize = size_t(64) << 10;
+    jpeg_destination_mgr Manager;
+    std::vector<std::unique_ptr<JOCTET[]>> Blocks;
+    size_t LastUsed = 0;
+    bool OutOfMemory = false;
+    std::atomic<bool> Done{false};  // compressed, to be written
 
-// Compresses Height rows of Width pixels in InSpace (Row gives row Y) with
-// libjpeg's standard settings at Quality: the settings of the JPEG picture
-// class, so the bytes are the ones it writes. Destination sets libjpeg's
-// destination. False when libjpeg fails.
-bool CompressRows(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Components, Integer Quality,
-                  const std::function<JSAMPROW(Integer)>& Row,
-                  const std::function<void(j_compress_ptr)>& Destination)
+    size_t Size() const { return Blocks.empty() ? 0 : (Blocks.size() - 1) * BlockSize + LastUsed; }
+    JOCTET& At(size_t I) { return Blocks[I / BlockSize][I % BlockSize]; }
+    // Bytes From .. To - 1 to the sink, block by block.
+    void Send(size_t From, size_t To, const TJpegSink& Sink)
+    {
+        while (From < To) {
+            const size_t InBlock = From % BlockSize, Count = std::min(To - From, BlockSize - InBlock);
+            Sink(Blocks[From / BlockSize].get() + InBlock, Count);
+            From += Count;
+        }
+    }
+};
+
+boolean NextStripeBlock(j_compress_ptr Info)
+{
+    auto* D = reinterpret_cast<TStripeDestination*>(Info->dest);
+    try {
+        D->Blocks.emplace_back(new JOCTET[TStripeDestination::BlockSize]);
+    } catch (const std::bad_alloc&) {
+        D->OutOfMemory = true;
+        ERREXIT(Info, JERR_OUT_OF_MEMORY);
+    }
+    D->Manager.next_output_byte = D->Blocks.back().get();
+    D->Manager.free_in_buffer = TStripeDestination::BlockSize;
+    return TRUE;
+}
+
+void StartStripeBlocks(j_compress_ptr Info) { NextStripeBlock(Info); }
+
+void EndStripeBlocks(j_compress_ptr Info)
+{
+    auto* D = reinterpret_cast<TStripeDestination*>(Info->dest);
+    D->LastUsed = TStripeDestination::BlockSize - D->Manager.free_in_buffer;
+}
+
+// The rows handed to the encoder in one call: up to 16, as many as fit in
+// 64 KB, so the scratch rows of each thread come from the heap's reused
+// memory rather than fresh pages on every stripe.
+constexpr Integer JpegRowBatch = 16;
+size_t JpegBatchRows(const TJpegJob& Job)
+{
+    const size_t RowBytes = static_cast<size_t>(Job.Width) * static_cast<size_t>(Job.Components);
+    return std::clamp<size_t>((size_t(64) << 10) / RowBytes, 1, JpegRowBatch);
+}
+size_t JpegScratchBytes(const TJpegJob& Job)
+{
+    return static_cast<size_t>(Job.Width) * static_cast<size_t>(Job.Components) * JpegBatchRows(Job);
+}
+
+// libjpeg's standard settings at the job's quality: the settings of the JPEG
+// picture class, so the bytes are the ones it writes. Image height Height.
+void SetJpegParameters(jpeg_compress_struct& Info, const TJpegJob& Job, Integer Height)
+{
+    Info.image_width = static_cast<JDIMENSION>(Job.Width);
+    Info.image_height = static_cast<JDIMENSION>(Height);
+    Info.input_components = Job.Components;
+    Info.in_color_space = Job.InSpace;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, Job.Quality, TRUE);
+}
+
+// Runs Body on a new compressor with libjpeg's fatal errors jumping back
+// here: false when libjpeg fails. Body keeps only C data across its libjpeg
+// calls, as the jump passes over it.
+template <class TBody>
+bool WithCompressor(TBody&& Body)
 {
     jpeg_compress_struct Info;
     TJpegErrorJump Err;
@@ -584,58 +666,199 @@ bool CompressRows(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Comp
         return false;
     }
     jpeg_create_compress(&Info);
-    Destination(&Info);
-    Info.image_width = static_cast<JDIMENSION>(Width);
-    Info.image_height = static_cast<JDIMENSION>(Height);
-    Info.input_components = Components;
-    Info.in_color_space = InSpace;
-    jpeg_set_defaults(&Info);
-    jpeg_set_quality(&Info, Quality, TRUE);
-    jpeg_start_compress(&Info, TRUE);
-    while (Info.next_scanline < Info.image_height) {
-        JSAMPROW Rows[JpegRowBatch];
-        const JDIMENSION First = Info.next_scanline;
-        const JDIMENSION Count = std::min<JDIMENSION>(JpegRowBatch, Info.image_height - First);
-        for (JDIMENSION I = 0; I < Count; ++I) Rows[I] = Row(static_cast<Integer>(First + I));
-        jpeg_write_scanlines(&Info, Rows, Count);
-    }
-    jpeg_finish_compress(&Info);
+    Body(Info);
     jpeg_destroy_compress(&Info);
     return true;
 }
 
-// The one JPEG encoder of the program: the file writer and the size
-// measurement both use it, so the measured size is the file's size. Quality
-// is limited to 1..100. Straight from the caller's rows: no copy of the picture.
-std::vector<uint8_t> EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Components,
-                                Integer Quality, const std::function<JSAMPROW(Integer)>& Row)
+// Compresses rows First .. First + Count - 1 of the job as a picture of its
+// own, with a restart marker every RestartInterval MCUs (0: none); Scratch
+// holds JpegBatchRows rows for the row source. Destination sets libjpeg's
+// destination. False when libjpeg fails.
+bool CompressRows(const TJpegJob& Job, Integer First, Integer Count, unsigned RestartInterval, JSAMPLE* Scratch,
+                  const std::function<void(j_compress_ptr)>& Destination)
 {
-    if (Width <= 0 || Height <= 0) throw EJPEG(u"There is no picture to compress");
-    unsigned char* Out = nullptr;
-    unsigned long Size = 0;
-    const bool Ok = CompressRows(Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row,
-                                 [&](j_compress_ptr Info) { jpeg_mem_dest(Info, &Out, &Size); });
-    std::unique_ptr<unsigned char, decltype(&std::free)> Hold(Out, &std::free);
-    if (!Ok || !Out) throw EJPEG(u"Cannot compress the JPEG image");
-    return std::vector<uint8_t>(Out, Out + Size);
+    return WithCompressor([&](jpeg_compress_struct& Info) {
+        Destination(&Info);
+        SetJpegParameters(Info, Job, Count);
+        Info.restart_interval = RestartInterval;
+        jpeg_start_compress(&Info, TRUE);
+        const size_t RowBytes = static_cast<size_t>(Job.Width) * static_cast<size_t>(Job.Components);
+        const JDIMENSION BatchRows = static_cast<JDIMENSION>(JpegBatchRows(Job));
+        while (Info.next_scanline < Info.image_height) {
+            JSAMPROW Rows[JpegRowBatch];
+            const JDIMENSION Next = Info.next_scanline;
+            const JDIMENSION Batch = std::min<JDIMENSION>(BatchRows, Info.image_height - Next);
+            for (JDIMENSION I = 0; I < Batch; ++I)
+                Rows[I] = Job.Row(First + static_cast<Integer>(Next + I), Scratch + I * RowBytes);
+            jpeg_write_scanlines(&Info, Rows, Batch);
+        }
+        jpeg_finish_compress(&Info);
+    });
 }
 
-// The same bytes written into Stream as they are made, in blocks of 1 MB:
-// no growing buffer and no copy of the file in memory.
+// The MCU's width and height in pixels under the job's settings.
+bool JpegMcuSize(const TJpegJob& Job, Integer& McuW, Integer& McuH)
+{
+    return WithCompressor([&](jpeg_compress_struct& Info) {
+        SetJpegParameters(Info, Job, Job.Height);
+        int H = 1, V = 1;
+        for (int C = 0; C < Info.num_components; ++C) {
+            H = std::max(H, Info.comp_info[C].h_samp_factor);
+            V = std::max(V, Info.comp_info[C].v_samp_factor);
+        }
+        McuW = H * DCTSIZE;
+        McuH = V * DCTSIZE;
+    });
+}
+
+// MCU rows a stripe, about half a megapixel each; 0: one compression without
+// restart markers. Pictures up to a megapixel stay one compression (the bytes
+// they always had); so do pictures whose restart interval would not fit its
+// marker or whose size a JPEG cannot hold.
+Integer StripeMcuRowsFor(Integer Width, Integer Height, Integer McuW, Integer McuH)
+{
+    if (Int64(Width) * Height <= (Int64(1) << 20) || Width > JPEG_MAX_DIMENSION || Height > JPEG_MAX_DIMENSION)
+        return 0;
+    const Integer McusPerRow = (Width + McuW - 1) / McuW, McuRows = (Height + McuH - 1) / McuH;
+    const Integer Rows = std::min(std::max<Integer>(1, (Integer(1) << 19) / (Width * McuH)), 65535 / McusPerRow);
+    return Rows >= 1 && Rows < McuRows ? Rows : 0;
+}
+
+// Offset just past the start-of-scan segment of a JPEG libjpeg wrote, its
+// frame header's offset in SofAt; 0 when the markers are not as expected.
+size_t ScanDataStart(TStripeDestination& Out, size_t& SofAt)
+{
+    const size_t Size = Out.Size();
+    size_t Pos = 2;
+    SofAt = 0;
+    while (Pos + 4 <= Size && Out.At(Pos) == 0xFF) {
+        const Byte Marker = Out.At(Pos + 1);
+        const size_t Length = size_t(Out.At(Pos + 2)) << 8 | Out.At(Pos + 3);
+        if (Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC) SofAt = Pos;
+        Pos += 2 + Length;
+        if (Marker == 0xDA) return SofAt && Pos + 2 <= Size ? Pos : 0;
+    }
+    return 0;
+}
+
+// The picture in horizontal stripes of StripeMcuRows whole MCU rows, each
+// compressed on its own on the pass threads, joined under the first stripe's
+// headers (its frame height set to the picture's) by restart markers RST0 ..
+// RST7 in turn: a restart resets the DC predictions and starts on a byte, and
+// the rows of an MCU row need no rows outside it, so the file is byte for byte
+// what one compression with a restart interval of a stripe's MCUs writes, on
+// any number of threads. Stripes go to the sink in order as soon as they and
+// those before them are done (a save's file is written, and flushed ahead,
+// while the rest is encoded), and are let go once written.
+void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer StripeMcuRows, const TJpegSink& Sink)
+{
+    const Integer StripeRows = StripeMcuRows * McuH;
+    const size_t Stripes = static_cast<size_t>((Job.Height + StripeRows - 1) / StripeRows);
+    const unsigned Interval = static_cast<unsigned>(StripeMcuRows * ((Job.Width + McuW - 1) / McuW));
+    std::vector<TStripeDestination> Out(Stripes);
+    std::atomic<size_t> Next{0}, Written{0};
+    std::atomic<bool> Failed{false};
+    std::mutex WriteLock;
+    auto Emit = [&](size_t K) {
+        TStripeDestination& D = Out[K];
+        size_t SofAt = 0;
+        const size_t Data = ScanDataStart(D, SofAt), End = D.Size() - 2;
+        if (!Data || D.At(End) != 0xFF || D.At(End + 1) != JPEG_EOI) throw EJPEG(u"Cannot compress the JPEG image");
+        if (K == 0) {
+            D.At(SofAt + 5) = static_cast<JOCTET>(Job.Height >> 8);
+            D.At(SofAt + 6) = static_cast<JOCTET>(Job.Height);
+            D.Send(0, End, Sink);
+        } else {
+            const JOCTET Restart[2] = {0xFF, static_cast<JOCTET>(JPEG_RST0 + (K - 1) % 8)};
+            Sink(Restart, 2);
+            D.Send(Data, End, Sink);
+        }
+        D.Blocks.clear();
+    };
+    auto Ready = [&] { return Written.load() < Stripes && Out[Written.load()].Done.load(); };
+    // Writes the stripes that are next in turn; another thread writing
+    // already takes them on instead (Wait false) or is waited for.
+    auto WriteReady = [&](bool Wait) {
+        do {
+            std::unique_lock<std::mutex> Lock(WriteLock, std::defer_lock);
+            if (Wait)
+                Lock.lock();
+            else if (!Lock.try_lock())
+                return;
+            try {
+                while (Ready()) {
+                    Emit(Written.load());
+                    Written.fetch_add(1);
+                }
+            } catch (...) {
+                Failed.store(true);
+                throw;
+            }
+        } while (Ready());
+    };
+    const size_t ScratchBytes = JpegScratchBytes(Job);
+    ParallelParts(Stripes, 1, 1, [&](size_t, size_t) {
+        std::unique_ptr<JSAMPLE[]> Scratch(new JSAMPLE[ScratchBytes]);
+        for (size_t K; !Failed.load() && (K = Next.fetch_add(1)) < Stripes;) {
+            TStripeDestination& D = Out[K];
+            D.Manager.init_destination = StartStripeBlocks;
+            D.Manager.empty_output_buffer = NextStripeBlock;
+            D.Manager.term_destination = EndStripeBlocks;
+            const Integer First = static_cast<Integer>(K) * StripeRows;
+            if (!CompressRows(Job, First, std::min(StripeRows, Job.Height - First), Interval, Scratch.get(),
+                              [&](j_compress_ptr Info) { Info->dest = &D.Manager; })) {
+                Failed.store(true);
+                if (D.OutOfMemory) throw std::bad_alloc();
+                throw EJPEG(u"Cannot compress the JPEG image");
+            }
+            D.Done.store(true);
+            WriteReady(false);
+        }
+    });
+    if (Failed.load()) throw EJPEG(u"Cannot compress the JPEG image");
+    WriteReady(true);
+    if (Written.load() != Stripes) throw EJPEG(u"Cannot compress the JPEG image");
+    static const JOCTET EndOfImage[2] = {0xFF, JPEG_EOI};
+    Sink(EndOfImage, 2);
+}
+
+// The one JPEG encoder of the program: the file writer and the size
+// measurement both use it, so the measured size is the file's size. Quality
+// is limited to 1..100. Straight from the caller's rows: no copy of the
+// picture. StripeMcuRows above 0 sets the stripes (for the tests); otherwise
+// the picture's size chooses (StripeMcuRowsFor).
 void EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Components, Integer Quality,
-                const std::function<JSAMPROW(Integer)>& Row, TStream* Stream)
+                const TJpegRowSource& Row, const TJpegSink& Sink, Integer StripeMcuRows = 0)
 {
     if (Width <= 0 || Height <= 0) throw EJPEG(u"There is no picture to compress");
-    TStreamDestination Dest{};
-    Dest.Stream = Stream;
+    const TJpegJob Job{Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row};
+    Integer McuW = 0, McuH = 0;
+    if (!JpegMcuSize(Job, McuW, McuH)) throw EJPEG(u"Cannot compress the JPEG image");
+    if (StripeMcuRows <= 0) StripeMcuRows = StripeMcuRowsFor(Width, Height, McuW, McuH);
+    if (StripeMcuRows > 0 && StripeMcuRows * McuH < Height) {
+        EncodeJpegStripes(Job, McuW, McuH, StripeMcuRows, Sink);
+        return;
+    }
+    TSinkDestination Dest{};
+    Dest.Sink = &Sink;
     Dest.Block.resize(size_t(1) << 20);
     Dest.Manager.init_destination = StartBlocks;
     Dest.Manager.empty_output_buffer = WriteFullBlock;
     Dest.Manager.term_destination = WriteLastBlock;
-    const bool Ok = CompressRows(Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row,
-                                 [&](j_compress_ptr Info) { Info->dest = &Dest.Manager; });
+    std::unique_ptr<JSAMPLE[]> Scratch(new JSAMPLE[JpegScratchBytes(Job)]);
+    const bool Ok = CompressRows(Job, 0, Height, 0, Scratch.get(), [&](j_compress_ptr Info) { Info->dest = &Dest.Manager; });
     if (Dest.Failure) std::rethrow_exception(Dest.Failure);
     if (!Ok) throw EJPEG(u"Cannot compress the JPEG image");
+}
+
+// A bitmap's rows over white in BGRA, for the encoder.
+TJpegRowSource RowsOverWhite(TBitmap32* Bitmap)
+{
+    return [Bitmap](Integer Y, JSAMPROW Scratch) {
+        RowOverWhite(Bitmap->GetRowPtr(Y), reinterpret_cast<TColor32*>(Scratch), Bitmap->Width());
+        return Scratch;
+    };
 }
 
 // Bytes encoded already, or an encoder that writes them into the stream, so
@@ -1087,20 +1310,14 @@ void SaveBitmap32ToFile(TBitmap32* Bitmap, const String& FileName, TImageFormat 
         case ifJpg: {
             // Encoded straight into the temporary file: a failing encoder
             // leaves the target alone all the same. Param x 10 as the quality
-            // (the callers pass 1..10). Rows over white, into a ring as large
-            // as the encoder's batch of rows.
+            // (the callers pass 1..10). Rows over white.
             const Integer Quality = static_cast<Integer>(EnsureRange(Int64(Param) * 10, 1, 100));
             if (Bitmap->Empty()) throw EJPEG(u"There is no picture to compress");
-            const Integer Width = Bitmap->Width();
-            std::vector<TColor32> Rows(static_cast<size_t>(Width) * JpegRowBatch);
             TEncodedPicture([&](TStream* Stream) {
-                EncodeJpeg(Width, Bitmap->Height(), JCS_EXT_BGRA, 4, Quality,
-                           [&](Integer Y) {
-                               TColor32* Row = Rows.data() + static_cast<size_t>(Y % JpegRowBatch) * Width;
-                               RowOverWhite(Bitmap->GetRowPtr(Y), Row, Width);
-                               return reinterpret_cast<JSAMPROW>(Row);
-                           },
-                           Stream);
+                EncodeJpeg(Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality, RowsOverWhite(Bitmap),
+                           [Stream](const JOCTET* Data, size_t Size) {
+                               Stream->WriteBuffer(Data, static_cast<Integer>(Size));
+                           });
             }).SaveToFile(FileName);
             break;
         }
@@ -1122,20 +1339,34 @@ bool EncodeBitmapToStream(TBitmap* Bitmap, Integer Quality, IStream* Stream)
             Converted.SetPixelFormat(pf24bit);
             Rgb = &Converted;
         }
-        const std::vector<uint8_t> Data = EncodeJpeg(Rgb->Width(), Rgb->Height(), JCS_EXT_BGR, 3, Quality,
-                                                     [&](Integer Y) { return static_cast<JSAMPROW>(Rgb->ScanLine(Y)); });
-        const Byte* P = Data.data();
-        size_t Left = Data.size();
-        while (Left > 0) {
-            ULONG Written = 0;
-            const ULONG Chunk = static_cast<ULONG>(std::min<size_t>(Left, size_t(1) << 30));
-            if (FAILED(Stream->Write(P, Chunk, &Written)) || Written == 0) return false;
-            P += Written;
-            Left -= Written;
-        }
-        return true;
+        // The rows' addresses taken here: the encoder may read them on other threads.
+        std::vector<JSAMPROW> Rows(static_cast<size_t>(Rgb->Height()));
+        for (Integer Y = 0; Y < Rgb->Height(); ++Y) Rows[static_cast<size_t>(Y)] = static_cast<JSAMPROW>(Rgb->ScanLine(Y));
+        bool Ok = true;
+        EncodeJpeg(Rgb->Width(), Rgb->Height(), JCS_EXT_BGR, 3, Quality,
+                   [&](Integer Y, JSAMPROW) { return Rows[static_cast<size_t>(Y)]; },
+                   [&](const JOCTET* P, size_t Left) {
+                       while (Ok && Left > 0) {
+                           ULONG Written = 0;
+                           const ULONG Chunk = static_cast<ULONG>(std::min<size_t>(Left, size_t(1) << 30));
+                           if (FAILED(Stream->Write(P, Chunk, &Written)) || Written == 0) Ok = false;
+                           P += Written;
+                           Left -= Written;
+                       }
+                   });
+        return Ok;
     } catch (...) {
         // Measuring must never disturb the caller: any failure is only "no size".
         return false;
     }
+}
+
+std::vector<uint8_t> EncodeJpegBytes(TBitmap32* Bitmap, Integer Quality, Integer StripeMcuRows)
+{
+    if (!Bitmap || Bitmap->Empty()) throw EJPEG(u"There is no picture to compress");
+    std::vector<uint8_t> Bytes;
+    EncodeJpeg(
+        Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality, RowsOverWhite(Bitmap),
+        [&](const JOCTET* Data, size_t Size) { Bytes.insert(Bytes.end(), Data, Data + Size); }, StripeMcuRows);
+    return Bytes;
 }

@@ -4,12 +4,14 @@
 // code of the file's own pixel format; GDI+ reads the other kinds. One writer
 // picks the format by TImageFormat and always writes through a temporary file
 // that replaces the target only when complete; JPEG is encoded by
-// libjpeg-turbo with the JPEG picture class's settings, and the size
-// measurement uses that same encoder. Thumbnails of large JPEG and PNG files
+// libjpeg-turbo with the JPEG picture class's settings (a picture above a
+// megapixel in stripes on several threads, joined by restart markers), and
+// the size measurement uses that same encoder. Thumbnails of large JPEG and PNG files
 // are decoded reduced. No state: safe on worker threads.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "framework/runtime/win/WinPlatform.h"
@@ -67,3 +69,10 @@ std::unique_ptr<TGIFImage> MakeGifImage(TBitmap32* Bitmap, Byte AlphaThreshold, 
 // 24-bit picture at Quality (0..100): the same encoder, so the stream's size
 // is the file's size. False on any error (Stream keeps what was written).
 bool EncodeBitmapToStream(TBitmap* Bitmap, Integer Quality, IStream* Stream);
+// The bytes SaveBitmap32ToFile writes for Bitmap as a JPEG of Quality
+// (1..100). A picture above a megapixel is encoded in stripes of whole MCU
+// rows on the pass threads, joined by restart markers: the bytes libjpeg
+// writes with a restart interval of one stripe, on any number of threads.
+// StripeMcuRows above 0 sets the stripe height in MCU rows (for the tests;
+// small pictures too); otherwise the writer's own choice.
+std::vector<uint8_t> EncodeJpegBytes(TBitmap32* Bitmap, Integer Quality, Integer StripeMcuRows = 0);

@@ -560,6 +560,8 @@ TEST(Ras32_Stretch, NearestNeighbourInBandsPicksTheMappedPixels)
     const TCase Cases[] = {
         {"reducing", {0, 0, 2003, 1501}, {0, 0, 1001, 999}, {0, 0, 1001, 999}},
         {"reducing a lot", {0, 0, 2003, 1501}, {0, 0, 161, 1000}, {0, 0, 161, 1000}},
+        {"a thumbnail (a cache line for each pixel)", {0, 0, 2003, 1501}, {0, 0, 160, 120}, {0, 0, 160, 120}},
+        {"a strip of a thumbnail, clipped", {3, 2, 2003, 1501}, {-5, 7, 150, 1090}, {0, 9, 140, 1090}},
         {"enlarging, clipped", {100, 50, 900, 450}, {-30, -10, 2200, 1100}, {7, 3, 1203, 1100}},
     };
     for (const TCase& Case : Cases) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include <png.h>
 
 #include "../ImageFixtures.h"
+#include "SaveFaults.h"
 #include "../TempFolder.h"
 #include "filters/HyRas32Filters.h"
+#include "Component/Raster32/Ras32_System.h"
 #include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/graphics/win/Jpeg.h"
@@ -74,6 +77,94 @@ void WriteBytes(const String& Name, const std::string& Bytes)
     if (!Bytes.empty()) F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
 }
 
+// What one libjpeg compression with its standard settings writes: W x H
+// rows in Space (Row gives row Y), at Quality (0: libjpeg's own), a restart
+// marker every RestartInterval MCUs (0: none).
+std::string LibjpegBytes(Integer W, Integer H, J_COLOR_SPACE Space, int Components, Integer Quality,
+                         unsigned RestartInterval, const std::function<JSAMPROW(Integer Y)>& Row)
+{
+    jpeg_compress_struct Enc;
+    jpeg_error_mgr EncErr;
+    Enc.err = jpeg_std_error(&EncErr);
+    jpeg_create_compress(&Enc);
+    unsigned char* Out = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Enc, &Out, &Size);
+    Enc.image_width = static_cast<JDIMENSION>(W);
+    Enc.image_height = static_cast<JDIMENSION>(H);
+    Enc.input_components = Components;
+    Enc.in_color_space = Space;
+    jpeg_set_defaults(&Enc);
+    if (Quality > 0) jpeg_set_quality(&Enc, Quality, TRUE);
+    Enc.restart_interval = RestartInterval;
+    jpeg_start_compress(&Enc, TRUE);
+    while (Enc.next_scanline < Enc.image_height) {
+        JSAMPROW R = Row(Integer(Enc.next_scanline));
+        jpeg_write_scanlines(&Enc, &R, 1);
+    }
+    jpeg_finish_compress(&Enc);
+    jpeg_destroy_compress(&Enc);
+    std::string Bytes(reinterpret_cast<char*>(Out), Size);
+    std::free(Out);
+    return Bytes;
+}
+
+// What one libjpeg compression of the opaque picture's BGRA rows writes with
+// the writer's settings at Quality, a restart marker every RestartInterval
+// MCUs (0: none).
+std::string OneCompression(TBitmap32& B, Integer Quality, unsigned RestartInterval)
+{
+    return LibjpegBytes(B.Width(), B.Height(), JCS_EXT_BGRA, 4, Quality, RestartInterval,
+                        [&](Integer Y) { return reinterpret_cast<JSAMPROW>(B.GetRowPtr(Y)); });
+}
+
+// The BGRA pixels libjpeg decodes from a JPEG's bytes.
+std::vector<TColor32> PlainDecode(const std::string& File)
+{
+    jpeg_decompress_struct Dec;
+    jpeg_error_mgr DecErr;
+    Dec.err = jpeg_std_error(&DecErr);
+    jpeg_create_decompress(&Dec);
+    jpeg_mem_src(&Dec, reinterpret_cast<const unsigned char*>(File.data()), static_cast<unsigned long>(File.size()));
+    jpeg_read_header(&Dec, TRUE);
+    Dec.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&Dec);
+    const size_t W = Dec.output_width;
+    std::vector<TColor32> Pixels(W * Dec.output_height);
+    while (Dec.output_scanline < Dec.output_height) {
+        JSAMPROW R = reinterpret_cast<JSAMPROW>(Pixels.data() + size_t(Dec.output_scanline) * W);
+        jpeg_read_scanlines(&Dec, &R, 1);
+    }
+    jpeg_finish_decompress(&Dec);
+    jpeg_destroy_decompress(&Dec);
+    return Pixels;
+}
+
+// The restart interval a JPEG declares (its DRI segment), 0 without one.
+unsigned DeclaredRestartInterval(const std::string& File)
+{
+    const size_t Dri = File.find(std::string("\xFF\xDD\x00\x04", 4));
+    const size_t Sos = File.find("\xFF\xDA");
+    if (Dri == std::string::npos || Dri > Sos) return 0;
+    return unsigned(Byte(File[Dri + 4])) << 8 | Byte(File[Dri + 5]);
+}
+
+// A photo-like picture: smooth shading with a little noise.
+std::unique_ptr<TBitmap32> PhotoLike(Integer W, Integer H)
+{
+    auto B = NewBitmap32(W, H, 0);
+    uint32_t Seed = 7;
+    for (Integer Y = 0; Y < H; ++Y)
+        for (Integer X = 0; X < W; ++X) {
+            Seed = Seed * 1103515245u + 12345u;
+            const Integer Noise = Integer(Seed >> 28) - 8;
+            auto C = [&](Integer V) { return TColor32(EnsureRange(V + Noise, 0, 255)); };
+            B->GetRowPtr(Y)[X] = 0xFF000000u | C(X * 200 / W + 20) << 16 | C(Y * 180 / H + 40) << 8 |
+                                 C((X + Y) * 120 / (W + H) + 60);
+        }
+    return B;
+}
+
 void SavePlatformBitmap(const String& Name, TPixelFormat Format, Integer W, Integer H)
 {
     TBitmap B(W, H);
@@ -89,29 +180,9 @@ void SavePlatformBitmap(const String& Name, TPixelFormat Format, Integer W, Inte
 // class cannot write.
 void SaveRawJpeg(const String& Name, Integer W, Integer H, J_COLOR_SPACE Space, int Components, const uint8_t* Sample)
 {
-    jpeg_compress_struct Info;
-    jpeg_error_mgr Err;
-    Info.err = jpeg_std_error(&Err);
-    jpeg_create_compress(&Info);
-    unsigned char* Out = nullptr;
-    unsigned long Size = 0;
-    jpeg_mem_dest(&Info, &Out, &Size);
-    Info.image_width = W;
-    Info.image_height = H;
-    Info.input_components = Components;
-    Info.in_color_space = Space;
-    jpeg_set_defaults(&Info);
-    jpeg_start_compress(&Info, TRUE);
     std::vector<uint8_t> Row(static_cast<size_t>(W) * Components);
     for (size_t I = 0; I < Row.size(); ++I) Row[I] = Sample[I % Components];
-    while (Info.next_scanline < Info.image_height) {
-        JSAMPROW R = Row.data();
-        jpeg_write_scanlines(&Info, &R, 1);
-    }
-    jpeg_finish_compress(&Info);
-    jpeg_destroy_compress(&Info);
-    WriteBytes(Name, std::string(reinterpret_cast<char*>(Out), Size));
-    std::free(Out);
+    WriteBytes(Name, LibjpegBytes(W, H, Space, Components, 0, 0, [&](Integer) { return Row.data(); }));
 }
 
 bool AllAlpha(const TBitmap32& B, TColor32 A)
@@ -1049,9 +1120,9 @@ TEST(HyFileUtils_Image, PngFromTheWriterDecodesToTheSamePixelsElsewhere)
 
 TEST(HyFileUtils_Image, LargeJpegsAreOneThreadsBytesBothWays)
 {
-    // A noisy 2000 x 1600 picture: its file (over 1 MB, written in blocks as
-    // it is encoded) is the bytes libjpeg makes in memory with the writer's
-    // settings, and opening it (its pages brought in on other threads while
+    // A noisy 2000 x 1600 picture: its file (over 1 MB, encoded in stripes)
+    // is the bytes libjpeg makes in memory with the writer's settings and the
+    // restart interval the file declares, and opening it (its pages brought in on other threads while
     // one decodes) gives the pixels a plain decode gives.
     const Integer W = 2000, H = 1600;
     TBitmap32 Picture;
@@ -1065,48 +1136,18 @@ TEST(HyFileUtils_Image, LargeJpegsAreOneThreadsBytesBothWays)
     const String Name = Dir / u"large.jpg";
     SaveBitmap32ToFile(&Picture, Name, ifJpg, 10);
 
-    jpeg_compress_struct Enc;
-    jpeg_error_mgr EncErr;
-    Enc.err = jpeg_std_error(&EncErr);
-    jpeg_create_compress(&Enc);
-    unsigned char* Out = nullptr;
-    unsigned long Size = 0;
-    jpeg_mem_dest(&Enc, &Out, &Size);
-    Enc.image_width = W;
-    Enc.image_height = H;
-    Enc.input_components = 4;
-    Enc.in_color_space = JCS_EXT_BGRA;
-    jpeg_set_defaults(&Enc);
-    jpeg_set_quality(&Enc, 100, TRUE);
-    jpeg_start_compress(&Enc, TRUE);
-    while (Enc.next_scanline < Enc.image_height) {
-        JSAMPROW R = reinterpret_cast<JSAMPROW>(Picture.GetRowPtr(Integer(Enc.next_scanline)));
-        jpeg_write_scanlines(&Enc, &R, 1);
-    }
-    jpeg_finish_compress(&Enc);
-    jpeg_destroy_compress(&Enc);
-    const std::string Expected(reinterpret_cast<char*>(Out), Size);
-    std::free(Out);
+    // Encoded in stripes with a restart marker between them: one
+    // compression's bytes with that restart interval (whole MCU rows).
     const std::string File = FileBytes(Name);
+    const unsigned Interval = DeclaredRestartInterval(File);
+    ASSERT_GT(Interval, 0u);
+    EXPECT_EQ(Interval % ((W + 15) / 16), 0u);
+    const std::string Expected = OneCompression(Picture, 100, Interval);
     ASSERT_GT(File.size(), size_t(1) << 20);
     ASSERT_EQ(File.size(), Expected.size());
     ASSERT_TRUE(File == Expected);
-
-    jpeg_decompress_struct Dec;
-    jpeg_error_mgr DecErr;
-    Dec.err = jpeg_std_error(&DecErr);
-    jpeg_create_decompress(&Dec);
-    jpeg_mem_src(&Dec, reinterpret_cast<const unsigned char*>(File.data()), static_cast<unsigned long>(File.size()));
-    jpeg_read_header(&Dec, TRUE);
-    Dec.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&Dec);
-    std::vector<TColor32> Plain(size_t(W) * H);
-    while (Dec.output_scanline < Dec.output_height) {
-        JSAMPROW R = reinterpret_cast<JSAMPROW>(Plain.data() + size_t(Dec.output_scanline) * W);
-        jpeg_read_scanlines(&Dec, &R, 1);
-    }
-    jpeg_finish_decompress(&Dec);
-    jpeg_destroy_decompress(&Dec);
+    const std::vector<TColor32> Plain = PlainDecode(File);
+    EXPECT_TRUE(Plain == PlainDecode(OneCompression(Picture, 100, 0)));
 
     TMemoryStream Bytes;
     Bytes.WriteBuffer(File.data(), static_cast<Integer>(File.size()));
@@ -1119,6 +1160,67 @@ TEST(HyFileUtils_Image, LargeJpegsAreOneThreadsBytesBothWays)
         ASSERT_EQ(Opened->Width(), W);
         ASSERT_EQ(Opened->Height(), H);
         EXPECT_EQ(std::memcmp(Opened->Bits(), Plain.data(), Plain.size() * 4), 0);
+    }
+}
+
+TEST(HyFileUtils_Image, JpegStripesAreOneCompressionWithRestartMarkers)
+{
+    // Pictures of every kind of edge (the last MCU row and column full or
+    // not, one MCU, one pixel) cut into stripes of 1, 2 or 3 MCU rows: each
+    // the bytes of one compression with a restart marker every stripe, and
+    // the pixels of one compression without restart markers. A stripe as
+    // tall as the picture or taller is one compression without markers.
+    const struct {
+        Integer W, H;
+    } Sizes[] = {{1, 1}, {15, 17}, {33, 8}, {16, 16}, {17, 33}, {48, 32}, {99, 47}, {250, 161}};
+    for (const auto& Size : Sizes)
+        for (Integer Quality : {10, 50, 90, 100})
+            for (Integer Stripe : {1, 2, 3}) {
+                SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H) + " q" + std::to_string(Quality) +
+                             " stripe " + std::to_string(Stripe));
+                auto B = PhotoLike(Size.W, Size.H);
+                const std::string Ours = [&] {
+                    const std::vector<uint8_t> V = EncodeJpegBytes(B.get(), Quality, Stripe);
+                    return std::string(V.begin(), V.end());
+                }();
+                const unsigned McusPerRow = unsigned(Size.W + 15) / 16;
+                const bool Cut = Stripe * 16 < Size.H;
+                ASSERT_TRUE(Ours == OneCompression(*B, Quality, Cut ? unsigned(Stripe) * McusPerRow : 0));
+                EXPECT_TRUE(PlainDecode(Ours) == PlainDecode(OneCompression(*B, Quality, 0)));
+            }
+
+    // A 2000 x 1500 photo: the writer's own stripes, the same bytes on one
+    // thread as on all, in the file as in memory; a small picture keeps the
+    // one compression without markers it always had.
+    auto Photo = PhotoLike(2000, 1500);
+    const std::vector<uint8_t> All = EncodeJpegBytes(Photo.get(), 90);
+    SetPassThreadLimit(1);
+    const std::vector<uint8_t> One = EncodeJpegBytes(Photo.get(), 90);
+    SetPassThreadLimit(0);
+    EXPECT_TRUE(All == One);
+    const std::string Bytes(All.begin(), All.end());
+    const unsigned Interval = DeclaredRestartInterval(Bytes);
+    ASSERT_GT(Interval, 0u);
+    EXPECT_EQ(Interval % 125, 0u);
+    EXPECT_TRUE(Bytes == OneCompression(*Photo, 90, Interval));
+    EXPECT_TRUE(PlainDecode(Bytes) == PlainDecode(OneCompression(*Photo, 90, 0)));
+    TTempFolder Dir;
+    SaveBitmap32ToFile(Photo.get(), Dir / u"photo.jpg", ifJpg, 9);
+    EXPECT_TRUE(FileBytes(Dir / u"photo.jpg") == Bytes);
+    auto Small = PhotoLike(1000, 1000);
+    const std::vector<uint8_t> SmallBytes = EncodeJpegBytes(Small.get(), 90);
+    EXPECT_TRUE(std::string(SmallBytes.begin(), SmallBytes.end()) == OneCompression(*Small, 90, 0));
+
+    // A disk that fills in the middle of the stripes (a stripe written from
+    // a pass thread fails): the save fails and the old file stays whole.
+    for (Int64 Limit : {Int64(0), Int64(100000), Int64(Bytes.size() - 10)}) {
+        SCOPED_TRACE(Limit);
+        TScopedSaveFault Fault(Limit);
+        EXPECT_THROW(SaveBitmap32ToFile(Photo.get(), Dir / u"photo.jpg", ifJpg, 9), EWriteError);
+        EXPECT_TRUE(FileBytes(Dir / u"photo.jpg") == Bytes);
+        TSearchRec R;
+        EXPECT_NE(FindFirst(Dir / u"~*", faAnyFile, R), 0);
+        FindClose(R);
     }
 }
 
