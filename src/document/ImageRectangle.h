@@ -16,18 +16,10 @@ public:
     ~TImgRectangle() override;
     String ClassName() const override { return u"TImgRectangle"; }
 
-    void Draw(TCustomBitmap32* ToBitmap) override;
-    void DrawControlPoint(TCustomBitmap32* ToBitmap) override;
-    bool PtInControl(Integer X, Integer Y) override;
-    bool PtInShape(Integer X, Integer Y) override;
-    void Click() override;
-    void AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2) override;
-    void MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2) override;
-    void OffsetShape(Integer DX, Integer DY) override;
+#include "document/ImgShapeOverrides.inc"
     void InitPoints(bool IsDrawStyle) override;
     void CalcPoints(bool IsForceCalc) override;
     void CalcControlPoints() override;
-    TRect PictureBounds() override;
     bool CachesPicture() const override { return true; }
 
     // The style points as "x1.x2.y1.y2" (all X, then all Y), "" for none.

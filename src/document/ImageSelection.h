@@ -42,16 +42,8 @@ public:
     ~TImgSelection() override;
     String ClassName() const override { return u"TImgSelection"; }
 
-    void Draw(TCustomBitmap32* ToBitmap) override;
-    TRect PictureBounds() override;
-    void DrawControlPoint(TCustomBitmap32* ToBitmap) override;
-    bool PtInControl(Integer X, Integer Y) override;
-    bool PtInShape(Integer X, Integer Y) override;
-    void Click() override;
-    void AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2) override;
-    void MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2) override;
+#include "document/ImgShapeOverrides.inc"
     void MoveShapeOver(Integer DX, Integer DY) override;
-    void OffsetShape(Integer DX, Integer DY) override;
     void CalcRect() override;
 
     // Points collected while drawing; a point equal to the last is ignored.

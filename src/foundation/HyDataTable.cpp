@@ -125,64 +125,43 @@ void TDataSlot::Reset(Pointer Value, void (*Deleter)(Pointer))
 // Report closes the level and reports when it reaches 0, the destructor closes
 // it silently (nothing to report, or an exception on the way out).
 
-class TRow::TUpdateGuard {
+// The guard of one owner's update level; Count is the owner's level counter.
+template <class TOwner, Integer TOwner::*Count>
+class TUpdateLevelGuard {
 public:
-    explicit TUpdateGuard(TRow* Row) : FRow(Row) { Row->BeginUpdate(); }
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-    ~TUpdateGuard()
+    explicit TUpdateLevelGuard(TOwner* Owner) : FOwner(Owner) { Owner->BeginUpdate(); }
+    TUpdateLevelGuard(const TUpdateLevelGuard&) = delete;
+    TUpdateLevelGuard& operator=(const TUpdateLevelGuard&) = delete;
+    ~TUpdateLevelGuard()
     {
-        if (FRow && FRow->FUpdateCount > 0) --FRow->FUpdateCount;
+        if (FOwner && FOwner->*Count > 0) --(FOwner->*Count);
     }
-    void Report(TDataTableChangeMode Mode, TCell* ACell = nullptr)
+    // Args: what the owner's EndUpdate takes after the mode.
+    template <class... TArgs>
+    void Report(TDataTableChangeMode Mode, TArgs... Args)
     {
-        TRow* Row = FRow;
-        FRow = nullptr;
-        Row->EndUpdate(Mode, ACell);
+        TOwner* Owner = FOwner;
+        FOwner = nullptr;
+        Owner->EndUpdate(Mode, Args...);
     }
 
 private:
-    TRow* FRow;
+    TOwner* FOwner;
 };
 
-class TDataTable::TUpdateGuard {
+class TRow::TUpdateGuard : public TUpdateLevelGuard<TRow, &TRow::FUpdateCount> {
 public:
-    explicit TUpdateGuard(TDataTable* Table) : FTable(Table) { Table->BeginUpdate(); }
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-    ~TUpdateGuard()
-    {
-        if (FTable && FTable->FUpdateCount > 0) --FTable->FUpdateCount;
-    }
-    void Report(TDataTableChangeMode Mode, TRow* ARow = nullptr)
-    {
-        TDataTable* Table = FTable;
-        FTable = nullptr;
-        Table->EndUpdate(Mode, ARow);
-    }
-
-private:
-    TDataTable* FTable;
+    using TUpdateLevelGuard::TUpdateLevelGuard;
 };
 
-class TDataTables::TUpdateGuard {
+class TDataTable::TUpdateGuard : public TUpdateLevelGuard<TDataTable, &TDataTable::FUpdateCount> {
 public:
-    explicit TUpdateGuard(TDataTables* List) : FList(List) { List->BeginUpdate(); }
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-    ~TUpdateGuard()
-    {
-        if (FList && FList->FUpdateCount > 0) --FList->FUpdateCount;
-    }
-    void Report(TDataTableChangeMode Mode)
-    {
-        TDataTables* List = FList;
-        FList = nullptr;
-        List->EndUpdate(Mode);
-    }
+    using TUpdateLevelGuard::TUpdateLevelGuard;
+};
 
-private:
-    TDataTables* FList;
+class TDataTables::TUpdateGuard : public TUpdateLevelGuard<TDataTables, &TDataTables::FUpdateCount> {
+public:
+    using TUpdateLevelGuard::TUpdateLevelGuard;
 };
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "dialogs/win/Placed.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShadowReflectForms.h"
+#include "dialogs/win/TexturePicture.h"
 #include "dialogs/win/ThumbGrid.h"
 #include "document/ImageDraw.h"
 #include "document/base/ViDuza.h"
@@ -44,9 +45,6 @@ namespace {
 
 constexpr Integer BarLeft = 16, BarTop = 26, BarWidth = 360, BarHeight = 28;
 constexpr Integer HatchSide = 30;
-
-const char16_t* const ImageFilter =
-    u"Images (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff|*.*|*.*";
 
 Integer SliderValue(const TsfSkinSlider* S) { return static_cast<Integer>(std::lround(S->Value())); }
 
@@ -508,16 +506,7 @@ void TfrmCustomGradient::btnFileClick()
 {
     TCell* Folder = &Settings::Editor().PatternFolder.Cell();
     if (Folder->Text().empty()) Folder->SetText(FrameDialog::TextureFolder(String(), ProgramFolder));
-    String File;
-    if (OnChooseFile) {
-        File = OnChooseFile(Folder->Text());
-    } else {
-        TOpenDialog D(nullptr);
-        D.SetFilter(ImageFilter);
-        D.SetFileName(String());
-        if (DirectoryExists(Folder->Text())) D.SetInitialDir(Folder->Text());
-        if (D.Execute()) File = D.FileName();
-    }
+    const String File = ChooseTexturePicture(OnChooseFile, Folder->Text());
     if (File.empty()) return;
     Folder->SetText(ExtractFilePath(File));
     Application->ProcessMessages();
@@ -526,28 +515,8 @@ void TfrmCustomGradient::btnFileClick()
 
 bool TfrmCustomGradient::TakeTextureFile(const String& File)
 {
-    Integer Width = 0, Height = 0;
-    {
-        Screen->SetCursor(crHourGlass);
-        bool HasAlpha = false;
-        Integer BitDepth = -1;
-        const std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, BitDepth);
-        if (B) Width = B->Width(), Height = B->Height();
-        Screen->SetCursor(crDefault);
-    }
-    switch (FrameDialog::CheckTextureSize(Width, Height)) {
-        case FrameDialog::TTextureCheck::TooLarge:
-            Ask(GetLangText(MainText::TextureTooLarge), MB_OK | MB_ICONINFORMATION);
-            return false;
-        case FrameDialog::TTextureCheck::Empty:
-            Ask(GetLangText(MainText::PictureHasNoSize), MB_OK | MB_ICONINFORMATION);
-            return false;
-        case FrameDialog::TTextureCheck::Ask:
-            if (Ask(GetLangText(MainText::TextureSlow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-                return false;
-            break;
-        case FrameDialog::TTextureCheck::Accept: break;
-    }
+    if (!TexturePictureAccepted(File, [this](const String& Text, Cardinal Flags) { return Ask(Text, Flags); }))
+        return false;
     editFile->SetText(File);
     FTextureMissing = false;
     ShowKindControls();

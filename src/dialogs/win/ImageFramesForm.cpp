@@ -4,6 +4,7 @@
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
+#include "dialogs/win/TexturePicture.h"
 #include "document/ImageDraw.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
@@ -26,9 +27,6 @@ using namespace FrameDialog;
 
 namespace {
 constexpr Integer BevelLeft = 8, BevelTop = 8, BevelWidth = 300, ClientW = 391;
-
-const char16_t* const ImageFilter =
-    u"Images (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff|*.*|*.*";
 }  // namespace
 
 TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw& Document, TDataTable& Config,
@@ -243,36 +241,11 @@ Integer TfrmImageFrames::Ask(const String& Text, Cardinal Flags)
 void TfrmImageFrames::btnFileClick(TObject*)
 {
     FFolder = FrameDialog::TextureFolder(FFolder, ProgramFolder);
-    String File;
-    if (OnChooseFile) {
-        File = OnChooseFile(FFolder);
-    } else {
-        TOpenDialog D(nullptr);
-        D.SetFilter(ImageFilter);
-        D.SetFileName(String());
-        if (DirectoryExists(FFolder)) D.SetInitialDir(FFolder);
-        if (D.Execute()) File = D.FileName();
-    }
+    const String File = ChooseTexturePicture(OnChooseFile, FFolder);
     if (File.empty()) return;
     FFolder = ExtractFilePath(File);
     Application->ProcessMessages();
-    Integer Width = 0, Height = 0;
-    {
-        Screen->SetCursor(crHourGlass);
-        bool HasAlpha = false;
-        Integer BitDepth = -1;
-        const std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, BitDepth);
-        if (B) Width = B->Width(), Height = B->Height();
-        Screen->SetCursor(crDefault);
-    }
-    switch (CheckTextureSize(Width, Height)) {
-        case TTextureCheck::TooLarge: Ask(GetLangText(MainText::TextureTooLarge), MB_OK | MB_ICONINFORMATION); return;
-        case TTextureCheck::Empty: Ask(GetLangText(MainText::PictureHasNoSize), MB_OK | MB_ICONINFORMATION); return;
-        case TTextureCheck::Ask:
-            if (Ask(GetLangText(MainText::TextureSlow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-            break;
-        case TTextureCheck::Accept: break;
-    }
+    if (!TexturePictureAccepted(File, [this](const String& Text, Cardinal Flags) { return Ask(Text, Flags); })) return;
     editFile->SetText(File);
     lblTextureMissing->SetVisible(false);
     FPreview->OptionChanged();

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "foundation/crypto/Crypt_Bits.h"
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/System.h"
@@ -255,6 +256,28 @@ public:
     using TCrypt_classof<Derived, Base>::TCrypt_classof;
     static Integer GetMaxKeySize() { return Derived::Values.MaxKeySize; }
     Integer MaxKeySize() const override { return GetMaxKeySize(); }
+};
+
+// A cipher of the record Derived::Values whose key schedule is the record Keys
+// (a TKeys, zeroed at first): Burn overwrites it with WipeByte before the
+// base's Burn, and a cipher destroyed while initialised burns it first.
+template <class Derived, class Base, class TKeys, uint8_t WipeByte>
+class TCrypt_keyedcipher : public TCrypt_cipherof<Derived, Base> {
+public:
+    using TCrypt_cipherof<Derived, Base>::TCrypt_cipherof;
+    ~TCrypt_keyedcipher() override
+    {
+        if (this->fInitialized) TCrypt_keyedcipher::Burn();
+    }
+
+    void Burn() override
+    {
+        CryptBits::Wipe(&Keys, sizeof Keys, WipeByte);
+        Base::Burn();
+    }
+
+protected:
+    TKeys Keys{};
 };
 
 enum TCrypt_ciphermode : uint8_t { cmCBC, cmCFB8bit, cmCFBblock, cmOFB, cmCTR };

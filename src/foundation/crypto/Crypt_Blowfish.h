@@ -3,14 +3,18 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_blowfish : public TCrypt_cipherof<TCrypt_blowfish, TCrypt_blockcipher64> {
+struct TCrypt_blowfishkeys {
+    uint32_t SBox[4][256];
+    uint32_t PBox[18];
+};
+
+class TCrypt_blowfish
+    : public TCrypt_keyedcipher<TCrypt_blowfish, TCrypt_blockcipher64, TCrypt_blowfishkeys, 0xFF> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_blowfish() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_blowfish", 5, u"Blowfish", 448};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
@@ -18,13 +22,10 @@ protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
 
 private:
-    uint32_t SBox[4][256] = {};
-    uint32_t PBox[18] = {};
-
     uint32_t F(uint32_t x) const
     {
-        return ((SBox[0][x >> 24] + SBox[1][(x >> 16) & 0xFF]) ^ SBox[2][(x >> 8) & 0xFF]) +
-               SBox[3][x & 0xFF];
+        return ((Keys.SBox[0][x >> 24] + Keys.SBox[1][(x >> 16) & 0xFF]) ^ Keys.SBox[2][(x >> 8) & 0xFF]) +
+               Keys.SBox[3][x & 0xFF];
     }
     void EncryptWords(uint32_t& L, uint32_t& R) const;
 };

@@ -65,25 +65,13 @@ void Schedule(const uint8_t* Key, uint32_t* K)
 
 }  // namespace
 
-TCrypt_cast128::~TCrypt_cast128()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_cast128::Burn()
-{
-    Wipe(KeyData, sizeof KeyData, 0xFF);
-    Wipe(&Rounds, sizeof Rounds, 0xFF);
-    TCrypt_blockcipher64::Burn();
-}
-
 void TCrypt_cast128::ExpandKey(const void* Key, Cardinal Size)
 {
     uint8_t k[16] = {};
     std::memcpy(k, Key, Size / 8);
-    Rounds = Size / 8 <= 10 ? 12 : 16;
-    Schedule(k, KeyData);
-    for (int i = 16; i < 32; ++i) KeyData[i] &= 31;
+    Keys.Rounds = Size / 8 <= 10 ? 12 : 16;
+    Schedule(k, Keys.KeyData);
+    for (int i = 16; i < 32; ++i) Keys.KeyData[i] &= 31;
     Wipe(k, sizeof k, 0);
 }
 
@@ -94,23 +82,23 @@ void TCrypt_cast128::EncryptECB(const void* InBlock, void* OutBlock)
     uint32_t L = LoadBE32(In), R = LoadBE32(In + 4);
     // Rounds 1, 4, 7, ... use f1, rounds 2, 5, ... f2, rounds 3, 6, ... f3;
     // the halves alternate instead of being exchanged.
-    L ^= F1(R, KeyData[0], KeyData[16]);
-    R ^= F2(L, KeyData[1], KeyData[17]);
-    L ^= F3(R, KeyData[2], KeyData[18]);
-    R ^= F1(L, KeyData[3], KeyData[19]);
-    L ^= F2(R, KeyData[4], KeyData[20]);
-    R ^= F3(L, KeyData[5], KeyData[21]);
-    L ^= F1(R, KeyData[6], KeyData[22]);
-    R ^= F2(L, KeyData[7], KeyData[23]);
-    L ^= F3(R, KeyData[8], KeyData[24]);
-    R ^= F1(L, KeyData[9], KeyData[25]);
-    L ^= F2(R, KeyData[10], KeyData[26]);
-    R ^= F3(L, KeyData[11], KeyData[27]);
-    if (Rounds > 12) {
-        L ^= F1(R, KeyData[12], KeyData[28]);
-        R ^= F2(L, KeyData[13], KeyData[29]);
-        L ^= F3(R, KeyData[14], KeyData[30]);
-        R ^= F1(L, KeyData[15], KeyData[31]);
+    L ^= F1(R, Keys.KeyData[0], Keys.KeyData[16]);
+    R ^= F2(L, Keys.KeyData[1], Keys.KeyData[17]);
+    L ^= F3(R, Keys.KeyData[2], Keys.KeyData[18]);
+    R ^= F1(L, Keys.KeyData[3], Keys.KeyData[19]);
+    L ^= F2(R, Keys.KeyData[4], Keys.KeyData[20]);
+    R ^= F3(L, Keys.KeyData[5], Keys.KeyData[21]);
+    L ^= F1(R, Keys.KeyData[6], Keys.KeyData[22]);
+    R ^= F2(L, Keys.KeyData[7], Keys.KeyData[23]);
+    L ^= F3(R, Keys.KeyData[8], Keys.KeyData[24]);
+    R ^= F1(L, Keys.KeyData[9], Keys.KeyData[25]);
+    L ^= F2(R, Keys.KeyData[10], Keys.KeyData[26]);
+    R ^= F3(L, Keys.KeyData[11], Keys.KeyData[27]);
+    if (Keys.Rounds > 12) {
+        L ^= F1(R, Keys.KeyData[12], Keys.KeyData[28]);
+        R ^= F2(L, Keys.KeyData[13], Keys.KeyData[29]);
+        L ^= F3(R, Keys.KeyData[14], Keys.KeyData[30]);
+        R ^= F1(L, Keys.KeyData[15], Keys.KeyData[31]);
     }
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
     StoreBE32(Out, R);
@@ -122,24 +110,24 @@ void TCrypt_cast128::DecryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t R = LoadBE32(In), L = LoadBE32(In + 4);
-    if (Rounds > 12) {
-        R ^= F1(L, KeyData[15], KeyData[31]);
-        L ^= F3(R, KeyData[14], KeyData[30]);
-        R ^= F2(L, KeyData[13], KeyData[29]);
-        L ^= F1(R, KeyData[12], KeyData[28]);
+    if (Keys.Rounds > 12) {
+        R ^= F1(L, Keys.KeyData[15], Keys.KeyData[31]);
+        L ^= F3(R, Keys.KeyData[14], Keys.KeyData[30]);
+        R ^= F2(L, Keys.KeyData[13], Keys.KeyData[29]);
+        L ^= F1(R, Keys.KeyData[12], Keys.KeyData[28]);
     }
-    R ^= F3(L, KeyData[11], KeyData[27]);
-    L ^= F2(R, KeyData[10], KeyData[26]);
-    R ^= F1(L, KeyData[9], KeyData[25]);
-    L ^= F3(R, KeyData[8], KeyData[24]);
-    R ^= F2(L, KeyData[7], KeyData[23]);
-    L ^= F1(R, KeyData[6], KeyData[22]);
-    R ^= F3(L, KeyData[5], KeyData[21]);
-    L ^= F2(R, KeyData[4], KeyData[20]);
-    R ^= F1(L, KeyData[3], KeyData[19]);
-    L ^= F3(R, KeyData[2], KeyData[18]);
-    R ^= F2(L, KeyData[1], KeyData[17]);
-    L ^= F1(R, KeyData[0], KeyData[16]);
+    R ^= F3(L, Keys.KeyData[11], Keys.KeyData[27]);
+    L ^= F2(R, Keys.KeyData[10], Keys.KeyData[26]);
+    R ^= F1(L, Keys.KeyData[9], Keys.KeyData[25]);
+    L ^= F3(R, Keys.KeyData[8], Keys.KeyData[24]);
+    R ^= F2(L, Keys.KeyData[7], Keys.KeyData[23]);
+    L ^= F1(R, Keys.KeyData[6], Keys.KeyData[22]);
+    R ^= F3(L, Keys.KeyData[5], Keys.KeyData[21]);
+    L ^= F2(R, Keys.KeyData[4], Keys.KeyData[20]);
+    R ^= F1(L, Keys.KeyData[3], Keys.KeyData[19]);
+    L ^= F3(R, Keys.KeyData[2], Keys.KeyData[18]);
+    R ^= F2(L, Keys.KeyData[1], Keys.KeyData[17]);
+    L ^= F1(R, Keys.KeyData[0], Keys.KeyData[16]);
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
     StoreBE32(Out, L);
     StoreBE32(Out + 4, R);

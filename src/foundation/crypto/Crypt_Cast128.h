@@ -4,19 +4,20 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_cast128 : public TCrypt_cipherof<TCrypt_cast128, TCrypt_blockcipher64> {
+struct TCrypt_cast128keys {
+    uint32_t KeyData[32];  // masking keys Km1..Km16, then rotation keys Kr1..Kr16
+    Integer Rounds;
+};
+
+class TCrypt_cast128 : public TCrypt_keyedcipher<TCrypt_cast128, TCrypt_blockcipher64, TCrypt_cast128keys, 0xFF> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_cast128() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_cast128", 7, u"Cast128", 128};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
-    uint32_t KeyData[32] = {};  // masking keys Km1..Km16, then rotation keys Kr1..Kr16
-    Integer Rounds = 0;
 };

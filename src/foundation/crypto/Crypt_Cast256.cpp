@@ -55,18 +55,6 @@ inline void QBar(uint32_t* b, const uint32_t* Kr, const uint32_t* Km)
 
 }  // namespace
 
-TCrypt_cast256::~TCrypt_cast256()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_cast256::Burn()
-{
-    Wipe(Kr, sizeof Kr, 0xFF);
-    Wipe(Km, sizeof Km, 0xFF);
-    TCrypt_blockcipher128::Burn();
-}
-
 void TCrypt_cast256::ExpandKey(const void* Key, Cardinal Size)
 {
     uint8_t Bytes[32] = {};
@@ -90,14 +78,14 @@ void TCrypt_cast256::ExpandKey(const void* Key, Cardinal Size)
     for (int i = 0; i < 12; ++i) {
         Octave(2 * i);
         Octave(2 * i + 1);
-        Kr[i][0] = k[0] & 31;  // A
-        Kr[i][1] = k[2] & 31;  // C
-        Kr[i][2] = k[4] & 31;  // E
-        Kr[i][3] = k[6] & 31;  // G
-        Km[i][0] = k[7];       // H
-        Km[i][1] = k[5];       // F
-        Km[i][2] = k[3];       // D
-        Km[i][3] = k[1];       // B
+        Keys.Kr[i][0] = k[0] & 31;  // A
+        Keys.Kr[i][1] = k[2] & 31;  // C
+        Keys.Kr[i][2] = k[4] & 31;  // E
+        Keys.Kr[i][3] = k[6] & 31;  // G
+        Keys.Km[i][0] = k[7];       // H
+        Keys.Km[i][1] = k[5];       // F
+        Keys.Km[i][2] = k[3];       // D
+        Keys.Km[i][3] = k[1];       // B
     }
     Wipe(Bytes, sizeof Bytes, 0);
     Wipe(k, sizeof k, 0);
@@ -109,8 +97,8 @@ void TCrypt_cast256::EncryptECB(const void* InBlock, void* OutBlock)
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t b[4];
     for (int i = 0; i < 4; ++i) b[i] = LoadBE32(In + 4 * i);
-    for (int i = 0; i < 6; ++i) Q(b, Kr[i], Km[i]);
-    for (int i = 6; i < 12; ++i) QBar(b, Kr[i], Km[i]);
+    for (int i = 0; i < 6; ++i) Q(b, Keys.Kr[i], Keys.Km[i]);
+    for (int i = 6; i < 12; ++i) QBar(b, Keys.Kr[i], Keys.Km[i]);
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
     for (int i = 0; i < 4; ++i) StoreBE32(Out + 4 * i, b[i]);
 }
@@ -121,8 +109,8 @@ void TCrypt_cast256::DecryptECB(const void* InBlock, void* OutBlock)
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t b[4];
     for (int i = 0; i < 4; ++i) b[i] = LoadBE32(In + 4 * i);
-    for (int i = 11; i >= 6; --i) Q(b, Kr[i], Km[i]);
-    for (int i = 5; i >= 0; --i) QBar(b, Kr[i], Km[i]);
+    for (int i = 11; i >= 6; --i) Q(b, Keys.Kr[i], Keys.Km[i]);
+    for (int i = 5; i >= 0; --i) QBar(b, Keys.Kr[i], Keys.Km[i]);
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
     for (int i = 0; i < 4; ++i) StoreBE32(Out + 4 * i, b[i]);
 }

@@ -4,21 +4,20 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_cast256 : public TCrypt_cipherof<TCrypt_cast256, TCrypt_blockcipher128> {
+struct TCrypt_cast256keys {
+    uint32_t Kr[12][4];  // rotation keys of the 12 quad-rounds
+    uint32_t Km[12][4];  // masking keys
+};
+
+class TCrypt_cast256 : public TCrypt_keyedcipher<TCrypt_cast256, TCrypt_blockcipher128, TCrypt_cast256keys, 0xFF> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_cast256() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_cast256", 15, u"Cast256", 256};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
-
-private:
-    uint32_t Kr[12][4] = {};  // rotation keys of the 12 quad-rounds
-    uint32_t Km[12][4] = {};  // masking keys
 };

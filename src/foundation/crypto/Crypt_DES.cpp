@@ -238,22 +238,11 @@ void TCrypt_customdes::FinalPermutation(uint32_t L, uint32_t R, uint8_t* Block)
 // ---------------------------------------------------------------------------
 // TCrypt_des
 
-TCrypt_des::~TCrypt_des()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_des::Burn()
-{
-    Wipe(KeyData, sizeof KeyData, 0);
-    TCrypt_customdes::Burn();
-}
-
 void TCrypt_des::ExpandKey(const void* Key, Cardinal Size)
 {
     uint8_t k[8] = {};
     std::memcpy(k, Key, Size / 8);
-    ScheduleKey(k, KeyData);
+    ScheduleKey(k, Keys.KeyData);
     Wipe(k, sizeof k, 0);
 }
 
@@ -262,7 +251,7 @@ void TCrypt_des::EncryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     uint32_t L, R;
     InitialPermutation(static_cast<const uint8_t*>(InBlock), L, R);
-    Rounds(KeyData, false, L, R);
+    Rounds(Keys.KeyData, false, L, R);
     FinalPermutation(L, R, static_cast<uint8_t*>(OutBlock));
 }
 
@@ -271,7 +260,7 @@ void TCrypt_des::DecryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     uint32_t L, R;
     InitialPermutation(static_cast<const uint8_t*>(InBlock), L, R);
-    Rounds(KeyData, true, L, R);
+    Rounds(Keys.KeyData, true, L, R);
     FinalPermutation(L, R, static_cast<uint8_t*>(OutBlock));
 }
 
@@ -286,24 +275,13 @@ bool TCrypt_des::SelfTest()
 // ---------------------------------------------------------------------------
 // TCrypt_3des
 
-TCrypt_3des::~TCrypt_3des()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_3des::Burn()
-{
-    Wipe(KeyData, sizeof KeyData, 0);
-    TCrypt_customdes::Burn();
-}
-
 void TCrypt_3des::ExpandKey(const void* Key, Cardinal Size)
 {
     uint8_t k[24] = {};
     std::memcpy(k, Key, Size / 8);
-    ScheduleKey(k, KeyData[0]);
-    ScheduleKey(k + 8, KeyData[1]);
-    ScheduleKey(Size <= 128 ? k : k + 16, KeyData[2]);
+    ScheduleKey(k, Keys.KeyData[0]);
+    ScheduleKey(k + 8, Keys.KeyData[1]);
+    ScheduleKey(Size <= 128 ? k : k + 16, Keys.KeyData[2]);
     Wipe(k, sizeof k, 0);
 }
 
@@ -312,9 +290,9 @@ void TCrypt_3des::EncryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     uint32_t L, R;
     InitialPermutation(static_cast<const uint8_t*>(InBlock), L, R);
-    Rounds(KeyData[0], false, L, R);
-    Rounds(KeyData[1], true, L, R);
-    Rounds(KeyData[2], false, L, R);
+    Rounds(Keys.KeyData[0], false, L, R);
+    Rounds(Keys.KeyData[1], true, L, R);
+    Rounds(Keys.KeyData[2], false, L, R);
     FinalPermutation(L, R, static_cast<uint8_t*>(OutBlock));
 }
 
@@ -323,9 +301,9 @@ void TCrypt_3des::DecryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     uint32_t L, R;
     InitialPermutation(static_cast<const uint8_t*>(InBlock), L, R);
-    Rounds(KeyData[2], true, L, R);
-    Rounds(KeyData[1], false, L, R);
-    Rounds(KeyData[0], true, L, R);
+    Rounds(Keys.KeyData[2], true, L, R);
+    Rounds(Keys.KeyData[1], false, L, R);
+    Rounds(Keys.KeyData[0], true, L, R);
     FinalPermutation(L, R, static_cast<uint8_t*>(OutBlock));
 }
 

@@ -20,40 +20,38 @@ protected:
     static void FinalPermutation(uint32_t L, uint32_t R, uint8_t* Block);
 };
 
-class TCrypt_des : public TCrypt_cipherof<TCrypt_des, TCrypt_customdes> {
+struct TCrypt_deskeys {
+    uint32_t KeyData[32];
+};
+
+class TCrypt_des : public TCrypt_keyedcipher<TCrypt_des, TCrypt_customdes, TCrypt_deskeys, 0> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_des() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_des", 23, u"DES", 64};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
+};
 
-private:
-    uint32_t KeyData[32] = {};
+struct TCrypt_3deskeys {
+    uint32_t KeyData[3][32];
 };
 
 // K1 = key bytes 0-7, K2 = bytes 8-15, K3 = bytes 16-23, or K1 again for keys
 // of at most 128 bits (two-key triple DES).
-class TCrypt_3des : public TCrypt_cipherof<TCrypt_3des, TCrypt_customdes> {
+class TCrypt_3des : public TCrypt_keyedcipher<TCrypt_3des, TCrypt_customdes, TCrypt_3deskeys, 0> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_3des() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_3des", 24, u"3DES", 192};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
-
-private:
-    uint32_t KeyData[3][32] = {};
 };

@@ -55,18 +55,6 @@ void Crypt(const uint16_t* Z, const uint8_t* In, uint8_t* Out)
 
 }  // namespace
 
-TCrypt_idea::~TCrypt_idea()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_idea::Burn()
-{
-    Wipe(EK, sizeof EK, 0);
-    Wipe(DK, sizeof DK, 0);
-    TCrypt_blockcipher64::Burn();
-}
-
 void TCrypt_idea::ExpandKey(const void* Key, Cardinal Size)
 {
     uint8_t k[16] = {};
@@ -76,7 +64,7 @@ void TCrypt_idea::ExpandKey(const void* Key, Cardinal Size)
     uint64_t Hi = LoadBE64(k), Lo = LoadBE64(k + 8);
     for (int i = 0; i < 52; ++i) {
         const int w = i % 8;
-        EK[i] = uint16_t(w < 4 ? Hi >> (48 - 16 * w) : Lo >> (48 - 16 * (w - 4)));
+        Keys.EK[i] = uint16_t(w < 4 ? Hi >> (48 - 16 * w) : Lo >> (48 - 16 * (w - 4)));
         if (w == 7) {
             const uint64_t h = Hi << 25 | Lo >> 39, l = Lo << 25 | Hi >> 39;
             Hi = h;
@@ -84,25 +72,25 @@ void TCrypt_idea::ExpandKey(const void* Key, Cardinal Size)
         }
     }
     auto Neg = [](uint16_t v) { return uint16_t(0 - v); };
-    DK[0] = MulInv(EK[48]);
-    DK[1] = Neg(EK[49]);
-    DK[2] = Neg(EK[50]);
-    DK[3] = MulInv(EK[51]);
+    Keys.DK[0] = MulInv(Keys.EK[48]);
+    Keys.DK[1] = Neg(Keys.EK[49]);
+    Keys.DK[2] = Neg(Keys.EK[50]);
+    Keys.DK[3] = MulInv(Keys.EK[51]);
     for (int r = 1; r < 8; ++r) {
         const int e = 48 - 6 * r;
-        DK[6 * r - 2] = EK[e + 4];
-        DK[6 * r - 1] = EK[e + 5];
-        DK[6 * r] = MulInv(EK[e]);
-        DK[6 * r + 1] = Neg(EK[e + 2]);  // the middle keys swap places in rounds 2 to 8
-        DK[6 * r + 2] = Neg(EK[e + 1]);
-        DK[6 * r + 3] = MulInv(EK[e + 3]);
+        Keys.DK[6 * r - 2] = Keys.EK[e + 4];
+        Keys.DK[6 * r - 1] = Keys.EK[e + 5];
+        Keys.DK[6 * r] = MulInv(Keys.EK[e]);
+        Keys.DK[6 * r + 1] = Neg(Keys.EK[e + 2]);  // the middle keys swap places in rounds 2 to 8
+        Keys.DK[6 * r + 2] = Neg(Keys.EK[e + 1]);
+        Keys.DK[6 * r + 3] = MulInv(Keys.EK[e + 3]);
     }
-    DK[46] = EK[4];
-    DK[47] = EK[5];
-    DK[48] = MulInv(EK[0]);
-    DK[49] = Neg(EK[1]);
-    DK[50] = Neg(EK[2]);
-    DK[51] = MulInv(EK[3]);
+    Keys.DK[46] = Keys.EK[4];
+    Keys.DK[47] = Keys.EK[5];
+    Keys.DK[48] = MulInv(Keys.EK[0]);
+    Keys.DK[49] = Neg(Keys.EK[1]);
+    Keys.DK[50] = Neg(Keys.EK[2]);
+    Keys.DK[51] = MulInv(Keys.EK[3]);
     Wipe(k, sizeof k, 0);
     Hi = Lo = 0;
 }
@@ -110,13 +98,13 @@ void TCrypt_idea::ExpandKey(const void* Key, Cardinal Size)
 void TCrypt_idea::EncryptECB(const void* InBlock, void* OutBlock)
 {
     CheckInitialized();
-    Crypt(EK, static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
+    Crypt(Keys.EK, static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
 }
 
 void TCrypt_idea::DecryptECB(const void* InBlock, void* OutBlock)
 {
     CheckInitialized();
-    Crypt(DK, static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
+    Crypt(Keys.DK, static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
 }
 
 bool TCrypt_idea::SelfTest()

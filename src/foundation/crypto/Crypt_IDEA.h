@@ -4,19 +4,20 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_idea : public TCrypt_cipherof<TCrypt_idea, TCrypt_blockcipher64> {
+struct TCrypt_ideakeys {
+    uint16_t EK[52];  // encryption subkeys
+    uint16_t DK[52];  // their inverses, in decryption order
+};
+
+class TCrypt_idea : public TCrypt_keyedcipher<TCrypt_idea, TCrypt_blockcipher64, TCrypt_ideakeys, 0> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_idea() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_idea", 12, u"IDEA", 128};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
-    uint16_t EK[52] = {};  // encryption subkeys
-    uint16_t DK[52] = {};  // their inverses, in decryption order
 };

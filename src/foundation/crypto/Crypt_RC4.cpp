@@ -7,36 +7,24 @@
 
 using namespace CryptBits;
 
-TCrypt_rc4::~TCrypt_rc4()
-{
-    if (fInitialized) Burn();
-}
-
 void TCrypt_rc4::Init(const void* Key, Cardinal Size, const void* InitVector)
 {
     TCrypt_cipher::Init(Key, Size, InitVector);
     const uint8_t* k = static_cast<const uint8_t*>(Key);
     const Cardinal Len = Size / 8;
-    for (int i = 0; i < 256; ++i) KeyData[i] = uint8_t(i);
+    for (int i = 0; i < 256; ++i) Keys.KeyData[i] = uint8_t(i);
     uint8_t j = 0;
     for (int i = 0; i < 256; ++i) {
         // A key of 4 bits has no byte; it counts as the one-byte key 0.
-        j = uint8_t(j + KeyData[i] + (Len ? k[Cardinal(i) % Len] : 0));
-        std::swap(KeyData[i], KeyData[j]);
+        j = uint8_t(j + Keys.KeyData[i] + (Len ? k[Cardinal(i) % Len] : 0));
+        std::swap(Keys.KeyData[i], Keys.KeyData[j]);
     }
-    std::memcpy(KeyOrg, KeyData, sizeof KeyOrg);
-}
-
-void TCrypt_rc4::Burn()
-{
-    Wipe(KeyOrg, sizeof KeyOrg, 0xFF);
-    Wipe(KeyData, sizeof KeyData, 0xFF);
-    TCrypt_cipher::Burn();
+    std::memcpy(Keys.KeyOrg, Keys.KeyData, sizeof Keys.KeyOrg);
 }
 
 void TCrypt_rc4::Reset()
 {
-    std::memcpy(KeyData, KeyOrg, sizeof KeyData);
+    std::memcpy(Keys.KeyData, Keys.KeyOrg, sizeof Keys.KeyData);
 }
 
 void TCrypt_rc4::Encrypt(const void* InData, void* OutData, Cardinal Size)
@@ -47,9 +35,9 @@ void TCrypt_rc4::Encrypt(const void* InData, void* OutData, Cardinal Size)
     uint8_t i = 0, j = 0;
     for (Cardinal n = 0; n < Size; ++n) {
         i = uint8_t(i + 1);
-        j = uint8_t(j + KeyData[i]);
-        std::swap(KeyData[i], KeyData[j]);
-        Out[n] = In[n] ^ KeyData[uint8_t(KeyData[i] + KeyData[j])];
+        j = uint8_t(j + Keys.KeyData[i]);
+        std::swap(Keys.KeyData[i], Keys.KeyData[j]);
+        Out[n] = In[n] ^ Keys.KeyData[uint8_t(Keys.KeyData[i] + Keys.KeyData[j])];
     }
 }
 

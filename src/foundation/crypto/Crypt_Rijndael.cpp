@@ -70,19 +70,6 @@ inline uint32_t SubWord(const TRijndaelTables& t, uint32_t w)
 const uint8_t* TCrypt_rijndael::SBox() { return Tables().S; }
 const uint8_t* TCrypt_rijndael::InvSBox() { return Tables().InvS; }
 
-TCrypt_rijndael::~TCrypt_rijndael()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_rijndael::Burn()
-{
-    Wipe(rk, sizeof rk, 0);
-    Wipe(drk, sizeof drk, 0);
-    Wipe(&numrounds, sizeof numrounds, 0);
-    TCrypt_blockcipher128::Burn();
-}
-
 void TCrypt_rijndael::ExpandKey(const void* Key, Cardinal Size)
 {
     const TRijndaelTables& t = Tables();
@@ -90,26 +77,26 @@ void TCrypt_rijndael::ExpandKey(const void* Key, Cardinal Size)
     const Cardinal Len = Size / 8;
     std::memcpy(k, Key, Len);
     const int Nk = Len <= 16 ? 4 : Len <= 24 ? 6 : 8;
-    numrounds = Nk + 6;
-    const int Words = 4 * (numrounds + 1);
-    for (int i = 0; i < Nk; ++i) rk[i] = LoadBE32(k + 4 * i);
+    Keys.numrounds = Nk + 6;
+    const int Words = 4 * (Keys.numrounds + 1);
+    for (int i = 0; i < Nk; ++i) Keys.rk[i] = LoadBE32(k + 4 * i);
     uint8_t Rcon = 1;
     for (int i = Nk; i < Words; ++i) {
-        uint32_t w = rk[i - 1];
+        uint32_t w = Keys.rk[i - 1];
         if (i % Nk == 0) {
             w = SubWord(t, Rol32(w, 8)) ^ uint32_t(Rcon) << 24;
             Rcon = XTime(Rcon);
         } else if (Nk > 6 && i % Nk == 4) {
             w = SubWord(t, w);
         }
-        rk[i] = rk[i - Nk] ^ w;
+        Keys.rk[i] = Keys.rk[i - Nk] ^ w;
     }
     // The equivalent inverse cipher runs the round keys backwards, with
     // InvMixColumns applied to all but the first and the last.
-    for (int r = 0; r <= numrounds; ++r) {
+    for (int r = 0; r <= Keys.numrounds; ++r) {
         for (int j = 0; j < 4; ++j) {
-            const uint32_t w = rk[4 * (numrounds - r) + j];
-            drk[4 * r + j] = r == 0 || r == numrounds
+            const uint32_t w = Keys.rk[4 * (Keys.numrounds - r) + j];
+            Keys.drk[4 * r + j] = r == 0 || r == Keys.numrounds
                                  ? w
                                  : t.Td[0][t.S[w >> 24]] ^ t.Td[1][t.S[(w >> 16) & 0xFF]] ^
                                        t.Td[2][t.S[(w >> 8) & 0xFF]] ^ t.Td[3][t.S[w & 0xFF]];
@@ -124,18 +111,18 @@ void TCrypt_rijndael::EncryptECB(const void* InBlock, void* OutBlock)
     const TRijndaelTables& t = Tables();
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t s[4], u[4];
-    for (int j = 0; j < 4; ++j) s[j] = LoadBE32(In + 4 * j) ^ rk[j];
-    for (int r = 1; r < numrounds; ++r) {
+    for (int j = 0; j < 4; ++j) s[j] = LoadBE32(In + 4 * j) ^ Keys.rk[j];
+    for (int r = 1; r < Keys.numrounds; ++r) {
         for (int j = 0; j < 4; ++j)
             u[j] = t.Te[0][s[j] >> 24] ^ t.Te[1][(s[(j + 1) & 3] >> 16) & 0xFF] ^
-                   t.Te[2][(s[(j + 2) & 3] >> 8) & 0xFF] ^ t.Te[3][s[(j + 3) & 3] & 0xFF] ^ rk[4 * r + j];
+                   t.Te[2][(s[(j + 2) & 3] >> 8) & 0xFF] ^ t.Te[3][s[(j + 3) & 3] & 0xFF] ^ Keys.rk[4 * r + j];
         std::memcpy(s, u, sizeof s);
     }
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
     for (int j = 0; j < 4; ++j) {
         const uint32_t w = uint32_t(t.S[s[j] >> 24]) << 24 | uint32_t(t.S[(s[(j + 1) & 3] >> 16) & 0xFF]) << 16 |
                            uint32_t(t.S[(s[(j + 2) & 3] >> 8) & 0xFF]) << 8 | t.S[s[(j + 3) & 3] & 0xFF];
-        StoreBE32(Out + 4 * j, w ^ rk[4 * numrounds + j]);
+        StoreBE32(Out + 4 * j, w ^ Keys.rk[4 * Keys.numrounds + j]);
     }
 }
 
@@ -145,11 +132,11 @@ void TCrypt_rijndael::DecryptECB(const void* InBlock, void* OutBlock)
     const TRijndaelTables& t = Tables();
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t s[4], u[4];
-    for (int j = 0; j < 4; ++j) s[j] = LoadBE32(In + 4 * j) ^ drk[j];
-    for (int r = 1; r < numrounds; ++r) {
+    for (int j = 0; j < 4; ++j) s[j] = LoadBE32(In + 4 * j) ^ Keys.drk[j];
+    for (int r = 1; r < Keys.numrounds; ++r) {
         for (int j = 0; j < 4; ++j)
             u[j] = t.Td[0][s[j] >> 24] ^ t.Td[1][(s[(j + 3) & 3] >> 16) & 0xFF] ^
-                   t.Td[2][(s[(j + 2) & 3] >> 8) & 0xFF] ^ t.Td[3][s[(j + 1) & 3] & 0xFF] ^ drk[4 * r + j];
+                   t.Td[2][(s[(j + 2) & 3] >> 8) & 0xFF] ^ t.Td[3][s[(j + 1) & 3] & 0xFF] ^ Keys.drk[4 * r + j];
         std::memcpy(s, u, sizeof s);
     }
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
@@ -157,7 +144,7 @@ void TCrypt_rijndael::DecryptECB(const void* InBlock, void* OutBlock)
         const uint32_t w = uint32_t(t.InvS[s[j] >> 24]) << 24 |
                            uint32_t(t.InvS[(s[(j + 3) & 3] >> 16) & 0xFF]) << 16 |
                            uint32_t(t.InvS[(s[(j + 2) & 3] >> 8) & 0xFF]) << 8 | t.InvS[s[(j + 1) & 3] & 0xFF];
-        StoreBE32(Out + 4 * j, w ^ drk[4 * numrounds + j]);
+        StoreBE32(Out + 4 * j, w ^ Keys.drk[4 * Keys.numrounds + j]);
     }
 }
 

@@ -5,14 +5,19 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_rijndael : public TCrypt_cipherof<TCrypt_rijndael, TCrypt_blockcipher128> {
+struct TCrypt_rijndaelkeys {
+    Integer numrounds;
+    uint32_t rk[60];   // encryption round keys
+    uint32_t drk[60];  // round keys of the equivalent inverse cipher
+};
+
+class TCrypt_rijndael
+    : public TCrypt_keyedcipher<TCrypt_rijndael, TCrypt_blockcipher128, TCrypt_rijndaelkeys, 0> {
 public:
-    using TCrypt_cipherof::TCrypt_cipherof;
-    ~TCrypt_rijndael() override;
+    using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_rijndael", 9, u"Rijndael", 256};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
@@ -22,7 +27,4 @@ public:
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
-    Integer numrounds = 0;
-    uint32_t rk[60] = {};   // encryption round keys
-    uint32_t drk[60] = {};  // round keys of the equivalent inverse cipher
 };

@@ -115,21 +115,9 @@ uint32_t H(const TTwofishTables& t, uint32_t X, const uint32_t* L, int k)
 
 }  // namespace
 
-TCrypt_twofish::TCrypt_twofish(TComponent* AOwner) : TCrypt_cipherof(AOwner)
+TCrypt_twofish::TCrypt_twofish(TComponent* AOwner) : TCrypt_keyedcipher(AOwner)
 {
     BuildMdsTables();
-}
-
-TCrypt_twofish::~TCrypt_twofish()
-{
-    if (fInitialized) Burn();
-}
-
-void TCrypt_twofish::Burn()
-{
-    Wipe(sbox, sizeof sbox, 0xFF);
-    Wipe(SubKeys, sizeof SubKeys, 0xFF);
-    TCrypt_blockcipher128::Burn();
 }
 
 void TCrypt_twofish::ExpandKey(const void* Key, Cardinal Size)
@@ -156,11 +144,11 @@ void TCrypt_twofish::ExpandKey(const void* Key, Cardinal Size)
     for (uint32_t i = 0; i < 20; ++i) {
         const uint32_t A = H(t, 2 * i * Rho, Me, k);
         const uint32_t B = Rol32(H(t, (2 * i + 1) * Rho, Mo, k), 8);
-        SubKeys[2 * i] = A + B;
-        SubKeys[2 * i + 1] = Rol32(A + 2 * B, 9);
+        Keys.SubKeys[2 * i] = A + B;
+        Keys.SubKeys[2 * i + 1] = Rol32(A + 2 * B, 9);
     }
     for (int j = 0; j < 4; ++j)
-        for (int x = 0; x < 256; ++x) sbox[j][x] = t.Column[j][HByte(t, j, uint8_t(x), S, k)];
+        for (int x = 0; x < 256; ++x) Keys.sbox[j][x] = t.Column[j][HByte(t, j, uint8_t(x), S, k)];
     Wipe(Bytes, sizeof Bytes, 0);
     Wipe(Me, sizeof Me, 0);
     Wipe(Mo, sizeof Mo, 0);
@@ -172,11 +160,11 @@ void TCrypt_twofish::EncryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t R[4];
-    for (int i = 0; i < 4; ++i) R[i] = LoadLE32(In + 4 * i) ^ SubKeys[i];
+    for (int i = 0; i < 4; ++i) R[i] = LoadLE32(In + 4 * i) ^ Keys.SubKeys[i];
     for (int r = 0; r < 16; ++r) {
         const uint32_t T0 = G(R[0]), T1 = G(Rol32(R[1], 8));
-        const uint32_t F0 = T0 + T1 + SubKeys[2 * r + 8];
-        const uint32_t F1 = T0 + 2 * T1 + SubKeys[2 * r + 9];
+        const uint32_t F0 = T0 + T1 + Keys.SubKeys[2 * r + 8];
+        const uint32_t F1 = T0 + 2 * T1 + Keys.SubKeys[2 * r + 9];
         const uint32_t N2 = Ror32(R[2] ^ F0, 1);
         const uint32_t N3 = Rol32(R[3], 1) ^ F1;
         R[2] = R[0];
@@ -185,7 +173,7 @@ void TCrypt_twofish::EncryptECB(const void* InBlock, void* OutBlock)
         R[1] = N3;
     }
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
-    for (int i = 0; i < 4; ++i) StoreLE32(Out + 4 * i, R[(i + 2) & 3] ^ SubKeys[i + 4]);
+    for (int i = 0; i < 4; ++i) StoreLE32(Out + 4 * i, R[(i + 2) & 3] ^ Keys.SubKeys[i + 4]);
 }
 
 void TCrypt_twofish::DecryptECB(const void* InBlock, void* OutBlock)
@@ -193,20 +181,20 @@ void TCrypt_twofish::DecryptECB(const void* InBlock, void* OutBlock)
     CheckInitialized();
     const uint8_t* In = static_cast<const uint8_t*>(InBlock);
     uint32_t R[4];
-    for (int i = 0; i < 4; ++i) R[(i + 2) & 3] = LoadLE32(In + 4 * i) ^ SubKeys[i + 4];
+    for (int i = 0; i < 4; ++i) R[(i + 2) & 3] = LoadLE32(In + 4 * i) ^ Keys.SubKeys[i + 4];
     for (int r = 15; r >= 0; --r) {
         // Undo the exchange of halves, then the round.
         const uint32_t O2 = R[0], O3 = R[1];
         R[0] = R[2];
         R[1] = R[3];
         const uint32_t T0 = G(R[0]), T1 = G(Rol32(R[1], 8));
-        const uint32_t F0 = T0 + T1 + SubKeys[2 * r + 8];
-        const uint32_t F1 = T0 + 2 * T1 + SubKeys[2 * r + 9];
+        const uint32_t F0 = T0 + T1 + Keys.SubKeys[2 * r + 8];
+        const uint32_t F1 = T0 + 2 * T1 + Keys.SubKeys[2 * r + 9];
         R[2] = Rol32(O2, 1) ^ F0;
         R[3] = Ror32(O3 ^ F1, 1);
     }
     uint8_t* Out = static_cast<uint8_t*>(OutBlock);
-    for (int i = 0; i < 4; ++i) StoreLE32(Out + 4 * i, R[i] ^ SubKeys[i]);
+    for (int i = 0; i < 4; ++i) StoreLE32(Out + 4 * i, R[i] ^ Keys.SubKeys[i]);
 }
 
 bool TCrypt_twofish::SelfTest()

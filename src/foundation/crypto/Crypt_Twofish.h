@@ -4,26 +4,28 @@
 
 #include "foundation/crypto/Crypt_Base.h"
 
-class TCrypt_twofish : public TCrypt_cipherof<TCrypt_twofish, TCrypt_blockcipher128> {
+struct TCrypt_twofishkeys {
+    uint32_t SubKeys[40];    // K0..K7 whitening, K8..K39 round keys
+    uint32_t sbox[4][256];   // the key-dependent S-boxes fused with the MDS matrix
+};
+
+class TCrypt_twofish : public TCrypt_keyedcipher<TCrypt_twofish, TCrypt_blockcipher128, TCrypt_twofishkeys, 0xFF> {
 public:
     // The first construction in the process builds the MDS tables.
     explicit TCrypt_twofish(TComponent* AOwner = nullptr);
-    ~TCrypt_twofish() override;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_twofish", 6, u"Twofish", 256};
     static bool SelfTest();
 
-    void Burn() override;
     void EncryptECB(const void* InBlock, void* OutBlock) override;
     void DecryptECB(const void* InBlock, void* OutBlock) override;
 
 protected:
     void ExpandKey(const void* Key, Cardinal Size) override;
-    uint32_t SubKeys[40] = {};    // K0..K7 whitening, K8..K39 round keys
-    uint32_t sbox[4][256] = {};   // the key-dependent S-boxes fused with the MDS matrix
 
 private:
     uint32_t G(uint32_t x) const
     {
-        return sbox[0][x & 0xFF] ^ sbox[1][(x >> 8) & 0xFF] ^ sbox[2][(x >> 16) & 0xFF] ^ sbox[3][x >> 24];
+        return Keys.sbox[0][x & 0xFF] ^ Keys.sbox[1][(x >> 8) & 0xFF] ^ Keys.sbox[2][(x >> 16) & 0xFF] ^
+               Keys.sbox[3][x >> 24];
     }
 };

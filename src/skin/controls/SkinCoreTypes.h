@@ -4,6 +4,8 @@
 // and combo boxes, and the three looks of a hot-tracked part.
 #pragma once
 
+#include <span>
+
 #include "framework/runtime/System.h"
 #include "framework/runtime/Types.h"
 
@@ -35,4 +37,22 @@ inline TsfPartState ButtonPartState(const TsfCBButtonX& B)
 inline bool PtInRectX(const TRect& R, Integer X, Integer Y)
 {
     return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+// Hot tracking over a row of buttons: Active becomes the button under (X, Y),
+// -1 for none, and none but Captured while a button is held (Captured not -1),
+// so the others do not light up; Old keeps the previous one. True when Active
+// changed, for the caller to leave Old and enter Active.
+inline bool MoveHotButton(std::span<const TsfCBButtonX> Buttons, Integer X, Integer Y, Integer Captured,
+                          Integer& Active, Integer& Old)
+{
+    Old = Active;
+    Active = -1;
+    for (size_t I = 0; I < Buttons.size(); ++I)
+        if (PtInRectX(Buttons[I].R, X, Y)) {
+            Active = static_cast<Integer>(I);
+            break;
+        }
+    if (Captured != -1 && Active != Captured) Active = -1;
+    return Active != Old;
 }

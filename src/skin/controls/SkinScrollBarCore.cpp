@@ -290,16 +290,7 @@ void TsfSkinScrollBarCore::PageDown()
 
 void TsfSkinScrollBarCore::TestActive(Integer X, Integer Y)
 {
-    FOldActiveButton = FActiveButton;
-    FActiveButton = -1;
-    for (Integer I = 0; I < 3; ++I)
-        if (PtInRectX(Buttons[I].R, X, Y)) {
-            FActiveButton = I;
-            break;
-        }
-    // While a part is held, the others do not light up.
-    if (FCaptureButton != -1 && FActiveButton != FCaptureButton) FActiveButton = -1;
-    if (FActiveButton == FOldActiveButton) return;
+    if (!MoveHotButton(Buttons, X, Y, FCaptureButton, FActiveButton, FOldActiveButton)) return;
     if (FOldActiveButton != -1) ButtonLeave(FOldActiveButton);
     if (FActiveButton != -1) ButtonEnter(FActiveButton);
 }

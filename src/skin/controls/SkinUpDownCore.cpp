@@ -55,15 +55,7 @@ void TsfSkinUpDownCore::CalcRects(Integer Width, Integer Height, const TRect* Sk
 
 void TsfSkinUpDownCore::TestActive(Integer X, Integer Y)
 {
-    FOldActiveButton = FActiveButton;
-    FActiveButton = -1;
-    for (Integer I = 0; I < 2; ++I)
-        if (PtInRectX(Buttons[I].R, X, Y)) {
-            FActiveButton = I;
-            break;
-        }
-    if (FCaptureButton != -1 && FActiveButton != FCaptureButton) FActiveButton = -1;
-    if (FActiveButton == FOldActiveButton) return;
+    if (!MoveHotButton(Buttons, X, Y, FCaptureButton, FActiveButton, FOldActiveButton)) return;
     if (FOldActiveButton != -1) ButtonLeave(FOldActiveButton);
     if (FActiveButton != -1) ButtonEnter(FActiveButton);
 }

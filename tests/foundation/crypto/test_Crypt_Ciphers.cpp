@@ -171,7 +171,7 @@ TEST(CryptCiphers, BlowfishPublishedData)
 class TCast128Rounds : public TCrypt_cast128 {
 public:
     TCast128Rounds() : TCrypt_cast128(nullptr) {}
-    Integer RoundCount() const { return Rounds; }
+    Integer RoundCount() const { return Keys.Rounds; }
 };
 
 TEST(CryptCiphers, Cast128PublishedData)
@@ -288,12 +288,12 @@ TEST(CryptCiphers, TripleDesKeyLengths)
 class TRijndaelKeys : public TCrypt_rijndael {
 public:
     TRijndaelKeys() : TCrypt_rijndael(nullptr) {}
-    Integer Rounds() const { return numrounds; }
+    Integer Rounds() const { return Keys.numrounds; }
     std::string RoundKey(int r, bool Inverse) const
     {
         uint8_t b[16];
         for (int j = 0; j < 4; ++j) {
-            const uint32_t w = (Inverse ? drk : rk)[4 * r + j];
+            const uint32_t w = (Inverse ? Keys.drk : Keys.rk)[4 * r + j];
             for (int i = 0; i < 4; ++i) b[4 * j + i] = uint8_t(w >> (24 - 8 * i));
         }
         return ToHex(b, 16);
@@ -363,7 +363,7 @@ TEST(CryptCiphers, RijndaelPublishedData)
 class TTwofishKeys : public TCrypt_twofish {
 public:
     TTwofishKeys() : TCrypt_twofish(nullptr) {}
-    uint32_t SubKey(int i) const { return SubKeys[i]; }
+    uint32_t SubKey(int i) const { return Keys.SubKeys[i]; }
 };
 
 TEST(CryptCiphers, TwofishPublishedData)
@@ -415,7 +415,7 @@ TEST(CryptCiphers, TwofishPublishedData)
 class TIdeaKeys : public TCrypt_idea {
 public:
     TIdeaKeys() : TCrypt_idea(nullptr) {}
-    uint16_t Encryption(int i) const { return EK[i]; }
+    uint16_t Encryption(int i) const { return Keys.EK[i]; }
 };
 
 TEST(CryptCiphers, Idea)

@@ -209,20 +209,15 @@ private:
 // An edit that is a skinned control of its own: its frame from the skin's
 // "edit" or "buttonedit" description (or a built-in look) in the non-client
 // area, an optional edit button and two images at its ends.
-class TsfSkinCustomEdit : public TsfCustomEdit, public IsfSkinnedControl {
+class TsfSkinCustomEdit : public TsfSkinnedControlOf<TsfCustomEdit> {
 public:
     using inherited = TsfCustomEdit;
     explicit TsfSkinCustomEdit(TComponent* AOwner);
     ~TsfSkinCustomEdit() override;
     String ClassName() const override { return u"TsfSkinCustomEdit"; }
 
-    TsfSkinData* SkinData() const override { return FSD; }
     void SetSkinData(TsfSkinData* Value) override;
-    const String& SkinDataName() const override { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
-    void BeforeChangeSkinData() override {}
     void ChangeSkinData() override;
-    TControl* SkinnedControl() override { return this; }
     Integer SkinIndex() const { return FIndex; }
 
     bool ButtonMode() const { return FButtonMode; }
@@ -319,8 +314,6 @@ protected:
     bool FMouseIn = false;
     bool FHasFocus = false;
     Integer FIndex = -1;
-    TsfSkinData* FSD = nullptr;
-    String FSkinDataName = u"edit";
     bool FAlphaBlend = false;
     Byte FAlphaBlendValue = 0;
     TsfBitmap* Picture = nullptr;

@@ -331,7 +331,8 @@ void TsfCustomEdit::CreateSysPopupMenu()
 // ---------------------------------------------------------------------------
 // The skinned edit
 
-TsfSkinCustomEdit::TsfSkinCustomEdit(TComponent* AOwner) : inherited(AOwner), FDefaultFont(std::make_unique<TFont>())
+TsfSkinCustomEdit::TsfSkinCustomEdit(TComponent* AOwner)
+    : TsfSkinnedControlOf(AOwner, u"edit"), FDefaultFont(std::make_unique<TFont>())
 {
     EnsureSkinWindowClock();
     SetBorderStyle(bsNone);

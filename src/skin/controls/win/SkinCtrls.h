@@ -37,6 +37,27 @@ protected:
     ~IsfSkinnedControl() = default;
 };
 
+// A framework control class TBase skinned without TsfSkinControlCommon (a
+// label, a bevel, an edit, a tree view, the tab controls): the skin model and
+// the name of the control's description in it (Name until set), and the
+// interface's answers that only read them. The control says how it takes a
+// new model and applies a new skin (SetSkinData, ChangeSkinData).
+template <class TBase>
+class TsfSkinnedControlOf : public TBase, public IsfSkinnedControl {
+public:
+    TsfSkinnedControlOf(TComponent* AOwner, const char16_t* Name) : TBase(AOwner), FSkinDataName(Name) {}
+
+    TsfSkinData* SkinData() const override { return FSD; }
+    const String& SkinDataName() const override { return FSkinDataName; }
+    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
+    void BeforeChangeSkinData() override {}
+    TControl* SkinnedControl() override { return this; }
+
+protected:
+    TsfSkinData* FSD = nullptr;
+    String FSkinDataName;
+};
+
 // The skinned class behind a control, or nullptr.
 IsfSkinnedControl* AsSkinnedControl(TControl* Control);
 // Every skinned control among Root's descendants, parents before their

@@ -20,7 +20,7 @@ Integer LookUp(TsfSkinData* SD, const String& Name) { return !SD || SD->Empty ? 
 // TsfSkinStdLabel
 
 TsfSkinStdLabel::TsfSkinStdLabel(TComponent* AOwner)
-    : TCustomLabel(AOwner), FDefaultFont(std::make_unique<TFont>())
+    : TsfSkinnedControlOf(AOwner, u"stdlabel"), FDefaultFont(std::make_unique<TFont>())
 {
     SetTransparent(true);
 }
@@ -114,7 +114,7 @@ void TsfSkinStdLabel::DoDrawText(TRect& Rect, UINT Flags)
 // ---------------------------------------------------------------------------
 // TsfSkinBevel
 
-TsfSkinBevel::TsfSkinBevel(TComponent* AOwner) : TBevel(AOwner) {}
+TsfSkinBevel::TsfSkinBevel(TComponent* AOwner) : TsfSkinnedControlOf(AOwner, u"bevel") {}
 
 void TsfSkinBevel::SetSkinData(TsfSkinData* Value)
 {

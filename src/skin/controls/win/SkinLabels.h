@@ -12,20 +12,15 @@
 enum TsfEllipsType : Byte { sfetNone, sfetEndEllips, sfetPathEllips };
 
 // A label drawn in the skin's label font and colour.
-class TsfSkinStdLabel : public TCustomLabel, public IsfSkinnedControl {
+class TsfSkinStdLabel : public TsfSkinnedControlOf<TCustomLabel> {
 public:
     explicit TsfSkinStdLabel(TComponent* AOwner);
     ~TsfSkinStdLabel() override;
     String ClassName() const override { return u"TsfSkinStdLabel"; }
 
-    TsfSkinData* SkinData() const override { return FSD; }
     void SetSkinData(TsfSkinData* Value) override;
-    const String& SkinDataName() const override { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
-    void BeforeChangeSkinData() override {}
     // Looks the description up, fits the bounds with AutoSize, repaints.
     void ChangeSkinData() override;
-    TControl* SkinnedControl() override { return this; }
 
     TsfEllipsType EllipsType() const { return FEllipsType; }
     void SetEllipsType(TsfEllipsType Value);
@@ -47,8 +42,6 @@ protected:
 private:
     TsfEllipsType FEllipsType = sfetNone;
     Integer FIndex = -1;
-    TsfSkinData* FSD = nullptr;
-    String FSkinDataName = u"stdlabel";
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
     bool FUseSkinColor = true;
@@ -60,19 +53,14 @@ private:
 
 // A bevel in the skin's light and dark colours; DividerMode draws a groove
 // through the middle.
-class TsfSkinBevel : public TBevel, public IsfSkinnedControl {
+class TsfSkinBevel : public TsfSkinnedControlOf<TBevel> {
 public:
     explicit TsfSkinBevel(TComponent* AOwner);
     String ClassName() const override { return u"TsfSkinBevel"; }
 
-    TsfSkinData* SkinData() const override { return FSD; }
     // Stores and applies (nil too: back to the system colours).
     void SetSkinData(TsfSkinData* Value) override;
-    const String& SkinDataName() const override { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
-    void BeforeChangeSkinData() override {}
     void ChangeSkinData() override;
-    TControl* SkinnedControl() override { return this; }
     bool DividerMode() const { return FDividerMode; }
     void SetDividerMode(bool Value);
 
@@ -85,8 +73,6 @@ protected:
 
 private:
     void BevelRect(const TRect& R, TColor Color1, TColor Color2);
-    TsfSkinData* FSD = nullptr;
-    String FSkinDataName = u"bevel";
     Integer FIndex = -1;
     bool FDividerMode = false;
 };

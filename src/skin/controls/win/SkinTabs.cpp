@@ -66,7 +66,7 @@ void DrawTabImageAndText(TCanvas* Canvas, Integer W, Integer H, Integer Offset, 
 // The shared part
 
 template <class TBase>
-TsfSkinTabsCommon<TBase>::TsfSkinTabsCommon(TComponent* AOwner) : TBase(AOwner)
+TsfSkinTabsCommon<TBase>::TsfSkinTabsCommon(TComponent* AOwner) : TsfSkinnedControlOf<TBase>(AOwner, u"tab")
 {
     FDefaultFont = std::make_unique<TFont>();
     FDefaultFont->SetName(u"Arial");

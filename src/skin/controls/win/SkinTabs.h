@@ -34,18 +34,13 @@ void DrawTabImageAndText(TCanvas* Canvas, Integer W, Integer H, Integer Offset, 
 // The painting, hover, close buttons and scroller both controls share: TBase
 // is TPageControl or TTabControl. Not used on its own.
 template <class TBase>
-class TsfSkinTabsCommon : public TBase, public IsfSkinnedControl {
+class TsfSkinTabsCommon : public TsfSkinnedControlOf<TBase> {
 public:
     explicit TsfSkinTabsCommon(TComponent* AOwner);
     ~TsfSkinTabsCommon() override;
 
-    TsfSkinData* SkinData() const override { return FSD; }
     void SetSkinData(TsfSkinData* Value) override;
-    const String& SkinDataName() const override { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
-    void BeforeChangeSkinData() override {}
     void ChangeSkinData() override;
-    TControl* SkinnedControl() override { return this; }
 
     bool TabExtededDraw() const { return FTabExtendedDraw; }
     void SetTabExtededDraw(bool V);
@@ -171,8 +166,8 @@ protected:
     void AddRoom(Integer Delta);
     void ApplySkinFont();
 
-    TsfSkinData* FSD = nullptr;
-    String FSkinDataName = u"tab";
+    using TsfSkinnedControlOf<TBase>::FSD;
+    using TsfSkinnedControlOf<TBase>::FSkinDataName;
     Integer FIndex = -1;
     bool FHasSkin = false;
     TsfTabSkin FSkin;

@@ -33,7 +33,7 @@ void Line(TCanvas* C, Integer X1, Integer Y1, Integer X2, Integer Y2)
 }  // namespace
 
 TsfSkinCustomTreeView::TsfSkinCustomTreeView(TComponent* AOwner)
-    : inherited(AOwner), FDefaultFont(std::make_unique<TFont>())
+    : TsfSkinnedControlOf(AOwner, u"treeview"), FDefaultFont(std::make_unique<TFont>())
 {
     FDefaultFont->SetName(u"Arial");
     FDefaultFont->SetHeight(14);

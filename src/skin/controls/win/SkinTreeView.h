@@ -10,22 +10,17 @@
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinScrollBar.h"
 
-class TsfSkinCustomTreeView : public TCustomTreeView, public IsfSkinnedControl {
+class TsfSkinCustomTreeView : public TsfSkinnedControlOf<TCustomTreeView> {
 public:
     using inherited = TCustomTreeView;
     explicit TsfSkinCustomTreeView(TComponent* AOwner);
     ~TsfSkinCustomTreeView() override;
     String ClassName() const override { return u"TsfSkinCustomTreeView"; }
 
-    TsfSkinData* SkinData() const override { return FSD; }
     // Stores; a loaded skin outside design time is applied at once.
     void SetSkinData(TsfSkinData* Value) override;
-    const String& SkinDataName() const override { return FSkinDataName; }
-    void SetSkinDataName(const String& Value) override { FSkinDataName = Value; }
-    void BeforeChangeSkinData() override {}
     virtual void SetDrawSkin(bool Value);
     void ChangeSkinData() override;
-    TControl* SkinnedControl() override { return this; }
 
     bool DrawSkin() const { return FDrawSkin; }
     TsfSkinScrollBar* VScrollBar() const { return FVScrollBar; }
@@ -81,8 +76,6 @@ private:
     Integer FButtonSize = 5;
     bool FDrawSkin = false;
     bool FInCheckScrollBars = false;
-    TsfSkinData* FSD = nullptr;
-    String FSkinDataName = u"treeview";
     Integer FIndex = -1;
     std::unique_ptr<TFont> FDefaultFont;
     bool FUseSkinFont = true;
