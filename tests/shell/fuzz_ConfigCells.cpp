@@ -105,7 +105,10 @@ void ReadTheRows()
     Options::WriteStartMode(Editor, Read.StartMode);
     Options::WriteDefaultImagePath(Editor, Read.DefaultImagePath);
     Options::WriteOptionsOnClose(Editor, Read);
-    FuzzCheck(SameOptions(Options::ReadOptions(Editor), Read), "the options written as read read otherwise");
+    // The dialog keeps as much of the default text as it takes.
+    Options::TOptionsValues Kept = Read;
+    Kept.DefaultText = Read.DefaultText.substr(0, Options::DefaultTextMaxLength);
+    FuzzCheck(SameOptions(Options::ReadOptions(Editor), Kept), "the options written as read read otherwise");
 
     const TFirstDocumentInput In{String(), &Editor, u"open.x"};
     const String First = ChooseFirstDocument(In, [](const String& F) { return !F.empty() && F.back() == u'x'; });
