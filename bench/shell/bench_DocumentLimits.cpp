@@ -68,7 +68,6 @@ int wmain(int argc, wchar_t** argv)
             WriteLimitDocument(Image + u".vuxa", *Small, Kind);
             Cases.push_back({Name, Image});
         };
-        WithDocument("10,000 rectangles (at the object limit)", u"objects_10000.bmp", TLimitDocument::Objects10000);
         WithDocument("10,001 rectangles (over it)", u"objects_10001.bmp", TLimitDocument::Objects10001);
         WithDocument("10,000 saved selections (at their limit)", u"selections_10000.bmp",
                      TLimitDocument::Selections10000);
@@ -83,6 +82,8 @@ int wmain(int argc, wchar_t** argv)
         const String TallName = Data + u"tall_rle8.bmp";
         WriteTallRleBmp(TallName);
         Cases.push_back({"an 88-byte RLE8 BMP of 243 x 262,149", TallName});
+        // The slowest last: the rest are timed even when it runs long.
+        WithDocument("10,000 rectangles (at the object limit)", u"objects_10000.bmp", TLimitDocument::Objects10000);
     }
 
     auto* Form = new TfrmZezavEzazer(nullptr);
