@@ -74,7 +74,7 @@ int wmain(int argc, wchar_t** argv)
         WithDocument("10,001 saved selections (over it)", u"selections_10001.bmp", TLimitDocument::Selections10001);
         WithDocument("a kept original of 63.7 million pixels", u"kept_tall.bmp", TLimitDocument::KeptTallOriginal);
         WithDocument("a document file whose table claims 2 GB", u"claims_2gb.bmp", TLimitDocument::TableClaims2GB);
-        const String AtLimit = Data + u"pixels_30000000.jpg", OverLimit = Data + u"pixels_30006000.jpg";
+        const String AtLimit = Data + u"pixels_30000000.jpg", OverLimit = Data + u"pixels_30005000.jpg";
         SaveBitmap32ToFile(Plain(6000, 5000, 0xFF808080).get(), AtLimit, ifJpg, 9);
         SaveBitmap32ToFile(Plain(6001, 5000, 0xFF808080).get(), OverLimit, ifJpg, 9);
         Cases.push_back({"a JPEG of 6000 x 5000 (at the pixel limit)", AtLimit});
