@@ -101,16 +101,18 @@ int wmain(int argc, wchar_t** argv)
     };
 
     std::printf("documents at and over the limits, opened by the main window under Wine, %d repeats "
-                "(ms: median / fastest; goal 3000)\n",
+                "(ms to painted: median / fastest, and the median of the open command alone; goal 3000; "
+                "a wait for painting ends at 30 s)\n",
                 Repeats);
     std::fflush(stdout);
     for (const TLimitCase& C : Cases) {
-        std::vector<double> Ms;
+        std::vector<double> Ms, OpenMs;
         String Said;
         for (int I = 0; I < Repeats; ++I) {
             Prompts.Said.clear();
             const double Start = NowMs();
             Docs.OpenImageFile(C.Image);
+            OpenMs.push_back(NowMs() - Start);
             Paint();
             Ms.push_back(NowMs() - Start);
             Said = Prompts.Said;
@@ -119,8 +121,10 @@ int wmain(int argc, wchar_t** argv)
             Paint();
         }
         std::sort(Ms.begin(), Ms.end());
-        std::printf("  %-46s %9.1f / %9.1f  %s  %s\n", C.Name, Ms[Ms.size() / 2], Ms.front(),
-                    Ms[Ms.size() / 2] < 3000 ? "met " : "OVER", Said.empty() ? "opened" : UTF8Encode(Said).c_str());
+        std::sort(OpenMs.begin(), OpenMs.end());
+        std::printf("  %-46s %9.1f / %9.1f (open %9.1f)  %s  %s\n", C.Name, Ms[Ms.size() / 2], Ms.front(),
+                    OpenMs[OpenMs.size() / 2], Ms[Ms.size() / 2] < 3000 ? "met " : "OVER",
+                    Said.empty() ? "opened" : UTF8Encode(Said).c_str());
         std::fflush(stdout);
     }
 
