@@ -36,6 +36,7 @@
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Forms.h"
 #include "framework/runtime/Classes.h"
+#include "shell/MainWindowBench.h"
 #include "shell/win/MainLocale.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
@@ -45,48 +46,10 @@
 
 namespace {
 
-void Pump()
-{
-    MSG M;
-    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&M);
-        DispatchMessageW(&M);
-    }
-}
-
-BOOL CALLBACK FindUnpainted(HWND Wnd, LPARAM Data)
-{
-    if (IsWindowVisible(Wnd) && GetUpdateRect(Wnd, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(Data) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Messages handled until Wnd and every visible window in it are painted.
-void PumpUntilPainted(HWND Wnd)
-{
-    const double Start = NowMs();
-    for (;;) {
-        Pump();
-        bool Unpainted = GetUpdateRect(Wnd, nullptr, FALSE) != 0;
-        if (!Unpainted) EnumChildWindows(Wnd, FindUnpainted, reinterpret_cast<LPARAM>(&Unpainted));
-        if (!Unpainted || NowMs() - Start > 30000) return;
-        Sleep(0);
-    }
-}
-
 void Row(const char* Name, std::pair<double, double> T, const char* Goal = "")
 {
     std::printf("  %-46s %9.1f / %9.1f   %s\n", Name, T.first, T.second, Goal);
     std::fflush(stdout);
-}
-
-String Temp()
-{
-    wchar_t Path[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, Path);
-    return String(reinterpret_cast<const char16_t*>(Path));
 }
 
 // A 1920 x 1080 JPEG of the photo's centre.
@@ -106,21 +69,9 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: bench_UserWaits PHOTO [REPEATS]\n");
         return 2;
     }
-    InstallTestProgram();
-    InstallSkinKernelsWin();
-    InstallSkinDataWin();
-    InstallImageDrawHooks();
     const String Photo = String(reinterpret_cast<const char16_t*>(argv[1]));
     const int Repeats = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
-
-    // The program's globals over a data folder of the benchmark's own, the
-    // pictures beside it.
-    const String Data = Temp() + u"lm_bench_userwaits_" + IntToStr(static_cast<Integer>(GetCurrentProcessId())) + u"\\";
-    ForceDirectories(Data + u"AppData");
-    SetEnvironmentVariableW(L"APPDATA", reinterpret_cast<const wchar_t*>((Data + u"AppData").c_str()));
-    InitGlobals(u"LumatraStd", 5, Data + u"AppData\\");
-    LoadLangTable();
-    EditionTitle = GetLangText(0, 163);
+    const String Data = StartProgramForBench(u"lm_bench_userwaits_");
     const String PhotoA = Data + u"photo_a.jpg", PhotoB = Data + u"photo_b.jpg", PhotoC = Data + u"photo_c.jpg";
     const String SmallA = Data + u"small_a.jpg", SmallB = Data + u"small_b.jpg";
     CopyFileW(reinterpret_cast<const wchar_t*>(Photo.c_str()), reinterpret_cast<const wchar_t*>(PhotoA.c_str()), FALSE);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/runtime/SysUtils.h"
+
 Integer TArrowBarGeometry::ArrowButtonSize() const
 {
     if (!ShowArrows) return 0;

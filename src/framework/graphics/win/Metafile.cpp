@@ -298,22 +298,45 @@ bool RecordHoldsWhatItNames(const uint8_t* R, uint32_t Size, uint32_t Handles)
 
 // Every record lies within the Bytes of P, holds its points, and moves the
 // walk on: the platform's playback steps by each record's size, and a record
-// of no size held it on one place for ever.
-bool RecordsWalk(const uint8_t* P, uint32_t Bytes)
+// of no size held it on one place for ever. The walk ends at the end record;
+// End is where that record ends (Bytes when there is none).
+bool RecordsWalk(const uint8_t* P, uint32_t Bytes, uint32_t& End, uint32_t& Records)
 {
     // The header's count of object places (nHandles), read once the header
     // is known to hold it.
     uint32_t Handles = 0;
+    End = Bytes;
+    Records = 0;
     for (uint32_t At = 0; At < Bytes;) {
         if (Bytes - At < 8) return false;
         const uint32_t RecordSize = Rd32(P + At + 4);
         if (RecordSize < 8 || RecordSize > Bytes - At || (At == 0 && RecordSize < 88)) return false;
         if (At == 0) Handles = Rd16(P + offsetof(ENHMETAHEADER, nHandles));
         if (!RecordHoldsWhatItNames(P + At, RecordSize, Handles)) return false;
-        if (Rd32(P + At) == EMR_EOF) break;
+        ++Records;
         At += RecordSize;
+        if (Rd32(P + At - RecordSize) == EMR_EOF) {
+            End = At;
+            break;
+        }
     }
     return true;
+}
+
+// The platform's playback does not stop at the end record: it plays on as
+// far as the header's size (nBytes) says, and a record of no size past the
+// end record held it for ever. The bytes of a metafile after its end record
+// are therefore dropped: the header then counts the records up to it only.
+// Null when the records do not walk.
+HENHMETAFILE HandleUpToItsEnd(const uint8_t* P, uint32_t Bytes)
+{
+    uint32_t End, Records;
+    if (Bytes < 88 || !RecordsWalk(P, Bytes, End, Records)) return nullptr;
+    if (End == Bytes) return SetEnhMetaFileBits(Bytes, P);
+    std::vector<uint8_t> Cut(P, P + End);
+    std::memcpy(Cut.data() + offsetof(ENHMETAHEADER, nBytes), &End, 4);
+    std::memcpy(Cut.data() + offsetof(ENHMETAHEADER, nRecords), &Records, 4);
+    return SetEnhMetaFileBits(End, Cut.data());
 }
 
 // The objects a WMF record names (the parameters after its size and
@@ -355,13 +378,22 @@ bool WmfRecordsWalk(const uint8_t* W, size_t Bytes)
     return true;
 }
 
-// The same for a metafile another program made (the clipboard's).
-bool RecordsWalk(HENHMETAFILE H)
+// The same for a metafile another program made (the clipboard's): H, or a
+// new handle of its records up to the end record (H is then deleted), or
+// null when they do not walk (H is deleted too).
+HENHMETAFILE HandleUpToItsEnd(HENHMETAFILE H)
 {
     const UINT Size = GetEnhMetaFileBits(H, 0, nullptr);
-    if (Size < 88) return false;
     std::vector<uint8_t> Bits(Size);
-    return GetEnhMetaFileBits(H, Size, Bits.data()) == Size && RecordsWalk(Bits.data(), Size);
+    uint32_t End = 0, Records;
+    if (Size < 88 || GetEnhMetaFileBits(H, Size, Bits.data()) != Size ||
+        !RecordsWalk(Bits.data(), Size, End, Records)) {
+        DeleteEnhMetaFile(H);
+        return nullptr;
+    }
+    if (End == Size) return H;
+    DeleteEnhMetaFile(H);
+    return HandleUpToItsEnd(Bits.data(), Size);
 }
 
 // The size H is drawn at, in pixels at the screen's resolution; 0 x 0 when
@@ -635,8 +667,8 @@ void TMetafile::LoadFromStream(TStream* Stream)
     HENHMETAFILE Handle = nullptr;
     if (Size >= 88 && Rd32(P) == EMR_HEADER && Rd32(P + 40) == ENHMETA_SIGNATURE) {
         const uint32_t Bytes = Rd32(P + 48);  // nBytes: the whole file
-        if (Bytes > Data.size() || !RecordsWalk(P, Bytes)) Invalid();
-        Handle = SetEnhMetaFileBits(static_cast<UINT>(Rd32(P + 48)), P);
+        if (Bytes > Data.size()) Invalid();
+        Handle = HandleUpToItsEnd(P, Bytes);
     } else {
         // A WMF, perhaps after its placeable header (size in units per inch).
         size_t Offset = 0;
@@ -714,14 +746,16 @@ void TMetafile::SaveToStream(TStream* Stream)
 namespace {
 
 // A metafile another program made (the clipboard's) is taken as a file is:
-// records that walk, and a frame of some size; otherwise it is deleted.
-bool Acceptable(HENHMETAFILE H)
+// records that walk, up to its end record, and a frame of some size; the
+// handle to take, or null (H is then deleted).
+HENHMETAFILE Acceptable(HENHMETAFILE H)
 {
+    H = HandleUpToItsEnd(H);
     Integer W = 0, H2 = 0;
-    if (RecordsWalk(H)) FrameSize(H, W, H2);
-    if (W > 0 && H2 > 0) return true;
-    DeleteEnhMetaFile(H);
-    return false;
+    FrameSize(H, W, H2);
+    if (W > 0 && H2 > 0) return H;
+    if (H) DeleteEnhMetaFile(H);
+    return nullptr;
 }
 
 }  // namespace
@@ -732,8 +766,9 @@ bool TMetafile::LoadFromOpenClipboard()
         // The clipboard keeps its own: the picture takes a copy.
         HENHMETAFILE Copy = CopyEnhMetaFile(static_cast<HENHMETAFILE>(H), nullptr);
         if (!Copy) return false;
-        if (!Acceptable(Copy)) return false;
-        Reset(Copy);
+        HENHMETAFILE Taken = Acceptable(Copy);
+        if (!Taken) return false;
+        Reset(Taken);
         return true;
     }
     HANDLE H = GetClipboardData(CF_METAFILEPICT);
@@ -747,8 +782,10 @@ bool TMetafile::LoadFromOpenClipboard()
             Converted = SetWinMetaFileBits(Size, Bits.data(), nullptr, Pict);
     }
     GlobalUnlock(H);
-    if (!Converted || !Acceptable(Converted)) return false;
-    Reset(Converted);
+    if (!Converted) return false;
+    HENHMETAFILE Taken = Acceptable(Converted);
+    if (!Taken) return false;
+    Reset(Taken);
     return true;
 }
 

@@ -194,6 +194,19 @@ std::string EmfOfOneRecord(uint32_t Type, std::initializer_list<uint32_t> Fields
     return B;
 }
 
+// A 60 x 40 EMF with a record of no size after its end record, the header
+// counting it in the file's size: as the header gives it, and its size up to
+// the end record.
+std::string EmfWithRecordOfNoSizeAfterItsEnd(uint32_t& EndsAt)
+{
+    std::string B = EmfBits(MakeEmf(60, 40));
+    EndsAt = static_cast<uint32_t>(B.size());
+    B.append(8, '\0');
+    const uint32_t Bytes = static_cast<uint32_t>(B.size());
+    std::memcpy(B.data() + 48, &Bytes, 4);
+    return B;
+}
+
 }  // namespace
 
 TEST(Metafile, EmfDrawnByGdiKeepsItsSizeAndDrawing)
@@ -480,5 +493,44 @@ TEST(Metafile, RecordsFarBeyondTheDeviceAreLeftOut)
         ASSERT_FALSE(M.Empty());
         EXPECT_EQ(PixelDrawn(M, 60, 40, 10, 20), TColor(0x00C800));
         EXPECT_EQ(PixelDrawn(M, 60, 40, 55, 5), TColor(0xFFFFFF));
+    }
+}
+
+// The platform's playback does not stop at the end record of an EMF but goes
+// on as far as the header's size says: a record of no size after the end
+// record held it for ever. The picture keeps the records up to the end
+// record, read from a file or from the clipboard, and is drawn.
+TEST(Metafile, BytesAfterTheEndRecordAreDropped)
+{
+    uint32_t EndsAt = 0;
+    const std::string Bytes = EmfWithRecordOfNoSizeAfterItsEnd(EndsAt);
+    for (bool FromClipboard : {false, true}) {
+        SCOPED_TRACE(FromClipboard ? "clipboard" : "file");
+        TMetafile M;
+        if (FromClipboard) {
+            HENHMETAFILE H =
+                SetEnhMetaFileBits(static_cast<UINT>(Bytes.size()), reinterpret_cast<const BYTE*>(Bytes.data()));
+            ASSERT_NE(H, nullptr);
+            Clipboard()->Open();
+            Clipboard()->Clear();
+            Clipboard()->SetAsHandle(CF_ENHMETAFILE, H);
+            Clipboard()->Close();
+            M.Assign(Clipboard());
+            Clipboard()->Clear();
+        } else {
+            TMemoryStream S;
+            S.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+            S.SetPosition(0);
+            M.LoadFromStream(&S);
+        }
+        ASSERT_FALSE(M.Empty());
+        // Checked before drawing: drawn with the bytes after it, it would not end.
+        ASSERT_EQ(GetEnhMetaFileBits(M.Handle(), 0, nullptr), EndsAt);
+        ENHMETAHEADER Header{};
+        ASSERT_TRUE(GetEnhMetaFileHeader(M.Handle(), sizeof Header, &Header));
+        EXPECT_EQ(Header.nBytes, EndsAt);
+        EXPECT_NEAR(M.Width(), 60, 1);
+        EXPECT_EQ(PixelDrawn(M, 60, 40, 10, 20), TColor(0x00C800));
+        EXPECT_EQ(PixelDrawn(M, 60, 40, 50, 20), TColor(0xFFFFFF));
     }
 }
