@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "skin/frame/SkinLayerBorderCore.h"
-#include "skin/model/SkinData.h"
 #include "skin/frame/win/SkinObjectHost.h"
+#include "skin/model/SkinData.h"
 #include "skin/model/win/SFLayerManager.h"
 
 class TsfFormAlpha;
@@ -33,6 +33,7 @@ public:
 protected:
     ~TsfLayerBorderOwner() = default;
 };
+
 class TsfActiveSkinObject;
 
 class TsfFormLayerWindow : public TsfLayerWindow {
