@@ -35,6 +35,7 @@
 #include "WinTiming.h"
 #include "document/BenchDocument.h"
 #include "document/ObjectKinds.h"
+#include "document/ObjectRows.h"
 #include "document/ImageRectangle.h"
 #include "document/win/ImageDraw_Win.h"
 
@@ -171,13 +172,13 @@ int wmain(int argc, wchar_t** argv)
     constexpr Integer KindCount = 10;  // every kind but the selection
     for (Integer I = 0; I < Objects; ++I) {
         objectkinds::Kinds[I % KindCount].Add(Kinds, I + 1, R);
-        TImgShape* S = TImageDraw::RowShape(Kinds.DT()->GetItem(I));
+        TImgShape* S = ImageDrawRows::RowShape(Kinds.DT()->GetItem(I));
         const TRect B = S->SRect();
         S->OffsetShape(1200 + (I % 10) * 128 - B.Left, 1000 + (I / 10) * 160 - B.Top);
     }
     Kinds.Draw();
     // The dragged object: a text in the middle.
-    const TDrag Every = DragBothWays(Kinds, *TImageDraw::RowShape(Kinds.DT()->GetItem(25)), Steps);
+    const TDrag Every = DragBothWays(Kinds, *ImageDrawRows::RowShape(Kinds.DT()->GetItem(25)), Steps);
 
     std::printf("%-44s %9s %9s\n", "composition, 4000 x 3000, 50 objects", "median", "fastest");
     std::printf("%-44s %9.2f %9.2f ms/step\n", "TImageDraw.Draw while dragging", Rects.Full.Median, Rects.Full.Fastest);

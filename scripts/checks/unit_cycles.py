@@ -113,10 +113,9 @@ def path_in(uses, group):
     return group
 
 
-# The one loop not yet broken: the skinned frame's objects, menus, tabs and
-# colour dialog still take the form itself (docs/design/skin.md). It may only
-# shrink: a unit more in it, or a loop anywhere else, fails the check.
-KNOWN_LOOPS = {'skin/frame/win': 19}
+# Loops held while they are broken up, by folder and size: each may only
+# shrink, and a loop anywhere else fails the check. None is held now.
+KNOWN_LOOPS = {}
 
 
 def main(argv):

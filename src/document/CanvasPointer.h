@@ -5,8 +5,18 @@
 // that need it.
 #pragma once
 
-#include "document/ImgShape.h"
+#include "document/ShapeHandles.h"
 #include "framework/runtime/UITypes.h"
+
+// The hit test over a point where nothing of the document lies.
+constexpr TCursor NoDocumentCursor = 100;
+
+// The modifier keys and the left button as the canvas input last saw them;
+// the objects and paint tools read them while the pointer acts on them.
+struct TPointerKeys {
+    bool Ctrl = false, Shift = false, Alt = false;
+    bool LeftDown = false;
+};
 
 // A drag of one of the eight canvas handles, as the control layer shows it.
 struct TCanvasDrag {

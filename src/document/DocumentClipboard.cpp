@@ -162,9 +162,11 @@ TRect TDocumentClipboard::CopySelection(bool bMerged)
 void TDocumentClipboard::CutSelection()
 {
     const TRect R = CopySelection(false);
-    if (R.Right > R.Left && R.Bottom > R.Top) FDoc.TempBmpZ_To_SrcBmp(R);
+    TImgSelection* Sel = FDoc.SelectionShape();
+    if (!Sel) return;
+    if (R.Right > R.Left && R.Bottom > R.Top) Sel->TempBmpZ_To_SrcBmp(R);
     // Lifted pixels were copied: they go, the raster under them stays.
-    else if (TImgSelection* Sel = FDoc.SelectionShape()) Sel->DiscardBitmap();
+    else Sel->DiscardBitmap();
 }
 
 void TDocumentClipboard::DeleteSelection()
@@ -177,7 +179,7 @@ void TDocumentClipboard::DeleteSelection()
     TRect R;
     // Only its work bitmaps are wanted: the remainder goes into the raster
     // (nothing for a selection wholly off it).
-    if (Sel->GetSelectionBitmap(R)) FDoc.TempBmpZ_To_SrcBmp(R);
+    if (Sel->GetSelectionBitmap(R)) Sel->TempBmpZ_To_SrcBmp(R);
 }
 
 void TDocumentClipboard::CopyImage()

@@ -24,7 +24,6 @@ public:
     virtual Integer ShapeId() const = 0;
     virtual Integer IndexOfShapeId(Integer Id) const = 0;
     virtual TImgSelection* SelectionShape() const = 0;
-    virtual void TempBmpZ_To_SrcBmp(const TRect& ARect) = 0;
     virtual void StoreShapeGeometry() = 0;
     virtual void DrawTo(TCustomBitmap32* ABitmap, Integer Mode) = 0;
     virtual bool CreateShapeAuto(const String& S, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY) = 0;

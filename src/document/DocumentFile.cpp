@@ -659,17 +659,17 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
 
 bool TDocumentFile::Save()
 {
-    if (FDoc.FileName().empty() || !Writable(FDoc.FileType()) || !ImageDrawHooks.SaveImageFile) return false;
+    if (FFileName.empty() || !Writable(FFileType) || !ImageDrawHooks.SaveImageFile) return false;
     // The composed picture; a transparent canvas keeps its alpha where the format holds it.
     TCustomBitmap32 Picture;
-    if (FDoc.FileType() != ifBmp && FDoc.FileType() != ifJpg && FDoc.CanvasTransparent())
+    if (FFileType != ifBmp && FFileType != ifJpg && FDoc.CanvasTransparent())
         CopyPixels(Picture, *FDoc.Bitmap());
     else
         FlattenOnto(Picture, *FDoc.Bitmap(), FDoc.CanvasColor());
     // The image writer's parameter and the bits a pixel of the file.
     TRow& Info = FileInfoRow(*FDoc.FileDT());
     Integer Param = 0, Bits = IntOf(Info, FileCell::BitsPerPixel);
-    switch (FDoc.FileType()) {
+    switch (FFileType) {
     case ifBmp: Param = Bits = IntOf(Info, FileCell::BmpDepth); break;
     case ifPng: Param = FDoc.CanvasTransparent() ? -1 : 0; Bits = FDoc.CanvasTransparent() ? 32 : 24; break;
     case ifJpg: Param = JpegQualityStep(IntOf(Info, FileCell::JpegQuality)); Bits = 24; break;
@@ -678,34 +678,34 @@ bool TDocumentFile::Save()
     // Image and document file each written whole beside their targets,
     // then put in place: the document file first (it is what reopening
     // reads), and back again when the image cannot follow it.
-    const String ImageTemp = NameBeside(FDoc.FileName(), u"new");
-    const String FileTemp = NameBeside(FDoc.Profile(), u"new");
-    const String FileBackup = NameBeside(FDoc.Profile(), u"old");
+    const String ImageTemp = NameBeside(FFileName, u"new");
+    const String FileTemp = NameBeside(FProfile, u"new");
+    const String FileBackup = NameBeside(FProfile, u"old");
     const bool WithFile = !FNotSaveDataFile;
     auto Cleanup = ScopeExit([&] {
         DeleteFile(ImageTemp);
         if (WithFile) DeleteFile(FileTemp);
     });
-    ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FDoc.FileType(), Param);
+    ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
     SetInt(Info, FileCell::BitsPerPixel, Bits);
     FDoc.SetSrcBmpBitsPixelPer(Bits);
     if (WithFile) {
         SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
-        const bool HadFile = FileExists(FDoc.Profile());
-        if (HadFile && !RenameFileReplacing(FDoc.Profile(), FileBackup))
-            throw EFCreateError(u"Cannot create file \"" + FDoc.Profile() + u"\".");
-        if (!RenameFileReplacing(FileTemp, FDoc.Profile())) {
-            if (HadFile) RenameFileReplacing(FileBackup, FDoc.Profile());
-            throw EFCreateError(u"Cannot create file \"" + FDoc.Profile() + u"\".");
+        const bool HadFile = FileExists(FProfile);
+        if (HadFile && !RenameFileReplacing(FProfile, FileBackup))
+            throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");
+        if (!RenameFileReplacing(FileTemp, FProfile)) {
+            if (HadFile) RenameFileReplacing(FileBackup, FProfile);
+            throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");
         }
-        if (!RenameFileReplacing(ImageTemp, FDoc.FileName())) {
-            if (HadFile) RenameFileReplacing(FileBackup, FDoc.Profile());
-            else DeleteFile(FDoc.Profile());
-            throw EFCreateError(u"Cannot create file \"" + FDoc.FileName() + u"\".");
+        if (!RenameFileReplacing(ImageTemp, FFileName)) {
+            if (HadFile) RenameFileReplacing(FileBackup, FProfile);
+            else DeleteFile(FProfile);
+            throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
         }
         if (HadFile) DeleteFile(FileBackup);
-    } else if (!RenameFileReplacing(ImageTemp, FDoc.FileName())) {
-        throw EFCreateError(u"Cannot create file \"" + FDoc.FileName() + u"\".");
+    } else if (!RenameFileReplacing(ImageTemp, FFileName)) {
+        throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
     }
     // Saved: the document is unchanged again.
     FDoc.MarkSaved();
@@ -714,13 +714,13 @@ bool TDocumentFile::Save()
 
 bool TDocumentFile::SaveAs(const String& FileName)
 {
-    const String OldName = FDoc.FileName(), OldProfile = FDoc.Profile();
-    const TImageFormat OldType = FDoc.FileType();
-    FDoc.SetFileNames(FileName, GetImageTypeByExt(FileName), SidecarName(FileName));
+    const String OldName = FFileName, OldProfile = FProfile;
+    const TImageFormat OldType = FFileType;
+    SetFileNames(FileName, GetImageTypeByExt(FileName), SidecarName(FileName));
     bool Saved = false;
     auto Restore = ScopeExit([&] {
         if (Saved) return;
-        FDoc.SetFileNames(OldName, OldType, OldProfile);
+        SetFileNames(OldName, OldType, OldProfile);
     });
     Saved = Save();
     return Saved;
@@ -810,16 +810,16 @@ bool TDocumentFile::LoadSidecar()
 {
     // A document file of an older name is moved into place; a move whose
     // target exists fails and is left alone.
-    const String Older = OldestSidecarName(FDoc.FileName());
-    const String Named = OlderSidecarName(FDoc.FileName());
-    FDoc.SetFileNames(FDoc.FileName(), FDoc.FileType(), SidecarName(FDoc.FileName()));
+    const String Older = OldestSidecarName(FFileName);
+    const String Named = OlderSidecarName(FFileName);
+    SetFileNames(FFileName, FFileType, SidecarName(FFileName));
     if (FileExists(Older)) RenameFile(Older, Named);
-    if (FileExists(Named)) RenameFile(Named, FDoc.Profile());
-    if (!FileExists(FDoc.Profile())) return false;
+    if (FileExists(Named)) RenameFile(Named, FProfile);
+    if (!FileExists(FProfile)) return false;
     try {
         TDocumentParts Parts;
         {
-            TFileStream File(FDoc.Profile(), fmOpenRead | fmShareDenyWrite);
+            TFileStream File(FProfile, fmOpenRead | fmShareDenyWrite);
             ParseDocument(File, true, Parts);
         }
         // Selections are not restored from a document file.
@@ -829,7 +829,7 @@ bool TDocumentFile::LoadSidecar()
         return true;
     } catch (const std::exception& E) {
         DropReadDocument();
-        FDoc.SetMsgString(u"The document file \"" + FDoc.Profile() + u"\" could not be read (" + Reason(E) +
+        FDoc.SetMsgString(u"The document file \"" + FProfile + u"\" could not be read (" + Reason(E) +
                           u"); the image was opened without it.");
         return false;
     }
@@ -845,4 +845,11 @@ void TDocumentFile::LoadDocumentStream(TStream& Stream)
         DropReadDocument();
         throw EImageDraw(u"The document could not be restored: " + Reason(E));
     }
+}
+
+void TDocumentFile::SetFileNames(const String& FileName, TImageFormat Type, const String& Profile)
+{
+    FFileName = FileName;
+    FFileType = Type;
+    FProfile = Profile;
 }

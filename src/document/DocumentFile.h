@@ -52,9 +52,6 @@ public:
     virtual TColor32 CanvasColor() const = 0;
     virtual bool CanvasTransparent() const = 0;
     virtual TRow* SelectedIds() const = 0;
-    virtual const String& FileName() const = 0;
-    virtual TImageFormat FileType() const = 0;
-    virtual const String& Profile() const = 0;
     virtual TGuidesAndRuler& Guides() const = 0;
     virtual TUndoHistory& UndoHistory() const = 0;
     virtual void StoreShapeGeometry() = 0;
@@ -62,8 +59,6 @@ public:
     virtual void SetCurrentShape(Integer Id) = 0;
     // Content replaces the document's tables and pictures.
     virtual void TakeContent(TDocumentContent Content) = 0;
-    // The image file, its type and the document file beside it.
-    virtual void SetFileNames(const String& FileName, TImageFormat Type, const String& Profile) = 0;
     virtual void SetSrcBmpBitsPixelPer(Integer Value) = 0;
     // Why the document file beside the image was not read.
     virtual void SetMsgString(const String& Value) = 0;
@@ -108,6 +103,12 @@ public:
     void LoadDocumentStream(TStream& Stream);
     bool NotSaveDataFile() const { return FNotSaveDataFile; }
     void SetNotSaveDataFile(bool Value) { FNotSaveDataFile = Value; }
+    // The image file, its type and the document file beside it (Profile);
+    // empty for a document that has no file yet.
+    const String& FileName() const { return FFileName; }
+    TImageFormat FileType() const { return FFileType; }
+    const String& Profile() const { return FProfile; }
+    void SetFileNames(const String& FileName, TImageFormat Type, const String& Profile);
 
 private:
     // Writes the document layout into Out (AsFile: the document file, else
@@ -118,4 +119,7 @@ private:
 
     TFileDocument& FDoc;
     bool FNotSaveDataFile = false;
+    String FFileName;
+    TImageFormat FFileType = ifUnknown;
+    String FProfile;
 };

@@ -31,7 +31,7 @@ TImgCrop::TImgCrop(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitma
 
 TImgCrop::~TImgCrop() = default;
 
-Single TImgCrop::FixedRate() const { return FParent ? FParent->CropFixedRate() : -1.0f; }
+Single TImgCrop::FixedRate() const { return FParent ? FParent->NewObjects().CropFixedRate : -1.0f; }
 
 void TImgCrop::MakeAdjustSrcBmp(TCustomBitmap32* Src)
 {
@@ -91,7 +91,7 @@ void TImgCrop::DrawDo(const TRect& ARect, bool IsDrawStyle, TCustomBitmap32* ToB
 String TImgCrop::LabelText() const
 {
     String Text = IntToStr(Width()) + u" \u00D7 " + IntToStr(Height());
-    const String Name = CropRateName(FParent ? FParent->CropRateIndex() : -1);
+    const String Name = CropRateName(FParent ? FParent->NewObjects().CropRateIndex : -1);
     if (!Name.empty()) Text += u"   " + Name;
     return Text;
 }

@@ -6,6 +6,7 @@
 
 #include "Component/Raster32/Ras32_Types.h"
 #include "document/ImageCrop.h"
+#include "document/ImageSelection.h"
 #include "document/ObjectRows.h"
 #include "document/ImageSmall.h"
 #include "document/WatermarkLayer.h"
@@ -23,6 +24,8 @@ TImageDrawHooks ImageDrawHooks;
 
 // ---------------------------------------------------------------------------
 // TImageDraw
+
+using ImageDrawRows::RowShape;
 
 namespace {
 // Rows and properties that a reader brought in may be shorter than the
@@ -164,7 +167,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
 
     FGuides = std::make_unique<TGuidesAndRuler>([this] { SetChanged(false); }, [this] {
         const TPoint P1 = FGuides->RulerP1(), P2 = FGuides->RulerP2();
-        if (OnRulerChanged) OnRulerChanged(this, P1.X, P1.Y, P2.X, P2.Y);
+        if (FEvents.OnRulerChanged) FEvents.OnRulerChanged(this, P1.X, P1.Y, P2.X, P2.Y);
     });
     // The layer that draws the handles and frames over the picture.
     FControlLayer = FOwner->Layers()->Add<TPositionedLayer>();
@@ -189,21 +192,17 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
     const String& ImageFile = Options.ImageFile;
     TStream* P = Options.Stream;
     const bool T = Options.Transparent;
-    FFileName = ImageFile;
+    FFile->SetFileNames(ImageFile, ifUnknown, String());
     // The picture and the tables: from a document stream, an image file (with its
     // sidecar when there is one), the clipboard, or a new blank canvas.
     bool FromStream = P != nullptr;
     bool IsNew = false;
     bool HasFile = !ImageFile.empty() && FileExists(ImageFile);
     if (FromStream) {
-        if (HasFile) {
-            FFileType = GetImageTypeByExt(ImageFile);
-            FProfile = SidecarName(ImageFile);
-        }
+        if (HasFile) FFile->SetFileNames(ImageFile, GetImageTypeByExt(ImageFile), SidecarName(ImageFile));
         FFile->LoadDocumentStream(*P);
     } else if (HasFile) {
-        FFileType = GetImageTypeByExt(ImageFile);
-        FProfile = SidecarName(ImageFile);
+        FFile->SetFileNames(ImageFile, GetImageTypeByExt(ImageFile), SidecarName(ImageFile));
         const bool Sidecar = FFile->LoadSidecar();
         if (!Sidecar) {
             InitNewTables(0xFFFFFF, T);
@@ -281,7 +280,7 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
         W.LocationType = Cell(2), W.Location = Cell(3), W.LocationED1 = Cell(4), W.LocationED2 = Cell(5);
         W.LocationSD1 = Cell(6), W.LocationSD2 = Cell(7), W.Angle = Cell(8), W.Opacity = Cell(9);
         W.UseTC = BoolAt(CellAt(WatermarkRow, 10)), W.TC = Cell(11);
-        AddWatermark(W);
+        FWatermark->AddWatermark(W);
     }
     // The guides and the ruler stored with the document.
     FGuides->Read(*FDT->PropertyRow());
@@ -323,22 +322,13 @@ void TImageDraw::SetChanged(bool UndoStateDue)
 {
     FChanged = true;
     if (UndoStateDue) FModified = true;
-    if (OnChanged) OnChanged(this);
+    if (FEvents.OnChanged) FEvents.OnChanged(this);
 }
 
 void TImageDraw::ShapeStateChanged()
 {
-    if (OnShapeStateChanged) OnShapeStateChanged(this);
+    if (FEvents.OnShapeStateChanged) FEvents.OnShapeStateChanged(this);
     SetChanged(true);
-}
-
-TImgShape* TImageDraw::RowShape(TRow* Row) { return ImageDrawRows::RowShape(Row); }
-
-void TImageDraw::SetFileNames(const String& FileName, TImageFormat Type, const String& Profile)
-{
-    FFileName = FileName;
-    FFileType = Type;
-    FProfile = Profile;
 }
 
 void TImageDraw::TakeContent(TDocumentContent Content)
@@ -354,7 +344,7 @@ void TImageDraw::TakeContent(TDocumentContent Content)
 void TImageDraw::MarkSaved()
 {
     FChanged = false;
-    if (OnChanged) OnChanged(this);
+    if (FEvents.OnChanged) FEvents.OnChanged(this);
 }
 
 TImgShape* TImageDraw::GetShapeByName(const String& ShapeName) const
@@ -393,11 +383,6 @@ void TImageDraw::SetCurrentShape(Integer Id)
     FObjectType = FCurrentShape ? FCurrentShape->ShapeType() : shNone;
 }
 
-String TImageDraw::ConvertCellEscapes(const String& S, bool ToPlain)
-{
-    return ToPlain ? UnescapeCellText(S) : EscapeCellText(S);
-}
-
 void TImageDraw::SetControlMode(TControlMode Value)
 {
     if (FControlMode == Value) return;
@@ -417,7 +402,14 @@ Integer TImageDraw::OffsetVert() const { return static_cast<Integer>(Round(FOwne
 void TImageDraw::SetTimeString(const String& Value)
 {
     FTimeString = Value;
-    if (OnTimeStringChanged) OnTimeStringChanged(this);
+    if (FEvents.OnTimeStringChanged) FEvents.OnTimeStringChanged(this);
+}
+
+TImgSelection* TImageDraw::SelectionShape() const
+{
+    if (auto* S = dynamic_cast<TImgSelection*>(FCurrentShape)) return S;
+    if (!SelectionExists()) return nullptr;
+    return dynamic_cast<TImgSelection*>(RowShape(FDT->GetItem(FDT->ItemCount() - 1)));
 }
 
 TShapeType TImageDraw::LastRowKind() const
@@ -472,26 +464,8 @@ Integer TImageDraw::ShapeSelectedCount() const
     return N;
 }
 
-Integer TImageDraw::SelectionSize() const
-{
-    return FCurrentShape ? FCurrentShape->Width() * FCurrentShape->Height() : 0;
-}
-
 // ---------------------------------------------------------------------------
 // View bitmap and watermark layer
-
-void TImageDraw::AddWatermark(const TWatermarkSettings& Settings)
-{
-    std::unique_ptr<TCustomBitmap32> Picture;
-    if (ImageDrawHooks.LoadPicture) Picture = ImageDrawHooks.LoadPicture(Settings.FileName);
-    AddWatermarkPicture(Picture.get(), Settings);
-}
-
-void TImageDraw::AddWatermarkPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings)
-{
-    FWatermark->SetPicture(Picture, Settings);
-    SetChanged(false);
-}
 
 void TImageDraw::InitBitmap()
 {
@@ -541,7 +515,7 @@ void TImageDraw::SrcBmpToOriBmp()
     }
     SetChanged(false);
     ImageDrawRows::SetText(*FDT->PropertyRow(), ObjProp::OriFileName, String());
-    if (OnOriBmpChanged) OnOriBmpChanged(this);
+    if (FEvents.OnOriBmpChanged) FEvents.OnOriBmpChanged(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -709,16 +683,4 @@ void TImageDraw::Flatten(bool bAll)
     DeleteShapes(Ids);
     FSrcBmpChanged = true;
     SetChanged(true);
-}
-
-void TImageDraw::FlattenSelection()
-{
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TRow* Row = FDT->GetItem(i);
-        if (KindAt(Row) != shSelection) continue;
-        if (TImgShape* Shape = RowShape(Row)) Shape->Draw(FSrcBmp.get());
-        FSrcBmpChanged = true;
-        SetChanged(true);
-        return;
-    }
 }

@@ -29,10 +29,11 @@
 #include "document/ImagePaint.h"
 #include "document/ImageUndo.h"
 #include "document/ImgShape.h"
+#include "document/NewObjectSettings.h"
 #include "document/ObjectRows.h"
 #include "document/OriginalThumbnail.h"
+#include "document/SelectionCommands.h"
 #include "document/ShapeArrange.h"
-#include "document/StyleTables.h"
 #include "document/WatermarkLayer.h"
 #include "document/base/ImageDrawTypes.h"
 #include "document/base/ViDuza.h"
@@ -89,6 +90,28 @@ using TGodoEvent = TEvent<TImageDraw* /*Sender*/, const String& /*StateName*/>;
 using TProcessingDoneEvent = TEvent<TImageDraw* /*Sender*/, TProcessingMode, bool /*BoolData*/>;
 using TRulerChangedEvent = TEvent<TImageDraw* /*Sender*/, Integer, Integer, Integer, Integer>;
 
+// What a document reports to its owner, who fills in the events it wants
+// (Doc->Events().OnChanged = ...); each may be empty.
+struct TImageDrawEvents {
+    // The set of selected objects changed.
+    TShapeSelectedEvent OnShapeSelected;
+    // The current object or the lone selection changed.
+    TShapeModifiedEvent OnShapeModified;
+    // The original image was replaced by the raster.
+    TNotifyEvent OnOriBmpChanged;
+    // An undo state is about to be restored.
+    TGodoEvent OnGodoStart;
+    // A run changed the raster's size.
+    TProcessingDoneEvent OnProcessingDone;
+    // An object changed its state (a node added, a mode switched).
+    TShapeStateChangedEvent OnShapeStateChanged;
+    TNotifyEvent OnTimeStringChanged;
+    TRulerChangedEvent OnRulerChanged;
+    // The document was marked changed or saved.
+    TNotifyEvent OnChanged;
+    TNotifyEvent OnCountChanged;
+};
+
 
 // ---------------------------------------------------------------------------
 // The document
@@ -96,7 +119,8 @@ using TRulerChangedEvent = TEvent<TImageDraw* /*Sender*/, Integer, Integer, Inte
 class TImageDraw : public TPersistent, public TShapeOwner, public TPaintSurface, public TEffectBrushDocument,
                    public TUndoDocument, public TEffectRunDocument, public TFrameRunDocument,
                    public TCanvasCommandsDocument, public TCanvasOverlayDocument, public TClipboardDocument,
-                   public TFileDocument, public TFreeShapeDocument, public TFillDocument, public TArrangeDocument {
+                   public TFileDocument, public TFreeShapeDocument, public TFillDocument, public TArrangeDocument,
+                   public TSelectionDocument {
 public:
     // Builds the document from Options (see TImageDrawOptions), on AOwner's
     // view. An image file with no decoded picture given is read once: its
@@ -115,22 +139,15 @@ public:
     void SetChanged(bool UndoStateDue) override;
     void ShapeStateChanged() override;
     TImgShape* GetShapeByName(const String& ShapeName) const;
+    // What the document reports to its owner.
+    TImageDrawEvents& Events() { return FEvents; }
     void SetSrcBmpChanged(bool Value) override { FSrcBmpChanged = Value; }
     Integer IndexOfShapeId(Integer Id) const override;
-    TImgShape* FindCurrentShape() const;
     void SetCurrentShape(Integer Id) override;
-    static String ConvertCellEscapes(const String& S, bool ToPlain);
-    // The object a row owns (its Data slot), or null.
-    static TImgShape* RowShape(TRow* Row);
 
     // Sizes the view bitmap to the raster, reads the canvas settings and
     // renders the watermark layer.
     void InitBitmap() override;
-    // Loads Settings' file as the watermark placed by Settings; a picture
-    // that does not load, or of size 0, switches it off.
-    void AddWatermark(const TWatermarkSettings& Settings);
-    // The same with an already decoded picture.
-    void AddWatermarkPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings);
     // The watermark layer (document/WatermarkLayer.h), drawn by InitBitmap only.
     TWatermarkLayer& Watermark() const { return *FWatermark; }
 
@@ -160,8 +177,6 @@ public:
     // Burns every object (bAll) or the selected ones into the raster and
     // deletes them.
     void Flatten(bool bAll);
-    // Burns the lifted pixels of the first selection object into the raster.
-    void FlattenSelection();
     // Deletes the objects with the ids in Ids (their rows and the objects),
     // in list order; when any went, the change and selection are reported.
     void DeleteShapes(const TRow& Ids) override;
@@ -176,11 +191,10 @@ public:
     TShapeOwner& ShapeOwner() override { return *this; }
     void UndoStateRestoring(const String& StateName) override
     {
-        if (OnGodoStart) OnGodoStart(this, StateName);
+        if (FEvents.OnGodoStart) FEvents.OnGodoStart(this, StateName);
     }
-    void SaveUndo() override { FUndo->SaveUndo(); }
-    void ClearUndoStateName(const String& S) override { FUndo->ClearUndoStateName(S); }
-    void RemoveUndoStatesNamed(const String& S, Integer MaxCount) override { FUndo->RemoveUndoStatesNamed(S, MaxCount); }
+    // Takes the undo state due (UndoHistory().SaveUndo()).
+    void SaveUndo() { FUndo->SaveUndo(); }
     // Set by the effect brush while it draws: its states are named "EffectDraw".
     bool EffectDrawing() const override { return FEffectBrush->EffectDrawing(); }
 
@@ -194,9 +208,6 @@ public:
         if (TCustomBitmap32* P = FFrameRun->Pristine()) return P;
         return FEffectBrush->Source();
     }
-    // The pixels of Src that fall inside the selection's region, Src's
-    // top-left lying at SrcOriginPoint of Dest, copied into Dest.
-    void SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest, const TPoint& SrcOriginPoint) override;
     // The image as first loaded back into the raster; false, changing
     // nothing, when there is none (ImageRestoreEnabled).
     bool ImageRestore();
@@ -205,18 +216,16 @@ public:
     void ProcessingDone(TProcessingMode Mode) override { ProcessingDone(Mode, false); }
     void ProcessingDone(TProcessingMode Mode, bool LargeDrop) override
     {
-        if (OnProcessingDone) OnProcessingDone(this, Mode, LargeDrop);
+        if (FEvents.OnProcessingDone) FEvents.OnProcessingDone(this, Mode, LargeDrop);
     }
-    // Reported through OnShapeModified.
+    // Reported through OnShapeModified and OnShapeSelected.
     void ShapeModified() override
     {
-        if (OnShapeModified) OnShapeModified(this);
+        if (FEvents.OnShapeModified) FEvents.OnShapeModified(this);
     }
-    // The action row of a run closing: appended to the action log when
-    // applied and a routine was recorded, else freed.
-    void CloseActionRow(std::unique_ptr<TRow> Row, bool IsApply) override
+    void ShapeSelected() override
     {
-        FUndo->CloseActionRow(std::move(Row), IsApply);
+        if (FEvents.OnShapeSelected) FEvents.OnShapeSelected(this);
     }
 
     // ---- Effect brush (document/ImageEffectBrush.h: TEffectBrush) ----
@@ -260,18 +269,11 @@ public:
     void ShapesDeleted() override;
     // Shifts every object and guide.
     void ResetShapeLocation(Integer dx, Integer dy) override;
-    // The current picture object's picture mirrored, or replaced by a copy of B32.
-    void FlipShape(Integer Mode);
-    void SmallReplaceBy(TCustomBitmap32* B32);
     // The id of the lowest object named ShapeName, else -1.
     Integer GetShapeIdByName(const String& ShapeName) const;
-    // Polylines are editable (else fixed); new ones take it too.
-    bool PencilEditable() const override { return FPencilEditable; }
+    // Polylines are editable (else fixed); new ones take it too
+    // (NewObjects().PencilEditable).
     void SetPencilEditable(bool Value);
-    // ---- Pencil strokes (ImageLines) ----
-    // A stroke is thinned and drawn as a smooth curve when it ends.
-    bool PencilDebounce() const { return FPencilDebounce; }
-    void SetPencilDebounce(bool Value) { FPencilDebounce = Value; }
 
     // The raster becomes the original image.
     void SrcBmpToOriBmp();
@@ -288,26 +290,11 @@ public:
     TEffectMode EffectMode() const override { return FEffectMode; }
     void SetEffectMode(TEffectMode Value) override { FEffectMode = Value; }
 
-    // Selections (ImageDraw_Selection.cpp). SelectImage: the whole raster
-    // (bAll) or the inverse of the selection; a selection inverted to nothing
-    // is deleted, and without one both select the whole raster.
-    void SelectImage(bool bAll);
-    // Saves the selection's region under sName (a row of SelectionDT,
-    // replaced when the name is there in any case).
-    void SaveSelection(const String& sName);
-    // A new selection from the row named sName. False, with no selection
-    // made, when there is no such row or its region text is damaged.
-    bool LoadSelection(const String& sName);
-    // Fills the selection's work bitmaps Z and F; DestRect is the raster
-    // area they cover.
-    void MakeBitmapOfSelection(TRect& DestRect);
-    // Writes the selection's Z into the raster at ARect's top-left.
-    void TempBmpZ_To_SrcBmp(const TRect& ARect) override;
+    // ---- The selection commands (document/SelectionCommands.h: TSelectionCommands) ----
+    TSelectionCommands& Selection() const { return *FSelection; }
     // The selection object: the current object when it is one, else the
     // top row's; null without a selection.
     TImgSelection* SelectionShape() const override;
-    // New selections add to the selection (else they cut it): the pointer's.
-    bool SelectionExpanding() const override { return Pointer().SelectionExpanding; }
 
 
     // ---- Objects: creation, rows, selection and mouse editing (ImageDraw_Shapes.cpp) ----
@@ -318,7 +305,7 @@ public:
     // of the kind's default row of PropDT, with the presets of its effect
     // modes copied in, cell 0 the next id (table property 1, then counted
     // up). It becomes current and ShapeCreating is set; no event fires.
-    void CreateShape(TShapeType AType);
+    void CreateShape(TShapeType AType) override;
     // Appends a finished object from a row given as text (pasting): the next
     // id, ABitmap as the picture of a picture object, moved by the offset and
     // then pulled back 20 pixels inside the view bitmap when it starts beyond
@@ -367,7 +354,8 @@ public:
     // A named style value for every selected object; composed when IsDraw.
     void SetProperty(const String& AName, Integer V, bool IsDraw);
     void SetPropertyStr(const String& AName, const String& V, bool IsDraw);
-    // -1 free, 0 the picture's own ratio, 1 to 9 the fixed ratios of new crop frames.
+    // -1 free, 0 the picture's own ratio, 1 to 9 the fixed ratios of new crop
+    // frames (NewObjects().CropRateIndex and CropFixedRate).
     void SetCropRateIndex(Integer Value);
 
 
@@ -401,26 +389,22 @@ public:
     Integer ShapeSelectedCount() const;
     bool CropExists() const override { return LastRowKind() == shCrop; }
     bool SelectionExists() const override { return LastRowKind() == shSelection; }
-    // The current object's width times height (the current object must exist).
-    Integer SelectionSize() const;
 
-    const TPointerKeys& PointerKeys() const override { return Pointer().Keys; }
     // The pointer over the document's view, as the canvas input reports it.
     const TCanvasPointer& Pointer() const override { return FOwner->Pointer(); }
     Integer LanguageIndex() const override { return FLanguageIndex; }
     void SetLanguageIndex(Integer Value) { FLanguageIndex = Value; }
-    const String& FileName() const override { return FFileName; }
-    TImageFormat FileType() const override { return FFileType; }
-    const String& Profile() const override { return FProfile; }
     bool Changed() const { return FChanged; }
     void SetChangedFlag(bool Value) { FChanged = Value; }
     bool Modified() const override { return FModified; }
     void SetModified(bool Value) override { FModified = Value; }
-    // The preset tables new objects take their styles from (document/StyleTables.h).
-    TStyleTables& Styles() { return FStyles; }
+    // What new objects take: their style presets, the pencil's and the
+    // selection's switches, the crop frame's ratio (document/NewObjectSettings.h).
+    TNewObjectSettings& NewObjects() override { return FNewObjects; }
+    const TNewObjectSettings& NewObjects() const override { return FNewObjects; }
     TDataTable* ActionDT() const override { return FActionDT; }
     void SetActionDT(TDataTable* Value) { FActionDT = Value; }
-    Integer UndoIndex() const override { return FUndo->UndoIndex(); }
+    Integer UndoIndex() const { return FUndo->UndoIndex(); }
     TCustomBitmap32* CustomBmp() const override { return FCustomBmp; }
     void SetCustomBmp(TCustomBitmap32* Value) { FCustomBmp = Value; }
     TDataTable* DT() const override { return FDT.get(); }
@@ -441,48 +425,28 @@ public:
     TShapeType ToolType() const override { return FToolType; }
     void SetToolType(TShapeType Value) { FToolType = Value; }
     bool ShapeCreating() const override { return FShapeCreating; }
-    void SetShapeCreating(bool Value) { FShapeCreating = Value; }
+    void SetShapeCreating(bool Value) override { FShapeCreating = Value; }
     TRow* SelectedIds() const override { return FSelectedIds.get(); }
-    bool Antialiasing() const { return FAntialiasing; }
-    void SetAntialiasing(bool Value) { FAntialiasing = Value; }
-    Integer CropRateIndex() const override { return FCropRateIndex; }
-    Single CropFixedRate() const override { return FCropFixedRate; }
-    void SetCropFixedRate(Single Value) { FCropFixedRate = Value; }
-    // A press is being dragged: the pointer's.
-    bool Busing() const override { return Pointer().Busy; }
     // A display switch of developer builds; switching it composes the view
     // again. Nothing else reads it.
     bool PixelsTesting() const { return FPixelsTesting; }
-    void SetPixelsTesting(bool Value) { FPixelsTesting = Value; }
     void PixelsTest()
     {
         FPixelsTesting = !FPixelsTesting;
         Draw();
     }
-    const String& DefaultTextOnCreatingObject() const { return FDefaultTextOnCreatingObject; }
-    void SetDefaultTextOnCreatingObject(const String& Value) { FDefaultTextOnCreatingObject = Value; }
     const String& MsgString() const { return FMsgString; }
     void SetMsgString(const String& Value) override { FMsgString = Value; }
-    void SetFileNames(const String& FileName, TImageFormat Type, const String& Profile) override;
     void SetSrcBmpBitsPixelPer(Integer Value) override { FSrcBmpBitsPixelPer = Value; }
     void TakeContent(TDocumentContent Content) override;
     void MarkSaved() override;
     Integer Count() const { return FCount; }
 
-    TShapeSelectedEvent OnShapeSelected;
-    TShapeModifiedEvent OnShapeModified;
-    TNotifyEvent OnOriBmpChanged;
-    TGodoEvent OnGodoStart;
-    TProcessingDoneEvent OnProcessingDone;
-    TShapeStateChangedEvent OnShapeStateChanged;
-    TNotifyEvent OnTimeStringChanged;
-    TRulerChangedEvent OnRulerChanged;
-    TNotifyEvent OnChanged;
-    TNotifyEvent OnCountChanged;
-
 private:
     // The kind in column 1 of the last object row, shNone for an empty table.
     TShapeType LastRowKind() const;
+    // The object of the current id, else null.
+    TImgShape* FindCurrentShape() const;
     // Calls Fn(kind, fixed, hidden) for every object row.
     template <class F>
     Integer CountRows(F Fn) const;
@@ -494,22 +458,14 @@ private:
     // and the next object id (table property 1, counted up).
     void CreateShapeObject(TRow& Row);
     Integer TakeNextShapeId();
-    // The end of drawing a new selection: merged into the selection below,
-    // or its region built; false when it enclosed nothing and was dropped.
-    bool FinishNewSelectionShape();
-    // A new selection object made current on top of the table, replacing
-    // the one there (its lifted pixels put down first).
-    TImgSelection* NewSelectionShape();
     TImageDrawView* FOwner;
     TPositionedLayer* FControlLayer = nullptr;
     TControlMode FControlMode = cmObject;
     Integer FLanguageIndex;
-    String FFileName;
-    TImageFormat FFileType = ifUnknown;
-    String FProfile;
     bool FChanged = false;
     bool FModified = false;
-    TStyleTables FStyles;
+    TNewObjectSettings FNewObjects;
+    TImageDrawEvents FEvents;
     std::unique_ptr<TDataTable> FSelectionDT;
     TDataTable* FActionDT = nullptr;
     std::unique_ptr<TDataTable> FDT;
@@ -534,9 +490,6 @@ private:
     TShapeType FObjectType = shNone;
     TShapeType FToolType = shNone;
     std::unique_ptr<TRow> FSelectedIds;
-    bool FAntialiasing = true;
-    Integer FCropRateIndex = -2;
-    Single FCropFixedRate = -1;
     std::unique_ptr<TGuidesAndRuler> FGuides;
     TEffectMode FEffectMode = emNone;
     std::unique_ptr<TEffectRun> FEffectRun;
@@ -547,14 +500,9 @@ private:
     TDrawCache FDrawCache;
     std::unique_ptr<TUndoHistory> FUndo;
     bool FPixelsTesting = false;
-    String FDefaultTextOnCreatingObject;
     String FMsgString;
     String FTimeString;
     Integer FCount = 0;
-
-    bool FPencilEditable = false;
-    // Pencil strokes (ImageLines).
-    bool FPencilDebounce = false;
 
     // The parts, made first; the thumbnail's worker ends before the original
     // image it reads goes.
@@ -565,5 +513,6 @@ private:
     std::unique_ptr<TShapeArrange> FArrange = std::make_unique<TShapeArrange>(*this);
     std::unique_ptr<TFreeShapeCommands> FFreeShapes = std::make_unique<TFreeShapeCommands>(*this);
     std::unique_ptr<TCanvasCommands> FCanvas = std::make_unique<TCanvasCommands>(*this);
+    std::unique_ptr<TSelectionCommands> FSelection = std::make_unique<TSelectionCommands>(*this);
     std::unique_ptr<TOriginalThumbnail> FThumbnail = std::make_unique<TOriginalThumbnail>(FOriBmp);
 };

@@ -75,35 +75,9 @@ Integer TImageDraw::GetShapeIdByName(const String& ShapeName) const
 
 void TImageDraw::SetPencilEditable(bool Value)
 {
-    FPencilEditable = Value;
+    FNewObjects.PencilEditable = Value;
     for (Integer i = 0; i < FDT->ItemCount(); ++i) {
         TImgShape* Shape = RowShape(FDT->GetItem(i));
         if (Shape && Shape->ShapeType() == shLines) Shape->SetFixed(!Value);
     }
-}
-
-// ---------------------------------------------------------------------------
-// The current picture object
-
-void TImageDraw::FlipShape(Integer Mode)
-{
-    auto* Small = dynamic_cast<TImgSmall*>(FCurrentShape);
-    if (!Small) return;
-    if (Mode == 0) Small->SrcBmp()->FlipHorz();
-    else Small->SrcBmp()->FlipVert();
-    Small->SetDataChanged(true);
-    Small->SetChanged2(true);
-    SetChanged(true);
-}
-
-void TImageDraw::SmallReplaceBy(TCustomBitmap32* B32)
-{
-    auto* Small = dynamic_cast<TImgSmall*>(FCurrentShape);
-    if (!Small || !B32) return;
-    Small->SrcBmp()->Assign(B32);
-    const TRect R = Small->SRect();
-    Small->SetSRect(TRect{R.Left, R.Top, R.Left + B32->Width(), R.Top + B32->Height()});
-    Small->SetDataChanged(true);
-    Small->SetChanged2(true);
-    SetChanged(true);
 }

@@ -126,10 +126,10 @@ void ReadKindData(TImgShape& Shape, const TRow& Row)
         Lines->SetPoints(TextOf(Row, Col::LinesPoints));
         Lines->SetPointsRatio(TextOf(Row, Col::LinesRatios));
         Lines->SetDebounce(BoolOf(Row, Col::LinesDebounce));
-        if (Shape.Parent()) Lines->SetFixed(!Shape.Parent()->PencilEditable());
+        if (Shape.Parent()) Lines->SetFixed(!Shape.Parent()->NewObjects().PencilEditable);
     } else if (auto* T = dynamic_cast<TImgText*>(&Shape)) {
         T->ReadTextColumns(Row);
-        T->SetText(TImageDraw::ConvertCellEscapes(TextOf(Row, TextCol::Text), true));
+        T->SetText(UnescapeCellText(TextOf(Row, TextCol::Text)));
         // The zone first: the points are placed by it.
         T->SetPointsZone(IntOf(Row, TextCol::PointsZone));
         T->SetPoints(TextOf(Row, TextCol::Points));
@@ -164,7 +164,7 @@ void WriteKindData(TImgShape& Shape, TRow& Row)
         SetText(Row, Col::LinesRatios, Lines->GetPointsRatio());
     } else if (auto* T = dynamic_cast<TImgText*>(&Shape)) {
         T->WriteTextColumns(Row);
-        SetText(Row, TextCol::Text, TImageDraw::ConvertCellEscapes(T->Text(), false));
+        SetText(Row, TextCol::Text, EscapeCellText(T->Text()));
         SetInt(Row, TextCol::PointsZone, T->PointsZone());
         SetText(Row, TextCol::Points, T->GetPoints());
     }
@@ -207,7 +207,7 @@ Integer TImageDraw::TakeNextShapeId()
 
 void TImageDraw::CreateShape(TShapeType AType)
 {
-    const TDataTable* Kinds = FStyles.PropDT;
+    const TDataTable* Kinds = FNewObjects.Styles.PropDT;
     const TRow* Defaults = Kinds && AType < Kinds->ItemCount() ? Kinds->GetItem(AType) : nullptr;
     const Integer Id = IntOf(*FDT->PropertyRow(), ObjProp::NextId);
     auto Shape = NewShapeOfKind(this, AType, Id);
@@ -222,10 +222,11 @@ void TImageDraw::CreateShape(TShapeType AType)
     SetInt(*Row, ObjCol::Kind, AType);
     TImgShape* S = Shape.get();
     if (Row->ItemCount() > Col::EffectsAfter) {
-        CopyPreset(FStyles.ShadowDT, IntOf(*Row, Col::ShadowMode), *Row,
+        CopyPreset(FNewObjects.Styles.ShadowDT, IntOf(*Row, Col::ShadowMode), *Row,
                    {{0, 70}, {1, 71}, {2, 72}, {3, 73}, {4, 74}, {5, 75}, {6, 76}});
-        CopyPreset(FStyles.ReflectDT, IntOf(*Row, Col::ReflectMode), *Row, {{1, 81}, {3, 83}, {5, 85}, {6, 86}});
-        CopyPreset(FStyles.ObjGradientDT, IntOf(*Row, Col::GradientMode), *Row,
+        CopyPreset(FNewObjects.Styles.ReflectDT, IntOf(*Row, Col::ReflectMode), *Row,
+                   {{1, 81}, {3, 83}, {5, 85}, {6, 86}});
+        CopyPreset(FNewObjects.Styles.ObjGradientDT, IntOf(*Row, Col::GradientMode), *Row,
                    {{0, 90}, {1, 91}, {2, 92}, {7, 97}, {5, 95}, {6, 96}, {8, 98}, {9, 99}});
     }
     ReadSharedColumns(*S, *Row);
@@ -239,12 +240,12 @@ void TImageDraw::CreateShape(TShapeType AType)
     // style's own.
     if (auto* T = dynamic_cast<TImgText*>(S)) {
         T->ReadTextColumns(*Row);
-        T->SetText(ConvertCellEscapes(FDefaultTextOnCreatingObject, true));
+        T->SetText(UnescapeCellText(FNewObjects.DefaultText));
         T->InitPoints(false);
     }
     if (auto* Lines = dynamic_cast<TImgLines*>(S)) {
-        Lines->SetFixed(!FPencilEditable);
-        Lines->SetDebounce(FPencilDebounce);
+        Lines->SetFixed(!FNewObjects.PencilEditable);
+        Lines->SetDebounce(FNewObjects.PencilDebounce);
     }
     Row->Data().Own(std::move(Shape));
     FDT->AddItem(Row.release(), false);
@@ -351,17 +352,17 @@ void TImageDraw::CreateShapeOver(bool bInvalid)
         }
         // Every free shape stops waiting to be appended to.
         if (Kind == shFreeShape) FFreeShapes->FreeShapeClearAppendState();
-        if (OnShapeModified) OnShapeModified(this);
+        ShapeModified();
         return;
     }
-    if (auto* Lines = dynamic_cast<TImgLines*>(S); Lines && Kind == shLines && FPencilDebounce) {
+    if (auto* Lines = dynamic_cast<TImgLines*>(S); Lines && Kind == shLines && FNewObjects.PencilDebounce) {
         // Thinned within the stroke's own box, not the box of the press and
         // the last point (a stroke may end where it began).
         Lines->CalcRect();
         Lines->VerifyPoints();
     }
     if (Kind == shSelection) {
-        if (!FinishNewSelectionShape()) return;
+        if (!FSelection->FinishNewSelectionShape()) return;
         S = FCurrentShape;  // the selection below when the new one merged into it
         if (!S) return;
     }
@@ -380,28 +381,6 @@ void TImageDraw::CreateShapeOver(bool bInvalid)
     if (Kind != shLines) S->Select();
     SetChanged(true);
     ShapeSelectStateChanged(false);
-}
-
-bool TImageDraw::FinishNewSelectionShape()
-{
-    auto* New = dynamic_cast<TImgSelection*>(FCurrentShape);
-    if (!New) return true;
-    // A selection below takes the new shape in; the new object goes.
-    for (Integer i = 0; i + 1 < FDT->ItemCount(); ++i) {
-        auto* Old = dynamic_cast<TImgSelection*>(RowShape(FDT->GetItem(i)));
-        if (!Old) continue;
-        const TArrayOfPoint& Pts = New->Points();
-        Old->CombineRegion(FAntialiasing, New->StyleId(), New->SRect(), Pts.empty() ? nullptr : Pts.data(),
-                           New->PointsCount(), New->PointMoved());
-        DeleteShapeById(New->Id());
-        SetCurrentShape(Old->Id());
-        return true;
-    }
-    if (New->CreateRegion(FAntialiasing)) return true;
-    DeleteShapeById(New->Id());
-    FModified = false;
-    if (OnShapeModified) OnShapeModified(this);
-    return false;
 }
 
 void TImageDraw::AdjustShapeOver()
@@ -496,9 +475,9 @@ void TImageDraw::ShapeSelectStateChanged(bool IsSetAsCurrentShape)
     // Cleared before the event: a handler that selects again is reported again.
     FSelectedIds->SetDataChanged(false);
     if (One && FObjectType == shSelection) {
-        if (OnShapeModified) OnShapeModified(this);
-    } else if (OnShapeSelected) {
-        OnShapeSelected(this);
+        ShapeModified();
+    } else if (FEvents.OnShapeSelected) {
+        FEvents.OnShapeSelected(this);
     }
 }
 
@@ -522,9 +501,10 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     if (FShapeCreating) {
         const TShapeType Kind = FObjectType;
         // -1 is free; a ratio of 0 or below cannot size a frame.
-        if (Kind == shCrop && FCropFixedRate > 0) {
+        if (Kind == shCrop && FNewObjects.CropFixedRate > 0) {
             // The height in whole pixels, both ends counted.
-            const Integer H = static_cast<Integer>(Round((std::abs(X2 - X1) + 1) / static_cast<Extended>(FCropFixedRate)));
+            const Extended Rate = FNewObjects.CropFixedRate;
+            const Integer H = static_cast<Integer>(Round((std::abs(X2 - X1) + 1) / Rate));
             Y2 = Y2 <= Y1 ? Y1 - H + 1 : Y1 + H - 1;
         }
         TRect R;
@@ -585,7 +565,7 @@ void TImageDraw::DrawShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
         SetChanged(true);
     }
     Draw();
-    if (OnShapeModified) OnShapeModified(this);
+    ShapeModified();
 }
 
 void TImageDraw::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
@@ -601,7 +581,7 @@ void TImageDraw::MoveShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     // A drag step: only what changed within the view is composed again.
     DrawChanged(VisibleImageRect());
     SetChanged(true);
-    if (OnShapeModified) OnShapeModified(this);
+    ShapeModified();
 }
 
 TCanvasHit TImageDraw::HitTest(Integer XA, Integer YA, Integer X, Integer Y)
@@ -763,11 +743,11 @@ void TImageDraw::SetPropertyStr(const String& AName, const String& V, bool IsDra
 
 void TImageDraw::SetCropRateIndex(Integer Value)
 {
-    if (Value == FCropRateIndex) return;
-    FCropRateIndex = Value;
+    if (Value == FNewObjects.CropRateIndex) return;
+    FNewObjects.CropRateIndex = Value;
     static const Single Rates[] = {1.0f, 2.0f / 3, 3.0f / 4, 4.0f / 5, 5.0f / 7, 3.0f / 2, 4.0f / 3, 16.0f / 9, 16.0f / 10};
-    if (Value == -1) FCropFixedRate = -1;
+    if (Value == -1) FNewObjects.CropFixedRate = -1;
     // A view bitmap without height has no ratio: the frame stays free.
-    else if (Value == 0) FCropFixedRate = Height() > 0 ? static_cast<Single>(Width()) / Height() : -1;
-    else if (Value >= 1 && Value <= 9) FCropFixedRate = Rates[Value - 1];
+    else if (Value == 0) FNewObjects.CropFixedRate = Height() > 0 ? static_cast<Single>(Width()) / Height() : -1;
+    else if (Value >= 1 && Value <= 9) FNewObjects.CropFixedRate = Rates[Value - 1];
 }

@@ -11,6 +11,7 @@
 
 #include "Component/Raster32/Ras32_Layers.h"
 #include "document/ImageLines.h"
+#include "document/ImageUndo.h"
 #include "filters/HyRas32Filters.h"
 #include "filters/ImageWarping.h"
 #include "filters/Ras32_BlendModes.h"
@@ -127,7 +128,7 @@ void TEffectBrush::EffectDrawBegin(Cardinal Value)
         FDocument.SetSrcBmpChanged(true);
         FDocument.SetChanged(true);
         FDocument.Draw();
-        FDocument.SaveUndo();
+        FDocument.UndoHistory().SaveUndo();
         break;
     case emHighlighter:
         FUnfiltered->Assign(FDocument.SrcBmp());
@@ -180,7 +181,7 @@ void TEffectBrush::EffectDrawReBegin(Cardinal Value, bool bFirstBegin)
         FDocument.SetSrcBmpChanged(true);
         FDocument.SetChanged(true);
         FDocument.Draw();
-        FDocument.SaveUndo();
+        FDocument.UndoHistory().SaveUndo();
     } else if (IsWarp(FDocument.EffectMode()) && FImgWarping) {
         FImgWarping->UpdateBrush(2 * std::clamp(FEffectDrawRadius, 0, MaxBrushRadius), static_cast<Integer>(Value));
     }
@@ -307,7 +308,7 @@ void TEffectBrush::EffectDrawOver(bool IsUndo)
     if (!IsUndo && FEffectDrawDone) {
         if (FDocument.EffectMode() == emHighlighter || IsWarp(FDocument.EffectMode())) {
             FDocument.SetChanged(true);
-            FDocument.SaveUndo();
+            FDocument.UndoHistory().SaveUndo();
         }
     } else if (!IsUndo && (FDocument.EffectMode() == emBokeh || FDocument.EffectMode() == emColoring) && FSource) {
         // Nothing painted: the picture as it was, and none of the states the
@@ -315,7 +316,7 @@ void TEffectBrush::EffectDrawOver(bool IsUndo)
         // inside the run may have left the index among them).
         FDocument.SrcBmp()->Assign(FSource.get());
         FDocument.SetSrcBmpChanged(false);
-        FDocument.RemoveUndoStatesNamed(EffectDrawStateName, FUndoTempCount + 1);
+        FDocument.UndoHistory().RemoveUndoStatesNamed(EffectDrawStateName, FUndoTempCount + 1);
     }
     FHighlightPen.reset();
     FImgWarping.reset();
@@ -324,5 +325,5 @@ void TEffectBrush::EffectDrawOver(bool IsUndo)
     FEffectDrawing = false;
     FDocument.SetEffectMode(emNone);
     FDocument.Draw();
-    FDocument.ClearUndoStateName(EffectDrawStateName);
+    FDocument.UndoHistory().ClearUndoStateName(EffectDrawStateName);
 }

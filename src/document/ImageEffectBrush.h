@@ -15,6 +15,7 @@
 
 class TPositionedLayer;
 class TImgWarping;
+class TUndoHistory;
 
 // What the effect brush needs of its document.
 class TEffectBrushDocument {
@@ -31,9 +32,7 @@ public:
     virtual TColor32 CanvasColor() const = 0;
     // Undo: the whole-raster changes take states of their own; a stroke
     // recorded at the run's end leaves the document unmodified meanwhile.
-    virtual void SaveUndo() = 0;
-    virtual void RemoveUndoStatesNamed(const String& S, Integer MaxCount) = 0;
-    virtual void ClearUndoStateName(const String& S) = 0;
+    virtual TUndoHistory& UndoHistory() const = 0;
     virtual void SetModified(bool Value) = 0;
     // The platform's drawing, which paints the highlighter's strokes.
     virtual TDocumentBackend* Backend() const = 0;

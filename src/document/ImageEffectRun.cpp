@@ -16,6 +16,7 @@
 #include "document/ObjectRows.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
+#include "document/ImageUndo.h"
 #include "filters/HyRas32Filters.h"
 #include "filters/Ras32_BlendModes.h"
 #include "filters/Ras32_Filters.h"
@@ -224,7 +225,7 @@ TRow* TEffectRun::EffectActionRow(Integer Routine)
     // Only whole-raster runs are replayed by batch processing.
     if (FDocument.CustomBmp() || !FPristine || !FActionRow || FEffectSmall || FEffectSelectionBitmap || FEffectSelection)
         return nullptr;
-    SetInt(*FActionRow, ActCol::UndoIndex, FDocument.UndoIndex() + 1);
+    SetInt(*FActionRow, ActCol::UndoIndex, FDocument.UndoHistory().UndoIndex() + 1);
     SetInt(*FActionRow, ActCol::Routine, Routine);
     SetInt(*FActionRow, ActCol::Mode, FDocument.EffectMode());
     return FActionRow.get();
@@ -247,7 +248,8 @@ void TEffectRun::EffectWriteBack(TCustomBitmap32* W, const TPoint& Origin)
         Sel->SetBitmapChanged(true);
         Sel->SetChanged2(true);
     } else if (FEffectSelection) {
-        FDocument.SrcInRegionAssignToDest(W, FDocument.SrcBmp(), Origin);
+        if (TImgSelection* Sel = FDocument.SelectionShape())
+            Sel->SrcInRegionAssignToDest(W, FDocument.SrcBmp(), Origin);
         FDocument.SetSrcBmpChanged(true);
     } else {
         if (W != Target) {
@@ -504,7 +506,7 @@ void TEffectRun::EffectEnd(bool IsApply)
     if (!FPristine) return;
     if (IsApply) {
         FDocument.SetChanged(true);
-        FDocument.SaveUndo();
+        FDocument.UndoHistory().SaveUndo();
     } else if (FEffectSmall && !IsGeometric(FDocument.EffectMode())) {
         if (auto* Small = dynamic_cast<TImgSmall*>(FDocument.Shape())) {
             Small->SrcBmp()->Assign(FPristine.get());
@@ -531,7 +533,7 @@ void TEffectRun::EffectEnd(bool IsApply)
         FDocument.Draw();
     }
     FPristine.reset();
-    FDocument.CloseActionRow(std::move(FActionRow), IsApply);
+    FDocument.UndoHistory().CloseActionRow(std::move(FActionRow), IsApply);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 class TImgShape;
 class TImgSelection;
+class TUndoHistory;
 
 // What an effect run needs of its document.
 class TEffectRunDocument {
@@ -34,16 +35,13 @@ public:
     virtual TImgShape* Shape() const = 0;
     virtual bool SelectionExists() const = 0;
     virtual TImgSelection* SelectionShape() const = 0;
-    virtual void SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest, const TPoint& SrcOriginPoint) = 0;
     virtual void InitBitmap() = 0;
     virtual void Draw() = 0;
     virtual void SetChanged(bool UndoStateDue) = 0;
     // Reports a change of the raster's size (OnProcessingDone).
     virtual void ProcessingDone(TProcessingMode Mode) = 0;
     // Undo: the state a kept run takes, and the action row tied to it.
-    virtual void SaveUndo() = 0;
-    virtual Integer UndoIndex() const = 0;
-    virtual void CloseActionRow(std::unique_ptr<TRow> Row, bool IsApply) = 0;
+    virtual TUndoHistory& UndoHistory() const = 0;
 
 protected:
     ~TEffectRunDocument() = default;

@@ -435,7 +435,7 @@ void TFillTools::GradientDo(Integer GradientType, const std::vector<TColor32>& C
             }
             Sel->SetBitmapChanged(true);
         } else {
-            FDoc.SrcInRegionAssignToDest(&T, Raster, TPoint{0, 0});
+            Sel->SrcInRegionAssignToDest(&T, Raster, TPoint{0, 0});
             FDoc.SetSrcBmpChanged(true);
         }
     }

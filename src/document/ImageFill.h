@@ -55,7 +55,6 @@ class TFillDocument {
 public:
     virtual TCustomBitmap32* SrcBmp() const = 0;
     virtual TImgSelection* SelectionShape() const = 0;
-    virtual void SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest, const TPoint& SrcOriginPoint) = 0;
     virtual void SetSrcBmpChanged(bool Value) = 0;
     virtual void SetChanged(bool UndoStateDue) = 0;
     virtual void Draw() = 0;

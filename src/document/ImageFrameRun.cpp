@@ -349,7 +349,7 @@ TRow* TFrameRun::FrameActionRow(Integer Routine)
 {
     // Only the raster's frames are replayed by batch processing.
     if (FDocument.CustomBmp() || FFrameSmall || !FActionRow) return nullptr;
-    SetInt(*FActionRow, ActCol::UndoIndex, FDocument.UndoIndex() + 1);
+    SetInt(*FActionRow, ActCol::UndoIndex, FDocument.UndoHistory().UndoIndex() + 1);
     SetInt(*FActionRow, ActCol::Routine, Routine);
     return FActionRow.get();
 }
@@ -363,7 +363,7 @@ void TFrameRun::FrameEnd(bool IsApply)
     if (IsApply) {
         if (!FFrameSmall) FDocument.SetSrcBmpChanged(true);
         FDocument.SetChanged(true);
-        FDocument.SaveUndo();
+        FDocument.UndoHistory().SaveUndo();
     } else if (FFrameSmall) {
         if (auto* Small = dynamic_cast<TImgSmall*>(FDocument.Shape())) {
             Small->SrcBmp()->Assign(FPristine.get());
@@ -384,7 +384,7 @@ void TFrameRun::FrameEnd(bool IsApply)
         FDocument.ProcessingDone(TProcessingMode::pmResize);
     }
     FPristine.reset();
-    FDocument.CloseActionRow(std::move(FActionRow), IsApply);
+    FDocument.UndoHistory().CloseActionRow(std::move(FActionRow), IsApply);
 }
 
 // ---------------------------------------------------------------------------

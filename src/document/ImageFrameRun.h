@@ -17,6 +17,7 @@
 class TDocumentBackend;
 class TImgShape;
 class TShapePath;
+class TUndoHistory;
 
 // What a frame run needs of its document.
 class TFrameRunDocument {
@@ -42,9 +43,7 @@ public:
     // Reports a change of the raster's size (OnProcessingDone).
     virtual void ProcessingDone(TProcessingMode Mode) = 0;
     // Undo: the state a kept run takes, and the action row tied to it.
-    virtual void SaveUndo() = 0;
-    virtual Integer UndoIndex() const = 0;
-    virtual void CloseActionRow(std::unique_ptr<TRow> Row, bool IsApply) = 0;
+    virtual TUndoHistory& UndoHistory() const = 0;
     // The platform's drawing, which outlines the openings (null: no outline).
     virtual TDocumentBackend* Backend() const = 0;
 

@@ -387,7 +387,7 @@ std::vector<TPoint> TImgFreeShape::CreatingChain() const
     std::vector<TPoint> Chain;
     const Integer Rows = BezierCount();
     if (Rows == 0) return Chain;
-    const bool Down = FParent && FParent->PointerKeys().LeftDown;
+    const bool Down = FParent && FParent->Pointer().Keys.LeftDown;
     const Integer Newest = Rows - 1;
     for (Integer r = 0; r < Rows; ++r) {
         if (Down && r == Newest) continue;
@@ -527,7 +527,7 @@ void TImgFreeShape::DrawControlPoint(TCustomBitmap32* ToBitmap)
         }
     }
     if (FCreating) {
-        if (Rows > 1 && !FParent->PointerKeys().LeftDown && !FAppending && PtInFirstPoint(FPointMoved))
+        if (Rows > 1 && !FParent->Pointer().Keys.LeftDown && !FAppending && PtInFirstPoint(FPointMoved))
             PaintHotSquare(Dst, FCtrPoints[0]);
     } else if (Rows > 0) {
         if (FAppendFromStartPoint) PaintHotSquare(Dst, FCtrPoints[0]);
@@ -547,7 +547,7 @@ bool TImgFreeShape::PtInControl(Integer X, Integer Y)
         FHandles.SetCurrentCursor(crHandPoint);
         FHandles.SetCurrentCtrIndex(static_cast<Integer>(i));
         // With Shift a tangent handle lying on its node wins.
-        if (!(FParent && FParent->PointerKeys().Shift)) return true;
+        if (!(FParent && FParent->Pointer().Keys.Shift)) return true;
         Hit = true;
         break;
     }
@@ -574,7 +574,7 @@ void TImgFreeShape::SetSelectPointIndex(Integer Value)
             SetRowFlag(r, CellStartSelected, false);
             SetRowFlag(r, CellEndSelected, false);
         }
-    } else if (FParent && FParent->PointerKeys().Ctrl) {
+    } else if (FParent && FParent->Pointer().Keys.Ctrl) {
         if (Value / 2 < Rows) SetRowFlag(Value / 2, Value % 2 == 1 ? CellEndSelected : CellStartSelected, true);
     } else {
         for (Integer r = 0; r < Rows; ++r) {
@@ -680,7 +680,7 @@ void TImgFreeShape::AdjustShape(Integer X1, Integer Y1, Integer X2, Integer Y2)
     if (FSelectPointIndex < 0 || FSelectPointIndex / 2 >= Rows) return;
     const Integer r = FSelectPointIndex / 2, p = PrevRow(r);
     const TPoint Q{X2 + FHandles.StartX() - X1, Y2 + FHandles.StartY() - Y1};
-    const bool Ctrl = FParent && FParent->PointerKeys().Ctrl;
+    const bool Ctrl = FParent && FParent->Pointer().Keys.Ctrl;
     switch (FCurrentCtrTangIndex) {
     case 0:
         SetBezierPoint(p, 1, Q);

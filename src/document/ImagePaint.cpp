@@ -106,22 +106,22 @@ void TPaintTools::ProcessBitmapBegin(Integer X, Integer Y, Integer Opacity, TCol
 
 void TPaintTools::ProcessBitmap(bool IsMove, Integer X, Integer Y)
 {
-    bool Paint = FSurface.PointerKeys().LeftDown;
-    if (FSurface.PointerKeys().LeftDown && !IsMove) {
+    bool Paint = FSurface.Pointer().Keys.LeftDown;
+    if (FSurface.Pointer().Keys.LeftDown && !IsMove) {
         FProcessDownX = X;
         FProcessDownY = Y;
         FProcessDirection = 0;
-        if (!FSurface.PointerKeys().Shift || FProcessX == NoStartPoint) {
+        if (!FSurface.Pointer().Keys.Shift || FProcessX == NoStartPoint) {
             FProcessX = X;
             FProcessY = Y;
         }
-    } else if (FSurface.PointerKeys().LeftDown) {
+    } else if (FSurface.Pointer().Keys.LeftDown) {
         // A move with no line end (no press seen) starts the line here.
         if (FProcessX == NoStartPoint) {
             FProcessX = X;
             FProcessY = Y;
         }
-        if (!FSurface.PointerKeys().Shift) {
+        if (!FSurface.Pointer().Keys.Shift) {
             FProcessDirection = 0;
         } else if (FProcessDirection == 0) {
             const double DX = double(X) - FProcessDownX, DY = double(Y) - FProcessDownY;

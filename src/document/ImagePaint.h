@@ -27,7 +27,7 @@ public:
     virtual void SetSrcBmpChanged(bool Value) = 0;
     virtual void SetChanged(bool UndoStateDue) = 0;
     // The mouse and Shift while the stroke is dragged.
-    virtual const TPointerKeys& PointerKeys() const = 0;
+    virtual const TCanvasPointer& Pointer() const = 0;
     // The layer the tool's outline is painted on.
     virtual TPositionedLayer* ControlLayer() const = 0;
     // Composes the view after a painted step.

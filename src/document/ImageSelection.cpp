@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -250,7 +251,7 @@ bool TImgSelection::CreateRegionFromRects(bool IsAntialiasing, std::vector<TRect
 void TImgSelection::CombineRegion(bool IsAntialiasing, Integer RegionStyleId, const TRect& ARect,
                                   const TPoint* APoints, Integer APointsCount, const TPoint& PMoved)
 {
-    const bool Add = FParent && FParent->SelectionExpanding();
+    const bool Add = FParent && FParent->Pointer().SelectionExpanding;
     FlattenBitmap(true);
     const TImageRegion Kept = FRegionH;
     // A node polygon merges as the plain polygon of its points.
@@ -553,7 +554,7 @@ void TImgSelection::DrawControlPoint(TCustomBitmap32* ToBitmap)
         DrawCreating(*Dst);
         return;
     }
-    if (FStyleId == 4 && !(FParent && FParent->Busing()) && !FSelBitmap) {
+    if (FStyleId == 4 && !(FParent && FParent->Pointer().Busy) && !FSelBitmap) {
         FCtrRects.assign(static_cast<size_t>(FNodeCount), TRect{});
         TInvertPen Pen(*Dst);
         for (Integer i = 0; i < FNodeCount; ++i) {
@@ -590,7 +591,7 @@ void TImgSelection::DrawControlPoint(TCustomBitmap32* ToBitmap)
 
 void TImgSelection::AntTimerTick()
 {
-    if (FParent && FParent->Busing()) return;
+    if (FParent && FParent->Pointer().Busy) return;
     FTimerAntIndex = (FTimerAntIndex + 1) % 8;
     if (FParent && FParent->ControlLayer()) FParent->ControlLayer()->Changed();
 }
@@ -652,11 +653,11 @@ void TImgSelection::LiftForMove()
             CalcRegionRects();
             FBitmapChanged = true;
             // Without Alt the pixels move: the hole is left behind.
-            if (!FParent->PointerKeys().Alt) FParent->TempBmpZ_To_SrcBmp(DestRect);
+            if (!FParent->Pointer().Keys.Alt) TempBmpZ_To_SrcBmp(DestRect);
         }
         CalcRect();
         CalcCenterPoint();
-    } else if (FParent->PointerKeys().Alt) {
+    } else if (FParent->Pointer().Keys.Alt) {
         FlattenBitmap(false);
     }
 }
@@ -723,6 +724,39 @@ bool TImgSelection::DiscardBitmap()
     FBitmapChanged = true;
     if (FParent) FParent->SetChanged(true);
     return true;
+}
+
+void TImgSelection::TempBmpZ_To_SrcBmp(const TRect& ARect)
+{
+    TCustomBitmap32* Raster = FParent ? FParent->SrcBmp() : nullptr;
+    if (!Raster) return;
+    // Opaque: the transparent hole replaces the pixels under it.
+    FTempBmpZ->SetDrawMode(dmOpaque);
+    Raster->Draw(ARect.Left, ARect.Top, FTempBmpZ.get());
+    FParent->SetSrcBmpChanged(true);
+    FParent->SetChanged(true);
+}
+
+void TImgSelection::SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest,
+                                            const TPoint& SrcOriginPoint) const
+{
+    if (!Src || !Dest || Src->Empty() || Dest->Empty()) return;
+    TRect Area;
+    if (!IntersectRects(Area,
+                        TRect{SrcOriginPoint.X, SrcOriginPoint.Y, SrcOriginPoint.X + Src->Width(),
+                              SrcOriginPoint.Y + Src->Height()},
+                        Dest->BoundsRect()))
+        return;
+    // The region's rectangles never overlap: each pixel is copied once.
+    for (const TRect& RR : FRegionH.Rects()) {
+        TRect R;
+        if (!IntersectRects(R, RR, Area)) continue;
+        for (Integer y = R.Top; y < R.Bottom; ++y)
+            std::memcpy(Dest->GetPixelPtr(R.Left, y),
+                        Src->GetPixelPtr(R.Left - SrcOriginPoint.X, y - SrcOriginPoint.Y),
+                        static_cast<size_t>(R.Right - R.Left) * sizeof(TColor32));
+    }
+    Dest->Changed();
 }
 
 void TImgSelection::MakeWorkBitmaps(TRect& DestRect)

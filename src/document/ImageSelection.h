@@ -99,6 +99,12 @@ public:
     // Frees the lifted pixels without putting them down (the raster keeps
     // whatever lifting left there). False when nothing is lifted.
     bool DiscardBitmap();
+    // Writes Z into the document's raster at ARect's top-left, replacing the
+    // pixels there (the hole a lift leaves).
+    void TempBmpZ_To_SrcBmp(const TRect& ARect);
+    // The pixels of Src that fall inside the region, Src's top-left lying at
+    // SrcOriginPoint of Dest, copied into Dest.
+    void SrcInRegionAssignToDest(TCustomBitmap32* Src, TCustomBitmap32* Dest, const TPoint& SrcOriginPoint) const;
 
     const TImageRegion& RegionHandle() const { return FRegionH; }
     void SetRegionHandle(const TImageRegion& Value) { FRegionH = Value; }

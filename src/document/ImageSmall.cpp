@@ -133,3 +133,23 @@ bool TImgSmall::PtInShape(Integer X, Integer Y)
     FHandles.SetCurrentCursor(crSizeAll);
     return true;
 }
+
+void TImgSmall::FlipPicture(Integer Mode)
+{
+    if (Mode == 0) FSrcBmp->FlipHorz();
+    else FSrcBmp->FlipVert();
+    SetDataChanged(true);
+    SetChanged2(true);
+    if (FParent) FParent->SetChanged(true);
+}
+
+void TImgSmall::ReplacePicture(TCustomBitmap32* B32)
+{
+    if (!B32) return;
+    FSrcBmp->Assign(B32);
+    const TRect R = SRect();
+    SetSRect(TRect{R.Left, R.Top, R.Left + B32->Width(), R.Top + B32->Height()});
+    SetDataChanged(true);
+    SetChanged2(true);
+    if (FParent) FParent->SetChanged(true);
+}

@@ -33,6 +33,12 @@ public:
     Integer GetSrcWidth() const { return FSrcBmp->Width(); }
     Integer GetSrcHeight() const { return FSrcBmp->Height(); }
 
+    // The picture mirrored (Mode 0 left to right, else top to bottom), or
+    // replaced by a copy of B32 with the object's rectangle taking its size
+    // (nothing for null); the document is marked changed.
+    void FlipPicture(Integer Mode);
+    void ReplacePicture(TCustomBitmap32* B32);
+
     TCustomBitmap32* SrcBmp() const { return FSrcBmp.get(); }
     TCustomBitmap32* TmpBmp() const { return FTmpBmp.get(); }
     const TRect& MaxRect() const { return FMaxRect; }

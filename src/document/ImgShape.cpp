@@ -34,9 +34,9 @@ void TImgShape::Draw(TCustomBitmap32*) {}
 Single TImgShape::ViewScale() const { return FParent ? FParent->Scale() : 1.0f; }
 Integer TImgShape::ViewOffsetHorz() const { return FParent ? FParent->OffsetHorz() : 0; }
 Integer TImgShape::ViewOffsetVert() const { return FParent ? FParent->OffsetVert() : 0; }
-bool TImgShape::ShiftHeld() const { return FParent && FParent->PointerKeys().Shift; }
+bool TImgShape::ShiftHeld() const { return FParent && FParent->Pointer().Keys.Shift; }
 const THandlePictures* TImgShape::HandlePictures() const { return FParent ? &FParent->HandlePictures() : nullptr; }
-Single TImgShape::CropFixedRate() const { return FParent ? FParent->CropFixedRate() : 0; }
+Single TImgShape::CropFixedRate() const { return FParent ? FParent->NewObjects().CropFixedRate : 0; }
 
 TFloatPoint TImgShape::RectCenter() const { return FrameCenter(FRect); }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
+#include "document/CanvasPointer.h"
 #include "document/KeptPicture.h"
+#include "document/NewObjectSettings.h"
 #include "document/ShapeEffects.h"
 #include "document/ShapeHandles.h"
 #include "document/base/ImageDrawTypes.h"
@@ -22,23 +24,14 @@
 class TDocumentBackend;
 class TPositionedLayer;
 
-// The hit test over a point where nothing of the document lies, and the
-// main window's own cursors it gives over a polygon's edge while nodes are
-// added (and off it) and over the ruler.
-constexpr TCursor NoDocumentCursor = 100;
+// The main window's own cursors the hit test gives over a polygon's edge
+// while nodes are added (and off it) and over the ruler.
 constexpr TCursor crAddPointOff = 21, crAddPointOn = 22, crRulerPick = 46;
 // Floats in object-table cells: always written with "." whatever the user's
 // locale, read with "." or ","; an unreadable cell reads as Default.
 String FloatToCellText(Extended Value, Integer Decimals);
 Single CellTextToFloat(const String& Text, Single Default = 0);
 
-
-// The modifier keys and the left button as the canvas input last saw them;
-// the objects and paint tools read them while the pointer acts on them.
-struct TPointerKeys {
-    bool Ctrl = false, Shift = false, Alt = false;
-    bool LeftDown = false;
-};
 
 // The object-table columns every object row has.
 namespace ObjCol {
@@ -55,18 +48,16 @@ public:
     virtual Single Scale() const = 0;
     virtual Integer OffsetHorz() const = 0;
     virtual Integer OffsetVert() const = 0;
-    // The state of the mouse and the keys while the pointer acts.
-    virtual const TPointerKeys& PointerKeys() const = 0;
-    virtual bool Busing() const = 0;
+    // The pointer as the canvas input last reported it: the keys and button
+    // held, whether a press is dragged, whether new selections add.
+    virtual const TCanvasPointer& Pointer() const = 0;
     // The handle pictures and the marching ants' pattern.
     virtual const THandlePictures& HandlePictures() const = 0;
     // The layer of handles and outlines, marked changed when they move.
     virtual TPositionedLayer* ControlLayer() const = 0;
-    // Document settings the objects follow.
-    virtual Integer CropRateIndex() const = 0;
-    virtual Single CropFixedRate() const = 0;
-    virtual bool SelectionExpanding() const = 0;
-    virtual bool PencilEditable() const = 0;
+    // Document settings the objects follow: what new objects take (the crop
+    // frame's ratio, whether strokes stay editable).
+    virtual const TNewObjectSettings& NewObjects() const = 0;
     virtual Integer LanguageIndex() const = 0;
     // The ids of the selected objects, which Select and UnSelect keep.
     virtual TRow* SelectedIds() const = 0;
@@ -76,7 +67,6 @@ public:
     // The raster, which the selection lifts pixels from and drops them into.
     virtual TCustomBitmap32* SrcBmp() const = 0;
     virtual void SetSrcBmpChanged(bool Value) = 0;
-    virtual void TempBmpZ_To_SrcBmp(const TRect& ARect) = 0;
     // The platform's drawing the objects paint with (null: nothing painted).
     virtual TDocumentBackend* Backend() const = 0;
 

@@ -1,5 +1,6 @@
 #include "document/WatermarkLayer.h"
 
+#include "document/ImageDrawHooks.h"
 #include "document/ImageSmall.h"
 #include "filters/Ras32_Filters.h"
 #include "framework/runtime/Maths.h"
@@ -31,6 +32,19 @@ void TWatermarkLayer::SetPicture(TCustomBitmap32* Picture, const TWatermarkSetti
     if (Settings.UseTC) MakeColorTransparent(Src, ColorToColor32(Settings.TC));
     FEnabled = true;
     FSettings = Settings;
+}
+
+void TWatermarkLayer::AddWatermarkPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings)
+{
+    SetPicture(Picture, Settings);
+    FOwner.SetChanged(false);
+}
+
+void TWatermarkLayer::AddWatermark(const TWatermarkSettings& Settings)
+{
+    std::unique_ptr<TCustomBitmap32> Picture;
+    if (ImageDrawHooks.LoadPicture) Picture = ImageDrawHooks.LoadPicture(Settings.FileName);
+    AddWatermarkPicture(Picture.get(), Settings);
 }
 
 void TWatermarkLayer::Render(Integer BW, Integer BH, const TRect& Clip)

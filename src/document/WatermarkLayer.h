@@ -21,6 +21,11 @@ public:
     // transparent in one colour as they say) and switched on; a picture of
     // size 0 (or none) switches it off. The caller keeps Picture.
     void SetPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings);
+    // The same, marking the document changed (no undo step).
+    void AddWatermarkPicture(TCustomBitmap32* Picture, const TWatermarkSettings& Settings);
+    // The same with the picture of Settings' file (one that does not load
+    // switches the watermark off).
+    void AddWatermark(const TWatermarkSettings& Settings);
     // Lays the watermark out over a W x H picture, clipped to Clip; without
     // a watermark switched on the layer is left empty (it holds no memory).
     void Render(Integer W, Integer H, const TRect& Clip);

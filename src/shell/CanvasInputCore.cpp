@@ -266,7 +266,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
         FHost.LoadToolProperties();
     Doc.Draw();
     if (Button == mbLeft && MayCreate) {
-        if (Tool.Type == shSelection) Doc.SetAntialiasing(FHost.SelectionAntialiasing());
+        if (Tool.Type == shSelection) Doc.NewObjects().Antialiasing = FHost.SelectionAntialiasing();
         Doc.CreateShape(Tool.Type);
         FLast.X = FPress.X, FLast.Y = FPress.Y;
     }
@@ -406,7 +406,7 @@ void TCanvasInputCore::MouseMove(TShiftState Shift, Integer X, Integer Y)
 
 void TCanvasInputCore::DragMove(TImageDraw& Doc, const TPoint& View, const TPoint& Img)
 {
-    const bool LeftDown = Doc.PointerKeys().LeftDown;
+    const bool LeftDown = Doc.Pointer().Keys.LeftDown;
     TImgFreeShape* Free = Tool.Type == shFreeShape ? FreeShapeOf(Doc) : nullptr;
     if (Free && Doc.ShapeCreating() && LeftDown) {
         Free->SetControlPoint(Img.X, Img.Y);

@@ -19,7 +19,7 @@ struct TComposedSide {
             for (Integer x = 0; x < W; ++x)
                 Doc->SrcBmp()->SetPixel(x, y, 0xFF000000 | TColor32(x * 255 / W) << 16 | TColor32(y * 255 / H) << 8 | 0x40);
     }
-    TImgShape* Object(Integer Index) const { return TImageDraw::RowShape(Doc->DT()->GetItem(Index)); }
+    TImgShape* Object(Integer Index) const { return ImageDrawRows::RowShape(Doc->DT()->GetItem(Index)); }
 };
 
 // The pixels of both view bitmaps that differ inside Area.

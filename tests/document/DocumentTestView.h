@@ -90,7 +90,7 @@ inline TImgSelection* SelectRegion(TImageDraw& Doc, const TRect& R, bool Smooth 
 {
     TRow* Row = Doc.SelectionDT()->AddItem(u"tmp");
     Row->Init(std::vector<String>{u"tmp", RegionToText(TImageRegion(R)), Smooth ? u"-1" : u"0", u"0"});
-    const bool Loaded = Doc.LoadSelection(u"tmp");
+    const bool Loaded = Doc.Selection().LoadSelection(u"tmp");
     Doc.SelectionDT()->RemoveItemByIndex(Doc.SelectionDT()->ItemCount() - 1);
     return Loaded ? Doc.SelectionShape() : nullptr;
 }

@@ -89,7 +89,7 @@ public:
         FPointer.Moved.X = P.X;
         FPointer.Moved.Y = P.Y;
         if (FDoc.ShapeCreating()) {
-            if (FDoc.PointerKeys().LeftDown) Shape()->SetControlPoint(P.X, P.Y);
+            if (FDoc.Pointer().Keys.LeftDown) Shape()->SetControlPoint(P.X, P.Y);
             else FDoc.DrawShape(FPress.X, FPress.Y, P.X, P.Y);
         } else if (FDown) {
             FMoved = true;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Doc.InitBitmap();
     Doc.SelectionDT()->AddItem(u"x")->Init(
         std::vector<String>{u"Saved", Text, (Data[0] & 8) ? u"-1" : u"0", IntToStr(Data[0] & 7)});
-    const bool Loaded = Doc.LoadSelection(u"Saved");
+    const bool Loaded = Doc.Selection().LoadSelection(u"Saved");
     FuzzCheck(Loaded == (Reads && !Region.Empty()), "a selection loaded from a text that does not read");
     FuzzCheck(Doc.SelectionExists() == Loaded, "a selection left over");
     if (!Loaded) return 0;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     TRect D;
     auto Lifted = S->GetSelectionBitmap(D);
     FuzzCheck(D.Left >= 0 && D.Top >= 0 && D.Right <= 24 && D.Bottom <= 16, "work bitmaps beyond the raster");
-    if (Lifted) Doc.TempBmpZ_To_SrcBmp(D);
-    Doc.SelectImage(false);
+    if (Lifted) S->TempBmpZ_To_SrcBmp(D);
+    Doc.Selection().SelectImage(false);
     return 0;
 }

@@ -582,7 +582,7 @@ protected:
         for (auto [Col, Text] : {std::pair{14, u"0"}, {16, u"255"}, {20, u"0"}, {24, u"1"}, {27, u"-1"}, {28, u"-1"},
                                  {29, u"-1"}, {40, u"Arial"}, {41, u"20"}, {59, u"-1"}, {98, u"15"}})
             R->GetItem(Col)->SetText(Text);
-        Doc->Styles().PropDT = &Defaults;
+        Doc->NewObjects().Styles.PropDT = &Defaults;
     }
     // A new callout of the default style, dragged out from (X1, Y1) to (X2, Y2).
     TImgText* NewCallout(Integer X1, Integer Y1, Integer X2, Integer Y2)
@@ -668,7 +668,7 @@ TEST_F(CalloutInDocument, RowsKeepPointsAndZone)
     const String Points = Row->GetItem(TextCol::Points)->Text();
     EXPECT_EQ(Points, T->GetPoints());
     Doc->CreateShapeObjects(-1);
-    auto* R = dynamic_cast<TImgText*>(TImageDraw::RowShape(Row));
+    auto* R = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Row));
     ASSERT_NE(R, nullptr);
     EXPECT_EQ(R->PointsZone(), 8);
     EXPECT_EQ(R->GetPoints(), Points);
@@ -676,7 +676,7 @@ TEST_F(CalloutInDocument, RowsKeepPointsAndZone)
     // A point text too short for the style: the style's own geometry.
     Row->GetItem(TextCol::Points)->SetText(u"1.2");
     Doc->CreateShapeObjects(-1);
-    R = dynamic_cast<TImgText*>(TImageDraw::RowShape(Row));
+    R = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Row));
     EXPECT_EQ(R->PointsCount(), 3);
     EXPECT_EQ(R->PointsZone(), 5);
     EXPECT_EQ(R->Callout().FPoints[1], (TPoint{210, 180}));

@@ -54,7 +54,7 @@ TEST_F(CropFrame, MiddleHandlesNeedAFreeRatioAndRoom)
     };
     for (const auto& c : Cases) {
         TImgCrop* C = Make({50, 60, 50 + c.W, 60 + c.H});
-        Doc->SetCropFixedRate(c.Rate);
+        Doc->NewObjects().CropFixedRate = c.Rate;
         C->DrawControlPoint(&Buffer);
         SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " rate " << c.Rate);
         for (Integer i = 1; i <= 4; ++i) EXPECT_FALSE(IsEmpty(C->Handles().CtrRect()[i])) << i;
@@ -68,7 +68,7 @@ TEST_F(CropFrame, MiddleHandlesNeedAFreeRatioAndRoom)
 TEST_F(CropFrame, HandlesSitOutsideTheCornersAndAreHitThere)
 {
     TImgCrop* C = Make({50, 60, 150, 120});
-    Doc->SetCropFixedRate(-1);
+    Doc->NewObjects().CropFixedRate = -1;
     C->DrawControlPoint(&Buffer);
     EXPECT_EQ(C->Handles().CtrRect()[1], (TRect{44, 54, 50, 60}));
     EXPECT_EQ(C->Handles().CtrRect()[2], (TRect{150, 54, 156, 60}));

@@ -43,9 +43,9 @@ TEST(ImageDraw, BlankCanvas)
     EXPECT_EQ(Doc->FileDT()->GetItem(0)->ItemCount(), 20);
     EXPECT_EQ(Doc->DT()->PropCount(), 50);
     EXPECT_TRUE(Doc->DT()->GetProp(ObjProp::CanvasTransparent)->AsBool());
-    EXPECT_EQ(Doc->FileType(), ifUnknown);
+    EXPECT_EQ(Doc->File().FileType(), ifUnknown);
     EXPECT_EQ(Doc->ShapeId(), -1);
-    EXPECT_EQ(Doc->CropRateIndex(), -2);
+    EXPECT_EQ(Doc->NewObjects().CropRateIndex, -2);
     EXPECT_EQ(PointerOf(*Doc).GradientStart.X, NoStartPoint);
     Doc->InitBitmap();
     EXPECT_EQ(Doc->CanvasColor(), 0xFFFFFFFFu);
@@ -125,7 +125,7 @@ TEST(ImageDraw, LastRowDecidesCropAndSelection)
     EXPECT_TRUE(Doc->SelectionExists());
     EXPECT_FALSE(Doc->CropExists());
     for (Integer Id : {1, 2, 3})
-        TImageDraw::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id)))->Select();
+        ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id)))->Select();
     EXPECT_EQ(Doc->ObjectSelectedCount(), 3);
     EXPECT_EQ(Doc->ShapeSelectedCount(), 2);  // only the top row counts
 }
@@ -161,9 +161,9 @@ TEST(ImageDraw, ChangeFlagsAndEvents)
     TTestView View;
     auto Doc = NewBlankDocument(View, 10, 10, false);
     String Log;
-    Doc->OnChanged = [&](TObject*) { Log += u"C"; };
-    Doc->OnShapeStateChanged = [&](TImageDraw*) { Log += u"S"; };
-    Doc->OnTimeStringChanged = [&](TObject*) { Log += u"T"; };
+    Doc->Events().OnChanged = [&](TObject*) { Log += u"C"; };
+    Doc->Events().OnShapeStateChanged = [&](TImageDraw*) { Log += u"S"; };
+    Doc->Events().OnTimeStringChanged = [&](TObject*) { Log += u"T"; };
     Doc->SetChangedFlag(false);
     Doc->SetChanged(false);
     EXPECT_TRUE(Doc->Changed());
@@ -189,12 +189,12 @@ TEST(ImageDraw, CurrentShapeAndLookups)
     EXPECT_EQ(Doc->Shape(), A);
     EXPECT_EQ(Doc->ShapeType(), shEllipse);
     A->SetSRect({0, 0, 4, 5});
-    EXPECT_EQ(Doc->SelectionSize(), 20);
+    EXPECT_EQ(Doc->Selection().SelectionSize(), 20);
     Doc->SetCurrentShape(-1);
     EXPECT_EQ(Doc->Shape(), nullptr);
     EXPECT_EQ(Doc->ShapeType(), shNone);
-    EXPECT_EQ(TImageDraw::ConvertCellEscapes(u"a,b|c", false), u"a\x1A" u"b\x1B" u"c");
-    EXPECT_EQ(TImageDraw::ConvertCellEscapes(u"a\x1A" u"b\x1B" u"c", true), u"a,b|c");
+    EXPECT_EQ(EscapeCellText(u"a,b|c"), u"a\x1A" u"b\x1B" u"c");
+    EXPECT_EQ(UnescapeCellText(u"a\x1A" u"b\x1B" u"c"), u"a,b|c");
 }
 
 TEST(ImageDraw, FloatCellsUseAPointAndReadBoth)
@@ -225,8 +225,8 @@ TEST(ImageDraw, FromClipboardAndFromFile)
     String Name = UTF8ToString(File.string());
     TImageDraw Doc(&View, TImageDrawOptions{.ImageFile = Name, .Decoded = Pic.get(), .Transparent = true});
     EXPECT_FALSE(Doc.Changed());  // opened from a file
-    EXPECT_EQ(Doc.FileType(), ifPng);
-    EXPECT_EQ(Doc.Profile(), Name + u".vuxa");
+    EXPECT_EQ(Doc.File().FileType(), ifPng);
+    EXPECT_EQ(Doc.File().Profile(), Name + u".vuxa");
     EXPECT_EQ(Doc.DT()->GetProp(ObjProp::OriFileName)->Text(), u"lm_doc\x1A" u"one.png");
     ASSERT_NE(Doc.OriBmpFileMS(), nullptr);
     EXPECT_EQ(Doc.OriBmpFileMS()->Size(), 8);
@@ -332,7 +332,7 @@ TEST(ImageDraw, WatermarkPlacement)
     auto Doc = NewBlankDocument(View, 1000, 800, false);
     auto Pic = SolidPicture(100, 50, 0xFFFF0000);
     Doc->SetChangedFlag(false);
-    Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(0, 3, 5, 5, 0, 0, 0, 200, false, 0));
+    Doc->Watermark().AddWatermarkPicture(Pic.get(), WatermarkSettings(0, 3, 5, 5, 0, 0, 0, 200, false, 0));
     EXPECT_TRUE(Doc->Watermark().Enabled());
     EXPECT_TRUE(Doc->Changed());
     EXPECT_FALSE(Doc->Modified());
@@ -349,7 +349,7 @@ TEST(ImageDraw, WatermarkPlacement)
     };
     const Case Cases[] = {{0, {50, 40}}, {1, {850, 40}}, {2, {50, 710}}, {4, {450, 375}}};
     for (const Case& C : Cases) {
-        Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(0, C.Location, 5, 5, 0, 0, 0, 255, false, 0));
+        Doc->Watermark().AddWatermarkPicture(Pic.get(), WatermarkSettings(0, C.Location, 5, 5, 0, 0, 0, 255, false, 0));
         Doc->InitBitmap();
         EXPECT_EQ(Doc->Watermark().Shape()->SRect().Left, C.Corner.X) << C.Location;
         EXPECT_EQ(Doc->Watermark().Shape()->SRect().Top, C.Corner.Y) << C.Location;
@@ -357,7 +357,7 @@ TEST(ImageDraw, WatermarkPlacement)
 
     // A picture of size 0 switches the watermark off.
     TCustomBitmap32 Empty;
-    Doc->AddWatermarkPicture(&Empty, WatermarkSettings(0, 0, 0, 0, 0, 0, 0, 255, false, 0));
+    Doc->Watermark().AddWatermarkPicture(&Empty, WatermarkSettings(0, 0, 0, 0, 0, 0, 0, 255, false, 0));
     EXPECT_FALSE(Doc->Watermark().Enabled());
     Doc->InitBitmap();
     EXPECT_TRUE(Doc->Watermark().Bitmap()->Empty());
@@ -369,7 +369,7 @@ TEST(ImageDraw, WatermarkTiles)
     auto Doc = NewBlankDocument(View, 500, 300, false);
     auto Pic = SolidPicture(100, 60, 0xFF00FF00);
     Pic->SetPixel(0, 0, 0xFF0000FF);  // marks each tile's corner
-    Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(1, 0, 0, 0, 20, 10, 0, 255, false, 0));
+    Doc->Watermark().AddWatermarkPicture(Pic.get(), WatermarkSettings(1, 0, 0, 0, 20, 10, 0, 255, false, 0));
     Doc->InitBitmap();
     const TCustomBitmap32* L = Doc->Watermark().Bitmap();
     for (Integer y = 0; y < 300; ++y)
@@ -383,7 +383,7 @@ TEST(ImageDraw, WatermarkTiles)
     auto Small = NewBlankDocument(View, 40, 30, false);
     auto Dot = SolidPicture(4, 4, 0xFF00FF00);
     Dot->SetPixel(0, 0, 0xFF0000FF);
-    Small->AddWatermarkPicture(Dot.get(), WatermarkSettings(1, 0, 0, 0, -10, -10, 0, 255, false, 0));
+    Small->Watermark().AddWatermarkPicture(Dot.get(), WatermarkSettings(1, 0, 0, 0, -10, -10, 0, 255, false, 0));
     Small->InitBitmap();
     // Tiles overlap here, and merging at full alpha may lose a step: judge by the main channel.
     TColor32 Corner = Small->Watermark().Bitmap()->Pixel(38, 28), Inside = Small->Watermark().Bitmap()->Pixel(39, 29);
@@ -392,7 +392,7 @@ TEST(ImageDraw, WatermarkTiles)
     EXPECT_GT((Inside >> 8) & 0xFF, 0xF0u);
     EXPECT_LT(Inside & 0xFF, 0x10u);
     // A transparent colour key.
-    Doc->AddWatermarkPicture(Pic.get(), WatermarkSettings(0, 0, 0, 0, 0, 0, 0, 255, true, 0x00FF00));
+    Doc->Watermark().AddWatermarkPicture(Pic.get(), WatermarkSettings(0, 0, 0, 0, 0, 0, 0, 255, true, 0x00FF00));
     Doc->InitBitmap();
     EXPECT_EQ(Doc->Watermark().Shape()->SrcBmp()->Pixel(5, 5) >> 24, 0u);
     EXPECT_EQ(Doc->Watermark().Shape()->SrcBmp()->Pixel(0, 0), 0xFF0000FFu);

@@ -30,7 +30,7 @@ protected:
             S += static_cast<char>(Doc->DT()->GetItem(i)->GetItem(ObjCol::Name)->Text()[0]);
         return S;
     }
-    TImgShape* Object(Integer Id) const { return TImageDraw::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id))); }
+    TImgShape* Object(Integer Id) const { return ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id))); }
 
     TTestView View;
     std::unique_ptr<TImageDraw> Doc;
@@ -111,7 +111,7 @@ TEST_F(Arrange, ArrowKeysNudgeSelectedObjectsAndFrames)
     TImgShape* Crop = AddObject(*Doc, 9, shCrop);  // not selected
     Crop->SetSRect({1, 1, 5, 5});
     Integer Modified = 0;
-    Doc->OnShapeModified = [&](TImageDraw*) { ++Modified; };
+    Doc->Events().OnShapeModified = [&](TImageDraw*) { ++Modified; };
     const struct {
         Integer Key, DX, DY;
     } Keys[] = {{37, -1, 0}, {38, 0, -1}, {39, 1, 0}, {40, 0, 1}};
@@ -158,7 +158,7 @@ TEST_F(Arrange, Deleting)
 {
     MakeObjects("A*BC*");
     Integer Selected = 0;
-    Doc->OnShapeSelected = [&](TImageDraw*) { ++Selected; };
+    Doc->Events().OnShapeSelected = [&](TImageDraw*) { ++Selected; };
     Doc->SetCurrentShape(3);
     EXPECT_FALSE(Doc->DeleteShapeById(-1));
     EXPECT_FALSE(Doc->DeleteShapeById(7));
@@ -191,7 +191,7 @@ TEST_F(Arrange, LookupsAndPencilStrokes)
     EXPECT_FALSE(Object(1)->Fixed());
     Doc->SetPencilEditable(false);
     EXPECT_TRUE(Pencil->Fixed());
-    EXPECT_FALSE(Doc->PencilEditable());
+    EXPECT_FALSE(Doc->NewObjects().PencilEditable);
 }
 
 // ---------------------------------------------------------------------------
@@ -208,7 +208,7 @@ protected:
         Doc->SrcBmp()->SetPixel(0, 0, Green);
         Doc->SrcBmp()->SetPixel(W - 1, 0, Blue);
         Doc->InitBitmap();
-        Doc->OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool) { Reports.push_back(Mode); };
+        Doc->Events().OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool) { Reports.push_back(Mode); };
     }
     TColor32 At(Integer x, Integer y) const { return Doc->SrcBmp()->Pixel(x, y); }
     static constexpr TColor32 Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, Yellow = 0xFFFFFF00;
@@ -311,7 +311,6 @@ TEST_F(Canvas, ExtendCanvas)
 TEST_F(Canvas, PictureObjectFlipAndReplace)
 {
     Make(10, 8);
-    Doc->FlipShape(0);  // no current object: nothing
     auto* Small = AddObject<TImgSmall>(*Doc, 1, shSmall);
     Small->SrcBmp()->SetSize(2, 1);
     Small->SrcBmp()->SetPixel(0, 0, Green);
@@ -319,13 +318,13 @@ TEST_F(Canvas, PictureObjectFlipAndReplace)
     Small->SetSRect({3, 4, 7, 6});
     Doc->SetCurrentShape(1);
     Small->SetChanged2(false);
-    Doc->FlipShape(0);
+    Small->FlipPicture(0);
     EXPECT_EQ(Small->SrcBmp()->Pixel(0, 0), Blue);
     EXPECT_TRUE(Small->Changed2());
     TCustomBitmap32 Picture;
     Picture.SetSize(5, 3);
     Picture.Clear(Red);
-    Doc->SmallReplaceBy(&Picture);
+    Small->ReplacePicture(&Picture);
     EXPECT_EQ(Small->SrcBmp()->Pixel(4, 2), Red);
     EXPECT_EQ(Small->SRect(), (TRect{3, 4, 8, 7}));
 }

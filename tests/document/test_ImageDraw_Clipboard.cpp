@@ -55,7 +55,7 @@ std::unique_ptr<TCustomBitmap32> Solid(Integer W, Integer H, TColor32 C)
 }
 
 TRow& LastRow(TImageDraw& Doc) { return *Doc.DT()->GetItem(Doc.DT()->ItemCount() - 1); }
-TImgShape& LastShape(TImageDraw& Doc) { return *TImageDraw::RowShape(&LastRow(Doc)); }
+TImgShape& LastShape(TImageDraw& Doc) { return *ImageDrawRows::RowShape(&LastRow(Doc)); }
 
 class Clipboard : public ::testing::Test {
 protected:
@@ -82,7 +82,7 @@ protected:
         D->InitBitmap();
         for (Integer y = 0; y < 600; ++y)
             for (Integer x = 0; x < 800; ++x) D->SrcBmp()->SetPixel(x, y, RasterPixel(x, y));
-        D->Styles().PropDT = Defaults.get();
+        D->NewObjects().Styles.PropDT = Defaults.get();
         return D;
     }
     static TColor32 RasterPixel(Integer x, Integer y)
@@ -131,8 +131,8 @@ TEST_F(Clipboard, CopiedObjectsPasteAsAGroupAtThePoint)
     Doc->SetChangedFlag(false);
     Doc->Clipboard().Paste(10, 10, nullptr, false, false);
     ASSERT_EQ(Doc->DT()->ItemCount(), 4);
-    TImgShape* A2 = TImageDraw::RowShape(Doc->DT()->GetItem(2));
-    TImgShape* B2 = TImageDraw::RowShape(Doc->DT()->GetItem(3));
+    TImgShape* A2 = ImageDrawRows::RowShape(Doc->DT()->GetItem(2));
+    TImgShape* B2 = ImageDrawRows::RowShape(Doc->DT()->GetItem(3));
     EXPECT_EQ(A2->ShapeType(), shRectangle);
     EXPECT_EQ(A2->SRect(), (TRect{10, 10, 60, 50}));
     EXPECT_EQ(B2->ShapeType(), shEllipse);
@@ -154,8 +154,8 @@ TEST_F(Clipboard, CopiedObjectsPasteAsAGroupAtThePoint)
     auto Other = NewDoc(View2);
     Other->Clipboard().Paste(500, 400, nullptr, false, false);
     ASSERT_EQ(Other->DT()->ItemCount(), 2);
-    EXPECT_EQ(TImageDraw::RowShape(Other->DT()->GetItem(0))->SRect(), (TRect{500, 400, 550, 440}));
-    EXPECT_EQ(TImageDraw::RowShape(Other->DT()->GetItem(1))->SRect(), (TRect{700, 550, 740, 580}));
+    EXPECT_EQ(ImageDrawRows::RowShape(Other->DT()->GetItem(0))->SRect(), (TRect{500, 400, 550, 440}));
+    EXPECT_EQ(ImageDrawRows::RowShape(Other->DT()->GetItem(1))->SRect(), (TRect{700, 550, 740, 580}));
 }
 
 TEST_F(Clipboard, CutDeletesAndPicturesTravelWithTheirRows)
@@ -177,7 +177,7 @@ TEST_F(Clipboard, CutDeletesAndPicturesTravelWithTheirRows)
     EXPECT_EQ(Doc->IndexOfShapeId(SmallId), -1);
 
     Doc->Clipboard().Paste(0, 0, nullptr, false, false);
-    auto* Pasted = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
+    auto* Pasted = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
     ASSERT_NE(Pasted, nullptr);
     EXPECT_EQ(Pasted->SRect(), (TRect{0, 0, 30, 20}));
     EXPECT_EQ(Pasted->SrcBmp()->Pixel(0, 0), 0x80FF0000u);
@@ -271,7 +271,7 @@ TEST_F(Clipboard, PasteFromTheSystemClipboard)
 
 TEST_F(Clipboard, CopyingSelectedPixels)
 {
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     // An opaque red picture over (20, 20) - (30, 30).
     auto Red = Solid(10, 10, 0xFFFF0000);
     Doc->Clipboard().Paste(20, 20, Red.get(), false, false);
@@ -311,7 +311,7 @@ TEST_F(Clipboard, CopyingSelectedPixels)
 
 TEST_F(Clipboard, TransparentPixelsGoToTheSystemClipboardOverTheCanvasColour)
 {
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     Doc->SrcBmp()->FillRect(10, 10, 12, 12, 0x00000000);
     Doc->SrcBmp()->SetPixel(12, 10, 0x80FFFFFF);
     Select({10, 10, 14, 12});
@@ -328,7 +328,7 @@ TEST_F(Clipboard, TransparentPixelsGoToTheSystemClipboardOverTheCanvasColour)
 
 TEST_F(Clipboard, CuttingAndDeletingSelectedPixels)
 {
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     struct Case {
         bool Cut;
         bool Lifted;
@@ -347,7 +347,7 @@ TEST_F(Clipboard, CuttingAndDeletingSelectedPixels)
     };
     for (const Case& C : Cases) {
         SetUp();
-        Doc->SetAntialiasing(false);
+        Doc->NewObjects().Antialiasing = false;
         TImgSelection* Sel = Select(C.Region);
         if (C.Lifted) {
             TRect D;
@@ -549,7 +549,7 @@ TEST_F(Clipboard, TheRasterBecomesTheOriginal)
     Doc->Thumbnail().SetOriBmpThumbChanged(false);
     Doc->SetModified(false);
     Integer Fired = 0;
-    Doc->OnOriBmpChanged = [&](TObject* Sender) {
+    Doc->Events().OnOriBmpChanged = [&](TObject* Sender) {
         EXPECT_EQ(Sender, Doc.get());
         ++Fired;
     };

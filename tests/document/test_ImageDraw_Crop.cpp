@@ -24,7 +24,7 @@ protected:
             for (Integer y = 0; y < H; ++y)
                 for (Integer x = 0; x < W; ++x) Doc->SrcBmp()->SetPixel(x, y, PositionColour(x, y));
         Doc->InitBitmap();
-        Doc->OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool BoolData) {
+        Doc->Events().OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool BoolData) {
             Reports.push_back({Mode, BoolData});
         };
     }
@@ -158,7 +158,7 @@ TEST_F(DocumentCrop, DeletingTheFrameOrTheSelection)
 {
     Make(40, 30, false);
     Integer Selected = 0;
-    Doc->OnShapeSelected = [&](TImageDraw*) { ++Selected; };
+    Doc->Events().OnShapeSelected = [&](TImageDraw*) { ++Selected; };
     EXPECT_FALSE(Doc->Canvas().DeleteCropShape());
     EXPECT_FALSE(Doc->Canvas().DeleteSelectionCropShape(false));
     AddObject(*Doc, 1, shRectangle);
@@ -175,7 +175,7 @@ TEST_F(DocumentCrop, DeletingTheFrameOrTheSelection)
     // A selection, its lifted pixels stamped into the raster or dropped.
     for (bool Flatten : {false, true}) {
         Make(64, 48);
-        Doc->SetAntialiasing(false);
+        Doc->NewObjects().Antialiasing = false;
         TImgSelection* Sel = Select({2, 2, 10, 10});
         Sel->SetUseMoveSelection(true);
         Sel->Click();
@@ -208,7 +208,7 @@ TEST_F(DocumentCrop, SizePresetsSetTheCurrentObjectsSize)
     Make(400, 300, false);
     TImgCrop* C = AddCrop({10, 20, 30, 40});
     Integer Modified = 0;
-    Doc->OnShapeModified = [&](TImageDraw*) { ++Modified; };
+    Doc->Events().OnShapeModified = [&](TImageDraw*) { ++Modified; };
     Doc->SetChangedFlag(false);
     Doc->Canvas().ShapeSetSize(20, 20);  // unchanged
     EXPECT_EQ(Modified, 0);
@@ -226,7 +226,7 @@ TEST_F(DocumentCrop, DrawingANewFrameHoldsItsRatio)
     Make(400, 300, false);
     TDataTable Defaults;
     AddEmptyDefaultRows(Defaults);
-    Doc->Styles().PropDT = &Defaults;
+    Doc->NewObjects().Styles.PropDT = &Defaults;
     Doc->SrcBmp()->Clear(0xFFC8C8C8);
     const struct {
         Integer RateIndex, Y2;
@@ -246,6 +246,6 @@ TEST_F(DocumentCrop, DrawingANewFrameHoldsItsRatio)
         Doc->CreateShapeOver(false);
         EXPECT_TRUE(Doc->Canvas().DeleteCropShape());
     }
-    Doc->Styles().PropDT = nullptr;
+    Doc->NewObjects().Styles.PropDT = nullptr;
 }
 }  // namespace

@@ -86,7 +86,7 @@ protected:
         Original = CopyOf(Doc->SrcBmp());
         // The main window closes the run when an undo or redo reaches a
         // state from before it.
-        Doc->OnGodoStart = [](TImageDraw* D, const String& Name) {
+        Doc->Events().OnGodoStart = [](TImageDraw* D, const String& Name) {
             if (D->EffectDrawing() && Name != u"EffectDraw") D->EffectBrush().EffectDrawOver(true);
         };
     }

@@ -238,7 +238,7 @@ TEST_F(EffectRun, TargetsAndWhatEachRunKeeps)
         Doc->UndoHistory().Undo();
         EXPECT_TRUE(Doc->SrcBmp()->SameContent(Raster.get())) << c.Target;
         if (Picture) {
-            auto* P = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(4))));
+            auto* P = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(4))));
             ASSERT_NE(P, nullptr);
             EXPECT_TRUE(P->SrcBmp()->SameContent(Picture.get()));
         }
@@ -271,7 +271,7 @@ TEST_F(EffectRun, CancellingPutsTheLiftedPixelsAndThePictureBack)
 TEST_F(EffectRun, TurnsOfTheRaster)
 {
     std::vector<TProcessingMode> Reports;
-    Doc->OnProcessingDone = [&](TImageDraw*, TProcessingMode M, bool) { Reports.push_back(M); };
+    Doc->Events().OnProcessingDone = [&](TImageDraw*, TProcessingMode M, bool) { Reports.push_back(M); };
     const auto Original = BitmapCopy(Doc->SrcBmp());
     // A turn grows the raster; cancelling brings its size back and reports it.
     Doc->SetEffectMode(emRotate);

@@ -141,7 +141,7 @@ protected:
     {
         Picture(W, H, Seed)->SaveToFile(Name, true);
         auto Doc = Open(Name);
-        Doc->Styles().PropDT = Defaults.get();
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
         return Doc;
     }
 
@@ -175,7 +175,7 @@ std::vector<String> Contents(TImageDraw& Doc)
     for (Integer i = 0; i < Doc.DT()->ItemCount(); ++i) {
         TRow* Row = Doc.DT()->GetItem(i);
         C.push_back(Row->ToString(true));
-        if (auto* S = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Row)))
+        if (auto* S = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Row)))
             C.push_back(Format(u"picture %d x %d %x", {S->SrcBmp()->Width(), S->SrcBmp()->Height(),
                                                         static_cast<Integer>(S->SrcBmp()->Pixel(1, 1))}));
     }
@@ -222,7 +222,7 @@ TEST_F(DocumentFile, ASavedDocumentReopensEqual)
     const RawByteString Original = FileBytes(Image);
     Populate(*Doc);
     Integer ChangedEvents = 0;
-    Doc->OnChanged = [&](TObject*) { ++ChangedEvents; };
+    Doc->Events().OnChanged = [&](TObject*) { ++ChangedEvents; };
     ASSERT_TRUE(Doc->Changed());
     ASSERT_TRUE(Doc->File().Save());
     EXPECT_FALSE(Doc->Changed());
@@ -265,7 +265,7 @@ TEST_F(DocumentFile, TheStreamRoundTrips)
             Doc = OpenNew(Folder + u"s.bmp", 64, 48, 2);
         } else {
             Doc = NewBlankDocument(View, 64, 48, true);
-            Doc->Styles().PropDT = Defaults.get();
+            Doc->NewObjects().Styles.PropDT = Defaults.get();
             Doc->InitBitmap();
         }
         Populate(*Doc);
@@ -329,7 +329,7 @@ TEST_F(DocumentFile, TheFileLiesWhereTheLayoutSays)
     EXPECT_EQ(F.substr(0, static_cast<size_t>(OriSize)), Original);
     EXPECT_EQ(Inflate(F.substr(OriSize, SrcSize)), BitmapStream(*Doc->SrcBmp()));
     for (Integer i = 0; i < Doc->DT()->ItemCount(); ++i)
-        if (auto* S = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(i))))
+        if (auto* S = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(i))))
             EXPECT_EQ(Inflate(F.substr(PictureBlocks[0].first, PictureBlocks[0].second)), BitmapStream(*S->SrcBmp()));
     const RawByteString Sel = F.substr(OriSize + SrcSize + Pictures, SelSize);
     EXPECT_EQ(Sel.rfind("<Selection>", 0), 0u);
@@ -408,7 +408,7 @@ TEST_F(DocumentFile, OlderFilesReadWithTheirMigrations)
         EXPECT_TRUE(SamePixels(Doc->SrcBmp(), Raster.get()));
         EXPECT_EQ(SamePixels(Doc->OriBmp(), Ori.get()), C.HasOri);
         EXPECT_EQ(Doc->OriBmp()->Empty(), !C.HasOri);
-        auto* Pic = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(1)));
+        auto* Pic = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(1)));
         ASSERT_NE(Pic, nullptr);
         EXPECT_TRUE(SamePixels(Pic->SrcBmp(), Small.get()));
         if (C.Migrated) {
@@ -473,7 +473,7 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
         Raster->SaveToFile(Image, true);
         WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
         auto Doc = Open(Image);
-        auto* T = dynamic_cast<TImgText*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
+        auto* T = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(0)));
         ASSERT_NE(T, nullptr);
         ASSERT_EQ(T->PointsCount(), 1);
         EXPECT_EQ(T->Callout().FPoints[0], C.Point);
@@ -482,7 +482,7 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
     }
     // A stream of a document never saved (version 0) restores its points as they are.
     auto Doc = NewBlankDocument(View, 64, 48, true);
-    Doc->Styles().PropDT = Defaults.get();
+    Doc->NewObjects().Styles.PropDT = Defaults.get();
     Doc->InitBitmap();
     Doc->DT()->AddItem(RowText(100, {{0, u"1"}, {1, u"13"}, {10, u"10"}, {11, u"20"}, {12, u"50"}, {13, u"40"},
                                      {24, u"8"}, {53, u"5.5"}}));
@@ -491,7 +491,7 @@ TEST_F(DocumentFile, CalloutPointsOfEarlyVersionsMoveWithTheirFrame)
     Doc->File().SaveToStream(Stream);
     ASSERT_NE(Stream, nullptr);
     TImageDraw Back(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1});
-    auto* T = dynamic_cast<TImgText*>(TImageDraw::RowShape(Back.DT()->GetItem(0)));
+    auto* T = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Back.DT()->GetItem(0)));
     ASSERT_NE(T, nullptr);
     EXPECT_EQ(T->Callout().FPoints[0], (TPoint{5, 5}));
 }
@@ -1045,9 +1045,9 @@ TEST_F(DocumentFile, FormatsFlattenAndRecordTheirDepth)
         EXPECT_EQ(SaveCalls[0].FirstPixel, C.FirstPixel);
         EXPECT_EQ(Doc->FileDT()->GetItem(0)->GetItem(9)->Value(), C.Bits);
         EXPECT_EQ(Doc->SrcBmpBitsPixelPer(), C.Bits);
-        EXPECT_EQ(Doc->FileName(), Folder + u"f." + C.Ext);
-        EXPECT_EQ(Doc->Profile(), Folder + u"f." + C.Ext + u".vuxa");
-        EXPECT_TRUE(FileExists(Doc->Profile()));
+        EXPECT_EQ(Doc->File().FileName(), Folder + u"f." + C.Ext);
+        EXPECT_EQ(Doc->File().Profile(), Folder + u"f." + C.Ext + u".vuxa");
+        EXPECT_TRUE(FileExists(Doc->File().Profile()));
     }
 }
 
@@ -1083,8 +1083,8 @@ TEST_F(DocumentFile, WhatCannotBeWrittenAsksForANewName)
     EXPECT_FALSE(Opened->File().Save());
     EXPECT_TRUE(Opened->Changed());
     EXPECT_FALSE(Opened->File().SaveAs(Folder + u"u.xyz"));
-    EXPECT_EQ(Opened->FileName(), Tiff);  // the former name stays
-    EXPECT_EQ(Opened->Profile(), Tiff + u".vuxa");
+    EXPECT_EQ(Opened->File().FileName(), Tiff);  // the former name stays
+    EXPECT_EQ(Opened->File().Profile(), Tiff + u".vuxa");
     EXPECT_EQ(FilesIn(), (std::vector<String>{u"t.tif"}));
     EXPECT_TRUE(SaveCalls.empty());
     // Without the document file only the image is written.

@@ -58,7 +58,7 @@ protected:
         for (Integer y = 0; y < 6; ++y)
             for (Integer x = 0; x < 8; ++x) Mask.SetPixel(x, y, x < 4 ? 0xFF000000 : 0xFFFFFFFF);
         Doc->FrameRun().SetFrameMaskBmp(&Mask);
-        Doc->OnProcessingDone = [this](TImageDraw*, TProcessingMode M, bool) {
+        Doc->Events().OnProcessingDone = [this](TImageDraw*, TProcessingMode M, bool) {
             if (M == TProcessingMode::pmResize) ++Resized;
         };
     }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         Doc = NewBlankDocument(View, 400, 300, false);
-        Doc->OnRulerChanged = [this](TImageDraw*, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+        Doc->Events().OnRulerChanged = [this](TImageDraw*, Integer X1, Integer Y1, Integer X2, Integer Y2) {
             Announced.push_back({X1, Y1, X2, Y2});
         };
     }

@@ -46,9 +46,9 @@ protected:
                                       {21, -1}, {27, -1}, {28, -1}, {29, -1}, {98, 15}})
                 R->GetItem(Col)->SetValue(Value);
         }
-        Doc->Styles().PropDT = Defaults.get();
-        Doc->OnShapeSelected = [this](TImageDraw*) { ++Selected; };
-        Doc->OnShapeModified = [this](TImageDraw*) { ++Modified; };
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
+        Doc->Events().OnShapeSelected = [this](TImageDraw*) { ++Selected; };
+        Doc->Events().OnShapeModified = [this](TImageDraw*) { ++Modified; };
     }
 
     // Draws a new object of Kind from (X1, Y1) to (X2, Y2) and keeps it.
@@ -60,13 +60,14 @@ protected:
         Doc->CreateShapeOver(false);
         return Doc->Shape();
     }
-    TImgShape* ById(Integer Id) { return TImageDraw::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id))); }
+    TImgShape* ById(Integer Id) { return ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id))); }
     // The ids of the selected objects, in table order.
     std::vector<Integer> SelectedIds()
     {
         std::vector<Integer> Ids;
         for (Integer i = 0; i < Doc->DT()->ItemCount(); ++i)
-            if (TImgShape* S = TImageDraw::RowShape(Doc->DT()->GetItem(i)); S && S->Selected()) Ids.push_back(S->Id());
+            if (TImgShape* S = ImageDrawRows::RowShape(Doc->DT()->GetItem(i)); S && S->Selected())
+                Ids.push_back(S->Id());
         return Ids;
     }
 
@@ -137,9 +138,9 @@ TEST_F(Shapes, TheEffectPresetsOfANewObject)
     Shadows->GetItem(1)->Init(u"45,9,100,4,255,128,-1", u',');
     Reflections->GetItem(0)->Init(u"x,12,x,3,x,200,50", u',');
     Gradients->GetItem(0)->Init(u"255/65280,255/255,0/100,,,1,90,c:\\tex.png,0,-1", u',');
-    Doc->Styles().ShadowDT = Shadows.get();
-    Doc->Styles().ReflectDT = Reflections.get();
-    Doc->Styles().ObjGradientDT = Gradients.get();
+    Doc->NewObjects().Styles.ShadowDT = Shadows.get();
+    Doc->NewObjects().Styles.ReflectDT = Reflections.get();
+    Doc->NewObjects().Styles.ObjGradientDT = Gradients.get();
     TRow* Defaults_ = Defaults->GetItem(shEllipse);
     Defaults_->GetItem(27)->SetValue(2);
     Defaults_->GetItem(28)->SetValue(1);
@@ -243,16 +244,16 @@ TEST_F(Shapes, CropRatios)
         {0, 800.0f / 600}, {1, 1}, {2, 2.0f / 3}, {3, 0.75f}, {4, 0.8f}, {5, 5.0f / 7},
         {6, 1.5f}, {7, 4.0f / 3}, {8, 16.0f / 9}, {9, 1.6f}, {-1, -1},
     };
-    EXPECT_EQ(Doc->CropRateIndex(), -2);
+    EXPECT_EQ(Doc->NewObjects().CropRateIndex, -2);
     for (auto [Index, Rate] : Cases) {
         Doc->SetCropRateIndex(Index);
-        EXPECT_EQ(Doc->CropRateIndex(), Index);
-        EXPECT_FLOAT_EQ(Doc->CropFixedRate(), Rate) << Index;
+        EXPECT_EQ(Doc->NewObjects().CropRateIndex, Index);
+        EXPECT_FLOAT_EQ(Doc->NewObjects().CropFixedRate, Rate) << Index;
     }
     Doc->SetCropRateIndex(3);
     Doc->SetCropRateIndex(42);  // stored, the ratio stays
-    EXPECT_EQ(Doc->CropRateIndex(), 42);
-    EXPECT_FLOAT_EQ(Doc->CropFixedRate(), 0.75f);
+    EXPECT_EQ(Doc->NewObjects().CropRateIndex, 42);
+    EXPECT_FLOAT_EQ(Doc->NewObjects().CropFixedRate, 0.75f);
 }
 
 TEST_F(Shapes, FinishingOrDiscardingANewObject)
@@ -324,7 +325,7 @@ TEST_F(Shapes, EveryKindRoundTripsThroughItsRow)
     Doc->StoreShapeGeometry();
     std::vector<String> Objects, Rows;
     for (Integer i = 0; i < Doc->DT()->ItemCount(); ++i) {
-        Objects.push_back(Describe(*TImageDraw::RowShape(Doc->DT()->GetItem(i))));
+        Objects.push_back(Describe(*ImageDrawRows::RowShape(Doc->DT()->GetItem(i))));
         Rows.push_back(Doc->DT()->GetItem(i)->ToString(true));
     }
     // The texture name keeps its comma inside its cell.
@@ -332,21 +333,21 @@ TEST_F(Shapes, EveryKindRoundTripsThroughItsRow)
     TImgShape* Current = Doc->Shape();
     Doc->CreateShapeObjects(-1);
     EXPECT_NE(Doc->Shape(), Current);  // the current object is the rebuilt one
-    EXPECT_EQ(Doc->Shape(), TImageDraw::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
+    EXPECT_EQ(Doc->Shape(), ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
     EXPECT_EQ(Doc->ObjectSelectedCount(), 0);  // the replaced objects left the selection
     Doc->StoreShapeGeometry();
     for (Integer i = 0; i < Doc->DT()->ItemCount(); ++i) {
-        TImgShape* S = TImageDraw::RowShape(Doc->DT()->GetItem(i));
+        TImgShape* S = ImageDrawRows::RowShape(Doc->DT()->GetItem(i));
         EXPECT_FALSE(S->Creating());
         EXPECT_FALSE(S->Loading());
         EXPECT_EQ(Describe(*S), Objects[static_cast<size_t>(i)]);
         EXPECT_EQ(Doc->DT()->GetItem(i)->ToString(true), Rows[static_cast<size_t>(i)]);
     }
     // One row alone.
-    TImgShape* Before = TImageDraw::RowShape(Doc->DT()->GetItem(3));
+    TImgShape* Before = ImageDrawRows::RowShape(Doc->DT()->GetItem(3));
     Doc->CreateShapeObjects(3);
-    EXPECT_NE(TImageDraw::RowShape(Doc->DT()->GetItem(3)), Before);
-    EXPECT_EQ(Describe(*TImageDraw::RowShape(Doc->DT()->GetItem(3))), Objects[3]);
+    EXPECT_NE(ImageDrawRows::RowShape(Doc->DT()->GetItem(3)), Before);
+    EXPECT_EQ(Describe(*ImageDrawRows::RowShape(Doc->DT()->GetItem(3))), Objects[3]);
 }
 
 TEST_F(Shapes, DamagedRowsRebuildWithoutReadingPastThem)
@@ -366,11 +367,11 @@ TEST_F(Shapes, DamagedRowsRebuildWithoutReadingPastThem)
     Doc->CreateShapeObjects(-1);
     const bool HasObject[] = {false, true, true, true, true, true, false, false, true};
     for (Integer i = 0; i < Doc->DT()->ItemCount(); ++i)
-        EXPECT_EQ(TImageDraw::RowShape(Doc->DT()->GetItem(i)) != nullptr, HasObject[i]) << i;
+        EXPECT_EQ(ImageDrawRows::RowShape(Doc->DT()->GetItem(i)) != nullptr, HasObject[i]) << i;
     // The row without a usable id got the next one.
     EXPECT_EQ(Doc->DT()->GetItem(1)->GetItem(ObjCol::Id)->Value(), 7);
     EXPECT_EQ(Doc->IndexOfShapeId(7), 1);
-    EXPECT_EQ(dynamic_cast<TImgPolygon*>(TImageDraw::RowShape(Doc->DT()->GetItem(4)))->PointsCount(), 10);
+    EXPECT_EQ(dynamic_cast<TImgPolygon*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(4)))->PointsCount(), 10);
     Doc->StoreShapeGeometry();
     EXPECT_EQ(Doc->DT()->GetItem(3)->ItemCount(), 51);  // grown to the line's last column
     EXPECT_EQ(Doc->DT()->GetItem(6)->ToString(true), u"6,99,keep,me");
@@ -396,7 +397,7 @@ TEST_F(Shapes, PastedObjectsStartInsideThePicture)
         const String Row = RowText(30, {{1, u"3"}, {10, u"100"}, {11, u"50"}, {12, u"150"}, {13, u"80"},
                                         {16, u"255"}, {21, u"-1"}, {25, u"125"}, {26, u"65"}});
         ASSERT_TRUE(Doc->CreateShapeAuto(Row, nullptr, C.Offset.X, C.Offset.Y));
-        TImgShape* S = TImageDraw::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1));
+        TImgShape* S = ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1));
         EXPECT_EQ((TPoint{S->SRect().Left, S->SRect().Top}), C.TopLeft) << C.Offset.X << "," << C.Offset.Y;
         EXPECT_EQ(S->Width(), 50);
         EXPECT_TRUE(S->Selected());
@@ -409,7 +410,7 @@ TEST_F(Shapes, PastedObjectsStartInsideThePicture)
     Picture.SetSize(3, 2);
     Picture.Clear(0xFF00FF00);
     ASSERT_TRUE(Doc->CreateShapeAuto(RowText(14, {{1, u"8"}, {3, u"-1"}, {12, u"3"}, {13, u"2"}}), &Picture, 0, 0));
-    auto* Small = dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(5)));
+    auto* Small = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(5)));
     ASSERT_NE(Small, nullptr);
     EXPECT_EQ(Small->SrcBmp()->Width(), 3);
     EXPECT_EQ(Small->SrcBmp()->Pixel(2, 1), 0xFF00FF00u);
@@ -720,7 +721,7 @@ TEST_F(Shapes, NamedPropertiesOfTheSelectedObjects)
 // feather from its row.
 TEST_F(Shapes, SelectionsDrawnWithTheMouse)
 {
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     PointerOf(*Doc).SelectionExpanding = true;
     auto* First = dynamic_cast<TImgSelection*>(Draw(shSelection, 10, 10, 19, 19));
     ASSERT_NE(First, nullptr);
@@ -772,7 +773,7 @@ TEST_F(Shapes, SelectionsDrawnWithTheMouse)
     EXPECT_EQ(Row.GetItem(47)->Text(), u"4");
     Row.GetItem(47)->SetText(u"999999");  // damaged: kept within what a raster can be
     Doc->CreateShapeObjects(0);
-    auto* Rebuilt = dynamic_cast<TImgSelection*>(TImageDraw::RowShape(&Row));
+    auto* Rebuilt = dynamic_cast<TImgSelection*>(ImageDrawRows::RowShape(&Row));
     ASSERT_NE(Rebuilt, nullptr);
     EXPECT_NE(Rebuilt, S);
     EXPECT_TRUE(Rebuilt->Selected());

@@ -56,7 +56,7 @@ protected:
     TImgShape* Object(Integer Id) const
     {
         const Integer i = Doc->IndexOfShapeId(Id);
-        return i >= 0 ? TImageDraw::RowShape(Doc->DT()->GetItem(i)) : nullptr;
+        return i >= 0 ? ImageDrawRows::RowShape(Doc->DT()->GetItem(i)) : nullptr;
     }
     TImgSmall* Picture(Integer Id) const { return dynamic_cast<TImgSmall*>(Object(Id)); }
     TImgSmall* AddPicture(Integer Id, TColor32 Color)
@@ -144,7 +144,7 @@ TEST_F(Undo, GodoReportsTheStateAndMarksTheDocumentChangedUnlessAsked)
     Paint(0xFF0000FF);
     std::vector<String> Names;
     bool RedoingSeen = false;
-    Doc->OnGodoStart = [&](TImageDraw* D, const String& Name) {
+    Doc->Events().OnGodoStart = [&](TImageDraw* D, const String& Name) {
         Names.push_back(Name);
         RedoingSeen = RedoingSeen || D->UndoHistory().UndoRedoing();
     };
@@ -166,7 +166,7 @@ TEST_F(Undo, ClearUndoStateNameBlanksOnlyExactNames)
         Paint(0xFF000000);
         UndoDT.GetItem(UndoDT.ItemCount() - 1)->GetItem(4)->SetText(N);
     }
-    Doc->ClearUndoStateName(u"EffectDraw");
+    Doc->UndoHistory().ClearUndoStateName(u"EffectDraw");
     const String Want[] = {u"", u"effectdraw", u"EffectDraw2", u"", u""};
     for (Integer i = 0; i < 5; ++i) EXPECT_EQ(UndoDT.GetItem(i + 1)->GetItem(4)->Text(), Want[i]) << i;
 }

@@ -473,7 +473,7 @@ TEST(EffectColumns, LongAndShortRows)
     EXPECT_EQ(S.Gradient().GradientPosition(), u"0/1");
     EXPECT_EQ(S.Gradient().GradientFillMode(), 5);
     EXPECT_EQ(S.Gradient().GradientLinearAngle(), 30);
-    EXPECT_EQ(S.Gradient().GradientTextureFileName(), TImageDraw::ConvertCellEscapes(u"C:\\a\\wood\\,1.png", true));
+    EXPECT_EQ(S.Gradient().GradientTextureFileName(), UnescapeCellText(u"C:\\a\\wood\\,1.png"));
     EXPECT_EQ(S.Gradient().GradientEdgingWidth(), 15);  // a stored 0
     EXPECT_TRUE(S.Gradient().GradientGammaCorrected());
     EXPECT_TRUE(S.Changed2());
@@ -648,7 +648,7 @@ TEST_F(Composition, FlattenBurnsAndDeletes)
     TBoxShape* A = Add(1, shRectangle, {10, 10, 20, 20}, 0x0000FF);
     Add(2, shRectangle, {30, 10, 40, 20}, 0x00FF00);
     Integer Changes = 0;
-    Doc->OnChanged = [&](TObject*) { ++Changes; };
+    Doc->Events().OnChanged = [&](TObject*) { ++Changes; };
 
     // Nothing selected: nothing deleted, still changed.
     Doc->Flatten(false);
@@ -675,8 +675,8 @@ TEST_F(Composition, FlattenBurnsAndDeletes)
 TEST_F(Composition, FlattenSelection)
 {
     Integer Changes = 0;
-    Doc->OnChanged = [&](TObject*) { ++Changes; };
-    Doc->FlattenSelection();  // none: nothing at all
+    Doc->Events().OnChanged = [&](TObject*) { ++Changes; };
+    Doc->Selection().FlattenSelection();  // none: nothing at all
     EXPECT_EQ(Changes, 0);
     EXPECT_FALSE(Doc->SrcBmpChanged());
 
@@ -690,7 +690,7 @@ TEST_F(Composition, FlattenSelection)
         Row->Data().Own(std::move(S));
     }
     ASSERT_NE(Empty, nullptr);
-    Doc->FlattenSelection();
+    Doc->Selection().FlattenSelection();
     EXPECT_EQ(Changes, 1);
     EXPECT_TRUE(Doc->SrcBmpChanged());
     EXPECT_EQ(Doc->SrcBmp()->Pixel(10, 10), 0xFF808080);

@@ -57,7 +57,7 @@ protected:
                                       {21, 0}, {27, -1}, {28, -1}, {29, -1}, {98, 15}})
                 R->GetItem(Col)->SetValue(Value);
         }
-        Doc->Styles().PropDT = Defaults.get();
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
         Buffer.SetSize(400, 300);
         Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer, PointerOf(*Doc));
     }
@@ -333,7 +333,7 @@ TEST_F(FreeShapes, StoredTextHoldsNoSeparatorsAndLoadsBack)
     Doc->StoreShapeGeometry();
     EXPECT_EQ(Doc->DT()->GetItem(0)->GetItem(42)->Text(), Text);
     Doc->CreateShapeObjects(-1);
-    auto* Rebuilt = dynamic_cast<TImgFreeShape*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
+    auto* Rebuilt = dynamic_cast<TImgFreeShape*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(0)));
     ASSERT_NE(Rebuilt, nullptr);
     EXPECT_EQ(Rebuilt->Segments(), ThreeSegments);
     EXPECT_EQ(Rebuilt->SRect(), (TRect{20, 85, 260, 115}));
@@ -753,11 +753,11 @@ TEST_F(FreeShapes, UndoBringsBackTheNodes)
     Doc->SaveUndo();
     ASSERT_EQ(Shape()->Segments(), (TSegments{Line({20, 100}, {180, 120})}));
     Doc->UndoHistory().Undo();
-    auto* F = dynamic_cast<TImgFreeShape*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
+    auto* F = dynamic_cast<TImgFreeShape*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(0)));
     ASSERT_NE(F, nullptr);
     EXPECT_EQ(F->Segments(), (TSegments{Line({20, 100}, {100, 100}), Line({100, 100}, {180, 120})}));
     Doc->UndoHistory().Redo();
-    F = dynamic_cast<TImgFreeShape*>(TImageDraw::RowShape(Doc->DT()->GetItem(0)));
+    F = dynamic_cast<TImgFreeShape*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(0)));
     ASSERT_NE(F, nullptr);
     EXPECT_EQ(F->Segments(), (TSegments{Line({20, 100}, {180, 120})}));
 }
@@ -928,7 +928,7 @@ TEST_F(FreeShapes, DeleteBezierByIndexIgnoresIndexesOutsideTheRows)
 TEST_F(FreeShapes, CloseShapeClearsTheNodeSelectionOrReportsTheNewState)
 {
     Integer StateChanges = 0;
-    Doc->OnShapeStateChanged = [&](TObject*) { ++StateChanges; };
+    Doc->Events().OnShapeStateChanged = [&](TObject*) { ++StateChanges; };
     // Nothing selected: the document hears of the closed shape.
     TImgFreeShape* F = Add(ThreeSegments);
     F->CloseShape();

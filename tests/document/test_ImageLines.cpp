@@ -437,7 +437,7 @@ protected:
         TRow* R = Defaults->GetItem(shLines);
         for (auto [Col, Value] : {std::pair{14, 0x0000FF}, {16, 255}, {18, 4}, {27, -1}, {28, -1}, {29, -1}})
             R->GetItem(Col)->SetValue(Value);
-        Doc->Styles().PropDT = Defaults.get();
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
     }
     // A drag through Points, as the main window reports it.
     TImgLines* Drag(const std::vector<TPoint>& Points)
@@ -466,7 +466,7 @@ std::vector<TPoint> Loop()
 
 TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
 {
-    Doc->SetPencilDebounce(true);
+    Doc->NewObjects().PencilDebounce = true;
     const std::vector<TPoint> Drawn = Loop();
     TImgLines* L = Drag(Drawn);
     ASSERT_NE(L, nullptr);
@@ -492,7 +492,7 @@ TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
 
     Doc->SetPencilEditable(true);
     Doc->CreateShapeObjects(-1);
-    auto* Back = dynamic_cast<TImgLines*>(TImageDraw::RowShape(&LastRow()));
+    auto* Back = dynamic_cast<TImgLines*>(ImageDrawRows::RowShape(&LastRow()));
     ASSERT_NE(Back, nullptr);
     EXPECT_NE(Back, L);
     EXPECT_EQ(Back->Points(), Points);
@@ -505,7 +505,7 @@ TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
     // An empty ratio column is computed from the points.
     Row.GetItem(43)->SetText(u"");
     Doc->CreateShapeObjects(-1);
-    Back = dynamic_cast<TImgLines*>(TImageDraw::RowShape(&LastRow()));
+    Back = dynamic_cast<TImgLines*>(ImageDrawRows::RowShape(&LastRow()));
     EXPECT_EQ(Back->PointsRX(), RX);
 
     // Through the document stream, as a saved document reopens.
@@ -516,7 +516,7 @@ TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
     ASSERT_NE(Stream, nullptr);
     TImageDraw Reopened(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1});
     TRow* Last = Reopened.DT()->GetItem(Reopened.DT()->ItemCount() - 1);
-    auto* Again = dynamic_cast<TImgLines*>(TImageDraw::RowShape(Last));
+    auto* Again = dynamic_cast<TImgLines*>(ImageDrawRows::RowShape(Last));
     ASSERT_NE(Again, nullptr);
     EXPECT_EQ(Again->Points(), Points);
     EXPECT_EQ(Again->PointsRX(), RX);
@@ -530,7 +530,7 @@ TEST_F(LinesDocument, DebouncedStrokeIsThinnedStoredAndRebuilt)
 // degrees a step: within the tolerance of 6 for such a large stroke.
 TEST_F(LinesDocument, AClosedStrokeIsThinnedByItsOwnSize)
 {
-    Doc->SetPencilDebounce(true);
+    Doc->NewObjects().PencilDebounce = true;
     std::vector<TPoint> Circle;
     for (Integer i = 0; i <= 52; ++i) {
         const Extended A = 2 * std::numbers::pi * i / 52;

@@ -203,7 +203,7 @@ TEST_F(PolygonTest, SelectedNodeOfAFreePolygon)
     ASSERT_TRUE(Shape->PtInControl(R.Left + 1, R.Top + 1));
     EXPECT_EQ(Shape->Handles().CurrentCursor(), crHandPoint);
     Integer Notified = 0;
-    Doc->OnShapeStateChanged = [&](TImageDraw*) { ++Notified; };
+    Doc->Events().OnShapeStateChanged = [&](TImageDraw*) { ++Notified; };
     Shape->Click();
     EXPECT_EQ(Shape->PointIndex(), 2);
     EXPECT_EQ(Notified, 1);
@@ -223,7 +223,7 @@ TEST_F(PolygonTest, SelectedNodeOfAFreePolygon)
     Shape->UnSelect();
     EXPECT_EQ(Shape->PointIndex(), -1);
     EXPECT_FALSE(Shape->PointAdding());
-    Doc->OnShapeStateChanged = nullptr;
+    Doc->Events().OnShapeStateChanged = nullptr;
 }
 
 TEST_F(PolygonTest, MovingMovesEveryNode)

@@ -173,7 +173,7 @@ TEST_F(SelectionDoc, CombiningAddsCutsAndNeverCutsToNothing)
 TEST_F(SelectionDoc, SelectAllAndInvert)
 {
     // Invert with no selection selects the whole raster.
-    Doc->SelectImage(false);
+    Doc->Selection().SelectImage(false);
     ASSERT_TRUE(Doc->SelectionExists());
     TImgSelection* S = Doc->SelectionShape();
     EXPECT_EQ(S->RegionHandle().Rects(), (std::vector<TRect>{{0, 0, 200, 100}}));
@@ -182,20 +182,20 @@ TEST_F(SelectionDoc, SelectAllAndInvert)
     EXPECT_FALSE(S->Creating());
     EXPECT_TRUE(Doc->Modified());
     // Inverting a selection of the whole raster deletes it.
-    Doc->SelectImage(false);
+    Doc->Selection().SelectImage(false);
     EXPECT_FALSE(Doc->SelectionExists());
     EXPECT_EQ(Doc->DT()->ItemCount(), 0);
     // Inverting a part leaves the rest; select all takes everything again.
     S = SelectRect({0, 0, 50, 100});
-    Doc->SelectImage(false);
+    Doc->Selection().SelectImage(false);
     S = Doc->SelectionShape();
     EXPECT_EQ(S->RegionHandle().Rects(), (std::vector<TRect>{{50, 0, 200, 100}}));
     EXPECT_EQ(S->SRect(), (TRect{50, 0, 200, 100}));
-    Doc->SelectImage(true);
+    Doc->Selection().SelectImage(true);
     EXPECT_EQ(S->RegionHandle().Rects(), (std::vector<TRect>{{0, 0, 200, 100}}));
     // A selection wholly off the raster inverts to the whole raster.
     S = SelectRect({300, 300, 310, 310});
-    Doc->SelectImage(false);
+    Doc->Selection().SelectImage(false);
     EXPECT_EQ(Doc->SelectionShape()->RegionHandle().Rects(), (std::vector<TRect>{{0, 0, 200, 100}}));
 }
 
@@ -275,23 +275,23 @@ TEST_F(SelectionDoc, SavedSelectionsRoundTripAndDamagedOnesMakeNone)
 {
     TImgSelection* S = SelectRect({10, 20, 30, 40});
     S->SetFeatherAmount(3);
-    Doc->SetAntialiasing(false);
-    Doc->SaveSelection(u"Face");
+    Doc->NewObjects().Antialiasing = false;
+    Doc->Selection().SaveSelection(u"Face");
     ASSERT_EQ(Doc->SelectionDT()->ItemCount(), 1);
     TRow* Row = Doc->SelectionDT()->GetItem(0);
     EXPECT_EQ(Row->ToString(false), u"Face,10.20.30.40,0,3,,,,");
     // The same name in another case replaces the row.
-    Doc->SetAntialiasing(true);
-    Doc->SaveSelection(u"FACE");
+    Doc->NewObjects().Antialiasing = true;
+    Doc->Selection().SaveSelection(u"FACE");
     EXPECT_EQ(Doc->SelectionDT()->ItemCount(), 1);
     EXPECT_EQ(Row->ToString(false), u"Face,10.20.30.40,-1,3,,,,");
 
-    Doc->SelectImage(true);  // something else selected now
-    ASSERT_TRUE(Doc->LoadSelection(u"face"));
+    Doc->Selection().SelectImage(true);  // something else selected now
+    ASSERT_TRUE(Doc->Selection().LoadSelection(u"face"));
     S = Doc->SelectionShape();
     EXPECT_EQ(S->RegionHandle().Rects(), (std::vector<TRect>{{10, 20, 30, 40}}));
     EXPECT_EQ(S->FeatherAmount(), 3);
-    EXPECT_TRUE(Doc->Antialiasing());
+    EXPECT_TRUE(Doc->NewObjects().Antialiasing);
     EXPECT_EQ(Doc->DT()->ItemCount(), 1) << "one selection at a time";
 
     struct {
@@ -307,14 +307,14 @@ TEST_F(SelectionDoc, SavedSelectionsRoundTripAndDamagedOnesMakeNone)
     for (const auto& C : Cases) {
         Doc->SelectionDT()->Clear();
         Doc->SelectionDT()->AddItem(u"x")->Init(std::vector<String>{u"Old", C.Region, u"0", u"zz"});
-        Doc->SelectImage(true);
-        EXPECT_EQ(Doc->LoadSelection(u"Old"), C.Loads) << UTF8Encode(String(C.Region));
+        Doc->Selection().SelectImage(true);
+        EXPECT_EQ(Doc->Selection().LoadSelection(u"Old"), C.Loads) << UTF8Encode(String(C.Region));
         if (C.Loads) {
             EXPECT_EQ(Doc->SelectionShape()->FeatherAmount(), 0);
         }
         EXPECT_LE(Doc->DT()->ItemCount(), 1);
     }
-    EXPECT_FALSE(Doc->LoadSelection(u"Nobody"));
+    EXPECT_FALSE(Doc->Selection().LoadSelection(u"Nobody"));
 }
 
 TEST_F(SelectionDoc, AntsOutlineIsTheEdgeOfTheRegion)
@@ -504,10 +504,10 @@ TEST_F(SmoothingFixture, APixelStickingOutTakesItsNeighbours)
 
 TEST_F(SelectionDoc, WorkBitmapsWithAndWithoutFeather)
 {
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     TImgSelection* S = SelectRect({50, 30, 80, 60});
     TRect D;
-    Doc->MakeBitmapOfSelection(D);
+    Doc->Selection().MakeBitmapOfSelection(D);
     EXPECT_EQ(D, (TRect{49, 29, 81, 61}));
     // Without smoothing Z and F are exact complements.
     for (Integer y = 0; y < D.Height(); ++y)
@@ -519,7 +519,7 @@ TEST_F(SelectionDoc, WorkBitmapsWithAndWithoutFeather)
         }
     // A feather of 4 adds 12 pixels on every side, and the alphas share.
     S->SetFeatherAmount(4);
-    Doc->MakeBitmapOfSelection(D);
+    Doc->Selection().MakeBitmapOfSelection(D);
     EXPECT_EQ(D, (TRect{38, 18, 92, 72}));
     for (Integer y = 0; y < D.Height(); ++y)
         for (Integer x = 0; x < D.Width(); ++x) {
@@ -536,7 +536,7 @@ TEST_F(SelectionDoc, WorkBitmapsWithAndWithoutFeather)
     // Near the raster's edge the margin is clipped.
     S = SelectRect({2, 3, 20, 20});
     S->SetFeatherAmount(4);
-    Doc->MakeBitmapOfSelection(D);
+    Doc->Selection().MakeBitmapOfSelection(D);
     EXPECT_EQ(D, (TRect{0, 0, 32, 32}));
 }
 
@@ -564,14 +564,14 @@ TEST_F(SelectionDoc, RegionToBitmapKeepsOnlyTheSelection)
 
 TEST_F(SelectionDoc, DraggingLiftsThePixelsAltCopiesThem)
 {
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     struct {
         bool Alt;
         TColor32 LeftBehind;
     } Cases[] = {{false, 0x00FFFFFF}, {true, RasterPixel(22, 22)}};
     for (const auto& C : Cases) {
         SetUp();
-        Doc->SetAntialiasing(false);
+        Doc->NewObjects().Antialiasing = false;
         TImgSelection* S = SelectRect({20, 20, 40, 40});
         S->SetUseMoveSelection(true);
         PointerOf(*Doc).Keys.Alt = C.Alt;
@@ -615,7 +615,7 @@ TEST_F(SelectionDoc, SmoothedSelectionsFadeTheirCornersOnly)
         TImgSelection* S = SelectRect({50, 30, 80, 60}, Smooth);
         EXPECT_EQ(S->AliasPointsCount(), Smooth ? 4 : 0);
         TRect D;
-        Doc->MakeBitmapOfSelection(D);
+        Doc->Selection().MakeBitmapOfSelection(D);
         Integer Soft = 0;
         for (Integer y = 0; y < D.Height(); ++y)
             for (Integer x = 0; x < D.Width(); ++x) {

@@ -394,8 +394,8 @@ protected:
             {62, u"0/1"},    {63, u"2"},        {64, u"45"},  {65, u"15"},   {66, u"-1"},         {67, u"c:\\t\x1a" u"x.png"},
             {54, u"from the row"}, {53, u"1.2.3.4"}, {51, u"5"}, {98, u"15"}};
         for (auto [Col, Text] : Cells) R->GetItem(Col)->SetText(Text);
-        Doc->Styles().PropDT = Defaults.get();
-        Doc->SetDefaultTextOnCreatingObject(u"Text\x1a here\x1b");
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
+        Doc->NewObjects().DefaultText = u"Text\x1a here\x1b";
     }
     TImgText* NewText(Integer X1, Integer Y1, Integer X2, Integer Y2)
     {
@@ -462,7 +462,7 @@ TEST_F(TextInDocument, RowsRoundTripWithEscapedTexts)
     const String Stored = Row->ToString(true);
 
     Doc->CreateShapeObjects(-1);
-    auto* R = dynamic_cast<TImgText*>(TImageDraw::RowShape(Row));
+    auto* R = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Row));
     ASSERT_NE(R, nullptr);
     EXPECT_NE(R, T);
     EXPECT_EQ(R->Text(), u"a, b | c\r\nd");
@@ -493,13 +493,13 @@ TEST_F(TextInDocument, ShortAndDamagedRows)
         ImageDrawTestCell(*Z, Col)->SetText(Text);
     Doc->CreateShapeObjects(-1);
     for (Integer i = 0; i < Doc->DT()->ItemCount(); ++i) {
-        auto* T = dynamic_cast<TImgText*>(TImageDraw::RowShape(Doc->DT()->GetItem(i)));
+        auto* T = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(i)));
         ASSERT_NE(T, nullptr) << i;
         EXPECT_EQ(T->Text(), u"") << i;
         T->BuildDrawing();
     }
-    EXPECT_EQ(TImageDraw::RowShape(Doc->DT()->GetItem(1))->ShapeType(), shCallout);
-    auto* ZT = dynamic_cast<TImgText*>(TImageDraw::RowShape(Z));
+    EXPECT_EQ(ImageDrawRows::RowShape(Doc->DT()->GetItem(1))->ShapeType(), shCallout);
+    auto* ZT = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Z));
     EXPECT_EQ(ZT->FontName(), u"x");
     EXPECT_EQ(ZT->FontSize(), 0);
     Doc->StoreShapeGeometry();

@@ -182,15 +182,15 @@ TEST_F(ImgShapeTest, AspectLock)
     EXPECT_EQ(Shape->SRect(), (TRect{0, 0, 200, 50}));
 
     // A crop frame always: with the document's fixed ratio, else its own.
-    Doc->SetCropFixedRate(0);
+    Doc->NewObjects().CropFixedRate = 0;
     Make(shCrop, {0, 0, 100, 50});
     Drag(1, -100, 0);
     EXPECT_EQ(Shape->SRect(), (TRect{-100, -50, 100, 50}));
-    Doc->SetCropFixedRate(1);
+    Doc->NewObjects().CropFixedRate = 1;
     Make(shCrop, {0, 0, 100, 50});
     Drag(3, 50, 0);
     EXPECT_EQ(Shape->SRect(), (TRect{0, 0, 150, 150}));
-    Doc->SetCropFixedRate(-1);  // free
+    Doc->NewObjects().CropFixedRate = -1;  // free
     Make(shCrop, {0, 0, 100, 50});
     Drag(3, 50, 7);
     EXPECT_EQ(Shape->SRect(), (TRect{0, 0, 150, 57}));
@@ -198,7 +198,7 @@ TEST_F(ImgShapeTest, AspectLock)
 
 TEST_F(ImgShapeTest, ZeroHeightGivesRatioZeroAndAFreeDrag)
 {
-    Doc->SetCropFixedRate(0);
+    Doc->NewObjects().CropFixedRate = 0;
     Make(shCrop, {0, 10, 100, 10});
     Shape->Handles().SetCurrentCtrIndex(3);
     Shape->Click();
@@ -250,7 +250,7 @@ TEST_F(ImgShapeTest, ViewRectAndControlModeNotice)
     Shape->Handles().GetViewRect(true, R);
     EXPECT_EQ(R, (TRect{0, 5, 400, 50}));
     Integer Notices = 0;
-    Doc->OnShapeStateChanged = [&](TImageDraw*) { ++Notices; };
+    Doc->Events().OnShapeStateChanged = [&](TImageDraw*) { ++Notices; };
     Shape->SetCreating(false);
     Shape->SetControlMode(2);
     Shape->SetControlMode(2);  // unchanged: no notice

@@ -178,6 +178,32 @@ def tray_exit(desk):
     desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
 
 
+def tray_menu_keys(desk):
+    """The tray icon's menu takes the keys while it is open, though the keyboard
+    stays with the shell's tray box (the pointer rests on it): Down moves the
+    highlight, Escape closes the menu (a submenu the click's hover opened
+    first)."""
+    area = (0, 30, 420, 600)
+    before = desk.grab()
+    desk.click(12, 32, button=3)
+    # Off the menu at once, where it opens no submenu; the screen then steady
+    # for longer than a hover's submenu delay.
+    desk.move(150, 25)
+    _, menu = popup_box(desk, before, area, "the tray menu")
+    s = desk.wait_steady(area, "the tray menu", polls=12)
+    desk.key("Down")
+    s = desk.wait_change(area, s, "the highlight moved by Down")
+    s = desk.wait_steady(area, "the highlight moved by Down")
+    desk.shot("tray-menu-down")
+    for _ in range(3):
+        if s.changed_box(before, *menu) is None:
+            return
+        desk.key("Escape")
+        s = desk.wait_change(area, s, "the menu closing by Escape")
+        s = desk.wait_steady(area, "the menu closing by Escape")
+    raise RoadFailure("Escape did not close the tray menu")
+
+
 # The skin list's items, top to bottom.
 SKINS = ["Charm", "Laconic", "Rire", "Cool"]
 
@@ -263,6 +289,7 @@ def road_second_start_and_tray(desk):
     desk.shot("in-the-tray")
     if first.poll() is not None:
         raise RoadFailure("the program ended instead of going to the tray")
+    tray_menu_keys(desk)
     # The tray icon's menu: exit.
     tray_exit(desk)
     # The modified document brings the window back with the save question.

@@ -63,7 +63,7 @@ protected:
         for (Integer k = 0; k < ShapeTypeCount; ++k)
             for (auto [Col, Value] : {std::pair{14, 0xFF0000}, {15, 0x00FF00}, {16, 255}, {18, 2}, {24, 0}})
                 Defaults->GetItem(k)->GetItem(Col)->SetValue(Value);
-        Doc->Styles().PropDT = Defaults.get();
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
         Host.Doc = Doc.get();
     }
 
@@ -209,7 +209,7 @@ TEST_F(CanvasInput, TheSelectToolMovesObjectsAsOneUndoStep)
     EXPECT_EQ(Doc->UndoHistory().UndoCount(), Before + 1);
     EXPECT_GE(Before, Undo);
     for (Integer i = 0; i < 2; ++i) {
-        TImgShape* S = TImageDraw::RowShape(Doc->DT()->GetItem(i));
+        TImgShape* S = ImageDrawRows::RowShape(Doc->DT()->GetItem(i));
         EXPECT_EQ(S->SRect().Left, i == 0 ? 30 : 120) << i;
     }
 }
@@ -239,7 +239,7 @@ TEST_F(CanvasInput, SelectionsWithShiftAddAndWithAltSubtract)
     Input.SetModifierKeyState(16, true);
     Input.MouseDown(mbLeft, ssShift, 100, 100);
     EXPECT_EQ(Input.ModifySelection(), 1);
-    EXPECT_TRUE(Doc->SelectionExpanding());
+    EXPECT_TRUE(Doc->Pointer().SelectionExpanding);
     EXPECT_EQ(Host.Cursor, TCursor(CanvasCursor::Cross + 1));
     Input.MouseMove(ssShift | ssLeft, 150, 150);
     Input.MouseUp(mbLeft, ssShift, 150, 150);
@@ -271,7 +271,7 @@ TEST_F(CanvasInput, TheSelectionCursorShowsTheModifier)
     Input.SetModifierKeyState(18, false);
     Input.SetModifierKeyState(16, false);
     EXPECT_EQ(Host.Cursor, TCursor(CanvasCursor::Lasso));
-    EXPECT_FALSE(Doc->PointerKeys().Alt);
+    EXPECT_FALSE(Doc->Pointer().Keys.Alt);
 }
 
 // What the hover found is what the press drags, by the drag's own points.

@@ -39,6 +39,7 @@
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/controls/win/SkinTreeView.h"
 #include "skin/controls/win/sfColorCtrls.h"
+#include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/win/SFKernels_Win.h"
 

@@ -6,6 +6,7 @@
 #include "document/ImageDraw.h"
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
+#include "document/ImageSmall.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
@@ -538,15 +539,15 @@ void TEditorCommands::muSendToBackClick(TObject*)
 
 void TEditorCommands::muSelectImageAllClick(TObject*)
 {
-    if (TImageDraw* Doc = Live()) Doc->SelectImage(true), RedrawAndRecord(*Doc);
+    if (TImageDraw* Doc = Live()) Doc->Selection().SelectImage(true), RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muSelectImageInvertClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->SetAntialiasing(FHost.CanvasInput().SelectionAntialiasing());
-    Doc->SelectImage(false);
+    Doc->NewObjects().Antialiasing = FHost.CanvasInput().SelectionAntialiasing();
+    Doc->Selection().SelectImage(false);
     RedrawAndRecord(*Doc);
 }
 
@@ -581,7 +582,7 @@ void TEditorCommands::muShapeFlipHorzClick(TObject* Sender)
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Doc || !Item) return;
-    Doc->FlipShape(static_cast<Integer>(Item->Tag()));
+    if (auto* Small = dynamic_cast<TImgSmall*>(Doc->Shape())) Small->FlipPicture(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
 }
 
@@ -599,7 +600,7 @@ void TEditorCommands::muReplaceByClick(TObject*)
         ShowInfoMsg(GetLangText(MainText::PictureFileUnreadable));
         return;
     }
-    Doc->SmallReplaceBy(B.get());
+    if (auto* Small = dynamic_cast<TImgSmall*>(Doc->Shape())) Small->ReplacePicture(B.get());
     RedrawAndRecord(*Doc);
 }
 
@@ -725,7 +726,7 @@ void TEditorCommands::muCropNoRestraintClick(TObject* Sender)
     FCropRatioIndex = static_cast<Integer>(Item->Tag());
     Doc->SetCropRateIndex(FCropRatioIndex);
     if (!Doc->Shape()) return;
-    const TRect R = FitCropToRatio(Doc->Shape()->SRect(), Doc->CropFixedRate());
+    const TRect R = FitCropToRatio(Doc->Shape()->SRect(), Doc->NewObjects().CropFixedRate);
     Doc->Canvas().ShapeSetSize(R.Width(), R.Height());
     RedrawAndRecord(*Doc);
 }
@@ -767,7 +768,7 @@ void TEditorCommands::muCropSize1Click(TObject* Sender)
 void TEditorCommands::pmMorePopup(TObject*)
 {
     TImageDraw* Doc = Live();
-    const bool Sidecar = Doc && !Doc->Profile().empty() && FileExists(Doc->Profile());
+    const bool Sidecar = Doc && !Doc->File().Profile().empty() && FileExists(Doc->File().Profile());
     Item(u"muExportOriginal")->SetEnabled(Sidecar);
     Item(u"muReplaceOriginal")->SetEnabled(Sidecar);
     Item(u"muShowRulers")->SetChecked(Settings::Editor().RulersShown.Get());
@@ -848,7 +849,7 @@ void TEditorCommands::AddWatermark(bool IsEnabled, const String& FileName, Integ
         W.LocationType = LocationType, W.Location = Location;
         W.LocationED1 = LocationED1, W.LocationED2 = LocationED2, W.LocationSD1 = LocationSD1, W.LocationSD2 = LocationSD2;
         W.Angle = Angle, W.Opacity = Opacity, W.UseTC = UseTC, W.TC = TC;
-        Doc->AddWatermark(W);
+        Doc->Watermark().AddWatermark(W);
     }
     Doc->InitBitmap();
     Doc->Draw();
@@ -977,7 +978,7 @@ void TEditorCommands::muSettingsClick(TObject*)
     const TDocumentChoices Choices = Settings::Documents();
     if (TImageDraw* Doc = Live()) {
         Doc->File().SetNotSaveDataFile(Choices.NoDocumentFile.Get());
-        Doc->SetDefaultTextOnCreatingObject(UnescapeCellText(Choices.DefaultText.Get()));
+        Doc->NewObjects().DefaultText = UnescapeCellText(Choices.DefaultText.Get());
     }
     const bool ShowPixel = Settings::Places().ShowPixelValue.Get();
     if (auto* Bevel = FHost.Layout().PartAs<TControl>(u"bevelARGB")) Bevel->SetVisible(ShowPixel);

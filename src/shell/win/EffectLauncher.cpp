@@ -377,7 +377,7 @@ void TEffectLauncher::FinishEffectDrawing(bool IsUndo)
         Doc->EffectBrush().EffectDrawOver(IsUndo);
         Doc->SetEffectMode(emNone);
         Doc->Draw();
-        Doc->ClearUndoStateName(u"EffectDraw");
+        Doc->UndoHistory().ClearUndoStateName(u"EffectDraw");
     }
     FEffectDrawing = false;
 }

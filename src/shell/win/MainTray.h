@@ -2,6 +2,10 @@
 // Closing the main window only hides it; the program lives on here.
 #pragma once
 
+#include <windows.h>
+
+#include <vector>
+
 class TComponent;
 class TObject;
 class TTrayIcon;
@@ -27,6 +31,7 @@ public:
     TMainTray(TComponent& Owner, TMainTrayHost& Host);
     TMainTray(const TMainTray&) = delete;
     TMainTray& operator=(const TMainTray&) = delete;
+    ~TMainTray();
 
     // Puts the icon in the notification area (once the window exists).
     void Show();
@@ -35,6 +40,18 @@ public:
     TMenuItem* muTrayShowMainWindow = nullptr;
     TMenuItem* muTrayClose = nullptr;
 
+    // While the menu is open, a key pressed anywhere: true when the menu took it.
+    bool MenuKey(WPARAM Message, const KBDLLHOOKSTRUCT& Key);
+
 private:
+    // The keys go to the menu while it is open: the platform gives them to the
+    // window that had the keyboard, which may be the shell's tray box in
+    // another program even though the menu's window is in front.
+    void TakeKeys();
+    void LeaveKeys();
+    bool MenuOpen() const;
+
+    TComponent& FOwner;
     TMainTrayHost& FHost;
+    std::vector<DWORD> FTakenKeys;
 };

@@ -319,10 +319,10 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
 {
     const TDocumentChoices Config = Choices();
     TImageDraw& D = *FDocument;
-    D.Styles().PropDT = PropertyTable.get();
-    D.Styles().ShadowDT = ShadowPresetTable.get();
-    D.Styles().ReflectDT = ReflectPresetTable.get();
-    D.Styles().ObjGradientDT = ObjGradientTable.get();
+    D.NewObjects().Styles.PropDT = PropertyTable.get();
+    D.NewObjects().Styles.ShadowDT = ShadowPresetTable.get();
+    D.NewObjects().Styles.ReflectDT = ReflectPresetTable.get();
+    D.NewObjects().Styles.ObjGradientDT = ObjGradientTable.get();
     D.Guides().SetLockGuides(Config.LockGuides.Get());
     D.File().SetNotSaveDataFile(Config.NoDocumentFile.Get());
 
@@ -343,14 +343,14 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
         D.ControlLayer()->SetVisible(true);
         D.ControlLayer()->BringToFront();
     }
-    D.OnChanged = [this](TObject*) { DocumentChanged(); };
-    D.OnOriBmpChanged = [this](TObject*) { FLiveFilePicture = false; };
+    D.Events().OnChanged = [this](TObject*) { DocumentChanged(); };
+    D.Events().OnOriBmpChanged = [this](TObject*) { FLiveFilePicture = false; };
     if (OnDocumentCreated) OnDocumentCreated(D);
     D.InitBitmap();
     MarkStep("view bitmap sized");
     D.Draw();
     MarkStep("document drawn");
-    D.SetAntialiasing(Row.GetItem(C::AntiAlias)->AsBool());
+    D.NewObjects().Antialiasing = Row.GetItem(C::AntiAlias)->AsBool();
     ApplyRowView(Row);
     // The row's modified mark follows the document's change events only: a
     // new image starts changed without being touched by the user.
@@ -461,8 +461,8 @@ bool TOpenDocuments::SaveToStream()
     // written only if it has to leave memory (TrimKept).
     Row->Data3().Clear();
     FKeepLive = FDocument.get();
-    StashViewCells(*Row, {FHost.Image()->Scale(), GetViewCenterX(), GetViewCenterY(), FDocument->Antialiasing(),
-                          FDocument->UndoIndex()});
+    StashViewCells(*Row, {FHost.Image()->Scale(), GetViewCenterX(), GetViewCenterY(),
+                          FDocument->NewObjects().Antialiasing, FDocument->UndoIndex()});
     return true;
 }
 
@@ -493,7 +493,7 @@ void TOpenDocuments::ReleaseLive(TRow* Row)
     if (!FDocument) return;
     if (Row && FKeepLive == FDocument.get()) {
         // Kept aside: it hears nothing and paints nothing until it is live again.
-        FDocument->OnChanged = nullptr;
+        FDocument->Events().OnChanged = nullptr;
         FDocument->ControlLayer()->SetVisible(false);
         FKept.push_back({Row, std::move(FDocument), FLiveSettings});
     }
@@ -702,14 +702,14 @@ bool TOpenDocuments::Save()
 {
     if (!FDocument) return false;
     TRow* Row = LiveRow();
-    if (FDocument->FileName().empty() || (Row && Row->GetItem(C::New)->AsBool())) return SaveAs();
-    if (FDocument->FileType() == ifJpg && !AskJpgOptions()) return false;
-    if (FDocument->FileType() == ifBmp && !AskBmpOptions(false)) return false;
+    if (FDocument->File().FileName().empty() || (Row && Row->GetItem(C::New)->AsBool())) return SaveAs();
+    if (FDocument->File().FileType() == ifJpg && !AskJpgOptions()) return false;
+    if (FDocument->File().FileType() == ifBmp && !AskBmpOptions(false)) return false;
     {
         TBusyCursor Busy;
         FHost.EndEffectDrawing();
         DropSelectionForSave();
-        if (!SaveReported([this] { return FDocument->File().Save(); }, FDocument->FileName())) return false;
+        if (!SaveReported([this] { return FDocument->File().Save(); }, FDocument->File().FileName())) return false;
     }
     Announce();
     return true;

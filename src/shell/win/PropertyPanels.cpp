@@ -76,7 +76,7 @@ TPropertyPanels::~TPropertyPanels()
     Tools.OnShapeModified = nullptr;
     Tools.OnDocumentBound = nullptr;
     FHost.CanvasInput().OnReleaseAddNodeButton = nullptr;
-    if (TImageDraw* D = Doc()) D->OnShapeStateChanged = nullptr;
+    if (TImageDraw* D = Doc()) D->Events().OnShapeStateChanged = nullptr;
     // The controls outlive this group (the window owns them).
     if (txtText) txtText->OnChange = nullptr;
     if (cbFontName) cbFontName->OnChange = nullptr;
@@ -135,10 +135,10 @@ void TPropertyPanels::CreateControls()
         ShowSelectionFeather();
     };
     Tools.OnDocumentBound = [this](TImageDraw& D) {
-        D.OnShapeStateChanged = [this](TImageDraw*) { DocumentShapeStateChanged(); };
+        D.Events().OnShapeStateChanged = [this](TImageDraw*) { DocumentShapeStateChanged(); };
         // The document draws pencil strokes and fills as the panels say.
         D.SetPencilEditable(chkPencilEditable->Checked());
-        D.SetPencilDebounce(chkPencilDebounce->Checked());
+        D.NewObjects().PencilDebounce = chkPencilDebounce->Checked();
         D.FillTools().SetFillTolerance(ToolSettings().FillTolerance.Get());
     };
     // A node added on the canvas releases its add-node button.
@@ -851,7 +851,7 @@ void TPropertyPanels::chkPencilDebounceClick()
     if (!FHost.MainWindowCreated() || Pending()) return;
     const bool Checked = chkPencilDebounce->Checked();
     ToolSettings().PencilDebounce.Set(Checked);
-    if (TImageDraw* D = Doc()) D->SetPencilDebounce(Checked);
+    if (TImageDraw* D = Doc()) D->NewObjects().PencilDebounce = Checked;
 }
 
 void TPropertyPanels::editFillToleranceChange()

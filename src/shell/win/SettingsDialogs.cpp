@@ -27,7 +27,7 @@ void SaveSelectionCommand(TSettingsDialogsHost& F)
     {
         TfrmSaveSelection Dialog(Application, F.SkinData());
         FillNames(Dialog.cbName, *Doc);
-        if (Dialog.ShowModal() == mrOk) Doc->SaveSelection(Selections::StoredName(Dialog.cbName->Text()));
+        if (Dialog.ShowModal() == mrOk) Doc->Selection().SaveSelection(Selections::StoredName(Dialog.cbName->Text()));
     }
     F.AfterModalDialog();
 }
@@ -44,7 +44,7 @@ void LoadSelectionCommand(TSettingsDialogsHost& F)
         if (Dialog.cbName->Items()->Count() > 0) Dialog.cbName->SetItemIndex(0);
         if (Dialog.ShowModal() == mrOk) {
             F.Commands().DropSelectionShape(false);
-            const bool Loaded = Doc->LoadSelection(Selections::StoredName(Dialog.cbName->Text()));
+            const bool Loaded = Doc->Selection().LoadSelection(Selections::StoredName(Dialog.cbName->Text()));
             if (Loaded) Doc->SaveUndo();
             Doc->Draw();
             if (Loaded)

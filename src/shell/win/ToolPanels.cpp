@@ -525,17 +525,17 @@ void TToolPanels::DocumentLoaded()
 {
     TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
-    Doc->OnShapeSelected = [this](TImageDraw*) { DocumentShapeSelected(); };
-    Doc->OnShapeModified = [this](TImageDraw*) { DocumentShapeModified(); };
-    Doc->OnGodoStart = [this](TImageDraw*, const String& State) { FHost.EffectRunStarted(State); };
-    Doc->OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool Value) {
+    Doc->Events().OnShapeSelected = [this](TImageDraw*) { DocumentShapeSelected(); };
+    Doc->Events().OnShapeModified = [this](TImageDraw*) { DocumentShapeModified(); };
+    Doc->Events().OnGodoStart = [this](TImageDraw*, const String& State) { FHost.EffectRunStarted(State); };
+    Doc->Events().OnProcessingDone = [this](TImageDraw*, TProcessingMode Mode, bool Value) {
         DocumentProcessingDone(Mode, Value);
     };
-    Doc->OnCountChanged = [this](TObject*) {
+    Doc->Events().OnCountChanged = [this](TObject*) {
         if (TImageDraw* D = FHost.Documents().Live()) btnRestore->SetCaption(IntToStr(D->Count()));
     };
     btnRestore->SetCaption(IntToStr(Doc->Count()));
-    Doc->OnTimeStringChanged = [this](TObject*) {
+    Doc->Events().OnTimeStringChanged = [this](TObject*) {
         if (TImageDraw* D = FHost.Documents().Live()) FHost.Layout().PartAs<TLabel>(u"lblMsg1")->SetCaption(D->TimeString());
     };
     if (OnDocumentBound) OnDocumentBound(*Doc);

@@ -344,7 +344,7 @@ void TfrmZezavEzazer::BindCanvasCommands()
         return ShowTransformDialog(Doc, FSkinData, PanelBackColor(), FDialogPlaces.Transform);
     };
     FDocuments->OnDocumentCreated = [this](TImageDraw& D) {
-        D.OnRulerChanged = [this](TImageDraw* Sender, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+        D.Events().OnRulerChanged = [this](TImageDraw* Sender, Integer X1, Integer Y1, Integer X2, Integer Y2) {
             FRulers->DocumentRulerChanged(Sender, X1, Y1, X2, Y2);
         };
     };

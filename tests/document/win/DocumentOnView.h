@@ -72,7 +72,7 @@ protected:
     {
         Defaults.AddItem(String(99, u','));
         for (Integer k = 1; k < ShapeTypeCount; ++k) Defaults.AddItem(Defaults.GetItem(0), true);
-        Doc->Styles().PropDT = &Defaults;
+        Doc->NewObjects().Styles.PropDT = &Defaults;
         return Defaults.GetItem(Kind);
     }
     // The view's mouse wired as the main window wires it: a press notes its

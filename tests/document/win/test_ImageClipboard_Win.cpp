@@ -102,7 +102,7 @@ protected:
     TImgSmall* LastPicture()
     {
         if (Doc->DT()->ItemCount() == 0) return nullptr;
-        return dynamic_cast<TImgSmall*>(TImageDraw::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
+        return dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->DT()->ItemCount() - 1)));
     }
 
     TTestView View;
@@ -181,10 +181,10 @@ TEST_F(PlatformClipboard, SelectedPixelsRoundTripThroughTheClipboard)
 {
     for (Integer y = 0; y < 200; ++y)
         for (Integer x = 0; x < 300; ++x) Doc->SrcBmp()->SetPixel(x, y, 0xFF000000 | (x << 8) | y);
-    Doc->SetAntialiasing(false);
+    Doc->NewObjects().Antialiasing = false;
     TRow* Row = Doc->SelectionDT()->AddItem(u"s");
     Row->Init(std::vector<String>{u"s", u"20.30.60.50", u"0", u"0"});
-    ASSERT_TRUE(Doc->LoadSelection(u"s"));
+    ASSERT_TRUE(Doc->Selection().LoadSelection(u"s"));
     Doc->Clipboard().CutSelection();
     EXPECT_EQ(Doc->SrcBmp()->Pixel(25, 35), 0x00FFFFFFu);
     // Pasted from the system clipboard (not the image clipboard) where the

@@ -127,7 +127,7 @@ TEST_F(DocumentFileOnView, SavedAsPngAndJpegAndReopened)
         std::unique_ptr<TImageDraw> Again = Open(Name);
         EXPECT_EQ(Again->MsgString(), String());
         ASSERT_EQ(Again->DT()->ItemCount(), 1);
-        EXPECT_NE(dynamic_cast<TImgRectangle*>(TImageDraw::RowShape(Again->DT()->GetItem(0))), nullptr);
+        EXPECT_NE(dynamic_cast<TImgRectangle*>(ImageDrawRows::RowShape(Again->DT()->GetItem(0))), nullptr);
         EXPECT_TRUE(Again->SrcBmp()->SameContent(First->SrcBmp()));
         EXPECT_TRUE(Again->OriBmp()->SameContent(First->OriBmp()));
         EXPECT_EQ(Again->Bitmap()->Pixel(20, 15), Composed);

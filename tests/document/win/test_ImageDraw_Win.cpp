@@ -59,13 +59,13 @@ TEST_F(DocumentOnView, WatermarkFromAPictureFile)
     Mark.SetSize(20, 10);
     Mark.Clear(0xFFFF0000);
     SaveBitmap32ToFile(&Mark, Name, ifPng, -1);
-    Doc->AddWatermark(WatermarkSettings(0, 4, 0, 0, 0, 0, 0, 255, false, 0, Name));
+    Doc->Watermark().AddWatermark(WatermarkSettings(0, 4, 0, 0, 0, 0, 0, 255, false, 0, Name));
     ASSERT_TRUE(Doc->Watermark().Enabled());
     Doc->InitBitmap();
     EXPECT_EQ(Doc->Watermark().Shape()->SRect(), (TRect{90, 45, 110, 55}));
     EXPECT_EQ(Doc->Watermark().Bitmap()->Pixel(100, 50), 0xFFFF0000u);
     std::filesystem::remove(File);
     // A file that does not decode switches the watermark off.
-    Doc->AddWatermark(WatermarkSettings(0, 4, 0, 0, 0, 0, 0, 255, false, 0, Name));
+    Doc->Watermark().AddWatermark(WatermarkSettings(0, 4, 0, 0, 0, 0, 0, 255, false, 0, Name));
     EXPECT_FALSE(Doc->Watermark().Enabled());
 }

@@ -125,7 +125,7 @@ protected:
         for (auto [Col, Value] : {std::pair{14, Blue}, {15, Red}, {16, 255}, {18, 1}, {20, -1}, {21, -1}, {27, -1},
                                   {28, -1}, {29, -1}, {98, 15}})
             R->GetItem(Col)->SetValue(Value);
-        Doc->SetAntialiasing(false);
+        Doc->NewObjects().Antialiasing = false;
         Buffer.SetSize(317, 217);
         Tool = std::make_unique<TFreeShapeTool>(*Doc, Buffer, Pointer);
         View->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState Shift, Integer X, Integer Y,

@@ -199,7 +199,7 @@ protected:
         TRow* R = DefaultsFor(shLines);
         for (auto [Col, Value] : {std::pair{14, Red}, {16, 255}, {18, 6}, {27, -1}, {28, -1}, {29, -1}})
             R->GetItem(Col)->SetValue(Value);
-        Doc->SetAntialiasing(false);
+        Doc->NewObjects().Antialiasing = false;
         // The main window's pencil: a press starts a stroke at its point.
         WireObjectMouse([this](TShiftState, Integer, Integer) {
             Doc->CreateShape(shLines);
@@ -211,7 +211,7 @@ protected:
 
 TEST_F(LinesOnView, DrawAStrokeWithTheMouse)
 {
-    Doc->SetPencilDebounce(true);
+    Doc->NewObjects().PencilDebounce = true;
     Drag({20, 50}, {120, 50});
     auto* L = dynamic_cast<TImgLines*>(Doc->Shape());
     ASSERT_NE(L, nullptr);

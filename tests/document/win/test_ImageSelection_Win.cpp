@@ -79,7 +79,7 @@ TEST_F(DocumentOnView, MarchingAntsOnTheViewStepWithTheTick)
     Adapter->SetBackend(&Backend);
     auto Restore = ScopeExit([&] { Adapter->SetBackend(nullptr); });
     Doc->SelectionDT()->AddItem(u"x")->Init(std::vector<String>{u"Box", u"20.10.60.40", u"0", u"0"});
-    ASSERT_TRUE(Doc->LoadSelection(u"Box"));
+    ASSERT_TRUE(Doc->Selection().LoadSelection(u"Box"));
     ASSERT_TRUE(Tick);
     TImgSelection* S = Doc->SelectionShape();
     const Integer OX = Doc->OffsetHorz(), OY = Doc->OffsetVert();

@@ -476,7 +476,7 @@ TEST_F(TextOnView, DragOutATextThenTypeIt)
 {
     using namespace guitest;
     // No default text: while the frame is dragged out it shows red dashes.
-    Doc->SetDefaultTextOnCreatingObject(u"");
+    Doc->NewObjects().DefaultText = u"";
     MovePointer(ToScreen({20, 20}));
     LeftButton(true);
     ASSERT_TRUE(PumpUntil([&] { return Down; }));

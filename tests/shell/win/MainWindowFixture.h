@@ -33,7 +33,7 @@ inline void DragOnCanvas(TfrmZezavEzazer& Form, TPoint From, TPoint To)
     guitest::LeftButton(true);
     EXPECT_TRUE(guitest::PumpUntil([&] {
         TImageDraw* Doc = Form.Documents().Live();
-        return Form.CanvasInput().Core().MouseDownLeft() || (Doc && Doc->PointerKeys().LeftDown);
+        return Form.CanvasInput().Core().MouseDownLeft() || (Doc && Doc->Pointer().Keys.LeftDown);
     })) << "timed out waiting for the canvas to take the pressed button";
     guitest::MovePointer(CanvasScreenPoint(Form, {(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
     guitest::MovePointer(CanvasScreenPoint(Form, To));

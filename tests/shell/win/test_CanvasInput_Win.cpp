@@ -52,9 +52,9 @@ protected:
     TPoint Screen(TPoint Image) { return View->ClientToScreen(View->BitmapToControl(Image)); }
     void Press(bool Down)
     {
-        const bool Was = Input->Core().MouseDownLeft() || Doc->PointerKeys().LeftDown;
+        const bool Was = Input->Core().MouseDownLeft() || Doc->Pointer().Keys.LeftDown;
         guitest::LeftButton(Down);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->PointerKeys().LeftDown == Down || (Was && !Down); }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown == Down || (Was && !Down); }))
             << "timed out waiting for the canvas to take the button";
         guitest::Pump();
     }

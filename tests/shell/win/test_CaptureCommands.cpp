@@ -181,8 +181,8 @@ TEST_F(CaptureCommands, MenuHotkeyCountsDownThenSaysNoMenuAndBringsTheEditorBack
     EXPECT_FALSE(Capture().CaptureByHotkey());
     EXPECT_EQ(SnapScreenWindow(), nullptr);
     // The keys' releases went to another window: the editor knows they are up.
-    EXPECT_FALSE(Doc()->PointerKeys().Ctrl);
-    EXPECT_FALSE(Doc()->PointerKeys().Shift);
+    EXPECT_FALSE(Doc()->Pointer().Keys.Ctrl);
+    EXPECT_FALSE(Doc()->Pointer().Keys.Shift);
 }
 
 TEST_F(CaptureCommands, AnOpenDialogRefusesHotkeysAndCaptureItems)
@@ -198,7 +198,7 @@ TEST_F(CaptureCommands, AnOpenDialogRefusesHotkeysAndCaptureItems)
     ASSERT_EQ(Boxes.Boxes().size(), 2u);
     for (const auto& B : Boxes.Boxes()) EXPECT_EQ(String(B.Text.begin(), B.Text.end()), GetLangText(7, 31));
     EXPECT_EQ(Waited, 0u);
-    EXPECT_FALSE(Doc()->PointerKeys().Ctrl);
+    EXPECT_FALSE(Doc()->Pointer().Keys.Ctrl);
     // The gallery adding images refuses them the same way.
     SetGalleryAddingImages(true);
     Capture().muTrayCaptureFullScreen->Click();
@@ -438,7 +438,8 @@ TEST_F(CaptureToGallery, GalleryEditOutputStoresTheCaptureAndOpensTheStoredFile)
     EXPECT_TRUE(Form->Visible());
     ASSERT_NE(Doc(), nullptr);
     EXPECT_NE(Doc(), Before);
-    EXPECT_TRUE(SameText(Doc()->FileName(), Folder + u"Files\\" + Rows[0].first)) << UTF8Encode(Doc()->FileName());
+    EXPECT_TRUE(SameText(Doc()->File().FileName(), Folder + u"Files\\" + Rows[0].first))
+        << UTF8Encode(Doc()->File().FileName());
     EXPECT_EQ(Doc()->Width(), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(Doc()->Height(), GetSystemMetrics(SM_CYSCREEN));
 }

@@ -156,11 +156,11 @@ TEST_F(LargestDocument, OpensTakesAnEffectAndAnObjectAndSavesWithinTheMemoryBudg
     Main->CanvasInput().Tool().Type = shRectangle;
     guitest::MovePointer(Screen(-80, -50));
     guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc->PointerKeys().LeftDown; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown; }));
     guitest::MovePointer(Screen(0, 0));
     guitest::MovePointer(Screen(80, 50));
     guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Doc->PointerKeys().LeftDown; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Doc->Pointer().Keys.LeftDown; }));
     guitest::Pump();
     ASSERT_EQ(Doc->ShapeCount(), 1);
     const int64_t Drawn = PeakCommit();

@@ -36,6 +36,9 @@
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/sfColorCtrls.h"
+#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormMenus.h"
+#include "skin/frame/win/SkinMenus.h"
 
 namespace {
 
@@ -468,6 +471,115 @@ TEST_F(MainWindow, TheTrayExitAsksAboutChangesAndCancelKeepsTheProgram)
     EXPECT_EQ(Answers.Questions, 2);
     EXPECT_TRUE(Form->AppClosed());
     EXPECT_TRUE(QuitPosted());
+}
+
+// A right click at a screen point by the system's input.
+void RightClickAt(const TPoint& P)
+{
+    guitest::SendPointer(P);
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_MOUSE;
+    In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, In, sizeof(INPUT));
+}
+
+// Whether a menu level is on the screen: visible and the window found at its
+// centre.
+bool LevelOnScreen(TsfSkinPopupWindow* Level)
+{
+    if (!Level || !IsWindowVisible(Level->Handle())) return false;
+    RECT R;
+    GetWindowRect(Level->Handle(), &R);
+    return WindowFromPoint({(R.left + R.right) / 2, (R.top + R.bottom) / 2}) == Level->Handle();
+}
+
+// The tray menu, opened by a real right click on the program's icon in the
+// shell's tray box, takes the keys while it is open and closes when the user
+// clicks another window: another of the program's, or the tray box beside
+// the icon (another program's window). The main window is in the tray.
+TEST_F(MainWindow, TheTrayMenuTakesTheKeysAndClosesOnAClickOnAnotherWindow)
+{
+    Start();
+    ConfigTable->GetProp(66)->SetAsBool(true);
+    CloseByUser();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(Form->Handle()); }));
+    TForm* Other = NewForm(700, 450, 240, 160);
+    ShowAndWait(Other);
+    WaitShown(Other);
+    POINT OtherCentre{Other->ClientWidth() / 2, Other->ClientHeight() / 2};
+    ClientToScreen(Other->Handle(), &OtherCentre);
+
+    // The shell's tray box and the program's icon in it, the first of the box.
+    HWND Box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        Box = FindWindowW(L"__winex11_standalone_tray", nullptr);
+        return Box && IsWindowVisible(Box);
+    })) << "no tray box on the screen";
+    POINT Origin{0, 0};
+    ClientToScreen(Box, &Origin);
+    const TPoint Icon{Origin.x + 10, Origin.y + 10};
+    RECT BoxClient;
+    GetClientRect(Box, &BoxClient);
+    // Beside the icon, above where its menu opens.
+    const TPoint BesideIcon{Origin.x + BoxClient.right - 6, Origin.y + 3};
+    TsfSkinMenu* Engine = Form->SkinForm()->Menus().SkinMenu();
+    auto Open = [&] {
+        RightClickAt(Icon);
+        const bool Shown =
+            PumpUntil([&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }, 10000);
+        // The pointer off the menu, where it opens no submenu.
+        guitest::SendPointer({1270, 790});
+        return Shown;
+    };
+    // Closed: no level left, and the screen no longer shows the first one.
+    auto Closed = [&] {
+        const HWND First = Engine->LevelCount() ? Engine->Level(0)->Handle() : nullptr;
+        RECT R{};
+        if (First) GetWindowRect(First, &R);
+        const POINT Centre{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+        return PumpUntil([&] { return !Engine->Visible() && (!First || WindowFromPoint(Centre) != First); }, 10000);
+    };
+
+    // The keys: Down moves the highlight (the level shows another picture),
+    // Escape closes the menu.
+    ASSERT_TRUE(Open()) << "the tray menu did not open";
+    TsfSkinPopupWindow* Level = Engine->DeepestLevel();
+    const Integer First = Level->ActiveItem;
+    RECT LR;
+    GetWindowRect(Level->Handle(), &LR);
+    const TRect LevelRect{LR.left, LR.top, LR.right, LR.bottom};
+    const auto Before = guitest::CaptureScreen(LevelRect);
+    auto Repainted = [&] {
+        const auto Now = guitest::ReadScreen(LevelRect);
+        for (int Y = 0; Y < LevelRect.Height(); ++Y)
+            for (int X = 0; X < LevelRect.Width(); ++X)
+                if (Now->Pixel(X, Y) != Before->Pixel(X, Y)) return true;
+        return false;
+    };
+    QueueKey(VK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return Engine->Visible() && Level->ActiveItem != First && Repainted(); }, 10000))
+        << "Down did not move the highlight";
+    QueueKey(VK_ESCAPE);
+    EXPECT_TRUE(Closed()) << "Escape did not close the menu";
+
+    const struct {
+        const char* Name;
+        TPoint Where;
+    } Clicks[] = {
+        {"another window of the program", {OtherCentre.x, OtherCentre.y}},
+        {"the tray box beside the icon", BesideIcon},
+    };
+    for (const auto& C : Clicks) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(Open()) << "the tray menu did not open";
+        Click(C.Where);
+        EXPECT_TRUE(Closed()) << "the menu stayed open";
+        if (Engine->Visible()) {
+            QueueKey(VK_ESCAPE);
+            Closed();
+        }
+    }
 }
 
 TEST_F(MainWindow, TheEndWritesTheSettingsAndTheTables)

@@ -150,7 +150,7 @@ protected:
     TRect LastObjectRect()
     {
         for (Integer I = Doc()->DT()->ItemCount() - 1; I >= 0; --I)
-            if (TImgShape* S = TImageDraw::RowShape(Doc()->DT()->GetItem(I))) return S->SRect();
+            if (TImgShape* S = ImageDrawRows::RowShape(Doc()->DT()->GetItem(I))) return S->SRect();
         return TRect{};
     }
     // Lets every part repaint and the screen show it.
@@ -888,7 +888,7 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
     EXPECT_TRUE(C.Item(u"muSettings")->Visible());
     C.muSettingsClick(nullptr);
     EXPECT_TRUE(Doc()->File().NotSaveDataFile());
-    EXPECT_EQ(Doc()->DefaultTextOnCreatingObject(), u"Hello, world");
+    EXPECT_EQ(Doc()->NewObjects().DefaultText, u"Hello, world");
     EXPECT_FALSE(F->Layout().Part(u"bevelARGB")->Visible());
     C.OnOptionsDialog = std::move(Saved);
     C.ShowOfferedCommands();

@@ -192,7 +192,7 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
 // its first line from the frame's top, though the row centres it.
 TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
 {
-    Doc()->SetDefaultTextOnCreatingObject(String());
+    Doc()->NewObjects().DefaultText = String();
     ASSERT_EQ(Row(shText)->GetItem(47)->Value(), 1);
     ClickButton(Tools().Button(u"sbShape8"));
     Drag({40, 40}, {79, 51});
@@ -495,17 +495,17 @@ TEST_F(MainWindowPanels, PencilAndFillSettingsReachTheDocumentAndTheSettings)
     const bool Editable = P.chkPencilEditable->Checked();
     P.chkPencilEditable->SetChecked(!Editable);
     P.chkPencilEditable->OnClick(P.chkPencilEditable);
-    EXPECT_EQ(Doc()->PencilEditable(), !Editable);
+    EXPECT_EQ(Doc()->NewObjects().PencilEditable, !Editable);
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(12)->AsBool(), !Editable);
     const bool Debounce = P.chkPencilDebounce->Checked();
     P.chkPencilDebounce->SetChecked(!Debounce);
     P.chkPencilDebounce->OnClick(P.chkPencilDebounce);
-    EXPECT_EQ(Doc()->PencilDebounce(), !Debounce);
+    EXPECT_EQ(Doc()->NewObjects().PencilDebounce, !Debounce);
     EXPECT_EQ(ConfigTable->GetItem(1)->GetItem(20)->AsBool(), !Debounce);
     // A new document takes them.
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
     EXPECT_EQ(Doc()->FillTools().FillTolerance(), 77);
-    EXPECT_EQ(Doc()->PencilEditable(), !Editable);
+    EXPECT_EQ(Doc()->NewObjects().PencilEditable, !Editable);
 }
 
 // At the window's designed size the text panel shows whole, over the

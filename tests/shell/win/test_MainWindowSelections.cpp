@@ -110,7 +110,7 @@ protected:
 
 TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefused)
 {
-    Doc()->SelectImage(true);
+    Doc()->Selection().SelectImage(true);
     ASSERT_TRUE(Doc()->SelectionExists());
     const Integer Undos = Doc()->UndoHistory().UndoCount();
     RunCommand<TfrmSaveSelection>(u"muSaveSelection", [](TfrmSaveSelection& D) {
@@ -119,8 +119,8 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     });
     EXPECT_EQ(StoredNames(), std::vector<String>{u"Sel"});
     // Saving "SEL" replaces that row (its region cells), it adds none.
-    Doc()->SetAntialiasing(!Doc()->Antialiasing());
-    const String Smooth = Doc()->Antialiasing() ? u"-1" : u"0";
+    Doc()->NewObjects().Antialiasing = !Doc()->NewObjects().Antialiasing;
+    const String Smooth = Doc()->NewObjects().Antialiasing ? u"-1" : u"0";
     RunCommand<TfrmSaveSelection>(u"muSaveSelection", [](TfrmSaveSelection& D) {
         EXPECT_EQ(D.cbName->Items()->Count(), 1);
         TypeText(u"SEL");
@@ -159,8 +159,8 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
 
 TEST_F(MainWindowSelections, LoadingBringsTheFirstNameBackWithAnUndoStateAndTheSelectionTool)
 {
-    Doc()->SelectImage(true);
-    Doc()->SaveSelection(u"Whole");
+    Doc()->Selection().SelectImage(true);
+    Doc()->Selection().SaveSelection(u"Whole");
     F->Commands().DropSelectionShape(false);
     ASSERT_FALSE(Doc()->SelectionExists());
     const Integer Undos = Doc()->UndoHistory().UndoCount();

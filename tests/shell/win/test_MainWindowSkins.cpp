@@ -133,12 +133,12 @@ protected:
         auto Screen = [&](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
         guitest::MovePointer(Screen({20, 20}));
         guitest::LeftButton(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->PointerKeys().LeftDown; }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown; }))
             << "the canvas did not take the pressed button";
         guitest::MovePointer(Screen({70, 50}));
         guitest::MovePointer(Screen({120, 80}));
         guitest::LeftButton(false);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Doc->PointerKeys().LeftDown; }))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Doc->Pointer().Keys.LeftDown; }))
             << "the canvas did not take the released button";
         guitest::Pump();
         TImgShape* Rect = Doc->Shape();

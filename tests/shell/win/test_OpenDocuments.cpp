@@ -241,11 +241,11 @@ protected:
         Main->CanvasInput().Tool().Type = Tool;
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
-        if (!guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; })) return false;
+        if (!guitest::PumpUntil([&] { return Docs().Live()->Pointer().Keys.LeftDown; })) return false;
         guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
         guitest::MovePointer(Screen(To));
         guitest::LeftButton(false);
-        return guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; });
+        return guitest::PumpUntil([&] { return !Docs().Live()->Pointer().Keys.LeftDown; });
     }
     // Runs Script on the JPEG options dialog once it handles input in its
     // modal loop.
@@ -593,11 +593,11 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
             Main->CanvasInput().Tool().Type = shRectangle;
             guitest::MovePointer(Screen(From));
             guitest::LeftButton(true);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->PointerKeys().LeftDown; }));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->Pointer().Keys.LeftDown; }));
             guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
             guitest::MovePointer(Screen(To));
             guitest::LeftButton(false);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->PointerKeys().LeftDown; }));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Pointer().Keys.LeftDown; }));
             guitest::Pump();
         };
         auto Hash = [](const TCustomBitmap32& B) {

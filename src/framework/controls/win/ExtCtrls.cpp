@@ -185,6 +185,15 @@ void TTrayIcon::WndProc(TMessage& Message)
         if (FVisible) Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
         return;
     }
+    if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) == WA_INACTIVE && FMenuInFront) {
+        // The user went to another window, of another program or of this one,
+        // while the menu may still be open: a menu that does not run a modal
+        // loop of its own (a skinned one) is closed through its form, as the
+        // platform closes its own menus then.
+        FMenuInFront = false;
+        auto* Owner = FPopupMenu ? dynamic_cast<TWinControl*>(FPopupMenu->Owner()) : nullptr;
+        if (Owner && Owner->HandleAllocated()) SendMessageW(Owner->Handle(), WM_CANCELMODE, 0, 0);
+    }
     if (Message.Msg != WM_TRAYNOTIFY || Message.WParam != FID) {
         Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
         return;
@@ -212,7 +221,7 @@ void TTrayIcon::WndProc(TMessage& Message)
             } else if (Button == mbRight && FPopupMenu && FPopupMenu->AutoPopup()) {
                 // The menu closes when the user clicks elsewhere only if the
                 // program is in front; the posted message ends its loop cleanly.
-                SetForegroundWindow(FHandle);
+                FMenuInFront = SetForegroundWindow(FHandle) != FALSE;
                 FPopupMenu->SetPopupComponent(this);
                 HWND Wnd = FHandle;
                 FPopupMenu->Popup(P.x, P.y);

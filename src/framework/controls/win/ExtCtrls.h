@@ -61,7 +61,8 @@ public:
     // Adds the icon to the notification area or takes it away. Raises
     // EOSError when the shell refuses it.
     void SetVisible(bool Value);
-    // Opened by a right click on the icon.
+    // Opened by a right click on the icon; while it is open and the user goes
+    // to another window, its owner form gets WM_CANCELMODE.
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
 
@@ -108,6 +109,8 @@ private:
     std::unique_ptr<TIcon> FIcon;
     bool FVisible = false;
     TPopupMenu* FPopupMenu = nullptr;
+    // The icon's window was put in front for the menu and has not lost it since.
+    bool FMenuInFront = false;
     String FBalloonTitle;
     String FBalloonHint;
     TBalloonFlags FBalloonFlags = bfNone;

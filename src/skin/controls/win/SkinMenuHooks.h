@@ -124,6 +124,16 @@ public:
 };
 
 // What the frame provides; installed once at start-up.
+// How a dialog of the skinned frame puts the skin's frame on its window.
+struct TsfDialogFrame {
+    TsfSkinData* SkinData = nullptr;
+    // The skin of the frame's menus.
+    TsfSkinData* MenusSkinData = nullptr;
+    bool AlphaBlend = false;
+    bool AlphaBlendAnimation = false;
+    Byte AlphaBlendValue = 255;
+};
+
 class TsfSkinMenuServices {
 public:
     virtual ~TsfSkinMenuServices() = default;
@@ -142,6 +152,13 @@ public:
     {
         (void)AOwner;
         return nullptr;
+    }
+    // The skin's frame on Window, a dialog's fixed-size window without caption
+    // buttons (nothing where the frame offers none).
+    virtual void FrameDialog(TCustomForm* Window, const TsfDialogFrame& Frame)
+    {
+        (void)Window;
+        (void)Frame;
     }
 };
 

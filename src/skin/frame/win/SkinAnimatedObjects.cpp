@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFUtils.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/SFResStrData.h"
@@ -11,7 +10,7 @@
 // ---------------------------------------------------------------------------
 // Animation
 
-TsfSkinAnimateObject::TsfSkinAnimateObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinAnimateObject::TsfSkinAnimateObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     Kind = TsfFrameObjectKind::Animate;
@@ -31,7 +30,7 @@ TsfSkinAnimateObject::TsfSkinAnimateObject(TsfSkinForm* AParent, const TsfDataSk
     RestoreHint = D->RestoreHint;
 }
 
-bool TsfSkinAnimateObject::MeansRestore() const { return CaptionCommandMeansRestore(Parent, Command); }
+bool TsfSkinAnimateObject::MeansRestore() const { return Parent->SysMenu().CaptionCommandMeansRestore(Command); }
 
 void TsfSkinAnimateObject::SetFrame(Integer Value)
 {
@@ -171,7 +170,7 @@ void TsfSkinAnimateObject::DblClick()
 void TsfSkinAnimateObject::ExecuteCommand()
 {
     // Maximising and minimising leave the glow alone here.
-    if (RunCaptionCommand(Parent, Command, nullptr)) return;
+    if (Parent->SysMenu().RunCaptionCommand(Command, nullptr)) return;
     // The system menu is rebuilt for the window state at every opening.
     if (Command == cmSysMenu) MenuItem = Parent->SysMenu().GetSysMenuItems();
     if (MenuItem) OpenAnimateMenu();
@@ -187,7 +186,7 @@ void TsfSkinAnimateObject::OpenAnimateMenu()
 // ---------------------------------------------------------------------------
 // Label
 
-TsfSkinLabelObject::TsfSkinLabelObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinLabelObject::TsfSkinLabelObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     const auto* D = dynamic_cast<const TsfDataSkinLabel*>(AData);
@@ -268,7 +267,7 @@ void TsfSkinLabelObject::MouseLeave()
 // ---------------------------------------------------------------------------
 // Bit label
 
-TsfSkinBitLabelObject::TsfSkinBitLabelObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinBitLabelObject::TsfSkinBitLabelObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     const auto* D = dynamic_cast<const TsfDataSkinBitLabel*>(AData);
@@ -322,7 +321,7 @@ void TsfSkinBitLabelObject::Draw(TCanvas* Cnvs, bool)
 // ---------------------------------------------------------------------------
 // Caption main-menu item
 
-TsfSkinMainMenuItem::TsfSkinMainMenuItem(TsfSkinForm* AParent, const TsfDataSkinObject* AData, TMenuItem* AMenuItem)
+TsfSkinMainMenuItem::TsfSkinMainMenuItem(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData, TMenuItem* AMenuItem)
     : TsfActiveSkinObject(AParent, AData), MenuItem(AMenuItem)
 {
     Kind = TsfFrameObjectKind::MainMenuItem;
@@ -371,7 +370,7 @@ void TsfSkinMainMenuItem::CalcItemRect()
 {
     const TRect& Area = Parent->Geometry().NewMainMenuRect;
     Integer PreviousRight = 0;
-    for (const auto& O : Parent->Objects().ObjectList) {
+    for (const auto& O : Parent->Objects().FrameObjects()) {
         if (O.get() == this) break;
         if (O->Kind == TsfFrameObjectKind::MainMenuItem) PreviousRight = O->ObjectRect.Right;
     }
@@ -445,10 +444,7 @@ void TsfSkinMainMenuItem::SetItemDown(bool Value)
     if (Value) {
         Parent->Painter().DrawSkinObject(this);
         OpenItemMenu();
-        if (!Parent->Menus().InMainMenu) {
-            Parent->Menus().InMainMenu = true;
-            if (Parent->Menus().OnMainMenuEnter) Parent->Menus().OnMainMenuEnter(Parent);
-        }
+        Parent->Menus().MainMenuEntered();
         return;
     }
     Active = false;
@@ -468,7 +464,7 @@ void TsfSkinMainMenuItem::OpenItemMenu()
 
 bool TsfSkinMainMenuItem::ReleaseOtherDownItem()
 {
-    for (const auto& O : Parent->Objects().ObjectList) {
+    for (const auto& O : Parent->Objects().FrameObjects()) {
         auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O.get());
         if (I && I != this && I->FDown) {
             I->SetItemDown(false);
@@ -480,7 +476,7 @@ bool TsfSkinMainMenuItem::ReleaseOtherDownItem()
 
 void TsfSkinMainMenuItem::LeaveOtherHotItem()
 {
-    for (const auto& O : Parent->Objects().ObjectList) {
+    for (const auto& O : Parent->Objects().FrameObjects()) {
         auto* I = dynamic_cast<TsfSkinMainMenuItem*>(O.get());
         if (I && I != this && I->Active) {
             I->MouseLeave();
@@ -519,7 +515,7 @@ void TsfSkinMainMenuItem::MouseDown(Integer X, Integer Y, TMouseButton Button)
             SetItemDown(true);
         } else if (MenuItem) {
             if (FDown) SetItemDown(false);
-            Parent->Menus().InMenu = false;
+            Parent->Menus().MenuItemChosen();
             if (TMenu* M = MenuItem->GetParentMenu()) M->DispatchCommand(MenuItem->Command());
         }
     }

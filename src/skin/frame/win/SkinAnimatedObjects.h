@@ -10,7 +10,7 @@
 
 class TsfSkinAnimateObject : public TsfActiveSkinObject {
 public:
-    TsfSkinAnimateObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinAnimateObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinAnimateObject"; }
     void ShowLayer() override;
     void HideLayer() override;
@@ -54,7 +54,7 @@ private:
 
 class TsfSkinLabelObject : public TsfActiveSkinObject {
 public:
-    TsfSkinLabelObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinLabelObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinLabelObject"; }
     void MouseEnter() override;
     void MouseLeave() override;
@@ -77,7 +77,7 @@ private:
 
 class TsfSkinBitLabelObject : public TsfActiveSkinObject {
 public:
-    TsfSkinBitLabelObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinBitLabelObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinBitLabelObject"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
 
@@ -94,7 +94,7 @@ public:
 // An item of the form's main menu drawn in the caption's main-menu area.
 class TsfSkinMainMenuItem : public TsfActiveSkinObject {
 public:
-    TsfSkinMainMenuItem(TsfSkinForm* AParent, const TsfDataSkinObject* AData, TMenuItem* AMenuItem);
+    TsfSkinMainMenuItem(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData, TMenuItem* AMenuItem);
     String ClassName() const override { return u"TsfSkinMainMenuItem"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseEnter() override;

@@ -8,6 +8,7 @@
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/frame/win/SkinMdiTabs.h"
 #include "skin/frame/win/SkinQuickButtons.h"
+#include "skin/frame/win/sfColorDialog.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/SFSkinImage.h"
@@ -31,10 +32,47 @@ struct TAppRestore {
 
 TsfSkinForm* GetSkinForm(TCustomForm* Form)
 {
-    if (!Form) return nullptr;
-    for (Integer i = 0; i < Form->ComponentCount(); ++i)
-        if (auto* C = dynamic_cast<TsfSkinForm*>(Form->Components(i))) return C;
-    return nullptr;
+    return dynamic_cast<TsfSkinForm*>(SkinMenuOwnerOf(Form));
+}
+
+// ---------------------------------------------------------------------------
+// The services the skinned controls reach the menus and the dialogs through.
+
+namespace {
+
+class TsfFrameMenuServices : public TsfSkinMenuServices {
+public:
+    TsfSkinPopupMenuLink* CreateSkinPopupMenu(TComponent* AOwner) override { return new TsfSkinPopupMenu(AOwner); }
+    TsfSkinImagesMenuLink* CreateSkinImagesMenu(TComponent* AOwner) override { return new TsfSkinImagesMenu(AOwner); }
+    TsfSkinPopupMenuLink* AsSkinPopupMenu(TPopupMenu* Menu) override { return dynamic_cast<TsfSkinPopupMenu*>(Menu); }
+    TsfSkinImagesMenuLink* AsSkinImagesMenu(TComponent* Component) override
+    {
+        return dynamic_cast<TsfSkinImagesMenu*>(Component);
+    }
+    TsfSkinFormLink* GetSkinForm(TCustomForm* Form) override { return SkinMenuOwnerOf(Form); }
+    TsfSkinColorDialogLink* CreateSkinColorDialog(TComponent* AOwner) override
+    {
+        return new TsfSkinColorDialog(AOwner);
+    }
+    void FrameDialog(TCustomForm* Window, const TsfDialogFrame& Frame) override
+    {
+        auto* SF = new TsfSkinForm(Window);
+        SF->Sizeable = false;
+        SF->SetBorderIcons(0);
+        SF->SetSkinData(Frame.SkinData);
+        SF->SetMenusSkinData(Frame.MenusSkinData);
+        SF->Alpha().SetAlphaBlend(Frame.AlphaBlend);
+        SF->Alpha().SetAlphaBlendAnimation(Frame.AlphaBlendAnimation);
+        SF->Alpha().SetAlphaBlendValue(Frame.AlphaBlendValue);
+    }
+};
+
+}  // namespace
+
+TsfSkinMenuServices* InstallSkinFrameMenuServices()
+{
+    static TsfFrameMenuServices Services;
+    return InstallSkinMenuServices(&Services);
 }
 
 // ---------------------------------------------------------------------------
@@ -74,7 +112,8 @@ class TsfSkinFormHosts final : public TsfFormPainterHost,
                                public TsfLayerBorderPartHost,
                                public TsfFormTrayHost,
                                public TsfFormQuickButtonsHost,
-                               public TsfFormSystemMenuHost {
+                               public TsfFormSystemMenuHost,
+                               public TsfLayerBorderOwner {
 public:
     explicit TsfSkinFormHosts(TsfSkinForm& Form) : F(Form) {}
     TsfSkinFormHosts(const TsfSkinFormHosts&) = delete;
@@ -82,7 +121,7 @@ public:
 
     // ---- Every part.
     TComponent& Component() override { return F; }
-    TsfSkinForm* SkinComponent() override { return &F; }
+    TsfSkinFormPeer* SkinComponent() override { return &F; }
     TCustomForm* Form() const override { return F.Form(); }
     TsfSkinData* SkinData() const override { return F.SkinData(); }
     bool SkinSupport() const override { return F.SkinSupport(); }
@@ -100,6 +139,8 @@ public:
     TsfFormTray& Tray() override { return F.Tray(); }
     TsfFormSystemMenu& SysMenu() override { return F.SysMenu(); }
     TsfFormQuickButtons& QuickButtons() override { return F.QuickButtons(); }
+    TsfSkinObjectHost& ObjectHost() override { return *this; }
+    TsfLayerBorderOwner& BorderOwner() override { return *this; }
     TsfFormMenus* MainFormMenus() override
     {
         TsfSkinForm* Main = GetSkinForm(Application->MainForm());
@@ -122,6 +163,9 @@ public:
     TsfSkinStatusBar* StatusBar() const override { return F.StatusBar(); }
     TBitmap* LogoBitMap() const override { return F.LogoBitMap(); }
     TFont* DefCaptionFont() const override { return F.DefCaptionFont(); }
+    bool ShowIcon() const override { return F.ShowIcon(); }
+    bool IsSizeAble() const override { return F.IsSizeAble(); }
+    TsfLayerManager* LayerManager() const override { return F.LayerManager(); }
     TFont* DefInActiveCaptionFont() const override { return F.DefInActiveCaptionFont(); }
     bool GetSkinnableForm() const override { return F.GetSkinnableForm(); }
     bool BorderNone() const override { return F.BorderNone(); }
@@ -182,6 +226,7 @@ public:
     bool ShowObjectHint() const override { return F.ShowObjectHint; }
     bool UseDefaultObjectHint() const override { return F.UseDefaultObjectHint; }
     bool HideCaptionButtons() const override { return F.HideCaptionButtons; }
+    bool UseSkinFontInCaption() const override { return F.UseSkinFontInCaption; }
     bool UseFormCursorInNCArea() const override { return F.UseFormCursorInNCArea; }
     bool LogoBitMapTransparent() const override { return F.LogoBitMapTransparent; }
     TsfClientInActiveEffect ClientInActiveEffectType() const override { return F.ClientInActiveEffectType; }

@@ -44,7 +44,7 @@ enum TsfPositionInMonitor : Byte { sfpDefault, sfpScreenCenter, sfpDesktopCenter
 
 using TsfChangeClientRectEvent = TEvent<TRect /*NewClientRect*/>;
 
-class TsfSkinForm : public TComponent, public TsfSkinFormLink {
+class TsfSkinForm : public TComponent, public TsfSkinFormPeer {
 public:
     // AOwner must be a form: anything else raises EInvalidCast before any part is made.
     explicit TsfSkinForm(TComponent* AOwner);
@@ -52,7 +52,7 @@ public:
     String ClassName() const override { return u"TsfSkinForm"; }
     void Loaded() override;
 
-    TCustomForm* Form() const { return FForm; }
+    TCustomForm* Form() const override { return FForm; }
     static String GetProductVersion() { return u"12.22"; }
 
     // ---- Skin.
@@ -131,7 +131,7 @@ public:
     void BringStayOnTopFormsToFront();
     bool GetFormActive() const;
     void DoActivateEvents();
-    void UpDateFormNC();
+    void UpDateFormNC() override;
     void NudgeWidth();
     void NotifyControlsBackgroundChanged();
     TBorderIcons UpdateFormBorderIcons() const;
@@ -155,7 +155,7 @@ public:
     // ---- Properties (the form file's defaults).
     bool SupportNCArea() const { return FSupportNCArea; }
     void SetSupportNCArea(bool Value) { FSupportNCArea = Value; }
-    TsfBorderIcons BorderIcons() const { return FBorderIcons; }
+    TsfBorderIcons BorderIcons() const override { return FBorderIcons; }
     void SetBorderIcons(TsfBorderIcons Value);
     bool ShowIcon() const { return FShowIcon; }
     void SetShowIcon(bool Value);
@@ -164,10 +164,10 @@ public:
     TFont* DefInActiveCaptionFont() const { return FDefInActiveCaptionFont.get(); }
     void SetDefInActiveCaptionFont(TFont* Value);
     TBitmap* LogoBitMap() const { return FLogoBitMap.get(); }
-    TWindowState WindowState() const { return FStates->Requested(); }
+    TWindowState WindowState() const override { return FStates->Requested(); }
     TWindowState AppliedWindowState() const { return FStates->Applied(); }
     // Records the requested state; the frame is laid out again at the next WM_SIZE.
-    void SetWindowState(TWindowState Value);
+    void SetWindowState(TWindowState Value) override;
     bool UseRibbon() const { return FUseRibbon; }
     // Turning it on leaves the frame to the platform.
     void SetUseRibbon(bool Value);
@@ -217,7 +217,7 @@ public:
 
     // ---- Skinned menus (win/SkinFormMenus): the engine every menu of the form
     // opens through, its properties and events, the main menu.
-    TsfFormMenus& Menus() { return *FMenus; }
+    TsfFormMenus& Menus() override { return *FMenus; }
     const TsfFormMenus& Menus() const { return *FMenus; }
     void HideSkinHint() override;
     // The hint component object hints and the caption show through (none: no hints).
@@ -228,11 +228,11 @@ public:
     void SetDefMenuItemFont(TFont* Value);
 
     // ---- Window state and roll-up (win/SkinFormWindowStates).
-    TsfFormWindowStates& WindowStates() { return *FStates; }
+    TsfFormWindowStates& WindowStates() override { return *FStates; }
     const TsfFormWindowStates& WindowStates() const { return *FStates; }
 
     // ---- System menu and window commands (win/SkinFormSystemMenu).
-    TsfFormSystemMenu& SysMenu() { return *FSysMenus; }
+    TsfFormSystemMenu& SysMenu() override { return *FSysMenus; }
     const TsfFormSystemMenu& SysMenu() const { return *FSysMenus; }
     TNotifyEvent OnMinimize;
     TNotifyEvent OnMaximize;
@@ -253,7 +253,7 @@ public:
     void SetStatusBar(TsfSkinStatusBar* Value);
 
     // ---- Multiple-document forms (win/SkinFormMdi).
-    TsfFormMdi& Mdi() { return *FMdi; }
+    TsfFormMdi& Mdi() override { return *FMdi; }
     const TsfFormMdi& Mdi() const { return *FMdi; }
 
     // ---- Caption quick buttons (win/SkinQuickButtons): shown with an image list.
@@ -333,3 +333,8 @@ TsfSkinForm* GetSkinForm(TCustomForm* Form);
 TsfSkinForm* GetMaximizedMDIChildSkinForm();
 // The component of the main form's active MDI child; nil when none.
 TsfSkinForm* GetActiveMDIChildSkinForm();
+
+// Installs the skinned menus, the colour dialog and the dialogs' frame as the
+// services the skinned controls reach them through (once, at start-up);
+// returns the services before.
+TsfSkinMenuServices* InstallSkinFrameMenuServices();

@@ -11,6 +11,7 @@
 #include "framework/controls/win/Forms.h"
 #include "framework/runtime/Types.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinObjectHost.h"
 
 class TControl;
 class TsfFormObjects;
@@ -38,7 +39,7 @@ protected:
     ~TsfFormClientModeHost() = default;
 };
 
-class TsfFormClientMode : public TsfFormPart<TsfFormClientModeHost> {
+class TsfFormClientMode : public TsfFormPart<TsfFormClientModeHost>, public TsfClientModeLink {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -58,8 +59,8 @@ public:
 
     // ---- Size and roll-up.
     void FitClientToSkin();
-    void RollUpClient();
-    void RollDownClient();
+    void RollUpClient() override;
+    void RollDownClient() override;
     void SetRollUpRegion();
     // The controls hidden while rolled up.
     std::vector<TControl*> VisibleControls;
@@ -69,12 +70,12 @@ public:
     // ---- The body drag: a press on no object moves the form with the mouse.
     bool IsCursorOverForm(const TPoint& P) const;
     void BeginFormDrag(Integer X, Integer Y);
-    void EndFormDrag();
+    void EndFormDrag() override;
     // The drag ends without its capture given back (the form lost the activation).
     void ForgetDrag() { FIsDragging = false; }
-    bool IsDragging() const { return FIsDragging; }
-    void MouseDown(Integer X, Integer Y);
-    void DragMove();
+    bool IsDragging() const override { return FIsDragging; }
+    void MouseDown(Integer X, Integer Y) override;
+    void DragMove() override;
 
     // The caption objects that show the form's own text take it again.
     void UpdateCaptionText();

@@ -8,7 +8,6 @@
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/frame/win/SkinFormAlpha.h"
-#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SkinData.h"
@@ -31,6 +30,8 @@ bool TsfFormLayerBorderHost::Shown() const { return FBorder && FBorder->Visible(
 
 bool TsfFormLayerBorderHost::FullShown() const { return IsFullUsed() && FBorder->Visible(); }
 
+const TWinControl* TsfFormLayerBorderHost::FullTopWindow() const { return FullShown() ? FBorder->Window(sfflTop) : nullptr; }
+
 bool TsfFormLayerBorderHost::UseRollUpHeight() const
 {
     if (!FBorder || !FBorder->FullBorder()) return false;
@@ -49,7 +50,7 @@ Integer TsfFormLayerBorderHost::RegionHeight() const
 TsfFormLayerBorder* TsfFormLayerBorderHost::Made()
 {
     if (!FBorder) {
-        FBorder = new TsfFormLayerBorder(FHost.SkinComponent());
+        FBorder = new TsfFormLayerBorder(FHost.BorderOwner());
         FBorder->InitFrame(FHost.SkinData(), FHost.Form());
     }
     return FBorder;
@@ -61,7 +62,7 @@ void TsfFormLayerBorderHost::SkinChanged()
         if (FBorder) FBorder->Hide();
         return;
     }
-    if (!FBorder) FBorder = new TsfFormLayerBorder(FHost.SkinComponent());
+    if (!FBorder) FBorder = new TsfFormLayerBorder(FHost.BorderOwner());
     const bool WasShown = FBorder->Visible();
     FBorder->Hide();
     FBorder->InitFrame(FHost.SkinData(), FHost.Form());
@@ -117,7 +118,7 @@ void TsfFormLayerBorderHost::SkinMessage(TMessage& Message)
         // The skin's option was switched: the border comes or goes with the form as it is.
         SaveBounds();
         if (IsUsed() && !WasShown && IsWindowVisible(Form->Handle())) {
-            if (!FBorder) FBorder = new TsfFormLayerBorder(FHost.SkinComponent());
+            if (!FBorder) FBorder = new TsfFormLayerBorder(FHost.BorderOwner());
             FBorder->InitFrame(FHost.SkinData(), Form);
             if (IsWindowsVistaOrLater()) SetDwmTransitions(Form->Handle(), false);
             FBorder->SetActive(GetActiveWindow() == Form->Handle(), false);

@@ -7,27 +7,32 @@
 
 #include "framework/controls/win/Controls.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinObjectHost.h"
 
 class TsfFormAlpha;
 class TsfFormWindowStates;
 class TsfFormLayerBorder;
+class TsfLayerBorderOwner;
 
 // What the layered border's keeper asks of the component.
 class TsfLayerBorderPartHost : public virtual TsfFormPartHost {
 public:
     virtual TsfFormAlpha& Alpha() = 0;
-    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TsfObjectWindowStatesHost& WindowStates() = 0;
     virtual TWindowState AppliedWindowState() const = 0;
     virtual bool GetSkinnableForm() const = 0;
     virtual bool BorderNone() const = 0;
     virtual Integer GetMinHeight() = 0;
     virtual void ChangeSkinData() = 0;
 
+    // The component as the border's windows know it.
+    virtual TsfLayerBorderOwner& BorderOwner() = 0;
+
 protected:
     ~TsfLayerBorderPartHost() = default;
 };
 
-class TsfFormLayerBorderHost : public TsfFormPart<TsfLayerBorderPartHost> {
+class TsfFormLayerBorderHost : public TsfFormPart<TsfLayerBorderPartHost>, public TsfObjectLayerBorderHost {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -36,11 +41,12 @@ public:
     // The skin has a border that shows, and the form takes one (a skinned, bordered form that is no MDI child).
     bool IsUsed() const;
     // It is used and carries the whole caption (a full border).
-    bool IsFullUsed() const;
+    bool IsFullUsed() const override;
     // The border is made and visible.
     bool Shown() const;
     // A full border is shown now: the window states size the form within it.
     bool FullShown() const;
+    const TWinControl* FullTopWindow() const override;
     // A full border frames the form at the skin's rolled-up height (rolled up or minimised).
     bool UseRollUpHeight() const;
     // The height of the form's region under a full border.

@@ -9,7 +9,9 @@
 
 #include "framework/controls/win/Menus.h"
 #include "skin/controls/win/SkinScrollBar.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormMenus.h"
+#include "skin/frame/win/SkinFormPainter.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/frame/win/SkinMainMenuBar.h"
 #include "skin/frame/win/SkinMdiTabs.h"
@@ -22,19 +24,21 @@ constexpr wchar_t ClientOwnerProp[] = L"LmSkinFormMdiClient";
 
 LRESULT CALLBACK SkinClientWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    auto* C = static_cast<TsfSkinForm*>(GetPropW(Wnd, ClientOwnerProp));
+    auto* C = static_cast<TsfFormMdi*>(GetPropW(Wnd, ClientOwnerProp));
     if (!C) return DefWindowProcW(Wnd, Msg, WParam, LParam);
     TMessage M{Msg, WParam, LParam, 0};
-    C->Mdi().NewClientWndProc(M);
+    C->NewClientWndProc(M);
     return M.Result;
 }
 
 TCustomForm* MainForm() { return Application->MainForm(); }
 
-TsfSkinForm* MainSkinForm()
+// The MDI part of the main form's component when that is an MDI main form.
+TsfFormMdi* MainSkinForm()
 {
     TCustomForm* Main = MainForm();
-    return Main && Main->FormStyle() == fsMDIForm ? GetSkinForm(Main) : nullptr;
+    TsfSkinFormPeer* C = Main && Main->FormStyle() == fsMDIForm ? SkinFormPeerOf(Main) : nullptr;
+    return C ? dynamic_cast<TsfFormMdi*>(&C->Mdi()) : nullptr;
 }
 
 void SendToMain(UINT Msg, WPARAM WParam)
@@ -71,8 +75,8 @@ void TsfFormMdi::AddChildToMenu(TCustomForm* Child)
 {
     TCustomForm* Main = MainForm();
     if (!MainSkinForm() || !Main->WindowMenu() || !Child) return;
-    TsfSkinForm* Owner = GetSkinForm(Child);
-    auto* Item = new TMenuItem(Owner ? static_cast<TComponent*>(Owner) : &FHost.Component());
+    auto* Owner = dynamic_cast<TComponent*>(SkinFormPeerOf(Child));
+    auto* Item = new TMenuItem(Owner ? Owner : &FHost.Component());
     Item->SetName(MDIChildItemName(Child->Name()));
     Item->SetCaption(Child->Caption());
     Item->OnClick = [this](TObject* Sender) { MDIItemClick(Sender); };
@@ -120,7 +124,7 @@ void TsfFormMdi::MDIItemClick(TObject* Sender)
     const String Name = MDIChildNameOfItem(Item->Name());
     for (TCustomForm* F : MDIChildList()) {
         if (F->Name() != Name) continue;
-        if (TsfSkinForm* C = GetSkinForm(F); C && C->WindowState() == wsMinimized) C->SetWindowState(wsNormal);
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(F); C && C->WindowState() == wsMinimized) C->SetWindowState(wsNormal);
         F->Show();
     }
 }
@@ -141,31 +145,31 @@ void TsfFormMdi::SetMDITabsBar(TsfSkinMDITabsBar* Value)
 
 void TsfFormMdi::AddChildToBar(TCustomForm* Child)
 {
-    TsfSkinForm* Main = MainSkinForm();
-    if (!Main || !Main->Mdi().MDITabsBar()) return;
+    TsfFormMdi* Main = MainSkinForm();
+    if (!Main || !Main->MDITabsBar()) return;
     bool Accept = true;
-    if (Main->Mdi().OnAcceptToMDITabsBar) Main->Mdi().OnAcceptToMDITabsBar(Accept);
-    if (Accept) Main->Mdi().MDITabsBar()->AddTab(Child);
+    if (Main->OnAcceptToMDITabsBar) Main->OnAcceptToMDITabsBar(Accept);
+    if (Accept) Main->MDITabsBar()->AddTab(Child);
 }
 
 void TsfFormMdi::DeleteChildFromBar(TCustomForm* Child)
 {
-    if (TsfSkinForm* Main = MainSkinForm(); Main && Main->Mdi().MDITabsBar()) Main->Mdi().MDITabsBar()->DeleteTab(Child);
+    if (TsfFormMdi* Main = MainSkinForm(); Main && Main->MDITabsBar()) Main->MDITabsBar()->DeleteTab(Child);
 }
 
 void TsfFormMdi::RefreshMDIBarTab(TCustomForm* Child)
 {
-    TsfSkinForm* Main = MainSkinForm();
-    if (!Main || !Main->Mdi().MDITabsBar()) return;
-    for (const auto& T : Main->Mdi().MDITabsBar()->ObjectList)
-        if (T->Child == Child) Main->Mdi().MDITabsBar()->RedrawTab(T.get());
+    TsfFormMdi* Main = MainSkinForm();
+    if (!Main || !Main->MDITabsBar()) return;
+    for (const auto& T : Main->MDITabsBar()->ObjectList)
+        if (T->Child == Child) Main->MDITabsBar()->RedrawTab(T.get());
 }
 
 namespace {
 
 void UpdateActiveTabOfMain()
 {
-    if (TsfSkinForm* Main = MainSkinForm(); Main && Main->Mdi().MDITabsBar()) Main->Mdi().MDITabsBar()->UpdateActiveTab();
+    if (TsfFormMdi* Main = MainSkinForm(); Main && Main->MDITabsBar()) Main->MDITabsBar()->UpdateActiveTab();
 }
 
 } // namespace
@@ -253,14 +257,14 @@ void TsfFormMdi::MinimizeAll()
 {
     if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList())
-        if (TsfSkinForm* C = GetSkinForm(F)) C->SetWindowState(wsMinimized);
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(F)) C->SetWindowState(wsMinimized);
 }
 
 void TsfFormMdi::MaximizeAll()
 {
     if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList())
-        if (TsfSkinForm* C = GetSkinForm(F); C && (C->BorderIcons() & sfbiMaximize)) C->SetWindowState(wsMaximized);
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(F); C && (C->BorderIcons() & sfbiMaximize)) C->SetWindowState(wsMaximized);
 }
 
 void TsfFormMdi::CloseAll()
@@ -276,7 +280,7 @@ void TsfFormMdi::RestoreAllExcept(HWND AHandle)
 {
     if (FHost.Form()->FormStyle() != fsMDIForm) return;
     for (TCustomForm* F : MDIChildList()) {
-        TsfSkinForm* C = GetSkinForm(F);
+        TsfSkinFormPeer* C = SkinFormPeerOf(F);
         if (!C || (AHandle && F->Handle() == AHandle)) continue;
         if (C->WindowState() != wsNormal) C->SetWindowState(wsNormal);
         if (C->WindowStates().RollUpState() && C->WindowState() == wsNormal) C->WindowStates().SetRollUpState(false);
@@ -293,7 +297,7 @@ void TsfFormMdi::RefitMaximizedChildren()
 void TsfFormMdi::ArrangeMinimizedMDIChildren()
 {
     for (TCustomForm* F : MDIChildList())
-        if (TsfSkinForm* C = GetSkinForm(F); C && C->WindowState() == wsMinimized) {
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(F); C && C->WindowState() == wsMinimized) {
             const TPoint P = C->WindowStates().GetMinimizedPosition();
             F->SetBounds(P.X, P.Y, F->Width(), F->Height());
         }
@@ -304,9 +308,9 @@ TCustomForm* TsfFormMdi::GetMaximizedMDIChild()
     TCustomForm* Main = MainForm();
     if (!Main || Main->FormStyle() != fsMDIForm) return nullptr;
     if (TCustomForm* A = Main->ActiveMDIChild())
-        if (TsfSkinForm* C = GetSkinForm(A); C && C->WindowState() == wsMaximized) return A;
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(A); C && C->WindowState() == wsMaximized) return A;
     for (TCustomForm* F : MDIChildList())
-        if (TsfSkinForm* C = GetSkinForm(F); C && C->WindowState() == wsMaximized) return F;
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(F); C && C->WindowState() == wsMaximized) return F;
     return nullptr;
 }
 
@@ -452,7 +456,7 @@ void TsfFormMdi::InstallClientProc()
     const HWND Client = FHost.Form()->ClientHandle();
     if (!Client || FClientWnd) return;
     FClientWnd = Client;
-    SetPropW(Client, ClientOwnerProp, FHost.SkinComponent());
+    SetPropW(Client, ClientOwnerProp, this);
     FPrevClientProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinClientWndProc)));
 }
@@ -552,7 +556,7 @@ TsfFormMdi::TAnswer TsfFormMdi::WMChangeSkinDataFinished(TMessage& M)
 TsfFormMdi::TAnswer TsfFormMdi::WMChildFitParent(TMessage&)
 {
     if (IsChild() && FHost.WindowState() == wsMaximized && MainSkinForm()) {
-        const TRect R = MainSkinForm()->Mdi().GetMDIClientRect();
+        const TRect R = MainSkinForm()->GetMDIClientRect();
         FHost.Form()->SetBounds(0, 0, R.Width(), R.Height());
     }
     return true;
@@ -639,7 +643,7 @@ void TsfFormMdi::WMSetText(TMessage&)
     if (!IsChild()) return;
     UpDateChildCaptionInMenu(FHost.Form());
     RefreshMDIBarTab(FHost.Form());
-    if (TsfSkinForm* Main = MainSkinForm(); Main && FHost.WindowState() == wsMaximized) Main->UpDateFormNC();
+    if (TsfFormMdi* Main = MainSkinForm(); Main && FHost.WindowState() == wsMaximized) Main->FHost.UpDateFormNC();
 }
 
 void TsfFormMdi::WMNCActivate(TMessage&)

@@ -15,6 +15,7 @@
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/SkinMdiCore.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinFormPeer.h"
 #include "skin/frame/win/SkinFormTypes.h"
 
 class TsfFormPainter;
@@ -52,7 +53,7 @@ protected:
     ~TsfFormMdiHost() = default;
 };
 
-class TsfFormMdi : public TsfFormPart<TsfFormMdiHost> {
+class TsfFormMdi : public TsfFormPart<TsfFormMdiHost>, public TsfMdiPeerHost {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -77,13 +78,13 @@ public:
     void RestoreAllExcept(HWND AHandle);
     void RefitMaximizedChildren();
     void ArrangeMinimizedMDIChildren();
-    TCustomForm* GetMaximizedMDIChild();
+    TCustomForm* GetMaximizedMDIChild() override;
     // The main form's client area left free by its aligned controls.
     TRect GetMDIClientRect();
 
     // ---- The tabs bar of the main form's component shows one tab per child.
-    TsfSkinMDITabsBar* MDITabsBar() const { return FMDITabsBar; }
-    void SetMDITabsBar(TsfSkinMDITabsBar* Value);
+    TsfSkinMDITabsBar* MDITabsBar() const override { return FMDITabsBar; }
+    void SetMDITabsBar(TsfSkinMDITabsBar* Value) override;
     TsfOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
     void AddChildToBar(TCustomForm* Child);
     void DeleteChildFromBar(TCustomForm* Child);

@@ -234,7 +234,7 @@ void TsfFormMenus::CreateMainMenuItems()
     TMenuItem* Items = FMainMenu->Items();
     for (Integer i = 0; i < Items->Count(); ++i) {
         TMenuItem* Item = Items->Items(i);
-        if (Item->Visible()) FHost.Objects().ObjectList.push_back(std::make_unique<TsfSkinMainMenuItem>(FHost.SkinComponent(), Data, Item));
+        if (Item->Visible()) FHost.Objects().ObjectList.push_back(std::make_unique<TsfSkinMainMenuItem>(&FHost.ObjectHost(), Data, Item));
     }
 }
 
@@ -324,6 +324,35 @@ bool TsfFormMenus::OpenMainMenuItem()
 void TsfFormMenus::PopupSkinMenu(TMenu* Menu, const TPoint& P)
 {
     PopupSkinMenu1(Menu, {P.X, P.Y, P.X, P.Y}, false);
+}
+
+void TsfFormMenus::MainMenuEntered()
+{
+    if (InMainMenu) return;
+    InMainMenu = true;
+    if (OnMainMenuEnter) OnMainMenuEnter(&FHost.Component());
+}
+
+void TsfFormMenus::MainMenuBarEntered(TObject* Sender)
+{
+    HookApp();
+    InMainMenu = true;
+    if (OnMainMenuEnter) OnMainMenuEnter(Sender);
+}
+
+void TsfFormMenus::MainMenuBarItemOpening(TObject* Sender)
+{
+    if (!InMainMenu && OnMainMenuEnter) OnMainMenuEnter(Sender);
+    // Also for an item without sub-items: the engine closes the menu of the
+    // item left before it shows nothing for this one.
+    SkinMenuOpen();
+    InMainMenu = true;
+}
+
+void TsfFormMenus::MainMenuBarItemRun()
+{
+    if (InMainMenu) LeaveMainMenu();
+    InMenu = false;
 }
 
 void TsfFormMenus::PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp)

@@ -13,6 +13,8 @@
 #include "skin/frame/win/SkinMainMenuBarLink.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinFormPeer.h"
+#include "skin/frame/win/SkinObjectHost.h"
 
 class TsfFormObjects;
 class TsfFormPainter;
@@ -30,12 +32,14 @@ public:
     // The menus of the application main form's component when that is another
     // component (an MDI child's bar shows the main form's menu).
     virtual TsfFormMenus* MainFormMenus() = 0;
+    // The component as the main menu's items on the caption know it.
+    virtual TsfSkinObjectHost& ObjectHost() = 0;
 
 protected:
     ~TsfFormMenusHost() = default;
 };
 
-class TsfFormMenus : public TsfFormPart<TsfFormMenusHost>, public TsfSkinMenuHost {
+class TsfFormMenus : public TsfFormPart<TsfFormMenusHost>, public TsfMenuBarMenusHost, public TsfObjectMenusHost {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -65,11 +69,17 @@ public:
     Byte AlphaBlendValue = 200;
 
     // The glow layer of the open menu (hidden when the menu closes).
-    TsfLayerManager* MenuLayerManager() const { return FMenuLayerManager; }
+    TsfLayerManager* MenuLayerManager() const override { return FMenuLayerManager; }
     bool InMenu = false;
     bool InMainMenu = false;
+    void MainMenuEntered() override;
+    void MenuItemChosen() override { InMenu = false; }
+    bool InMenuMode() const override { return InMenu; }
+    void MainMenuBarEntered(TObject* Sender) override;
+    void MainMenuBarItemOpening(TObject* Sender) override;
+    void MainMenuBarItemRun() override;
     void PopupSkinMenu(TMenu* Menu, const TPoint& P);
-    void PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp);
+    void PopupSkinMenu1(TMenu* Menu, const TRect& R, bool PopupUp) override;
     void DoPopupMenu(TPopupMenu* Menu, Integer X, Integer Y);
     void HookApp();
     void UnHookApp();
@@ -87,9 +97,9 @@ public:
     TMainMenu* MainMenu() const { return FMainMenu; }
     void SetMainMenu(TMainMenu* Value);
     void UpdateMainMenu(bool ARedraw);
-    void CreateMainMenuItems();
-    TsfMainMenuBarLink* MainMenuBar() const { return FMainMenuBar; }
-    void SetMainMenuBar(TsfMainMenuBarLink* Value) { FMainMenuBar = Value; }
+    void CreateMainMenuItems() override;
+    TsfMainMenuBarLink* MainMenuBar() const override { return FMainMenuBar; }
+    void SetMainMenuBar(TsfMainMenuBarLink* Value) override { FMainMenuBar = Value; }
     // The main menu going away is let go of; false: AComponent is not it.
     bool Forget(TComponent* AComponent);
     // A new Alt press (not a repeat): its release alone is the menu key again.
@@ -106,7 +116,7 @@ public:
     bool EnterMainMenu();
     bool OpenMainMenuItem();
     // The Alt key alone (SC_KEYMENU) enters the main menu, or leaves it; false: the platform's.
-    bool KeyMenuCommand(bool WithChar);
+    bool KeyMenuCommand(bool WithChar) override;
 
 private:
     // The next (Forward) or previous item of the bar, or of the caption's menu items.

@@ -9,13 +9,9 @@
 #include "framework/controls/win/Messages.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/frame/win/SkinAnimatedObjects.h"
-#include "skin/frame/win/SkinFormClientMode.h"
 #include "skin/frame/win/SkinFormLayerBorderHost.h"
-#include "skin/frame/win/SkinFormMenus.h"
 #include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/frame/win/SkinFormPainter.h"
-#include "skin/frame/win/SkinFormSystemMenu.h"
-#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinHint.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
@@ -459,20 +455,20 @@ void TsfFormObjects::CreateObjects()
         if (dynamic_cast<const TsfDataSkinMainMenuItem*>(Data) || dynamic_cast<const TsfDataSkinMenuItem*>(Data) ||
             dynamic_cast<const TsfDataSkinMainMenuBarButton*>(Data))
             continue;
-        if (dynamic_cast<const TsfDataSkinStdButton*>(Data)) O = std::make_unique<TsfSkinStdButtonObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinButton*>(Data)) O = std::make_unique<TsfSkinButtonObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinCaption*>(Data)) O = std::make_unique<TsfSkinCaptionObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataUserObject*>(Data)) O = std::make_unique<TsfUserObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinTrackBar*>(Data)) O = std::make_unique<TsfSkinTrackBarObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinSwitch*>(Data)) O = std::make_unique<TsfSkinSwitchObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinGauge*>(Data)) O = std::make_unique<TsfSkinGaugeObject>(FHost.SkinComponent(), Data);
+        if (dynamic_cast<const TsfDataSkinStdButton*>(Data)) O = std::make_unique<TsfSkinStdButtonObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinButton*>(Data)) O = std::make_unique<TsfSkinButtonObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinCaption*>(Data)) O = std::make_unique<TsfSkinCaptionObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataUserObject*>(Data)) O = std::make_unique<TsfUserObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinTrackBar*>(Data)) O = std::make_unique<TsfSkinTrackBarObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinSwitch*>(Data)) O = std::make_unique<TsfSkinSwitchObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinGauge*>(Data)) O = std::make_unique<TsfSkinGaugeObject>(&FHost.ObjectHost(), Data);
         else if (dynamic_cast<const TsfDataSkinFrameGaugeObject*>(Data))
-            O = std::make_unique<TsfSkinFrameGaugeObject>(FHost.SkinComponent(), Data);
+            O = std::make_unique<TsfSkinFrameGaugeObject>(&FHost.ObjectHost(), Data);
         else if (dynamic_cast<const TsfDataSkinFrameRegulatorObject*>(Data))
-            O = std::make_unique<TsfSkinFrameRegulatorObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinAnimate*>(Data)) O = std::make_unique<TsfSkinAnimateObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinLabel*>(Data)) O = std::make_unique<TsfSkinLabelObject>(FHost.SkinComponent(), Data);
-        else if (dynamic_cast<const TsfDataSkinBitLabel*>(Data)) O = std::make_unique<TsfSkinBitLabelObject>(FHost.SkinComponent(), Data);
+            O = std::make_unique<TsfSkinFrameRegulatorObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinAnimate*>(Data)) O = std::make_unique<TsfSkinAnimateObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinLabel*>(Data)) O = std::make_unique<TsfSkinLabelObject>(&FHost.ObjectHost(), Data);
+        else if (dynamic_cast<const TsfDataSkinBitLabel*>(Data)) O = std::make_unique<TsfSkinBitLabelObject>(&FHost.ObjectHost(), Data);
         if (O) ObjectList.push_back(std::move(O));
     }
     FHost.Menus().CreateMainMenuItems();
@@ -486,7 +482,7 @@ void TsfFormObjects::CreateDefaultObjects()
         {u"rollupbutton", cmRollUp}, {u"sysmenubutton", cmSysMenu}, {u"traybutton", cmMinimizeToTray},
     };
     for (const auto& B : Buttons) {
-        auto O = std::make_unique<TsfSkinStdButtonObject>(FHost.SkinComponent(), nullptr);
+        auto O = std::make_unique<TsfSkinStdButtonObject>(&FHost.ObjectHost(), nullptr);
         O->IDName = B.Name;
         O->Command = B.Command;
         O->SkinRectInAPicture = true;

@@ -30,11 +30,11 @@ class TsfSkinHint;
 class TsfFormObjectsHost : public virtual TsfFormPartHost {
 public:
     virtual TsfFormPainter& Painter() = 0;
-    virtual TsfFormMenus& Menus() = 0;
-    virtual TsfFormClientMode& ClientMode() = 0;
+    virtual TsfObjectMenusHost& Menus() = 0;
+    virtual TsfClientModeLink& ClientMode() = 0;
     virtual TsfFormLayerBorderHost& LayerBorder() = 0;
-    virtual TsfFormWindowStates& WindowStates() = 0;
-    virtual TsfFormSystemMenu& SysMenu() = 0;
+    virtual TsfObjectWindowStatesHost& WindowStates() = 0;
+    virtual TsfObjectCommandsHost& SysMenu() = 0;
     virtual TsfSkinHint* SkinHint() const = 0;
     virtual TsfBorderIcons BorderIcons() const = 0;
     virtual bool GetSkinnableForm() const = 0;
@@ -67,16 +67,22 @@ public:
     virtual const TFrameRegulatorChangeValueEvent& OnFrameRegulatorChangeValueEvent() const = 0;
     virtual const TsfActivateCustomObjectEvent& OnActivateCustomObject() const = 0;
 
+    // The component as the objects it makes know it.
+    virtual TsfSkinObjectHost& ObjectHost() = 0;
+
 protected:
     ~TsfFormObjectsHost() = default;
 };
 
-class TsfFormObjects : public TsfFormPart<TsfFormObjectsHost> {
+class TsfFormObjects : public TsfFormPart<TsfFormObjectsHost>, public TsfObjectListHost {
 public:
     using TsfFormPart::TsfFormPart;
 
     std::vector<std::unique_ptr<TsfActiveSkinObject>> ObjectList;
-    TsfFrameObjectList ObjectPlaces() const;
+    const std::vector<std::unique_ptr<TsfActiveSkinObject>>& FrameObjects() const override { return ObjectList; }
+    // What an object made for this form is given.
+    TsfSkinObjectHost& ObjectHost() { return FHost.ObjectHost(); }
+    TsfFrameObjectList ObjectPlaces() const override;
     Integer ActiveObject = -1;
     Integer OldActiveObject = -1;
     bool MouseIn = false;  // client mode: the mouse is over the form
@@ -96,10 +102,10 @@ public:
     bool MouseTimerRunning() const;
     void MouseTimerProc();
     // The 25 ms morph and animation steps (skin clock, ids 4 and 5); each stops when idle.
-    void StartMorphTimer();
+    void StartMorphTimer() override;
     bool MorphTimerRunning() const;
     void MorphTimerProc();
-    void StartAnimateTimer();
+    void StartAnimateTimer() override;
     bool AnimateTimerRunning() const;
     void AnimateTimerProc();
     // The cursor poll and both steps stop (a skin change begins).
@@ -115,25 +121,25 @@ public:
     // ---- The objects of a skin change.
     void ClearObjects();
     void CreateObjects();
-    void CreateDefaultObjects();
+    void CreateDefaultObjects() override;
     void UpdateCaptionButtons();
     void UpdateObjectHints();
     // The picture an object's normal look is cut from (the roll-up picture for RollUp).
-    const TsfBitmap* ObjectPicture(bool RollUp);
+    const TsfBitmap* ObjectPicture(bool RollUp) override;
     // The button object named AIDName opens AMenu's items (above it with APopupUp).
     void LinkMenu(const String& AIDName, TMenu* AMenu, bool APopupUp);
 
     // ---- The objects' events, passed to the component's handlers.
-    void DoPaintEvent(const String& IDName, TCanvas* Canvas, const TRect& ObjectRect);
-    void DoMouseUpEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button);
-    void DoMouseDownEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button);
-    void DoMouseMoveEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect);
-    void DoMouseEnterEvent(const String& IDName);
-    void DoMouseLeaveEvent(const String& IDName);
+    void DoPaintEvent(const String& IDName, TCanvas* Canvas, const TRect& ObjectRect) override;
+    void DoMouseUpEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button) override;
+    void DoMouseDownEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect, TMouseButton Button) override;
+    void DoMouseMoveEvent(const String& IDName, Integer X, Integer Y, const TRect& ObjectRect) override;
+    void DoMouseEnterEvent(const String& IDName) override;
+    void DoMouseLeaveEvent(const String& IDName) override;
     // What the objects report when the user changes them.
-    void DoSwitchChangeState(const String& IDName, TSwitchState State);
-    void DoTrackBarChangeValue(const String& IDName, Integer Value);
-    void DoFrameRegulatorChangeValue(const String& IDName, Integer Value);
+    void DoSwitchChangeState(const String& IDName, TSwitchState State) override;
+    void DoTrackBarChangeValue(const String& IDName, Integer Value) override;
+    void DoFrameRegulatorChangeValue(const String& IDName, Integer Value) override;
 
     // ---- The application's access to the objects by skin name: the first
     // object of that name counts; a missing name, or one of another kind,

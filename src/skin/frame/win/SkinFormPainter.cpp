@@ -11,8 +11,7 @@
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/frame/win/SkinFormLayerBorderHost.h"
 #include "skin/frame/win/SkinFormMessageTable.h"
-#include "skin/frame/win/SkinFormObjects.h"
-#include "skin/frame/win/SkinFormWindowStates.h"
+#include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
@@ -127,10 +126,10 @@ void TsfFormPainter::PaintNCSkin(HDC ADC, bool AUseExternalDC)
     TsfBitmap &Top = FStrips.Strip(TSide::Top), &Bottom = FStrips.Strip(TSide::Bottom);
     const TRect& Cl = G.NewClRect;
     // Objects go on the top or bottom strip; never on the side strips.
-    for (const auto& O : FHost.Objects().ObjectList)
+    for (const auto& O : FHost.Objects().FrameObjects())
         if (O->Kind == TsfFrameObjectKind::MainMenuItem && HasTop)
             O->Draw(Cl.Top < G.NewMainMenuRect.Top ? Bottom.Canvas() : Top.Canvas(), false);
-    for (const auto& O : FHost.Objects().ObjectList) {
+    for (const auto& O : FHost.Objects().FrameObjects()) {
         if (O->Kind == TsfFrameObjectKind::MainMenuItem || !O->Visible || !FHost.IsObjectInRollUpState(O->RollUp))
             continue;
         if (Cl.Top < O->ObjectRect.Bottom) {
@@ -197,7 +196,7 @@ void TsfFormPainter::PaintNCDefault(HDC ADC, bool AUseExternalDC)
 {
     if (FHost.SkinData() && FHost.SkinData()->ChangeSkinDataProcess) return;
     if (!FHost.Form()->HandleAllocated()) return;
-    if (FHost.Objects().ObjectList.empty()) FHost.Objects().CreateDefaultObjects();
+    if (FHost.Objects().FrameObjects().empty()) FHost.Objects().CreateDefaultObjects();
     FHost.CalcDefRects();
     const TsfFrameGeometry& G = FHost.Geometry();
     const Integer W = G.FormWidth, H = G.FormHeight, CH = FHost.GetDefCaptionHeight();
@@ -207,7 +206,7 @@ void TsfFormPainter::PaintNCDefault(HDC ADC, bool AUseExternalDC)
     C->Brush()->SetColor(clBtnFace);
     C->FillRect({0, 0, W - 6, CH});
     DrawDefaultCaption(C, CH);
-    for (const auto& O : FHost.Objects().ObjectList) {
+    for (const auto& O : FHost.Objects().FrameObjects()) {
         if (!O->Visible) continue;
         const TRect Saved = O->ObjectRect;
         O->ObjectRect = {Saved.Left - 3, Saved.Top - 3, Saved.Right - 3, Saved.Bottom - 3};
@@ -344,7 +343,7 @@ void TsfFormPainter::Paint(HDC DC)
                             S.TopStretch, S.RightStretch, S.BottomStretch, S.StretchEffect, S.StretchType);
         }
         Image.Draw(C, 0, 0);
-        for (const auto& O : FHost.Objects().ObjectList)
+        for (const auto& O : FHost.Objects().FrameObjects())
             if (O->RollUp == FHost.WindowStates().RollUpState() && O->Visible) O->Draw(C, false);
         if (FHost.WindowState() == wsNormal) DrawSizeGrip(C);
     }

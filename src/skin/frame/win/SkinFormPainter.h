@@ -18,6 +18,7 @@
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/win/SkinClientInActivePanel.h"
 #include "skin/frame/win/SkinFormTypes.h"
+#include "skin/frame/win/SkinObjectHost.h"
 
 class TsfFormObjects;
 class TsfFormWindowStates;
@@ -28,8 +29,8 @@ class TsfClientInActivePanel;
 // What the painter asks of the component.
 class TsfFormPainterHost : public virtual TsfFormPartHost {
 public:
-    virtual TsfFormObjects& Objects() = 0;
-    virtual TsfFormWindowStates& WindowStates() = 0;
+    virtual TsfObjectListHost& Objects() = 0;
+    virtual TsfObjectWindowStatesHost& WindowStates() = 0;
     virtual TsfFormLayerBorderHost& LayerBorder() = 0;
     virtual TWindowState WindowState() const = 0;
     virtual bool BorderNone() const = 0;
@@ -61,7 +62,7 @@ protected:
     ~TsfFormPainterHost() = default;
 };
 
-class TsfFormPainter : public TsfFormPart<TsfFormPainterHost> {
+class TsfFormPainter : public TsfFormPart<TsfFormPainterHost>, public TsfObjectPainterHost {
 public:
     explicit TsfFormPainter(TsfFormPainterHost& Host);
     ~TsfFormPainter();
@@ -74,7 +75,7 @@ public:
     // The frame into the context the message brings, answering Answer.
     void PaintFrameInto(TMessage& Message, LRESULT Answer);
     // One object at once, where it is drawn now (the frame, the client area or the layered border).
-    void DrawSkinObject(TsfActiveSkinObject* AObject);
+    void DrawSkinObject(TsfActiveSkinObject* AObject) override;
     // Set through a skin change: the default frame is not painted meanwhile.
     bool StopPainting = false;
 
@@ -97,11 +98,11 @@ public:
     void Paint(HDC DC);
 
     // ---- The form's icon, at the small icon size of the system.
-    TSize GetIconSize() const;
-    void DrawFormIcon(TCanvas* Canvas, Integer X, Integer Y);
-    bool IconHasAlpha();
+    TSize GetIconSize() const override;
+    void DrawFormIcon(TCanvas* Canvas, Integer X, Integer Y) override;
+    bool IconHasAlpha() override;
     // The skin's inactive effect on a picture of the frame.
-    void ApplyInActiveEffect(TsfBitmap& B) const;
+    void ApplyInActiveEffect(TsfBitmap& B) const override;
 
     // ---- The inactive-client effect.
     void ShowClientInActiveEffect();

@@ -7,7 +7,7 @@ class TComponent;
 class TCustomForm;
 class TsfFrameGeometry;
 class TsfSkinData;
-class TsfSkinForm;
+class TsfSkinFormPeer;
 
 // What every part asks of the component that owns it.
 class TsfFormPartHost {
@@ -15,8 +15,8 @@ public:
     // The component as the owner of what a part makes, the target of its
     // timers and the receiver of its free notifications.
     virtual TComponent& Component() = 0;
-    // The component as the frame objects, menus and borders made for it know it.
-    virtual TsfSkinForm* SkinComponent() = 0;
+    // The component as its menus, its bars and the other forms know it.
+    virtual TsfSkinFormPeer* SkinComponent() = 0;
     virtual TCustomForm* Form() const = 0;
     virtual TsfSkinData* SkinData() const = 0;
     // A skin is loaded and the frame is drawn from it.

@@ -5,13 +5,27 @@
 
 #include "framework/controls/MenusCore.h"
 #include "framework/controls/win/Menus.h"
+#include "skin/frame/SkinObjectsCore.h"
 #include "skin/frame/SkinSystemMenuCore.h"
 #include "framework/controls/win/Messages.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormLayerBorderHost.h"
+#include "skin/frame/win/SkinFormObjects.h"
+#include "skin/frame/win/SkinFormPeer.h"
+#include "skin/frame/win/SkinFormTray.h"
+#include "skin/frame/win/SkinFormWindowStates.h"
 #include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/model/SFResStrData.h"
 
 namespace {
+
+TsfRequestedState Requested(TWindowState S)
+{
+    switch (S) {
+    case wsMaximized: return TsfRequestedState::Maximized;
+    case wsMinimized: return TsfRequestedState::Minimized;
+    default: return TsfRequestedState::Normal;
+    }
+}
 
 struct TSysItemText {
     const char16_t* Name;
@@ -71,13 +85,13 @@ TMenuItem* TsfFormSystemMenu::NewSysMenuItem(const std::u16string& Name)
 
 namespace {
 
-TsfSysMenuState SysState(TsfSkinForm* C, TCustomForm* F)
+TsfSysMenuState SysState(TsfFormSystemMenuHost& C, TCustomForm* F)
 {
     TsfSysMenuState S;
-    S.State = CoreState(C->AppliedWindowState());
-    S.RolledUp = C->WindowStates().RollUpState();
-    S.MaximizedMDIChild = F->FormStyle() == fsMDIChild && C->WindowState() == wsMaximized;
-    const TsfBorderIcons I = C->BorderIcons();
+    S.State = CoreState(C.AppliedWindowState());
+    S.RolledUp = C.WindowStates().RollUpState();
+    S.MaximizedMDIChild = F->FormStyle() == fsMDIChild && C.WindowState() == wsMaximized;
+    const TsfBorderIcons I = C.BorderIcons();
     S.Minimize = I & sfbiMinimize;
     S.Maximize = I & sfbiMaximize;
     S.RollUp = I & sfbiRollUp;
@@ -101,7 +115,7 @@ void TsfFormSystemMenu::CreateSysMenu()
     TMenuItem* Items = FSysMenu->Items();
     while (Items->Count() > 0) delete Items->Items(Items->Count() - 1);
     if (FSystemMenu) FreeStandardItems(FSystemMenu->Items());
-    for (const auto& N : SysMenuItemNames(SysState(FHost.SkinComponent(), FHost.Form()))) Items->Add(NewSysMenuItem(N));
+    for (const auto& N : SysMenuItemNames(SysState(FHost, FHost.Form()))) Items->Add(NewSysMenuItem(N));
 }
 
 void TsfFormSystemMenu::MergeSysMenuItems()
@@ -110,7 +124,7 @@ void TsfFormSystemMenu::MergeSysMenuItems()
     if (FSysMenu) FreeStandardItems(FSysMenu->Items());
     TMenuItem* Items = FSystemMenu->Items();
     FreeStandardItems(Items);
-    const auto Top = SysMenuMergedNames(SysState(FHost.SkinComponent(), FHost.Form()));
+    const auto Top = SysMenuMergedNames(SysState(FHost, FHost.Form()));
     for (size_t I = 0; I < Top.size(); ++I) Items->Insert(static_cast<Integer>(I), NewSysMenuItem(Top[I]));
     Items->Add(NewSysMenuItem(u"DSF_CLOSE"));
 }
@@ -145,9 +159,10 @@ void TsfFormSystemMenu::ForgetSysMenuItems(TMenuItem* Items)
 
 void TsfFormSystemMenu::PopupSysMenuAtRect(const TRect& R)
 {
-    TsfSkinForm* Owner = FHost.SkinComponent();
+    // An MDI child's menu opens through the main form's component.
+    TsfSkinMenuOwner* Owner = FHost.SkinComponent();
     if (FHost.Form()->FormStyle() == fsMDIChild) {
-        Owner = GetSkinForm(Application->MainForm());
+        Owner = SkinMenuOwnerOf(Application->MainForm());
         if (!Owner) return;
     }
     TMenuItem* Items = GetSysMenuItems();
@@ -242,5 +257,52 @@ std::optional<bool> TsfFormSystemMenu::WMNCRButtonDown(TMessage& Message)
     // system menu over the skinned one.
     if (!(FHost.SupportNCArea() && FHost.GetSkinnableForm() && Message.WParam == HTCAPTION)) return true;
     Message.Result = 0;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The caption buttons' commands
+
+bool TsfFormSystemMenu::CaptionCommandMeansRestore(TStdCommand Command) const
+{
+    const bool Main = Application && Application->MainForm() == FHost.Form();
+    return StdButtonMeansRestore(Command, Requested(FHost.WindowState()), Main, FHost.WindowStates().RollUpState());
+}
+
+bool TsfFormSystemMenu::RunCaptionCommand(TStdCommand Command, TsfActiveSkinObject* Glow)
+{
+    const bool NC = FHost.SupportNCArea();
+    switch (Command) {
+    case cmClose:
+        FHost.Objects().FindActiveObject(-1, -1, false);
+        FHost.Form()->Close();
+        return true;
+    case cmMaximize:
+        FHost.Objects().FindActiveObject(-1, -1, false);
+        if (NC && Glow) Glow->HideLayer();
+        FHost.SetWindowState(FHost.WindowState() == wsMaximized ? wsNormal : wsMaximized);
+        return true;
+    case cmMinimize:
+        FHost.Objects().FindActiveObject(-1, -1, false);
+        if (FHost.AlwaysMinimizeToTray()) {
+            FHost.Tray().MinimizeToTray();
+        } else if (NC) {
+            if (Glow) Glow->HideLayer();
+            FHost.SetWindowState(FHost.WindowState() == wsMinimized ? wsNormal : wsMinimized);
+        } else {
+            FHost.SetWindowState(wsMinimized);
+        }
+        return true;
+    case cmRollUp:
+        FHost.Objects().FindActiveObject(-1, -1, false);
+        FHost.WindowStates().SetRollUpState(!FHost.WindowStates().RollUpState());
+        return true;
+    case cmMinimizeToTray:
+        FHost.Objects().FindActiveObject(-1, -1, false);
+        FHost.Tray().MinimizeToTray();
+        return true;
+    case cmSysMenu:
+    case cmDefault: break;
+    }
     return false;
 }

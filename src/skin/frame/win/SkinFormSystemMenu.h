@@ -12,6 +12,7 @@
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinObjectHost.h"
 #include "skin/frame/win/SkinFormTypes.h"
 
 class TsfFormObjects;
@@ -36,7 +37,7 @@ public:
     virtual bool DisableSystemMenu() const = 0;
     virtual bool AlwaysMinimizeToTray() const = 0;
     // ---- What the window commands need.
-    virtual TsfFormMenus& Menus() = 0;
+    virtual TsfObjectMenusHost& Menus() = 0;
     virtual TsfFormLayerBorderHost& LayerBorder() = 0;
     virtual bool GetSkinnableForm() const = 0;
     virtual void NotifyRestore() = 0;
@@ -47,17 +48,19 @@ protected:
     ~TsfFormSystemMenuHost() = default;
 };
 
-class TsfFormSystemMenu : public TsfFormPart<TsfFormSystemMenuHost> {
+class TsfFormSystemMenu : public TsfFormPart<TsfFormSystemMenuHost>, public TsfObjectCommandsHost {
 public:
     using TsfFormPart::TsfFormPart;
 
     // The items the menu opens with, made for the window state now.
-    TMenuItem* GetSysMenuItems();
+    TMenuItem* GetSysMenuItems() override;
+    bool RunCaptionCommand(TStdCommand Command, TsfActiveSkinObject* Glow) override;
+    bool CaptionCommandMeansRestore(TStdCommand Command) const override;
     void CreateSysMenu();
     void MergeSysMenuItems();
     void PopupSysMenuAtButton();
-    void PopupSysMenuAtPoint(Integer X, Integer Y);
-    void PopupSysMenuAtRect(const TRect& R);
+    void PopupSysMenuAtPoint(Integer X, Integer Y) override;
+    void PopupSysMenuAtRect(const TRect& R) override;
     void SysMenuMaximizeClick(TObject* Sender);
     void SysMenuMinimizeClick(TObject* Sender);
     void SysMenuRestoreClick(TObject* Sender);
@@ -65,7 +68,7 @@ public:
     void SysMenuMinToTrayClick(TObject* Sender);
     void SysMenuCloseClick(TObject* Sender);
     // A standard item of that name (a "TRAY_" name: the tray menu's), owned by the component.
-    TMenuItem* NewSysMenuItem(const std::u16string& Name);
+    TMenuItem* NewSysMenuItem(const std::u16string& Name) override;
 
     // The window commands and the caption's right press, before the form's own
     // procedure: no answer when the part does not take the message, else

@@ -4,7 +4,6 @@
 
 #include "framework/controls/win/Forms.h"
 #include "skin/frame/win/SkinFormLayerBorderHost.h"
-#include "skin/frame/win/SkinFormSystemMenu.h"
 #include "skin/frame/win/SkinMenus.h"
 
 TsfFormTray::TsfFormTray(TsfFormTrayHost& Host) : TsfFormPart(Host) { CreateSysTrayMenu(); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinObjectHost.h"
 #include "skin/frame/win/SkinTrayLink.h"
 
 class TsfFormLayerBorderHost;
@@ -14,7 +15,7 @@ class TsfSkinPopupMenu;
 // What the tray part asks of the component.
 class TsfFormTrayHost : public virtual TsfFormPartHost {
 public:
-    virtual TsfFormSystemMenu& SysMenu() = 0;
+    virtual TsfObjectCommandsHost& SysMenu() = 0;
     virtual TsfFormLayerBorderHost& LayerBorder() = 0;
     virtual bool AlwaysShowInTray() const = 0;
     // The caption's tray button on or off.

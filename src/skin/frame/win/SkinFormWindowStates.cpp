@@ -4,7 +4,11 @@
 #include <windows.h>
 
 #include "framework/controls/win/Messages.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/controls/win/SkinCtrls.h"
+#include "skin/frame/win/SkinFormAlpha.h"
+#include "skin/frame/win/SkinFormLayerBorderHost.h"
+#include "skin/frame/win/SkinFormObjects.h"
+#include "skin/frame/win/SkinFormPeer.h"
 #include "skin/frame/win/SkinFormMessageTable.h"
 #include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/model/SFMessages.h"
@@ -86,7 +90,7 @@ TPoint TsfFormWindowStates::GetMinimizedPosition()
             TCustomForm* F = Screen->Forms(I);
             if (F == FHost.Form() || !F->Visible()) continue;
             if (MDIChild ? F->FormStyle() != fsMDIChild : F == Main) continue;
-            const TsfSkinForm* C = GetSkinForm(F);
+            const TsfSkinFormPeer* C = SkinFormPeerOf(F);
             if (C && C->WindowState() == wsMinimized && F->Left() == P.X && F->Top() == P.Y) return true;
         }
         return false;

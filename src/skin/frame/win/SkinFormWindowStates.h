@@ -13,6 +13,7 @@
 #include "skin/frame/SkinWindowState.h"
 #include "skin/frame/win/SkinFormPart.h"
 #include "skin/frame/win/SkinFormTypes.h"
+#include "skin/frame/win/SkinObjectHost.h"
 
 class TsfFormObjects;
 class TsfFormAlpha;
@@ -24,7 +25,7 @@ class TsfSkinStatusBar;
 class TsfFormWindowStatesHost : public virtual TsfFormPartHost {
 public:
     virtual TsfFormObjects& Objects() = 0;
-    virtual TsfFormClientMode& ClientMode() = 0;
+    virtual TsfClientModeLink& ClientMode() = 0;
     virtual TsfFormLayerBorderHost& LayerBorder() = 0;
     virtual TsfSkinStatusBar* StatusBar() const = 0;
     virtual TsfBorderIcons BorderIcons() const = 0;
@@ -62,7 +63,7 @@ protected:
     ~TsfFormWindowStatesHost() = default;
 };
 
-class TsfFormWindowStates : public TsfFormPart<TsfFormWindowStatesHost> {
+class TsfFormWindowStates : public TsfFormPart<TsfFormWindowStatesHost>, public TsfObjectWindowStatesHost {
 public:
     using TsfFormPart::TsfFormPart;
 
@@ -80,23 +81,23 @@ public:
     void DoMinimize();
     void DoMaximize();
     void DoRestore();
-    TPoint GetMinimizedPosition();
+    TPoint GetMinimizedPosition() override;
 
     // ---- Roll-up: only the caption stays (in client mode, the skin's roll-up picture).
-    bool RollUpState() const { return FRollUpState; }
-    void SetRollUpState(bool Value);
+    bool RollUpState() const override { return FRollUpState; }
+    void SetRollUpState(bool Value) override;
     void RollUpNC();
     void RollDownNC();
     // The form's height when not rolled up.
     Integer GetUnrolledHeight() const;
 
     // Left double-click on the caption object.
-    void CaptionDblClick();
+    void CaptionDblClick() override;
     // Left double-click on the frame's caption area (the non-client caption,
     // or the caption a full layered border carries).
-    void NCCaptionDblClick();
+    void NCCaptionDblClick() override;
     // The screen point of a press the magnet snaps from: where the cursor is now.
-    void NotePressPoint();
+    void NotePressPoint() override;
     // A move or size starts afresh: the magnet has no hold.
     void ForgetMagnet() { FMagnet.Clear(); }
     // Whether the form was minimised when a double click on its caption came.
@@ -115,13 +116,13 @@ public:
     void MarkStateChanged() { FWindowStateChanged = true; }
     // The platform's move or size loop ran inside the current non-client press
     // and has ended: true once, and the press reaches no object.
-    bool TakeLoopPress();
+    bool TakeLoopPress() override;
     // The size and move messages: no answer when the part does not take the
     // message, else whether the form's own procedure still runs.
     std::optional<bool> BeforeForm(TMessage& Message);
 
     // Snaps a dragged form of AWidth x AHeight at (ALeft, ATop) to its area's edges.
-    void MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth);
+    void MagneticMove(Integer& ALeft, Integer& ATop, Integer AHeight, Integer AWidth) override;
 
     // The bounds to come back to from a maximised or minimised state (empty: none).
     TRect OldBoundsRect{};

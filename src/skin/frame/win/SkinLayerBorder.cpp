@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "skin/controls/SkinClock.h"
-#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormAlpha.h"
+#include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinQuickButtons.h"
 #include "skin/model/SFSkinImage.h"
@@ -98,7 +99,7 @@ void TsfFormLayerWindow::WMMouseActivate(TMessage& Message)
 
 TsfLayerHit TsfFormLayerWindow::HitAtCursor() const
 {
-    TsfSkinForm* C = FLayerBorder->DSF();
+    TsfLayerBorderOwner& C = FLayerBorder->Host();
     TCustomForm* F = FLayerBorder->Form();
     if (!F) return lhNone;
     POINT P{};
@@ -112,10 +113,10 @@ TsfLayerHit TsfFormLayerWindow::HitAtCursor() const
             const TsfActiveSkinObject* O = FLayerBorder->Placed(I);
             if (O->Kind != TsfFrameObjectKind::Caption) return lhObject;
             // A maximised form's caption is not dragged (the press sees to it) but is double-clicked.
-            return C->NCDraggAble ? lhCaption : lhNone;
+            return C.NCDraggAble() ? lhCaption : lhNone;
         }
     }
-    const bool Sizeable = C->IsSizeAble() && !C->WindowStates().RollUpState() && C->WindowState() == wsNormal;
+    const bool Sizeable = C.IsSizeAble() && !C.WindowStates().RollUpState() && C.WindowState() == wsNormal;
     return FLayerBorder->Geometry().HitTest(BorderType, FLayerBorder->FrameForForm(), Bounds(F), {P.x, P.y}, Sizeable);
 }
 
@@ -155,8 +156,8 @@ void TsfFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
 {
     TsfLayerWindow::MouseDown(Button, Shift, X, Y);
     // A press on the border ends what a press elsewhere on the form would end.
-    TsfSkinForm* C = FLayerBorder->DSF();
-    if (C->Menus().SkinMenu() && C->Menus().SkinMenu()->Visible()) C->Menus().SkinMenu()->Hide();
+    TsfLayerBorderOwner& C = FLayerBorder->Host();
+    if (C.Menus().SkinMenu() && C.Menus().SkinMenu()->Visible()) C.Menus().SkinMenu()->Hide();
     if (TCustomForm* F = FLayerBorder->Form())
         if (TWinControl* A = F->ActiveControl(); A && A->HandleAllocated()) SendMessageW(A->Handle(), WM_CANCELMODE, 0, 0);
     FHitMode = HitAtCursor();
@@ -168,19 +169,19 @@ void TsfFormLayerWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integ
         if (I >= 0) FLayerBorder->Placed(I)->MouseDown(X, Y, Button);
     }
     // The press raised the border over a glow of a form that stays on top: the glow comes back over it.
-    if (C->LayerManager() && C->LayerManager()->IsVisible() && FLayerBorder->Form() &&
+    if (C.LayerManager() && C.LayerManager()->IsVisible() && FLayerBorder->Form() &&
         FLayerBorder->Form()->FormStyle() == fsStayOnTop)
-        C->LayerManager()->Update();
+        C.LayerManager()->Update();
     if (Button == mbLeft && (Shift & ssDouble)) {
         // The second press of a double click: the object's own action (the system menu
         // button closes the form), the caption's as on an ordinary frame; no drag.
         const TsfLayerHit Hit = FHitMode;
         if (TsfActiveSkinObject* O = FLayerBorder->Placed(FLayerBorder->MouseCaptureObject)) O->DblClick();
-        if (Hit == lhCaption) C->WindowStates().NCCaptionDblClick();  // what the caption of an ordinary frame does
+        if (Hit == lhCaption) C.WindowStates().NCCaptionDblClick();  // what the caption of an ordinary frame does
         return;
     }
     if (Button != mbLeft || FHitMode == lhNone || FHitMode == lhObject) return;
-    if (FLayerBorder->DSF()->WindowState() == wsMaximized) return;
+    if (FLayerBorder->Host().WindowState() == wsMaximized) return;
     // A press on a quick button of the caption is the button's, not a drag.
     if (const auto* Cap = dynamic_cast<const TsfSkinCaptionObject*>(FLayerBorder->Placed(FLayerBorder->MouseCaptureObject));
         Cap && Cap->ActiveQuickButton >= 0)
@@ -203,7 +204,7 @@ void TsfFormLayerWindow::MouseMove(TShiftState Shift, Integer X, Integer Y)
     // A move that arrives while the last step's messages are processed is not a step of its own.
     if (!FDown || FInProcessMessages) return;
     TCustomForm* F = FLayerBorder->Form();
-    TsfSkinForm* C = FLayerBorder->DSF();
+    TsfLayerBorderOwner& C = FLayerBorder->Host();
     POINT P{};
     GetCursorPos(&P);
     const Integer DX = P.x - MousePos1.X, DY = P.y - MousePos1.Y;
@@ -211,11 +212,11 @@ void TsfFormLayerWindow::MouseMove(TShiftState Shift, Integer X, Integer Y)
     const TRect B = Bounds(F);
     if (FHitMode == lhCaption) {
         Integer L = B.Left + DX, T = B.Top + DY;
-        if (C->Magnetic) C->WindowStates().MagneticMove(L, T, B.Height(), B.Width());
+        if (C.Magnetic()) C.WindowStates().MagneticMove(L, T, B.Height(), B.Width());
         F->SetBounds(L, T, B.Width(), B.Height());
     } else {
-        const TRect N = LayerResizeStep(FHitMode, B, DX, DY, C->GetMinWidth(), C->GetMinHeight(), C->GetMaxWidth(),
-                                        C->GetMaxHeight(), FLayerBorder->FrameForForm(), {P.x, P.y},
+        const TRect N = LayerResizeStep(FHitMode, B, DX, DY, C.GetMinWidth(), C.GetMinHeight(), C.GetMaxWidth(),
+                                        C.GetMaxHeight(), FLayerBorder->FrameForForm(), {P.x, P.y},
                                         FLayerBorder->Geometry().HitTestSize);
         // Nothing applied: the start stays, so that the edge catches up with the pointer when it comes back.
         if (N == B) return;
@@ -263,7 +264,7 @@ void TsfFormLayerWindow::CMMouseLeave(TMessage& Message)
 // ---------------------------------------------------------------------------
 // The border
 
-TsfFormLayerBorder::TsfFormLayerBorder(TsfSkinForm* ADSF) : TComponent(ADSF), FDSF(ADSF) {}
+TsfFormLayerBorder::TsfFormLayerBorder(TsfLayerBorderOwner& AHost) : TComponent(&AHost.Component()), FHost(AHost) {}
 
 TsfFormLayerBorder::~TsfFormLayerBorder()
 {
@@ -303,7 +304,7 @@ void TsfFormLayerBorder::InitFrame(TsfSkinData* ASD, TCustomForm* AForm)
     FGeometry.Init(D, FSourceBitmap->Width(), FSourceBitmap->Height());
     if (D.FullBorder) {
         // The frame objects draw themselves with their own alpha on the top window.
-        for (const auto& O : FDSF->Objects().ObjectList) O->InitAlphaImages();
+        for (const auto& O : FHost.Objects().FrameObjects()) O->InitAlphaImages();
         ActiveObject = OldActiveObject = MouseCaptureObject = -1;
     }
     if (FCurrentAlphaBlendValue < 0) {
@@ -316,7 +317,7 @@ TRect TsfFormLayerBorder::FrameForForm() const
 {
     if (!FData || !FForm) return {};
     return FGeometry.FrameRect(*FData, Bounds(FForm),
-                               FDSF->WindowStates().RollUpState() && FData->RollUpFormHeight > 0 ? FData->RollUpFormHeight : 0);
+                               FHost.WindowStates().RollUpState() && FData->RollUpFormHeight > 0 ? FData->RollUpFormHeight : 0);
 }
 
 void TsfFormLayerBorder::BuildImages(Integer W, Integer H)
@@ -382,21 +383,21 @@ void TsfFormLayerBorder::LayoutObjects(Integer TopW)
     std::vector<TsfActiveSkinObject*> Buttons;
     std::vector<TPoint> Sizes;
     for (TStdCommand Cmd : Order)
-        for (const auto& O : FDSF->Objects().ObjectList)
+        for (const auto& O : FHost.Objects().FrameObjects())
             if (StdButton(O.get(), Cmd)) {
                 Buttons.push_back(O.get());
                 Sizes.push_back({O->SkinRect.Width(), O->SkinRect.Height()});
                 break;
             }
     TsfActiveSkinObject *Sys = nullptr, *Cap = nullptr;
-    for (const auto& O : FDSF->Objects().ObjectList) {
+    for (const auto& O : FHost.Objects().FrameObjects()) {
         if (!Sys && StdButton(O.get(), cmSysMenu)) Sys = O.get();
         if (!Cap && O->Kind == TsfFrameObjectKind::Caption) Cap = O.get();
     }
     const TsfFullBorderCaption L =
         LayoutFullBorderCaption(*FData, FGeometry.PicW, TopW, Sizes, FSD->ButtonsOffset,
                                 Sys ? TPoint{Sys->SkinRect.Width(), Sys->SkinRect.Height()} : TPoint{},
-                                !FDSF->ShowIcon());
+                                !FHost.ShowIcon());
     // The caption first: the buttons over it win the hit tests.
     for (size_t I = 0; I < Buttons.size(); ++I) {
         Buttons[I]->ObjectRect = L.Buttons[I];
@@ -432,7 +433,7 @@ void TsfFormLayerBorder::SyncPlaced()
 TsfActiveSkinObject* TsfFormLayerBorder::Placed(Integer I) const
 {
     if (I < 0 || I >= Integer(FPlaced.size())) return nullptr;
-    for (const auto& O : FDSF->Objects().ObjectList)
+    for (const auto& O : FHost.Objects().FrameObjects())
         if (O.get() == FPlaced[size_t(I)]) return O.get();
     return nullptr;
 }
@@ -476,7 +477,7 @@ void TsfFormLayerBorder::MouseTimerTick()
 
 bool TsfFormLayerBorder::BlurApplies() const
 {
-    return FIsAeroEnabled && FData && FSD && FSD->AeroBlurEnabled() && !FDSF->Alpha().AlphaBlend();
+    return FIsAeroEnabled && FData && FSD && FSD->AeroBlurEnabled() && !FHost.Alpha().AlphaBlend();
 }
 
 void TsfFormLayerBorder::FreeBlurRegions()
@@ -579,7 +580,7 @@ void TsfFormLayerBorder::Show(Integer X, Integer Y, Integer AHeight, Integer AWi
     PlaceWindows(true);
     if (FData->FullBorder && !WasVisible) {
         FrameChanged(FForm);
-        FDSF->SetFormRegion(true);
+        FHost.SetFormRegion(true);
     }
 }
 
@@ -625,7 +626,7 @@ void TsfFormLayerBorder::Hide()
     FreeBlurRegions();
     if (WasFull) {
         FrameChanged(FForm);
-        if (FForm && !(FForm->ComponentState() & csDestroying)) FDSF->SetFormRegion(true);
+        if (FForm && !(FForm->ComponentState() & csDestroying)) FHost.SetFormRegion(true);
     }
 }
 
@@ -700,7 +701,7 @@ void TsfFormLayerBorder::SetActive(bool AActive, bool AUpdate)
             if (!O) continue;
             if (auto* Cap = dynamic_cast<TsfSkinCaptionObject*>(O)) {
                 Cap->ActiveQuickButton = Cap->OldActiveQuickButton = Cap->MouseCaptureQuickButton = -1;
-                FDSF->QuickButtons().Clear();
+                FHost.QuickButtons().Clear();
             } else {
                 O->FMouseIn = false;
                 O->Active = false;

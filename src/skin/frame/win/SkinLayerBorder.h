@@ -9,11 +9,31 @@
 #include <memory>
 
 #include "skin/frame/SkinLayerBorderCore.h"
+#include "skin/frame/win/SkinObjectHost.h"
 #include "skin/model/SkinData.h"
 #include "skin/model/win/SFLayerManager.h"
 
-class TsfSkinForm;
+class TsfFormAlpha;
 class TsfFormLayerBorder;
+
+// What the layered border asks of the form component, besides what its
+// frame objects (drawn on the top window) ask.
+class TsfLayerBorderOwner : public TsfSkinObjectHost {
+public:
+    virtual bool NCDraggAble() const = 0;
+    virtual bool IsSizeAble() const = 0;
+    virtual bool Magnetic() const = 0;
+    virtual Integer GetMinWidth() = 0;
+    virtual Integer GetMinHeight() = 0;
+    virtual Integer GetMaxWidth() = 0;
+    virtual Integer GetMaxHeight() = 0;
+    virtual TsfFormAlpha& Alpha() = 0;
+    virtual void SetFormRegion(bool AUpdateMask) = 0;
+
+protected:
+    ~TsfLayerBorderOwner() = default;
+};
+
 class TsfActiveSkinObject;
 
 class TsfFormLayerWindow : public TsfLayerWindow {
@@ -46,8 +66,8 @@ private:
 
 class TsfFormLayerBorder : public TComponent {
 public:
-    // Owner: the form component.
-    explicit TsfFormLayerBorder(TsfSkinForm* ADSF);
+    // Owned by the form component.
+    explicit TsfFormLayerBorder(TsfLayerBorderOwner& AHost);
     ~TsfFormLayerBorder() override;
     String ClassName() const override { return u"TsfFormLayerBorder"; }
 
@@ -80,7 +100,7 @@ public:
     const TsfBitmap* Image(TsfFormLayerBorderType T) const { return FImages[T].get(); }
     const TsfLayerBorderGeometry& Geometry() const { return FGeometry; }
     const TsfDataSkinLayerFrame* Data() const { return FData; }
-    TsfSkinForm* DSF() const { return FDSF; }
+    TsfLayerBorderOwner& Host() const { return FHost; }
     TCustomForm* Form() const { return FForm; }
     Integer CurrentAlpha() const { return FActive ? FCurrentAlphaBlendValue : FCurrentInActiveAlphaBlendValue; }
     // The frame around the form's bounds now.
@@ -117,7 +137,7 @@ private:
     void FreeBlurRegions();
     void ApplyBlur(Integer T);
 
-    TsfSkinForm* FDSF;
+    TsfLayerBorderOwner& FHost;
     TCustomForm* FForm = nullptr;
     TsfSkinData* FSD = nullptr;
     const TsfDataSkinLayerFrame* FData = nullptr;

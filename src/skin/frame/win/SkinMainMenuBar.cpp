@@ -7,7 +7,6 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/SkinCtrlGeometry.h"
-#include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFSkinImage.h"
@@ -41,7 +40,7 @@ void DefaultFace(TsfBitmap& B, bool Down, bool Hot)
 }
 
 // The platform's icons of a frame component's caption buttons.
-TBorderIcons IconsOf(const TsfSkinForm* C)
+TBorderIcons IconsOf(const TsfSkinFormPeer* C)
 {
     TBorderIcons Icons = 0;
     if (C->BorderIcons() & sfbiSystemMenu) Icons |= biSystemMenu;
@@ -94,12 +93,11 @@ TItemGlyph GlyphOf(TMenuItem* Item)
     return G;
 }
 
-TsfSkinForm* MaximizedChildComponent()
+TsfSkinFormPeer* MaximizedChildComponent()
 {
-    TCustomForm* Main = Application->MainForm();
-    TsfSkinForm* M = Main ? GetSkinForm(Main) : nullptr;
+    TsfSkinFormPeer* M = SkinFormPeerOf(Application->MainForm());
     TCustomForm* Child = M ? M->Mdi().GetMaximizedMDIChild() : nullptr;
-    return Child ? GetSkinForm(Child) : nullptr;
+    return SkinFormPeerOf(Child);
 }
 
 } // namespace
@@ -237,7 +235,7 @@ void TsfSkinMainMenuBarButton::MouseLeave()
 
 void TsfSkinMainMenuBarButton::DoCommand()
 {
-    TsfSkinForm* C = MaximizedChildComponent();
+    TsfSkinFormPeer* C = MaximizedChildComponent();
     if (!C) return;
     switch (Command) {
     case cmClose: C->Form()->Close(); break;
@@ -256,7 +254,7 @@ void TsfSkinMainMenuBarButton::DoCommand()
 void TsfSkinMainMenuBarButton::DblClick()
 {
     if (Command != cmSysMenu || !Parent->SkinForm()) return;
-    TsfSkinForm* C = MaximizedChildComponent();
+    TsfSkinFormPeer* C = MaximizedChildComponent();
     if (!C) return;
     Parent->SkinForm()->Menus().SkinMenu()->Hide();
     Parent->SkinForm()->Menus().SkinMenuClose();
@@ -446,7 +444,7 @@ void TsfSkinMainMenuBarItem::MouseLeave()
 void TsfSkinMainMenuBarItem::MouseDown(Integer X, Integer Y, TMouseButton Button)
 {
     (void)X, (void)Y;
-    TsfSkinForm* F = Parent->SkinForm();
+    TsfSkinFormPeer* F = Parent->SkinForm();
     if (!Enabled || Button != mbLeft || !F) return;
     if (Parent->OnMainMenuItemClick) Parent->OnMainMenuItemClick(IDName);
     if (HasSubItems()) {
@@ -454,8 +452,7 @@ void TsfSkinMainMenuBarItem::MouseDown(Integer X, Integer Y, TMouseButton Button
         SetDownState(true);
         return;
     }
-    if (F->Menus().InMainMenu) F->Menus().LeaveMainMenu();
-    F->Menus().InMenu = false;
+    F->Menus().MainMenuBarItemRun();
     ReDraw();
     if (MenuItem)
         if (TMenu* M = MenuItem->GetParentMenu()) M->DispatchCommand(MenuItem->Command());
@@ -464,7 +461,7 @@ void TsfSkinMainMenuBarItem::MouseDown(Integer X, Integer Y, TMouseButton Button
 void TsfSkinMainMenuBarItem::SetDownState(bool Value)
 {
     FDown = Value;
-    TsfSkinForm* F = Parent->SkinForm();
+    TsfSkinFormPeer* F = Parent->SkinForm();
     if (!Value) {
         Active = false;
         if (AnimationEnabled()) {
@@ -477,11 +474,7 @@ void TsfSkinMainMenuBarItem::SetDownState(bool Value)
     }
     ReDraw();
     if (!F) return;
-    if (!F->Menus().InMainMenu && F->Menus().OnMainMenuEnter) F->Menus().OnMainMenuEnter(Parent);
-    // Also for an item without sub-items: the engine closes the menu of the
-    // item left before it shows nothing for this one.
-    F->Menus().SkinMenuOpen();
-    F->Menus().InMainMenu = true;
+    F->Menus().MainMenuBarItemOpening(Parent);
     const TPoint P = Parent->ClientToScreen({ObjectRect.Left, ObjectRect.Top});
     TsfSkinData* Skin = Parent->SkinData() ? Parent->SkinData() : F->SkinData();
     F->Menus().SkinMenu()->Popup(nullptr, Skin, 0, {P.X, P.Y, P.X + ObjectRect.Width(), P.Y + ObjectRect.Height()},
@@ -518,19 +511,23 @@ void TsfSkinMainMenuBar::Notification(TComponent* AComponent, TOperation Operati
         ClearBarObjects();
     }
     if (AComponent == FMergeMenu) FMergeMenu = nullptr;
-    if (AComponent == static_cast<TComponent*>(DSF)) DSF = nullptr;
+    if (AComponent == FSkinFormObject) {
+        DSF = nullptr;
+        FSkinFormObject = nullptr;
+    }
 }
 
-void TsfSkinMainMenuBar::SetSkinForm(TsfSkinForm* Value)
+void TsfSkinMainMenuBar::SetSkinForm(TsfSkinFormPeer* Value)
 {
     if (DSF == Value) return;
     if (DSF) {
         if (DSF->Menus().MainMenuBar() == this) DSF->Menus().SetMainMenuBar(nullptr);
-        DSF->RemoveFreeNotification(this);
+        if (FSkinFormObject) FSkinFormObject->RemoveFreeNotification(this);
     }
     DSF = Value;
+    FSkinFormObject = dynamic_cast<TComponent*>(Value);
     if (DSF) {
-        DSF->FreeNotification(this);
+        if (FSkinFormObject) FSkinFormObject->FreeNotification(this);
         DSF->Menus().SetMainMenuBar(this);
     }
 }
@@ -742,7 +739,7 @@ void TsfSkinMainMenuBar::CreateMenu()
     }
     if (FMDIChildMax) {
         CreateChildButtons();
-        if (TsfSkinForm* C = MaximizedChildComponent()) UpdateChildButtonsEnabled(IconsOf(C));
+        if (TsfSkinFormPeer* C = MaximizedChildComponent()) UpdateChildButtonsEnabled(IconsOf(C));
     }
 }
 
@@ -785,7 +782,7 @@ void TsfSkinMainMenuBar::ShowChildButtons()
     FMDIChildMax = true;
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
     CreateChildButtons();
-    if (TsfSkinForm* C = MaximizedChildComponent()) UpdateChildButtonsEnabled(IconsOf(C));
+    if (TsfSkinFormPeer* C = MaximizedChildComponent()) UpdateChildButtonsEnabled(IconsOf(C));
     Invalidate();
 }
 
@@ -1035,7 +1032,7 @@ bool TsfSkinMainMenuBar::MenuBarAccelKey(Integer Key)
     for (TsfSkinMainMenuBarItem* I : Items()) {
         if (!I->Enabled || !I->Visible || !I->MenuItem || !IsAccel(Char(Key), I->MenuItem->Caption())) continue;
         I->MouseEnter();
-        if (!DSF->Menus().InMenu || !I->HasSubItems()) I->MouseDown(0, 0, mbLeft);
+        if (!DSF->Menus().InMenuMode() || !I->HasSubItems()) I->MouseDown(0, 0, mbLeft);
         return true;
     }
     return false;
@@ -1084,7 +1081,7 @@ void TsfSkinMainMenuBar::SelectPrevItem()
 bool TsfSkinMainMenuBar::OpenActiveItem()
 {
     for (TsfSkinMainMenuBarItem* I : Items())
-        if ((I->FDown && !I->HasSubItems()) || (I->Active && !(DSF && DSF->Menus().InMenu))) {
+        if ((I->FDown && !I->HasSubItems()) || (I->Active && !(DSF && DSF->Menus().InMenuMode()))) {
             I->Active = false;
             I->MouseDown(0, 0, mbLeft);
             return true;
@@ -1105,9 +1102,7 @@ void TsfSkinMainMenuBar::EnterMenuBar()
         ActiveObject = ItemIndexInList(Hot);
     }
     if (!DSF) return;
-    DSF->Menus().HookApp();
-    DSF->Menus().InMainMenu = true;
-    if (DSF->Menus().OnMainMenuEnter) DSF->Menus().OnMainMenuEnter(this);
+    DSF->Menus().MainMenuBarEntered(this);
 }
 
 void TsfSkinMainMenuBar::ReleaseDownItem()

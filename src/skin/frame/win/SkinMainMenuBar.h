@@ -15,11 +15,11 @@
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/frame/SkinMainMenuBarCore.h"
 #include "skin/frame/SkinObjectsCore.h"
+#include "skin/frame/win/SkinFormPeer.h"
 #include "skin/frame/win/SkinMainMenuBarLink.h"
 #include "skin/model/SFObjectData.h"
 
 class TsfSkinMainMenuBar;
-class TsfSkinForm;
 
 class TsfMenuBarObject {
 public:
@@ -129,9 +129,9 @@ public:
 
     TMainMenu* MainMenu() const { return FMainMenu; }
     void SetMainMenu(TMainMenu* Value);
-    TsfSkinForm* SkinForm() const { return DSF; }
+    TsfSkinFormPeer* SkinForm() const { return DSF; }
     // Links the bar to the form component (its MainMenuBar).
-    void SetSkinForm(TsfSkinForm* Value);
+    void SetSkinForm(TsfSkinFormPeer* Value);
     void Merge(TMainMenu* Menu);
     void UnMerge();
     void UpDateItems();
@@ -232,7 +232,8 @@ private:
     void MouseTimerTick();
     Integer ItemIndexInList(const TsfMenuBarObject* O) const;
 
-    TsfSkinForm* DSF = nullptr;
+    TsfSkinFormPeer* DSF = nullptr;
+    TComponent* FSkinFormObject = nullptr;  // DSF, watched for its removal
     TMainMenu* FMainMenu = nullptr;
     TMainMenu* FMergeMenu = nullptr;
     std::unique_ptr<TFont> FDefItemFont;

@@ -7,7 +7,6 @@
 
 #include "framework/controls/win/Menus.h"
 #include "skin/controls/win/SkinButtons.h"
-#include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
@@ -41,7 +40,7 @@ TCustomForm* MDIChildNamed(const String& Name)
 // Shows Child, restoring it first when its frame component has it minimised.
 void ShowChild(TCustomForm* Child)
 {
-    if (TsfSkinForm* C = GetSkinForm(Child); C && C->WindowState() == wsMinimized) C->SetWindowState(wsNormal);
+    if (TsfSkinFormPeer* C = SkinFormPeerOf(Child); C && C->WindowState() == wsMinimized) C->SetWindowState(wsNormal);
     Child->Show();
 }
 
@@ -175,18 +174,22 @@ void TsfSkinMDITabsBar::Notification(TComponent* AComponent, TOperation Operatio
 {
     inherited::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSkinForm) FSkinForm = nullptr;
+    if (AComponent == FSkinFormObject) {
+        FSkinForm = nullptr;
+        FSkinFormObject = nullptr;
+    }
     if (AComponent == FListButton) FListButton = nullptr;
     if (AComponent == FHideListButton) FHideListButton = nullptr;
     if (AComponent == FListMenu) FListMenu = nullptr;
     if (AComponent == FHideListMenu) FHideListMenu = nullptr;
 }
 
-void TsfSkinMDITabsBar::SetSkinForm(TsfSkinForm* Value)
+void TsfSkinMDITabsBar::SetSkinForm(TsfSkinFormPeer* Value)
 {
-    if (FSkinForm) FSkinForm->RemoveFreeNotification(this);
+    if (FSkinFormObject) FSkinFormObject->RemoveFreeNotification(this);
     FSkinForm = Value;
-    if (FSkinForm) FSkinForm->FreeNotification(this);
+    FSkinFormObject = dynamic_cast<TComponent*>(Value);
+    if (FSkinFormObject) FSkinFormObject->FreeNotification(this);
 }
 
 void TsfSkinMDITabsBar::SetTabKind(TsfSkinMDITabKind Value)
@@ -498,7 +501,7 @@ void TsfSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, Intege
             TabDX = 0;
         }
         if ((Shift & ssDouble) && DblClickChildMove) {
-            TsfSkinForm* C = GetSkinForm(Tab->Child);
+            TsfSkinFormPeer* C = SkinFormPeerOf(Tab->Child);
             if (!C || C->WindowState() == wsNormal)
                 Tab->Child->SetBounds(0, 0, Tab->Child->Width(), Tab->Child->Height());
         }
@@ -511,7 +514,7 @@ void TsfSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, Intege
         }
     }
     if (Button == mbRight && SupportChildMenus && FSkinForm)
-        if (TsfSkinForm* C = GetSkinForm(Tab->Child)) {
+        if (TsfSkinFormPeer* C = SkinFormPeerOf(Tab->Child)) {
             const TPoint P = ClientToScreen({X, Y});
             C->SysMenu().PopupSysMenuAtPoint(P.X, P.Y);
         }

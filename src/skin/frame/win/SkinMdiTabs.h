@@ -12,9 +12,9 @@
 #include "skin/controls/SkinTabsCore.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/frame/SkinMdiTabsCore.h"
+#include "skin/frame/win/SkinFormPeer.h"
 
 class TsfSkinMDITabsBar;
-class TsfSkinForm;
 class TsfSkinMenuSpeedButton;
 class TsfSkinPopupMenu;
 
@@ -75,8 +75,8 @@ public:
     bool MoveTabs = true;
     bool DblClickChildMove = false;
     bool SupportChildMenus = true;
-    TsfSkinForm* SkinForm() const { return FSkinForm; }
-    void SetSkinForm(TsfSkinForm* Value);
+    TsfSkinFormPeer* SkinForm() const { return FSkinForm; }
+    void SetSkinForm(TsfSkinFormPeer* Value);
     bool UseSkinSize = true;
     bool UseSkinFont = true;
     Integer DefaultHeight() const { return FDefaultHeight; }
@@ -133,7 +133,8 @@ private:
 
     TsfSkinMDITabKind FTabKind = sftkTab;
     bool FShowCloseButtons = false;
-    TsfSkinForm* FSkinForm = nullptr;
+    TsfSkinFormPeer* FSkinForm = nullptr;
+    TComponent* FSkinFormObject = nullptr;  // the same, watched for its removal
     Integer FDefaultHeight = 21;
     std::unique_ptr<TFont> FDefaultFont;
     Integer FCloseSize = 14;

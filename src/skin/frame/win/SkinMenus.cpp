@@ -5,9 +5,7 @@
 #include "framework/controls/win/Hints.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinMenuHooks.h"
-#include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinHint.h"
-#include "skin/frame/win/sfColorDialog.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/SFSkinImage.h"
@@ -1499,7 +1497,10 @@ void TsfSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation
     if (Operation != opRemove) return;
     if (AComponent == FSD) FSD = nullptr;
     if (AComponent == FComponentForm) FComponentForm = nullptr;
-    if (AComponent == static_cast<TComponent*>(FSkinComponent)) FSkinComponent = nullptr;
+    if (AComponent == FSkinComponentObject) {
+        FSkinComponent = nullptr;
+        FSkinComponentObject = nullptr;
+    }
 }
 
 void TsfSkinPopupMenu::SetSkinData(TsfSkinData* Value)
@@ -1516,32 +1517,41 @@ void TsfSkinPopupMenu::SetComponentForm(TCustomForm* Value)
     if (FComponentForm) FComponentForm->FreeNotification(this);
 }
 
-void TsfSkinPopupMenu::SetSkinComponent(TsfSkinForm* Value)
+void TsfSkinPopupMenu::SetSkinComponent(TsfSkinMenuOwner* Value)
 {
-    if (FSkinComponent) FSkinComponent->RemoveFreeNotification(this);
+    if (FSkinComponentObject) FSkinComponentObject->RemoveFreeNotification(this);
     FSkinComponent = Value;
-    if (FSkinComponent) FSkinComponent->FreeNotification(this);
+    FSkinComponentObject = dynamic_cast<TComponent*>(Value);
+    if (FSkinComponentObject) FSkinComponentObject->FreeNotification(this);
 }
 
-TsfSkinForm* TsfSkinPopupMenu::FindSkinComponent() const
+TsfSkinMenuOwner* SkinMenuOwnerOf(TCustomForm* Form)
 {
-    TsfSkinForm* C = FSkinComponent;
+    if (!Form) return nullptr;
+    for (Integer i = 0; i < Form->ComponentCount(); ++i)
+        if (auto* C = dynamic_cast<TsfSkinMenuOwner*>(Form->Components(i))) return C;
+    return nullptr;
+}
+
+TsfSkinMenuOwner* TsfSkinPopupMenu::FindSkinComponent() const
+{
+    TsfSkinMenuOwner* C = FSkinComponent;
     if (!C) {
         TCustomForm* F = FComponentForm;
         if (!F) F = dynamic_cast<TCustomForm*>(Owner());
         if (!F && Owner()) F = dynamic_cast<TCustomForm*>(Owner()->Owner());
-        C = F ? GetSkinForm(F) : nullptr;
+        C = SkinMenuOwnerOf(F);
     }
     // An MDI child's menus open through the main form's component.
     if (C && C->Form() && C->Form()->FormStyle() == fsMDIChild && Application->MainForm())
-        if (TsfSkinForm* Main = GetSkinForm(Application->MainForm())) C = Main;
+        if (TsfSkinMenuOwner* Main = SkinMenuOwnerOf(Application->MainForm())) C = Main;
     return C;
 }
 
 void TsfSkinPopupMenu::DoPopupAt(TControl* ACtrl, const TRect& R, bool APopupUp, bool ADirectly, bool ANeedsSkin)
 {
     if (OnPopup) OnPopup(this);
-    TsfSkinForm* C = FindSkinComponent();
+    TsfSkinMenuOwner* C = FindSkinComponent();
     if (C && !FSD) SetSkinData(C->MenusSkinData() ? C->MenusSkinData() : C->SkinData());
     if (!C || (ANeedsSkin && !FSD)) return;
     TsfSkinMenuHost& Host = C->Menus();
@@ -2190,33 +2200,4 @@ void TsfSkinImagesMenu::SetItemCaption(Integer Index, const String& Caption)
 TColor TsfSkinImagesMenu::ItemColor(Integer Index) const
 {
     return Index >= 0 && Index < FItems->Count() ? FItems->GetItem(Index)->Color : clNone;
-}
-
-// ---------------------------------------------------------------------------
-// The services the skinned controls reach the menus through.
-
-namespace {
-
-class TsfFrameMenuServices : public TsfSkinMenuServices {
-public:
-    TsfSkinPopupMenuLink* CreateSkinPopupMenu(TComponent* AOwner) override { return new TsfSkinPopupMenu(AOwner); }
-    TsfSkinImagesMenuLink* CreateSkinImagesMenu(TComponent* AOwner) override { return new TsfSkinImagesMenu(AOwner); }
-    TsfSkinPopupMenuLink* AsSkinPopupMenu(TPopupMenu* Menu) override { return dynamic_cast<TsfSkinPopupMenu*>(Menu); }
-    TsfSkinImagesMenuLink* AsSkinImagesMenu(TComponent* Component) override
-    {
-        return dynamic_cast<TsfSkinImagesMenu*>(Component);
-    }
-    TsfSkinFormLink* GetSkinForm(TCustomForm* Form) override { return Form ? ::GetSkinForm(Form) : nullptr; }
-    TsfSkinColorDialogLink* CreateSkinColorDialog(TComponent* AOwner) override
-    {
-        return new TsfSkinColorDialog(AOwner);
-    }
-};
-
-}  // namespace
-
-TsfSkinMenuServices* InstallSkinFrameMenuServices()
-{
-    static TsfFrameMenuServices Services;
-    return InstallSkinMenuServices(&Services);
 }

@@ -24,7 +24,6 @@
 class TsfSkinMenu;
 class TsfSkinPopupWindow;
 class TsfSkinHint;
-class TsfSkinForm;
 
 // Whether the platform has layered windows (every system the program runs on).
 // Without them a transparent menu level shows after a short delay, blended
@@ -294,6 +293,17 @@ protected:
     ~TsfSkinMenuHost() = default;
 };
 
+// A form's skin component as its popup menus see it: the form, its skins and
+// the menus part its menus open through.
+class TsfSkinMenuOwner : public TsfSkinFormLink {
+public:
+    virtual TCustomForm* Form() const = 0;
+    virtual TsfSkinMenuHost& Menus() = 0;
+};
+
+// The form's skin component, or null.
+TsfSkinMenuOwner* SkinMenuOwnerOf(TCustomForm* Form);
+
 // ---------------------------------------------------------------------------
 // The popup menu component of the program's forms.
 class TsfSkinPopupMenu : public TPopupMenu, public TsfSkinPopupMenuLink {
@@ -314,8 +324,8 @@ public:
     void SetSupportDirectlyMouseUp(bool Value) { FSupportDirectlyMouseUp = Value; }
     TCustomForm* ComponentForm() const { return FComponentForm; }
     void SetComponentForm(TCustomForm* Value) override;
-    TsfSkinForm* SkinComponent() const { return FSkinComponent; }
-    void SetSkinComponent(TsfSkinForm* Value);
+    TsfSkinMenuOwner* SkinComponent() const { return FSkinComponent; }
+    void SetSkinComponent(TsfSkinMenuOwner* Value);
     TPoint PopupPoint() const { return FPopupPoint; }
     TNotifyEvent OnMenuClose;
 
@@ -323,13 +333,14 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    TsfSkinForm* FindSkinComponent() const;
+    TsfSkinMenuOwner* FindSkinComponent() const;
     void DoPopupAt(TControl* ACtrl, const TRect& R, bool APopupUp, bool ADirectly, bool ANeedsSkin);
 
     TsfSkinData* FSD = nullptr;
     bool FSupportDirectlyMouseUp = false;
     TCustomForm* FComponentForm = nullptr;
-    TsfSkinForm* FSkinComponent = nullptr;
+    TsfSkinMenuOwner* FSkinComponent = nullptr;
+    TComponent* FSkinComponentObject = nullptr;  // the same, watched for its removal
     TPoint FPopupPoint{-1, -1};
 };
 
@@ -513,10 +524,6 @@ private:
     TsfSkinImagesMenuPopupWindow* FPopupWindow = nullptr;
     Integer FOldItemIndex = -1;
 };
-
-// Installs the skinned menus as the services the skinned controls reach them
-// through (once, at start-up); returns the services before.
-TsfSkinMenuServices* InstallSkinFrameMenuServices();
 
 // The skin description of a menu row for a skin, or nullptr.
 TsfDataSkinMenuItem* FindMenuItemData(TsfSkinData* SD, bool UpperFirst);

@@ -1,7 +1,5 @@
 #include "skin/frame/win/SkinObjects.h"
 
-#include "skin/frame/win/SkinForm.h"
-#include "skin/frame/win/SkinLayerBorder.h"
 #include "skin/frame/win/SkinQuickButtons.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/model/SFResStrData.h"
@@ -24,23 +22,10 @@ void CopySkinPart(HDC DC, const TRect& D, const TsfBitmap* P, const TRect& R)
     StretchBlt(DC, D.Left, D.Top, D.Width(), D.Height(), P->DC(), R.Left, R.Top, R.Width(), R.Height(), SRCCOPY);
 }
 
-namespace {
-
-TsfRequestedState Requested(TWindowState S)
-{
-    switch (S) {
-    case wsMaximized: return TsfRequestedState::Maximized;
-    case wsMinimized: return TsfRequestedState::Minimized;
-    default: return TsfRequestedState::Normal;
-    }
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Base
 
-TsfActiveSkinObject::TsfActiveSkinObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData) : Parent(AParent)
+TsfActiveSkinObject::TsfActiveSkinObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData) : Parent(AParent)
 {
     SD = AParent ? AParent->SkinData() : nullptr;
     if (!AData) return;
@@ -159,8 +144,7 @@ TRect TsfActiveSkinObject::ScreenRect(bool OnLayerBorder) const
 {
     TPoint P{0, 0};
     TCustomForm* F = Parent->Form();
-    const TsfFormLayerBorderHost& Border = Parent->LayerBorder();
-    const TWinControl* Top = OnLayerBorder && Border.FullShown() ? Border.Border()->Window(sfflTop) : nullptr;
+    const TWinControl* Top = OnLayerBorder ? Parent->LayerBorder().FullTopWindow() : nullptr;
     if (Top && Top->HandleAllocated()) {
         // The full layered border carries the frame objects on its top window.
         P = {Top->Left(), Top->Top()};
@@ -264,7 +248,7 @@ void TsfUserObject::Draw(TCanvas* Cnvs, bool) { Parent->Objects().DoPaintEvent(I
 // ---------------------------------------------------------------------------
 // Skin button
 
-TsfSkinButtonObject::TsfSkinButtonObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinButtonObject::TsfSkinButtonObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     if (const auto* B = dynamic_cast<const TsfDataSkinButton*>(AData)) {
@@ -333,7 +317,7 @@ void TsfSkinButtonObject::SetDown(bool Value)
 void TsfSkinButtonObject::ReleaseGroupObjects()
 {
     if (GroupIndex == -1) return;
-    for (const auto& O : Parent->Objects().ObjectList) {
+    for (const auto& O : Parent->Objects().FrameObjects()) {
         auto* B = dynamic_cast<TsfSkinButtonObject*>(O.get());
         if (B && B->IDName != IDName && B->GroupIndex == GroupIndex && B->FDown) {
             B->SetDown(false);
@@ -397,7 +381,7 @@ void TsfSkinButtonObject::MouseLeave()
 // ---------------------------------------------------------------------------
 // Caption button
 
-TsfSkinStdButtonObject::TsfSkinStdButtonObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinStdButtonObject::TsfSkinStdButtonObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfSkinButtonObject(AParent, AData)
 {
     Kind = TsfFrameObjectKind::StdButton;
@@ -416,13 +400,7 @@ TsfSkinStdButtonObject::TsfSkinStdButtonObject(TsfSkinForm* AParent, const TsfDa
     FSkinSupport = true;
 }
 
-bool CaptionCommandMeansRestore(const TsfSkinForm* P, TStdCommand Command)
-{
-    const bool Main = Application && Application->MainForm() == P->Form();
-    return StdButtonMeansRestore(Command, Requested(P->WindowState()), Main, P->WindowStates().RollUpState());
-}
-
-bool TsfSkinStdButtonObject::MeansRestore() const { return CaptionCommandMeansRestore(Parent, Command); }
+bool TsfSkinStdButtonObject::MeansRestore() const { return Parent->SysMenu().CaptionCommandMeansRestore(Command); }
 
 bool TsfSkinStdButtonObject::IsIconButton() const
 {
@@ -567,50 +545,12 @@ void TsfSkinStdButtonObject::DblClick()
     if (Command == cmSysMenu) Parent->Form()->Close();
 }
 
-bool RunCaptionCommand(TsfSkinForm* P, TStdCommand Command, TsfActiveSkinObject* Glow)
-{
-    const bool NC = P->SupportNCArea();
-    switch (Command) {
-    case cmClose:
-        P->Objects().FindActiveObject(-1, -1, false);
-        P->Form()->Close();
-        return true;
-    case cmMaximize:
-        P->Objects().FindActiveObject(-1, -1, false);
-        if (NC && Glow) Glow->HideLayer();
-        P->SetWindowState(P->WindowState() == wsMaximized ? wsNormal : wsMaximized);
-        return true;
-    case cmMinimize:
-        P->Objects().FindActiveObject(-1, -1, false);
-        if (P->AlwaysMinimizeToTray) {
-            P->Tray().MinimizeToTray();
-        } else if (NC) {
-            if (Glow) Glow->HideLayer();
-            P->SetWindowState(P->WindowState() == wsMinimized ? wsNormal : wsMinimized);
-        } else {
-            P->SetWindowState(wsMinimized);
-        }
-        return true;
-    case cmRollUp:
-        P->Objects().FindActiveObject(-1, -1, false);
-        P->WindowStates().SetRollUpState(!P->WindowStates().RollUpState());
-        return true;
-    case cmMinimizeToTray:
-        P->Objects().FindActiveObject(-1, -1, false);
-        P->Tray().MinimizeToTray();
-        return true;
-    case cmSysMenu:
-    case cmDefault: break;
-    }
-    return false;
-}
-
-void TsfSkinStdButtonObject::ExecuteCommand() { RunCaptionCommand(Parent, Command, this); }
+void TsfSkinStdButtonObject::ExecuteCommand() { Parent->SysMenu().RunCaptionCommand(Command, this); }
 
 // ---------------------------------------------------------------------------
 // Caption
 
-TsfSkinCaptionObject::TsfSkinCaptionObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinCaptionObject::TsfSkinCaptionObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     Kind = TsfFrameObjectKind::Caption;
@@ -728,7 +668,7 @@ void TsfSkinCaptionObject::MakeBackground(TsfBitmap& B, const TRect& S, const Ts
 void TsfSkinCaptionObject::SetCaptionFont(TCanvas* Cnvs, bool AActive)
 {
     TFont* F = Cnvs->Font();
-    if (Parent->UseSkinFontInCaption) {
+    if (Parent->UseSkinFontInCaption()) {
         F->SetName(FontName);
         F->SetStyle(FontStyle);
         F->SetHeight(FontHeight);
@@ -745,9 +685,9 @@ void TsfSkinCaptionObject::DrawCaptionText(TCanvas* Cnvs, const TRect& TR, bool 
     TCustomForm* Form = Parent->Form();
     String Text = Form->Caption();
     if (!Parent->SupportNCArea() && !DefaultCaption) Text = FTextValue;
-    if (Parent->OnCaptionPaint) {
+    if (Parent->OnCaptionPaint()) {
         // The alpha pass finds the application's painting by the pixels it changed.
-        if (!FWhiteText) Parent->OnCaptionPaint(Cnvs, ObjectRect, AActive);
+        if (!FWhiteText) Parent->OnCaptionPaint()(Cnvs, ObjectRect, AActive);
         return;
     }
     if (Text.empty() || IsNullRect(TextRct)) return;
@@ -755,7 +695,7 @@ void TsfSkinCaptionObject::DrawCaptionText(TCanvas* Cnvs, const TRect& TR, bool 
     FallBackToGlyphsOf(Cnvs, Text);
     CutTextToWidth(Cnvs, Text, TR.Width());
     const Integer TW = GetWideTextWidth(Cnvs, Text), TH = GetWideTextHeight(Cnvs, Text);
-    TPoint P = CaptionTextPos(TR, Alignment, false, TW, TH, (FontHeight & 1) != 0 && Parent->UseSkinFontInCaption);
+    TPoint P = CaptionTextPos(TR, Alignment, false, TW, TH, (FontHeight & 1) != 0 && Parent->UseSkinFontInCaption());
     if (OnTop) {
         P.X += ObjectRect.Left;
         P.Y += ObjectRect.Top;

@@ -2,7 +2,7 @@
 // picture: the base (normal, hot, inactive and morphing looks, glow, mouse
 // routed to the component's events), the user-drawn object, skin buttons,
 // caption buttons with their commands and restore looks, and the caption with
-// its text. The form component (win/SkinForm) keeps them in its object list,
+// its text. The form component keeps them in its object list,
 // lays them out through their place (TsfFrameObjectPlace), draws them into the
 // frame strips and hands them the mouse; the arithmetic is in
 // skin/frame/SkinObjectsCore.
@@ -14,27 +14,19 @@
 #include "framework/controls/win/Menus.h"
 #include "skin/frame/SkinFrameGeometry.h"
 #include "skin/frame/SkinObjectsCore.h"
+#include "skin/frame/win/SkinObjectHost.h"
 #include "skin/model/SFBitmap.h"
 #include "skin/model/SFObjectData.h"
 
-class TsfSkinForm;
 class TsfSkinData;
 
 // Rectangle R of P stretched (nearest pixel) into D of the context DC.
 void CopySkinPart(HDC DC, const TRect& D, const TsfBitmap* P, const TRect& R);
 
-class TsfActiveSkinObject;
-// A caption button's command on the form component (close, maximise, minimise,
-// roll up, to the tray); Glow, when given, hides its glow before a state change.
-// False for the commands that open a menu or belong to the application.
-bool RunCaptionCommand(TsfSkinForm* P, TStdCommand Command, TsfActiveSkinObject* Glow);
-// A caption button of that command shows its restore look now.
-bool CaptionCommandMeansRestore(const TsfSkinForm* P, TStdCommand Command);
-
 class TsfActiveSkinObject : public TObject, public TsfFrameObjectPlace {
 public:
     // AData may be null (an object of the default frame, or a test's own).
-    explicit TsfActiveSkinObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData = nullptr);
+    explicit TsfActiveSkinObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData = nullptr);
     String ClassName() const override { return u"TsfActiveSkinObject"; }
 
     // Whether an object-relative point counts as on the object.
@@ -62,7 +54,7 @@ public:
     double MorphKf() const { return FMorphKf; }
     void SetMorphKf(double Value);
 
-    TsfSkinForm* Parent;
+    TsfSkinObjectHost* Parent;
     bool FMouseIn = false;
     const TsfBitmap* Picture = nullptr;
     const TsfBitmap* ActivePicture = nullptr;
@@ -117,7 +109,7 @@ public:
 // menu that opens under it, a disabled look.
 class TsfSkinButtonObject : public TsfActiveSkinObject {
 public:
-    TsfSkinButtonObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinButtonObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinButtonObject"; }
     void ShowLayer() override;
     void HideLayer() override;
@@ -148,7 +140,7 @@ protected:
 // and the plain look of the default frame.
 class TsfSkinStdButtonObject : public TsfSkinButtonObject {
 public:
-    TsfSkinStdButtonObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinStdButtonObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinStdButtonObject"; }
     bool InMask(Integer X, Integer Y) override;
     void ShowLayer() override;
@@ -191,7 +183,7 @@ private:
 // effects over the caption's own active and inactive backgrounds.
 class TsfSkinCaptionObject : public TsfActiveSkinObject {
 public:
-    TsfSkinCaptionObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinCaptionObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinCaptionObject"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     // The text (and quick buttons) drawn opaque into ABitMap over a background that keeps its alpha.

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "skin/frame/SkinObjectsCore.h"
-#include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinObjects.h"
 #include "skin/frame/win/SkinQuickButtons.h"
 #include "skin/model/SkinData.h"
@@ -164,15 +163,15 @@ void TsfSkinCaptionObject::DrawAlpha(TCanvas*, TsfBitmap* ABitMap)
     const bool HasIcon = Parent->ShowIcon() && Icon.Width() > 0 && Icon.Left >= ObjectRect.Left &&
                          Icon.Right <= ObjectRect.Right;
     const bool Quick = Parent->QuickButtons().LayoutInCaption(ObjectRect, HasIcon ? Icon.Right : -1);
-    if (Quick || Parent->OnCaptionPaint) {
+    if (Quick || Parent->OnCaptionPaint()) {
         if (Quick) Parent->QuickButtons().Draw(Colour.Canvas());
-        if (Parent->OnCaptionPaint) Parent->OnCaptionPaint(Colour.Canvas(), ObjectRect, Active);
+        if (Parent->OnCaptionPaint()) Parent->OnCaptionPaint()(Colour.Canvas(), ObjectRect, Active);
         GdiFlush();
         for (Integer Y = Area.Top; Y < Area.Bottom; ++Y)
             for (Integer X = Area.Left; X < Area.Right; ++X)
                 if ((Colour.GetPixel(X, Y) ^ ABitMap->GetPixel(X, Y)) & 0x00FFFFFF) Grey.SetPixel(X, Y, 0xFFFFFFFFu);
     }
-    if (!Parent->OnCaptionPaint) {
+    if (!Parent->OnCaptionPaint()) {
         DrawCaptionText(Colour.Canvas(), TR, Active, true);
         FWhiteText = true;
         try {

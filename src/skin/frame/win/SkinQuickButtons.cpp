@@ -4,8 +4,8 @@
 
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/frame/SkinQuickButtonsCore.h"
-#include "skin/frame/win/SkinForm.h"
-#include "skin/frame/win/SkinLayerBorder.h"
+#include "skin/frame/win/SkinHint.h"
+#include "skin/model/SkinData.h"
 
 // ---------------------------------------------------------------------------
 // Items
@@ -41,12 +41,15 @@ void TsfQuickButtonItem::SetVisible(bool Value)
     Changed(false);
 }
 
-TsfQuickButtonItems::TsfQuickButtonItems(TsfSkinForm* ADSF) : TOwnedCollectionOf<TsfQuickButtonItem>(ADSF), FDSF(ADSF) {}
+TsfQuickButtonItems::TsfQuickButtonItems(TsfFormQuickButtonsHost& AHost)
+    : TOwnedCollectionOf<TsfQuickButtonItem>(&AHost.Component()), FHost(AHost)
+{
+}
 
 void TsfQuickButtonItems::Update(TCollectionItem* Item)
 {
     TCollection::Update(Item);
-    if (FDSF && !(FDSF->ComponentState() & (csLoading | csDesigning))) FDSF->UpDateFormNC();
+    if (!(FHost.Component().ComponentState() & (csLoading | csDesigning))) FHost.UpDateFormNC();
 }
 
 // ---------------------------------------------------------------------------
@@ -149,9 +152,8 @@ bool TsfFormQuickButtons::MouseDown(TMouseButton Button, Integer X, Integer Y)
             if (B->PopupMenu) {
                 // Under the button, in screen coordinates.
                 TPoint O{FHost.Form()->Left(), FHost.Form()->Top()};
-                if (FHost.LayerBorder().FullShown() && FHost.LayerBorder().Border()->Window(sfflTop)) {
+                if (const TWinControl* Top = FHost.LayerBorder().FullTopWindow()) {
                     // The caption is on the full layered border's top window.
-                    const TWinControl* Top = FHost.LayerBorder().Border()->Window(sfflTop);
                     O = {Top->Left(), Top->Top()};
                 } else if (FHost.Form()->FormStyle() == fsMDIChild) {
                     RECT W;
@@ -205,7 +207,7 @@ bool TsfFormQuickButtons::Clear()
 
 TsfQuickButtonItems* TsfFormQuickButtons::Items()
 {
-    if (!FItems) FItems = std::make_unique<TsfQuickButtonItems>(FHost.SkinComponent());
+    if (!FItems) FItems = std::make_unique<TsfQuickButtonItems>(FHost);
     return FItems.get();
 }
 

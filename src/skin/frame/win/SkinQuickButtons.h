@@ -12,12 +12,11 @@
 #include "framework/controls/win/Menus.h"
 #include "framework/runtime/Classes.h"
 #include "skin/frame/win/SkinFormPart.h"
+#include "skin/frame/win/SkinObjectHost.h"
 
-class TsfSkinForm;
-class TsfFormLayerBorderHost;
-class TsfFormMenus;
 class TsfSkinHint;
 class TsfQuickButtonItems;
+class TsfFormQuickButtonsHost;
 
 class TsfQuickButtonItem : public TCollectionItem {
 public:
@@ -50,23 +49,22 @@ private:
 
 class TsfQuickButtonItems : public TOwnedCollectionOf<TsfQuickButtonItem> {
 public:
-    explicit TsfQuickButtonItems(TsfSkinForm* ADSF);
+    explicit TsfQuickButtonItems(TsfFormQuickButtonsHost& AHost);
     String ClassName() const override { return u"TsfQuickButtonItems"; }
-    TsfSkinForm* DSF() const { return FDSF; }
 
 protected:
     // Any change repaints the owner's frame, except while it loads or is designed.
     void Update(TCollectionItem* Item) override;
 
 private:
-    TsfSkinForm* FDSF;
+    TsfFormQuickButtonsHost& FHost;
 };
 
 // What the quick buttons ask of the component.
 class TsfFormQuickButtonsHost : public virtual TsfFormPartHost {
 public:
-    virtual TsfFormLayerBorderHost& LayerBorder() = 0;
-    virtual TsfFormMenus& Menus() = 0;
+    virtual TsfObjectLayerBorderHost& LayerBorder() = 0;
+    virtual TsfObjectMenusHost& Menus() = 0;
     virtual TsfSkinHint* SkinHint() const = 0;
     virtual void UpDateFormNC() = 0;
 

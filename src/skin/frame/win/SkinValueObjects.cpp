@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFUtils.h"
 
 namespace {
@@ -51,7 +50,7 @@ TsfFramesPlacement Placement(TFramesPlacement P)
 // ---------------------------------------------------------------------------
 // Track bar
 
-TsfSkinTrackBarObject::TsfSkinTrackBarObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinTrackBarObject::TsfSkinTrackBarObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     if (const auto* D = dynamic_cast<const TsfDataSkinTrackBar*>(AData)) {
@@ -205,7 +204,7 @@ void TsfSkinSwitchObject::MouseLeave()
 // ---------------------------------------------------------------------------
 // Gauge
 
-TsfSkinGaugeObject::TsfSkinGaugeObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinGaugeObject::TsfSkinGaugeObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfActiveSkinObject(AParent, AData)
 {
     if (const auto* D = dynamic_cast<const TsfDataSkinGauge*>(AData)) {
@@ -281,7 +280,7 @@ void TsfSkinFrameObject::Draw(TCanvas* Cnvs, bool)
     CopyLook(Cnvs, ActivePicture, StripFrame(ActiveSkinRect, FFrame, FrameW, FrameH, FramesPlacement));
 }
 
-TsfSkinFrameGaugeObject::TsfSkinFrameGaugeObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinFrameGaugeObject::TsfSkinFrameGaugeObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfSkinFrameObject(AParent, AData)
 {
     if (const auto* D = dynamic_cast<const TsfDataSkinFrameGaugeObject*>(AData)) {
@@ -321,7 +320,7 @@ void TsfSkinFrameGaugeObject::MouseLeave()
     Parent->Objects().DoMouseLeaveEvent(IDName);
 }
 
-TsfSkinFrameRegulatorObject::TsfSkinFrameRegulatorObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData)
+TsfSkinFrameRegulatorObject::TsfSkinFrameRegulatorObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData)
     : TsfSkinFrameObject(AParent, AData)
 {
     if (const auto* D = dynamic_cast<const TsfDataSkinFrameRegulatorObject*>(AData)) {

@@ -12,7 +12,7 @@
 
 class TsfSkinTrackBarObject : public TsfActiveSkinObject {
 public:
-    TsfSkinTrackBarObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinTrackBarObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinTrackBarObject"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseDown(Integer X, Integer Y, TMouseButton Button) override;
@@ -61,7 +61,7 @@ public:
 
 class TsfSkinGaugeObject : public TsfActiveSkinObject {
 public:
-    TsfSkinGaugeObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinGaugeObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinGaugeObject"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseEnter() override;
@@ -97,7 +97,7 @@ protected:
 // A value outside the range is ignored (not clamped).
 class TsfSkinFrameGaugeObject : public TsfSkinFrameObject {
 public:
-    TsfSkinFrameGaugeObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinFrameGaugeObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinFrameGaugeObject"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseEnter() override;
@@ -114,7 +114,7 @@ public:
 // A knob or slider turned by dragging: by the pointer's angle (round) or along X or Y.
 class TsfSkinFrameRegulatorObject : public TsfSkinFrameObject {
 public:
-    TsfSkinFrameRegulatorObject(TsfSkinForm* AParent, const TsfDataSkinObject* AData);
+    TsfSkinFrameRegulatorObject(TsfSkinObjectHost* AParent, const TsfDataSkinObject* AData);
     String ClassName() const override { return u"TsfSkinFrameRegulatorObject"; }
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseDown(Integer X, Integer Y, TMouseButton Button) override;

@@ -2,7 +2,6 @@
 
 #include "foundation/Global.h"
 
-#include "skin/frame/win/SkinForm.h"
 #include "skin/model/SFResStrData.h"
 #include "skin/model/win/SFUtils_Win.h"
 
@@ -100,14 +99,9 @@ void TsfSkinColorDialog::BuildWindow(TForm* Form)
     } else {
         Form->SetBounds(FDialogFormLeft, FDialogFormTop, 384, 370);
     }
-    auto* SF = new TsfSkinForm(Form);
-    SF->Sizeable = false;
-    SF->SetBorderIcons(0);
-    SF->SetSkinData(FSD);
-    SF->SetMenusSkinData(FCtrlFSD);
-    SF->Alpha().SetAlphaBlend(FAlphaBlend);
-    SF->Alpha().SetAlphaBlendAnimation(FAlphaBlendAnimation);
-    SF->Alpha().SetAlphaBlendValue(FAlphaBlendValue);
+    // The skin's frame comes from the frame's services (installed with the first skinned form).
+    if (TsfSkinMenuServices* S = SkinMenuServices())
+        S->FrameDialog(Form, {FSD, FCtrlFSD, FAlphaBlend, FAlphaBlendAnimation, FAlphaBlendValue});
 
     auto Place = [Form](TControl* C, Integer L, Integer T, Integer W, Integer H) {
         C->SetParent(Form);

@@ -50,7 +50,8 @@ private:
 // An object painted in one colour (the frame draws it into its strips).
 class TColourObject : public TsfActiveSkinObject {
 public:
-    TColourObject(TsfSkinForm* AParent, TColor AColour, TRect ASkinRect) : TsfActiveSkinObject(AParent), Colour(AColour)
+    TColourObject(TsfSkinForm* AParent, TColor AColour, TRect ASkinRect)
+        : TsfActiveSkinObject(&AParent->Objects().ObjectHost()), Colour(AColour)
     {
         SkinRect = ObjectRect = ASkinRect;
     }
@@ -108,7 +109,7 @@ protected:
     // The caption object a skin describes over its caption rectangle (it is what drags the form).
     static void AddCaption(TsfSkinForm* C)
     {
-        auto O = std::make_unique<TsfActiveSkinObject>(C);
+        auto O = std::make_unique<TsfActiveSkinObject>(&C->Objects().ObjectHost());
         O->Kind = TsfFrameObjectKind::Caption;
         O->SkinRect = O->ObjectRect = C->SkinData()->CaptionRect;
         C->Objects().ObjectList.push_back(std::move(O));

@@ -464,7 +464,7 @@ TEST_F(SkinMainMenuBar, TheArrowKeysTakeTheOpenMenuAlongTheBar)
 {
     int Runs = 0;
     TsfSkinMainMenuBar* Bar = NewFocusedBar(Runs);
-    TsfSkinForm* C = Bar->SkinForm();
+    TsfSkinForm* C = GetSkinForm(Bar->SkinForm()->Form());
     // The bar's items as they are now (the bar makes them again when its menu changes).
     auto Items = [&] { return Bar->Items(); };
     ASSERT_EQ(Items().size(), 3u);
@@ -505,7 +505,7 @@ TEST_F(SkinMainMenuBar, AltAndALetterTypedQuicklyKeepTheMenuOpen)
 {
     int Runs = 0;
     TsfSkinMainMenuBar* Bar = NewFocusedBar(Runs);
-    TsfSkinForm* C = Bar->SkinForm();
+    TsfSkinForm* C = GetSkinForm(Bar->SkinForm()->Form());
     // The bar's items as they are now (the bar makes them again when its menu changes).
     auto Items = [&] { return Bar->Items(); };
     ASSERT_EQ(Items().size(), 3u);

@@ -63,7 +63,7 @@ protected:
 // A user object of the application, found by hit tests.
 std::unique_ptr<TsfUserObject> UserObject(TsfSkinForm* C, const char16_t* Name, TRect R)
 {
-    auto O = std::make_unique<TsfUserObject>(C, nullptr);
+    auto O = std::make_unique<TsfUserObject>(&C->Objects().ObjectHost(), nullptr);
     O->IDName = Name;
     O->SkinRect = O->ObjectRect = R;
     return O;
@@ -431,7 +431,7 @@ TEST_F(SkinObjects, GroupedButtonsLatchOneAtATime)
     TsfSkinForm* C = NewSkinnedForm(u"Rire");
     const TsfDataSkinButton* None = nullptr;
     auto Make = [&](const char16_t* Name, TRect R) {
-        auto B = std::make_unique<TsfSkinButtonObject>(C, None);
+        auto B = std::make_unique<TsfSkinButtonObject>(&C->Objects().ObjectHost(), None);
         B->IDName = Name;
         B->GroupIndex = 1;
         B->SkinRect = B->ObjectRect = R;
@@ -592,7 +592,7 @@ TEST_F(SkinObjects, ObjectsAreReachedByTheirFirstNameAndKind)
     const size_t SkinObjectCount = C->Objects().ObjectList.size();
     const TsfDataSkinButton* None = nullptr;
     auto Button = [&](const char16_t* Name, TRect R) {
-        auto B = std::make_unique<TsfSkinButtonObject>(C, None);
+        auto B = std::make_unique<TsfSkinButtonObject>(&C->Objects().ObjectHost(), None);
         B->IDName = Name;
         B->SkinRect = B->ObjectRect = R;
         return B;

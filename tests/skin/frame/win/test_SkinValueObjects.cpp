@@ -201,7 +201,7 @@ TEST_F(SkinValueObjects, NamedAccessTakesTheFirstObjectOfTheRightKind)
     EXPECT_EQ(Object<TsfSkinGaugeObject>(C, u"gauge")->Value(), 0);
     EXPECT_FALSE(C->Objects().AnimateTimerRunning());
     // A second object of the same name is never reached.
-    auto Second = std::make_unique<TsfSkinSwitchObject>(C, nullptr);
+    auto Second = std::make_unique<TsfSkinSwitchObject>(&C->Objects().ObjectHost(), nullptr);
     Second->IDName = u"switch";
     auto* SecondRaw = Second.get();
     C->Objects().ObjectList.push_back(std::move(Second));

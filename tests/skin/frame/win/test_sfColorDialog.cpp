@@ -11,6 +11,7 @@
 #include "skin/frame/win/SkinHint.h"
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/sfColorDialog.h"
+#include "skin/frame/win/SkinForm.h"
 
 using namespace guitest;
 using namespace skintest;
