@@ -529,6 +529,11 @@ void TImageDraw::DrawEffects(TImgShape* Shape, TCustomBitmap32* Target)
 
 void TImageDraw::Draw()
 {
+    // The view's bitmap tells its window once, when the composition is done:
+    // each notice repaints the window and its control layer, which walks
+    // every object, so a notice for each object drawn made it quadratic.
+    FBitmap->BeginUpdate();
+    auto Unbracket = ScopeExit([this] { FBitmap->EndUpdate(); });  // a drawing that throws
     FBitmap->SetDrawMode(dmBlend);
     FSrcBmp->SetDrawMode(dmOpaque);
     TImgShape* Crop = CropExists() ? RowShape(FDT->GetItem(FDT->ItemCount() - 1)) : nullptr;
@@ -565,6 +570,9 @@ void TImageDraw::Draw()
     std::vector<TDrawnObject> Drawn;
     const bool Valid = !CropExists() && TDrawCache::Collect(*FDT, Drawn, false);
     FDrawCache.Remember(std::move(Drawn), Valid, *FSrcBmp);
+    Unbracket.Dismiss();
+    FBitmap->EndUpdate();
+    FBitmap->Changed();
     if (FControlLayer) FControlLayer->Changed();
 }
 
@@ -613,6 +621,10 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
     Kept.SetSize(Reach.Right - Reach.Left, Reach.Bottom - Reach.Top);
     CopyArea(Kept, *FBitmap, Reach, Reach.Left, Reach.Top, 0, 0);
 
+    // As in Draw, one notice when the area is composed (the reach outside
+    // it is put back as it was, so the window shows no half-drawn step).
+    FBitmap->BeginUpdate();
+    auto Unbracket = ScopeExit([this] { FBitmap->EndUpdate(); });
     FBitmap->SetDrawMode(dmBlend);
     FSrcBmp->SetDrawMode(dmOpaque);
     FBitmap->Draw(Area.Left, Area.Top, Area, FSrcBmp.get());
@@ -636,6 +648,9 @@ TRect TImageDraw::DrawChanged(const TRect& Visible)
                               TRect{Reach.Left, Area.Top, Area.Left, Area.Bottom},
                               TRect{Area.Right, Area.Top, Reach.Right, Area.Bottom}})
         if (!Empty(Band)) CopyArea(*FBitmap, Kept, Band, Band.Left - KX, Band.Top - KY, Band.Left, Band.Top);
+    Unbracket.Dismiss();
+    FBitmap->EndUpdate();
+    FBitmap->Changed(Area);
     if (FControlLayer) FControlLayer->Changed();
     return Area;
 }

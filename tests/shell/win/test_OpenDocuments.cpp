@@ -143,6 +143,15 @@ String WritePicture(const String& File, Integer W, Integer H, TColor32 Colour, T
     return File;
 }
 
+// The I-th rectangle of a document of many: 61 x 41, spread over a picture
+// of 400 x 300, as its object table's row.
+String RectangleRow(Integer I)
+{
+    const Integer X = (I * 37) % 300, Y = (I * 53) % 200;
+    return IntToStr(I + 1) + u",3,,0,0,,,,,," + IntToStr(X) + u"," + IntToStr(Y) + u"," + IntToStr(X + 61) + u"," +
+           IntToStr(Y + 41) + u",16711680,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" + String(70, u',') + u"15,0";
+}
+
 class MainDocuments : public GlobalsTest {
 protected:
     TfrmZezavEzazer* Main = nullptr;
@@ -223,11 +232,13 @@ protected:
     }
     // A rectangle dragged on the canvas with the real mouse, From to To in
     // picture pixels by way of their middle; true once the button is up.
-    bool DragRectangle(TPoint From, TPoint To)
+    bool DragRectangle(TPoint From, TPoint To) { return DragWith(shRectangle, From, To); }
+    // The same drag with the tool Tool (shNone: what is under From moves).
+    bool DragWith(TShapeType Tool, TPoint From, TPoint To)
     {
         TImgView32& View = *Main->Image();
         auto Screen = [&](TPoint P) { return View.ClientToScreen(View.BitmapToControl(P)); };
-        Main->CanvasInput().Tool().Type = shRectangle;
+        Main->CanvasInput().Tool().Type = Tool;
         guitest::MovePointer(Screen(From));
         guitest::LeftButton(true);
         if (!guitest::PumpUntil([&] { return Docs().Live()->Pointer().Keys.LeftDown; })) return false;
@@ -1201,4 +1212,73 @@ TEST_F(MainDocuments, ANewImageFromTheClipboardTakesItsPicture)
     EXPECT_EQ(Docs().Live()->Height(), 45);
     EXPECT_EQ(Docs().FileName(), Untitled(2));
     EXPECT_EQ(Table().ItemCount(), 2);
+}
+
+// A document of many objects opens with work that does not grow with its
+// objects: the canvas's control layer walks every object each time it
+// paints, so it paints a few times an open, not once or more for each object
+// composed; and the window shows the composed objects once the open is done.
+TEST_F(MainDocuments, ADocumentOfManyObjectsOpensWithAFewPaintsOfTheControlLayer)
+{
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    Start();
+    // The control layer of the document the open builds counts its paints.
+    auto Paints = std::make_shared<Integer>(0);
+    const auto Created = Docs().OnDocumentCreated;
+    auto Counted = [Paints, Created](TImageDraw& D) {
+        auto Paint = D.ControlLayer()->OnPaint;
+        D.ControlLayer()->OnPaint = [Paints, Paint](TObject* Sender, TCustomBitmap32* Buffer) {
+            ++*Paints;
+            Paint(Sender, Buffer);
+        };
+        if (Created) Created(D);
+    };
+    for (const Integer Count : {40, 400}) {
+        SCOPED_TRACE(Count);
+        // The document made in the main window and saved beside its picture.
+        const String Pic = WritePicture(Dir / (u"objects" + IntToStr(Count) + u".png"), 400, 300, 0xFF336699);
+        ASSERT_TRUE(Docs().OpenImageFile(Pic));
+        for (Integer I = 0; I < Count; ++I) ASSERT_TRUE(Docs().Live()->CreateShapeAuto(RectangleRow(I), nullptr, 0, 0));
+        Docs().Live()->SetChangedFlag(true);
+        ASSERT_TRUE(Docs().Save());
+        ASSERT_TRUE(FileExists(Pic + u".vuxa"));
+        Docs().CloseOpenDocument(0, Docs().OpenFileIndex());
+        guitest::Pump();
+
+        *Paints = 0;
+        Docs().OnDocumentCreated = Counted;
+        ASSERT_TRUE(Docs().OpenImageFile(Pic));
+        Docs().OnDocumentCreated = Created;
+        ASSERT_EQ(Docs().Live()->ShapeCount(), Count);
+        EXPECT_LE(*Paints, 4);
+        // The objects are on the screen: the canvas shows what the document composed.
+        TImgView32& View = *Main->Image();
+        auto ShowsComposed = [&](TPoint At) {
+            const TColor32 Composed = Docs().Live()->Bitmap()->Pixel(At.X, At.Y);
+            const TPoint Screen = View.ClientToScreen(View.BitmapToControl(At));
+            const COLORREF Want = RGB((Composed >> 16) & 0xFF, (Composed >> 8) & 0xFF, Composed & 0xFF);
+            return guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Screen.X, Screen.Y) == Want; });
+        };
+        EXPECT_NE(Docs().Live()->Bitmap()->Pixel(150, 120) & 0xFFFFFF, 0x336699u);
+        EXPECT_TRUE(ShowsComposed({150, 120}));
+
+        // The top object dragged over the others: a drag step composes what
+        // changed and paints the control layer a few times, not once for
+        // each object under it; the window shows where the object went.
+        const Integer Top = Count - 1, X = (Top * 37) % 300 + 30, Y = (Top * 53) % 200 + 20;
+        *Paints = 0;
+        auto Paint = Docs().Live()->ControlLayer()->OnPaint;
+        Docs().Live()->ControlLayer()->OnPaint = [Paints, Paint](TObject* Sender, TCustomBitmap32* Buffer) {
+            ++*Paints;
+            Paint(Sender, Buffer);
+        };
+        ASSERT_TRUE(DragWith(shNone, {X, Y}, {X + 40, Y + 30}));
+        ASSERT_NE(Docs().Live()->Shape(), nullptr);
+        EXPECT_EQ(Docs().Live()->Shape()->SRect().Left, X - 30 + 40);
+        EXPECT_LE(*Paints, 32);
+        EXPECT_TRUE(ShowsComposed({X + 40, Y + 30}));
+        EXPECT_TRUE(ShowsComposed({X - 30 + 40 + 60, Y - 20 + 30 + 10}));  // its right edge, between handles
+        Docs().CloseOpenDocument(0, Docs().OpenFileIndex());
+        guitest::Pump();
+    }
 }
