@@ -32,6 +32,7 @@ def pairs(text, pattern):
 start = pairs(read('start.txt'), r'(Lumatra\.exe, [^m]+|peer: one plain window)\s+median\s+([\d.]+) ms\s+fastest\s+([\d.]+) ms')
 waits = pairs(read('user-waits.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
 waits2 = pairs(read('user-waits-2cpu.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
+waits4 = pairs(read('user-waits-4cpu.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
 effects = pairs(read('effect-dialogs.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
 previews = pairs(read('dialog-previews.txt'), r'\s{2}(\S.*?)\s{2,}([\d.]+) /\s+([\d.]+)')
 
@@ -88,6 +89,10 @@ row('lomo preview on that photo, painted', cell(waits, 'lomo preview on the phot
 row('save that photo as PNG with its document file (%d processors; the goal is for 4 quiet ones)' % (os.cpu_count() or 1),
     cell(waits, 'save the photo as PNG (with its document file)'),
     'opening it', photo_open, 2000, '1342 (quiet, 8 processors); 5300-7400 (2 processors, load 16-20)')
+png4 = cell(waits4, 'save the photo as PNG (with its document file)')
+if png4[0] is not None:
+    row('the same on 4 processors (0 to 3, taskset): the goal\'s machine', png4, 'opening it there',
+        cell(waits4, 'open a 6000 x 4000 JPEG, painted'), 2000)
 png2 = cell(waits2, 'save the photo as PNG (with its document file)')
 if png2[0] is not None:
     row('the same on 2 processors (0 and 1, taskset)', png2, 'opening it there',

@@ -16,8 +16,9 @@ mkdir -p "$out"
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 "$here/bench-start.sh" "$repeats" | tee "$out/start.txt"
 "$here/bench-user-waits.sh" "$repeats" | tee "$out/user-waits.txt"
-# The same on two processors (the PNG save with its document on a small machine).
+# The same on four processors (the save's goal) and on two (a small machine).
 if command -v taskset >/dev/null; then
+  taskset -c 0-3 "$here/bench-user-waits.sh" "$repeats" | tee "$out/user-waits-4cpu.txt"
   taskset -c 0,1 "$here/bench-user-waits.sh" "$repeats" | tee "$out/user-waits-2cpu.txt"
 fi
 "$here/bench-effect-dialogs.sh" "$repeats" | tee "$out/effect-dialogs.txt"
