@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/ObjectRows.h"
+#include "document/RectangleRows.h"
 #include "document/StoredDocument.h"
 #include "document/TallRleBmp.h"
 
@@ -15,19 +16,6 @@ String FileInfoText()
     T.GetItem(0)->GetItem(0)->SetText(u"17");
     T.GetItem(0)->GetItem(9)->SetText(u"24");
     return T.ToString(true);
-}
-
-// Count rectangles of 301 x 201 spread over a picture of 1200 x 900.
-String Rectangles(Integer Count)
-{
-    String Rows;
-    for (Integer i = 0; i < Count; ++i) {
-        const Integer X = (i * 37) % 900, Y = (i * 53) % 700;
-        Rows += (i ? u"|" : u"") + IntToStr(i + 1) + u",3,,0,0,,,,,," + IntToStr(X) + u"," + IntToStr(Y) + u"," +
-                IntToStr(X + 301) + u"," + IntToStr(Y + 201) +
-                u",16711680,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" + String(70, u',') + u"15,0";
-    }
-    return Rows;
 }
 
 String Selections(Integer Count)
@@ -51,8 +39,8 @@ void WriteLimitDocument(const String& Name, TCustomBitmap32& Picture, TLimitDocu
     F.Src = Zlib(BitmapStream(Picture));
     F.FileInfo = FileInfoText();
     switch (Kind) {
-        case TLimitDocument::Objects10000: F.Table.Init(Rectangles(10000)); break;
-        case TLimitDocument::Objects10001: F.Table.Init(Rectangles(10001)); break;
+        case TLimitDocument::Objects10000: F.Table.Init(RectangleRows(10000)); break;
+        case TLimitDocument::Objects10001: F.Table.Init(RectangleRows(10001)); break;
         case TLimitDocument::Selections10000: F.Selections = Selections(10000); break;
         case TLimitDocument::Selections10001: F.Selections = Selections(10001); break;
         case TLimitDocument::KeptTallOriginal:
@@ -60,7 +48,7 @@ void WriteLimitDocument(const String& Name, TCustomBitmap32& Picture, TLimitDocu
             F.Table.PropertyRow()->Init(String(49, u','), u',');
             F.Table.GetProp(ObjProp::OriFileName)->SetText(u"tall.bmp");
             break;
-        case TLimitDocument::TableClaims2GB: F.Table.Init(Rectangles(1)); break;
+        case TLimitDocument::TableClaims2GB: F.Table.Init(RectangleRows(1)); break;
     }
     RawByteString B = StoredDocumentBytes(F);
     if (Kind == TLimitDocument::TableClaims2GB) {

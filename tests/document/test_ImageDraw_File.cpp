@@ -9,6 +9,7 @@
 
 #include "DocumentFileHooks.h"
 #include "HeapPeak.h"
+#include "RectangleRows.h"
 #include "TallRleBmp.h"
 #include "DocumentTestView.h"
 #include "SaveFaults.h"
@@ -969,14 +970,7 @@ void WriteRectangles(const String& Image, Integer Count)
     TStoredDocument F;
     F.Src = Zlib(BitmapStream(*Picture(1200, 900, 3)));
     F.FileInfo = FileInfoText(u"17");
-    String Rows;
-    for (Integer i = 0; i < Count; ++i) {
-        const Integer X = (i * 37) % 900, Y = (i * 53) % 700;
-        Rows += (i ? u"|" : u"") + IntToStr(i + 1) + u",3,,0,0,,,,,," + IntToStr(X) + u"," + IntToStr(Y) + u"," +
-                IntToStr(X + 301) + u"," + IntToStr(Y + 201) +
-                u",16711680,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" + String(70, u',') + u"15,0";
-    }
-    F.Table.Init(Rows);
+    F.Table.Init(RectangleRows(Count));
     WriteFileBytes(Image + u".vuxa", StoredDocumentBytes(F));
 }
 
