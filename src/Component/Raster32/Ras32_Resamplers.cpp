@@ -994,6 +994,37 @@ void TransferStretched(TCustomBitmap32* Dst, TRect DstRect, const TRect& DstClip
     Dst->Changed(DstRect, AreaInfoRect);
 }
 
+namespace {
+
+// A pixel of the next source row to ask for before the copy of this row
+// reaches destination pixel At.
+struct TAskAhead {
+    Integer At, Column;
+};
+
+// One destination row of the nearest map, D[k] = S[Map[k]], asking for the
+// pixels Ahead names in the next source row as the copy reaches them. Its own
+// function with everything in arguments, so that the loop holds nothing but
+// the loads, the stores and one comparison: the fewer instructions a pixel
+// takes, the more of the row's loads are in flight at once while each waits
+// on memory.
+void GatherRow(const TColor32* S, TColor32* D, const Integer* Map, Integer Count, const TColor32* Next,
+               const TAskAhead* Ahead, const TAskAhead* AheadEnd)
+{
+    Integer k = 0;
+    for (; k + 4 <= Count; k += 4) {
+        const TColor32 A = S[Map[k]], B = S[Map[k + 1]], C = S[Map[k + 2]], E = S[Map[k + 3]];
+        D[k] = A;
+        D[k + 1] = B;
+        D[k + 2] = C;
+        D[k + 3] = E;
+        for (; Ahead != AheadEnd && Ahead->At <= k + 3; ++Ahead) __builtin_prefetch(Next + Ahead->Column);
+    }
+    for (; k < Count; ++k) D[k] = S[Map[k]];
+}
+
+}  // namespace
+
 void StretchNearestNeighbour(TCustomBitmap32* Dst, TRect DstRect, TRect DstClip, TCustomBitmap32* Src, TRect SrcRect,
                              TDrawMode CombineOp, const TPixelCombineEvent& CombineCallBack)
 {
@@ -1025,33 +1056,33 @@ void StretchNearestNeighbour(TCustomBitmap32* Dst, TRect DstRect, TRect DstClip,
                              : static_cast<Integer>((Y - DstRect.Top) * ScaleY + SrcRect.Top);
         return std::clamp(R, SrcRect.Top, SrcRect.Bottom - 1);
     };
-    // The first column of each cache line the map reads, so that the next
-    // source row's lines are asked for while this one is gathered: the rows
-    // lie far apart, and a gather waiting on each line in turn is what made
-    // a large reduction slow. Only where a line serves several pixels: where
-    // each pixel has a line of its own (a thumbnail), the gather's own loads
-    // already overlap, and asking for every line twice made it slower.
+    // Where the gather asks for the next source row while it copies one: the
+    // rows lie far apart, and a gather waiting on each line in turn is what
+    // made a large reduction slow. Where a cache line serves several pixels,
+    // the first pixel of each line. Where every pixel has a line of its own
+    // (a thumbnail) the gather's own loads overlap, and asking for every line
+    // twice made it slower; there the first pixel of each 4 KB stretch of the
+    // row, so that the next row's pages (a row of a large picture spans
+    // several, each a miss of the address translation) are looked up before
+    // its loads wait on them. Each is asked for as the copy of this row
+    // reaches the same place, so that the requests spread over the row.
+    auto FirstPixels = [&](Integer Words) {
+        std::vector<TAskAhead> First;
+        for (Integer k = 0; k < ClipW; ++k) {
+            const Integer C = Columns[static_cast<size_t>(k)];
+            if (First.empty() || C / Words != First.back().Column / Words) First.push_back({k, C});
+        }
+        return First;
+    };
     constexpr Integer LineWords = 64 / static_cast<Integer>(sizeof(TColor32));
-    std::vector<Integer> Lines;
-    for (Integer k = 0; k < ClipW; ++k) {
-        const Integer C = Columns[static_cast<size_t>(k)];
-        if (Lines.empty() || C / LineWords != Lines.back() / LineWords) Lines.push_back(C);
-    }
-    const bool AskAhead = Lines.size() * 2 <= static_cast<size_t>(ClipW);
+    constexpr Integer PageWords = 4096 / static_cast<Integer>(sizeof(TColor32));
+    std::vector<TAskAhead> Ahead = FirstPixels(LineWords);
+    if (Ahead.size() * 2 > static_cast<size_t>(ClipW)) Ahead = FirstPixels(PageWords);
+    const bool AskAhead = Ahead.size() * 2 <= static_cast<size_t>(ClipW);
     const Integer* Map = Columns.data();
     auto Gather = [&](const TColor32* S, TColor32* D, const TColor32* Next) {
-        Integer k = 0;
-        size_t Line = 0;
-        for (; k + 4 <= ClipW; k += 4) {
-            const TColor32 A = S[Map[k]], B = S[Map[k + 1]], C = S[Map[k + 2]], E = S[Map[k + 3]];
-            D[k] = A;
-            D[k + 1] = B;
-            D[k + 2] = C;
-            D[k + 3] = E;
-            if (Next)
-                for (; Line < Lines.size() && Lines[Line] <= Map[k + 3]; ++Line) __builtin_prefetch(Next + Lines[Line]);
-        }
-        for (; k < ClipW; ++k) D[k] = S[Map[k]];
+        const TAskAhead* First = Ahead.data();
+        GatherRow(S, D, Map, ClipW, Next, First, Next ? First + Ahead.size() : First);
     };
     if (CombineOp == dmOpaque) {
         // Each row depends on the source alone (a row repeating the one above
