@@ -26,6 +26,7 @@
 
 #include <magick/MagickCore.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,23 @@ constexpr double Angle = 30;                   // counter-clockwise on the scree
 // Each operation is timed this many times, caches emptied before each, and
 // the page reads the median; ImageMagick's slow filters and turn fewer times.
 constexpr int Repeats = 7, SlowRepeats = 3;
+
+// One timed run of Op after the caches are emptied, the clock read just before
+// and just after it, as the Pillow script times its operations (the rows are
+// registered with UseManualTime). The benchmark library's pause and resume
+// would put its reading of the processor time, a call into the system, inside
+// every timed run, which weighs on the smallest rows. Op returns false when it
+// failed; the time is then not set.
+template <class TOp>
+bool TimeRun(benchmark::State& S, TOp&& Op)
+{
+    FlushCaches();
+    const auto T0 = std::chrono::steady_clock::now();
+    const bool Done = Op();
+    const auto T1 = std::chrono::steady_clock::now();
+    if (Done) S.SetIterationTime(std::chrono::duration<double>(T1 - T0).count());
+    return Done;
+}
 
 struct TSize2 {
     Integer W, H;
@@ -249,13 +267,12 @@ void RegisterOurs()
                                              TCustomBitmap32 Dst;
                                              Dst.SetSize(T.W, T.H);
                                              TOurThreads Limit(Threads);
-                                             for (auto _ : S) {
-                                                 S.PauseTiming();
-                                                 FlushCaches();
-                                                 S.ResumeTiming();
-                                                 Src->DrawTo(&Dst, Dst.BoundsRect());
-                                                 benchmark::ClobberMemory();
-                                             }
+                                             for (auto _ : S)
+                                                 TimeRun(S, [&] {
+                                                     Src->DrawTo(&Dst, Dst.BoundsRect());
+                                                     benchmark::ClobberMemory();
+                                                     return true;
+                                                 });
                                              auto Small = OurSource(R, BigW / QScale, BigH / QScale);
                                              TCustomBitmap32 Out;
                                              Out.SetSize(T.W / QScale, T.H / QScale);
@@ -264,6 +281,7 @@ void RegisterOurs()
                                              S.SetItemsProcessed(S.iterations() * int64_t(BigW) * BigH);
                                          })
                 ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
                 ->Iterations(1)
                 ->Repetitions(Repeats)
                 ->ReportAggregatesOnly(true);
@@ -275,13 +293,12 @@ void RegisterOurs()
         TOurTurn Turn(TurnW, TurnH);
         {
             TOurThreads Limit(Threads);
-            for (auto _ : S) {
-                S.PauseTiming();
-                FlushCaches();
-                S.ResumeTiming();
-                TransformBitmap(&Turn.Dst, Src.get(), &Turn.T);
-                benchmark::ClobberMemory();
-            }
+            for (auto _ : S)
+                TimeRun(S, [&] {
+                    TransformBitmap(&Turn.Dst, Src.get(), &Turn.T);
+                    benchmark::ClobberMemory();
+                    return true;
+                });
         }
         // Quality on the quarter-size picture. Our canvas is placed by whole
         // pixels (floor of the bounds), so the centre's place is known.
@@ -302,7 +319,7 @@ void RegisterOurs()
         S.counters["PSNR_model_dB"] =
             TurnScore(Q.Dst.Bits(), Q.Dst.Width(), Q.Dst.Height(), 1, Ox, Oy, ModelWeight).Psnr;
         S.SetItemsProcessed(S.iterations() * int64_t(TurnW) * TurnH);
-    })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repeats)->ReportAggregatesOnly(true);
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(Repeats)->ReportAggregatesOnly(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -328,16 +345,12 @@ void RunVips(benchmark::State& State, Integer Threads, VipsImage* In, int64_t It
     vips_concurrency_set(Threads);
     std::vector<uint8_t> Out;
     int W = 0, H = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
-        FlushCaches();
-        State.ResumeTiming();
-        if (!VipsInto(In, Make, Out, W, H)) {
+    for (auto _ : State)
+        if (!TimeRun(State, [&] { return VipsInto(In, Make, Out, W, H); })) {
             State.SkipWithError(vips_error_buffer());
             vips_error_clear();
             break;
         }
-    }
     State.SetItemsProcessed(State.iterations() * Items);
 }
 
@@ -380,6 +393,7 @@ void RegisterVips()
                             S.counters["PSNR_dB"] = ResizeQuality(*K.Filter, T, VipsWords(Out, Bands).data());
                     })
                     ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
                     ->Iterations(1)
                 ->Repetitions(Repeats)
                 ->ReportAggregatesOnly(true);
@@ -397,6 +411,7 @@ void RegisterVips()
                                          g_object_unref(Bilinear);
                                      })
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(Repeats)
             ->ReportAggregatesOnly(true);
@@ -440,13 +455,12 @@ void RunMagick(benchmark::State& State, Integer Threads, Image* In, int64_t Item
     SetMagickResourceLimit(ThreadResource, static_cast<MagickSizeType>(Threads));
     ExceptionInfo* E = AcquireExceptionInfo();
     for (auto _ : State) {
-        State.PauseTiming();
-        FlushCaches();
-        State.ResumeTiming();
-        Image* Out = Run(In, E);
-        State.PauseTiming();
+        Image* Out = nullptr;
+        TimeRun(State, [&] {
+            Out = Run(In, E);
+            return true;
+        });
         if (Out) DestroyImage(Out);
-        State.ResumeTiming();
     }
     DestroyExceptionInfo(E);
     State.SetItemsProcessed(State.iterations() * Items);
@@ -482,6 +496,7 @@ void RegisterMagick()
                         DestroyExceptionInfo(E);
                     })
                     ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
                     ->Iterations(1)
                     ->Repetitions(F.Type == PointFilter ? Repeats : SlowRepeats)
                     ->ReportAggregatesOnly(true);
@@ -503,6 +518,7 @@ void RegisterMagick()
                                          DestroyExceptionInfo(E);
                                      })
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(SlowRepeats)
             ->ReportAggregatesOnly(true);
