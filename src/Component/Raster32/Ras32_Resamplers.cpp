@@ -1066,19 +1066,26 @@ void StretchNearestNeighbour(TCustomBitmap32* Dst, TRect DstRect, TRect DstClip,
     // several, each a miss of the address translation) are looked up before
     // its loads wait on them. Each is asked for as the copy of this row
     // reaches the same place, so that the requests spread over the row.
-    auto FirstPixels = [&](Integer Words) {
-        std::vector<TAskAhead> First;
-        for (Integer k = 0; k < ClipW; ++k) {
-            const Integer C = Columns[static_cast<size_t>(k)];
-            if (First.empty() || C / Words != First.back().Column / Words) First.push_back({k, C});
-        }
-        return First;
+    auto Starts = [&](Integer k, Integer Words) {
+        return k == 0 || Columns[static_cast<size_t>(k)] / Words != Columns[static_cast<size_t>(k - 1)] / Words;
+    };
+    auto CountStarts = [&](Integer Words) {
+        size_t Count = 0;
+        for (Integer k = 0; k < ClipW; ++k) Count += Starts(k, Words);
+        return Count;
     };
     constexpr Integer LineWords = 64 / static_cast<Integer>(sizeof(TColor32));
     constexpr Integer PageWords = 4096 / static_cast<Integer>(sizeof(TColor32));
-    std::vector<TAskAhead> Ahead = FirstPixels(LineWords);
-    if (Ahead.size() * 2 > static_cast<size_t>(ClipW)) Ahead = FirstPixels(PageWords);
-    const bool AskAhead = Ahead.size() * 2 <= static_cast<size_t>(ClipW);
+    Integer Words = LineWords;
+    size_t Count = CountStarts(Words);
+    if (Count * 2 > static_cast<size_t>(ClipW)) Count = CountStarts(Words = PageWords);
+    const bool AskAhead = Count * 2 <= static_cast<size_t>(ClipW);
+    std::vector<TAskAhead> Ahead;
+    if (AskAhead) {
+        Ahead.reserve(Count);
+        for (Integer k = 0; k < ClipW; ++k)
+            if (Starts(k, Words)) Ahead.push_back({k, Columns[static_cast<size_t>(k)]});
+    }
     const Integer* Map = Columns.data();
     auto Gather = [&](const TColor32* S, TColor32* D, const TColor32* Next) {
         const TAskAhead* First = Ahead.data();
