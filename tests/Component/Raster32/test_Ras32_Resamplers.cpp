@@ -562,6 +562,7 @@ TEST(Ras32_Stretch, NearestNeighbourInBandsPicksTheMappedPixels)
         {"reducing a lot", {0, 0, 2003, 1501}, {0, 0, 161, 1000}, {0, 0, 161, 1000}},
         {"a thumbnail (a cache line for each pixel)", {0, 0, 2003, 1501}, {0, 0, 160, 120}, {0, 0, 160, 120}},
         {"a strip of a thumbnail, clipped", {3, 2, 2003, 1501}, {-5, 7, 150, 1090}, {0, 9, 140, 1090}},
+        {"a few columns far apart (nothing asked ahead)", {0, 0, 2003, 1501}, {0, 0, 3, 1000}, {0, 0, 3, 1000}},
         {"enlarging, clipped", {100, 50, 900, 450}, {-30, -10, 2200, 1100}, {7, 3, 1203, 1100}},
     };
     for (const TCase& Case : Cases) {
