@@ -1002,23 +1002,28 @@ struct TAskAhead {
     Integer At, Column;
 };
 
-// One destination row of the nearest map, D[k] = S[Map[k]], asking for the
-// pixels Ahead names in the next source row as the copy reaches them. Its own
-// function with everything in arguments, so that the loop holds nothing but
-// the loads, the stores and one comparison: the fewer instructions a pixel
-// takes, the more of the row's loads are in flight at once while each waits
-// on memory.
+// One destination row of the nearest map, D[k] = S[Map[k]], eight loads
+// before their stores, asking for the pixels Ahead names in the next source
+// row as the copy reaches them. Its own function with everything in
+// arguments, so that the loop holds nothing but the loads, the stores and one
+// comparison: the fewer instructions a pixel takes, the more of the row's
+// loads are in flight at once while each waits on memory.
 void GatherRow(const TColor32* S, TColor32* D, const Integer* Map, Integer Count, const TColor32* Next,
                const TAskAhead* Ahead, const TAskAhead* AheadEnd)
 {
     Integer k = 0;
-    for (; k + 4 <= Count; k += 4) {
-        const TColor32 A = S[Map[k]], B = S[Map[k + 1]], C = S[Map[k + 2]], E = S[Map[k + 3]];
-        D[k] = A;
-        D[k + 1] = B;
-        D[k + 2] = C;
-        D[k + 3] = E;
-        for (; Ahead != AheadEnd && Ahead->At <= k + 3; ++Ahead) __builtin_prefetch(Next + Ahead->Column);
+    for (; k + 8 <= Count; k += 8) {
+        const TColor32 P0 = S[Map[k]], P1 = S[Map[k + 1]], P2 = S[Map[k + 2]], P3 = S[Map[k + 3]];
+        const TColor32 P4 = S[Map[k + 4]], P5 = S[Map[k + 5]], P6 = S[Map[k + 6]], P7 = S[Map[k + 7]];
+        D[k] = P0;
+        D[k + 1] = P1;
+        D[k + 2] = P2;
+        D[k + 3] = P3;
+        D[k + 4] = P4;
+        D[k + 5] = P5;
+        D[k + 6] = P6;
+        D[k + 7] = P7;
+        for (; Ahead != AheadEnd && Ahead->At <= k + 7; ++Ahead) __builtin_prefetch(Next + Ahead->Column);
     }
     for (; k < Count; ++k) D[k] = S[Map[k]];
 }
