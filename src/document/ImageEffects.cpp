@@ -178,14 +178,8 @@ namespace {
 TShapePath::TItem BoxItem(TShapePath::TOp Op, Single X, Single Y, Single Width, Single Height, Single Start = 0,
                           Single Sweep = 0)
 {
-    TShapePath::TItem I{.Op = Op};
-    I.X = X;
-    I.Y = Y;
-    I.Width = Width;
-    I.Height = Height;
-    I.Start = Start;
-    I.Sweep = Sweep;
-    return I;
+    return TShapePath::TItem{
+        .Op = Op, .X = X, .Y = Y, .Width = Width, .Height = Height, .Start = Start, .Sweep = Sweep};
 }
 }  // namespace
 

@@ -125,34 +125,41 @@ String EncryptText(const String& S, const String& Password, int CipherIndex, Byt
     }
 }
 
+// The cipher and hash classes by the number a stored text keeps (its low
+// seven bits); null for a number no class has.
+template <class TBase>
+using TMake = std::unique_ptr<TBase>();
+
+template <class TBase, class T>
+std::unique_ptr<TBase> Make()
+{
+    return std::make_unique<T>(nullptr);
+}
+
+template <class TBase, size_t N>
+std::unique_ptr<TBase> MadeBy(TMake<TBase>* const (&Makers)[N], Byte Index)
+{
+    const size_t I = Index & 0x7F;
+    return I < N ? Makers[I]() : nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<TCrypt_cipher> CreateCipher(Byte Index)
 {
-    switch (Index & 0x7F) {
-    case 0: return std::make_unique<TCrypt_blowfish>(nullptr);
-    case 1: return std::make_unique<TCrypt_cast128>(nullptr);
-    case 2: return std::make_unique<TCrypt_cast256>(nullptr);
-    case 3: return std::make_unique<TCrypt_des>(nullptr);
-    case 4: return std::make_unique<TCrypt_3des>(nullptr);
-    case 5: return std::make_unique<TCrypt_rijndael>(nullptr);
-    case 6: return std::make_unique<TCrypt_rc4>(nullptr);
-    case 7: return std::make_unique<TCrypt_twofish>(nullptr);
-    case 8: return std::make_unique<TCrypt_idea>(nullptr);
-    default: return nullptr;
-    }
+    static constexpr TMake<TCrypt_cipher>* Makers[] = {
+        Make<TCrypt_cipher, TCrypt_blowfish>, Make<TCrypt_cipher, TCrypt_cast128>, Make<TCrypt_cipher, TCrypt_cast256>,
+        Make<TCrypt_cipher, TCrypt_des>, Make<TCrypt_cipher, TCrypt_3des>, Make<TCrypt_cipher, TCrypt_rijndael>,
+        Make<TCrypt_cipher, TCrypt_rc4>, Make<TCrypt_cipher, TCrypt_twofish>, Make<TCrypt_cipher, TCrypt_idea>};
+    return MadeBy(Makers, Index);
 }
 
 std::unique_ptr<TCrypt_hash> CreateHash(Byte Index)
 {
-    switch (Index & 0x7F) {
-    case 0: return std::make_unique<TCrypt_haval>(nullptr);
-    case 1: return std::make_unique<TCrypt_md5>(nullptr);
-    case 2: return std::make_unique<TCrypt_sha1>(nullptr);
-    case 3: return std::make_unique<TCrypt_sha256>(nullptr);
-    case 4: return std::make_unique<TCrypt_sha512>(nullptr);
-    default: return nullptr;
-    }
+    static constexpr TMake<TCrypt_hash>* Makers[] = {Make<TCrypt_hash, TCrypt_haval>, Make<TCrypt_hash, TCrypt_md5>,
+                                                     Make<TCrypt_hash, TCrypt_sha1>, Make<TCrypt_hash, TCrypt_sha256>,
+                                                     Make<TCrypt_hash, TCrypt_sha512>};
+    return MadeBy(Makers, Index);
 }
 
 String PwdEncryptStr(const String& S, const String& Password, Byte CipherIndex, Byte HashIndex)

@@ -1140,15 +1140,21 @@ void TDataTable::Init(Integer RowCount, Integer ColCount)
     Guard.Report(cmTableInit);
 }
 
+std::vector<std::unique_ptr<TRow>> TDataTable::RowCopies(Integer MaxCount) const
+{
+    size_t Count = FItems.size();
+    if (MaxCount > 0) Count = std::min(Count, static_cast<size_t>(MaxCount));
+    std::vector<std::unique_ptr<TRow>> Rows;
+    Rows.reserve(Count);
+    for (size_t I = 0; I < Count; ++I) Rows.push_back(CopyOf(FItems[I]));
+    return Rows;
+}
+
 void TDataTable::CopyFrom(const TDataTable* ADataTable, bool IncludeProp, Integer MaxCount)
 {
     if (!ADataTable) return;
     // Copies first: ADataTable may be this table.
-    size_t Count = ADataTable->FItems.size();
-    if (MaxCount > 0) Count = std::min(Count, static_cast<size_t>(MaxCount));
-    std::vector<std::unique_ptr<TRow>> Rows;
-    Rows.reserve(Count);
-    for (size_t I = 0; I < Count; ++I) Rows.push_back(CopyOf(ADataTable->FItems[I]));
+    std::vector<std::unique_ptr<TRow>> Rows = ADataTable->RowCopies(MaxCount);
     std::unique_ptr<TRow> Prop = IncludeProp ? CopyOf(ADataTable->FPropertyRow.get()) : nullptr;
 
     TUpdateGuard Guard(this);
@@ -1161,15 +1167,11 @@ void TDataTable::CopyFrom(const TDataTable* ADataTable, bool IncludeProp, Intege
 void TDataTable::AppendFrom(const TDataTable* ADataTable, Integer MaxCount)
 {
     if (!ADataTable) return;
-    size_t Count = ADataTable->FItems.size();
-    if (MaxCount > 0) Count = std::min(Count, static_cast<size_t>(MaxCount));
-    std::vector<std::unique_ptr<TRow>> Rows;
-    Rows.reserve(Count);
-    for (size_t I = 0; I < Count; ++I) Rows.push_back(CopyOf(ADataTable->FItems[I]));
+    std::vector<std::unique_ptr<TRow>> Rows = ADataTable->RowCopies(MaxCount);
 
     TUpdateGuard Guard(this);
     for (auto& Row : Rows) LogBatchChange(cmRowAdd, Adopt(std::move(Row), -1), -1, -1);
-    if (Count > 0) Guard.Report(cmRowBatchAdd);
+    if (!Rows.empty()) Guard.Report(cmRowBatchAdd);
 }
 
 void TDataTable::AddEmptyItem(Integer Count)

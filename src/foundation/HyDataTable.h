@@ -420,6 +420,8 @@ private:
 
     TRow* Adopt(std::unique_ptr<TRow> ARow, Integer Index);
     static std::unique_ptr<TRow> CopyOf(const TRow* ARow);
+    // Copies of the first MaxCount rows (all of them for MaxCount <= 0).
+    std::vector<std::unique_ptr<TRow>> RowCopies(Integer MaxCount) const;
     void ReleaseRows();
     Integer RemoveRow(Integer Index, std::unique_ptr<TRow>* Extracted);
     void ReleaseRemoved(TRow* Row, std::unique_ptr<TRow>* Extracted);

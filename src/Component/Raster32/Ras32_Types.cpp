@@ -45,6 +45,40 @@ Integer CeilToInt(double V) { return SaturateToInt(std::ceil(V)); }
 
 Integer ClampedByte(double V) { return std::clamp(RoundToInt(V), 0, 255); }
 
+// R's edges made whole with the rounding of their kind of value: each to the
+// closest, or outwards, or inwards and then never inverted.
+template <class TAnyRect, class FRound, class FFloor, class FCeil>
+TRect RoundedRect(const TAnyRect& R, TRectRounding Rounding, FRound ToClosest, FFloor Down, FCeil Up)
+{
+    TRect Result;
+    switch (Rounding) {
+    case rrClosest:
+        Result = TRect{ToClosest(R.Left), ToClosest(R.Top), ToClosest(R.Right), ToClosest(R.Bottom)};
+        break;
+    case rrOutside:
+        Result = TRect{Down(R.Left), Down(R.Top), Up(R.Right), Up(R.Bottom)};
+        break;
+    case rrInside:
+        Result = TRect{Up(R.Left), Up(R.Top), Down(R.Right), Down(R.Bottom)};
+        if (Result.Right < Result.Left) Result.Right = Result.Left;
+        if (Result.Bottom < Result.Top) Result.Bottom = Result.Top;
+        break;
+    }
+    return Result;
+}
+
+// The common part of two rectangles of either kind, empty (all zero) when
+// they do not meet.
+template <class TAnyRect>
+bool IntersectOf(TAnyRect& Dst, const TAnyRect& R1, const TAnyRect& R2)
+{
+    TAnyRect R{std::max(R1.Left, R2.Left), std::max(R1.Top, R2.Top), std::min(R1.Right, R2.Right),
+               std::min(R1.Bottom, R2.Bottom)};
+    bool Result = R.Right >= R.Left && R.Bottom >= R.Top;
+    Dst = Result ? R : TAnyRect{};
+    return Result;
+}
+
 }  // namespace
 
 TSysColorFunc SysColorFunc = DefaultSysColor;
@@ -195,62 +229,24 @@ TFixedPoint FloatToFixedPoint(const TFloatPoint& P) { return TFixedPoint{FloatTo
 
 TRect FloatRectToRect(const TFloatRect& R, TRectRounding Rounding)
 {
-    TRect Result;
-    switch (Rounding) {
-    case rrClosest:
-        Result = TRect{RoundToInt(R.Left), RoundToInt(R.Top), RoundToInt(R.Right), RoundToInt(R.Bottom)};
-        break;
-    case rrOutside:
-        Result = TRect{FloorToInt(R.Left), FloorToInt(R.Top), CeilToInt(R.Right), CeilToInt(R.Bottom)};
-        break;
-    case rrInside:
-        Result = TRect{CeilToInt(R.Left), CeilToInt(R.Top), FloorToInt(R.Right), FloorToInt(R.Bottom)};
-        // Never inverted.
-        if (Result.Right < Result.Left) Result.Right = Result.Left;
-        if (Result.Bottom < Result.Top) Result.Bottom = Result.Top;
-        break;
-    }
-    return Result;
+    return RoundedRect(
+        R, Rounding, [](double V) { return RoundToInt(V); }, [](double V) { return FloorToInt(V); },
+        [](double V) { return CeilToInt(V); });
 }
 
 TRect FixedRectToRect(const TFixedRect& R, TRectRounding Rounding)
 {
-    TRect Result;
-    switch (Rounding) {
-    case rrClosest:
-        Result = TRect{FixedRoundInt(R.Left), FixedRoundInt(R.Top), FixedRoundInt(R.Right), FixedRoundInt(R.Bottom)};
-        break;
-    case rrOutside:
-        Result = TRect{FixedFloorInt(R.Left), FixedFloorInt(R.Top), FixedCeilInt(R.Right), FixedCeilInt(R.Bottom)};
-        break;
-    case rrInside:
-        Result = TRect{FixedCeilInt(R.Left), FixedCeilInt(R.Top), FixedFloorInt(R.Right), FixedFloorInt(R.Bottom)};
-        if (Result.Right < Result.Left) Result.Right = Result.Left;
-        if (Result.Bottom < Result.Top) Result.Bottom = Result.Top;
-        break;
-    }
-    return Result;
+    return RoundedRect(R, Rounding, FixedRoundInt, FixedFloorInt, FixedCeilInt);
 }
 
 // ---------------------------------------------------------------------------
 // Integer rectangles
 
-bool IntersectRects(TRect& Dst, const TRect& R1, const TRect& R2)
-{
-    TRect R{std::max(R1.Left, R2.Left), std::max(R1.Top, R2.Top), std::min(R1.Right, R2.Right),
-            std::min(R1.Bottom, R2.Bottom)};
-    bool Result = R.Right >= R.Left && R.Bottom >= R.Top;
-    Dst = Result ? R : TRect{};
-    return Result;
-}
+bool IntersectRects(TRect& Dst, const TRect& R1, const TRect& R2) { return IntersectOf(Dst, R1, R2); }
 
 bool IntersectFloatRects(TFloatRect& Dst, const TFloatRect& R1, const TFloatRect& R2)
 {
-    TFloatRect R{std::max(R1.Left, R2.Left), std::max(R1.Top, R2.Top), std::min(R1.Right, R2.Right),
-                 std::min(R1.Bottom, R2.Bottom)};
-    bool Result = R.Right >= R.Left && R.Bottom >= R.Top;
-    Dst = Result ? R : TFloatRect{};
-    return Result;
+    return IntersectOf(Dst, R1, R2);
 }
 
 void UnionRects(TRect& Dst, const TRect& R1, const TRect& R2)

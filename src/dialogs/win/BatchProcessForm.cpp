@@ -37,11 +37,7 @@ String Colon(TText Text)
 
 TsfSkinPanel* Group(TForm* Owner, Integer Y, Integer H, const String& Caption)
 {
-    auto* G = Placed(new TsfSkinPanel(Owner), Owner, 8, Y, 480, H);
-    G->SetSkinDataName(u"groupbox");
-    G->SetCaptionMode(true);
-    G->SetCaption(Caption);
-    return G;
+    return CaptionedGroup(Owner, 8, Y, 480, H, Caption);
 }
 
 TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption)

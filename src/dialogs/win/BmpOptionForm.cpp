@@ -13,14 +13,8 @@
 #include "skin/frame/win/SkinForm.h"
 
 TfrmBmpOption::TfrmBmpOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Options)
-    : TForm(AOwner), FOptions(Options)
+    : TSaveOptionDialog(AOwner, SkinData, u"frmBmpOption", 240, 214, 164), FOptions(Options)
 {
-    SetName(u"frmBmpOption");
-    const TOptionDialogParts P = MakeOptionDialog(*this, SkinData, 240, 214, 164);
-    sfSkinForm1 = P.SkinForm;
-    gbImageOption = P.Group;
-    btnSave = P.Save;
-    btnCancel = P.Cancel;
 
     TsfSkinCheckRadioBox** Radios[] = {&rb1bit, &rb4bit, &rb8bit, &rb16bit, &rb24bit, &rb32bit};
     const String Texts[] = {GetLangText(OptionText::Bits1), GetLangText(OptionText::Bits4),

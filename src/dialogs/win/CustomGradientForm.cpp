@@ -56,35 +56,8 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     : TForm(AOwner), IsTextGradient(IsText), FMain(Main), FDoc(Doc), FToolRow(ToolRow), FPresets(Presets),
       FKinds(OfferedKinds(IsText, LineTool)), FStops(BarLeft, BarTop + BarHeight, BarWidth)
 {
-    SetName(u"frmCustomGradient");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(409);
-    SetClientHeight(483);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
-    const TColor GroupColor = Main ? Main->PanelBackColor() : clBtnFace;
-
-    auto Panel = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H) {
-        auto* P = Placed(new TsfSkinPanel(this), Parent, X, Y, W, H);
-        P->SetSkinData(SkinData);
-        P->SetCaption(String());
-        P->SetColor(GroupColor);
-        return P;
-    };
-    auto Label = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* L = Placed(new TLabel(this), Parent, X, Y, W, 16);
-        L->SetAutoSize(false);
-        L->SetTransparent(true);
-        L->SetCaption(Caption);
-        return L;
-    };
-    auto Button = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* B = Placed(new TsfSkinButton(this), Parent, X, Y, W, 25);
-        B->SetSkinData(SkinData);
-        B->SetCaption(Caption);
-        return B;
-    };
+    sfSkinForm1 = MakeDialogFrame(*this, SkinData, {u"frmCustomGradient", 409, 483});
+    const TDialogControls Make(this, SkinData, Main ? Main->PanelBackColor() : clBtnFace);
     auto Colour = [&](TWinControl* Parent, const String& Name, Integer X, Integer Y) {
         auto* C = Placed(new TsfSkinColorButton(this), Parent, X, Y, 60, 24);
         C->SetName(Name);
@@ -94,8 +67,8 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
 
     // The fill kinds and their settings; one kind's settings show at a time,
     // in the same place.
-    gbMode = Panel(this, 8, 8, 393, 160);
-    Label(gbMode, 8, 4, 200, u" " + GetLangText(EffectText::Fill) + u" ");
+    gbMode = Make.Panel(this, 8, 8, 393, 160);
+    Make.Label(gbMode, 8, 4, 200, u" " + GetLangText(EffectText::Fill) + u" ");
     for (Integer k = 0; k < GradientKind::Count; ++k) {
         rbMode[k] = Placed(new TsfSkinCheckRadioBox(this), gbMode, 12, 24 + k * 22, 130, 20);
         rbMode[k]->SetSkinData(SkinData);
@@ -112,14 +85,14 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     editAngle->SetMinValue(0);
     editAngle->SetMaxValue(360);
     editAngle->SetIncrement(1);
-    lblAngleUnit = Label(gbMode, PX + 108, PY + 11, 20, u"°");
+    lblAngleUnit = Make.Label(gbMode, PX + 108, PY + 11, 20, u"°");
     sliderEdgingWidth = Placed(new TsfSkinSlider(this), gbMode, PX, PY + 4, 150, 22);
     sliderEdgingWidth->SetSkinData(SkinData);
     sliderEdgingWidth->SetMinValue(MinEdgingWidth);
     sliderEdgingWidth->SetMaxValue(MaxEdgingWidth);
     sliderEdgingWidth->SetIncrement(1);
     sliderEdgingWidth->SetValue(MinEdgingWidth);
-    lblEdgingWidthValue = Label(gbMode, PX + 156, PY + 8, 40, IntToStr(MinEdgingWidth));
+    lblEdgingWidthValue = Make.Label(gbMode, PX + 156, PY + 8, 40, IntToStr(MinEdgingWidth));
     mbHatchMode = Placed(new TsfSkinMenuSpeedButton(this), gbMode, PX, PY, 56, 38);
     mbHatchMode->SetName(u"mbHatchMode");
     mbHatchMode->SetSkinData(SkinData);
@@ -130,8 +103,8 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     editFile = Placed(new TsfSkinEdit(this), gbMode, PX, PY + 7, 190, 22);
     editFile->SetSkinData(SkinData);
     editFile->SetReadOnly(true);
-    btnFile = Button(gbMode, PX + 196, PY + 6, 34, u"...");
-    lblTextureMissing = Label(gbMode, PX, PY + 34, 230, GetLangText(EffectText::TextureFileMissing));
+    btnFile = Make.Button(gbMode, PX + 196, PY + 6, 34, u"...");
+    lblTextureMissing = Make.Label(gbMode, PX, PY + 34, 230, GetLangText(EffectText::TextureFileMissing));
     lblTextureMissing->Font()->SetColor(clRed);
 
     // The hatch patterns: pictures drawn as the document draws them.
@@ -156,50 +129,45 @@ TfrmCustomGradient::TfrmCustomGradient(TComponent* AOwner, TsfSkinData* SkinData
     IMHatchMode->OnItemClick = [this](TObject*) { HatchPatternChosen(IMHatchMode->ItemIndex()); };
 
     // The stop editor.
-    gbEditor = Panel(this, 8, 176, 393, 190);
-    Label(gbEditor, 8, 4, 200, GetLangText(MainText::Gradient));
+    gbEditor = Make.Panel(this, 8, 176, 393, 190);
+    Make.Label(gbEditor, 8, 4, 200, GetLangText(MainText::Gradient));
     FStrip = std::make_unique<TGradientStopStrip>(this, gbEditor, FStops,
                                                   TRect{BarLeft, BarTop, BarLeft + BarWidth, BarTop + BarHeight}, false);
-    auto* gbPoint = Panel(gbEditor, 8, 100, 377, 82);
-    Label(gbPoint, 8, 4, 200, GetLangText(MainText::ColourStop));
-    Label(gbPoint, 8, 28, 60, GetLangText(MainText::StopColour, true));
+    auto* gbPoint = Make.Panel(gbEditor, 8, 100, 377, 82);
+    Make.Label(gbPoint, 8, 4, 200, GetLangText(MainText::ColourStop));
+    Make.Label(gbPoint, 8, 28, 60, GetLangText(MainText::StopColour, true));
     clPointColor = Colour(gbPoint, u"clPointColor", 70, 24);
-    Label(gbPoint, 8, 56, 60, GetLangText(MainText::Opacity, true));
+    Make.Label(gbPoint, 8, 56, 60, GetLangText(MainText::Opacity, true));
     sliderPointOpacity = Placed(new TsfSkinSlider(this), gbPoint, 70, 52, 180, 22);
     sliderPointOpacity->SetSkinData(SkinData);
     sliderPointOpacity->SetMinValue(0);
     sliderPointOpacity->SetMaxValue(100);
     sliderPointOpacity->SetIncrement(1);
-    lblPointOpacityValue = Label(gbPoint, 254, 56, 40, String());
-    btnDeletePoint = Button(gbPoint, 294, 50, 76, GetLangText(MainText::Delete));
+    lblPointOpacityValue = Make.Label(gbPoint, 254, 56, 40, String());
+    btnDeletePoint = Make.Button(gbPoint, 294, 50, 76, GetLangText(MainText::Delete));
 
     chkGammaCorrection = Placed(new TsfSkinCheckRadioBox(this), this, 12, 370, 250, 20);
     chkGammaCorrection->SetSkinData(SkinData);
     chkGammaCorrection->SetCaption(GetLangText(EffectText::GammaCorrection));
 
     // The presets.
-    gbPresets = Panel(this, 8, 394, 300, 82);
-    Label(gbPresets, 8, 2, 120, GetLangText(MainText::GradientPresets));
-    pnlThumb = Panel(gbPresets, 4, 18, 261 + TThumbGrid::ScrollWidth + 5, 60);
+    gbPresets = Make.Panel(this, 8, 394, 300, 82);
+    Make.Label(gbPresets, 8, 2, 120, GetLangText(MainText::GradientPresets));
+    pnlThumb = Make.Panel(gbPresets, 4, 18, 261 + TThumbGrid::ScrollWidth + 5, 60);
     FThumbs = std::make_unique<TThumbGrid>(this, SkinData, pnlThumb, 32, 33, 40);
     ScrollBar2 = FThumbs->ScrollBar();
     FThumbs->Count = [this] { return FPresets.ItemCount(); };
     FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
-        TRow* Row = FPresets.GetItem(i);
-        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(Picture,
-                          GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
-                                          Cell(GradientPresetCell::Positions), 255, FStops.ForeColor, FStops.BackColor),
-                          i == FThumbIndex);
+        PaintGradientPresetTile(Picture, *FPresets.GetItem(i), FStops.ForeColor, FStops.BackColor, i == FThumbIndex);
     };
     FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
         ThumbMouseDown(Index, Button == mbRight);
         if (Button == mbRight) pmThumb->Popup(At.X, At.Y);
     };
-    btnNew = Button(this, 316, 394, 85, GetLangText(MainText::New));
-    btnOk = Button(this, 316, 422, 85, GetLangText(MainText::Ok));
+    btnNew = Make.Button(this, 316, 394, 85, GetLangText(MainText::New));
+    btnOk = Make.Button(this, 316, 422, 85, GetLangText(MainText::Ok));
     btnOk->SetDefault(true);
-    btnCancel = Button(this, 316, 451, 85, GetLangText(MainText::Cancel));
+    btnCancel = Make.Button(this, 316, 451, 85, GetLangText(MainText::Cancel));
     btnCancel->SetCancel(true);
     pmThumb = new TsfSkinPopupMenu(this);
     pmThumb->SetSkinData(SkinData);

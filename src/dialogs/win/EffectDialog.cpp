@@ -16,15 +16,8 @@ TEffectDialog::TEffectDialog(TComponent* AOwner, TsfSkinData* SkinData, TImageDr
     : TForm(AOwner), FDocument(Document), FSkinData(SkinData),
       FPreview(std::make_unique<TEffectPreview>(*this, Mode))
 {
-    SetName(Design.Name);
-    SetBorderStyle(bsDialog);
-    SetClientWidth(Design.ClientWidth);
-    SetClientHeight(Design.ClientHeight);
-    if (!Design.Caption.empty()) SetCaption(WindowCaption(Design.Caption));
-    sfSkinForm1 = new TsfSkinForm(this);
-    // Modal: no minimise or maximise button on its frame, only the close button.
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    const String Caption = Design.Caption.empty() ? String() : WindowCaption(Design.Caption);
+    sfSkinForm1 = MakeDialogFrame(*this, SkinData, {Design.Name, Design.ClientWidth, Design.ClientHeight, Caption});
 }
 
 TEffectDialog::~TEffectDialog()

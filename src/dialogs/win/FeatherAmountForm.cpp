@@ -14,14 +14,7 @@
 
 TfrmFeatherAmount::TfrmFeatherAmount(TComponent* AOwner, TsfSkinData* ASkinData) : TForm(AOwner)
 {
-    SetName(u"frmFeatherAmount");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(260);
-    SetClientHeight(96);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(ASkinData);
+    sfSkinForm1 = MakeDialogFrame(*this, ASkinData, {u"frmFeatherAmount", 260, 96, String(), true});
 
     lblFeatherAmount = Placed(FixedLabel(this), this, ASkinData, 16, 22, 90, 18);
     editFeatherAmount = Placed(new TsfSkinSpinEdit(this), this, ASkinData, 110, 18, 80, 22);

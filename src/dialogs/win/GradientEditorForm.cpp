@@ -49,44 +49,18 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     FStops.ForeColor = Fore;
     FStops.BackColor = Back;
 
-    // The groups take the skin's panel colour; the labels show it through.
-    const TColor GroupColor = Main ? Main->PanelBackColor() : clBtnFace;
-    auto Panel = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H) {
-        auto* P = Placed(new TsfSkinPanel(this), Parent, X, Y, W, H);
-        P->SetSkinData(SkinData);
-        P->SetCaption(String());
-        P->SetColor(GroupColor);
-        return P;
-    };
-    auto Label = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* L = Placed(new TLabel(this), Parent, X, Y, W, 16);
-        L->SetAutoSize(false);
-        L->SetTransparent(true);
-        L->SetCaption(Caption);
-        return L;
-    };
-    auto Button = [&](TWinControl* Parent, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* B = Placed(new TsfSkinButton(this), Parent, X, Y, W, 25);
-        B->SetSkinData(SkinData);
-        B->SetCaption(Caption);
-        return B;
-    };
+    const TDialogControls Make(this, SkinData, Main ? Main->PanelBackColor() : clBtnFace);
 
     // Presets.
-    gbPreset = Panel(this, 8, 8, 300, 150);
-    Label(gbPreset, 8, 4, 200, GetLangText(MainText::GradientPresets));
-    pnlThumb = Panel(gbPreset, 8, 22, 261 + TThumbGrid::ScrollWidth + 5, 100);
+    gbPreset = Make.Panel(this, 8, 8, 300, 150);
+    Make.Label(gbPreset, 8, 4, 200, GetLangText(MainText::GradientPresets));
+    pnlThumb = Make.Panel(gbPreset, 8, 22, 261 + TThumbGrid::ScrollWidth + 5, 100);
     FThumbs = std::make_unique<TThumbGrid>(this, SkinData, pnlThumb, 32, 33, 80);
     ScrollBar2 = FThumbs->ScrollBar();
     FThumbs->TileCursor = crDefault;
     FThumbs->Count = [this] { return FTable.ItemCount(); };
     FThumbs->OnPaint = [this](Integer i, TBitmap32& Picture) {
-        TRow* Row = FTable.GetItem(i);
-        auto Cell = [Row](Integer C) { return C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
-        PaintGradientTile(Picture,
-                          GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
-                                          Cell(GradientPresetCell::Positions), 255, FStops.ForeColor, FStops.BackColor),
-                          i == FGradientIndex);
+        PaintGradientPresetTile(Picture, *FTable.GetItem(i), FStops.ForeColor, FStops.BackColor, i == FGradientIndex);
     };
     FThumbs->OnTileDown = [this](Integer Index, TMouseButton Button, TPoint At) {
         ThumbMouseDown(Index, Button == mbRight);
@@ -96,19 +70,19 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
         const bool Named = Index < FTable.ItemCount() && NameCell() < FTable.GetItem(Index)->ItemCount();
         return Named ? FTable.GetItem(Index)->GetItem(NameCell())->Text() : String();
     };
-    lblGradientName = Label(gbPreset, 8, 128, 60, GetLangText(MainText::Name, true));
+    lblGradientName = Make.Label(gbPreset, 8, 128, 60, GetLangText(MainText::Name, true));
     editName = Placed(new TsfSkinEdit(this), gbPreset, 70, 125, 140, 22);
     editName->SetSkinData(SkinData);
     editName->SetMaxLength(50);
-    btnCreateNew = Button(gbPreset, 216, 124, 76, GetLangText(MainText::New));
-    btnOk = Button(this, 320, 12, 90, GetLangText(MainText::Ok));
+    btnCreateNew = Make.Button(gbPreset, 216, 124, 76, GetLangText(MainText::New));
+    btnOk = Make.Button(this, 320, 12, 90, GetLangText(MainText::Ok));
     btnOk->SetDefault(true);
-    btnCancel = Button(this, 320, 44, 90, GetLangText(MainText::Cancel));
+    btnCancel = Make.Button(this, 320, 44, 90, GetLangText(MainText::Cancel));
     btnCancel->SetCancel(true);
 
     // The stop editor.
-    gbEditor = Panel(this, 8, 166, 402, 215);
-    Label(gbEditor, 8, 4, 200, GetLangText(MainText::Gradient));
+    gbEditor = Make.Panel(this, 8, 166, 402, 215);
+    Make.Label(gbEditor, 8, 4, 200, GetLangText(MainText::Gradient));
     // An outlined caret over every stop's marker.
     FStrip = std::make_unique<TGradientStopStrip>(this, gbEditor, FStops,
                                                   TRect{BarLeft, BarTop, BarLeft + BarWidth, BarTop + BarHeight}, true);
@@ -129,9 +103,9 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
         cbPointColorChangeColor();
     };
 
-    gbColorPoint = Panel(gbEditor, 8, 98, 386, 110);
-    Label(gbColorPoint, 8, 4, 200, GetLangText(MainText::ColourStop));
-    lblPointColor = Label(gbColorPoint, 8, 30, 60, GetLangText(MainText::StopColour, true));
+    gbColorPoint = Make.Panel(gbEditor, 8, 98, 386, 110);
+    Make.Label(gbColorPoint, 8, 4, 200, GetLangText(MainText::ColourStop));
+    lblPointColor = Make.Label(gbColorPoint, 8, 30, 60, GetLangText(MainText::StopColour, true));
     cbPointColor = Placed(new TsfSkinColorButton(this), gbColorPoint, 70, 26, 60, 24);
     cbPointColor->SetName(u"cbPointColor");
     cbPointColor->SetSkinData(SkinData);
@@ -142,14 +116,14 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     rdoBackColor = Placed(new TsfSkinCheckRadioBox(this), gbColorPoint, 228, 86, 150, 20);
     rdoBackColor->SetSkinData(SkinData);
     rdoBackColor->SetCaption(GetLangText(MainText::GradientEndColour));
-    lblPointOpacity = Label(gbColorPoint, 8, 64, 60, GetLangText(MainText::Opacity, true));
+    lblPointOpacity = Make.Label(gbColorPoint, 8, 64, 60, GetLangText(MainText::Opacity, true));
     sliderPointOpacity = Placed(new TsfSkinSlider(this), gbColorPoint, 70, 60, 180, 22);
     sliderPointOpacity->SetSkinData(SkinData);
     sliderPointOpacity->SetMinValue(0);
     sliderPointOpacity->SetMaxValue(100);
     sliderPointOpacity->SetIncrement(1);
-    lblPointOpacityValue = Label(gbColorPoint, 254, 64, 40, String());
-    btnDeletePoint = Button(gbColorPoint, 300, 60, 76, GetLangText(MainText::Delete));
+    lblPointOpacityValue = Make.Label(gbColorPoint, 254, 64, 40, String());
+    btnDeletePoint = Make.Button(gbColorPoint, 300, 60, 76, GetLangText(MainText::Delete));
 
     pmThumb = new TsfSkinPopupMenu(this);
     pmThumb->SetSkinData(SkinData);

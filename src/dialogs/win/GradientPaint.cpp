@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/GradientStops.h"
 #include "document/ImageEffects.h"
 #include "document/base/ViDuza.h"
 #include "document/win/ImageEffects_Win.h"
@@ -43,6 +44,15 @@ void PaintGradientTile(TCustomBitmap32& Bitmap, const TGradientBlend& Blend, boo
     Bitmap.FrameRectS(0, 0, 33, 33, 0xFF000000);
     Bitmap.FrameRectS(1, 1, 32, 32, Current ? 0xFF000000 : 0xFFFFFFFF);
     PaintGradient(Bitmap, TRect{2, 2, 31, 31}, Blend, true);
+}
+
+void PaintGradientPresetTile(TCustomBitmap32& Bitmap, const TRow& Preset, TColor Fore, TColor Back, bool Current)
+{
+    auto Cell = [&Preset](Integer C) { return C < Preset.ItemCount() ? Preset.GetItem(C)->Text() : String(); };
+    PaintGradientTile(Bitmap,
+                      GradientBlendOf(Cell(GradientPresetCell::Colors), Cell(GradientPresetCell::Opacities),
+                                      Cell(GradientPresetCell::Positions), 255, Fore, Back),
+                      Current);
 }
 
 void PaintHatchPicture(TCustomBitmap32& Bitmap, Integer Pattern, TColor Fore, TColor Back, Integer Size)

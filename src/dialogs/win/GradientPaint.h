@@ -26,6 +26,9 @@ void PaintGradient(TCustomBitmap32& Bitmap, const TRect& R, const TGradientBlend
 // A preset tile of 33 x 33: the checkerboard, the outer black frame, the
 // inner frame (black for the current preset, white else) and the gradient.
 void PaintGradientTile(TCustomBitmap32& Bitmap, const TGradientBlend& Blend, bool Current);
+// The tile of a row of the gradient presets (its three lists in the cells
+// GradientPresetCell names, a missing cell an empty list) at full opacity.
+void PaintGradientPresetTile(TCustomBitmap32& Bitmap, const TRow& Preset, TColor Fore, TColor Back, bool Current);
 
 // A hatch pattern's picture for the pattern menu: Size x Size of the pattern
 // (0..17, as the document draws it) in Fore on Back, with a grey frame.

@@ -18,8 +18,6 @@ void ReadImageThumbSize(Integer W, Integer H, Integer IW, Integer IH, Integer& T
     if (TH < 1) TH = 1;
 }
 
-TReadImageThread::TReadImageThread() = default;
-
 TReadImageThread::~TReadImageThread() { Stop(); }
 
 void TReadImageThread::TakeJob(bool& OK)
@@ -91,11 +89,5 @@ void TReadImageThread::Render()
 
 void TReadImageThread::Deliver()
 {
-    TBitmap32* D = FResult.release();
-    if (FSetImageInfo)
-        FSetImageInfo(FImageW, FImageH, FThumbW, FThumbH, D, FError);
-    else
-        delete D;
+    if (FSetImageInfo) FSetImageInfo(FImageW, FImageH, FThumbW, FThumbH, FResult.release(), FError);
 }
-
-void TReadImageThread::Discard() { FResult.reset(); }

@@ -24,7 +24,6 @@ void ReadImageThumbSize(Integer W, Integer H, Integer IW, Integer IH, Integer& T
 
 class TReadImageThread : public TThumbWorkerThread {
 public:
-    TReadImageThread();
     ~TReadImageThread() override;
     String ClassName() const override { return u"TReadImageThread"; }
 
@@ -43,7 +42,6 @@ protected:
     void TakeJob(bool& OK) override;
     void Render() override;
     void Deliver() override;
-    void Discard() override;
 
 private:
     String FFileName;
@@ -52,5 +50,4 @@ private:
     bool FError = false;
     bool FHasWritten = false;
     TDateTime FWritten = 0;
-    std::unique_ptr<TBitmap32> FResult;
 };

@@ -42,15 +42,8 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     : TForm(AOwner), InfoMessage(DefaultInfoMessage()), FDocument(Document)
 {
     ActiveFormWindow = Handle();
-    SetName(u"frmImageCanvas");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(347);
-    SetClientHeight(213);
-    SetCaption(GetLangText(MainText::CanvasSizeCaption));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    sfSkinForm1 = MakeDialogFrame(*this, SkinData,
+                                  {u"frmImageCanvas", 347, 213, GetLangText(MainText::CanvasSizeCaption), true});
 
     gbCanvasColor = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 54);
     gbCanvasColor->SetSkinDataName(u"groupbox");
@@ -88,12 +81,7 @@ TfrmImageCanvas::TfrmImageCanvas(TComponent* AOwner, TsfSkinData* SkinData, TMai
     editRight = MarginEdit(this, gbCanvasSize, 192, EditTop);
     lblUnit = PlacedLabel(this, gbCanvasSize, 252, EditTop + 1, GetLangText(MainText::Pixels));
 
-    btnOk = Placed(new TsfSkinButton(this), this, 175, 182, 78, 25);
-    btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Ok));
-    btnCancel = Placed(new TsfSkinButton(this), this, 261, 182, 78, 25);
-    btnCancel->SetCaption(GetLangText(MainText::Cancel));
-    btnCancel->SetCancel(true);
+    PlaceOkCancel(this, 175, 182, btnOk, btnCancel);
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

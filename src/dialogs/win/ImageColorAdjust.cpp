@@ -31,11 +31,7 @@ TLabel* NewLabel(TForm* Owner, TWinControl* Parent, Integer X, Integer Y, Intege
 
 TsfSkinPanel* NewGroup(TForm* Owner, Integer Y, Integer H, const String& Caption)
 {
-    auto* G = Placed(new TsfSkinPanel(Owner), Owner, 8, Y, 320, H);
-    G->SetSkinDataName(u"groupbox");
-    G->SetCaptionMode(true);
-    G->SetCaption(Caption);
-    return G;
+    return CaptionedGroup(Owner, 8, Y, 320, H, Caption);
 }
 }  // namespace
 

@@ -58,15 +58,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
       FPatternDT(std::make_unique<TDataTable>())
 {
     ActiveFormWindow = Handle();
-    SetName(u"frmImageNew");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(371);
-    SetClientHeight(258);
-    SetCaption(GetLangText(MainText::NewPicture));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    sfSkinForm1 = MakeDialogFrame(*this, SkinData, {u"frmImageNew", 371, 258, GetLangText(MainText::NewPicture), true});
 
     lblPresets = PlacedLabel(this, this, 12, 14, GetLangText(MainText::NewPresets) + u":");
     cbPresets = Placed(new TsfSkinComboBox(this), this, 96, 10, 180, 22);
@@ -109,12 +101,7 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
 
     chkFromClipboard = Placed(new TsfSkinCheckRadioBox(this), this, 12, 228, 170, 20);
     chkFromClipboard->SetCaption(GetLangText(MainText::Clipboard));
-    btnOk = Placed(new TsfSkinButton(this), this, 198, 226, 78, 25);
-    btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Ok));
-    btnCancel = Placed(new TsfSkinButton(this), this, 284, 226, 78, 25);
-    btnCancel->SetCaption(GetLangText(MainText::Cancel));
-    btnCancel->SetCancel(true);
+    PlaceOkCancel(this, 198, 226, btnOk, btnCancel);
 
     ImageList1 = new TImageList(this);
     ImageList1->SetSize(ThumbSide, ThumbSide);

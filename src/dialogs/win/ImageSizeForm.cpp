@@ -27,15 +27,8 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     : TForm(AOwner), InfoMessage(DefaultInfoMessage()), FRasterWidth(Width), FRasterHeight(Height)
 {
     ActiveFormWindow = Handle();
-    SetName(u"frmImageSize");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(347);
-    SetClientHeight(129);
-    SetCaption(WindowCaption(GetLangText(MainText::PictureSizeMenu)));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    sfSkinForm1 = MakeDialogFrame(
+        *this, SkinData, {u"frmImageSize", 347, 129, WindowCaption(GetLangText(MainText::PictureSizeMenu)), true});
 
     gbImageSize = Placed(new TsfSkinPanel(this), this, 8, 8, 331, 82);
     gbImageSize->SetCaption(String());
@@ -47,12 +40,7 @@ TfrmImageSize::TfrmImageSize(TComponent* AOwner, TsfSkinData* SkinData, Integer 
     chkPreserveRatio = Placed(new TsfSkinCheckRadioBox(this), gbImageSize, 12, 50, 250, 20);
     chkPreserveRatio->SetCaption(GetLangText(PrintText::KeepProportions));
     chkPreserveRatio->SetChecked(true);
-    btnOk = Placed(new TsfSkinButton(this), this, 175, 98, 78, 25);
-    btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Ok));
-    btnCancel = Placed(new TsfSkinButton(this), this, 261, 98, 78, 25);
-    btnCancel->SetCaption(GetLangText(MainText::Cancel));
-    btnCancel->SetCancel(true);
+    PlaceOkCancel(this, 175, 98, btnOk, btnCancel);
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

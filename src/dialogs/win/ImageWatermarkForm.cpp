@@ -42,14 +42,8 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     : TForm(AOwner), InfoMessage(DefaultInfoMessage()), ChooseFile(DefaultChoosePicture()), FServices(Services)
 {
     ActiveFormWindow = Handle();
-    SetName(u"frmImageWatermark");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(360);
-    SetClientHeight(348);
-    SetCaption(GetLangText(BatchText::WatermarkCaption));
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    sfSkinForm1 =
+        MakeDialogFrame(*this, SkinData, {u"frmImageWatermark", 360, 348, GetLangText(BatchText::WatermarkCaption)});
 
     lblEnableWatermark = PlacedLabel(this, this, 14, 16, Colon(BatchText::UseWatermark));
     chkEnable = Box(this, this, 110, 14, 200, String());
@@ -96,12 +90,7 @@ TfrmImageWatermark::TfrmImageWatermark(TComponent* AOwner, TsfSkinData* SkinData
     rbWatermarkType1->SetVisible(false);
     rbWatermarkType2->SetVisible(false);
 
-    btnOk = Placed(new TsfSkinButton(this), this, 188, 316, 78, 25);
-    btnOk->SetDefault(true);
-    btnOk->SetCaption(GetLangText(MainText::Ok));
-    btnCancel = Placed(new TsfSkinButton(this), this, 274, 316, 78, 25);
-    btnCancel->SetCaption(GetLangText(MainText::Cancel));
-    btnCancel->SetCancel(true);
+    PlaceOkCancel(this, 188, 316, btnOk, btnCancel);
     SetMissingSkinData(this, SkinData);
     ApplyChineseDialogFont(*this, *sfSkinForm1);
 

@@ -29,14 +29,9 @@ TLabel* NewLabel(TWinControl* Parent, Integer X, Integer Y, Integer W, const Str
 }  // namespace
 
 TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Options, TJpgSizeEstimate Estimate)
-    : TForm(AOwner), FOptions(Options), FEstimate(std::move(Estimate))
+    : TSaveOptionDialog(AOwner, SkinData, u"frmJpgOption", 300, 162, 112), FOptions(Options),
+      FEstimate(std::move(Estimate))
 {
-    SetName(u"frmJpgOption");
-    const TOptionDialogParts P = MakeOptionDialog(*this, SkinData, 300, 162, 112);
-    sfSkinForm1 = P.SkinForm;
-    gbImageOption = P.Group;
-    btnSave = P.Save;
-    btnCancel = P.Cancel;
 
     lblQuality = NewLabel(gbImageOption, 12, 24, 90, GetLangText(MainText::Quality) + u":");
     cbQuality = new TsfSkinComboBox(this);

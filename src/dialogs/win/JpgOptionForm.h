@@ -6,36 +6,28 @@
 
 #include <functional>
 
-#include "framework/controls/win/Forms.h"
+#include "dialogs/win/OptionDialogs.h"
 
 class TLabel;
 class TRow;
-class TsfSkinButton;
 class TsfSkinCheckRadioBox;
 class TsfSkinComboBox;
-class TsfSkinData;
-class TsfSkinForm;
-class TsfSkinPanel;
 
 // The byte size of the picture encoded as JPEG at a quality (step x 10).
 using TJpgSizeEstimate = std::function<Int64(Integer Quality)>;
 
-class TfrmJpgOption : public TForm {
+class TfrmJpgOption : public TSaveOptionDialog {
 public:
     // Options: row 0 of the picture's file-information table, written on Save.
     TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Options, TJpgSizeEstimate Estimate);
     ~TfrmJpgOption() override;
     String ClassName() const override { return u"TfrmJpgOption"; }
 
-    TsfSkinPanel* gbImageOption = nullptr;
     TLabel* lblQuality = nullptr;
     TsfSkinComboBox* cbQuality = nullptr;
     TLabel* lblFileSize = nullptr;
     TLabel* lblSize = nullptr;
     TsfSkinCheckRadioBox* chkSameOnNext = nullptr;
-    TsfSkinButton* btnSave = nullptr;
-    TsfSkinButton* btnCancel = nullptr;
-    TsfSkinForm* sfSkinForm1 = nullptr;
 
     // The estimate runs on the skin clock, after this many milliseconds.
     static constexpr Cardinal EstimateDelay = 200;

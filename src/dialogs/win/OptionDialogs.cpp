@@ -43,4 +43,16 @@ TOptionDialogParts MakeOptionDialog(TForm& Form, TsfSkinData* SkinData, Integer 
     return P;
 }
 
+TSaveOptionDialog::TSaveOptionDialog(TComponent* AOwner, TsfSkinData* SkinData, const char16_t* Name, Integer ClientW,
+                                     Integer ClientH, Integer GroupH)
+    : TForm(AOwner)
+{
+    SetName(Name);
+    const TOptionDialogParts P = MakeOptionDialog(*this, SkinData, ClientW, ClientH, GroupH);
+    sfSkinForm1 = P.SkinForm;
+    gbImageOption = P.Group;
+    btnSave = P.Save;
+    btnCancel = P.Cancel;
+}
+
 void ApplyChineseDialogFont(TForm& Form, TsfSkinForm& SkinForm) { ApplyDialogFonts(&Form, &SkinForm); }

@@ -60,13 +60,7 @@ TfrmCustomShadow::TfrmCustomShadow(TComponent* AOwner, TsfSkinData* SkinData, TM
                                    TImageDraw* Doc, TRow& ToolRow)
     : TForm(AOwner), FMain(Main), FDoc(Doc), FToolRow(ToolRow)
 {
-    SetName(u"frmCustomShadow");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(300);
-    SetClientHeight(262);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    sfSkinForm1 = MakeDialogFrame(*this, SkinData, {u"frmCustomShadow", 300, 262});
 
     chkEnable = Placed(new TsfSkinCheckRadioBox(this), this, 12, 10, 180, 20);
     chkEnable->SetSkinData(SkinData);
@@ -298,13 +292,7 @@ void TfrmCustomShadow::btnOkClick(TObject*)
 TfrmCustomReflect::TfrmCustomReflect(TComponent* AOwner, TsfSkinData* SkinData, TImageDraw* Doc, TRow& ToolRow)
     : TForm(AOwner), FDoc(Doc), FToolRow(ToolRow)
 {
-    SetName(u"frmCustomReflect");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(300);
-    SetClientHeight(190);
-    sfSkinForm1 = new TsfSkinForm(this);
-    sfSkinForm1->SetBorderIcons(sfbiSystemMenu);
-    sfSkinForm1->SetSkinData(SkinData);
+    sfSkinForm1 = MakeDialogFrame(*this, SkinData, {u"frmCustomReflect", 300, 190});
 
     chkEnable = Placed(new TsfSkinCheckRadioBox(this), this, 12, 10, 180, 20);
     chkEnable->SetSkinData(SkinData);

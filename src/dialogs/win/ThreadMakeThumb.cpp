@@ -15,8 +15,6 @@ std::unique_ptr<TBitmap32> CopyOf(const TCustomBitmap32* B)
 }
 }  // namespace
 
-TMakeThumbThread::TMakeThumbThread() = default;
-
 TMakeThumbThread::~TMakeThumbThread() { Stop(); }
 
 void TMakeThumbThread::TakeJob(bool& OK)
@@ -77,11 +75,7 @@ void TMakeThumbThread::Render()
 
 void TMakeThumbThread::Deliver()
 {
+    if (!FSetThumbInfo) return;
     TBitmap32* D = FResult.release();
-    if (FSetThumbInfo)
-        FSetThumbInfo(D->Width(), D->Height(), D);
-    else
-        delete D;
+    FSetThumbInfo(D->Width(), D->Height(), D);
 }
-
-void TMakeThumbThread::Discard() { FResult.reset(); }

@@ -26,7 +26,6 @@ using TPresetEffectProc = std::function<void(TBitmap32& Bitmap, const TRow& Pres
 
 class TMakeThumbThread : public TThumbWorkerThread {
 public:
-    TMakeThumbThread();
     ~TMakeThumbThread() override;
     String ClassName() const override { return u"TMakeThumbThread"; }
 
@@ -38,7 +37,6 @@ protected:
     void TakeJob(bool& OK) override;
     void Render() override;
     void Deliver() override;
-    void Discard() override;
 
 private:
     // The job, copied on the user-interface thread.
@@ -46,5 +44,4 @@ private:
     String FFileName;
     std::unique_ptr<TBitmap32> FSource, FMask;
     std::unique_ptr<TRow> FPreset;
-    std::unique_ptr<TBitmap32> FResult;
 };

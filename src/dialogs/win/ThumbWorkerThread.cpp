@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "Component/Raster32/Ras32.h"
+
 TThumbWorkerThread::TThumbWorkerThread() : TThread(true) { SetPriority(tpLower); }
 
 TThumbWorkerThread::~TThumbWorkerThread() = default;
@@ -36,13 +38,11 @@ void TThumbWorkerThread::Execute()
         });
         if (!OK) continue;
         Render();
-        bool Delivered = false;
         Synchronize([&] {
-            if (Terminated()) return;
-            Deliver();
-            Delivered = true;
+            if (!Terminated()) Deliver();
         });
-        if (!Delivered) Discard();
+        // What the owner did not take (stopped meanwhile, or no one to take it) is dropped.
+        FResult.reset();
     }
 }
 

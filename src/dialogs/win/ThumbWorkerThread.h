@@ -12,9 +12,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "framework/runtime/Threads.h"
+
+class TBitmap32;
 
 class TThumbWorkerThread : public TThread {
 public:
@@ -37,13 +40,14 @@ protected:
     // render needs (the owner may change its tables meanwhile). OK comes in
     // as the work flag and goes out false when there is no job.
     virtual void TakeJob(bool& OK) = 0;
-    // On the worker: render the job taken.
+    // On the worker: render the job taken into FResult.
     virtual void Render() = 0;
-    // On the user-interface thread: hand the result to the owner (it owns it
+    // On the user-interface thread: hand FResult to the owner (it owns it
     // from then on); not called when the worker was stopped meanwhile.
     virtual void Deliver() = 0;
-    // Drops a result that was not delivered.
-    virtual void Discard() = 0;
+
+    // The picture rendered; what Deliver does not take is dropped.
+    std::unique_ptr<TBitmap32> FResult;
 
 private:
     std::atomic<bool> FWork{false};

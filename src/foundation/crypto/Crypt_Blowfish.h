@@ -13,13 +13,7 @@ class TCrypt_blowfish
 public:
     using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_blowfish", 5, u"Blowfish", 448};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
-
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 
 private:
     uint32_t F(uint32_t x) const

@@ -13,11 +13,5 @@ class TCrypt_cast128 : public TCrypt_keyedcipher<TCrypt_cast128, TCrypt_blockcip
 public:
     using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_cast128", 7, u"Cast128", 128};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
-
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 };

@@ -28,13 +28,7 @@ class TCrypt_des : public TCrypt_keyedcipher<TCrypt_des, TCrypt_customdes, TCryp
 public:
     using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_des", 23, u"DES", 64};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
-
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 };
 
 struct TCrypt_3deskeys {
@@ -47,11 +41,5 @@ class TCrypt_3des : public TCrypt_keyedcipher<TCrypt_3des, TCrypt_customdes, TCr
 public:
     using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_3des", 24, u"3DES", 192};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
-
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 };

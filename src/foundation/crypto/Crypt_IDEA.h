@@ -13,11 +13,5 @@ class TCrypt_idea : public TCrypt_keyedcipher<TCrypt_idea, TCrypt_blockcipher64,
 public:
     using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_idea", 12, u"IDEA", 128};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
-
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 };

@@ -16,15 +16,10 @@ class TCrypt_rijndael
 public:
     using TCrypt_keyedcipher::TCrypt_keyedcipher;
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_rijndael", 9, u"Rijndael", 256};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
 
     // The forward and inverse S-boxes, built from their definition.
     static const uint8_t* SBox();
     static const uint8_t* InvSBox();
 
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 };

@@ -14,13 +14,7 @@ public:
     // The first construction in the process builds the MDS tables.
     explicit TCrypt_twofish(TComponent* AOwner = nullptr);
     static constexpr TCrypt_ciphervalues Values{u"TCrypt_twofish", 6, u"Twofish", 256};
-    static bool SelfTest();
-
-    void EncryptECB(const void* InBlock, void* OutBlock) override;
-    void DecryptECB(const void* InBlock, void* OutBlock) override;
-
-protected:
-    void ExpandKey(const void* Key, Cardinal Size) override;
+#include "foundation/crypto/Crypt_BlockCipherOverrides.inc"
 
 private:
     uint32_t G(uint32_t x) const

@@ -232,88 +232,68 @@ void AverageBlocks(TCustomBitmap32& T, const TCustomBitmap32& B, Integer Level, 
         }
 }
 
+// The narrow and the wide form differ where their callers rely on it: the wide
+// one measures and writes with the wide calls, supersamples in whole blocks
+// plus one, and does not clip its plain text to the bitmap.
+void RenderTextOn(TBitmap32& Dst, Integer X, Integer Y, const String& Text, Integer AALevel, TColor32 Color,
+                  bool Wide)
+{
+    if (Dst.Empty()) return;
+    Cardinal Alpha = Color >> 24;
+    TColor32 RGB = Color & 0xFFFFFF;
+    AALevel = ConstrainLow(AALevel, -1, 4);
+    String Measured = Text + u" ";
+    auto Extent = [&](TBitmap32& B) { return Wide ? B.TextExtentW(Measured) : B.TextExtent(Measured); };
+    auto Write = [&](TBitmap32& B) { Wide ? B.TextoutW(0, 0, Text) : B.Textout(0, 0, Text); };
+    SetFontQuality(Dst.Font(), AALevel == -1 ? fqAntialiased : fqNonAntialiased);
+    {
+        auto Restore = ScopeExit([&] { SetFontQuality(Dst.Font(), fqDefault); });
+        TBitmap32 T;
+        if (AALevel > 0) {
+            const Integer F = 1 << AALevel;
+            TBitmap32 B;
+            B.Font()->Assign(Dst.Font());
+            B.Font()->SetHeight(Dst.Font()->Height() * F);
+            B.Font()->SetColor(clWhite);
+            // B has no surface yet: it measures on the shared picture.
+            TSize Size = Extent(B);
+            Integer Cx = Size.cx + F, Cy = Size.cy + F;
+            if (Wide) {
+                Cx = ((Size.cx >> AALevel) + 1) << AALevel;
+                Cy = ((Size.cy >> AALevel) + 1) << AALevel;
+            }
+            B.SetSize(Cx, Cy);
+            B.Clear(0);
+            Write(B);
+            T.SetSize(Cx >> AALevel, Cy >> AALevel);
+            AverageBlocks(T, B, AALevel, RGB);
+        } else {
+            TSize Size = Extent(Dst);
+            if (Wide)
+                T.SetSize(Size.cx, Size.cy);
+            else
+                T.SetSize(std::min(Size.cx, Dst.Width()), std::min(Size.cy, Dst.Height()));
+            T.Font()->Assign(Dst.Font());
+            T.Clear(0);
+            T.Font()->SetColor(clWhite);
+            Write(T);
+            CoverageToColor(T, RGB);
+        }
+        T.SetDrawMode(dmBlend);
+        T.SetMasterAlpha(Alpha);
+        T.SetCombineMode(Dst.CombineMode());
+        T.DrawTo(&Dst, X, Y);
+    }
+}
+
 }  // namespace
 
 void TBitmap32::RenderText(Integer X, Integer Y, const String& Text, Integer AALevel, TColor32 Color)
 {
-    if (Empty()) return;
-    Cardinal Alpha = Color >> 24;
-    TColor32 RGB = Color & 0xFFFFFF;
-    AALevel = ConstrainLow(AALevel, -1, 4);
-    String Measured = Text + u" ";
-    SetFontQuality(Font(), AALevel == -1 ? fqAntialiased : fqNonAntialiased);
-    {
-        auto Restore = ScopeExit([&] { SetFontQuality(Font(), fqDefault); });
-        TBitmap32 T;
-        if (AALevel > 0) {
-            const Integer F = 1 << AALevel;
-            TBitmap32 B;
-            B.Font()->Assign(Font());
-            B.Font()->SetHeight(Font()->Height() * F);
-            B.Font()->SetColor(clWhite);
-            // B has no surface yet: it measures on the shared picture.
-            TSize Size = B.TextExtent(Measured);
-            Integer Cx = Size.cx + F, Cy = Size.cy + F;
-            B.SetSize(Cx, Cy);
-            B.Clear(0);
-            B.Textout(0, 0, Text);
-            T.SetSize(Cx >> AALevel, Cy >> AALevel);
-            AverageBlocks(T, B, AALevel, RGB);
-        } else {
-            TSize Size = TextExtent(Measured);
-            T.SetSize(std::min(Size.cx, Width()), std::min(Size.cy, Height()));
-            T.Font()->Assign(Font());
-            T.Clear(0);
-            T.Font()->SetColor(clWhite);
-            T.Textout(0, 0, Text);
-            CoverageToColor(T, RGB);
-        }
-        T.SetDrawMode(dmBlend);
-        T.SetMasterAlpha(Alpha);
-        T.SetCombineMode(CombineMode());
-        T.DrawTo(this, X, Y);
-    }
+    RenderTextOn(*this, X, Y, Text, AALevel, Color, false);
 }
 
 void TBitmap32::RenderTextW(Integer X, Integer Y, const String& Text, Integer AALevel, TColor32 Color)
 {
-    if (Empty()) return;
-    Cardinal Alpha = Color >> 24;
-    TColor32 RGB = Color & 0xFFFFFF;
-    AALevel = ConstrainLow(AALevel, -1, 4);
-    String Measured = Text + u" ";
-    SetFontQuality(Font(), AALevel == -1 ? fqAntialiased : fqNonAntialiased);
-    {
-        auto Restore = ScopeExit([&] { SetFontQuality(Font(), fqDefault); });
-        TBitmap32 T;
-        // The wide form supersamples for AALevel > 0 too, measuring with the
-        // enlarged font on the shared picture, in whole blocks plus one.
-        if (AALevel > 0) {
-            const Integer F = 1 << AALevel;
-            TBitmap32 B;
-            B.Font()->Assign(Font());
-            B.Font()->SetHeight(Font()->Height() * F);
-            B.Font()->SetColor(clWhite);
-            TSize Size = B.TextExtentW(Measured);
-            Integer Cx = ((Size.cx >> AALevel) + 1) << AALevel;
-            Integer Cy = ((Size.cy >> AALevel) + 1) << AALevel;
-            B.SetSize(Cx, Cy);
-            B.Clear(0);
-            B.TextoutW(0, 0, Text);
-            T.SetSize(Cx >> AALevel, Cy >> AALevel);
-            AverageBlocks(T, B, AALevel, RGB);
-        } else {
-            TSize Size = TextExtentW(Measured);
-            T.SetSize(Size.cx, Size.cy);
-            T.Font()->Assign(Font());
-            T.Clear(0);
-            T.Font()->SetColor(clWhite);
-            T.TextoutW(0, 0, Text);
-            CoverageToColor(T, RGB);
-        }
-        T.SetDrawMode(dmBlend);
-        T.SetMasterAlpha(Alpha);
-        T.SetCombineMode(CombineMode());
-        T.DrawTo(this, X, Y);
-    }
+    RenderTextOn(*this, X, Y, Text, AALevel, Color, true);
 }

@@ -347,14 +347,8 @@ void TCustomImage32::BuildDefaultStages()
 
 TBitmapPlacement TCustomImage32::Placement() const
 {
-    TBitmapPlacement P;
-    P.ScaleMode = FScaleMode;
-    P.ScaleX = FScaleX;
-    P.ScaleY = FScaleY;
-    P.Align = FBitmapAlign;
-    P.OffsetHorz = FOffsetHorz;
-    P.OffsetVert = FOffsetVert;
-    return P;
+    return TBitmapPlacement{.ScaleMode = FScaleMode, .ScaleX = FScaleX, .ScaleY = FScaleY, .Align = FBitmapAlign,
+                            .OffsetHorz = FOffsetHorz, .OffsetVert = FOffsetVert};
 }
 
 TSize TCustomImage32::GetBitmapSize()
