@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "document/GuidesAndRuler.h"
@@ -697,22 +698,31 @@ bool TDocumentFile::Save()
     SetInt(Info, FileCell::BitsPerPixel, Bits);
     try {
         std::exception_ptr FileFailure;
+        const auto WriteFile = [&] {
+            try {
+                SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
+            } catch (...) {
+                FileFailure = std::current_exception();
+            }
+        };
         std::thread FileWriter;
-        if (WithFile)
-            FileWriter = std::thread([&] {
-                try {
-                    SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
-                } catch (...) {
-                    FileFailure = std::current_exception();
-                }
-            });
+        if (WithFile) {
+            try {
+                FileWriter = std::thread(WriteFile);
+            } catch (const std::system_error&) {
+                // No thread to be had: the document file follows the image file.
+            }
+        }
         try {
             ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
         } catch (...) {
             if (FileWriter.joinable()) FileWriter.join();
             throw;
         }
-        if (FileWriter.joinable()) FileWriter.join();
+        if (FileWriter.joinable())
+            FileWriter.join();
+        else if (WithFile)
+            WriteFile();
         if (FileFailure) std::rethrow_exception(FileFailure);
     } catch (...) {
         SetText(Info, FileCell::BitsPerPixel, OldBits);
