@@ -95,11 +95,14 @@ if png4[0] is not None:
         cell(waits4, 'open a 6000 x 4000 JPEG, painted'), 2000)
 png2 = cell(waits2, 'save the photo as PNG (with its document file)')
 if png2[0] is not None:
+    work = cell(waits2, 'the same save\'s processor time, all threads')[0]
     row('the same on 2 processors (0 and 1, taskset)', png2, 'opening it there',
         cell(waits2, 'open a 6000 x 4000 JPEG, painted'), 0,
-        'no goal: the PNG and the document file\'s level-9 picture block are each compressed on every '
-        'processor, one after the other, so the save grows as the processors shrink, '
-        'and a flush of each file waits for the disk')
+        'no goal: the save is %s of processor work on all threads, nearly all of it compression '
+        '(the document file\'s level-9 picture block of the 32-bit raster, and the PNG\'s filtered rows '
+        'at the default level); the image file and the document file are compressed at once on every '
+        'processor, so two processors wait for about half of that work, plus the writes and the '
+        'flushes that wait for the disk' % ('%s ms' % fmt(work) if work is not None else 'several seconds'))
 atomic = cell(waits, 'save the photo as JPEG q90, atomic')
 unflushed = cell(waits, 'the same save without the flush')
 if atomic[0] is not None and unflushed[0] is not None:

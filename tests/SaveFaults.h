@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "framework/runtime/Classes.h"
@@ -47,7 +48,9 @@ class TScopedSaveFault {
 public:
     explicit TScopedSaveFault(Int64 Limit, bool FailClose = false)
     {
+        // A document's image and document file are written at once.
         SaveStreamFactory = [this, Limit, FailClose](const String& TempName) -> std::unique_ptr<TFileStream> {
+            std::lock_guard<std::mutex> Lock(FLock);
             TempNames.push_back(TempName);
             return std::make_unique<TFailingSaveStream>(TempName, Limit, FailClose);
         };
@@ -58,6 +61,9 @@ public:
 
     // The temporaries the saves made, in order.
     std::vector<String> TempNames;
+
+private:
+    std::mutex FLock;
 };
 
 #ifndef _WIN32

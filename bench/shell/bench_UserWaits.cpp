@@ -13,8 +13,9 @@
 //    1920 x 1080 one and a photo;
 // 3. one preview of the lomo effect (its dialog's recomputation and the
 //    view's repaint) on the open photo, beside one copy of the photo;
-// 4. saving the photo as a PNG file with its document file, and as a JPEG
-//    q90 file through the atomic save, in turns with the same save unflushed;
+// 4. saving the photo as a PNG file with its document file (and the processor
+//    time that takes on all threads), and as a JPEG q90 file through the
+//    atomic save, in turns with the same save unflushed;
 // 5. switching the skin with the window open.
 // Goals: photo opened 1.5 s, preview 250 ms, skin 300 ms, document switch 200 ms.
 #include <algorithm>
@@ -191,9 +192,22 @@ int wmain(int argc, wchar_t** argv)
     // 4. Saving as PNG with the document file.
     {
         Integer N = 0;
+        // Beside the wait, the processor time the save takes on all threads
+        // together: what a machine with fewer (or busier) processors waits for.
+        auto ProcessorMs = [] {
+            FILETIME Created, Exited, Kernel, User;
+            GetProcessTimes(GetCurrentProcess(), &Created, &Exited, &Kernel, &User);
+            auto Ms = [](FILETIME T) { return (double(T.dwHighDateTime) * 4294967296.0 + T.dwLowDateTime) / 1e4; };
+            return Ms(Kernel) + Ms(User);
+        };
+        std::vector<double> Work;
         Row("save the photo as PNG (with its document file)", TimeRepeats(std::min(Repeats, 3), [&] {
+                const double Before = ProcessorMs();
                 Doc.File().SaveAs(Data + u"saved_" + IntToStr(N++) + u".png");
+                Work.push_back(ProcessorMs() - Before);
             }));
+        std::sort(Work.begin(), Work.end());
+        Row("the same save's processor time, all threads", {Work[Work.size() / 2], Work.front()});
     }
 
     // 4b. Saving the photo as JPEG q90 as the program does (the encoder

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "document/GuidesAndRuler.h"
 #include "document/ImageDrawHooks.h"
@@ -244,10 +247,11 @@ Int64 WritePictureBlock(TStream& Out, TCustomBitmap32& Bitmap, bool Compressed)
         // on every processor (a whole picture took seconds on one).
         const size_t Size =
             BitmapHeaderSize + (Bitmap.Bits() && Bitmap.Width() > 0 ? size_t(Bitmap.Width()) * Bitmap.Height() * 4 : 0);
-        const std::vector<uint8_t> Z = DeflateZlib(
+        // The slices go to Out one by one: a copy of the whole block would
+        // cost fresh memory as large as the block.
+        DeflateZlib(
             Size, [&Bitmap](size_t Offset, size_t N, uint8_t* Into) { ReadBitmapStream(Bitmap, Offset, N, Into); },
-            9);
-        Out.WriteBuffer(Z.data(), static_cast<Integer>(Z.size()));
+            [&Out](const uint8_t* Data, size_t N) { Out.WriteBuffer(Data, static_cast<Integer>(N)); }, 9);
     } else {
         Bitmap.SaveToStream(&Out, true);
     }
@@ -686,11 +690,46 @@ bool TDocumentFile::Save()
         DeleteFile(ImageTemp);
         if (WithFile) DeleteFile(FileTemp);
     });
-    ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
+    // The document file records the image file's bits a pixel; both are
+    // written at once (each compresses on every processor, and each one's
+    // writes and flushes leave the processors to the other). The cells are
+    // put back when either fails.
+    const String OldBits = TextOf(Info, FileCell::BitsPerPixel);
     SetInt(Info, FileCell::BitsPerPixel, Bits);
+    try {
+        std::exception_ptr FileFailure;
+        const auto WriteFile = [&] {
+            try {
+                SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
+            } catch (...) {
+                FileFailure = std::current_exception();
+            }
+        };
+        std::thread FileWriter;
+        if (WithFile) {
+            try {
+                FileWriter = std::thread(WriteFile);
+            } catch (const std::system_error&) {
+                // No thread to be had: the document file follows the image file.
+            }
+        }
+        try {
+            ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
+        } catch (...) {
+            if (FileWriter.joinable()) FileWriter.join();
+            throw;
+        }
+        if (FileWriter.joinable())
+            FileWriter.join();
+        else if (WithFile)
+            WriteFile();
+        if (FileFailure) std::rethrow_exception(FileFailure);
+    } catch (...) {
+        SetText(Info, FileCell::BitsPerPixel, OldBits);
+        throw;
+    }
     FDoc.SetSrcBmpBitsPixelPer(Bits);
     if (WithFile) {
-        SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
         const bool HadFile = FileExists(FProfile);
         if (HadFile && !RenameFileReplacing(FProfile, FileBackup))
             throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");

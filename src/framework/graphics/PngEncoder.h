@@ -43,3 +43,6 @@ using TDeflateReader = std::function<void(size_t Offset, size_t Size, uint8_t* O
 // Threads threads, 0 every processor, joined into one stream): any inflater
 // reads it. Raises EOutOfMemory when the buffers cannot be had.
 std::vector<uint8_t> DeflateZlib(size_t Size, const TDeflateReader& Read, Integer Level, Integer Threads = 0);
+// The same stream to Sink, a slice at a time, once all are compressed
+// (nothing reaches Sink when the compression fails).
+void DeflateZlib(size_t Size, const TDeflateReader& Read, const TPngSink& Sink, Integer Level, Integer Threads = 0);

@@ -175,3 +175,45 @@ TEST(DeflateZlib, AnyInflaterReadsBackTheInput)
         }
     }
 }
+
+// The compressed bytes stay those that earlier versions wrote (files compared
+// or cached by their bytes keep matching): pictures and data of several
+// slices, compressible and not, at the ends of the levels.
+TEST(DeflateZlib, WritesTheBytesEarlierVersionsWrote)
+{
+    struct TCase {
+        const char* What;
+        size_t Size;
+        Integer Level;
+        uint32_t Crc;
+        size_t Bytes;
+    } const Cases[] = {
+        {"picture RGB", 900 * 800, PngDefaultLevel, 0x9F3725D3, 559664},
+        {"picture RGBA", 700 * 800, PngFastestLevel, 0xED35CA79, 580278},
+        {"picture RGBA", 700 * 800, PngMaxLevel, 0xF100FC9E, 575709},
+        {"mixed data", (size_t(5) << 20) + 3, 1, 0x700E6BB9, 2680815},
+        {"mixed data", (size_t(5) << 20) + 3, 9, 0x10527A2F, 2654671},
+        {"noise", (size_t(3) << 20) + 77, 9, 0xF0D1A32F, 3146081},
+    };
+    for (const TCase& C : Cases) {
+        std::vector<uint8_t> Out;
+        const std::string What(C.What);
+        if (What.rfind("picture", 0) == 0) {
+            const bool Alpha = What == "picture RGBA";
+            const Integer W = Alpha ? 700 : 900;
+            const Integer H = static_cast<Integer>(C.Size / W);
+            Out = Encode(MakeSamples(W, H, Alpha ? 4 : 3, unsigned(W + H)), W, H, Alpha, C.Level, 0);
+        } else {
+            std::mt19937 Random(11);
+            std::vector<uint8_t> In(C.Size);
+            for (size_t I = 0; I < C.Size; ++I)
+                In[I] = static_cast<uint8_t>(What == "noise" || I % 3000 >= 1500 ? Random() : I / 7);
+            Out = DeflateZlib(
+                C.Size, [&](size_t Offset, size_t N, uint8_t* Into) { std::memcpy(Into, In.data() + Offset, N); },
+                C.Level);
+        }
+        const uint32_t Crc = static_cast<uint32_t>(crc32(0, Out.data(), static_cast<uInt>(Out.size())));
+        EXPECT_EQ(C.Crc, Crc) << What << " level " << C.Level;
+        EXPECT_EQ(C.Bytes, Out.size()) << What << " level " << C.Level;
+    }
+}
