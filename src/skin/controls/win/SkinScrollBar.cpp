@@ -103,29 +103,14 @@ void TsfSkinScrollBar::GetSkinData()
     FHasSkin = false;
     if (FIndex != -1) {
         if (auto* D = dynamic_cast<TsfDataSkinScrollBarControl*>(SkinData()->CtrlList[FIndex].get())) {
-            FSkin.TrackArea = D->TrackArea;
-            FSkin.UpButtonRect = D->UpButtonRect;
-            FSkin.ActiveUpButtonRect = D->ActiveUpButtonRect;
-            FSkin.DownUpButtonRect = HasArea(D->DownUpButtonRect) ? D->DownUpButtonRect : D->ActiveUpButtonRect;
-            FSkin.DownButtonRect = D->DownButtonRect;
-            FSkin.ActiveDownButtonRect = D->ActiveDownButtonRect;
-            FSkin.DownDownButtonRect =
-                HasArea(D->DownDownButtonRect) ? D->DownDownButtonRect : D->ActiveDownButtonRect;
-            FSkin.ThumbRect = D->ThumbRect;
-            FSkin.ActiveThumbRect = HasArea(D->ActiveThumbRect) ? D->ActiveThumbRect : D->ThumbRect;
-            FSkin.DownThumbRect = HasArea(D->DownThumbRect) ? D->DownThumbRect : FSkin.ActiveThumbRect;
-            FSkin.ThumbOffset1 = D->ThumbOffset1;
-            FSkin.ThumbOffset2 = D->ThumbOffset2;
-            FSkin.ThumbTransparent = D->ThumbTransparent;
-            FSkin.ThumbTransparentColor = D->ThumbTransparentColor;
-            FSkin.GlyphRect = D->GlyphRect;
-            FSkin.ActiveGlyphRect = HasArea(D->ActiveGlyphRect) ? D->ActiveGlyphRect : D->GlyphRect;
-            FSkin.DownGlyphRect = HasArea(D->DownGlyphRect) ? D->DownGlyphRect : FSkin.ActiveGlyphRect;
-            FSkin.GlyphTransparent = D->GlyphTransparent;
-            FSkin.GlyphTransparentColor = D->GlyphTransparentColor;
-            FSkin.ThumbStretchEffect = D->ThumbStretchEffect;
-            FSkin.ThumbMinSize = D->ThumbMinSize;
-            FSkin.ThumbMinPageSize = D->ThumbMinPageSize;
+            FSkin = *D;
+            // A pressed or hot look the skin leaves out is the next one up.
+            if (!HasArea(FSkin.DownUpButtonRect)) FSkin.DownUpButtonRect = FSkin.ActiveUpButtonRect;
+            if (!HasArea(FSkin.DownDownButtonRect)) FSkin.DownDownButtonRect = FSkin.ActiveDownButtonRect;
+            if (!HasArea(FSkin.ActiveThumbRect)) FSkin.ActiveThumbRect = FSkin.ThumbRect;
+            if (!HasArea(FSkin.DownThumbRect)) FSkin.DownThumbRect = FSkin.ActiveThumbRect;
+            if (!HasArea(FSkin.ActiveGlyphRect)) FSkin.ActiveGlyphRect = FSkin.GlyphRect;
+            if (!HasArea(FSkin.DownGlyphRect)) FSkin.DownGlyphRect = FSkin.ActiveGlyphRect;
             FHasSkin = true;
         }
     }
