@@ -38,23 +38,17 @@ TsfHintGeometry SkinHintGeometry(Integer W, Integer H, Integer PW, Integer PH, c
     G.Width = W + ClRect.Left + (PW - ClRect.Right);
     G.Height = H + ClRect.Top + (PH - ClRect.Bottom);
     Integer Dx = G.Width - PW, Dy = G.Height - PH;
-    // A picture larger than the text: the hint grows rather than let the corners cross.
-    if (RT.X + Dx < LT.X) {
-        G.Width += LT.X - (RT.X + Dx);
-        Dx = G.Width - PW;
-    }
-    if (RB.X + Dx < LB.X) {
-        G.Width += LB.X - (RB.X + Dx);
-        Dx = G.Width - PW;
-    }
-    if (LB.Y + Dy < LT.Y) {
-        G.Height += LT.Y - (LB.Y + Dy);
-        Dy = G.Height - PH;
-    }
-    if (RB.Y + Dy < RT.Y) {
-        G.Height += RT.Y - (RB.Y + Dy);
-        Dy = G.Height - PH;
-    }
+    // A picture larger than the text: the hint grows rather than let the corners cross
+    // (the far corner, moved by the growth D, stays at or past the near one).
+    auto Grow = [](Integer& Size, Integer& D, Integer PictureSize, Integer Near, Integer Far) {
+        if (Far + D >= Near) return;
+        Size += Near - (Far + D);
+        D = Size - PictureSize;
+    };
+    Grow(G.Width, Dx, PW, LT.X, RT.X);
+    Grow(G.Width, Dx, PW, LB.X, RB.X);
+    Grow(G.Height, Dy, PH, LT.Y, LB.Y);
+    Grow(G.Height, Dy, PH, RT.Y, RB.Y);
     G.NewClRect = {ClRect.Left, ClRect.Top, ClRect.Right + Dx, ClRect.Bottom + Dy};
     G.NewLTPoint = LT;
     G.NewRTPoint = {RT.X + Dx, RT.Y};

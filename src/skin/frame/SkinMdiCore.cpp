@@ -128,26 +128,20 @@ void TsfMDIScrollBars::Update(const TRect& R, const std::vector<TRect>& Children
             Changed = true;
         }
         Place(R);
-        if (H.Visible) {
-            MaxR = std::max(MaxR, RW);
+        // A shown bar's range: from the children's near edge (scrolled to it when
+        // before the client's) to their far edge or the client's, whichever is further.
+        auto SetRange = [RecalcRange](TsfMDIScrollBar& Bar, Integer Min, Integer Max, Integer Client, Integer Page) {
+            if (!Bar.Visible) return;
             if (RecalcRange) {
-                const Integer P = MinL < 0 ? -MinL : 0;
-                H.Max = MaxR + P - 1;
-                H.PageSize = RW - (V.Visible ? VWidth : 0);
-                H.Position = H.Saved = P;
+                const Integer P = Min < 0 ? -Min : 0;
+                Bar.Max = std::max(Max, Client) + P - 1;
+                Bar.PageSize = Page;
+                Bar.Position = Bar.Saved = P;
             }
-            H.LargeChange = H.PageSize;
-        }
-        if (V.Visible) {
-            MaxB = std::max(MaxB, RH);
-            if (RecalcRange) {
-                const Integer P = MinT < 0 ? -MinT : 0;
-                V.Max = MaxB + P - 1;
-                V.PageSize = RH - (H.Visible ? HHeight : 0);
-                V.Position = V.Saved = P;
-            }
-            V.LargeChange = V.PageSize;
-        }
+            Bar.LargeChange = Bar.PageSize;
+        };
+        SetRange(H, MinL, MaxR, RW, RW - (V.Visible ? VWidth : 0));
+        SetRange(V, MinT, MaxB, RH, RH - (H.Visible ? HHeight : 0));
         if (!Changed || (!H.Visible && !V.Visible)) return;
     }
 }

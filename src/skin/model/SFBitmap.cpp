@@ -10,20 +10,11 @@
 
 namespace {
 
-// Zeroed plain memory: the surface of the host build and of tests that need no device context.
-class TMemorySurface : public TsfBitmapSurface {
-public:
-    explicit TMemorySurface(size_t Count) : FBits(Count) {}
-    TsfColor* Bits() const override { return const_cast<TsfColor*>(FBits.data()); }
-
-private:
-    std::vector<TsfColor> FBits;
-};
-
 std::unique_ptr<TsfBitmapSurface> MakeMemorySurface(Integer Width, Integer Height)
 {
     try {
-        return std::make_unique<TMemorySurface>(static_cast<size_t>(Width) * static_cast<size_t>(Height));
+        const size_t Count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+        return std::make_unique<TsfMemorySurface<TsfBitmapSurface, TsfColor>>(Count);
     } catch (const std::bad_alloc&) {
         throw Exception(u"Can't allocate the DIB handle");
     }

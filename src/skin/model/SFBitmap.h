@@ -33,6 +33,17 @@ public:
 // Makes the memory of a Width x Height bitmap, all pixels 0, or raises
 // Exception with the message of the step that failed.
 using TsfSurfaceFactory = std::unique_ptr<TsfBitmapSurface> (*)(Integer Width, Integer Height);
+// Count zeroed elements of plain memory as a surface of kind TSurface (the bitmap's or the
+// effect bitmap's): the surface of the host build and of tests that need no device context.
+template <class TSurface, class TElement>
+class TsfMemorySurface : public TSurface {
+public:
+    explicit TsfMemorySurface(size_t Count) : FBits(Count) {}
+    TElement* Bits() const override { return const_cast<TElement*>(FBits.data()); }
+
+private:
+    std::vector<TElement> FBits;
+};
 extern TsfSurfaceFactory SfSurfaceFactory;
 
 // Where a draw writes: row 0 at Row0, Stride pixels to the next row (negative

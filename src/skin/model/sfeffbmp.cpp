@@ -9,19 +9,10 @@
 
 namespace {
 
-class TMemoryEffectSurface : public TsfEffectSurface {
-public:
-    explicit TMemoryEffectSurface(size_t Bytes) : FBits(Bytes) {}
-    uint8_t* Bits() const override { return const_cast<uint8_t*>(FBits.data()); }
-
-private:
-    std::vector<uint8_t> FBits;
-};
-
 std::unique_ptr<TsfEffectSurface> MakeMemoryEffectSurface(Integer Width, Integer Height)
 {
     const size_t Stride = static_cast<size_t>(Width) * 3 + Width % 4;
-    return std::make_unique<TMemoryEffectSurface>(Stride * static_cast<size_t>(Height));
+    return std::make_unique<TsfMemorySurface<TsfEffectSurface, uint8_t>>(Stride * static_cast<size_t>(Height));
 }
 
 // Channel values are computed in extended precision, rounded to nearest

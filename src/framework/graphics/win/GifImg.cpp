@@ -205,6 +205,14 @@ void TGIFFrame::FreeBitmap() { FBitmap.reset(); }
 
 TGIFImage::~TGIFImage() = default;
 
+bool TGIFImage::Empty() const { return FImages.empty(); }
+
+Integer TGIFImage::Width() const { return FWidth; }
+
+Integer TGIFImage::Height() const { return FHeight; }
+
+std::unique_ptr<TGraphic> TGIFImage::NewOfSameClass() const { return std::make_unique<TGIFImage>(); }
+
 void TGIFImage::SetWidth(Integer Value)
 {
     if (Value != FWidth) throw EInvalidGraphicOperation(u"Cannot change the size of a GIF image");

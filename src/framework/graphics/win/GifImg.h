@@ -116,27 +116,15 @@ public:
     TGIFImage() = default;
     ~TGIFImage() override;
     String ClassName() const override { return u"TGIFImage"; }
-    // From a TGIFImage (a copy), a TBitmap (one frame, colours reduced as
-    // ColorReduction and DitherMode say) or nil (empty).
-    void Assign(TPersistent* Source) override;
-
-    bool Empty() const override { return FImages.empty(); }
-    // The logical screen.
-    Integer Width() const override { return FWidth; }
-    Integer Height() const override { return FHeight; }
-    // The size follows the picture; raises EInvalidGraphicOperation.
-    void SetWidth(Integer Value) override;
-    void SetHeight(Integer Value) override;
+    // Assign: from a TGIFImage (a copy), a TBitmap (one frame, colours reduced as
+    // ColorReduction and DitherMode say) or nil (empty). Width, Height: the logical
+    // screen. SetWidth, SetHeight: the size follows the picture; raises
+    // EInvalidGraphicOperation. Draw draws the first frame. LoadFromStream reads the
+    // picture up to its trailer. SaveToStream writes GIF89a when an extension needs it,
+    // else GIF87a; colour maps are padded with black to a power of two, frames are
+    // written without interlacing.
+#include "framework/graphics/win/GraphicOverrides.inc"
     bool Transparent() const override;
-
-    // Draws the first frame.
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    // Reads the picture up to its trailer.
-    void LoadFromStream(TStream* Stream) override;
-    // Writes GIF89a when an extension needs it, else GIF87a; colour maps are
-    // padded with black to a power of two, frames are written without interlacing.
-    void SaveToStream(TStream* Stream) override;
-    std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TGIFImage>(); }
 
     const std::vector<std::unique_ptr<TGIFFrame>>& Images() const { return FImages; }
     TGIFFrame* AddFrame();

@@ -1411,6 +1411,14 @@ HICON TIcon::ReleaseHandle()
     return h;
 }
 
+bool TIcon::Empty() const { return FHandle == nullptr; }
+
+Integer TIcon::Width() const { return FWidth; }
+
+Integer TIcon::Height() const { return FHeight; }
+
+std::unique_ptr<TGraphic> TIcon::NewOfSameClass() const { return std::make_unique<TIcon>(); }
+
 void TIcon::SetWidth(Integer Value)
 {
     if (FHandle) {

@@ -794,23 +794,12 @@ public:
     TIcon() = default;
     ~TIcon() override;
     String ClassName() const override { return u"TIcon"; }
-    void Assign(TPersistent* Source) override;
-
-    bool Empty() const override { return FHandle == nullptr; }
-    Integer Width() const override { return FWidth; }
-    Integer Height() const override { return FHeight; }
-    // Before loading: the size of the image to pick from an .ico file with several
-    // (default: the system's icon size). An icon that exists cannot change its size.
-    void SetWidth(Integer Value) override;
-    void SetHeight(Integer Value) override;
+    // SetWidth, SetHeight: before loading, the size of the image to pick from an .ico file
+    // with several (default: the system's icon size). An icon that exists cannot change its
+    // size. LoadFromStream reads an .ico file and makes the icon of its best-fitting image;
+    // SaveToStream writes the .ico file as it was read, or one 32-bit image made from the handle.
+#include "framework/graphics/win/GraphicOverrides.inc"
     bool Transparent() const override { return true; }
-
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    // Reads an .ico file and makes the icon of its best-fitting image.
-    void LoadFromStream(TStream* Stream) override;
-    // Writes the .ico file as it was read, or one 32-bit image made from the handle.
-    void SaveToStream(TStream* Stream) override;
-    std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TIcon>(); }
 
     HICON Handle() const { return FHandle; }
     // Takes over Value (destroyed with the icon).

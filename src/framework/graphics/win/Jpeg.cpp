@@ -141,6 +141,8 @@ Integer TJPEGImage::Width() const { return FBitmap ? FBitmap->Width() : 0; }
 
 Integer TJPEGImage::Height() const { return FBitmap ? FBitmap->Height() : 0; }
 
+std::unique_ptr<TGraphic> TJPEGImage::NewOfSameClass() const { return std::make_unique<TJPEGImage>(); }
+
 void TJPEGImage::SetWidth(Integer Value)
 {
     if (Value != Width()) throw EInvalidGraphicOperation(u"Cannot change the size of a JPEG image");

@@ -14,22 +14,12 @@ public:
     TJPEGImage() = default;
     ~TJPEGImage() override;
     String ClassName() const override { return u"TJPEGImage"; }
-    // From a TJPEGImage (a copy), a TBitmap (kept as 24 bits until compressed) or nil.
-    void Assign(TPersistent* Source) override;
-
-    bool Empty() const override;
-    Integer Width() const override;
-    Integer Height() const override;
-    // The size follows the picture; raises EInvalidGraphicOperation.
-    void SetWidth(Integer Value) override;
-    void SetHeight(Integer Value) override;
-
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    // Takes the rest of the stream as the compressed data and decodes it.
-    void LoadFromStream(TStream* Stream) override;
-    // Writes the compressed data, compressing the bitmap first when there is none.
-    void SaveToStream(TStream* Stream) override;
-    std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TJPEGImage>(); }
+    // Assign: from a TJPEGImage (a copy), a TBitmap (kept as 24 bits until compressed)
+    // or nil. SetWidth, SetHeight: the size follows the picture; raises
+    // EInvalidGraphicOperation. LoadFromStream takes the rest of the stream as the
+    // compressed data and decodes it; SaveToStream writes the compressed data,
+    // compressing the bitmap first when there is none.
+#include "framework/graphics/win/GraphicOverrides.inc"
 
     // 1 (smallest file) to 100 (best picture); values outside are clamped. Default 90.
     TJPEGQualityRange CompressionQuality() const { return FQuality; }

@@ -636,6 +636,14 @@ void TMetafile::Assign(TPersistent* Source)
     }
 }
 
+bool TMetafile::Empty() const { return FHandle == nullptr; }
+
+Integer TMetafile::Width() const { return FWidth; }
+
+Integer TMetafile::Height() const { return FHeight; }
+
+std::unique_ptr<TGraphic> TMetafile::NewOfSameClass() const { return std::make_unique<TMetafile>(); }
+
 void TMetafile::SetWidth(Integer Value)
 {
     if (Value == FWidth) return;

@@ -11,28 +11,16 @@ public:
     TMetafile() = default;
     ~TMetafile() override;
     String ClassName() const override { return u"TMetafile"; }
-    // From a TMetafile (a copy of its records and size) or nil (empty).
-    void Assign(TPersistent* Source) override;
-
-    bool Empty() const override { return FHandle == nullptr; }
-    // The size it is drawn at, in pixels: the picture frame at the screen's
-    // resolution unless set.
-    Integer Width() const override { return FWidth; }
-    Integer Height() const override { return FHeight; }
-    void SetWidth(Integer Value) override;
-    void SetHeight(Integer Value) override;
+    // Assign: from a TMetafile (a copy of its records and size) or nil (empty).
+    // Width, Height: the size it is drawn at, in pixels: the picture frame at the
+    // screen's resolution unless set. Draw plays the records stretched into R.
+    // LoadFromStream: an EMF or a WMF (with or without the placeable header) from the
+    // stream's position to its end. Raises EInvalidGraphic for anything else, and for
+    // one whose frame has no size; the picture held before then stays.
+    // SaveToStream: EMF when Enhanced, else a placeable WMF. Raises EInvalidGraphic when empty.
+#include "framework/graphics/win/GraphicOverrides.inc"
     // Metafiles draw only what their records draw: the rest stays as it was.
     bool Transparent() const override { return true; }
-
-    // Plays the records stretched into R.
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    // An EMF or a WMF (with or without the placeable header) from the stream's
-    // position to its end. Raises EInvalidGraphic for anything else, and for
-    // one whose frame has no size; the picture held before then stays.
-    void LoadFromStream(TStream* Stream) override;
-    // EMF when Enhanced, else a placeable WMF. Raises EInvalidGraphic when empty.
-    void SaveToStream(TStream* Stream) override;
-    std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TMetafile>(); }
 
     // The format SaveToStream writes: true (the default) EMF, false WMF.
     bool Enhanced() const { return FEnhanced; }

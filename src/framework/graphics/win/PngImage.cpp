@@ -159,6 +159,18 @@ uint8_t* TPngImage::AlphaScanline(Integer Row)
     return FAlpha.data() + static_cast<size_t>(Row) * FWidth;
 }
 
+bool TPngImage::Empty() const { return FWidth == 0 || FHeight == 0; }
+
+Integer TPngImage::Width() const { return FWidth; }
+
+Integer TPngImage::Height() const { return FHeight; }
+
+void TPngImage::SetWidth(Integer Value) { Resize(Value, FHeight); }
+
+void TPngImage::SetHeight(Integer Value) { Resize(FWidth, Value); }
+
+std::unique_ptr<TGraphic> TPngImage::NewOfSameClass() const { return std::make_unique<TPngImage>(); }
+
 void TPngImage::Assign(TPersistent* Source)
 {
     if (!Source) {

@@ -22,26 +22,14 @@ public:
     // sample 0. Raises EPNGError for other types and depths or a size below 1.
     static std::unique_ptr<TPngImage> CreateBlank(Cardinal ColorType, Cardinal BitDepth, Integer Width,
                                                   Integer Height);
-    // From a TPngImage (a copy), a TBitmap (with alpha when it is pf32bit with an
-    // alpha format) or nil (empty).
-    void Assign(TPersistent* Source) override;
-
-    bool Empty() const override { return FWidth == 0 || FHeight == 0; }
-    Integer Width() const override { return FWidth; }
-    Integer Height() const override { return FHeight; }
-    // Resizing keeps the top-left part; new samples are 0.
-    void SetWidth(Integer Value) override { Resize(Value, FHeight); }
-    void SetHeight(Integer Value) override { Resize(FWidth, Value); }
+    // Assign: from a TPngImage (a copy), a TBitmap (with alpha when it is pf32bit with
+    // an alpha format) or nil (empty). SetWidth, SetHeight: resizing keeps the top-left
+    // part; new samples are 0. LoadFromStream: any PNG: palettes, grey levels and 16-bit
+    // samples become 8-bit colour; transparency (an alpha channel or a transparent
+    // colour) becomes COLOR_RGBALPHA; it reads the chunks up to IEND and no further.
+    // SaveToStream: an 8-bit PNG of the colour type, with IHDR, IDAT and IEND only.
+#include "framework/graphics/win/GraphicOverrides.inc"
     bool Transparent() const override { return FColorType == COLOR_RGBALPHA; }
-
-    void Draw(TCanvas* ACanvas, const TRect& R) override;
-    // Any PNG: palettes, grey levels and 16-bit samples become 8-bit colour;
-    // transparency (an alpha channel or a transparent colour) becomes COLOR_RGBALPHA.
-    // Reads the chunks up to IEND and no further.
-    void LoadFromStream(TStream* Stream) override;
-    // An 8-bit PNG of the colour type, with IHDR, IDAT and IEND only.
-    void SaveToStream(TStream* Stream) override;
-    std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TPngImage>(); }
 
     Byte ColorType() const { return FColorType; }
     Byte BitDepth() const { return 8; }

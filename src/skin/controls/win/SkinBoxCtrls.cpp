@@ -8,17 +8,6 @@ namespace {
 
 bool HasArea(const TRect& R) { return !IsNullRect(R); }
 
-// The built-in look of a small button by its state.
-void DrawDefaultButtonFace(TCanvas* C, const TRect& R, TsfPartState State)
-{
-    const TColor Frame = State == psNormal ? clBtnShadow : TColor(0x800000);
-    const TColor Fill = State == psPressed ? TColor(0xB59385) : State == psHot ? TColor(0xD2BDB6) : clBtnFace;
-    C->Brush()->SetColor(Fill);
-    C->FillRect(R);
-    C->Brush()->SetColor(Frame);
-    C->FrameRect(R);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -122,7 +111,7 @@ void TsfSkinUpDown::DrawButton(TsfBitmap* B, Integer I)
     const TsfPartState S = ButtonPartState(Btn);
     if (FIndex == -1 || !FHasSkin) {
         TCanvas* C = B->Canvas();
-        DrawDefaultButtonFace(C, Btn.R, S);
+        DrawDefaultPart(C, Btn.R, S);
         DrawArrowImage(C, Btn.R, Enabled() ? clBlack : clGray, ArrowKind(I));
         return;
     }
@@ -146,7 +135,7 @@ void TsfSkinUpDown::DrawResizeButton(TsfBitmap* B, Integer I)
     TsfBitmap* P = D ? SkinData()->ActiveBitmap(D->PictureIndex) : nullptr;
     if (!D || !P) {
         // No button description: the built-in face, so the buttons still show.
-        DrawDefaultButtonFace(Face.Canvas(), {0, 0, W, H}, S);
+        DrawDefaultPart(Face.Canvas(), {0, 0, W, H}, S);
         Face.Draw(B, Btn.R.Left, Btn.R.Top);
         DrawArrowImage(B->Canvas(), Btn.R, Enabled() ? clBlack : clGray, ArrowKind(I));
         return;
@@ -514,29 +503,3 @@ void TsfSkinScrollBox::Paint()
     Buffer.Draw(Canvas(), 0, 0);
 }
 
-// ---------------------------------------------------------------------------
-// Scroll box: focus
-
-bool TsfSkinScrollBox::TakeFocusForClick()
-{
-    if (!FCanFocused || Designing() || Focused()) return true;
-    FClicksDisabled = true;
-    auto Done = ScopeExit([&] { FClicksDisabled = false; });
-    SetFocus();
-    return Focused();
-}
-
-void TsfSkinScrollBox::WMLButtonDown(TWMMouse& Message)
-{
-    if (TakeFocusForClick()) inherited::WMLButtonDown(Message);
-}
-
-void TsfSkinScrollBox::WMLButtonDblClk(TWMMouse& Message)
-{
-    if (TakeFocusForClick()) inherited::WMLButtonDblClk(Message);
-}
-
-void TsfSkinScrollBox::CNCommand(TMessage& Message)
-{
-    if (!FClicksDisabled) inherited::CNCommand(Message);
-}

@@ -74,9 +74,9 @@ private:
     TRect DownButtonRect, ActiveDownButtonRect, DownDownButtonRect;
 };
 
-class TsfSkinScrollBox : public TsfSkinCustomControl {
+class TsfSkinScrollBox : public TsfSkinFocusClickControl {
 public:
-    using inherited = TsfSkinCustomControl;
+    using inherited = TsfSkinFocusClickControl;
     // 150 x 150, bordered, SkinDataName "scrollbox".
     explicit TsfSkinScrollBox(TComponent* AOwner);
     ~TsfSkinScrollBox() override;
@@ -110,6 +110,7 @@ public:
     TNotifyEvent OnVScroll;
 
 protected:
+    bool TakesFocusOnClick() const override { return FCanFocused; }
     void CreateParams(TCreateParams& Params) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void Paint() override;
@@ -121,9 +122,6 @@ protected:
     void WMNCCalcSize(TMessage& Message) override;
     void WMNCPaint(TMessage& Message) override;
     void WMNCHitTest(TMessage& Message) override;
-    void WMLButtonDown(TWMMouse& Message) override;
-    void WMLButtonDblClk(TWMMouse& Message) override;
-    void CNCommand(TMessage& Message) override;
     void CMVisibleChanged(TMessage& Message) override;
 
 private:
@@ -131,14 +129,12 @@ private:
     // Whether the non-client border is there, and painting it into DC.
     bool HasBorder();
     void PaintBorder(HDC DC);
-    bool TakeFocusForClick();
 
     TsfSkinScrollBoxCore FCore;
     TsfSkinScrollBar* FVScrollBar = nullptr;
     TsfSkinScrollBar* FHScrollBar = nullptr;
     TsfSkinBorderStyle FBorderStyle = TsfSkinBorderStyle::bvFrame;
     bool FCanFocused = false;
-    bool FClicksDisabled = false;
     Integer BGPictureIndex = -1;
 };
 

@@ -134,15 +134,8 @@ void TsfListBox::WndProc(TMessage& Message)
         SkinListBox->ListBoxWProc(Message, Continue);
         if (!Continue) return;
     }
+    if (AnswerFramedClientOnly(Message)) return;
     switch (Message.Msg) {
-    case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-        // The window is all client: nothing around it to size or paint.
-        Message.Result = 0;
-        return;
-    case WM_NCHITTEST:
-        Message.Result = HTCLIENT;
-        return;
     case WM_PAINT:
         ListPaint(Message);
         return;
@@ -152,9 +145,6 @@ void TsfListBox::WndProc(TMessage& Message)
     case WM_PAINTBACKGROUNDINTO:
         if (PaintBackgroundInto(Message)) return;
         break;
-    case WM_PAINTFRAMEINTO:
-        Message.Result = PaintFrameIntoAnswer;
-        return;
     case WM_MOUSEWHEEL:
         ListMouseWheel(Message);
         return;

@@ -35,6 +35,24 @@ bool HasNonClientArea(HWND Wnd)
     return W.right - W.left != C.right || W.bottom - W.top != C.bottom;
 }
 
+bool AnswerFramedClientOnly(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+        Message.Result = 0;
+        return true;
+    case WM_NCHITTEST:
+        Message.Result = HTCLIENT;
+        return true;
+    case WM_PAINTFRAMEINTO:
+        Message.Result = PaintFrameIntoAnswer;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CheckControlsBackground(TWinControl* Parent)
 {
     if (!Parent) return;
@@ -600,6 +618,30 @@ void TsfSkinCustomControl::PaintBorderStrips()
 
 // ---------------------------------------------------------------------------
 // TsfGraphicSkinCustomControl
+
+bool TsfSkinFocusClickControl::TakeFocusForClick()
+{
+    if (!TakesFocusOnClick() || Designing() || Focused()) return true;
+    FClicksDisabled = true;
+    auto Done = ScopeExit([&] { FClicksDisabled = false; });
+    SetFocus();
+    return Focused();
+}
+
+void TsfSkinFocusClickControl::WMLButtonDown(TWMMouse& Message)
+{
+    if (TakeFocusForClick()) inherited::WMLButtonDown(Message);
+}
+
+void TsfSkinFocusClickControl::WMLButtonDblClk(TWMMouse& Message)
+{
+    if (TakeFocusForClick()) inherited::WMLButtonDblClk(Message);
+}
+
+void TsfSkinFocusClickControl::CNCommand(TMessage& Message)
+{
+    if (!FClicksDisabled) inherited::CNCommand(Message);
+}
 
 TsfGraphicSkinCustomControl::TsfGraphicSkinCustomControl(TComponent* AOwner) : inherited(AOwner) {}
 TsfGraphicSkinCustomControl::~TsfGraphicSkinCustomControl() = default;

@@ -15,6 +15,7 @@
 
 #include "framework/controls/win/Controls.h"
 #include "framework/controls/win/ImgList.h"
+#include "skin/controls/SkinCoreTypes.h"
 #include "skin/controls/SkinCtrlGeometry.h"
 #include "skin/model/SFMessages.h"
 #include "skin/model/SkinData.h"
@@ -72,6 +73,10 @@ void SetMissingSkinData(TWinControl* Root, TsfSkinData* SkinData);
 void CheckControlsBackground(TWinControl* Parent);
 // Whether Wnd has a non-client area (a border, a frame, bars) to paint.
 bool HasNonClientArea(HWND Wnd);
+// For a window that is all client inside a frame its owner paints: answers the
+// non-client size, paint and hit test (nothing around it) and the frame-painting
+// question; false for any other message.
+bool AnswerFramedClientOnly(TMessage& Message);
 
 // A colour as an opaque skin-bitmap pixel (system colours resolved).
 TsfColor SkinColorOf(TColor Color);
@@ -313,6 +318,85 @@ protected:
 
 private:
     void PaintBorderStrips();
+};
+
+// A windowed skinned control that may take the focus on a click: while it
+// takes it, the click's command is dropped, and a click it could not take the
+// focus for is dropped as a whole.
+class TsfSkinFocusClickControl : public TsfSkinCustomControl {
+public:
+    using inherited = TsfSkinCustomControl;
+    using TsfSkinCustomControl::TsfSkinCustomControl;
+    String ClassName() const override { return u"TsfSkinFocusClickControl"; }
+
+protected:
+    // Whether a click gives the control the focus (its CanFocused).
+    virtual bool TakesFocusOnClick() const = 0;
+    void WMLButtonDown(TWMMouse& Message) override;
+    void WMLButtonDblClk(TWMMouse& Message) override;
+    void CNCommand(TMessage& Message) override;
+
+private:
+    // The focus first when the control takes it; false when the click is dropped.
+    bool TakeFocusForClick();
+
+    bool FClicksDisabled = false;
+};
+
+// A skinned bar whose value, geometry and keys live in a portable core (the
+// scroll bar's, the track bar's): a click takes the focus when the core can
+// be focused, and the focus, the arrow keys, the wheel and the pointer's moves
+// go on to the core.
+template <class TCore>
+class TsfSkinCoreBar : public TsfSkinFocusClickControl {
+public:
+    using inherited = TsfSkinFocusClickControl;
+    using TsfSkinFocusClickControl::TsfSkinFocusClickControl;
+
+    bool CanFocused() const { return FCore.CanFocused(); }
+    void SetCanFocused(bool Value)
+    {
+        FCore.SetCanFocused(Value);
+        SetTabStop(Value);
+    }
+    // The portable state (read by tests and by the controls that link a bar).
+    TCore& Core() { return FCore; }
+
+protected:
+    bool TakesFocusOnClick() const override { return FCore.CanFocused(); }
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override
+    {
+        FCore.MouseMove(X, Y);
+        inherited::MouseMove(Shift, X, Y);
+    }
+    void KeyDown(Word& Key, TShiftState Shift) override
+    {
+        inherited::KeyDown(Key, Shift);
+        FCore.KeyDown(Key);
+    }
+    bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override
+    {
+        const bool Handled = inherited::DoMouseWheel(Shift, WheelDelta, MousePos);
+        FCore.MouseWheel(WheelDelta);
+        return Handled;
+    }
+    void CMWantSpecialKey(TMessage& Message) override
+    {
+        inherited::CMWantSpecialKey(Message);
+        if (FCore.CanFocused() && IsArrowKey(Integer(Message.WParam))) Message.Result = 1;
+    }
+    void WMSetFocus(TMessage& Message) override
+    {
+        inherited::WMSetFocus(Message);
+        FCore.SetFocused(true);
+    }
+    void WMKillFocus(TMessage& Message) override
+    {
+        inherited::WMKillFocus(Message);
+        FCore.SetFocused(false);
+    }
+
+    TCore FCore;
 };
 
 // A windowless skinned control with the resizable geometry.

@@ -6,9 +6,6 @@
 #include "skin/model/sfeffbmp.h"
 #include "skin/model/win/SFUtils_Win.h"
 
-namespace {
-
-// Frame and fill of a part of the built-in look, by its state.
 void DrawDefaultPart(TCanvas* C, const TRect& R, TsfPartState State)
 {
     const TColor Frame = State == psNormal ? clBtnShadow : TColor(0x800000);
@@ -18,6 +15,8 @@ void DrawDefaultPart(TCanvas* C, const TRect& R, TsfPartState State)
     C->Brush()->SetColor(Frame);
     C->FrameRect(R);
 }
+
+namespace {
 
 TRect Inside(const TRect& R) { return {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}; }
 
@@ -98,41 +97,20 @@ void TsfSkinScrollBar::SetBoth(bool Value)
         ChangeSkinData();
 }
 
-void TsfSkinScrollBar::SetCanFocused(bool Value)
-{
-    FCore.SetCanFocused(Value);
-    SetTabStop(Value);
-}
-
 void TsfSkinScrollBar::GetSkinData()
 {
     inherited::GetSkinData();
     FHasSkin = false;
     if (FIndex != -1) {
         if (auto* D = dynamic_cast<TsfDataSkinScrollBarControl*>(SkinData()->CtrlList[FIndex].get())) {
-            FSkin.TrackArea = D->TrackArea;
-            FSkin.UpButtonRect = D->UpButtonRect;
-            FSkin.ActiveUpButtonRect = D->ActiveUpButtonRect;
-            FSkin.DownUpButtonRect = HasArea(D->DownUpButtonRect) ? D->DownUpButtonRect : D->ActiveUpButtonRect;
-            FSkin.DownButtonRect = D->DownButtonRect;
-            FSkin.ActiveDownButtonRect = D->ActiveDownButtonRect;
-            FSkin.DownDownButtonRect =
-                HasArea(D->DownDownButtonRect) ? D->DownDownButtonRect : D->ActiveDownButtonRect;
-            FSkin.ThumbRect = D->ThumbRect;
-            FSkin.ActiveThumbRect = HasArea(D->ActiveThumbRect) ? D->ActiveThumbRect : D->ThumbRect;
-            FSkin.DownThumbRect = HasArea(D->DownThumbRect) ? D->DownThumbRect : FSkin.ActiveThumbRect;
-            FSkin.ThumbOffset1 = D->ThumbOffset1;
-            FSkin.ThumbOffset2 = D->ThumbOffset2;
-            FSkin.ThumbTransparent = D->ThumbTransparent;
-            FSkin.ThumbTransparentColor = D->ThumbTransparentColor;
-            FSkin.GlyphRect = D->GlyphRect;
-            FSkin.ActiveGlyphRect = HasArea(D->ActiveGlyphRect) ? D->ActiveGlyphRect : D->GlyphRect;
-            FSkin.DownGlyphRect = HasArea(D->DownGlyphRect) ? D->DownGlyphRect : FSkin.ActiveGlyphRect;
-            FSkin.GlyphTransparent = D->GlyphTransparent;
-            FSkin.GlyphTransparentColor = D->GlyphTransparentColor;
-            FSkin.ThumbStretchEffect = D->ThumbStretchEffect;
-            FSkin.ThumbMinSize = D->ThumbMinSize;
-            FSkin.ThumbMinPageSize = D->ThumbMinPageSize;
+            FSkin = *D;
+            // A pressed or hot look the skin leaves out is the next one up.
+            if (!HasArea(FSkin.DownUpButtonRect)) FSkin.DownUpButtonRect = FSkin.ActiveUpButtonRect;
+            if (!HasArea(FSkin.DownDownButtonRect)) FSkin.DownDownButtonRect = FSkin.ActiveDownButtonRect;
+            if (!HasArea(FSkin.ActiveThumbRect)) FSkin.ActiveThumbRect = FSkin.ThumbRect;
+            if (!HasArea(FSkin.DownThumbRect)) FSkin.DownThumbRect = FSkin.ActiveThumbRect;
+            if (!HasArea(FSkin.ActiveGlyphRect)) FSkin.ActiveGlyphRect = FSkin.GlyphRect;
+            if (!HasArea(FSkin.DownGlyphRect)) FSkin.DownGlyphRect = FSkin.ActiveGlyphRect;
             FHasSkin = true;
         }
     }
@@ -239,40 +217,10 @@ void TsfSkinScrollBar::DrawSkinThumb(TsfBitmap* B)
 // ---------------------------------------------------------------------------
 // Input
 
-bool TsfSkinScrollBar::TakeFocusForClick()
-{
-    if (!FCore.CanFocused() || Designing() || Focused()) return true;
-    FClicksDisabled = true;
-    auto Done = ScopeExit([&] { FClicksDisabled = false; });
-    SetFocus();
-    return Focused();
-}
-
-void TsfSkinScrollBar::WMLButtonDown(TWMMouse& Message)
-{
-    if (TakeFocusForClick()) inherited::WMLButtonDown(Message);
-}
-
-void TsfSkinScrollBar::WMLButtonDblClk(TWMMouse& Message)
-{
-    if (TakeFocusForClick()) inherited::WMLButtonDblClk(Message);
-}
-
-void TsfSkinScrollBar::CNCommand(TMessage& Message)
-{
-    if (!FClicksDisabled) inherited::CNCommand(Message);
-}
-
 void TsfSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     inherited::MouseDown(Button, Shift, X, Y);
     FCore.MouseDown(Button == mbLeft, X, Y);
-}
-
-void TsfSkinScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y)
-{
-    FCore.MouseMove(X, Y);
-    inherited::MouseMove(Shift, X, Y);
 }
 
 void TsfSkinScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -304,35 +252,4 @@ void TsfSkinScrollBar::WMEraseBkgnd(TMessage& Message)
         if (HandleAllocated() && WindowFromDC(DC) == Handle()) ValidateRect(Handle(), nullptr);
     }
     Message.Result = 1;
-}
-
-void TsfSkinScrollBar::CMWantSpecialKey(TMessage& Message)
-{
-    inherited::CMWantSpecialKey(Message);
-    if (FCore.CanFocused() && IsArrowKey(Integer(Message.WParam))) Message.Result = 1;
-}
-
-void TsfSkinScrollBar::KeyDown(Word& Key, TShiftState Shift)
-{
-    inherited::KeyDown(Key, Shift);
-    FCore.KeyDown(Key);
-}
-
-bool TsfSkinScrollBar::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos)
-{
-    const bool Handled = inherited::DoMouseWheel(Shift, WheelDelta, MousePos);
-    FCore.MouseWheel(WheelDelta);
-    return Handled;
-}
-
-void TsfSkinScrollBar::WMSetFocus(TMessage& Message)
-{
-    inherited::WMSetFocus(Message);
-    FCore.SetFocused(true);
-}
-
-void TsfSkinScrollBar::WMKillFocus(TMessage& Message)
-{
-    inherited::WMKillFocus(Message);
-    FCore.SetFocused(false);
 }

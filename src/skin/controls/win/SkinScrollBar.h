@@ -13,10 +13,13 @@
 // Fades Part towards what Under shows at At (the part's place), by a
 // control's AlphaBlendValue (255 keeps the part as it is).
 void BlendPartOver(TsfBitmap* Part, TsfBitmap* Under, const TPoint& At, Byte AlphaBlendValue);
+// Frame and fill of a part of the built-in look (a bar's button or thumb, a
+// small button) by its state.
+void DrawDefaultPart(TCanvas* C, const TRect& R, TsfPartState State);
 
-class TsfSkinScrollBar : public TsfSkinCustomControl {
+class TsfSkinScrollBar : public TsfSkinCoreBar<TsfSkinScrollBarCore> {
 public:
-    using inherited = TsfSkinCustomControl;
+    using inherited = TsfSkinCoreBar<TsfSkinScrollBarCore>;
     // Horizontal, 200 x 19, Min 0, Max 100, SkinDataName "hscrollbar".
     explicit TsfSkinScrollBar(TComponent* AOwner);
     ~TsfSkinScrollBar() override;
@@ -47,11 +50,6 @@ public:
     void SetBothSkinDataName(const String& Value) { FBothSkinDataName = Value; }
     Integer BothMarkerWidth() const { return FCore.BothMarkerWidth(); }
     void SetBothMarkerWidth(Integer Value) { FCore.SetBothMarkerWidth(Value); }
-    bool CanFocused() const { return FCore.CanFocused(); }
-    void SetCanFocused(bool Value);
-
-    // The portable state (read by tests and by the controls that link a bar).
-    TsfSkinScrollBarCore& Core() { return FCore; }
 
     void GetSkinData() override;
     void CalcSize(Integer& AWidth, Integer& AHeight) override;
@@ -68,31 +66,18 @@ protected:
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void CreateControlSkinImage(TsfBitmap* B) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
-    bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
     void Resize() override;
     void CMMouseLeave(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
-    void CMWantSpecialKey(TMessage& Message) override;
     // Outside a paint, the erase paints the control onto the erase DC.
     void WMEraseBkgnd(TMessage& Message) override;
-    void WMSetFocus(TMessage& Message) override;
-    void WMKillFocus(TMessage& Message) override;
-    void WMLButtonDown(TWMMouse& Message) override;
-    void WMLButtonDblClk(TWMMouse& Message) override;
-    void CNCommand(TMessage& Message) override;
 
 private:
-    // The focus first when the bar takes it; false when the click is dropped.
-    bool TakeFocusForClick();
     void DrawSkinThumb(TsfBitmap* B);
 
-    TsfSkinScrollBarCore FCore;
     String FNormalSkinDataName;
     String FBothSkinDataName = u"bothhscrollbar";
-    bool FClicksDisabled = false;
     // The description's picture areas while one is in use.
     TsfDataSkinScrollBarControl FSkin{u""};
     bool FHasSkin = false;

@@ -48,12 +48,6 @@ void TsfSkinTrackBar::SetVertical(bool V)
     if (Designing() && !(ComponentState() & csLoading)) SetSkinDataName(V ? u"trackbar" : u"htrackbar");
 }
 
-void TsfSkinTrackBar::SetCanFocused(bool V)
-{
-    FCore.SetCanFocused(V);
-    SetTabStop(V);
-}
-
 void TsfSkinTrackBar::GetSkinData()
 {
     inherited::GetSkinData();
@@ -160,42 +154,12 @@ void TsfSkinTrackBar::CreateControlSkinImage(TsfBitmap* B)
     Thumb.Draw(B, T.Left, T.Top);
 }
 
-bool TsfSkinTrackBar::TakeFocusForClick()
-{
-    if (!FCore.CanFocused() || Designing() || Focused()) return true;
-    FClicksDisabled = true;
-    auto Done = ScopeExit([&] { FClicksDisabled = false; });
-    SetFocus();
-    return Focused();
-}
-
-void TsfSkinTrackBar::WMLButtonDown(TWMMouse& Message)
-{
-    if (TakeFocusForClick()) inherited::WMLButtonDown(Message);
-}
-
-void TsfSkinTrackBar::WMLButtonDblClk(TWMMouse& Message)
-{
-    if (TakeFocusForClick()) inherited::WMLButtonDblClk(Message);
-}
-
-void TsfSkinTrackBar::CNCommand(TMessage& Message)
-{
-    if (!FClicksDisabled) inherited::CNCommand(Message);
-}
-
 void TsfSkinTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     inherited::MouseDown(Button, Shift, X, Y);
     GetSkinData();
     LayoutThumb();
     FCore.MouseDown(X, Y);
-}
-
-void TsfSkinTrackBar::MouseMove(TShiftState Shift, Integer X, Integer Y)
-{
-    FCore.MouseMove(X, Y);
-    inherited::MouseMove(Shift, X, Y);
 }
 
 void TsfSkinTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -205,41 +169,10 @@ void TsfSkinTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X,
     FCore.MouseUp(X, Y);
 }
 
-void TsfSkinTrackBar::KeyDown(Word& Key, TShiftState Shift)
-{
-    inherited::KeyDown(Key, Shift);
-    FCore.KeyDown(Key);
-}
-
-bool TsfSkinTrackBar::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos)
-{
-    const bool Handled = inherited::DoMouseWheel(Shift, WheelDelta, MousePos);
-    FCore.MouseWheel(WheelDelta);
-    return Handled;
-}
-
 void TsfSkinTrackBar::WMEraseBkgnd(TMessage& Message)
 {
     if (!FromWMPaint) PaintWindow(reinterpret_cast<HDC>(Message.WParam));
     Message.Result = 1;
-}
-
-void TsfSkinTrackBar::CMWantSpecialKey(TMessage& Message)
-{
-    inherited::CMWantSpecialKey(Message);
-    if (FCore.CanFocused() && IsArrowKey(Integer(Message.WParam))) Message.Result = 1;
-}
-
-void TsfSkinTrackBar::WMSetFocus(TMessage& Message)
-{
-    inherited::WMSetFocus(Message);
-    FCore.SetFocused(true);
-}
-
-void TsfSkinTrackBar::WMKillFocus(TMessage& Message)
-{
-    inherited::WMKillFocus(Message);
-    FCore.SetFocused(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,9 +13,9 @@
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/model/SFControlData.h"
 
-class TsfSkinTrackBar : public TsfSkinCustomControl {
+class TsfSkinTrackBar : public TsfSkinCoreBar<TsfSkinTrackBarCore> {
 public:
-    using inherited = TsfSkinCustomControl;
+    using inherited = TsfSkinCoreBar<TsfSkinTrackBarCore>;
     // 100 x 20, 0..100 at 50, horizontal, SkinDataName "htrackbar".
     explicit TsfSkinTrackBar(TComponent* AOwner);
     ~TsfSkinTrackBar() override;
@@ -33,9 +33,6 @@ public:
     void SetMouseSupport(bool V) { FCore.SetMouseSupport(V); }
     bool JumpWhenClick() const { return FCore.JumpWhenClick(); }
     void SetJumpWhenClick(bool V) { FCore.SetJumpWhenClick(V); }
-    bool CanFocused() const { return FCore.CanFocused(); }
-    void SetCanFocused(bool V);
-    TsfSkinTrackBarCore& Core() { return FCore; }
 
     void GetSkinData() override;
     void CalcSize(Integer& AWidth, Integer& AHeight) override;
@@ -48,26 +45,14 @@ protected:
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void CreateControlSkinImage(TsfBitmap* B) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
-    bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
-    void CMWantSpecialKey(TMessage& Message) override;
     // Outside a paint, the erase paints the control onto the erase DC.
     void WMEraseBkgnd(TMessage& Message) override;
-    void WMSetFocus(TMessage& Message) override;
-    void WMKillFocus(TMessage& Message) override;
-    void WMLButtonDown(TWMMouse& Message) override;
-    void WMLButtonDblClk(TWMMouse& Message) override;
-    void CNCommand(TMessage& Message) override;
 
 private:
     // The thumb placed for the look in use (what hit tests and painting use).
     void LayoutThumb();
-    bool TakeFocusForClick();
 
-    TsfSkinTrackBarCore FCore;
-    bool FClicksDisabled = false;
     TsfDataSkinTrackBarControl FSkin{u""};
     bool FHasSkin = false;
     TRect NewTrackArea;

@@ -242,20 +242,7 @@ void TsfSkinCustomTreeView::Change(TTreeNode* Node)
 
 void TsfSkinCustomTreeView::WndProc(TMessage& Message)
 {
-    switch (Message.Msg) {
-    case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-        Message.Result = 0;
-        return;
-    case WM_NCHITTEST:
-        Message.Result = HTCLIENT;
-        return;
-    case WM_PAINTFRAMEINTO:
-        Message.Result = PaintFrameIntoAnswer;
-        return;
-    default:
-        break;
-    }
+    if (AnswerFramedClientOnly(Message)) return;
     inherited::WndProc(Message);
     switch (Message.Msg) {
     case WM_SIZE:

@@ -42,6 +42,25 @@ T* NamedObject(const TsfFormObjects* C, const String& AIDName)
     return I < 0 ? nullptr : dynamic_cast<T*>(C->ObjectList[static_cast<size_t>(I)].get());
 }
 
+// The value of the value object of that name (0 without one).
+template <class T>
+Integer NamedValue(const TsfFormObjects* C, const String& AIDName)
+{
+    const auto* O = NamedObject<T>(C, AIDName);
+    return O ? O->Value() : 0;
+}
+
+// While a new skin is applied the setters take the objects' quiet variants
+// (no drawing: the new skin paints the whole frame anyway).
+template <class T>
+void SetNamedValue(const TsfFormObjects* C, const String& AIDName, Integer AValue, bool Quiet)
+{
+    auto* O = NamedObject<T>(C, AIDName);
+    if (!O) return;
+    if (Quiet) O->SimplySetValue(AValue);
+    else O->SetValue(AValue);
+}
+
 }  // namespace
 
 Integer TsfFormObjects::GetIndex(const String& AIDName) const
@@ -95,48 +114,32 @@ void TsfFormObjects::AnimateStop(const String& AIDName)
 
 Integer TsfFormObjects::TrackBarGetValue(const String& AIDName) const
 {
-    const auto* O = NamedObject<TsfSkinTrackBarObject>(this, AIDName);
-    return O ? O->Value() : 0;
+    return NamedValue<TsfSkinTrackBarObject>(this, AIDName);
 }
 
-// While a new skin is applied the setters take the objects' quiet variants
-// (no drawing: the new skin paints the whole frame anyway).
 void TsfFormObjects::TrackBarSetValue(const String& AIDName, Integer AValue)
 {
-    auto* O = NamedObject<TsfSkinTrackBarObject>(this, AIDName);
-    if (!O) return;
-    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
-    else O->SetValue(AValue);
+    SetNamedValue<TsfSkinTrackBarObject>(this, AIDName, AValue, FHost.InChangeSkinData());
 }
 
 Integer TsfFormObjects::FrameRegulatorGetValue(const String& AIDName) const
 {
-    const auto* O = NamedObject<TsfSkinFrameRegulatorObject>(this, AIDName);
-    return O ? O->Value() : 0;
+    return NamedValue<TsfSkinFrameRegulatorObject>(this, AIDName);
 }
 
 void TsfFormObjects::FrameRegulatorSetValue(const String& AIDName, Integer AValue)
 {
-    auto* O = NamedObject<TsfSkinFrameRegulatorObject>(this, AIDName);
-    if (!O) return;
-    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
-    else O->SetValue(AValue);
+    SetNamedValue<TsfSkinFrameRegulatorObject>(this, AIDName, AValue, FHost.InChangeSkinData());
 }
 
 void TsfFormObjects::GaugeSetValue(const String& AIDName, Integer AValue)
 {
-    auto* O = NamedObject<TsfSkinGaugeObject>(this, AIDName);
-    if (!O) return;
-    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
-    else O->SetValue(AValue);
+    SetNamedValue<TsfSkinGaugeObject>(this, AIDName, AValue, FHost.InChangeSkinData());
 }
 
 void TsfFormObjects::FrameGaugeSetValue(const String& AIDName, Integer AValue)
 {
-    auto* O = NamedObject<TsfSkinFrameGaugeObject>(this, AIDName);
-    if (!O) return;
-    if (FHost.InChangeSkinData()) O->SimplySetValue(AValue);
-    else O->SetValue(AValue);
+    SetNamedValue<TsfSkinFrameGaugeObject>(this, AIDName, AValue, FHost.InChangeSkinData());
 }
 
 void TsfFormObjects::LabelSetText(const String& AIDName, const String& ATextValue)

@@ -72,16 +72,6 @@ void TakeRowFont(TCanvas* Canvas, TFont* Base, TsfSkinData* SD)
     TakeFont(Canvas, &Font);
 }
 
-void DrawMenuCheck(TCanvas* C, Integer X, Integer Y, TColor Color)
-{
-    C->Pen()->SetColor(Color);
-    for (Integer i = 0; i <= 2; ++i) {
-        C->MoveTo(X, Y + 5 - i);
-        C->LineTo(X + 2, Y + 7 - i);
-        C->LineTo(X + 7, Y + 2 - i);
-    }
-}
-
 void DrawMenuArrow(TCanvas* C, Integer X, Integer Y, TColor Color)
 {
     C->Pen()->SetColor(Color);
@@ -382,7 +372,7 @@ void TsfSkinMenuItem::PaintDefaultRow(TsfBitmap* B)
     } else if (!DrawNamedGlyph(C, MenuItem->Name(), T.Left + 2, T.Top + T.Height() / 2 - 4, TextColor) &&
                MenuItem->Checked()) {
         if (MenuItem->RadioItem()) DrawMenuRadio(C, T.Left + 3, T.Top + T.Height() / 2 - 3, TextColor);
-        else DrawMenuCheck(C, T.Left + 3, T.Top + T.Height() / 2 - 4, TextColor);
+        else DrawCheckImage(C, T.Left + 3, T.Top + T.Height() / 2 - 4, TextColor);
     }
 }
 
@@ -541,7 +531,7 @@ void TsfSkinMenuItem::PaintSkinRow(TsfBitmap* B, bool S, bool Resize)
         if (RectEmpty(MI->RadioImageRect) || !ActivePicture) DrawMenuRadio(C, Anchor.X, Anchor.Y + 1, Pen);
         else DrawCentredPicture(B, ActivePicture, S ? MI->ActiveRadioImageRect : MI->RadioImageRect, GlyphRect);
     } else {
-        if (RectEmpty(MI->CheckImageRect) || !ActivePicture) DrawMenuCheck(C, Anchor.X, Anchor.Y, Pen);
+        if (RectEmpty(MI->CheckImageRect) || !ActivePicture) DrawCheckImage(C, Anchor.X, Anchor.Y, Pen);
         else DrawCentredPicture(B, ActivePicture, S ? MI->ActiveCheckImageRect : MI->CheckImageRect, GlyphRect);
     }
 }

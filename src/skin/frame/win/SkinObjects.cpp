@@ -615,7 +615,7 @@ void TsfSkinCaptionObject::SetTextValue(const String& Value)
     Parent->Painter().DrawSkinObject(this);
 }
 
-TRect TsfSkinCaptionObject::TextRectOnForm() const
+TRect TsfSkinCaptionObject::CaptionTextRect() const
 {
     TsfCaptionLayoutInput In;
     In.ObjectRect = ObjectRect;
@@ -625,7 +625,12 @@ TRect TsfSkinCaptionObject::TextRectOnForm() const
     In.FrameTextRect = FrameTextRect;
     In.QuickButtonCount = Parent->QuickButtons().VisibleCount();
     In.QuickImageWidth = Parent->QuickButtons().ImageList() ? Parent->QuickButtons().ImageList()->Width() : 0;
-    TRect TR = CaptionTextRect(In);
+    return ::CaptionTextRect(In);
+}
+
+TRect TsfSkinCaptionObject::TextRectOnForm() const
+{
+    TRect TR = CaptionTextRect();
     if (IsNullRect(TextRct)) return {};
     return {TR.Left + ObjectRect.Left, TR.Top + ObjectRect.Top, TR.Right + ObjectRect.Left,
             TR.Bottom + ObjectRect.Top};
@@ -766,15 +771,7 @@ void TsfSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate)
     const bool Anim = EnableAnimation();
     if (!Active && !InActiveAnimation && Anim) Animation.CurrentFrame = 0;
     if (Active && Anim && Animation.CurrentFrame == 0) Animation.CurrentFrame = 1;
-    TsfCaptionLayoutInput In;
-    In.ObjectRect = ObjectRect;
-    In.SkinRect = SkinRect;
-    In.TextRct = TextRct;
-    In.FrameRect = FrameRect;
-    In.FrameTextRect = FrameTextRect;
-    In.QuickButtonCount = Parent->QuickButtons().VisibleCount();
-    In.QuickImageWidth = Parent->QuickButtons().ImageList() ? Parent->QuickButtons().ImageList()->Width() : 0;
-    const TRect TR = CaptionTextRect(In);
+    const TRect TR = CaptionTextRect();
     const bool NC = Parent->SupportNCArea();
     const Integer W = ObjectRect.Width(), H = ObjectRect.Height();
     // The quick buttons go over the caption, left of its text.

@@ -240,6 +240,8 @@ private:
     // The text in the look asked for; OnTop: drawn straight on the frame (moved by the object's place).
     void DrawCaptionText(TCanvas* Cnvs, const TRect& TR, bool AActive, bool OnTop);
     void SetCaptionFont(TCanvas* Cnvs, bool AActive);
+    // The text rectangle relative to the object for the current place (empty without one).
+    TRect CaptionTextRect() const;
     // The object-sized background of skin rectangle S in picture P.
     void MakeBackground(TsfBitmap& B, const TRect& S, const TsfBitmap* P, bool Horizontal) const;
     String FTextValue;

@@ -128,15 +128,7 @@ void TsfSkinCaptionObject::DrawAlpha(TCanvas*, TsfBitmap* ABitMap)
                      std::min(ObjectRect.Right, ABitMap->Width()), std::min(ObjectRect.Bottom, ABitMap->Height())};
     if (Area.Width() <= 0 || Area.Height() <= 0) return;
     Active = Parent->FormActiveFlag();
-    TsfCaptionLayoutInput In;
-    In.ObjectRect = ObjectRect;
-    In.SkinRect = SkinRect;
-    In.TextRct = TextRct;
-    In.FrameRect = FrameRect;
-    In.FrameTextRect = FrameTextRect;
-    In.QuickButtonCount = Parent->QuickButtons().VisibleCount();
-    In.QuickImageWidth = Parent->QuickButtons().ImageList() ? Parent->QuickButtons().ImageList()->Width() : 0;
-    TRect TR = CaptionTextRect(In);
+    TRect TR = CaptionTextRect();
     // Room for the glow around the text.
     if (VistaGlowEffect && (Active || VistaGlowInActiveEffect)) {
         TR.Left += 3;
