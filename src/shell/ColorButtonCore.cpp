@@ -39,30 +39,30 @@ namespace {
 
 // The colour and on/off properties a button previews.
 struct TButtonProps {
-    const char16_t* Button;
+    MainControl Button;
     const char16_t* Color;
     const char16_t* Flag;  // nullptr: the button has no on/off flag
 };
 constexpr TButtonProps Props[] = {
-    {u"clColor", u"Color", u"IsOutline"},
-    {u"clFillColor", u"FillColor", u"IsFill"},
-    {u"clFontColor", u"FontColor", nullptr},
-    {u"clFontStrokeColor", u"FontStrokeColor", nullptr},
+    {MainControl::clColor, u"Color", u"IsOutline"},
+    {MainControl::clFillColor, u"FillColor", u"IsFill"},
+    {MainControl::clFontColor, u"FontColor", nullptr},
+    {MainControl::clFontStrokeColor, u"FontStrokeColor", nullptr},
 };
 
-const TButtonProps* PropsOf(const String& Name)
+const TButtonProps* PropsOf(MainControl Button)
 {
     for (const TButtonProps& P : Props)
-        if (Name == P.Button) return &P;
+        if (Button == P.Button) return &P;
     return nullptr;
 }
 
 }  // namespace
 
-TChanges HoverChanges(const String& ButtonName, TColor Color, Integer Index)
+TChanges HoverChanges(MainControl Button, TColor Color, Integer Index)
 {
     if (Color == 0 && Index > 10) return {};
-    const TButtonProps* P = PropsOf(ButtonName);
+    const TButtonProps* P = PropsOf(Button);
     if (!P) return {};
     if (!P->Flag) return {{P->Color, Color, true}};
     TChanges Changes;
@@ -71,16 +71,16 @@ TChanges HoverChanges(const String& ButtonName, TColor Color, Integer Index)
     return Changes;
 }
 
-TChanges TrackChanges(const String& ButtonName, TColor Color)
+TChanges TrackChanges(MainControl Button, TColor Color)
 {
-    const TButtonProps* P = PropsOf(ButtonName);
+    const TButtonProps* P = PropsOf(Button);
     if (!P) return {};
     return {{P->Color, Color, true}};
 }
 
-TChanges RestoreChanges(const String& ButtonName, TColor Color, bool DrawMarker)
+TChanges RestoreChanges(MainControl Button, TColor Color, bool DrawMarker)
 {
-    const TButtonProps* P = PropsOf(ButtonName);
+    const TButtonProps* P = PropsOf(Button);
     if (!P) return {};
     if (!P->Flag) return {{P->Color, Color, true}};
     return {{P->Color, Color, false}, {P->Flag, DrawMarker ? -1 : 0, true}};

@@ -10,6 +10,7 @@
 
 #include "framework/runtime/System.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/MainControls.h"
 #include "skin/controls/SkinColorCore.h"
 
 namespace ColorButtons {
@@ -39,12 +40,13 @@ struct TPropertyChange {
 };
 using TChanges = std::vector<TPropertyChange>;
 
-// Hovering grid item Index of colour Color on the button whose drop-down is
-// open. Item 0 (no colour) switches the outline or fill off.
-TChanges HoverChanges(const String& ButtonName, TColor Color, Integer Index);
+// Hovering grid item Index of colour Color on the main window's button whose
+// drop-down is open (a button that previews nothing gives no change). Item 0
+// (no colour) switches the outline or fill off.
+TChanges HoverChanges(MainControl Button, TColor Color, Integer Index);
 // The colour dialog's colour.
-TChanges TrackChanges(const String& ButtonName, TColor Color);
+TChanges TrackChanges(MainControl Button, TColor Color);
 // The drop-down closed without a choice: the colour and flag it opened with.
-TChanges RestoreChanges(const String& ButtonName, TColor Color, bool DrawMarker);
+TChanges RestoreChanges(MainControl Button, TColor Color, bool DrawMarker);
 
 }  // namespace ColorButtons

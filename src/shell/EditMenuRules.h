@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "framework/runtime/System.h"
+#include "shell/MainControls.h"
 
 // What the document says when the menu opens, read once.
 struct TEditMenuInput {
@@ -26,7 +26,7 @@ struct TEditMenuInput {
 enum class TMenuMark : Byte { Keep, Off, On };
 
 struct TEditMenuItemState {
-    const char16_t* Name;
+    MainControl Name;
     bool Visible;
     TMenuMark Enabled;
     TMenuMark Checked;

@@ -1,7 +1,9 @@
-// MainControls: the main window's controls that its tables and code reach,
-// one enumerator each. The enumerator's name is the control's Name (skins and
-// the stored settings know the controls by it), so renaming or removing a
-// control here fails to compile wherever the control is reached.
+// MainControls: the main window's named controls, one enumerator each: the
+// code that makes a control names it by its enumerator, and the tables and
+// code that reach it do too. The enumerator's name is the control's Name
+// (skins and the stored settings know the controls by it), so renaming or
+// removing a control here fails to compile wherever the control is made or
+// reached. Only the numbered rows of controls are named from a prefix.
 #pragma once
 
 #include "framework/runtime/System.h"
@@ -256,7 +258,109 @@
     X(pnlDrawEffectValue1) \
     X(pnlDrawEffectBrushColor) \
     X(pnlDrawEffectBrushStyle) \
-    X(pnlDrawEffectColorizeColor)
+    X(pnlDrawEffectColorizeColor) \
+    X(pnlProp) \
+    X(pnlShape) \
+    X(pnlStyles) \
+    X(pnlStyleC) \
+    X(pnlStyleContainer) \
+    X(pnlShowRight) \
+    X(pnlStatus) \
+    X(lblMsg1) \
+    X(bevelARGB) \
+    X(pnlOpenFile) \
+    X(pnlOpenFileRight) \
+    X(boxOpenFile) \
+    X(pnlLeft) \
+    X(pnlTools) \
+    X(pnlSelection) \
+    X(pnlMagicTools) \
+    X(pnlRight) \
+    X(pnlThumb) \
+    X(pnlImage) \
+    X(Image) \
+    X(pnlText) \
+    X(pnlPropPencil) \
+    X(pnlPropPolygon) \
+    X(pnlPropFreeShape) \
+    X(sbArrow0) \
+    X(sbArrow1) \
+    X(sbArrow2) \
+    X(pmToolHand) \
+    X(pmToolPencil) \
+    X(pmToolBlurring) \
+    X(pmToolColorDodge) \
+    X(pnlPropBrush) \
+    X(imgBrush) \
+    X(sbBrushList) \
+    X(pnlBrushList) \
+    X(pmUnit) \
+    X(pnlPropRuler) \
+    X(lblRulerX) \
+    X(lblRulerY) \
+    X(lblRulerW) \
+    X(lblRulerH) \
+    X(lblRulerA) \
+    X(lblRulerD) \
+    X(pnlState) \
+    X(pmZoom) \
+    X(sbZoom) \
+    X(pmEdit) \
+    X(pmRotate) \
+    X(muRotateCustom) \
+    X(pmPaste) \
+    X(pmMore) \
+    X(muWatermark) \
+    X(muShowRulers) \
+    X(muPixelsTest) \
+    X(pmCopy) \
+    X(pnlCommands) \
+    X(sliderDrawEffectBrushSize) \
+    X(sliderDrawEffectData1) \
+    X(pnlPropGradient) \
+    X(sbGradientList) \
+    X(pnlGradientList) \
+    X(cbFontName) \
+    X(cbFontSize) \
+    X(sbFontBold) \
+    X(sbFontItalic) \
+    X(sbFontUnderline) \
+    X(sbTextVertical) \
+    X(sbAlignLeft) \
+    X(sbAlignCenter) \
+    X(sbAlignRight) \
+    X(sbAlignTop) \
+    X(sbAlignMiddle) \
+    X(sbAlignBottom) \
+    X(sbFontStroke) \
+    X(sbFontStrokeEmpty) \
+    X(sbFontStrokeWidth) \
+    X(pmStrokeWidth) \
+    X(ImageListFreeShape1) \
+    X(ImageListFreeShape2) \
+    X(sbStyleUp) \
+    X(sbStyleAll) \
+    X(sbStyleDown) \
+    X(ImageListWidth) \
+    X(sbWidthPageUp) \
+    X(sbWidthPageDown) \
+    X(lblOpacity) \
+    X(pmSave) \
+    X(trbZoom) \
+    X(ScrollBar1) \
+    X(RulerHorz) \
+    X(RulerVert) \
+    X(Timer2) \
+    X(editSelectionTolerance) \
+    X(editFillTolerance) \
+    X(sbTextGradient) \
+    X(editBrushDiameter) \
+    X(editBrushFlow) \
+    X(sfCompressedStoredSkin1) \
+    X(sfResourceStrData1) \
+    X(sfResourceStrDataEn) \
+    X(OpenDialog1) \
+    X(SaveDialog1)
 
 #define LM_MAIN_CONTROL_ENUMERATOR(Name) Name,
 enum class MainControl : Integer { LM_MAIN_CONTROLS(LM_MAIN_CONTROL_ENUMERATOR) };

@@ -5,9 +5,10 @@
 // one side, the first listed lies outermost.
 #pragma once
 
+#include <optional>
 #include <vector>
 
-#include "framework/runtime/System.h"
+#include "shell/MainControls.h"
 
 enum class TMainPartKind : Byte {
     Panel,      // a skinned panel
@@ -22,8 +23,8 @@ enum class TMainPartKind : Byte {
 enum class TMainPartAlign : Byte { None, Top, Bottom, Left, Right, Client };
 
 struct TMainPart {
-    const char16_t* Name;
-    const char16_t* Parent;  // nullptr: the form
+    MainControl Name;
+    std::optional<MainControl> Parent;  // none: the form
     TMainPartKind Kind;
     TMainPartAlign Align;
     Integer Left, Top, Width, Height;
@@ -52,5 +53,5 @@ constexpr Integer MsgLabelWidth = 240;     // lblMsg1
 
 // The parts in creation order.
 const std::vector<TMainPart>& MainLayoutParts();
-// The part of that name, or nullptr.
-const TMainPart* FindMainPart(const String& Name);
+// The part that makes that control, or nullptr.
+const TMainPart* FindMainPart(MainControl Name);

@@ -5,11 +5,11 @@
 namespace {
 
 // '#' full ink, '+' half ink, '.' clear. Sixteen rows of sixteen.
-const std::map<String, TToolGlyphRows>& Glyphs()
+const std::map<MainControl, TToolGlyphRows>& Glyphs()
 {
-    static const std::map<String, TToolGlyphRows> Table = {
+    static const std::map<MainControl, TToolGlyphRows> Table = {
         // Vector tools.
-        {u"sbShape2", {{"................",  // arrow
+        {MainControl::sbShape2, {{"................",  // arrow
                         "........#######.",
                         "..........######",
                         "...........#####",
@@ -25,7 +25,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         ".####...........",
                         ".###............",
                         "................"}}},
-        {u"sbShape3", {{"................",  // rectangle
+        {MainControl::sbShape3, {{"................",  // rectangle
                         "................",
                         "................",
                         "###############.",
@@ -41,7 +41,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         "................",
                         "................",
                         "................"}}},
-        {u"sbShape4", {{"................",  // pencil strokes that stay objects
+        {MainControl::sbShape4, {{"................",  // pencil strokes that stay objects
                         "................",
                         "..........##....",
                         ".........#..#...",
@@ -57,7 +57,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         "...........##+#.",
                         ".............##.",
                         "................"}}},
-        {u"sbShape5", {{"................",  // line
+        {MainControl::sbShape5, {{"................",  // line
                         "..............#.",
                         ".............##.",
                         "............##..",
@@ -73,7 +73,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         "..##............",
                         ".##.............",
                         ".#.............."}}},
-        {u"sbShape8", {{"................",  // text
+        {MainControl::sbShape8, {{"................",  // text
                         ".##############.",
                         ".##############.",
                         ".##....##....##.",
@@ -89,7 +89,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         ".....######.....",
                         ".....######.....",
                         "................"}}},
-        {u"sbShape10", {{"................",  // polygon
+        {MainControl::sbShape10, {{"................",  // polygon
                          ".......##.......",
                          "......#..#......",
                          ".....#....#.....",
@@ -105,7 +105,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                          "....##########..",
                          "................",
                          "................"}}},
-        {u"sbShape12", {{"................",  // highlighted area
+        {MainControl::sbShape12, {{"................",  // highlighted area
                          "................",
                          "................",
                          "###############.",
@@ -121,7 +121,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                          "................",
                          "................",
                          "................"}}},
-        {u"sbShape13", {{"................",  // callout
+        {MainControl::sbShape13, {{"................",  // callout
                          "..############..",
                          ".#............#.",
                          "#..............#",
@@ -137,7 +137,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                          "................",
                          "................",
                          "................"}}},
-        {u"sbShape15", {{"................",  // ellipse
+        {MainControl::sbShape15, {{"................",  // ellipse
                          "................",
                          ".....######.....",
                          "...##......##...",
@@ -153,7 +153,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                          ".....######.....",
                          "................",
                          "................"}}},
-        {u"sbShape16", {{"................",  // free shape with its nodes
+        {MainControl::sbShape16, {{"................",  // free shape with its nodes
                          "....##..........",
                          "...####...##....",
                          "...####..#..##..",
@@ -170,7 +170,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                          "................",
                          "................"}}},
         // Basic tools.
-        {u"sbToolCrop", {{"................",  // crop
+        {MainControl::sbToolCrop, {{"................",  // crop
                           "...##...........",
                           "...##...........",
                           "...############.",
@@ -186,7 +186,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                           "............##..",
                           "............##..",
                           "................"}}},
-        {u"sbToolZoom", {{"................",  // magnifier
+        {MainControl::sbToolZoom, {{"................",  // magnifier
                           "....#####.......",
                           "...#.....#......",
                           "..#...#...#.....",
@@ -202,7 +202,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                           "...........###..",
                           "............###.",
                           ".............##."}}},
-        {u"sbToolEraser", {{"................",  // eraser
+        {MainControl::sbToolEraser, {{"................",  // eraser
                             "................",
                             "........####....",
                             ".......#####+...",
@@ -218,7 +218,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "..############..",
                             "................"}}},
-        {u"sbToolFill", {{"................",  // bucket pouring
+        {MainControl::sbToolFill, {{"................",  // bucket pouring
                           "......#.........",
                           ".....#.#........",
                           "....#...#.......",
@@ -234,7 +234,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                           "..#.....#....++#",
                           "..#...........#.",
                           "................"}}},
-        {u"sbToolHighlight", {{"................",  // marker over a light band
+        {MainControl::sbToolHighlight, {{"................",  // marker over a light band
                                "..........###...",
                                ".........#...#..",
                                "........#...#...",
@@ -250,7 +250,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                "++++++++++++++++",
                                "++++++++++++++++",
                                "................"}}},
-        {u"sbToolPencil", {{"................",  // pencil
+        {MainControl::sbToolPencil, {{"................",  // pencil
                             "...........###..",
                             "..........#####.",
                             ".........#.#####",
@@ -266,7 +266,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             ".##+##..........",
                             ".###............",
                             "................"}}},
-        {u"sbToolBrush", {{"................",  // paint brush
+        {MainControl::sbToolBrush, {{"................",  // paint brush
                            ".............##.",
                            "............###.",
                            "...........###..",
@@ -282,7 +282,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                            ".######.........",
                            ".####...........",
                            "................"}}},
-        {u"sbToolHand", {{"......##........",  // hand
+        {MainControl::sbToolHand, {{"......##........",  // hand
                           "..##.#..#.##....",
                           ".#..##..##..#...",
                           ".#..#...#...#.#.",
@@ -298,7 +298,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                           "....#......#....",
                           ".....#.....#....",
                           ".....#######...."}}},
-        {u"sbToolRuler", {{"................",  // ruler
+        {MainControl::sbToolRuler, {{"................",  // ruler
                            "................",
                            "................",
                            "................",
@@ -314,7 +314,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                            "................",
                            "................",
                            "................"}}},
-        {u"sbToolCloneStamp", {{"................",  // stamp
+        {MainControl::sbToolCloneStamp, {{"................",  // stamp
                                 "......####......",
                                 ".....######.....",
                                 ".....######.....",
@@ -330,7 +330,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                 "..++++++++++++..",
                                 "..++++++++++++..",
                                 "................"}}},
-        {u"sbSelection6", {{"................",  // gradient fill
+        {MainControl::sbSelection6, {{"................",  // gradient fill
                             "................",
                             "################",
                             "####+++++......#",
@@ -347,7 +347,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "................"}}},
         // Selection tools: a dashed outline each.
-        {u"sbSelection0", {{"................",  // rectangle
+        {MainControl::sbSelection0, {{"................",  // rectangle
                             "................",
                             "................",
                             "##.##.##.##.##.#",
@@ -363,7 +363,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "................",
                             "................"}}},
-        {u"sbSelection1", {{"................",  // rounded rectangle
+        {MainControl::sbSelection1, {{"................",  // rounded rectangle
                             "................",
                             "................",
                             "...##.##.##.##..",
@@ -379,7 +379,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "................",
                             "................"}}},
-        {u"sbSelection2_2", {{"................",  // ellipse
+        {MainControl::sbSelection2_2, {{"................",  // ellipse
                               "................",
                               ".....##..##.....",
                               "...#........#...",
@@ -395,7 +395,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                               ".....##..##.....",
                               "................",
                               "................"}}},
-        {u"sbSelection3_2", {{"................",  // polygon
+        {MainControl::sbSelection3_2, {{"................",  // polygon
                               "......#.........",
                               ".....#.#........",
                               "................",
@@ -411,7 +411,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                               "....##.##.##.##.",
                               "................",
                               "................"}}},
-        {u"sbSelection4", {{"................",  // lasso
+        {MainControl::sbSelection4, {{"................",  // lasso
                             "......##.##.....",
                             "...#.........#..",
                             "..#...........#.",
@@ -427,7 +427,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             ".....#..........",
                             "......#.........",
                             ".......##......."}}},
-        {u"sbSelection5", {{"................",  // magic wand
+        {MainControl::sbSelection5, {{"................",  // magic wand
                             "..........#.....",
                             "..........#.....",
                             "........#####...",
@@ -443,7 +443,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "..###...........",
                             ".###............",
                             "..#............."}}},
-        {u"sbSelection7", {{"................",  // brush over a dashed stroke
+        {MainControl::sbSelection7, {{"................",  // brush over a dashed stroke
                             ".............##.",
                             "............###.",
                             "...........###..",
@@ -459,7 +459,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "+++++++++++++++.",
                             "................"}}},
-        {u"sbSelection9", {{"................",  // select all
+        {MainControl::sbSelection9, {{"................",  // select all
                             "................",
                             "................",
                             "##.##.##.##.##.#",
@@ -475,7 +475,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "................",
                             "................"}}},
-        {u"sbSelection10", {{"................",  // invert the selection
+        {MainControl::sbSelection10, {{"................",  // invert the selection
                              "................",
                              "................",
                              "##.##.##.##.##.#",
@@ -492,7 +492,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                              "................",
                              "................"}}},
         // Effect brushes.
-        {u"sbToolMosaic", {{"................",  // mosaic
+        {MainControl::sbToolMosaic, {{"................",  // mosaic
                             ".###+++###+++##.",
                             ".###+++###+++##.",
                             ".###+++###+++##.",
@@ -508,7 +508,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             ".###+++###+++##.",
                             ".###+++###+++##.",
                             "................"}}},
-        {u"sbToolColorize", {{"................",  // drop of colour
+        {MainControl::sbToolColorize, {{"................",  // drop of colour
                               ".......#........",
                               ".......#........",
                               "......###.......",
@@ -524,7 +524,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                               ".....#####......",
                               "................",
                               "................"}}},
-        {u"sbToolColoring", {{"................",  // palette
+        {MainControl::sbToolColoring, {{"................",  // palette
                               ".....######.....",
                               "...##......##...",
                               "..#..##..##..#..",
@@ -540,7 +540,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                               "..##.....####...",
                               "....#####.......",
                               "................"}}},
-        {u"sbToolBokeh", {{"................",  // soft circles of light
+        {MainControl::sbToolBokeh, {{"................",  // soft circles of light
                            "..####..........",
                            ".#++++#.........",
                            "#++++++#...###..",
@@ -556,7 +556,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                            ".....#+++++++#..",
                            "......#+++++#...",
                            ".......#####...."}}},
-        {u"sbToolHighlighter", {{"................",  // spark of light
+        {MainControl::sbToolHighlighter, {{"................",  // spark of light
                                  ".......#........",
                                  ".......#........",
                                  "..#....#....#...",
@@ -572,7 +572,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                  ".......#........",
                                  "................",
                                  "................"}}},
-        {u"sbToolZooming", {{"................",  // bulge
+        {MainControl::sbToolZooming, {{"................",  // bulge
                              ".....######.....",
                              "...##..#...##...",
                              "..#...#.#....#..",
@@ -588,7 +588,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                              "...##..#...##...",
                              ".....######.....",
                              "................"}}},
-        {u"sbToolWarping", {{"................",  // warp
+        {MainControl::sbToolWarping, {{"................",  // warp
                              "................",
                              "..###......###..",
                              ".#...#....#...#.",
@@ -604,7 +604,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                              "................",
                              "................",
                              "................"}}},
-        {u"sbToolTwirling", {{"................",  // twirl
+        {MainControl::sbToolTwirling, {{"................",  // twirl
                               "....#######.....",
                               "..##.......##...",
                               ".#...........#..",
@@ -620,7 +620,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                               "...##.....##....",
                               ".....#####......",
                               "................"}}},
-        {u"sbToolRedEye", {{"................",  // eye
+        {MainControl::sbToolRedEye, {{"................",  // eye
                             "................",
                             "................",
                             ".....######.....",
@@ -636,7 +636,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                             "................",
                             "................",
                             "................"}}},
-        {u"sbToolBlurring", {{"................",  // drop of water
+        {MainControl::sbToolBlurring, {{"................",  // drop of water
                               ".......#........",
                               ".......#........",
                               "......#.#.......",
@@ -652,7 +652,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                               "....#.....#.....",
                               ".....#####......",
                               "................"}}},
-        {u"sbToolSharpening", {{"................",  // sharp point
+        {MainControl::sbToolSharpening, {{"................",  // sharp point
                                 ".......#........",
                                 ".......#........",
                                 "......###.......",
@@ -668,7 +668,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                 ".#############..",
                                 "................",
                                 "................"}}},
-        {u"sbToolColorDodge", {{"................",  // lightening disc on a handle
+        {MainControl::sbToolColorDodge, {{"................",  // lightening disc on a handle
                                 "....#####.......",
                                 "...#.....#......",
                                 "..#.......#.....",
@@ -684,7 +684,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                 "...........##...",
                                 "............##..",
                                 "................"}}},
-        {u"sbToolColorBurn", {{"................",  // darkening disc on a handle
+        {MainControl::sbToolColorBurn, {{"................",  // darkening disc on a handle
                                "....#####.......",
                                "...#######......",
                                "..#########.....",
@@ -700,7 +700,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                "...........##...",
                                "............##..",
                                "................"}}},
-        {u"sbToolSaturation", {{"................",  // sponge
+        {MainControl::sbToolSaturation, {{"................",  // sponge
                                 "................",
                                 "..###########...",
                                 ".#...........#..",
@@ -717,7 +717,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                                 "................",
                                 "................"}}},
         // The property bar.
-        {u"sbArrow0", {{"................",  // arrow at the end
+        {MainControl::sbArrow0, {{"................",  // arrow at the end
                         "................",
                         "................",
                         "................",
@@ -733,7 +733,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         "................",
                         "................",
                         "................"}}},
-        {u"sbArrow1", {{"................",  // arrows at both ends
+        {MainControl::sbArrow1, {{"................",  // arrows at both ends
                         "................",
                         "................",
                         "................",
@@ -749,7 +749,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         "................",
                         "................",
                         "................"}}},
-        {u"sbArrow2", {{"................",  // arrow from a bar
+        {MainControl::sbArrow2, {{"................",  // arrow from a bar
                         "................",
                         "................",
                         "................",
@@ -765,7 +765,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                         "................",
                         "................",
                         "................"}}},
-        {u"sbOpen", {{"................",  // open: a folder with its lid up
+        {MainControl::sbOpen, {{"................",  // open: a folder with its lid up
                       "................",
                       ".#####..........",
                       "#.....#.........",
@@ -781,7 +781,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       "############....",
                       "................",
                       "................"}}},
-        {u"sbSave", {{"................",  // save: down into the tray
+        {MainControl::sbSave, {{"................",  // save: down into the tray
                       "......####......",
                       "......####......",
                       "......####......",
@@ -797,7 +797,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       "################",
                       "################",
                       "................"}}},
-        {u"sbUndo", {{"................",  // undo
+        {MainControl::sbUndo, {{"................",  // undo
                       "................",
                       "....#...........",
                       "...##...........",
@@ -813,7 +813,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       ".....#######....",
                       ".....######.....",
                       "................"}}},
-        {u"sbRedo", {{"................",  // redo
+        {MainControl::sbRedo, {{"................",  // redo
                       "................",
                       "...........#....",
                       "...........##...",
@@ -829,7 +829,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       "....#######.....",
                       ".....######.....",
                       "................"}}},
-        {u"sbFreeShapeControlMode1", {{"................",  // turn and size by the frame's handles
+        {MainControl::sbFreeShapeControlMode1, {{"................",  // turn and size by the frame's handles
                       "......###.......",
                       "......#.#.......",
                       "......###.......",
@@ -845,7 +845,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       "###...###...###.",
                       "#.#+++#.#+++#.#.",
                       "###...###...###."}}},
-        {u"sbFreeShapeControlMode2", {{"................",  // edit the nodes
+        {MainControl::sbFreeShapeControlMode2, {{"................",  // edit the nodes
                       "................",
                       "............###.",
                       "............#.#.",
@@ -861,7 +861,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       ".#.#............",
                       ".###............",
                       "................"}}},
-        {u"sbFreeShapeControlMode4", {{"................",  // shear by the sides
+        {MainControl::sbFreeShapeControlMode4, {{"................",  // shear by the sides
                       "................",
                       "................",
                       ".....##########.",
@@ -878,7 +878,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       "................",
                       "................"}}},
         // The status bar's zoom buttons.
-        {u"sbFittoWindow", {{"................",  // the picture fitted into the window's corners
+        {MainControl::sbFittoWindow, {{"................",  // the picture fitted into the window's corners
                       ".#####....#####.",
                       ".#............#.",
                       ".#............#.",
@@ -894,7 +894,7 @@ const std::map<String, TToolGlyphRows>& Glyphs()
                       ".#............#.",
                       ".#####....#####.",
                       "................"}}},
-        {u"sbActualSize", {{"................",  // one to one
+        {MainControl::sbActualSize, {{"................",  // one to one
                       "................",
                       "...##......##...",
                       "..###.....###...",
@@ -916,9 +916,9 @@ const std::map<String, TToolGlyphRows>& Glyphs()
 
 }  // namespace
 
-const TToolGlyphRows* FindToolGlyph(const String& ButtonName)
+const TToolGlyphRows* FindToolGlyph(MainControl Button)
 {
-    auto It = Glyphs().find(ButtonName);
+    auto It = Glyphs().find(Button);
     return It == Glyphs().end() ? nullptr : &It->second;
 }
 
@@ -932,9 +932,9 @@ Byte ToolGlyphInk(const TToolGlyphRows& Glyph, Integer X, Integer Y)
     }
 }
 
-std::vector<String> ToolGlyphNames()
+std::vector<MainControl> ToolGlyphButtons()
 {
-    std::vector<String> Names;
-    for (const auto& [Name, Rows] : Glyphs()) Names.push_back(Name);
-    return Names;
+    std::vector<MainControl> Buttons;
+    for (const auto& [Button, Rows] : Glyphs()) Buttons.push_back(Button);
+    return Buttons;
 }

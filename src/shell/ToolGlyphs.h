@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "framework/runtime/SysUtils.h"
+#include "shell/MainControls.h"
 
 constexpr Integer ToolGlyphSize = 16;
 
@@ -16,9 +16,9 @@ struct TToolGlyphRows {
     const char* Rows[ToolGlyphSize];
 };
 
-// The glyph of a button by its name, nullptr when it has none.
-const TToolGlyphRows* FindToolGlyph(const String& ButtonName);
+// The glyph of a button, nullptr when it has none.
+const TToolGlyphRows* FindToolGlyph(MainControl Button);
 // The ink at a point of a glyph: 0 none, 255 full; 0 outside the glyph.
 Byte ToolGlyphInk(const TToolGlyphRows& Glyph, Integer X, Integer Y);
 // Every button that has a glyph.
-std::vector<String> ToolGlyphNames();
+std::vector<MainControl> ToolGlyphButtons();

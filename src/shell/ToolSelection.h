@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/ImageDraw.h"
+#include "shell/MainControls.h"
 
 // A tool button as the selection sees it: its tag and whether it shows.
 struct TToolButtonState {
@@ -29,25 +30,25 @@ struct TToolTables {
 // 4 dodge/burn brushes), a press held on it opening the pair's menu.
 enum class TToolGroup : Byte { Shape, Tools, Selection, Magic };
 struct TToolButtonDef {
-    const char16_t* Name;
+    MainControl Name;
     TToolGroup Group;
     Integer Tag;
     bool Visible;
     Integer Pair;
 };
 const std::vector<TToolButtonDef>& ToolButtonDefs();
-const TToolButtonDef* FindToolButton(const String& Name);
+const TToolButtonDef* FindToolButton(MainControl Name);
 // The stacked pairs' menus: the menu's name, its two items' names and tags,
 // and the two buttons they stand for.
 struct TToolPairMenu {
     Integer Pair;
-    const char16_t* Menu;
-    const char16_t* FirstItem;
+    MainControl Menu;
+    MainControl FirstItem;
     Integer FirstTag;
-    const char16_t* SecondItem;
+    MainControl SecondItem;
     Integer SecondTag;
-    const char16_t* FirstButton;
-    const char16_t* SecondButton;
+    MainControl FirstButton;
+    MainControl SecondButton;
 };
 const TToolPairMenu& ToolPairMenu(Integer Pair);
 // How long a press on a stacked button is held before its menu opens.

@@ -11,39 +11,40 @@ using namespace ColorButtons;
 TEST(ColorButtonCore, HoverPreviewsByButtonAndItem)
 {
     struct Case {
-        const char16_t* Button;
+        MainControl Button;
         TColor Color;
         Integer Index;
         TChanges Want;
     } Cases[] = {
         // Item 0 of the outline grid switches the outline off, colour untouched.
-        {u"clColor", 0xFFFFFF, 0, {{u"IsOutline", 0, true}}},
-        {u"clColor", 0x0000FF, 3, {{u"Color", 0x0000FF, false}, {u"IsOutline", -1, true}}},
-        {u"clFillColor", 0x00FF00, 1, {{u"FillColor", 0x00FF00, false}, {u"IsFill", -1, true}}},
-        {u"clFillColor", 0x00FF00, 0, {{u"IsFill", 0, true}}},
-        {u"clFontColor", 0x123456, 5, {{u"FontColor", 0x123456, true}}},
-        {u"clFontStrokeColor", 0x654321, 0, {{u"FontStrokeColor", 0x654321, true}}},
+        {MainControl::clColor, 0xFFFFFF, 0, {{u"IsOutline", 0, true}}},
+        {MainControl::clColor, 0x0000FF, 3, {{u"Color", 0x0000FF, false}, {u"IsOutline", -1, true}}},
+        {MainControl::clFillColor, 0x00FF00, 1, {{u"FillColor", 0x00FF00, false}, {u"IsFill", -1, true}}},
+        {MainControl::clFillColor, 0x00FF00, 0, {{u"IsFill", 0, true}}},
+        {MainControl::clFontColor, 0x123456, 5, {{u"FontColor", 0x123456, true}}},
+        {MainControl::clFontStrokeColor, 0x654321, 0, {{u"FontStrokeColor", 0x654321, true}}},
         // Black beyond the first items is the grid's "nothing under the pointer".
-        {u"clColor", 0, 11, {}},
-        {u"clColor", 0, 10, {{u"Color", 0, false}, {u"IsOutline", -1, true}}},
-        {u"clGradientForeColor", 0xFF, 3, {}},
-        {u"", 0xFF, 3, {}},
+        {MainControl::clColor, 0, 11, {}},
+        {MainControl::clColor, 0, 10, {{u"Color", 0, false}, {u"IsOutline", -1, true}}},
+        {MainControl::clGradientForeColor, 0xFF, 3, {}},
     };
-    for (const Case& C : Cases) EXPECT_EQ(HoverChanges(C.Button, C.Color, C.Index), C.Want) << UTF8Encode(C.Button) << C.Index;
+    for (const Case& C : Cases)
+        EXPECT_EQ(HoverChanges(C.Button, C.Color, C.Index), C.Want) << UTF8Encode(MainControlName(C.Button)) << C.Index;
 }
 
 TEST(ColorButtonCore, DialogTrackAndRestore)
 {
-    EXPECT_EQ(TrackChanges(u"clColor", 7), (TChanges{{u"Color", 7, true}}));
-    EXPECT_EQ(TrackChanges(u"clFillColor", 7), (TChanges{{u"FillColor", 7, true}}));
-    EXPECT_EQ(TrackChanges(u"clFontStrokeColor", 7), (TChanges{{u"FontStrokeColor", 7, true}}));
-    EXPECT_TRUE(TrackChanges(u"", 7).empty());
-    EXPECT_TRUE(TrackChanges(u"cbDrawEffectBrushColor", 7).empty());
+    EXPECT_EQ(TrackChanges(MainControl::clColor, 7), (TChanges{{u"Color", 7, true}}));
+    EXPECT_EQ(TrackChanges(MainControl::clFillColor, 7), (TChanges{{u"FillColor", 7, true}}));
+    EXPECT_EQ(TrackChanges(MainControl::clFontStrokeColor, 7), (TChanges{{u"FontStrokeColor", 7, true}}));
+    EXPECT_TRUE(TrackChanges(MainControl::cbDrawEffectBrushColor, 7).empty());
 
-    EXPECT_EQ(RestoreChanges(u"clColor", 0x80, true), (TChanges{{u"Color", 0x80, false}, {u"IsOutline", -1, true}}));
-    EXPECT_EQ(RestoreChanges(u"clFillColor", 0x80, false), (TChanges{{u"FillColor", 0x80, false}, {u"IsFill", 0, true}}));
-    EXPECT_EQ(RestoreChanges(u"clFontColor", 0x80, false), (TChanges{{u"FontColor", 0x80, true}}));
-    EXPECT_TRUE(RestoreChanges(u"clGradientBackColor", 0x80, true).empty());
+    EXPECT_EQ(RestoreChanges(MainControl::clColor, 0x80, true),
+              (TChanges{{u"Color", 0x80, false}, {u"IsOutline", -1, true}}));
+    EXPECT_EQ(RestoreChanges(MainControl::clFillColor, 0x80, false),
+              (TChanges{{u"FillColor", 0x80, false}, {u"IsFill", 0, true}}));
+    EXPECT_EQ(RestoreChanges(MainControl::clFontColor, 0x80, false), (TChanges{{u"FontColor", 0x80, true}}));
+    EXPECT_TRUE(RestoreChanges(MainControl::clGradientBackColor, 0x80, true).empty());
 }
 
 TEST(ColorButtonCore, CustomColoursRoundTripAndKeepTwelve)

@@ -40,19 +40,23 @@ bool BareFrame(const TToolGlyphRows& G)
 
 TEST(ToolGlyphs, EveryToolButtonAndPropertyButtonHasOne)
 {
-    for (const TToolButtonDef& D : ToolButtonDefs()) EXPECT_NE(FindToolGlyph(D.Name), nullptr) << UTF8Encode(D.Name);
-    for (const char16_t* Name : {u"sbArrow0", u"sbArrow1", u"sbArrow2", u"sbSave", u"sbUndo", u"sbRedo",
-                                 u"sbFreeShapeControlMode1", u"sbFreeShapeControlMode2", u"sbFreeShapeControlMode4",
-                                 u"sbFittoWindow", u"sbActualSize"})
-        EXPECT_NE(FindToolGlyph(Name), nullptr) << UTF8Encode(Name);
-    EXPECT_EQ(FindToolGlyph(u"sbNoSuchButton"), nullptr);
+    for (const TToolButtonDef& D : ToolButtonDefs())
+        EXPECT_NE(FindToolGlyph(D.Name), nullptr) << UTF8Encode(MainControlName(D.Name));
+    using M = MainControl;
+    for (MainControl Name : {M::sbArrow0, M::sbArrow1, M::sbArrow2, M::sbSave, M::sbUndo, M::sbRedo,
+                             M::sbFreeShapeControlMode1, M::sbFreeShapeControlMode2, M::sbFreeShapeControlMode4,
+                             M::sbFittoWindow, M::sbActualSize})
+        EXPECT_NE(FindToolGlyph(Name), nullptr) << UTF8Encode(MainControlName(Name));
+    // A button that shows its caption.
+    EXPECT_EQ(FindToolGlyph(M::sbCopy), nullptr);
 }
 
 TEST(ToolGlyphs, EachIsAWholeMaskOfKnownInkNeitherBlankNorABareFrame)
 {
     std::set<std::string> Seen;
-    for (const String& Name : ToolGlyphNames()) {
-        const TToolGlyphRows* G = FindToolGlyph(Name);
+    for (MainControl Button : ToolGlyphButtons()) {
+        const String Name = MainControlName(Button);
+        const TToolGlyphRows* G = FindToolGlyph(Button);
         ASSERT_NE(G, nullptr);
         std::string All;
         for (const char* Row : G->Rows) {
@@ -69,7 +73,7 @@ TEST(ToolGlyphs, EachIsAWholeMaskOfKnownInkNeitherBlankNorABareFrame)
 
 TEST(ToolGlyphs, InkLevelsAndPointsOutsideTheMask)
 {
-    const TToolGlyphRows* G = FindToolGlyph(u"sbShape12");  // frame of full ink around half ink
+    const TToolGlyphRows* G = FindToolGlyph(MainControl::sbShape12);  // frame of full ink around half ink
     ASSERT_NE(G, nullptr);
     EXPECT_EQ(ToolGlyphInk(*G, 0, 3), 255);
     EXPECT_EQ(ToolGlyphInk(*G, 1, 4), 110);

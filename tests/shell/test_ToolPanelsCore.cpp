@@ -176,12 +176,13 @@ TEST_F(ToolRows, UndoAndRedoButtonsFollowTheUndoStates)
 
 TEST(ToolButtons, ThirtyToolButtonsFourteenBrushesFourPairs)
 {
-    std::set<String> Names;
+    std::set<MainControl> Names;
     Integer Tools = 0, Brushes = 0;
     for (const TToolButtonDef& B : ToolButtonDefs()) {
-        EXPECT_TRUE(Names.insert(B.Name).second) << "twice: " << UTF8Encode(B.Name);
+        const std::string Name = UTF8Encode(MainControlName(B.Name));
+        EXPECT_TRUE(Names.insert(B.Name).second) << "twice: " << Name;
         (B.Group == TToolGroup::Magic ? Brushes : Tools) += 1;
-        if (B.Group == TToolGroup::Magic) EXPECT_NE(EffectBrushForTag(B.Tag), nullptr) << UTF8Encode(B.Name);
+        if (B.Group == TToolGroup::Magic) EXPECT_NE(EffectBrushForTag(B.Tag), nullptr) << Name;
     }
     EXPECT_EQ(Tools, 30);
     EXPECT_EQ(Brushes, 14);
@@ -195,8 +196,8 @@ TEST(ToolButtons, ThirtyToolButtonsFourteenBrushesFourPairs)
         EXPECT_EQ(First->Pair, Pair);
         EXPECT_EQ(Second->Pair, Pair);
     }
-    EXPECT_EQ(FindToolButton(u"sbToolBlurring")->Tag, ToolPairMenu(3).FirstTag);
-    EXPECT_EQ(FindToolButton(u"sbToolSharpening")->Tag, ToolPairMenu(3).SecondTag);
+    EXPECT_EQ(FindToolButton(MainControl::sbToolBlurring)->Tag, ToolPairMenu(3).FirstTag);
+    EXPECT_EQ(FindToolButton(MainControl::sbToolSharpening)->Tag, ToolPairMenu(3).SecondTag);
     EXPECT_THROW(ToolPairMenu(5), EListError);
 }
 

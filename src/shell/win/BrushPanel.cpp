@@ -18,6 +18,7 @@
 #include "shell/MainLayoutTable.h"
 #include "shell/PropertyPanelsCore.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ThumbDropDown.h"
@@ -61,29 +62,26 @@ Integer TBrushPanel::TipCount() const { return BrushTable ? BrushTable->ItemCoun
 void TBrushPanel::CreateControls()
 {
     TsfSkinData* SkinData = FHost.SkinData();
-    pnlPropBrush = new TsfSkinPanel(&FWindow);
-    pnlPropBrush->SetName(u"pnlPropBrush");
+    pnlPropBrush = FHost.Controls().Put(MainControl::pnlPropBrush, new TsfSkinPanel(&FWindow));
     pnlPropBrush->SetSkinData(SkinData);
     pnlPropBrush->SetCaption(String());
     pnlPropBrush->SetBounds(0, 0, 196, MainLayoutSize::PropHeight);
     pnlPropBrush->SetVisible(false);
     pnlPropBrush->SetParent(FHost.pnlProp());
 
-    auto Label = [&](const String& Name, Integer Y, const String& Caption) {
-        auto* L = new TLabel(&FWindow);
-        L->SetName(Name);
+    auto Label = [&](MainControl Name, Integer Y, const String& Caption) {
+        auto* L = FHost.Controls().Put(Name, new TLabel(&FWindow));
         L->SetAutoSize(false);
         L->SetBounds(6, Y, 62, 16);
         L->SetCaption(Caption);
         L->SetParent(pnlPropBrush);
         return L;
     };
-    lblBrushDiameter = Label(u"lblBrushDiameter", 8, GetLangText(MainText::BrushDiameter, true));
-    lblBrushFlow = Label(u"lblBrushFlow", 36, GetLangText(MainText::BrushFlow, true));
-    lblBrushStyle = Label(u"lblBrushStyle", 66, GetLangText(MainText::BrushStyle, true));
-    auto Spin = [&](const String& Name, Integer Y, Integer Min, Integer Max, Integer Value) {
-        auto* E = new TsfSkinSpinEdit(&FWindow);
-        E->SetName(Name);
+    lblBrushDiameter = Label(MainControl::lblBrushDiameter, 8, GetLangText(MainText::BrushDiameter, true));
+    lblBrushFlow = Label(MainControl::lblBrushFlow, 36, GetLangText(MainText::BrushFlow, true));
+    lblBrushStyle = Label(MainControl::lblBrushStyle, 66, GetLangText(MainText::BrushStyle, true));
+    auto Spin = [&](MainControl Name, Integer Y, Integer Min, Integer Max, Integer Value) {
+        auto* E = FHost.Controls().Put(Name, new TsfSkinSpinEdit(&FWindow));
         E->SetSkinData(SkinData);
         E->SetBounds(70, Y, 70, 22);
         E->SetParent(pnlPropBrush);
@@ -95,19 +93,17 @@ void TBrushPanel::CreateControls()
         RefuseOutOfRangeOnLeave(E, DefaultInfoMessage());
         return E;
     };
-    editBrushDiameter = Spin(u"editBrushDiameter", 4, 4, 1000, 35);
-    editBrushFlow = Spin(u"editBrushFlow", 32, 1, 100, 100);
+    editBrushDiameter = Spin(MainControl::editBrushDiameter, 4, 4, 1000, 35);
+    editBrushFlow = Spin(MainControl::editBrushFlow, 32, 1, 100, 100);
     editBrushDiameter->OnChange = [this](TObject*) { editBrushDiameterChange(); };
     editBrushFlow->OnChange = [this](TObject*) { editBrushFlowChange(); };
 
-    imgBrush = new TImage32(&FWindow);
-    imgBrush->SetName(u"imgBrush");
+    imgBrush = FHost.Controls().Put(MainControl::imgBrush, new TImage32(&FWindow));
     imgBrush->SetBounds(70, 60, 92, 26);
     imgBrush->Bitmap()->SetSize(92, 26);
     imgBrush->SetShowHint(true);
     imgBrush->SetParent(pnlPropBrush);
-    sbBrushList = new TsfSkinSpeedButton(&FWindow);
-    sbBrushList->SetName(u"sbBrushList");
+    sbBrushList = FHost.Controls().Put(MainControl::sbBrushList, new TsfSkinSpeedButton(&FWindow));
     sbBrushList->SetSkinData(SkinData);
     sbBrushList->SetUseSkinSize(false);
     sbBrushList->SetFlat(true);
@@ -119,9 +115,10 @@ void TBrushPanel::CreateControls()
     sbBrushList->SetParent(pnlPropBrush);
 
     // The drop-down list of tips: seven columns of 35 pixels, four rows shown.
+    auto* List = FHost.Controls().Put(MainControl::pnlBrushList, new TsfSkinPanel(&FWindow));
     FList = std::make_unique<TThumbDropDown>(FWindow, FHost.SkinData(), *FHost.pnlProp(), sbBrushList, pnlPropBrush,
-                                             u"pnlBrushList", 7 * Pitch + TThumbGrid::ScrollWidth + 5, 4 * Pitch + 1,
-                                             Pitch, TileSide, 70);
+                                             List, 7 * Pitch + TThumbGrid::ScrollWidth + 5, 4 * Pitch + 1, Pitch,
+                                             TileSide, 70);
     TThumbGrid& Grid = FList->Grid();
     Grid.Count = [this] { return TipCount(); };
     Grid.OnHint = [](Integer Index) { return TipName(Index); };
@@ -155,7 +152,7 @@ void TBrushPanel::CreateControls()
 void TBrushPanel::ArrangeBar()
 {
     if (!pnlPropBrush->Visible()) return;
-    auto* Shape = FHost.Layout().Part(u"pnlShape");
+    auto* Shape = FHost.Layout().Part(MainControl::pnlShape);
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropBrush->Width(),
                                       FHost.Layout().StylesBaseWidth(), FHost.Layout().SwitchGroupWidth(),
                                       FHost.pnlProp()->ClientWidth());

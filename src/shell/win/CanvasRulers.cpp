@@ -10,6 +10,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "shell/win/MainControlSlots.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinMenus.h"
@@ -41,8 +42,7 @@ TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWi
     auto* Holder = FHost.pnlImage();
     const bool Shown = Settings::Loaded() && Settings::Editor().RulersShown.Get();
 
-    pmUnit = new TsfSkinPopupMenu(&FWindow);
-    pmUnit->SetName(u"pmUnit");
+    pmUnit = FHost.Controls().Put(MainControl::pmUnit, new TsfSkinPopupMenu(&FWindow));
     pmUnit->SetSkinData(FHost.SkinData());
     // The unit names are not translated.
     const char16_t* UnitNames[3] = {u"像素", u"英寸", u"毫米"};
@@ -61,8 +61,8 @@ TCanvasRulers::TCanvasRulers(TWinControl& Window, TCanvasRulersHost& Host) : FWi
     for (Integer I = 0; I < 2; ++I) {
         FRulerBitmap[I] = std::make_unique<TBitmap32>();
         UseLabelFont(*FRulerBitmap[I]);
-        auto* Box = new TPaintBox32(&FWindow);
-        Box->SetName(I == 0 ? u"RulerHorz" : u"RulerVert");
+        auto* Box = FHost.Controls().Put(I == 0 ? MainControl::RulerHorz : MainControl::RulerVert,
+                                         new TPaintBox32(&FWindow));
         Box->SetBounds(0, 0, RulerThickness, RulerThickness);
         Box->SetAlign(I == 0 ? alTop : alLeft);
         Box->SetVisible(Shown);
@@ -199,26 +199,24 @@ void TCanvasRulers::PaintRuler(Integer Index)
 
 void TCanvasRulers::CreateMeasurePanel()
 {
-    pnlPropRuler = new TsfSkinPanel(&FWindow);
-    pnlPropRuler->SetName(u"pnlPropRuler");
+    pnlPropRuler = FHost.Controls().Put(MainControl::pnlPropRuler, new TsfSkinPanel(&FWindow));
     pnlPropRuler->SetSkinData(FHost.SkinData());
     pnlPropRuler->SetCaption(String());
     pnlPropRuler->SetBounds(0, 0, 520, 24);
     pnlPropRuler->SetVisible(false);
     pnlPropRuler->SetParent(&FWindow);
     TLabel** Labels[6] = {&lblRulerX, &lblRulerY, &lblRulerW, &lblRulerH, &lblRulerA, &lblRulerD};
-    const char16_t* Names[6] = {u"lblRulerX", u"lblRulerY", u"lblRulerW", u"lblRulerH", u"lblRulerA", u"lblRulerD"};
+    using M = MainControl;
+    const MainControl Names[6] = {M::lblRulerX, M::lblRulerY, M::lblRulerW, M::lblRulerH, M::lblRulerA, M::lblRulerD};
     for (Integer I = 0; I < 6; ++I) {
-        auto* L = new TLabel(&FWindow);
-        L->SetName(Names[I]);
+        auto* L = FHost.Controls().Put(Names[I], new TLabel(&FWindow));
         L->SetAutoSize(false);
         L->SetTransparent(true);
         L->SetBounds(6 + I * 72, 5, 70, 16);
         L->SetParent(pnlPropRuler);
         *Labels[I] = L;
     }
-    btnRulerClear = new TsfSkinButton(&FWindow);
-    btnRulerClear->SetName(u"btnRulerClear");
+    btnRulerClear = FHost.Controls().Put(MainControl::btnRulerClear, new TsfSkinButton(&FWindow));
     btnRulerClear->SetSkinData(FHost.SkinData());
     btnRulerClear->SetCaption(GetLangText(MainText::ClearRuler));
     btnRulerClear->SetBounds(6 + 6 * 72, 2, 70, 20);

@@ -23,9 +23,13 @@ class TsfSkinPanel;
 class TsfSkinPopupMenu;
 class TWinControl;
 
+class TMainControlSlots;
+
 // What the rulers ask of the main window.
 class TCanvasRulersHost {
 public:
+    // Where the controls it makes are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     // The panel the canvas lies on: the rulers line its edges.
     virtual TsfSkinPanel* pnlImage() const = 0;
     // The canvas: its scale and offsets place the ticks.

@@ -13,6 +13,7 @@
 #include "shell/ZoomSteps.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
@@ -34,11 +35,10 @@ constexpr Integer ZoomMenuPercents[] = {10, 25, 50, 75, 100, 200, 400, 800, 1600
 // on its right, before the picture's size.
 constexpr Integer StateButton = 22, StateTrack = 100, StateZoomText = 62, StateGap = 8;
 
-TsfSkinSpeedButton* StateButtonOf(TsfSkinPanel* Parent, TsfSkinData* Skin, const char16_t* Name,
+TsfSkinSpeedButton* StateButtonOf(TMainControlSlots& Slots, TsfSkinPanel* Parent, TsfSkinData* Skin, MainControl Name,
                                   const String& Caption, Integer Left, Integer Width)
 {
-    auto* B = new TsfSkinSpeedButton(Parent->Owner());
-    B->SetName(Name);
+    auto* B = Slots.Put(Name, new TsfSkinSpeedButton(Parent->Owner()));
     B->SetSkinData(Skin);
     B->SetFlat(true);
     B->SetCaption(Caption);
@@ -51,10 +51,9 @@ TsfSkinSpeedButton* StateButtonOf(TsfSkinPanel* Parent, TsfSkinData* Skin, const
 
 TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window), FHost(Host)
 {
-    auto* Status = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStatus");
+    auto* Status = FHost.Layout().PartAs<TsfSkinPanel>(MainControl::pnlStatus);
     TsfSkinData* Skin = FHost.SkinData();
-    pnlState = new TsfSkinPanel(&FWindow);
-    pnlState->SetName(u"pnlState");
+    pnlState = FHost.Controls().Put(MainControl::pnlState, new TsfSkinPanel(&FWindow));
     pnlState->SetSkinData(Skin);
     pnlState->SetCaption(String());
     pnlState->SetBounds(0, 0, 4 * StateButton + StateTrack + StateZoomText + 6 + StateGap, MainLayoutSize::StatusHeight);
@@ -62,10 +61,9 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
     pnlState->SetParent(Status);
 
     Integer X = 0;
-    sbZoomDec = StateButtonOf(pnlState, Skin, u"sbZoomDec", u"-", X, StateButton);
+    sbZoomDec = StateButtonOf(FHost.Controls(), pnlState, Skin, MainControl::sbZoomDec, u"-", X, StateButton);
     sbZoomDec->SetHint(GetLangText(MainText::ZoomOut));
-    trbZoom = new TsfSkinTrackBar(&FWindow);
-    trbZoom->SetName(u"trbZoom");
+    trbZoom = FHost.Controls().Put(MainControl::trbZoom, new TsfSkinTrackBar(&FWindow));
     trbZoom->SetSkinData(Skin);
     trbZoom->SetMinValue(TrackMin);
     trbZoom->SetMaxValue(TrackMax);
@@ -73,12 +71,11 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
     trbZoom->SetBounds(X + StateButton + 1, 2, StateTrack, MainLayoutSize::StatusHeight - 4);
     trbZoom->SetParent(pnlState);
     X = trbZoom->Left() + StateTrack + 1;
-    sbZoomInc = StateButtonOf(pnlState, Skin, u"sbZoomInc", u"+", X, StateButton);
+    sbZoomInc = StateButtonOf(FHost.Controls(), pnlState, Skin, MainControl::sbZoomInc, u"+", X, StateButton);
     sbZoomInc->SetHint(GetLangText(MainText::ZoomIn));
     X += StateButton + 1;
 
-    pmZoom = new TsfSkinPopupMenu(&FWindow);
-    pmZoom->SetName(u"pmZoom");
+    pmZoom = FHost.Controls().Put(MainControl::pmZoom, new TsfSkinPopupMenu(&FWindow));
     pmZoom->SetSkinData(Skin);
     for (Integer Percent : ZoomMenuPercents) {
         auto* Item = new TMenuItem(pmZoom);
@@ -89,8 +86,7 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
         pmZoom->Items()->Add(Item);
     }
     pmZoom->OnPopup = [this](TObject* Sender) { pmZoomPopup(Sender); };
-    sbZoom = new TsfSkinMenuSpeedButton(&FWindow);
-    sbZoom->SetName(u"sbZoom");
+    sbZoom = FHost.Controls().Put(MainControl::sbZoom, new TsfSkinMenuSpeedButton(&FWindow));
     sbZoom->SetSkinData(Skin);
     sbZoom->SetFlat(true);
     sbZoom->SetCaption(u"100%");
@@ -98,14 +94,14 @@ TCanvasZoom::TCanvasZoom(TForm& Window, TCanvasZoomHost& Host) : FWindow(Window)
     sbZoom->SetBounds(X, 1, StateZoomText, MainLayoutSize::StatusHeight - 2);
     sbZoom->SetParent(pnlState);
     X += StateZoomText + 1;
-    sbFittoWindow = StateButtonOf(pnlState, Skin, u"sbFittoWindow", u"[ ]", X, StateButton);
+    sbFittoWindow = StateButtonOf(FHost.Controls(), pnlState, Skin, MainControl::sbFittoWindow, u"[ ]", X, StateButton);
     sbFittoWindow->SetHint(GetLangText(MainText::FitToWindow));
     X += StateButton + 1;
-    sbActualSize = StateButtonOf(pnlState, Skin, u"sbActualSize", u"1:1", X, StateButton);
+    sbActualSize = StateButtonOf(FHost.Controls(), pnlState, Skin, MainControl::sbActualSize, u"1:1", X, StateButton);
     sbActualSize->SetHint(GetLangText(MainText::ActualSize));
     // Drawn glyphs like the tool buttons', not the texts "[ ]" and "1:1".
-    GiveToolGlyph(sbFittoWindow);
-    GiveToolGlyph(sbActualSize);
+    GiveToolGlyph(sbFittoWindow, MainControl::sbFittoWindow);
+    GiveToolGlyph(sbActualSize, MainControl::sbActualSize);
 
     sbZoomDec->OnClick = [this](TObject* Sender) { sbZoomDecClick(Sender); };
     sbZoomInc->OnClick = [this](TObject* Sender) { sbZoomIncClick(Sender); };

@@ -20,6 +20,7 @@
 #include "shell/win/CanvasInput.h"
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/EditorCommands.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/OpenDocuments.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/frame/win/SkinMenus.h"
@@ -79,9 +80,7 @@ TCaptureCommands::~TCaptureCommands()
 void TCaptureCommands::CreateTrayItems(TsfSkinPopupMenu* Menu)
 {
     Integer At = 0;
-    auto Item = [&](TMenuItem* Parent, const char16_t* Name, Integer Tag, TNotifyEvent Click) {
-        auto* I = new TMenuItem(Menu);
-        I->SetName(Name);
+    auto Add = [&](TMenuItem* Parent, TMenuItem* I, Integer Tag, TNotifyEvent Click) {
         I->SetTag(Tag);
         I->OnClick = std::move(Click);
         if (Parent)
@@ -90,54 +89,61 @@ void TCaptureCommands::CreateTrayItems(TsfSkinPopupMenu* Menu)
             Menu->Items()->Insert(At++, I);
         return I;
     };
+    auto Item = [&](TMenuItem* Parent, MainControl Name, Integer Tag, TNotifyEvent Click) {
+        return Add(Parent, FHost.Controls().Put(Name, new TMenuItem(Menu)), Tag, std::move(Click));
+    };
     auto Separator = [&] {
         auto* I = new TMenuItem(Menu);
         I->SetCaption(u"-");
         Menu->Items()->Insert(At++, I);
     };
-    muTrayColorPicker = Item(nullptr, u"muTrayColorPicker", 0, [this](TObject* S) { muTrayColorPickerClick(S); });
+    muTrayColorPicker =
+        Item(nullptr, MainControl::muTrayColorPicker, 0, [this](TObject* S) { muTrayColorPickerClick(S); });
     muTrayColorPicker->SetVisible(false);
     Separator();
-    muTrayCaptureDefaultFormat = Item(nullptr, u"muTrayCaptureDefaultFormat", 0, [this](TObject*) { FormatItemsOpen(); });
+    muTrayCaptureDefaultFormat =
+        Item(nullptr, MainControl::muTrayCaptureDefaultFormat, 0, [this](TObject*) { FormatItemsOpen(); });
     static const char16_t* const Formats[4] = {u"JPG", u"PNG", u"GIF", u"BMP"};
     for (Integer I = 0; I < 4; ++I) {
-        muTrayCaptureFormat[I] = Item(muTrayCaptureDefaultFormat, (u"muTrayCaptureFormat" + IntToStr(I)).c_str(), I,
-                                      [](TObject* S) {
-                                          CaptureSettings().Format.Set(static_cast<TComponent*>(S)->Tag());
-                                      });
+        auto* Format = new TMenuItem(Menu);
+        Format->SetName(u"muTrayCaptureFormat" + IntToStr(I));
+        muTrayCaptureFormat[I] = Add(muTrayCaptureDefaultFormat, Format, I, [](TObject* S) {
+            CaptureSettings().Format.Set(static_cast<TComponent*>(S)->Tag());
+        });
         muTrayCaptureFormat[I]->SetCaption(Formats[I]);
         muTrayCaptureFormat[I]->SetRadioItem(true);
         muTrayCaptureFormat[I]->SetGroupIndex(1);
     }
-    muTrayCaptureOutput = Item(nullptr, u"muTrayCaptureOutput", 0, [this](TObject*) { OutputItemsOpen(); });
+    muTrayCaptureOutput = Item(nullptr, MainControl::muTrayCaptureOutput, 0, [this](TObject*) { OutputItemsOpen(); });
     const TNotifyEvent SetOutput = [](TObject* S) { CaptureSettings().Output.Set(static_cast<TComponent*>(S)->Tag()); };
-    muTrayCaptureToEditor = Item(muTrayCaptureOutput, u"muTrayCaptureToEditor", coEditor, SetOutput);
-    muTrayCaptureInsertInto = Item(muTrayCaptureOutput, u"muTrayCaptureInsertInto", coPaste, SetOutput);
-    muTrayCaptureToClipboard = Item(muTrayCaptureOutput, u"muTrayCaptureToClipboard", coClipboard, SetOutput);
-    muTrayCaptureToGallery = Item(muTrayCaptureOutput, u"muTrayCaptureToGallery", coGallery, SetOutput);
-    muTrayCaptureToGalleryEdit = Item(muTrayCaptureOutput, u"muTrayCaptureToGalleryEdit", coGalleryEdit, SetOutput);
+    muTrayCaptureToEditor = Item(muTrayCaptureOutput, MainControl::muTrayCaptureToEditor, coEditor, SetOutput);
+    muTrayCaptureInsertInto = Item(muTrayCaptureOutput, MainControl::muTrayCaptureInsertInto, coPaste, SetOutput);
+    muTrayCaptureToClipboard = Item(muTrayCaptureOutput, MainControl::muTrayCaptureToClipboard, coClipboard, SetOutput);
+    muTrayCaptureToGallery = Item(muTrayCaptureOutput, MainControl::muTrayCaptureToGallery, coGallery, SetOutput);
+    muTrayCaptureToGalleryEdit =
+        Item(muTrayCaptureOutput, MainControl::muTrayCaptureToGalleryEdit, coGalleryEdit, SetOutput);
     for (TMenuItem* I : {muTrayCaptureToEditor, muTrayCaptureInsertInto, muTrayCaptureToClipboard, muTrayCaptureToGallery,
                          muTrayCaptureToGalleryEdit}) {
         I->SetRadioItem(true);
         I->SetGroupIndex(2);
     }
-    muTrayCaptureCursor = Item(nullptr, u"muTrayCaptureCursor", 0, [this](TObject*) {
+    muTrayCaptureCursor = Item(nullptr, MainControl::muTrayCaptureCursor, 0, [this](TObject*) {
         CaptureSettings().IncludeCursor.Set(muTrayCaptureCursor->Checked());
     });
     muTrayCaptureCursor->SetAutoCheck(true);
     Separator();
     const TNotifyEvent Capture = [this](TObject* S) { muTrayCaptureRegionClick(S); };
-    muTrayCaptureWindow = Item(nullptr, u"muTrayCaptureWindow", smWindow, Capture);
+    muTrayCaptureWindow = Item(nullptr, MainControl::muTrayCaptureWindow, smWindow, Capture);
     muTrayCaptureWindow->SetVisible(false);
-    muTrayCaptureScrollWindow = Item(nullptr, u"muTrayCaptureScrollWindow", 0, nullptr);
+    muTrayCaptureScrollWindow = Item(nullptr, MainControl::muTrayCaptureScrollWindow, 0, nullptr);
     muTrayCaptureScrollWindow->SetVisible(false);
-    muTrayCaptureFullScreen = Item(nullptr, u"muTrayCaptureFullScreen", smFullScreen, Capture);
-    muTrayCaptureMenu = Item(nullptr, u"muTrayCaptureMenu", smMenu, Capture);
-    muTrayCaptureActiveWindow = Item(nullptr, u"muTrayCaptureActiveWindow", smActiveWindow, Capture);
-    muTrayCaptureFixedRegion = Item(nullptr, u"muTrayCaptureFixedRegion", smFixRect,
+    muTrayCaptureFullScreen = Item(nullptr, MainControl::muTrayCaptureFullScreen, smFullScreen, Capture);
+    muTrayCaptureMenu = Item(nullptr, MainControl::muTrayCaptureMenu, smMenu, Capture);
+    muTrayCaptureActiveWindow = Item(nullptr, MainControl::muTrayCaptureActiveWindow, smActiveWindow, Capture);
+    muTrayCaptureFixedRegion = Item(nullptr, MainControl::muTrayCaptureFixedRegion, smFixRect,
                                     [this](TObject* S) { muTrayCaptureFixedRegionClick(S); });
-    muTrayCapturePolygonRegion = Item(nullptr, u"muTrayCapturePolygonRegion", smPolygon, Capture);
-    muTrayCaptureRegion = Item(nullptr, u"muTrayCaptureRegion", smRect, Capture);
+    muTrayCapturePolygonRegion = Item(nullptr, MainControl::muTrayCapturePolygonRegion, smPolygon, Capture);
+    muTrayCaptureRegion = Item(nullptr, MainControl::muTrayCaptureRegion, smRect, Capture);
     Separator();
     const TNotifyEvent Before = Menu->OnPopup;
     Menu->OnPopup = [this, Before](TObject* S) {

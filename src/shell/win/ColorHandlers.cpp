@@ -8,6 +8,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/Forms.h"
+#include "shell/win/MainControlSlots.h"
 #include "skin/controls/win/sfColorCtrls.h"
 
 using namespace ColorButtons;
@@ -56,13 +57,15 @@ void TColorHandlers::ShowTrackMenu(TObject* Sender)
     Button->SetDialogFormLeft(SettingsCell(DialogLeftCell)->Value());
     Button->SetDialogFormTop(SettingsCell(DialogTopCell)->Value());
     FColorButtonName = Button->Name();
+    FPreviewButton = FHost.Controls().Find(Button);
     FColorButtonColor = Button->ColorValue();
     FColorButtonDrawColorMaker = Button->DrawColorMarker();
 }
 
 void TColorHandlers::HideTrackMenu(TObject* Sender)
 {
-    if (!FColorButtonName.empty()) Apply(RestoreChanges(FColorButtonName, FColorButtonColor, FColorButtonDrawColorMaker));
+    if (!FColorButtonName.empty() && FPreviewButton)
+        Apply(RestoreChanges(*FPreviewButton, FColorButtonColor, FColorButtonDrawColorMaker));
     if (auto* Button = dynamic_cast<TsfSkinColorButton*>(Sender)) {
         SettingsCell(DialogLeftCell)->SetValue(Button->DialogFormLeft());
         SettingsCell(DialogTopCell)->SetValue(Button->DialogFormTop());
@@ -77,12 +80,13 @@ void TColorHandlers::ColorDialogClose(TObject* Sender)
 
 void TColorHandlers::WMColorButtonHover(TMessage& Message)
 {
-    Apply(HoverChanges(FColorButtonName, static_cast<TColor>(Message.WParam), static_cast<Integer>(Message.LParam)));
+    if (FPreviewButton)
+        Apply(HoverChanges(*FPreviewButton, static_cast<TColor>(Message.WParam), static_cast<Integer>(Message.LParam)));
 }
 
 void TColorHandlers::WMColorButtonTrack(TMessage& Message)
 {
-    Apply(TrackChanges(FColorButtonName, static_cast<TColor>(Message.WParam)));
+    if (FPreviewButton) Apply(TrackChanges(*FPreviewButton, static_cast<TColor>(Message.WParam)));
 }
 
 TColorHandlers::~TColorHandlers() = default;

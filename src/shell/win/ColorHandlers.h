@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/controls/win/Messages.h"
@@ -15,6 +16,7 @@
 
 class TForm;
 class TImageDraw;
+class TMainControlSlots;
 class TScreenColorPick;
 class TsfSkinColorButton;
 class TsfSkinData;
@@ -27,6 +29,9 @@ public:
     virtual TForm& ColorButtonWindow() = 0;
     // The window's own colour buttons, each made by its group.
     virtual std::vector<TsfSkinColorButton*> ColorButtons() const = 0;
+    // Where the window's controls are kept: a preview is the window's own
+    // button's, whatever a dialog's button is named.
+    virtual TMainControlSlots& Controls() = 0;
     virtual TsfSkinData* SkinData() const = 0;
     // The document the previews change (null: none).
     virtual TImageDraw* LiveDocument() = 0;
@@ -51,7 +56,11 @@ public:
     void WMColorButtonHover(TMessage& Message);
     void WMColorButtonTrack(TMessage& Message);
     // A colour was chosen: the drop-down's close keeps it.
-    void ColorChosen() { FColorButtonName.clear(); }
+    void ColorChosen()
+    {
+        FColorButtonName.clear();
+        FPreviewButton.reset();
+    }
     // Binds the main window's colour buttons (by name) to these handlers and
     // gives them the window's handle for the preview messages; a choice on
     // the four previewing buttons clears the remembered name before the
@@ -69,6 +78,8 @@ private:
 
     TColorHandlersHost& FHost;
     String FColorButtonName;
+    // The listed button whose drop-down is open, none for another window's.
+    std::optional<MainControl> FPreviewButton;
     TColor FColorButtonColor = 0;
     bool FColorButtonDrawColorMaker = false;
     std::unique_ptr<TScreenColorPick> FScreenPick;

@@ -23,6 +23,7 @@
 #include "shell/win/BusyCursor.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
@@ -54,25 +55,36 @@ TEditorCommands::TEditorCommands(TForm& Window, TEditorCommandsHost& Host) : FWi
     ShowOfferedCommands();
 }
 
-TMenuItem* TEditorCommands::Item(const String& Name) const
+TMenuItem* TEditorCommands::Item(MainControl Name) const
 {
-    auto It = FItems.find(Name);
-    if (It == FItems.end()) throw EListError(u"No menu item named " + Name);
-    return It->second;
+    auto* Item = FHost.Controls().As<TMenuItem>(Name);
+    if (!Item) throw EListError(String(u"No menu item named ") + MainControlName(Name));
+    return Item;
 }
 
-TMenuItem* TEditorCommands::AddItem(TMenuItem* Parent, const char16_t* Name, const String& Caption, NativeInt Tag,
+TMenuItem* TEditorCommands::AddItem(TMenuItem* Parent, MainControl Name, const String& Caption, NativeInt Tag,
+                                    const String& ShortCut, void (TEditorCommands::*Handler)(TObject*))
+{
+    return AddItem(Parent, FHost.Controls().Put(Name, new TMenuItem(Parent)), Caption, Tag, ShortCut, Handler);
+}
+
+TMenuItem* TEditorCommands::AddItem(TMenuItem* Parent, const String& Name, const String& Caption, NativeInt Tag,
                                     const String& ShortCut, void (TEditorCommands::*Handler)(TObject*))
 {
     auto* Item = new TMenuItem(Parent);
     Item->SetName(Name);
+    return AddItem(Parent, Item, Caption, Tag, ShortCut, Handler);
+}
+
+TMenuItem* TEditorCommands::AddItem(TMenuItem* Parent, TMenuItem* Item, const String& Caption, NativeInt Tag,
+                                    const String& ShortCut, void (TEditorCommands::*Handler)(TObject*))
+{
     Item->SetCaption(Caption);
     Item->SetTag(Tag);
     // Shown only: the canvas's key hook runs these commands.
     if (!ShortCut.empty()) Item->SetShortCut(TextToShortCut(ShortCut));
     if (Handler) Item->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
     Parent->Add(Item);
-    FItems[Name] = Item;
     return Item;
 }
 
@@ -85,148 +97,152 @@ void TEditorCommands::AddLine(TMenuItem* Parent)
 
 void TEditorCommands::BuildEditMenu()
 {
-    pmEdit = new TsfSkinPopupMenu(&FWindow);
-    pmEdit->SetName(u"pmEdit");
+    using MC = MainControl;
+    pmEdit = FHost.Controls().Put(MC::pmEdit, new TsfSkinPopupMenu(&FWindow));
     pmEdit->SetSkinData(FHost.SkinData());
     pmEdit->OnPopup = [this](TObject* Sender) { pmEditPopup(Sender); };
     pmEdit->OnMenuClose = [this](TObject*) { FHost.CanvasInput().Core().EditMenuClosed(); };
     TMenuItem* M = pmEdit->Items();
 
-    AddItem(M, u"muCreateNewImage", GetLangText(MainText::NewPictureFromSelection), 0, String(),
+    AddItem(M, MC::muCreateNewImage, GetLangText(MainText::NewPictureFromSelection), 0, String(),
             &H::muCreateNewImageClick);
-    AddItem(M, u"muCrop", GetLangText(MainText::EditCrop), 0, String(), &H::muCropClick);
-    AddItem(M, u"muReplaceBy", GetLangText(MainText::ReplacePicture), 0, String(), &H::muReplaceByClick);
-    TMenuItem* Flip = AddItem(M, u"muFlip", GetLangText(MainText::Flip), 0, String(), nullptr);
-    AddItem(Flip, u"muShapeFlipHorz", GetLangText(MainText::FlipHorizontally), 0, String(), &H::muShapeFlipHorzClick);
-    AddItem(Flip, u"muShapeFlipVert", GetLangText(MainText::FlipVertically), 1, String(), &H::muShapeFlipHorzClick);
+    AddItem(M, MC::muCrop, GetLangText(MainText::EditCrop), 0, String(), &H::muCropClick);
+    AddItem(M, MC::muReplaceBy, GetLangText(MainText::ReplacePicture), 0, String(), &H::muReplaceByClick);
+    TMenuItem* Flip = AddItem(M, MC::muFlip, GetLangText(MainText::Flip), 0, String(), nullptr);
+    AddItem(Flip, MC::muShapeFlipHorz, GetLangText(MainText::FlipHorizontally), 0, String(), &H::muShapeFlipHorzClick);
+    AddItem(Flip, MC::muShapeFlipVert, GetLangText(MainText::FlipVertically), 1, String(), &H::muShapeFlipHorzClick);
     AddLine(M);
-    TMenuItem* Order = AddItem(M, u"muOrder", GetLangText(MainText::Arrange), 0, String(), nullptr);
-    AddItem(Order, u"muBringToFront", GetLangText(MainText::BringToFront), 0, String(), &H::muBringToFrontClick);
-    AddItem(Order, u"muBringForward", GetLangText(MainText::BringForward), 0, String(), &H::muBringForwardClick);
-    AddItem(Order, u"muSendBackward", GetLangText(MainText::SendBackward), 0, String(), &H::muSendBackwardClick);
-    AddItem(Order, u"muSendToBack", GetLangText(MainText::SendToBack), 0, String(), &H::muSendToBackClick);
-    TMenuItem* Align = AddItem(M, u"muAlign", GetLangText(MainText::Align), 0, String(), nullptr);
-    const char16_t* AlignNames[6] = {u"muAlignLeft", u"muAlignCenter", u"muAlignRight",
-                                     u"muAlignTop",  u"muAlignMiddle", u"muAlignBottom"};
+    TMenuItem* Order = AddItem(M, MC::muOrder, GetLangText(MainText::Arrange), 0, String(), nullptr);
+    AddItem(Order, MC::muBringToFront, GetLangText(MainText::BringToFront), 0, String(), &H::muBringToFrontClick);
+    AddItem(Order, MC::muBringForward, GetLangText(MainText::BringForward), 0, String(), &H::muBringForwardClick);
+    AddItem(Order, MC::muSendBackward, GetLangText(MainText::SendBackward), 0, String(), &H::muSendBackwardClick);
+    AddItem(Order, MC::muSendToBack, GetLangText(MainText::SendToBack), 0, String(), &H::muSendToBackClick);
+    TMenuItem* Align = AddItem(M, MC::muAlign, GetLangText(MainText::Align), 0, String(), nullptr);
+    const MainControl AlignNames[6] = {MC::muAlignLeft, MC::muAlignCenter, MC::muAlignRight,
+                                     MC::muAlignTop,  MC::muAlignMiddle, MC::muAlignBottom};
     for (Integer I = 0; I < 6; ++I)
         AddItem(Align, AlignNames[I], GetLangText(MainText::AlignLeft, I), I, String(), &H::muAlignLeftClick);
     AddLine(M);
-    AddItem(M, u"muCut", GetLangText(MainText::Cut), 0, u"Ctrl+X", &H::muCutClick);
-    AddItem(M, u"muCopy", GetLangText(MainText::EditCopy), 0, u"Ctrl+C", &H::muCopyClick);
-    AddItem(M, u"muCopyToClipboard", GetLangText(MainText::CopyToClipboard), 0, String(), &H::muCopyToClipboardClick);
-    AddItem(M, u"muCopyMerged", GetLangText(MainText::CopyMerged), 0, u"Ctrl+B", &H::muCopyMergedClick);
-    AddItem(M, u"muPaste", GetLangText(MainText::Paste), 0, u"Ctrl+V", &H::muPasteClick);
-    AddItem(M, u"muDelete", GetLangText(MainText::EditDelete), 0, u"Del", &H::muDeleteClick);
+    AddItem(M, MC::muCut, GetLangText(MainText::Cut), 0, u"Ctrl+X", &H::muCutClick);
+    AddItem(M, MC::muCopy, GetLangText(MainText::EditCopy), 0, u"Ctrl+C", &H::muCopyClick);
+    AddItem(M, MC::muCopyToClipboard, GetLangText(MainText::CopyToClipboard), 0, String(), &H::muCopyToClipboardClick);
+    AddItem(M, MC::muCopyMerged, GetLangText(MainText::CopyMerged), 0, u"Ctrl+B", &H::muCopyMergedClick);
+    AddItem(M, MC::muPaste, GetLangText(MainText::Paste), 0, u"Ctrl+V", &H::muPasteClick);
+    AddItem(M, MC::muDelete, GetLangText(MainText::EditDelete), 0, u"Del", &H::muDeleteClick);
     AddLine(M);
-    AddItem(M, u"muCopyProperty", GetLangText(MainText::CopyProperties), 0, String(), &H::muCopyPropertyClick);
-    TMenuItem* PasteProp = AddItem(M, u"muPasteProperty", GetLangText(MainText::PasteProperties), 0, String(), nullptr);
+    AddItem(M, MC::muCopyProperty, GetLangText(MainText::CopyProperties), 0, String(), &H::muCopyPropertyClick);
+    TMenuItem* PasteProp =
+        AddItem(M, MC::muPasteProperty, GetLangText(MainText::PasteProperties), 0, String(), nullptr);
     const MainText PropTexts[9] = {MainText::AllProperties,   MainText::OutlineColour,    MainText::OutlineWidth,
                                    MainText::LineStyle,       MainText::FillColour,       MainText::OpacityProperty,
                                    MainText::ShadowEffect,    MainText::ReflectionEffect, MainText::GradientEffect};
+    const MainControl PropItems[9] = {MC::muPasteProp0, MC::muPasteProp1, MC::muPasteProp2,
+                                      MC::muPasteProp3, MC::muPasteProp4, MC::muPasteProp5,
+                                      MC::muPasteProp6, MC::muPasteProp7, MC::muPasteProp8};
     for (Integer I = 0; I < 9; ++I) {
-        const String Name = u"muPasteProp" + IntToStr(I);
-        AddItem(PasteProp, Name.c_str(), GetLangText(PropTexts[I]), I, String(), &H::muPasteProp0Click);
+        AddItem(PasteProp, PropItems[I], GetLangText(PropTexts[I]), I, String(), &H::muPasteProp0Click);
     }
     AddLine(M);
-    AddItem(M, u"muSelectImageAll", GetLangText(MainText::SelectWholePicture), 0, String(), &H::muSelectImageAllClick);
-    AddItem(M, u"muSelectImageInvert", GetLangText(MainText::EditInvertSelection), 0, String(),
+    AddItem(M, MC::muSelectImageAll, GetLangText(MainText::SelectWholePicture), 0, String(), &H::muSelectImageAllClick);
+    AddItem(M, MC::muSelectImageInvert, GetLangText(MainText::EditInvertSelection), 0, String(),
             &H::muSelectImageInvertClick);
     AddLine(M);
-    AddItem(M, u"muFlatten", GetLangText(MainText::MergeIntoPicture), 0, u"Ctrl+M", &H::muFlattenClick);
-    AddItem(M, u"muFlattenAll", GetLangText(MainText::MergeAllIntoPicture), 0, String(), &H::muFlattenAllClick);
+    AddItem(M, MC::muFlatten, GetLangText(MainText::MergeIntoPicture), 0, u"Ctrl+M", &H::muFlattenClick);
+    AddItem(M, MC::muFlattenAll, GetLangText(MainText::MergeAllIntoPicture), 0, String(), &H::muFlattenAllClick);
     AddLine(M);
-    AddItem(M, u"muSelectAllObjects", GetLangText(MainText::SelectAllObjects), 0, u"Ctrl+A",
+    AddItem(M, MC::muSelectAllObjects, GetLangText(MainText::SelectAllObjects), 0, u"Ctrl+A",
             &H::muSelectAllObjectsClick);
-    AddItem(M, u"muSelectSameType", GetLangText(MainText::SelectSameKind), 0, String(), &H::muSelectSameTypeClick);
-    AddItem(M, u"muConvertToBitmapObject", GetLangText(MainText::ConvertToPictureObject), 0, String(), nullptr)
+    AddItem(M, MC::muSelectSameType, GetLangText(MainText::SelectSameKind), 0, String(), &H::muSelectSameTypeClick);
+    AddItem(M, MC::muConvertToBitmapObject, GetLangText(MainText::ConvertToPictureObject), 0, String(), nullptr)
         ->SetVisible(false);
     AddLine(M);
-    AddItem(M, u"muCropNoRestraint", GetLangText(MainText::FreeRatio), -1, String(), &H::muCropNoRestraintClick);
-    AddItem(M, u"muCropOriginalRatio", GetLangText(MainText::RatioOfPicture), 0, String(), &H::muCropNoRestraintClick);
-    TMenuItem* Ratio = AddItem(M, u"muCropRestrainRatio", GetLangText(MainText::FixedRatio), 0, String(),
+    AddItem(M, MC::muCropNoRestraint, GetLangText(MainText::FreeRatio), -1, String(), &H::muCropNoRestraintClick);
+    AddItem(M, MC::muCropOriginalRatio, GetLangText(MainText::RatioOfPicture), 0, String(), &H::muCropNoRestraintClick);
+    TMenuItem* Ratio = AddItem(M, MC::muCropRestrainRatio, GetLangText(MainText::FixedRatio), 0, String(),
                                &H::muCropRestrainRatioClick);
     const char16_t* Ratios[9] = {u"1:1", u"2:3", u"3:4", u"4:5", u"5:7", u"3:2", u"4:3", u"16:9", u"16:10"};
     for (Integer I = 1; I <= 9; ++I) {
-        const String Name = u"muCropRatio" + IntToStr(I);
-        AddItem(Ratio, Name.c_str(), Ratios[I - 1], I, String(), &H::muCropNoRestraintClick);
+        AddItem(Ratio, u"muCropRatio" + IntToStr(I), Ratios[I - 1], I, String(), &H::muCropNoRestraintClick);
     }
-    AddItem(M, u"muSaveCropSize", GetLangText(MainText::SaveCropSize), 0, String(), &H::muSaveCropSizeClick);
+    AddItem(M, MC::muSaveCropSize, GetLangText(MainText::SaveCropSize), 0, String(), &H::muSaveCropSizeClick);
     TMenuItem* Sizes =
-        AddItem(M, u"muLoadCropSize", GetLangText(MainText::ApplyCropSize), 0, String(), &H::muLoadCropSizeClick);
+        AddItem(M, MC::muLoadCropSize, GetLangText(MainText::ApplyCropSize), 0, String(), &H::muLoadCropSizeClick);
     for (Integer I = 0; I < MaxCropSizes; ++I) {
-        const String Name = u"muCropSize" + IntToStr(I + 1);
-        AddItem(Sizes, Name.c_str(), String(), I, String(), &H::muCropSize1Click);
+        FCropSizeItems[I] =
+            AddItem(Sizes, u"muCropSize" + IntToStr(I + 1), String(), I, String(), &H::muCropSize1Click);
     }
     AddLine(M);
-    AddItem(M, u"muLoadSelection", GetLangText(MainText::LoadSelection), 0, String(), nullptr);
-    AddItem(M, u"muSaveSelection", GetLangText(MainText::SaveSelection), 0, String(), nullptr);
+    AddItem(M, MC::muLoadSelection, GetLangText(MainText::LoadSelection), 0, String(), nullptr);
+    AddItem(M, MC::muSaveSelection, GetLangText(MainText::SaveSelection), 0, String(), nullptr);
     AddLine(M);
-    TMenuItem* Guides = AddItem(M, u"muGuides", GetLangText(MainText::Guides), 0, String(), &H::muGuidesClick);
-    AddItem(Guides, u"muHorzGuides", GetLangText(MainText::AddHorizontalGuide), 0, String(), &H::muHorzGuidesClick);
-    AddItem(Guides, u"muVertGuides", GetLangText(MainText::AddVerticalGuide), 0, String(), &H::muVertGuidesClick);
-    AddItem(Guides, u"muClearGuides", GetLangText(MainText::ClearGuides), 0, String(), &H::muClearGuidesClick);
-    AddItem(Guides, u"muLockGuides", GetLangText(MainText::LockGuides), 0, String(), &H::muLockGuidesClick)
+    TMenuItem* Guides = AddItem(M, MC::muGuides, GetLangText(MainText::Guides), 0, String(), &H::muGuidesClick);
+    AddItem(Guides, MC::muHorzGuides, GetLangText(MainText::AddHorizontalGuide), 0, String(), &H::muHorzGuidesClick);
+    AddItem(Guides, MC::muVertGuides, GetLangText(MainText::AddVerticalGuide), 0, String(), &H::muVertGuidesClick);
+    AddItem(Guides, MC::muClearGuides, GetLangText(MainText::ClearGuides), 0, String(), &H::muClearGuidesClick);
+    AddItem(Guides, MC::muLockGuides, GetLangText(MainText::LockGuides), 0, String(), &H::muLockGuidesClick)
         ->SetAutoCheck(true);
 }
 
 void TEditorCommands::BuildOtherMenus()
 {
-    auto Menu = [this](const char16_t* Name) {
-        auto* P = new TsfSkinPopupMenu(&FWindow);
-        P->SetName(Name);
+    using MC = MainControl;
+    auto Menu = [this](MainControl Name) {
+        auto* P = FHost.Controls().Put(Name, new TsfSkinPopupMenu(&FWindow));
         P->SetSkinData(FHost.SkinData());
         return P;
     };
-    pmRotate = Menu(u"pmRotate");
+    pmRotate = Menu(MC::pmRotate);
     // Opening it refreshes the edit menu's items as well.
     pmRotate->OnPopup = [this](TObject* Sender) { pmEditPopup(Sender); };
     TMenuItem* R = pmRotate->Items();
-    AddItem(R, u"muRotateLeft90", GetLangText(MainText::Rotate90Left), 0, String(), &H::muRotateLeft90Click);
-    AddItem(R, u"muRotateRight90", GetLangText(MainText::Rotate90Right), 1, String(), &H::muRotateLeft90Click);
-    AddItem(R, u"muRotate180", GetLangText(MainText::Rotate180), 2, String(), &H::muRotateLeft90Click);
-    AddItem(R, u"muRotateCustom", GetLangText(MainText::CustomRotation) + u"...", 0, String(), &H::muRotateCustomClick);
+    AddItem(R, MC::muRotateLeft90, GetLangText(MainText::Rotate90Left), 0, String(), &H::muRotateLeft90Click);
+    AddItem(R, MC::muRotateRight90, GetLangText(MainText::Rotate90Right), 1, String(), &H::muRotateLeft90Click);
+    AddItem(R, MC::muRotate180, GetLangText(MainText::Rotate180), 2, String(), &H::muRotateLeft90Click);
+    AddItem(R, MC::muRotateCustom, GetLangText(MainText::CustomRotation) + u"...", 0, String(),
+            &H::muRotateCustomClick);
     AddLine(R);
-    AddItem(R, u"muFlipHorz", GetLangText(MainText::FlipHorizontally), 0, String(), &H::muFlipHorzClick);
-    AddItem(R, u"muFlipVert", GetLangText(MainText::FlipVertically), 1, String(), &H::muFlipHorzClick);
+    AddItem(R, MC::muFlipHorz, GetLangText(MainText::FlipHorizontally), 0, String(), &H::muFlipHorzClick);
+    AddItem(R, MC::muFlipVert, GetLangText(MainText::FlipVertically), 1, String(), &H::muFlipHorzClick);
 
-    pmPaste = Menu(u"pmPaste");
+    pmPaste = Menu(MC::pmPaste);
     pmPaste->OnPopup = [this](TObject* Sender) { pmPastePopup(Sender); };
-    AddItem(pmPaste->Items(), u"muPasteImage", GetLangText(MainText::PasteCopiedPicture), 0, String(),
+    AddItem(pmPaste->Items(), MC::muPasteImage, GetLangText(MainText::PasteCopiedPicture), 0, String(),
             &H::muPasteImageClick);
-    AddItem(pmPaste->Items(), u"muPasteImageFromClipboard", GetLangText(MainText::PasteFromClipboard), 0, String(),
+    AddItem(pmPaste->Items(), MC::muPasteImageFromClipboard, GetLangText(MainText::PasteFromClipboard), 0, String(),
             &H::muPasteImageFromClipboardClick);
-    AddItem(pmPaste->Items(), u"muPasteImageFromFile", GetLangText(MainText::PasteFromFile), 1, String(),
+    AddItem(pmPaste->Items(), MC::muPasteImageFromFile, GetLangText(MainText::PasteFromFile), 1, String(),
             &H::muPasteImageFromFileClick);
 
-    pmMore = Menu(u"pmMore");
+    pmMore = Menu(MC::pmMore);
     pmMore->OnPopup = [this](TObject* Sender) { pmMorePopup(Sender); };
     TMenuItem* More = pmMore->Items();
-    AddItem(More, u"muImageSize", GetLangText(MainText::PictureSizeMenu), 0, String(), &H::muImageSizeClick);
-    AddItem(More, u"muImageTransform", GetLangText(MainText::Transform), 0, String(), &H::muImageTransformClick);
-    AddItem(More, u"muImageSkew", GetLangText(MainText::Skew), 0, String(), &H::muImageSkewClick);
+    AddItem(More, MC::muImageSize, GetLangText(MainText::PictureSizeMenu), 0, String(), &H::muImageSizeClick);
+    AddItem(More, MC::muImageTransform, GetLangText(MainText::Transform), 0, String(), &H::muImageTransformClick);
+    AddItem(More, MC::muImageSkew, GetLangText(MainText::Skew), 0, String(), &H::muImageSkewClick);
     AddLine(More);
-    AddItem(More, u"muColorAdjust", GetLangText(MainText::ColourAdjustment), 0, String(), &H::muColorAdjustClick);
-    AddItem(More, u"muGrayscale", GetLangText(MainText::Greyscale), 1, String(), &H::muColorAdjustClick);
-    AddItem(More, u"muInvert", GetLangText(MainText::InvertColours), 2, String(), &H::muColorAdjustClick);
-    AddItem(More, u"muBatchProcess", GetLangText(MainText::BatchProcessing), 0, String(), &H::muBatchProcessClick);
+    AddItem(More, MC::muColorAdjust, GetLangText(MainText::ColourAdjustment), 0, String(), &H::muColorAdjustClick);
+    AddItem(More, MC::muGrayscale, GetLangText(MainText::Greyscale), 1, String(), &H::muColorAdjustClick);
+    AddItem(More, MC::muInvert, GetLangText(MainText::InvertColours), 2, String(), &H::muColorAdjustClick);
+    AddItem(More, MC::muBatchProcess, GetLangText(MainText::BatchProcessing), 0, String(), &H::muBatchProcessClick);
     AddLine(More);
-    AddItem(More, u"muWatermark", GetLangText(BatchText::WatermarkMenu), 0, String(), &H::muWatermarkClick);
+    AddItem(More, MC::muWatermark, GetLangText(BatchText::WatermarkMenu), 0, String(), &H::muWatermarkClick);
     AddLine(More);
-    AddItem(More, u"muReplaceOriginal", GetLangText(MainText::ReplaceOriginal), 0, String(),
+    AddItem(More, MC::muReplaceOriginal, GetLangText(MainText::ReplaceOriginal), 0, String(),
             &H::muReplaceOriginalClick);
-    AddItem(More, u"muExportOriginal", GetLangText(MainText::ExportOriginal), 0, String(), &H::muExportOriginalClick);
-    TMenuItem* Rulers = AddItem(More, u"muShowRulers", String(), 0, String(), nullptr);
+    AddItem(More, MC::muExportOriginal, GetLangText(MainText::ExportOriginal), 0, String(), &H::muExportOriginalClick);
+    TMenuItem* Rulers = AddItem(More, MC::muShowRulers, String(), 0, String(), nullptr);
     Rulers->SetAutoCheck(true);
     Rulers->SetVisible(false);
     Rulers->OnClick = [this](TObject* Sender) { FHost.Rulers().muShowRulersClick(Sender); };
-    AddItem(More, u"muPixelsTest", u"Pixels test", 0, String(), &H::muPixelsTestClick)->SetVisible(false);
+    AddItem(More, MC::muPixelsTest, u"Pixels test", 0, String(), &H::muPixelsTestClick)->SetVisible(false);
 
-    pmCopy = Menu(u"pmCopy");
+    pmCopy = Menu(MC::pmCopy);
     pmCopy->OnPopup = [this](TObject* Sender) { pmPastePopup(Sender); };
-    AddItem(pmCopy->Items(), u"muCopyImage", GetLangText(MainText::CopyPicture), 0, String(), &H::muCopyImageClick);
-    AddItem(pmCopy->Items(), u"muCopyImageToClipboard", GetLangText(MainText::CopyPictureToClipboard), 1, String(),
+    AddItem(pmCopy->Items(), MC::muCopyImage, GetLangText(MainText::CopyPicture), 0, String(), &H::muCopyImageClick);
+    AddItem(pmCopy->Items(), MC::muCopyImageToClipboard, GetLangText(MainText::CopyPictureToClipboard), 1, String(),
             &H::muCopyImageToClipboardClick);
-    AddItem(pmCopy->Items(), u"muCopyImageToClipboardNO", GetLangText(MainText::CopyPictureWithoutObjects), 0, String(),
+    AddItem(pmCopy->Items(), MC::muCopyImageToClipboardNO, GetLangText(MainText::CopyPictureWithoutObjects), 0,
+            String(),
             &H::muCopyImageToClipboardNOClick);
 }
 
@@ -330,8 +346,8 @@ void TEditorCommands::pmEditPopup(TObject*)
 
 void TEditorCommands::pmPastePopup(TObject*)
 {
-    Item(u"muPasteImage")->SetEnabled(ImageClipboard() != nullptr);
-    Item(u"muPasteImageFromClipboard")->SetEnabled(IsClipboardFormatAvailable(CF_BITMAP) != 0);
+    Item(MainControl::muPasteImage)->SetEnabled(ImageClipboard() != nullptr);
+    Item(MainControl::muPasteImageFromClipboard)->SetEnabled(IsClipboardFormatAvailable(CF_BITMAP) != 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -623,12 +639,12 @@ void TEditorCommands::sbPolygonDeleteNodeClick(TObject*)
 
 void TEditorCommands::muGuidesClick(TObject*)
 {
-    Item(u"muLockGuides")->SetChecked(Settings::Documents().LockGuides.Get());
+    Item(MainControl::muLockGuides)->SetChecked(Settings::Documents().LockGuides.Get());
 }
 
 void TEditorCommands::muLockGuidesClick(TObject*)
 {
-    const bool Locked = Item(u"muLockGuides")->Checked();
+    const bool Locked = Item(MainControl::muLockGuides)->Checked();
     Settings::Documents().LockGuides.Set(Locked);
     if (TImageDraw* Doc = Live()) Doc->Guides().SetLockGuides(Locked);
 }
@@ -714,7 +730,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
 
 void TEditorCommands::muCropRestrainRatioClick(TObject*)
 {
-    TMenuItem* Parent = Item(u"muCropRestrainRatio");
+    TMenuItem* Parent = Item(MainControl::muCropRestrainRatio);
     for (Integer I = 0; I < Parent->Count(); ++I) Parent->Items(I)->SetChecked(Parent->Items(I)->Tag() == FCropRatioIndex);
 }
 
@@ -743,7 +759,7 @@ void TEditorCommands::muLoadCropSizeClick(TObject*)
 {
     TDataTable& Sizes = FHost.CropSizes();
     for (Integer I = 0; I < MaxCropSizes; ++I) {
-        TMenuItem* Entry = Item(u"muCropSize" + IntToStr(I + 1));
+        TMenuItem* Entry = FCropSizeItems[I];
         const bool Exists = I < Sizes.ItemCount() && Sizes.GetItem(I)->ItemCount() >= 2;
         Entry->SetVisible(Exists);
         if (Exists)
@@ -769,10 +785,10 @@ void TEditorCommands::pmMorePopup(TObject*)
 {
     TImageDraw* Doc = Live();
     const bool Sidecar = Doc && !Doc->File().Profile().empty() && FileExists(Doc->File().Profile());
-    Item(u"muExportOriginal")->SetEnabled(Sidecar);
-    Item(u"muReplaceOriginal")->SetEnabled(Sidecar);
-    Item(u"muShowRulers")->SetChecked(Settings::Editor().RulersShown.Get());
-    Item(u"muPixelsTest")->SetVisible(IsZezavEzazerExe);
+    Item(MainControl::muExportOriginal)->SetEnabled(Sidecar);
+    Item(MainControl::muReplaceOriginal)->SetEnabled(Sidecar);
+    Item(MainControl::muShowRulers)->SetChecked(Settings::Editor().RulersShown.Get());
+    Item(MainControl::muPixelsTest)->SetVisible(IsZezavEzazerExe);
     ShowOfferedCommands();
 }
 
@@ -861,15 +877,14 @@ void TEditorCommands::AddWatermark(bool IsEnabled, const String& FileName, Integ
 void TEditorCommands::CreateButtons()
 {
     // Right of the preset panel's switch in the top bar: two rows of three.
-    pnlCommands = new TsfSkinPanel(&FWindow);
-    pnlCommands->SetName(u"pnlCommands");
+    pnlCommands = FHost.Controls().Put(MainControl::pnlCommands, new TsfSkinPanel(&FWindow));
     pnlCommands->SetSkinData(FHost.SkinData());
     pnlCommands->SetCaption(String());
     pnlCommands->SetBounds(FHost.pnlShowRight()->Left() + FHost.pnlShowRight()->Width() + 4, 0,
                            4 * (CommandButtonWidth + 2) + 2, FHost.pnlProp()->Height());
     pnlCommands->SetParent(FHost.pnlProp());
-    auto Place = [this](TsfSkinSpeedButton* B, const char16_t* Name, Integer Slot) {
-        B->SetName(Name);
+    auto Place = [this](TsfSkinSpeedButton* B, MainControl Name, Integer Slot) {
+        FHost.Controls().Put(Name, B);
         B->SetSkinData(FHost.SkinData());
         B->SetFlat(true);
         B->SetCaption(String());
@@ -878,35 +893,35 @@ void TEditorCommands::CreateButtons()
         B->SetBounds(2 + Column * (CommandButtonWidth + 2), 6 + Row * 30, CommandButtonWidth, 28);
         B->SetParent(pnlCommands);
     };
-    auto Menu = [this, &Place](const char16_t* Name, Integer Slot, TsfSkinPopupMenu* Popup) {
+    auto Menu = [this, &Place](MainControl Name, Integer Slot, TsfSkinPopupMenu* Popup) {
         auto* B = new TsfSkinMenuSpeedButton(&FWindow);
         Place(B, Name, Slot);
         B->SetSkinPopupMenu(Popup);
         return B;
     };
-    sbCopy = Menu(u"sbCopy", 0, pmCopy);
-    sbPaste = Menu(u"sbPaste", 1, pmPaste);
-    sbRotate = Menu(u"sbRotate", 2, pmRotate);
-    sbMore = Menu(u"sbMore", 3, pmMore);
+    sbCopy = Menu(MainControl::sbCopy, 0, pmCopy);
+    sbPaste = Menu(MainControl::sbPaste, 1, pmPaste);
+    sbRotate = Menu(MainControl::sbRotate, 2, pmRotate);
+    sbMore = Menu(MainControl::sbMore, 3, pmMore);
     sbCanvas = new TsfSkinSpeedButton(&FWindow);
-    Place(sbCanvas, u"sbCanvas", 4);
+    Place(sbCanvas, MainControl::sbCanvas, 4);
     sbCanvas->OnClick = [this](TObject* Sender) { sbCanvasClick(Sender); };
     sbNew = new TsfSkinSpeedButton(&FWindow);
-    Place(sbNew, u"sbNew", 5);
+    Place(sbNew, MainControl::sbNew, 5);
     sbNew->OnClick = [this](TObject* Sender) { sbNewClick(Sender); };
     // New and open share a place: each half of it.
     sbOpen = new TsfSkinSpeedButton(&FWindow);
-    Place(sbOpen, u"sbOpen", 5);
+    Place(sbOpen, MainControl::sbOpen, 5);
     sbNew->SetWidth(CommandButtonWidth / 2);
     sbOpen->SetBounds(sbNew->Left() + sbNew->Width(), sbNew->Top(), CommandButtonWidth - sbNew->Width(),
                       sbNew->Height());
-    GiveToolGlyph(sbOpen);
+    GiveToolGlyph(sbOpen, MainControl::sbOpen);
     sbOpen->OnClick = [this](TObject* Sender) { FHost.Documents().sbOpenClick(Sender); };
     sbPrint = new TsfSkinSpeedButton(&FWindow);
-    Place(sbPrint, u"sbPrint", 6);
+    Place(sbPrint, MainControl::sbPrint, 6);
     sbPrint->OnClick = [this](TObject* Sender) { sbPrintClick(Sender); };
     sbGallery = new TsfSkinSpeedButton(&FWindow);
-    Place(sbGallery, u"sbGallery", 7);
+    Place(sbGallery, MainControl::sbGallery, 7);
     sbGallery->OnClick = [this](TObject*) {
         if (OnGalleryCommand) OnGalleryCommand();
     };
@@ -935,33 +950,32 @@ void TEditorCommands::ShowOfferedCommands()
     if (sbCanvas) sbCanvas->SetVisible(static_cast<bool>(OnCanvasDialog));
     if (sbPrint) sbPrint->SetVisible(static_cast<bool>(OnPrintDialog));
     if (sbGallery) sbGallery->SetVisible(static_cast<bool>(OnGalleryCommand));
-    Item(u"muImageSize")->SetVisible(static_cast<bool>(OnImageSizeDialog));
-    Item(u"muImageTransform")->SetVisible(static_cast<bool>(OnTransformDialog));
-    Item(u"muColorAdjust")->SetVisible(static_cast<bool>(OnColorAdjustDialog));
-    Item(u"muWatermark")->SetVisible(static_cast<bool>(OnWatermarkDialog));
-    Item(u"muBatchProcess")->SetVisible(static_cast<bool>(OnBatchDialog));
-    if (FItems.count(u"muSettings")) Item(u"muSettings")->SetVisible(static_cast<bool>(OnOptionsDialog));
+    Item(MainControl::muImageSize)->SetVisible(static_cast<bool>(OnImageSizeDialog));
+    Item(MainControl::muImageTransform)->SetVisible(static_cast<bool>(OnTransformDialog));
+    Item(MainControl::muColorAdjust)->SetVisible(static_cast<bool>(OnColorAdjustDialog));
+    Item(MainControl::muWatermark)->SetVisible(static_cast<bool>(OnWatermarkDialog));
+    Item(MainControl::muBatchProcess)->SetVisible(static_cast<bool>(OnBatchDialog));
+    if (FHost.Controls()[MainControl::muSettings])
+        Item(MainControl::muSettings)->SetVisible(static_cast<bool>(OnOptionsDialog));
 }
 
 void TEditorCommands::AddProgramMenuItems(TMenuItem* Menu)
 {
     const struct {
-        const char16_t* Name;
+        MainControl Name;
         MainText Text;
         void (TEditorCommands::*Handler)(TObject*);
-    } Items[] = {{u"muSettings", MainText::Settings, &H::muSettingsClick},
-                 {u"muHelp", MainText::Help, &H::muHelpClick},
-                 {u"muForum", MainText::Forum, &H::muForumClick},
-                 {u"muAbout", MainText::About, &H::muAboutClick}};
+    } Items[] = {{MainControl::muSettings, MainText::Settings, &H::muSettingsClick},
+                 {MainControl::muHelp, MainText::Help, &H::muHelpClick},
+                 {MainControl::muForum, MainText::Forum, &H::muForumClick},
+                 {MainControl::muAbout, MainText::About, &H::muAboutClick}};
     Integer At = 0;
     for (const auto& I : Items) {
-        auto* Item = new TMenuItem(Menu);
-        Item->SetName(I.Name);
+        auto* Item = FHost.Controls().Put(I.Name, new TMenuItem(Menu));
         Item->SetCaption(GetLangText(I.Text));
         auto Handler = I.Handler;
         Item->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
         Menu->Insert(At++, Item);
-        FItems[I.Name] = Item;
     }
     auto* Line = new TMenuItem(Menu);
     Line->SetCaption(u"-");
@@ -981,8 +995,8 @@ void TEditorCommands::muSettingsClick(TObject*)
         Doc->NewObjects().DefaultText = UnescapeCellText(Choices.DefaultText.Get());
     }
     const bool ShowPixel = Settings::Places().ShowPixelValue.Get();
-    if (auto* Bevel = FHost.Layout().PartAs<TControl>(u"bevelARGB")) Bevel->SetVisible(ShowPixel);
-    if (auto* Label = FHost.Layout().PartAs<TControl>(u"lblARGB")) Label->SetShowHint(ShowPixel);
+    if (auto* Bevel = FHost.Layout().PartAs<TControl>(MainControl::bevelARGB)) Bevel->SetVisible(ShowPixel);
+    if (auto* Label = FHost.Layout().PartAs<TControl>(MainControl::lblARGB)) Label->SetShowHint(ShowPixel);
 }
 
 void TEditorCommands::muAboutClick(TObject*) { FHost.ShowAbout(); }

@@ -10,14 +10,16 @@
 // shell/EditMenuRules and shell/ImageCommandRules.
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "Component/Raster32/Ras32.h"
 #include "document/base/ImageDrawTypes.h"
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/ImageCommandRules.h"
+#include "shell/MainControls.h"
 #include "shell/win/MainGroupHost.h"
 
 class TBitmap32;
@@ -72,8 +74,8 @@ public:
     TEditorCommands(const TEditorCommands&) = delete;
     TEditorCommands& operator=(const TEditorCommands&) = delete;
 
-    // The menu item of that name; raises EListError for an unknown name.
-    TMenuItem* Item(const String& Name) const;
+    // That menu item; raises EListError for one not made (yet).
+    TMenuItem* Item(MainControl Name) const;
     // The edit menu at a point of the canvas view (view coordinates).
     void PopupEditMenu(Integer X, Integer Y);
 
@@ -225,7 +227,13 @@ public:
     TsfSkinSpeedButton* sbGallery = nullptr;
 
 private:
-    TMenuItem* AddItem(TMenuItem* Parent, const char16_t* Name, const String& Caption, NativeInt Tag,
+    TMenuItem* AddItem(TMenuItem* Parent, MainControl Name, const String& Caption, NativeInt Tag,
+                       const String& ShortCut, void (TEditorCommands::*Handler)(TObject*));
+    // An item of a numbered row (its name the row's and its number).
+    TMenuItem* AddItem(TMenuItem* Parent, const String& Name, const String& Caption, NativeInt Tag,
+                       const String& ShortCut, void (TEditorCommands::*Handler)(TObject*));
+    // Item, named, set up and added to Parent.
+    TMenuItem* AddItem(TMenuItem* Parent, TMenuItem* Item, const String& Caption, NativeInt Tag,
                        const String& ShortCut, void (TEditorCommands::*Handler)(TObject*));
     void AddLine(TMenuItem* Parent);
     void BuildEditMenu();
@@ -244,6 +252,6 @@ private:
 
     TForm& FWindow;
     TEditorCommandsHost& FHost;
-    std::map<String, TMenuItem*> FItems;
+    std::array<TMenuItem*, MaxCropSizes> FCropSizeItems{};
     Integer FCropRatioIndex = -1;
 };

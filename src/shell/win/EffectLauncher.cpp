@@ -18,6 +18,7 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/DialogPlaces.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
@@ -36,10 +37,10 @@ constexpr TColor Swatches[10] = {0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0x80800
                                  0xFF0000, 0x800080, 0xFF00FF, 0x808080, 0x000000};
 
 // Makes a panel stacked from the top of Parent.
-TsfSkinPanel* SubPanel(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer Height)
+TsfSkinPanel* SubPanel(TForm& F, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent, MainControl Name,
+                       Integer Height)
 {
-    auto* P = new TsfSkinPanel(&F);
-    P->SetName(Name);
+    auto* P = Slots.Put(Name, new TsfSkinPanel(&F));
     P->SetSkinData(SkinData);
     P->SetCaption(String());
     P->SetBounds(0, 1000, PanelWidth, Height);
@@ -48,10 +49,10 @@ TsfSkinPanel* SubPanel(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, con
     return P;
 }
 
-TLabel* NewLabel(TForm& F, TWinControl* Parent, const String& Name, Integer X, Integer Y, Integer W)
+TLabel* NewLabel(TForm& F, TMainControlSlots& Slots, TWinControl* Parent, MainControl Name, Integer X, Integer Y,
+                 Integer W)
 {
-    auto* L = new TLabel(&F);
-    L->SetName(Name);
+    auto* L = Slots.Put(Name, new TLabel(&F));
     L->SetAutoSize(false);
     L->SetCaption(String());
     L->SetBounds(X, Y, W, 16);
@@ -59,11 +60,9 @@ TLabel* NewLabel(TForm& F, TWinControl* Parent, const String& Name, Integer X, I
     return L;
 }
 
-TsfSkinSpeedButton* NewSpeed(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
-                             Integer Y, Integer W, const String& Caption, Integer Group)
+TsfSkinSpeedButton* SetUpSpeed(TsfSkinSpeedButton* B, TsfSkinData* SkinData, TWinControl* Parent, Integer X,
+                               Integer Y, Integer W, const String& Caption, Integer Group)
 {
-    auto* B = new TsfSkinSpeedButton(&F);
-    B->SetName(Name);
     B->SetSkinData(SkinData);
     B->SetUseSkinSize(false);
     B->SetFlat(true);
@@ -74,10 +73,16 @@ TsfSkinSpeedButton* NewSpeed(TForm& F, TsfSkinData* SkinData, TWinControl* Paren
     return B;
 }
 
-TsfSkinSlider* NewSlider(TForm& F, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer Y)
+TsfSkinSpeedButton* NewSpeed(TForm& F, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent,
+                             MainControl Name, Integer X, Integer Y, Integer W, const String& Caption, Integer Group)
 {
-    auto* S = new TsfSkinSlider(&F);
-    S->SetName(Name);
+    return SetUpSpeed(Slots.Put(Name, new TsfSkinSpeedButton(&F)), SkinData, Parent, X, Y, W, Caption, Group);
+}
+
+TsfSkinSlider* NewSlider(TForm& F, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent,
+                         MainControl Name, Integer Y)
+{
+    auto* S = Slots.Put(Name, new TsfSkinSlider(&F));
     S->SetSkinData(SkinData);
     S->SetBounds(4, Y, PanelWidth - 8, 22);
     S->SetIncrement(1);
@@ -92,48 +97,60 @@ TEffectLauncher::~TEffectLauncher() = default;
 
 void TEffectLauncher::CreateControls()
 {
-    pnlDrawEffect = new TsfSkinPanel(&FWindow);
-    pnlDrawEffect->SetName(u"pnlDrawEffect");
+    using M = MainControl;
+    TMainControlSlots& Slots = FHost.Controls();
+    TsfSkinData* Skin = FHost.SkinData();
+    auto Panel = [&](MainControl Name, Integer Height) {
+        return SubPanel(FWindow, Slots, Skin, pnlDrawEffect, Name, Height);
+    };
+    auto Label = [&](TWinControl* Parent, MainControl Name, Integer X, Integer Y, Integer W) {
+        return NewLabel(FWindow, Slots, Parent, Name, X, Y, W);
+    };
+    auto Speed = [&](TWinControl* Parent, MainControl Name, Integer X, Integer Y, Integer W, const String& Caption,
+                     Integer Group) { return NewSpeed(FWindow, Slots, Skin, Parent, Name, X, Y, W, Caption, Group); };
+    auto Slider = [&](TWinControl* Parent, MainControl Name, Integer Y) {
+        return NewSlider(FWindow, Slots, Skin, Parent, Name, Y);
+    };
+    pnlDrawEffect = FHost.Controls().Put(M::pnlDrawEffect, new TsfSkinPanel(&FWindow));
     pnlDrawEffect->SetSkinData(FHost.SkinData());
     pnlDrawEffect->SetCaption(String());
     pnlDrawEffect->SetVisible(false);
     pnlDrawEffect->SetBounds(0, 0, PanelWidth + 4, 100);
     pnlDrawEffect->SetParent(&FWindow);
 
-    pnlDrawEffectBrushEraser = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushEraser",
+    pnlDrawEffectBrushEraser = Panel(M::pnlDrawEffectBrushEraser,
                                         Heights.BrushEraser);
-    sbDrawEffectBrush = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushEraser, u"sbDrawEffectBrush", 4, 2, 70,
+    sbDrawEffectBrush = Speed(pnlDrawEffectBrushEraser, M::sbDrawEffectBrush, 4, 2, 70,
                                  GetLangText(EffectText::Brush), 21);
-    sbDrawEffectEraser = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushEraser, u"sbDrawEffectEraser", 76, 2, 70,
+    sbDrawEffectEraser = Speed(pnlDrawEffectBrushEraser, M::sbDrawEffectEraser, 76, 2, 70,
                                   GetLangText(EffectText::Eraser), 21);
     for (auto* B : {sbDrawEffectBrush, sbDrawEffectEraser})
         B->OnClick = [this](TObject*) {
             if (!FPending) ApplyEffectDrawSettings();
         };
 
-    pnlDrawEffectBrushSize = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushSize",
+    pnlDrawEffectBrushSize = Panel(M::pnlDrawEffectBrushSize,
                                       Heights.BrushSize);
-    NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushSize", 6, 2, 90)
+    Label(pnlDrawEffectBrushSize, M::lblDrawEffectBrushSize, 6, 2, 90)
         ->SetCaption(GetLangText(EffectText::Size));
-    lblDrawEffectBrushValue = NewLabel(FWindow, pnlDrawEffectBrushSize, u"lblDrawEffectBrushValue", 100, 2, 46);
-    sliderDrawEffectBrushSize = NewSlider(FWindow, FHost.SkinData(), pnlDrawEffectBrushSize,
-                                          u"sliderDrawEffectBrushSize", 18);
+    lblDrawEffectBrushValue = Label(pnlDrawEffectBrushSize, M::lblDrawEffectBrushValue, 100, 2, 46);
+    sliderDrawEffectBrushSize = Slider(pnlDrawEffectBrushSize,
+                                          M::sliderDrawEffectBrushSize, 18);
     sliderDrawEffectBrushSize->OnChange = [this](TObject*) { sliderDrawEffectBrushSizeChange(); };
     sliderDrawEffectBrushSize->OnChanged = [this](TObject*) { sliderDrawEffectBrushSizeChanged(); };
 
-    pnlDrawEffectValue1 = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectValue1", Heights.Value);
-    lblDrawEffectData1 = NewLabel(FWindow, pnlDrawEffectValue1, u"lblDrawEffectData1", 6, 2, 90);
-    lblDrawEffectValue1 = NewLabel(FWindow, pnlDrawEffectValue1, u"lblDrawEffectValue1", 100, 2, 46);
-    sliderDrawEffectData1 = NewSlider(FWindow, FHost.SkinData(), pnlDrawEffectValue1, u"sliderDrawEffectData1", 18);
+    pnlDrawEffectValue1 = Panel(M::pnlDrawEffectValue1, Heights.Value);
+    lblDrawEffectData1 = Label(pnlDrawEffectValue1, M::lblDrawEffectData1, 6, 2, 90);
+    lblDrawEffectValue1 = Label(pnlDrawEffectValue1, M::lblDrawEffectValue1, 100, 2, 46);
+    sliderDrawEffectData1 = Slider(pnlDrawEffectValue1, M::sliderDrawEffectData1, 18);
     sliderDrawEffectData1->OnChange = [this](TObject*) { sliderDrawEffectData1Change(); };
     sliderDrawEffectData1->OnChanged = [this](TObject*) { sliderDrawEffectData1Changed(); };
 
-    pnlDrawEffectBrushColor = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushColor",
+    pnlDrawEffectBrushColor = Panel(M::pnlDrawEffectBrushColor,
                                        Heights.BrushColor);
-    lblDrawEffectBrushColor = NewLabel(FWindow, pnlDrawEffectBrushColor, u"lblDrawEffectBrushColor", 6, 8, 60);
+    lblDrawEffectBrushColor = Label(pnlDrawEffectBrushColor, M::lblDrawEffectBrushColor, 6, 8, 60);
     lblDrawEffectBrushColor->SetCaption(GetLangText(EffectText::Colour));
-    cbDrawEffectBrushColor = new TsfSkinColorButton(&FWindow);
-    cbDrawEffectBrushColor->SetName(u"cbDrawEffectBrushColor");
+    cbDrawEffectBrushColor = FHost.Controls().Put(M::cbDrawEffectBrushColor, new TsfSkinColorButton(&FWindow));
     cbDrawEffectBrushColor->SetSkinData(FHost.SkinData());
     cbDrawEffectBrushColor->SetUseSkinSize(false);
     // The colour button sits a little above its label.
@@ -142,11 +159,13 @@ void TEffectLauncher::CreateControls()
     cbDrawEffectBrushColor->SetParent(pnlDrawEffectBrushColor);
     cbDrawEffectBrushColor->OnChangeColor = [this](TObject*) { cbDrawEffectBrushColorChangeColor(); };
 
-    pnlDrawEffectBrushStyle = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectBrushStyle",
+    pnlDrawEffectBrushStyle = Panel(M::pnlDrawEffectBrushStyle,
                                        Heights.BrushStyle);
     for (Integer i = 0; i < 4; ++i) {
-        sbDrawEffectHLStyle[i] = NewSpeed(FWindow, FHost.SkinData(), pnlDrawEffectBrushStyle,
-                                          u"sbDrawEffectHLStyle" + IntToStr(i), 4 + i * 36, 2, 34, IntToStr(i + 1), 22);
+        auto* Style = new TsfSkinSpeedButton(&FWindow);
+        Style->SetName(u"sbDrawEffectHLStyle" + IntToStr(i));
+        sbDrawEffectHLStyle[i] = SetUpSpeed(Style, FHost.SkinData(), pnlDrawEffectBrushStyle, 4 + i * 36, 2, 34,
+                                            IntToStr(i + 1), 22);
         sbDrawEffectHLStyle[i]->SetTag(i);
         const Integer Tag = i;
         sbDrawEffectHLStyle[i]->OnClick = [this, Tag](TObject*) {
@@ -155,7 +174,7 @@ void TEffectLauncher::CreateControls()
         };
     }
 
-    pnlDrawEffectColorizeColor = SubPanel(FWindow, FHost.SkinData(), pnlDrawEffect, u"pnlDrawEffectColorizeColor",
+    pnlDrawEffectColorizeColor = Panel(M::pnlDrawEffectColorizeColor,
                                           Heights.ColorizeColor);
     for (Integer i = 0; i < 10; ++i) {
         auto* S = new TShape(&FWindow);
@@ -351,9 +370,9 @@ void TEffectLauncher::LayoutPanel(TEffectMode Mode)
             Top += Panel->Height();
         }
     }
-    auto* Magic = FHost.Layout().Part(u"pnlMagicTools");
+    auto* Magic = FHost.Layout().Part(MainControl::pnlMagicTools);
     pnlDrawEffect->SetBounds(FHost.pnlLeft()->Width() + 3,
-                             FHost.Layout().Part(u"pnlShape")->Height() + Magic->Top(), PanelWidth + 4,
+                             FHost.Layout().Part(MainControl::pnlShape)->Height() + Magic->Top(), PanelWidth + 4,
                              DrawEffectPanelHeight(P, Heights));
     pnlDrawEffect->SetVisible(true);
     pnlDrawEffect->BringToFront();

@@ -16,6 +16,7 @@
 #include "foundation/LangTexts.h"
 #include "shell/DialogPlaces.h"
 #include "shell/GradientPanelCore.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
@@ -42,18 +43,17 @@ TEffectPickers::~TEffectPickers() = default;
 
 void TEffectPickers::CreateControls()
 {
-    auto* Bar = FHost.Layout().PartAs<TWinControl>(u"pnlShape");
-    auto Preview = [&](const String& Name, Integer Y) {  // Y: the top, in the bar's last column
-        auto* I = new TImage32(&FWindow);
-        I->SetName(Name);
+    auto* Bar = FHost.Layout().PartAs<TWinControl>(MainControl::pnlShape);
+    auto Preview = [&](MainControl Name, Integer Y) {  // Y: the top, in the bar's last column
+        auto* I = FHost.Controls().Put(Name, new TImage32(&FWindow));
         I->SetBounds(Bar->Width() - 34, Y, 32, 32);
         I->SetParent(Bar);
         I->Bitmap()->SetSize(32, 32);
         I->SetCursor(crHandPoint);
         return I;
     };
-    imgShadow = Preview(u"imgShadow", 1);
-    imgReflect = Preview(u"imgReflect", 35);
+    imgShadow = Preview(MainControl::imgShadow, 1);
+    imgReflect = Preview(MainControl::imgReflect, 35);
     imgShadow->OnClick = [this](TObject* S) { imgShadowClick(S); };
     imgReflect->OnClick = [this](TObject* S) { imgReflectClick(S); };
     MakeGradientMenus();
@@ -113,10 +113,9 @@ TImageList* TEffectPickers::GradientMenuPictures()
 
 void TEffectPickers::MakeGradientMenus()
 {
-    auto Make = [&](TWinControl* Parent, const String& Name, const String& MenuName, Integer X, Integer Y,
-                    Integer W, TsfSkinImagesMenu*& Menu) {
-        auto* B = new TsfSkinMenuSpeedButton(&FWindow);
-        B->SetName(Name);
+    auto Make = [&](TWinControl* Parent, MainControl Name, MainControl MenuName, Integer X, Integer Y, Integer W,
+                    TsfSkinImagesMenu*& Menu) {
+        auto* B = FHost.Controls().Put(Name, new TsfSkinMenuSpeedButton(&FWindow));
         B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
@@ -125,8 +124,7 @@ void TEffectPickers::MakeGradientMenus()
         B->SetShowHint(true);
         B->SetBounds(X, Y, W, 24);
         B->SetParent(Parent);
-        Menu = new TsfSkinImagesMenu(&FWindow);
-        Menu->SetName(MenuName);
+        Menu = FHost.Controls().Put(MenuName, new TsfSkinImagesMenu(&FWindow));
         Menu->SetSkinData(FHost.SkinData());
         Menu->SetImages(GradientMenuPictures());
         Menu->SetColumnsCount(1);
@@ -135,13 +133,14 @@ void TEffectPickers::MakeGradientMenus()
         B->SetSkinImagesMenu(Menu);
         return B;
     };
-    sbGradient = Make(FHost.Layout().PartAs<TWinControl>(u"pnlShape"), u"sbGradient", u"ImagesMenuGradient", 236, 64,
-                      62, ImagesMenuGradient);
+    sbGradient = Make(FHost.Layout().PartAs<TWinControl>(MainControl::pnlShape), MainControl::sbGradient,
+                      MainControl::ImagesMenuGradient, 236, 64, 62, ImagesMenuGradient);
     ImagesMenuGradient->OnItemClick = [this](TObject*) {
         ImagesMenuGradientItemClick(ImagesMenuGradient->ItemIndex());
     };
-    if (auto* Text = FHost.Layout().PartAs<TWinControl>(u"pnlText")) {
-        sbTextGradient = Make(Text, u"sbTextGradient", u"ImagesMenuTextGradient", 146, 46, 70, ImagesMenuTextGradient);
+    if (auto* Text = FHost.Layout().PartAs<TWinControl>(MainControl::pnlText)) {
+        sbTextGradient = Make(Text, MainControl::sbTextGradient, MainControl::ImagesMenuTextGradient, 146, 46, 70,
+                              ImagesMenuTextGradient);
         ImagesMenuTextGradient->OnItemClick = [this](TObject*) {
             ImagesMenuTextGradientItemClick(ImagesMenuTextGradient->ItemIndex());
         };

@@ -18,6 +18,7 @@
 #include "shell/MainLayoutTable.h"
 #include "shell/PropertyPanelsCore.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ThumbDropDown.h"
@@ -53,25 +54,23 @@ Integer TGradientPanel::GradientIndex() const { return FList->Index(); }
 void TGradientPanel::CreateControls()
 {
     TsfSkinData* SkinData = FHost.SkinData();
-    pnlPropGradient = new TsfSkinPanel(&FWindow);
-    pnlPropGradient->SetName(u"pnlPropGradient");
+    pnlPropGradient = FHost.Controls().Put(MainControl::pnlPropGradient, new TsfSkinPanel(&FWindow));
     pnlPropGradient->SetSkinData(SkinData);
     pnlPropGradient->SetCaption(String());
     pnlPropGradient->SetBounds(0, 0, 236, MainLayoutSize::PropHeight);
     pnlPropGradient->SetVisible(false);
     pnlPropGradient->SetParent(FHost.pnlProp());
 
-    auto Colour = [&](const String& Name, Integer X) {
-        auto* C = new TsfSkinColorButton(&FWindow);
-        C->SetName(Name);
+    auto Colour = [&](MainControl Name, Integer X) {
+        auto* C = FHost.Controls().Put(Name, new TsfSkinColorButton(&FWindow));
         C->SetSkinData(SkinData);
         C->SetUseSkinSize(false);
         C->SetBounds(X, 34, 44, 24);
         C->SetParent(pnlPropGradient);
         return C;
     };
-    clGradientForeColor = Colour(u"clGradientForeColor", 6);
-    clGradientBackColor = Colour(u"clGradientBackColor", 54);
+    clGradientForeColor = Colour(MainControl::clGradientForeColor, 6);
+    clGradientBackColor = Colour(MainControl::clGradientBackColor, 54);
     clGradientForeColor->SetColorValue(GradientForeColor());
     clGradientBackColor->SetColorValue(GradientBackColor());
     clGradientForeColor->OnChangeColor = [this](TObject*) {
@@ -83,17 +82,14 @@ void TGradientPanel::CreateControls()
         if (FHost.MainWindowCreated()) DrawGradientPreview(FHost.ToolPanels().Props().Opacity);
     };
 
-    imgGradient = new TImage32(&FWindow);
-    imgGradient->SetName(u"imgGradient");
+    imgGradient = FHost.Controls().Put(MainControl::imgGradient, new TImage32(&FWindow));
     imgGradient->SetBounds(6, 8, 92, 17);
     imgGradient->Bitmap()->SetSize(92, 17);
     imgGradient->SetCursor(crHandPoint);
     imgGradient->SetParent(pnlPropGradient);
     imgGradient->OnClick = [this](TObject*) { imgGradientClick(); };
 
-    auto Speed = [&](const String& Name, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* B = new TsfSkinSpeedButton(&FWindow);
-        B->SetName(Name);
+    auto SetUp = [&](TsfSkinSpeedButton* B, Integer X, Integer Y, Integer W, const String& Caption) {
         B->SetSkinData(SkinData);
         B->SetUseSkinSize(false);
         B->SetFlat(true);
@@ -102,16 +98,21 @@ void TGradientPanel::CreateControls()
         B->SetParent(pnlPropGradient);
         return B;
     };
+    auto Speed = [&](MainControl Name, Integer X, Integer Y, Integer W, const String& Caption) {
+        return SetUp(FHost.Controls().Put(Name, new TsfSkinSpeedButton(&FWindow)), X, Y, W, Caption);
+    };
     // The arrow is drawn: the fonts at hand may lack a glyph for it.
-    sbGradientList = Speed(u"sbGradientList", 100, 4, 20, String());
+    sbGradientList = Speed(MainControl::sbGradientList, 100, 4, 20, String());
     sbGradientList->SetArrowMode(2);
     sbGradientList->SetGroupIndex(21);
     sbGradientList->SetAllowAllUp(true);
-    sbGradientEdit = Speed(u"sbGradientEdit", 124, 4, 40, u"\u2026");
+    sbGradientEdit = Speed(MainControl::sbGradientEdit, 124, 4, 40, u"\u2026");
     sbGradientEdit->OnClick = [this](TObject*) { imgGradientClick(); };
     const char16_t* Shapes[5] = {u"\u25AD", u"\u25CE", u"", u"\u25EB", u"\u25C7"};
     for (Integer i = 0; i < 5; ++i) {
-        sbGradientMode[i] = Speed(u"sbGradientMode" + IntToStr(i), 6 + i * 26, 64, 24, Shapes[i]);
+        auto* Mode = new TsfSkinSpeedButton(&FWindow);
+        Mode->SetName(u"sbGradientMode" + IntToStr(i));
+        sbGradientMode[i] = SetUp(Mode, 6 + i * 26, 64, 24, Shapes[i]);
         sbGradientMode[i]->SetTag(i);
         sbGradientMode[i]->SetGroupIndex(22);
         const Integer Tag = i;
@@ -120,9 +121,9 @@ void TGradientPanel::CreateControls()
     sbGradientMode[2]->SetVisible(false);
 
     // The drop-down list of presets.
+    auto* List = FHost.Controls().Put(MainControl::pnlGradientList, new TsfSkinPanel(&FWindow));
     FList = std::make_unique<TThumbDropDown>(FWindow, FHost.SkinData(), *FHost.pnlProp(), sbGradientList,
-                                             pnlPropGradient, u"pnlGradientList", 261 + TThumbGrid::ScrollWidth + 5,
-                                             132, 32, 33, 80);
+                                             pnlPropGradient, List, 261 + TThumbGrid::ScrollWidth + 5, 132, 32, 33, 80);
     TThumbGrid& Grid = FList->Grid();
     Grid.Count = [] { return GradientTable ? GradientTable->ItemCount() : 0; };
     Grid.OnHint = [](Integer Index) { return CellText(PresetRow(Index), 10 + LangColumn); };
@@ -167,7 +168,7 @@ void TGradientPanel::ArrangeBar()
 {
     if (!pnlPropGradient->Visible()) return;
     // The panel takes the option panels' place between the tool's panel and the styles.
-    auto* Shape = FHost.Layout().Part(u"pnlShape");
+    auto* Shape = FHost.Layout().Part(MainControl::pnlShape);
     const TBarPlaces B = ::ArrangeBar(Shape->Left() + Shape->Width(), pnlPropGradient->Width(),
                                       FHost.Layout().StylesBaseWidth(), FHost.Layout().SwitchGroupWidth(),
                                       FHost.pnlProp()->ClientWidth());

@@ -1,54 +1,20 @@
 #include "shell/win/MainControlSlots.h"
 
-#include <map>
-
-#include "framework/controls/win/Menus.h"
 #include "framework/runtime/Classes.h"
-#include "framework/runtime/SysUtils.h"
 
-namespace {
-
-// Names compare as the window's own look-up does, without case.
-const std::map<String, MainControl>& SlotsByName()
+void TMainControlSlots::Keep(MainControl Control, TComponent& Made)
 {
-    static const std::map<String, MainControl> Names = [] {
-        std::map<String, MainControl> M;
-        for (Integer I = 0; I < MainControlCount; ++I) {
-            const auto C = static_cast<MainControl>(I);
-            M.emplace(LowerCase(MainControlName(C)), C);
-        }
-        return M;
-    }();
-    return Names;
+    // Two controls of one name: a skin or the settings would find either.
+    TComponent* Slot = FSlots[static_cast<size_t>(Control)];
+    if (Slot && Slot != &Made)
+        throw EComponentError(String(u"A control named ") + MainControlName(Control) + u" was made before");
+    Made.SetName(MainControlName(Control));
+    FSlots[static_cast<size_t>(Control)] = &Made;
 }
 
-}  // namespace
-
-void TMainControlSlots::Take(TComponent& Window)
+std::optional<MainControl> TMainControlSlots::Find(const TComponent* Made) const
 {
-    FSlots.fill(nullptr);
-    auto Put = [this](TComponent* C) {
-        if (C->Name().empty()) return;
-        auto It = SlotsByName().find(LowerCase(C->Name()));
-        if (It == SlotsByName().end()) return;
-        TComponent*& Slot = FSlots[static_cast<size_t>(It->second)];
-        if (!Slot) Slot = C;
-    };
-    for (Integer I = 0; I < Window.ComponentCount(); ++I) Put(Window.Components(I));
-    auto Items = [&](auto& Self, TMenuItem* Parent) -> void {
-        for (Integer I = 0; I < Parent->Count(); ++I) {
-            TMenuItem* Item = Parent->Items(I);
-            Put(Item);
-            Self(Self, Item);
-        }
-    };
-    auto Parts = [&](auto& Self, TComponent* Owner) -> void {
-        for (Integer I = 0; I < Owner->ComponentCount(); ++I) {
-            TComponent* C = Owner->Components(I);
-            Put(C);
-            if (auto* Menu = dynamic_cast<TMenu*>(C)) Items(Items, Menu->Items());
-            Self(Self, C);
-        }
-    };
-    Parts(Parts, &Window);
+    for (size_t I = 0; I < FSlots.size(); ++I)
+        if (Made && FSlots[I] == Made) return static_cast<MainControl>(I);
+    return std::nullopt;
 }

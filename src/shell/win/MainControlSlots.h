@@ -1,9 +1,10 @@
 // MainControlSlots: the main window's listed controls (MainControls) by
-// enumerator, one slot each, taken from the components the window owns, also
-// those its parts own, and the items of its menus.
+// enumerator, one slot each. The code that makes a listed control names it
+// through Put, which keeps it in its slot: no control is looked up by name.
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "shell/MainControls.h"
 
@@ -11,17 +12,26 @@ class TComponent;
 
 class TMainControlSlots {
 public:
-    // Fills every slot from the window as it is now; a slot whose control
-    // the window lacks stays empty. A component the window owns directly
-    // comes before one of a part's with the same name.
-    void Take(TComponent& Window);
+    // Names the control after its enumerator and keeps it in that slot;
+    // raises EComponentError when another control holds the slot.
+    template <class T>
+    T* Put(MainControl Control, T* Made)
+    {
+        Keep(Control, *Made);
+        return Made;
+    }
+    // The control's slot, nullptr while nothing made it.
     TComponent* operator[](MainControl Control) const { return FSlots[static_cast<size_t>(Control)]; }
     template <class T>
     T* As(MainControl Control) const
     {
         return dynamic_cast<T*>((*this)[Control]);
     }
+    // The slot that holds the control, none for a control not listed.
+    std::optional<MainControl> Find(const TComponent* Made) const;
 
 private:
+    void Keep(MainControl Control, TComponent& Made);
+
     std::array<TComponent*, MainControlCount> FSlots{};
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 class TCanvasInput;
+class TMainControlSlots;
 class TMainLayout;
 class TMainWindowServices;
 class TOpenDocuments;
@@ -15,6 +16,8 @@ class TsfSkinData;
 class TMainGroupHost {
 public:
     virtual TsfSkinData* SkinData() const = 0;
+    // Where the controls a group makes are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     // What the dialogs a group opens ask of the window.
     virtual TMainWindowServices& Services() = 0;
     virtual TMainLayout& Layout() = 0;

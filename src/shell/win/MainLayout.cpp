@@ -13,6 +13,7 @@
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
+#include "shell/win/MainControlSlots.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
@@ -83,24 +84,23 @@ void TMainLayout::CreateParts(TsfSkinData* SkinData)
 {
     for (const TMainPart& P : MainLayoutParts()) {
         TControl* C = MakePart(P, SkinData);
-        C->SetName(P.Name);
+        FHost.Controls().Put(P.Name, C);
         C->SetVisible(P.Visible);
         C->SetBounds(P.Left, P.Top, P.Width > 0 ? P.Width : C->Width(), P.Height > 0 ? P.Height : C->Height());
         C->SetAlign(AlignOf(P.Align));
         TWinControl* Parent = &FWindow;
-        if (P.Parent) Parent = PartAs<TWinControl>(P.Parent);
+        if (P.Parent) Parent = PartAs<TWinControl>(*P.Parent);
         C->SetParent(Parent);
-        FParts[P.Name] = C;
     }
     // A click on the status text clears it.
-    if (auto* Msg = PartAs<TLabel>(u"lblMsg1")) Msg->OnClick = [Msg](TObject*) { Msg->SetCaption(String()); };
+    if (auto* Msg = PartAs<TLabel>(MainControl::lblMsg1)) Msg->OnClick = [Msg](TObject*) { Msg->SetCaption(String()); };
 }
 
-TControl* TMainLayout::Part(const String& Name) const
+TControl* TMainLayout::Part(MainControl Name) const
 {
-    auto It = FParts.find(Name);
-    if (It == FParts.end()) throw EListError(u"No part named " + Name);
-    return It->second;
+    auto* C = FindMainPart(Name) ? FHost.Controls().As<TControl>(Name) : nullptr;
+    if (!C) throw EListError(String(u"No part named ") + MainControlName(Name));
+    return C;
 }
 
 void TMainLayout::FormResize()
@@ -128,7 +128,7 @@ void TMainLayout::PlaceSwitch(Integer Left)
         Commands->SetLeft(Left + FHost.pnlShowRight()->Width() + CommandsGap);
 }
 
-Integer TMainLayout::StylesBaseLeft() const { return FindMainPart(u"pnlStyles")->Left; }
+Integer TMainLayout::StylesBaseLeft() const { return FindMainPart(MainControl::pnlStyles)->Left; }
 
 Integer TMainLayout::StylesBaseWidth() const
 {
@@ -155,8 +155,8 @@ void TMainLayout::FitTopBar()
 
 void TMainLayout::LayoutRightPanel()
 {
-    TControl* Left = Part(u"pnlLeft");
-    TControl* Magic = Part(u"pnlMagicTools");
+    TControl* Left = Part(MainControl::pnlLeft);
+    TControl* Magic = Part(MainControl::pnlMagicTools);
     TControl* Menu = FHost.MenuButton();
     TControl* Ruler = FHost.Rulers().pnlPropRuler;
     StylePages::TSidePanelsIn In{};

@@ -1,13 +1,12 @@
 // MainLayout: the main window's layout group. It makes the window's parts from
-// the layout table (shell/MainLayoutTable) and finds them by name; the
+// the layout table (shell/MainLayoutTable) and finds them by enumerator; the
 // arrangement of the side panels on a resize lives here too. The parts and
 // groups it arranges it asks of the window through TMainLayoutHost.
 #pragma once
 
-#include <map>
-
 #include "framework/controls/win/Forms.h"
 #include "shell/MainLayoutTable.h"
+#include "shell/win/MainControlSlots.h"
 
 class TCanvasRulers;
 class THyLabel;
@@ -21,6 +20,8 @@ class TMainLayoutHost {
 public:
     // The window is fully made: before that, nothing is arranged.
     virtual bool MainWindowCreated() const = 0;
+    // Where the parts are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     virtual TsfSkinPanel* pnlProp() const = 0;
     virtual TsfSkinPanel* pnlRight() const = 0;
     virtual TsfSkinPanel* pnlShowRight() const = 0;
@@ -52,10 +53,11 @@ public:
     // Makes every part of the table, owned and parented as it says, each
     // skinned part bound to SkinData.
     void CreateParts(TsfSkinData* SkinData);
-    // The part of that name; raises EListError for a name not in the table.
-    TControl* Part(const String& Name) const;
+    // The part that control is; raises EListError for a control the table
+    // does not make.
+    TControl* Part(MainControl Name) const;
     template <class T>
-    T* PartAs(const String& Name) const
+    T* PartAs(MainControl Name) const
     {
         return dynamic_cast<T*>(Part(Name));
     }
@@ -91,6 +93,5 @@ private:
 
     TForm& FWindow;
     TMainLayoutHost& FHost;
-    std::map<String, TControl*> FParts;
     String FAdvertBackId;
 };

@@ -1,6 +1,7 @@
 #include "shell/win/MainLocale.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "foundation/ConfigSettings.h"
@@ -13,6 +14,7 @@
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/runtime/win/Classes_Win.h"
 #include "shell/MainLayoutTable.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainTray.h"
 #include "framework/controls/win/Forms.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -70,51 +72,48 @@ TMainLocale::~TMainLocale() = default;
 
 void TMainLocale::CreateParts()
 {
-    FStoredSkin = new TsfCompressedStoredSkin(&FWindow);
-    FStoredSkin->SetName(u"sfCompressedStoredSkin1");
+    FStoredSkin = FHost.Controls().Put(MainControl::sfCompressedStoredSkin1, new TsfCompressedStoredSkin(&FWindow));
     try {
         TResourceStream Stream(GetModuleHandleW(nullptr), StoredSkinName);
         FStoredSkin->LoadFromCompressStream(&Stream);
     } catch (const Exception&) {
         // A program without the stored skin keeps the built-in look.
     }
-    FStringsZh = new TsfResourceStrData(&FWindow);
-    FStringsZh->SetName(u"sfResourceStrData1");
+    FStringsZh = FHost.Controls().Put(MainControl::sfResourceStrData1, new TsfResourceStrData(&FWindow));
     FStringsZh->SetCharSet(GB2312Charset);
     LoadResStrings(FStringsZh, u"SkinStringsZh");
-    FStringsEn = new TsfResourceStrData(&FWindow);
-    FStringsEn->SetName(u"sfResourceStrDataEn");
+    FStringsEn = FHost.Controls().Put(MainControl::sfResourceStrDataEn, new TsfResourceStrData(&FWindow));
     LoadResStrings(FStringsEn, u"SkinStringsEn");
 
-    OpenDialog1 = new TOpenDialog(&FWindow);
-    OpenDialog1->SetName(u"OpenDialog1");
-    SaveDialog1 = new TSaveDialog(&FWindow);
-    SaveDialog1->SetName(u"SaveDialog1");
+    OpenDialog1 = FHost.Controls().Put(MainControl::OpenDialog1, new TOpenDialog(&FWindow));
+    SaveDialog1 = FHost.Controls().Put(MainControl::SaveDialog1, new TSaveDialog(&FWindow));
 
     auto* Menu = new TsfSkinPopupMenu(&FWindow);
     Menu->SetSkinData(FHost.SkinData());
-    Menu->SetName(MainControlName(MainControl::pmMenu));
-    pmMenu = Menu;
-    auto NewItem = [&](TMenuItem* Parent, const String& Name, Integer Tag) {
-        auto* Item = new TMenuItem(pmMenu);
-        Item->SetName(Name);
+    pmMenu = FHost.Controls().Put(MainControl::pmMenu, Menu);
+    auto NewItem = [&](TMenuItem* Parent, TMenuItem* Item, Integer Tag) {
         Item->SetTag(Tag);
         Parent->Add(Item);
         return Item;
     };
-    muSkin = NewItem(pmMenu->Items(), u"muSkin", 0);
+    muSkin = NewItem(pmMenu->Items(), FHost.Controls().Put(MainControl::muSkin, new TMenuItem(pmMenu)), 0);
+    const MainControl SkinItems[] = {MainControl::muSkin0, MainControl::muSkin1, MainControl::muSkin2,
+                                     MainControl::muSkin3};
+    static_assert(std::size(SkinItems) == SkinCount);
     for (Integer I = 0; I < SkinCount; ++I) {
-        TMenuItem* Item = NewItem(muSkin, u"muSkin" + IntToStr(I), I);
+        TMenuItem* Item = NewItem(muSkin, FHost.Controls().Put(SkinItems[I], new TMenuItem(pmMenu)), I);
         Item->SetRadioItem(true);
         Item->SetGroupIndex(1);
         Item->OnClick = [this](TObject* Sender) { muSkin0Click(Sender); };
         muSkinItems[I] = Item;
     }
-    muLanguage = NewItem(pmMenu->Items(), u"muLanguage", 0);
+    muLanguage = NewItem(pmMenu->Items(), FHost.Controls().Put(MainControl::muLanguage, new TMenuItem(pmMenu)), 0);
     muLanguage->SetVisible(false);
     const char16_t* LangCaptions[] = {u"中文简体", u"", u"English"};
     for (Integer I = 0; I < 3; ++I) {
-        TMenuItem* Item = NewItem(muLanguage, u"muLang" + IntToStr(I), I);
+        auto* Item = new TMenuItem(pmMenu);
+        Item->SetName(u"muLang" + IntToStr(I));
+        NewItem(muLanguage, Item, I);
         Item->SetCaption(LangCaptions[I]);
         Item->SetRadioItem(true);
         Item->SetAutoCheck(true);
@@ -125,7 +124,7 @@ void TMainLocale::CreateParts()
     // The program menu opens under its button on the tool panel.
     auto* Button = new TsfSkinButton(&FWindow);
     Button->SetSkinData(FHost.SkinData());
-    Button->SetName(MainControlName(MainControl::btnMenu));
+    FHost.Controls().Put(MainControl::btnMenu, Button);
     Button->SetBounds(4, 410, MainLayoutSize::LeftWidth - 8, 24);
     Button->SetParent(FHost.pnlLeft());
     Button->OnClick = [this](TObject*) {
@@ -167,11 +166,10 @@ bool TMainLocale::LoadSkin(const String& Name)
 
 void TMainLocale::ApplySkinColors()
 {
-    FControls.Take(FWindow);
     for (MainControl Part : SkinLabelParts())
-        if (auto* C = FControls.As<TControl>(Part)) C->SetColor(LabelColor());
+        if (auto* C = FHost.Controls().As<TControl>(Part)) C->SetColor(LabelColor());
     for (MainControl Part : SkinBackParts())
-        if (auto* C = FControls.As<TControl>(Part)) C->SetColor(BackColor());
+        if (auto* C = FHost.Controls().As<TControl>(Part)) C->SetColor(BackColor());
 }
 
 void TMainLocale::muSkinClick(TObject*)
@@ -244,13 +242,11 @@ void TMainLocale::SetText(TComponent* C, TMainTextTarget Target, const String& T
 
 void TMainLocale::LocalizeMainWindow()
 {
-    FControls.Take(FWindow);
-
     std::vector<TControl*> Labels;
     std::vector<TPropertyLabelPlace> Places;
     std::vector<TWinControl*> Panels;
     for (MainControl Label : PropertyLabels())
-        if (auto* C = FControls.As<TControl>(Label)) {
+        if (auto* C = FHost.Controls().As<TControl>(Label)) {
             auto At = std::find(Panels.begin(), Panels.end(), C->Parent());
             if (At == Panels.end()) At = Panels.insert(Panels.end(), C->Parent());
             Labels.push_back(C);
@@ -280,7 +276,7 @@ void TMainLocale::LocalizeMainWindow()
     Tray.TrayIcon1->SetHint(EditionTitle);
 
     for (const TMainText& T : MainWindowTexts())
-        if (TComponent* C = FControls[T.Component])
+        if (TComponent* C = FHost.Controls()[T.Component])
             SetText(C, T.Target, GetLangText(T.Text.Group, T.Text.Number, T.Text.Colon));
 
     ApplyFonts();
@@ -305,7 +301,7 @@ void TMainLocale::ApplyFonts()
     SetFont(FWindow.Font(), Face, 9);
 
     for (const TMainFont& F : MainWindowFonts()) {
-        TComponent* C = FControls[F.Component];
+        TComponent* C = FHost.Controls()[F.Component];
         const Integer Size = Chinese ? F.ChineseSize : F.OtherSize;
         if (!C || Size <= 0) continue;
         switch (F.Target) {

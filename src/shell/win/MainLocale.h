@@ -28,6 +28,8 @@ class TsfSkinPanel;
 // What the skins and the language ask of the main window.
 class TMainLocaleHost {
 public:
+    // Where the controls it makes are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     virtual TsfSkinData* SkinData() const = 0;
     // The window's skinned frame, whose caption texts follow the language.
     virtual TsfSkinForm* SkinForm() const = 0;
@@ -69,9 +71,8 @@ public:
     // current skin.
     TColor BackColor() const;
     TColor LabelColor() const;
-    // The controls the tables name, as the last localisation or skin change
-    // found them.
-    const TMainControlSlots& Controls() const { return FControls; }
+    // The controls the tables name, each kept where it was made.
+    const TMainControlSlots& Controls() const { return FHost.Controls(); }
 
     // The menus and their handlers (the program menu calls them).
     TPopupMenu* pmMenu = nullptr;
@@ -101,5 +102,4 @@ private:
     TsfResourceStrData* FStringsZh = nullptr;
     TsfResourceStrData* FStringsEn = nullptr;
     Integer FSkinIndex = SkinChoice::StoredSkinRow;
-    TMainControlSlots FControls;
 };

@@ -6,7 +6,7 @@
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
-#include "shell/MainControls.h"
+#include "shell/win/MainControlSlots.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinFormMenus.h"
 #include "skin/frame/win/SkinMenus.h"
@@ -42,7 +42,7 @@ TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FOwner(Owner), FH
     muTrayShowMainWindow->OnClick = [this](TObject* Sender) { FHost.TrayIcon1Click(Sender); };
     pmTray->Items()->Add(muTrayShowMainWindow);
     muTrayClose = new TMenuItem(pmTray);
-    muTrayClose->SetName(MainControlName(MainControl::muTrayClose));
+    FHost.Controls().Put(MainControl::muTrayClose, muTrayClose);
     muTrayClose->OnClick = [this](TObject* Sender) { FHost.muTrayCloseClick(Sender); };
     pmTray->Items()->Add(muTrayClose);
 

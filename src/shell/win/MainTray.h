@@ -12,9 +12,13 @@ class TTrayIcon;
 class TMenuItem;
 class TsfSkinPopupMenu;
 
+class TMainControlSlots;
+
 // What the tray asks of the main window.
 class TMainTrayHost {
 public:
+    // Where the controls it makes are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     // The icon's click and the show item: show or hide the window.
     virtual void TrayIcon1Click(TObject* Sender) = 0;
     // The exit item: ask to save, then end the program.

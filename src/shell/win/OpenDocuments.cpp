@@ -26,6 +26,7 @@
 #include "shell/OpenDocumentsCore.h"
 #include "shell/ZoomSteps.h"
 #include "shell/win/BusyCursor.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
 #include "foundation/ProgramSettings.h"
@@ -77,7 +78,7 @@ void TOpenDocuments::LoadOpenFileTable()
     FOpenFileDT->SetIsAddVerifyCode(true);
     FOpenFileDT->Load(DataFolder + u"OpenFile.db");
     PrepareOpenFileRows(*FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); });
-    if (auto* Box = FHost.Layout().PartAs<TWinControl>(u"boxOpenFile")) {
+    if (auto* Box = FHost.Layout().PartAs<TWinControl>(MainControl::boxOpenFile)) {
         FStrip = std::make_unique<TOpenFileStrip>(Box, *FOpenFileDT);
         FStrip->OnSwitch = [this](Integer I) { SwitchTo(I); };
         FStrip->OnClose = [this](Integer I) { CloseOpenDocument(0, I); };
@@ -89,8 +90,8 @@ void TOpenDocuments::LoadOpenFileTable()
         FStrip->muOpenFileClose->SetCaption(GetLangText(MainText::CloseDocument));
         FStrip->muOpenFileDelete->SetCaption(GetLangText(MainText::DeleteDocument));
         FStrip->CloseHint = GetLangText(MainText::CloseDocumentHint);
-        FStrip->SetPanel(FHost.Layout().PartAs<TWinControl>(u"pnlOpenFile"));
-        if (auto* Side = FHost.Layout().PartAs<TWinControl>(u"pnlOpenFileRight")) FStrip->SetSidePanel(Side);
+        FStrip->SetPanel(FHost.Layout().PartAs<TWinControl>(MainControl::pnlOpenFile));
+        if (auto* Side = FHost.Layout().PartAs<TWinControl>(MainControl::pnlOpenFileRight)) FStrip->SetSidePanel(Side);
         FStrip->OnMoved = [this] { FOpenFileIndex = FindOpenFileRow(*FOpenFileDT, FFileName); };
         Box->OnResize = [this](TObject*) {
             // A skin's frame or the window's layout took some of the box's
@@ -366,9 +367,9 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
 void TOpenDocuments::ShowImageSizeInfo()
 {
     if (!FDocument) return;
-    if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblImageSize"))
+    if (auto* L = FHost.Layout().PartAs<TLabel>(MainControl::lblImageSize))
         L->SetCaption(ImageSizeText(FDocument->Width(), FDocument->Height()));
-    if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblImageBits"))
+    if (auto* L = FHost.Layout().PartAs<TLabel>(MainControl::lblImageBits))
         L->SetCaption(ImageBitsText(FDocument->SrcBmpBitsPixelPer()));
 }
 

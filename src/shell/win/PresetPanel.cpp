@@ -16,6 +16,7 @@
 #include "foundation/win/HySysUtils_Win.h"
 #include "document/ImageSelection.h"
 #include "shell/EffectLauncherCore.h"
+#include "shell/win/MainControlSlots.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinScrollBar.h"
@@ -40,9 +41,8 @@ TDataTable* TPresetPanel::TypeTable(Integer Type) const
 void TPresetPanel::CreateControls()
 {
     auto* Thumb = FHost.PresetArea();
-    auto Type = [&](const String& Name, Integer Tag, Integer X, const String& Caption) {
-        auto* B = new TsfSkinSpeedButton(&FOwner);
-        B->SetName(Name);
+    auto Type = [&](MainControl Name, Integer Tag, Integer X, const String& Caption) {
+        auto* B = FHost.Controls().Put(Name, new TsfSkinSpeedButton(&FOwner));
         B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
@@ -54,25 +54,22 @@ void TPresetPanel::CreateControls()
         B->OnClick = [this](TObject* S) { sbEffectsClick(S); };
         return B;
     };
-    sbEffects = Type(u"sbEffects", 0, 8, GetLangText(EffectText::Effects));
-    sbFrames = Type(u"sbFrames", 1, 112, GetLangText(EffectText::Frames));
+    sbEffects = Type(MainControl::sbEffects, 0, 8, GetLangText(EffectText::Effects));
+    sbFrames = Type(MainControl::sbFrames, 1, 112, GetLangText(EffectText::Frames));
     sbEffects->SetDown(true);
 
-    tabThumb = new TsfSkinTabControl(&FOwner);
-    tabThumb->SetName(u"tabThumb");
+    tabThumb = FHost.Controls().Put(MainControl::tabThumb, new TsfSkinTabControl(&FOwner));
     tabThumb->SetSkinData(FHost.SkinData());
     tabThumb->SetBounds(2, 30, Thumb->Width() - 4, 24);
     tabThumb->SetParent(Thumb);
     tabThumb->OnChange = [this](TObject* S) { tabThumbChange(S); };
 
-    boxScroll = new TsfSkinPanel(&FOwner);
-    boxScroll->SetName(u"boxScroll");
+    boxScroll = FHost.Controls().Put(MainControl::boxScroll, new TsfSkinPanel(&FOwner));
     boxScroll->SetSkinData(FHost.SkinData());
     boxScroll->SetCaption(String());
     boxScroll->SetBounds(2, 56, 2 * 86 + 8, 400);
     boxScroll->SetParent(Thumb);
-    ScrollBar1 = new TsfSkinScrollBar(&FOwner);
-    ScrollBar1->SetName(u"ScrollBar1");
+    ScrollBar1 = FHost.Controls().Put(MainControl::ScrollBar1, new TsfSkinScrollBar(&FOwner));
     ScrollBar1->SetSkinData(FHost.SkinData());
     ScrollBar1->SetKind(sbVertical);
     ScrollBar1->SetBounds(boxScroll->Left() + boxScroll->Width(), 56, 17, 400);
@@ -84,7 +81,6 @@ void TPresetPanel::CreateControls()
         ScrollBar1->SetHeight(H);
         ScrollPresetThumbs(false);
     };
-
 
     FMakeThumbThread = std::make_unique<TMakeThumbThread>();
     FMakeThumbThread->FGetThumbInfo = [this](Integer& Type, Integer& Sub, String& File, TBitmap32*& Bmp,

@@ -32,9 +32,13 @@ class TsfSkinSpeedButton;
 class TsfSkinTabControl;
 class TBitmap32;
 
+class TMainControlSlots;
+
 // What the preset panel asks of the main window.
 class TPresetPanelHost {
 public:
+    // Where the controls it makes are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     // The part of the window the panel's buttons, tabs and tiles go on.
     virtual TWinControl* PresetArea() = 0;
     virtual TsfSkinData* SkinData() const = 0;

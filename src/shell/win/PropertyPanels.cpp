@@ -26,6 +26,7 @@
 #include "shell/win/CanvasInput.h"
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/EditorCommands.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PremultipliedPicture.h"
@@ -117,12 +118,12 @@ void TPropertyPanels::SaveUndo()
 void TPropertyPanels::CreateControls()
 {
     TMainLayout& L = FHost.Layout();
-    pnlText = L.PartAs<TsfSkinPanel>(u"pnlText");
-    pnlPropPolygon = L.PartAs<TsfSkinPanel>(u"pnlPropPolygon");
-    pnlPropFreeShape = L.PartAs<TsfSkinPanel>(u"pnlPropFreeShape");
-    pnlPropSelection0 = L.PartAs<TsfSkinPanel>(u"pnlPropSelection0");
-    pnlPropPencil = L.PartAs<TsfSkinPanel>(u"pnlPropPencil");
-    pnlPropFill = L.PartAs<TsfSkinPanel>(u"pnlPropFill");
+    pnlText = L.PartAs<TsfSkinPanel>(MainControl::pnlText);
+    pnlPropPolygon = L.PartAs<TsfSkinPanel>(MainControl::pnlPropPolygon);
+    pnlPropFreeShape = L.PartAs<TsfSkinPanel>(MainControl::pnlPropFreeShape);
+    pnlPropSelection0 = L.PartAs<TsfSkinPanel>(MainControl::pnlPropSelection0);
+    pnlPropPencil = L.PartAs<TsfSkinPanel>(MainControl::pnlPropPencil);
+    pnlPropFill = L.PartAs<TsfSkinPanel>(MainControl::pnlPropFill);
     MakeTextPanel();
     MakeNodePanels();
     MakeOptionPanels();
@@ -150,11 +151,10 @@ void TPropertyPanels::CreateControls()
 
 namespace {
 
-TsfSkinSpeedButton* NewSpeed(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
-                             Integer Y, Integer W, const String& Caption)
+TsfSkinSpeedButton* NewSpeed(TForm& Form, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent,
+                             MainControl Name, Integer X, Integer Y, Integer W, const String& Caption)
 {
-    auto* B = new TsfSkinSpeedButton(&Form);
-    B->SetName(Name);
+    auto* B = Slots.Put(Name, new TsfSkinSpeedButton(&Form));
     B->SetSkinData(SkinData);
     B->SetUseSkinSize(false);
     B->SetFlat(true);
@@ -165,21 +165,20 @@ TsfSkinSpeedButton* NewSpeed(TForm& Form, TsfSkinData* SkinData, TWinControl* Pa
     return B;
 }
 
-TsfSkinCheckRadioBox* NewCheck(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
-                               Integer Y, Integer W)
+TsfSkinCheckRadioBox* NewCheck(TForm& Form, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent,
+                               MainControl Name, Integer X, Integer Y, Integer W)
 {
-    auto* C = new TsfSkinCheckRadioBox(&Form);
-    C->SetName(Name);
+    auto* C = Slots.Put(Name, new TsfSkinCheckRadioBox(&Form));
     C->SetSkinData(SkinData);
     C->SetBounds(X, Y, W, 20);
     C->SetParent(Parent);
     return C;
 }
 
-TLabel* NewLabel(TForm& Form, TWinControl* Parent, const String& Name, Integer X, Integer Y, Integer W)
+TLabel* NewLabel(TForm& Form, TMainControlSlots& Slots, TWinControl* Parent, MainControl Name, Integer X, Integer Y,
+                 Integer W)
 {
-    auto* L = new TLabel(&Form);
-    L->SetName(Name);
+    auto* L = Slots.Put(Name, new TLabel(&Form));
     L->SetAutoSize(false);
     L->SetTransparent(true);
     L->SetBounds(X, Y, W, 16);
@@ -187,11 +186,10 @@ TLabel* NewLabel(TForm& Form, TWinControl* Parent, const String& Name, Integer X
     return L;
 }
 
-TsfSkinSpinEdit* NewSpin(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent, const String& Name, Integer X,
-                         Integer Y)
+TsfSkinSpinEdit* NewSpin(TForm& Form, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent,
+                         MainControl Name, Integer X, Integer Y)
 {
-    auto* E = new TsfSkinSpinEdit(&Form);
-    E->SetName(Name);
+    auto* E = Slots.Put(Name, new TsfSkinSpinEdit(&Form));
     E->SetSkinData(SkinData);
     E->SetBounds(X, Y, 60, 20);
     E->SetParent(Parent);
@@ -206,30 +204,29 @@ TsfSkinSpinEdit* NewSpin(TForm& Form, TsfSkinData* SkinData, TWinControl* Parent
 
 void TPropertyPanels::MakeTextPanel()
 {
+    using M = MainControl;
+    TsfSkinData* Skin = FHost.SkinData();
     TWinControl* P = pnlText;
-    lblText = NewLabel(FWindow, P, u"lblText", 0, 0, P->Width());
+    lblText = NewLabel(FWindow, FHost.Controls(), P, M::lblText, 0, 0, P->Width());
     lblText->SetHeight(18);
     lblText->SetCursor(crSizeAll);
     lblText->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { lblTextMouseDown(X, Y); };
     lblText->OnMouseMove = [this](TObject*, TShiftState, Integer X, Integer Y) { lblTextMouseMove(X, Y); };
     lblText->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { lblTextMouseUp(); };
 
-    cbFontName = new TsfSkinFontComboBox(&FWindow);
-    cbFontName->SetName(u"cbFontName");
+    cbFontName = FHost.Controls().Put(M::cbFontName, new TsfSkinFontComboBox(&FWindow));
     cbFontName->SetSkinData(FHost.SkinData());
     cbFontName->SetBounds(4, 20, 134, 22);
     cbFontName->SetParent(P);
     cbFontName->OnChange = [this](TObject*) { cbFontNameChange(); };
-    cbFontSize = new TsfSkinFontSizeComboBox(&FWindow);
-    cbFontSize->SetName(u"cbFontSize");
+    cbFontSize = FHost.Controls().Put(M::cbFontSize, new TsfSkinFontSizeComboBox(&FWindow));
     cbFontSize->SetSkinData(FHost.SkinData());
     cbFontSize->SetBounds(142, 20, 74, 22);
     cbFontSize->SetParent(P);
     cbFontSize->OnChange = [this](TObject*) { cbFontSizeChange(); };
 
-    auto Colour = [&](const String& Name, Integer X, Integer Y) {
-        auto* C = new TsfSkinColorButton(&FWindow);
-        C->SetName(Name);
+    auto Colour = [&](MainControl Name, Integer X, Integer Y) {
+        auto* C = FHost.Controls().Put(Name, new TsfSkinColorButton(&FWindow));
         C->SetSkinData(FHost.SkinData());
         C->SetUseSkinSize(false);
         C->SetBounds(X, Y, 40, ButtonSize);
@@ -237,33 +234,34 @@ void TPropertyPanels::MakeTextPanel()
         C->SetDrawColorMarker(true);
         return C;
     };
-    clFontColor = Colour(u"clFontColor", 4, 46);
+    clFontColor = Colour(M::clFontColor, 4, 46);
     clFontColor->OnChangeColor = [this](TObject*) { clFontColorChangeColor(); };
-    auto Toggle = [&](const String& Name, Integer X, Integer Y, const String& Caption) {
-        TsfSkinSpeedButton* B = NewSpeed(FWindow, FHost.SkinData(), P, Name, X, Y, ButtonSize, Caption);
+    auto Toggle = [&](MainControl Name, Integer X, Integer Y, const String& Caption) {
+        TsfSkinSpeedButton* B = NewSpeed(FWindow, FHost.Controls(), Skin, P, Name, X, Y, ButtonSize, Caption);
         B->SetAllowAllUp(true);
         return B;
     };
-    sbFontBold = Toggle(u"sbFontBold", 48, 46, u"B");
-    sbFontItalic = Toggle(u"sbFontItalic", 72, 46, u"I");
-    sbFontUnderline = Toggle(u"sbFontUnderline", 96, 46, u"U");
-    sbTextVertical = Toggle(u"sbTextVertical", 120, 46, u"\u2193");
+    sbFontBold = Toggle(M::sbFontBold, 48, 46, u"B");
+    sbFontItalic = Toggle(M::sbFontItalic, 72, 46, u"I");
+    sbFontUnderline = Toggle(M::sbFontUnderline, 96, 46, u"U");
+    sbTextVertical = Toggle(M::sbTextVertical, 120, 46, u"\u2193");
     Integer Group = 21;
     for (TsfSkinSpeedButton* B : {sbFontBold, sbFontItalic, sbFontUnderline, sbTextVertical}) {
         B->SetGroupIndex(Group++);
         B->OnClick = [this, B](TObject*) { sbFontStyleClick(B); };
     }
 
-    const char16_t* AlignNames[3] = {u"sbAlignLeft", u"sbAlignCenter", u"sbAlignRight"};
+    const MainControl AlignNames[3] = {M::sbAlignLeft, M::sbAlignCenter, M::sbAlignRight};
     const char16_t* AlignGlyphs[3] = {u"\u2190", u"\u2194", u"\u2192"};
     for (Integer I = 0; I < 3; ++I) {
-        sbAlign[I] = NewSpeed(FWindow, FHost.SkinData(), P, AlignNames[I], 4 + I * 24, 72, ButtonSize, AlignGlyphs[I]);
+        sbAlign[I] =
+            NewSpeed(FWindow, FHost.Controls(), Skin, P, AlignNames[I], 4 + I * 24, 72, ButtonSize, AlignGlyphs[I]);
         sbAlign[I]->SetTag(I);
         sbAlign[I]->SetGroupIndex(31);
         sbAlign[I]->OnClick = [this, I](TObject*) { sbAlignLeftClick(I); };
     }
     // Only the middle layout shows: down centres the text, up puts it at the top.
-    const char16_t* LayoutNames[3] = {u"sbAlignTop", u"sbAlignMiddle", u"sbAlignBottom"};
+    const MainControl LayoutNames[3] = {M::sbAlignTop, M::sbAlignMiddle, M::sbAlignBottom};
     for (Integer I = 0; I < 3; ++I) {
         sbAlignLayout[I] = Toggle(LayoutNames[I], 78, 72, u"\u2195");
         sbAlignLayout[I]->SetTag(I);
@@ -271,19 +269,18 @@ void TPropertyPanels::MakeTextPanel()
         sbAlignLayout[I]->SetVisible(I == 1);
         sbAlignLayout[I]->OnClick = [this](TObject*) { sbAlignMiddleClick(); };
     }
-    sbFontStroke = Toggle(u"sbFontStroke", 106, 72, u"\u25A0");
+    sbFontStroke = Toggle(M::sbFontStroke, 106, 72, u"\u25A0");
     sbFontStroke->SetGroupIndex(33);
     sbFontStroke->OnClick = [this](TObject*) { sbFontStrokeClick(false); };
-    sbFontStrokeEmpty = Toggle(u"sbFontStrokeEmpty", 130, 72, u"\u25A1");
+    sbFontStrokeEmpty = Toggle(M::sbFontStrokeEmpty, 130, 72, u"\u25A1");
     sbFontStrokeEmpty->SetGroupIndex(34);
     sbFontStrokeEmpty->OnClick = [this](TObject*) { sbFontStrokeClick(true); };
-    clFontStrokeColor = Colour(u"clFontStrokeColor", 154, 72);
+    clFontStrokeColor = Colour(M::clFontStrokeColor, 154, 72);
     clFontStrokeColor->SetWidth(36);
     clFontStrokeColor->OnChangeColor = [this](TObject*) { clFontStrokeColorChangeColor(); };
-    sbFontStrokeWidth = NewSpeed(FWindow, FHost.SkinData(), P, u"sbFontStrokeWidth", 192, 72, 24, u"1");
+    sbFontStrokeWidth = NewSpeed(FWindow, FHost.Controls(), Skin, P, M::sbFontStrokeWidth, 192, 72, 24, u"1");
 
-    pmStrokeWidth = new TsfSkinPopupMenu(&FWindow);
-    pmStrokeWidth->SetName(u"pmStrokeWidth");
+    pmStrokeWidth = FHost.Controls().Put(M::pmStrokeWidth, new TsfSkinPopupMenu(&FWindow));
     pmStrokeWidth->SetSkinData(FHost.SkinData());
     for (Integer I = 0; I < 9; ++I) {
         auto* Item = new TMenuItem(pmStrokeWidth);
@@ -301,31 +298,33 @@ void TPropertyPanels::MakeTextPanel()
         pmStrokeWidth->Popup(At.X, At.Y);
     };
 
-    txtText = new TMemo(&FWindow);
-    txtText->SetName(u"txtText");
+    txtText = FHost.Controls().Put(M::txtText, new TMemo(&FWindow));
     txtText->SetBounds(4, 98, P->Width() - 8, 44);
     txtText->SetParent(P);
     txtText->OnChange = [this](TObject*) { txtTextChange(); };
 
+    const MainControl Templates[3] = {M::sbTextTemplate1, M::sbTextTemplate2, M::sbTextTemplate3};
     for (Integer I = 0; I < 3; ++I) {
-        sbTextTemplate[I] =
-            NewSpeed(FWindow, FHost.SkinData(), P, u"sbTextTemplate" + IntToStr(I + 1), 4 + I * 26, 146, 24,
-                     IntToStr(I + 1));
+        sbTextTemplate[I] = NewSpeed(FWindow, FHost.Controls(), Skin, P, Templates[I], 4 + I * 26, 146, 24,
+                                     IntToStr(I + 1));
         sbTextTemplate[I]->SetTag(I);
         sbTextTemplate[I]->OnClick = [this, I](TObject*) { sbTextTemplateClick(I); };
     }
-    sbTextTemplateDate = NewSpeed(FWindow, FHost.SkinData(), P, u"sbTextTemplateDate", 82, 146, 24, u"31");
+    sbTextTemplateDate = NewSpeed(FWindow, FHost.Controls(), Skin, P, M::sbTextTemplateDate, 82, 146, 24, u"31");
     sbTextTemplateDate->OnClick = [this](TObject*) { sbTextTemplateDateClick(); };
-    sbTextTemplateSettings = NewSpeed(FWindow, FHost.SkinData(), P, u"sbTextTemplateSettings", 108, 146, 24, u"\u2026");
+    sbTextTemplateSettings =
+        NewSpeed(FWindow, FHost.Controls(), Skin, P, M::sbTextTemplateSettings, 108, 146, 24, u"\u2026");
     sbTextTemplateSettings->OnClick = [this](TObject*) { sbTextTemplateSettingsClick(); };
 }
 
 void TPropertyPanels::MakeNodePanels()
 {
+    using M = MainControl;
+    TsfSkinData* Skin = FHost.SkinData();
     // The node buttons' two picture lists: one look for enabled buttons, one for disabled.
     for (Integer L = 0; L < 2; ++L) {
-        auto* List = new TImageList(&FWindow);
-        List->SetName(L == 0 ? u"ImageListFreeShape1" : u"ImageListFreeShape2");
+        auto* List = FHost.Controls().Put(L == 0 ? M::ImageListFreeShape1 : M::ImageListFreeShape2,
+                                          new TImageList(&FWindow));
         List->SetSize(NodePanel::NodePictureSize, NodePanel::NodePictureSize);
         for (Integer I = 0; I < NodePanel::NodePictureCount; ++I) {
             auto Picture = NodePicture(I, L == 0);
@@ -333,48 +332,49 @@ void TPropertyPanels::MakeNodePanels()
         }
         (L == 0 ? ImageListFreeShape1 : ImageListFreeShape2) = List;
     }
-    auto NodeButton = [this](TWinControl* P, const String& Name, Integer X, Integer Y, Integer Picture) {
-        TsfSkinSpeedButton* B = NewSpeed(FWindow, FHost.SkinData(), P, Name, X, Y, 24, String());
+    auto NodeButton = [this, Skin](TWinControl* P, MainControl Name, Integer X, Integer Y, Integer Picture) {
+        TsfSkinSpeedButton* B = NewSpeed(FWindow, FHost.Controls(), Skin, P, Name, X, Y, 24, String());
         B->SetImageList(ImageListFreeShape1);
         B->SetImageIndex(Picture);
         return B;
     };
     using namespace NodePanel;
     TWinControl* P = pnlPropPolygon;
-    sbPolygonAddNode = NodeButton(P, u"sbPolygonAddNode", 4, 34, npAddNode);
+    sbPolygonAddNode = NodeButton(P, M::sbPolygonAddNode, 4, 34, npAddNode);
     sbPolygonAddNode->SetGroupIndex(1);
     sbPolygonAddNode->SetAllowAllUp(true);
     sbPolygonAddNode->OnClick = [this](TObject*) { FHost.Commands().sbPolygonAddNodeClick(sbPolygonAddNode->Down()); };
-    sbPolygonDeleteNode = NodeButton(P, u"sbPolygonDeleteNode", 30, 34, npDeleteNode);
+    sbPolygonDeleteNode = NodeButton(P, M::sbPolygonDeleteNode, 30, 34, npDeleteNode);
     SetNodeButtonEnabled(sbPolygonDeleteNode, false);
     sbPolygonDeleteNode->OnClick = [this](TObject* S) { FHost.Commands().sbPolygonDeleteNodeClick(S); };
 
     P = pnlPropFreeShape;
-    const char16_t* ModeNames[3] = {u"sbFreeShapeControlMode1", u"sbFreeShapeControlMode2",
-                                    u"sbFreeShapeControlMode4"};
+    const MainControl ModeNames[3] = {M::sbFreeShapeControlMode1, M::sbFreeShapeControlMode2,
+                                    M::sbFreeShapeControlMode4};
     for (Integer I = 0; I < 3; ++I) {
-        sbFreeShapeControlMode[I] = NewSpeed(FWindow, FHost.SkinData(), P, ModeNames[I], 4 + I * 26, 6, 24, String());
-        GiveToolGlyph(sbFreeShapeControlMode[I]);
+        sbFreeShapeControlMode[I] =
+            NewSpeed(FWindow, FHost.Controls(), Skin, P, ModeNames[I], 4 + I * 26, 6, 24, String());
+        GiveToolGlyph(sbFreeShapeControlMode[I], ModeNames[I]);
         sbFreeShapeControlMode[I]->SetGroupIndex(41);
         sbFreeShapeControlMode[I]->OnClick = [this](TObject*) { sbFreeShapeControlModeClick(); };
     }
-    sbFreeShapeAddNode = NodeButton(P, u"sbFreeShapeAddNode", 4, 34, npAddNode);
+    sbFreeShapeAddNode = NodeButton(P, M::sbFreeShapeAddNode, 4, 34, npAddNode);
     sbFreeShapeAddNode->SetGroupIndex(42);
     sbFreeShapeAddNode->SetAllowAllUp(true);
     sbFreeShapeAddNode->OnClick = [this](TObject*) { sbFreeShapeAddNodeClick(); };
-    sbFreeShapeDeleteNode = NodeButton(P, u"sbFreeShapeDeleteNode", 30, 34, npDeleteNode);
+    sbFreeShapeDeleteNode = NodeButton(P, M::sbFreeShapeDeleteNode, 30, 34, npDeleteNode);
     sbFreeShapeDeleteNode->OnClick = [this](TObject*) { sbFreeShapeDeleteNodeClick(); };
-    sbFreeShapeSetCommonTangent = NodeButton(P, u"sbFreeShapeSetCommonTangent", 56, 34, npCommonTangent);
+    sbFreeShapeSetCommonTangent = NodeButton(P, M::sbFreeShapeSetCommonTangent, 56, 34, npCommonTangent);
     sbFreeShapeSetCommonTangent->SetTag(0);
     sbFreeShapeSetCommonTangent->OnClick = [this](TObject*) { sbFreeShapeSetCommonTangentClick(true); };
-    sbFreeShapeSetSingleTangent = NodeButton(P, u"sbFreeShapeSetSingleTangent", 82, 34, npSingleTangent);
+    sbFreeShapeSetSingleTangent = NodeButton(P, M::sbFreeShapeSetSingleTangent, 82, 34, npSingleTangent);
     sbFreeShapeSetSingleTangent->SetTag(1);
     sbFreeShapeSetSingleTangent->OnClick = [this](TObject*) { sbFreeShapeSetCommonTangentClick(false); };
-    sbFreeShapeHideTangent = NodeButton(P, u"sbFreeShapeHideTangent", 108, 34, npHideTangent);
+    sbFreeShapeHideTangent = NodeButton(P, M::sbFreeShapeHideTangent, 108, 34, npHideTangent);
     sbFreeShapeHideTangent->OnClick = [this](TObject*) { sbFreeShapeHideTangentClick(); };
-    sbFreeShapeCloseShape = NodeButton(P, u"sbFreeShapeCloseShape", 4, 62, npCloseShape);
+    sbFreeShapeCloseShape = NodeButton(P, M::sbFreeShapeCloseShape, 4, 62, npCloseShape);
     sbFreeShapeCloseShape->OnClick = [this](TObject*) { sbFreeShapeCloseShapeClick(); };
-    sbFreeShapeBreakNode = NodeButton(P, u"sbFreeShapeBreakNode", 30, 62, npBreakNode);
+    sbFreeShapeBreakNode = NodeButton(P, M::sbFreeShapeBreakNode, 30, 62, npBreakNode);
     sbFreeShapeBreakNode->OnClick = [this](TObject*) { sbFreeShapeBreakNodeClick(); };
 }
 
@@ -386,27 +386,28 @@ void TPropertyPanels::SetNodeButtonEnabled(TsfSkinSpeedButton* Button, bool Enab
 
 void TPropertyPanels::MakeOptionPanels()
 {
+    using M = MainControl;
+    TsfSkinData* Skin = FHost.SkinData();
     TWinControl* P = pnlPropSelection0;
-    chkSelectionAntialiasing = NewCheck(FWindow, FHost.SkinData(), P, u"chkSelectionAntialiasing", 6, 8, 176);
+    chkSelectionAntialiasing = NewCheck(FWindow, FHost.Controls(), Skin, P, M::chkSelectionAntialiasing, 6, 8, 176);
     chkSelectionAntialiasing->OnClick = [this](TObject*) { chkSelectionAntialiasingClick(); };
-    btnSelectionFeather = new TsfSkinButton(&FWindow);
-    btnSelectionFeather->SetName(u"btnSelectionFeather");
+    btnSelectionFeather = FHost.Controls().Put(M::btnSelectionFeather, new TsfSkinButton(&FWindow));
     btnSelectionFeather->SetSkinData(FHost.SkinData());
     btnSelectionFeather->SetBounds(6, 40, 120, 24);
     btnSelectionFeather->SetParent(P);
     btnSelectionFeather->OnClick = [this](TObject*) { btnSelectionFeatherClick(); };
-    lblSelectionTolerance = NewLabel(FWindow, P, u"lblSelectionTolerance", 196, 11, 80);
-    editSelectionTolerance = NewSpin(FWindow, FHost.SkinData(), P, u"editSelectionTolerance", 280, 8);
+    lblSelectionTolerance = NewLabel(FWindow, FHost.Controls(), P, M::lblSelectionTolerance, 196, 11, 80);
+    editSelectionTolerance = NewSpin(FWindow, FHost.Controls(), Skin, P, M::editSelectionTolerance, 280, 8);
     editSelectionTolerance->OnChange = [this](TObject*) { editSelectionToleranceChange(); };
-    chkSelectionContinuous = NewCheck(FWindow, FHost.SkinData(), P, u"chkSelectionContinuous", 196, 42, 180);
+    chkSelectionContinuous = NewCheck(FWindow, FHost.Controls(), Skin, P, M::chkSelectionContinuous, 196, 42, 180);
     chkSelectionContinuous->OnClick = [this](TObject*) { chkSelectionContinuousClick(); };
 
     P = pnlPropPencil;
-    chkPencilEditable = NewCheck(FWindow, FHost.SkinData(), P, u"chkPencilEditable", 6, 14, 110);
-    chkPencilDebounce = NewCheck(FWindow, FHost.SkinData(), P, u"chkPencilDebounce", 6, 44, 110);
+    chkPencilEditable = NewCheck(FWindow, FHost.Controls(), Skin, P, M::chkPencilEditable, 6, 14, 110);
+    chkPencilDebounce = NewCheck(FWindow, FHost.Controls(), Skin, P, M::chkPencilDebounce, 6, 44, 110);
     P = pnlPropFill;
-    lblFillTolerance = NewLabel(FWindow, P, u"lblFillTolerance", 6, 14, 80);
-    editFillTolerance = NewSpin(FWindow, FHost.SkinData(), P, u"editFillTolerance", 6, 36);
+    lblFillTolerance = NewLabel(FWindow, FHost.Controls(), P, M::lblFillTolerance, 6, 14, 80);
+    editFillTolerance = NewSpin(FWindow, FHost.Controls(), Skin, P, M::editFillTolerance, 6, 36);
 
     // The settings the panels start with; the handlers come after, so that
     // reading them changes nothing else.
@@ -432,7 +433,7 @@ void TPropertyPanels::FillPanels(const TPropertyVisibility& V)
 
 void TPropertyPanels::ArrangeBar()
 {
-    auto* Shape = FHost.Layout().Part(u"pnlShape");
+    auto* Shape = FHost.Layout().Part(MainControl::pnlShape);
     // The places without a panel follow the window's width.
     const Integer StylesLeft = FHost.Layout().StylesBaseLeft(), StylesWidth = FHost.Layout().StylesBaseWidth();
     Integer OptionWidth = 0;

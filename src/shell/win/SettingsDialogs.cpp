@@ -6,6 +6,7 @@
 #include "dialogs/win/SelectionForms.h"
 #include "document/ImageDraw.h"
 #include "shell/win/EditorCommands.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ToolPanels.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -48,7 +49,7 @@ void LoadSelectionCommand(TSettingsDialogsHost& F)
             if (Loaded) Doc->SaveUndo();
             Doc->Draw();
             if (Loaded)
-                if (TsfSkinSpeedButton* Tool = F.ToolPanels().Button(u"sbSelection0")) {
+                if (TsfSkinSpeedButton* Tool = F.ToolPanels().Button(MainControl::sbSelection0)) {
                     Tool->SetDown(true);
                     if (Tool->OnClick) Tool->OnClick(Tool);
                 }
@@ -67,6 +68,6 @@ void BindSettingsDialogs(TSettingsDialogsHost& Host)
         TfrmOption Dialog(Application, F->SkinData(), &F->Services());
         Dialog.ShowModal();
     };
-    Host.Commands().Item(u"muSaveSelection")->OnClick = [F](TObject*) { SaveSelectionCommand(*F); };
-    Host.Commands().Item(u"muLoadSelection")->OnClick = [F](TObject*) { LoadSelectionCommand(*F); };
+    Host.Commands().Item(MainControl::muSaveSelection)->OnClick = [F](TObject*) { SaveSelectionCommand(*F); };
+    Host.Commands().Item(MainControl::muLoadSelection)->OnClick = [F](TObject*) { LoadSelectionCommand(*F); };
 }

@@ -8,6 +8,7 @@
 #include "framework/controls/win/ExtCtrls.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PropertyPanels.h"
@@ -32,7 +33,7 @@ TColor TStylePanel::Back() const { return FHost.PanelBackColor(); }
 void TStylePanel::CreateStyleImages(Integer ColCount)
 {
     FColCount = std::max(ColCount, 1);
-    auto* Strip = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStyle");
+    auto* Strip = FHost.Layout().PartAs<TsfSkinPanel>(MainControl::pnlStyle);
     const TStyleImagePlaces Places = StyleImagePlaces(FColCount);
     std::array<TCustomBitmap32*, StylePreviews::ImageCount> Bitmaps{};
     for (Integer I = 0; I < StylePreviews::ImageCount; ++I) {
@@ -51,10 +52,9 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
     Strip->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
     FStrip = std::make_unique<StylePreviews::TStyleStrip>(*StylePresetTable, Bitmaps, &FPreviewBackend);
 
-    auto* Buttons = FHost.Layout().PartAs<TsfSkinPanel>(u"pnlStyleC");
-    auto Button = [&](const String& Name, Integer Top, const String& Glyph) {
-        auto* B = new TsfSkinSpeedButton(&FWindow);
-        B->SetName(Name);
+    auto* Buttons = FHost.Layout().PartAs<TsfSkinPanel>(MainControl::pnlStyleC);
+    auto Button = [&](MainControl Name, Integer Top, const String& Glyph) {
+        auto* B = FHost.Controls().Put(Name, new TsfSkinSpeedButton(&FWindow));
         B->SetSkinData(FHost.SkinData());
         B->SetBounds(1, Top, MainLayoutSize::StyleButtonsWidth - 2, 28);
         B->SetCaption(Glyph);
@@ -62,14 +62,13 @@ void TStylePanel::CreateStyleImages(Integer ColCount)
         B->SetVisible(false);
         return B;
     };
-    sbStyleUp = Button(u"sbStyleUp", 2, u"\u25B2");
-    sbStyleAll = Button(u"sbStyleAll", 32, u"\u25BC");
-    sbStyleDown = Button(u"sbStyleDown", 62, u"\u25BD");
+    sbStyleUp = Button(MainControl::sbStyleUp, 2, u"\u25B2");
+    sbStyleAll = Button(MainControl::sbStyleAll, 32, u"\u25BC");
+    sbStyleDown = Button(MainControl::sbStyleDown, 62, u"\u25BD");
     sbStyleUp->OnClick = [this](TObject*) { sbStyleUpClick(); };
     sbStyleDown->OnClick = [this](TObject*) { sbStyleDownClick(); };
     sbStyleAll->OnClick = [this](TObject*) { sbStyleAllClick(); };
-    Timer2 = new TTimer(&FWindow);
-    Timer2->SetName(u"Timer2");
+    Timer2 = FHost.Controls().Put(MainControl::Timer2, new TTimer(&FWindow));
     Timer2->SetEnabled(false);
     Timer2->SetInterval(500);
     Timer2->OnTimer = [this](TObject*) { Timer2Timer(); };
@@ -85,8 +84,8 @@ void TStylePanel::FitStripView()
     // high as whole rows: the style area's frame alone would leave the next
     // row's top pixels showing under the last one.
     const TRect R = FHost.pnlStyles()->GetSkinClientRect();
-    const Integer Buttons = FHost.Layout().Part(u"pnlStyleC")->Width();
-    FHost.Layout().Part(u"pnlStyleContainer")
+    const Integer Buttons = FHost.Layout().Part(MainControl::pnlStyleC)->Width();
+    FHost.Layout().Part(MainControl::pnlStyleContainer)
         ->SetBounds(R.Left, R.Top, std::max(R.Width() - Buttons, 0), StripViewHeight(R.Height()));
 }
 
@@ -110,7 +109,7 @@ void TStylePanel::SetColumnCount(Integer ColCount)
     for (Integer I = 0; I < StylePreviews::ImageCount; ++I)
         FImages[size_t(I)]->SetBounds(Places.At[size_t(I)].X, Places.At[size_t(I)].Y, StyleImageWidth,
                                       StyleImageHeight);
-    FHost.Layout().Part(u"pnlStyle")->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
+    FHost.Layout().Part(MainControl::pnlStyle)->SetHeight(MainLayoutSize::PropHeight + Places.PanelGrowth);
     if (Timer2->Enabled()) Timer2->SetEnabled(false);
     FHost.pnlStyles()->SetHeight(CollapsedHeight);
     DrawStyleImages();
@@ -133,7 +132,7 @@ void TStylePanel::DrawStyleImages()
 
 void TStylePanel::ShowStylePage()
 {
-    FHost.Layout().Part(u"pnlStyle")->SetTop(PageTop(FPageIndex));
+    FHost.Layout().Part(MainControl::pnlStyle)->SetTop(PageTop(FPageIndex));
     sbStyleUp->SetVisible(false);
     sbStyleDown->SetVisible(false);
     sbStyleAll->SetVisible(FStrip && FStrip->PageCount() > 1);
@@ -154,7 +153,7 @@ void TStylePanel::sbStyleUpClick()
 void TStylePanel::sbStyleAllClick()
 {
     FHost.pnlStyles()->SetHeight(ExpandedHeight(FStrip ? FStrip->PageCount() : 1));
-    FHost.Layout().Part(u"pnlStyle")->SetTop(0);
+    FHost.Layout().Part(MainControl::pnlStyle)->SetTop(0);
     sbStyleUp->SetVisible(false);
     sbStyleDown->SetVisible(false);
     sbStyleAll->SetVisible(false);

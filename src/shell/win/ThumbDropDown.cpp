@@ -11,13 +11,12 @@
 #include "skin/controls/win/SkinScrollBar.h"
 
 TThumbDropDown::TThumbDropDown(TWinControl& Window, TsfSkinData* SkinData, const TControl& Bar,
-                               TsfSkinSpeedButton* Button, TWinControl* ToolPanel, const String& Name,
+                               TsfSkinSpeedButton* Button, TWinControl* ToolPanel, TsfSkinPanel* ListPanel,
                                Integer ThumbWidth, Integer ThumbHeight, Integer Pitch, Integer Side,
                                Integer LargeChange)
     : FWindow(Window), FBar(Bar), FButton(Button), FToolPanel(ToolPanel), FPitch(Pitch)
 {
-    List = new TsfSkinPanel(&Window);
-    List->SetName(Name);
+    List = ListPanel;
     List->SetSkinData(SkinData);
     List->SetCaption(String());
     List->SetBounds(0, 0, ThumbWidth + 4, ThumbHeight + 4);

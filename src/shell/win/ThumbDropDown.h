@@ -22,11 +22,12 @@ class TsfSkinSpeedButton;
 class TThumbDropDown {
 public:
     // The list lies on Window, under Bar. Button opens the list; ToolPanel
-    // is the panel it stands on. The list panel is called Name; its tiles are Side x Side every Pitch pixels on
-    // a panel of ThumbWidth x ThumbHeight; LargeChange is the scroll page.
+    // is the panel it stands on. ListPanel, new and named, owned by Window,
+    // becomes the list; its tiles are Side x Side every Pitch pixels on a
+    // panel of ThumbWidth x ThumbHeight; LargeChange is the scroll page.
     TThumbDropDown(TWinControl& Window, TsfSkinData* SkinData, const TControl& Bar, TsfSkinSpeedButton* Button,
-                   TWinControl* ToolPanel, const String& Name, Integer ThumbWidth, Integer ThumbHeight, Integer Pitch,
-                   Integer Side, Integer LargeChange);
+                   TWinControl* ToolPanel, TsfSkinPanel* ListPanel, Integer ThumbWidth, Integer ThumbHeight,
+                   Integer Pitch, Integer Side, Integer LargeChange);
     ~TThumbDropDown();
     TThumbDropDown(const TThumbDropDown&) = delete;
     TThumbDropDown& operator=(const TThumbDropDown&) = delete;

@@ -11,6 +11,7 @@
 #include "shell/ToolGlyphs.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/OpenFileStrip.h"
@@ -31,15 +32,15 @@ constexpr Integer WidthButtonWidth = 47, WidthPitch = 48, WidthFaceMargin = 2, W
 constexpr Cardinal LongPressTimerId = 1;
 
 // Where a group's buttons go: the panel and its columns.
-const char16_t* GroupPanel(TToolGroup G)
+MainControl GroupPanel(TToolGroup G)
 {
     switch (G) {
-        case TToolGroup::Shape: return u"pnlShape";
-        case TToolGroup::Tools: return u"pnlTools";
-        case TToolGroup::Selection: return u"pnlSelection";
-        case TToolGroup::Magic: return u"pnlMagicTools";
+        case TToolGroup::Shape: return MainControl::pnlShape;
+        case TToolGroup::Tools: return MainControl::pnlTools;
+        case TToolGroup::Selection: return MainControl::pnlSelection;
+        case TToolGroup::Magic: return MainControl::pnlMagicTools;
     }
-    return u"pnlShape";
+    return MainControl::pnlShape;
 }
 
 // A glyph as a picture blended over what is below: Ink where the mask has
@@ -67,9 +68,9 @@ std::unique_ptr<TBitmap> WidthPicture(Integer Index)
 // would have (the skin's, the hot, down or disabled one). It sits in the
 // middle of the whole button (left of a drop-down part), so that it stays
 // put when the skin's content rectangle differs between states.
-void GiveToolGlyph(TsfSkinSpeedButton* Button)
+void GiveToolGlyph(TsfSkinSpeedButton* Button, MainControl Control)
 {
-    const TToolGlyphRows* Glyph = FindToolGlyph(Button->Name());
+    const TToolGlyphRows* Glyph = FindToolGlyph(Control);
     if (!Glyph) return;
     Button->SetCaption(String());
     Button->OnPaint = [Glyph, Button](TObject*, TCanvas* C, const TRect&, bool, bool, bool& DrawDefault) {
@@ -158,8 +159,7 @@ void TToolPanels::CreateControls()
 void TToolPanels::MakeToolButton(const TToolButtonDef& D)
 {
     auto* Parent = FHost.Layout().PartAs<TWinControl>(GroupPanel(D.Group));
-    auto* B = new TsfSkinSpeedButton(&FWindow);
-    B->SetName(D.Name);
+    auto* B = FHost.Controls().Put(D.Name, new TsfSkinSpeedButton(&FWindow));
     B->SetSkinData(FHost.SkinData());
     B->SetUseSkinSize(false);
     B->SetFlat(true);
@@ -173,7 +173,7 @@ void TToolPanels::MakeToolButton(const TToolButtonDef& D)
         B->SetBounds(3 + (Slot % 2) * ToolPitch, 2 + (Slot / 2) * ToolPitch, ToolButtonSize, ToolButtonSize);
     B->SetVisible(D.Visible);
     B->SetParent(Parent);
-    GiveToolGlyph(B);
+    GiveToolGlyph(B, D.Name);
     switch (D.Group) {
         case TToolGroup::Shape:
         case TToolGroup::Tools: B->OnClick = [this](TObject* S) { sbShape1Click(S); }; break;
@@ -187,21 +187,18 @@ void TToolPanels::MakeToolButton(const TToolButtonDef& D)
         };
         B->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { StopLongPress(); };
     }
-    FButtons[D.Name] = B;
 }
 
 void TToolPanels::MakePairMenu(Integer Pair)
 {
     const TToolPairMenu& M = ToolPairMenu(Pair);
-    auto* Menu = new TsfSkinPopupMenu(&FWindow);
-    Menu->SetName(M.Menu);
+    auto* Menu = FHost.Controls().Put(M.Menu, new TsfSkinPopupMenu(&FWindow));
     Menu->SetSkinData(FHost.SkinData());
-    const char16_t* Names[2] = {M.FirstItem, M.SecondItem};
+    const MainControl Names[2] = {M.FirstItem, M.SecondItem};
     const Integer Tags[2] = {M.FirstTag, M.SecondTag};
-    const char16_t* Buttons[2] = {M.FirstButton, M.SecondButton};
+    const MainControl Buttons[2] = {M.FirstButton, M.SecondButton};
     for (Integer i = 0; i < 2; ++i) {
-        auto* Item = new TMenuItem(Menu);
-        Item->SetName(Names[i]);
+        auto* Item = FHost.Controls().Put(Names[i], new TMenuItem(Menu));
         Item->SetTag(Tags[i]);
         Item->SetRadioItem(true);
         // The item shows its button's glyph; its text is the button's hint, taken when the menu opens.
@@ -218,22 +215,24 @@ void TToolPanels::MakePairMenu(Integer Pair)
 
 void TToolPanels::MakePropertyBar()
 {
-    TWinControl* Bar = FHost.Layout().PartAs<TWinControl>(u"pnlShape");
-    auto Speed = [&](const String& Name, Integer X, Integer Y, Integer W, const String& Caption) {
-        auto* B = new TsfSkinSpeedButton(&FWindow);
-        B->SetName(Name);
+    TWinControl* Bar = FHost.Layout().PartAs<TWinControl>(MainControl::pnlShape);
+    auto Speed = [&](TsfSkinSpeedButton* B, Integer X, Integer Y, Integer W, const String& Caption) {
         B->SetSkinData(FHost.SkinData());
         B->SetUseSkinSize(false);
         B->SetFlat(true);
         B->SetCaption(Caption);
         B->SetBounds(X, Y, W, 24);
         B->SetParent(Bar);
-        GiveToolGlyph(B);
         return B;
     };
-    auto Label = [&](const String& Name, Integer X, Integer Y, Integer W) {
-        auto* L = new TLabel(&FWindow);
-        L->SetName(Name);
+    // A listed button, with its glyph.
+    auto Listed = [&](MainControl Name, Integer X, Integer Y, Integer W, const String& Caption) {
+        auto* B = Speed(FHost.Controls().Put(Name, new TsfSkinSpeedButton(&FWindow)), X, Y, W, Caption);
+        GiveToolGlyph(B, Name);
+        return B;
+    };
+    auto Label = [&](MainControl Name, Integer X, Integer Y, Integer W) {
+        auto* L = FHost.Controls().Put(Name, new TLabel(&FWindow));
         L->SetAutoSize(false);
         // The skin's picture of the bar shows through.
         L->SetTransparent(true);
@@ -243,12 +242,13 @@ void TToolPanels::MakePropertyBar()
         return L;
     };
     // Five widths with their lines, the page buttons stacked beside them.
-    ImageListWidth = new TImageList(&FWindow);
-    ImageListWidth->SetName(u"ImageListWidth");
+    ImageListWidth = FHost.Controls().Put(MainControl::ImageListWidth, new TImageList(&FWindow));
     ImageListWidth->SetSize(StylePages::WidthPictureWidth, StylePages::WidthPictureHeight);
     for (Integer i = 0; i < StylePages::WidthPictureCount; ++i) ImageListWidth->Add(WidthPicture(i).get());
     for (Integer i = 0; i < 5; ++i) {
-        sbWidth[i] = Speed(u"sbWidthPx" + IntToStr(i + 1), 2 + i * WidthPitch, 34, WidthButtonWidth, String());
+        auto* Width = new TsfSkinSpeedButton(&FWindow);
+        Width->SetName(u"sbWidthPx" + IntToStr(i + 1));
+        sbWidth[i] = Speed(Width, 2 + i * WidthPitch, 34, WidthButtonWidth, String());
         sbWidth[i]->SetTag(i + 1);
         sbWidth[i]->SetGroupIndex(11);
         // On a page without the current width every button is up.
@@ -259,16 +259,15 @@ void TToolPanels::MakePropertyBar()
         sbWidth[i]->OnClick = [this, Tag](TObject*) { sbWidthClick(Tag); };
     }
     const Integer PageLeft = 2 + 5 * WidthPitch;
-    sbWidthPageUp = Speed(u"sbWidthPageUp", PageLeft, 34, 14, u"\u25B4");
+    sbWidthPageUp = Listed(MainControl::sbWidthPageUp, PageLeft, 34, 14, u"\u25B4");
     sbWidthPageUp->SetHeight(12);
     GiveTriangle(sbWidthPageUp, true);
     sbWidthPageUp->OnClick = [this](TObject*) { sbWidthPageUpClick(); };
-    sbWidthPageDown = Speed(u"sbWidthPageDown", PageLeft, 46, 14, u"\u25BE");
+    sbWidthPageDown = Listed(MainControl::sbWidthPageDown, PageLeft, 46, 14, u"\u25BE");
     sbWidthPageDown->SetHeight(12);
     GiveTriangle(sbWidthPageDown, false);
     sbWidthPageDown->OnClick = [this](TObject*) { sbWidthPageDownClick(); };
-    sliderOpacity = new TsfSkinSlider(&FWindow);
-    sliderOpacity->SetName(u"sliderOpacity");
+    sliderOpacity = FHost.Controls().Put(MainControl::sliderOpacity, new TsfSkinSlider(&FWindow));
     sliderOpacity->SetSkinData(FHost.SkinData());
     // The opacity with its "100%" fills the row up to the shadow and
     // reflection previews in the bar's last column.
@@ -280,11 +279,10 @@ void TToolPanels::MakePropertyBar()
     sliderOpacity->SetIncrement(1);
     sliderOpacity->OnChange = [this](TObject*) { sliderOpacityChange(); };
     sliderOpacity->OnChanged = [this](TObject*) { sliderOpacityChanged(); };
-    lblOpacity = Label(u"lblOpacity", LabelLeft, 38, LabelWidth);
+    lblOpacity = Label(MainControl::lblOpacity, LabelLeft, 38, LabelWidth);
 
-    auto Colour = [&](const String& Name, Integer X, Integer W) {
-        auto* C = new TsfSkinColorButton(&FWindow);
-        C->SetName(Name);
+    auto Colour = [&](MainControl Name, Integer X, Integer W) {
+        auto* C = FHost.Controls().Put(Name, new TsfSkinColorButton(&FWindow));
         C->SetSkinData(FHost.SkinData());
         C->SetUseSkinSize(false);
         C->SetBounds(X, 64, W, 24);
@@ -293,30 +291,30 @@ void TToolPanels::MakePropertyBar()
         return C;
     };
     // Wide enough for their captions beside the drop-down arrow.
-    clColor = Colour(u"clColor", 2, 62);
+    clColor = Colour(MainControl::clColor, 2, 62);
     clColor->OnChangeColor = [this](TObject*) { clColorChangeColor(); };
-    clFillColor = Colour(u"clFillColor", 66, 46);
+    clFillColor = Colour(MainControl::clFillColor, 66, 46);
     clFillColor->OnChangeColor = [this](TObject*) { clFillColorChangeColor(); };
+    const MainControl Arrows[3] = {MainControl::sbArrow0, MainControl::sbArrow1, MainControl::sbArrow2};
     for (Integer i = 0; i < 3; ++i) {
-        sbArrow[i] = Speed(u"sbArrow" + IntToStr(i), 114 + i * 24, 64, 23, String());
+        sbArrow[i] = Listed(Arrows[i], 114 + i * 24, 64, 23, String());
         sbArrow[i]->SetTag(i);
         sbArrow[i]->SetGroupIndex(12);
         const Integer Tag = i;
         sbArrow[i]->OnClick = [this, Tag](TObject*) { sbArrowClick(Tag); };
     }
-    btnPenStyle = new TsfSkinPenStyleButton(&FWindow);
-    btnPenStyle->SetName(u"btnPenStyle");
+    btnPenStyle = FHost.Controls().Put(MainControl::btnPenStyle, new TsfSkinPenStyleButton(&FWindow));
     btnPenStyle->SetSkinData(FHost.SkinData());
     btnPenStyle->SetUseSkinSize(false);
     btnPenStyle->SetBounds(188, 64, 44, 24);
     btnPenStyle->SetParent(Bar);
     btnPenStyle->OnHideTrackMenu = [this](TObject*) { btnPenStyleHideTrackMenu(); };
     // The selected object's place, size and angle sit in the status bar, left of the picture's size.
-    Bar = FHost.Layout().PartAs<TWinControl>(u"pnlStatus");
-    if (auto* Size = FHost.Layout().PartAs<TControl>(u"lblImageSize")) {
+    Bar = FHost.Layout().PartAs<TWinControl>(MainControl::pnlStatus);
+    if (auto* Size = FHost.Layout().PartAs<TControl>(MainControl::lblImageSize)) {
         // Right-aligned labels keep the order of their right edges.
-        lblAngle = Label(u"lblAngle", Size->Left() - 50, 0, 50);
-        lblObject = Label(u"lblObject", Size->Left() - 220, 0, 170);
+        lblAngle = Label(MainControl::lblAngle, Size->Left() - 50, 0, 50);
+        lblObject = Label(MainControl::lblObject, Size->Left() - 220, 0, 170);
         for (TLabel* L : {lblAngle, lblObject}) {
             L->SetHeight(Bar->ClientHeight());
             L->SetAlign(alRight);
@@ -325,16 +323,13 @@ void TToolPanels::MakePropertyBar()
     // Save, undo and redo sit left of the tool buttons; the save button's
     // drop-down part holds saving under a new name.
     Bar = FHost.pnlProp();
-    pmSave = new TsfSkinPopupMenu(&FWindow);
-    pmSave->SetName(u"pmSave");
+    pmSave = FHost.Controls().Put(MainControl::pmSave, new TsfSkinPopupMenu(&FWindow));
     pmSave->SetSkinData(FHost.SkinData());
-    muSaveAs = new TMenuItem(pmSave);
-    muSaveAs->SetName(u"muSaveAs");
+    muSaveAs = FHost.Controls().Put(MainControl::muSaveAs, new TMenuItem(pmSave));
     muSaveAs->SetCaption(GetLangText(MainText::SaveAsMenu));
     muSaveAs->OnClick = [this](TObject*) { muSaveAsClick(); };
     pmSave->Items()->Add(muSaveAs);
-    auto* Save = new TsfSkinMenuSpeedButton(&FWindow);
-    Save->SetName(u"sbSave");
+    auto* Save = FHost.Controls().Put(MainControl::sbSave, new TsfSkinMenuSpeedButton(&FWindow));
     Save->SetSkinData(FHost.SkinData());
     Save->SetUseSkinSize(false);
     Save->SetFlat(true);
@@ -343,7 +338,7 @@ void TToolPanels::MakePropertyBar()
     Save->SetBounds(2, 2, 60, 24);
     Save->SetParent(Bar);
     sbSave = Save;
-    GiveToolGlyph(sbSave);
+    GiveToolGlyph(sbSave, MainControl::sbSave);
     sbSave->OnClick = [this](TObject*) { FHost.CanvasKeyCommand(TCanvasKeyAction::Save); };
     // The face waits for a change, but saving an unchanged picture under a new
     // name (as another format) must stay possible: while the button is
@@ -355,17 +350,17 @@ void TToolPanels::MakePropertyBar()
             return;
         Save->TrackMenu();
     };
-    sbUndo = Speed(u"sbUndo", 2, 30, 29, String());
+    sbUndo = Listed(MainControl::sbUndo, 2, 30, 29, String());
     sbUndo->OnClick = [this](TObject*) { FHost.CanvasKeyCommand(TCanvasKeyAction::Undo); };
-    sbRedo = Speed(u"sbRedo", 33, 30, 29, String());
+    sbRedo = Listed(MainControl::sbRedo, 33, 30, 29, String());
     sbRedo->OnClick = [this](TObject*) { FHost.CanvasKeyCommand(TCanvasKeyAction::Redo); };
-    btnRestore = Speed(u"btnRestore", 2, 60, 60, u"0");
+    btnRestore = Listed(MainControl::btnRestore, 2, 60, 60, u"0");
     btnRestore->OnClick = [this](TObject* S) { btnRestoreClick(S); };
     for (auto* B : {sbSave, sbUndo, sbRedo}) B->SetEnabled(false);
 
     // The switch of the preset panel fills its strip of the bar.
     Bar = FHost.pnlShowRight();
-    sbShowRight = Speed(u"sbShowRight", 0, 0, Bar->Width(), u"\u00BB");
+    sbShowRight = Listed(MainControl::sbShowRight, 0, 0, Bar->Width(), u"\u00BB");
     sbShowRight->SetHeight(Bar->Height());
     sbShowRight->SetAlign(alClient);
     sbShowRight->SetGroupIndex(13);
@@ -399,10 +394,9 @@ void TToolPanels::sbShowRightClick(TObject*)
     if (Show) FHost.Presets().ShowPresetPage();
 }
 
-TsfSkinSpeedButton* TToolPanels::Button(const String& Name) const
+TsfSkinSpeedButton* TToolPanels::Button(MainControl Name) const
 {
-    auto It = FButtons.find(Name);
-    return It == FButtons.end() ? nullptr : It->second;
+    return FHost.Controls().As<TsfSkinSpeedButton>(Name);
 }
 
 // ---------------------------------------------------------------------------
@@ -455,13 +449,13 @@ void TToolPanels::SyncShapeButtons()
         }
     };
     Sync(TToolGroup::Shape, [this](auto& S) { FTools.SyncShapeButtons(S); });
-    auto ShowPair = [this](TToolSelection::TStacked Which, const char16_t* First, const char16_t* Second) {
+    auto ShowPair = [this](TToolSelection::TStacked Which, MainControl First, MainControl Second) {
         if (Which == TToolSelection::TStacked::Unchanged) return;
         Button(First)->SetVisible(Which == TToolSelection::TStacked::First);
         Button(Second)->SetVisible(Which == TToolSelection::TStacked::Second);
     };
-    ShowPair(FTools.HandPair(), u"sbToolHand", u"sbToolRuler");
-    ShowPair(FTools.PencilPair(), u"sbToolPencil", u"sbToolBrush");
+    ShowPair(FTools.HandPair(), MainControl::sbToolHand, MainControl::sbToolRuler);
+    ShowPair(FTools.PencilPair(), MainControl::sbToolPencil, MainControl::sbToolBrush);
     Sync(TToolGroup::Tools, [this](auto& S) { FTools.SyncToolButtons(S); });
     Sync(TToolGroup::Selection, [this](auto& S) { FTools.SyncSelectionButtons(S); });
 }
@@ -536,7 +530,8 @@ void TToolPanels::DocumentLoaded()
     };
     btnRestore->SetCaption(IntToStr(Doc->Count()));
     Doc->Events().OnTimeStringChanged = [this](TObject*) {
-        if (TImageDraw* D = FHost.Documents().Live()) FHost.Layout().PartAs<TLabel>(u"lblMsg1")->SetCaption(D->TimeString());
+        if (TImageDraw* D = FHost.Documents().Live())
+            FHost.Layout().PartAs<TLabel>(MainControl::lblMsg1)->SetCaption(D->TimeString());
     };
     if (OnDocumentBound) OnDocumentBound(*Doc);
     // The document remembers its tool and its selection style.
@@ -645,10 +640,11 @@ void TToolPanels::RefreshPropertyControls()
     for (auto* B : sbArrow) B->SetVisible(V.Arrow);
     btnPenStyle->SetVisible(V.PenStyle);
     // The panels that exist so far show by the same table.
-    const std::pair<const char16_t*, bool> Panels[] = {
-        {u"pnlPropPencil", V.Pencil},      {u"pnlPropFill", V.Fill},         {u"pnlPropBrush", V.Brush},
-        {u"pnlPropGradient", V.GradientPanel}, {u"pnlPropSelection0", V.Selection}, {u"pnlPropPolygon", V.Polygon},
-        {u"pnlPropFreeShape", V.FreeShape},
+    using M = MainControl;
+    const std::pair<MainControl, bool> Panels[] = {
+        {M::pnlPropPencil, V.Pencil},           {M::pnlPropFill, V.Fill},           {M::pnlPropBrush, V.Brush},
+        {M::pnlPropGradient, V.GradientPanel}, {M::pnlPropSelection0, V.Selection}, {M::pnlPropPolygon, V.Polygon},
+        {M::pnlPropFreeShape, V.FreeShape},
     };
     for (auto [Name, Show] : Panels)
         if (FindMainPart(Name)) FHost.Layout().Part(Name)->SetVisible(Show);
@@ -812,7 +808,7 @@ void TToolPanels::IdleUpdate()
     if (!sbSave) return;
     TImageDraw* Doc = FHost.Documents().Live();
     // Status texts take room only while they say something.
-    if (auto* L = FHost.Layout().PartAs<TLabel>(u"lblMsg1")) ShowWhen(L, !L->Caption().empty());
+    if (auto* L = FHost.Layout().PartAs<TLabel>(MainControl::lblMsg1)) ShowWhen(L, !L->Caption().empty());
     // The measuring panel: with the ruler tool, and as long as a measurement stands.
     const bool RulerOn = Doc && Doc->Guides().RulerEnabled();
     TCanvasRulers& Rulers = FHost.Rulers();

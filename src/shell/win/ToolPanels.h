@@ -10,7 +10,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include "shell/CanvasKeys.h"
 #include "shell/ToolPanelsCore.h"
@@ -36,13 +35,17 @@ class TMenuItem;
 
 // Gives a button of the main window its glyph (ToolGlyphs) in place of a
 // caption, centred in the button's face: the width left of a drop-down part.
-void GiveToolGlyph(TsfSkinSpeedButton* Button);
+void GiveToolGlyph(TsfSkinSpeedButton* Button, MainControl Control);
 Integer ToolGlyphFaceWidth(const TsfSkinSpeedButton* Button);
+
+class TMainControlSlots;
 
 // What the tool panels ask of the main window. The effect brushes' buttons
 // lie here, but their clicks and runs are the effect launcher's.
 class TToolPanelsHost {
 public:
+    // Where the controls it makes are kept, named.
+    virtual TMainControlSlots& Controls() = 0;
     virtual TsfSkinData* SkinData() const = 0;
     virtual TMainLayout& Layout() = 0;
     virtual TOpenDocuments& Documents() = 0;
@@ -79,7 +82,7 @@ public:
     TToolSelection& Tools() { return FTools; }
     const TShapeProps& Props() const { return FProps; }
     // A tool button by name (nullptr for a name that is none).
-    TsfSkinSpeedButton* Button(const String& Name) const;
+    TsfSkinSpeedButton* Button(MainControl Name) const;
     TsfSkinPopupMenu* PairMenu(Integer Pair) const { return FPairMenus[Pair - 1]; }
     TMenuItem* PairItem(Integer Pair, bool Second) const { return FPairItems[Pair - 1][Second ? 1 : 0]; }
 
@@ -183,7 +186,6 @@ private:
     Integer FWidthPageIndex = 0;
     bool FPending = false;
     bool FRemindReplaceOriginal = false;
-    std::map<String, TsfSkinSpeedButton*> FButtons;
     TsfSkinPopupMenu* FPairMenus[4] = {};
     TMenuItem* FPairItems[4][2] = {};
     Integer FLongPressPair = 0;

@@ -20,6 +20,7 @@
 #include "shell/win/CanvasRulers.h"
 #include "shell/win/CanvasZoom.h"
 #include "shell/win/ColorHandlers.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/StylePanel.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/ImageDialogs.h"
@@ -65,16 +66,16 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FCropSizeDT = std::make_unique<TDataTable>();
     FLayout = std::make_unique<TMainLayout>(*this, *this);
     FLayout->CreateParts(FSkinData);
-    FParts.pnlProp = FLayout->PartAs<TsfSkinPanel>(u"pnlProp");
-    FParts.pnlLeft = FLayout->PartAs<TsfSkinPanel>(u"pnlLeft");
-    FParts.pnlRight = FLayout->PartAs<TsfSkinPanel>(u"pnlRight");
-    FParts.pnlImage = FLayout->PartAs<TsfSkinPanel>(u"pnlImage");
-    FParts.pnlOpenFile = FLayout->PartAs<TsfSkinPanel>(u"pnlOpenFile");
-    FParts.pnlStyles = FLayout->PartAs<TsfSkinPanel>(u"pnlStyles");
-    FParts.pnlShowRight = FLayout->PartAs<TsfSkinPanel>(u"pnlShowRight");
-    FParts.pnlText = FLayout->PartAs<TsfSkinPanel>(u"pnlText");
-    FParts.Image = FLayout->PartAs<TImgView32>(u"Image");
-    FParts.lblLink = FLayout->PartAs<THyLabel>(u"lblLink");
+    FParts.pnlProp = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlProp);
+    FParts.pnlLeft = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlLeft);
+    FParts.pnlRight = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlRight);
+    FParts.pnlImage = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlImage);
+    FParts.pnlOpenFile = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlOpenFile);
+    FParts.pnlStyles = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlStyles);
+    FParts.pnlShowRight = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlShowRight);
+    FParts.pnlText = FLayout->PartAs<TsfSkinPanel>(MainControl::pnlText);
+    FParts.Image = FLayout->PartAs<TImgView32>(MainControl::Image);
+    FParts.lblLink = FLayout->PartAs<THyLabel>(MainControl::lblLink);
 
     FDocuments = std::make_unique<TOpenDocuments>(*this, *this);
     FCanvasInput = std::make_unique<TCanvasInput>(*Image(), [this] { return FDocuments->Live(); });
@@ -100,8 +101,8 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     };
     FCanvasInput->OnShowPixelValue = [] { return Settings::Loaded() && Settings::Places().ShowPixelValue.Get(); };
     FCanvasInput->OnShowPointer = [this](const String& XY, const String& ARGB) {
-        FLayout->PartAs<TLabel>(u"lblXY")->SetCaption(XY);
-        FLayout->PartAs<TLabel>(u"lblARGB")->SetCaption(ARGB);
+        FLayout->PartAs<TLabel>(MainControl::lblXY)->SetCaption(XY);
+        FLayout->PartAs<TLabel>(MainControl::lblARGB)->SetCaption(ARGB);
     };
     FCanvasInput->OnWandOptions = [](Integer& Tolerance, bool& Continuous) {
         // The wand's row of the selection options.
@@ -543,7 +544,7 @@ std::vector<TsfSkinColorButton*> TfrmZezavEzazer::ColorButtons() const
 TPoint TfrmZezavEzazer::CanvasPointerPlace() const { return FCanvasInput->Core().LastViewPoint(); }
 const TCanvasPointer& TfrmZezavEzazer::CanvasPointer() { return FCanvasInput->Core().Pointer(); }
 
-TWinControl* TfrmZezavEzazer::PresetArea() { return FLayout->PartAs<TWinControl>(u"pnlThumb"); }
+TWinControl* TfrmZezavEzazer::PresetArea() { return FLayout->PartAs<TWinControl>(MainControl::pnlThumb); }
 
 bool TfrmZezavEzazer::ShowEffectDialog(const String& Caption) { return FEffects->ShowEffectDialog(Caption); }
 

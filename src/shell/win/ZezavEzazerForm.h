@@ -95,6 +95,8 @@ public:
     TBrushPanel& BrushPanel() { return *FBrushPanel; }
     TCaptureCommands& Capture() { return *FCapture; }
     TsfSkinData* SkinData() const override { return FSkinData; }
+    // The listed controls, each kept where it is made.
+    TMainControlSlots& Controls() override { return FControls; }
     TsfSkinForm* SkinForm() const override { return FParts.sfSkinForm1; }
 
     // ---- Parts of the window (owned by the window, made from the layout table).
@@ -226,6 +228,7 @@ private:
         TsfSkinForm* sfSkinForm1 = nullptr;
     } FParts;
     TDialogPlaces FDialogPlaces;
+    TMainControlSlots FControls;
     std::unique_ptr<TMainLayout> FLayout;
     std::unique_ptr<TOpenDocuments> FDocuments;
     std::unique_ptr<TCanvasInput> FCanvasInput;

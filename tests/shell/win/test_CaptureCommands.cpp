@@ -301,7 +301,7 @@ TEST_F(CaptureCommands, ACaptureInANewDocumentIsModifiedAndTheExitAsksFirst)
     TCancelAnswers Answers;
     Form->Documents().SetPrompts(&Answers);
     Settings().GetItem(4)->SetValue(coEditor);
-    ClickAt(Form->ToolPanels().Button(u"sbShape3"));
+    ClickAt(Form->ToolPanels().Button(MainControl::sbShape3));
     Form->Image()->SetScale(1);
     Doc()->SetScale(1);
     DragOnCanvas(*Form, {20, 20}, {120, 80});

@@ -63,7 +63,7 @@ protected:
     // A rectangle drawn by the mouse, selected.
     TImgShape* DrawRectangle()
     {
-        Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape3")));
+        Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape3)));
         Drag({40, 40}, {140, 100});
         return Doc()->ShapeCount() == 1 ? Doc()->Shape() : nullptr;
     }
@@ -280,7 +280,7 @@ protected:
     }
     TImgShape* DrawArrow()
     {
-        Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape2")));
+        Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape2)));
         Drag({30, 100}, {270, 100});
         return Doc()->ShapeCount() == 1 ? Doc()->Shape() : nullptr;
     }
@@ -482,7 +482,7 @@ TEST_F(GradientMenus, TransparentStripesPaintHardBands)
     for (Integer i = 0; i < GradientTable->ItemCount(); ++i)
         if (GradientTable->GetItem(i)->GetItem(12)->Text() == u"Transparent Stripes") Stripes = i;
     ASSERT_GE(Stripes, 0);
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbSelection6")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection6)));
     TGradientPanel& G = Form->GradientPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
     Click(ScreenCentre(G.sbGradientList));
@@ -566,7 +566,7 @@ protected:
 
 TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
 {
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
     ASSERT_EQ(Form->ToolPanels().Tools().ShapeType(), shCloneStamp);
     ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
@@ -610,7 +610,7 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
 // The tip list's button draws its arrow (no font at hand has a glyph for one).
 TEST_F(BrushPanelTest, TheTipListButtonDrawsItsArrow)
 {
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
     guitest::MovePointer(Screen({150, 190}));
@@ -623,7 +623,7 @@ TEST_F(BrushPanelTest, TheTipListButtonDrawsItsArrow)
 
 TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
 {
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
     B.editBrushDiameter->SetValue(64);
@@ -634,7 +634,7 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
     EXPECT_EQ(PropertyTable->GetItem(shCloneStamp)->GetItem(40)->Value(), 25);
     EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 25);
     // Another tool hides the panel.
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbShape3")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape3)));
     EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));
 }
 
@@ -644,7 +644,7 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
 // range stays in force.
 TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
 {
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolCloneStamp")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
     guitest::TMessageBoxCatcher Catcher;
@@ -706,7 +706,7 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
     EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 50);
 
     // Enter in the fill tolerance of 0 to 255; mended, it is taken.
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbToolFill")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolFill)));
     TPropertyPanels& P = Form->PropertyPanels();
     ASSERT_TRUE(guitest::PumpUntil([&] { return P.editFillTolerance->Visible(); }, 2000));
     TypeInto(P.editFillTolerance, u"300");
@@ -733,7 +733,7 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
 TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
 {
     GradientTable->GetProp(1)->SetValue(0);
-    Click(ScreenCentre(Form->ToolPanels().Button(u"sbSelection6")));
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection6)));
     TGradientPanel& G = Form->GradientPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
     ASSERT_GT(GradientTable->ItemCount(), 3);

@@ -385,12 +385,12 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
     TEditorCommands& C = F->Commands();
     // Nothing selected: no cut or flip, but the guides.
     RightClick({50, 50});
-    EXPECT_TRUE(C.Item(u"muGuides")->Visible());
-    EXPECT_FALSE(C.Item(u"muCut")->Enabled());
-    EXPECT_FALSE(C.Item(u"muFlip")->Visible());
-    EXPECT_FALSE(C.Item(u"muCrop")->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muGuides)->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muCut)->Enabled());
+    EXPECT_FALSE(C.Item(MainControl::muFlip)->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muCrop)->Visible());
     // A horizontal guide through the point of the right click.
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muHorzGuides")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muHorzGuides)));
     ASSERT_EQ(Doc()->Guides().HorzGuidesRow()->ItemCount(), 1);
     EXPECT_EQ(Doc()->Guides().HorzGuidesRow()->GetItem(0)->Value(), 50);
 
@@ -402,12 +402,12 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
     const Integer Undo0 = Doc()->UndoIndex();
 
     RightClick({100, 30});
-    EXPECT_TRUE(C.Item(u"muCut")->Enabled());
-    EXPECT_TRUE(C.Item(u"muFlip")->Visible());
-    EXPECT_TRUE(C.Item(u"muOrder")->Visible());
-    EXPECT_FALSE(C.Item(u"muGuides")->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muCut)->Enabled());
+    EXPECT_TRUE(C.Item(MainControl::muFlip)->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muOrder)->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muGuides)->Visible());
     // Delete, from the menu.
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muDelete")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muDelete)));
     EXPECT_EQ(Doc()->ShapeEditableCount(), 0);
     EXPECT_EQ(Doc()->UndoIndex(), Undo0 + 1);
 
@@ -454,13 +454,13 @@ TEST_F(MainWindowCommands, RotationMenuFlipsAndTurnsThePicture)
 {
     TEditorCommands& C = F->Commands();
     C.pmRotate->Popup(ScreenCentre(F->Zoom().sbActualSize).X, 300);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muFlipHorz")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muFlipHorz)));
     Settle();
     EXPECT_EQ(CanvasPixel({10, 50}), Blue);
     EXPECT_EQ(CanvasPixel({190, 50}), Red);
 
     C.pmRotate->Popup(ScreenCentre(F->Zoom().sbActualSize).X, 300);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muRotateRight90")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muRotateRight90)));
     EXPECT_EQ(Doc()->Width(), 100);
     EXPECT_EQ(Doc()->Height(), 200);
     Settle();
@@ -546,21 +546,23 @@ TEST_F(MainWindowCommands, ACropFrameTakesARatioAndASavedSizeAndEnterCrops)
 
     // With a crop frame the menu offers cropping and its sizes, not the clipboard.
     RightClick({60, 50});
-    EXPECT_TRUE(C.Item(u"muCrop")->Visible());
-    EXPECT_TRUE(C.Item(u"muCropRestrainRatio")->Visible());
-    EXPECT_TRUE(C.Item(u"muSaveCropSize")->Visible());
-    EXPECT_FALSE(C.Item(u"muCut")->Visible());
-    EXPECT_FALSE(C.Item(u"muPaste")->Visible());
-    EXPECT_TRUE(C.Item(u"muCropNoRestraint")->Checked());
+    EXPECT_TRUE(C.Item(MainControl::muCrop)->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muCropRestrainRatio)->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muSaveCropSize)->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muCut)->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muPaste)->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muCropNoRestraint)->Checked());
     // 16:9 keeps the width.
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muCropRatio8")));
+    TMenuItem* Ratio8 = C.Item(MainControl::muCropRestrainRatio)->Items(7);
+    ASSERT_EQ(Ratio8->Name(), u"muCropRatio8");
+    ASSERT_TRUE(ClickMenuItem(Ratio8));
     EXPECT_EQ(C.CropRatioIndex(), 8);
     EXPECT_EQ(Doc()->Shape()->SRect().Width(), W);
     EXPECT_EQ(Doc()->Shape()->SRect().Height(), H16x9);
     // The size saved goes on top of the list.
     const Integer Before = F->CropSizes().ItemCount();
     RightClick({60, 30});
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muSaveCropSize")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muSaveCropSize)));
     EXPECT_EQ(F->CropSizes().ItemCount(), std::min(Before + 1, 8));
     EXPECT_EQ(F->CropSizes().GetItem(0)->GetItem(0)->Value(), W);
     EXPECT_EQ(F->CropSizes().GetItem(0)->GetItem(1)->Value(), H16x9);
@@ -610,7 +612,7 @@ TEST_F(MainWindowCommands, TheCommandButtonsOpenTheirMenusAndTheSliderDialogTurn
     const Integer Undo = Doc()->UndoIndex();
     Slider = 90;
     ClickControl(C.sbRotate);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muRotateCustom")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muRotateCustom)));
     ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->Height() > Doc()->Width(); })) << Shown;
     EXPECT_NEAR(Doc()->Width(), 100, 2);
     EXPECT_NEAR(Doc()->Height(), 200, 2);
@@ -621,7 +623,7 @@ TEST_F(MainWindowCommands, TheCommandButtonsOpenTheirMenusAndTheSliderDialogTurn
     const Integer Wide = Doc()->Width();
     Slider = 50;
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muImageSkew")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muImageSkew)));
     ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->Width() > Wide; }))
         << Shown;
     EXPECT_EQ(Doc()->UndoIndex(), Undo + 2);
@@ -629,10 +631,10 @@ TEST_F(MainWindowCommands, TheCommandButtonsOpenTheirMenusAndTheSliderDialogTurn
 
     // The copy and paste buttons open their menus.
     ClickControl(C.sbCopy);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muCopyImage")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muCopyImage)));
     EXPECT_NE(ImageClipboard(), nullptr);
     ClickControl(C.sbPaste);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muPasteImage")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muPasteImage)));
     EXPECT_EQ(Doc()->ShapeEditableCount(), 1);
 }
 
@@ -743,8 +745,8 @@ TEST_F(MainWindowCommands, ImageCommandsWithoutTheirDialogAreNotOfferedAndWithOn
     C.OnImageSizeDialog = nullptr, C.OnCanvasDialog = nullptr, C.OnWatermarkDialog = nullptr;
     C.OnTransformDialog = nullptr, C.OnNewImageDialog = nullptr;
     C.ShowOfferedCommands();
-    for (const char16_t* Name : {u"muImageSize", u"muImageTransform", u"muWatermark"})
-        EXPECT_FALSE(C.Item(Name)->Visible()) << UTF8Encode(String(Name));
+    for (MainControl Name : {MainControl::muImageSize, MainControl::muImageTransform, MainControl::muWatermark})
+        EXPECT_FALSE(C.Item(Name)->Visible()) << UTF8Encode(MainControlName(Name));
     EXPECT_FALSE(C.sbCanvas->Visible());
     EXPECT_FALSE(C.sbNew->Visible());
 
@@ -770,22 +772,22 @@ TEST_F(MainWindowCommands, ImageCommandsWithoutTheirDialogAreNotOfferedAndWithOn
     // Watermark Cancel keeps the changed flag; OK sets it.
     ASSERT_FALSE(Doc()->Changed());
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muWatermark)));
     EXPECT_FALSE(Doc()->Changed());
     EXPECT_FALSE(Doc()->Watermark().Enabled());
     Result = mrOk;
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muWatermark)));
     EXPECT_TRUE(Doc()->Changed());
 
     Integer Undo = Doc()->UndoIndex();
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muImageSize")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muImageSize)));
     EXPECT_EQ(Doc()->Width(), 100);
     EXPECT_EQ(Doc()->Height(), 50);
     EXPECT_EQ(Doc()->UndoIndex(), Undo + 1);
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muImageSize")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muImageSize)));
     EXPECT_EQ(Doc()->UndoIndex(), Undo + 1) << "the same size changes nothing";
 
     // Canvas: margins of 0 still record a state; margins of 10 grow every side.
@@ -859,7 +861,8 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
 {
     TEditorCommands& C = F->Commands();
     TMenuItem* Menu = F->Locale().pmMenu->Items();
-    const char16_t* Order[4] = {u"muSettings", u"muHelp", u"muForum", u"muAbout"};
+    const MainControl Order[4] = {MainControl::muSettings, MainControl::muHelp, MainControl::muForum,
+                                  MainControl::muAbout};
     for (Integer I = 0; I < 4; ++I) EXPECT_EQ(Menu->Items(I), C.Item(Order[I])) << I;
 
     std::vector<std::pair<String, bool>> Opened;
@@ -877,7 +880,7 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
     auto Saved = std::move(C.OnOptionsDialog);
     C.OnOptionsDialog = nullptr;
     C.ShowOfferedCommands();
-    EXPECT_FALSE(C.Item(u"muSettings")->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muSettings)->Visible());
     TRow& S = *ConfigTable->GetItem(1);
     C.OnOptionsDialog = [&] {
         S.GetItem(49)->SetAsBool(true);
@@ -885,11 +888,11 @@ TEST_F(MainWindowCommands, TheProgramMenuOpensTheWebPagesAndTheOptionsApplyTheir
         S.GetItem(47)->SetAsBool(false);
     };
     C.ShowOfferedCommands();
-    EXPECT_TRUE(C.Item(u"muSettings")->Visible());
+    EXPECT_TRUE(C.Item(MainControl::muSettings)->Visible());
     C.muSettingsClick(nullptr);
     EXPECT_TRUE(Doc()->File().NotSaveDataFile());
     EXPECT_EQ(Doc()->NewObjects().DefaultText, u"Hello, world");
-    EXPECT_FALSE(F->Layout().Part(u"bevelARGB")->Visible());
+    EXPECT_FALSE(F->Layout().Part(MainControl::bevelARGB)->Visible());
     C.OnOptionsDialog = std::move(Saved);
     C.ShowOfferedCommands();
 }
@@ -958,11 +961,11 @@ TEST_F(MainWindowCommands, TheCommandButtonsStayWholeInANarrowWindow)
     EXPECT_EQ(Galleries, 1);
     // A tool's option panel takes its room from the styles, not from the buttons.
     F->SetBounds(0, 0, 1024, 700);
-    ClickControl(F->ToolPanels().Button(u"sbSelection0"));
+    ClickControl(F->ToolPanels().Button(MainControl::sbSelection0));
     Settle();
-    ASSERT_TRUE(F->Layout().Part(u"pnlPropSelection0")->Visible());
+    ASSERT_TRUE(F->Layout().Part(MainControl::pnlPropSelection0)->Visible());
     ExpectWhole("1024 with the selection's panel");
-    ClickControl(F->ToolPanels().Button(u"sbShape3"));
+    ClickControl(F->ToolPanels().Button(MainControl::sbShape3));
     F->SetBounds(0, 0, std::min<Integer>(Screen->Width(), 1260), 700);
     Settle();
     EXPECT_EQ(F->StylePanel().ColCount(), 6);
@@ -976,18 +979,18 @@ TEST_F(MainWindowCommands, BatchProcessingIsOfferedInTheMoreMenuAndGetsTheLiveDo
     TEditorCommands& C = F->Commands();
     // The window binds the batch dialog itself.
     C.ShowOfferedCommands();
-    EXPECT_TRUE(C.Item(u"muBatchProcess")->Visible());
-    EXPECT_EQ(C.Item(u"muBatchProcess")->Caption(), GetLangText(1, 323));
+    EXPECT_TRUE(C.Item(MainControl::muBatchProcess)->Visible());
+    EXPECT_EQ(C.Item(MainControl::muBatchProcess)->Caption(), GetLangText(1, 323));
     auto Saved = std::move(C.OnBatchDialog);
     std::vector<TImageDraw*> Shown;
     C.OnBatchDialog = [&](TImageDraw& D) { Shown.push_back(&D); };
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muBatchProcess")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muBatchProcess)));
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0], Doc());
     C.OnBatchDialog = nullptr;
     C.ShowOfferedCommands();
-    EXPECT_FALSE(C.Item(u"muBatchProcess")->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muBatchProcess)->Visible());
     C.OnBatchDialog = std::move(Saved);
     C.ShowOfferedCommands();
 }
@@ -1000,7 +1003,7 @@ TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDispla
     TEditorCommands& C = F->Commands();
     ClickControl(C.sbMore);
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->SkinForm()->Menus().SkinMenu()->Visible(); }));
-    EXPECT_FALSE(C.Item(u"muPixelsTest")->Visible());
+    EXPECT_FALSE(C.Item(MainControl::muPixelsTest)->Visible());
     Keys({VK_ESCAPE});
     ASSERT_TRUE(guitest::PumpUntil([&] { return !F->SkinForm()->Menus().SkinMenu()->Visible(); }));
 
@@ -1022,7 +1025,7 @@ TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDispla
     ASSERT_FALSE(Doc()->PixelsTesting());
     for (bool Expected : {true, false}) {
         ClickControl(C.sbMore);
-        ASSERT_TRUE(ClickMenuItem(C.Item(u"muPixelsTest")));
+        ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muPixelsTest)));
         EXPECT_EQ(Doc()->PixelsTesting(), Expected);
     }
     ASSERT_EQ(Prompts.Messages.size(), Said + 2);
@@ -1031,7 +1034,7 @@ TEST_F(MainWindowCommands, ThePixelTestIsOfferedToDevelopersAndSwitchesTheDispla
     ASSERT_TRUE(F->OpenImageFile(Picture));
     ASSERT_TRUE(Doc()->MsgString().empty());
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muPixelsTest")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muPixelsTest)));
     EXPECT_TRUE(Doc()->PixelsTesting());
     EXPECT_EQ(Prompts.Messages.size(), Said + 2);
 }
@@ -1195,7 +1198,7 @@ TEST_F(MainWindowImageDialogs, TheImageSizeItemResamplesToTheTypedSizeWithTheRat
     });
     const Integer Undo = Doc()->UndoIndex();
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muImageSize")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muImageSize)));
     EXPECT_EQ(Shown, 1);
     EXPECT_TRUE(Kept);
     EXPECT_EQ(Doc()->Width(), 150);
@@ -1238,7 +1241,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
     };
     Drive<TfrmImageWatermark>(Script(mrCancel));
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muWatermark)));
     EXPECT_EQ(Shown, 1);
     EXPECT_TRUE(Live);
     EXPECT_FALSE(Doc()->Watermark().Enabled());
@@ -1250,7 +1253,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
     Live = false;
     Drive<TfrmImageWatermark>(Script(mrOk));
     ClickControl(C.sbMore);
-    ASSERT_TRUE(ClickMenuItem(C.Item(u"muWatermark")));
+    ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muWatermark)));
     EXPECT_TRUE(Live);
     EXPECT_TRUE(Doc()->Watermark().Enabled());
     EXPECT_TRUE(WM.GetItem(0)->AsBool());

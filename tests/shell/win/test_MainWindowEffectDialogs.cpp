@@ -119,7 +119,7 @@ TEST_F(MainWindowEffects, TheColourAdjustCommandRunsItsDialog)
 {
     TEditorCommands& C = Form->Commands();
     C.pmMorePopup(nullptr);
-    EXPECT_TRUE(C.Item(u"muColorAdjust")->Visible()) << "offered now that the dialog exists";
+    EXPECT_TRUE(C.Item(MainControl::muColorAdjust)->Visible()) << "offered now that the dialog exists";
     auto Before = BitmapCopy(Doc()->SrcBmp());
     const Integer Actions = ActionRows();
     Form->DialogPlaces().ColorAdjust = {300, 20};
@@ -138,7 +138,7 @@ TEST_F(MainWindowEffects, TheColourAdjustCommandRunsItsDialog)
     };
     for (TModalResult R : {mrCancel, mrOk}) {
         Result = R;
-        C.Item(u"muColorAdjust")->Click();
+        C.Item(MainControl::muColorAdjust)->Click();
         EXPECT_EQ(Doc()->EffectMode(), emNone);
         EXPECT_EQ(SamePixels(*Doc()->SrcBmp(), *Before), R == mrCancel);
         EXPECT_EQ(ActionRows(), Actions + (R == mrOk ? 1 : 0));

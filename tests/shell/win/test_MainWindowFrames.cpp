@@ -84,7 +84,7 @@ TEST_F(MainWindowFrames, TheTransformCommandOpensThePerspectiveDialog)
         Same = D.Preview().PreviewCount() == 1 && Doc()->SrcBmp()->SameContent(Before.get());
         Click(ScreenCentre(D.btnCancel));
     });
-    TMenuItem* Item = Form->Commands().Item(u"muImageTransform");
+    TMenuItem* Item = Form->Commands().Item(MainControl::muImageTransform);
     ASSERT_NE(Item, nullptr);
     Form->Commands().pmMorePopup(nullptr);
     EXPECT_TRUE(Item->Visible()) << "offered once the dialog exists";

@@ -167,7 +167,7 @@ protected:
     // A text object drawn with the text tool, the panel showing.
     TImgText* DrawText()
     {
-        ClickButton(Tools().Button(u"sbShape8"));
+        ClickButton(Tools().Button(MainControl::sbShape8));
         Drag({30, 30}, {200, 120});
         EXPECT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
             << "timed out waiting for the text panel";
@@ -194,7 +194,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
 {
     Doc()->NewObjects().DefaultText = String();
     ASSERT_EQ(Row(shText)->GetItem(47)->Value(), 1);
-    ClickButton(Tools().Button(u"sbShape8"));
+    ClickButton(Tools().Button(MainControl::sbShape8));
     Drag({40, 40}, {79, 51});
     ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
         << "timed out waiting for the text panel";
@@ -316,18 +316,18 @@ TEST_F(MainWindowPanels, ATemplateButtonReplacesTheWholeTextNotTheSelection)
 TEST_F(MainWindowPanels, TheSelectionPanelFollowsTheStyleWithoutUndoSteps)
 {
     TPropertyPanels& P = Panels();
-    ClickButton(Tools().Button(u"sbSelection0"));
+    ClickButton(Tools().Button(MainControl::sbSelection0));
     ASSERT_TRUE(P.pnlPropSelection0->Visible());
     EXPECT_FALSE(P.chkSelectionAntialiasing->Enabled()) << "the rectangle";
     EXPECT_FALSE(P.editSelectionTolerance->Visible());
     EXPECT_EQ(P.pnlPropSelection0->Width(), 188);
     // The panel sits between the tool's panel and the styles.
-    auto* Shape = Form->Layout().Part(u"pnlShape");
+    auto* Shape = Form->Layout().Part(MainControl::pnlShape);
     EXPECT_EQ(P.pnlPropSelection0->Left(), Shape->Left() + Shape->Width() + 3);
     EXPECT_GE(Form->pnlStyles()->Left(), P.pnlPropSelection0->Left() + P.pnlPropSelection0->Width());
     EXPECT_LE(Form->pnlShowRight()->Left() + Form->pnlShowRight()->Width(), Form->pnlProp()->ClientWidth());
 
-    ClickButton(Tools().Button(u"sbSelection1"));
+    ClickButton(Tools().Button(MainControl::sbSelection1));
     EXPECT_TRUE(P.chkSelectionAntialiasing->Enabled()) << "the ellipse";
     const bool Was = SelectionTable->GetItem(1)->GetItem(0)->AsBool();
     const Integer Undo = Doc()->UndoIndex();
@@ -337,7 +337,7 @@ TEST_F(MainWindowPanels, TheSelectionPanelFollowsTheStyleWithoutUndoSteps)
 
     // The wand: wider, with its tolerance from row 5.
     SelectionTable->GetItem(5)->GetItem(1)->SetText(u"48");
-    ClickButton(Tools().Button(u"sbSelection5"));
+    ClickButton(Tools().Button(MainControl::sbSelection5));
     EXPECT_EQ(P.pnlPropSelection0->Width(), 388);
     EXPECT_TRUE(P.editSelectionTolerance->Visible());
     EXPECT_EQ(P.editSelectionTolerance->Value(), 48);
@@ -345,8 +345,8 @@ TEST_F(MainWindowPanels, TheSelectionPanelFollowsTheStyleWithoutUndoSteps)
                              u"MainWindow_WandOptions");
 
     // A tool without an option panel gives the styles their place back.
-    const Integer StylesLeft = Form->Layout().Part(u"pnlShape")->Left() + Shape->Width() + 3;
-    ClickButton(Tools().Button(u"sbShape3"));
+    const Integer StylesLeft = Form->Layout().Part(MainControl::pnlShape)->Left() + Shape->Width() + 3;
+    ClickButton(Tools().Button(MainControl::sbShape3));
     EXPECT_FALSE(P.pnlPropSelection0->Visible());
     EXPECT_EQ(Form->pnlStyles()->Left(), StylesLeft);
 }
@@ -354,7 +354,7 @@ TEST_F(MainWindowPanels, TheSelectionPanelFollowsTheStyleWithoutUndoSteps)
 TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadius)
 {
     TPropertyPanels& P = Panels();
-    ClickButton(Tools().Button(u"sbSelection0"));
+    ClickButton(Tools().Button(MainControl::sbSelection0));
     Drag({40, 40}, {160, 120});
     ASSERT_TRUE(Doc()->SelectionExists());
     guitest::Pump();
@@ -398,13 +398,13 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
 TEST_F(MainWindowPanels, TheFeatherButtonWakesWithTheSelectionJustMade)
 {
     TPropertyPanels& P = Panels();
-    for (const String Tool : {u"sbSelection5", u"sbSelection0"}) {
-        SCOPED_TRACE(UTF8Encode(Tool));
+    for (MainControl Tool : {MainControl::sbSelection5, MainControl::sbSelection0}) {
+        SCOPED_TRACE(UTF8Encode(MainControlName(Tool)));
         if (Doc()->SelectionExists()) Form->Commands().DropSelectionShape(false);
         ClickButton(Tools().Button(Tool));
         ASSERT_TRUE(P.pnlPropSelection0->Visible());
         EXPECT_FALSE(P.btnSelectionFeather->Enabled());
-        if (Tool == u"sbSelection5")
+        if (Tool == MainControl::sbSelection5)
             Click(Screen({150, 100}));
         else
             Drag({40, 40}, {160, 120});
@@ -418,7 +418,7 @@ TEST_F(MainWindowPanels, TheFeatherButtonWakesWithTheSelectionJustMade)
 TEST_F(MainWindowPanels, FreeShapeNodeButtonsFollowNodeEditing)
 {
     TPropertyPanels& P = Panels();
-    ClickButton(Tools().Button(u"sbShape16"));
+    ClickButton(Tools().Button(MainControl::sbShape16));
     // Three nodes placed by clicks, a right click ends the shape.
     for (TPoint At : {TPoint{40, 40}, TPoint{160, 50}, TPoint{100, 150}}) {
         guitest::MovePointer(Screen(At));
@@ -563,8 +563,8 @@ TEST_F(MainWindowPanels, AResizePlacesTheMenuButtonTheLinkAndTheMeasuringPanel)
     auto* Ruler = dynamic_cast<TControl*>(Form->FindComponent(u"pnlPropRuler"));
     ASSERT_NE(Menu, nullptr);
     ASSERT_NE(Ruler, nullptr);
-    auto* Left = Form->Layout().Part(u"pnlLeft");
-    auto* Magic = Form->Layout().Part(u"pnlMagicTools");
+    auto* Left = Form->Layout().Part(MainControl::pnlLeft);
+    auto* Magic = Form->Layout().Part(MainControl::pnlMagicTools);
     const Integer Below = Magic->Top() + Magic->Height() + 10;
     EXPECT_EQ(Menu->Top(), Below < Left->Height() - 50 ? Below : Left->Height() - 48);
     EXPECT_EQ(Form->lblLink()->Top(), Menu->Top() + 26);
@@ -580,7 +580,7 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
 {
     TToolPanels& T = Tools();
     Row(shRectangle)->GetItem(18)->SetValue(2);
-    ClickButton(T.Button(u"sbShape3"));
+    ClickButton(T.Button(MainControl::sbShape3));
     auto Captions = [&] {
         String S;
         for (auto* B : T.sbWidth) S += B->Caption() + u"|";
@@ -596,7 +596,7 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     // and the columns of its caption's ink, right of the line.
     const Integer LineLength = StylePages::WidthPictureWidth - 2;
     auto ShootBar = [&](const String& Name) {  // test output
-        auto* Bar = Form->Layout().Part(u"pnlShape");
+        auto* Bar = Form->Layout().Part(MainControl::pnlShape);
         const TPoint At = Bar->ClientToScreen(TPoint{0, 0});
         SaveScreenshot(TRect{At.X, At.Y, At.X + Bar->Width(), At.Y + Bar->Height()}, Name);
     };
@@ -616,7 +616,8 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     }
     EXPECT_TRUE(T.sbWidth[1]->Down());
     EXPECT_FALSE(T.sbWidthPageUp->Enabled());
-    EXPECT_GE(ExpectWholeAndApart(Form->Layout().PartAs<TWinControl>(u"pnlShape"), "the rectangle's bar"), 20u);
+    EXPECT_GE(ExpectWholeAndApart(Form->Layout().PartAs<TWinControl>(MainControl::pnlShape), "the rectangle's bar"),
+              20u);
     ShootBar(u"width_buttons");
     ClickButton(T.sbWidthPageDown);
     EXPECT_EQ(Captions(), u"  6 px|  7 px|  8 px|  9 px|10 px|");
@@ -672,9 +673,9 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
     EXPECT_EQ(T.WidthPageIndex(), 0);
     EXPECT_FALSE(T.sbWidthPageUp->Enabled());
     // A new tool shows the page of its width.
-    ClickButton(T.Button(u"sbShape15"));
+    ClickButton(T.Button(MainControl::sbShape15));
     Row(shRectangle)->GetItem(18)->SetValue(12);
-    ClickButton(T.Button(u"sbShape3"));
+    ClickButton(T.Button(MainControl::sbShape3));
     EXPECT_EQ(T.WidthPageIndex(), 2);
     EXPECT_TRUE(T.sbWidth[1]->Down());
 }
@@ -686,31 +687,32 @@ TEST_F(MainWindowPanels, TheWidthPagesReachEveryWidth)
 TEST_F(MainWindowPanels, EveryToolsControlsStayWholeOnTheBarInNarrowerWindows)
 {
     TToolPanels& T = Tools();
-    auto* Shape = Form->Layout().PartAs<TWinControl>(u"pnlShape");
+    auto* Shape = Form->Layout().PartAs<TWinControl>(MainControl::pnlShape);
     struct TTool {
-        const char16_t* Name;
+        MainControl Name;
         bool OptionPanel;
     };
+    using M = MainControl;
     static const TTool Cases[] = {
-        {u"sbShape2", false},     {u"sbShape3", false},     {u"sbShape4", true},          {u"sbShape5", false},
-        {u"sbShape8", false},     {u"sbShape10", false},    {u"sbShape12", false},        {u"sbShape13", false},
-        {u"sbShape15", false},    {u"sbShape16", false},    {u"sbToolEraser", false},     {u"sbToolFill", true},
-        {u"sbToolPencil", false}, {u"sbSelection0", true},  {u"sbSelection6", true},      {u"sbToolCloneStamp", true},
+        {M::sbShape2, false},     {M::sbShape3, false},     {M::sbShape4, true},          {M::sbShape5, false},
+        {M::sbShape8, false},     {M::sbShape10, false},    {M::sbShape12, false},        {M::sbShape13, false},
+        {M::sbShape15, false},    {M::sbShape16, false},    {M::sbToolEraser, false},     {M::sbToolFill, true},
+        {M::sbToolPencil, false}, {M::sbSelection0, true},  {M::sbSelection6, true},      {M::sbToolCloneStamp, true},
     };
     for (Integer Width : {1180, 1024, 900}) {
         Form->SetBounds(0, 0, Width, 760);
         guitest::Pump();
         for (const TTool& Tool : Cases) {
-            const char16_t* Name = Tool.Name;
+            const MainControl Name = Tool.Name;
             if (Tool.OptionPanel && Width < 1024) continue;
-            ASSERT_NE(T.Button(Name), nullptr) << UTF8Encode(String(Name));
+            ASSERT_NE(T.Button(Name), nullptr) << UTF8Encode(MainControlName(Name));
             ClickButton(T.Button(Name));
-            const std::string Case = std::to_string(Width) + " " + UTF8Encode(String(Name)).c_str();
+            const std::string Case = std::to_string(Width) + " " + UTF8Encode(MainControlName(Name)).c_str();
             ExpectWholeAndApart(Shape, Case.c_str());
             ExpectWholeAndApart(Form->pnlProp(), Case.c_str());
             EXPECT_GE(Form->pnlStyles()->Left(), Shape->Left() + Shape->Width()) << Case;
         }
-        ClickButton(T.Button(u"sbShape3"));
+        ClickButton(T.Button(MainControl::sbShape3));
         T.sliderOpacity->SetValue(255);
         guitest::MovePointer(Screen({290, 190}));
         guitest::Pump();
@@ -729,7 +731,7 @@ TEST_F(MainWindowPanels, EveryToolsControlsStayWholeOnTheBarInNarrowerWindows)
 
 TEST_F(MainWindowPanels, TheWindowsTickerTakesCommandsUpgradesAndExtraTexts)
 {
-    auto* Ticker = dynamic_cast<THyMsgText*>(Form->Layout().Part(u"lblMessage"));
+    auto* Ticker = dynamic_cast<THyMsgText*>(Form->Layout().Part(MainControl::lblMessage));
     ASSERT_NE(Ticker, nullptr);
     EXPECT_EQ(Ticker->Caption(), u"");
     Ticker->PointerOver = [] { return false; };
@@ -749,7 +751,7 @@ TEST_F(MainWindowPanels, TheWindowsTickerTakesCommandsUpgradesAndExtraTexts)
     EXPECT_TRUE(Ticker->Rotating());
     EXPECT_EQ(Ticker->Caption(), u"new");
     // The status text clears on a click.
-    auto* Msg1 = Form->Layout().PartAs<TLabel>(u"lblMsg1");
+    auto* Msg1 = Form->Layout().PartAs<TLabel>(MainControl::lblMsg1);
     Msg1->SetCaption(u"Busy");
     Msg1->OnClick(Msg1);
     EXPECT_EQ(Msg1->Caption(), u"");

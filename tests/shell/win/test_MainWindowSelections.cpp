@@ -83,7 +83,7 @@ protected:
     TImageDraw* Doc() { return F->Documents().Live(); }
     // Runs the command; Script drives its dialog.
     template <class T, class S>
-    void RunCommand(const char16_t* Item, S Script)
+    void RunCommand(MainControl Item, S Script)
     {
         auto* Timer = new TTimer(F);
         Timer->SetInterval(1);
@@ -113,7 +113,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     Doc()->Selection().SelectImage(true);
     ASSERT_TRUE(Doc()->SelectionExists());
     const Integer Undos = Doc()->UndoHistory().UndoCount();
-    RunCommand<TfrmSaveSelection>(u"muSaveSelection", [](TfrmSaveSelection& D) {
+    RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [](TfrmSaveSelection& D) {
         TypeText(u"  Sel ");
         Click(ScreenCentre(D.btnSave));
     });
@@ -121,7 +121,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     // Saving "SEL" replaces that row (its region cells), it adds none.
     Doc()->NewObjects().Antialiasing = !Doc()->NewObjects().Antialiasing;
     const String Smooth = Doc()->NewObjects().Antialiasing ? u"-1" : u"0";
-    RunCommand<TfrmSaveSelection>(u"muSaveSelection", [](TfrmSaveSelection& D) {
+    RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [](TfrmSaveSelection& D) {
         EXPECT_EQ(D.cbName->Items()->Count(), 1);
         TypeText(u"SEL");
         Click(ScreenCentre(D.btnSave));
@@ -130,7 +130,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     EXPECT_EQ(Doc()->SelectionDT()->GetItem(0)->GetItem(2)->Text(), Smooth);
     // A blank name keeps the dialog open; Cancel then keeps nothing.
     bool StayedOpen = false;
-    RunCommand<TfrmSaveSelection>(u"muSaveSelection", [&](TfrmSaveSelection& D) {
+    RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [&](TfrmSaveSelection& D) {
         TypeText(u"   ");
         Click(ScreenCentre(D.btnSave));
         guitest::Pump();
@@ -140,7 +140,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     EXPECT_TRUE(StayedOpen);
     EXPECT_EQ(StoredNames(), std::vector<String>{u"Sel"});
     // A name with the table's separators is kept escaped and offered whole.
-    RunCommand<TfrmSaveSelection>(u"muSaveSelection", [](TfrmSaveSelection& D) {
+    RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [](TfrmSaveSelection& D) {
         TypeText(u"left, top|1");
         Click(ScreenCentre(D.btnSave));
     });
@@ -149,7 +149,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     TDataTable Back;
     Back.Init(Doc()->SelectionDT()->ToString(true));
     EXPECT_EQ(Back.ItemCount(), 2);
-    RunCommand<TfrmLoadSelection>(u"muLoadSelection", [](TfrmLoadSelection& D) {
+    RunCommand<TfrmLoadSelection>(MainControl::muLoadSelection, [](TfrmLoadSelection& D) {
         ASSERT_EQ(D.cbName->Items()->Count(), 2);
         EXPECT_EQ(D.cbName->Items()->Strings(1), u"left, top|1");
         Click(ScreenCentre(D.btnCancel));
@@ -164,13 +164,13 @@ TEST_F(MainWindowSelections, LoadingBringsTheFirstNameBackWithAnUndoStateAndTheS
     F->Commands().DropSelectionShape(false);
     ASSERT_FALSE(Doc()->SelectionExists());
     const Integer Undos = Doc()->UndoHistory().UndoCount();
-    RunCommand<TfrmLoadSelection>(u"muLoadSelection", [](TfrmLoadSelection& D) {
+    RunCommand<TfrmLoadSelection>(MainControl::muLoadSelection, [](TfrmLoadSelection& D) {
         EXPECT_EQ(D.cbName->Text(), u"Whole");
         Click(ScreenCentre(D.btnSave));
     });
     EXPECT_TRUE(Doc()->SelectionExists());
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 1);
-    TsfSkinSpeedButton* Tool = F->ToolPanels().Button(u"sbSelection0");
+    TsfSkinSpeedButton* Tool = F->ToolPanels().Button(MainControl::sbSelection0);
     ASSERT_NE(Tool, nullptr);
     EXPECT_TRUE(Tool->Down());
     EXPECT_EQ(ActiveFormWindow, nullptr);

@@ -932,7 +932,8 @@ TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
 
 // A control the localisation tables name but the window does not keep gets
 // no text, font or colour, silently: every listed control, menu items
-// included, is in its slot in the shown window.
+// included, is in its slot in the shown window, named after it; a second
+// control made for a taken slot is refused.
 TEST_F(MainWindowSkins, EveryControlTheTextFontAndColourTablesNameExists)
 {
     Open(2);
@@ -940,5 +941,12 @@ TEST_F(MainWindowSkins, EveryControlTheTextFontAndColourTablesNameExists)
     for (Integer I = 0; I < MainControlCount; ++I) {
         const auto Control = static_cast<MainControl>(I);
         EXPECT_NE(Slots[Control], nullptr) << UTF8Encode(MainControlName(Control));
+        if (!Slots[Control]) continue;
+        EXPECT_EQ(Slots[Control]->Name(), MainControlName(Control));
+        EXPECT_EQ(Slots.Find(Slots[Control]), Control) << UTF8Encode(MainControlName(Control));
     }
+    TComponent Second(nullptr);
+    EXPECT_THROW(Form->Controls().Put(MainControl::sbCopy, &Second), EComponentError);
+    EXPECT_TRUE(Second.Name().empty());
+    EXPECT_EQ(Slots.Find(&Second), std::nullopt);
 }

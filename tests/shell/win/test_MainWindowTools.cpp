@@ -62,9 +62,11 @@ std::vector<TColor32> GlyphPixels(TsfSkinSpeedButton* Button)
 
 // The button shows its glyph: one colour wherever the mask has full ink, and
 // that colour nowhere the mask has none (an empty box or a blank face fails).
-::testing::AssertionResult ShowsItsGlyph(TsfSkinSpeedButton* Button)
+::testing::AssertionResult ShowsItsGlyph(TsfSkinSpeedButton* Button, const TMainControlSlots& Slots)
 {
-    const TToolGlyphRows* G = FindToolGlyph(Button->Name());
+    const std::optional<MainControl> Listed = Slots.Find(Button);
+    if (!Listed) return ::testing::AssertionFailure() << "not a listed control";
+    const TToolGlyphRows* G = FindToolGlyph(*Listed);
     if (!G) return ::testing::AssertionFailure() << "no glyph";
     const std::vector<TColor32> Px = GlyphPixels(Button);
     std::optional<TColor32> Ink;
@@ -158,7 +160,7 @@ protected:
     }
     TImageDraw* Doc() { return Form->Documents().Live(); }
     TToolPanels& Tools() { return Form->ToolPanels(); }
-    TsfSkinSpeedButton* B(const char16_t* Name) { return Tools().Button(Name); }
+    TsfSkinSpeedButton* B(MainControl Name) { return Tools().Button(Name); }
     TPoint Screen(TPoint Image) { return CanvasScreenPoint(*Form, Image); }
     void ClickButton(TControl* C)
     {
@@ -173,10 +175,10 @@ protected:
 
 TEST_F(MainWindow, ToolButtonsSelectTheToolTheCanvasDrawsWith)
 {
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     EXPECT_EQ(Tools().Tools().ShapeType(), shRectangle);
     EXPECT_EQ(Form->CanvasInput().Tool().Type, shRectangle);
-    EXPECT_TRUE(B(u"sbShape3")->Down());
+    EXPECT_TRUE(B(MainControl::sbShape3)->Down());
     EXPECT_EQ(Form->Documents().LiveRow()->GetItem(19)->Value(), shRectangle);
 
     Drag({20, 20}, {120, 80});
@@ -188,10 +190,10 @@ TEST_F(MainWindow, ToolButtonsSelectTheToolTheCanvasDrawsWith)
         << std::hex << guitest::ScreenPixelNow(Edge.X, Edge.Y);
 
     // The ellipse: the rectangle's button goes up, the new object deselects the old.
-    ClickButton(B(u"sbShape15"));
+    ClickButton(B(MainControl::sbShape15));
     EXPECT_EQ(Form->CanvasInput().Tool().Type, shEllipse);
-    EXPECT_FALSE(B(u"sbShape3")->Down());
-    EXPECT_TRUE(B(u"sbShape15")->Down());
+    EXPECT_FALSE(B(MainControl::sbShape3)->Down());
+    EXPECT_TRUE(B(MainControl::sbShape15)->Down());
     Drag({150, 100}, {250, 160});
     EXPECT_EQ(Doc()->ShapeCount(), 2);
 
@@ -203,17 +205,17 @@ TEST_F(MainWindow, ToolButtonsSelectTheToolTheCanvasDrawsWith)
     EXPECT_EQ(Doc()->ShapeCount(), 2);
 
     // A selection button: the selection tool with its style; the vector buttons go up.
-    ClickButton(B(u"sbSelection1"));
+    ClickButton(B(MainControl::sbSelection1));
     EXPECT_EQ(Tools().Tools().ShapeType(), shSelection);
     EXPECT_EQ(Form->CanvasInput().Tool().StyleId, 1);
-    EXPECT_TRUE(B(u"sbSelection1")->Down());
-    EXPECT_FALSE(B(u"sbShape15")->Down());
+    EXPECT_TRUE(B(MainControl::sbSelection1)->Down());
+    EXPECT_FALSE(B(MainControl::sbShape15)->Down());
     EXPECT_EQ(PropertyTable->GetItem(shSelection)->GetItem(24)->Value(), 1);
 }
 
 TEST_F(MainWindow, TwoSelectedObjectsSelectTheSelectToolWithEveryVectorButtonUp)
 {
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     Drag({20, 20}, {80, 60});
     Drag({150, 100}, {220, 160});
     ASSERT_EQ(Doc()->ShapeCount(), 2);
@@ -221,17 +223,17 @@ TEST_F(MainWindow, TwoSelectedObjectsSelectTheSelectToolWithEveryVectorButtonUp)
     guitest::Pump();
     EXPECT_EQ(Tools().Tools().ShapeType(), shNone);
     for (const TToolButtonDef& D : ToolButtonDefs())
-        if (D.Group == TToolGroup::Shape) EXPECT_FALSE(B(D.Name)->Down()) << UTF8Encode(D.Name);
+        if (D.Group == TToolGroup::Shape) EXPECT_FALSE(B(D.Name)->Down()) << UTF8Encode(MainControlName(D.Name));
     // Emptying the selection returns to the rectangle.
     Doc()->SelectShape(selNone, -1);
     guitest::Pump();
     EXPECT_EQ(Tools().Tools().ShapeType(), shRectangle);
-    EXPECT_TRUE(B(u"sbShape3")->Down());
+    EXPECT_TRUE(B(MainControl::sbShape3)->Down());
 }
 
 TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
 {
-    TsfSkinSpeedButton* Pencil = B(u"sbToolPencil");
+    TsfSkinSpeedButton* Pencil = B(MainControl::sbToolPencil);
     guitest::MovePointer(ScreenCentre(Pencil));
     guitest::LeftButton(true);
     guitest::Pump();
@@ -244,7 +246,7 @@ TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
     for (bool Second : {false, true}) {
         TMenuItem* Item = Tools().PairItem(2, Second);
         EXPECT_FALSE(Item->Caption().empty());
-        EXPECT_EQ(Item->Caption(), B(Second ? u"sbToolBrush" : u"sbToolPencil")->Hint());
+        EXPECT_EQ(Item->Caption(), B(Second ? MainControl::sbToolBrush : MainControl::sbToolPencil)->Hint());
         EXPECT_EQ(Item->Bitmap()->Width(), ToolGlyphSize);
     }
     guitest::LeftButton(false);
@@ -255,13 +257,13 @@ TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
     Tools().PairItem(2, true)->Click();
     guitest::Pump();
     EXPECT_EQ(Tools().Tools().ShapeType(), shBrush);
-    EXPECT_TRUE(B(u"sbToolBrush")->Visible());
-    EXPECT_FALSE(B(u"sbToolPencil")->Visible());
-    EXPECT_TRUE(B(u"sbToolBrush")->Down());
+    EXPECT_TRUE(B(MainControl::sbToolBrush)->Visible());
+    EXPECT_FALSE(B(MainControl::sbToolPencil)->Visible());
+    EXPECT_TRUE(B(MainControl::sbToolBrush)->Down());
     EXPECT_EQ(Doc()->ControlMode(), cmProcess);
 
     // A short click on the stacked button only selects its tool.
-    ClickButton(B(u"sbToolHand"));
+    ClickButton(B(MainControl::sbToolHand));
     Clock.Clock.Advance(ToolLongPress);
     EXPECT_FALSE(Form->SkinForm()->Menus().SkinMenu()->Visible());
     EXPECT_EQ(Tools().Tools().ShapeType(), shHand);
@@ -269,10 +271,10 @@ TEST_F(MainWindow, APressHeldOnThePencilOpensItsMenuTheMenuSwapsTheButtons)
 
 TEST_F(MainWindow, EffectBrushButtonsStartSwitchAndEndTheBrush)
 {
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     Drag({20, 20}, {80, 60});
     TEffectLauncher& E = Form->Effects();
-    ClickButton(B(u"sbToolMosaic"));
+    ClickButton(B(MainControl::sbToolMosaic));
     EXPECT_TRUE(E.EffectDrawing());
     EXPECT_EQ(Doc()->EffectMode(), emMosaic);
     EXPECT_EQ(Doc()->ControlMode(), cmEffectDraw);
@@ -281,32 +283,32 @@ TEST_F(MainWindow, EffectBrushButtonsStartSwitchAndEndTheBrush)
     EXPECT_EQ(Tools().Tools().ShapeType(), shNone);
 
     // Blur replaces mosaic without going back to the rectangle.
-    ClickButton(B(u"sbToolBlurring"));
+    ClickButton(B(MainControl::sbToolBlurring));
     EXPECT_EQ(Doc()->EffectMode(), emBlurring);
-    EXPECT_FALSE(B(u"sbToolMosaic")->Down());
-    EXPECT_TRUE(B(u"sbToolBlurring")->Down());
+    EXPECT_FALSE(B(MainControl::sbToolMosaic)->Down());
+    EXPECT_TRUE(B(MainControl::sbToolBlurring)->Down());
     EXPECT_EQ(Tools().Tools().ShapeType(), shNone);
 
     // A stroke, then its button again: the brush ends, the rectangle comes back.
     Drag({30, 100}, {200, 120});
-    ClickButton(B(u"sbToolBlurring"));
+    ClickButton(B(MainControl::sbToolBlurring));
     EXPECT_FALSE(E.EffectDrawing());
     EXPECT_EQ(Doc()->EffectMode(), emNone);
     EXPECT_FALSE(E.pnlDrawEffect->Visible());
     EXPECT_EQ(Tools().Tools().ShapeType(), shRectangle);
-    EXPECT_TRUE(B(u"sbShape3")->Down());
+    EXPECT_TRUE(B(MainControl::sbShape3)->Down());
 
     // The highlighter's size stops at 30, red eye's at 50.
-    ClickButton(B(u"sbToolHighlighter"));
+    ClickButton(B(MainControl::sbToolHighlighter));
     EXPECT_EQ(E.sliderDrawEffectBrushSize->MaxValue(), 30);
-    ClickButton(B(u"sbToolRedEye"));
+    ClickButton(B(MainControl::sbToolRedEye));
     EXPECT_EQ(E.sliderDrawEffectBrushSize->MaxValue(), 50);
 
     // An undo past the brush's own steps ends it.
     Doc()->UndoHistory().Undo();
     guitest::Pump();
     EXPECT_FALSE(E.EffectDrawing());
-    EXPECT_FALSE(B(u"sbToolRedEye")->Down());
+    EXPECT_FALSE(B(MainControl::sbToolRedEye)->Down());
 }
 
 TEST_F(MainWindow, TheBlurDialogPreviewsOnTheDocumentOkKeepsOneActionCancelNothing)
@@ -495,16 +497,17 @@ TEST_F(MainWindow, TheRightPanelSwitchAndThePointerInTheStatusBar)
     EXPECT_EQ(Form->pnlRight()->Visible(), Was);
 
     guitest::MovePointer(Screen({40, 30}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->Layout().PartAs<TLabel>(u"lblXY")->Caption().empty(); }))
-        << "timed out waiting for the pointer's place in the status bar";
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        return !Form->Layout().PartAs<TLabel>(MainControl::lblXY)->Caption().empty();
+    })) << "timed out waiting for the pointer's place in the status bar";
     // The image point under the pointer, within the view's rounding of its centring.
-    const String XY = Form->Layout().PartAs<TLabel>(u"lblXY")->Caption();
+    const String XY = Form->Layout().PartAs<TLabel>(MainControl::lblXY)->Caption();
     EXPECT_TRUE(XY == u"40, 30" || XY == u"39, 30" || XY == u"40, 29" || XY == u"39, 29") << UTF8Encode(XY);
 }
 
 TEST_F(MainWindow, AnOpacityDragChangesTheObjectAsItGoesAndIsOneUndoStep)
 {
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     Drag({20, 20}, {120, 80});
     ASSERT_EQ(Doc()->ObjectSelectedCount(), 1);
     TImgShape* Shape = Doc()->Shape();
@@ -596,7 +599,7 @@ TEST_F(MainWindow, TheStatusBarShowsItsTextsWhole)
     EXPECT_GE(Runs.back().first - Runs[Runs.size() - 2].second - 1, 3) << "text to " << Runs[Runs.size() - 2].second
                                                                          << ", arrow from " << Runs.back().first;
     // The picture's size starts a few pixels right of the actual-size button.
-    auto* Size = Form->Layout().PartAs<TControl>(u"lblImageSize");
+    auto* Size = Form->Layout().PartAs<TControl>(MainControl::lblImageSize);
     ASSERT_NE(Size, nullptr);
     POINT S{Size->Left(), 0}, A{Z.sbActualSize->Left() + Z.sbActualSize->Width(), 0};
     ::ClientToScreen(Size->Parent()->Handle(), &S);
@@ -614,7 +617,8 @@ TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
         if (B(D.Name)->Visible()) Shown.push_back(B(D.Name));
     ASSERT_EQ(Shown.size(), 40u) << "four of the 44 wait behind their partners";
     for (TsfSkinSpeedButton* Button : Shown)
-        if (!CoveredInTheLeftPanel(Button)) EXPECT_TRUE(ShowsItsGlyph(Button)) << UTF8Encode(Button->Name());
+        if (!CoveredInTheLeftPanel(Button))
+            EXPECT_TRUE(ShowsItsGlyph(Button, Form->Controls())) << UTF8Encode(Button->Name());
 
     // The vector, basic and selection tools' glyphs, as the golden strip has them.
     std::vector<TsfSkinSpeedButton*> Strip1;
@@ -639,15 +643,15 @@ TEST_F(MainWindow, ToolButtonsShowTheirOwnGlyphsWhateverTheFonts)
     }
 
     // Down, and the property bar's buttons, disabled ones too.
-    ClickButton(B(u"sbShape2"));
+    ClickButton(B(MainControl::sbShape2));
     guitest::MovePointer(Screen({290, 190}));
     guitest::Pump();
-    EXPECT_TRUE(ShowsItsGlyph(B(u"sbShape2")));
+    EXPECT_TRUE(ShowsItsGlyph(B(MainControl::sbShape2), Form->Controls()));
     for (TsfSkinSpeedButton* Button : {Tools().sbArrow[0], Tools().sbArrow[1], Tools().sbArrow[2], Tools().sbSave,
                                        Tools().sbUndo, Tools().sbRedo, Form->Commands().sbOpen,
                                        Form->Zoom().sbFittoWindow, Form->Zoom().sbActualSize}) {
         ASSERT_TRUE(Button->Visible()) << UTF8Encode(Button->Name());
-        EXPECT_TRUE(ShowsItsGlyph(Button)) << UTF8Encode(Button->Name());
+        EXPECT_TRUE(ShowsItsGlyph(Button, Form->Controls())) << UTF8Encode(Button->Name());
     }
 }
 
@@ -657,7 +661,7 @@ TEST_F(MainWindow, ACropShowsTheNewSizeAndRemembersWhetherToRemindOfTheOriginal)
         Integer W, H;
         bool Remind;  // less than half kept of more than 2560000 pixels
     } Cases[] = {{2000, 1500, true}, {300, 200, false}};
-    auto* Size = Form->Layout().PartAs<TLabel>(u"lblImageSize");
+    auto* Size = Form->Layout().PartAs<TLabel>(MainControl::lblImageSize);
     ASSERT_NE(Size, nullptr);
     for (const auto& C : Cases) {
         ConfigTable->GetItem(1)->GetItem(0)->SetValue(C.W);
@@ -667,7 +671,7 @@ TEST_F(MainWindow, ACropShowsTheNewSizeAndRemembersWhetherToRemindOfTheOriginal)
         Doc()->SetScale(1);
         guitest::Pump();
         EXPECT_EQ(Size->Caption(), ImageSizeText(C.W, C.H));
-        ClickButton(B(u"sbToolCrop"));
+        ClickButton(B(MainControl::sbToolCrop));
         // Around the middle, which the view shows of a large picture too.
         Drag({C.W / 2 - 50, C.H / 2 - 30}, {C.W / 2 + 50, C.H / 2 + 30});
         ASSERT_TRUE(Doc()->CropExists());
@@ -705,7 +709,7 @@ TEST_F(MainWindow, TheIdlePassShowsTheMeasuringPanelWithTheRulerAndHidesAnEmptyT
 
     // A measurement outlives the tool; without one the panel goes with it.
     Doc()->Guides().SetRulerEnabled(true);
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     Tools().IdleUpdate();
     EXPECT_TRUE(Rulers.pnlPropRuler->Visible());
     EXPECT_TRUE(Rulers.btnRulerClear->Enabled());
@@ -713,7 +717,7 @@ TEST_F(MainWindow, TheIdlePassShowsTheMeasuringPanelWithTheRulerAndHidesAnEmptyT
     Tools().IdleUpdate();
     EXPECT_FALSE(Rulers.pnlPropRuler->Visible());
 
-    auto* Msg1 = Form->Layout().PartAs<TLabel>(u"lblMsg1");
+    auto* Msg1 = Form->Layout().PartAs<TLabel>(MainControl::lblMsg1);
     Msg1->SetCaption(u"12:00");
     Tools().IdleUpdate();
     EXPECT_TRUE(Msg1->Visible());
@@ -724,7 +728,7 @@ TEST_F(MainWindow, TheIdlePassShowsTheMeasuringPanelWithTheRulerAndHidesAnEmptyT
 
 TEST_F(MainWindow, TheOutlineColourWithNoToolChangesTheObjectButNoRowAndOffKeepsTheColour)
 {
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     Drag({20, 20}, {120, 80});
     ASSERT_EQ(Doc()->ObjectSelectedCount(), 1);
     TImgShape* Rect = Doc()->Shape();
@@ -772,7 +776,7 @@ TEST_F(MainWindow, APickFromTheScreenSetsTheOutlineButtonAndItsMarker)
 // on its field's row (the language step once piled all three on the top row).
 TEST_F(MainWindow, TheBrushPanelShowsEachLabelBesideItsField)
 {
-    ClickButton(B(u"sbToolCloneStamp"));
+    ClickButton(B(MainControl::sbToolCloneStamp));
     TBrushPanel& P = Form->BrushPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return P.pnlPropBrush->Visible(); }));
     WaitShown(Form);
@@ -808,7 +812,7 @@ TEST_F(MainWindow, TheStatusBarForgetsTheSelectedObjectWhenAnotherDocumentComesU
     ASSERT_NE(Object, nullptr);
     ASSERT_TRUE(Form->Documents().SaveToStream());
     ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
-    ClickButton(B(u"sbShape3"));
+    ClickButton(B(MainControl::sbShape3));
     Drag({20, 20}, {120, 80});
     ASSERT_EQ(Doc()->ObjectSelectedCount(), 1);
     ASSERT_FALSE(Object->Caption().empty());
