@@ -1050,7 +1050,8 @@ RawByteString RowText(const std::vector<RawByteString>& Cells)
 // Values a damaged, hand-edited or foreign document may hold in any cell.
 const char* const OddCells[] = {"", "0", "-1", "1", "255", "2147483647", "-2147483648", "99999999999", "0.5",
                                 "-0.0000001", "1e30", "nan", "inf", " 7 ", "$FF", "True", "x", "\x1a\x1b", "#",
-                                "\xc3\xa9", "\xe9", "1.2.3", "10.10.50.10.50.40", "0/0.5/1"};
+                                "\xc3\xa9", "\xe9", "1.2.3", "10.10.50.10.50.40",
+                                "-2147483648.2147483647.-2147483648.2147483647", "0/0.5/1"};
 
 // Whatever cells a stream holds, what the document read from it writes a
 // stream that reads back to the same stream: every column of a row of every
@@ -1106,9 +1107,9 @@ TEST_F(DocumentFile, AStreamReadWithOddCellsWritesAStreamThatReadsBackTheSame)
                 const TShapeType Kind = Kinds[(r + v + Col) % KindCount];
                 std::vector<RawByteString> Cells(Lengths[(r + v) % std::size(Lengths)]);
                 const std::pair<size_t, RawByteString> Set[] = {
-                    {0, std::to_string(r + 1)}, {1, std::to_string(Kind)}, {10, "10"}, {11, "10"}, {12, "50"},
+                    {0, std::to_string(r + 1)}, {1, std::to_string(Kind)}, {10, "-10"}, {11, "10"}, {12, "50"},
                     {13, "40"}, {14, "255"}, {15, "65280"}, {16, "255"}, {18, "2"}, {20, "-1"}, {21, "-1"},
-                    {27, "-1"}, {28, "-1"}, {29, "-1"}, {40, "Arial"}};
+                    {24, "3"}, {27, "-1"}, {28, "-1"}, {29, "-1"}, {40, "Arial"}};
                 for (const auto& [At, Text] : Set)
                     if (At < Cells.size()) Cells[At] = Text;
                 if (Cells.size() > 98) Cells[98] = "15";
@@ -1138,9 +1139,10 @@ TEST_F(DocumentFile, AStreamReadWithOddCellsWritesAStreamThatReadsBackTheSame)
                   WithTexts(Blank, Rectangle, &Props, nullptr));
         }
     }
-    // The file information: each cell of its first row, then whole texts
-    // (no rows, a short first row, the coding of older versions).
-    for (Integer Col = 0; Col < 22; ++Col)
+    // The file information: the cells of its first row that are read (and
+    // two past its twenty), then whole texts (no rows, a short first row,
+    // the coding of older versions).
+    for (Integer Col : {0, 5, 9, 10, 11, 12, 19, 20, 21})
         for (const char* Value : OddCells) {
             std::vector<std::vector<RawByteString>> Rows(5, std::vector<RawByteString>(20));
             std::vector<RawByteString>& R = Rows[0];
