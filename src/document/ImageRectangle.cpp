@@ -46,6 +46,14 @@ bool InBox(const TPoint& P, Integer L, Integer T, Integer R, Integer B)
 }
 
 Single Ratio(Integer Offset, Integer Size) { return Size != 0 ? static_cast<Single>(Offset) / Size : 0.0f; }
+
+// A stored point lies within the range the document reads frames in: one
+// beyond it is a damaged row's, and its offset from the frame must not overflow.
+constexpr Integer MaxStoredPoint = 1 << 28;
+Integer StoredCoordinate(const String& Text)
+{
+    return std::clamp(StrToIntDef(Trim(Text), 0), -MaxStoredPoint, MaxStoredPoint);
+}
 }  // namespace
 
 TImgRectangle::TImgRectangle(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitmap)
@@ -151,8 +159,8 @@ void TImgRectangle::SetPoints(const String& S)
     FPointsRY.resize(N);
     for (Integer i = 0; i < Count; ++i) {
         TPoint& P = FPoints[static_cast<size_t>(i)];
-        P.X = StrToIntDef(Trim(Items.GetItem(i)->Text()), 0);
-        P.Y = StrToIntDef(Trim(Items.GetItem(i + Count)->Text()), 0);
+        P.X = StoredCoordinate(Items.GetItem(i)->Text());
+        P.Y = StoredCoordinate(Items.GetItem(i + Count)->Text());
         // A rectangle without width or height has no ratio: 0.
         FPointsRX[static_cast<size_t>(i)] = Ratio(P.X - FRect.Left, Width());
         FPointsRY[static_cast<size_t>(i)] = Ratio(P.Y - FRect.Top, Height());

@@ -4,7 +4,8 @@
 // A document file never makes the document raise: it is read, or the image
 // opens alone with a message and nothing of the file. A stream is read or
 // refused with EImageDraw. What was read writes a stream that reads back to
-// the same stream.
+// the same stream. Its keywords for libFuzzer are in fuzz_DocumentFile.dict
+// beside this file (-dict=).
 #include "Component/Raster32/Ras32_Startup.h"
 #include "DocumentFileHooks.h"
 #include "DocumentTestView.h"

@@ -1008,6 +1008,163 @@ TEST_F(DocumentFile, DamagedStreamsRaise)
     EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1}), EImageDraw);
 }
 
+// ---- Streams with odd cells
+
+// The bytes of a stream.
+RawByteString StreamBytes(TMemoryStream& M)
+{
+    return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+}
+
+// Stream with its object rows replaced by Rows (the property row kept unless
+// Props is given) and its file information by Info (when given).
+RawByteString WithTexts(const RawByteString& Stream, const RawByteString& Rows, const RawByteString* Props,
+                        const RawByteString* Info)
+{
+    auto Int = [&](size_t At) {
+        int32_t V;
+        std::memcpy(&V, Stream.data() + At, 4);
+        return static_cast<size_t>(V);
+    };
+    const size_t N = Stream.size(), L1 = Int(N - 4), L2 = Int(N - 8 - L1);
+    const RawByteString Table = Stream.substr(N - 8 - L1 - L2, L2);
+    const RawByteString Text = (Props ? "#" + *Props + "#" : Table.substr(0, Table.find('#', 1) + 1)) + Rows;
+    const RawByteString InfoText = Info ? *Info : Stream.substr(N - 4 - L1, L1);
+    RawByteString Out = Stream.substr(0, N - 8 - L1 - L2);
+    for (const RawByteString* Part : {&Text, &InfoText}) {
+        const int32_t L = static_cast<int32_t>(Part->size());
+        Out += *Part;
+        Out.append(reinterpret_cast<const char*>(&L), 4);
+    }
+    return Out;
+}
+
+// The cells joined as a row text.
+RawByteString RowText(const std::vector<RawByteString>& Cells)
+{
+    RawByteString S;
+    for (size_t i = 0; i < Cells.size(); ++i) S += (i ? "," : "") + Cells[i];
+    return S;
+}
+
+// Values a damaged, hand-edited or foreign document may hold in any cell.
+const char* const OddCells[] = {"", "0", "-1", "1", "255", "2147483647", "-2147483648", "99999999999", "0.5",
+                                "-0.0000001", "1e30", "nan", "inf", " 7 ", "$FF", "True", "x", "\x1a\x1b", "#",
+                                "\xc3\xa9", "\xe9", "1.2.3", "10.10.50.10.50.40",
+                                "-2147483648.2147483647.-2147483648.2147483647", "0/0.5/1"};
+
+// Whatever cells a stream holds, what the document read from it writes a
+// stream that reads back to the same stream: every column of a row of every
+// kind (and a kind without an object), rows of the lengths the effect
+// columns turn on, the property row's cells and the file information's.
+TEST_F(DocumentFile, AStreamReadWithOddCellsWritesAStreamThatReadsBackTheSame)
+{
+    std::unique_ptr<TMemoryStream> Base;
+    NewBlankDocument(View, 4, 3, false)->File().SaveToStream(Base);
+    const RawByteString Blank = StreamBytes(*Base);
+    std::vector<std::string> Failures;
+    Integer Read = 0, Tried = 0;
+    auto Check = [&](const std::string& What, const RawByteString& Input) {
+        ++Tried;
+        TMemoryStream In;
+        In.WriteBuffer(Input.data(), static_cast<Integer>(Input.size()));
+        In.SetPosition(0);
+        std::unique_ptr<TImageDraw> Doc;
+        try {
+            Doc = std::make_unique<TImageDraw>(&View, TImageDrawOptions{.Stream = &In, .BitsPerPixel = -1});
+        } catch (const EImageDraw&) {
+            return;  // refused: nothing to write
+        }
+        ++Read;
+        std::unique_ptr<TMemoryStream> First, Second;
+        Doc->File().SaveToStream(First);
+        TImageDraw Back(&View, TImageDrawOptions{.Stream = First.get(), .BitsPerPixel = -1});
+        Back.File().SaveToStream(Second);
+        const RawByteString A = StreamBytes(*First), B = StreamBytes(*Second);
+        if (A == B) return;
+        size_t At = 0;
+        while (At < A.size() && At < B.size() && A[At] == B[At]) ++At;
+        const size_t From = At > 40 ? At - 40 : 0;
+        Failures.push_back(What + ": " + std::to_string(A.size()) + " and " + std::to_string(B.size()) +
+                           " bytes part at " + std::to_string(At) + ": [" + A.substr(From, 80) + "] [" +
+                           B.substr(From, 80) + "]");
+    };
+
+    // One row of each kind per stream, the value in every thirteenth column
+    // of every row (each column once over the streams); the rows come in
+    // turn last (a crop frame or selection last is selected) and take in
+    // turn the lengths around the effect columns.
+    const TShapeType Kinds[] = {shNone,   shCrop,   shArrow,     shRectangle, shLines,     shLine,
+                                shSmall,  shText,   shPolygon,   shHLRect,    shCallout,   shSelection,
+                                shEllipse, shFreeShape, shCustomStyle};
+    const size_t KindCount = std::size(Kinds);
+    const size_t Lengths[] = {100, 71, 70, 68, 30};
+    constexpr size_t Columns = 104, Spread = 13;
+    for (size_t Col = 0; Col < Spread; ++Col)
+        for (size_t v = 0; v < std::size(OddCells); ++v) {
+            RawByteString Rows;
+            for (size_t r = 0; r < KindCount; ++r) {
+                const TShapeType Kind = Kinds[(r + v + Col) % KindCount];
+                std::vector<RawByteString> Cells(Lengths[(r + v) % std::size(Lengths)]);
+                const std::pair<size_t, RawByteString> Set[] = {
+                    {0, std::to_string(r + 1)}, {1, std::to_string(Kind)}, {10, "-10"}, {11, "10"}, {12, "50"},
+                    {13, "40"}, {14, "255"}, {15, "65280"}, {16, "255"}, {18, "2"}, {20, "-1"}, {21, "-1"},
+                    {24, "3"}, {27, "-1"}, {28, "-1"}, {29, "-1"}, {40, "Arial"}};
+                for (const auto& [At, Text] : Set)
+                    if (At < Cells.size()) Cells[At] = Text;
+                if (Cells.size() > 98) Cells[98] = "15";
+                for (size_t At = Col; At < Columns; At += Spread) {
+                    // A picture object's block size must stay the block's.
+                    if (Kind == shSmall && At == 44) continue;
+                    if (Cells.size() <= At) Cells.resize(At + 1);
+                    Cells[At] = OddCells[v];
+                }
+                Rows += (r ? "|" : "") + RowText(Cells);
+            }
+            Check("columns " + std::to_string(Col) + "+" + std::to_string(Spread) + "k [" + OddCells[v] + "]",
+                  WithTexts(Blank, Rows, nullptr, nullptr));
+        }
+
+    const RawByteString Rectangle = "1,3,,0,0,,,,,,10,10,50,40,255,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" +
+                                    RawByteString(70, ',') + "15,0";
+    // The property row's cells that are read (the block sizes are the writer's).
+    for (Integer Col : {0, 1, 4, 5, 10, 14, 17, 18, 19, 20, 21, 22, 50}) {
+        for (const char* Value : OddCells) {
+            std::vector<RawByteString> Cells(50);
+            Cells[2] = "102", Cells[3] = "102", Cells[10] = "16777215", Cells[14] = "0", Cells[47] = "34";
+            if (Cells.size() <= static_cast<size_t>(Col)) Cells.resize(static_cast<size_t>(Col) + 1);
+            Cells[static_cast<size_t>(Col)] = Value;
+            const RawByteString Props = RowText(Cells);
+            Check("property " + std::to_string(Col) + " [" + Value + "]",
+                  WithTexts(Blank, Rectangle, &Props, nullptr));
+        }
+    }
+    // The file information: the cells of its first row that are read (and
+    // two past its twenty), then whole texts (no rows, a short first row,
+    // the coding of older versions).
+    for (Integer Col : {0, 5, 9, 10, 11, 12, 19, 20, 21})
+        for (const char* Value : OddCells) {
+            std::vector<std::vector<RawByteString>> Rows(5, std::vector<RawByteString>(20));
+            std::vector<RawByteString>& R = Rows[0];
+            if (R.size() <= static_cast<size_t>(Col)) R.resize(static_cast<size_t>(Col) + 1);
+            R[static_cast<size_t>(Col)] = Value;
+            RawByteString Info = "#,,,,,,,,,#";
+            for (size_t r = 0; r < Rows.size(); ++r) Info += (r ? "|" : "") + RowText(Rows[r]);
+            Check("information " + std::to_string(Col) + " [" + Value + "]",
+                  WithTexts(Blank, Rectangle, nullptr, &Info));
+        }
+    const RawByteString Text = "2,9,,0,0,,,,,,10,10,50,40,255,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" +
+                               RawByteString(10, ',') + "Arial,12" + RawByteString(12, ',') + "\xe9t\xc3\xa9";
+    for (const char* Info : {"", "#", "##", "x", "#x#", "18", "##18", "|", "##|", "##,,,,,,,,,", "##,,,,,,,,,|,,,,",
+                             "#,,,,,,,,,#,,,,,,,,,|,,,,,,,,,,,,,,,,,,,", "##17,\xe9", "##18,\xe9", "##5", "##15"}) {
+        const RawByteString I = Info;
+        Check(std::string("information [") + Info + "]", WithTexts(Blank, Rectangle + "|" + Text, nullptr, &I));
+    }
+    EXPECT_EQ(Failures, std::vector<std::string>{});
+    // Most of the streams are documents, not refusals.
+    EXPECT_GT(Read, Tried * 9 / 10);
+}
+
 // ---- Writing
 
 TEST_F(DocumentFile, FormatsFlattenAndRecordTheirDepth)

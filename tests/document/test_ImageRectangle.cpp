@@ -2,6 +2,8 @@
 // with their limits, Shift squares, hit tests, and the recorded outlines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "DocumentTestView.h"
 #include "document/ImageRectangle.h"
 
@@ -101,6 +103,35 @@ TEST_F(Rectangle, ShortPointsTextGetsTheStylesOwnPoints)
     T->SetStyleId(7);
     EXPECT_EQ(T->BuildOutline().Path.Items().size(), 6u);
     EXPECT_EQ(T->PointsCount(), 2);
+}
+
+TEST_F(Rectangle, PointsBeyondAnyCanvasAreHeldWithinTheCoordinateRange)
+{
+    // A damaged document's points, as far from the frame as a cell holds.
+    struct Case {
+        Integer Style;
+        TRect Frame;
+        const char16_t* Text;
+        const char16_t* Points;  // as read
+    };
+    const Case Cases[] = {
+        {3, {-5, -5, 50, 40}, u"2147483647.2147483647.2147483647.2147483647",
+         u"268435456.268435456.268435456.268435456"},
+        {1, {10, 20, 110, 70}, u"-2147483648.-2147483648", u"-268435456.-268435456"},
+        {8, {-268435456, 0, 268435456, 9}, u"268435456.-268435456", u"268435456.-268435456"},
+        {1, {10, 20, 110, 70}, u"20.20", u"20.20"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Style);
+        auto S = New(C.Style, C.Frame);
+        S->SetPoints(C.Text);
+        EXPECT_EQ(S->GetPoints(), C.Points);
+        for (Single R : S->PointsRX()) EXPECT_TRUE(std::isfinite(R));
+        // Written and read again, the same points.
+        auto T = New(C.Style, C.Frame);
+        T->SetPoints(S->GetPoints());
+        EXPECT_EQ(T->GetPoints(), C.Points);
+    }
 }
 
 TEST_F(Rectangle, RoundedCornerDiameters)
