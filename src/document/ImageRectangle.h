@@ -21,6 +21,10 @@ public:
     void CalcPoints(bool IsForceCalc) override;
     void CalcControlPoints() override;
     bool CachesPicture() const override { return true; }
+    // The plain style filled in one colour at full opacity, not turned and
+    // drawn as itself: the fill's bounds less a pixel on each side (the
+    // edge pixels depend on the painter's rules, the outline may be dashed).
+    bool OpaqueArea(TRect& Area) override;
 
     // The style points as "x1.x2.y1.y2" (all X, then all Y), "" for none.
     String GetPoints() const override;

@@ -228,7 +228,15 @@ public:
     // the object changed or has none; false when the object keeps no picture
     // (CachesPicture), or one too large to keep, or none while the pictures
     // of all objects hold all they may (drawn directly then).
-    bool DrawPicture(TCustomBitmap32* Target);
+    // Hidden: composition found the object wholly covered. The picture is
+    // kept as it would be (so the same objects keep pictures) but drawn when
+    // next blended, and nothing is blended; where it would be drawn, the
+    // object is drawn into Hidden instead (a scratch raster no one sees), so
+    // that what its drawing works out on the way is worked out all the same.
+    bool DrawPicture(TCustomBitmap32* Target, TCustomBitmap32* Hidden = nullptr);
+    // The rectangle in which Draw paints every pixel opaquely, whatever lies
+    // below it; false when the class cannot be sure of one (the default).
+    virtual bool OpaqueArea(TRect& /*Area*/) { return false; }
     void FreePicture() { FPicture.Reset(); }
     TCustomBitmap32* Picture() const { return FPicture.Get(); }
 
@@ -274,5 +282,7 @@ protected:
     TShapeHandles FHandles{*this};
     TKeptPicture FPicture;
     TPoint FPictureOrigin;
+    // The kept picture was sized but not drawn (DrawPicture with Hidden).
+    bool FPictureOwed = false;
     Integer FSelectMode = 0;
 };

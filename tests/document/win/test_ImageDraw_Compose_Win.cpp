@@ -3,13 +3,17 @@
 // (thick outlines at sharp corners, line ends, arrow heads, turned objects,
 // letters overrunning their frame), and after random moves, drags, turns,
 // style and order changes, composing only what changed leaves the view
-// bitmap as a full composition makes it, byte for byte.
+// bitmap as a full composition makes it, byte for byte. A composition that
+// leaves out what opaque plain rectangles hide makes the picture that
+// painting every object makes, byte for byte.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "../ComposedPair.h"
 #include "../ObjectKinds.h"
+#include "document/CoveredArea.h"
 #include "document/win/ImageDraw_Win.h"
 
 using namespace objectkinds;
@@ -137,4 +141,78 @@ TEST_F(ComposeWin, ComposingWhatChangedEqualsAFullCompositionForEveryKind)
         // The kind names its area: composition did not fall back to full ones.
         EXPECT_GT(Composed, 100);
     }
+}
+
+namespace {
+// The platform's painter, noting the closed shapes it painted where a
+// composition shows them: onto the view bitmap or into their kept picture.
+struct TSeenBackend : TGdiDocumentBackend {
+    std::set<const TImgShape*> Shown;
+    const TCustomBitmap32* View = nullptr;
+    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
+    {
+        if (&Target == View || (Shape.Picture() && &Target == Shape.Picture())) Shown.insert(&Shape);
+        TGdiDocumentBackend::DrawClosedShape(Shape, Target, Args);
+    }
+};
+
+struct TPaintedSide : TComposedSide {
+    TPaintedSide() : TComposedSide(W, H)
+    {
+        View.GivenBackend = &Backend;
+        Backend.View = Doc->Bitmap();
+    }
+    TSeenBackend Backend;
+    void Compose(bool Skip)
+    {
+        CompositionSkipsCovered = Skip;
+        auto Back = ScopeExit([] { CompositionSkipsCovered = true; });
+        Backend.Shown.clear();
+        Doc->Draw();
+    }
+};
+}  // namespace
+
+TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
+{
+    Integer LeftOut = 0;
+    for (unsigned Seed = 1; Seed <= 6; ++Seed) {
+        SCOPED_TRACE(Seed);
+        TPaintedSide Skipping, Painting;
+        for (TPaintedSide* S : {&Skipping, &Painting}) {
+            // Objects of every kind (turned, translucent, shadowed, reflected,
+            // gradients off) between opaque plain rectangles that hide some.
+            std::mt19937 R(Seed);
+            for (Integer Id = 1; Id <= 36; ++Id) {
+                if (R() % 2) {
+                    const TPoint P = Anywhere(*S->Doc, R);
+                    AddPlainRectangle(*S->Doc, Id, {P.X - 30, P.Y - 30, P.X + 30 + Pick(R, 120), P.Y + 30 + Pick(R, 90)},
+                                      Integer(R() & 0xFFFFFF));
+                } else {
+                    // Not the selection: its lifted pixels stay on top.
+                    const TKind& K = Kinds[Pick(R, Integer(std::size(Kinds)) - 1)];
+                    K.Add(*S->Doc, Id, R);
+                }
+            }
+        }
+        Skipping.Compose(true);
+        Painting.Compose(false);
+        ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
+        LeftOut += Integer(Painting.Backend.Shown.size() - Skipping.Backend.Shown.size());
+        // Each opaque rectangle moved off in turn, from the top: what it hid
+        // shows as painted, then composed whole again.
+        for (Integer i = Skipping.Doc->DT()->ItemCount() - 1; i >= 0; --i) {
+            if (!dynamic_cast<TImgRectangle*>(Skipping.Object(i)) || Skipping.Object(i)->Opacity() != 255) continue;
+            for (TPaintedSide* S : {&Skipping, &Painting}) {
+                S->Object(i)->OffsetShape(0, H);
+                S->Object(i)->SetChanged2(true);
+            }
+            Skipping.Doc->DrawChanged(TRect{});
+            Painting.Compose(false);
+            ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "object " << i << " moved off";
+            Skipping.Compose(true);
+            ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "object " << i << " composed again";
+        }
+    }
+    EXPECT_GT(LeftOut, 10);
 }
