@@ -183,10 +183,13 @@ TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
             // Objects of every kind (turned, translucent, shadowed, reflected,
             // gradients off) between opaque plain rectangles that hide some.
             std::mt19937 R(Seed);
+            // The last few are large, over many of the others.
             for (Integer Id = 1; Id <= 36; ++Id) {
-                if (R() % 2) {
+                const Integer Grow = Id > 30 ? 60 : 30;
+                if (Id > 30 || R() % 2) {
                     const TPoint P = Anywhere(*S->Doc, R);
-                    AddPlainRectangle(*S->Doc, Id, {P.X - 30, P.Y - 30, P.X + 30 + Pick(R, 120), P.Y + 30 + Pick(R, 90)},
+                    AddPlainRectangle(*S->Doc, Id,
+                                      {P.X - Grow, P.Y - Grow, P.X + Grow + Pick(R, 120), P.Y + Grow + Pick(R, 90)},
                                       Integer(R() & 0xFFFFFF));
                 } else {
                     // Not the selection: its lifted pixels stay on top.
