@@ -564,7 +564,7 @@ void TImageDraw::Draw()
         if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
         if (Covered[static_cast<size_t>(i)]) {
-            if (!Shape->DrawPicture(Shape->Bitmap32(), &Unseen)) Shape->Draw(&Unseen);
+            if (!Shape->DrawPicture(Shape->Bitmap32(), &Unseen) && Shape->DrawKeepsWork()) Shape->Draw(&Unseen);
         } else {
             if (!Editing) Shape->Effects().DrawEffectBitmaps(nullptr);
             // An object being edited changes on every step: no picture for it.

@@ -25,6 +25,8 @@ public:
     // drawn as itself: the fill's bounds less a pixel on each side (the
     // edge pixels depend on the painter's rules, the outline may be dashed).
     bool OpaqueArea(TRect& Area) override;
+    // Only the gradient's colours, which the painter rebuilds.
+    bool DrawKeepsWork() const override { return FGradient.GradientMode() != -1; }
 
     // The style points as "x1.x2.y1.y2" (all X, then all Y), "" for none.
     String GetPoints() const override;

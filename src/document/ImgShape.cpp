@@ -213,7 +213,8 @@ bool TImgShape::DrawPicture(TCustomBitmap32* Target, TCustomBitmap32* Hidden)
         if (!Hidden) Kept->Clear(0);
         OffsetShape(-R.Left, -R.Top);
         auto Back = ScopeExit([&] { OffsetShape(R.Left, R.Top); });
-        Draw(Hidden ? Hidden : Kept);
+        if (!Hidden) Draw(Kept);
+        else if (DrawKeepsWork()) Draw(Hidden);
         FPictureOwed = Hidden != nullptr;
     }
     if (!Hidden) Kept->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);

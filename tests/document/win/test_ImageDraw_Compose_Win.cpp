@@ -219,3 +219,41 @@ TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
     }
     EXPECT_GT(LeftOut, 10);
 }
+
+TEST_F(ComposeWin, AGradientChangedWhileCoveredShowsChangedWhenUncovered)
+{
+    TPaintedSide Skipping, Painting;
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        TImgRectangle* G = AddPlainRectangle(*S->Doc, 1, {40, 40, 140, 100}, 0x808080);
+        G->Gradient().SetGradientMode(0);
+        G->Gradient().SetGradientFillMode(0);
+        G->Gradient().SetGradientColor(u"255/16711680");  // red to blue
+        G->Gradient().SetGradientOpacity(u"100/100");
+        G->Gradient().SetGradientPosition(u"0/1");
+        AddPlainRectangle(*S->Doc, 2, {20, 20 + H, 160, 120 + H}, 0x30A050);
+    }
+    // Shown red to blue; then the cover moves over it.
+    Skipping.Compose(true);
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        S->Object(1)->OffsetShape(0, -H);
+        S->Object(1)->SetChanged2(true);
+    }
+    Skipping.Compose(true);
+    Painting.Compose(false);
+    // Green to yellow while the cover hides it; then the cover moves off.
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        S->Object(0)->Gradient().SetGradientColor(u"65280/65535");
+        S->Object(0)->SetChanged2(true);
+    }
+    Skipping.Compose(true);
+    Painting.Compose(false);
+    EXPECT_FALSE(Skipping.Backend.Shown.contains(Skipping.Object(0)));
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        S->Object(1)->OffsetShape(0, H);
+        S->Object(1)->SetChanged2(true);
+    }
+    Skipping.Doc->DrawChanged(TRect{});
+    Painting.Compose(false);
+    EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
+    EXPECT_EQ(Skipping.Doc->Bitmap()->Pixel(42, 70), Painting.Doc->Bitmap()->Pixel(42, 70));
+}
