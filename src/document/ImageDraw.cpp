@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Component/Raster32/Ras32_Types.h"
+#include "document/CoveredArea.h"
 #include "document/ImageCrop.h"
 #include "document/ImageSelection.h"
 #include "document/ObjectRows.h"
@@ -554,14 +555,22 @@ void TImageDraw::Draw()
         FBitmap->Draw(0, 0, FSrcBmp.get());
     }
     FWatermark->DrawOnto(*FBitmap);
+    const std::vector<bool> Covered = CoveredObjects();
+    // Covered objects are drawn here, where nothing shows.
+    TCustomBitmap32 Unseen;
+    if (std::find(Covered.begin(), Covered.end(), true) != Covered.end()) Unseen.SetSize(1, 1);
     for (Integer i = 0; i < FDT->ItemCount(); ++i) {
         TImgShape* Shape = RowShape(FDT->GetItem(i));
         if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
-        if (!Editing) DrawEffects(Shape, nullptr);
-        // An object being edited changes on every step: no picture for it.
-        if (Editing) Shape->FreePicture();
-        if (Editing || !Shape->DrawPicture(Shape->Bitmap32())) Shape->Draw(nullptr);
+        if (Covered[static_cast<size_t>(i)]) {
+            if (!Shape->DrawPicture(Shape->Bitmap32(), &Unseen) && Shape->DrawKeepsWork()) Shape->Draw(&Unseen);
+        } else {
+            if (!Editing) Shape->Effects().DrawEffectBitmaps(nullptr);
+            // An object being edited changes on every step: no picture for it.
+            if (Editing) Shape->FreePicture();
+            if (Editing || !Shape->DrawPicture(Shape->Bitmap32())) Shape->Draw(nullptr);
+        }
         if (!Editing) {
             Shape->SetChanged2(false);
             Shape->SetRotated2(false);
@@ -574,6 +583,38 @@ void TImageDraw::Draw()
     FBitmap->EndUpdate();
     FBitmap->Changed();
     if (FControlLayer) FControlLayer->Changed();
+}
+
+std::vector<bool> TImageDraw::CoveredObjects()
+{
+    const Integer Count = FDT->ItemCount();
+    std::vector<bool> Covered(static_cast<size_t>(Count), false);
+    TCoveredArea Cover(FBitmap->Width(), FBitmap->Height());
+    // From the topmost object down, so that what covers an object is known
+    // when it is reached. The effects are prepared here: they are part of
+    // an object's reach.
+    for (Integer i = Count - 1; i >= 0; --i) {
+        TImgShape* Shape = RowShape(FDT->GetItem(i));
+        if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
+        const bool Editing = Shape->Creating() || Shape->Adjusting();
+        if (!Editing) Shape->Effects().PrepareEffects();
+        if (!CompositionSkipsCovered) continue;
+        TRect Reach;
+        const bool Known = Shape->DrawnBounds(!Editing, Reach);
+        const bool Under = Known && Cover.Covers(Reach);
+        // Only an object whose drawing blends over what lies below and reads
+        // nothing else of it is left out.
+        if (Under && !Editing && Shape->CachesPicture()) {
+            Covered[static_cast<size_t>(i)] = true;
+            continue;
+        }
+        // Another kind may read the pixels below it beyond those it paints:
+        // what lies under it must then be drawn, unless nothing it paints shows.
+        if (!Under && !Shape->CachesPicture()) Cover.Clear();
+        TRect Opaque;
+        if (!Editing && Shape->OpaqueArea(Opaque)) Cover.Add(Opaque);
+    }
+    return Covered;
 }
 
 namespace {

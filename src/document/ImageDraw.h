@@ -454,6 +454,10 @@ private:
     // The effect steps of one object before its Draw, into Target (null: the
     // object's own bitmap).
     static void DrawEffects(TImgShape* Shape, TCustomBitmap32* Target);
+    // For each object row, whether a whole composition leaves the object
+    // unpainted: it lies wholly under opaque rectangles drawn after it. Also
+    // prepares the effects of every object not being edited.
+    std::vector<bool> CoveredObjects();
     // Objects (ImageDraw_Shapes.cpp): the object of one row from its cells,
     // and the next object id (table property 1, counted up).
     void CreateShapeObject(TRow& Row);

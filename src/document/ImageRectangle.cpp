@@ -365,6 +365,19 @@ TClosedShapeDraw TImgRectangle::BuildOutline()
 
 TRect TImgRectangle::PictureBounds() { return ClosedShapeArea(*this, BuildOutline()); }
 
+bool TImgRectangle::OpaqueArea(TRect& Area)
+{
+    if (FStyleId != 0 || FAngle != 0 || FDrawMode2 != 0 || !FIsFill || FGradient.GradientMode() != -1 ||
+        FOpacity < 255)
+        return false;
+    const TShapeBounds B = BuildOutline().Bounds;
+    const Int64 L = Int64(B.X) + 1, T = Int64(B.Y) + 1;
+    const Int64 R = Int64(B.X) + B.Width - 1, Bt = Int64(B.Y) + B.Height - 1;
+    if (R <= L || Bt <= T || L < INT32_MIN || T < INT32_MIN || R > INT32_MAX || Bt > INT32_MAX) return false;
+    Area = TRect{static_cast<Integer>(L), static_cast<Integer>(T), static_cast<Integer>(R), static_cast<Integer>(Bt)};
+    return true;
+}
+
 void TImgRectangle::Draw(TCustomBitmap32* ToBitmap)
 {
     const TClosedShapeDraw Args = BuildOutline();

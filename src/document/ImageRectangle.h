@@ -21,6 +21,12 @@ public:
     void CalcPoints(bool IsForceCalc) override;
     void CalcControlPoints() override;
     bool CachesPicture() const override { return true; }
+    // The plain style filled in one colour at full opacity, not turned and
+    // drawn as itself: the fill's bounds less a pixel on each side (the
+    // edge pixels depend on the painter's rules, the outline may be dashed).
+    bool OpaqueArea(TRect& Area) override;
+    // Only the gradient's colours, which the painter rebuilds.
+    bool DrawKeepsWork() const override { return FGradient.GradientMode() != -1; }
 
     // The style points as "x1.x2.y1.y2" (all X, then all Y), "" for none.
     String GetPoints() const override;

@@ -188,7 +188,7 @@ bool TImgShape::DrawnBounds(bool WithEffects, TRect& Bounds)
     return true;
 }
 
-bool TImgShape::DrawPicture(TCustomBitmap32* Target)
+bool TImgShape::DrawPicture(TCustomBitmap32* Target, TCustomBitmap32* Hidden)
 {
     // A picture larger than this is not kept: the memory of a few such
     // objects would outweigh the time saved.
@@ -204,16 +204,19 @@ bool TImgShape::DrawPicture(TCustomBitmap32* Target)
         return false;
     }
     TCustomBitmap32* Kept = FPicture.Get();
-    if (!Kept || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} || Kept->Width() != W ||
-        Kept->Height() != H) {
+    if (!Kept || FPictureOwed || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} ||
+        Kept->Width() != W || Kept->Height() != H) {
         if (!FPicture.Size(static_cast<Integer>(W), static_cast<Integer>(H))) return false;
         Kept = FPicture.Get();
-        Kept->Clear(0);
         FPictureOrigin = TPoint{R.Left, R.Top};
+        FPictureOwed = true;
+        if (!Hidden) Kept->Clear(0);
         OffsetShape(-R.Left, -R.Top);
         auto Back = ScopeExit([&] { OffsetShape(R.Left, R.Top); });
-        Draw(Kept);
+        if (!Hidden) Draw(Kept);
+        else if (DrawKeepsWork()) Draw(Hidden);
+        FPictureOwed = Hidden != nullptr;
     }
-    Kept->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);
+    if (!Hidden) Kept->DrawTo(Target, FPictureOrigin.X, FPictureOrigin.Y);
     return true;
 }

@@ -228,7 +228,20 @@ public:
     // the object changed or has none; false when the object keeps no picture
     // (CachesPicture), or one too large to keep, or none while the pictures
     // of all objects hold all they may (drawn directly then).
-    bool DrawPicture(TCustomBitmap32* Target);
+    // Hidden: composition found the object wholly covered. The picture is
+    // kept as it would be (so the same objects keep pictures) but drawn when
+    // next blended, and nothing is blended; where it would be drawn and its
+    // drawing keeps work of its own (DrawKeepsWork), it is drawn into Hidden
+    // instead (a scratch raster no one sees), so that the work is done.
+    bool DrawPicture(TCustomBitmap32* Target, TCustomBitmap32* Hidden = nullptr);
+    // The rectangle in which Draw paints every pixel opaquely, whatever lies
+    // below it; false when the class cannot be sure of one (the default).
+    virtual bool OpaqueArea(TRect& /*Area*/) { return false; }
+    // Whether Draw works out and keeps anything besides its pixels and what
+    // PictureBounds works out (a cache rebuilt while Changed2 is set): an
+    // object composition leaves unpainted is then drawn where nothing shows.
+    // The default says yes.
+    virtual bool DrawKeepsWork() const { return true; }
     void FreePicture() { FPicture.Reset(); }
     TCustomBitmap32* Picture() const { return FPicture.Get(); }
 
@@ -274,5 +287,7 @@ protected:
     TShapeHandles FHandles{*this};
     TKeptPicture FPicture;
     TPoint FPictureOrigin;
+    // The kept picture was sized but not drawn (DrawPicture with Hidden).
+    bool FPictureOwed = false;
     Integer FSelectMode = 0;
 };

@@ -92,6 +92,21 @@ inline void AddRectangle(TImageDraw& Doc, Integer Id, std::mt19937& R)
     Boxed(*S, SomeBox(Doc, R), SomeTurn(R));
 }
 
+// An opaque plain rectangle over Box: filled in Fill, framed 2 pixels wide.
+inline TImgRectangle* AddPlainRectangle(TImageDraw& Doc, Integer Id, const TRect& Box, TColor Fill)
+{
+    auto* S = AddObject<TImgRectangle>(Doc, Id, shRectangle);
+    S->SetColor(0x2020C0);
+    S->SetFillColor(Fill);
+    S->SetOpacity(255);
+    S->SetIsFill(true);
+    S->SetIsOutline(true);
+    S->SetOutWidth(2);
+    S->Gradient().SetGradientMode(-1);
+    Boxed(*S, Box, 0);
+    return S;
+}
+
 inline void AddEllipse(TImageDraw& Doc, Integer Id, std::mt19937& R)
 {
     auto* S = Placed<TImgEllipse>(Doc, Id, shEllipse, R);

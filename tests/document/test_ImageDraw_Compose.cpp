@@ -2,13 +2,19 @@
 // of order, style, visibility, new and deleted objects, DrawChanged leaves
 // the view bitmap as Draw makes it, byte for byte, over the part it was told
 // the view shows, and everywhere once the view shows everything.
+// Composition of covered objects: an object wholly under opaque plain
+// rectangles drawn after it is not painted, and the picture is byte for byte
+// the one painting every object makes, then and after later steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <set>
 
 #include "ComposedPair.h"
+#include "ObjectKinds.h"
+#include "document/CoveredArea.h"
 #include "document/ImageEffects.h"
-#include "document/ImageRectangle.h"
 
 namespace {
 // The closed-shape painter where the platform has none: the object's
@@ -165,4 +171,256 @@ TEST(ComposingWhatChanged, ComposesOnlyTheUnionOfTheOldAndNewPlace)
     EXPECT_EQ(S.Doc->DrawChanged(TRect{0, 0, 40, 40}), TRect{});
     EXPECT_EQ(S.Doc->DrawChanged(TRect{0, 0, W, H}), (TRect{56, 41, 203, 78}));
     EXPECT_EQ(S.Doc->DrawChanged(TRect{}), TRect{});
+}
+
+namespace {
+// The boxes' painter, noting the objects it painted where a composition
+// shows them: onto the view bitmap or into their kept picture.
+struct TSeenBackend : TBoxBackend {
+    std::set<const TImgShape*> Shown;
+    const TCustomBitmap32* View = nullptr;
+    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
+    {
+        if (&Target == View || (Shape.Picture() && &Target == Shape.Picture())) Shown.insert(&Shape);
+        TBoxBackend::DrawClosedShape(Shape, Target, Args);
+    }
+};
+
+struct TSeenSide : TComposedSide {
+    explicit TSeenSide(Integer AW = W, Integer AH = H) : TComposedSide(AW, AH)
+    {
+        View.GivenBackend = &Backend;
+        Backend.View = Doc->Bitmap();
+    }
+    TSeenBackend Backend;
+    Integer NextId = 1;
+    // An opaque plain rectangle: filled, framed 2 pixels wide.
+    TImgRectangle* Plain(const TRect& R, TColor Fill = 0x30A050)
+    {
+        return objectkinds::AddPlainRectangle(*Doc, NextId++, R, Fill);
+    }
+    // Composes with covered objects left out or not.
+    void Compose(bool Skip)
+    {
+        CompositionSkipsCovered = Skip;
+        auto Back = ScopeExit([] { CompositionSkipsCovered = true; });
+        Backend.Shown.clear();
+        Doc->Draw();
+    }
+};
+
+struct TCoverCase {
+    const char* Name;
+    // Adds the objects; returns the one asked about.
+    std::function<TImgShape*(TSeenSide&)> Build;
+    bool Painted;
+};
+
+const TRect Under{100, 60, 160, 110}, Over{80, 40, 180, 130};
+
+const TCoverCase CoverCases[] = {
+    {"under one opaque rectangle",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over); return T; }, false},
+    {"under two that together cover it",
+     [](TSeenSide& S) {
+         TImgShape* T = S.Plain(Under, 0xC08080);
+         S.Plain({80, 40, 135, 130});
+         S.Plain({125, 40, 180, 130});
+         return T;
+     },
+     false},
+    {"half under one", [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain({80, 40, 130, 130}); return T; },
+     true},
+    {"under one just short of its frame",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain({99, 59, 161, 111}); return T; }, true},
+    {"under a translucent one",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->SetOpacity(254); return T; }, true},
+    {"under a turned one",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain({60, 20, 200, 150})->SetAngle(5); return T; }, true},
+    {"under one with a gradient",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->Gradient().SetGradientMode(0); return T; }, true},
+    {"under one not filled",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->SetIsFill(false); return T; }, true},
+    {"under a rounded one",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->SetStyleId(1); return T; }, true},
+    {"under one drawn in another mode",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->SetDrawMode2(1); return T; }, true},
+    {"under one being dragged",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->SetAdjusting(true); return T; }, true},
+    {"under a hidden one",
+     [](TSeenSide& S) { TImgShape* T = S.Plain(Under, 0xC08080); S.Plain(Over)->SetHided(true); return T; }, true},
+    {"over the opaque one",
+     [](TSeenSide& S) { S.Plain(Over); return S.Plain(Under, 0xC08080); }, true},
+    {"being dragged under one",
+     [](TSeenSide& S) {
+         TImgShape* T = S.Plain(Under, 0xC08080);
+         T->SetAdjusting(true);
+         S.Plain(Over);
+         return T;
+     },
+     true},
+    {"under one, its shadow reaching past it",
+     [](TSeenSide& S) {
+         TImgShape* T = S.Plain(Under, 0xC08080);
+         T->Effects().SetShadowMode(0);
+         T->Effects().SetShadowOpacity(200);
+         T->Effects().SetShadowDistance(40);
+         S.Plain(Over);
+         return T;
+     },
+     true},
+    {"under one, its shadow under it too",
+     [](TSeenSide& S) {
+         TImgShape* T = S.Plain(Under, 0xC08080);
+         T->Effects().SetShadowMode(0);
+         T->Effects().SetShadowOpacity(200);
+         T->Effects().SetShadowDistance(3);
+         S.Plain(Over);
+         return T;
+     },
+     false},
+    // A highlighter between reads the pixels under it: what it shows of the
+    // object must be drawn.
+    {"under one with a highlighter between that shows",
+     [](TSeenSide& S) {
+         TImgShape* T = S.Plain(Under, 0xC08080);
+         auto* HL = AddObject<TImgHLRect>(*S.Doc, S.NextId++, shHLRect);
+         HL->SetSRect({200, 60, 260, 110});
+         HL->SetFillColor(0x00FFFF);
+         HL->SetOpacity(255);
+         HL->SetCreating(false);
+         S.Plain(Over);
+         return T;
+     },
+     true},
+    {"under one with a highlighter between, itself under it",
+     [](TSeenSide& S) {
+         TImgShape* T = S.Plain(Under, 0xC08080);
+         auto* HL = AddObject<TImgHLRect>(*S.Doc, S.NextId++, shHLRect);
+         HL->SetSRect({110, 70, 150, 100});
+         HL->SetFillColor(0x00FFFF);
+         HL->SetOpacity(255);
+         HL->SetCreating(false);
+         S.Plain(Over);
+         return T;
+     },
+     false},
+};
+
+// The index of Shape among the objects of S.
+Integer IndexOf(const TSeenSide& S, const TImgShape* Shape)
+{
+    for (Integer i = 0; i < S.Doc->DT()->ItemCount(); ++i)
+        if (S.Object(i) == Shape) return i;
+    return -1;
+}
+}  // namespace
+
+TEST(ComposingCoveredObjects, LeavesOutOnlyWhatOpaquePlainRectanglesAboveHideWhole)
+{
+    for (const TCoverCase& C : CoverCases) {
+        SCOPED_TRACE(C.Name);
+        TSeenSide Skipping, Painting;
+        TImgShape* T = C.Build(Skipping);
+        C.Build(Painting);
+        Skipping.Compose(true);
+        Painting.Compose(false);
+        EXPECT_EQ(Skipping.Backend.Shown.contains(T), C.Painted);
+        EXPECT_TRUE(Painting.Backend.Shown.contains(Painting.Object(IndexOf(Skipping, T))));
+        EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
+        // Nothing changed: the same again, the picture kept as it was.
+        Skipping.Compose(true);
+        EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
+        // The cover moved off: what was left out shows as painted.
+        for (TSeenSide* S : {&Skipping, &Painting}) {
+            TImgShape* Top = S->Object(S->Doc->DT()->ItemCount() - 1);
+            if (Top->Adjusting() || Top->Hided()) continue;
+            Top->OffsetShape(0, 100);
+            Top->SetChanged2(true);
+        }
+        Skipping.Doc->DrawChanged(TRect{});
+        Painting.Compose(false);
+        EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "after the cover moved";
+    }
+}
+
+TEST(ComposingCoveredObjects, ManyOverlappingRectanglesPaintOnlyThoseThatShow)
+{
+    // The document at the object limit in small: rectangles of 301 x 201
+    // stepped across a picture of 1200 x 900, each over those before.
+    constexpr Integer Count = 2000;
+    TSeenSide Skipping(1200, 900), Painting(1200, 900);
+    for (TSeenSide* S : {&Skipping, &Painting})
+        for (Integer i = 0; i < Count; ++i) {
+            const Integer X = (i * 37) % 900, Y = (i * 53) % 700;
+            S->Plain({X, Y, X + 301, Y + 201}, Integer(0x10305 * i) & 0xFFFFFF);
+        }
+    Skipping.Compose(true);
+    Painting.Compose(false);
+    EXPECT_EQ(Integer(Painting.Backend.Shown.size()), Count);
+    EXPECT_LT(Integer(Skipping.Backend.Shown.size()), Count / 4);
+    EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, 1200, 900}), 0);
+}
+
+TEST(ComposingCoveredObjects, EqualsPaintingEveryObjectAfterRandomSteps)
+{
+    for (const unsigned Seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(Seed);
+        TSeenSide Skipping, Painting;
+        std::mt19937 RS(Seed), RP(Seed);
+        for (Integer i = 0; i < 30; ++i) {
+            // Translucent boxes with effects among opaque plain ones.
+            for (auto [S, R] : {std::pair{&Skipping, &RS}, std::pair{&Painting, &RP}}) {
+                if ((*R)() % 2) {
+                    const Integer X = Integer((*R)() % 280) - 20, Y = Integer((*R)() % 170) - 20;
+                    S->Plain({X, Y, X + 30 + Integer((*R)() % 90), Y + 30 + Integer((*R)() % 60)},
+                             Integer((*R)() & 0xFFFFFF));
+                } else {
+                    auto* B = AddObject<TImgRectangle>(*S->Doc, S->NextId++, shRectangle);
+                    const Integer X = Integer((*R)() % 280), Y = Integer((*R)() % 170);
+                    B->SetSRect({X, Y, X + 8 + Integer((*R)() % 40), Y + 8 + Integer((*R)() % 30)});
+                    B->CalcCenterPoint();
+                    B->SetIsFill(true);
+                    B->SetIsOutline(true);
+                    B->SetOutWidth(1 + Integer((*R)() % 3));
+                    B->SetColor(Integer((*R)() & 0xFFFFFF));
+                    B->SetFillColor(Integer((*R)() & 0xFFFFFF));
+                    B->SetOpacity(120 + Integer((*R)() % 135));
+                    if ((*R)() % 2) {
+                        B->Effects().SetShadowMode(0);
+                        B->Effects().SetShadowOpacity(150);
+                        B->Effects().SetShadowDistance(Integer((*R)() % 12));
+                        B->Effects().SetShadowBlurSize(1);
+                    }
+                    B->SetCreating(false);
+                }
+            }
+        }
+        std::mt19937 R(Seed * 31);
+        Integer Left = 0;
+        for (Integer Step = 0; Step < 60; ++Step) {
+            const Integer Count = Skipping.Doc->DT()->ItemCount();
+            const Integer K = Integer(R() % unsigned(Count)), Op = Integer(R() % 4);
+            const Integer DX = Integer(R() % 41) - 20, DY = Integer(R() % 41) - 20, To = Integer(R() % unsigned(Count));
+            for (TSeenSide* S : {&Skipping, &Painting}) {
+                TImgShape* B = S->Object(K);
+                switch (Op) {
+                case 0: B->OffsetShape(DX, DY); B->SetChanged2(true); break;
+                case 1: S->Doc->DT()->MoveItem(K, To); break;
+                case 2: B->SetHided(!B->Hided()); break;
+                case 3: B->SetOpacity(B->Opacity() == 255 ? 200 : 255); B->SetChanged2(true); break;
+                }
+            }
+            if (Step % 3 == 0) {
+                Skipping.Doc->DrawChanged(TRect{});
+            } else {
+                Skipping.Compose(true);
+                for (Integer i = 0; i < Count; ++i)
+                    Left += !Skipping.Object(i)->Hided() && !Skipping.Backend.Shown.contains(Skipping.Object(i));
+            }
+            Painting.Compose(false);
+            ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "step " << Step << " op " << Op;
+        }
+        EXPECT_GT(Left, 0);  // objects were left out
+    }
 }

@@ -3,13 +3,17 @@
 // (thick outlines at sharp corners, line ends, arrow heads, turned objects,
 // letters overrunning their frame), and after random moves, drags, turns,
 // style and order changes, composing only what changed leaves the view
-// bitmap as a full composition makes it, byte for byte.
+// bitmap as a full composition makes it, byte for byte. A composition that
+// leaves out what opaque plain rectangles hide makes the picture that
+// painting every object makes, byte for byte.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "../ComposedPair.h"
 #include "../ObjectKinds.h"
+#include "document/CoveredArea.h"
 #include "document/win/ImageDraw_Win.h"
 
 using namespace objectkinds;
@@ -137,4 +141,119 @@ TEST_F(ComposeWin, ComposingWhatChangedEqualsAFullCompositionForEveryKind)
         // The kind names its area: composition did not fall back to full ones.
         EXPECT_GT(Composed, 100);
     }
+}
+
+namespace {
+// The platform's painter, noting the closed shapes it painted where a
+// composition shows them: onto the view bitmap or into their kept picture.
+struct TSeenBackend : TGdiDocumentBackend {
+    std::set<const TImgShape*> Shown;
+    const TCustomBitmap32* View = nullptr;
+    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
+    {
+        if (&Target == View || (Shape.Picture() && &Target == Shape.Picture())) Shown.insert(&Shape);
+        TGdiDocumentBackend::DrawClosedShape(Shape, Target, Args);
+    }
+};
+
+struct TPaintedSide : TComposedSide {
+    TPaintedSide() : TComposedSide(W, H)
+    {
+        View.GivenBackend = &Backend;
+        Backend.View = Doc->Bitmap();
+    }
+    TSeenBackend Backend;
+    void Compose(bool Skip)
+    {
+        CompositionSkipsCovered = Skip;
+        auto Back = ScopeExit([] { CompositionSkipsCovered = true; });
+        Backend.Shown.clear();
+        Doc->Draw();
+    }
+};
+}  // namespace
+
+TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
+{
+    Integer LeftOut = 0;
+    for (unsigned Seed = 1; Seed <= 6; ++Seed) {
+        SCOPED_TRACE(Seed);
+        TPaintedSide Skipping, Painting;
+        for (TPaintedSide* S : {&Skipping, &Painting}) {
+            // Objects of every kind (turned, translucent, shadowed, reflected,
+            // gradients off) between opaque plain rectangles that hide some.
+            std::mt19937 R(Seed);
+            // The last few are large, over many of the others.
+            for (Integer Id = 1; Id <= 36; ++Id) {
+                const Integer Grow = Id > 30 ? 60 : 30;
+                if (Id > 30 || R() % 2) {
+                    const TPoint P = Anywhere(*S->Doc, R);
+                    AddPlainRectangle(*S->Doc, Id,
+                                      {P.X - Grow, P.Y - Grow, P.X + Grow + Pick(R, 120), P.Y + Grow + Pick(R, 90)},
+                                      Integer(R() & 0xFFFFFF));
+                } else {
+                    // Not the selection: its lifted pixels stay on top.
+                    const TKind& K = Kinds[Pick(R, Integer(std::size(Kinds)) - 1)];
+                    K.Add(*S->Doc, Id, R);
+                }
+            }
+        }
+        Skipping.Compose(true);
+        Painting.Compose(false);
+        ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
+        LeftOut += Integer(Painting.Backend.Shown.size() - Skipping.Backend.Shown.size());
+        // Each opaque rectangle moved off in turn, from the top: what it hid
+        // shows as painted, then composed whole again.
+        for (Integer i = Skipping.Doc->DT()->ItemCount() - 1; i >= 0; --i) {
+            if (!dynamic_cast<TImgRectangle*>(Skipping.Object(i)) || Skipping.Object(i)->Opacity() != 255) continue;
+            for (TPaintedSide* S : {&Skipping, &Painting}) {
+                S->Object(i)->OffsetShape(0, H);
+                S->Object(i)->SetChanged2(true);
+            }
+            Skipping.Doc->DrawChanged(TRect{});
+            Painting.Compose(false);
+            ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "object " << i << " moved off";
+            Skipping.Compose(true);
+            ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "object " << i << " composed again";
+        }
+    }
+    EXPECT_GT(LeftOut, 10);
+}
+
+TEST_F(ComposeWin, AGradientChangedWhileCoveredShowsChangedWhenUncovered)
+{
+    TPaintedSide Skipping, Painting;
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        TImgRectangle* G = AddPlainRectangle(*S->Doc, 1, {40, 40, 140, 100}, 0x808080);
+        G->Gradient().SetGradientMode(0);
+        G->Gradient().SetGradientFillMode(0);
+        G->Gradient().SetGradientColor(u"255/16711680");  // red to blue
+        G->Gradient().SetGradientOpacity(u"100/100");
+        G->Gradient().SetGradientPosition(u"0/1");
+        AddPlainRectangle(*S->Doc, 2, {20, 20 + H, 160, 120 + H}, 0x30A050);
+    }
+    // Shown red to blue; then the cover moves over it.
+    Skipping.Compose(true);
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        S->Object(1)->OffsetShape(0, -H);
+        S->Object(1)->SetChanged2(true);
+    }
+    Skipping.Compose(true);
+    Painting.Compose(false);
+    // Green to yellow while the cover hides it; then the cover moves off.
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        S->Object(0)->Gradient().SetGradientColor(u"65280/65535");
+        S->Object(0)->SetChanged2(true);
+    }
+    Skipping.Compose(true);
+    Painting.Compose(false);
+    EXPECT_FALSE(Skipping.Backend.Shown.contains(Skipping.Object(0)));
+    for (TPaintedSide* S : {&Skipping, &Painting}) {
+        S->Object(1)->OffsetShape(0, H);
+        S->Object(1)->SetChanged2(true);
+    }
+    Skipping.Doc->DrawChanged(TRect{});
+    Painting.Compose(false);
+    EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
+    EXPECT_EQ(Skipping.Doc->Bitmap()->Pixel(42, 70), Painting.Doc->Bitmap()->Pixel(42, 70));
 }
