@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "DocumentTestView.h"
 
@@ -33,3 +34,16 @@ inline Integer Differences(const TComposedSide& A, const TComposedSide& B, const
             N += P.Pixel(x, y) != Q.Pixel(x, y);
     return N;
 }
+
+// A painter, noting the closed shapes it painted where a composition shows
+// them: onto the view bitmap or into their kept picture.
+template <class TPainter>
+struct TSeenBackendOf : TPainter {
+    std::set<const TImgShape*> Shown;
+    const TCustomBitmap32* View = nullptr;
+    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
+    {
+        if (&Target == View || (Shape.Picture() && &Target == Shape.Picture())) Shown.insert(&Shape);
+        TPainter::DrawClosedShape(Shape, Target, Args);
+    }
+};

@@ -174,17 +174,7 @@ TEST(ComposingWhatChanged, ComposesOnlyTheUnionOfTheOldAndNewPlace)
 }
 
 namespace {
-// The boxes' painter, noting the objects it painted where a composition
-// shows them: onto the view bitmap or into their kept picture.
-struct TSeenBackend : TBoxBackend {
-    std::set<const TImgShape*> Shown;
-    const TCustomBitmap32* View = nullptr;
-    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
-    {
-        if (&Target == View || (Shape.Picture() && &Target == Shape.Picture())) Shown.insert(&Shape);
-        TBoxBackend::DrawClosedShape(Shape, Target, Args);
-    }
-};
+using TSeenBackend = TSeenBackendOf<TBoxBackend>;
 
 struct TSeenSide : TComposedSide {
     explicit TSeenSide(Integer AW = W, Integer AH = H) : TComposedSide(AW, AH)

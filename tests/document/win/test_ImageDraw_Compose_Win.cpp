@@ -144,17 +144,7 @@ TEST_F(ComposeWin, ComposingWhatChangedEqualsAFullCompositionForEveryKind)
 }
 
 namespace {
-// The platform's painter, noting the closed shapes it painted where a
-// composition shows them: onto the view bitmap or into their kept picture.
-struct TSeenBackend : TGdiDocumentBackend {
-    std::set<const TImgShape*> Shown;
-    const TCustomBitmap32* View = nullptr;
-    void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override
-    {
-        if (&Target == View || (Shape.Picture() && &Target == Shape.Picture())) Shown.insert(&Shape);
-        TGdiDocumentBackend::DrawClosedShape(Shape, Target, Args);
-    }
-};
+using TSeenBackend = TSeenBackendOf<TGdiDocumentBackend>;
 
 struct TPaintedSide : TComposedSide {
     TPaintedSide() : TComposedSide(W, H)
