@@ -82,14 +82,17 @@ std::unique_ptr<TImgShape> NewShapeOfKind(TImageDraw* Owner, TShapeType Kind, In
     return S;
 }
 
-// Coordinates read from a row stay within this: the objects add widths and
-// heights of what they read, which must not overflow for a damaged row.
-constexpr Integer MaxCoordinate = 1 << 28;
-Integer CoordOf(const TRow& Row, Integer Index) { return std::clamp(IntOf(Row, Index), -MaxCoordinate, MaxCoordinate); }
+// Coordinates read from a row stay within the stored range: the objects add
+// widths and heights of what they read.
+Integer CoordOf(const TRow& Row, Integer Index)
+{
+    return std::clamp(IntOf(Row, Index), -MaxStoredCoordinate, MaxStoredCoordinate);
+}
 Single FloatCoordOf(const TRow& Row, Integer Index)
 {
     const Single V = FloatOf(Row, Index);
-    return V == V ? std::clamp(V, -static_cast<Single>(MaxCoordinate), static_cast<Single>(MaxCoordinate)) : 0.0f;
+    constexpr Single Max = MaxStoredCoordinate;
+    return V == V ? std::clamp(V, -Max, Max) : 0.0f;
 }
 
 TPoint PointAt(const TRow& Row, Integer XCol) { return TPoint{CoordOf(Row, XCol), CoordOf(Row, XCol + 1)}; }

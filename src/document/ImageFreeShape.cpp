@@ -16,9 +16,6 @@ namespace {
 constexpr Integer CellSmooth = 9, CellStartSelected = 12, CellEndSelected = 13, CellRatios = 16;
 constexpr Integer RowCells = 25;
 constexpr Integer PropMode = 0, PropSelectIndex = 1, PropClosed = 9;
-// Coordinates a stored text may hold: sums and products of them stay far
-// from overflow, whatever a damaged document says.
-constexpr Integer MaxCoordinate = 1 << 28;
 // Samples of one segment at most: a segment spanning more pixels than this
 // (only a damaged document has one) is sampled more coarsely.
 constexpr Integer MaxSamples = 1 << 16;
@@ -26,8 +23,8 @@ constexpr Integer MaxSamples = 1 << 16;
 Integer ClampCoordinate(Extended V)
 {
     if (!(V == V)) return 0;
-    return static_cast<Integer>(Round(std::clamp(V, static_cast<Extended>(-MaxCoordinate),
-                                                 static_cast<Extended>(MaxCoordinate))));
+    return static_cast<Integer>(Round(std::clamp(V, static_cast<Extended>(-MaxStoredCoordinate),
+                                                 static_cast<Extended>(MaxStoredCoordinate))));
 }
 
 // The row text of a new node: start and first control point at the node,
@@ -904,7 +901,7 @@ void TImgFreeShape::SetPoints(const String& S)
             continue;
         }
         for (Integer k = 0; k < 8; ++k) {
-            const Integer V = std::clamp(IntOf(Row, k), -MaxCoordinate, MaxCoordinate);
+            const Integer V = std::clamp(IntOf(Row, k), -MaxStoredCoordinate, MaxStoredCoordinate);
             if (IntToStr(V) != Row.GetItem(k)->Text()) SetInt(Row, k, V);
         }
         GrowTo(Row, RowCells - 1);

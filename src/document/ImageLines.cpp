@@ -9,10 +9,6 @@
 
 
 namespace {
-// Points read from a row stay within this, as the document's other
-// coordinates do: the rectangle adds one to the largest, and a resize
-// multiplies widths by ratios.
-constexpr Integer MaxCoordinate = 1 << 28;
 constexpr Integer InitialCapacity = 10;
 constexpr Single OneDotRatio = 0.49f;
 // Samples per spline segment when the nib sweeps a curve.
@@ -20,7 +16,10 @@ constexpr Integer NibCurveSteps = 8;
 // The stand-alone preview's mark (the pictures of the tool's style menu).
 const TRect PreviewMark{44, 40, 49, 45};
 
-Integer ClampCoordinate(Int64 V) { return static_cast<Integer>(std::clamp<Int64>(V, -MaxCoordinate, MaxCoordinate)); }
+Integer ClampCoordinate(Int64 V)
+{
+    return static_cast<Integer>(std::clamp<Int64>(V, -MaxStoredCoordinate, MaxStoredCoordinate));
+}
 
 // The shortest text that reads back as the same Single.
 String RatioText(Single V)

@@ -47,12 +47,11 @@ bool InBox(const TPoint& P, Integer L, Integer T, Integer R, Integer B)
 
 Single Ratio(Integer Offset, Integer Size) { return Size != 0 ? static_cast<Single>(Offset) / Size : 0.0f; }
 
-// A stored point lies within the range the document reads frames in: one
-// beyond it is a damaged row's, and its offset from the frame must not overflow.
-constexpr Integer MaxStoredPoint = 1 << 28;
+// A stored point beyond the coordinates' range is a damaged row's: its
+// offset from the frame must not overflow.
 Integer StoredCoordinate(const String& Text)
 {
-    return std::clamp(StrToIntDef(Trim(Text), 0), -MaxStoredPoint, MaxStoredPoint);
+    return std::clamp(StrToIntDef(Trim(Text), 0), -MaxStoredCoordinate, MaxStoredCoordinate);
 }
 }  // namespace
 

@@ -31,7 +31,9 @@ constexpr TCursor crAddPointOff = 21, crAddPointOn = 22, crRulerPick = 46;
 // locale, read with "." or ","; an unreadable cell reads as Default.
 String FloatToCellText(Extended Value, Integer Decimals);
 Single CellTextToFloat(const String& Text, Single Default = 0);
-
+// Coordinates read from object rows stay within this, far beyond any canvas:
+// a damaged row's offsets, sums and products of ratios must not overflow.
+constexpr Integer MaxStoredCoordinate = 1 << 28;
 
 // The object-table columns every object row has.
 namespace ObjCol {
