@@ -14,6 +14,16 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 out=$(mktemp)
 wine "$@" </dev/null >"$out" 2>&1
 rc=$?
+# A test program says something before its first test, and says why when it
+# crashes or an exception ends it (tests/TestMain.cpp). One that failed with
+# no word at all never ran its main: Wine did not start it (seen once, in a
+# full run on a shared machine). It is started once more, and the log says
+# so; a second such end is the failure.
+if ((rc != 0)) && [[ ! -s $out ]]; then
+  echo "wine-exec.sh: $1 ended with status $rc before it printed anything; starting it again" >&2
+  WINEDEBUG=${WINEDEBUG},err+all wine "$@" </dev/null >"$out" 2>&1
+  rc=$?
+fi
 cat "$out"
 # A test program that dies under Wine (a stack overflow, say) can end with
 # status 0: once its tests have started, only their closing line says they
