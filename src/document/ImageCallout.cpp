@@ -694,7 +694,7 @@ void TCalloutPoints::SetPoints(const TImgShape& Shape, const String& S)
         InitPoints(Style, false);
         return;
     }
-    if (!TextToPoints(S, Loaded) || static_cast<Integer>(Loaded.size()) < NeededPoints(Style)) {
+    if (!TextToStoredPoints(S, Loaded) || static_cast<Integer>(Loaded.size()) < NeededPoints(Style)) {
         // A damaged or hand-made row: the style's own geometry rather than
         // reading past the points it has.
         InitPoints(Style, false);

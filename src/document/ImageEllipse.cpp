@@ -114,7 +114,7 @@ void TImgEllipse::CalcPoints(bool)
 void TImgEllipse::SetPoints(const String& S)
 {
     TArrayOfPoint Loaded;
-    bool Ok = TextToPoints(S, Loaded);
+    bool Ok = TextToStoredPoints(S, Loaded);
     Integer Needed = FStyleId >= 1 && FStyleId <= 3 ? 2 : 0;
     if (!Ok || static_cast<Integer>(Loaded.size()) < Needed) {
         // A damaged row: the style's own points rather than reading past the text.

@@ -291,8 +291,7 @@ void TImgLines::SetPoints(const String& S)
 {
     TArrayOfPoint Loaded;
     // A text that is not numbers holds no points.
-    if (!TextToPoints(S, Loaded)) Loaded.clear();
-    for (TPoint& P : Loaded) P = TPoint{ClampCoordinate(P.X), ClampCoordinate(P.Y)};
+    if (!TextToStoredPoints(S, Loaded)) Loaded.clear();
     FPoints = std::move(Loaded);
     FPointsCount = FPointsAllocatedCount = static_cast<Integer>(FPoints.size());
 }

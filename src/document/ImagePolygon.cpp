@@ -103,7 +103,7 @@ bool TImgPolygon::PtInPath(Integer X, Integer Y)
 void TImgPolygon::SetPoints(const String& S)
 {
     TArrayOfPoint Loaded;
-    if (!TextToPoints(S, Loaded)) Loaded.clear();
+    if (!TextToStoredPoints(S, Loaded)) Loaded.clear();
     FPointsCount = static_cast<Integer>(Loaded.size());
     Resize(FPointsCount);
     std::copy(Loaded.begin(), Loaded.end(), FPoints.begin());

@@ -18,6 +18,15 @@ Single CellTextToFloat(const String& Text, Single Default)
     return TryStrToFloat(Text, Value) ? Value : Default;
 }
 
+bool TextToStoredPoints(const String& Text, TArrayOfPoint& Points)
+{
+    if (!TextToPoints(Text, Points)) return false;
+    for (TPoint& P : Points)
+        P = TPoint{std::clamp(P.X, -MaxStoredCoordinate, MaxStoredCoordinate),
+                   std::clamp(P.Y, -MaxStoredCoordinate, MaxStoredCoordinate)};
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // TImgShape
 

@@ -436,6 +436,19 @@ TEST_F(CalloutTest, OldDocumentsPointsRelativeToTheFrame)
     EXPECT_EQ(C.FPointsRateX, Rates);
 }
 
+// An old document's points, relative to the frame and as far out as a cell
+// holds: read within the coordinate range the document keeps frames in, so
+// that placing them in the frame stays within an integer.
+TEST_F(CalloutTest, OldPointsBeyondAnyCanvasAreHeldWithinTheCoordinateRange)
+{
+    Make(8, {100, 200, 300, 300});
+    C.SetPoints(Shape, u"2147483647.-2147483648");
+    C.UpgradePoints(Shape);
+    EXPECT_EQ(C.FPoints[0], (TPoint{268435556, -268435256}));
+    C.SetPoints(Shape, C.GetPoints(8));
+    EXPECT_EQ(C.FPoints[0], (TPoint{268435456, -268435256}));
+}
+
 TEST_F(CalloutTest, LayoutRectangles)
 {
     struct Case {

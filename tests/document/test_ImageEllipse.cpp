@@ -178,6 +178,19 @@ TEST_F(EllipseTest, ShortOrDamagedPointTextsGetTheStylesPoints)
     EXPECT_EQ(Shape->PointsRY()[1], 1);
 }
 
+// A damaged document's style points, as far out as a cell holds: read within
+// the coordinate range the document keeps frames in, so that moving the
+// ellipse stays within an integer.
+TEST_F(EllipseTest, PointsBeyondAnyCanvasAreHeldWithinTheCoordinateRange)
+{
+    Make(2, {0, 0, 100, 60});
+    Shape->SetPoints(u"2147483647.-2147483648.-2147483648.2147483647");
+    EXPECT_EQ(Shape->Points()[0], (TPoint{268435456, -268435456}));
+    EXPECT_EQ(Shape->Points()[1], (TPoint{-268435456, 268435456}));
+    Shape->OffsetShape(10, -10);
+    EXPECT_EQ(Shape->Points()[0], (TPoint{268435466, -268435466}));
+}
+
 TEST_F(EllipseTest, LoadedPointsGiveRatiosThatFollowResizing)
 {
     Make(3, {10, 20, 110, 80});

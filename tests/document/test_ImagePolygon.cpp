@@ -238,6 +238,20 @@ TEST_F(PolygonTest, MovingMovesEveryNode)
     EXPECT_EQ(Shape->Nodes()[0], (TPoint{0, 0}));
 }
 
+// A damaged document's nodes, as far out as a cell holds: read within the
+// coordinate range the document keeps frames in, so that moving the shape
+// stays within an integer.
+TEST_F(PolygonTest, NodesBeyondAnyCanvasAreHeldWithinTheCoordinateRange)
+{
+    Place(0, {});
+    Shape->SetPoints(u"2147483647.-2147483648.5.2147483647.-2147483648.5");
+    EXPECT_EQ(Shape->Nodes(), (TArrayOfPoint{{268435456, 268435456}, {-268435456, -268435456}, {5, 5}}));
+    Shape->CalcRect();
+    Shape->PrepareMove();
+    Shape->MoveShape(0, 0, 10, -10);
+    EXPECT_EQ(Shape->Nodes()[0], (TPoint{268435466, 268435446}));
+}
+
 TEST_F(PolygonTest, NodeTexts)
 {
     Place(0, {{20, 21}, {120, 22}, {70, 90}});
