@@ -528,7 +528,8 @@ void TToolPanels::DocumentLoaded()
     Doc->Events().OnCountChanged = [this](TObject*) {
         if (TImageDraw* D = FHost.Documents().Live()) btnRestore->SetCaption(IntToStr(D->Count()));
     };
-    btnRestore->SetCaption(IntToStr(Doc->Count()));
+    // Only the count's own event puts a number on the button (no operation of
+    // the document raises it): a load leaves the button's text.
     Doc->Events().OnTimeStringChanged = [this](TObject*) {
         if (TImageDraw* D = FHost.Documents().Live())
             FHost.Layout().PartAs<TLabel>(MainControl::lblMsg1)->SetCaption(D->TimeString());

@@ -572,6 +572,12 @@ TEST_F(MainWindow, RestoreBringsBackThePictureAsLoadedAndDropsTheActions)
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 1) << "the restore is a step of its own";
 }
 
+// The restore button says what it does once a document is open, as before.
+TEST_F(MainWindow, TheRestoreButtonKeepsItsTextWhenADocumentLoads)
+{
+    EXPECT_EQ(Tools().btnRestore->Caption(), GetLangText(1, 208));
+}
+
 // The status bar shows its texts whole: "1600%" stands clear of its drop
 // arrow, the picture's size clear of the zoom buttons.
 TEST_F(MainWindow, TheStatusBarShowsItsTextsWhole)
