@@ -714,7 +714,10 @@ void TCalloutPoints::SetPoints(const TImgShape& Shape, const String& S)
 void TCalloutPoints::UpgradePoints(const TImgShape& Shape)
 {
     if (CalloutPointsNotSaved(Shape.StyleId())) return;
+    // Both within the coordinate range, so the sum stays an integer; held to
+    // the range again, so that the file written reads back the same.
     OffsetPoints(Shape.SRect().Left, Shape.SRect().Top);
+    for (Integer i = 0; i < FPointsCount; ++i) FPoints[i] = ClampStoredPoint(FPoints[i]);
 }
 
 Integer TCalloutPoints::GetMaxLengthOfOutPoint(const TImgShape& Shape) const

@@ -18,12 +18,16 @@ Single CellTextToFloat(const String& Text, Single Default)
     return TryStrToFloat(Text, Value) ? Value : Default;
 }
 
+TPoint ClampStoredPoint(const TPoint& P)
+{
+    return TPoint{std::clamp(P.X, -MaxStoredCoordinate, MaxStoredCoordinate),
+                  std::clamp(P.Y, -MaxStoredCoordinate, MaxStoredCoordinate)};
+}
+
 bool TextToStoredPoints(const String& Text, TArrayOfPoint& Points)
 {
     if (!TextToPoints(Text, Points)) return false;
-    for (TPoint& P : Points)
-        P = TPoint{std::clamp(P.X, -MaxStoredCoordinate, MaxStoredCoordinate),
-                   std::clamp(P.Y, -MaxStoredCoordinate, MaxStoredCoordinate)};
+    for (TPoint& P : Points) P = ClampStoredPoint(P);
     return true;
 }
 

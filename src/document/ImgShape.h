@@ -34,7 +34,8 @@ Single CellTextToFloat(const String& Text, Single Default = 0);
 // Coordinates read from object rows stay within this, far beyond any canvas:
 // a damaged row's offsets, sums and products of ratios must not overflow.
 constexpr Integer MaxStoredCoordinate = 1 << 28;
-// Points read from a row's text, each held within that range.
+// A point held within that range; points read from a row's text, each so.
+TPoint ClampStoredPoint(const TPoint& P);
 bool TextToStoredPoints(const String& Text, TArrayOfPoint& Points);
 
 // The object-table columns every object row has.

@@ -444,7 +444,8 @@ TEST_F(CalloutTest, OldPointsBeyondAnyCanvasAreHeldWithinTheCoordinateRange)
     Make(8, {100, 200, 300, 300});
     C.SetPoints(Shape, u"2147483647.-2147483648");
     C.UpgradePoints(Shape);
-    EXPECT_EQ(C.FPoints[0], (TPoint{268435556, -268435256}));
+    EXPECT_EQ(C.FPoints[0], (TPoint{268435456, -268435256}));
+    // Written and read again, the same points.
     C.SetPoints(Shape, C.GetPoints(8));
     EXPECT_EQ(C.FPoints[0], (TPoint{268435456, -268435256}));
 }
