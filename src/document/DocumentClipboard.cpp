@@ -8,6 +8,7 @@
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
 #include "document/ImageText.h"
+#include "document/ShapeRows.h"
 
 using namespace ImageDrawRows;
 
@@ -242,52 +243,53 @@ namespace {
 // The groups of the property template, as PasteProperty's modes number them.
 void PasteGroup(TImgShape& S, const TRow& T, Integer Group)
 {
+    namespace C = ShapeCol;
     const Integer Cells = T.ItemCount();
     switch (Group) {
     case 1:
-        S.SetColor(IntOf(T, 14));
-        S.SetIsOutline(BoolOf(T, 20));
+        S.SetColor(IntOf(T, C::Color));
+        S.SetIsOutline(BoolOf(T, C::IsOutline));
         break;
-    case 2: S.SetOutWidth(IntOf(T, 18)); break;
-    case 3: S.SetPenStyle(IntOf(T, 22)); break;
+    case 2: S.SetOutWidth(IntOf(T, C::OutWidth)); break;
+    case 3: S.SetPenStyle(IntOf(T, C::PenStyle)); break;
     case 4:
-        S.SetFillColor(IntOf(T, 15));
-        S.SetIsFill(BoolOf(T, 21));
+        S.SetFillColor(IntOf(T, C::FillColor));
+        S.SetIsFill(BoolOf(T, C::IsFill));
         break;
-    case 5: S.SetOpacity(IntOf(T, 16)); break;
+    case 5: S.SetOpacity(IntOf(T, C::Opacity)); break;
     case 6:
-        S.Effects().SetShadowMode(IntOf(T, 27));
-        if (Cells <= 70) break;
-        S.Effects().SetShadowAngle(IntOf(T, 70));
-        S.Effects().SetShadowDistance(IntOf(T, 71));
-        S.Effects().SetShadowZoomValue(IntOf(T, 72));
-        S.Effects().SetShadowBlurSize(IntOf(T, 73));
-        S.Effects().SetShadowColor(IntOf(T, 74));
-        S.Effects().SetShadowOpacity(IntOf(T, 75));
-        S.Effects().SetShadowInner(BoolOf(T, 76));
+        S.Effects().SetShadowMode(IntOf(T, C::ShadowMode));
+        if (Cells <= C::Shadow) break;
+        S.Effects().SetShadowAngle(IntOf(T, C::ShadowAngle));
+        S.Effects().SetShadowDistance(IntOf(T, C::ShadowDistance));
+        S.Effects().SetShadowZoomValue(IntOf(T, C::ShadowZoom));
+        S.Effects().SetShadowBlurSize(IntOf(T, C::ShadowBlur));
+        S.Effects().SetShadowColor(IntOf(T, C::ShadowColor));
+        S.Effects().SetShadowOpacity(IntOf(T, C::ShadowOpacity));
+        S.Effects().SetShadowInner(BoolOf(T, C::ShadowInner));
         break;
     case 7:
-        S.Effects().SetReflectMode(IntOf(T, 28));
-        if (Cells <= 80) break;
-        S.Effects().SetReflectDistance(IntOf(T, 81));
-        S.Effects().SetReflectBlurSize(IntOf(T, 83));
-        S.Effects().SetReflectOpacity(IntOf(T, 85));
-        S.Effects().SetReflectHeight(IntOf(T, 86));
+        S.Effects().SetReflectMode(IntOf(T, C::ReflectMode));
+        if (Cells <= C::Reflect) break;
+        S.Effects().SetReflectDistance(IntOf(T, C::ReflectDistance));
+        S.Effects().SetReflectBlurSize(IntOf(T, C::ReflectBlur));
+        S.Effects().SetReflectOpacity(IntOf(T, C::ReflectOpacity));
+        S.Effects().SetReflectHeight(IntOf(T, C::ReflectHeight));
         break;
     case 8:
-        S.Gradient().SetGradientMode(IntOf(T, 29));
-        if (Cells <= 90) break;
-        S.Gradient().SetGradientColor(TextOf(T, 90));
-        S.Gradient().SetGradientOpacity(TextOf(T, 91));
-        S.Gradient().SetGradientPosition(TextOf(T, 92));
-        S.Gradient().SetGradientFillMode(IntOf(T, 95));
-        S.Gradient().SetGradientLinearAngle(IntOf(T, 96));
-        S.Gradient().SetGradientEdgingWidth(IntOf(T, 98));
-        S.Gradient().SetGradientHatchMode(IntOf(T, 87));
-        S.Gradient().SetGradientHatchForeColor(IntOf(T, 88));
-        S.Gradient().SetGradientHatchBackColor(IntOf(T, 89));
-        S.Gradient().SetGradientTextureFileName(UnescapeCellText(TextOf(T, 97)));
-        S.Gradient().SetGradientGammaCorrected(BoolOf(T, 99));
+        S.Gradient().SetGradientMode(IntOf(T, C::GradientMode));
+        if (Cells <= C::GradientColors) break;
+        S.Gradient().SetGradientColor(TextOf(T, C::GradientColors));
+        S.Gradient().SetGradientOpacity(TextOf(T, C::GradientOpacities));
+        S.Gradient().SetGradientPosition(TextOf(T, C::GradientPositions));
+        S.Gradient().SetGradientFillMode(IntOf(T, C::GradientFill));
+        S.Gradient().SetGradientLinearAngle(IntOf(T, C::GradientAngle));
+        S.Gradient().SetGradientEdgingWidth(IntOf(T, C::GradientEdging));
+        S.Gradient().SetGradientHatchMode(IntOf(T, C::HatchMode));
+        S.Gradient().SetGradientHatchForeColor(IntOf(T, C::HatchFore));
+        S.Gradient().SetGradientHatchBackColor(IntOf(T, C::HatchBack));
+        S.Gradient().SetGradientTextureFileName(UnescapeCellText(TextOf(T, C::GradientTexture)));
+        S.Gradient().SetGradientGammaCorrected(BoolOf(T, C::GradientGamma));
         break;
     default: break;
     }

@@ -13,10 +13,13 @@ constexpr Integer Left = 10, Top = 11, Right = 12, Bottom = 13, Color = 14, Fill
                   CenterY = 26, ShadowMode = 27, ReflectMode = 28, GradientMode = 29;
 // Columns 70 and beyond are kept only by rows longer than this.
 constexpr Integer EffectsAfter = 70;
-constexpr Integer Shadow = 70, ShadowInner = 76, ReflectDistance = 81, ReflectBlur = 83, ReflectOpacity = 85,
-                  ReflectHeight = 86, HatchMode = 87, HatchFore = 88, HatchBack = 89, GradientColors = 90,
-                  GradientOpacities = 91, GradientPositions = 92, GradientFill = 95, GradientAngle = 96,
-                  GradientTexture = 97, GradientEdging = 98, GradientGamma = 99;
+// Shadow and Reflect: where each group's own cells begin.
+constexpr Integer Shadow = 70, ShadowAngle = 70, ShadowDistance = 71, ShadowZoom = 72, ShadowBlur = 73,
+                  ShadowColor = 74, ShadowOpacity = 75, ShadowInner = 76, Reflect = 80, ReflectDistance = 81,
+                  ReflectBlur = 83, ReflectOpacity = 85, ReflectHeight = 86, HatchMode = 87, HatchFore = 88,
+                  HatchBack = 89, GradientColors = 90, GradientOpacities = 91, GradientPositions = 92,
+                  GradientFill = 95, GradientAngle = 96, GradientTexture = 97, GradientEdging = 98,
+                  GradientGamma = 99;
 }  // namespace ShapeCol
 
 namespace ShapeRows {
