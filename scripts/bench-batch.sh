@@ -30,7 +30,7 @@ fi
 lm_bench_win64 bench_BatchProcess
 host=$LM_BUILD/bench
 cmake -G Ninja -S "$LM_ROOT" -B "$host" -DLM_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$host" -j "$LM_JOBS" --target peers_BatchVips >/dev/null
+lm_build "$host" --target peers_BatchVips
 
 work=$dir/batch
 mkdir -p "$work/src" "$work/out" "$work/vips-one" "$work/vips-each"

@@ -33,10 +33,10 @@ cmake -G Ninja -S "$LM_ROOT" -B "$dir" -DLM_CONFIG=win64 -DLM_BENCH=ON \
   -DCMAKE_TOOLCHAIN_FILE="$LM_ROOT/cmake/toolchain-win64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 \
   -DLM_DEPS_PREFIX="$LM_DEPS_CACHE/x86_64-w64-mingw32" >/dev/null
-cmake --build "$dir" -j "$LM_JOBS" --target bench_HyFileUtils_Image >/dev/null
+lm_build "$dir" --target bench_HyFileUtils_Image
 host=$LM_BUILD/bench
 cmake -G Ninja -S "$LM_ROOT" -B "$host" -DLM_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$host" -j "$LM_JOBS" --target peers_Images bench_SmallFiles >/dev/null
+lm_build "$host" --target peers_Images bench_SmallFiles
 
 work=$dir/images
 mkdir -p "$work/out"
