@@ -1224,6 +1224,109 @@ TEST(HyFileUtils_Image, JpegStripesAreOneCompressionWithRestartMarkers)
     }
 }
 
+namespace {
+
+// Photo-like pixels with alpha in some rows: whole rows transparent, rows of
+// mixed alpha, rows with one pixel not opaque at either end, and opaque rows
+// between them.
+std::unique_ptr<TBitmap32> PhotoWithAlphaRows(Integer W, Integer H)
+{
+    auto B = PhotoLike(W, H);
+    for (Integer Y = 0; Y < H; ++Y) {
+        TColor32* Row = B->GetRowPtr(Y);
+        for (Integer X = 0; X < W; ++X) {
+            TColor32 A = 0xFF;
+            if (Y % 11 == 0)
+                A = 0;
+            else if (Y % 7 == 3)
+                A = TColor32(X * 37 + Y) & 0xFF;
+            else if ((Y % 13 == 5 && X == W - 1) || (Y % 13 == 9 && X == 0))
+                A = 0x80;
+            Row[X] = (Row[X] & 0xFFFFFF) | A << 24;
+        }
+    }
+    return B;
+}
+
+// FNV-1a of a file's bytes.
+uint64_t Fnv1a(const uint8_t* P, size_t Size)
+{
+    uint64_t H = 14695981039346656037ull;
+    for (size_t I = 0; I < Size; ++I) H = (H ^ P[I]) * 1099511628211ull;
+    return H;
+}
+
+}  // namespace
+
+TEST(HyFileUtils_Image, JpegWriterKeepsItsBytes)
+{
+    // The writer's bytes for pictures of every kind of edge, at several
+    // qualities, in stripes of its own choosing (0) or of 1, 2 or 3 MCU rows:
+    // sizes just over and at a megapixel, wide and tall ones whose last stripe
+    // is short, rows with and without alpha on either side of a stripe's
+    // edge. The sizes and hashes are those of the files the writer has
+    // always made, so a faster encoder must make the same files. Where a
+    // picture has alpha, the file is also one compression of its pixels laid
+    // over white.
+    struct Case {
+        Integer W, H;
+        bool Alpha;
+        Integer Quality, Stripe;
+        size_t Size;
+        uint64_t Hash;
+    };
+    const Case Cases[] = {
+        {1, 1, false, 90, 0, 633, 0xb098746f34e8e6e3ull},
+        {15, 17, true, 50, 1, 714, 0xbbb43f1eb98eef37ull},
+        {99, 47, true, 90, 2, 3456, 0x89968cba6d6cc51cull},
+        {250, 161, true, 100, 3, 51904, 0x17fbc567779a6463ull},
+        {250, 161, false, 10, 0, 1401, 0xd58447556aeffd72ull},
+        {1024, 1024, true, 90, 0, 552858, 0x447b6707732d5751ull},
+        {1025, 1024, false, 90, 0, 239890, 0x4b451fd631b1d37full},
+        {1025, 1024, true, 75, 0, 337993, 0x6cb78c5c168ba44full},
+        {6000, 200, false, 90, 0, 285262, 0xaff0e9041c3ef33eull},
+        {6000, 200, true, 30, 0, 205734, 0xcb851d518ef8b65eull},
+        {300, 4000, true, 90, 0, 646379, 0xf2fcc3e670dd27adull},
+        {2000, 1500, true, 100, 0, 3663658, 0x23c859d894067047ull},
+    };
+    for (const Case& C : Cases) {
+        const std::string Name = std::to_string(C.W) + "x" + std::to_string(C.H) + (C.Alpha ? " alpha" : "") + " q" +
+                                 std::to_string(C.Quality) + " stripe " + std::to_string(C.Stripe);
+        SCOPED_TRACE(Name);
+        auto B = C.Alpha ? PhotoWithAlphaRows(C.W, C.H) : PhotoLike(C.W, C.H);
+        const std::vector<uint8_t> Ours = EncodeJpegBytes(B.get(), C.Quality, C.Stripe);
+        const uint64_t Hash = Fnv1a(Ours.data(), Ours.size());
+        EXPECT_EQ(Ours.size(), C.Size);
+        EXPECT_EQ(Hash, C.Hash);
+        if (C.Alpha) {
+            for (Integer Y = 0; Y < C.H; ++Y)
+                for (Integer X = 0; X < C.W; ++X) B->GetRowPtr(Y)[X] = OverWhite(B->GetRowPtr(Y)[X]);
+            const std::string Bytes(Ours.begin(), Ours.end());
+            EXPECT_TRUE(Bytes == OneCompression(*B, C.Quality, DeclaredRestartInterval(Bytes)));
+        }
+    }
+
+    // The measurement's road: 24-bit rows of a platform bitmap.
+    TBitmap Rgb(1200, 1000);
+    Rgb.SetPixelFormat(pf24bit);
+    auto Photo = PhotoLike(1200, 1000);
+    for (Integer Y = 0; Y < 1000; ++Y)
+        for (Integer X = 0; X < 1200; ++X) std::memcpy(static_cast<uint8_t*>(Rgb.ScanLine(Y)) + 3 * X, &Photo->GetRowPtr(Y)[X], 3);
+    IStream* S = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &S), S_OK);
+    EXPECT_TRUE(EncodeBitmapToStream(&Rgb, 90, S));
+    HGLOBAL Memory = nullptr;
+    GetHGlobalFromStream(S, &Memory);
+    STATSTG Stat{};
+    S->Stat(&Stat, STATFLAG_NONAME);
+    const size_t Size = static_cast<size_t>(Stat.cbSize.QuadPart);
+    const uint64_t Hash = Fnv1a(static_cast<const uint8_t*>(GlobalLock(Memory)), Size);
+    GlobalUnlock(Memory);
+    S->Release();
+    EXPECT_EQ(Size, size_t(271916));
+    EXPECT_EQ(Hash, 0x67355b275303e10bull);
+}
+
 TEST(HyFileUtils_Image, JpegAtQualitySteps)
 {
     TTempFolder Dir;
