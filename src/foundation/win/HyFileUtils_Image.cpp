@@ -495,6 +495,8 @@ void FillWhite(TBitmap32* Bitmap, Integer W, Integer H)
 // Each channel (c * a + 255 * (255 - a)) / 255, rounded; opaque ones unchanged.
 inline TColor32 OverWhite(TColor32 C)
 {
+    if (C >= 0xFF000000u) return C;
+    if (C < 0x01000000u) return 0xFFFFFFFFu;
     const TColor32 A = C >> 24, White = 255 * (255 - A) + 127;
     return 0xFF000000u | ((((C >> 16) & 0xFF) * A + White) / 255) << 16 |
            ((((C >> 8) & 0xFF) * A + White) / 255) << 8 | (((C & 0xFF) * A + White) / 255);
@@ -579,12 +581,46 @@ void WriteLastBlock(j_compress_ptr Info)
     if (!WriteBlock(Info, D->Block.size() - D->Manager.free_in_buffer)) ERREXIT(Info, JERR_FILE_WRITE);
 }
 
+// Output blocks that the stripes take and give back once written: the few a
+// save has at once are made once and used again while their pages are warm,
+// not new memory for every stripe. A block holds a stripe of a photo at a
+// high quality.
+class TJpegBlockPool {
+public:
+    static constexpr size_t BlockSize = size_t(256) << 10;
+    using TBlock = std::unique_ptr<JOCTET[]>;
+
+    TBlock Take()
+    {
+        {
+            std::lock_guard<std::mutex> Lock(FLock);
+            if (!FFree.empty()) {
+                TBlock Block = std::move(FFree.back());
+                FFree.pop_back();
+                return Block;
+            }
+        }
+        return TBlock(new JOCTET[BlockSize]);
+    }
+    void Give(std::vector<TBlock>& Blocks)
+    {
+        std::lock_guard<std::mutex> Lock(FLock);
+        for (TBlock& Block : Blocks) FFree.push_back(std::move(Block));
+        Blocks.clear();
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<TBlock> FFree;
+};
+
 // A stripe's output kept in memory, in blocks that are never moved or copied
 // as it grows (every block full but the last).
 struct TStripeDestination {
-    static constexpr size_t BlockSize = size_t(64) << 10;
+    static constexpr size_t BlockSize = TJpegBlockPool::BlockSize;
     jpeg_destination_mgr Manager;
-    std::vector<std::unique_ptr<JOCTET[]>> Blocks;
+    TJpegBlockPool* Pool = nullptr;
+    std::vector<TJpegBlockPool::TBlock> Blocks;
     size_t LastUsed = 0;
     bool OutOfMemory = false;
     std::atomic<bool> Done{false};  // compressed, to be written
@@ -606,9 +642,11 @@ boolean NextStripeBlock(j_compress_ptr Info)
 {
     auto* D = reinterpret_cast<TStripeDestination*>(Info->dest);
     try {
-        D->Blocks.emplace_back(new JOCTET[TStripeDestination::BlockSize]);
+        D->Blocks.push_back(D->Pool->Take());
     } catch (const std::bad_alloc&) {
         D->OutOfMemory = true;
+        ERREXIT(Info, JERR_OUT_OF_MEMORY);
+    } catch (...) {
         ERREXIT(Info, JERR_OUT_OF_MEMORY);
     }
     D->Manager.next_output_byte = D->Blocks.back().get();
@@ -650,36 +688,54 @@ void SetJpegParameters(jpeg_compress_struct& Info, const TJpegJob& Job, Integer 
     jpeg_set_quality(&Info, Job.Quality, TRUE);
 }
 
-// Runs Body on a new compressor with libjpeg's fatal errors jumping back
-// here: false when libjpeg fails. Body keeps only C data across its libjpeg
-// calls, as the jump passes over it.
-template <class TBody>
-bool WithCompressor(TBody&& Body)
-{
-    jpeg_compress_struct Info;
-    TJpegErrorJump Err;
-    Info.err = jpeg_std_error(&Err.Manager);
-    Err.Manager.error_exit = JumpOnError;
-    Err.Manager.output_message = NoMessage;
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_compress(&Info);
-        return false;
+// A libjpeg compressor whose fatal errors jump back to Run. One thread makes
+// one and compresses stripe after stripe with it: libjpeg's own memory and
+// tables are made once, not for every stripe.
+class TJpegCompressor {
+public:
+    TJpegCompressor()
+    {
+        FInfo.err = jpeg_std_error(&FErr.Manager);
+        FErr.Manager.error_exit = JumpOnError;
+        FErr.Manager.output_message = NoMessage;
+        if (setjmp(FErr.Jump)) return;  // not made: Run fails
+        jpeg_create_compress(&FInfo);
+        FMade = true;
     }
-    jpeg_create_compress(&Info);
-    Body(Info);
-    jpeg_destroy_compress(&Info);
-    return true;
-}
+    ~TJpegCompressor() { jpeg_destroy_compress(&FInfo); }
+    TJpegCompressor(const TJpegCompressor&) = delete;
+    TJpegCompressor& operator=(const TJpegCompressor&) = delete;
+
+    // Runs Body on the compressor: false when libjpeg fails in it, the
+    // compressor then ready for another picture. Body keeps only C data
+    // across its libjpeg calls, as the jump passes over it.
+    template <class TBody>
+    bool Run(TBody&& Body)
+    {
+        if (!FMade) return false;
+        if (setjmp(FErr.Jump)) {
+            jpeg_abort_compress(&FInfo);
+            return false;
+        }
+        Body(FInfo);
+        return true;
+    }
+
+private:
+    jpeg_compress_struct FInfo{};
+    TJpegErrorJump FErr;
+    bool FMade = false;
+};
 
 // Compresses rows First .. First + Count - 1 of the job as a picture of its
-// own, with a restart marker every RestartInterval MCUs (0: none); Scratch
-// holds JpegBatchRows rows for the row source. Destination sets libjpeg's
-// destination. False when libjpeg fails.
-bool CompressRows(const TJpegJob& Job, Integer First, Integer Count, unsigned RestartInterval, JSAMPLE* Scratch,
-                  const std::function<void(j_compress_ptr)>& Destination)
+// own into Destination, with a restart marker every RestartInterval MCUs (0:
+// none); Scratch holds JpegBatchRows rows for the row source. False when
+// libjpeg fails.
+bool CompressRows(TJpegCompressor& Compressor, const TJpegJob& Job, Integer First, Integer Count,
+                  unsigned RestartInterval, JSAMPLE* Scratch, jpeg_destination_mgr* Destination)
 {
-    return WithCompressor([&](jpeg_compress_struct& Info) {
-        Destination(&Info);
+    return Compressor.Run([&](jpeg_compress_struct& Info) {
+        Info.dest = Destination;
         SetJpegParameters(Info, Job, Count);
         Info.restart_interval = RestartInterval;
         jpeg_start_compress(&Info, TRUE);
@@ -698,9 +754,9 @@ bool CompressRows(const TJpegJob& Job, Integer First, Integer Count, unsigned Re
 }
 
 // The MCU's width and height in pixels under the job's settings.
-bool JpegMcuSize(const TJpegJob& Job, Integer& McuW, Integer& McuH)
+bool JpegMcuSize(TJpegCompressor& Compressor, const TJpegJob& Job, Integer& McuW, Integer& McuH)
 {
-    return WithCompressor([&](jpeg_compress_struct& Info) {
+    return Compressor.Run([&](jpeg_compress_struct& Info) {
         SetJpegParameters(Info, Job, Job.Height);
         int H = 1, V = 1;
         for (int C = 0; C < Info.num_components; ++C) {
@@ -757,6 +813,7 @@ void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer 
     const size_t Stripes = static_cast<size_t>((Job.Height + StripeRows - 1) / StripeRows);
     const unsigned Interval = static_cast<unsigned>(StripeMcuRows * ((Job.Width + McuW - 1) / McuW));
     std::vector<TStripeDestination> Out(Stripes);
+    TJpegBlockPool Pool;
     std::atomic<size_t> Next{0}, Written{0};
     std::atomic<bool> Failed{false};
     std::mutex WriteLock;
@@ -774,7 +831,7 @@ void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer 
             Sink(Restart, 2);
             D.Send(Data, End, Sink);
         }
-        D.Blocks.clear();
+        Pool.Give(D.Blocks);
     };
     auto Ready = [&] { return Written.load() < Stripes && Out[Written.load()].Done.load(); };
     // Writes the stripes that are next in turn; another thread writing
@@ -800,14 +857,16 @@ void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer 
     const size_t ScratchBytes = JpegScratchBytes(Job);
     ParallelParts(Stripes, 1, 1, [&](size_t, size_t) {
         std::unique_ptr<JSAMPLE[]> Scratch(new JSAMPLE[ScratchBytes]);
+        TJpegCompressor Compressor;
         for (size_t K; !Failed.load() && (K = Next.fetch_add(1)) < Stripes;) {
             TStripeDestination& D = Out[K];
             D.Manager.init_destination = StartStripeBlocks;
             D.Manager.empty_output_buffer = NextStripeBlock;
             D.Manager.term_destination = EndStripeBlocks;
+            D.Pool = &Pool;
             const Integer First = static_cast<Integer>(K) * StripeRows;
-            if (!CompressRows(Job, First, std::min(StripeRows, Job.Height - First), Interval, Scratch.get(),
-                              [&](j_compress_ptr Info) { Info->dest = &D.Manager; })) {
+            if (!CompressRows(Compressor, Job, First, std::min(StripeRows, Job.Height - First), Interval,
+                              Scratch.get(), &D.Manager)) {
                 Failed.store(true);
                 if (D.OutOfMemory) throw std::bad_alloc();
                 throw EJPEG(u"Cannot compress the JPEG image");
@@ -834,7 +893,8 @@ void EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Compon
     if (Width <= 0 || Height <= 0) throw EJPEG(u"There is no picture to compress");
     const TJpegJob Job{Width, Height, InSpace, Components, EnsureRange(Quality, 1, 100), Row};
     Integer McuW = 0, McuH = 0;
-    if (!JpegMcuSize(Job, McuW, McuH)) throw EJPEG(u"Cannot compress the JPEG image");
+    TJpegCompressor Compressor;
+    if (!JpegMcuSize(Compressor, Job, McuW, McuH)) throw EJPEG(u"Cannot compress the JPEG image");
     if (StripeMcuRows <= 0) StripeMcuRows = StripeMcuRowsFor(Width, Height, McuW, McuH);
     if (StripeMcuRows > 0 && StripeMcuRows * McuH < Height) {
         EncodeJpegStripes(Job, McuW, McuH, StripeMcuRows, Sink);
@@ -847,16 +907,36 @@ void EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Compon
     Dest.Manager.empty_output_buffer = WriteFullBlock;
     Dest.Manager.term_destination = WriteLastBlock;
     std::unique_ptr<JSAMPLE[]> Scratch(new JSAMPLE[JpegScratchBytes(Job)]);
-    const bool Ok = CompressRows(Job, 0, Height, 0, Scratch.get(), [&](j_compress_ptr Info) { Info->dest = &Dest.Manager; });
+    const bool Ok = CompressRows(Compressor, Job, 0, Height, 0, Scratch.get(), &Dest.Manager);
     if (Dest.Failure) std::rethrow_exception(Dest.Failure);
     if (!Ok) throw EJPEG(u"Cannot compress the JPEG image");
 }
 
-// A bitmap's rows over white in BGRA, for the encoder.
+// Whether every pixel of the row is opaque; four accumulators, as every row
+// of a saved picture is looked at.
+bool RowOpaque(const TColor32* P, Integer Count)
+{
+    TColor32 A0 = 0xFF000000u, A1 = A0, A2 = A0, A3 = A0;
+    Integer X = 0;
+    for (; X + 4 <= Count; X += 4) {
+        A0 &= P[X];
+        A1 &= P[X + 1];
+        A2 &= P[X + 2];
+        A3 &= P[X + 3];
+    }
+    for (; X < Count; ++X) A0 &= P[X];
+    return (A0 & A1 & A2 & A3) >> 24 == 0xFF;
+}
+
+// A bitmap's rows over white in BGRA, for the encoder. An opaque row, over
+// white what it is already (every row of a photo), goes to the encoder where
+// it lies, which only reads it; another is laid over white into Scratch.
 TJpegRowSource RowsOverWhite(TBitmap32* Bitmap)
 {
     return [Bitmap](Integer Y, JSAMPROW Scratch) {
-        RowOverWhite(Bitmap->GetRowPtr(Y), reinterpret_cast<TColor32*>(Scratch), Bitmap->Width());
+        TColor32* Row = Bitmap->GetRowPtr(Y);
+        if (RowOpaque(Row, Bitmap->Width())) return reinterpret_cast<JSAMPROW>(Row);
+        RowOverWhite(Row, reinterpret_cast<TColor32*>(Scratch), Bitmap->Width());
         return Scratch;
     };
 }
@@ -1361,12 +1441,18 @@ bool EncodeBitmapToStream(TBitmap* Bitmap, Integer Quality, IStream* Stream)
     }
 }
 
-std::vector<uint8_t> EncodeJpegBytes(TBitmap32* Bitmap, Integer Quality, Integer StripeMcuRows)
+void EncodeJpegToSink(TBitmap32* Bitmap, Integer Quality, const std::function<void(const uint8_t*, size_t)>& Sink,
+                      Integer StripeMcuRows)
 {
     if (!Bitmap || Bitmap->Empty()) throw EJPEG(u"There is no picture to compress");
+    EncodeJpeg(Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality, RowsOverWhite(Bitmap), Sink, StripeMcuRows);
+}
+
+std::vector<uint8_t> EncodeJpegBytes(TBitmap32* Bitmap, Integer Quality, Integer StripeMcuRows)
+{
     std::vector<uint8_t> Bytes;
-    EncodeJpeg(
-        Bitmap->Width(), Bitmap->Height(), JCS_EXT_BGRA, 4, Quality, RowsOverWhite(Bitmap),
-        [&](const JOCTET* Data, size_t Size) { Bytes.insert(Bytes.end(), Data, Data + Size); }, StripeMcuRows);
+    EncodeJpegToSink(
+        Bitmap, Quality, [&](const uint8_t* Data, size_t Size) { Bytes.insert(Bytes.end(), Data, Data + Size); },
+        StripeMcuRows);
     return Bytes;
 }

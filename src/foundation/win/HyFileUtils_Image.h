@@ -10,6 +10,7 @@
 // are decoded reduced. No state: safe on worker threads.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,3 +77,6 @@ bool EncodeBitmapToStream(TBitmap* Bitmap, Integer Quality, IStream* Stream);
 // StripeMcuRows above 0 sets the stripe height in MCU rows (for the tests;
 // small pictures too); otherwise the writer's own choice.
 std::vector<uint8_t> EncodeJpegBytes(TBitmap32* Bitmap, Integer Quality, Integer StripeMcuRows = 0);
+// The same bytes handed to Sink piece by piece, in order, as they are made.
+void EncodeJpegToSink(TBitmap32* Bitmap, Integer Quality, const std::function<void(const uint8_t*, size_t)>& Sink,
+                      Integer StripeMcuRows = 0);
