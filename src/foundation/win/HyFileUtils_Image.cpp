@@ -581,10 +581,9 @@ void WriteLastBlock(j_compress_ptr Info)
     if (!WriteBlock(Info, D->Block.size() - D->Manager.free_in_buffer)) ERREXIT(Info, JERR_FILE_WRITE);
 }
 
-// Output blocks that the stripes take and give back once written: the few a
-// save has at once are made once and used again while their pages are warm,
-// not new memory for every stripe. A block holds a stripe of a photo at a
-// high quality.
+// Output blocks that the runs of stripes take and give back once written:
+// the few a save has at once are made once and used again while their pages
+// are warm.
 class TJpegBlockPool {
 public:
     static constexpr size_t BlockSize = size_t(256) << 10;
@@ -605,8 +604,14 @@ public:
     void Give(std::vector<TBlock>& Blocks)
     {
         std::lock_guard<std::mutex> Lock(FLock);
-        for (TBlock& Block : Blocks) FFree.push_back(std::move(Block));
+        for (TBlock& Block : Blocks)
+            if (Block) FFree.push_back(std::move(Block));
         Blocks.clear();
+    }
+    void Give(TBlock& Block)
+    {
+        std::lock_guard<std::mutex> Lock(FLock);
+        FFree.push_back(std::move(Block));
     }
 
 private:
@@ -614,14 +619,21 @@ private:
     std::vector<TBlock> FFree;
 };
 
-// A stripe's output kept in memory, in blocks that are never moved or copied
-// as it grows (every block full but the last).
+// A run of stripes' output kept in memory, in blocks that are never moved or
+// copied as it grows (every block full but the last).
 struct TStripeDestination {
     static constexpr size_t BlockSize = TJpegBlockPool::BlockSize;
     jpeg_destination_mgr Manager;
     TJpegBlockPool* Pool = nullptr;
-    std::vector<TJpegBlockPool::TBlock> Blocks;
+    std::vector<TJpegBlockPool::TBlock> Blocks;  // those sent already empty
     size_t LastUsed = 0;
+    size_t RunEnd = 0;  // the stripe after the run
+    // The first run, nothing before it, goes to Stream as its blocks fill,
+    // one block behind (the end-of-image marker may straddle the last two).
+    const TJpegSink* Stream = nullptr;
+    Integer Height = 0;  // the picture's, for the frame header
+    size_t Sent = 0;
+    std::exception_ptr Failure;
     bool OutOfMemory = false;
     std::atomic<bool> Done{false};  // compressed, to be written
 
@@ -638,17 +650,60 @@ struct TStripeDestination {
     }
 };
 
+// The frame header's height in the first block of a run set to the
+// picture's; false when the headers are not all in it.
+bool SetFrameHeight(TStripeDestination& D, size_t Size)
+{
+    JOCTET* P = D.Blocks[0].get();
+    for (size_t Pos = 2; Pos + 4 <= Size && P[Pos] == 0xFF;) {
+        const JOCTET Marker = P[Pos + 1];
+        if (Marker == 0xDA) return false;
+        if (Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC) {
+            if (Pos + 7 > Size) return false;
+            P[Pos + 5] = static_cast<JOCTET>(D.Height >> 8);
+            P[Pos + 6] = static_cast<JOCTET>(D.Height);
+            return true;
+        }
+        Pos += 2 + (size_t(P[Pos + 2]) << 8 | P[Pos + 3]);
+    }
+    return false;
+}
+
+// The block before the full one to the stream and back to the pool; false
+// when the sink failed (its exception kept) or the headers are not whole.
+bool StreamBlock(TStripeDestination& D)
+{
+    const size_t K = D.Sent / TStripeDestination::BlockSize;
+    if (K == 0 && !SetFrameHeight(D, TStripeDestination::BlockSize)) return false;
+    try {
+        (*D.Stream)(D.Blocks[K].get(), TStripeDestination::BlockSize);
+        D.Sent += TStripeDestination::BlockSize;
+        D.Pool->Give(D.Blocks[K]);
+        return true;
+    } catch (...) {
+        D.Failure = std::current_exception();
+    }
+    return false;
+}
+
+// A new block from the pool; false when there is no memory for it.
+bool TakeBlock(TStripeDestination& D)
+{
+    try {
+        D.Blocks.push_back(D.Pool->Take());
+        return true;
+    } catch (const std::bad_alloc&) {
+        D.OutOfMemory = true;
+    } catch (...) {
+    }
+    return false;
+}
+
 boolean NextStripeBlock(j_compress_ptr Info)
 {
     auto* D = reinterpret_cast<TStripeDestination*>(Info->dest);
-    try {
-        D->Blocks.push_back(D->Pool->Take());
-    } catch (const std::bad_alloc&) {
-        D->OutOfMemory = true;
-        ERREXIT(Info, JERR_OUT_OF_MEMORY);
-    } catch (...) {
-        ERREXIT(Info, JERR_OUT_OF_MEMORY);
-    }
+    if (D->Stream && D->Blocks.size() >= 2 && !StreamBlock(*D)) ERREXIT(Info, JERR_FILE_WRITE);
+    if (!TakeBlock(*D)) ERREXIT(Info, JERR_OUT_OF_MEMORY);
     D->Manager.next_output_byte = D->Blocks.back().get();
     D->Manager.free_in_buffer = TStripeDestination::BlockSize;
     return TRUE;
@@ -781,61 +836,88 @@ Integer StripeMcuRowsFor(Integer Width, Integer Height, Integer McuW, Integer Mc
     return Rows >= 1 && Rows < McuRows ? Rows : 0;
 }
 
-// Offset just past the start-of-scan segment of a JPEG libjpeg wrote, its
-// frame header's offset in SofAt; 0 when the markers are not as expected.
-size_t ScanDataStart(TStripeDestination& Out, size_t& SofAt)
+// Offset just past the start-of-scan segment of a JPEG libjpeg wrote; 0
+// when the markers are not as expected.
+size_t ScanDataStart(TStripeDestination& Out)
 {
     const size_t Size = Out.Size();
     size_t Pos = 2;
-    SofAt = 0;
     while (Pos + 4 <= Size && Out.At(Pos) == 0xFF) {
         const Byte Marker = Out.At(Pos + 1);
-        const size_t Length = size_t(Out.At(Pos + 2)) << 8 | Out.At(Pos + 3);
-        if (Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC) SofAt = Pos;
-        Pos += 2 + Length;
-        if (Marker == 0xDA) return SofAt && Pos + 2 <= Size ? Pos : 0;
+        Pos += 2 + (size_t(Out.At(Pos + 2)) << 8 | Out.At(Pos + 3));
+        if (Marker == 0xDA) return Pos + 2 <= Size ? Pos : 0;
     }
     return 0;
 }
 
-// The picture in horizontal stripes of StripeMcuRows whole MCU rows, each
-// compressed on its own on the pass threads, joined under the first stripe's
-// headers (its frame height set to the picture's) by restart markers RST0 ..
-// RST7 in turn: a restart resets the DC predictions and starts on a byte, and
-// the rows of an MCU row need no rows outside it, so the file is byte for byte
-// what one compression with a restart interval of a stripe's MCUs writes, on
-// any number of threads. Stripes go to the sink in order as soon as they and
-// those before them are done (a save's file is written, and flushed ahead,
-// while the rest is encoded), and are let go once written.
+// Adds Shift to the number of every restart marker in bytes From .. To - 1
+// of compressed data: libjpeg numbers them from RST0 in each compression.
+// Outside markers a 0xFF byte is always followed by a stuffed 0.
+void RenumberRestarts(TStripeDestination& D, size_t From, size_t To, unsigned Shift)
+{
+    const size_t BlockSize = TStripeDestination::BlockSize;
+    while (From + 1 < To) {
+        const size_t InBlock = From % BlockSize, Count = std::min(To - 1 - From, BlockSize - InBlock);
+        const JOCTET* Block = D.Blocks[From / BlockSize].get();
+        const void* Found = std::memchr(Block + InBlock, 0xFF, Count);
+        if (!Found) {
+            From += Count;
+            continue;
+        }
+        From += static_cast<size_t>(static_cast<const JOCTET*>(Found) - (Block + InBlock));
+        JOCTET& Next = D.At(From + 1);
+        if (Next >= JPEG_RST0 && Next <= JPEG_RST0 + 7) Next = static_cast<JOCTET>(JPEG_RST0 + (Next - JPEG_RST0 + Shift) % 8);
+        From += 2;
+    }
+}
+
+// The picture in horizontal stripes of StripeMcuRows whole MCU rows with a
+// restart marker between them: a restart resets the DC predictions and
+// starts on a byte, and the rows of an MCU row need no rows outside it, so a
+// run of stripes compressed on its own is byte for byte that part of one
+// compression with a restart interval of a stripe's MCUs, but for the
+// numbers of its markers, which it counts from RST0. The pass threads take a
+// run of stripes each (one compression each: libjpeg's buffers are made once
+// a run, not once a stripe); the runs are joined under the first one's
+// headers (its frame height set to the picture's) by the marker between
+// them, their markers renumbered, so the file is the same on any number of
+// threads. Runs go to the sink in order as soon as they and those before them
+// are done (a save's file is written, and flushed ahead, while the rest is
+// encoded), and are let go once written.
 void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer StripeMcuRows, const TJpegSink& Sink)
 {
     const Integer StripeRows = StripeMcuRows * McuH;
     const size_t Stripes = static_cast<size_t>((Job.Height + StripeRows - 1) / StripeRows);
     const unsigned Interval = static_cast<unsigned>(StripeMcuRows * ((Job.Width + McuW - 1) / McuW));
+    // Out[K]: the run that starts at stripe K.
     std::vector<TStripeDestination> Out(Stripes);
     TJpegBlockPool Pool;
-    std::atomic<size_t> Next{0}, Written{0};
+    std::atomic<size_t> Written{0};
     std::atomic<bool> Failed{false};
     std::mutex WriteLock;
     auto Emit = [&](size_t K) {
         TStripeDestination& D = Out[K];
-        size_t SofAt = 0;
-        const size_t Data = ScanDataStart(D, SofAt), End = D.Size() - 2;
-        if (!Data || D.At(End) != 0xFF || D.At(End + 1) != JPEG_EOI) throw EJPEG(u"Cannot compress the JPEG image");
+        if (D.Size() < 4 || D.At(D.Size() - 2) != 0xFF || D.At(D.Size() - 1) != JPEG_EOI)
+            throw EJPEG(u"Cannot compress the JPEG image");
+        const size_t End = D.Size() - 2;
         if (K == 0) {
-            D.At(SofAt + 5) = static_cast<JOCTET>(Job.Height >> 8);
-            D.At(SofAt + 6) = static_cast<JOCTET>(Job.Height);
-            D.Send(0, End, Sink);
+            if (D.Sent == 0 && !SetFrameHeight(D, std::min(D.Size(), TStripeDestination::BlockSize)))
+                throw EJPEG(u"Cannot compress the JPEG image");
+            D.Send(D.Sent, End, Sink);
         } else {
+            const size_t Data = ScanDataStart(D);
+            if (!Data) throw EJPEG(u"Cannot compress the JPEG image");
             const JOCTET Restart[2] = {0xFF, static_cast<JOCTET>(JPEG_RST0 + (K - 1) % 8)};
             Sink(Restart, 2);
+            if (K % 8) RenumberRestarts(D, Data, End, static_cast<unsigned>(K % 8));
             D.Send(Data, End, Sink);
         }
         Pool.Give(D.Blocks);
+        return D.RunEnd;
     };
     auto Ready = [&] { return Written.load() < Stripes && Out[Written.load()].Done.load(); };
-    // Writes the stripes that are next in turn; another thread writing
-    // already takes them on instead (Wait false) or is waited for.
+    // Writes the runs that are next in turn; another thread writing already
+    // takes them on instead (Wait false) or is waited for.
     auto WriteReady = [&](bool Wait) {
         do {
             std::unique_lock<std::mutex> Lock(WriteLock, std::defer_lock);
@@ -844,10 +926,7 @@ void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer 
             else if (!Lock.try_lock())
                 return;
             try {
-                while (Ready()) {
-                    Emit(Written.load());
-                    Written.fetch_add(1);
-                }
+                while (Ready()) Written.store(Emit(Written.load()));
             } catch (...) {
                 Failed.store(true);
                 throw;
@@ -855,25 +934,30 @@ void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer 
         } while (Ready());
     };
     const size_t ScratchBytes = JpegScratchBytes(Job);
-    ParallelParts(Stripes, 1, 1, [&](size_t, size_t) {
+    ParallelParts(Stripes, 1, 1, [&](size_t From, size_t To) {
+        if (Failed.load()) return;
         std::unique_ptr<JSAMPLE[]> Scratch(new JSAMPLE[ScratchBytes]);
         TJpegCompressor Compressor;
-        for (size_t K; !Failed.load() && (K = Next.fetch_add(1)) < Stripes;) {
-            TStripeDestination& D = Out[K];
-            D.Manager.init_destination = StartStripeBlocks;
-            D.Manager.empty_output_buffer = NextStripeBlock;
-            D.Manager.term_destination = EndStripeBlocks;
-            D.Pool = &Pool;
-            const Integer First = static_cast<Integer>(K) * StripeRows;
-            if (!CompressRows(Compressor, Job, First, std::min(StripeRows, Job.Height - First), Interval,
-                              Scratch.get(), &D.Manager)) {
-                Failed.store(true);
-                if (D.OutOfMemory) throw std::bad_alloc();
-                throw EJPEG(u"Cannot compress the JPEG image");
-            }
-            D.Done.store(true);
-            WriteReady(false);
+        TStripeDestination& D = Out[From];
+        D.Manager.init_destination = StartStripeBlocks;
+        D.Manager.empty_output_buffer = NextStripeBlock;
+        D.Manager.term_destination = EndStripeBlocks;
+        D.Pool = &Pool;
+        D.RunEnd = To;
+        if (From == 0) {
+            D.Stream = &Sink;
+            D.Height = Job.Height;
         }
+        const Integer First = static_cast<Integer>(From) * StripeRows;
+        const Integer Last = std::min(static_cast<Integer>(To) * StripeRows, Job.Height);
+        if (!CompressRows(Compressor, Job, First, Last - First, Interval, Scratch.get(), &D.Manager)) {
+            Failed.store(true);
+            if (D.Failure) std::rethrow_exception(D.Failure);
+            if (D.OutOfMemory) throw std::bad_alloc();
+            throw EJPEG(u"Cannot compress the JPEG image");
+        }
+        D.Done.store(true);
+        WriteReady(false);
     });
     if (Failed.load()) throw EJPEG(u"Cannot compress the JPEG image");
     WriteReady(true);
@@ -912,20 +996,24 @@ void EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Compon
     if (!Ok) throw EJPEG(u"Cannot compress the JPEG image");
 }
 
-// Whether every pixel of the row is opaque; four accumulators, as every row
-// of a saved picture is looked at.
+// Whether every pixel of the row is opaque: the alpha bytes ANDed eight
+// pixels at a time, as every row of a saved picture is looked at.
 bool RowOpaque(const TColor32* P, Integer Count)
 {
-    TColor32 A0 = 0xFF000000u, A1 = A0, A2 = A0, A3 = A0;
+    const uint64_t Alphas = 0xFF000000FF000000ull;
+    uint64_t A0 = Alphas, A1 = Alphas, A2 = Alphas, A3 = Alphas;
     Integer X = 0;
-    for (; X + 4 <= Count; X += 4) {
-        A0 &= P[X];
-        A1 &= P[X + 1];
-        A2 &= P[X + 2];
-        A3 &= P[X + 3];
+    for (; X + 8 <= Count; X += 8) {
+        uint64_t V[4];
+        std::memcpy(V, P + X, sizeof V);
+        A0 &= V[0];
+        A1 &= V[1];
+        A2 &= V[2];
+        A3 &= V[3];
     }
-    for (; X < Count; ++X) A0 &= P[X];
-    return (A0 & A1 & A2 & A3) >> 24 == 0xFF;
+    TColor32 Rest = 0xFF000000u;
+    for (; X < Count; ++X) Rest &= P[X];
+    return (A0 & A1 & A2 & A3) == Alphas && Rest >> 24 == 0xFF;
 }
 
 // A bitmap's rows over white in BGRA, for the encoder. An opaque row, over

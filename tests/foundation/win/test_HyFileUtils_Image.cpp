@@ -1212,16 +1212,20 @@ TEST(HyFileUtils_Image, JpegStripesAreOneCompressionWithRestartMarkers)
     EXPECT_TRUE(std::string(SmallBytes.begin(), SmallBytes.end()) == OneCompression(*Small, 90, 0));
 
     // A disk that fills in the middle of the stripes (a stripe written from
-    // a pass thread fails): the save fails and the old file stays whole.
-    for (Int64 Limit : {Int64(0), Int64(100000), Int64(Bytes.size() - 10)}) {
-        SCOPED_TRACE(Limit);
-        TScopedSaveFault Fault(Limit);
-        EXPECT_THROW(SaveBitmap32ToFile(Photo.get(), Dir / u"photo.jpg", ifJpg, 9), EWriteError);
-        EXPECT_TRUE(FileBytes(Dir / u"photo.jpg") == Bytes);
-        TSearchRec R;
-        EXPECT_NE(FindFirst(Dir / u"~*", faAnyFile, R), 0);
-        FindClose(R);
-    }
+    // a pass thread fails, or on one thread while the stripes are being
+    // compressed): the save fails and the old file stays whole.
+    for (size_t Threads : {0, 1})
+        for (Int64 Limit : {Int64(0), Int64(100000), Int64(Bytes.size() - 10)}) {
+            SCOPED_TRACE(std::to_string(Threads) + " threads, " + std::to_string(Limit));
+            SetPassThreadLimit(Threads);
+            TScopedSaveFault Fault(Limit);
+            EXPECT_THROW(SaveBitmap32ToFile(Photo.get(), Dir / u"photo.jpg", ifJpg, 9), EWriteError);
+            SetPassThreadLimit(0);
+            EXPECT_TRUE(FileBytes(Dir / u"photo.jpg") == Bytes);
+            TSearchRec R;
+            EXPECT_NE(FindFirst(Dir / u"~*", faAnyFile, R), 0);
+            FindClose(R);
+        }
 }
 
 namespace {
@@ -1265,9 +1269,9 @@ TEST(HyFileUtils_Image, JpegWriterKeepsItsBytes)
     // sizes just over and at a megapixel, wide and tall ones whose last stripe
     // is short, rows with and without alpha on either side of a stripe's
     // edge. The sizes and hashes are those of the files the writer has
-    // always made, so a faster encoder must make the same files. Where a
-    // picture has alpha, the file is also one compression of its pixels laid
-    // over white.
+    // always made, so a faster encoder must make the same files; each is
+    // also libjpeg's one compression of the pixels laid over white with the
+    // restart interval the file declares.
     struct Case {
         Integer W, H;
         bool Alpha;
@@ -1288,22 +1292,31 @@ TEST(HyFileUtils_Image, JpegWriterKeepsItsBytes)
         {6000, 200, true, 30, 0, 205734, 0xcb851d518ef8b65eull},
         {300, 4000, true, 90, 0, 646379, 0xf2fcc3e670dd27adull},
         {2000, 1500, true, 100, 0, 3663658, 0x23c859d894067047ull},
+        {64, 640, true, 90, 1, 23204, 0xfebad64454e284d7ull},
     };
     for (const Case& C : Cases) {
         const std::string Name = std::to_string(C.W) + "x" + std::to_string(C.H) + (C.Alpha ? " alpha" : "") + " q" +
                                  std::to_string(C.Quality) + " stripe " + std::to_string(C.Stripe);
         SCOPED_TRACE(Name);
         auto B = C.Alpha ? PhotoWithAlphaRows(C.W, C.H) : PhotoLike(C.W, C.H);
-        const std::vector<uint8_t> Ours = EncodeJpegBytes(B.get(), C.Quality, C.Stripe);
+        // On one thread (one run of stripes), on three and on all (runs
+        // whose restart markers are renumbered when joined).
+        std::vector<uint8_t> Ours;
+        for (size_t Threads : {1, 3, 0}) {
+            SCOPED_TRACE(Threads);
+            SetPassThreadLimit(Threads);
+            const std::vector<uint8_t> Bytes = EncodeJpegBytes(B.get(), C.Quality, C.Stripe);
+            SetPassThreadLimit(0);
+            if (Ours.empty()) Ours = Bytes;
+            EXPECT_TRUE(Bytes == Ours);
+        }
         const uint64_t Hash = Fnv1a(Ours.data(), Ours.size());
         EXPECT_EQ(Ours.size(), C.Size);
         EXPECT_EQ(Hash, C.Hash);
-        if (C.Alpha) {
-            for (Integer Y = 0; Y < C.H; ++Y)
-                for (Integer X = 0; X < C.W; ++X) B->GetRowPtr(Y)[X] = OverWhite(B->GetRowPtr(Y)[X]);
-            const std::string Bytes(Ours.begin(), Ours.end());
-            EXPECT_TRUE(Bytes == OneCompression(*B, C.Quality, DeclaredRestartInterval(Bytes)));
-        }
+        for (Integer Y = 0; Y < C.H; ++Y)
+            for (Integer X = 0; X < C.W; ++X) B->GetRowPtr(Y)[X] = OverWhite(B->GetRowPtr(Y)[X]);
+        const std::string Bytes(Ours.begin(), Ours.end());
+        EXPECT_TRUE(Bytes == OneCompression(*B, C.Quality, DeclaredRestartInterval(Bytes)));
     }
 
     // The measurement's road: 24-bit rows of a platform bitmap.
