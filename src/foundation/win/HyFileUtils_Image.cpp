@@ -743,9 +743,8 @@ void SetJpegParameters(jpeg_compress_struct& Info, const TJpegJob& Job, Integer 
     jpeg_set_quality(&Info, Job.Quality, TRUE);
 }
 
-// A libjpeg compressor whose fatal errors jump back to Run. One thread makes
-// one and compresses stripe after stripe with it: libjpeg's own memory and
-// tables are made once, not for every stripe.
+// A libjpeg compressor whose fatal errors jump back to Run: made once for a
+// picture's MCU size and its compression, and once for each run of stripes.
 class TJpegCompressor {
 public:
     TJpegCompressor()
@@ -866,7 +865,8 @@ void RenumberRestarts(TStripeDestination& D, size_t From, size_t To, unsigned Sh
         }
         From += static_cast<size_t>(static_cast<const JOCTET*>(Found) - (Block + InBlock));
         JOCTET& Next = D.At(From + 1);
-        if (Next >= JPEG_RST0 && Next <= JPEG_RST0 + 7) Next = static_cast<JOCTET>(JPEG_RST0 + (Next - JPEG_RST0 + Shift) % 8);
+        if (Next >= JPEG_RST0 && Next <= JPEG_RST0 + 7)
+            Next = static_cast<JOCTET>(JPEG_RST0 + (Next - JPEG_RST0 + Shift) % 8);
         From += 2;
     }
 }

@@ -1324,7 +1324,8 @@ TEST(HyFileUtils_Image, JpegWriterKeepsItsBytes)
     Rgb.SetPixelFormat(pf24bit);
     auto Photo = PhotoLike(1200, 1000);
     for (Integer Y = 0; Y < 1000; ++Y)
-        for (Integer X = 0; X < 1200; ++X) std::memcpy(static_cast<uint8_t*>(Rgb.ScanLine(Y)) + 3 * X, &Photo->GetRowPtr(Y)[X], 3);
+        for (Integer X = 0; X < 1200; ++X)
+            std::memcpy(static_cast<uint8_t*>(Rgb.ScanLine(Y)) + 3 * X, &Photo->GetRowPtr(Y)[X], 3);
     IStream* S = nullptr;
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &S), S_OK);
     EXPECT_TRUE(EncodeBitmapToStream(&Rgb, 90, S));
