@@ -265,6 +265,8 @@ TPassPool& PassPool()
 
 void SetPassThreadLimit(size_t Limit) { PassThreadLimit.store(Limit); }
 
+size_t PassThreadCount() { return PassThreads(); }
+
 void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work)
 {
     if (Grain == 0) Grain = 1;

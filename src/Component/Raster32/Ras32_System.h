@@ -61,6 +61,8 @@ void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::funct
 // ParallelParts from now on; 0: as many as there are processors. For timing
 // the passes on one thread beside all.
 void SetPassThreadLimit(size_t Limit);
+// The threads a pass of ParallelParts runs on now (this one among them).
+size_t PassThreadCount();
 // Milliseconds of a monotonic clock; wraps after 49.7 days like the platform's tick count.
 Cardinal TickCount();
 

@@ -744,7 +744,8 @@ void SetJpegParameters(jpeg_compress_struct& Info, const TJpegJob& Job, Integer 
 }
 
 // A libjpeg compressor whose fatal errors jump back to Run: made once for a
-// picture's MCU size and its compression, and once for each run of stripes.
+// picture's MCU size and its compression, and once for each thread that
+// compresses runs of stripes.
 class TJpegCompressor {
 public:
     TJpegCompressor()
@@ -876,23 +877,28 @@ void RenumberRestarts(TStripeDestination& D, size_t From, size_t To, unsigned Sh
 // starts on a byte, and the rows of an MCU row need no rows outside it, so a
 // run of stripes compressed on its own is byte for byte that part of one
 // compression with a restart interval of a stripe's MCUs, but for the
-// numbers of its markers, which it counts from RST0. The pass threads take a
-// run of stripes each (one compression each: libjpeg's buffers are made once
-// a run, not once a stripe); the runs are joined under the first one's
-// headers (its frame height set to the picture's) by the marker between
-// them, their markers renumbered, so the file is the same on any number of
-// threads. Runs go to the sink in order as soon as they and those before them
-// are done (a save's file is written, and flushed ahead, while the rest is
-// encoded), and are let go once written.
+// numbers of its markers, which it counts from RST0. The pass threads take
+// runs of stripes in turn, each run one compression (libjpeg's buffers are
+// made once a run, not once a stripe: one thread compresses the picture as
+// one run, several take about three runs each, so that a thread the system
+// holds back leaves its share to the others); the runs are joined under the
+// first one's headers (its frame height set to the picture's) by the marker
+// between them, their markers renumbered, so the file is the same on any
+// number of threads. Runs go to the sink in order as soon as they and those
+// before them are done (a save's file is written, and flushed ahead, while
+// the rest is encoded), and are let go once written.
 void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer StripeMcuRows, const TJpegSink& Sink)
 {
     const Integer StripeRows = StripeMcuRows * McuH;
     const size_t Stripes = static_cast<size_t>((Job.Height + StripeRows - 1) / StripeRows);
     const unsigned Interval = static_cast<unsigned>(StripeMcuRows * ((Job.Width + McuW - 1) / McuW));
+    const size_t Threads = std::max<size_t>(PassThreadCount(), 1);
+    const size_t RunStripes = Threads == 1 ? Stripes : std::max<size_t>(1, Stripes / (3 * Threads));
+    const size_t Runs = (Stripes + RunStripes - 1) / RunStripes;
     // Out[K]: the run that starts at stripe K.
     std::vector<TStripeDestination> Out(Stripes);
     TJpegBlockPool Pool;
-    std::atomic<size_t> Written{0};
+    std::atomic<size_t> Next{0}, Written{0};
     std::atomic<bool> Failed{false};
     std::mutex WriteLock;
     auto Emit = [&](size_t K) {
@@ -934,30 +940,32 @@ void EncodeJpegStripes(const TJpegJob& Job, Integer McuW, Integer McuH, Integer 
         } while (Ready());
     };
     const size_t ScratchBytes = JpegScratchBytes(Job);
-    ParallelParts(Stripes, 1, 1, [&](size_t From, size_t To) {
-        if (Failed.load()) return;
+    ParallelParts(Runs, 1, 1, [&](size_t, size_t) {
         std::unique_ptr<JSAMPLE[]> Scratch(new JSAMPLE[ScratchBytes]);
         TJpegCompressor Compressor;
-        TStripeDestination& D = Out[From];
-        D.Manager.init_destination = StartStripeBlocks;
-        D.Manager.empty_output_buffer = NextStripeBlock;
-        D.Manager.term_destination = EndStripeBlocks;
-        D.Pool = &Pool;
-        D.RunEnd = To;
-        if (From == 0) {
-            D.Stream = &Sink;
-            D.Height = Job.Height;
+        for (size_t R; !Failed.load() && (R = Next.fetch_add(1)) < Runs;) {
+            const size_t From = R * RunStripes, To = std::min(From + RunStripes, Stripes);
+            TStripeDestination& D = Out[From];
+            D.Manager.init_destination = StartStripeBlocks;
+            D.Manager.empty_output_buffer = NextStripeBlock;
+            D.Manager.term_destination = EndStripeBlocks;
+            D.Pool = &Pool;
+            D.RunEnd = To;
+            if (From == 0) {
+                D.Stream = &Sink;
+                D.Height = Job.Height;
+            }
+            const Integer First = static_cast<Integer>(From) * StripeRows;
+            const Integer Last = std::min(static_cast<Integer>(To) * StripeRows, Job.Height);
+            if (!CompressRows(Compressor, Job, First, Last - First, Interval, Scratch.get(), &D.Manager)) {
+                Failed.store(true);
+                if (D.Failure) std::rethrow_exception(D.Failure);
+                if (D.OutOfMemory) throw std::bad_alloc();
+                throw EJPEG(u"Cannot compress the JPEG image");
+            }
+            D.Done.store(true);
+            WriteReady(false);
         }
-        const Integer First = static_cast<Integer>(From) * StripeRows;
-        const Integer Last = std::min(static_cast<Integer>(To) * StripeRows, Job.Height);
-        if (!CompressRows(Compressor, Job, First, Last - First, Interval, Scratch.get(), &D.Manager)) {
-            Failed.store(true);
-            if (D.Failure) std::rethrow_exception(D.Failure);
-            if (D.OutOfMemory) throw std::bad_alloc();
-            throw EJPEG(u"Cannot compress the JPEG image");
-        }
-        D.Done.store(true);
-        WriteReady(false);
     });
     if (Failed.load()) throw EJPEG(u"Cannot compress the JPEG image");
     WriteReady(true);
