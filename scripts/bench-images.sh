@@ -106,6 +106,26 @@ time_tool() {
   printf '%s\n' "${ms[@]}" | sort -n | awk -v n="$name" '{v[NR] = $1} END {printf "%-28s %9.1f %9.1f\n", n, v[int((NR + 1) / 2)] / 1000, v[1] / 1000}'
 }
 
+# A build beside a measurement: on the processors CPUS (a list for taskset),
+# one compiler for each making one of the tree's units over and over, as a
+# developer's build keeps them busy; busy_stop ends them (their process groups).
+busy_groups=()
+busy_start() {
+  local cpus=$1 n
+  for n in ${cpus//,/ }; do
+    setsid taskset -c "$cpus" bash -c 'while :; do clang++ -std=c++20 -O2 -I"$1/src" -c -o /dev/null \
+      "$1/src/Component/Raster32/Ras32_Resamplers.cpp"; done' _ "$LM_ROOT" >/dev/null 2>&1 &
+    busy_groups+=($!)
+  done
+  sleep 2  # the compilers under way
+}
+busy_stop() {
+  local g
+  for g in "${busy_groups[@]}"; do kill -- "-$g" 2>/dev/null || true; done
+  busy_groups=()
+}
+trap busy_stop EXIT
+
 results=$work/results.txt
 {
   wine "$dir/bench/bench_HyFileUtils_Image.exe" "$(winepath -w "$work/photo.jpg")" \
@@ -126,6 +146,16 @@ results=$work/results.txt
   time_tool ref_vipsthumbnail_36mp_256_420 vipsthumbnail "$work/photo36_420.jpg" -s 256 \
     -o "$work/out/vips36_256_420.jpg"
   "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats" "$work/photo420.jpg" "$work/out"
+  # Saving the q90 JPEG on two processors (0 and 1) while a build runs on the
+  # same two: ours (its pool then has those two) and Pillow, each pinned there.
+  busy_start 0,1
+  LM_BENCH_ONLY=save_jpeg_q90 taskset -c 0,1 wine "$dir/bench/bench_HyFileUtils_Image.exe" \
+    "$(winepath -w "$work/photo.jpg")" "$(winepath -w "$work/photo.png")" "$(winepath -w "$work/out")" \
+    "$repeats" </dev/null | sed -n 's/^save_jpeg_q90 /save_jpeg_q90_2_cpus_busy /p'
+  LM_BENCH_ONLY=pillow_save_jpeg_q90 taskset -c 0,1 "$host/bench/foundation/peers_Images" "$work/photo.jpg" \
+    "$work/photo.png" "$repeats" "$work/photo420.jpg" "$work/out" |
+    sed -n 's/^pillow_save_jpeg_q90 /pillow_save_jpeg_q90_2_cpus_busy /p'
+  busy_stop
   wine "$dir/bench/bench_HyFileUtils_Image.exe" --small "$(winepath -w "$small")" 20 </dev/null
   # The same files, the JPEGs left out, by the portable decoders natively on
   # the host (no Wine): how much of the small files' gap to Pillow is Wine's.

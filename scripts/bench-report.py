@@ -236,7 +236,9 @@ def images_table(path):
         'same encoder and settings')
     bytes_same = t.get('jpeg_q90_bytes_as_pillow')
     added = num('jpeg_q90_bytes_added')
-    row('save JPEG q90 (file, atomic save and its flush)', 'save_jpeg_q90', 'Pillow saving q90 (file)',
+    cores = cpu()[1]
+    row('save JPEG q90, ours on all %d processors against Pillow\'s one thread (file, atomic save and its flush)'
+        % cores, 'save_jpeg_q90', 'Pillow saving q90 (file, 1 thread)',
         'pillow_save_jpeg_q90', {'same_bytes': 'the same bytes as Pillow\'s file',
                                  'same_pixels': 'decodes to the same pixels as Pillow\'s file; restart markers added '
                                                 '(+%s bytes)' % ('%d' % added if added is not None else '?'),
@@ -244,7 +246,16 @@ def images_table(path):
                                                                                           'bytes not compared'),
         1.2)
     row('save JPEG q90 on 1 thread (file, atomic save and its flush)', 'save_jpeg_q90_1_thread',
-        'Pillow saving q90 (file)', 'pillow_save_jpeg_q90')
+        'Pillow saving q90 (file, 1 thread)', 'pillow_save_jpeg_q90')
+    # Both sides pinned to processors 0 and 1 while two compilers of a build run on them.
+    row('save JPEG q90 on 2 processors beside a build running on the same two (file, atomic save and its flush)',
+        'save_jpeg_q90_2_cpus_busy', 'Pillow saving q90 (file), the same 2 processors beside the same build',
+        'pillow_save_jpeg_q90_2_cpus_busy')
+    same_as_library = {'same_bytes': 'the same bytes', 'DIFFERENT': 'NOT the same bytes'}.get(
+        t.get('jpeg_q90_ours_as_library'), 'bytes not compared')
+    row('JPEG encode q90 on 1 thread, the writer (memory; the two in turns)', 'jpeg_encode_q90_ours_in_turn_1_thread',
+        'libjpeg-turbo\'s own jpeg_write_scanlines loop on the same pixels with the same restart interval, 1 thread '
+        '(memory)', 'jpeg_encode_q90_library_1_thread', same_as_library, 1 / 1.1, why='within 1.1 x of the library')
     row('JPEG encode q90 alone (memory)', 'jpeg_encode_q90_memory', 'TurboJPEG encode q90, memory',
         'peer_turbojpeg_encode_q90', 'same encoder and settings')
     row('JPEG encode q90, the writer\'s stripes on all threads (memory)', 'jpeg_encode_q90_ours_memory',
@@ -371,7 +382,9 @@ def version(cmd):
 
 
 def cache_note():
-    # The largest cache the processor reports: a flush smaller than it leaves rows warm.
+    # The last-level cache against the 64 MB written before each run: a write no larger than the cache
+    # leaves rows warm. The system's figure (getconf) on this machine is the sum of every processor's
+    # last-level cache, so each processor's share is compared with what is written.
     sizes = []
     for f in glob.glob('/sys/devices/system/cpu/cpu0/cache/index*/size'):
         m = re.fullmatch(r'(\d+)([KMG]?)', open(f).read().strip())
@@ -383,12 +396,18 @@ def cache_note():
             sizes.append(int(v))
     if not sizes:
         return 'the processor reports no cache size, so the rows may be warm.'
-    largest = max(sizes)
-    if largest < (32 << 20):
-        return 'the largest cache the processor reports is %d MB, so the rows start cold.' % (largest >> 20)
-    return ('the largest cache the processor reports is %d MB, more than half of what is written, so read the '
-            'rows as warm (a flush of twice that size before every run would take longer than most rows).'
-            % (largest >> 20))
+    largest, cores = max(sizes), os.cpu_count() or 1
+    share = largest / cores
+    said = ('the system reports %s of last-level cache, the sum over the %d processors (%s each)'
+            % (mb(largest), cores, mb(share)))
+    if share * 2 <= 64 << 20:
+        return said + ', at most half of what is written, so the rows start cold.'
+    return said + (', about as much as is written, so read the rows as warm (a write of twice that size before '
+                   'every run would take longer than most rows).')
+
+
+def mb(size):
+    return ('%.1f MB' % (size / (1 << 20))).replace('.0 MB', ' MB')
 
 
 def conditions(table):

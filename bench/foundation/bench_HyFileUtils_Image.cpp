@@ -162,9 +162,14 @@ void DecodeInto(const std::vector<uint8_t>& Data, TBitmap32& Bitmap)
     jpeg_destroy_decompress(&Info);
 }
 
-// The program's JPEG writer's settings (libjpeg-turbo, BGRA rows) into
-// memory: the encoder's own share of saving a JPEG.
-std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality)
+// libjpeg-turbo's own loop with the program's JPEG writer's settings: the
+// bitmap's BGRA rows as they lie handed to jpeg_write_scanlines one by one,
+// into the library's memory destination (a restart marker every
+// RestartInterval MCUs, 0: none): the encoder's own share of saving a JPEG.
+// With Reused the destination is that vector's memory (its capacity kept
+// from run to run), and the bytes are left in it.
+std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality, unsigned RestartInterval = 0,
+                                    std::vector<uint8_t>* Reused = nullptr)
 {
     jpeg_compress_struct Info;
     TJumpError Err;
@@ -172,8 +177,8 @@ std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality)
     Err.Manager.error_exit = [](j_common_ptr C) { std::longjmp(reinterpret_cast<TJumpError*>(C->err)->Jump, 1); };
     if (setjmp(Err.Jump)) Check(false, "jpeg encode");
     jpeg_create_compress(&Info);
-    unsigned char* Out = nullptr;
-    unsigned long Size = 0;
+    unsigned char* Out = Reused ? Reused->data() : nullptr;
+    unsigned long Size = Reused ? static_cast<unsigned long>(Reused->size()) : 0;
     jpeg_mem_dest(&Info, &Out, &Size);
     Info.image_width = JDIMENSION(Bitmap.Width());
     Info.image_height = JDIMENSION(Bitmap.Height());
@@ -181,6 +186,7 @@ std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality)
     Info.in_color_space = JCS_EXT_BGRA;
     jpeg_set_defaults(&Info);
     jpeg_set_quality(&Info, Quality, TRUE);
+    Info.restart_interval = RestartInterval;
     jpeg_start_compress(&Info, TRUE);
     while (Info.next_scanline < Info.image_height) {
         JSAMPROW Row = reinterpret_cast<JSAMPROW>(Bitmap.GetRowPtr(Integer(Info.next_scanline)));
@@ -188,9 +194,23 @@ std::vector<uint8_t> EncodeInMemory(TBitmap32& Bitmap, int Quality)
     }
     jpeg_finish_compress(&Info);
     jpeg_destroy_compress(&Info);
-    std::vector<uint8_t> Bytes(Out, Out + Size);
+    std::vector<uint8_t> Bytes;
+    if (Reused && Out == Reused->data()) {
+        Reused->resize(Size);
+        return Bytes;
+    }
+    Bytes.assign(Out, Out + Size);
     std::free(Out);
     return Bytes;
+}
+
+// The restart interval a JPEG declares (its DRI segment), 0 without one.
+unsigned DeclaredRestartInterval(const std::vector<uint8_t>& File)
+{
+    for (size_t I = 2; I + 5 < File.size() && File[I] == 0xFF && File[I + 1] != 0xDA;
+         I += 2 + (size_t(File[I + 2]) << 8 | File[I + 3]))
+        if (File[I + 1] == 0xDD) return unsigned(File[I + 4]) << 8 | File[I + 5];
+    return 0;
 }
 
 // The "--small" run: every picture file of Folder opened REPEATS times.
@@ -365,7 +385,8 @@ int wmain(int argc, wchar_t** argv)
     Integer BitDepth;
     std::unique_ptr<TBitmap32> Photo = LoadImageToBitmap32(Jpeg, HasAlpha, BitDepth);
     Check(!Photo->Empty(), "decoding the JPEG");
-    std::printf("# %dx%d, %d repeats; operation, median ms, fastest ms\n", Photo->Width(), Photo->Height(), Repeats);
+    std::printf("# %dx%d, %d repeats, %d processors; operation, median ms, fastest ms\n", Photo->Width(),
+                Photo->Height(), Repeats, ProcessorCount());
 
     const std::vector<uint8_t> JpegBytes = ReadFile(Jpeg);
     Time("open_jpeg", Repeats, [&] { Check(!LoadImageToBitmap32(Jpeg, HasAlpha, BitDepth)->Empty(), "jpeg"); });
@@ -427,6 +448,28 @@ int wmain(int argc, wchar_t** argv)
         Time("jpeg_encode_q90_ours_1_thread", Repeats, [&] { Ours = EncodeJpegBytes(Photo.get(), 90); });
         Time("save_jpeg_q90_1_thread", Repeats,
              [&] { SaveBitmap32ToFile(Photo.get(), Out + u"out90_1.jpg", ifJpg, 9); });
+        // Ours on this thread against the library's own loop on the same
+        // pixels with the restart interval ours declares, in turns, each into
+        // memory written before (the library into its memory destination,
+        // ours appended through its sink): the same bytes, so the difference
+        // is what the writer adds around the library (its stripes, the rows
+        // over white, its output blocks).
+        if (Ours.empty()) Ours = EncodeJpegBytes(Photo.get(), 90);
+        const unsigned Interval = DeclaredRestartInterval(Ours);
+        std::vector<uint8_t> Library(Ours.size() * 2), Mine;
+        Mine.reserve(Ours.size() * 2);
+        TimeInTurns("jpeg_encode_q90_library_1_thread", "jpeg_encode_q90_ours_in_turn_1_thread", Repeats * 2,
+                    [&] {
+                        Library.resize(Library.capacity());
+                        EncodeInMemory(*Photo, 90, Interval, &Library);
+                    },
+                    [&] {
+                        Mine.clear();
+                        EncodeJpegToSink(Photo.get(), 90,
+                                         [&](const uint8_t* P, size_t N) { Mine.insert(Mine.end(), P, P + N); });
+                    });
+        if (Wanted("jpeg_encode_q90_library_1_thread"))
+            std::printf("jpeg_q90_ours_as_library %s\n", Library == Mine && Mine == Ours ? "same_bytes" : "DIFFERENT");
     }
     Time("jpeg_q90_bytes_atomic_save", Repeats, [&] {
         SaveFileAtomically(Out + u"bytes90.jpg",
