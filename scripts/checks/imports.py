@@ -22,7 +22,7 @@ WINDOWS_DLLS = {
     'gdi32.dll', 'gdiplus.dll', 'imm32.dll', 'kernel32.dll', 'msimg32.dll', 'msvcrt.dll',
     'ntdll.dll', 'ole32.dll', 'oleaut32.dll', 'psapi.dll', 'rpcrt4.dll', 'secur32.dll',
     'setupapi.dll', 'shell32.dll', 'shlwapi.dll', 'user32.dll', 'userenv.dll', 'uxtheme.dll',
-    'version.dll', 'winmm.dll', 'winspool.drv', 'ws2_32.dll', 'bcrypt.dll', 'powrprof.dll',
+    'version.dll', 'wininet.dll', 'winmm.dll', 'winspool.drv', 'ws2_32.dll', 'bcrypt.dll', 'powrprof.dll',
 }
 
 
@@ -107,6 +107,7 @@ def main(argv):
     configs = os.environ.get('LM_CONFIGS')
     problems = 0
     checked = 0
+    seen = set()
     for target in argv[1:]:
         if os.path.isfile(target):
             files = [target]
@@ -124,6 +125,9 @@ def main(argv):
             problems += 1
             continue
         for path in files:
+            if os.path.realpath(path) in seen:
+                continue
+            seen.add(os.path.realpath(path))
             with open(path, 'rb') as f:
                 data = f.read()
             try:
