@@ -78,7 +78,15 @@ if(LM_WINDOWS)
   # Image libraries cross-built by scripts/build-deps.sh, as static imported
   # targets lm::jpeg, lm::png, lm::gif and lm::deflate; zlib is Debian's mingw package.
   set(LM_DEPS_PREFIX "" CACHE PATH "Prefix of the cross-built image libraries")
-  find_package(ZLIB REQUIRED)
+  # zlib by its static archive: FindZLIB prefers the import library of
+  # zlib1.dll, a DLL that Windows does not have (-static does not change what
+  # an import library links to). win64.check_imports reads what every shipped
+  # program imports.
+  find_library(LM_ZLIB_LIB NAMES libz.a REQUIRED)
+  find_path(LM_ZLIB_INCLUDE zlib.h REQUIRED)
+  add_library(ZLIB::ZLIB STATIC IMPORTED GLOBAL)
+  set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION ${LM_ZLIB_LIB}
+                        INTERFACE_INCLUDE_DIRECTORIES ${LM_ZLIB_INCLUDE})
   foreach(lib jpeg png16 gif deflate)
     find_library(LM_${lib}_LIB NAMES lib${lib}.a PATHS ${LM_DEPS_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
   endforeach()

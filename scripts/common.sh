@@ -12,6 +12,49 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$LM_JOBS}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$LM_ROOT}
 lm_say() { printf '[lumatra] %s\n' "$*" >&2; }
 
+# lm_heartbeat WHAT: until the next lm_heartbeat or lm_heartbeat_stop, a line
+# every 30 seconds saying WHAT still runs and for how long, so that a first
+# run's long steps (packages, the image libraries, a cold build) never go
+# silent for minutes. The line stops by itself when the script has ended.
+LM_HEARTBEAT_PID=
+lm_heartbeat() {
+  lm_heartbeat_stop
+  local what=$1 start parent=$$
+  start=$(date +%s)
+  (
+    while sleep 30 && kill -0 "$parent" 2>/dev/null; do
+      s=$(($(date +%s) - start))
+      lm_say "$what: still working ($((s / 60)) min $((s % 60)) s)"
+    done
+  ) &
+  LM_HEARTBEAT_PID=$!
+}
+lm_heartbeat_stop() {
+  if [[ -n $LM_HEARTBEAT_PID ]]; then
+    kill "$LM_HEARTBEAT_PID" 2>/dev/null || true
+    wait "$LM_HEARTBEAT_PID" 2>/dev/null || true
+    LM_HEARTBEAT_PID=
+  fi
+}
+
+# lm_lock FILE: holds an exclusive lock on FILE (made if missing) until the
+# script ends, waiting for whoever holds it and saying so: two scripts that
+# install packages, build the image libraries into the shared cache or build
+# one folder at the same time would spoil each other's work.
+declare -A LM_LOCKS=()
+lm_lock() {
+  local file=$1 fd
+  # A second lock of the same file by this script would wait for itself.
+  [[ -n ${LM_LOCKS[$file]:-} ]] && return 0
+  mkdir -p "$(dirname "$file")"
+  exec {fd}>>"$file"
+  if ! flock -n "$fd"; then
+    lm_say "waiting for another build script that holds $file"
+    flock "$fd"
+  fi
+  LM_LOCKS[$file]=$fd
+}
+
 # lm_build DIR [ARGS...]: cmake --build DIR -j LM_JOBS ARGS, printing one progress line per
 # tenth of the work ("[lumatra] building win64: 40% (340/850)") instead of a line per unit;
 # whatever else the build prints (warnings, errors, the failed command) passes through.
@@ -19,6 +62,8 @@ lm_build() {
   local dir=$1 name
   shift
   name=$(basename "$dir")
+  # One build of a folder at a time (scripts/run.sh beside scripts/test.sh).
+  lm_lock "$dir/.lm-build.lock"
   cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
     # The check of the build files before the build: a count of its own.
     /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }

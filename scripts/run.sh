@@ -27,7 +27,10 @@ fi
 # line per tenth of its work.
 step=0
 steps=$((chinese ? 6 : 5))
-lm_step() { lm_say "step $((++step))/$steps: $*"; }
+lm_step() {
+  lm_say "step $((++step))/$steps: $*"
+  lm_heartbeat "step $step/$steps"
+}
 
 lm_step "installing what is missing (Debian packages, the image libraries)"
 "$here/setup.sh"
@@ -37,6 +40,11 @@ lm_step "building Lumatra.exe"
 lm_build "$LM_BUILD/win64" --target Lumatra
 
 prefix=$LM_BUILD/win64/wineprefix
+# The locale the prefix and the program run in; this shell keeps its own. A
+# shell cannot switch to a locale from LOCPATH set inside it (the C library
+# reads LOCPATH from the environment the process started with, so bash would
+# warn "cannot change locale"): the Chinese locale goes to the programs started.
+in_locale=(env)
 if [[ -n $chinese ]]; then
   prefix=$LM_BUILD/win64/wineprefix-zh
   locales=$LM_BUILD/locale
@@ -45,10 +53,11 @@ if [[ -n $chinese ]]; then
     mkdir -p "$locales"
     localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"
   fi
-  export LOCPATH=$locales LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  in_locale=(env LOCPATH="$locales" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8)
 fi
 lm_step "preparing the Wine prefix $prefix"
-"$here/wine-prefix.sh" "$prefix"
+"${in_locale[@]}" "$here/wine-prefix.sh" "$prefix"
+lm_heartbeat_stop
 
 xvfb_pid=
 if [[ -z ${DISPLAY:-} ]]; then
@@ -63,14 +72,16 @@ fi
 
 # Wine turns file names into Unix names by the locale's character set: without
 # a UTF-8 locale a name such as "我的 照片 1.jpg" cannot be opened at all.
-case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
-  *[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;;
-  *) export LC_ALL=C.UTF-8 ;;
-esac
+if [[ -z $chinese ]]; then
+  case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+    *[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;;
+    *) in_locale=(env LC_ALL=C.UTF-8) ;;
+  esac
+fi
 args=()
 if (($#)); then
-  args+=("$(WINEPREFIX=$prefix winepath -w "$(realpath -- "$1")" 2>/dev/null)")
+  args+=("$(WINEPREFIX=$prefix "${in_locale[@]}" winepath -w "$(realpath -- "$1")" 2>/dev/null)")
 fi
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-lm_step "starting Lumatra.exe"
-wine "$LM_BUILD/win64/src/app/Lumatra.exe" "${args[@]}"
+lm_say "step $((++step))/$steps: starting Lumatra.exe"
+"${in_locale[@]}" wine "$LM_BUILD/win64/src/app/Lumatra.exe" "${args[@]}"

@@ -27,6 +27,10 @@ packages=(
 # fuzzing by hand (the fuzz configuration of scripts/test.sh). The benchmarks'
 # peers are installed by scripts/bench.sh: they are not needed to build and test.
 
+# One set-up at a time: apt and the image libraries' cache are shared by every
+# checkout (scripts/run.sh started while scripts/test.sh sets up waits here).
+lm_lock "${LM_DEPS_CACHE%/*}/setup.lock"
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

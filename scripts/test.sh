@@ -19,7 +19,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 
+lm_heartbeat "installing what is missing"
 "$here/setup.sh"
+lm_heartbeat_stop
 
 configs=${LM_CONFIGS:-host win64 win32}
 if [[ " $configs " == *" fuzz "* ]] && ! command -v clang++ >/dev/null; then
@@ -43,6 +45,7 @@ tests_of() { python3 "$here/ctest-programs.py" "$LM_BUILD/$1" "$regex"; }
 
 picked=()  # the programs of the picked tests, when -R picks them without LM_ONLY
 for cfg in $configs; do
+  lm_heartbeat "building $cfg"
   lm_configure "$cfg"
   lm_say "building $cfg"
   if [[ $cfg == fuzz ]]; then
@@ -78,6 +81,8 @@ for cfg in $configs; do
   done
   if ((${#targets[@]})); then lm_build "$LM_BUILD/$cfg" --target "${targets[@]}"; fi
 done
+
+lm_heartbeat_stop
 
 # One ctest run over the configurations that run tests, so that there is one
 # summary at the end.

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Finds include loops among the units of one folder. A unit is a header and
-its source file (X.h and X.cpp); unit A uses unit B when A.h or A.cpp includes
-B.h. A loop of units (A uses B, and B, through any others of the folder, uses
+its source file (X.h and X.cpp) with the unit's private files beside them: a
+source of a group of its members (X_Group.cpp, which has no header of its own)
+and its private header (X_Private.h). Unit A uses unit B when any file of A
+includes a header of B. A loop of units (A uses B, and B, through any others of the folder, uses
 A) means none of them can be read, built or tested without the rest: a group
 reaches the owner through a narrow interface declared beside the group instead.
 
@@ -28,34 +30,49 @@ def all_folders(src):
     return found
 
 
+def owner_of(stem, ext, stems_with_header):
+    """The unit a file belongs to: its own, unless it is a group's source
+    without a header (X_Group.cpp) or a private header (X_Private.h), which
+    belong to the longest unit X their name starts with."""
+    private = ext == '.h' and stem.endswith('_Private')
+    if not private and (ext == '.h' or stem in stems_with_header):
+        return stem
+    parts = stem.split('_')
+    for cut in range(len(parts) - 1, 0, -1):
+        prefix = '_'.join(parts[:cut])
+        if prefix in stems_with_header:
+            return prefix
+    return stem
+
+
 def units_of(src, folder):
     """The folder's units and, for each, the units of the same folder it uses."""
     path = os.path.join(src, folder)
-    names = {}
+    files = []
     for entry in sorted(os.listdir(path)):
         stem, ext = os.path.splitext(entry)
         if ext in ('.h', '.cpp') and os.path.isfile(os.path.join(path, entry)):
-            names.setdefault(stem, []).append(entry)
-    uses = {}
-    for stem, files in names.items():
-        used = set()
-        for name in files:
-            with open(os.path.join(path, name), encoding='utf-8', errors='replace') as f:
-                for line in f:
-                    m = INCLUDE.match(line)
-                    if not m:
-                        continue
-                    target = m.group(1)
-                    # Includes are written from src/ ("shell/win/X.h") or, rarely,
-                    # beside the file ("X.h").
-                    if '/' in target:
-                        inc_folder, inc_name = target.rsplit('/', 1)
-                    else:
-                        inc_folder, inc_name = folder, target
-                    inc_stem, inc_ext = os.path.splitext(inc_name)
-                    if inc_folder == folder and inc_ext == '.h' and inc_stem != stem and inc_stem in names:
-                        used.add(inc_stem)
-        uses[stem] = used
+            files.append((stem, ext, entry))
+    stems_with_header = {stem for stem, ext, _ in files if ext == '.h' and not stem.endswith('_Private')}
+    owner = {entry: owner_of(stem, ext, stems_with_header) for stem, ext, entry in files}
+    headers = {entry: owner[entry] for _, ext, entry in files if ext == '.h'}
+    uses = {unit: set() for unit in owner.values()}
+    for _stem, _ext, name in files:
+        unit = owner[name]
+        with open(os.path.join(path, name), encoding='utf-8', errors='replace') as f:
+            for line in f:
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = m.group(1)
+                # Includes are written from src/ ("shell/win/X.h") or, rarely,
+                # beside the file ("X.h").
+                if '/' in target:
+                    inc_folder, inc_name = target.rsplit('/', 1)
+                else:
+                    inc_folder, inc_name = folder, target
+                if inc_folder == folder and inc_name in headers and headers[inc_name] != unit:
+                    uses[unit].add(headers[inc_name])
     return uses
 
 

@@ -8,6 +8,7 @@
 #include "filters/HyRas32Filters.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
+#include "foundation/SaveFault.h"
 
 using namespace ImageDrawRows;
 
@@ -337,10 +338,8 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
         bool Written = false;
         try {
             Written = ProcessFile(Src + Names[i], Out + Outputs[i]);
-        } catch (const Exception& E) {
-            R.Error = E.Message();
         } catch (const std::exception& E) {
-            R.Error = UTF8ToString(E.what());
+            R.Error = SaveFailureCause(E);
         }
         if (Written) {
             ++R.Written;

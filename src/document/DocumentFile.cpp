@@ -25,6 +25,7 @@
 #include "document/ImageSmall.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
+#include "foundation/LangTexts.h"
 #include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -80,6 +81,20 @@ constexpr Integer MaxDocumentRows = 10000, MaxCellsPerRow = 256;
 constexpr Int64 MaxTableTextBytes = Int64(32) << 20;
 
 [[noreturn]] void Damaged(const String& What) { throw EImageDraw(What); }
+[[noreturn]] void Damaged(MainText Text) { Damaged(GetLangText(Text)); }
+[[noreturn]] void Damaged(MainText Text, Int64 Limit) { Damaged(Format(GetLangText(Text), {Limit})); }
+
+// The tables a document keeps, as its refusals name them.
+enum class TStoredTable { Objects, FileInfo, Selections };
+
+MainText RowsOver(TStoredTable Table)
+{
+    switch (Table) {
+    case TStoredTable::FileInfo: return MainText::DocumentFileRowsOver;
+    case TStoredTable::Selections: return MainText::DocumentSelectionsOver;
+    default: return MainText::DocumentObjectsOver;
+    }
+}
 
 TShapeType KindOf(const TRow& Row)
 {
@@ -111,11 +126,9 @@ void DropEmptyRows(TDataTable& Table)
 // table in the refusal. Blank rows (which are dropped once read) count
 // towards a looser bound: a table of one row too many is refused here, not
 // after every row was parsed into cells.
-void CheckRowCount(const String& Text, const String& What)
+void CheckRowCount(const String& Text, TStoredTable What)
 {
-    const auto Refuse = [&] {
-        Damaged(u"The document holds more than " + IntToStr(MaxDocumentRows) + u" " + What + u".");
-    };
+    const auto Refuse = [&] { Damaged(RowsOver(What), MaxDocumentRows); };
     size_t From = 0;
     if (!Text.empty() && Text[0] == u'#') {
         const size_t Close = Text.find(u'#', 1);
@@ -136,22 +149,26 @@ void CheckRowCount(const String& Text, const String& What)
     }
     const Int64 Cells = static_cast<Int64>(std::count(Text.begin(), Text.end(), u',')) + Rows;
     if (Cells > Int64(MaxDocumentRows + 1) * MaxCellsPerRow)
-        Damaged(u"The " + What + u" of the document hold more than " +
-                IntToStr(Int64(MaxDocumentRows + 1) * MaxCellsPerRow) + u" cells.");
+        Damaged(What == TStoredTable::FileInfo     ? MainText::DocumentFileCellsOver
+                : What == TStoredTable::Selections ? MainText::DocumentSelectionCellsOver
+                                                   : MainText::DocumentObjectCellsOver,
+                Int64(MaxDocumentRows + 1) * MaxCellsPerRow);
 }
 
 // The rows a table kept after its empty ones went.
-void CheckRows(const TDataTable& Table, const String& What)
+void CheckRows(const TDataTable& Table, TStoredTable What)
 {
-    if (Table.ItemCount() > MaxDocumentRows)
-        Damaged(u"The document holds more than " + IntToStr(MaxDocumentRows) + u" " + What + u".");
+    if (Table.ItemCount() > MaxDocumentRows) Damaged(RowsOver(What), MaxDocumentRows);
 }
 
 // A stored text length, checked against the bound before anything is read.
-void CheckTextLength(Int64 Length, const String& What)
+void CheckTextLength(Int64 Length, TStoredTable What)
 {
     if (Length > MaxTableTextBytes)
-        Damaged(u"The " + What + u" of the document is larger than " + IntToStr(MaxTableTextBytes) + u" bytes.");
+        Damaged(What == TStoredTable::FileInfo     ? MainText::DocumentFileTextOver
+                : What == TStoredTable::Selections ? MainText::DocumentSelectionTextOver
+                                                   : MainText::DocumentObjectTextOver,
+                MaxTableTextBytes);
 }
 
 RawByteString TextBytes(const String& S, bool Utf8) { return Utf8 ? UTF8Encode(S) : StringToAnsi(S); }
@@ -173,7 +190,7 @@ String CodedText(const RawByteString& B, TTextCoding Coding)
 // Every length of the layout is an int32.
 Integer StoredSize(Int64 Value)
 {
-    if (Value < 0 || Value > std::numeric_limits<int32_t>::max()) Damaged(u"A part of the document is too large to save.");
+    if (Value < 0 || Value > std::numeric_limits<int32_t>::max()) Damaged(MainText::DocumentPartTooLarge);
     return static_cast<Integer>(Value);
 }
 
@@ -272,9 +289,9 @@ Int64 BitmapStreamPixels(TStream& S)
     };
     // Only the form the writer makes: 32 bits a pixel, uncompressed.
     if (Get16(0) != 0x4D42 || Get16(26) != 1 || Get16(28) != 32 || Get32(30) != 0)
-        Damaged(u"A picture of the document is damaged.");
+        Damaged(MainText::DocumentPictureDamaged);
     const Int64 W = Get32(18), AbsH = std::abs(static_cast<Int64>(Get32(22)));
-    if (W < 0 || W * AbsH > MaxImagePixels) Damaged(u"A picture of the document is damaged.");
+    if (W < 0 || W * AbsH > MaxImagePixels) Damaged(MainText::DocumentPictureDamaged);
     return W * AbsH;
 }
 
@@ -390,7 +407,7 @@ Int64 SizeOf(const TRow& Row, Integer Index)
     Integer V;
     const String T = Trim(TextOf(Row, Index));
     if (T.empty()) return 0;
-    if (!TryStrToInt(T, V) || V < 0) Damaged(u"A length in the document is damaged.");
+    if (!TryStrToInt(T, V) || V < 0) Damaged(MainText::DocumentLengthDamaged);
     return V;
 }
 
@@ -399,7 +416,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
 {
     const Int64 N = In.Size();
     auto Need = [&](bool Ok) {
-        if (!Ok) Damaged(u"The document is shorter than its lengths say.");
+        if (!Ok) Damaged(MainText::DocumentShorter);
     };
     // The table texts at the end.
     Int64 TextsStart;  // where the saved-selections block ends
@@ -412,19 +429,19 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         if (ReadInt32At(In, N - 4) == CurrentLayoutMark) {
             Need(N >= 12);
             const Int64 L1 = ReadInt32At(In, N - 8);
-            CheckTextLength(L1, u"file information");
+            CheckTextLength(L1, TStoredTable::FileInfo);
             Need(L1 >= 0 && L1 <= N - 12);
             FileText = PwdDecryptStr(BytesText(ReadBytesAt(In, N - 8 - L1, L1), false), String());
-            if (FileText.empty()) Damaged(u"The file information of the document does not decipher.");
+            if (FileText.empty()) Damaged(MainText::DocumentFileNotDeciphered);
             const Int64 L2 = ReadInt32At(In, N - 12 - L1);
-            CheckTextLength(L2, u"object table");
+            CheckTextLength(L2, TStoredTable::Objects);
             Need(L2 >= 0 && L2 <= N - 12 - L1);
             TableBytes = ReadBytesAt(In, N - 12 - L1 - L2, L2);
             TextsStart = N - 12 - L1 - L2;
         } else {
             OldLayout = true;
             const Int64 L2 = ReadInt32At(In, N - 4);
-            CheckTextLength(L2, u"object table");
+            CheckTextLength(L2, TStoredTable::Objects);
             Need(L2 >= 0 && L2 <= N - 4);
             TableBytes = ReadBytesAt(In, N - 4 - L2, L2);
             TextsStart = N - 4 - L2;
@@ -432,11 +449,11 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     } else {
         Need(N >= 8);
         const Int64 L1 = ReadInt32At(In, N - 4);
-        CheckTextLength(L1, u"file information");
+        CheckTextLength(L1, TStoredTable::FileInfo);
         Need(L1 >= 0 && L1 <= N - 8);
         FileText = CodedText(ReadBytesAt(In, N - 4 - L1, L1), TTextCoding::ByContent);
         const Int64 L2 = ReadInt32At(In, N - 8 - L1);
-        CheckTextLength(L2, u"object table");
+        CheckTextLength(L2, TStoredTable::Objects);
         Need(L2 >= 0 && L2 <= N - 8 - L1);
         TableBytes = ReadBytesAt(In, N - 8 - L1 - L2, L2);
         TextsStart = N - 8 - L1 - L2;
@@ -444,7 +461,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     TDataTable& DT = *Parts.DT;
     if (OldLayout) {
         const String Text = AnsiToString(TableBytes);
-        CheckRowCount(Text, u"objects");
+        CheckRowCount(Text, TStoredTable::Objects);
         DT.Init(Text);
         const TRow& P = *DT.PropertyRow();
         Parts.FileDT->Init(5, 20);
@@ -455,7 +472,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         Info.GetItem(FileCell::BmpDepth)->SetText(TextOf(P, Prop::OldBmpDepth));
         Info.GetItem(FileCell::BitsPerPixel)->SetText(TextOf(P, Prop::OldBitsPerPixel));
     } else {
-        CheckRowCount(FileText, u"file information rows");
+        CheckRowCount(FileText, TStoredTable::FileInfo);
         Parts.FileDT->Init(FileText);
         const bool Utf8Version = IntOf(FileInfoRow(*Parts.FileDT), FileCell::Version) >= Utf8TextVersion;
         if (Utf8Version)
@@ -463,18 +480,18 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         else if (!AsFile)
             Coding = TTextCoding::ByContent;
         const String Text = CodedText(TableBytes, Coding);
-        CheckRowCount(Text, u"objects");
+        CheckRowCount(Text, TStoredTable::Objects);
         DT.Init(Text);
     }
     DropEmptyRows(DT);
-    CheckRows(DT, u"objects");
+    CheckRows(DT, TStoredTable::Objects);
     TRow& Info = FileInfoRow(*Parts.FileDT);
     Parts.Version = IntOf(Info, FileCell::Version);
     const TRow& P = *DT.PropertyRow();
 
     // The saved selections, just before the texts.
     const Int64 S = SizeOf(P, Prop::SelectionSize);
-    CheckTextLength(S, u"saved selections block");
+    CheckTextLength(S, TStoredTable::Selections);
     Need(S <= TextsStart);
     const Int64 BlocksEnd = TextsStart - S;
     if (S > 0) {
@@ -482,10 +499,10 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         const size_t Open = Text.find(SelectionOpen), Close = Text.find(SelectionClose);
         if (Open != String::npos && Close != String::npos && Close > Open + SelectionOpen.size()) {
             const String Table = Text.substr(Open + SelectionOpen.size(), Close - Open - SelectionOpen.size());
-            CheckRowCount(Table, u"saved selections");
+            CheckRowCount(Table, TStoredTable::Selections);
             Parts.SelectionDT->Init(Table);
             DropEmptyRows(*Parts.SelectionDT);
-            CheckRows(*Parts.SelectionDT, u"saved selections");
+            CheckRows(*Parts.SelectionDT, TStoredTable::Selections);
         }
     }
 
@@ -518,8 +535,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         Blocks.emplace_back(Take(Size), Size);
         Total += ReadPictureBlock(In, Blocks.back().first, Size, true, nullptr);
         if (Total > MaxObjectPicturePixels)
-            Damaged(u"The picture objects of the document hold more than " + IntToStr(MaxObjectPicturePixels) +
-                    u" pixels.");
+            Damaged(MainText::DocumentObjectPicturesOver, MaxObjectPicturePixels);
     }
     if (HasOri) {
         const Int64 Size = OriSize, At = OriAt;
@@ -534,11 +550,10 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
             // more than a document takes, and would be decoded for seconds.
             TImageHeader Header;
             if (ClaimsMoreThanDocumentTakes(Parts.OriFile.get(), Header))
-                Damaged(u"The original picture of the document holds more than " + IntToStr(MaxImagePixels) +
-                        u" pixels.");
+                Damaged(MainText::DocumentOriginalOver, MaxImagePixels);
             // The document's rasters are all of one class, whatever the decoder makes.
             if (ImageDrawHooks.DecodePicture && Size > 0)
-                if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile))
+                if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile, nullptr))
                     Parts.OriBmp->Assign(Decoded.get());
             Parts.OriFile->SetPosition(0);
         } else {
@@ -548,7 +563,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     ReadPictureBlock(In, SrcAt, SrcSize, AsFile, Parts.SrcBmp.get());
     // A document file is there for its raster: one without (an empty block,
     // or a picture with no side) is damaged, and the image beside it opens alone.
-    if (AsFile && Parts.SrcBmp->Empty()) Damaged(u"The document holds no picture.");
+    if (AsFile && Parts.SrcBmp->Empty()) Damaged(MainText::DocumentNoPicture);
     for (const auto& [At, Size] : Blocks) {
         auto Picture = std::make_unique<TCustomBitmap32>();
         ReadPictureBlock(In, At, Size, true, Picture.get());
@@ -579,7 +594,7 @@ Integer ExportIndexOf(const String& FileName)
 String Reason(const std::exception& E)
 {
     if (const auto* Ex = dynamic_cast<const Exception*>(&E)) return Ex->Message();
-    if (dynamic_cast<const std::bad_alloc*>(&E)) return u"out of memory";
+    if (dynamic_cast<const std::bad_alloc*>(&E)) return GetLangText(MainText::NotEnoughMemory);
     return UTF8ToString(E.what());
 }
 
@@ -653,7 +668,7 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     if (AsFile) {
         SetInt(Info, FileCell::Version, SavedVersion);
         const String Enciphered = PwdEncryptStrRandom(FDoc.FileDT()->ToString(true), String());
-        if (Enciphered.empty()) Damaged(u"The file information could not be enciphered.");
+        if (Enciphered.empty()) Damaged(MainText::DocumentFileNotEnciphered);
         WriteInt32(Out, WriteBytes(Out, TextBytes(Enciphered, false)));
         Out.WriteValue<int32_t>(CurrentLayoutMark);
     } else {
@@ -732,19 +747,19 @@ bool TDocumentFile::Save()
     if (WithFile) {
         const bool HadFile = FileExists(FProfile);
         if (HadFile && !RenameFileReplacing(FProfile, FileBackup))
-            throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}));
         if (!RenameFileReplacing(FileTemp, FProfile)) {
             if (HadFile) RenameFileReplacing(FileBackup, FProfile);
-            throw EFCreateError(u"Cannot create file \"" + FProfile + u"\".");
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}));
         }
         if (!RenameFileReplacing(ImageTemp, FFileName)) {
             if (HadFile) RenameFileReplacing(FileBackup, FProfile);
             else DeleteFile(FProfile);
-            throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
         }
         if (HadFile) DeleteFile(FileBackup);
     } else if (!RenameFileReplacing(ImageTemp, FFileName)) {
-        throw EFCreateError(u"Cannot create file \"" + FFileName + u"\".");
+        throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
     }
     // Saved: the document is unchanged again.
     FDoc.MarkSaved();
@@ -868,8 +883,7 @@ bool TDocumentFile::LoadSidecar()
         return true;
     } catch (const std::exception& E) {
         DropReadDocument();
-        FDoc.SetMsgString(u"The document file \"" + FProfile + u"\" could not be read (" + Reason(E) +
-                          u"); the image was opened without it.");
+        FDoc.SetMsgString(Format(GetLangText(MainText::DocumentNotRead), {FProfile, Reason(E)}));
         return false;
     }
 }
@@ -882,7 +896,7 @@ void TDocumentFile::LoadDocumentStream(TStream& Stream)
         AdoptDocument(Parts);
     } catch (const std::exception& E) {
         DropReadDocument();
-        throw EImageDraw(u"The document could not be restored: " + Reason(E));
+        throw EImageDraw(Format(GetLangText(MainText::DocumentNotRestored), {Reason(E)}));
     }
 }
 

@@ -222,12 +222,15 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
             } else {
                 // The bytes just read are the picture: no second read.
                 std::unique_ptr<TCustomBitmap32> Decoded;
-                if (ImageDrawHooks.DecodePicture) Decoded = ImageDrawHooks.DecodePicture(*FOriBmpFileMS);
+                TImageLoadStatus Status;
+                if (ImageDrawHooks.DecodePicture) Decoded = ImageDrawHooks.DecodePicture(*FOriBmpFileMS, &Status);
                 FOriBmpFileMS->SetPosition(0);
                 if (!Decoded || Decoded->Empty()) {
-                    // Said as opening says it: damaged when its bytes begin as a picture's.
-                    TImageLoadStatus Status;
-                    Status.Result = ReadImageSignature(FOriBmpFileMS.get()) != ifUnknown ? ilrDamaged : ilrUnsupported;
+                    // Said as opening says it, by what the decoder found (a kind
+                    // of JPEG it does not read is no damaged file); without its
+                    // word, damaged when the bytes begin as a picture's.
+                    if (Status.Result == ilrMissing || Status.Result == ilrLoaded)
+                        Status.Result = ReadImageSignature(FOriBmpFileMS.get()) != ifUnknown ? ilrDamaged : ilrUnsupported;
                     throw EImageDraw(PictureRefusal(ImageFile, Status).Text);
                 }
                 FSrcBmp = std::move(Decoded);

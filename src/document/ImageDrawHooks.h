@@ -29,8 +29,9 @@ struct TImageDrawHooks {
     void (*SaveImageFile)(TCustomBitmap32* Bitmap, const String& FileName, TImageFormat Format,
                           Integer Param) = nullptr;
     // Decodes the bytes of an image file; an empty bitmap when nothing
-    // decodes. Unset: kept original files are not decoded.
-    std::unique_ptr<TCustomBitmap32> (*DecodePicture)(TMemoryStream& Bytes) = nullptr;
+    // decodes, and then Status (when given) says why, as opening a file says
+    // it. Unset: kept original files are not decoded.
+    std::unique_ptr<TCustomBitmap32> (*DecodePicture)(TMemoryStream& Bytes, TImageLoadStatus* Status) = nullptr;
     // The byte size of Bitmap (opaque) encoded as JPEG at Quality 0..100, -1
     // when it cannot be encoded. Unset: sizes read -1.
     Int64 (*JpegSize)(TCustomBitmap32* Bitmap, Integer Quality) = nullptr;

@@ -375,7 +375,31 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(SkinUnreadable, 430) \
     X(PictureNotSaved, 431) \
     X(SettingsNotWritten, 436) \
-    X(CanvasWouldBeEmpty, 475)
+    X(CanvasWouldBeEmpty, 475) \
+    X(DocumentNotRead, 540) \
+    X(DocumentNotRestored, 541) \
+    X(DocumentObjectsOver, 542) \
+    X(DocumentFileRowsOver, 543) \
+    X(DocumentSelectionsOver, 544) \
+    X(DocumentObjectCellsOver, 545) \
+    X(DocumentFileCellsOver, 546) \
+    X(DocumentSelectionCellsOver, 547) \
+    X(DocumentFileTextOver, 548) \
+    X(DocumentObjectTextOver, 549) \
+    X(DocumentSelectionTextOver, 550) \
+    X(DocumentPartTooLarge, 551) \
+    X(DocumentPictureDamaged, 552) \
+    X(DocumentLengthDamaged, 553) \
+    X(DocumentShorter, 554) \
+    X(DocumentFileNotDeciphered, 555) \
+    X(DocumentObjectPicturesOver, 556) \
+    X(DocumentOriginalOver, 557) \
+    X(DocumentNoPicture, 558) \
+    X(DocumentFileNotEnciphered, 559) \
+    X(FileNotCreated, 560) \
+    X(DiskNotWritten, 561) \
+    X(FolderNotWritable, 562) \
+    X(NotEnoughMemory, 563)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

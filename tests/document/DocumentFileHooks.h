@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "Component/Raster32/Ras32.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 
-inline std::unique_ptr<TCustomBitmap32> DecodeBmpPicture(TMemoryStream& Bytes)
+inline std::unique_ptr<TCustomBitmap32> DecodeBmpPicture(TMemoryStream& Bytes, TImageLoadStatus* = nullptr)
 {
     auto B = std::make_unique<TCustomBitmap32>();
     try {

@@ -8,6 +8,7 @@
 // beside this file (-dict=).
 #include "Component/Raster32/Ras32_Startup.h"
 #include "DocumentFileHooks.h"
+#include "EnglishTexts.h"
 #include "DocumentTestView.h"
 #include "FuzzSupport.h"
 #include "filters/FiltersStartup.h"
@@ -41,7 +42,8 @@ void CheckStreamRoundTrip(TTestView& View, TImageDraw& Doc)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (Size < 1 || Size > 65536) return 0;
-    static const bool Started = (InstallRasterEngine(), InstallFilters(), true);
+    // Refusals are worded from the language table.
+    static const bool Started = (InstallRasterEngine(), InstallFilters(), LoadEnglishTexts(), true);
     (void)Started;
     ImageDrawHooks.DecodePicture = &DecodeBmpPicture;
     TTestView View;

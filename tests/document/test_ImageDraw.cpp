@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "DocumentTestView.h"
+#include "EnglishTexts.h"
 #include "StoredDocument.h"
 #include "document/ImageSmall.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
@@ -242,6 +243,7 @@ TEST(ImageDraw, FromClipboardAndFromFile)
 
 TEST(ImageDraw, ReadersOfSidecarsAndStreams)
 {
+    LoadEnglishTexts();  // the refusals' wording
     TTestView View;
     TMemoryStream Stream;
     // The document's own reader: an empty stream is damaged.
@@ -301,6 +303,7 @@ TEST(ImageDraw, ReadersOfSidecarsAndStreams)
 
 TEST(ImageDraw, ShortRowsFromAReaderReadAsEmpty)
 {
+    LoadEnglishTexts();  // the refusals' wording
     // A damaged document: rows, properties and file information shorter than
     // their layout, a ruler of two values.
     TStoredDocument Short;

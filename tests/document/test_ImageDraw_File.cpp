@@ -12,6 +12,7 @@
 #include "RectangleRows.h"
 #include "TallRleBmp.h"
 #include "DocumentTestView.h"
+#include "EnglishTexts.h"
 #include "SaveFaults.h"
 #include "StoredDocument.h"
 #include "document/ImageEllipse.h"
@@ -90,6 +91,8 @@ protected:
         ImageDrawHooks.SaveImageFile = &SaveImageFile;
         ImageDrawHooks.DecodePicture = &DecodeBmpPicture;
         ImageDrawHooks.JpegSize = &JpegSize;
+        // Refusals are worded from the language table.
+        LoadEnglishTexts();
         SaveCalls.clear();
         FailImageWrite = false;
         std::random_device Device;
@@ -601,7 +604,7 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
     static Integer Decodes;
     static RawByteString Seen;
     Decodes = 0;
-    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes) {
+    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes, TImageLoadStatus*) {
         ++Decodes;
         Seen.assign(static_cast<const char*>(Bytes.Memory()), static_cast<size_t>(Bytes.Size()));
         return DecodeBmpPicture(Bytes);
@@ -631,19 +634,11 @@ TEST_F(DocumentFile, AnImageFileWithoutItsPictureIsReadOnceAndDecodedFromMemory)
 
     // A file that decodes to nothing: a clear error in the user's language,
     // and no layer of the document left in the view.
-    LangTable = std::make_unique<TDataTable>(String(), ColumnRange(0, 9));
-    LangTable->SetReserveLFSet(ColumnRange(0, 9));
-    {
-        TMemoryStream Texts;
-        Texts.LoadFromFile(Str(LM_DBLANG_FILE));
-        LangTable->LoadFromStream(&Texts);
-    }
     const String Junk = Folder + u"junk.bmp";
     WriteFileBytes(Junk, "not a picture");
     const Integer Layers = View.Layers()->Count();
     EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.ImageFile = Junk, .BitsPerPixel = -1}), EImageDraw);
     EXPECT_EQ(View.Layers()->Count(), Layers);
-    LangTable.reset();
 }
 
 TEST_F(DocumentFile, ALargeEditedRasterComesBackFromTheDocumentFile)
@@ -667,7 +662,7 @@ TEST_F(DocumentFile, AnOpenedPictureIsTakenOverAndKeepsItsOriginal)
 {
     static Integer Decodes;
     Decodes = 0;
-    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes) {
+    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes, TImageLoadStatus*) {
         ++Decodes;
         return DecodeBmpPicture(Bytes);
     };
@@ -941,7 +936,7 @@ TEST_F(DocumentFile, AKeptOriginalClaimingMoreThanTheLimitIsNotDecoded)
 {
     static Integer Decodes;
     Decodes = 0;
-    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes) {
+    ImageDrawHooks.DecodePicture = [](TMemoryStream& Bytes, TImageLoadStatus*) {
         ++Decodes;
         return DecodeBmpPicture(Bytes);
     };

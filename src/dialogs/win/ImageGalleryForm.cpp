@@ -17,6 +17,7 @@
 #include "foundation/HySysUtils.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "foundation/SaveFault.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Win.h"
@@ -1235,7 +1236,7 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
             // A file that could not be written (a full disk, a folder gone):
             // the next ones would fail alike, so the add stops here with what
             // was stored, and always says so.
-            ReportStoreFailure(F, E.Message(), Added, N);
+            ReportStoreFailure(F, SaveFailureCause(E), Added, N);
             break;
         }
         if (Id >= 0) {

@@ -31,11 +31,11 @@ void SaveImageFile(TCustomBitmap32* Bitmap, const String& FileName, TImageFormat
 
 // A kept original file's bytes through the decoders the file was first
 // opened with, from memory: the original reads back as it was read.
-std::unique_ptr<TCustomBitmap32> DecodePicture(TMemoryStream& Bytes)
+std::unique_ptr<TCustomBitmap32> DecodePicture(TMemoryStream& Bytes, TImageLoadStatus* Status)
 {
     bool HasAlpha = false;
     Integer BitDepth = -1;
-    return LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth);
+    return LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth, Status);
 }
 
 Int64 JpegSize(TCustomBitmap32* Bitmap, Integer Quality)

@@ -30,6 +30,7 @@
 #include "shell/win/MainLayout.h"
 #include "shell/win/OpenFileStrip.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/SaveFault.h"
 
 namespace C = OpenFileCol;
 
@@ -694,7 +695,7 @@ bool TOpenDocuments::SaveReported(const std::function<bool()>& Write, const Stri
     try {
         return Write();
     } catch (const Exception& E) {
-        Prompts().ShowMessage(GetLangText(MainText::PictureNotSaved) + u"\n" + FileName + u"\n" + E.Message());
+        Prompts().ShowMessage(GetLangText(MainText::PictureNotSaved) + u"\n" + FileName + u"\n" + SaveFailureCause(E));
         return false;
     }
 }

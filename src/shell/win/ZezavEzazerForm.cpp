@@ -46,6 +46,7 @@
 #include "skin/frame/win/SkinForm.h"
 #include "skin/model/SkinData.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/SaveFault.h"
 
 namespace S = MainLayoutSize;
 
@@ -463,10 +464,8 @@ String TfrmZezavEzazer::SaveState()
     auto Write = [&Failed](const String& What, const std::function<void()>& Step) {
         try {
             Step();
-        } catch (const Exception& E) {
-            Failed += What + u": " + E.Message() + u"\n";
         } catch (const std::exception& E) {
-            Failed += What + u": " + UTF8ToString(E.what()) + u"\n";
+            Failed += What + u": " + SaveFailureCause(E) + u"\n";
         }
     };
     Write(u"Config.db", [this] {

@@ -647,13 +647,14 @@ TEST_F(GalleryTest, AFullDiskEndsTheAddSayingWhyAndShowsWhatWasStored)
     ClickNode(2);
     ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 2; }));
     EXPECT_EQ(Form->Table()->ItemCount(), 0);
-    // With room left on the disk, the failure is told as the platform gave it.
+    // With room left on the disk, the failure is told in the user's words
+    // (the platform's "Stream write error" is no message of theirs).
     Disk.Writes = 0;
     Disk.Room = 0;
     Form->FreeBytes = [](const String&) -> Int64 { return Int64(1) << 40; };
     Form->CreateFromImageFiles({Source + u"q.tif"}, true);
     ASSERT_EQ(Informed.size(), 2u);
-    EXPECT_NE(Informed[1].find(Stored + u": Stream write error"), String::npos);
+    EXPECT_NE(Informed[1].find(Stored + u": " + GetLangText(1, 561)), String::npos) << UTF8Encode(Informed[1]);
     EXPECT_NE(Informed[1].find(Format(GetLangText(6, 126), {0, 1})), String::npos);
     EXPECT_FALSE(Form->Pending());
 }

@@ -814,6 +814,17 @@ TEST_F(MainDocuments, ATwelveBitJpegIsNamedAsAKindNotRead)
     EXPECT_EQ(Docs().Live()->DT()->ItemCount(), Objects + 1);
     ASSERT_EQ(Prompts.Messages.size(), 2u);
     EXPECT_EQ(Prompts.Messages[1], u"\"" + Twelve + u"\"\n\n" + GetLangText(1, 252));
+
+    // With a document file beside it that cannot be read, the picture is
+    // decoded on its own, and named the same way: not as damaged.
+    {
+        TFileStream F(Twelve + u".vuxa", fmCreate);
+        F.WriteBuffer("not a document", 14);
+    }
+    EXPECT_FALSE(Docs().OpenImageFile(Twelve));
+    ASSERT_EQ(Prompts.Messages.size(), 3u);
+    EXPECT_EQ(Prompts.Messages[2], u"\"" + Twelve + u"\"\n\n" + GetLangText(1, 252));
+    EXPECT_EQ(Docs().Live(), Before);
 }
 
 namespace {
@@ -1155,6 +1166,11 @@ TEST_F(MainDocuments, ASaveOntoAFullDiskIsNamedAndLeavesTheFileAsItWas)
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0].find(GetLangText(1, 431)), 0u) << UTF8Encode(Prompts.Messages[0]);
     EXPECT_NE(Prompts.Messages[0].find(Pic), String::npos);
+    // The cause in the user's words, not the platform's "Stream write error".
+    const String Cause = GetLangText(1, 561);
+    EXPECT_EQ(Prompts.Messages[0].substr(Prompts.Messages[0].size() - Cause.size()), Cause)
+        << UTF8Encode(Prompts.Messages[0]);
+    EXPECT_EQ(Prompts.Messages[0].find(u"Stream"), String::npos);
     EXPECT_EQ(Bytes(Pic), Before);
     EXPECT_EQ(Docs().FileName(), Pic);
     // With room again, the same save goes through.

@@ -20,12 +20,12 @@ TControlsPopupMenuHost* ThePopupMenus = nullptr;
 // The screen's cursor, crDefault without the application.
 TCursor ScreenCursor() { return TheApplication ? TheApplication->ScreenCursor() : crDefault; }
 
-HCURSOR CursorHandle(TCursor Cursor)
+}  // namespace
+
+HCURSOR ApplicationCursorHandle(TCursor Cursor)
 {
     return TheApplication ? TheApplication->CursorHandle(Cursor) : LoadCursorW(nullptr, IDC_ARROW);
 }
-
-}  // namespace
 
 TControlsApplicationHost* ControlsApplication() { return TheApplication; }
 void InstallControlsApplication(TControlsApplicationHost* Application) { TheApplication = Application; }
@@ -1005,7 +1005,7 @@ void TControl::CMTextChanged(TMessage&) {}
 
 void TControl::CMCursorChanged(TMessage&)
 {
-    if (TheMouseControl == this && ScreenCursor() == crDefault) ::SetCursor(CursorHandle(FCursor));
+    if (TheMouseControl == this && ScreenCursor() == crDefault) ::SetCursor(ApplicationCursorHandle(FCursor));
 }
 
 void TControl::CMMouseEnter(TMessage&) {}
@@ -2148,7 +2148,7 @@ void TWinControl::WMSetCursor(TMessage& Message)
             cursor = (c ? c : this)->Cursor();
         }
         if (cursor != crDefault) {
-            ::SetCursor(CursorHandle(cursor));
+            ::SetCursor(ApplicationCursorHandle(cursor));
             Message.Result = 1;
             return;
         }

@@ -260,6 +260,9 @@ protected:
 // cursor is the system's arrow, and a tray icon without an icon of its own
 // shows the system's application icon.
 TControlsApplicationHost* ControlsApplication();
+// The handle of one of the screen's cursors; the system's arrow until the
+// application is installed.
+HCURSOR ApplicationCursorHandle(TCursor Cursor);
 void InstallControlsApplication(TControlsApplicationHost* Application);
 
 // A control's popup menu as the control uses it, which the menus unit

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/controls/win/Forms.h"
-
 namespace {
 
 // The one drag of the program. It lives from BeginDrag to the end of the
@@ -57,7 +55,7 @@ TObject* EventSource(TDragObject* Object)
 void ShowDragCursor(TDragSession& S)
 {
     TPoint p = S.Object->DragPos();
-    ::SetCursor(Screen->Cursors(S.Object->GetDragCursor(S.Accepted, p.X, p.Y)));
+    ::SetCursor(ApplicationCursorHandle(S.Object->GetDragCursor(S.Accepted, p.X, p.Y)));
 }
 
 // After the drag, the window under the pointer sets its own cursor again.

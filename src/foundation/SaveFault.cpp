@@ -1,0 +1,19 @@
+#include "foundation/SaveFault.h"
+
+#include <new>
+
+#include "foundation/LangTexts.h"
+#include "framework/runtime/SysUtils.h"
+
+String SaveFailureCause(const std::exception& E)
+{
+    // The disk said no while bytes went out (a full disk, a removed drive).
+    if (dynamic_cast<const EWriteError*>(&E)) return GetLangText(MainText::DiskNotWritten);
+    // The file or its temporary could not be made: a folder gone, no right to write.
+    if (dynamic_cast<const EFCreateError*>(&E) || dynamic_cast<const EFOpenError*>(&E))
+        return GetLangText(MainText::FolderNotWritable);
+    if (dynamic_cast<const EOutOfMemory*>(&E) || dynamic_cast<const std::bad_alloc*>(&E))
+        return GetLangText(MainText::NotEnoughMemory);
+    if (const auto* Ex = dynamic_cast<const Exception*>(&E)) return Ex->Message();
+    return UTF8ToString(E.what());
+}
