@@ -1081,16 +1081,13 @@ TEST_F(MainWindowSkins, AltSpaceOpensTheSystemMenuAlsoAfterTheMenuButtonsMenu)
     ASSERT_NE(Button, nullptr);
     auto FirstRow = [&] { return Engine->Visible() ? Engine->Level(0)->ItemList[0]->MenuItem->Name() : String(); };
     auto Held = [](WORD K) { return (GetKeyState(K) & 0x8000) != 0; };
-    auto Send = [](std::initializer_list<std::pair<WORD, bool>> Keys) {
-        std::vector<INPUT> In;
-        for (auto [K, Up] : Keys) {
-            INPUT I = {};
-            I.type = INPUT_KEYBOARD;
-            I.ki.wVk = K;
-            I.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-            In.push_back(I);
-        }
-        SendInput(UINT(In.size()), In.data(), sizeof(INPUT));
+    // Two key events, in this order.
+    auto Send = [](WORD First, bool FirstUp, WORD Second, bool SecondUp) {
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki = {First, 0, DWORD(FirstUp ? KEYEVENTF_KEYUP : 0), 0, 0};
+        In[1].ki = {Second, 0, DWORD(SecondUp ? KEYEVENTF_KEYUP : 0), 0, 0};
+        SendInput(2, In, sizeof(INPUT));
     };
     const struct {
         const char* Name;
@@ -1108,12 +1105,12 @@ TEST_F(MainWindowSkins, AltSpaceOpensTheSystemMenuAlsoAfterTheMenuButtonsMenu)
         ASSERT_TRUE(guitest::PumpUntil([&] { return FirstRow() == u"muSettings"; }))
             << "the program's menu did not open";
         EXPECT_TRUE(Button->Focused());
-        Send({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
+        Send(VK_ESCAPE, false, VK_ESCAPE, true);
         ASSERT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); }));
         // Alt+Space, the keys let go in the case's order.
-        Send({{VK_MENU, false}, {VK_SPACE, false}});
-        if (C.AltFirst) Send({{VK_MENU, true}, {VK_SPACE, true}});
-        else Send({{VK_SPACE, true}, {VK_MENU, true}});
+        Send(VK_MENU, false, VK_SPACE, false);
+        if (C.AltFirst) Send(VK_MENU, true, VK_SPACE, true);
+        else Send(VK_SPACE, true, VK_MENU, true);
         EXPECT_TRUE(guitest::PumpUntil([&] { return Engine->Visible() && !Held(VK_SPACE) && !Held(VK_MENU); }))
             << "Alt+Space opened no menu";
         guitest::Pump();
