@@ -124,6 +124,9 @@ TfrmGradientEditor::TfrmGradientEditor(TComponent* AOwner, TsfSkinData* SkinData
     sliderPointOpacity->SetIncrement(1);
     lblPointOpacityValue = Make.Label(gbColorPoint, 254, 64, 40, String());
     btnDeletePoint = Make.Button(gbColorPoint, 300, 60, 76, GetLangText(MainText::Delete));
+    // The opacity row stands above the two colour choices: Tab reaches it first.
+    sliderPointOpacity->SetTabOrder(rdoForeColor->TabOrder());
+    btnDeletePoint->SetTabOrder(rdoForeColor->TabOrder());
 
     pmThumb = new TsfSkinPopupMenu(this);
     pmThumb->SetSkinData(SkinData);

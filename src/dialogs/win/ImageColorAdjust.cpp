@@ -65,6 +65,8 @@ TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* Skin
         E->SetMinValue(-Ranges[A]);
         E->SetMaxValue(Ranges[A]);
         E->SimpleSetValue(0);
+        // The edit stands above its slider: Tab reaches it first.
+        E->SetTabOrder(S->TabOrder());
         Sliders[A] = S;
         Edits[A] = E;
     };
@@ -96,6 +98,8 @@ TfrmImageColorAdjust::TfrmImageColorAdjust(TComponent* AOwner, TsfSkinData* Skin
     lblYellow = NewLabel(this, GroupBox3, 8, 122, 52, GetLangText(MainText::Yellow));
     lblBlue = NewLabel(this, GroupBox3, 264, 122, 52, GetLangText(MainText::Blue));
     Pair(adBlue, GroupBox3, 60, 118, 200, 204, 28);
+    // The three edits share the top row, above the three sliders.
+    for (Integer I = 0; I < 3; ++I) Edits[adRed + I]->SetTabOrder(I);
     chkPreserveLuminosity = Placed(new TsfSkinCheckRadioBox(this), GroupBox3, 12, 152, 250, 18);
     chkPreserveLuminosity->SetCaption(GetLangText(MainText::PreserveLuminosity));
     chkPreserveLuminosity->SetChecked(true);

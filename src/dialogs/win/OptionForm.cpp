@@ -57,6 +57,9 @@ TfrmOption::TfrmOption(TComponent* AOwner, TsfSkinData* SkinData, TMainWindowSer
     sfSkinForm1 = new TsfSkinForm(this);
     sfSkinForm1->Sizeable = false;
     sfSkinForm1->SetBorderIcons(0);
+    // No caption buttons at all, the close button included: the dialog closes
+    // with Enter or Escape, or from the system menu of a right click on its caption.
+    sfSkinForm1->HideCaptionButtons = true;
     sfSkinForm1->SetSkinData(SkinData);
 
     pgOptions = Placed(new TsfSkinPageControl(this), this, 8, 8, 492, 368);

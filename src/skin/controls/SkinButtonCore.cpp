@@ -317,6 +317,7 @@ void TsfSkinButtonCore::FocusEnter()
 
 void TsfSkinButtonCore::FocusLeave()
 {
+    FSpacePressed = false;
     StopRepeat();
     if (FDown && FGroupIndex == 0) FDown = false;
     if (!FCanFocused) return;
@@ -346,13 +347,15 @@ void TsfSkinButtonCore::FocusChanged(bool ToSelf, bool ToPushButton)
 void TsfSkinButtonCore::SpaceDown()
 {
     if (!FSpaceSupport) return;
+    FSpacePressed = true;
     SetDown(true);
     if (FRepeatMode) FHost->ButtonClick();
 }
 
 void TsfSkinButtonCore::SpaceUp()
 {
-    if (!FSpaceSupport) return;
+    if (!FSpaceSupport || !FSpacePressed) return;
+    FSpacePressed = false;
     SetDown(false);
     FHost->ButtonClick();
 }

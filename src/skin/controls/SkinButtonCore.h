@@ -197,6 +197,9 @@ public:
     void FocusChanged(bool ToSelf, bool ToPushButton);
     // Space down (with SpaceSupport): down, and in repeat mode a click.
     void SpaceDown();
+    // Space up: a click, but only after this button took the Space press: the
+    // release of a Space pressed with Alt (the system menu's key) or before
+    // the focus came here is no click.
     void SpaceUp();
     // A dialog key (Enter or Escape) the button answers with a click (true:
     // the key was taken). PlainKey: no Shift, Ctrl or Alt held.
@@ -257,5 +260,6 @@ private:
     bool FCancel = false;
     bool FActive = false;
     bool FSpaceSupport = true;
+    bool FSpacePressed = false;
     bool FStopAnimate = false;
 };

@@ -200,6 +200,8 @@ Integer TsfMenuLevelLayout::PrevUsable(Integer Active, const std::vector<bool>& 
 
 // ---------------------------------------------------------------------------
 
+bool OpeningRowUnchosen(bool FirstLevel, bool ClickedOpen) { return FirstLevel && ClickedOpen; }
+
 TPoint PlaceMenuLevel(const TRect& R, Integer W, Integer H, const TRect& A, bool ScreenScroll, bool PopupByItem,
                       bool PopupUp, Integer ItemsTop)
 {

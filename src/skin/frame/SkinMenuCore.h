@@ -96,6 +96,12 @@ private:
     Integer FVisibleCount = 0;
 };
 
+// Whether a level opens with no row chosen: the first level of a menu opened
+// by a click, as the platform's menus open, so that Enter or a submenu's delay
+// runs nothing the user did not point at. A menu opened by a key, and every
+// submenu, opens on its first usable row.
+bool OpeningRowUnchosen(bool FirstLevel, bool ClickedOpen);
+
 // Where a level of W x H opens for the anchor R (screen coordinates) inside the
 // work area A. ScreenScroll: the level scrolls because of the screen height;
 // PopupByItem: a submenu beside its parent row; ItemsTop: the item area's top.

@@ -23,6 +23,7 @@
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/Graphics.h"
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -72,8 +73,13 @@
 #include "dialogs/win/ShadowReflectForms.h"
 #include "dialogs/win/TextTemplateForm.h"
 #include "shell/win/GradientPanel.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinExCtrls.h"
+#include "skin/controls/win/SkinTabs.h"
+#include "skin/controls/win/SkinTrackBars.h"
+#include "skin/controls/win/SkinTreeView.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/frame/win/SkinForm.h"
@@ -148,6 +154,77 @@ protected:
         Rect->SetColor(0x0000FF);
         Rect->SetIsOutline(true);
         return Rect;
+    }
+    // Every dialog of the program, made with the window's skin and document as
+    // the window makes it, handed to Check one by one (the effect and frame
+    // dialogs inside their runs); Check takes it and frees it.
+    void EachDialog(const std::function<void(const char*, TForm*)>& Check)
+    {
+        TsfSkinData* S = Form->SkinData();
+        TImageDraw* Doc = Form->Documents().Live();
+        ASSERT_NE(Doc, nullptr);
+        TRow& ToolRow = *PropertyTable->GetItem(shRectangle);
+        TRow& Settings = *ConfigTable->GetItem(2);
+        Check("About", new TfrmAbout(Application, S));
+        Check("RemindConfirm", new TfrmRemindConfirm(Application, S));
+        Check("FeatherAmount", new TfrmFeatherAmount(Application, S));
+        Check("SnapInputSize", new TfrmSnapInputSize(Application, S));
+        Check("ColorPicker", new TfrmColorPicker(Application, S));
+        Check("SaveSelection", new TfrmSaveSelection(Application, S));
+        Check("LoadSelection", new TfrmLoadSelection(Application, S));
+        Check("Option", new TfrmOption(Application, S, Form));
+        Check("InitGalleryDir", new TfrmInitGalleryDir(Application, S));
+        Check("ImageNew", new TfrmImageNew(Application, S, Form));
+        Check("ImageCanvas", new TfrmImageCanvas(Application, S, Form, *Doc));
+        Check("ImageSize", new TfrmImageSize(Application, S, 600, 400, Form));
+        Check("ImageWatermark", new TfrmImageWatermark(Application, S, Form));
+        Check("BatchProcess", new TfrmBatchProcess(Application, S, *Doc, Form));
+        {
+            auto Picture = std::make_unique<TBitmap32>();
+            Picture->SetSize(300, 200);
+            Check("ImagePrint", new TfrmImagePrint(Application, S, Form, std::move(Picture)));
+        }
+        Check("TextTemplate", new TfrmTextTemplate(Application, S, *TextTemplateTable, Locale().BackColor()));
+        Check("GradientEditor",
+              new TfrmGradientEditor(Application, S, Form, *GradientTable, GradientForeColor(), GradientBackColor()));
+        Check("CustomGradient", new TfrmCustomGradient(Application, S, Form, Doc, ToolRow, *GradientObjTable, false, false));
+        Check("CustomShadow", new TfrmCustomShadow(Application, S, Form, Doc, ToolRow));
+        Check("CustomReflect", new TfrmCustomReflect(Application, S, Doc, ToolRow));
+        Check("JpgOption", new TfrmJpgOption(Application, S, FileOptionsRow(*Doc->FileDT()),
+                                             [](Integer Quality) { return Int64(Quality) * 1000; }));
+        Check("BmpOption", new TfrmBmpOption(Application, S, FileOptionsRow(*Doc->FileDT())));
+        // The effect dialogs inside the document's effect run, as the window runs them.
+        auto InEffect = [&](TEffectMode Mode, const char* Name, std::function<TForm*()> Make) {
+            Doc->SetEffectMode(Mode);
+            Doc->EffectRun().EffectBegin();
+            Check(Name, Make());
+            Doc->EffectRun().EffectEnd(false);
+            Doc->SetEffectMode(emNone);
+        };
+        InEffect(emLomo, "Effects", [&] { return new TfrmImageEffects(Application, S, *Doc, Settings, Form); });
+        InEffect(emFade, "Direction", [&] { return new TfrmImageDirection(Application, S, *Doc, Settings); });
+        InEffect(emAddNoise, "Mosaic", [&] { return new TfrmImageMosaic(Application, S, *Doc, Settings); });
+        InEffect(emColorAdjust, "ColorAdjust", [&] { return new TfrmImageColorAdjust(Application, S, *Doc, Form); });
+        InEffect(emTransform, "Transform",
+                 [&] { return new TfrmImageTransform(Application, S, *Doc, Settings, Locale().BackColor()); });
+        // The frame dialog inside the document's frame run: a band frame
+        // shows its texture row (its file missing, the warning too), a
+        // pattern frame its stereo rows.
+        TDataTable Pattern;
+        for (Integer r = 0; r < 3; ++r) Pattern.AddItem(u"-1,-1,255,0,0,0,1,0,0,0,4,4,4,4");
+        TRow& FrameRow = *ConfigTable->GetItem(FrameDialog::SettingsRow);
+        while (FrameRow.ItemCount() <= FrameDialog::TextureFileCell) FrameRow.AddItem(String());
+        FrameRow.GetItem(FrameDialog::TextureOptionCell)->SetValue(1);
+        FrameRow.GetItem(FrameDialog::TextureFileCell)->SetText(EscapeCellText(Data / u"no-such-texture.jpg"));
+        for (Integer Type : {1, 2}) {
+            Doc->FrameRun().SetFrameType(Type);
+            Doc->FrameRun().SetFrameMode(3);
+            Doc->FrameRun().FrameBegin();
+            Check(Type == 1 ? "FramesBand" : "FramesPattern",
+                  new TfrmImageFrames(Application, S, *Doc, *ConfigTable, Type == 2 ? &Pattern : nullptr, Form,
+                                      Locale().BackColor()));
+            Doc->FrameRun().FrameEnd(false);
+        }
     }
 };
 
@@ -717,10 +794,6 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
         Locale().muSkinItems[1]->Click();  // "Laconic"
         guitest::Pump();
         TsfSkinData* S = Form->SkinData();
-        TImageDraw* Doc = Form->Documents().Live();
-        ASSERT_NE(Doc, nullptr);
-        TRow& ToolRow = *PropertyTable->GetItem(shRectangle);
-        TRow& Settings = *ConfigTable->GetItem(2);
         auto Check = [&](const char* Name, TForm* Made) {
             std::unique_ptr<TForm> D(Made);
             D->Show();
@@ -803,77 +876,21 @@ TEST_F(MainWindowSkins, EveryDialogWearsTheWindowsSkinAndTheChineseFont)
             D->Hide();
             guitest::Pump();
         };
-        Check("About", new TfrmAbout(Application, S));
-        Check("RemindConfirm", new TfrmRemindConfirm(Application, S));
-        Check("FeatherAmount", new TfrmFeatherAmount(Application, S));
-        Check("SnapInputSize", new TfrmSnapInputSize(Application, S));
-        Check("ColorPicker", new TfrmColorPicker(Application, S));
-        Check("SaveSelection", new TfrmSaveSelection(Application, S));
-        Check("LoadSelection", new TfrmLoadSelection(Application, S));
-        Check("Option", new TfrmOption(Application, S, Form));
-        Check("InitGalleryDir", new TfrmInitGalleryDir(Application, S));
-        Check("ImageNew", new TfrmImageNew(Application, S, Form));
-        Check("ImageCanvas", new TfrmImageCanvas(Application, S, Form, *Doc));
-        Check("ImageSize", new TfrmImageSize(Application, S, 600, 400, Form));
-        Check("ImageWatermark", new TfrmImageWatermark(Application, S, Form));
-        Check("BatchProcess", new TfrmBatchProcess(Application, S, *Doc, Form));
-        {
-            auto Picture = std::make_unique<TBitmap32>();
-            Picture->SetSize(300, 200);
-            Check("ImagePrint", new TfrmImagePrint(Application, S, Form, std::move(Picture)));
-        }
-        Check("TextTemplate", new TfrmTextTemplate(Application, S, *TextTemplateTable, Locale().BackColor()));
-        {
+        EachDialog([&](const char* Name, TForm* Made) {
             // The preset editor's groups take the skin's panel colour; its two
             // colour words show their whole captions.
-            auto* E = new TfrmGradientEditor(Application, S, Form, *GradientTable, GradientForeColor(), GradientBackColor());
-            for (TsfSkinPanel* P : {E->gbPreset, E->gbEditor, E->gbColorPoint}) EXPECT_EQ(P->Color(), Form->PanelBackColor());
-            for (TsfSkinCheckRadioBox* R : {E->rdoForeColor, E->rdoBackColor}) {
-                TBitmap B;
-                B.Canvas()->Font()->Assign(R->Font());
-                EXPECT_GE(R->Width(), B.Canvas()->TextWidth(R->Caption()) + 20) << UTF8Encode(R->Caption());
-                EXPECT_LE(R->Left() + R->Width(), E->gbColorPoint->ClientWidth());
+            if (auto* E = dynamic_cast<TfrmGradientEditor*>(Made)) {
+                for (TsfSkinPanel* P : {E->gbPreset, E->gbEditor, E->gbColorPoint})
+                    EXPECT_EQ(P->Color(), Form->PanelBackColor());
+                for (TsfSkinCheckRadioBox* R : {E->rdoForeColor, E->rdoBackColor}) {
+                    TBitmap B;
+                    B.Canvas()->Font()->Assign(R->Font());
+                    EXPECT_GE(R->Width(), B.Canvas()->TextWidth(R->Caption()) + 20) << UTF8Encode(R->Caption());
+                    EXPECT_LE(R->Left() + R->Width(), E->gbColorPoint->ClientWidth());
+                }
             }
-            Check("GradientEditor", E);
-        }
-        Check("CustomGradient", new TfrmCustomGradient(Application, S, Form, Doc, ToolRow, *GradientObjTable, false, false));
-        Check("CustomShadow", new TfrmCustomShadow(Application, S, Form, Doc, ToolRow));
-        Check("CustomReflect", new TfrmCustomReflect(Application, S, Doc, ToolRow));
-        Check("JpgOption", new TfrmJpgOption(Application, S, FileOptionsRow(*Doc->FileDT()),
-                                             [](Integer Quality) { return Int64(Quality) * 1000; }));
-        Check("BmpOption", new TfrmBmpOption(Application, S, FileOptionsRow(*Doc->FileDT())));
-        // The effect dialogs inside the document's effect run, as the window runs them.
-        auto InEffect = [&](TEffectMode Mode, const char* Name, std::function<TForm*()> Make) {
-            Doc->SetEffectMode(Mode);
-            Doc->EffectRun().EffectBegin();
-            Check(Name, Make());
-            Doc->EffectRun().EffectEnd(false);
-            Doc->SetEffectMode(emNone);
-        };
-        InEffect(emLomo, "Effects", [&] { return new TfrmImageEffects(Application, S, *Doc, Settings, Form); });
-        InEffect(emFade, "Direction", [&] { return new TfrmImageDirection(Application, S, *Doc, Settings); });
-        InEffect(emAddNoise, "Mosaic", [&] { return new TfrmImageMosaic(Application, S, *Doc, Settings); });
-        InEffect(emColorAdjust, "ColorAdjust", [&] { return new TfrmImageColorAdjust(Application, S, *Doc, Form); });
-        InEffect(emTransform, "Transform",
-                 [&] { return new TfrmImageTransform(Application, S, *Doc, Settings, Locale().BackColor()); });
-        // The frame dialog inside the document's frame run: a band frame
-        // shows its texture row (its file missing, the warning too), a
-        // pattern frame its stereo rows.
-        TDataTable Pattern;
-        for (Integer r = 0; r < 3; ++r) Pattern.AddItem(u"-1,-1,255,0,0,0,1,0,0,0,4,4,4,4");
-        TRow& FrameRow = *ConfigTable->GetItem(FrameDialog::SettingsRow);
-        while (FrameRow.ItemCount() <= FrameDialog::TextureFileCell) FrameRow.AddItem(String());
-        FrameRow.GetItem(FrameDialog::TextureOptionCell)->SetValue(1);
-        FrameRow.GetItem(FrameDialog::TextureFileCell)->SetText(EscapeCellText(Data / u"no-such-texture.jpg"));
-        for (Integer Type : {1, 2}) {
-            Doc->FrameRun().SetFrameType(Type);
-            Doc->FrameRun().SetFrameMode(3);
-            Doc->FrameRun().FrameBegin();
-            Check(Type == 1 ? "FramesBand" : "FramesPattern",
-                  new TfrmImageFrames(Application, S, *Doc, *ConfigTable, Type == 2 ? &Pattern : nullptr, Form,
-                                      Locale().BackColor()));
-            Doc->FrameRun().FrameEnd(false);
-        }
+            Check(Name, Made);
+        });
         delete Form;
         Form = nullptr;
         DoneGlobals();
@@ -928,6 +945,203 @@ TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
     C->SetWindowState(wsNormal);
     EXPECT_EQ(Form->BoundsRect(), (TRect{Screen->Width() / 2 - 590, Screen->Height() / 2 - 380,
                                          Screen->Width() / 2 + 590, Screen->Height() / 2 + 380}));
+}
+
+// Every dialog walked with Tab (real keys) from its window: each control a
+// user acts on takes the focus in turn, and the focused one shows it (its
+// pixels change as the focus comes: a mark, a caret, a thumb; the default
+// button's hot look alone does not, it had it before).
+TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
+{
+    Open(2);
+    // The pointer off the dialogs, so that no control is hot.
+    guitest::MovePointer({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+    auto Acts = [](TControl* C) {
+        return dynamic_cast<TsfSkinButton*>(C) || dynamic_cast<TsfSkinCheckRadioBox*>(C) ||
+               dynamic_cast<TCustomEdit*>(C) || dynamic_cast<TsfSkinSpinEdit*>(C) ||
+               dynamic_cast<TsfSkinCustomComboBox*>(C) || dynamic_cast<TsfSkinCustomListBox*>(C) ||
+               dynamic_cast<TsfSkinCustomSlider*>(C) || dynamic_cast<TsfSkinTrackBar*>(C) ||
+               dynamic_cast<TsfSkinCustomTreeView*>(C) || dynamic_cast<TsfSkinHorzListBox*>(C) ||
+               dynamic_cast<TsfSkinPageControl*>(C) || dynamic_cast<TsfSkinTabControl*>(C) ||
+               dynamic_cast<TButtonControl*>(C);
+    };
+    auto Usable = [](TWinControl* C) {
+        for (TWinControl* P = C; P; P = P->Parent())
+            if (!P->Enabled() || !P->Visible()) return false;
+        return C->HandleAllocated() && IsWindowVisible(C->Handle());
+    };
+    auto Describe = [](TControl* C) {
+        return UTF8Encode(C->ClassName()) + " " + UTF8Encode(C->Name()) + " \"" + UTF8Encode(C->Caption()) + "\"";
+    };
+    auto Same = [](const guitest::TDib& A, const guitest::TDib& B) {
+        for (int Y = 0; Y < A.Height(); ++Y)
+            for (int X = 0; X < A.Width(); ++X)
+                if (A.Pixel(X, Y) != B.Pixel(X, Y)) return false;
+        return true;
+    };
+    EachDialog([&](const char* Name, TForm* Made) {
+        SCOPED_TRACE(Name);
+        std::unique_ptr<TForm> D(Made);
+        D->Show();
+        SetForegroundWindow(D->Handle());
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == D->Handle(); }));
+        std::vector<TWinControl*> Targets;
+        std::function<void(TWinControl*)> Collect = [&](TWinControl* P) {
+            for (Integer I = 0; I < P->ControlCount(); ++I) {
+                auto* W = dynamic_cast<TWinControl*>(P->Controls(I));
+                if (!W || !Usable(W)) continue;
+                if (Acts(W)) Targets.push_back(W);
+                // A page control holds its pages' controls.
+                if (!Acts(W) || dynamic_cast<TCustomTabControl*>(W)) Collect(W);
+            }
+        };
+        Collect(D.get());
+        auto TargetOf = [&](HWND H) -> TWinControl* {
+            for (TWinControl* C = FindControl(H); C; C = C->Parent())
+                if (std::find(Targets.begin(), Targets.end(), C) != Targets.end()) return C;
+            return nullptr;
+        };
+        // What the controls without the focus show, once they stopped changing.
+        auto Looks = [&](TWinControl* Focused) {
+            std::map<TWinControl*, std::unique_ptr<guitest::TDib>> L;
+            for (TWinControl* C : Targets) {
+                if (C == Focused) continue;
+                auto Last = skintest::CaptureControl(C);
+                guitest::PumpUntil([&] {
+                    auto Now = skintest::CaptureControl(C);
+                    const bool Still = Same(*Now, *Last);
+                    Last = std::move(Now);
+                    return Still;
+                }, 1000);
+                L[C] = std::move(Last);
+            }
+            return L;
+        };
+        ::SetFocus(D->Handle());
+        std::set<TWinControl*> Reached, Unmarked;
+        std::vector<TWinControl*> Order;
+        for (size_t Step = 0; Step <= Targets.size(); ++Step) {
+            const auto Before = Looks(TargetOf(GetFocus()));
+            const SHORT Toggle = GetKeyState(VK_TAB) & 1;
+            INPUT In[2] = {};
+            In[0].type = In[1].type = INPUT_KEYBOARD;
+            In[0].ki.wVk = In[1].ki.wVk = VK_TAB;
+            In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, In, sizeof(INPUT));
+            EXPECT_TRUE(guitest::PumpUntil([&] {
+                const SHORT K = GetKeyState(VK_TAB);
+                return (K & 1) != Toggle && (K & 0x8000) == 0;
+            }));
+            guitest::Pump();
+            TWinControl* Now = TargetOf(GetFocus());
+            // A stop on a window no user acts on shows nothing (a picture, a panel).
+            if (!Now && GetFocus() != D->Handle()) {
+                TWinControl* Stray = FindControl(GetFocus());
+                ADD_FAILURE() << "Tab stops on " << (Stray ? Describe(Stray) : std::string("a window of no control"));
+            }
+            if (!Now || !Before.count(Now)) continue;
+            if (!Reached.count(Now)) Order.push_back(Now);
+            Reached.insert(Now);
+            if (!guitest::PumpUntil([&] { return !Same(*skintest::CaptureControl(Now), *Before.at(Now)); }, 2000))
+                Unmarked.insert(Now);
+        }
+        // Reading order among the controls of one group: the next one is not
+        // above the last in its column, nor left of it on its row.
+        for (size_t I = 1; I < Order.size(); ++I) {
+            TWinControl *A = Order[I - 1], *B = Order[I];
+            if (A->Parent() != B->Parent()) continue;
+            const bool Columns = B->Left() < A->Left() + A->Width() && A->Left() < B->Left() + B->Width();
+            const bool Rows = B->Top() < A->Top() + A->Height() && A->Top() < B->Top() + B->Height();
+            const bool Above = Columns && B->Top() + B->Height() <= A->Top();
+            const bool Before = Rows && B->Left() + B->Width() <= A->Left();
+            EXPECT_FALSE(Above || Before) << Describe(B) << " comes after " << Describe(A);
+        }
+        for (TWinControl* C : Targets) {
+            EXPECT_TRUE(Reached.count(C)) << "Tab never reaches " << Describe(C);
+            EXPECT_FALSE(Unmarked.count(C)) << "the focused " << Describe(C) << " does not show it";
+        }
+        D->Hide();
+        guitest::Pump();
+    });
+}
+
+// Alt+Space is the window's system menu also once the "Menu" button's menu
+// was opened (the button keeps the focus then, and a skin change goes through
+// it): the Space's release, whichever key lets go first, is no click on it.
+TEST_F(MainWindowSkins, AltSpaceOpensTheSystemMenuAlsoAfterTheMenuButtonsMenu)
+{
+    Open(2);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; }));
+    Form->SkinForm()->SetWindowState(wsNormal);
+    Form->SetBounds(0, 0, 1180, 760);
+    SetForegroundWindow(Form->Handle());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }));
+    TsfSkinMenu* Engine = Form->SkinForm()->Menus().SkinMenu();
+    auto* Button = dynamic_cast<TWinControl*>(Form->FindComponent(u"btnMenu"));
+    ASSERT_NE(Button, nullptr);
+    auto FirstRow = [&] { return Engine->Visible() ? Engine->Level(0)->ItemList[0]->MenuItem->Name() : String(); };
+    auto Held = [](WORD K) { return (GetKeyState(K) & 0x8000) != 0; };
+    // Two key events, in this order.
+    auto Send = [](WORD First, bool FirstUp, WORD Second, bool SecondUp) {
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki = {First, 0, DWORD(FirstUp ? KEYEVENTF_KEYUP : 0), 0, 0};
+        In[1].ki = {Second, 0, DWORD(SecondUp ? KEYEVENTF_KEYUP : 0), 0, 0};
+        SendInput(2, In, sizeof(INPUT));
+    };
+    const struct {
+        const char* Name;
+        bool AltFirst;
+    } Cases[] = {{"Space let go first", false}, {"Alt let go first", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // The program's menu by a click on its button, closed by Escape.
+        const POINT At = {Button->Width() / 2, Button->Height() / 2};
+        POINT S = At;
+        ClientToScreen(Button->Handle(), &S);
+        guitest::MovePointer({S.x, S.y});
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return FirstRow() == u"muSettings"; }))
+            << "the program's menu did not open";
+        EXPECT_TRUE(Button->Focused());
+        Send(VK_ESCAPE, false, VK_ESCAPE, true);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); }));
+        // Alt+Space, the keys let go in the case's order.
+        Send(VK_MENU, false, VK_SPACE, false);
+        if (C.AltFirst) Send(VK_MENU, true, VK_SPACE, true);
+        else Send(VK_SPACE, true, VK_MENU, true);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Engine->Visible() && !Held(VK_SPACE) && !Held(VK_MENU); }))
+            << "Alt+Space opened no menu";
+        guitest::Pump();
+        EXPECT_EQ(FirstRow(), u"DSF_MINITEM") << "Alt+Space opened another menu than the system menu";
+        Engine->Hide();
+        guitest::Pump();
+    }
+}
+
+// The settings dialog has a single border with no caption button in any skin,
+// the close button included (Enter, Escape or the caption's system menu close it).
+TEST_F(MainWindowSkins, TheSettingsDialogShowsNoCaptionButtonInAnySkin)
+{
+    Open(2);
+    for (Integer Skin = 0; Skin < 4; ++Skin) {
+        Locale().muSkinItems[Skin]->Click();
+        guitest::Pump();
+        SCOPED_TRACE(UTF8Encode(Form->SkinData()->SkinName));
+        TfrmOption D(Application, Form->SkinData(), Form);
+        D.Show();
+        guitest::Pump();
+        TsfSkinForm* Frame = GetSkinForm(&D);
+        ASSERT_NE(Frame, nullptr);
+        for (const auto& O : Frame->Objects().ObjectList) {
+            const bool Button = O->Kind == TsfFrameObjectKind::StdButton || O->Kind == TsfFrameObjectKind::Animate;
+            // A button drawn into the frame's own picture cannot leave it; any other is not shown.
+            if (Button) EXPECT_FALSE(O->Enabled || (O->Visible && O->SkinRectInAPicture)) << UTF8Encode(O->IDName);
+        }
+        D.Hide();
+        guitest::Pump();
+    }
 }
 
 // A control the localisation tables name but the window does not keep gets

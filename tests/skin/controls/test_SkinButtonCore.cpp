@@ -366,6 +366,15 @@ TEST(SkinButtonCore, PushButtonFocusAndKeys)
     C.SpaceDown();
     C.SpaceUp();
     EXPECT_EQ(Host.Clicks.size(), 4u);
+    // A release whose press the button did not take is no click: the Space of
+    // Alt+Space, or one pressed before the focus left.
+    C.SetRepeatMode(false);
+    Host.Clicks.clear();
+    C.SpaceUp();
+    C.SpaceDown();
+    C.FocusLeave();
+    C.SpaceUp();
+    EXPECT_TRUE(Host.Clicks.empty());
 
     // Losing the focus lifts an ungrouped down button and stops its repeat.
     C.MouseEnter();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/win/Menus.h"
+#include "framework/controls/win/UserInput.h"
 #include "framework/runtime/ComponentLinks.h"
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
@@ -209,6 +210,7 @@ void TTrayIcon::WndProc(TMessage& Message)
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
+            NoteUserInput(TUserInput::Pointer);
             if (OnMouseDown) OnMouseDown(this, ButtonOf(UINT(Message.LParam)), Shift, P.x, P.y);
             break;
         case WM_LBUTTONUP:

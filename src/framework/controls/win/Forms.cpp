@@ -5,6 +5,7 @@
 
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/controls/win/UserInput.h"
 #include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/Maths.h"
 #include "framework/runtime/Threads.h"
@@ -1361,6 +1362,8 @@ bool TApplication::ProcessMessage(MSG& Msg)
         FTerminated = true;
         return true;
     }
+    // What the user pressed last, for whoever opens something in answer.
+    if (const TUserInput Kind = UserInputOf(Msg.message); Kind != TUserInput::None) NoteUserInput(Kind);
     try {
         // A press, a key or the pointer leaving takes the hint away.
         if (FHintState != hsIdle && FHintWindow && FHintWindow->IsHintMsg(Msg)) CancelHint();

@@ -258,12 +258,9 @@ void TsfSkinButtonCommon<TBase>::DrawFace(TCanvas* C, const TRect& CR, bool ADow
     SetButtonFont(C);
     C->Font()->SetColor(ButtonFontColor(FCore.Look, this->Enabled(), FUseSkinFontColor, ADown, AMouseIn,
                                         this->DefaultFont()->Color()));
-    if (FCore.Look.ShowFocus && FocusedNow()) {
-        C->Brush()->SetStyle(bsSolid);
-        C->Brush()->SetColor(this->FSD->SkinColors()->cBtnFace());
-        DrawSkinFocusRect(C, CR);
-        C->Brush()->SetStyle(bsClear);
-    }
+    // A focused button shows it whatever the skin says: the default button's
+    // hot look is the focused one's, and a look alone does not tell them apart.
+    if (FocusedNow()) DrawFocusMark(C, CR);
     bool DrawDefault = true;
     if (OnPaint) OnPaint(this, C, CR, ADown, AMouseIn, DrawDefault);
     if (DrawDefault) DrawContent(C, CR, ADown, AMouseIn);
@@ -369,9 +366,19 @@ void TsfSkinButtonCommon<TBase>::CreateControlDefaultImage(TsfBitmap* B)
     C->Font()->Assign(this->DefaultFont());
     if (this->FSD && this->FSD->ResourceStrData()) C->Font()->SetCharset(this->FSD->ResourceStrData()->CharSet());
     if (!this->Enabled()) C->Font()->SetColor(clBtnShadow);
+    if (FocusedNow()) DrawFocusMark(C, TRect{R.Left + 3, R.Top + 3, R.Right - 3, R.Bottom - 3});
     bool DrawDefault = true;
     if (OnPaint) OnPaint(this, C, R, FCore.Down(), FCore.MouseIn(), DrawDefault);
     if (DrawDefault) DrawContent(C, R, Down, Hot);
+}
+
+template <class TBase>
+void TsfSkinButtonCommon<TBase>::DrawFocusMark(TCanvas* C, const TRect& R)
+{
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(this->FSD ? this->FSD->SkinColors()->cBtnFace() : clBtnFace);
+    DrawSkinFocusRect(C, R);
+    C->Brush()->SetStyle(bsClear);
 }
 
 template <class TBase>
@@ -1106,7 +1113,10 @@ TsfSkinMenuButton::TsfSkinMenuButton(TComponent* AOwner) : inherited(AOwner)
 
 void TsfSkinMenuButton::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_KILLFOCUS) FKeyHeld = 0;
     if (CanFocused() && FSkinPopupMenu && !Designing()) {
+        const bool Key = Message.WParam == VK_SPACE || Message.WParam == VK_RETURN;
+        if (Message.Msg == WM_KEYDOWN && Key) FKeyHeld = Message.WParam;
         if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_SPACE && !FTrackButtonMode) {
             FMenuTracked = true;
             FCore.SetDownFlag(true);
@@ -1114,13 +1124,16 @@ void TsfSkinMenuButton::WndProc(TMessage& Message)
             TrackMenu();
             return;
         }
+        const bool Held = Message.Msg == WM_KEYUP && Key && FKeyHeld == Message.WParam;
+        if (Message.Msg == WM_KEYUP && Key) FKeyHeld = 0;
         if (Message.Msg == WM_KEYUP && Message.WParam == VK_SPACE && !FMenuTracked) {
+            if (!Held) return;
             FCore.SetDownFlag(false);
             Invalidate();
             if (OnClick) OnClick(this);
             return;
         }
-        if (Message.Msg == WM_KEYUP && Message.WParam == VK_RETURN && !FMenuTracked && OnClick) OnClick(this);
+        if (Held && Message.WParam == VK_RETURN && !FMenuTracked && OnClick) OnClick(this);
     }
     inherited::WndProc(Message);
 }

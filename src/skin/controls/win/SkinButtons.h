@@ -138,6 +138,8 @@ protected:
     // The release's own handling (the push button skips it for a hidden or lost window).
     virtual bool RunsInheritedMouseUp() { return true; }
     virtual bool FocusedNow() const { return false; }
+    // The dotted focus mark in the caption's colour around R.
+    void DrawFocusMark(TCanvas* C, const TRect& R);
 
     TsfSkinButtonCore FCore;
     bool FUseSkinSize = true;
@@ -339,6 +341,11 @@ public:
 protected:
     void WndProc(TMessage& Message) override;
     void CMDialogChar(TMessage& Message) override;
+
+private:
+    // The key whose press this button took (0 none): only its release clicks,
+    // not one whose press went elsewhere (Alt+Space, the Enter that closed a dialog).
+    WPARAM FKeyHeld = 0;
 };
 
 enum TsfTrackPosition { sftpRight, sftpBottom };

@@ -25,7 +25,8 @@ TsfSkinCheckRadioBox::TsfSkinCheckRadioBox(TComponent* AOwner) : inherited(AOwne
 {
     SetBounds(Left(), Top(), 150, 25);
     SetSkinDataName(u"checkbox");
-    SetTabStop(false);
+    // A box that takes the focus is reached with Tab like every other control.
+    SetTabStop(FCanFocused);
     FCore.OnRepaint = [this] { Invalidate(); };
     FCore.OnClick = [this] {
         if (OnClick) OnClick(this);
@@ -239,10 +240,18 @@ void TsfSkinCheckRadioBox::MouseUp(TMouseButton Button, TShiftState Shift, Integ
     if (Button == mbLeft) FCore.LeftUp();
 }
 
+void TsfSkinCheckRadioBox::WMKeyDown(TWMKey& Message)
+{
+    if (Message.WParam == VK_SPACE) FSpaceHeld = true;
+    inherited::WMKeyDown(Message);
+}
+
 void TsfSkinCheckRadioBox::WMKeyUp(TWMKey& Message)
 {
+    const bool Held = FSpaceHeld && Message.WParam == VK_SPACE;
+    if (Message.WParam == VK_SPACE) FSpaceHeld = false;
     inherited::WMKeyUp(Message);
-    if (FCanFocused && Message.WParam == VK_SPACE && Focused()) Toggle();
+    if (FCanFocused && Held && Focused()) Toggle();
 }
 
 void TsfSkinCheckRadioBox::CMDialogChar(TMessage& Message)
@@ -270,6 +279,7 @@ void TsfSkinCheckRadioBox::WMSetFocus(TMessage& Message)
 
 void TsfSkinCheckRadioBox::WMKillFocus(TMessage& Message)
 {
+    FSpaceHeld = false;
     inherited::WMKillFocus(Message);
     if (FCanFocused) StartMorph();
 }

@@ -65,6 +65,7 @@ protected:
     void WMMove(TMessage& Message) override;
     void WMSetFocus(TMessage& Message) override;
     void WMKillFocus(TMessage& Message) override;
+    void WMKeyDown(TWMKey& Message) override;
     void WMKeyUp(TWMKey& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void CMDialogChar(TMessage& Message) override;
@@ -93,6 +94,9 @@ private:
     bool FFlat = true;
     bool FClicksDisabled = false;
     bool FCanFocused = true;
+    // The box took the Space press: only then does its release toggle (not
+    // the release of Alt+Space, nor of a Space pressed before the focus came).
+    bool FSpaceHeld = false;
     TCustomImageList* FImages = nullptr;
     Integer FImageIndex = -1;
     TRect CIRect, NewTextArea;

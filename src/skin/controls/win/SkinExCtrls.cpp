@@ -71,6 +71,8 @@ TsfSkinHorzListBox::TsfSkinHorzListBox(TComponent* AOwner)
     SetControlStyle(ControlStyle() | csAcceptsControls | csReplicatable);
     SetBounds(Left(), Top(), 250, 100);
     SetSkinDataName(u"listbox");
+    // It takes the focus and the arrow keys: Tab reaches it too.
+    SetTabStop(true);
 }
 
 TsfSkinHorzListBox::~TsfSkinHorzListBox()
@@ -451,8 +453,21 @@ void TsfSkinHorzListBox::DrawItems(TsfBitmap* B)
     const TRect& A = FCore.ItemsRect;
     TSavedCanvasDC Saved(C);
     IntersectClipRect(Saved.Handle(), A.Left, A.Top, A.Right, A.Bottom);
-    for (Integer I = 0; I < FItems->Count(); ++I)
+    bool Chosen = false;
+    for (Integer I = 0; I < FItems->Count(); ++I) {
+        Chosen = Chosen || FItems->Items(I)->Active;
         if (FCore.Items[size_t(I)].IsVisible) DrawItem(I, C);
+    }
+    // Focused with no item chosen: the first shown item, where the arrows
+    // start, carries the focus mark (a chosen item draws its own).
+    if (Chosen || !Focused()) return;
+    for (Integer I = 0; I < FItems->Count(); ++I)
+        if (FCore.Items[size_t(I)].IsVisible) {
+            const TRect IR = ItemRect(I);
+            RECT r{IR.Left, IR.Top, IR.Right, IR.Bottom};
+            ::DrawFocusRect(C->Handle(), &r);
+            return;
+        }
 }
 
 void TsfSkinHorzListBox::CreateControlDefaultImage(TsfBitmap* B)

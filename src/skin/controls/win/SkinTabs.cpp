@@ -699,9 +699,12 @@ void TsfSkinTabsCommon<TBase>::DrawTab(Integer Index, TRect R, bool Active, bool
     }
     if (FSD && FSD->ResourceStrData()) BC->Font()->SetCharset(FSD->ResourceStrData()->CharSet());
     BC->Font()->SetColor(TextColor);
-    if (Described() && FSkin.ShowFocus && Focused && Active) {
-        const TRect FR{T.Left + FSkin.FocusOffsetX, T.Top + FSkin.FocusOffsetY, T.Right - FSkin.FocusOffsetX,
-                       T.Bottom - FSkin.FocusOffsetY};
+    // The focused control marks its active tab whatever the skin says: a
+    // skin's tab pictures need not tell the focus apart.
+    if (Focused && Active) {
+        const bool Own = Described() && FSkin.ShowFocus;
+        const Integer DX = Own ? FSkin.FocusOffsetX : 3, DY = Own ? FSkin.FocusOffsetY : 3;
+        const TRect FR{T.Left + DX, T.Top + DY, T.Right - DX, T.Bottom - DY};
         BC->Brush()->SetStyle(bsSolid);
         if (FSD && FSD->SkinColors()) BC->Brush()->SetColor(FSD->SkinColors()->cBtnFace());
         DrawSkinFocusRect(BC, FR);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/controls/win/Hints.h"
+#include "framework/controls/win/UserInput.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/frame/win/SkinHint.h"
@@ -794,10 +795,15 @@ void TsfSkinPopupWindow::DelayedShow()
     if (SD && PW->CursorIndex != -1) SetCursor(TCursor(SD->StartCursorIndex + PW->CursorIndex));
     SetWindowPos(Handle(), HWND_TOPMOST, ShowX, ShowY, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SkinClock()->StartTimer(this, MouseTimerId, MouseInterval, [this] { MouseTimerProc(); });
-    if (!ItemList.empty()) {
+    if (!ItemList.empty() && !OpensUnchosen()) {
         ActiveItem = 0;
         ItemList[0]->MouseEnter(true);
     }
+}
+
+bool TsfSkinPopupWindow::OpensUnchosen() const
+{
+    return OpeningRowUnchosen(ParentMenu->IndexOfLevel(this) == 0, ParentMenu->ClickedOpen());
 }
 
 void TsfSkinPopupWindow::ShowLevel()
@@ -816,7 +822,7 @@ void TsfSkinPopupWindow::ShowLevel()
     // The first usable row is highlighted before the window shows, so that its
     // first paint has it and no row is painted twice.
     ActiveItem = -1;
-    for (size_t i = 0; i < ItemList.size(); ++i) {
+    for (size_t i = 0; i < ItemList.size() && !OpensUnchosen(); ++i) {
         TsfSkinMenuItem* I = ItemList[i].get();
         if (I->MenuItem->Enabled() && !I->IsSeparator()) {
             I->WaitCommand = true;
@@ -1120,7 +1126,10 @@ void TsfSkinPopupWindow::TrackMouse(Integer X, Integer Y)
     if (OldActiveItem >= N) OldActiveItem = -1;
     if (ActiveItem == OldActiveItem && ActiveItem != -1) {
         TsfSkinMenuItem* I = ItemList[size_t(ActiveItem)].get();
-        if (I->WaitCommand) {
+        // The row the opening chose waits for the pointer to come onto it: the
+        // pointer resting on the level's edge (where a menu opened at the
+        // pointer puts it) opens no submenu.
+        if (I->WaitCommand && Hit == ActiveItem) {
             I->WaitCommand = false;
             if (I->MenuItem->Count() > 0) I->MouseEnter(false);
         }
@@ -1335,6 +1344,7 @@ void TsfSkinMenu::StartPopup(TControl* APopupCtrl, TsfSkinData* ASkinData, bool 
 {
     FSupportDirectlyMouseUp = SupportDirectlyMouseUp;
     FFirst = !FVisible;
+    FClickedOpen = LastUserInput() == TUserInput::Pointer;
     if (!FPopupList.empty()) CloseLevels(0);
     SetPopupCtrl(APopupCtrl);
     WorkArea = {};

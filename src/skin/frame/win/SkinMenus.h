@@ -172,6 +172,8 @@ private:
     void ShowLevel();
     // The delayed show of a level that emulates transparency.
     void DelayedShow();
+    // The level opens with no row chosen (the first of a menu opened by a click).
+    bool OpensUnchosen() const;
     // The level's picture made anew from its rows.
     void CreateBuffer();
     void CreateMenuImage(TsfBitmap* B, bool DrawClient);
@@ -217,6 +219,9 @@ public:
 
     bool Visible() const { return FVisible; }
     bool First() const { return FFirst; }
+    // The menu now open was opened by a click (the user's last press was a
+    // pointer button's): its first level opens with no row chosen.
+    bool ClickedOpen() const { return FClickedOpen; }
     TCustomForm* Form() const { return FForm; }
     Integer LevelCount() const { return Integer(FPopupList.size()); }
     TsfSkinPopupWindow* Level(Integer Index) const { return FPopupList[size_t(Index)]; }
@@ -265,6 +270,7 @@ private:
     std::vector<TsfSkinPopupWindow*> FPopupList;
     bool FVisible = false;
     bool FFirst = false;
+    bool FClickedOpen = false;
     TControl* FPopupCtrl = nullptr;
     TControl* FDCtrl = nullptr;
     TMenuItem* FItem2 = nullptr;  // the second item list of Popup2 for its first level

@@ -1,6 +1,7 @@
 #include "skin/frame/win/sfTrayIcon.h"
 
 #include "framework/controls/win/Forms.h"
+#include "framework/controls/win/UserInput.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/model/SFMessages.h"
 
@@ -159,6 +160,7 @@ bool TsfTrayIcon::HideBalloonHint()
 void TsfTrayIcon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     if (!Enabled) return;
+    NoteUserInput(TUserInput::Pointer);
     if (Button == mbLeft) {
         SkinClock()->StartTimer(this, ClickTimerId, GetDoubleClickTime(), [this] { ClickTimerTick(); });
         if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);

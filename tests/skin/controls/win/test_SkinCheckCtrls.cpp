@@ -164,6 +164,8 @@ TEST_F(SkinCheckCtrlsTest, HoverTransitionRunsOnTheSkinClock)
     body->SetFlat(false);
     body->SetSkinData(skin.get());
     ShowAndWait(Form());
+    // The form keeps the focus: a focused box keeps its active look.
+    ::SetFocus(Form()->Handle());
     body->Perform(CM_MOUSEENTER, 0, 0);
     EXPECT_TRUE(FClock.Clock.TimerRunning(body, 1));
     for (double kf : {0.2, 0.4, 0.6, 0.8}) {

@@ -7,6 +7,7 @@
 
 #include "SkinControlTestEnv.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "framework/controls/win/UserInput.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinMainMenuBar.h"
 #include "skin/frame/win/SkinMenus.h"
@@ -40,6 +41,8 @@ class SkinMenus : public SkinFormTest {
 protected:
     void SetUp() override
     {
+        // The menus the tests open by calling them open as by a key.
+        NoteUserInput(TUserInput::None);
         Form = NewForm(40, 40, 500, 400);
         SF = new TsfSkinForm(Form);
         Menu = new TsfSkinPopupMenu(Form);
@@ -111,6 +114,83 @@ TEST_F(SkinMenus, DefaultLevelSizeLookAndFirstRow)
     EXPECT_EQ(Engine()->LevelCount(), 0);
     EXPECT_FALSE(SF->Menus().InMenu);
     EXPECT_FALSE(SF->Menus().AppHooked());
+}
+
+// A menu opened by a click at the pointer chooses no row, as the platform's
+// do: Enter runs nothing, and the pointer resting on the level's corner opens
+// no submenu. Opened by a key it shows its first row, whose submenu still
+// waits for the pointer to come onto it; Enter opens that. Real input.
+TEST_F(SkinMenus, AClickOpensTheMenuWithNoRowChosenAndAKeyOnItsFirst)
+{
+    TMenuItem* Format = Add(Menu->Items(), u"Format", "format");
+    Add(Format, u"PNG", "png");
+    Add(Format, u"JPEG", "jpeg");
+    Add(Menu->Items(), u"Other", "other");
+    auto AtPointer = [&] {
+        POINT P;
+        GetCursorPos(&P);
+        Menu->Popup(P.x, P.y);
+    };
+    Form->OnMouseDown = [&](TObject*, TMouseButton B, TShiftState, Integer, Integer) {
+        if (B == mbRight) AtPointer();
+    };
+    Form->OnKeyDown = [&](TObject*, Word& K, TShiftState) {
+        if (K == VK_APPS) AtPointer();
+    };
+    SetForegroundWindow(Form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }));
+    auto Send = [](DWORD MouseFlags, WORD Key) {
+        INPUT In[2] = {};
+        if (MouseFlags) {
+            In[0].type = In[1].type = INPUT_MOUSE;
+            In[0].mi.dwFlags = MouseFlags;
+            In[1].mi.dwFlags = MouseFlags << 1;  // the button's release
+        } else {
+            In[0].type = In[1].type = INPUT_KEYBOARD;
+            In[0].ki.wVk = In[1].ki.wVk = Key;
+            In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        }
+        SendInput(2, In, sizeof(INPUT));
+    };
+    const struct {
+        const char* Name;
+        DWORD Mouse;
+        WORD Key;
+        Integer Chosen;                  // the row the level opens on
+        Integer LevelsAfterEnter;        // the menu's levels after Enter
+        std::vector<std::string> After;  // what Enter ran
+    } Cases[] = {
+        {"a right click", MOUSEEVENTF_RIGHTDOWN, 0, -1, 1, {}},
+        {"the menu key", 0, VK_APPS, 0, 2, {"format"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Log.clear();
+        MovePointer({Form->Left() + 120, Form->Top() + 100});
+        Send(C.Mouse, C.Key);
+        ASSERT_TRUE(PumpUntil([&] { return Engine()->LevelCount() == 1 && IsWindowVisible(Level(0)->Handle()); }))
+            << "the menu did not open";
+        TsfSkinPopupWindow* L = Level(0);
+        EXPECT_EQ(L->ActiveItem, C.Chosen);
+        // The level's poll sees the pointer on its corner; the submenu's delay passes.
+        FClock.Clock.Advance(50);
+        Pump();
+        FClock.Clock.Advance(Integer(TsfSkinMenu::SubmenuDelay) + 50);
+        Pump();
+        EXPECT_EQ(Engine()->LevelCount(), 1) << "a submenu opened that nobody pointed at";
+        // Enter, handled once its press flipped the key's toggle and its release came.
+        const SHORT Toggle = GetKeyState(VK_RETURN) & 1;
+        Send(0, VK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] {
+            const SHORT S = GetKeyState(VK_RETURN);
+            return (S & 1) != Toggle && (S & 0x8000) == 0;
+        }));
+        Pump();
+        EXPECT_EQ(Engine()->LevelCount(), C.LevelsAfterEnter);
+        EXPECT_EQ(Log, C.After);
+        Engine()->Hide();
+        Pump();
+    }
 }
 
 TEST_F(SkinMenus, LimitedRowsScroll)
