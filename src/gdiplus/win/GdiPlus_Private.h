@@ -104,6 +104,24 @@ inline TGPStatus ReadTransform(TGPPtr<IGPMatrix>& Matrix, TGet Get)
     return Get(Nat<gp::GpMatrix>(Matrix));
 }
 
+// Wine's GDI+ flattens a curve by halving it until each piece passes a
+// flatness test it works out in single precision. A few thousand units from
+// the origin the test's rounding can fail on pieces that no longer shrink,
+// and the halving recurses until the thread's stack is spent. The layer
+// therefore flattens curves itself, in double precision and a counted number
+// of steps, before every call that would have GDI+ flatten them: drawing with
+// a pen, widening, flattening, a path gradient's outline.
+//
+// Whether Path holds a Bezier point.
+bool HasCurves(gp::GpPath* Path);
+// Replaces each Bezier run of Path by lines that stay within Flatness of the
+// curve (in Path's units), keeping its fill mode and figure marks.
+TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
+// A copy of Path with its curves flattened finely enough for Graphics' world
+// transform (a quarter of a device pixel), or null when Path has no curve.
+// The caller deletes it.
+gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path);
+
 }  // namespace GdiPlusPrivate
 
 using namespace GdiPlusPrivate;
