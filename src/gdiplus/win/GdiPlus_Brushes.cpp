@@ -438,8 +438,8 @@ TGPColor IGPHatchBrush::GetHatchBackgroundColor()
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPtr<IGPGraphicsPath>& Path)
 {
-    // GDI+ flattens the brush's outline where it fills: it is handed lines
-    // (GdiPlus_Private.h), at a quarter of a unit.
+    // GDI+ flattens the brush's outline where it fills: curves far out are
+    // flattened here (GdiPlus_Private.h), at a quarter of a unit.
     gp::GpPath* Flat = FlatCopyFor(nullptr, Nat<gp::GpPath>(Path));
     gp::GpPathGradient* B = nullptr;
     GdipCreatePathGradientFromPath(Flat ? Flat : Nat<gp::GpPath>(Path), &B);

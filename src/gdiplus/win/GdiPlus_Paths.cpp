@@ -50,11 +50,20 @@ bool ReadPath(gp::GpPath* Path, TPathPoints& Out)
 }
 }  // namespace
 
-bool HasCurves(gp::GpPath* Path)
+bool CurvesFarOut(gp::GpPath* Path, gp::GpGraphics* Graphics)
 {
     TPathPoints P;
     if (!ReadPath(Path, P)) return false;
-    return std::any_of(P.Types.begin(), P.Types.end(), [](Byte T) { return (T & TypeMask) == BezierType; });
+    std::vector<gp::PointF> Curve;
+    for (size_t i = 0; i < P.Points.size(); ++i)
+        if ((P.Types[i] & TypeMask) == BezierType) Curve.push_back(P.Points[i]);
+    if (Curve.empty()) return false;
+    if (Graphics) GdipTransformPoints(Graphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, Curve.data(),
+                                      static_cast<INT>(Curve.size()));
+    // A point that is no number is far out too.
+    return std::any_of(Curve.begin(), Curve.end(), [](const gp::PointF& Q) {
+        return !(std::fabs(Q.X) <= FlatteningReach && std::fabs(Q.Y) <= FlatteningReach);
+    });
 }
 
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
@@ -104,7 +113,7 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
 
 gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path)
 {
-    if (!Path || !HasCurves(Path)) return nullptr;
+    if (!Path || !CurvesFarOut(Path, Graphics)) return nullptr;
     // How far one world unit reaches on the device, at most.
     gp::PointF Axes[3] = {gp::PointF(0, 0), gp::PointF(1, 0), gp::PointF(0, 1)};
     double Reach = 1;
@@ -541,12 +550,15 @@ TGPStatus IGPGraphicsPath::FlattenPath(const TGPPtr<IGPMatrix>& Matrix, Single F
         const TGPStatus Status = GdipTransformPath(PathOf(this), Nat<gp::GpMatrix>(Matrix));
         if (Status != gp::Ok) return Status;
     }
-    return FlattenCurves(PathOf(this), Flatness);
+    if (CurvesFarOut(PathOf(this), nullptr)) return FlattenCurves(PathOf(this), Flatness);
+    return GdipFlattenPath(PathOf(this), nullptr, Flatness);
 }
 
 TGPStatus IGPGraphicsPath::WidenPath(const TGPPtr<IGPPen>& Pen, const TGPPtr<IGPMatrix>& Matrix, Single Flatness)
 {
-    // GDI+ flattens what it widens: it is handed lines.
+    // GDI+ flattens what it widens: curves far out are flattened here first.
+    if (!CurvesFarOut(PathOf(this), nullptr) && !Matrix)
+        return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), nullptr, Flatness);
     const TGPStatus Status = FlattenPath(Matrix, Flatness);
     if (Status != gp::Ok) return Status;
     return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), nullptr, Flatness);
