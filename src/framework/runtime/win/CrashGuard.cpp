@@ -12,10 +12,21 @@ DWORD GGuardThread = 0;
 TCrash GCrash;
 std::atomic<bool> GClaimed{false};
 
+DWORD WINAPI RunReport(void*)
+{
+    if (GReport) GReport(GCrash);
+    return 0;
+}
+
+// The report runs on a thread of its own, given ten seconds: one that waits
+// for a lock the crashed thread holds still lets the process end.
 DWORD WINAPI Guard(void*)
 {
     WaitForSingleObject(GCrashed, INFINITE);
-    if (GReport) GReport(GCrash);
+    if (HANDLE Reporter = CreateThread(nullptr, 0, RunReport, nullptr, 0, nullptr)) {
+        WaitForSingleObject(Reporter, 10000);
+        CloseHandle(Reporter);
+    }
     TerminateProcess(GetCurrentProcess(), GCrash.Code);
     return 0;
 }
@@ -25,7 +36,8 @@ DWORD WINAPI Guard(void*)
 LONG Hand(EXCEPTION_POINTERS* Info)
 {
     const DWORD Code = Info->ExceptionRecord->ExceptionCode;
-    // The report itself crashed: nothing is left to hand it to.
+    // The guard crashed: nothing is left to hand it to. (A report that
+    // crashes waits here until the guard stops waiting for it.)
     if (GetCurrentThreadId() == GGuardThread) TerminateProcess(GetCurrentProcess(), Code);
     if (!GClaimed.exchange(true)) {
         GCrash.Code = Code;

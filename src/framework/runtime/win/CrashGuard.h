@@ -4,7 +4,8 @@
 // stack for it (under Wine the thread is then ended without a word, and a
 // process whose other threads sleep stays alive). The guard's own thread,
 // started beforehand, makes the report instead: the crashed thread only
-// records the crash and hands it over.
+// records the crash and hands it over; a report that hangs (on a lock the
+// crashed thread holds) is given ten seconds.
 #pragma once
 
 #include <cstddef>
