@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "framework/runtime/win/CrashGuard.h"
 #endif
 
 #ifdef _WIN32
@@ -61,18 +63,18 @@ void PrintWhere(std::FILE* To)
 }
 
 #ifdef _WIN32
-// A crash likewise: the program's output is otherwise cut where it was, and
-// a crash before the first test leaves none at all.
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* Info)
+// A crash likewise, on any thread: the program's output is otherwise cut
+// where it was, and a crash before the first test leaves none at all. Said by
+// the crash guard's thread, which then ends the program (passed on, Wine would
+// start its debugger, which waits).
+void ReportCrash(const TCrash& Crash)
 {
+    char Line[160];
+    DescribeCrash(Crash, Line, sizeof Line);
     std::fflush(stdout);
-    std::fprintf(stderr, "\nThe test program crashed: exception 0x%08lx at %p ",
-                 static_cast<unsigned long>(Info->ExceptionRecord->ExceptionCode), Info->ExceptionRecord->ExceptionAddress);
+    std::fprintf(stderr, "\nThe test program crashed: %s ", Line);
     PrintWhere(stderr);
     std::fflush(stderr);
-    // Ended here: passed on, Wine would start its debugger, which waits.
-    TerminateProcess(GetCurrentProcess(), Info->ExceptionRecord->ExceptionCode);
-    return EXCEPTION_EXECUTE_HANDLER;
 }
 #endif
 
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     // A crash must fail the test, not open an error dialog nobody can click.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    SetUnhandledExceptionFilter(ReportCrash);
+    InstallCrashGuard(ReportCrash);
     if (GetEnvironmentVariableW(L"LM_TEST_SHARED_DESKTOP", nullptr, 0) != 0)
         SetWindowsHookExW(WH_CBT, SharedDesktopGuard, nullptr, GetCurrentThreadId());
 #endif

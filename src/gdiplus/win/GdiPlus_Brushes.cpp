@@ -438,8 +438,12 @@ TGPColor IGPHatchBrush::GetHatchBackgroundColor()
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPtr<IGPGraphicsPath>& Path)
 {
+    // GDI+ flattens the brush's outline where it fills: curves far out are
+    // flattened here (GdiPlus_Private.h), at a quarter of a unit.
+    gp::GpPath* Flat = FlatCopyFor(nullptr, Nat<gp::GpPath>(Path));
     gp::GpPathGradient* B = nullptr;
-    GdipCreatePathGradientFromPath(Nat<gp::GpPath>(Path), &B);
+    GdipCreatePathGradientFromPath(Flat ? Flat : Nat<gp::GpPath>(Path), &B);
+    if (Flat) GdipDeletePath(Flat);
     FNativeHandle = static_cast<gp::GpBrush*>(B);
 }
 

@@ -91,6 +91,29 @@ void ThreePoints(std::span<const T> Points, std::source_location Where = std::so
 {
     GPAssert(Points.size() >= 3, Where);
 }
+
+// Path drawn with Pen, its curves flattened here first (GdiPlus_Private.h).
+TGPStatus DrawFlat(gp::GpGraphics* Graphics, gp::GpPen* Pen, gp::GpPath* Path)
+{
+    gp::GpPath* Flat = FlatCopyFor(Graphics, Path);
+    const TGPStatus Status = GdipDrawPath(Graphics, Pen, Flat ? Flat : Path);
+    if (Flat) GdipDeletePath(Flat);
+    return Status;
+}
+
+// A figure with curves drawn with a pen: made a path by Add (the GDI+ call
+// that adds it, whose status an invalid figure returns) and drawn by DrawFlat.
+template <class TAdd>
+TGPStatus DrawAsPath(IGPGraphics* Graphics, const TGPPtr<IGPPen>& Pen, TAdd Add)
+{
+    gp::GpPath* Path = nullptr;
+    TGPStatus Status = GdipCreatePath(gp::FillModeAlternate, &Path);
+    if (Status != gp::Ok) return Status;
+    Status = Add(Path);
+    if (Status == gp::Ok) Status = DrawFlat(GraphicsOf(Graphics), Nat<gp::GpPen>(Pen), Path);
+    GdipDeletePath(Path);
+    return Status;
+}
 }  // namespace
 
 TGPStatus IGPGraphics::GetRenderingOrigin(Integer& X, Integer& Y)
@@ -336,7 +359,7 @@ TGPStatus IGPGraphics::DrawLinesI(const TGPPtr<IGPPen>& Pen, std::span<const TGP
 TGPStatus IGPGraphics::DrawArc(const TGPPtr<IGPPen>& Pen, Single X, Single Y, Single Width, Single Height,
                                Single StartAngle, Single SweepAngle)
 {
-    return GdipDrawArc(GraphicsOf(this), Nat<gp::GpPen>(Pen), X, Y, Width, Height, StartAngle, SweepAngle);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathArc(P, X, Y, Width, Height, StartAngle, SweepAngle); });
 }
 
 TGPStatus IGPGraphics::DrawArc(const TGPPtr<IGPPen>& Pen, const TGPRectF& Rect, Single StartAngle, Single SweepAngle)
@@ -347,7 +370,7 @@ TGPStatus IGPGraphics::DrawArc(const TGPPtr<IGPPen>& Pen, const TGPRectF& Rect, 
 TGPStatus IGPGraphics::DrawArcI(const TGPPtr<IGPPen>& Pen, Integer X, Integer Y, Integer Width, Integer Height,
                                 Single StartAngle, Single SweepAngle)
 {
-    return GdipDrawArcI(GraphicsOf(this), Nat<gp::GpPen>(Pen), X, Y, Width, Height, StartAngle, SweepAngle);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathArcI(P, X, Y, Width, Height, StartAngle, SweepAngle); });
 }
 
 TGPStatus IGPGraphics::DrawArcI(const TGPPtr<IGPPen>& Pen, const TGPRect& Rect, Single StartAngle, Single SweepAngle)
@@ -358,7 +381,7 @@ TGPStatus IGPGraphics::DrawArcI(const TGPPtr<IGPPen>& Pen, const TGPRect& Rect, 
 TGPStatus IGPGraphics::DrawBezier(const TGPPtr<IGPPen>& Pen, Single X1, Single Y1, Single X2, Single Y2, Single X3,
                                   Single Y3, Single X4, Single Y4)
 {
-    return GdipDrawBezier(GraphicsOf(this), Nat<gp::GpPen>(Pen), X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathBezier(P, X1, Y1, X2, Y2, X3, Y3, X4, Y4); });
 }
 
 TGPStatus IGPGraphics::DrawBezier(const TGPPtr<IGPPen>& Pen, const TGPPointF& Pt1, const TGPPointF& Pt2,
@@ -370,7 +393,7 @@ TGPStatus IGPGraphics::DrawBezier(const TGPPtr<IGPPen>& Pen, const TGPPointF& Pt
 TGPStatus IGPGraphics::DrawBezierI(const TGPPtr<IGPPen>& Pen, Integer X1, Integer Y1, Integer X2, Integer Y2,
                                    Integer X3, Integer Y3, Integer X4, Integer Y4)
 {
-    return GdipDrawBezierI(GraphicsOf(this), Nat<gp::GpPen>(Pen), X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathBezierI(P, X1, Y1, X2, Y2, X3, Y3, X4, Y4); });
 }
 
 TGPStatus IGPGraphics::DrawBezierI(const TGPPtr<IGPPen>& Pen, const TGPPoint& Pt1, const TGPPoint& Pt2,
@@ -382,13 +405,13 @@ TGPStatus IGPGraphics::DrawBezierI(const TGPPtr<IGPPen>& Pen, const TGPPoint& Pt
 TGPStatus IGPGraphics::DrawBeziers(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points)
 {
     NotEmpty(Points);
-    return GdipDrawBeziers(GraphicsOf(this), Nat<gp::GpPen>(Pen), PF(Points.data()), Len(Points));
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathBeziers(P, PF(Points.data()), Len(Points)); });
 }
 
 TGPStatus IGPGraphics::DrawBeziersI(const TGPPtr<IGPPen>& Pen, std::span<const TGPPoint> Points)
 {
     NotEmpty(Points);
-    return GdipDrawBeziersI(GraphicsOf(this), Nat<gp::GpPen>(Pen), PI(Points.data()), Len(Points));
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathBeziersI(P, PI(Points.data()), Len(Points)); });
 }
 
 TGPStatus IGPGraphics::DrawRectangle(const TGPPtr<IGPPen>& Pen, const TGPRectF& Rect)
@@ -430,7 +453,7 @@ TGPStatus IGPGraphics::DrawEllipse(const TGPPtr<IGPPen>& Pen, const TGPRectF& Re
 
 TGPStatus IGPGraphics::DrawEllipse(const TGPPtr<IGPPen>& Pen, Single X, Single Y, Single Width, Single Height)
 {
-    return GdipDrawEllipse(GraphicsOf(this), Nat<gp::GpPen>(Pen), X, Y, Width, Height);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathEllipse(P, X, Y, Width, Height); });
 }
 
 TGPStatus IGPGraphics::DrawEllipseI(const TGPPtr<IGPPen>& Pen, const TGPRect& Rect)
@@ -440,7 +463,7 @@ TGPStatus IGPGraphics::DrawEllipseI(const TGPPtr<IGPPen>& Pen, const TGPRect& Re
 
 TGPStatus IGPGraphics::DrawEllipseI(const TGPPtr<IGPPen>& Pen, Integer X, Integer Y, Integer Width, Integer Height)
 {
-    return GdipDrawEllipseI(GraphicsOf(this), Nat<gp::GpPen>(Pen), X, Y, Width, Height);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathEllipseI(P, X, Y, Width, Height); });
 }
 
 TGPStatus IGPGraphics::DrawPie(const TGPPtr<IGPPen>& Pen, const TGPRectF& Rect, Single StartAngle, Single SweepAngle)
@@ -451,7 +474,7 @@ TGPStatus IGPGraphics::DrawPie(const TGPPtr<IGPPen>& Pen, const TGPRectF& Rect, 
 TGPStatus IGPGraphics::DrawPie(const TGPPtr<IGPPen>& Pen, Single X, Single Y, Single Width, Single Height,
                                Single StartAngle, Single SweepAngle)
 {
-    return GdipDrawPie(GraphicsOf(this), Nat<gp::GpPen>(Pen), X, Y, Width, Height, StartAngle, SweepAngle);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathPie(P, X, Y, Width, Height, StartAngle, SweepAngle); });
 }
 
 TGPStatus IGPGraphics::DrawPieI(const TGPPtr<IGPPen>& Pen, const TGPRect& Rect, Single StartAngle, Single SweepAngle)
@@ -462,7 +485,7 @@ TGPStatus IGPGraphics::DrawPieI(const TGPPtr<IGPPen>& Pen, const TGPRect& Rect, 
 TGPStatus IGPGraphics::DrawPieI(const TGPPtr<IGPPen>& Pen, Integer X, Integer Y, Integer Width, Integer Height,
                                 Single StartAngle, Single SweepAngle)
 {
-    return GdipDrawPieI(GraphicsOf(this), Nat<gp::GpPen>(Pen), X, Y, Width, Height, StartAngle, SweepAngle);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathPieI(P, X, Y, Width, Height, StartAngle, SweepAngle); });
 }
 
 TGPStatus IGPGraphics::DrawPolygon(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points)
@@ -479,71 +502,77 @@ TGPStatus IGPGraphics::DrawPolygonI(const TGPPtr<IGPPen>& Pen, std::span<const T
 
 TGPStatus IGPGraphics::DrawPath(const TGPPtr<IGPPen>& Pen, const TGPPtr<IGPGraphicsPath>& Path)
 {
-    return GdipDrawPath(GraphicsOf(this), Nat<gp::GpPen>(Pen), Nat<gp::GpPath>(Path));
+    return DrawFlat(GraphicsOf(this), Nat<gp::GpPen>(Pen), Nat<gp::GpPath>(Path));
 }
 
 TGPStatus IGPGraphics::DrawCurve(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points)
 {
     NotEmpty(Points);
-    return GdipDrawCurve(GraphicsOf(this), Nat<gp::GpPen>(Pen), PF(Points.data()), Len(Points));
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathCurve(P, PF(Points.data()), Len(Points)); });
 }
 
 TGPStatus IGPGraphics::DrawCurve2(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points, Single Tension)
 {
     NotEmpty(Points);
-    return GdipDrawCurve2(GraphicsOf(this), Nat<gp::GpPen>(Pen), PF(Points.data()), Len(Points), Tension);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathCurve2(P, PF(Points.data()), Len(Points), Tension); });
 }
 
 TGPStatus IGPGraphics::DrawCurve3(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points, Integer Offset,
                                   Integer NumberOfSegments, Single Tension)
 {
     NotEmpty(Points);
-    return GdipDrawCurve3(GraphicsOf(this), Nat<gp::GpPen>(Pen), PF(Points.data()), Len(Points), Offset,
-                          NumberOfSegments, Tension);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) {
+        return GdipAddPathCurve3(P, PF(Points.data()), Len(Points), Offset, NumberOfSegments, Tension);
+    });
 }
 
 TGPStatus IGPGraphics::DrawCurveI(const TGPPtr<IGPPen>& Pen, std::span<const TGPPoint> Points)
 {
     NotEmpty(Points);
-    return GdipDrawCurveI(GraphicsOf(this), Nat<gp::GpPen>(Pen), PI(Points.data()), Len(Points));
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathCurveI(P, PI(Points.data()), Len(Points)); });
 }
 
 TGPStatus IGPGraphics::DrawCurve2I(const TGPPtr<IGPPen>& Pen, std::span<const TGPPoint> Points, Single Tension)
 {
     NotEmpty(Points);
-    return GdipDrawCurve2I(GraphicsOf(this), Nat<gp::GpPen>(Pen), PI(Points.data()), Len(Points), Tension);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathCurve2I(P, PI(Points.data()), Len(Points), Tension); });
 }
 
 TGPStatus IGPGraphics::DrawCurve3I(const TGPPtr<IGPPen>& Pen, std::span<const TGPPoint> Points, Integer Offset,
                                    Integer NumberOfSegments, Single Tension)
 {
     NotEmpty(Points);
-    return GdipDrawCurve3I(GraphicsOf(this), Nat<gp::GpPen>(Pen), PI(Points.data()), Len(Points), Offset,
-                           NumberOfSegments, Tension);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) {
+        return GdipAddPathCurve3I(P, PI(Points.data()), Len(Points), Offset, NumberOfSegments, Tension);
+    });
 }
 
 TGPStatus IGPGraphics::DrawClosedCurve(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points)
 {
     NotEmpty(Points);
-    return GdipDrawClosedCurve(GraphicsOf(this), Nat<gp::GpPen>(Pen), PF(Points.data()), Len(Points));
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathClosedCurve(P, PF(Points.data()), Len(Points)); });
 }
 
 TGPStatus IGPGraphics::DrawClosedCurve2(const TGPPtr<IGPPen>& Pen, std::span<const TGPPointF> Points, Single Tension)
 {
     NotEmpty(Points);
-    return GdipDrawClosedCurve2(GraphicsOf(this), Nat<gp::GpPen>(Pen), PF(Points.data()), Len(Points), Tension);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) {
+        return GdipAddPathClosedCurve2(P, PF(Points.data()), Len(Points), Tension);
+    });
 }
 
 TGPStatus IGPGraphics::DrawClosedCurveI(const TGPPtr<IGPPen>& Pen, std::span<const TGPPoint> Points)
 {
     NotEmpty(Points);
-    return GdipDrawClosedCurveI(GraphicsOf(this), Nat<gp::GpPen>(Pen), PI(Points.data()), Len(Points));
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) { return GdipAddPathClosedCurveI(P, PI(Points.data()), Len(Points)); });
 }
 
 TGPStatus IGPGraphics::DrawClosedCurve2I(const TGPPtr<IGPPen>& Pen, std::span<const TGPPoint> Points, Single Tension)
 {
     NotEmpty(Points);
-    return GdipDrawClosedCurve2I(GraphicsOf(this), Nat<gp::GpPen>(Pen), PI(Points.data()), Len(Points), Tension);
+    return DrawAsPath(this, Pen, [&](gp::GpPath* P) {
+        return GdipAddPathClosedCurve2I(P, PI(Points.data()), Len(Points), Tension);
+    });
 }
 
 // Fills

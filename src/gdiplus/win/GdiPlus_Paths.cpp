@@ -1,11 +1,132 @@
 // Part of the GDI+ object layer (gdiplus/win/GdiPlus.h).
 #include "gdiplus/win/GdiPlus_Private.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "framework/runtime/SysUtils.h"
+
+// ---------------------------------------------------------------------------
+// Curves flattened on this side (GdiPlus_Private.h says why)
+
+namespace GdiPlusPrivate {
+
+namespace {
+constexpr Byte TypeMask = gp::PathPointTypePathTypeMask;
+constexpr Byte BezierType = gp::PathPointTypeBezier;
+
+// The steps that keep the lines of the cubic P0..P3 within Flatness of it: the
+// curve's second differences bound how far a chord strays. At most 4096, so
+// that a damaged document's enormous curve stays cheap.
+Integer CubicSteps(const gp::PointF& P0, const gp::PointF& P1, const gp::PointF& P2, const gp::PointF& P3,
+                   double Flatness)
+{
+    const double AX = double(P0.X) - 2.0 * P1.X + P2.X, AY = double(P0.Y) - 2.0 * P1.Y + P2.Y;
+    const double BX = double(P1.X) - 2.0 * P2.X + P3.X, BY = double(P1.Y) - 2.0 * P2.Y + P3.Y;
+    const double Bend = std::max(std::hypot(AX, AY), std::hypot(BX, BY));
+    const double Steps = std::ceil(std::sqrt(0.75 * Bend / Flatness));
+    // Not a number when a point is not one: a single chord then.
+    if (!(Steps >= 1)) return 1;
+    return static_cast<Integer>(std::min(Steps, 4096.0));
+}
+
+struct TPathPoints {
+    std::vector<gp::PointF> Points;
+    std::vector<Byte> Types;
+};
+
+bool ReadPath(gp::GpPath* Path, TPathPoints& Out)
+{
+    INT Count = 0;
+    if (GdipGetPointCount(Path, &Count) != gp::Ok || Count <= 0) return false;
+    Out.Points.resize(static_cast<size_t>(Count));
+    Out.Types.resize(static_cast<size_t>(Count));
+    return GdipGetPathPoints(Path, Out.Points.data(), Count) == gp::Ok &&
+           GdipGetPathTypes(Path, Out.Types.data(), Count) == gp::Ok;
+}
+}  // namespace
+
+bool CurvesFarOut(gp::GpPath* Path, gp::GpGraphics* Graphics)
+{
+    TPathPoints P;
+    if (!ReadPath(Path, P)) return false;
+    std::vector<gp::PointF> Curve;
+    for (size_t i = 0; i < P.Points.size(); ++i)
+        if ((P.Types[i] & TypeMask) == BezierType) Curve.push_back(P.Points[i]);
+    if (Curve.empty()) return false;
+    if (Graphics) GdipTransformPoints(Graphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, Curve.data(),
+                                      static_cast<INT>(Curve.size()));
+    // A point that is no number is far out too.
+    return std::any_of(Curve.begin(), Curve.end(), [](const gp::PointF& Q) {
+        return !(std::fabs(Q.X) <= FlatteningReach && std::fabs(Q.Y) <= FlatteningReach);
+    });
+}
+
+TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
+{
+    TPathPoints In;
+    if (!ReadPath(Path, In)) return gp::Ok;
+    if (!(Flatness > 1e-6)) Flatness = 1e-6;
+    TPathPoints Out;
+    Out.Points.reserve(In.Points.size());
+    Out.Types.reserve(In.Types.size());
+    bool Curved = false;
+    const size_t N = In.Points.size();
+    for (size_t i = 0; i < N;) {
+        // A Bezier point comes in threes after the point the curve starts at.
+        if ((In.Types[i] & TypeMask) == BezierType && !Out.Points.empty() && i + 2 < N) {
+            Curved = true;
+            const gp::PointF P0 = Out.Points.back(), P1 = In.Points[i], P2 = In.Points[i + 1], P3 = In.Points[i + 2];
+            const Integer Steps = CubicSteps(P0, P1, P2, P3, Flatness);
+            for (Integer k = 1; k <= Steps; ++k) {
+                const double t = double(k) / Steps, u = 1 - t;
+                const double A = u * u * u, B = 3 * u * u * t, C = 3 * u * t * t, D = t * t * t;
+                Out.Points.push_back(gp::PointF(static_cast<Single>(A * P0.X + B * P1.X + C * P2.X + D * P3.X),
+                                                static_cast<Single>(A * P0.Y + B * P1.Y + C * P2.Y + D * P3.Y)));
+                // The curve's end keeps its marks (a figure closed, a marker).
+                Out.Types.push_back(static_cast<Byte>(gp::PathPointTypeLine |
+                                                      (k == Steps ? In.Types[i + 2] & ~TypeMask : 0)));
+            }
+            i += 3;
+            continue;
+        }
+        Out.Points.push_back(In.Points[i]);
+        Out.Types.push_back(In.Types[i]);
+        ++i;
+    }
+    if (!Curved) return gp::Ok;
+    gp::FillMode Mode = gp::FillModeAlternate;
+    GdipGetPathFillMode(Path, &Mode);
+    gp::GpPath* Flat = nullptr;
+    TGPStatus Status = GdipCreatePath2(Out.Points.data(), Out.Types.data(), static_cast<INT>(Out.Points.size()), Mode, &Flat);
+    if (Status != gp::Ok) return Status;
+    GdipResetPath(Path);
+    Status = GdipAddPathPath(Path, Flat, FALSE);
+    GdipDeletePath(Flat);
+    GdipSetPathFillMode(Path, Mode);
+    return Status;
+}
+
+gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path)
+{
+    if (!Path || !CurvesFarOut(Path, Graphics)) return nullptr;
+    // How far one world unit reaches on the device, at most.
+    gp::PointF Axes[3] = {gp::PointF(0, 0), gp::PointF(1, 0), gp::PointF(0, 1)};
+    double Reach = 1;
+    if (Graphics && GdipTransformPoints(Graphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, Axes, 3) == gp::Ok)
+        Reach = std::hypot(std::hypot(Axes[1].X - Axes[0].X, Axes[1].Y - Axes[0].Y),
+                           std::hypot(Axes[2].X - Axes[0].X, Axes[2].Y - Axes[0].Y));
+    gp::GpPath* Copy = nullptr;
+    if (GdipClonePath(Path, &Copy) != gp::Ok) return nullptr;
+    FlattenCurves(Copy, 0.25 / std::max(Reach, 1e-6));
+    return Copy;
+}
+
+}  // namespace GdiPlusPrivate
 
 // ---------------------------------------------------------------------------
 // TGPPathData
@@ -425,12 +546,22 @@ TGPStatus IGPGraphicsPath::GetPathWorldBoundsI(TGPRect& Bounds, const TGPPtr<IGP
 
 TGPStatus IGPGraphicsPath::FlattenPath(const TGPPtr<IGPMatrix>& Matrix, Single Flatness)
 {
-    return GdipFlattenPath(PathOf(this), Nat<gp::GpMatrix>(Matrix), Flatness);
+    if (Matrix) {
+        const TGPStatus Status = GdipTransformPath(PathOf(this), Nat<gp::GpMatrix>(Matrix));
+        if (Status != gp::Ok) return Status;
+    }
+    if (CurvesFarOut(PathOf(this), nullptr)) return FlattenCurves(PathOf(this), Flatness);
+    return GdipFlattenPath(PathOf(this), nullptr, Flatness);
 }
 
 TGPStatus IGPGraphicsPath::WidenPath(const TGPPtr<IGPPen>& Pen, const TGPPtr<IGPMatrix>& Matrix, Single Flatness)
 {
-    return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), Nat<gp::GpMatrix>(Matrix), Flatness);
+    // GDI+ flattens what it widens: curves far out are flattened here first.
+    if (!CurvesFarOut(PathOf(this), nullptr) && !Matrix)
+        return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), nullptr, Flatness);
+    const TGPStatus Status = FlattenPath(Matrix, Flatness);
+    if (Status != gp::Ok) return Status;
+    return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), nullptr, Flatness);
 }
 
 TGPStatus IGPGraphicsPath::WindingModeOutline(const TGPPtr<IGPMatrix>& Matrix, Single Flatness)

@@ -104,6 +104,29 @@ inline TGPStatus ReadTransform(TGPPtr<IGPMatrix>& Matrix, TGet Get)
     return Get(Nat<gp::GpMatrix>(Matrix));
 }
 
+// Wine's GDI+ flattens a curve by halving it until each piece passes a
+// flatness test it works out in single precision. A thousand units or so from
+// the origin (on both axes) the test's rounding can fail on pieces that no
+// longer shrink, and the halving recurses until the thread's stack is spent.
+// Such curves are therefore flattened here, in double precision and a counted
+// number of steps, before every call that would have GDI+ flatten them:
+// drawing with a pen, widening, flattening, a path gradient's outline. Curves
+// nearer the origin (every control and picture of a usual size) are left to
+// GDI+, whose drawing of them stays as it was.
+//
+// Whether Path holds a curve that GDI+ should not flatten: one with a point
+// beyond FlatteningReach of the origin, in device units when Graphics is given
+// (its world transform applied), in Path's own units otherwise.
+bool CurvesFarOut(gp::GpPath* Path, gp::GpGraphics* Graphics);
+constexpr double FlatteningReach = 512;
+// Replaces each Bezier run of Path by lines that stay within Flatness of the
+// curve (in Path's units), keeping its fill mode and figure marks.
+TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
+// A copy of Path with its curves flattened here, finely enough for Graphics'
+// world transform (a quarter of a device pixel); null when GDI+ may flatten
+// them itself (CurvesFarOut). The caller deletes it.
+gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path);
+
 }  // namespace GdiPlusPrivate
 
 using namespace GdiPlusPrivate;

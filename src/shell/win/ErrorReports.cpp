@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "foundation/win/Global_Win.h"
@@ -27,4 +28,19 @@ void ReportExitError(const String& Text)
     std::fprintf(stderr, "%s\n", Line.c_str());
     std::fflush(stderr);
     OutputDebugStringA(Line.c_str());
+}
+
+void ReportCrash(const TCrash& Crash)
+{
+    static const char Lead[] = "Lumatra: the program crashed: ";
+    char Line[200];
+    const size_t LeadLength = sizeof Lead - 1;
+    std::memcpy(Line, Lead, LeadLength);
+    DescribeCrash(Crash, Line + LeadLength, sizeof Line - LeadLength - 1);
+    const size_t Length = std::strlen(Line);
+    Line[Length] = '\n';
+    DWORD Written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), Line, static_cast<DWORD>(Length + 1), &Written, nullptr);
+    Line[Length] = 0;
+    OutputDebugStringA(Line);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/runtime/System.h"
+#include "framework/runtime/win/CrashGuard.h"
 
 // Tells the user of an error that ends the program: a message box when a
 // window can be shown, the standard error stream otherwise.
@@ -10,3 +11,8 @@ void ReportFatalError(const String& Text);
 // Tells of an error on the way out, when no window may be shown any more:
 // the standard error stream and the debugger's. Nothing for an empty text.
 void ReportExitError(const String& Text);
+// Tells of a crash that ends the program (the crash guard's report, made on
+// its own thread while the crashed one waits): the standard error stream and
+// the debugger's, with no window, lock or allocation that the crashed thread
+// may hold.
+void ReportCrash(const TCrash& Crash);

@@ -62,6 +62,9 @@ void EndProgram()
 
 int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
 {
+    // A crash on any thread ends the program, reported, instead of leaving it
+    // half alive (a worker gone, or a main thread whose stack ran out).
+    InstallCrashGuard(ReportCrash);
     bool Handed = false;
     const bool Ran = Reported(
         [&] {

@@ -3,7 +3,9 @@
 // so the pixel checks sample points well inside or outside shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "framework/runtime/SysUtils.h"
@@ -419,6 +421,81 @@ TEST(GdiPlusDrawing, PathGradientAndTextCoverage)
             if (T.Pixel(X, Y) >> 24) (X < 60 ? InkLeft : InkRight)++;
     EXPECT_EQ(0, InkLeft);
     EXPECT_GT(InkRight, 30);
+}
+
+// Curves thousands of pixels from the origin: the calls that have GDI+
+// flatten them (a pen along them, widening, flattening, a path gradient's
+// outline) are handed lines, and draw where the curve is. Handed the curves,
+// Wine's GDI+ halved them until the stack was spent.
+TEST(GdiPlusDrawing, CurvesFarFromTheOriginAreDrawn)
+{
+    TSurface S(6000, 5000);
+    TGPPtr<IGPGraphics> G = TGPGraphics::FromHDC(S.DC);
+    TGPPtr<IGPPen> Pen(new TGPPen(GPColorFromRGB(255, 0, 0), 9));
+    constexpr Single X = 5905, Y = 4663, Wd = 66, Ht = 8;
+    const TGPPointF Wave[] = {{X, Y}, {X + 20, Y + 30}, {X + 40, Y - 10}, {X + 66, Y + 8}};
+    auto ArcPath = [&] {
+        TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath());
+        P->AddPathArc(X, Y, Wd, Ht, 0, 210);
+        return P;
+    };
+    // Each case draws in red, then the point it must have reached.
+    struct Case {
+        const char* Name;
+        std::function<TGPStatus()> Draw;
+        Integer PX, PY;
+    };
+    const Case Cases[] = {
+        {"path with a pen", [&] { return G->DrawPath(Pen, ArcPath()); }, 5938, 4671},
+        {"ellipse", [&] { return G->DrawEllipse(Pen, X, Y, Wd, Ht); }, 5905, 4667},
+        {"arc", [&] { return G->DrawArc(Pen, X, Y, Wd, Ht, 0, 210); }, 5938, 4671},
+        {"pie", [&] { return G->DrawPie(Pen, X, Y, Wd, Ht, 30, 100); }, 5938, 4667},
+        {"bezier", [&] { return G->DrawBezier(Pen, Wave[0], Wave[1], Wave[2], Wave[3]); }, 5936, 4671},
+        {"beziers", [&] { return G->DrawBeziers(Pen, Wave); }, 5936, 4671},
+        {"curve", [&] { return G->DrawCurve(Pen, Wave); }, 5925, 4693},
+        {"closed curve", [&] { return G->DrawClosedCurve(Pen, Wave); }, 5945, 4653},
+        {"widened, then filled", [&] {
+             TGPPtr<IGPGraphicsPath> P = ArcPath();
+             const TGPStatus Status = P->WidenPath(Pen);
+             return Status != Gdiplus::Ok ? Status : G->FillPath(TGPPtr<IGPBrush>(new TGPSolidBrush(GPColorFromRGB(255, 0, 0))), P);
+         }, 5938, 4671},
+        {"flattened, then drawn", [&] {
+             TGPPtr<IGPGraphicsPath> P = ArcPath();
+             const TGPStatus Status = P->FlattenPath();
+             return Status != Gdiplus::Ok ? Status : G->DrawPath(Pen, P);
+         }, 5938, 4671},
+        {"path gradient", [&] {
+             TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath());
+             P->AddPathEllipse(X, Y, Wd, Ht);
+             TGPPtr<IGPPathGradientBrush> Brush(new TGPPathGradientBrush(P));
+             Brush->SetPathGradientCenterColor(GPColorFromRGB(255, 0, 0));
+             auto Surround = NewGPArray<TGPColor>(1);
+             Surround->SetItem(0, GPColorFromRGB(255, 0, 0));
+             Brush->SetPathGradientSurroundColorsWithCount(Surround);
+             return G->FillPath(Brush, P);
+         }, 5938, 4667},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Gdiplus::Ok, C.Draw());
+        G->Flush();
+        EXPECT_EQ(0xFFFF0000u, S.Pixel(C.PX, C.PY));
+        // The corner cleared for the next case (clearing the whole surface takes long).
+        for (Integer y = 4600; y < S.Height; ++y) std::fill_n(S.Bits + y * S.Width + 5850, S.Width - 5850, 0u);
+    }
+    // Flattened here, a curve keeps its figure closed and its fill mode.
+    TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath(FillModeWinding));
+    P->AddPathEllipse(X, Y, Wd, Ht);
+    ASSERT_EQ(Gdiplus::Ok, P->FlattenPath());
+    auto Types = P->GetPathTypes();
+    ASSERT_GT(Types->GetCount(), 12);
+    for (Integer i = 1; i < Types->GetCount(); ++i) EXPECT_EQ(Types->GetItem(i) & 7, 1) << i;
+    EXPECT_EQ(Types->GetItem(Types->GetCount() - 1) & 0x80, 0x80);
+    EXPECT_EQ(FillModeWinding, P->GetPathFillMode());
+    TGPRectF Bounds;
+    P->GetPathWorldBounds(Bounds);
+    EXPECT_NEAR(Bounds.X, X, 0.01);
+    EXPECT_NEAR(Bounds.Width, Wd, 0.3);
 }
 
 // ---------------------------------------------------------------------------
