@@ -877,7 +877,7 @@ TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing
             ASSERT_TRUE(HoldBefore()) << ::testing::PrintToString(R.Values(*Form));
             const TColor32 WorkBefore = At(Work);
 
-            guitest::TMessageBoxCatcher Catcher;
+            guitest::TMessageBoxCatcher Catcher(guitest::TMessageBoxCatcher::ByInput);
             Click(ScreenCentre(E->Edit()));
             ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Focused(); }));
             E->Edit()->SelectAll();
