@@ -330,10 +330,12 @@ private:
         In[N].ki.wVk = In[N + 1].ki.wVk = VK_RETURN;
         In[N + 1].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(N + 2, In, sizeof(INPUT));
-        SetTimer(Box, 1, 2000, [](HWND Wnd, UINT, UINT_PTR Id, DWORD) {
-            KillTimer(Wnd, Id);
-            PostMessageW(Wnd, WM_COMMAND, IDOK, 0);
-        });
+        SetTimer(Box, 1, 2000, CloseLate);
+    }
+    static void CALLBACK CloseLate(HWND Wnd, UINT, UINT_PTR Id, DWORD)
+    {
+        KillTimer(Wnd, Id);
+        PostMessageW(Wnd, WM_COMMAND, IDOK, 0);
     }
     // The platform lays a box out in its WM_INITDIALOG, after its activation.
     static LRESULT CALLBACK InitProc(int Code, WPARAM WParam, LPARAM LParam)
