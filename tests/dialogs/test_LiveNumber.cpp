@@ -66,7 +66,7 @@ struct TField {
 
 }  // namespace
 
-// The numbers and their kin: a refused text leaves the tool at the
+// The numbers users typed and their kin: a refused text leaves the tool at the
 // value it had before the typing began and the field showing it; the digits
 // before a "." applied on the way are taken back at once.
 TEST(LiveNumber, ARefusedTextLeavesTheValueTheTypingBeganFrom)
