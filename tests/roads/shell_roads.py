@@ -3,8 +3,10 @@
     shell_roads.py ROAD --exe build/win64/src/app/Lumatra.exe --prefix build/win64/wineprefix --out FOLDER
 The exit after the gallery was opened and closed (every settings file
 written, no crash), the exit after a capture into a new document (it asks to
-save), the brush panel's labels each on its field's row, and the status bar
-after a switch to another document and after a capture."""
+save), the brush panel's labels each on its field's row, a decimal typed into
+the tool panels' number fields refused once without changing the tool or
+losing the click that left the field, and the status bar after a switch to
+another document and after a capture."""
 import os
 import sys
 import time
@@ -128,6 +130,73 @@ def road_brush_panel_labels(desk):
         raise RoadFailure("the program ended")
 
 
+def type_into(desk, w, field, text, what):
+    """The field's whole text replaced by text, typed."""
+    desk.click(w.x + field[0], w.y + field[1])
+    desk.key("End", "shift+Home")
+    desk.type(text)
+    return desk.wait_steady((w.x + field[0] - 30, w.y + field[1] - 9, 60, 18), what)
+
+
+def messages_within(desk, seconds, what):
+    """The program's message boxes that open within the next seconds (counted
+    again from each one), each shown and dismissed: how many."""
+    count, end = 0, time.monotonic() + seconds
+    while time.monotonic() < end:
+        if desk.windows("^Image Editor - " + EN_TITLE):
+            count += 1
+            roads.dismiss_message(desk, f"{what}-{count}")
+            end = time.monotonic() + seconds
+        time.sleep(0.1)
+    return count
+
+
+def road_typed_values_refused(desk):
+    main = desk.start()
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    bar = (w.x + 70, w.y + 30, 1100, 92)
+    canvas = canvas_rect(w)
+    # The clone stamp's diameter takes "12.5"; a click on the fill tool
+    # leaves it: one message, and the fill tool's panel replaces the stamp's.
+    before = desk.grab()
+    desk.click(w.x + CLONE_STAMP[0], w.y + CLONE_STAMP[1])
+    desk.wait_change(bar, before, "the clone stamp's panel")
+    desk.wait_steady(bar, "the clone stamp's panel")
+    typed = type_into(desk, w, DIAMETER, "12.5", "12.5 in the diameter")
+    desk.shot("diameter-typed")
+    desk.click(w.x + FILL_TOOL[0], w.y + FILL_TOOL[1])
+    n = messages_within(desk, 3, "diameter-refused")
+    if n != 1:
+        raise RoadFailure(f"{n} messages for the diameter of 12.5")
+    desk.wait_change(bar, typed, "the fill tool's panel")
+    desk.wait_steady(bar, "the fill tool's panel")
+    desk.shot("fill-panel")
+    # The fill's tolerance takes "60.5"; a click on the canvas fills there
+    # and brings one message; the next clicks bring none.
+    type_into(desk, w, FILL_TOLERANCE, "60.5", "60.5 in the tolerance")
+    shown = desk.wait_steady(canvas, "the canvas before the fill")
+    desk.click(canvas[0] + 400, canvas[1] + 250)
+    n = messages_within(desk, 3, "tolerance-refused")
+    if n != 1:
+        raise RoadFailure(f"{n} messages for the tolerance of 60.5")
+    desk.wait_change(canvas, shown, "the fill where the canvas was clicked")
+    # Filled with the tolerance the tool has (0): a few pixels, not the sky
+    # the 60 typed on the way to 60.5 would have filled.
+    filled = desk.wait_steady(canvas, "the fill").changed_box(shown, *canvas)
+    if filled and filled[2] * filled[3] > 100 * 100:
+        raise RoadFailure(f"the fill took a tolerance that was refused: it covered {filled}")
+    for i in range(2):
+        shown = desk.wait_steady(canvas, "the canvas")
+        desk.click(canvas[0] + 100 + 200 * i, canvas[1] + 100)
+        n = messages_within(desk, 2, f"click-{i}")
+        if n:
+            raise RoadFailure(f"a click on the canvas brought {n} messages back")
+    desk.shot("after-the-clicks")
+    if main.poll() is not None:
+        raise RoadFailure("the program ended")
+
+
 def road_status_after_switch(desk):
     one = os.path.join(desk.files, "one.png")
     two = os.path.join(desk.files, "two.png")
@@ -172,13 +241,19 @@ def road_status_after_switch(desk):
 # stamp's tool button, the brush panel's top left and the status bar's object
 # part (from the window's bottom edge); the strip's first tile is roads'.
 CLONE_STAMP = (51, 228)
+FILL_TOOL = (51, 168)
 BRUSH_PANEL = (475, 31)
+# The middles of the brush panel's diameter field and the fill panel's
+# tolerance field (the fill panel takes the brush panel's place).
+DIAMETER = (BRUSH_PANEL[0] + 105, BRUSH_PANEL[1] + 15)
+FILL_TOLERANCE = (BRUSH_PANEL[0] + 36, BRUSH_PANEL[1] + 46)
 STATUS_OBJECT = (300, -28, 190, 18)
 
 SHELL_ROADS = {
     "exit_after_gallery": (road_exit_after_gallery, False),
     "exit_after_capture": (road_exit_after_capture, False),
     "brush_panel_labels": (road_brush_panel_labels, False),
+    "typed_values_refused": (road_typed_values_refused, False),
     "status_after_switch": (road_status_after_switch, False),
 }
 

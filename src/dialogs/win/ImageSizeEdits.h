@@ -1,9 +1,10 @@
 // ImageSizeEdits: what the new-image, canvas and image-size dialogs share:
 // placing their controls, the size edits in the format of a unit, the unit
 // list, the conversion of the shown size on a unit change, the colour
-// button whose drop-down the main window's shared handlers follow, and the
-// refusal of a number typed beyond its edit's range (the dialogs' and the
-// tool panels'), also when the unit changes under it.
+// button whose drop-down the main window's shared handlers follow, the
+// refusal of a number typed beyond its edit's range (the dialogs', also when
+// the unit changes under it) and the fields that apply as typed (the tool
+// panels').
 #pragma once
 
 #include <functional>
@@ -42,11 +43,17 @@ TInfoMessage DefaultInfoMessage();
 // and the focus goes to it. False when all are in range.
 bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message);
 bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TInfoMessage& Message);
-// For an edit whose value is taken as it is typed (a tool panel's): leaving
-// it or Enter refuses a number beyond its limits, or a text without one,
-// with the same message, and the edit keeps showing it for the user to mend
-// (the last number within the limits stays in force).
-void RefuseOutOfRangeOnLeave(TsfSkinSpinEdit* Edit, const TInfoMessage& Message);
+// A field whose value is taken as it is typed (a tool panel's), bound to
+// the rule of LiveNumber: Apply hears each change of the value in force (a
+// number typed within the limits, the value the typing began from again
+// when the text will be refused, a value given in code or stepped). Enter or
+// leaving the field refuses a text without a number within the limits with
+// the message RefuseOutOfRange gives, once, and the field shows the value in
+// force again; on leaving, the message waits until the mouse buttons are up.
+// The binding takes the field's OnChange, OnTextTyped, OnEditEnter, OnEditExit
+// and OnEditKeyPress; ReleaseLiveNumber lets them go (Apply's owner is going).
+void BindLiveNumber(TsfSkinSpinEdit* Edit, std::function<void(double)> Apply, const TInfoMessage& Message);
+void ReleaseLiveNumber(TsfSkinSpinEdit* Edit);
 // A unit change converts what the size edits hold: while one holds a number
 // beyond its range it is refused as OK would refuse it, and List goes back
 // to the unit From without its change event. False when all are in range.

@@ -80,7 +80,8 @@ void TBrushPanel::CreateControls()
     lblBrushDiameter = Label(MainControl::lblBrushDiameter, 8, GetLangText(MainText::BrushDiameter, true));
     lblBrushFlow = Label(MainControl::lblBrushFlow, 36, GetLangText(MainText::BrushFlow, true));
     lblBrushStyle = Label(MainControl::lblBrushStyle, 66, GetLangText(MainText::BrushStyle, true));
-    auto Spin = [&](MainControl Name, Integer Y, Integer Min, Integer Max, Integer Value) {
+    using TApply = void (TBrushPanel::*)(Integer);
+    auto Spin = [&](MainControl Name, Integer Y, Integer Min, Integer Max, Integer Value, TApply Apply) {
         auto* E = FHost.Controls().Put(Name, new TsfSkinSpinEdit(&FWindow));
         E->SetSkinData(SkinData);
         E->SetBounds(70, Y, 70, 22);
@@ -90,13 +91,14 @@ void TBrushPanel::CreateControls()
         E->SetMaxValue(Max);
         E->SetIncrement(1);
         E->SimpleSetValue(Value);
-        RefuseOutOfRangeOnLeave(E, DefaultInfoMessage());
+        BindLiveNumber(
+            E, [this, Apply](double V) { (this->*Apply)(static_cast<Integer>(std::lround(V))); },
+            DefaultInfoMessage());
         return E;
     };
-    editBrushDiameter = Spin(MainControl::editBrushDiameter, 4, 4, 1000, 35);
-    editBrushFlow = Spin(MainControl::editBrushFlow, 32, 1, 100, 100);
-    editBrushDiameter->OnChange = [this](TObject*) { editBrushDiameterChange(); };
-    editBrushFlow->OnChange = [this](TObject*) { editBrushFlowChange(); };
+    editBrushDiameter =
+        Spin(MainControl::editBrushDiameter, 4, 4, 1000, 35, &TBrushPanel::editBrushDiameterChange);
+    editBrushFlow = Spin(MainControl::editBrushFlow, 32, 1, 100, 100, &TBrushPanel::editBrushFlowChange);
 
     imgBrush = FHost.Controls().Put(MainControl::imgBrush, new TImage32(&FWindow));
     imgBrush->SetBounds(70, 60, 92, 26);
@@ -185,10 +187,9 @@ void TBrushPanel::Fill(const TPropertyVisibility& V)
     DrawBrushPreview();
 }
 
-void TBrushPanel::editBrushDiameterChange()
+void TBrushPanel::editBrushDiameterChange(Integer W)
 {
-    if (FPending || !editBrushDiameter->ValueInRange()) return;
-    const Integer W = static_cast<Integer>(std::lround(editBrushDiameter->Value()));
+    if (FPending) return;
     TToolPanels& Tools = FHost.ToolPanels();
     Tools.ShapeProps().OutWidth = W;
     FHost.CanvasInput().Tool().OutWidth = W;
@@ -201,10 +202,9 @@ void TBrushPanel::editBrushDiameterChange()
     }
 }
 
-void TBrushPanel::editBrushFlowChange()
+void TBrushPanel::editBrushFlowChange(Integer F)
 {
-    if (FPending || !editBrushFlow->ValueInRange()) return;
-    const Integer F = static_cast<Integer>(std::lround(editBrushFlow->Value()));
+    if (FPending) return;
     const TShapeType Tool = FHost.ToolPanels().Tools().ShapeType();
     if ((Tool == shBrush || Tool == shCloneStamp) && PropertyTable && Tool < PropertyTable->ItemCount()) {
         TRow* Row = PropertyTable->GetItem(Tool);

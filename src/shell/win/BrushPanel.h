@@ -59,8 +59,9 @@ public:
 
 private:
     void Fill(const TPropertyVisibility& V);
-    void editBrushDiameterChange();
-    void editBrushFlowChange();
+    // The value in force of each field (typed, or given back when a typed one is refused).
+    void editBrushDiameterChange(Integer W);
+    void editBrushFlowChange(Integer F);
     Integer TipCount() const;
 
     TForm& FWindow;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "dialogs/TextTemplates.h"
@@ -83,7 +84,7 @@ TPropertyPanels::~TPropertyPanels()
     if (cbFontName) cbFontName->OnChange = nullptr;
     if (cbFontSize) cbFontSize->OnChange = nullptr;
     for (auto* Spin : {editSelectionTolerance, editFillTolerance})
-        if (Spin) Spin->OnChange = nullptr;
+        if (Spin) ReleaseLiveNumber(Spin);
 }
 
 TImageDraw* TPropertyPanels::Doc() const { return FHost.Documents().Live(); }
@@ -186,8 +187,9 @@ TLabel* NewLabel(TForm& Form, TMainControlSlots& Slots, TWinControl* Parent, Mai
     return L;
 }
 
+// A tolerance of 0 to 255, Apply hearing the value in force.
 TsfSkinSpinEdit* NewSpin(TForm& Form, TMainControlSlots& Slots, TsfSkinData* SkinData, TWinControl* Parent,
-                         MainControl Name, Integer X, Integer Y)
+                         MainControl Name, Integer X, Integer Y, std::function<void(Integer)> Apply)
 {
     auto* E = Slots.Put(Name, new TsfSkinSpinEdit(&Form));
     E->SetSkinData(SkinData);
@@ -196,7 +198,9 @@ TsfSkinSpinEdit* NewSpin(TForm& Form, TMainControlSlots& Slots, TsfSkinData* Ski
     E->SetMinValue(0);
     E->SetMaxValue(255);
     E->SetIncrement(1);
-    RefuseOutOfRangeOnLeave(E, DefaultInfoMessage());
+    BindLiveNumber(
+        E, [Apply = std::move(Apply)](double V) { Apply(static_cast<Integer>(std::lround(V))); },
+        DefaultInfoMessage());
     return E;
 }
 
@@ -397,8 +401,8 @@ void TPropertyPanels::MakeOptionPanels()
     btnSelectionFeather->SetParent(P);
     btnSelectionFeather->OnClick = [this](TObject*) { btnSelectionFeatherClick(); };
     lblSelectionTolerance = NewLabel(FWindow, FHost.Controls(), P, M::lblSelectionTolerance, 196, 11, 80);
-    editSelectionTolerance = NewSpin(FWindow, FHost.Controls(), Skin, P, M::editSelectionTolerance, 280, 8);
-    editSelectionTolerance->OnChange = [this](TObject*) { editSelectionToleranceChange(); };
+    editSelectionTolerance = NewSpin(FWindow, FHost.Controls(), Skin, P, M::editSelectionTolerance, 280, 8,
+                                     [this](Integer V) { editSelectionToleranceChange(V); });
     chkSelectionContinuous = NewCheck(FWindow, FHost.Controls(), Skin, P, M::chkSelectionContinuous, 196, 42, 180);
     chkSelectionContinuous->OnClick = [this](TObject*) { chkSelectionContinuousClick(); };
 
@@ -407,16 +411,17 @@ void TPropertyPanels::MakeOptionPanels()
     chkPencilDebounce = NewCheck(FWindow, FHost.Controls(), Skin, P, M::chkPencilDebounce, 6, 44, 110);
     P = pnlPropFill;
     lblFillTolerance = NewLabel(FWindow, FHost.Controls(), P, M::lblFillTolerance, 6, 14, 80);
-    editFillTolerance = NewSpin(FWindow, FHost.Controls(), Skin, P, M::editFillTolerance, 6, 36);
+    editFillTolerance = NewSpin(FWindow, FHost.Controls(), Skin, P, M::editFillTolerance, 6, 36,
+                                [this](Integer V) { editFillToleranceChange(V); });
 
-    // The settings the panels start with; the handlers come after, so that
-    // reading them changes nothing else.
+    // The settings the panels start with; the check boxes' handlers come
+    // after and the tolerance is shown without its event, so that reading
+    // them changes nothing else.
     chkPencilEditable->SetChecked(ToolSettings().PencilEditable.Get());
     chkPencilDebounce->SetChecked(ToolSettings().PencilDebounce.Get());
     editFillTolerance->SimpleSetValue(std::clamp(ToolSettings().FillTolerance.Get(), 0, 255));
     chkPencilEditable->OnClick = [this](TObject*) { chkPencilEditableClick(); };
     chkPencilDebounce->OnClick = [this](TObject*) { chkPencilDebounceClick(); };
-    editFillTolerance->OnChange = [this](TObject*) { editFillToleranceChange(); };
 }
 
 // ---------------------------------------------------------------------------
@@ -529,7 +534,8 @@ void TPropertyPanels::FillSelectionPanel()
     btnSelectionFeather->SetEnabled(SelectionPanel::FeatherEnabled(Doc()));
     ShowSelectionFeather();
     if (O.WandControls) {
-        editSelectionTolerance->SimpleSetValue(O.Tolerance);
+        // Filled while the controls are pending: the field's rule hears it, the store does not.
+        editSelectionTolerance->SetValue(O.Tolerance);
         chkSelectionContinuous->SetChecked(O.Continuous);
     }
 }
@@ -806,12 +812,11 @@ void TPropertyPanels::chkSelectionContinuousClick()
                                 SelectionPanel::Cell::Continuous, BoolText(chkSelectionContinuous->Checked()));
 }
 
-void TPropertyPanels::editSelectionToleranceChange()
+void TPropertyPanels::editSelectionToleranceChange(Integer V)
 {
-    if (Pending() || !editSelectionTolerance->ValueInRange()) return;
+    if (Pending()) return;
     SelectionPanel::StoreOption(SelectionTable.get(), FHost.ToolPanels().Tools().ShapeStyleId(),
-                                SelectionPanel::Cell::Tolerance,
-                                IntToStr(static_cast<Integer>(std::lround(editSelectionTolerance->Value()))));
+                                SelectionPanel::Cell::Tolerance, IntToStr(V));
 }
 
 void TPropertyPanels::btnSelectionFeatherClick()
@@ -855,9 +860,9 @@ void TPropertyPanels::chkPencilDebounceClick()
     if (TImageDraw* D = Doc()) D->NewObjects().PencilDebounce = Checked;
 }
 
-void TPropertyPanels::editFillToleranceChange()
+void TPropertyPanels::editFillToleranceChange(Integer V)
 {
-    if (Pending() || !editFillTolerance->ValueInRange()) return;
-    ToolSettings().FillTolerance.Set(static_cast<Integer>(std::lround(editFillTolerance->Value())));
+    if (Pending()) return;
+    ToolSettings().FillTolerance.Set(V);
     if (TImageDraw* D = Doc()) D->FillTools().SetFillTolerance(ToolSettings().FillTolerance.Get());
 }

@@ -164,11 +164,11 @@ public:
 
     void chkSelectionAntialiasingClick();
     void chkSelectionContinuousClick();
-    void editSelectionToleranceChange();
+    void editSelectionToleranceChange(Integer V);
     void btnSelectionFeatherClick();
     void chkPencilEditableClick();
     void chkPencilDebounceClick();
-    void editFillToleranceChange();
+    void editFillToleranceChange(Integer V);
 
 private:
     void MakeTextPanel();

@@ -20,9 +20,12 @@
 #include "shell/win/ThumbDropDown.h"
 #include "shell/win/CanvasInput.h"
 #include "document/ImageDraw.h"
+#include "document/ImagePaint.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
+#include "shell/ToolSelection.h"
+#include "shell/win/EditorCommands.h"
 #include "shell/win/EffectPickers.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/PresetPanel.h"
@@ -43,6 +46,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -638,15 +643,16 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
     EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));
 }
 
-// A diameter, flow or fill tolerance typed beyond its range stays shown as
-// typed and is refused with a message naming the range when the edit is left
-// or Enter pressed, never while digits are typed; the last number within the
-// range stays in force.
+// A diameter, flow or fill tolerance typed beyond its range is refused with
+// a message naming the range when the edit is left or Enter pressed, never
+// while digits are typed; the tool keeps the value it had before the typing
+// began and the field shows it again. A number within the range is taken.
 TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
 {
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
     ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    B.editBrushDiameter->SetValue(40);
     guitest::TMessageBoxCatcher Catcher;
     size_t Seen = 0;  // the messages met so far
     auto TypeInto = [&](TsfSkinSpinEdit* E, const char16_t* Text) {
@@ -662,69 +668,275 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
         EXPECT_EQ(Catcher.Boxes().size(), Seen) << "a message while typing " << UTF8Encode(Text);
     };
     auto Refused = [&](const char16_t* Min, const char16_t* Max) {
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == Seen + 1; }))
-            << "timed out waiting for the refusal";
+        // A refusal on leaving waits for the click on the skin clock.
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            Clock.Clock.Advance(50);
+            return Catcher.Boxes().size() == Seen + 1;
+        })) << "timed out waiting for the refusal";
+        guitest::Pump();
+        Clock.Clock.Advance(200);
         guitest::Pump();
         EXPECT_EQ(Catcher.Boxes().size(), ++Seen) << "one message";
         const String Text = Catcher.Boxes().empty() ? String() : FromWStr(Catcher.Boxes().back().Text.c_str());
         EXPECT_EQ(Text, Format(GetLangText(CommonText::WholeNumberOutOfRange), {Min, Max}));
     };
 
-    // Left by a click into the flow: the diameter of 4 to 1000.
+    // Left by a click into the flow: the diameter of 4 to 1000. The 200 on
+    // the way to 2000 is taken back.
     TypeInto(B.editBrushDiameter, u"2000");
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 40);
     Click(ScreenCentre(B.editBrushFlow->Edit()));
     Refused(u"4", u"1000");
-    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"2000");
-    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 200);
-    EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 200);
+    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"40");
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 40);
+    EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 40);
+    EXPECT_TRUE(B.editBrushFlow->Edit()->Focused()) << "the click that left the field";
 
-    // A decimal stays as typed (it never makes 125) and Enter refuses it;
-    // the diameter keeps the last number the field showed.
-    TypeInto(B.editBrushDiameter, u"12.5");
-    QueueKey(VK_RETURN);
-    Refused(u"4", u"1000");
-    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"12.5");
-    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 12);
-    // Emptied and left: refused, and it stays empty.
+    // Emptied and left: refused, and the field shows the diameter again.
     TypeInto(B.editBrushDiameter, u"");
     Click(ScreenCentre(B.editBrushFlow->Edit()));
     Refused(u"4", u"1000");
-    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"");
-    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 12);
-    TypeInto(B.editBrushDiameter, u"200");
+    EXPECT_EQ(B.editBrushDiameter->Edit()->Text(), u"40");
+    EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 40);
 
     // Enter in the flow of 1 to 100.
     TypeInto(B.editBrushFlow, u"150");
     QueueKey(VK_RETURN);
     Refused(u"1", u"100");
-    EXPECT_EQ(B.editBrushFlow->Edit()->Text(), u"150");
-    EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 15);
+    EXPECT_EQ(B.editBrushFlow->Edit()->Text(), u"60");
+    EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 60);
     // Mended, it is taken, and leaving says nothing.
     TypeInto(B.editBrushFlow, u"50");
     QueueKey(VK_RETURN);
     guitest::Pump();
     EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 50);
+    TypeInto(B.editBrushDiameter, u"200");
+    EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 200);
 
     // Enter in the fill tolerance of 0 to 255; mended, it is taken.
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolFill)));
     TPropertyPanels& P = Form->PropertyPanels();
     ASSERT_TRUE(guitest::PumpUntil([&] { return P.editFillTolerance->Visible(); }, 2000));
+    Clock.Clock.Advance(200);
+    guitest::Pump();
+    EXPECT_EQ(Catcher.Boxes().size(), Seen) << "the diameter of 200 was taken on leaving";
+    EXPECT_EQ(Doc()->PaintTools().ProcessWidth(), 200);
+    const Integer Tolerance = Doc()->FillTools().FillTolerance();
     TypeInto(P.editFillTolerance, u"300");
     QueueKey(VK_RETURN);
     Refused(u"0", u"255");
-    EXPECT_EQ(P.editFillTolerance->Edit()->Text(), u"300");
-    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 30);
-    // The tolerances (the fill's, the wand's) take a decimal as typed too.
-    TypeInto(P.editFillTolerance, u"2.5");
-    QueueKey(VK_RETURN);
-    Refused(u"0", u"255");
-    EXPECT_EQ(P.editFillTolerance->Edit()->Text(), u"2.5");
-    EXPECT_EQ(Doc()->FillTools().FillTolerance(), 2);
+    EXPECT_EQ(P.editFillTolerance->Edit()->Text(), IntToStr(Tolerance));
+    EXPECT_EQ(Doc()->FillTools().FillTolerance(), Tolerance);
     TypeInto(P.editFillTolerance, u"200");
     QueueKey(VK_RETURN);
     guitest::Pump();
     EXPECT_EQ(Doc()->FillTools().FillTolerance(), 200);
+    Clock.Clock.Advance(200);
+    guitest::Pump();
     EXPECT_EQ(Catcher.Boxes().size(), Seen);
+}
+
+namespace {
+
+// The number fields of the tool panels, each with the tool that shows it.
+struct TTypedField {
+    const char* Name;
+    MainControl Tool, Other;  // the tool showing the field, and another one
+    TsfSkinSpinEdit* (*Field)(TfrmZezavEzazer&);
+    TControl* (*Panel)(TfrmZezavEzazer&);
+    // Where the tool keeps the value: what is stored and what it works with.
+    std::vector<Integer> (*Values)(TfrmZezavEzazer&);
+    Integer Before;
+    const char16_t* Typed;
+    const char16_t *Min, *Max;
+};
+
+enum class TTypedEnd { Enter, CanvasClick, ToolClick };
+
+TsfSkinSpinEdit* Diameter(TfrmZezavEzazer& F) { return F.BrushPanel().editBrushDiameter; }
+TsfSkinSpinEdit* Flow(TfrmZezavEzazer& F) { return F.BrushPanel().editBrushFlow; }
+TsfSkinSpinEdit* WandTolerance(TfrmZezavEzazer& F) { return F.PropertyPanels().editSelectionTolerance; }
+TsfSkinSpinEdit* FillTolerance(TfrmZezavEzazer& F) { return F.PropertyPanels().editFillTolerance; }
+TControl* BrushPanelOf(TfrmZezavEzazer& F) { return F.BrushPanel().pnlPropBrush; }
+TControl* SelectionPanelOf(TfrmZezavEzazer& F) { return F.PropertyPanels().pnlPropSelection0; }
+TControl* FillPanelOf(TfrmZezavEzazer& F) { return F.PropertyPanels().pnlPropFill; }
+
+// The clone stamp's row; while it is the tool, also what it works with.
+std::vector<Integer> DiameterValues(TfrmZezavEzazer& F)
+{
+    std::vector<Integer> V{PropertyTable->GetItem(shCloneStamp)->GetItem(18)->Value()};
+    if (F.ToolPanels().Tools().ShapeType() == shCloneStamp)
+        V.insert(V.end(), {F.ToolPanels().Props().OutWidth, F.CanvasInput().Tool().OutWidth,
+                           F.Documents().Live()->PaintTools().ProcessWidth()});
+    return V;
+}
+std::vector<Integer> FlowValues(TfrmZezavEzazer& F)
+{
+    std::vector<Integer> V{PropertyTable->GetItem(shCloneStamp)->GetItem(40)->Value()};
+    if (F.ToolPanels().Tools().ShapeType() == shCloneStamp)
+        V.push_back(F.Documents().Live()->PaintTools().ProcessBrushFlow());
+    return V;
+}
+std::vector<Integer> WandValues(TfrmZezavEzazer&) { return {SelectionTable->GetItem(5)->GetItem(1)->Value()}; }
+std::vector<Integer> FillValues(TfrmZezavEzazer& F)
+{
+    return {ConfigTable->GetItem(1)->GetItem(14)->Value(), F.Documents().Live()->FillTools().FillTolerance()};
+}
+
+const TTypedField TypedFields[] = {
+    {"clone diameter 12.5", MainControl::sbToolCloneStamp, MainControl::sbSelection5, Diameter, BrushPanelOf,
+     DiameterValues, 50, u"12.5", u"4", u"1000"},
+    {"clone diameter 100.5", MainControl::sbToolCloneStamp, MainControl::sbSelection5, Diameter, BrushPanelOf,
+     DiameterValues, 50, u"100.5", u"4", u"1000"},
+    {"clone flow 75.5", MainControl::sbToolCloneStamp, MainControl::sbSelection5, Flow, BrushPanelOf, FlowValues, 50,
+     u"75.5", u"1", u"100"},
+    {"wand tolerance 35.5", MainControl::sbSelection5, MainControl::sbToolFill, WandTolerance, SelectionPanelOf,
+     WandValues, 20, u"35.5", u"0", u"255"},
+    {"fill tolerance 60.5", MainControl::sbToolFill, MainControl::sbSelection5, FillTolerance, FillPanelOf,
+     FillValues, 40, u"60.5", u"0", u"255"},
+};
+
+// The fields over a canvas with a left half of red, so that a click shows
+// what it did: the clone stamp copies the red half's middle, the fill and
+// the wand work from the white half.
+class TypedFieldTest : public BrushPanelTest {
+protected:
+    void SetUp() override
+    {
+        BrushPanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The fill paints green; the tips paint their whole square.
+        PropertyTable->GetItem(shFill)->GetItem(15)->SetValue(0x00A000);
+        for (Integer i = 0; i < BrushTable->ItemCount(); ++i) {
+            auto Mask = std::make_unique<TBitmap32>();
+            Mask->SetSize(10, 10);
+            Mask->Clear(0xFF000000);
+            BrushTable->GetItem(i)->Data().Own(std::move(Mask));
+        }
+        Repaint();
+    }
+    void TearDown() override
+    {
+        StampSourceBitmap.reset();
+        BrushPanelTest::TearDown();
+    }
+    // The halves again, without a selection.
+    void Repaint()
+    {
+        if (Doc()->SelectionExists()) Form->Commands().DropSelectionShape(false);
+        Doc()->SelectShape(selNone, -1);
+        TCustomBitmap32* Raster = Doc()->SrcBmp();
+        Raster->FillRectS(0, 0, 100, Raster->Height(), 0xFFFF0000);
+        Raster->FillRectS(100, 0, Raster->Width(), Raster->Height(), 0xFFFFFFFF);
+        Doc()->Draw();
+        // The stamp copies from the red half's middle, wherever its stroke starts.
+        Doc()->PaintTools().TakeStampSource(50, 100);
+        guitest::Pump();
+    }
+    // The screen's pixel at a point of the picture.
+    TColor32 At(TPoint Image)
+    {
+        const TPoint S = Screen(Image);
+        return guitest::CaptureScreen(TRect{S.X, S.Y, S.X + 1, S.Y + 1})->Pixel(0, 0) & 0xFFFFFF;
+    }
+    // Which tool buttons are drawn pressed.
+    std::vector<std::string> PressedTools()
+    {
+        std::vector<std::string> Names;
+        for (const TToolButtonDef& D : ToolButtonDefs())
+            if (TsfSkinSpeedButton* B = Form->ToolPanels().Button(D.Name); B && B->Visible() && B->Down())
+                Names.push_back(UTF8Encode(B->Name()));
+        return Names;
+    }
+};
+
+}  // namespace
+
+// A decimal typed into any number field of the tool panels changes nothing:
+// refused once, with the field's range, whether Enter ends it or a click on
+// the canvas or on another tool; the tool keeps the value it had before the
+// typing began, the field shows it, and the click that ended the typing does
+// what it was meant to do. Later clicks bring no message back.
+TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing)
+{
+    const TPoint Work{200, 100};  // in the white half
+    for (const TTypedField& R : TypedFields)
+        for (const TTypedEnd End : {TTypedEnd::Enter, TTypedEnd::CanvasClick, TTypedEnd::ToolClick}) {
+            const char* EndName[] = {"Enter", "a click on the canvas", "a click on another tool"};
+            SCOPED_TRACE(std::string(R.Name) + ", then " + EndName[int(End)]);
+            Repaint();
+            Click(ScreenCentre(Form->ToolPanels().Button(R.Tool)));
+            TsfSkinSpinEdit* E = R.Field(*Form);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return E->Visible() && R.Panel(*Form)->Visible(); }, 2000));
+            E->SetValue(R.Before);
+            // Every place of the value holds Before.
+            auto HoldBefore = [&] {
+                const std::vector<Integer> V = R.Values(*Form);
+                return V == std::vector<Integer>(V.size(), R.Before);
+            };
+            ASSERT_TRUE(HoldBefore()) << ::testing::PrintToString(R.Values(*Form));
+            const TColor32 WorkBefore = At(Work);
+
+            guitest::TMessageBoxCatcher Catcher(guitest::TMessageBoxCatcher::ByInput);
+            Click(ScreenCentre(E->Edit()));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Focused(); }));
+            E->Edit()->SelectAll();
+            guitest::TypeUnicode(R.Typed);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Text() == R.Typed; }))
+                << UTF8Encode(E->Edit()->Text());
+            EXPECT_TRUE(Catcher.Boxes().empty()) << "a message while typing";
+
+            switch (End) {
+                case TTypedEnd::Enter:
+                    QueueKey(VK_RETURN);
+                    EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+                        << "timed out waiting for the refusal";
+                    break;
+                case TTypedEnd::CanvasClick:
+                    Click(Screen(Work));
+                    // The fill fills, the wand selects, the stamp copies the red.
+                    EXPECT_TRUE(guitest::PumpUntil([&] {
+                        return R.Tool == MainControl::sbSelection5 ? Doc()->SelectionExists()
+                                                                   : At(Work) != WorkBefore;
+                    })) << "the click on the canvas did nothing";
+                    break;
+                case TTypedEnd::ToolClick:
+                    Click(ScreenCentre(Form->ToolPanels().Button(R.Other)));
+                    EXPECT_TRUE(guitest::PumpUntil([&] { return !R.Panel(*Form)->Visible(); }))
+                        << "the other tool's click did not take";
+                    break;
+            }
+            // The refusal of a click waits for the click to be over, on the skin clock.
+            EXPECT_TRUE(guitest::PumpUntil([&] {
+                Clock.Clock.Advance(50);
+                return !Catcher.Boxes().empty();
+            })) << "timed out waiting for the refusal";
+            // More clicks on the canvas bring nothing back.
+            if (End != TTypedEnd::Enter)
+                for (Integer i = 0; i < 2; ++i) {
+                    Click(Screen({250, 40 + i * 20}));
+                    Clock.Clock.Advance(200);
+                    guitest::Pump();
+                }
+            Clock.Clock.Advance(200);
+            guitest::Pump();
+            ASSERT_EQ(Catcher.Boxes().size(), 1u) << "one message";
+            EXPECT_EQ(FromWStr(Catcher.Boxes()[0].Text.c_str()),
+                      Format(GetLangText(CommonText::WholeNumberOutOfRange), {R.Min, R.Max}));
+            EXPECT_TRUE(HoldBefore()) << "the tool's value changed: " << ::testing::PrintToString(R.Values(*Form));
+            EXPECT_EQ(E->Edit()->Text(), IntToStr(R.Before)) << "the field does not show the tool's value";
+
+            if (End == TTypedEnd::ToolClick) {
+                const MainControl OtherName = R.Other;
+                EXPECT_EQ(PressedTools(),
+                          std::vector<std::string>{UTF8Encode(Form->ToolPanels().Button(OtherName)->Name())});
+                EXPECT_FALSE(R.Panel(*Form)->Visible()) << "two panels shown";
+            }
+            if (End == TTypedEnd::CanvasClick && R.Tool == MainControl::sbToolCloneStamp) {
+                // The stamp worked with the diameter it had: 50 across, not 12.
+                EXPECT_EQ(At({Work.X + 18, Work.Y}), At(Work)) << "the stamp's diameter";
+            }
+        }
 }
 
 // The gradient tool's preset editor through real clicks: a tile chosen and a

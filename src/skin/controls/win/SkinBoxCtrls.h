@@ -473,6 +473,11 @@ public:
     void Invalidate() override;
 
     TNotifyEvent OnChange;
+    // The user changed the text (typed, pasted, cut): Value and HoldsNumber
+    // follow it, and OnChange, when the number changed, came first.
+    TNotifyEvent OnTextTyped;
+    // Whether the change OnChange reports comes from the user's text.
+    bool Typing() const { return FromEdit; }
     TNotifyEvent& OnUpButtonClick;
     TNotifyEvent& OnDownButtonClick;
     TKeyEvent OnEditKeyDown, OnEditKeyUp;

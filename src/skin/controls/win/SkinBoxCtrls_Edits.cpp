@@ -1360,13 +1360,14 @@ void TsfSkinSpinEdit::CMTextChanged(TMessage& Message)
     // A text without a number ("", "-.", a key the field cannot take) changes
     // nothing here: it stays as typed, and ValueInRange refuses it.
     FNoNumber = !IsNumText(T) || !SkinTextToValue(T, FValueType == vtFloat, SkinDecimalSeparator(), V);
-    if (StopCheck || FNoNumber) return;
+    if (StopCheck) return;
     // Held as typed, also beyond the limits: the field never shows one number
     // while it holds another, and the caller refuses a value out of range.
-    if (V != FValue) {
+    if (!FNoNumber && V != FValue) {
         FValue = V;
         Change();
     }
+    if (FromEdit && OnTextTyped) OnTextTyped(this);
 }
 
 void TsfSkinSpinEdit::EditKeyDown(TObject*, Word& Key, TShiftState Shift)

@@ -264,6 +264,11 @@ inline COLORREF ScreenPixel(int X, int Y)
 // text and closes each one.
 class TMessageBoxCatcher {
 public:
+    // How a box is closed: at once (an OK posted to it), or as a user closes
+    // it: a mouse button still held is let go first (the release reaches
+    // whatever the box lets it reach), then Enter is typed; OK is posted
+    // should the key not have closed it within two seconds.
+    enum TClose { Posted, ByInput };
     struct TBox {
         std::wstring Caption;
         std::wstring Text;
@@ -272,7 +277,7 @@ public:
         RECT Window{};
         std::vector<RECT> Children;
     };
-    TMessageBoxCatcher()
+    explicit TMessageBoxCatcher(TClose Close = Posted) : FClose(Close)
     {
         Current = this;
         FHook = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
@@ -305,10 +310,32 @@ private:
                 box.Text = buf;
                 box.Wnd = wnd;
                 Current->FBoxes.push_back(box);
-                PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+                if (Current->FClose == ByInput)
+                    CloseByInput(wnd);
+                else
+                    PostMessageW(wnd, WM_COMMAND, IDOK, 0);
             }
         }
         return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static void CloseByInput(HWND Box)
+    {
+        INPUT In[3] = {};
+        UINT N = 0;
+        if (GetKeyState(VK_LBUTTON) < 0) {
+            In[N].type = INPUT_MOUSE;
+            In[N++].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        }
+        In[N].type = In[N + 1].type = INPUT_KEYBOARD;
+        In[N].ki.wVk = In[N + 1].ki.wVk = VK_RETURN;
+        In[N + 1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(N + 2, In, sizeof(INPUT));
+        SetTimer(Box, 1, 2000, CloseLate);
+    }
+    static void CALLBACK CloseLate(HWND Wnd, UINT, UINT_PTR Id, DWORD)
+    {
+        KillTimer(Wnd, Id);
+        PostMessageW(Wnd, WM_COMMAND, IDOK, 0);
     }
     // The platform lays a box out in its WM_INITDIALOG, after its activation.
     static LRESULT CALLBACK InitProc(int Code, WPARAM WParam, LPARAM LParam)
@@ -329,6 +356,7 @@ private:
         return CallNextHookEx(nullptr, Code, WParam, LParam);
     }
     static inline TMessageBoxCatcher* Current = nullptr;
+    TClose FClose;
     HHOOK FHook;
     HHOOK FInitHook;
     std::vector<TBox> FBoxes;
