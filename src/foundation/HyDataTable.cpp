@@ -1480,7 +1480,7 @@ String KeepUnreadableTableFile(const String& FileName)
     return Kept;
 }
 
-void TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integer AutoCreateCellCount)
+bool TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integer AutoCreateCellCount)
 {
     FFileName = sFileName;
     bool Unreadable = false;
@@ -1489,10 +1489,9 @@ void TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integ
         Clear();
         if (FileExists(sFileName)) {
             TFileStream File(sFileName, fmOpenRead | fmShareDenyWrite);
-            if (File.Size() != 0) {
-                LoadFromStream(&File);
-                Unreadable = FItems.empty();
-            }
+            // A table saved without rows still has its header and properties:
+            // it reads as empty, not as unreadable.
+            if (File.Size() != 0) Unreadable = !ReadStream(&File);
         }
         Guard.Report(cmLoad);
     }
@@ -1500,23 +1499,26 @@ void TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integ
     if (Unreadable) KeepUnreadableTableFile(sFileName);
     SetDataChanged(false);
     if (FItems.empty()) Init(AutoCreateRowCount, AutoCreateCellCount);
+    return !Unreadable;
 }
 
-void TDataTable::LoadFromStream(TStream* Stream)
+void TDataTable::LoadFromStream(TStream* Stream) { ReadStream(Stream); }
+
+bool TDataTable::ReadStream(TStream* Stream)
 {
     TUpdateGuard Guard(this);
     Stream->SetPosition(0);
     const Int64 Size = Stream->Size();
     if (Size <= 0 || Size > INT32_MAX) {
         Guard.Report(cmTableInit);
-        return;
+        return false;
     }
     RawByteString Bytes(static_cast<size_t>(Size), '\0');
     Stream->ReadBuffer(Bytes.data(), static_cast<Integer>(Size));
     if (FIsAddVerifyCode) {
         if (!CheckBytesMatch(Bytes)) {
             Guard.Report(cmTableInit);
-            return;
+            return false;
         }
         Bytes = Bytes.substr(3, Bytes.size() - 6);
     }
@@ -1535,6 +1537,7 @@ void TDataTable::LoadFromStream(TStream* Stream)
     // for an empty table to build their defaults would index missing cells.
     if (!Text.empty()) Init(Text);
     Guard.Report(cmTableInit);
+    return !Text.empty();
 }
 
 void TDataTable::Save(bool IsAs)

@@ -389,8 +389,11 @@ public:
     // as no rows; Load then builds the empty table of the given size, left
     // changed so that the next Save writes it. A damaged file is first copied
     // beside itself (KeepUnreadableTableFile), so that no save replaces the
-    // user's only copy. Files that cannot be opened raise the stream's error.
-    void Load(const String& sFileName, Integer AutoCreateRowCount = 0, Integer AutoCreateCellCount = 0);
+    // user's only copy, and Load gives false; a table saved without rows
+    // (its header and properties) reads as empty and gives true, as does a
+    // missing or 0-byte file. Files that cannot be opened raise the stream's
+    // error.
+    bool Load(const String& sFileName, Integer AutoCreateRowCount = 0, Integer AutoCreateCellCount = 0);
     // The whole stream, from its start.
     void LoadFromStream(TStream* Stream);
     // Writes FileName when IsAs or DataChanged. The file is replaced only once
@@ -417,6 +420,9 @@ private:
     friend class TDataTables;
     class TUpdateGuard;
     struct TBatch;
+    // LoadFromStream; false when the stream held no table text (too short,
+    // failed check bytes, a body that does not decipher).
+    bool ReadStream(TStream* Stream);
 
     TRow* Adopt(std::unique_ptr<TRow> ARow, Integer Index);
     static std::unique_ptr<TRow> CopyOf(const TRow* ARow);
