@@ -223,7 +223,30 @@ void TCell::Store(String Value)
 
 Integer TCell::ValueOr(Integer Default) const
 {
-    return FText.empty() ? 0 : StrToIntDef(FText, Default);
+    Integer N = 0;
+    if (!FText.empty() && TryStrToInt(FText, N)) return N;
+    String D;
+    if (DefaultText(D) && TryStrToInt(D, N)) return N;
+    return FText.empty() ? 0 : Default;
+}
+
+bool TCell::DefaultText(String& Text) const
+{
+    const TDataTable* Table = FParent ? FParent->FParent : nullptr;
+    const TDataTable* Defaults = Table ? Table->FCellDefaults : nullptr;
+    if (!Defaults) return false;
+    const TRow* Row = nullptr;
+    if (FParent == Table->FPropertyRow.get()) {
+        Row = Defaults->FPropertyRow.get();
+    } else {
+        const Integer R = Table->IndexOfRow(FParent);
+        if (R < 0 || R >= Defaults->ItemCount()) return false;
+        Row = Defaults->GetItem(R);
+    }
+    const Integer I = GetIndex();
+    if (I < 0 || I >= Row->ItemCount()) return false;
+    Text = Row->GetItem(I)->FText;
+    return !Text.empty();
 }
 
 void TCell::SetValue(Integer Value)
@@ -237,7 +260,10 @@ bool TCell::AsBool() const
     // Cells come from users' files: a text that is no boolean reads as false
     // (the default of every flag) rather than raising out of a getter that
     // dozens of readers call unchecked.
-    return StrToBoolDef(FText, false);
+    bool B = false;
+    if (TryStrToBool(FText, B)) return B;
+    String D;
+    return DefaultText(D) && StrToBoolDef(D, false);
 }
 
 void TCell::SetAsBool(bool Value)
