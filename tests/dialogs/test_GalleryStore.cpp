@@ -694,10 +694,10 @@ TEST(GalleryStore, TemporariesASaveLeftBehindAreRemoved)
 {
     TTempFolder Dir;
     TFakePlatform P;
-    const String Folder = Dir / u"G\\";
-    TGalleryStore S(Folder, P);
+    TGalleryStore S(Dir / u"G\\", P);
     S.Open();
     S.Save();
+    const String& Folder = S.Folder();
     struct Case {
         const char16_t* Name;  // in the gallery folder, or in Files\ with "Files\"
         bool Removed;
