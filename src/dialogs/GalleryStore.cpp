@@ -35,6 +35,29 @@ void PadProps(TDataTable* Table)
     if (Table->PropCount() < 10) Table->AddPropCount(10 - Table->PropCount());
 }
 
+// A category's image table: "0.dat", "1.dat" ...
+bool IsImageTableName(const String& Name)
+{
+    const String Base = ChangeFileExt(Name, String());
+    Integer Category = -1;
+    return SameText(ExtractFileExt(Name), u".dat") && TryStrToInt(Base, Category) && Category >= 0 &&
+           IntToStr(Category) == Base;
+}
+
+// The item id of a name the gallery gives its stored files ("12.jpg", or its
+// sidecar "12.jpg" + SidecarName's extension), with that stored name; 0 for
+// any other name.
+Integer StoredItemOf(const String& Name, String& Stored)
+{
+    Stored = SidecarName(ChangeFileExt(Name, String())) == Name ? ChangeFileExt(Name, String()) : Name;
+    const size_t Dot = Stored.find(u'.');
+    Integer Id = 0;
+    if (Dot == String::npos || !TryStrToInt(Stored.substr(0, Dot), Id) || Id <= 0) return 0;
+    const TImageFormat Type = GetImageTypeByExt(Stored);
+    if (Type > ifGif || !AnsiSameText(StoredFileName(Id, Type), Stored)) return 0;
+    return Id;
+}
+
 // Whole or not at all, replacing Target: a stored image is never half a copy.
 void CopyFileReplacing(const String& Source, const String& Target)
 {
@@ -420,23 +443,19 @@ Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
     // Every numbered table of the folder names files, loaded or not, live
     // category or not (a deleted one may still be on its way out).
     std::set<String> Named;
-    const String Blank = NewImageTable()->ToString(true);
     TSearchRec F;
     if (FindFirst(FFolder + u"*.dat", faAnyFile, F) == 0) {
         do {
-            const String Base = ChangeFileExt(F.Name, String());
-            Integer Category = -1;
-            if (!TryStrToInt(Base, Category) || Category < 0 || IntToStr(Category) != Base) continue;
+            if (!IsImageTableName(F.Name)) continue;
+            // A table that does not read would make its files look unnamed:
+            // then every file stays. An empty category's table reads.
             auto Table = NewImageTable();
+            bool Read = false;
             try {
-                Table->Load(FFolder + F.Name);
+                Read = Table->Load(FFolder + F.Name);
             } catch (const Exception&) {
-                FindClose(F);
-                return 0;
             }
-            // A file that is not empty but reads as nothing at all (not even
-            // the properties every saved table has) is damaged: leave every file.
-            if (F.Size > 0 && Table->ItemCount() == 0 && Table->ToString(true) == Blank) {
+            if (!Read) {
                 FindClose(F);
                 return 0;
             }
@@ -455,15 +474,9 @@ Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
     if (FindFirst(FilesFolder() + u"*", faAnyFile, F) == 0) {
         do {
             if (F.Attr & faDirectory) continue;
-            // "12.jpg" or its sidecar "12.jpg" + SidecarName's extension.
-            const String Stored = SidecarName(ChangeFileExt(F.Name, String())) == F.Name
-                                      ? ChangeFileExt(F.Name, String())
-                                      : F.Name;
-            const size_t Dot = Stored.find(u'.');
-            Integer Id = 0;
-            if (Dot == String::npos || !TryStrToInt(Stored.substr(0, Dot), Id) || Id <= 0 || Id > LastId) continue;
-            const TImageFormat Type = GetImageTypeByExt(Stored);
-            if (Type > ifGif || !AnsiSameText(StoredFileName(Id, Type), Stored)) continue;
+            String Stored;
+            const Integer Id = StoredItemOf(F.Name, Stored);
+            if (Id <= 0 || Id > LastId) continue;
             if (Named.count(AnsiUpperCase(Stored)) || F.TimeStamp >= WrittenBefore) continue;
             Unnamed.push_back(F.Name);
         } while (FindNext(F) == 0);
@@ -472,6 +485,37 @@ Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
     Integer Removed = 0;
     for (const String& Name : Unnamed)
         if (DeleteFile(FilesFolder() + Name)) ++Removed;
+    return Removed;
+}
+
+Integer TGalleryStore::RemoveLeftoverTemporaries(TDateTime WrittenBefore)
+{
+    Integer Removed = 0;
+    auto Sweep = [&](const String& Folder, const std::function<bool(const String& Target)>& Ours) {
+        std::vector<String> Leftovers;
+        TSearchRec F;
+        if (FindFirst(Folder + u"~*.tmp", faAnyFile, F) == 0) {
+            do {
+                if ((F.Attr & faDirectory) || F.TimeStamp >= WrittenBefore) continue;
+                const TSaveTemporaryName T = SaveTemporaryTarget(F.Name);
+                if (T.Target.empty() || !Ours(T.Target)) continue;
+                // An old table set aside whose new one never took its place is
+                // the only copy left: not ours to throw away.
+                if (T.KeptOld && !FileExists(Folder + T.Target)) continue;
+                Leftovers.push_back(F.Name);
+            } while (FindNext(F) == 0);
+            FindClose(F);
+        }
+        for (const String& Name : Leftovers)
+            if (DeleteFile(Folder + Name)) ++Removed;
+    };
+    Sweep(FFolder, [](const String& Target) {
+        return SameText(Target, u"Catalog.dat") || SameText(Target, u"Backup.db") || IsImageTableName(Target);
+    });
+    Sweep(FilesFolder(), [](const String& Target) {
+        String Stored;
+        return StoredItemOf(Target, Stored) > 0;
+    });
     return Removed;
 }
 

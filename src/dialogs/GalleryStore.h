@@ -188,6 +188,12 @@ public:
     // row), and nothing at all when a table of the folder does not read, as
     // its files would look unnamed. The number of files deleted.
     Integer RemoveUnnamedFiles(TDateTime WrittenBefore);
+    // Deletes the temporaries that saves of the folder's tables and stored
+    // files leave when the program ends midway (a copy of a large photo takes
+    // megabytes), last written before WrittenBefore (the other program may
+    // be saving). An old table set aside whose replacement never came stays.
+    // The number of files deleted.
+    Integer RemoveLeftoverTemporaries(TDateTime WrittenBefore);
 
 private:
     void CreateDefaultCatalog();

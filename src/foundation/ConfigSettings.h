@@ -51,10 +51,11 @@ constexpr Integer OpenLastAtStart = 30, LastPicture = 31, OpenDefaultAtStart = 3
 }
 
 // What a new settings table starts with in the editor's row, and what a
-// cell of those whose text is no number reads as.
+// cell of those reads as when it is empty or holds no number.
 namespace EditorDefault {
 constexpr Integer NewWidth = 600, NewHeight = 400, NewColor = 0xFFFFFF, BrushTip = 1, GradientForeColor = 0xFF,
                   GradientBackColor = 0xFFFF;
+constexpr bool PencilEditable = true, PencilDebounce = true, RightPanelShown = true, ShowPixelValue = true;
 }
 
 // The watermark's row.
@@ -99,9 +100,10 @@ constexpr Integer Enabled = 0, Modifiers = 1, Key = 2, Atom = 3;
 // A named cell of one row of settings, read and written as T (Integer, bool
 // or String): the one shape of every named setting. A cell the row does not
 // reach yet is added when it is read or written. It keeps the table's row,
-// so a copy reads and writes the same cell. An integer cell whose text is no
-// number (a damaged or hand-edited file) reads as Default, the value a new
-// settings table starts with; an empty one reads 0 as every cell does.
+// so a copy reads and writes the same cell. A number or flag cell that is
+// empty or holds no number (an older, damaged or hand-edited file) reads as
+// its default: the table's cell default where it has one (the program's
+// settings table: what a new one starts with), else Default.
 template <class T>
 class TSetting {
 public:
@@ -113,12 +115,23 @@ public:
     }
     T Get() const
     {
-        if constexpr (std::is_same_v<T, bool>)
-            return Cell().AsBool();
-        else if constexpr (std::is_same_v<T, String>)
-            return Cell().Text();
-        else
-            return Cell().ValueOr(FDefault);
+        const TCell& C = Cell();
+        if constexpr (std::is_same_v<T, String>) {
+            return C.Text();
+        } else {
+            // The table's own defaults first (the settings table has them).
+            String TableDefault;
+            if (C.DefaultText(TableDefault)) {
+                if constexpr (std::is_same_v<T, bool>)
+                    return C.AsBool();
+                else
+                    return C.ValueOr(FDefault);
+            }
+            if constexpr (std::is_same_v<T, bool>)
+                return StrToBoolDef(C.Text(), FDefault);
+            else
+                return C.Text().empty() ? FDefault : C.ValueOr(FDefault);
+        }
     }
     void Set(const T& Value) const
     {
@@ -165,7 +178,8 @@ struct TEditorChoices {
 struct TToolChoices {
     explicit TToolChoices(TDataTable& Config) : Row(*Config.GetItem(ConfigRow::Editor)) {}
     TRow& Row;
-    TSetting<bool> PencilEditable{Row, EditorCell::PencilEditable}, PencilDebounce{Row, EditorCell::PencilDebounce};
+    TSetting<bool> PencilEditable{Row, EditorCell::PencilEditable, EditorDefault::PencilEditable},
+        PencilDebounce{Row, EditorCell::PencilDebounce, EditorDefault::PencilDebounce};
     TSetting<Integer> FillTolerance{Row, EditorCell::FillTolerance},
         BrushTip{Row, EditorCell::BrushTip, EditorDefault::BrushTip},
         GradientForeColor{Row, EditorCell::GradientForeColor, EditorDefault::GradientForeColor},
@@ -179,7 +193,8 @@ struct TMainWindowPlaces {
     TRow& Row;
     TSetting<Integer> TextPanelLeft{Row, EditorCell::TextPanelLeft}, TextPanelTop{Row, EditorCell::TextPanelTop},
         WheelAction{Row, EditorCell::WheelAction};
-    TSetting<bool> RightPanelShown{Row, EditorCell::RightPanelShown}, ShowPixelValue{Row, EditorCell::ShowPixelValue};
+    TSetting<bool> RightPanelShown{Row, EditorCell::RightPanelShown, EditorDefault::RightPanelShown},
+        ShowPixelValue{Row, EditorCell::ShowPixelValue, EditorDefault::ShowPixelValue};
     TSetting<String> CropSizes{Row, EditorCell::CropSizes};
 };
 

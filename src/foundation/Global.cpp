@@ -128,11 +128,6 @@ TCell* ConfigProp(Integer Index)
     return ConfigTable->GetProp(Index);
 }
 
-void SetConfig(Integer Row, std::initializer_list<std::pair<Integer, Integer>> Values)
-{
-    for (const auto& [Cell, Value] : Values) Config(Row, Cell)->SetValue(Value);
-}
-
 TRow* HotkeyRow(Integer Row)
 {
     if (!HotkeyTable) throw EInvalidOperation(u"InitHotkeys has not run");
@@ -185,6 +180,10 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
     } else {
         EnsureShape(*ConfigTable, ConfigRows, ConfigCells, ConfigProps);
     }
+    // A number or flag cell emptied or changed outside the program (an older
+    // or hand-edited file, whose raised version runs no upgrade step) reads
+    // as the value a new table gets, not as 0: no hidden panel, no zero size.
+    ConfigTable->SetCellDefaults(&ConfigDefaults());
 
     // The shared table belongs to every program of the maker: when it stays
     // locked or unwritable, this program starts anyway with its row in memory.
@@ -235,81 +234,110 @@ void ValidateSkinName()
 // Settings upgrade: each step writes only the cells introduced with it, so a
 // table written by an older program keeps the values its user chose.
 
-void UpgradeConfigDefaults()
+namespace {
+
+// The steps above version V on Table; WithSamples copies the sample pictures
+// and names them (the defaults alone leave the files be).
+void RunUpgradeSteps(TDataTable& Table, Integer V, bool WithSamples)
 {
-    const Integer V = IntOf(ConfigProp(ConfigPropCell::Version)->Text());
+    auto Cell = [&Table](Integer Row, Integer Index) { return Table.GetItem(Row)->GetItem(Index); };
+    auto Prop = [&Table](Integer Index) { return Table.GetProp(Index); };
+    auto Set = [&Cell](Integer Row, std::initializer_list<std::pair<Integer, Integer>> Values) {
+        for (const auto& [Index, Value] : Values) Cell(Row, Index)->SetValue(Value);
+    };
     auto Step = [&](Integer Number, auto Body) {
         if (V >= Number) return;
         Body();
-        ConfigProp(ConfigPropCell::Version)->SetValue(Number);
+        Prop(ConfigPropCell::Version)->SetValue(Number);
     };
 
-    Step(1, [] {
-        ConfigProp(77)->SetAsBool(true);
-        SetConfig(1, {{EditorCell::NewWidth, EditorDefault::NewWidth},
-                      {EditorCell::NewHeight, EditorDefault::NewHeight},
-                      {EditorCell::NewColor, EditorDefault::NewColor}});
-        Config(1, 13)->SetText(u"120.320.120.240");
-        Config(1, 12)->SetAsBool(true);
-        Config(1, 20)->SetAsBool(true);
-        SetConfig(1, {{35, 0},
-                      {EditorCell::GradientForeColor, EditorDefault::GradientForeColor},
-                      {EditorCell::GradientBackColor, EditorDefault::GradientBackColor}});
-        Config(1, 47)->SetAsBool(true);
-        Config(1, 34)->SetText(LangColumn == 0 ? u"请输入文本" : u"Please enter the text");
+    Step(1, [&] {
+        Prop(77)->SetAsBool(true);
+        Set(1, {{EditorCell::NewWidth, EditorDefault::NewWidth},
+                {EditorCell::NewHeight, EditorDefault::NewHeight},
+                {EditorCell::NewColor, EditorDefault::NewColor}});
+        Cell(1, 13)->SetText(u"120.320.120.240");
+        Cell(1, EditorCell::PencilEditable)->SetAsBool(EditorDefault::PencilEditable);
+        Cell(1, EditorCell::PencilDebounce)->SetAsBool(EditorDefault::PencilDebounce);
+        Set(1, {{35, 0},
+                {EditorCell::GradientForeColor, EditorDefault::GradientForeColor},
+                {EditorCell::GradientBackColor, EditorDefault::GradientBackColor}});
+        Cell(1, EditorCell::ShowPixelValue)->SetAsBool(EditorDefault::ShowPixelValue);
+        Cell(1, 34)->SetText(LangColumn == 0 ? u"请输入文本" : u"Please enter the text");
 
         // Paths are kept escaped: the settings columns are not, and a "," in
         // a user's folder name would split the cell.
-        const String HomeFolder =
-            GetEnvironmentVariable(u"HOMEDRIVE") + GetEnvironmentVariable(u"HOMEPATH") + u"\\Quorvan\\";
-        if (!DirectoryExists(HomeFolder)) ForceDirectories(HomeFolder);
-        const String Sample = HomeFolder + u"Sample" + IntToStr(EditionCode) + u".jpg";
-        CopyFileNoOverwrite(ProgramFolder + u"Media\\Sample.jpg", Sample);
-        if (FileExists(Sample)) {
-            Config(1, 31)->SetText(EscapeCellText(Sample));
-            Config(1, 33)->SetText(EscapeCellText(Sample));
-            Config(1, 30)->SetAsBool(true);
+        if (WithSamples) {
+            const String HomeFolder =
+                GetEnvironmentVariable(u"HOMEDRIVE") + GetEnvironmentVariable(u"HOMEPATH") + u"\\Quorvan\\";
+            if (!DirectoryExists(HomeFolder)) ForceDirectories(HomeFolder);
+            const String Sample = HomeFolder + u"Sample" + IntToStr(EditionCode) + u".jpg";
+            CopyFileNoOverwrite(ProgramFolder + u"Media\\Sample.jpg", Sample);
+            if (FileExists(Sample)) {
+                Cell(1, 31)->SetText(EscapeCellText(Sample));
+                Cell(1, 33)->SetText(EscapeCellText(Sample));
+                Cell(1, 30)->SetAsBool(true);
+            }
+            const String WMSample = HomeFolder + u"WMSample.png";
+            CopyFileNoOverwrite(ProgramFolder + u"Media\\WMSample.png", WMSample);
+            if (FileExists(WMSample)) Cell(3, 11)->SetText(EscapeCellText(WMSample));
         }
-        const String WMSample = HomeFolder + u"WMSample.png";
-        CopyFileNoOverwrite(ProgramFolder + u"Media\\WMSample.png", WMSample);
-        if (FileExists(WMSample)) Config(3, 11)->SetText(EscapeCellText(WMSample));
 
         {
             namespace D = WatermarkDefault;
             constexpr Integer At = WatermarkCell::FirstDistance;
-            SetConfig(3, {{WatermarkCell::Location, D::Location}, {At, D::Distances[0]}, {At + 1, D::Distances[1]},
-                          {At + 2, D::Distances[2]}, {At + 3, D::Distances[3]}, {WatermarkCell::Opacity, D::Opacity},
-                          {WatermarkCell::TransparentColor, D::TransparentColor}});
+            Set(3, {{WatermarkCell::Location, D::Location}, {At, D::Distances[0]}, {At + 1, D::Distances[1]},
+                    {At + 2, D::Distances[2]}, {At + 3, D::Distances[3]}, {WatermarkCell::Opacity, D::Opacity},
+                    {WatermarkCell::TransparentColor, D::TransparentColor}});
         }
-        Config(4, 1)->SetValue(1);
-        Config(4, 3)->SetText(u"0.81");
-        Config(4, 4)->SetText(u"0.81");
-        Config(4, 5)->SetText(u"0.76");
-        Config(4, 6)->SetText(u"0.76");
-        SetConfig(2, {{10, 8}, {4, 30}, {3, 3}, {2, 1}, {1, 3}, {10, 10}, {11, 60}, {14, 20}, {13, 80}, {12, 60},
-                      {15, 60}, {16, 255}, {17, 10}, {18, 65535}, {19, 20}, {20, 80}, {21, 50}, {22, 80}, {23, 50}});
-        Config(6, 2)->SetValue(110);
-        Config(6, 4)->SetAsBool(true);
-        Config(6, 6)->SetValue(180);
+        Cell(4, 1)->SetValue(1);
+        Cell(4, 3)->SetText(u"0.81");
+        Cell(4, 4)->SetText(u"0.81");
+        Cell(4, 5)->SetText(u"0.76");
+        Cell(4, 6)->SetText(u"0.76");
+        Set(2, {{10, 8}, {4, 30}, {3, 3}, {2, 1}, {1, 3}, {10, 10}, {11, 60}, {14, 20}, {13, 80}, {12, 60},
+                {15, 60}, {16, 255}, {17, 10}, {18, 65535}, {19, 20}, {20, 80}, {21, 50}, {22, 80}, {23, 50}});
+        Cell(6, 2)->SetValue(110);
+        Cell(6, 4)->SetAsBool(true);
+        Cell(6, 6)->SetValue(180);
     });
-    Step(2, [] { Config(1, EditorCell::BrushTip)->SetValue(EditorDefault::BrushTip); });
-    Step(4, [] { Config(1, 10)->SetValue(-100000); });
-    Step(5, [] {
-        SetConfig(2, {{25, 120}, {26, 12}, {27, 9}, {28, 12}, {29, 1}, {30, 15}, {31, 15}});
-        for (Integer Cell : {32, 33, 34}) Config(2, Cell)->SetText(u"8.140.140.8.8.8.140.140");
+    Step(2, [&] { Cell(1, EditorCell::BrushTip)->SetValue(EditorDefault::BrushTip); });
+    Step(4, [&] { Cell(1, 10)->SetValue(-100000); });
+    Step(5, [&] {
+        Set(2, {{25, 120}, {26, 12}, {27, 9}, {28, 12}, {29, 1}, {30, 15}, {31, 15}});
+        for (Integer Index : {32, 33, 34}) Cell(2, Index)->SetText(u"8.140.140.8.8.8.140.140");
     });
-    Step(7, [] {
-        Config(1, 46)->SetAsBool(true);
-        SetConfig(2, {{35, 80}, {36, 50}, {8, 12}, {9, 50}, {41, 1}, {42, 60}, {37, 50}, {38, 60}, {39, 50}, {40, 60}});
+    Step(7, [&] {
+        Cell(1, EditorCell::RightPanelShown)->SetAsBool(EditorDefault::RightPanelShown);
+        Set(2, {{35, 80}, {36, 50}, {8, 12}, {9, 50}, {41, 1}, {42, 60}, {37, 50}, {38, 60}, {39, 50}, {40, 60}});
     });
     // Enciphered as a salted text, which may hold a ","; kept escaped.
-    Step(8, [] {
-        ConfigProp(ConfigPropCell::WebBase)->SetText(EscapeCellText(PwdEncryptStr(DefaultWebBase, String(), 0, 0)));
+    Step(8, [&] {
+        Prop(ConfigPropCell::WebBase)->SetText(EscapeCellText(PwdEncryptStr(DefaultWebBase, String(), 0, 0)));
     });
-    Step(9, [] { SetConfig(2, {{43, 50}, {44, 60}}); });
+    Step(9, [&] { Set(2, {{43, 50}, {44, 60}}); });
     Step(10, [] {});
-    Step(11, [] { Config(4, 30)->SetValue(31); });
+    Step(11, [&] { Cell(4, 30)->SetValue(31); });
+}
+
+}  // namespace
+
+void UpgradeConfigDefaults()
+{
+    RunUpgradeSteps(*ConfigTable, IntOf(ConfigProp(ConfigPropCell::Version)->Text()), true);
     Config(1, 3)->SetValue(0);
+}
+
+const TDataTable& ConfigDefaults()
+{
+    static const std::unique_ptr<TDataTable> Defaults = [] {
+        auto Table = std::make_unique<TDataTable>();
+        Table->Init(ConfigRows, ConfigCells);
+        Table->SetPropCount(ConfigProps);
+        RunUpgradeSteps(*Table, 0, false);
+        return Table;
+    }();
+    return *Defaults;
 }
 
 // ---------------------------------------------------------------------------

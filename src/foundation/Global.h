@@ -94,6 +94,10 @@ void InitSkinTable(bool AllowMessages);
 void ValidateSkinName();
 // Brings the settings table from its stored version to the current one.
 void UpgradeConfigDefaults();
+// What a full upgrade of a new settings table holds (without the sample
+// pictures): what the settings table's number and flag cells read when they
+// are empty or hold no number.
+const TDataTable& ConfigDefaults();
 
 // Share6.db: one row per product, found by cell 0 ignoring case. Each call
 // reads the file anew; writers save it only when a cell really changed.

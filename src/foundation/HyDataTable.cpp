@@ -223,7 +223,30 @@ void TCell::Store(String Value)
 
 Integer TCell::ValueOr(Integer Default) const
 {
-    return FText.empty() ? 0 : StrToIntDef(FText, Default);
+    Integer N = 0;
+    if (!FText.empty() && TryStrToInt(FText, N)) return N;
+    String D;
+    if (DefaultText(D) && TryStrToInt(D, N)) return N;
+    return FText.empty() ? 0 : Default;
+}
+
+bool TCell::DefaultText(String& Text) const
+{
+    const TDataTable* Table = FParent ? FParent->FParent : nullptr;
+    const TDataTable* Defaults = Table ? Table->FCellDefaults : nullptr;
+    if (!Defaults) return false;
+    const TRow* Row = nullptr;
+    if (FParent == Table->FPropertyRow.get()) {
+        Row = Defaults->FPropertyRow.get();
+    } else {
+        const Integer R = Table->IndexOfRow(FParent);
+        if (R < 0 || R >= Defaults->ItemCount()) return false;
+        Row = Defaults->GetItem(R);
+    }
+    const Integer I = GetIndex();
+    if (I < 0 || I >= Row->ItemCount()) return false;
+    Text = Row->GetItem(I)->FText;
+    return !Text.empty();
 }
 
 void TCell::SetValue(Integer Value)
@@ -237,7 +260,10 @@ bool TCell::AsBool() const
     // Cells come from users' files: a text that is no boolean reads as false
     // (the default of every flag) rather than raising out of a getter that
     // dozens of readers call unchecked.
-    return StrToBoolDef(FText, false);
+    bool B = false;
+    if (TryStrToBool(FText, B)) return B;
+    String D;
+    return DefaultText(D) && StrToBoolDef(D, false);
 }
 
 void TCell::SetAsBool(bool Value)
@@ -1480,7 +1506,7 @@ String KeepUnreadableTableFile(const String& FileName)
     return Kept;
 }
 
-void TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integer AutoCreateCellCount)
+bool TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integer AutoCreateCellCount)
 {
     FFileName = sFileName;
     bool Unreadable = false;
@@ -1489,10 +1515,9 @@ void TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integ
         Clear();
         if (FileExists(sFileName)) {
             TFileStream File(sFileName, fmOpenRead | fmShareDenyWrite);
-            if (File.Size() != 0) {
-                LoadFromStream(&File);
-                Unreadable = FItems.empty();
-            }
+            // A table saved without rows still has its header and properties:
+            // it reads as empty, not as unreadable.
+            if (File.Size() != 0) Unreadable = !ReadStream(&File);
         }
         Guard.Report(cmLoad);
     }
@@ -1500,23 +1525,26 @@ void TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integ
     if (Unreadable) KeepUnreadableTableFile(sFileName);
     SetDataChanged(false);
     if (FItems.empty()) Init(AutoCreateRowCount, AutoCreateCellCount);
+    return !Unreadable;
 }
 
-void TDataTable::LoadFromStream(TStream* Stream)
+void TDataTable::LoadFromStream(TStream* Stream) { ReadStream(Stream); }
+
+bool TDataTable::ReadStream(TStream* Stream)
 {
     TUpdateGuard Guard(this);
     Stream->SetPosition(0);
     const Int64 Size = Stream->Size();
     if (Size <= 0 || Size > INT32_MAX) {
         Guard.Report(cmTableInit);
-        return;
+        return false;
     }
     RawByteString Bytes(static_cast<size_t>(Size), '\0');
     Stream->ReadBuffer(Bytes.data(), static_cast<Integer>(Size));
     if (FIsAddVerifyCode) {
         if (!CheckBytesMatch(Bytes)) {
             Guard.Report(cmTableInit);
-            return;
+            return false;
         }
         Bytes = Bytes.substr(3, Bytes.size() - 6);
     }
@@ -1535,6 +1563,7 @@ void TDataTable::LoadFromStream(TStream* Stream)
     // for an empty table to build their defaults would index missing cells.
     if (!Text.empty()) Init(Text);
     Guard.Report(cmTableInit);
+    return !Text.empty();
 }
 
 void TDataTable::Save(bool IsAs)

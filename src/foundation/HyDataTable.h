@@ -137,14 +137,20 @@ public:
     // Empty text reads as 0. So does other text that is no integer (a
     // damaged or foreign file's): hundreds of readers take cells unchecked,
     // and a reader that must refuse such text parses Text() itself. ValueOr
-    // gives Default for such text instead (empty text still reads 0).
+    // gives Default for such text instead (empty text still reads 0). In a
+    // table given cell defaults (SetCellDefaults), both read the default
+    // cell's value instead, where it has one.
     Integer Value() const { return ValueOr(0); }
     Integer ValueOr(Integer Default) const;
     void SetValue(Integer Value);
     // Empty text, "0" and "False" read false; other numbers and "True" true.
-    // Any other text (a damaged or foreign file's) reads false too.
+    // Any other text (a damaged or foreign file's) reads false too, or the
+    // default cell's flag in a table given cell defaults.
     bool AsBool() const;
     void SetAsBool(bool Value);
+    // The text of the cell at the same place in its table's cell defaults,
+    // when the table has them and that cell is not empty.
+    bool DefaultText(String& Text) const;
 
 private:
     friend class TRow;
@@ -298,6 +304,11 @@ public:
     const TColumnSet& ConvertSet() const { return FConvertSet; }
     const TColumnSet& ReserveLFSet() const { return FReserveLFSet; }
     void SetReserveLFSet(const TColumnSet& Value) { FReserveLFSet = Value; }
+    // A table of the same shape whose cells give what this table's cells
+    // read as number or flag when they are empty or hold none (the settings:
+    // the values a new table starts with). Not owned; null for none.
+    const TDataTable* CellDefaults() const { return FCellDefaults; }
+    void SetCellDefaults(const TDataTable* Value) { FCellDefaults = Value; }
     bool DataChanged() const { return FDataChanged; }
     void SetDataChanged(bool Value);
     bool InBatch() const { return FInBatch; }
@@ -389,8 +400,11 @@ public:
     // as no rows; Load then builds the empty table of the given size, left
     // changed so that the next Save writes it. A damaged file is first copied
     // beside itself (KeepUnreadableTableFile), so that no save replaces the
-    // user's only copy. Files that cannot be opened raise the stream's error.
-    void Load(const String& sFileName, Integer AutoCreateRowCount = 0, Integer AutoCreateCellCount = 0);
+    // user's only copy, and Load gives false; a table saved without rows
+    // (its header and properties) reads as empty and gives true, as does a
+    // missing or 0-byte file. Files that cannot be opened raise the stream's
+    // error.
+    bool Load(const String& sFileName, Integer AutoCreateRowCount = 0, Integer AutoCreateCellCount = 0);
     // The whole stream, from its start.
     void LoadFromStream(TStream* Stream);
     // Writes FileName when IsAs or DataChanged. The file is replaced only once
@@ -417,6 +431,9 @@ private:
     friend class TDataTables;
     class TUpdateGuard;
     struct TBatch;
+    // LoadFromStream; false when the stream held no table text (too short,
+    // failed check bytes, a body that does not decipher).
+    bool ReadStream(TStream* Stream);
 
     TRow* Adopt(std::unique_ptr<TRow> ARow, Integer Index);
     static std::unique_ptr<TRow> CopyOf(const TRow* ARow);
@@ -458,6 +475,7 @@ private:
     std::unique_ptr<TBatch> FBatch;
     bool FInBatch = false;
     bool FPreventEvent = false;
+    const TDataTable* FCellDefaults = nullptr;
 };
 
 // ---------------------------------------------------------------------------

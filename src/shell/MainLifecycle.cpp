@@ -1,5 +1,6 @@
 #include "shell/MainLifecycle.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/ConfigSettings.h"
@@ -33,7 +34,8 @@ String CropSizesText(const TDataTable& Table)
     return Widths + Heights;
 }
 
-void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists)
+void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists,
+                         const TFileIdentity& Identity)
 {
     for (Integer I = Table.ItemCount() - 1; I >= 0; --I) {
         TRow* R = Table.GetItem(I);
@@ -47,6 +49,19 @@ void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const Strin
         }
         R->Data4().Own(std::make_unique<TDataTable>());
         R->Data5().Own(std::make_unique<TDataTable>());
+    }
+    // One file, one row: the first row of each file stays.
+    std::vector<String> Keys;
+    for (Integer I = 0; I < Table.ItemCount(); ++I) {
+        const String Key = Identity.IdentityOf(Table.GetItem(I)->GetItem(OpenFileCol::FileName)->Text());
+        const auto Earlier = std::find(Keys.begin(), Keys.end(), Key);
+        if (Earlier == Keys.end()) {
+            Keys.push_back(Key);
+            continue;
+        }
+        if (Table.GetItem(I)->GetItem(OpenFileCol::Current)->AsBool())
+            Table.GetItem(static_cast<Integer>(Earlier - Keys.begin()))->GetItem(OpenFileCol::Current)->SetAsBool(true);
+        Table.RemoveItemByIndex(I--);
     }
 }
 

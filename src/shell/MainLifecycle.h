@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/HyDataTable.h"
+#include "shell/FileIdentity.h"
 
 // The end of the main window's caption by which a second start recognises the
 // running copy: the English suffix, or for the Chinese interface (language
@@ -29,9 +30,13 @@ String CropSizesText(const TDataTable& Table);
 // The open-documents rows at start, from the last to the first: each padded to
 // 20 cells, its modified mark (cell 15) and anti-aliasing (cell 4) reset and
 // its zoom (cell 12) cleared; a row whose file (cell 1) is gone is removed,
-// the others get empty undo (slot 4) and action (slot 5) tables.
+// and so is a row of a file an earlier row names already by another name
+// (Identity: an older session kept both), the earlier one made current when
+// the removed one was; the rows kept get empty undo (slot 4) and action
+// (slot 5) tables.
 constexpr Integer OpenFileCells = 20;
-void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists);
+void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists,
+                         const TFileIdentity& Identity = TextFileIdentity());
 
 // Where the first document comes from, by preference: the first argument's
 // file; the default image (row 1 cells 32, 33); with "open the last image"

@@ -12,19 +12,32 @@ String UntitledName(const TDataTable& Table, const String& Base, Integer LangCol
     }
 }
 
-Integer FindOpenFileRow(const TDataTable& Table, const String& Name)
+namespace {
+String RowFileName(const TRow& R)
 {
+    return R.ItemCount() > OpenFileCol::FileName ? R.GetItem(OpenFileCol::FileName)->Text() : String();
+}
+}  // namespace
+
+Integer FindOpenFileRow(const TDataTable& Table, const String& Name, const TFileIdentity& Identity)
+{
+    // The name itself first: no question to the platform for the usual case.
+    for (Integer I = 0; I < Table.ItemCount(); ++I)
+        if (Table.GetItem(I)->ItemCount() > OpenFileCol::FileName && AnsiSameText(RowFileName(*Table.GetItem(I)), Name))
+            return I;
+    if (&Identity == &TextFileIdentity()) return -1;
+    const String Key = Identity.IdentityOf(Name);
     for (Integer I = 0; I < Table.ItemCount(); ++I) {
         const TRow& R = *Table.GetItem(I);
-        if (R.ItemCount() > OpenFileCol::FileName && AnsiSameText(R.GetItem(OpenFileCol::FileName)->Text(), Name))
-            return I;
+        if (R.ItemCount() > OpenFileCol::FileName && Identity.IdentityOf(RowFileName(R)) == Key) return I;
     }
     return -1;
 }
 
-TRegisteredRow RegisterOpenFileRow(TDataTable& Table, const String& Name, bool Untitled, Integer NewW, Integer NewH)
+TRegisteredRow RegisterOpenFileRow(TDataTable& Table, const String& Name, bool Untitled, Integer NewW, Integer NewH,
+                                   const TFileIdentity& Identity)
 {
-    TRegisteredRow Result{FindOpenFileRow(Table, Name), false};
+    TRegisteredRow Result{FindOpenFileRow(Table, Name, Identity), false};
     if (Result.Index < 0) {
         auto Row = std::make_unique<TRow>();
         Row->Init(std::vector<String>(OpenFileCells));

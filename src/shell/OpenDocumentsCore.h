@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/HyDataTable.h"
+#include "shell/FileIdentity.h"
 #include "shell/OpenFileCells.h"
 
 // The tool a new row starts with (the selection-free pointer tool's ordinal).
@@ -18,17 +19,20 @@ constexpr Integer OpenFileNewRowTool = 2;
 // column is not 0 (Chinese runs the number on), and the lowest number from 1.
 String UntitledName(const TDataTable& Table, const String& Base, Integer LangColumn);
 
-// Finds the row named Name (case-insensitively) or inserts a new one at the
-// top: 20 cells, the name, for an untitled image the new mark and the default
-// size NewW x NewH, the starting tool, empty undo and action tables. The row
+// Finds the row of Name's file or inserts a new one at the top: 20 cells,
+// the name, for an untitled image the new mark and the default size
+// NewW x NewH, the starting tool, empty undo and action tables. The row
 // becomes the current one (cell 17 on it alone, the table's row index).
 struct TRegisteredRow {
     Integer Index;
     bool Added;
 };
-TRegisteredRow RegisterOpenFileRow(TDataTable& Table, const String& Name, bool Untitled, Integer NewW, Integer NewH);
-// The row named Name, case-insensitively; -1 when none.
-Integer FindOpenFileRow(const TDataTable& Table, const String& Name);
+TRegisteredRow RegisterOpenFileRow(TDataTable& Table, const String& Name, bool Untitled, Integer NewW, Integer NewH,
+                                   const TFileIdentity& Identity = TextFileIdentity());
+// The row of Name's file: its name as text ignoring case, else the first row
+// whose name Identity finds to be the same file; -1 when none.
+Integer FindOpenFileRow(const TDataTable& Table, const String& Name,
+                        const TFileIdentity& Identity = TextFileIdentity());
 
 // What the stash keeps of the live document's view in its row. The scale is
 // written with "." whatever the user's decimal separator: the table is read

@@ -617,7 +617,7 @@ TEST(GalleryStore, SavingKeepsTheOtherProgramsIdsAndWritesTheTablesAsOneSet)
 // row) go when the gallery opens: a picture and its document file. What stays:
 // every named file, files of an id not handed out yet or not of the
 // gallery's naming, and a file written after the given time; and everything
-// when a table of the folder does not read.
+// when a table of the folder does not read (an empty category's does).
 TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
 {
     TTempFolder Dir;
@@ -632,7 +632,11 @@ TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
         for (Integer Category : {1, 1, 2, 2}) S.CreateImageData(Dir / u"a.png", Category);
         S.CreateImageData(Dir / u"b.jpg", 3);  // 5.jpg
         S.CreateImageData(Dir / u"a.png", 3);  // 6.png
+        // A category opened and left empty: its table is saved without rows.
+        S.ImageTable(4);
+        S.Save();
     }
+    ASSERT_TRUE(FileExists(Folder + u"4.dat"));
     // The program ended before the rows of 2.png and 5.jpg were saved; an
     // old table names 6.png in a category deleted since.
     auto Cut = [&](const String& Table, Integer Id) {
@@ -679,6 +683,46 @@ TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
     EXPECT_EQ(S.RemoveUnnamedFiles(Now() + 1), 3);
     EXPECT_EQ(Survivors(), (std::vector<String>{u"02.png", u"1.png", u"3.png", u"3.png.vuxa", u"4.PNG.vuxa", u"4.png",
                                                 u"6.png", u"7.txt", u"9.png", u"notes.txt"}));
+}
+
+// The temporaries that saves of the folder leave when the program ends
+// midway go when the gallery opens: those of a stored file's copy, of a
+// table's save and of the set of tables saved together, once written before
+// the given time. Other files stay, and so does an old table set aside whose
+// new one never came.
+TEST(GalleryStore, TemporariesASaveLeftBehindAreRemoved)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    TGalleryStore S(Dir / u"G\\", P);
+    S.Open();
+    S.Save();
+    const String& Folder = S.Folder();
+    struct Case {
+        const char16_t* Name;  // in the gallery folder, or in Files\ with "Files\"
+        bool Removed;
+    };
+    const Case Cases[] = {
+        {u"Files\\~12.jpg.0A1B2C3D.tmp", true},       // a photo's copy
+        {u"Files\\~12.jpg.vuxa.00ff00ff.tmp", true},  // its document file's
+        {u"~3.dat.1234ABCD.tmp", true},               // a table's save
+        {u"~Catalog.dat.new.tmp", true},              // a member of the set saved together
+        {u"~~3.dat.new.tmp.0000FFFF.tmp", true},      // the temporary of that member
+        {u"~Catalog.dat.old.tmp", true},              // set aside, and Catalog.dat is there
+        {u"~Backup.db.89ABCDEF.tmp", true},           // the daily backup's
+        {u"~7.dat.old.tmp", false},                   // set aside, and 7.dat is gone: the only copy
+        {u"~notes.txt.0A1B2C3D.tmp", false},          // not a file of the gallery
+        {u"Files\\~photo.jpg.0A1B2C3D.tmp", false},
+        {u"~3.dat.XYZ.tmp", false},                   // not a save's name
+        {u"3.dat.1234ABCD.tmp", false},
+        {u"Files\\~12.jpg.tmp", false},
+    };
+    for (const Case& C : Cases) WritePicture(Folder + C.Name, 1, 1);
+    // Written just now: perhaps the other program's save under way.
+    EXPECT_EQ(S.RemoveLeftoverTemporaries(Now() - 1.0 / 24), 0);
+    EXPECT_EQ(S.RemoveLeftoverTemporaries(Now() + 1), 7);
+    for (const Case& C : Cases) EXPECT_EQ(FileExists(Folder + C.Name), !C.Removed) << UTF8Encode(C.Name);
+    EXPECT_TRUE(FileExists(Folder + u"Catalog.dat"));
 }
 
 TEST(GalleryStore, TheClipartListGetsItsThreeRowsOnce)

@@ -490,7 +490,7 @@ TEST_F(GlobalTest, ProgramSettingsReachTheLoadedTable)
 // A settings cell whose text is no number (a damaged or hand-edited file)
 // reads as the value a new table starts with, whatever the text; good and
 // empty cells read as they are.
-TEST(ConfigSettings, DamagedIntegerCellsReadTheirDefault)
+TEST(ConfigSettings, EmptyOrDamagedIntegerCellsReadTheirDefault)
 {
     TDataTable Table;
     Table.Init(10, 50);
@@ -525,7 +525,7 @@ TEST(ConfigSettings, DamagedIntegerCellsReadTheirDefault)
             EXPECT_EQ(N.Setting.Cell().Text(), Text) << "the read changed the cell";
         }
         N.Setting.Cell().SetText(u"");
-        EXPECT_EQ(N.Setting.Get(), 0);
+        EXPECT_EQ(N.Setting.Get(), N.Default);
         N.Setting.Cell().SetText(u" 77");
         EXPECT_EQ(N.Setting.Get(), 77);
         N.Setting.Set(-5);
@@ -575,6 +575,75 @@ TEST_F(GlobalTest, UpgradeRunsOnlyTheMissingSteps)
         Cfg(1, 3)->SetValue(5);
         EXPECT_EQ(ConfigTable->ToString(true), Before);
     }
+}
+
+// A settings file written by the program and changed outside it since (its
+// version raised, so that no step runs, and cells emptied or garbled): every
+// number and flag cell without a number reads the value a new table starts
+// with, through the raw cells and the named settings alike, while the cells
+// keep what the file holds. Cells of other tables still read 0.
+TEST_F(GlobalTest, EmptyOrUnreadableSettingsReadTheirDefaults)
+{
+    Start();
+    UpgradeConfigDefaults();
+    ConfigTable->GetProp(ConfigPropCell::Version)->SetText(u"12");
+    struct Case {
+        Integer Row, Cell;  // row -1: a property
+        const char16_t* Stored;
+        Integer Value;  // -1: read as a flag only
+        bool Flag;
+    };
+    const Case Cases[] = {
+        {1, EditorCell::RightPanelShown, u"", -1, true},
+        {1, EditorCell::ShowPixelValue, u"yes", -1, true},
+        {1, EditorCell::PencilEditable, u"", -1, true},
+        {1, EditorCell::NewWidth, u"", 600, true},
+        {1, EditorCell::NewHeight, u"4OO", 400, true},
+        {1, EditorCell::BrushTip, u"", 1, true},
+        {1, 10, u"", -100000, true},
+        {2, 25, u"", 120, true},
+        {2, 10, u"ten", 10, true},
+        {2, 44, u"", 60, true},
+        {3, WatermarkCell::Opacity, u"", 127, true},
+        {4, 30, u"", 31, true},
+        {6, 2, u"", 110, true},
+        {-1, 77, u"", -1, true},
+        // What the user or the file chose stays, an unknown cell reads 0.
+        {1, EditorCell::RightPanelShown, u"0", 0, false},
+        {1, EditorCell::RightPanelShown, u"False", -1, false},
+        {1, EditorCell::NewWidth, u"800", 800, true},
+        {2, 25, u"0", 0, false},
+        {1, EditorCell::FillTolerance, u"", 0, false},
+        {1, EditorCell::FillTolerance, u"x", 0, false},
+        {8, 5, u"", 0, false},
+    };
+    auto At = [](const Case& C) { return C.Row < 0 ? ConfigTable->GetProp(C.Cell) : Cfg(C.Row, C.Cell); };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "row " << C.Row << " cell " << C.Cell << " \"" << UTF8Encode(C.Stored) << "\"");
+        At(C)->SetText(C.Stored);
+        ConfigTable->Save(false);
+        Restart();
+        UpgradeConfigDefaults();
+        EXPECT_EQ(ConfigTable->GetProp(ConfigPropCell::Version)->Text(), u"12");
+        EXPECT_EQ(At(C)->Text(), C.Stored);
+        if (C.Value != -1) EXPECT_EQ(At(C)->Value(), C.Value);
+        EXPECT_EQ(At(C)->AsBool(), C.Flag);
+    }
+    // The named settings read the same.
+    for (Integer Cell : {EditorCell::RightPanelShown, EditorCell::PencilDebounce, EditorCell::NewWidth})
+        Cfg(1, Cell)->SetText(String());
+    Cfg(3, WatermarkCell::Opacity)->SetText(u"half");
+    EXPECT_TRUE(Settings::Places().RightPanelShown.Get());
+    EXPECT_TRUE(Settings::Tools().PencilDebounce.Get());
+    EXPECT_EQ(Settings::NewPicture().Width.Get(), 600);
+    EXPECT_EQ(Settings::Watermark().Opacity.Get(), 127);
+
+    TDataTable Other;
+    Other.Init(10, 50);
+    Other.GetItem(2)->GetItem(25)->SetText(u"x");
+    EXPECT_EQ(Other.GetItem(2)->GetItem(25)->Value(), 0);
+    EXPECT_EQ(Other.GetItem(1)->GetItem(EditorCell::RightPanelShown)->AsBool(), false);
+    EXPECT_EQ(Other.GetItem(1)->GetItem(EditorCell::NewWidth)->Value(), 0);
 }
 
 TEST_F(GlobalTest, UpgradeWritesTheChineseDefaultText)

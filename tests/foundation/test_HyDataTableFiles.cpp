@@ -212,6 +212,55 @@ TEST(TableFiles, AnUnreadableFileIsKeptBesideItselfBeforeItIsReplaced)
     TableLogProc = nullptr;
 }
 
+TEST(TableFiles, ATableSavedWithoutRowsReadsAsEmptyAndOnlyAnUnreadableOneIsSetAside)
+{
+    TTempFolder Dir;
+    TableLog.clear();
+    TableLogProc = KeepTableLog;
+    // Files as the program writes them: a table of no rows keeps its header
+    // and properties (the gallery's empty category, an empty list).
+    auto SaveEmpty = [&](const char16_t* Name, bool Check, Integer Props, const char16_t* Prop0) {
+        TDataTable T(u"", ColumnSet({0, 6}));
+        T.SetIsAddVerifyCode(Check);
+        T.SetPropCount(Props);
+        T.GetProp(0)->SetText(Prop0);
+        T.SaveAs(Dir / Name);
+    };
+    SaveEmpty(u"1.dat", false, 10, u"");
+    SaveEmpty(u"OpenFile.db", true, 10, u"");
+    SaveEmpty(u"named.db", true, 3, u"7");
+    WriteBytes(Dir / u"junk.dat", "not a salted stream at all, and longer than a header");
+    WriteBytes(Dir / u"check.db", FromHex("0a141e") + "not a salted stream at all" + FromHex("127729"));
+    WriteBytes(Dir / u"zero.db", "");
+    struct Case {
+        const char16_t* Name;
+        bool Check;
+        bool Read;
+        const char16_t* Props;  // the property row read, for a file that reads
+    };
+    const Case Cases[] = {
+        {u"1.dat", false, true, u",,,,,,,,,"},
+        {u"OpenFile.db", true, true, u",,,,,,,,,"},
+        {u"named.db", true, true, u"7,,"},
+        {u"zero.db", true, true, nullptr},
+        {u"missing.db", true, true, nullptr},
+        {u"junk.dat", false, false, nullptr},
+        {u"check.db", true, false, nullptr},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Name));
+        TableLog.clear();
+        TDataTable T(u"", ColumnSet({0, 6}));
+        T.SetIsAddVerifyCode(C.Check);
+        EXPECT_EQ(T.Load(Dir / C.Name), C.Read);
+        EXPECT_EQ(T.ItemCount(), 0);
+        if (C.Props) EXPECT_EQ(T.PropertyRow()->ToString(true, u',', -1, 0), C.Props);
+        EXPECT_EQ(FileExists(Dir / C.Name + u".bad"), !C.Read);
+        EXPECT_EQ(TableLog.size(), C.Read ? 0u : 1u);
+    }
+    TableLogProc = nullptr;
+}
+
 TEST(TableFiles, SaveWritesOnlyWhatChanged)
 {
     TTempFolder Dir;

@@ -2,6 +2,8 @@
 // stash's view cells, dropped files, and the rules of saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
 
@@ -10,7 +12,77 @@ namespace {
 String Name(const TDataTable& T, Integer I) { return T.GetItem(I)->GetItem(OpenFileCol::FileName)->Text(); }
 bool Current(const TDataTable& T, Integer I) { return T.GetItem(I)->GetItem(OpenFileCol::Current)->AsBool(); }
 
+// The platform's answer for a few names of two pictures: a mapped drive, a
+// short name and another letter case reach day.png; every other name is a
+// file of its own. It counts its questions.
+class TFakeIdentity : public TFileIdentity {
+public:
+    String IdentityOf(const String& FileName) const override
+    {
+        ++Asked;
+        static const std::pair<const char16_t*, const char16_t*> Files[] = {
+            {u"C:\\pics\\day.png", u"day"},        {u"Z:\\home\\u\\c\\pics\\day.png", u"day"},
+            {u"C:\\PICS\\DAY~1.PNG", u"day"},      {u"C:\\pics\\night.png", u"night"},
+            {u"Z:\\home\\u\\c\\pics\\night.png", u"night"},
+        };
+        for (const auto& [Name, Key] : Files)
+            if (AnsiSameText(Name, FileName)) return Key;
+        return FileName;
+    }
+    mutable Integer Asked = 0;
+};
+
 }  // namespace
+
+// One file reached by another name finds its row, during a session and
+// when the last session's rows are read: the platform is asked only when the
+// name itself is not a row's.
+TEST(OpenDocumentsCore, AFileReachedByAnotherNameFindsItsRow)
+{
+    TFakeIdentity Identity;
+    TDataTable T;
+    RegisterOpenFileRow(T, u"C:\\pics\\night.png", false, 1, 1, Identity);
+    RegisterOpenFileRow(T, u"C:\\pics\\day.png", false, 1, 1, Identity);
+    struct Case {
+        const char16_t* Name;
+        Integer Row;
+    };
+    const Case Cases[] = {
+        {u"C:\\pics\\day.png", 0},
+        {u"c:\\PICS\\Day.PNG", 0},
+        {u"Z:\\home\\u\\c\\pics\\day.png", 0},
+        {u"C:\\PICS\\DAY~1.PNG", 0},
+        {u"Z:\\home\\u\\c\\pics\\night.png", 1},
+        {u"C:\\pics\\noon.png", -1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Name));
+        Identity.Asked = 0;
+        EXPECT_EQ(FindOpenFileRow(T, C.Name, Identity), C.Row);
+        EXPECT_EQ(Identity.Asked > 0, !AnsiSameText(C.Name, Name(T, std::max(C.Row, 0))));
+        // Without the platform, names are only text.
+        EXPECT_EQ(FindOpenFileRow(T, C.Name), AnsiSameText(C.Name, Name(T, std::max(C.Row, 0))) ? C.Row : -1);
+    }
+    const TRegisteredRow Again = RegisterOpenFileRow(T, u"Z:\\home\\u\\c\\pics\\day.png", false, 1, 1, Identity);
+    EXPECT_FALSE(Again.Added);
+    EXPECT_EQ(T.ItemCount(), 2);
+
+    // An older session kept a row per name: the first of each file stays,
+    // current when the one that goes was.
+    TDataTable Old;
+    Old.AddItem(u"0,C:\\pics\\day.png");
+    Old.AddItem(u"0,C:\\pics\\night.png");
+    Old.AddItem(u"0,Z:\\home\\u\\c\\pics\\day.png,,,,,,,,,,,,,,,,-1");
+    Old.AddItem(u"0,C:\\PICS\\DAY~1.PNG");
+    Old.AddItem(u"0,Z:\\home\\u\\c\\pics\\night.png");
+    PrepareOpenFileRows(
+        Old, [](const String&) { return true; }, Identity);
+    ASSERT_EQ(Old.ItemCount(), 2);
+    EXPECT_EQ(Name(Old, 0), u"C:\\pics\\day.png");
+    EXPECT_EQ(Name(Old, 1), u"C:\\pics\\night.png");
+    EXPECT_TRUE(Current(Old, 0));
+    EXPECT_FALSE(Current(Old, 1));
+}
 
 TEST(OpenDocumentsCore, UntitledNamesTakeTheLowestFreeNumber)
 {

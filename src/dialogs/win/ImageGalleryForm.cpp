@@ -144,6 +144,8 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
     // between the two) only take room; an hour's grace leaves the other
     // program that shares the folder time to name what it is adding.
     FStore->RemoveUnnamedFiles(Now() - UnnamedFileGrace);
+    // So do the temporaries of saves cut short the same way.
+    FStore->RemoveLeftoverTemporaries(Now() - UnnamedFileGrace);
     FTypeDT = FStore->Catalog();
     // The category shown last may have been deleted since: the first live one then.
     FTypeIndex = FStore->ShownCategory();

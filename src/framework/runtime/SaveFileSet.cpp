@@ -4,6 +4,30 @@
 
 #include "framework/runtime/SysUtils.h"
 
+namespace {
+bool EndsWithText(const String& S, const String& End)
+{
+    return S.size() > End.size() && SameText(S.substr(S.size() - End.size()), End);
+}
+}  // namespace
+
+TSaveTemporaryName SaveTemporaryTarget(const String& Name)
+{
+    if (Name.size() < 2 || Name[0] != u'~' || !EndsWithText(Name, u".tmp")) return {};
+    const String Inner = Name.substr(1, Name.size() - 5);
+    if (EndsWithText(Inner, u".new")) return {Inner.substr(0, Inner.size() - 4), false};
+    if (EndsWithText(Inner, u".old")) return {Inner.substr(0, Inner.size() - 4), true};
+    // A single file's temporary: eight hex digits after the name.
+    constexpr size_t Digits = 8;
+    if (Inner.size() <= Digits + 1 || Inner[Inner.size() - Digits - 1] != u'.') return {};
+    auto Hex = [](Char C) { return (C >= u'0' && C <= u'9') || (C >= u'A' && C <= u'F') || (C >= u'a' && C <= u'f'); };
+    if (!std::all_of(Inner.end() - Digits, Inner.end(), Hex)) return {};
+    const String Target = Inner.substr(0, Inner.size() - Digits - 1);
+    // The temporary of a set's member is itself written through one.
+    const TSaveTemporaryName Member = SaveTemporaryTarget(Target);
+    return Member.Target.empty() ? TSaveTemporaryName{Target, false} : Member;
+}
+
 void SaveFilesAtomically(const std::vector<TFileToSave>& Files)
 {
     struct TStep {

@@ -18,3 +18,15 @@ struct TFileToSave {
     std::function<void(TStream* Stream)> Write;
 };
 void SaveFilesAtomically(const std::vector<TFileToSave>& Files);
+
+// What a temporary left by the saves above (a program ended midway) was for:
+// the file name it was to become or was kept aside from, given the name of
+// "~12.jpg.0A1B2C3D.tmp", "~2.dat.new.tmp", "~~2.dat.new.tmp.0A1B2C3D.tmp"
+// (12.jpg, 2.dat) or "~2.dat.old.tmp" (2.dat, KeptOld: the old file set
+// aside while a set was placed, the only copy when 2.dat is missing).
+// Target is empty for any other name. Names only, without folders.
+struct TSaveTemporaryName {
+    String Target;
+    bool KeptOld = false;
+};
+TSaveTemporaryName SaveTemporaryTarget(const String& Name);

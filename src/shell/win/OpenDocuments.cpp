@@ -78,7 +78,8 @@ void TOpenDocuments::LoadOpenFileTable()
     FOpenFileDT = std::make_unique<TDataTable>(String(), ColumnSet({1}));
     FOpenFileDT->SetIsAddVerifyCode(true);
     FOpenFileDT->Load(DataFolder + u"OpenFile.db");
-    PrepareOpenFileRows(*FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); });
+    PrepareOpenFileRows(
+        *FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); }, FFileIdentity);
     if (auto* Box = FHost.Layout().PartAs<TWinControl>(MainControl::boxOpenFile)) {
         FStrip = std::make_unique<TOpenFileStrip>(Box, *FOpenFileDT);
         FStrip->OnSwitch = [this](Integer I) { SwitchTo(I); };
@@ -149,6 +150,13 @@ bool TOpenDocuments::FilePictureThumb(const TRow& Row, Integer BoxW, Integer Box
     return true;
 }
 
+String TOpenDocuments::RowNameOf(const String& FileName) const
+{
+    if (FileName.empty() || !FOpenFileDT) return FileName;
+    const Integer Row = FindOpenFileRow(*FOpenFileDT, FileName, FFileIdentity);
+    return Row >= 0 ? FOpenFileDT->GetItem(Row)->GetItem(C::FileName)->Text() : FileName;
+}
+
 TRow* TOpenDocuments::LiveRow() const
 {
     if (!FOpenFileDT || FOpenFileIndex < 0 || FOpenFileIndex >= FOpenFileDT->ItemCount()) return nullptr;
@@ -158,10 +166,13 @@ TRow* TOpenDocuments::LiveRow() const
 // ---------------------------------------------------------------------------
 // Loading
 
-bool TOpenDocuments::LoadDocument(const String& FileName, bool IsNew, bool FromClipboard,
+bool TOpenDocuments::LoadDocument(const String& AFileName, bool IsNew, bool FromClipboard,
                                   TCustomBitmap32* CanvasPattern, TBitmap* Bitmap, bool FromScreenCapture)
 {
     std::unique_ptr<TBitmap> Given(Bitmap);
+    // A file open already goes by its row's name, whichever name reached it
+    // now: one file, one row.
+    const String FileName = RowNameOf(AFileName);
     if (!FFileName.empty() && FFileName == FileName) return false;
     const TTimedStep Step("LoadDocument");
     const TNewPictureSettings Config = NewPicture();
@@ -727,7 +738,7 @@ bool TOpenDocuments::SaveAs()
     if (Name.empty()) return false;
     Folder.SetText(EscapeCellText(ExtractFilePath(Name)));
     Name = SaveAsFileName(Name, FilterIndex);
-    if (FindOpenFileRow(*FOpenFileDT, Name) >= 0) {
+    if (FindOpenFileRow(*FOpenFileDT, Name, FFileIdentity) >= 0) {
         Prompts().ShowMessage(
             SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother)));
         return false;

@@ -14,6 +14,7 @@
 
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
+#include "shell/win/PlatformFileIdentity.h"
 
 class TForm;
 class TBitmap;
@@ -211,9 +212,12 @@ private:
     // What a kept document was built with that a new one would take from
     // the settings now: it is built again when they differ.
     String BuildSettings() const;
+    // The name of the row of FileName's file (FileName when no row has it).
+    String RowNameOf(const String& FileName) const;
 
     TForm& FWindow;
     TOpenDocumentsHost& FHost;
+    TPlatformFileIdentity FFileIdentity;
     std::unique_ptr<TDataTable> FOpenFileDT;
     std::unique_ptr<TOpenFileStrip> FStrip;
     std::unique_ptr<TImgViewDrawView> FView;

@@ -11,6 +11,7 @@
 
 #include "../../dialogs/win/DialogTest.h"
 #include "ChildProcess.h"
+#include "OtherFileNames.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/AboutForm.h"
@@ -23,6 +24,7 @@
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenFileCells.h"
@@ -282,6 +284,107 @@ TEST_F(MainWindow, DamagedNumberCellsOfTheStoredTablesReadTheirDefaults)
     EXPECT_EQ(Form->Documents().Live()->Width(), 200);
     EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }));
     EXPECT_TRUE(Answers.Messages.empty());
+}
+
+// A settings file the program wrote, changed outside it since as an older
+// or hand-edited one is: its version raised past the program's (no upgrade
+// step runs) and the cells of the right-hand panel, the new picture and the
+// effects emptied. The window starts with its effects panel on the screen
+// and reads each emptied setting as its default.
+TEST_F(MainWindow, ASettingsFileChangedOutsideStartsWithTheEffectsPanelShown)
+{
+    Start();
+    End();
+    ReleaseInstanceClaim();
+    ConfigTable->GetProp(ConfigPropCell::Version)->SetText(u"12");
+    for (Integer Cell : {EditorCell::RightPanelShown, EditorCell::NewWidth, EditorCell::NewHeight})
+        ConfigTable->GetItem(ConfigRow::Editor)->GetItem(Cell)->SetText(String());
+    for (Integer Cell = 0; Cell < ConfigTable->GetItem(ConfigRow::Objects)->ItemCount(); ++Cell)
+        ConfigTable->GetItem(ConfigRow::Objects)->GetItem(Cell)->SetText(String());
+    ConfigTable->SaveAs(ConfigFileName);
+    DoneGlobals();
+    InitGlobals(u"LumatraStd", 5);
+    LoadLangTable();
+
+    Start();
+    ASSERT_TRUE(Form->MainWindowCreated());
+    EXPECT_TRUE(Answers.Messages.empty());
+    EXPECT_TRUE(Form->pnlRight()->Visible());
+    EXPECT_TRUE(IsWindowVisible(Form->pnlRight()->Handle()));
+    // On the screen: the window under its middle is the panel or one of its tiles.
+    const TPoint Middle = ScreenCentre(Form->pnlRight());
+    const HWND Under = WindowFromPoint(POINT{Middle.X, Middle.Y});
+    EXPECT_TRUE(Under == Form->pnlRight()->Handle() || IsChild(Form->pnlRight()->Handle(), Under));
+    EXPECT_GT(Form->Presets().TileCount(), 0);
+    ASSERT_NE(Form->Documents().Live(), nullptr);
+    EXPECT_EQ(Form->Documents().Live()->Width(), 600);
+    EXPECT_EQ(Form->Documents().Live()->Height(), 400);
+    EXPECT_EQ(Settings::ObjectsRow()->GetItem(25)->Value(), 120);
+}
+
+// One picture reached by several names is one document with one tile: the
+// next start given it by the drive Wine maps to the root of the file system,
+// an open during the session by its short name or in other letters, and the
+// rows an older session kept for each name.
+TEST_F(MainWindow, APictureReachedByAnotherNameIsOneDocument)
+{
+    const String Photo = Picture(u"a long day picture.png");
+    const String Night = Picture(u"a long night picture.png");
+    const String Short = ShortFileName(Photo);
+    const String Root = RootDriveFileName(Photo);
+    ASSERT_FALSE(Short.empty());
+    TDataTable* Open = nullptr;
+    auto Names = [&] {
+        std::vector<String> Rows;
+        for (Integer I = 0; I < Open->ItemCount(); ++I) Rows.push_back(Open->GetItem(I)->GetItem(OpenFileCol::FileName)->Text());
+        return Rows;
+    };
+    auto Restart = [&](const String& Arg) {
+        End();
+        ReleaseInstanceClaim();
+        Start({Arg});
+        Open = &Form->Documents().OpenFileDT();
+    };
+    Start({Photo});
+    End();
+    ReleaseInstanceClaim();
+    for (const String& Other : {Root, AnsiUpperCase(Photo)}) {
+        if (Other.empty()) continue;  // not under Wine
+        SCOPED_TRACE(UTF8Encode(Other));
+        Start({Other});
+        Open = &Form->Documents().OpenFileDT();
+        EXPECT_EQ(Form->Documents().FileName(), Photo);
+        EXPECT_EQ(Names(), std::vector<String>{Photo});
+        End();
+        ReleaseInstanceClaim();
+    }
+    Start({Night});
+    Open = &Form->Documents().OpenFileDT();
+    for (const String& Other : {Short, AnsiLowerCase(Photo)}) {
+        SCOPED_TRACE(UTF8Encode(Other));
+        EXPECT_TRUE(Form->Documents().OpenImageFile(Other));
+        EXPECT_EQ(Form->Documents().FileName(), Photo);
+        EXPECT_EQ(Names(), (std::vector<String>{Night, Photo}));
+        EXPECT_TRUE(Form->Documents().OpenImageFile(Night));
+    }
+    EXPECT_TRUE(Answers.Messages.empty());
+
+    // An older session's table with a row for each name of the picture.
+    End();
+    ReleaseInstanceClaim();
+    {
+        TDataTable Old(String(), ColumnSet({1}));
+        Old.SetIsAddVerifyCode(true);
+        for (const String& Name : {Photo, Short, Night, Root, AnsiUpperCase(Photo)}) {
+            if (Name.empty()) continue;
+            Old.AddItem(String(19, u','));
+            Old.GetItem(Old.ItemCount() - 1)->GetItem(OpenFileCol::FileName)->SetText(Name);
+        }
+        Old.SaveAs(DataFolder + u"OpenFile.db");
+    }
+    Restart(Night);
+    EXPECT_EQ(Names(), (std::vector<String>{Photo, Night}));
+    EXPECT_EQ(Form->Documents().FileName(), Night);
 }
 
 TEST_F(MainWindow, TheFileOnTheCommandLineIsTheFirstDocumentInTheView)
