@@ -53,7 +53,8 @@ void WriteIndexedList(TCustomIniFile* IniFile, const String& Section, const Stri
 bool IsSkinIniFile(const TCustomIniFile* IniFile);
 
 // The sections of a description text a writer has filled, found as a reader
-// finds them (ignoring case), starting with the text's fixed sections. Every
+// finds them (ignoring case, and the blanks and control characters around a
+// name), starting with the text's fixed sections. Every
 // description reads the section of its name; a second description whose
 // section was written already (by a fixed part or by an earlier description
 // of that name, the one lookups find) writes nothing, or its keys would mix

@@ -302,6 +302,30 @@ TEST_F(SkinModel, TheFirstDescriptionOfANameWritesItsSection)
     EXPECT_EQ(back->FontHeight, 21);
 }
 
+// The reader trims a section's name of blanks and control characters, so a
+// second description whose name differs from the first only by those is the
+// first one's section too: it writes nothing, and the text written reads back
+// and writes again as it was.
+TEST_F(SkinModel, NamesTheReaderTrimsShareTheirSection)
+{
+    for (const char* second : {"x ", "x\t", "x\x01", "X\x1f "}) {
+        SCOPED_TRACE(second);
+        TsfSkinData model(nullptr);
+        LoadBody(model, BodyBytes(0, FrameAndMask, 0,
+                                  RawByteString("[VERSION]\r\n[PICTURES]\r\n[FORMINFO]\r\n[SKINOBJECTS]\r\n"
+                                                "[SKINCONTROLS]\r\ncount=2\r\n0=x:stdlabel\r\n1=") +
+                                      second + ":button\r\n[x]\r\nfontheight=21\r\n"));
+        ASSERT_EQ(model.CtrlList.size(), 2u);
+        const RawByteString first = model.MakeBody().IniText;
+        TsfSkinData again(nullptr);
+        LoadBody(again, BodyBytes(0, FrameAndMask, 0, first));
+        EXPECT_EQ(again.MakeBody().IniText, first);
+        auto* label = dynamic_cast<TsfDataSkinStdLabelControl*>(again.CtrlList[0].get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->FontHeight, 21);
+    }
+}
+
 TEST_F(SkinModel, AreaLines)
 {
     struct Case {
