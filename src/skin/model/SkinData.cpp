@@ -463,7 +463,11 @@ bool TsfSkinData::LoadFromFile(const String& FileName)
     FLoadError.clear();
     TsfSkinContent staged;
     const bool Staged = ReadSkinOrFail(FLoadError, [&] {
-        TMemIniFile ini(FileName);
+        if (!FileExists(FileName)) return false;
+        TStringList lines;
+        LoadSkinIniFile(FileName, &lines);
+        TMemIniFile ini(u"");
+        ini.SetStrings(&lines);
         if (!IsSkinIniFile(&ini)) return false;
         const String base = ExtractFilePath(FileName);
         staged.ReadVersion(&ini);

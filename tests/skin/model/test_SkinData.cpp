@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "../../HeapPeak.h"
+#include "../../PictureClaims.h"
 #include "SaveFaults.h"
 #include "SkinTestData.h"
 #include "skin/model/SFCompressedSkin.h"
@@ -656,6 +658,73 @@ TEST_F(SkinModel, FolderPicturesBeyondTheSumAreRefused)
     EXPECT_NE(model.LoadError().find(IntToStr(MaxSkinPixels)), String::npos) << UTF8Encode(model.LoadError());
     TsfCompressedStoredSkin stored(nullptr);
     EXPECT_THROW(stored.LoadFromIniFile(dir + u"skin.ini"), EInvalidGraphic);
+}
+
+// What a skin may hold is bounded, and a skin beyond a bound is refused with
+// a message naming it, the old skin kept, before it takes memory in
+// proportion to what it claims: a picture whose few run-length bytes claim
+// 63.7 million pixels, a description of one line of 20 MB (formerly read in
+// 20 s and 500 MB), one line longer than a line may be; on the stored road
+// and the folder road alike.
+TEST_F(SkinModel, ContentBeyondItsBoundsIsRefusedNamingTheBound)
+{
+    const PictureClaims::TBytes claim = PictureClaims::HugeRle8Bmp();
+    const RawByteString hugeBmp(claim.begin(), claim.end());
+    const RawByteString bigLine = "[VERSION]\r\nskincomments=" + RawByteString(20 << 20, 'a') + "\r\n";
+    const RawByteString longLine =
+        Ini("Long", ("[SKINCONTROLS]\r\ncount=1\r\n0=" + RawByteString(MaxSkinDescriptionLine, 'c') + ":button\r\n").c_str());
+    struct Case {
+        const char* Name;
+        RawByteString Pictures;     // the picture list's one picture (none when empty)
+        RawByteString Description;
+        String Bound;               // named in the message
+    };
+    const Case cases[] = {
+        {"a picture claiming 63.7 million pixels", hugeBmp, Ini("Huge"), IntToStr(MaxSkinPicturePixels)},
+        {"a description of one line of 20 MB", RawByteString(), bigLine, IntToStr(MaxSkinDescriptionSize)},
+        {"a description line one character too long", RawByteString(), longLine, IntToStr(MaxSkinDescriptionLine)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        // Stored: the body inflated from a ".skn" file.
+        TMemoryStream body;
+        const RawByteString plain = BodyBytes(2, FrameAndMask, 0, RawByteString());
+        body.WriteBuffer(plain.data(), static_cast<Integer>(plain.size()) - 4);
+        body.WriteValue<int32_t>(k.Pictures.empty() ? 0 : 1);
+        if (!k.Pictures.empty()) body.WriteBuffer(k.Pictures.data(), static_cast<Integer>(k.Pictures.size()));
+        body.WriteBuffer(k.Description.data(), static_cast<Integer>(k.Description.size()));
+        const RawByteString z = Compress(Bytes(body));
+        const String skn = TempName(u"bound") + u".skn";
+        WriteFile(skn, Container(2, static_cast<int32_t>(z.size()), z));
+        TsfSkinData model(nullptr);
+        LoadBody(model, BodyBytes(2, FrameAndMask, 1, Ini("Old")));
+        size_t before = HeapPeak::Mark();
+        EXPECT_FALSE(model.LoadFromCompressedFile(skn));
+        // Less than the 20 MB line itself: it was never turned into text (the
+        // inflated body, bounded by MaxSkinBodySize, is the stream's block).
+        EXPECT_LT(HeapPeak::Peak - before, size_t(16) << 20);
+        DeleteFile(skn);
+        EXPECT_NE(model.LoadError().find(k.Bound), String::npos) << UTF8Encode(model.LoadError());
+        EXPECT_EQ(model.SkinName, u"Old");
+
+        // A folder: the description file beside its pictures.
+        const String dir = TempName(u"bound") + u"\\";
+        ForceDirectories(dir);
+        if (!k.Pictures.empty()) WriteFile(dir + u"frame.bmp", k.Pictures);
+        WriteFile(dir + u"skin.ini", k.Description);
+        before = HeapPeak::Mark();
+        EXPECT_FALSE(model.LoadFromFile(dir + u"skin.ini"));
+        EXPECT_LT(HeapPeak::Peak - before, size_t(16) << 20);
+        EXPECT_NE(model.LoadError().find(k.Bound), String::npos) << UTF8Encode(model.LoadError());
+        TsfCompressedStoredSkin stored(nullptr);
+        try {
+            stored.LoadFromIniFile(dir + u"skin.ini");
+            ADD_FAILURE() << "stored";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message().find(k.Bound), String::npos) << UTF8Encode(E.Message());
+        }
+        EXPECT_TRUE(stored.Empty());
+    }
 }
 
 TEST_F(SkinModel, GlobalChangeFont)
