@@ -879,6 +879,8 @@ TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
         ReadBmp(Stream, Dib);
     } catch (const std::bad_alloc&) {
         return ilrTooLarge;
+    } catch (const EPictureSizeRefused&) {
+        return ilrTooLarge;
     } catch (const Exception&) {
         return ilrDamaged;
     }
