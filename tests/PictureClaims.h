@@ -83,7 +83,7 @@ inline TBytes JpegHeader(uint16_t W, uint16_t H)
     return J;
 }
 
-// An 8-bit RGB PNG of W x H without image data.
+// An 8-bit RGB PNG of W x H whose image data is a zlib header alone.
 inline TBytes PngHeader(uint32_t W, uint32_t H)
 {
     TBytes P = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -104,6 +104,7 @@ inline TBytes PngHeader(uint32_t W, uint32_t H)
     Be(Ihdr, H);
     Ihdr.insert(Ihdr.end(), {8, 2, 0, 0, 0});
     Chunk("IHDR", Ihdr);
+    Chunk("IDAT", {0x78, 0x9C});
     Chunk("IEND", {});
     return P;
 }

@@ -59,6 +59,8 @@ void FitSize(Integer W, Integer H, Integer BoxW, Integer BoxH, Integer& NewW, In
 
 bool ImageSizeAllocatable(Int64 W, Int64 H) { return PictureSizeAllowed(W, H); }
 
+bool ReducedSourceSizeAllowed(Int64 W, Int64 H) { return W > 0 && H > 0 && W <= MaxReducedSourcePixels / H; }
+
 namespace {
 
 // Reads exactly Count bytes; false at the end of the data.

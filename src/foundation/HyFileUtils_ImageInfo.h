@@ -18,6 +18,11 @@ enum TImageFormat : Byte { ifBmp, ifPng, ifJpg, ifGif, ifUnknown, ifWmf, ifEmf, 
 // engine refuse larger ones with a message that names the size, the decoders
 // refuse them from the header before anything is allocated.
 constexpr Int64 MaxImagePixels = MaxPicturePixels;
+// The largest picture a thumbnail is decoded from at a reduced size (a JPEG
+// by its DCT, a PNG shrunk row by row as it is read): a photo beyond the
+// picture limit still gets its thumbnail, whose memory is the reduced
+// picture's (held to the limit itself); this bounds the decode's time.
+constexpr Int64 MaxReducedSourcePixels = Int64(1) << 26;
 
 // Why a picture file gave no picture, for the callers' messages.
 enum TImageLoadResult : Byte {
@@ -61,6 +66,8 @@ bool FitBitmap32(TCustomBitmap32* Src, TCustomBitmap32* Dst, Integer BoxW, Integ
 // True when a picture of W x H pixels can be decoded into a bitmap: both
 // sides above 0 and at most MaxImagePixels pixels (checked without overflow).
 bool ImageSizeAllocatable(Int64 W, Int64 H);
+// The same for the full size of a picture decoded reduced (MaxReducedSourcePixels).
+bool ReducedSourceSizeAllowed(Int64 W, Int64 H);
 // Sizes Bitmap to W x H (emptied first): ilrLoaded, or ilrTooLarge when a
 // bitmap cannot hold that size or the memory cannot be had.
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);

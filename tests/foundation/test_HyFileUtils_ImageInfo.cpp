@@ -79,6 +79,14 @@ TEST(HyFileUtils_ImageInfo, AllocatableSizes)
         {65535, 65535, false}, {1, 1, true},
     };
     for (const auto& C : Cases) EXPECT_EQ(ImageSizeAllocatable(C.W, C.H), C.Allowed) << C.W << "x" << C.H;
+    // A photo beyond the limit is still decoded reduced for its thumbnail.
+    struct {
+        Int64 W, H;
+        bool Allowed;
+    } const Reduced[] = {
+        {7200, 5000, true}, {8192, 8192, true}, {8192, 8193, false}, {0, 10, false}, {Int64(1) << 32, 2, false},
+    };
+    for (const auto& C : Reduced) EXPECT_EQ(ReducedSourceSizeAllowed(C.W, C.H), C.Allowed) << C.W << "x" << C.H;
 }
 
 namespace {

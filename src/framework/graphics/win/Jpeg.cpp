@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // libjpeg reports fatal errors through error_exit, which jumps back here; only
 // C data lies between the jump and its target.
 struct TJpegError {
