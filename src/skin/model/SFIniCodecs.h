@@ -76,6 +76,11 @@ private:
 // count of two billion would otherwise make as many empty lines. No skin comes
 // near it (the built-in one lists 90 controls).
 constexpr Integer MaxSkinListCount = 10000;
+// The most descriptions a list section of frame objects or of controls names;
+// later entries are not read. Each description reads every key of its
+// section, which others may share, so the work of reading grows with their
+// count times the longest section (the built-in skin names 90 controls).
+constexpr Integer MaxSkinDescriptions = 1000;
 
 // ---------------------------------------------------------------------------
 // Enumeration words: the words in value order, the value of a missing key and

@@ -30,11 +30,11 @@ const char16_t* SkinPictureKey(TsfFixedPicture Picture);
 // What a skin's description text may hold: bytes in all, and characters in
 // one line (the built-in skins' hold about 40 KB, in lines of at most 70).
 // A description beyond either is refused before it is read: each of its
-// descriptions reads its section's keys by its name, so a name or value of
-// megabytes, read for every key, would take seconds and hundreds of
-// megabytes.
+// descriptions reads its section's keys by its name, and many may share a
+// section (MaxSkinDescriptions), so a name or value of megabytes, read for
+// every key, would take seconds and hundreds of megabytes.
 constexpr int64_t MaxSkinDescriptionSize = int64_t(1) << 20;
-constexpr Integer MaxSkinDescriptionLine = 4096;
+constexpr Integer MaxSkinDescriptionLine = 1024;
 // Raises ESkinBodyError naming the limit when a description text of Bytes
 // bytes is more than MaxSkinDescriptionSize.
 void CheckSkinDescriptionSize(int64_t Bytes);

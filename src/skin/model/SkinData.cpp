@@ -90,7 +90,7 @@ template <class Base, class Create>
 void ReadListSection(const TCustomIniFile* F, const String& Section, std::vector<std::unique_ptr<Base>>& List,
                      Create MakeData)
 {
-    const Integer count = ListCount(F, Section);
+    const Integer count = std::min(ListCount(F, Section), MaxSkinDescriptions);
     for (Integer i = 0; i < count; ++i) {
         const String line = F->ReadString(Section, IntToStr(i), u"");
         const size_t colon = line.find(u':');

@@ -367,7 +367,8 @@ TEST_F(SkinModel, AreaLines)
 }
 
 // A count of two billion in a list section stops at the bound every skin
-// count has, instead of reading two billion missing lines.
+// count has, instead of reading two billion missing lines; a list of
+// descriptions at the bound of descriptions.
 TEST_F(SkinModel, HostileListCountsStop)
 {
     TsfSkinData model(nullptr);
@@ -378,6 +379,13 @@ TEST_F(SkinModel, HostileListCountsStop)
     EXPECT_EQ(model.AreaList.size(), static_cast<size_t>(MaxSkinListCount));
     EXPECT_EQ(model.CtrlList.size(), 1u);
     EXPECT_TRUE(model.ObjectList.empty());
+
+    // Descriptions, which may all read one long section, stop at their own bound.
+    RawByteString many = "[VERSION]\r\n[SKINCONTROLS]\r\ncount=1001\r\n";
+    for (Integer i = 0; i <= MaxSkinDescriptions; ++i) many += std::to_string(i) + "=e:edit\r\n";
+    TsfSkinData manyModel(nullptr);
+    LoadBody(manyModel, BodyBytes(0, FrameAndMask, 0, many));
+    EXPECT_EQ(manyModel.CtrlList.size(), static_cast<size_t>(MaxSkinDescriptions));
 }
 
 TEST_F(SkinModel, FormInfoAdjustments)
