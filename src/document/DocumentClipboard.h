@@ -54,7 +54,8 @@ public:
     // at (X, Y); else one picture object of ABmp, the system clipboard's
     // bitmap (IsFromClipboard, or without an image clipboard) or the image
     // clipboard, at (X, Y) or centred on it (IsCenterXY). A clipboard
-    // without a readable bitmap pastes nothing.
+    // without a readable bitmap pastes nothing; one over the picture limit
+    // raises EPictureSizeRefused, the document as it was.
     void Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool IsFromClipboard, bool IsCenterXY);
     // The selected pixels (the lifted ones when there are, else those under
     // the selection, with every object composed over them when bMerged) to

@@ -29,7 +29,8 @@ public:
     // It holds a bitmap.
     virtual bool HasBitmap() { return false; }
     // A copy of its bitmap; null when it holds none, or one that cannot be
-    // read (damaged, truncated or of an impossible size).
+    // read (damaged, truncated or of an impossible size). Raises
+    // EPictureSizeRefused for one over the picture limit.
     virtual std::unique_ptr<TCustomBitmap32> GetBitmap() { return nullptr; }
     virtual void Clear() {}
     // Puts Bitmap (already drawn over an opaque background).

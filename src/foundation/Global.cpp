@@ -7,6 +7,7 @@
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 
 String BaseFolder;
 String ShareFileName;
@@ -207,6 +208,7 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
 void DoneGlobals()
 {
     HotkeyTable.reset();
+    SetPictureRefusalText(nullptr);
     LangTable.reset();
     SkinTable.reset();
     ProductShareRow.reset();
@@ -396,6 +398,8 @@ void LoadLangTable()
     LangTable = std::make_unique<TDataTable>(String(), ColumnRange(0, 9));
     LangTable->SetReserveLFSet(ColumnRange(0, 9));
     LangTable->LoadFromStream(Resource.get());
+    // A picture refused for its size anywhere is refused in the user's language.
+    SetPictureRefusalText(PictureSizeRefusalText);
 }
 
 String GetLangText(Integer Group, Integer Index, bool AddColon)

@@ -697,7 +697,8 @@ TImageLoadResult DecodePngReduced(TStream* Stream, Integer MinW, Integer MinH, T
     if (!ReadPngHeader(Reader.Png, Reader.Info, Facts)) return ilrDamaged;
     Width = Facts.Width;
     Height = Facts.Height;
-    if (!ImageSizeAllocatable(Width, Height)) return ilrTooLarge;
+    // The bitmap made is held to the picture limit where it is allocated.
+    if (!ReducedSourceSizeAllowed(Width, Height)) return ilrTooLarge;
     if (!PngDataCanHold(Stream, Facts)) return ilrDamaged;
     png_uint_32 Factor = 1;
     auto Fits = [&](png_uint_32 F) {
@@ -878,6 +879,8 @@ TImageLoadResult DecodeBmp(TStream* Stream, TCustomBitmap32* Bitmap, bool& HasAl
     try {
         ReadBmp(Stream, Dib);
     } catch (const std::bad_alloc&) {
+        return ilrTooLarge;
+    } catch (const EPictureSizeRefused&) {
         return ilrTooLarge;
     } catch (const Exception&) {
         return ilrDamaged;

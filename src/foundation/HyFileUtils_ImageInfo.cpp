@@ -57,7 +57,9 @@ void FitSize(Integer W, Integer H, Integer BoxW, Integer BoxH, Integer& NewW, In
     if (NewH < 1) NewH = 1;
 }
 
-bool ImageSizeAllocatable(Int64 W, Int64 H) { return W > 0 && H > 0 && W <= MaxBitmapPixels / H; }
+bool ImageSizeAllocatable(Int64 W, Int64 H) { return PictureSizeAllowed(W, H); }
+
+bool ReducedSourceSizeAllowed(Int64 W, Int64 H) { return W > 0 && H > 0 && W <= MaxReducedSourcePixels / H; }
 
 namespace {
 

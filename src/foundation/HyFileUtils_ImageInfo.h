@@ -4,6 +4,7 @@
 // writers over GDI+ and the picture classes are in HyFileUtils_Image.
 #pragma once
 
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/Classes.h"
 
 class TCustomBitmap32;
@@ -12,14 +13,16 @@ class TCustomBitmap32;
 // subsystems: never reorder them.
 enum TImageFormat : Byte { ifBmp, ifPng, ifJpg, ifGif, ifUnknown, ifWmf, ifEmf, ifTiff, ifIco };
 
-// The largest picture the document takes: the open command and the document
-// engine refuse larger ones with a message that names the size. The decoders
-// themselves apply no such limit.
-constexpr Int64 MaxImagePixels = 30000000;
-// The largest picture a decoder makes: 256 MB of pixels at 4 bytes a pixel,
-// one block that a 32-bit process can count on finding beside the decoder's
-// own rows and the program; larger ones are refused from the header.
-constexpr Int64 MaxBitmapPixels = Int64(1) << 26;
+// The largest picture the document takes, and the largest a decoder makes
+// (the one picture limit of the program): the open command and the document
+// engine refuse larger ones with a message that names the size, the decoders
+// refuse them from the header before anything is allocated.
+constexpr Int64 MaxImagePixels = MaxPicturePixels;
+// The largest picture a thumbnail is decoded from at a reduced size (a JPEG
+// by its DCT, a PNG shrunk row by row as it is read): a photo beyond the
+// picture limit still gets its thumbnail, whose memory is the reduced
+// picture's (held to the limit itself); this bounds the decode's time.
+constexpr Int64 MaxReducedSourcePixels = Int64(1) << 26;
 
 // Why a picture file gave no picture, for the callers' messages.
 enum TImageLoadResult : Byte {
@@ -61,8 +64,10 @@ void FitSize(Integer W, Integer H, Integer BoxW, Integer BoxH, Integer& NewW, In
 bool FitBitmap32(TCustomBitmap32* Src, TCustomBitmap32* Dst, Integer BoxW, Integer BoxH);
 
 // True when a picture of W x H pixels can be decoded into a bitmap: both
-// sides above 0 and at most MaxBitmapPixels pixels (checked without overflow).
+// sides above 0 and at most MaxImagePixels pixels (checked without overflow).
 bool ImageSizeAllocatable(Int64 W, Int64 H);
+// The same for the full size of a picture decoded reduced (MaxReducedSourcePixels).
+bool ReducedSourceSizeAllowed(Int64 W, Int64 H);
 // Sizes Bitmap to W x H (emptied first): ilrLoaded, or ilrTooLarge when a
 // bitmap cannot hold that size or the memory cannot be had.
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H);

@@ -197,7 +197,8 @@ void CheckBitmap32Stream(const uint8_t* Data, size_t Size)
     std::memcpy(&H, Data + 22, 4);
     std::memcpy(&Bits, Data + 28, 2);
     const Int64 AbsH = H < 0 ? -Int64(H) : Int64(H);
-    if (W < 0 || Int64(W) * AbsH > MaxMediaPixels) throw EMediaPackError(u"The picture is too large");
+    if (W < 0) throw EMediaPackError(u"The picture is damaged");
+    CheckPicturePixels(W, AbsH);
     if (Bits == 32 && Int64(W) * AbsH * 4 > Int64(Size) - 54) throw EReadError(u"Stream read error");
 }
 

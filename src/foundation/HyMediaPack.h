@@ -24,6 +24,7 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "foundation/HyDataTable.h"
+#include "framework/graphics/PictureLimit.h"
 
 // The cells of a pack row: a layer of a nested pack that is a plain colour
 // (no tile), the picture's name, the lengths of the blobs, the nested
@@ -70,7 +71,7 @@ void SetMediaPictureDecoder(TMediaPictureDecoder* Decoder);
 
 // What a pack may hold: the inflated size of one blob and the pixels of one picture.
 constexpr Int64 MaxMediaBlobSize = 128 * 1024 * 1024;
-constexpr Int64 MaxMediaPixels = 30000000;
+constexpr Int64 MaxMediaPixels = MaxPicturePixels;
 
 // ---------------------------------------------------------------------------
 // The loaders. The first five open ProgramFolder + "Media\" + their file; the

@@ -32,6 +32,12 @@ String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& T
     return Text385 + u"\r\n" + Text384 + u" " + IntToStr(W) + u" × " + IntToStr(H) + u" = " + IntToStr(W * H) + u".";
 }
 
+String PictureSizeRefusalText(Int64 W, Int64 H)
+{
+    return ImageSizeRefusal(W, H, GetLangText(MainText::PictureTooLarge), GetLangText(MainText::PictureSizeIs),
+                            GetLangText(MainText::PictureHasNoSize));
+}
+
 namespace {
 
 String PictureFaultText(const String& FileName, TPictureFault Fault, Int64 W, Int64 H)
@@ -50,8 +56,7 @@ String PictureFaultText(const String& FileName, TPictureFault Fault, Int64 W, In
         case TPictureFault::NoMemory: Cause = GetLangText(CommonText::PictureNoMemory); break;
         case TPictureFault::TooLarge:
         case TPictureFault::NoSize:
-            Cause = ImageSizeRefusal(Fault == TPictureFault::NoSize ? 0 : W, H, GetLangText(MainText::PictureTooLarge),
-                                     GetLangText(MainText::PictureSizeIs), GetLangText(MainText::PictureHasNoSize));
+            Cause = PictureSizeRefusalText(Fault == TPictureFault::NoSize ? 0 : W, H);
             break;
     }
     return u"\"" + FileName + u"\"\n\n" + Cause;

@@ -34,6 +34,10 @@ TPictureFault PictureFault(const String& FileName, const TImageLoadStatus& Statu
 // less): Text395.
 String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& Text384, const String& Text395);
 
+// ImageSizeRefusal in the user's language: the refusal of any reader that
+// meets a picture over the limit (installed with the language table).
+String PictureSizeRefusalText(Int64 W, Int64 H);
+
 // What is wrong with a picture file and the message that says so: the
 // file's name in double quotes, a blank line and the cause in the user's
 // language (a picture too large says its size, as ImageSizeRefusal words

@@ -10,6 +10,7 @@
 #include "win/ScopedEnv.h"
 #include "TempFolder.h"
 #include "foundation/Global.h"
+#include "framework/graphics/PictureLimit.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/ConfigSettings.h"
@@ -679,6 +680,25 @@ TEST_F(GlobalTest, LanguageTableGroupsAndColumns)
     LangColumn = 0;
     EXPECT_NE(GetLangText(0, 163).find(u"- 阔文卢玛特拉"), String::npos);
     EXPECT_EQ(GetLangText(0, 105), u"已关闭");
+}
+
+// With the language table loaded, a picture any reader refuses for its size
+// is refused in the user's language, naming the limit and the size.
+TEST_F(GlobalTest, PictureSizeRefusalsSpeakTheUsersLanguage)
+{
+    Start();
+    LoadLangTable();
+    for (Integer Column : {2, 0}) {
+        LangColumn = Column;
+        const String Text = EPictureSizeRefused(6001, 5000).Message();
+        EXPECT_EQ(Text, GetLangText(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) +
+                            u" 6001 × 5000 = 30005000.");
+        EXPECT_NE(Text.find(u"30,000,000"), String::npos);
+    }
+    LangColumn = 2;
+    DoneGlobals();
+    EXPECT_EQ(EPictureSizeRefused(6001, 5000).Message().find(u"30,000,000"), String::npos);
+    EXPECT_NE(EPictureSizeRefused(6001, 5000).Message().find(u"30000000"), String::npos);
 }
 
 // Every named text lies inside its group of the built table and has its

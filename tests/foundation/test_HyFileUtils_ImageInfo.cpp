@@ -66,19 +66,27 @@ TEST(HyFileUtils_ImageInfo, FitSize)
 
 TEST(HyFileUtils_ImageInfo, AllocatableSizes)
 {
-    // Only what a bitmap cannot hold is refused: the document's own limit of
-    // 30,000,000 pixels is its callers' business.
+    // The decoders make no picture the program would not open: the one
+    // picture limit of 30,000,000 pixels, both sides above 0.
     struct {
         Int64 W, H;
         bool Allowed;
     } const Cases[] = {
-        {6000, 5000, true},        {6001, 5000, true},        {7000, 5000, true},
-        {MaxBitmapPixels, 1, true}, {1, MaxBitmapPixels + 1, false}, {100000, 100000, false},
+        {6000, 5000, true},        {6001, 5000, false},       {7000, 5000, false},
+        {MaxImagePixels, 1, true}, {1, MaxImagePixels + 1, false}, {100000, 100000, false},
         {0, 10, false},            {10, 0, false},            {-5, -5, false},
-        {Int64(1) << 32, Int64(1) << 32, false}, {8192, 8192, true}, {8192, 8193, false}, {23170, 23170, false},
+        {Int64(1) << 32, Int64(1) << 32, false}, {5477, 5477, true}, {8192, 8192, false}, {23170, 23170, false},
         {65535, 65535, false}, {1, 1, true},
     };
     for (const auto& C : Cases) EXPECT_EQ(ImageSizeAllocatable(C.W, C.H), C.Allowed) << C.W << "x" << C.H;
+    // A photo beyond the limit is still decoded reduced for its thumbnail.
+    struct {
+        Int64 W, H;
+        bool Allowed;
+    } const Reduced[] = {
+        {7200, 5000, true}, {8192, 8192, true}, {8192, 8193, false}, {0, 10, false}, {Int64(1) << 32, 2, false},
+    };
+    for (const auto& C : Reduced) EXPECT_EQ(ReducedSourceSizeAllowed(C.W, C.H), C.Allowed) << C.W << "x" << C.H;
 }
 
 namespace {

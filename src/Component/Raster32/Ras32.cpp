@@ -912,6 +912,7 @@ void TCustomBitmap32::LoadFromStream(TStream* Stream)
         // size or of the pixel offset.
         Integer W = static_cast<Integer>(Get32(H, 18)), SH = static_cast<Integer>(Get32(H, 22));
         Int64 AbsH = SH < 0 ? -static_cast<Int64>(SH) : SH;
+        CheckPicturePixels(W, AbsH);
         // Read first: a damaged stream leaves the bitmap as it was.
         std::vector<TColor32> Pixels = ReadPixels(Stream, PixelCount(W, AbsH));
         Integer Height = static_cast<Integer>(AbsH);

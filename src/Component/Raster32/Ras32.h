@@ -469,7 +469,8 @@ public:
     // Reads a 32-bit uncompressed BMP, or any other BMP through the picture
     // decoder of the framework (alpha 255 unless the picture has 32 bits).
     // Damaged input raises (EReadError for sizes the stream cannot hold,
-    // EInvalidGraphic from the decoder) and leaves the bitmap as it was.
+    // EInvalidGraphic from the decoder, EPictureSizeRefused over the picture
+    // limit) and leaves the bitmap as it was.
     virtual void LoadFromStream(TStream* Stream);
     // BottomUp true writes the rows from the bottom row up with a positive
     // height; false writes the pixel memory as it is (top row first) with a

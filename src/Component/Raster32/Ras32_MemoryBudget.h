@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "framework/graphics/PictureLimit.h"
+
 namespace MemoryBudget {
 
 constexpr int64_t MB = int64_t(1) << 20;
@@ -18,7 +20,7 @@ constexpr int64_t AddressSpace32 = 2048 * MB;
 constexpr int64_t Commit32 = 1536 * MB;
 
 // The largest picture the program opens, and one raster of it.
-constexpr int64_t LargestPicturePixels = 30000000;
+constexpr int64_t LargestPicturePixels = MaxPicturePixels;
 constexpr int64_t LargestRaster = LargestPicturePixels * 4;  // 114.4 MB
 
 // Kept for the whole session (each pool frees what goes over its cap):

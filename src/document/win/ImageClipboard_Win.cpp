@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Component/Raster32/win/Ras32_Pictures.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/graphics/win/Clipbrd.h"
 
 namespace {
@@ -24,11 +25,14 @@ public:
     {
         // What another program put may be damaged or claim sizes its data
         // does not hold: such a picture is refused, and nothing is pasted.
+        // One over the picture limit is refused with the message naming it.
         try {
             auto B = std::make_unique<TCustomBitmap32>();
             ImportPlatformPicture(B.get(), Clipboard());
             if (NoAlpha(*B)) B->ResetAlpha();
             return B;
+        } catch (const EPictureSizeRefused&) {
+            throw;
         } catch (const Exception&) {
             return nullptr;
         } catch (const std::bad_alloc&) {

@@ -22,4 +22,5 @@ set(LM_KIT_SOURCES
   ${src}/document/base/ViDuza.cpp
   ${src}/framework/graphics/BmpFormat.cpp
   ${src}/framework/graphics/ColorQuantizer.cpp
+  ${src}/framework/graphics/PictureLimit.cpp
   ${src}/framework/runtime/ZLibStreams.cpp)

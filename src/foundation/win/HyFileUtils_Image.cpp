@@ -1255,7 +1255,8 @@ TImageLoadStatus DecodeReduced(TFileStream& File, const TImageHeader& Header, In
     TImageLoadStatus Status;
     Status.Width = Header.Width;
     Status.Height = Header.Height;
-    if (!ImageSizeAllocatable(Header.Width, Header.Height)) {
+    // The reduced bitmap is held to the picture limit where it is allocated.
+    if (!ReducedSourceSizeAllowed(Header.Width, Header.Height)) {
         Status.Result = ilrTooLarge;
         return Status;
     }

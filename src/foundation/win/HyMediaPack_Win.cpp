@@ -42,8 +42,7 @@ public:
     {
         TImageHeader Header;
         FStream.SetPosition(0);
-        if (ReadImageHeader(&FStream, Header) && Header.Width * Header.Height > MaxMediaPixels)
-            throw EInvalidGraphic(u"The picture is too large");
+        if (ReadImageHeader(&FStream, Header)) CheckPicturePixels(Header.Width, Header.Height);
         FStream.SetPosition(0);
     }
 
@@ -56,7 +55,8 @@ void CheckImage(const TGPPtr<IGPImage>& Image)
 {
     if (!Image || !Image->GetNativeHandle()) throw EInvalidGraphic(u"GDI+ cannot read the picture");
     const Int64 W = Image->GetImageWidth(), H = Image->GetImageHeight();
-    if (W <= 0 || H <= 0 || W * H > MaxMediaPixels) throw EInvalidGraphic(u"The picture has no usable size");
+    if (W <= 0 || H <= 0) throw EInvalidGraphic(u"The picture has no usable size");
+    CheckPictureSize(W, H);
 }
 
 void SendToDebugger(const String& Message) { ::OutputDebugStringW(WStr(Message + u"\n")); }

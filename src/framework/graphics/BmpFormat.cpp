@@ -111,7 +111,7 @@ void ParseHeader(const uint8_t* P, size_t N, TDibHeader& H)
 
     // Run-lengths let a few bytes claim any size: every picture is held to
     // the pixel cap before anything is allocated.
-    if (static_cast<uint64_t>(H.Width) * static_cast<uint64_t>(H.Height) > MaxPicturePixels) Invalid();
+    CheckPicturePixels(H.Width, H.Height);
     if (H.Width == 0 || H.Height == 0) {
         H.DataSize = 0;
     } else if (H.RunLength()) {

@@ -7,16 +7,13 @@
 
 #include <vector>
 
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/Classes.h"
 
 // Pixel layouts. pfDevice and pfCustom are kept as 32 bits per pixel.
 // pf15bit is 5-5-5 and pf16bit 5-6-5 (red in the high bits of the 16-bit word).
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
-// The most pixels a decoder of the framework accepts in one picture (256 MB
-// at 4 bytes a pixel, what a 32-bit process can count on holding in one
-// block); larger ones are refused before anything is allocated.
-constexpr uint64_t MaxPicturePixels = uint64_t(1) << 26;
 
 Integer PixelFormatBits(TPixelFormat Format);
 bool IsIndexedFormat(TPixelFormat Format);  // pf1bit, pf4bit, pf8bit
@@ -49,7 +46,8 @@ struct TDibImage {
 // position at its end: the size its file header gives, or where its pixels end
 // when that size is too small or runs past the stream. Raises EInvalidGraphic
 // for anything that is not a readable BMP, including pixels the stream does
-// not hold. Layouts: 1, 4, 8 bits (and RLE4, RLE8) keep their indexes and
+// not hold, and EPictureSizeRefused for more pixels than MaxPicturePixels
+// (a side of 0 gives an empty image). Layouts: 1, 4, 8 bits (and RLE4, RLE8) keep their indexes and
 // palette; 16 bits 5-5-5 or 5-6-5, 24 and 32 bits (with the standard masks)
 // keep their bytes; other bit fields become pf32bit, with 255 as alpha unless
 // the header has an alpha mask.

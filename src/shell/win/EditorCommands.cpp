@@ -17,6 +17,7 @@
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Printers.h"
 #include "framework/controls/MenusCore.h"
+#include "framework/graphics/PictureLimit.h"
 #include "shell/EditMenuRules.h"
 #include "shell/ImageCommandRules.h"
 #include "shell/MainLifecycle.h"
@@ -388,18 +389,31 @@ void TEditorCommands::muCopyToClipboardClick(TObject*)
     if (TImageDraw* Doc = Live()) Doc->Clipboard().CopySmallToClipboard();
 }
 
+bool TEditorCommands::PastingRefusedPicture(const std::function<void()>& Paste)
+{
+    try {
+        Paste();
+        return false;
+    } catch (const EPictureSizeRefused& E) {
+        FHost.Documents().Prompts().ShowMessage(E.Message());
+        return true;
+    }
+}
+
 void TEditorCommands::muPasteClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!Doc || !Doc->Clipboard().GetPasteEnabled()) return;
     DropSelectionShape(false);
     const TPoint P = FHost.CanvasInput().Core().LastImagePoint();
-    if (PasteAtPointer(P.X, P.Y, Doc->Width(), Doc->Height()))
-        Doc->Clipboard().Paste(P.X, P.Y, nullptr, false, false);
-    else
-        Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, false,
-                               true);
-    RedrawAndRecord(*Doc);
+    if (!PastingRefusedPicture([&] {
+            if (PasteAtPointer(P.X, P.Y, Doc->Width(), Doc->Height()))
+                Doc->Clipboard().Paste(P.X, P.Y, nullptr, false, false);
+            else
+                Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr,
+                                       false, true);
+        }))
+        RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muDeleteClick(TObject*)
@@ -456,8 +470,11 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
     if (!Doc) return;
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr, true, true);
-    RedrawAndRecord(*Doc);
+    if (!PastingRefusedPicture([&] {
+            Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr,
+                                   true, true);
+        }))
+        RedrawAndRecord(*Doc);
 }
 
 String TEditorCommands::ChoosePictureFile(Integer FolderCell)

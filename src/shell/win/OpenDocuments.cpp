@@ -19,6 +19,7 @@
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/StepTimes.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "shell/ImageCommandRules.h"
@@ -211,7 +212,12 @@ bool TOpenDocuments::LoadDocument(const String& AFileName, bool IsNew, bool From
     // with one that cannot be read) there is nothing to open.
     std::unique_ptr<TCustomBitmap32> Pasted;
     if (FromClipboard && !Given) {
-        Pasted = SystemClipboard().GetBitmap();
+        try {
+            Pasted = SystemClipboard().GetBitmap();
+        } catch (const EPictureSizeRefused& E) {
+            Prompts().ShowMessage(E.Message());
+            return false;
+        }
         if (!Pasted || Pasted->Empty()) {
             Prompts().ShowMessage(GetLangText(MainText::PictureHasNoSize));
             return false;

@@ -3,6 +3,7 @@
 // cannot be read leaves the bitmap as it was.
 #include <vector>
 
+#include "framework/graphics/PictureLimit.h"
 #include "skin/model/SFBitmap.h"
 
 namespace {
@@ -29,8 +30,9 @@ void TsfBitmap::LoadFromPcxStream(TStream* Stream)
                 Ymax = Word16(Header + 10);
     const Int64 W = Xmax - Xmin + 1, H = Ymax - Ymin + 1;
     const Int64 BytesPerLine = Int64(Header[65]) * Word16(Header + 66);
-    // Each row's first W bytes are the picture: a line shorter than that is damage.
-    if (W <= 0 || H <= 0 || BytesPerLine < W) return;
+    // Each row's first W bytes are the picture: a line shorter than that is
+    // damage. A picture over the picture limit is not read either.
+    if (!PictureSizeAllowed(W, H) || BytesPerLine < W) return;
 
     // Palette: the last 769 bytes (a marker, then 256 red-green-blue triples).
     uint32_t Palette[256] = {};

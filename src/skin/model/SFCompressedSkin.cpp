@@ -34,7 +34,7 @@ void TsfCompressedStoredSkin::LoadFromBody(const TsfSkinBody& Body)
 void TsfCompressedStoredSkin::LoadFromIniFile(const String& AFileName)
 {
     TStringList text;
-    text.LoadFromFile(AFileName);
+    LoadSkinIniFile(AFileName, &text);
     TMemIniFile ini(u"");
     ini.SetStrings(&text);
     if (!IsSkinIniFile(&ini)) return;

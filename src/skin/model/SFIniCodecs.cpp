@@ -180,7 +180,9 @@ bool TSkinSectionsWritten::TLess::operator()(const String& A, const String& B) c
     return AnsiCompareText(A, B) < 0;
 }
 
-bool TSkinSectionsWritten::Take(const String& Section) { return FNames.insert(Section).second; }
+// The reader trims a section's name of blanks and control characters, so
+// "c2" and "c2 " are one section to it.
+bool TSkinSectionsWritten::Take(const String& Section) { return FNames.insert(Trim(Section)).second; }
 
 bool IsSkinIniFile(const TCustomIniFile* IniFile)
 {

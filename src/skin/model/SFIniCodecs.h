@@ -53,7 +53,8 @@ void WriteIndexedList(TCustomIniFile* IniFile, const String& Section, const Stri
 bool IsSkinIniFile(const TCustomIniFile* IniFile);
 
 // The sections of a description text a writer has filled, found as a reader
-// finds them (ignoring case), starting with the text's fixed sections. Every
+// finds them (ignoring case, and the blanks and control characters around a
+// name), starting with the text's fixed sections. Every
 // description reads the section of its name; a second description whose
 // section was written already (by a fixed part or by an earlier description
 // of that name, the one lookups find) writes nothing, or its keys would mix
@@ -75,6 +76,11 @@ private:
 // count of two billion would otherwise make as many empty lines. No skin comes
 // near it (the built-in one lists 90 controls).
 constexpr Integer MaxSkinListCount = 10000;
+// The most descriptions a list section of frame objects or of controls names;
+// later entries are not read. Each description reads every key of its
+// section, which others may share, so the work of reading grows with their
+// count times the longest section (the built-in skin names 90 controls).
+constexpr Integer MaxSkinDescriptions = 1000;
 
 // ---------------------------------------------------------------------------
 // Enumeration words: the words in value order, the value of a missing key and

@@ -16,7 +16,9 @@ void TsfSkinPixelBudget::Claim(int64_t Pixels)
 void ClaimSkinPicture(int64_t Width, int64_t Height, TsfSkinPixelBudget* Budget)
 {
     const int64_t pixels = std::llabs(Width) * std::llabs(Height);
-    if (pixels > MaxSkinPicturePixels) throw EInvalidGraphic(u"The skin picture is too large");
+    if (pixels > MaxSkinPicturePixels)
+        throw EInvalidGraphic(u"The skin picture is too large (" + IntToStr(MaxSkinPicturePixels) +
+                              u" pixels at most)");
     if (Budget) Budget->Claim(pixels);
 }
 
@@ -80,6 +82,7 @@ void ReadSkinBody(TStream* Stream, TsfSkinBody& Body)
     // before the next one is made, so a false count ends at the data's end.
     for (int32_t i = 0; i < count; ++i) ReadSkinPicture(Stream, Body.Pictures.emplace_back(), &budget);
     const Int64 rest = Stream->Size() - Stream->Position();
+    CheckSkinDescriptionSize(rest);
     Body.IniText.assign(static_cast<size_t>(rest > 0 ? rest : 0), '\0');
     if (rest > 0) Stream->ReadBuffer(Body.IniText.data(), static_cast<Integer>(rest));
 }
@@ -107,8 +110,36 @@ RawByteString SkinIniTextBytes(const TStrings* Lines)
     return out.Bytes();
 }
 
+void CheckSkinDescriptionSize(int64_t Bytes)
+{
+    if (Bytes > MaxSkinDescriptionSize)
+        throw ESkinBodyError(u"The skin description holds more than " + IntToStr(MaxSkinDescriptionSize) + u" bytes");
+}
+
+namespace {
+
+void CheckSkinDescriptionLines(const TStrings* Lines)
+{
+    for (Integer i = 0, n = Lines->Count(); i < n; ++i)
+        if (Lines->Strings(i).size() > size_t(MaxSkinDescriptionLine))
+            throw ESkinBodyError(u"Line " + IntToStr(i + 1) + u" of the skin description holds more than " +
+                                 IntToStr(MaxSkinDescriptionLine) + u" characters");
+}
+
+}  // namespace
+
 void SkinIniTextLines(const RawByteString& Text, TStrings* Lines)
 {
+    CheckSkinDescriptionSize(static_cast<int64_t>(Text.size()));
     TStringStream in{Text};
     Lines->LoadFromStream(&in, TEncoding::Default());
+    CheckSkinDescriptionLines(Lines);
+}
+
+void LoadSkinIniFile(const String& FileName, TStrings* Lines)
+{
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    CheckSkinDescriptionSize(file.Size());
+    Lines->LoadFromStream(&file);
+    CheckSkinDescriptionLines(Lines);
 }

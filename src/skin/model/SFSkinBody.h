@@ -27,6 +27,18 @@ bool SkinBodyHasPicture(Integer Version, TsfFixedPicture Picture);
 // The picture's key in the description's [PICTURES] section ("picture", "mask" ...).
 const char16_t* SkinPictureKey(TsfFixedPicture Picture);
 
+// What a skin's description text may hold: bytes in all, and characters in
+// one line (the built-in skins' hold about 40 KB, in lines of at most 70).
+// A description beyond either is refused before it is read: each of its
+// descriptions reads its section's keys by its name, and many may share a
+// section (MaxSkinDescriptions), so a name or value of megabytes, read for
+// every key, would take seconds and hundreds of megabytes.
+constexpr int64_t MaxSkinDescriptionSize = int64_t(1) << 20;
+constexpr Integer MaxSkinDescriptionLine = 1024;
+// Raises ESkinBodyError naming the limit when a description text of Bytes
+// bytes is more than MaxSkinDescriptionSize.
+void CheckSkinDescriptionSize(int64_t Bytes);
+
 // The largest picture a skin body may hold (a 4096 x 4096 window part; the
 // built-in skin's largest is 285 x 210).
 constexpr int64_t MaxSkinPicturePixels = int64_t(4096) * 4096;
@@ -36,7 +48,7 @@ constexpr int64_t MaxSkinPicturePixels = int64_t(4096) * 4096;
 constexpr int64_t MaxSkinPixels = int64_t(1) << 23;
 // The largest body a stored skin may inflate to: its pictures at four bytes a
 // pixel, with room for headers, palettes and the description.
-constexpr int64_t MaxSkinBodySize = 4 * MaxSkinPixels + (int64_t(4) << 20);
+constexpr int64_t MaxSkinBodySize = 4 * MaxSkinPixels + (int64_t(3) << 20) + MaxSkinDescriptionSize;
 
 // The pixels the pictures of one skin claimed so far. Each picture's header
 // is counted before the picture is made, so a skin whose pictures claim more
@@ -61,7 +73,8 @@ struct TsfSkinBody {
 
 // Reads a body from the stream's position to its end. Raises ESkinBodyError
 // for a layout version above 3, EReadError when the stream ends inside the
-// fixed part, EInvalidGraphic for a damaged picture, one larger than
+// fixed part or for a description text beyond MaxSkinDescriptionSize,
+// EInvalidGraphic for a damaged picture, one larger than
 // MaxSkinPicturePixels or pictures beyond MaxSkinPixels together; Body is
 // then partly read.
 void ReadSkinBody(TStream* Stream, TsfSkinBody& Body);
@@ -80,5 +93,11 @@ void WriteSkinBody(TStream* Stream, const TsfSkinBody& Body);
 
 // The description text as the body stores it (CR LF, ANSI, no byte-order
 // mark), and back (a byte-order mark selects its encoding).
+// The readers raise ESkinBodyError, naming the limit, for a text beyond
+// MaxSkinDescriptionSize or a line beyond MaxSkinDescriptionLine.
 RawByteString SkinIniTextBytes(const TStrings* Lines);
 void SkinIniTextLines(const RawByteString& Text, TStrings* Lines);
+// The lines of a skin folder's description file (a byte-order mark selects
+// its encoding, else the ANSI code page); the file's size is checked before
+// it is read.
+void LoadSkinIniFile(const String& FileName, TStrings* Lines);

@@ -90,7 +90,7 @@ template <class Base, class Create>
 void ReadListSection(const TCustomIniFile* F, const String& Section, std::vector<std::unique_ptr<Base>>& List,
                      Create MakeData)
 {
-    const Integer count = ListCount(F, Section);
+    const Integer count = std::min(ListCount(F, Section), MaxSkinDescriptions);
     for (Integer i = 0; i < count; ++i) {
         const String line = F->ReadString(Section, IntToStr(i), u"");
         const size_t colon = line.find(u':');
@@ -463,7 +463,11 @@ bool TsfSkinData::LoadFromFile(const String& FileName)
     FLoadError.clear();
     TsfSkinContent staged;
     const bool Staged = ReadSkinOrFail(FLoadError, [&] {
-        TMemIniFile ini(FileName);
+        if (!FileExists(FileName)) return false;
+        TStringList lines;
+        LoadSkinIniFile(FileName, &lines);
+        TMemIniFile ini(u"");
+        ini.SetStrings(&lines);
         if (!IsSkinIniFile(&ini)) return false;
         const String base = ExtractFilePath(FileName);
         staged.ReadVersion(&ini);

@@ -18,6 +18,7 @@
 #include <png.h>
 
 #include "../ImageFixtures.h"
+#include "../../PictureClaims.h"
 #include "SaveFaults.h"
 #include "../TempFolder.h"
 #include "filters/HyRas32Filters.h"
@@ -291,12 +292,12 @@ void SaveLargePng(const String& Name, Integer W, Integer H)
 
 }  // namespace
 
-TEST(HyFileUtils_Image, LargePicturesOpenAndGetSmallThumbnails)
+TEST(HyFileUtils_Image, PicturesOverTheLimitGetSmallThumbnailsAndAreNotDecodedWhole)
 {
     // 7200 x 5000 (36 megapixels) JPEG and 7000 x 5000 PNG: beyond the
-    // document's 30,000,000 pixels, which is its callers' limit, not the
-    // decoders'. Their thumbnails come from reduced decoding and cost a small
-    // part of the full picture's memory.
+    // picture limit of 30,000,000 pixels. Their thumbnails come from reduced
+    // decoding and cost a small part of the full picture's memory; the whole
+    // picture is refused from the header, before its memory is taken.
     TTempFolder Dir;
     SaveLargeJpeg(Dir / u"36mp.jpg", 7200, 5000);
     SaveLargePng(Dir / u"35mp.png", 7000, 5000);
@@ -340,12 +341,11 @@ TEST(HyFileUtils_Image, LargePicturesOpenAndGetSmallThumbnails)
         auto Whole = LoadImageToBitmap32(Dir / C.Name, HasAlpha, BitDepth, &Status);
         const Int64 Peak = PeakCommit() - Before;
         std::printf("whole picture of %s: peak memory +%.1f MB\n", UTF8Encode(C.Name).c_str(), Peak / 1048576.0);
-        EXPECT_GE(Peak, Full);  // the measure sees the picture's memory
-        EXPECT_EQ(Status.Result, ilrLoaded);
-        EXPECT_EQ(Whole->Width(), C.W);
-        EXPECT_EQ(Whole->Height(), C.H);
-        EXPECT_EQ(BitDepth, 24);
-        EXPECT_FALSE(HasAlpha);
+        EXPECT_LT(Peak, Full / 8);
+        EXPECT_EQ(Status.Result, ilrTooLarge);
+        EXPECT_EQ(Status.Width, C.W);
+        EXPECT_EQ(Status.Height, C.H);
+        EXPECT_TRUE(Whole->Empty());
     }
 }
 
@@ -561,8 +561,14 @@ TEST(HyFileUtils_Image, HugeHeadersAreRefusedWithoutAllocating)
     WriteBytes(Dir / u"huge.png", Png);
     WriteBytes(Dir / u"huge.bmp", Bmp);
     WriteBytes(Dir / u"huge.gif", Gif);
+    // Beyond the picture limit, not beyond what a bitmap holds: an RLE8 BMP of
+    // 243 x 262,149 in 88 bytes, and a GIF of 77 bytes whose frame at x =
+    // 31,388 makes a canvas of 50 million pixels.
+    const PictureClaims::TBytes Rle = PictureClaims::HugeRle8Bmp(), Far = PictureClaims::FarFrameGif();
+    WriteBytes(Dir / u"rle8.bmp", std::string(Rle.begin(), Rle.end()));
+    WriteBytes(Dir / u"far.gif", std::string(Far.begin(), Far.end()));
     const Int64 Before = PeakCommit();
-    for (const char16_t* Name : {u"huge.png", u"huge.bmp", u"huge.gif"}) {
+    for (const char16_t* Name : {u"huge.png", u"huge.bmp", u"huge.gif", u"rle8.bmp", u"far.gif"}) {
         bool HasAlpha = true;
         Integer BitDepth = 0;
         auto B = LoadImageToBitmap32(Dir / Name, HasAlpha, BitDepth);

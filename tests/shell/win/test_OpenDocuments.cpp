@@ -14,6 +14,7 @@
 #include <map>
 
 #include "../../dialogs/win/DialogTest.h"
+#include "../../PictureClaims.h"
 #include "SaveFaults.h"
 #include "../../framework/controls/win/HandleCount.h"
 
@@ -33,6 +34,7 @@
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyMediaPack_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
+#include "framework/graphics/win/Clipbrd.h"
 #include "shell/OpenDocumentsCore.h"
 #include "shell/OpenFileStripCore.h"
 #include "shell/ZoomSteps.h"
@@ -1216,6 +1218,22 @@ TEST_F(MainDocuments, ANewImageFromTheClipboardTakesItsPicture)
     EXPECT_FALSE(Docs().LoadDocument(String(), true, true));
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0], GetLangText(1, 395));
+    EXPECT_EQ(Docs().Live(), Before);
+    EXPECT_EQ(Table().ItemCount(), 1);
+
+    // Another program's bitmap over the picture limit (74 bytes claiming 63.7
+    // million pixels): refused from its header, with the message that names
+    // the limit and the size, and nothing changes.
+    const PictureClaims::TBytes Dib = PictureClaims::HugeRle8Dib();
+    HGLOBAL Handle = GlobalAlloc(GMEM_MOVEABLE, Dib.size());
+    std::memcpy(GlobalLock(Handle), Dib.data(), Dib.size());
+    GlobalUnlock(Handle);
+    Clipboard()->SetAsHandle(CF_DIB, Handle);
+    Prompts.Messages.clear();
+    EXPECT_FALSE(Docs().LoadDocument(String(), true, true));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0],
+              GetLangText(1, 385) + u"\r\n" + GetLangText(1, 384) + u" 243 × 262149 = 63702207.");
     EXPECT_EQ(Docs().Live(), Before);
     EXPECT_EQ(Table().ItemCount(), 1);
 

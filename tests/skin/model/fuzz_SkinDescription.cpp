@@ -10,6 +10,7 @@
 
 #include "skin/model/SFControlData.h"
 #include "skin/model/SFObjectData.h"
+#include "skin/model/SFSkinBody.h"
 #include "skin/model/SFWindowData.h"
 
 namespace {
@@ -87,9 +88,13 @@ void ReadAgain(const TDescriptions& From, const TCustomIniFile* Ini, TDescriptio
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    TStringStream src{RawByteString(reinterpret_cast<const char*>(Data), Size)};
+    // As a skin's reader takes its description: within the bounds on its size and lines.
     TStringList lines;
-    lines.LoadFromStream(&src);
+    try {
+        SkinIniTextLines(RawByteString(reinterpret_cast<const char*>(Data), Size), &lines);
+    } catch (const ESkinBodyError&) {
+        return 0;
+    }
     TMemIniFile ini(u"");
     ini.SetStrings(&lines);
     IsSkinIniFile(&ini);

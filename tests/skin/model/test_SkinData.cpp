@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "../../HeapPeak.h"
+#include "../../PictureClaims.h"
 #include "SaveFaults.h"
 #include "SkinTestData.h"
 #include "skin/model/SFCompressedSkin.h"
@@ -302,6 +304,30 @@ TEST_F(SkinModel, TheFirstDescriptionOfANameWritesItsSection)
     EXPECT_EQ(back->FontHeight, 21);
 }
 
+// The reader trims a section's name of blanks and control characters, so a
+// second description whose name differs from the first only by those is the
+// first one's section too: it writes nothing, and the text written reads back
+// and writes again as it was.
+TEST_F(SkinModel, NamesTheReaderTrimsShareTheirSection)
+{
+    for (const char* second : {"x ", "x\t", "x\x01", "X\x1f "}) {
+        SCOPED_TRACE(second);
+        TsfSkinData model(nullptr);
+        LoadBody(model, BodyBytes(0, FrameAndMask, 0,
+                                  RawByteString("[VERSION]\r\n[PICTURES]\r\n[FORMINFO]\r\n[SKINOBJECTS]\r\n"
+                                                "[SKINCONTROLS]\r\ncount=2\r\n0=x:stdlabel\r\n1=") +
+                                      second + ":button\r\n[x]\r\nfontheight=21\r\n"));
+        ASSERT_EQ(model.CtrlList.size(), 2u);
+        const RawByteString first = model.MakeBody().IniText;
+        TsfSkinData again(nullptr);
+        LoadBody(again, BodyBytes(0, FrameAndMask, 0, first));
+        EXPECT_EQ(again.MakeBody().IniText, first);
+        auto* label = dynamic_cast<TsfDataSkinStdLabelControl*>(again.CtrlList[0].get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->FontHeight, 21);
+    }
+}
+
 TEST_F(SkinModel, AreaLines)
 {
     struct Case {
@@ -341,7 +367,8 @@ TEST_F(SkinModel, AreaLines)
 }
 
 // A count of two billion in a list section stops at the bound every skin
-// count has, instead of reading two billion missing lines.
+// count has, instead of reading two billion missing lines; a list of
+// descriptions at the bound of descriptions.
 TEST_F(SkinModel, HostileListCountsStop)
 {
     TsfSkinData model(nullptr);
@@ -352,6 +379,13 @@ TEST_F(SkinModel, HostileListCountsStop)
     EXPECT_EQ(model.AreaList.size(), static_cast<size_t>(MaxSkinListCount));
     EXPECT_EQ(model.CtrlList.size(), 1u);
     EXPECT_TRUE(model.ObjectList.empty());
+
+    // Descriptions, which may all read one long section, stop at their own bound.
+    RawByteString many = "[VERSION]\r\n[SKINCONTROLS]\r\ncount=1001\r\n";
+    for (Integer i = 0; i <= MaxSkinDescriptions; ++i) many += std::to_string(i) + "=e:edit\r\n";
+    TsfSkinData manyModel(nullptr);
+    LoadBody(manyModel, BodyBytes(0, FrameAndMask, 0, many));
+    EXPECT_EQ(manyModel.CtrlList.size(), static_cast<size_t>(MaxSkinDescriptions));
 }
 
 TEST_F(SkinModel, FormInfoAdjustments)
@@ -632,6 +666,73 @@ TEST_F(SkinModel, FolderPicturesBeyondTheSumAreRefused)
     EXPECT_NE(model.LoadError().find(IntToStr(MaxSkinPixels)), String::npos) << UTF8Encode(model.LoadError());
     TsfCompressedStoredSkin stored(nullptr);
     EXPECT_THROW(stored.LoadFromIniFile(dir + u"skin.ini"), EInvalidGraphic);
+}
+
+// What a skin may hold is bounded, and a skin beyond a bound is refused with
+// a message naming it, the old skin kept, before it takes memory in
+// proportion to what it claims: a picture whose few run-length bytes claim
+// 63.7 million pixels, a description of one line of 20 MB (formerly read in
+// 20 s and 500 MB), one line longer than a line may be; on the stored road
+// and the folder road alike.
+TEST_F(SkinModel, ContentBeyondItsBoundsIsRefusedNamingTheBound)
+{
+    const PictureClaims::TBytes claim = PictureClaims::HugeRle8Bmp();
+    const RawByteString hugeBmp(claim.begin(), claim.end());
+    const RawByteString bigLine = "[VERSION]\r\nskincomments=" + RawByteString(20 << 20, 'a') + "\r\n";
+    const RawByteString longLine =
+        Ini("Long", ("[SKINCONTROLS]\r\ncount=1\r\n0=" + RawByteString(MaxSkinDescriptionLine, 'c') + ":button\r\n").c_str());
+    struct Case {
+        const char* Name;
+        RawByteString Pictures;     // the picture list's one picture (none when empty)
+        RawByteString Description;
+        String Bound;               // named in the message
+    };
+    const Case cases[] = {
+        {"a picture claiming 63.7 million pixels", hugeBmp, Ini("Huge"), IntToStr(MaxSkinPicturePixels)},
+        {"a description of one line of 20 MB", RawByteString(), bigLine, IntToStr(MaxSkinDescriptionSize)},
+        {"a description line one character too long", RawByteString(), longLine, IntToStr(MaxSkinDescriptionLine)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        // Stored: the body inflated from a ".skn" file.
+        TMemoryStream body;
+        const RawByteString plain = BodyBytes(2, FrameAndMask, 0, RawByteString());
+        body.WriteBuffer(plain.data(), static_cast<Integer>(plain.size()) - 4);
+        body.WriteValue<int32_t>(k.Pictures.empty() ? 0 : 1);
+        if (!k.Pictures.empty()) body.WriteBuffer(k.Pictures.data(), static_cast<Integer>(k.Pictures.size()));
+        body.WriteBuffer(k.Description.data(), static_cast<Integer>(k.Description.size()));
+        const RawByteString z = Compress(Bytes(body));
+        const String skn = TempName(u"bound") + u".skn";
+        WriteFile(skn, Container(2, static_cast<int32_t>(z.size()), z));
+        TsfSkinData model(nullptr);
+        LoadBody(model, BodyBytes(2, FrameAndMask, 1, Ini("Old")));
+        size_t before = HeapPeak::Mark();
+        EXPECT_FALSE(model.LoadFromCompressedFile(skn));
+        // Less than the 20 MB line itself: it was never turned into text (the
+        // inflated body, bounded by MaxSkinBodySize, is the stream's block).
+        EXPECT_LT(HeapPeak::Peak - before, size_t(16) << 20);
+        DeleteFile(skn);
+        EXPECT_NE(model.LoadError().find(k.Bound), String::npos) << UTF8Encode(model.LoadError());
+        EXPECT_EQ(model.SkinName, u"Old");
+
+        // A folder: the description file beside its pictures.
+        const String dir = TempName(u"bound") + u"\\";
+        ForceDirectories(dir);
+        if (!k.Pictures.empty()) WriteFile(dir + u"frame.bmp", k.Pictures);
+        WriteFile(dir + u"skin.ini", k.Description);
+        before = HeapPeak::Mark();
+        EXPECT_FALSE(model.LoadFromFile(dir + u"skin.ini"));
+        EXPECT_LT(HeapPeak::Peak - before, size_t(16) << 20);
+        EXPECT_NE(model.LoadError().find(k.Bound), String::npos) << UTF8Encode(model.LoadError());
+        TsfCompressedStoredSkin stored(nullptr);
+        try {
+            stored.LoadFromIniFile(dir + u"skin.ini");
+            ADD_FAILURE() << "stored";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message().find(k.Bound), String::npos) << UTF8Encode(E.Message());
+        }
+        EXPECT_TRUE(stored.Empty());
+    }
 }
 
 TEST_F(SkinModel, GlobalChangeFont)

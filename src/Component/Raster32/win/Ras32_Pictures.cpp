@@ -70,6 +70,8 @@ void DrawGraphicInto(TCustomBitmap32* Bitmap, TGraphic* Graphic, TColor32 Backgr
     RequireBackendInterfaces(Bitmap, {IDeviceContextSupport::IID, ICanvasSupport::IID}, romOr, true, Saved);
     {
         auto Restore = ScopeExit([&] { ReinstallBackend(Bitmap, Saved); });
+        // A metafile's few bytes may claim any size.
+        CheckPicturePixels(Graphic->Width(), Graphic->Height());
         Bitmap->SetSize(Graphic->Width(), Graphic->Height());
         if (!Bitmap->Empty()) {
             Bitmap->Clear(Background);

@@ -22,7 +22,8 @@ bool ExportPlatformPicture(TCustomBitmap32* Bitmap, TPersistent* Dest);
 // Bitmap is sized to Graphic and cleared to Background, and Graphic draws
 // itself into it through a device context (a bitmap whose backend has none
 // borrows a native backend meanwhile); then optionally every alpha := 255.
-// Raises "Inpropriate Backend" when no backend can give a context or canvas.
+// Raises "Inpropriate Backend" when no backend can give a context or canvas,
+// and EPictureSizeRefused for a graphic over the picture limit.
 void DrawGraphicInto(TCustomBitmap32* Bitmap, TGraphic* Graphic, TColor32 Background, bool ResetAlphaAfter);
 
 // Bitmap takes a graphic that draws only part of its frame (a metafile): it

@@ -162,7 +162,11 @@ void TClipboard::ReadBitmap(TBitmap* Bitmap)
             }
             Bitmap->SetDib(img);
         } else if (HANDLE b = GetClipboardData(CF_BITMAP)) {
-            // The clipboard keeps its bitmap: the picture takes a copy.
+            // The clipboard keeps its bitmap: the picture takes a copy, of a
+            // size the picture limit admits.
+            BITMAP bm{};
+            if (!GetObjectW(b, sizeof bm, &bm)) throw EInvalidGraphic(u"Unsupported clipboard format");
+            CheckPicturePixels(bm.bmWidth, bm.bmHeight);
             HBITMAP copy = static_cast<HBITMAP>(CopyImage(b, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
             if (!copy) throw EInvalidGraphic(u"Unsupported clipboard format");
             Bitmap->SetHandle(copy);

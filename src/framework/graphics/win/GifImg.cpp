@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint64_t MaxPixels = MaxPicturePixels;
-
 [[noreturn]] void Invalid() { throw EGIFError(u"GIF image is not valid"); }
 
 // giflib reads and writes through these; they never let an exception into giflib.
@@ -26,6 +24,46 @@ int ReadFromStream(GifFileType* Gif, GifByteType* Buffer, int Count)
         return r->Stream->Read(Buffer, Count);
     } catch (...) {
         return 0;
+    }
+}
+
+// The logical screen and every frame's rectangle of the GIF at the stream's
+// position, held to the picture limit before giflib allocates a frame's
+// pixels (a few bytes can claim frames of gigabytes). Damage is left to
+// giflib; the position is restored.
+void CheckGifSizes(TStream* Stream)
+{
+    const Int64 start = Stream->Position();
+    auto Restore = ScopeExit([&] { Stream->SetPosition(start); });
+    const Int64 size = Stream->Size();
+    uint8_t b[13];
+    auto Read = [&](Integer N) { return Stream->Read(b, N) == N; };
+    auto Word = [&](Integer At) { return Int64(b[At]) | Int64(b[At + 1]) << 8; };
+    auto SkipMap = [&](uint8_t Flags) {
+        if (Flags & 0x80) Stream->SetPosition(Stream->Position() + (Int64(3) << ((Flags & 7) + 1)));
+    };
+    // Sub-blocks up to their terminator; false at the data's end.
+    auto SkipBlocks = [&] {
+        while (Stream->Position() < size && Read(1)) {
+            if (b[0] == 0) return true;
+            Stream->SetPosition(Stream->Position() + b[0]);
+        }
+        return false;
+    };
+    if (!Read(13)) return;
+    CheckPicturePixels(Word(6), Word(8));
+    SkipMap(b[10]);
+    while (Stream->Position() < size && Read(1)) {
+        if (b[0] == 0x21) {
+            if (!Read(1) || !SkipBlocks()) return;
+        } else if (b[0] == 0x2C) {
+            if (!Read(9)) return;
+            CheckPicturePixels(Word(4), Word(6));
+            SkipMap(b[8]);
+            if (!Read(1) || !SkipBlocks()) return;
+        } else {
+            return;
+        }
     }
 }
 
@@ -358,6 +396,7 @@ void TGIFImage::Draw(TCanvas* ACanvas, const TRect& R)
 
 void TGIFImage::LoadFromStream(TStream* Stream)
 {
+    CheckGifSizes(Stream);
     TGifReader reader{Stream};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromStream, &error);
@@ -377,8 +416,7 @@ void TGIFImage::LoadFromStream(TStream* Stream)
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& sp = gif->SavedImages[i];
         const GifImageDesc& d = sp.ImageDesc;
-        if (d.Width <= 0 || d.Height <= 0 || static_cast<uint64_t>(d.Width) * d.Height > MaxPixels || !sp.RasterBits)
-            Invalid();
+        if (!PictureSizeAllowed(d.Width, d.Height) || !sp.RasterBits) Invalid();
         TGIFFrame* f = loaded.AddFrame();
         f->FLeft = d.Left;
         f->FTop = d.Top;
@@ -391,9 +429,7 @@ void TGIFImage::LoadFromStream(TStream* Stream)
     ReadExtensions(gif->ExtensionBlockCount, gif->ExtensionBlocks, loaded.FTrailingExtensions);
     // The screen is what the picture draws at: a few bytes may claim one
     // far larger than any bitmap can hold around a frame of one pixel.
-    if (loaded.FWidth <= 0 || loaded.FHeight <= 0 ||
-        static_cast<uint64_t>(loaded.FWidth) * static_cast<uint64_t>(loaded.FHeight) > MaxPixels)
-        Invalid();
+    if (!PictureSizeAllowed(loaded.FWidth, loaded.FHeight)) Invalid();
     hold.reset();
 
     loaded.FColorReduction = FColorReduction;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint64_t MaxPixels = MaxPicturePixels;
-
 // libjpeg reports fatal errors through error_exit, which jumps back here; only
 // C data lies between the jump and its target.
 struct TJpegError {
@@ -53,11 +51,19 @@ bool Decode(const uint8_t* Data, size_t Size, TDibImage& Image, TJpegError& Err)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, Data, static_cast<unsigned long>(Size));
     jpeg_read_header(&cinfo, TRUE);
+    // Held to the limit before the decompressor allocates its buffers (a
+    // progressive picture's take the whole picture).
+    if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        const Int64 w = cinfo.image_width, h = cinfo.image_height;
+        jpeg_destroy_decompress(&cinfo);
+        if (w > 0 && h > 0) throw EPictureSizeRefused(w, h);
+        std::snprintf(Err.Message, sizeof Err.Message, "unsupported size");
+        return false;
+    }
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
-    uint64_t pixels = static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height;
-    if (pixels > MaxPixels || pixels == 0) {
+    if (!PictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
         std::snprintf(Err.Message, sizeof Err.Message, "unsupported size");
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Pictures above this many pixels are refused before anything is allocated.
-constexpr uint64_t MaxPixels = MaxPicturePixels;
-
 // libpng reports errors by longjmp. Everything it runs over is plain C data
 // owned by these structures, released by whoever catches the jump; C++
 // exceptions never pass through libpng.
@@ -27,6 +24,8 @@ struct TPngBuffer {
 struct TPngContext {
     TPngBuffer Buffer;
     char Message[200] = "";
+    // The size of a picture refused for its pixels (0 x 0 for any other fault).
+    uint32_t RefusedWidth = 0, RefusedHeight = 0;
 };
 
 void OnError(png_structp Png, png_const_charp Message)
@@ -73,7 +72,12 @@ bool Decode(TPngContext& Ctx, TDecoded& Out)
     png_uint_32 w = 0, h = 0;
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
-    if (static_cast<uint64_t>(w) * h > MaxPixels) png_error(png, "picture too large");
+    // Refused before anything is allocated.
+    if (w > 0 && h > 0 && !PictureSizeAllowed(w, h)) {
+        Ctx.RefusedWidth = w;
+        Ctx.RefusedHeight = h;
+        png_error(png, "picture too large");
+    }
     bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_scale_16(png);
     png_set_packing(png);
@@ -284,7 +288,10 @@ void TPngImage::LoadFromStream(TStream* Stream)
     ctx.Buffer.Data = data.data();
     ctx.Buffer.Size = data.size();
     TDecoded out;
-    if (!Decode(ctx, out)) Invalid(ctx.Message);
+    if (!Decode(ctx, out)) {
+        if (ctx.RefusedWidth) throw EPictureSizeRefused(ctx.RefusedWidth, ctx.RefusedHeight);
+        Invalid(ctx.Message);
+    }
     FWidth = static_cast<Integer>(out.Width);
     FHeight = static_cast<Integer>(out.Height);
     FColorType = out.Alpha ? COLOR_RGBALPHA : COLOR_RGB;

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
 
+#include "../../../PictureClaims.h"
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Pictures.h"
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "framework/graphics/win/Clipbrd.h"
+#include "framework/graphics/win/GifImg.h"
+#include "framework/graphics/win/Jpeg.h"
 #include "framework/graphics/win/Metafile.h"
 #include "framework/graphics/win/Picture.h"
 #include "framework/graphics/win/PngImage.h"
@@ -550,6 +556,79 @@ TEST(Ras32GDIPictures, AMetafileGivesAlphaOnlyWhereItDraws)
     TBitmap32 Pasted;
     Pasted.Assign(Clipboard());
     Check(Pasted);
+}
+
+// Every road by which a picture of another program comes in refuses one that
+// claims more than the picture limit, from its header, with the refusal that
+// names the limit: no bitmap of its size is made (formerly a BMP of 88 bytes
+// took 462 MB and ten seconds).
+TEST(Ras32GDIPictures, PicturesOverTheLimitAreRefusedOnEveryRoad)
+{
+    using namespace PictureClaims;
+    const TBytes Dib = HugeRle8Dib();
+    auto Load = [](TGraphic& G, const std::vector<uint8_t>& Bytes) {
+        TMemoryStream S;
+        S.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+        S.SetPosition(0);
+        G.LoadFromStream(&S);
+        TBitmap32 B;
+        B.Assign(&G);
+    };
+    struct Road {
+        const char* Name;
+        std::function<void()> Read;
+        Int64 W, H;
+    };
+    const Road Roads[] = {
+        {"a BMP file", [&] { TBitmap P; Load(P, HugeRle8Bmp()); }, 243, 262149},
+        {"a GIF screen", [&] { TGIFImage P; Load(P, Gif(6000, 6000, 0, 1, 1)); }, 6000, 6000},
+        {"a GIF frame", [&] { TGIFImage P; Load(P, Gif(1, 1, 0, 6000, 6000)); }, 6000, 6000},
+        {"a JPEG file", [&] { TJPEGImage P; Load(P, JpegHeader(6000, 6000)); }, 6000, 6000},
+        {"a PNG file", [&] { TPngImage P; Load(P, PngHeader(6000, 6000)); }, 6000, 6000},
+        {"the clipboard's DIB",
+         [&] {
+             HGLOBAL H = GlobalAlloc(GMEM_MOVEABLE, Dib.size());
+             std::memcpy(GlobalLock(H), Dib.data(), Dib.size());
+             GlobalUnlock(H);
+             Clipboard()->SetAsHandle(CF_DIB, H);
+             TBitmap32 B;
+             B.Assign(Clipboard());
+         },
+         243, 262149},
+        {"the clipboard's device bitmap",
+         [&] {
+             Clipboard()->SetAsHandle(CF_BITMAP, CreateBitmap(6000, 6000, 1, 1, nullptr));
+             TBitmap32 B;
+             B.Assign(Clipboard());
+         },
+         6000, 6000},
+        {"a metafile drawn at its size",
+         [&] {
+             HDC Dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+             PatBlt(Dc, 0, 0, 10, 10, BLACKNESS);
+             TMetafile M;
+             M.SetHandle(CloseEnhMetaFile(Dc));
+             M.SetWidth(6000);
+             M.SetHeight(6000);
+             TBitmap32 B;
+             B.Assign(&M);
+         },
+         6000, 6000},
+    };
+    for (const Road& R : Roads) {
+        SCOPED_TRACE(R.Name);
+        try {
+            R.Read();
+            ADD_FAILURE() << "read";
+        } catch (const EPictureSizeRefused& E) {
+            EXPECT_EQ(E.Width(), R.W);
+            EXPECT_EQ(E.Height(), R.H);
+            EXPECT_NE(E.Message().find(u"30000000"), String::npos) << UTF8Encode(E.Message());
+        } catch (const Exception& E) {
+            ADD_FAILURE() << UTF8Encode(E.ClassName() + u": " + E.Message());
+        }
+    }
+    Clipboard()->Clear();
 }
 
 // ---------------------------------------------------------------------------

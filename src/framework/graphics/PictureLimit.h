@@ -1,0 +1,41 @@
+// PictureLimit: the largest picture the program reads from outside (a file,
+// the clipboard, a skin, a pack, a dropped picture, a thumbnail). Every reader
+// holds the size a header claims to it before it allocates anything, so that
+// a few bytes claiming a huge picture cost nothing. Portable.
+#pragma once
+
+#include "framework/runtime/SysUtils.h"
+
+// The most pixels of one picture; the program's memory is planned around it.
+constexpr Int64 MaxPicturePixels = 30000000;
+
+// True when Width x Height pixels may be read: both sides positive and at
+// most MaxPicturePixels in all (no product is formed that could overflow).
+bool PictureSizeAllowed(Int64 Width, Int64 Height);
+
+// A picture refused for its size: the size the data claims, and a message
+// that names the limit (PictureRefusalText's).
+class EPictureSizeRefused : public EInvalidGraphic {
+public:
+    EPictureSizeRefused(Int64 Width, Int64 Height);
+    String ClassName() const override { return u"EPictureSizeRefused"; }
+    Int64 Width() const { return FWidth; }
+    Int64 Height() const { return FHeight; }
+
+private:
+    Int64 FWidth, FHeight;
+};
+
+// Raises EPictureSizeRefused unless PictureSizeAllowed(Width, Height).
+void CheckPictureSize(Int64 Width, Int64 Height);
+// Raises EPictureSizeRefused when Width x Height is more than
+// MaxPicturePixels; a side of 0 passes (it allocates nothing), for a reader
+// whose format makes an empty picture of it or says itself what is wrong.
+void CheckPicturePixels(Int64 Width, Int64 Height);
+
+// The message of a refusal of Width x Height. The program installs one that
+// words it in the user's language; until then (and with nullptr) an English
+// text naming the limit and the size.
+using TPictureRefusalText = String (*)(Int64 Width, Int64 Height);
+void SetPictureRefusalText(TPictureRefusalText Text);
+String PictureRefusalText(Int64 Width, Int64 Height);
