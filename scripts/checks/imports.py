@@ -71,24 +71,17 @@ def imported_dlls(data):
         return data[at:end].decode('ascii', 'replace')
 
     names = []
-    rva, _ = directory(1)
-    if rva:
-        at = offset(rva)
-        while True:
-            entry = struct.unpack_from('<IIIII', data, at)
+    # The import directory (entries of 5 words, the name's address 4th) and
+    # the delay-load one (8 words, the name's 2nd); each ends with a zero entry.
+    for index, words, name_word in ((1, 5, 3), (13, 8, 1)):
+        rva, _ = directory(index)
+        at = offset(rva) if rva else None
+        while at is not None:
+            entry = struct.unpack_from(f'<{words}I', data, at)
             if not any(entry):
                 break
-            names.append(name_at(entry[3]))
-            at += 20
-    rva, _ = directory(13)
-    if rva:
-        at = offset(rva)
-        while True:
-            entry = struct.unpack_from('<IIIIIIII', data, at)
-            if not any(entry):
-                break
-            names.append(name_at(entry[1]))
-            at += 32
+            names.append(name_at(entry[name_word]))
+            at += 4 * words
     return names
 
 
