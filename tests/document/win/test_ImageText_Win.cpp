@@ -377,6 +377,41 @@ TEST_F(TextWin, ASmallFrameShowsItsTextWhole)
     }
 }
 
+// The shadow of a text its frame is too small for holds every letter, as
+// the text shows them.
+TEST_F(TextWin, TheShadowOfASmallFramesTextIsWhole)
+{
+    Bitmap.SetSize(400, 320);
+    T.SetFontSize(24);
+    T.SetAlignment(1);
+    T.SetLayout(1);
+    T.SetSRect({180, 150, 220, 162});
+    T.CalcCenterPoint();
+    Redraw();
+    const TInk Letters = Ink(Bitmap);
+    TShapeEffects& E = T.Effects();
+    E.SetShadowMode(0);
+    E.SetShadowDistance(0);
+    E.SetShadowBlurSize(0);
+    E.SetShadowZoomValue(0);
+    E.SetShadowOpacity(255);
+    E.SetShadowColor(Blue);
+    T.SetChanged2(true);
+    E.PrepareShadow();
+    Bitmap.Clear(White);
+    E.DrawShadow(&Bitmap);
+    const TInk Shadow = Ink(Bitmap);
+    SCOPED_TRACE(testing::Message() << "letters at " << Letters.Box.Left << "," << Letters.Box.Top << "-"
+                                    << Letters.Box.Right << "," << Letters.Box.Bottom << ", shadow at "
+                                    << Shadow.Box.Left << "," << Shadow.Box.Top << "-" << Shadow.Box.Right << ","
+                                    << Shadow.Box.Bottom);
+    ASSERT_GT(Letters.Box.Bottom - Letters.Box.Top, 30);  // two lines of 24-pixel letters
+    EXPECT_NEAR(Shadow.Box.Top, Letters.Box.Top, 1);
+    EXPECT_NEAR(Shadow.Box.Bottom, Letters.Box.Bottom, 1);
+    EXPECT_NEAR(Shadow.Box.Left, Letters.Box.Left, 1);
+    EXPECT_NEAR(Shadow.Box.Right, Letters.Box.Right, 1);
+}
+
 TEST_F(TextWin, DashedFrameWhileDraggedOut)
 {
     T.SetText(u"");
