@@ -195,8 +195,8 @@ void TImgText::FitLayoutToText(TTextDrawing& D) const
     if (!B) return;
     // The layout is asked for again only when something it depends on
     // changed: not while the object moves.
-    TTextFit Key{B,        FText,       FFontName,      D.EmSize, D.FontStyle, D.Alignment, D.LineAlignment,
-                 D.Vertical, D.Text,    D.TextRenderingHint, D.LayoutWidth, D.LayoutHeight};
+    TTextFit Key{B, FText, FFontName, D.EmSize, D.FontStyle, D.Alignment, D.LineAlignment, D.Vertical, D.Text,
+                 D.TextRenderingHint, D.LayoutWidth, D.LayoutHeight};
     if (!(FFit.Valid && FFit.SameAs(Key))) {
         Key.Valid = true;
         TTextDrawing Grown = D;
