@@ -55,6 +55,16 @@ public:
     virtual void PaintLines(TImgLines&, TCustomBitmap32& /*Target*/, const TLinesDrawing& /*Plan*/) {}
     // The text and the callout by their drawing plan.
     virtual void PaintText(TImgText&, TCustomBitmap32& /*Target*/, const TTextDrawing& /*Drawing*/) {}
+    // The size the platform's text layout gives the text of Drawing in its
+    // layout box: its lines wrapped to the box's width (its height for
+    // vertical text), all of them however far they reach; where a letter is
+    // wider than the box, the size of the lines as typed, unwrapped. False
+    // when it cannot tell (the base).
+    virtual bool TextLayoutSize(const TImgText&, const TTextDrawing& /*Drawing*/, Single& /*Width*/,
+                                Single& /*Height*/)
+    {
+        return false;
+    }
     // The closed shapes' fill, edging and outline along Args.Path (the
     // closed-shape fill procedure, with the draw-mode variants).
     virtual void DrawClosedShape(TImgShape&, TCustomBitmap32& /*Target*/, const TClosedShapeDraw& /*Args*/) {}

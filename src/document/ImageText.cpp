@@ -2,6 +2,7 @@
 #include "document/DocumentBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/ObjectRows.h"
 #include "document/PictureArea.h"
@@ -16,6 +17,18 @@ TColor32 WithAlpha(TColor Color, Integer Alpha)
 }
 
 Single F(Integer V) { return static_cast<Single>(V); }
+
+// Grows the span [Start, Start + Length) to Need where it is shorter, on the
+// side its alignment leaves free: 1 about its centre, 2 before it, any other
+// (0, and the platform's reading of a number it does not know) after it.
+void GrowSpan(Single& Start, Single& Length, Single Need, Integer Align)
+{
+    if (!(Need > Length)) return;
+    const Single More = Need - Length;
+    if (Align == 1) Start -= More / 2;
+    else if (Align == 2) Start -= More;
+    Length = Need;
+}
 }  // namespace
 
 TImgText::TImgText(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitmap)
@@ -168,7 +181,53 @@ TTextDrawing TImgText::BuildDrawing()
         D.Text = TTextDrawing::TText::String;
         D.TextRenderingHint = TextRenderingHintFor(FParent ? FParent->LanguageIndex() : -1, FFontSize);
     }
+    FitLayoutToText(D);
     return D;
+}
+
+void TImgText::FitLayoutToText(TTextDrawing& D) const
+{
+    using TText = TTextDrawing::TText;
+    if ((D.Text != TText::String && D.Text != TText::Shapes) || FText.empty()) return;
+    // A box of no width or height sets the platform's layout no bound that way.
+    if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return;
+    TDocumentBackend* B = Backend();
+    if (!B) return;
+    // The layout is asked for again only when something it depends on
+    // changed: not while the object moves.
+    TTextFit Key{B, FText, FFontName, D.EmSize, D.FontStyle, D.Alignment, D.LineAlignment, D.Vertical, D.Text,
+                 D.TextRenderingHint, D.LayoutWidth, D.LayoutHeight};
+    if (!(FFit.Valid && FFit.SameAs(Key))) {
+        Key.Valid = true;
+        TTextDrawing Grown = D;
+        Grown.LayoutX = Grown.LayoutY = 0;
+        Single W = 0, H = 0;
+        if (!B->TextLayoutSize(*this, Grown, W, H)) {
+            Key.Valid = false;
+        } else {
+            // Lines run along the width (the height for vertical text) and
+            // follow one another across it. Lines that need more than the
+            // frame's span (a letter wider than it) widen it first, and are
+            // laid out again in the span they then have.
+            Single& Along = Grown.Vertical ? Grown.LayoutHeight : Grown.LayoutWidth;
+            Single& AlongStart = Grown.Vertical ? Grown.LayoutY : Grown.LayoutX;
+            const Single NeedAlong = Grown.Vertical ? H : W;
+            if (NeedAlong > Along) {
+                GrowSpan(AlongStart, Along, NeedAlong, Grown.Alignment);
+                if (!B->TextLayoutSize(*this, Grown, W, H)) Key.Valid = false;
+            }
+            if (Grown.Vertical) GrowSpan(Grown.LayoutX, Grown.LayoutWidth, W, Grown.LineAlignment);
+            else GrowSpan(Grown.LayoutY, Grown.LayoutHeight, H, Grown.LineAlignment);
+        }
+        Key.Box = {Grown.LayoutX, Grown.LayoutY, Grown.LayoutWidth, Grown.LayoutHeight};
+        FFit = std::move(Key);
+    }
+    // Nothing the platform could lay out: the frame's box as it is.
+    if (!FFit.Valid) return;
+    D.LayoutX += FFit.Box[0];
+    D.LayoutY += FFit.Box[1];
+    D.LayoutWidth = FFit.Box[2];
+    D.LayoutHeight = FFit.Box[3];
 }
 
 void TImgText::Draw(TCustomBitmap32* ToBitmap)
@@ -262,6 +321,25 @@ void TImgText::UpgradePoints()
 Integer TImgText::GetMaxLengthOfOutPoint()
 {
     return FShapeType == shCallout ? FCallout.GetMaxLengthOfOutPoint(*this) : 0;
+}
+
+Integer TImgText::EffectReach()
+{
+    const Integer Pointer = TImgShape::EffectReach();
+    const TTextDrawing D = BuildDrawing();
+    if (D.FrameOnly || (D.Text != TTextDrawing::TText::String && D.Text != TTextDrawing::TText::Shapes))
+        return Pointer;
+    const TShapeBounds& F = D.Frame.Bounds;
+    const double Left = F.X, Top = F.Y, Right = Left + F.Width, Bottom = Top + F.Height;
+    const double DX = std::max({Left - D.LayoutX, D.LayoutX + D.LayoutWidth - Right, 0.0});
+    const double DY = std::max({Top - D.LayoutY, D.LayoutY + D.LayoutHeight - Bottom, 0.0});
+    if (DX <= 0 && DY <= 0) return Pointer;
+    // Turned with the frame, a corner of the grown box lies as far from it
+    // in any direction; the letters overhang their box by their slant and
+    // outline.
+    const double Overhang = D.EmSize / 2.0 + (D.StrokeLetters ? D.StrokeWidth : 0);
+    const double Reach = std::ceil(std::hypot(DX, DY) + Overhang);
+    return static_cast<Integer>(std::min<double>(Pointer + Reach, MaxTextDrawSize * 4.0));
 }
 
 void TImgText::CalcControlPoints()

@@ -10,6 +10,7 @@
 // handles, stored point text, hit test of the pointer).
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <variant>
 
@@ -90,11 +91,20 @@ public:
     void UpgradePoints() override;
     // How far a balloon's tip or a thought bubble's trail reaches out.
     Integer GetMaxLengthOfOutPoint() override;
+    // The pointer's reach, and that of the lines a frame too small for its
+    // text lets out of it (FitLayoutToText).
+    Integer EffectReach() override;
 
     // The drawing plan of the object as it is now. Rebuilds the cached letter
     // blend while Changed2 is set, and takes a stroke width of 0 as 1 (the
     // object keeps the 1).
     TTextDrawing BuildDrawing();
+    // A frame too small for its text does not cut it: the layout box of D
+    // grows to the size the platform's layout gives the text, its lines
+    // wrapped to the frame's width, on the side the alignments leave free
+    // (a middle line alignment about the frame's centre). The frame stays
+    // as dragged or stored.
+    void FitLayoutToText(TTextDrawing& D) const;
     // The frame path of the style into Path (nothing for an unknown style).
     void BuildFramePath(TShapePath& Path) const;
     // The plain frames of shText: X, Y, W, H the frame rectangle.
@@ -204,6 +214,29 @@ protected:
     TCalloutPoints FCallout;
     // Styles whose points are never stored.
     std::bitset<32> FNotSavePointsStyleIds;
+
+    // The layout box FitLayoutToText last worked out, and what it depends
+    // on: Box is X and Y from the frame's box and the grown width and height.
+    struct TTextFit {
+        const TDocumentBackend* Backend = nullptr;
+        String Text, FontName;
+        Single EmSize = 0;
+        Integer FontStyle = 0, Alignment = 0, LineAlignment = 0;
+        bool Vertical = false;
+        TTextDrawing::TText Kind = TTextDrawing::TText::None;
+        Integer Hint = 0;
+        Single Width = 0, Height = 0;
+        bool Valid = false;
+        std::array<Single, 4> Box{};
+        bool SameAs(const TTextFit& K) const
+        {
+            return Backend == K.Backend && Text == K.Text && FontName == K.FontName && EmSize == K.EmSize &&
+                   FontStyle == K.FontStyle && Alignment == K.Alignment && LineAlignment == K.LineAlignment &&
+                   Vertical == K.Vertical && Kind == K.Kind && Hint == K.Hint && Width == K.Width &&
+                   Height == K.Height;
+        }
+    };
+    mutable TTextFit FFit;
 
     // The cached blend of the letter gradient (the frame's is the base's).
     std::vector<TColor32> FTextGradientColors;

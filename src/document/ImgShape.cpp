@@ -178,7 +178,7 @@ void TImgShape::ClampSingle(Single& Value, Single AMin, Single AMax)
     if (Value > AMax) Value = AMax;
 }
 
-Integer TImgShape::EffectPointerReach()
+Integer TImgShape::EffectReach()
 {
     // Only the callout styles with a pointer reach out of their frame.
     return FShapeType == shCallout && (FStyleId == 1 || FStyleId == 8 || FStyleId == 9) ? GetMaxLengthOfOutPoint() : 0;

@@ -187,7 +187,7 @@ public:
     const TShapeGradient& Gradient() const { return FGradient; }
     TShapeEffects& Effects() { return FEffects; }
     const TShapeEffects& Effects() const { return FEffects; }
-    Integer EffectPointerReach() override;
+    Integer EffectReach() override;
     bool EffectsStale() const override { return FChanged2 || FRotated2; }
     void DrawMoved(TCustomBitmap32& Target, Integer DX, Integer DY) override;
     // What the handles see of the document (see TShapeHandlesHost).

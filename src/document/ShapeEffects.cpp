@@ -55,7 +55,7 @@ Cardinal ScaledAlpha(Integer Alpha, Integer Opacity)
 Integer TShapeEffects::EffectExtendLength(Integer BlurSize)
 {
     Int64 E = Int64(std::clamp(FHost.OutWidth(), 0, static_cast<Integer>(MaxEffectSide))) / 2 + Passes(BlurSize) + 9;
-    E += FHost.EffectPointerReach();
+    E += FHost.EffectReach();
     return static_cast<Integer>(std::clamp<Int64>(E, 0, MaxEffectSide));
 }
 
@@ -100,7 +100,7 @@ void TShapeEffects::PrepareGradientEdging()
         return;
     if (!FGradientEdgingBmp) FGradientEdgingBmp = NewEffectBitmap();
     FGradientEdgingBmp->SetMasterAlpha(static_cast<Cardinal>(std::clamp(FHost.Opacity() / 2, 0, 255)));
-    const Integer E = FHost.EffectPointerReach() + 1;
+    const Integer E = FHost.EffectReach() + 1;
     FGradientEdgingExtendLength = E;
     // Beyond the bitmap's own size a wider glow changes nothing.
     const TRect ER = EffectRect(E);

@@ -23,9 +23,10 @@ public:
     virtual Integer Opacity() const = 0;
     virtual Integer OutWidth() const = 0;
     virtual bool IsOutline() const = 0;
-    // How far the object's pointer reaches beyond its frame where the effects
-    // make room for it (a callout's; 0 for others).
-    virtual Integer EffectPointerReach() = 0;
+    // How far the object's drawing reaches beyond its frame where the effects
+    // make room for it (a callout's pointer, the lines of a text its frame is
+    // too small for; 0 for others).
+    virtual Integer EffectReach() = 0;
     // Whether the object changed or turned since the effects were last built.
     virtual bool EffectsStale() const = 0;
     // The raster the object is drawn on (null for none).

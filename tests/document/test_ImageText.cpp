@@ -330,6 +330,102 @@ TEST_F(TextObject, LayoutAndFormat)
     EXPECT_EQ(D.LayoutHeight, 51);
 }
 
+namespace {
+// A text layout of letters 10 pixels wide (high, for vertical text) in lines
+// 20 pixels apart, wrapped to the box; in a box narrower than a letter, one
+// line.
+struct TGridLayout : TDocumentBackend {
+    Integer Calls = 0;
+    bool TextLayoutSize(const TImgText& Text, const TTextDrawing& D, Single& Width, Single& Height) override
+    {
+        ++Calls;
+        const Integer Letters = static_cast<Integer>(Text.Text().size());
+        const Integer Fit = static_cast<Integer>((D.Vertical ? D.LayoutHeight : D.LayoutWidth) / 10);
+        const Integer PerLine = Fit >= 1 ? Fit : Letters;
+        const Integer Lines = (Letters + PerLine - 1) / PerLine;
+        const Single Along = 10.0f * std::min(Letters, PerLine), Across = 20.0f * Lines;
+        Width = D.Vertical ? Across : Along;
+        Height = D.Vertical ? Along : Across;
+        return true;
+    }
+};
+}  // namespace
+
+// A frame too small for its text lays it out in a box grown to the text,
+// on the side the alignments leave free; lines wider than the frame (a
+// letter wider than it) widen it first. The frame stays; composition's area and the
+// effects' room hold the grown box.
+TEST_F(TextObject, AFrameTooSmallGrowsTheLayoutToItsText)
+{
+    struct Case {
+        const char16_t* Text;
+        TRect Frame;
+        Integer Alignment, Layout;
+        bool Vertical;
+        Single X, Y, W, H;  // the layout box
+    } Cases[] = {
+        {u"Ab", {10, 20, 111, 71}, 1, 1, false, 10, 20, 101, 51},    // room enough
+        {u"Hello", {10, 20, 40, 30}, 0, 0, false, 10, 20, 30, 40},   // two lines down from the top
+        {u"Hello", {10, 20, 40, 30}, 1, 1, false, 10, 5, 30, 40},    // about the middle
+        {u"Hello", {10, 20, 40, 30}, 2, 2, false, 10, -10, 30, 40},  // up from the bottom
+        {u"Hello", {10, 20, 15, 30}, 0, 0, false, 10, 20, 50, 20},  // letters wider than the frame: one line
+        {u"Hello", {10, 20, 15, 30}, 1, 1, false, -12.5f, 15, 50, 20},
+        {u"Hello", {10, 20, 15, 30}, 2, 2, false, -35, 10, 50, 20},
+        {u"Hello", {10, 20, 20, 50}, 0, 0, true, 10, 20, 40, 30},   // vertical: columns across
+        {u"Hello", {10, 20, 20, 50}, 1, 1, true, -5, 20, 40, 30},
+        {u"Hello", {10, 20, 20, 25}, 2, 2, true, 0, -25, 20, 50},
+    };
+    TGridLayout Layout;
+    T.SetBackend(&Layout);
+    T.SetIsOutline(false);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << UTF8Encode(C.Text) << " in " << C.Frame.Left << "," << C.Frame.Top << "-"
+                                        << C.Frame.Right << "," << C.Frame.Bottom << " placed " << C.Alignment
+                                        << C.Layout << (C.Vertical ? " vertical" : ""));
+        T.SetText(C.Text);
+        T.SetSRect(C.Frame);
+        T.CalcCenterPoint();
+        T.SetAlignment(C.Alignment);
+        T.SetLayout(C.Layout);
+        T.SetDirectionVertical(C.Vertical);
+        for (bool Shapes : {false, true}) {
+            T.SetFontStroke(Shapes);
+            const TTextDrawing D = T.BuildDrawing();
+            EXPECT_FLOAT_EQ(D.LayoutX, C.X);
+            EXPECT_FLOAT_EQ(D.LayoutY, C.Y);
+            EXPECT_FLOAT_EQ(D.LayoutWidth, C.W);
+            EXPECT_FLOAT_EQ(D.LayoutHeight, C.H);
+            EXPECT_EQ(T.SRect(), C.Frame);
+            const TRect Area = T.PictureBounds();
+            EXPECT_LE(Area.Left, C.X);
+            EXPECT_LE(Area.Top, C.Y);
+            EXPECT_GE(Area.Right, C.X + C.W);
+            EXPECT_GE(Area.Bottom, C.Y + C.H);
+            // The effects make room for the box's farthest side.
+            const Single Out = std::max({C.Frame.Left - C.X, C.X + C.W - C.Frame.Right, C.Frame.Top - C.Y,
+                                         C.Y + C.H - C.Frame.Bottom, 0.0f});
+            if (Out > 0) EXPECT_GE(T.EffectReach(), Out);
+            else EXPECT_EQ(T.EffectReach(), 0);
+        }
+    }
+    T.SetFontStroke(false);
+    // Laid out again only when what the layout depends on changes.
+    T.BuildDrawing();
+    const Integer Calls = Layout.Calls;
+    T.OffsetShape(7, 9);
+    EXPECT_FLOAT_EQ(T.BuildDrawing().LayoutX, 0 + 7);
+    EXPECT_EQ(Layout.Calls, Calls);
+    T.SetText(u"Hello!");
+    T.BuildDrawing();
+    EXPECT_GT(Layout.Calls, Calls);
+    // Without a text layout (the base backend) the box is the frame's.
+    TDocumentBackend None;
+    T.SetBackend(&None);
+    const TTextDrawing D = T.BuildDrawing();
+    EXPECT_FLOAT_EQ(D.LayoutX, 10 + 7);
+    EXPECT_FLOAT_EQ(D.LayoutHeight, 5);
+}
+
 TEST_F(TextObject, HitTestAndMoving)
 {
     T.Handles().SetCurrentCtrIndex(3);

@@ -30,6 +30,12 @@ void TGdiDocumentBackend::PaintText(TImgText& Shape, TCustomBitmap32& Target, co
     ::PaintText(Shape, Target, Drawing);
 }
 
+bool TGdiDocumentBackend::TextLayoutSize(const TImgText& Shape, const TTextDrawing& Drawing, Single& Width,
+                                         Single& Height)
+{
+    return MeasureTextLayout(Shape, Drawing, Width, Height);
+}
+
 void TGdiDocumentBackend::DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args)
 {
     PaintClosedShape(Shape, Target, Args);

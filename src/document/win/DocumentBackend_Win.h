@@ -15,6 +15,7 @@ public:
     void PaintFreeShape(TImgFreeShape& Shape, TCustomBitmap32& Target) override;
     void PaintLines(TImgLines& Shape, TCustomBitmap32& Target, const TLinesDrawing& Plan) override;
     void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& Drawing) override;
+    bool TextLayoutSize(const TImgText& Shape, const TTextDrawing& Drawing, Single& Width, Single& Height) override;
     void DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args) override;
     void StrokePath(TCustomBitmap32& Target, const TShapePath& Path, Single Width, TColor32 Color,
                     Integer Texture) override;

@@ -69,18 +69,17 @@ void FillLetters(const TImgText& Shape, IGPGraphics& G, const TGPPtr<IGPGraphics
     Brush->SetPathGradientPresetBlend(Blend);
     G.FillPath(Brush, Letters);
 }
-// Whether the text's lines, wrapped to the layout's width, need more than
-// its height.
-bool TallerThanLayout(IGPGraphics& G, const String& Text, const TGPPtr<IGPFontFamily>& Family,
-                      const TTextDrawing& D, const TGPPtr<IGPStringFormat>& Format)
+// The string format of the plan. Without clipping: the layout box is grown
+// to hold the text where the frame is too small for it, and letters that
+// overhang their box (italic, outlined) show whole.
+TGPPtr<IGPStringFormat> TextFormat(const TTextDrawing& D)
 {
-    if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return false;
-    TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
-    if (!Font->GetNativeHandle()) return false;
-    TGPSizeF Size{};
-    constexpr Single Unbounded = 1e7f;
-    if (G.MeasureString(Text, Font, TGPSizeF{D.LayoutWidth, Unbounded}, Format, Size) != Gdiplus::Ok) return false;
-    return Size.Height > D.LayoutHeight;
+    TGPPtr<IGPStringFormat> Format(new TGPStringFormat(0, 0));
+    Format->SetStringFormatAlign(D.Alignment);
+    Format->SetStringFormatLineAlign(D.LineAlignment);
+    Format->SetStringFormatFlags(Gdiplus::StringFormatFlagsNoClip |
+                                 (D.Vertical ? Gdiplus::StringFormatFlagsDirectionVertical : 0));
+    return Format;
 }
 }  // namespace
 
@@ -114,21 +113,9 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     // A font the system does not know draws no text.
     TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
     if (!Family->GetNativeHandle()) return;
-    TGPPtr<IGPStringFormat> Format(new TGPStringFormat(0, 0));
-    Format->SetStringFormatAlign(D.Alignment);
-    Format->SetStringFormatLineAlign(D.LineAlignment);
-    if (D.Vertical) Format->SetStringFormatFlags(Gdiplus::StringFormatFlagsDirectionVertical);
+    TGPPtr<IGPStringFormat> Format = TextFormat(D);
     const TGPRectF Layout{D.LayoutX, D.LayoutY, D.LayoutWidth, D.LayoutHeight};
-    // Lines taller than their frame start at its top, as the platform's own
-    // layout places them: centred (Wine's way), a small frame would show only
-    // the gap between its wrapped lines, and at the bottom only the last one.
-    if (D.LineAlignment != 0 && !D.Vertical && TallerThanLayout(G, Shape.Text(), Family, D, Format))
-        Format->SetStringFormatLineAlign(0);
     TGPPtr<IGPBrush> TextBrush(new TGPSolidBrush(GPColorFromColor32(D.TextColor)));
-    // The layout clips its text to the layout rectangle (a format without
-    // the no-clip flag); Wine's lets a line taller than a small frame out
-    // above it, so the clip is set here (in the turned coordinates).
-    G.IntersectClip(Layout);
 
     if (D.Text == TText::Shapes) {
         G.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -150,4 +137,42 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     if (!Font->GetNativeHandle()) return;
     G.SetTextRenderingHint(D.TextRenderingHint);
     G.DrawString(Shape.Text(), Font, Layout, Format, TextBrush);
+}
+
+bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Width, Single& Height)
+{
+    if (Shape.Text().empty()) return false;
+    // Any graphics measures alike: one pixel of its own to lay the text out on.
+    static TCustomBitmap32 Scratch;
+    if (Scratch.Empty()) Scratch.SetSize(1, 1);
+    TBitmapGraphics Scope(Scratch);
+    if (!Scope) return false;
+    IGPGraphics& G = *Scope.Graphics();
+    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
+    if (!Family->GetNativeHandle()) return false;
+    TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
+    if (!Font->GetNativeHandle()) return false;
+    // The hint changes the letters' advances where the platform fits them to the grid.
+    if (D.Text == TText::String) G.SetTextRenderingHint(D.TextRenderingHint);
+    constexpr Single Unbounded = 1e7f;
+    const TGPPtr<IGPStringFormat> Format = TextFormat(D);
+    const Single Span = D.Vertical ? D.LayoutHeight : D.LayoutWidth;
+    auto Measure = [&](Single Along, TGPSizeF& Size, Integer& Fitted) {
+        const TGPSizeF Box = D.Vertical ? TGPSizeF{Unbounded, Along} : TGPSizeF{Along, Unbounded};
+        Integer Lines = 0;
+        return G.MeasureString(Shape.Text(), Font, Box, Format, Size, Fitted, Lines) == Gdiplus::Ok;
+    };
+    TGPSizeF Size{};
+    Integer Fitted = 0;
+    if (!Measure(Span, Size, Fitted)) return false;
+    // A letter wider than the lines' span: one platform lets it out of the
+    // box, another leaves it and what follows out. Either way the frame's
+    // width says nothing of where to break the lines: they need the span of
+    // the lines as typed.
+    const Single Reached = D.Vertical ? Size.Height : Size.Width;
+    if (Fitted < static_cast<Integer>(Shape.Text().size()) || Reached > Span + 0.5f)
+        if (!Measure(Unbounded, Size, Fitted)) return false;
+    Width = Size.Width;
+    Height = Size.Height;
+    return true;
 }

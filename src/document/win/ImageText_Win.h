@@ -7,3 +7,6 @@
 #include "document/ImageText.h"
 
 void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& Drawing);
+// The size of the text laid out as PaintText lays it out, in the layout
+// box's width (its height for vertical text) and unbounded the other way.
+bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& Drawing, Single& Width, Single& Height);

@@ -292,40 +292,124 @@ TEST_F(TextWin, TurnedText)
     EXPECT_NEAR(Turned.CentreY(), 60, 4);
 }
 
-// A frame drawn smaller than its text: the letters stay inside it, cut at
-// its edges, whatever the placing and whether they are drawn as a string or
-// as shapes; turned, too. A top-aligned text shows its first line's top.
-TEST_F(TextWin, ASmallFrameKeepsItsTextInside)
+// A frame smaller than its text shows the text whole: as a frame of the
+// same width (height for vertical text) tall enough for it shows it, grown
+// the way the line alignment leaves free (down from the top, about the
+// middle, up from the bottom), whatever the letters, the lines, the
+// placing and the turn; composition's picture area holds every letter.
+TEST_F(TextWin, ASmallFrameShowsItsTextWhole)
 {
     struct Case {
+        const char16_t* Text;
+        Integer FontSize;
         TRect Frame;
         Integer Alignment, Layout, Angle;
-        bool Stroke;
+        bool Stroke, Vertical;
+        // A frame narrower than a letter: the lines as typed.
+        bool Narrow = false;
     } Cases[] = {
-        {{60, 40, 110, 54}, 0, 0, 0, false}, {{60, 40, 110, 54}, 1, 1, 0, false}, {{60, 40, 110, 54}, 2, 2, 0, false},
-        {{60, 40, 110, 54}, 0, 0, 0, true},  {{60, 40, 110, 54}, 1, 1, 0, true},  {{60, 40, 100, 120}, 0, 0, 0, false},
-        {{60, 40, 110, 54}, 0, 0, 180, false},
+        {u"Hello", 24, {180, 150, 220, 162}, 1, 1, 0, false, false},  // the frame of the report
+        {u"Hello", 24, {180, 150, 220, 162}, 0, 0, 0, false, false},
+        {u"Hello", 24, {180, 150, 220, 162}, 2, 2, 0, false, false},
+        {u"Hello", 24, {180, 150, 220, 162}, 1, 1, 0, true, false},
+        {u"Hello", 60, {180, 150, 190, 160}, 0, 1, 0, false, false, true},
+        {u"Hello", 60, {180, 150, 190, 160}, 2, 0, 0, true, false, true},
+        {u"Hello", 60, {180, 150, 190, 160}, 1, 2, 0, false, false, true},
+        {u"Hello\r\nworld, two lines", 30, {120, 140, 280, 170}, 0, 2, 0, false, false},
+        {u"Hello", 24, {180, 150, 220, 162}, 1, 1, 30, false, false},  // turned
+        {u"Hello", 24, {180, 150, 220, 162}, 0, 1, 180, true, false},
+        {u"Hello", 24, {180, 140, 192, 180}, 1, 1, 0, false, true},    // vertical
+        {u"Hello", 24, {180, 140, 192, 180}, 0, 0, 0, false, true},
+        {u"Hello", 24, {180, 140, 192, 180}, 2, 2, 0, false, true},
+    };
+    Bitmap.SetSize(400, 320);
+    // Grows a span by 240 pixels on the side its alignment leaves free.
+    auto Grow = [](Integer& Near, Integer& Far, Integer Align) {
+        if (Align == 1) Near -= 120, Far += 120;
+        else if (Align == 2) Near -= 240;
+        else Far += 240;
     };
     for (const Case& C : Cases) {
-        T.SetSRect(C.Frame);
-        T.CalcCenterPoint();
+        T.SetText(C.Text);
+        T.SetFontSize(C.FontSize);
         T.SetAlignment(C.Alignment);
         T.SetLayout(C.Layout);
         T.SetAngle(C.Angle);
         T.SetFontStroke(C.Stroke);
+        T.SetDirectionVertical(C.Vertical);
+        // The frame tall enough across the lines (and long enough along them
+        // where it is narrower than a letter).
+        TRect Tall = C.Frame;
+        if (C.Vertical) Grow(Tall.Left, Tall.Right, C.Layout);
+        else Grow(Tall.Top, Tall.Bottom, C.Layout);
+        if (C.Narrow && C.Vertical) Grow(Tall.Top, Tall.Bottom, C.Alignment);
+        else if (C.Narrow) Grow(Tall.Left, Tall.Right, C.Alignment);
+        T.SetSRect(Tall);
+        T.CalcCenterPoint();
+        Redraw();
+        const TInk Whole = Ink(Bitmap);
+        T.SetSRect(C.Frame);
+        T.CalcCenterPoint();
         Redraw();
         const TInk I = Ink(Bitmap);
-        SCOPED_TRACE(testing::Message() << C.Frame.Left << "," << C.Frame.Top << "-" << C.Frame.Right << ","
-                                        << C.Frame.Bottom << " " << C.Alignment << C.Layout << " " << C.Angle << " "
-                                        << C.Stroke << " ink " << I.Box.Left << "," << I.Box.Top << "-"
-                                        << I.Box.Right << "," << I.Box.Bottom);
-        if (C.Layout == 0) EXPECT_FALSE(I.Empty());
-        if (I.Empty()) continue;
-        EXPECT_GE(I.Box.Left, C.Frame.Left);
-        EXPECT_GE(I.Box.Top, C.Frame.Top);
-        EXPECT_LE(I.Box.Right, C.Frame.Right + 1);
-        EXPECT_LE(I.Box.Bottom, C.Frame.Bottom + 1);
+        const TRect Area = T.PictureBounds();
+        SCOPED_TRACE(testing::Message() << UTF8Encode(C.Text) << " " << C.FontSize << " in " << C.Frame.Left << ","
+                                        << C.Frame.Top << "-" << C.Frame.Right << "," << C.Frame.Bottom << " placed "
+                                        << C.Alignment << C.Layout << " turned " << C.Angle << " stroke " << C.Stroke
+                                        << " vertical " << C.Vertical << ": ink " << I.Count << " at " << I.Box.Left
+                                        << "," << I.Box.Top << "-" << I.Box.Right << "," << I.Box.Bottom
+                                        << ", in the tall frame " << Whole.Count << " at " << Whole.Box.Left << ","
+                                        << Whole.Box.Top << "-" << Whole.Box.Right << "," << Whole.Box.Bottom);
+        ASSERT_FALSE(Whole.Empty());
+        // The same letters: as many inked pixels, as wide and as high.
+        EXPECT_NEAR(I.Count, Whole.Count, Whole.Count / 20 + 2);
+        EXPECT_NEAR(I.Box.Right - I.Box.Left, Whole.Box.Right - Whole.Box.Left, 1);
+        EXPECT_NEAR(I.Box.Bottom - I.Box.Top, Whole.Box.Bottom - Whole.Box.Top, 1);
+        // In the same place, where the turn is about the same centre.
+        if (C.Angle == 0 || C.Layout == 1) {
+            EXPECT_NEAR(I.Box.Left, Whole.Box.Left, 1);
+            EXPECT_NEAR(I.Box.Top, Whole.Box.Top, 1);
+        }
+        EXPECT_LE(Area.Left, I.Box.Left);
+        EXPECT_LE(Area.Top, I.Box.Top);
+        EXPECT_GE(Area.Right, I.Box.Right);
+        EXPECT_GE(Area.Bottom, I.Box.Bottom);
     }
+}
+
+// The shadow of a text its frame is too small for holds every letter, as
+// the text shows them.
+TEST_F(TextWin, TheShadowOfASmallFramesTextIsWhole)
+{
+    Bitmap.SetSize(400, 320);
+    T.SetFontSize(24);
+    T.SetAlignment(1);
+    T.SetLayout(1);
+    T.SetSRect({180, 150, 220, 162});
+    T.CalcCenterPoint();
+    Redraw();
+    const TInk Letters = Ink(Bitmap);
+    TShapeEffects& E = T.Effects();
+    E.SetShadowMode(0);
+    E.SetShadowDistance(0);
+    E.SetShadowBlurSize(0);
+    E.SetShadowZoomValue(0);
+    E.SetShadowOpacity(255);
+    E.SetShadowColor(Blue);
+    T.SetChanged2(true);
+    E.PrepareShadow();
+    Bitmap.Clear(White);
+    E.DrawShadow(&Bitmap);
+    const TInk Shadow = Ink(Bitmap);
+    SCOPED_TRACE(testing::Message() << "letters at " << Letters.Box.Left << "," << Letters.Box.Top << "-"
+                                    << Letters.Box.Right << "," << Letters.Box.Bottom << ", shadow at "
+                                    << Shadow.Box.Left << "," << Shadow.Box.Top << "-" << Shadow.Box.Right << ","
+                                    << Shadow.Box.Bottom);
+    ASSERT_GT(Letters.Box.Bottom - Letters.Box.Top, 30);  // two lines of 24-pixel letters
+    EXPECT_NEAR(Shadow.Box.Top, Letters.Box.Top, 1);
+    EXPECT_NEAR(Shadow.Box.Bottom, Letters.Box.Bottom, 1);
+    EXPECT_NEAR(Shadow.Box.Left, Letters.Box.Left, 1);
+    EXPECT_NEAR(Shadow.Box.Right, Letters.Box.Right, 1);
 }
 
 TEST_F(TextWin, DashedFrameWhileDraggedOut)

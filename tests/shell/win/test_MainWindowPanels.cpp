@@ -19,7 +19,10 @@
 #include "document/ImageFreeShape.h"
 #include "document/ImageSelection.h"
 #include "document/ImageText.h"
+#include "document/ObjectRows.h"
+#include "document/win/DocumentBackend_Win.h"
 #include "foundation/HyPresets.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/PngImage.h"
 #include "shell/StylePages.h"
@@ -188,39 +191,170 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
         << UTF8Encode(Text->Text());
 }
 
-// A frame drawn smaller than what is typed into it still shows the text:
-// its first line from the frame's top, though the row centres it.
+// Where letters of a colour lie on a picture: their box and how many pixels
+// are theirs (anti-aliased edges included).
+struct TLetterInk {
+    TRect Box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    Integer Count = 0;
+    Integer Width() const { return Box.Right - Box.Left; }
+    Integer Height() const { return Box.Bottom - Box.Top; }
+};
+// Pixel(x, y) gives 0xRRGGBB; the letters are red on white, so a pixel far
+// redder than it is green or blue is theirs: the white ground, the black and
+// white handles and a grey ruler are not.
+template <class TPixel>
+TLetterInk RedInk(Integer Width, Integer Height, TPixel Pixel)
+{
+    TLetterInk I;
+    for (Integer y = 0; y < Height; ++y)
+        for (Integer x = 0; x < Width; ++x) {
+            const DWORD C = Pixel(x, y);
+            const Integer R = C >> 16 & 0xFF, G = C >> 8 & 0xFF, B = C & 0xFF;
+            if (R - std::max(G, B) < 48) continue;
+            ++I.Count;
+            I.Box = TRect{std::min(I.Box.Left, x), std::min(I.Box.Top, y), std::max(I.Box.Right, x + 1),
+                          std::max(I.Box.Bottom, y + 1)};
+        }
+    return I;
+}
+
+// A frame drawn smaller than what is typed into it shows every letter whole:
+// while typing, once the edit ends, in the saved picture and in the document
+// read back from its file, as the same text shows in a frame of its width
+// tall enough for it. The frame stays as dragged.
 TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
 {
     Doc()->NewObjects().DefaultText = String();
+    ASSERT_EQ(Row(shText)->GetItem(41)->Value(), 24);
     ASSERT_EQ(Row(shText)->GetItem(47)->Value(), 1);
     ClickButton(Tools().Button(MainControl::sbShape8));
-    Drag({40, 40}, {79, 51});
+    Drag({100, 80}, {139, 91});
     ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
         << "timed out waiting for the text panel";
     auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
     ASSERT_NE(Text, nullptr);
+    ASSERT_EQ(Text->FontColor(), TColor(0x0000FF));  // red letters
+    ASSERT_FALSE(Text->IsOutline() || Text->IsFill());
+    const TRect F = Text->SRect();
+    ASSERT_EQ(F.Width(), 40);
+    ASSERT_EQ(F.Height(), 12);
     ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
     guitest::TypeUnicode(u"Hello");
     ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello"; }, 2000)) << UTF8Encode(Text->Text());
-    const TRect F = Text->SRect();
-    EXPECT_EQ(F.Right - F.Left, 40);
-    EXPECT_EQ(F.Bottom - F.Top, 12);
-    // The letters' red, counted on the screen inside the frame's dashed
-    // edge (red too) and its round handles (black and white).
-    const TPoint At = Screen({F.Left, F.Top});
-    Integer Red = 0;
-    EXPECT_TRUE(guitest::PumpUntil([&] {
-        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + F.Right - F.Left, At.Y + F.Bottom - F.Top});
-        Red = 0;
-        for (Integer y = 1; y < F.Bottom - F.Top - 1; ++y)
-            for (Integer x = 1; x < F.Right - F.Left - 1; ++x) {
-                const DWORD C = Shot->Pixel(x, y);
-                Red += (C >> 16 & 0xFF) >= 0xC0 && (C >> 8 & 0xFF) < 0x80 && (C & 0xFF) < 0x80 ? 1 : 0;
-            }
-        return Red >= 12;
-    })) << "red pixels in the frame: " << Red;
-    SaveScreenshot(TRect{At.X - 10, At.Y - 10, At.X + 60, At.Y + 30}, u"MainWindow_SmallTextFrame");
+
+    // The same text in a frame of the same width and middle, 200 pixels high.
+    TLetterInk Whole;
+    {
+        TBitmap32 Tall;
+        Tall.SetSize(300, 400);
+        Tall.Clear(0xFFFFFFFF);
+        TGdiDocumentBackend Backend;
+        TImgText Same(nullptr, 1, &Tall);
+        Same.SetBackend(&Backend);
+        TRow Columns;
+        Text->WriteTextColumns(Columns);
+        Same.ReadTextColumns(Columns);
+        Same.SetText(Text->Text());
+        Same.SetOpacity(Text->Opacity());
+        Same.SetIsOutline(false);
+        Same.SetIsFill(false);
+        Same.SetCreating(false);
+        Same.SetSRect({F.Left, F.Top - 94, F.Right, F.Bottom + 94});
+        Same.CalcCenterPoint();
+        Same.Draw(nullptr);
+        Whole = RedInk(Tall.Width(), Tall.Height(), [&](Integer x, Integer y) { return Tall.Pixel(x, y) & 0xFFFFFF; });
+    }
+    ASSERT_GT(Whole.Height(), 20) << "24-pixel letters";
+    // Around the frame, as far as the tall frame's letters reach.
+    const TRect Around{F.Left - 60, F.Top - 40, F.Right + 60, F.Bottom + 40};
+    auto OnScreen = [&] {
+        const TPoint At = Screen({Around.Left, Around.Top});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Around.Width(), At.Y + Around.Height()});
+        TLetterInk I = RedInk(Around.Width(), Around.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
+        I.Box = TRect{I.Box.Left + Around.Left, I.Box.Top + Around.Top, I.Box.Right + Around.Left,
+                      I.Box.Bottom + Around.Top};
+        return I;
+    };
+    // Every letter whole: the letters' box as high as in the tall frame and as
+    // wide, in the same place, with as many pixels once nothing lies over
+    // them (while typing, the frame's handles at its sides lie over letters
+    // and tint a few pixels beside them).
+    auto Report = [&](const TLetterInk& I) {
+        return testing::Message() << "letters at " << I.Box.Left << "," << I.Box.Top << "-" << I.Box.Right << ","
+                                  << I.Box.Bottom << " (" << I.Count << " pixels), in a tall frame at "
+                                  << Whole.Box.Left << "," << Whole.Box.Top << "-"
+                                  << Whole.Box.Right << "," << Whole.Box.Bottom << " (" << Whole.Count << ")";
+    };
+    auto SameBox = [&](const TLetterInk& I, Integer Across) {
+        return std::abs(I.Box.Left - Whole.Box.Left) <= Across && std::abs(I.Box.Right - Whole.Box.Right) <= Across &&
+               std::abs(I.Box.Top - Whole.Box.Top) <= 1 && std::abs(I.Box.Bottom - Whole.Box.Bottom) <= 1;
+    };
+    auto SameLetters = [&](const TLetterInk& I) {
+        return SameBox(I, 1) && std::abs(I.Count - Whole.Count) <= Whole.Count / 20;
+    };
+    TLetterInk Typing;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return SameBox(Typing = OnScreen(), 3); }))
+        << "while typing: " << Report(Typing);
+    const TPoint Corner = Screen({Around.Left, Around.Top});
+    SaveScreenshot(TRect{Corner.X, Corner.Y, Corner.X + Around.Width(), Corner.Y + Around.Height()},
+                   u"MainWindow_SmallTextFrame");
+
+    // The edit ends with a click on the canvas beside it.
+    Click(Screen({250, 170}));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
+        << "timed out waiting for the text to be let go";
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    TLetterInk Ended;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Ended = OnScreen()); }))
+        << "after the edit: " << Report(Ended);
+
+    // Saved: the picture as PNG beside its document file.
+    struct TPrompts : TDocumentPrompts {
+        String Name;
+        void ShowMessage(const String&) override {}
+        Integer Ask(const String&, Cardinal) override { return IDNO; }
+        String ChooseOpenFile(const String&, const String&) override { return String(); }
+        String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+        {
+            FilterIndex = 2;
+            return Name;
+        }
+        bool JpgOptions(TImageDraw&) override { return false; }
+        bool BmpOptions(TImageDraw&) override { return false; }
+    } Prompts;
+    Prompts.Name = Dir / u"small";
+    Form->Documents().SetPrompts(&Prompts);
+    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    ASSERT_TRUE(Form->Documents().SaveAs());
+    const String Saved = Dir / u"small.png";
+    ASSERT_TRUE(FileExists(Saved));
+    ASSERT_TRUE(FileExists(Saved + u".vuxa"));
+    {
+        bool HasAlpha;
+        Integer Depth;
+        auto Picture = LoadImageToBitmap32(Saved, HasAlpha, Depth);
+        ASSERT_TRUE(Picture && Picture->Width() == 300 && Picture->Height() == 200);
+        const TLetterInk InPicture =
+            RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
+        EXPECT_TRUE(SameLetters(InPicture)) << "in the saved picture: " << Report(InPicture);
+    }
+
+    // Read back from its document file (under another name, so that it opens
+    // anew): the frame as it was stored, the letters whole.
+    ASSERT_TRUE(CopyFile(WStr(Saved), WStr(Dir / u"again.png"), FALSE));
+    ASSERT_TRUE(CopyFile(WStr(Saved + u".vuxa"), WStr(Dir / u"again.png.vuxa"), FALSE));
+    ASSERT_TRUE(Form->OpenImageFile(Dir / u"again.png"));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Form->Documents().FileName() == Dir / u"again.png"; }));
+    ViewAtFullSize();
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    auto* Read = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->SRect(), F);
+    EXPECT_EQ(Read->Text(), u"Hello");
+    TLetterInk Reloaded;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Reloaded = OnScreen()); }))
+        << "read back: " << Report(Reloaded);
 }
 
 TEST_F(MainWindowPanels, TheTextPanelShowsTheRowAndTheHollowStrokeReleasesTheStroke)
