@@ -37,22 +37,18 @@ lm_heartbeat_stop() {
   fi
 }
 
-# lm_lock FILE: holds an exclusive lock on FILE (made if missing) until the
-# script ends, waiting for whoever holds it and saying so: two scripts that
-# install packages, build the image libraries into the shared cache or build
-# one folder at the same time would spoil each other's work.
-declare -A LM_LOCKS=()
-lm_lock() {
-  local file=$1 fd
-  # A second lock of the same file by this script would wait for itself.
-  [[ -n ${LM_LOCKS[$file]:-} ]] && return 0
+# lm_locked FILE COMMAND...: runs COMMAND holding an exclusive lock on FILE
+# (made if missing), waiting for whoever holds it and saying so: two scripts
+# that install packages, build the image libraries into the shared cache or
+# build one folder at the same time would spoil each other's work. flock holds
+# the lock itself and passes it to nothing COMMAND starts: a server left
+# running (a wineserver, a cupsd) would otherwise hold it for ever.
+lm_locked() {
+  local file=$1
+  shift
   mkdir -p "$(dirname "$file")"
-  exec {fd}>>"$file"
-  if ! flock -n "$fd"; then
-    lm_say "waiting for another build script that holds $file"
-    flock "$fd"
-  fi
-  LM_LOCKS[$file]=$fd
+  if ! flock -n -o "$file" true; then lm_say "waiting for another build script that holds $file"; fi
+  flock -o "$file" "$@"
 }
 
 # lm_build DIR [ARGS...]: cmake --build DIR -j LM_JOBS ARGS, printing one progress line per
@@ -63,8 +59,7 @@ lm_build() {
   shift
   name=$(basename "$dir")
   # One build of a folder at a time (scripts/run.sh beside scripts/test.sh).
-  lm_lock "$dir/.lm-build.lock"
-  cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
+  lm_locked "$dir/.lm-build.lock" cmake --build "$dir" -j "$LM_JOBS" "$@" 2>&1 | awk -v name="$name" '
     # The check of the build files before the build: a count of its own.
     /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }
     # The nested build of the tools marks its own lines ("[tools 3/40] ...").

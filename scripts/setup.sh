@@ -29,7 +29,14 @@ packages=(
 
 # One set-up at a time: apt and the image libraries' cache are shared by every
 # checkout (scripts/run.sh started while scripts/test.sh sets up waits here).
-lm_lock "${LM_DEPS_CACHE%/*}/setup.lock"
+# The script runs again under the lock, which flock holds: a service that a
+# package starts keeps no copy of it.
+if [[ -z ${LM_SETUP_LOCKED:-} ]]; then
+  lock=${LM_DEPS_CACHE%/*}/setup.lock
+  mkdir -p "${lock%/*}"
+  if ! flock -n -o "$lock" true; then lm_say "waiting for another set-up that holds $lock"; fi
+  LM_SETUP_LOCKED=1 exec flock -o "$lock" "$0" "$@"
+fi
 
 missing=()
 for p in "${packages[@]}"; do
