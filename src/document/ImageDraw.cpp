@@ -156,7 +156,8 @@ THandlePictures BuildHandlePictures()
 }  // namespace
 
 TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
-    : FOwner(AOwner), FLanguageIndex(Options.LanguageIndex), FSrcBmpBitsPixelPer(Options.BitsPerPixel)
+    : FOwner(AOwner), FLanguageIndex(Options.LanguageIndex),
+      FSkipCoveredObjects(Options.SkipCoveredObjects), FSrcBmpBitsPixelPer(Options.BitsPerPixel)
 {
     // The document's helpers: selection, paint tools, effects, frames, undo, guides.
     FSelectedIds = std::make_unique<TRow>();
@@ -598,7 +599,7 @@ std::vector<bool> TImageDraw::CoveredObjects()
         if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
         if (!Editing) Shape->Effects().PrepareEffects();
-        if (!CompositionSkipsCovered) continue;
+        if (!FSkipCoveredObjects) continue;
         TRect Reach;
         const bool Known = Shape->DrawnBounds(!Editing, Reach);
         const bool Under = Known && Cover.Covers(Reach);
