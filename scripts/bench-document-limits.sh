@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The documents at and just over every limit a document has (10,000 objects,
-# 10,000 saved selections, a document file's table size, 30,000,000 pixels of
-# a picture or of a kept original), each opened by the main window of the
+# The documents at and just over every limit a document has (10,000 objects:
+# rectangles opaque, translucent and turned, ellipses with shadows, texts, and
+# every kind in turn; 10,000 saved selections, a document file's table size,
+# 30,000,000 pixels of a picture or of a kept original), each opened by the main window of the
 # release program under Wine on a display of its own, with the load before
 # and after (bench/shell/bench_DocumentLimits.cpp). Goal: each opened or
 # refused, naming the limit, in under 3 s.

@@ -51,6 +51,23 @@ struct TLimitCase {
     String Image;
 };
 
+// The documents at the object limit: one look each, and every look in turn.
+struct TObjectsCase {
+    const char* Name;
+    const char16_t* File;
+    TLimitDocument Kind;
+};
+constexpr TObjectsCase AtObjectLimit[] = {
+    {"10,000 rectangles (at the object limit)", u"objects_10000.bmp", TLimitDocument::Objects10000},
+    {"10,000 translucent rectangles", u"translucent_10000.bmp", TLimitDocument::TranslucentRectangles},
+    {"10,000 translucent rectangles of 890 x 690", u"translucent_large_10000.bmp",
+     TLimitDocument::LargeTranslucentRectangles},
+    {"10,000 turned rectangles", u"turned_10000.bmp", TLimitDocument::TurnedRectangles},
+    {"10,000 ellipses with shadows", u"ellipses_10000.bmp", TLimitDocument::ShadowedEllipses},
+    {"10,000 texts", u"texts_10000.bmp", TLimitDocument::Texts},
+    {"10,000 objects of every kind", u"every_kind_10000.bmp", TLimitDocument::EveryKind},
+};
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -82,8 +99,8 @@ int wmain(int argc, wchar_t** argv)
         const String TallName = Data + u"tall_rle8.bmp";
         WriteTallRleBmp(TallName);
         Cases.push_back({"an 88-byte RLE8 BMP of 243 x 262,149", TallName});
-        // The slowest last: the rest are timed even when it runs long.
-        WithDocument("10,000 rectangles (at the object limit)", u"objects_10000.bmp", TLimitDocument::Objects10000);
+        // The slowest last: the rest are timed even when they run long.
+        for (const TObjectsCase& C : AtObjectLimit) WithDocument(C.Name, C.File, C.Kind);
     }
 
     auto* Form = new TfrmZezavEzazer(nullptr);
