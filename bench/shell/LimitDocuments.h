@@ -14,6 +14,13 @@ enum class TLimitDocument {
     Selections10001,  // one more
     KeptTallOriginal, // a kept original of 243 x 262,149 pixels, 88 bytes
     TableClaims2GB,   // a table length field of 2 GB
+    // 10,000 objects of one look each, placed as Objects10000:
+    TranslucentRectangles,       // plain rectangles at opacity 200
+    LargeTranslucentRectangles,  // the same of 890 x 690
+    TurnedRectangles,            // opaque plain rectangles turned by 30 degrees
+    ShadowedEllipses,            // translucent ellipses with a blurred shadow
+    Texts,                       // two lines of 24-point text
+    EveryKind,                   // the looks above, opaque rectangles, lines and polygons in turn
 };
 
 // Writes the document file of Kind for the picture Picture to Name.

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-bool CompositionSkipsCovered = true;
-
 TCoveredArea::TCoveredArea(Integer W, Integer H) : FWidth(std::max(W, 0)), FHeight(std::max(H, 0))
 {
     auto Cells = [&](Integer Side) {

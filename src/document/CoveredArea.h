@@ -43,7 +43,3 @@ private:
     std::vector<Cardinal> FRowStamp;
     Cardinal FStamp = 1;
 };
-
-// Whether a whole composition leaves out the objects it finds wholly covered
-// (on; a test turns it off for a composition to compare with, and back on).
-extern bool CompositionSkipsCovered;

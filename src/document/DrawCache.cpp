@@ -43,7 +43,7 @@ bool TDrawCache::Collect(TDataTable& Table, std::vector<TDrawnObject>& Out, bool
         TImgShape* Shape = Row ? Row->Data().As<TImgShape>() : nullptr;
         if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
-        if (Prepare && !Editing) Shape->Effects().PrepareEffects();
+        if (Prepare && !Editing) Shape->Effects().MeasureEffects();
         TRect Bounds;
         if (!Shape->DrawnBounds(!Editing, Bounds)) return false;
         Out.push_back({Shape, Bounds, Editing});

@@ -34,8 +34,8 @@ struct TDrawnObject {
 class TDrawCache {
 public:
     // The objects of Table as composition draws them now, in table order,
-    // with their areas: not hidden objects nor crop frames. Prepare: the
-    // effects of those not being edited are prepared first. False when one
+    // with their areas: not hidden objects nor crop frames. Prepare: where
+    // the effects of those not being edited go is worked out first. False when one
     // names no area (Out then holds those before it).
     static bool Collect(TDataTable& Table, std::vector<TDrawnObject>& Out, bool Prepare);
     // After a whole composition from Base: Drawn is what it drew (Valid

@@ -156,7 +156,8 @@ THandlePictures BuildHandlePictures()
 }  // namespace
 
 TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
-    : FOwner(AOwner), FLanguageIndex(Options.LanguageIndex), FSrcBmpBitsPixelPer(Options.BitsPerPixel)
+    : FOwner(AOwner), FLanguageIndex(Options.LanguageIndex),
+      FSkipCoveredObjects(Options.SkipCoveredObjects), FSrcBmpBitsPixelPer(Options.BitsPerPixel)
 {
     // The document's helpers: selection, paint tools, effects, frames, undo, guides.
     FSelectedIds = std::make_unique<TRow>();
@@ -594,14 +595,14 @@ std::vector<bool> TImageDraw::CoveredObjects()
     std::vector<bool> Covered(static_cast<size_t>(Count), false);
     TCoveredArea Cover(FBitmap->Width(), FBitmap->Height());
     // From the topmost object down, so that what covers an object is known
-    // when it is reached. The effects are prepared here: they are part of
-    // an object's reach.
+    // when it is reached. Where the effects go is worked out here: they are
+    // part of an object's reach (they are made when drawn).
     for (Integer i = Count - 1; i >= 0; --i) {
         TImgShape* Shape = RowShape(FDT->GetItem(i));
         if (!Shape || Shape->Hided() || Shape->ShapeType() == shCrop) continue;
         const bool Editing = Shape->Creating() || Shape->Adjusting();
-        if (!Editing) Shape->Effects().PrepareEffects();
-        if (!CompositionSkipsCovered) continue;
+        if (!Editing) Shape->Effects().MeasureEffects();
+        if (!FSkipCoveredObjects) continue;
         TRect Reach;
         const bool Known = Shape->DrawnBounds(!Editing, Reach);
         const bool Under = Known && Cover.Covers(Reach);

@@ -81,6 +81,9 @@ struct TImageDrawOptions {
     // The watermark settings row (null: none).
     TRow* WatermarkRow = nullptr;
     Integer LanguageIndex = 0;
+    // A whole composition leaves out the objects it finds wholly covered
+    // (off: every object painted, a composition to compare with).
+    bool SkipCoveredObjects = true;
 };
 
 using TShapeSelectedEvent = TEvent<TImageDraw* /*Sender*/>;
@@ -466,6 +469,7 @@ private:
     TPositionedLayer* FControlLayer = nullptr;
     TControlMode FControlMode = cmObject;
     Integer FLanguageIndex;
+    const bool FSkipCoveredObjects;
     bool FChanged = false;
     bool FModified = false;
     TNewObjectSettings FNewObjects;

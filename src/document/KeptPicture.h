@@ -11,8 +11,9 @@
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_MemoryBudget.h"
 
-// A cache of drawing, beside the documents' rasters, counted in the budget.
-constexpr Int64 KeptPicturePixels = MemoryBudget::KeptPictures / 4;
+// A cache of drawing, beside the documents' rasters, counted in the budget:
+// half the pool (the shadows and reflections have the other, RemadePicture.h).
+constexpr Int64 KeptPicturePixels = MemoryBudget::KeptPictures / 2 / 4;
 
 class TKeptPicture {
 public:

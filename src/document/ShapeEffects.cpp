@@ -125,11 +125,8 @@ void TShapeEffects::PrepareGradientEdging()
     MakeEdgingGlow(A, B, *FGradientEdgingBmp, Width);
 }
 
-void TShapeEffects::PrepareShadow()
+void TShapeEffects::MeasureShadow()
 {
-    if (FShadowMode == -1 || !Stale(FShadowBmp)) return;
-    if (!FShadowBmp) FShadowBmp = NewEffectBitmap();
-    FShadowBmp->SetMasterAlpha(ScaledAlpha(FShadowOpacity, FHost.Opacity()));
     if (FShadowDistance != 0) {
         const Extended a = FShadowAngle * std::numbers::pi_v<Extended> / 180;
         const Extended D = std::clamp<Integer>(FShadowDistance, -static_cast<Integer>(MaxEffectSide),
@@ -140,38 +137,59 @@ void TShapeEffects::PrepareShadow()
         FShadowOffsetAngleLeft = FShadowOffsetAngleTop = 0;
     }
     FShadowExtendLength = EffectExtendLength(FShadowBlurSize);
-    const TColor32 Shadow = ColorToColor32(FShadowColor);
-    TCustomBitmap32 S;
     const TRect R = EffectRect(FShadowExtendLength);
-    S.SetSize(R.Right - R.Left, R.Bottom - R.Top);
-    S.Clear(Shadow & 0x00FFFFFF);
-    DrawCentred(S, FShadowExtendLength);
-    FillColorKeepAlpha(&S, Shadow);
-    FShadowOffsetZoomLeft = ShadowZoomGrowth(S.Width(), FShadowZoomValue);
-    FShadowOffsetZoomTop = ShadowZoomGrowth(S.Height(), FShadowZoomValue);
-    const Int64 W = std::max<Int64>(S.Width() + Int64(2) * FShadowOffsetZoomLeft, 0);
-    const Int64 H = std::max<Int64>(S.Height() + Int64(2) * FShadowOffsetZoomTop, 0);
+    const Integer SW = R.Right - R.Left, SH = R.Bottom - R.Top;
+    FShadowOffsetZoomLeft = ShadowZoomGrowth(SW, FShadowZoomValue);
+    FShadowOffsetZoomTop = ShadowZoomGrowth(SH, FShadowZoomValue);
+    const Int64 W = std::max<Int64>(SW + Int64(2) * FShadowOffsetZoomLeft, 0);
+    const Int64 H = std::max<Int64>(SH + Int64(2) * FShadowOffsetZoomTop, 0);
     // A zoomed shadow is held to the bound of any effect bitmap: grown from
     // an object within it, it could otherwise reach far beyond the raster.
     if (!EffectSizeOk(W, H) || W * H > EffectPixelLimit()) {
         // Zoomed beyond reason (or to nothing): no shadow.
-        FShadowBmp->SetSize(0, 0);
+        FShadowSize = TSize{0, 0};
         FShadowOffsetZoomLeft = FShadowOffsetZoomTop = 0;
-    } else if (FShadowZoomValue != 0 && !S.Empty()) {
-        ResizeBitmap(&S, FShadowBmp.get(), static_cast<Integer>(W), static_cast<Integer>(H));
     } else {
-        FShadowBmp->SetSize(S.Width(), S.Height());
-        if (!S.Empty()) {
+        FShadowSize = TSize{static_cast<Integer>(W), static_cast<Integer>(H)};
+    }
+    if (FShadowOffsetAngleLeft < 0) ++FShadowOffsetAngleLeft;
+    if (FShadowOffsetAngleTop < 0) ++FShadowOffsetAngleTop;
+}
+
+void TShapeEffects::MakeShadow()
+{
+    TCustomBitmap32& B = FShadowBmp.Make();
+    B.SetMasterAlpha(ScaledAlpha(FShadowOpacity, FHost.Opacity()));
+    if (FShadowSize.cx <= 0 || FShadowSize.cy <= 0) {
+        B.SetSize(0, 0);
+    } else {
+        const TColor32 Shadow = ColorToColor32(FShadowColor);
+        TCustomBitmap32 S;
+        const TRect R = EffectRect(FShadowExtendLength);
+        S.SetSize(R.Right - R.Left, R.Bottom - R.Top);
+        S.Clear(Shadow & 0x00FFFFFF);
+        DrawCentred(S, FShadowExtendLength);
+        FillColorKeepAlpha(&S, Shadow);
+        if (FShadowZoomValue != 0) {
+            ResizeBitmap(&S, &B, FShadowSize.cx, FShadowSize.cy);
+        } else {
+            B.SetSize(S.Width(), S.Height());
             S.SetDrawMode(dmOpaque);
-            FShadowBmp->Draw(0, 0, &S);
+            B.Draw(0, 0, &S);
         }
     }
     // ResizeBitmap keeps its source's draw mode, not ours.
-    FShadowBmp->SetDrawMode(dmBlend);
-    FShadowBmp->SetCombineMode(cmMerge);
-    SmoothBitmap(FShadowBmp.get(), Passes(FShadowBlurSize, *FShadowBmp, FHost.Bitmap32()));
-    if (FShadowOffsetAngleLeft < 0) ++FShadowOffsetAngleLeft;
-    if (FShadowOffsetAngleTop < 0) ++FShadowOffsetAngleTop;
+    B.SetDrawMode(dmBlend);
+    B.SetCombineMode(cmMerge);
+    SmoothBitmap(&B, Passes(FShadowBlurSize, B, FHost.Bitmap32()));
+    FShadowBmp.Keep();
+}
+
+void TShapeEffects::PrepareShadow()
+{
+    if (FShadowMode == -1 || !Stale(FShadowBmp)) return;
+    MeasureShadow();
+    MakeShadow();
 }
 
 // Where each effect bitmap goes: the turned rectangle's corner moved by the
@@ -200,34 +218,46 @@ TPoint TShapeEffects::ShadowReflectionOrigin() const
 
 void TShapeEffects::DrawShadow(TCustomBitmap32* ToBitmap)
 {
-    if (FShadowMode == -1 || !FShadowBmp) return;
+    if (FShadowMode == -1 || !FShadowBmp.Get()) return;
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
     if (!Target) return;
     const TPoint P = ShadowOrigin();
-    FShadowBmp->DrawTo(Target, P.X, P.Y);
+    FShadowBmp.Use();
+    FShadowBmp.Get()->DrawTo(Target, P.X, P.Y);
+}
+
+void TShapeEffects::MeasureReflection()
+{
+    FReflectExtendLength = EffectExtendLength(FReflectBlurSize);
+    const TRect R = EffectRect(FReflectExtendLength);
+    FReflectSize = TSize{R.Right - R.Left, R.Bottom - R.Top};
+}
+
+void TShapeEffects::MakeReflection()
+{
+    TCustomBitmap32& B = FReflectBmp.Make();
+    B.SetMasterAlpha(ScaledAlpha(FReflectOpacity, FHost.Opacity()));
+    TCustomBitmap32 S;
+    const TRect R = EffectRect(FReflectExtendLength);
+    S.SetSize(R.Right - R.Left, R.Bottom - R.Top);
+    S.Clear(0x00999999);
+    DrawCentred(S, FReflectExtendLength);
+    S.FlipVert();
+    B.SetSize(S.Width(), S.Height());
+    if (!S.Empty()) {
+        S.SetDrawMode(dmOpaque);
+        B.Draw(0, 0, &S);
+    }
+    SmoothBitmap(&B, Passes(FReflectBlurSize, B, FHost.Bitmap32()));
+    FadeReflection(B, FReflectHeight);
+    FReflectBmp.Keep();
 }
 
 void TShapeEffects::PrepareReflection()
 {
-    if (FReflectMode == -1) return;
-    if (Stale(FReflectBmp)) {
-        if (!FReflectBmp) FReflectBmp = NewEffectBitmap();
-        FReflectBmp->SetMasterAlpha(ScaledAlpha(FReflectOpacity, FHost.Opacity()));
-        FReflectExtendLength = EffectExtendLength(FReflectBlurSize);
-        TCustomBitmap32 S;
-        const TRect R = EffectRect(FReflectExtendLength);
-        S.SetSize(R.Right - R.Left, R.Bottom - R.Top);
-        S.Clear(0x00999999);
-        DrawCentred(S, FReflectExtendLength);
-        S.FlipVert();
-        FReflectBmp->SetSize(S.Width(), S.Height());
-        if (!S.Empty()) {
-            S.SetDrawMode(dmOpaque);
-            FReflectBmp->Draw(0, 0, &S);
-        }
-        SmoothBitmap(FReflectBmp.get(), Passes(FReflectBlurSize, *FReflectBmp, FHost.Bitmap32()));
-        FadeReflection(*FReflectBmp, FReflectHeight);
-    }
+    if (FReflectMode == -1 || !Stale(FReflectBmp)) return;
+    MeasureReflection();
+    MakeReflection();
 }
 
 void TShapeEffects::DrawReflection(TCustomBitmap32* ToBitmap)
@@ -240,29 +270,37 @@ void TShapeEffects::DrawReflection(TCustomBitmap32* ToBitmap)
 void TShapeEffects::PlaceReflection(TCustomBitmap32* ToBitmap)
 {
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
-    if (FReflectMode == -1 || !FReflectBmp || !Target) return;
+    if (FReflectMode == -1 || !FReflectBmp.Get() || !Target) return;
     const TPoint P = ReflectionOrigin();
-    FReflectBmp->DrawTo(Target, P.X, P.Y);
+    FReflectBmp.Use();
+    FReflectBmp.Get()->DrawTo(Target, P.X, P.Y);
+}
+
+void TShapeEffects::MakeShadowReflection()
+{
+    // Made from the shadow, which the budget may have dropped.
+    if (!FShadowBmp.Get()) MakeShadow();
+    TCustomBitmap32& B = FShadowReflectBmp.Make();
+    TCustomBitmap32& Shadow = *FShadowBmp.Get();
+    B.Assign(&Shadow);
+    B.SetDrawMode(Shadow.DrawMode());
+    B.SetCombineMode(Shadow.CombineMode());
+    B.SetMasterAlpha(ScaledAlpha(FReflectOpacity, static_cast<Integer>(Shadow.MasterAlpha())));
+    B.FlipVert();
+    SmoothBitmap(&B, Passes(FReflectBlurSize, B, FHost.Bitmap32()));
+    FadeReflection(B, FReflectHeight);
+    FShadowReflectBmp.Keep();
 }
 
 void TShapeEffects::PrepareShadowReflection()
 {
-    if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp) return;
-    if (Stale(FShadowReflectBmp)) {
-        if (!FShadowReflectBmp) FShadowReflectBmp = NewEffectBitmap();
-        FShadowReflectBmp->Assign(FShadowBmp.get());
-        FShadowReflectBmp->SetDrawMode(FShadowBmp->DrawMode());
-        FShadowReflectBmp->SetCombineMode(FShadowBmp->CombineMode());
-        FShadowReflectBmp->SetMasterAlpha(ScaledAlpha(FReflectOpacity, static_cast<Integer>(FShadowBmp->MasterAlpha())));
-        FShadowReflectBmp->FlipVert();
-        SmoothBitmap(FShadowReflectBmp.get(), Passes(FReflectBlurSize, *FShadowReflectBmp, FHost.Bitmap32()));
-        FadeReflection(*FShadowReflectBmp, FReflectHeight);
-    }
+    if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp.Get() || !Stale(FShadowReflectBmp)) return;
+    MakeShadowReflection();
 }
 
 void TShapeEffects::DrawShadowReflection(TCustomBitmap32* ToBitmap)
 {
-    if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp) return;
+    if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp.Get()) return;
     PrepareShadowReflection();
     PlaceShadowReflection(ToBitmap);
 }
@@ -270,9 +308,10 @@ void TShapeEffects::DrawShadowReflection(TCustomBitmap32* ToBitmap)
 void TShapeEffects::PlaceShadowReflection(TCustomBitmap32* ToBitmap)
 {
     TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
-    if (FShadowMode == -1 || FReflectMode == -1 || !FShadowBmp || !FShadowReflectBmp || !Target) return;
+    if (FShadowMode == -1 || FReflectMode == -1 || !FShadowReflectBmp.Get() || !Target) return;
     const TPoint P = ShadowReflectionOrigin();
-    FShadowReflectBmp->DrawTo(Target, P.X, P.Y);
+    FShadowReflectBmp.Use();
+    FShadowReflectBmp.Get()->DrawTo(Target, P.X, P.Y);
 }
 
 void TShapeEffects::PrepareEffects()
@@ -283,28 +322,53 @@ void TShapeEffects::PrepareEffects()
     PrepareReflection();
 }
 
+void TShapeEffects::MeasureEffects()
+{
+    PrepareGradientEdging();
+    // Pictures of an older look go; missing ones are measured again (the
+    // same sizes, the object unchanged) and made when drawn.
+    if (FHost.EffectsStale()) {
+        FShadowBmp.Reset();
+        FShadowReflectBmp.Reset();
+        FReflectBmp.Reset();
+    }
+    if (FShadowMode != -1 && !FShadowBmp.Get()) MeasureShadow();
+    if (FReflectMode != -1 && !FReflectBmp.Get()) MeasureReflection();
+}
+
 void TShapeEffects::DrawEffectBitmaps(TCustomBitmap32* ToBitmap)
 {
-    PlaceShadowReflection(ToBitmap);
-    PlaceReflection(ToBitmap);
-    DrawShadow(ToBitmap);
+    TCustomBitmap32* Target = ToBitmap ? ToBitmap : FHost.Bitmap32();
+    if (!Target) return;
+    if (FShadowMode != -1 && FReflectMode != -1) {
+        if (!FShadowReflectBmp.Get()) MakeShadowReflection();
+        PlaceShadowReflection(Target);
+    }
+    if (FReflectMode != -1) {
+        if (!FReflectBmp.Get()) MakeReflection();
+        PlaceReflection(Target);
+    }
+    if (FShadowMode != -1) {
+        if (!FShadowBmp.Get()) MakeShadow();
+        DrawShadow(Target);
+    }
 }
 
 
 void TShapeEffects::AddBounds(TRect& Bounds) const
 {
-    auto Add = [&](const TCustomBitmap32* B, const TPoint& P) {
-        if (!B || B->Empty()) return;
-        const TRect R{P.X, P.Y, static_cast<Integer>(std::min<Int64>(Int64(P.X) + B->Width(), Int64(1) << 30)),
-                      static_cast<Integer>(std::min<Int64>(Int64(P.Y) + B->Height(), Int64(1) << 30))};
+    auto Add = [&](const TSize& B, const TPoint& P) {
+        if (B.cx <= 0 || B.cy <= 0) return;
+        const TRect R{P.X, P.Y, static_cast<Integer>(std::min<Int64>(Int64(P.X) + B.cx, Int64(1) << 30)),
+                      static_cast<Integer>(std::min<Int64>(Int64(P.Y) + B.cy, Int64(1) << 30))};
         Bounds = TRect{std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top), std::max(Bounds.Right, R.Right),
                        std::max(Bounds.Bottom, R.Bottom)};
     };
     if (FShadowMode != -1) {
-        Add(FShadowBmp.get(), ShadowOrigin());
-        if (FReflectMode != -1 && FShadowBmp) Add(FShadowReflectBmp.get(), ShadowReflectionOrigin());
+        Add(FShadowSize, ShadowOrigin());
+        if (FReflectMode != -1) Add(FShadowSize, ShadowReflectionOrigin());
     }
-    if (FReflectMode != -1) Add(FReflectBmp.get(), ReflectionOrigin());
+    if (FReflectMode != -1) Add(FReflectSize, ReflectionOrigin());
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
+#include "document/RemadePicture.h"
 #include "document/ShapeGradient.h"
 
 // What the effects see of their object.
@@ -82,9 +83,11 @@ public:
 
     // The effect bitmaps as last built, and where they lie.
     TCustomBitmap32* GradientEdgingBmp() const { return FGradientEdgingBmp.get(); }
-    TCustomBitmap32* ShadowBmp() const { return FShadowBmp.get(); }
-    TCustomBitmap32* ShadowReflectBmp() const { return FShadowReflectBmp.get(); }
-    TCustomBitmap32* ReflectBmp() const { return FReflectBmp.get(); }
+    // The shadow and reflections are kept while the budget of remade pictures
+    // allows (null when dropped: made again when next drawn).
+    TCustomBitmap32* ShadowBmp() const { return FShadowBmp.Get(); }
+    TCustomBitmap32* ShadowReflectBmp() const { return FShadowReflectBmp.Get(); }
+    TCustomBitmap32* ReflectBmp() const { return FReflectBmp.Get(); }
     Integer ShadowExtendLength() const { return FShadowExtendLength; }
     Integer ShadowOffsetAngleLeft() const { return FShadowOffsetAngleLeft; }
     Integer ShadowOffsetAngleTop() const { return FShadowOffsetAngleTop; }
@@ -105,13 +108,18 @@ public:
     // The effect bitmaps built (when changed) and drawn apart: composition
     // builds every object's first, so that it knows where they go before it
     // draws. PrepareEffects builds edging, shadow, the shadow's reflection and
-    // the reflection; DrawEffectBitmaps draws the last three as they are, in
-    // the order composition draws them.
+    // the reflection; DrawEffectBitmaps draws the last three in the order
+    // composition draws them, making those missing. MeasureEffects builds
+    // the edging but only works out where the other three go (what AddBounds
+    // reads), dropping those built for an older look: composition makes them
+    // when it draws them, so that a document of many objects holds no more of
+    // them than the budget.
     void PrepareEffects();
+    void MeasureEffects();
     void DrawEffectBitmaps(TCustomBitmap32* ToBitmap);
     void PrepareReflection();
     void PrepareShadowReflection();
-    // Bounds grown by where the effect bitmaps go as they are built now.
+    // Bounds grown by where the effect bitmaps go as they were last measured.
     void AddBounds(TRect& Bounds) const;
     // The room the shadow and reflection bitmaps leave around the turned
     // rectangle: half the outline, the blur passes and 9 pixels (plus a
@@ -134,19 +142,30 @@ private:
     TPoint ShadowReflectionOrigin() const;
     void PlaceReflection(TCustomBitmap32* ToBitmap);
     void PlaceShadowReflection(TCustomBitmap32* ToBitmap);
+    // Where the shadow and the reflection go and their sizes, as the object
+    // is now; then their pictures made from that.
+    void MeasureShadow();
+    void MakeShadow();
+    void MeasureReflection();
+    void MakeReflection();
+    void MakeShadowReflection();
     bool Stale(const std::unique_ptr<TCustomBitmap32>& Bmp) const { return FHost.EffectsStale() || !Bmp; }
+    bool Stale(const TRemadePicture& Bmp) const { return FHost.EffectsStale() || !Bmp.Get(); }
 
     TShapeEffectsHost& FHost;
     const TShapeGradient& FGradient;
     Integer FShadowMode = -1, FReflectMode = -1;
-    std::unique_ptr<TCustomBitmap32> FShadowBmp;
+    TRemadePicture FShadowBmp;
+    // The measured sizes of the shadow (its reflection's too) and of the
+    // reflection; empty until measured.
+    TSize FShadowSize{}, FReflectSize{};
     Integer FShadowExtendLength = 0, FShadowOffsetAngleLeft = 0, FShadowOffsetAngleTop = 0;
     Integer FShadowOffsetZoomLeft = 0, FShadowOffsetZoomTop = 0;
     Integer FShadowAngle = 0, FShadowDistance = 0, FShadowZoomValue = 0, FShadowBlurSize = 0;
     TColor FShadowColor = 0;
     Integer FShadowOpacity = 0;
     bool FShadowInner = false;
-    std::unique_ptr<TCustomBitmap32> FShadowReflectBmp, FReflectBmp;
+    TRemadePicture FShadowReflectBmp, FReflectBmp;
     Integer FReflectExtendLength = 0;
     Integer FReflectDistance = 0, FReflectBlurSize = 0, FReflectOpacity = 0, FReflectHeight = 0;
     std::unique_ptr<TCustomBitmap32> FGradientEdgingBmp;

@@ -12,9 +12,11 @@
 struct TComposedSide {
     TTestView View;
     std::unique_ptr<TImageDraw> Doc;
-    TComposedSide(Integer W, Integer H)
+    // SkipCovered: a whole composition leaves out wholly covered objects.
+    TComposedSide(Integer W, Integer H, bool SkipCovered = true)
     {
-        Doc = NewBlankDocument(View, W, H, false);
+        Doc = std::make_unique<TImageDraw>(
+            &View, TImageDrawOptions{.Width = W, .Height = H, .Color = 0xFFFFFF, .SkipCoveredObjects = SkipCovered});
         Doc->InitBitmap();
         for (Integer y = 0; y < H; ++y)
             for (Integer x = 0; x < W; ++x)

@@ -13,7 +13,6 @@
 
 #include "ComposedPair.h"
 #include "ObjectKinds.h"
-#include "document/CoveredArea.h"
 #include "document/ImageEffects.h"
 
 namespace {
@@ -177,7 +176,7 @@ namespace {
 using TSeenBackend = TSeenBackendOf<TBoxBackend>;
 
 struct TSeenSide : TComposedSide {
-    explicit TSeenSide(Integer AW = W, Integer AH = H) : TComposedSide(AW, AH)
+    explicit TSeenSide(bool SkipCovered, Integer AW = W, Integer AH = H) : TComposedSide(AW, AH, SkipCovered)
     {
         View.GivenBackend = &Backend;
         Backend.View = Doc->Bitmap();
@@ -189,11 +188,8 @@ struct TSeenSide : TComposedSide {
     {
         return objectkinds::AddPlainRectangle(*Doc, NextId++, R, Fill);
     }
-    // Composes with covered objects left out or not.
-    void Compose(bool Skip)
+    void Compose()
     {
-        CompositionSkipsCovered = Skip;
-        auto Back = ScopeExit([] { CompositionSkipsCovered = true; });
         Backend.Shown.clear();
         Doc->Draw();
     }
@@ -310,16 +306,16 @@ TEST(ComposingCoveredObjects, LeavesOutOnlyWhatOpaquePlainRectanglesAboveHideWho
 {
     for (const TCoverCase& C : CoverCases) {
         SCOPED_TRACE(C.Name);
-        TSeenSide Skipping, Painting;
+        TSeenSide Skipping(true), Painting(false);
         TImgShape* T = C.Build(Skipping);
         C.Build(Painting);
-        Skipping.Compose(true);
-        Painting.Compose(false);
+        Skipping.Compose();
+        Painting.Compose();
         EXPECT_EQ(Skipping.Backend.Shown.contains(T), C.Painted);
         EXPECT_TRUE(Painting.Backend.Shown.contains(Painting.Object(IndexOf(Skipping, T))));
         EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
         // Nothing changed: the same again, the picture kept as it was.
-        Skipping.Compose(true);
+        Skipping.Compose();
         EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
         // The cover moved off: what was left out shows as painted.
         for (TSeenSide* S : {&Skipping, &Painting}) {
@@ -329,7 +325,7 @@ TEST(ComposingCoveredObjects, LeavesOutOnlyWhatOpaquePlainRectanglesAboveHideWho
             Top->SetChanged2(true);
         }
         Skipping.Doc->DrawChanged(TRect{});
-        Painting.Compose(false);
+        Painting.Compose();
         EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "after the cover moved";
     }
 }
@@ -339,14 +335,14 @@ TEST(ComposingCoveredObjects, ManyOverlappingRectanglesPaintOnlyThoseThatShow)
     // The document at the object limit in small: rectangles of 301 x 201
     // stepped across a picture of 1200 x 900, each over those before.
     constexpr Integer Count = 2000;
-    TSeenSide Skipping(1200, 900), Painting(1200, 900);
+    TSeenSide Skipping(true, 1200, 900), Painting(false, 1200, 900);
     for (TSeenSide* S : {&Skipping, &Painting})
         for (Integer i = 0; i < Count; ++i) {
             const Integer X = (i * 37) % 900, Y = (i * 53) % 700;
             S->Plain({X, Y, X + 301, Y + 201}, Integer(0x10305 * i) & 0xFFFFFF);
         }
-    Skipping.Compose(true);
-    Painting.Compose(false);
+    Skipping.Compose();
+    Painting.Compose();
     EXPECT_EQ(Integer(Painting.Backend.Shown.size()), Count);
     EXPECT_LT(Integer(Skipping.Backend.Shown.size()), Count / 4);
     EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, 1200, 900}), 0);
@@ -356,7 +352,7 @@ TEST(ComposingCoveredObjects, EqualsPaintingEveryObjectAfterRandomSteps)
 {
     for (const unsigned Seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(Seed);
-        TSeenSide Skipping, Painting;
+        TSeenSide Skipping(true), Painting(false);
         std::mt19937 RS(Seed), RP(Seed);
         for (Integer i = 0; i < 30; ++i) {
             // Translucent boxes with effects among opaque plain ones.
@@ -404,11 +400,11 @@ TEST(ComposingCoveredObjects, EqualsPaintingEveryObjectAfterRandomSteps)
             if (Step % 3 == 0) {
                 Skipping.Doc->DrawChanged(TRect{});
             } else {
-                Skipping.Compose(true);
+                Skipping.Compose();
                 for (Integer i = 0; i < Count; ++i)
                     Left += !Skipping.Object(i)->Hided() && !Skipping.Backend.Shown.contains(Skipping.Object(i));
             }
-            Painting.Compose(false);
+            Painting.Compose();
             ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "step " << Step << " op " << Op;
         }
         EXPECT_GT(Left, 0);  // objects were left out

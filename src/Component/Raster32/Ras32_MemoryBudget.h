@@ -36,8 +36,9 @@ constexpr int64_t SpareSections = 16 * MB;
 // stack, the decoders' state and the small file it keeps read).
 constexpr int64_t PerPassThread = 20 * MB;
 constexpr int64_t PassThreads = Is32Bit ? 8 : 16;
-// The pictures composition keeps of drawn objects, all documents together
-// (a cache of their drawing: objects beyond it are drawn directly).
+// The pictures composition keeps of drawn objects and of their shadows and
+// reflections, all documents together, half each (a cache of their drawing:
+// objects beyond it are drawn directly, effects made again when next drawn).
 constexpr int64_t KeptPictures = Is32Bit ? 16 * MB : 64 * MB;
 constexpr int64_t SessionPools = FileBlock + SpareSurfaces + SmallSurfaces + SpareSections +
                                  PassThreads * PerPassThread + KeptPictures;

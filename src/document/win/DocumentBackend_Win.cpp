@@ -1,5 +1,6 @@
 #include "document/win/DocumentBackend_Win.h"
 
+#include "document/PlainRectangle.h"
 #include "document/win/ImageControlLayer_Win.h"
 #include "document/win/ImageEffects_Win.h"
 #include "document/win/ImageFreeShape_Win.h"
@@ -38,6 +39,14 @@ bool TGdiDocumentBackend::TextLayoutSize(const TImgText& Shape, const TTextDrawi
 
 void TGdiDocumentBackend::DrawClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedShapeDraw& Args)
 {
+    // A plain rectangle is a pass over its pixels; the painter's set-up of
+    // path, brush and pen costs far more.
+    TPlainRectangle Plain;
+    if (TPlainRectangle::Of(Shape, Args, Plain)) {
+        Plain.Paint(Target);
+        Target.Changed();
+        return;
+    }
     PaintClosedShape(Shape, Target, Args);
 }
 

@@ -13,7 +13,6 @@
 
 #include "../ComposedPair.h"
 #include "../ObjectKinds.h"
-#include "document/CoveredArea.h"
 #include "document/win/ImageDraw_Win.h"
 
 using namespace objectkinds;
@@ -147,16 +146,14 @@ namespace {
 using TSeenBackend = TSeenBackendOf<TGdiDocumentBackend>;
 
 struct TPaintedSide : TComposedSide {
-    TPaintedSide() : TComposedSide(W, H)
+    explicit TPaintedSide(bool SkipCovered) : TComposedSide(W, H, SkipCovered)
     {
         View.GivenBackend = &Backend;
         Backend.View = Doc->Bitmap();
     }
     TSeenBackend Backend;
-    void Compose(bool Skip)
+    void Compose()
     {
-        CompositionSkipsCovered = Skip;
-        auto Back = ScopeExit([] { CompositionSkipsCovered = true; });
         Backend.Shown.clear();
         Doc->Draw();
     }
@@ -168,7 +165,7 @@ TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
     Integer LeftOut = 0;
     for (unsigned Seed = 1; Seed <= 6; ++Seed) {
         SCOPED_TRACE(Seed);
-        TPaintedSide Skipping, Painting;
+        TPaintedSide Skipping(true), Painting(false);
         for (TPaintedSide* S : {&Skipping, &Painting}) {
             // Objects of every kind (turned, translucent, shadowed, reflected,
             // gradients off) between opaque plain rectangles that hide some.
@@ -188,8 +185,8 @@ TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
                 }
             }
         }
-        Skipping.Compose(true);
-        Painting.Compose(false);
+        Skipping.Compose();
+        Painting.Compose();
         ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
         LeftOut += Integer(Painting.Backend.Shown.size() - Skipping.Backend.Shown.size());
         // Each opaque rectangle moved off in turn, from the top: what it hid
@@ -201,9 +198,9 @@ TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
                 S->Object(i)->SetChanged2(true);
             }
             Skipping.Doc->DrawChanged(TRect{});
-            Painting.Compose(false);
+            Painting.Compose();
             ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "object " << i << " moved off";
-            Skipping.Compose(true);
+            Skipping.Compose();
             ASSERT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0) << "object " << i << " composed again";
         }
     }
@@ -212,7 +209,7 @@ TEST_F(ComposeWin, LeavingOutCoveredObjectsChangesNoPixelForAnyKind)
 
 TEST_F(ComposeWin, AGradientChangedWhileCoveredShowsChangedWhenUncovered)
 {
-    TPaintedSide Skipping, Painting;
+    TPaintedSide Skipping(true), Painting(false);
     for (TPaintedSide* S : {&Skipping, &Painting}) {
         TImgRectangle* G = AddPlainRectangle(*S->Doc, 1, {40, 40, 140, 100}, 0x808080);
         G->Gradient().SetGradientMode(0);
@@ -223,27 +220,27 @@ TEST_F(ComposeWin, AGradientChangedWhileCoveredShowsChangedWhenUncovered)
         AddPlainRectangle(*S->Doc, 2, {20, 20 + H, 160, 120 + H}, 0x30A050);
     }
     // Shown red to blue; then the cover moves over it.
-    Skipping.Compose(true);
+    Skipping.Compose();
     for (TPaintedSide* S : {&Skipping, &Painting}) {
         S->Object(1)->OffsetShape(0, -H);
         S->Object(1)->SetChanged2(true);
     }
-    Skipping.Compose(true);
-    Painting.Compose(false);
+    Skipping.Compose();
+    Painting.Compose();
     // Green to yellow while the cover hides it; then the cover moves off.
     for (TPaintedSide* S : {&Skipping, &Painting}) {
         S->Object(0)->Gradient().SetGradientColor(u"65280/65535");
         S->Object(0)->SetChanged2(true);
     }
-    Skipping.Compose(true);
-    Painting.Compose(false);
+    Skipping.Compose();
+    Painting.Compose();
     EXPECT_FALSE(Skipping.Backend.Shown.contains(Skipping.Object(0)));
     for (TPaintedSide* S : {&Skipping, &Painting}) {
         S->Object(1)->OffsetShape(0, H);
         S->Object(1)->SetChanged2(true);
     }
     Skipping.Doc->DrawChanged(TRect{});
-    Painting.Compose(false);
+    Painting.Compose();
     EXPECT_EQ(Differences(Skipping, Painting, TRect{0, 0, W, H}), 0);
     EXPECT_EQ(Skipping.Doc->Bitmap()->Pixel(42, 70), Painting.Doc->Bitmap()->Pixel(42, 70));
 }
