@@ -10,6 +10,7 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "framework/graphics/BmpFormat.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/SysUtils.h"
 
 // The largest single allocation while Tracking is on: a hostile header must
@@ -155,18 +156,21 @@ TEST(Ras32_Stream, EmptyBitmapIsTheHeaderAlone)
 
 TEST(Ras32_Stream, HostileHeadersAreRejectedBeforeAllocating)
 {
+    // A size over the picture limit is refused as such (the message names the
+    // limit); any other hostile header is a read error.
     struct TCase {
         const char* Name;
         Integer Width, Height, Extra;
+        bool OverLimit;
     } Cases[] = {
-        {"negative width", -5, 4, 1000},
-        {"lowest height", 4, INT32_MIN, 1000},
-        {"lowest height, no width", 0, INT32_MIN, 1000},
-        {"2^31 pixels", 65536, 32768, 1000},
-        {"2^31 pixels bottom-up", 32768, -65536, 1000},
-        {"more than the stream holds", 3000, 3000, 4 * 3000 * 3000 - 1},
-        {"far more than the stream holds", 20000, 20000, 100},
-        {"a short row", 5, 5, 99},
+        {"negative width", -5, 4, 1000, false},
+        {"lowest height", 4, INT32_MIN, 1000, true},
+        {"lowest height, no width", 0, INT32_MIN, 1000, false},
+        {"2^31 pixels", 65536, 32768, 1000, true},
+        {"2^31 pixels bottom-up", 32768, -65536, 1000, true},
+        {"more than the stream holds", 3000, 3000, 4 * 3000 * 3000 - 1, false},
+        {"far more than the stream holds", 20000, 20000, 100, true},
+        {"a short row", 5, 5, 99, false},
     };
     for (const auto& C : Cases) {
         TCustomBitmap32 B;
@@ -179,7 +183,10 @@ TEST(Ras32_Stream, HostileHeadersAreRejectedBeforeAllocating)
         std::unique_ptr<TMemoryStream> S(NativeHeader(C.Width, C.Height, C.Extra));
         Largest = 0;
         Tracking = true;
-        EXPECT_THROW(B.LoadFromStream(S.get()), EReadError) << C.Name;
+        if (C.OverLimit)
+            EXPECT_THROW(B.LoadFromStream(S.get()), EPictureSizeRefused) << C.Name;
+        else
+            EXPECT_THROW(B.LoadFromStream(S.get()), EReadError) << C.Name;
         Tracking = false;
         // The stream's own memory aside, nothing near the claimed size.
         EXPECT_LT(Largest.load(), static_cast<size_t>(C.Extra) * 2 + (8u << 20)) << C.Name;

@@ -11,6 +11,7 @@
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
 #include "document/win/ImageClipboard_Win.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/win/WinPlatform.h"
 
 namespace {
@@ -204,16 +205,19 @@ TEST_F(PlatformClipboard, DamagedPicturesAreRefused)
         Change(B);
         return B;
     };
+    // A size over the picture limit is refused as such, for the paste to say
+    // so; any other damage is no picture at all.
     struct Case {
         const char* What;
         std::vector<uint8_t> Bytes;
+        bool OverLimit = false;
     } Cases[] = {
         {"short header", std::vector<uint8_t>(10, 0x28)},
         {"pixels cut off", Dib([](std::vector<uint8_t>& B) { B.resize(40 + 20); })},
         {"a huge size", Dib([](std::vector<uint8_t>& B) {
              Put32(B, 4, 100000);
              Put32(B, 8, 100000);
-         })},
+         }), true},
         {"a negative width", Dib([](std::vector<uint8_t>& B) { Put32(B, 4, static_cast<uint32_t>(-4)); })},
         {"a header larger than the data", Dib([](std::vector<uint8_t>& B) { Put32(B, 0, 0x7FFFFFFF); })},
         {"no such depth", Dib([](std::vector<uint8_t>& B) { B[14] = 7; })},
@@ -225,10 +229,15 @@ TEST_F(PlatformClipboard, DamagedPicturesAreRefused)
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         PutRaw(CF_DIB, C.Bytes);
-        EXPECT_EQ(SystemClipboard().GetBitmap(), nullptr);
         const Integer Before = Doc->DT()->ItemCount();
         Doc->SetChangedFlag(false);
-        Doc->Clipboard().Paste(10, 10, nullptr, true, false);
+        if (C.OverLimit) {
+            EXPECT_THROW(SystemClipboard().GetBitmap(), EPictureSizeRefused);
+            EXPECT_THROW(Doc->Clipboard().Paste(10, 10, nullptr, true, false), EPictureSizeRefused);
+        } else {
+            EXPECT_EQ(SystemClipboard().GetBitmap(), nullptr);
+            Doc->Clipboard().Paste(10, 10, nullptr, true, false);
+        }
         EXPECT_EQ(Doc->DT()->ItemCount(), Before);
         EXPECT_FALSE(Doc->Changed());
     }
