@@ -588,11 +588,12 @@ for table in ORDER:
         block = ('<!-- table:%s -->\n### %s\n\nNot measured yet: `scripts/bench-report.sh %s`.\n<!-- /table:%s -->'
                  % (table, TITLES[table], table, table))
     text = text.rstrip() + '\n\n' + block
-# The user-wait section is scripts/bench-user-report.sh's: kept as it is.
+# The sections after the tables (what a user waits for, written by
+# scripts/bench-user-report.sh, and the documents at their limits) are other
+# scripts' and are kept as they are, every one of them to the page's end.
 at = old.find('## What a user waits for')
 if at >= 0:
-    nxt = re.search(r'^## ', old[at + 3:], re.M)
-    text = text.rstrip() + '\n\n' + (old[at:at + 3 + nxt.start()] if nxt else old[at:]).rstrip()
+    text = text.rstrip() + '\n\n' + old[at:].rstrip()
 with open(output, 'w') as f:
     f.write(text.rstrip() + '\n')
 print('wrote', output, '(tables: %s)' % ' '.join(tables))
