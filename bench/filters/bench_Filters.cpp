@@ -241,6 +241,8 @@ void RegisterOurs()
         {"blur_r20", [](TCustomBitmap32* B) { ExponentialBlur(B, 20); }},
         {"sharpen", [](TCustomBitmap32* B) { SharpenBitmap(B, 0); }},
         {"soften_r4", [](TCustomBitmap32* B) { SoftenBitmap(B, 4, -1); }},
+        // The blur of an object's shadow or reflection of blur size 3.
+        {"smooth_3_passes", [](TCustomBitmap32* B) { SmoothBitmap(B, 3); }},
         {"brightness", [](TCustomBitmap32* B) { AdjustBrightness(B, 30); }},
         {"contrast", [](TCustomBitmap32* B) { AdjustContrast(B, 60); }},
         {"saturation", [](TCustomBitmap32* B) { AdjustSaturation(B, 50); }},

@@ -76,6 +76,20 @@ void SharpenRow(const TColor32* Above, const TColor32* Row, const TColor32* Belo
     }
 }
 
+void SmoothRow(TColor32* Row, const TColor32* Above, const TColor32* Below, Integer Count)
+{
+    for (Integer X = 0; X < Count; ++X) {
+        const TColor32 Up = Above[X], Down = Below[X], Left = Row[X - 1], Right = Row[X + 1];
+        TColor32 Out = 0;
+        for (Integer Shift = 0; Shift < 32; Shift += 8) {
+            const Cardinal Sum = ((Up >> Shift) & 0xFF) + ((Down >> Shift) & 0xFF) + ((Left >> Shift) & 0xFF) +
+                                 ((Right >> Shift) & 0xFF);
+            Out |= (Sum >> 2) << Shift;
+        }
+        Row[X] = Out;
+    }
+}
+
 }  // namespace SharpenPas
 
 // ---------------------------------------------------------------------------
@@ -84,6 +98,7 @@ void SharpenRow(const TColor32* Above, const TColor32* Row, const TColor32* Belo
 TExpBlurPass* ExpBlurRows = SharpenPas::ExpBlurRows;
 TExpBlurPass* ExpBlurColumns = SharpenPas::ExpBlurColumns;
 TSharpenRow* SharpenRow = SharpenPas::SharpenRow;
+TSmoothRow* SmoothRow = SharpenPas::SmoothRow;
 
 namespace {
 
@@ -107,6 +122,7 @@ void RegisterSharpenBindings()
     LM_SHARPEN_REGISTER(ExpBlurRows);
     LM_SHARPEN_REGISTER(ExpBlurColumns);
     LM_SHARPEN_REGISTER(SharpenRow);
+    LM_SHARPEN_REGISTER(SmoothRow);
     Registry->RebindAll();
 }
 
@@ -124,21 +140,14 @@ void SmoothRect(TCustomBitmap32* Bitmap, Integer X1, Integer Y1, Integer Y2, Int
     Y1 = std::max(Y1, 1);
     X2 = std::min(X2, Bitmap->Width() - 2);
     Y2 = std::min(Y2, Bitmap->Height() - 2);
+    if (X2 < X1 || Y2 < Y1) return;
     const Integer W = Bitmap->Width();
     TColor32* P = Bitmap->Bits();
     // In place: the upper and left neighbours already hold their new values.
-    for (Integer Y = Y1; Y <= Y2; ++Y)
-        for (Integer X = X1; X <= X2; ++X) {
-            TColor32* C = P + static_cast<size_t>(Y) * W + X;
-            const TColor32 Up = C[-W], Down = C[W], Left = C[-1], Right = C[1];
-            TColor32 Out = 0;
-            for (Integer Shift = 0; Shift < 32; Shift += 8) {
-                const Cardinal Sum = ((Up >> Shift) & 0xFF) + ((Down >> Shift) & 0xFF) + ((Left >> Shift) & 0xFF) +
-                                     ((Right >> Shift) & 0xFF);
-                Out |= (Sum >> 2) << Shift;
-            }
-            *C = Out;
-        }
+    for (Integer Y = Y1; Y <= Y2; ++Y) {
+        TColor32* Row = P + static_cast<size_t>(Y) * W + X1;
+        SmoothRow(Row, Row - W, Row + W, X2 - X1 + 1);
+    }
 }
 
 void SmoothBitmap(TCustomBitmap32* Bitmap, Integer Count)

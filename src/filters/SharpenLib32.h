@@ -33,7 +33,13 @@ void GaussianBlur3x3(TCustomBitmap32* Bitmap);
 Integer ExpBlurCoefficient(Integer Radius);
 
 // Binding ids of "SharpenLib32 bindings".
-enum TSharpenBindingID : Integer { FID_ExpBlurRows, FID_ExpBlurColumns, FID_SharpenRow, SharpenBindingCount };
+enum TSharpenBindingID : Integer {
+    FID_ExpBlurRows,
+    FID_ExpBlurColumns,
+    FID_SharpenRow,
+    FID_SmoothRow,
+    SharpenBindingCount
+};
 
 // The forward and backward pass of every row (Rows) or every column (Columns)
 // of a Width x Height pixel block, with the coefficient K (0..65535).
@@ -43,9 +49,15 @@ using TExpBlurPass = void(TColor32* Bits, Integer Width, Integer Height, Integer
 using TSharpenRow = void(const TColor32* Above, const TColor32* Row, const TColor32* Below, TColor32* Dst,
                          Integer Count, bool Odd);
 
+// One row of SmoothRect, in place: Row[i] becomes the mean of Above[i],
+// Below[i], Row[i - 1] as just made and Row[i + 1] as it was; Row is
+// readable at [-1] and [Count].
+using TSmoothRow = void(TColor32* Row, const TColor32* Above, const TColor32* Below, Integer Count);
+
 extern TExpBlurPass* ExpBlurRows;
 extern TExpBlurPass* ExpBlurColumns;
 extern TSharpenRow* SharpenRow;
+extern TSmoothRow* SmoothRow;
 
 // Makes the unit's registry and binds the best routines for this processor.
 // Start-up only: InstallFilters calls it once.

@@ -173,6 +173,12 @@ void SharpenRow(const TColor32* Above, const TColor32* Row, const TColor32* Belo
     if (I < Count) SharpenSSE2::SharpenRow(Above + I, Row + I, Below + I, Dst + I, Count - I, Odd);
 }
 
+// A chain along the row: wider registers do not shorten it.
+void SmoothRow(TColor32* Row, const TColor32* Above, const TColor32* Below, Integer Count)
+{
+    SharpenSSE2::SmoothRow(Row, Above, Below, Count);
+}
+
 }  // namespace SharpenAVX2
 LM_END_AVX2
 #endif

@@ -170,5 +170,40 @@ void SharpenRow(const TColor32* Above, const TColor32* Row, const TColor32* Belo
     if (I < Count) SharpenPas::SharpenRow(Above + I, Row + I, Below + I, Dst + I, Count - I, Odd);
 }
 
+// The pixels of a row hang on each other through the left neighbour, so the
+// chain is kept short: up, down and right are summed four pixels at a time
+// ahead of it, and each pixel then costs one add and one shift on the last.
+void SmoothRow(TColor32* Row, const TColor32* Above, const TColor32* Below, Integer Count)
+{
+    if (Count <= 0) return;
+    const __m128i Zero = _mm_setzero_si128();
+    auto Mean = [](__m128i Sum3, __m128i Left) { return _mm_srli_epi16(_mm_add_epi16(Sum3, Left), 2); };
+    __m128i Left = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Row[-1])), Zero);
+    Integer I = 0;
+    for (; I + 4 <= Count; I += 4) {
+        // Row[I + 1 .. I + 4] as they were: read before this group is written.
+        const __m128i U = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Above + I));
+        const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Below + I));
+        const __m128i R = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + I + 1));
+        const __m128i Lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(U, Zero), _mm_unpacklo_epi8(D, Zero)),
+                                         _mm_unpacklo_epi8(R, Zero));
+        const __m128i Hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(U, Zero), _mm_unpackhi_epi8(D, Zero)),
+                                         _mm_unpackhi_epi8(R, Zero));
+        // Each pixel in the low four lanes; the high lanes are not used.
+        const __m128i P0 = Mean(Lo, Left);
+        const __m128i P1 = Mean(_mm_srli_si128(Lo, 8), P0);
+        const __m128i P2 = Mean(Hi, P1);
+        const __m128i P3 = Mean(_mm_srli_si128(Hi, 8), P2);
+        Left = P3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + I),
+                         _mm_packus_epi16(_mm_unpacklo_epi64(P0, P1), _mm_unpacklo_epi64(P2, P3)));
+    }
+    auto Widen = [&](TColor32 C) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(C)), Zero); };
+    for (; I < Count; ++I) {
+        Left = Mean(_mm_add_epi16(_mm_add_epi16(Widen(Above[I]), Widen(Below[I])), Widen(Row[I + 1])), Left);
+        Row[I] = static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(Left, Zero)));
+    }
+}
+
 }  // namespace SharpenSSE2
 #endif

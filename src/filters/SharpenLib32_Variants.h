@@ -8,7 +8,8 @@
     void ExpBlurRows(TColor32* Bits, Integer Width, Integer Height, Integer K);            \
     void ExpBlurColumns(TColor32* Bits, Integer Width, Integer Height, Integer K);         \
     void SharpenRow(const TColor32* Above, const TColor32* Row, const TColor32* Below, TColor32* Dst, \
-                    Integer Count, bool Odd);
+                    Integer Count, bool Odd);                                                    \
+    void SmoothRow(TColor32* Row, const TColor32* Above, const TColor32* Below, Integer Count);
 
 namespace SharpenPas {
 LM_SHARPENLIB32_DECLARE

@@ -122,6 +122,56 @@ TEST_F(SharpenVariants, SharpenVariantsGiveTheDefinition)
     std::printf("compared %d sharpened bitmaps\n", Compared);
 }
 
+// SmoothRect as it reads: in place, row by row, each pixel the mean of its
+// four neighbours, those above and to the left as already smoothed.
+void SmoothReference(std::vector<TColor32>& P, Integer W, Integer X1, Integer Y1, Integer X2, Integer Y2)
+{
+    for (Integer Y = Y1; Y <= Y2; ++Y)
+        for (Integer X = X1; X <= X2; ++X) {
+            TColor32& C = P[static_cast<size_t>(Y) * W + X];
+            const TColor32 N[4] = {(&C)[-W], (&C)[W], (&C)[-1], (&C)[1]};
+            TColor32 Out = 0;
+            for (Integer Shift = 0; Shift < 32; Shift += 8) {
+                Cardinal Sum = 0;
+                for (TColor32 V : N) Sum += (V >> Shift) & 0xFF;
+                Out |= (Sum / 4) << Shift;
+            }
+            C = Out;
+        }
+}
+
+TEST_F(SharpenVariants, SmoothVariantsGiveTheDefinition)
+{
+    struct Case {
+        Integer W, H, X1, Y1, X2, Y2;
+    };
+    // Whole bitmaps of every row length around the four-pixel groups, and
+    // parts whose first and last columns are not on a group's edge.
+    const Case Cases[] = {{3, 3, 0, 0, 3, 3},   {4, 3, 0, 0, 4, 3},     {5, 4, 0, 0, 5, 4},   {6, 5, 0, 0, 6, 5},
+                          {7, 3, 0, 0, 7, 3},   {10, 6, 0, 0, 10, 6},   {37, 9, 0, 0, 37, 9}, {37, 9, 3, 2, 20, 6},
+                          {64, 5, 5, 1, 62, 3}, {19, 19, 7, 7, 8, 8},   {9, 9, 4, 4, 4, 4}};
+    Integer Compared = 0;
+    for (const TVariantSet& Set : RunnableVariantSets()) {
+        BindForCpuFeatures(Set.Features);
+        for (const Case& C : Cases)
+            for (Integer Passes : {1, 3}) {
+                auto B = RandomBitmap(C.W, C.H, static_cast<uint32_t>(C.W * 17 + C.H + C.X1));
+                // Channels at 255 as well: four of them sum past a byte.
+                for (Integer X = 0; X < C.W; X += 3) B->SetPixel(X, C.H / 2, 0xFFFFFFFF);
+                std::vector<TColor32> Expected = PixelsOf(B.get());
+                for (Integer I = 0; I < Passes; ++I) {
+                    SmoothRect(B.get(), C.X1, C.Y1, C.Y2, C.X2);
+                    SmoothReference(Expected, C.W, std::max(C.X1, 1), std::max(C.Y1, 1), std::min(C.X2, C.W - 2),
+                                    std::min(C.Y2, C.H - 2));
+                }
+                ASSERT_EQ(PixelsOf(B.get()), Expected) << Set.Name << " " << C.W << "x" << C.H << " from " << C.X1
+                                                       << "," << C.Y1 << " passes " << Passes;
+                ++Compared;
+            }
+    }
+    std::printf("compared %d smoothed bitmaps\n", Compared);
+}
+
 TEST(SharpenLib32, SharpenLeavesUniformAlone)
 {
     auto B = MakeBitmap(9, 7, 0x80336699);
