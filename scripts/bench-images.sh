@@ -133,12 +133,11 @@ results=$work/results.txt
     "$(winepath -w "$work/photo36.jpg")" "$(winepath -w "$work/photo420.jpg")" \
     "$(winepath -w "$work/photo36_420.jpg")" </dev/null
   # Peak memory from outside: the system's largest resident size of a run
-  # that makes the thumbnail, and of one that opens the whole picture, less
-  # that of a run that only starts and ends (Wine's own share).
+  # that makes the thumbnail (the whole picture is over the program's limit),
+  # less that of a run that only starts and ends (Wine's own share).
   peak_kb() { /usr/bin/time -f %M wine "$dir/bench/bench_HyFileUtils_Image.exe" --peak "$1" \
     "$(winepath -w "$work/photo36.jpg")" </dev/null 2>&1 >/dev/null | tail -n1; }
-  awk -v b="$(peak_kb none)" -v t="$(peak_kb thumbnail)" -v w="$(peak_kb open)" 'BEGIN {
-    printf "peak_mb_thumbnail_36mp %.1f\npeak_mb_open_36mp %.1f\n", (t - b) / 1024, (w - b) / 1024 }'
+  awk -v b="$(peak_kb none)" -v t="$(peak_kb thumbnail)" 'BEGIN { printf "peak_mb_thumbnail_36mp %.1f\n", (t - b) / 1024 }'
   time_tool ref_djpeg_36mp djpeg -outfile /dev/null "$work/photo36.jpg"
   time_tool ref_vipsthumbnail_36mp vipsthumbnail "$work/photo36.jpg" -s 160x120 -o "$work/out/vips36.jpg"
   time_tool ref_vipsthumbnail_36mp_256 vipsthumbnail "$work/photo36.jpg" -s 256 -o "$work/out/vips36_256.jpg"

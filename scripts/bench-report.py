@@ -331,10 +331,11 @@ def images_table(path):
                              'cannot be met under Wine whatever the decoders do' % fmt_ms(pillow / 1.2))
                             if pillow and system > pillow / 1.2 else
                             'so the system\'s share alone does not rule out the goal of 1.2 under Wine'), '']
-    if num('peak_mb_thumbnail_36mp') is not None and num('peak_mb_open_36mp') is not None:
-        out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG: %.1f MB, against %.1f MB for opening '
-                'the whole picture (the largest resident size the system counted for a run doing only that, less '
-                'a run that starts and ends).' % (num('peak_mb_thumbnail_36mp'), num('peak_mb_open_36mp')), '']
+    if num('peak_mb_thumbnail_36mp') is not None:
+        out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG, a picture over the program\'s limit of '
+                '30,000,000 pixels that is refused as a whole: %.1f MB (the largest resident size the system '
+                'counted for a run doing only that, less a run that starts and ends).'
+                % num('peak_mb_thumbnail_36mp'), '']
     return out
 
 

@@ -361,7 +361,6 @@ int wmain(int argc, wchar_t** argv)
         Integer BitDepth, W, H;
         TBitmap32 Thumb;
         if (Mode == L"thumbnail") Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "36 MP thumbnail");
-        if (Mode == L"open") Check(!LoadImageToBitmap32(Large, HasAlpha, BitDepth)->Empty(), "36 MP");
         return 0;
     }
     if (argc >= 3 && std::wstring(argv[1]) == L"--small") {
@@ -535,11 +534,10 @@ int wmain(int argc, wchar_t** argv)
     });
     if (argc > 5) {
         const String Large = reinterpret_cast<const char16_t*>(argv[5]);
+        // Over the program's picture limit: refused as a whole, shown by its thumbnails.
         std::unique_ptr<TBitmap32> Whole = LoadImageToBitmap32(Large, HasAlpha, BitDepth);
-        Check(!Whole->Empty(), "decoding the 36 MP JPEG");
-        std::printf("# 36 MP: %dx%d\n", Whole->Width(), Whole->Height());
+        Check(Whole->Empty(), "refusing the 36 MP JPEG, over the picture limit");
         Whole.reset();
-        Time("open_jpeg_36mp", Repeats, [&] { Check(!LoadImageToBitmap32(Large, HasAlpha, BitDepth)->Empty(), "36 MP"); });
         Time("thumbnail_36mp_full", Repeats, [&] {
             TBitmap32 Thumb;
             Integer W, H;

@@ -41,6 +41,7 @@ public:
     void FocusCanvas() override {}
     void SetAutoScroll(bool) override {}
     void ShowNoStampSource() override {}
+    void ShowRefusal(const String&) override {}
     void PopupEditMenu(Integer, Integer) override {}
     void ScrollViewBy(Integer, Integer) override {}
     bool ZoomClickAllowed() override { return true; }

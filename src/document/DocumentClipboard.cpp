@@ -95,6 +95,8 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
         }
     };
     if (Board.ItemCount() > 0 && !ABmp && !IsFromClipboard) {
+        // All of them or none.
+        FDoc.CheckRoomForObjects(Board.ItemCount());
         UnselectObjects();
         Integer MinL = IntOf(*Board.GetItem(0), Col::Left), MinT = IntOf(*Board.GetItem(0), Col::Top);
         for (Integer i = 1; i < Board.ItemCount(); ++i) {
@@ -113,6 +115,7 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
         else if (IsFromClipboard || !ImageClipboard()) Picture = SystemClipboard().GetBitmap();
         else Picture = CopyOf(*ImageClipboard());
         if (!Picture || Picture->Empty()) return;
+        FDoc.CheckRoomForObjects(1);
         UnselectObjects();
         // The picture object takes the pixels as they are.
         Picture->SetDrawMode(dmOpaque);

@@ -76,8 +76,11 @@ constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
 // The rows of a document's tables and the bytes of its table texts. Every row
 // becomes an object with pictures of its own, and a few bytes of text make a
 // row: without a bound a small file could hold more than the program can open
-// in reasonable time or memory. Far above what anyone draws or saves.
-constexpr Integer MaxDocumentRows = 10000, MaxCellsPerRow = 256;
+// in reasonable time or memory. Far above what anyone draws or saves. The
+// object table may hold one row more: a selection or crop frame open when
+// the document was saved, which is no object (see MaxDocumentObjects).
+constexpr Integer MaxDocumentRows = MaxDocumentObjects, MaxCellsPerRow = 256;
+static_assert(MaxDocumentRows == MaxDocumentObjects, "the refusal names the one limit");
 constexpr Int64 MaxTableTextBytes = Int64(32) << 20;
 
 [[noreturn]] void Damaged(const String& What) { throw EImageDraw(What); }
@@ -126,6 +129,29 @@ void DropEmptyRows(TDataTable& Table)
 // table in the refusal. Blank rows (which are dropped once read) count
 // towards a looser bound: a table of one row too many is refused here, not
 // after every row was parsed into cells.
+bool IsFrameKind(Integer Kind) { return Kind == shSelection || Kind == shCrop; }
+
+// True when the last filled row of a table text (from From) is a selection
+// or crop frame: its kind is the row's second cell.
+bool EndsWithFrame(const String& Text, size_t From)
+{
+    size_t End = Text.size();
+    while (End > From) {
+        const size_t Bar = Text.rfind(u'|', End - 1);
+        const size_t Start = Bar == String::npos || Bar < From ? From : Bar + 1;
+        const String Row = Text.substr(Start, End - Start);
+        if (!Trim(Row).empty()) {
+            const size_t A = Row.find(u','), B = A == String::npos ? A : Row.find(u',', A + 1);
+            Integer Kind = -1;
+            return A != String::npos && TryStrToInt(Trim(Row.substr(A + 1, B == String::npos ? B : B - A - 1)), Kind) &&
+                   IsFrameKind(Kind);
+        }
+        if (Start == From) break;
+        End = Start - 1;
+    }
+    return false;
+}
+
 void CheckRowCount(const String& Text, TStoredTable What)
 {
     const auto Refuse = [&] { Damaged(RowsOver(What), MaxDocumentRows); };
@@ -134,6 +160,8 @@ void CheckRowCount(const String& Text, TStoredTable What)
         const size_t Close = Text.find(u'#', 1);
         if (Close != String::npos) From = Close + 1;
     }
+    // A frame after the objects is no object.
+    const Integer MaxFilled = MaxDocumentRows + (What == TStoredTable::Objects && EndsWithFrame(Text, From) ? 1 : 0);
     Int64 Rows = 0, Filled = 0;
     bool Blank = true;
     for (size_t I = From; I <= Text.size(); ++I) {
@@ -141,24 +169,26 @@ void CheckRowCount(const String& Text, TStoredTable What)
             ++Rows;
             if (!Blank) ++Filled;
             // One empty row more: an empty table's text reads as one.
-            if (Filled > MaxDocumentRows || Rows > MaxDocumentRows + 1) Refuse();
+            if (Filled > MaxFilled || Rows > MaxFilled + 1) Refuse();
             Blank = true;
         } else if (Text[I] > u' ') {
             Blank = false;
         }
     }
     const Int64 Cells = static_cast<Int64>(std::count(Text.begin(), Text.end(), u',')) + Rows;
-    if (Cells > Int64(MaxDocumentRows + 1) * MaxCellsPerRow)
+    if (Cells > Int64(MaxFilled + 1) * MaxCellsPerRow)
         Damaged(What == TStoredTable::FileInfo     ? MainText::DocumentFileCellsOver
                 : What == TStoredTable::Selections ? MainText::DocumentSelectionCellsOver
                                                    : MainText::DocumentObjectCellsOver,
-                Int64(MaxDocumentRows + 1) * MaxCellsPerRow);
+                Int64(MaxFilled + 1) * MaxCellsPerRow);
 }
 
 // The rows a table kept after its empty ones went.
 void CheckRows(const TDataTable& Table, TStoredTable What)
 {
-    if (Table.ItemCount() > MaxDocumentRows) Damaged(RowsOver(What), MaxDocumentRows);
+    const Integer Rows = Table.ItemCount();
+    const bool Frame = What == TStoredTable::Objects && Rows > 0 && IsFrameKind(IntOf(*Table.GetItem(Rows - 1), ObjCol::Kind));
+    if (Rows - (Frame ? 1 : 0) > MaxDocumentRows) Damaged(RowsOver(What), MaxDocumentRows);
 }
 
 // A stored text length, checked against the bound before anything is read.

@@ -20,6 +20,12 @@ class TUndoHistory;
 // What a document raises for a file, a stream or a request it cannot take.
 LM_EXCEPTION_CLASS(EImageDraw, Exception);
 
+// The most objects a document holds: its files are read with no more, and
+// nothing adds one beyond (a selection or crop frame is no object). Every
+// object is drawn when the document is, so the bound keeps a document file
+// from asking for more than can be opened in reasonable time and memory.
+constexpr Integer MaxDocumentObjects = 10000;
+
 // File-information cells of row 0.
 namespace FileCell {
 constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12;

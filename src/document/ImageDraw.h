@@ -307,8 +307,15 @@ public:
     // object class (else EImageDraw, and nothing changes): its row is a copy
     // of the kind's default row of PropDT, with the presets of its effect
     // modes copied in, cell 0 the next id (table property 1, then counted
-    // up). It becomes current and ShapeCreating is set; no event fires.
+    // up). It becomes current and ShapeCreating is set; no event fires. An
+    // object beyond the document's limit is refused (CheckRoomForObjects);
+    // a selection or crop frame is no object.
     void CreateShape(TShapeType AType) override;
+    // The objects the document holds: its rows but a selection or crop frame.
+    Integer ObjectCount() const;
+    // Raises EImageDraw, naming the limit, when Count more objects would take
+    // the document beyond MaxDocumentObjects: its file could not be read back.
+    void CheckRoomForObjects(Integer Count) const override;
     // Appends a finished object from a row given as text (pasting): the next
     // id, ABitmap as the picture of a picture object, moved by the offset and
     // then pulled back 20 pixels inside the view bitmap when it starts beyond

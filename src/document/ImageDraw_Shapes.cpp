@@ -27,6 +27,7 @@
 #include "document/ImageSmall.h"
 #include "document/ImageText.h"
 #include "document/ShapeRows.h"
+#include "foundation/LangTexts.h"
 
 using namespace ImageDrawRows;
 using ShapeRows::ReadSharedColumns;
@@ -208,8 +209,25 @@ Integer TImageDraw::TakeNextShapeId()
     return Id;
 }
 
+Integer TImageDraw::ObjectCount() const
+{
+    Integer Frames = 0;
+    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
+        const TShapeType Kind = KindOfRow(*FDT->GetItem(i));
+        if (Kind == shSelection || Kind == shCrop) ++Frames;
+    }
+    return FDT->ItemCount() - Frames;
+}
+
+void TImageDraw::CheckRoomForObjects(Integer Count) const
+{
+    if (Count > 0 && Int64(ObjectCount()) + Count > MaxDocumentObjects)
+        throw EImageDraw(Format(GetLangText(MainText::DocumentObjectsFull), {MaxDocumentObjects}));
+}
+
 void TImageDraw::CreateShape(TShapeType AType)
 {
+    if (AType != shSelection && AType != shCrop) CheckRoomForObjects(1);
     const TDataTable* Kinds = FNewObjects.Styles.PropDT;
     const TRow* Defaults = Kinds && AType < Kinds->ItemCount() ? Kinds->GetItem(AType) : nullptr;
     const Integer Id = IntOf(*FDT->PropertyRow(), ObjProp::NextId);

@@ -399,7 +399,8 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(FileNotCreated, 560) \
     X(DiskNotWritten, 561) \
     X(FolderNotWritable, 562) \
-    X(NotEnoughMemory, 563)
+    X(NotEnoughMemory, 563) \
+    X(DocumentObjectsFull, 564)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

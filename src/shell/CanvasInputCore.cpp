@@ -267,7 +267,13 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
     Doc.Draw();
     if (Button == mbLeft && MayCreate) {
         if (Tool.Type == shSelection) Doc.NewObjects().Antialiasing = FHost.SelectionAntialiasing();
-        Doc.CreateShape(Tool.Type);
+        try {
+            Doc.CreateShape(Tool.Type);
+        } catch (const EImageDraw& E) {
+            // Nothing was made: the press ends here, the document as it was.
+            FHost.ShowRefusal(E.Message());
+            return;
+        }
         FLast.X = FPress.X, FLast.Y = FPress.Y;
     }
     MenuFlag = true;

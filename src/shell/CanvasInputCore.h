@@ -46,6 +46,8 @@ public:
     virtual void SetAutoScroll(bool Enabled) = 0;
     // The clone stamp has no source yet.
     virtual void ShowNoStampSource() = 0;
+    // A new object was refused (the document holds as many as it may).
+    virtual void ShowRefusal(const String& Text) = 0;
     // The edit menu at view point (X, Y).
     virtual void PopupEditMenu(Integer X, Integer Y) = 0;
     virtual void ScrollViewBy(Integer DX, Integer DY) = 0;

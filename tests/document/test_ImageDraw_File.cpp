@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "DocumentFileHooks.h"
@@ -992,6 +993,55 @@ TEST_F(DocumentFile, ADocumentAtTheObjectLimitOpensWithinItsMemory)
     EXPECT_NE(Opened->MsgString().find(u"more than 10000 objects"), String::npos) << UTF8Encode(Opened->MsgString());
     EXPECT_EQ(Opened->DT()->ItemCount(), 0);
     EXPECT_LT(HeapPeak::Blocks - Blocks, size_t(10001));
+}
+
+// Nothing takes a document past the number of objects its file can be read
+// back with: a paste or a new object beyond it is refused, naming the limit,
+// and the document keeps what it had. A selection is no object: a document
+// at the limit saved while one is open reads back whole (the file holds one
+// row more). Before, the paste made 10,001 objects, and the file saved then
+// was refused as damaged, its objects dropped from the opened picture.
+TEST_F(DocumentFile, NothingTakesADocumentPastTheObjectsItsFileIsReadWith)
+{
+    const String Image = Folder + u"full.png";
+    WriteRectangles(Image, 10000);
+    std::unique_ptr<TImageDraw> Doc = Open(Image);
+    ASSERT_EQ(Doc->ObjectCount(), 10000);
+    Doc->SelectShape(selNone, -1);
+    ImageDrawRows::RowShape(Doc->DT()->GetItem(0))->Select();
+    Doc->Clipboard().CopyShape();
+    auto Refused = [&](const std::function<void()>& Add, const char* What) {
+        try {
+            Add();
+            ADD_FAILURE() << What << " was taken";
+        } catch (const EImageDraw& E) {
+            EXPECT_EQ(E.Message(), u"A document holds at most 10000 objects: no more can be added.") << What;
+        }
+        EXPECT_EQ(Doc->DT()->ItemCount(), 10000) << What;
+    };
+    Refused([&] { Doc->Clipboard().Paste(5, 5, nullptr, false, false); }, "a pasted object");
+    auto Pixels = Picture(3, 2, 9);
+    Refused([&] { Doc->Clipboard().Paste(5, 5, Pixels.get(), false, false); }, "a pasted picture");
+    Refused([&] { Doc->CreateShape(shRectangle); }, "a new rectangle");
+    Refused([&] { Doc->CreateShape(shText); }, "a new text");
+
+    // One object less leaves room for exactly one.
+    Doc->SelectShape(selNone, -1);
+    ImageDrawRows::RowShape(Doc->DT()->GetItem(0))->Select();
+    Doc->DeleteShapes();
+    ASSERT_EQ(Doc->ObjectCount(), 9999);
+    Doc->Clipboard().Paste(5, 5, nullptr, false, false);
+    EXPECT_EQ(Doc->ObjectCount(), 10000);
+    Refused([&] { Doc->Clipboard().Paste(5, 5, nullptr, false, false); }, "a second paste");
+
+    Doc->CreateShape(shSelection);
+    EXPECT_EQ(Doc->DT()->ItemCount(), 10001);
+    EXPECT_EQ(Doc->ObjectCount(), 10000);
+    ASSERT_TRUE(Doc->File().Save());
+    Doc.reset();
+    std::unique_ptr<TImageDraw> Again = Open(Image);
+    EXPECT_EQ(Again->MsgString(), String());
+    EXPECT_EQ(Again->ObjectCount(), 10000);
 }
 
 TEST_F(DocumentFile, DamagedStreamsRaise)

@@ -4,6 +4,7 @@
 // with.
 #include <gtest/gtest.h>
 
+#include "EnglishTexts.h"
 #include "document/DocumentTestView.h"
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
@@ -21,12 +22,14 @@ public:
     TCursor Cursor = crDefault;
     String XY;
     std::vector<TCanvasDrag> Applied;
+    std::vector<String> Refusals;
 
     TImageDraw* Document() override { return Doc; }
     TCanvasViewGeometry ViewGeometry() override { return Geometry; }
     void FocusCanvas() override {}
     void SetAutoScroll(bool Enabled) override { AutoScroll = Enabled; }
     void ShowNoStampSource() override { ++NoStamp; }
+    void ShowRefusal(const String& Text) override { Refusals.push_back(Text); }
     void PopupEditMenu(Integer, Integer) override { ++Menus; }
     void ScrollViewBy(Integer, Integer) override {}
     bool ZoomClickAllowed() override { return true; }
@@ -138,6 +141,32 @@ TEST_F(CanvasInput, ADragCreatesAnObjectAPlainClickNone)
             EXPECT_TRUE(Doc->Shape()->Selected());
         }
     }
+}
+
+// A drag on a document that holds as many objects as it may makes none: the
+// refusal is shown once, the press ends there and the rest of the drag does
+// nothing; the selection tool still works (a selection is no object).
+TEST_F(CanvasInput, ADragOnAFullDocumentIsRefusedOnceAndMakesNothing)
+{
+    LoadEnglishTexts();
+    // Rows of rectangles without their objects: counted, never drawn.
+    for (Integer I = 0; I < MaxDocumentObjects; ++I) Doc->DT()->AddItem(u"0,3,,,,,,,,,5,5,9,9");
+    const Integer Rows = Doc->DT()->ItemCount();
+    for (TShapeType Tool : {shRectangle, shText, shLine}) {
+        Host.Refusals.clear();
+        Use(Tool);
+        Drag({50, 50}, {150, 120});
+        EXPECT_EQ(Doc->DT()->ItemCount(), Rows) << Tool;
+        ASSERT_EQ(Host.Refusals.size(), 1u) << Tool;
+        EXPECT_EQ(Host.Refusals[0], u"A document holds at most 10000 objects: no more can be added.");
+        EXPECT_FALSE(Doc->ShapeCreating());
+        EXPECT_FALSE(Input.MouseDownLeft());
+    }
+    Host.Refusals.clear();
+    Use(shSelection);
+    Drag({50, 50}, {150, 120});
+    EXPECT_TRUE(Host.Refusals.empty());
+    EXPECT_TRUE(Doc->SelectionExists());
 }
 
 TEST_F(CanvasInput, APolygonEndedByADoubleClickNeedsThreePoints)

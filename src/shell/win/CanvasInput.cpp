@@ -106,6 +106,11 @@ void TCanvasInput::ShowNoStampSource()
     if (OnNoStampSource) OnNoStampSource();
 }
 
+void TCanvasInput::ShowRefusal(const String& Text)
+{
+    if (OnRefusal) OnRefusal(Text);
+}
+
 void TCanvasInput::PopupEditMenu(Integer X, Integer Y)
 {
     if (OnPopupEditMenu) OnPopupEditMenu(X, Y);

@@ -65,6 +65,7 @@ public:
     std::function<void()> OnFocusTextBox;
     std::function<void(TShapeType Tool)> OnReleaseAddNodeButton;
     std::function<void()> OnNoStampSource;
+    std::function<void(const String& Text)> OnRefusal;
 
     // ---- TCanvasInputHost.
     TImageDraw* Document() override { return FLive(); }
@@ -72,6 +73,7 @@ public:
     void FocusCanvas() override;
     void SetAutoScroll(bool Enabled) override;
     void ShowNoStampSource() override;
+    void ShowRefusal(const String& Text) override;
     void PopupEditMenu(Integer X, Integer Y) override;
     void ScrollViewBy(Integer DX, Integer DY) override;
     bool ZoomClickAllowed() override;

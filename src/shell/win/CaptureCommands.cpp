@@ -413,10 +413,15 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         FHost.EndEffectDrawing();
         FHost.Commands().DropSelectionShape(false);
         const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
-        Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), Picture.get(),
-                               false, true);
-        Doc->Draw();
-        Doc->SaveUndo();
+        // A document that holds as many objects as it may takes no more: the
+        // capture stays on the clipboard.
+        if (!FHost.Commands().PasteRefused([&] {
+                Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(),
+                                       Picture.get(), false, true);
+            })) {
+            Doc->Draw();
+            Doc->SaveUndo();
+        }
         FHost.ShowMainWindow(true);
         break;
     }

@@ -389,12 +389,15 @@ void TEditorCommands::muCopyToClipboardClick(TObject*)
     if (TImageDraw* Doc = Live()) Doc->Clipboard().CopySmallToClipboard();
 }
 
-bool TEditorCommands::PastingRefusedPicture(const std::function<void()>& Paste)
+bool TEditorCommands::PasteRefused(const std::function<void()>& Paste)
 {
     try {
         Paste();
         return false;
     } catch (const EPictureSizeRefused& E) {
+        FHost.Documents().Prompts().ShowMessage(E.Message());
+        return true;
+    } catch (const EImageDraw& E) {
         FHost.Documents().Prompts().ShowMessage(E.Message());
         return true;
     }
@@ -406,7 +409,7 @@ void TEditorCommands::muPasteClick(TObject*)
     if (!Doc || !Doc->Clipboard().GetPasteEnabled()) return;
     DropSelectionShape(false);
     const TPoint P = FHost.CanvasInput().Core().LastImagePoint();
-    if (!PastingRefusedPicture([&] {
+    if (!PasteRefused([&] {
             if (PasteAtPointer(P.X, P.Y, Doc->Width(), Doc->Height()))
                 Doc->Clipboard().Paste(P.X, P.Y, nullptr, false, false);
             else
@@ -459,9 +462,11 @@ void TEditorCommands::muPasteImageClick(TObject*)
     if (!Doc) return;
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), ImageClipboard(),
-                           false, true);
-    RedrawAndRecord(*Doc);
+    if (!PasteRefused([&] {
+            Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(),
+                                   ImageClipboard(), false, true);
+        }))
+        RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
@@ -470,7 +475,7 @@ void TEditorCommands::muPasteImageFromClipboardClick(TObject*)
     if (!Doc) return;
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    if (!PastingRefusedPicture([&] {
+    if (!PasteRefused([&] {
             Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), nullptr,
                                    true, true);
         }))
@@ -508,9 +513,11 @@ void TEditorCommands::PasteImageFile(const String& FileName)
     }
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
-    Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), B.get(), false,
-                           true);
-    RedrawAndRecord(*Doc);
+    if (!PasteRefused([&] {
+            Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(), B.get(),
+                                   false, true);
+        }))
+        RedrawAndRecord(*Doc);
 }
 
 void TEditorCommands::muCopyImageClick(TObject*)

@@ -86,9 +86,10 @@ public:
     // Drops a crop or selection on top (its lifted pixels go back into the
     // raster), else deselects every object; redraws.
     void DropSelectionShape(bool IsSaveUndo);
-    // Runs Paste; true when it met a picture over the picture limit on the
-    // clipboard, which is then refused with the message that names the limit.
-    bool PastingRefusedPicture(const std::function<void()>& Paste);
+    // Runs Paste; true when it was refused, with the message that names the
+    // limit: a picture over the picture limit, or objects beyond the most a
+    // document holds (the document as it was).
+    bool PasteRefused(const std::function<void()>& Paste);
     void CopyImageToClipboard(bool IsIncludeObjects);
     void Undo();
     void Redo();

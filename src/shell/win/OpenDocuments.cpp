@@ -682,7 +682,13 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
             const TPictureRefusal Fault = PictureRefusal(File, Status, B.get());
             if (!Fault.Text.empty()) Said += (Said.empty() ? u"" : u"\n\n") + Fault.Text;
             if (Fault.Refused()) continue;
-            FDocument->Clipboard().Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
+            try {
+                FDocument->Clipboard().Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
+            } catch (const EImageDraw& E) {
+                // The document holds as many objects as it may: the rest are not pasted.
+                Said += (Said.empty() ? u"" : u"\n\n") + E.Message();
+                break;
+            }
         }
         FDocument->Draw();
         FDocument->SaveUndo();

@@ -96,6 +96,7 @@ TfrmZezavEzazer::TfrmZezavEzazer(TComponent* AOwner, std::vector<String> Argumen
     FEffects->CreateControls();
     FPresets->CreateControls();
     FCanvasInput->OnLoadToolProperties = [this] { FToolPanels->LoadToolProperties(); };
+    FCanvasInput->OnRefusal = [this](const String& Text) { FDocuments->Prompts().ShowMessage(Text); };
     FCanvasInput->OnNoStampSource = [this] {
         Application->MessageBox(GetLangText(MainText::PickCloneSourceFirst), EditionTitle, MB_OK | MB_ICONINFORMATION);
         AfterModalDialog();

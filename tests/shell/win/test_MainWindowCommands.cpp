@@ -450,6 +450,36 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
     EXPECT_EQ(Doc()->ShapeEditableCount(), 0);
 }
 
+// A document holding as many objects as its file can be read back with: the
+// keys that paste (an object, then a picture) are refused with the message
+// naming the limit, and the document keeps what it had. Before, the pastes
+// were taken, and the document saved then did not open again with them.
+TEST_F(MainWindowCommands, PastingIntoAFullDocumentIsRefusedNamingTheLimit)
+{
+    // One object short of the limit (rows of rectangles without their
+    // objects: counted, never drawn), then a picture pasted makes it full.
+    for (Integer I = 1; I < MaxDocumentObjects; ++I) Doc()->DT()->AddItem(u"0,3,,,,,,,,,5,5,9,9");
+    F->Commands().muCopyImageClick(nullptr);
+    ASSERT_NE(ImageClipboard(), nullptr);
+    F->Commands().muPasteImageClick(nullptr);
+    ASSERT_EQ(Doc()->DT()->ItemCount(), MaxDocumentObjects);
+    ASSERT_TRUE(Prompts.Messages.empty());
+    Settle();
+    const std::vector<String> Refusal{u"A document holds at most 10000 objects: no more can be added."};
+    // The pasted picture is selected: copied and pasted by the keys.
+    FocusCanvas();
+    Keys({VK_CONTROL, 'C'});
+    Keys({VK_CONTROL, 'V'});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); })) << "no word of the refused paste";
+    EXPECT_EQ(Prompts.Messages, Refusal);
+    EXPECT_EQ(Doc()->DT()->ItemCount(), MaxDocumentObjects);
+    // The picture again from the image clipboard, by the menu's command.
+    Prompts.Messages.clear();
+    F->Commands().muPasteImageClick(nullptr);
+    EXPECT_EQ(Prompts.Messages, Refusal);
+    EXPECT_EQ(Doc()->DT()->ItemCount(), MaxDocumentObjects);
+}
+
 TEST_F(MainWindowCommands, RotationMenuFlipsAndTurnsThePicture)
 {
     TEditorCommands& C = F->Commands();
