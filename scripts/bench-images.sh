@@ -89,7 +89,10 @@ fi
 prefix=$dir/wineprefix
 "$here/wine-prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p  # a warm server: the timings below are the program's own anyway
+# A warm server: the timings below are the program's own anyway. One left
+# from an earlier run that ended early is ended first (-p refuses beside it).
+wineserver -k 2>/dev/null || true
+wineserver -p
 
 # Median and fastest wall time in ms of a command run $repeats times (the
 # command-line peers of the 36-megapixel rows: djpeg, vipsthumbnail).
