@@ -80,7 +80,8 @@ constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
 // object table may hold one row more: a selection or crop frame open when
 // the document was saved, which is no object (see MaxDocumentObjects).
 constexpr Integer MaxDocumentRows = MaxDocumentObjects, MaxCellsPerRow = 256;
-static_assert(MaxDocumentRows == MaxDocumentObjects, "the refusal names the one limit");
+static_assert(MaxDocumentRows == MaxDocumentObjects && MaxDocumentRows == MaxSavedSelections,
+              "the refusals name the one limit");
 constexpr Int64 MaxTableTextBytes = Int64(32) << 20;
 
 [[noreturn]] void Damaged(const String& What) { throw EImageDraw(What); }
@@ -687,11 +688,23 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     }
     FDoc.Guides().Store(*FDoc.DT()->PropertyRow());
     // The saved selections.
-    const String Selections = SelectionOpen + FDoc.SelectionDT()->ToString(true) + SelectionClose;
-    SetInt(P, Prop::SelectionSize, StoredSize(WriteBytes(Out, TextBytes(Selections, Utf8))));
+    const RawByteString Selections =
+        TextBytes(SelectionOpen + FDoc.SelectionDT()->ToString(true) + SelectionClose, Utf8);
     // The object table, each shape's geometry stored into its row first.
+    SetInt(P, Prop::SelectionSize, StoredSize(static_cast<Int64>(Selections.size())));
     FDoc.StoreShapeGeometry();
-    WriteInt32(Out, WriteBytes(Out, TextBytes(FDoc.DT()->ToString(true), Utf8)));
+    const RawByteString Table = TextBytes(FDoc.DT()->ToString(true), Utf8);
+    // A document file its reader would refuse is not written (the save
+    // fails, naming the bound, and the files stay as they were): the
+    // objects would be lost at the next opening.
+    if (AsFile) {
+        CheckRows(*FDoc.DT(), TStoredTable::Objects);
+        CheckRows(*FDoc.SelectionDT(), TStoredTable::Selections);
+        CheckTextLength(static_cast<Int64>(Selections.size()), TStoredTable::Selections);
+        CheckTextLength(static_cast<Int64>(Table.size()), TStoredTable::Objects);
+    }
+    WriteBytes(Out, Selections);
+    WriteInt32(Out, WriteBytes(Out, Table));
     // The file information: enciphered and followed by the layout's mark in a
     // document file, plain in a stream.
     TRow& Info = FileInfoRow(*FDoc.FileDT());

@@ -25,6 +25,8 @@ LM_EXCEPTION_CLASS(EImageDraw, Exception);
 // object is drawn when the document is, so the bound keeps a document file
 // from asking for more than can be opened in reasonable time and memory.
 constexpr Integer MaxDocumentObjects = 10000;
+// The most selections a document keeps by name, read and saved alike.
+constexpr Integer MaxSavedSelections = 10000;
 
 // File-information cells of row 0.
 namespace FileCell {

@@ -4,7 +4,9 @@
 
 #include "document/ImageSelection.h"
 #include "document/NewObjectSettings.h"
+#include "document/DocumentFile.h"
 #include "document/ObjectRows.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 using ImageDrawRows::RowShape;
@@ -101,6 +103,9 @@ void TSelectionCommands::SaveSelection(const String& sName)
         Row->GetItem(SelCol::Feather)->SetText(IntToStr(Sel->FeatherAmount()));
         return;
     }
+    // Its document file could not be read back with one more.
+    if (Saved->ItemCount() >= MaxSavedSelections)
+        throw EImageDraw(Format(GetLangText(MainText::SavedSelectionsFull), {MaxSavedSelections}));
     auto Row = std::make_unique<TRow>(Saved);
     Row->Init(std::vector<String>{sName, Region, BoolText(Smooth), IntToStr(Sel->FeatherAmount()), String(),
                                   String(), String(), String()});

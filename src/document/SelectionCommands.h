@@ -53,7 +53,8 @@ public:
     // raster. New selections' smoothing (the document's NewObjects) applies.
     void SelectImage(bool bAll);
     // Saves the selection's region under sName (a row of SelectionDT,
-    // replaced when the name is there in any case).
+    // replaced when the name is there in any case). A new name beyond
+    // MaxSavedSelections raises EImageDraw, naming the limit, and keeps nothing.
     void SaveSelection(const String& sName);
     // A new selection from the row named sName. False, with no selection
     // made, when there is no such row or its region text is damaged. The

@@ -886,6 +886,8 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
         return S;
     };
     const String Object = RowText(100, {{0, u"1"}, {1, u"4"}, {10, u"0"}, {11, u"0"}, {12, u"2"}, {13, u"2"}});
+    static_assert(shSelection == 14);
+    const String Selection = RowText(100, {{0, u"2"}, {1, u"14"}, {10, u"0"}, {11, u"0"}, {12, u"2"}, {13, u"2"}});
     struct Case {
         const char* Name;
         String Table, Selections;
@@ -895,6 +897,10 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
     const Case Cases[] = {
         {"10000 objects", Rows(10000, Object), String(), 0, u""},
         {"10001 objects", Rows(10001, Object), String(), 0, u"more than 10000 objects"},
+        // A selection open when the document was saved is no object (it is not read back).
+        {"10000 objects and a selection", Rows(10000, Object) + u"|" + Selection, String(), 0, u""},
+        {"10001 objects and a selection", Rows(10001, Object) + u"|" + Selection, String(), 0,
+         u"more than 10000 objects"},
         {"100000 one-cell rows", Rows(100000, u"0"), String(), 0, u"more than 10000 objects"},
         {"100000 empty rows", String(99999, u'|'), String(), 0, u"more than 10000 objects"},
         {"a row of three million cells", String(3000000, u','), String(), 0, u"cells"},
@@ -1042,6 +1048,55 @@ TEST_F(DocumentFile, NothingTakesADocumentPastTheObjectsItsFileIsReadWith)
     std::unique_ptr<TImageDraw> Again = Open(Image);
     EXPECT_EQ(Again->MsgString(), String());
     EXPECT_EQ(Again->ObjectCount(), 10000);
+}
+
+// The selections kept by name stop at the number a document file is read
+// back with: a new name beyond it is refused, naming the limit; a kept name
+// is still replaced.
+TEST_F(DocumentFile, NoMoreSelectionsAreKeptThanTheFileIsReadWith)
+{
+    auto Doc = NewBlankDocument(View, 40, 30, false);
+    for (Integer I = 0; I < MaxSavedSelections; ++I) Doc->SelectionDT()->AddItem(u"s" + IntToStr(I) + u",1.1.2.2,0,0");
+    Doc->Selection().SelectImage(true);
+    ASSERT_NE(Doc->SelectionShape(), nullptr);
+    try {
+        Doc->Selection().SaveSelection(u"one more");
+        ADD_FAILURE() << "a selection beyond the limit was kept";
+    } catch (const EImageDraw& E) {
+        EXPECT_EQ(E.Message(), u"A document keeps at most 10000 saved selections: this one was not saved.");
+    }
+    EXPECT_EQ(Doc->SelectionDT()->ItemCount(), MaxSavedSelections);
+    Doc->Selection().SaveSelection(u"s7");
+    EXPECT_EQ(Doc->SelectionDT()->ItemCount(), MaxSavedSelections);
+    EXPECT_NE(Doc->SelectionDT()->GetItem(7)->GetItem(1)->Text(), u"1.1.2.2");
+}
+
+// A document whose file its reader would refuse is not saved: the save fails
+// naming the bound, and the files on the disk stay as they were. Before, the
+// file was written, and at the next opening it was refused and its objects
+// and selections dropped.
+TEST_F(DocumentFile, ADocumentItsReaderWouldRefuseIsNotSaved)
+{
+    const String Image = Folder + u"big.png";
+    auto Doc = NewBlankDocument(View, 40, 30, false);
+    ASSERT_TRUE(Doc->File().SaveAs(Image));
+    auto Bytes = [](const String& Name) {
+        TMemoryStream M;
+        M.LoadFromFile(Name);
+        return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    const RawByteString Before = Bytes(Image + u".vuxa");
+    // One saved selection whose region text is over the bound of the block.
+    auto Huge = std::make_unique<TRow>(Doc->SelectionDT());
+    Huge->Init(std::vector<String>{u"huge", String(size_t(33) << 20, u'1'), u"0", u"0"});
+    Doc->SelectionDT()->AddItem(std::move(Huge));
+    try {
+        Doc->File().Save();
+        ADD_FAILURE() << "the document was saved";
+    } catch (const EImageDraw& E) {
+        EXPECT_NE(E.Message().find(u"larger than 33554432 bytes"), String::npos) << UTF8Encode(E.Message());
+    }
+    EXPECT_EQ(Bytes(Image + u".vuxa"), Before);
 }
 
 TEST_F(DocumentFile, DamagedStreamsRaise)

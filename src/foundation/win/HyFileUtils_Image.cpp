@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -1008,20 +1012,24 @@ void EncodeJpeg(Integer Width, Integer Height, J_COLOR_SPACE InSpace, int Compon
 // pixels at a time, as every row of a saved picture is looked at.
 bool RowOpaque(const TColor32* P, Integer Count)
 {
-    const uint64_t Alphas = 0xFF000000FF000000ull;
-    uint64_t A0 = Alphas, A1 = Alphas, A2 = Alphas, A3 = Alphas;
     Integer X = 0;
-    for (; X + 8 <= Count; X += 8) {
-        uint64_t V[4];
-        std::memcpy(V, P + X, sizeof V);
-        A0 &= V[0];
-        A1 &= V[1];
-        A2 &= V[2];
-        A3 &= V[3];
-    }
     TColor32 Rest = 0xFF000000u;
+#if defined(__SSE2__)
+    // Sixteen pixels a step: the check runs ahead of the encoder on every row.
+    __m128i A0 = _mm_set1_epi32(-1), A1 = A0, A2 = A0, A3 = A0;
+    for (; X + 16 <= Count; X += 16) {
+        const __m128i* Q = reinterpret_cast<const __m128i*>(P + X);
+        A0 = _mm_and_si128(A0, _mm_loadu_si128(Q));
+        A1 = _mm_and_si128(A1, _mm_loadu_si128(Q + 1));
+        A2 = _mm_and_si128(A2, _mm_loadu_si128(Q + 2));
+        A3 = _mm_and_si128(A3, _mm_loadu_si128(Q + 3));
+    }
+    const __m128i Alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i All = _mm_and_si128(_mm_and_si128(A0, A1), _mm_and_si128(A2, A3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(All, Alpha), Alpha)) != 0xFFFF) return false;
+#endif
     for (; X < Count; ++X) Rest &= P[X];
-    return (A0 & A1 & A2 & A3) == Alphas && Rest >> 24 == 0xFF;
+    return Rest >> 24 == 0xFF;
 }
 
 // A bitmap's rows over white in BGRA, for the encoder. An opaque row, over

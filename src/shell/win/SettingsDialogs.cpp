@@ -28,7 +28,13 @@ void SaveSelectionCommand(TSettingsDialogsHost& F)
     {
         TfrmSaveSelection Dialog(Application, F.SkinData());
         FillNames(Dialog.cbName, *Doc);
-        if (Dialog.ShowModal() == mrOk) Doc->Selection().SaveSelection(Selections::StoredName(Dialog.cbName->Text()));
+        if (Dialog.ShowModal() == mrOk) {
+            try {
+                Doc->Selection().SaveSelection(Selections::StoredName(Dialog.cbName->Text()));
+            } catch (const EImageDraw& E) {
+                F.Documents().Prompts().ShowMessage(E.Message());
+            }
+        }
     }
     F.AfterModalDialog();
 }

@@ -1325,6 +1325,22 @@ TEST(HyFileUtils_Image, JpegWriterKeepsItsBytes)
         EXPECT_TRUE(Bytes == OneCompression(*B, C.Quality, DeclaredRestartInterval(Bytes)));
     }
 
+    // One translucent pixel a row, at every place of a row (each lane of the
+    // steps of the opacity check and the pixels after the last step): every
+    // such row is laid over white, as its one pixel asks.
+    {
+        auto B = PhotoLike(37, 74);
+        for (Integer Y = 0; Y < 74; ++Y) {
+            TColor32& P = B->GetRowPtr(Y)[Y % 37];
+            P = (P & 0x00FFFFFF) | 0x80000000u;
+        }
+        const std::vector<uint8_t> Ours = EncodeJpegBytes(B.get(), 90);
+        for (Integer Y = 0; Y < 74; ++Y)
+            for (Integer X = 0; X < 37; ++X) B->GetRowPtr(Y)[X] = OverWhite(B->GetRowPtr(Y)[X]);
+        const std::string Bytes(Ours.begin(), Ours.end());
+        EXPECT_TRUE(Bytes == OneCompression(*B, 90, DeclaredRestartInterval(Bytes)));
+    }
+
     // The measurement's road: 24-bit rows of a platform bitmap.
     TBitmap Rgb(1200, 1000);
     Rgb.SetPixelFormat(pf24bit);
