@@ -311,7 +311,8 @@ public:
     // object beyond the document's limit is refused (CheckRoomForObjects);
     // a selection or crop frame is no object.
     void CreateShape(TShapeType AType) override;
-    // The objects the document holds: its rows but a selection or crop frame.
+    // The objects the document holds, as its file's reader counts them: its
+    // rows but a selection or crop frame on top.
     Integer ObjectCount() const;
     // Raises EImageDraw, naming the limit, when Count more objects would take
     // the document beyond MaxDocumentObjects: its file could not be read back.

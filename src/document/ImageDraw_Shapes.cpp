@@ -211,12 +211,11 @@ Integer TImageDraw::TakeNextShapeId()
 
 Integer TImageDraw::ObjectCount() const
 {
-    Integer Frames = 0;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        const TShapeType Kind = KindOfRow(*FDT->GetItem(i));
-        if (Kind == shSelection || Kind == shCrop) ++Frames;
-    }
-    return FDT->ItemCount() - Frames;
+    // As the document file's reader counts: a frame on top is no object.
+    const Integer Rows = FDT->ItemCount();
+    if (Rows == 0) return 0;
+    const TShapeType Top = KindOfRow(*FDT->GetItem(Rows - 1));
+    return Top == shSelection || Top == shCrop ? Rows - 1 : Rows;
 }
 
 void TImageDraw::CheckRoomForObjects(Integer Count) const
