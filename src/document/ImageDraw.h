@@ -316,6 +316,7 @@ public:
     Integer ObjectCount() const;
     // Raises EImageDraw, naming the limit, when Count more objects would take
     // the document beyond MaxDocumentObjects: its file could not be read back.
+    // New objects go on top, so a frame they would cover counts as one.
     void CheckRoomForObjects(Integer Count) const override;
     // Appends a finished object from a row given as text (pasting): the next
     // id, ABitmap as the picture of a picture object, moved by the offset and

@@ -220,7 +220,8 @@ Integer TImageDraw::ObjectCount() const
 
 void TImageDraw::CheckRoomForObjects(Integer Count) const
 {
-    if (Count > 0 && Int64(ObjectCount()) + Count > MaxDocumentObjects)
+    // New rows go on top: a frame they cover counts as an object then.
+    if (Count > 0 && Int64(FDT->ItemCount()) + Count > MaxDocumentObjects)
         throw EImageDraw(Format(GetLangText(MainText::DocumentObjectsFull), {MaxDocumentObjects}));
 }
 

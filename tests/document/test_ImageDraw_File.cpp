@@ -1043,11 +1043,23 @@ TEST_F(DocumentFile, NothingTakesADocumentPastTheObjectsItsFileIsReadWith)
     Doc->CreateShape(shSelection);
     EXPECT_EQ(Doc->DT()->ItemCount(), 10001);
     EXPECT_EQ(Doc->ObjectCount(), 10000);
+
     ASSERT_TRUE(Doc->File().Save());
     Doc.reset();
     std::unique_ptr<TImageDraw> Again = Open(Image);
     EXPECT_EQ(Again->MsgString(), String());
     EXPECT_EQ(Again->ObjectCount(), 10000);
+
+    // An object pasted over a selection would leave the frame below it,
+    // where the reader counts it as one: one object short, it is refused.
+    Doc = std::move(Again);
+    Doc->SelectShape(selNone, -1);
+    ImageDrawRows::RowShape(Doc->DT()->GetItem(0))->Select();
+    Doc->DeleteShapes();
+    Doc->CreateShape(shSelection);
+    ASSERT_EQ(Doc->ObjectCount(), 9999);
+    ASSERT_EQ(Doc->DT()->ItemCount(), 10000);
+    Refused([&] { Doc->Clipboard().Paste(5, 5, Pixels.get(), false, false); }, "a picture over a selection");
 }
 
 // The selections kept by name stop at the number a document file is read
