@@ -357,8 +357,7 @@ int wmain(int argc, wchar_t** argv)
         InstallMediaPackPlatform();
         const std::wstring Mode = argv[2];
         const String Large = reinterpret_cast<const char16_t*>(argv[3]);
-        bool HasAlpha;
-        Integer BitDepth, W, H;
+        Integer W, H;
         TBitmap32 Thumb;
         if (Mode == L"thumbnail") Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "36 MP thumbnail");
         return 0;
