@@ -97,6 +97,11 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
     if (Board.ItemCount() > 0 && !ABmp && !IsFromClipboard) {
         // All of them or none.
         FDoc.CheckRoomForObjects(Board.ItemCount());
+        Int64 Pixels = 0;
+        for (Integer i = 0; i < Board.ItemCount(); ++i)
+            if (const TCustomBitmap32* P = ClipboardRowPicture(*Board.GetItem(i)); P && IntOf(*Board.GetItem(i), ObjCol::Kind) == shSmall)
+                Pixels += Int64(P->Width()) * P->Height();
+        FDoc.CheckRoomForPictures(Pixels);
         UnselectObjects();
         Integer MinL = IntOf(*Board.GetItem(0), Col::Left), MinT = IntOf(*Board.GetItem(0), Col::Top);
         for (Integer i = 1; i < Board.ItemCount(); ++i) {
@@ -116,6 +121,7 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
         else Picture = CopyOf(*ImageClipboard());
         if (!Picture || Picture->Empty()) return;
         FDoc.CheckRoomForObjects(1);
+        FDoc.CheckRoomForPictures(Int64(Picture->Width()) * Picture->Height());
         UnselectObjects();
         // The picture object takes the pixels as they are.
         Picture->SetDrawMode(dmOpaque);

@@ -26,8 +26,10 @@ public:
     virtual TImgSelection* SelectionShape() const = 0;
     virtual void StoreShapeGeometry() = 0;
     virtual void DrawTo(TCustomBitmap32* ABitmap, Integer Mode) = 0;
-    // Raises, naming the limit, when Count more objects do not fit.
+    // Raise, naming the limit, when Count more objects, or pictures of Pixels
+    // more, do not fit.
     virtual void CheckRoomForObjects(Integer Count) const = 0;
+    virtual void CheckRoomForPictures(Int64 Pixels) const = 0;
     virtual bool CreateShapeAuto(const String& S, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY) = 0;
     virtual bool CreateShapeFromRow(std::unique_ptr<TRow> Row, TCustomBitmap32* ABitmap, Integer OffsetX,
                                     Integer OffsetY) = 0;
@@ -57,8 +59,9 @@ public:
     // bitmap (IsFromClipboard, or without an image clipboard) or the image
     // clipboard, at (X, Y) or centred on it (IsCenterXY). A clipboard
     // without a readable bitmap pastes nothing; one over the picture limit
-    // raises EPictureSizeRefused, and objects beyond the document's limit
-    // EImageDraw (none of them is added), the document as it was.
+    // raises EPictureSizeRefused, and objects or pictures beyond the
+    // document's limits EImageDraw (none of them is added), the document as
+    // it was.
     void Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool IsFromClipboard, bool IsCenterXY);
     // The selected pixels (the lifted ones when there are, else those under
     // the selection, with every object composed over them when bMerged) to

@@ -69,10 +69,7 @@ Integer JpegQualityStep(Integer Cell)
 }
 
 constexpr Integer BitmapHeaderSize = 54;
-// The picture objects together hold at most as many pixels as the largest
-// raster: each keeps several copies of its picture, and a 32-bit process
-// must still hold them beside the raster and its history.
-constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
+static_assert(MaxObjectPicturePixels == MaxImagePixels, "as many as the largest raster");
 // The rows of a document's tables and the bytes of its table texts. Every row
 // becomes an object with pictures of its own, and a few bytes of text make a
 // row: without a bound a small file could hold more than the program can open
@@ -678,7 +675,15 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     // The working raster.
     Size = WritePictureBlock(Out, *FDoc.SrcBmp(), AsFile);
     SetInt(P, Prop::SrcSize, StoredSize(Size));
-    // The pictures of the picture objects, in table order.
+    // The pictures of the picture objects, in table order; together no more
+    // than the reader takes.
+    if (AsFile) {
+        Int64 Pixels = 0;
+        for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i)
+            if (auto* Small = dynamic_cast<TImgSmall*>(RowShape(FDoc.DT()->GetItem(i))); Small && Small->SrcBmp())
+                Pixels += Int64(Small->SrcBmp()->Width()) * Small->SrcBmp()->Height();
+        if (Pixels > MaxObjectPicturePixels) Damaged(MainText::DocumentObjectPicturesOver, MaxObjectPicturePixels);
+    }
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow& Row = *FDoc.DT()->GetItem(i);
         if (KindOf(Row) != shSmall) continue;

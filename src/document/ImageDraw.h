@@ -318,6 +318,11 @@ public:
     // the document beyond MaxDocumentObjects: its file could not be read back.
     // New objects go on top, so a frame they would cover counts as one.
     void CheckRoomForObjects(Integer Count) const override;
+    // The pixels of the pictures the picture objects hold, together.
+    Int64 PicturePixels() const;
+    // Raises EImageDraw, naming the limit, when pictures of Pixels more would
+    // take the picture objects beyond what the document's file is read with.
+    void CheckRoomForPictures(Int64 Pixels) const override;
     // Appends a finished object from a row given as text (pasting): the next
     // id, ABitmap as the picture of a picture object, moved by the offset and
     // then pulled back 20 pixels inside the view bitmap when it starts beyond

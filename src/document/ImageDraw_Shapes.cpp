@@ -225,6 +225,21 @@ void TImageDraw::CheckRoomForObjects(Integer Count) const
         throw EImageDraw(Format(GetLangText(MainText::DocumentObjectsFull), {MaxDocumentObjects}));
 }
 
+Int64 TImageDraw::PicturePixels() const
+{
+    Int64 Pixels = 0;
+    for (Integer i = 0; i < FDT->ItemCount(); ++i)
+        if (const auto* Small = dynamic_cast<const TImgSmall*>(RowShape(FDT->GetItem(i))); Small && Small->SrcBmp())
+            Pixels += Int64(Small->SrcBmp()->Width()) * Small->SrcBmp()->Height();
+    return Pixels;
+}
+
+void TImageDraw::CheckRoomForPictures(Int64 Pixels) const
+{
+    if (Pixels > 0 && PicturePixels() + Pixels > MaxObjectPicturePixels)
+        throw EImageDraw(Format(GetLangText(MainText::DocumentPicturesFull), {MaxObjectPicturePixels}));
+}
+
 void TImageDraw::CreateShape(TShapeType AType)
 {
     if (AType != shSelection && AType != shCrop) CheckRoomForObjects(1);

@@ -1083,6 +1083,68 @@ TEST_F(DocumentFile, NoMoreSelectionsAreKeptThanTheFileIsReadWith)
     EXPECT_NE(Doc->SelectionDT()->GetItem(7)->GetItem(1)->Text(), u"1.1.2.2");
 }
 
+// The pictures of picture objects stop at the pixels a document file is read
+// back with (those of the largest picture): a pasted picture or a copied
+// picture object beyond them is refused, naming the limit. Before, two large
+// photos pasted made a document whose file was refused at the next opening,
+// its objects dropped. A picture object grown past them another way is not
+// saved over the files.
+TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
+{
+    const String Image = Folder + u"pictures.png";
+    auto Doc = NewBlankDocument(View, 40, 30, false);
+    ASSERT_TRUE(Doc->File().SaveAs(Image));
+    auto Plain = [](Integer W, Integer H) {
+        auto B = std::make_unique<TCustomBitmap32>();
+        B->SetSize(W, H);
+        B->Clear(0xFF336699);
+        return B;
+    };
+    const String Refusal = u"The picture objects of a document hold at most 30000000 pixels together: this picture was not added.";
+    auto Refused = [&](const std::function<void()>& Add, const char* What) {
+        const Integer Rows = Doc->DT()->ItemCount();
+        try {
+            Add();
+            ADD_FAILURE() << What << " was taken";
+        } catch (const EImageDraw& E) {
+            EXPECT_EQ(E.Message(), Refusal) << What;
+        }
+        EXPECT_EQ(Doc->DT()->ItemCount(), Rows) << What;
+    };
+    Doc->Clipboard().Paste(0, 0, Plain(5000, 5000).get(), false, false);
+    Doc->Clipboard().Paste(0, 0, Plain(2500, 2000).get(), false, false);
+    ASSERT_EQ(Doc->PicturePixels(), 30000000);
+    Refused([&] { Doc->Clipboard().Paste(0, 0, Plain(1, 1).get(), false, false); }, "one pixel more");
+    // The smaller picture object, copied and pasted.
+    Doc->SelectShape(selNone, -1);
+    ImageDrawRows::RowShape(Doc->DT()->GetItem(1))->Select();
+    Doc->Clipboard().CopyShape();
+    Refused([&] { Doc->Clipboard().Paste(5, 5, nullptr, false, false); }, "a copied picture object");
+    ASSERT_TRUE(Doc->File().Save());
+    {
+        std::unique_ptr<TImageDraw> Again = Open(Image);
+        EXPECT_EQ(Again->MsgString(), String());
+        EXPECT_EQ(Again->PicturePixels(), 30000000);
+    }
+
+    auto Bytes = [](const String& Name) {
+        TMemoryStream M;
+        M.LoadFromFile(Name);
+        return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    const RawByteString Before = Bytes(Image + u".vuxa");
+    auto* Small = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(1)));
+    ASSERT_NE(Small, nullptr);
+    Small->SrcBmp()->SetSize(2500, 2001);
+    try {
+        Doc->File().Save();
+        ADD_FAILURE() << "the document was saved";
+    } catch (const EImageDraw& E) {
+        EXPECT_NE(E.Message().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(E.Message());
+    }
+    EXPECT_EQ(Bytes(Image + u".vuxa"), Before);
+}
+
 // A document whose file its reader would refuse is not saved: the save fails
 // naming the bound, and the files on the disk stay as they were. Before, the
 // file was written, and at the next opening it was refused and its objects
