@@ -14,6 +14,7 @@
 #include "Component/Raster32/Ras32_System.h"
 #include "Component/Raster32/Ras32_Transforms.h"
 #include "document/ObjectRows.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
 #include "document/ImageUndo.h"
@@ -162,6 +163,7 @@ TEffectRun::~TEffectRun() = default;
 
 void TEffectRun::EffectBegin()
 {
+    FTransformRefused = false;
     FActionRow = std::make_unique<TRow>();
     FActionRow->Init(NewActionRow, u',');
     FEffectSelectionBitmap = false;
@@ -426,9 +428,22 @@ void TEffectRun::EffectFinishTransform()
     FDocument.ProcessingDone(TProcessingMode::pmTransform);
 }
 
+bool TEffectRun::TransformFits(Int64 W, Int64 H)
+{
+    // A larger picture could not be opened again, nor the document's file
+    // that holds it, and would not fit a 32-bit process beside its history.
+    FTransformRefused = W * H > MaxImagePixels;
+    if (!FTransformRefused) return true;
+    FDocument.SrcBmp()->Assign(FPristine.get());
+    FDocument.SrcBmp()->SetDrawMode(dmOpaque);
+    EffectFinishTransform();
+    return false;
+}
+
 void TEffectRun::EffectDoRotate(Single RatateAngle)
 {
     if (!FPristine) return;
+    FTransformRefused = false;
     auto T = TransformSource(FPristine.get());
     const Single cx = T->Width() / 2.0f, cy = T->Height() / 2.0f;
     TAffineTransformation A;
@@ -438,6 +453,7 @@ void TEffectRun::EffectDoRotate(Single RatateAngle)
     A.Translate(cx, cy);
     const TRect R = TransformedBounds(A);
     const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
+    if (!TransformFits(Max(W, 1), Max(H, 1))) return;
     A.Translate(W / 2.0f - cx, H / 2.0f - cy);
     // What the turned picture leaves uncovered is transparent.
     Render(*FDocument.SrcBmp(), *T, A, W, H, 0);
@@ -447,11 +463,13 @@ void TEffectRun::EffectDoRotate(Single RatateAngle)
 void TEffectRun::EffectDoSkew(Integer SkewX, Integer SkewY)
 {
     if (!FPristine) return;
+    FTransformRefused = false;
     auto T = TransformSource(FPristine.get());
     TAffineTransformation A;
     A.SetSrcRect(BoundsOf(*T));
     A.Skew(SkewX / 100.0f, SkewY / 100.0f);
     const TRect R = TransformedBounds(A);
+    if (!TransformFits(Max(R.Right - R.Left, 1), Max(R.Bottom - R.Top, 1))) return;
     if (R.Left < 0) A.Translate(static_cast<Single>(-R.Left), 0);
     Render(*FDocument.SrcBmp(), *T, A, R.Right - R.Left, R.Bottom - R.Top, 0);
     EffectFinishTransform();
@@ -461,6 +479,7 @@ void TEffectRun::EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, S
                                    Single Y3, Integer ScaleX, Integer ScaleY)
 {
     if (!FPristine) return;
+    FTransformRefused = false;
     FDocument.SrcBmp()->Assign(FPristine.get());
     // The corners where they were keep the picture: the projective pass
     // would resample it (its fixed-point mapping is off by a fraction,
@@ -485,6 +504,7 @@ void TEffectRun::EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, S
         auto Px = [](Single F, Single Size) { return Round(static_cast<Extended>(F) * Size); };
         if (X0 * W0 > 0 && X3 * W0 > 0) W += static_cast<Integer>(Min(Px(X0, W0), Px(X3, W0)));
         if (Y0 * H0 > 0 && Y1 * H0 > 0) H += static_cast<Integer>(Min(Px(Y0, H0), Px(Y1, H0)));
+        if (!TransformFits(W, H)) return;
         Render(*FDocument.SrcBmp(), *T, P, W, H, 0x00FFFFFF);
     }
     if (ScaleX != 100 || ScaleY != 100) {
@@ -493,6 +513,7 @@ void TEffectRun::EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, S
         A.SetSrcRect(BoundsOf(*T));
         A.Scale(ScaleX / 100.0f, ScaleY / 100.0f);
         const TRect R = TransformedBounds(A);
+        if (!TransformFits(Max(R.Right - R.Left, 1), Max(R.Bottom - R.Top, 1))) return;
         Render(*FDocument.SrcBmp(), *T, A, R.Right - R.Left, R.Bottom - R.Top, 0x00FFFFFF);
     }
     EffectFinishTransform();
@@ -504,6 +525,8 @@ void TEffectRun::EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, S
 void TEffectRun::EffectEnd(bool IsApply)
 {
     if (!FPristine) return;
+    // A step over the picture limit left the raster as it was: nothing to keep.
+    if (FTransformRefused && IsGeometric(FDocument.EffectMode())) IsApply = false;
     if (IsApply) {
         FDocument.SetChanged(true);
         FDocument.UndoHistory().SaveUndo();

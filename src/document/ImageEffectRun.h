@@ -70,7 +70,10 @@ public:
                    Integer ValueBlendMode, bool OptionChecked);
     // Direction: side flags, 1 left, 2 top, 4 right, 8 bottom.
     void EffectDoDirection(Integer Value, Integer Direction, bool OptionChecked);
-    // These three redraw the view and report pmTransform themselves.
+    // These three redraw the view and report pmTransform themselves. A
+    // picture they would make larger than the largest the program opens is
+    // not made: the raster stays as the run found it, and TransformRefused
+    // says so until the next step (EffectEnd then keeps nothing).
     void EffectDoRotate(Single RatateAngle);
     void EffectDoSkew(Integer SkewX, Integer SkewY);
     // Destination corners as fractions of the raster's width and height
@@ -78,6 +81,9 @@ public:
     void EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3,
                            Integer ScaleX, Integer ScaleY);
     void EffectEnd(bool IsApply);
+    // The last rotation, skew or perspective step was over the picture limit
+    // (see above); still true after the EffectEnd that dropped it.
+    bool TransformRefused() const { return FTransformRefused; }
     // Colour adjustment inside an effect run: each step only for a value not
     // 0, in this order: brightness (added), contrast, hue and saturation,
     // lightness (percent toward white or black), colour balance.
@@ -107,6 +113,9 @@ private:
     void EffectWriteBack(TCustomBitmap32* W, const TPoint& Origin);
     TRow* EffectActionRow(Integer Routine);
     void EffectFinishTransform();
+    // False, with the raster put back as the run found it, when a W x H
+    // result would be over the picture limit.
+    bool TransformFits(Int64 W, Int64 H);
 
     TEffectRunDocument& FDocument;
     bool FEffectSmall = false;
@@ -115,6 +124,7 @@ private:
     bool FEffectSelectionBitmap = false, FEffectSelection = false;
     // The raster's change flag when the run opened: a cancelled run puts it back.
     bool FSrcBmpChangedAtBegin = false;
+    bool FTransformRefused = false;
     std::unique_ptr<TRow> FActionRow;
     std::unique_ptr<TColorBalance> FColorBalance;
 };

@@ -402,7 +402,8 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(NotEnoughMemory, 563) \
     X(DocumentObjectsFull, 564) \
     X(SavedSelectionsFull, 565) \
-    X(DocumentPicturesFull, 566)
+    X(DocumentPicturesFull, 566) \
+    X(TransformOverPixelLimit, 567)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -3,6 +3,8 @@
 // state and an action row, cancelling, the turns, and colour adjustment.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DocumentTestView.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
@@ -315,6 +317,45 @@ TEST_F(EffectRun, TurnsOfTheRaster)
     EXPECT_EQ(Doc->SrcBmp()->Pixel(40, 10) >> 24, 255u);
     Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
+}
+
+// A turn, skew or perspective that would make the raster larger than the
+// largest picture the program opens is not made: the raster stays as the run
+// found it, the run says so, and confirming keeps nothing. Before, a turned
+// photo near the limit grew past it, and neither the picture saved then nor
+// the document's file could be opened again.
+TEST_F(EffectRun, TurnsOverThePictureLimitAreNotMade)
+{
+    Make(20000, 500);  // 10 megapixels; turned by 10 degrees, about 78
+    const auto Original = BitmapCopy(Doc->SrcBmp());
+    const Integer Undo0 = Doc->UndoHistory().UndoCount();
+    struct Step {
+        TEffectMode Mode;
+        std::function<void()> Over, Within;
+    };
+    const Step Steps[] = {
+        {emRotate, [&] { Doc->EffectRun().EffectDoRotate(10); }, [&] { Doc->EffectRun().EffectDoRotate(1); }},
+        {emSkew, [&] { Doc->EffectRun().EffectDoSkew(0, 100); }, [&] { Doc->EffectRun().EffectDoSkew(100, 0); }},
+        {emTransform, [&] { Doc->EffectRun().EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 200, 200); },
+         [&] { Doc->EffectRun().EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 100, 150); }},
+    };
+    for (const Step& S : Steps) {
+        SCOPED_TRACE(static_cast<int>(S.Mode));
+        Doc->SetEffectMode(S.Mode);
+        Doc->EffectRun().EffectBegin();
+        S.Within();
+        EXPECT_FALSE(Doc->EffectRun().TransformRefused());
+        EXPECT_NE(Doc->SrcBmp()->Height() * Doc->SrcBmp()->Width(), 20000 * 500);
+        S.Over();
+        EXPECT_TRUE(Doc->EffectRun().TransformRefused());
+        EXPECT_EQ(Doc->SrcBmp()->Width(), 20000);
+        EXPECT_EQ(Doc->Bitmap()->Width(), 20000);
+        EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
+        Doc->EffectRun().EffectEnd(true);
+        EXPECT_TRUE(Doc->EffectRun().TransformRefused());
+        EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
+        EXPECT_EQ(Doc->UndoHistory().UndoCount(), Undo0);
+    }
 }
 
 TEST_F(EffectRun, ColourAdjustmentSteps)

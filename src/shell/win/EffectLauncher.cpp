@@ -239,6 +239,11 @@ bool TEffectLauncher::RunEffectDialog(TForm& Dialog, TImageDraw& Doc)
     Doc.EffectRun().EffectBegin();
     const bool Ok = Dialog.ShowModal() == mrOk;
     Doc.EffectRun().EffectEnd(Ok);
+    // A turn or skew over the picture limit was not kept: say why.
+    if (Ok && Doc.EffectRun().TransformRefused()) {
+        FHost.Documents().Prompts().ShowMessage(GetLangText(MainText::TransformOverPixelLimit));
+        return false;
+    }
     return Ok;
 }
 

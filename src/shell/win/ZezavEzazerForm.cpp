@@ -344,7 +344,11 @@ void TfrmZezavEzazer::BindCanvasCommands()
     FCommands->OnShowImageSizeInfo = [this] { FDocuments->ShowImageSizeInfo(); };
     FCommands->OnColorAdjustDialog = [this](TImageDraw& Doc) { return FEffects->ShowColorAdjustDialog(Doc); };
     FCommands->OnTransformDialog = [this](TImageDraw& Doc) {
-        return ShowTransformDialog(Doc, FSkinData, PanelBackColor(), FDialogPlaces.Transform);
+        if (!ShowTransformDialog(Doc, FSkinData, PanelBackColor(), FDialogPlaces.Transform)) return false;
+        // A perspective over the picture limit was not kept: say why.
+        if (!Doc.EffectRun().TransformRefused()) return true;
+        FDocuments->Prompts().ShowMessage(GetLangText(MainText::TransformOverPixelLimit));
+        return false;
     };
     FDocuments->OnDocumentCreated = [this](TImageDraw& D) {
         D.Events().OnRulerChanged = [this](TImageDraw* Sender, Integer X1, Integer Y1, Integer X2, Integer Y2) {
