@@ -677,13 +677,8 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     SetInt(P, Prop::SrcSize, StoredSize(Size));
     // The pictures of the picture objects, in table order; together no more
     // than the reader takes.
-    if (AsFile) {
-        Int64 Pixels = 0;
-        for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i)
-            if (auto* Small = dynamic_cast<TImgSmall*>(RowShape(FDoc.DT()->GetItem(i))); Small && Small->SrcBmp())
-                Pixels += Int64(Small->SrcBmp()->Width()) * Small->SrcBmp()->Height();
-        if (Pixels > MaxObjectPicturePixels) Damaged(MainText::DocumentObjectPicturesOver, MaxObjectPicturePixels);
-    }
+    if (AsFile && FDoc.PicturePixels() > MaxObjectPicturePixels)
+        Damaged(MainText::DocumentObjectPicturesOver, MaxObjectPicturePixels);
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow& Row = *FDoc.DT()->GetItem(i);
         if (KindOf(Row) != shSmall) continue;

@@ -65,6 +65,8 @@ public:
     virtual TColor32 CanvasColor() const = 0;
     virtual bool CanvasTransparent() const = 0;
     virtual TRow* SelectedIds() const = 0;
+    // The pixels of the picture objects' pictures, together.
+    virtual Int64 PicturePixels() const = 0;
     virtual TGuidesAndRuler& Guides() const = 0;
     virtual TUndoHistory& UndoHistory() const = 0;
     virtual void StoreShapeGeometry() = 0;

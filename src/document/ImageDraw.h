@@ -319,7 +319,7 @@ public:
     // New objects go on top, so a frame they would cover counts as one.
     void CheckRoomForObjects(Integer Count) const override;
     // The pixels of the pictures the picture objects hold, together.
-    Int64 PicturePixels() const;
+    Int64 PicturePixels() const override;
     // Raises EImageDraw, naming the limit, when pictures of Pixels more would
     // take the picture objects beyond what the document's file is read with.
     void CheckRoomForPictures(Int64 Pixels) const override;

@@ -1127,12 +1127,7 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
         EXPECT_EQ(Again->PicturePixels(), 30000000);
     }
 
-    auto Bytes = [](const String& Name) {
-        TMemoryStream M;
-        M.LoadFromFile(Name);
-        return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-    };
-    const RawByteString Before = Bytes(Image + u".vuxa");
+    const RawByteString Before = FileBytes(Image + u".vuxa");
     auto* Small = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc->DT()->GetItem(1)));
     ASSERT_NE(Small, nullptr);
     Small->SrcBmp()->SetSize(2500, 2001);
@@ -1142,7 +1137,7 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
     } catch (const EImageDraw& E) {
         EXPECT_NE(E.Message().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(E.Message());
     }
-    EXPECT_EQ(Bytes(Image + u".vuxa"), Before);
+    EXPECT_EQ(FileBytes(Image + u".vuxa"), Before);
 }
 
 // A document whose file its reader would refuse is not saved: the save fails
@@ -1154,12 +1149,7 @@ TEST_F(DocumentFile, ADocumentItsReaderWouldRefuseIsNotSaved)
     const String Image = Folder + u"big.png";
     auto Doc = NewBlankDocument(View, 40, 30, false);
     ASSERT_TRUE(Doc->File().SaveAs(Image));
-    auto Bytes = [](const String& Name) {
-        TMemoryStream M;
-        M.LoadFromFile(Name);
-        return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-    };
-    const RawByteString Before = Bytes(Image + u".vuxa");
+    const RawByteString Before = FileBytes(Image + u".vuxa");
     // One saved selection whose region text is over the bound of the block.
     auto Huge = std::make_unique<TRow>(Doc->SelectionDT());
     Huge->Init(std::vector<String>{u"huge", String(size_t(33) << 20, u'1'), u"0", u"0"});
@@ -1170,7 +1160,7 @@ TEST_F(DocumentFile, ADocumentItsReaderWouldRefuseIsNotSaved)
     } catch (const EImageDraw& E) {
         EXPECT_NE(E.Message().find(u"larger than 33554432 bytes"), String::npos) << UTF8Encode(E.Message());
     }
-    EXPECT_EQ(Bytes(Image + u".vuxa"), Before);
+    EXPECT_EQ(FileBytes(Image + u".vuxa"), Before);
 }
 
 TEST_F(DocumentFile, DamagedStreamsRaise)
