@@ -69,7 +69,6 @@ Integer JpegQualityStep(Integer Cell)
 }
 
 constexpr Integer BitmapHeaderSize = 54;
-static_assert(MaxObjectPicturePixels == MaxImagePixels, "as many as the largest raster");
 // The rows of a document's tables and the bytes of its table texts. Every row
 // becomes an object with pictures of its own, and a few bytes of text make a
 // row: without a bound a small file could hold more than the program can open

@@ -31,7 +31,7 @@ constexpr Integer MaxSavedSelections = 10000;
 // together, as many as the largest raster: each object keeps several copies
 // of its picture, and a 32-bit process must still hold them beside the
 // raster and its history.
-constexpr Int64 MaxObjectPicturePixels = 30000000;
+constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
 
 // File-information cells of row 0.
 namespace FileCell {

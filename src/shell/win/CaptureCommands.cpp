@@ -413,8 +413,8 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
         FHost.EndEffectDrawing();
         FHost.Commands().DropSelectionShape(false);
         const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
-        // A document that holds as many objects as it may takes no more: the
-        // capture stays on the clipboard.
+        // A document at its limit of objects or picture pixels takes no more:
+        // the capture stays on the clipboard.
         if (!FHost.Commands().PasteRefused([&] {
                 Doc->Clipboard().Paste(FHost.Documents().GetViewCenterX(), FHost.Documents().GetViewCenterY(),
                                        Picture.get(), false, true);

@@ -685,7 +685,7 @@ void TOpenDocuments::InsertImageFiles(const String& Folder, const String& Files)
             try {
                 FDocument->Clipboard().Paste(GetViewCenterX(), GetViewCenterY(), B.get(), false, true);
             } catch (const EImageDraw& E) {
-                // The document holds as many objects as it may: the rest are not pasted.
+                // The document holds as many objects, or picture pixels, as it may: the rest are not pasted.
                 Said += (Said.empty() ? u"" : u"\n\n") + E.Message();
                 break;
             }
