@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
-"""Finds include loops among the units of one folder. A unit is a header and
-its source file (X.h and X.cpp) with the unit's private files beside them: a
-source of a group of its members (X_Group.cpp, which has no header of its own)
-and its private header (X_Private.h). Unit A uses unit B when any file of A
-includes a header of B. A loop of units (A uses B, and B, through any others of the folder, uses
-A) means none of them can be read, built or tested without the rest: a group
-reaches the owner through a narrow interface declared beside the group instead.
+"""Finds include loops among the units under src/. A unit is a header and its
+source file (X.h and X.cpp) with the unit's private files beside them: a
+source of a group of its members (X_Group.cpp, which has no header of its
+own), its private header (X_Private.h) and a fragment it includes
+(X_Tables.inc, or X.inc). A fragment of no unit (Overrides.inc, pasted into
+several classes) is a unit of its own. Unit A uses unit B when any file of A
+includes a file of B. A loop of units (A uses B, and B, through any others,
+uses A) means none of them can be read, built or tested without the rest: a
+group reaches the owner through a narrow interface declared beside the group
+instead.
+
+The units of every folder given form one graph, so a loop between a folder
+and its win/ folder, or between components, is seen as well as one within a
+folder; units of the same name in different folders are different units.
 
   unit_cycles.py [repository root] [folder ...]
 
-Folders are given relative to src/ (default: every folder under src/).
-Exits non-zero and lists each loop's units. Run by ctest as
-host.check_unit_cycles."""
+Folders are given relative to src/ (default: every folder under src/); an
+include of a folder not given is left out. Exits non-zero and lists each
+loop's units. Run by ctest as host.check_unit_cycles."""
 import os
 import re
 import sys
@@ -32,8 +39,9 @@ def all_folders(src):
 
 def owner_of(stem, ext, stems_with_header):
     """The unit a file belongs to: its own, unless it is a group's source
-    without a header (X_Group.cpp) or a private header (X_Private.h), which
-    belong to the longest unit X their name starts with."""
+    without a header (X_Group.cpp), a private header (X_Private.h) or a
+    fragment (X_Tables.inc, X.inc), which belong to the longest unit X their
+    name is or starts with."""
     private = ext == '.h' and stem.endswith('_Private')
     if not private and (ext == '.h' or stem in stems_with_header):
         return stem
@@ -45,21 +53,26 @@ def owner_of(stem, ext, stems_with_header):
     return stem
 
 
-def units_of(src, folder):
-    """The folder's units and, for each, the units of the same folder it uses."""
-    path = os.path.join(src, folder)
-    files = []
-    for entry in sorted(os.listdir(path)):
-        stem, ext = os.path.splitext(entry)
-        if ext in ('.h', '.cpp') and os.path.isfile(os.path.join(path, entry)):
-            files.append((stem, ext, entry))
-    stems_with_header = {stem for stem, ext, _ in files if ext == '.h' and not stem.endswith('_Private')}
-    owner = {entry: owner_of(stem, ext, stems_with_header) for stem, ext, entry in files}
-    headers = {entry: owner[entry] for _, ext, entry in files if ext == '.h'}
-    uses = {unit: set() for unit in owner.values()}
-    for _stem, _ext, name in files:
-        unit = owner[name]
-        with open(os.path.join(path, name), encoding='utf-8', errors='replace') as f:
+UNIT_FILES = ('.h', '.cpp', '.inc')
+
+
+def units_of(src, folders):
+    """The units of the folders and, for each, the units it uses; a unit is
+    named by its folder and stem ("framework/runtime/SysUtils")."""
+    files = {}       # (folder, file name) -> its unit
+    for folder in folders:
+        path = os.path.join(src, folder)
+        here = []
+        for entry in sorted(os.listdir(path)):
+            stem, ext = os.path.splitext(entry)
+            if ext in UNIT_FILES and os.path.isfile(os.path.join(path, entry)):
+                here.append((stem, ext, entry))
+        stems_with_header = {stem for stem, ext, _ in here if ext == '.h' and not stem.endswith('_Private')}
+        for stem, ext, entry in here:
+            files[(folder, entry)] = f'{folder}/{owner_of(stem, ext, stems_with_header)}'
+    uses = {unit: set() for unit in files.values()}
+    for (folder, name), unit in files.items():
+        with open(os.path.join(src, folder, name), encoding='utf-8', errors='replace') as f:
             for line in f:
                 m = INCLUDE.match(line)
                 if not m:
@@ -68,11 +81,13 @@ def units_of(src, folder):
                 # Includes are written from src/ ("shell/win/X.h") or, rarely,
                 # beside the file ("X.h").
                 if '/' in target:
-                    inc_folder, inc_name = target.rsplit('/', 1)
+                    key = tuple(target.rsplit('/', 1))
                 else:
-                    inc_folder, inc_name = folder, target
-                if inc_folder == folder and inc_name in headers and headers[inc_name] != unit:
-                    uses[unit].add(headers[inc_name])
+                    key = (folder, target)
+                used = files.get(key)
+                # What is included is a header or a fragment, never a source.
+                if used is not None and used != unit and not key[1].endswith('.cpp'):
+                    uses[unit].add(used)
     return uses
 
 
@@ -135,20 +150,30 @@ def path_in(uses, group):
 KNOWN_LOOPS = {}
 
 
+def folder_of(unit):
+    return unit.rsplit('/', 1)[0]
+
+
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
     src = os.path.join(root, 'src')
     folders = argv[2:] or all_folders(src)
+    uses = units_of(src, folders)
     problems = 0
-    for folder in folders:
-        uses = units_of(src, folder)
-        for group in loops(uses):
+    for group in loops(uses):
+        places = sorted({folder_of(u) for u in group})
+        example = " -> ".join(path_in(uses, group))
+        if len(places) == 1:
+            folder = places[0]
             if len(group) <= KNOWN_LOOPS.get(folder, 0):
                 print(f'src/{folder}: a known loop of {len(group)} units (at most {KNOWN_LOOPS[folder]})')
                 continue
-            problems += 1
-            print(f'src/{folder}: {len(group)} units include each other in a loop: {", ".join(group)}')
-            print(f'  for example: {" -> ".join(path_in(uses, group))}')
+            names = ', '.join(u.rsplit('/', 1)[1] for u in group)
+            print(f'src/{folder}: {len(group)} units include each other in a loop: {names}')
+        else:
+            print(f'src/: {len(group)} units of {len(places)} folders include each other in a loop: {", ".join(group)}')
+        problems += 1
+        print(f'  for example: {example}')
     print(f'{problems} problem(s)')
     return 1 if problems else 0
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The include-loop check on small trees: a loop that closes through a unit's
-group source (X_Group.cpp) or private header (X_Private.h) is a loop of the
-unit, and files that only look alike are not."""
+group source (X_Group.cpp), private header (X_Private.h) or fragment (.inc)
+is a loop of the unit, a loop across folders is a loop, and files that only
+look alike are not."""
 import os
 import subprocess
 import sys
@@ -49,6 +50,28 @@ class UnitCycles(unittest.TestCase):
         ('a loop of main files is still seen',
          {'x/win/A.h': include('B.h'), 'x/win/B.h': '', 'x/win/B.cpp': include('A.h')},
          True, 'A, B'),
+        ('a fragment of a unit closes the loop',
+         {'x/win/A.h': include('B.h'), 'x/win/B.h': '', 'x/win/B.cpp': include('B.h', 'B_Tables.inc'),
+          'x/win/B_Tables.inc': include('A.h')},
+         True, 'A, B'),
+        ('a fragment of no unit is a unit of its own',
+         {'x/win/A.h': include('Overrides.inc'), 'x/win/Overrides.inc': include('B.h'),
+          'x/win/B.h': '', 'x/win/B.cpp': include('B.h', 'A.h')},
+         True, 'A, B, Overrides'),
+        ('a fragment pasted into two units joins them in no loop',
+         {'x/win/A.h': include('Overrides.inc'), 'x/win/B.h': include('A.h', 'Overrides.inc'),
+          'x/win/Overrides.inc': ''},
+         False, ''),
+        ('a loop between a folder and its win folder',
+         {'x/A.h': '', 'x/A.cpp': '#include "x/A.h"\n#include "x/win/B.h"\n',
+          'x/win/B.h': '#include "x/A.h"\n'},
+         True, 'x/A, x/win/B'),
+        ('a loop across components',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "x/A.h"\n'},
+         True, 'x/A, y/B'),
+        ('units of one name in different folders are different units',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '#include "z/A.h"\n', 'z/A.h': ''},
+         False, ''),
     ]
 
     def test_cases(self):
