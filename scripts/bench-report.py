@@ -557,8 +557,10 @@ lines = ['# Benchmarks', '',
          'on the host (its compiler and flags named under each table); the image-file and composition rows from '
          'the shipped program\'s build (win64, -O2) run under Wine.',
          '- Every side works in memory on the same pixels; no process start-up, file parsing or file output is '
-         'timed except in rows that say "file". 64 MB is written before each timed operation, ours and the '
-         'peers\' alike, to empty the caches; ' + cache_note() + ' Peers run in this process through their C '
+         'timed except in rows that say "file". In the resizing and filter tables 64 MB is written before each '
+         'timed operation, ours and the peers\' alike, to empty the caches; ' + cache_note() + ' The blend, '
+         'image-file, composition and no-peer benchmarks write nothing between their timed operations: each finds '
+         'the caches as the one before left them, so their rows are warm. Peers run in this process through their C '
          'interfaces (libvips %s, ImageMagick %s) or in one Python process that times itself (Pillow %s); vips writes into memory that '
          'is reused, as our destination is. Pictures are opaque, so Pillow gets RGB and vips 3 bands (with a fourth '
          'vips premultiplies alpha in floating point).' % (

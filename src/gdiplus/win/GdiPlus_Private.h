@@ -111,8 +111,10 @@ inline TGPStatus ReadTransform(TGPPtr<IGPMatrix>& Matrix, TGet Get)
 // Such curves are therefore flattened here, in double precision and a counted
 // number of steps, before every call that would have GDI+ flatten them:
 // drawing with a pen, widening, flattening, a path gradient's outline. Curves
-// nearer the origin (every control and picture of a usual size) are left to
-// GDI+, whose drawing of them stays as it was.
+// whose points all lie within FlatteningReach of the origin on both axes (a
+// control, a small picture, the top left of a photo) are left to GDI+, whose
+// drawing of them stays as it was; most curves on a photo lie farther out and
+// are flattened here.
 //
 // Whether Path holds a curve that GDI+ should not flatten: one with a point
 // beyond FlatteningReach of the origin, in device units when Graphics is given
