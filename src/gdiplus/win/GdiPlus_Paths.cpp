@@ -66,21 +66,27 @@ void StepCubic(const gp::PointF (&P)[4], double Flatness, std::vector<gp::PointF
     Out.push_back(P[3]);
 }
 
+// How far from its start a cubic handed to GDI+ may reach for Flatness: the
+// error of GDI+'s test grows with the square of the coordinates, its bound
+// with the flatness, so a finer flatness takes shorter pieces.
+double ReachFor(double Flatness) { return FlatteningReach * std::min(1.0, std::sqrt(4 * Flatness)); }
+
 // The lines GDI+ flattens the cubic into, its end point last: handed to it
 // moved to start at the origin, so that where the cubic stands changes
-// neither the result nor GDI+'s rounding. A cubic that reaches too far from
-// its start is halved first, as GDI+ halves it.
-void FlattenCubic(const gp::PointF (&P)[4], double Flatness, Integer Halvings, std::vector<gp::PointF>& Out)
+// neither the result nor GDI+'s rounding. A cubic that reaches further than
+// Reach from its start is halved first, as GDI+ halves it.
+void FlattenCubic(const gp::PointF (&P)[4], double Flatness, double Reach, Integer Halvings,
+                  std::vector<gp::PointF>& Out)
 {
     const double Step = LongestStep(P);
-    if (!(3 * Step <= FlatteningReach)) {
-        if (!(3 * Step <= FlatteningReach * (1 << (MostHalvings - Halvings)))) return StepCubic(P, Flatness, Out);
+    if (!(3 * Step <= Reach)) {
+        if (!(3 * Step <= Reach * (1 << (MostHalvings - Halvings)))) return StepCubic(P, Flatness, Out);
         auto Mid = [](const gp::PointF& A, const gp::PointF& B) { return gp::PointF((A.X + B.X) / 2, (A.Y + B.Y) / 2); };
         const gp::PointF A = Mid(P[0], P[1]), B = Mid(P[1], P[2]), C = Mid(P[2], P[3]);
         const gp::PointF AB = Mid(A, B), BC = Mid(B, C), M = Mid(AB, BC);
         const gp::PointF Left[4] = {P[0], A, AB, M}, Right[4] = {M, BC, C, P[3]};
-        FlattenCubic(Left, Flatness, Halvings + 1, Out);
-        FlattenCubic(Right, Flatness, Halvings + 1, Out);
+        FlattenCubic(Left, Flatness, Reach, Halvings + 1, Out);
+        FlattenCubic(Right, Flatness, Reach, Halvings + 1, Out);
         return;
     }
     gp::GpPath* Local = nullptr;
@@ -135,6 +141,7 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
     TPathPoints In;
     if (!ReadPath(Path, In)) return gp::Ok;
     if (!(Flatness > 1e-6)) Flatness = 1e-6;
+    const double Reach = ReachFor(Flatness);
     TPathPoints Out;
     Out.Points.reserve(In.Points.size());
     Out.Types.reserve(In.Types.size());
@@ -147,7 +154,7 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
             Curved = true;
             const gp::PointF P[4] = {Out.Points.back(), In.Points[i], In.Points[i + 1], In.Points[i + 2]};
             Lines.clear();
-            FlattenCubic(P, Flatness, 0, Lines);
+            FlattenCubic(P, Flatness, Reach, 0, Lines);
             for (size_t k = 0; k < Lines.size(); ++k) {
                 Out.Points.push_back(Lines[k]);
                 // The curve's end keeps its marks (a figure closed, a marker).

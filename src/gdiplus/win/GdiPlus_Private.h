@@ -117,7 +117,8 @@ inline TGPStatus ReadTransform(TGPPtr<IGPMatrix>& Matrix, TGet Get)
 // gives it near the origin, wherever it stands.
 //
 // How far from its start a Bezier handed to GDI+ may reach (in the units it
-// is flattened in); one that reaches further is halved first.
+// is flattened in, at a flatness of a quarter unit or more; less at a finer
+// one); one that reaches further is halved first.
 constexpr double FlatteningReach = 512;
 // Whether Path holds a Bezier.
 bool HasCurves(gp::GpPath* Path);

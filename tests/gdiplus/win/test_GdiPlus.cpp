@@ -492,6 +492,11 @@ TEST(GdiPlusDrawing, CurvesFarFromTheOriginAreDrawn)
              const TGPStatus Status = P->FlattenPath();
              return Status != Gdiplus::Ok ? Status : G->DrawPath(Pen, P);
          }, 5938, 4671},
+        {"finely flattened, then drawn", [&] {
+             TGPPtr<IGPGraphicsPath> P = ArcPath();
+             const TGPStatus Status = P->FlattenPath(nullptr, 0.01f);
+             return Status != Gdiplus::Ok ? Status : G->DrawPath(Pen, P);
+         }, 5938, 4671},
         {"path gradient", [&] {
              TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath());
              P->AddPathEllipse(X, Y, Wd, Ht);
