@@ -438,12 +438,22 @@ TGPColor IGPHatchBrush::GetHatchBackgroundColor()
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPtr<IGPGraphicsPath>& Path)
 {
-    // GDI+ flattens the brush's outline where it fills: curves far out are
-    // flattened here (GdiPlus_Private.h), at a quarter of a unit.
-    gp::GpPath* Flat = FlatCopyFor(nullptr, Nat<gp::GpPath>(Path));
+    // GDI+ flattens the brush's outline where it fills: its curves are
+    // flattened here (GdiPlus_Private.h), within the half unit GDI+ uses.
+    gp::GpPath* Flat = FlatCopyFor(nullptr, Nat<gp::GpPath>(Path), 0.5);
     gp::GpPathGradient* B = nullptr;
     GdipCreatePathGradientFromPath(Flat ? Flat : Nat<gp::GpPath>(Path), &B);
-    if (Flat) GdipDeletePath(Flat);
+    if (Flat) {
+        GdipDeletePath(Flat);
+        // The centre GDI+ gives the curves, not their lines (it averages the
+        // path's points).
+        gp::GpPathGradient* Curved = nullptr;
+        gp::PointF Centre;
+        if (B && GdipCreatePathGradientFromPath(Nat<gp::GpPath>(Path), &Curved) == gp::Ok &&
+            GdipGetPathGradientCenterPoint(Curved, &Centre) == gp::Ok)
+            GdipSetPathGradientCenterPoint(B, &Centre);
+        if (Curved) GdipDeleteBrush(Curved);
+    }
     FNativeHandle = static_cast<gp::GpBrush*>(B);
 }
 

@@ -92,10 +92,11 @@ void ThreePoints(std::span<const T> Points, std::source_location Where = std::so
     GPAssert(Points.size() >= 3, Where);
 }
 
-// Path drawn with Pen, its curves flattened here first (GdiPlus_Private.h).
+// Path drawn with Pen, its curves flattened here first (GdiPlus_Private.h)
+// within the device unit GDI+ flattens a pen's path to.
 TGPStatus DrawFlat(gp::GpGraphics* Graphics, gp::GpPen* Pen, gp::GpPath* Path)
 {
-    gp::GpPath* Flat = FlatCopyFor(Graphics, Path);
+    gp::GpPath* Flat = FlatCopyFor(Graphics, Path, 1.0);
     const TGPStatus Status = GdipDrawPath(Graphics, Pen, Flat ? Flat : Path);
     if (Flat) GdipDeletePath(Flat);
     return Status;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -18,21 +19,9 @@ namespace GdiPlusPrivate {
 namespace {
 constexpr Byte TypeMask = gp::PathPointTypePathTypeMask;
 constexpr Byte BezierType = gp::PathPointTypeBezier;
-
-// The steps that keep the lines of the cubic P0..P3 within Flatness of it: the
-// curve's second differences bound how far a chord strays. At most 4096, so
-// that a damaged document's enormous curve stays cheap.
-Integer CubicSteps(const gp::PointF& P0, const gp::PointF& P1, const gp::PointF& P2, const gp::PointF& P3,
-                   double Flatness)
-{
-    const double AX = double(P0.X) - 2.0 * P1.X + P2.X, AY = double(P0.Y) - 2.0 * P1.Y + P2.Y;
-    const double BX = double(P1.X) - 2.0 * P2.X + P3.X, BY = double(P1.Y) - 2.0 * P2.Y + P3.Y;
-    const double Bend = std::max(std::hypot(AX, AY), std::hypot(BX, BY));
-    const double Steps = std::ceil(std::sqrt(0.75 * Bend / Flatness));
-    // Not a number when a point is not one: a single chord then.
-    if (!(Steps >= 1)) return 1;
-    return static_cast<Integer>(std::min(Steps, 4096.0));
-}
+// Halvings before GDI+ is handed the pieces: 4096 pieces at most, so that a
+// damaged document's enormous curve stays cheap.
+constexpr Integer MostHalvings = 12;
 
 struct TPathPoints {
     std::vector<gp::PointF> Points;
@@ -48,22 +37,103 @@ bool ReadPath(gp::GpPath* Path, TPathPoints& Out)
     return GdipGetPathPoints(Path, Out.Points.data(), Count) == gp::Ok &&
            GdipGetPathTypes(Path, Out.Types.data(), Count) == gp::Ok;
 }
+
+// The longest step between the cubic's neighbouring control points: each
+// halving halves it, and the cubic stays within three of them of its start.
+double LongestStep(const gp::PointF (&P)[4])
+{
+    double Longest = 0;
+    for (Integer k = 1; k < 4; ++k)
+        Longest = std::max({Longest, std::fabs(double(P[k].X) - P[k - 1].X), std::fabs(double(P[k].Y) - P[k - 1].Y)});
+    return Longest;
+}
+
+// The lines of a cubic no halving brings within reach (or with a point that
+// is no number), stepped evenly within Flatness of it; its end point last.
+void StepCubic(const gp::PointF (&P)[4], double Flatness, std::vector<gp::PointF>& Out)
+{
+    const double AX = double(P[0].X) - 2.0 * P[1].X + P[2].X, AY = double(P[0].Y) - 2.0 * P[1].Y + P[2].Y;
+    const double BX = double(P[1].X) - 2.0 * P[2].X + P[3].X, BY = double(P[1].Y) - 2.0 * P[2].Y + P[3].Y;
+    const double Steps = std::ceil(std::sqrt(0.75 * std::max(std::hypot(AX, AY), std::hypot(BX, BY)) / Flatness));
+    // Not a number when a point is not one: a single chord then.
+    const Integer N = Steps >= 1 ? static_cast<Integer>(std::min(Steps, 4096.0)) : 1;
+    for (Integer k = 1; k < N; ++k) {
+        const double t = double(k) / N, u = 1 - t;
+        const double A = u * u * u, B = 3 * u * u * t, C = 3 * u * t * t, D = t * t * t;
+        Out.push_back(gp::PointF(static_cast<Single>(A * P[0].X + B * P[1].X + C * P[2].X + D * P[3].X),
+                                 static_cast<Single>(A * P[0].Y + B * P[1].Y + C * P[2].Y + D * P[3].Y)));
+    }
+    Out.push_back(P[3]);
+}
+
+// How far from its start a cubic handed to GDI+ may reach for Flatness: the
+// error of GDI+'s test grows with the square of the coordinates, its bound
+// with the flatness, so a finer flatness takes shorter pieces.
+double ReachFor(double Flatness) { return FlatteningReach * std::min(1.0, std::sqrt(4 * Flatness)); }
+
+// The lines GDI+ flattens the cubic into, its end point last: handed to it
+// moved to start at the origin, so that where the cubic stands changes
+// neither the result nor GDI+'s rounding. A cubic that reaches further than
+// Reach from its start is halved first, as GDI+ halves it.
+void FlattenCubic(const gp::PointF (&P)[4], double Flatness, double Reach, Integer Halvings,
+                  std::vector<gp::PointF>& Out)
+{
+    const double Step = LongestStep(P);
+    if (!(3 * Step <= Reach)) {
+        if (!(3 * Step <= Reach * (1 << (MostHalvings - Halvings)))) return StepCubic(P, Flatness, Out);
+        auto Mid = [](const gp::PointF& A, const gp::PointF& B) { return gp::PointF((A.X + B.X) / 2, (A.Y + B.Y) / 2); };
+        const gp::PointF A = Mid(P[0], P[1]), B = Mid(P[1], P[2]), C = Mid(P[2], P[3]);
+        const gp::PointF AB = Mid(A, B), BC = Mid(B, C), M = Mid(AB, BC);
+        const gp::PointF Left[4] = {P[0], A, AB, M}, Right[4] = {M, BC, C, P[3]};
+        FlattenCubic(Left, Flatness, Reach, Halvings + 1, Out);
+        FlattenCubic(Right, Flatness, Reach, Halvings + 1, Out);
+        return;
+    }
+    gp::GpPath* Local = nullptr;
+    if (GdipCreatePath(gp::FillModeAlternate, &Local) != gp::Ok) return StepCubic(P, Flatness, Out);
+    TPathPoints Flat;
+    const bool Done = GdipAddPathBezier(Local, 0, 0, P[1].X - P[0].X, P[1].Y - P[0].Y, P[2].X - P[0].X,
+                                        P[2].Y - P[0].Y, P[3].X - P[0].X, P[3].Y - P[0].Y) == gp::Ok &&
+                      GdipFlattenPath(Local, nullptr, static_cast<Single>(Flatness)) == gp::Ok &&
+                      ReadPath(Local, Flat) && Flat.Points.size() >= 2;
+    GdipDeletePath(Local);
+    if (!Done) return StepCubic(P, Flatness, Out);
+    for (size_t k = 1; k + 1 < Flat.Points.size(); ++k)
+        Out.push_back(gp::PointF(static_cast<Single>(double(Flat.Points[k].X) + P[0].X),
+                                 static_cast<Single>(double(Flat.Points[k].Y) + P[0].Y)));
+    // The end point as it was, not moved there and back.
+    Out.push_back(P[3]);
+}
+
+// A closed figure whose curve ends where it started (an ellipse) ends a
+// rounding off its start, on one side or the other as the figure stands: the
+// closing line is then a speck, whose join GDI+ draws as a spike or not at
+// all. Its last point is dropped, so that the closing line is the curve's
+// last piece and its joins are the curve's own wherever it stands.
+void DropClosingEchoes(std::vector<gp::PointF>& Points, std::vector<Byte>& Types)
+{
+    constexpr Byte Close = gp::PathPointTypeCloseSubpath;
+    size_t Start = 0;
+    for (size_t i = 0; i < Points.size(); ++i) {
+        if ((Types[i] & TypeMask) == gp::PathPointTypeStart) Start = i;
+        if (!(Types[i] & Close) || i < Start + 2) continue;
+        const gp::PointF &A = Points[Start], &E = Points[i];
+        const double Near = 64 * std::numeric_limits<Single>::epsilon() *
+                            std::max({1.0, std::fabs(double(A.X)), std::fabs(double(A.Y))});
+        if (!(std::fabs(double(A.X) - E.X) <= Near && std::fabs(double(A.Y) - E.Y) <= Near)) continue;
+        Types[i - 1] = static_cast<Byte>(Types[i - 1] | (Types[i] & ~TypeMask));
+        Points.erase(Points.begin() + static_cast<std::ptrdiff_t>(i));
+        Types.erase(Types.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+    }
+}
 }  // namespace
 
-bool CurvesFarOut(gp::GpPath* Path, gp::GpGraphics* Graphics)
+bool HasCurves(gp::GpPath* Path)
 {
     TPathPoints P;
     if (!ReadPath(Path, P)) return false;
-    std::vector<gp::PointF> Curve;
-    for (size_t i = 0; i < P.Points.size(); ++i)
-        if ((P.Types[i] & TypeMask) == BezierType) Curve.push_back(P.Points[i]);
-    if (Curve.empty()) return false;
-    if (Graphics) GdipTransformPoints(Graphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, Curve.data(),
-                                      static_cast<INT>(Curve.size()));
-    // A point that is no number is far out too.
-    return std::any_of(Curve.begin(), Curve.end(), [](const gp::PointF& Q) {
-        return !(std::fabs(Q.X) <= FlatteningReach && std::fabs(Q.Y) <= FlatteningReach);
-    });
+    return std::any_of(P.Types.begin(), P.Types.end(), [](Byte T) { return (T & TypeMask) == BezierType; });
 }
 
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
@@ -71,25 +141,25 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
     TPathPoints In;
     if (!ReadPath(Path, In)) return gp::Ok;
     if (!(Flatness > 1e-6)) Flatness = 1e-6;
+    const double Reach = ReachFor(Flatness);
     TPathPoints Out;
     Out.Points.reserve(In.Points.size());
     Out.Types.reserve(In.Types.size());
     bool Curved = false;
+    std::vector<gp::PointF> Lines;
     const size_t N = In.Points.size();
     for (size_t i = 0; i < N;) {
         // A Bezier point comes in threes after the point the curve starts at.
         if ((In.Types[i] & TypeMask) == BezierType && !Out.Points.empty() && i + 2 < N) {
             Curved = true;
-            const gp::PointF P0 = Out.Points.back(), P1 = In.Points[i], P2 = In.Points[i + 1], P3 = In.Points[i + 2];
-            const Integer Steps = CubicSteps(P0, P1, P2, P3, Flatness);
-            for (Integer k = 1; k <= Steps; ++k) {
-                const double t = double(k) / Steps, u = 1 - t;
-                const double A = u * u * u, B = 3 * u * u * t, C = 3 * u * t * t, D = t * t * t;
-                Out.Points.push_back(gp::PointF(static_cast<Single>(A * P0.X + B * P1.X + C * P2.X + D * P3.X),
-                                                static_cast<Single>(A * P0.Y + B * P1.Y + C * P2.Y + D * P3.Y)));
+            const gp::PointF P[4] = {Out.Points.back(), In.Points[i], In.Points[i + 1], In.Points[i + 2]};
+            Lines.clear();
+            FlattenCubic(P, Flatness, Reach, 0, Lines);
+            for (size_t k = 0; k < Lines.size(); ++k) {
+                Out.Points.push_back(Lines[k]);
                 // The curve's end keeps its marks (a figure closed, a marker).
                 Out.Types.push_back(static_cast<Byte>(gp::PathPointTypeLine |
-                                                      (k == Steps ? In.Types[i + 2] & ~TypeMask : 0)));
+                                                      (k + 1 == Lines.size() ? In.Types[i + 2] & ~TypeMask : 0)));
             }
             i += 3;
             continue;
@@ -99,6 +169,7 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
         ++i;
     }
     if (!Curved) return gp::Ok;
+    DropClosingEchoes(Out.Points, Out.Types);
     gp::FillMode Mode = gp::FillModeAlternate;
     GdipGetPathFillMode(Path, &Mode);
     gp::GpPath* Flat = nullptr;
@@ -111,18 +182,22 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
     return Status;
 }
 
-gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path)
+gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path, double Flatness)
 {
-    if (!Path || !CurvesFarOut(Path, Graphics)) return nullptr;
-    // How far one world unit reaches on the device, at most.
-    gp::PointF Axes[3] = {gp::PointF(0, 0), gp::PointF(1, 0), gp::PointF(0, 1)};
-    double Reach = 1;
-    if (Graphics && GdipTransformPoints(Graphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, Axes, 3) == gp::Ok)
-        Reach = std::hypot(std::hypot(Axes[1].X - Axes[0].X, Axes[1].Y - Axes[0].Y),
-                           std::hypot(Axes[2].X - Axes[0].X, Axes[2].Y - Axes[0].Y));
+    if (!Path || !HasCurves(Path)) return nullptr;
+    if (Graphics) {
+        // GDI+ flattens what a pen draws within one device unit, in the
+        // path's own units: as far as one of them reaches on the device.
+        gp::PointF Axes[3] = {gp::PointF(0, 0), gp::PointF(1, 0), gp::PointF(0, 1)};
+        if (GdipTransformPoints(Graphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, Axes, 3) == gp::Ok) {
+            const double Reach = std::max(std::hypot(Axes[1].X - Axes[0].X, Axes[1].Y - Axes[0].Y),
+                                          std::hypot(Axes[2].X - Axes[0].X, Axes[2].Y - Axes[0].Y));
+            Flatness /= std::max(Reach, 1e-6);
+        }
+    }
     gp::GpPath* Copy = nullptr;
     if (GdipClonePath(Path, &Copy) != gp::Ok) return nullptr;
-    FlattenCurves(Copy, 0.25 / std::max(Reach, 1e-6));
+    FlattenCurves(Copy, Flatness);
     return Copy;
 }
 
@@ -550,15 +625,12 @@ TGPStatus IGPGraphicsPath::FlattenPath(const TGPPtr<IGPMatrix>& Matrix, Single F
         const TGPStatus Status = GdipTransformPath(PathOf(this), Nat<gp::GpMatrix>(Matrix));
         if (Status != gp::Ok) return Status;
     }
-    if (CurvesFarOut(PathOf(this), nullptr)) return FlattenCurves(PathOf(this), Flatness);
-    return GdipFlattenPath(PathOf(this), nullptr, Flatness);
+    return FlattenCurves(PathOf(this), Flatness);
 }
 
 TGPStatus IGPGraphicsPath::WidenPath(const TGPPtr<IGPPen>& Pen, const TGPPtr<IGPMatrix>& Matrix, Single Flatness)
 {
-    // GDI+ flattens what it widens: curves far out are flattened here first.
-    if (!CurvesFarOut(PathOf(this), nullptr) && !Matrix)
-        return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), nullptr, Flatness);
+    // GDI+ flattens what it widens: the curves are flattened here first.
     const TGPStatus Status = FlattenPath(Matrix, Flatness);
     if (Status != gp::Ok) return Status;
     return GdipWidenPath(PathOf(this), Nat<gp::GpPen>(Pen), nullptr, Flatness);

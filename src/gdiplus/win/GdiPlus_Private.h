@@ -105,29 +105,30 @@ inline TGPStatus ReadTransform(TGPPtr<IGPMatrix>& Matrix, TGet Get)
 }
 
 // Wine's GDI+ flattens a curve by halving it until each piece passes a
-// flatness test it works out in single precision. A thousand units or so from
-// the origin (on both axes) the test's rounding can fail on pieces that no
-// longer shrink, and the halving recurses until the thread's stack is spent.
-// Such curves are therefore flattened here, in double precision and a counted
-// number of steps, before every call that would have GDI+ flatten them:
-// drawing with a pen, widening, flattening, a path gradient's outline. Curves
-// whose points all lie within FlatteningReach of the origin on both axes (a
-// control, a small picture, the top left of a photo) are left to GDI+, whose
-// drawing of them stays as it was; most curves on a photo lie farther out and
-// are flattened here.
+// flatness test it works out in single precision from the points' own
+// coordinates. A thousand units or so from the origin (on both axes) the
+// test's rounding can fail on pieces that no longer shrink, and the halving
+// recurses until the thread's stack is spent; nearer, the rounding still
+// depends on where the curve stands. So no call that would have GDI+ flatten
+// a curve (drawing with a pen, widening, flattening, a path gradient's
+// outline) hands it one: each Bezier is flattened by GDI+ on its own, moved
+// to start at the origin and moved back, and the call gets the lines. A
+// curve then has the lines, and so the joins, caps and miter points, GDI+
+// gives it near the origin, wherever it stands.
 //
-// Whether Path holds a curve that GDI+ should not flatten: one with a point
-// beyond FlatteningReach of the origin, in device units when Graphics is given
-// (its world transform applied), in Path's own units otherwise.
-bool CurvesFarOut(gp::GpPath* Path, gp::GpGraphics* Graphics);
+// How far from its start a Bezier handed to GDI+ may reach (in the units it
+// is flattened in, at a flatness of a quarter unit or more; less at a finer
+// one); one that reaches further is halved first.
 constexpr double FlatteningReach = 512;
+// Whether Path holds a Bezier.
+bool HasCurves(gp::GpPath* Path);
 // Replaces each Bezier run of Path by lines that stay within Flatness of the
 // curve (in Path's units), keeping its fill mode and figure marks.
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
-// A copy of Path with its curves flattened here, finely enough for Graphics'
-// world transform (a quarter of a device pixel); null when GDI+ may flatten
-// them itself (CurvesFarOut). The caller deletes it.
-gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path);
+// A copy of Path with its curves flattened here, within Flatness device units
+// of Graphics' (its world transform applied) or Path's own units when
+// Graphics is null; null when Path has no curve. The caller deletes it.
+gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path, double Flatness);
 
 }  // namespace GdiPlusPrivate
 

@@ -56,6 +56,34 @@ public:
     Cardinal* Bits = nullptr;
 };
 
+// A picture's pixels with a graphics on them, as the document draws its
+// objects (GDI+'s own rasteriser, not a device context's).
+struct TPicture {
+    Integer Width;
+    std::vector<Cardinal> Bits;
+    TGPPtr<IGPImage> Image;
+    TGPPtr<IGPGraphics> G;
+    TPicture(Integer W, Integer H) : Width(W), Bits(static_cast<size_t>(W) * H)
+    {
+        Image = TGPPtr<IGPImage>(new TGPBitmap(W, H, W * 4, PixelFormat32bppARGB, reinterpret_cast<Byte*>(Bits.data())));
+        G = TGPGraphics::FromImage(Image);
+    }
+    void Clear()
+    {
+        G->Flush();
+        std::fill(Bits.begin(), Bits.end(), 0u);
+    }
+    // The W x H box at (X, Y), row by row.
+    std::vector<Cardinal> Read(Integer X, Integer Y, Integer W, Integer H)
+    {
+        G->Flush();
+        std::vector<Cardinal> Out;
+        for (Integer Row = Y; Row < Y + H; ++Row)
+            Out.insert(Out.end(), Bits.begin() + Row * Width + X, Bits.begin() + Row * Width + X + W);
+        return Out;
+    }
+};
+
 bool RunningOnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // An IStream over a growing memory block.
@@ -464,6 +492,11 @@ TEST(GdiPlusDrawing, CurvesFarFromTheOriginAreDrawn)
              const TGPStatus Status = P->FlattenPath();
              return Status != Gdiplus::Ok ? Status : G->DrawPath(Pen, P);
          }, 5938, 4671},
+        {"finely flattened, then drawn", [&] {
+             TGPPtr<IGPGraphicsPath> P = ArcPath();
+             const TGPStatus Status = P->FlattenPath(nullptr, 0.01f);
+             return Status != Gdiplus::Ok ? Status : G->DrawPath(Pen, P);
+         }, 5938, 4671},
         {"path gradient", [&] {
              TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath());
              P->AddPathEllipse(X, Y, Wd, Ht);
@@ -496,6 +529,156 @@ TEST(GdiPlusDrawing, CurvesFarFromTheOriginAreDrawn)
     P->GetPathWorldBounds(Bounds);
     EXPECT_NEAR(Bounds.X, X, 0.01);
     EXPECT_NEAR(Bounds.Width, Wd, 0.3);
+}
+
+// One curved object looks the same on either side of 512 device units: the
+// outline's lines, joins, caps and miter points do not depend on where the
+// object stands. Each kind is drawn at (100, 100), then moved right, down and
+// both, and the pictures compared pixel for pixel after the move. Before, a
+// curve beyond 512 units was flattened otherwise than one nearer the origin,
+// and an ellipse's closing joint grew a miter spike on one side only.
+TEST(GdiPlusDrawing, CurvesLookTheSameWhereverTheyStand)
+{
+    constexpr Integer Box = 200, Near = 100, Far = 900;
+    TPicture P(Far + Box, Far + Box);
+    TGPPtr<IGPPen> Pen(new TGPPen(GPColorFromRGB(255, 0, 0), 9));
+    TGPPtr<IGPPen> Thick(new TGPPen(GPColorFromRGB(255, 0, 0), 20));
+    TGPPtr<IGPPen> Dashed(new TGPPen(GPColorFromRGB(255, 0, 0), 5));
+    Dashed->SetPenDashStyle(Gdiplus::DashStyleDash);
+    TGPPtr<IGPBrush> Red(new TGPSolidBrush(GPColorFromRGB(255, 0, 0)));
+    using TMake = std::function<TGPPtr<IGPGraphicsPath>(Single, Single)>;
+    auto Path = [](std::function<void(IGPGraphicsPath&, Single, Single)> Add, bool Close = false) -> TMake {
+        return [Add, Close](Single X, Single Y) {
+            TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath(FillModeWinding));
+            Add(*P, X, Y);
+            if (Close) P->ClosePathFigure();
+            return P;
+        };
+    };
+    // The chord as the ellipse tool builds it: the arc, then a line back from
+    // its end as the tool works it out, a little off the arc's own.
+    const TMake Chord = Path([](IGPGraphicsPath& P, Single X, Single Y) {
+        P.AddPathArc(X + 10, Y + 20, 150, 110, 20, 230);
+        P.AddPathLine(X + 60.4f, Y + 23.3f, X + 155.5f, Y + 94.1f);
+    });
+    const TMake ClosedChord =
+        Path([](IGPGraphicsPath& P, Single X, Single Y) { P.AddPathArc(X + 10, Y + 20, 150, 110, 200, 120); }, true);
+    const TMake Pie =
+        Path([](IGPGraphicsPath& P, Single X, Single Y) { P.AddPathPie(X + 10, Y + 10, 160, 120, 30, 100); });
+    const TMake Ellipse =
+        Path([](IGPGraphicsPath& P, Single X, Single Y) { P.AddPathEllipse(X + 10, Y + 20, 170, 90); });
+    const TMake Rounded = Path(
+        [](IGPGraphicsPath& P, Single X, Single Y) {
+            P.AddPathArc(X + 10, Y + 10, 40, 40, 180, 90);
+            P.AddPathArc(X + 130, Y + 10, 40, 40, 270, 90);
+            P.AddPathArc(X + 130, Y + 110, 40, 40, 0, 90);
+            P.AddPathArc(X + 10, Y + 110, 40, 40, 90, 90);
+        },
+        true);
+    const TMake Callout = Path(
+        [](IGPGraphicsPath& P, Single X, Single Y) {
+            const TGPPointF Tail[] = {{X + 120, Y + 110}, {X + 180, Y + 180}, {X + 80, Y + 118}};
+            P.AddPathLine2(Tail);
+            P.AddPathArc(X + 10, Y + 10, 150, 110, 80, 313);
+        },
+        true);
+    auto AddFree = [](IGPGraphicsPath& P, Single X, Single Y) {
+        const TGPPointF B[] = {{X + 20, Y + 100}, {X + 40, Y + 10},   {X + 120, Y + 10}, {X + 170, Y + 60},
+                               {X + 120, Y + 90}, {X + 110, Y + 180}, {X + 20, Y + 100}};
+        P.AddPathBeziers(B);
+    };
+    const TMake Free = Path(AddFree), ClosedFree = Path(AddFree, true);
+    struct TCase {
+        const char* Name;
+        std::function<void(IGPGraphics&, Single, Single)> Draw;
+    };
+    auto Outline = [](TGPPtr<IGPPen> With, TMake Make) {
+        return [With, Make](IGPGraphics& G, Single X, Single Y) { G.DrawPath(With, Make(X, Y)); };
+    };
+    const TCase Cases[] = {
+        {"chord", Outline(Pen, Chord)},
+        {"closed chord", Outline(Pen, ClosedChord)},
+        {"pie", Outline(Pen, Pie)},
+        {"ellipse", Outline(Pen, Ellipse)},
+        {"ellipse, thick pen", Outline(Thick, Ellipse)},
+        {"rounded rectangle", Outline(Pen, Rounded)},
+        {"callout", Outline(Pen, Callout)},
+        {"free shape", Outline(Pen, Free)},
+        {"closed free shape", Outline(Thick, ClosedFree)},
+        {"dashed chord", Outline(Dashed, Chord)},
+        {"filled pie", [&](IGPGraphics& G, Single X, Single Y) {
+             G.FillPath(TGPPtr<IGPBrush>(new TGPSolidBrush(GPColorFromRGB(0, 160, 0))), Pie(X, Y));
+             G.DrawPath(Pen, Pie(X, Y));
+         }},
+        {"pie drawn by the graphics", [&](IGPGraphics& G, Single X, Single Y) { G.DrawPie(Pen, X + 10, Y + 10, 160, 120, 30, 100); }},
+        {"ellipse drawn by the graphics", [&](IGPGraphics& G, Single X, Single Y) { G.DrawEllipse(Thick, X + 10, Y + 20, 170, 90); }},
+        {"arc drawn by the graphics", [&](IGPGraphics& G, Single X, Single Y) { G.DrawArc(Pen, X + 10, Y + 10, 170, 120, 40, 250); }},
+        {"closed curve drawn by the graphics", [&](IGPGraphics& G, Single X, Single Y) {
+             const TGPPointF Points[] = {{X + 20, Y + 30}, {X + 170, Y + 20}, {X + 100, Y + 170}};
+             G.DrawClosedCurve(Thick, Points);
+         }},
+        // A turned object, as the document turns one round its centre.
+        {"turned pie", [&](IGPGraphics& G, Single X, Single Y) {
+             G.TranslateWorldTransform(X + 90, Y + 90);
+             G.RotateWorldTransform(30);
+             G.TranslateWorldTransform(-X - 90, -Y - 90);
+             G.DrawPath(Pen, Pie(X, Y));
+             G.ResetWorldTransform();
+         }},
+        // A line's shaft is widened, then filled.
+        {"widened chord", [&](IGPGraphics& G, Single X, Single Y) {
+             TGPPtr<IGPGraphicsPath> A = Chord(X, Y);
+             A->WidenPath(Pen, nullptr, 0.25f);
+             G.FillPath(Red, A);
+         }},
+        {"flattened chord", [&](IGPGraphics& G, Single X, Single Y) {
+             TGPPtr<IGPGraphicsPath> A = Chord(X, Y);
+             A->FlattenPath(nullptr, 0.25f);
+             G.DrawPath(Pen, A);
+         }},
+        {"path gradient", [&](IGPGraphics& G, Single X, Single Y) {
+             TGPPtr<IGPPathGradientBrush> Brush(new TGPPathGradientBrush(Pie(X, Y)));
+             Brush->SetPathGradientCenterColor(GPColorFromRGB(255, 0, 0));
+             const TGPColor Blue = GPColorFromRGB(0, 0, 255);
+             Integer Count = 1;
+             Brush->SetPathGradientSurroundColorsWithCount(std::span<const TGPColor>(&Blue, 1), Count);
+             G.FillPath(Brush, Pie(X, Y));
+         }},
+    };
+    const struct {
+        Integer X, Y;
+    } Places[] = {{Far, Near}, {Near, Far}, {Far, Far}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        P.Clear();
+        C.Draw(*P.G, Near, Near);
+        const std::vector<Cardinal> Here = P.Read(Near, Near, Box, Box);
+        ASSERT_GT(std::count_if(Here.begin(), Here.end(), [](Cardinal C) { return C != 0; }), 300);
+        for (const auto& At : Places) {
+            P.Clear();
+            C.Draw(*P.G, static_cast<Single>(At.X), static_cast<Single>(At.Y));
+            const std::vector<Cardinal> There = P.Read(At.X, At.Y, Box, Box);
+            Integer Differ = 0;
+            for (size_t i = 0; i < Here.size(); ++i) Differ += Here[i] != There[i];
+            EXPECT_EQ(0, Differ) << "pixels differ, moved to " << At.X << ", " << At.Y;
+        }
+    }
+    // The look is the platform's own near the origin: an outline handed to
+    // GDI+ as the curve is drawn as it is drawn here. (A closed figure whose
+    // curve ends at its start apart: GDI+ draws the speck that closes it with
+    // a spike or a notch, as the rounding falls.)
+    for (const auto& [Name, Make] : {std::pair<const char*, TMake>{"chord", Chord}, {"pie", Pie},
+                                     {"rounded rectangle", Rounded}, {"callout", Callout}, {"free shape", Free}}) {
+        SCOPED_TRACE(Name);
+        P.Clear();
+        P.G->DrawPath(Thick, Make(Near, Near));
+        const std::vector<Cardinal> Here = P.Read(Near, Near, Box, Box);
+        P.Clear();
+        Gdiplus::DllExports::GdipDrawPath(static_cast<Gdiplus::GpGraphics*>(P.G->GetNativeHandle()),
+                                          static_cast<Gdiplus::GpPen*>(Thick->GetNativeHandle()),
+                                          static_cast<Gdiplus::GpPath*>(Make(Near, Near)->GetNativeHandle()));
+        EXPECT_TRUE(Here == P.Read(Near, Near, Box, Box));
+    }
 }
 
 // ---------------------------------------------------------------------------
