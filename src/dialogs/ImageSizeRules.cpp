@@ -46,7 +46,7 @@ Integer SizeRefusal(Int64 Width, Int64 Height)
 {
     if (Width <= 0 || Height <= 0) return LangRow(MainText::PictureHasNoSize);
     // Each side is at most a few million here, so the product fits.
-    if (Width * Height > MaxImagePixels) return LangRow(MainText::PictureOverPixelLimit);
+    if (!PictureSizeAllowed(Width, Height)) return LangRow(MainText::PictureOverPixelLimit);
     return 0;
 }
 

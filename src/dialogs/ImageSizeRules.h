@@ -28,7 +28,7 @@ double PixelsInUnit(Int64 Pixels, Integer Unit);
 
 // ---- Refusals. The row of the MainText that refuses a W x H picture, 0 when
 // it is accepted: PictureHasNoSize for a side of 0 or less,
-// PictureOverPixelLimit above MaxImagePixels.
+// PictureOverPixelLimit above MaxPicturePixels.
 Integer SizeRefusal(Int64 Width, Int64 Height);
 
 // ---- The new-image dialog's preset list: 0 the last size, 1 the clipboard

@@ -6,7 +6,10 @@
 #include "document/ObjectRows.h"
 #include "document/ImageSelection.h"
 #include "filters/HyRas32Filters.h"
+#include "framework/graphics/PictureLimit.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 using namespace ImageDrawRows;
@@ -132,6 +135,7 @@ void TCanvasCommands::Flip(Integer Mode)
 bool TCanvasCommands::ResizeImage(Integer W, Integer H)
 {
     if (W < 1 || H < 1 || (W == FDoc.SrcBmp()->Width() && H == FDoc.SrcBmp()->Height())) return false;
+    if (!PictureSizeAllowed(W, H)) return false;
     ResizeBitmap(FDoc.SrcBmp(), FDoc.SrcBmp(), W, H);
     FDoc.SetSrcBmpChanged(true);
     FDoc.SetChanged(true);
@@ -141,6 +145,7 @@ bool TCanvasCommands::ResizeImage(Integer W, Integer H)
 bool TCanvasCommands::ResizeCanvas(Integer W, Integer H)
 {
     if (W < 1 || H < 1 || (W == FDoc.Bitmap()->Width() && H == FDoc.Bitmap()->Height())) return false;
+    if (!PictureSizeAllowed(W, H)) return false;
     PlaceOnCanvas(*FDoc.SrcBmp(), W, H, (W - FDoc.SrcBmp()->Width()) / 2, (H - FDoc.SrcBmp()->Height()) / 2,
                   FDoc.CanvasTransparent() ? 0x00FFFFFF : FDoc.CanvasColor());
     FDoc.SetSrcBmpChanged(true);
@@ -148,15 +153,28 @@ bool TCanvasCommands::ResizeCanvas(Integer W, Integer H)
     return true;
 }
 
+TSize TCanvasCommands::ExtendedSize(Integer iLeft, Integer iRight, Integer iTop, Integer iBottom) const
+{
+    const Int64 W = FDoc.SrcBmp()->Width(), H = FDoc.SrcBmp()->Height();
+    // However much is cut away, a pixel of the image stays; a side beyond
+    // what an Integer holds is far over the picture limit all the same.
+    auto Side = [](Int64 Old, Int64 Before, Int64 After) {
+        Before = std::max(Before, 1 - Old);
+        const Int64 New = Old + std::max(Before + After, 1 - Old);
+        return static_cast<Integer>(std::min<Int64>(New, std::numeric_limits<Integer>::max()));
+    };
+    return TSize{Side(W, iLeft, iRight), Side(H, iTop, iBottom)};
+}
+
 bool TCanvasCommands::ExtendCanvas(Integer iLeft, Integer iRight, Integer iTop, Integer iBottom)
 {
     if (iLeft == 0 && iRight == 0 && iTop == 0 && iBottom == 0) return false;
-    const Integer W = FDoc.SrcBmp()->Width(), H = FDoc.SrcBmp()->Height();
-    // However much is cut away, a pixel of the image stays.
-    iLeft = Max(iLeft, 1 - W);
-    iTop = Max(iTop, 1 - H);
-    const Integer NewW = W + Max(iLeft + iRight, 1 - W), NewH = H + Max(iTop + iBottom, 1 - H);
-    PlaceOnCanvas(*FDoc.SrcBmp(), NewW, NewH, iLeft, iTop, FDoc.CanvasTransparent() ? 0x00FFFFFF : FDoc.CanvasColor());
+    const TSize New = ExtendedSize(iLeft, iRight, iTop, iBottom);
+    if (!PictureSizeAllowed(New.cx, New.cy)) return false;
+    iLeft = Max(iLeft, 1 - FDoc.SrcBmp()->Width());
+    iTop = Max(iTop, 1 - FDoc.SrcBmp()->Height());
+    PlaceOnCanvas(*FDoc.SrcBmp(), New.cx, New.cy, iLeft, iTop,
+                  FDoc.CanvasTransparent() ? 0x00FFFFFF : FDoc.CanvasColor());
     FDoc.SetSrcBmpChanged(true);
     FDoc.SetChanged(true);
     return true;

@@ -63,12 +63,19 @@ public:
     // a half turn; Flip: 0 left-right, else top-bottom. Objects stay.
     void Rotate(Integer Mode);
     void Flip(Integer Mode);
+    // These three make the raster no larger than the largest picture the
+    // program opens (PictureSizeAllowed): a larger one could not be opened
+    // again, nor the document file that holds it. A size over it changes
+    // nothing and gives false, as a size that does not change does; callers
+    // ask first to tell the user why.
     // False when the size does not change (or is not at least 1 x 1).
     bool ResizeImage(Integer W, Integer H);
     // The canvas W x H with the raster centred on it.
     bool ResizeCanvas(Integer W, Integer H);
     // Each side grown (or cut, when negative); never below 1 x 1.
     bool ExtendCanvas(Integer iLeft, Integer iRight, Integer iTop, Integer iBottom);
+    // The raster's size after ExtendCanvas with these sides.
+    TSize ExtendedSize(Integer iLeft, Integer iRight, Integer iTop, Integer iBottom) const;
 
 private:
     // The rectangle Crop cuts to (raster pixels, clipped).

@@ -26,6 +26,10 @@ struct TCanvasDrag {
     // image pixels (the canvas size it gives).
     TPoint ViewDelta{};
     TPoint ImageDelta{};
+    // The pointer went where the canvas would pass the picture limit: the
+    // deltas stay 0 (the frame shows the picture as it is), and the release
+    // changes nothing and says why.
+    bool OverLimit = false;
 };
 
 // The pointer as the canvas input keeps it and the document draws from it.

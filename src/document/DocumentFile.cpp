@@ -318,7 +318,7 @@ Int64 BitmapStreamPixels(TStream& S)
     if (Get16(0) != 0x4D42 || Get16(26) != 1 || Get16(28) != 32 || Get32(30) != 0)
         Damaged(MainText::DocumentPictureDamaged);
     const Int64 W = Get32(18), AbsH = std::abs(static_cast<Int64>(Get32(22)));
-    if (W < 0 || W * AbsH > MaxImagePixels) Damaged(MainText::DocumentPictureDamaged);
+    if (W < 0 || PicturePixelsOverLimit(W, AbsH)) Damaged(MainText::DocumentPictureDamaged);
     return W * AbsH;
 }
 
@@ -561,8 +561,8 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         const Int64 Size = SizeOf(Row, PictureSizeCol);
         Blocks.emplace_back(Take(Size), Size);
         Total += ReadPictureBlock(In, Blocks.back().first, Size, true, nullptr);
-        if (Total > MaxObjectPicturePixels)
-            Damaged(MainText::DocumentObjectPicturesOver, MaxObjectPicturePixels);
+        if (Total > MaxPicturePixels)
+            Damaged(MainText::DocumentObjectPicturesOver, MaxPicturePixels);
     }
     if (HasOri) {
         const Int64 Size = OriSize, At = OriAt;
@@ -576,8 +576,8 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
             // Its header first: a few bytes of compressed rows can claim far
             // more than a document takes, and would be decoded for seconds.
             TImageHeader Header;
-            if (ClaimsMoreThanDocumentTakes(Parts.OriFile.get(), Header))
-                Damaged(MainText::DocumentOriginalOver, MaxImagePixels);
+            if (ClaimsMoreThanPictureLimit(Parts.OriFile.get(), Header))
+                Damaged(MainText::DocumentOriginalOver, MaxPicturePixels);
             // The document's rasters are all of one class, whatever the decoder makes.
             if (ImageDrawHooks.DecodePicture && Size > 0)
                 if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile, nullptr))
@@ -676,8 +676,8 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     SetInt(P, Prop::SrcSize, StoredSize(Size));
     // The pictures of the picture objects, in table order; together no more
     // than the reader takes.
-    if (AsFile && FDoc.PicturePixels() > MaxObjectPicturePixels)
-        Damaged(MainText::DocumentObjectPicturesOver, MaxObjectPicturePixels);
+    if (AsFile && FDoc.PicturePixels() > MaxPicturePixels)
+        Damaged(MainText::DocumentObjectPicturesOver, MaxPicturePixels);
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow& Row = *FDoc.DT()->GetItem(i);
         if (KindOf(Row) != shSmall) continue;

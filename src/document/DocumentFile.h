@@ -27,11 +27,6 @@ LM_EXCEPTION_CLASS(EImageDraw, Exception);
 constexpr Integer MaxDocumentObjects = 10000;
 // The most selections a document keeps by name, read and saved alike.
 constexpr Integer MaxSavedSelections = 10000;
-// The most pixels the pictures of a document's picture objects hold
-// together, as many as the largest raster: each object keeps several copies
-// of its picture, and a 32-bit process must still hold them beside the
-// raster and its history.
-constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
 
 // File-information cells of row 0.
 namespace FileCell {

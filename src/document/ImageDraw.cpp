@@ -17,6 +17,7 @@
 #include "filters/Ras32_Filters.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/PictureFault.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/SysUtils.h"
 
 // Defined once here rather than inline in its header: GCC for 32-bit Windows
@@ -245,12 +246,18 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
             FRasterIsOriginal = true;
         }
     } else if (Options.FromClipboard) {
+        // A new picture is held to the picture limit on every road (the
+        // clipboard, a capture, the settings' size): a larger one could not
+        // be opened again once saved.
+        if (Options.ClipboardPicture)
+            CheckPicturePixels(Options.ClipboardPicture->Width(), Options.ClipboardPicture->Height());
         FSrcBmp = CopyOf(Options.ClipboardPicture);
         FOriBmp = CopyOf(FSrcBmp.get());
         FRasterIsOriginal = true;
         InitNewTables(0xFFFFFF, false);
         IsNew = true;
     } else {
+        CheckPicturePixels(Options.Width, Options.Height);
         FSrcBmp->SetSize(Max(Options.Width, 0), Max(Options.Height, 0));
         TCustomBitmap32* Pattern = Options.CanvasPattern;
         if (Pattern && !Pattern->Empty())

@@ -236,8 +236,8 @@ Int64 TImageDraw::PicturePixels() const
 
 void TImageDraw::CheckRoomForPictures(Int64 Pixels) const
 {
-    if (Pixels > 0 && PicturePixels() + Pixels > MaxObjectPicturePixels)
-        throw EImageDraw(Format(GetLangText(MainText::DocumentPicturesFull), {MaxObjectPicturePixels}));
+    if (Pixels > 0 && PicturePixels() + Pixels > MaxPicturePixels)
+        throw EImageDraw(Format(GetLangText(MainText::DocumentPicturesFull), {MaxPicturePixels}));
 }
 
 void TImageDraw::CreateShape(TShapeType AType)

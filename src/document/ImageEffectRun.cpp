@@ -428,16 +428,15 @@ void TEffectRun::EffectFinishTransform()
     FDocument.ProcessingDone(TProcessingMode::pmTransform);
 }
 
-bool TEffectRun::TransformFits(Int64 W, Int64 H)
+// A larger picture than the limit could not be opened again, nor the
+// document's file that holds it, and would not fit a 32-bit process beside
+// its history.
+void TEffectRun::RefuseTransform()
 {
-    // A larger picture could not be opened again, nor the document's file
-    // that holds it, and would not fit a 32-bit process beside its history.
-    FTransformRefused = W * H > MaxImagePixels;
-    if (!FTransformRefused) return true;
+    FTransformRefused = true;
     FDocument.SrcBmp()->Assign(FPristine.get());
     FDocument.SrcBmp()->SetDrawMode(dmOpaque);
     EffectFinishTransform();
-    return false;
 }
 
 void TEffectRun::EffectDoRotate(Single RatateAngle)
@@ -453,7 +452,10 @@ void TEffectRun::EffectDoRotate(Single RatateAngle)
     A.Translate(cx, cy);
     const TRect R = TransformedBounds(A);
     const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
-    if (!TransformFits(Max(W, 1), Max(H, 1))) return;
+    if (!PictureSizeAllowed(Max(W, 1), Max(H, 1))) {
+        RefuseTransform();
+        return;
+    }
     A.Translate(W / 2.0f - cx, H / 2.0f - cy);
     // What the turned picture leaves uncovered is transparent.
     Render(*FDocument.SrcBmp(), *T, A, W, H, 0);
@@ -469,7 +471,10 @@ void TEffectRun::EffectDoSkew(Integer SkewX, Integer SkewY)
     A.SetSrcRect(BoundsOf(*T));
     A.Skew(SkewX / 100.0f, SkewY / 100.0f);
     const TRect R = TransformedBounds(A);
-    if (!TransformFits(Max(R.Right - R.Left, 1), Max(R.Bottom - R.Top, 1))) return;
+    if (!PictureSizeAllowed(Max(R.Right - R.Left, 1), Max(R.Bottom - R.Top, 1))) {
+        RefuseTransform();
+        return;
+    }
     if (R.Left < 0) A.Translate(static_cast<Single>(-R.Left), 0);
     Render(*FDocument.SrcBmp(), *T, A, R.Right - R.Left, R.Bottom - R.Top, 0);
     EffectFinishTransform();
@@ -504,7 +509,10 @@ void TEffectRun::EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, S
         auto Px = [](Single F, Single Size) { return Round(static_cast<Extended>(F) * Size); };
         if (X0 * W0 > 0 && X3 * W0 > 0) W += static_cast<Integer>(Min(Px(X0, W0), Px(X3, W0)));
         if (Y0 * H0 > 0 && Y1 * H0 > 0) H += static_cast<Integer>(Min(Px(Y0, H0), Px(Y1, H0)));
-        if (!TransformFits(W, H)) return;
+        if (!PictureSizeAllowed(W, H)) {
+            RefuseTransform();
+            return;
+        }
         Render(*FDocument.SrcBmp(), *T, P, W, H, 0x00FFFFFF);
     }
     if (ScaleX != 100 || ScaleY != 100) {
@@ -513,7 +521,10 @@ void TEffectRun::EffectDoTransform(Single X0, Single Y0, Single X1, Single Y1, S
         A.SetSrcRect(BoundsOf(*T));
         A.Scale(ScaleX / 100.0f, ScaleY / 100.0f);
         const TRect R = TransformedBounds(A);
-        if (!TransformFits(Max(R.Right - R.Left, 1), Max(R.Bottom - R.Top, 1))) return;
+        if (!PictureSizeAllowed(Max(R.Right - R.Left, 1), Max(R.Bottom - R.Top, 1))) {
+            RefuseTransform();
+            return;
+        }
         Render(*FDocument.SrcBmp(), *T, A, R.Right - R.Left, R.Bottom - R.Top, 0x00FFFFFF);
     }
     EffectFinishTransform();

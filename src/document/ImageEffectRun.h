@@ -113,9 +113,9 @@ private:
     void EffectWriteBack(TCustomBitmap32* W, const TPoint& Origin);
     TRow* EffectActionRow(Integer Routine);
     void EffectFinishTransform();
-    // False, with the raster put back as the run found it, when a W x H
-    // result would be over the picture limit.
-    bool TransformFits(Int64 W, Int64 H);
+    // A step whose result would be over the picture limit: the raster is
+    // put back as the run found it and the step marked refused.
+    void RefuseTransform();
 
     TEffectRunDocument& FDocument;
     bool FEffectSmall = false;

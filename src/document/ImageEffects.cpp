@@ -144,9 +144,7 @@ Integer RegisterTexture(const String& FileName)
     // The decoders apply no size limit: a small file may claim a picture far
     // too large for memory, so the header must name a size the document takes.
     TImageHeader Header;
-    if (!ReadImageFileHeader(FileName, Header) || Header.Width <= 0 || Header.Height <= 0 ||
-        Header.Width > MaxImagePixels / Header.Height)
-        return -1;
+    if (!ReadImageFileHeader(FileName, Header) || !PictureSizeAllowed(Header.Width, Header.Height)) return -1;
     if (!ImageDrawHooks.LoadPicture) return -1;
     std::unique_ptr<TCustomBitmap32> Picture;
     try {

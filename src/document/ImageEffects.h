@@ -66,7 +66,7 @@ bool IsLocalFilePath(const String& FileName);
 // The row of FileName in the texture cache, added when new; -1 when the path
 // is not local, the file does not exist, is larger than MaxTextureFileSize,
 // its header names no size or one beyond the document's limit
-// (MaxImagePixels), or it does not decode to a picture with a positive size.
+// (MaxPicturePixels), or it does not decode to a picture with a positive size.
 Integer RegisterTexture(const String& FileName);
 constexpr Int64 MaxTextureFileSize = Int64(256) << 20;
 

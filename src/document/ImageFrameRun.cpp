@@ -15,6 +15,7 @@
 #include "filters/Ras32_Filters.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/HyMediaPack.h"
+#include "framework/graphics/PictureLimit.h"
 
 using namespace ImageDrawRows;
 
@@ -301,6 +302,7 @@ Integer LayerWidth(const TRow& Row, Integer Col) { return std::max(0, IntOf(Row,
 
 void TFrameRun::FrameBegin()
 {
+    FFrameRefused = false;
     FActionRow = std::make_unique<TRow>();
     FActionRow->Init(NewFrameRow, u',');
     FPristine.reset();
@@ -354,12 +356,26 @@ TRow* TFrameRun::FrameActionRow(Integer Routine)
     return FActionRow.get();
 }
 
+void TFrameRun::RefuseFrame()
+{
+    FFrameRefused = true;
+    // Batch processing's picture was not touched; the document's target may
+    // carry an earlier preview.
+    if (FDocument.CustomBmp()) return;
+    TCustomBitmap32* T = FrameTarget();
+    if (!T) return;
+    T->Assign(FPristine.get());
+    FrameFinish(*T, 0, 0);
+}
+
 void TFrameRun::FrameEnd(bool IsApply)
 {
     if (!FPristine) {
         FActionRow.reset();
         return;
     }
+    // A frame over the picture limit was not made: nothing to keep.
+    if (FFrameRefused) IsApply = false;
     if (IsApply) {
         if (!FFrameSmall) FDocument.SetSrcBmpChanged(true);
         FDocument.SetChanged(true);
@@ -393,6 +409,7 @@ void TFrameRun::FrameEnd(bool IsApply)
 void TFrameRun::FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor Color2, Integer Value3,
                           TColor Color3, bool OptionChecked)
 {
+    FFrameRefused = false;
     TCustomBitmap32* T = FrameTarget();
     if (!T || FFrameMode < 1 || FFrameMode > 10) return;
     const auto S = CopyOf(FDocument.CustomBmp() ? FDocument.CustomBmp() : FPristine.get());
@@ -409,7 +426,11 @@ void TFrameRun::FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor C
     FH = H + 2 * Q;
     if (FFrameMode == 5) FH = H + Value1 + Value2;
     if (FFrameMode == 6) FH = H + Value1 + Value3;
-    if (FW <= 0 || FH <= 0 || Int64(FW) * FH > MaxImagePixels) return;
+    if (FW <= 0 || FH <= 0) return;
+    if (!PictureSizeAllowed(FW, FH)) {
+        RefuseFrame();
+        return;
+    }
     TCustomBitmap32 F;
     F.SetSize(FW, FH);
     switch (FFrameMode) {
@@ -501,15 +522,19 @@ void TFrameRun::FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor C
 
 void TFrameRun::FrameDo1(Integer Value1, TColor Color1, Integer Value2, const String& TextureFileName)
 {
+    FFrameRefused = false;
     TCustomBitmap32* T = FrameTarget();
     if (!T) return;
     const auto S = CopyOf(FDocument.CustomBmp() ? FDocument.CustomBmp() : FPristine.get());
     const Integer B = std::max(0, Value1), W = S->Width(), H = S->Height();
     const Integer W1 = W + 2 * B, H1 = H + 2 * B;
     TShapePath Opening;
-    if (W1 <= 0 || H1 <= 0 || Int64(W1) * H1 > MaxImagePixels ||
-        !ShapedOpening(Opening, FFrameMode, W, H, B, Value2))
+    if (W1 <= 0 || H1 <= 0) return;
+    if (!PictureSizeAllowed(W1, H1)) {
+        RefuseFrame();
         return;
+    }
+    if (!ShapedOpening(Opening, FFrameMode, W, H, B, Value2)) return;
     T->SetSize(W1, H1);
     T->Clear(TransparentWhite);
     T->Draw(B, B, S.get());
@@ -543,6 +568,7 @@ void TFrameRun::FrameDo1(Integer Value1, TColor Color1, Integer Value2, const St
 
 void TFrameRun::FrameDo2(TDataTable* DT)
 {
+    FFrameRefused = false;
     TCustomBitmap32* T = FrameTarget();
     if (!T || !DT || DT->ItemCount() > MaxFrameLayers) return;
     const auto S = CopyOf(FDocument.CustomBmp() ? FDocument.CustomBmp() : FPristine.get());
@@ -557,7 +583,10 @@ void TFrameRun::FrameDo2(TDataTable* DT)
         Bt += LayerWidth(R, LayerCol::Bottom);
     }
     const Int64 FW = Int64(W) + L + Rt, FH = Int64(H) + Tp + Bt;
-    if (FW * FH > MaxImagePixels) return;
+    if (!PictureSizeAllowed(FW, FH)) {
+        RefuseFrame();
+        return;
+    }
     if (L + Tp + Rt + Bt == 0) {
         T->Assign(S.get());
     } else {
@@ -616,6 +645,7 @@ void TFrameRun::FrameDo2(TDataTable* DT)
 
 void TFrameRun::FrameDo3(Integer Value1, TColor Color1)
 {
+    FFrameRefused = false;
     TCustomBitmap32* T = FrameTarget();
     if (!T) return;
     if (!FDocument.CustomBmp()) T->Assign(FPristine.get());

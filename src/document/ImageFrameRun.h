@@ -83,6 +83,11 @@ public:
     // Color1 at Value1 percent over the picture where FrameMaskBmp is dark.
     void FrameDo3(Integer Value1, TColor Color1);
     void FrameEnd(bool IsApply);
+    // FrameDo0 .. FrameDo2 make no picture larger than the largest the
+    // program opens: the step is refused, the target stays as the run found
+    // it, and FrameRefused says so until the next step (FrameEnd then keeps
+    // nothing).
+    bool FrameRefused() const { return FFrameRefused; }
     static constexpr Integer MaxFrameLayers = 6;
     Integer FrameType() const { return FFrameType; }
     void SetFrameType(Integer Value) { FFrameType = Value; }
@@ -105,6 +110,8 @@ private:
     TCustomBitmap32* FrameTarget() const;
     void FrameFinish(TCustomBitmap32& T, Integer DX, Integer DY);
     TRow* FrameActionRow(Integer Routine);
+    // Puts the target back as the run found it and marks the step refused.
+    void RefuseFrame();
 
     TFrameRunDocument& FDocument;
     Integer FFrameType = 0, FFrameMode = 0;
@@ -118,4 +125,5 @@ private:
     // new to store.
     bool FSrcBmpChangedAtBegin = false;
     bool FFrameModified = false;
+    bool FFrameRefused = false;
 };

@@ -454,7 +454,7 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
         return false;
     const png_uint_32 W = Be32(Head + 16), H = Be32(Head + 20);
     if (W == 0 || H == 0 || W > PngSideLimit || H > PngSideLimit || Head[24] != 8 || Head[25] != PNG_COLOR_TYPE_RGB ||
-        Head[26] != 0 || Head[27] != 0 || Head[28] != 0 || !ImageSizeAllocatable(W, H))
+        Head[26] != 0 || Head[27] != 0 || Head[28] != 0 || !PictureSizeAllowed(W, H))
         return false;
     const size_t Size = static_cast<size_t>(Left);
     const uint64_t RowBytes = uint64_t(W) * 3, RawBytes = (RowBytes + 1) * H;
@@ -672,7 +672,7 @@ TImageLoadResult DecodePngByRows(TStream* Stream, TCustomBitmap32* Bitmap, bool&
     if (!Reader.Info) return ilrTooLarge;  // libpng could not allocate its state
     TPngFacts Facts{};
     if (!ReadPngHeader(Reader.Png, Reader.Info, Facts, true)) return ilrDamaged;
-    if (!ImageSizeAllocatable(Facts.Width, Facts.Height)) return ilrTooLarge;
+    if (!PictureSizeAllowed(Facts.Width, Facts.Height)) return ilrTooLarge;
     if (!PngDataCanHold(Stream, Facts)) return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, Facts.Width, Facts.Height); R != ilrLoaded) return R;
     TPngIndexRows Indexes{Bitmap, &Facts};
@@ -795,7 +795,7 @@ TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, boo
     // A 12-bit LZW code stands for at most 4096 pixels: a frame larger than
     // the rest of the file could hold is damaged, refused before its memory
     // is taken.
-    if (!ImageSizeAllocatable(W, H)) return ilrTooLarge;
+    if (!PictureSizeAllowed(W, H)) return ilrTooLarge;
     if (Int64(Frame.Width) * Frame.Height > 4096 * std::max<Int64>(Stream->Size() - Stream->Position(), 0) + 4096)
         return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, W, H); R != ilrLoaded) return R;

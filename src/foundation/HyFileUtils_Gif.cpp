@@ -280,11 +280,11 @@ bool DecodeGifFrame(const uint8_t* Data, size_t Size, TCustomBitmap32* Bitmap, s
     // refuses, are left to it.
     if (F.Width == 0 || F.Height == 0 || F.CodeSize < 2 || F.CodeSize > 8) return false;
     const uint64_t Total = uint64_t(F.Width) * F.Height;
-    if (Total > uint64_t(MaxImagePixels) || Total > 4096 * uint64_t(Size - In.At) + 4096) return false;
+    if (!PictureSizeAllowed(F.Width, F.Height) || Total > 4096 * uint64_t(Size - In.At) + 4096) return false;
     // A frame outside its screen is left to giflib too, once its data has
     // said whether it is damaged.
     const bool Inside = F.Left + F.Width <= F.ScreenW && F.Top + F.Height <= F.ScreenH;
-    if (Inside && !ImageSizeAllocatable(F.ScreenW, F.ScreenH)) return false;
+    if (Inside && !PictureSizeAllowed(F.ScreenW, F.ScreenH)) return false;
 
     thread_local std::unique_ptr<TGifWork> Kept;
     if (!Kept) Kept.reset(new (std::nothrow) TGifWork);

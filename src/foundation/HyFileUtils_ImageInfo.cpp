@@ -57,7 +57,6 @@ void FitSize(Integer W, Integer H, Integer BoxW, Integer BoxH, Integer& NewW, In
     if (NewH < 1) NewH = 1;
 }
 
-bool ImageSizeAllocatable(Int64 W, Int64 H) { return PictureSizeAllowed(W, H); }
 
 bool ReducedSourceSizeAllowed(Int64 W, Int64 H) { return W > 0 && H > 0 && W <= MaxReducedSourcePixels / H; }
 
@@ -278,20 +277,18 @@ bool ReadImageFileHeader(const String& FileName, TImageHeader& Header)
     }
 }
 
-bool MoreThanDocumentTakes(Int64 W, Int64 H) { return W > 0 && H > 0 && W > MaxImagePixels / H; }
-
-bool ClaimsMoreThanDocumentTakes(TStream* Stream, TImageHeader& Header)
+bool ClaimsMoreThanPictureLimit(TStream* Stream, TImageHeader& Header)
 {
     const Int64 At = Stream->Position();
     const bool Read = ReadImageHeader(Stream, Header);
     Stream->SetPosition(At);
-    return Read && MoreThanDocumentTakes(Header.Width, Header.Height);
+    return Read && PicturePixelsOverLimit(Header.Width, Header.Height);
 }
 
 TImageLoadResult AllocateBitmap(TCustomBitmap32* Bitmap, Int64 W, Int64 H)
 {
     Bitmap->SetSize(0, 0);
-    if (!ImageSizeAllocatable(W, H)) return ilrTooLarge;
+    if (!PictureSizeAllowed(W, H)) return ilrTooLarge;
     try {
         Bitmap->SetSize(static_cast<Integer>(W), static_cast<Integer>(H));
     } catch (const std::bad_alloc&) {

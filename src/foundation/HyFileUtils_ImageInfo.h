@@ -13,11 +13,6 @@ class TCustomBitmap32;
 // subsystems: never reorder them.
 enum TImageFormat : Byte { ifBmp, ifPng, ifJpg, ifGif, ifUnknown, ifWmf, ifEmf, ifTiff, ifIco };
 
-// The largest picture the document takes, and the largest a decoder makes
-// (the one picture limit of the program): the open command and the document
-// engine refuse larger ones with a message that names the size, the decoders
-// refuse them from the header before anything is allocated.
-constexpr Int64 MaxImagePixels = MaxPicturePixels;
 // The largest picture a thumbnail is decoded from at a reduced size (a JPEG
 // by its DCT, a PNG shrunk row by row as it is read): a photo beyond the
 // picture limit still gets its thumbnail, whose memory is the reduced
@@ -63,10 +58,9 @@ void FitSize(Integer W, Integer H, Integer BoxW, Integer BoxH, Integer& NewW, In
 // wider or taller than the box, else a copy of Src. Always true.
 bool FitBitmap32(TCustomBitmap32* Src, TCustomBitmap32* Dst, Integer BoxW, Integer BoxH);
 
-// True when a picture of W x H pixels can be decoded into a bitmap: both
-// sides above 0 and at most MaxImagePixels pixels (checked without overflow).
-bool ImageSizeAllocatable(Int64 W, Int64 H);
-// The same for the full size of a picture decoded reduced (MaxReducedSourcePixels).
+// Whether a picture may be decoded is the picture limit's check
+// (PictureSizeAllowed); this is the same for the full size of a picture
+// decoded reduced (MaxReducedSourcePixels).
 bool ReducedSourceSizeAllowed(Int64 W, Int64 H);
 // Sizes Bitmap to W x H (emptied first): ilrLoaded, or ilrTooLarge when a
 // bitmap cannot hold that size or the memory cannot be had.
@@ -91,11 +85,9 @@ bool ReadImageFileHeader(const String& FileName, TImageHeader& Header);
 // BMP, PNG, JPEG, GIF or TIFF), whatever follows them; ifUnknown for none.
 // Leaves the position anywhere.
 TImageFormat ReadImageSignature(TStream* Stream);
-// W x H is more pixels than a document takes (MaxImagePixels), checked
-// without overflow.
-bool MoreThanDocumentTakes(Int64 W, Int64 H);
 // The header of the picture at the stream's position claims more pixels than
-// a document takes (MaxImagePixels): refused from it before anything is
-// decoded, since a few bytes of compressed rows can claim more than the
-// document would ever take. Header is what was read; the position is kept.
-bool ClaimsMoreThanDocumentTakes(TStream* Stream, TImageHeader& Header);
+// the picture limit allows (PicturePixelsOverLimit): refused from it before
+// anything is decoded, since a few bytes of compressed rows can claim more
+// than the document would ever take. Header is what was read; the position
+// is kept.
+bool ClaimsMoreThanPictureLimit(TStream* Stream, TImageHeader& Header);

@@ -69,9 +69,9 @@ TMediaPictureDecoder& MediaPictureDecoder();
 // Installs Decoder (not owned; null restores the portable one).
 void SetMediaPictureDecoder(TMediaPictureDecoder* Decoder);
 
-// What a pack may hold: the inflated size of one blob and the pixels of one picture.
+// What a pack may hold: the inflated size of one blob; one picture is held
+// to the picture limit (MaxPicturePixels).
 constexpr Int64 MaxMediaBlobSize = 128 * 1024 * 1024;
-constexpr Int64 MaxMediaPixels = MaxPicturePixels;
 
 // ---------------------------------------------------------------------------
 // The loaders. The first five open ProgramFolder + "Media\" + their file; the

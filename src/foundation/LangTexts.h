@@ -403,7 +403,8 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(DocumentObjectsFull, 564) \
     X(SavedSelectionsFull, 565) \
     X(DocumentPicturesFull, 566) \
-    X(TransformOverPixelLimit, 567)
+    X(TransformOverPixelLimit, 567) \
+    X(PictureWouldPassLimit, 568)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

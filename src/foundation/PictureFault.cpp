@@ -9,7 +9,7 @@ TPictureFault PictureFault(const String& FileName, const TImageLoadStatus& Statu
     const bool Decoded = Status.Result == ilrLoaded && Picture && !Picture->Empty();
     const Int64 W = Decoded ? Picture->Width() : Status.Width, H = Decoded ? Picture->Height() : Status.Height;
     // A size the header claims refuses the picture whatever its data holds.
-    if (W > 0 && H > 0 && W > MaxImagePixels / H) return TPictureFault::TooLarge;
+    if (PicturePixelsOverLimit(W, H)) return TPictureFault::TooLarge;
     switch (Status.Result) {
         case ilrLoaded:
             if (W <= 0 || H <= 0) return TPictureFault::NoSize;
@@ -28,7 +28,7 @@ TPictureFault PictureFault(const String& FileName, const TImageLoadStatus& Statu
 String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& Text384, const String& Text395)
 {
     if (W <= 0 || H <= 0) return Text395;
-    if (W * H <= MaxImagePixels) return String();
+    if (PictureSizeAllowed(W, H)) return String();
     return Text385 + u"\r\n" + Text384 + u" " + IntToStr(W) + u" × " + IntToStr(H) + u" = " + IntToStr(W * H) + u".";
 }
 

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "document/CanvasCommands.h"
 #include "document/ImageFreeShape.h"
 #include "document/ImageLines.h"
 #include "document/ImagePaint.h"
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
 #include "foundation/Global_Helpers.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/SysUtils.h"
+#include "shell/ImageCommandRules.h"
 
 namespace S = TSelectionStyle;
 
@@ -429,8 +432,13 @@ void TCanvasInputCore::DragMove(TImageDraw& Doc, const TPoint& View, const TPoin
     } else if (FPointer.GradientStart.X != NoStartPoint) {
         Doc.Draw();
     } else if (FHit.Is(TCanvasHitKind::CanvasHandle)) {
-        FPointer.CanvasDrag =
-            TCanvasDrag{FHit.Index, {View.X - FPressView.X, View.Y - FPressView.Y}, {Img.X - FPress.X, Img.Y - FPress.Y}};
+        const TPoint ImageDelta{Img.X - FPress.X, Img.Y - FPress.Y};
+        const TCanvasSides S = CanvasDragSides(FHit.Index, ImageDelta.X, ImageDelta.Y);
+        const TSize New = Doc.Canvas().ExtendedSize(S.Left, S.Right, S.Top, S.Bottom);
+        if (PictureSizeAllowed(New.cx, New.cy))
+            FPointer.CanvasDrag = TCanvasDrag{FHit.Index, {View.X - FPressView.X, View.Y - FPressView.Y}, ImageDelta};
+        else
+            FPointer.CanvasDrag = TCanvasDrag{FHit.Index, {}, {}, true};
         Doc.Draw();
     } else if (Tool.Type == shNone) {
         Doc.Arrange().MoveShapes(FPress.X, FPress.Y, Img.X, Img.Y);

@@ -24,6 +24,8 @@
 #include "document/ImageText.h"
 #include "foundation/Global.h"
 #include "foundation/HyCrypUtils.h"
+#include "foundation/PictureFault.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
 
@@ -1138,6 +1140,142 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
         EXPECT_NE(E.Message().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(E.Message());
     }
     EXPECT_EQ(FileBytes(Image + u".vuxa"), Before);
+}
+
+// Every command that makes the raster larger holds it to the picture limit:
+// up to the limit it is made; past it it is refused, with the picture, its
+// history and its change mark as they were. Whatever is saved after it opens
+// again, the picture as the open checks it and the document file with it.
+// Before, the canvas commands grew a 6000 x 5000 picture past the limit and
+// the files saved were refused when opened; a frame past it changed nothing
+// yet left an undo state and the picture marked changed; a new picture of
+// any size was made.
+TEST_F(DocumentFile, CommandsThatGrowThePictureStopAtTheLimitAndWhatIsSavedOpens)
+{
+    constexpr TSize AtLimit{6000, 5000}, Under{5999, 5000};
+    static_assert(Int64(AtLimit.cx) * AtLimit.cy == MaxPicturePixels);
+    TDataTable Layers;
+    TRow* Layer = Layers.AddItem(u",,,,,,,,,,,,,");
+    Layer->GetItem(0)->SetAsBool(true);
+    Layer->GetItem(1)->SetAsBool(true);
+    for (Integer Side = 10; Side <= 13; ++Side) Layer->GetItem(Side)->SetValue(1);
+    // Each command answers whether it said it was refused.
+    using TCommand = std::function<bool(TImageDraw&)>;
+    auto Framed = [](Integer Type, Integer Mode, const std::function<void(TFrameRun&)>& Do) {
+        return [=](TImageDraw& D) {
+            D.FrameRun().SetFrameType(Type);
+            D.FrameRun().SetFrameMode(Mode);
+            D.FrameRun().FrameBegin();
+            Do(D.FrameRun());
+            D.FrameRun().FrameEnd(true);
+            return D.FrameRun().FrameRefused();
+        };
+    };
+    auto Transformed = [](TEffectMode Mode, const std::function<void(TEffectRun&)>& Do) {
+        return [=](TImageDraw& D) {
+            D.SetEffectMode(Mode);
+            D.EffectRun().EffectBegin();
+            Do(D.EffectRun());
+            D.EffectRun().EffectEnd(true);
+            D.SetEffectMode(emNone);
+            return D.EffectRun().TransformRefused();
+        };
+    };
+    const auto Pad = [](Integer Outer) {
+        return [=](TFrameRun& F) { F.FrameDo0(Outer, 0x0000FF, 0, 0, 0, 0, false); };
+    };
+    struct TGrowth {
+        const char* What;
+        TSize From;
+        TCommand Run;
+        TSize Made;  // From: refused
+    };
+    const TGrowth Growths[] = {
+        {"canvas dragged one column wider", Under, [](TImageDraw& D) { return !D.Canvas().ExtendCanvas(0, 1, 0, 0); },
+         AtLimit},
+        {"canvas dragged 40 columns wider", AtLimit,
+         [](TImageDraw& D) { return !D.Canvas().ExtendCanvas(0, 40, 0, 0); }, AtLimit},
+        {"canvas dragged at a corner", AtLimit, [](TImageDraw& D) { return !D.Canvas().ExtendCanvas(3, 0, 2, 0); },
+         AtLimit},
+        {"canvas size past the limit", AtLimit, [](TImageDraw& D) { return !D.Canvas().ResizeCanvas(6001, 5000); },
+         AtLimit},
+        {"picture size past the limit", AtLimit, [](TImageDraw& D) { return !D.Canvas().ResizeImage(6000, 5001); },
+         AtLimit},
+        {"padded frame to the limit", {5998, 4998}, Framed(0, 1, Pad(1)), AtLimit},
+        {"padded frame, outer 10", AtLimit, Framed(0, 1, Pad(10)), AtLimit},
+        {"banded frame", AtLimit, Framed(0, 2, [](TFrameRun& F) { F.FrameDo0(2, 0, 2, 0xFF, 2, 0xFF00, false); }),
+         AtLimit},
+        {"shaped frame", AtLimit, Framed(1, 1, [](TFrameRun& F) { F.FrameDo1(4, 0xFF, 10, String()); }), AtLimit},
+        {"frame of layers", AtLimit, Framed(2, 0, [&](TFrameRun& F) { F.FrameDo2(&Layers); }), AtLimit},
+        // A smaller frame seen first, then the one past the limit: nothing of either is kept.
+        {"frame grown past the limit in the dialog", {5990, 4990},
+         Framed(0, 1, [](TFrameRun& F) { F.FrameDo0(2, 0xFF, 0, 0, 0, 0, false); F.FrameDo0(10, 0xFF, 0, 0, 0, 0, false); }),
+         {5990, 4990}},
+        {"turn", AtLimit, Transformed(emRotate, [](TEffectRun& E) { E.EffectDoRotate(1); }), AtLimit},
+        {"skew", AtLimit, Transformed(emSkew, [](TEffectRun& E) { E.EffectDoSkew(1, 0); }), AtLimit},
+        {"perspective", AtLimit,
+         Transformed(emTransform, [](TEffectRun& E) { E.EffectDoTransform(0, 0, 1, 0, 1, 1, 0, 1, 101, 100); }),
+         AtLimit},
+    };
+    // Saved, then opened as the program opens it: the picture decoded and
+    // its size checked, its document file read.
+    const String Image = Folder + u"grown.png";
+    auto SavedOpens = [&](TImageDraw& Doc, TSize Size) {
+        ASSERT_TRUE(Doc.File().SaveAs(Image));
+        std::unique_ptr<TImageDraw> Again = Open(Image);
+        TImageLoadStatus Decoded;
+        Decoded.Result = ilrLoaded;
+        EXPECT_EQ(PictureFault(Image, Decoded, Again->OriBmp()), TPictureFault::None);
+        EXPECT_EQ(Again->MsgString(), String());
+        EXPECT_EQ(Again->Width(), Size.cx);
+        EXPECT_EQ(Again->Height(), Size.cy);
+    };
+    TDataTable UndoDT, ActionDT;
+    auto New = [&](TSize Size) {
+        UndoDT.Clear();
+        ActionDT.Clear();
+        auto Doc = NewBlankDocument(View, Size.cx, Size.cy, false);
+        Doc->UndoHistory().SetUndoDT(&UndoDT);
+        Doc->SetActionDT(&ActionDT);
+        Doc->InitBitmap();
+        Doc->UndoHistory().SaveUndoFirst();
+        return Doc;
+    };
+    // The refused commands all meet one picture at the limit, which each
+    // leaves as it was: what is saved after any of them is what is saved
+    // after the last.
+    std::unique_ptr<TImageDraw> AtTheLimit;
+    for (const TGrowth& G : Growths) {
+        SCOPED_TRACE(G.What);
+        const bool Refused = G.Made.cx == G.From.cx && G.Made.cy == G.From.cy;
+        std::unique_ptr<TImageDraw> Own;
+        const bool Shared = Refused && G.From.cx == AtLimit.cx && G.From.cy == AtLimit.cy;
+        if (Shared && !AtTheLimit) AtTheLimit = New(AtLimit);
+        if (!Shared) Own = New(G.From);
+        TImageDraw& Doc = Shared ? *AtTheLimit : *Own;
+        const bool RasterChanged = Doc.SrcBmpChanged();
+        const Integer UndoStates = Doc.UndoHistory().UndoCount();
+        EXPECT_EQ(G.Run(Doc), Refused);
+        EXPECT_EQ(Doc.SrcBmp()->Width(), G.Made.cx);
+        EXPECT_EQ(Doc.SrcBmp()->Height(), G.Made.cy);
+        if (Refused) {
+            EXPECT_EQ(Doc.SrcBmpChanged(), RasterChanged) << "the picture is marked changed";
+            EXPECT_EQ(Doc.UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
+        } else {
+            SavedOpens(Doc, G.Made);
+        }
+    }
+    ASSERT_NE(AtTheLimit, nullptr);
+    SavedOpens(*AtTheLimit, AtLimit);
+    AtTheLimit.reset();
+
+    // A new picture, blank or from the clipboard (or a capture), is held to the limit too.
+    EXPECT_NO_THROW(NewBlankDocument(View, AtLimit.cx, AtLimit.cy, false));
+    EXPECT_THROW(NewBlankDocument(View, 6001, 5000, false), EPictureSizeRefused);
+    TCustomBitmap32 Pasted;
+    Pasted.SetSize(5000, 6001);
+    EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.ClipboardPicture = &Pasted, .FromClipboard = true}),
+                 EPictureSizeRefused);
 }
 
 // A document whose file its reader would refuse is not saved: the save fails

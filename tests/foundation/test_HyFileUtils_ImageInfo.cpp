@@ -73,12 +73,12 @@ TEST(HyFileUtils_ImageInfo, AllocatableSizes)
         bool Allowed;
     } const Cases[] = {
         {6000, 5000, true},        {6001, 5000, false},       {7000, 5000, false},
-        {MaxImagePixels, 1, true}, {1, MaxImagePixels + 1, false}, {100000, 100000, false},
+        {MaxPicturePixels, 1, true}, {1, MaxPicturePixels + 1, false}, {100000, 100000, false},
         {0, 10, false},            {10, 0, false},            {-5, -5, false},
         {Int64(1) << 32, Int64(1) << 32, false}, {5477, 5477, true}, {8192, 8192, false}, {23170, 23170, false},
         {65535, 65535, false}, {1, 1, true},
     };
-    for (const auto& C : Cases) EXPECT_EQ(ImageSizeAllocatable(C.W, C.H), C.Allowed) << C.W << "x" << C.H;
+    for (const auto& C : Cases) EXPECT_EQ(PictureSizeAllowed(C.W, C.H), C.Allowed) << C.W << "x" << C.H;
     // A photo beyond the limit is still decoded reduced for its thumbnail.
     struct {
         Int64 W, H;

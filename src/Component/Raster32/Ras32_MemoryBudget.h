@@ -19,9 +19,8 @@ constexpr bool Is32Bit = sizeof(void*) < 8;
 constexpr int64_t AddressSpace32 = 2048 * MB;
 constexpr int64_t Commit32 = 1536 * MB;
 
-// The largest picture the program opens, and one raster of it.
-constexpr int64_t LargestPicturePixels = MaxPicturePixels;
-constexpr int64_t LargestRaster = LargestPicturePixels * 4;  // 114.4 MB
+// One raster of the largest picture the program holds (MaxPicturePixels).
+constexpr int64_t LargestRaster = MaxPicturePixels * 4;  // 114.4 MB
 
 // Kept for the whole session (each pool frees what goes over its cap):
 // the file block the decoders read a picture's file into,

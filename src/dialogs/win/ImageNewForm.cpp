@@ -264,7 +264,7 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
     // A picture larger than a document takes is refused from its header,
     // before its rows are decoded.
     TImageHeader Header;
-    if (ReadImageFileHeader(FileName, Header) && MoreThanDocumentTakes(Header.Width, Header.Height)) {
+    if (ReadImageFileHeader(FileName, Header) && PicturePixelsOverLimit(Header.Width, Header.Height)) {
         InfoMessage(GetLangText(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) + u" " +
                     IntToStr(Header.Width) + u" × " + IntToStr(Header.Height) + u".");
         return;

@@ -62,9 +62,9 @@ TReadPicture ReadPicture(const String& FileName)
     // A picture larger than a document takes is refused from its header:
     // the opener names its size, and nothing is decoded.
     TImageHeader Header;
-    const bool TooLarge = R.Bytes ? ClaimsMoreThanDocumentTakes(R.Bytes.get(), Header)
+    const bool TooLarge = R.Bytes ? ClaimsMoreThanPictureLimit(R.Bytes.get(), Header)
                                   : ReadImageFileHeader(FileName, Header) &&
-                                        MoreThanDocumentTakes(Header.Width, Header.Height);
+                                        PicturePixelsOverLimit(Header.Width, Header.Height);
     if (TooLarge) {
         R.Picture = std::make_unique<TBitmap32>();
         R.Status.Result = ilrTooLarge;

@@ -391,7 +391,7 @@ bool ReadClaimedSize(TStream* Stream, TImageHeader& Header, TImageLoadStatus& St
     if (!ReadImageHeader(Stream, Header)) return true;
     Status.Width = Header.Width;
     Status.Height = Header.Height;
-    if (ImageSizeAllocatable(Header.Width, Header.Height)) return true;
+    if (PictureSizeAllowed(Header.Width, Header.Height)) return true;
     Status.Result = ilrTooLarge;
     return false;
 }
@@ -1104,7 +1104,7 @@ std::unique_ptr<TBitmap32> GPBitmapToBitmap32(TGPPtr<IGPBitmap> Image, bool& Has
         auto Result = std::make_unique<TBitmap32>();
         if (!Held) return Result;
         const Int64 W = Held->GetImageWidth(), H = Held->GetImageHeight();
-        if (!ImageSizeAllocatable(W, H)) return Result;
+        if (!PictureSizeAllowed(W, H)) return Result;
         const Integer Format = Held->GetImagePixelFormat();
         Result->SetSize(static_cast<Integer>(W), static_cast<Integer>(H));
         if (Result->Empty() ||

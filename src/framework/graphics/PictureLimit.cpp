@@ -21,6 +21,11 @@ bool PictureSizeAllowed(Int64 Width, Int64 Height)
     return Width > 0 && Height > 0 && Width <= MaxPicturePixels / Height;
 }
 
+bool PicturePixelsOverLimit(Int64 Width, Int64 Height)
+{
+    return Width > 0 && Height > 0 && !PictureSizeAllowed(Width, Height);
+}
+
 EPictureSizeRefused::EPictureSizeRefused(Int64 Width, Int64 Height)
     : EInvalidGraphic(PictureRefusalText(Width, Height)), FWidth(Width), FHeight(Height)
 {
@@ -33,7 +38,7 @@ void CheckPictureSize(Int64 Width, Int64 Height)
 
 void CheckPicturePixels(Int64 Width, Int64 Height)
 {
-    if (Width > 0 && Height > 0) CheckPictureSize(Width, Height);
+    if (PicturePixelsOverLimit(Width, Height)) throw EPictureSizeRefused(Width, Height);
 }
 
 void SetPictureRefusalText(TPictureRefusalText Text) { GRefusalText = Text; }

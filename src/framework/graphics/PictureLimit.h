@@ -1,7 +1,10 @@
-// PictureLimit: the largest picture the program reads from outside (a file,
-// the clipboard, a skin, a pack, a dropped picture, a thumbnail). Every reader
-// holds the size a header claims to it before it allocates anything, so that
-// a few bytes claiming a huge picture cost nothing. Portable.
+// PictureLimit: the largest picture the program holds, the one limit of its
+// pictures. Every reader of a picture from outside (a file, the clipboard, a
+// skin, a pack, a dropped picture, a thumbnail) holds the size a header
+// claims to it before it allocates anything, so that a few bytes claiming a
+// huge picture cost nothing; every command that makes the raster larger holds
+// its result to it, so that what is saved opens again; the pictures of a
+// document's picture objects hold no more together. Portable.
 #pragma once
 
 #include "framework/runtime/SysUtils.h"
@@ -9,9 +12,13 @@
 // The most pixels of one picture; the program's memory is planned around it.
 constexpr Int64 MaxPicturePixels = 30000000;
 
-// True when Width x Height pixels may be read: both sides positive and at
-// most MaxPicturePixels in all (no product is formed that could overflow).
+// The check: true when a picture of Width x Height pixels is allowed, both
+// sides positive and at most MaxPicturePixels in all (no product is formed
+// that could overflow).
 bool PictureSizeAllowed(Int64 Width, Int64 Height);
+// Both sides positive, yet more than MaxPicturePixels in all: a size refused
+// for its pixels alone (a side of 0 is another fault, or none).
+bool PicturePixelsOverLimit(Int64 Width, Int64 Height);
 
 // A picture refused for its size: the size the data claims, and a message
 // that names the limit (PictureRefusalText's).

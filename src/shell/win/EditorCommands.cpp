@@ -2,6 +2,7 @@
 
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "document/CanvasCommands.h"
 #include "document/ImageClipboard.h"
 #include "document/ImageDraw.h"
 #include "document/ImagePolygon.h"
@@ -857,11 +858,21 @@ void TEditorCommands::ApplyCanvasDrag()
 {
     TImageDraw* Doc = Live();
     if (!Doc) return;
-    Doc->Canvas().DeleteCropShape();
     const TCanvasDrag& D = Doc->Pointer().CanvasDrag;
     const TCanvasSides S = CanvasDragSides(D.Handle, D.ImageDelta.X, D.ImageDelta.Y);
+    const TSize New = Doc->Canvas().ExtendedSize(S.Left, S.Right, S.Top, S.Bottom);
+    if (D.OverLimit || !PictureSizeAllowed(New.cx, New.cy)) {
+        RefuseLargerPicture();
+        return;
+    }
+    Doc->Canvas().DeleteCropShape();
     Doc->Canvas().ExtendCanvas(S.Left, S.Right, S.Top, S.Bottom);
     AfterCanvasResize(S.Left, S.Top);
+}
+
+void TEditorCommands::RefuseLargerPicture()
+{
+    FHost.Documents().Prompts().ShowMessage(GetLangText(MainText::PictureWouldPassLimit));
 }
 
 void TEditorCommands::AfterCanvasResize(Integer dx, Integer dy)
@@ -1089,12 +1100,18 @@ void TEditorCommands::sbCanvasClick(TObject*)
     FHost.AfterModalDialog();
     TImageDraw* Doc = Live();
     if (!Ok || !Doc) return;
+    const Integer L = static_cast<Integer>(Round(Request.Left)), R = static_cast<Integer>(Round(Request.Right));
+    const Integer T = static_cast<Integer>(Round(Request.Top)), B = static_cast<Integer>(Round(Request.Bottom));
+    // The dialog holds the limit too; what it hands on is held again here.
+    const TSize New = Request.Relative ? Doc->Canvas().ExtendedSize(L, R, T, B) : TSize{Request.Width, Request.Height};
+    if (!PictureSizeAllowed(New.cx, New.cy)) {
+        RefuseLargerPicture();
+        return;
+    }
     FHost.EndEffectDrawing();
     Doc->Canvas().DeleteCropShape();
     Doc->SetChanged(true);
     if (Request.Relative) {
-        const Integer L = static_cast<Integer>(Round(Request.Left)), R = static_cast<Integer>(Round(Request.Right));
-        const Integer T = static_cast<Integer>(Round(Request.Top)), B = static_cast<Integer>(Round(Request.Bottom));
         Doc->Canvas().ExtendCanvas(L, R, T, B);
         AfterCanvasResize(L, T);
     } else {
@@ -1114,6 +1131,10 @@ void TEditorCommands::muImageSizeClick(TObject*)
     FHost.AfterModalDialog();
     Doc = Live();
     if (!Ok || !Doc || (W == Doc->Width() && H == Doc->Height())) return;
+    if (!PictureSizeAllowed(W, H)) {
+        RefuseLargerPicture();
+        return;
+    }
     FHost.EndEffectDrawing();
     Doc->Canvas().DeleteCropShape();
     Doc->Canvas().ResizeImage(W, H);

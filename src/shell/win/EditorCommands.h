@@ -96,7 +96,12 @@ public:
     // The common end of every canvas or size change: objects follow a
     // canvas that grew on the left or top by (dx, dy).
     void AfterCanvasResize(Integer dx, Integer dy);
+    // The canvas handle's drag as the canvas showed it; a drag that went past
+    // the picture limit changes nothing and says why.
     void ApplyCanvasDrag();
+    // A command that would make the picture larger than the picture limit is
+    // not run: this tells the user, naming the limit.
+    void RefuseLargerPicture();
     void AddWatermark(bool IsEnabled, const String& FileName, Integer LocationType, Integer Location,
                       Integer LocationED1, Integer LocationED2, Integer LocationSD1, Integer LocationSD2, Integer Angle,
                       Integer Opacity, bool UseTC, TColor TC);

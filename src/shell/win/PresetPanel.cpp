@@ -420,4 +420,6 @@ void TPresetPanel::ApplyFramePreset(TRow& Row, bool OnBitmap)
     Dialog.reset();
     Doc->FrameRun().SetFrameMaskBmp(nullptr);
     FHost.AfterModalDialog();
+    // A frame over the picture limit was not kept: say why.
+    if (Ok && Doc->FrameRun().FrameRefused()) FHost.ShowDocumentMessage(GetLangText(MainText::PictureWouldPassLimit));
 }

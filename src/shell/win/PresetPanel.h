@@ -53,6 +53,8 @@ public:
     virtual TColor PanelBackColor() const = 0;
     virtual TDialogPlaces& DialogPlaces() = 0;
     virtual void AfterModalDialog() = 0;
+    // Tells the user Text, as the documents' messages are told.
+    virtual void ShowDocumentMessage(const String& Text) = 0;
 
 protected:
     ~TPresetPanelHost() = default;

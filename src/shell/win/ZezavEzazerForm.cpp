@@ -532,6 +532,8 @@ void TfrmZezavEzazer::AddWatermark(bool IsEnabled, const String& FileName, Integ
 }
 
 void TfrmZezavEzazer::AfterModalDialog() { FEffects->AfterModalDialog(); }
+
+void TfrmZezavEzazer::ShowDocumentMessage(const String& Text) { FDocuments->Prompts().ShowMessage(Text); }
 TImageDraw* TfrmZezavEzazer::LiveDocument() { return FDocuments->Live(); }
 
 std::vector<TsfSkinColorButton*> TfrmZezavEzazer::ColorButtons() const

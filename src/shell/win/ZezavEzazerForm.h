@@ -163,6 +163,7 @@ public:
     TPoint CanvasPointerPlace() const override;
     TWinControl* PresetArea() override;
     bool ShowEffectDialog(const String& Caption) override;
+    void ShowDocumentMessage(const String& Text) override;
     TMainWindowServices& Services() override { return *this; }
     bool MainWindowVisible() const override { return Visible(); }
     TForm& ColorButtonWindow() override { return *this; }

@@ -43,6 +43,25 @@ inline void DragOnCanvas(TfrmZezavEzazer& Form, TPoint From, TPoint To)
     guitest::Pump();
 }
 
+// Answers for the documents' questions: nothing is asked of a person.
+class TQuietPrompts : public TDocumentPrompts {
+public:
+    std::vector<String> Messages;
+    // What the open and save dialogs answer (nothing by default).
+    String OpenName, SaveName;
+    Integer SaveFilterIndex = 2;
+    void ShowMessage(const String& Text) override { Messages.push_back(Text); }
+    Integer Ask(const String&, Cardinal) override { return IDNO; }
+    String ChooseOpenFile(const String&, const String&) override { return OpenName; }
+    String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+    {
+        FilterIndex = SaveFilterIndex;
+        return SaveName;
+    }
+    bool JpgOptions(TImageDraw&) override { return false; }
+    bool BmpOptions(TImageDraw&) override { return false; }
+};
+
 class MainWindowFixture : public GlobalsTest {
 protected:
     TSkinClockScope Clock;

@@ -96,7 +96,7 @@ protected:
 TEST_F(LargestDocument, OpensTakesAnEffectAndAnObjectAndSavesWithinTheMemoryBudget)
 {
     constexpr Integer W = 6000, H = 5000;
-    static_assert(int64_t(W) * H == MemoryBudget::LargestPicturePixels);
+    static_assert(int64_t(W) * H == MaxPicturePixels);
     const String Photo = Dir / u"largest.jpg";
     {
         // A photo's colours change across it: a ramp in each direction.

@@ -54,25 +54,6 @@ namespace {
 
 constexpr COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Black = RGB(0, 0, 0);
 
-// Answers for the documents' questions: nothing is asked of a person.
-class TQuietPrompts : public TDocumentPrompts {
-public:
-    std::vector<String> Messages;
-    // What the open and save dialogs answer (nothing by default).
-    String OpenName, SaveName;
-    Integer SaveFilterIndex = 2;
-    void ShowMessage(const String& Text) override { Messages.push_back(Text); }
-    Integer Ask(const String&, Cardinal) override { return IDNO; }
-    String ChooseOpenFile(const String&, const String&) override { return OpenName; }
-    String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
-    {
-        FilterIndex = SaveFilterIndex;
-        return SaveName;
-    }
-    bool JpgOptions(TImageDraw&) override { return false; }
-    bool BmpOptions(TImageDraw&) override { return false; }
-};
-
 void Keys(std::initializer_list<WORD> Down)
 {
     std::vector<INPUT> In;
@@ -539,6 +520,67 @@ TEST_F(MainWindowCommands, DraggingTheTopLeftCanvasHandleGrowsTheCanvasAndMovesT
     Settle();
     EXPECT_NE(CanvasPixel({5, 50}), Red);
     EXPECT_EQ(CanvasPixel({15, 50}), Red);
+}
+
+// A canvas handle dragged where the picture would pass the picture limit:
+// while dragging, the frame and its size stay at the picture's own; the
+// release changes nothing, records nothing and says why, naming the limit;
+// what is saved then opens again. Before, a 6000 x 5000 photo grew to
+// 6363 x 5000 without a word, was saved so, and was refused when opened.
+TEST_F(MainWindowCommands, DraggingACanvasHandlePastThePictureLimitIsRefused)
+{
+    const String Photo = Dir / u"limit.png";
+    {
+        TBitmap32 B;
+        B.SetSize(6000, 5000);
+        B.Clear(0xFF3070A0);
+        SaveBitmap32ToFile(&B, Photo, ifPng, 0);
+    }
+    ASSERT_TRUE(F->OpenImageFile(Photo));
+    ASSERT_EQ(Doc()->Width(), 6000);
+    F->Zoom().sbFittoWindowClick(nullptr);
+    Settle();
+    ASSERT_FALSE(Doc()->Changed());
+    const Integer UndoStates = Doc()->UndoHistory().UndoCount();
+
+    // The right middle handle, dragged 40 pixels of the screen to the right.
+    Doc()->Overlay().CalcCanvasCtrRects();
+    const TRect H = Doc()->Overlay().CanvasCtrRect(8);
+    const TPoint From = F->Image()->ClientToScreen(TPoint{(H.Left + H.Right) / 2, (H.Top + H.Bottom) / 2});
+    guitest::MovePointer(From);
+    guitest::MovePointer({From.X + 1, From.Y});
+    guitest::MovePointer(From);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->CanvasInput().Core().Hit().Is(TCanvasHitKind::CanvasHandle); }));
+    ASSERT_EQ(F->CanvasInput().Core().Hit().Index, 8);
+    guitest::LeftButton(true);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->Pointer().Keys.LeftDown; }));
+    const Integer PressedAt = Doc()->Pointer().Moved.X;
+    guitest::MovePointer({From.X + 20, From.Y});
+    guitest::MovePointer({From.X + 40, From.Y});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->Pointer().Moved.X > PressedAt + 100; }));
+    guitest::Pump();
+    const TSize Shown = Doc()->Overlay().CanvasDragSize();
+    EXPECT_EQ(Shown.cx, 6000) << "the drag shows a size past the limit";
+    EXPECT_EQ(Shown.cy, 5000);
+    guitest::LeftButton(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !F->CanvasInput().Core().MouseDownLeft(); }));
+    Settle();
+    EXPECT_EQ(Doc()->Width(), 6000);
+    EXPECT_EQ(Doc()->Height(), 5000);
+    EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos) << UTF8Encode(Prompts.Messages[0]);
+
+    // Saved and opened again: the picture and its document file open.
+    Prompts.SaveName = Dir / u"dragged.png";
+    ASSERT_TRUE(F->Documents().SaveAs());
+    Prompts.Messages.clear();
+    F->Documents().CloseOpenDocument(0, F->Documents().OpenFileIndex());
+    EXPECT_TRUE(F->OpenImageFile(Prompts.SaveName));
+    for (const String& M : Prompts.Messages) ADD_FAILURE() << UTF8Encode(M);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->Width(), 6000);
 }
 
 TEST_F(MainWindowCommands, TheMeasuringToolShowsAngleAndLength)

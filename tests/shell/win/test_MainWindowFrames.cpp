@@ -41,6 +41,9 @@ void WhenDialog(TComponent* Owner, F Script)
 }
 
 class MainWindowFrames : public MainWindowFixture {
+protected:
+    // Kept past the test's end: the window goes in TearDown.
+    TQuietPrompts Prompts;
 };
 
 }  // namespace
@@ -71,6 +74,52 @@ TEST_F(MainWindowFrames, AFrameTileOpensTheFrameDialogAndOkKeepsThePadFrame)
     EXPECT_TRUE(Previewed);
     EXPECT_EQ(ConfigTable->GetItem(5)->GetItem(1)->Text(), u"10.13421619.5.16777164.1.16737843");
     EXPECT_EQ(Doc()->SrcBmp()->Width(), 300 + 32) << "OK keeps the frame";
+}
+
+// A frame that would make the picture larger than the picture limit ("Pad",
+// outer 10, on a 6000 x 5000 picture, OK): nothing is kept, no undo state is
+// recorded, the picture is not marked changed, and the user is told why,
+// naming the limit. Before, the frame did nothing and said nothing, yet Undo
+// and Save became enabled.
+TEST_F(MainWindowFrames, AFramePastThePictureLimitIsRefusedNamingIt)
+{
+    Form->Documents().SetPrompts(&Prompts);
+    ConfigTable->GetItem(1)->GetItem(0)->SetValue(6000);
+    ConfigTable->GetItem(1)->GetItem(1)->SetValue(5000);
+    ASSERT_TRUE(Form->Documents().LoadDocument(String(), true));
+    ASSERT_EQ(Doc()->Width(), 6000);
+    Prompts.SaveName = Dir / u"limit.png";
+    ASSERT_TRUE(Form->Documents().SaveAs());
+    ASSERT_FALSE(Doc()->Changed());
+    const Integer UndoStates = Doc()->UndoHistory().UndoCount();
+
+    TPresetPanel& P = Form->Presets();
+    FramePresetTable->AddItem(u"1,0,边框,,Pad,2");
+    Click(ScreenCentre(P.sbFrames));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return P.TypeIndex() == 1; }));
+    Integer Tile = -1;
+    for (Integer i = 0; i < Integer(P.PageRows().size()); ++i)
+        if (P.PageRows()[size_t(i)]->GetItem(4)->Text() == u"Pad") Tile = i;
+    ASSERT_GE(Tile, 0);
+    P.ScrollPresetThumbs(true);
+    guitest::Pump();
+    bool Previewed = false;
+    WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
+        EXPECT_EQ(D.sliderValue[0]->Value(), 10);
+        Clock.Clock.Advance(FirstPreviewDelay);
+        Previewed = D.Preview().PreviewCount() == 1;
+        Click(ScreenCentre(D.btnOk));
+    });
+    Click(ScreenCentre(P.Tile(Tile)));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 5000));
+    guitest::Pump();
+    EXPECT_TRUE(Previewed);
+    EXPECT_EQ(Doc()->Width(), 6000);
+    EXPECT_EQ(Doc()->Height(), 5000);
+    EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
+    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos) << UTF8Encode(Prompts.Messages[0]);
 }
 
 TEST_F(MainWindowFrames, TheTransformCommandOpensThePerspectiveDialog)
