@@ -33,6 +33,14 @@ constexpr Integer MaxSavedSelections = 10000;
 // raster and its history.
 constexpr Int64 MaxObjectPicturePixels = MaxImagePixels;
 
+// Raises EImageDraw, naming the limit, when Count more objects would take
+// the document beyond MaxDocumentObjects: its file could not be read back.
+// New objects go on top, so a frame they would cover counts as one.
+void CheckRoomForObjects(const TDataTable& Objects, Integer Count);
+// Raises EImageDraw, naming the limit, when pictures of Pixels more would
+// take the picture objects beyond what the document's file is read with.
+void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels);
+
 // File-information cells of row 0.
 namespace FileCell {
 constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12;
@@ -65,8 +73,6 @@ public:
     virtual TColor32 CanvasColor() const = 0;
     virtual bool CanvasTransparent() const = 0;
     virtual TRow* SelectedIds() const = 0;
-    // The pixels of the picture objects' pictures, together.
-    virtual Int64 PicturePixels() const = 0;
     virtual TGuidesAndRuler& Guides() const = 0;
     virtual TUndoHistory& UndoHistory() const = 0;
     virtual void StoreShapeGeometry() = 0;
