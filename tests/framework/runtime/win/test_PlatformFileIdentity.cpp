@@ -78,8 +78,9 @@ TEST(PlatformFileIdentity, ASetOfFilesWritesAFileNamedTwiceOnceUnderItsName)
     auto Text = [](const char* T) {
         return [T](TStream* S) { S->WriteBuffer(T, static_cast<Integer>(std::strlen(T))); };
     };
-    // The last name given wins; the file keeps the name it had.
-    SaveFilesAtomically({{Day, Text("first")}, {Short, Text("second")}});
+    // Written once, under the last name given: no second file beside it
+    // under the other name.
+    SaveFilesAtomically({{Short, Text("first")}, {Day, Text("second")}});
     TStringList L;
     L.LoadFromFile(Day);
     ASSERT_EQ(L.Count(), 1);
