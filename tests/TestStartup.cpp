@@ -4,6 +4,9 @@
 // (see their CMakeLists.txt) say which installs exist.
 #include "TestStartup.h"
 
+#if defined(LM_HAS_RUNTIME_PLATFORM)
+#include "framework/runtime/win/PlatformFileIdentity.h"
+#endif
 #if defined(LM_HAS_RASTER_ENGINE)
 #include "Component/Raster32/Ras32_Startup.h"
 #endif
@@ -22,6 +25,9 @@
 
 void InstallTestProgram()
 {
+#if defined(LM_HAS_RUNTIME_PLATFORM)
+    InstallRuntimePlatform();
+#endif
 #if defined(LM_HAS_RASTER_ENGINE)
     InstallRasterEngine();
 #endif

@@ -164,7 +164,7 @@ TActionCounts CountActions(const TImageDraw& Doc)
     return C;
 }
 
-Integer ObjectCount(const TImageDraw& Doc) { return Doc.VectorObjectCount() + Doc.BitmapObjectCount(); }
+Integer ObjectCount(const TImageDraw& Doc) { return VectorObjectCount(*Doc.DT()) + BitmapObjectCount(*Doc.DT()); }
 
 std::array<TApplyBox, 5> ApplyBoxes(Integer StoredBits, bool WatermarkOn, Integer Objects, const TActionCounts& Counts)
 {

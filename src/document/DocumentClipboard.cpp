@@ -3,7 +3,9 @@
 // system clipboard; the property template.
 #include "document/DocumentClipboard.h"
 
+#include "document/DocumentFile.h"
 #include "document/ImageClipboard.h"
+#include "document/ObjectCounts.h"
 #include "document/ObjectRows.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
@@ -96,12 +98,12 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
     };
     if (Board.ItemCount() > 0 && !ABmp && !IsFromClipboard) {
         // All of them or none.
-        FDoc.CheckRoomForObjects(Board.ItemCount());
+        CheckRoomForObjects(*FDoc.DT(), Board.ItemCount());
         Int64 Pixels = 0;
         for (Integer i = 0; i < Board.ItemCount(); ++i)
             if (const TCustomBitmap32* P = ClipboardRowPicture(*Board.GetItem(i)); P && IntOf(*Board.GetItem(i), ObjCol::Kind) == shSmall)
                 Pixels += Int64(P->Width()) * P->Height();
-        FDoc.CheckRoomForPictures(Pixels);
+        CheckRoomForPictures(*FDoc.DT(), Pixels);
         UnselectObjects();
         Integer MinL = IntOf(*Board.GetItem(0), Col::Left), MinT = IntOf(*Board.GetItem(0), Col::Top);
         for (Integer i = 1; i < Board.ItemCount(); ++i) {
@@ -120,8 +122,8 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
         else if (IsFromClipboard || !ImageClipboard()) Picture = SystemClipboard().GetBitmap();
         else Picture = CopyOf(*ImageClipboard());
         if (!Picture || Picture->Empty()) return;
-        FDoc.CheckRoomForObjects(1);
-        FDoc.CheckRoomForPictures(Int64(Picture->Width()) * Picture->Height());
+        CheckRoomForObjects(*FDoc.DT(), 1);
+        CheckRoomForPictures(*FDoc.DT(), Int64(Picture->Width()) * Picture->Height());
         UnselectObjects();
         // The picture object takes the pixels as they are.
         Picture->SetDrawMode(dmOpaque);

@@ -26,10 +26,6 @@ public:
     virtual TImgSelection* SelectionShape() const = 0;
     virtual void StoreShapeGeometry() = 0;
     virtual void DrawTo(TCustomBitmap32* ABitmap, Integer Mode) = 0;
-    // Raise, naming the limit, when Count more objects, or pictures of Pixels
-    // more, do not fit.
-    virtual void CheckRoomForObjects(Integer Count) const = 0;
-    virtual void CheckRoomForPictures(Int64 Pixels) const = 0;
     virtual bool CreateShapeAuto(const String& S, TCustomBitmap32* ABitmap, Integer OffsetX, Integer OffsetY) = 0;
     virtual bool CreateShapeFromRow(std::unique_ptr<TRow> Row, TCustomBitmap32* ABitmap, Integer OffsetX,
                                     Integer OffsetY) = 0;

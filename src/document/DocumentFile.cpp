@@ -23,6 +23,7 @@
 #include "document/ObjectRows.h"
 #include "document/base/SidecarNames.h"
 #include "document/ImageSmall.h"
+#include "document/ObjectCounts.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/LangTexts.h"
@@ -96,12 +97,6 @@ MainText RowsOver(TStoredTable Table)
     }
 }
 
-TShapeType KindOf(const TRow& Row)
-{
-    const Integer K = IntOf(Row, ObjCol::Kind);
-    return K >= 0 && K < ShapeTypeCount ? static_cast<TShapeType>(K) : shNone;
-}
-
 bool IsTextKind(TShapeType K) { return K == shText || K == shCallout; }
 
 // Row 0 of the file information, which has five rows of twenty cells.
@@ -126,8 +121,6 @@ void DropEmptyRows(TDataTable& Table)
 // table in the refusal. Blank rows (which are dropped once read) count
 // towards a looser bound: a table of one row too many is refused here, not
 // after every row was parsed into cells.
-bool IsFrameKind(Integer Kind) { return Kind == shSelection || Kind == shCrop; }
-
 // True when the last filled row of a table text (from From) is a selection
 // or crop frame: its kind is the row's second cell.
 bool EndsWithFrame(const String& Text, size_t From)
@@ -141,7 +134,7 @@ bool EndsWithFrame(const String& Text, size_t From)
             const size_t A = Row.find(u','), B = A == String::npos ? A : Row.find(u',', A + 1);
             Integer Kind = -1;
             return A != String::npos && TryStrToInt(Trim(Row.substr(A + 1, B == String::npos ? B : B - A - 1)), Kind) &&
-                   IsFrameKind(Kind);
+                   Kind >= 0 && Kind < ShapeTypeCount && IsFrameKind(static_cast<TShapeType>(Kind));
         }
         if (Start == From) break;
         End = Start - 1;
@@ -183,9 +176,8 @@ void CheckRowCount(const String& Text, TStoredTable What)
 // The rows a table kept after its empty ones went.
 void CheckRows(const TDataTable& Table, TStoredTable What)
 {
-    const Integer Rows = Table.ItemCount();
-    const bool Frame = What == TStoredTable::Objects && Rows > 0 && IsFrameKind(IntOf(*Table.GetItem(Rows - 1), ObjCol::Kind));
-    if (Rows - (Frame ? 1 : 0) > MaxDocumentRows) Damaged(RowsOver(What), MaxDocumentRows);
+    const Integer Rows = What == TStoredTable::Objects ? StoredObjectCount(Table) : Table.ItemCount();
+    if (Rows > MaxDocumentRows) Damaged(RowsOver(What), MaxDocumentRows);
 }
 
 // A stored text length, checked against the bound before anything is read.
@@ -676,7 +668,7 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     SetInt(P, Prop::SrcSize, StoredSize(Size));
     // The pictures of the picture objects, in table order; together no more
     // than the reader takes.
-    if (AsFile && FDoc.PicturePixels() > MaxPicturePixels)
+    if (AsFile && ObjectPicturePixels(*FDoc.DT()) > MaxPicturePixels)
         Damaged(MainText::DocumentObjectPicturesOver, MaxPicturePixels);
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow& Row = *FDoc.DT()->GetItem(i);
@@ -947,4 +939,16 @@ void TDocumentFile::SetFileNames(const String& FileName, TImageFormat Type, cons
     FFileName = FileName;
     FFileType = Type;
     FProfile = Profile;
+}
+
+void CheckRoomForObjects(const TDataTable& Objects, Integer Count)
+{
+    if (Count > 0 && Int64(Objects.ItemCount()) + Count > MaxDocumentObjects)
+        throw EImageDraw(Format(GetLangText(MainText::DocumentObjectsFull), {MaxDocumentObjects}));
+}
+
+void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels)
+{
+    if (Pixels > 0 && ObjectPicturePixels(Objects) + Pixels > MaxPicturePixels)
+        throw EImageDraw(Format(GetLangText(MainText::DocumentPicturesFull), {MaxPicturePixels}));
 }

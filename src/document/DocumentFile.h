@@ -28,6 +28,14 @@ constexpr Integer MaxDocumentObjects = 10000;
 // The most selections a document keeps by name, read and saved alike.
 constexpr Integer MaxSavedSelections = 10000;
 
+// Raises EImageDraw, naming the limit, when Count more objects would take
+// the document beyond MaxDocumentObjects: its file could not be read back.
+// New objects go on top, so a frame they would cover counts as one.
+void CheckRoomForObjects(const TDataTable& Objects, Integer Count);
+// Raises EImageDraw, naming the limit, when pictures of Pixels more would
+// take the picture objects beyond what the document's file is read with.
+void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels);
+
 // File-information cells of row 0.
 namespace FileCell {
 constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12;
@@ -60,8 +68,6 @@ public:
     virtual TColor32 CanvasColor() const = 0;
     virtual bool CanvasTransparent() const = 0;
     virtual TRow* SelectedIds() const = 0;
-    // The pixels of the picture objects' pictures, together.
-    virtual Int64 PicturePixels() const = 0;
     virtual TGuidesAndRuler& Guides() const = 0;
     virtual TUndoHistory& UndoHistory() const = 0;
     virtual void StoreShapeGeometry() = 0;

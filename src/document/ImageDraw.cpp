@@ -41,11 +41,6 @@ String TextAt(const TCell* Cell) { return Cell ? Cell->Text() : String(); }
 // A cell that is no number (a damaged document's) reads as 0.
 Integer ValueAt(const TCell* Cell) { return Cell ? StrToIntDef(Trim(Cell->Text()), 0) : 0; }
 bool BoolAt(const TCell* Cell) { return Cell && StrToBoolDef(Trim(Cell->Text()), false); }
-TShapeType KindAt(const TRow* Row)
-{
-    Integer K = ValueAt(CellAt(Row, ObjCol::Kind));
-    return K >= 0 && K < ShapeTypeCount ? static_cast<TShapeType>(K) : shNone;
-}
 
 std::unique_ptr<TCustomBitmap32> NewBitmap(Integer W = 0, Integer H = 0)
 {
@@ -158,7 +153,9 @@ THandlePictures BuildHandlePictures()
 
 TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
     : FOwner(AOwner), FLanguageIndex(Options.LanguageIndex),
-      FSkipCoveredObjects(Options.SkipCoveredObjects), FSrcBmpBitsPixelPer(Options.BitsPerPixel)
+      FSkipCoveredObjects(Options.SkipCoveredObjects),
+      FKeptPictures(Options.KeptPictures ? *Options.KeptPictures : TKeptPictures::Program()),
+      FSrcBmpBitsPixelPer(Options.BitsPerPixel)
 {
     // The document's helpers: selection, paint tools, effects, frames, undo, guides.
     FSelectedIds = std::make_unique<TRow>();
@@ -422,58 +419,6 @@ TImgSelection* TImageDraw::SelectionShape() const
     if (auto* S = dynamic_cast<TImgSelection*>(FCurrentShape)) return S;
     if (!SelectionExists()) return nullptr;
     return dynamic_cast<TImgSelection*>(RowShape(FDT->GetItem(FDT->ItemCount() - 1)));
-}
-
-TShapeType TImageDraw::LastRowKind() const
-{
-    return FDT->ItemCount() == 0 ? shNone : KindAt(FDT->GetItem(FDT->ItemCount() - 1));
-}
-
-template <class F>
-Integer TImageDraw::CountRows(F Fn) const
-{
-    Integer N = 0;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i) {
-        TRow* Row = FDT->GetItem(i);
-        // The object's own state when it exists (it is ahead of its row while
-        // edited), else the row's cells.
-        if (TImgShape* S = RowShape(Row)) {
-            N += Fn(S->ShapeType(), S->Fixed(), S->Hided()) ? 1 : 0;
-        } else {
-            N += Fn(KindAt(Row), BoolAt(CellAt(Row, ObjCol::Fixed)), BoolAt(CellAt(Row, ObjCol::Hidden))) ? 1 : 0;
-        }
-    }
-    return N;
-}
-
-Integer TImageDraw::ShapeCount() const
-{
-    return CountRows([](TShapeType K, bool, bool Hidden) { return !Hidden && K != shCrop && K != shSelection; });
-}
-
-Integer TImageDraw::ShapeEditableCount() const
-{
-    return CountRows(
-        [](TShapeType K, bool Fixed, bool Hidden) { return !Hidden && !Fixed && K != shCrop && K != shSelection; });
-}
-
-Integer TImageDraw::VectorObjectCount() const
-{
-    return CountRows([](TShapeType K, bool Fixed, bool Hidden) {
-        return !Hidden && !Fixed && K != shCrop && K != shSmall && K != shSelection;
-    });
-}
-
-Integer TImageDraw::BitmapObjectCount() const
-{
-    return CountRows([](TShapeType K, bool Fixed, bool Hidden) { return !Hidden && !Fixed && K == shSmall; });
-}
-
-Integer TImageDraw::ShapeSelectedCount() const
-{
-    Integer N = ObjectSelectedCount();
-    if (CropExists() || SelectionExists()) --N;
-    return N;
 }
 
 // ---------------------------------------------------------------------------

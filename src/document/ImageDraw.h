@@ -30,6 +30,7 @@
 #include "document/ImageUndo.h"
 #include "document/ImgShape.h"
 #include "document/NewObjectSettings.h"
+#include "document/ObjectCounts.h"
 #include "document/ObjectRows.h"
 #include "document/OriginalThumbnail.h"
 #include "document/SelectionCommands.h"
@@ -84,6 +85,10 @@ struct TImageDrawOptions {
     // A whole composition leaves out the objects it finds wholly covered
     // (off: every object painted, a composition to compare with).
     bool SkipCoveredObjects = true;
+    // The pools composition keeps pictures of objects and effects in (null:
+    // the program's, shared with every other document). A given one
+    // outlives the document.
+    TKeptPictures* KeptPictures = nullptr;
 };
 
 using TShapeSelectedEvent = TEvent<TImageDraw* /*Sender*/>;
@@ -308,21 +313,10 @@ public:
     // of the kind's default row of PropDT, with the presets of its effect
     // modes copied in, cell 0 the next id (table property 1, then counted
     // up). It becomes current and ShapeCreating is set; no event fires. An
-    // object beyond the document's limit is refused (CheckRoomForObjects);
-    // a selection or crop frame is no object.
+    // object beyond the document's limit is refused (CheckRoomForObjects,
+    // document/DocumentFile.h; document/ObjectCounts.h counts the objects
+    // each way); a selection or crop frame is no object.
     void CreateShape(TShapeType AType) override;
-    // The objects the document holds, as its file's reader counts them: its
-    // rows but a selection or crop frame on top.
-    Integer ObjectCount() const;
-    // Raises EImageDraw, naming the limit, when Count more objects would take
-    // the document beyond MaxDocumentObjects: its file could not be read back.
-    // New objects go on top, so a frame they would cover counts as one.
-    void CheckRoomForObjects(Integer Count) const override;
-    // The pixels of the pictures the picture objects hold, together.
-    Int64 PicturePixels() const override;
-    // Raises EImageDraw, naming the limit, when pictures of Pixels more would
-    // take the picture objects beyond what the document's file is read with.
-    void CheckRoomForPictures(Int64 Pixels) const override;
     // Appends a finished object from a row given as text (pasting): the next
     // id, ABitmap as the picture of a picture object, moved by the offset and
     // then pulled back 20 pixels inside the view bitmap when it starts beyond
@@ -385,6 +379,7 @@ public:
     // Properties.
     TImageDrawView* Owner() const override { return FOwner; }
     TDocumentBackend* Backend() const override { return FOwner ? FOwner->Backend() : nullptr; }
+    TKeptPictures& KeptPictures() const override { return FKeptPictures; }
     TPositionedLayer* ControlLayer() const override { return FControlLayer; }
     TControlMode ControlMode() const override { return FControlMode; }
     void SetControlMode(TControlMode Value);
@@ -398,14 +393,9 @@ public:
     Integer ScaleHeight() const { return static_cast<Integer>(Round(Height() * FScale)); }
     const String& TimeString() const { return FTimeString; }
     void SetTimeString(const String& Value);
-    Integer ShapeCount() const;
-    Integer ShapeEditableCount() const override;
-    Integer VectorObjectCount() const;
-    Integer BitmapObjectCount() const;
     Integer ObjectSelectedCount() const override { return FSelectedIds->ItemCount(); }
-    Integer ShapeSelectedCount() const;
-    bool CropExists() const override { return LastRowKind() == shCrop; }
-    bool SelectionExists() const override { return LastRowKind() == shSelection; }
+    bool CropExists() const override { return TopRowKind(*FDT) == shCrop; }
+    bool SelectionExists() const override { return TopRowKind(*FDT) == shSelection; }
 
     // The pointer over the document's view, as the canvas input reports it.
     const TCanvasPointer& Pointer() const override { return FOwner->Pointer(); }
@@ -460,13 +450,8 @@ public:
     Integer Count() const { return FCount; }
 
 private:
-    // The kind in column 1 of the last object row, shNone for an empty table.
-    TShapeType LastRowKind() const;
     // The object of the current id, else null.
     TImgShape* FindCurrentShape() const;
-    // Calls Fn(kind, fixed, hidden) for every object row.
-    template <class F>
-    Integer CountRows(F Fn) const;
     void InitNewTables(TColor CanvasColor, bool Transparent);
     // The effect steps of one object before its Draw, into Target (null: the
     // object's own bitmap).
@@ -484,6 +469,7 @@ private:
     TControlMode FControlMode = cmObject;
     Integer FLanguageIndex;
     const bool FSkipCoveredObjects;
+    TKeptPictures& FKeptPictures;
     bool FChanged = false;
     bool FModified = false;
     TNewObjectSettings FNewObjects;

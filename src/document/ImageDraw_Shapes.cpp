@@ -48,12 +48,6 @@ constexpr Integer LinesPoints = 41, LinesDebounce = 42, LinesRatios = 43;
 constexpr Integer SelBitmapOX = 45, SelBitmapOY = 46, Feather = 47;
 }  // namespace Col
 
-TShapeType KindOfRow(const TRow& Row)
-{
-    Integer K = IntOf(Row, ObjCol::Kind);
-    return K >= 0 && K < ShapeTypeCount ? static_cast<TShapeType>(K) : shNone;
-}
-
 bool IsInteger(const String& Text)
 {
     Integer V;
@@ -209,40 +203,9 @@ Integer TImageDraw::TakeNextShapeId()
     return Id;
 }
 
-Integer TImageDraw::ObjectCount() const
-{
-    // As the document file's reader counts: a frame on top is no object.
-    const Integer Rows = FDT->ItemCount();
-    if (Rows == 0) return 0;
-    const TShapeType Top = KindOfRow(*FDT->GetItem(Rows - 1));
-    return Top == shSelection || Top == shCrop ? Rows - 1 : Rows;
-}
-
-void TImageDraw::CheckRoomForObjects(Integer Count) const
-{
-    // New rows go on top: a frame they cover counts as an object then.
-    if (Count > 0 && Int64(FDT->ItemCount()) + Count > MaxDocumentObjects)
-        throw EImageDraw(Format(GetLangText(MainText::DocumentObjectsFull), {MaxDocumentObjects}));
-}
-
-Int64 TImageDraw::PicturePixels() const
-{
-    Int64 Pixels = 0;
-    for (Integer i = 0; i < FDT->ItemCount(); ++i)
-        if (const auto* Small = dynamic_cast<const TImgSmall*>(RowShape(FDT->GetItem(i))); Small && Small->SrcBmp())
-            Pixels += Int64(Small->SrcBmp()->Width()) * Small->SrcBmp()->Height();
-    return Pixels;
-}
-
-void TImageDraw::CheckRoomForPictures(Int64 Pixels) const
-{
-    if (Pixels > 0 && PicturePixels() + Pixels > MaxPicturePixels)
-        throw EImageDraw(Format(GetLangText(MainText::DocumentPicturesFull), {MaxPicturePixels}));
-}
-
 void TImageDraw::CreateShape(TShapeType AType)
 {
-    if (AType != shSelection && AType != shCrop) CheckRoomForObjects(1);
+    if (!IsFrameKind(AType)) CheckRoomForObjects(*FDT, 1);
     const TDataTable* Kinds = FNewObjects.Styles.PropDT;
     const TRow* Defaults = Kinds && AType < Kinds->ItemCount() ? Kinds->GetItem(AType) : nullptr;
     const Integer Id = IntOf(*FDT->PropertyRow(), ObjProp::NextId);
@@ -324,7 +287,7 @@ bool TImageDraw::CreateShapeFromRow(std::unique_ptr<TRow> NewRow, TCustomBitmap3
 
 void TImageDraw::CreateShapeObject(TRow& Row)
 {
-    const TShapeType Kind = KindOfRow(Row);
+    const TShapeType Kind = KindOf(Row);
     auto Shape = NewShapeOfKind(this, Kind, IntOf(Row, ObjCol::Id));
     if (!Shape) return;
     // An id that is no number could never be found again: the row gets a new one.
@@ -485,7 +448,7 @@ void TImageDraw::SelectShape(TSelectMode SelectMode, Integer ShapeId)
         }
         if (FObjectType != shCrop && FObjectType != shSelection) SetCurrentShape(-1);
     } else if (SelectMode == selAll || (SelectMode == selSame && Index >= 0)) {
-        const TShapeType Kind = SelectMode == selSame ? KindOfRow(*FDT->GetItem(Index)) : shNone;
+        const TShapeType Kind = SelectMode == selSame ? KindOf(*FDT->GetItem(Index)) : shNone;
         for (Integer i = 0; i < FDT->ItemCount(); ++i) {
             TImgShape* S = RowShape(FDT->GetItem(i));
             if (!S || S->Fixed()) continue;

@@ -43,12 +43,6 @@ std::unique_ptr<TCustomBitmap32> CopyOf(TCustomBitmap32* Src)
     return B;
 }
 
-TShapeType KindOf(const TRow& Row)
-{
-    const Integer K = IntOf(Row, ObjCol::Kind);
-    return K >= 0 && K < ShapeTypeCount ? static_cast<TShapeType>(K) : shNone;
-}
-
 // The row of object Id in a state, null when the state lacks the object.
 TRow* RowOfId(const TDataTable* State, Integer Id)
 {

@@ -219,7 +219,7 @@ bool TImgShape::DrawPicture(TCustomBitmap32* Target, TCustomBitmap32* Hidden)
     TCustomBitmap32* Kept = FPicture.Get();
     if (!Kept || FPictureOwed || FChanged2 || FRotated2 || FPictureOrigin != TPoint{R.Left, R.Top} ||
         Kept->Width() != W || Kept->Height() != H) {
-        if (!FPicture.Size(static_cast<Integer>(W), static_cast<Integer>(H))) return false;
+        if (!FPicture.Size(KeptPictures().Objects, static_cast<Integer>(W), static_cast<Integer>(H))) return false;
         Kept = FPicture.Get();
         FPictureOrigin = TPoint{R.Left, R.Top};
         FPictureOwed = true;

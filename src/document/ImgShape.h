@@ -74,6 +74,8 @@ public:
     virtual void SetSrcBmpChanged(bool Value) = 0;
     // The platform's drawing the objects paint with (null: nothing painted).
     virtual TDocumentBackend* Backend() const = 0;
+    // The pools the objects' pictures and effects are kept in.
+    virtual TKeptPictures& KeptPictures() const = 0;
 
 protected:
     ~TShapeOwner() = default;
@@ -189,6 +191,11 @@ public:
     const TShapeEffects& Effects() const { return FEffects; }
     Integer EffectReach() override;
     bool EffectsStale() const override { return FChanged2 || FRotated2; }
+    // Its document's pools; a stand-alone object's are the program's.
+    TKeptPictures& KeptPictures() const override
+    {
+        return FParent ? FParent->KeptPictures() : TKeptPictures::Program();
+    }
     void DrawMoved(TCustomBitmap32& Target, Integer DX, Integer DY) override;
     // What the handles see of the document (see TShapeHandlesHost).
     Single ViewScale() const override;

@@ -32,6 +32,12 @@ inline Integer IdOf(const TRow& Row)
     Integer V;
     return C && TryStrToInt(Trim(C->Text()), V) ? V : -1;
 }
+// The kind of a row's object; shNone for a missing or unknown kind.
+inline TShapeType KindOf(const TRow& Row)
+{
+    const Integer K = IntOf(Row, ObjCol::Kind);
+    return K >= 0 && K < ShapeTypeCount ? static_cast<TShapeType>(K) : shNone;
+}
 inline bool BoolOf(const TRow& Row, Integer Index)
 {
     const TCell* C = CellOf(Row, Index);

@@ -4,14 +4,13 @@
 #include <algorithm>
 
 #include "document/ImgShape.h"
+#include "document/ObjectCounts.h"
 #include "document/ObjectRows.h"
 
 using ImageDrawRows::RowShape;
 
 namespace {
 constexpr Integer VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
-
-bool IsFrameKind(TShapeType Kind) { return Kind == shCrop || Kind == shSelection; }
 
 // A fixed or selected object at the end of the table that a step forward
 // (or backward) would move towards: it and those beyond it stay.
@@ -47,7 +46,7 @@ std::vector<TRow*> TShapeArrange::ArrangedRows() const
 
 void TShapeArrange::BringToFront()
 {
-    if (FDoc.ShapeEditableCount() < 2) return;
+    if (ShapeEditableCount(*FDoc.DT()) < 2) return;
     // Bottom to top, each to the top: they keep their order above the others.
     for (TRow* Row : ArrangedRows()) FDoc.DT()->MoveItem(IndexOfRow(*FDoc.DT(), Row), TopArrangeIndex());
     FDoc.SetChanged(true);
@@ -55,7 +54,7 @@ void TShapeArrange::BringToFront()
 
 void TShapeArrange::SendToBack()
 {
-    if (FDoc.ShapeEditableCount() < 2) return;
+    if (ShapeEditableCount(*FDoc.DT()) < 2) return;
     std::vector<TRow*> Rows = ArrangedRows();
     for (auto It = Rows.rbegin(); It != Rows.rend(); ++It) FDoc.DT()->MoveItem(IndexOfRow(*FDoc.DT(), *It), 0);
     FDoc.SetChanged(true);
@@ -63,7 +62,7 @@ void TShapeArrange::SendToBack()
 
 void TShapeArrange::BringForward()
 {
-    if (FDoc.ShapeEditableCount() < 2) return;
+    if (ShapeEditableCount(*FDoc.DT()) < 2) return;
     // The run at the top cannot climb; below it each selected row climbs one
     // place, so that adjacent selected rows climb together.
     Integer i = TopArrangeIndex();
@@ -78,7 +77,7 @@ void TShapeArrange::BringForward()
 
 void TShapeArrange::SendBackward()
 {
-    if (FDoc.ShapeEditableCount() < 2) return;
+    if (ShapeEditableCount(*FDoc.DT()) < 2) return;
     const Integer Top = TopArrangeIndex();
     Integer i = 0;
     while (i <= Top && HeldInPlace(RowShape(FDoc.DT()->GetItem(i)))) ++i;

@@ -13,7 +13,6 @@ class TArrangeDocument {
 public:
     virtual TDataTable* DT() const = 0;
     virtual TCustomBitmap32* Bitmap() const = 0;
-    virtual Integer ShapeEditableCount() const = 0;
     virtual Integer ObjectSelectedCount() const = 0;
     virtual void SetChanged(bool UndoStateDue) = 0;
     virtual void SetModified(bool Value) = 0;

@@ -182,7 +182,7 @@ void TShapeEffects::MakeShadow()
     B.SetDrawMode(dmBlend);
     B.SetCombineMode(cmMerge);
     SmoothBitmap(&B, Passes(FShadowBlurSize, B, FHost.Bitmap32()));
-    FShadowBmp.Keep();
+    FShadowBmp.Keep(FHost.KeptPictures().Remade);
 }
 
 void TShapeEffects::PrepareShadow()
@@ -250,7 +250,7 @@ void TShapeEffects::MakeReflection()
     }
     SmoothBitmap(&B, Passes(FReflectBlurSize, B, FHost.Bitmap32()));
     FadeReflection(B, FReflectHeight);
-    FReflectBmp.Keep();
+    FReflectBmp.Keep(FHost.KeptPictures().Remade);
 }
 
 void TShapeEffects::PrepareReflection()
@@ -289,7 +289,7 @@ void TShapeEffects::MakeShadowReflection()
     B.FlipVert();
     SmoothBitmap(&B, Passes(FReflectBlurSize, B, FHost.Bitmap32()));
     FadeReflection(B, FReflectHeight);
-    FShadowReflectBmp.Keep();
+    FShadowReflectBmp.Keep(FHost.KeptPictures().Remade);
 }
 
 void TShapeEffects::PrepareShadowReflection()

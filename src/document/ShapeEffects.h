@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Component/Raster32/Ras32.h"
-#include "document/RemadePicture.h"
+#include "document/KeptPicture.h"
 #include "document/ShapeGradient.h"
 
 // What the effects see of their object.
@@ -38,6 +38,8 @@ public:
     // The object's draw mode (1 to 3: the pictures the edging glow is made
     // from; 0 its own picture).
     virtual void SetDrawMode2(Integer Value) = 0;
+    // The pools the effect pictures are kept in (their document's).
+    virtual TKeptPictures& KeptPictures() const = 0;
 
 protected:
     ~TShapeEffectsHost() = default;
@@ -150,12 +152,12 @@ private:
     void MakeReflection();
     void MakeShadowReflection();
     bool Stale(const std::unique_ptr<TCustomBitmap32>& Bmp) const { return FHost.EffectsStale() || !Bmp; }
-    bool Stale(const TRemadePicture& Bmp) const { return FHost.EffectsStale() || !Bmp.Get(); }
+    bool Stale(const TKeptPicture& Bmp) const { return FHost.EffectsStale() || !Bmp.Get(); }
 
     TShapeEffectsHost& FHost;
     const TShapeGradient& FGradient;
     Integer FShadowMode = -1, FReflectMode = -1;
-    TRemadePicture FShadowBmp;
+    TKeptPicture FShadowBmp;
     // The measured sizes of the shadow (its reflection's too) and of the
     // reflection; empty until measured.
     TSize FShadowSize{}, FReflectSize{};
@@ -165,7 +167,7 @@ private:
     TColor FShadowColor = 0;
     Integer FShadowOpacity = 0;
     bool FShadowInner = false;
-    TRemadePicture FShadowReflectBmp, FReflectBmp;
+    TKeptPicture FShadowReflectBmp, FReflectBmp;
     Integer FReflectExtendLength = 0;
     Integer FReflectDistance = 0, FReflectBlurSize = 0, FReflectOpacity = 0, FReflectHeight = 0;
     std::unique_ptr<TCustomBitmap32> FGradientEdgingBmp;

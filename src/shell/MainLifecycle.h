@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/HyDataTable.h"
-#include "shell/FileIdentity.h"
+#include "framework/runtime/FileIdentity.h"
 
 // The end of the main window's caption by which a second start recognises the
 // running copy: the English suffix, or for the Chinese interface (language

@@ -25,7 +25,6 @@ Integer FindOpenFileRow(const TDataTable& Table, const String& Name, const TFile
     for (Integer I = 0; I < Table.ItemCount(); ++I)
         if (Table.GetItem(I)->ItemCount() > OpenFileCol::FileName && AnsiSameText(RowFileName(*Table.GetItem(I)), Name))
             return I;
-    if (&Identity == &TextFileIdentity()) return -1;
     const String Key = Identity.IdentityOf(Name);
     for (Integer I = 0; I < Table.ItemCount(); ++I) {
         const TRow& R = *Table.GetItem(I);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/HyDataTable.h"
-#include "shell/FileIdentity.h"
+#include "framework/runtime/FileIdentity.h"
 #include "shell/OpenFileCells.h"
 
 // The tool a new row starts with (the selection-free pointer tool's ordinal).
@@ -30,7 +30,8 @@ struct TRegisteredRow {
 TRegisteredRow RegisterOpenFileRow(TDataTable& Table, const String& Name, bool Untitled, Integer NewW, Integer NewH,
                                    const TFileIdentity& Identity = TextFileIdentity());
 // The row of Name's file: its name as text ignoring case, else the first row
-// whose name Identity finds to be the same file; -1 when none.
+// whose name Identity finds to be the same file; -1 when none. The open
+// documents give the system's identity (SystemFileIdentity).
 Integer FindOpenFileRow(const TDataTable& Table, const String& Name,
                         const TFileIdentity& Identity = TextFileIdentity());
 

@@ -13,10 +13,14 @@ struct TComposedSide {
     TTestView View;
     std::unique_ptr<TImageDraw> Doc;
     // SkipCovered: a whole composition leaves out wholly covered objects.
-    TComposedSide(Integer W, Integer H, bool SkipCovered = true)
+    // Pictures: the pools it keeps pictures in (null: the program's).
+    TComposedSide(Integer W, Integer H, bool SkipCovered = true, TKeptPictures* Pictures = nullptr)
     {
-        Doc = std::make_unique<TImageDraw>(
-            &View, TImageDrawOptions{.Width = W, .Height = H, .Color = 0xFFFFFF, .SkipCoveredObjects = SkipCovered});
+        Doc = std::make_unique<TImageDraw>(&View, TImageDrawOptions{.Width = W,
+                                                                    .Height = H,
+                                                                    .Color = 0xFFFFFF,
+                                                                    .SkipCoveredObjects = SkipCovered,
+                                                                    .KeptPictures = Pictures});
         Doc->InitBitmap();
         for (Integer y = 0; y < H; ++y)
             for (Integer x = 0; x < W; ++x)

@@ -128,7 +128,7 @@ TEST(ImageDraw, LastRowDecidesCropAndSelection)
     for (Integer Id : {1, 2, 3})
         ImageDrawRows::RowShape(Doc->DT()->GetItem(Doc->IndexOfShapeId(Id)))->Select();
     EXPECT_EQ(Doc->ObjectSelectedCount(), 3);
-    EXPECT_EQ(Doc->ShapeSelectedCount(), 2);  // only the top row counts
+    EXPECT_EQ(ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds()), 2);  // only the top row counts
 }
 
 TEST(ImageDraw, Counts)
@@ -143,10 +143,10 @@ TEST(ImageDraw, Counts)
         Integer Shape, Editable, Vector, Bitmap;
     };
     auto Check = [&](Want W) {
-        EXPECT_EQ(Doc->ShapeCount(), W.Shape);
-        EXPECT_EQ(Doc->ShapeEditableCount(), W.Editable);
-        EXPECT_EQ(Doc->VectorObjectCount(), W.Vector);
-        EXPECT_EQ(Doc->BitmapObjectCount(), W.Bitmap);
+        EXPECT_EQ(ShapeCount(*Doc->DT()), W.Shape);
+        EXPECT_EQ(ShapeEditableCount(*Doc->DT()), W.Editable);
+        EXPECT_EQ(VectorObjectCount(*Doc->DT()), W.Vector);
+        EXPECT_EQ(BitmapObjectCount(*Doc->DT()), W.Bitmap);
     };
     Check({2, 2, 1, 1});
     Pencil->SetFixed(true);  // a fixed pencil stroke counts in ShapeCount only
@@ -318,7 +318,7 @@ TEST(ImageDraw, ShortRowsFromAReaderReadAsEmpty)
     ShortWatermark.Init(u"-1,x", u',');
     TImageDraw Doc(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1, .WatermarkRow = &ShortWatermark});
     EXPECT_EQ(Doc.SrcBmpBitsPixelPer(), 0);
-    EXPECT_EQ(Doc.ShapeCount(), 1);
+    EXPECT_EQ(ShapeCount(*Doc.DT()), 1);
     EXPECT_FALSE(Doc.CropExists());
     EXPECT_EQ(Doc.GetShapeByName(u"Watermark"), nullptr);
     EXPECT_TRUE(Doc.Guides().RulerEnabled());

@@ -1014,7 +1014,7 @@ TEST_F(DocumentFile, NothingTakesADocumentPastTheObjectsItsFileIsReadWith)
     const String Image = Folder + u"full.png";
     WriteRectangles(Image, 10000);
     std::unique_ptr<TImageDraw> Doc = Open(Image);
-    ASSERT_EQ(Doc->ObjectCount(), 10000);
+    ASSERT_EQ(StoredObjectCount(*Doc->DT()), 10000);
     Doc->SelectShape(selNone, -1);
     ImageDrawRows::RowShape(Doc->DT()->GetItem(0))->Select();
     Doc->Clipboard().CopyShape();
@@ -1037,20 +1037,20 @@ TEST_F(DocumentFile, NothingTakesADocumentPastTheObjectsItsFileIsReadWith)
     Doc->SelectShape(selNone, -1);
     ImageDrawRows::RowShape(Doc->DT()->GetItem(0))->Select();
     Doc->DeleteShapes();
-    ASSERT_EQ(Doc->ObjectCount(), 9999);
+    ASSERT_EQ(StoredObjectCount(*Doc->DT()), 9999);
     Doc->Clipboard().Paste(5, 5, nullptr, false, false);
-    EXPECT_EQ(Doc->ObjectCount(), 10000);
+    EXPECT_EQ(StoredObjectCount(*Doc->DT()), 10000);
     Refused([&] { Doc->Clipboard().Paste(5, 5, nullptr, false, false); }, "a second paste");
 
     Doc->CreateShape(shSelection);
     EXPECT_EQ(Doc->DT()->ItemCount(), 10001);
-    EXPECT_EQ(Doc->ObjectCount(), 10000);
+    EXPECT_EQ(StoredObjectCount(*Doc->DT()), 10000);
 
     ASSERT_TRUE(Doc->File().Save());
     Doc.reset();
     std::unique_ptr<TImageDraw> Again = Open(Image);
     EXPECT_EQ(Again->MsgString(), String());
-    EXPECT_EQ(Again->ObjectCount(), 10000);
+    EXPECT_EQ(StoredObjectCount(*Again->DT()), 10000);
 
     // An object pasted over a selection would leave the frame below it,
     // where the reader counts it as one: one object short, it is refused.
@@ -1059,7 +1059,7 @@ TEST_F(DocumentFile, NothingTakesADocumentPastTheObjectsItsFileIsReadWith)
     ImageDrawRows::RowShape(Doc->DT()->GetItem(0))->Select();
     Doc->DeleteShapes();
     Doc->CreateShape(shSelection);
-    ASSERT_EQ(Doc->ObjectCount(), 9999);
+    ASSERT_EQ(StoredObjectCount(*Doc->DT()), 9999);
     ASSERT_EQ(Doc->DT()->ItemCount(), 10000);
     Refused([&] { Doc->Clipboard().Paste(5, 5, Pixels.get(), false, false); }, "a picture over a selection");
 }
@@ -1115,7 +1115,7 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
     };
     Doc->Clipboard().Paste(0, 0, Plain(5000, 5000).get(), false, false);
     Doc->Clipboard().Paste(0, 0, Plain(2500, 2000).get(), false, false);
-    ASSERT_EQ(Doc->PicturePixels(), 30000000);
+    ASSERT_EQ(ObjectPicturePixels(*Doc->DT()), 30000000);
     Refused([&] { Doc->Clipboard().Paste(0, 0, Plain(1, 1).get(), false, false); }, "one pixel more");
     // The smaller picture object, copied and pasted.
     Doc->SelectShape(selNone, -1);
@@ -1126,7 +1126,7 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
     {
         std::unique_ptr<TImageDraw> Again = Open(Image);
         EXPECT_EQ(Again->MsgString(), String());
-        EXPECT_EQ(Again->PicturePixels(), 30000000);
+        EXPECT_EQ(ObjectPicturePixels(*Again->DT()), 30000000);
     }
 
     const RawByteString Before = FileBytes(Image + u".vuxa");

@@ -305,12 +305,12 @@ TEST_F(PolygonTest, DocumentDeletesANodeOrTheWholePolygon)
     Doc->FreeShapes().PolygonDeleteNode();
     EXPECT_EQ(A->Nodes(), (TArrayOfPoint{{0, 0}, {50, 50}, {0, 50}}));
     EXPECT_TRUE(Doc->Modified());
-    EXPECT_EQ(Doc->ShapeCount(), 2);
+    EXPECT_EQ(ShapeCount(*Doc->DT()), 2);
 
     // Down to 2 nodes: the polygon goes, the other object stays.
     A->SetPointIndex(0);
     Doc->FreeShapes().PolygonDeleteNode();
-    EXPECT_EQ(Doc->ShapeCount(), 1);
+    EXPECT_EQ(ShapeCount(*Doc->DT()), 1);
     EXPECT_EQ(Doc->IndexOfShapeId(11), -1);
     EXPECT_EQ(Doc->Shape(), nullptr);
     EXPECT_EQ(Doc->ObjectSelectedCount(), 0);

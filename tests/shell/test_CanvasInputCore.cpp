@@ -99,7 +99,7 @@ protected:
         Input.DblClick();
         Click(P);
     }
-    Integer Objects() { return Doc->ShapeCount(); }
+    Integer Objects() { return ShapeCount(*Doc->DT()); }
 
     TTestView View;
     TDataTable UndoDT, ActionDT;

@@ -3,13 +3,14 @@
 // list, the conversion of the shown size on a unit change, the colour
 // button whose drop-down the main window's shared handlers follow, the
 // refusal of a number typed beyond its edit's range (the dialogs', also when
-// the unit changes under it) and the fields that apply as typed (the tool
-// panels').
+// the unit changes under it; the wording and the message are the typed-number
+// rule's, dialogs/win/LiveNumber_Win).
 #pragma once
 
 #include <functional>
 #include <initializer_list>
 
+#include "dialogs/win/LiveNumber_Win.h"
 #include "dialogs/win/Placed.h"
 #include "framework/controls/win/Controls.h"
 
@@ -33,27 +34,12 @@ void ConvertSizeEdits(TsfSkinNumericEdit* Width, TsfSkinNumericEdit* Height, Int
 // shared handlers when there is a main window.
 void BindColorButton(TsfSkinColorButton* Button, TMainWindowServices* Services);
 
-// An information box captioned with the application title; a test puts
-// its own in place.
-using TInfoMessage = std::function<void(const String& Text)>;
-TInfoMessage DefaultInfoMessage();
 // Refuses the first of Edits whose number lies beyond its limits or whose
 // text holds no number (emptied, or with a key the field cannot take): the
 // message names its range (a whole number's for a field of whole numbers)
 // and the focus goes to it. False when all are in range.
 bool RefuseOutOfRange(std::initializer_list<TsfSkinSpinEdit*> Edits, const TInfoMessage& Message);
 bool RefuseOutOfRange(std::initializer_list<TsfSkinNumericEdit*> Edits, const TInfoMessage& Message);
-// A field whose value is taken as it is typed (a tool panel's), bound to
-// the rule of LiveNumber: Apply hears each change of the value in force (a
-// number typed within the limits, the value the typing began from again
-// when the text will be refused, a value given in code or stepped). Enter or
-// leaving the field refuses a text without a number within the limits with
-// the message RefuseOutOfRange gives, once, and the field shows the value in
-// force again; on leaving, the message waits until the mouse buttons are up.
-// The binding takes the field's OnChange, OnTextTyped, OnEditEnter, OnEditExit
-// and OnEditKeyPress; ReleaseLiveNumber lets them go (Apply's owner is going).
-void BindLiveNumber(TsfSkinSpinEdit* Edit, std::function<void(double)> Apply, const TInfoMessage& Message);
-void ReleaseLiveNumber(TsfSkinSpinEdit* Edit);
 // A unit change converts what the size edits hold: while one holds a number
 // beyond its range it is refused as OK would refuse it, and List goes back
 // to the unit From without its change event. False when all are in range.

@@ -10,6 +10,7 @@
 #include "document/base/SidecarNames.h"
 #include "foundation/HyFileUtils_Decode.h"
 #include "foundation/win/HyFileUtils_Image.h"
+#include "framework/runtime/FileIdentity.h"
 #include "framework/runtime/StepTimes.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -42,7 +43,7 @@ void PrepareSpareSurfaces(const TCustomBitmap32& Picture, const std::atomic<bool
 }
 
 struct TAhead {
-    String Name;
+    String Key;  // of the file read (FileKey)
     std::future<TReadPicture> Result;
     std::shared_ptr<std::atomic<bool>> Wanted;
 };
@@ -94,7 +95,7 @@ void StartPictureReadAhead(const String& FileName)
             if (R.Picture && !R.Picture->Empty()) PrepareSpareSurfaces(*R.Picture, *Wanted);
             return R;
         });
-        Ahead.Name = Name;
+        Ahead.Key = FileKey(Name);
         Ahead.Wanted = std::move(Wanted);
     } catch (const std::system_error&) {
         // No thread: the file is read when it is opened.
@@ -103,12 +104,14 @@ void StartPictureReadAhead(const String& FileName)
 
 bool TakePictureReadAhead(const String& FileName, TReadPicture& Out)
 {
+    if (FileName.empty()) return false;
+    const String Key = FileKey(FileName);
     std::future<TReadPicture> Result;
     {
         std::lock_guard<std::mutex> Lock(AheadLock);
-        if (!Ahead.Result.valid() || FileName.empty() || !SameText(Ahead.Name, ExpandFileName(FileName))) return false;
+        if (!Ahead.Result.valid() || Ahead.Key != Key) return false;
         Result = std::move(Ahead.Result);
-        Ahead.Name.clear();
+        Ahead.Key.clear();
         if (Ahead.Wanted) *Ahead.Wanted = true;
     }
     const TTimedStep Step("read-ahead: waited for");
@@ -122,7 +125,7 @@ void DropPictureReadAhead()
     {
         std::lock_guard<std::mutex> Lock(AheadLock);
         Result = std::move(Ahead.Result);
-        Ahead.Name.clear();
+        Ahead.Key.clear();
         if (Ahead.Wanted) *Ahead.Wanted = true;
     }
     if (Result.valid()) Result.wait();

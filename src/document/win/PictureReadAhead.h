@@ -29,8 +29,8 @@ TReadPicture ReadPicture(const String& FileName);
 // worker then also brings in the memory of the document's other surfaces of
 // the picture's size (kept by the raster backend for them).
 void StartPictureReadAhead(const String& FileName);
-// The read of FileName (the same file by its expanded name, without regard to
-// case), waited for, into Out: true. False, and Out untouched, when no read of
+// The read of FileName (the same file by any of its names: FileKey), waited
+// for, into Out: true. False, and Out untouched, when no read of
 // that file was started; a read of another file is kept.
 bool TakePictureReadAhead(const String& FileName, TReadPicture& Out);
 // Waits for a read not taken and frees what it read.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/runtime/FileIdentity.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -32,16 +33,16 @@ void SaveFilesAtomically(const std::vector<TFileToSave>& Files)
 {
     struct TStep {
         const TFileToSave* File;
-        String Temp, Backup;
+        String Key, Temp, Backup;
         bool HadOld = false;
     };
     std::vector<TStep> Steps;
     for (const TFileToSave& F : Files) {
         const String Path = ExpandFileName(F.FileName);
-        auto Same = [&](const TStep& S) { return SameText(ExpandFileName(S.File->FileName), Path); };
-        Steps.erase(std::remove_if(Steps.begin(), Steps.end(), Same), Steps.end());
+        const String Key = FileKey(Path);
+        std::erase_if(Steps, [&](const TStep& S) { return S.Key == Key; });
         const String Beside = ExtractFilePath(Path) + u"~" + ExtractFileName(Path);
-        Steps.push_back({&F, Beside + u".new.tmp", Beside + u".old.tmp"});
+        Steps.push_back({&F, Key, Beside + u".new.tmp", Beside + u".old.tmp"});
     }
     auto Remove = ScopeExit([&] {
         for (const TStep& S : Steps) DeleteFile(S.Temp);

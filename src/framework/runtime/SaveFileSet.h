@@ -12,7 +12,8 @@
 // place, each old file kept under a third name ("~<name>.old.tmp") until all
 // are in place. A failure anywhere raises as SaveFileAtomically does and
 // leaves every old file as it was (a file that was not there stays absent),
-// with no temporary left. A name given twice is written once, the last time.
+// with no temporary left. A file given twice, by any of its names
+// (FileKey), is written once, the last time.
 struct TFileToSave {
     String FileName;
     std::function<void(TStream* Stream)> Write;

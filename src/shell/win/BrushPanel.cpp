@@ -5,7 +5,7 @@
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/GradientStops.h"
-#include "dialogs/win/ImageSizeEdits.h"
+#include "dialogs/win/LiveNumber_Win.h"
 #include "document/ImageDraw.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"

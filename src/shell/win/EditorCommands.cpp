@@ -330,10 +330,10 @@ void TEditorCommands::pmEditPopup(TObject*)
     In.Crop = Doc->CropExists();
     In.Selection = Doc->SelectionExists();
     In.SelectionBitmap = SelectionBitmapExists(*Doc);
-    In.Selected = Doc->ShapeSelectedCount();
+    In.Selected = ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds());
     In.CropEnabled = Doc->Canvas().CropEnabled();
     In.PasteEnabled = Doc->Clipboard().GetPasteEnabled();
-    In.Editable = Doc->ShapeEditableCount();
+    In.Editable = ShapeEditableCount(*Doc->DT());
     In.SavedSelections = Doc->SelectionDT() && Doc->SelectionDT()->ItemCount() > 0;
     In.PastePropEnabled = Doc->Clipboard().GetPastePropEnabled();
     In.BitmapObject = Doc->ShapeType() == shSmall;
@@ -536,17 +536,19 @@ void TEditorCommands::muCopyImageToClipboardNOClick(TObject*) { CopyImageToClipb
 void TEditorCommands::muCopyPropertyClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (Doc && Doc->ShapeSelectedCount() > 0) Doc->Clipboard().CopyProperty();
+    if (Doc && ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds()) > 0) Doc->Clipboard().CopyProperty();
 }
 
 void TEditorCommands::muPasteProp0Click(TObject* Sender)
 {
     TImageDraw* Doc = Live();
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
-    if (!Doc || !Item || Doc->ShapeSelectedCount() <= 0 || !Doc->Clipboard().GetPastePropEnabled()) return;
+    if (!Doc || !Item || ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds()) <= 0 ||
+        !Doc->Clipboard().GetPastePropEnabled())
+        return;
     Doc->Clipboard().PasteProperty(static_cast<Integer>(Item->Tag()));
     RedrawAndRecord(*Doc);
-    if (Doc->ShapeSelectedCount() == 1 && OnTakeShapeProperties) OnTakeShapeProperties();
+    if (ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds()) == 1 && OnTakeShapeProperties) OnTakeShapeProperties();
 }
 
 void TEditorCommands::muAlignLeftClick(TObject* Sender)
@@ -605,7 +607,7 @@ void TEditorCommands::muSelectSameTypeClick(TObject*)
 void TEditorCommands::muFlattenClick(TObject*)
 {
     TImageDraw* Doc = Live();
-    if (!Doc || Doc->ShapeSelectedCount() <= 0) return;
+    if (!Doc || ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds()) <= 0) return;
     Doc->Flatten(false);
     RedrawAndRecord(*Doc);
 }
@@ -731,7 +733,7 @@ void TEditorCommands::muColorAdjustClick(TObject* Sender)
         Doc->SaveUndo();
         Doc->Draw();
     }
-    const bool Small = Doc->ShapeSelectedCount() == 1 && Doc->ShapeType() == shSmall;
+    const bool Small = ShapeSelectedCount(*Doc->DT(), *Doc->SelectedIds()) == 1 && Doc->ShapeType() == shSmall;
     Doc->EffectRun().SetEffectSmall(Small);
     if (!Small && !CheckSelectionCommand()) return;
     switch (Item->Tag()) {

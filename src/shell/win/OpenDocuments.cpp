@@ -80,7 +80,7 @@ void TOpenDocuments::LoadOpenFileTable()
     FOpenFileDT->SetIsAddVerifyCode(true);
     FOpenFileDT->Load(DataFolder + u"OpenFile.db");
     PrepareOpenFileRows(
-        *FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); }, FFileIdentity);
+        *FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); }, SystemFileIdentity());
     if (auto* Box = FHost.Layout().PartAs<TWinControl>(MainControl::boxOpenFile)) {
         FStrip = std::make_unique<TOpenFileStrip>(Box, *FOpenFileDT);
         FStrip->OnSwitch = [this](Integer I) { SwitchTo(I); };
@@ -154,7 +154,7 @@ bool TOpenDocuments::FilePictureThumb(const TRow& Row, Integer BoxW, Integer Box
 String TOpenDocuments::RowNameOf(const String& FileName) const
 {
     if (FileName.empty() || !FOpenFileDT) return FileName;
-    const Integer Row = FindOpenFileRow(*FOpenFileDT, FileName, FFileIdentity);
+    const Integer Row = FindOpenFileRow(*FOpenFileDT, FileName, SystemFileIdentity());
     return Row >= 0 ? FOpenFileDT->GetItem(Row)->GetItem(C::FileName)->Text() : FileName;
 }
 
@@ -750,7 +750,7 @@ bool TOpenDocuments::SaveAs()
     if (Name.empty()) return false;
     Folder.SetText(EscapeCellText(ExtractFilePath(Name)));
     Name = SaveAsFileName(Name, FilterIndex);
-    if (FindOpenFileRow(*FOpenFileDT, Name, FFileIdentity) >= 0) {
+    if (FindOpenFileRow(*FOpenFileDT, Name, SystemFileIdentity()) >= 0) {
         Prompts().ShowMessage(
             SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother)));
         return false;

@@ -14,7 +14,6 @@
 
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/UITypes.h"
-#include "shell/win/PlatformFileIdentity.h"
 
 class TForm;
 class TBitmap;
@@ -217,7 +216,6 @@ private:
 
     TForm& FWindow;
     TOpenDocumentsHost& FHost;
-    TPlatformFileIdentity FFileIdentity;
     std::unique_ptr<TDataTable> FOpenFileDT;
     std::unique_ptr<TOpenFileStrip> FStrip;
     std::unique_ptr<TImgViewDrawView> FView;

@@ -8,7 +8,7 @@
 
 #include "dialogs/TextTemplates.h"
 #include "dialogs/win/FeatherAmountForm.h"
-#include "dialogs/win/ImageSizeEdits.h"
+#include "dialogs/win/LiveNumber_Win.h"
 #include "dialogs/win/TextTemplateForm.h"
 #include "document/ImageDraw.h"
 #include "document/ImageFreeShape.h"

@@ -10,6 +10,7 @@
 #include "document/win/PictureReadAhead.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/SysUtils.h"
+#include "framework/runtime/win/OtherFileNames.h"
 
 namespace {
 String TempName(const char* Name) { return UTF8ToString((std::filesystem::temp_directory_path() / Name).string()); }
@@ -97,6 +98,13 @@ TEST_F(ReadAhead, OnlyTheFileStartedIsTaken)
     EXPECT_FALSE(TakePictureReadAhead(String(), Out));
     EXPECT_FALSE(Out.Picture);
     ASSERT_TRUE(TakePictureReadAhead(A, Out));  // kept through the other names
+    EXPECT_EQ(Out.Picture->Width(), 64);
+
+    // The file by another of its names: its short one.
+    const String Short = ShortFileName(A);
+    ASSERT_NE(AnsiUpperCase(Short), AnsiUpperCase(A)) << "the system gave no short name";
+    StartPictureReadAhead(A);
+    ASSERT_TRUE(TakePictureReadAhead(Short, Out));
     EXPECT_EQ(Out.Picture->Width(), 64);
 
     // A later start replaces an earlier one.

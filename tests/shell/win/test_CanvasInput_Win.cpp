@@ -88,10 +88,10 @@ TEST_F(CanvasInputWin, ADragDrawsARectangleAPlainClickNone)
     guitest::MovePointer(Screen({30, 30}));
     Press(true);
     Press(false);
-    EXPECT_EQ(Doc->ShapeCount(), 0);
+    EXPECT_EQ(ShapeCount(*Doc->DT()), 0);
 
     RealDrag({20, 20}, {120, 70});
-    ASSERT_EQ(Doc->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Doc->DT()), 1);
     EXPECT_EQ(Doc->Shape()->SRect(), (TRect{20, 20, 121, 71}));
     guitest::TDib Dib(317, 217);
     Paint(Dib);
@@ -112,7 +112,7 @@ TEST_F(CanvasInputWin, APolygonEndedByADoubleClickKeepsThreePointsDropsTwo)
         }
         RealDoubleClick(At[Points - 1]);
         EXPECT_FALSE(Doc->ShapeCreating()) << Points;
-        EXPECT_EQ(Doc->ShapeCount(), Points == 3 ? 1 : 0) << Points;
+        EXPECT_EQ(ShapeCount(*Doc->DT()), Points == 3 ? 1 : 0) << Points;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(CanvasInputWin, TheSelectToolDragsAnObject)
 {
     Input->Tool().Type = shRectangle;
     RealDrag({20, 20}, {60, 50});
-    ASSERT_EQ(Doc->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Doc->DT()), 1);
     Input->Tool().Type = shNone;
     RealDrag({40, 40}, {90, 60});
     EXPECT_EQ(Doc->Shape()->SRect(), (TRect{70, 40, 111, 71}));

@@ -255,11 +255,11 @@ TEST_F(CaptureCommands, FullScreenCaptureEqualsTheDisplayTheXServerHolds)
 TEST_F(CaptureCommands, PasteOutputAddsOneCentredObjectAsOneUndoStep)
 {
     Settings().GetItem(4)->SetValue(coPaste);
-    const Integer Objects = Doc()->BitmapObjectCount(), Undo = Doc()->UndoIndex();
+    const Integer Objects = BitmapObjectCount(*Doc()->DT()), Undo = Doc()->UndoIndex();
     const Integer CX = Form->Documents().GetViewCenterX(), CY = Form->Documents().GetViewCenterY();
     Capture().muTrayCaptureFullScreen->Click();
     EXPECT_TRUE(Form->Visible());
-    EXPECT_EQ(Doc()->BitmapObjectCount(), Objects + 1);
+    EXPECT_EQ(BitmapObjectCount(*Doc()->DT()), Objects + 1);
     EXPECT_EQ(Doc()->UndoIndex(), Undo + 1);
     (void)CX;
     (void)CY;

@@ -70,7 +70,7 @@ protected:
     {
         Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape3)));
         Drag({40, 40}, {140, 100});
-        return Doc()->ShapeCount() == 1 ? Doc()->Shape() : nullptr;
+        return ShapeCount(*Doc()->DT()) == 1 ? Doc()->Shape() : nullptr;
     }
     // Opens Image's dialog by a click and runs Script in it.
     template <class D, class F>
@@ -287,7 +287,7 @@ protected:
     {
         Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape2)));
         Drag({30, 100}, {270, 100});
-        return Doc()->ShapeCount() == 1 ? Doc()->Shape() : nullptr;
+        return ShapeCount(*Doc()->DT()) == 1 ? Doc()->Shape() : nullptr;
     }
     // Opens the bar's gradient menu by a click and clicks its item Item;
     // Script runs in the dialog the custom item opens.

@@ -162,7 +162,7 @@ TEST_F(LargestDocument, OpensTakesAnEffectAndAnObjectAndSavesWithinTheMemoryBudg
     guitest::LeftButton(false);
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Doc->Pointer().Keys.LeftDown; }));
     guitest::Pump();
-    ASSERT_EQ(Doc->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Doc->DT()), 1);
     const int64_t Drawn = PeakCommit();
 
     // Saved under a new name, as a PNG.

@@ -11,7 +11,7 @@
 
 #include "../../dialogs/win/DialogTest.h"
 #include "ChildProcess.h"
-#include "OtherFileNames.h"
+#include "framework/runtime/win/OtherFileNames.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/AboutForm.h"

@@ -379,7 +379,7 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
     C.muCopyImageClick(nullptr);
     ASSERT_NE(ImageClipboard(), nullptr);
     C.muPasteImageClick(nullptr);
-    ASSERT_EQ(Doc()->ShapeSelectedCount(), 1);
+    ASSERT_EQ(ShapeSelectedCount(*Doc()->DT(), *Doc()->SelectedIds()), 1);
     const Integer Undo0 = Doc()->UndoIndex();
 
     RightClick({100, 30});
@@ -389,34 +389,34 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
     EXPECT_FALSE(C.Item(MainControl::muGuides)->Visible());
     // Delete, from the menu.
     ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muDelete)));
-    EXPECT_EQ(Doc()->ShapeEditableCount(), 0);
+    EXPECT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
     EXPECT_EQ(Doc()->UndoIndex(), Undo0 + 1);
 
     // Ctrl+Z brings it back; Ctrl+Shift+Z takes it away again.
     FocusCanvas();
     Keys({VK_CONTROL, 'Z'});
-    EXPECT_EQ(Doc()->ShapeEditableCount(), 1);
+    EXPECT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     Keys({VK_CONTROL, VK_SHIFT, 'Z'});
-    EXPECT_EQ(Doc()->ShapeEditableCount(), 0);
+    EXPECT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
     Keys({VK_CONTROL, 'Z'});
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
 
     // Copy and paste with the pointer inside the picture: the copy's corner
     // goes to the pointer; with the pointer on the left edge (x = 0) it goes
     // to the middle of the view.
     Keys({VK_CONTROL, 'A'});
-    ASSERT_EQ(Doc()->ShapeSelectedCount(), 1);
+    ASSERT_EQ(ShapeSelectedCount(*Doc()->DT(), *Doc()->SelectedIds()), 1);
     Keys({VK_CONTROL, 'C'});
     guitest::MovePointer(ScreenOf({20, 30}));
     ASSERT_EQ(F->CanvasInput().Core().LastImagePoint(), (TPoint{20, 30}));
     Keys({VK_CONTROL, 'V'});
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 2);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 2);
     EXPECT_EQ(Doc()->Shape()->SRect().Left, 20);
     EXPECT_EQ(Doc()->Shape()->SRect().Top, 30);
     guitest::MovePointer(ScreenOf({0, 30}));
     ASSERT_EQ(F->CanvasInput().Core().LastImagePoint().X, 0);
     Keys({VK_CONTROL, 'V'});
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 3);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 3);
     const TRect Pasted = Doc()->Shape()->SRect();
     const Integer CX = F->Documents().GetViewCenterX(), CY = F->Documents().GetViewCenterY();
     EXPECT_NE(Pasted.Left, 0);
@@ -426,9 +426,9 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
 
     // Select all and merge them into the picture; then nothing is left to cut.
     Keys({VK_CONTROL, 'A'});
-    EXPECT_EQ(Doc()->ShapeSelectedCount(), 3);
+    EXPECT_EQ(ShapeSelectedCount(*Doc()->DT(), *Doc()->SelectedIds()), 3);
     Keys({VK_CONTROL, 'M'});
-    EXPECT_EQ(Doc()->ShapeEditableCount(), 0);
+    EXPECT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
 }
 
 // A document holding as many objects as its file can be read back with: the
@@ -491,7 +491,7 @@ TEST_F(MainWindowCommands, DraggingTheTopLeftCanvasHandleGrowsTheCanvasAndMovesT
 {
     F->Commands().muCopyImageClick(nullptr);
     F->Commands().muPasteImageClick(nullptr);
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     const TRect Before = LastObjectRect();
     F->Commands().DropSelectionShape(false);
     Settle();
@@ -707,7 +707,7 @@ TEST_F(MainWindowCommands, TheCommandButtonsOpenTheirMenusAndTheSliderDialogTurn
     EXPECT_NE(ImageClipboard(), nullptr);
     ClickControl(C.sbPaste);
     ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muPasteImage)));
-    EXPECT_EQ(Doc()->ShapeEditableCount(), 1);
+    EXPECT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
 }
 
 // The open button and the save button's drop-down, clicked: a picture opens
@@ -756,7 +756,7 @@ TEST_F(MainWindowCommands, TheOpenButtonOpensAPictureAndTheSaveMenuSavesItUnderA
 
     F->CanvasInput().Tool().Type = shRectangle;
     Drag({20, 20}, {80, 60});
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     ASSERT_TRUE(guitest::PumpUntil([&] { return SaveEnabled(); }));
     const String Copy = Dir / u"copy.png";
     Prompts.SaveName = Dir / u"copy";
@@ -785,7 +785,7 @@ TEST_F(MainWindowCommands, TheOpenButtonOpensAPictureAndTheSaveMenuSavesItUnderA
     Prompts.SaveName = Dir / u"other";
     F->CanvasInput().Tool().Type = shRectangle;
     Drag({90, 10}, {110, 30});
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 2);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 2);
     ASSERT_TRUE(guitest::PumpUntil([&] { return SaveEnabled(); }));
     Click(T.sbSave->ClientToScreen(TPoint{10, T.sbSave->Height() / 2}));
     ASSERT_TRUE(guitest::PumpUntil([&] { return !SaveEnabled(); }));
@@ -1230,7 +1230,7 @@ TEST_F(MainWindowImageDialogs, TheCanvasButtonAddsTheTypedMarginsAndMovesTheObje
 {
     F->Commands().muCopyImageClick(nullptr);
     F->Commands().muPasteImageClick(nullptr);
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     const TRect Before = LastObjectRect();
     F->Commands().DropSelectionShape(false);
     Doc()->DT()->GetProp(ObjProp::CanvasColor)->SetValue(0x00FF00);

@@ -303,7 +303,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     Click(Screen({250, 170}));
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
         << "timed out waiting for the text to be let go";
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     TLetterInk Ended;
     EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Ended = OnScreen()); }))
         << "after the edit: " << Report(Ended);
@@ -347,7 +347,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     ASSERT_TRUE(Form->OpenImageFile(Dir / u"again.png"));
     ASSERT_TRUE(guitest::PumpUntil([&] { return Form->Documents().FileName() == Dir / u"again.png"; }));
     ViewAtFullSize();
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     auto* Read = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
     ASSERT_NE(Read, nullptr);
     EXPECT_EQ(Read->SRect(), F);

@@ -182,7 +182,7 @@ TEST_F(MainWindow, ToolButtonsSelectTheToolTheCanvasDrawsWith)
     EXPECT_EQ(Form->Documents().LiveRow()->GetItem(19)->Value(), shRectangle);
 
     Drag({20, 20}, {120, 80});
-    ASSERT_EQ(Doc()->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Doc()->DT()), 1);
     EXPECT_EQ(Doc()->Shape()->ShapeType(), shRectangle);
     // Its red outline shows on the canvas (along the top edge, clear of the handles).
     const TPoint Edge = Screen({40, 20});
@@ -195,14 +195,14 @@ TEST_F(MainWindow, ToolButtonsSelectTheToolTheCanvasDrawsWith)
     EXPECT_FALSE(B(MainControl::sbShape3)->Down());
     EXPECT_TRUE(B(MainControl::sbShape15)->Down());
     Drag({150, 100}, {250, 160});
-    EXPECT_EQ(Doc()->ShapeCount(), 2);
+    EXPECT_EQ(ShapeCount(*Doc()->DT()), 2);
 
     // A plain click draws nothing.
     guitest::MovePointer(Screen({200, 30}));
     guitest::LeftButton(true);
     guitest::LeftButton(false);
     guitest::Pump();
-    EXPECT_EQ(Doc()->ShapeCount(), 2);
+    EXPECT_EQ(ShapeCount(*Doc()->DT()), 2);
 
     // A selection button: the selection tool with its style; the vector buttons go up.
     ClickButton(B(MainControl::sbSelection1));
@@ -218,7 +218,7 @@ TEST_F(MainWindow, TwoSelectedObjectsSelectTheSelectToolWithEveryVectorButtonUp)
     ClickButton(B(MainControl::sbShape3));
     Drag({20, 20}, {80, 60});
     Drag({150, 100}, {220, 160});
-    ASSERT_EQ(Doc()->ShapeCount(), 2);
+    ASSERT_EQ(ShapeCount(*Doc()->DT()), 2);
     Doc()->SelectShape(selAll, -1);
     guitest::Pump();
     EXPECT_EQ(Tools().Tools().ShapeType(), shNone);

@@ -624,7 +624,7 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         auto State = [&] {
             TImageDraw& D = *Docs().Live();
             D.Draw();  // an undo leaves the composition to the next paint
-            return TState{D.ShapeCount(), D.UndoIndex(), D.UndoHistory().UndoCount(), D.Changed(), Hash(*D.SrcBmp()),
+            return TState{ShapeCount(*D.DT()), D.UndoIndex(), D.UndoHistory().UndoCount(), D.Changed(), Hash(*D.SrcBmp()),
                           Hash(*View.Bitmap())};
         };
         auto SwitchByTile = [&](const String& Name) {
@@ -637,9 +637,9 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         ASSERT_TRUE(Docs().OpenImageFile(Red));
         Rectangle({40, 40}, {200, 150});
         Rectangle({60, 20}, {120, 60});
-        ASSERT_EQ(Docs().Live()->ShapeCount(), 2);
+        ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 2);
         Docs().Live()->UndoHistory().Undo();
-        ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+        ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
         TImageDraw* const RedDoc = Docs().Live();
         const TState RedState = State();
         // Blue: one rectangle.
@@ -660,10 +660,10 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         }));
         // Its undo goes on both ways.
         Docs().Live()->UndoHistory().Redo();
-        EXPECT_EQ(Docs().Live()->ShapeCount(), 2);
+        EXPECT_EQ(ShapeCount(*Docs().Live()->DT()), 2);
         Docs().Live()->UndoHistory().Undo();
         Docs().Live()->UndoHistory().Undo();
-        EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
+        EXPECT_EQ(ShapeCount(*Docs().Live()->DT()), 0);
         Docs().Live()->UndoHistory().Redo();
         const TState RedAfter = State();
         EXPECT_EQ(RedAfter.Shapes, 1);
@@ -1050,7 +1050,7 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
 
     ASSERT_TRUE(DragRectangle({40, 40}, {200, 150}));
     guitest::Pump();
-    ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
     // The object's place as its row keeps it (left, top, right, bottom).
     auto Place = [&] {
         TRow& R = *Docs().Live()->DT()->GetItem(Docs().Live()->DT()->ItemCount() - 1);
@@ -1060,9 +1060,9 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     const String Drawn = Place();
     EXPECT_TRUE(Table().GetItem(0)->GetItem(C::Modified)->AsBool());
     Docs().Live()->UndoHistory().Undo();
-    EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
+    EXPECT_EQ(ShapeCount(*Docs().Live()->DT()), 0);
     Docs().Live()->UndoHistory().Redo();
-    ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
 
     // Saved as PNG under a new name typed without an extension, closed by
     // its glyph, opened again.
@@ -1080,7 +1080,7 @@ TEST_F(MainDocuments, ARectangleDrawnOnAPhotoComesBackFromItsDocumentFile)
     EXPECT_EQ(Docs().FileName(), Untitled(1));
 
     ASSERT_TRUE(Docs().OpenImageFile(Png));
-    ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
     EXPECT_EQ(Place(), Drawn);
 }
 
@@ -1099,7 +1099,7 @@ TEST_F(MainDocuments, AGifKeepsItsTransparencyThroughAnEditAndCtrlS)
     ASSERT_TRUE(Docs().OpenImageFile(Gif));
 
     ASSERT_TRUE(DragRectangle({70, 20}, {110, 70}));
-    ASSERT_EQ(Docs().Live()->ShapeCount(), 1);
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
     ASSERT_TRUE(Docs().Live()->Changed());
 
     INPUT Keys[4] = {};
@@ -1138,7 +1138,7 @@ TEST_F(MainDocuments, ADamagedDocumentFileIsNamedAndKept)
     Start();
     ASSERT_TRUE(Docs().OpenImageFile(Pic));
     EXPECT_EQ(Docs().FileName(), Pic);
-    EXPECT_EQ(Docs().Live()->ShapeCount(), 0);
+    EXPECT_EQ(ShapeCount(*Docs().Live()->DT()), 0);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_NE(Prompts.Messages[0].find(u"\"" + Pic + u".vuxa\""), String::npos) << UTF8Encode(Prompts.Messages[0]);
     TFileStream F(Pic + u".vuxa", fmOpenRead);
@@ -1283,7 +1283,7 @@ TEST_F(MainDocuments, ADocumentOfManyObjectsOpensWithAFewPaintsOfTheControlLayer
         Docs().OnDocumentCreated = Counted;
         ASSERT_TRUE(Docs().OpenImageFile(Pic));
         Docs().OnDocumentCreated = Created;
-        ASSERT_EQ(Docs().Live()->ShapeCount(), Count);
+        ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), Count);
         EXPECT_LE(*Paints, 4);
         // The objects are on the screen: the canvas shows what the document composed.
         TImgView32& View = *Main->Image();

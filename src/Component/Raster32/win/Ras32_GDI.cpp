@@ -7,6 +7,7 @@
 #include "Component/Raster32/Ras32_Resamplers.h"
 #include "Component/Raster32/Ras32_Startup.h"
 #include "framework/runtime/SysUtils.h"
+#include "framework/runtime/win/PlatformFileIdentity.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void InstallRasterPlatform()
 {
     static std::once_flag Once;
     std::call_once(Once, [] {
+        InstallRuntimePlatform();
         InstallRasterEngine();
         NativeBackendClass = []() -> TCustomBackend* { return new TGDIBackend; };
         SysColorFunc = [](Integer Index) -> Cardinal { return GetSysColor(Index); };

@@ -6,9 +6,13 @@
 // is no path (an untitled document's) keys as its text.
 #pragma once
 
-#include "shell/FileIdentity.h"
+#include "framework/runtime/FileIdentity.h"
 
 class TPlatformFileIdentity : public TFileIdentity {
 public:
     String IdentityOf(const String& FileName) const override;
 };
+
+// The runtime's start-up on Windows (once; a later call does nothing): the
+// system's file identity becomes the platform's.
+void InstallRuntimePlatform();

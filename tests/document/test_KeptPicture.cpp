@@ -1,14 +1,15 @@
-// The shadows and reflections composition keeps: a document of many shadowed
-// objects holds no more of them than the budget, the least recently used
-// dropped first, and one composed under a budget too small for any of them
-// is, pixel for pixel, the one composed with every picture kept.
+// The pictures composition keeps: an object's own picture is refused over its
+// pool's budget; of the shadows and reflections a document of many shadowed
+// objects holds no more than the budget, the least recently used dropped
+// first, and one composed under a budget too small for any of them is, pixel
+// for pixel, the one composed with every picture kept.
 #include <gtest/gtest.h>
 
 #include "ComposedPair.h"
 #include "HeapPeak.h"
 #include "document/ImageEllipse.h"
 #include "document/ImageRectangle.h"
-#include "document/RemadePicture.h"
+#include "document/KeptPicture.h"
 
 namespace {
 // Closed shapes where the platform has no painter: the object's rectangle
@@ -24,7 +25,10 @@ struct TBoxBackend : TDocumentBackend {
 };
 
 struct TDocument : TComposedSide {
-    TDocument(Integer W, Integer H) : TComposedSide(W, H) { View.GivenBackend = &Backend; }
+    TDocument(Integer W, Integer H, TKeptPictures* Pictures = nullptr) : TComposedSide(W, H, true, Pictures)
+    {
+        View.GivenBackend = &Backend;
+    }
     TBoxBackend Backend;
 };
 
@@ -69,40 +73,62 @@ TImgShape* AddShaped(TImageDraw& Doc, Integer Id, const TLook& L, const TRect& B
     S->SetCreating(false);
     return S;
 }
-
-// The budget for the scope of a test, put back after.
-struct TBudget {
-    const Int64 Was = TRemadePicture::Budget();
-    explicit TBudget(Int64 Pixels) { TRemadePicture::SetBudget(Pixels); }
-    ~TBudget() { TRemadePicture::SetBudget(Was); }
-};
 }  // namespace
 
-TEST(RemadePictures, TheLeastRecentlyUsedGoFirst)
+TEST(KeptPictures, AnObjectsPictureOverTheBudgetIsRefused)
 {
-    TBudget Two(2 * 100);
-    TRemadePicture A, B, C;
-    for (TRemadePicture* P : {&A, &B}) {
+    TPicturePool Pool(250);
+    TKeptPicture A, B;
+    ASSERT_TRUE(A.Size(Pool, 10, 10));
+    EXPECT_TRUE(B.Size(Pool, 10, 15));
+    EXPECT_EQ(Pool.Total(), 250);
+    // Resized within what it held; then beyond the budget: refused, and
+    // nothing of it kept.
+    EXPECT_TRUE(A.Size(Pool, 5, 20));
+    EXPECT_FALSE(B.Size(Pool, 20, 10));
+    EXPECT_EQ(B.Get(), nullptr);
+    EXPECT_EQ(Pool.Total(), 100);
+    EXPECT_FALSE(A.Size(Pool, 0, 10));
+    EXPECT_EQ(Pool.Total(), 0);
+}
+
+TEST(KeptPictures, TheLeastRecentlyUsedRemadeGoFirst)
+{
+    TPicturePool Pool(2 * 100), Other(100);
+    TKeptPicture A, B, C, D;
+    for (TKeptPicture* P : {&A, &B}) {
         P->Make().SetSize(10, 10);
-        P->Keep();
+        P->Keep(Pool);
     }
+    // A pool of its own: nothing of the first goes for it.
+    D.Make().SetSize(10, 10);
+    D.Keep(Other);
     A.Use();
     C.Make().SetSize(10, 10);
-    C.Keep();
+    C.Keep(Pool);
     EXPECT_NE(A.Get(), nullptr);
     EXPECT_EQ(B.Get(), nullptr);
     EXPECT_NE(C.Get(), nullptr);
-    EXPECT_EQ(TRemadePicture::Total(), 200);
+    EXPECT_NE(D.Get(), nullptr);
+    EXPECT_EQ(Pool.Total(), 200);
+    EXPECT_EQ(Other.Total(), 100);
     // One alone over the budget is kept until another is.
-    TBudget None(1);
-    EXPECT_EQ(TRemadePicture::Total(), 100);
     A.Make().SetSize(20, 20);
-    A.Keep();
+    A.Keep(Pool);
     EXPECT_EQ(C.Get(), nullptr);
-    EXPECT_EQ(TRemadePicture::Total(), 400);
+    EXPECT_EQ(Pool.Total(), 400);
+    C.Make().SetSize(10, 10);
+    C.Keep(Pool);
+    EXPECT_EQ(A.Get(), nullptr);
+    EXPECT_EQ(Pool.Total(), 100);
+    // Kept in another pool, it counts there alone.
+    C.Keep(Other);
+    EXPECT_EQ(Pool.Total(), 0);
+    EXPECT_EQ(D.Get(), nullptr);
+    EXPECT_EQ(Other.Total(), 100);
 }
 
-TEST(RemadePictures, ComposingUnderATinyBudgetDrawsTheSamePixels)
+TEST(KeptPictures, ComposingUnderATinyBudgetDrawsTheSamePixels)
 {
     constexpr TLook Looks[] = {
         {"ellipses with zoomed blurred shadows", shEllipse, 0, 100, 3, 8, false},
@@ -114,21 +140,19 @@ TEST(RemadePictures, ComposingUnderATinyBudgetDrawsTheSamePixels)
     constexpr Integer W = 300, H = 220;
     for (const TLook& L : Looks) {
         SCOPED_TRACE(L.Name);
-        TDocument Kept(W, H), Remade(W, H);
+        // Every shadow and reflection kept, and none.
+        TKeptPictures All(KeptPicturePixels, Int64(1) << 40), Tiny(KeptPicturePixels, 1);
+        TDocument Kept(W, H, &All), Remade(W, H, &Tiny);
         for (TDocument* D : {&Kept, &Remade})
             for (Integer i = 0; i < 24; ++i) {
                 const Integer X = (i * 37) % (W - 40) - 10, Y = (i * 53) % (H - 30) - 10;
                 AddShaped(*D->Doc, i + 1, L, TRect{X, Y, X + 20 + i % 7 * 9, Y + 14 + i % 5 * 8});
             }
         auto Compose = [&](bool Whole) {
-            {
-                TBudget All(Int64(1) << 40);
-                if (Whole) Kept.Doc->Draw();
-                else Kept.Doc->DrawChanged(TRect{});
+            for (TDocument* D : {&Kept, &Remade}) {
+                if (Whole) D->Doc->Draw();
+                else D->Doc->DrawChanged(TRect{});
             }
-            TBudget Tiny(1);
-            if (Whole) Remade.Doc->Draw();
-            else Remade.Doc->DrawChanged(TRect{});
         };
         Compose(true);
         EXPECT_EQ(Differences(Kept, Remade, TRect{0, 0, W, H}), 0);
@@ -143,7 +167,7 @@ TEST(RemadePictures, ComposingUnderATinyBudgetDrawsTheSamePixels)
     }
 }
 
-TEST(RemadePictures, AWholeCompositionHoldsNoMoreThanTheBudget)
+TEST(KeptPictures, AWholeCompositionHoldsNoMoreThanTheBudget)
 {
     // 300 ellipses of 160 x 120 whose shadows, zoomed to twice their size,
     // hold 420 KB each: 125 MB were all kept.

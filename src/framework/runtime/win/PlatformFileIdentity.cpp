@@ -1,6 +1,8 @@
-#include "shell/win/PlatformFileIdentity.h"
+#include "framework/runtime/win/PlatformFileIdentity.h"
 
-#include <windows.h>
+#include <mutex>
+
+#include "framework/runtime/win/WinPlatform.h"
 
 #include "framework/runtime/SysUtils.h"
 
@@ -46,4 +48,13 @@ String TPlatformFileIdentity::IdentityOf(const String& FileName) const
                    IntToHex(static_cast<Int64>(Info.nFileIndexLow), 8);
     }
     return u"path:" + AnsiUpperCase(LongPathOf(Full));
+}
+
+void InstallRuntimePlatform()
+{
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        static const TPlatformFileIdentity Identity;
+        SetSystemFileIdentity(Identity);
+    });
 }

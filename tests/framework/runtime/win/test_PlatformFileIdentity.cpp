@@ -1,13 +1,17 @@
 // One file by its many names: the names the system gives one file (another
 // letter case, its short 8.3 name, the drive Wine maps to the root of the
 // file system, a path with "." and "..") key alike, and other files and names
-// of no file key apart.
+// of no file key apart; the units that ask whether two names are one file
+// (a set of files saved together) ask the system.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "foundation/TempFolder.h"
 #include "framework/runtime/Classes.h"
-#include "shell/win/PlatformFileIdentity.h"
-#include "OtherFileNames.h"
+#include "framework/runtime/SaveFileSet.h"
+#include "framework/runtime/win/PlatformFileIdentity.h"
+#include "framework/runtime/win/OtherFileNames.h"
 
 namespace {
 
@@ -61,4 +65,30 @@ TEST(PlatformFileIdentity, EveryNameOfAFileKeysAlikeAndOtherFilesApart)
     // Untitled documents' names are text, whatever the current folder holds.
     EXPECT_EQ(Identity.IdentityOf(u"Untitled 1"), Identity.IdentityOf(u"UNTITLED 1"));
     EXPECT_NE(Identity.IdentityOf(u"Untitled 1"), Identity.IdentityOf(u"Untitled 2"));
+}
+
+TEST(PlatformFileIdentity, ASetOfFilesWritesAFileNamedTwiceOnceUnderItsName)
+{
+    TTempFolder Dir(u"lm_ident_");
+    const String Day = Dir / u"a long day picture.png";
+    Touch(Day);
+    const String Short = ShortFileName(Day);
+    ASSERT_NE(AnsiUpperCase(Short), AnsiUpperCase(Day)) << "the system gave no short name";
+    EXPECT_EQ(FileKey(Short), FileKey(Day));
+    auto Text = [](const char* T) {
+        return [T](TStream* S) { S->WriteBuffer(T, static_cast<Integer>(std::strlen(T))); };
+    };
+    // Written once, under the last name given: no second file beside it
+    // under the other name.
+    SaveFilesAtomically({{Short, Text("first")}, {Day, Text("second")}});
+    TStringList L;
+    L.LoadFromFile(Day);
+    ASSERT_EQ(L.Count(), 1);
+    EXPECT_EQ(L.Strings(0), u"second");
+    TSearchRec R;
+    Integer Files = 0;
+    for (bool Found = FindFirst(Dir / u"*", faAnyFile, R) == 0; Found; Found = FindNext(R) == 0)
+        if (!(R.Attr & faDirectory)) ++Files;
+    FindClose(R);
+    EXPECT_EQ(Files, 1);
 }

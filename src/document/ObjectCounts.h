@@ -1,0 +1,31 @@
+// ObjectCounts: how many objects a document's object table holds, counted
+// each way its callers ask, and the pixels its picture objects hold (what the
+// document file's bounds are checked against: CheckRoomForObjects,
+// document/DocumentFile.h). A selection or crop frame is a row of the table
+// (on top, while it is open) but no object.
+#pragma once
+
+#include "document/base/ImageDrawTypes.h"
+#include "foundation/HyDataTable.h"
+
+// A selection or crop frame: a row that is no object.
+inline bool IsFrameKind(TShapeType Kind) { return Kind == shSelection || Kind == shCrop; }
+// The kind of the top row, shNone for an empty table.
+TShapeType TopRowKind(const TDataTable& Objects);
+
+// The objects as the document file's reader counts them: every row but a
+// frame on top.
+Integer StoredObjectCount(const TDataTable& Objects);
+// The counts of what the user sees, each object by its own state where it
+// has one (it is ahead of its row while edited), else by its row's cells:
+// the visible objects; those of them not fixed; those not fixed that are
+// drawn (not pictures); the unfixed pictures.
+Integer ShapeCount(const TDataTable& Objects);
+Integer ShapeEditableCount(const TDataTable& Objects);
+Integer VectorObjectCount(const TDataTable& Objects);
+Integer BitmapObjectCount(const TDataTable& Objects);
+// The selected ids but a frame's on top.
+Integer ShapeSelectedCount(const TDataTable& Objects, const TRow& SelectedIds);
+
+// The pixels of the pictures the picture objects hold, together.
+Int64 ObjectPicturePixels(const TDataTable& Objects);
