@@ -14,6 +14,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/BatchProcessCore.h"
 #include "dialogs/win/BatchProcessForm.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "foundation/LangTexts.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
