@@ -964,6 +964,11 @@ TEST_F(ImageCanvasDialogs, TabReachesEveryButtonAndSpaceOrEnterOpensTheColourGri
             WhenModal(Dlg.get(), [&] {
                 if (C.Before) C.Before(Dlg.get());
                 const TRect R = SwatchOnScreen(Swatch);
+                // A swatch first in its dialog has the keyboard from the start.
+                if (KeyboardControl() == Swatch) {
+                    QueueKey(VK_TAB);
+                    guitest::PumpUntil([&] { return KeyboardControl() != Swatch; });
+                }
                 const auto Unfocused = guitest::CaptureScreen(R);
                 // Round the dialog once, each Tab waiting for the focus to move.
                 for (int i = 0; i < 80; ++i) {
