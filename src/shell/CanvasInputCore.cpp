@@ -616,6 +616,23 @@ void TCanvasInputCore::EditMenuClosed()
     FPointer.Busy = false;
 }
 
+void TCanvasInputCore::KeyboardMenu(Integer ViewWidth, Integer ViewHeight)
+{
+    TImageDraw* Doc = FHost.Document();
+    if (!Doc || FMouseDownLeft || ViewWidth <= 0 || ViewHeight <= 0) return;
+    TPoint At{ViewWidth / 2, ViewHeight / 2};
+    const TImgShape* Current = Doc->Shape();
+    if (Current && (Doc->ObjectSelectedCount() > 0 || Doc->SelectionExists())) {
+        const TCanvasViewGeometry G = FHost.ViewGeometry();
+        const Single Scale = G.Scale > 0 ? G.Scale : 1;
+        const TRect& R = Current->SRect();
+        const TPoint Centre{static_cast<Integer>(std::lround(G.OffsetHorz + (R.Left + R.Right) / 2.0 * Scale)),
+                            static_cast<Integer>(std::lround(G.OffsetVert + (R.Top + R.Bottom) / 2.0 * Scale))};
+        if (Centre.X >= 0 && Centre.Y >= 0 && Centre.X < ViewWidth && Centre.Y < ViewHeight) At = Centre;
+    }
+    FHost.PopupEditMenu(At.X, At.Y);
+}
+
 // ---------------------------------------------------------------------------
 // Keys and cursor
 

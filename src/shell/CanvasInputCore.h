@@ -90,6 +90,11 @@ public:
     void CommitDeletedSelection();
     // The edit menu closed.
     void EditMenuClosed();
+    // The edit menu asked for by the keyboard (the menu key, Shift+F10) on a
+    // view of ViewWidth x ViewHeight: it opens at the centre of the current
+    // object or selection when that shows in the view, else at the view's
+    // centre. Nothing while a drag holds the pointer.
+    void KeyboardMenu(Integer ViewWidth, Integer ViewHeight);
 
     TPoint ImagePoint(Integer X, Integer Y);
     bool MouseDownLeft() const { return FMouseDownLeft; }

@@ -222,6 +222,7 @@ void TfrmImageGallery::CreateControls(TsfSkinData* SD)
         B->SetFlat(true);
         B->SetBounds(X, 1, W, 24);
         B->SetParent(pnlHeader);
+        B->SetTabStop(true);
         return B;
     };
     sbAdd = Button(u"sbAdd", 4, 80);

@@ -49,6 +49,11 @@ void PlaceOkCancel(TWinControl* Form, Integer X, Integer Y, TsfSkinButton*& Ok, 
     Cancel->SetCancel(true);
 }
 
+void TakeTabStop(TControl* C)
+{
+    if (auto* B = dynamic_cast<TsfSkinSpeedButton*>(C)) B->SetTabStop(true);
+}
+
 void MakeRadio(TsfSkinCheckRadioBox* B, Integer Group)
 {
     B->SetRadio(true);

@@ -15,11 +15,16 @@ class TsfSkinButton;
 class TsfSkinStdLabel;
 class TsfSkinCheckRadioBox;
 
+// A dialog's windowless button is reached by Tab as its windowed controls
+// are (the main window's tool buttons are not).
+void TakeTabStop(TControl* C);
+
 template <class T>
 T* Placed(T* C, TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H)
 {
     C->SetParent(Parent);
     C->SetBounds(X, Y, W, H);
+    TakeTabStop(C);
     return C;
 }
 
@@ -30,6 +35,7 @@ T* Placed(T* C, TWinControl* Parent, TsfSkinData* SkinData, Integer X, Integer Y
     C->SetBounds(X, Y, W, H);
     C->SetParent(Parent);
     C->SetSkinData(SkinData);
+    TakeTabStop(C);
     return C;
 }
 

@@ -31,6 +31,13 @@ TCanvasInput::TCanvasInput(TImgView32& AImage, std::function<TImageDraw*()> ALiv
         ImagePaintStage(S, Buffer, StageNum);
     };
     FImage.OnMouseLeave = [this](TObject* S) { ImageMouseLeave(S); };
+    // The right button's menu opens from its press (the core); the keyboard's
+    // request (the menu key, Shift+F10) comes as a context popup at (-1, -1).
+    FImage.OnContextPopup = [this](TObject*, TPoint MousePos, bool& Handled) {
+        if (MousePos.X != -1 || MousePos.Y != -1) return;
+        Handled = true;
+        FCore.KeyboardMenu(FImage.ClientWidth(), FImage.ClientHeight());
+    };
 }
 
 TCanvasInput::~TCanvasInput()
@@ -207,6 +214,8 @@ void TCanvasInput::EditorKeyHook(MSG& Msg, bool& Handled)
         return;
     }
     if (Msg.message != WM_KEYDOWN && Msg.message != WM_SYSKEYDOWN) return;
+    // The keyboard's request for the context menu reaches the focused control.
+    if (Key == VK_APPS || (Key == VK_F10 && GetKeyState(VK_SHIFT) < 0)) return;
     TImageDraw* Doc = Document();
     const HWND Main = static_cast<HWND>(FMainWindow);
     TCanvasKeyState S;

@@ -360,6 +360,15 @@ void TsfSkinButtonCore::SpaceUp()
     FHost->ButtonClick();
 }
 
+void TsfSkinButtonCore::KeyClick()
+{
+    const bool WasIn = FMouseIn;
+    MouseDownLeft();
+    MouseUpLeft(0, 0, 1, 1);
+    FMouseIn = WasIn;
+    FHost->RepaintButton();
+}
+
 bool TsfSkinButtonCore::DialogKey(bool Enter, bool PlainKey, bool CanTakeFocus)
 {
     if (!PlainKey) return false;

@@ -201,6 +201,10 @@ public:
     // release of a Space pressed with Alt (the system menu's key) or before
     // the focus came here is no click.
     void SpaceUp();
+    // A press and release from the keyboard on a button that has no key
+    // handling of its own (the tool button's stand-in): what a click inside
+    // the button does, the hover left as it was.
+    void KeyClick();
     // A dialog key (Enter or Escape) the button answers with a click (true:
     // the key was taken). PlainKey: no Shift, Ctrl or Alt held.
     bool DialogKey(bool Enter, bool PlainKey, bool CanTakeFocus);

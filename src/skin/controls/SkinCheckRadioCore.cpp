@@ -1,5 +1,7 @@
 #include "skin/controls/SkinCheckRadioCore.h"
 
+#include <algorithm>
+
 void TsfCheckRadioCore::SetChecked(bool Value)
 {
     FChecked = Value;
@@ -57,4 +59,34 @@ void TsfCheckRadioCore::LeftUp()
         return;
     }
     Toggle();
+}
+
+bool TsfCheckRadioCore::IsGroupTabStop(const std::vector<TsfCheckRadioCore*>& Members) const
+{
+    if (!Radio || GroupIndex == 0) return true;
+    if (FChecked) return true;
+    const TsfCheckRadioCore* First = nullptr;
+    for (const TsfCheckRadioCore* M : Members) {
+        if (M == this || !InGroupWith(*M)) continue;
+        if (M->Checked()) return false;
+    }
+    for (const TsfCheckRadioCore* M : Members)
+        if (M == this || InGroupWith(*M)) {
+            First = M;
+            break;
+        }
+    return First == this;
+}
+
+TsfCheckRadioCore* TsfCheckRadioCore::ArrowTarget(const std::vector<TsfCheckRadioCore*>& Members,
+                                                  bool Forward) const
+{
+    if (!Radio || GroupIndex == 0) return nullptr;
+    std::vector<TsfCheckRadioCore*> Group;
+    for (TsfCheckRadioCore* M : Members)
+        if (M == this || InGroupWith(*M)) Group.push_back(M);
+    const auto Self = std::find(Group.begin(), Group.end(), this);
+    if (Group.size() < 2 || Self == Group.end()) return nullptr;
+    const size_t I = size_t(Self - Group.begin()), N = Group.size();
+    return Group[Forward ? (I + 1) % N : (I + N - 1) % N];
 }

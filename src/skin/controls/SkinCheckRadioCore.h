@@ -44,6 +44,20 @@ public:
     void LeftUp();
     void SetMouseIn(bool Value);
 
+    // The keyboard within a radio group, as the platform's dialogs work it.
+    // Members: the boxes of the parent that can take the focus, in tab order
+    // (this one among them when it can). A radio box with a GroupIndex is one
+    // of a group; Tab reaches a group once, at its checked box, or at its
+    // first when none is checked. Any other box is a stop of its own.
+    bool InGroupWith(const TsfCheckRadioCore& Other) const
+    {
+        return Radio && GroupIndex != 0 && Other.Radio && Other.GroupIndex == GroupIndex;
+    }
+    bool IsGroupTabStop(const std::vector<TsfCheckRadioCore*>& Members) const;
+    // The box of the group an arrow moves to (Forward: right or down), round
+    // from the last to the first; nullptr outside a group or alone in it.
+    TsfCheckRadioCore* ArrowTarget(const std::vector<TsfCheckRadioCore*>& Members, bool Forward) const;
+
     // What the window does for the core.
     std::function<void()> OnClick;
     std::function<void()> OnRepaint;

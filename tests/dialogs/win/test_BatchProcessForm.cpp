@@ -4,6 +4,7 @@
 // apply boxes and the format keep their settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/BatchProcessCore.h"
 #include "dialogs/win/BatchProcessForm.h"
+#include "dialogs/win/HyStdCtrls.h"
 #include "foundation/LangTexts.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
@@ -20,6 +22,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinKeyStop.h"
 
 using namespace BatchProcess;
 
@@ -283,4 +286,59 @@ TEST_F(BatchDialog, FramesWiderThanTheImageAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Infos[0], GetLangText(3, 85));
     EXPECT_FALSE(DirectoryExists(Output));
     EXPECT_EQ(Dlg.LastResult().Total, 0);
+}
+
+// A keyboard user reaches both folders' "..." and "Refresh" by Tab (each
+// showing its focus mark), and Space or Enter on "Refresh" lists the files
+// the source folder has now.
+TEST_F(BatchDialog, TabReachesTheFolderButtonsAndRefreshWorksFromTheKeyboard)
+{
+    for (WORD Key : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
+        SCOPED_TRACE(Key == VK_SPACE ? "Space" : "Enter");
+        DeleteFile(Source + u"a.png");
+        DeleteFile(Source + u"b.png");
+        TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+        Place(Dlg);
+        ASSERT_EQ(Dlg.FileCount(), 0);
+        std::vector<TControl*> Reached;
+        Integer Listed = -1;
+        bool MarkShown = false;
+        WhenModal(&Dlg, [&] {
+            // Files come after the dialog listed the folder.
+            PictureFile(u"a.png", 8, 8, 0xFF204060, ifPng, 0);
+            PictureFile(u"b.png", 8, 8, 0xFF204060, ifPng, 0);
+            auto Keyboard = [] {
+                TControl* C = FindControl(GetFocus());
+                if (auto* Stop = dynamic_cast<TsfKeyStop*>(C)) return dynamic_cast<TControl*>(Stop->Owner());
+                return C;
+            };
+            const TPoint P = Dlg.sbRefresh->ClientToScreen(TPoint{0, 0});
+            const TRect R{P.X, P.Y, P.X + Dlg.sbRefresh->Width(), P.Y + Dlg.sbRefresh->Height()};
+            const auto Unfocused = guitest::CaptureScreen(R);
+            for (int i = 0; i < 60; ++i) {
+                TControl* Was = Keyboard();
+                QueueKey(VK_TAB);
+                guitest::PumpUntil([&] { return Keyboard() != Was; });
+                if (std::find(Reached.begin(), Reached.end(), Keyboard()) != Reached.end()) break;
+                Reached.push_back(Keyboard());
+                if (Keyboard() == Dlg.sbRefresh) break;
+            }
+            if (Keyboard() == Dlg.sbRefresh) {
+                const auto Focused = guitest::CaptureScreen(R);
+                for (int y = 0; y < R.Height() && !MarkShown; ++y)
+                    for (int x = 0; x < R.Width() && !MarkShown; ++x)
+                        MarkShown = Focused->Pixel(x, y) != Unfocused->Pixel(x, y);
+                QueueKey(Key);
+                guitest::PumpUntil([&] { return Dlg.FileCount() == 2; });
+                Listed = Dlg.FileCount();
+            }
+            Dlg.SetModalResult(mrCancel);
+        });
+        Dlg.ShowModal();
+        auto Has = [&](TControl* C) { return std::find(Reached.begin(), Reached.end(), C) != Reached.end(); };
+        EXPECT_TRUE(Has(Dlg.btnSelectSourcePath)) << "the source folder's \"...\"";
+        EXPECT_TRUE(Has(Dlg.sbRefresh)) << "\"Refresh\"";
+        EXPECT_TRUE(MarkShown) << "the focused \"Refresh\" looks as an unfocused one";
+        EXPECT_EQ(Listed, 2);
+    }
 }

@@ -2,6 +2,7 @@
 // with typed sizes, real clicks and the information boxes they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "DialogTest.h"
@@ -27,6 +28,7 @@
 #include "dialogs/win/ImageWatermarkForm.h"
 #include "dialogs/win/JpgOptionForm.h"
 #include "dialogs/win/OptionForm.h"
+#include "dialogs/win/ShadowReflectForms.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
@@ -35,6 +37,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
+#include "skin/controls/win/SkinKeyStop.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTabs.h"
 #include "skin/frame/win/SkinForm.h"
@@ -892,3 +895,113 @@ TEST_F(ImageDialogs, WatermarkRefusesAMissingOrTooLargePicture)
 }
 
 }  // namespace
+
+namespace {
+
+// The control the keyboard works now: a windowless button stands behind its
+// stand-in.
+TControl* KeyboardControl()
+{
+    TControl* C = FindControl(GetFocus());
+    if (auto* Stop = dynamic_cast<TsfKeyStop*>(C)) return dynamic_cast<TControl*>(Stop->Owner());
+    return C;
+}
+
+TRect SwatchOnScreen(TControl* C)
+{
+    const TPoint P = C->ClientToScreen(TPoint{0, 0});
+    return TRect{P.X, P.Y, P.X + C->Width(), P.Y + C->Height()};
+}
+
+// Every windowless button of Parent and below that is shown and enabled.
+void ShownSpeedButtons(TWinControl* Parent, std::vector<TsfSkinSpeedButton*>& Out)
+{
+    for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* C = Parent->Controls(i);
+        if (!C->Visible() || !C->Enabled()) continue;
+        if (auto* B = dynamic_cast<TsfSkinSpeedButton*>(C)) Out.push_back(B);
+        if (auto* W = dynamic_cast<TWinControl*>(C)) ShownSpeedButtons(W, Out);
+    }
+}
+
+}  // namespace
+
+// Tab reaches every button a user works, the windowless ones too (the colour
+// swatches), round the whole dialog; a focused swatch shows its focus mark
+// and Space or Enter opens its colour grid as a click does.
+TEST_F(ImageCanvasDialogs, TabReachesEveryButtonAndSpaceOrEnterOpensTheColourGrid)
+{
+    Make(120, 80);
+    TRow ShadowRow;
+    ShadowRow.Init(String(80, u','), u',');
+    struct TCase {
+        const char* Name;
+        std::function<TForm*()> Make;
+        std::function<TsfSkinColorButton*(TForm*)> Swatch;
+        std::function<void(TForm*)> Before;  // what the user does first
+    };
+    const TCase Cases[] = {
+        {"new picture", [] { return new TfrmImageNew(nullptr, nullptr, nullptr); },
+         [](TForm* F) { return static_cast<TfrmImageNew*>(F)->cbNewColor; }, {}},
+        {"canvas", [&] { return new TfrmImageCanvas(nullptr, nullptr, nullptr, *Doc); },
+         [](TForm* F) { return static_cast<TfrmImageCanvas*>(F)->cbCanvasColor; }, {}},
+        {"shadow", [&] { return new TfrmCustomShadow(nullptr, nullptr, nullptr, nullptr, ShadowRow); },
+         [](TForm* F) { return static_cast<TfrmCustomShadow*>(F)->clShadowColor; },
+         [](TForm* F) {
+             auto* D = static_cast<TfrmCustomShadow*>(F);
+             if (!D->chkEnable->Checked()) Click(ScreenCentre(D->chkEnable));
+             EXPECT_TRUE(guitest::PumpUntil([&] { return D->clShadowColor->Visible(); }));
+         }},
+    };
+    for (WORD OpenKey : {WORD(VK_SPACE), WORD(VK_RETURN)})
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + (OpenKey == VK_SPACE ? " by Space" : " by Enter"));
+            std::unique_ptr<TForm> Dlg(C.Make());
+            Place(*Dlg);
+            TsfSkinColorButton* Swatch = C.Swatch(Dlg.get());
+            std::vector<TControl*> Reached;
+            bool Opened = false, MarkShown = false;
+            WhenModal(Dlg.get(), [&] {
+                if (C.Before) C.Before(Dlg.get());
+                const TRect R = SwatchOnScreen(Swatch);
+                // A swatch first in its dialog has the keyboard from the start.
+                if (KeyboardControl() == Swatch) {
+                    QueueKey(VK_TAB);
+                    guitest::PumpUntil([&] { return KeyboardControl() != Swatch; });
+                }
+                const auto Unfocused = guitest::CaptureScreen(R);
+                // Round the dialog once, each Tab waiting for the focus to move.
+                for (int i = 0; i < 80; ++i) {
+                    TControl* Was = KeyboardControl();
+                    QueueKey(VK_TAB);
+                    guitest::PumpUntil([&] { return KeyboardControl() != Was; });
+                    TControl* Now = KeyboardControl();
+                    if (std::find(Reached.begin(), Reached.end(), Now) != Reached.end()) break;
+                    Reached.push_back(Now);
+                    if (Now == Swatch) break;
+                }
+                if (KeyboardControl() == Swatch) {
+                    // The swatch shows that it has the keyboard: its face changes.
+                    const auto Focused = guitest::CaptureScreen(R);
+                    for (int y = 0; y < R.Height() && !MarkShown; ++y)
+                        for (int x = 0; x < R.Width() && !MarkShown; ++x)
+                            MarkShown = Focused->Pixel(x, y) != Unfocused->Pixel(x, y);
+                    QueueKey(OpenKey);
+                    Opened = guitest::PumpUntil([&] { return Swatch->MenuTracked(); });
+                    QueueKey(VK_ESCAPE);
+                    guitest::PumpUntil([&] { return !Swatch->MenuTracked(); });
+                }
+                Dlg->SetModalResult(mrCancel);
+            });
+            Dlg->ShowModal();
+            EXPECT_NE(std::find(Reached.begin(), Reached.end(), Swatch), Reached.end()) << "Tab never reached the swatch";
+            EXPECT_TRUE(MarkShown) << "the focused swatch looks as an unfocused one";
+            EXPECT_TRUE(Opened) << "the key did not open the colour grid";
+            // The other windowless buttons of the dialog are stops as well.
+            std::vector<TsfSkinSpeedButton*> Buttons;
+            ShownSpeedButtons(Dlg.get(), Buttons);
+            for (TsfSkinSpeedButton* B : Buttons) EXPECT_TRUE(B->TabStop()) << UTF8Encode(B->Name());
+            Dlg.reset();
+            guitest::Pump();
+        }
+}

@@ -435,6 +435,54 @@ TEST_F(MainWindowCommands, TheEditMenuFollowsWhatIsSelectedAndRunsItsCommands)
 // keys that paste (an object, then a picture) are refused with the message
 // naming the limit, and the document keeps what it had. Before, the pastes
 // were taken, and the document saved then did not open again with them.
+// The keyboard opens the canvas's edit menu as the right button does: the
+// menu key and Shift+F10 on the focused canvas show it on the screen, at the
+// centre of the view when nothing is selected; Escape closes it.
+TEST_F(MainWindowCommands, TheMenuKeyAndShiftF10OpenTheEditMenuOnTheCanvas)
+{
+    TEditorCommands& C = F->Commands();
+    TsfSkinMenu* Engine = F->SkinForm()->Menus().SkinMenu();
+    const TPoint ViewCentre =
+        F->Image()->ClientToScreen(TPoint{F->Image()->ClientWidth() / 2, F->Image()->ClientHeight() / 2});
+    const struct {
+        const char* Name;
+        std::vector<std::pair<WORD, bool>> Keys;  // key, released
+    } Cases[] = {
+        {"the menu key", {{VK_APPS, false}, {VK_APPS, true}}},
+        {"Shift+F10", {{VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}}},
+    };
+    for (const auto& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        FocusCanvas();
+        std::vector<INPUT> In(K.Keys.size());
+        for (size_t I = 0; I < K.Keys.size(); ++I) {
+            In[I].type = INPUT_KEYBOARD;
+            In[I].ki.wVk = K.Keys[I].first;
+            In[I].ki.dwFlags = K.Keys[I].second ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(UINT(In.size()), In.data(), sizeof(INPUT));
+        // Seen on the screen: the level is the window found at its own centre.
+        RECT R{};
+        const bool Shown = guitest::PumpUntil(
+            [&] {
+                if (!Engine->Visible() || !Engine->LevelCount()) return false;
+                const HWND Level = Engine->Level(0)->Handle();
+                GetWindowRect(Level, &R);
+                return IsWindowVisible(Level) &&
+                       WindowFromPoint({(R.left + R.right) / 2, (R.top + R.bottom) / 2}) == Level;
+            },
+            5000);
+        ASSERT_TRUE(Shown) << "no menu opened";
+        TPoint At;
+        EXPECT_TRUE(FindMenuItem(C.Item(MainControl::muGuides), At)) << "not the edit menu";
+        EXPECT_NEAR(R.left, ViewCentre.X, 2);
+        EXPECT_NEAR(R.top, ViewCentre.Y, 2);
+        QueueKey(VK_ESCAPE);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); })) << "Escape left the menu open";
+        guitest::Pump();
+    }
+}
+
 TEST_F(MainWindowCommands, PastingIntoAFullDocumentIsRefusedNamingTheLimit)
 {
     // One object short of the limit (rows of rectangles without their

@@ -110,3 +110,35 @@ TEST(SkinCheckRadioCore, ClicksAndTheGrayedCycle)
     d->LeftUp();
     EXPECT_TRUE(d->Checked());
 }
+
+// Tab reaches a radio group once and the arrows go round within it; boxes
+// of another group or check boxes are their own stops and no arrow target.
+TEST(SkinCheckRadioCore, KeyboardWithinARadioGroup)
+{
+    TBoxes s;
+    auto* a = s.Add('a', true, 1);
+    auto* b = s.Add('b', true, 1);
+    auto* c = s.Add('c', true, 1);
+    auto* k = s.Add('k', false, 0);
+    auto* o = s.Add('o', true, 2);
+    const std::vector<TsfCheckRadioCore*> All{a, b, c, k, o};
+    auto Stops = [&] {
+        std::string S;
+        for (size_t i = 0; i < All.size(); ++i)
+            if (All[i]->IsGroupTabStop(All)) S += "abcko"[i];
+        return S;
+    };
+    EXPECT_EQ(Stops(), "ako");  // none checked: the first
+    b->SetChecked(true);
+    EXPECT_EQ(Stops(), "bko");
+    // Without a (say, disabled) the first that remains is the stop of an unchecked group.
+    b->SetChecked(false);
+    EXPECT_TRUE(b->IsGroupTabStop({b, c, k}));
+    struct TCase {
+        TsfCheckRadioCore* From;
+        bool Forward;
+        TsfCheckRadioCore* Want;
+    } Cases[] = {{a, true, b}, {b, true, c}, {c, true, a}, {a, false, c}, {c, false, b}, {k, true, nullptr},
+                 {o, true, nullptr}};
+    for (const TCase& C : Cases) EXPECT_EQ(C.From->ArrowTarget(All, C.Forward), C.Want) << &C - Cases;
+}

@@ -2242,14 +2242,38 @@ TWinControl* TWinControl::KeyPreviewForm()
     return form && form->FormControl() != this && form->KeyPreview() ? form->FormControl() : nullptr;
 }
 
+namespace {
+
+// The keyboard's request for a context menu: the menu key's release, or
+// Shift+F10. The control answers it as a WM_CONTEXTMENU with lParam -1 (so
+// a menu opens where the keyboard's work is), the same on every platform
+// version, instead of leaving it to the default procedure.
+bool AsksContextMenu(const TWMKey& Message, bool Release)
+{
+    if (Message.CharCode() == VK_APPS) return Release;
+    return !Release && Message.CharCode() == VK_F10 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+           GetKeyState(VK_MENU) >= 0;
+}
+
+}  // namespace
+
+bool TWinControl::ContextMenuKey(TWMKey& Message, bool Release)
+{
+    // The menu key's press waits for its release.
+    if (Message.CharCode() == VK_APPS && !Release) return true;
+    if (!AsksContextMenu(Message, Release)) return false;
+    if (HandleAllocated()) Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), -1);
+    return true;
+}
+
 void TWinControl::WMKeyDown(TWMKey& Message)
 {
-    if (!DoKeyDown(Message)) DefaultHandler(Message);
+    if (!DoKeyDown(Message) && !ContextMenuKey(Message, false)) DefaultHandler(Message);
 }
 
 void TWinControl::WMKeyUp(TWMKey& Message)
 {
-    if (!DoKeyUp(Message)) DefaultHandler(Message);
+    if (!DoKeyUp(Message) && !ContextMenuKey(Message, true)) DefaultHandler(Message);
 }
 
 void TWinControl::WMChar(TWMKey& Message)
@@ -2259,7 +2283,7 @@ void TWinControl::WMChar(TWMKey& Message)
 
 void TWinControl::WMSysKeyDown(TWMKey& Message)
 {
-    if (!DoKeyDown(Message)) DefaultHandler(Message);
+    if (!DoKeyDown(Message) && !ContextMenuKey(Message, false)) DefaultHandler(Message);
 }
 
 void TWinControl::WMSysKeyUp(TWMKey& Message)
@@ -2632,7 +2656,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
     do {
         i = GoForward ? (i + 1) % count : (i + count - 1) % count;
         TWinControl* c = list[i];
-        if (c != CurControl && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) &&
+        if (c != CurControl && (!CheckTabStop || c->TabStopNow()) && (!CheckParent || c->FParent == this) &&
             c->CanFocus())
             return c;
     } while (i != start);

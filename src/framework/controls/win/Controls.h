@@ -778,6 +778,9 @@ public:
     virtual void SetFocus();
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool Value);
+    // Whether Tab stops here now: TabStop, but a member of a group that Tab
+    // reaches as one stop (radio buttons) answers for the group.
+    virtual bool TabStopNow() { return FTabStop; }
     Integer TabOrder() const;
     void SetTabOrder(Integer Value);
     // The windowed descendants in tab order, depth first.
@@ -976,6 +979,9 @@ protected:
     virtual void WMSysCommand(TMessage& Message);
     virtual void WMWindowPosChanging(TMessage& Message);
     virtual void WMGetDlgCode(TMessage& Message);
+    // The menu key's release or Shift+F10: a WM_CONTEXTMENU from the
+    // keyboard to this control (true: the key was that request).
+    bool ContextMenuKey(TWMKey& Message, bool Release);
     // The focus: a form learns which of its controls has it.
     virtual void WMSetFocus(TMessage& Message);
     virtual void WMKillFocus(TMessage& Message);

@@ -1181,6 +1181,22 @@ void TRadioButton::WMSetFocus(TMessage& Message)
     if (FHandle && GetCapture() != FHandle && GetKeyState(VK_LBUTTON) >= 0) SetChecked(true);
 }
 
+bool TRadioButton::TabStopNow()
+{
+    if (TabStop() || !Parent()) return TabStop();
+    std::vector<TWinControl*> Order;
+    Parent()->GetTabOrderList(Order);
+    for (TWinControl* C : Order) {
+        auto* R = dynamic_cast<TRadioButton*>(C);
+        if (R && R->Parent() == Parent() && R->Checked()) return false;
+    }
+    for (TWinControl* C : Order) {
+        auto* R = dynamic_cast<TRadioButton*>(C);
+        if (R && R->Parent() == Parent() && R->CanFocus()) return R == this;
+    }
+    return false;
+}
+
 void TRadioButton::SetAlignment(TLeftRight Value)
 {
     SetRecreating(FAlignment, Value);

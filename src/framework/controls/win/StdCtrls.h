@@ -510,6 +510,9 @@ public:
     void SetChecked(bool Value);
     TLeftRight Alignment() const { return FAlignment; }
     void SetAlignment(TLeftRight Value);
+    // Tab reaches the checked button of the parent's radio buttons, or the
+    // first that can take the focus when none is checked.
+    bool TabStopNow() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

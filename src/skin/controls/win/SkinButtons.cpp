@@ -464,7 +464,44 @@ TsfSkinSpeedButton::TsfSkinSpeedButton(TComponent* AOwner) : inherited(AOwner, T
     SetBounds(Left(), Top(), 25, 25);
 }
 
-TsfSkinSpeedButton::~TsfSkinSpeedButton() = default;
+TsfSkinSpeedButton::~TsfSkinSpeedButton()
+{
+    // The stand-in goes first: its focus leaving asks this button to repaint.
+    TsfKeyStop* Stop = FKeyStop;
+    FKeyStop = nullptr;
+    delete Stop;
+}
+
+void TsfSkinSpeedButton::SetTabStop(bool Value)
+{
+    if (Value == (FKeyStop != nullptr)) return;
+    if (!Value) {
+        TsfKeyStop* Stop = FKeyStop;
+        FKeyStop = nullptr;
+        delete Stop;
+        Invalidate();
+        return;
+    }
+    FKeyStop = new TsfKeyStop(this, *this);
+    FKeyStop->SetParent(Parent());
+}
+
+void TsfSkinSpeedButton::SetParent(TWinControl* AParent)
+{
+    inherited::SetParent(AParent);
+    // The stand-in joins the new parent's tab order where the button comes.
+    if (FKeyStop && FKeyStop->Parent() != AParent) FKeyStop->SetParent(AParent);
+}
+
+bool TsfSkinSpeedButton::FocusedNow() const
+{
+    return FKeyStop && FKeyStop->HandleAllocated() && FKeyStop->Focused();
+}
+
+void TsfSkinSpeedButton::KeyboardPress()
+{
+    FCore.KeyClick();
+}
 
 void TsfSkinSpeedButton::Loaded()
 {
@@ -540,7 +577,8 @@ void TsfSkinSpeedButton::Paint()
     GetSkinData();
     const bool Skinned = SkinLook();
     // A flat button paints no background while it is neither hot nor held down.
-    const bool Shown = !Flat() || FCore.MouseIn() || (Skinned ? Down() && GroupIndex() != 0 : DownShown());
+    const bool Shown = !Flat() || FCore.MouseIn() || FocusedNow() ||
+                       (Skinned ? Down() && GroupIndex() != 0 : DownShown());
     if (Shown)
         inherited::Paint();
     else
@@ -910,6 +948,19 @@ void TsfSkinMenuButtonCommon<TBase>::TrackMenu()
 }
 
 template <class TBase>
+bool TsfSkinMenuButtonCommon<TBase>::KeyboardOpensMenu()
+{
+    if (FTrackButtonMode || (!FSkinPopupMenu && !this->FSkinImagesMenu)) return false;
+    FMenuTracked = true;
+    if (!this->Down()) {
+        this->FCore.SetDownFlag(true);
+        this->Invalidate();
+    }
+    TrackMenu();
+    return true;
+}
+
+template <class TBase>
 void TsfSkinMenuButtonCommon<TBase>::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     if (Button == mbLeft && this->Enabled()) {
@@ -1187,6 +1238,11 @@ TRect TsfSkinMenuSpeedButton::TrackPartRect() const
     return DefaultTrackRect(Width(), Height(), FNewStyle && FTrackPosition == sftpBottom);
 }
 
+void TsfSkinMenuSpeedButton::KeyboardPress()
+{
+    if (!KeyboardOpensMenu()) inherited::KeyboardPress();
+}
+
 void TsfSkinMenuSpeedButton::TrackMenu()
 {
     // An opened menu shows the parent through a flat button.
@@ -1301,7 +1357,7 @@ void TsfSkinMenuSpeedButton::CreateNewStyleButtonImage(TsfBitmap* B, bool ADown,
 void TsfSkinMenuSpeedButton::Paint()
 {
     GetSkinData();
-    if ((FCore.MouseIn() && Down()) || FMenuTracked || !Flat()) {
+    if ((FCore.MouseIn() && Down()) || FMenuTracked || !Flat() || FocusedNow()) {
         inherited::Paint();
         return;
     }

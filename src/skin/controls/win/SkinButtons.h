@@ -14,6 +14,7 @@
 #include "skin/controls/SkinButtonCore.h"
 #include "skin/controls/SkinColorCore.h"
 #include "skin/controls/win/SkinCtrls.h"
+#include "skin/controls/win/SkinKeyStop.h"
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/model/win/SFLayerManager.h"
 #include "skin/model/win/SFUtils_Win.h"
@@ -161,7 +162,7 @@ extern template class TsfSkinButtonCommon<TsfGraphicSkinCustomControl>;
 extern template class TsfSkinButtonCommon<TsfSkinCustomControl>;
 
 // The windowless tool button.
-class TsfSkinSpeedButton : public TsfSkinButtonCommon<TsfGraphicSkinCustomControl> {
+class TsfSkinSpeedButton : public TsfSkinButtonCommon<TsfGraphicSkinCustomControl>, protected TsfKeyStopHost {
 public:
     using inherited = TsfSkinButtonCommon<TsfGraphicSkinCustomControl>;
     explicit TsfSkinSpeedButton(TComponent* AOwner);
@@ -190,8 +191,24 @@ public:
     virtual void SetTransparentStyle(bool Value) override;
     bool TransparentStyle() const override;
 
+    // Tab reaches the button through a stand-in window (SkinKeyStop): the
+    // dialogs' buttons are. Off by default: the main window's tool buttons
+    // are worked by the mouse and their short cuts.
+    bool TabStop() const { return FKeyStop != nullptr; }
+    void SetTabStop(bool Value);
+    // The stand-in while TabStop is on.
+    TsfKeyStop* KeyStop() const { return FKeyStop; }
+    void SetParent(TWinControl* AParent) override;
+
 protected:
     void Paint() override;
+    bool FocusedNow() const override;
+    // Space or Enter while the button has the keyboard: what a click does.
+    virtual void KeyboardPress();
+    // TsfKeyStopHost
+    bool KeyStopUsable() override { return Visible() && Enabled() && Parent(); }
+    void KeyStopFocusChanged() override { Invalidate(); }
+    void KeyStopPress() override { KeyboardPress(); }
     void ReleaseGroup() override;
     String ContentCaption() override { return FShowCaption ? Caption() : String(); }
     bool MarkerShown() const override { return FDrawColorMarker; }
@@ -204,6 +221,7 @@ private:
     void PaintFlatIdle();
     void PaintArrow();
 
+    TsfKeyStop* FKeyStop = nullptr;  // owned (a component of this button)
     bool FShowCaption = true;
     Integer FWidthWithCaption = 0;
     Integer FWidthWithoutCaption = 0;
@@ -310,6 +328,9 @@ protected:
     void CreateButtonImage(TsfBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
     // The menu closed: tracking ends, the button lifts.
     virtual void MenuClosed(bool FromImagesMenu);
+    // The keyboard's press of a button whose whole face drops the menu down:
+    // the menu opens as a click there opens it (false: no such menu).
+    bool KeyboardOpensMenu();
     // Whether the cursor is over the button now.
     virtual bool CursorOver();
     // The marker in R: the skin's drop marker picture, or a drawn drop arrow.
@@ -369,6 +390,7 @@ public:
 
 protected:
     void Paint() override;
+    void KeyboardPress() override;
     bool CursorOver() override { return false; }
     void CreateButtonImage(TsfBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;

@@ -243,7 +243,49 @@ void TsfSkinCheckRadioBox::MouseUp(TMouseButton Button, TShiftState Shift, Integ
 void TsfSkinCheckRadioBox::WMKeyDown(TWMKey& Message)
 {
     if (Message.WParam == VK_SPACE) FSpaceHeld = true;
+    const WPARAM K = Message.WParam;
+    if ((K == VK_LEFT || K == VK_UP || K == VK_RIGHT || K == VK_DOWN) && MoveInGroup(K == VK_RIGHT || K == VK_DOWN))
+        return;
     inherited::WMKeyDown(Message);
+}
+
+void TsfSkinCheckRadioBox::WMGetDlgCode(TMessage& Message)
+{
+    inherited::WMGetDlgCode(Message);
+    // Within a group the arrows are the box's own; elsewhere they stay the form's.
+    if (FCanFocused && FCore.ArrowTarget(FocusableSiblings(), true)) Message.Result |= DLGC_WANTARROWS;
+}
+
+std::vector<TsfCheckRadioCore*> TsfSkinCheckRadioBox::FocusableSiblings()
+{
+    std::vector<TsfCheckRadioCore*> Boxes;
+    if (!Parent()) return Boxes;
+    std::vector<TWinControl*> Order;
+    Parent()->GetTabOrderList(Order);
+    for (TWinControl* C : Order)
+        if (auto* B = dynamic_cast<TsfSkinCheckRadioBox*>(C); B && B->Parent() == Parent() && B->FCanFocused &&
+                                                           B->CanFocus())
+            Boxes.push_back(&B->FCore);
+    return Boxes;
+}
+
+bool TsfSkinCheckRadioBox::TabStopNow()
+{
+    return TabStop() && FCore.IsGroupTabStop(FocusableSiblings());
+}
+
+bool TsfSkinCheckRadioBox::MoveInGroup(bool Forward)
+{
+    TsfCheckRadioCore* Target = FCore.ArrowTarget(FocusableSiblings(), Forward);
+    if (!Target || !Parent()) return false;
+    for (Integer i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto* B = dynamic_cast<TsfSkinCheckRadioBox*>(Parent()->Controls(i)); B && &B->FCore == Target) {
+            B->SetFocus();
+            // As the platform's group: the box the arrow reaches is the choice.
+            if (B->Focused() && !B->Checked()) B->SetChecked(true);
+            return true;
+        }
+    return false;
 }
 
 void TsfSkinCheckRadioBox::WMKeyUp(TWMKey& Message)

@@ -52,6 +52,8 @@ public:
     TNotifyEvent OnClick;
 
     TsfCheckRadioCore& Core() { return FCore; }
+    // A radio group is one tab stop (see TsfCheckRadioCore::IsGroupTabStop).
+    bool TabStopNow() override;
 
 protected:
     void Paint() override;
@@ -67,6 +69,7 @@ protected:
     void WMKillFocus(TMessage& Message) override;
     void WMKeyDown(TWMKey& Message) override;
     void WMKeyUp(TWMKey& Message) override;
+    void WMGetDlgCode(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void CMDialogChar(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
@@ -75,6 +78,11 @@ protected:
     void CNCommand(TMessage& Message) override;
 
 private:
+    // The parent's boxes that can take the focus, in tab order.
+    std::vector<TsfCheckRadioCore*> FocusableSiblings();
+    // An arrow within a radio group: the next box of the group takes the
+    // focus and is checked. False outside a group.
+    bool MoveInGroup(bool Forward);
     bool Active();
     void StartMorph();
     void MorphStep();

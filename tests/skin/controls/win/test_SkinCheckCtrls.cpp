@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "skin/controls/SkinControlTestEnv.h"
@@ -208,4 +209,98 @@ TEST_F(SkinCheckCtrlsTest, SpaceAndAcceleratorToggleAFocusableBox)
     a->SetCanFocused(false);
     EXPECT_EQ(a->Perform(CM_DIALOGCHAR, 'a', 0), 0);
     EXPECT_FALSE(a->Checked());
+}
+
+namespace {
+
+// One key through the system's input, Shift held with it when asked.
+void SendKey(WORD Vk, bool Shift = false)
+{
+    INPUT In[4] = {};
+    UINT N = 0;
+    auto Put = [&](WORD K, bool Up) {
+        In[N].type = INPUT_KEYBOARD;
+        In[N].ki.wVk = K;
+        In[N++].ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+    };
+    if (Shift) Put(VK_SHIFT, false);
+    Put(Vk, false);
+    Put(Vk, true);
+    if (Shift) Put(VK_SHIFT, true);
+    SendInput(N, In, sizeof(INPUT));
+}
+
+}  // namespace
+
+// A radio group is one tab stop, as in the platform's dialogs: Tab reaches
+// its checked box (its first when none is checked) and leaves the group
+// next; the arrows move within the group, round from end to end, past a
+// disabled box, and check the box they reach.
+TEST_F(SkinCheckCtrlsTest, ARadioGroupIsOneTabStopAndTheArrowsMoveAndCheck)
+{
+    auto* x = NewBox(Form(), u"x", false, 0, 10);
+    auto* r1 = NewBox(Form(), u"1", true, 1, 40);
+    auto* r2 = NewBox(Form(), u"2", true, 1, 70);
+    auto* r3 = NewBox(Form(), u"3", true, 1, 100);
+    auto* r4 = NewBox(Form(), u"4", true, 1, 130);
+    auto* y = NewBox(Form(), u"y", false, 0, 160);
+    r4->SetEnabled(false);
+    ShowAndWait(Form());
+    auto FocusedName = [&]() -> std::string {
+        for (TsfSkinCheckRadioBox* B : {x, r1, r2, r3, r4, y})
+            if (B->Focused()) return UTF8Encode(B->Caption());
+        return "-";
+    };
+    // Each key waits until the focus shows where it went (or a bounded time).
+    auto Press = [&](WORD Vk, bool Shift, const std::string& Want) {
+        SendKey(Vk, Shift);
+        guitest::PumpUntil([&] { return FocusedName() == Want; });
+        guitest::Pump();
+    };
+    struct TStep {
+        const char* What;
+        std::function<void()> Before;  // the state the step starts from
+        WORD Key;
+        bool Shift;
+        std::string Focus;    // the box that has the focus after the key
+        std::string Checked;  // the checked boxes of the group after it
+        std::string Clicks;   // the clicks the key fired
+    };
+    auto From = [&](TsfSkinCheckRadioBox* Box) { return [Box] { Box->SetFocus(); }; };
+    const TStep Steps[] = {
+        {"none checked: Tab reaches the first", From(x), VK_TAB, false, "1", "", ""},
+        {"and leaves the group next", {}, VK_TAB, false, "y", "", ""},
+        {"Shift+Tab comes back to the first", {}, VK_TAB, true, "1", "", ""},
+        {"an arrow moves and checks", {}, VK_DOWN, false, "2", "2", "2"},
+        {"right moves on", {}, VK_RIGHT, false, "3", "3", "3"},
+        {"round to the first, past the disabled", {}, VK_DOWN, false, "1", "1", "1"},
+        {"up goes back round", {}, VK_UP, false, "3", "3", "3"},
+        {"left goes back", {}, VK_LEFT, false, "2", "2", "2"},
+        {"Tab from before reaches the checked one", From(x), VK_TAB, false, "2", "2", ""},
+        {"Tab leaves the group", {}, VK_TAB, false, "y", "2", ""},
+        {"Shift+Tab from after reaches the checked one", {}, VK_TAB, true, "2", "2", ""},
+        {"Shift+Tab leaves it backwards", {}, VK_TAB, true, "x", "2", ""},
+    };
+    for (const TStep& S : Steps) {
+        SCOPED_TRACE(S.What);
+        if (S.Before) {
+            S.Before();
+            guitest::Pump();
+        }
+        Log.clear();
+        Press(S.Key, S.Shift, S.Focus);
+        EXPECT_EQ(FocusedName(), S.Focus);
+        std::string Checked;
+        for (TsfSkinCheckRadioBox* B : {r1, r2, r3, r4})
+            if (B->Checked()) Checked += UTF8Encode(B->Caption());
+        EXPECT_EQ(Checked, S.Checked);
+        EXPECT_EQ(Log, S.Clicks);
+    }
+    // A check box leaves the arrows to the form: they move to its enabled
+    // neighbour, checking nothing.
+    y->SetFocus();
+    Log.clear();
+    Press(VK_UP, false, "3");
+    EXPECT_EQ(FocusedName(), "3");
+    EXPECT_EQ(Log, "");
 }
