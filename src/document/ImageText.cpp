@@ -31,6 +31,21 @@ void GrowSpan(Single& Start, Single& Length, Single Need, Integer Align)
 }
 }  // namespace
 
+String TextForLayout(const String& Text)
+{
+    String Out;
+    Out.reserve(Text.size());
+    for (size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] != u'\r') {
+            Out += Text[I];
+            continue;
+        }
+        Out += u'\n';
+        if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
+    }
+    return Out;
+}
+
 TImgText::TImgText(TShapeOwner* AOwner, Integer ShapeId, TCustomBitmap32* ABitmap)
     : TImgShape(AOwner, ShapeId, ABitmap)
 {
@@ -182,7 +197,37 @@ TTextDrawing TImgText::BuildDrawing()
         D.TextRenderingHint = TextRenderingHintFor(FParent ? FParent->LanguageIndex() : -1, FFontSize);
     }
     FitLayoutToText(D);
+    if (D.Text == TTextDrawing::TText::String) AllowForTurnedLayout(D);
     return D;
+}
+
+Single TImgText::TurnedLayoutMargin(Single Span, Single Reach)
+{
+    // The platform works the turn's scale out from turned picture points in
+    // single precision (24 bits), a few units of their last place wrong, and
+    // cuts the scaled span to whole pixels: a pixel, and the scale's error
+    // over the span eight times over.
+    return 1 + std::abs(Span) * std::abs(Reach) / static_cast<Single>(1 << 20);
+}
+
+void TImgText::AllowForTurnedLayout(TTextDrawing& D)
+{
+    // Under a turn, a line exactly as long as the layout box no longer fits
+    // the box the platform cut: it wraps, and its last letters go to a line
+    // past the box's far edge, which is never drawn ("Hello" turned showed
+    // "Hell"). Unturned, the platform lays out as it measured.
+    if (std::fmod(D.Frame.Angle, 360.0f) == 0) return;
+    // A box of no width or height sets no bound that way: none to lose.
+    if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return;
+    const Single Reach = std::abs(D.Frame.Center.X) + std::abs(D.Frame.Center.Y) + std::abs(D.LayoutX) +
+                         std::abs(D.LayoutY) + D.LayoutWidth + D.LayoutHeight;
+    const Integer AlongAlign = D.Alignment, AcrossAlign = D.LineAlignment;
+    Single& AlongStart = D.Vertical ? D.LayoutY : D.LayoutX;
+    Single& Along = D.Vertical ? D.LayoutHeight : D.LayoutWidth;
+    Single& AcrossStart = D.Vertical ? D.LayoutX : D.LayoutY;
+    Single& Across = D.Vertical ? D.LayoutWidth : D.LayoutHeight;
+    GrowSpan(AlongStart, Along, Along + TurnedLayoutMargin(Along, Reach), AlongAlign);
+    GrowSpan(AcrossStart, Across, Across + TurnedLayoutMargin(Across, Reach), AcrossAlign);
 }
 
 void TImgText::FitLayoutToText(TTextDrawing& D) const

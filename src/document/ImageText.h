@@ -60,6 +60,12 @@ struct TTextDrawing {
 // letters millions of pixels high, and no picture shows more than this.
 constexpr Integer MaxTextDrawSize = 65536;
 
+// The text as the platform's layout is given it: each line break a text may
+// hold (the text box's "\r\n", a lone "\r" or "\n" of a stored document) as
+// one "\n". The layout draws a carriage return as a letter of its own (a
+// box); the stored text keeps the breaks as they were typed or read.
+String TextForLayout(const String& Text);
+
 // The object-table columns of a text or callout row (the shared ones are the
 // document's).
 namespace TextCol {
@@ -105,6 +111,13 @@ public:
     // (a middle line alignment about the frame's centre). The frame stays
     // as dragged or stored.
     void FitLayoutToText(TTextDrawing& D) const;
+    // A turned plain string's layout box grown by what the platform's
+    // turned layout loses to rounding (TurnedLayoutMargin), on the sides
+    // the alignments leave free.
+    static void AllowForTurnedLayout(TTextDrawing& D);
+    // The length the platform's turned layout may cut from a span Span long
+    // whose points lie within Reach of the picture's origin.
+    static Single TurnedLayoutMargin(Single Span, Single Reach);
     // The frame path of the style into Path (nothing for an unknown style).
     void BuildFramePath(TShapePath& Path) const;
     // The plain frames of shText: X, Y, W, H the frame rectangle.

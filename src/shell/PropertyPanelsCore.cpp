@@ -14,6 +14,22 @@ String StrokeWidthCaption(const String& Cell)
     return Width >= 1 && Width <= 9 ? IntToStr(Width) : String(u"1");
 }
 
+String TextBoxText(const String& Text)
+{
+    String Out;
+    Out.reserve(Text.size() + Text.size() / 8);
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const Char C = Text[I];
+        if (C != u'\r' && C != u'\n') {
+            Out += C;
+            continue;
+        }
+        Out += u"\r\n";
+        if (C == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
+    }
+    return Out;
+}
+
 TStrokeState StrokeClicked(TStrokeState Before, bool Hollow, bool Down)
 {
     TStrokeState S = Before;

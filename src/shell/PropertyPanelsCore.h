@@ -21,6 +21,11 @@ constexpr Integer FontName = 40, FontSize = 41, FontColor = 42, Bold = 43, Itali
 // cell or anything else out of range shows "1" (the width drawn for them).
 String StrokeWidthCaption(const String& Cell);
 
+// A text as the text box shows it: each line break a stored document may
+// hold ("\r\n", a lone "\r" or "\n") as the box's own "\r\n", so that it
+// shows as a break there too.
+String TextBoxText(const String& Text);
+
 // The stroke and the hollow stroke exclude each other.
 struct TStrokeState {
     bool Stroke = false, Hollow = false;

@@ -426,6 +426,73 @@ TEST_F(TextObject, AFrameTooSmallGrowsTheLayoutToItsText)
     EXPECT_FLOAT_EQ(D.LayoutHeight, 5);
 }
 
+// Every form of line break a text may hold reaches the layout as one "\n".
+TEST_F(TextObject, TheLayoutIsGivenEachLineBreakAsOne)
+{
+    const std::pair<const char16_t*, const char16_t*> Cases[] = {
+        {u"", u""},
+        {u"a", u"a"},
+        {u"a\r\nb", u"a\nb"},
+        {u"a\rb", u"a\nb"},
+        {u"a\nb", u"a\nb"},
+        {u"a\r\n\r\nb", u"a\n\nb"},
+        {u"a\n\rb", u"a\n\nb"},
+        {u"a\r\r\nb\r", u"a\n\nb\n"},
+        {u"\r\n", u"\n"},
+    };
+    for (auto [Text, Laid] : Cases) EXPECT_EQ(TextForLayout(Text), String(Laid)) << UTF8Encode(Text);
+}
+
+// A turned string's layout box gets back what the platform's turned layout
+// cuts off it, on the sides the alignments leave free; unturned, or as
+// letter shapes (laid out unturned), or unbounded, it is as laid out.
+TEST_F(TextObject, ATurnedStringsLayoutBoxAllowsForTheTurnsRounding)
+{
+    EXPECT_FLOAT_EQ(TImgText::TurnedLayoutMargin(100, 0), 1);
+    EXPECT_GT(TImgText::TurnedLayoutMargin(1000, 30000), 1000.0f * 30000 * 4 / (1 << 24));
+    EXPECT_LT(TImgText::TurnedLayoutMargin(127, 400), 1.1f);
+    struct Case {
+        Single Angle;
+        Integer Alignment, Layout;
+        bool Shapes;
+        TRect Frame;
+        Single DX, DY;  // where the box's corner goes, in margins of its width and height
+        bool Grows;
+    } Cases[] = {
+        {30, 0, 0, false, {10, 20, 111, 71}, 0, 0, true},
+        {89, 1, 1, false, {10, 20, 111, 71}, -0.5f, -0.5f, true},
+        {-1, 2, 2, false, {10, 20, 111, 71}, -1, -1, true},
+        {0, 1, 1, false, {10, 20, 111, 71}, 0, 0, false},
+        {360, 1, 1, false, {10, 20, 111, 71}, 0, 0, false},
+        {30, 1, 1, true, {10, 20, 111, 71}, 0, 0, false},
+        {30, 1, 1, false, {10, 20, 10, 71}, 0, 0, false},
+    };
+    TGridLayout Layout;
+    T.SetBackend(&Layout);
+    T.SetText(u"Ab");
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "turned " << C.Angle << " placed " << C.Alignment << C.Layout
+                                        << (C.Shapes ? " shapes" : ""));
+        T.SetSRect(C.Frame);
+        T.CalcCenterPoint();
+        T.SetAlignment(C.Alignment);
+        T.SetLayout(C.Layout);
+        T.SetFontStroke(C.Shapes);
+        T.SetAngle(0);
+        const TTextDrawing Upright = T.BuildDrawing();
+        T.SetAngle(C.Angle);
+        const TTextDrawing D = T.BuildDrawing();
+        const Single Reach = std::abs(D.Frame.Center.X) + std::abs(D.Frame.Center.Y) + std::abs(Upright.LayoutX) +
+                             std::abs(Upright.LayoutY) + Upright.LayoutWidth + Upright.LayoutHeight;
+        const Single MW = C.Grows ? TImgText::TurnedLayoutMargin(Upright.LayoutWidth, Reach) : 0;
+        const Single MH = C.Grows ? TImgText::TurnedLayoutMargin(Upright.LayoutHeight, Reach) : 0;
+        EXPECT_FLOAT_EQ(D.LayoutWidth, Upright.LayoutWidth + MW);
+        EXPECT_FLOAT_EQ(D.LayoutHeight, Upright.LayoutHeight + MH);
+        EXPECT_FLOAT_EQ(D.LayoutX, Upright.LayoutX + C.DX * MW);
+        EXPECT_FLOAT_EQ(D.LayoutY, Upright.LayoutY + C.DY * MH);
+    }
+}
+
 TEST_F(TextObject, HitTestAndMoving)
 {
     T.Handles().SetCurrentCtrIndex(3);

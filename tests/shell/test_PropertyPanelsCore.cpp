@@ -21,6 +21,17 @@ TEST(PropertyPanelsCore, StrokeWidthCaptionShowsOneForZeroAndForDamage)
     for (auto [Cell, Caption] : Cases) EXPECT_EQ(TextPanel::StrokeWidthCaption(Cell), Caption) << UTF8Encode(Cell);
 }
 
+// Whatever form a stored text's line breaks have, the text box is given its own.
+TEST(PropertyPanelsCore, TheTextBoxIsGivenItsOwnLineBreaks)
+{
+    const std::pair<const char16_t*, const char16_t*> Cases[] = {
+        {u"", u""},           {u"ab", u"ab"},           {u"a\r\nb", u"a\r\nb"},
+        {u"a\nb", u"a\r\nb"}, {u"a\rb", u"a\r\nb"},     {u"a\n\rb", u"a\r\n\r\nb"},
+        {u"\n", u"\r\n"},     {u"a\r\r\n", u"a\r\n\r\n"},
+    };
+    for (auto [Stored, Shown] : Cases) EXPECT_EQ(TextPanel::TextBoxText(Stored), String(Shown)) << UTF8Encode(Stored);
+}
+
 TEST(PropertyPanelsCore, StrokeAndHollowStrokeExcludeEachOther)
 {
     using TextPanel::StrokeClicked;

@@ -123,8 +123,8 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
         // letters far from the picture's corner: they are laid out and
         // flattened at the corner, then moved into place.
         TGPPtr<IGPGraphicsPath> Letters(new TGPGraphicsPath());
-        Letters->AddPathString(Shape.Text(), Family, D.FontStyle, D.EmSize, TGPRectF{0, 0, D.LayoutWidth, D.LayoutHeight},
-                               Format);
+        Letters->AddPathString(TextForLayout(Shape.Text()), Family, D.FontStyle, D.EmSize,
+                               TGPRectF{0, 0, D.LayoutWidth, D.LayoutHeight}, Format);
         Letters->FlattenPath();
         Letters->TransformPath(TGPPtr<IGPMatrix>(new TGPMatrix(1, 0, 0, 1, D.LayoutX, D.LayoutY)));
         FillLetters(Shape, G, Letters, D, TextBrush);
@@ -136,7 +136,7 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
     if (!Font->GetNativeHandle()) return;
     G.SetTextRenderingHint(D.TextRenderingHint);
-    G.DrawString(Shape.Text(), Font, Layout, Format, TextBrush);
+    G.DrawString(TextForLayout(Shape.Text()), Font, Layout, Format, TextBrush);
 }
 
 bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Width, Single& Height)
@@ -154,13 +154,14 @@ bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Wid
     if (!Font->GetNativeHandle()) return false;
     // The hint changes the letters' advances where the platform fits them to the grid.
     if (D.Text == TText::String) G.SetTextRenderingHint(D.TextRenderingHint);
+    const String Text = TextForLayout(Shape.Text());
     constexpr Single Unbounded = 1e7f;
     const TGPPtr<IGPStringFormat> Format = TextFormat(D);
     const Single Span = D.Vertical ? D.LayoutHeight : D.LayoutWidth;
     auto Measure = [&](Single Along, TGPSizeF& Size, Integer& Fitted) {
         const TGPSizeF Box = D.Vertical ? TGPSizeF{Unbounded, Along} : TGPSizeF{Along, Unbounded};
         Integer Lines = 0;
-        return G.MeasureString(Shape.Text(), Font, Box, Format, Size, Fitted, Lines) == Gdiplus::Ok;
+        return G.MeasureString(Text, Font, Box, Format, Size, Fitted, Lines) == Gdiplus::Ok;
     };
     TGPSizeF Size{};
     Integer Fitted = 0;
@@ -170,7 +171,7 @@ bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Wid
     // width says nothing of where to break the lines: they need the span of
     // the lines as typed.
     const Single Reached = D.Vertical ? Size.Height : Size.Width;
-    if (Fitted < static_cast<Integer>(Shape.Text().size()) || Reached > Span + 0.5f)
+    if (Fitted < static_cast<Integer>(Text.size()) || Reached > Span + 0.5f)
         if (!Measure(Unbounded, Size, Fitted)) return false;
     Width = Size.Width;
     Height = Size.Height;

@@ -464,7 +464,8 @@ void TPropertyPanels::FillTextPanel()
     TRow* Row = ToolRow();
     auto Cell = [Row](Integer C) { return Row && C < Row->ItemCount() ? Row->GetItem(C)->Text() : String(); };
     auto Flag = [Row](Integer C) { return Row && C < Row->ItemCount() && Row->GetItem(C)->AsBool(); };
-    if (txtText->Text() != Props.TextStr) txtText->SetText(Props.TextStr);
+    const String Shown = TextPanel::TextBoxText(Props.TextStr);
+    if (txtText->Text() != Shown) txtText->SetText(Shown);
     cbFontName->SetFontName(Cell(TC::FontName));
     cbFontSize->SetFontName(cbFontName->FontName());
     clFontColor->SetColorValue(static_cast<TColor>(StrToIntDef(Cell(TC::FontColor), 0)));

@@ -292,6 +292,39 @@ TEST_F(TextWin, TurnedText)
     EXPECT_NEAR(Turned.CentreY(), 60, 4);
 }
 
+// A line break typed in the text box ("\r\n"), or stored alone by an older
+// document ("\r", "\n"), breaks the line and draws nothing of its own: the
+// same pixels as the text broken with "\n", as a plain string and as letter
+// shapes, and none of the platform's box for a carriage return.
+TEST_F(TextWin, ALineBreakOfAnyFormBreaksTheLineAndDrawsNothing)
+{
+    Bitmap.SetSize(300, 200);
+    T.SetSRect({10, 10, 290, 190});
+    T.CalcCenterPoint();
+    const char16_t* Broken[] = {u"Hello\r\nworld", u"Hello\rworld", u"Hello\r\n\r\nworld"};
+    const char16_t* Plain[] = {u"Hello\nworld", u"Hello\nworld", u"Hello\n\nworld"};
+    for (bool Shapes : {false, true}) {
+        T.SetFontStroke(Shapes);
+        for (size_t I = 0; I < std::size(Broken); ++I) {
+            SCOPED_TRACE(testing::Message() << "case " << I << (Shapes ? " as shapes" : " as a string"));
+            T.SetText(Plain[I]);
+            Redraw();
+            TCustomBitmap32 Expected;
+            Expected.Assign(&Bitmap);
+            const TInk Lines = Ink(Bitmap);
+            // (This platform's letter shapes keep the first line alone.)
+            if (!Shapes) ASSERT_GT(Lines.Box.Bottom - Lines.Box.Top, 50) << "two lines of 30-pixel letters";
+            T.SetText(Broken[I]);
+            Redraw();
+            Integer Differ = 0;
+            for (Integer y = 0; y < Bitmap.Height(); ++y)
+                for (Integer x = 0; x < Bitmap.Width(); ++x) Differ += Bitmap.Pixel(x, y) != Expected.Pixel(x, y);
+            EXPECT_EQ(Differ, 0);
+            EXPECT_EQ(T.Text(), Broken[I]) << "the text keeps its breaks as typed";
+        }
+    }
+}
+
 // A frame smaller than its text shows the text whole: as a frame of the
 // same width (height for vertical text) tall enough for it shows it, grown
 // the way the line alignment leaves free (down from the top, about the
@@ -318,6 +351,12 @@ TEST_F(TextWin, ASmallFrameShowsItsTextWhole)
         {u"Hello\r\nworld, two lines", 30, {120, 140, 280, 170}, 0, 2, 0, false, false},
         {u"Hello", 24, {180, 150, 220, 162}, 1, 1, 30, false, false},  // turned
         {u"Hello", 24, {180, 150, 220, 162}, 0, 1, 180, true, false},
+        // The report's frame and size turned about a quarter, and a little:
+        // the platform's turned layout cut a pixel off the grown box ("Hell").
+        {u"Hello", 48, {180, 150, 220, 162}, 1, 1, 89, false, false},
+        {u"Hello", 48, {180, 150, 220, 162}, 0, 0, 91, false, false},
+        {u"Hello", 48, {180, 150, 220, 162}, 2, 2, 1, false, false},
+        {u"Hello", 48, {180, 150, 220, 162}, 1, 1, 45, false, false},
         {u"Hello", 24, {180, 140, 192, 180}, 1, 1, 0, false, true},    // vertical
         {u"Hello", 24, {180, 140, 192, 180}, 0, 0, 0, false, true},
         {u"Hello", 24, {180, 140, 192, 180}, 2, 2, 0, false, true},
@@ -346,6 +385,12 @@ TEST_F(TextWin, ASmallFrameShowsItsTextWhole)
         else if (C.Narrow) Grow(Tall.Left, Tall.Right, C.Alignment);
         T.SetSRect(Tall);
         T.CalcCenterPoint();
+        // Turned, the tall frame's letters are the upright ones: a turn
+        // smooths them over more pixels, never a tenth fewer.
+        T.SetAngle(0);
+        Redraw();
+        const TInk Upright = Ink(Bitmap);
+        T.SetAngle(C.Angle);
         Redraw();
         const TInk Whole = Ink(Bitmap);
         T.SetSRect(C.Frame);
@@ -361,6 +406,7 @@ TEST_F(TextWin, ASmallFrameShowsItsTextWhole)
                                         << ", in the tall frame " << Whole.Count << " at " << Whole.Box.Left << ","
                                         << Whole.Box.Top << "-" << Whole.Box.Right << "," << Whole.Box.Bottom);
         ASSERT_FALSE(Whole.Empty());
+        EXPECT_GT(Whole.Count, Upright.Count * 9 / 10) << "upright " << Upright.Count;
         // The same letters: as many inked pixels, as wide and as high.
         EXPECT_NEAR(I.Count, Whole.Count, Whole.Count / 20 + 2);
         EXPECT_NEAR(I.Box.Right - I.Box.Left, Whole.Box.Right - Whole.Box.Left, 1);

@@ -10,6 +10,7 @@
 #include "MainWindowFixture.h"
 
 #include "../../dialogs/win/DialogTest.h"
+#include "../../framework/controls/win/ModalDriver.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/TextTemplates.h"
@@ -218,6 +219,31 @@ TLetterInk RedInk(Integer Width, Integer Height, TPixel Pixel)
     return I;
 }
 
+// The red letters of a text drawn as Text is (its font, colour and placing)
+// with String for its text in Frame on a white picture of 300 x 400 pixels,
+// unturned.
+TLetterInk LettersLike(const TImgText& Text, const String& S, const TRect& Frame)
+{
+    TBitmap32 Picture;
+    Picture.SetSize(300, 400);
+    Picture.Clear(0xFFFFFFFF);
+    TGdiDocumentBackend Backend;
+    TImgText Same(nullptr, 1, &Picture);
+    Same.SetBackend(&Backend);
+    TRow Columns;
+    Text.WriteTextColumns(Columns);
+    Same.ReadTextColumns(Columns);
+    Same.SetText(S);
+    Same.SetOpacity(Text.Opacity());
+    Same.SetIsOutline(false);
+    Same.SetIsFill(false);
+    Same.SetCreating(false);
+    Same.SetSRect(Frame);
+    Same.CalcCenterPoint();
+    Same.Draw(nullptr);
+    return RedInk(Picture.Width(), Picture.Height(), [&](Integer x, Integer y) { return Picture.Pixel(x, y) & 0xFFFFFF; });
+}
+
 // A frame drawn smaller than what is typed into it shows every letter whole:
 // while typing, once the edit ends, in the saved picture and in the document
 // read back from its file, as the same text shows in a frame of its width
@@ -243,27 +269,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello"; }, 2000)) << UTF8Encode(Text->Text());
 
     // The same text in a frame of the same width and middle, 200 pixels high.
-    TLetterInk Whole;
-    {
-        TBitmap32 Tall;
-        Tall.SetSize(300, 400);
-        Tall.Clear(0xFFFFFFFF);
-        TGdiDocumentBackend Backend;
-        TImgText Same(nullptr, 1, &Tall);
-        Same.SetBackend(&Backend);
-        TRow Columns;
-        Text->WriteTextColumns(Columns);
-        Same.ReadTextColumns(Columns);
-        Same.SetText(Text->Text());
-        Same.SetOpacity(Text->Opacity());
-        Same.SetIsOutline(false);
-        Same.SetIsFill(false);
-        Same.SetCreating(false);
-        Same.SetSRect({F.Left, F.Top - 94, F.Right, F.Bottom + 94});
-        Same.CalcCenterPoint();
-        Same.Draw(nullptr);
-        Whole = RedInk(Tall.Width(), Tall.Height(), [&](Integer x, Integer y) { return Tall.Pixel(x, y) & 0xFFFFFF; });
-    }
+    const TLetterInk Whole = LettersLike(*Text, Text->Text(), {F.Left, F.Top - 94, F.Right, F.Bottom + 94});
     ASSERT_GT(Whole.Height(), 20) << "24-pixel letters";
     // Around the frame, as far as the tall frame's letters reach.
     const TRect Around{F.Left - 60, F.Top - 40, F.Right + 60, F.Bottom + 40};
@@ -355,6 +361,166 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     TLetterInk Reloaded;
     EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Reloaded = OnScreen()); }))
         << "read back: " << Report(Reloaded);
+}
+
+// The rotation handle grabbed right after the last key, with no pause: the
+// last letter typed stays, and the turned text shows every letter (the
+// report's 40 x 12 frame of 48-pixel letters showed "Hell": the turned layout
+// lost a pixel of the box the text was grown to).
+TEST_F(MainWindowPanels, ATextTurnedRightAfterTypingKeepsEveryLetter)
+{
+    Doc()->NewObjects().DefaultText = String();
+    Row(shText)->GetItem(41)->SetText(u"48");
+    ClickButton(Tools().Button(MainControl::sbShape8));
+    Drag({100, 80}, {139, 91});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
+        << "timed out waiting for the text panel";
+    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    ASSERT_NE(Text, nullptr);
+    const TRect F = Text->SRect();
+    ASSERT_EQ(F.Width(), 40);
+    ASSERT_EQ(F.Height(), 12);
+    ASSERT_EQ(Text->FontSize(), 48);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    // The letters upright and on one line: how long the word is.
+    const TLetterInk Upright = LettersLike(*Text, u"Hello", {20, 100, 280, 200});
+    ASSERT_GT(Upright.Width(), 100);
+
+    guitest::TypeUnicode(u"Hello");
+    // The rotation handle, 30 pixels above the frame's middle, dragged at
+    // once to a little above the line through the frame's centre on its right.
+    const TPoint Handle{F.Left + 20, F.Top - 30}, Turned{F.Left + 56, F.Top + 5};
+    DragOnCanvas(*Form, Handle, Turned);
+    EXPECT_EQ(Text->Text(), u"Hello");
+    EXPECT_EQ(Panels().txtText->Text(), u"Hello");
+    const Single Angle = Text->Angle();
+    const Single Turn = std::fmod(std::fmod(Angle, 360.0f) + 360, 360.0f);
+    ASSERT_TRUE(std::abs(Turn - 90) < 5 || std::abs(Turn - 270) < 5) << Angle;
+    EXPECT_NE(std::fmod(Angle, 90.0f), 0.0f) << "a turn the platform scales by a factor of rounding";
+
+    // Turned about a quarter, the word runs up or down the screen as long as it is upright.
+    const TRect Around{F.Left - 80, F.Top - 90, F.Right + 80, F.Bottom + 90};
+    auto OnScreen = [&] {
+        const TPoint At = Screen({Around.Left, Around.Top});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Around.Width(), At.Y + Around.Height()});
+        return RedInk(Around.Width(), Around.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
+    };
+    TLetterInk Shown;
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        Shown = OnScreen();
+        return std::abs(Shown.Height() - Upright.Width()) <= 3 && std::abs(Shown.Count - Upright.Count) <= Upright.Count / 8;
+    })) << "turned " << Angle << ": letters " << Shown.Width() << " x " << Shown.Height() << " (" << Shown.Count
+        << " pixels), upright " << Upright.Width() << " x " << Upright.Height() << " (" << Upright.Count << ")";
+}
+
+// A line break typed in the text box breaks the line and draws nothing of
+// its own, as the same text broken with "\n" draws: while typing, once the
+// edit ends, in the saved picture, in the document read back from its file
+// and in a pasted copy of the object. The text keeps the break as typed.
+TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
+{
+    Doc()->NewObjects().DefaultText = String();
+    ClickButton(Tools().Button(MainControl::sbShape8));
+    Drag({40, 40}, {259, 159});
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
+        << "timed out waiting for the text panel";
+    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    ASSERT_NE(Text, nullptr);
+    const TRect F = Text->SRect();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    guitest::TypeUnicode(u"Hello");
+    guitest::Key(VK_RETURN, true);
+    guitest::Key(VK_RETURN, false);
+    guitest::TypeUnicode(u"world");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello\r\nworld"; }, 2000))
+        << UTF8Encode(Text->Text());
+    const TLetterInk Lines = LettersLike(*Text, u"Hello\nworld", F);
+    ASSERT_GT(Lines.Height(), 30) << "two lines of 24-pixel letters";
+    ASSERT_TRUE(Lines.Box.Left >= F.Left + 8 && Lines.Box.Right <= F.Right - 8) << "letters inside the frame";
+    auto Report = [&](const TLetterInk& I) {
+        return testing::Message() << "letters at " << I.Box.Left << "," << I.Box.Top << "-" << I.Box.Right << ","
+                                  << I.Box.Bottom << " (" << I.Count << " pixels), broken with \\n at "
+                                  << Lines.Box.Left << "," << Lines.Box.Top << "-" << Lines.Box.Right << ","
+                                  << Lines.Box.Bottom << " (" << Lines.Count << ")";
+    };
+    // Exactly where and as many as the lines broken with "\n" (on screen once
+    // the edit ended: the handles lie beside the frame, not over the letters).
+    auto Same = [&](const TLetterInk& I) { return I.Box == Lines.Box && I.Count == Lines.Count; };
+    // Inside the frame, away from its red dashed edge while it is edited.
+    const TRect Inside{F.Left + 8, F.Top + 8, F.Right - 8, F.Bottom - 8};
+    auto OnScreen = [&] {
+        const TPoint At = Screen({Inside.Left, Inside.Top});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Inside.Width(), At.Y + Inside.Height()});
+        TLetterInk I =
+            RedInk(Inside.Width(), Inside.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
+        I.Box = TRect{I.Box.Left + Inside.Left, I.Box.Top + Inside.Top, I.Box.Right + Inside.Left,
+                      I.Box.Bottom + Inside.Top};
+        return I;
+    };
+    TLetterInk Typing;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Typing = OnScreen()); })) << "while typing: " << Report(Typing);
+
+    Click(Screen({280, 180}));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
+        << "timed out waiting for the text to be let go";
+    TLetterInk Ended;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Ended = OnScreen()); })) << "after the edit: " << Report(Ended);
+
+    // Saved as PNG beside its document file, and read back.
+    struct TPrompts : TDocumentPrompts {
+        String Name;
+        void ShowMessage(const String&) override {}
+        Integer Ask(const String&, Cardinal) override { return IDNO; }
+        String ChooseOpenFile(const String&, const String&) override { return String(); }
+        String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+        {
+            FilterIndex = 2;
+            return Name;
+        }
+        bool JpgOptions(TImageDraw&) override { return false; }
+        bool BmpOptions(TImageDraw&) override { return false; }
+    } Prompts;
+    Prompts.Name = Dir / u"lines";
+    Form->Documents().SetPrompts(&Prompts);
+    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    ASSERT_TRUE(Form->Documents().SaveAs());
+    const String Saved = Dir / u"lines.png";
+    {
+        bool HasAlpha;
+        Integer Depth;
+        auto Picture = LoadImageToBitmap32(Saved, HasAlpha, Depth);
+        ASSERT_TRUE(Picture && Picture->Width() == 300 && Picture->Height() == 200);
+        const TLetterInk InPicture =
+            RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
+        EXPECT_TRUE(Same(InPicture)) << "in the saved picture: " << Report(InPicture);
+    }
+    ASSERT_TRUE(CopyFile(WStr(Saved), WStr(Dir / u"read.png"), FALSE));
+    ASSERT_TRUE(CopyFile(WStr(Saved + u".vuxa"), WStr(Dir / u"read.png.vuxa"), FALSE));
+    ASSERT_TRUE(Form->OpenImageFile(Dir / u"read.png"));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Form->Documents().FileName() == Dir / u"read.png"; }));
+    ViewAtFullSize();
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    auto* Read = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->Text(), u"Hello\r\nworld");
+    TLetterInk Reloaded;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Reloaded = OnScreen()); })) << "read back: " << Report(Reloaded);
+
+    // Cut and pasted where it was: the copy keeps the break and draws the same lines.
+    Doc()->SelectShape(selAll, -1);
+    Doc()->Clipboard().CutShape();
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 0);
+    Doc()->Clipboard().Paste(F.Left, F.Top, nullptr, false, false);
+    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    auto* Pasted = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+    ASSERT_NE(Pasted, nullptr);
+    EXPECT_EQ(Pasted->Text(), u"Hello\r\nworld");
+    EXPECT_EQ(Pasted->SRect(), F);
+    Doc()->SelectShape(selNone, -1);
+    Doc()->Draw();
+    TLetterInk Copy;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Copy = OnScreen()); })) << "pasted: " << Report(Copy);
 }
 
 TEST_F(MainWindowPanels, TheTextPanelShowsTheRowAndTheHollowStrokeReleasesTheStroke)
