@@ -81,11 +81,11 @@ class Image:
 
     def text_at(self, rva, limit=None):
         """The NUL-terminated ASCII text at an address; with a limit, None
-        unless it is 1 to limit printable characters."""
+        unless it is 1 to limit printable characters (spaces among them)."""
         at = self.offset(rva)
         end = self.data.index(b'\0', at)
         text = self.data[at:end]
-        if limit is not None and not (0 < len(text) <= limit and all(0x20 < c < 0x7F for c in text)):
+        if limit is not None and not (0 < len(text) <= limit and all(0x20 <= c < 0x7F for c in text)):
             return None
         return text.decode('ascii', 'replace')
 
@@ -120,7 +120,7 @@ DELAY_DESCRIPTOR = struct.Struct('<8I')
 LONGEST_NAME = 260
 
 
-def delay_descriptor_names(image, at):
+def delay_descriptor_dll(image, at):
     """The DLL a delay-load descriptor at file offset AT names, if the words
     there are one: its name a file name, its handle inside the image, and its
     name table, entry for entry beside its address table, naming functions
@@ -151,10 +151,11 @@ def delay_descriptor_names(image, at):
 
 def delay_descriptors(image):
     """The file offsets of the delay-load descriptors that lie, word-aligned,
-    in any section kept in memory: mingw's delay-load import libraries put one per DLL among
-    the code, and the delay-import directory never points to them."""
+    in any section kept in memory: mingw's delay-load import libraries put
+    one per DLL among the code, and the delay-import directory never points
+    to them."""
     found = []
-    head = DELAY_DESCRIPTOR.pack(1, 0, 0, 0, 0, 0, 0, 0)[:4]
+    head = struct.pack('<I', 1)  # the attributes word
     for _, _, raw, raw_size, kept in image.spans:
         if not kept:
             continue
@@ -162,7 +163,7 @@ def delay_descriptors(image):
         end = min(raw + raw_size, len(image.data)) - DELAY_DESCRIPTOR.size + len(head)
         at = image.data.find(head, raw, end) if end > raw else -1
         while at != -1:
-            if (at - raw) % 4 == 0 and delay_descriptor_names(image, at) is not None:
+            if (at - raw) % 4 == 0 and delay_descriptor_dll(image, at) is not None:
                 found.append(at)
             at = image.data.find(head, at + 1, end)
     return found
@@ -188,7 +189,7 @@ def imported_dlls(data):
             at += 4 * words
     for at in delay_descriptors(image):
         if at not in delayed:
-            names.append(delay_descriptor_names(image, at))
+            names.append(delay_descriptor_dll(image, at))
     return names
 
 
