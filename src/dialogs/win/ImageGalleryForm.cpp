@@ -17,6 +17,7 @@
 #include "foundation/HySysUtils.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/SaveFault.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
