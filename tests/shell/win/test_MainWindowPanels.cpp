@@ -20,6 +20,7 @@
 #include "document/ImageFreeShape.h"
 #include "document/ImageSelection.h"
 #include "document/ImageText.h"
+#include "document/ObjectCounts.h"
 #include "document/ObjectRows.h"
 #include "document/win/DocumentBackend_Win.h"
 #include "foundation/HyPresets.h"
@@ -149,6 +150,15 @@ void RightButton(bool Down)
     SendInput(1, &In, sizeof(INPUT));
 }
 
+// Where letters of a colour lie on a picture: their box and how many pixels
+// are theirs (anti-aliased edges included).
+struct TLetterInk {
+    TRect Box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    Integer Count = 0;
+    Integer Width() const { return Box.Right - Box.Left; }
+    Integer Height() const { return Box.Bottom - Box.Top; }
+};
+
 class MainWindowPanels : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -168,15 +178,23 @@ protected:
     }
     void Drag(TPoint From, TPoint To) { DragOnCanvas(*Form, From, To); }
     TRow* Row(TShapeType T) { return PropertyTable->GetItem(T); }
-    // A text object drawn with the text tool, the panel showing.
-    TImgText* DrawText()
+    // A text object drawn with the text tool from one picture point to
+    // another, the panel showing.
+    TImgText* DrawText(TPoint From = {30, 30}, TPoint To = {200, 120})
     {
         ClickButton(Tools().Button(MainControl::sbShape8));
-        Drag({30, 30}, {200, 120});
+        Drag(From, To);
         EXPECT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
             << "timed out waiting for the text panel";
         return dynamic_cast<TImgText*>(Doc()->Shape());
     }
+    // The document saved as Dir/Name.png (the save dialog answered with that
+    // name and PNG) with its document file beside it; the red letters of the
+    // saved picture of 300 x 200 pixels.
+    TLetterInk SaveAsPngAndReadLetters(const String& Name);
+    // Dir/Name.png and its document file copied to Dir/Copy.png (so that it
+    // opens anew) and opened at full size; its one text object.
+    TImgText* OpenCopy(const String& Name, const String& Copy);
 };
 
 // A text box just drawn takes the keys typed next, as a user expects: no
@@ -192,14 +210,6 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
         << UTF8Encode(Text->Text());
 }
 
-// Where letters of a colour lie on a picture: their box and how many pixels
-// are theirs (anti-aliased edges included).
-struct TLetterInk {
-    TRect Box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
-    Integer Count = 0;
-    Integer Width() const { return Box.Right - Box.Left; }
-    Integer Height() const { return Box.Bottom - Box.Top; }
-};
 // Pixel(x, y) gives 0xRRGGBB; the letters are red on white, so a pixel far
 // redder than it is green or blue is theirs: the white ground, the black and
 // white handles and a grey ruler are not.
@@ -244,6 +254,53 @@ TLetterInk LettersLike(const TImgText& Text, const String& S, const TRect& Frame
     return RedInk(Picture.Width(), Picture.Height(), [&](Integer x, Integer y) { return Picture.Pixel(x, y) & 0xFFFFFF; });
 }
 
+TLetterInk MainWindowPanels::SaveAsPngAndReadLetters(const String& Name)
+{
+    struct TPrompts : TDocumentPrompts {
+        String Name;
+        void ShowMessage(const String&) override {}
+        Integer Ask(const String&, Cardinal) override { return IDNO; }
+        String ChooseOpenFile(const String&, const String&) override { return String(); }
+        String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+        {
+            FilterIndex = 2;
+            return Name;
+        }
+        bool JpgOptions(TImageDraw&) override { return false; }
+        bool BmpOptions(TImageDraw&) override { return false; }
+    } Prompts;
+    Prompts.Name = Dir / Name;
+    Form->Documents().SetPrompts(&Prompts);
+    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    EXPECT_TRUE(Form->Documents().SaveAs());
+    const String Saved = Dir / (Name + u".png");
+    EXPECT_TRUE(FileExists(Saved + u".vuxa"));
+    bool HasAlpha;
+    Integer Depth;
+    auto Picture = LoadImageToBitmap32(Saved, HasAlpha, Depth);
+    if (!Picture || Picture->Width() != 300 || Picture->Height() != 200) {
+        ADD_FAILURE() << "no saved picture of 300 x 200 pixels";
+        return {};
+    }
+    return RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
+}
+
+TImgText* MainWindowPanels::OpenCopy(const String& Name, const String& Copy)
+{
+    const String From = Dir / (Name + u".png"), To = Dir / (Copy + u".png");
+    EXPECT_TRUE(CopyFile(WStr(From), WStr(To), FALSE));
+    EXPECT_TRUE(CopyFile(WStr(From + u".vuxa"), WStr(To + u".vuxa"), FALSE));
+    EXPECT_TRUE(Form->OpenImageFile(To));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Form->Documents().FileName() == To; }));
+    ViewAtFullSize();
+    if (ShapeEditableCount(*Doc()->DT()) != 1) {
+        ADD_FAILURE() << "read back with " << ShapeEditableCount(*Doc()->DT()) << " objects";
+        return nullptr;
+    }
+    return dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+}
+
 // A frame drawn smaller than what is typed into it shows every letter whole:
 // while typing, once the edit ends, in the saved picture and in the document
 // read back from its file, as the same text shows in a frame of its width
@@ -253,11 +310,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     Doc()->NewObjects().DefaultText = String();
     ASSERT_EQ(Row(shText)->GetItem(41)->Value(), 24);
     ASSERT_EQ(Row(shText)->GetItem(47)->Value(), 1);
-    ClickButton(Tools().Button(MainControl::sbShape8));
-    Drag({100, 80}, {139, 91});
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
-        << "timed out waiting for the text panel";
-    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    TImgText* Text = DrawText({100, 80}, {139, 91});
     ASSERT_NE(Text, nullptr);
     ASSERT_EQ(Text->FontColor(), TColor(0x0000FF));  // red letters
     ASSERT_FALSE(Text->IsOutline() || Text->IsFill());
@@ -315,46 +368,11 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
         << "after the edit: " << Report(Ended);
 
     // Saved: the picture as PNG beside its document file.
-    struct TPrompts : TDocumentPrompts {
-        String Name;
-        void ShowMessage(const String&) override {}
-        Integer Ask(const String&, Cardinal) override { return IDNO; }
-        String ChooseOpenFile(const String&, const String&) override { return String(); }
-        String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
-        {
-            FilterIndex = 2;
-            return Name;
-        }
-        bool JpgOptions(TImageDraw&) override { return false; }
-        bool BmpOptions(TImageDraw&) override { return false; }
-    } Prompts;
-    Prompts.Name = Dir / u"small";
-    Form->Documents().SetPrompts(&Prompts);
-    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
-    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
-    ASSERT_TRUE(Form->Documents().SaveAs());
-    const String Saved = Dir / u"small.png";
-    ASSERT_TRUE(FileExists(Saved));
-    ASSERT_TRUE(FileExists(Saved + u".vuxa"));
-    {
-        bool HasAlpha;
-        Integer Depth;
-        auto Picture = LoadImageToBitmap32(Saved, HasAlpha, Depth);
-        ASSERT_TRUE(Picture && Picture->Width() == 300 && Picture->Height() == 200);
-        const TLetterInk InPicture =
-            RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
-        EXPECT_TRUE(SameLetters(InPicture)) << "in the saved picture: " << Report(InPicture);
-    }
+    const TLetterInk InPicture = SaveAsPngAndReadLetters(u"small");
+    EXPECT_TRUE(SameLetters(InPicture)) << "in the saved picture: " << Report(InPicture);
 
-    // Read back from its document file (under another name, so that it opens
-    // anew): the frame as it was stored, the letters whole.
-    ASSERT_TRUE(CopyFile(WStr(Saved), WStr(Dir / u"again.png"), FALSE));
-    ASSERT_TRUE(CopyFile(WStr(Saved + u".vuxa"), WStr(Dir / u"again.png.vuxa"), FALSE));
-    ASSERT_TRUE(Form->OpenImageFile(Dir / u"again.png"));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Form->Documents().FileName() == Dir / u"again.png"; }));
-    ViewAtFullSize();
-    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
-    auto* Read = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+    // Read back from its document file: the frame as it was stored, the letters whole.
+    TImgText* Read = OpenCopy(u"small", u"again");
     ASSERT_NE(Read, nullptr);
     EXPECT_EQ(Read->SRect(), F);
     EXPECT_EQ(Read->Text(), u"Hello");
@@ -371,11 +389,7 @@ TEST_F(MainWindowPanels, ATextTurnedRightAfterTypingKeepsEveryLetter)
 {
     Doc()->NewObjects().DefaultText = String();
     Row(shText)->GetItem(41)->SetText(u"48");
-    ClickButton(Tools().Button(MainControl::sbShape8));
-    Drag({100, 80}, {139, 91});
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
-        << "timed out waiting for the text panel";
-    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    TImgText* Text = DrawText({100, 80}, {139, 91});
     ASSERT_NE(Text, nullptr);
     const TRect F = Text->SRect();
     ASSERT_EQ(F.Width(), 40);
@@ -420,11 +434,7 @@ TEST_F(MainWindowPanels, ATextTurnedRightAfterTypingKeepsEveryLetter)
 TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
 {
     Doc()->NewObjects().DefaultText = String();
-    ClickButton(Tools().Button(MainControl::sbShape8));
-    Drag({40, 40}, {259, 159});
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible(); }))
-        << "timed out waiting for the text panel";
-    auto* Text = dynamic_cast<TImgText*>(Doc()->Shape());
+    TImgText* Text = DrawText({40, 40}, {259, 159});
     ASSERT_NE(Text, nullptr);
     const TRect F = Text->SRect();
     ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
@@ -467,41 +477,9 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
     EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Ended = OnScreen()); })) << "after the edit: " << Report(Ended);
 
     // Saved as PNG beside its document file, and read back.
-    struct TPrompts : TDocumentPrompts {
-        String Name;
-        void ShowMessage(const String&) override {}
-        Integer Ask(const String&, Cardinal) override { return IDNO; }
-        String ChooseOpenFile(const String&, const String&) override { return String(); }
-        String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
-        {
-            FilterIndex = 2;
-            return Name;
-        }
-        bool JpgOptions(TImageDraw&) override { return false; }
-        bool BmpOptions(TImageDraw&) override { return false; }
-    } Prompts;
-    Prompts.Name = Dir / u"lines";
-    Form->Documents().SetPrompts(&Prompts);
-    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
-    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
-    ASSERT_TRUE(Form->Documents().SaveAs());
-    const String Saved = Dir / u"lines.png";
-    {
-        bool HasAlpha;
-        Integer Depth;
-        auto Picture = LoadImageToBitmap32(Saved, HasAlpha, Depth);
-        ASSERT_TRUE(Picture && Picture->Width() == 300 && Picture->Height() == 200);
-        const TLetterInk InPicture =
-            RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
-        EXPECT_TRUE(Same(InPicture)) << "in the saved picture: " << Report(InPicture);
-    }
-    ASSERT_TRUE(CopyFile(WStr(Saved), WStr(Dir / u"read.png"), FALSE));
-    ASSERT_TRUE(CopyFile(WStr(Saved + u".vuxa"), WStr(Dir / u"read.png.vuxa"), FALSE));
-    ASSERT_TRUE(Form->OpenImageFile(Dir / u"read.png"));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Form->Documents().FileName() == Dir / u"read.png"; }));
-    ViewAtFullSize();
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
-    auto* Read = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+    const TLetterInk InPicture = SaveAsPngAndReadLetters(u"lines");
+    EXPECT_TRUE(Same(InPicture)) << "in the saved picture: " << Report(InPicture);
+    TImgText* Read = OpenCopy(u"lines", u"read");
     ASSERT_NE(Read, nullptr);
     EXPECT_EQ(Read->Text(), u"Hello\r\nworld");
     TLetterInk Reloaded;
@@ -510,9 +488,9 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
     // Cut and pasted where it was: the copy keeps the break and draws the same lines.
     Doc()->SelectShape(selAll, -1);
     Doc()->Clipboard().CutShape();
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 0);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
     Doc()->Clipboard().Paste(F.Left, F.Top, nullptr, false, false);
-    ASSERT_EQ(Doc()->ShapeEditableCount(), 1);
+    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     auto* Pasted = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
     ASSERT_NE(Pasted, nullptr);
     EXPECT_EQ(Pasted->Text(), u"Hello\r\nworld");
