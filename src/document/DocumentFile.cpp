@@ -24,6 +24,7 @@
 #include "document/base/SidecarNames.h"
 #include "document/ImageSmall.h"
 #include "document/ObjectCounts.h"
+#include "foundation/FailureCause.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/LangTexts.h"
@@ -333,12 +334,20 @@ Int64 ReadPictureBlock(TStream& In, Int64 Pos, Int64 Size, bool Compressed, TCus
     In.SetPosition(Pos);
     Block.CopyFrom(&In, Size);
     Block.SetPosition(0);
-    std::unique_ptr<TDecompressionStream> Z;
-    if (Compressed) Z = std::make_unique<TDecompressionStream>(&Block);
-    TStream& S = Z ? static_cast<TStream&>(*Z) : Block;
-    if (!Dst) return BitmapStreamPixels(S);
-    LoadBitmapStream(S, *Dst);
-    return static_cast<Int64>(Dst->Width()) * Dst->Height();
+    // The block is there: what fails now is its picture (data that does not
+    // inflate, or ends before its pixels do).
+    try {
+        std::unique_ptr<TDecompressionStream> Z;
+        if (Compressed) Z = std::make_unique<TDecompressionStream>(&Block);
+        TStream& S = Z ? static_cast<TStream&>(*Z) : Block;
+        if (!Dst) return BitmapStreamPixels(S);
+        LoadBitmapStream(S, *Dst);
+        return static_cast<Int64>(Dst->Width()) * Dst->Height();
+    } catch (const EZlibError&) {
+        Damaged(MainText::DocumentPictureDamaged);
+    } catch (const EReadError&) {
+        Damaged(MainText::DocumentPictureDamaged);
+    }
 }
 
 // ---- Migration of the rows of older versions
@@ -608,13 +617,16 @@ Integer ExportIndexOf(const String& FileName)
     }
 }
 
-// What a reader's failure says: the message of the program's exceptions,
-// else what the standard library's say.
+// What a reader's failure says, in the user's words: a refusal's own
+// message; a read past the end, that the document is shorter than it says;
+// a picture that does not decode, that it is damaged; anything else, that
+// the file is damaged (never a stream's or zlib's English).
 String Reason(const std::exception& E)
 {
-    if (const auto* Ex = dynamic_cast<const Exception*>(&E)) return Ex->Message();
-    if (dynamic_cast<const std::bad_alloc*>(&E)) return GetLangText(MainText::NotEnoughMemory);
-    return UTF8ToString(E.what());
+    if (dynamic_cast<const EReadError*>(&E)) return GetLangText(MainText::DocumentShorter);
+    if (dynamic_cast<const EZlibError*>(&E) || dynamic_cast<const EInvalidGraphic*>(&E))
+        return FailureCause(E, GetLangText(MainText::DocumentPictureDamaged));
+    return ReadFailureCause(E);
 }
 
 bool Writable(TImageFormat F) { return F == ifBmp || F == ifPng || F == ifJpg || F == ifGif; }
@@ -844,7 +856,7 @@ void TDocumentFile::ExportOriBmpAs(const String& FileName)
         });
         return;
     }
-    if (!ImageDrawHooks.SaveImageFile) throw EImageDraw(u"No image file writer is installed");
+    if (!ImageDrawHooks.SaveImageFile) throw EInvalidOperation(u"No image file writer is installed");
     static const TImageFormat Formats[] = {ifJpg, ifPng, ifGif, ifBmp};
     static const Integer Params[] = {10, 0, 0, 24};
     ImageDrawHooks.SaveImageFile(FDoc.OriBmp(), FileName, Formats[b - 1], Params[b - 1]);

@@ -17,8 +17,13 @@
 class TGuidesAndRuler;
 class TUndoHistory;
 
-// What a document raises for a file, a stream or a request it cannot take.
-LM_EXCEPTION_CLASS(EImageDraw, Exception);
+// What a document raises for a file, a stream or a request it cannot take:
+// a refusal worded for the user from the language table.
+class EImageDraw : public Exception, public TWordedForUser {
+public:
+    using Exception::Exception;
+    String ClassName() const override { return u"EImageDraw"; }
+};
 
 // The most objects a document holds: its files are read with no more, and
 // nothing adds one beyond (a selection or crop frame is no object). Every

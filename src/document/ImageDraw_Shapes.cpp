@@ -210,7 +210,7 @@ void TImageDraw::CreateShape(TShapeType AType)
     const TRow* Defaults = Kinds && AType < Kinds->ItemCount() ? Kinds->GetItem(AType) : nullptr;
     const Integer Id = IntOf(*FDT->PropertyRow(), ObjProp::NextId);
     auto Shape = NewShapeOfKind(this, AType, Id);
-    if (!Shape) throw EImageDraw(Format(u"Objects of kind %d cannot be drawn", {static_cast<Integer>(AType)}));
+    if (!Shape) throw EInvalidArgument(Format(u"Objects of kind %d cannot be drawn", {static_cast<Integer>(AType)}));
     FShapeId = Id;
     FObjectType = AType;
     // Cell by cell rather than through the row's joined text: a default text

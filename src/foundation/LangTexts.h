@@ -71,7 +71,10 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(PictureDamagedShown, 206) \
     X(PictureNoMemory, 207) \
     X(WholeNumberOutOfRange, 220) \
-    X(FilesNotWritten, 221)
+    X(FilesNotWritten, 221) \
+    /* A failure whose own message is the program's English (FailureCause). */ \
+    X(FileDamaged, 222) \
+    X(UnexpectedError, 223)
 
 // Group 1: the main window and its dialogs: new picture, sizes, options, colour, gradients.
 #define LM_MAIN_TEXTS(X) \
@@ -544,7 +547,15 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(PrintButton, 25) \
     X(Cancel, 26) \
     X(PreparingPrint, 27) \
-    X(PrintingPage, 28)
+    X(PrintingPage, 28) \
+    /* A print that failed, and why. */ \
+    X(PictureNotPrinted, 29) \
+    X(PrinterNotOpened, 30) \
+    X(PrinterSettingsNotRead, 31) \
+    X(PrintNotStarted, 32) \
+    X(PageNotStarted, 33) \
+    X(PictureNotTaken, 34) \
+    X(PrintNotFinished, 35)
 
 // Group 5: the frames, the gallery's restore and the picture options.
 #define LM_OPTION_TEXTS(X) \

@@ -1,7 +1,6 @@
 #include "foundation/SaveFault.h"
 
-#include <new>
-
+#include "foundation/FailureCause.h"
 #include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -12,8 +11,5 @@ String SaveFailureCause(const std::exception& E)
     // The file or its temporary could not be made: a folder gone, no right to write.
     if (dynamic_cast<const EFCreateError*>(&E) || dynamic_cast<const EFOpenError*>(&E))
         return GetLangText(MainText::FolderNotWritable);
-    if (dynamic_cast<const EOutOfMemory*>(&E) || dynamic_cast<const std::bad_alloc*>(&E))
-        return GetLangText(MainText::NotEnoughMemory);
-    if (const auto* Ex = dynamic_cast<const Exception*>(&E)) return Ex->Message();
-    return UTF8ToString(E.what());
+    return FailureCause(E);
 }

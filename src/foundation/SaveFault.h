@@ -10,6 +10,7 @@
 #include "framework/runtime/System.h"
 
 // The cause of a failed write: a full disk or a write that failed, a file
-// that could not be made, a lack of memory; any other failure (the program's
-// own refusals, already worded from the language table) says its message.
+// that could not be made; any other failure as FailureCause says it (a
+// refusal worded for the user its message, else a lack of memory or a fault
+// the program did not expect).
 String SaveFailureCause(const std::exception& E);

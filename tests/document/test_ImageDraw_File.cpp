@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "ChineseText.h"
 #include "DocumentFileHooks.h"
 #include "HeapPeak.h"
 #include "RectangleRows.h"
@@ -821,23 +822,38 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
     Cases.push_back({"random: a changed file-information character", Flip(N - 20)});
     TCustomBitmap32 Image0;
     Image0.LoadFromFile(Image);
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        WriteFileBytes(Image + u".vuxa", C.Bytes);
-        std::unique_ptr<TImageDraw> Opened;
-        ASSERT_NO_THROW(Opened = Open(Image));
-        if (!Opened->MsgString().empty()) {
-            // Nothing of the file: the image alone.
-            EXPECT_TRUE(SamePixels(Opened->SrcBmp(), &Image0));
-            EXPECT_EQ(Opened->DT()->ItemCount(), 0);
-            EXPECT_EQ(Opened->SelectionDT()->ItemCount(), 0);
-            EXPECT_EQ(Opened->DT()->PropCount(), 50);
-            EXPECT_NE(Opened->MsgString().find(u"d.png.vuxa"), String::npos);
-        } else {
-            // Damage the checks cannot see (inside a text or a stored file) reads as data.
-            EXPECT_TRUE(C.Name.rfind("random", 0) == 0) << "read without complaint";
+    // What the message says is in the user's language, whatever failed: in
+    // the Chinese interface no word of it is English but the file's name.
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (const Case& C : Cases)
+        for (Integer Column : {2, 0}) {
+            SCOPED_TRACE(C.Name + (Column == 0 ? " (Chinese)" : ""));
+            LangColumn = Column;
+            WriteFileBytes(Image + u".vuxa", C.Bytes);
+            std::unique_ptr<TImageDraw> Opened;
+            ASSERT_NO_THROW(Opened = Open(Image));
+            const String Said = Opened->MsgString();
+            if (!Said.empty()) {
+                // Nothing of the file: the image alone.
+                EXPECT_TRUE(SamePixels(Opened->SrcBmp(), &Image0));
+                EXPECT_EQ(Opened->DT()->ItemCount(), 0);
+                EXPECT_EQ(Opened->SelectionDT()->ItemCount(), 0);
+                EXPECT_EQ(Opened->DT()->PropCount(), 50);
+                EXPECT_NE(Said.find(u"d.png.vuxa"), String::npos);
+                const String Opening = GetLangText(MainText::DocumentNotRead);
+                EXPECT_EQ(Said.rfind(Format(Opening.substr(0, Opening.find(u"%s") + 2), {Image + u".vuxa"}), 0), 0u)
+                    << UTF8Encode(Said);
+                if (Column == 0) {
+                    EXPECT_TRUE(chinese_text::HasNoEnglish(Said, Image + u".vuxa")) << UTF8Encode(Said);
+                    EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+                } else {
+                    EXPECT_EQ(Said.find(u"error"), String::npos) << UTF8Encode(Said);
+                }
+            } else {
+                // Damage the checks cannot see (inside a text or a stored file) reads as data.
+                EXPECT_TRUE(C.Name.rfind("random", 0) == 0) << "read without complaint";
+            }
         }
-    }
 }
 
 // Picture objects each within the largest picture but together beyond what

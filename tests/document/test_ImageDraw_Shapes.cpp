@@ -127,7 +127,7 @@ TEST_F(Shapes, NewObjectsTakeTheNextIds)
     EXPECT_FALSE(Doc->Shape()->Selected());  // not before it is finished
 
     // A tool kind has no object: refused, nothing added.
-    EXPECT_THROW(Doc->CreateShape(shZoom), EImageDraw);
+    EXPECT_THROW(Doc->CreateShape(shZoom), EInvalidArgument);
     EXPECT_EQ(Doc->DT()->ItemCount(), 2);
     EXPECT_EQ(Doc->DT()->GetProp(ObjProp::NextId)->Value(), 9);
 }

@@ -9,6 +9,7 @@
 
 #include "win/ScopedEnv.h"
 #include "TempFolder.h"
+#include "ChineseText.h"
 #include "foundation/Global.h"
 #include "framework/graphics/PictureLimit.h"
 #include "foundation/ProgramSettings.h"
@@ -735,6 +736,43 @@ TEST_F(GlobalTest, NamedTextsHaveTheirRowsInBothLanguages)
     LangColumn = 2;
     EXPECT_EQ(GetLangText(CaptureText::CloseAfterCopying), u"Close after copying");
     EXPECT_EQ(GetLangText(CommonText::Off, true), u"Off:");
+}
+
+// Every Chinese text of the table, and every message the program composes of
+// two texts (a sentence inside another), is punctuated as Chinese text is:
+// full-width marks, and no full stop closing a bracket the sentence goes on after.
+TEST_F(GlobalTest, ChineseTextsArePunctuatedAsChinese)
+{
+    Start();
+    LoadLangTable();
+    LangColumn = 0;
+    Integer Row = 0;
+    for (Integer G = 0; G < LangTable->PropCount(); ++G)
+        for (Integer I = 0; I < LangTable->GetProp(G)->Value(); ++I, ++Row)
+            EXPECT_EQ(chinese_text::PunctuationFaults(GetLangText(G, I)), "")
+                << "group " << G << " row " << I << ": " << UTF8Encode(GetLangText(G, I));
+    EXPECT_EQ(Row, LangTable->ItemCount());
+    // Why a document file could not be read, inside the message that says so.
+    const MainText Reasons[] = {
+        MainText::DocumentObjectsOver,       MainText::DocumentFileRowsOver,     MainText::DocumentSelectionsOver,
+        MainText::DocumentObjectCellsOver,   MainText::DocumentFileCellsOver,    MainText::DocumentSelectionCellsOver,
+        MainText::DocumentFileTextOver,      MainText::DocumentObjectTextOver,   MainText::DocumentSelectionTextOver,
+        MainText::DocumentPartTooLarge,      MainText::DocumentPictureDamaged,   MainText::DocumentLengthDamaged,
+        MainText::DocumentShorter,           MainText::DocumentFileNotDeciphered, MainText::DocumentObjectPicturesOver,
+        MainText::DocumentOriginalOver,      MainText::DocumentNoPicture,        MainText::NotEnoughMemory,
+    };
+    std::vector<String> Causes;
+    for (MainText R : Reasons) Causes.push_back(Format(GetLangText(R), {10000}));
+    for (CommonText R : {CommonText::FileDamaged, CommonText::FileNotOpened, CommonText::UnexpectedError})
+        Causes.push_back(GetLangText(R));
+    for (const String& Cause : Causes)
+        for (MainText Message : {MainText::DocumentNotRead, MainText::DocumentNotRestored}) {
+            const String Said = Message == MainText::DocumentNotRead
+                                    ? Format(GetLangText(Message), {String(u"d.png.vuxa"), Cause})
+                                    : Format(GetLangText(Message), {Cause});
+            EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+        }
+    LangColumn = 2;
 }
 
 TEST_F(GlobalTest, LanguageGroupSizesThatWrapAreOutsideTheTable)

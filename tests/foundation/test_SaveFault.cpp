@@ -8,6 +8,7 @@
 #include "EnglishTexts.h"
 #include "foundation/LangTexts.h"
 #include "foundation/SaveFault.h"
+#include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/SysUtils.h"
 
 TEST(SaveFault, EachFailureOfAWriteIsSaidInTheUsersWords)
@@ -28,7 +29,11 @@ TEST(SaveFault, EachFailureOfAWriteIsSaidInTheUsersWords)
         {"a file that cannot be opened", std::make_exception_ptr(EFOpenError(u"Cannot open file \"x\".")),
          GetLangText(MainText::FolderNotWritable)},
         {"no memory", std::make_exception_ptr(std::bad_alloc()), GetLangText(MainText::NotEnoughMemory)},
-        {"the program's own refusal", std::make_exception_ptr(Exception(u"A worded refusal.")), u"A worded refusal."},
+        {"a refusal worded for the user", std::make_exception_ptr(EPictureSizeRefused(6001, 5000)),
+         EPictureSizeRefused(6001, 5000).Message()},
+        // The program's own English never reaches the user.
+        {"the program's own fault", std::make_exception_ptr(Exception(u"The bitmap is nil")),
+         GetLangText(CommonText::UnexpectedError)},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);

@@ -1274,8 +1274,8 @@ void TfrmImageGallery::SaveAfterAdd()
     // before this window leaves them in step.
     try {
         Save();
-    } catch (const Exception& E) {
-        ShowInform(GetLangText(CommonText::Error) + u": " + FStore->Folder() + u": " + E.Message());
+    } catch (const std::exception& E) {
+        ShowInform(GetLangText(CommonText::Error) + u": " + FStore->Folder() + u"\n" + SaveFailureCause(E));
     }
 }
 

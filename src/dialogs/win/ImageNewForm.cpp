@@ -9,6 +9,7 @@
 #include "dialogs/win/Placed.h"
 #include "filters/HyRas32Filters.h"
 #include "foundation/ConfigSettings.h"
+#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
@@ -274,9 +275,9 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
         Screen->SetCursor(crHourGlass);
         Loaded.LoadFromFile(FileName);
         Screen->SetCursor(crDefault);
-    } catch (const Exception& E) {
+    } catch (const std::exception& E) {
         Screen->SetCursor(crDefault);
-        InfoMessage(E.Message());
+        InfoMessage(ReadFailureCause(E, GetLangText(CommonText::PictureDamaged)));
         return;
     }
     if (Loaded.Empty()) {

@@ -11,6 +11,7 @@
 #include "dialogs/win/OptionDialogs.h"
 #include "dialogs/win/Placed.h"
 #include "foundation/ConfigSettings.h"
+#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
@@ -604,15 +605,36 @@ bool TfrmImagePrint::PrintImage()
         }
         Printer->EndDoc();
         return true;
-    } catch (const Exception& E) {
+    } catch (const std::exception& E) {
         // Nothing half-printed reaches the spooler.
         try {
             if (Printer->Printing()) Printer->Abort();
         } catch (const Exception&) {
         }
-        if (InfoMessage) InfoMessage(E.Message());
+        if (InfoMessage) InfoMessage(PrintFailureText(E));
         return false;
     }
+}
+
+String PrintFailureText(const std::exception& E)
+{
+    String Cause, System;
+    if (const auto* P = dynamic_cast<const EPrinter*>(&E)) {
+        const auto Named = [P](PrintText Text) { return Format(GetLangText(Text), {P->PrinterName()}); };
+        switch (P->Fault()) {
+            case TPrinterFault::NoPrinter: Cause = GetLangText(MainText::NoPrinterFound); break;
+            case TPrinterFault::NotOpened: Cause = Named(PrintText::PrinterNotOpened); break;
+            case TPrinterFault::SettingsNotRead: Cause = Named(PrintText::PrinterSettingsNotRead); break;
+            case TPrinterFault::NotStarted: Cause = Named(PrintText::PrintNotStarted); break;
+            case TPrinterFault::PageNotStarted: Cause = GetLangText(PrintText::PageNotStarted); break;
+            case TPrinterFault::PictureNotTaken: Cause = GetLangText(PrintText::PictureNotTaken); break;
+            case TPrinterFault::NotPrinted: Cause = GetLangText(PrintText::PrintNotFinished); break;
+            case TPrinterFault::Misused: break;
+        }
+        System = P->SystemText();
+    }
+    if (Cause.empty()) Cause = FailureCause(E);
+    return GetLangText(PrintText::PictureNotPrinted) + u"\n" + Cause + (System.empty() ? String() : u"\n" + System);
 }
 
 void TfrmImagePrint::PrintPiece(const TPlan& P, const TPiece& Piece)
@@ -649,6 +671,6 @@ void TfrmImagePrint::PrintPiece(const TPlan& P, const TPiece& Piece)
                                         At.Y + Band.Dest.Top - Piece.Dest.Top, Band.Dest.Width(),
                                         Band.Dest.Height(), 0, 0, W, H, Bits.data(), &Info, DIB_RGB_COLORS, SRCCOPY);
         if (Lines == 0 || Lines == static_cast<int>(GDI_ERROR))
-            throw EPrinter(u"The printer did not take the picture");
+            throw EPrinter(u"The printer did not take the picture", TPrinterFault::PictureNotTaken);
     }
 }

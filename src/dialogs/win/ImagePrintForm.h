@@ -7,6 +7,7 @@
 // where it goes on paper is dialogs/PrintLayout, so preview and print agree.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -140,3 +141,8 @@ private:
     bool FLoaded = false, FPending = false;
     bool FPrinting = false, FStopRequested = false;
 };
+
+// What the user reads of a print that failed: the printer's fault in the
+// user's words (with the printer's name, and the system's own reason where
+// it gave one); any other failure as FailureCause words it.
+String PrintFailureText(const std::exception& E);

@@ -21,8 +21,9 @@ bool PictureSizeAllowed(Int64 Width, Int64 Height);
 bool PicturePixelsOverLimit(Int64 Width, Int64 Height);
 
 // A picture refused for its size: the size the data claims, and a message
-// that names the limit (PictureRefusalText's).
-class EPictureSizeRefused : public EInvalidGraphic {
+// that names the limit (PictureRefusalText's, in the user's language once the
+// program installed its wording).
+class EPictureSizeRefused : public EInvalidGraphic, public TWordedForUser {
 public:
     EPictureSizeRefused(Int64 Width, Int64 Height);
     String ClassName() const override { return u"EPictureSizeRefused"; }

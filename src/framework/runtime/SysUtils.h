@@ -29,6 +29,18 @@ private:
     mutable std::string FWhat;
 };
 
+// Marks an exception whose message was worded for the user, in the user's
+// language (a refusal naming a bound or a size): a road that tells the user
+// of a failure shows that message as it is. Every other exception's message
+// is the program's own English, for the error stream; the user is told a
+// cause from the language table instead (foundation/FailureCause).
+class TWordedForUser {
+public:
+    virtual ~TWordedForUser() = default;
+};
+
+inline bool WordedForUser(const std::exception& E) { return dynamic_cast<const TWordedForUser*>(&E) != nullptr; }
+
 #define LM_EXCEPTION_CLASS(Name, Base)                                   \
     class Name : public Base {                                           \
     public:                                                              \

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/FailureCause.h"
 #include "foundation/win/Global_Win.h"
+#include "framework/controls/win/Forms.h"
 
 void ReportFatalError(const String& Text)
 {
@@ -17,6 +19,12 @@ void ReportFatalError(const String& Text)
         std::fprintf(stderr, "%s: %s\n", UTF8Encode(Caption).c_str(), UTF8Encode(Text).c_str());
         std::fflush(stderr);
     }
+}
+
+void ReportLoopError(const Exception& E)
+{
+    ReportExitError(E.Message());
+    Application->MessageBox(FailureCause(E), EditionTitle, MB_OK | MB_ICONSTOP);
 }
 
 void ReportExitError(const String& Text)

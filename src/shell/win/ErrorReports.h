@@ -2,12 +2,16 @@
 // happens on its way out, when the message loop can no longer report it.
 #pragma once
 
-#include "framework/runtime/System.h"
+#include "framework/runtime/SysUtils.h"
 #include "framework/runtime/win/CrashGuard.h"
 
 // Tells the user of an error that ends the program: a message box when a
 // window can be shown, the standard error stream otherwise.
 void ReportFatalError(const String& Text);
+// Tells the user of an error the message loop caught (a fault no road
+// expected): its cause in the user's words in a message box, and the
+// program's own English text on the standard error stream and the debugger's.
+void ReportLoopError(const Exception& E);
 // Tells of an error on the way out, when no window may be shown any more:
 // the standard error stream and the debugger's. Nothing for an empty text.
 void ReportExitError(const String& Text);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/ConfigSettings.h"
+#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
@@ -207,7 +208,15 @@ void TMainLocale::muSkin0Click(TObject* Sender)
     const String Name = SkinTable->GetItem(Row)->GetItem(SkinCell::Name)->Text();
     if (!LoadSkin(Name)) {
         FWindow.Show();
-        const String Reason = FHost.SkinData()->LoadError();
+        // Why, in the user's words (the skin reader's own texts are English).
+        String Reason;
+        if (const std::exception_ptr Failure = FHost.SkinData()->LoadFailure()) {
+            try {
+                std::rethrow_exception(Failure);
+            } catch (const std::exception& E) {
+                Reason = ReadFailureCause(E);
+            }
+        }
         ShowInfoMsg(GetLangText(MainText::SkinUnreadable) + u"\n" + SkinFileName(ProgramFolder, Name) +
                         (Reason.empty() ? String() : u"\n" + Reason),
                     EditionTitle);

@@ -12,6 +12,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
+#include "foundation/FailureCause.h"
 #include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
@@ -303,8 +304,10 @@ bool TOpenDocuments::LoadDocument(const String& AFileName, bool IsNew, bool From
             Options.Transparent = Config.Fill.Get() == 2;
         }
         Doc = std::make_unique<TImageDraw>(FView.get(), std::move(Options));
-    } catch (const Exception& E) {
-        Prompts().ShowMessage(E.Message());
+    } catch (const std::exception& E) {
+        // A picture read from its file fails as a damaged picture; a new one
+        // (or the clipboard's) only for want of memory or a fault of the program.
+        Prompts().ShowMessage(FromFile ? ReadFailureCause(E, GetLangText(CommonText::PictureDamaged)) : FailureCause(E));
         return false;
     }
     MarkStep("document built");

@@ -72,6 +72,8 @@ int RunProgram(std::initializer_list<TApplication::TInstallProc> Installs)
             Application->Initialize(Installs);
             InitGlobals(u"LumatraStd", 5);
             LoadLangTable();
+            // What reaches the message loop is told in the user's words.
+            Application->OnException = [](TObject*, Exception& E) { ReportLoopError(E); };
             // A second start hands its picture (and its caller) to the running copy.
             const std::vector<String> Args = ProgramArguments();
             Handed = ActivatePrevInstance(MainTitleSuffix(LangColumn), Args.empty() ? String() : ExpandFileName(Args[0]),

@@ -470,7 +470,9 @@ String TfrmZezavEzazer::SaveState()
         try {
             Step();
         } catch (const std::exception& E) {
-            Failed += What + u": " + SaveFailureCause(E) + u"\n";
+            // The file's name, then why on a line of its own: no mark of one
+            // language's punctuation between a name and the other's words.
+            Failed += What + u"\n" + SaveFailureCause(E) + u"\n";
         }
     };
     Write(u"Config.db", [this] {

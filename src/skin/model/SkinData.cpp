@@ -406,16 +406,18 @@ void TsfSkinData::ApplySkin(TsfSkinContent&& Staged)
 
 // Runs Read, which stages a skin and gives false when the file is no skin; a
 // failure it raises, or memory running out (within the caps a 32-bit process
-// can still run short), becomes Error and false.
+// can still run short), becomes Error (and Failure) and false.
 template <class TRead>
-bool ReadSkinOrFail(String& Error, const TRead& Read)
+bool ReadSkinOrFail(String& Error, std::exception_ptr& Failure, const TRead& Read)
 {
     try {
         return Read();
     } catch (const Exception& E) {
         Error = E.Message();
+        Failure = std::current_exception();
     } catch (const std::bad_alloc&) {
         Error = u"Out of memory";
+        Failure = std::current_exception();
     }
     return false;
 }
@@ -423,9 +425,10 @@ bool ReadSkinOrFail(String& Error, const TRead& Read)
 bool TsfSkinData::LoadCompressedStoredSkin(TsfCompressedStoredSkin* AStoredSkin)
 {
     FLoadError.clear();
+    FLoadFailure = nullptr;
     if (!AStoredSkin || AStoredSkin->Empty()) return false;
     TsfSkinContent staged;
-    const bool Staged = ReadSkinOrFail(FLoadError, [&] {
+    const bool Staged = ReadSkinOrFail(FLoadError, FLoadFailure, [&] {
         TMemoryStream body;
         // Room for a typical body at once: growing a block of megabytes step
         // by step costs more than inflating it under Wine. Skins compress
@@ -446,11 +449,13 @@ bool TsfSkinData::LoadCompressedStoredSkin(TsfCompressedStoredSkin* AStoredSkin)
 bool TsfSkinData::LoadFromCompressedFile(const String& FileName)
 {
     FLoadError.clear();
+    FLoadFailure = nullptr;
     TsfCompressedStoredSkin stored(nullptr);
     try {
         stored.LoadFromCompressFile(FileName);
     } catch (const Exception& E) {
         FLoadError = E.Message();
+        FLoadFailure = std::current_exception();
         return false;
     }
     if (!LoadCompressedStoredSkin(&stored)) return false;
@@ -461,8 +466,9 @@ bool TsfSkinData::LoadFromCompressedFile(const String& FileName)
 bool TsfSkinData::LoadFromFile(const String& FileName)
 {
     FLoadError.clear();
+    FLoadFailure = nullptr;
     TsfSkinContent staged;
-    const bool Staged = ReadSkinOrFail(FLoadError, [&] {
+    const bool Staged = ReadSkinOrFail(FLoadError, FLoadFailure, [&] {
         if (!FileExists(FileName)) return false;
         TStringList lines;
         LoadSkinIniFile(FileName, &lines);

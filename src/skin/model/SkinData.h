@@ -5,6 +5,7 @@
 // sender that delivers the announcement to the owner form and Screen.Forms.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,10 @@ public:
     bool LoadFromCompressedFile(const String& FileName);
     bool LoadFromFile(const String& FileName);
     const String& LoadError() const { return FLoadError; }
+    // The failure behind LoadError (null when there is none), for a window
+    // that tells the user why in the user's words: LoadError is the
+    // program's own English.
+    std::exception_ptr LoadFailure() const { return FLoadFailure; }
 
     // Announces (1225), clears, then 1226 and 1227; Empty stays True.
     void ClearSkin();
@@ -229,6 +234,7 @@ private:
     bool FShowLayeredBorders = true;
     bool FAeroBlurEnabled = true;
     String FLoadError;
+    std::exception_ptr FLoadFailure;
 
     void ApplySkin(TsfSkinContent&& Staged);
     bool Designing() const { return (ComponentState() & csDesigning) != 0; }

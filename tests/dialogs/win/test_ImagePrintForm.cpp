@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "../../framework/controls/win/PdfQueue.h"
+#include "ChineseText.h"
 #include "DialogTest.h"
 
 #include "Component/Raster32/win/Ras32_GDI.h"
@@ -385,6 +386,90 @@ TEST_F(ImagePrint, SettingsComeBackInTheNextDialog)
     EXPECT_EQ(D.Shapes[4]->Brush()->Color(), TColor(0xFFFF00));
     EXPECT_EQ(D.Caption(), GetLangText(4, 0));
     EXPECT_EQ(D.btnOk->Caption(), GetLangText(4, 25));
+}
+
+// A print that fails at the printer (here: the printer chosen went away after
+// the dialog opened) says so in the user's language, either language: what
+// failed and the printer's name from the language table, and the system's
+// own reason; none of the printer object's English ("Cannot open the printer").
+TEST_F(ImagePrint, AFailedPrintSaysWhyInTheUsersLanguage)
+{
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000));
+    std::vector<String> Messages;
+    D.InfoMessage = [&](const String& Text) { Messages.push_back(Text); };
+    const String Gone = u"Gone printer";
+    Printer->Printers()->Add(Gone);
+    Printer->SetPrinterIndex(Printer->Printers()->Count() - 1);
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (Integer Column : {2, 0}) {
+        SCOPED_TRACE(Column == 0 ? "Chinese" : "English");
+        LangColumn = Column;
+        Messages.clear();
+        Click(ScreenCentre(D.btnOk));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Messages.empty(); }));
+        ASSERT_EQ(Messages.size(), 1u);
+        const String Said = Messages[0];
+        const String Worded =
+            GetLangText(PrintText::PictureNotPrinted) + u"\n" + Format(GetLangText(PrintText::PrinterNotOpened), {Gone});
+        EXPECT_EQ(Said.substr(0, Worded.size()), Worded) << UTF8Encode(Said);
+        // Below it, at most the system's reason on a line of its own.
+        EXPECT_TRUE(Said.size() == Worded.size() || Said[Worded.size()] == u'\n') << UTF8Encode(Said);
+        EXPECT_EQ(Said.find(u"Cannot open"), String::npos) << UTF8Encode(Said);
+        if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+        EXPECT_TRUE(D.btnOk->Visible());
+    }
+}
+
+// Every fault of the printer has its words in both languages; a failure that
+// is none of the printer's says it in the user's words too.
+class PrintFailure : public GlobalsTest {};
+
+TEST_F(PrintFailure, EachFaultIsWordedInBothLanguages)
+{
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    const String Name = u"Office", System = u"The system's reason.";
+    struct Case {
+        const char* What;
+        std::exception_ptr Failure;
+        String Cause;  // with the printer's name for %s
+        bool WithSystem;
+    };
+    for (Integer Column : {2, 0}) {
+        SCOPED_TRACE(Column == 0 ? "Chinese" : "English");
+        LangColumn = Column;
+        const auto Named = [&](PrintText T) { return Format(GetLangText(T), {Name}); };
+        const auto Fault = [&](TPrinterFault F, bool WithSystem) {
+            return std::make_exception_ptr(EPrinter(u"English text", F, Name, WithSystem ? System : String()));
+        };
+        const Case Cases[] = {
+            {"no printer", Fault(TPrinterFault::NoPrinter, false), GetLangText(MainText::NoPrinterFound), false},
+            {"not opened", Fault(TPrinterFault::NotOpened, true), Named(PrintText::PrinterNotOpened), true},
+            {"settings", Fault(TPrinterFault::SettingsNotRead, true), Named(PrintText::PrinterSettingsNotRead), true},
+            {"not started", Fault(TPrinterFault::NotStarted, true), Named(PrintText::PrintNotStarted), true},
+            {"no new page", Fault(TPrinterFault::PageNotStarted, true), GetLangText(PrintText::PageNotStarted), true},
+            {"picture", Fault(TPrinterFault::PictureNotTaken, false), GetLangText(PrintText::PictureNotTaken), false},
+            {"not finished", Fault(TPrinterFault::NotPrinted, true), GetLangText(PrintText::PrintNotFinished), true},
+            {"misused", Fault(TPrinterFault::Misused, false), GetLangText(CommonText::UnexpectedError), false},
+            {"no memory", std::make_exception_ptr(std::bad_alloc()), GetLangText(MainText::NotEnoughMemory), false},
+            {"a resource", std::make_exception_ptr(EOutOfResources(u"Out of system resources")),
+             GetLangText(MainText::NotEnoughMemory), false},
+        };
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.What);
+            try {
+                std::rethrow_exception(C.Failure);
+            } catch (const std::exception& E) {
+                const String Said = PrintFailureText(E);
+                EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" + C.Cause +
+                                    (C.WithSystem ? u"\n" + System : String()));
+                if (Column == 0) {
+                    EXPECT_TRUE(chinese_text::HasNoEnglish(Said.substr(0, Said.size() - (C.WithSystem ? System.size() : 0)), Name))
+                        << UTF8Encode(Said);
+                    EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+                }
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

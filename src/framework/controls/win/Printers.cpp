@@ -44,12 +44,13 @@ TPrinter::~TPrinter()
     FreeDC();
 }
 
-[[noreturn]] void TPrinter::RaiseSpoolerError(const String& What)
+[[noreturn]] void TPrinter::RaiseSpoolerError(TPrinterFault Fault, const String& What, const String& Name)
 {
     const DWORD Code = GetLastError();
     wchar_t Text[512] = {};
     FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0, Text, 512, nullptr);
-    throw EPrinter(Format(u"%s (%s)", {What, Trim(FromWStr(Text))}));
+    const String Reason = Trim(FromWStr(Text));
+    throw EPrinter(Format(u"%s (%s)", {What, Reason}), Fault, Name, Reason);
 }
 
 void TPrinter::CheckPrinting(bool Value)
@@ -116,7 +117,7 @@ void TPrinter::SetPrinterIndex(Integer Value)
 String TPrinter::PrinterName()
 {
     Integer Index = PrinterIndex();
-    if (Index < 0) throw EPrinter(u"No printer is installed");
+    if (Index < 0) throw EPrinter(u"No printer is installed", TPrinterFault::NoPrinter);
     return Printers()->Strings(Index);
 }
 
@@ -125,14 +126,15 @@ void TPrinter::LoadDevMode()
     if (!FDevMode.empty()) return;
     const String Name = PrinterName();
     TPrinterHandle Handle(Name);
-    if (!Handle.Handle()) RaiseSpoolerError(u"Cannot open the printer " + Name);
+    if (!Handle.Handle()) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
     auto* PName = const_cast<wchar_t*>(WStr(Name));
     LONG Size = DocumentPropertiesW(nullptr, Handle.Handle(), PName, nullptr, nullptr, 0);
-    if (Size < LONG(sizeof(DEVMODEW))) RaiseSpoolerError(u"Cannot read the settings of the printer " + Name);
+    if (Size < LONG(sizeof(DEVMODEW)))
+        RaiseSpoolerError(TPrinterFault::SettingsNotRead, u"Cannot read the settings of the printer " + Name, Name);
     std::vector<uint8_t> Buffer(static_cast<size_t>(Size));
     auto* Mode = reinterpret_cast<DEVMODEW*>(Buffer.data());
     if (DocumentPropertiesW(nullptr, Handle.Handle(), PName, Mode, nullptr, DM_OUT_BUFFER) != IDOK)
-        RaiseSpoolerError(u"Cannot read the settings of the printer " + Name);
+        RaiseSpoolerError(TPrinterFault::SettingsNotRead, u"Cannot read the settings of the printer " + Name, Name);
     // The driver says how much it filled; never trust it beyond the buffer.
     if (size_t(Mode->dmSize) + Mode->dmDriverExtra > Buffer.size()) Mode->dmDriverExtra = 0;
     FDevMode = std::move(Buffer);
@@ -194,7 +196,7 @@ HDC TPrinter::Handle()
         const String Name = PrinterName();
         LoadDevMode();
         FDC = CreateICW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<DEVMODEW*>(FDevMode.data()));
-        if (!FDC) RaiseSpoolerError(u"Cannot open the printer " + Name);
+        if (!FDC) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
         if (FCanvas) FCanvas->SetHandle(FDC);
     }
     return FDC;
@@ -236,15 +238,16 @@ void TPrinter::BeginDoc()
     LoadDevMode();
     FreeDC();
     FDC = CreateDCW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<DEVMODEW*>(FDevMode.data()));
-    if (!FDC) RaiseSpoolerError(u"Cannot open the printer " + Name);
+    if (!FDC) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
     auto Close = ScopeExit([&] { FreeDC(); });
     DOCINFOW Info = {};
     Info.cbSize = sizeof(Info);
     Info.lpszDocName = WStr(FTitle);
-    if (StartDocW(FDC, &Info) <= 0) RaiseSpoolerError(u"Cannot start a document on " + Name);
+    if (StartDocW(FDC, &Info) <= 0)
+        RaiseSpoolerError(TPrinterFault::NotStarted, u"Cannot start a document on " + Name, Name);
     if (StartPage(FDC) <= 0) {
         AbortDoc(FDC);
-        RaiseSpoolerError(u"Cannot start a page on " + Name);
+        RaiseSpoolerError(TPrinterFault::NotStarted, u"Cannot start a page on " + Name, Name);
     }
     Close.Dismiss();
     FPrinting = true;
@@ -259,7 +262,7 @@ void TPrinter::NewPage()
     if (FCanvas) FCanvas->Refresh();  // a new page starts with the context's defaults
     if (EndPage(FDC) <= 0 || StartPage(FDC) <= 0) {
         Abort();
-        RaiseSpoolerError(u"Cannot start a new page");
+        RaiseSpoolerError(TPrinterFault::PageNotStarted, u"Cannot start a new page");
     }
     ++FPageNumber;
 }
@@ -274,9 +277,9 @@ void TPrinter::EndDoc()
     if (!Ended) {
         AbortDoc(FDC);
         FAborted = true;
-        RaiseSpoolerError(u"The document could not be printed");
+        RaiseSpoolerError(TPrinterFault::NotPrinted, u"The document could not be printed");
     }
-    if (::EndDoc(FDC) <= 0) RaiseSpoolerError(u"The document could not be printed");
+    if (::EndDoc(FDC) <= 0) RaiseSpoolerError(TPrinterFault::NotPrinted, u"The document could not be printed");
 }
 
 void TPrinter::Abort()

@@ -8,7 +8,38 @@
 
 #include "framework/controls/win/Controls.h"
 
-LM_EXCEPTION_CLASS(EPrinter, Exception);
+// What failed at the printer. The message is the program's own English (for
+// the error stream); a window that tells the user words the kind from its
+// language table and may add the printer's name and the system's text.
+enum class TPrinterFault {
+    Misused,          // a call the printer's state does not allow (a fault of the program)
+    NoPrinter,        // no printer is installed
+    NotOpened,        // the printer could not be opened
+    SettingsNotRead,  // its settings could not be read
+    NotStarted,       // the document or its first page was not started
+    PageNotStarted,   // a further page was not started
+    PictureNotTaken,  // the picture was not taken on the page
+    NotPrinted,       // the document was not finished
+};
+
+class EPrinter : public Exception {
+public:
+    explicit EPrinter(const String& Msg, TPrinterFault Fault = TPrinterFault::Misused, const String& Name = String(),
+                      const String& SystemText = String())
+        : Exception(Msg), FFault(Fault), FName(Name), FSystemText(SystemText)
+    {
+    }
+    String ClassName() const override { return u"EPrinter"; }
+    TPrinterFault Fault() const { return FFault; }
+    // The printer's name, where the fault concerns a named printer.
+    const String& PrinterName() const { return FName; }
+    // The system's own reason for a failed spooler call (in the system's language).
+    const String& SystemText() const { return FSystemText; }
+
+private:
+    TPrinterFault FFault;
+    String FName, FSystemText;
+};
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
@@ -65,8 +96,9 @@ private:
     String PrinterName();
     void LoadDevMode();
     void FreeDC();
-    // Raises EPrinter with the platform's reason for a failed spooler call.
-    [[noreturn]] void RaiseSpoolerError(const String& What);
+    // Raises EPrinter of Fault with the platform's reason for a failed
+    // spooler call; What is the English message, Name the printer's.
+    [[noreturn]] void RaiseSpoolerError(TPrinterFault Fault, const String& What, const String& Name = String());
 
     std::unique_ptr<TStringList> FPrinters;
     Integer FPrinterIndex = -2;  // -2: not chosen yet (the default printer)
