@@ -75,6 +75,7 @@
 #include "shell/win/GradientPanel.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinKeyStop.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinExCtrls.h"
 #include "skin/controls/win/SkinTabs.h"
@@ -948,9 +949,11 @@ TEST_F(MainWindowSkins, TheWindowOpensMaximisedAndItsSystemMenuHasNoRollUp)
 }
 
 // Every dialog walked with Tab (real keys) from its window: each control a
-// user acts on takes the focus in turn, and the focused one shows it (its
-// pixels change as the focus comes: a mark, a caret, a thumb; the default
-// button's hot look alone does not, it had it before).
+// user acts on takes the focus in turn, the windowless buttons and colour
+// swatches too, and the focused one shows it (its pixels change as the focus
+// comes: a mark, a caret, a thumb; the default button's hot look alone does
+// not, it had it before). A radio group is one stop: Tab reaches one box of
+// it, the checked one when one is.
 TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
 {
     Open(2);
@@ -963,12 +966,21 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
                dynamic_cast<TsfSkinCustomSlider*>(C) || dynamic_cast<TsfSkinTrackBar*>(C) ||
                dynamic_cast<TsfSkinCustomTreeView*>(C) || dynamic_cast<TsfSkinHorzListBox*>(C) ||
                dynamic_cast<TsfSkinPageControl*>(C) || dynamic_cast<TsfSkinTabControl*>(C) ||
-               dynamic_cast<TButtonControl*>(C);
+               dynamic_cast<TButtonControl*>(C) || dynamic_cast<TsfSkinSpeedButton*>(C);
     };
-    auto Usable = [](TWinControl* C) {
-        for (TWinControl* P = C; P; P = P->Parent())
+    auto Usable = [](TControl* C) {
+        if (!C->Enabled() || !C->Visible()) return false;
+        for (TWinControl* P = C->Parent(); P; P = P->Parent())
             if (!P->Enabled() || !P->Visible()) return false;
-        return C->HandleAllocated() && IsWindowVisible(C->Handle());
+        auto* W = dynamic_cast<TWinControl*>(C);
+        if (!W) return C->Parent() && C->Parent()->HandleAllocated() && IsWindowVisible(C->Parent()->Handle());
+        return W->HandleAllocated() && IsWindowVisible(W->Handle());
+    };
+    // A radio box of a group stands for its group.
+    auto GroupOf = [](TControl* C) -> std::pair<TWinControl*, Integer> {
+        auto* R = dynamic_cast<TsfSkinCheckRadioBox*>(C);
+        if (!R || !R->Radio() || R->GroupIndex() == 0) return {nullptr, 0};
+        return {R->Parent(), R->GroupIndex()};
     };
     auto Describe = [](TControl* C) {
         return UTF8Encode(C->ClassName()) + " " + UTF8Encode(C->Name()) + " \"" + UTF8Encode(C->Caption()) + "\"";
@@ -985,26 +997,30 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
         D->Show();
         SetForegroundWindow(D->Handle());
         ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == D->Handle(); }));
-        std::vector<TWinControl*> Targets;
+        std::vector<TControl*> Targets;
         std::function<void(TWinControl*)> Collect = [&](TWinControl* P) {
             for (Integer I = 0; I < P->ControlCount(); ++I) {
-                auto* W = dynamic_cast<TWinControl*>(P->Controls(I));
-                if (!W || !Usable(W)) continue;
-                if (Acts(W)) Targets.push_back(W);
+                TControl* C = P->Controls(I);
+                if (!Usable(C)) continue;
+                if (Acts(C)) Targets.push_back(C);
+                auto* W = dynamic_cast<TWinControl*>(C);
                 // A page control holds its pages' controls.
-                if (!Acts(W) || dynamic_cast<TCustomTabControl*>(W)) Collect(W);
+                if (W && (!Acts(W) || dynamic_cast<TCustomTabControl*>(W))) Collect(W);
             }
         };
         Collect(D.get());
-        auto TargetOf = [&](HWND H) -> TWinControl* {
-            for (TWinControl* C = FindControl(H); C; C = C->Parent())
+        auto TargetOf = [&](HWND H) -> TControl* {
+            TWinControl* W = FindControl(H);
+            // A windowless button has the keyboard through its stand-in.
+            if (auto* Stop = dynamic_cast<TsfKeyStop*>(W)) return dynamic_cast<TControl*>(Stop->Owner());
+            for (TWinControl* C = W; C; C = C->Parent())
                 if (std::find(Targets.begin(), Targets.end(), C) != Targets.end()) return C;
             return nullptr;
         };
         // What the controls without the focus show, once they stopped changing.
-        auto Looks = [&](TWinControl* Focused) {
-            std::map<TWinControl*, std::unique_ptr<guitest::TDib>> L;
-            for (TWinControl* C : Targets) {
+        auto Looks = [&](TControl* Focused) {
+            std::map<TControl*, std::unique_ptr<guitest::TDib>> L;
+            for (TControl* C : Targets) {
                 if (C == Focused) continue;
                 auto Last = skintest::CaptureControl(C);
                 guitest::PumpUntil([&] {
@@ -1018,8 +1034,8 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
             return L;
         };
         ::SetFocus(D->Handle());
-        std::set<TWinControl*> Reached, Unmarked;
-        std::vector<TWinControl*> Order;
+        std::set<TControl*> Reached, Unmarked;
+        std::vector<TControl*> Order;
         for (size_t Step = 0; Step <= Targets.size(); ++Step) {
             const auto Before = Looks(TargetOf(GetFocus()));
             const SHORT Toggle = GetKeyState(VK_TAB) & 1;
@@ -1033,7 +1049,7 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
                 return (K & 1) != Toggle && (K & 0x8000) == 0;
             }));
             guitest::Pump();
-            TWinControl* Now = TargetOf(GetFocus());
+            TControl* Now = TargetOf(GetFocus());
             // A stop on a window no user acts on shows nothing (a picture, a panel).
             if (!Now && GetFocus() != D->Handle()) {
                 TWinControl* Stray = FindControl(GetFocus());
@@ -1048,7 +1064,7 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
         // Reading order among the controls of one group: the next one is not
         // above the last in its column, nor left of it on its row.
         for (size_t I = 1; I < Order.size(); ++I) {
-            TWinControl *A = Order[I - 1], *B = Order[I];
+            TControl *A = Order[I - 1], *B = Order[I];
             if (A->Parent() != B->Parent()) continue;
             const bool Columns = B->Left() < A->Left() + A->Width() && A->Left() < B->Left() + B->Width();
             const bool Rows = B->Top() < A->Top() + A->Height() && A->Top() < B->Top() + B->Height();
@@ -1056,9 +1072,26 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
             const bool Before = Rows && B->Left() + B->Width() <= A->Left();
             EXPECT_FALSE(Above || Before) << Describe(B) << " comes after " << Describe(A);
         }
-        for (TWinControl* C : Targets) {
-            EXPECT_TRUE(Reached.count(C)) << "Tab never reaches " << Describe(C);
+        for (TControl* C : Targets) {
             EXPECT_FALSE(Unmarked.count(C)) << "the focused " << Describe(C) << " does not show it";
+            const auto Group = GroupOf(C);
+            if (!Group.first) {
+                EXPECT_TRUE(Reached.count(C)) << "Tab never reaches " << Describe(C);
+                continue;
+            }
+            // One stop per group: the checked box, else one box.
+            Integer Stops = 0;
+            bool AnyChecked = false;
+            for (TControl* M : Targets)
+                if (GroupOf(M) == Group) {
+                    Stops += Reached.count(M) ? 1 : 0;
+                    AnyChecked = AnyChecked || static_cast<TsfSkinCheckRadioBox*>(M)->Checked();
+                }
+            EXPECT_EQ(Stops, 1) << "the group of " << Describe(C);
+            if (static_cast<TsfSkinCheckRadioBox*>(C)->Checked())
+                EXPECT_TRUE(Reached.count(C)) << "Tab never reaches the checked " << Describe(C);
+            else if (AnyChecked)
+                EXPECT_FALSE(Reached.count(C)) << "Tab stops on the unchecked " << Describe(C);
         }
         D->Hide();
         guitest::Pump();
