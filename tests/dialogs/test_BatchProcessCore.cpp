@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "EnglishTexts.h"
 #include "TempFolder.h"
 #include "dialogs/BatchProcessCore.h"
 #include "document/DocumentTestView.h"
@@ -52,6 +53,7 @@ class BatchRun : public ::testing::Test, protected TProcessingDocument {
 protected:
     void SetUp() override
     {
+        LoadEnglishTexts();
         Make(40, 30);
         IO.Decode = [this](const String& FileName, bool& HasAlpha) -> std::unique_ptr<TCustomBitmap32> {
             ++Decoded;
@@ -63,7 +65,7 @@ protected:
             return B;
         };
         IO.Write = [this](TCustomBitmap32& B, const String& FileName, TOutputFormat F, bool Alpha, Integer Q) {
-            if (FailWriteOf == ExtractFileName(FileName)) throw EStreamError(u"The disk is full");
+            if (FailWriteOf == ExtractFileName(FileName)) throw EWriteError(u"Stream write error");
             auto Copy = std::make_unique<TCustomBitmap32>();
             Copy->Assign(&B);
             Written[FileName] = TWritten{std::move(Copy), F, Alpha, Q};
@@ -328,7 +330,8 @@ TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
     const TBatchResult R = RunAll(Names);
     EXPECT_EQ(R.Written, 1);
     EXPECT_EQ(R.Failed, 1);
-    EXPECT_EQ(R.Error, u"The disk is full");
+    // In the user's words, not the stream's.
+    EXPECT_EQ(R.Error, GetLangText(MainText::DiskNotWritten));
     EXPECT_FALSE(R.Stopped);
     EXPECT_EQ(Decoded, 2);
 }
@@ -417,7 +420,7 @@ TEST_F(BatchRun, TheLiveDocumentGetsItsModesMasksAndPictureBackWhateverHappens)
     View.GivenBackend = &Failing;
     const TBatchResult R = RunAll({u"a.png"});
     View.GivenBackend = nullptr;
-    EXPECT_EQ(R.Error, u"no outline");
+    EXPECT_EQ(R.Error, GetLangText(CommonText::UnexpectedError));
     EXPECT_EQ(R.Failed, 1);
     Unchanged("after a failed replay");
 }
