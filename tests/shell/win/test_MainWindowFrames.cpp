@@ -42,6 +42,20 @@ void WhenDialog(TComponent* Owner, F Script)
 
 class MainWindowFrames : public MainWindowFixture {
 protected:
+    // Adds a "Pad" frame preset, opens the frames page by a click and scrolls
+    // the tiles into view: Tile is the index of the Pad tile.
+    void ShowPadFrameTile(Integer& Tile)
+    {
+        TPresetPanel& P = Form->Presets();
+        FramePresetTable->AddItem(u"1,0,边框,,Pad,2");
+        Click(ScreenCentre(P.sbFrames));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return P.TypeIndex() == 1; }));
+        for (Integer i = 0; i < Integer(P.PageRows().size()); ++i)
+            if (P.PageRows()[size_t(i)]->GetItem(4)->Text() == u"Pad") Tile = i;
+        ASSERT_GE(Tile, 0);
+        P.ScrollPresetThumbs(true);
+        guitest::Pump();
+    }
     // Kept past the test's end: the window goes in TearDown.
     TQuietPrompts Prompts;
 };
@@ -51,15 +65,8 @@ protected:
 TEST_F(MainWindowFrames, AFrameTileOpensTheFrameDialogAndOkKeepsThePadFrame)
 {
     TPresetPanel& P = Form->Presets();
-    FramePresetTable->AddItem(u"1,0,边框,,Pad,2");
-    Click(ScreenCentre(P.sbFrames));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return P.TypeIndex() == 1; }));
     Integer Tile = -1;
-    for (Integer i = 0; i < Integer(P.PageRows().size()); ++i)
-        if (P.PageRows()[size_t(i)]->GetItem(4)->Text() == u"Pad") Tile = i;
-    ASSERT_GE(Tile, 0);
-    P.ScrollPresetThumbs(true);
-    guitest::Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowPadFrameTile(Tile));
 
     bool Previewed = false;
     WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
@@ -94,15 +101,8 @@ TEST_F(MainWindowFrames, AFramePastThePictureLimitIsRefusedNamingIt)
     const Integer UndoStates = Doc()->UndoHistory().UndoCount();
 
     TPresetPanel& P = Form->Presets();
-    FramePresetTable->AddItem(u"1,0,边框,,Pad,2");
-    Click(ScreenCentre(P.sbFrames));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return P.TypeIndex() == 1; }));
     Integer Tile = -1;
-    for (Integer i = 0; i < Integer(P.PageRows().size()); ++i)
-        if (P.PageRows()[size_t(i)]->GetItem(4)->Text() == u"Pad") Tile = i;
-    ASSERT_GE(Tile, 0);
-    P.ScrollPresetThumbs(true);
-    guitest::Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowPadFrameTile(Tile));
     bool Previewed = false;
     WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
         EXPECT_EQ(D.sliderValue[0]->Value(), 10);
