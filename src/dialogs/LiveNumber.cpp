@@ -37,9 +37,9 @@ bool TLiveNumber::Refuses(bool Acceptable)
     return true;
 }
 
-bool TLiveNumber::TellNow(bool ButtonsDown)
+bool TLiveNumber::TellNow(bool ClickAtWork)
 {
-    if (!FOwed || ButtonsDown) return false;
+    if (!FOwed || ClickAtWork) return false;
     FOwed = false;
     return true;
 }

@@ -6,8 +6,9 @@
 // that no part of it stays applied. Enter or leaving the field takes an
 // acceptable text, or refuses the text: the field shows the value in force
 // again and one message says why. A refusal on leaving is told only once the
-// mouse buttons are up, so that the click that moved the focus away does what
-// it was meant to do first. Portable.
+// click that moved the focus away is done (the mouse buttons up, a menu it
+// opened closed again), so that it does what it was meant to do first.
+// Portable.
 #pragma once
 
 class TLiveNumber {
@@ -39,9 +40,10 @@ public:
     // A refusal to be told later (on leaving: after the click in progress).
     void Owe() { FOwed = true; }
     bool Owed() const { return FOwed; }
-    // Whether the owed refusal is to be told now: once, and only with no
-    // mouse button held down. Telling it settles the debt.
-    bool TellNow(bool ButtonsDown);
+    // Whether the owed refusal is to be told now: once, and only when the
+    // click that left the field is no longer at work (no mouse button held
+    // down, nothing it opened still open). Telling it settles the debt.
+    bool TellNow(bool ClickAtWork);
     // A refusal told at once (Enter) settles an owed one too.
     void Told() { FOwed = false; }
 

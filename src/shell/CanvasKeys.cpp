@@ -37,4 +37,11 @@ TCanvasKeyAction DecideCanvasKey(Word Key, const TCanvasKeyState& S)
     return S.Ctrl ? ControlLetter(Key, S) : A::None;
 }
 
+bool CanvasKeyHandled(Word Key, const TCanvasKeyState& S, TCanvasKeyAction Action)
+{
+    if (!S.Focused) return false;
+    const bool Modifier = Key == K::Shift || Key == K::Ctrl || Key == K::Alt;
+    return !(S.Alt && !Modifier && Action == A::None);
+}
+
 Integer ToggledZoom(Single Scale) { return std::lround(Scale * 100) == 100 ? 1600 : 100; }

@@ -36,6 +36,7 @@ struct TCanvasKeyState {
     bool MainIsTarget = false;   // the key went to the main window or one of its controls
     bool ModalUp = false;        // a modal window is up
     bool Ctrl = false, Shift = false;
+    bool Alt = false;            // held: the key came as one of the window's system keys
     bool ModifierHeld = false;   // the pressed modifier is recorded as held already
     bool CropExists = false, CropEnabled = false;
     bool ObjectsSelected = false;
@@ -55,5 +56,7 @@ constexpr Word Enter = 0x0D, Shift = 0x10, Ctrl = 0x11, Alt = 0x12, Left = 0x25,
 Integer ToggledZoom(Single Scale);
 
 TCanvasKeyAction DecideCanvasKey(Word Key, const TCanvasKeyState& S);
-// Whether the key press is swallowed: every key the focused canvas sees.
-inline bool CanvasKeyHandled(const TCanvasKeyState& S) { return S.Focused; }
+// Whether the key press is swallowed: every key the focused canvas sees,
+// but for a key pressed with Alt that the canvas does nothing with: that is
+// the window's (Alt+Space its system menu, Alt+F4 its close).
+bool CanvasKeyHandled(Word Key, const TCanvasKeyState& S, TCanvasKeyAction Action);

@@ -80,8 +80,34 @@ TEST(CanvasKeys, ShortcutsByFocusAndState)
     };
     for (const Case& C : Cases)
         EXPECT_EQ(DecideCanvasKey(C.Key, C.State), C.Action) << "key " << C.Key << " at case " << (&C - Cases);
-    EXPECT_TRUE(CanvasKeyHandled(Canvas()));
-    EXPECT_FALSE(CanvasKeyHandled(Elsewhere()));
+}
+
+// The focused canvas swallows every key press but the window's system keys
+// it does nothing with (Alt+Space its system menu, Alt+F4 its close);
+// elsewhere it swallows none.
+TEST(CanvasKeys, TheFocusedCanvasSwallowsAllButTheWindowsSystemKeys)
+{
+    constexpr Word Space = 0x20, F4 = 0x73;
+    auto Alt = [](auto& S) { S.Alt = true; };
+    auto Ctrl = [](auto& S) { S.Ctrl = true; };
+    const struct {
+        Word Key;
+        TCanvasKeyState State;
+        bool Swallowed;
+    } Cases[] = {
+        {'A', Canvas(), true},
+        {'Z', With(Canvas(), Ctrl), true},
+        {Space, With(Canvas(), Alt), false},
+        {F4, With(Canvas(), Alt), false},
+        {K::Alt, With(Canvas(), Alt), true},  // the canvas's own modifier
+        {K::Alt, With(With(Canvas(), Alt), [](auto& S) { S.ModifierHeld = true; }), true},
+        {'Z', With(With(Canvas(), Alt), Ctrl), true},  // Ctrl+Alt+Z undoes
+        {Space, With(Elsewhere(), Alt), false},
+        {'A', Elsewhere(), false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(CanvasKeyHandled(C.Key, C.State, DecideCanvasKey(C.Key, C.State)), C.Swallowed)
+            << "key " << C.Key << " at case " << (&C - Cases);
 }
 
 TEST(CanvasKeys, F3TogglesBetweenFullSizeAnd1600)

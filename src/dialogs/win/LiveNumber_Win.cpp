@@ -9,6 +9,7 @@
 #include "framework/controls/win/Forms.h"
 #include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/frame/win/SkinMenus.h"
 
 TInfoMessage DefaultInfoMessage()
 {
@@ -40,6 +41,16 @@ bool MouseButtonsDown()
     return false;
 }
 
+// The click that moved the focus away from Field is still at work: a button
+// held, a menu it opened still open (a message box would close it, and the
+// click would be lost), or a window it opened over the field's form.
+bool ClickAtWork(TControl* Field)
+{
+    if (MouseButtonsDown() || MenuShowing()) return true;
+    TCustomForm* Form = GetParentForm(Field);
+    return Form && Form->HandleAllocated() && !IsWindowEnabled(Form->Handle());
+}
+
 // What the events of one bound field share.
 struct TLiveField {
     TsfSkinSpinEdit* Edit = nullptr;
@@ -63,8 +74,8 @@ struct TLiveField {
     {
         if (Message && !Going()) Message(OutOfRangeText(Edit));
     }
-    // Polled on the skin clock: the refusal owed waits for the press that
-    // moved the focus away to be over, so that its click does its work first.
+    // Polled on the skin clock: the refusal owed waits for the click that
+    // moved the focus away to be done, so that it does its work first.
     void TellLater()
     {
         if (!Rule.Owed() || SkinClock()->TimerRunning(this, TellTimer)) return;
@@ -73,7 +84,7 @@ struct TLiveField {
                 SkinClock()->StopTimer(this, TellTimer);
                 return;
             }
-            if (!Rule.TellNow(MouseButtonsDown())) return;
+            if (!Rule.TellNow(ClickAtWork(Edit))) return;
             SkinClock()->StopTimer(this, TellTimer);
             Tell();
         });

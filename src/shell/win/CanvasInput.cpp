@@ -225,6 +225,7 @@ void TCanvasInput::EditorKeyHook(MSG& Msg, bool& Handled)
     S.ModalUp = Main && !IsWindowEnabled(Main);
     S.Ctrl = GetKeyState(VK_CONTROL) < 0;
     S.Shift = GetKeyState(VK_SHIFT) < 0;
+    S.Alt = GetKeyState(VK_MENU) < 0;
     S.ModifierHeld = (Key == CanvasKey::Shift && FCore.PressSht()) || (Key == CanvasKey::Ctrl && FCore.PressCtl()) ||
                      (Key == CanvasKey::Alt && FCore.PressAlt());
     if (Doc) {
@@ -236,8 +237,9 @@ void TCanvasInput::EditorKeyHook(MSG& Msg, bool& Handled)
     S.CropEnabled = OnCropEnabled ? OnCropEnabled() : (Doc && Doc->Canvas().CropEnabled());
     S.SaveEnabled = OnSaveEnabled ? OnSaveEnabled() : Doc != nullptr;
     S.ClipboardHasBitmap = IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB);
-    RunKeyAction(DecideCanvasKey(Key, S), Key);
-    if (CanvasKeyHandled(S)) Handled = true;
+    const TCanvasKeyAction Action = DecideCanvasKey(Key, S);
+    RunKeyAction(Action, Key);
+    if (CanvasKeyHandled(Key, S, Action)) Handled = true;
 }
 
 void TCanvasInput::RunKeyAction(TCanvasKeyAction Action, Word Key)

@@ -17,6 +17,7 @@
 #include "foundation/Global.h"
 #include "shell/win/BrushPanel.h"
 #include "shell/win/GradientPanel.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/ThumbDropDown.h"
 #include "shell/win/CanvasInput.h"
 #include "document/ImageDraw.h"
@@ -41,6 +42,7 @@
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/sfColorCtrls.h"
 #include "skin/controls/win/SkinScrollBar.h"
+#include "skin/frame/win/SkinFormMenus.h"
 #include "skin/frame/win/SkinMenus.h"
 
 #include <cmath>
@@ -751,7 +753,7 @@ struct TTypedField {
     const char16_t *Min, *Max;
 };
 
-enum class TTypedEnd { Enter, CanvasClick, ToolClick };
+enum class TTypedEnd { Enter, CanvasClick, ToolClick, MenuClick };
 
 TsfSkinSpinEdit* Diameter(TfrmZezavEzazer& F) { return F.BrushPanel().editBrushDiameter; }
 TsfSkinSpinEdit* Flow(TfrmZezavEzazer& F) { return F.BrushPanel().editBrushFlow; }
@@ -854,15 +856,20 @@ protected:
 
 // A decimal typed into any number field of the tool panels changes nothing:
 // refused once, with the field's range, whether Enter ends it or a click on
-// the canvas or on another tool; the tool keeps the value it had before the
-// typing began, the field shows it, and the click that ended the typing does
-// what it was meant to do. Later clicks bring no message back.
+// the canvas, on another tool or on the "Menu" button; the tool keeps the
+// value it had before the typing began, the field shows it, and the click
+// that ended the typing does what it was meant to do (the menu it opened
+// stays open until the user closes it, the refusal comes after). Later clicks
+// bring no message back.
 TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing)
 {
     const TPoint Work{200, 100};  // in the white half
+    TsfSkinMenu* Engine = Form->SkinForm()->Menus().SkinMenu();
     for (const TTypedField& R : TypedFields)
-        for (const TTypedEnd End : {TTypedEnd::Enter, TTypedEnd::CanvasClick, TTypedEnd::ToolClick}) {
-            const char* EndName[] = {"Enter", "a click on the canvas", "a click on another tool"};
+        for (const TTypedEnd End :
+             {TTypedEnd::Enter, TTypedEnd::CanvasClick, TTypedEnd::ToolClick, TTypedEnd::MenuClick}) {
+            const char* EndName[] = {"Enter", "a click on the canvas", "a click on another tool",
+                                     "a click on the Menu button"};
             SCOPED_TRACE(std::string(R.Name) + ", then " + EndName[int(End)]);
             Repaint();
             Click(ScreenCentre(Form->ToolPanels().Button(R.Tool)));
@@ -904,6 +911,19 @@ TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing
                     Click(ScreenCentre(Form->ToolPanels().Button(R.Other)));
                     EXPECT_TRUE(guitest::PumpUntil([&] { return !R.Panel(*Form)->Visible(); }))
                         << "the other tool's click did not take";
+                    break;
+                case TTypedEnd::MenuClick:
+                    Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::btnMenu)));
+                    EXPECT_TRUE(guitest::PumpUntil([&] { return Engine->Visible(); })) << "the click opened no menu";
+                    // The menu stays open, with no message over it, while the clock runs on.
+                    for (Integer i = 0; i < 5; ++i) {
+                        Clock.Clock.Advance(50);
+                        guitest::Pump();
+                    }
+                    EXPECT_TRUE(Engine->Visible()) << "the menu closed before the user chose";
+                    EXPECT_TRUE(Catcher.Boxes().empty()) << "a message over the open menu";
+                    QueueKey(VK_ESCAPE);
+                    EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); })) << "Escape left the menu open";
                     break;
             }
             // The refusal of a click waits for the click to be over, on the skin clock.

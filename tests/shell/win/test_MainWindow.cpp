@@ -10,11 +10,15 @@
 #include <set>
 
 #include "../../dialogs/win/DialogTest.h"
+#include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
+#include "MainWindowFixture.h"
 #include "framework/runtime/win/OtherFileNames.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/AboutForm.h"
+#include "dialogs/win/ImageCanvasForm.h"
+#include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShowColorForm.h"
@@ -28,11 +32,17 @@
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenFileCells.h"
+#include "shell/win/BrushPanel.h"
 #include "shell/win/ColorHandlers.h"
 #include "shell/win/MainTray.h"
+#include "shell/win/CanvasInput.h"
+#include "shell/win/OpenFileStrip.h"
+#include "shell/win/MainControlSlots.h"
 #include "shell/win/OpenDocuments.h"
 #include "shell/win/ProgramEntry.h"
+#include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
@@ -40,7 +50,10 @@
 #include "skin/controls/win/sfColorCtrls.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinFormMenus.h"
+#include "skin/frame/win/SkinFormObjects.h"
 #include "skin/frame/win/SkinMenus.h"
+#include "skin/frame/win/SkinObjects.h"
+#include "framework/controls/win/Menus.h"
 
 namespace {
 
@@ -130,7 +143,8 @@ protected:
 };
 
 // Runs Script on the program's dialog of type T once it is on the screen,
-// from inside its modal loop (it comes up inside a call of the test).
+// from inside its modal loop (it comes up inside a call of the test): the
+// dialog the program names, else the modal form that is active.
 template <class T>
 class TWhenDialog {
 public:
@@ -140,6 +154,10 @@ public:
         FTimer->SetInterval(1);
         FTimer->OnTimer = [this, Script](TObject*) {
             T* Dialog = ActiveFormWindow ? dynamic_cast<T*>(FindControl(ActiveFormWindow)) : nullptr;
+            if (!Dialog) {
+                auto* Active = dynamic_cast<T*>(FindControl(GetActiveWindow()));
+                if (Active && (Active->FormState() & fsModal)) Dialog = Active;
+            }
             if (!Dialog || !IsWindowVisible(Dialog->Handle())) return;
             FTimer->SetEnabled(false);
             ++FShown;
@@ -817,4 +835,202 @@ TEST_F(MainWindow, TheCanvasCursorsComeFromTheProgramAndAColourPickShowsItsOwn)
     guitest::LeftButton(false);
     ASSERT_TRUE(PumpUntil([&] { return !Form->ColorHandlers().ScreenPick()->Running(); }));
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard after a menu or a dialog
+
+namespace {
+
+// Who has the keyboard, for a failure's message.
+std::string KeyboardHolder()
+{
+    auto Name = [](HWND W) -> std::string {
+        if (!W) return "nothing";
+        if (TWinControl* C = FindControl(W)) return UTF8Encode(C->ClassName() + u" " + C->Name());
+        wchar_t Class[64] = {};
+        GetClassNameW(W, Class, 64);
+        return "a window of class " + UTF8Encode(FromWStr(Class));
+    };
+    return "the focus on " + Name(GetFocus()) + ", " + Name(GetActiveWindow()) + " active";
+}
+
+// The centre of a rectangle of a window's own coordinates (its frame
+// included) on the screen.
+TPoint WindowPoint(HWND Wnd, const TRect& R)
+{
+    RECT W;
+    GetWindowRect(Wnd, &W);
+    return {W.left + (R.Left + R.Right) / 2, W.top + (R.Top + R.Bottom) / 2};
+}
+
+}  // namespace
+
+// Once any menu or dialog has closed, the keyboard reaches the main window's
+// short cuts again: Alt+Space opens the window's system menu (and Escape
+// closes it) whichever control has the keyboard, the canvas included, and
+// Ctrl+Z undoes where the canvas has it. Each popup menu closed with Escape;
+// each dialog closed with Escape, with OK and with its caption's close
+// button; a message box.
+TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
+{
+    Start();
+    Form->SkinForm()->SetWindowState(wsNormal);
+    // Below the shell's tray box, whose icon opens the tray menu.
+    Form->SetBounds(0, 60, 1180, 720);
+    WaitShown(Form);
+    TsfSkinMenu* Engine = Form->SkinForm()->Menus().SkinMenu();
+    HWND Box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        Box = FindWindowW(L"__winex11_standalone_tray", nullptr);
+        return Box && IsWindowVisible(Box);
+    })) << "no tray box on the screen";
+    TControl* MenuButton = Form->Controls().As<TControl>(MainControl::btnMenu);
+    auto MenuOpen = [&] {
+        return PumpUntil([&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }, 10000);
+    };
+    // Escape closes the open menu, the pointer away from it.
+    auto EscapeMenu = [&] {
+        guitest::SendPointer({1270, 790});
+        QueueKey(VK_ESCAPE);
+        return PumpUntil([&] { return !Engine->Visible(); }, 10000);
+    };
+    auto ProgramMenuRow = [&](const String& Name) {
+        TsfSkinPopupWindow* Level = Engine->Level(0);
+        for (const auto& I : Level->ItemList)
+            if (I->MenuItem->Name() == Name)
+                return TPoint{Level->Left() + (I->ObjectRect.Left + I->ObjectRect.Right) / 2,
+                              Level->Top() + (I->ObjectRect.Top + I->ObjectRect.Bottom) / 2};
+        ADD_FAILURE() << "no row " << UTF8Encode(Name);
+        return TPoint{};
+    };
+    // How a dialog is closed, by the user's keys or clicks.
+    enum TClose { ByEscape, ByOk, ByCloseButton };
+    auto CloseDialog = [](TCustomForm* D, TClose How) {
+        // Keys once the dialog has the keyboard.
+        EXPECT_TRUE(PumpUntil([&] {
+            const HWND F = GetFocus();
+            return GetActiveWindow() == D->Handle() && F && (F == D->Handle() || IsChild(D->Handle(), F));
+        })) << "the dialog did not take the keyboard";
+        // Closed, or at least on its way (its modal loop sees the result next).
+        auto Closing = [&] { return D->ModalResult() != mrNone || !IsWindowVisible(D->Handle()); };
+        auto Closed = ScopeExit([&] {
+            if (PumpUntil(Closing, 10000)) return;
+            ADD_FAILURE() << "the dialog stayed open";
+            D->SetModalResult(mrCancel);
+        });
+        switch (How) {
+        case ByEscape: QueueKey(VK_ESCAPE); break;
+        case ByOk:
+            if (auto* N = dynamic_cast<TfrmImageNew*>(D)) Click(ScreenCentre(N->btnOk));
+            else if (auto* C = dynamic_cast<TfrmImageCanvas*>(D)) Click(ScreenCentre(C->btnOk));
+            else QueueKey(VK_RETURN);  // the settings' OK is Enter
+            break;
+        case ByCloseButton:
+            for (const auto& O : GetSkinForm(D)->Objects().ObjectList)
+                if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmClose && O->Visible && O->Enabled) {
+                    Click(WindowPoint(D->Handle(), O->ObjectRect));
+                    return;
+                }
+            ADD_FAILURE() << "no close button on " << UTF8Encode(D->ClassName());
+            D->Close();
+            break;
+        }
+    };
+    // Runs Open, which shows a modal dialog, and closes it as How says.
+    auto Dialog = [&](std::function<void()> Open, TClose How) {
+        TWhenDialog<TCustomForm> When([&](TCustomForm* D) { CloseDialog(D, How); });
+        Open();
+        EXPECT_EQ(When.Shown(), 1) << "no dialog came";
+    };
+    auto NewPicture = [&] { Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::sbNew))); };
+    auto CanvasSize = [&] { Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::sbCanvas))); };
+    auto Settings = [&] {
+        Click(ScreenCentre(MenuButton));
+        ASSERT_TRUE(MenuOpen()) << "the program's menu did not open";
+        Click(ProgramMenuRow(u"muSettings"));
+    };
+    auto* Diameter = Form->BrushPanel().editBrushDiameter;
+
+    const struct {
+        const char* Name;
+        std::function<void()> OpenAndClose;
+        // The canvas has the keyboard after it: it had it before and the opener
+        // took none, or the window gave it back after a dialog (the Menu button
+        // keeps it after its own menu, the refused field after its message).
+        bool Undoes;
+    } Cases[] = {
+        {"the canvas's menu",
+         [&] {
+             RightClickAt(CanvasScreenPoint(*Form, {100, 100}));
+             ASSERT_TRUE(MenuOpen());
+             ASSERT_TRUE(EscapeMenu());
+         },
+         true},
+        {"the thumbnails' menu",
+         [&] {
+             RightClickAt(Form->Documents().Strip()->Tile(0)->ClientToScreen(TPoint{20, 20}));
+             ASSERT_TRUE(MenuOpen());
+             ASSERT_TRUE(EscapeMenu());
+         },
+         true},
+        {"the tray menu",
+         [&] {
+             POINT Origin{0, 0};
+             ClientToScreen(Box, &Origin);
+             RightClickAt({Origin.x + 10, Origin.y + 10});
+             ASSERT_TRUE(MenuOpen());
+             ASSERT_TRUE(EscapeMenu());
+         },
+         true},
+        {"the Menu button's menu",
+         [&] {
+             Click(ScreenCentre(MenuButton));
+             ASSERT_TRUE(MenuOpen());
+             ASSERT_TRUE(EscapeMenu());
+         },
+         false},
+        {"Settings, Escape", [&] { Dialog(Settings, ByEscape); }, true},
+        {"Settings, OK", [&] { Dialog(Settings, ByOk); }, true},
+        {"New Picture, Escape", [&] { Dialog(NewPicture, ByEscape); }, true},
+        {"New Picture, the close button", [&] { Dialog(NewPicture, ByCloseButton); }, true},
+        {"Canvas Size, Escape", [&] { Dialog(CanvasSize, ByEscape); }, true},
+        {"Canvas Size, OK", [&] { Dialog(CanvasSize, ByOk); }, true},
+        {"Canvas Size, the close button", [&] { Dialog(CanvasSize, ByCloseButton); }, true},
+        {"a refusal's message box",
+         [&] {
+             Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
+             ASSERT_TRUE(PumpUntil([&] { return Diameter->Visible(); }));
+             Click(ScreenCentre(Diameter->Edit()));
+             ASSERT_TRUE(PumpUntil([&] { return Diameter->Edit()->Focused(); }));
+             Diameter->Edit()->SelectAll();
+             guitest::TypeUnicode(u"12.5");
+             guitest::TMessageBoxCatcher Catcher(guitest::TMessageBoxCatcher::ByInput);
+             QueueKey(VK_RETURN);
+             ASSERT_TRUE(PumpUntil(
+                 [&] { return !Catcher.Boxes().empty() && !IsWindow(Catcher.Boxes()[0].Wnd); }, 10000))
+                 << "no refusal came and went";
+         },
+         false},
+    };
+    auto* Invert = Form->Controls().As<TMenuItem>(MainControl::muInvert);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // Something to undo, and the keyboard on the canvas, as after work on it.
+        Invert->Click();
+        Form->CanvasInput().FocusCanvas();
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Form->Image()->Handle(); }));
+        C.OpenAndClose();
+        if (HasFatalFailure()) return;
+        Pump();
+        guitest::Chord({VK_MENU, VK_SPACE});
+        EXPECT_TRUE(MenuOpen() && Engine->Level(0)->ItemList[0]->MenuItem->Name() == u"DSF_MINITEM")
+            << "Alt+Space opened no system menu, " << KeyboardHolder();
+        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
+        if (!C.Undoes) continue;
+        const Integer Undo = Form->Documents().Live()->UndoIndex();
+        guitest::Chord({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(PumpUntil([&] { return Form->Documents().Live()->UndoIndex() == Undo - 1; }))
+            << "Ctrl+Z undid nothing, " << KeyboardHolder();
+    }
 }

@@ -252,6 +252,9 @@ public:
     // Control is going: the screen no longer names it the focused control.
     virtual void WinControlGone(TWinControl* Control) = 0;
     virtual HICON ProgramIcon() = 0;
+    // A popup menu has closed: the keyboard goes back to the program's window
+    // in front (TApplication::KeyboardBack).
+    virtual void MenuClosed() = 0;
 
 protected:
     ~TControlsApplicationHost() = default;

@@ -118,6 +118,7 @@ public:
     HCURSOR CursorHandle(TCursor Cursor) override { return Screen->Cursors(Cursor); }
     void WinControlGone(TWinControl* Control) override { Screen->ControlGone(Control); }
     HICON ProgramIcon() override { return Application->Icon()->Handle(); }
+    void MenuClosed() override { Application->KeyboardBack(); }
 };
 
 // Installed before any control is made; never destroyed, as controls of
@@ -668,6 +669,7 @@ TModalResult TCustomForm::ShowModal()
         Hide();
         if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
         FFormState &= ~fsModal;
+        Application->KeyboardBack();
     };
     FModalResult = mrNone;
     {
@@ -1437,6 +1439,7 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT
     if (!MessageBoxHook)
         MessageBoxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, MessageBoxInit, nullptr, GetCurrentThreadId());
     const Integer Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
+    KeyboardBack();
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);
         MessageBoxHook = nullptr;
@@ -1460,6 +1463,27 @@ void TApplication::BringToFront()
     if (!FMainForm || !FMainForm->HandleAllocated()) return;
     HWND wnd = GetLastActivePopup(FMainForm->FHandle);
     if (wnd && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) SetForegroundWindow(wnd);
+}
+
+void TApplication::KeyboardBack()
+{
+    HWND Front = GetForegroundWindow();
+    if (Front) {
+        DWORD Process = 0;
+        GetWindowThreadProcessId(Front, &Process);
+        if (Process != GetCurrentProcessId()) return;
+    }
+    if (!Front || !IsWindowVisible(Front)) {
+        if (!FMainForm || !FMainForm->HandleAllocated() || !IsWindowVisible(FMainForm->FHandle)) return;
+        Front = GetLastActivePopup(FMainForm->FHandle);
+        if (!Front || !IsWindowVisible(Front) || !IsWindowEnabled(Front)) return;
+        SetForegroundWindow(Front);
+    }
+    auto* Form = dynamic_cast<TCustomForm*>(FindControl(Front));
+    if (!Form || !IsWindowEnabled(Front)) return;
+    const HWND Focus = GetFocus();
+    if (Focus && (Focus == Front || IsChild(Front, Focus))) return;
+    Form->SetWindowFocus();
 }
 
 void TApplication::ActivateChanged(bool Value)

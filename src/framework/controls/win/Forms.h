@@ -441,6 +441,13 @@ public:
     void Minimize();
     void Restore();
     void BringToFront();
+    // A menu, a modal window or a message box of the program has closed: the
+    // keyboard goes back to the program's window in front, so that its short
+    // cuts work at once. A form in front that holds no focus gets it back (its
+    // active control, else itself); a hidden window of the program in front (a
+    // tray icon's, which its menu needs) hands the activation to the main
+    // form's last active window. Another program in front keeps it.
+    void KeyboardBack();
 
     // A hidden window of the application; wakes the loop for waiting thread calls.
     HWND Handle() const { return FHandle; }

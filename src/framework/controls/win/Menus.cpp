@@ -764,6 +764,9 @@ void TPopupMenu::Popup(Integer X, Integer Y)
     // The chosen command comes back rather than as a posted WM_COMMAND, so the
     // item is clicked exactly once, after the menu has gone.
     const Word Command = static_cast<Word>(TrackPopupMenuEx(Handle(), Flags, X, Y, FWindow, nullptr));
+    // The keyboard goes back to the window in front before the command runs
+    // (which may open a window of its own).
+    if (TControlsApplicationHost* App = ControlsApplication()) App->MenuClosed();
     if (!*Alive) return;
     DoClose();
     if (!*Alive) return;

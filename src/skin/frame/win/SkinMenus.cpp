@@ -1232,6 +1232,7 @@ void TsfSkinPopupWindow::CloseLevelByKey(bool Escape)
         ParentMenu->CloseLevels(ParentMenu->LevelCount() - 1);
     } else if (Escape) {
         ParentMenu->CloseLevels(0);
+        Application->KeyboardBack();
     }
 }
 
@@ -1423,10 +1424,15 @@ void TsfSkinMenu::CloseLevels(Integer FromIndex)
 
 void TsfSkinMenu::Hide()
 {
+    const bool Shown = FVisible;
     CloseLevels(0);
     SkinClock()->StopTimer(this, WaitTimerId);
     WItem = nullptr;
     if (FForm && FForm->HandleAllocated()) SendMessageW(FForm->Handle(), WM_SKINMENUCLOSE, 0, 0);
+    // The menu had the keys through the application's messages, never the
+    // focus: the window in front takes them again (a tray menu left the tray
+    // icon's hidden window there).
+    if (Shown) Application->KeyboardBack();
 }
 
 Integer TsfSkinMenu::IndexOfLevel(const TsfSkinPopupWindow* Level) const
@@ -1531,6 +1537,25 @@ TsfSkinMenuOwner* SkinMenuOwnerOf(TCustomForm* Form)
     for (Integer i = 0; i < Form->ComponentCount(); ++i)
         if (auto* C = dynamic_cast<TsfSkinMenuOwner*>(Form->Components(i))) return C;
     return nullptr;
+}
+
+bool MenuShowing()
+{
+    GUITHREADINFO Info = {};
+    Info.cbSize = sizeof(Info);
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &Info) && (Info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)))
+        return true;
+    bool Found = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Wnd, LPARAM Data) CALLBACK -> BOOL {
+            TWinControl* C = IsWindowVisible(Wnd) ? FindControl(Wnd) : nullptr;
+            if (!dynamic_cast<TsfSkinPopupWindow*>(C) && !dynamic_cast<TsfSkinImagesMenuPopupWindow*>(C)) return TRUE;
+            *reinterpret_cast<bool*>(Data) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&Found));
+    return Found;
 }
 
 TsfSkinMenuOwner* TsfSkinPopupMenu::FindSkinComponent() const
@@ -1745,6 +1770,7 @@ void TsfSkinImagesMenu::CloseUp(bool AProcessEvents)
         // Freed after its own input handling, when that is still running.
         if (W->FInput > 0) W->FFreePending = true;
         else delete W;
+        Application->KeyboardBack();
     }
     if (AProcessEvents && FItemIndex != -1) {
         if (TsfImagesMenuItem* I = SelectedItem(); I && I->OnClick) I->OnClick(this);

@@ -310,6 +310,10 @@ public:
 // The form's skin component, or null.
 TsfSkinMenuOwner* SkinMenuOwnerOf(TCustomForm* Form);
 
+// Whether a menu of the program is open now: a level of a skinned menu, an
+// images menu's grid or a platform menu. A message box would close it.
+bool MenuShowing();
+
 // ---------------------------------------------------------------------------
 // The popup menu component of the program's forms.
 class TsfSkinPopupMenu : public TPopupMenu, public TsfSkinPopupMenuLink {
