@@ -62,6 +62,19 @@ public:
     bool BmpOptions(TImageDraw&) override { return false; }
 };
 
+// A step refused at the picture limit left the 6000 x 5000 picture as it was:
+// not changed (Save not offered), no undo state kept past UndoStates, and one
+// message naming the limit.
+inline void ExpectLeftAtThePictureLimit(TImageDraw* Doc, Integer UndoStates, const TQuietPrompts& Prompts)
+{
+    EXPECT_EQ(Doc->Width(), 6000);
+    EXPECT_EQ(Doc->Height(), 5000);
+    EXPECT_FALSE(Doc->Changed()) << "Save is offered";
+    EXPECT_EQ(Doc->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos) << UTF8Encode(Prompts.Messages[0]);
+}
+
 class MainWindowFixture : public GlobalsTest {
 protected:
     TSkinClockScope Clock;

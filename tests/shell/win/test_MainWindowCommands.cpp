@@ -613,12 +613,7 @@ TEST_F(MainWindowCommands, DraggingACanvasHandlePastThePictureLimitIsRefused)
     guitest::LeftButton(false);
     ASSERT_TRUE(guitest::PumpUntil([&] { return !F->CanvasInput().Core().MouseDownLeft(); }));
     Settle();
-    EXPECT_EQ(Doc()->Width(), 6000);
-    EXPECT_EQ(Doc()->Height(), 5000);
-    EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
-    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
-    ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos) << UTF8Encode(Prompts.Messages[0]);
+    ASSERT_NO_FATAL_FAILURE(ExpectLeftAtThePictureLimit(Doc(), UndoStates, Prompts));
 
     // Saved and opened again: the picture and its document file open.
     Prompts.SaveName = Dir / u"dragged.png";

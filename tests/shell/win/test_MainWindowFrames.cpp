@@ -114,12 +114,7 @@ TEST_F(MainWindowFrames, AFramePastThePictureLimitIsRefusedNamingIt)
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 5000));
     guitest::Pump();
     EXPECT_TRUE(Previewed);
-    EXPECT_EQ(Doc()->Width(), 6000);
-    EXPECT_EQ(Doc()->Height(), 5000);
-    EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
-    EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
-    ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos) << UTF8Encode(Prompts.Messages[0]);
+    ASSERT_NO_FATAL_FAILURE(ExpectLeftAtThePictureLimit(Doc(), UndoStates, Prompts));
 }
 
 TEST_F(MainWindowFrames, TheTransformCommandOpensThePerspectiveDialog)
