@@ -555,7 +555,13 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(PrintNotStarted, 32) \
     X(PageNotStarted, 33) \
     X(PictureNotTaken, 34) \
-    X(PrintNotFinished, 35)
+    X(PrintNotFinished, 35) \
+    /* What did not happen when the printer failed on the dialog's other roads. */ \
+    X(PrinterNotChosen, 36) \
+    X(CopiesNotSet, 37) \
+    X(OrientationNotChanged, 38) \
+    X(PrinterNotSetUp, 39) \
+    X(PrinterNotShown, 40)
 
 // Group 5: the frames, the gallery's restore and the picture options.
 #define LM_OPTION_TEXTS(X) \

@@ -239,9 +239,21 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 
-    // The printer, then the stored settings, then the picture.
-    ShowPrinter();
-    if (HasPrinter()) seCopies->SimpleSetValue(Printer->Copies());
+    // The printer, then the stored settings, then the picture. A printer
+    // that fails leaves the dialog open on a letter page, the user told why.
+    String PrinterFailure;
+    const auto Opening = [&](const std::function<void()>& Work) {
+        if (!PrinterFailure.empty()) return;
+        try {
+            Work();
+        } catch (const std::exception& E) {
+            PrinterFailure = PrinterFailureText(PrintText::PrinterNotShown, E);
+        }
+    };
+    Opening([this] {
+        ShowPrinter();
+        if (HasPrinter()) seCopies->SimpleSetValue(Printer->Copies());
+    });
     const TMarginsCm Defaults = DefaultMargins();
     seMarginTop->SimpleSetValue(ParseCm(Cell(PrintCell::MarginTop).Text(), Defaults.Top));
     seMarginBottom->SimpleSetValue(ParseCm(Cell(PrintCell::MarginBottom).Text(), Defaults.Bottom));
@@ -266,10 +278,12 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
     // The picture's own shape, not that of the rounded centimetres.
     FOriginalRatio = FImageHeight > 0 ? static_cast<double>(FImageWidth) / FImageHeight : 1.0;
 
-    ReadPrinterMetrics();
+    PlacePreview(TPrinterMetrics());
+    Opening([this] { ReadPrinterMetrics(); });
     ShowFirstPage();
     FLoaded = true;
     ActiveFormWindow = Handle();
+    if (!PrinterFailure.empty() && InfoMessage) InfoMessage(PrinterFailure);
 }
 
 TfrmImagePrint::~TfrmImagePrint() = default;
@@ -345,6 +359,37 @@ void TfrmImagePrint::ShowPrinter()
     (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
 }
 
+void TfrmImagePrint::ShowPrinterAsItIs()
+{
+    try {
+        ShowPrinter();
+    } catch (const std::exception&) {
+        // Its settings cannot be read: the radio keeps what it showed.
+    }
+}
+
+bool TfrmImagePrint::PrinterStep(PrintText Headline, const std::function<void()>& Work,
+                                 const std::function<void()>& PutBack)
+{
+    try {
+        Work();
+        return true;
+    } catch (const std::exception& E) {
+        const String Text = PrinterFailureText(Headline, E);
+        // Put right before the message box lets other input in.
+        if (PutBack) {
+            try {
+                PutBack();
+            } catch (const std::exception&) {
+                // The printer cannot take it back either: the controls show what it has.
+            }
+        }
+        ShowPrinterAsItIs();
+        if (InfoMessage) InfoMessage(Text);
+        return false;
+    }
+}
+
 TPlan TfrmImagePrint::Plan() const
 {
     TPrintSettings S;
@@ -363,7 +408,12 @@ TPlan TfrmImagePrint::Plan() const
 
 void TfrmImagePrint::ReadPrinterMetrics()
 {
-    FMetrics = Sanitized(MeasurePrinter ? MeasurePrinter() : TPrinterMetrics());
+    PlacePreview(MeasurePrinter ? MeasurePrinter() : TPrinterMetrics());
+}
+
+void TfrmImagePrint::PlacePreview(const TPrinterMetrics& Metrics)
+{
+    FMetrics = Sanitized(Metrics);
     const TRect R = PreviewRect(FMetrics);
     Image->SetBounds(R.Left, R.Top, R.Width(), R.Height());
     Panel1->SetBounds(R.Left + 5, R.Top + 5, R.Width(), R.Height());
@@ -477,39 +527,70 @@ void TfrmImagePrint::seMarginChange(TObject* Sender)
 void TfrmImagePrint::seCopiesChange(TObject*)
 {
     if (!FLoaded || !HasPrinter() || !seCopies->ValueInRange()) return;
-    Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+    const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
+    PrinterStep(PrintText::CopiesNotSet, [Copies] { Printer->SetCopies(Copies); });
 }
 
 void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
 {
     if (!FLoaded || FPending || !static_cast<TsfSkinCheckRadioBox*>(Sender)->Checked() || !HasPrinter()) return;
-    Printer->SetOrientation(rdoPortrait->Checked() ? poPortrait : poLandscape);
-    ReadPrinterMetrics();
-    ShowFirstPage();
+    const TPrinterOrientation Wanted = rdoPortrait->Checked() ? poPortrait : poLandscape;
+    const TPrinterOrientation Had = Wanted == poPortrait ? poLandscape : poPortrait;
+    const auto Change = [Wanted, this] {
+        Printer->SetOrientation(Wanted);
+        ReadPrinterMetrics();
+    };
+    // The radio and the printer keep the orientation they had, the preview its page.
+    const auto PutBack = [Had, this] {
+        {
+            FPending = true;
+            auto Restore = ScopeExit([this] { FPending = false; });
+            (Had == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
+        }
+        Printer->SetOrientation(Had);
+    };
+    if (PrinterStep(PrintText::OrientationNotChanged, Change, PutBack)) ShowFirstPage();
 }
 
 void TfrmImagePrint::cbPrinterChange(TObject*)
 {
     if (!FLoaded || FPending || cbPrinter->ItemIndex() < 0) return;
-    {
+    // What to go back to should the printer chosen fail: the printer still
+    // chosen with the settings the user gave it.
+    const Integer Was = Printer->PrinterIndex();
+    std::vector<uint8_t> WasSettings;
+    try {
+        WasSettings = Printer->DevMode();
+    } catch (const std::exception&) {
+        // Unreadable too: it goes back with its defaults.
+    }
+    const auto Choose = [this] {
         FPending = true;
         auto Restore = ScopeExit([this] { FPending = false; });
         Printer->SetPrinterIndex(cbPrinter->ItemIndex());
         if (seCopies->ValueInRange()) Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
         (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
-    }
-    ReadPrinterMetrics();
-    ShowFirstPage();
+        ReadPrinterMetrics();
+    };
+    const auto PutBack = [Was, &WasSettings] {
+        Printer->SetPrinterIndex(Was);
+        if (!WasSettings.empty()) Printer->SetDevMode(reinterpret_cast<const DEVMODEW*>(WasSettings.data()));
+    };
+    if (PrinterStep(PrintText::PrinterNotChosen, Choose, PutBack)) ShowFirstPage();
 }
 
 void TfrmImagePrint::btnPrinterSetupClick(TObject*)
 {
     if (!HasPrinter()) return;
-    TPrinterSetupDialog Setup(this);
-    if (!Setup.Execute()) return;
-    ShowPrinter();
-    ReadPrinterMetrics();
-    ShowFirstPage();
+    bool Chosen = false;
+    const auto SetUp = [this, &Chosen] {
+        TPrinterSetupDialog Setup(this);
+        Chosen = Setup.Execute();
+        if (!Chosen) return;
+        ShowPrinter();
+        ReadPrinterMetrics();
+    };
+    if (PrinterStep(PrintText::PrinterNotSetUp, SetUp) && Chosen) ShowFirstPage();
 }
 
 void TfrmImagePrint::sbPageLeftClick(TObject*)
@@ -616,7 +697,9 @@ bool TfrmImagePrint::PrintImage()
     }
 }
 
-String PrintFailureText(const std::exception& E)
+String PrintFailureText(const std::exception& E) { return PrinterFailureText(PrintText::PictureNotPrinted, E); }
+
+String PrinterFailureText(PrintText Headline, const std::exception& E)
 {
     String Cause, System;
     if (const auto* P = dynamic_cast<const EPrinter*>(&E)) {
@@ -634,7 +717,7 @@ String PrintFailureText(const std::exception& E)
         System = P->SystemText();
     }
     if (Cause.empty()) Cause = FailureCause(E);
-    return GetLangText(PrintText::PictureNotPrinted) + u"\n" + Cause + (System.empty() ? String() : u"\n" + System);
+    return GetLangText(Headline) + u"\n" + Cause + (System.empty() ? String() : u"\n" + System);
 }
 
 void TfrmImagePrint::PrintPiece(const TPlan& P, const TPiece& Piece)

@@ -13,6 +13,7 @@
 
 #include "dialogs/PrintLayout.h"
 #include "dialogs/win/ImageSizeEdits.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Forms.h"
 
@@ -130,8 +131,19 @@ public:
 
 private:
     void FormClose(TObject* Sender, TCloseAction& Action);
-    // The printer list and the chosen printer's orientation and copies.
+    // The printer list, the chosen printer and its orientation.
     void ShowPrinter();
+    // After a step at the printer failed: the controls show what the printer
+    // has (its orientation where its settings can still be read).
+    void ShowPrinterAsItIs();
+    // Runs Work, a step that talks to the printer. A failure goes no further
+    // than the dialog: PutBack undoes what Work did, the controls show what
+    // the printer has, and the user is told why under Headline (what did not
+    // happen). False when it failed.
+    bool PrinterStep(PrintText Headline, const std::function<void()>& Work,
+                     const std::function<void()>& PutBack = nullptr);
+    // The preview's page for the printer's measures.
+    void PlacePreview(const PrintLayout::TPrinterMetrics& Metrics);
     // Sends one page's piece to the printer in strips.
     void PrintPiece(const PrintLayout::TPlan& P, const PrintLayout::TPiece& Piece);
     void EndPrinting();
@@ -142,7 +154,10 @@ private:
     bool FPrinting = false, FStopRequested = false;
 };
 
-// What the user reads of a print that failed: the printer's fault in the
-// user's words (with the printer's name, and the system's own reason where
-// it gave one); any other failure as FailureCause words it.
+// What the user reads when the printer failed: Headline (what did not
+// happen), then the printer's fault in the user's words (with the printer's
+// name, and the system's own reason where it gave one); any other failure as
+// FailureCause words it.
+String PrinterFailureText(PrintText Headline, const std::exception& E);
+// ... of a print that failed.
 String PrintFailureText(const std::exception& E);

@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/model/win/SFKernels_Win.h"
 #include "skin/model/win/SkinData_Win.h"
 
@@ -92,6 +93,22 @@ void WhenModal(TCustomForm* Form, F Script)
         WaitShown(Form);
         Script();
     };
+}
+
+// Opens the list's drop-down by a click and clicks its item Index.
+inline void ChooseItem(TsfSkinComboBox* Combo, Integer Index)
+{
+    Click(ScreenCentre(Combo));
+    if (!guitest::PumpUntil([&] { return Combo->IsPopupVisible(); })) {
+        ADD_FAILURE() << "timed out waiting for the drop-down to open";
+        return;
+    }
+    TsfPopupListBox* List = Combo->ListBox();
+    const TRect R = List->ItemRect(Index);
+    TWinControl* Inner = List->ListBox();
+    Click(Inner->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Combo->IsPopupVisible(); }))
+        << "timed out waiting for the drop-down to close after the click on its item";
 }
 
 inline void QueueKey(WORD Key)

@@ -60,22 +60,6 @@ void TypeInto(TControl* Edit, const String& Text)
     guitest::TypeUnicode(Text);
 }
 
-// Opens the list's drop-down by a click and clicks its item Index.
-void ChooseItem(TsfSkinComboBox* Combo, Integer Index)
-{
-    Click(ScreenCentre(Combo));
-    if (!guitest::PumpUntil([&] { return Combo->IsPopupVisible(); })) {
-        ADD_FAILURE() << "timed out waiting for the drop-down to open";
-        return;
-    }
-    TsfPopupListBox* List = Combo->ListBox();
-    const TRect R = List->ItemRect(Index);
-    TWinControl* Inner = List->ListBox();
-    Click(Inner->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !Combo->IsPopupVisible(); }))
-        << "timed out waiting for the drop-down to close after the click on its item";
-}
-
 String Texts(const guitest::TMessageBoxCatcher& Catcher)
 {
     String S;

@@ -499,6 +499,120 @@ TEST_F(ImagePrintQueue, PrinterChoicesReachThePrinter)
     EXPECT_EQ(Printer->Copies(), 3);
 }
 
+// The printer failing on each road of the dialog that talks to it says so in
+// the user's language, either language, as a failed print does: what did not
+// happen, what failed and the printer's name from the language table, then
+// the system's own reason. The printer fails as one does whose queue was
+// removed after the printer list was read: its name is no longer the
+// spooler's. Nothing escapes the dialog, which stays usable with its
+// controls on what the printer has.
+TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
+{
+    const String Gone = u"Gone printer";
+    const auto GoneIndex = [] { return Printer->Printers()->Count() - 1; };
+    // When the printer went away: before the dialog opened, listed but not
+    // chosen, or after the dialog opened (its settings read or not).
+    enum TGone { BeforeOpening, Listed, AfterOpening, AfterOpeningSettingsHeld };
+    struct TRoad {
+        const char* Name;
+        TGone When;
+        PrintText Headline;
+        std::function<void(TfrmImagePrint&)> Act, Check;
+    };
+    const TRoad Roads[] = {
+        {"choosing the printer", Listed, PrintText::PrinterNotChosen,
+         [&](TfrmImagePrint& D) {
+             Click(ScreenCentre(D.rdoLandscape));
+             ASSERT_EQ(Printer->Orientation(), poLandscape);
+             ChooseItem(D.cbPrinter, GoneIndex());
+         },
+         [&](TfrmImagePrint& D) {
+             // Back on the printer still chosen, with the orientation given it.
+             const Integer Queue = Printer->Printers()->IndexOf(Env("LM_PRINT_QUEUE"));
+             EXPECT_EQ(Printer->PrinterIndex(), Queue);
+             EXPECT_EQ(D.cbPrinter->ItemIndex(), Queue);
+             EXPECT_EQ(Printer->Orientation(), poLandscape);
+             EXPECT_TRUE(D.rdoLandscape->Checked());
+             EXPECT_GT(D.Image->Width(), D.Image->Height());
+         }},
+        {"the copies", AfterOpening, PrintText::CopiesNotSet, [](TfrmImagePrint& D) { TypeInto(D.seCopies, u"3"); },
+         [&](TfrmImagePrint& D) { EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex()); }},
+        {"the orientation", AfterOpening, PrintText::OrientationNotChanged,
+         [](TfrmImagePrint& D) { Click(ScreenCentre(D.rdoLandscape)); },
+         [&](TfrmImagePrint& D) {
+             EXPECT_TRUE(D.rdoPortrait->Checked());
+             EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex());
+         }},
+        // The settings are at hand: the page is measured on the printer itself.
+        {"measuring the page", AfterOpeningSettingsHeld, PrintText::OrientationNotChanged,
+         [](TfrmImagePrint& D) { Click(ScreenCentre(D.rdoLandscape)); },
+         [&](TfrmImagePrint& D) {
+             EXPECT_EQ(Printer->Orientation(), poPortrait);
+             EXPECT_TRUE(D.rdoPortrait->Checked());
+             EXPECT_GT(D.Image->Height(), D.Image->Width());
+         }},
+        {"the printer set-up", AfterOpening, PrintText::PrinterNotSetUp,
+         [](TfrmImagePrint& D) { Click(ScreenCentre(D.btnPrinterSetup)); },
+         [&](TfrmImagePrint& D) { EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex()); }},
+        {"opening the dialog", BeforeOpening, PrintText::PrinterNotShown, [](TfrmImagePrint&) {},
+         [&](TfrmImagePrint& D) {
+             EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex());
+             // A letter page for the preview.
+             EXPECT_EQ(D.Image->BoundsRect(), PrintLayout::PreviewRect(PrintLayout::TPrinterMetrics()));
+         }},
+    };
+    const auto Run = [&](const TRoad& R) {
+        SetPrinter(std::make_unique<TPrinter>());
+        PrintCell(PrintLayout::PrintCell::SizeMode).SetValue(PrintLayout::smAuto);
+        const auto Forget = [&] {
+            Printer->Printers()->Add(Gone);
+            Printer->SetPrinterIndex(GoneIndex());
+        };
+        if (R.When == BeforeOpening) Forget();
+        if (R.When == Listed) Printer->Printers()->Add(Gone);
+        guitest::TMessageBoxCatcher Catcher;
+        TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+        if (R.When == AfterOpening) Forget();
+        if (R.When == AfterOpeningSettingsHeld) {
+            const std::vector<uint8_t> Settings = Printer->DevMode();
+            Forget();
+            Printer->SetDevMode(reinterpret_cast<const DEVMODEW*>(Settings.data()));
+        }
+        R.Act(D);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+            << "timed out waiting for the message";
+        guitest::Pump();
+        EXPECT_EQ(Catcher.Boxes().size(), 1u);
+        const String Said = Catcher.Boxes().empty() ? String() : FromWStr(Catcher.Boxes()[0].Text.c_str());
+        const String Worded =
+            GetLangText(R.Headline) + u"\n" + Format(GetLangText(PrintText::PrinterNotOpened), {Gone});
+        EXPECT_EQ(Said.substr(0, Worded.size()), Worded) << UTF8Encode(Said);
+        // Below it, the system's reason on a line of its own.
+        EXPECT_TRUE(Said.size() > Worded.size() + 1 && Said[Worded.size()] == u'\n') << UTF8Encode(Said);
+        EXPECT_EQ(Said.find(u"Cannot open"), String::npos) << UTF8Encode(Said);
+        if (LangColumn == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+        R.Check(D);
+        EXPECT_EQ(D.cbPrinter->Text(), D.cbPrinter->Items()->Strings(D.cbPrinter->ItemIndex()));
+        // Still usable: the next click does its work, and nothing more is said.
+        Click(ScreenCentre(D.rdoSizeOriginal));
+        EXPECT_EQ(PrintCell(PrintLayout::PrintCell::SizeMode).Value(), PrintLayout::smActual);
+        EXPECT_TRUE(IsWindowVisible(D.Handle()));
+        EXPECT_EQ(Catcher.Boxes().size(), 1u);
+    };
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (const TRoad& R : Roads)
+        for (Integer Column : {2, 0}) {
+            SCOPED_TRACE(std::string(R.Name) + (Column == 0 ? ", Chinese" : ", English"));
+            LangColumn = Column;
+            try {
+                Run(R);
+            } catch (const std::exception& E) {
+                ADD_FAILURE() << "escaped the dialog: " << E.what();
+            }
+            Dlg.reset();
+        }
+}
+
 // A number typed beyond its limits stays as typed and is refused when the
 // picture is printed, with a message naming the range; nothing is sent.
 TEST_F(ImagePrintQueue, NumbersBeyondTheirLimitsAreRefusedWithTheirRange)
