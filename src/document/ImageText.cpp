@@ -36,12 +36,13 @@ String TextForLayout(const String& Text)
     String Out;
     Out.reserve(Text.size());
     for (size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] != u'\r') {
+        if (Text[I] != u'\r' && Text[I] != u'\n') {
             Out += Text[I];
             continue;
         }
+        if (Out.empty() || Out.back() == u'\n') Out += u' ';
         Out += u'\n';
-        if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
+        if (Text[I] == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
     }
     return Out;
 }

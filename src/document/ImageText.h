@@ -62,8 +62,10 @@ constexpr Integer MaxTextDrawSize = 65536;
 
 // The text as the platform's layout is given it: each line break a text may
 // hold (the text box's "\r\n", a lone "\r" or "\n" of a stored document) as
-// one "\n". The layout draws a carriage return as a letter of its own (a
-// box); the stored text keeps the breaks as they were typed or read.
+// one "\n", and an empty line before a break as a space (one platform's
+// layout drops a line with nothing on it, and the lines after it move up).
+// The layout draws a carriage return as a letter of its own (a box); the
+// stored text keeps the breaks as they were typed or read.
 String TextForLayout(const String& Text);
 
 // The object-table columns of a text or callout row (the shared ones are the

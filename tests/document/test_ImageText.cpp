@@ -435,10 +435,11 @@ TEST_F(TextObject, TheLayoutIsGivenEachLineBreakAsOne)
         {u"a\r\nb", u"a\nb"},
         {u"a\rb", u"a\nb"},
         {u"a\nb", u"a\nb"},
-        {u"a\r\n\r\nb", u"a\n\nb"},
-        {u"a\n\rb", u"a\n\nb"},
-        {u"a\r\r\nb\r", u"a\n\nb\n"},
-        {u"\r\n", u"\n"},
+        {u"a\r\n\r\nb", u"a\n \nb"},
+        {u"a\n\rb", u"a\n \nb"},
+        {u"a\r\r\nb\r", u"a\n \nb\n"},
+        {u"\r\n", u" \n"},
+        {u"\n\na", u" \n \na"},
     };
     for (auto [Text, Laid] : Cases) EXPECT_EQ(TextForLayout(Text), String(Laid)) << UTF8Encode(Text);
 }

@@ -1,5 +1,7 @@
 #include "document/win/ImageText_Win.h"
 
+#include <optional>
+
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "document/win/ImageCallout_Win.h"
 #include "document/win/ImageEffects_Win.h"
@@ -72,14 +74,133 @@ void FillLetters(const TImgText& Shape, IGPGraphics& G, const TGPPtr<IGPGraphics
 // The string format of the plan. Without clipping: the layout box is grown
 // to hold the text where the frame is too small for it, and letters that
 // overhang their box (italic, outlined) show whole.
-TGPPtr<IGPStringFormat> TextFormat(const TTextDrawing& D)
+TGPPtr<IGPStringFormat> TextFormat(const TTextDrawing& D, Integer LineAlignment, TGPStringFormatFlags MoreFlags = 0)
 {
     TGPPtr<IGPStringFormat> Format(new TGPStringFormat(0, 0));
     Format->SetStringFormatAlign(D.Alignment);
-    Format->SetStringFormatLineAlign(D.LineAlignment);
+    Format->SetStringFormatLineAlign(LineAlignment);
     Format->SetStringFormatFlags(Gdiplus::StringFormatFlagsNoClip |
-                                 (D.Vertical ? Gdiplus::StringFormatFlagsDirectionVertical : 0));
+                                 (D.Vertical ? Gdiplus::StringFormatFlagsDirectionVertical : 0) | MoreFlags);
     return Format;
+}
+TGPPtr<IGPStringFormat> TextFormat(const TTextDrawing& D) { return TextFormat(D, D.LineAlignment); }
+
+// Any graphics measures alike: one pixel of its own to lay the text out on
+// (the target's turn would change the platform's rounding).
+TCustomBitmap32& MeasuringBitmap()
+{
+    static TCustomBitmap32 Scratch;
+    if (Scratch.Empty()) Scratch.SetSize(1, 1);
+    return Scratch;
+}
+
+// Whether the platform's path strings hold every line of a text. Wine's hold
+// the first line alone, whether a line break or the wrapping ends it.
+bool PathStringsHoldEveryLine(const TGPPtr<IGPFontFamily>& Family)
+{
+    static std::optional<bool> Holds;
+    if (Holds) return *Holds;
+    constexpr Single Em = 100;
+    TGPPtr<IGPGraphicsPath> Probe(new TGPGraphicsPath());
+    TGPRectF Bounds{};
+    const TGPPtr<IGPStringFormat> Format(new TGPStringFormat(0, 0));
+    if (Probe->AddPathString(u"A\nA", Family, 0, Em, TGPRectF{0, 0, 1000, 1000}, Format) != Gdiplus::Ok ||
+        Probe->GetPathWorldBounds(Bounds) != Gdiplus::Ok || Bounds.Height <= 0)
+        return true;  // no letters to tell by: the text's own path string fares the same
+    Holds = Bounds.Height > 1.5f * Em;
+    return *Holds;
+}
+
+// The room the string layout leaves before a line's first letter (and after
+// its last): the near-aligned box of a lone letter starts there.
+Single LayoutLead(const TGPPtr<IGPGraphics>& M, const TGPPtr<IGPFont>& Font, const TTextDrawing& D)
+{
+    constexpr Single Unbounded = 1e7f;
+    const TGPPtr<IGPStringFormat> Format = TextFormat(D, Gdiplus::StringAlignmentNear);
+    Format->SetStringFormatAlign(Gdiplus::StringAlignmentNear);
+    const auto Ranges = NewGPArray<TGPCharacterRange>(1);
+    Ranges->SetItem(0, {0, 1});
+    Format->SetStringFormatMeasurableCharacterRanges(Ranges);
+    const auto Regions = M->MeasureCharacterRanges(u"A", Font, TGPRectF{0, 0, Unbounded, Unbounded}, Format);
+    TGPRectF Box{};
+    if (!Regions || Regions->GetCount() != 1 || Regions->GetItem(0)->GetRegionBounds(Box, M) != Gdiplus::Ok)
+        return 0;
+    return std::clamp(Box.X, 0.0f, D.EmSize);
+}
+
+// The letters of Text as the string layout places them in a layout box at
+// the picture's corner, one path string a line where the platform's path
+// string keeps the first line alone: the lines broken where the layout
+// breaks them, each aligned by the layout across the box, stacked a line's
+// step apart and the block placed by the line alignment. (That platform
+// lays vertical text out as horizontal, so the lines stack downwards.) Its
+// path strings leave out the lead the string layout gives a line: a line
+// placed by the near or far alignment moves in by it.
+TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const TGPPtr<IGPFontFamily>& Family, const TTextDrawing& D)
+{
+    TGPPtr<IGPGraphicsPath> Letters(new TGPGraphicsPath());
+    const TGPRectF Box{0, 0, D.LayoutWidth, D.LayoutHeight};
+    auto Whole = [&] {
+        Letters->AddPathString(Text, Family, D.FontStyle, D.EmSize, Box, TextFormat(D));
+        return Letters;
+    };
+    if (PathStringsHoldEveryLine(Family)) return Whole();
+    TBitmapGraphics Scope(MeasuringBitmap());
+    TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
+    if (!Scope || !Font->GetNativeHandle()) return Whole();
+    IGPGraphics& M = *Scope.Graphics();
+    const TGPPtr<IGPStringFormat> Near = TextFormat(D, Gdiplus::StringAlignmentNear);
+    constexpr Single Unbounded = 1e7f;
+    auto Height = [&](const String& S) {
+        TGPSizeF Size{};
+        Integer Fitted = 0, Lines = 0;
+        M.MeasureString(S, Font, TGPSizeF{D.LayoutWidth, Unbounded}, Near, Size, Fitted, Lines);
+        return Size.Height;
+    };
+    // The lines' step and the block's height as the layout gives them.
+    const Single Step = Height(u"A\nA") - Height(u"A");
+    if (!(Step > 0)) return Whole();
+    const Single Block = Height(Text);
+    const Single Lead = LayoutLead(Scope.Graphics(), Font, D);
+    Single Across = 0;
+    if (D.Alignment == Gdiplus::StringAlignmentNear) Across = Lead;
+    else if (D.Alignment == Gdiplus::StringAlignmentFar) Across = -Lead;
+    Single Top = 0;
+    if (D.LineAlignment == Gdiplus::StringAlignmentCenter) Top = (D.LayoutHeight - Block) / 2;
+    else if (D.LineAlignment == Gdiplus::StringAlignmentFar) Top = D.LayoutHeight - Block;
+    // A box one line high whose layout shows whole lines alone tells how much
+    // of a paragraph its first line holds.
+    const TGPPtr<IGPStringFormat> OneLine =
+        TextFormat(D, Gdiplus::StringAlignmentNear, Gdiplus::StringFormatFlagsLineLimit);
+    const TGPSizeF LineBox{D.LayoutWidth, Step * 1.5f};
+    Integer Line = 0;
+    size_t Start = 0;
+    while (Start <= Text.size()) {
+        size_t End = Text.find(u'\n', Start);
+        if (End == String::npos) End = Text.size();
+        for (size_t At = Start; At < End; ++Line) {
+            String Rest = Text.substr(At, End - At);
+            TGPSizeF Size{};
+            Integer Fitted = 0, Lines = 0;
+            if (M.MeasureString(Rest, Font, LineBox, OneLine, Size, Fitted, Lines) != Gdiplus::Ok || Fitted <= 0 ||
+                static_cast<size_t>(Fitted) > Rest.size())
+                Fitted = static_cast<Integer>(Rest.size());
+            At += static_cast<size_t>(Fitted);
+            Rest.resize(static_cast<size_t>(Fitted));
+            // The spaces a line wraps at take no room on either line.
+            if (At < End) {
+                while (!Rest.empty() && Rest.back() == u' ') Rest.pop_back();
+                while (At < End && Text[At] == u' ') ++At;
+            }
+            if (!Rest.empty())
+                Letters->AddPathString(Rest, Family, D.FontStyle, D.EmSize,
+                                       TGPRectF{Across, Top + Step * static_cast<Single>(Line), D.LayoutWidth, Step},
+                                       Near);
+        }
+        if (End == Start) ++Line;  // an empty line keeps its step
+        Start = End + 1;
+    }
+    return Letters;
 }
 }  // namespace
 
@@ -122,9 +243,7 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
         // Wine's GDI+ overflows its stack flattening the curves of small
         // letters far from the picture's corner: they are laid out and
         // flattened at the corner, then moved into place.
-        TGPPtr<IGPGraphicsPath> Letters(new TGPGraphicsPath());
-        Letters->AddPathString(TextForLayout(Shape.Text()), Family, D.FontStyle, D.EmSize,
-                               TGPRectF{0, 0, D.LayoutWidth, D.LayoutHeight}, Format);
+        TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Family, D);
         Letters->FlattenPath();
         Letters->TransformPath(TGPPtr<IGPMatrix>(new TGPMatrix(1, 0, 0, 1, D.LayoutX, D.LayoutY)));
         FillLetters(Shape, G, Letters, D, TextBrush);
@@ -142,10 +261,7 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
 bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Width, Single& Height)
 {
     if (Shape.Text().empty()) return false;
-    // Any graphics measures alike: one pixel of its own to lay the text out on.
-    static TCustomBitmap32 Scratch;
-    if (Scratch.Empty()) Scratch.SetSize(1, 1);
-    TBitmapGraphics Scope(Scratch);
+    TBitmapGraphics Scope(MeasuringBitmap());
     if (!Scope) return false;
     IGPGraphics& G = *Scope.Graphics();
     TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));

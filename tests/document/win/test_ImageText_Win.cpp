@@ -12,6 +12,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "document/ImageText.h"
 #include "document/win/ImageDraw_Win.h"
+#include "document/win/ImageEffects_Win.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -312,8 +313,7 @@ TEST_F(TextWin, ALineBreakOfAnyFormBreaksTheLineAndDrawsNothing)
             TCustomBitmap32 Expected;
             Expected.Assign(&Bitmap);
             const TInk Lines = Ink(Bitmap);
-            // (This platform's letter shapes keep the first line alone.)
-            if (!Shapes) ASSERT_GT(Lines.Box.Bottom - Lines.Box.Top, 50) << "two lines of 30-pixel letters";
+            ASSERT_GT(Lines.Box.Bottom - Lines.Box.Top, 50) << "two lines of 30-pixel letters";
             T.SetText(Broken[I]);
             Redraw();
             Integer Differ = 0;
@@ -321,6 +321,121 @@ TEST_F(TextWin, ALineBreakOfAnyFormBreaksTheLineAndDrawsNothing)
                 for (Integer x = 0; x < Bitmap.Width(); ++x) Differ += Bitmap.Pixel(x, y) != Expected.Pixel(x, y);
             EXPECT_EQ(Differ, 0);
             EXPECT_EQ(T.Text(), Broken[I]) << "the text keeps its breaks as typed";
+        }
+    }
+}
+
+namespace {
+// The ink of each line of a text: the runs of rows with ink, apart by rows
+// without (the lines' letters have no descenders).
+std::vector<TInk> LineInk(const TCustomBitmap32& B)
+{
+    std::vector<TInk> Lines;
+    bool InLine = false;
+    for (Integer y = 0; y < B.Height(); ++y) {
+        bool Row = false;
+        for (Integer x = 0; x < B.Width(); ++x) {
+            if (B.Pixel(x, y) == White) continue;
+            if (!InLine) Lines.emplace_back();
+            InLine = Row = true;
+            TInk& I = Lines.back();
+            ++I.Count;
+            I.Box = TRect{std::min(I.Box.Left, x), std::min(I.Box.Top, y), std::max(I.Box.Right, x + 1),
+                          std::max(I.Box.Bottom, y + 1)};
+        }
+        InLine = Row;
+    }
+    return Lines;
+}
+}  // namespace
+
+// Every look of a text draws every line where the plain string draws it:
+// letters drawn as shapes (outlined, hollow, gradient or texture filled)
+// break their lines, typed or wrapped, as the plain string does, with its
+// alignment, line alignment and line spacing, upright and turned.
+TEST_F(TextWin, EveryLookOfATextDrawsEveryLine)
+{
+    enum TLook { Plain, Outlined, Hollow, Gradient, Texture };
+    const char* Names[] = {"plain", "outlined", "hollow", "gradient", "texture"};
+    const auto Dir = std::filesystem::temp_directory_path() / ("lm_lines_" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(Dir);
+    auto Cleanup = ScopeExit([&] {
+        ClearTextureTable();
+        std::filesystem::remove_all(Dir);
+    });
+    TCustomBitmap32 Tile;
+    Tile.SetSize(4, 4);
+    Tile.Clear(0xFF00C000);
+    const String TileFile = UTF8ToString((Dir / "green.bmp").string());
+    Tile.SaveToFile(TileFile, false);
+    auto SetLook = [&](TLook Look) {
+        T.SetFontStroke(Look == Outlined);
+        T.SetFontStrokeEmpty(Look == Hollow);
+        T.SetFontStrokeWidth(1);
+        T.SetTextGradientMode(Look == Gradient || Look == Texture ? 0 : -1);
+        T.SetTextGradientColor(u"255/16711680");
+        T.SetTextGradientOpacity(u"100/100");
+        T.SetTextGradientPosition(u"0/1");
+        T.SetTextGradientFillMode(Look == Texture ? 5 : 0);
+        T.SetTextGradientTextureFileName(TileFile);
+    };
+    struct Case {
+        const char16_t* Text;
+        Integer Alignment, Layout, Angle = 0;
+        TRect Frame{10, 10, 290, 190};
+        size_t Lines = 3;
+        // The least distance from the first line's top to the second's.
+        Integer Gap = 25;
+    } Cases[] = {
+        {u"Hello\r\nwide world\r\nMM", 0, 0},
+        {u"Hello\r\nwide world\r\nMM", 1, 1},
+        {u"Hello\r\nwide world\r\nMM", 2, 2},
+        {u"Hello\r\n\r\nMM", 1, 0, 0, {10, 10, 290, 190}, 2, 55},      // an empty line keeps its place
+        {u"Hello wide world", 1, 2, 0, {60, 10, 240, 190}, 2},          // wrapped to the frame
+        {u"Hello wide world MM", 2, 1, 0, {60, 10, 200, 190}, 4},
+        {u"Hello\r\nwide world\r\nMM", 1, 1, 180},                      // turned half round
+    };
+    Bitmap.SetSize(300, 200);
+    T.SetFontSize(30);
+    T.SetFontStrokeColor(Blue);
+    for (const Case& C : Cases) {
+        T.SetText(C.Text);
+        T.SetAlignment(C.Alignment);
+        T.SetLayout(C.Layout);
+        T.SetAngle(C.Angle);
+        T.SetSRect(C.Frame);
+        T.CalcCenterPoint();
+        SetLook(Plain);
+        Redraw();
+        const std::vector<TInk> Expected = LineInk(Bitmap);
+        for (TLook Look : {Plain, Outlined, Hollow, Gradient, Texture}) {
+            SetLook(Look);
+            Redraw();
+            const std::vector<TInk> Got = LineInk(Bitmap);
+            testing::Message Where;
+            Where << UTF8Encode(C.Text) << " placed " << C.Alignment << C.Layout << " turned " << C.Angle << " as "
+                  << Names[Look] << ":";
+            for (size_t i = 0; i < std::max(Got.size(), Expected.size()); ++i) {
+                auto Box = [](const std::vector<TInk>& L, size_t i) {
+                    if (i >= L.size()) return std::string(" none");
+                    const TRect& B = L[i].Box;
+                    return " " + std::to_string(B.Left) + "," + std::to_string(B.Top) + "-" +
+                           std::to_string(B.Right) + "," + std::to_string(B.Bottom);
+                };
+                Where << " line " << i << Box(Got, i) << " (plain" << Box(Expected, i) << ")";
+            }
+            SCOPED_TRACE(Where);
+            ASSERT_EQ(Expected.size(), C.Lines);
+            ASSERT_EQ(Got.size(), C.Lines);
+            EXPECT_GE(Expected[1].Box.Top - Expected[0].Box.Top, C.Gap);
+            // Each line's ink where the plain string's is (an outline of a
+            // pixel, and the letter shapes' own rasterising, a little wider).
+            for (size_t i = 0; i < C.Lines; ++i) {
+                EXPECT_NEAR(Got[i].Box.Left, Expected[i].Box.Left, 3) << "line " << i;
+                EXPECT_NEAR(Got[i].Box.Right, Expected[i].Box.Right, 3) << "line " << i;
+                EXPECT_NEAR(Got[i].Box.Top, Expected[i].Box.Top, 3) << "line " << i;
+                EXPECT_NEAR(Got[i].Box.Bottom, Expected[i].Box.Bottom, 3) << "line " << i;
+            }
         }
     }
 }
@@ -649,3 +764,4 @@ TEST_F(TextOnView, DragOutATextThenTypeIt)
     EXPECT_NEAR((Box.Left + Box.Right) / 2, 100, 6);
     EXPECT_NEAR((Box.Top + Box.Bottom) / 2, 50, 6);
 }
+

@@ -430,75 +430,92 @@ TEST_F(MainWindowPanels, ATextTurnedRightAfterTypingKeepsEveryLetter)
 // A line break typed in the text box breaks the line and draws nothing of
 // its own, as the same text broken with "\n" draws: while typing, once the
 // edit ends, in the saved picture, in the document read back from its file
-// and in a pasted copy of the object. The text keeps the break as typed.
+// and in a pasted copy of the object, whether the letters are plain or
+// drawn as outlined shapes. The text keeps the break as typed.
 TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
 {
-    Doc()->NewObjects().DefaultText = String();
-    TImgText* Text = DrawText({40, 40}, {259, 159});
-    ASSERT_NE(Text, nullptr);
-    const TRect F = Text->SRect();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
-    guitest::TypeUnicode(u"Hello");
-    guitest::Key(VK_RETURN, true);
-    guitest::Key(VK_RETURN, false);
-    guitest::TypeUnicode(u"world");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello\r\nworld"; }, 2000))
-        << UTF8Encode(Text->Text());
-    const TLetterInk Lines = LettersLike(*Text, u"Hello\nworld", F);
-    ASSERT_GT(Lines.Height(), 30) << "two lines of 24-pixel letters";
-    ASSERT_TRUE(Lines.Box.Left >= F.Left + 8 && Lines.Box.Right <= F.Right - 8) << "letters inside the frame";
-    auto Report = [&](const TLetterInk& I) {
-        return testing::Message() << "letters at " << I.Box.Left << "," << I.Box.Top << "-" << I.Box.Right << ","
-                                  << I.Box.Bottom << " (" << I.Count << " pixels), broken with \\n at "
-                                  << Lines.Box.Left << "," << Lines.Box.Top << "-" << Lines.Box.Right << ","
-                                  << Lines.Box.Bottom << " (" << Lines.Count << ")";
-    };
-    // Exactly where and as many as the lines broken with "\n" (on screen once
-    // the edit ended: the handles lie beside the frame, not over the letters).
-    auto Same = [&](const TLetterInk& I) { return I.Box == Lines.Box && I.Count == Lines.Count; };
-    // Inside the frame, away from its red dashed edge while it is edited.
-    const TRect Inside{F.Left + 8, F.Top + 8, F.Right - 8, F.Bottom - 8};
-    auto OnScreen = [&] {
-        const TPoint At = Screen({Inside.Left, Inside.Top});
-        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Inside.Width(), At.Y + Inside.Height()});
-        TLetterInk I =
-            RedInk(Inside.Width(), Inside.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
-        I.Box = TRect{I.Box.Left + Inside.Left, I.Box.Top + Inside.Top, I.Box.Right + Inside.Left,
-                      I.Box.Bottom + Inside.Top};
-        return I;
-    };
-    TLetterInk Typing;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Typing = OnScreen()); })) << "while typing: " << Report(Typing);
+    // Plain letters, and letters drawn as outlined shapes (red inside a red
+    // outline), each in a document of its own.
+    for (bool Outlined : {false, true}) {
+        SCOPED_TRACE(Outlined ? "outlined letters" : "plain letters");
+        Row(shText)->GetItem(49)->SetText(Outlined ? u"-1" : u"0");
+        Row(shText)->GetItem(50)->SetText(u"255");
+        const String Name = Outlined ? u"outlined" : u"lines";
+        Doc()->NewObjects().DefaultText = String();
+        TImgText* Text = DrawText({40, 40}, {259, 159});
+        ASSERT_NE(Text, nullptr);
+        const TRect F = Text->SRect();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+        guitest::TypeUnicode(u"Hello");
+        guitest::Key(VK_RETURN, true);
+        guitest::Key(VK_RETURN, false);
+        guitest::TypeUnicode(u"world");
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello\r\nworld"; }, 2000))
+            << UTF8Encode(Text->Text());
+        const TLetterInk Lines = LettersLike(*Text, u"Hello\nworld", F);
+        ASSERT_GT(Lines.Height(), 30) << "two lines of 24-pixel letters";
+        ASSERT_TRUE(Lines.Box.Left >= F.Left + 8 && Lines.Box.Right <= F.Right - 8) << "letters inside the frame";
+        auto Report = [&](const TLetterInk& I) {
+            return testing::Message() << "letters at " << I.Box.Left << "," << I.Box.Top << "-" << I.Box.Right
+                                      << "," << I.Box.Bottom << " (" << I.Count << " pixels), broken with \\n at "
+                                      << Lines.Box.Left << "," << Lines.Box.Top << "-" << Lines.Box.Right << ","
+                                      << Lines.Box.Bottom << " (" << Lines.Count << ")";
+        };
+        // Exactly where and as many as the lines broken with "\n" (on screen once
+        // the edit ended: the handles lie beside the frame, not over the letters).
+        auto Same = [&](const TLetterInk& I) { return I.Box == Lines.Box && I.Count == Lines.Count; };
+        // Inside the frame, away from its red dashed edge while it is edited.
+        const TRect Inside{F.Left + 8, F.Top + 8, F.Right - 8, F.Bottom - 8};
+        auto OnScreen = [&] {
+            const TPoint At = Screen({Inside.Left, Inside.Top});
+            auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Inside.Width(), At.Y + Inside.Height()});
+            TLetterInk I =
+                RedInk(Inside.Width(), Inside.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
+            I.Box = TRect{I.Box.Left + Inside.Left, I.Box.Top + Inside.Top, I.Box.Right + Inside.Left,
+                          I.Box.Bottom + Inside.Top};
+            return I;
+        };
+        TLetterInk Typing;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Typing = OnScreen()); }))
+            << "while typing: " << Report(Typing);
 
-    Click(Screen({280, 180}));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
-        << "timed out waiting for the text to be let go";
-    TLetterInk Ended;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Ended = OnScreen()); })) << "after the edit: " << Report(Ended);
+        Click(Screen({280, 180}));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
+            << "timed out waiting for the text to be let go";
+        TLetterInk Ended;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Ended = OnScreen()); }))
+            << "after the edit: " << Report(Ended);
 
-    // Saved as PNG beside its document file, and read back.
-    const TLetterInk InPicture = SaveAsPngAndReadLetters(u"lines");
-    EXPECT_TRUE(Same(InPicture)) << "in the saved picture: " << Report(InPicture);
-    TImgText* Read = OpenCopy(u"lines", u"read");
-    ASSERT_NE(Read, nullptr);
-    EXPECT_EQ(Read->Text(), u"Hello\r\nworld");
-    TLetterInk Reloaded;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Reloaded = OnScreen()); })) << "read back: " << Report(Reloaded);
+        // Saved as PNG beside its document file, and read back.
+        const TLetterInk InPicture = SaveAsPngAndReadLetters(Name);
+        EXPECT_TRUE(Same(InPicture)) << "in the saved picture: " << Report(InPicture);
+        TImgText* Read = OpenCopy(Name, Name + u" read");
+        ASSERT_NE(Read, nullptr);
+        EXPECT_EQ(Read->Text(), u"Hello\r\nworld");
+        TLetterInk Reloaded;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Reloaded = OnScreen()); }))
+            << "read back: " << Report(Reloaded);
 
-    // Cut and pasted where it was: the copy keeps the break and draws the same lines.
-    Doc()->SelectShape(selAll, -1);
-    Doc()->Clipboard().CutShape();
-    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
-    Doc()->Clipboard().Paste(F.Left, F.Top, nullptr, false, false);
-    ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
-    auto* Pasted = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
-    ASSERT_NE(Pasted, nullptr);
-    EXPECT_EQ(Pasted->Text(), u"Hello\r\nworld");
-    EXPECT_EQ(Pasted->SRect(), F);
-    Doc()->SelectShape(selNone, -1);
-    Doc()->Draw();
-    TLetterInk Copy;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Copy = OnScreen()); })) << "pasted: " << Report(Copy);
+        // Cut and pasted where it was: the copy keeps the break and draws the same lines.
+        Doc()->SelectShape(selAll, -1);
+        Doc()->Clipboard().CutShape();
+        ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
+        Doc()->Clipboard().Paste(F.Left, F.Top, nullptr, false, false);
+        ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
+        auto* Pasted = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+        ASSERT_NE(Pasted, nullptr);
+        EXPECT_EQ(Pasted->Text(), u"Hello\r\nworld");
+        EXPECT_EQ(Pasted->SRect(), F);
+        Doc()->SelectShape(selNone, -1);
+        Doc()->Draw();
+        TLetterInk Copy;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Copy = OnScreen()); })) << "pasted: " << Report(Copy);
+        // Out of the way of the next look.
+        Doc()->SelectShape(selAll, -1);
+        Doc()->Clipboard().CutShape();
+        ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 0);
+        Doc()->Draw();
+    }
 }
 
 TEST_F(MainWindowPanels, TheTextPanelShowsTheRowAndTheHollowStrokeReleasesTheStroke)
