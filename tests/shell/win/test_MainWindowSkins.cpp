@@ -1038,16 +1038,7 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
         std::vector<TControl*> Order;
         for (size_t Step = 0; Step <= Targets.size(); ++Step) {
             const auto Before = Looks(TargetOf(GetFocus()));
-            const SHORT Toggle = GetKeyState(VK_TAB) & 1;
-            INPUT In[2] = {};
-            In[0].type = In[1].type = INPUT_KEYBOARD;
-            In[0].ki.wVk = In[1].ki.wVk = VK_TAB;
-            In[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(2, In, sizeof(INPUT));
-            EXPECT_TRUE(guitest::PumpUntil([&] {
-                const SHORT K = GetKeyState(VK_TAB);
-                return (K & 1) != Toggle && (K & 0x8000) == 0;
-            }));
+            EXPECT_TRUE(guitest::PressKey(VK_TAB)) << "Tab did not arrive";
             guitest::Pump();
             TControl* Now = TargetOf(GetFocus());
             // A stop on a window no user acts on shows nothing (a picture, a panel).

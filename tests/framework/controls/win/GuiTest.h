@@ -92,6 +92,54 @@ inline void TypeUnicode(const String& Text)
     }
 }
 
+// Presses and releases a key through SendInput and waits until this thread
+// has taken the release from its queue (the press comes before it). The key's
+// toggle in GetKeyState is no witness under Wine: the thread's key state is
+// brought in line with the desktop's, which the keys of every other program
+// on the display change, so a toggle read before the press may already be
+// the one after it.
+class TKeysTaken {
+public:
+    TKeysTaken() : FHook(SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetCurrentThreadId())), FOuter(Current)
+    {
+        Current = this;
+    }
+    ~TKeysTaken()
+    {
+        if (FHook) UnhookWindowsHookEx(FHook);
+        Current = FOuter;
+    }
+    TKeysTaken(const TKeysTaken&) = delete;
+    TKeysTaken& operator=(const TKeysTaken&) = delete;
+    // Releases of the virtual key taken from the queue since this was made.
+    int Releases(WORD Key) const { return FReleases[Key & 0xFF]; }
+
+private:
+    static LRESULT CALLBACK Taken(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const MSG*>(LParam);
+        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Current &&
+            (M->message == WM_KEYUP || M->message == WM_SYSKEYUP))
+            ++Current->FReleases[M->wParam & 0xFF];
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline TKeysTaken* Current = nullptr;
+    HHOOK FHook;
+    TKeysTaken* FOuter;
+    int FReleases[256] = {};
+};
+
+inline bool PressKey(WORD Key)
+{
+    TKeysTaken Keys;
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_KEYBOARD;
+    In[0].ki.wVk = In[1].ki.wVk = Key;
+    In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, In, sizeof(INPUT));
+    return PumpUntil([&] { return Keys.Releases(Key) > 0; });
+}
+
 // Presses or releases the left button where the pointer is, through SendInput.
 inline void LeftButton(bool Down)
 {

@@ -178,13 +178,8 @@ TEST_F(SkinMenus, AClickOpensTheMenuWithNoRowChosenAndAKeyOnItsFirst)
         FClock.Clock.Advance(Integer(TsfSkinMenu::SubmenuDelay) + 50);
         Pump();
         EXPECT_EQ(Engine()->LevelCount(), 1) << "a submenu opened that nobody pointed at";
-        // Enter, handled once its press flipped the key's toggle and its release came.
-        const SHORT Toggle = GetKeyState(VK_RETURN) & 1;
-        Send(0, VK_RETURN);
-        EXPECT_TRUE(PumpUntil([&] {
-            const SHORT S = GetKeyState(VK_RETURN);
-            return (S & 1) != Toggle && (S & 0x8000) == 0;
-        }));
+        // Enter, handled once its release is taken.
+        EXPECT_TRUE(PressKey(VK_RETURN)) << "Enter did not arrive";
         Pump();
         EXPECT_EQ(Engine()->LevelCount(), C.LevelsAfterEnter);
         EXPECT_EQ(Log, C.After);
