@@ -49,6 +49,35 @@ TInk Ink(const TCustomBitmap32& B, TColor32 Background = White)
     return InkWhere(B, [&](TColor32 C) { return C != Background; });
 }
 
+// A 4 x 4 green picture in a folder of its own, for texture-filled letters;
+// gone, with the texture table's copy of it, when this is.
+class TGreenTexture {
+public:
+    explicit TGreenTexture(const std::string& Tag)
+        : Dir(std::filesystem::temp_directory_path() / (Tag + std::to_string(GetCurrentProcessId())))
+    {
+        std::filesystem::create_directories(Dir);
+        TCustomBitmap32 Tile;
+        Tile.SetSize(4, 4);
+        Tile.Clear(Color);
+        Tile.SaveToFile(File, false);
+    }
+    ~TGreenTexture()
+    {
+        ClearTextureTable();
+        std::error_code Ignored;
+        std::filesystem::remove_all(Dir, Ignored);
+    }
+    TGreenTexture(const TGreenTexture&) = delete;
+    TGreenTexture& operator=(const TGreenTexture&) = delete;
+    // A file of the same folder that does not exist.
+    String Missing() const { return UTF8ToString((Dir / "missing.bmp").string()); }
+
+    static constexpr TColor32 Color = 0xFF00C000;
+    const std::filesystem::path Dir;
+    const String File = UTF8ToString((Dir / "green.bmp").string());
+};
+
 class TextWin : public ::testing::Test {
 protected:
     void SetUp() override
@@ -210,24 +239,14 @@ TEST_F(TextWin, GradientAndTextureLetters)
     }
 
     // A texture: the letters show the picture's green; a missing file fills nothing.
-    const auto Dir = std::filesystem::temp_directory_path() / ("lm_text_" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::create_directories(Dir);
-    auto Cleanup = ScopeExit([&] {
-        ClearTextureTable();
-        std::filesystem::remove_all(Dir);
-    });
-    TCustomBitmap32 Tile;
-    Tile.SetSize(4, 4);
-    Tile.Clear(0xFF00C000);
-    const String File = UTF8ToString((Dir / "green.bmp").string());
-    Tile.SaveToFile(File, false);
+    const TGreenTexture Texture("lm_text_");
     T.SetTextGradientFillMode(5);
-    T.SetTextGradientTextureFileName(File);
+    T.SetTextGradientTextureFileName(Texture.File);
     Redraw();
-    const TInk Greens = InkWhere(Bitmap, [](TColor32 P) { return P == 0xFF00C000; });
+    const TInk Greens = InkWhere(Bitmap, [](TColor32 P) { return P == TGreenTexture::Color; });
     EXPECT_GT(Greens.Count, 200);
-    EXPECT_EQ(InkWhere(Bitmap, [](TColor32 P) { return P != White && P != 0xFF00C000; }).Count, 0);
-    T.SetTextGradientTextureFileName(UTF8ToString((Dir / "missing.bmp").string()));
+    EXPECT_EQ(InkWhere(Bitmap, [](TColor32 P) { return P != White && P != TGreenTexture::Color; }).Count, 0);
+    T.SetTextGradientTextureFileName(Texture.Missing());
     Redraw();
     EXPECT_TRUE(Ink(Bitmap).Empty());
 }
@@ -357,17 +376,7 @@ TEST_F(TextWin, EveryLookOfATextDrawsEveryLine)
 {
     enum TLook { Plain, Outlined, Hollow, Gradient, Texture };
     const char* Names[] = {"plain", "outlined", "hollow", "gradient", "texture"};
-    const auto Dir = std::filesystem::temp_directory_path() / ("lm_lines_" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::create_directories(Dir);
-    auto Cleanup = ScopeExit([&] {
-        ClearTextureTable();
-        std::filesystem::remove_all(Dir);
-    });
-    TCustomBitmap32 Tile;
-    Tile.SetSize(4, 4);
-    Tile.Clear(0xFF00C000);
-    const String TileFile = UTF8ToString((Dir / "green.bmp").string());
-    Tile.SaveToFile(TileFile, false);
+    const TGreenTexture GreenTile("lm_lines_");
     auto SetLook = [&](TLook Look) {
         T.SetFontStroke(Look == Outlined);
         T.SetFontStrokeEmpty(Look == Hollow);
@@ -377,7 +386,7 @@ TEST_F(TextWin, EveryLookOfATextDrawsEveryLine)
         T.SetTextGradientOpacity(u"100/100");
         T.SetTextGradientPosition(u"0/1");
         T.SetTextGradientFillMode(Look == Texture ? 5 : 0);
-        T.SetTextGradientTextureFileName(TileFile);
+        T.SetTextGradientTextureFileName(GreenTile.File);
     };
     struct Case {
         const char16_t* Text;
