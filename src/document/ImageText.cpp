@@ -220,8 +220,11 @@ void TImgText::AllowForTurnedLayout(TTextDrawing& D)
     if (std::fmod(D.Frame.Angle, 360.0f) == 0) return;
     // A box of no width or height sets no bound that way: none to lose.
     if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return;
-    const Single Reach = std::abs(D.Frame.Center.X) + std::abs(D.Frame.Center.Y) + std::abs(D.LayoutX) +
-                         std::abs(D.LayoutY) + D.LayoutWidth + D.LayoutHeight;
+    // The platform is handed the letters' numbers with the frame's corner at
+    // the picture's origin (PlaceLetters): their reach from that corner.
+    const Single FX = static_cast<Single>(D.Frame.Bounds.X), FY = static_cast<Single>(D.Frame.Bounds.Y);
+    const Single Reach = std::abs(D.Frame.Center.X - FX) + std::abs(D.Frame.Center.Y - FY) +
+                         std::abs(D.LayoutX - FX) + std::abs(D.LayoutY - FY) + D.LayoutWidth + D.LayoutHeight;
     const Integer AlongAlign = D.Alignment, AcrossAlign = D.LineAlignment;
     Single& AlongStart = D.Vertical ? D.LayoutY : D.LayoutX;
     Single& Along = D.Vertical ? D.LayoutHeight : D.LayoutWidth;
@@ -307,13 +310,33 @@ TRect TImgText::PictureBounds()
     }
     // A layout box of no width or height sets no limit: the letters may go
     // anywhere.
-    if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return TRect{};
+    if (!AddLetters(A, D)) return TRect{};
+    return A.Bounds(TPoint{F.X, F.Y});
+}
+
+bool TImgText::AddLetters(TPictureArea& A, const TTextDrawing& D)
+{
+    if (!(D.LayoutWidth > 0 && D.LayoutHeight > 0)) return false;
     // The platform lays lines out until one passes the box's far edge, so
     // the letters may overrun it by a line and a letter's overhang; their
     // outline by its pen.
     const Single Over = 2 * D.EmSize + (D.StrokeLetters ? MiterReach(static_cast<Single>(D.StrokeWidth)) : 0);
+    A.SetTurn(D.Frame.Angle, D.Frame.Center);
     A.AddBox(D.LayoutX, D.LayoutY, D.LayoutX + D.LayoutWidth, D.LayoutY + D.LayoutHeight, Over);
-    return A.Bounds(TPoint{F.X, F.Y});
+    return true;
+}
+
+TImgText::TPlacedLetters TImgText::PlaceLetters()
+{
+    // Moved by whole pixels, the object's numbers move exactly: its plan at
+    // the picture's origin is the same wherever it stands.
+    const TPoint Corner{FRect.Left, FRect.Top};
+    OffsetShape(-Corner.X, -Corner.Y);
+    auto Back = ScopeExit([&] { OffsetShape(Corner.X, Corner.Y); });
+    TPlacedLetters P{BuildDrawing(), Corner, TRect{}};
+    TPictureArea A;
+    if (AddLetters(A, P.Drawing)) P.Reach = A.Bounds(TPoint{0, 0});
+    return P;
 }
 
 bool TImgText::PtInShape(Integer X, Integer Y)

@@ -19,6 +19,7 @@
 #include "document/ImageEffects.h"
 
 class TImgText;
+class TPictureArea;
 
 // How the letters are filled when they are drawn as shapes.
 enum class TLetterFill { None, Solid, Linear, Elliptic, Texture };
@@ -107,6 +108,19 @@ public:
     // blend while Changed2 is set, and takes a stroke width of 0 as 1 (the
     // object keeps the 1).
     TTextDrawing BuildDrawing();
+    // The letters' plan: the drawing plan built with the frame's top-left
+    // corner at the picture's origin, Corner the picture's point that corner
+    // stands at, and Reach the pixels the letters may touch about it (empty:
+    // anywhere). The platform lays a turned string out from the numbers it is
+    // given, rounding them in single precision and cutting its layout box to
+    // whole pixels: from the same numbers, the same letters wherever the
+    // object stands.
+    struct TPlacedLetters {
+        TTextDrawing Drawing;
+        TPoint Corner;
+        TRect Reach;
+    };
+    TPlacedLetters PlaceLetters();
     // A frame too small for its text does not cut it: the layout box of D
     // grows to the size the platform's layout gives the text, its lines
     // wrapped to the frame's width, on the side the alignments leave free
@@ -118,7 +132,8 @@ public:
     // the alignments leave free.
     static void AllowForTurnedLayout(TTextDrawing& D);
     // The length the platform's turned layout may cut from a span Span long
-    // whose points lie within Reach of the picture's origin.
+    // whose points lie within Reach of the origin of the numbers it is given
+    // (the frame's corner: the same wherever the text stands).
     static Single TurnedLayoutMargin(Single Span, Single Reach);
     // The frame path of the style into Path (nothing for an unknown style).
     void BuildFramePath(TShapePath& Path) const;
@@ -192,6 +207,27 @@ public:
     const std::vector<TColor32>& TextGradientColors() const { return FTextGradientColors; }
     const std::vector<Single>& TextGradientPositions() const { return FTextGradientPositions; }
 
+    // The letters of a text drawn as shapes, laid out and flattened with the
+    // layout box's top-left corner at the origin, and what they depend on.
+    // The painter keeps them here: a redraw moves them into place instead of
+    // laying the text out and flattening its curves again.
+    struct TLetterOutline {
+        String Text, FontName;
+        Single EmSize = 0, Width = 0, Height = 0;
+        Integer FontStyle = 0, Alignment = 0, LineAlignment = 0;
+        bool Vertical = false;
+        bool Valid = false;
+        std::vector<TFloatPoint> Points;
+        std::vector<Byte> Types;
+        bool SameAs(const TLetterOutline& K) const
+        {
+            return Text == K.Text && FontName == K.FontName && EmSize == K.EmSize && Width == K.Width &&
+                   Height == K.Height && FontStyle == K.FontStyle && Alignment == K.Alignment &&
+                   LineAlignment == K.LineAlignment && Vertical == K.Vertical;
+        }
+    };
+    TLetterOutline& LetterOutline() const { return FLetterOutline; }
+
 protected:
     // One object-table column of the text and its field.
     struct TTextColumn {
@@ -252,6 +288,13 @@ protected:
         }
     };
     mutable TTextFit FFit;
+    mutable TLetterOutline FLetterOutline;
+
+    // The letters of D turned as D turns them, with their overrun (the
+    // platform lays lines out until one passes the box's far edge, and a
+    // letter may overhang its box) and their outline's pen; false, adding
+    // nothing, when the layout box sets no bound.
+    static bool AddLetters(TPictureArea& A, const TTextDrawing& D);
 
     // The cached blend of the letter gradient (the frame's is the base's).
     std::vector<TColor32> FTextGradientColors;

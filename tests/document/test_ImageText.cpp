@@ -483,8 +483,11 @@ TEST_F(TextObject, ATurnedStringsLayoutBoxAllowsForTheTurnsRounding)
         const TTextDrawing Upright = T.BuildDrawing();
         T.SetAngle(C.Angle);
         const TTextDrawing D = T.BuildDrawing();
-        const Single Reach = std::abs(D.Frame.Center.X) + std::abs(D.Frame.Center.Y) + std::abs(Upright.LayoutX) +
-                             std::abs(Upright.LayoutY) + Upright.LayoutWidth + Upright.LayoutHeight;
+        // Measured from the frame's corner, where the letters are laid out.
+        const Single FX = static_cast<Single>(C.Frame.Left), FY = static_cast<Single>(C.Frame.Top);
+        const Single Reach = std::abs(D.Frame.Center.X - FX) + std::abs(D.Frame.Center.Y - FY) +
+                             std::abs(Upright.LayoutX - FX) + std::abs(Upright.LayoutY - FY) + Upright.LayoutWidth +
+                             Upright.LayoutHeight;
         const Single MW = C.Grows ? TImgText::TurnedLayoutMargin(Upright.LayoutWidth, Reach) : 0;
         const Single MH = C.Grows ? TImgText::TurnedLayoutMargin(Upright.LayoutHeight, Reach) : 0;
         EXPECT_FLOAT_EQ(D.LayoutWidth, Upright.LayoutWidth + MW);
@@ -492,6 +495,43 @@ TEST_F(TextObject, ATurnedStringsLayoutBoxAllowsForTheTurnsRounding)
         EXPECT_FLOAT_EQ(D.LayoutX, Upright.LayoutX + C.DX * MW);
         EXPECT_FLOAT_EQ(D.LayoutY, Upright.LayoutY + C.DY * MH);
     }
+}
+
+// The letters' plan is built at the picture's origin: moved by any number
+// of whole pixels, near or far, a text hands its painter the same numbers to
+// the last bit, and the corner they stand at moves by as much.
+TEST_F(TextObject, TheLettersPlanIsTheSameWhereverTheTextStands)
+{
+    TGridLayout Layout;
+    T.SetBackend(&Layout);
+    T.SetText(u"Ab\r\ncd");
+    const TPoint Offsets[] = {{1, 0}, {3, 3}, {5, 7}, {37, 0}, {600, 600}, {5300, 4300}, {-40, -100}};
+    for (Single Angle : {0.0f, 1.0f, 30.0f, 89.0f, 200.0f})
+        for (bool Shapes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "turned " << Angle << (Shapes ? " shapes" : ""));
+            T.SetFontStroke(Shapes);
+            T.SetSRect({150, 120, 251, 171});
+            T.CalcCenterPoint();
+            T.SetAngle(Angle);
+            const TImgText::TPlacedLetters Base = T.PlaceLetters();
+            EXPECT_EQ(Base.Corner, (TPoint{150, 120}));
+            EXPECT_EQ(T.SRect(), (TRect{150, 120, 251, 171}));  // put back where it was
+            ASSERT_LT(Base.Reach.Left, Base.Reach.Right);
+            for (const TPoint& D : Offsets) {
+                T.SetSRect({150 + D.X, 120 + D.Y, 251 + D.X, 171 + D.Y});
+                T.CalcCenterPoint();
+                const TImgText::TPlacedLetters P = T.PlaceLetters();
+                const TTextDrawing &A = Base.Drawing, &B = P.Drawing;
+                EXPECT_EQ(P.Corner, (TPoint{150 + D.X, 120 + D.Y})) << D.X << "," << D.Y;
+                EXPECT_EQ(P.Reach, Base.Reach) << D.X << "," << D.Y;
+                EXPECT_TRUE(A.LayoutX == B.LayoutX && A.LayoutY == B.LayoutY && A.LayoutWidth == B.LayoutWidth &&
+                            A.LayoutHeight == B.LayoutHeight && A.Frame.Center == B.Frame.Center &&
+                            A.Frame.Angle == B.Frame.Angle)
+                    << D.X << "," << D.Y << ": box " << B.LayoutX << "," << B.LayoutY << " " << B.LayoutWidth << " x "
+                    << B.LayoutHeight << " against " << A.LayoutX << "," << A.LayoutY << " " << A.LayoutWidth
+                    << " x " << A.LayoutHeight;
+            }
+        }
 }
 
 TEST_F(TextObject, HitTestAndMoving)

@@ -111,11 +111,16 @@ void PaintClosedShape(TImgShape& Shape, TCustomBitmap32& Target, const TClosedSh
 
 // ---------------------------------------------------------------------------
 
-TBitmapGraphics::TBitmapGraphics(TCustomBitmap32& Bitmap) : FBitmap(Bitmap)
+TBitmapGraphics::TBitmapGraphics(TCustomBitmap32& Bitmap) : TBitmapGraphics(Bitmap, TPoint{0, 0}) {}
+
+TBitmapGraphics::TBitmapGraphics(TCustomBitmap32& Bitmap, TPoint Corner) : FBitmap(Bitmap)
 {
-    if (Bitmap.Empty()) return;
-    FImage = TGPPtr<IGPImage>(new TGPBitmap(Bitmap.Width(), Bitmap.Height(), Bitmap.Width() * 4,
-                                            PixelFormat32bppARGB, reinterpret_cast<Byte*>(Bitmap.Bits())));
+    if (Bitmap.Empty() || Corner.X < 0 || Corner.Y < 0 || Corner.X >= Bitmap.Width() || Corner.Y >= Bitmap.Height())
+        return;
+    Byte* First = reinterpret_cast<Byte*>(Bitmap.Bits() + static_cast<size_t>(Corner.Y) * static_cast<size_t>(Bitmap.Width()) +
+                                          static_cast<size_t>(Corner.X));
+    FImage = TGPPtr<IGPImage>(new TGPBitmap(Bitmap.Width() - Corner.X, Bitmap.Height() - Corner.Y,
+                                            Bitmap.Width() * 4, PixelFormat32bppARGB, First));
     if (!FImage->GetNativeHandle()) return;
     FGraphics = TGPGraphics::FromImage(FImage);
 }

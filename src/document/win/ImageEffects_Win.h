@@ -16,6 +16,10 @@
 class TBitmapGraphics {
 public:
     explicit TBitmapGraphics(TCustomBitmap32& Bitmap);
+    // A graphics on the part of Bitmap from Corner on, its origin at Corner
+    // (null when Corner lies outside the bitmap): what is drawn there from
+    // the same numbers comes out the same wherever the corner stands.
+    TBitmapGraphics(TCustomBitmap32& Bitmap, TPoint Corner);
     ~TBitmapGraphics();
     TBitmapGraphics(const TBitmapGraphics&) = delete;
     TBitmapGraphics& operator=(const TBitmapGraphics&) = delete;

@@ -1,5 +1,6 @@
 #include "document/win/ImageText_Win.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "Component/Raster32/win/Ras32_GDI.h"
@@ -202,6 +203,52 @@ TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const TGPPtr<IGPFontFam
     }
     return Letters;
 }
+
+// The letters of the plan as shapes in the layout box's coordinates, laid
+// out and flattened at the picture's corner (Wine's GDI+ overflows its stack
+// flattening the curves of small letters far from it), from the object's
+// cache while nothing they depend on changed. Null when there are none.
+TGPPtr<IGPGraphicsPath> LetterOutline(const TImgText& Shape, const TTextDrawing& D)
+{
+    TImgText::TLetterOutline Key;
+    Key.Text = Shape.Text();
+    Key.FontName = Shape.FontName();
+    Key.EmSize = D.EmSize;
+    Key.Width = D.LayoutWidth;
+    Key.Height = D.LayoutHeight;
+    Key.FontStyle = D.FontStyle;
+    Key.Alignment = D.Alignment;
+    Key.LineAlignment = D.LineAlignment;
+    Key.Vertical = D.Vertical;
+    TImgText::TLetterOutline& Kept = Shape.LetterOutline();
+    if (!(Kept.Valid && Kept.SameAs(Key))) {
+        Kept = TImgText::TLetterOutline{};
+        // A font the system does not know draws no text.
+        TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
+        if (!Family->GetNativeHandle()) return nullptr;
+        TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Family, D);
+        Letters->FlattenManyCurves();
+        const Integer Count = Letters->GetPointCount();
+        const TGPPtr<IGPArray<TGPPointF>> Points = Count > 0 ? Letters->GetPathPoints() : nullptr;
+        const TGPPtr<IGPArray<Byte>> Types = Count > 0 ? Letters->GetPathTypes() : nullptr;
+        if (Points && Types && Points->GetCount() == Count && Types->GetCount() == Count) {
+            Key.Points.resize(static_cast<size_t>(Count));
+            Key.Types.resize(static_cast<size_t>(Count));
+            for (Integer i = 0; i < Count; ++i) {
+                const TGPPointF P = Points->GetItem(i);
+                Key.Points[static_cast<size_t>(i)] = {P.X, P.Y};
+                Key.Types[static_cast<size_t>(i)] = Types->GetItem(i);
+            }
+        }
+        Key.Valid = true;
+        Kept = std::move(Key);
+    }
+    if (Kept.Points.empty()) return nullptr;
+    std::vector<TGPPointF> Points(Kept.Points.size());
+    for (size_t i = 0; i < Points.size(); ++i) Points[i] = TGPPointF{Kept.Points[i].X, Kept.Points[i].Y};
+    return TGPPtr<IGPGraphicsPath>(new TGPGraphicsPath(std::span<const TGPPointF>(Points),
+                                                       std::span<const Byte>(Kept.Types)));
+}
 }  // namespace
 
 void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
@@ -231,31 +278,41 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
         G.DrawRectangleI(Pen, FrameRect);
         return;
     }
-    // A font the system does not know draws no text.
-    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
-    if (!Family->GetNativeHandle()) return;
-    TGPPtr<IGPStringFormat> Format = TextFormat(D);
-    const TGPRectF Layout{D.LayoutX, D.LayoutY, D.LayoutWidth, D.LayoutHeight};
-    TGPPtr<IGPBrush> TextBrush(new TGPSolidBrush(GPColorFromColor32(D.TextColor)));
-
-    if (D.Text == TText::Shapes) {
-        G.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        // Wine's GDI+ overflows its stack flattening the curves of small
-        // letters far from the picture's corner: they are laid out and
-        // flattened at the corner, then moved into place.
-        TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Family, D);
-        Letters->FlattenPath();
-        Letters->TransformPath(TGPPtr<IGPMatrix>(new TGPMatrix(1, 0, 0, 1, D.LayoutX, D.LayoutY)));
-        FillLetters(Shape, G, Letters, D, TextBrush);
-        if (D.StrokeLetters)
-            G.DrawPath(TGPPtr<IGPPen>(new TGPPen(GPColorFromColor32(D.StrokeColor), static_cast<Single>(D.StrokeWidth))),
+    // The letters from their own plan, drawn through a window onto the
+    // target whose corner moves with the object by whole pixels: the same
+    // numbers wherever it stands, so the same letters.
+    const TImgText::TPlacedLetters Placed = Shape.PlaceLetters();
+    const TTextDrawing& L = Placed.Drawing;
+    TPoint At{0, 0};
+    if (Placed.Reach.Right > Placed.Reach.Left && Placed.Reach.Bottom > Placed.Reach.Top)
+        At = TPoint{std::max(0, Placed.Corner.X + Placed.Reach.Left), std::max(0, Placed.Corner.Y + Placed.Reach.Top)};
+    TBitmapGraphics Window(Target, At);
+    if (!Window) return;  // the letters cannot reach the target
+    IGPGraphics& W = *Window.Graphics();
+    W.TranslateWorldTransform(static_cast<Single>(Placed.Corner.X - At.X), static_cast<Single>(Placed.Corner.Y - At.Y));
+    TurnGraphics(W, L.Frame.Angle, L.Frame.Center);
+    TGPPtr<IGPBrush> TextBrush(new TGPSolidBrush(GPColorFromColor32(L.TextColor)));
+    if (L.Text == TText::Shapes) {
+        W.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        TGPPtr<IGPGraphicsPath> Letters = LetterOutline(Shape, L);
+        if (!Letters) return;
+        Letters->TransformPath(TGPPtr<IGPMatrix>(new TGPMatrix(1, 0, 0, 1, L.LayoutX, L.LayoutY)));
+        FillLetters(Shape, W, Letters, L, TextBrush);
+        if (L.StrokeLetters)
+            W.DrawPath(TGPPtr<IGPPen>(new TGPPen(GPColorFromColor32(L.StrokeColor), static_cast<Single>(L.StrokeWidth))),
                        Letters);
         return;
     }
-    TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
+    if (L.Text != TText::String) return;
+    if (L.Frame.Smooth) W.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    // A font the system does not know draws no text.
+    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
+    if (!Family->GetNativeHandle()) return;
+    TGPPtr<IGPFont> Font(new TGPFont(Family, L.EmSize, L.FontStyle, UnitPixel));
     if (!Font->GetNativeHandle()) return;
-    G.SetTextRenderingHint(D.TextRenderingHint);
-    G.DrawString(TextForLayout(Shape.Text()), Font, Layout, Format, TextBrush);
+    W.SetTextRenderingHint(L.TextRenderingHint);
+    W.DrawString(TextForLayout(Shape.Text()), Font, TGPRectF{L.LayoutX, L.LayoutY, L.LayoutWidth, L.LayoutHeight},
+                 TextFormat(L), TextBrush);
 }
 
 bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Width, Single& Height)

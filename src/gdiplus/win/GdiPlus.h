@@ -263,6 +263,9 @@ struct IGPGraphicsPath : virtual IGdiplusBase {
     TGPStatus GetPathWorldBoundsI(TGPRect& Bounds, const TGPPtr<IGPMatrix>& Matrix = nullptr,
                                   const TGPPtr<IGPPen>& Pen = nullptr);
     TGPStatus FlattenPath(const TGPPtr<IGPMatrix>& Matrix = nullptr, Single Flatness = 0.25f);
+    // The lines FlattenPath gives, for a path of many small curves (glyph
+    // outlines): GDI+ is called once for all of them, not once a curve.
+    TGPStatus FlattenManyCurves(Single Flatness = 0.25f);
     TGPStatus WidenPath(const TGPPtr<IGPPen>& Pen, const TGPPtr<IGPMatrix>& Matrix = nullptr, Single Flatness = 0.25f);
     TGPStatus WindingModeOutline(const TGPPtr<IGPMatrix>& Matrix = nullptr, Single Flatness = 0.25f);
     TGPStatus WarpPath(std::span<const TGPPointF> DestPoints, const TGPRectF& SrcRect,

@@ -136,12 +136,13 @@ bool HasCurves(gp::GpPath* Path)
     return std::any_of(P.Types.begin(), P.Types.end(), [](Byte T) { return (T & TypeMask) == BezierType; });
 }
 
-TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
+namespace {
+// Path with each Bezier replaced by the lines Cubic(P, Lines) gives it (its
+// end point last), keeping its fill mode and figure marks; P[0] is where the
+// curve starts.
+template <class TCubic>
+TGPStatus ReplaceCurves(gp::GpPath* Path, const TPathPoints& In, TCubic Cubic)
 {
-    TPathPoints In;
-    if (!ReadPath(Path, In)) return gp::Ok;
-    if (!(Flatness > 1e-6)) Flatness = 1e-6;
-    const double Reach = ReachFor(Flatness);
     TPathPoints Out;
     Out.Points.reserve(In.Points.size());
     Out.Types.reserve(In.Types.size());
@@ -154,7 +155,7 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
             Curved = true;
             const gp::PointF P[4] = {Out.Points.back(), In.Points[i], In.Points[i + 1], In.Points[i + 2]};
             Lines.clear();
-            FlattenCubic(P, Flatness, Reach, 0, Lines);
+            Cubic(P, Lines);
             for (size_t k = 0; k < Lines.size(); ++k) {
                 Out.Points.push_back(Lines[k]);
                 // The curve's end keeps its marks (a figure closed, a marker).
@@ -180,6 +181,75 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
     GdipDeletePath(Flat);
     GdipSetPathFillMode(Path, Mode);
     return Status;
+}
+}  // namespace
+
+TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
+{
+    TPathPoints In;
+    if (!ReadPath(Path, In)) return gp::Ok;
+    if (!(Flatness > 1e-6)) Flatness = 1e-6;
+    const double Reach = ReachFor(Flatness);
+    return ReplaceCurves(Path, In, [&](const gp::PointF(&P)[4], std::vector<gp::PointF>& Lines) {
+        FlattenCubic(P, Flatness, Reach, 0, Lines);
+    });
+}
+
+TGPStatus FlattenManyCurves(gp::GpPath* Path, double Flatness)
+{
+    TPathPoints In;
+    if (!ReadPath(Path, In)) return gp::Ok;
+    if (!(Flatness > 1e-6)) Flatness = 1e-6;
+    const double Reach = ReachFor(Flatness);
+    // Each curve FlattenCubic would hand GDI+ whole, handed over as it does
+    // (moved to start at the origin), a figure of its own in one path: GDI+
+    // flattens each figure's curve alone, so the lines are the same.
+    auto Whole = [&](const gp::PointF(&P)[4]) { return 3 * LongestStep(P) <= Reach; };
+    TPathPoints Batch;
+    const size_t N = In.Points.size();
+    // The curves as ReplaceCurves meets them.
+    for (size_t i = 1; i + 2 < N;) {
+        if ((In.Types[i] & TypeMask) != BezierType) {
+            ++i;
+            continue;
+        }
+        const gp::PointF P[4] = {In.Points[i - 1], In.Points[i], In.Points[i + 1], In.Points[i + 2]};
+        if (Whole(P)) {
+            Batch.Points.push_back(gp::PointF(0, 0));
+            Batch.Types.push_back(gp::PathPointTypeStart);
+            for (Integer k = 1; k < 4; ++k) {
+                Batch.Points.push_back(gp::PointF(P[k].X - P[0].X, P[k].Y - P[0].Y));
+                Batch.Types.push_back(BezierType);
+            }
+        }
+        i += 3;
+    }
+    if (Batch.Points.empty()) return FlattenCurves(Path, Flatness);
+    gp::GpPath* Local = nullptr;
+    if (GdipCreatePath2(Batch.Points.data(), Batch.Types.data(), static_cast<INT>(Batch.Points.size()),
+                        gp::FillModeAlternate, &Local) != gp::Ok)
+        return FlattenCurves(Path, Flatness);
+    TPathPoints Flat;
+    const bool Done = GdipFlattenPath(Local, nullptr, static_cast<Single>(Flatness)) == gp::Ok && ReadPath(Local, Flat);
+    GdipDeletePath(Local);
+    if (!Done) return FlattenCurves(Path, Flatness);
+    // The figures' starts, in the order of their curves.
+    std::vector<size_t> Starts;
+    for (size_t k = 0; k < Flat.Points.size(); ++k)
+        if ((Flat.Types[k] & TypeMask) == gp::PathPointTypeStart) Starts.push_back(k);
+    Starts.push_back(Flat.Points.size());
+    size_t Next = 0;
+    return ReplaceCurves(Path, In, [&](const gp::PointF(&P)[4], std::vector<gp::PointF>& Lines) {
+        if (!Whole(P) || Next + 1 >= Starts.size()) return FlattenCubic(P, Flatness, Reach, 0, Lines);
+        const size_t From = Starts[Next], To = Starts[Next + 1];
+        ++Next;
+        if (To - From < 2) return FlattenCubic(P, Flatness, Reach, 0, Lines);
+        for (size_t k = From + 1; k + 1 < To; ++k)
+            Lines.push_back(gp::PointF(static_cast<Single>(double(Flat.Points[k].X) + P[0].X),
+                                       static_cast<Single>(double(Flat.Points[k].Y) + P[0].Y)));
+        // The end point as it was, not moved there and back.
+        Lines.push_back(P[3]);
+    });
 }
 
 gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path, double Flatness)
@@ -627,6 +697,8 @@ TGPStatus IGPGraphicsPath::FlattenPath(const TGPPtr<IGPMatrix>& Matrix, Single F
     }
     return FlattenCurves(PathOf(this), Flatness);
 }
+
+TGPStatus IGPGraphicsPath::FlattenManyCurves(Single Flatness) { return GdiPlusPrivate::FlattenManyCurves(PathOf(this), Flatness); }
 
 TGPStatus IGPGraphicsPath::WidenPath(const TGPPtr<IGPPen>& Pen, const TGPPtr<IGPMatrix>& Matrix, Single Flatness)
 {

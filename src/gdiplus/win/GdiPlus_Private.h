@@ -125,6 +125,9 @@ bool HasCurves(gp::GpPath* Path);
 // Replaces each Bezier run of Path by lines that stay within Flatness of the
 // curve (in Path's units), keeping its fill mode and figure marks.
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
+// The same, GDI+ called once for all the curves instead of once a curve:
+// for paths of many small curves (glyph outlines).
+TGPStatus FlattenManyCurves(gp::GpPath* Path, double Flatness);
 // A copy of Path with its curves flattened here, within Flatness device units
 // of Graphics' (its world transform applied) or Path's own units when
 // Graphics is null; null when Path has no curve. The caller deletes it.

@@ -312,6 +312,86 @@ TEST_F(TextWin, TurnedText)
     EXPECT_NEAR(Turned.CentreY(), 60, 4);
 }
 
+// A turned text is the same text wherever it stands: placed a few pixels or
+// thousands of pixels from where it was, in every look, it draws the same
+// pixels moved by as much (the platform's turned layout rounds the numbers
+// it is given, and a layout box grown by the distance from the picture's
+// corner moved the letters by a pixel or two).
+TEST_F(TextWin, ATurnedTextLooksTheSameWhereverItStands)
+{
+    enum TLook { Plain, Outlined, Hollow, Gradient, Texture };
+    const char* Names[] = {"plain", "outlined", "hollow", "gradient", "texture"};
+    const TGreenTexture GreenTile("lm_turned_");
+    struct Case {
+        const char16_t* Text;
+        Integer FontSize, Angle, Alignment, Layout;
+        TRect Frame;
+    } Cases[] = {
+        {u"Hello", 24, 30, 1, 1, {150, 120, 270, 200}},
+        {u"Hello", 48, 89, 1, 1, {300, 260, 340, 272}},   // a frame smaller than its text
+        {u"Hello", 48, 91, 0, 0, {300, 260, 340, 272}},
+        {u"Hello", 48, 1, 2, 2, {300, 260, 340, 272}},
+        {u"Hello\r\nworld", 12, 45, 0, 1, {150, 120, 230, 170}},
+        {u"ooo ooo wraps", 17, 200, 2, 0, {150, 120, 211, 190}},
+        {u"Hello world", 30, 45, 1, 1, {300, 260, 480, 310}},
+        {u"Hi there", 24, 135, 1, 2, {300, 260, 400, 290}},
+        {u"Wide", 60, 300, 0, 2, {300, 260, 420, 300}},
+    };
+    const TPoint Offsets[] = {{1, 0}, {0, 1}, {2, 0}, {3, 3},    {5, 7},     {7, 5},
+                              {10, 10}, {37, 0}, {0, 37}, {600, 600}, {5300, 4300}};
+    Bitmap.SetSize(5800, 4800);
+    Bitmap.Clear(White);
+    T.SetFontStrokeColor(Blue);
+    T.SetFontStrokeWidth(1);
+    T.SetTextGradientColor(u"255/16711680");
+    T.SetTextGradientOpacity(u"100/100");
+    T.SetTextGradientPosition(u"0/1");
+    T.SetTextGradientTextureFileName(GreenTile.File);
+    // The pixels of Area, then Area cleared.
+    auto Take = [&](const TRect& Area) {
+        std::vector<TColor32> Pixels;
+        for (Integer y = Area.Top; y < Area.Bottom; ++y)
+            for (Integer x = Area.Left; x < Area.Right; ++x) {
+                Pixels.push_back(Bitmap.Pixel(x, y));
+                Bitmap.SetPixel(x, y, White);
+            }
+        return Pixels;
+    };
+    auto DrawAt = [&](const Case& C, TPoint Offset) {
+        T.SetSRect({C.Frame.Left + Offset.X, C.Frame.Top + Offset.Y, C.Frame.Right + Offset.X, C.Frame.Bottom + Offset.Y});
+        T.CalcCenterPoint();
+        T.SetAngle(C.Angle);
+        T.SetChanged2(true);
+        T.Draw(nullptr);
+    };
+    for (const Case& C : Cases)
+        for (TLook Look : {Plain, Outlined, Hollow, Gradient, Texture}) {
+            T.SetText(C.Text);
+            T.SetFontSize(C.FontSize);
+            T.SetAlignment(C.Alignment);
+            T.SetLayout(C.Layout);
+            T.SetFontStroke(Look == Outlined);
+            T.SetFontStrokeEmpty(Look == Hollow);
+            T.SetTextGradientMode(Look == Gradient || Look == Texture ? 0 : -1);
+            T.SetTextGradientFillMode(Look == Texture ? 5 : 0);
+            DrawAt(C, {0, 0});
+            const TRect Area = T.PictureBounds();
+            ASSERT_TRUE(Area.Left >= 0 && Area.Top >= 0) << UTF8Encode(C.Text);
+            const std::vector<TColor32> Base = Take(Area);
+            ASSERT_TRUE(std::any_of(Base.begin(), Base.end(), [](TColor32 P) { return P != White; }))
+                << UTF8Encode(C.Text) << " as " << Names[Look];
+            for (const TPoint& D : Offsets) {
+                DrawAt(C, D);
+                const std::vector<TColor32> Moved =
+                    Take({Area.Left + D.X, Area.Top + D.Y, Area.Right + D.X, Area.Bottom + D.Y});
+                size_t Differ = 0;
+                for (size_t i = 0; i < Base.size(); ++i) Differ += Base[i] != Moved[i];
+                EXPECT_EQ(Differ, 0u) << UTF8Encode(C.Text) << " " << C.FontSize << " px turned " << C.Angle
+                                      << " as " << Names[Look] << ", moved by " << D.X << "," << D.Y;
+            }
+        }
+}
+
 // A line break typed in the text box ("\r\n"), or stored alone by an older
 // document ("\r", "\n"), breaks the line and draws nothing of its own: the
 // same pixels as the text broken with "\n", as a plain string and as letter

@@ -451,6 +451,44 @@ TEST(GdiPlusDrawing, PathGradientAndTextCoverage)
     EXPECT_GT(InkRight, 30);
 }
 
+// A path of many curves flattened with one call of GDI+ gets the very lines
+// FlattenPath gives it curve by curve: glyph outlines, with a curve long
+// enough to be halved first, one far from the origin, lines between and a
+// closed figure; marks and fill mode kept.
+TEST(GdiPlusPaths, ManyCurvesFlattenedAtOnceAsOneByOne)
+{
+    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(u"Arial"));
+    ASSERT_TRUE(Family->GetNativeHandle());
+    auto Make = [&] {
+        TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath(FillModeWinding));
+        P->AddPathString(u"Wog@ ooo\n&Sg", Family, 2, 17, TGPRectF{3.3f, 1.7f, 200, 100}, nullptr);
+        P->AddPathBezier(10, 10, 900, -300, -400, 800, 1200, 700);      // halved before GDI+ sees it
+        P->AddPathLine(1200, 700, 1300, 720);
+        P->AddPathBezier(1300, 720, 1310, 740, 1330, 700, 1350, 725);
+        P->ClosePathFigure();
+        P->AddPathEllipse(5000.5f, 4000.25f, 30, 20);
+        P->AddPathArc(40, 60, 300, 200, 20, 250);
+        return P;
+    };
+    for (Single Flatness : {0.25f, 0.05f}) {
+        SCOPED_TRACE(Flatness);
+        TGPPtr<IGPGraphicsPath> One = Make(), Many = Make();
+        ASSERT_EQ(Gdiplus::Ok, One->FlattenPath(nullptr, Flatness));
+        ASSERT_EQ(Gdiplus::Ok, Many->FlattenManyCurves(Flatness));
+        const Integer N = One->GetPointCount();
+        ASSERT_GT(N, 500);
+        ASSERT_EQ(N, Many->GetPointCount());
+        const auto PA = One->GetPathPoints(), PB = Many->GetPathPoints();
+        const auto TA = One->GetPathTypes(), TB = Many->GetPathTypes();
+        Integer Differ = 0;
+        for (Integer i = 0; i < N; ++i)
+            Differ += PA->GetItem(i).X != PB->GetItem(i).X || PA->GetItem(i).Y != PB->GetItem(i).Y ||
+                      TA->GetItem(i) != TB->GetItem(i);
+        EXPECT_EQ(Differ, 0);
+        EXPECT_EQ(FillModeWinding, Many->GetPathFillMode());
+    }
+}
+
 // Curves thousands of pixels from the origin: the calls that have GDI+
 // flatten them (a pen along them, widening, flattening, a path gradient's
 // outline) are handed lines, and draw where the curve is. Handed the curves,
