@@ -49,9 +49,10 @@ def read(kind):
             if len(parts) != 5 or parts[0] == "case":
                 continue
             try:
-                cases.setdefault(parts[0].strip(), []).append((float(parts[1]), float(parts[3])))
+                row = (float(parts[1]), float(parts[3]))
             except ValueError:
-                pass
+                continue
+            cases.setdefault(parts[0].strip(), []).append(row)
     return {k: (statistics.median(c for c, _ in v), statistics.median(f for _, f in v)) for k, v in cases.items()}
 a, b = read("earlier"), read("this")
 print(f"| 1,000 texts of 12 px, 6000 x 5000 (ms CPU) | redraw {old} | redraw {new} | ratio | first {old} | first {new} | ratio |")
