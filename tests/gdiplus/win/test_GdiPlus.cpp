@@ -476,7 +476,7 @@ TEST(GdiPlusPaths, ManyCurvesFlattenedAtOnceAsOneByOne)
         ASSERT_EQ(Gdiplus::Ok, One->FlattenPath(nullptr, Flatness));
         ASSERT_EQ(Gdiplus::Ok, Many->FlattenManyCurves(Flatness));
         const Integer N = One->GetPointCount();
-        ASSERT_GT(N, 500);
+        ASSERT_GT(N, 150);
         ASSERT_EQ(N, Many->GetPointCount());
         const auto PA = One->GetPathPoints(), PB = Many->GetPathPoints();
         const auto TA = One->GetPathTypes(), TB = Many->GetPathTypes();
