@@ -16,6 +16,8 @@
 #include "framework/runtime/win/OtherFileNames.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
 #include "dialogs/win/AboutForm.h"
 #include "dialogs/win/BatchProcessForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
@@ -1080,9 +1082,13 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
                  auto* O = dynamic_cast<TfrmOption*>(D);
                  ASSERT_NE(O, nullptr) << "not the settings";
                  O->pgOptions->SetActivePage(O->tabOther);
-                 ASSERT_TRUE(PumpUntil([&] { return O->btnRepairGallery->Showing(); }));
+                 const TPoint At = ScreenCentre(O->btnRepairGallery);
+                 ASSERT_TRUE(PumpUntil([&] {
+                     return O->btnRepairGallery->Showing() &&
+                            WindowFromPoint({At.X, At.Y}) == O->btnRepairGallery->Handle();
+                 })) << "the button is not on the screen";
                  // No is the question's default button.
-                 PlatformDialog([&] { Click(ScreenCentre(O->btnRepairGallery)); }, VK_RETURN);
+                 PlatformDialog([&] { Click(At); }, VK_RETURN);
              });
          },
          Canvas, false},
@@ -1106,9 +1112,6 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     // The canvas's keys, each seen to take effect.
     auto* Invert = Form->Controls().As<TMenuItem>(MainControl::muInvert);
     TImageDraw* Doc = nullptr;
-    const TPoint Corner = CanvasScreenPoint(*Form, {4, 4});
-    const COLORREF Plain = guitest::ScreenPixel(Corner.X, Corner.Y);
-    auto Shows = [&](COLORREF Colour) { return PumpUntil([&] { return guitest::ScreenPixelNow(Corner.X, Corner.Y) == Colour; }); };
     // The keys open the canvas's menu: its level is on the screen.
     auto MenuByKeys = [&](const std::vector<WORD>& Keys) {
         guitest::Chord(Keys);
@@ -1116,20 +1119,22 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
                Engine->Level(0)->ItemList[0]->MenuItem->GetParentMenu() == Form->Commands().pmEdit;
     };
     auto CanvasKeysWork = [&](bool Every) {
-        // Ctrl+Z: the picture as it was before the inversion.
+        const Integer Undo = Doc->UndoIndex();
         guitest::Chord({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(Shows(Plain)) << "Ctrl+Z undid nothing, " << KeyboardHolder();
+        EXPECT_TRUE(PumpUntil([&] { return Doc->UndoIndex() == Undo - 1; }))
+            << "Ctrl+Z undid nothing, " << KeyboardHolder();
         EXPECT_TRUE(MenuByKeys({VK_APPS})) << "the menu key opened no canvas menu, " << KeyboardHolder();
         if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
         if (!Every) return;
         EXPECT_TRUE(MenuByKeys({VK_SHIFT, VK_F10})) << "Shift+F10 opened no canvas menu, " << KeyboardHolder();
         if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
-        // The picture copied, pasted as an object, moved and deleted.
+        // The object copied and pasted, the copy moved and deleted.
         const Integer Objects = ShapeEditableCount(*Doc->DT());
+        guitest::Chord({VK_CONTROL, 'A'});
         guitest::Chord({VK_CONTROL, 'C'});
         guitest::Chord({VK_CONTROL, 'V'});
         if (!PumpUntil([&] { return ShapeEditableCount(*Doc->DT()) == Objects + 1; })) {
-            ADD_FAILURE() << "Ctrl+C, Ctrl+V pasted nothing, " << KeyboardHolder();
+            ADD_FAILURE() << "Ctrl+A, Ctrl+C, Ctrl+V pasted nothing, " << KeyboardHolder();
             return;
         }
         const Integer Left = Doc->Shape()->SRect().Left;
@@ -1140,6 +1145,16 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         EXPECT_TRUE(PumpUntil([&] { return ShapeEditableCount(*Doc->DT()) == Objects; }))
             << "Delete deleted nothing, " << KeyboardHolder();
     };
+    // A gallery with a backup, which the settings offer to restore.
+    const String GalleryFolder = Dir / u"Gallery\\";
+    ForceDirectories(GalleryFolder);
+    Gallery::NewImageTable()->SaveAs(GalleryFolder + u"1.dat");
+    ASSERT_TRUE(Gallery::WriteGalleryBackup(GalleryFolder));
+    Gallery::StoreGalleryFolder(GalleryFolder);
+    // An object on the canvas for the keys to work on.
+    Form->Commands().muCopyImageClick(nullptr);
+    Form->Commands().muPasteImageClick(nullptr);
+    ASSERT_EQ(ShapeEditableCount(*Form->Documents().Live()->DT()), 1);
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         // Something to undo, and the keyboard on the canvas, as after work on it.
@@ -1147,7 +1162,6 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         Invert->Click();
         Form->CanvasInput().FocusCanvas();
         ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Form->Image()->Handle(); }));
-        ASSERT_TRUE(Shows(Plain ^ 0xFFFFFF)) << "the inverted picture is not on the screen";
         C.OpenAndClose();
         if (HasFatalFailure()) return;
         Pump();
@@ -1158,7 +1172,15 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         if (C.Keys == Canvas) CanvasKeysWork(C.TextBoxToo);
     }
 
-    // The text tool's box, with letters typed into it.
+    // The text tool's box, with letters typed into it, on a canvas with no
+    // other object.
+    auto ClearCanvas = [&] {
+        Form->CanvasInput().FocusCanvas();
+        guitest::Chord({VK_CONTROL, 'A'});
+        guitest::Chord({VK_DELETE});
+        return PumpUntil([&] { return ShapeEditableCount(*Form->Documents().Live()->DT()) == 0; });
+    };
+    ASSERT_TRUE(ClearCanvas());
     TMemo* TextBox = Form->PropertyPanels().txtText;
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape8)));
     for (const auto& C : Cases) {
@@ -1175,9 +1197,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         EXPECT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Abcd"; }))
             << UTF8Encode(TextBox->Text()) << ", " << KeyboardHolder();
         // The text done with: the next one is drawn anew.
-        Form->CanvasInput().FocusCanvas();
-        QueueKey(VK_ESCAPE);
-        Pump();
+        ASSERT_TRUE(ClearCanvas());
     }
 }
 
