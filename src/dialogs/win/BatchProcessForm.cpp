@@ -15,7 +15,7 @@
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
-#include "foundation/win/HyFileUtils_Win.h"
+#include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinCtrls.h"
@@ -112,7 +112,10 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     AskYesNo = [](const String& Text) {
         return Application->MessageBox(Text, EditionTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
-    ChooseFolder = [this](const String& Title) { return BrowseForFolder(Handle(), Title); };
+    ChooseFolder = [this](const String& Title) {
+        String Folder;
+        return SelectDirectory(Title, String(), Folder, Handle()) ? Folder : String();
+    };
 
     // The controls, each with its caption.
     SetCaption(WindowCaption(GetLangText(MainText::BatchProcessing)));

@@ -6,15 +6,19 @@
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Win.h"
-#include "foundation/win/HyFileUtils_Win.h"
+#include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/frame/win/SkinForm.h"
 
 TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData)
-    : TForm(AOwner), ChooseFolder(BrowseForFolder), InfoMessage(DefaultInfoMessage())
+    : TForm(AOwner), InfoMessage(DefaultInfoMessage())
 {
+    ChooseFolder = [](HWND Owner, const String& Title) {
+        String Folder;
+        return SelectDirectory(Title, String(), Folder, Owner) ? Folder : String();
+    };
     SetName(u"frmInitGalleryDir");
     SetBorderStyle(bsSingle);
     SetBorderIcons(0);

@@ -38,8 +38,7 @@ TsfSkinCheckRadioBox* Box(TComponent* Owner, TWinControl* Parent, Integer X, Int
 
 bool AskYesNo(const String& Text)
 {
-    HWND Owner = ActiveFormWindow;
-    return MessageBoxW(Owner, WStr(Text), WStr(EditionTitle), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    return Application->MessageBox(Text, EditionTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 }  // namespace

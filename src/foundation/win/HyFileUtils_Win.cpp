@@ -61,28 +61,6 @@ TDateTime LocalFileTimeToDateTime(const FILETIME& Time)
     return Date < 0 ? Date - Clock : Date + Clock;
 }
 
-String BrowseForFolder(HWND Owner, const String& Title)
-{
-    LPITEMIDLIST Root = nullptr;
-    SHGetSpecialFolderLocation(Owner, CSIDL_DRIVES, &Root);
-    wchar_t DisplayName[MAX_PATH] = {};
-    BROWSEINFOW Info = {};
-    Info.hwndOwner = Owner;
-    Info.pidlRoot = Root;
-    Info.pszDisplayName = DisplayName;
-    Info.lpszTitle = WStr(Title);
-    Info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    LPITEMIDLIST Chosen = SHBrowseForFolderW(&Info);
-    String Folder;
-    if (Chosen) {
-        wchar_t Path[MAX_PATH] = {};
-        if (SHGetPathFromIDListW(Chosen, Path)) Folder = FromWStr(Path);
-        CoTaskMemFree(Chosen);
-    }
-    if (Root) CoTaskMemFree(Root);
-    return Folder;
-}
-
 HANDLE ExecuteFile(const String& FileName, const String& Parameters)
 {
     SHELLEXECUTEINFOW Info = {};

@@ -1,6 +1,7 @@
 // HyFileUtils_Win: the file services of HyFileUtils that need Windows: the
-// clipboard file list, file times, the folder dialog, starting a file through
-// the shell and the version text of a file.
+// clipboard file list, file times, starting a file through the shell and the
+// version text of a file. (The folder picker is the framework's
+// SelectDirectory.)
 #pragma once
 
 #include "foundation/HyFileUtils.h"
@@ -18,9 +19,6 @@ void GetFileTimeLocal(const String& FileName, Integer Kind, FILETIME& Time);
 TDateTime GetFileDateTime(const String& FileName, Integer Kind);
 // The same for a local file time already read.
 TDateTime LocalFileTimeToDateTime(const FILETIME& Time);
-// The platform's folder dialog over the drives; the chosen file-system folder
-// or empty text.
-String BrowseForFolder(HWND Owner, const String& Title);
 // Starts FileName through the shell, shown normally; the new process's
 // handle (the caller closes it), or 0.
 HANDLE ExecuteFile(const String& FileName, const String& Parameters);

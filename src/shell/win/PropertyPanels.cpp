@@ -397,6 +397,8 @@ void TPropertyPanels::MakeOptionPanels()
     chkSelectionAntialiasing->OnClick = [this](TObject*) { chkSelectionAntialiasingClick(); };
     btnSelectionFeather = FHost.Controls().Put(M::btnSelectionFeather, new TsfSkinButton(&FWindow));
     btnSelectionFeather->SetSkinData(FHost.SkinData());
+    // A click leaves the keys on the canvas, where the dialog hands them back.
+    btnSelectionFeather->SetCanFocused(false);
     btnSelectionFeather->SetBounds(6, 40, 120, 24);
     btnSelectionFeather->SetParent(P);
     btnSelectionFeather->OnClick = [this](TObject*) { btnSelectionFeatherClick(); };

@@ -16,13 +16,18 @@
 #include "framework/runtime/win/OtherFileNames.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
+#include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
 #include "dialogs/win/AboutForm.h"
+#include "dialogs/win/BatchProcessForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageNewForm.h"
+#include "dialogs/win/OptionForm.h"
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "document/ImageDraw.h"
+#include "document/ObjectCounts.h"
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
@@ -34,11 +39,13 @@
 #include "shell/OpenFileCells.h"
 #include "shell/win/BrushPanel.h"
 #include "shell/win/ColorHandlers.h"
+#include "shell/win/EditorCommands.h"
 #include "shell/win/MainTray.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/OpenFileStrip.h"
 #include "shell/win/MainControlSlots.h"
 #include "shell/win/OpenDocuments.h"
+#include "shell/win/PropertyPanels.h"
 #include "shell/win/ProgramEntry.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -47,6 +54,7 @@
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinPanels.h"
+#include "skin/controls/win/SkinTabs.h"
 #include "skin/controls/win/sfColorCtrls.h"
 #include "skin/frame/win/SkinForm.h"
 #include "skin/frame/win/SkinFormMenus.h"
@@ -866,12 +874,18 @@ TPoint WindowPoint(HWND Wnd, const TRect& R)
 
 }  // namespace
 
-// Once any menu or dialog has closed, the keyboard reaches the main window's
-// short cuts again: Alt+Space opens the window's system menu (and Escape
-// closes it) whichever control has the keyboard, the canvas included, and
-// Ctrl+Z undoes where the canvas has it. Each popup menu closed with Escape;
-// each dialog closed with Escape, with OK and with its caption's close
-// button; a message box.
+// Once any menu or dialog has closed, the keyboard is where it was before
+// the click or the key that opened it, and the main window's short cuts work:
+// Alt+Space opens the window's system menu (and Escape closes it) whichever
+// control has the keyboard. Where the canvas had it, Ctrl+Z undoes (the
+// screen shows the picture as it was), the menu key and Shift+F10 open the
+// canvas's menu, and Ctrl+C, Ctrl+V, the arrows and Delete copy, paste, move
+// and delete an object; where the text tool's box had it, the letters typed
+// next join those typed before ("Ab", the road, "cd": "Abcd"). Each popup
+// menu closed with Escape, the Menu button's also by a command; each dialog
+// closed with Escape, with OK and with its caption's close button, Settings
+// opened from the Menu button's menu; a message box, a question asked from a
+// dialog, the open dialog and the folder picker, each cancelled.
 TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
 {
     Start();
@@ -895,8 +909,9 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         QueueKey(VK_ESCAPE);
         return PumpUntil([&] { return !Engine->Visible(); }, 10000);
     };
-    auto ProgramMenuRow = [&](const String& Name) {
-        TsfSkinPopupWindow* Level = Engine->Level(0);
+    // The centre of a row of the open menu's level.
+    auto MenuRow = [&](Integer LevelIndex, const String& Name) {
+        TsfSkinPopupWindow* Level = Engine->Level(LevelIndex);
         for (const auto& I : Level->ItemList)
             if (I->MenuItem->Name() == Name)
                 return TPoint{Level->Left() + (I->ObjectRect.Left + I->ObjectRect.Right) / 2,
@@ -904,19 +919,23 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         ADD_FAILURE() << "no row " << UTF8Encode(Name);
         return TPoint{};
     };
+    auto ProgramMenuRow = [&](const String& Name) { return MenuRow(0, Name); };
     // How a dialog is closed, by the user's keys or clicks.
     enum TClose { ByEscape, ByOk, ByCloseButton };
-    auto CloseDialog = [](TCustomForm* D, TClose How) {
-        // Keys once the dialog has the keyboard.
+    // Keys once the dialog has the keyboard.
+    auto TakesTheKeys = [](TCustomForm* D) {
         EXPECT_TRUE(PumpUntil([&] {
             const HWND F = GetFocus();
             return GetActiveWindow() == D->Handle() && F && (F == D->Handle() || IsChild(D->Handle(), F));
-        })) << "the dialog did not take the keyboard";
+        })) << "the dialog did not take the keyboard, " << KeyboardHolder();
+    };
+    auto CloseDialog = [&](TCustomForm* D, TClose How) {
+        TakesTheKeys(D);
         // Closed, or at least on its way (its modal loop sees the result next).
         auto Closing = [&] { return D->ModalResult() != mrNone || !IsWindowVisible(D->Handle()); };
         auto Closed = ScopeExit([&] {
             if (PumpUntil(Closing, 10000)) return;
-            ADD_FAILURE() << "the dialog stayed open";
+            ADD_FAILURE() << "the dialog stayed open, " << KeyboardHolder();
             D->SetModalResult(mrCancel);
         });
         switch (How) {
@@ -943,6 +962,24 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         Open();
         EXPECT_EQ(When.Shown(), 1) << "no dialog came";
     };
+    // Runs Open, which shows a modal dialog, and Script in it; then the
+    // dialog has the keys again, and Escape closes it.
+    auto Within = [&](std::function<void()> Open, std::function<void(TCustomForm*)> Script) {
+        TWhenDialog<TCustomForm> When([&](TCustomForm* D) {
+            TakesTheKeys(D);
+            Script(D);
+            CloseDialog(D, ByEscape);
+        });
+        Open();
+        EXPECT_EQ(When.Shown(), 1) << "no dialog came";
+    };
+    // The platform's dialog (a common dialog, a message box) that comes up in
+    // Open, answered with Key once it has the keyboard.
+    auto PlatformDialog = [](std::function<void()> Open, WORD Key) {
+        guitest::TModalDriver Driver(L"#32770", [Key](HWND) { guitest::Chord({Key}); });
+        Open();
+        EXPECT_TRUE(Driver.Found()) << "no dialog of the platform's came";
+    };
     auto NewPicture = [&] { Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::sbNew))); };
     auto CanvasSize = [&] { Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::sbCanvas))); };
     auto Settings = [&] {
@@ -950,15 +987,23 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         ASSERT_TRUE(MenuOpen()) << "the program's menu did not open";
         Click(ProgramMenuRow(u"muSettings"));
     };
+    auto Batch = [&] {
+        Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::sbMore)));
+        ASSERT_TRUE(MenuOpen()) << "the more menu did not open";
+        Click(ProgramMenuRow(u"muBatchProcess"));
+    };
     auto* Diameter = Form->BrushPanel().editBrushDiameter;
 
+    // Where the keys are before each road and where they must be after it.
+    enum TKeysOn {
+        Canvas,   // the canvas, and in a second round the text tool's box
+        TheField  // a field the road itself put them in
+    };
     const struct {
         const char* Name;
         std::function<void()> OpenAndClose;
-        // The canvas has the keyboard after it: it had it before and the opener
-        // took none, or the window gave it back after a dialog (the Menu button
-        // keeps it after its own menu, the refused field after its message).
-        bool Undoes;
+        TKeysOn Keys;
+        bool TextBoxToo;  // tried with the text tool's box as well
     } Cases[] = {
         {"the canvas's menu",
          [&] {
@@ -966,14 +1011,14 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
              ASSERT_TRUE(MenuOpen());
              ASSERT_TRUE(EscapeMenu());
          },
-         true},
+         Canvas, false},
         {"the thumbnails' menu",
          [&] {
              RightClickAt(Form->Documents().Strip()->Tile(0)->ClientToScreen(TPoint{20, 20}));
              ASSERT_TRUE(MenuOpen());
              ASSERT_TRUE(EscapeMenu());
          },
-         true},
+         Canvas, false},
         {"the tray menu",
          [&] {
              POINT Origin{0, 0};
@@ -982,21 +1027,71 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
              ASSERT_TRUE(MenuOpen());
              ASSERT_TRUE(EscapeMenu());
          },
-         true},
-        {"the Menu button's menu",
+         Canvas, false},
+        {"the Menu button's menu, Escape",
          [&] {
              Click(ScreenCentre(MenuButton));
              ASSERT_TRUE(MenuOpen());
              ASSERT_TRUE(EscapeMenu());
          },
-         false},
-        {"Settings, Escape", [&] { Dialog(Settings, ByEscape); }, true},
-        {"Settings, OK", [&] { Dialog(Settings, ByOk); }, true},
-        {"New Picture, Escape", [&] { Dialog(NewPicture, ByEscape); }, true},
-        {"New Picture, the close button", [&] { Dialog(NewPicture, ByCloseButton); }, true},
-        {"Canvas Size, Escape", [&] { Dialog(CanvasSize, ByEscape); }, true},
-        {"Canvas Size, OK", [&] { Dialog(CanvasSize, ByOk); }, true},
-        {"Canvas Size, the close button", [&] { Dialog(CanvasSize, ByCloseButton); }, true},
+         Canvas, true},
+        {"the Menu button's menu, a command",
+         [&] {
+             // The skin the window wears, chosen again from the skins' submenu.
+             Click(ScreenCentre(MenuButton));
+             ASSERT_TRUE(MenuOpen());
+             Click(ProgramMenuRow(u"muSkin"));
+             ASSERT_TRUE(PumpUntil([&] { return Engine->LevelCount() == 2 && LevelOnScreen(Engine->Level(1)); }))
+                 << "the skins' submenu did not open";
+             String Worn;
+             for (const auto& I : Engine->Level(1)->ItemList)
+                 if (I->MenuItem->Checked()) Worn = I->MenuItem->Name();
+             ASSERT_FALSE(Worn.empty()) << "no skin ticked";
+             Click(MenuRow(1, Worn));
+             ASSERT_TRUE(PumpUntil([&] { return !Engine->Visible(); }, 10000)) << "the menu stayed open";
+         },
+         Canvas, true},
+        {"Settings, Escape", [&] { Dialog(Settings, ByEscape); }, Canvas, true},
+        {"Settings, OK", [&] { Dialog(Settings, ByOk); }, Canvas, false},
+        {"New Picture, Escape", [&] { Dialog(NewPicture, ByEscape); }, Canvas, false},
+        {"New Picture, the close button", [&] { Dialog(NewPicture, ByCloseButton); }, Canvas, false},
+        {"Canvas Size, Escape", [&] { Dialog(CanvasSize, ByEscape); }, Canvas, false},
+        {"Canvas Size, OK", [&] { Dialog(CanvasSize, ByOk); }, Canvas, false},
+        {"Canvas Size, the close button", [&] { Dialog(CanvasSize, ByCloseButton); }, Canvas, false},
+        {"the open dialog, cancelled",
+         [&] {
+             // The program's own dialogs, not the test's answers.
+             Form->Documents().SetPrompts(nullptr);
+             auto Answering = ScopeExit([&] { Form->Documents().SetPrompts(&Answers); });
+             PlatformDialog([&] { Click(ScreenCentre(Form->Controls().As<TControl>(MainControl::sbOpen))); },
+                            VK_ESCAPE);
+         },
+         Canvas, true},
+        {"the folder picker, cancelled",
+         [&] {
+             Within(Batch, [&](TCustomForm* D) {
+                 auto* B = dynamic_cast<TfrmBatchProcess*>(D);
+                 ASSERT_NE(B, nullptr) << "not the batch dialog";
+                 PlatformDialog([&] { Click(ScreenCentre(B->btnSelectSourcePath)); }, VK_ESCAPE);
+             });
+         },
+         Canvas, false},
+        {"a question of the settings, answered No",
+         [&] {
+             Within(Settings, [&](TCustomForm* D) {
+                 auto* O = dynamic_cast<TfrmOption*>(D);
+                 ASSERT_NE(O, nullptr) << "not the settings";
+                 O->pgOptions->SetActivePage(O->tabOther);
+                 const TPoint At = ScreenCentre(O->btnRepairGallery);
+                 ASSERT_TRUE(PumpUntil([&] {
+                     return O->btnRepairGallery->Showing() &&
+                            WindowFromPoint({At.X, At.Y}) == O->btnRepairGallery->Handle();
+                 })) << "the button is not on the screen";
+                 // No is the question's default button.
+                 PlatformDialog([&] { Click(At); }, VK_RETURN);
+             });
+         },
+         Canvas, false},
         {"a refusal's message box",
          [&] {
              Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
@@ -1011,12 +1106,59 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
                  [&] { return !Catcher.Boxes().empty() && !IsWindow(Catcher.Boxes()[0].Wnd); }, 10000))
                  << "no refusal came and went";
          },
-         false},
+         TheField, false},
     };
+
+    // The canvas's keys, each seen to take effect.
     auto* Invert = Form->Controls().As<TMenuItem>(MainControl::muInvert);
+    TImageDraw* Doc = nullptr;
+    // The keys open the canvas's menu: its level is on the screen.
+    auto MenuByKeys = [&](const std::vector<WORD>& Keys) {
+        guitest::Chord(Keys);
+        return MenuOpen() && !Engine->Level(0)->ItemList.empty() &&
+               Engine->Level(0)->ItemList[0]->MenuItem->GetParentMenu() == Form->Commands().pmEdit;
+    };
+    auto CanvasKeysWork = [&](bool Every) {
+        const Integer Undo = Doc->UndoIndex();
+        guitest::Chord({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(PumpUntil([&] { return Doc->UndoIndex() == Undo - 1; }))
+            << "Ctrl+Z undid nothing, " << KeyboardHolder();
+        EXPECT_TRUE(MenuByKeys({VK_APPS})) << "the menu key opened no canvas menu, " << KeyboardHolder();
+        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
+        if (!Every) return;
+        EXPECT_TRUE(MenuByKeys({VK_SHIFT, VK_F10})) << "Shift+F10 opened no canvas menu, " << KeyboardHolder();
+        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
+        // The object copied and pasted, the copy moved and deleted.
+        const Integer Objects = ShapeEditableCount(*Doc->DT());
+        guitest::Chord({VK_CONTROL, 'A'});
+        guitest::Chord({VK_CONTROL, 'C'});
+        guitest::Chord({VK_CONTROL, 'V'});
+        if (!PumpUntil([&] { return ShapeEditableCount(*Doc->DT()) == Objects + 1; })) {
+            ADD_FAILURE() << "Ctrl+A, Ctrl+C, Ctrl+V pasted nothing, " << KeyboardHolder();
+            return;
+        }
+        const Integer Left = Doc->Shape()->SRect().Left;
+        guitest::Chord({VK_RIGHT});
+        EXPECT_TRUE(PumpUntil([&] { return Doc->Shape() && Doc->Shape()->SRect().Left == Left + 1; }))
+            << "Right moved nothing, " << KeyboardHolder();
+        guitest::Chord({VK_DELETE});
+        EXPECT_TRUE(PumpUntil([&] { return ShapeEditableCount(*Doc->DT()) == Objects; }))
+            << "Delete deleted nothing, " << KeyboardHolder();
+    };
+    // A gallery with a backup, which the settings offer to restore.
+    const String GalleryFolder = Dir / u"Gallery\\";
+    ForceDirectories(GalleryFolder);
+    Gallery::NewImageTable()->SaveAs(GalleryFolder + u"1.dat");
+    ASSERT_TRUE(Gallery::WriteGalleryBackup(GalleryFolder));
+    Gallery::StoreGalleryFolder(GalleryFolder);
+    // An object on the canvas for the keys to work on.
+    Form->Commands().muCopyImageClick(nullptr);
+    Form->Commands().muPasteImageClick(nullptr);
+    ASSERT_EQ(ShapeEditableCount(*Form->Documents().Live()->DT()), 1);
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         // Something to undo, and the keyboard on the canvas, as after work on it.
+        Doc = Form->Documents().Live();
         Invert->Click();
         Form->CanvasInput().FocusCanvas();
         ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Form->Image()->Handle(); }));
@@ -1027,10 +1169,54 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         EXPECT_TRUE(MenuOpen() && Engine->Level(0)->ItemList[0]->MenuItem->Name() == u"DSF_MINITEM")
             << "Alt+Space opened no system menu, " << KeyboardHolder();
         if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
-        if (!C.Undoes) continue;
-        const Integer Undo = Form->Documents().Live()->UndoIndex();
-        guitest::Chord({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(PumpUntil([&] { return Form->Documents().Live()->UndoIndex() == Undo - 1; }))
-            << "Ctrl+Z undid nothing, " << KeyboardHolder();
+        if (C.Keys == Canvas) CanvasKeysWork(C.TextBoxToo);
+    }
+
+    // The text tool's box, with letters typed into it, on a canvas with no
+    // other object.
+    auto ClearCanvas = [&] {
+        Form->CanvasInput().FocusCanvas();
+        guitest::Chord({VK_CONTROL, 'A'});
+        guitest::Chord({VK_DELETE});
+        return PumpUntil([&] { return ShapeEditableCount(*Form->Documents().Live()->DT()) == 0; });
+    };
+    ASSERT_TRUE(ClearCanvas());
+    TMemo* TextBox = Form->PropertyPanels().txtText;
+    Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape8)));
+    for (const auto& C : Cases) {
+        if (!C.TextBoxToo) continue;
+        SCOPED_TRACE(std::string(C.Name) + ", the text tool's box");
+        DragOnCanvas(*Form, {20, 20}, {180, 90});
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == TextBox->Handle(); })) << "no text box to type into";
+        TextBox->SetText(String());
+        guitest::TypeUnicode(u"Ab");
+        ASSERT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Ab"; })) << UTF8Encode(TextBox->Text());
+        C.OpenAndClose();
+        if (HasFatalFailure()) return;
+        guitest::TypeUnicode(u"cd");
+        EXPECT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Abcd"; }))
+            << UTF8Encode(TextBox->Text()) << ", " << KeyboardHolder();
+        // The text done with: the next one is drawn anew.
+        ASSERT_TRUE(ClearCanvas());
+    }
+}
+
+// At a fresh start, before any click, the canvas does not have the keys:
+// the menu key and Shift+F10 open no menu.
+TEST_F(MainWindow, BeforeAnyClickTheMenuKeyAndShiftF10OpenNothing)
+{
+    Start();
+    TsfSkinMenu* Engine = Form->SkinForm()->Menus().SkinMenu();
+    for (const std::vector<WORD>& Keys : {std::vector<WORD>{VK_APPS}, std::vector<WORD>{VK_SHIFT, VK_F10}}) {
+        SCOPED_TRACE(Keys.size() == 1 ? "the menu key" : "Shift+F10");
+        EXPECT_NE(GetFocus(), Form->Image()->Handle());
+        {
+            guitest::TKeysTaken Taken;
+            guitest::Chord(Keys);
+            ASSERT_TRUE(PumpUntil([&] { return Taken.Releases(Keys.back()) > 0; }));
+        }
+        Pump();
+        EXPECT_FALSE(Engine->Visible()) << "a menu opened, " << KeyboardHolder();
+        if (Engine->Visible()) Engine->Hide();
     }
 }

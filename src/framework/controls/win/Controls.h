@@ -253,8 +253,9 @@ public:
     virtual void WinControlGone(TWinControl* Control) = 0;
     virtual HICON ProgramIcon() = 0;
     // A popup menu has closed: the keyboard goes back to the program's window
-    // in front (TApplication::KeyboardBack).
-    virtual void MenuClosed() = 0;
+    // in front (TApplication::KeyboardBack), to Before, the window that had
+    // the focus as the menu opened, when it can take it.
+    virtual void MenuClosed(HWND Before) = 0;
 
 protected:
     ~TControlsApplicationHost() = default;

@@ -136,7 +136,12 @@ bool TCommonDialog::Run(F Call)
         RunningDialog = Outer;
         FHandle = nullptr;
     });
-    const bool Result = Call();
+    bool Result = false;
+    {
+        // The keys go back where they were before OnClose hears of the end.
+        TKeyboardHandBack Keys;
+        Result = Call();
+    }
     if (OnClose) OnClose(this);
     return Result;
 }
@@ -476,7 +481,7 @@ int CALLBACK BrowseCallback(HWND Wnd, UINT Msg, LPARAM, LPARAM Data)
 
 } // namespace
 
-bool SelectDirectory(const String& Caption, const String& Root, String& Directory)
+bool SelectDirectory(const String& Caption, const String& Root, String& Directory, HWND Owner)
 {
     // The picker is made of shell objects: COM must run on this thread.
     const HRESULT Com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -484,19 +489,25 @@ bool SelectDirectory(const String& Caption, const String& Root, String& Director
         if (SUCCEEDED(Com)) CoUninitialize();
     });
     PIDLIST_ABSOLUTE RootList = nullptr;
-    if (!Root.empty() && FAILED(SHParseDisplayName(WStr(Root), nullptr, &RootList, 0, nullptr))) RootList = nullptr;
+    const HRESULT Rooted = Root.empty() ? SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &RootList)
+                                        : SHParseDisplayName(WStr(Root), nullptr, &RootList, 0, nullptr);
+    if (FAILED(Rooted)) RootList = nullptr;
     auto FreeRoot = ScopeExit([&] { CoTaskMemFree(RootList); });
     wchar_t Display[MAX_PATH] = {};
     const String Start = Directory;
     BROWSEINFOW Info = {};
-    Info.hwndOwner = GetActiveWindow();
+    Info.hwndOwner = Owner ? Owner : GetActiveWindow();
     Info.pidlRoot = RootList;
     Info.pszDisplayName = Display;
     Info.lpszTitle = WStr(Caption);
     Info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     Info.lpfn = BrowseCallback;
     Info.lParam = Start.empty() ? 0 : reinterpret_cast<LPARAM>(WStr(Start));
-    PIDLIST_ABSOLUTE Chosen = SHBrowseForFolderW(&Info);
+    PIDLIST_ABSOLUTE Chosen = nullptr;
+    {
+        TKeyboardHandBack Keys;
+        Chosen = SHBrowseForFolderW(&Info);
+    }
     if (!Chosen) return false;
     auto FreeChosen = ScopeExit([&] { CoTaskMemFree(Chosen); });
     wchar_t Path[MAX_PATH] = {};

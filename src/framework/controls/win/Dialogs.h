@@ -255,7 +255,8 @@ Integer MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Button
                    TMsgDlgBtn DefaultButton);
 
 // ---------------------------------------------------------------------------
-// The folder picker: Caption above the tree, Root its top (empty: the
-// desktop), Directory the folder shown first and, when true is returned, the
-// folder chosen.
-bool SelectDirectory(const String& Caption, const String& Root, String& Directory);
+// The folder picker, the program's one: Caption above the tree, Root its top
+// (empty: the computer, its drives), Directory the folder shown first (none
+// when empty) and, when true is returned, the file-system folder chosen.
+// Owned by Owner, else by the active window.
+bool SelectDirectory(const String& Caption, const String& Root, String& Directory, HWND Owner = nullptr);

@@ -118,7 +118,7 @@ public:
     HCURSOR CursorHandle(TCursor Cursor) override { return Screen->Cursors(Cursor); }
     void WinControlGone(TWinControl* Control) override { Screen->ControlGone(Control); }
     HICON ProgramIcon() override { return Application->Icon()->Handle(); }
-    void MenuClosed() override { Application->KeyboardBack(); }
+    void MenuClosed(HWND Before) override { Application->KeyboardBack(Before); }
 };
 
 // Installed before any control is made; never destroyed, as controls of
@@ -662,6 +662,8 @@ TModalResult TCustomForm::ShowModal()
     ReleaseCapture();
     FFormState |= fsModal;
     HWND activeWindow = GetActiveWindow();
+    // Made before the windows are disabled (which may move the focus), ended after they are back.
+    TKeyboardHandBack Keys;
     std::vector<HWND> disabled = DisableThreadWindows(FHandle);
     auto restore = [&] {
         // The other windows come back before this one hides, so one of them takes the activation.
@@ -669,7 +671,6 @@ TModalResult TCustomForm::ShowModal()
         Hide();
         if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
         FFormState &= ~fsModal;
-        Application->KeyboardBack();
     };
     FModalResult = mrNone;
     {
@@ -1438,8 +1439,11 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT
 {
     if (!MessageBoxHook)
         MessageBoxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, MessageBoxInit, nullptr, GetCurrentThreadId());
-    const Integer Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
-    KeyboardBack();
+    Integer Result = 0;
+    {
+        TKeyboardHandBack Keys;
+        Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
+    }
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);
         MessageBoxHook = nullptr;
@@ -1465,7 +1469,7 @@ void TApplication::BringToFront()
     if (wnd && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) SetForegroundWindow(wnd);
 }
 
-void TApplication::KeyboardBack()
+void TApplication::KeyboardBack(HWND Before)
 {
     HWND Front = GetForegroundWindow();
     if (Front) {
@@ -1481,6 +1485,11 @@ void TApplication::KeyboardBack()
     }
     auto* Form = dynamic_cast<TCustomForm*>(FindControl(Front));
     if (!Form || !IsWindowEnabled(Front)) return;
+    // Where the keys were, when it is still there to take them.
+    if (Before && (Before == Front || IsChild(Front, Before)) && IsWindowVisible(Before) && IsWindowEnabled(Before)) {
+        if (GetFocus() != Before) ::SetFocus(Before);
+        if (GetFocus() == Before) return;
+    }
     const HWND Focus = GetFocus();
     if (Focus && (Focus == Front || IsChild(Front, Focus))) return;
     Form->SetWindowFocus();

@@ -443,11 +443,14 @@ public:
     void BringToFront();
     // A menu, a modal window or a message box of the program has closed: the
     // keyboard goes back to the program's window in front, so that its short
-    // cuts work at once. A form in front that holds no focus gets it back (its
-    // active control, else itself); a hidden window of the program in front (a
-    // tray icon's, which its menu needs) hands the activation to the main
-    // form's last active window. Another program in front keeps it.
-    void KeyboardBack();
+    // cuts work at once. Before is the window that had the focus as it opened
+    // (TKeyboardHandBack notes it): when it lies on the form in front and can
+    // take the keys, it has them again. Otherwise a form in front that holds
+    // no focus gets it back (its active control, else itself); a hidden window
+    // of the program in front (a tray icon's, which its menu needs) hands the
+    // activation to the main form's last active window. Another program in
+    // front keeps it.
+    void KeyboardBack(HWND Before = nullptr);
 
     // A hidden window of the application; wakes the loop for waiting thread calls.
     HWND Handle() const { return FHandle; }
@@ -553,3 +556,22 @@ TApplication* ApplicationInstance();
 TScreen* ScreenInstance();
 inline constexpr TGlobalObject<TApplication, ApplicationInstance> Application{};
 inline constexpr TGlobalObject<TScreen, ScreenInstance> Screen{};
+
+// Every road that takes the keyboard for a while and gives it back when it
+// is done (a modal form, a message box, a common dialog, the folder picker,
+// a popup menu of the platform's) runs inside one of these: it notes where
+// the keys are as the road opens, and as the road ends, whichever way,
+// hands them back there through Application->KeyboardBack. A skinned menu,
+// which stays open while the loop runs on, notes the place as it opens and
+// hands it back as it closes.
+class TKeyboardHandBack {
+public:
+    TKeyboardHandBack() : FBefore(GetFocus()) {}
+    ~TKeyboardHandBack() { Application->KeyboardBack(FBefore); }
+    TKeyboardHandBack(const TKeyboardHandBack&) = delete;
+    TKeyboardHandBack& operator=(const TKeyboardHandBack&) = delete;
+    HWND Before() const { return FBefore; }
+
+private:
+    HWND FBefore;
+};

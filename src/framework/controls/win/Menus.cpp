@@ -763,10 +763,11 @@ void TPopupMenu::Popup(Integer X, Integer Y)
     }
     // The chosen command comes back rather than as a posted WM_COMMAND, so the
     // item is clicked exactly once, after the menu has gone.
+    const HWND KeysBefore = GetFocus();
     const Word Command = static_cast<Word>(TrackPopupMenuEx(Handle(), Flags, X, Y, FWindow, nullptr));
-    // The keyboard goes back to the window in front before the command runs
-    // (which may open a window of its own).
-    if (TControlsApplicationHost* App = ControlsApplication()) App->MenuClosed();
+    // The keyboard goes back where it was before the command runs (which may
+    // open a window of its own).
+    if (TControlsApplicationHost* App = ControlsApplication()) App->MenuClosed(KeysBefore);
     if (!*Alive) return;
     DoClose();
     if (!*Alive) return;

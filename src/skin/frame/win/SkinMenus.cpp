@@ -1232,7 +1232,7 @@ void TsfSkinPopupWindow::CloseLevelByKey(bool Escape)
         ParentMenu->CloseLevels(ParentMenu->LevelCount() - 1);
     } else if (Escape) {
         ParentMenu->CloseLevels(0);
-        Application->KeyboardBack();
+        ParentMenu->HandKeysBack();
     }
 }
 
@@ -1345,6 +1345,7 @@ void TsfSkinMenu::StartPopup(TControl* APopupCtrl, TsfSkinData* ASkinData, bool 
 {
     FSupportDirectlyMouseUp = SupportDirectlyMouseUp;
     FFirst = !FVisible;
+    if (!FVisible) FKeysBefore = GetFocus();
     FClickedOpen = LastUserInput() == TUserInput::Pointer;
     if (!FPopupList.empty()) CloseLevels(0);
     SetPopupCtrl(APopupCtrl);
@@ -1430,9 +1431,9 @@ void TsfSkinMenu::Hide()
     WItem = nullptr;
     if (FForm && FForm->HandleAllocated()) SendMessageW(FForm->Handle(), WM_SKINMENUCLOSE, 0, 0);
     // The menu had the keys through the application's messages, never the
-    // focus: the window in front takes them again (a tray menu left the tray
-    // icon's hidden window there).
-    if (Shown) Application->KeyboardBack();
+    // focus: they go back where they were (a tray menu left the tray icon's
+    // hidden window in front).
+    if (Shown) HandKeysBack();
 }
 
 Integer TsfSkinMenu::IndexOfLevel(const TsfSkinPopupWindow* Level) const
@@ -1740,6 +1741,7 @@ void TsfSkinImagesMenu::Popup(Integer X, Integer Y) { PopupFromRect({X, Y, X, Y}
 void TsfSkinImagesMenu::PopupFromRect(const TRect& R)
 {
     if (FPopupWindow) FPopupWindow->Hide(false);
+    else FKeysBefore = GetFocus();
     if (OnMenuPopup) OnMenuPopup(this);
     if (!FImages || FImages->Count() == 0) return;
     FOldItemIndex = FItemIndex;
@@ -1770,7 +1772,7 @@ void TsfSkinImagesMenu::CloseUp(bool AProcessEvents)
         // Freed after its own input handling, when that is still running.
         if (W->FInput > 0) W->FFreePending = true;
         else delete W;
-        Application->KeyboardBack();
+        Application->KeyboardBack(FKeysBefore);
     }
     if (AProcessEvents && FItemIndex != -1) {
         if (TsfImagesMenuItem* I = SelectedItem(); I && I->OnClick) I->OnClick(this);

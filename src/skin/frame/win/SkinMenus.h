@@ -218,6 +218,8 @@ public:
     void WaitTimerProc();
 
     bool Visible() const { return FVisible; }
+    // The menu has closed: the keys go back where they were as it opened.
+    void HandKeysBack() const { Application->KeyboardBack(FKeysBefore); }
     bool First() const { return FFirst; }
     // The menu now open was opened by a click (the user's last press was a
     // pointer button's): its first level opens with no row chosen.
@@ -271,6 +273,7 @@ private:
     bool FVisible = false;
     bool FFirst = false;
     bool FClickedOpen = false;
+    HWND FKeysBefore = nullptr;  // the focus as the menu opened
     TControl* FPopupCtrl = nullptr;
     TControl* FDCtrl = nullptr;
     TMenuItem* FItem2 = nullptr;  // the second item list of Popup2 for its first level
@@ -533,6 +536,7 @@ private:
     TsfSkinData* FSkinData = nullptr;
     TsfSkinImagesMenuPopupWindow* FPopupWindow = nullptr;
     Integer FOldItemIndex = -1;
+    HWND FKeysBefore = nullptr;  // the focus as the grid opened
 };
 
 // The skin description of a menu row for a skin, or nullptr.
