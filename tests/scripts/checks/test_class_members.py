@@ -3,25 +3,13 @@
 one of 199 is not; members that reach the class from a fragment or a macro's
 list count, a nested class is a class of its own and inherited members are
 the base's."""
-import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-CHECK = os.path.join(os.path.dirname(__file__), '..', '..', '..', 'scripts', 'checks', 'class_members.py')
+from check_tree import run_check
 
 
 def check(tree):
-    """Runs the check over a tree of {path under src/: text}; its status and output."""
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in tree.items():
-            full = os.path.join(root, 'src', path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, 'w', encoding='utf-8') as f:
-                f.write(text)
-        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-        return done.returncode, done.stdout
+    return run_check('class_members.py', tree)
 
 
 def members(count, kind='method', start=0):

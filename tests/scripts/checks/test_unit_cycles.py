@@ -4,25 +4,13 @@ group source (X_Group.cpp, also the Windows group win/X_DC.cpp of a portable
 unit), private header (X_Private.h) or fragment (.inc) is a loop of the
 unit, a loop across folders is a loop, and files that only look alike are
 not; an include not written from src/ is refused."""
-import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-CHECK = os.path.join(os.path.dirname(__file__), '..', '..', '..', 'scripts', 'checks', 'unit_cycles.py')
+from check_tree import run_check
 
 
 def check(tree):
-    """Runs the check over a tree of {path under src/: text}; its status and output."""
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in tree.items():
-            full = os.path.join(root, 'src', path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, 'w', encoding='utf-8') as f:
-                f.write(text)
-        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-        return done.returncode, done.stdout
+    return run_check('unit_cycles.py', tree)
 
 
 def include(*units):
