@@ -18,9 +18,10 @@ inline bool IsWide(char16_t C)
 
 // What is wrong with the punctuation of Text (empty: nothing): an ASCII
 // comma, colon, semicolon, bracket, question or exclamation mark beside a
-// Chinese character (a space between counts as beside), or a full stop
-// before a closing bracket. A text without Chinese characters is not checked;
-// the three dots of a menu item that opens a dialog are no full stop.
+// Chinese character (a space between counts as beside), an ASCII double
+// quote anywhere (a name is quoted “so”), or a full stop before a closing
+// bracket. A text without Chinese characters is not checked; the three dots
+// of a menu item that opens a dialog are no full stop.
 inline std::string PunctuationFaults(const String& Text)
 {
     bool Chinese = false;
@@ -39,6 +40,7 @@ inline std::string PunctuationFaults(const String& Text)
         const char16_t C = Text[I];
         if (String(u",:;()?!").find(C) != String::npos && (Beside(I, true) || Beside(I, false)))
             Faults += "ASCII '" + std::string(1, static_cast<char>(C)) + "' at " + std::to_string(I) + "; ";
+        if (C == u'"') Faults += "ASCII '\"' at " + std::to_string(I) + "; ";
         if ((C == u'。' || C == u'.') && I + 1 < Text.size() && (Text[I + 1] == u'）' || Text[I + 1] == u')') &&
             !(C == u'.' && I > 0 && Text[I - 1] == u'.'))
             Faults += "a full stop closes a bracket at " + std::to_string(I) + "; ";

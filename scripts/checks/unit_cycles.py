@@ -3,22 +3,29 @@
 source file (X.h and X.cpp) with the unit's private files beside them: a
 source of a group of its members (X_Group.cpp, which has no header of its
 own), its private header (X_Private.h) and a fragment it includes
-(X_Tables.inc, or X.inc). A fragment of no unit (Overrides.inc, pasted into
-several classes) is a unit of its own. Unit A uses unit B when any file of A
-includes a file of B. A loop of units (A uses B, and B, through any others,
-uses A) means none of them can be read, built or tested without the rest: a
-group reaches the owner through a narrow interface declared beside the group
-instead.
+(X_Tables.inc, or X.inc). The group source of a portable unit's Windows
+members lives in the win/ folder below it (win/X_DC.cpp, no header of its
+own) and is counted with the unit; a Windows part with a header of its own
+(win/X_GDI.h) is a unit of its own. A fragment of no unit (Overrides.inc,
+pasted into several classes) is a unit of its own. Unit A uses unit B when
+any file of A includes a file of B. A loop of units (A uses B, and B,
+through any others, uses A) means none of them can be read, built or tested
+without the rest: a group reaches the owner through a narrow interface
+declared beside the group instead.
 
 The units of every folder given form one graph, so a loop between a folder
 and its win/ folder, or between components, is seen as well as one within a
 folder; units of the same name in different folders are different units.
+An include is written from src/ ("framework/runtime/SysUtils.h"): one beside
+the file ("SysUtils.h") or relative to it ("../SysUtils.h") would hide its
+edge, so the check refuses it.
 
   unit_cycles.py [repository root] [folder ...]
 
 Folders are given relative to src/ (default: every folder under src/); an
 include of a folder not given is left out. Exits non-zero and lists each
-loop's units. Run by ctest as host.check_unit_cycles."""
+loop's units and each include not written from src/. Run by ctest as
+host.check_unit_cycles."""
 import os
 import re
 import sys
@@ -38,10 +45,11 @@ def all_folders(src):
 
 
 def owner_of(stem, ext, stems_with_header):
-    """The unit a file belongs to: its own, unless it is a group's source
-    without a header (X_Group.cpp), a private header (X_Private.h) or a
-    fragment (X_Tables.inc, X.inc), which belong to the longest unit X their
-    name is or starts with."""
+    """The unit a file belongs to among the units of its folder: its own,
+    unless it is a group's source without a header (X_Group.cpp), a private
+    header (X_Private.h) or a fragment (X_Tables.inc, X.inc), which belong to
+    the longest unit X their name is or starts with; None for such a file
+    that no unit there owns."""
     private = ext == '.h' and stem.endswith('_Private')
     if not private and (ext == '.h' or stem in stems_with_header):
         return stem
@@ -50,45 +58,84 @@ def owner_of(stem, ext, stems_with_header):
         prefix = '_'.join(parts[:cut])
         if prefix in stems_with_header:
             return prefix
-    return stem
+    return None
 
 
 UNIT_FILES = ('.h', '.cpp', '.inc')
 
 
+def files_in(src, folder):
+    """The unit files of a folder as (stem, extension, name), and the stems
+    that have a public header there."""
+    path = os.path.join(src, folder)
+    here = []
+    for entry in sorted(os.listdir(path)):
+        stem, ext = os.path.splitext(entry)
+        if ext in UNIT_FILES and os.path.isfile(os.path.join(path, entry)):
+            here.append((stem, ext, entry))
+    return here, {stem for stem, ext, _ in here if ext == '.h' and not stem.endswith('_Private')}
+
+
+def parent_of_win(folder):
+    """The folder a win/ folder's Windows members belong to ("x" for "x/win")."""
+    parts = folder.split('/')
+    return '/'.join(parts[:-1]) if len(parts) > 1 and parts[-1] == 'win' else None
+
+
+def written_from_src(src, folder, target):
+    """None when an include names a file by its path from src/; else what is wrong."""
+    segments = target.split('/')
+    if '.' in segments or '..' in segments:
+        return 'is written relative to the file'
+    if len(segments) == 1:
+        return 'is written beside the file'
+    if not os.path.isfile(os.path.join(src, target)):
+        return 'names no file under src/'
+    return None
+
+
 def units_of(src, folders):
     """The units of the folders and, for each, the units it uses; a unit is
-    named by its folder and stem ("framework/runtime/SysUtils")."""
+    named by its folder and stem ("framework/runtime/SysUtils"). Also the
+    includes not written from src/, each as a line to report."""
     files = {}       # (folder, file name) -> its unit
     for folder in folders:
-        path = os.path.join(src, folder)
-        here = []
-        for entry in sorted(os.listdir(path)):
-            stem, ext = os.path.splitext(entry)
-            if ext in UNIT_FILES and os.path.isfile(os.path.join(path, entry)):
-                here.append((stem, ext, entry))
-        stems_with_header = {stem for stem, ext, _ in here if ext == '.h' and not stem.endswith('_Private')}
+        here, stems_with_header = files_in(src, folder)
+        parent = parent_of_win(folder)
+        parent_stems = set()
+        if parent is not None and os.path.isdir(os.path.join(src, parent)):
+            parent_stems = files_in(src, parent)[1]
         for stem, ext, entry in here:
-            files[(folder, entry)] = f'{folder}/{owner_of(stem, ext, stems_with_header)}'
+            owner = owner_of(stem, ext, stems_with_header)
+            if owner is not None:
+                files[(folder, entry)] = f'{folder}/{owner}'
+                continue
+            # A Windows group of a portable unit: win/X_DC.cpp beside X.h above it.
+            owner = stem if stem in parent_stems and ext != '.h' else owner_of(stem, ext, parent_stems)
+            files[(folder, entry)] = f'{parent}/{owner}' if owner is not None else f'{folder}/{stem}'
     uses = {unit: set() for unit in files.values()}
+    refused = []
     for (folder, name), unit in files.items():
         with open(os.path.join(src, folder, name), encoding='utf-8', errors='replace') as f:
-            for line in f:
+            for no, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
                 if not m:
                     continue
                 target = m.group(1)
-                # Includes are written from src/ ("shell/win/X.h") or, rarely,
-                # beside the file ("X.h").
-                if '/' in target:
-                    key = tuple(target.rsplit('/', 1))
-                else:
-                    key = (folder, target)
-                used = files.get(key)
+                wrong = written_from_src(src, folder, target)
+                if wrong:
+                    beside = os.path.normpath(os.path.join(src, folder, target))
+                    hint = ''
+                    if os.path.isfile(beside):
+                        hint = f' (write "{os.path.relpath(beside, src).replace(os.sep, "/")}")'
+                    refused.append(f'src/{folder}/{name}:{no}: #include "{target}" {wrong}: '
+                                   f'include paths start at src/{hint}')
+                    continue
+                used = files.get(tuple(target.rsplit('/', 1)))
                 # What is included is a header or a fragment, never a source.
-                if used is not None and used != unit and not key[1].endswith('.cpp'):
+                if used is not None and used != unit and not target.endswith('.cpp'):
                     uses[unit].add(used)
-    return uses
+    return uses, refused
 
 
 def loops(uses):
@@ -158,8 +205,10 @@ def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
     src = os.path.join(root, 'src')
     folders = argv[2:] or all_folders(src)
-    uses = units_of(src, folders)
-    problems = 0
+    uses, refused = units_of(src, folders)
+    for line in refused:
+        print(line)
+    problems = len(refused)
     for group in loops(uses):
         places = sorted({folder_of(u) for u in group})
         example = " -> ".join(path_in(uses, group))

@@ -359,9 +359,10 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
 
 String SummaryText(const TBatchResult& R)
 {
-    String S = GetLangText(BatchText::BatchProcessingFinished) + u"\n" + GetLangText(BatchText::Images, true) + u" " +
-               IntToStr(R.Total) + u"\n" + GetLangText(BatchText::Written, true) + u" " + IntToStr(R.Written) + u"\n" +
-               GetLangText(BatchText::Failed, true) + u" " + IntToStr(R.Failed);
+    String S = GetLangText(BatchText::BatchProcessingFinished) + u"\n" +
+               Labelled(GetLangText(BatchText::Images), IntToStr(R.Total)) + u"\n" +
+               Labelled(GetLangText(BatchText::Written), IntToStr(R.Written)) + u"\n" +
+               Labelled(GetLangText(BatchText::Failed), IntToStr(R.Failed));
     if (!R.FailedNames.empty()) {
         S += u"\n\n" + GetLangText(CommonText::FilesNotWritten, true);
         const size_t Shown = std::min(R.FailedNames.size(), size_t(SummaryNameCount));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/Global.h"
 #include "foundation/HyStrUtils.h"
+#include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace Gallery {
@@ -75,7 +77,38 @@ bool IsInSubtree(TDataTable* Catalog, Integer Category, Integer Ancestor)
 
 String CategoryNodeText(const String& Name, Integer Count)
 {
-    return Count > 0 ? Name + u"(" + IntToStr(Count) + u")" : Name;
+    if (Count <= 0) return Name;
+    // The English tree has kept its count close to the name.
+    return LangColumn == 0 ? Counted(Name, Count) : Name + u"(" + IntToStr(Count) + u")";
+}
+
+String DeleteCategoryQuestion(const String& Name)
+{
+    return NameInText(GetLangText(CommonText::DeleteCategoryQuestion), Name,
+                      GetLangText(CommonText::DeleteCategoryQuestionEnd));
+}
+
+String DeleteImagesQuestion(Integer Count) { return Counted(GetLangText(GalleryText::DeleteSelectedImages), Count); }
+
+String ThumbnailSizeTitle(Integer Width, Integer Height)
+{
+    return Labelled(GetLangText(GalleryText::ThumbnailSize), IntToStr(Width) + u" \u00d7 " + IntToStr(Height));
+}
+
+String AddFailureMessage(const String& Refusal)
+{
+    return JoinWords(Labelled(GetLangText(CommonText::Error), GetLangText(GalleryText::CouldNotAddImage)), Refusal);
+}
+
+String SaveFailureMessage(const String& Folder, const String& Cause)
+{
+    return Labelled(GetLangText(CommonText::Error), Folder) + u"\n" + Cause;
+}
+
+String StoreFailureMessage(const String& FileName, const String& Cause, Integer Added, Integer Count)
+{
+    return AddFailureMessage(QuotedName(FileName)) + u"\n\n" + Cause + u"\n\n" +
+           Format(GetLangText(GalleryText::AddingStopped), {Added, Count});
 }
 
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom)

@@ -25,6 +25,22 @@ bool IsInSubtree(TDataTable* Catalog, Integer Category, Integer Ancestor);
 // The text a node shows: the name, plus "(" + count + ")" when the count is
 // above 0.
 String CategoryNodeText(const String& Name, Integer Count);
+
+// The gallery's messages, composed in the user's language (LangTexts:
+// Labelled, QuotedName ...). Whether to delete the category Name and its
+// images; Count selected images and their files.
+String DeleteCategoryQuestion(const String& Name);
+String DeleteImagesQuestion(Integer Count);
+// The thumbnail slider's balloon: the size, Width x Height.
+String ThumbnailSizeTitle(Integer Width, Integer Height);
+// An image that could not be added, Refusal saying which and why (a picture
+// refusal: the quoted name, a blank line, the cause).
+String AddFailureMessage(const String& Refusal);
+// The gallery's tables could not be written to Folder, for Cause.
+String SaveFailureMessage(const String& Folder, const String& Cause);
+// Adding stopped at FileName, which could not be stored for Cause, after
+// Added of Count images.
+String StoreFailureMessage(const String& FileName, const String& Cause, Integer Added, Integer Count);
 // The drop place over a node row from Top to Bottom at Y: 1 before (top
 // third), 2 after (bottom third), 3 into.
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom);

@@ -105,7 +105,7 @@ void TCanvasOverlay::PaintObjectHandles(TCustomBitmap32& Buffer)
     // that are drawn to pick something (crop, selection, free shape) keep
     // the others' handles in sight.
     const TShapeType Drawn = FDoc.ShapeType();
-    if (FDoc.ShapeCreating() && Drawn != shCrop && Drawn != shSelection && Drawn != shFreeShape) return;
+    if (FDoc.ShapeCreating() && !IsFrameKind(Drawn) && Drawn != shFreeShape) return;
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TImgShape* S = ImageDrawRows::RowShape(FDoc.DT()->GetItem(i));
         if (!S || S->Hided()) continue;

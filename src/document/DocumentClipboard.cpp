@@ -65,7 +65,7 @@ void TDocumentClipboard::CopyShape()
         TImgShape* S = RowShape(Row);
         // A crop frame or selection pasted elsewhere would no longer be the
         // top row, where the document looks for it.
-        if (!S || !S->Selected() || S->ShapeType() == shCrop || S->ShapeType() == shSelection) continue;
+        if (!S || !S->Selected() || IsFrameKind(S->ShapeType())) continue;
         auto Copy = std::make_unique<TRow>();
         Copy->CopyFrom(Row);
         if (auto* Picture = dynamic_cast<TImgSmall*>(S)) Copy->Data2().Own(CopyOf(*Picture->SrcBmp()));
@@ -93,7 +93,7 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
     auto UnselectObjects = [this] {
         for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
             TImgShape* S = RowShape(FDoc.DT()->GetItem(i));
-            if (S && S->Selected() && S->ShapeType() != shCrop && S->ShapeType() != shSelection) S->UnSelect();
+            if (S && S->Selected() && !IsFrameKind(S->ShapeType())) S->UnSelect();
         }
     };
     if (Board.ItemCount() > 0 && !ABmp && !IsFromClipboard) {
@@ -101,7 +101,7 @@ void TDocumentClipboard::Paste(Integer X, Integer Y, TCustomBitmap32* ABmp, bool
         CheckRoomForObjects(*FDoc.DT(), Board.ItemCount());
         Int64 Pixels = 0;
         for (Integer i = 0; i < Board.ItemCount(); ++i)
-            if (const TCustomBitmap32* P = ClipboardRowPicture(*Board.GetItem(i)); P && IntOf(*Board.GetItem(i), ObjCol::Kind) == shSmall)
+            if (const TCustomBitmap32* P = ClipboardRowPicture(*Board.GetItem(i)); P && KindOf(*Board.GetItem(i)) == shSmall)
                 Pixels += Int64(P->Width()) * P->Height();
         CheckRoomForPictures(*FDoc.DT(), Pixels);
         UnselectObjects();
@@ -234,7 +234,7 @@ void TDocumentClipboard::CopyProperty()
     // The style panels change the objects, not their rows.
     FDoc.StoreShapeGeometry();
     FCopyProp->CopyFrom(&Row);
-    FCopyProp->SetTag(IntOf(Row, ObjCol::Kind));
+    FCopyProp->SetTag(KindOf(Row));
 }
 
 bool TDocumentClipboard::GetPastePropEnabled() const

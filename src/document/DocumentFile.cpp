@@ -98,8 +98,6 @@ MainText RowsOver(TStoredTable Table)
     }
 }
 
-bool IsTextKind(TShapeType K) { return K == shText || K == shCallout; }
-
 // Row 0 of the file information, which has five rows of twenty cells.
 TRow& FileInfoRow(TDataTable& FileDT)
 {

@@ -659,7 +659,7 @@ void TImageDraw::DrawTo(TCustomBitmap32* ABitmap, Integer Mode)
         TImgShape* Shape = RowShape(FDT->GetItem(i));
         if (!Shape || Shape->Hided()) continue;
         const TShapeType Kind = Shape->ShapeType();
-        if (Kind == shCrop || Kind == shSelection) continue;
+        if (IsFrameKind(Kind)) continue;
         if ((Mode == 1 && Kind != shSmall) || (Mode == 2 && Kind == shSmall)) continue;
         DrawEffects(Shape, ABitmap);
         Shape->Draw(ABitmap);

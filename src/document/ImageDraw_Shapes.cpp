@@ -302,7 +302,7 @@ void TImageDraw::CreateShapeObject(TRow& Row)
                       CoordOf(Row, Col::Bottom)});
     S->SetCenterPoint(TFloatPoint{FloatCoordOf(Row, Col::CenterX), FloatCoordOf(Row, Col::CenterY)});
     ReadKindData(*S, Row);
-    if (Kind == shCrop || Kind == shSelection) S->Select();
+    if (IsFrameKind(Kind)) S->Select();
     if (Kind == shArrow || Kind == shLine || Kind == shFreeShape) S->CalcRect();
     S->SetLoading(false);
     S->SetCreating(false);
@@ -446,7 +446,7 @@ void TImageDraw::SelectShape(TSelectMode SelectMode, Integer ShapeId)
             TImgShape* S = RowShape(FDT->GetItem(i));
             if (S && S->ShapeType() != shCrop) S->UnSelect();
         }
-        if (FObjectType != shCrop && FObjectType != shSelection) SetCurrentShape(-1);
+        if (!IsFrameKind(FObjectType)) SetCurrentShape(-1);
     } else if (SelectMode == selAll || (SelectMode == selSame && Index >= 0)) {
         const TShapeType Kind = SelectMode == selSame ? KindOf(*FDT->GetItem(Index)) : shNone;
         for (Integer i = 0; i < FDT->ItemCount(); ++i) {

@@ -8,8 +8,6 @@
 #include "document/base/ImageDrawTypes.h"
 #include "foundation/HyDataTable.h"
 
-// A selection or crop frame: a row that is no object.
-inline bool IsFrameKind(TShapeType Kind) { return Kind == shSelection || Kind == shCrop; }
 // The kind of the top row, shNone for an empty table.
 TShapeType TopRowKind(const TDataTable& Objects);
 

@@ -151,7 +151,7 @@ void TSelectionCommands::FlattenSelection()
     TDataTable* DT = FDoc.DT();
     for (Integer i = 0; i < DT->ItemCount(); ++i) {
         TRow* Row = DT->GetItem(i);
-        if (ImageDrawRows::IntOf(*Row, ObjCol::Kind) != shSelection) continue;
+        if (ImageDrawRows::KindOf(*Row) != shSelection) continue;
         if (TImgShape* Shape = RowShape(Row)) Shape->Draw(FDoc.SrcBmp());
         FDoc.SetSrcBmpChanged(true);
         FDoc.SetChanged(true);

@@ -412,8 +412,39 @@ String GetLangText(Integer Group, Integer Index, bool AddColon)
     if (Row < 0 || Row >= LangTable->ItemCount())
         throw EListError(Format(u"List index out of bounds (%d)", {Row}));
     String Text = LangTable->GetItem(static_cast<Integer>(Row))->GetItem(LangColumn)->Text();
-    if (AddColon) Text += u':';
+    if (AddColon) Text += LabelColon();
     return Text;
+}
+
+namespace {
+bool ChineseTexts() { return LangColumn == 0; }
+}  // namespace
+
+String LabelColon() { return ChineseTexts() ? u"：" : u":"; }
+
+String Labelled(const String& Label, const String& Value)
+{
+    return Label + (ChineseTexts() ? u"：" : u": ") + Value;
+}
+
+String QuotedName(const String& Name) { return ChineseTexts() ? u"“" + Name + u"”" : u"\"" + Name + u"\""; }
+
+String JoinWords(const String& First, const String& Second)
+{
+    if (ChineseTexts() || First.empty() || Second.empty() || First.back() == u' ' || First.back() == u'\n' ||
+        String(u" \n.,:;?!)").find(Second.front()) != String::npos)
+        return First + Second;
+    return First + u" " + Second;
+}
+
+String NameInText(const String& Before, const String& Name, const String& After)
+{
+    return JoinWords(JoinWords(Before, QuotedName(Name)), After);
+}
+
+String Counted(const String& Label, Integer Count)
+{
+    return ChineseTexts() ? Label + u"（" + IntToStr(Count) + u"）" : Label + u" (" + IntToStr(Count) + u")";
 }
 
 String BuildWebLink(const String& Action)

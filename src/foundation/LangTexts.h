@@ -8,9 +8,29 @@
 #include "framework/runtime/System.h"
 
 // The text of (Group, Index) in the current language column (the table
-// LoadLangTable filled), with ":" appended when AddColon. Raises EListError
-// outside the table.
+// LoadLangTable filled), with the language's colon (LabelColon) appended when
+// AddColon. Raises EListError outside the table.
 String GetLangText(Integer Group, Integer Index, bool AddColon = false);
+
+// What the program puts between the texts it composes into one message, in
+// the current language: Chinese takes full-width marks with no blank beside
+// them ("错误：无法添加图片“a.jpg”"), English ASCII marks and blanks
+// ("Error: Could not add the image "a.jpg""). Every composed message goes
+// through these, so that it is punctuated as its language is.
+// The colon that ends a label: "：" or ":".
+String LabelColon();
+// A label and what it labels: "标签：值" or "Label: value".
+String Labelled(const String& Label, const String& Value);
+// A name (a file's, a category's) in quotes: “name” or "name".
+String QuotedName(const String& Name);
+// Two texts of a sentence, joined: as they are in Chinese; in English with a
+// blank between, unless one is there or Second begins with a mark.
+String JoinWords(const String& First, const String& Second);
+// A sentence with a quoted name in it, between two texts of the table:
+// JoinWords(JoinWords(Before, QuotedName(Name)), After).
+String NameInText(const String& Before, const String& Name, const String& After);
+// A count after a label: "标签（3）" or "Label (3)".
+String Counted(const String& Label, Integer Count);
 
 // One list per group: X(Name, row within the group). The lists also let the
 // tests walk every name against the built table.

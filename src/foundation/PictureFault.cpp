@@ -59,10 +59,15 @@ String PictureFaultText(const String& FileName, TPictureFault Fault, Int64 W, In
             Cause = PictureSizeRefusalText(Fault == TPictureFault::NoSize ? 0 : W, H);
             break;
     }
-    return u"\"" + FileName + u"\"\n\n" + Cause;
+    return PictureRefusalText(FileName, Cause);
 }
 
 }  // namespace
+
+String PictureRefusalText(const String& FileName, const String& Cause)
+{
+    return QuotedName(FileName) + u"\n\n" + Cause;
+}
 
 TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture)
 {

@@ -39,7 +39,7 @@ String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& T
 String PictureSizeRefusalText(Int64 W, Int64 H);
 
 // What is wrong with a picture file and the message that says so: the
-// file's name in double quotes, a blank line and the cause in the user's
+// file's name in quotes, a blank line and the cause in the user's
 // language (a picture too large says its size, as ImageSizeRefusal words
 // it); no text for None.
 struct TPictureRefusal {
@@ -50,3 +50,6 @@ struct TPictureRefusal {
 };
 TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& Status,
                                const TCustomBitmap32* Picture = nullptr);
+// A refusal's text: the name quoted as the user's language quotes
+// (QuotedName), a blank line and the cause.
+String PictureRefusalText(const String& FileName, const String& Cause);

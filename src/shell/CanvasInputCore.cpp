@@ -225,8 +225,7 @@ void TCanvasInputCore::PressSelectOrCreate(TImageDraw& Doc, TMouseButton Button,
     if (!(Shift & ssAlt) && FModifySelection == 0 && Doc.LocateShape(X, Y, FPress.X, FPress.Y)) {
         TImgShape* Hit = Doc.Shape();
         const Integer Id = Doc.ShapeId();
-        if (Hit->ShapeType() != shCrop && Hit->ShapeType() != shSelection &&
-            Doc.Canvas().DeleteSelectionCropShape(true))
+        if (!IsFrameKind(Hit->ShapeType()) && Doc.Canvas().DeleteSelectionCropShape(true))
             Doc.SaveUndo();
         if (Button == mbRight) {
             if (!Doc.IsSelected(Id)) Doc.ClickShape((Shift & ssCtrl) ? selMulti : selOne, Id);

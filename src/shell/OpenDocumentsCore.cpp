@@ -1,6 +1,7 @@
 #include "shell/OpenDocumentsCore.h"
 
 #include "foundation/HyFileUtils_ImageInfo.h"
+#include "foundation/LangTexts.h"
 #include "shell/MainLifecycle.h"
 
 String UntitledName(const TDataTable& Table, const String& Base, Integer LangColumn)
@@ -106,7 +107,17 @@ String SaveAsFileName(const String& Name, Integer FilterIndex)
 
 String SaveAsOpenRefusal(const String& Name, const String& Text174, const String& Text175)
 {
-    return Text174 + u" \"" + Name + u"\" " + Text175;
+    return NameInText(Text174, Name, Text175);
+}
+
+String SaveChangesQuestion(const String& Name)
+{
+    return NameInText(GetLangText(MainText::SaveChangesTo), Name, GetLangText(MainText::SaveChangesEnd));
+}
+
+String DeleteDocumentQuestion(const String& Name)
+{
+    return NameInText(GetLangText(MainText::DeleteQuestion), Name, GetLangText(MainText::AndItsDocumentFile));
 }
 
 TJpgOptionsStep DecideJpgOptions(bool SkipDialog, bool SameOnNext)

@@ -71,6 +71,10 @@ Integer NextLiveRowAfterClose(Integer Closed, Integer Count);
 String SaveAsFileName(const String& Name, Integer FilterIndex);
 // The refusal of a save under a name some row already holds (the live one too).
 String SaveAsOpenRefusal(const String& Name, const String& Text174, const String& Text175);
+// Whether to save the changes to the document Name; whether to delete the
+// picture Name with its document file. In the user's language (LangTexts).
+String SaveChangesQuestion(const String& Name);
+String DeleteDocumentQuestion(const String& Name);
 // How the JPEG options are settled before a JPEG save.
 enum class TJpgOptionsStep : Byte {
     Quality90,  // the settings skip the dialog: step 9

@@ -5,6 +5,7 @@
 #include "document/ImageDraw.h"
 #include "document/ImageSelection.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
 
 namespace TextPanel {
 
@@ -152,7 +153,7 @@ void StoreOption(TDataTable* Table, Integer StyleId, Integer Cell, const String&
 
 String FeatherCaption(const String& FeatherText, bool HasSelection, Integer Radius)
 {
-    return FeatherText + u": " + IntToStr(HasSelection ? Radius : 0);
+    return Labelled(FeatherText, IntToStr(HasSelection ? Radius : 0));
 }
 
 bool FeatherEnabled(const TImageDraw* Doc)

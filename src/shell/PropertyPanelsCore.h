@@ -83,7 +83,7 @@ struct TSelectionOptions {
 TSelectionOptions OptionsFor(const TDataTable* Table, Integer StyleId);
 // Writes one cell of the style's row; a missing row or cell is left alone.
 void StoreOption(TDataTable* Table, Integer StyleId, Integer Cell, const String& Value);
-// The feather read-out: "Feather: 5"; " 0" after the colon without a selection.
+// The feather read-out: "Feather: 5" (Labelled); 0 after the colon without a selection.
 String FeatherCaption(const String& FeatherText, bool HasSelection, Integer Radius);
 // The feather button acts on a selection that has no lifted picture.
 bool FeatherEnabled(const TImageDraw* Doc);

@@ -21,8 +21,6 @@ void SetCell(TRow* Row, Integer Cell, Integer Value)
 {
     if (Row && Cell < Row->ItemCount()) Row->GetItem(Cell)->SetValue(Value);
 }
-
-bool IsTextKind(TShapeType T) { return T == shText || T == shCallout; }
 }  // namespace
 
 TShapeProps LoadToolProps(TDataTable* Properties, TShapeType Tool)

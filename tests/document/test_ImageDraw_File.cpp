@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "AnsiCodePage.h"
 #include "ChineseText.h"
 #include "DocumentFileHooks.h"
 #include "HeapPeak.h"
@@ -113,7 +114,6 @@ protected:
     void TearDown() override
     {
         ImageDrawHooks = Saved;
-        SetDefaultAnsiCodePage(1252);
         for (const String& F : FilesIn()) DeleteFile(Folder + F);
         RemoveDir(ExcludeTrailingPathDelimiter(Folder));
     }
@@ -170,6 +170,7 @@ protected:
     void Populate(TImageDraw& Doc);
 
     TImageDrawHooks Saved;
+    TAnsiCodePageScope CodePage{1252};
     TTestView View;
     String Folder;
     std::unique_ptr<TDataTable> Defaults;
@@ -538,16 +539,16 @@ TEST_F(DocumentFile, DocumentFilesOfTheOlderNamesMoveIntoPlace)
 TEST_F(DocumentFile, ChineseNamesSurviveOnEveryCodePage)
 {
     // Saved now: UTF-8, whatever the code page that reads it.
-    SetDefaultAnsiCodePage(936);
+    CodePage.Set(936);
     const String Image = Folder + u"c.bmp";
     auto Doc = OpenNew(Image, 8, 8, 12);
     Doc->SelectionDT()->AddItem(u"x")->Init(std::vector<String>{u"选区", u"1.1.2.2", u"-1", u"0"});
     ASSERT_TRUE(Doc->File().Save());
-    SetDefaultAnsiCodePage(1252);
+    CodePage.Set(1252);
     EXPECT_EQ(Open(Image)->SelectionDT()->GetItem(0)->GetItem(0)->Text(), u"选区");
     // Saved by version 17 on a Chinese system: read in the system's code page
     // (the host's can be chosen).
-    SetDefaultAnsiCodePage(936);
+    CodePage.Set(936);
     if (AnsiCodePage() != 936) return;
     TStoredDocument F;
     F.CodePage = 936;
@@ -567,7 +568,7 @@ TEST_F(DocumentFile, StreamsReadTheirTextsInTheCodingOfTheirWriter)
     // An older writer's stream of version 17 (or of a document never saved)
     // is in the ANSI code page; this writer's streams are UTF-8 whatever
     // their version.
-    SetDefaultAnsiCodePage(1252);
+    CodePage.Set(1252);
     if (AnsiCodePage() != 1252) return;
     const String Name = u"Grüße";
     struct Case {

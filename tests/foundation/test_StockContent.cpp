@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "AnsiCodePage.h"
 #include "TempFolder.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils_Pack.h"
@@ -57,8 +59,7 @@ protected:
         ProgramFolder = Str(LM_STOCK_PROGRAM_FOLDER);
         // The packs' names are in the Chinese code page (the host takes the
         // setting; Windows keeps its own page).
-        OldCodePage = AnsiCodePage();
-        SetDefaultAnsiCodePage(936);
+        CodePage.emplace(936);
         SetMediaPictureDecoder(&Decoder);
         ClearStockErrors();
     }
@@ -67,7 +68,7 @@ protected:
         EXPECT_TRUE(StockErrors().empty());
         SetMediaPictureDecoder(nullptr);
         ProgramFolder = OldProgramFolder;
-        SetDefaultAnsiCodePage(OldCodePage);
+        CodePage.reset();
     }
     static TCustomBitmap32* Pic(TDataSlot& Slot) { return Slot.As<TCustomBitmap32>(); }
     static void ExpectSize(TCustomBitmap32* B, Integer W, Integer H, const std::string& What)
@@ -79,7 +80,7 @@ protected:
 
     THeaderDecoder Decoder;
     String OldProgramFolder;
-    Cardinal OldCodePage = 0;
+    std::optional<TAnsiCodePageScope> CodePage;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <tuple>
 
+#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "shell/PropertyPanelsCore.h"
 
@@ -170,7 +171,9 @@ TEST(PropertyPanelsCore, SelectionOptionsByStyle)
     EXPECT_EQ(OptionsFor(&T, 5).Tolerance, 77);
 
     EXPECT_EQ(FeatherCaption(u"Feather", true, 12), u"Feather: 12");
-    EXPECT_EQ(FeatherCaption(u"羽化", false, 12), u"羽化: 0");
+    LangColumn = 0;
+    EXPECT_EQ(FeatherCaption(u"羽化", false, 12), u"羽化：0");
+    LangColumn = 2;
     EXPECT_FALSE(FeatherEnabled(nullptr));
 }
 

@@ -151,12 +151,9 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     const Integer Objects = ObjectCount(Document);
     chkApplyImageSize = Box(this, gbApply, 16, 28, 220, GetLangText(BatchText::ApplyImageSize));
     chkApplyWatermark = Box(this, gbApply, 16, 52, 220, GetLangText(BatchText::ApplyWatermark));
-    chkApplyObjects =
-        Box(this, gbApply, 16, 76, 220, GetLangText(BatchText::Objects) + u" (" + IntToStr(Objects) + u")");
-    chkApplyEffects =
-        Box(this, gbApply, 248, 28, 220, GetLangText(BatchText::Effects) + u" (" + IntToStr(Counts.Effects) + u")");
-    chkApplyFrames =
-        Box(this, gbApply, 248, 52, 220, GetLangText(BatchText::Frames) + u" (" + IntToStr(Counts.Frames) + u")");
+    chkApplyObjects = Box(this, gbApply, 16, 76, 220, Counted(GetLangText(BatchText::Objects), Objects));
+    chkApplyEffects = Box(this, gbApply, 248, 28, 220, Counted(GetLangText(BatchText::Effects), Counts.Effects));
+    chkApplyFrames = Box(this, gbApply, 248, 52, 220, Counted(GetLangText(BatchText::Frames), Counts.Frames));
     for (Integer i = 0; i < 5; ++i) {
         ApplyBox(i)->SetTag(ApplyBits[i]);
         ApplyBox(i)->OnClick = [this](TObject* S) { chkApplyClick(S); };

@@ -36,7 +36,7 @@ TfrmImageDirection::TfrmImageDirection(TComponent* AOwner, TsfSkinData* SkinData
     lblParamValue->SetAlignment(taCenter);
     lblDirection = Placed(new TLabel(this), Bevel1, 10, 40, 80, 16);
     lblDirection->SetAutoSize(false);
-    lblDirection->SetCaption(GetLangText(EffectText::Direction) + u":");
+    lblDirection->SetCaption(GetLangText(EffectText::Direction, true));
 
     // The edge buttons as a cross; one group in which every button toggles
     // on its own.
@@ -78,7 +78,7 @@ Integer TfrmImageDirection::DirectionMask() const
 
 void TfrmImageDirection::ShowValues()
 {
-    lblParam->SetCaption(GetLangText(EffectText::Amount) + u":");
+    lblParam->SetCaption(GetLangText(EffectText::Amount, true));
     sliderSize->SetMinValue(FSetup.Min);
     sliderSize->SetMaxValue(FSetup.Max);
     const TDirectionValues V = DirectionValuesFrom(FSetup, FSettings);

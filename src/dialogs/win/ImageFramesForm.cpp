@@ -131,7 +131,7 @@ void TfrmImageFrames::ShowValues()
 void TfrmImageFrames::SetupFrame()
 {
     for (Integer i = 0; i < 3; ++i) {
-        lblParam[i]->SetCaption(FSetup.RowShown[i] ? GetLangText(static_cast<OptionText>(FSetup.NameIndex[i])) + u":"
+        lblParam[i]->SetCaption(FSetup.RowShown[i] ? GetLangText(static_cast<OptionText>(FSetup.NameIndex[i]), true)
                                                    : String());
         sliderValue[i]->SetMinValue(FSetup.Min[i]);
         sliderValue[i]->SetMaxValue(FSetup.Max[i]);

@@ -642,8 +642,7 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
     TTreeNode* N = tvType->NodeOfRow(Index);
     if (!N || N->HasChildren() || tvType->Items()->Count() < 2) return;
     if (Confirm) {
-        const String Text = GetLangText(CommonText::DeleteCategoryQuestion) + u" \"" + N->Text() + u"\" " +
-                            GetLangText(CommonText::DeleteCategoryQuestionEnd);
+        const String Text = DeleteCategoryQuestion(N->Text());
         const bool Yes = this->Confirm ? this->Confirm(Text)
                                        : Application->MessageBox(Text, GetLangText(CommonText::Confirm),
                                                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
@@ -868,8 +867,7 @@ void TfrmImageGallery::ShowSizeHint()
     // The slider's value is set once before the window is shown: no balloon then.
     if (!FLoaded || !Visible() || !sliderImageSize->HandleAllocated()) return;
     const Integer V = sliderImageSize->Value();
-    Hint1->SetTitle(GetLangText(GalleryText::ThumbnailSize) + u": " + IntToStr(V) + u" \u00d7 " +
-                    IntToStr(ThumbGeometry(V).ThumbHeight));
+    Hint1->SetTitle(ThumbnailSizeTitle(V, ThumbGeometry(V).ThumbHeight));
     POINT P;
     ::GetCursorPos(&P);
     const TPoint Top = sliderImageSize->ClientToScreen(Point(0, 0));
@@ -1248,9 +1246,8 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         } else if (bShowMsg) {
             // The cause as opening names it (the name in quotes, then why).
             String Cause = PictureRefusal(F, FStore->LastDecodeStatus()).Text;
-            if (Cause.empty()) Cause = u"\"" + F + u"\"\n\n" + GetLangText(GalleryText::FileDamaged);
-            ShowInform(GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" " +
-                       Cause);
+            if (Cause.empty()) Cause = PictureRefusalText(F, GetLangText(GalleryText::FileDamaged));
+            ShowInform(AddFailureMessage(Cause));
         }
     }
     ShowBusy(false);
@@ -1275,7 +1272,7 @@ void TfrmImageGallery::SaveAfterAdd()
     try {
         Save();
     } catch (const std::exception& E) {
-        ShowInform(GetLangText(CommonText::Error) + u": " + FStore->Folder() + u"\n" + SaveFailureCause(E));
+        ShowInform(SaveFailureMessage(FStore->Folder(), SaveFailureCause(E)));
     }
 }
 
@@ -1294,9 +1291,8 @@ void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& 
     // free space says whether that was the cause.
     const String Cause = Free >= 0 && Free < Needed + DiskReserve
                              ? Format(GetLangText(GalleryText::DiskFull), {ExtractFileDrive(Folder), Folder})
-                             : Folder + u": " + Reason;
-    ShowInform(GetLangText(CommonText::Error) + u": " + GetLangText(GalleryText::CouldNotAddImage) + u" \"" + FileName +
-               u"\"\n\n" + Cause + u"\n\n" + Format(GetLangText(GalleryText::AddingStopped), {Added, Count}));
+                             : Labelled(Folder, Reason);
+    ShowInform(StoreFailureMessage(FileName, Cause, Added, Count));
 }
 
 Integer TfrmImageGallery::CreateData(Integer Index, const String& sFileName, Integer ToIndex)
@@ -1413,8 +1409,7 @@ void TfrmImageGallery::DeleteSelected(bool Ask)
     if (Rows.empty()) return;
     // The stored files go too, so the user is asked first.
     if (Ask) {
-        const String Text =
-            GetLangText(GalleryText::DeleteSelectedImages) + u" (" + IntToStr(static_cast<Integer>(Rows.size())) + u")";
+        const String Text = DeleteImagesQuestion(static_cast<Integer>(Rows.size()));
         const bool Yes = Confirm ? Confirm(Text)
                                  : Application->MessageBox(Text, EditionTitle,
                                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;

@@ -24,7 +24,7 @@ TfrmImageMosaic::TfrmImageMosaic(TComponent* AOwner, TsfSkinData* SkinData, TIma
     Bevel16->SetCaption(String());
     lblCaption = Placed(new TLabel(this), Bevel16, 10, 8, 230, 16);
     lblCaption->SetAutoSize(false);
-    lblCaption->SetHint(GetLangText(FSetup.NameGroup, FSetup.NameIndex) + u":");
+    lblCaption->SetHint(GetLangText(FSetup.NameGroup, FSetup.NameIndex, true));
     sliderSize = Placed(new TsfSkinSlider(this), Bevel16, 8, 28, 234, 22);
     sliderSize->SetIncrement(1);
     imgAttemper = Placed(new TPaintBox(this), Bevel16, 13, 54, 223, 10);

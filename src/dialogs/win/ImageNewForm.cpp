@@ -61,12 +61,12 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     ActiveFormWindow = Handle();
     sfSkinForm1 = MakeDialogFrame(*this, SkinData, {u"frmImageNew", 371, 258, GetLangText(MainText::NewPicture), true});
 
-    lblPresets = PlacedLabel(this, this, 12, 14, GetLangText(MainText::NewPresets) + u":");
+    lblPresets = PlacedLabel(this, this, 12, 14, GetLangText(MainText::NewPresets, true));
     cbPresets = Placed(new TsfSkinComboBox(this), this, 96, 10, 180, 22);
     pnlImageInfo = Placed(new TsfSkinPanel(this), this, 8, 40, 355, 178);
     pnlImageInfo->SetCaption(String());
     if (Settings::Program().SkinName.Get() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
-    lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(MainText::PictureSize) + u":");
+    lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(MainText::PictureSize, true));
     editWidth = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 88, 10, 70, 22);
     PlacedLabel(this, pnlImageInfo, 162, 14, u"×");
     editHeight = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 176, 10, 70, 22);

@@ -30,7 +30,7 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     sfSkinForm1->SetBorderIcons(0);
     sfSkinForm1->SetSkinData(SkinData);
 
-    lblPath = PlacedLabel(this, this, 24, 26, GetLangText(MainText::GalleryFolder) + u":");
+    lblPath = PlacedLabel(this, this, 24, 26, GetLangText(MainText::GalleryFolder, true));
     editPath = Placed(new TsfSkinEdit(this), this, 24, 46, 268, 22);
     editPath->SetReadOnly(true);
     btnSelectPath = Placed(new TsfSkinButton(this), this, 298, 44, 75, 26);
@@ -69,7 +69,7 @@ TfrmInitGalleryDir::~TfrmInitGalleryDir()
 
 void TfrmInitGalleryDir::btnSelectPathClick(TObject*)
 {
-    const String Folder = ChooseFolder(Handle(), GetLangText(CommonText::ChooseFolder) + u":");
+    const String Folder = ChooseFolder(Handle(), GetLangText(CommonText::ChooseFolder, true));
     if (!Folder.empty()) editPath->SetText(IncludeTrailingPathDelimiter(Folder));
 }
 
@@ -83,7 +83,7 @@ void TfrmInitGalleryDir::btnOkClick(TObject*)
     // The shared row keeps its cells unescaped: a "," or "|" in the path
     // would shift the cells of every program reading it.
     if (!Gallery::IsStorableGalleryFolder(Folder)) {
-        InfoMessage(GetLangText(MainText::GalleryFolder) + u": " + Folder);
+        InfoMessage(Labelled(GetLangText(MainText::GalleryFolder), Folder));
         return;
     }
     Gallery::StoreGalleryFolder(IncludeTrailingPathDelimiter(Folder));

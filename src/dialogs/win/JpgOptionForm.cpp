@@ -33,12 +33,12 @@ TfrmJpgOption::TfrmJpgOption(TComponent* AOwner, TsfSkinData* SkinData, TRow& Op
       FEstimate(std::move(Estimate))
 {
 
-    lblQuality = NewLabel(gbImageOption, 12, 24, 90, GetLangText(MainText::Quality) + u":");
+    lblQuality = NewLabel(gbImageOption, 12, 24, 90, GetLangText(MainText::Quality, true));
     cbQuality = new TsfSkinComboBox(this);
     cbQuality->SetParent(gbImageOption);
     cbQuality->SetBounds(106, 24, 70, 20);
     for (Integer I = 1; I <= 10; ++I) cbQuality->Items()->Add(IntToStr(I));
-    lblFileSize = NewLabel(gbImageOption, 12, 50, 90, GetLangText(MainText::FileSize) + u":");
+    lblFileSize = NewLabel(gbImageOption, 12, 50, 90, GetLangText(MainText::FileSize, true));
     lblSize = NewLabel(gbImageOption, 106, 50, 160, String());
     chkSameOnNext = new TsfSkinCheckRadioBox(this);
     chkSameOnNext->SetParent(gbImageOption);

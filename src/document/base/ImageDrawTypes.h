@@ -12,6 +12,11 @@ enum TShapeType : Byte {
     shGradientFill, shCustomStyle
 };
 constexpr Integer ShapeTypeCount = shCustomStyle + 1;
+// A selection or crop frame: a row of the object table (on top, while it is
+// open) that is no object.
+inline bool IsFrameKind(TShapeType Kind) { return Kind == shSelection || Kind == shCrop; }
+// An object that holds text.
+inline bool IsTextKind(TShapeType Kind) { return Kind == shText || Kind == shCallout; }
 
 // What the control layer shows: object handles, the paint-tool outline or
 // the effect brush's area.

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "Stock.h"
+#include "foundation/packtool/Stock.h"
 
 namespace Stock {
 

@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "PictureFiles.h"
-#include "Stock.h"
 #include "filters/FiltersStartup.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils_Pack.h"
 #include "foundation/HyMediaPack.h"
+#include "foundation/packtool/PictureFiles.h"
+#include "foundation/packtool/Stock.h"
 
 namespace {
 

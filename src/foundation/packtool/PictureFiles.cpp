@@ -1,4 +1,4 @@
-#include "PictureFiles.h"
+#include "foundation/packtool/PictureFiles.h"
 
 #include <png.h>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Raster.h"
+#include "foundation/packtool/Raster.h"
 
 namespace Files {
 

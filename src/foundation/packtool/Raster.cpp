@@ -1,4 +1,4 @@
-#include "Raster.h"
+#include "foundation/packtool/Raster.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Stock.h"
+#include "foundation/packtool/Stock.h"
 
 #include <stdexcept>
 

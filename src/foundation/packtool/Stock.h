@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "Raster.h"
+#include "foundation/packtool/Raster.h"
 
 namespace Stock {
 

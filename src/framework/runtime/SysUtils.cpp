@@ -3,7 +3,6 @@
 #include "framework/runtime/CodePages.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -1476,8 +1475,6 @@ Cardinal AnsiCodePage()
     return ::GetACP();
 }
 
-void SetDefaultAnsiCodePage(Cardinal) {}
-
 AnsiString StringToAnsi(const String& S, Cardinal CodePage)
 {
     if (S.empty()) return AnsiString();
@@ -1502,16 +1499,16 @@ String AnsiToString(const AnsiString& S, Cardinal CodePage)
 
 #else
 
-static std::atomic<Cardinal> HostCodePage{1252};
-
+// As Windows takes its ANSI page from the system's locale (Wine from the
+// process's), the host takes it from the locale of its environment, read at
+// each call (the program never changes it): the first of LC_ALL, LC_CTYPE and
+// LANG that is set. Simplified Chinese ("zh_CN.UTF-8", "zh_SG.GBK") is 936.
 Cardinal AnsiCodePage()
 {
-    return HostCodePage;
-}
-
-void SetDefaultAnsiCodePage(Cardinal CodePage)
-{
-    HostCodePage = IsTableCodePage(CodePage) ? CodePage : 1252;
+    for (const char* Name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* Locale = std::getenv(Name); Locale && *Locale)
+            return std::strncmp(Locale, "zh_CN", 5) == 0 || std::strncmp(Locale, "zh_SG", 5) == 0 ? 936 : 1252;
+    return 1252;
 }
 
 AnsiString StringToAnsi(const String& S, Cardinal CodePage)

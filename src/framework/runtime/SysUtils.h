@@ -204,10 +204,9 @@ UTF8String UTF8Encode(const String& S);
 String UTF8ToString(const UTF8String& S);  // malformed bytes become U+FFFD
 String UTF8Decode(const UTF8String& S);
 // ANSI code pages. CodePage 0 = the system's ANSI code page (Windows: GetACP;
-// host: 1252 unless set with SetDefaultAnsiCodePage). The host knows 936 and 1252;
-// any other page is read as 1252 there.
+// host: the locale's, as Wine takes it: 936 when LC_ALL, LC_CTYPE or LANG
+// names Simplified Chinese, "zh_CN.UTF-8" or "zh_SG.GBK", else 1252). The host knows 936 and 1252; any other page is read as 1252 there.
 Cardinal AnsiCodePage();
-void SetDefaultAnsiCodePage(Cardinal CodePage);  // host only; ignored on Windows
 AnsiString StringToAnsi(const String& S, Cardinal CodePage = 0);
 String AnsiToString(const AnsiString& S, Cardinal CodePage = 0);
 

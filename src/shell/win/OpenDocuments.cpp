@@ -575,9 +575,7 @@ bool TOpenDocuments::QuerySaveDocuments(bool All)
     auto AskLive = [this]() {
         TRow* Row = LiveRow();
         if (!Row || !FDocument || !Row->GetItem(C::Modified)->AsBool() || !FDocument->Changed()) return true;
-        const String Text =
-            GetLangText(MainText::SaveChangesTo) + u"\"" + FFileName + u"\"" + GetLangText(MainText::SaveChangesEnd);
-        switch (Prompts().Ask(Text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        switch (Prompts().Ask(SaveChangesQuestion(FFileName), MB_YESNOCANCEL | MB_ICONQUESTION)) {
             case IDCANCEL: return false;
             case IDYES: return Save();
             default: return true;
@@ -600,9 +598,7 @@ void TOpenDocuments::CloseOpenDocument(Integer Mode, Integer Index)
     const Integer Tag = Index;
     const bool WasModified = FOpenFileDT->GetItem(Index)->GetItem(C::Modified)->AsBool();
     if (Mode == 1) {
-        const String Text =
-            GetLangText(MainText::DeleteQuestion) + u" \"" + Name + u"\" " + GetLangText(MainText::AndItsDocumentFile);
-        if (Prompts().Ask(Text, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        if (Prompts().Ask(DeleteDocumentQuestion(Name), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     } else if (FOpenFileDT->GetItem(Index)->GetItem(C::Modified)->AsBool()) {
         if (Index != FOpenFileIndex) SwitchTo(Index);
         if (!QuerySaveDocuments(false)) return;

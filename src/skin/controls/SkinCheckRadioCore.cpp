@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/controls/RadioGroups.h"
+
 void TsfCheckRadioCore::SetChecked(bool Value)
 {
     FChecked = Value;
@@ -64,18 +66,10 @@ void TsfCheckRadioCore::LeftUp()
 bool TsfCheckRadioCore::IsGroupTabStop(const std::vector<TsfCheckRadioCore*>& Members) const
 {
     if (!Radio || GroupIndex == 0) return true;
-    if (FChecked) return true;
-    const TsfCheckRadioCore* First = nullptr;
-    for (const TsfCheckRadioCore* M : Members) {
-        if (M == this || !InGroupWith(*M)) continue;
-        if (M->Checked()) return false;
-    }
+    std::vector<TRadioGroupMember> Group;
     for (const TsfCheckRadioCore* M : Members)
-        if (M == this || InGroupWith(*M)) {
-            First = M;
-            break;
-        }
-    return First == this;
+        if (M == this || InGroupWith(*M)) Group.push_back({M, M->Checked()});
+    return IsRadioGroupTabStop(this, FChecked, Group);
 }
 
 TsfCheckRadioCore* TsfCheckRadioCore::ArrowTarget(const std::vector<TsfCheckRadioCore*>& Members,

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "PictureFiles.h"
-#include "SkinDescription.h"
-#include "SkinPack.h"
-#include "TestSkins.h"
 #include "filters/FiltersStartup.h"
+#include "foundation/packtool/PictureFiles.h"
+#include "skin/skintool/SkinDescription.h"
+#include "skin/skintool/SkinPack.h"
+#include "skin/skintool/TestSkins.h"
 
 namespace {
 

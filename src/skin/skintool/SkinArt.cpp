@@ -1,4 +1,4 @@
-#include "SkinArt.h"
+#include "skin/skintool/SkinArt.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Raster.h"
-#include "SkinThemes.h"
+#include "foundation/packtool/Raster.h"
 #include "framework/runtime/Types.h"
+#include "skin/skintool/SkinThemes.h"
 
 // The frame picture's geometry (pixels of the frame picture).
 namespace SkinFrame {

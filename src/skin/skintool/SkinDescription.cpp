@@ -1,8 +1,8 @@
-#include "SkinDescription.h"
+#include "skin/skintool/SkinDescription.h"
 
 #include <memory>
 
-#include "PictureFiles.h"
+#include "foundation/packtool/PictureFiles.h"
 
 namespace {
 

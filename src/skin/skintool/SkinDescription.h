@@ -5,7 +5,7 @@
 // name (SkinArt).
 #pragma once
 
-#include "SkinArt.h"
 #include "skin/model/SkinData.h"
+#include "skin/skintool/SkinArt.h"
 
 void DescribeSkin(const TSkinTheme& Theme, const TSkinArt& Art, TsfSkinData& Skin);

@@ -1,4 +1,4 @@
-#include "SkinPack.h"
+#include "skin/skintool/SkinPack.h"
 
 #include "skin/model/SFCompressedSkin.h"
 

@@ -1,4 +1,4 @@
-#include "SkinThemes.h"
+#include "skin/skintool/SkinThemes.h"
 
 #include <algorithm>
 #include <cmath>

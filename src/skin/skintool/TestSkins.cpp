@@ -1,4 +1,4 @@
-#include "TestSkins.h"
+#include "skin/skintool/TestSkins.h"
 
 #include <memory>
 

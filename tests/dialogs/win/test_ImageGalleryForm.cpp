@@ -1078,4 +1078,14 @@ TEST_F(GalleryTest, ARefusedAddNamesItsCause)
         EXPECT_EQ(Informed[0].find(GetLangText(6, 51)), String::npos);
         EXPECT_EQ(Names(), u"");
     }
+    // In the Chinese interface, punctuated as Chinese: a full-width colon
+    // after the label, the name in “…”, no blank beside them.
+    const Integer Column = LangColumn;
+    LangColumn = 0;
+    Informed.clear();
+    Form->CreateFromImageFiles({Cases[1].File}, true);
+    const String Want = u"错误：无法添加图片“" + Cases[1].File + u"”\n\n" + GetLangText(0, 203);
+    LangColumn = Column;
+    ASSERT_EQ(Informed.size(), 1u);
+    EXPECT_EQ(std::string(UTF8Encode(Informed[0])), std::string(UTF8Encode(Want)));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AnsiCodePage.h"
 #include "framework/runtime/Classes.h"
 
 TEST(Streams, ReadBufferShortRaises)
@@ -254,7 +255,7 @@ TEST(StringLists, LoadPicksEncodingByBom)
         {std::string("\xFF\xFEh\0\xE9\0", 6), u"hé"},
         {std::string("\xFE\xFF\0h\0\xE9", 6), u"hé"},
         {"h\xE9", u"hé"}};  // no mark: the ANSI code page (1252 here)
-    SetDefaultAnsiCodePage(1252);
+    TAnsiCodePageScope CodePage(1252);
     for (auto& c : cases) {
         TStringStream s(c.bytes);
         TStringList l;

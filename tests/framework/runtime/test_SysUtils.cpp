@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AnsiCodePage.h"
 #include "framework/runtime/SysUtils.h"
 
 TEST(SysUtils, StrToIntFamily)
@@ -183,7 +184,9 @@ TEST(SysUtils, Dates)
     EXPECT_GT(now, EncodeDate(2020, 1, 1));
 }
 
+#include <optional>
 #include <set>
+#include <string>
 
 #include "framework/runtime/Classes.h"
 
@@ -247,6 +250,50 @@ TEST(SysUtils, AnsiCodePage936)
     EXPECT_EQ(TableStringToAnsi(u"\U0001F600", 936), "??");
 }
 
+#ifndef _WIN32
+// The host finds the system's ANSI page in the locale, as Wine does: no
+// setting of the program's own.
+TEST(SysUtils, TheHostsAnsiCodePageIsItsLocales)
+{
+    struct TCase {
+        const char* LcAll;
+        const char* LcCtype;
+        const char* Lang;
+        Cardinal Want;
+    };
+    const TCase Cases[] = {
+        {"zh_CN.GBK", nullptr, nullptr, 936},
+        {"zh_CN.UTF-8", nullptr, nullptr, 936},
+        {"zh_CN.GB2312", "C", "C", 936},  // LC_ALL wins
+        {"C.UTF-8", nullptr, "zh_CN.GBK", 1252},
+        {"C", nullptr, nullptr, 1252},
+        {nullptr, "zh_CN", "C", 936},
+        {"", nullptr, "zh_SG.GBK", 936},  // empty counts as unset
+        {nullptr, nullptr, "zh_TW.Big5", 1252},
+        {nullptr, nullptr, "de_DE.UTF-8", 1252},
+        {nullptr, nullptr, nullptr, 1252},
+    };
+    const char* Names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    std::optional<std::string> Saved[3];
+    for (int i = 0; i < 3; ++i)
+        if (const char* V = std::getenv(Names[i])) Saved[i] = V;
+    for (const TCase& C : Cases) {
+        const char* Values[] = {C.LcAll, C.LcCtype, C.Lang};
+        for (int i = 0; i < 3; ++i)
+            if (Values[i]) setenv(Names[i], Values[i], 1);
+            else unsetenv(Names[i]);
+        EXPECT_EQ(AnsiCodePage(), C.Want) << (C.LcAll ? C.LcAll : "-") << " " << (C.LcCtype ? C.LcCtype : "-")
+                                          << " " << (C.Lang ? C.Lang : "-");
+    }
+    for (int i = 0; i < 3; ++i)
+        if (Saved[i]) setenv(Names[i], Saved[i]->c_str(), 1);
+        else unsetenv(Names[i]);
+    // And what it reads in that page without being told.
+    TAnsiCodePageScope CodePage(936);
+    EXPECT_EQ(AnsiToString("\xD6\xD0\xCE\xC4"), u"中文");
+}
+#endif
+
 TEST(SysUtils, StringListInCodePage936WithoutBom)
 {
     const RawByteString bytes = "\xC6\xA4\xB7\xF4=\xBC\xF2\xBD\xE0\r\n";  // 皮肤=简洁
@@ -258,7 +305,7 @@ TEST(SysUtils, StringListInCodePage936WithoutBom)
     }
 #ifndef _WIN32
     // The host's system code page set to 936: no encoding named.
-    SetDefaultAnsiCodePage(936);
+    TAnsiCodePageScope CodePage(936);
     TStringStream s{bytes};
     TStringList l;
     l.LoadFromStream(&s);
@@ -266,6 +313,5 @@ TEST(SysUtils, StringListInCodePage936WithoutBom)
     TStringStream out{RawByteString()};
     l.SaveToStream(&out);
     EXPECT_EQ(out.Bytes(), bytes);
-    SetDefaultAnsiCodePage(1252);
 #endif
 }

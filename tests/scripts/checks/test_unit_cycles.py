@@ -1,27 +1,16 @@
 #!/usr/bin/env python3
 """The include-loop check on small trees: a loop that closes through a unit's
-group source (X_Group.cpp), private header (X_Private.h) or fragment (.inc)
-is a loop of the unit, a loop across folders is a loop, and files that only
-look alike are not."""
-import os
-import subprocess
-import sys
-import tempfile
+group source (X_Group.cpp, also the Windows group win/X_DC.cpp of a portable
+unit), private header (X_Private.h) or fragment (.inc) is a loop of the
+unit, a loop across folders is a loop, and files that only look alike are
+not; an include not written from src/ is refused."""
 import unittest
 
-CHECK = os.path.join(os.path.dirname(__file__), '..', '..', '..', 'scripts', 'checks', 'unit_cycles.py')
+from check_tree import run_check
 
 
 def check(tree):
-    """Runs the check over a tree of {path under src/: text}; its status and output."""
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in tree.items():
-            full = os.path.join(root, 'src', path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, 'w', encoding='utf-8') as f:
-                f.write(text)
-        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-        return done.returncode, done.stdout
+    return run_check('unit_cycles.py', tree)
 
 
 def include(*units):
@@ -72,6 +61,44 @@ class UnitCycles(unittest.TestCase):
         ('units of one name in different folders are different units',
          {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '#include "z/A.h"\n', 'z/A.h': ''},
          False, ''),
+        # The skin bitmap's loop: its Windows members used the kernels'
+        # start-up, whose header uses the bitmap.
+        ('the Windows group of a portable unit closes the loop',
+         {'x/A.h': '', 'x/A.cpp': '#include "x/A.h"\n', 'x/win/A_DC.cpp': '#include "x/A.h"\n#include "x/win/B.h"\n',
+          'x/win/B.h': '#include "x/A.h"\n', 'x/win/B.cpp': '#include "x/win/B.h"\n'},
+         True, 'x/A, x/win/B'),
+        ('the Windows group of a portable unit closes a loop through its fragment',
+         {'x/A.h': '', 'x/win/A_DC.cpp': '#include "x/win/A_DC.inc"\n', 'x/win/A_DC.inc': '#include "x/win/B.h"\n',
+          'x/win/B.h': '#include "x/A.h"\n'},
+         True, 'x/A, x/win/B'),
+        ('a Windows part with a header of its own is a unit of its own',
+         {'x/A.h': '', 'x/A.cpp': '#include "x/A.h"\n', 'x/win/A_GDI.h': '#include "x/A.h"\n',
+          'x/win/A_GDI.cpp': '#include "x/win/A_GDI.h"\n#include "x/win/B.h"\n',
+          'x/win/B.h': '#include "x/A.h"\n'},
+         False, ''),
+        ('a Windows source of a unit in its own win folder belongs there',
+         {'x/A.h': '', 'x/win/A.h': '#include "x/win/B.h"\n', 'x/win/A_DC.cpp': '#include "x/win/A.h"\n',
+          'x/win/B.h': '#include "x/A.h"\n'},
+         False, ''),
+    ]
+
+    # (what, tree, line expected): an include not written from src/ hides
+    # its edge (here, each hides a loop), so it is refused with its place.
+    REFUSED = [
+        ('an include relative to the file',
+         {'x/A.h': '#include "x/win/B.h"\n', 'x/win/B.h': '', 'x/win/B.cpp': '#include "../A.h"\n'},
+         'src/x/win/B.cpp:1: #include "../A.h" is written relative to the file: include paths start at src/ '
+         '(write "x/A.h")'),
+        ('an include relative to the file, through its own folder',
+         {'x/A.h': '#include "x/B.h"\n', 'x/B.h': '', 'x/B.cpp': '#include "./A.h"\n'},
+         'src/x/B.cpp:1: #include "./A.h" is written relative to the file: include paths start at src/ '
+         '(write "x/A.h")'),
+        ('an include beside the file',
+         {'x/A.h': '#include "x/B.h"\n', 'x/B.h': '', 'x/B.cpp': '#include "x/B.h"\n#include "A.h"\n'},
+         'src/x/B.cpp:2: #include "A.h" is written beside the file: include paths start at src/ (write "x/A.h")'),
+        ('an include through a folder the build adds',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "A.h"\n'},
+         'src/y/B.cpp:1: #include "A.h" is written beside the file: include paths start at src/'),
     ]
 
     def test_cases(self):
@@ -81,6 +108,13 @@ class UnitCycles(unittest.TestCase):
                 self.assertEqual(status != 0, loop, output)
                 if loop:
                     self.assertIn(f'include each other in a loop: {named}', output)
+
+    def test_refused(self):
+        for what, tree, line in self.REFUSED:
+            with self.subTest(what):
+                status, output = check(tree)
+                self.assertNotEqual(status, 0, output)
+                self.assertIn(line + '\n', output)
 
 
 if __name__ == '__main__':

@@ -916,7 +916,7 @@ TEST_F(MainDocuments, ARefusedPictureIsNamedWithItsCause)
     EXPECT_FALSE(Docs().OpenImageFile(Folder));
     LangColumn = Column;
     ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_EQ(Prompts.Messages[0], u"\"" + Folder + u"\"\n\n这是一个文件夹，不是图片文件。");
+    EXPECT_EQ(Prompts.Messages[0], u"“" + Folder + u"”\n\n这是一个文件夹，不是图片文件。");
 }
 
 // A GIF whose LZW data was changed decodes to wrong pixels after the change:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/RadioGroups.h"
 #include "framework/controls/win/Forms.h"
 #include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/SysUtils.h"
@@ -1186,15 +1187,11 @@ bool TRadioButton::TabStopNow()
     if (TabStop() || !Parent()) return TabStop();
     std::vector<TWinControl*> Order;
     Parent()->GetTabOrderList(Order);
-    for (TWinControl* C : Order) {
-        auto* R = dynamic_cast<TRadioButton*>(C);
-        if (R && R->Parent() == Parent() && R->Checked()) return false;
-    }
-    for (TWinControl* C : Order) {
-        auto* R = dynamic_cast<TRadioButton*>(C);
-        if (R && R->Parent() == Parent() && R->CanFocus()) return R == this;
-    }
-    return false;
+    std::vector<TRadioGroupMember> Group;
+    for (TWinControl* C : Order)
+        if (auto* R = dynamic_cast<TRadioButton*>(C); R && R->Parent() == Parent() && R->CanFocus())
+            Group.push_back({R, R->Checked()});
+    return IsRadioGroupTabStop(this, Checked(), Group);
 }
 
 void TRadioButton::SetAlignment(TLeftRight Value)

@@ -90,7 +90,6 @@ public:
     // ---- Painting (win/SkinFormPainter): the frame, the client background,
     // the icon and the inactive-client effect.
     TsfFormPainter& Painter() { return *FPainter; }
-    const TsfFormPainter& Painter() const { return *FPainter; }
 
     // ---- Geometry.
     TsfFrameGeometry& Geometry() { return FGeometry; }

@@ -8,7 +8,7 @@
 #include "framework/graphics/win/Graphics.h"
 #include "framework/graphics/win/Picture.h"
 #include "skin/model/SFBitmap.h"
-#include "skin/model/win/SFKernels_Win.h"
+#include "skin/model/win/SFDibSections_Win.h"
 
 namespace {
 
@@ -64,6 +64,19 @@ bool SectionIsBottomUp(HDC DC, TsfColor* Bits, Integer Width, Integer Height)
     return !TopDown;
 }
 
+// What the device context shows under DstRect goes into a temporary skin
+// bitmap, the bitmap is drawn onto it in memory, and the result is put back.
+void DrawThroughTemporaryBitmap(TsfBitmap* Bitmap, HDC DC, const TRect& DstRect, const TRect& SrcRect)
+{
+    const Integer W = DstRect.Width(), H = DstRect.Height();
+    TsfBitmap Temp;
+    Temp.SetSize(W, H);
+    BitBlt(Temp.DC(), 0, 0, W, H, DC, DstRect.Left, DstRect.Top, SRCCOPY);
+    GdiFlush();
+    Bitmap->Draw(&Temp, TRect{0, 0, W, H}, SrcRect);
+    BitBlt(DC, DstRect.Left, DstRect.Top, W, H, Temp.DC(), 0, 0, SRCCOPY);
+}
+
 }  // namespace
 
 TCanvas* TsfBitmap::Canvas()
@@ -105,8 +118,14 @@ void TsfBitmap::Draw(HDC__* DC, const TRect& DstRect, const TRect& SrcRect)
     if (RectIsEmpty(DstRect) || RectIsEmpty(SrcRect)) return;
     if (FAlphaBlend) {
         DrawThroughTemporaryBitmap(this, DC, DstRect, SrcRect);
+    } else if (FTransparent && SkinKeyedCopy) {
+        // Under some platforms the transparent copy clears the alpha of the
+        // whole target rectangle: callers that need alpha draw into a skin
+        // bitmap, which takes the in-memory route above.
+        SkinKeyedCopy(DC, DstRect.Left, DstRect.Top, DstRect.Width(), DstRect.Height(), this->DC(), SrcRect.Left,
+                      SrcRect.Top, SrcRect.Width(), SrcRect.Height(), 0x7F007F);
     } else if (FTransparent) {
-        DCKeyedRoute(this, DC, DstRect, SrcRect);
+        DrawThroughTemporaryBitmap(this, DC, DstRect, SrcRect);
     } else {
         SetStretchBltMode(DC, COLORONCOLOR);
         StretchBlt(DC, DstRect.Left, DstRect.Top, DstRect.Width(), DstRect.Height(), this->DC(), SrcRect.Left,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/graphics/win/Graphics.h"
+#include "skin/model/SFBitmap.h"
 #include "skin/model/sfeffbmp.h"
 
 namespace {
@@ -123,28 +124,18 @@ std::unique_ptr<TsfBitmapSurface> MakeDibSurface(Integer Width, Integer Height)
     return std::make_unique<TDibSurface>(Width, Height);
 }
 
-using TTransparentBltProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
-
 bool GInstalled = false;
 HMODULE GMsImg = nullptr;
-TTransparentBltProc GTransparentBlt = nullptr;
+TsfKeyedCopy GTransparentBlt = nullptr;
 FARPROC GAlphaBlend = nullptr;  // stored, never called
 Integer GScreenDepth = 0;
-
-// Keyed drawing through the platform's transparent copy. Under some
-// platforms it clears the alpha of the whole target rectangle: callers that
-// need alpha draw into a skin bitmap, which takes the in-memory route.
-void DrawKeyedTransparentBlt(TsfBitmap* Bitmap, HDC DC, const TRect& DstRect, const TRect& SrcRect)
-{
-    GTransparentBlt(DC, DstRect.Left, DstRect.Top, DstRect.Width(), DstRect.Height(), Bitmap->DC(), SrcRect.Left,
-                    SrcRect.Top, SrcRect.Width(), SrcRect.Height(), 0x7F007F);
-}
 
 void ShutdownWin()
 {
     if (GMsImg) FreeLibrary(GMsImg);
     GMsImg = nullptr;
     GTransparentBlt = nullptr;
+    SkinKeyedCopy = nullptr;  // the library that had it is gone
     GAlphaBlend = nullptr;
     FreeSkinBitmapRegistry();
     DibPool().Clear();
@@ -155,21 +146,6 @@ void ShutdownWin()
 void RebindCanvas(TPersistent* Canvas, HDC__* DC) { static_cast<TCanvas*>(Canvas)->SetHandle(DC); }
 
 }  // namespace
-
-// What the device context shows under DstRect, the bitmap drawn onto it in
-// memory, and the result put back.
-void DrawThroughTemporaryBitmap(TsfBitmap* Bitmap, HDC DC, const TRect& DstRect, const TRect& SrcRect)
-{
-    const Integer W = DstRect.Width(), H = DstRect.Height();
-    TsfBitmap Temp;
-    Temp.SetSize(W, H);
-    BitBlt(Temp.DC(), 0, 0, W, H, DC, DstRect.Left, DstRect.Top, SRCCOPY);
-    GdiFlush();
-    Bitmap->Draw(&Temp, TRect{0, 0, W, H}, SrcRect);
-    BitBlt(DC, DstRect.Left, DstRect.Top, W, H, Temp.DC(), 0, 0, SRCCOPY);
-}
-
-TsfDCRoute DCKeyedRoute = DrawThroughTemporaryBitmap;
 
 // The effect bitmap's section (sfeffbmp_DC.cpp).
 std::unique_ptr<TsfEffectSurface> MakeEffectDibSurface(Integer Width, Integer Height);
@@ -196,7 +172,7 @@ void InstallSkinKernelsWin()
     if (Major > 5 || (Major == 5 && Minor <= 2)) {
         GMsImg = LoadLibraryW(L"msimg32.dll");
         if (GMsImg) {
-            GTransparentBlt = reinterpret_cast<TTransparentBltProc>(
+            GTransparentBlt = reinterpret_cast<TsfKeyedCopy>(
                 reinterpret_cast<void*>(GetProcAddress(GMsImg, "TransparentBlt")));
             GAlphaBlend = GetProcAddress(GMsImg, "AlphaBlend");
         }
@@ -208,36 +184,9 @@ void InstallSkinKernelsWin()
 
 void BindDCKeyedRoute(bool UseTransparentBlt)
 {
-    DCKeyedRoute = UseTransparentBlt && GMsImg && GTransparentBlt && IsTrueColorScreen() ? DrawKeyedTransparentBlt
-                                                                                          : DrawThroughTemporaryBitmap;
-}
-
-BITMAPINFO TopDownDibHeader(Integer Width, Integer Height, WORD BitCount)
-{
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;  // top-down
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = BitCount;
-    Info.bmiHeader.biCompression = BI_RGB;
-    return Info;
+    SkinKeyedCopy = UseTransparentBlt && GMsImg && GTransparentBlt && IsTrueColorScreen() ? GTransparentBlt : nullptr;
 }
 
 Integer ScreenColorDepth() { return GScreenDepth; }
 bool IsTrueColorScreen() { return GScreenDepth >= 24; }
 bool IsMsImgLoaded() { return GMsImg != nullptr; }
-
-void* GetDCDib(HDC DC, Integer& Width, Integer& Height, Integer& BitsPerPixel)
-{
-    Width = Height = BitsPerPixel = 0;
-    HGDIOBJ Bitmap = GetCurrentObject(DC, OBJ_BITMAP);
-    DIBSECTION Dib{};
-    // The structure's own size: asking for less or more fails on some systems.
-    if (!Bitmap || GetObjectW(Bitmap, sizeof(DIBSECTION), &Dib) != sizeof(DIBSECTION) || !Dib.dsBm.bmBits)
-        return nullptr;
-    Width = Dib.dsBmih.biWidth;
-    Height = Dib.dsBmih.biHeight;
-    BitsPerPixel = Dib.dsBmih.biBitCount;
-    return Dib.dsBm.bmBits;
-}

@@ -2,7 +2,7 @@
 // (declared in sfeffbmp.h), and its DIB section.
 #include "skin/model/sfeffbmp.h"
 #include "framework/graphics/win/Graphics.h"
-#include "skin/model/win/SFKernels_Win.h"
+#include "skin/model/win/SFDibSections_Win.h"
 
 namespace {
 

@@ -628,6 +628,45 @@ TEST_F(StdCtrls, RadioButtonsAreGroupedByTheirParent)
     EXPECT_FALSE(b->TabStop());
 }
 
+// Tab reaches a radio group once: at its checked button, or at its first
+// when none is checked or the checked one cannot take the focus (the group
+// must not drop out of the tab order then).
+TEST_F(StdCtrls, TabReachesARadioGroupOnce)
+{
+    struct TCase {
+        const char* What;
+        int Checked;   // -1: none
+        bool Disabled; // the checked button cannot take the focus
+        int Want;      // the button Tab lands on
+    };
+    const TCase Cases[] = {
+        {"none checked", -1, false, 0},
+        {"the second checked", 1, false, 1},
+        {"the checked one disabled", 1, true, 0},
+        {"the first checked and disabled", 0, true, 1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TForm* form = NewForm();
+        auto* before = Place<TEdit>(form, 10, 10);
+        TRadioButton* radios[3];
+        for (int i = 0; i < 3; ++i) radios[i] = Place<TRadioButton>(form, 10, 40 + 25 * i);
+        auto* after = Place<TEdit>(form, 10, 120);
+        if (C.Checked >= 0) radios[C.Checked]->SetChecked(true);
+        if (C.Disabled) radios[C.Checked]->SetEnabled(false);
+        Activate(form, before);
+        Press({VK_TAB});
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() != before->Handle(); }));
+        EXPECT_EQ(GetFocus(), radios[C.Want]->Handle());
+        // And once only: the next Tab leaves the group.
+        Press({VK_TAB});
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() != radios[C.Want]->Handle(); }));
+        EXPECT_EQ(GetFocus(), after->Handle());
+        delete form;
+        Forget(form);
+    }
+}
+
 TEST_F(StdCtrls, AGroupBoxKeepsItsAlignedControlsBelowItsCaption)
 {
     TForm* form = NewForm();

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Counts the members of every class the headers under src/ define and fails
+when one has 200 or more: a class that large is split into parts it owns
+(docs/CONVENTIONS.md, "Units and folders").
+
+A member is what the class declares itself: each data member (static ones
+too) and each member function (constructors, the destructor, operators,
+conversions and member templates), every overload one member; declarations
+that reach the body from a fragment (X.inc) or a macro's list count as
+written there. Inherited members, nested types (a nested class is counted as
+a class of its own), type aliases, enumerators, friends and static asserts
+are no members.
+
+The compiler's own parser reads the headers, so that fragments, macros and
+templates count as the compiler sees them: libclang (found beside the
+build machine's clang) parses one translation unit that includes every
+header under src/ but the build tools' folders, for the 64-bit Windows
+target with the mingw-w64 headers, function bodies skipped. That takes a
+few seconds, where a dump of every unit's tree would take minutes. Classes
+defined in a source file (file-local helpers) are not read.
+
+  class_members.py [repository root] [--list N]
+
+--list N prints the N largest classes. Exits non-zero and names each class
+at the limit, with its size and place. Run by ctest as
+host.check_class_members."""
+import ctypes
+import ctypes.util
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+
+LIMIT = 200
+
+# The headers of the build machine's own tools are compiled for it alone.
+SKIPPED_FOLDERS = ('foundation/langtool', 'foundation/packtool', 'skin/skintool')
+
+# What the win64 build defines for every unit (cmake/Lumatra.cmake).
+DEFINES = ['-DNOMINMAX', '-DUNICODE', '-D_UNICODE', '-DWINVER=0x0601', '-D_WIN32_WINNT=0x0601']
+
+# libclang's cursor kinds (clang-c/Index.h).
+STRUCT, UNION, CLASS = 2, 3, 4
+FIELD, VAR = 6, 9
+METHOD, NAMESPACE, LINKAGE, CONSTRUCTOR, DESTRUCTOR, CONVERSION = 21, 22, 23, 24, 25, 26
+FUNCTION_TEMPLATE, CLASS_TEMPLATE, PARTIAL_SPECIALIZATION = 30, 31, 32
+MEMBER_KINDS = {FIELD, VAR, METHOD, CONSTRUCTOR, DESTRUCTOR, CONVERSION, FUNCTION_TEMPLATE}
+CLASS_KINDS = {STRUCT, UNION, CLASS, CLASS_TEMPLATE, PARTIAL_SPECIALIZATION}
+SKIP_FUNCTION_BODIES = 0x40
+CONTINUE, RECURSE = 1, 2
+
+
+class Cursor(ctypes.Structure):
+    _fields_ = [('kind', ctypes.c_int), ('xdata', ctypes.c_int), ('data', ctypes.c_void_p * 3)]
+
+
+class CXString(ctypes.Structure):
+    _fields_ = [('data', ctypes.c_void_p), ('flags', ctypes.c_uint)]
+
+
+class Location(ctypes.Structure):
+    _fields_ = [('ptr', ctypes.c_void_p * 2), ('int_data', ctypes.c_uint)]
+
+
+VISITOR = ctypes.CFUNCTYPE(ctypes.c_int, Cursor, Cursor, ctypes.c_void_p)
+
+
+def find_libclang():
+    """The libclang shared library, or None."""
+    found = ctypes.util.find_library('clang')
+    candidates = ([found] if found else []) + sorted(
+        glob.glob('/usr/lib/llvm-*/lib/libclang.so*') + glob.glob('/usr/lib/x86_64-linux-gnu/libclang-*.so*'),
+        reverse=True)
+    for name in candidates:
+        try:
+            lib = ctypes.CDLL(name)
+        except OSError:
+            continue
+        if hasattr(lib, 'clang_createIndex'):  # not the C++ library beside it
+            return lib
+    return None
+
+
+def bind(lib):
+    lib.clang_createIndex.restype = ctypes.c_void_p
+    lib.clang_createIndex.argtypes = [ctypes.c_int, ctypes.c_int]
+    lib.clang_parseTranslationUnit.restype = ctypes.c_void_p
+    lib.clang_parseTranslationUnit.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_char_p),
+                                               ctypes.c_int, ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+    lib.clang_getTranslationUnitCursor.restype = Cursor
+    lib.clang_getTranslationUnitCursor.argtypes = [ctypes.c_void_p]
+    lib.clang_visitChildren.restype = ctypes.c_uint
+    lib.clang_visitChildren.argtypes = [Cursor, VISITOR, ctypes.c_void_p]
+    lib.clang_getCursorSpelling.restype = CXString
+    lib.clang_getCursorSpelling.argtypes = [Cursor]
+    lib.clang_getCString.restype = ctypes.c_char_p
+    lib.clang_getCString.argtypes = [CXString]
+    lib.clang_disposeString.argtypes = [CXString]
+    lib.clang_isCursorDefinition.restype = ctypes.c_uint
+    lib.clang_isCursorDefinition.argtypes = [Cursor]
+    lib.clang_getCursorLocation.restype = Location
+    lib.clang_getCursorLocation.argtypes = [Cursor]
+    lib.clang_getExpansionLocation.argtypes = [Location, ctypes.POINTER(ctypes.c_void_p),
+                                               ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint),
+                                               ctypes.POINTER(ctypes.c_uint)]
+    lib.clang_getFileName.restype = CXString
+    lib.clang_getFileName.argtypes = [ctypes.c_void_p]
+
+
+def text(lib, s):
+    value = lib.clang_getCString(s)
+    lib.clang_disposeString(s)
+    return value.decode('utf-8', 'replace') if value else ''
+
+
+def mingw_includes():
+    """The mingw-w64 C++ compiler's library and system header folders (its
+    own intrinsic headers are the compiler's, not clang's: left out)."""
+    for compiler in ('x86_64-w64-mingw32-g++-posix', 'x86_64-w64-mingw32-g++'):
+        try:
+            done = subprocess.run([compiler, '-v', '-E', '-x', 'c++', os.devnull], capture_output=True, text=True)
+        except OSError:
+            continue
+        lines = done.stderr.splitlines()
+        try:
+            start = lines.index('#include <...> search starts here:') + 1
+            end = lines.index('End of search list.')
+        except ValueError:
+            continue
+        folders = [os.path.normpath(l.strip()) for l in lines[start:end]]
+        return [f for f in folders if '/c++' in f or f.endswith('x86_64-w64-mingw32/include')]
+    return None
+
+
+def headers(src):
+    found = []
+    for path, dirs, files in os.walk(src):
+        dirs.sort()
+        rel = os.path.relpath(path, src).replace(os.sep, '/')
+        if any(rel == s or rel.startswith(s + '/') for s in SKIPPED_FOLDERS):
+            continue
+        found += [os.path.join(path, f) for f in sorted(files) if f.endswith('.h')]
+    return found
+
+
+def count_classes(lib, unit, src):
+    """{(qualified name, file, line): members} of the classes defined in src/."""
+    src = os.path.realpath(src) + os.sep
+    in_src = {}
+    classes = {}
+
+    def place(cursor):
+        f = ctypes.c_void_p()
+        line = ctypes.c_uint()
+        lib.clang_getExpansionLocation(lib.clang_getCursorLocation(cursor), ctypes.byref(f), ctypes.byref(line),
+                                       None, None)
+        if not f.value:
+            return None, 0
+        if f.value not in in_src:
+            name = os.path.realpath(text(lib, lib.clang_getFileName(f)))
+            in_src[f.value] = name[len(src):] if name.startswith(src) else None
+        return in_src[f.value], line.value
+
+    def visit_class(cursor, scope):
+        name = scope + text(lib, lib.clang_getCursorSpelling(cursor))
+        where = place(cursor)
+        members = [0]
+
+        def member(child, _parent, _data):
+            if child.kind in MEMBER_KINDS:
+                members[0] += 1
+            elif child.kind in CLASS_KINDS and lib.clang_isCursorDefinition(child):
+                visit_class(child, name + '::')
+            return CONTINUE
+
+        lib.clang_visitChildren(cursor, VISITOR(member), None)
+        classes[(name, where[0], where[1])] = members[0]
+
+    def visit_scope(cursor, scope):
+        def top(child, _parent, _data):
+            if child.kind in (NAMESPACE, LINKAGE) or (child.kind in CLASS_KINDS and lib.clang_isCursorDefinition(child)):
+                file, _line = place(child)
+                if file is None:
+                    return CONTINUE
+                if child.kind in CLASS_KINDS:
+                    visit_class(child, scope)
+                else:
+                    inner = text(lib, lib.clang_getCursorSpelling(child))
+                    visit_scope(child, scope + (inner + '::' if inner else ''))
+            return CONTINUE
+
+        lib.clang_visitChildren(cursor, VISITOR(top), None)
+
+    visit_scope(lib.clang_getTranslationUnitCursor(unit), '')
+    return classes
+
+
+def main(argv):
+    args = argv[1:]
+    shown = 0
+    if '--list' in args:
+        at = args.index('--list')
+        shown = int(args[at + 1])
+        del args[at:at + 2]
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..')
+    src = os.path.join(root, 'src')
+    lib = find_libclang()
+    if lib is None:
+        print('libclang was not found: install the package libclang1 (or clang) to run this check')
+        return 2
+    bind(lib)
+    includes = mingw_includes()
+    if includes is None:
+        print('the mingw-w64 C++ compiler was not found: its headers are the Windows units\' headers')
+        return 2
+    with tempfile.TemporaryDirectory() as work:
+        unit_file = os.path.join(work, 'every_header.cpp')
+        with open(unit_file, 'w', encoding='utf-8') as f:
+            for h in headers(src):
+                f.write(f'#include "{os.path.relpath(h, src).replace(os.sep, "/")}"\n')
+        options = ['-x', 'c++', '-std=c++20', '--target=x86_64-w64-mingw32', '-nostdinc++', '-w',
+                   '-ferror-limit=0', '-I' + os.path.abspath(src)] + DEFINES
+        for folder in includes:
+            options += ['-isystem', folder]
+        argv_c = (ctypes.c_char_p * len(options))(*[o.encode() for o in options])
+        index = lib.clang_createIndex(0, 0)
+        unit = lib.clang_parseTranslationUnit(index, unit_file.encode(), argv_c, len(options), None, 0,
+                                              SKIP_FUNCTION_BODIES)
+        if not unit:
+            print('libclang could not parse the headers')
+            return 2
+        classes = count_classes(lib, unit, src)
+    ranked = sorted(classes.items(), key=lambda item: (-item[1], item[0]))
+    for (name, file, line), members in ranked[:shown]:
+        print(f'{members:4} {name} (src/{file}:{line})')
+    problems = 0
+    for (name, file, line), members in ranked:
+        if members < LIMIT:
+            break
+        print(f'src/{file}:{line}: {name} has {members} members (a class has fewer than {LIMIT})')
+        problems += 1
+    print(f'{len(classes)} classes read, the largest with {ranked[0][1] if ranked else 0} members; '
+          f'{problems} problem(s)')
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

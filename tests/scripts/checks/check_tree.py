@@ -1,0 +1,21 @@
+"""Runs one of scripts/checks/ over a small tree of its own, for the checks'
+tests."""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECKS = os.path.join(os.path.dirname(__file__), '..', '..', '..', 'scripts', 'checks')
+
+
+def run_check(script, tree):
+    """Runs scripts/checks/<script> over a tree of {path under src/: text};
+    its status and output."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in tree.items():
+            full = os.path.join(root, 'src', path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, 'w', encoding='utf-8') as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, os.path.join(CHECKS, script), root], capture_output=True, text=True)
+        return done.returncode, done.stdout

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The class-size check on small trees: a class of 200 members is refused and
+one of 199 is not; members that reach the class from a fragment or a macro's
+list count, a nested class is a class of its own and inherited members are
+the base's."""
+import unittest
+
+from check_tree import run_check
+
+
+def check(tree):
+    return run_check('class_members.py', tree)
+
+
+def members(count, kind='method', start=0):
+    """Count declarations of one kind, numbered from start."""
+    made = {
+        'method': lambda i: f'    void M{i}();\n',
+        'field': lambda i: f'    int F{i} = 0;\n',
+        'static': lambda i: f'    static int S{i};\n',
+        'overload': lambda i: f'    void Same(char (&)[{i + 1}]);\n',
+        'template': lambda i: f'    template <class T> T Get{i}(T V) {{ return V; }}\n',
+    }[kind]
+    return ''.join(made(i) for i in range(start, start + count))
+
+
+def header(name, body, base=''):
+    return f'#pragma once\nclass {name}{" : public " + base if base else ""} {{\npublic:\n{body}}};\n'
+
+
+class ClassMembers(unittest.TestCase):
+    CASES = [
+        # (what, tree, refused class or None)
+        ('199 members pass', {'x/A.h': header('TA', members(199))}, None),
+        ('200 methods are refused', {'x/A.h': header('TA', members(200))}, 'TA'),
+        ('fields, statics, overloads, templates, a constructor and a destructor count alike',
+         {'x/A.h': header('TA', '    TA();\n    ~TA();\n    operator bool() const;\n' + members(50, 'field') +
+                          members(50, 'static') + members(50, 'overload') + members(47, 'template'))},
+         'TA'),
+        ('members pasted from a fragment count',
+         {'x/A.h': header('TA', members(150) + '#include "x/Extra.inc"\n'),
+          'x/Extra.inc': members(50, 'method', 150)},
+         'TA'),
+        ('members of a macro list count',
+         {'x/A.h': '#pragma once\n#define LIST(X) ' + ' '.join(f'X(L{i})' for i in range(60)) + '\n' +
+                   '#define DECLARE(Name) void Name();\n' + header('TA', members(140) + '    LIST(DECLARE)\n')},
+         'TA'),
+        ('a nested class is a class of its own',
+         {'x/A.h': header('TA', members(150) + '    class TInner {\n' + members(60) + '    };\n')}, None),
+        ('a large nested class is refused by its name',
+         {'x/A.h': header('TA', '    struct TInner {\n' + members(200, 'field') + '    };\n')}, 'TA::TInner'),
+        ('inherited members are the base\'s',
+         {'x/A.h': header('TBase', members(150)), 'x/B.h': '#include "x/A.h"\n' + header('TB', members(60), 'TBase')},
+         None),
+        ('a class in a namespace, in a win folder',
+         {'x/win/A.h': '#pragma once\n#include <windows.h>\nnamespace Parts {\n' + header('TA', members(200)) + '}\n'},
+         'Parts::TA'),
+        ('a class template',
+         {'x/A.h': '#pragma once\ntemplate <class T>\n' + header('TA', members(200))}, 'TA'),
+    ]
+
+    def test_cases(self):
+        for what, tree, refused in self.CASES:
+            with self.subTest(what):
+                status, output = check(tree)
+                self.assertEqual(status, 1 if refused else 0, output)
+                if refused:
+                    self.assertRegex(output, rf'src/x/(win/)?[AB]\.h:\d+: {refused} has \d+ members')
+
+
+if __name__ == '__main__':
+    unittest.main()
