@@ -381,8 +381,6 @@ TEST_F(BatchDialog, AnOutputFolderChosenByAnotherNameOfTheSourceIsAskedAboutAndK
         EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editOutputPath->Text() == IncludeTrailingPathDelimiter(Other.Name); }))
             << "timed out waiting for the chosen folder in its field";
         Click(ScreenCentre(Dlg.btnStartProcess));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty() || Questions > 0; }, 20000))
-            << "timed out waiting for the question or the run's summary";
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
             << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
