@@ -96,9 +96,9 @@ TEST(PlatformFileIdentity, ASetOfFilesWritesAFileNamedTwiceOnceUnderItsName)
 
 // One folder by every name Windows gives it: its short 8.3 name, other
 // letters, the drive Wine maps to the root of the file system, the
-// "\\?\" and "\\.\" forms, and where the system reaches them, a drive
-// mapped to the folder and the administrative share of its drive. A file
-// in it lies in it by each of those names.
+// "\\?\" and "\\.\" forms, a drive the Wine prefix maps, and where the
+// system reaches them, a drive mapped by the program and the administrative
+// share of its drive. A file in it lies in it by each of those names.
 TEST(PlatformFileIdentity, EveryNameOfAFolderKeysAlike)
 {
     TTempFolder Dir(u"lm_ident_");
@@ -162,4 +162,25 @@ TEST(PlatformFileIdentity, EveryNameOfAFolderKeysAlike)
         EXPECT_FALSE(SameFile(Other, Dir / u"a long folder name 2"));
     }
     if (!Root.empty()) EXPECT_GT(Reached, 0) << "the drive Wine maps to the root reaches no folder";
+
+    // A drive the test's Wine prefix maps to a folder (LM_IDENTITY_TEST_DRIVE
+    // and LM_IDENTITY_TEST_DRIVE_FOLDER): a folder below it by that drive is
+    // the folder by the drive Z:.
+    const String Letter = GetEnvironmentVariable(u"LM_IDENTITY_TEST_DRIVE");
+    String Unix = GetEnvironmentVariable(u"LM_IDENTITY_TEST_DRIVE_FOLDER");
+    if (Letter.empty() || Unix.empty()) return;
+    for (Char& C : Unix)
+        if (C == u'/') C = u'\\';
+    const String Own = ExtractFileName(ExcludeTrailingPathDelimiter(Dir.Path())) + u"\\";
+    const String ByRoot = u"Z:" + IncludeTrailingPathDelimiter(Unix) + Own;
+    ForceDirectories(ByRoot + u"a long folder name\\sub");
+    auto Remove = ScopeExit([&] { TTempFolder::RemoveTree(ByRoot); });
+    const String ByDrive = Letter + u":\\" + Own + u"a long folder name";
+    ASSERT_TRUE(DirectoryExists(ByDrive + u"\\sub")) << "the prefix's drive reaches no folder";
+    EXPECT_TRUE(SameFile(ByDrive, ByRoot + u"a long folder name\\"));
+    EXPECT_TRUE(SameFile(ByDrive + u"\\sub\\..", ShortFileName(ByRoot + u"a long folder name")));
+    EXPECT_TRUE(InFolder(ByRoot + u"a long folder name\\sub\\b.png", ByDrive));
+    EXPECT_TRUE(InFolder(ByDrive + u"\\sub\\b.png", ByRoot));
+    EXPECT_FALSE(SameFile(ByDrive, Folder));
+    EXPECT_FALSE(SameFile(ByDrive + u"\\sub", ByRoot + u"a long folder name"));
 }
