@@ -9,6 +9,7 @@
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/SaveFault.h"
+#include "framework/runtime/FileIdentity.h"
 
 using namespace ImageDrawRows;
 
@@ -116,10 +117,11 @@ String NormalFolder(const String& Folder)
 
 bool SameFolder(const String& A, const String& B)
 {
-    return !Trim(A).empty() && !Trim(B).empty() && NormalFolder(A) == NormalFolder(B);
+    return !Trim(A).empty() && !Trim(B).empty() && (NormalFolder(A) == NormalFolder(B) || SameFile(A, B));
 }
 
-std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder)
+std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder,
+                                    const TOtherSourceTest& IsOtherSource)
 {
     const String Ext = OutputExtension(Format);
     std::set<String> SourceNames;
@@ -128,13 +130,15 @@ std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputF
     std::set<String> Taken;
     std::vector<String> Names;
     Names.reserve(Sources.size());
-    for (const String& S : Sources) {
+    for (size_t I = 0; I < Sources.size(); ++I) {
+        const String& S = Sources[I];
         const String Stem = ChangeFileExt(S, String());
         const String Own = Folded(S);
         auto Free = [&](const String& Name) {
             const String F = Folded(Name);
             if (Taken.count(F)) return false;
-            return !SourceNames.count(F) || F == Own;
+            if (SourceNames.count(F) && F != Own) return false;
+            return !IsOtherSource || !IsOtherSource(Name, I);
         };
         String Name = Stem + Ext;
         for (Integer n = 2; !Free(Name); ++n) Name = Stem + u" (" + IntToStr(n) + u")" + Ext;
@@ -332,7 +336,17 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
     TBatchResult R;
     R.Total = static_cast<Integer>(Names.size());
     const String Src = IncludeTrailingPathDelimiter(SourceFolder), Out = IncludeTrailingPathDelimiter(OutputFolder);
-    const std::vector<String> Outputs = PlanOutputNames(Names, FOptions.Format, SameFolder(SourceFolder, OutputFolder));
+    // No output may write over a source before it is read, whichever name
+    // reaches the source's folder or the source itself: the sources' keys
+    // are read once, and each output name is asked of the system.
+    std::vector<String> Keys;
+    std::multiset<String> SourceKeys;
+    for (const String& N : Names) SourceKeys.insert(Keys.emplace_back(FileKey(Src + N)));
+    const std::vector<String> Outputs =
+        PlanOutputNames(Names, FOptions.Format, SameFolder(SourceFolder, OutputFolder), [&](const String& Name, size_t Own) {
+            const String Key = FileKey(Out + Name);
+            return SourceKeys.count(Key) > (Key == Keys[Own] ? 1u : 0u);
+        });
     if (!DirectoryExists(Out)) ForceDirectories(Out);
     for (Integer i = 0; i < R.Total; ++i) {
         bool Written = false;

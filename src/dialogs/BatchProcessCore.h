@@ -50,7 +50,9 @@ String ListedName(const TDataTable& Files, Integer Index);
 // and ".." segments resolved, trailing dots and spaces of a segment and the
 // trailing separator dropped, letters in lower case.
 String NormalFolder(const String& Folder);
-// Both name the same folder (neither empty).
+// Both name the same folder (neither empty): as text, or by the system's
+// identity of the folder whatever names reach it (a link, a mapped drive,
+// a short 8.3 name).
 bool SameFolder(const String& A, const String& B);
 
 // The output name (without folder) of each source name in Format: the name
@@ -58,8 +60,13 @@ bool SameFolder(const String& A, const String& B);
 // name (a.jpg and a.png into JPG: the second becomes "a (2).jpg"), and in a
 // run into the source folder no output takes the name of another source
 // file, so that none is overwritten before or after it is read; a source's
-// own name is reused (the result replaces it in place).
-std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder);
+// own name is reused (the result replaces it in place). IsOtherSource, when
+// given, says whether an output name for source Own reaches another source
+// by another name of it (its short name, a hard link): such a name is not
+// taken either.
+using TOtherSourceTest = std::function<bool(const String& Name, size_t Own)>;
+std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder,
+                                    const TOtherSourceTest& IsOtherSource = nullptr);
 
 // The recorded rows a run replays: effect rows (cell 14 = 1) and frame rows
 // (cell 14 = 2) whose undo state is still there (an undone action that the

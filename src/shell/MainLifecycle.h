@@ -31,12 +31,12 @@ String CropSizesText(const TDataTable& Table);
 // 20 cells, its modified mark (cell 15) and anti-aliasing (cell 4) reset and
 // its zoom (cell 12) cleared; a row whose file (cell 1) is gone is removed,
 // and so is a row of a file an earlier row names already by another name
-// (Identity: an older session kept both), the earlier one made current when
+// (Identity, the system's unless told: an older session kept both), the earlier one made current when
 // the removed one was; the rows kept get empty undo (slot 4) and action
 // (slot 5) tables.
 constexpr Integer OpenFileCells = 20;
 void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists,
-                         const TFileIdentity& Identity = TextFileIdentity());
+                         const TFileIdentity& Identity = SystemFileIdentity());
 
 // Where the first document comes from, by preference: the first argument's
 // file; the default image (row 1 cells 32, 33); with "open the last image"

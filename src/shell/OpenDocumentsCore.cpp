@@ -9,7 +9,8 @@ String UntitledName(const TDataTable& Table, const String& Base, Integer LangCol
     const String Prefix = LangColumn != 0 ? Base + u" " : Base;
     for (Integer N = 1;; ++N) {
         const String Name = Prefix + IntToStr(N);
-        if (FindOpenFileRow(Table, Name) < 0) return Name;
+        // An untitled name is a name, not a file: its text is all there is to compare.
+        if (FindOpenFileRow(Table, Name, TextFileIdentity()) < 0) return Name;
     }
 }
 
@@ -132,9 +133,8 @@ TSaveNotice DecideSaveNotice(Integer CalledAppId, bool GalleryWindowExists, cons
                              const String& FileName)
 {
     if (CalledAppId <= 0)
-        // An empty folder would "occur" in every name.
-        return GalleryWindowExists && !GalleryFolder.empty() && Pos(GalleryFolder, FileName) > 0 ? TSaveNotice::Gallery
-                                                                                                   : TSaveNotice::None;
+        // Whatever names reach the gallery's folder and the saved file.
+        return GalleryWindowExists && InFolder(FileName, GalleryFolder) ? TSaveNotice::Gallery : TSaveNotice::None;
     return CalledAppId <= 2 ? TSaveNotice::Caller : TSaveNotice::None;
 }
 

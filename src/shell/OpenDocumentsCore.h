@@ -28,12 +28,12 @@ struct TRegisteredRow {
     bool Added;
 };
 TRegisteredRow RegisterOpenFileRow(TDataTable& Table, const String& Name, bool Untitled, Integer NewW, Integer NewH,
-                                   const TFileIdentity& Identity = TextFileIdentity());
+                                   const TFileIdentity& Identity = SystemFileIdentity());
 // The row of Name's file: its name as text ignoring case, else the first row
-// whose name Identity finds to be the same file; -1 when none. The open
-// documents give the system's identity (SystemFileIdentity).
+// whose name Identity (the system's unless told) finds to be the same file;
+// -1 when none.
 Integer FindOpenFileRow(const TDataTable& Table, const String& Name,
-                        const TFileIdentity& Identity = TextFileIdentity());
+                        const TFileIdentity& Identity = SystemFileIdentity());
 
 // What the stash keeps of the live document's view in its row. The scale is
 // written with "." whatever the user's decimal separator: the table is read
@@ -91,7 +91,7 @@ bool BmpOptionsAsked(bool Always, Integer LoadedDepth);
 constexpr std::uint32_t WM_FILESAVED = 0x41E;
 enum class TSaveNotice : Byte {
     None,
-    Gallery,  // this program's gallery window: the file is in its folder
+    Gallery,  // this program's gallery window: the file is in its folder (by any names of both)
     Caller,   // the main window of the program that started the editor
 };
 TSaveNotice DecideSaveNotice(Integer CalledAppId, bool GalleryWindowExists, const String& GalleryFolder,

@@ -7,6 +7,10 @@
 
 #include <map>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "EnglishTexts.h"
 #include "TempFolder.h"
 #include "dialogs/BatchProcessCore.h"
@@ -166,6 +170,23 @@ TEST(BatchFiles, OutputNamesNeverCollideNorOverwriteAnotherSource)
     for (const auto& c : Cases) EXPECT_EQ(PlanOutputNames(c.Sources, c.Format, c.IntoSource), c.Outputs);
 }
 
+// A name that reaches another source by another name of it (its short name,
+// a hard link) is not an output's either, wherever the output folder is.
+TEST(BatchFiles, AnOutputNameThatIsAnotherSourceByAnotherNameIsNotTaken)
+{
+    const std::vector<String> Sources{u"a.jpg", u"a.png", u"LONGNA~1.png", u"long name.bmp"};
+    // "a.png" and "long name.png" of the output folder are other names of
+    // the second and the third source.
+    const auto IsOtherSource = [&](const String& Name, size_t Own) {
+        const String F = AnsiLowerCase(Name);
+        return (F == u"a.png" && Own != 1) || (F == u"long name.png" && Own != 2);
+    };
+    EXPECT_EQ(PlanOutputNames(Sources, TOutputFormat::Png, false, IsOtherSource),
+              (std::vector<String>{u"a (2).png", u"a.png", u"LONGNA~1.png", u"long name (2).png"}));
+    EXPECT_EQ(PlanOutputNames(Sources, TOutputFormat::Png, false),
+              (std::vector<String>{u"a.png", u"a (2).png", u"LONGNA~1.png", u"long name.png"}));
+}
+
 TEST(BatchFiles, StoredFormatAndQuality)
 {
     EXPECT_EQ(FormatFromCell(0), TOutputFormat::Jpg);
@@ -307,6 +328,56 @@ TEST_F(BatchRun, ClashingNamesEachGetTheirOwnOutput)
     EXPECT_EQ(Written.count(u"C:\\out\\a.jpg"), 1u);
     EXPECT_EQ(Written.count(u"C:\\out\\a (2).jpg"), 1u);
     EXPECT_TRUE(Written[u"C:\\out\\a.jpg"].Bitmap->SameContent(Sources[u"a.jpg"].get()));
+}
+
+// Real folders: the output folder named another way than the source folder
+// (through "..", and on the host a link to it) is the source folder, and an
+// output file that is a source by another name (a hard link) is not written:
+// no output takes an unread source's name.
+TEST_F(BatchRun, AnOutputFolderThatIsTheSourceFolderByAnotherNameTakesNoSourcesName)
+{
+    TTempFolder Dir(u"lm_batch_");
+    const String Src = Dir / u"source pictures\\";
+    ForceDirectories(Src + u"sub");
+    ForceDirectories(Dir / u"out");
+    for (const char16_t* N : {u"a.jpg", u"a.png"}) {
+        Touch(Src + N);
+        Sources[N] = Picture(40, 30);
+    }
+    struct Case {
+        const char* What;
+        String Output;
+        std::vector<String> Written;
+    };
+    std::vector<Case> Cases{
+        {"through ..", Src + u"sub\\..\\", {u"a (2).png", u"a.png"}},
+        {"another folder", Dir / u"out\\", {u"a (2).png", u"a.png"}},
+    };
+#ifndef _WIN32
+    const String Link = Dir / u"link";
+    ASSERT_EQ(symlink(HostPath(ExcludeTrailingPathDelimiter(Src)).c_str(), HostPath(Link).c_str()), 0);
+    auto Unlink = ScopeExit([&] { unlink(HostPath(Link).c_str()); });
+    Cases.push_back({"a link", Link + u"\\", {u"a (2).png", u"a.png"}});
+    // out/a.png is the source a.png by a hard link: a.jpg's output goes beside it.
+    ASSERT_EQ(link(HostPath(Src + u"a.png").c_str(), HostPath(Dir / u"out\\a.png").c_str()), 0);
+#else
+    Cases[1].Written = {u"a.png", u"a (2).png"};  // nothing links them here
+#endif
+    // The names written, in the order of the sources.
+    std::vector<String> Names;
+    TBatchIO Recording = IO;
+    Recording.Write = [&](TCustomBitmap32&, const String& FileName, TOutputFormat, bool, Integer) {
+        Names.push_back(ExtractFileName(FileName));
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Names.clear();
+        TBatchOptions O;
+        O.Format = TOutputFormat::Png;
+        const TBatchResult R = TBatchRun(*Doc, Recording, O).Run(Src, C.Output, {u"a.jpg", u"a.png"}, nullptr, nullptr);
+        EXPECT_EQ(R.Written, 2);
+        EXPECT_EQ(Names, C.Written);
+    }
 }
 
 TEST_F(BatchRun, StopEndsTheRunAfterTheCurrentFile)

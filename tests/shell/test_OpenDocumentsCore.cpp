@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "foundation/TempFolder.h"
+#include "framework/runtime/Classes.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
 
@@ -60,8 +62,9 @@ TEST(OpenDocumentsCore, AFileReachedByAnotherNameFindsItsRow)
         Identity.Asked = 0;
         EXPECT_EQ(FindOpenFileRow(T, C.Name, Identity), C.Row);
         EXPECT_EQ(Identity.Asked > 0, !AnsiSameText(C.Name, Name(T, std::max(C.Row, 0))));
-        // Without the platform, names are only text.
-        EXPECT_EQ(FindOpenFileRow(T, C.Name), AnsiSameText(C.Name, Name(T, std::max(C.Row, 0))) ? C.Row : -1);
+        // As text, names are only text.
+        EXPECT_EQ(FindOpenFileRow(T, C.Name, TextFileIdentity()),
+                  AnsiSameText(C.Name, Name(T, std::max(C.Row, 0))) ? C.Row : -1);
     }
     const TRegisteredRow Again = RegisterOpenFileRow(T, u"Z:\\home\\u\\c\\pics\\day.png", false, 1, 1, Identity);
     EXPECT_FALSE(Again.Added);
@@ -82,6 +85,41 @@ TEST(OpenDocumentsCore, AFileReachedByAnotherNameFindsItsRow)
     EXPECT_EQ(Name(Old, 1), u"C:\\pics\\night.png");
     EXPECT_TRUE(Current(Old, 0));
     EXPECT_FALSE(Current(Old, 1));
+}
+
+// Unless told otherwise, the rows are found by the system's identity of
+// files: a picture reached through ".." (or a link, another letter case)
+// finds its row, registers no second one, and an older session's second row
+// for it goes; and so does a save notice for a file in the gallery's folder.
+TEST(OpenDocumentsCore, RowsAndTheGalleryAreFoundByTheSystemsIdentityUnlessToldOtherwise)
+{
+    TTempFolder Dir(u"lm_rows_");
+    ForceDirectories(Dir / u"sub");
+    const String Day = Dir / u"day.png";
+    {
+        TFileStream S(Day, fmCreate);
+        S.WriteBuffer("x", 1);
+    }
+    const String Other = Dir / u"sub\\..\\day.png";
+    TDataTable T;
+    RegisterOpenFileRow(T, Dir / u"night.png", false, 1, 1);
+    RegisterOpenFileRow(T, Day, false, 1, 1);
+    EXPECT_EQ(FindOpenFileRow(T, Other), 0);
+    EXPECT_EQ(FindOpenFileRow(T, Other, TextFileIdentity()), -1);
+    EXPECT_FALSE(RegisterOpenFileRow(T, Other, false, 1, 1).Added);
+    EXPECT_EQ(T.ItemCount(), 2);
+
+    TDataTable Old;
+    Old.AddItem(u"0,x");
+    Old.GetItem(0)->GetItem(OpenFileCol::FileName)->SetText(Day);
+    Old.AddItem(u"0,x");
+    Old.GetItem(1)->GetItem(OpenFileCol::FileName)->SetText(Other);
+    PrepareOpenFileRows(Old, [](const String& F) { return FileExists(F); });
+    ASSERT_EQ(Old.ItemCount(), 1);
+    EXPECT_EQ(Name(Old, 0), Day);
+
+    EXPECT_EQ(DecideSaveNotice(0, true, Dir / u"sub\\", Other), TSaveNotice::None);
+    EXPECT_EQ(DecideSaveNotice(0, true, Dir / u"sub\\..\\", Day), TSaveNotice::Gallery);
 }
 
 TEST(OpenDocumentsCore, UntitledNamesTakeTheLowestFreeNumber)
@@ -220,9 +258,15 @@ TEST(OpenDocumentsCore, SaveNoticeGoesToTheGalleryOrTheCaller)
         {0, true, u"D:\\Other\\", TSaveNotice::None},      {0, true, u"", TSaveNotice::None},
         {-1, true, u"C:\\Gallery\\", TSaveNotice::Gallery}, {1, true, u"D:\\Other\\", TSaveNotice::Caller},
         {2, false, u"", TSaveNotice::Caller},               {3, true, u"C:\\Gallery\\", TSaveNotice::None},
+        // In the folder by another spelling, or in a folder below it; not in
+        // a folder whose name only begins alike.
+        {0, true, u"c:\\gallery", TSaveNotice::Gallery},         {0, true, u"C:\\", TSaveNotice::Gallery},
+        {0, true, u"C:\\Gal", TSaveNotice::None},
     };
     for (const auto& C : Rows)
         EXPECT_EQ(DecideSaveNotice(C.App, C.Gallery, C.Folder, u"C:\\Gallery\\a.png"), C.Notice) << C.App;
+    EXPECT_EQ(DecideSaveNotice(0, true, u"C:\\Gallery\\", u"C:\\Gallery\\Files\\1.png"), TSaveNotice::Gallery);
+    EXPECT_EQ(DecideSaveNotice(0, true, u"C:\\Gallery\\", u"C:\\Gallery2\\1.png"), TSaveNotice::None);
     EXPECT_EQ(CallerShareRowName(1), u"Gallery");
     EXPECT_EQ(CallerShareRowName(2), u"Trivane");
     EXPECT_EQ(CallerShareRowName(3), u"");

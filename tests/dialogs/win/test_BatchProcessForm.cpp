@@ -1,7 +1,8 @@
 // The batch processing dialog on a real window: real clicks start a run over
 // real files (one unreadable, one cut short, two with one name), the outputs
-// are read back, Stop ends a run after its file without a summary, and the
-// apply boxes and the format keep their settings.
+// are read back, Stop ends a run after its file without a summary, the apply
+// boxes and the format keep their settings, and an output folder chosen by
+// another name of the source folder is the source folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
+#include "framework/runtime/win/OtherFileNames.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
@@ -29,6 +31,47 @@ using namespace BatchProcess;
 namespace {
 
 TCell& Batch(Integer I) { return *ConfigTable->GetItem(4)->GetItem(I); }
+
+bool Near(TColor32 A, TColor32 B, Integer Tolerance)
+{
+    for (Integer Shift : {0, 8, 16})
+        if (std::abs(Integer((A >> Shift) & 255) - Integer((B >> Shift) & 255)) > Tolerance) return false;
+    return true;
+}
+
+// The folder the test's prefix maps to a drive (LM_BATCH_TEST_DRIVE and
+// LM_BATCH_TEST_DRIVE_FOLDER), named through the drive Z:; empty without one.
+String DriveFolder()
+{
+    String Unix = GetEnvironmentVariable(u"LM_BATCH_TEST_DRIVE_FOLDER");
+    if (Unix.empty() || GetEnvironmentVariable(u"LM_BATCH_TEST_DRIVE").empty()) return String();
+    for (Char& C : Unix)
+        if (C == u'/') C = u'\\';
+    return u"Z:" + IncludeTrailingPathDelimiter(Unix);
+}
+
+// The names of one folder that are not its own: the short 8.3 name, the
+// "\\?\" form, another letter case with ".", and under Wine the drive Z:
+// (the host's root) and the drive the test's prefix maps to a folder above
+// it. The last is the least like the folder's own.
+struct TOtherName {
+    const char* What;
+    String Name;
+};
+std::vector<TOtherName> OtherNamesOf(const String& Folder)
+{
+    std::vector<TOtherName> Names{{"short name", IncludeTrailingPathDelimiter(ShortFileName(Folder))},
+                                  {"other letters", AnsiUpperCase(Folder) + u".\\"},
+                                  {"\\\\?\\ form", u"\\\\?\\" + Folder}};
+    const String Root = RootDriveFileName(Folder);
+    if (Root.empty()) return Names;
+    Names.push_back({"drive Z:", IncludeTrailingPathDelimiter(Root)});
+    const String Mapped = DriveFolder();
+    if (!Mapped.empty() && AnsiUpperCase(Root).rfind(AnsiUpperCase(Mapped), 0) == 0)
+        Names.push_back({"mapped drive", GetEnvironmentVariable(u"LM_BATCH_TEST_DRIVE") + u":\\" +
+                                             IncludeTrailingPathDelimiter(Root.substr(Mapped.size()))});
+    return Names;
+}
 
 class BatchDialog : public GlobalsTest, protected TProcessingDocument {
 protected:
@@ -78,18 +121,73 @@ protected:
         return LoadImageToBitmap32(FileName, Alpha, Depth);
     }
 
+    // The source folder: a long name (it has a short one), in the folder the
+    // test's prefix maps to a drive when there is one; a.jpg, a.bmp and a.png
+    // of three colours in it.
+    void ThreeSources()
+    {
+        String Base = Dir.Path();
+        if (const String Drive = DriveFolder(); !Drive.empty()) {
+            // A folder of this test's own in the drive's.
+            Base = Drive + ExtractFileName(ExcludeTrailingPathDelimiter(Dir.Path())) + u"\\";
+            Mapped = std::make_unique<TTempFolderAt>(Base);
+        }
+        Source = Base + u"source pictures\\";
+        Batch(SourceCell).SetText(EscapeCellText(Source));
+        WriteThreeSources();
+    }
+    void WriteThreeSources()
+    {
+        TTempFolder::RemoveTree(Source);
+        ForceDirectories(Source);
+        PictureFile(u"a.jpg", 8, 8, SourceColours[0], ifJpg, 10);
+        PictureFile(u"a.bmp", 8, 8, SourceColours[1], ifBmp, 24);
+        PictureFile(u"a.png", 8, 8, SourceColours[2], ifPng, 0);
+    }
+    // The picture (at its middle) of every file of the folder with the extension.
+    std::vector<TColor32> PicturesOf(const String& Extension)
+    {
+        std::vector<TColor32> Found;
+        TSearchRec F;
+        for (bool More = FindFirst(Source + u"*" + Extension, 0, F) == 0; More; More = FindNext(F) == 0)
+            if (SameText(ExtractFileExt(F.Name), Extension))
+                if (const auto B = Read(Source + F.Name); B && !B->Empty()) Found.push_back(B->Pixel(4, 4));
+        FindClose(F);
+        return Found;
+    }
+    // Every source's picture, inverted as the document records, is in
+    // exactly one output; the sources of other kinds are as they were.
+    void ExpectEverySourceInOneOutput(TOutputFormat Format)
+    {
+        const String Ext = OutputExtension(Format);
+        const std::vector<TColor32> Outputs = PicturesOf(Ext);
+        EXPECT_EQ(Outputs.size(), 3u);
+        const char16_t* const Exts[] = {u".jpg", u".bmp", u".png"};
+        for (Integer I = 0; I < 3; ++I) {
+            const TColor32 Inverted = ~SourceColours[I] & 0xFFFFFF;
+            EXPECT_EQ(std::count_if(Outputs.begin(), Outputs.end(), [&](TColor32 C) { return Near(C, Inverted, 8); }), 1)
+                << "the picture of a" << UTF8Encode(Exts[I]) << " in the outputs";
+            if (!SameText(Ext, Exts[I])) {
+                const auto Kept = Read(Source + u"a" + Exts[I]);
+                ASSERT_TRUE(Kept && !Kept->Empty()) << UTF8Encode(Exts[I]);
+                EXPECT_TRUE(Near(Kept->Pixel(4, 4), SourceColours[I], 8)) << "a" << UTF8Encode(Exts[I]) << " kept";
+            }
+        }
+    }
+    // A folder removed with everything in it when the test ends.
+    struct TTempFolderAt {
+        explicit TTempFolderAt(const String& P) : Path(P) { ForceDirectories(P); }
+        ~TTempFolderAt() { TTempFolder::RemoveTree(Path); }
+        String Path;
+    };
+
+    static constexpr TColor32 SourceColours[3] = {0xFFC02020, 0xFF20C020, 0xFF2020C0};
+    std::unique_ptr<TTempFolderAt> Mapped;
     String Source, Output;
     std::vector<String> Infos;
     Integer Questions = 0;
     bool Answer = false;
 };
-
-bool Near(TColor32 A, TColor32 B, Integer Tolerance)
-{
-    for (Integer Shift : {0, 8, 16})
-        if (std::abs(Integer((A >> Shift) & 255) - Integer((B >> Shift) & 255)) > Tolerance) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -237,6 +335,61 @@ TEST_F(BatchDialog, TheSameFolderIsAskedAboutAndNoTurnsTheRunDown)
     ASSERT_TRUE(Png && !Png->Empty());
     EXPECT_EQ(Png->Width(), 40);
     EXPECT_EQ(Png->Pixel(3, 3) & 0xFFFFFF, 0xEFDFCFu);
+}
+
+// A run whose output folder is the source folder by another name writes
+// over no source before it reads it, in every format: the output that
+// would take an unread source's name takes the next free one ("a (2).png").
+TEST_F(BatchDialog, ARunIntoTheSourceFolderByAnotherNameOverwritesNoUnreadSource)
+{
+    ThreeSources();
+    const std::vector<TOtherName> Others = OtherNamesOf(Source);
+    for (const TOutputFormat Format : {TOutputFormat::Jpg, TOutputFormat::Png, TOutputFormat::Bmp})
+        for (const TOtherName& Other : Others) {
+            SCOPED_TRACE(std::string(Other.What) + " " + UTF8Encode(Other.Name + OutputExtension(Format)));
+            ASSERT_TRUE(DirectoryExists(Other.Name));
+            EXPECT_TRUE(SameFolder(Source, Other.Name));
+            std::vector<String> Names{u"a.jpg", u"a.bmp", u"a.png"};
+            TBatchOptions Options;
+            Options.Format = Format;
+            const TBatchResult R = TBatchRun(*Doc, PlatformBatchIO(), Options).Run(Source, Other.Name, Names, nullptr, nullptr);
+            EXPECT_EQ(R.Written, 3);
+            ExpectEverySourceInOneOutput(Format);
+            WriteThreeSources();  // as they were, for the next name
+        }
+    if (!RootDriveFileName(Source).empty() && !DriveFolder().empty())
+        EXPECT_EQ(Others.size(), 5u) << "the mapped drive does not reach the source folder";
+}
+
+// The output folder chosen by the folder button under another name of the
+// source folder: the dialog asks, as for the same name, and the run keeps
+// every source's picture.
+TEST_F(BatchDialog, AnOutputFolderChosenByAnotherNameOfTheSourceIsAskedAboutAndKeepsEverySource)
+{
+    ThreeSources();
+    const std::vector<TOtherName> Others = OtherNamesOf(Source);
+    // The name least like the source's: the mapped drive, else Z:, else the short name.
+    const TOtherName& Other = Others.size() > 3 ? Others.back() : Others.front();
+    SCOPED_TRACE(std::string(Other.What) + " " + UTF8Encode(Other.Name));
+    Batch(FormatCell).SetValue(1);
+    TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+    Place(Dlg);
+    Dlg.ChooseFolder = [&](const String&) { return ExcludeTrailingPathDelimiter(Other.Name); };
+    Answer = true;
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.sbSelectOutputPath));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editOutputPath->Text() == IncludeTrailingPathDelimiter(Other.Name); }))
+            << "timed out waiting for the chosen folder in its field";
+        Click(ScreenCentre(Dlg.btnStartProcess));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+            << "timed out waiting for the run's summary";
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(Dlg.LastResult().Written, 3);
+    ExpectEverySourceInOneOutput(TOutputFormat::Png);
+    EXPECT_TRUE(FileExists(Source + u"a (2).png"));
 }
 
 TEST_F(BatchDialog, TheSizeBoxCannotBeUntickedAndTheOthersKeepTheirBits)

@@ -1,5 +1,5 @@
 // PlatformFileIdentity: the system's own answer to whether two names reach
-// one file. A file that exists is known by its volume's serial number and its
+// one file or folder. One that exists is known by its volume's serial number and its
 // index on that volume, whatever name reached it (another letter case, a
 // short 8.3 name, a mapped drive, a hard link). A name of no file keys as its
 // full long path, upper-cased as the file system compares names. A name that
