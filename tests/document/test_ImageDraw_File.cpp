@@ -1373,18 +1373,19 @@ TEST_F(DocumentFile, CommandsThatGrowAPictureObjectHoldTheRoomAndWhatIsSavedOpen
         TSize Made;  // From: refused, unless the command keeps the size
         bool KeepsSize = false;
     };
+    // In this order: a road finds the document its picture object has the
+    // size for, or a new one.
     const TRoad Roads[] = {
-        {"padded frame to the room", {2498, 1998}, Framed(0, 1, Pad(1)), Room},
+        // A frame that fits seen first, then one past the room: nothing of either is kept.
+        {"frame grown past the room in the dialog", {2498, 1998},
+         Framed(0, 1, [](TFrameRun& F) { F.FrameDo0(1, 0xFF, 0, 0, 0, 0, false); F.FrameDo0(2, 0xFF, 0, 0, 0, 0, false); }),
+         {2498, 1998}},
         {"padded frame one column past the room", {2499, 1998}, Framed(0, 1, Pad(1)), {2499, 1998}},
+        {"padded frame to the room", {2498, 1998}, Framed(0, 1, Pad(1)), Room},
         {"padded frame, outer 10", Room, Framed(0, 1, Pad(10)), Room},
         {"banded frame", Room, Framed(0, 2, [](TFrameRun& F) { F.FrameDo0(2, 0, 2, 0xFF, 2, 0xFF00, false); }), Room},
         {"shaped frame", Room, Framed(1, 1, [](TFrameRun& F) { F.FrameDo1(4, 0xFF, 10, String()); }), Room},
         {"frame of layers", Room, Framed(2, 0, [&](TFrameRun& F) { F.FrameDo2(&Layers); }), Room},
-        // A smaller frame seen first, then one past the room: nothing of either is kept.
-        {"frame grown past the room in the dialog", {2490, 1990},
-         Framed(0, 1, [](TFrameRun& F) { F.FrameDo0(2, 0xFF, 0, 0, 0, 0, false); F.FrameDo0(10, 0xFF, 0, 0, 0, 0, false); }),
-         {2490, 1990}},
-        {"replaced by a picture of the room", {100, 100}, Replaced({2000, 2500}), {2000, 2500}},
         {"replaced by one row more than the room", Room, Replaced({2500, 2001}), Room},
         {"a picture pasted", Room, Pasted([&](TImageDraw& D) { D.Clipboard().Paste(0, 0, Plain({1, 1}).get(), false, false); }),
          Room},
@@ -1393,8 +1394,9 @@ TEST_F(DocumentFile, CommandsThatGrowAPictureObjectHoldTheRoomAndWhatIsSavedOpen
              D.Clipboard().Paste(5, 5, nullptr, false, false);
          }),
          Room},
+        {"replaced by a picture of the room", Room, Replaced({2000, 2500}), {2000, 2500}},
         // Effects and flips keep the picture's size: the room full, they are made.
-        {"an effect on the picture object", Room,
+        {"an effect on the picture object", {2000, 2500},
          [](TImageDraw& D) {
              D.SetEffectMode(emBlur);
              D.EffectRun().SetEffectSmall(true);
@@ -1405,15 +1407,15 @@ TEST_F(DocumentFile, CommandsThatGrowAPictureObjectHoldTheRoomAndWhatIsSavedOpen
              D.SetEffectMode(emNone);
              return false;
          },
-         Room, true},
-        {"the picture object flipped", Room,
+         {2000, 2500}, true},
+        {"the picture object flipped", {2000, 2500},
          [&](TImageDraw& D) {
              Worked(D)->FlipPicture(0);
              D.Draw();
              D.SaveUndo();
              return false;
          },
-         Room, true},
+         {2000, 2500}, true},
     };
     const String Image = Folder + u"objects.png";
     // Saved, then opened as the program opens it: its document file read
@@ -1427,57 +1429,60 @@ TEST_F(DocumentFile, CommandsThatGrowAPictureObjectHoldTheRoomAndWhatIsSavedOpen
         EXPECT_EQ(Worked(*Again)->SrcBmp()->Width(), Size.cx);
         EXPECT_EQ(Worked(*Again)->SrcBmp()->Height(), Size.cy);
     };
-    TDataTable UndoDT, ActionDT;
-    auto New = [&](TSize Size) {
-        UndoDT.Clear();
-        ActionDT.Clear();
-        auto Doc = NewBlankDocument(View, 40, 30, false);
-        Doc->UndoHistory().SetUndoDT(&UndoDT);
-        Doc->SetActionDT(&ActionDT);
-        Doc->Clipboard().Paste(0, 0, Plain(Big).get(), false, false);
-        Doc->Clipboard().Paste(0, 0, Plain(Size).get(), false, false);
-        Doc->SetCurrentShape(ImageDrawRows::IdOf(*Doc->DT()->GetItem(1)));
-        Doc->InitBitmap();
-        Doc->Draw();
-        Doc->UndoHistory().SaveUndoFirst();
-        return Doc;
+    // A document of the two picture objects, its history begun, as saved
+    // (a refused command must not offer Save).
+    struct TOpen {
+        TDataTable UndoDT, ActionDT;
+        std::unique_ptr<TImageDraw> Doc;
     };
-    // The refused commands all meet one document with its room full, which
-    // each leaves as it was: what is saved after any of them is what is
-    // saved after the last.
-    std::unique_ptr<TImageDraw> Full;
+    std::vector<std::unique_ptr<TOpen>> Opened;
+    auto New = [&](TSize Size) {
+        auto O = std::make_unique<TOpen>();
+        O->Doc = NewBlankDocument(View, 40, 30, false);
+        TImageDraw& Doc = *O->Doc;
+        Doc.UndoHistory().SetUndoDT(&O->UndoDT);
+        Doc.SetActionDT(&O->ActionDT);
+        Doc.Clipboard().Paste(0, 0, Plain(Big).get(), false, false);
+        Doc.Clipboard().Paste(0, 0, Plain(Size).get(), false, false);
+        Doc.SetCurrentShape(ImageDrawRows::IdOf(*Doc.DT()->GetItem(1)));
+        Doc.InitBitmap();
+        Doc.Draw();
+        Doc.UndoHistory().SaveUndoFirst();
+        Doc.MarkSaved();
+        Opened.push_back(std::move(O));
+        return &Doc;
+    };
+    auto Sized = [&](TImageDraw& D, TSize S) {
+        return Worked(D)->SrcBmp()->Width() == S.cx && Worked(D)->SrcBmp()->Height() == S.cy;
+    };
     for (const TRoad& R : Roads) {
         SCOPED_TRACE(R.What);
         const bool Refused = R.Made.cx == R.From.cx && R.Made.cy == R.From.cy && !R.KeepsSize;
-        std::unique_ptr<TImageDraw> Own;
-        const bool Shared = Refused && R.From.cx == Room.cx && R.From.cy == Room.cy;
-        if (Shared && !Full) {
-            Full = New(Room);
-            // Saved: Save is not enabled again by a command that was refused.
-            ASSERT_TRUE(Full->File().SaveAs(Image));
-        }
-        if (!Shared) Own = New(R.From);
-        TImageDraw& Doc = Shared ? *Full : *Own;
+        TImageDraw* Found = nullptr;
+        for (auto& O : Opened)
+            if (Sized(*O->Doc, R.From)) Found = O->Doc.get();
+        TImageDraw& Doc = Found ? *Found : *New(R.From);
         const std::vector<String> Before = Contents(Doc);
-        const bool WasChanged = Doc.Changed();
         const Integer UndoStates = Doc.UndoHistory().UndoCount();
         EXPECT_EQ(R.Run(Doc), Refused);
         EXPECT_EQ(Doc.DT()->ItemCount(), 2);
-        EXPECT_EQ(Worked(Doc)->SrcBmp()->Width(), R.Made.cx);
-        EXPECT_EQ(Worked(Doc)->SrcBmp()->Height(), R.Made.cy);
+        EXPECT_TRUE(Sized(Doc, R.Made));
         EXPECT_LE(ObjectPicturePixels(*Doc.DT()), MaxPicturePixels);
         if (Refused) {
             EXPECT_EQ(Contents(Doc), Before) << "the objects changed";
-            EXPECT_EQ(Doc.Changed(), WasChanged) << "the document is marked changed";
+            EXPECT_FALSE(Doc.Changed()) << "Save is offered";
             EXPECT_EQ(Doc.UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
         } else {
             EXPECT_EQ(Doc.UndoHistory().UndoCount(), UndoStates + 1);
-            SavedOpens(Doc, R.Made);
+            Doc.MarkSaved();
         }
     }
-    ASSERT_NE(Full, nullptr);
-    SavedOpens(*Full, Room);
-    Full.reset();
+    ASSERT_EQ(Opened.size(), 2u);
+    for (auto& O : Opened) {
+        const TCustomBitmap32& P = *Worked(*O->Doc)->SrcBmp();
+        SavedOpens(*O->Doc, TSize{P.Width(), P.Height()});
+    }
+    Opened.clear();
 
     // Undo and redo: the room full, a smaller picture (26,000,000 in all),
     // then a picture pasted into the room it left. Undone twice, the room is
