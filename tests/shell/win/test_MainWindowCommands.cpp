@@ -620,12 +620,7 @@ TEST_F(MainWindowCommands, DraggingACanvasHandlePastThePictureLimitIsRefused)
 
     // Saved and opened again: the picture and its document file open.
     Prompts.SaveName = Dir / u"dragged.png";
-    ASSERT_TRUE(F->Documents().SaveAs());
-    Prompts.Messages.clear();
-    F->Documents().CloseOpenDocument(0, F->Documents().OpenFileIndex());
-    EXPECT_TRUE(F->OpenImageFile(Prompts.SaveName));
-    for (const String& M : Prompts.Messages) ADD_FAILURE() << UTF8Encode(M);
-    ASSERT_NE(Doc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*F, Prompts));
     EXPECT_EQ(Doc()->Width(), 6000);
 }
 
@@ -698,14 +693,17 @@ TEST_F(MainWindowCommands, ReplacingAPictureObjectsPicturePastTheRoomIsRefusedNa
         EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
         EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
     }
+    // A picture file pasted says the same of a file past the limit.
+    Prompts.OpenName = Dir / u"over.png";
+    Prompts.Messages.clear();
+    C.muPasteImageFromFileClick(nullptr);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Prompts.Messages[0].find(PictureLimitRow(MainText::PictureTooLarge)), String::npos)
+        << UTF8Encode(Prompts.Messages[0]);
+    EXPECT_EQ(Doc()->DT()->ItemCount(), 2);
 
     // Saved and opened again: both objects come back with their pictures.
-    ASSERT_TRUE(F->Documents().SaveAs());
-    Prompts.Messages.clear();
-    F->Documents().CloseOpenDocument(0, F->Documents().OpenFileIndex());
-    EXPECT_TRUE(F->OpenImageFile(Prompts.SaveName));
-    for (const String& M : Prompts.Messages) ADD_FAILURE() << UTF8Encode(M);
-    ASSERT_NE(Doc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*F, Prompts));
     ASSERT_EQ(Doc()->DT()->ItemCount(), 2);
     EXPECT_EQ(ObjectPicturePixels(*Doc()->DT()), 10 * 10 + 120 * 80);
 }

@@ -60,6 +60,24 @@ protected:
         P.ScrollPresetThumbs(true);
         guitest::Pump();
     }
+    // Opens the frame dialog by a click on Tile, lets it show its first
+    // preview (outer 10) and presses OK, then waits until the document took
+    // the frame or a message said why not. True when the preview was shown.
+    bool PadFrameByOk(Integer Tile)
+    {
+        bool Previewed = false;
+        WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
+            EXPECT_EQ(D.sliderValue[0]->Value(), 10);
+            Clock.Clock.Advance(FirstPreviewDelay);
+            Previewed = D.Preview().PreviewCount() == 1;
+            Click(ScreenCentre(D.btnOk));
+        });
+        Click(ScreenCentre(Form->Presets().Tile(Tile)));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 10000))
+            << "timed out waiting for the frame or its refusal";
+        guitest::Pump();
+        return Previewed;
+    }
     // Kept past the test's end: the window goes in TearDown.
     TQuietPrompts Prompts;
 };
@@ -104,20 +122,9 @@ TEST_F(MainWindowFrames, AFramePastThePictureLimitIsRefusedNamingIt)
     ASSERT_FALSE(Doc()->Changed());
     const Integer UndoStates = Doc()->UndoHistory().UndoCount();
 
-    TPresetPanel& P = Form->Presets();
     Integer Tile = -1;
     ASSERT_NO_FATAL_FAILURE(ShowPadFrameTile(Tile));
-    bool Previewed = false;
-    WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
-        EXPECT_EQ(D.sliderValue[0]->Value(), 10);
-        Clock.Clock.Advance(FirstPreviewDelay);
-        Previewed = D.Preview().PreviewCount() == 1;
-        Click(ScreenCentre(D.btnOk));
-    });
-    Click(ScreenCentre(P.Tile(Tile)));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 5000));
-    guitest::Pump();
-    EXPECT_TRUE(Previewed);
+    EXPECT_TRUE(PadFrameByOk(Tile));
     ASSERT_NO_FATAL_FAILURE(ExpectLeftAtThePictureLimit(Doc(), UndoStates, Prompts));
 }
 
@@ -149,20 +156,9 @@ TEST_F(MainWindowFrames, AFrameOnAPictureObjectPastTheRoomIsRefusedNamingIt)
     ASSERT_FALSE(Doc()->Changed());
     const Integer UndoStates = Doc()->UndoHistory().UndoCount();
 
-    TPresetPanel& P = Form->Presets();
     Integer Tile = -1;
     ASSERT_NO_FATAL_FAILURE(ShowPadFrameTile(Tile, 1));
-    bool Previewed = false;
-    WhenDialog<TfrmImageFrames>(Form, [&](TfrmImageFrames& D) {
-        EXPECT_EQ(D.sliderValue[0]->Value(), 10);
-        Clock.Clock.Advance(FirstPreviewDelay);
-        Previewed = D.Preview().PreviewCount() == 1;
-        Click(ScreenCentre(D.btnOk));
-    });
-    Click(ScreenCentre(P.Tile(Tile)));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 10000));
-    guitest::Pump();
-    EXPECT_TRUE(Previewed);
+    EXPECT_TRUE(PadFrameByOk(Tile));
     EXPECT_EQ(Framed->SrcBmp()->Width(), 5980);
     EXPECT_EQ(Framed->SrcBmp()->Height(), 4980);
     EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
@@ -172,12 +168,7 @@ TEST_F(MainWindowFrames, AFrameOnAPictureObjectPastTheRoomIsRefusedNamingIt)
     EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos);
 
     // Saved and opened again: both objects come back with their pictures.
-    ASSERT_TRUE(Form->Documents().SaveAs());
-    Prompts.Messages.clear();
-    Form->Documents().CloseOpenDocument(0, Form->Documents().OpenFileIndex());
-    EXPECT_TRUE(Form->OpenImageFile(Prompts.SaveName));
-    for (const String& M : Prompts.Messages) ADD_FAILURE() << UTF8Encode(M);
-    ASSERT_NE(Doc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*Form, Prompts));
     ASSERT_EQ(Doc()->DT()->ItemCount(), 2);
     EXPECT_EQ(ObjectPicturePixels(*Doc()->DT()), 10 * 10 + 5980 * 4980);
 }
