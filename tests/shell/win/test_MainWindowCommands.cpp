@@ -702,7 +702,8 @@ TEST_F(MainWindowCommands, ReplacingAPictureObjectsPicturePastTheRoomIsRefusedNa
         << UTF8Encode(Prompts.Messages[0]);
     EXPECT_EQ(Doc()->DT()->ItemCount(), 2);
 
-    // Saved and opened again: both objects come back with their pictures.
+    // Saved under a new name and opened again: both objects come back with their pictures.
+    Prompts.SaveName = Dir / u"again.png";
     ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*F, Prompts));
     ASSERT_EQ(Doc()->DT()->ItemCount(), 2);
     EXPECT_EQ(ObjectPicturePixels(*Doc()->DT()), 10 * 10 + 120 * 80);

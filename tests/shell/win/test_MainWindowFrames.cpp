@@ -167,7 +167,8 @@ TEST_F(MainWindowFrames, AFrameOnAPictureObjectPastTheRoomIsRefusedNamingIt)
     EXPECT_EQ(Prompts.Messages[0], PictureLimitRow(MainText::PictureObjectsFull));
     EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos);
 
-    // Saved and opened again: both objects come back with their pictures.
+    // Saved under a new name and opened again: both objects come back with their pictures.
+    Prompts.SaveName = Dir / u"again.png";
     ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*Form, Prompts));
     ASSERT_EQ(Doc()->DT()->ItemCount(), 2);
     EXPECT_EQ(ObjectPicturePixels(*Doc()->DT()), 10 * 10 + 5980 * 4980);
