@@ -28,6 +28,7 @@
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -561,7 +562,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         Blocks.emplace_back(Take(Size), Size);
         Total += ReadPictureBlock(In, Blocks.back().first, Size, true, nullptr);
         if (Total > MaxPicturePixels)
-            Damaged(MainText::DocumentObjectPicturesOver, MaxPicturePixels);
+            Damaged(PictureLimitRow(MainText::DocumentObjectPicturesOver));
     }
     if (HasOri) {
         const Int64 Size = OriSize, At = OriAt;
@@ -576,7 +577,7 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
             // more than a document takes, and would be decoded for seconds.
             TImageHeader Header;
             if (ClaimsMoreThanPictureLimit(Parts.OriFile.get(), Header))
-                Damaged(MainText::DocumentOriginalOver, MaxPicturePixels);
+                Damaged(PictureLimitRow(MainText::DocumentOriginalOver));
             // The document's rasters are all of one class, whatever the decoder makes.
             if (ImageDrawHooks.DecodePicture && Size > 0)
                 if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile, nullptr))
@@ -678,8 +679,8 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     SetInt(P, Prop::SrcSize, StoredSize(Size));
     // The pictures of the picture objects, in table order; together no more
     // than the reader takes.
-    if (AsFile && ObjectPicturePixels(*FDoc.DT()) > MaxPicturePixels)
-        Damaged(MainText::DocumentObjectPicturesOver, MaxPicturePixels);
+    if (AsFile && !PictureObjectsFit(*FDoc.DT(), nullptr, 0))
+        Damaged(PictureLimitRow(MainText::DocumentObjectPicturesOver));
     for (Integer i = 0; i < FDoc.DT()->ItemCount(); ++i) {
         TRow& Row = *FDoc.DT()->GetItem(i);
         if (KindOf(Row) != shSmall) continue;
@@ -959,6 +960,6 @@ void CheckRoomForObjects(const TDataTable& Objects, Integer Count)
 
 void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels)
 {
-    if (Pixels > 0 && ObjectPicturePixels(Objects) + Pixels > MaxPicturePixels)
-        throw EImageDraw(Format(GetLangText(MainText::DocumentPicturesFull), {MaxPicturePixels}));
+    if (Pixels > 0 && !PictureObjectsFit(Objects, nullptr, Pixels))
+        throw EImageDraw(PictureLimitRow(MainText::DocumentPicturesFull));
 }

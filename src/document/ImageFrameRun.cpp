@@ -10,6 +10,7 @@
 #include "document/ObjectRows.h"
 #include "document/ImageEffects.h"
 #include "document/ImageSmall.h"
+#include "document/ObjectCounts.h"
 #include "document/ImageUndo.h"
 #include "filters/HyRas32Filters.h"
 #include "filters/Ras32_Filters.h"
@@ -356,6 +357,14 @@ TRow* TFrameRun::FrameActionRow(Integer Routine)
     return FActionRow.get();
 }
 
+bool TFrameRun::FrameFits(Int64 W, Int64 H) const
+{
+    if (!PictureSizeAllowed(W, H)) return false;
+    if (FDocument.CustomBmp() || !FFrameSmall) return true;
+    auto* Small = dynamic_cast<TImgSmall*>(FDocument.Shape());
+    return !Small || !FDocument.DT() || PictureObjectsFit(*FDocument.DT(), Small, W * H);
+}
+
 void TFrameRun::RefuseFrame()
 {
     FFrameRefused = true;
@@ -427,7 +436,7 @@ void TFrameRun::FrameDo0(Integer Value1, TColor Color1, Integer Value2, TColor C
     if (FFrameMode == 5) FH = H + Value1 + Value2;
     if (FFrameMode == 6) FH = H + Value1 + Value3;
     if (FW <= 0 || FH <= 0) return;
-    if (!PictureSizeAllowed(FW, FH)) {
+    if (!FrameFits(FW, FH)) {
         RefuseFrame();
         return;
     }
@@ -530,7 +539,7 @@ void TFrameRun::FrameDo1(Integer Value1, TColor Color1, Integer Value2, const St
     const Integer W1 = W + 2 * B, H1 = H + 2 * B;
     TShapePath Opening;
     if (W1 <= 0 || H1 <= 0) return;
-    if (!PictureSizeAllowed(W1, H1)) {
+    if (!FrameFits(W1, H1)) {
         RefuseFrame();
         return;
     }
@@ -583,7 +592,7 @@ void TFrameRun::FrameDo2(TDataTable* DT)
         Bt += LayerWidth(R, LayerCol::Bottom);
     }
     const Int64 FW = Int64(W) + L + Rt, FH = Int64(H) + Tp + Bt;
-    if (!PictureSizeAllowed(FW, FH)) {
+    if (!FrameFits(FW, FH)) {
         RefuseFrame();
         return;
     }

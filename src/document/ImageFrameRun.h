@@ -32,6 +32,8 @@ public:
     virtual bool CanvasTransparent() const = 0;
     // The current object (a picture object's picture is a run's target).
     virtual TImgShape* Shape() const = 0;
+    // The objects, whose pictures share one room.
+    virtual TDataTable* DT() const = 0;
     // Shifts every object and guide.
     virtual void ResetShapeLocation(Integer dx, Integer dy) = 0;
     // Whether an undo state is due.
@@ -84,9 +86,10 @@ public:
     void FrameDo3(Integer Value1, TColor Color1);
     void FrameEnd(bool IsApply);
     // FrameDo0 .. FrameDo2 make no picture larger than the largest the
-    // program opens: the step is refused, the target stays as the run found
-    // it, and FrameRefused says so until the next step (FrameEnd then keeps
-    // nothing).
+    // program opens, nor a picture object's picture larger than the room the
+    // document's picture objects share (PictureObjectsFit): the step is
+    // refused, the target stays as the run found it, and FrameRefused says so
+    // until the next step (FrameEnd then keeps nothing).
     bool FrameRefused() const { return FFrameRefused; }
     static constexpr Integer MaxFrameLayers = 6;
     Integer FrameType() const { return FFrameType; }
@@ -110,6 +113,8 @@ private:
     TCustomBitmap32* FrameTarget() const;
     void FrameFinish(TCustomBitmap32& T, Integer DX, Integer DY);
     TRow* FrameActionRow(Integer Routine);
+    // Whether a framed target of W x H may be made (see FrameRefused).
+    bool FrameFits(Int64 W, Int64 H) const;
     // Puts the target back as the run found it and marks the step refused.
     void RefuseFrame();
 

@@ -1,6 +1,7 @@
 #include "document/ObjectCounts.h"
 
 #include "document/ImageSmall.h"
+#include "framework/graphics/PictureLimit.h"
 #include "document/ObjectRows.h"
 
 using namespace ImageDrawRows;
@@ -58,11 +59,22 @@ Integer ShapeSelectedCount(const TDataTable& Objects, const TRow& SelectedIds)
     return SelectedIds.ItemCount() - (IsFrameKind(TopRowKind(Objects)) ? 1 : 0);
 }
 
-Int64 ObjectPicturePixels(const TDataTable& Objects)
+namespace {
+// The pixels of every picture object's picture but Except's.
+Int64 PicturePixelsBut(const TDataTable& Objects, const TImgSmall* Except)
 {
     Int64 Pixels = 0;
     for (Integer i = 0; i < Objects.ItemCount(); ++i)
-        if (const auto* Small = dynamic_cast<const TImgSmall*>(RowShape(Objects.GetItem(i))); Small && Small->SrcBmp())
+        if (const auto* Small = dynamic_cast<const TImgSmall*>(RowShape(Objects.GetItem(i)));
+            Small && Small != Except && Small->SrcBmp())
             Pixels += Int64(Small->SrcBmp()->Width()) * Small->SrcBmp()->Height();
     return Pixels;
+}
+}  // namespace
+
+Int64 ObjectPicturePixels(const TDataTable& Objects) { return PicturePixelsBut(Objects, nullptr); }
+
+bool PictureObjectsFit(const TDataTable& Objects, const TImgSmall* Object, Int64 Pixels)
+{
+    return Pixels >= 0 && Pixels <= MaxPicturePixels - PicturePixelsBut(Objects, Object);
 }

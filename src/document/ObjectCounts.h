@@ -25,5 +25,14 @@ Integer BitmapObjectCount(const TDataTable& Objects);
 // The selected ids but a frame's on top.
 Integer ShapeSelectedCount(const TDataTable& Objects, const TRow& SelectedIds);
 
+class TImgSmall;
+
 // The pixels of the pictures the picture objects hold, together.
 Int64 ObjectPicturePixels(const TDataTable& Objects);
+// The one check of the room the picture objects share: whether their
+// pictures hold no more than MaxPicturePixels together (what the document
+// file is read with) once Object's picture holds Pixels instead of what it
+// holds now, or, with Object null, once pictures of Pixels more are added.
+// Every command that adds a picture object or makes one's picture larger
+// asks it before it changes anything.
+bool PictureObjectsFit(const TDataTable& Objects, const TImgSmall* Object, Int64 Pixels);

@@ -427,7 +427,9 @@ String Counted(const String& Label, Integer Count);
     X(SavedSelectionsFull, 565) \
     X(DocumentPicturesFull, 566) \
     X(TransformOverPixelLimit, 567) \
-    X(PictureWouldPassLimit, 568)
+    X(PictureWouldPassLimit, 568) \
+    X(PictureObjectsFull, 590) \
+    X(ClipboardPictureTooLarge, 591)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -32,11 +32,15 @@ String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& T
     return Text385 + u"\r\n" + Text384 + u" " + IntToStr(W) + u" × " + IntToStr(H) + u" = " + IntToStr(W * H) + u".";
 }
 
-String PictureSizeRefusalText(Int64 W, Int64 H)
+String PictureLimitRow(MainText Row) { return Format(GetLangText(Row), {MaxPicturePixelsText()}); }
+
+String PictureSizeRefusalText(Int64 W, Int64 H, MainText TooLarge)
 {
-    return ImageSizeRefusal(W, H, GetLangText(MainText::PictureTooLarge), GetLangText(MainText::PictureSizeIs),
+    return ImageSizeRefusal(W, H, PictureLimitRow(TooLarge), GetLangText(MainText::PictureSizeIs),
                             GetLangText(MainText::PictureHasNoSize));
 }
+
+String PictureSizeRefusalText(Int64 W, Int64 H) { return PictureSizeRefusalText(W, H, MainText::PictureTooLarge); }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/HyFileUtils_ImageInfo.h"
+#include "foundation/LangTexts.h"
 
 // What is wrong with a picture file.
 enum class TPictureFault : Byte {
@@ -28,8 +29,14 @@ enum class TPictureFault : Byte {
 TPictureFault PictureFault(const String& FileName, const TImageLoadStatus& Status,
                            const TCustomBitmap32* Picture = nullptr);
 
+// Row in the user's language with the picture limit (MaxPicturePixelsText)
+// in its place: every row that names the limit takes it as its one "%s", so
+// that it reads the same in every message and both languages (a row that
+// names no limit reads as it is).
+String PictureLimitRow(MainText Row);
+
 // The picture-size check of the open: empty when W x H may be opened, else
-// the message. Too large: Text385, a line break, Text384, a blank, the width,
+// the message. Too large: Text385 (the limit already in it), a line break, Text384, a blank, the width,
 // " × ", the height, " = ", the product (64 bits) and "."; a side of 0 (or
 // less): Text395.
 String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& Text384, const String& Text395);
@@ -37,6 +44,9 @@ String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& T
 // ImageSizeRefusal in the user's language: the refusal of any reader that
 // meets a picture over the limit (installed with the language table).
 String PictureSizeRefusalText(Int64 W, Int64 H);
+// The same with TooLarge saying what was refused in place of row 385's
+// picture to open (the limit put in it).
+String PictureSizeRefusalText(Int64 W, Int64 H, MainText TooLarge);
 
 // What is wrong with a picture file and the message that says so: the
 // file's name in quotes, a blank line and the cause in the user's

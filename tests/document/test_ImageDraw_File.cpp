@@ -24,6 +24,7 @@
 #include "document/ImageRectangle.h"
 #include "document/ImageSmall.h"
 #include "document/ImageText.h"
+#include "document/ObjectCounts.h"
 #include "foundation/Global.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/PictureFault.h"
@@ -887,7 +888,7 @@ TEST_F(DocumentFile, PictureObjectsBeyondTheSumAreRefusedBeforeReading)
         ASSERT_NO_THROW(Opened = Open(Image));
         EXPECT_EQ(Opened->DT()->ItemCount(), 0);
         // Within the sum the truncated blocks are read, and found damaged.
-        EXPECT_EQ(Opened->MsgString().find(u"more than 30000000 pixels") != String::npos, C.Refused)
+        EXPECT_EQ(Opened->MsgString().find(u"more than 30,000,000 pixels") != String::npos, C.Refused)
             << UTF8Encode(Opened->MsgString());
     }
 }
@@ -979,7 +980,7 @@ TEST_F(DocumentFile, AKeptOriginalClaimingMoreThanTheLimitIsNotDecoded)
     std::unique_ptr<TImageDraw> Opened;
     ASSERT_NO_THROW(Opened = Open(Image));
     EXPECT_EQ(Decodes, 0);
-    EXPECT_NE(Opened->MsgString().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(Opened->MsgString());
+    EXPECT_NE(Opened->MsgString().find(u"more than 30,000,000 pixels"), String::npos) << UTF8Encode(Opened->MsgString());
     EXPECT_EQ(Opened->SrcBmp()->Width(), 4);
 }
 
@@ -1119,7 +1120,7 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
         B->Clear(0xFF336699);
         return B;
     };
-    const String Refusal = u"The picture objects of a document hold at most 30000000 pixels together: this picture was not added.";
+    const String Refusal = u"The picture objects of a document hold at most 30,000,000 pixels together: this picture was not added.";
     auto Refused = [&](const std::function<void()>& Add, const char* What) {
         const Integer Rows = Doc->DT()->ItemCount();
         try {
@@ -1154,7 +1155,7 @@ TEST_F(DocumentFile, PicturesPastedStopAtThePixelsTheFileIsReadWith)
         Doc->File().Save();
         ADD_FAILURE() << "the document was saved";
     } catch (const EImageDraw& E) {
-        EXPECT_NE(E.Message().find(u"more than 30000000 pixels"), String::npos) << UTF8Encode(E.Message());
+        EXPECT_NE(E.Message().find(u"more than 30,000,000 pixels"), String::npos) << UTF8Encode(E.Message());
     }
     EXPECT_EQ(FileBytes(Image + u".vuxa"), Before);
 }
@@ -1293,6 +1294,221 @@ TEST_F(DocumentFile, CommandsThatGrowThePictureStopAtTheLimitAndWhatIsSavedOpens
     Pasted.SetSize(5000, 6001);
     EXPECT_THROW(TImageDraw(&View, TImageDrawOptions{.ClipboardPicture = &Pasted, .FromClipboard = true}),
                  EPictureSizeRefused);
+}
+
+// The pictures of the picture objects share one room, the pixels the
+// document file is read back with: every command that adds a picture object
+// or makes one's picture larger holds to it when it is given. Up to the room
+// it is made; past it it is refused, with the pictures, the history and the
+// change mark as they were, and what is saved after it opens again with its
+// objects. Undo and redo only go back to states the document held (a new
+// change drops the states ahead of it), so they stay within the room too.
+// Before, a frame on a picture object or a replaced picture passed the room
+// unseen, and Save then refused the whole document.
+TEST_F(DocumentFile, CommandsThatGrowAPictureObjectHoldTheRoomAndWhatIsSavedOpens)
+{
+    constexpr TSize Big{5000, 5000}, Room{2500, 2000};  // 25,000,000 + 5,000,000
+    static_assert(Int64(Big.cx) * Big.cy + Int64(Room.cx) * Room.cy == MaxPicturePixels);
+    auto Plain = [](TSize S) {
+        auto B = std::make_unique<TCustomBitmap32>();
+        B->SetSize(S.cx, S.cy);
+        B->Clear(0xFF336699);
+        return B;
+    };
+    TDataTable Layers;
+    TRow* Layer = Layers.AddItem(u",,,,,,,,,,,,,");
+    Layer->GetItem(0)->SetAsBool(true);
+    Layer->GetItem(1)->SetAsBool(true);
+    for (Integer Side = 10; Side <= 13; ++Side) Layer->GetItem(Side)->SetValue(1);
+    // The picture object a command works on: the second, the current one.
+    auto Worked = [](TImageDraw& D) {
+        return dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(D.DT()->GetItem(1)));
+    };
+    // Each command answers whether it was refused.
+    using TCommand = std::function<bool(TImageDraw&)>;
+    auto Framed = [&](Integer Type, Integer Mode, const std::function<void(TFrameRun&)>& Do) {
+        return [=](TImageDraw& D) {
+            D.FrameRun().SetFrameSmall(true);
+            D.FrameRun().SetFrameType(Type);
+            D.FrameRun().SetFrameMode(Mode);
+            D.FrameRun().FrameBegin();
+            Do(D.FrameRun());
+            D.FrameRun().FrameEnd(true);
+            D.FrameRun().SetFrameSmall(false);
+            return D.FrameRun().FrameRefused();
+        };
+    };
+    const auto Pad = [](Integer Outer) {
+        return [=](TFrameRun& F) { F.FrameDo0(Outer, 0x0000FF, 0, 0, 0, 0, false); };
+    };
+    // Replacing the picture: the one check the command asks, then the picture.
+    auto Replaced = [&](TSize S) {
+        return [=](TImageDraw& D) {
+            TImgSmall& Small = *Worked(D);
+            if (!PictureObjectsFit(*D.DT(), &Small, Int64(S.cx) * S.cy)) return true;
+            Small.ReplacePicture(Plain(S).get());
+            D.Draw();
+            D.SaveUndo();
+            return false;
+        };
+    };
+    // Pasting raises its refusal, which names the limit.
+    auto Pasted = [](const std::function<void(TImageDraw&)>& Paste) {
+        return [=](TImageDraw& D) {
+            try {
+                Paste(D);
+            } catch (const EImageDraw& E) {
+                EXPECT_EQ(E.Message(), u"The picture objects of a document hold at most 30,000,000 pixels together: "
+                                       u"this picture was not added.");
+                return true;
+            }
+            D.Draw();
+            D.SaveUndo();
+            return false;
+        };
+    };
+    struct TRoad {
+        const char* What;
+        TSize From;  // the worked picture object's picture
+        TCommand Run;
+        TSize Made;  // From: refused, unless the command keeps the size
+        bool KeepsSize = false;
+    };
+    // In this order: a road finds the document its picture object has the
+    // size for, or a new one.
+    const TRoad Roads[] = {
+        // A frame that fits seen first, then one past the room: nothing of either is kept.
+        {"frame grown past the room in the dialog", {2498, 1998},
+         Framed(0, 1, [](TFrameRun& F) { F.FrameDo0(1, 0xFF, 0, 0, 0, 0, false); F.FrameDo0(2, 0xFF, 0, 0, 0, 0, false); }),
+         {2498, 1998}},
+        {"padded frame one column past the room", {2499, 1998}, Framed(0, 1, Pad(1)), {2499, 1998}},
+        {"padded frame to the room", {2498, 1998}, Framed(0, 1, Pad(1)), Room},
+        {"padded frame, outer 10", Room, Framed(0, 1, Pad(10)), Room},
+        {"banded frame", Room, Framed(0, 2, [](TFrameRun& F) { F.FrameDo0(2, 0, 2, 0xFF, 2, 0xFF00, false); }), Room},
+        {"shaped frame", Room, Framed(1, 1, [](TFrameRun& F) { F.FrameDo1(4, 0xFF, 10, String()); }), Room},
+        {"frame of layers", Room, Framed(2, 0, [&](TFrameRun& F) { F.FrameDo2(&Layers); }), Room},
+        {"replaced by one row more than the room", Room, Replaced({2500, 2001}), Room},
+        {"a picture pasted", Room, Pasted([&](TImageDraw& D) { D.Clipboard().Paste(0, 0, Plain({1, 1}).get(), false, false); }),
+         Room},
+        {"the picture object copied and pasted", Room, Pasted([](TImageDraw& D) {
+             D.Clipboard().CopyShape();
+             D.Clipboard().Paste(5, 5, nullptr, false, false);
+         }),
+         Room},
+        {"replaced by a picture of the room", Room, Replaced({2000, 2500}), {2000, 2500}},
+        // Effects and flips keep the picture's size: the room full, they are made.
+        {"an effect on the picture object", {2000, 2500},
+         [](TImageDraw& D) {
+             D.SetEffectMode(emBlur);
+             D.EffectRun().SetEffectSmall(true);
+             D.EffectRun().EffectBegin();
+             D.EffectRun().EffectDo(2, false);
+             D.EffectRun().EffectEnd(true);
+             D.EffectRun().SetEffectSmall(false);
+             D.SetEffectMode(emNone);
+             return false;
+         },
+         {2000, 2500}, true},
+        {"the picture object flipped", {2000, 2500},
+         [&](TImageDraw& D) {
+             Worked(D)->FlipPicture(0);
+             D.Draw();
+             D.SaveUndo();
+             return false;
+         },
+         {2000, 2500}, true},
+    };
+    const String Image = Folder + u"objects.png";
+    // Saved, then opened as the program opens it: its document file read
+    // with both objects and their pictures.
+    auto SavedOpens = [&](TImageDraw& Doc, TSize Size) {
+        ASSERT_TRUE(Doc.File().SaveAs(Image));
+        std::unique_ptr<TImageDraw> Again = Open(Image);
+        EXPECT_EQ(Again->MsgString(), String());
+        ASSERT_EQ(Again->DT()->ItemCount(), 2);
+        EXPECT_EQ(ObjectPicturePixels(*Again->DT()), Int64(Big.cx) * Big.cy + Int64(Size.cx) * Size.cy);
+        EXPECT_EQ(Worked(*Again)->SrcBmp()->Width(), Size.cx);
+        EXPECT_EQ(Worked(*Again)->SrcBmp()->Height(), Size.cy);
+    };
+    // A document of the two picture objects, its history begun, as saved
+    // (a refused command must not offer Save).
+    struct TOpen {
+        TDataTable UndoDT, ActionDT;
+        std::unique_ptr<TImageDraw> Doc;
+    };
+    std::vector<std::unique_ptr<TOpen>> Opened;
+    auto New = [&](TSize Size) {
+        auto O = std::make_unique<TOpen>();
+        O->Doc = NewBlankDocument(View, 40, 30, false);
+        TImageDraw& Doc = *O->Doc;
+        Doc.UndoHistory().SetUndoDT(&O->UndoDT);
+        Doc.SetActionDT(&O->ActionDT);
+        Doc.Clipboard().Paste(0, 0, Plain(Big).get(), false, false);
+        Doc.Clipboard().Paste(0, 0, Plain(Size).get(), false, false);
+        Doc.SetCurrentShape(ImageDrawRows::IdOf(*Doc.DT()->GetItem(1)));
+        Doc.InitBitmap();
+        Doc.Draw();
+        Doc.UndoHistory().SaveUndoFirst();
+        Doc.MarkSaved();
+        Opened.push_back(std::move(O));
+        return &Doc;
+    };
+    auto Sized = [&](TImageDraw& D, TSize S) {
+        return Worked(D)->SrcBmp()->Width() == S.cx && Worked(D)->SrcBmp()->Height() == S.cy;
+    };
+    for (const TRoad& R : Roads) {
+        SCOPED_TRACE(R.What);
+        const bool Refused = R.Made.cx == R.From.cx && R.Made.cy == R.From.cy && !R.KeepsSize;
+        TImageDraw* Found = nullptr;
+        for (auto& O : Opened)
+            if (Sized(*O->Doc, R.From)) Found = O->Doc.get();
+        TImageDraw& Doc = Found ? *Found : *New(R.From);
+        const std::vector<String> Before = Contents(Doc);
+        const Integer UndoStates = Doc.UndoHistory().UndoCount();
+        EXPECT_EQ(R.Run(Doc), Refused);
+        EXPECT_EQ(Doc.DT()->ItemCount(), 2);
+        EXPECT_TRUE(Sized(Doc, R.Made));
+        EXPECT_LE(ObjectPicturePixels(*Doc.DT()), MaxPicturePixels);
+        if (Refused) {
+            EXPECT_EQ(Contents(Doc), Before) << "the objects changed";
+            EXPECT_FALSE(Doc.Changed()) << "Save is offered";
+            EXPECT_EQ(Doc.UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
+        } else {
+            EXPECT_EQ(Doc.UndoHistory().UndoCount(), UndoStates + 1);
+            Doc.MarkSaved();
+        }
+    }
+    ASSERT_EQ(Opened.size(), 2u);
+    for (auto& O : Opened) {
+        const TCustomBitmap32& P = *Worked(*O->Doc)->SrcBmp();
+        SavedOpens(*O->Doc, TSize{P.Width(), P.Height()});
+    }
+    Opened.clear();
+
+    // Undo and redo: the room full, a smaller picture (26,000,000 in all),
+    // then a picture pasted into the room it left. Undone twice, the room is
+    // full again; a new change then drops the states ahead, and redo has
+    // nothing to bring back (the pasted picture over the full room would
+    // pass it).
+    auto Doc = New(Room);
+    EXPECT_FALSE(Replaced({1000, 1000})(*Doc));
+    EXPECT_FALSE(Pasted([&](TImageDraw& D) { D.Clipboard().Paste(0, 0, Plain({2000, 2000}).get(), false, false); })(*Doc));
+    EXPECT_EQ(ObjectPicturePixels(*Doc->DT()), MaxPicturePixels);
+    Doc->UndoHistory().Undo();
+    EXPECT_EQ(ObjectPicturePixels(*Doc->DT()), 26000000);
+    Doc->UndoHistory().Undo();
+    EXPECT_EQ(ObjectPicturePixels(*Doc->DT()), MaxPicturePixels);
+    Doc->SetCurrentShape(ImageDrawRows::IdOf(*Doc->DT()->GetItem(1)));
+    Worked(*Doc)->FlipPicture(1);
+    Doc->Draw();
+    Doc->SaveUndo();
+    Doc->UndoHistory().Redo();
+    EXPECT_EQ(Doc->DT()->ItemCount(), 2);
+    EXPECT_EQ(ObjectPicturePixels(*Doc->DT()), MaxPicturePixels);
+    Doc->UndoHistory().Undo();
+    Doc->UndoHistory().Redo();
+    EXPECT_EQ(ObjectPicturePixels(*Doc->DT()), MaxPicturePixels);
+    SavedOpens(*Doc, Room);
 }
 
 // A document whose file its reader would refuse is not saved: the save fails

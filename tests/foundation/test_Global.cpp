@@ -17,6 +17,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 
 namespace {
 
@@ -692,14 +693,60 @@ TEST_F(GlobalTest, PictureSizeRefusalsSpeakTheUsersLanguage)
     for (Integer Column : {2, 0}) {
         LangColumn = Column;
         const String Text = EPictureSizeRefused(6001, 5000).Message();
-        EXPECT_EQ(Text, GetLangText(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) +
+        EXPECT_EQ(Text, PictureLimitRow(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) +
                             u" 6001 × 5000 = 30005000.");
         EXPECT_NE(Text.find(u"30,000,000"), String::npos);
     }
     LangColumn = 2;
     DoneGlobals();
-    EXPECT_EQ(EPictureSizeRefused(6001, 5000).Message().find(u"30,000,000"), String::npos);
-    EXPECT_NE(EPictureSizeRefused(6001, 5000).Message().find(u"30000000"), String::npos);
+    // Without the table, the program's English names the limit the same way.
+    EXPECT_NE(EPictureSizeRefused(6001, 5000).Message().find(u"30,000,000"), String::npos);
+}
+
+// The picture limit is worded one way: every row that names it takes the
+// number from the one constant (grouped by three, as both languages write
+// numbers) as its one parameter, so the save refusal, the opening, the
+// commands and the dialogs show the same number in Chinese and English; no
+// row writes the number as text of its own, which could drift from the limit.
+TEST_F(GlobalTest, EveryTextNamingThePictureLimitShowsTheOneNumber)
+{
+    Start();
+    LoadLangTable();
+    ASSERT_EQ(MaxPicturePixelsText(), u"30,000,000");
+    const MainText Naming[] = {
+        MainText::PictureOverPixelLimit,   MainText::PictureTooLarge,       MainText::DocumentObjectPicturesOver,
+        MainText::DocumentOriginalOver,    MainText::DocumentPicturesFull,  MainText::TransformOverPixelLimit,
+        MainText::PictureWouldPassLimit,   MainText::PictureObjectsFull,    MainText::ClipboardPictureTooLarge,
+    };
+    // The limit's digits in a text, however grouped, or in Chinese units.
+    auto WritesTheLimit = [](const String& Text) {
+        String Digits;
+        for (const char16_t C : Text + u" ") {
+            if (C >= u'0' && C <= u'9') Digits += C;
+            else if (C == u',' || C == u'，') continue;
+            else if (Digits == u"30000000") return true;
+            else Digits.clear();
+        }
+        for (const char16_t* Chinese : {u"3000万", u"3000 万", u"3千万", u"三千万"})
+            if (Text.find(Chinese) != String::npos) return true;
+        return false;
+    };
+    for (Integer Column : {2, 0}) {
+        LangColumn = Column;
+        SCOPED_TRACE(Column == 0 ? "Chinese" : "English");
+        for (MainText R : Naming) {
+            const String Row = GetLangText(R), Said = PictureLimitRow(R);
+            EXPECT_EQ(Row.find(u"%s"), Row.rfind(u"%s")) << UTF8Encode(Row);
+            EXPECT_NE(Row.find(u"%s"), String::npos) << UTF8Encode(Row);
+            EXPECT_NE(Said.find(u"30,000,000"), String::npos) << UTF8Encode(Said);
+        }
+        EXPECT_NE(EPictureSizeRefused(6001, 5000).Message().find(u"30,000,000"), String::npos);
+        for (Integer G = 0; G < LangTable->PropCount(); ++G)
+            for (Integer I = 0; I < LangTable->GetProp(G)->Value(); ++I)
+                EXPECT_FALSE(WritesTheLimit(GetLangText(G, I)))
+                    << "group " << G << " row " << I << ": " << UTF8Encode(GetLangText(G, I));
+    }
+    LangColumn = 2;
 }
 
 // Every named text lies inside its group of the built table and has its
@@ -762,7 +809,10 @@ TEST_F(GlobalTest, ChineseTextsArePunctuatedAsChinese)
         MainText::DocumentOriginalOver,      MainText::DocumentNoPicture,        MainText::NotEnoughMemory,
     };
     std::vector<String> Causes;
-    for (MainText R : Reasons) Causes.push_back(Format(GetLangText(R), {10000}));
+    for (MainText R : Reasons)
+        Causes.push_back(R == MainText::DocumentObjectPicturesOver || R == MainText::DocumentOriginalOver
+                             ? PictureLimitRow(R)
+                             : Format(GetLangText(R), {10000}));
     for (CommonText R : {CommonText::FileDamaged, CommonText::FileNotOpened, CommonText::UnexpectedError})
         Causes.push_back(GetLangText(R));
     for (const String& Cause : Causes)

@@ -9,6 +9,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -183,8 +184,8 @@ void TfrmImageCanvas::btnOkClick(TObject*)
             : TCanvasChange{FCanvasWidth, FCanvasHeight, 0, 0};
     if (const Integer Refusal = SizeRefusal(C.Width, C.Height)) {
         // No side left is the margins' doing here, not a file's that cannot be opened.
-        InfoMessage(GetLangText(Refusal == SizeRefusal(0, 1) ? MainText::CanvasWouldBeEmpty
-                                                              : static_cast<MainText>(Refusal)));
+        InfoMessage(PictureLimitRow(Refusal == SizeRefusal(0, 1) ? MainText::CanvasWouldBeEmpty
+                                                                  : static_cast<MainText>(Refusal)));
         return;
     }
     Choices().CanvasUnit.Set(ValidUnitIndex(cbCanvasUnit->ItemIndex()));

@@ -16,6 +16,7 @@
 #include "foundation/HyFileUtils_ImageInfo.h"
 #include "foundation/HyMediaPack.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -266,8 +267,7 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
     // before its rows are decoded.
     TImageHeader Header;
     if (ReadImageFileHeader(FileName, Header) && PicturePixelsOverLimit(Header.Width, Header.Height)) {
-        InfoMessage(GetLangText(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) + u" " +
-                    IntToStr(Header.Width) + u" × " + IntToStr(Header.Height) + u".");
+        InfoMessage(PictureSizeRefusalText(Header.Width, Header.Height));
         return;
     }
     TBitmap32 Loaded;
@@ -299,7 +299,10 @@ void TfrmImageNew::btnOkClick(TObject*)
     const Integer Unit = ValidUnitIndex(cbUnit->ItemIndex());
     const Int64 W = SizeInPixels(editWidth->Value(), Unit), H = SizeInPixels(editHeight->Value(), Unit);
     if (const Integer Refusal = SizeRefusal(W, H)) {
-        InfoMessage(GetLangText(static_cast<MainText>(Refusal)));
+        // The clipboard's picture gives the size, which the user cannot
+        // change here: its refusal says what it is and names the limit.
+        InfoMessage(chkFromClipboard->Checked() ? PictureSizeRefusalText(W, H, MainText::ClipboardPictureTooLarge)
+                                                : PictureLimitRow(static_cast<MainText>(Refusal)));
         return;
     }
     TNewPictureSettings Last = Stored();

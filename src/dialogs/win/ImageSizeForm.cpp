@@ -9,6 +9,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -145,7 +146,7 @@ void TfrmImageSize::btnOkClick(TObject*)
     // too large is told as such; a typed number beyond its range was never
     // taken into it.
     if (const Integer Refusal = SizeRefusal(FImageWidth, FImageHeight)) {
-        InfoMessage(GetLangText(static_cast<MainText>(Refusal)));
+        InfoMessage(PictureLimitRow(static_cast<MainText>(Refusal)));
         return;
     }
     if (RefuseOutOfRange({editImageWidth, editImageHeight}, InfoMessage)) return;

@@ -7,7 +7,7 @@ namespace {
 String DefaultRefusalText(Int64 Width, Int64 Height)
 {
     if (Width <= 0 || Height <= 0) return u"The picture has no width or height";
-    return u"The picture is too large (" + IntToStr(MaxPicturePixels) + u" pixels at most): " + IntToStr(Width) +
+    return u"The picture is too large (" + MaxPicturePixelsText() + u" pixels at most): " + IntToStr(Width) +
            u" x " + IntToStr(Height);
 }
 
@@ -24,6 +24,16 @@ bool PictureSizeAllowed(Int64 Width, Int64 Height)
 bool PicturePixelsOverLimit(Int64 Width, Int64 Height)
 {
     return Width > 0 && Height > 0 && !PictureSizeAllowed(Width, Height);
+}
+
+String MaxPicturePixelsText()
+{
+    String Digits = IntToStr(MaxPicturePixels), Text;
+    for (size_t i = 0; i < Digits.size(); ++i) {
+        if (i > 0 && (Digits.size() - i) % 3 == 0) Text += u',';
+        Text += Digits[i];
+    }
+    return Text;
 }
 
 EPictureSizeRefused::EPictureSizeRefused(Int64 Width, Int64 Height)

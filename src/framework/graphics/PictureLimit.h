@@ -19,6 +19,10 @@ bool PictureSizeAllowed(Int64 Width, Int64 Height);
 // Both sides positive, yet more than MaxPicturePixels in all: a size refused
 // for its pixels alone (a side of 0 is another fault, or none).
 bool PicturePixelsOverLimit(Int64 Width, Int64 Height);
+// MaxPicturePixels as every message that names the limit writes it: digits
+// grouped by three with a comma ("30,000,000"), as the system writes numbers
+// in both of the program's languages.
+String MaxPicturePixelsText();
 
 // A picture refused for its size: the size the data claims, and a message
 // that names the limit (PictureRefusalText's, in the user's language once the

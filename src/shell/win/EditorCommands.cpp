@@ -8,12 +8,14 @@
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
 #include "document/ImageSmall.h"
+#include "document/ObjectCounts.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyStrUtils.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "framework/controls/win/Printers.h"
@@ -38,6 +40,21 @@
 namespace {
 
 using H = TEditorCommands;
+
+// The picture of a file the user chose, or null when it gives none. Why not
+// (a picture over the limit names it), or that a damaged one was taken as far
+// as it decoded, is said as opening a file says it.
+std::unique_ptr<TBitmap32> ReadChosenPicture(const String& File, TDocumentPrompts& Prompts)
+{
+    bool HasAlpha = false;
+    Integer BitDepth = -1;
+    TImageLoadStatus Status;
+    std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, BitDepth, &Status);
+    const TPictureRefusal Fault = PictureRefusal(File, Status, B.get());
+    if (!Fault.Text.empty()) Prompts.ShowMessage(Fault.Text);
+    if (Fault.Refused() || !B || B->Empty()) return nullptr;
+    return B;
+}
 
 constexpr Integer CommandButtonWidth = 68;
 
@@ -503,15 +520,9 @@ void TEditorCommands::muPasteImageFromFileClick(TObject*)
 
 void TEditorCommands::PasteImageFile(const String& FileName)
 {
-    bool HasAlpha = false;
-    Integer BitDepth = -1;
-    std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(FileName, HasAlpha, BitDepth);
+    std::unique_ptr<TBitmap32> B = ReadChosenPicture(FileName, FHost.Documents().Prompts());
     TImageDraw* Doc = Live();
-    if (!Doc) return;
-    if (!B || B->Width() <= 0 || B->Height() <= 0) {
-        ShowInfoMsg(GetLangText(MainText::PictureFileUnreadable));
-        return;
-    }
+    if (!Doc || !B) return;
     FHost.EndEffectDrawing();
     DropSelectionShape(false);
     if (!PasteRefused([&] {
@@ -633,17 +644,21 @@ void TEditorCommands::muReplaceByClick(TObject*)
 {
     const String File = ChoosePictureFile(EditorCell::PictureFolder);
     if (File.empty()) return;
-    TBusyCursor Busy;
-    bool HasAlpha = false;
-    Integer BitDepth = -1;
-    std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(File, HasAlpha, BitDepth);
+    std::unique_ptr<TBitmap32> B;
+    {
+        TBusyCursor Busy;
+        B = ReadChosenPicture(File, FHost.Documents().Prompts());
+    }
     TImageDraw* Doc = Live();
-    if (!Doc) return;
-    if (!B || B->Width() <= 0 || B->Height() <= 0) {
-        ShowInfoMsg(GetLangText(MainText::PictureFileUnreadable));
+    auto* Small = Doc ? dynamic_cast<TImgSmall*>(Doc->Shape()) : nullptr;
+    if (!Small || !B) return;
+    // The picture objects share one room: a picture that would take them
+    // past it leaves the object as it was, with no undo state.
+    if (!PictureObjectsFit(*Doc->DT(), Small, Int64(B->Width()) * B->Height())) {
+        FHost.Documents().Prompts().ShowMessage(PictureLimitRow(MainText::PictureObjectsFull));
         return;
     }
-    if (auto* Small = dynamic_cast<TImgSmall*>(Doc->Shape())) Small->ReplacePicture(B.get());
+    Small->ReplacePicture(B.get());
     RedrawAndRecord(*Doc);
 }
 
@@ -874,7 +889,7 @@ void TEditorCommands::ApplyCanvasDrag()
 
 void TEditorCommands::RefuseLargerPicture()
 {
-    FHost.Documents().Prompts().ShowMessage(GetLangText(MainText::PictureWouldPassLimit));
+    FHost.Documents().Prompts().ShowMessage(PictureLimitRow(MainText::PictureWouldPassLimit));
 }
 
 void TEditorCommands::AfterCanvasResize(Integer dx, Integer dy)

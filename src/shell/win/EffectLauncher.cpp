@@ -13,6 +13,7 @@
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -241,7 +242,7 @@ bool TEffectLauncher::RunEffectDialog(TForm& Dialog, TImageDraw& Doc)
     Doc.EffectRun().EffectEnd(Ok);
     // A turn or skew over the picture limit was not kept: say why.
     if (Ok && Doc.EffectRun().TransformRefused()) {
-        FHost.Documents().Prompts().ShowMessage(GetLangText(MainText::TransformOverPixelLimit));
+        FHost.Documents().Prompts().ShowMessage(PictureLimitRow(MainText::TransformOverPixelLimit));
         return false;
     }
     return Ok;

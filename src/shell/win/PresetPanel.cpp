@@ -11,6 +11,7 @@
 #include "foundation/HyPresets.h"
 #include "foundation/HySysUtils.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
@@ -420,6 +421,8 @@ void TPresetPanel::ApplyFramePreset(TRow& Row, bool OnBitmap)
     Dialog.reset();
     Doc->FrameRun().SetFrameMaskBmp(nullptr);
     FHost.AfterModalDialog();
-    // A frame over the picture limit was not kept: say why.
-    if (Ok && Doc->FrameRun().FrameRefused()) FHost.ShowDocumentMessage(GetLangText(MainText::PictureWouldPassLimit));
+    // A frame over the picture limit, or past the room the picture objects
+    // share, was not kept: say why.
+    if (Ok && Doc->FrameRun().FrameRefused())
+        FHost.ShowDocumentMessage(PictureLimitRow(OnBitmap ? MainText::PictureObjectsFull : MainText::PictureWouldPassLimit));
 }

@@ -8,6 +8,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/runtime/StepTimes.h"
@@ -347,7 +348,7 @@ void TfrmZezavEzazer::BindCanvasCommands()
         if (!ShowTransformDialog(Doc, FSkinData, PanelBackColor(), FDialogPlaces.Transform)) return false;
         // A perspective over the picture limit was not kept: say why.
         if (!Doc.EffectRun().TransformRefused()) return true;
-        FDocuments->Prompts().ShowMessage(GetLangText(MainText::TransformOverPixelLimit));
+        FDocuments->Prompts().ShowMessage(PictureLimitRow(MainText::TransformOverPixelLimit));
         return false;
     };
     FDocuments->OnDocumentCreated = [this](TImageDraw& D) {

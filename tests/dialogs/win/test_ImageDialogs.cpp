@@ -32,6 +32,7 @@
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Graphics.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -273,6 +274,40 @@ TEST_F(ImageDialogs, NewImageFromTheClipboardTakesItsSizeAndDisablesTheRest)
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(Taken);
+}
+
+// A clipboard picture past the picture limit, taken with "From the
+// clipboard": OK is refused by a message that says what the picture is and
+// names the limit, not one that asks to make the size fields smaller (they
+// hold the clipboard's size and cannot be changed). Before, it said "make it
+// smaller".
+TEST_F(ImageDialogs, NewImageFromAClipboardPictureOverTheLimitIsRefusedNamingIt)
+{
+    // A picture of one bit a pixel: its size is what the dialog reads.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HBITMAP Huge = CreateBitmap(6001, 5000, 1, 1, nullptr);
+    ASSERT_NE(Huge, nullptr);
+    ASSERT_NE(SetClipboardData(CF_BITMAP, Huge), nullptr);
+    CloseClipboard();
+    TfrmImageNew Dlg(nullptr, nullptr, nullptr);
+    Place(Dlg);
+    ASSERT_TRUE(Dlg.chkFromClipboard->Enabled());
+    guitest::TMessageBoxCatcher Catcher;
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.chkFromClipboard));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.chkFromClipboard->Checked(); }));
+        Click(ScreenCentre(Dlg.btnOk));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
+            << "timed out waiting for the message box";
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    const String Said = Texts(Catcher);
+    EXPECT_NE(Said.find(u"30,000,000"), String::npos) << UTF8Encode(Said);
+    EXPECT_NE(Said.find(u"6001 × 5000"), String::npos) << UTF8Encode(Said);
+    EXPECT_EQ(Said.find(u"smaller"), String::npos) << UTF8Encode(Said);
+    EXPECT_EQ(Said, PictureSizeRefusalText(6001, 5000, MainText::ClipboardPictureTooLarge) + u"|");
 }
 
 class ImageCanvasDialogs : public ImageDialogs, protected TProcessingDocument {};

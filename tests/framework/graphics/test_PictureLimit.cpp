@@ -96,7 +96,7 @@ TEST(PictureLimit, EveryReaderRefusesAHugeClaimBeforeAllocating)
         } catch (const EPictureSizeRefused& E) {
             EXPECT_EQ(E.Width(), 243);
             EXPECT_EQ(E.Height(), 262149);
-            EXPECT_NE(E.Message().find(u"30000000"), String::npos) << UTF8Encode(E.Message());
+            EXPECT_NE(E.Message().find(u"30,000,000"), String::npos) << UTF8Encode(E.Message());
         } catch (const Exception& E) {
             ADD_FAILURE() << UTF8Encode(E.ClassName() + u": " + E.Message());
         }

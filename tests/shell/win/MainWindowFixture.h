@@ -75,6 +75,18 @@ inline void ExpectLeftAtThePictureLimit(TImageDraw* Doc, Integer UndoStates, con
     EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos) << UTF8Encode(Prompts.Messages[0]);
 }
 
+// The live document saved as Prompts.SaveName, closed and opened again from
+// that file as the user would: it opens, with no message on the way.
+inline void SaveAndOpenAgain(TfrmZezavEzazer& Form, TQuietPrompts& Prompts)
+{
+    ASSERT_TRUE(Form.Documents().SaveAs());
+    Prompts.Messages.clear();
+    Form.Documents().CloseOpenDocument(0, Form.Documents().OpenFileIndex());
+    EXPECT_TRUE(Form.OpenImageFile(Prompts.SaveName));
+    for (const String& M : Prompts.Messages) ADD_FAILURE() << UTF8Encode(M);
+    ASSERT_NE(Form.Documents().Live(), nullptr);
+}
+
 class MainWindowFixture : public GlobalsTest {
 protected:
     TSkinClockScope Clock;

@@ -20,10 +20,13 @@
 #include "dialogs/win/ImageSizeForm.h"
 #include "dialogs/win/ImageWatermarkForm.h"
 #include "document/ImageClipboard.h"
+#include "document/ImageSmall.h"
+#include "document/ObjectCounts.h"
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/RulerLayout.h"
@@ -617,13 +620,93 @@ TEST_F(MainWindowCommands, DraggingACanvasHandlePastThePictureLimitIsRefused)
 
     // Saved and opened again: the picture and its document file open.
     Prompts.SaveName = Dir / u"dragged.png";
-    ASSERT_TRUE(F->Documents().SaveAs());
-    Prompts.Messages.clear();
-    F->Documents().CloseOpenDocument(0, F->Documents().OpenFileIndex());
-    EXPECT_TRUE(F->OpenImageFile(Prompts.SaveName));
-    for (const String& M : Prompts.Messages) ADD_FAILURE() << UTF8Encode(M);
-    ASSERT_NE(Doc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*F, Prompts));
     EXPECT_EQ(Doc()->Width(), 6000);
+}
+
+// Right-click a picture object > Replace the Picture... with a picture the
+// document cannot take: a 6000 x 5000 file beside another picture object
+// would take the picture objects past the room they share; a 6001 x 5000
+// file is past the picture limit itself. Each is refused at the command,
+// naming the limit, with the object, the history and the change mark as
+// they were; a picture that fits is taken; what is saved then opens again.
+// Before, the first was taken without a word (Save then refused the whole
+// document), and the second said only that the file could not be read.
+TEST_F(MainWindowCommands, ReplacingAPictureObjectsPicturePastTheRoomIsRefusedNamingTheLimit)
+{
+    TEditorCommands& C = F->Commands();
+    auto Plain = [](Integer W, Integer H) {
+        auto B = std::make_unique<TBitmap32>();
+        B->SetSize(W, H);
+        B->Clear(0xFF3070A0);
+        return B;
+    };
+    auto SavedAs = [&](const char* Name, Integer W, Integer H) {
+        const String File = Dir / UTF8ToString(Name);
+        SaveBitmap32ToFile(Plain(W, H).get(), File, ifPng, 0);
+        return File;
+    };
+    // Another picture object, then the one replaced (the current one).
+    Doc()->Clipboard().Paste(150, 70, Plain(10, 10).get(), false, false);
+    Doc()->Clipboard().Paste(20, 20, Plain(100, 60).get(), false, false);
+    auto* Worked = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(1)));
+    ASSERT_NE(Worked, nullptr);
+    Doc()->Draw();
+    Doc()->SaveUndo();
+    Prompts.SaveName = Dir / u"objects.png";
+    ASSERT_TRUE(F->Documents().SaveAs());
+    ASSERT_FALSE(Doc()->Changed());
+    Settle();
+
+    struct TCase {
+        const char* File;
+        Integer W, H;
+        String Said;  // empty: taken
+    };
+    const String Room = PictureLimitRow(MainText::PictureObjectsFull);
+    const TCase Cases[] = {
+        {"room.png", 6000, 5000, Room},
+        {"over.png", 6001, 5000, PictureLimitRow(MainText::PictureTooLarge)},
+        {"fits.png", 120, 80, String()},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.File);
+        Prompts.OpenName = SavedAs(K.File, K.W, K.H);
+        Prompts.Messages.clear();
+        const Integer UndoStates = Doc()->UndoHistory().UndoCount();
+        RightClick({70, 50});
+        ASSERT_TRUE(C.Item(MainControl::muReplaceBy)->Visible());
+        ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muReplaceBy)));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 10000));
+        guitest::Pump();
+        if (K.Said.empty()) {
+            EXPECT_TRUE(Prompts.Messages.empty());
+            EXPECT_EQ(Worked->SrcBmp()->Width(), K.W);
+            EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates + 1);
+            continue;
+        }
+        ASSERT_EQ(Prompts.Messages.size(), 1u);
+        EXPECT_NE(Prompts.Messages[0].find(K.Said), String::npos) << UTF8Encode(Prompts.Messages[0]);
+        EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos);
+        EXPECT_EQ(Worked->SrcBmp()->Width(), 100);
+        EXPECT_EQ(Worked->SrcBmp()->Height(), 60);
+        EXPECT_FALSE(Doc()->Changed()) << "Save is offered";
+        EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates) << "an undo state was kept";
+    }
+    // A picture file pasted says the same of a file past the limit.
+    Prompts.OpenName = Dir / u"over.png";
+    Prompts.Messages.clear();
+    C.muPasteImageFromFileClick(nullptr);
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Prompts.Messages[0].find(PictureLimitRow(MainText::PictureTooLarge)), String::npos)
+        << UTF8Encode(Prompts.Messages[0]);
+    EXPECT_EQ(Doc()->DT()->ItemCount(), 2);
+
+    // Saved under a new name and opened again: both objects come back with their pictures.
+    Prompts.SaveName = Dir / u"again.png";
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*F, Prompts));
+    ASSERT_EQ(Doc()->DT()->ItemCount(), 2);
+    EXPECT_EQ(ObjectPicturePixels(*Doc()->DT()), 10 * 10 + 120 * 80);
 }
 
 TEST_F(MainWindowCommands, TheMeasuringToolShowsAngleAndLength)

@@ -623,7 +623,7 @@ TEST(Ras32GDIPictures, PicturesOverTheLimitAreRefusedOnEveryRoad)
         } catch (const EPictureSizeRefused& E) {
             EXPECT_EQ(E.Width(), R.W);
             EXPECT_EQ(E.Height(), R.H);
-            EXPECT_NE(E.Message().find(u"30000000"), String::npos) << UTF8Encode(E.Message());
+            EXPECT_NE(E.Message().find(u"30,000,000"), String::npos) << UTF8Encode(E.Message());
         } catch (const Exception& E) {
             ADD_FAILURE() << UTF8Encode(E.ClassName() + u": " + E.Message());
         }
