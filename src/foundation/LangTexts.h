@@ -407,7 +407,9 @@ String GetLangText(Integer Group, Integer Index, bool AddColon = false);
     X(SavedSelectionsFull, 565) \
     X(DocumentPicturesFull, 566) \
     X(TransformOverPixelLimit, 567) \
-    X(PictureWouldPassLimit, 568)
+    X(PictureWouldPassLimit, 568) \
+    X(DocumentCutShort, 580) \
+    X(PictureNotItsDocument, 581)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \
