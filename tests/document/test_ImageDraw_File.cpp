@@ -593,6 +593,16 @@ TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
             return Image;
         };
     };
+    // The document file's texts changed as Change says, then the picture replaced.
+    const auto Retrailed = [&](std::function<void(TTrailer&)> Change, uint32_t Seed) {
+        return [=](const String& Image) {
+            TTrailer T;
+            ReadTrailer(FileBytes(Image + u".vuxa"), T);
+            Change(T);
+            WriteFileBytes(Image + u".vuxa", TrailerBytes(T));
+            return Replace(Seed, 96, 80)(Image);
+        };
+    };
     const Case Cases[] = {
         {"opened again", [](const String& Image) { return Image; }, false},
         {"both copied elsewhere",
@@ -628,23 +638,14 @@ TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
         // Saved again by a writer that kept the cells it read without knowing
         // them: the record was not written with this table, and holds for nothing.
         {"replaced, the document file saved by a writer that kept another's record",
-         [&](const String& Image) {
-             TTrailer T;
-             ReadTrailer(FileBytes(Image + u".vuxa"), T);
-             T.Table.GetProp(18)->SetText(u"34");
-             WriteFileBytes(Image + u".vuxa", TrailerBytes(T));
-             return Replace(80, 96, 80)(Image);
-         },
-         false},
+         Retrailed([](TTrailer& T) { T.Table.GetProp(18)->SetText(u"34"); }, 80), false},
         // Written before records were kept.
         {"replaced, the document file recording no picture",
-         [&](const String& Image) {
-             TTrailer T;
-             ReadTrailer(FileBytes(Image + u".vuxa"), T);
-             for (Integer Cell : {13, 14, 15}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
-             WriteFileBytes(Image + u".vuxa", TrailerBytes(T));
-             return Replace(81, 96, 80)(Image);
-         },
+         Retrailed(
+             [](TTrailer& T) {
+                 for (Integer Cell : {13, 14, 15}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
+             },
+             81),
          false},
     };
     auto Restore = ScopeExit([] { LangColumn = 2; });
