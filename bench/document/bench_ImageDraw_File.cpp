@@ -132,6 +132,26 @@ void BM_ReopenDocument(benchmark::State& State)
 }
 BENCHMARK(BM_ReopenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What reopening adds to make sure the image file is the one its document
+// file was saved with: its size and the CRC-32 of its bytes, over an image
+// file as large as the raster's 24-bit bytes (a photograph's PNG is smaller).
+// Compare with BM_ReopenDocument.
+void BM_PictureFileIdentity(benchmark::State& State)
+{
+    const String Name = GetTempDirectory() + u"lm_bench_identity.bin";
+    {
+        std::string Bytes(size_t(W) * H * 3, '\0');
+        std::mt19937 Random(9);
+        for (char& C : Bytes) C = static_cast<char>(Random());
+        TFileStream File(Name, fmCreate);
+        File.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    }
+    for (auto _ : State) benchmark::DoNotOptimize(PictureFileIdentity(Name).Crc);
+    State.counters["file_MB"] = static_cast<double>(FileSizeOf(Name)) / 1e6;
+    DeleteFile(Name);
+}
+BENCHMARK(BM_PictureFileIdentity)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_InflateRaster(benchmark::State& State)
 {
     TFixture& F = Fixture();

@@ -14,8 +14,11 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <future>
 #include <system_error>
 #include <thread>
+
+#include <libdeflate.h>
 
 #include "document/GuidesAndRuler.h"
 #include "document/ImageDrawHooks.h"
@@ -42,6 +45,9 @@ struct TDocumentParts : TDocumentContent {
     std::vector<std::unique_ptr<TCustomBitmap32>> Pictures;
     // The file-information version as stored (before migration).
     Integer Version = 0;
+    // The CRC-32 of the object table's bytes as read (a document file of the
+    // current layout), which the file information's picture record names.
+    uint32_t TableCrc = 0;
 };
 
 namespace {
@@ -445,6 +451,8 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     auto Need = [&](bool Ok) {
         if (!Ok) Damaged(MainText::DocumentShorter);
     };
+    // Every length is checked against the bytes it claims first: a file
+    // that lost its end says so, not that a part passes a limit.
     // The table texts at the end.
     Int64 TextsStart;  // where the saved-selections block ends
     TTextCoding Coding = TTextCoding::Ansi;
@@ -456,32 +464,38 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         if (ReadInt32At(In, N - 4) == CurrentLayoutMark) {
             Need(N >= 12);
             const Int64 L1 = ReadInt32At(In, N - 8);
-            CheckTextLength(L1, TStoredTable::FileInfo);
             Need(L1 >= 0 && L1 <= N - 12);
+            CheckTextLength(L1, TStoredTable::FileInfo);
             FileText = PwdDecryptStr(BytesText(ReadBytesAt(In, N - 8 - L1, L1), false), String());
             if (FileText.empty()) Damaged(MainText::DocumentFileNotDeciphered);
             const Int64 L2 = ReadInt32At(In, N - 12 - L1);
-            CheckTextLength(L2, TStoredTable::Objects);
             Need(L2 >= 0 && L2 <= N - 12 - L1);
+            CheckTextLength(L2, TStoredTable::Objects);
             TableBytes = ReadBytesAt(In, N - 12 - L1 - L2, L2);
+            Parts.TableCrc = libdeflate_crc32(0, TableBytes.data(), TableBytes.size());
             TextsStart = N - 12 - L1 - L2;
         } else {
+            // Without the mark: a file of the older layout, or one that lost
+            // its end. Its last int32 must then lead to an object table,
+            // which every writer began with its properties.
             OldLayout = true;
             const Int64 L2 = ReadInt32At(In, N - 4);
+            Need(L2 > 0 && L2 <= N - 4);
+            In.SetPosition(N - 4 - L2);
+            if (In.ReadValue<char>() != '#') Damaged(MainText::DocumentCutShort);
             CheckTextLength(L2, TStoredTable::Objects);
-            Need(L2 >= 0 && L2 <= N - 4);
             TableBytes = ReadBytesAt(In, N - 4 - L2, L2);
             TextsStart = N - 4 - L2;
         }
     } else {
         Need(N >= 8);
         const Int64 L1 = ReadInt32At(In, N - 4);
-        CheckTextLength(L1, TStoredTable::FileInfo);
         Need(L1 >= 0 && L1 <= N - 8);
+        CheckTextLength(L1, TStoredTable::FileInfo);
         FileText = CodedText(ReadBytesAt(In, N - 4 - L1, L1), TTextCoding::ByContent);
         const Int64 L2 = ReadInt32At(In, N - 8 - L1);
-        CheckTextLength(L2, TStoredTable::Objects);
         Need(L2 >= 0 && L2 <= N - 8 - L1);
+        CheckTextLength(L2, TStoredTable::Objects);
         TableBytes = ReadBytesAt(In, N - 8 - L1 - L2, L2);
         TextsStart = N - 8 - L1 - L2;
     }
@@ -518,8 +532,8 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
 
     // The saved selections, just before the texts.
     const Int64 S = SizeOf(P, Prop::SelectionSize);
-    CheckTextLength(S, TStoredTable::Selections);
     Need(S <= TextsStart);
+    CheckTextLength(S, TStoredTable::Selections);
     const Int64 BlocksEnd = TextsStart - S;
     if (S > 0) {
         const String Text = CodedText(ReadBytesAt(In, BlocksEnd, S), Coding);
@@ -657,7 +671,7 @@ void FlattenOnto(TCustomBitmap32& Dst, TCustomBitmap32& Src, TColor32 Background
 // ---------------------------------------------------------------------------
 // Writing
 
-void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
+void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureFileIdentity()>& Picture)
 {
     // Both layouts store their texts as UTF-8 now (the file with the version that says so).
     const bool Utf8 = true;
@@ -712,6 +726,13 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile)
     TRow& Info = FileInfoRow(*FDoc.FileDT());
     if (AsFile) {
         SetInt(Info, FileCell::Version, SavedVersion);
+        // The image file this document file goes with, and the table beside it.
+        const TPictureFileIdentity Image = Picture ? Picture() : TPictureFileIdentity{};
+        const bool Recorded = Image.Size >= 0;
+        SetText(Info, FileCell::PictureBytes, Recorded ? IntToStr(Image.Size) : String());
+        SetText(Info, FileCell::PictureCrc, Recorded ? UIntToStr(Image.Crc) : String());
+        SetText(Info, FileCell::TableCrc,
+                Recorded ? UIntToStr(libdeflate_crc32(0, Table.data(), Table.size())) : String());
         const String Enciphered = PwdEncryptStrRandom(FDoc.FileDT()->ToString(true), String());
         if (Enciphered.empty()) Damaged(MainText::DocumentFileNotEnciphered);
         WriteInt32(Out, WriteBytes(Out, TextBytes(Enciphered, false)));
@@ -758,9 +779,14 @@ bool TDocumentFile::Save()
     SetInt(Info, FileCell::BitsPerPixel, Bits);
     try {
         std::exception_ptr FileFailure;
+        // The document file ends with what identifies the image file written
+        // beside it: its writer waits for that at its end, when the image is written.
+        std::promise<TPictureFileIdentity> ImageWritten;
+        std::shared_future<TPictureFileIdentity> Image = ImageWritten.get_future().share();
         const auto WriteFile = [&] {
             try {
-                SaveFileAtomically(FileTemp, [this](TStream* Out) { WriteDocument(*Out, true); });
+                SaveFileAtomically(FileTemp,
+                                   [&](TStream* Out) { WriteDocument(*Out, true, [&] { return Image.get(); }); });
             } catch (...) {
                 FileFailure = std::current_exception();
             }
@@ -775,7 +801,9 @@ bool TDocumentFile::Save()
         }
         try {
             ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
+            ImageWritten.set_value(WithFile ? PictureFileIdentity(ImageTemp) : TPictureFileIdentity{});
         } catch (...) {
+            ImageWritten.set_exception(std::current_exception());
             if (FileWriter.joinable()) FileWriter.join();
             throw;
         }
@@ -803,8 +831,14 @@ bool TDocumentFile::Save()
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
         }
         if (HadFile) DeleteFile(FileBackup);
-    } else if (!RenameFileReplacing(ImageTemp, FFileName)) {
-        throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
+    } else {
+        if (!RenameFileReplacing(ImageTemp, FFileName))
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
+        // A document file beside goes with the picture that was there: left
+        // in place, it would be read for the new one, or an older name of it
+        // moved into place. It is kept aside.
+        for (const String& Name : {SidecarName(FFileName), OlderSidecarName(FFileName), OldestSidecarName(FFileName)})
+            if (FileExists(Name)) MoveSidecarAside(Name);
     }
     // Saved: the document is unchanged again.
     FDoc.MarkSaved();
@@ -905,6 +939,60 @@ void TDocumentFile::DropReadDocument()
     FDoc.TakeContent(TDocumentContent{});
 }
 
+TPictureFileIdentity PictureFileIdentity(const String& Name)
+{
+    TPictureFileIdentity Id;
+    try {
+        TFileStream File(Name, fmOpenRead | fmShareDenyWrite);
+        std::vector<uint8_t> Buffer(size_t(1) << 20);
+        uint32_t Crc = 0;
+        Int64 Size = 0;
+        for (;;) {
+            const Integer Got = File.Read(Buffer.data(), static_cast<Integer>(Buffer.size()));
+            if (Got <= 0) break;
+            Crc = libdeflate_crc32(Crc, Buffer.data(), static_cast<size_t>(Got));
+            Size += Got;
+        }
+        Id.Size = Size;
+        Id.Crc = Crc;
+    } catch (const EStreamError&) {
+        Id.Size = -1;
+    }
+    return Id;
+}
+
+String MoveSidecarAside(const String& Name)
+{
+    for (Integer K = 1; K <= 1000; ++K) {
+        const String Aside = Name + u".old" + (K == 1 ? String() : IntToStr(K));
+        if (FileExists(Aside)) continue;
+        if (RenameFile(Name, Aside)) return Aside;
+        if (!FileExists(Name)) break;
+    }
+    return Name;
+}
+
+namespace {
+// Whether the image file on disk is the one the document file (its file
+// information Info, its object table's CRC TableCrc) was saved with. A
+// document file without a record of its own (written before records were
+// kept, or by a writer that kept another's) is taken as before.
+bool SavedWithAnotherPicture(const TRow& Info, uint32_t TableCrc, const String& ImageFile)
+{
+    Int64 Size = 0, Crc = 0, Table = 0;
+    if (!TryStrToInt64(Trim(TextOf(Info, FileCell::PictureBytes)), Size) ||
+        !TryStrToInt64(Trim(TextOf(Info, FileCell::PictureCrc)), Crc) ||
+        !TryStrToInt64(Trim(TextOf(Info, FileCell::TableCrc)), Table) || Table != Int64(TableCrc))
+        return false;
+    // The size alone tells most replaced pictures, without reading them.
+    const Int64 OnDisk = FileSizeOf(ImageFile);
+    if (OnDisk < 0) return false;
+    if (OnDisk != Size) return true;
+    const TPictureFileIdentity Now = PictureFileIdentity(ImageFile);
+    return Now.Size >= 0 && (Now.Size != Size || Int64(Now.Crc) != Crc);
+}
+}  // namespace
+
 bool TDocumentFile::LoadSidecar()
 {
     // A document file of an older name is moved into place; a move whose
@@ -921,6 +1009,10 @@ bool TDocumentFile::LoadSidecar()
             TFileStream File(FProfile, fmOpenRead | fmShareDenyWrite);
             ParseDocument(File, true, Parts);
         }
+        if (SavedWithAnotherPicture(FileInfoRow(*Parts.FileDT), Parts.TableCrc, FFileName)) {
+            FStaleSidecar = true;
+            return false;
+        }
         // Selections are not restored from a document file.
         if (Parts.DT->ItemCount() > 0 && KindOf(*Parts.DT->GetItem(Parts.DT->ItemCount() - 1)) == shSelection)
             Parts.DT->RemoveItemByIndex(Parts.DT->ItemCount() - 1);
@@ -931,6 +1023,14 @@ bool TDocumentFile::LoadSidecar()
         FDoc.SetMsgString(Format(GetLangText(MainText::DocumentNotRead), {FProfile, Reason(E)}));
         return false;
     }
+}
+
+void TDocumentFile::SetStaleSidecarAside()
+{
+    if (!FStaleSidecar) return;
+    FStaleSidecar = false;
+    const String Aside = MoveSidecarAside(FProfile);
+    FDoc.SetMsgString(Format(GetLangText(MainText::PictureNotItsDocument), {FFileName, Aside}));
 }
 
 void TDocumentFile::LoadDocumentStream(TStream& Stream)

@@ -4,6 +4,8 @@
 // original image.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Component/Raster32/Ras32.h"
@@ -41,10 +43,29 @@ void CheckRoomForObjects(const TDataTable& Objects, Integer Count);
 // take the picture objects beyond what the document's file is read with.
 void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels);
 
-// File-information cells of row 0.
+// File-information cells of row 0 (a row of twenty cells). A document file
+// records the image file it was saved with: its byte size, the CRC-32 of its
+// bytes, and the CRC-32 of the object table written beside them (a writer
+// that keeps cells it does not know, as earlier versions do, writes another
+// table: the record is then not its own and holds for nothing).
 namespace FileCell {
-constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12;
+constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12,
+                  PictureBytes = 13, PictureCrc = 14, TableCrc = 15;
 }
+
+// What identifies an image file's content: its byte size and the CRC-32 of
+// its bytes (a copy has the same; another picture of the same name has not).
+struct TPictureFileIdentity {
+    Int64 Size = -1;
+    uint32_t Crc = 0;
+};
+// The identity of the file Name; Size -1 when it cannot be read.
+TPictureFileIdentity PictureFileIdentity(const String& Name);
+
+// Moves the document file Name aside, kept, to the first free name of
+// Name + ".old", Name + ".old2", ...: no reader takes it for the image's
+// any more. Returns where it went (Name itself when it could not be moved).
+String MoveSidecarAside(const String& Name);
 
 // What the document file reader parsed (DocumentFile.cpp).
 struct TDocumentParts;
@@ -120,7 +141,13 @@ public:
     // moving a document file of an older name into place); false when there
     // is none or it is damaged: then nothing of it is kept and MsgString says
     // why. LoadDocumentStream raises EImageDraw for a damaged stream.
+    // A document file that records another image file than the one on disk
+    // (the image was replaced since) is not read either: LoadSidecar returns
+    // false, and once the document opened the image alone, SetStaleSidecarAside
+    // moves that file to a free name beside it (kept, never deleted) and says
+    // so in MsgString; it does nothing after any other reading.
     bool LoadSidecar();
+    void SetStaleSidecarAside();
     void LoadDocumentStream(TStream& Stream);
     bool NotSaveDataFile() const { return FNotSaveDataFile; }
     void SetNotSaveDataFile(bool Value) { FNotSaveDataFile = Value; }
@@ -134,12 +161,15 @@ public:
 private:
     // Writes the document layout into Out (AsFile: the document file, else
     // the document stream), and takes over what a reader parsed.
-    void WriteDocument(TStream& Out, bool AsFile);
+    // A document file records the image file Picture gives (waiting for
+    // it: the image is written beside the document file at the same time).
+    void WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureFileIdentity()>& Picture = {});
     void AdoptDocument(TDocumentParts& Parts);
     void DropReadDocument();
 
     TFileDocument& FDoc;
     bool FNotSaveDataFile = false;
+    bool FStaleSidecar = false;
     String FFileName;
     TImageFormat FFileType = ifUnknown;
     String FProfile;

@@ -241,6 +241,9 @@ TImageDraw::TImageDraw(TImageDrawView* AOwner, TImageDrawOptions Options)
             if (!T && HasTransparentPixels(*FSrcBmp)) FDT->GetProp(ObjProp::CanvasTransparent)->SetAsBool(true);
             FOriBmp = CopyOf(FSrcBmp.get());
             FRasterIsOriginal = true;
+            // Opened as it is on disk: a document file saved with another
+            // picture goes aside, and the user hears of it.
+            FFile->SetStaleSidecarAside();
         }
     } else if (Options.FromClipboard) {
         // A new picture is held to the picture limit on every road (the

@@ -428,6 +428,8 @@ String Counted(const String& Label, Integer Count);
     X(DocumentPicturesFull, 566) \
     X(TransformOverPixelLimit, 567) \
     X(PictureWouldPassLimit, 568) \
+    X(DocumentCutShort, 580) \
+    X(PictureNotItsDocument, 581) \
     X(PictureObjectsFull, 590) \
     X(ClipboardPictureTooLarge, 591)
 

@@ -29,16 +29,18 @@ Integer ZoomToTrack(Integer Percent)
 
 Integer TrackToZoom(Integer Position) { return Position <= 100 ? Position : Position * 15 - 1400; }
 
-Integer FitZoom(Integer ViewWidth, Integer ViewHeight, Integer BitmapWidth, Integer BitmapHeight)
+Integer FitZoom(Integer ViewWidth, Integer ViewHeight, Integer BitmapWidth, Integer BitmapHeight, Integer Margin)
 {
     // A view not laid out yet (or minimised) has no side to fit to.
     if (ViewWidth <= 0 || ViewHeight <= 0 || BitmapWidth <= 0 || BitmapHeight <= 0) return 100;
-    const double ViewRatio = static_cast<double>(ViewWidth) / ViewHeight;
-    const double BitmapRatio = static_cast<double>(BitmapWidth) / BitmapHeight;
-    double Factor = ViewRatio >= BitmapRatio ? static_cast<double>(ViewHeight) / BitmapHeight
-                                             : static_cast<double>(ViewWidth) / BitmapWidth;
-    Factor = std::clamp(Factor, 0.01, 16.0);
-    return static_cast<Integer>(std::nearbyint(Factor * 100));
+    const Integer W = std::max(ViewWidth - 2 * std::max(Margin, 0), 1);
+    const Integer H = std::max(ViewHeight - 2 * std::max(Margin, 0), 1);
+    const double Factor = std::min(static_cast<double>(W) / BitmapWidth, static_cast<double>(H) / BitmapHeight);
+    // Down to a whole percent: rounded up, the picture would pass the view.
+    Integer Percent = std::clamp(static_cast<Integer>(std::floor(Factor * 100 + 1e-9)), MinZoom, MaxZoom);
+    const auto Shown = [](Integer Side, Integer P) { return static_cast<Integer>(std::nearbyint(Side * (P / 100.0))); };
+    while (Percent > MinZoom && (Shown(BitmapWidth, Percent) > W || Shown(BitmapHeight, Percent) > H)) --Percent;
+    return Percent;
 }
 
 TWheelAction WheelActionFor(Integer Mode, Integer BitmapHeight, Integer ViewportHeight, Integer OverSize)

@@ -23,9 +23,12 @@ Integer ZoomToTrack(Integer Percent);
 Integer TrackToZoom(Integer Position);
 
 // The zoom in percent that fits a BitmapWidth x BitmapHeight picture into a
-// ViewWidth x ViewHeight view by its tighter side, 1 to 1600. A view or
-// picture without area (a side of 0 or less) leaves the zoom at 100.
-Integer FitZoom(Integer ViewWidth, Integer ViewHeight, Integer BitmapWidth, Integer BitmapHeight);
+// ViewWidth x ViewHeight view by its tighter side, 1 to 1600: the largest
+// whole percent at which the picture, drawn at its rounded size, and Margin
+// pixels clear on every side of it (where the canvas handles are drawn) lie
+// within the view; never one that cuts an edge off. A view or picture
+// without area (a side of 0 or less) leaves the zoom at 100.
+Integer FitZoom(Integer ViewWidth, Integer ViewHeight, Integer BitmapWidth, Integer BitmapHeight, Integer Margin = 0);
 
 // What a wheel notch over the canvas does. Mode: 0 automatic (zoom while the
 // scaled picture fits the view's height, else scroll), 1 scroll, 2 zoom.

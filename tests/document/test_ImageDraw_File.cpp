@@ -8,6 +8,8 @@
 #include <functional>
 #include <random>
 
+#include <libdeflate.h>
+
 #include "AnsiCodePage.h"
 #include "ChineseText.h"
 #include "DocumentFileHooks.h"
@@ -320,6 +322,16 @@ TEST_F(DocumentFile, TheFileLiesWhereTheLayoutSays)
     EXPECT_EQ(Info.GetItem(0)->GetItem(0)->Text(), u"18");
     EXPECT_EQ(Info.GetItem(0)->GetItem(9)->Text(), u"24");
     const Int64 L2 = Int(N - 12 - L1);
+    // The picture it goes with, recorded within the table's five rows of
+    // twenty cells that earlier versions read (and carry over unread): the
+    // image file's size and CRC-32, and the CRC-32 of the table beside it.
+    ASSERT_EQ(Info.ItemCount(), 5);
+    for (Integer i = 0; i < 5; ++i) EXPECT_EQ(Info.GetItem(i)->ItemCount(), 20);
+    const RawByteString ImageBytes = FileBytes(Image), TableBytes = F.substr(N - 12 - L1 - L2, L2);
+    EXPECT_EQ(Info.GetItem(0)->GetItem(13)->Text(), IntToStr(static_cast<Int64>(ImageBytes.size())));
+    EXPECT_EQ(Info.GetItem(0)->GetItem(14)->Text(), UIntToStr(libdeflate_crc32(0, ImageBytes.data(), ImageBytes.size())));
+    EXPECT_EQ(Info.GetItem(0)->GetItem(15)->Text(), UIntToStr(libdeflate_crc32(0, TableBytes.data(), TableBytes.size())));
+    for (Integer i : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19}) EXPECT_EQ(Info.GetItem(0)->GetItem(i)->Text(), String());
     TDataTable Table;
     Table.Init(UTF8ToString(F.substr(N - 12 - L1 - L2, L2)));
     const TRow& P = *Table.PropertyRow();
@@ -535,6 +547,178 @@ TEST_F(DocumentFile, DocumentFilesOfTheOlderNamesMoveIntoPlace)
     WriteFileBytes(Image + u".vuxa", Bytes);
     EXPECT_EQ(Open(Image)->DT()->ItemCount(), 1);
     EXPECT_EQ(FileBytes(Image + u".qelm"), "old");
+}
+
+// ---- The picture a document file goes with
+
+// The file information and table of a document file, to change and write back.
+struct TTrailer {
+    RawByteString Blocks;  // everything before the object table
+    TDataTable Table, Info;
+};
+void ReadTrailer(const RawByteString& F, TTrailer& T)
+{
+    const size_t N = F.size();
+    int32_t L1, L2;
+    std::memcpy(&L1, F.data() + N - 8, 4);
+    std::memcpy(&L2, F.data() + N - 12 - L1, 4);
+    T.Info.Init(PwdDecryptStr(AnsiToString(F.substr(N - 8 - L1, static_cast<size_t>(L1))), String()));
+    T.Table.Init(UTF8ToString(F.substr(N - 12 - L1 - L2, static_cast<size_t>(L2))));
+    T.Blocks = F.substr(0, N - 12 - L1 - L2);
+}
+RawByteString TrailerBytes(TTrailer& T)
+{
+    const RawByteString Table = UTF8Encode(T.Table.ToString(true));
+    const RawByteString Info = StringToAnsi(PwdEncryptStrRandom(T.Info.ToString(true), String()));
+    return T.Blocks + Table + Int32Bytes(static_cast<int32_t>(Table.size())) + Info +
+           Int32Bytes(static_cast<int32_t>(Info.size())) + Int32Bytes(999999999);
+}
+
+// A document file opens with the picture it was saved with, or a copy of the
+// two: a picture replaced since by another (same name, other content) opens
+// as it is on disk, without the objects, and its document file goes aside
+// (kept, never deleted) with a word to the user; saving then writes the
+// picture as the user sees it. Document files that record no picture of
+// their own open as they always did.
+TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
+{
+    struct Case {
+        const char* Name;
+        // Done to the saved picture Image and its document file; returns the
+        // picture to open.
+        std::function<String(const String& Image)> Change;
+        bool Aside;  // the picture opens alone, the document file goes aside
+    };
+    const auto Replace = [](uint32_t Seed, Integer W, Integer H) {
+        return [=](const String& Image) {
+            Picture(W, H, Seed)->SaveToFile(Image, true);
+            return Image;
+        };
+    };
+    // The document file's texts changed as Change says, then the picture replaced.
+    const auto Retrailed = [&](std::function<void(TTrailer&)> Change, uint32_t Seed) {
+        return [=](const String& Image) {
+            TTrailer T;
+            ReadTrailer(FileBytes(Image + u".vuxa"), T);
+            Change(T);
+            WriteFileBytes(Image + u".vuxa", TrailerBytes(T));
+            return Replace(Seed, 96, 80)(Image);
+        };
+    };
+    const Case Cases[] = {
+        {"opened again", [](const String& Image) { return Image; }, false},
+        {"both copied elsewhere",
+         [](const String& Image) {
+             const String Copy = ExtractFilePath(Image) + u"copy of " + ExtractFileName(Image);
+             WriteFileBytes(Copy, FileBytes(Image));
+             WriteFileBytes(Copy + u".vuxa", FileBytes(Image + u".vuxa"));
+             return Copy;
+         },
+         false},
+        {"its document file under the older name",
+         [](const String& Image) {
+             RenameFile(Image + u".vuxa", Image + u".qelm");
+             return Image;
+         },
+         false},
+        {"replaced by another picture of its size", Replace(77, 96, 80), true},
+        {"replaced by a picture of another size", Replace(78, 50, 40), true},
+        {"one byte of the picture changed",
+         [](const String& Image) {
+             RawByteString B = FileBytes(Image);
+             B[B.size() - 7] = static_cast<char>(B[B.size() - 7] ^ 1);
+             WriteFileBytes(Image, B);
+             return Image;
+         },
+         true},
+        {"replaced, its document file under the older name",
+         [&](const String& Image) {
+             RenameFile(Image + u".vuxa", Image + u".qelm");
+             return Replace(79, 96, 80)(Image);
+         },
+         true},
+        // Saved again by a writer that kept the cells it read without knowing
+        // them: the record was not written with this table, and holds for nothing.
+        {"replaced, the document file saved by a writer that kept another's record",
+         Retrailed([](TTrailer& T) { T.Table.GetProp(18)->SetText(u"34"); }, 80), false},
+        // Written before records were kept.
+        {"replaced, the document file recording no picture",
+         Retrailed(
+             [](TTrailer& T) {
+                 for (Integer Cell : {13, 14, 15}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
+             },
+             81),
+         false},
+    };
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    Integer Index = 0;
+    for (const Case& C : Cases)
+        for (Integer Column : {2, 0}) {
+            SCOPED_TRACE(std::string(C.Name) + (Column == 0 ? " (Chinese)" : ""));
+            LangColumn = Column;
+            for (const String& F : FilesIn()) DeleteFile(Folder + F);
+            const String Image = Folder + u"p" + IntToStr(Index++) + u".png";
+            auto Doc = OpenNew(Image, 96, 80, 1);
+            Populate(*Doc);
+            ASSERT_TRUE(Doc->File().Save());
+            const std::vector<String> Saved = Contents(*Doc);
+            Doc.reset();
+            const RawByteString SavedFile = FileBytes(Image + u".vuxa");
+            const String Opened = C.Change(Image);
+            TCustomBitmap32 Picture;
+            Picture.LoadFromFile(Opened);
+            auto Again = Open(Opened);
+            if (!C.Aside) {
+                // Every object and selection (the properties, which one case changed, aside).
+                EXPECT_EQ(Again->MsgString(), String());
+                std::vector<String> Now = Contents(*Again);
+                EXPECT_EQ(std::vector<String>(Now.begin(), Now.end() - 1),
+                          std::vector<String>(Saved.begin(), Saved.end() - 1));
+                continue;
+            }
+            // As it is on disk, nothing of the document file.
+            EXPECT_TRUE(SamePixels(Again->SrcBmp(), &Picture));
+            EXPECT_EQ(Again->DT()->ItemCount(), 0);
+            EXPECT_EQ(Again->SelectionDT()->ItemCount(), 0);
+            const String Aside = Image + u".vuxa.old";
+            EXPECT_EQ(Again->MsgString(), Format(GetLangText(MainText::PictureNotItsDocument), {Image, Aside}));
+            if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Again->MsgString()), "");
+            EXPECT_EQ(FilesIn(), (std::vector<String>{ExtractFileName(Image), ExtractFileName(Aside)}));
+            EXPECT_EQ(FileBytes(Aside), SavedFile);
+            // Saved as it shows, it opens so again; the picture is the one on disk.
+            ASSERT_TRUE(Again->File().Save());
+            EXPECT_EQ(Open(Image)->MsgString(), String());
+            // Replaced once more: the first name aside is taken, the next is free.
+            Replace(90, 96, 80)(Image);
+            EXPECT_EQ(Open(Image)->MsgString(),
+                      Format(GetLangText(MainText::PictureNotItsDocument), {Image, Image + u".vuxa.old2"}));
+            EXPECT_EQ(FileBytes(Aside), SavedFile);
+        }
+}
+
+// A save that writes the picture alone (no document file) leaves no
+// document file beside it to be read with the new picture, under any of its
+// names: each is kept aside.
+TEST_F(DocumentFile, ASaveWithoutTheDocumentFileSetsTheOldOneAside)
+{
+    const String Image = Folder + u"n.png";
+    auto Doc = OpenNew(Image, 40, 30, 3);
+    Populate(*Doc);
+    ASSERT_TRUE(Doc->File().Save());
+    const RawByteString SavedFile = FileBytes(Image + u".vuxa");
+    WriteFileBytes(Image + u".qelm", "older");
+    WriteFileBytes(Folder + u"n.qelm", "oldest");
+    Doc->File().SetNotSaveDataFile(true);
+    Doc->SrcBmp()->Clear(0xFF00FF00);
+    Doc->Draw();
+    ASSERT_TRUE(Doc->File().Save());
+    EXPECT_EQ(FilesIn(), (std::vector<String>{u"n.png", u"n.png.qelm.old", u"n.png.vuxa.old", u"n.qelm.old"}));
+    EXPECT_EQ(FileBytes(Image + u".vuxa.old"), SavedFile);
+    EXPECT_EQ(FileBytes(Image + u".qelm.old"), "older");
+    EXPECT_EQ(FileBytes(Folder + u"n.qelm.old"), "oldest");
+    auto Again = Open(Image);
+    EXPECT_EQ(Again->MsgString(), String());
+    EXPECT_EQ(Again->DT()->ItemCount(), 0);
 }
 
 TEST_F(DocumentFile, ChineseNamesSurviveOnEveryCodePage)
@@ -858,6 +1042,42 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
         }
 }
 
+// A document file that lost its end, at any length: the reason says it is
+// cut short or damaged, never that a part of it passes a limit (the last 12
+// bytes cut once read as an object table of more than 32 MB).
+TEST_F(DocumentFile, ADocumentFileCutShortSaysSo)
+{
+    const String Image = Folder + u"cut.png";
+    auto Doc = OpenNew(Image, 30, 20, 14);
+    Populate(*Doc);
+    ASSERT_TRUE(Doc->File().Save());
+    Doc.reset();
+    const RawByteString Good = FileBytes(Image + u".vuxa");
+    const size_t N = Good.size();
+    // Every length near the end (the trailer, the file information, the
+    // table), then a sample through the picture blocks.
+    std::vector<size_t> Lengths;
+    for (size_t Cut = 1; Cut <= std::min<size_t>(N, 700); ++Cut) Lengths.push_back(N - Cut);
+    for (size_t At = 0; At + 700 < N; At += std::max<size_t>(1, N / 97)) Lengths.push_back(At);
+    const MainText Damage[] = {MainText::DocumentShorter, MainText::DocumentCutShort, MainText::DocumentPictureDamaged,
+                               MainText::DocumentLengthDamaged, MainText::DocumentFileNotDeciphered};
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (Integer Column : {2, 0}) {
+        LangColumn = Column;
+        for (size_t Length : Lengths) {
+            // In Chinese, the trailer's cuts.
+            if (Column == 0 && Length + 16 < N) continue;
+            SCOPED_TRACE("cut to " + std::to_string(Length) + " of " + std::to_string(N) +
+                         (Column == 0 ? " (Chinese)" : ""));
+            WriteFileBytes(Image + u".vuxa", Good.substr(0, Length));
+            const String Said = Open(Image)->MsgString();
+            bool Damaged = false;
+            for (MainText T : Damage) Damaged = Damaged || Said.find(GetLangText(T)) != String::npos;
+            EXPECT_TRUE(Damaged) << UTF8Encode(Said);
+        }
+    }
+}
+
 // Picture objects each within the largest picture but together beyond what
 // a document takes: refused from their headers, before any is inflated (the
 // blocks hold the headers alone, so reading one would fail otherwise).
@@ -925,7 +1145,8 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
         {"100000 empty rows", String(99999, u'|'), String(), 0, u"more than 10000 objects"},
         {"a row of three million cells", String(3000000, u','), String(), 0, u"cells"},
         {"10001 saved selections", String(), Rows(10001, u"s,1.1.2.2,0,0"), 0, u"more than 10000 saved selections"},
-        {"a table claiming 2 GB", Rows(1, Object), String(), 0x7FFFFFF0, u"larger than 33554432 bytes"},
+        // A length beyond the file is the file's fault, whatever it claims.
+        {"a table claiming 2 GB", Rows(1, Object), String(), 0x7FFFFFF0, u"shorter than its lengths say"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -953,6 +1174,21 @@ TEST_F(DocumentFile, TablesBeyondTheLimitsAreRefusedNamingTheLimit)
             EXPECT_EQ(Opened->DT()->ItemCount(), 0);
             EXPECT_EQ(Opened->SelectionDT()->ItemCount(), 0);
         }
+    }
+    // A table that is there, past the limit, is refused naming it before it is read.
+    {
+        const Int64 Over = (Int64(32) << 20) + 1;
+        TStoredDocument F;
+        F.Src = Zlib(BitmapStream(*Picture(4, 3, 5)));
+        F.FileInfo = FileInfoText(u"17");
+        const RawByteString Small = StoredDocumentBytes(F);
+        int32_t L1, L2;
+        std::memcpy(&L1, Small.data() + Small.size() - 8, 4);
+        std::memcpy(&L2, Small.data() + Small.size() - 12 - L1, 4);
+        const size_t TableAt = Small.size() - 12 - L1 - L2;
+        WriteFileBytes(Image + u".vuxa", Small.substr(0, TableAt) + RawByteString(static_cast<size_t>(Over), '#') +
+                                             Int32Bytes(static_cast<int32_t>(Over)) + Small.substr(Small.size() - 8 - L1));
+        EXPECT_NE(Open(Image)->MsgString().find(u"larger than 33554432 bytes"), String::npos);
     }
 }
 

@@ -51,6 +51,27 @@ TEST(ZoomSteps, FitTakesTheTighterSideWithinTheLimits)
         EXPECT_EQ(FitZoom(C.Vw, C.Vh, C.Bw, C.Bh), C.Percent) << C.Vw << "x" << C.Vh << " " << C.Bw << "x" << C.Bh;
 }
 
+// The fit never cuts an edge: the percent goes down to a whole one, and the
+// margin for the canvas handles stays clear on every side.
+TEST(ZoomSteps, FitShowsTheWholePictureAndItsMargin)
+{
+    struct {
+        Integer Vw, Vh, Bw, Bh, Margin, Percent;
+    } const Cases[] = {
+        {900, 545, 6000, 5000, 0, 10},   // 10.9 %: 11 % would be 550 rows in 545
+        {900, 550, 6000, 5000, 0, 11},   // exactly
+        {900, 566, 6000, 5000, 8, 11},   // 550 rows and 8 above and below
+        {900, 565, 6000, 5000, 8, 10},
+        {666, 900, 6000, 5000, 3, 11},   // by the width
+        {40, 40, 6000, 5000, 30, 1},     // no room at all: the lowest zoom
+        {500, 500, 1000, 500, 0, 50},
+    };
+    for (const auto& C : Cases) {
+        const Integer P = FitZoom(C.Vw, C.Vh, C.Bw, C.Bh, C.Margin);
+        EXPECT_EQ(P, C.Percent) << C.Vw << "x" << C.Vh << " " << C.Bw << "x" << C.Bh << " margin " << C.Margin;
+    }
+}
+
 TEST(ZoomSteps, WheelZoomsWhenThePictureFitsOrAsTheModeSays)
 {
     EXPECT_EQ(WheelActionFor(0, 400, 500, 20), TWheelAction::Zoom);

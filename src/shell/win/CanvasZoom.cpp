@@ -184,7 +184,7 @@ void TCanvasZoom::sbFittoWindowClick(TObject*)
 {
     TImageDraw* Doc = FHost.Documents().Live();
     if (!Doc) return;
-    SetZoom(FitZoom(FHost.Image()->Width(), FHost.Image()->Height(), Doc->Width(), Doc->Height()), true);
+    SetZoom(FitZoomIn(*FHost.Image(), *Doc), true);
 }
 
 void TCanvasZoom::sbActualSizeClick(TObject*) { SetZoom(100, true); }

@@ -416,15 +416,27 @@ void TOpenDocuments::ApplyRowView(const TRow& Row)
     }
     // A picture larger than the view fits it as the fit button would fit it
     // (a whole percent), when the settings ask for that; else 100 %.
-    const Integer W = View.Width(), H = View.Height();
+    const TRect Viewport = View.GetViewportRect();
+    const Integer W = Viewport.Width(), H = Viewport.Height();
     if (Choices().FitWhenOpened.Get() && (FDocument->Width() > W || FDocument->Height() > H)) {
-        const Single S = FitZoom(W, H, FDocument->Width(), FDocument->Height()) / 100.0f;
+        const Single S = FitZoomIn(View, *FDocument) / 100.0f;
         View.SetScale(S);
         FDocument->SetScale(S);
     } else {
         View.SetScale(1);
         FDocument->SetScale(1);
     }
+}
+
+Integer FitZoomIn(TImgView32& View, TImageDraw& Document)
+{
+    // The view's margin beyond the picture grows with the zoom: the picture
+    // is fitted with it, as a picture that large.
+    const TRect Viewport = View.GetViewportRect();
+    const TCustomBitmap32* Handle = Document.HandlePictures().CtrBmpW.get();
+    const Integer Over = std::max(View.OverSize(), 0);
+    return FitZoom(Viewport.Width(), Viewport.Height(), Document.Width() + 2 * Over, Document.Height() + 2 * Over,
+                   Handle ? Handle->Width() : 0);
 }
 
 void TOpenDocuments::ShowCaption()

@@ -68,6 +68,12 @@ private:
 class TImgView32;
 class TMainLayout;
 
+// The zoom that shows the whole of Document in View (its scroll bars, its
+// margin beyond the picture and the canvas handles around it left clear):
+// what Fit to Window sets, and what a large picture opens at when the
+// settings ask for it.
+Integer FitZoomIn(TImgView32& View, TImageDraw& Document);
+
 // What the open documents ask of the main window.
 class TOpenDocumentsHost {
 public:

@@ -275,7 +275,7 @@ TEST_F(MainWindowCommands, ZoomButtonsMenuAndWheelChangeTheCanvasScale)
 
     // Fit: a 200 x 100 picture by the view's tighter side.
     ClickControl(Z.sbFittoWindow);
-    const Integer Expected = FitZoom(F->Image()->Width(), F->Image()->Height(), 200, 100);
+    const Integer Expected = FitZoomIn(*F->Image(), *Doc());
     EXPECT_EQ(Z.CurrentZoom(), Expected);
     ClickControl(Z.sbActualSize);
     EXPECT_EQ(Z.CurrentZoom(), 100);

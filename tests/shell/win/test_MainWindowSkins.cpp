@@ -43,6 +43,7 @@
 #include "skin/frame/win/SkinMenus.h"
 #include "shell/win/ToolPanels.h"
 #include "shell/win/CanvasInput.h"
+#include "shell/win/CanvasZoom.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "foundation/HyPresets.h"
 #include "shell/win/ZezavEzazerForm.h"
@@ -1087,6 +1088,81 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
         D->Hide();
         guitest::Pump();
     });
+}
+
+// Fit to Window in the restored window shows the whole of a 6000 x 5000
+// picture with the canvas handles around it, in every window size and skin:
+// its four edges are on the screen. It once fitted the view with its scroll
+// bars and rounded the percent up: 11 % cut the top and bottom off.
+TEST_F(MainWindowSkins, FitToWindowShowsTheWholePictureInEverySizeAndSkin)
+{
+    Open(2);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; }));
+    // A band of its own colour along each edge, wide enough to show at any fit.
+    const TColor32 Top = 0xFFE00000, Bottom = 0xFF0000E0, Left = 0xFF00C000, Right = 0xFFE0E000;
+    {
+        TBitmap32 B;
+        B.SetSize(6000, 5000);
+        B.Clear(0xFF808080);
+        B.FillRectS(0, 0, 6000, 600, Top);
+        B.FillRectS(0, 4400, 6000, 5000, Bottom);
+        B.FillRectS(0, 600, 600, 4400, Left);
+        B.FillRectS(5400, 600, 6000, 4400, Right);
+        SaveBitmap32ToFile(&B, Data / u"large.png", ifPng, 0);
+    }
+    ASSERT_TRUE(Form->Documents().OpenImageFile(Data / u"large.png"));
+    TImgView32* View = Form->Image();
+    TCanvasZoom& Zoom = Form->Zoom();
+    const TSize Sizes[] = {{800, 600}, {1180, 760}, {1024, 700}, {900, 780}, {1280, 720}, {1000, 640}};
+    for (Integer Skin : {0, 1, 2, 3}) {
+        Locale().muSkinItems[Skin]->Click();
+        guitest::Pump();
+        for (const TSize& Size : Sizes) {
+            SCOPED_TRACE(UTF8Encode(Form->SkinData()->SkinName) + " " + std::to_string(Size.cx) + " x " +
+                         std::to_string(Size.cy));
+            Form->SkinForm()->SetWindowState(wsNormal);
+            Form->SetBounds(0, 0, Size.cx, Size.cy);
+            Zoom.SetZoom(100, true);
+            guitest::Pump();
+            // The fit button, by the pointer.
+            const TPoint At = Zoom.sbFittoWindow->ClientToScreen(
+                TPoint{Zoom.sbFittoWindow->Width() / 2, Zoom.sbFittoWindow->Height() / 2});
+            guitest::MovePointer(At);
+            guitest::LeftButton(true);
+            guitest::Pump();
+            guitest::LeftButton(false);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return Zoom.CurrentZoom() != 100; })) << "the fit button took no click";
+            guitest::MovePointer(View->ClientToScreen(TPoint{5, 5}));
+            guitest::Pump();
+            // The picture and its handles lie within what the view shows.
+            const TRect Port = View->GetViewportRect(), Pic = View->GetBitmapRect();
+            TImageDraw& Doc = *Form->Documents().Live();
+            Doc.Overlay().CalcCanvasCtrRects();
+            for (Integer H = 1; H <= 8; ++H) {
+                const TRect R = Doc.Overlay().CanvasCtrRect(H);
+                EXPECT_TRUE(R.Left >= Port.Left && R.Top >= Port.Top && R.Right <= Port.Right && R.Bottom <= Port.Bottom)
+                    << "handle " << H << " at " << R.Left << "," << R.Top << " in a view of " << Port.Right << " x "
+                    << Port.Bottom << " at " << Zoom.CurrentZoom() << " %";
+            }
+            // Each edge on the screen, in its band's colour.
+            const Integer MidX = (Pic.Left + Pic.Right) / 2, MidY = (Pic.Top + Pic.Bottom) / 2;
+            const struct {
+                const char* Edge;
+                TPoint P;
+                TColor32 Want;
+            } Edges[] = {{"top", {MidX, Pic.Top}, Top},
+                         {"bottom", {MidX, Pic.Bottom - 1}, Bottom},
+                         {"left", {Pic.Left, MidY}, Left},
+                         {"right", {Pic.Right - 1, MidY}, Right}};
+            for (const auto& E : Edges) {
+                const bool Inside = E.P.X >= Port.Left && E.P.Y >= Port.Top && E.P.X < Port.Right && E.P.Y < Port.Bottom;
+                EXPECT_TRUE(Inside) << E.Edge << " edge at " << E.P.X << "," << E.P.Y << " at " << Zoom.CurrentZoom() << " %";
+                if (!Inside) continue;
+                const TPoint S = View->ClientToScreen(E.P);
+                EXPECT_EQ(guitest::ScreenPixel(S.X, S.Y), static_cast<COLORREF>(Color32ToWinColor(E.Want))) << E.Edge;
+            }
+        }
+    }
 }
 
 // Alt+Space is the window's system menu also once the "Menu" button's menu

@@ -725,7 +725,7 @@ TEST_F(MainDocuments, ALargePictureOpensAtFullSizeOrFittedAsTheSettingsSay)
         ASSERT_TRUE(Docs().OpenImageFile(Photos[I]));
         guitest::Pump();
         TImgView32* View = Main->Image();
-        const Integer Percent = Fit ? FitZoom(View->Width(), View->Height(), 3000, 2000) : 100;
+        const Integer Percent = Fit ? FitZoomIn(*View, *Docs().Live()) : 100;
         EXPECT_LT(Percent, Fit ? 100 : 101);
         EXPECT_FLOAT_EQ(View->ScaleX(), Percent / 100.0f);
         EXPECT_FLOAT_EQ(Docs().Live()->Scale(), Percent / 100.0f);
