@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "../../framework/controls/win/ModalDriver.h"
 #include "DialogTest.h"
 #include "document/DocumentTestView.h"
 
@@ -13,6 +14,7 @@
 #include "dialogs/FileOptions.h"
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
+#include "dialogs/win/BatchProcessForm.h"
 #include "dialogs/win/BmpOptionForm.h"
 #include "dialogs/win/FeatherAmountForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
@@ -28,11 +30,13 @@
 #include "dialogs/win/ImageWatermarkForm.h"
 #include "dialogs/win/JpgOptionForm.h"
 #include "dialogs/win/OptionForm.h"
+#include "dialogs/win/SelectionForms.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "document/ImageDraw.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "framework/controls/win/Printers.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Graphics.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -459,6 +463,198 @@ TEST_F(ImageCanvasDialogs, EscapeCancelsEveryDialogAndTheirOkReadsOk)
         Dlg.reset();
         guitest::Pump();
     }
+}
+
+namespace {
+
+// The drop button of a list on the screen.
+TPoint DropButton(TsfSkinCustomComboBox* List)
+{
+    return List->ClientToScreen(TPoint{List->Width() - 8, List->Height() / 2});
+}
+
+// The open list's window as the screen shows it.
+TRect ListOnScreen(TsfSkinCustomComboBox* List)
+{
+    RECT R;
+    GetWindowRect(List->ListBox()->Handle(), &R);
+    return TRect{R.left, R.top, R.right, R.bottom};
+}
+
+}  // namespace
+
+// Enter in an open drop-down list takes the highlighted row and closes the
+// list, Escape closes the list: nothing more, the dialog stays open and
+// neither its default nor its cancel button is pressed (Print prints
+// nothing). Every list of every dialog with such buttons, dropped by
+// Alt+Down and by a click on its button; a second Escape then closes the
+// dialog as usual.
+TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
+{
+    Make(120, 80);
+    TRecordingServices Main;
+    TDataTable FrameConfig, FramePattern;
+    for (Integer r = 0; r < 7; ++r) FrameConfig.AddItem(String(60, u','));
+    for (Integer r = 0; r < 3; ++r) FramePattern.AddItem(u"-1,-1,255,0,0,0,1,0,0,0,4,4,4,4");
+    TRow& Effects = *ConfigTable->GetItem(2);
+    TRow& FileOptions = FileOptionsRow(*Doc->FileDT());
+    const bool Printing = getenv("LM_PRINT_QUEUE") != nullptr;
+    Integer PagesSent = 0;
+    struct TCase {
+        const char* Name;
+        std::function<TForm*()> Make;
+        std::function<TsfSkinCustomComboBox*(TForm*)> List;
+        std::function<void(TForm*)> Before = {};  // what the user does first
+        std::function<void()> After = {};         // after the dialog closed
+    };
+    auto ListOf = [](auto Member) {
+        return std::function<TsfSkinCustomComboBox*(TForm*)>([Member](TForm* F) { return Member(F); });
+    };
+    // A selection dialog listing two saved selections.
+    auto Named = [](TfrmSelectionBase* D) -> TForm* {
+        D->cbName->Items()->Add(u"First");
+        D->cbName->Items()->Add(u"Second");
+        return D;
+    };
+    std::vector<TCase> Cases = {
+        {"new picture, presets", [] { return new TfrmImageNew(nullptr, nullptr, nullptr); },
+         ListOf([](TForm* F) { return static_cast<TfrmImageNew*>(F)->cbPresets; })},
+        {"new picture, unit", [] { return new TfrmImageNew(nullptr, nullptr, nullptr); },
+         ListOf([](TForm* F) { return static_cast<TfrmImageNew*>(F)->cbUnit; })},
+        {"picture size", [] { return new TfrmImageSize(nullptr, nullptr, 600, 400); },
+         ListOf([](TForm* F) { return static_cast<TfrmImageSize*>(F)->cbImageUnit; })},
+        {"canvas", [&] { return new TfrmImageCanvas(nullptr, nullptr, nullptr, *Doc); },
+         ListOf([](TForm* F) { return static_cast<TfrmImageCanvas*>(F)->cbCanvasUnit; }),
+         [](TForm* F) {
+             // The unit is for the absolute size.
+             auto* D = static_cast<TfrmImageCanvas*>(F);
+             Click(ScreenCentre(D->chkRelativePosition));
+             EXPECT_TRUE(guitest::PumpUntil([&] { return D->cbCanvasUnit->Visible(); }));
+         }},
+        {"watermark", [&] { return new TfrmImageWatermark(nullptr, nullptr, &Main); },
+         ListOf([](TForm* F) { return static_cast<TfrmImageWatermark*>(F)->cbLocation; }),
+         [](TForm* F) {
+             auto* D = static_cast<TfrmImageWatermark*>(F);
+             if (!D->chkEnable->Checked()) Click(ScreenCentre(D->chkEnable));
+             EXPECT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(D->cbLocation->Handle()) != 0; }));
+         }},
+        {"blend mode",
+         [&] {
+             Doc->SetEffectMode(emBlendMode);
+             Doc->EffectRun().EffectBegin();
+             return new TfrmImageEffects(nullptr, nullptr, *Doc, Effects, nullptr);
+         },
+         ListOf([](TForm* F) { return static_cast<TfrmImageEffects*>(F)->cbBlendMode; }), {},
+         [&] { Doc->EffectRun().EffectEnd(false); }},
+        {"frame, 3D edge",
+         [&] {
+             Doc->FrameRun().SetFrameType(2);
+             Doc->FrameRun().SetFrameMode(0);
+             Doc->FrameRun().FrameBegin();
+             return new TfrmImageFrames(nullptr, nullptr, *Doc, FrameConfig, &FramePattern, nullptr, 0xEEE7E1);
+         },
+         ListOf([](TForm* F) { return static_cast<TfrmImageFrames*>(F)->cbStereoWidth[0]; }),
+         [](TForm* F) {
+             auto* D = static_cast<TfrmImageFrames*>(F);
+             if (!D->chkStereo[0]->Checked()) Click(ScreenCentre(D->chkStereo[0]));
+             EXPECT_TRUE(guitest::PumpUntil([&] { return D->cbStereoWidth[0]->Visible(); }));
+         },
+         [&] { Doc->FrameRun().FrameEnd(false); }},
+        {"jpeg options", [&] { return new TfrmJpgOption(nullptr, nullptr, FileOptions, nullptr); },
+         ListOf([](TForm* F) { return static_cast<TfrmJpgOption*>(F)->cbQuality; })},
+        {"batch, quality", [&] { return new TfrmBatchProcess(nullptr, nullptr, *Doc, nullptr); },
+         ListOf([](TForm* F) { return static_cast<TfrmBatchProcess*>(F)->cbQuality; }),
+         [](TForm* F) {
+             auto* D = static_cast<TfrmBatchProcess*>(F);
+             Click(ScreenCentre(D->rbFormatJPG));
+             EXPECT_TRUE(guitest::PumpUntil([&] { return D->cbQuality->Visible(); }));
+         }},
+        {"save selection (a typed name)", [&] { return Named(new TfrmSaveSelection(nullptr, nullptr)); },
+         ListOf([](TForm* F) { return static_cast<TfrmSelectionBase*>(F)->cbName; })},
+        {"load selection", [&] { return Named(new TfrmLoadSelection(nullptr, nullptr)); },
+         ListOf([](TForm* F) { return static_cast<TfrmSelectionBase*>(F)->cbName; })},
+    };
+    if (Printing)
+        Cases.push_back({"print, printer",
+                         [&] {
+                             auto Picture = std::make_unique<TBitmap32>();
+                             Picture->SetSize(40, 30);
+                             Picture->Clear(0xFF000000);
+                             auto* D = new TfrmImagePrint(nullptr, nullptr, nullptr, std::move(Picture));
+                             D->PagePause = 0;
+                             D->OnPageSent = [&](Integer) { ++PagesSent; };
+                             return D;
+                         },
+                         ListOf([](TForm* F) { return static_cast<TfrmImagePrint*>(F)->cbPrinter; })});
+    else
+        std::fprintf(stderr, "no print queue: the print dialog's list is not tried\n");
+    enum TOpen { ByAltDown, ByClick };
+    for (const TCase& C : Cases)
+        for (TOpen Open : {ByAltDown, ByClick})
+            for (WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+                SCOPED_TRACE(std::string(C.Name) + (Open == ByAltDown ? ", Alt+Down" : ", a click") +
+                             (Key == VK_RETURN ? ", Enter" : ", Escape"));
+                std::unique_ptr<TForm> Dlg(C.Make());
+                Place(*Dlg);
+                TsfSkinCustomComboBox* List = C.List(Dlg.get());
+                // A list with a typed name opens by its button only.
+                if (Open == ByAltDown && List->Style() == sfcbEditStyle) {
+                    if (C.After) C.After();
+                    continue;
+                }
+                PagesSent = 0;
+                // A button the key pressed may say something: the box is closed.
+                guitest::TMessageBoxCatcher Catcher;
+                bool Dropped = false, Closed = false, Taken = false, StayedOpen = false, ClosedAfter = false;
+                WhenModal(Dlg.get(), [&] {
+                    // Not closed: the test ends the dialog itself instead of hanging.
+                    auto End = ScopeExit([&] {
+                        if (Dlg->ModalResult() == mrNone) Dlg->SetModalResult(mrAbort);
+                    });
+                    if (C.Before) C.Before(Dlg.get());
+                    if (!IsWindowVisible(List->Handle()) || !List->Enabled()) {
+                        ADD_FAILURE() << "the list is not shown";
+                        return;
+                    }
+                    if (Open == ByAltDown) {
+                        List->SetFocus();
+                        guitest::PumpUntil([&] { return List->Focused(); });
+                        guitest::Chord({VK_MENU, VK_DOWN});
+                    } else {
+                        Click(DropButton(List));
+                    }
+                    Dropped = guitest::PumpUntil([&] { return List->IsPopupVisible(); });
+                    if (Dropped) {
+                        guitest::WaitForScreen(ListOnScreen(List));
+                        // The highlight moves a row down (or stays on the last).
+                        const Integer Was = List->ListBox()->ItemIndex();
+                        guitest::PressKey(VK_DOWN);
+                        guitest::PumpUntil([&] { return List->ListBox()->ItemIndex() != Was; });
+                        const Integer Row = List->ListBox()->ItemIndex();
+                        guitest::PressKey(Key);
+                        Closed = guitest::PumpUntil([&] { return !List->IsPopupVisible(); });
+                        guitest::Pump();
+                        Taken = Row >= 0 && List->ItemIndex() == Row && List->Text() == List->Items()->Strings(Row);
+                        StayedOpen = Dlg->ModalResult() == mrNone && IsWindowVisible(Dlg->Handle());
+                    }
+                    if (StayedOpen) {
+                        guitest::PressKey(VK_ESCAPE);
+                        ClosedAfter = guitest::PumpUntil([&] { return Dlg->ModalResult() != mrNone; });
+                    }
+                });
+                const TModalResult Result = Dlg->ShowModal();
+                if (C.After) C.After();
+                EXPECT_TRUE(Dropped) << "the list did not drop down";
+                EXPECT_TRUE(Closed) << "the list stayed open";
+                if (Key == VK_RETURN) EXPECT_TRUE(Taken) << "the highlighted row was not taken";
+                EXPECT_TRUE(StayedOpen) << "the key closed the dialog (" << Result << ")";
+                EXPECT_EQ(PagesSent, 0) << "the picture was printed";
+                EXPECT_EQ(Texts(Catcher), u"");
+                EXPECT_TRUE(ClosedAfter) << "Escape with the list closed did not close the dialog";
+                EXPECT_EQ(Result, ClosedAfter ? mrCancel : Result);
+                Dlg.reset();
+                guitest::Pump();
+            }
 }
 
 // A key a whole-number field cannot take ("12.5") stays in it instead of

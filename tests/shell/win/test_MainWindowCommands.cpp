@@ -47,6 +47,7 @@
 #include "shell/win/ZezavEzazerForm.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/sfColorCtrls.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinScrollBar.h"
 #include "skin/controls/win/SkinTrackBars.h"
@@ -1460,4 +1461,53 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
     Settle();
     EXPECT_EQ(CanvasPixel({170, 80}), RGB(0, 255, 0));
     EXPECT_EQ(CanvasPixel({150, 80}), Blue);
+}
+
+
+// A popup the dialog opened by a click (the colour grid) closes at a click on the main window behind the dialog, and the keyboard
+// is the dialog's again: Tab moves the focus, digits go into the focused
+// field, Escape closes the dialog.
+TEST_F(MainWindowImageDialogs, AClickBehindTheDialogClosesItsPopupAndTheKeysWorkOn)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TfrmImageNew&)> Open;
+        std::function<bool(TfrmImageNew&)> IsOpen;
+    };
+    const TCase Cases[] = {
+        {"the colour grid", [](TfrmImageNew& D) { Click(ScreenCentre(D.cbNewColor)); },
+         [](TfrmImageNew& D) { return D.cbNewColor->MenuTracked(); }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        bool Opened = false, PopupClosed = false, TabMoved = false, Typed = false, Escaped = false;
+        Drive<TfrmImageNew>([&](TfrmImageNew& D) {
+            C.Open(D);
+            Opened = guitest::PumpUntil([&] { return C.IsOpen(D); });
+            // The main window's corner, far from the dialog.
+            Click({F->Left() + F->Width() - 30, F->Top() + F->Height() - 30});
+            PopupClosed = guitest::PumpUntil([&] { return !C.IsOpen(D); });
+            HWND Was = GetFocus();
+            guitest::PressKey(VK_TAB);
+            TabMoved = guitest::PumpUntil([&] { return GetFocus() != Was && IsChild(D.Handle(), GetFocus()); });
+            // Round to the width field by Tab, then a digit at its end.
+            for (int I = 0; I < 30 && GetFocus() != D.editWidth->Handle(); ++I) {
+                Was = GetFocus();
+                guitest::PressKey(VK_TAB);
+                guitest::PumpUntil([&] { return GetFocus() != Was; });
+            }
+            const String Before = D.editWidth->Text();
+            guitest::PressKey(VK_END);
+            guitest::PressKey('7');
+            Typed = guitest::PumpUntil([&] { return D.editWidth->Text() == Before + u"7"; });
+            guitest::PressKey(VK_ESCAPE);
+            Escaped = guitest::PumpUntil([&] { return D.ModalResult() == mrCancel; });
+        });
+        ClickControl(F->Commands().sbNew);
+        EXPECT_TRUE(Opened) << "the popup did not open";
+        EXPECT_TRUE(PopupClosed) << "the popup stayed open";
+        EXPECT_TRUE(TabMoved) << "Tab did not move the focus";
+        EXPECT_TRUE(Typed) << "the digit did not reach the field";
+        EXPECT_TRUE(Escaped) << "Escape did not close the dialog";
+    }
 }

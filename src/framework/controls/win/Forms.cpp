@@ -1037,6 +1037,30 @@ void TCustomForm::WMActivate(TMessage& Message)
     if (!HIWORD(Message.WParam)) SetWindowFocus();
 }
 
+void TCustomForm::WMSetCursor(TMessage& Message)
+{
+    const UINT Mouse = HIWORD(Message.LParam);
+    const bool Press = Mouse == WM_LBUTTONDOWN || Mouse == WM_RBUTTONDOWN || Mouse == WM_MBUTTONDOWN ||
+                       Mouse == WM_XBUTTONDOWN;
+    if (static_cast<short>(LOWORD(Message.LParam)) == HTERROR && Press && FHandle && !IsWindowEnabled(FHandle)) {
+        // The modal form in front: the one visible and enabled.
+        TCustomForm* Modal = nullptr;
+        for (Integer I = 0; I < Screen->FormCount() && !Modal; ++I) {
+            TCustomForm* F = Screen->Forms(I);
+            if ((F->FFormState & fsModal) && F->HandleAllocated() && IsWindowVisible(F->FHandle) &&
+                IsWindowEnabled(F->FHandle))
+                Modal = F;
+        }
+        if (Modal) {
+            // Posted: the popups that watch the application's messages see it too.
+            PostMessageW(Modal->FHandle, WM_CANCELMODE, 0, 0);
+            if (GetActiveWindow() != Modal->FHandle) SetActiveWindow(Modal->FHandle);
+            Application->KeyboardBack();
+        }
+    }
+    TScrollingWinControl::WMSetCursor(Message);
+}
+
 void TCustomForm::WMClose(TMessage&)
 {
     Close();

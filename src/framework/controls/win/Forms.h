@@ -296,6 +296,9 @@ protected:
     virtual void CMRelease(TMessage& Message);
     virtual void CMIconChanged(TMessage& Message);
     virtual void WMActivate(TMessage& Message);
+    // A press on this form while a modal form disabled it: the modal form
+    // keeps the keyboard and its open popups close, as at any press outside.
+    void WMSetCursor(TMessage& Message) override;
     virtual void WMClose(TMessage& Message);
     virtual void WMGetMinMaxInfo(TMessage& Message);
     void WMSize(TMessage& Message) override;

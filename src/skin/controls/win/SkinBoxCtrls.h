@@ -1126,6 +1126,8 @@ protected:
     Integer TimerMode = 0;
     bool FromEdit = false;
     bool FDropDown = false;
+    // The character of the key that closed the list from the edit (0: none).
+    Char FListKeyChar = 0;
     bool FHideSelection = true;
     TEditCharCase FCharCase = ecNormal;
     TsfTypeAhead FTypeAhead;

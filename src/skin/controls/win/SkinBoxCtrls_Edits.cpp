@@ -1914,8 +1914,12 @@ void TsfSkinTrackEdit::KeyDown(Word& Key, TShiftState Shift)
 
 void TsfSkinTrackEdit::WMChar(TWMKey& Message)
 {
-    // Escape closes an open popup and goes on to the form.
-    if (Message.CharCode() == 27 && PopupShowing()) ClosePopup();
+    // Enter and Escape close an open popup and go no further: the dialog's
+    // default and cancel buttons get them only with the popup closed.
+    if ((Message.CharCode() == 27 || Message.CharCode() == 13) && PopupShowing()) {
+        ClosePopup();
+        return;
+    }
     inherited::WMChar(Message);
 }
 

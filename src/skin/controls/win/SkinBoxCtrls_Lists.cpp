@@ -1716,7 +1716,16 @@ void TsfSkinCustomComboBox::EditWndProc(TMessage& Message)
         CloseUp(false);
         break;
     case WM_KEYDOWN:
+        FListKeyChar = 0;
         if (EditKeyDown(Integer(Message.WParam))) return;
+        break;
+    case WM_CHAR:
+        // The character of the Enter or Escape that closed the list: the
+        // edit would hand it on to the dialog's buttons.
+        if (FListKeyChar != 0 && Message.WParam == WPARAM(FListKeyChar)) {
+            FListKeyChar = 0;
+            return;
+        }
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -1741,6 +1750,7 @@ void TsfSkinCustomComboBox::EditFocusChange(TMessage& Message)
 bool TsfSkinCustomComboBox::EditKeyDown(Integer Key)
 {
     if (Key == VK_RETURN || Key == VK_ESCAPE) {
+        if (IsPopupVisible()) FListKeyChar = Key == VK_RETURN ? u'\r' : Char(27);
         CloseUp(Key == VK_RETURN);
         return true;
     }
@@ -2020,7 +2030,10 @@ void TsfSkinCustomComboBox::WMEraseBkgnd(TMessage& Message)
 void TsfSkinCustomComboBox::CMWantSpecialKey(TMessage& Message)
 {
     inherited::CMWantSpecialKey(Message);
-    if (IsArrowKey(Integer(Message.WParam))) Message.Result = 1;
+    const Integer Key = Integer(Message.WParam);
+    // Enter and Escape in an open list are the list's: they take or drop the
+    // row, never the dialog's default or cancel button.
+    if (IsArrowKey(Key) || ((Key == VK_RETURN || Key == VK_ESCAPE) && IsPopupVisible())) Message.Result = 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -672,7 +672,8 @@ TsfFormObjects::TAnswer TsfFormObjects::WMSetCursor(TMessage& Message)
     // The frame shows the form's cursor, except on the sizing edges.
     if (!(FHost.SupportNCArea() && FHost.UseFormCursorInNCArea() && FHost.GetSkinnableForm())) return true;
     const Integer Code = LOWORD(Message.LParam);
-    if (Code == HTCLIENT || (Code >= HTLEFT && Code <= HTBOTTOMRIGHT)) return true;
+    // HTERROR (a press on the form a modal form disabled) stays what it is.
+    if (Code == HTCLIENT || static_cast<short>(Code) == HTERROR || (Code >= HTLEFT && Code <= HTBOTTOMRIGHT)) return true;
     Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
     return true;
 }

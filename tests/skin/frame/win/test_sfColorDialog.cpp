@@ -297,6 +297,49 @@ TEST_F(ColorDialogTest, ATypedNumberBeyondItsRangeIsRefusedAtOk)
     EXPECT_EQ(Texts.size(), 3u);
 }
 
+// Enter or Escape in a field whose track bar is dropped down closes the
+// track bar, nothing more: the window stays open, neither OK nor Cancel
+// pressed, and the field keeps the value the arrow key gave it; Escape with
+// the track bar closed then cancels the window as usual.
+TEST_F(ColorDialogTest, EnterOrEscapeInAnOpenTrackBarClosesOnlyTheTrackBar)
+{
+    auto* D = new TsfSkinColorDialog(nullptr);
+    auto Free = ScopeExit([&] { delete D; });
+    for (WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)})
+        for (Integer Field = 0; Field < 6; ++Field) {
+            SCOPED_TRACE(std::string(Key == VK_RETURN ? "Enter" : "Escape") + " in field " + std::to_string(Field));
+            D->SetColor(0x808080);
+            bool Dropped = false, Closed = false, StayedOpen = false, Cancelled = false;
+            Integer Stepped = -1, Kept = -2;
+            const bool Ok = Run(D, [&] {
+                TsfSkinTrackEdit* const Edits[] = {D->REdit, D->GEdit, D->BEdit, D->HEdit, D->SEdit, D->LEdit};
+                TsfSkinTrackEdit* E = Edits[Field];
+                // The drop button at the field's right end.
+                ClickAt(E->ClientToScreen({E->Width() - 6, E->Height() / 2}));
+                Dropped = PumpUntil([&] { return E->PopupShowing() && E->Focused(); });
+                if (!Dropped) return;
+                const Integer Was = E->Value();
+                PressKey(VK_UP);
+                PumpUntil([&] { return E->Value() != Was; });
+                Stepped = E->Value();
+                PressKey(Key);
+                Closed = PumpUntil([&] { return !E->PopupShowing(); });
+                Pump();
+                StayedOpen = D->DialogForm->ModalResult() == mrNone && IsWindowVisible(D->DialogForm->Handle());
+                Kept = E->Value();
+                if (!StayedOpen) return;
+                PressKey(VK_ESCAPE);
+                Cancelled = PumpUntil([&] { return D->DialogForm->ModalResult() == mrCancel; });
+            });
+            EXPECT_TRUE(Dropped) << "the track bar did not drop down";
+            EXPECT_TRUE(Closed) << "the track bar stayed open";
+            EXPECT_TRUE(StayedOpen) << "the key closed the window";
+            EXPECT_EQ(Kept, Stepped);
+            EXPECT_TRUE(Cancelled) << "Escape with the track bar closed did not cancel the window";
+            EXPECT_FALSE(Ok);
+        }
+}
+
 // A skin with texts: the window caption from the frame's skin, the rest
 // from the controls' skin; the four skins' looks as screenshots.
 TEST_F(ColorDialogTest, SkinnedLooks)
