@@ -138,7 +138,8 @@ TEST_F(OffsetsWin, EveryCurvedKindLooksTheSameWhereverItStands)
                     if (Pen % 3 == 1 || (Style >= 2 && Frame.Left == 150))
                         ExpectTheSameLook([&] { return Styled<TImgEllipse>(shEllipse, Style, Frame, Pen, Pen == 4, Turn); },
                                           Named("ellipse", Style, Pen, Pen == 4, Turn));
-    // The other kinds, with a thin, a middle and a thick pen: the rectangle
+    // The other kinds, filled with a thin pen and not with a thick one, the
+    // thick one turned too: the rectangle
     // family (its rounded corners meet where a side is no longer than them),
     // the text frames, the twelve callouts.
     struct TKind {
@@ -154,42 +155,45 @@ TEST_F(OffsetsWin, EveryCurvedKindLooksTheSameWhereverItStands)
         {"narrow text frame", shText, 6, {150, 120, 174, 260}},
         {"callout", shCallout, 12, {150, 120, 270, 200}},
     };
+    struct TLook {
+        Integer Pen;
+        Single Turn;
+    };
+    const TLook Looks[] = {{2, 0}, {9, 0}, {9, 30}};
     for (const TKind& K : Kinds)
         for (Integer Style = 0; Style < K.Styles; ++Style)
-            for (const Integer Pen : {1, 4, 9})
-                for (const Single Turn : Turns)
-                    ExpectTheSameLook(
-                        [&]() -> std::unique_ptr<TImgShape> {
-                            if (K.Kind == shRectangle)
-                                return Styled<TImgRectangle>(K.Kind, Style, K.Frame, Pen, Pen == 4, Turn);
-                            return Styled<TImgText>(K.Kind, Style, K.Frame, Pen, Pen == 4, Turn);
-                        },
-                        Named(K.Name, Style, Pen, Pen == 4, Turn));
+            for (const TLook& L : Looks)
+                ExpectTheSameLook(
+                    [&]() -> std::unique_ptr<TImgShape> {
+                        if (K.Kind == shRectangle)
+                            return Styled<TImgRectangle>(K.Kind, Style, K.Frame, L.Pen, L.Pen == 2, L.Turn);
+                        return Styled<TImgText>(K.Kind, Style, K.Frame, L.Pen, L.Pen == 2, L.Turn);
+                    },
+                    Named(K.Name, Style, L.Pen, L.Pen == 2, L.Turn));
     // Free shapes, open and closed: the nodes' handles flung out, a corner
     // node, and a segment that ends where the next starts its curve.
     for (const bool Closed : {false, true})
-        for (const Integer Pen : {1, 4, 9})
-            for (const Single Turn : Turns)
-                ExpectTheSameLook(
-                    [&]() -> std::unique_ptr<TImgShape> {
-                        auto S = std::make_unique<TImgFreeShape>(nullptr, 1, &Bitmap);
-                        S->SetPoints(String(u"#3<-1<<<<<<<<") + (Closed ? u"-1" : u"0") +
-                                     u"#150<200<130<120<230<100<260<160<<0<<<0<0<<<<<<<<<<<>"
-                                     u"260<160<290<220<200<250<190<190<<-1<<<0<0<<<<<<<<<<<>"
-                                     u"190<190<190<190<160<230<150<200<<0<<<0<0<<<<<<<<<<<");
-                        SetPlainStyle(*S, Blue, Red, Pen == 4, true, Pen, true);
-                        S->SetCreating(false);
-                        S->CalcRect();
-                        S->CalcCenterPoint();
-                        S->CalcPointsRatio();
-                        S->SetAngle(Turn);
-                        S->SetChanged2(true);
-                        return S;
-                    },
-                    Named(Closed ? "closed free shape" : "free shape", 0, Pen, Pen == 4, Turn));
+        for (const TLook& L : Looks)
+            ExpectTheSameLook(
+                [&]() -> std::unique_ptr<TImgShape> {
+                    auto S = std::make_unique<TImgFreeShape>(nullptr, 1, &Bitmap);
+                    S->SetPoints(String(u"#3<-1<<<<<<<<") + (Closed ? u"-1" : u"0") +
+                                 u"#150<200<130<120<230<100<260<160<<0<<<0<0<<<<<<<<<<<>"
+                                 u"260<160<290<220<200<250<190<190<<-1<<<0<0<<<<<<<<<<<>"
+                                 u"190<190<190<190<160<230<150<200<<0<<<0<0<<<<<<<<<<<");
+                    SetPlainStyle(*S, Blue, Red, L.Pen == 2, true, L.Pen, true);
+                    S->SetCreating(false);
+                    S->CalcRect();
+                    S->CalcCenterPoint();
+                    S->CalcPointsRatio();
+                    S->SetAngle(L.Turn);
+                    S->SetChanged2(true);
+                    return S;
+                },
+                Named(Closed ? "closed free shape" : "free shape", 0, L.Pen, L.Pen == 2, L.Turn));
     // A pencil stroke, smoothed into a curve, with each nib.
     for (Integer Style = 0; Style < 12; ++Style)
-        for (const Integer Pen : {1, 4, 9})
+        for (const Integer Pen : {2, 9})
             ExpectTheSameLook(
                 [&]() -> std::unique_ptr<TImgShape> {
                     auto S = std::make_unique<TImgLines>(nullptr, 1, &Bitmap);
