@@ -123,7 +123,8 @@ constexpr double FlatteningReach = 512;
 // Whether Path holds a Bezier.
 bool HasCurves(gp::GpPath* Path);
 // Replaces each Bezier run of Path by lines that stay within Flatness of the
-// curve (in Path's units), keeping its fill mode and figure marks.
+// curve (in Path's units), keeping its fill mode and figure marks; a point a
+// speck from the one before goes (GdiPlus_Paths.cpp says why).
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
 // A copy of Path with its curves flattened here, within Flatness device units
 // of Graphics' (its world transform applied) or Path's own units when

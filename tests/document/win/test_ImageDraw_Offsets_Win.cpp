@@ -139,9 +139,9 @@ TEST_F(OffsetsWin, EveryCurvedKindLooksTheSameWhereverItStands)
                         ExpectTheSameLook([&] { return Styled<TImgEllipse>(shEllipse, Style, Frame, Pen, Pen == 4, Turn); },
                                           Named("ellipse", Style, Pen, Pen == 4, Turn));
     // The other kinds, filled with a thin pen and not with a thick one, the
-    // thick one turned too: the rectangle
-    // family (its rounded corners meet where a side is no longer than them),
-    // the text frames, the twelve callouts.
+    // thick one turned too: the rectangle family (its rounded corners meet
+    // where a side is no longer than them), the text frames, the twelve
+    // callouts.
     struct TKind {
         const char* Name;
         TShapeType Kind;
