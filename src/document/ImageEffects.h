@@ -92,6 +92,8 @@ public:
     void AddEllipse(Single X, Single Y, Single Width, Single Height);
     void AddArc(Single X, Single Y, Single Width, Single Height, Single StartAngle, Single SweepAngle);
     void AddLine(Single X1, Single Y1, Single X2, Single Y2);
+    // Lines go on from the figure's last point (a curve's end as the platform
+    // works it out) to the first of Points, then through the others.
     void AddLines(std::vector<TFloatPoint> Points);
     void AddPolygon(std::vector<TFloatPoint> Points);
     void AddBeziers(std::vector<TFloatPoint> Points);

@@ -217,19 +217,13 @@ TClosedShapeDraw TImgEllipse::BuildOutline() const
     GetArcAngles(S, Sweep);
     Args.Path.AddArc(L, T, W, H, S, Sweep);
     if (FStyleId == 1 || Sweep == 0 || FPoints[0] == FPoints[1]) return Args;
-    // The closing lines start where the arc ends.
-    std::vector<TFloatPoint> Flat;
-    bool Closed;
-    FlattenPath(Flat, Closed);
-    Integer ArcEnd = static_cast<Integer>(Flat.size()) - (FStyleId == 2 ? 2 : 3);
-    TFloatPoint E = Flat[Max(ArcEnd, 0)];
+    // The closing lines go on from the arc's own last point, not from where
+    // the arc's end is worked out here: that is a rounding away from it.
     TFloatPoint P0{static_cast<Single>(FPoints[0].X), static_cast<Single>(FPoints[0].Y)};
-    if (FStyleId == 2) {
-        Args.Path.AddLine(E.X, E.Y, P0.X, P0.Y);
-    } else {
-        Args.Path.AddLine(E.X, E.Y, FCenterPoint.X, FCenterPoint.Y);
-        Args.Path.AddLine(FCenterPoint.X, FCenterPoint.Y, P0.X, P0.Y);
-    }
+    if (FStyleId == 2)
+        Args.Path.AddLines({P0});
+    else
+        Args.Path.AddLines({FCenterPoint, P0});
     return Args;
 }
 

@@ -165,7 +165,7 @@ TGPPtr<IGPGraphicsPath> MakeGPPath(const TShapePath& Path)
         case TOp::Ellipse: P->AddPathEllipse(I.X, I.Y, I.Width, I.Height); break;
         case TOp::Arc: P->AddPathArc(I.X, I.Y, I.Width, I.Height, I.Start, I.Sweep); break;
         case TOp::Lines:
-            if (Points.size() >= 2) P->AddPathLine2(Span);
+            if (!Points.empty()) P->AddPathLine2(Span);
             break;
         case TOp::Polygon:
             if (Points.size() >= 2) P->AddPathPolygon(Span);

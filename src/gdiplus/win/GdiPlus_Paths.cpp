@@ -22,6 +22,10 @@ constexpr Byte BezierType = gp::PathPointTypeBezier;
 // Halvings before GDI+ is handed the pieces: 4096 pieces at most, so that a
 // damaged document's enormous curve stays cheap.
 constexpr Integer MostHalvings = 12;
+// A speck, as a share of the flatness: a step no longer is a rounding (a few
+// single-precision steps of the coordinates, 0.004 units at 8192), not an
+// edge of the figure.
+constexpr double SpeckShare = 1.0 / 32;
 
 struct TPathPoints {
     std::vector<gp::PointF> Points;
@@ -105,27 +109,42 @@ void FlattenCubic(const gp::PointF (&P)[4], double Flatness, double Reach, Integ
     Out.push_back(P[3]);
 }
 
-// A closed figure whose curve ends where it started (an ellipse) ends a
-// rounding off its start, on one side or the other as the figure stands: the
-// closing line is then a speck, whose join GDI+ draws as a spike or not at
-// all. Its last point is dropped, so that the closing line is the curve's
-// last piece and its joins are the curve's own wherever it stands.
-void DropClosingEchoes(std::vector<gp::PointF>& Points, std::vector<Byte>& Types)
+// A point a speck away from the one before it: where a curve ends and the
+// line after it starts at the curve's end as the caller worked it out (a
+// chord's or a pie's closing line, a balloon's pointer), where two arcs meet,
+// or where a closed figure's curve ends at its start (an ellipse). The speck
+// is a rounding, on one side or the other as the figure stands, and its
+// joins are drawn with its direction: a miter spike, a notch or none. Each
+// such point is dropped (its marks go to the point kept), so that the joins
+// are the real edges' wherever the figure stands; Near is far below the
+// flattening's own tolerance. A figure keeps two points at least.
+void DropSpecks(std::vector<gp::PointF>& Points, std::vector<Byte>& Types, double Near)
 {
     constexpr Byte Close = gp::PathPointTypeCloseSubpath;
-    size_t Start = 0;
+    auto Close2 = [Near](const gp::PointF& A, const gp::PointF& B) {
+        return std::fabs(double(A.X) - B.X) <= Near && std::fabs(double(A.Y) - B.Y) <= Near;
+    };
+    size_t Kept = 0, Start = 0;
     for (size_t i = 0; i < Points.size(); ++i) {
-        if ((Types[i] & TypeMask) == gp::PathPointTypeStart) Start = i;
-        if (!(Types[i] & Close) || i < Start + 2) continue;
-        const gp::PointF &A = Points[Start], &E = Points[i];
-        const double Near = 64 * std::numeric_limits<Single>::epsilon() *
-                            std::max({1.0, std::fabs(double(A.X)), std::fabs(double(A.Y))});
-        if (!(std::fabs(double(A.X) - E.X) <= Near && std::fabs(double(A.Y) - E.Y) <= Near)) continue;
-        Types[i - 1] = static_cast<Byte>(Types[i - 1] | (Types[i] & ~TypeMask));
-        Points.erase(Points.begin() + static_cast<std::ptrdiff_t>(i));
-        Types.erase(Types.begin() + static_cast<std::ptrdiff_t>(i));
-        --i;
+        const bool First = (Types[i] & TypeMask) == gp::PathPointTypeStart;
+        if (First) Start = Kept;
+        const bool LastOfFigure = i + 1 == Points.size() || (Types[i + 1] & TypeMask) == gp::PathPointTypeStart;
+        if (!First && Kept > Start && Close2(Points[Kept - 1], Points[i]) &&
+            !(LastOfFigure && Kept - Start < 2)) {
+            Types[Kept - 1] = static_cast<Byte>(Types[Kept - 1] | (Types[i] & ~TypeMask));
+            continue;
+        }
+        // The point closing a figure on its start.
+        if (!First && LastOfFigure && (Types[i] & Close) && Kept - Start >= 2 && Close2(Points[Start], Points[i])) {
+            Types[Kept - 1] = static_cast<Byte>(Types[Kept - 1] | (Types[i] & ~TypeMask));
+            continue;
+        }
+        Points[Kept] = Points[i];
+        Types[Kept] = Types[i];
+        ++Kept;
     }
+    Points.resize(Kept);
+    Types.resize(Kept);
 }
 }  // namespace
 
@@ -170,7 +189,7 @@ TGPStatus ReplaceCurves(gp::GpPath* Path, const TPathPoints& In, TCubic Cubic)
         ++i;
     }
     if (!Curved) return gp::Ok;
-    DropClosingEchoes(Out.Points, Out.Types);
+    DropSpecks(Out.Points, Out.Types, Flatness * SpeckShare);
     gp::FillMode Mode = gp::FillModeAlternate;
     GdipGetPathFillMode(Path, &Mode);
     gp::GpPath* Flat = nullptr;

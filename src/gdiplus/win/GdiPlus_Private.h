@@ -123,7 +123,8 @@ constexpr double FlatteningReach = 512;
 // Whether Path holds a Bezier.
 bool HasCurves(gp::GpPath* Path);
 // Replaces each Bezier run of Path by lines that stay within Flatness of the
-// curve (in Path's units), keeping its fill mode and figure marks.
+// curve (in Path's units), keeping its fill mode and figure marks; a point a
+// speck from the one before goes (GdiPlus_Paths.cpp says why).
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
 // The same, GDI+ called once for all the curves instead of once a curve:
 // for paths of many small curves (glyph outlines).

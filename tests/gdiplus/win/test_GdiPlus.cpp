@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/runtime/SysUtils.h"
 #include "gdiplus/win/GdiPlus.h"
@@ -80,6 +83,13 @@ struct TPicture {
         std::vector<Cardinal> Out;
         for (Integer Row = Y; Row < Y + H; ++Row)
             Out.insert(Out.end(), Bits.begin() + Row * Width + X, Bits.begin() + Row * Width + X + W);
+        return Out;
+    }
+    // The same, the box cleared (clearing a large picture whole takes long).
+    std::vector<Cardinal> Take(Integer X, Integer Y, Integer W, Integer H)
+    {
+        std::vector<Cardinal> Out = Read(X, Y, W, H);
+        for (Integer Row = Y; Row < Y + H; ++Row) std::fill_n(Bits.begin() + Row * Width + X, W, 0u);
         return Out;
     }
 };
@@ -569,16 +579,24 @@ TEST(GdiPlusDrawing, CurvesFarFromTheOriginAreDrawn)
     EXPECT_NEAR(Bounds.Width, Wd, 0.3);
 }
 
-// One curved object looks the same on either side of 512 device units: the
-// outline's lines, joins, caps and miter points do not depend on where the
-// object stands. Each kind is drawn at (100, 100), then moved right, down and
-// both, and the pictures compared pixel for pixel after the move. Before, a
-// curve beyond 512 units was flattened otherwise than one nearer the origin,
-// and an ellipse's closing joint grew a miter spike on one side only.
+// One curved object looks the same wherever it stands: the outline's lines,
+// joins, caps and miter points do not depend on where the object stands.
+// Each kind is drawn at (100, 100), then moved by each of a grid of small
+// moves (1 to 37 pixels along either axis and both) and large ones, and the
+// pictures compared pixel for pixel after the move. Before, a curve beyond
+// 512 units was flattened otherwise than one nearer the origin, an ellipse's
+// closing joint grew a miter spike on one side only, and a chord or pie
+// whose line started where its maker worked the arc's end out (a rounding
+// away from where the arc ended) gained or lost its miter point as it moved.
 TEST(GdiPlusDrawing, CurvesLookTheSameWhereverTheyStand)
 {
-    constexpr Integer Box = 200, Near = 100, Far = 900;
-    TPicture P(Far + Box, Far + Box);
+    constexpr Integer Box = 200, Near = 100, Margin = 50;
+    const struct {
+        Integer X, Y;
+    } Moves[] = {{1, 0},  {0, 1},  {1, 1},   {2, 0},   {0, 2},   {2, 2},   {3, 0},   {0, 3},   {3, 3},
+                 {5, 0},  {0, 5},  {5, 5},   {7, 0},   {0, 7},   {7, 7},   {10, 0},  {0, 10},  {10, 10},
+                 {37, 0}, {0, 37}, {37, 37}, {5, 7},   {600, 0}, {0, 600}, {800, 800}, {5000, 0}, {0, 4000}};
+    TPicture P(Near + 5000 + Box + Margin, Near + 4000 + Box + Margin);
     TGPPtr<IGPPen> Pen(new TGPPen(GPColorFromRGB(255, 0, 0), 9));
     TGPPtr<IGPPen> Thick(new TGPPen(GPColorFromRGB(255, 0, 0), 20));
     TGPPtr<IGPPen> Dashed(new TGPPen(GPColorFromRGB(255, 0, 0), 5));
@@ -626,14 +644,31 @@ TEST(GdiPlusDrawing, CurvesLookTheSameWhereverTheyStand)
         P.AddPathBeziers(B);
     };
     const TMake Free = Path(AddFree), ClosedFree = Path(AddFree, true);
+    // A chord and a pie as a maker builds them from the arc's ends worked out
+    // on its own, in double precision: a rounding away from where the arc
+    // GDI+ adds ends, which its line then starts with.
+    auto OnEllipse = [](Single X, Single Y, double Degrees) {
+        const double A = 75, B = 55, F = Degrees * 3.14159265358979323846 / 180, T = std::atan2(A * std::sin(F), B * std::cos(F));
+        return TGPPointF{static_cast<Single>(X + 10 + A + A * std::cos(T)), static_cast<Single>(Y + 20 + B + B * std::sin(T))};
+    };
+    const TMake ChordApart = Path([OnEllipse](IGPGraphicsPath& P, Single X, Single Y) {
+        P.AddPathArc(X + 10, Y + 20, 150, 110, 20, 230);
+        const TGPPointF Lines[] = {OnEllipse(X, Y, 250), OnEllipse(X, Y, 20)};
+        P.AddPathLine2(Lines);
+    });
+    const TMake PieApart = Path([OnEllipse](IGPGraphicsPath& P, Single X, Single Y) {
+        P.AddPathArc(X + 10, Y + 20, 150, 110, 200, 100);
+        const TGPPointF Lines[] = {OnEllipse(X, Y, 300), {X + 85, Y + 75}, OnEllipse(X, Y, 200)};
+        P.AddPathLine2(Lines);
+    });
     struct TCase {
-        const char* Name;
+        std::string Name;
         std::function<void(IGPGraphics&, Single, Single)> Draw;
     };
     auto Outline = [](TGPPtr<IGPPen> With, TMake Make) {
         return [With, Make](IGPGraphics& G, Single X, Single Y) { G.DrawPath(With, Make(X, Y)); };
     };
-    const TCase Cases[] = {
+    std::vector<TCase> Cases = {
         {"chord", Outline(Pen, Chord)},
         {"closed chord", Outline(Pen, ClosedChord)},
         {"pie", Outline(Pen, Pie)},
@@ -683,22 +718,34 @@ TEST(GdiPlusDrawing, CurvesLookTheSameWhereverTheyStand)
              G.FillPath(Brush, Pie(X, Y));
          }},
     };
-    const struct {
-        Integer X, Y;
-    } Places[] = {{Far, Near}, {Near, Far}, {Far, Far}};
+    // The chord and the pie built apart, with every pen up to 9 pixels, its
+    // joins mitered, and some round.
+    const char* const Names[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (Integer Width = 1; Width <= 9; ++Width)
+        for (const Integer Join : {Gdiplus::LineJoinMiter, Gdiplus::LineJoinRound}) {
+            if (Join == Gdiplus::LineJoinRound && Width % 3 != 2) continue;
+            TGPPtr<IGPPen> With(new TGPPen(GPColorFromRGB(255, 0, 0), static_cast<Single>(Width)));
+            With->SetPenLineJoin(Join);
+            const std::string Of = std::string(" with a pen of ") + Names[Width - 1] + (Join == Gdiplus::LineJoinRound ? ", round" : "");
+            Cases.push_back({("chord built apart" + Of), Outline(With, ChordApart)});
+            Cases.push_back({("pie built apart" + Of), Outline(With, PieApart)});
+        }
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        P.Clear();
         C.Draw(*P.G, Near, Near);
-        const std::vector<Cardinal> Here = P.Read(Near, Near, Box, Box);
-        ASSERT_GT(std::count_if(Here.begin(), Here.end(), [](Cardinal C) { return C != 0; }), 300);
-        for (const auto& At : Places) {
-            P.Clear();
-            C.Draw(*P.G, static_cast<Single>(At.X), static_cast<Single>(At.Y));
-            const std::vector<Cardinal> There = P.Read(At.X, At.Y, Box, Box);
+        const std::vector<Cardinal> Here = P.Take(Near - Margin, Near - Margin, Box + 2 * Margin, Box + 2 * Margin);
+        ASSERT_GT(std::count_if(Here.begin(), Here.end(), [](Cardinal C) { return C != 0; }), 200);
+        for (const auto& M : Moves) {
+            C.Draw(*P.G, static_cast<Single>(Near + M.X), static_cast<Single>(Near + M.Y));
+            const std::vector<Cardinal> There =
+                P.Take(Near + M.X - Margin, Near + M.Y - Margin, Box + 2 * Margin, Box + 2 * Margin);
+            // A path gradient's blend is worked out in single precision from
+            // where it stands: thousands of pixels away, a pixel of it may
+            // round to the next colour. Its shape may not change.
+            const bool ShapeOnly = C.Name == "path gradient" && std::max(M.X, M.Y) >= 1000;
             Integer Differ = 0;
-            for (size_t i = 0; i < Here.size(); ++i) Differ += Here[i] != There[i];
-            EXPECT_EQ(0, Differ) << "pixels differ, moved to " << At.X << ", " << At.Y;
+            for (size_t i = 0; i < Here.size(); ++i) Differ += ShapeOnly ? (Here[i] == 0) != (There[i] == 0) : Here[i] != There[i];
+            EXPECT_EQ(0, Differ) << "pixels differ, moved by " << M.X << ", " << M.Y;
         }
     }
     // The look is the platform's own near the origin: an outline handed to
