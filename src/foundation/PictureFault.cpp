@@ -29,7 +29,12 @@ String ImageSizeRefusal(Int64 W, Int64 H, const String& Text385, const String& T
 {
     if (W <= 0 || H <= 0) return Text395;
     if (PictureSizeAllowed(W, H)) return String();
-    return Text385 + u"\r\n" + Text384 + u" " + IntToStr(W) + u" × " + IntToStr(H) + u" = " + IntToStr(W * H) + u".";
+    // The size line takes the marks of the language its label is in: a
+    // Chinese label ends in a full-width colon, with no blank after it, and
+    // its sentence in a full-width full stop.
+    const bool FullWidth = !Text384.empty() && Text384.back() == u'\uFF1A';
+    return Text385 + u"\r\n" + Text384 + (FullWidth ? u"" : u" ") + IntToStr(W) + u" × " + IntToStr(H) + u" = " +
+           IntToStr(W * H) + (FullWidth ? u"\u3002" : u".");
 }
 
 String PictureLimitRow(MainText Row) { return Format(GetLangText(Row), {MaxPicturePixelsText()}); }

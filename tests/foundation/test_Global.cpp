@@ -694,7 +694,7 @@ TEST_F(GlobalTest, PictureSizeRefusalsSpeakTheUsersLanguage)
         LangColumn = Column;
         const String Text = EPictureSizeRefused(6001, 5000).Message();
         EXPECT_EQ(Text, PictureLimitRow(MainText::PictureTooLarge) + u"\r\n" + GetLangText(MainText::PictureSizeIs) +
-                            u" 6001 × 5000 = 30005000.");
+                            (Column == 0 ? u"6001 × 5000 = 30005000。" : u" 6001 × 5000 = 30005000."));
         EXPECT_NE(Text.find(u"30,000,000"), String::npos);
     }
     LangColumn = 2;

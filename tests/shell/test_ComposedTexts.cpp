@@ -71,6 +71,9 @@ const TComposed Messages[] = {
      nullptr, nullptr},
     {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); }, nullptr, nullptr},
     {"a category with its count", [] { return Gallery::CategoryNodeText(u"照片", 12); }, u"照片(12)", u"照片（12）"},
+    {"a picture too large", [] { return PictureSizeRefusalText(6001, 5000); },
+     u"The picture is too large to open (30,000,000 pixels at most).\r\nPicture size: 6001 \u00d7 5000 = 30005000.",
+     u"图片太大，无法打开（最多 30,000,000 像素）。\r\n图片尺寸：6001 \u00d7 5000 = 30005000。"},
     {"a choice with its count", [] { return Counted(GetLangText(BatchText::Objects), 3); }, u"Objects (3)",
      u"对象（3）"},
 };

@@ -31,6 +31,7 @@
 #include "foundation/HyDataTable.h"
 #include "foundation/HyFileUtils_Decode.h"
 #include "foundation/HyFileUtils_ImageInfo.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyMediaPack_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -1232,8 +1233,8 @@ TEST_F(MainDocuments, ANewImageFromTheClipboardTakesItsPicture)
     Prompts.Messages.clear();
     EXPECT_FALSE(Docs().LoadDocument(String(), true, true));
     ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_EQ(Prompts.Messages[0],
-              GetLangText(1, 385) + u"\r\n" + GetLangText(1, 384) + u" 243 × 262149 = 63702207.");
+    EXPECT_EQ(Prompts.Messages[0], PictureSizeRefusalText(243, 262149));
+    EXPECT_NE(Prompts.Messages[0].find(u"30,000,000"), String::npos);
     EXPECT_EQ(Docs().Live(), Before);
     EXPECT_EQ(Table().ItemCount(), 1);
 
