@@ -157,10 +157,10 @@ bool HasCurves(gp::GpPath* Path)
 
 namespace {
 // Path with each Bezier replaced by the lines Cubic(P, Lines) gives it (its
-// end point last), keeping its fill mode and figure marks; P[0] is where the
-// curve starts.
+// end point last), keeping its fill mode and figure marks, less the specks
+// (DropSpecks) of a flattening at Flatness; P[0] is where the curve starts.
 template <class TCubic>
-TGPStatus ReplaceCurves(gp::GpPath* Path, const TPathPoints& In, TCubic Cubic)
+TGPStatus ReplaceCurves(gp::GpPath* Path, const TPathPoints& In, double Flatness, TCubic Cubic)
 {
     TPathPoints Out;
     Out.Points.reserve(In.Points.size());
@@ -209,7 +209,7 @@ TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness)
     if (!ReadPath(Path, In)) return gp::Ok;
     if (!(Flatness > 1e-6)) Flatness = 1e-6;
     const double Reach = ReachFor(Flatness);
-    return ReplaceCurves(Path, In, [&](const gp::PointF(&P)[4], std::vector<gp::PointF>& Lines) {
+    return ReplaceCurves(Path, In, Flatness, [&](const gp::PointF(&P)[4], std::vector<gp::PointF>& Lines) {
         FlattenCubic(P, Flatness, Reach, 0, Lines);
     });
 }
@@ -258,7 +258,7 @@ TGPStatus FlattenManyCurves(gp::GpPath* Path, double Flatness)
         if ((Flat.Types[k] & TypeMask) == gp::PathPointTypeStart) Starts.push_back(k);
     Starts.push_back(Flat.Points.size());
     size_t Next = 0;
-    return ReplaceCurves(Path, In, [&](const gp::PointF(&P)[4], std::vector<gp::PointF>& Lines) {
+    return ReplaceCurves(Path, In, Flatness, [&](const gp::PointF(&P)[4], std::vector<gp::PointF>& Lines) {
         if (!Whole(P) || Next + 1 >= Starts.size()) return FlattenCubic(P, Flatness, Reach, 0, Lines);
         const size_t From = Starts[Next], To = Starts[Next + 1];
         ++Next;
