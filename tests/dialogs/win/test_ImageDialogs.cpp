@@ -176,7 +176,7 @@ TEST_F(ImageDialogs, NewImageConvertsUnitsRefusesTooLargeSizesAndKeepsTheChoice)
     EXPECT_TRUE(Inches);
     EXPECT_TRUE(Back);
     EXPECT_TRUE(Presets);
-    EXPECT_EQ(Texts(Catcher), GetLangText(1, 123) + u"|");
+    EXPECT_EQ(Texts(Catcher), PictureLimitRow(MainText::PictureOverPixelLimit) + u"|");
     EXPECT_EQ(Editor(0).Value(), 283);
     EXPECT_EQ(Editor(1).Value(), 283);
     EXPECT_EQ(Editor(4).Value(), UnitMillimetres);
@@ -796,7 +796,7 @@ TEST_F(ImageCanvasDialogs, AbsoluteSizeIsCheckedAndAColourUnticksTransparent)
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(Absolute);
-    EXPECT_EQ(Texts(Catcher), GetLangText(1, 123) + u"|");
+    EXPECT_EQ(Texts(Catcher), PictureLimitRow(MainText::PictureOverPixelLimit) + u"|");
     EXPECT_EQ(AbsoluteCanvas(600, 400, Dlg.FCanvasWidth, Dlg.FCanvasHeight), (TCanvasChange{800, 600, 100, 100}));
     EXPECT_FALSE(Dlg.chkCanvasTransparent->Checked());
     EXPECT_TRUE(Dlg.cbCanvasColor->DrawColorMarker());

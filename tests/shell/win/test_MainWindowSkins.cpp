@@ -1204,7 +1204,8 @@ TEST_F(MainWindowSkins, AltSpaceOpensTheSystemMenuAlsoAfterTheMenuButtonsMenu)
         guitest::LeftButton(false);
         ASSERT_TRUE(guitest::PumpUntil([&] { return FirstRow() == u"muSettings"; }))
             << "the program's menu did not open";
-        EXPECT_TRUE(Button->Focused());
+        // The button opens its menu without taking the keyboard from where it was.
+        EXPECT_FALSE(Button->Focused());
         Send(VK_ESCAPE, false, VK_ESCAPE, true);
         ASSERT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); }));
         // Alt+Space, the keys let go in the case's order.
