@@ -1464,7 +1464,8 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
 }
 
 
-// A popup the dialog opened by a click (the colour grid) closes at a click on the main window behind the dialog, and the keyboard
+// A popup the dialog opened by a click (the colour grid, a drop-down list)
+// closes at a click on the main window behind the dialog, and the keyboard
 // is the dialog's again: Tab moves the focus, digits go into the focused
 // field, Escape closes the dialog.
 TEST_F(MainWindowImageDialogs, AClickBehindTheDialogClosesItsPopupAndTheKeysWorkOn)
