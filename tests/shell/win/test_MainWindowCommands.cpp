@@ -1464,7 +1464,8 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
 }
 
 
-// A popup the dialog opened by a click (the colour grid) closes at a click on the main window behind the dialog, and the keyboard
+// A popup the dialog opened by a click (the colour grid, a drop-down list)
+// closes at a click on the main window behind the dialog, and the keyboard
 // is the dialog's again: Tab moves the focus, digits go into the focused
 // field, Escape closes the dialog.
 TEST_F(MainWindowImageDialogs, AClickBehindTheDialogClosesItsPopupAndTheKeysWorkOn)
@@ -1474,9 +1475,16 @@ TEST_F(MainWindowImageDialogs, AClickBehindTheDialogClosesItsPopupAndTheKeysWork
         std::function<void(TfrmImageNew&)> Open;
         std::function<bool(TfrmImageNew&)> IsOpen;
     };
+    // A list's arrow, at its right end.
+    const auto Arrow = [](TsfSkinComboBox* L) { return L->ClientToScreen(TPoint{L->Width() - 8, L->Height() / 2}); };
     const TCase Cases[] = {
         {"the colour grid", [](TfrmImageNew& D) { Click(ScreenCentre(D.cbNewColor)); },
          [](TfrmImageNew& D) { return D.cbNewColor->MenuTracked(); }},
+        // The drop-down lists: a press on their arrow.
+        {"the list of presets", [Arrow](TfrmImageNew& D) { Click(Arrow(D.cbPresets)); },
+         [](TfrmImageNew& D) { return D.cbPresets->IsPopupVisible(); }},
+        {"the list of units", [Arrow](TfrmImageNew& D) { Click(Arrow(D.cbUnit)); },
+         [](TfrmImageNew& D) { return D.cbUnit->IsPopupVisible(); }},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -1054,6 +1054,9 @@ void TCustomForm::WMSetCursor(TMessage& Message)
         if (Modal) {
             // Posted: the popups that watch the application's messages see it too.
             PostMessageW(Modal->FHandle, WM_CANCELMODE, 0, 0);
+            // The focused control's own popup (a drop-down list, a slider)
+            // watches no message of the application: it hears it this way.
+            if (Modal->FActiveControl) Modal->FActiveControl->Perform(CM_CANCELMODE, 0, 0);
             if (GetActiveWindow() != Modal->FHandle) SetActiveWindow(Modal->FHandle);
             Application->KeyboardBack();
         }

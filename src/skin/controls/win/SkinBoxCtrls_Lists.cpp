@@ -1996,10 +1996,12 @@ void TsfSkinCustomComboBox::CMCancelMode(TMessage& Message)
 
 void TsfSkinCustomComboBox::CloseUpFrom(TControl* C)
 {
-    // The combo's own parts keep the list open.
-    if (C != this && C != FListBox && C != FListBox->ListBox() && C != FListBox->ScrollBar() &&
-        C != FListBox->HScrollBar())
-        CloseUp(false);
+    // The combo's own parts keep the list open. No control (a cancel from
+    // outside every control) is none of them, even when a scroll bar is missing.
+    if (C && (C == this || C == FListBox || C == FListBox->ListBox() || C == FListBox->ScrollBar() ||
+              C == FListBox->HScrollBar()))
+        return;
+    CloseUp(false);
 }
 
 void TsfSkinCustomComboBox::CMEnabledChanged(TMessage& Message)
