@@ -858,9 +858,10 @@ protected:
 // refused once, with the field's range, whether Enter ends it or a click on
 // the canvas, on another tool or on the "Menu" button; the tool keeps the
 // value it had before the typing began, the field shows it, and the click
-// that ended the typing does what it was meant to do (the menu it opened
-// stays open until the user closes it, the refusal comes after). Later clicks
-// bring no message back.
+// that ended the typing does what it was meant to do. The Menu button takes
+// no keyboard: its menu stays open until the user closes it, the keys are
+// then back in the field and Enter refuses the value. Later clicks bring no
+// message back.
 TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing)
 {
     const TPoint Work{200, 100};  // in the white half
@@ -924,6 +925,11 @@ TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing
                     EXPECT_TRUE(Catcher.Boxes().empty()) << "a message over the open menu";
                     QueueKey(VK_ESCAPE);
                     EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); })) << "Escape left the menu open";
+                    // The Menu button takes no keyboard: it is back in the field,
+                    // the value as typed and not refused yet; Enter there refuses it.
+                    EXPECT_TRUE(guitest::PumpUntil([&] { return E->Edit()->Focused(); })) << "the menu kept the keyboard";
+                    EXPECT_TRUE(Catcher.Boxes().empty()) << "a message before the field was left";
+                    QueueKey(VK_RETURN);
                     break;
             }
             // The refusal of a click waits for the click to be over, on the skin clock.
