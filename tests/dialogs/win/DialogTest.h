@@ -81,8 +81,25 @@ inline void WaitShown(TCustomForm* Form)
     guitest::Pump();
 }
 
+// Waits until Form takes keys: it is the foreground window and the focus is
+// on it or one of its controls. On a loaded machine the platform may grant the
+// activation well after the window is on the screen; a key sent before goes to
+// the window that had it.
+inline void WaitTakesKeys(TCustomForm* Form)
+{
+    EXPECT_TRUE(guitest::PumpUntil(
+        [&] {
+            const HWND Focus = GetFocus();
+            return GetForegroundWindow() == Form->Handle() && Focus &&
+                   (Focus == Form->Handle() || IsChild(Form->Handle(), Focus));
+        },
+        10000))
+        << "timed out waiting for the form to be active with the focus on it";
+}
+
 // Runs Script once Form's modal loop handles messages (its activation comes
-// while the platform is still showing the window, too early for input).
+// while the platform is still showing the window, too early for input) and
+// the form takes keys.
 template <class F>
 void WhenModal(TCustomForm* Form, F Script)
 {
@@ -91,6 +108,7 @@ void WhenModal(TCustomForm* Form, F Script)
     Start->OnTimer = [Form, Start, Script](TObject*) {
         Start->SetEnabled(false);
         WaitShown(Form);
+        WaitTakesKeys(Form);
         Script();
     };
 }

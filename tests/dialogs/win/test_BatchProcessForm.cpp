@@ -471,7 +471,10 @@ TEST_F(BatchDialog, TabReachesTheFolderButtonsAndRefreshWorksFromTheKeyboard)
             for (int i = 0; i < 60; ++i) {
                 TControl* Was = Keyboard();
                 QueueKey(VK_TAB);
-                guitest::PumpUntil([&] { return Keyboard() != Was; });
+                if (!guitest::PumpUntil([&] { return Keyboard() != Was; })) {
+                    ADD_FAILURE() << "Tab " << i + 1 << " left the keyboard where it was";
+                    break;
+                }
                 if (std::find(Reached.begin(), Reached.end(), Keyboard()) != Reached.end()) break;
                 Reached.push_back(Keyboard());
                 if (Keyboard() == Dlg.sbRefresh) break;
