@@ -1,7 +1,10 @@
 #include "document/win/ImageText_Win.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "document/win/ImageCallout_Win.h"
@@ -129,6 +132,47 @@ Single LayoutLead(const TGPPtr<IGPGraphics>& M, const TGPPtr<IGPFont>& Font, con
     return std::clamp(Box.X, 0.0f, D.EmSize);
 }
 
+// A font's line step and lead, measured once: a document's texts mostly
+// share a few fonts, and each measurement costs as much as laying a line out.
+struct TLineMetricsKey {
+    String FontName;
+    Single EmSize;
+    Integer FontStyle;
+    bool Vertical;
+    bool operator==(const TLineMetricsKey&) const = default;
+};
+struct TLineMetrics {
+    Single Step = 0, Lead = 0;
+};
+struct TLineMetricsCache {
+    std::mutex Lock;
+    std::vector<std::pair<TLineMetricsKey, TLineMetrics>> Entries;  // the newest last
+};
+TLineMetricsCache& LineMetricsCache()
+{
+    static TLineMetricsCache Cache;
+    return Cache;
+}
+bool KeptLineMetrics(const TLineMetricsKey& Key, TLineMetrics& Metrics)
+{
+    TLineMetricsCache& C = LineMetricsCache();
+    std::lock_guard<std::mutex> Hold(C.Lock);
+    for (const auto& [K, M] : C.Entries)
+        if (K == Key) {
+            Metrics = M;
+            return true;
+        }
+    return false;
+}
+void KeepLineMetrics(const TLineMetricsKey& Key, const TLineMetrics& Metrics)
+{
+    constexpr size_t Kept = 32;
+    TLineMetricsCache& C = LineMetricsCache();
+    std::lock_guard<std::mutex> Hold(C.Lock);
+    if (C.Entries.size() >= Kept) C.Entries.erase(C.Entries.begin());
+    C.Entries.emplace_back(Key, Metrics);
+}
+
 // The letters of Text as the string layout places them in a layout box at
 // the picture's corner, one path string a line where the platform's path
 // string keeps the first line alone: the lines broken where the layout
@@ -137,7 +181,8 @@ Single LayoutLead(const TGPPtr<IGPGraphics>& M, const TGPPtr<IGPFont>& Font, con
 // lays vertical text out as horizontal, so the lines stack downwards.) Its
 // path strings leave out the lead the string layout gives a line: a line
 // placed by the near or far alignment moves in by it.
-TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const TGPPtr<IGPFontFamily>& Family, const TTextDrawing& D)
+TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const String& FontName, const TGPPtr<IGPFontFamily>& Family,
+                                     const TTextDrawing& D)
 {
     TGPPtr<IGPGraphicsPath> Letters(new TGPGraphicsPath());
     const TGPRectF Box{0, 0, D.LayoutWidth, D.LayoutHeight};
@@ -152,17 +197,35 @@ TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const TGPPtr<IGPFontFam
     IGPGraphics& M = *Scope.Graphics();
     const TGPPtr<IGPStringFormat> Near = TextFormat(D, Gdiplus::StringAlignmentNear);
     constexpr Single Unbounded = 1e7f;
-    auto Height = [&](const String& S) {
+    auto Height = [&](const String& S, Integer* LineCount = nullptr) {
         TGPSizeF Size{};
         Integer Fitted = 0, Lines = 0;
         M.MeasureString(S, Font, TGPSizeF{D.LayoutWidth, Unbounded}, Near, Size, Fitted, Lines);
+        if (LineCount) *LineCount = Lines;
         return Size.Height;
     };
-    // The lines' step and the block's height as the layout gives them.
-    const Single Step = Height(u"A\nA") - Height(u"A");
+    // The lines' step and lead as the layout gives them: the font's, the
+    // same for every text in it.
+    const TLineMetricsKey MetricsKey{FontName, D.EmSize, D.FontStyle, D.Vertical};
+    TLineMetrics Metrics;
+    if (!KeptLineMetrics(MetricsKey, Metrics)) {
+        Metrics.Step = Height(u"A\nA") - Height(u"A");
+        Metrics.Lead = LayoutLead(Scope.Graphics(), Font, D);
+        KeepLineMetrics(MetricsKey, Metrics);
+    }
+    const Single Step = Metrics.Step, Lead = Metrics.Lead;
     if (!(Step > 0)) return Whole();
-    const Single Block = Height(Text);
-    const Single Lead = LayoutLead(Scope.Graphics(), Font, D);
+    // The block's height, and whether any paragraph wraps. Each paragraph
+    // with letters takes a line at least: when the block has a line for each
+    // of them, none wraps, and no line needs measuring for where it breaks.
+    // (An empty paragraph's line is counted apart by some layouts: a text
+    // with one is measured line by line.)
+    Integer BlockLines = 0;
+    const Single Block = Height(Text, &BlockLines);
+    const Integer Paragraphs = 1 + static_cast<Integer>(std::count(Text.begin(), Text.end(), u'\n'));
+    const bool NoEmptyParagraph = !Text.empty() && Text.front() != u'\n' && Text.back() != u'\n' &&
+                                  Text.find(u"\n\n") == String::npos;
+    const bool NoneWraps = NoEmptyParagraph && BlockLines == Paragraphs;
     Single Across = 0;
     if (D.Alignment == Gdiplus::StringAlignmentNear) Across = Lead;
     else if (D.Alignment == Gdiplus::StringAlignmentFar) Across = -Lead;
@@ -182,9 +245,9 @@ TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const TGPPtr<IGPFontFam
         for (size_t At = Start; At < End; ++Line) {
             String Rest = Text.substr(At, End - At);
             TGPSizeF Size{};
-            Integer Fitted = 0, Lines = 0;
-            if (M.MeasureString(Rest, Font, LineBox, OneLine, Size, Fitted, Lines) != Gdiplus::Ok || Fitted <= 0 ||
-                static_cast<size_t>(Fitted) > Rest.size())
+            Integer Fitted = static_cast<Integer>(Rest.size()), Lines = 0;
+            if (!NoneWraps && (M.MeasureString(Rest, Font, LineBox, OneLine, Size, Fitted, Lines) != Gdiplus::Ok ||
+                               Fitted <= 0 || static_cast<size_t>(Fitted) > Rest.size()))
                 Fitted = static_cast<Integer>(Rest.size());
             At += static_cast<size_t>(Fitted);
             Rest.resize(static_cast<size_t>(Fitted));
@@ -226,7 +289,7 @@ TGPPtr<IGPGraphicsPath> LetterOutline(const TImgText& Shape, const TTextDrawing&
         // A font the system does not know draws no text.
         TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
         if (!Family->GetNativeHandle()) return nullptr;
-        TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Family, D);
+        TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Shape.FontName(), Family, D);
         Letters->FlattenManyCurves();
         const Integer Count = Letters->GetPointCount();
         const TGPPtr<IGPArray<TGPPointF>> Points = Count > 0 ? Letters->GetPathPoints() : nullptr;

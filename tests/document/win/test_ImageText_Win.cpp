@@ -482,6 +482,7 @@ TEST_F(TextWin, EveryLookOfATextDrawsEveryLine)
         {u"Hello\r\n\r\nMM", 1, 0, 0, {10, 10, 290, 190}, 2, 55},      // an empty line keeps its place
         {u"Hello wide world", 1, 2, 0, {60, 10, 240, 190}, 2},          // wrapped to the frame
         {u"Hello wide world MM", 2, 1, 0, {60, 10, 200, 190}, 4},
+        {u"Hello wide world\r\nMM", 0, 0, 0, {60, 10, 240, 190}, 3},    // one of two lines wrapped
         {u"Hello\r\nwide world\r\nMM", 1, 1, 180},                      // turned half round
     };
     Bitmap.SetSize(300, 200);
