@@ -1155,6 +1155,13 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     Form->Commands().muCopyImageClick(nullptr);
     Form->Commands().muPasteImageClick(nullptr);
     ASSERT_EQ(ShapeEditableCount(*Form->Documents().Live()->DT()), 1);
+    // The keyboard back on Holder, the main window in front, before the next
+    // keys: the platform hands the activation back after a menu or a dialog
+    // of its own or another process's (the tray box's) on its own time.
+    auto KeysBackOn = [&](HWND Holder) {
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle() && GetFocus() == Holder; }, 10000))
+            << "the keyboard did not come back, " << KeyboardHolder();
+    };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         // Something to undo, and the keyboard on the canvas, as after work on it.
@@ -1164,6 +1171,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Form->Image()->Handle(); }));
         C.OpenAndClose();
         if (HasFatalFailure()) return;
+        KeysBackOn(C.Keys == Canvas ? Form->Image()->Handle() : Diameter->Edit()->Handle());
         Pump();
         guitest::Chord({VK_MENU, VK_SPACE});
         EXPECT_TRUE(MenuOpen() && Engine->Level(0)->ItemList[0]->MenuItem->Name() == u"DSF_MINITEM")
@@ -1193,6 +1201,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         ASSERT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Ab"; })) << UTF8Encode(TextBox->Text());
         C.OpenAndClose();
         if (HasFatalFailure()) return;
+        KeysBackOn(TextBox->Handle());
         guitest::TypeUnicode(u"cd");
         EXPECT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Abcd"; }))
             << UTF8Encode(TextBox->Text()) << ", " << KeyboardHolder();
