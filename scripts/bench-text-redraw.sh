@@ -60,5 +60,6 @@ print("|---|---:|---:|---:|---:|---:|---:|")
 for k in a:
     if k in b:
         (ra, fa), (rb, fb) = a[k], b[k]
-        print(f"| {k} | {ra:.0f} | {rb:.0f} | {rb / ra:.2f} | {fa:.0f} | {fb:.0f} | {fb / fa:.2f} |")
+        ratio = lambda new, old: f"{new / old:.2f}" if old else "-"  # an empty document takes no time
+        print(f"| {k} | {ra:.0f} | {rb:.0f} | {ratio(rb, ra)} | {fa:.0f} | {fb:.0f} | {ratio(fb, fa)} |")
 EOF

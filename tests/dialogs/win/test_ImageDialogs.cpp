@@ -46,6 +46,7 @@
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTabs.h"
 #include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinFormObjects.h"
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/controls/win/sfColorCtrls.h"
 
@@ -484,11 +485,11 @@ TRect ListOnScreen(TsfSkinCustomComboBox* List)
 }  // namespace
 
 // Enter in an open drop-down list takes the highlighted row and closes the
-// list, Escape closes the list: nothing more, the dialog stays open and
-// neither its default nor its cancel button is pressed (Print prints
-// nothing). Every list of every dialog with such buttons, dropped by
-// Alt+Down and by a click on its button; a second Escape then closes the
-// dialog as usual.
+// list, Escape closes the list, and so does a press on the dialog's caption
+// (which moves no focus): nothing more, the dialog stays open and neither
+// its default nor its cancel button is pressed (Print prints nothing).
+// Every list of every dialog with such buttons, dropped by Alt+Down and by a
+// click on its button; an Escape then closes the dialog as usual.
 TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
 {
     Make(120, 80);
@@ -589,11 +590,32 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
     else
         std::fprintf(stderr, "no print queue: the print dialog's list is not tried\n");
     enum TOpen { ByAltDown, ByClick };
+    // No key: a press on the caption closes the list.
+    constexpr WORD CaptionPress = 0;
+    // The middle of the dialog's caption bar on the screen: the band of the
+    // frame above the client area.
+    auto Caption = [](TForm* F) {
+        RECT W;
+        GetWindowRect(F->Handle(), &W);
+        POINT Client{0, 0};
+        ClientToScreen(F->Handle(), &Client);
+        return TPoint{(W.left + W.right) / 2, (W.top + Client.y) / 2};
+    };
+    // A press and its release sent together: a press on the caption starts
+    // moving the window, which runs until the release comes.
+    auto PressAndRelease = [](const TPoint& P) {
+        guitest::MovePointer(P);
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        guitest::Pump();
+    };
     for (const TCase& C : Cases)
         for (TOpen Open : {ByAltDown, ByClick})
-            for (WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+            for (WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE), CaptionPress}) {
                 SCOPED_TRACE(std::string(C.Name) + (Open == ByAltDown ? ", Alt+Down" : ", a click") +
-                             (Key == VK_RETURN ? ", Enter" : ", Escape"));
+                             (Key == VK_RETURN   ? ", Enter"
+                              : Key == VK_ESCAPE ? ", Escape"
+                                                 : ", a press on the caption"));
                 std::unique_ptr<TForm> Dlg(C.Make());
                 Place(*Dlg);
                 TsfSkinCustomComboBox* List = C.List(Dlg.get());
@@ -631,13 +653,16 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
                         guitest::PressKey(VK_DOWN);
                         guitest::PumpUntil([&] { return List->ListBox()->ItemIndex() != Was; });
                         const Integer Row = List->ListBox()->ItemIndex();
-                        guitest::PressKey(Key);
+                        if (Key == CaptionPress) PressAndRelease(Caption(Dlg.get()));
+                        else guitest::PressKey(Key);
                         Closed = guitest::PumpUntil([&] { return !List->IsPopupVisible(); });
                         guitest::Pump();
                         Taken = Row >= 0 && List->ItemIndex() == Row && List->Text() == List->Items()->Strings(Row);
                         StayedOpen = Dlg->ModalResult() == mrNone && IsWindowVisible(Dlg->Handle());
                     }
                     if (StayedOpen) {
+                        // The keys are in the dialog still.
+                        WaitTakesKeys(Dlg.get());
                         guitest::PressKey(VK_ESCAPE);
                         ClosedAfter = guitest::PumpUntil([&] { return Dlg->ModalResult() != mrNone; });
                     }

@@ -1385,6 +1385,35 @@ void TApplication::HandleMessage()
     if (!ProcessMessage(msg)) Idle();
 }
 
+namespace {
+bool IsPress(UINT Message)
+{
+    switch (Message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN: case WM_NCXBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDBLCLK: case WM_NCMBUTTONDBLCLK: case WM_NCXBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A press anywhere but on the control that has the keys tells that control
+// to close what it holds open (a drop-down list, a slider), naming the
+// control pressed (none: a window of no control's). A press on a label, a
+// dialog's face or its frame moves no focus, so no loss of it tells them.
+void CancelModeOfFocus(HWND Pressed)
+{
+    TWinControl* Focused = FindControl(GetFocus());
+    if (!Focused) return;
+    TWinControl* At = nullptr;
+    for (HWND W = Pressed; W && !(At = FindControl(W)); W = GetAncestor(W, GA_PARENT)) {
+    }
+    if (At != Focused) Focused->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(static_cast<TControl*>(At)));
+}
+}  // namespace
+
 bool TApplication::ProcessMessage(MSG& Msg)
 {
     if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
@@ -1397,6 +1426,7 @@ bool TApplication::ProcessMessage(MSG& Msg)
     try {
         // A press, a key or the pointer leaving takes the hint away.
         if (FHintState != hsIdle && FHintWindow && FHintWindow->IsHintMsg(Msg)) CancelHint();
+        if (IsPress(Msg.message)) CancelModeOfFocus(Msg.hwnd);
         bool handled = false;
         // A copy: a handler may replace itself (a menu's hook gives the old one back).
         if (const TMessageEvent Handler = OnMessage) Handler(Msg, handled);
