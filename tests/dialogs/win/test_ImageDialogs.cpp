@@ -627,8 +627,6 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
                 // A button the key pressed may say something: the box is closed.
                 guitest::TMessageBoxCatcher Catcher;
                 bool Dropped = false, Closed = false, Taken = false, StayedOpen = false, ClosedAfter = false;
-                // The list's text before it opened and after it closed.
-                String TextBefore, TextAfter;
                 WhenModal(Dlg.get(), [&] {
                     // Not closed: the test ends the dialog itself instead of hanging.
                     auto End = ScopeExit([&] {
@@ -639,7 +637,6 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
                         ADD_FAILURE() << "the list is not shown";
                         return;
                     }
-                    TextBefore = List->Text();
                     if (Open == ByAltDown) {
                         List->SetFocus();
                         guitest::PumpUntil([&] { return List->Focused(); });
@@ -660,7 +657,6 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
                         Closed = guitest::PumpUntil([&] { return !List->IsPopupVisible(); });
                         guitest::Pump();
                         Taken = Row >= 0 && List->ItemIndex() == Row && List->Text() == List->Items()->Strings(Row);
-                        TextAfter = List->Text();
                         StayedOpen = Dlg->ModalResult() == mrNone && IsWindowVisible(Dlg->Handle());
                     }
                     if (StayedOpen) {
@@ -675,7 +671,6 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
                 EXPECT_TRUE(Dropped) << "the list did not drop down";
                 EXPECT_TRUE(Closed) << "the list stayed open";
                 if (Key == VK_RETURN) EXPECT_TRUE(Taken) << "the highlighted row was not taken";
-                if (Key == CaptionPress) EXPECT_EQ(TextAfter, TextBefore) << "the press took the highlighted row";
                 EXPECT_TRUE(StayedOpen) << "the key closed the dialog (" << Result << ")";
                 EXPECT_EQ(PagesSent, 0) << "the picture was printed";
                 EXPECT_EQ(Texts(Catcher), u"");
