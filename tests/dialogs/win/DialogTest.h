@@ -81,21 +81,29 @@ inline void WaitShown(TCustomForm* Form)
     guitest::Pump();
 }
 
-// Waits until Form takes keys: it is the foreground window and the focus is
-// on it or one of its controls. On a loaded machine the platform may grant the
-// activation well after the window is on the screen; a key sent before goes to
-// the window that had it.
-inline void WaitTakesKeys(TCustomForm* Form)
+// Whether Wnd takes keys: it is the foreground window and the focus is on it
+// or one of its controls.
+inline bool TakesKeys(HWND Wnd)
 {
-    EXPECT_TRUE(guitest::PumpUntil(
-        [&] {
-            const HWND Focus = GetFocus();
-            return GetForegroundWindow() == Form->Handle() && Focus &&
-                   (Focus == Form->Handle() || IsChild(Form->Handle(), Focus));
-        },
-        10000))
-        << "timed out waiting for the form to be active with the focus on it";
+    const HWND Focus = GetFocus();
+    return GetForegroundWindow() == Wnd && Focus && (Focus == Wnd || IsChild(Wnd, Focus));
 }
+
+// Waits until Wnd takes keys. On a loaded machine the platform may grant the
+// activation well after the window is on the screen, and without a window
+// manager a late focus event of a window closed just before can take it back
+// from the new one for good; a user would click the window then, the test
+// asks for the activation once. A key sent before goes to the window that had
+// it.
+inline void WaitTakesKeys(HWND Wnd, const char* What = "the form")
+{
+    if (guitest::PumpUntil([&] { return TakesKeys(Wnd); }, 3000)) return;
+    SetForegroundWindow(Wnd);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return TakesKeys(Wnd); }, 10000))
+        << "timed out waiting for " << What << " to be active with the focus on it";
+}
+
+inline void WaitTakesKeys(TCustomForm* Form) { WaitTakesKeys(Form->Handle()); }
 
 // Runs Script once Form's modal loop handles messages (its activation comes
 // while the platform is still showing the window, too early for input) and

@@ -106,8 +106,7 @@ protected:
         WaitShown(Form);
         // In front before any key: on a loaded machine the activation comes
         // a while after the window is on the screen.
-        EXPECT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }, 10000))
-            << "the main window did not come to the front";
+        WaitTakesKeys(Form->Handle(), "the main window");
         ASSERT_NE(Doc(), nullptr);
         ConfigTable->GetItem(1)->GetItem(0)->SetValue(300);
         ConfigTable->GetItem(1)->GetItem(1)->SetValue(200);

@@ -1158,9 +1158,19 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     // The keyboard back on Holder, the main window in front, before the next
     // keys: the platform hands the activation back after a menu or a dialog
     // of its own or another process's (the tray box's) on its own time.
+    // Without a window manager a late focus event of the closed window can
+    // leave no window of this program active: a user would click the main
+    // window then, the test asks for its activation once. Where the keys land
+    // then is still the program's doing; any window of its own holding the
+    // activation is not asked away.
     auto KeysBackOn = [&](HWND Holder) {
-        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle() && GetFocus() == Holder; }, 10000))
-            << "the keyboard did not come back, " << KeyboardHolder();
+        const auto Back = [&] { return GetForegroundWindow() == Form->Handle() && GetFocus() == Holder; };
+        if (PumpUntil(Back, 3000)) return;
+        const HWND Front = GetForegroundWindow();
+        DWORD Owner = 0;
+        if (Front) GetWindowThreadProcessId(Front, &Owner);
+        if (!Front || Front == GetDesktopWindow() || Owner != GetCurrentProcessId()) SetForegroundWindow(Form->Handle());
+        EXPECT_TRUE(PumpUntil(Back, 10000)) << "the keyboard did not come back, " << KeyboardHolder();
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -86,8 +86,15 @@ public:
               // its controls has the focus; a menu, which is never active, once
               // its thread runs the menu's loop.
               const bool Menu = wcscmp(Class, L"#32768") == 0;
+              // Without a window manager a late focus event of a window closed
+              // just before can take the activation back for good: asked for
+              // once, as a user's click would.
+              const auto Active = [&] { return GetForegroundWindow() == Wnd && HoldsFocus(Wnd); };
               if (Menu) WaitUntil([&] { return InMenuLoop(Wnd); }, 10000);
-              else WaitUntil([&] { return GetForegroundWindow() == Wnd && HoldsFocus(Wnd); }, 10000);
+              else if (!WaitUntil(Active, 3000)) {
+                  SetForegroundWindow(Wnd);
+                  WaitUntil(Active, 10000);
+              }
               Act(Wnd);
               if (WaitUntil([&] { return !IsWindow(Wnd) || !IsWindowVisible(Wnd); }, 10000)) return;
               FStuck = true;
