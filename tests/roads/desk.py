@@ -309,8 +309,35 @@ class Desk:
         return found[0]
 
     def wait_no_window(self, pattern, timeout=30, min_w=50):
-        self._poll(lambda: not [w for w in self.windows(pattern) if w.w >= min_w], timeout,
-                   lambda: f"window {pattern!r} is still there after {timeout} s")
+        """Waits until no window of that title is on the screen, then until the
+        screen where each one stood no longer shows it: without a window
+        manager the X server keeps a closed window's pixels until what lay
+        under it repaints, which a loaded machine does late, and a grab taken
+        before would see the closed window."""
+        stood = {}  # window id -> (its rectangle on the screen, a shot while it stood)
+
+        def gone():
+            # The shot before the list: a window listed after it was on the
+            # screen when it was taken.
+            shot = self.grab()
+            left = [w for w in self.windows(pattern) if w.w >= min_w]
+            for w in left:
+                if w.wid not in stood:
+                    x, y = max(0, w.x), max(0, w.y)
+                    r = (x, y, min(SCREEN_W, w.x + w.w) - x, min(SCREEN_H, w.y + w.h) - y)
+                    if r[2] > 0 and r[3] > 0:
+                        stood[w.wid] = (r, shot)
+            return not left
+
+        self._poll(gone, timeout, lambda: f"window {pattern!r} is still there after {timeout} s")
+        for (x, y, w, h), shot in stood.values():
+            # Its edges are what tells: a window's frame differs from what lies
+            # under it on all four sides.
+            def repainted(s):
+                box = s.changed_box(shot, x, y, w, h)
+                return box is not None and box[2] >= w * 0.8 and box[3] >= h * 0.8
+            self.wait_until(repainted, f"the screen under the closed window {pattern!r} repainted", timeout)
+            self.wait_steady((x, y, w, h), f"the screen under the closed window {pattern!r}", timeout)
 
     # -- pixels
     def grab(self, x=0, y=0, w=SCREEN_W, h=SCREEN_H):

@@ -23,9 +23,11 @@ ZH_TITLE = "阔文卢玛特拉"
 MAIN_W, MAIN_H = 1180, 760
 
 
-def main_window(desk, title=EN_TITLE, doc=None, timeout=60):
+def main_window(desk, title=EN_TITLE, doc=None, timeout=120):
     """The main window at its designed size: a maximised one (as the program
-    opens it) is restored first by a double click on its caption."""
+    opens it) is restored first by a double click on its caption. A start
+    after the program ended starts Wine's services again, which on a loaded
+    machine takes as long as the first."""
     pattern = (doc.replace(".", r"\.") + " - .*" if doc else "") + title
     what = f"main window {pattern}"
     w = desk.wait_window(pattern, timeout=timeout, min_w=MAIN_W - 40, what=what)
@@ -528,7 +530,7 @@ def road_document(desk):
     photo = os.path.join(desk.files, "photo24.jpg")
     shutil.copy(photo_24mp(os.path.dirname(desk.out)), photo)
     main = desk.start(desk.win_path(photo))
-    w = main_window(desk, doc="photo24.jpg", timeout=120)
+    w = main_window(desk, doc="photo24.jpg")
     wait_painted(desk, w, "the 24-megapixel photo")
     # Its entry in the strip: the tile shows the photo, blue above, yellow below.
     tx, ty = w.x + STRIP_TILE[0], w.y + w.h + STRIP_TILE[1]

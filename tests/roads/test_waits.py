@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The roads' waits on the screen, against a screen made up here: a dialog
 whose edit has a blinking caret settles, the caret's blink alone is no change,
-and a real change still is one."""
+a real change still is one, and a closed dialog is gone only once the screen
+no longer shows it."""
 import os
 import sys
 import unittest
@@ -78,6 +79,55 @@ class Waits(unittest.TestCase):
         d.dpy.grab = changing
         with self.assertRaises(desk_module.RoadFailure):
             d.wait_steady(DIALOG, "the dialog", timeout=0.5)
+
+
+class ClosingDisplay:
+    """The dialog over a black screen. Once closed it is gone from the window
+    list at once, but its pixels stay for some grabs (None: for good) until
+    what lay under it repaints, as on a loaded machine without a window
+    manager."""
+
+    def __init__(self, lingering):
+        self.lingering = lingering
+        self.closed = False
+        self.grabs_since = 0
+
+    def grab(self, x=0, y=0, w=W, h=H):
+        w, h = min(w, W - x), min(h, H - y)
+        if self.closed:
+            self.grabs_since += 1
+        shown = not self.closed or self.lingering is None or self.grabs_since <= self.lingering
+        full = desk_module.Shot(0, 0, W, H, picture(False) if shown else bytes(W * H * 4), W * 4)
+        return desk_module.Shot(x, y, w, h, full.region(x, y, w, h), w * 4)
+
+
+def closing_desk(lingering):
+    """A desk whose one dialog closes right after the first look at the window list."""
+    d = fake_desk()
+    d.dpy = ClosingDisplay(lingering)
+
+    def windows(pattern="."):
+        if d.dpy.closed:
+            return []
+        d.dpy.closed = True
+        return [desk_module.Window("1", "Dialog", 0, 0, W, H)]
+
+    d.windows = windows
+    return d
+
+
+class ClosedWindows(unittest.TestCase):
+    def test_a_closed_window_is_gone_once_the_screen_under_it_repainted(self):
+        for lingering in (0, 1, 5, 20):
+            with self.subTest(lingering=lingering):
+                d = closing_desk(lingering)
+                d.wait_no_window("^Dialog$", timeout=5)
+                self.assertGreater(d.dpy.grabs_since, lingering)
+
+    def test_pixels_that_stay_for_good_end_the_road(self):
+        d = closing_desk(None)
+        with self.assertRaises(desk_module.RoadFailure):
+            d.wait_no_window("^Dialog$", timeout=0.5)
 
 
 if __name__ == "__main__":
