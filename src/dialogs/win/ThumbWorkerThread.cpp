@@ -15,6 +15,7 @@ void TThumbWorkerThread::Wake()
     {
         std::lock_guard<std::mutex> Lock(FWakeLock);
         FWork = true;
+        ++FWakes;
     }
     FWoken.notify_one();
 }
@@ -29,12 +30,20 @@ void TThumbWorkerThread::Execute()
             continue;
         }
         bool OK = FWork;
-        // The flag is cleared on the owner's thread, where Wake runs: a wake
-        // between this ask and the clearing would be lost otherwise.
+        // The flag is cleared on the owner's thread, where the owner's own
+        // wakes run, and only when no wake came while the owner was asked: a
+        // job the owner has another thread prepare wakes the worker from
+        // there, possibly before the ask has returned.
         Synchronize([&] {
+            unsigned Asked;
+            {
+                std::lock_guard<std::mutex> Lock(FWakeLock);
+                Asked = FWakes;
+            }
             if (!Terminated()) TakeJob(OK);
             else OK = false;
-            FWork = OK;
+            std::lock_guard<std::mutex> Lock(FWakeLock);
+            if (OK || FWakes == Asked) FWork = OK;
         });
         if (!OK) continue;
         Render();

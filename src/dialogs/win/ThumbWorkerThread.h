@@ -25,7 +25,8 @@ public:
     // and hand-overs are its own.
     ~TThumbWorkerThread() override;
     // Sets the work flag (the owner has new work) and wakes a sleeping worker;
-    // a worker already working finds it at its next ask.
+    // a worker already working finds it at its next ask. Any thread may call
+    // it, also while the owner is being asked for a job.
     void Wake();
     bool Work() const { return FWork; }
     // Terminates the worker and waits until it has ended. No callback runs
@@ -51,6 +52,7 @@ protected:
 
 private:
     std::atomic<bool> FWork{false};
+    unsigned FWakes = 0;  // wakes so far, under FWakeLock
     std::mutex FWakeLock;
     std::condition_variable FWoken;
 };

@@ -4,6 +4,8 @@
 // callback after it, nothing leaked over many cycles.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <windows.h>
 
 #include "../../foundation/TempFolder.h"
@@ -100,6 +102,43 @@ TEST(ThumbWorkers, MakeThumbRendersFilesCopiesAndPresets)
         EXPECT_EQ(Out.D->Width(), J.WantW);
         EXPECT_EQ(Out.D->Pixel(Out.D->Width() / 2, Out.D->Height() / 2), J.WantPixel) << J.Type << "/" << J.SubType;
     }
+}
+
+// The preset panel has the document's own thread prepare the picture a job
+// needs: asked, it answers "nothing yet", and that thread wakes the worker
+// when the picture is ready, which may be before the answer is back. That
+// wake must not be lost: the tiles would stay empty for good.
+TEST(ThumbWorkers, AWakeFromAnotherThreadWhileTheOwnerIsAskedIsKept)
+{
+    TMakeThumbThread T;
+    TBitmap32 Picture;
+    Picture.SetSize(4, 4);
+    int Asks = 0;
+    TDelivered Out;
+    TRow Row;
+    Row.Init(std::vector<String>(12));
+    Row.Data2().Ref(&Picture);
+    T.FGetThumbInfo = [&](Integer& Type, Integer& Sub, String&, TBitmap32*&, TBitmap32*&, TRow*& R, Integer& W,
+                          Integer& H, bool& OK) {
+        ++Asks;
+        OK = false;
+        if (Asks == 1) {
+            // Prepared elsewhere, done before this answer returns.
+            std::thread Preparer([&] { T.Wake(); });
+            Preparer.join();
+        } else if (Asks == 2) {
+            Type = 1, Sub = 1, W = 4, H = 4, R = &Row, OK = true;
+        }
+    };
+    T.FSetThumbInfo = [&](Integer W, Integer H, TBitmap32* D) { Out.W = W, Out.H = H, Out.D.reset(D), ++Out.Count; };
+    T.Start();
+    T.Wake();
+    EXPECT_TRUE(HandOverUntil([&] { return Out.Count > 0; })) << "asked " << Asks << " times";
+    // With no job left the worker goes back to sleep.
+    EXPECT_TRUE(HandOverUntil([&] { return !T.Work(); }));
+    T.Stop();
+    EXPECT_EQ(Asks, 3);
+    EXPECT_EQ(Out.W, 4);
 }
 
 TEST(ThumbWorkers, GalleryThumbnailsAreNeverEnlargedAndAtLeastOnePixel)
