@@ -707,8 +707,9 @@ TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
         }
 }
 
+#ifndef _WIN32
 // A document file that cannot be set aside (its folder is read-only: a real
-// file system mounted so) stays where it is and is not read: the picture
+// file system mounted so, which binds root too; the host's run) stays where it is and is not read: the picture
 // opens as it is on disk, and the user is told that the document file could
 // not be moved, naming it where it still is, never a rename that did not
 // happen. At every opening, for the objects are hidden at every one; once
@@ -748,6 +749,7 @@ TEST_F(DocumentFile, ADocumentFileThatCannotBeSetAsideIsLeftUnreadAndSaidSo)
         EXPECT_FALSE(FileExists(Sidecar));
     }
 }
+#endif
 
 // A save that writes the picture alone (no document file) leaves no
 // document file beside it to be read with the new picture, under any of its

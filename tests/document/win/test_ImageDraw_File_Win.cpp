@@ -230,6 +230,7 @@ TEST_F(DocumentFileOnView, DocumentFilesAnEarlierBuildSavedAgainOpenWithTheirObj
             EXPECT_EQ(StoredFileInfo(Image + u".vuxa", 0), u"18");
             EXPECT_EQ(StoredFileInfo(Image + u".vuxa", 13), u"153");
             OpensWithItsObject(Image);
+            DeleteFile(Image + u".vuxa.old");
             Remove(Image);
         }
     const String Own = Copy("5e9bd1fb", "m.png");
