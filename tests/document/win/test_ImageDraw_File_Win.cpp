@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include "../../foundation/ImageFixtures.h"
 #include "EnglishTexts.h"
@@ -202,7 +204,9 @@ TEST_F(DocumentFileOnView, DocumentFilesAnEarlierBuildSavedAgainOpenWithTheirObj
     LoadEnglishTexts();
     const char* Root = std::getenv("LM_TEST_DATA");
     const std::string Data = std::string(Root ? Root : "tests/data") + "/document/saved_again_by_656647b0/";
-    const String Folder = TempName("lm_saved_again") + u"\\";
+    // A folder of its own: nothing an earlier run left aside is found there.
+    std::random_device Device;
+    const String Folder = TempName(("lm_saved_again_" + std::to_string(Device() % 100000000)).c_str()) + u"\\";
     ForceDirectories(Folder);
     const auto Copy = [&](const std::string& Writer, const char* Name) {
         for (const char* Ext : {"", ".vuxa"}) {
