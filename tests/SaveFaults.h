@@ -4,7 +4,9 @@
 //                     bytes and refuses the rest (a full disk), or whose close
 //                     fails (a disk that loses the data late);
 //   TSmallDisk        a real file system of a few kilobytes (a tmpfs mounted
-//                     for the test: the host, as root; skipped elsewhere).
+//                     for the test: the host, as root; skipped elsewhere),
+//                     which can be made read-only (a folder the user may read
+//                     but not change, root included).
 #pragma once
 
 #include <algorithm>
@@ -87,6 +89,13 @@ public:
     TSmallDisk& operator=(const TSmallDisk&) = delete;
 
     bool Mounted() const { return FMounted; }
+    // Mounted again read-only, or writable: nothing in it can be created,
+    // renamed or deleted while it is read-only.
+    bool SetReadOnly(bool ReadOnly)
+    {
+        return FMounted && ::mount(nullptr, HostPath(ExcludeTrailingPathDelimiter(FPath)).c_str(), nullptr,
+                                   MS_REMOUNT | (ReadOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
     // The disk's folder, with a trailing backslash.
     const String& Path() const { return FPath; }
 

@@ -136,7 +136,7 @@ BENCHMARK(BM_ReopenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 // file was saved with: its size and the CRC-32 of its bytes, over an image
 // file as large as the raster's 24-bit bytes (a photograph's PNG is smaller).
 // Compare with BM_ReopenDocument.
-void BM_PictureFileIdentity(benchmark::State& State)
+void BM_PictureContentIdentity(benchmark::State& State)
 {
     const String Name = GetTempDirectory() + u"lm_bench_identity.bin";
     {
@@ -146,11 +146,11 @@ void BM_PictureFileIdentity(benchmark::State& State)
         TFileStream File(Name, fmCreate);
         File.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
     }
-    for (auto _ : State) benchmark::DoNotOptimize(PictureFileIdentity(Name).Crc);
+    for (auto _ : State) benchmark::DoNotOptimize(PictureContentIdentity(Name).Crc);
     State.counters["file_MB"] = static_cast<double>(FileSizeOf(Name)) / 1e6;
     DeleteFile(Name);
 }
-BENCHMARK(BM_PictureFileIdentity)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PictureContentIdentity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InflateRaster(benchmark::State& State)
 {

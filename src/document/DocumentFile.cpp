@@ -45,9 +45,6 @@ struct TDocumentParts : TDocumentContent {
     std::vector<std::unique_ptr<TCustomBitmap32>> Pictures;
     // The file-information version as stored (before migration).
     Integer Version = 0;
-    // The CRC-32 of the object table's bytes as read (a document file of the
-    // current layout), which the file information's picture record names.
-    uint32_t TableCrc = 0;
 };
 
 namespace {
@@ -55,8 +52,9 @@ namespace {
 constexpr int32_t CurrentLayoutMark = 999999999;
 // Versions of the file-information table: written by Save; from
 // Utf8TextVersion on the table texts are UTF-8 (before it the system's ANSI
-// code page, which loses every character the reading system's page lacks).
-constexpr Integer SavedVersion = 18, Utf8TextVersion = 18;
+// code page, which loses every character the reading system's page lacks);
+// from RecordVersion on the picture record is its writer's own (FileCell).
+constexpr Integer SavedVersion = 19, Utf8TextVersion = 18, RecordVersion = 19;
 
 // Object-table properties and columns of the layout.
 namespace Prop {
@@ -472,7 +470,6 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
             Need(L2 >= 0 && L2 <= N - 12 - L1);
             CheckTextLength(L2, TStoredTable::Objects);
             TableBytes = ReadBytesAt(In, N - 12 - L1 - L2, L2);
-            Parts.TableCrc = libdeflate_crc32(0, TableBytes.data(), TableBytes.size());
             TextsStart = N - 12 - L1 - L2;
         } else {
             // Without the mark: a file of the older layout, or one that lost
@@ -671,7 +668,7 @@ void FlattenOnto(TCustomBitmap32& Dst, TCustomBitmap32& Src, TColor32 Background
 // ---------------------------------------------------------------------------
 // Writing
 
-void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureFileIdentity()>& Picture)
+void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureContentIdentity()>& Picture)
 {
     // Both layouts store their texts as UTF-8 now (the file with the version that says so).
     const bool Utf8 = true;
@@ -726,13 +723,12 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function
     TRow& Info = FileInfoRow(*FDoc.FileDT());
     if (AsFile) {
         SetInt(Info, FileCell::Version, SavedVersion);
-        // The image file this document file goes with, and the table beside it.
-        const TPictureFileIdentity Image = Picture ? Picture() : TPictureFileIdentity{};
+        // The image file this document file goes with.
+        const TPictureContentIdentity Image = Picture ? Picture() : TPictureContentIdentity{};
         const bool Recorded = Image.Size >= 0;
         SetText(Info, FileCell::PictureBytes, Recorded ? IntToStr(Image.Size) : String());
         SetText(Info, FileCell::PictureCrc, Recorded ? UIntToStr(Image.Crc) : String());
-        SetText(Info, FileCell::TableCrc,
-                Recorded ? UIntToStr(libdeflate_crc32(0, Table.data(), Table.size())) : String());
+        SetText(Info, FileCell::OldTableCrc, String());
         const String Enciphered = PwdEncryptStrRandom(FDoc.FileDT()->ToString(true), String());
         if (Enciphered.empty()) Damaged(MainText::DocumentFileNotEnciphered);
         WriteInt32(Out, WriteBytes(Out, TextBytes(Enciphered, false)));
@@ -781,8 +777,8 @@ bool TDocumentFile::Save()
         std::exception_ptr FileFailure;
         // The document file ends with what identifies the image file written
         // beside it: its writer waits for that at its end, when the image is written.
-        std::promise<TPictureFileIdentity> ImageWritten;
-        std::shared_future<TPictureFileIdentity> Image = ImageWritten.get_future().share();
+        std::promise<TPictureContentIdentity> ImageWritten;
+        std::shared_future<TPictureContentIdentity> Image = ImageWritten.get_future().share();
         const auto WriteFile = [&] {
             try {
                 SaveFileAtomically(FileTemp,
@@ -801,7 +797,7 @@ bool TDocumentFile::Save()
         }
         try {
             ImageDrawHooks.SaveImageFile(&Picture, ImageTemp, FFileType, Param);
-            ImageWritten.set_value(WithFile ? PictureFileIdentity(ImageTemp) : TPictureFileIdentity{});
+            ImageWritten.set_value(WithFile ? PictureContentIdentity(ImageTemp) : TPictureContentIdentity{});
         } catch (...) {
             ImageWritten.set_exception(std::current_exception());
             if (FileWriter.joinable()) FileWriter.join();
@@ -939,9 +935,9 @@ void TDocumentFile::DropReadDocument()
     FDoc.TakeContent(TDocumentContent{});
 }
 
-TPictureFileIdentity PictureFileIdentity(const String& Name)
+TPictureContentIdentity PictureContentIdentity(const String& Name)
 {
-    TPictureFileIdentity Id;
+    TPictureContentIdentity Id;
     try {
         TFileStream File(Name, fmOpenRead | fmShareDenyWrite);
         std::vector<uint8_t> Buffer(size_t(1) << 20);
@@ -967,28 +963,33 @@ String MoveSidecarAside(const String& Name)
         const String Aside = Name + u".old" + (K == 1 ? String() : IntToStr(K));
         if (FileExists(Aside)) continue;
         if (RenameFile(Name, Aside)) return Aside;
-        if (!FileExists(Name)) break;
+        // The next name only when this one was taken meanwhile: any other
+        // failure (a read-only folder, the file gone) fails them all.
+        if (!FileExists(Aside)) break;
     }
-    return Name;
+    return String();
 }
 
 namespace {
-// Whether the image file on disk is the one the document file (its file
-// information Info, its object table's CRC TableCrc) was saved with. A
-// document file without a record of its own (written before records were
-// kept, or by a writer that kept another's) is taken as before.
-bool SavedWithAnotherPicture(const TRow& Info, uint32_t TableCrc, const String& ImageFile)
+// Whether the image file on disk is another than the one the document file
+// (its file information Info, of the version Version as stored) was saved
+// with. A document file without a record of its own is taken as it always
+// was: one written before records were kept, or one that an earlier version
+// saved again, which carried the record over beside a picture of its own
+// (that it wrote another version is what tells it, whenever either file was
+// written or copied).
+bool SavedWithAnotherPicture(const TRow& Info, Integer Version, const String& ImageFile)
 {
-    Int64 Size = 0, Crc = 0, Table = 0;
+    if (Version < RecordVersion) return false;
+    Int64 Size = 0, Crc = 0;
     if (!TryStrToInt64(Trim(TextOf(Info, FileCell::PictureBytes)), Size) ||
-        !TryStrToInt64(Trim(TextOf(Info, FileCell::PictureCrc)), Crc) ||
-        !TryStrToInt64(Trim(TextOf(Info, FileCell::TableCrc)), Table) || Table != Int64(TableCrc))
+        !TryStrToInt64(Trim(TextOf(Info, FileCell::PictureCrc)), Crc))
         return false;
     // The size alone tells most replaced pictures, without reading them.
     const Int64 OnDisk = FileSizeOf(ImageFile);
     if (OnDisk < 0) return false;
     if (OnDisk != Size) return true;
-    const TPictureFileIdentity Now = PictureFileIdentity(ImageFile);
+    const TPictureContentIdentity Now = PictureContentIdentity(ImageFile);
     return Now.Size >= 0 && (Now.Size != Size || Int64(Now.Crc) != Crc);
 }
 }  // namespace
@@ -1009,7 +1010,7 @@ bool TDocumentFile::LoadSidecar()
             TFileStream File(FProfile, fmOpenRead | fmShareDenyWrite);
             ParseDocument(File, true, Parts);
         }
-        if (SavedWithAnotherPicture(FileInfoRow(*Parts.FileDT), Parts.TableCrc, FFileName)) {
+        if (SavedWithAnotherPicture(FileInfoRow(*Parts.FileDT), Parts.Version, FFileName)) {
             FStaleSidecar = true;
             return false;
         }
@@ -1030,7 +1031,13 @@ void TDocumentFile::SetStaleSidecarAside()
     if (!FStaleSidecar) return;
     FStaleSidecar = false;
     const String Aside = MoveSidecarAside(FProfile);
-    FDoc.SetMsgString(Format(GetLangText(MainText::PictureNotItsDocument), {FFileName, Aside}));
+    if (!Aside.empty()) {
+        FDoc.SetMsgString(Format(GetLangText(MainText::PictureNotItsDocument), {FFileName, Aside}));
+        return;
+    }
+    // Left where it is: every opening leaves it unread and hides its objects
+    // again, so every opening says so, until it can be moved.
+    FDoc.SetMsgString(Format(GetLangText(MainText::PictureNotItsDocumentLeft), {FFileName, FProfile}));
 }
 
 void TDocumentFile::LoadDocumentStream(TStream& Stream)

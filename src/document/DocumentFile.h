@@ -44,27 +44,32 @@ void CheckRoomForObjects(const TDataTable& Objects, Integer Count);
 void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels);
 
 // File-information cells of row 0 (a row of twenty cells). A document file
-// records the image file it was saved with: its byte size, the CRC-32 of its
-// bytes, and the CRC-32 of the object table written beside them (a writer
-// that keeps cells it does not know, as earlier versions do, writes another
-// table: the record is then not its own and holds for nothing).
+// records the image file it was saved with: its byte size and the CRC-32 of
+// its bytes. The record is its writer's own only in a file of the version
+// that began keeping it, or a later one: an earlier version, saving such a
+// document again (as another format, say), writes its own lower version and
+// carries the cells over unread beside a picture of its own. Cell 15 held
+// the object table's CRC-32 in the first files with a record (version 18);
+// it is cleared.
 namespace FileCell {
 constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12,
-                  PictureBytes = 13, PictureCrc = 14, TableCrc = 15;
+                  PictureBytes = 13, PictureCrc = 14, OldTableCrc = 15;
 }
 
-// What identifies an image file's content: its byte size and the CRC-32 of
-// its bytes (a copy has the same; another picture of the same name has not).
-struct TPictureFileIdentity {
+// What identifies the content of an image file, whichever file holds it: its
+// byte size and the CRC-32 of its bytes (a copy has the same; another
+// picture under the same name has not).
+struct TPictureContentIdentity {
     Int64 Size = -1;
     uint32_t Crc = 0;
 };
-// The identity of the file Name; Size -1 when it cannot be read.
-TPictureFileIdentity PictureFileIdentity(const String& Name);
+// The content identity of the file Name; Size -1 when it cannot be read.
+TPictureContentIdentity PictureContentIdentity(const String& Name);
 
 // Moves the document file Name aside, kept, to the first free name of
 // Name + ".old", Name + ".old2", ...: no reader takes it for the image's
-// any more. Returns where it went (Name itself when it could not be moved).
+// any more. Returns where it went; empty when it could not be moved (a
+// read-only folder): it is then where it was.
 String MoveSidecarAside(const String& Name);
 
 // What the document file reader parsed (DocumentFile.cpp).
@@ -145,7 +150,8 @@ public:
     // (the image was replaced since) is not read either: LoadSidecar returns
     // false, and once the document opened the image alone, SetStaleSidecarAside
     // moves that file to a free name beside it (kept, never deleted) and says
-    // so in MsgString; it does nothing after any other reading.
+    // so in MsgString, or, when it cannot be moved, says that it was left
+    // where it is, unread; it does nothing after any other reading.
     bool LoadSidecar();
     void SetStaleSidecarAside();
     void LoadDocumentStream(TStream& Stream);
@@ -163,7 +169,7 @@ private:
     // the document stream), and takes over what a reader parsed.
     // A document file records the image file Picture gives (waiting for
     // it: the image is written beside the document file at the same time).
-    void WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureFileIdentity()>& Picture = {});
+    void WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureContentIdentity()>& Picture = {});
     void AdoptDocument(TDocumentParts& Parts);
     void DropReadDocument();
 

@@ -430,6 +430,7 @@ String Counted(const String& Label, Integer Count);
     X(PictureWouldPassLimit, 568) \
     X(DocumentCutShort, 580) \
     X(PictureNotItsDocument, 581) \
+    X(PictureNotItsDocumentLeft, 582) \
     X(PictureObjectsFull, 590) \
     X(ClipboardPictureTooLarge, 591)
 

@@ -319,19 +319,20 @@ TEST_F(DocumentFile, TheFileLiesWhereTheLayoutSays)
     TDataTable Info;
     Info.Init(PwdDecryptStr(AnsiToString(F.substr(N - 8 - L1, L1)), String()));
     ASSERT_GT(Info.ItemCount(), 0);
-    EXPECT_EQ(Info.GetItem(0)->GetItem(0)->Text(), u"18");
+    // The version that says the picture record below is the writer's own.
+    EXPECT_EQ(Info.GetItem(0)->GetItem(0)->Text(), u"19");
     EXPECT_EQ(Info.GetItem(0)->GetItem(9)->Text(), u"24");
     const Int64 L2 = Int(N - 12 - L1);
     // The picture it goes with, recorded within the table's five rows of
     // twenty cells that earlier versions read (and carry over unread): the
-    // image file's size and CRC-32, and the CRC-32 of the table beside it.
+    // image file's size and CRC-32.
     ASSERT_EQ(Info.ItemCount(), 5);
     for (Integer i = 0; i < 5; ++i) EXPECT_EQ(Info.GetItem(i)->ItemCount(), 20);
-    const RawByteString ImageBytes = FileBytes(Image), TableBytes = F.substr(N - 12 - L1 - L2, L2);
+    const RawByteString ImageBytes = FileBytes(Image);
     EXPECT_EQ(Info.GetItem(0)->GetItem(13)->Text(), IntToStr(static_cast<Int64>(ImageBytes.size())));
     EXPECT_EQ(Info.GetItem(0)->GetItem(14)->Text(), UIntToStr(libdeflate_crc32(0, ImageBytes.data(), ImageBytes.size())));
-    EXPECT_EQ(Info.GetItem(0)->GetItem(15)->Text(), UIntToStr(libdeflate_crc32(0, TableBytes.data(), TableBytes.size())));
-    for (Integer i : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19}) EXPECT_EQ(Info.GetItem(0)->GetItem(i)->Text(), String());
+    for (Integer i : {1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 17, 18, 19})
+        EXPECT_EQ(Info.GetItem(0)->GetItem(i)->Text(), String());
     TDataTable Table;
     Table.Init(UTF8ToString(F.substr(N - 12 - L1 - L2, L2)));
     const TRow& P = *Table.PropertyRow();
@@ -637,15 +638,25 @@ TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
              return Replace(79, 96, 80)(Image);
          },
          true},
-        // Saved again by a writer that kept the cells it read without knowing
-        // them: the record was not written with this table, and holds for nothing.
-        {"replaced, the document file saved by a writer that kept another's record",
-         Retrailed([](TTrailer& T) { T.Table.GetProp(18)->SetText(u"34"); }, 80), false},
+        // Written again with the same bytes, after its document file: what
+        // counts is the picture's content, never when it was written.
+        {"the picture written again with the same bytes",
+         [](const String& Image) {
+             WriteFileBytes(Image, FileBytes(Image));
+             return Image;
+         },
+         false},
+        // Saved again by an earlier build, in another format say: it wrote
+        // its own version and carried the record's cells over unread, with
+        // the same table (the fixtures of an earlier build's own saves are
+        // in test_ImageDraw_File_Win).
+        {"replaced, the document file saved again by an earlier build",
+         Retrailed([](TTrailer& T) { T.Info.GetItem(0)->GetItem(0)->SetText(u"18"); }, 80), false},
         // Written before records were kept.
         {"replaced, the document file recording no picture",
          Retrailed(
              [](TTrailer& T) {
-                 for (Integer Cell : {13, 14, 15}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
+                 for (Integer Cell : {13, 14}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
              },
              81),
          false},
@@ -695,6 +706,50 @@ TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
             EXPECT_EQ(FileBytes(Aside), SavedFile);
         }
 }
+
+#ifndef _WIN32
+// A document file that cannot be set aside (its folder is read-only: a real
+// file system mounted so, which binds root too; the host's run) stays where it is and is not read: the picture
+// opens as it is on disk, and the user is told that the document file could
+// not be moved, naming it where it still is, never a rename that did not
+// happen. At every opening, for the objects are hidden at every one; once
+// the folder can be written again, the next opening sets it aside.
+TEST_F(DocumentFile, ADocumentFileThatCannotBeSetAsideIsLeftUnreadAndSaidSo)
+{
+    TSmallDisk Disk(1024);
+    if (!Disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (Integer Column : {2, 0}) {
+        SCOPED_TRACE(Column == 0 ? "Chinese" : "English");
+        LangColumn = Column;
+        const String Image = Disk.Path() + u"m" + IntToStr(Column) + u".png", Sidecar = Image + u".vuxa";
+        auto Doc = OpenNew(Image, 96, 80, 1);
+        Populate(*Doc);
+        ASSERT_TRUE(Doc->File().Save());
+        Doc.reset();
+        const RawByteString SavedFile = FileBytes(Sidecar);
+        Picture(96, 80, 77)->SaveToFile(Image, true);  // replaced by another program
+        TCustomBitmap32 OnDisk;
+        OnDisk.LoadFromFile(Image);
+        ASSERT_TRUE(Disk.SetReadOnly(true));
+        for (Integer Opening = 1; Opening <= 2; ++Opening) {
+            SCOPED_TRACE(Opening);
+            auto Again = Open(Image);
+            EXPECT_TRUE(SamePixels(Again->SrcBmp(), &OnDisk));
+            EXPECT_EQ(Again->DT()->ItemCount(), 0);
+            EXPECT_EQ(Again->MsgString(), Format(GetLangText(MainText::PictureNotItsDocumentLeft), {Image, Sidecar}));
+            if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Again->MsgString()), "");
+            EXPECT_EQ(FileBytes(Sidecar), SavedFile);
+            EXPECT_FALSE(FileExists(Sidecar + u".old"));
+        }
+        ASSERT_TRUE(Disk.SetReadOnly(false));
+        EXPECT_EQ(Open(Image)->MsgString(),
+                  Format(GetLangText(MainText::PictureNotItsDocument), {Image, Sidecar + u".old"}));
+        EXPECT_EQ(FileBytes(Sidecar + u".old"), SavedFile);
+        EXPECT_FALSE(FileExists(Sidecar));
+    }
+}
+#endif
 
 // A save that writes the picture alone (no document file) leaves no
 // document file beside it to be read with the new picture, under any of its
@@ -767,6 +822,7 @@ TEST_F(DocumentFile, StreamsReadTheirTextsInTheCodingOfTheirWriter)
         {"this writer, version 17", u"17", false},
         {"this writer, never saved", u"", false},
         {"this writer, version 18", u"18", false},
+        {"this writer, version 19", u"19", false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -1,14 +1,22 @@
 // The document file with the platform's image files (Wine on an X display):
 // saved through the real image writers, reopened through the real decoders,
-// the kept original decoded by GDI+, and the JPEG size measured by the
-// encoder the JPEG writer uses.
+// the kept original decoded by GDI+, the JPEG size measured by the encoder
+// the JPEG writer uses, and document files that an earlier build saved again
+// (fixtures it wrote) opened with their objects.
 #include "DocumentOnView.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include "../../foundation/ImageFixtures.h"
+#include "EnglishTexts.h"
 
 #include "document/ImageRectangle.h"
+#include "foundation/HyCrypUtils.h"
+#include "foundation/LangTexts.h"
 #include "foundation/win/HyFileUtils_Image.h"
 
 namespace {
@@ -163,5 +171,83 @@ TEST_F(DocumentFileOnView, JpegSizeIsTheWrittenFilesSize)
         EXPECT_EQ(Doc->File().CalcJpgFileSize(Step * 10), FileSizeOf(Name)) << "step " << Step;
     }
     Remove(Name);
+}
+
+// Cell Cell of row 0 of the file information of the document file Sidecar.
+String StoredFileInfo(const String& Sidecar, Integer Cell)
+{
+    TMemoryStream M;
+    M.LoadFromFile(Sidecar);
+    const auto* Bytes = static_cast<const char*>(M.Memory());
+    const size_t N = static_cast<size_t>(M.Size());
+    int32_t L1 = 0;
+    if (N >= 12) std::memcpy(&L1, Bytes + N - 8, 4);
+    if (L1 <= 0 || static_cast<size_t>(L1) > N - 12) return u"(no file information)";
+    TDataTable Info;
+    Info.Init(PwdDecryptStr(AnsiToString(RawByteString(Bytes + N - 8 - L1, static_cast<size_t>(L1))), String()));
+    return Info.ItemCount() > 0 ? Info.GetItem(0)->GetItem(Cell)->Text() : String();
+}
+
+// Document files that an earlier build of this program (656647b0, from
+// before the picture record) saved again. This program saved m.png (24 x 16,
+// one rectangle) with its document file, at db31bdad (a record beside the
+// object table's CRC-32, version 18) and at 5e9bd1fb (version 19: that
+// folder keeps this pair too). The earlier build opened each and saved it
+// through its own save path (File().SaveAs with the options' cells set as
+// its dialogs set them) as a JPEG at quality 90 and 50, a PNG, a BMP of 24
+// and of 8 bits and a GIF: it carried the record's cells over unread, with
+// the same object table, beside a picture of its own. Each opens with its
+// object, nothing set aside and no word. This program's own pair opens so
+// too; with its picture replaced by another program's, it goes aside.
+TEST_F(DocumentFileOnView, DocumentFilesAnEarlierBuildSavedAgainOpenWithTheirObjects)
+{
+    LoadEnglishTexts();
+    const char* Root = std::getenv("LM_TEST_DATA");
+    const std::string Data = std::string(Root ? Root : "tests/data") + "/document/saved_again_by_656647b0/";
+    // A folder of its own: nothing an earlier run left aside is found there.
+    std::random_device Device;
+    const String Folder = TempName(("lm_saved_again_" + std::to_string(Device() % 100000000)).c_str()) + u"\\";
+    ForceDirectories(Folder);
+    const auto Copy = [&](const std::string& Writer, const char* Name) {
+        for (const char* Ext : {"", ".vuxa"}) {
+            TMemoryStream M;
+            M.LoadFromFile(UTF8ToString(Data + Writer + "/" + Name + Ext));
+            M.SaveToFile(Folder + UTF8ToString(std::string(Name) + Ext));
+        }
+        return Folder + UTF8ToString(Name);
+    };
+    const auto OpensWithItsObject = [&](const String& Name) {
+        std::unique_ptr<TImageDraw> D = Open(Name);
+        EXPECT_EQ(D->MsgString(), String());
+        ASSERT_EQ(D->DT()->ItemCount(), 1);
+        EXPECT_NE(dynamic_cast<TImgRectangle*>(ImageDrawRows::RowShape(D->DT()->GetItem(0))), nullptr);
+        EXPECT_TRUE(FileExists(Name + u".vuxa"));
+        EXPECT_FALSE(FileExists(Name + u".vuxa.old"));
+    };
+    for (const char* Writer : {"db31bdad", "5e9bd1fb"})
+        for (const char* Name : {"jpeg.jpg", "jpeg_q5.jpg", "png.png", "bmp24.bmp", "bmp8.bmp", "gif.gif"}) {
+            SCOPED_TRACE(std::string(Writer) + "/" + Name);
+            const String Image = Copy(Writer, Name);
+            // As the earlier build wrote it: its own version, and the record
+            // of m.png's 153 bytes carried over (the PNG writers agree byte
+            // for byte, so png.png is m.png again).
+            EXPECT_EQ(StoredFileInfo(Image + u".vuxa", 0), u"18");
+            EXPECT_EQ(StoredFileInfo(Image + u".vuxa", 13), u"153");
+            OpensWithItsObject(Image);
+            DeleteFile(Image + u".vuxa.old");
+            Remove(Image);
+        }
+    const String Own = Copy("5e9bd1fb", "m.png");
+    OpensWithItsObject(Own);
+    SaveBitmap32ToFile(Pattern(30, 20).get(), Own, ifPng, 0);
+    std::unique_ptr<TImageDraw> Replaced = Open(Own);
+    EXPECT_EQ(Replaced->DT()->ItemCount(), 0);
+    EXPECT_EQ(Replaced->MsgString(),
+              Format(GetLangText(MainText::PictureNotItsDocument), {Own, Own + u".vuxa.old"}));
+    EXPECT_FALSE(FileExists(Own + u".vuxa"));
+    Replaced.reset();
+    DeleteFile(Own + u".vuxa.old");
+    Remove(Own);
+    RemoveDir(ExcludeTrailingPathDelimiter(Folder));
 }
 }  // namespace
