@@ -330,8 +330,10 @@ def main(argv):
     for e in failed:
         print(e)
     if failed:
-        print(f'{len(failed)} error(s) in the parse of the headers by {clang_version(lib)[1]}: '
-              'what follows them was not read')
+        version, name = clang_version(lib)
+        print(f'{len(failed)} error(s) in the parse of the headers by {name}: what follows them was not read'
+              + (' (libclang 15 or later reads std::source_location: scripts/setup.sh installs it)'
+                 if version and version[0] < 15 else ''))
     ranked = sorted(classes.items(), key=lambda item: (-item[1], item[0]))
     for (name, file, line), members in ranked[:shown]:
         print(f'{members:4} {name} (src/{file}:{line})')
