@@ -19,12 +19,16 @@ packages=(
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libgif-dev python3
   cups printer-driver-cups-pdf poppler-utils
   clang libclang-rt-14-dev
+  libclang1-15 libclang-common-15-dev
 )
 # The printing tests print to a PDF queue of a cupsd that scripts/test.sh starts
 # with a private configuration (scripts/cups.sh); Wine prints through CUPS.
 # The road tests make a Chinese locale of their own from the locales package.
 # clang builds the host configuration; its libFuzzer the fuzz targets for
-# fuzzing by hand (the fuzz configuration of scripts/test.sh). The benchmarks'
+# fuzzing by hand (the fuzz configuration of scripts/test.sh). The class-size
+# check parses the headers with libclang and clang's own headers of its
+# version: version 15 or later, the first that reads the mingw-w64 C++
+# library's std::source_location (scripts/checks/class_members.py). The benchmarks'
 # peers are installed by scripts/bench.sh: they are not needed to build and test.
 
 # One set-up at a time: apt and the image libraries' cache are shared by every

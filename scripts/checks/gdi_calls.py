@@ -22,15 +22,19 @@ ALLOWED = [
     'framework/controls/win/Printers.cpp',          # owns the printer's context
     'gdiplus/win/*',                                 # GDI+'s own ReleaseDC method
 ]
+# Brushes and pens made; contexts made (CreateDC and CreateIC are the macros of
+# their wide forms); what frees any of them or gives a window's context back.
 CALLS = ('CreateSolidBrush', 'CreatePen', 'CreatePenIndirect', 'ExtCreatePen', 'CreateBrushIndirect',
-         'CreateHatchBrush', 'CreatePatternBrush', 'CreateDIBPatternBrushPt', 'DeleteObject', 'DeleteDC',
-         'ReleaseDC')
+         'CreateHatchBrush', 'CreatePatternBrush', 'CreateDIBPatternBrushPt',
+         'CreateCompatibleDC', 'CreateDC', 'CreateDCA', 'CreateDCW', 'CreateIC', 'CreateICA', 'CreateICW',
+         'DeleteObject', 'DeleteDC', 'ReleaseDC')
 # A call of the platform's function; a member of that name (obj.X(, p->X(, T::X() is not one.
 CALL = re.compile(r'(?:^|[^.>:\w])(?:::)?(' + '|'.join(CALLS) + r')\s*\(')
 
 def main():
     bad = []
-    for rel, no, line, code in source_lines(repository_root()):
+    read = []
+    for rel, no, line, code in source_lines(repository_root(), read):
         if any(fnmatch.fnmatch(rel, a) for a in ALLOWED):
             continue
         m = CALL.search(code)
@@ -38,7 +42,7 @@ def main():
             bad.append(f'src/{rel}:{no}: {m.group(1)} outside the scoped types of Graphics: {line.strip()}')
     return report('gdi_calls', bad,
                   'Use TSolidBrush, TSolidPen, TPaintDC, TClientDC, TWindowDC, TMemoryDC, TSavedDC, '
-                  f'TSelectedObject, TRegion or TGdiObject, or list the file in {__file__}.')
+                  f'TSelectedObject, TRegion or TGdiObject, or list the file in {__file__}.', read)
 
 if __name__ == '__main__':
     sys.exit(main())

@@ -5,10 +5,14 @@ raises on a row past its group, and an unlisted row reads empty), and no source
 in src/ may ask for a text by a literal number -- GetLangText(g, n), the shell's
 Lang(g, n)/LangColon(g, n), or a unit's own one-group helper such as
   String Lang(Integer Index) { return GetLangText(1, Index); }
+Every .h, .cpp and .inc file under src/ is read (a fragment pasted into a
+class asks for texts like any source), its comments left out.
 Usage: lang_texts.py REPO_ROOT"""
 import os
 import re
 import sys
+
+from sources import source_lines
 
 NUMBERED = re.compile(r'\b(?:GetLangText|Lang|LangColon)\(\s*\d+\s*[,)]')
 HELPER = re.compile(r'\bString\s+\w+\s*\(\s*Integer\s+(\w+)\s*\)\s*\{\s*return\s+GetLangText\(\s*\d+\s*,\s*\1\s*\)')
@@ -44,23 +48,20 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else '.'
     have = texts(root)
     problems = []
-    for group, row, name in named_rows(root):
+    names = named_rows(root)
+    if not names:
+        problems.append('src/foundation/LangTexts.h: no name read: nothing checked')
+    for group, row, name in names:
         if not have.get((group, row)):
             problems.append('src/foundation/LangTexts.h: %s = (%d, %d) is not in texts.tsv in both languages'
                             % (name, group, row))
-    for folder, _, files in os.walk(os.path.join(root, 'src')):
-        for name in files:
-            if not name.endswith(('.cpp', '.h')):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, encoding='utf-8', errors='replace') as f:
-                lines = f.readlines()
-            for number, line in enumerate(lines, 1):
-                if NUMBERED.search(line) or HELPER.search(line):
-                    problems.append('%s:%d: a text asked for by number; name it in LangTexts.h'
-                                    % (os.path.relpath(path, root), number))
+    read = []
+    for rel, number, _line, code in source_lines(root, read):
+        if NUMBERED.search(code) or HELPER.search(code):
+            problems.append('src/%s:%d: a text asked for by number; name it in LangTexts.h' % (rel, number))
     for p in problems:
         print(p)
+    print('lang_texts: %d name(s) and %d file(s) read, %d problem(s)' % (len(names), len(read), len(problems)))
     return 1 if problems else 0
 
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Checks the layering of src/: every #include that crosses from one component
 to another must follow an allowed edge, and Windows-only code stays in win/
-folders.
+folders. A project header is a project header however the include is
+written: one in angle brackets that names a file under src/
+(<document/ImageDraw.h>, found through the same include folder) is checked
+like the quoted one.
 
   layers.py [repository root]
 
@@ -59,6 +62,19 @@ WINDOWS_HEADERS = re.compile(
     r'objidl|ole2|oleidl|olectl|unknwn|uxtheme|dwmapi|gdiplus.*|wininet|mmsystem|richedit|'
     r'winuser|wingdi|winbase|tlhelp32|psapi|process|io|direct|intrin\.h.*)\.h$', re.I)
 
+def table_problems(allowed):
+    """Each edge of the table to a component that is not above its row (the
+    rows go lowest first): with none, the allowed edges make no loop, so a
+    loop of units across components always has an edge this check refuses."""
+    seen = set()
+    problems = []
+    for comp, lower in allowed.items():
+        problems += [f'{__file__}: {comp} may include {t}, which is not listed above it' for t in lower
+                     if t not in seen]
+        seen.add(comp)
+    return problems
+
+
 def component(rel):
     """The component of a path relative to src/ (or None for a file at the top)."""
     for tool, owner in TOOLS.items():
@@ -78,13 +94,15 @@ def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                            os.path.join(os.path.dirname(__file__), '..', '..'))
     src = os.path.join(root, 'src')
-    bad = []
+    bad = table_problems(ALLOWED)
     inc = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]')
     cond = re.compile(r'^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)')
+    read = 0
     for dp, _, fn in os.walk(src):
         for f in sorted(fn):
             if not f.endswith(('.h', '.cpp', '.inc')):
                 continue
+            read += 1
             path = os.path.join(dp, f)
             rel = os.path.relpath(path, src).replace(os.sep, '/')
             comp = component(rel)
@@ -110,7 +128,7 @@ def main():
                     kind, target = m.groups()
                     guarded = any(stack)
                     where = f'{rel}:{no}: #include {kind}{target}{">" if kind == "<" else kind}'
-                    if kind == '<':
+                    if kind == '<' and not os.path.isfile(os.path.join(src, target)):
                         if WINDOWS_HEADERS.match(os.path.basename(target)) and not in_win(rel) \
                                 and not guarded and comp != 'app':
                             bad.append(where + ' (a Windows header outside a win/ folder)')
@@ -130,9 +148,11 @@ def main():
                         comp_check = comp
                     if tcomp != comp_check and tcomp not in ALLOWED[comp_check] and tcomp not in TOOLS:
                         bad.append(where + f' ({comp_check} may not include {tcomp})')
+    if not read:
+        bad.append(f'no source under {src}: nothing read')
     for b in bad:
         print(b)
-    print(f'layers: {len(bad)} problem(s)')
+    print(f'layers: {read} file(s) read, {len(bad)} problem(s)')
     return 1 if bad else 0
 
 if __name__ == '__main__':

@@ -27,23 +27,26 @@ ALLOWED = {
     # The fatal report as the program ends: no window is left to take the keys.
     'shell/win/ErrorReports.cpp': {'MessageBoxW'},
 }
-CALLS = ('MessageBox', 'MessageBoxA', 'MessageBoxW', 'MessageBoxExA', 'MessageBoxExW', 'MessageBoxIndirectA',
-         'MessageBoxIndirectW', 'GetOpenFileNameA', 'GetOpenFileNameW', 'GetSaveFileNameA', 'GetSaveFileNameW',
-         'ChooseColorA', 'ChooseColorW', 'ChooseFontA', 'ChooseFontW', 'PrintDlgA', 'PrintDlgW', 'PrintDlgExA',
-         'PrintDlgExW', 'PageSetupDlgA', 'PageSetupDlgW', 'SHBrowseForFolderA', 'SHBrowseForFolderW',
-         'TrackPopupMenu', 'TrackPopupMenuEx', 'DialogBoxParamA', 'DialogBoxParamW', 'DialogBoxIndirectParamA',
-         'DialogBoxIndirectParamW', 'DialogBoxA', 'DialogBoxW', 'DialogBoxIndirectA', 'DialogBoxIndirectW')
+# The platform's calls that run a modal loop of their own. Each of a text
+# function's names counts: the plain one (GetOpenFileName) is the macro that
+# UNICODE turns into the wide call (GetOpenFileNameW), so it compiles to the
+# same call; DialogBox and DialogBoxIndirect are macros of the Param forms.
+WITH_TEXT = ('MessageBox', 'MessageBoxEx', 'MessageBoxIndirect', 'GetOpenFileName', 'GetSaveFileName', 'ChooseColor',
+             'ChooseFont', 'PrintDlg', 'PrintDlgEx', 'PageSetupDlg', 'SHBrowseForFolder', 'DialogBox', 'DialogBoxParam',
+             'DialogBoxIndirect', 'DialogBoxIndirectParam')
+CALLS = tuple(name + suffix for name in WITH_TEXT for suffix in ('', 'A', 'W')) + ('TrackPopupMenu', 'TrackPopupMenuEx')
 # A call of the platform's function; a member of that name (obj.X(, p->X(, T::X() is not one.
 CALL = re.compile(r'(?:^|[^.>:\w])(?:::)?(' + '|'.join(CALLS) + r')\s*\(')
 
 
 def main():
+    read = []
     bad = [f'src/{rel}:{no}: {m.group(1)} bypasses the keyboard\'s hand-back: {line.strip()}'
-           for rel, no, line, code in source_lines(repository_root())
+           for rel, no, line, code in source_lines(repository_root(), read)
            for m in CALL.finditer(code) if m.group(1) not in ALLOWED.get(rel, set())]
     return report('modal_calls', bad,
                   'Use Application->MessageBox, the common dialogs of Dialogs, SelectDirectory, TPopupMenu or a '
-                  f'skinned menu, or list the file in {__file__}.')
+                  f'skinned menu, or list the file in {__file__}.', read)
 
 
 if __name__ == '__main__':

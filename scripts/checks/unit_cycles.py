@@ -18,7 +18,10 @@ and its win/ folder, or between components, is seen as well as one within a
 folder; units of the same name in different folders are different units.
 An include is written from src/ ("framework/runtime/SysUtils.h"): one beside
 the file ("SysUtils.h") or relative to it ("../SysUtils.h") would hide its
-edge, so the check refuses it.
+edge, so the check refuses it. An include in angle brackets that names a
+file under src/ (<framework/runtime/SysUtils.h>, which the compiler finds
+through the same include folder) is an edge like the quoted one; any other
+in angle brackets is a system header.
 
   unit_cycles.py [repository root] [folder ...]
 
@@ -30,7 +33,7 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def all_folders(src):
@@ -121,14 +124,17 @@ def units_of(src, folders):
                 m = INCLUDE.match(line)
                 if not m:
                     continue
-                target = m.group(1)
+                target = m.group(1) or m.group(2)
+                written = f'"{target}"' if m.group(1) else f'<{target}>'
+                if m.group(2) and not os.path.isfile(os.path.join(src, target)):
+                    continue  # a system header
                 wrong = written_from_src(src, folder, target)
                 if wrong:
                     beside = os.path.normpath(os.path.join(src, folder, target))
                     hint = ''
                     if os.path.isfile(beside):
                         hint = f' (write "{os.path.relpath(beside, src).replace(os.sep, "/")}")'
-                    refused.append(f'src/{folder}/{name}:{no}: #include "{target}" {wrong}: '
+                    refused.append(f'src/{folder}/{name}:{no}: #include {written} {wrong}: '
                                    f'include paths start at src/{hint}')
                     continue
                 used = files.get(tuple(target.rsplit('/', 1)))
@@ -206,6 +212,8 @@ def main(argv):
     src = os.path.join(root, 'src')
     folders = argv[2:] or all_folders(src)
     uses, refused = units_of(src, folders)
+    if not uses:
+        refused.append(f'src/: no unit read in {", ".join(folders) or "no folder"}: nothing checked')
     for line in refused:
         print(line)
     problems = len(refused)
@@ -223,7 +231,7 @@ def main(argv):
             print(f'src/: {len(group)} units of {len(places)} folders include each other in a loop: {", ".join(group)}')
         problems += 1
         print(f'  for example: {example}')
-    print(f'{problems} problem(s)')
+    print(f'{len(uses)} unit(s) read, {problems} problem(s)')
     return 1 if problems else 0
 
 

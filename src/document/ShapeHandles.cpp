@@ -56,7 +56,7 @@ void TShapeHandles::Paint(TCustomBitmap32* ToBitmap)
     }
     switch (Kind) {
     case shRectangle: case shSmall: case shText: case shCallout: case shEllipse: case shFreeShape: {
-        if (Kind == shText || Kind == shCallout) {
+        if (IsTextKind(Kind)) {
             Dst->LineAS(P[0].X, P[0].Y, P[5].X, P[5].Y, 0xFF000000);
             DashedFrame();
         }

@@ -552,7 +552,7 @@ void TCanvasInputCore::Release(TImageDraw& Doc)
     if (Doc.ShapeCreating()) {
         const bool Invalid = CreatedTooSmall(Doc);
         Doc.CreateShapeOver(Invalid);
-        if (!Invalid && (Tool.Type == shText || Tool.Type == shCallout)) FHost.FocusTextBox();
+        if (!Invalid && IsTextKind(Tool.Type)) FHost.FocusTextBox();
         Doc.Draw();
         return;
     }

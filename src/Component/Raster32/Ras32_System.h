@@ -57,8 +57,9 @@ Integer ProcessorCount();
 // begun are left out, and the first exception is raised again here once
 // every thread is out of Work.
 void ParallelParts(size_t Count, size_t MinShare, size_t Grain, const std::function<void(size_t, size_t)>& Work);
-// At most Limit threads (this one among them) for the passes of
-// ParallelParts from now on; 0: as many as there are processors. For timing
+// Test seam: at most Limit threads (this one among them) for the passes of
+// ParallelParts from now on; 0 (the program's): as many as there are
+// processors. For a coder's result on one thread beside all, and for timing
 // the passes on one thread beside all.
 void SetPassThreadLimit(size_t Limit);
 // The threads a pass of ParallelParts runs on now (this one among them).

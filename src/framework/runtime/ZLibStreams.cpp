@@ -39,7 +39,7 @@ TCompressionStream::TCompressionStream(TCompressionLevel CompressionLevel, TStre
     z_stream& z = FZRec->z;
     z.next_out = FBuffer;
     z.avail_out = BufferSize;
-    if (deflateInit(&z, Levels[CompressionLevel]) != Z_OK) throw ECompressionError(u"error");
+    if (deflateInit(&z, Levels[static_cast<int>(CompressionLevel)]) != Z_OK) throw ECompressionError(u"error");
     FZRec->Inited = true;
     FZRec->Deflating = true;
 }
@@ -189,7 +189,7 @@ Int64 TDecompressionStream::Seek(Int64 Offset, TSeekOrigin Origin)
 
 void ZCompressStream(TMemoryStream* Source, TMemoryStream* Dest)
 {
-    TCompressionStream c(clMax, Dest);
+    TCompressionStream c(TCompressionLevel::clMax, Dest);
     Source->SetPosition(0);
     c.CopyFrom(Source, 0);
     c.Finish();

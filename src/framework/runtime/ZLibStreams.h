@@ -10,7 +10,9 @@ LM_EXCEPTION_CLASS(EZlibError, Exception);
 LM_EXCEPTION_CLASS(ECompressionError, EZlibError);
 LM_EXCEPTION_CLASS(EDecompressionError, EZlibError);
 
-enum TCompressionLevel { clNone, clFastest, clDefault, clMax };  // zlib levels 0, 1, default, 9
+// zlib levels 0, 1, default, 9. Scoped: the graphics layer's colour markers
+// clNone and clDefault share two of its names.
+enum class TCompressionLevel { clNone, clFastest, clDefault, clMax };
 
 // The underlying stream is not owned; it is read or written in 8,192-byte pieces
 // and OnProgress fires after each piece.

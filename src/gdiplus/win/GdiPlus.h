@@ -858,15 +858,17 @@ private:
     TGUID FCodecId;
 };
 
-// GDI+'s image format identifiers.
-constexpr TGUID ImageFormatBMP = StringToGUIDConst("{B96B3CAB-0728-11D3-9D7B-0000F81EF32E}");
-constexpr TGUID ImageFormatEMF = StringToGUIDConst("{B96B3CAC-0728-11D3-9D7B-0000F81EF32E}");
-constexpr TGUID ImageFormatJPEG = StringToGUIDConst("{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}");
-constexpr TGUID ImageFormatPNG = StringToGUIDConst("{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}");
-constexpr TGUID ImageFormatGIF = StringToGUIDConst("{B96B3CB0-0728-11D3-9D7B-0000F81EF32E}");
-constexpr TGUID ImageFormatTIFF = StringToGUIDConst("{B96B3CB1-0728-11D3-9D7B-0000F81EF32E}");
+// GDI+'s image format identifiers. The platform's headers declare the plain
+// names (ImageFormatBMP ...) with C linkage in namespace Gdiplus, and a global
+// variable may not share a name with one of those.
+constexpr TGUID GPImageFormatBMP = StringToGUIDConst("{B96B3CAB-0728-11D3-9D7B-0000F81EF32E}");
+constexpr TGUID GPImageFormatEMF = StringToGUIDConst("{B96B3CAC-0728-11D3-9D7B-0000F81EF32E}");
+constexpr TGUID GPImageFormatJPEG = StringToGUIDConst("{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}");
+constexpr TGUID GPImageFormatPNG = StringToGUIDConst("{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}");
+constexpr TGUID GPImageFormatGIF = StringToGUIDConst("{B96B3CB0-0728-11D3-9D7B-0000F81EF32E}");
+constexpr TGUID GPImageFormatTIFF = StringToGUIDConst("{B96B3CB1-0728-11D3-9D7B-0000F81EF32E}");
 // The encoder parameter of JPEG quality (one long, 0 to 100).
-constexpr TGUID EncoderQuality = StringToGUIDConst("{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}");
+constexpr TGUID GPEncoderQuality = StringToGUIDConst("{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}");
 
 // The JPEG format object of the encoder lookup (which runs once per run).
 TGPPtr<IGPImageFormat> GetJpegCodec();

@@ -34,11 +34,11 @@ void EnumerateEncoders(TCaches& C)
             struct {
                 const TGUID& Format;
                 TGPPtr<IGPImageFormat>& Cell;
-            } const Wanted[] = {{ImageFormatBMP, C.Bmp},
-                                {ImageFormatJPEG, C.Jpeg},
-                                {ImageFormatGIF, C.Gif},
-                                {ImageFormatTIFF, C.Tiff},
-                                {ImageFormatPNG, C.Png}};
+            } const Wanted[] = {{GPImageFormatBMP, C.Bmp},
+                                {GPImageFormatJPEG, C.Jpeg},
+                                {GPImageFormatGIF, C.Gif},
+                                {GPImageFormatTIFF, C.Tiff},
+                                {GPImageFormatPNG, C.Png}};
             for (UINT I = 0; I < Count; ++I) {
                 TGUID FormatId, ClassId;
                 std::memcpy(&FormatId, &Codecs[I].FormatID, sizeof(TGUID));

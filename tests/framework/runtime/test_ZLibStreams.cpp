@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string Compress(const std::string& Data, TCompressionLevel Level = clMax)
+std::string Compress(const std::string& Data, TCompressionLevel Level = TCompressionLevel::clMax)
 {
     TMemoryStream out;
     {
@@ -58,6 +58,7 @@ TEST(ZLibStreams, EmptyAndLevels)
 {
     EXPECT_EQ(DecompressAll(Compress("")), "");
     std::string data = Sample(50000);
+    using enum TCompressionLevel;
     for (TCompressionLevel l : {clNone, clFastest, clDefault, clMax}) EXPECT_EQ(DecompressAll(Compress(data, l)), data);
 }
 
@@ -99,7 +100,7 @@ TEST(ZLibStreams, DamagedOrCutDataRaises)
 TEST(ZLibStreams, SeekRules)
 {
     TMemoryStream out;
-    TCompressionStream c(clMax, &out);
+    TCompressionStream c(TCompressionLevel::clMax, &out);
     std::string data = Sample(1000);
     c.WriteBuffer(data.data(), 1000);
     EXPECT_EQ(c.Seek(0, soCurrent), 1000);
@@ -172,7 +173,7 @@ TEST(ZLibStreams, FinishReportsAFullDestination)
 {
     std::string data = Sample(200000);
     TFullStream dest(100);
-    TCompressionStream c(clMax, &dest);
+    TCompressionStream c(TCompressionLevel::clMax, &dest);
     // The compressed data may or may not fill a buffer while writing; it must fail by the end.
     EXPECT_THROW(
         {

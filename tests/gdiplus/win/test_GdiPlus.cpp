@@ -773,7 +773,7 @@ TEST(GdiPlusCodecs, EncoderLookup)
 {
     TGPPtr<IGPImageFormat> Jpeg = GetJpegCodec();
     ASSERT_TRUE(Jpeg);
-    EXPECT_EQ(ImageFormatJPEG, Jpeg->GetGuid());
+    EXPECT_EQ(GPImageFormatJPEG, Jpeg->GetGuid());
     EXPECT_EQ(Jpeg.get(), GetJpegCodec().get());
 
     UINT Count = 0, Size = 0;
@@ -784,19 +784,19 @@ TEST(GdiPlusCodecs, EncoderLookup)
     bool Found = false;
     TGUID CodecId = Jpeg->GetCodecId();
     for (UINT I = 0; I < Count; ++I)
-        if (std::memcmp(&Codecs[I].FormatID, &ImageFormatJPEG, 16) == 0)
+        if (std::memcmp(&Codecs[I].FormatID, &GPImageFormatJPEG, 16) == 0)
             Found = std::memcmp(&Codecs[I].Clsid, &CodecId, 16) == 0;
     EXPECT_TRUE(Found);
 
-    EXPECT_EQ(nullptr, TGPImageFormat::FindByFormatId(ImageFormatEMF).get());
-    ASSERT_TRUE(TGPImageFormat::FindByFormatId(ImageFormatPNG));
-    EXPECT_EQ(ImageFormatPNG, TGPImageFormat::FindByFormatId(ImageFormatPNG)->GetGuid());
+    EXPECT_EQ(nullptr, TGPImageFormat::FindByFormatId(GPImageFormatEMF).get());
+    ASSERT_TRUE(TGPImageFormat::FindByFormatId(GPImageFormatPNG));
+    EXPECT_EQ(GPImageFormatPNG, TGPImageFormat::FindByFormatId(GPImageFormatPNG)->GetGuid());
 }
 
 TEST(GdiPlusCodecs, EncoderParameterList)
 {
     TGPPtr<IGPEncoderParameters> Params(new TGPEncoderParameters());
-    Params->Add(EncoderQuality, Integer(75));
+    Params->Add(GPEncoderQuality, Integer(75));
     Gdiplus::EncoderParameters* Native = Params->GetNativeParams();
     ASSERT_EQ(1u, Native->Count);
     EXPECT_EQ(1u, Native->Parameter[0].NumberOfValues);
@@ -807,7 +807,7 @@ TEST(GdiPlusCodecs, EncoderParameterList)
     EXPECT_EQ(sizeof(void*) == 8 ? 32u : 28u, sizeof(Gdiplus::EncoderParameter));
 
     // Thirty values one at a time move the value block; every entry keeps its own value.
-    for (Integer I = 0; I < 30; ++I) Params->Add(EncoderQuality, Integer(1000 + I));
+    for (Integer I = 0; I < 30; ++I) Params->Add(GPEncoderQuality, Integer(1000 + I));
     Native = Params->GetNativeParams();
     ASSERT_EQ(31u, Native->Count);
     for (Integer I = 0; I < 30; ++I) EXPECT_EQ(1000 + I, *static_cast<Integer*>(Native->Parameter[I + 1].Value));
@@ -816,8 +816,8 @@ TEST(GdiPlusCodecs, EncoderParameterList)
     EXPECT_EQ(31, Seen);
 
     const Integer Nums[2] = {1, 2}, Dens[3] = {3, 4, 5};
-    ExpectAssertion([&] { Params->Add(EncoderQuality, std::span<const Integer>(Nums), std::span<const Integer>(Dens)); });
-    ExpectAssertion([&] { Params->Add(EncoderQuality, 1, 9, Nums); });
+    ExpectAssertion([&] { Params->Add(GPEncoderQuality, std::span<const Integer>(Nums), std::span<const Integer>(Dens)); });
+    ExpectAssertion([&] { Params->Add(GPEncoderQuality, 1, 9, Nums); });
     Params->Clear();
     EXPECT_EQ(0u, Params->GetNativeParams()->Count);
 }
@@ -834,7 +834,7 @@ TEST(GdiPlusCodecs, JpegQualityAndPngRoundTrip)
     for (Integer I = 0; I < 2; ++I) {
         TMemStream Out;
         TGPPtr<IGPEncoderParameters> Params(new TGPEncoderParameters());
-        Params->Add(EncoderQuality, Qualities[I]);
+        Params->Add(GPEncoderQuality, Qualities[I]);
         EXPECT_EQ(Gdiplus::Ok, Bitmap->Save(Out.Stream, GetJpegCodec(), Params));
         Sizes[I] = Out.Size();
         EXPECT_GT(Sizes[I], 100u);
@@ -846,7 +846,7 @@ TEST(GdiPlusCodecs, JpegQualityAndPngRoundTrip)
 
     TMemStream Png;
     Bitmap->BitmapSetPixel(3, 4, GPColorFromARGB(0x80102030));
-    ASSERT_EQ(Gdiplus::Ok, Bitmap->Save(Png.Stream, TGPImageFormat::FindByFormatId(ImageFormatPNG)));
+    ASSERT_EQ(Gdiplus::Ok, Bitmap->Save(Png.Stream, TGPImageFormat::FindByFormatId(GPImageFormatPNG)));
     Png.Rewind();
     TGPPtr<IGPBitmap> Back = TGPBitmap::FromStream(Png.Stream);
     ASSERT_EQ(64u, Back->GetImageWidth());

@@ -8,12 +8,14 @@ import tempfile
 CHECKS = os.path.join(os.path.dirname(__file__), '..', '..', '..', 'scripts', 'checks')
 
 
-def run_check(script, tree):
-    """Runs scripts/checks/<script> over a tree of {path under src/: text};
-    its status and output."""
+def run_check(script, tree, others=None):
+    """Runs scripts/checks/<script> over a tree of {path under src/: text}
+    and of others, {path under the root: text}; its status and output."""
     with tempfile.TemporaryDirectory() as root:
-        for path, text in tree.items():
-            full = os.path.join(root, 'src', path)
+        files = {os.path.join('src', path): text for path, text in tree.items()}
+        files.update(others or {})
+        for path, text in files.items():
+            full = os.path.join(root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, 'w', encoding='utf-8') as f:
                 f.write(text)

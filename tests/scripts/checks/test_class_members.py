@@ -2,7 +2,9 @@
 """The class-size check on small trees: a class of 200 members is refused and
 one of 199 is not; members that reach the class from a fragment or a macro's
 list count, a nested class is a class of its own and inherited members are
-the base's."""
+the base's. The Windows headers, the compiler's intrinsics and the C++
+library parse without an error, any error of the parse fails the check (what
+follows it was not read), and so does a tree with no class."""
 import unittest
 
 from check_tree import run_check
@@ -55,8 +57,31 @@ class ClassMembers(unittest.TestCase):
         ('a class in a namespace, in a win folder',
          {'x/win/A.h': '#pragma once\n#include <windows.h>\nnamespace Parts {\n' + header('TA', members(200)) + '}\n'},
          'Parts::TA'),
+        ('the Windows headers, the intrinsics and the C++ library parse',
+         {'x/win/A.h': '#pragma once\n#include <windows.h>\n#include <intrin.h>\n#include <gdiplus.h>\n'
+                       '#include <source_location>\n#include <string>\n'
+                       + header('TA', '    void F(std::source_location W = std::source_location::current());\n')},
+         None),
         ('a class template',
          {'x/A.h': '#pragma once\ntemplate <class T>\n' + header('TA', members(200))}, 'TA'),
+    ]
+
+    # (what, tree, line expected): the check refuses a parse that has an
+    # error or that reads no class, whatever the classes it did read.
+    FAILED = [
+        ('a missing header ends the parse',
+         {'x/A.h': '#pragma once\n#include "x/Missing.h"\n' + header('TA', members(3))},
+         "fatal error: 'x/Missing.h' file not found"),
+        ('two headers that define one name',
+         {'x/A.h': '#pragma once\nenum TLevel { clNone };\n' + header('TA', members(3)),
+          'x/B.h': '#pragma once\nconstexpr int clNone = 0;\n'},
+         "error: redefinition of 'clNone'"),
+        ('a global of a name the platform declares with C linkage',
+         {'x/win/A.h': '#pragma once\n#include <windows.h>\n#include <gdiplus.h>\n'
+                       'constexpr int ImageFormatBMP = 0;\n' + header('TA', members(3))},
+         "error: declaration of 'ImageFormatBMP' in global scope conflicts with declaration with C language linkage"),
+        ('a header with no class', {'x/A.h': '#pragma once\nint F();\n'}, 'no class read'),
+        ('no header', {'x/A.cpp': 'class TA {};\n'}, 'no header under'),
     ]
 
     def test_cases(self):
@@ -66,6 +91,14 @@ class ClassMembers(unittest.TestCase):
                 self.assertEqual(status, 1 if refused else 0, output)
                 if refused:
                     self.assertRegex(output, rf'src/x/(win/)?[AB]\.h:\d+: {refused} has \d+ members')
+
+
+    def test_failed(self):
+        for what, tree, line in self.FAILED:
+            with self.subTest(what):
+                status, output = check(tree)
+                self.assertEqual(status, 1, output)
+                self.assertIn(line, output)
 
 
 if __name__ == '__main__':

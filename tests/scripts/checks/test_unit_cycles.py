@@ -3,7 +3,8 @@
 group source (X_Group.cpp, also the Windows group win/X_DC.cpp of a portable
 unit), private header (X_Private.h) or fragment (.inc) is a loop of the
 unit, a loop across folders is a loop, and files that only look alike are
-not; an include not written from src/ is refused."""
+not; an include in angle brackets of a file under src/ is an edge like a
+quoted one; an include not written from src/ is refused."""
 import unittest
 
 from check_tree import run_check
@@ -80,6 +81,18 @@ class UnitCycles(unittest.TestCase):
          {'x/A.h': '', 'x/win/A.h': '#include "x/win/B.h"\n', 'x/win/A_DC.cpp': '#include "x/win/A.h"\n',
           'x/win/B.h': '#include "x/A.h"\n'},
          False, ''),
+        # The runtime's loop that a header of its own broke (SystemErrorText),
+        # brought back by an include in angle brackets.
+        ('an include in angle brackets closes the loop',
+         {'x/A.h': '', 'x/A.cpp': '#include "x/A.h"\n#include "x/win/B.h"\n',
+          'x/win/B.h': '#include <string>\n#include <x/A.h>\n'},
+         True, 'x/A, x/win/B'),
+        ('an include in angle brackets closes a loop across components',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include <x/A.h>\n'},
+         True, 'x/A, y/B'),
+        ('a system header in angle brackets is neither an edge nor refused',
+         {'x/A.h': '#include <sys/stat.h>\n#include <string>\n', 'x/A.cpp': '#include "x/A.h"\n'},
+         False, ''),
     ]
 
     # (what, tree, line expected): an include not written from src/ hides
@@ -99,6 +112,10 @@ class UnitCycles(unittest.TestCase):
         ('an include through a folder the build adds',
          {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "A.h"\n'},
          'src/y/B.cpp:1: #include "A.h" is written beside the file: include paths start at src/'),
+        ('an include in angle brackets relative to the file',
+         {'x/A.h': '#include "x/win/B.h"\n', 'x/win/B.h': '', 'x/win/B.cpp': '#include <x/win/../A.h>\n'},
+         'src/x/win/B.cpp:1: #include <x/win/../A.h> is written relative to the file: include paths start at src/'),
+        ('a tree of no unit', {'x/notes.txt': ''}, 'src/: no unit read in x: nothing checked'),
     ]
 
     def test_cases(self):
