@@ -23,8 +23,6 @@ constexpr Integer UndoIndex = 0, Routine = 1, Mode = 2, BlendMode = 9, RunKind =
 constexpr Integer RunKindEffect = 1, RunKindFrame = 2;
 constexpr Integer LastEffectMode = emRedEye;
 
-bool IsSeparator(Char C) { return C == u'\\' || C == u'/'; }
-
 // Every pixel opaque: laid over the canvas colour it stays as it is.
 bool Opaque(const TCustomBitmap32& B)
 {
@@ -81,44 +79,7 @@ void ListSourceFiles(const String& Folder, TDataTable& Files)
 
 String ListedName(const TDataTable& Files, Integer Index) { return TextOf(*Files.GetItem(Index), 1); }
 
-String NormalFolder(const String& Folder)
-{
-    // A UNC path keeps its leading pair of separators.
-    const bool Unc = Folder.size() >= 2 && IsSeparator(Folder[0]) && IsSeparator(Folder[1]);
-    std::vector<String> Parts;
-    String Part;
-    auto Close = [&] {
-        while (!Part.empty() && (Part.back() == u'.' || Part.back() == u' ') && Part != u"." && Part != u"..")
-            Part.pop_back();
-        if (Part.empty() || Part == u".") {
-        } else if (Part == u"..") {
-            // Never above the drive or the share.
-            if (Parts.size() > (Unc ? 2u : 1u)) Parts.pop_back();
-        } else {
-            Parts.push_back(Part);
-        }
-        Part.clear();
-    };
-    for (Char C : Folder) {
-        if (IsSeparator(C))
-            Close();
-        else
-            Part += C;
-    }
-    Close();
-    String R = Unc ? String(u"\\\\") : String();
-    for (size_t i = 0; i < Parts.size(); ++i) {
-        if (i) R += u'\\';
-        R += Parts[i];
-    }
-    if (!Unc && !Folder.empty() && IsSeparator(Folder[0])) R = u"\\" + R;
-    return Folded(R);
-}
-
-bool SameFolder(const String& A, const String& B)
-{
-    return !Trim(A).empty() && !Trim(B).empty() && (NormalFolder(A) == NormalFolder(B) || SameFile(A, B));
-}
+bool SameFolder(const String& A, const String& B) { return SameFile(A, B); }
 
 std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder,
                                     const TOtherSourceTest& IsOtherSource)

@@ -46,13 +46,9 @@ constexpr std::array<const char16_t*, 6> SourceExtensions{u"jpg", u"jpeg", u"jpe
 void ListSourceFiles(const String& Folder, TDataTable& Files);
 String ListedName(const TDataTable& Files, Integer Index);
 
-// A folder as text to compare: "/" as "\", repeated separators as one, "."
-// and ".." segments resolved, trailing dots and spaces of a segment and the
-// trailing separator dropped, letters in lower case.
-String NormalFolder(const String& Folder);
-// Both name the same folder (neither empty): as text, or by the system's
-// identity of the folder whatever names reach it (a link, a mapped drive,
-// a short 8.3 name).
+// Both name the same folder (neither empty), whatever names reach it (a
+// link, a mapped drive, a short 8.3 name, another letter case, a closing
+// separator): the one identity of FileIdentity (SameFile), never the text.
 bool SameFolder(const String& A, const String& B);
 
 // The output name (without folder) of each source name in Format: the name

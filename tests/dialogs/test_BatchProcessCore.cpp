@@ -1,5 +1,5 @@
 // Batch processing without a window: the listed sources, output names that
-// never collide or overwrite an unread source, folders compared as paths,
+// never collide or overwrite an unread source, folders compared by identity,
 // the apply boxes, the target size the recorded frames leave, and runs over
 // pictures held in memory (sizes, counts, stop, errors, the replayed blend
 // mode, the live document's state afterwards).
@@ -124,27 +124,59 @@ TEST(BatchFiles, EachListedExtensionInItsOrderAndNothingElse)
     EXPECT_EQ(Files.ItemCount(), 0);
 }
 
-TEST(BatchFiles, FoldersAreComparedAsNormalPaths)
+// Whether the output folder is the source folder is asked of the one
+// identity of files and folders (FileIdentity), never of their names' text:
+// every name of one folder is the folder (its separators, "." and "..",
+// other letters where the file system ignores them, a link), a folder not
+// there yet is itself by any of its names and no folder that is, and two
+// folders are two whatever their names have in common (on the host, names
+// that differ only in case). The platform's other names (a short 8.3 name,
+// a mapped drive) are asked in the dialog's test.
+TEST(BatchFiles, TheSameFolderIsTheOneIdentityOfEveryNameOfIt)
 {
-    const struct {
-        const char16_t *A, *B;
+    TTempFolder Dir(u"lm_bsame_");
+    const String Pics = Dir / u"Pictures\\";
+    ForceDirectories(Pics + u"Out");
+    const String Plain = ExcludeTrailingPathDelimiter(Pics);
+    const String New = Dir / u"New\\";  // not there yet
+    struct TCase {
+        const char* What;
+        String A, B;
         bool Same;
-    } Cases[] = {
-        {u"C:\\Pictures\\", u"C:\\Pictures\\", true},
-        {u"C:\\Pictures\\", u"c:\\pictures", true},
-        {u"C:\\Pictures\\", u"C:/Pictures/", true},
-        {u"C:\\Pictures\\", u"C:\\Pictures\\\\", true},
-        {u"C:\\Pictures\\", u"C:\\Other\\..\\Pictures\\", true},
-        {u"C:\\Pictures\\", u"C:\\.\\Pictures\\.\\", true},
-        {u"C:\\Pictures\\", u"C:\\Pictures.\\", true},
-        {u"C:\\Pictures\\", u"C:\\Pictures\\Out\\", false},
-        {u"C:\\Pictures\\", u"D:\\Pictures\\", false},
-        {u"C:\\Pictures\\", u"C:\\Picture\\", false},
-        {u"\\\\server\\share\\x\\", u"\\\\SERVER\\share\\x", true},
-        {u"\\\\server\\share\\", u"\\server\\share\\", false},
-        {u"", u"", false},
     };
-    for (const auto& c : Cases) EXPECT_EQ(SameFolder(c.A, c.B), c.Same) << UTF8Encode(String(c.A) + u" | " + c.B);
+    std::vector<TCase> Cases{
+        {"itself", Pics, Pics, true},
+        {"without its closing separator", Pics, Plain, true},
+        {"with repeated separators", Plain + u"\\\\", Pics, true},
+        {"through \".\" and \"..\"", Pics, Pics + u"Out\\..\\.\\", true},
+        {"a folder below it", Pics, Pics + u"Out\\", false},
+        {"a folder beside it whose name begins alike", Pics, Dir / u"Pictures 2\\", false},
+        {"a folder not there yet, by its name without the separator", New, ExcludeTrailingPathDelimiter(New), true},
+        {"a folder not there yet and one that is", New, Pics, false},
+        {"no name", String(), String(), false},
+        {"a blank name", u"  ", Pics, false},
+    };
+#ifdef _WIN32
+    Cases.push_back({"other letters", Pics, AnsiUpperCase(Pics), true});
+    Cases.push_back({"a folder not there yet, in other letters", New, AnsiLowerCase(New), true});
+    Cases.push_back({"forward separators", Pics, StringReplace(Pics, u"\\", u"/", rfReplaceAll), true});
+#else
+    // Names that differ only in case are two folders here.
+    const String Lower = Dir / u"pictures\\";
+    ForceDirectories(Lower);
+    Cases.push_back({"another folder whose name differs only in case", Pics, Lower, false});
+    const String Link = Dir / u"link";
+    ASSERT_EQ(symlink(HostPath(Plain).c_str(), HostPath(Link).c_str()), 0);
+    Cases.push_back({"a link to it", Pics, Link + u"\\", true});
+#endif
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.What) + ": " + UTF8Encode(C.A + u" | " + C.B));
+        EXPECT_EQ(SameFolder(C.A, C.B), C.Same);
+        EXPECT_EQ(SameFolder(C.B, C.A), C.Same);
+    }
+#ifndef _WIN32
+    unlink(HostPath(Link).c_str());
+#endif
 }
 
 TEST(BatchFiles, OutputNamesNeverCollideNorOverwriteAnotherSource)
