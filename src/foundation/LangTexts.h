@@ -535,6 +535,7 @@ String Counted(const String& Label, Integer Count);
     X(Written, 83) \
     X(Failed, 84) \
     X(FramesLargerThanImage, 85) \
+    X(SourcesNotRead, 86) \
     X(TextTemplates, 90) \
     X(FirstTemplate, 91) \
     X(Template2, 92) \

@@ -59,7 +59,7 @@ protected:
     {
         LoadEnglishTexts();
         Make(40, 30);
-        IO.Decode = [this](const String& FileName, bool& HasAlpha) -> std::unique_ptr<TCustomBitmap32> {
+        IO.Decode = [this](const String& FileName, bool& HasAlpha, String&) -> std::unique_ptr<TCustomBitmap32> {
             ++Decoded;
             auto It = Sources.find(ExtractFileName(FileName));
             if (It == Sources.end() || !It->second) return nullptr;
@@ -338,7 +338,9 @@ TEST_F(BatchRun, TenFilesWithOneUnreadableReportTenNineAndOne)
     EXPECT_EQ(R.Total, 10);
     EXPECT_EQ(R.Written, 9);
     EXPECT_EQ(R.Failed, 1);
-    EXPECT_EQ(R.FailedNames, std::vector<String>{u"p4.jpg"});
+    // Counted as a source that could not be read, with why.
+    EXPECT_EQ(R.Unread, (std::vector<TFailedFile>{{u"p4.jpg", GetLangText(MainText::PictureHasNoSize)}}));
+    EXPECT_TRUE(R.NotWritten.empty());
     EXPECT_FALSE(R.Stopped);
     EXPECT_TRUE(R.Error.empty());
     EXPECT_EQ(Written.size(), 9u);
@@ -425,6 +427,65 @@ TEST_F(BatchRun, StopEndsTheRunAfterTheCurrentFile)
     EXPECT_EQ(Decoded, 3);
 }
 
+// A source that gives no picture is counted as one that could not be read,
+// with the cause its reader gave, or else the run's own word for it.
+TEST_F(BatchRun, ASourceThatCannotBeReadIsNamedWithItsCause)
+{
+    Sources[u"a.png"] = Picture(5, 5);
+    Sources[u"b.png"] = nullptr;
+    Sources[u"c.png"] = nullptr;
+    auto Decode = IO.Decode;
+    IO.Decode = [&](const String& F, bool& HasAlpha, String& Cause) {
+        if (ExtractFileName(F) == u"c.png") Cause = GetLangText(CommonText::FileNotOpened);
+        return Decode(F, HasAlpha, Cause);
+    };
+    const TBatchResult R = RunAll({u"a.png", u"b.png", u"c.png"});
+    EXPECT_EQ(R.Written, 1);
+    EXPECT_EQ(R.Failed, 2);
+    EXPECT_EQ(R.Unread, (std::vector<TFailedFile>{{u"b.png", GetLangText(CommonText::PictureDamaged)},
+                                                  {u"c.png", GetLangText(CommonText::FileNotOpened)}}));
+    EXPECT_TRUE(R.NotWritten.empty());
+    EXPECT_TRUE(R.Error.empty());
+}
+
+// Why a source file gives no picture, from what its reader said: as opening
+// a picture says it, except that a picture cut short is damaged, not shown.
+TEST(BatchFiles, TheCauseOfASourceNotReadIsTheOpeningsButACutPictureIsDamaged)
+{
+    LoadEnglishTexts();
+    TTempFolder Dir(u"lm_bcause_");
+    const String Empty = Dir / u"empty.jpg", Some = Dir / u"some.png";
+    { TFileStream S(Empty, fmCreate); }
+    Touch(Some);
+    TCustomBitmap32 Whole;
+    Whole.SetSize(4, 3);
+    auto Status = [](TImageLoadResult Result, bool Incomplete = false, Integer W = 0, Integer H = 0) {
+        TImageLoadStatus S;
+        S.Result = Result;
+        S.Incomplete = Incomplete;
+        S.Width = W;
+        S.Height = H;
+        return S;
+    };
+    const struct {
+        const char* What;
+        String File;
+        TImageLoadStatus Status;
+        const TCustomBitmap32* Picture;
+        String Cause;
+    } Cases[] = {
+        {"a whole picture", Some, Status(ilrLoaded), &Whole, String()},
+        {"a picture cut short", Some, Status(ilrLoaded, true), &Whole, GetLangText(CommonText::PictureDamaged)},
+        {"a damaged picture", Some, Status(ilrDamaged), nullptr, GetLangText(CommonText::PictureDamaged)},
+        {"no file", Dir / u"gone.png", Status(ilrMissing), nullptr, GetLangText(CommonText::FileNotFound)},
+        {"an empty file", Empty, Status(ilrUnsupported), nullptr, GetLangText(CommonText::FileEmpty)},
+        {"no picture", Some, Status(ilrUnsupported), nullptr, GetLangText(CommonText::FileNotPicture)},
+        {"no memory", Some, Status(ilrTooLarge), nullptr, GetLangText(CommonText::PictureNoMemory)},
+        {"no size", Some, Status(ilrLoaded, false, 0, 3), nullptr, GetLangText(MainText::PictureHasNoSize)},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(SourceUnreadCause(C.File, C.Status, C.Picture), C.Cause) << C.What;
+}
+
 TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
 {
     std::vector<String> Names{u"a.png", u"b.png", u"c.png"};
@@ -433,8 +494,10 @@ TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
     const TBatchResult R = RunAll(Names);
     EXPECT_EQ(R.Written, 1);
     EXPECT_EQ(R.Failed, 1);
-    // In the user's words, not the stream's.
+    // In the user's words, not the stream's, beside the file's name.
     EXPECT_EQ(R.Error, GetLangText(MainText::DiskNotWritten));
+    EXPECT_EQ(R.NotWritten, (std::vector<TFailedFile>{{u"b.png", R.Error}}));
+    EXPECT_TRUE(R.Unread.empty());
     EXPECT_FALSE(R.Stopped);
     EXPECT_EQ(Decoded, 2);
 }
@@ -547,8 +610,8 @@ TEST_F(BatchRun, TransparentPixelsLieOnTheCanvasColourExceptInAPngWithAlpha)
     };
     for (const auto& c : Cases) {
         auto Decode = IO.Decode;
-        IO.Decode = [&](const String& F, bool& HasAlpha) {
-            auto B = Decode(F, HasAlpha);
+        IO.Decode = [&](const String& F, bool& HasAlpha, String& Cause) {
+            auto B = Decode(F, HasAlpha, Cause);
             HasAlpha = c.FileAlpha;
             return B;
         };

@@ -28,13 +28,17 @@ struct TComposed {
 const String Picture = u"C:\\图库\\Files\\g01.jpg";
 const String Folder = u"C:\\图库\\Files\\";
 
+// A run of four: one written, one source that could not be read, one whose
+// output could not be written (which ended the run).
 BatchProcess::TBatchResult Summary()
 {
     BatchProcess::TBatchResult R;
-    R.Total = 3;
-    R.Written = 2;
-    R.Failed = 1;
-    R.FailedNames = {u"a.jpg"};
+    R.Total = 4;
+    R.Written = 1;
+    R.Failed = 2;
+    R.Unread = {{u"a.jpg", GetLangText(CommonText::FileNotPicture)}};
+    R.Error = GetLangText(MainText::DiskNotWritten);
+    R.NotWritten = {{u"b.png", R.Error}};
     return R;
 }
 
@@ -69,7 +73,12 @@ const TComposed Messages[] = {
     {"an image the gallery could not store",
      [] { return Gallery::StoreFailureMessage(Picture, Labelled(Folder, GetLangText(CommonText::FileNotOpened)), 2, 5); },
      nullptr, nullptr},
-    {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); }, nullptr, nullptr},
+    {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); },
+     u"Batch processing is finished.\nImages: 4\nWritten: 1\nFailed: 2\n\nSources that could not be read (1):\n"
+     u"\"a.jpg\": The file is not a picture in a format the program can read.\n\nFiles not written (1):\n\"b.png\": The "
+     u"disk is full, or the file could not be written to it.",
+     u"批量处理完成。\n图片总数：4\n成功：1\n失败：2\n\n无法读取的源文件（1）：\n“a.jpg”：该文件不是本程序能读取的图片格式。"
+     u"\n\n未能写出的文件（1）：\n“b.png”：磁盘已满，或无法写入该文件。"},
     {"a category with its count", [] { return Gallery::CategoryNodeText(u"照片", 12); }, u"照片(12)", u"照片（12）"},
     {"a picture too large", [] { return PictureSizeRefusalText(6001, 5000); },
      u"The picture is too large to open (30,000,000 pixels at most).\r\nPicture size: 6001 \u00d7 5000 = 30005000.",

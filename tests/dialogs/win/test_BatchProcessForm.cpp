@@ -248,11 +248,15 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
     EXPECT_EQ(Dlg.LastResult().Total, 4);
     EXPECT_EQ(Dlg.LastResult().Written, 2);
     EXPECT_EQ(Dlg.LastResult().Failed, 2);
-    // The summary names the files not written, under its heading.
-    const size_t Heading = Infos[0].find(GetLangText(CommonText::FilesNotWritten, true));
-    ASSERT_NE(Heading, String::npos) << UTF8Encode(Infos[0]);
-    for (const char16_t* Name : {u"\nbad.bmp", u"\ncut.jpg"})
-        EXPECT_NE(Infos[0].find(Name, Heading), String::npos) << UTF8Encode(Name);
+    // The summary counts and names the sources that could not be read, each
+    // quoted with its cause, under their own heading: none of them is a file
+    // that could not be written.
+    EXPECT_EQ(Infos[0].substr(Infos[0].find(u"\n\n")),
+              u"\n\n" + Counted(GetLangText(3, 86), 2) + LabelColon() + u"\n" +
+                  Labelled(QuotedName(u"cut.jpg"), GetLangText(CommonText::PictureDamaged)) + u"\n" +
+                  Labelled(QuotedName(u"bad.bmp"), GetLangText(CommonText::PictureDamaged)))
+        << UTF8Encode(Infos[0]);
+    EXPECT_EQ(Infos[0].find(GetLangText(CommonText::FilesNotWritten)), String::npos) << UTF8Encode(Infos[0]);
     EXPECT_EQ(Questions, 0);
     EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), String());
     EXPECT_FALSE(Dlg.btnStopProcess->Enabled());
