@@ -68,7 +68,7 @@ String PictureFaultCause(TPictureFault Fault, Int64 W, Int64 H)
 
 String PictureRefusalText(const String& FileName, const String& Cause)
 {
-    return QuotedName(FileName) + u"\n\n" + Cause;
+    return FileMessage(String(), FileName, Cause);
 }
 
 TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture)
