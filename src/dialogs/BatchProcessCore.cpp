@@ -8,6 +8,7 @@
 #include "filters/HyRas32Filters.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
+#include "foundation/PictureFault.h"
 #include "foundation/SaveFault.h"
 #include "framework/runtime/FileIdentity.h"
 
@@ -22,8 +23,6 @@ constexpr Integer UndoIndex = 0, Routine = 1, Mode = 2, BlendMode = 9, RunKind =
 }
 constexpr Integer RunKindEffect = 1, RunKindFrame = 2;
 constexpr Integer LastEffectMode = emRedEye;
-
-bool IsSeparator(Char C) { return C == u'\\' || C == u'/'; }
 
 // Every pixel opaque: laid over the canvas colour it stays as it is.
 bool Opaque(const TCustomBitmap32& B)
@@ -81,44 +80,16 @@ void ListSourceFiles(const String& Folder, TDataTable& Files)
 
 String ListedName(const TDataTable& Files, Integer Index) { return TextOf(*Files.GetItem(Index), 1); }
 
-String NormalFolder(const String& Folder)
+String SourceUnreadCause(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture)
 {
-    // A UNC path keeps its leading pair of separators.
-    const bool Unc = Folder.size() >= 2 && IsSeparator(Folder[0]) && IsSeparator(Folder[1]);
-    std::vector<String> Parts;
-    String Part;
-    auto Close = [&] {
-        while (!Part.empty() && (Part.back() == u'.' || Part.back() == u' ') && Part != u"." && Part != u"..")
-            Part.pop_back();
-        if (Part.empty() || Part == u".") {
-        } else if (Part == u"..") {
-            // Never above the drive or the share.
-            if (Parts.size() > (Unc ? 2u : 1u)) Parts.pop_back();
-        } else {
-            Parts.push_back(Part);
-        }
-        Part.clear();
-    };
-    for (Char C : Folder) {
-        if (IsSeparator(C))
-            Close();
-        else
-            Part += C;
-    }
-    Close();
-    String R = Unc ? String(u"\\\\") : String();
-    for (size_t i = 0; i < Parts.size(); ++i) {
-        if (i) R += u'\\';
-        R += Parts[i];
-    }
-    if (!Unc && !Folder.empty() && IsSeparator(Folder[0])) R = u"\\" + R;
-    return Folded(R);
+    TPictureFault Fault = PictureFault(FileName, Status, Picture);
+    if (Fault == TPictureFault::DamagedShown) Fault = TPictureFault::Damaged;
+    const bool Decoded = Status.Result == ilrLoaded && Picture && !Picture->Empty();
+    return PictureFaultCause(Fault, Decoded ? Picture->Width() : Status.Width,
+                             Decoded ? Picture->Height() : Status.Height);
 }
 
-bool SameFolder(const String& A, const String& B)
-{
-    return !Trim(A).empty() && !Trim(B).empty() && (NormalFolder(A) == NormalFolder(B) || SameFile(A, B));
-}
+bool SameFolder(const String& A, const String& B) { return SameFile(A, B); }
 
 std::vector<String> PlanOutputNames(const std::vector<String>& Sources, TOutputFormat Format, bool IntoSourceFolder,
                                     const TOtherSourceTest& IsOtherSource)
@@ -312,11 +283,16 @@ std::unique_ptr<TCustomBitmap32> TBatchRun::Output(std::unique_ptr<TCustomBitmap
     return O;
 }
 
-bool TBatchRun::ProcessFile(const String& Source, const String& OutputName)
+bool TBatchRun::ProcessFile(const String& Source, const String& OutputName, String& Cause)
 {
     bool HasAlpha = false;
-    std::unique_ptr<TCustomBitmap32> B = FIO.Decode ? FIO.Decode(Source, HasAlpha) : nullptr;
-    if (!B || B->Width() <= 0 || B->Height() <= 0) return false;
+    Cause.clear();
+    std::unique_ptr<TCustomBitmap32> B = FIO.Decode ? FIO.Decode(Source, HasAlpha, Cause) : nullptr;
+    if (!B || B->Width() <= 0 || B->Height() <= 0) {
+        if (Cause.empty())
+            Cause = B ? GetLangText(MainText::PictureHasNoSize) : GetLangText(CommonText::PictureDamaged);
+        return false;
+    }
     const TSize T = TargetSize(FDocument, (FOptions.Apply & baFrames) != 0);
     // A target of no size (frames wider than the image) is refused before
     // the run starts; here it only keeps the picture's own size.
@@ -350,17 +326,18 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
     if (!DirectoryExists(Out)) ForceDirectories(Out);
     for (Integer i = 0; i < R.Total; ++i) {
         bool Written = false;
+        String Cause;
         try {
-            Written = ProcessFile(Src + Names[i], Out + Outputs[i]);
+            Written = ProcessFile(Src + Names[i], Out + Outputs[i], Cause);
+            if (!Written) R.Unread.push_back({Names[i], Cause});
         } catch (const std::exception& E) {
             R.Error = SaveFailureCause(E);
+            R.NotWritten.push_back({Names[i], R.Error});
         }
-        if (Written) {
+        if (Written)
             ++R.Written;
-        } else {
+        else
             ++R.Failed;
-            R.FailedNames.push_back(Names[i]);
-        }
         if (AfterFile) AfterFile(i + 1);
         if (!R.Error.empty()) break;
         if (Stop && Stop()) {
@@ -377,13 +354,15 @@ String SummaryText(const TBatchResult& R)
                Labelled(GetLangText(BatchText::Images), IntToStr(R.Total)) + u"\n" +
                Labelled(GetLangText(BatchText::Written), IntToStr(R.Written)) + u"\n" +
                Labelled(GetLangText(BatchText::Failed), IntToStr(R.Failed));
-    if (!R.FailedNames.empty()) {
-        S += u"\n\n" + GetLangText(CommonText::FilesNotWritten, true);
-        const size_t Shown = std::min(R.FailedNames.size(), size_t(SummaryNameCount));
-        for (size_t I = 0; I < Shown; ++I) S += u"\n" + R.FailedNames[I];
-        if (R.FailedNames.size() > Shown) S += u"\n...";
-    }
-    if (!R.Error.empty()) S += u"\n\n" + R.Error;
+    auto List = [&S](const String& Heading, const std::vector<TFailedFile>& Files) {
+        if (Files.empty()) return;
+        S += u"\n\n" + Counted(Heading, static_cast<Integer>(Files.size())) + LabelColon();
+        const size_t Shown = std::min(Files.size(), size_t(SummaryNameCount));
+        for (size_t I = 0; I < Shown; ++I) S += u"\n" + Labelled(QuotedName(Files[I].Name), Files[I].Cause);
+        if (Files.size() > Shown) S += u"\n...";
+    };
+    List(GetLangText(BatchText::SourcesNotRead), R.Unread);
+    List(GetLangText(CommonText::FilesNotWritten), R.NotWritten);
     return S;
 }
 

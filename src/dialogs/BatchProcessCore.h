@@ -14,6 +14,7 @@
 #include "Component/Raster32/Ras32.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 #include "framework/runtime/UITypes.h"
 
 class TImageDraw;
@@ -46,13 +47,9 @@ constexpr std::array<const char16_t*, 6> SourceExtensions{u"jpg", u"jpeg", u"jpe
 void ListSourceFiles(const String& Folder, TDataTable& Files);
 String ListedName(const TDataTable& Files, Integer Index);
 
-// A folder as text to compare: "/" as "\", repeated separators as one, "."
-// and ".." segments resolved, trailing dots and spaces of a segment and the
-// trailing separator dropped, letters in lower case.
-String NormalFolder(const String& Folder);
-// Both name the same folder (neither empty): as text, or by the system's
-// identity of the folder whatever names reach it (a link, a mapped drive,
-// a short 8.3 name).
+// Both name the same folder (neither empty), whatever names reach it (a
+// link, a mapped drive, a short 8.3 name, another letter case, a closing
+// separator): the one identity of FileIdentity (SameFile), never the text.
 bool SameFolder(const String& A, const String& B);
 
 // The output name (without folder) of each source name in Format: the name
@@ -91,11 +88,18 @@ std::array<TApplyBox, 5> ApplyBoxes(Integer StoredBits, bool WatermarkOn, Intege
 // back). Either side may come out zero or less.
 TSize TargetSize(const TImageDraw& Doc, bool Frames);
 
+// Why a source gives no picture to process, in the user's language, as
+// opening a picture words it; a file cut short is damaged (the run writes no
+// part of a picture). Empty when Picture (decoded with Status) can be processed.
+String SourceUnreadCause(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture);
+
 // What the run reads and writes through.
 struct TBatchIO {
     // The picture of a file; null or empty when it cannot be read whole (a
-    // file cut short included). HasAlpha: the file's pixel format holds alpha.
-    std::function<std::unique_ptr<TCustomBitmap32>(const String& FileName, bool& HasAlpha)> Decode;
+    // file cut short included), Cause then saying why in the user's
+    // language (left empty, the run words it). HasAlpha: the file's pixel
+    // format holds alpha.
+    std::function<std::unique_ptr<TCustomBitmap32>(const String& FileName, bool& HasAlpha, String& Cause)> Decode;
     // Writes Bitmap as FileName: BMP 24 bits, PNG with alpha when Alpha, JPEG
     // at Quality x 10. Raises on failure.
     std::function<void(TCustomBitmap32& Bitmap, const String& FileName, TOutputFormat Format, bool Alpha,
@@ -111,10 +115,19 @@ struct TBatchOptions {
     Integer Quality = 9;
 };
 
+// A file of the run that failed: its name in the source folder and why.
+struct TFailedFile {
+    String Name, Cause;
+    bool operator==(const TFailedFile& O) const { return Name == O.Name && Cause == O.Cause; }
+};
+
 struct TBatchResult {
     Integer Total = 0, Written = 0, Failed = 0;
-    // The names (in the source folder) of the files not written, in order.
-    std::vector<String> FailedNames;
+    // The sources that could not be read (each counts as failed), in order.
+    std::vector<TFailedFile> Unread;
+    // The sources read whose output could not be written (the one whose
+    // error ended the run).
+    std::vector<TFailedFile> NotWritten;
     bool Stopped = false;
     // The error that ended the run early (the file counts as failed).
     String Error;
@@ -134,8 +147,8 @@ public:
     // colour, opaque.
     std::unique_ptr<TCustomBitmap32> Output(std::unique_ptr<TCustomBitmap32> B, bool HasAlpha) const;
     // One file from decoding to writing; false when it could not be decoded
-    // (nothing written). Raises what writing raises.
-    bool ProcessFile(const String& Source, const String& Output);
+    // (nothing written), Cause then saying why. Raises what writing raises.
+    bool ProcessFile(const String& Source, const String& Output, String& Cause);
     // Every name of Names (in SourceFolder) into OutputFolder, created when
     // missing. AfterFile(i + 1) after file i; Stop, asked after each file,
     // ends the run. An error ends it too, reported in the result.
@@ -148,9 +161,10 @@ private:
     TBatchOptions FOptions;
 };
 
-// The lines of the summary box: (3, 81), then total, written and failed,
-// the names of the files not written (the first SummaryNameCount, then
-// "..."), and the error when one ended the run.
+// The lines of the summary box: (3, 81), then total, written and failed;
+// then the sources that could not be read, counted under their heading, and
+// the files not written, under theirs: each file's name quoted, with its
+// cause (the first SummaryNameCount of each list, then "...").
 constexpr Integer SummaryNameCount = 10;
 String SummaryText(const TBatchResult& Result);
 // The progress line: (3, 69), six spaces, "Done / Total".

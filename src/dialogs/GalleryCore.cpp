@@ -102,8 +102,10 @@ String AddFailureMessage(const String& Refusal)
 
 String SaveFailureMessage(const String& Folder, const String& Cause)
 {
-    return Labelled(GetLangText(CommonText::Error), Folder) + u"\n" + Cause;
+    return Labelled(GetLangText(CommonText::Error), QuotedName(Folder)) + u"\n\n" + Cause;
 }
+
+String StoreFailureCause(const String& Folder, const String& Reason) { return Labelled(QuotedName(Folder), Reason); }
 
 String StoreFailureMessage(const String& FileName, const String& Cause, Integer Added, Integer Count)
 {

@@ -41,6 +41,9 @@ String SaveFailureMessage(const String& Folder, const String& Cause);
 // Adding stopped at FileName, which could not be stored for Cause, after
 // Added of Count images.
 String StoreFailureMessage(const String& FileName, const String& Cause, Integer Added, Integer Count);
+// The cause of a store failure in Folder for Reason: the folder's name
+// quoted, then why.
+String StoreFailureCause(const String& Folder, const String& Reason);
 // The drop place over a node row from Top to Bottom at Y: 1 before (top
 // third), 2 after (bottom third), 3 into.
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom);

@@ -4,6 +4,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils_Pack.h"
+#include "foundation/LangTexts.h"
 
 namespace Gallery {
 
@@ -31,6 +32,13 @@ bool GalleryFolderUsable()
 {
     const String Folder = GalleryFolder();
     return !Folder.empty() && DirectoryExists(Folder);
+}
+
+String EmptyFolderMessage() { return Sentence(GetLangText(MainText::GalleryFolder)); }
+
+String UnstorableFolderMessage(const String& Folder)
+{
+    return Labelled(GetLangText(MainText::GalleryFolder), QuotedName(Folder));
 }
 
 bool IsStorableGalleryFolder(const String& Folder)

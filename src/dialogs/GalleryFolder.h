@@ -21,6 +21,12 @@ void StoreGalleryFolder(const String& Folder);
 // Is there a gallery: a folder is recorded and exists.
 bool GalleryFolderUsable();
 
+// The set-up dialog's word when its folder field is empty: the field's
+// label as a sentence of the user's language; when the row cannot hold the
+// folder: the label and the folder's name quoted.
+String EmptyFolderMessage();
+String UnstorableFolderMessage(const String& Folder);
+
 // Can the shared row hold Folder? Its cells are not escaped, so a "," or "|"
 // would split the row for every program reading it.
 bool IsStorableGalleryFolder(const String& Folder);

@@ -447,6 +447,14 @@ String Counted(const String& Label, Integer Count)
     return ChineseTexts() ? Label + u"（" + IntToStr(Count) + u"）" : Label + u" (" + IntToStr(Count) + u")";
 }
 
+String Sentence(const String& Text) { return Text + (ChineseTexts() ? u"。" : u"."); }
+
+String FileMessage(const String& Headline, const String& FileName, const String& Cause)
+{
+    return (Headline.empty() ? String() : Headline + u"\n") + QuotedName(FileName) +
+           (Cause.empty() ? String() : u"\n\n" + Cause);
+}
+
 String BuildWebLink(const String& Action)
 {
     String Name = ProductName;

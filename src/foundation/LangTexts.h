@@ -31,6 +31,12 @@ String JoinWords(const String& First, const String& Second);
 String NameInText(const String& Before, const String& Name, const String& After);
 // A count after a label: "标签（3）" or "Label (3)".
 String Counted(const String& Label, Integer Count);
+// A text of the table closed as a sentence: "图库文件夹。" or "Gallery folder.".
+String Sentence(const String& Text);
+// A message about one file: Headline (when given) on a line of its own, the
+// file's name quoted (QuotedName) on the next, a blank line and the Cause
+// (when given). Every message that names a file names it quoted, as here.
+String FileMessage(const String& Headline, const String& FileName, const String& Cause);
 
 // One list per group: X(Name, row within the group). The lists also let the
 // tests walk every name against the built table.
@@ -536,6 +542,7 @@ String Counted(const String& Label, Integer Count);
     X(Written, 83) \
     X(Failed, 84) \
     X(FramesLargerThanImage, 85) \
+    X(SourcesNotRead, 86) \
     X(TextTemplates, 90) \
     X(FirstTemplate, 91) \
     X(Template2, 92) \

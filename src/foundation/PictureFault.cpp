@@ -47,35 +47,28 @@ String PictureSizeRefusalText(Int64 W, Int64 H, MainText TooLarge)
 
 String PictureSizeRefusalText(Int64 W, Int64 H) { return PictureSizeRefusalText(W, H, MainText::PictureTooLarge); }
 
-namespace {
-
-String PictureFaultText(const String& FileName, TPictureFault Fault, Int64 W, Int64 H)
+String PictureFaultCause(TPictureFault Fault, Int64 W, Int64 H)
 {
-    String Cause;
     switch (Fault) {
         case TPictureFault::None: return String();
-        case TPictureFault::NotFound: Cause = GetLangText(CommonText::FileNotFound); break;
-        case TPictureFault::Folder: Cause = GetLangText(CommonText::FileIsFolder); break;
-        case TPictureFault::NotOpened: Cause = GetLangText(CommonText::FileNotOpened); break;
-        case TPictureFault::Empty: Cause = GetLangText(CommonText::FileEmpty); break;
-        case TPictureFault::NotPicture: Cause = GetLangText(CommonText::FileNotPicture); break;
-        case TPictureFault::Damaged: Cause = GetLangText(CommonText::PictureDamaged); break;
-        case TPictureFault::DamagedShown: Cause = GetLangText(CommonText::PictureDamagedShown); break;
-        case TPictureFault::UnreadableKind: Cause = GetLangText(MainText::UnreadableJpeg); break;
-        case TPictureFault::NoMemory: Cause = GetLangText(CommonText::PictureNoMemory); break;
+        case TPictureFault::NotFound: return GetLangText(CommonText::FileNotFound);
+        case TPictureFault::Folder: return GetLangText(CommonText::FileIsFolder);
+        case TPictureFault::NotOpened: return GetLangText(CommonText::FileNotOpened);
+        case TPictureFault::Empty: return GetLangText(CommonText::FileEmpty);
+        case TPictureFault::NotPicture: return GetLangText(CommonText::FileNotPicture);
+        case TPictureFault::Damaged: return GetLangText(CommonText::PictureDamaged);
+        case TPictureFault::DamagedShown: return GetLangText(CommonText::PictureDamagedShown);
+        case TPictureFault::UnreadableKind: return GetLangText(MainText::UnreadableJpeg);
+        case TPictureFault::NoMemory: return GetLangText(CommonText::PictureNoMemory);
         case TPictureFault::TooLarge:
-        case TPictureFault::NoSize:
-            Cause = PictureSizeRefusalText(Fault == TPictureFault::NoSize ? 0 : W, H);
-            break;
+        case TPictureFault::NoSize: return PictureSizeRefusalText(Fault == TPictureFault::NoSize ? 0 : W, H);
     }
-    return PictureRefusalText(FileName, Cause);
+    return String();
 }
-
-}  // namespace
 
 String PictureRefusalText(const String& FileName, const String& Cause)
 {
-    return QuotedName(FileName) + u"\n\n" + Cause;
+    return FileMessage(String(), FileName, Cause);
 }
 
 TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& Status, const TCustomBitmap32* Picture)
@@ -83,7 +76,8 @@ TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& S
     const bool Decoded = Status.Result == ilrLoaded && Picture && !Picture->Empty();
     TPictureRefusal R;
     R.Fault = PictureFault(FileName, Status, Picture);
-    R.Text = PictureFaultText(FileName, R.Fault, Decoded ? Picture->Width() : Status.Width,
-                              Decoded ? Picture->Height() : Status.Height);
+    const String Cause = PictureFaultCause(R.Fault, Decoded ? Picture->Width() : Status.Width,
+                                           Decoded ? Picture->Height() : Status.Height);
+    if (!Cause.empty()) R.Text = PictureRefusalText(FileName, Cause);
     return R;
 }

@@ -61,5 +61,8 @@ struct TPictureRefusal {
 TPictureRefusal PictureRefusal(const String& FileName, const TImageLoadStatus& Status,
                                const TCustomBitmap32* Picture = nullptr);
 // A refusal's text: the name quoted as the user's language quotes
-// (QuotedName), a blank line and the cause.
+// (QuotedName), a blank line and the cause (FileMessage).
 String PictureRefusalText(const String& FileName, const String& Cause);
+// The cause alone, as a refusal's text gives it (W x H the picture's size,
+// for the faults that say it); no text for None.
+String PictureFaultCause(TPictureFault Fault, Int64 W, Int64 H);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/ConfigSettings.h"
+#include "foundation/LangTexts.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/OpenFileCells.h"
 
@@ -160,4 +161,12 @@ String CopiedFileName(const void* Data, std::size_t Bytes)
         Name += C;
     }
     return Name;
+}
+
+String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures)
+{
+    if (Failures.empty()) return String();
+    String S = GetLangText(MainText::SettingsNotWritten) + u"\n";
+    for (const TFileFailure& F : Failures) S += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
+    return S;
 }

@@ -38,6 +38,14 @@ constexpr Integer OpenFileCells = 20;
 void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists,
                          const TFileIdentity& Identity = SystemFileIdentity());
 
+// The settings tables not written at the end, in the user's language: the
+// headline, then each table's file name quoted with why (Labelled), one a
+// line. Empty for none.
+struct TFileFailure {
+    String FileName, Cause;
+};
+String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures);
+
 // Where the first document comes from, by preference: the first argument's
 // file; the default image (row 1 cells 32, 33); with "open the last image"
 // (cell 30) the last image (cell 31), else the first open-documents row.

@@ -116,6 +116,11 @@ String SaveChangesQuestion(const String& Name)
     return NameInText(GetLangText(MainText::SaveChangesTo), Name, GetLangText(MainText::SaveChangesEnd));
 }
 
+String PictureNotSavedText(const String& FileName, const String& Cause)
+{
+    return FileMessage(GetLangText(MainText::PictureNotSaved), FileName, Cause);
+}
+
 String DeleteDocumentQuestion(const String& Name)
 {
     return NameInText(GetLangText(MainText::DeleteQuestion), Name, GetLangText(MainText::AndItsDocumentFile));

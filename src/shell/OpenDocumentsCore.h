@@ -75,6 +75,9 @@ String SaveAsOpenRefusal(const String& Name, const String& Text174, const String
 // picture Name with its document file. In the user's language (LangTexts).
 String SaveChangesQuestion(const String& Name);
 String DeleteDocumentQuestion(const String& Name);
+// A save that failed: the headline, the file's name quoted and the cause
+// (FileMessage), in the user's language.
+String PictureNotSavedText(const String& FileName, const String& Cause);
 // How the JPEG options are settled before a JPEG save.
 enum class TJpgOptionsStep : Byte {
     Quality90,  // the settings skip the dialog: step 9

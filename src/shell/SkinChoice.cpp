@@ -26,6 +26,11 @@ String SkinFileName(const String& ProgramFolder, const String& Name)
     return ProgramFolder + u"Skin\\" + Name + u".skn";
 }
 
+String SkinUnreadableText(const String& FileName, const String& Reason)
+{
+    return FileMessage(GetLangText(MainText::SkinUnreadable), FileName, Reason);
+}
+
 TSkinSource SkinSourceOf(const TDataTable& Skins, const String& Name)
 {
     if (SkinRowOf(Skins, Name) < 0) return TSkinSource::None;

@@ -30,6 +30,9 @@ extern const TColor BackColors[SkinCount];
 Integer SkinRowOf(const TDataTable& Skins, const String& Name);
 // Folder + "Skin\" + Name + ".skn".
 String SkinFileName(const String& ProgramFolder, const String& Name);
+// A skin file that could not be read: the headline, the file's name quoted
+// and the reason when known (FileMessage), in the user's language.
+String SkinUnreadableText(const String& FileName, const String& Reason);
 
 // How a skin name is loaded.
 enum class TSkinSource : Byte {

@@ -1,5 +1,5 @@
 // Batch processing without a window: the listed sources, output names that
-// never collide or overwrite an unread source, folders compared as paths,
+// never collide or overwrite an unread source, folders compared by identity,
 // the apply boxes, the target size the recorded frames leave, and runs over
 // pictures held in memory (sizes, counts, stop, errors, the replayed blend
 // mode, the live document's state afterwards).
@@ -59,7 +59,7 @@ protected:
     {
         LoadEnglishTexts();
         Make(40, 30);
-        IO.Decode = [this](const String& FileName, bool& HasAlpha) -> std::unique_ptr<TCustomBitmap32> {
+        IO.Decode = [this](const String& FileName, bool& HasAlpha, String&) -> std::unique_ptr<TCustomBitmap32> {
             ++Decoded;
             auto It = Sources.find(ExtractFileName(FileName));
             if (It == Sources.end() || !It->second) return nullptr;
@@ -124,27 +124,59 @@ TEST(BatchFiles, EachListedExtensionInItsOrderAndNothingElse)
     EXPECT_EQ(Files.ItemCount(), 0);
 }
 
-TEST(BatchFiles, FoldersAreComparedAsNormalPaths)
+// Whether the output folder is the source folder is asked of the one
+// identity of files and folders (FileIdentity), never of their names' text:
+// every name of one folder is the folder (its separators, "." and "..",
+// other letters where the file system ignores them, a link), a folder not
+// there yet is itself by any of its names and no folder that is, and two
+// folders are two whatever their names have in common (on the host, names
+// that differ only in case). The platform's other names (a short 8.3 name,
+// a mapped drive) are asked in the dialog's test.
+TEST(BatchFiles, TheSameFolderIsTheOneIdentityOfEveryNameOfIt)
 {
-    const struct {
-        const char16_t *A, *B;
+    TTempFolder Dir(u"lm_bsame_");
+    const String Pics = Dir / u"Pictures\\";
+    ForceDirectories(Pics + u"Out");
+    const String Plain = ExcludeTrailingPathDelimiter(Pics);
+    const String New = Dir / u"New\\";  // not there yet
+    struct TCase {
+        const char* What;
+        String A, B;
         bool Same;
-    } Cases[] = {
-        {u"C:\\Pictures\\", u"C:\\Pictures\\", true},
-        {u"C:\\Pictures\\", u"c:\\pictures", true},
-        {u"C:\\Pictures\\", u"C:/Pictures/", true},
-        {u"C:\\Pictures\\", u"C:\\Pictures\\\\", true},
-        {u"C:\\Pictures\\", u"C:\\Other\\..\\Pictures\\", true},
-        {u"C:\\Pictures\\", u"C:\\.\\Pictures\\.\\", true},
-        {u"C:\\Pictures\\", u"C:\\Pictures.\\", true},
-        {u"C:\\Pictures\\", u"C:\\Pictures\\Out\\", false},
-        {u"C:\\Pictures\\", u"D:\\Pictures\\", false},
-        {u"C:\\Pictures\\", u"C:\\Picture\\", false},
-        {u"\\\\server\\share\\x\\", u"\\\\SERVER\\share\\x", true},
-        {u"\\\\server\\share\\", u"\\server\\share\\", false},
-        {u"", u"", false},
     };
-    for (const auto& c : Cases) EXPECT_EQ(SameFolder(c.A, c.B), c.Same) << UTF8Encode(String(c.A) + u" | " + c.B);
+    std::vector<TCase> Cases{
+        {"itself", Pics, Pics, true},
+        {"without its closing separator", Pics, Plain, true},
+        {"with repeated separators", Plain + u"\\\\", Pics, true},
+        {"through \".\" and \"..\"", Pics, Pics + u"Out\\..\\.\\", true},
+        {"a folder below it", Pics, Pics + u"Out\\", false},
+        {"a folder beside it whose name begins alike", Pics, Dir / u"Pictures 2\\", false},
+        {"a folder not there yet, by its name without the separator", New, ExcludeTrailingPathDelimiter(New), true},
+        {"a folder not there yet and one that is", New, Pics, false},
+        {"no name", String(), String(), false},
+        {"a blank name", u"  ", Pics, false},
+    };
+#ifdef _WIN32
+    Cases.push_back({"other letters", Pics, AnsiUpperCase(Pics), true});
+    Cases.push_back({"a folder not there yet, in other letters", New, AnsiLowerCase(New), true});
+    Cases.push_back({"forward separators", Pics, StringReplace(Pics, u"\\", u"/", rfReplaceAll), true});
+#else
+    // Names that differ only in case are two folders here.
+    const String Lower = Dir / u"pictures\\";
+    ForceDirectories(Lower);
+    Cases.push_back({"another folder whose name differs only in case", Pics, Lower, false});
+    const String Link = Dir / u"link";
+    ASSERT_EQ(symlink(HostPath(Plain).c_str(), HostPath(Link).c_str()), 0);
+    Cases.push_back({"a link to it", Pics, Link + u"\\", true});
+#endif
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.What) + ": " + UTF8Encode(C.A + u" | " + C.B));
+        EXPECT_EQ(SameFolder(C.A, C.B), C.Same);
+        EXPECT_EQ(SameFolder(C.B, C.A), C.Same);
+    }
+#ifndef _WIN32
+    unlink(HostPath(Link).c_str());
+#endif
 }
 
 TEST(BatchFiles, OutputNamesNeverCollideNorOverwriteAnotherSource)
@@ -306,7 +338,9 @@ TEST_F(BatchRun, TenFilesWithOneUnreadableReportTenNineAndOne)
     EXPECT_EQ(R.Total, 10);
     EXPECT_EQ(R.Written, 9);
     EXPECT_EQ(R.Failed, 1);
-    EXPECT_EQ(R.FailedNames, std::vector<String>{u"p4.jpg"});
+    // Counted as a source that could not be read, with why.
+    EXPECT_EQ(R.Unread, (std::vector<TFailedFile>{{u"p4.jpg", GetLangText(MainText::PictureHasNoSize)}}));
+    EXPECT_TRUE(R.NotWritten.empty());
     EXPECT_FALSE(R.Stopped);
     EXPECT_TRUE(R.Error.empty());
     EXPECT_EQ(Written.size(), 9u);
@@ -393,6 +427,65 @@ TEST_F(BatchRun, StopEndsTheRunAfterTheCurrentFile)
     EXPECT_EQ(Decoded, 3);
 }
 
+// A source that gives no picture is counted as one that could not be read,
+// with the cause its reader gave, or else the run's own word for it.
+TEST_F(BatchRun, ASourceThatCannotBeReadIsNamedWithItsCause)
+{
+    Sources[u"a.png"] = Picture(5, 5);
+    Sources[u"b.png"] = nullptr;
+    Sources[u"c.png"] = nullptr;
+    auto Decode = IO.Decode;
+    IO.Decode = [&](const String& F, bool& HasAlpha, String& Cause) {
+        if (ExtractFileName(F) == u"c.png") Cause = GetLangText(CommonText::FileNotOpened);
+        return Decode(F, HasAlpha, Cause);
+    };
+    const TBatchResult R = RunAll({u"a.png", u"b.png", u"c.png"});
+    EXPECT_EQ(R.Written, 1);
+    EXPECT_EQ(R.Failed, 2);
+    EXPECT_EQ(R.Unread, (std::vector<TFailedFile>{{u"b.png", GetLangText(CommonText::PictureDamaged)},
+                                                  {u"c.png", GetLangText(CommonText::FileNotOpened)}}));
+    EXPECT_TRUE(R.NotWritten.empty());
+    EXPECT_TRUE(R.Error.empty());
+}
+
+// Why a source file gives no picture, from what its reader said: as opening
+// a picture says it, except that a picture cut short is damaged, not shown.
+TEST(BatchFiles, TheCauseOfASourceNotReadIsTheOpeningsButACutPictureIsDamaged)
+{
+    LoadEnglishTexts();
+    TTempFolder Dir(u"lm_bcause_");
+    const String Empty = Dir / u"empty.jpg", Some = Dir / u"some.png";
+    { TFileStream S(Empty, fmCreate); }
+    Touch(Some);
+    TCustomBitmap32 Whole;
+    Whole.SetSize(4, 3);
+    auto Status = [](TImageLoadResult Result, bool Incomplete = false, Integer W = 0, Integer H = 0) {
+        TImageLoadStatus S;
+        S.Result = Result;
+        S.Incomplete = Incomplete;
+        S.Width = W;
+        S.Height = H;
+        return S;
+    };
+    const struct {
+        const char* What;
+        String File;
+        TImageLoadStatus Status;
+        const TCustomBitmap32* Picture;
+        String Cause;
+    } Cases[] = {
+        {"a whole picture", Some, Status(ilrLoaded), &Whole, String()},
+        {"a picture cut short", Some, Status(ilrLoaded, true), &Whole, GetLangText(CommonText::PictureDamaged)},
+        {"a damaged picture", Some, Status(ilrDamaged), nullptr, GetLangText(CommonText::PictureDamaged)},
+        {"no file", Dir / u"gone.png", Status(ilrMissing), nullptr, GetLangText(CommonText::FileNotFound)},
+        {"an empty file", Empty, Status(ilrUnsupported), nullptr, GetLangText(CommonText::FileEmpty)},
+        {"no picture", Some, Status(ilrUnsupported), nullptr, GetLangText(CommonText::FileNotPicture)},
+        {"no memory", Some, Status(ilrTooLarge), nullptr, GetLangText(CommonText::PictureNoMemory)},
+        {"no size", Some, Status(ilrLoaded, false, 0, 3), nullptr, GetLangText(MainText::PictureHasNoSize)},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(SourceUnreadCause(C.File, C.Status, C.Picture), C.Cause) << C.What;
+}
+
 TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
 {
     std::vector<String> Names{u"a.png", u"b.png", u"c.png"};
@@ -401,8 +494,10 @@ TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
     const TBatchResult R = RunAll(Names);
     EXPECT_EQ(R.Written, 1);
     EXPECT_EQ(R.Failed, 1);
-    // In the user's words, not the stream's.
+    // In the user's words, not the stream's, beside the file's name.
     EXPECT_EQ(R.Error, GetLangText(MainText::DiskNotWritten));
+    EXPECT_EQ(R.NotWritten, (std::vector<TFailedFile>{{u"b.png", R.Error}}));
+    EXPECT_TRUE(R.Unread.empty());
     EXPECT_FALSE(R.Stopped);
     EXPECT_EQ(Decoded, 2);
 }
@@ -515,8 +610,8 @@ TEST_F(BatchRun, TransparentPixelsLieOnTheCanvasColourExceptInAPngWithAlpha)
     };
     for (const auto& c : Cases) {
         auto Decode = IO.Decode;
-        IO.Decode = [&](const String& F, bool& HasAlpha) {
-            auto B = Decode(F, HasAlpha);
+        IO.Decode = [&](const String& F, bool& HasAlpha, String& Cause) {
+            auto B = Decode(F, HasAlpha, Cause);
             HasAlpha = c.FileAlpha;
             return B;
         };

@@ -10,11 +10,14 @@
 #include "EnglishTexts.h"
 #include "dialogs/BatchProcessCore.h"
 #include "dialogs/GalleryCore.h"
+#include "dialogs/GalleryFolder.h"
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
 #include "shell/PropertyPanelsCore.h"
+#include "shell/SkinChoice.h"
 
 namespace {
 
@@ -28,13 +31,17 @@ struct TComposed {
 const String Picture = u"C:\\图库\\Files\\g01.jpg";
 const String Folder = u"C:\\图库\\Files\\";
 
+// A run of four: one written, one source that could not be read, one whose
+// output could not be written (which ended the run).
 BatchProcess::TBatchResult Summary()
 {
     BatchProcess::TBatchResult R;
-    R.Total = 3;
-    R.Written = 2;
-    R.Failed = 1;
-    R.FailedNames = {u"a.jpg"};
+    R.Total = 4;
+    R.Written = 1;
+    R.Failed = 2;
+    R.Unread = {{u"a.jpg", GetLangText(CommonText::FileNotPicture)}};
+    R.Error = GetLangText(MainText::DiskNotWritten);
+    R.NotWritten = {{u"b.png", R.Error}};
     return R;
 }
 
@@ -51,8 +58,32 @@ const TComposed Messages[] = {
          return SaveAsOpenRefusal(u"a.png", GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother));
      },
      u"The file \"a.png\" is open already; choose another name.", u"文件“a.png”已经打开，请换一个文件名。"},
-    {"a picture refused", [] { return PictureRefusalText(Picture, GetLangText(CommonText::FileNotOpened)); }, nullptr,
-     nullptr},
+    {"a picture refused", [] { return PictureRefusalText(Picture, GetLangText(CommonText::FileNotPicture)); },
+     u"\"C:\\图库\\Files\\g01.jpg\"\n\nThe file is not a picture in a format the program can read.",
+     u"“C:\\图库\\Files\\g01.jpg”\n\n该文件不是本程序能读取的图片格式。"},
+    {"a save that failed", [] { return PictureNotSavedText(Picture, GetLangText(MainText::DiskNotWritten)); },
+     u"The picture could not be saved; the file on the disk is as it was:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe disk "
+     u"is full, or the file could not be written to it.",
+     u"无法保存图片，磁盘上的文件保持原样：\n“C:\\图库\\Files\\g01.jpg”\n\n磁盘已满，或无法写入该文件。"},
+    {"the settings not written at the end",
+     [] {
+         return SettingsNotWrittenText({{u"Config.db", GetLangText(MainText::DiskNotWritten)},
+                                        {u"OpenFile.db", GetLangText(MainText::FolderNotWritable)}});
+     },
+     u"The settings could not be written; the next start takes the earlier ones:\n\n\"Config.db\": The disk is full, "
+     u"or the file could not be written to it.\n\"OpenFile.db\": The file could not be made there: the folder is "
+     u"gone, or writing to it is not allowed.",
+     u"无法保存设置，下次启动时将使用之前的设置：\n\n“Config.db”：磁盘已满，或无法写入该文件。\n“OpenFile.db”：无法在该处"
+     u"创建文件：文件夹不存在，或不允许写入。"},
+    {"a skin that could not be read",
+     [] { return SkinChoice::SkinUnreadableText(u"C:\\Prog\\Skin\\Cool.skn", GetLangText(CommonText::FileDamaged)); },
+     u"This skin could not be read; the window keeps its skin:\n\"C:\\Prog\\Skin\\Cool.skn\"\n\nThe file is damaged "
+     u"and cannot be read.",
+     u"无法读取这个皮肤，窗口保留原来的皮肤：\n“C:\\Prog\\Skin\\Cool.skn”\n\n该文件已损坏，无法读取。"},
+    {"the gallery folder left empty", [] { return Gallery::EmptyFolderMessage(); }, u"Gallery folder.",
+     u"图库文件夹。"},
+    {"a gallery folder the shared row cannot hold", [] { return Gallery::UnstorableFolderMessage(u"C:\\a, b\\"); },
+     u"Gallery folder: \"C:\\a, b\\\"", u"图库文件夹：“C:\\a, b\\”"},
     {"the question before a category is deleted", [] { return Gallery::DeleteCategoryQuestion(u"照片"); },
      u"Delete the category \"照片\" and all of its images?", u"确定要删除分类“照片”及其中的全部图片吗？"},
     {"the question before images are deleted", [] { return Gallery::DeleteImagesQuestion(3); },
@@ -65,11 +96,24 @@ const TComposed Messages[] = {
      u"picture format.",
      u"错误：无法添加图片“C:\\图库\\Files\\g01.jpg”\n\n该文件可能已损坏，或者不是支持的图片格式。"},
     {"the gallery's tables not written",
-     [] { return Gallery::SaveFailureMessage(Folder, GetLangText(CommonText::UnexpectedError)); }, nullptr, nullptr},
+     [] { return Gallery::SaveFailureMessage(Folder, GetLangText(CommonText::UnexpectedError)); },
+     u"Error: \"C:\\图库\\Files\\\"\n\nThe program met an error it did not expect.",
+     u"错误：“C:\\图库\\Files\\”\n\n程序遇到了意外的错误。"},
     {"an image the gallery could not store",
-     [] { return Gallery::StoreFailureMessage(Picture, Labelled(Folder, GetLangText(CommonText::FileNotOpened)), 2, 5); },
-     nullptr, nullptr},
-    {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); }, nullptr, nullptr},
+     [] {
+         return Gallery::StoreFailureMessage(
+             Picture, Gallery::StoreFailureCause(Folder, GetLangText(MainText::FolderNotWritable)), 2, 5);
+     },
+     u"Error: Could not add the image \"C:\\图库\\Files\\g01.jpg\"\n\n\"C:\\图库\\Files\\\": The file could not be "
+     u"made there: the folder is gone, or writing to it is not allowed.\n\nThe adding stopped: 2 of 5 images were added.",
+     u"错误：无法添加图片“C:\\图库\\Files\\g01.jpg”\n\n“C:\\图库\\Files\\”：无法在该处创建文件：文件夹不存在，或不允许"
+     u"写入。\n\n添加已停止：已添加 2 张图片（共 5 张）。"},
+    {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); },
+     u"Batch processing is finished.\nImages: 4\nWritten: 1\nFailed: 2\n\nSources that could not be read (1):\n"
+     u"\"a.jpg\": The file is not a picture in a format the program can read.\n\nFiles not written (1):\n\"b.png\": The "
+     u"disk is full, or the file could not be written to it.",
+     u"批量处理完成。\n图片总数：4\n成功：1\n失败：2\n\n无法读取的源文件（1）：\n“a.jpg”：该文件不是本程序能读取的图片格式。"
+     u"\n\n未能写出的文件（1）：\n“b.png”：磁盘已满，或无法写入该文件。"},
     {"a category with its count", [] { return Gallery::CategoryNodeText(u"照片", 12); }, u"照片(12)", u"照片（12）"},
     {"a picture too large", [] { return PictureSizeRefusalText(6001, 5000); },
      u"The picture is too large to open (30,000,000 pixels at most).\r\nPicture size: 6001 \u00d7 5000 = 30005000.",
@@ -94,6 +138,64 @@ TEST(ComposedTexts, EachMessageIsPunctuatedAsItsLanguage)
     }
 }
 
+// Every message that names a file or a folder names it one way, in both
+// languages: quoted as the language quotes (QuotedName), never bare; the
+// rows of the table that take a name in their text quote it alike.
+TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
+{
+    LoadEnglishTexts();
+    const String Name = u"C:\\图库\\Files\\g01.jpg", Other = u"D:\\kept\\b.vuxa";
+    auto Cause = [] { return GetLangText(MainText::DiskNotWritten); };
+    const struct {
+        const char* What;
+        std::function<String()> Compose;
+    } Messages[] = {
+        {"a picture refused", [&] { return PictureRefusalText(Name, Cause()); }},
+        {"a save that failed", [&] { return PictureNotSavedText(Name, Cause()); }},
+        {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
+        {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
+        {"a save under the name of an open document",
+         [&] {
+             return SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother));
+         }},
+        {"the save question", [&] { return SaveChangesQuestion(Name); }},
+        {"the question before a document is deleted", [&] { return DeleteDocumentQuestion(Name); }},
+        {"a document file not read", [&] { return Format(GetLangText(MainText::DocumentNotRead), {Name, Cause()}); }},
+        {"a document file set aside", [&] { return Format(GetLangText(MainText::PictureNotItsDocument), {Name, Other}); }},
+        {"an image the gallery could not add",
+         [&] { return Gallery::AddFailureMessage(PictureRefusalText(Name, GetLangText(GalleryText::FileDamaged))); }},
+        {"an image the gallery could not store",
+         [&] { return Gallery::StoreFailureMessage(Name, Gallery::StoreFailureCause(Other, Cause()), 1, 2); }},
+        {"the gallery's disk full",
+         [&] { return Gallery::StoreFailureMessage(Name, Format(GetLangText(GalleryText::DiskFull), {u"D:", Other}), 1, 2); }},
+        {"the gallery's tables not written", [&] { return Gallery::SaveFailureMessage(Name, Cause()); }},
+        {"a gallery folder the shared row cannot hold", [&] { return Gallery::UnstorableFolderMessage(Name); }},
+        {"the batch's summary",
+         [&] {
+             BatchProcess::TBatchResult R;
+             R.Total = R.Failed = 2;
+             R.Unread = {{Name, GetLangText(CommonText::FileNotPicture)}};
+             R.NotWritten = {{Other, Cause()}};
+             return BatchProcess::SummaryText(R);
+         }},
+    };
+    auto Count = [](const String& Text, const String& Piece) {
+        size_t N = 0;
+        for (size_t At = Text.find(Piece); At != String::npos; At = Text.find(Piece, At + 1)) ++N;
+        return N;
+    };
+    for (const Integer Column : {0, 2}) {
+        LangColumn = Column;
+        for (const auto& M : Messages) {
+            SCOPED_TRACE(std::string(M.What) + (Column == 0 ? " (Chinese)" : " (English)"));
+            const String Text = M.Compose();
+            EXPECT_GE(Count(Text, QuotedName(Name)), 1u) << UTF8Encode(Text);
+            for (const String& N : {Name, Other})
+                EXPECT_EQ(Count(Text, N), Count(Text, QuotedName(N))) << "a name stands bare: " << UTF8Encode(Text);
+        }
+    }
+}
+
 // The pieces themselves, in both languages: a name is quoted, a label ends in
 // the language's colon, and English puts a blank where the texts lack one.
 TEST(ComposedTexts, ThePiecesOfAComposedMessage)
@@ -105,6 +207,9 @@ TEST(ComposedTexts, ThePiecesOfAComposedMessage)
     EXPECT_EQ(LabelColon(), u"：");
     EXPECT_EQ(JoinWords(u"是否删除", u"“a”"), u"是否删除“a”");
     EXPECT_EQ(Counted(u"对象", 7), u"对象（7）");
+    EXPECT_EQ(Sentence(u"图库文件夹"), u"图库文件夹。");
+    EXPECT_EQ(FileMessage(u"无法保存：", u"a.jpg", u"原因。"), u"无法保存：\n“a.jpg”\n\n原因。");
+    EXPECT_EQ(FileMessage(String(), u"a.jpg", String()), u"“a.jpg”");
     EXPECT_EQ(GetLangText(CommonText::Error, true), u"错误：");
     LangColumn = 2;
     EXPECT_EQ(QuotedName(u"a.jpg"), u"\"a.jpg\"");
@@ -120,4 +225,6 @@ TEST(ComposedTexts, ThePiecesOfAComposedMessage)
     };
     for (const TJoin& J : Joins) EXPECT_EQ(JoinWords(J.First, J.Second), J.Joined);
     EXPECT_EQ(Counted(u"Objects", 7), u"Objects (7)");
+    EXPECT_EQ(Sentence(u"Gallery folder"), u"Gallery folder.");
+    EXPECT_EQ(FileMessage(u"Not saved:", u"a.jpg", u"Why."), u"Not saved:\n\"a.jpg\"\n\nWhy.");
 }

@@ -66,13 +66,14 @@ TsfSkinSpeedButton* BrowseButton(TComponent* Owner, TWinControl* Parent, Integer
 TBatchIO PlatformBatchIO()
 {
     TBatchIO IO;
-    IO.Decode = [](const String& FileName, bool& HasAlpha) -> std::unique_ptr<TCustomBitmap32> {
+    IO.Decode = [](const String& FileName, bool& HasAlpha, String& Cause) -> std::unique_ptr<TCustomBitmap32> {
         Integer BitDepth = -1;
         TImageLoadStatus Status;
         std::unique_ptr<TBitmap32> B = LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
+        Cause = SourceUnreadCause(FileName, Status, B.get());
         // A file that ends before its picture does is damaged: it fails like
         // any unreadable file instead of being written with grey rows.
-        if (Status.Incomplete) return nullptr;
+        if (!Cause.empty()) return nullptr;
         return B;
     };
     IO.NewBitmap = [] { return std::unique_ptr<TCustomBitmap32>(std::make_unique<TBitmap32>()); };

@@ -1291,7 +1291,7 @@ void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& 
     // free space says whether that was the cause.
     const String Cause = Free >= 0 && Free < Needed + DiskReserve
                              ? Format(GetLangText(GalleryText::DiskFull), {ExtractFileDrive(Folder), Folder})
-                             : Labelled(Folder, Reason);
+                             : StoreFailureCause(Folder, Reason);
     ShowInform(StoreFailureMessage(FileName, Cause, Added, Count));
 }
 

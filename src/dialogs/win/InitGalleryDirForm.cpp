@@ -77,13 +77,13 @@ void TfrmInitGalleryDir::btnOkClick(TObject*)
 {
     const String Folder = editPath->Text();
     if (Folder.empty()) {
-        InfoMessage(GetLangText(MainText::GalleryFolder) + u".");
+        InfoMessage(Gallery::EmptyFolderMessage());
         return;
     }
     // The shared row keeps its cells unescaped: a "," or "|" in the path
     // would shift the cells of every program reading it.
     if (!Gallery::IsStorableGalleryFolder(Folder)) {
-        InfoMessage(Labelled(GetLangText(MainText::GalleryFolder), Folder));
+        InfoMessage(Gallery::UnstorableFolderMessage(Folder));
         return;
     }
     Gallery::StoreGalleryFolder(IncludeTrailingPathDelimiter(Folder));

@@ -660,6 +660,9 @@ void TEditorCommands::muReplaceByClick(TObject*)
     }
     Small->ReplacePicture(B.get());
     RedrawAndRecord(*Doc);
+    // The object took the picture's size: the status bar and the property
+    // bar say the new one.
+    Doc->ShapeModified();
 }
 
 void TEditorCommands::sbPolygonAddNodeClick(bool Down)

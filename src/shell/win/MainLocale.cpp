@@ -220,9 +220,7 @@ void TMainLocale::muSkin0Click(TObject* Sender)
                 Reason = ReadFailureCause(E);
             }
         }
-        ShowInfoMsg(GetLangText(MainText::SkinUnreadable) + u"\n" + SkinFileName(ProgramFolder, Name) +
-                        (Reason.empty() ? String() : u"\n" + Reason),
-                    EditionTitle);
+        ShowInfoMsg(SkinUnreadableText(SkinFileName(ProgramFolder, Name), Reason), EditionTitle);
         return;
     }
     ApplySkinColors();

@@ -729,7 +729,7 @@ bool TOpenDocuments::SaveReported(const std::function<bool()>& Write, const Stri
     try {
         return Write();
     } catch (const Exception& E) {
-        Prompts().ShowMessage(GetLangText(MainText::PictureNotSaved) + u"\n" + FileName + u"\n" + SaveFailureCause(E));
+        Prompts().ShowMessage(PictureNotSavedText(FileName, SaveFailureCause(E)));
         return false;
     }
 }

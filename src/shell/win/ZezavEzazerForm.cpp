@@ -464,16 +464,14 @@ String TfrmZezavEzazer::SaveState()
 {
     if (FStateSaved || !Settings::Loaded()) return String();
     FStateSaved = true;
-    String Failed;
+    std::vector<TFileFailure> Failed;
     // Each table on its own: one that cannot be written keeps no other from
     // the disk.
     auto Write = [&Failed](const String& What, const std::function<void()>& Step) {
         try {
             Step();
         } catch (const std::exception& E) {
-            // The file's name, then why on a line of its own: no mark of one
-            // language's punctuation between a name and the other's words.
-            Failed += What + u"\n" + SaveFailureCause(E) + u"\n";
+            Failed.push_back({What, SaveFailureCause(E)});
         }
     };
     Write(u"Config.db", [this] {
@@ -488,15 +486,13 @@ String TfrmZezavEzazer::SaveState()
     for (TDataTable* T : {PropertyTable.get(), SelectionTable.get(), GradientTable.get(), GradientObjTable.get(),
                           ShadowPresetTable.get(), HotkeyTable.get()})
         if (T) Write(ExtractFileName(T->FileName()), [T] { T->Save(); });
-    return Failed;
+    return SettingsNotWrittenText(Failed);
 }
 
 void TfrmZezavEzazer::SaveStateReported()
 {
     const String Failed = SaveState();
-    if (!Failed.empty())
-        Application->MessageBox(GetLangText(MainText::SettingsNotWritten) + u"\n\n" + Failed, EditionTitle,
-                                MB_OK | MB_ICONWARNING);
+    if (!Failed.empty()) Application->MessageBox(Failed, EditionTitle, MB_OK | MB_ICONWARNING);
 }
 
 void TfrmZezavEzazer::FormDestroy(TObject*)

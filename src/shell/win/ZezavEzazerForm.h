@@ -143,8 +143,9 @@ public:
     void DocumentLoaded() override;
     // Writes the window's settings and every table the program keeps (once:
     // the first road to the end writes them). A table that cannot be written
-    // does not keep the others from being written; what failed is returned,
-    // one line each, empty when all went well.
+    // does not keep the others from being written; what failed is returned
+    // as the message that says so (SettingsNotWrittenText), empty when all
+    // went well.
     String SaveState();
     // A canvas shortcut that is a command of the window.
     void CanvasKeyCommand(TCanvasKeyAction Action) override;

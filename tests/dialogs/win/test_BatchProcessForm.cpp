@@ -248,11 +248,15 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
     EXPECT_EQ(Dlg.LastResult().Total, 4);
     EXPECT_EQ(Dlg.LastResult().Written, 2);
     EXPECT_EQ(Dlg.LastResult().Failed, 2);
-    // The summary names the files not written, under its heading.
-    const size_t Heading = Infos[0].find(GetLangText(CommonText::FilesNotWritten, true));
-    ASSERT_NE(Heading, String::npos) << UTF8Encode(Infos[0]);
-    for (const char16_t* Name : {u"\nbad.bmp", u"\ncut.jpg"})
-        EXPECT_NE(Infos[0].find(Name, Heading), String::npos) << UTF8Encode(Name);
+    // The summary counts and names the sources that could not be read, each
+    // quoted with its cause, under their own heading: none of them is a file
+    // that could not be written.
+    EXPECT_EQ(Infos[0].substr(Infos[0].find(u"\n\n")),
+              u"\n\n" + Counted(GetLangText(3, 86), 2) + LabelColon() + u"\n" +
+                  Labelled(QuotedName(u"cut.jpg"), GetLangText(CommonText::PictureDamaged)) + u"\n" +
+                  Labelled(QuotedName(u"bad.bmp"), GetLangText(CommonText::PictureDamaged)))
+        << UTF8Encode(Infos[0]);
+    EXPECT_EQ(Infos[0].find(GetLangText(CommonText::FilesNotWritten)), String::npos) << UTF8Encode(Infos[0]);
     EXPECT_EQ(Questions, 0);
     EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), String());
     EXPECT_FALSE(Dlg.btnStopProcess->Enabled());
@@ -359,6 +363,38 @@ TEST_F(BatchDialog, ARunIntoTheSourceFolderByAnotherNameOverwritesNoUnreadSource
         }
     if (!RootDriveFileName(Source).empty() && !DriveFolder().empty())
         EXPECT_EQ(Others.size(), 5u) << "the mapped drive does not reach the source folder";
+}
+
+// The same-folder check is the system's identity of the folder on every
+// road: each other name of the source folder (its short 8.3 name, other
+// letters, the "\\?\\" form, the drive Z: and a mapped drive), with or
+// without its closing separator and with trailing dots, is the source
+// folder; a folder not there yet below any of them is not, and is itself by
+// any of its names.
+TEST_F(BatchDialog, EveryNameOfTheSourceFolderIsTheSourceFolderAndNoFolderNotThereYetIs)
+{
+    ThreeSources();
+    std::vector<TOtherName> Names = OtherNamesOf(Source);
+    Names.push_back({"its own name", Source});
+    Names.push_back({"trailing dots", ExcludeTrailingPathDelimiter(Source) + u"..\\"});
+    for (const TOtherName& Other : Names) {
+        SCOPED_TRACE(std::string(Other.What) + " " + UTF8Encode(Other.Name));
+        for (const String& Name : {Other.Name, ExcludeTrailingPathDelimiter(Other.Name)}) {
+            EXPECT_TRUE(SameFolder(Source, Name)) << UTF8Encode(Name);
+            EXPECT_TRUE(SameFolder(Name, ExcludeTrailingPathDelimiter(Source))) << UTF8Encode(Name);
+        }
+        const String NotYet = IncludeTrailingPathDelimiter(Other.Name) + u"not yet\\";
+        EXPECT_FALSE(DirectoryExists(NotYet));
+        EXPECT_FALSE(SameFolder(Source, NotYet));
+        EXPECT_FALSE(SameFolder(NotYet, Source));
+        EXPECT_TRUE(SameFolder(NotYet, AnsiUpperCase(ExcludeTrailingPathDelimiter(NotYet))));
+    }
+    // Another folder beside it whose name begins alike is another folder.
+    const String Beside = ExcludeTrailingPathDelimiter(Source) + u" 2\\";
+    ForceDirectories(Beside);
+    EXPECT_FALSE(SameFolder(Source, Beside));
+    if (!RootDriveFileName(Source).empty() && !DriveFolder().empty())
+        EXPECT_EQ(Names.size(), 7u) << "the mapped drive does not reach the source folder";
 }
 
 // The output folder chosen by the folder button under another name of the

@@ -654,7 +654,8 @@ TEST_F(GalleryTest, AFullDiskEndsTheAddSayingWhyAndShowsWhatWasStored)
     Form->FreeBytes = [](const String&) -> Int64 { return Int64(1) << 40; };
     Form->CreateFromImageFiles({Source + u"q.tif"}, true);
     ASSERT_EQ(Informed.size(), 2u);
-    EXPECT_NE(Informed[1].find(Stored + u": " + GetLangText(1, 561)), String::npos) << UTF8Encode(Informed[1]);
+    // The folder named quoted, as every message names a file or a folder.
+    EXPECT_NE(Informed[1].find(u"\"" + Stored + u"\": " + GetLangText(1, 561)), String::npos) << UTF8Encode(Informed[1]);
     EXPECT_NE(Informed[1].find(Format(GetLangText(6, 126), {0, 1})), String::npos);
     EXPECT_FALSE(Form->Pending());
 }

@@ -85,14 +85,27 @@ TEST_F(InitGalleryDir, OkRecordsTheChosenFolderWithItsBackslash)
     EXPECT_EQ(GetShareCell(ProductName, 14), Chosen + u"\\");
 }
 
+// The message says so in the user's language: a Chinese sentence ends in a
+// full-width full stop, and a folder's name is quoted as every file's is.
 TEST_F(InitGalleryDir, AnEmptyOrUnstorableFolderKeepsTheDialogOpen)
 {
     struct {
         const char* Name;
+        Integer Column;
         String Folder;
-    } Cases[] = {{"empty", String()}, {"a comma", u"C:\\a, b\\"}, {"a bar", u"C:\\a|b\\"}};
+        const char16_t* Said;
+    } Cases[] = {
+        {"empty", 2, String(), u"Gallery folder."},
+        {"empty, in Chinese", 0, String(), u"图库文件夹。"},
+        {"a comma", 2, u"C:\\a, b\\", u"Gallery folder: \"C:\\a, b\\\""},
+        {"a comma, in Chinese", 0, u"C:\\a, b\\", u"图库文件夹：“C:\\a, b\\”"},
+        {"a bar", 2, u"C:\\a|b\\", u"Gallery folder: \"C:\\a|b\\\""},
+    };
+    const Integer Column = LangColumn;
+    auto Back = ScopeExit([Column] { LangColumn = Column; });
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
+        LangColumn = C.Column;
         TfrmInitGalleryDir Dlg(nullptr, nullptr);
         Place(Dlg);
         Dlg.ChooseFolder = [](HWND, const String&) { return String(); };
@@ -107,7 +120,7 @@ TEST_F(InitGalleryDir, AnEmptyOrUnstorableFolderKeepsTheDialogOpen)
         });
         EXPECT_EQ(Dlg.ShowModal(), mrCancel);
         ASSERT_EQ(Catcher.Boxes().size(), 1u);
-        if (C.Folder.empty()) EXPECT_EQ(Texts(Catcher), GetLangText(1, 100) + u".|");
+        EXPECT_EQ(UTF8Encode(Texts(Catcher)), UTF8Encode(String(C.Said) + u"|"));
         EXPECT_EQ(Gallery::GalleryFolder(), u"");
         EXPECT_EQ(GetShareCell(ProductName, 14), u"");
     }

@@ -30,6 +30,7 @@
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "shell/RulerLayout.h"
+#include "shell/ToolPanelsCore.h"
 #include "shell/ZoomSteps.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CanvasRulers.h"
@@ -630,7 +631,8 @@ TEST_F(MainWindowCommands, DraggingACanvasHandlePastThePictureLimitIsRefused)
 // would take the picture objects past the room they share; a 6001 x 5000
 // file is past the picture limit itself. Each is refused at the command,
 // naming the limit, with the object, the history and the change mark as
-// they were; a picture that fits is taken; what is saved then opens again.
+// they were; a picture that fits is taken, and the status bar says the
+// object's new size; what is saved then opens again.
 // Before, the first was taken without a word (Save then refused the whole
 // document), and the second said only that the file could not be read.
 TEST_F(MainWindowCommands, ReplacingAPictureObjectsPicturePastTheRoomIsRefusedNamingTheLimit)
@@ -684,6 +686,10 @@ TEST_F(MainWindowCommands, ReplacingAPictureObjectsPicturePastTheRoomIsRefusedNa
             EXPECT_TRUE(Prompts.Messages.empty());
             EXPECT_EQ(Worked->SrcBmp()->Width(), K.W);
             EXPECT_EQ(Doc()->UndoHistory().UndoCount(), UndoStates + 1);
+            // The status bar says the object's new size, not the old one's.
+            const String Status = F->ToolPanels().lblObject->Caption();
+            EXPECT_EQ(Status, ObjectText(*Worked));
+            EXPECT_NE(Status.find(u"   120 \u00D7 80"), String::npos) << UTF8Encode(Status);
             continue;
         }
         ASSERT_EQ(Prompts.Messages.size(), 1u);

@@ -1168,7 +1168,9 @@ TEST_F(MainDocuments, ASaveOntoAFullDiskIsNamedAndLeavesTheFileAsItWas)
     }
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0].find(GetLangText(1, 431)), 0u) << UTF8Encode(Prompts.Messages[0]);
-    EXPECT_NE(Prompts.Messages[0].find(Pic), String::npos);
+    // The file's name quoted, as every message names a file.
+    EXPECT_NE(Prompts.Messages[0].find(u"\n" + QuotedName(Pic) + u"\n\n"), String::npos)
+        << UTF8Encode(Prompts.Messages[0]);
     // The cause in the user's words, not the platform's "Stream write error".
     const String Cause = GetLangText(1, 561);
     EXPECT_EQ(Prompts.Messages[0].substr(Prompts.Messages[0].size() - Cause.size()), Cause)
