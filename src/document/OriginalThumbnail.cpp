@@ -7,7 +7,7 @@
 void TOriginalThumbnail::MakeThumbOfOriBmp(Integer ThumbWidth, Integer ThumbHeight)
 {
     std::lock_guard<std::mutex> Guard(FLock);
-    if (!FChanged) return;
+    if (!FChanged && FMadeWidth == ThumbWidth && FMadeHeight == ThumbHeight) return;
     try {
         TCustomBitmap32* Original = FOriginal.get();
         Integer W, H;
@@ -30,6 +30,8 @@ void TOriginalThumbnail::MakeThumbOfOriBmp(Integer ThumbWidth, Integer ThumbHeig
         FThumb->SetSize(0, 0);
     }
     FChanged = false;
+    FMadeWidth = ThumbWidth;
+    FMadeHeight = ThumbHeight;
 }
 
 void TOriginalThumbnail::MakeThumbOfOriBmpAsync(Integer ThumbWidth, Integer ThumbHeight, std::function<void()> Done)

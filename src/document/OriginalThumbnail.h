@@ -22,8 +22,9 @@ public:
     TOriginalThumbnail& operator=(const TOriginalThumbnail&) = delete;
 
     // Fits the original into ThumbWidth x ThumbHeight, under the lock, when
-    // it changed since the last thumbnail. The Async form runs it on the
-    // worker (one at a time, Done called on the worker).
+    // it changed since the last thumbnail or that was made for another size.
+    // The Async form runs it on the worker (one at a time, Done called on
+    // the worker).
     void MakeThumbOfOriBmp(Integer ThumbWidth, Integer ThumbHeight);
     void MakeThumbOfOriBmpAsync(Integer ThumbWidth, Integer ThumbHeight, std::function<void()> Done);
     void WaitThumbWorker();
@@ -37,6 +38,8 @@ private:
     const std::unique_ptr<TCustomBitmap32>& FOriginal;
     std::unique_ptr<TCustomBitmap32> FThumb = std::make_unique<TCustomBitmap32>();
     bool FChanged = true;
+    // The size the last thumbnail was made for.
+    Integer FMadeWidth = -1, FMadeHeight = -1;
     std::mutex FLock;
     std::thread FWorker;
 };

@@ -429,8 +429,12 @@ TEST(ImageDraw, OriginalThumbnail)
     EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Width(), 100);
     EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Height(), 50);
     EXPECT_FALSE(Doc->Thumbnail().OriBmpThumbChanged());
-    Doc->Thumbnail().MakeThumbOfOriBmp(10, 10);  // not stale: kept
+    Doc->Thumbnail().MakeThumbOfOriBmp(100, 100);  // not stale: kept
     EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Width(), 100);
+    // Asked for another size, it is made for that size.
+    Doc->Thumbnail().MakeThumbOfOriBmp(10, 10);
+    EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Width(), 10);
+    EXPECT_EQ(Doc->Thumbnail().OriBmpThumb()->Height(), 5);
 
     // Read from the original itself, the thumbnail has the pixels of the
     // shrink through a copy; an original within the box is copied whole.

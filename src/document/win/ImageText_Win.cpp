@@ -115,25 +115,11 @@ bool PathStringsHoldEveryLine(const TGPPtr<IGPFontFamily>& Family)
     return *Holds;
 }
 
-// The room the string layout leaves before a line's first letter (and after
-// its last): the near-aligned box of a lone letter starts there.
-Single LayoutLead(const TGPPtr<IGPGraphics>& M, const TGPPtr<IGPFont>& Font, const TTextDrawing& D)
-{
-    constexpr Single Unbounded = 1e7f;
-    const TGPPtr<IGPStringFormat> Format = TextFormat(D, Gdiplus::StringAlignmentNear);
-    Format->SetStringFormatAlign(Gdiplus::StringAlignmentNear);
-    const auto Ranges = NewGPArray<TGPCharacterRange>(1);
-    Ranges->SetItem(0, {0, 1});
-    Format->SetStringFormatMeasurableCharacterRanges(Ranges);
-    const auto Regions = M->MeasureCharacterRanges(u"A", Font, TGPRectF{0, 0, Unbounded, Unbounded}, Format);
-    TGPRectF Box{};
-    if (!Regions || Regions->GetCount() != 1 || Regions->GetItem(0)->GetRegionBounds(Box, M) != Gdiplus::Ok)
-        return 0;
-    return std::clamp(Box.X, 0.0f, D.EmSize);
-}
-
-// A font's line step and lead, measured once: a document's texts mostly
-// share a few fonts, and each measurement costs as much as laying a line out.
+// A font's line step and lead, the same for every text in it: measured
+// apart from any text's layout box, once (a document's texts mostly share a
+// few fonts, and each measurement costs as much as laying a line out). They
+// depend on the font (its name, em size and style) and the direction alone:
+// the key holds all of them.
 struct TLineMetricsKey {
     String FontName;
     Single EmSize;
@@ -164,13 +150,56 @@ bool KeptLineMetrics(const TLineMetricsKey& Key, TLineMetrics& Metrics)
         }
     return false;
 }
+// Metrics that are no measurement (a step of zero or less) are never kept.
 void KeepLineMetrics(const TLineMetricsKey& Key, const TLineMetrics& Metrics)
 {
+    if (!(Metrics.Step > 0)) return;
     constexpr size_t Kept = 32;
     TLineMetricsCache& C = LineMetricsCache();
     std::lock_guard<std::mutex> Hold(C.Lock);
     if (C.Entries.size() >= Kept) C.Entries.erase(C.Entries.begin());
     C.Entries.emplace_back(Key, Metrics);
+}
+
+// The font's line step and the room the string layout leaves before a line's
+// first letter (and after its last: the near-aligned box of a lone letter
+// starts there), measured in a box that sets no bound, with a format of the
+// key's direction alone: what one text's box, alignment or turn would change
+// is no part of them. False when either could not be measured: no step (zero
+// or less), or a lead of 0 for want of its measure; neither is to be kept.
+bool MeasureLineMetrics(const TGPPtr<IGPGraphics>& M, const TGPPtr<IGPFont>& Font, const TLineMetricsKey& Key,
+                        TLineMetrics& Metrics)
+{
+    constexpr Single Unbounded = 1e7f;
+    auto Format = [&] {
+        TGPPtr<IGPStringFormat> F(new TGPStringFormat(0, 0));
+        F->SetStringFormatAlign(Gdiplus::StringAlignmentNear);
+        F->SetStringFormatLineAlign(Gdiplus::StringAlignmentNear);
+        F->SetStringFormatFlags(Gdiplus::StringFormatFlagsNoClip |
+                                (Key.Vertical ? Gdiplus::StringFormatFlagsDirectionVertical : 0));
+        return F;
+    };
+    const TGPPtr<IGPStringFormat> Near = Format();
+    auto Height = [&](const String& S) {
+        TGPSizeF Size{};
+        Integer Fitted = 0, Lines = 0;
+        if (M->MeasureString(S, Font, TGPSizeF{Unbounded, Unbounded}, Near, Size, Fitted, Lines) != Gdiplus::Ok)
+            return 0.0f;
+        return Size.Height;
+    };
+    Metrics.Step = Height(u"A\nA") - Height(u"A");
+    Metrics.Lead = 0;
+    if (!(Metrics.Step > 0)) return false;
+    const TGPPtr<IGPStringFormat> Ranged = Format();
+    const auto Ranges = NewGPArray<TGPCharacterRange>(1);
+    Ranges->SetItem(0, {0, 1});
+    Ranged->SetStringFormatMeasurableCharacterRanges(Ranges);
+    const auto Regions = M->MeasureCharacterRanges(u"A", Font, TGPRectF{0, 0, Unbounded, Unbounded}, Ranged);
+    TGPRectF Box{};
+    if (!Regions || Regions->GetCount() != 1 || Regions->GetItem(0)->GetRegionBounds(Box, M) != Gdiplus::Ok)
+        return false;
+    Metrics.Lead = std::clamp(Box.X, 0.0f, Key.EmSize);
+    return true;
 }
 
 // The letters of Text as the string layout places them in a layout box at
@@ -208,11 +237,8 @@ TGPPtr<IGPGraphicsPath> LetterShapes(const String& Text, const String& FontName,
     // same for every text in it.
     const TLineMetricsKey MetricsKey{FontName, D.EmSize, D.FontStyle, D.Vertical};
     TLineMetrics Metrics;
-    if (!KeptLineMetrics(MetricsKey, Metrics)) {
-        Metrics.Step = Height(u"A\nA") - Height(u"A");
-        Metrics.Lead = LayoutLead(Scope.Graphics(), Font, D);
+    if (!KeptLineMetrics(MetricsKey, Metrics) && MeasureLineMetrics(Scope.Graphics(), Font, MetricsKey, Metrics))
         KeepLineMetrics(MetricsKey, Metrics);
-    }
     const Single Step = Metrics.Step, Lead = Metrics.Lead;
     if (!(Step > 0)) return Whole();
     // The block's height, and whether any paragraph wraps. Each paragraph

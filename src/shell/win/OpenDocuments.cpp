@@ -366,7 +366,10 @@ void TOpenDocuments::ShowLive(bool Built, bool FromFile)
         D.ControlLayer()->BringToFront();
     }
     D.Events().OnChanged = [this](TObject*) { DocumentChanged(); };
-    D.Events().OnOriBmpChanged = [this](TObject*) { FLiveFilePicture = false; };
+    D.Events().OnOriBmpChanged = [this](TObject*) {
+        FLiveFilePicture = false;
+        FHost.OriginalChanged();
+    };
     if (OnDocumentCreated) OnDocumentCreated(D);
     D.InitBitmap();
     MarkStep("view bitmap sized");

@@ -94,6 +94,9 @@ public:
     virtual void ClearObjectStatus() = 0;
     // A new live document was loaded.
     virtual void DocumentLoaded() = 0;
+    // The live document's original image was replaced: what was made from it
+    // (the preset tiles' previews) is made again.
+    virtual void OriginalChanged() = 0;
     virtual void AfterModalDialog() = 0;
 
 protected:

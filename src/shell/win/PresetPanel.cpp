@@ -251,6 +251,9 @@ void TPresetPanel::ClearPresetThumbCache(bool Clear)
 {
     if (Clear && EffectPresetTable)
         for (Integer i = 0; i < EffectPresetTable->ItemCount(); ++i) EffectPresetTable->GetItem(i)->Data().Clear();
+    // A preview the worker is making from the picture before goes to no row:
+    // its row is asked for again.
+    if (Clear && FMakeThumbTypeIndex == 0) FMakeThumbRow = nullptr;
     if (Clear) DrawPresetThumbs(-1);
     if (FMakeThumbThread) FMakeThumbThread->Wake();
 }

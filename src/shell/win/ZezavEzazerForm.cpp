@@ -310,6 +310,8 @@ void TfrmZezavEzazer::DocumentLoaded()
     FPresets->ClearPresetThumbCache(true);
 }
 
+void TfrmZezavEzazer::OriginalChanged() { FPresets->ClearPresetThumbCache(true); }
+
 void TfrmZezavEzazer::CanvasKeyCommand(TCanvasKeyAction Action)
 {
     switch (Action) {

@@ -141,6 +141,7 @@ public:
     void EndEffectDrawing() override;
     // A new live document was loaded: its events, tool and presets.
     void DocumentLoaded() override;
+    void OriginalChanged() override;
     // Writes the window's settings and every table the program keeps (once:
     // the first road to the end writes them). A table that cannot be written
     // does not keep the others from being written; what failed is returned

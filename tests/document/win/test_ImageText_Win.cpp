@@ -6,13 +6,18 @@
 // host test's; here the samples keep to what Wine draws.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "DocumentOnView.h"
+#include "../DocumentTestView.h"
 #include "../GoldenPicture.h"
+#include "../../foundation/win/ChildProcess.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "document/ImageText.h"
 #include "document/win/ImageDraw_Win.h"
 #include "document/win/ImageEffects_Win.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -855,3 +860,342 @@ TEST_F(TextOnView, DragOutATextThenTypeIt)
     EXPECT_NEAR((Box.Top + Box.Bottom) / 2, 50, 6);
 }
 
+
+// ---------------------------------------------------------------------------
+// Texts drawn after other texts primed what the painter keeps (a font's line
+// step and lead, an object's letter outline and its fitted layout box, a
+// document's pictures), against the same texts drawn in a process of their
+// own, where nothing is kept yet. The test program starts itself again
+// (ChildProcess.h) for each fresh drawing and for each priming, so that the
+// primer is the first to measure whatever it measures.
+
+namespace {
+enum TLook { Plain, Outlined, Hollow, Gradient, Elliptic, Texture };
+constexpr TLook Looks[] = {Plain, Outlined, Hollow, Gradient, Elliptic, Texture};
+const char* const LookNames[] = {"plain", "outlined", "hollow", "gradient", "elliptic gradient", "texture"};
+
+struct TTextCase {
+    const char16_t* Text;
+    TRect Frame;
+    Integer Alignment = 0, Layout = 0, Angle = 0;
+    bool Vertical = false;
+    const char16_t* Font = u"Arial";
+    Integer Size = 40;
+    bool Bold = false, Italic = false;
+};
+
+// The texts compared, each of Arial 40 upright letters but for its turn and
+// direction: the report's caption, wrapped lines, turned, vertical.
+const TTextCase Targets[] = {
+    {u"Caption line one\r\nline two", {100, 100, 650, 330}},
+    {u"Hello wide world MM", {200, 40, 420, 320}, 2, 1},
+    {u"Turned\r\nlines", {120, 60, 420, 300}, 1, 2, 30},
+    {u"Up\r\ndown", {520, 20, 660, 340}, 1, 1, 0, true},
+};
+// What draws first. The last primer is the compared object itself, drawn
+// first as each of the others (its text, frame, turn, direction, font,
+// size and style) and then set as the compared text.
+const struct TPrimer {
+    const char* Name;
+    TTextCase Text;
+} Primers[] = {
+    {"a step number in a frame narrower than its letter", {u"1", {20, 20, 40, 70}}},
+    {"a frame typed into while it is smaller than a letter", {u"Cap", {20, 20, 24, 30}}},
+    {"a frame wider than the picture", {u"Wide text", {0, 0, 1600, 100}}},
+    {"a turned text", {u"Turned\r\nprimer", {20, 20, 300, 200}, 1, 1, 45}},
+    {"a vertical text", {u"Vertical", {20, 20, 80, 400}, 0, 0, 0, true}},
+    {"a vertical step number in a frame shorter than its letter", {u"1", {20, 20, 70, 40}, 0, 0, 0, true}},
+    {"another font", {u"Other\r\nfont", {20, 20, 300, 200}, 0, 0, 0, false, u"Times New Roman"}},
+    {"another font in a narrow frame", {u"1", {20, 20, 30, 70}, 0, 0, 0, false, u"Times New Roman"}},
+    {"the same font bold and italic", {u"Bold\r\nitalic", {20, 20, 300, 200}, 0, 0, 0, false, u"Arial", 40, true, true}},
+    {"the same font bold in a narrow frame", {u"I", {20, 20, 25, 70}, 0, 0, 0, false, u"Arial", 40, true}},
+    {"the same font smaller", {u"Small\r\ntext", {20, 20, 300, 200}, 0, 0, 0, false, u"Arial", 20}},
+};
+constexpr Integer SameObject = static_cast<Integer>(std::size(Primers));
+constexpr Integer PictureWidth = 680, PictureHeight = 360;
+
+void SetUpText(TImgText& X, TGdiDocumentBackend& Backend, const TTextCase& C, TLook Look, const String& TextureFile)
+{
+    X.SetBackend(&Backend);
+    X.SetText(C.Text);
+    X.SetFontName(C.Font);
+    X.SetFontSize(C.Size);
+    X.SetFontBold(C.Bold);
+    X.SetFontItalic(C.Italic);
+    X.SetFontColor(Red);
+    X.SetOpacity(255);
+    X.SetIsOutline(false);
+    X.SetIsFill(false);
+    X.SetAlignment(C.Alignment);
+    X.SetLayout(C.Layout);
+    X.SetDirectionVertical(C.Vertical);
+    X.SetAngle(static_cast<Single>(C.Angle));
+    X.SetSRect(C.Frame);
+    X.CalcCenterPoint();
+    X.SetCreating(false);
+    X.SetFontStroke(Look == Outlined);
+    X.SetFontStrokeEmpty(Look == Hollow);
+    X.SetFontStrokeWidth(1);
+    X.SetFontStrokeColor(Blue);
+    X.SetTextGradientMode(Look == Gradient || Look == Elliptic || Look == Texture ? 0 : -1);
+    X.SetTextGradientColor(u"255/16711680");
+    X.SetTextGradientOpacity(u"100/100");
+    X.SetTextGradientPosition(u"0/1");
+    X.SetTextGradientFillMode(Look == Texture ? 5 : Look == Elliptic ? 2 : 0);
+    X.SetTextGradientTextureFileName(TextureFile);
+    X.SetChanged2(true);
+}
+
+std::string TempFile(const std::string& Name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("lm_textkept_" + std::to_string(GetCurrentProcessId()) + "_" + Name))
+        .string();
+}
+
+void AppendPixels(const std::string& File, const TCustomBitmap32& B)
+{
+    std::ofstream Out(File, std::ios::binary | std::ios::app);
+    const int32_t Size[2] = {B.Width(), B.Height()};
+    Out.write(reinterpret_cast<const char*>(Size), sizeof Size);
+    for (Integer y = 0; y < B.Height(); ++y)
+        for (Integer x = 0; x < B.Width(); ++x) {
+            const TColor32 C = B.Pixel(x, y);
+            Out.write(reinterpret_cast<const char*>(&C), sizeof C);
+        }
+}
+
+std::vector<std::unique_ptr<TCustomBitmap32>> ReadPictures(const std::string& File)
+{
+    std::vector<std::unique_ptr<TCustomBitmap32>> Pictures;
+    std::ifstream In(File, std::ios::binary);
+    int32_t Size[2];
+    while (In.read(reinterpret_cast<char*>(Size), sizeof Size)) {
+        auto B = std::make_unique<TCustomBitmap32>();
+        B->SetSize(Size[0], Size[1]);
+        for (Integer y = 0; y < Size[1]; ++y)
+            for (Integer x = 0; x < Size[0]; ++x) {
+                TColor32 C = 0;
+                In.read(reinterpret_cast<char*>(&C), sizeof C);
+                B->SetPixel(x, y, C);
+            }
+        if (!In) break;
+        Pictures.push_back(std::move(B));
+    }
+    return Pictures;
+}
+
+// The pixels of A and B that differ, with the first of them; -1 for
+// pictures of different sizes.
+Integer PixelsDiffer(const TCustomBitmap32& A, const TCustomBitmap32& B, TPoint& First, Integer FromX = 0)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height()) return -1;
+    Integer N = 0;
+    for (Integer y = 0; y < A.Height(); ++y)
+        for (Integer x = FromX; x < A.Width(); ++x)
+            if (A.Pixel(x, y) != B.Pixel(x, y) && N++ == 0) First = TPoint{x, y};
+    return N;
+}
+
+// The words of a child's mode after its name; empty when the mode is not Name's.
+std::vector<std::string> ChildWords(const char* Name)
+{
+    std::istringstream Words(UTF8Encode(ChildMode()));
+    std::string Word;
+    if (!(Words >> Word) || Word != Name) return {};
+    std::vector<std::string> Rest;
+    while (Words >> Word) Rest.push_back(Word);
+    return Rest;
+}
+
+// The children of one test, started together and waited for; each says
+// whether it did its part by its exit code.
+struct TChildren {
+    std::vector<std::pair<std::string, HANDLE>> Started;
+    void Start(const std::string& Mode) { Started.emplace_back(Mode, StartChild(UTF8ToString(Mode))); }
+    bool WaitAll()
+    {
+        bool Ok = true;
+        for (auto& [Mode, Process] : Started) {
+            const Integer Code = WaitForChild(Process, 180000);
+            EXPECT_EQ(Code, 0) << "the child process \"" << Mode << "\"";
+            Ok = Ok && Code == 0;
+        }
+        Started.clear();
+        return Ok;
+    }
+};
+}  // namespace
+
+// A fresh process: one text in one look, its picture appended to a file.
+TEST(Child, DrawOneText)
+{
+    const std::vector<std::string> W = ChildWords("text-fresh");
+    if (W.size() != 3) GTEST_SKIP();
+    InstallImageDrawHooks();
+    const TGreenTexture Tile("lm_textkept_");
+    TGdiDocumentBackend Backend;
+    TCustomBitmap32 Picture;
+    Picture.SetSize(PictureWidth, PictureHeight);
+    Picture.Clear(White);
+    TImgText X(nullptr, 1, &Picture);
+    SetUpText(X, Backend, Targets[std::stoi(W[0])], Looks[std::stoi(W[1])], Tile.File);
+    X.Draw(nullptr);
+    AppendPixels(W[2], Picture);
+    ExitProcess(HasFailure() ? 3 : 0);
+}
+
+// A primed process: a primer drawn first, then each text in each look, its
+// picture appended to a file.
+TEST(Child, DrawTextsAfterAPrimer)
+{
+    const std::vector<std::string> W = ChildWords("text-primed");
+    if (W.size() != 2) GTEST_SKIP();
+    InstallImageDrawHooks();
+    const TGreenTexture Tile("lm_textkept_");
+    TGdiDocumentBackend Backend;
+    TCustomBitmap32 Picture, Scratch;
+    Picture.SetSize(PictureWidth, PictureHeight);
+    Scratch.SetSize(PictureWidth, PictureHeight);
+    const Integer Primer = std::stoi(W[0]);
+    for (const TTextCase& Target : Targets)
+        for (TLook Look : Looks) {
+            TImgText X(nullptr, 1, &Picture);
+            if (Primer == SameObject) {
+                for (const TPrimer& P : Primers) {
+                    SetUpText(X, Backend, P.Text, Look, Tile.File);
+                    X.Draw(&Scratch);
+                }
+            } else {
+                TImgText First(nullptr, 2, &Scratch);
+                SetUpText(First, Backend, Primers[Primer].Text, Look, Tile.File);
+                First.Draw(nullptr);
+            }
+            Picture.Clear(White);
+            SetUpText(X, Backend, Target, Look, Tile.File);
+            X.Draw(nullptr);
+            AppendPixels(W[1], Picture);
+        }
+    ExitProcess(HasFailure() ? 3 : 0);
+}
+
+// Every look of a text draws the same pixels however other texts, and the
+// object itself in another state, were drawn before it: as the same text
+// drawn in a process of its own.
+TEST(TextKept, EveryLookAfterOtherTextsDrawsAsInAFreshProcess)
+{
+    TChildren Children;
+    const size_t TargetCount = std::size(Targets), LookCount = std::size(Looks);
+    for (size_t t = 0; t < TargetCount; ++t)
+        for (size_t l = 0; l < LookCount; ++l) {
+            const std::string File = TempFile("fresh_" + std::to_string(t) + "_" + std::to_string(l));
+            std::filesystem::remove(File);
+            Children.Start("text-fresh " + std::to_string(t) + " " + std::to_string(l) + " " + File);
+        }
+    for (Integer p = 0; p <= SameObject; ++p) {
+        const std::string File = TempFile("primed_" + std::to_string(p));
+        std::filesystem::remove(File);
+        Children.Start("text-primed " + std::to_string(p) + " " + File);
+    }
+    ASSERT_TRUE(Children.WaitAll());
+    std::vector<std::unique_ptr<TCustomBitmap32>> Fresh;
+    for (size_t t = 0; t < TargetCount; ++t)
+        for (size_t l = 0; l < LookCount; ++l) {
+            const std::string File = TempFile("fresh_" + std::to_string(t) + "_" + std::to_string(l));
+            auto Pictures = ReadPictures(File);
+            std::filesystem::remove(File);
+            ASSERT_EQ(Pictures.size(), 1u) << File;
+            Fresh.push_back(std::move(Pictures[0]));
+        }
+    // Drawn fresh, the report's caption shows both its lines in every look.
+    for (size_t l = 0; l < LookCount; ++l)
+        EXPECT_EQ(LineInk(*Fresh[l]).size(), 2u) << "the caption drawn fresh as " << LookNames[l];
+    for (Integer p = 0; p <= SameObject; ++p) {
+        const std::string File = TempFile("primed_" + std::to_string(p));
+        const auto Primed = ReadPictures(File);
+        std::filesystem::remove(File);
+        SCOPED_TRACE(p == SameObject ? "the object itself drawn first as every primer" : Primers[p].Name);
+        ASSERT_EQ(Primed.size(), Fresh.size());
+        for (size_t t = 0; t < TargetCount; ++t)
+            for (size_t l = 0; l < LookCount; ++l) {
+                const size_t i = t * LookCount + l;
+                TPoint First;
+                const Integer Differ = PixelsDiffer(*Primed[i], *Fresh[i], First);
+                EXPECT_EQ(Differ, 0) << UTF8Encode(Targets[t].Text) << " as " << LookNames[l] << ": lines "
+                                     << LineInk(*Primed[i]).size() << " (fresh " << LineInk(*Fresh[i]).size()
+                                     << "), first at " << First.X << "," << First.Y;
+            }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The report's document: a step number "1" in its own small frame, then a
+// caption of two lines, each of Arial 40 gradient letters, composed and
+// saved as PNG, and opened again, each in a process of its own.
+
+namespace {
+void AddCaptionText(TImageDraw& Doc, TGdiDocumentBackend& Backend, Integer Id, const TTextCase& C)
+{
+    TImgText* X = AddObject<TImgText>(Doc, Id, shText);
+    SetUpText(*X, Backend, C, Gradient, String());
+}
+constexpr TTextCase StepNumber{u"1", {20, 20, 40, 70}};
+constexpr TTextCase Caption{u"Caption line one\r\nline two", {100, 100, 650, 330}};
+constexpr Integer CaptionFromX = 80;  // right of the step number's letters
+}  // namespace
+
+// A fresh process: the document with the step number and the caption, or the
+// caption alone, saved as PNG; or that PNG opened again (its document file
+// beside it) and composed, the composed picture appended to a file.
+TEST(Child, SaveOrOpenTheCaptionDocument)
+{
+    const std::vector<std::string> W = ChildWords("text-document");
+    if (W.size() < 2) GTEST_SKIP();
+    InstallImageDrawHooks();
+    TGdiDocumentBackend Backend;
+    TTestView View;
+    View.GivenBackend = &Backend;
+    if (W[0] == "open" && W.size() == 3) {
+        TImageDraw Doc(&View, TImageDrawOptions{.ImageFile = UTF8ToString(W[1]), .BitsPerPixel = -1});
+        Doc.InitBitmap();
+        Doc.Draw();
+        ASSERT_EQ(Doc.DT()->ItemCount(), 2);
+        AppendPixels(W[2], *Doc.Bitmap());
+    } else {
+        auto Doc = NewBlankDocument(View, 700, 360, false, 0xFFFFFF);
+        Doc->InitBitmap();
+        if (W[0] == "both") AddCaptionText(*Doc, Backend, 1, StepNumber);
+        AddCaptionText(*Doc, Backend, 2, Caption);
+        Doc->Draw();
+        ASSERT_TRUE(Doc->File().SaveAs(UTF8ToString(W[1])));
+    }
+    ExitProcess(HasFailure() ? 3 : 0);
+}
+
+TEST(TextKept, TheReportsCaptionAfterAStepNumberIsSavedAndOpenedWithEveryLine)
+{
+    const std::string Both = TempFile("both.png"), Alone = TempFile("alone.png"), Opened = TempFile("opened");
+    for (const std::string& F : {Both, Alone, Opened, Both + ".vuxa", Alone + ".vuxa"}) std::filesystem::remove(F);
+    TChildren Children;
+    Children.Start("text-document both " + Both);
+    Children.Start("text-document alone " + Alone);
+    ASSERT_TRUE(Children.WaitAll());
+    Children.Start("text-document open " + Both + " " + Opened);
+    ASSERT_TRUE(Children.WaitAll());
+    bool HasAlpha = false;
+    Integer Depth = -1;
+    const std::unique_ptr<TBitmap32> Saved = LoadImageToBitmap32(UTF8ToString(Both), HasAlpha, Depth);
+    const std::unique_ptr<TBitmap32> SavedAlone = LoadImageToBitmap32(UTF8ToString(Alone), HasAlpha, Depth);
+    const auto Reopened = ReadPictures(Opened);
+    for (const std::string& F : {Both, Alone, Opened, Both + ".vuxa", Alone + ".vuxa"}) std::filesystem::remove(F);
+    ASSERT_FALSE(Saved->Empty());
+    ASSERT_FALSE(SavedAlone->Empty());
+    ASSERT_EQ(Reopened.size(), 1u);
+    // The caption alone shows both its lines; after the step number, the
+    // saved picture is the same right of the number, and so is the document
+    // opened again, whole.
+    EXPECT_EQ(LineInk(*SavedAlone).size(), 2u);
+    TPoint First;
+    EXPECT_EQ(PixelsDiffer(*Saved, *SavedAlone, First, CaptionFromX), 0) << "first at " << First.X << "," << First.Y;
+    EXPECT_EQ(PixelsDiffer(*Reopened[0], *Saved, First), 0) << "first at " << First.X << "," << First.Y;
+}

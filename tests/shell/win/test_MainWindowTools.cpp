@@ -452,6 +452,66 @@ TEST_F(MainWindow, APresetPageShorterThanItsBoxStartsAtTheBoxTop)
     }
 }
 
+// The preset tiles preview their effects on the document's original: when the
+// original is replaced, they are made again from the new one, the same as a
+// document opened with that picture makes them.
+TEST_F(MainWindow, PresetTilesFollowAReplacedOriginal)
+{
+    TPresetPanel& P = Form->Presets();
+    ASSERT_EQ(P.TypeIndex(), 0);
+    // A new blank document of Color, its tiles made; their pictures.
+    auto TilesMade = [&] {
+        return guitest::PumpUntil(
+            [&] {
+                CheckSynchronize(0);
+                if (P.PageRows().empty()) return false;
+                for (TRow* R : P.PageRows())
+                    if (!R->Data().Get()) return false;
+                return true;
+            },
+            20000);
+    };
+    auto Tiles = [&] {
+        std::vector<std::unique_ptr<TBitmap32>> T;
+        for (TRow* R : P.PageRows()) {
+            T.push_back(std::make_unique<TBitmap32>());
+            T.back()->Assign(R->Data().As<TBitmap32>());
+        }
+        return T;
+    };
+    auto Blank = [&](TColor Color) {
+        ConfigTable->GetItem(1)->GetItem(2)->SetValue(Color);
+        return Form->Documents().LoadDocument(String(), true);
+    };
+    constexpr TColor Dark = 0x400000, Red = 0x0000C0;
+    // Opened with the red picture, twice: the tiles of effects that draw
+    // the same every time are the ones to compare.
+    ASSERT_TRUE(Blank(Red));
+    ASSERT_TRUE(TilesMade());
+    const auto Fresh = Tiles();
+    const TColor32 RedPixel = Doc()->SrcBmp()->Pixel(0, 0);
+    ASSERT_TRUE(Blank(Red));
+    ASSERT_TRUE(TilesMade());
+    const auto Again = Tiles();
+    ASSERT_EQ(Fresh.size(), Again.size());
+    // A dark picture whose tiles are made, then red and made its original.
+    ASSERT_TRUE(Blank(Dark));
+    ASSERT_TRUE(TilesMade());
+    const auto DarkTiles = Tiles();
+    Doc()->SrcBmp()->FillRect(0, 0, Doc()->SrcBmp()->Width(), Doc()->SrcBmp()->Height(), RedPixel);
+    Doc()->SrcBmpToOriBmp();
+    ASSERT_TRUE(TilesMade());
+    const auto Replaced = Tiles();
+    ASSERT_EQ(Replaced.size(), Fresh.size());
+    Integer Compared = 0;
+    for (size_t i = 0; i < Fresh.size(); ++i) {
+        if (!SamePixels(*Fresh[i], *Again[i]) || SamePixels(*Fresh[i], *DarkTiles[i])) continue;
+        ++Compared;
+        EXPECT_TRUE(SamePixels(*Replaced[i], *Fresh[i])) << "tile " << i;
+    }
+    EXPECT_GE(Compared, 2);
+}
+
 TEST_F(MainWindow, ASlowPresetOnAPictureOfMoreThanEightMillionPixelsAsksFirst)
 {
     TPresetPanel& P = Form->Presets();
