@@ -62,7 +62,8 @@ int wmain(int argc, wchar_t** argv)
     double Start = NowMs();
     for (const String& N : Names) {
         bool Alpha = false;
-        IO.Decode(Source + N, Alpha);
+        String Cause;
+        IO.Decode(Source + N, Alpha, Cause);
     }
     const double DecodeMs = NowMs() - Start;
     // Decoding and writing without the replay.
