@@ -1275,8 +1275,9 @@ namespace {
 // to its first stop again, in two skins: the push buttons whose click leaves the keys where
 // they were (the Menu button, the selection's feather, the ruler's clear) are
 // stops of it. Space and Enter on each do what its click does: the program's
-// menu, the feather dialog, the measurement cleared; once the menu or the
-// dialog is closed by Escape the keys are on the button again.
+// menu (and from it the settings, by Enter), the feather dialog, the
+// measurement cleared; once the menu or the dialog is closed by Escape the
+// keys are on the button again.
 TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClickDoes)
 {
     auto Name = [](HWND W) {
@@ -1345,7 +1346,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
             return GetFocus() == Target->Handle();
         };
         // What a key on each button opens, closed by Escape; or what it does.
-        auto ProgramMenu = [&] {
+        auto MenuOpen = [&] {
             const bool Open = guitest::PumpUntil([&] {
                 TsfSkinPopupWindow* L = Engine->Visible() ? Engine->DeepestLevel() : nullptr;
                 if (!L || !IsWindowVisible(L->Handle())) return false;
@@ -1355,13 +1356,37 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
             }, 10000);
             if (!Open) {
                 ADD_FAILURE() << "the program's menu did not open, " << Holder();
-                return;
+                return false;
             }
             EXPECT_EQ(Engine->Level(0)->ItemList[0]->MenuItem->Name(), u"muSettings") << "not the program's menu";
-            // The pointer away from the menu, so that it answers the key alone.
+            // The pointer away from the menu, so that it answers the keys alone.
             guitest::MovePointer({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+            return true;
+        };
+        auto ProgramMenu = [&] {
+            if (!MenuOpen()) return;
             QueueKey(VK_ESCAPE);
             EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); }, 10000)) << "Escape left the menu open";
+        };
+        // The menu opened by a key stands on its first row, Settings: Enter
+        // opens the dialog, Escape closes it.
+        auto Settings = [&] {
+            if (!MenuOpen()) return;
+            bool Shown = false;
+            TTimer Watch(nullptr);
+            Watch.SetInterval(1);
+            Watch.OnTimer = [&](TObject*) {
+                auto* D = dynamic_cast<TfrmOption*>(FindControl(GetActiveWindow()));
+                if (!D || !IsWindowVisible(D->Handle())) return;
+                Watch.SetEnabled(false);
+                Shown = true;
+                WaitTakesKeys(D);
+                QueueKey(VK_ESCAPE);
+            };
+            QueueKey(VK_RETURN);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Shown && !Engine->Visible(); }, 20000))
+                << "Enter opened no settings, " << Holder();
+            Watch.SetEnabled(false);
         };
         Integer FeatherShown = 0, FeatherSeen = 0, Measures = 0;
         Form->PropertyPanels().OnDialogShown = [&](TForm& D) {
@@ -1389,6 +1414,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
             bool KeysBack;               // a menu or a dialog closed: the keys are on the button again
         } Cases[] = {
             {"the Menu button", [] {}, [] {}, MenuButton, ProgramMenu, true},
+            {"the Menu button's settings", [] {}, [] {}, MenuButton, Settings, true},
             {"the selection's feather",
              [&] { Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection0))); },
              [&] {
