@@ -218,7 +218,7 @@ void TCanvasRulers::CreateMeasurePanel()
     }
     btnRulerClear = FHost.Controls().Put(MainControl::btnRulerClear, new TsfSkinButton(&FWindow));
     btnRulerClear->SetSkinData(FHost.SkinData());
-    btnRulerClear->SetCanFocused(false);  // the canvas keeps the keys
+    btnRulerClear->SetFocusOnClick(false);  // a click leaves the keys on the canvas; Tab still reaches it
     btnRulerClear->SetCaption(GetLangText(MainText::ClearRuler));
     btnRulerClear->SetBounds(6 + 6 * 72, 2, 70, 20);
     btnRulerClear->SetParent(pnlPropRuler);

@@ -263,12 +263,16 @@ void TEffectLauncher::AfterModalDialog()
     TCanvasInputCore& Core = FHost.CanvasInput().Core();
     if (Core.PressAlt()) Core.SetModifierKeyState(18, false);
     // The window's activation gave the keyboard back to whatever control of
-    // it had it (a preset tile, a button): the canvas takes it, so that its
-    // short cuts work at once. A text box being typed into keeps it.
+    // it had it (a preset tile a click focused): the canvas takes it, so that
+    // its short cuts work at once. A text box being typed into keeps it, and
+    // so does a push button whose click gives no focus: the keys came to it
+    // by Tab, and Space or Enter there opened the dialog.
     if (!FWindow.HandleAllocated() || !IsWindowVisible(FWindow.Handle()) || !IsWindowEnabled(FWindow.Handle())) return;
     const HWND Focus = GetFocus();
     if (!Focus || (Focus != FWindow.Handle() && !IsChild(FWindow.Handle(), Focus))) return;
-    if (dynamic_cast<TCustomEdit*>(FindControl(Focus))) return;
+    TWinControl* Holder = FindControl(Focus);
+    if (dynamic_cast<TCustomEdit*>(Holder)) return;
+    if (auto* Button = dynamic_cast<TsfSkinButton*>(Holder); Button && !Button->FocusOnClick()) return;
     FHost.CanvasInput().FocusCanvas();
 }
 

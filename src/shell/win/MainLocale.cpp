@@ -126,8 +126,9 @@ void TMainLocale::CreateParts()
     auto* Button = new TsfSkinButton(&FWindow);
     Button->SetSkinData(FHost.SkinData());
     // Like the window's tool buttons, a click leaves the keys where they
-    // were (the canvas, the text box): the menu hands them back there.
-    Button->SetCanFocused(false);
+    // were (the canvas, the text box): the menu hands them back there. Tab
+    // still reaches it, and Space or Enter opens the menu.
+    Button->SetFocusOnClick(false);
     FHost.Controls().Put(MainControl::btnMenu, Button);
     Button->SetBounds(4, 410, MainLayoutSize::LeftWidth - 8, 24);
     Button->SetParent(FHost.pnlLeft());

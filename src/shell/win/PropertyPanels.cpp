@@ -397,8 +397,9 @@ void TPropertyPanels::MakeOptionPanels()
     chkSelectionAntialiasing->OnClick = [this](TObject*) { chkSelectionAntialiasingClick(); };
     btnSelectionFeather = FHost.Controls().Put(M::btnSelectionFeather, new TsfSkinButton(&FWindow));
     btnSelectionFeather->SetSkinData(FHost.SkinData());
-    // A click leaves the keys on the canvas, where the dialog hands them back.
-    btnSelectionFeather->SetCanFocused(false);
+    // A click leaves the keys on the canvas, where the dialog hands them back;
+    // Tab still reaches the button.
+    btnSelectionFeather->SetFocusOnClick(false);
     btnSelectionFeather->SetBounds(6, 40, 120, 24);
     btnSelectionFeather->SetParent(P);
     btnSelectionFeather->OnClick = [this](TObject*) { btnSelectionFeatherClick(); };

@@ -7,6 +7,7 @@
 // skins and both languages are kept as test output.
 #include <gtest/gtest.h>
 
+#include "MainWindowFixture.h"
 #include "ScopedEnv.h"
 #include "SkinControlTestEnv.h"
 #include "TempFolder.h"
@@ -17,7 +18,9 @@
 #include "framework/controls/win/GuiTest.h"
 #include "shell/MainTexts.h"
 #include "shell/SkinChoice.h"
+#include "shell/win/CanvasRulers.h"
 #include "shell/win/MainLocale.h"
+#include "shell/win/PropertyPanels.h"
 #include "shell/win/MainTray.h"
 #include "shell/win/EditorCommands.h"
 #include "framework/controls/win/Menus.h"
@@ -1265,3 +1268,202 @@ TEST_F(MainWindowSkins, EveryControlTheTextFontAndColourTablesNameExists)
     EXPECT_TRUE(Second.Name().empty());
     EXPECT_EQ(Slots.Find(&Second), std::nullopt);
 }
+
+namespace {
+
+// The main window's Tab order, walked with real keys from the window round
+// to its first stop again, in two skins: the push buttons whose click leaves the keys where
+// they were (the Menu button, the selection's feather, the ruler's clear) are
+// stops of it. Space and Enter on each do what its click does: the program's
+// menu (and from it the settings, by Enter), the feather dialog, the
+// measurement cleared; once the menu or the dialog is closed by Escape the
+// keys are on the button again.
+TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClickDoes)
+{
+    auto Name = [](HWND W) {
+        if (!W) return std::string("nothing");
+        TWinControl* C = FindControl(W);
+        return C ? UTF8Encode(C->ClassName() + u" " + C->Name()) : std::string("a window of no control");
+    };
+    auto Holder = [&] { return "the focus on " + Name(GetFocus()) + ", " + Name(GetActiveWindow()) + " active"; };
+    for (const char16_t* SkinName : {u"Rire", u"Cool"}) {
+        SCOPED_TRACE(UTF8Encode(SkinName));
+        Open(2, SkinName);
+        ASSERT_EQ(Form->SkinData()->SkinName, SkinName);
+        Form->SkinForm()->SetWindowState(wsNormal);
+        Form->SetBounds(0, 0, 1180, 760);
+        WaitShown(Form);
+        WaitTakesKeys(Form->Handle(), "the main window");
+        TsfSkinMenu* Engine = Form->SkinForm()->Menus().SkinMenu();
+        auto* MenuButton = dynamic_cast<TsfSkinButton*>(Form->FindComponent(u"btnMenu"));
+        ASSERT_NE(MenuButton, nullptr);
+        TsfSkinButton* Feather = Form->PropertyPanels().btnSelectionFeather;
+        TsfSkinButton* Clear = Form->Rulers().btnRulerClear;
+        // One Tab, seen to move the keys; where they went.
+        auto Tab = [&] {
+            const HWND Was = GetFocus();
+            EXPECT_TRUE(guitest::PressKey(VK_TAB)) << "Tab did not arrive";
+            EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() != Was; }, 10000))
+                << "Tab left the keys on " << Name(Was);
+            return GetFocus();
+        };
+        // The window itself holds the keys, no control of it: Tab starts at
+        // the first stop. (The canvas keeps every key it gets, Tab too.)
+        auto FocusWindow = [&] {
+            ::SetFocus(Form->Handle());
+            if (guitest::PumpUntil([&] { return TakesKeys(Form->Handle()) && GetFocus() == Form->Handle(); }, 10000))
+                return true;
+            ADD_FAILURE() << "the window did not take the keys, " << Holder();
+            return false;
+        };
+        // The whole round from the window back to the first stop.
+        auto Round = [&] {
+            std::vector<HWND> Stops;
+            if (!FocusWindow()) return Stops;
+            for (Integer Step = 0; Step < 200; ++Step) {
+                const HWND Now = Tab();
+                if (!Stops.empty() && Now == Stops.front()) return Stops;
+                if (std::find(Stops.begin(), Stops.end(), Now) != Stops.end()) {
+                    ADD_FAILURE() << "Tab went round without coming back to " << Name(Stops.front());
+                    return Stops;
+                }
+                if (!Now || !IsChild(Form->Handle(), Now) || !IsWindowVisible(Now)) {
+                    ADD_FAILURE() << "Tab left the window for " << Name(Now);
+                    return Stops;
+                }
+                Stops.push_back(Now);
+            }
+            ADD_FAILURE() << "Tab did not come round in 200 steps";
+            return Stops;
+        };
+        // From the window by Tab onto Target, within one round.
+        auto TabTo = [&](TWinControl* Target) {
+            if (!FocusWindow()) return false;
+            for (Integer Step = 0; Step < 200 && GetFocus() != Target->Handle(); ++Step) {
+                const HWND Was = GetFocus();
+                if (Tab() == Was) return false;
+            }
+            return GetFocus() == Target->Handle();
+        };
+        // What a key on each button opens, closed by Escape; or what it does.
+        auto MenuOpen = [&] {
+            const bool Open = guitest::PumpUntil([&] {
+                TsfSkinPopupWindow* L = Engine->Visible() ? Engine->DeepestLevel() : nullptr;
+                if (!L || !IsWindowVisible(L->Handle())) return false;
+                RECT R;
+                GetWindowRect(L->Handle(), &R);
+                return WindowFromPoint({(R.left + R.right) / 2, (R.top + R.bottom) / 2}) == L->Handle();
+            }, 10000);
+            if (!Open) {
+                ADD_FAILURE() << "the program's menu did not open, " << Holder();
+                return false;
+            }
+            EXPECT_EQ(Engine->Level(0)->ItemList[0]->MenuItem->Name(), u"muSettings") << "not the program's menu";
+            // The pointer away from the menu, so that it answers the keys alone.
+            guitest::MovePointer({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+            return true;
+        };
+        auto ProgramMenu = [&] {
+            if (!MenuOpen()) return;
+            QueueKey(VK_ESCAPE);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); }, 10000)) << "Escape left the menu open";
+        };
+        // The menu opened by a key stands on its first row, Settings: Enter
+        // opens the dialog, Escape closes it.
+        auto Settings = [&] {
+            if (!MenuOpen()) return;
+            bool Shown = false;
+            TTimer Watch(nullptr);
+            Watch.SetInterval(1);
+            Watch.OnTimer = [&](TObject*) {
+                auto* D = dynamic_cast<TfrmOption*>(FindControl(GetActiveWindow()));
+                if (!D || !IsWindowVisible(D->Handle())) return;
+                Watch.SetEnabled(false);
+                Shown = true;
+                WaitTakesKeys(D);
+                QueueKey(VK_ESCAPE);
+            };
+            QueueKey(VK_RETURN);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Shown && !Engine->Visible(); }, 20000))
+                << "Enter opened no settings, " << Holder();
+            Watch.SetEnabled(false);
+        };
+        Integer FeatherShown = 0, FeatherSeen = 0, Measures = 0;
+        Form->PropertyPanels().OnDialogShown = [&](TForm& D) {
+            ++FeatherShown;
+            WhenModal(&D, [] { QueueKey(VK_ESCAPE); });
+        };
+        auto FeatherDialog = [&] {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return FeatherShown == FeatherSeen + 1; }, 10000))
+                << "no feather dialog came, " << Holder();
+            FeatherSeen = FeatherShown;
+        };
+        auto Cleared = [&] {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->Documents().Live()->Guides().RulerEnabled(); }, 10000))
+                << "the measurement stayed";
+            // The program's idle step: the button goes grey with nothing to clear.
+            Form->ToolPanels().IdleUpdate();
+            EXPECT_FALSE(Clear->Enabled());
+        };
+        const struct {
+            const char* Name;
+            std::function<void()> Tool;   // shows the button's panel
+            std::function<void()> Ready;  // makes its click do something
+            TsfSkinButton* Button;
+            std::function<void()> Done;  // what the key did, seen
+            bool KeysBack;               // a menu or a dialog closed: the keys are on the button again
+        } Cases[] = {
+            {"the Menu button", [] {}, [] {}, MenuButton, ProgramMenu, true},
+            {"the Menu button's settings", [] {}, [] {}, MenuButton, Settings, true},
+            {"the selection's feather",
+             [&] { Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection0))); },
+             [&] {
+                 if (!Form->Documents().Live()->SelectionExists()) DragOnCanvas(*Form, {40, 40}, {160, 120});
+                 EXPECT_TRUE(guitest::PumpUntil([&] { return Feather->Enabled(); }, 10000)) << "no selection";
+             },
+             Feather, FeatherDialog, true},
+            {"the ruler's clear", [&] { Form->ToolPanels().SelectTool(shRuler); },
+             [&] {
+                 // Each measurement starts elsewhere: a press where the last began
+                 // would be a double click.
+                 const Integer X = 10 + 40 * Measures++;
+                 if (!Form->Documents().Live()->Guides().RulerEnabled()) DragOnCanvas(*Form, {X, 10}, {X + 50, 40});
+                 Form->ToolPanels().IdleUpdate();  // the program's idle step shows the measuring panel
+                 EXPECT_TRUE(guitest::PumpUntil([&] { return Clear->Showing() && Clear->Enabled(); }, 10000))
+                     << "no measurement to clear";
+             },
+             Clear, Cleared, false},
+        };
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            C.Tool();
+            C.Ready();
+            const std::vector<HWND> Stops = Round();
+            EXPECT_NE(std::find(Stops.begin(), Stops.end(), C.Button->Handle()), Stops.end())
+                << "Tab never reaches it in a round of " << Stops.size() << " stops";
+            for (WORD Key : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
+                SCOPED_TRACE(Key == VK_SPACE ? "Space" : "Enter");
+                C.Ready();
+                if (!TabTo(C.Button)) {
+                    ADD_FAILURE() << "Tab does not reach it, " << Holder();
+                    continue;
+                }
+                EXPECT_TRUE(guitest::PressKey(Key)) << "the key did not arrive";
+                C.Done();
+                if (C.KeysBack)
+                    EXPECT_TRUE(guitest::PumpUntil(
+                        [&] { return TakesKeys(Form->Handle()) && GetFocus() == C.Button->Handle(); }, 10000))
+                        << "the keys did not come back to it, " << Holder();
+                else
+                    EXPECT_TRUE(guitest::PumpUntil([&] { return TakesKeys(Form->Handle()); }, 10000))
+                        << "the window lost the keys, " << Holder();
+            }
+        }
+        Form->PropertyPanels().OnDialogShown = nullptr;
+        delete Form;
+        Form = nullptr;
+        DoneGlobals();
+    }
+}
+
+}  // namespace

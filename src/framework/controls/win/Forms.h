@@ -561,12 +561,17 @@ inline constexpr TGlobalObject<TApplication, ApplicationInstance> Application{};
 inline constexpr TGlobalObject<TScreen, ScreenInstance> Screen{};
 
 // Every road that takes the keyboard for a while and gives it back when it
-// is done (a modal form, a message box, a common dialog, the folder picker,
-// a popup menu of the platform's) runs inside one of these: it notes where
-// the keys are as the road opens, and as the road ends, whichever way,
-// hands them back there through Application->KeyboardBack. A skinned menu,
-// which stays open while the loop runs on, notes the place as it opens and
-// hands it back as it closes.
+// is done (a modal form, a message box, a common dialog, the folder picker)
+// runs inside one of these: it notes where the keys are as the road opens,
+// and as the road ends, whichever way, hands them back there through
+// Application->KeyboardBack. A popup menu of the platform's, whose unit lies
+// below the forms, does the same without one: TPopupMenu::Popup notes the
+// focus before its menu loop and hands the keys back through the controls'
+// application host (MenuClosed) before the chosen command runs. The
+// platform's own menus that no code of the program opens (an edit's menu, a
+// menu bar's) never move the keys. A skinned menu, which stays open while
+// the loop runs on, notes the place as it opens and hands it back as it
+// closes.
 class TKeyboardHandBack {
 public:
     TKeyboardHandBack() : FBefore(GetFocus()) {}

@@ -110,7 +110,7 @@ public:
     TNotifyEvent OnVScroll;
 
 protected:
-    bool TakesFocusOnClick() const override { return FCanFocused; }
+    bool FocusableControl() const override { return FCanFocused; }
     void CreateParams(TCreateParams& Params) override;
     void CreateControlDefaultImage(TsfBitmap* B) override;
     void Paint() override;
@@ -1081,8 +1081,9 @@ protected:
     void EditChange();
     // The edit's focus change: closes the list on its loss, then the active look.
     void EditFocusChange(TMessage& Message);
-    // The edit's key press: Enter and Escape close the list, Page keys move the
-    // open list, arrows step the item; true when the edit must not see it.
+    // The edit's key press: Enter and Escape close the list, Page keys and
+    // arrows move the open list's row, arrows step a closed list's item; true
+    // when the edit must not see it.
     bool EditKeyDown(Integer Key);
     // The edit's key release: completion by the charset's rule.
     void EditKeyUp(TMessage& Message, bool SysKey);
@@ -1096,6 +1097,8 @@ protected:
     // The charset of the skin's interface strings, else DefaultFont's.
     Byte ItemCharset() const;
     void CloseUpFrom(TControl* C);
+    // The item a key reached (an arrow, a page key, a typed prefix).
+    void SelectByKey(Integer Index);
     void ProcessListBox(Integer X, Integer Y);
     void ListBoxWndProc(TMessage& Message);
     void ScrollTimer();

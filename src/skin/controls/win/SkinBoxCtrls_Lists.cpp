@@ -1766,7 +1766,11 @@ bool TsfSkinCustomComboBox::EditKeyDown(Integer Key)
     if (Key != VK_UP && Key != VK_DOWN) return false;
     const Integer I = FListBox->ItemIndex();
     const Integer N = Key == VK_UP ? (I > 0 ? I - 1 : -1) : (I < Items()->Count() - 1 ? I + 1 : -1);
-    if (N != -1) {
+    if (N != -1 && IsPopupVisible()) {
+        // The open list's row moves alone: Enter takes it, Escape gives back the text it opened with.
+        FListBox->SetItemIndex(N);
+        FListBox->UpDateScrollBar();
+    } else if (N != -1) {
         FListBox->SetItemIndex(N);
         SetText(Items()->Strings(N));
         FEdit->SelectAll();
@@ -1912,8 +1916,7 @@ void TsfSkinCustomComboBox::KeyDown(Word& Key, TShiftState Shift)
                                    FDropDownCount);
     switch (K.Action) {
     case ckSelect:
-        SetItemIndex(K.Index);
-        FListBox->UpDateScrollBar();
+        SelectByKey(K.Index);
         break;
     case ckAccept:
         CloseUp(true);
@@ -1935,7 +1938,17 @@ void TsfSkinCustomComboBox::KeyPress(Char& Key)
     if (Key < u' ') return;
     const String S = FTypeAhead.Key(Key, SkinClock()->Now(), FAutoComplete);
     const Integer I = FindItemPrefix(*Items(), S, TsfTypeAhead::SearchAfter(S, ItemIndex()));
-    if (I != -1) SetItemIndex(I);
+    if (I != -1) SelectByKey(I);
+}
+
+void TsfSkinCustomComboBox::SelectByKey(Integer Index)
+{
+    // In the open list only its row moves, as under the pointer, and nothing
+    // fires: Enter or a click takes the row, Escape gives back the item the
+    // list opened with. A closed list takes the item at once.
+    if (IsPopupVisible()) FListBox->SetItemIndex(Index);
+    else SetItemIndex(Index);
+    FListBox->UpDateScrollBar();
 }
 
 void TsfSkinCustomComboBox::WndProc(TMessage& Message)

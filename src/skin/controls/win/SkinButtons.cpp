@@ -712,7 +712,7 @@ void TsfSkinButton::WndProc(TMessage& Message)
         switch (Message.Msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (!Focused() && CanFocus()) {
+            if (FFocusOnClick && !Focused() && CanFocus()) {
                 FClicksDisabled = true;
                 {
                     auto Restore = ScopeExit([&] { FClicksDisabled = false; });

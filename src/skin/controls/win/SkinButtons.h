@@ -246,6 +246,12 @@ public:
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
     bool CanFocused() const { return FCore.CanFocused(); }
     void SetCanFocused(bool Value);
+    // Whether a click gives a CanFocused button the focus (on by default).
+    // Off, a click does what it does and leaves the keys where they were; the
+    // button stays a Tab stop and takes Space and Enter once Tab brings the
+    // keys to it.
+    bool FocusOnClick() const { return FFocusOnClick; }
+    void SetFocusOnClick(bool Value) { FFocusOnClick = Value; }
     void SetGroupIndex(Integer Value) override;
     bool AlwaysShowLayeredFrame() const { return FAlwaysShowGlowFrame; }
     void SetAlwaysShowLayeredFrame(bool Value) { FAlwaysShowGlowFrame = Value; }
@@ -288,6 +294,7 @@ private:
     bool FAlwaysShowGlowFrame = false;
     TModalResult FModalResult = mrNone;
     bool FClicksDisabled = false;
+    bool FFocusOnClick = true;
 };
 
 // What the menu button and the menu speed button share: a drop-down part

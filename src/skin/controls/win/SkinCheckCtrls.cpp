@@ -213,7 +213,7 @@ void TsfSkinCheckRadioBox::StopMorph()
 void TsfSkinCheckRadioBox::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     if (Button == mbLeft) {
-        if (FCanFocused && !Designing() && HandleAllocated() && !Focused() && CanFocus()) {
+        if (FCanFocused && FFocusOnClick && !Designing() && HandleAllocated() && !Focused() && CanFocus()) {
             // The click waits for the focus; dropped when the focus did not come.
             FClicksDisabled = true;
             SetFocus();

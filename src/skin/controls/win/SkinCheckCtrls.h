@@ -34,6 +34,11 @@ public:
     void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
     bool CanFocused() const { return FCanFocused; }
     void SetCanFocused(bool Value);
+    // Whether a click gives a CanFocused box the focus (on by default). Off,
+    // a click toggles the box and leaves the keys where they were; the box
+    // keeps its Tab stop and its keys.
+    bool FocusOnClick() const { return FFocusOnClick; }
+    void SetFocusOnClick(bool Value) { FFocusOnClick = Value; }
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     Integer ImageIndex() const { return FImageIndex; }
@@ -102,6 +107,7 @@ private:
     bool FFlat = true;
     bool FClicksDisabled = false;
     bool FCanFocused = true;
+    bool FFocusOnClick = true;
     // The box took the Space press: only then does its release toggle (not
     // the release of Alt+Space, nor of a Space pressed before the focus came).
     bool FSpaceHeld = false;

@@ -621,7 +621,7 @@ void TsfSkinCustomControl::PaintBorderStrips()
 
 bool TsfSkinFocusClickControl::TakeFocusForClick()
 {
-    if (!TakesFocusOnClick() || Designing() || Focused()) return true;
+    if (!FocusableControl() || !FFocusOnClick || Designing() || Focused()) return true;
     FClicksDisabled = true;
     auto Done = ScopeExit([&] { FClicksDisabled = false; });
     SetFocus();

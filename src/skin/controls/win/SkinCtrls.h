@@ -328,10 +328,15 @@ public:
     using inherited = TsfSkinCustomControl;
     using TsfSkinCustomControl::TsfSkinCustomControl;
     String ClassName() const override { return u"TsfSkinFocusClickControl"; }
+    // Whether a click gives a CanFocused control the focus (on by default).
+    // Off, a click acts and leaves the keys where they were; the control keeps
+    // its Tab stop and its keys.
+    bool FocusOnClick() const { return FFocusOnClick; }
+    void SetFocusOnClick(bool Value) { FFocusOnClick = Value; }
 
 protected:
-    // Whether a click gives the control the focus (its CanFocused).
-    virtual bool TakesFocusOnClick() const = 0;
+    // Whether the control can take the focus at all (its CanFocused).
+    virtual bool FocusableControl() const = 0;
     void WMLButtonDown(TWMMouse& Message) override;
     void WMLButtonDblClk(TWMMouse& Message) override;
     void CNCommand(TMessage& Message) override;
@@ -341,6 +346,7 @@ private:
     bool TakeFocusForClick();
 
     bool FClicksDisabled = false;
+    bool FFocusOnClick = true;
 };
 
 // A skinned bar whose value, geometry and keys live in a portable core (the
@@ -363,7 +369,7 @@ public:
     TCore& Core() { return FCore; }
 
 protected:
-    bool TakesFocusOnClick() const override { return FCore.CanFocused(); }
+    bool FocusableControl() const override { return FCore.CanFocused(); }
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override
     {
         FCore.MouseMove(X, Y);

@@ -1,6 +1,7 @@
 // Menus through real native menus on the test display: keyboard choices,
 // short cuts, owner drawing, items freed by their own clicks, handle counts.
 #include "framework/controls/win/Menus.h"
+#include "framework/controls/win/StdCtrls.h"
 #include "GuiTest.h"
 #include "ModalDriver.h"
 
@@ -471,4 +472,65 @@ TEST(MenuHandles, ThousandBuildsLeaveUserHandlesFlat)
         ASSERT_FALSE(IsMenu(Sub)) << i;
     }
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), Before + 2);
+}
+
+// Once a menu of the platform's closes, by Escape or by a choice, the keys
+// are where they were: the edit that had them takes the letters typed next.
+// The program's popup menu and the edit's own menu opened by the menu key,
+// the form's menu bar by its accelerator.
+TEST_F(Menus, TheKeysAreWhereTheyWereOnceAPlatformMenuCloses)
+{
+    TForm* Form = NewForm(100, 100, 400, 200);
+    auto* Bar = new TMainMenu(Form);
+    TMenuItem* File = NewItem(Form, u"&File");
+    Bar->Items()->Add(File);
+    File->Add(NewItem(Form, u"&Open"));
+    File->Add(NewItem(Form, u"&Close"));
+    Form->SetMenu(Bar);
+    auto* Popup = new TPopupMenu(Form);
+    Popup->Items()->Add(NewItem(Form, u"One"));
+    Popup->Items()->Add(NewItem(Form, u"Two"));
+    auto* First = new TEdit(Form);
+    First->SetParent(Form);
+    First->SetBounds(10, 10, 150, 22);
+    auto* WithMenu = new TEdit(Form);
+    WithMenu->SetParent(Form);
+    WithMenu->SetBounds(10, 40, 150, 22);
+    WithMenu->SetPopupMenu(Popup);
+    auto* Plain = new TEdit(Form);  // the platform's own edit menu
+    Plain->SetParent(Form);
+    Plain->SetBounds(10, 70, 150, 22);
+    ShowAndWait(Form);
+    SetForegroundWindow(Form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }, 10000));
+    const struct {
+        const char* Name;
+        TEdit* Edit;
+        std::vector<WORD> Opens;
+        TKeys Closes;
+    } Cases[] = {
+        {"the program's popup menu, Escape", WithMenu, {VK_APPS}, {{VK_ESCAPE}}},
+        {"the program's popup menu, a choice", WithMenu, {VK_APPS}, {{VK_DOWN}, {VK_RETURN}}},
+        {"the edit's own menu, Escape", Plain, {VK_APPS}, {{VK_ESCAPE}}},
+        {"the menu bar, Escape", WithMenu, {VK_MENU, u'F'}, {{VK_ESCAPE}, {VK_ESCAPE}}},
+        {"the menu bar, a choice", First, {VK_MENU, u'F'}, {{VK_DOWN}, {VK_RETURN}}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        C.Edit->SetText(String());
+        Form->FocusControl(C.Edit);
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle() && C.Edit->Focused(); }, 10000))
+            << "the edit did not take the keys";
+        {
+            TModalDriver Driver(C.Closes);
+            Chord(C.Opens);
+            EXPECT_TRUE(PumpUntil([&] { return Driver.Found(); }, 10000)) << "no menu opened";
+            EXPECT_TRUE(PumpUntil([&] { return FindProcessWindow(L"#32768") == nullptr; }, 10000))
+                << "the menu stayed open";
+        }
+        TypeUnicode(u"ab");
+        EXPECT_TRUE(PumpUntil([&] { return C.Edit->Text() == u"ab"; }, 10000))
+            << "the letters went elsewhere: \"" << UTF8Encode(C.Edit->Text()) << "\"";
+        EXPECT_TRUE(C.Edit->Focused());
+    }
 }

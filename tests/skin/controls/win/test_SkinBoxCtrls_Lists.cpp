@@ -4,6 +4,7 @@
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/model/win/SFUtils_Win.h"
 
+#include <functional>
 #include <string>
 
 using namespace skintest;
@@ -17,6 +18,16 @@ void Tap(WORD Key)
     in[0].ki.wVk = in[1].ki.wVk = Key;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, in, sizeof(INPUT));
+    guitest::Pump();
+}
+
+// A left click at a screen point by the system's input, each half handled.
+void Click(const TPoint& P)
+{
+    guitest::MovePointer(P);
+    guitest::LeftButton(true);
+    guitest::Pump();
+    guitest::LeftButton(false);
     guitest::Pump();
 }
 
@@ -517,6 +528,99 @@ TEST_F(SkinComboTest, KeysStepTheSelectionAndTypingSearchesByPrefix)
     // The wheel changes nothing.
     SendMessageW(C->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), 0);
     EXPECT_EQ(C->ItemIndex(), 0);
+}
+
+// Escape in an open list gives back the item chosen before it opened, in
+// every kind of combo, with and without an edit, by real keys: the arrows (and
+// a typed letter) only move the open list's row and nothing fires; Enter
+// takes the row, with the change, the click and the close-up once each.
+TEST_F(SkinComboTest, EscapeGivesBackTheItemTheListOpenedWithAndEnterTakesTheRow)
+{
+    struct TCase {
+        const char* Name;
+        std::function<TsfSkinCustomComboBox*(TForm*)> Make;
+        bool TypeAhead;  // a typed letter moves the row too (no edit to take it)
+    };
+    auto Plain = [this](TForm* F) {
+        auto* C = Add<TsfSkinComboBox>(F, 10, 10, 150, 20);
+        Fill(C->Items(), 6);
+        return C;
+    };
+    auto Sizes = [this](TForm* F) {
+        auto* C = Add<TsfSkinFontSizeComboBox>(F, 10, 10, 80, 20);
+        C->SetFontName(u"Arial");
+        return C;
+    };
+    auto WithEdit = [](std::function<TsfSkinCustomComboBox*(TForm*)> Make) {
+        return [Make](TForm* F) {
+            TsfSkinCustomComboBox* C = Make(F);
+            C->SetStyle(sfcbEditStyle);
+            return C;
+        };
+    };
+    const TCase Cases[] = {
+        {"a plain list", Plain, true},
+        {"a plain list in a skin",
+         [this, Plain](TForm* F) {
+             TsfSkinCustomComboBox* C = Plain(F);
+             C->SetSkinData(Skin(u"Rire"));
+             return C;
+         },
+         true},
+        {"a plain list with an edit", WithEdit(Plain), false},
+        {"the font families", [this](TForm* F) { return Add<TsfSkinFontComboBox>(F, 10, 10, 150, 20); }, false},
+        {"the font sizes", Sizes, false},
+        {"the font sizes with an edit", WithEdit(Sizes), false},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        TForm* Form = NewForm(100, 100, 300, 150);
+        TsfSkinCustomComboBox* C = K.Make(Form);
+        ShowAndWait(Form);
+        SetForegroundWindow(Form->Handle());
+        ASSERT_GE(C->Items()->Count(), 5);
+        C->SetItemIndex(1);
+        const String Before = C->Text();
+        std::string Log;
+        C->OnChange = [&](TObject*) { Log += "change;"; };
+        C->OnClick = [&](TObject*) { Log += "click;"; };
+        C->OnCloseUp = [&](TObject*) { Log += "closeup;"; };
+        // Opened by a click on its arrow, then two rows down by the arrow key.
+        auto OpenAndStep = [&] {
+            Click(C->ClientToScreen(TPoint{C->Width() - 8, C->Height() / 2}));
+            if (!guitest::PumpUntil([&] { return C->IsPopupVisible(); }, 10000)) return false;
+            const Integer Open = C->ListBox()->ItemIndex();
+            for (Integer Step = 1; Step <= 2; ++Step) {
+                EXPECT_TRUE(guitest::PressKey(VK_DOWN)) << "Down did not arrive";
+                if (!guitest::PumpUntil([&] { return C->ListBox()->ItemIndex() == Open + Step; }, 10000)) {
+                    ADD_FAILURE() << "Down did not move the row";
+                    return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_TRUE(OpenAndStep()) << "the list did not open";
+        if (K.TypeAhead) {
+            guitest::TypeUnicode(u"I");  // every row starts so: the next one
+            EXPECT_TRUE(guitest::PumpUntil([&] { return C->ListBox()->ItemIndex() == 4; }, 10000))
+                << "the letter did not move the row";
+        }
+        EXPECT_EQ(C->Text(), Before) << "the row moved the chosen item";
+        EXPECT_EQ(Log, "") << "a row reached by a key fired";
+        EXPECT_TRUE(guitest::PressKey(VK_ESCAPE)) << "Escape did not arrive";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !C->IsPopupVisible(); }, 10000)) << "Escape left the list open";
+        EXPECT_EQ(C->ItemIndex(), 1);
+        EXPECT_EQ(C->Text(), Before);
+        EXPECT_EQ(Log, "") << "Escape fired";
+
+        ASSERT_TRUE(OpenAndStep()) << "the list did not open again";
+        EXPECT_TRUE(guitest::PressKey(VK_RETURN)) << "Enter did not arrive";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !C->IsPopupVisible(); }, 10000)) << "Enter left the list open";
+        EXPECT_EQ(C->ItemIndex(), 3);
+        EXPECT_EQ(C->Text(), C->Items()->Strings(3));
+        EXPECT_EQ(Log, "change;click;closeup;");
+        Form->Hide();
+    }
 }
 
 TEST_F(SkinComboTest, SettingTheStyleTwiceLeavesOneEdit)

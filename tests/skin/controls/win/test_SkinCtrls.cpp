@@ -2,9 +2,13 @@
 
 #include "framework/controls/win/HandleCount.h"
 #include "skin/controls/SkinControlTestEnv.h"
+#include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
+#include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinCtrls.h"
 #include "skin/controls/win/SkinExCtrls.h"
+#include "skin/controls/win/SkinScrollBar.h"
 #include "skin/controls/win/SkinTabs.h"
 #include "skin/controls/win/SkinTrackBars.h"
 #include "skin/controls/win/SkinTreeView.h"
@@ -473,5 +477,89 @@ TEST_F(SkinCtrlsTest, TheWheelOverEveryClassThatTakesItIsHandledNotchByNotch)
         Forget(F);
         delete F;
         guitest::Pump();
+    }
+}
+
+// A control whose click takes no focus (FocusOnClick off) keeps its other
+// roles, in every class that has the switch: a real click acts and leaves the
+// keys in the edit that had them, Tab still reaches the control, and its key
+// acts there.
+TEST_F(SkinCtrlsTest, AControlThatTakesNoFocusOnAClickKeepsItsTabStopAndItsKey)
+{
+    Integer Acts = 0;
+    const auto Count = [&](TObject*) { ++Acts; };
+    struct TCase {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+        TPoint ClickAt;  // in the control, placed at 20, 60 and 160 x 24
+        WORD Key;
+    };
+    const TCase Cases[] = {
+        {"push button",
+         [&](TForm* F) {
+             auto* C = new TsfSkinButton(F);
+             C->SetFocusOnClick(false);
+             C->OnClick = Count;
+             return static_cast<TWinControl*>(C);
+         },
+         {80, 12}, VK_SPACE},
+        {"check box",
+         [&](TForm* F) {
+             auto* C = new TsfSkinCheckRadioBox(F);
+             C->SetCaption(u"Box");
+             C->SetFocusOnClick(false);
+             C->OnClick = Count;
+             return static_cast<TWinControl*>(C);
+         },
+         {10, 12}, VK_SPACE},
+        {"scroll bar",
+         [&](TForm* F) {
+             auto* C = new TsfSkinScrollBar(F);
+             C->SetCanFocused(true);
+             C->SetFocusOnClick(false);
+             C->OnChange = Count;
+             return static_cast<TWinControl*>(C);
+         },
+         {154, 12}, VK_RIGHT},  // the button that steps up
+        {"track bar",
+         [&](TForm* F) {
+             auto* C = new TsfSkinTrackBar(F);
+             C->SetCanFocused(true);
+             C->SetFocusOnClick(false);
+             C->SetJumpWhenClick(true);
+             C->OnChange = Count;
+             return static_cast<TWinControl*>(C);
+         },
+         {130, 12}, VK_RIGHT},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        Acts = 0;
+        TForm* F = NewForm(100, 100, 300, 200);
+        auto* Edit = new TEdit(F);
+        Edit->SetParent(F);
+        Edit->SetBounds(20, 20, 160, 22);
+        TWinControl* C = K.Make(F);
+        C->SetParent(F);
+        C->SetBounds(20, 60, 160, 24);
+        ShowAndWait(F);
+        SetForegroundWindow(F->Handle());
+        Edit->SetFocus();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == F->Handle() && Edit->Focused(); }, 10000))
+            << "the edit did not take the keys";
+        EXPECT_TRUE(C->TabStop());
+        guitest::MovePointer(C->ClientToScreen(K.ClickAt));
+        guitest::LeftButton(true);
+        guitest::Pump();
+        guitest::LeftButton(false);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Acts > 0; }, 10000)) << "the click did nothing";
+        guitest::Pump();
+        EXPECT_TRUE(Edit->Focused()) << "the click took the keys";
+        EXPECT_TRUE(guitest::PressKey(VK_TAB)) << "Tab did not arrive";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return C->Focused(); }, 10000)) << "Tab did not reach it";
+        const Integer Before = Acts;
+        EXPECT_TRUE(guitest::PressKey(K.Key)) << "the key did not arrive";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Acts > Before; }, 10000)) << "the key did nothing";
+        F->Hide();
     }
 }
