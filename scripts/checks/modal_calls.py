@@ -2,8 +2,10 @@
 """Checks that every road that takes the keyboard for a while (a message box,
 a common dialog, the folder picker, a popup menu of the platform's) runs
 through the framework's wrappers, which hand the keys back where they were
-as it ends (TKeyboardHandBack, docs/design/controls.md): a platform call of
-that kind anywhere else bypasses the hand-back.
+as it ends (the boxes and dialogs inside TKeyboardHandBack, the popup menu
+through TPopupMenu::Popup's own note of the focus and the application's
+MenuClosed; docs/design/controls.md): a platform call of that kind anywhere
+else bypasses the hand-back.
 
   modal_calls.py [repository root]
 
