@@ -585,7 +585,8 @@ String Counted(const String& Label, Integer Count);
     X(CopiesNotSet, 37) \
     X(OrientationNotChanged, 38) \
     X(PrinterNotSetUp, 39) \
-    X(PrinterNotShown, 40)
+    X(PrinterNotShown, 40) \
+    X(PrinterNotReached, 41)
 
 // Group 5: the frames, the gallery's restore and the picture options.
 #define LM_OPTION_TEXTS(X) \

@@ -368,6 +368,28 @@ void TfrmImagePrint::ShowPrinterAsItIs()
     }
 }
 
+void TfrmImagePrint::ShowListedPrinters()
+{
+    try {
+        // The printer the dialog showed (the printer object may have chosen
+        // another already, when it found that one unreachable).
+        const Integer Shown = cbPrinter->ItemIndex();
+        const String WasName = Shown >= 0 ? cbPrinter->Items()->Strings(Shown) : String();
+        Printer->Refresh();
+        const bool Other = !HasPrinter() || Printer->Printers()->Strings(Printer->PrinterIndex()) != WasName;
+        // Another printer now: it takes the copies the dialog shows.
+        if (Other && HasPrinter() && seCopies->ValueInRange())
+            Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+        ShowPrinter();
+        if (Other) ReadPrinterMetrics();
+    } catch (const std::exception&) {
+        // The printer chosen now cannot be read either: the controls show
+        // what they can (the printing that follows says why).
+        ShowPrinterAsItIs();
+    }
+    ShowFirstPage();
+}
+
 bool TfrmImagePrint::PrinterStep(PrintText Headline, const std::function<void()>& Work,
                                  const std::function<void()>& PutBack)
 {
@@ -692,7 +714,11 @@ bool TfrmImagePrint::PrintImage()
             if (Printer->Printing()) Printer->Abort();
         } catch (const Exception&) {
         }
-        if (InfoMessage) InfoMessage(PrintFailureText(E));
+        const String Text = PrintFailureText(E);
+        // A printer gone from the system, or one the spooler could not
+        // reach, is offered no more: before the message box lets input in.
+        if (dynamic_cast<const EPrinter*>(&E)) ShowListedPrinters();
+        if (InfoMessage) InfoMessage(Text);
         return false;
     }
 }
@@ -712,6 +738,7 @@ String PrinterFailureText(PrintText Headline, const std::exception& E)
             case TPrinterFault::PageNotStarted: Cause = GetLangText(PrintText::PageNotStarted); break;
             case TPrinterFault::PictureNotTaken: Cause = GetLangText(PrintText::PictureNotTaken); break;
             case TPrinterFault::NotPrinted: Cause = GetLangText(PrintText::PrintNotFinished); break;
+            case TPrinterFault::Unreachable: Cause = Named(PrintText::PrinterNotReached); break;
             case TPrinterFault::Misused: break;
         }
         System = P->SystemText();

@@ -136,6 +136,10 @@ private:
     // After a step at the printer failed: the controls show what the printer
     // has (its orientation where its settings can still be read).
     void ShowPrinterAsItIs();
+    // After a print failed at the printer: the list as the system has it now,
+    // without the printers found unreachable; when the chosen one is gone the
+    // default printer, with the dialog's copies, and its page.
+    void ShowListedPrinters();
     // Runs Work, a step that talks to the printer. A failure goes no further
     // than the dialog: PutBack undoes what Work did, the controls show what
     // the printer has, and the user is told why under Headline (what did not
