@@ -396,6 +396,7 @@ String Counted(const String& Label, Integer Count);
     X(PictureHasNoSize, 395) \
     X(DefaultText, 396) \
     X(SkinUnreadable, 430) \
+    X(SkinUnreadableAtStart, 432) \
     X(PictureNotSaved, 431) \
     X(SettingsNotWritten, 436) \
     X(CanvasWouldBeEmpty, 475) \

@@ -57,6 +57,12 @@ TSkinChoiceStep DecideSkinChoice(const TDataTable& Skins, Integer ChosenRow, Int
     return TSkinChoiceStep::Switch;
 }
 
+bool RecordsWornSkin(const TDataTable& Skins, Integer ChosenRow, Integer WornRow, const String& StoredName)
+{
+    return ChosenRow >= 0 && ChosenRow < Skins.ItemCount() && ChosenRow == WornRow &&
+           SkinRowOf(Skins, StoredName) != ChosenRow;
+}
+
 TTextId EditionTitleText(Integer EditionCode)
 {
     auto Title = [](CommonText T) { return TTextId{TLangGroupOf<CommonText>::Group, LangRow(T)}; };

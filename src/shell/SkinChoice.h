@@ -57,6 +57,10 @@ enum class TSkinChoiceStep : Byte {
 };
 TSkinChoiceStep DecideSkinChoice(const TDataTable& Skins, Integer ChosenRow, Integer CheckedRow,
                                  const String& ProgramFolder, const TFileExists& Exists);
+// Choosing the item of the skin the window wears (WornRow) while the settings
+// name another (StoredName: a skin that could not be read at start, kept so
+// that a repaired file is worn again): the choice is only recorded.
+bool RecordsWornSkin(const TDataTable& Skins, Integer ChosenRow, Integer WornRow, const String& StoredName);
 
 // The (group, number) of the application title for an edition.
 struct TTextId {
