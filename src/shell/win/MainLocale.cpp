@@ -180,8 +180,9 @@ String TMainLocale::LoadChosenSkin()
     const String Name = Settings::Program().SkinName.Get();
     if (WearSkin(Name)) return String();
     // A name outside the skin table is no skin of the menu: the stored skin
-    // takes its place.
-    if (!SkinTable || SkinRowOf(*SkinTable, Name) < 0) {
+    // takes its place. Only a skin file is a choice that can be damaged (a
+    // program without the stored skin keeps the plain look and says nothing).
+    if (!SkinTable || SkinSourceOf(*SkinTable, Name) != TSkinSource::File) {
         LoadSkin(StoredSkinName);
         return String();
     }
