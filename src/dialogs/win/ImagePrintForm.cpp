@@ -698,6 +698,10 @@ bool TfrmImagePrint::PrintImage()
             lblMsg->SetCaption(GetLangText(PrintText::PrintingPage) + u"     " + IntToStr(I + 1) + u" / " +
                                IntToStr(Count));
             lblMsg->Update();
+            // Under Wine what a window painted reaches the screen when its
+            // messages are read: else "preparing" stays up while the page goes.
+            Application->ProcessMessages();
+            if (FStopRequested) return false;
             PrintPiece(P, PageAt(P, I, FImageWidth, FImageHeight));
             if (OnPageSent) OnPageSent(I);
             if (I == Count - 1) break;

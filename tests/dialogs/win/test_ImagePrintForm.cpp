@@ -749,11 +749,17 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
     ASSERT_EQ(Pages.substr(0, 2), u"1/");
     std::vector<Integer> Sent;
     String Progress, Relabelled;
+    Integer LabelBehind = -1;
     D.OnPageSent = [&](Integer Page) {
         Sent.push_back(Page);
         if (Page != 0) return;
         // While printing, the print button says cancel and is the only way out.
         Progress = D.lblMsg->Caption();
+        // The screen shows the page's progress while the page goes out, not
+        // "preparing" (under Wine what a window paints reaches the screen
+        // when its messages are read).
+        const TPoint At = ScreenPoint(D.lblMsg, 0, 0);
+        LabelBehind = guitest::ScreenPixelsBehind(TRect{At.X, At.Y, At.X + 200, At.Y + D.lblMsg->Height()});
         Relabelled = D.btnOk->Caption();
         EXPECT_FALSE(D.btnCancel->Visible());
         // The user's click waits in the queue until the page is out.
@@ -767,6 +773,7 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
     EXPECT_EQ(Sent, std::vector<Integer>{0});
     EXPECT_EQ(Relabelled, GetLangText(4, 26));
     EXPECT_EQ(Progress, GetLangText(4, 28) + u"     1 / " + Pages.substr(2));
+    EXPECT_EQ(LabelBehind, 0);
     EXPECT_TRUE(Printer->Aborted());
     EXPECT_FALSE(Printer->Printing());
     EXPECT_TRUE(D.btnCancel->Visible());
