@@ -371,17 +371,15 @@ void TfrmImagePrint::ShowPrinterAsItIs()
 void TfrmImagePrint::ShowListedPrinters()
 {
     try {
-        // The printer the dialog showed (the printer object may have chosen
-        // another already, when it found that one unreachable).
-        const Integer Shown = cbPrinter->ItemIndex();
-        const String WasName = Shown >= 0 ? cbPrinter->Items()->Strings(Shown) : String();
         Printer->Refresh();
-        const bool Other = !HasPrinter() || Printer->Printers()->Strings(Printer->PrinterIndex()) != WasName;
-        // Another printer now: it takes the copies the dialog shows.
-        if (Other && HasPrinter() && seCopies->ValueInRange())
-            Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+        // The printer chosen now (another, when the chosen one went) prints
+        // the copies the dialog shows, on the page it measures.
+        if (HasPrinter() && seCopies->ValueInRange()) {
+            const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
+            if (Printer->Copies() != Copies) Printer->SetCopies(Copies);
+        }
         ShowPrinter();
-        if (Other) ReadPrinterMetrics();
+        ReadPrinterMetrics();
     } catch (const std::exception&) {
         // The printer chosen now cannot be read either: the controls show
         // what they can (the printing that follows says why).
@@ -406,7 +404,8 @@ bool TfrmImagePrint::PrinterStep(PrintText Headline, const std::function<void()>
                 // The printer cannot take it back either: the controls show what it has.
             }
         }
-        ShowPrinterAsItIs();
+        // A printer the system no longer lists is offered no more.
+        ShowListedPrinters();
         if (InfoMessage) InfoMessage(Text);
         return false;
     }

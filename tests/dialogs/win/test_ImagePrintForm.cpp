@@ -509,7 +509,8 @@ TEST_F(ImagePrintQueue, PrinterChoicesReachThePrinter)
 // the system's own reason. The printer fails as one does whose queue was
 // removed after the printer list was read: its name is no longer the
 // spooler's. Nothing escapes the dialog, which stays usable with its
-// controls on what the printer has.
+// controls on what the printer has, and offers only the printers the system
+// lists (on the default one when the chosen one went).
 TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
 {
     const String Gone = u"Gone printer";
@@ -540,13 +541,10 @@ TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
              EXPECT_GT(D.Image->Width(), D.Image->Height());
          }},
         {"the copies", AfterOpening, PrintText::CopiesNotSet, [](TfrmImagePrint& D) { TypeInto(D.seCopies, u"3"); },
-         [&](TfrmImagePrint& D) { EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex()); }},
+         [](TfrmImagePrint&) { EXPECT_EQ(Printer->Copies(), 3); }},
         {"the orientation", AfterOpening, PrintText::OrientationNotChanged,
          [](TfrmImagePrint& D) { Click(ScreenCentre(D.rdoLandscape)); },
-         [&](TfrmImagePrint& D) {
-             EXPECT_TRUE(D.rdoPortrait->Checked());
-             EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex());
-         }},
+         [&](TfrmImagePrint& D) { EXPECT_TRUE(D.rdoPortrait->Checked()); }},
         // The settings are at hand: the page is measured on the printer itself.
         {"measuring the page", AfterOpeningSettingsHeld, PrintText::OrientationNotChanged,
          [](TfrmImagePrint& D) { Click(ScreenCentre(D.rdoLandscape)); },
@@ -556,8 +554,7 @@ TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
              EXPECT_GT(D.Image->Height(), D.Image->Width());
          }},
         {"the printer set-up", AfterOpening, PrintText::PrinterNotSetUp,
-         [](TfrmImagePrint& D) { Click(ScreenCentre(D.btnPrinterSetup)); },
-         [&](TfrmImagePrint& D) { EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex()); }},
+         [](TfrmImagePrint& D) { Click(ScreenCentre(D.btnPrinterSetup)); }, [](TfrmImagePrint&) {}},
         {"opening the dialog", BeforeOpening, PrintText::PrinterNotShown, [](TfrmImagePrint&) {},
          [&](TfrmImagePrint& D) {
              EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex());
@@ -597,6 +594,12 @@ TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
         if (LangColumn == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
         R.Check(D);
         EXPECT_EQ(D.cbPrinter->Text(), D.cbPrinter->Items()->Strings(D.cbPrinter->ItemIndex()));
+        // A printer the system does not list is offered no more once a step
+        // at it failed (the dialog opened with it chosen shows it as it is).
+        if (R.When != BeforeOpening) {
+            EXPECT_LT(D.cbPrinter->Items()->IndexOf(Gone), 0);
+            EXPECT_EQ(D.cbPrinter->Text(), Env("LM_PRINT_QUEUE"));
+        }
         // Still usable: the next click does its work, and nothing more is said.
         Click(ScreenCentre(D.rdoSizeOriginal));
         EXPECT_EQ(PrintCell(PrintLayout::PrintCell::SizeMode).Value(), PrintLayout::smActual);
