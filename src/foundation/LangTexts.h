@@ -402,6 +402,7 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(PictureHasNoSize, 395) \
     X(DefaultText, 396) \
     X(SkinUnreadable, 430) \
+    X(SkinUnreadableAtStart, 432) \
     X(PictureNotSaved, 431) \
     X(SettingsNotWritten, 436) \
     X(CanvasWouldBeEmpty, 475) \
@@ -593,7 +594,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(CopiesNotSet, 37) \
     X(OrientationNotChanged, 38) \
     X(PrinterNotSetUp, 39) \
-    X(PrinterNotShown, 40)
+    X(PrinterNotShown, 40) \
+    X(PrinterNotReached, 41)
 
 // Group 5: the frames, the gallery's restore and the picture options.
 #define LM_OPTION_TEXTS(X) \

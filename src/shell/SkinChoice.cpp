@@ -31,6 +31,11 @@ String SkinUnreadableText(const String& FileName, const String& Reason)
     return FileMessage(GetLangText(MainText::SkinUnreadable), FileName, Reason);
 }
 
+String SkinUnreadableAtStartText(const String& Name, const String& FileName, const String& Reason)
+{
+    return FileMessage(Format(GetLangText(MainText::SkinUnreadableAtStart), {Name}), FileName, Reason);
+}
+
 TSkinSource SkinSourceOf(const TDataTable& Skins, const String& Name)
 {
     if (SkinRowOf(Skins, Name) < 0) return TSkinSource::None;
@@ -60,6 +65,12 @@ TSkinChoiceStep DecideSkinChoice(const TDataTable& Skins, Integer ChosenRow, Int
     if (SkinSourceOf(Skins, Name) == TSkinSource::File && !Exists(SkinFileName(ProgramFolder, Name)))
         return TSkinChoiceStep::Missing;
     return TSkinChoiceStep::Switch;
+}
+
+bool RecordsWornSkin(const TDataTable& Skins, Integer ChosenRow, Integer WornRow, const String& StoredName)
+{
+    return ChosenRow >= 0 && ChosenRow < Skins.ItemCount() && ChosenRow == WornRow &&
+           SkinRowOf(Skins, StoredName) != ChosenRow;
 }
 
 TTextId EditionTitleText(Integer EditionCode)

@@ -33,6 +33,9 @@ String SkinFileName(const String& ProgramFolder, const String& Name);
 // A skin file that could not be read: the headline, the file's name quoted
 // and the reason when known (FileMessage), in the user's language.
 String SkinUnreadableText(const String& FileName, const String& Reason);
+// The same for the chosen skin Name at start: its headline names the skin and
+// says the built-in look is worn.
+String SkinUnreadableAtStartText(const String& Name, const String& FileName, const String& Reason);
 
 // How a skin name is loaded.
 enum class TSkinSource : Byte {
@@ -60,6 +63,10 @@ enum class TSkinChoiceStep : Byte {
 };
 TSkinChoiceStep DecideSkinChoice(const TDataTable& Skins, Integer ChosenRow, Integer CheckedRow,
                                  const String& ProgramFolder, const TFileExists& Exists);
+// Choosing the item of the skin the window wears (WornRow) while the settings
+// name another (StoredName: a skin that could not be read at start, kept so
+// that a repaired file is worn again): the choice is only recorded.
+bool RecordsWornSkin(const TDataTable& Skins, Integer ChosenRow, Integer WornRow, const String& StoredName);
 
 // The (group, number) of the application title for an edition.
 struct TTextId {

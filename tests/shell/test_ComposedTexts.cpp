@@ -80,6 +80,14 @@ const TComposed Messages[] = {
      u"This skin could not be read; the window keeps its skin:\n\"C:\\Prog\\Skin\\Cool.skn\"\n\nThe file is damaged "
      u"and cannot be read.",
      u"无法读取这个皮肤，窗口保留原来的皮肤：\n“C:\\Prog\\Skin\\Cool.skn”\n\n该文件已损坏，无法读取。"},
+    {"the chosen skin unreadable at start",
+     [] {
+         return SkinChoice::SkinUnreadableAtStartText(u"Laconic", u"C:\\Prog\\Skin\\Laconic.skn",
+                                                      GetLangText(CommonText::FileDamaged));
+     },
+     u"The chosen skin \"Laconic\" could not be read; the window wears its built-in skin:\n"
+     u"\"C:\\Prog\\Skin\\Laconic.skn\"\n\nThe file is damaged and cannot be read.",
+     u"无法读取所选的皮肤“Laconic”，窗口改用内置的皮肤：\n“C:\\Prog\\Skin\\Laconic.skn”\n\n该文件已损坏，无法读取。"},
     {"the gallery folder left empty", [] { return Gallery::EmptyFolderMessage(); }, u"Gallery folder.",
      u"图库文件夹。"},
     {"a gallery folder the shared row cannot hold", [] { return Gallery::UnstorableFolderMessage(u"C:\\a, b\\"); },
@@ -154,6 +162,8 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
         {"a save that failed", [&] { return PictureNotSavedText(Name, Cause()); }},
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
         {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
+        {"the chosen skin unreadable at start",
+         [&] { return SkinChoice::SkinUnreadableAtStartText(u"Laconic", Name, String()); }},
         {"a save under the name of an open document",
          [&] {
              return SaveAsOpenRefusal(Name, GetLangText(MainText::TheFile), GetLangText(MainText::IsOpenChooseAnother));

@@ -83,6 +83,26 @@ TEST(SkinChoice, ChoosingTheCurrentSkinDoesNothingAndAVanishedFileHidesNothing)
     EXPECT_EQ(DecideSkinChoice(T, -1, 0, Folder, All), TSkinChoiceStep::Nothing);
 }
 
+// The skin worn since the chosen one could not be read at start, chosen from
+// the menu, becomes the choice; the worn skin while the settings name it,
+// another skin, or a row outside the table does not.
+TEST(SkinChoice, ChoosingTheWornSkinRecordsItWhileTheSettingsNameAnother)
+{
+    const auto Table = MakeSkins();
+    const TDataTable& T = *Table;
+    const struct {
+        Integer Chosen, Worn;
+        const char16_t* Stored;
+        bool Records;
+    } Cases[] = {
+        {2, 2, u"Laconic", true},  {2, 2, u"Rire", false}, {2, 2, u"rire", false}, {1, 2, u"Laconic", false},
+        {3, 3, u"Cool", false},    {2, 2, u"Autumn", true}, {4, 4, u"Laconic", false}, {-1, -1, u"Laconic", false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(RecordsWornSkin(T, C.Chosen, C.Worn, C.Stored), C.Records)
+            << C.Chosen << " " << C.Worn << " " << UTF8Encode(C.Stored);
+}
+
 TEST(SkinChoice, TitlesLabelTopsAndFontSets)
 {
     struct {

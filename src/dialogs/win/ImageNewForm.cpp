@@ -19,6 +19,7 @@
 #include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
+#include "skin/model/SkinData.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -66,7 +67,8 @@ TfrmImageNew::TfrmImageNew(TComponent* AOwner, TsfSkinData* SkinData, TMainWindo
     cbPresets = Placed(new TsfSkinComboBox(this), this, 96, 10, 180, 22);
     pnlImageInfo = Placed(new TsfSkinPanel(this), this, 8, 40, 355, 178);
     pnlImageInfo->SetCaption(String());
-    if (Settings::Program().SkinName.Get() == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
+    // In the skin the window wears (the settings may name one that could not be read).
+    if (SkinData && SkinData->SkinName == u"Charm") pnlImageInfo->SetSkinDataName(u"panel2");
     lblImageSize = PlacedLabel(this, pnlImageInfo, 10, 14, GetLangText(MainText::PictureSize, true));
     editWidth = Placed(new TsfSkinNumericEdit(this), pnlImageInfo, 88, 10, 70, 22);
     PlacedLabel(this, pnlImageInfo, 162, 14, u"×");

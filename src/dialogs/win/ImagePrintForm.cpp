@@ -368,6 +368,26 @@ void TfrmImagePrint::ShowPrinterAsItIs()
     }
 }
 
+void TfrmImagePrint::ShowListedPrinters()
+{
+    try {
+        Printer->Refresh();
+        // The printer chosen now (another, when the chosen one went) prints
+        // the copies the dialog shows, on the page it measures.
+        if (HasPrinter() && seCopies->ValueInRange()) {
+            const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
+            if (Printer->Copies() != Copies) Printer->SetCopies(Copies);
+        }
+        ShowPrinter();
+        ReadPrinterMetrics();
+    } catch (const std::exception&) {
+        // The printer chosen now cannot be read either: the controls show
+        // what they can (the printing that follows says why).
+        ShowPrinterAsItIs();
+    }
+    ShowFirstPage();
+}
+
 bool TfrmImagePrint::PrinterStep(PrintText Headline, const std::function<void()>& Work,
                                  const std::function<void()>& PutBack)
 {
@@ -384,7 +404,8 @@ bool TfrmImagePrint::PrinterStep(PrintText Headline, const std::function<void()>
                 // The printer cannot take it back either: the controls show what it has.
             }
         }
-        ShowPrinterAsItIs();
+        // A printer the system no longer lists is offered no more.
+        ShowListedPrinters();
         if (InfoMessage) InfoMessage(Text);
         return false;
     }
@@ -676,6 +697,10 @@ bool TfrmImagePrint::PrintImage()
             lblMsg->SetCaption(GetLangText(PrintText::PrintingPage) + u"     " + IntToStr(I + 1) + u" / " +
                                IntToStr(Count));
             lblMsg->Update();
+            // Under Wine what a window painted reaches the screen when its
+            // messages are read: else "preparing" stays up while the page goes.
+            Application->ProcessMessages();
+            if (FStopRequested) return false;
             PrintPiece(P, PageAt(P, I, FImageWidth, FImageHeight));
             if (OnPageSent) OnPageSent(I);
             if (I == Count - 1) break;
@@ -692,7 +717,11 @@ bool TfrmImagePrint::PrintImage()
             if (Printer->Printing()) Printer->Abort();
         } catch (const Exception&) {
         }
-        if (InfoMessage) InfoMessage(PrintFailureText(E));
+        const String Text = PrintFailureText(E);
+        // A printer gone from the system, or one the spooler could not
+        // reach, is offered no more: before the message box lets input in.
+        if (dynamic_cast<const EPrinter*>(&E)) ShowListedPrinters();
+        if (InfoMessage) InfoMessage(Text);
         return false;
     }
 }
@@ -712,6 +741,7 @@ String PrinterFailureText(PrintText Headline, const std::exception& E)
             case TPrinterFault::PageNotStarted: Cause = GetLangText(PrintText::PageNotStarted); break;
             case TPrinterFault::PictureNotTaken: Cause = GetLangText(PrintText::PictureNotTaken); break;
             case TPrinterFault::NotPrinted: Cause = GetLangText(PrintText::PrintNotFinished); break;
+            case TPrinterFault::Unreachable: Cause = Named(PrintText::PrinterNotReached); break;
             case TPrinterFault::Misused: break;
         }
         System = P->SystemText();

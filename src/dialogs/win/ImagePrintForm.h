@@ -136,10 +136,14 @@ private:
     // After a step at the printer failed: the controls show what the printer
     // has (its orientation where its settings can still be read).
     void ShowPrinterAsItIs();
+    // After a step at the printer or a print failed: the list as the system has it now,
+    // without the printers found unreachable; when the chosen one is gone the
+    // default printer, with the dialog's copies, and its page.
+    void ShowListedPrinters();
     // Runs Work, a step that talks to the printer. A failure goes no further
-    // than the dialog: PutBack undoes what Work did, the controls show what
-    // the printer has, and the user is told why under Headline (what did not
-    // happen). False when it failed.
+    // than the dialog: PutBack undoes what Work did, the controls show the
+    // printers listed now and what the chosen one has, and the user is told
+    // why under Headline (what did not happen). False when it failed.
     bool PrinterStep(PrintText Headline, const std::function<void()>& Work,
                      const std::function<void()>& PutBack = nullptr);
     // The preview's page for the printer's measures.

@@ -23,6 +23,7 @@
 #include "framework/controls/win/ImgList.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/frame/win/SkinMenus.h"
+#include "skin/model/SkinData.h"
 
 namespace {
 
@@ -175,7 +176,8 @@ void DrawPreview(TImage32* Image, TCustomBitmap32* Picture, TCustomBitmap32* Bac
 
 TBitmap32* TEffectPickers::CharmBack(std::unique_ptr<TBitmap32>& Slot, bool& Tried, const String& Name)
 {
-    if (!Settings::Loaded() || Settings::Program().SkinName.Get() != u"Charm") return nullptr;
+    // The skin the window wears (the settings may name one that could not be read).
+    if (!FHost.SkinData() || FHost.SkinData()->SkinName != u"Charm") return nullptr;
     if (!Tried) {
         Tried = true;
         auto B = std::make_unique<TBitmap32>();

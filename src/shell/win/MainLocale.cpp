@@ -152,21 +152,58 @@ void TMainLocale::CreateParts()
 TColor TMainLocale::BackColor() const { return BackColors[FSkinIndex]; }
 TColor TMainLocale::LabelColor() const { return LabelColors[FSkinIndex]; }
 
-bool TMainLocale::LoadSkin(const String& Name)
+bool TMainLocale::WearSkin(const String& Name)
 {
     if (!SkinTable) return false;
     const Integer Row = SkinRowOf(*SkinTable, Name);
     if (Row < 0) return false;
     TsfSkinData* Skin = FHost.SkinData();
     // A skin that cannot be read leaves the current one, and so does the
-    // settings' name: the menu then ticks the skin the window wears.
+    // worn name: the menu then ticks the skin the window wears.
     const bool Loaded = SkinSourceOf(*SkinTable, Name) == TSkinSource::Stored
                             ? Skin->LoadCompressedStoredSkin(FStoredSkin)
                             : Skin->LoadFromCompressedFile(SkinFileName(ProgramFolder, Name));
     if (!Loaded) return false;
-    Settings::Program().SkinName.Set(Name);
+    FWornName = Name;
     FSkinIndex = Row < SkinCount ? Row : StoredSkinRow;
     return true;
+}
+
+bool TMainLocale::LoadSkin(const String& Name)
+{
+    if (!WearSkin(Name)) return false;
+    Settings::Program().SkinName.Set(Name);
+    return true;
+}
+
+String TMainLocale::LoadChosenSkin()
+{
+    const String Name = Settings::Program().SkinName.Get();
+    if (WearSkin(Name)) return String();
+    // A name outside the skin table is no skin of the menu: the stored skin
+    // takes its place. Only a skin file is a choice that can be damaged (a
+    // program without the stored skin keeps the plain look and says nothing).
+    if (!SkinTable || SkinSourceOf(*SkinTable, Name) != TSkinSource::File) {
+        LoadSkin(StoredSkinName);
+        return String();
+    }
+    // Worded before the stored skin's load replaces the reader's failure.
+    const String Text = SkinUnreadableAtStartText(Name, SkinFileName(ProgramFolder, Name), SkinLoadCause());
+    WearSkin(StoredSkinName);
+    return Text;
+}
+
+String TMainLocale::SkinLoadCause() const
+{
+    String Reason;
+    if (const std::exception_ptr Failure = FHost.SkinData()->LoadFailure()) {
+        try {
+            std::rethrow_exception(Failure);
+        } catch (const std::exception& E) {
+            Reason = ReadFailureCause(E);
+        }
+    }
+    return Reason;
 }
 
 void TMainLocale::ApplySkinColors()
@@ -181,8 +218,7 @@ void TMainLocale::muSkinClick(TObject*)
 {
     if (!SkinTable) return;
     const TSkinMenuState State =
-        SkinMenuState(*SkinTable, Settings::Program().SkinName.Get(), ProgramFolder,
-                      [](const String& F) { return FileExists(F); });
+        SkinMenuState(*SkinTable, FWornName, ProgramFolder, [](const String& F) { return FileExists(F); });
     for (Integer I = 0; I < SkinCount; ++I) {
         muSkinItems[I]->SetEnabled(State.Enabled[I]);
         muSkinItems[I]->SetChecked(false);
@@ -198,6 +234,12 @@ void TMainLocale::muSkin0Click(TObject* Sender)
     for (Integer I = 0; I < SkinCount; ++I)
         if (muSkinItems[I]->Checked()) Checked = I;
     const Integer Row = Item->Tag();
+    if (RecordsWornSkin(*SkinTable, Row, Checked, Settings::Program().SkinName.Get())) {
+        // The skin worn since the chosen one could not be read at start is
+        // the choice now.
+        Settings::Program().SkinName.Set(SkinTable->GetItem(Row)->GetItem(SkinCell::Name)->Text());
+        return;
+    }
     switch (DecideSkinChoice(*SkinTable, Row, Checked, ProgramFolder, [](const String& F) { return FileExists(F); })) {
         case TSkinChoiceStep::Nothing: return;
         case TSkinChoiceStep::Missing:
@@ -212,16 +254,7 @@ void TMainLocale::muSkin0Click(TObject* Sender)
     const String Name = SkinTable->GetItem(Row)->GetItem(SkinCell::Name)->Text();
     if (!LoadSkin(Name)) {
         FWindow.Show();
-        // Why, in the user's words (the skin reader's own texts are English).
-        String Reason;
-        if (const std::exception_ptr Failure = FHost.SkinData()->LoadFailure()) {
-            try {
-                std::rethrow_exception(Failure);
-            } catch (const std::exception& E) {
-                Reason = ReadFailureCause(E);
-            }
-        }
-        ShowInfoMsg(SkinUnreadableText(SkinFileName(ProgramFolder, Name), Reason), EditionTitle);
+        ShowInfoMsg(SkinUnreadableText(SkinFileName(ProgramFolder, Name), SkinLoadCause()), EditionTitle);
         return;
     }
     ApplySkinColors();

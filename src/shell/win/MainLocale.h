@@ -59,6 +59,12 @@ public:
     // name not in the skin table changes nothing. False when the skin cannot
     // be read: the window and the settings keep the skin they had.
     bool LoadSkin(const String& Name);
+    // At start: the skin the settings name. One that cannot be read leaves
+    // the stored skin on the window and the settings' name as it is, so that
+    // a repaired file is worn at the next start; the words that say so,
+    // which skin, why and that the built-in one is worn, are returned (empty
+    // when the skin was worn), for the window to show once.
+    String LoadChosenSkin();
     // Paints the section labels and the tool panels in the skin's colours.
     void ApplySkinColors();
     // Sets every caption, hint, filter, title and font from the language
@@ -94,6 +100,12 @@ public:
 
 private:
     void ApplyFonts();
+    // Loads the skin of that name onto the window (index, worn name) without
+    // recording it in the settings.
+    bool WearSkin(const String& Name);
+    // Why the last skin did not load, in the user's words (the skin reader's
+    // own texts are English); empty when it gave no reason.
+    String SkinLoadCause() const;
     void SetText(TComponent* C, TMainTextTarget Target, const String& Text);
 
     TForm& FWindow;
@@ -102,4 +114,7 @@ private:
     TsfResourceStrData* FStringsZh = nullptr;
     TsfResourceStrData* FStringsEn = nullptr;
     Integer FSkinIndex = SkinChoice::StoredSkinRow;
+    // The skin the window wears (the settings may name one that could not
+    // be read at start); the skin menu ticks it.
+    String FWornName;
 };

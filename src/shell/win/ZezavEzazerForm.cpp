@@ -1,5 +1,7 @@
 #include "shell/win/ZezavEzazerForm.h"
 
+#include <utility>
+
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/AboutForm.h"
 #include "dialogs/win/HyStdCtrls.h"
@@ -195,8 +197,9 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
     FLocale->LocalizeMainWindow();
-    // A skin file damaged since the last start: the built-in skin instead.
-    if (!FLocale->LoadSkin(Settings::Program().SkinName.Get())) FLocale->LoadSkin(u"Rire");
+    // A skin file damaged since the last start: the built-in skin instead,
+    // said once the window shows; the choice stays for a repaired file.
+    FSkinNotice = FLocale->LoadChosenSkin();
     FLocale->ApplySkinColors();
     InitPropertyTables();
 
@@ -247,6 +250,10 @@ void TfrmZezavEzazer::FormShow(TObject*)
     D.ColorAdjust = {R - 474, (Screen->Height() - 620) / 2};
 
     if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->FitPanel();
+    if (!FSkinNotice.empty()) {
+        const String Notice = std::exchange(FSkinNotice, String());
+        ShowInfoMsg(Notice, EditionTitle);
+    }
     const std::vector<String>& Args = FArguments;
     if (Args.size() >= 2) FCalledAppId = CalledAppIdOf(Args[1]);
     TDataTable& Open = FDocuments->OpenFileDT();

@@ -255,6 +255,8 @@ private:
 
     bool FMainWindowCreated = false;
     bool FFormShown = false;
+    // What the first show says of the chosen skin (empty: it is worn).
+    String FSkinNotice;
     bool FAppClosed = false;
     bool FStateSaved = false;
     Integer FLanguageIndex = 2;

@@ -398,13 +398,13 @@ TEST_F(ImagePrint, AFailedPrintSaysWhyInTheUsersLanguage)
     std::vector<String> Messages;
     D.InfoMessage = [&](const String& Text) { Messages.push_back(Text); };
     const String Gone = u"Gone printer";
-    Printer->Printers()->Add(Gone);
-    Printer->SetPrinterIndex(Printer->Printers()->Count() - 1);
     auto Restore = ScopeExit([] { LangColumn = 2; });
     for (Integer Column : {2, 0}) {
         SCOPED_TRACE(Column == 0 ? "Chinese" : "English");
         LangColumn = Column;
         Messages.clear();
+        Printer->Printers()->Add(Gone);
+        Printer->SetPrinterIndex(Printer->Printers()->Count() - 1);
         Click(ScreenCentre(D.btnOk));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Messages.empty(); }));
         ASSERT_EQ(Messages.size(), 1u);
@@ -417,6 +417,9 @@ TEST_F(ImagePrint, AFailedPrintSaysWhyInTheUsersLanguage)
         EXPECT_EQ(Said.find(u"Cannot open"), String::npos) << UTF8Encode(Said);
         if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
         EXPECT_TRUE(D.btnOk->Visible());
+        // The system lists no such printer: neither does the dialog now.
+        EXPECT_LT(D.cbPrinter->Items()->IndexOf(Gone), 0);
+        EXPECT_LT(Printer->Printers()->IndexOf(Gone), 0);
     }
 }
 
@@ -449,6 +452,7 @@ TEST_F(PrintFailure, EachFaultIsWordedInBothLanguages)
             {"no new page", Fault(TPrinterFault::PageNotStarted, true), GetLangText(PrintText::PageNotStarted), true},
             {"picture", Fault(TPrinterFault::PictureNotTaken, false), GetLangText(PrintText::PictureNotTaken), false},
             {"not finished", Fault(TPrinterFault::NotPrinted, true), GetLangText(PrintText::PrintNotFinished), true},
+            {"unreachable", Fault(TPrinterFault::Unreachable, false), Named(PrintText::PrinterNotReached), false},
             {"misused", Fault(TPrinterFault::Misused, false), GetLangText(CommonText::UnexpectedError), false},
             {"no memory", std::make_exception_ptr(std::bad_alloc()), GetLangText(MainText::NotEnoughMemory), false},
             {"a resource", std::make_exception_ptr(EOutOfResources(u"Out of system resources")),
@@ -505,7 +509,8 @@ TEST_F(ImagePrintQueue, PrinterChoicesReachThePrinter)
 // the system's own reason. The printer fails as one does whose queue was
 // removed after the printer list was read: its name is no longer the
 // spooler's. Nothing escapes the dialog, which stays usable with its
-// controls on what the printer has.
+// controls on what the printer has, and offers only the printers the system
+// lists (on the default one when the chosen one went).
 TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
 {
     const String Gone = u"Gone printer";
@@ -536,13 +541,10 @@ TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
              EXPECT_GT(D.Image->Width(), D.Image->Height());
          }},
         {"the copies", AfterOpening, PrintText::CopiesNotSet, [](TfrmImagePrint& D) { TypeInto(D.seCopies, u"3"); },
-         [&](TfrmImagePrint& D) { EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex()); }},
+         [](TfrmImagePrint&) { EXPECT_EQ(Printer->Copies(), 3); }},
         {"the orientation", AfterOpening, PrintText::OrientationNotChanged,
          [](TfrmImagePrint& D) { Click(ScreenCentre(D.rdoLandscape)); },
-         [&](TfrmImagePrint& D) {
-             EXPECT_TRUE(D.rdoPortrait->Checked());
-             EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex());
-         }},
+         [&](TfrmImagePrint& D) { EXPECT_TRUE(D.rdoPortrait->Checked()); }},
         // The settings are at hand: the page is measured on the printer itself.
         {"measuring the page", AfterOpeningSettingsHeld, PrintText::OrientationNotChanged,
          [](TfrmImagePrint& D) { Click(ScreenCentre(D.rdoLandscape)); },
@@ -552,8 +554,7 @@ TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
              EXPECT_GT(D.Image->Height(), D.Image->Width());
          }},
         {"the printer set-up", AfterOpening, PrintText::PrinterNotSetUp,
-         [](TfrmImagePrint& D) { Click(ScreenCentre(D.btnPrinterSetup)); },
-         [&](TfrmImagePrint& D) { EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex()); }},
+         [](TfrmImagePrint& D) { Click(ScreenCentre(D.btnPrinterSetup)); }, [](TfrmImagePrint&) {}},
         {"opening the dialog", BeforeOpening, PrintText::PrinterNotShown, [](TfrmImagePrint&) {},
          [&](TfrmImagePrint& D) {
              EXPECT_EQ(D.cbPrinter->ItemIndex(), GoneIndex());
@@ -593,6 +594,12 @@ TEST_F(ImagePrintQueue, APrinterFailingOnAnyRoadIsWordedForTheUser)
         if (LangColumn == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
         R.Check(D);
         EXPECT_EQ(D.cbPrinter->Text(), D.cbPrinter->Items()->Strings(D.cbPrinter->ItemIndex()));
+        // A printer the system does not list is offered no more once a step
+        // at it failed (the dialog opened with it chosen shows it as it is).
+        if (R.When != BeforeOpening) {
+            EXPECT_LT(D.cbPrinter->Items()->IndexOf(Gone), 0);
+            EXPECT_EQ(D.cbPrinter->Text(), Env("LM_PRINT_QUEUE"));
+        }
         // Still usable: the next click does its work, and nothing more is said.
         Click(ScreenCentre(D.rdoSizeOriginal));
         EXPECT_EQ(PrintCell(PrintLayout::PrintCell::SizeMode).Value(), PrintLayout::smActual);
@@ -745,11 +752,17 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
     ASSERT_EQ(Pages.substr(0, 2), u"1/");
     std::vector<Integer> Sent;
     String Progress, Relabelled;
+    Integer LabelBehind = -1;
     D.OnPageSent = [&](Integer Page) {
         Sent.push_back(Page);
         if (Page != 0) return;
         // While printing, the print button says cancel and is the only way out.
         Progress = D.lblMsg->Caption();
+        // The screen shows the page's progress while the page goes out, not
+        // "preparing" (under Wine what a window paints reaches the screen
+        // when its messages are read).
+        const TPoint At = ScreenPoint(D.lblMsg, 0, 0);
+        LabelBehind = guitest::ScreenPixelsBehind(TRect{At.X, At.Y, At.X + 200, At.Y + D.lblMsg->Height()});
         Relabelled = D.btnOk->Caption();
         EXPECT_FALSE(D.btnCancel->Visible());
         // The user's click waits in the queue until the page is out.
@@ -763,6 +776,7 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
     EXPECT_EQ(Sent, std::vector<Integer>{0});
     EXPECT_EQ(Relabelled, GetLangText(4, 26));
     EXPECT_EQ(Progress, GetLangText(4, 28) + u"     1 / " + Pages.substr(2));
+    EXPECT_EQ(LabelBehind, 0);
     EXPECT_TRUE(Printer->Aborted());
     EXPECT_FALSE(Printer->Printing());
     EXPECT_TRUE(D.btnCancel->Visible());
@@ -776,4 +790,95 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
     ASSERT_FALSE(Pdf.empty());
     DeleteFileW(WStr(WinePath(Pdf)));
     EXPECT_FALSE(Printer->Aborted());
+}
+
+// ---------------------------------------------------------------------------
+// A printer removed while the dialog is open. Its queue (LM_GONE_QUEUE) is
+// added to the run's cupsd before this program starts (the ctest
+// test_ImagePrintForm_GoneQueue), so that the spooler lists it; the test
+// removes it with the dialog open. Under Wine the spooler still lists it then
+// (it read the printers as the program started) and takes the whole document,
+// to find at its end that the printer is not there.
+
+class ImagePrintGoneQueue : public ImagePrint {
+protected:
+    String Queue;
+    void SetUp() override
+    {
+        ImagePrint::SetUp();
+        Queue = Env("LM_GONE_QUEUE");
+        if (Queue.empty() || Env("LM_PRINT_QUEUE").empty())
+            GTEST_SKIP() << "no queue to remove (the ctest test_ImagePrintForm_GoneQueue adds one)";
+    }
+};
+
+// The print says, in the user's language, which printer cannot be reached,
+// not the system's stale "invalid handle"; the dialog then offers the
+// printers there are, on the default one, and prints there.
+TEST_F(ImagePrintGoneQueue, APrinterRemovedWhileTheDialogIsOpenIsNamedAndOfferedNoMore)
+{
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    LangColumn = 0;
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    const Integer Listed = D.cbPrinter->Items()->IndexOf(Queue);
+    ASSERT_GE(Listed, 0) << "the spooler does not list " << UTF8Encode(Queue);
+    ChooseItem(D.cbPrinter, Listed);
+    ASSERT_EQ(Printer->PrinterIndex(), Listed);
+    TypeInto(D.seCopies, u"2");
+    ASSERT_TRUE(RunAndWait(u"lpadmin -x " + Queue)) << "the queue was not removed";
+    guitest::TMessageBoxCatcher Catcher;
+    Click(ScreenCentre(D.btnOk));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); })) << "timed out waiting for the message";
+    guitest::Pump();
+    ASSERT_EQ(Catcher.Boxes().size(), 1u);
+    const String Said = FromWStr(Catcher.Boxes()[0].Text.c_str());
+    EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" +
+                        Format(GetLangText(PrintText::PrinterNotReached), {Queue}))
+        << UTF8Encode(Said);
+    EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+    EXPECT_TRUE(chinese_text::HasNoEnglish(Said, Queue)) << UTF8Encode(Said);
+    // Offered no more, here or by the printer object; the default printer is
+    // chosen, with the copies the dialog shows.
+    EXPECT_LT(D.cbPrinter->Items()->IndexOf(Queue), 0);
+    EXPECT_LT(Printer->Printers()->IndexOf(Queue), 0);
+    const Integer Default = Printer->Printers()->IndexOf(Env("LM_PRINT_QUEUE"));
+    ASSERT_GE(Default, 0);
+    EXPECT_EQ(D.cbPrinter->ItemIndex(), Default);
+    ASSERT_EQ(Printer->PrinterIndex(), Default);
+    EXPECT_EQ(D.cbPrinter->Text(), Env("LM_PRINT_QUEUE"));
+    EXPECT_EQ(Printer->Copies(), 2);
+    EXPECT_TRUE(D.btnCancel->Visible());
+    EXPECT_FALSE(D.lblMsg->Visible());
+    // The next print reaches it, and nothing more is said.
+    D.DocumentTitle = UniqueTitle(u"AfterGone");
+    TypeInto(D.seCopies, u"1");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    EXPECT_FALSE(Pdf.empty());
+    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(Catcher.Boxes().size(), 1u);
+}
+
+// What a window shows while it prepares its work ends in the language's
+// ellipsis: "……" in Chinese, never three full stops.
+TEST_F(PrintFailure, TheStatusWhilePreparingEndsInTheLanguagesEllipsis)
+{
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    const struct {
+        const char* What;
+        String (*Text)();
+    } Statuses[] = {
+        {"printing", [] { return GetLangText(PrintText::PreparingPrint); }},
+        {"the gallery", [] { return GetLangText(GalleryText::PreparingGalleryWait); }},
+    };
+    for (const auto& S : Statuses) {
+        SCOPED_TRACE(S.What);
+        LangColumn = 0;
+        const String Chinese = S.Text();
+        EXPECT_EQ(Chinese.substr(Chinese.size() - 2), u"……") << UTF8Encode(Chinese);
+        EXPECT_EQ(Chinese.find(u"..."), String::npos) << UTF8Encode(Chinese);
+        LangColumn = 2;
+        const String English = S.Text();
+        EXPECT_EQ(English.substr(English.size() - 3), u"...") << UTF8Encode(English);
+    }
 }

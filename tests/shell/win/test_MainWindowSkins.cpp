@@ -7,6 +7,7 @@
 // skins and both languages are kept as test output.
 #include <gtest/gtest.h>
 
+#include "ChineseText.h"
 #include "MainWindowFixture.h"
 #include "ScopedEnv.h"
 #include "SkinControlTestEnv.h"
@@ -14,6 +15,7 @@
 
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/win/Global_Win.h"
 #include "framework/controls/win/GuiTest.h"
 #include "shell/MainTexts.h"
@@ -108,7 +110,7 @@ protected:
 
     // The window made as the program makes it, in the language of Column and
     // with the skin named in the settings.
-    void Open(Integer Column, const String& Skin = u"Rire")
+    void Open(Integer Column, const String& Skin = u"Rire", const String& Folder = String())
     {
         ForceDirectories(Data / u"AppData");
         InitGlobals(u"LumatraStd", 5, Data.Path());
@@ -117,6 +119,7 @@ protected:
         ConfigTable->Save();
         DoneGlobals();
         InitGlobals(u"LumatraStd", 5, Data.Path());
+        if (!Folder.empty()) ProgramFolder = Folder;
         LoadLangTable();
         ASSERT_EQ(LangColumn, Column);
         Form = new TfrmZezavEzazer(Application);
@@ -379,6 +382,117 @@ TEST_F(MainWindowSkins, ASkinFileThatIsNoSkinIsNamedAndTheWindowKeepsItsSkin)
     EXPECT_TRUE(Locale().muSkinItems[2]->Checked());
     EXPECT_FALSE(Locale().muSkinItems[1]->Checked());
     ProgramFolder = Saved;
+}
+
+// A chosen skin whose file was damaged since the last start: the window
+// starts in the built-in skin and says so once, in the user's language, as
+// choosing that skin from the menu does: which skin, its file and why. The
+// choice stays, so that a repaired file is worn at the next start; the menu
+// ticks the skin worn, and choosing it makes it the choice. Nothing else
+// follows the damaged skin (Charm's previews keep the built-in look).
+TEST_F(MainWindowSkins, AChosenSkinDamagedSinceTheLastStartIsSaidOnceAndKept)
+{
+    const String Saved = ProgramFolder;
+    const String Folder = Data / u"Program\\";
+    ForceDirectories(Folder + u"Skin");
+    for (const char16_t* Name : {u"Charm", u"Laconic", u"Cool"})
+        ASSERT_TRUE(
+            CopyFileW(WStr(Saved + u"Skin\\" + Name + u".skn"), WStr(Folder + u"Skin\\" + Name + u".skn"), FALSE));
+    // The file cut to half its length.
+    const auto Damage = [&](const String& Name) {
+        const String File = Folder + u"Skin\\" + Name + u".skn";
+        std::unique_ptr<TMemoryStream> Whole = std::make_unique<TMemoryStream>();
+        Whole->LoadFromFile(File);
+        TFileStream F(File, fmCreate);
+        F.WriteBuffer(Whole->Memory(), static_cast<Integer>(Whole->Size() / 2));
+    };
+    const auto Close = [&] {
+        delete Form;
+        Form = nullptr;
+        DoneGlobals();
+        ProgramFolder = Saved;
+    };
+    auto Restore = ScopeExit([&] { ProgramFolder = Saved; });
+    const struct {
+        const char16_t* Skin;
+        Integer Column;
+    } Starts[] = {{u"Laconic", 0}, {u"Charm", 2}};
+    for (const auto& S : Starts) {
+        SCOPED_TRACE(UTF8Encode(S.Skin) + (S.Column == 0 ? ", Chinese" : ", English"));
+        Damage(S.Skin);
+        guitest::TMessageBoxCatcher Boxes;
+        Open(S.Column, S.Skin, Folder);
+        guitest::Pump();
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        const String Said = FromWStr(Boxes.Boxes()[0].Text.c_str());
+        const String Worded = Format(GetLangText(MainText::SkinUnreadableAtStart), {String(S.Skin)}) + u"\n" +
+                              QuotedName(Folder + u"Skin\\" + S.Skin + u".skn") + u"\n\n";
+        EXPECT_EQ(Said.substr(0, Worded.size()), Worded) << UTF8Encode(Said);
+        // Below, why: the skin reader's reason in the user's words.
+        EXPECT_GT(Said.size(), Worded.size()) << UTF8Encode(Said);
+        if (S.Column == 0) {
+            EXPECT_EQ(chinese_text::PunctuationFaults(Said), "") << UTF8Encode(Said);
+            // No English but the file's path and the skin's name.
+            String Rest = Said;
+            const String File = Folder + u"Skin\\" + S.Skin + u".skn";
+            if (const size_t At = Rest.find(File); At != String::npos) Rest.erase(At, File.size());
+            EXPECT_TRUE(chinese_text::HasNoEnglish(Rest, S.Skin)) << UTF8Encode(Said);
+        }
+        EXPECT_EQ(FromWStr(Boxes.Boxes()[0].Caption.c_str()), EditionTitle);
+        // The built-in skin, its colours; the choice kept.
+        EXPECT_EQ(Form->SkinData()->SkinName, u"Rire");
+        EXPECT_EQ(Locale().SkinIndex(), 2);
+        EXPECT_EQ(dynamic_cast<TControl*>(Form->FindComponent(u"pnlStyle"))->Color(), SkinChoice::BackColors[2]);
+        EXPECT_EQ(ConfigTable->GetProp(2)->Text(), S.Skin);
+        TEffectPickers& P = Form->EffectPickers();
+        TBitmap32* Shadow = P.imgShadow->Bitmap();
+        EXPECT_EQ(Shadow->Pixel(Shadow->Width() / 2, Shadow->Height() / 2), ColorToColor32(SkinChoice::BackColors[2]));
+        PopupProgramMenu();
+        EXPECT_TRUE(Locale().muSkinItems[2]->Checked());
+        EXPECT_TRUE(Locale().muSkinItems[SkinChoice::SkinRowOf(*SkinTable, S.Skin)]->Enabled());
+        Close();
+    }
+    // Repaired: the next start wears it and says nothing.
+    ASSERT_TRUE(CopyFileW(WStr(Saved + u"Skin\\Laconic.skn"), WStr(Folder + u"Skin\\Laconic.skn"), FALSE));
+    {
+        guitest::TMessageBoxCatcher Boxes;
+        Open(2, u"Laconic", Folder);
+        guitest::Pump();
+        EXPECT_TRUE(Boxes.Boxes().empty());
+    }
+    EXPECT_EQ(Form->SkinData()->SkinName, u"Laconic");
+    EXPECT_EQ(Locale().SkinIndex(), 1);
+    Close();
+    // Damaged again, and the built-in skin chosen from the menu: that is the
+    // choice now, without a reload; the next start says nothing.
+    Damage(u"Laconic");
+    {
+        guitest::TMessageBoxCatcher Boxes;
+        Open(2, u"Laconic", Folder);
+        guitest::Pump();
+        EXPECT_EQ(Boxes.Boxes().size(), 1u);
+    }
+    Integer Changed = 0;
+    Locale().OnSkinChanged = [&](TObject*) { ++Changed; };
+    PopupProgramMenu();
+    Locale().muSkinItems[2]->Click();
+    EXPECT_EQ(ConfigTable->GetProp(2)->Text(), u"Rire");
+    EXPECT_EQ(Changed, 0);
+    EXPECT_TRUE(Form->Visible());
+    Settings::Save();
+    Close();
+    {
+        guitest::TMessageBoxCatcher Boxes;
+        ForceDirectories(Data / u"AppData");
+        InitGlobals(u"LumatraStd", 5, Data.Path());
+        ProgramFolder = Folder;
+        LoadLangTable();
+        Form = new TfrmZezavEzazer(Application);
+        Form->Show();
+        guitest::Pump();
+        EXPECT_TRUE(Boxes.Boxes().empty());
+    }
+    EXPECT_EQ(ConfigTable->GetProp(2)->Text(), u"Rire");
 }
 
 TEST_F(MainWindowSkins, TheStoredSkinNamedInLowerCaseIsLookedForAsAFile)

@@ -2,6 +2,8 @@
 
 #include <winspool.h>
 
+#include <algorithm>
+
 #include "framework/runtime/Maths.h"
 
 namespace {
@@ -70,6 +72,10 @@ TStrings* TPrinter::Printers()
 
 void TPrinter::Refresh()
 {
+    // The chosen printer stays chosen, settings and all, while it is listed.
+    const String Chosen = FPrinters && FPrinterIndex >= 0 && FPrinterIndex < FPrinters->Count()
+                              ? FPrinters->Strings(FPrinterIndex)
+                              : String();
     if (!FPrinters) FPrinters = std::make_unique<TStringList>();
     FPrinters->Clear();
     const DWORD Flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
@@ -81,12 +87,17 @@ void TPrinter::Refresh()
         const DWORD Size = static_cast<DWORD>(Buffer.size() * sizeof(PRINTER_INFO_4W));
         if (EnumPrintersW(Flags, nullptr, 4, reinterpret_cast<BYTE*>(Buffer.data()), Size, &Needed, &Returned)) {
             Returned = std::min<DWORD>(Returned, Size / sizeof(PRINTER_INFO_4W));
-            for (DWORD i = 0; i < Returned; ++i)
-                if (Buffer[i].pPrinterName) FPrinters->Add(FromWStr(Buffer[i].pPrinterName));
+            for (DWORD i = 0; i < Returned; ++i) {
+                if (!Buffer[i].pPrinterName) continue;
+                const String Name = FromWStr(Buffer[i].pPrinterName);
+                if (std::find(FUnreachable.begin(), FUnreachable.end(), Name) == FUnreachable.end())
+                    FPrinters->Add(Name);
+            }
         }
     }
-    if (FPrinterIndex >= FPrinters->Count()) FPrinterIndex = -1;
-    FDevMode.clear();
+    const Integer Kept = Chosen.empty() ? -1 : FPrinters->IndexOf(Chosen);
+    if (Kept < 0) FDevMode.clear();
+    FPrinterIndex = Kept >= 0 ? Kept : FPrinterIndex == -2 ? -2 : -1;
     if (!FPrinting) FreeDC();
 }
 
@@ -250,6 +261,7 @@ void TPrinter::BeginDoc()
         RaiseSpoolerError(TPrinterFault::NotStarted, u"Cannot start a page on " + Name, Name);
     }
     Close.Dismiss();
+    FDocPrinter = Name;
     FPrinting = true;
     FAborted = false;
     FPageNumber = 1;
@@ -279,7 +291,13 @@ void TPrinter::EndDoc()
         FAborted = true;
         RaiseSpoolerError(TPrinterFault::NotPrinted, u"The document could not be printed");
     }
-    if (::EndDoc(FDC) <= 0) RaiseSpoolerError(TPrinterFault::NotPrinted, u"The document could not be printed");
+    if (::EndDoc(FDC) <= 0) {
+        // The spooler could not hand the document to the printer: it is gone
+        // (or its server is), and is listed no more.
+        FUnreachable.push_back(FDocPrinter);
+        Refresh();
+        throw EPrinter(u"The printer " + FDocPrinter + u" cannot be reached", TPrinterFault::Unreachable, FDocPrinter);
+    }
 }
 
 void TPrinter::Abort()

@@ -20,6 +20,7 @@ enum class TPrinterFault {
     PageNotStarted,   // a further page was not started
     PictureNotTaken,  // the picture was not taken on the page
     NotPrinted,       // the document was not finished
+    Unreachable,      // the spooler could not hand the finished document to the printer
 };
 
 class EPrinter : public Exception {
@@ -49,9 +50,16 @@ public:
     ~TPrinter() override;
     String ClassName() const override { return u"TPrinter"; }
 
-    // The names of the printers installed, read on first use and by Refresh.
+    // The names of the printers installed, read on first use and by Refresh,
+    // but for those found unreachable (below). Refresh keeps the chosen
+    // printer, with its settings, while it is listed; else the default
+    // printer is chosen again.
     TStrings* Printers();
     void Refresh();
+    // A printer the spooler could not hand a document to (EndDoc raised
+    // Unreachable) is left out of the list from then on: under Wine the
+    // spooler lists the printers a CUPS server had when the program started,
+    // so one removed since is still listed and every document to it is lost.
     // The chosen printer: the default printer until one is chosen, -1 when
     // none is installed. Setting -1 chooses the default printer again.
     Integer PrinterIndex();
@@ -76,7 +84,9 @@ public:
     // Starts a document on the chosen printer and its first page. Raises
     // EPrinter when no printer is installed or a document is already open.
     void BeginDoc();
-    // Ends the page and the document: the spooler prints it.
+    // Ends the page and the document: the spooler prints it. A document the
+    // spooler could not hand over raises Unreachable with the printer's name
+    // and no system text (under Wine it has only a stale "invalid handle").
     void EndDoc();
     void NewPage();
     // Drops the open document; nothing is printed.
@@ -101,6 +111,8 @@ private:
     [[noreturn]] void RaiseSpoolerError(TPrinterFault Fault, const String& What, const String& Name = String());
 
     std::unique_ptr<TStringList> FPrinters;
+    std::vector<String> FUnreachable;
+    String FDocPrinter;  // the printer of the open document
     Integer FPrinterIndex = -2;  // -2: not chosen yet (the default printer)
     std::vector<uint8_t> FDevMode;
     HDC FDC = nullptr;

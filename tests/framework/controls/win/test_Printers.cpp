@@ -52,6 +52,31 @@ TEST_F(PrinterQueue, ListsTheQueueAsTheDefault)
     EXPECT_THROW(P.NewPage(), EPrinter);
 }
 
+// Reading the list again keeps the printer chosen, with the settings given
+// it, while the system lists it, wherever it now stands in the list; one the
+// system no longer lists gives way to the default printer and its settings.
+TEST_F(PrinterQueue, RefreshKeepsTheChosenPrinterWhileItIsListed)
+{
+    TPrinter P;
+    const String Queue = Env("LM_PRINT_QUEUE"), Gone = u"Gone printer";
+    P.Printers()->Insert(0, Gone);
+    P.SetPrinterIndex(P.Printers()->IndexOf(Queue));
+    P.SetCopies(3);
+    P.SetOrientation(poLandscape);
+    P.Refresh();
+    EXPECT_LT(P.Printers()->IndexOf(Gone), 0);
+    EXPECT_EQ(P.Printers()->Strings(P.PrinterIndex()), Queue);
+    EXPECT_EQ(P.Copies(), 3);
+    EXPECT_EQ(P.Orientation(), poLandscape);
+
+    P.Printers()->Add(Gone);
+    P.SetPrinterIndex(P.Printers()->IndexOf(Gone));
+    P.Refresh();
+    EXPECT_EQ(P.Printers()->Strings(P.PrinterIndex()), Queue);
+    EXPECT_EQ(P.Copies(), 1);
+    EXPECT_EQ(P.Orientation(), poPortrait);
+}
+
 // Shapes land where they were drawn, within a pixel of the rendered page, on
 // every page, upright and turned.
 TEST_F(PrinterQueue, PagesRenderWithTheShapesWhereTheyWereDrawn)
