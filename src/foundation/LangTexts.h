@@ -431,7 +431,8 @@ String Counted(const String& Label, Integer Count);
     X(DocumentCutShort, 580) \
     X(PictureNotItsDocument, 581) \
     X(PictureObjectsFull, 590) \
-    X(ClipboardPictureTooLarge, 591)
+    X(ClipboardPictureTooLarge, 591) \
+    X(FontDrawnInstead, 600)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \
