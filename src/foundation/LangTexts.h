@@ -439,7 +439,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(PictureNotItsDocument, 581) \
     X(PictureNotItsDocumentLeft, 582) \
     X(PictureObjectsFull, 590) \
-    X(ClipboardPictureTooLarge, 591)
+    X(ClipboardPictureTooLarge, 591) \
+    X(FontDrawnInstead, 600)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

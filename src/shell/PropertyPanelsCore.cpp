@@ -6,6 +6,7 @@
 #include "document/ImageSelection.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
+#include "framework/runtime/SysUtils.h"
 
 namespace TextPanel {
 
@@ -44,6 +45,10 @@ TStrokeState StrokeClicked(TStrokeState Before, bool Hollow, bool Down)
     return S;
 }
 
+String FontReplacedText(const String& Name, const String& DrawnIn)
+{
+    return Format(GetLangText(MainText::FontDrawnInstead), {QuotedName(Name), QuotedName(DrawnIn)});
+}
 }  // namespace TextPanel
 
 namespace NodePanel {

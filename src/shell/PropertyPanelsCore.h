@@ -37,6 +37,9 @@ struct TStrokeState {
 TStrokeState StrokeClicked(TStrokeState Before, bool Hollow, bool Down);
 // Layout of the text: 1 (middle) when the middle button is down, else 0 (top).
 inline Integer TextLayoutOf(bool MiddleDown) { return MiddleDown ? 1 : 0; }
+// What the user is told of a font the texts' drawing cannot use (not
+// installed, or of a kind it cannot draw): its texts show in DrawnIn.
+String FontReplacedText(const String& Name, const String& DrawnIn);
 }  // namespace TextPanel
 
 namespace NodePanel {

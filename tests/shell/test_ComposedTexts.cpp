@@ -128,6 +128,9 @@ const TComposed Messages[] = {
      u"图片太大，无法打开（最多 30,000,000 像素）。\r\n图片尺寸：6001 \u00d7 5000 = 30005000。"},
     {"a choice with its count", [] { return Counted(GetLangText(BatchText::Objects), 3); }, u"Objects (3)",
      u"对象（3）"},
+    {"a font the texts' drawing cannot use", [] { return TextPanel::FontReplacedText(u"C059", u"Tahoma"); },
+     u"The font \"C059\" cannot be used on this computer: its texts are drawn in \"Tahoma\".",
+     u"此电脑无法使用字体“C059”，该字体的文字改用“Tahoma”显示。"},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "document/win/ImageCallout_Win.h"
 #include "document/win/ImageEffects_Win.h"
+#include "document/win/TextFonts_Win.h"
 
 namespace {
 using TText = TTextDrawing::TText;
@@ -312,9 +313,8 @@ TGPPtr<IGPGraphicsPath> LetterOutline(const TImgText& Shape, const TTextDrawing&
     TImgText::TLetterOutline& Kept = Shape.LetterOutline();
     if (!(Kept.Valid && Kept.SameAs(Key))) {
         Kept = TImgText::TLetterOutline{};
-        // A font the system does not know draws no text.
-        TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
-        if (!Family->GetNativeHandle()) return nullptr;
+        const TGPPtr<IGPFontFamily> Family = TextFontFamily(Shape.FontName());
+        if (!Family) return nullptr;
         TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Shape.FontName(), Family, D);
         Letters->FlattenManyCurves();
         const Integer Count = Letters->GetPointCount();
@@ -394,9 +394,8 @@ void PaintText(TImgText& Shape, TCustomBitmap32& Target, const TTextDrawing& D)
     }
     if (L.Text != TText::String) return;
     if (L.Frame.Smooth) W.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    // A font the system does not know draws no text.
-    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
-    if (!Family->GetNativeHandle()) return;
+    const TGPPtr<IGPFontFamily> Family = TextFontFamily(Shape.FontName());
+    if (!Family) return;
     TGPPtr<IGPFont> Font(new TGPFont(Family, L.EmSize, L.FontStyle, UnitPixel));
     if (!Font->GetNativeHandle()) return;
     W.SetTextRenderingHint(L.TextRenderingHint);
@@ -410,8 +409,8 @@ bool MeasureTextLayout(const TImgText& Shape, const TTextDrawing& D, Single& Wid
     TBitmapGraphics Scope(MeasuringBitmap());
     if (!Scope) return false;
     IGPGraphics& G = *Scope.Graphics();
-    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Shape.FontName()));
-    if (!Family->GetNativeHandle()) return false;
+    const TGPPtr<IGPFontFamily> Family = TextFontFamily(Shape.FontName());
+    if (!Family) return false;
     TGPPtr<IGPFont> Font(new TGPFont(Family, D.EmSize, D.FontStyle, UnitPixel));
     if (!Font->GetNativeHandle()) return false;
     // The hint changes the letters' advances where the platform fits them to the grid.

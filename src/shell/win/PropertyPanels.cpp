@@ -14,6 +14,7 @@
 #include "document/ImageFreeShape.h"
 #include "document/ImagePolygon.h"
 #include "document/ImageSelection.h"
+#include "document/win/TextFonts_Win.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
@@ -220,6 +221,9 @@ void TPropertyPanels::MakeTextPanel()
 
     cbFontName = FHost.Controls().Put(M::cbFontName, new TsfSkinFontComboBox(&FWindow));
     cbFontName->SetSkinData(FHost.SkinData());
+    // The fonts the text's drawing can use: a family it cannot make would
+    // draw the text in the fallback.
+    cbFontName->SetFamilyFilter(TextFontUsable);
     cbFontName->SetBounds(4, 20, 134, 22);
     cbFontName->SetParent(P);
     cbFontName->OnChange = [this](TObject*) { cbFontNameChange(); };

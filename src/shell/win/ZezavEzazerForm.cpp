@@ -7,6 +7,7 @@
 #include "dialogs/win/HyStdCtrls.h"
 #include "dialogs/win/RemindConfirmForm.h"
 #include "document/ImageDraw.h"
+#include "document/win/TextFonts_Win.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
@@ -18,6 +19,7 @@
 #include "shell/MainLifecycle.h"
 #include "shell/ColorButtonCore.h"
 #include "shell/OpenFileCells.h"
+#include "shell/PropertyPanelsCore.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/CaptureCommands.h"
 #include "shell/win/CanvasRulers.h"
@@ -166,6 +168,9 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 {
     const TTimedStep Step("FormCreate");
     InitSkinTable(Handle(), true);
+    // Told from the message loop, not from inside the drawing (which may be a
+    // paint, or another thread's).
+    SetReplacedFontSignal([Window = Handle()] { PostMessageW(Window, WM_FONTREPLACED, 0, 0); });
     UpgradeConfigDefaults();
     ValidateSkinName();
     const TMainWindowPlaces Places = Settings::Places();
@@ -411,6 +416,7 @@ void TfrmZezavEzazer::Dispatch(TMessage& Message)
         case WM_SHOWMAINWINDOW: WMShowMainWindow(Message); return;
         case WM_COPYDATA: WMCopyData(Message); return;
         case WM_OPENHANDEDFILE: WMOpenHandedFile(Message); return;
+        case WM_FONTREPLACED: WMFontReplaced(Message); return;
         case WM_QUERYENDSESSION: WMQueryEndSession(Message); return;
         case WM_ENDSESSION: WMEndSession(Message); return;
         case WM_ENABLE: WMEnable(Message); break;
@@ -455,6 +461,14 @@ void TfrmZezavEzazer::WMOpenHandedFile(TMessage&)
 void TfrmZezavEzazer::WMEnable(TMessage& Message)
 {
     if (Message.WParam && !FHandedFiles.empty()) PostMessageW(Handle(), WM_OPENHANDEDFILE, 0, 0);
+}
+
+void TfrmZezavEzazer::WMFontReplaced(TMessage&)
+{
+    String Said;
+    for (const TReplacedFont& F : TakeReplacedFonts())
+        Said += (Said.empty() ? u"" : u"\n") + TextPanel::FontReplacedText(F.Name, F.DrawnIn);
+    if (!Said.empty()) FDocuments->Prompts().ShowMessage(Said);
 }
 
 void TfrmZezavEzazer::WMQueryEndSession(TMessage& Message) { Message.Result = TRUE; }
@@ -508,6 +522,9 @@ void TfrmZezavEzazer::FormDestroy(TObject*)
 {
     // The preset worker reads the live document and the preset rows.
     FPresets->StopWorker();
+    // Nobody left to tell.
+    SetReplacedFontSignal(nullptr);
+    TakeReplacedFonts();
     ReportExitError(SaveState());
     FDocuments->FreeRowObjects();
     DoneHotkeys();

@@ -47,6 +47,9 @@ class TsfSkinPanel;
 // Posted to itself to open a file another program handed over, once that
 // program's WM_COPYDATA call has returned.
 constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x120;
+// Posted to itself when a text was drawn in the fallback for a font the
+// drawing cannot use: the user is told once the drawing is over.
+constexpr UINT WM_FONTREPLACED = WM_USER + 0x121;
 
 class TfrmZezavEzazer : public TForm,
                         public TMainWindowServices,
@@ -215,6 +218,7 @@ private:
     void WMQueryEndSession(TMessage& Message);
     void WMEndSession(TMessage& Message);
     void WMEnable(TMessage& Message);
+    void WMFontReplaced(TMessage& Message);
 
     TsfSkinData* FSkinData = nullptr;
     struct TParts {

@@ -17,6 +17,7 @@
 #include "document/ImageText.h"
 #include "document/win/ImageDraw_Win.h"
 #include "document/win/ImageEffects_Win.h"
+#include "document/win/TextFonts_Win.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -280,11 +281,100 @@ TEST_F(TextWin, FramesAndDrawModes)
     EXPECT_EQ(Bitmap.Pixel(120, 60), 0xFF0000FFu);
     EXPECT_EQ(InkWhere(Bitmap, [](TColor32 P) { return P != 0xFF0000FF && P != White; }).Count, 0);
     T.SetDrawMode2(0);
-    // A font the system does not know: the frame without text.
+    // A font the system does not know: the frame, and the text in the fallback.
     T.SetFontName(u"No Such Font Family");
     Redraw();
-    EXPECT_EQ(Bitmap.Pixel(120, 60), 0xFF00FF00u);
-    EXPECT_EQ(InkWhere(Bitmap, [](TColor32 P) { return R8(P) > 100 && G8(P) < 100; }).Count, 0);
+    EXPECT_EQ(Bitmap.Pixel(30, 60), 0xFF00FF00u);
+    EXPECT_GT(InkWhere(Bitmap, [](TColor32 P) { return R8(P) > 100 && G8(P) < 100; }).Count, 20);
+}
+
+// A text in a font the drawing cannot use draws its letters in the fallback
+// family, in every look, as a text in that family does: a font not
+// installed (a document from another computer) and, where this machine has
+// one, a family the system lists that the drawing can make no family of (a
+// Type 1 font, a vertical "@" face). Each such font is noted once a run,
+// whatever its letter case, with the family drawn in; the signal tells of
+// each as it is noted.
+TEST_F(TextWin, AFontTheDrawingCannotUseDrawsInTheFallbackAndIsNotedOnce)
+{
+    TakeReplacedFonts();  // what other tests left
+    Integer Signals = 0;
+    SetReplacedFontSignal([&] { ++Signals; });
+    auto Quiet = ScopeExit([] { SetReplacedFontSignal(nullptr); });
+    std::vector<String> Names{u"No Such Font Family Either"};
+    {
+        std::vector<String> Listed;
+        LOGFONTW LF{};
+        LF.lfCharSet = DEFAULT_CHARSET;
+        TClientDC DC(nullptr);
+        EnumFontFamiliesExW(
+            DC, &LF,
+            [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
+                reinterpret_cast<std::vector<String>*>(Data)->push_back(
+                    String(reinterpret_cast<const Char*>(F->lfFaceName)));
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&Listed), 0);
+        for (const String& Name : Listed)
+            if (!TextFontUsable(Name)) {
+                Names.push_back(Name);
+                break;
+            }
+    }
+    enum TLook { Plain, Outlined, Hollow, Gradient, Texture, Vertical };
+    const char* LookNames[] = {"plain", "outlined", "hollow", "gradient", "texture", "vertical"};
+    const TGreenTexture GreenTile("lm_fallback_");
+    T.SetTextGradientColor(u"255/16711680");
+    T.SetTextGradientOpacity(u"100/100");
+    T.SetTextGradientPosition(u"0/1");
+    T.SetTextGradientTextureFileName(GreenTile.File);
+    auto SetLook = [&](TLook Look) {
+        T.SetFontStroke(Look == Outlined);
+        T.SetFontStrokeEmpty(Look == Hollow);
+        T.SetFontStrokeWidth(1);
+        T.SetTextGradientMode(Look == Gradient || Look == Texture ? 0 : -1);
+        T.SetTextGradientFillMode(Look == Texture ? 5 : 0);
+        T.SetDirectionVertical(Look == Vertical);
+    };
+    for (size_t K = 0; K < Names.size(); ++K) {
+        const String& Name = Names[K];
+        SCOPED_TRACE(UTF8Encode(Name));
+        SetLook(Plain);
+        T.SetFontName(Name);
+        Redraw();
+        const std::vector<TReplacedFont> Noted = TakeReplacedFonts();
+        ASSERT_EQ(Noted.size(), 1u);
+        EXPECT_EQ(Noted[0].Name, Name);
+        EXPECT_EQ(Signals, static_cast<Integer>(K) + 1);
+        const String DrawnIn = Noted[0].DrawnIn;
+        ASSERT_TRUE(TextFontUsable(DrawnIn)) << UTF8Encode(DrawnIn);
+        for (TLook Look : {Plain, Outlined, Hollow, Gradient, Texture, Vertical}) {
+            SCOPED_TRACE(LookNames[Look]);
+            SetLook(Look);
+            T.SetFontName(DrawnIn);
+            Redraw();
+            TCustomBitmap32 InFallback;
+            InFallback.Assign(&Bitmap);
+            ASSERT_GT(Ink(InFallback).Count, 50) << "no letters in the fallback";
+            T.SetFontName(Name);
+            Redraw();
+            Integer Differ = 0;
+            for (Integer y = 0; y < Bitmap.Height(); ++y)
+                for (Integer x = 0; x < Bitmap.Width(); ++x) Differ += Bitmap.Pixel(x, y) != InFallback.Pixel(x, y);
+            EXPECT_EQ(Differ, 0) << "pixels other than the fallback's";
+        }
+        // Drawn again, and by another spelling: noted already.
+        T.SetFontName(AnsiLowerCase(Name));
+        Redraw();
+        EXPECT_TRUE(TakeReplacedFonts().empty());
+        EXPECT_EQ(Signals, static_cast<Integer>(K) + 1);
+    }
+    // A font the drawing can use replaces nothing.
+    SetLook(Plain);
+    T.SetFontName(u"Arial");
+    Redraw();
+    EXPECT_TRUE(TextFontUsable(u"Arial"));
+    EXPECT_TRUE(TakeReplacedFonts().empty());
 }
 
 // A damaged row's letters millions of pixels high (which overflowed the

@@ -22,11 +22,14 @@
 #include "document/ImageText.h"
 #include "document/ObjectCounts.h"
 #include "document/ObjectRows.h"
+#include "document/ImageEffects.h"
 #include "document/win/DocumentBackend_Win.h"
+#include "document/win/TextFonts_Win.h"
 #include "foundation/HyPresets.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/PngImage.h"
+#include "shell/PropertyPanelsCore.h"
 #include "shell/StylePages.h"
 #include "shell/win/CanvasInput.h"
 #include "shell/win/EditorCommands.h"
@@ -379,6 +382,239 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     TLetterInk Reloaded;
     EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Reloaded = OnScreen()); }))
         << "read back: " << Report(Reloaded);
+}
+
+// The looks of a text's letters: plain, outlined and hollow (the stroke
+// buttons), filled by a gradient or by a texture, and in vertical lines.
+enum class TLetterLook { Plain, Outlined, Hollow, Gradient, Texture, Vertical };
+constexpr TLetterLook LetterLooks[] = {TLetterLook::Plain,    TLetterLook::Outlined, TLetterLook::Hollow,
+                                       TLetterLook::Gradient, TLetterLook::Texture,  TLetterLook::Vertical};
+const char* LookName(TLetterLook L)
+{
+    const char* Names[] = {"plain", "outlined", "hollow", "gradient", "texture", "vertical"};
+    return Names[static_cast<int>(L)];
+}
+
+// How many pixels a text drawn as Text is (its text, frame and size) in the
+// font FontName and the look Look leaves other than white on a white picture
+// of 300 x 200 pixels; Texture is the picture textured letters are filled with.
+Integer InkInLook(const TImgText& Text, const String& FontName, TLetterLook Look, const String& Texture)
+{
+    TBitmap32 Picture;
+    Picture.SetSize(300, 200);
+    Picture.Clear(0xFFFFFFFF);
+    TGdiDocumentBackend Backend;
+    TImgText Same(nullptr, 1, &Picture);
+    Same.SetBackend(&Backend);
+    TRow Columns;
+    Text.WriteTextColumns(Columns);
+    Same.ReadTextColumns(Columns);
+    Same.SetText(Text.Text());
+    Same.SetFontName(FontName);
+    Same.SetOpacity(255);
+    Same.SetIsOutline(false);
+    Same.SetIsFill(false);
+    Same.SetCreating(false);
+    Same.SetSRect(Text.SRect());
+    Same.CalcCenterPoint();
+    Same.SetFontStroke(Look == TLetterLook::Outlined);
+    Same.SetFontStrokeEmpty(Look == TLetterLook::Hollow);
+    Same.SetFontStrokeWidth(1);
+    Same.SetTextGradientMode(Look == TLetterLook::Gradient || Look == TLetterLook::Texture ? 0 : -1);
+    Same.SetTextGradientColor(u"255/16711680");
+    Same.SetTextGradientOpacity(u"100/100");
+    Same.SetTextGradientPosition(u"0/1");
+    Same.SetTextGradientFillMode(Look == TLetterLook::Texture ? 5 : 0);
+    Same.SetTextGradientTextureFileName(Texture);
+    Same.SetDirectionVertical(Look == TLetterLook::Vertical);
+    Same.SetChanged2(true);
+    Same.Draw(nullptr);
+    Integer Count = 0;
+    for (Integer y = 0; y < Picture.Height(); ++y)
+        for (Integer x = 0; x < Picture.Width(); ++x) Count += (Picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return Count;
+}
+
+// The red letters the canvas shows in a part of the picture, in picture points.
+TLetterInk CanvasLetters(TfrmZezavEzazer& Form, const TRect& Around)
+{
+    const TPoint At = CanvasScreenPoint(Form, {Around.Left, Around.Top});
+    auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Around.Width(), At.Y + Around.Height()});
+    TLetterInk I = RedInk(Around.Width(), Around.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
+    I.Box = TRect{I.Box.Left + Around.Left, I.Box.Top + Around.Top, I.Box.Right + Around.Left,
+                  I.Box.Bottom + Around.Top};
+    return I;
+}
+
+// The letters as drawn where Expected says, give or take Across pixels round
+// their box and a Share of their pixels.
+bool SameLetters(const TLetterInk& I, const TLetterInk& Expected, Integer Across, Integer Share)
+{
+    return std::abs(I.Box.Left - Expected.Box.Left) <= Across && std::abs(I.Box.Right - Expected.Box.Right) <= Across &&
+           std::abs(I.Box.Top - Expected.Box.Top) <= Across &&
+           std::abs(I.Box.Bottom - Expected.Box.Bottom) <= Across &&
+           std::abs(I.Count - Expected.Count) <= Expected.Count / Share;
+}
+
+testing::Message Where(const TLetterInk& I, const TLetterInk& Expected)
+{
+    return testing::Message() << "letters at " << I.Box.Left << "," << I.Box.Top << "-" << I.Box.Right << ","
+                              << I.Box.Bottom << " (" << I.Count << " pixels), drawn alone at " << Expected.Box.Left
+                              << "," << Expected.Box.Top << "-" << Expected.Box.Right << "," << Expected.Box.Bottom
+                              << " (" << Expected.Count << ")";
+}
+
+// Fewer pixels than the letters "Abg" 24 pixels high leave in any font.
+constexpr Integer LeastInk = 40;
+
+// Every font the text tool's list offers draws the letters of a text: each
+// chosen in the list with the keyboard, as a user steps through it, shows
+// the letters on the canvas as that font draws them and in the picture
+// saved; and each draws them in every look. (The list offered fonts the
+// drawing could make no family of, Type 1 fonts and the vertical "@" faces
+// among them: a text in one showed no letter at all, and saved none.)
+TEST_F(MainWindowPanels, EveryFontTheTextToolOffersDrawsTheLetters)
+{
+    Doc()->NewObjects().DefaultText = String();
+    TImgText* Text = DrawText({20, 40}, {280, 160});
+    ASSERT_NE(Text, nullptr);
+    ASSERT_EQ(Text->FontColor(), TColor(0x0000FF));  // red letters
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    guitest::TypeUnicode(u"Abg");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Abg"; }, 2000)) << UTF8Encode(Text->Text());
+    TsfSkinFontComboBox* Fonts = Panels().cbFontName;
+    const Integer Count = Fonts->Items()->Count();
+    ASSERT_GT(Count, 1);
+
+    // Every look of every font offered, drawn as the text is.
+    const String Texture = Dir / u"green.bmp";
+    {
+        TCustomBitmap32 Tile;
+        Tile.SetSize(4, 4);
+        Tile.Clear(0xFF00C000);
+        Tile.SaveToFile(Texture, false);
+    }
+    auto Textures = ScopeExit([] { ClearTextureTable(); });
+    for (Integer I = 0; I < Count; ++I)
+        for (TLetterLook Look : LetterLooks) {
+            const String Name = Fonts->Items()->Strings(I);
+            EXPECT_GT(InkInLook(*Text, Name, Look, Texture), LeastInk)
+                << "no letters in the font " << UTF8Encode(Name) << " " << LookName(Look);
+        }
+
+    // The list focused by a click and closed again, then stepped through
+    // from its first font with the keyboard.
+    Click(ScreenCentre(Fonts));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Fonts->IsPopupVisible(); })) << "the list did not open";
+    guitest::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Fonts->IsPopupVisible(); })) << "the list did not close";
+    for (Integer Presses = 0; Fonts->ItemIndex() != 0 && Presses < Count; ++Presses) {
+        const Integer Before = Fonts->ItemIndex();
+        guitest::PressKey(VK_PRIOR);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Fonts->ItemIndex() != Before; })) << "page up took no effect";
+    }
+    ASSERT_EQ(Fonts->ItemIndex(), 0);
+    // Inside the frame: the selected text's frame is drawn round it.
+    const TRect Around{24, 44, 276, 156};
+    for (Integer I = 0; I < Count; ++I) {
+        if (I > 0) guitest::PressKey(VK_DOWN);
+        const String Name = Fonts->Items()->Strings(I);
+        SCOPED_TRACE(UTF8Encode(Name));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->FontName() == Name; })) << "the text kept its font";
+        const TLetterInk Alone = LettersLike(*Text, Text->Text(), Text->SRect());
+        EXPECT_GT(Alone.Count, LeastInk) << "no letters in this font";
+        TLetterInk Shown;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 2, 10); }))
+            << "on the canvas: " << Where(Shown, Alone);
+        const TLetterInk Saved = SaveAsPngAndReadLetters(u"font" + IntToStr(I));
+        EXPECT_TRUE(SameLetters(Saved, Alone, 1, 20)) << "in the saved picture: " << Where(Saved, Alone);
+    }
+}
+
+// A text in a font the drawing cannot use, as a document made on another
+// computer brings it (one not installed here, or one installed in a kind
+// the drawing can make no family of), shows its letters in the text tool's
+// own face: on the canvas, in the picture saved and read back from its
+// document file. The user is told once of each such font; the text keeps
+// its font's name.
+TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUserIsToldOnce)
+{
+    TQuietPrompts Prompts;
+    Form->Documents().SetPrompts(&Prompts);
+    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
+    std::vector<String> Names{u"Lumatra Test Font Nowhere"};
+    // A family the system lists that the drawing cannot make, where this
+    // machine has one.
+    {
+        std::vector<String> Listed;
+        LOGFONTW LF{};
+        LF.lfCharSet = DEFAULT_CHARSET;
+        TClientDC DC(nullptr);
+        EnumFontFamiliesExW(
+            DC, &LF,
+            [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
+                reinterpret_cast<std::vector<String>*>(Data)->push_back(
+                    String(reinterpret_cast<const Char*>(F->lfFaceName)));
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&Listed), 0);
+        for (const String& Name : Listed)
+            if (!TextFontUsable(Name)) {
+                Names.push_back(Name);
+                break;
+            }
+    }
+    Doc()->NewObjects().DefaultText = String();
+    TImgText* Text = DrawText({20, 40}, {280, 160});
+    ASSERT_NE(Text, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    guitest::TypeUnicode(u"Abg");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Abg"; }, 2000)) << UTF8Encode(Text->Text());
+    const String Fallback = GetLangText(MainText::TextFontFace);
+    // Inside the frame: the selected text's frame is drawn round it.
+    const TRect Around{24, 44, 276, 156};
+    for (size_t K = 0; K < Names.size(); ++K) {
+        const String& Name = Names[K];
+        SCOPED_TRACE(UTF8Encode(Name));
+        Prompts.Messages.clear();
+        Doc()->SetPropertyStr(u"FontName", Name, true);
+        ASSERT_EQ(Text->FontName(), Name);
+        const TLetterInk Alone = LettersLike(*Text, Text->Text(), Text->SRect());
+        EXPECT_GT(Alone.Count, LeastInk) << "no letters";
+        Text->SetFontName(Fallback);
+        const TLetterInk InFallback = LettersLike(*Text, Text->Text(), Text->SRect());
+        Text->SetFontName(Name);
+        EXPECT_TRUE(SameLetters(Alone, InFallback, 0, 1000)) << "not the fallback's: " << Where(Alone, InFallback);
+        TLetterInk Shown;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 2, 10); }))
+            << "on the canvas: " << Where(Shown, Alone);
+        // Told once, by the window, not by each drawing.
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); })) << "the user was not told";
+        guitest::Pump();
+        ASSERT_EQ(Prompts.Messages.size(), 1u);
+        EXPECT_EQ(Prompts.Messages[0], TextPanel::FontReplacedText(Name, Fallback)) << UTF8Encode(Prompts.Messages[0]);
+
+        // Saved, closed and opened again: the letters, the font's name, and no word more.
+        Prompts.SaveName = Dir / (u"nowhere" + IntToStr(static_cast<Integer>(K)) + u".png");
+        SaveAndOpenAgain(*Form, Prompts);
+        bool HasAlpha;
+        Integer Depth;
+        auto Picture = LoadImageToBitmap32(Prompts.SaveName, HasAlpha, Depth);
+        ASSERT_TRUE(Picture && Picture->Width() == 300 && Picture->Height() == 200);
+        const TLetterInk Saved = RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
+        EXPECT_TRUE(SameLetters(Saved, Alone, 1, 20)) << "in the saved picture: " << Where(Saved, Alone);
+        ViewAtFullSize();
+        ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
+        Text = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+        ASSERT_NE(Text, nullptr);
+        EXPECT_EQ(Text->FontName(), Name);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 1, 20); }))
+            << "read back: " << Where(Shown, Alone);
+        guitest::Pump();
+        EXPECT_TRUE(Prompts.Messages.empty()) << "told again: " << UTF8Encode(Prompts.Messages.front());
+        Doc()->SelectShape(selAll, -1);
+        guitest::Pump();
+    }
 }
 
 // The rotation handle grabbed right after the last key, with no pause: the

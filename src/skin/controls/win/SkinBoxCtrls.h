@@ -9,6 +9,8 @@
 // Windows only.
 #pragma once
 
+#include <functional>
+
 #include "framework/controls/win/ComCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/SkinEditCore.h"
@@ -1168,6 +1170,11 @@ public:
     void SetFontName(const String& Value);
     // The enumeration's type bits of item Index (+ sfNotSymbolFlag).
     Integer FontType(Integer Index) const;
+    // Which of the enumerated families the list offers, besides the options'
+    // test: a window that draws in the chosen family lists only those it can
+    // draw in. Unset: every family. Setting it rebuilds the list.
+    using TFamilyFilter = std::function<bool(const String& Family)>;
+    void SetFamilyFilter(TFamilyFilter Value);
     void PopulateList();
 
 protected:
@@ -1179,6 +1186,7 @@ private:
     void FireChange();
     TsfFontDevice FDevice = fdScreen;
     TsfFontListOptions FOptions = 0;
+    TFamilyFilter FFamilyFilter;
     bool FUpdate = false;
     bool FUseFonts = false;
 };

@@ -2440,6 +2440,9 @@ void TsfSkinFontComboBox::PopulateList()
         } catch (const Exception&) {
         }
     }
+    if (FFamilyFilter)
+        for (Integer I = Found.Count() - 1; I >= 0; --I)
+            if (!FFamilyFilter(Found.Strings(I))) Found.Delete(I);
     Items()->BeginUpdate();
     Items()->Clear();
     Items()->Assign(&Found);
@@ -2499,6 +2502,12 @@ void TsfSkinFontComboBox::SetOptions(TsfFontListOptions Value)
 {
     if (FOptions == Value) return;
     FOptions = Value;
+    RebuildList();
+}
+
+void TsfSkinFontComboBox::SetFamilyFilter(TFamilyFilter Value)
+{
+    FFamilyFilter = std::move(Value);
     RebuildList();
 }
 

@@ -1025,6 +1025,19 @@ TEST_F(SkinComboTest, FontCombosListFamiliesAndSizes)
         EXPECT_EQ(G->Items()->Strings(I), F->Items()->Strings(I));
         EXPECT_EQ(G->FontType(I), F->FontType(I));
     }
+    // A family filter: only the families it passes, the chosen one kept,
+    // also when the system's fonts change; without it, every family again.
+    F->SetFontName(u"Arial");
+    ASSERT_NE(F->Items()->IndexOf(u"Courier New"), -1);
+    F->SetFamilyFilter([](const String& Name) { return Name != u"Courier New"; });
+    EXPECT_EQ(F->Items()->IndexOf(u"Courier New"), -1);
+    EXPECT_EQ(F->Items()->Count(), ScreenCount - 1);
+    EXPECT_EQ(F->FontName(), u"Arial");
+    SendMessageW(F->Handle(), WM_FONTCHANGE, 0, 0);
+    EXPECT_EQ(F->Items()->IndexOf(u"Courier New"), -1);
+    EXPECT_EQ(F->FontName(), u"Arial");
+    F->SetFamilyFilter(nullptr);
+    EXPECT_EQ(F->Items()->Count(), ScreenCount);
     // Only TrueType families with that option.
     F->SetTrueTypeOnly(true);
     EXPECT_EQ(F->Options(), foTrueTypeOnly);

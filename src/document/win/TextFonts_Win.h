@@ -1,0 +1,35 @@
+// TextFonts_Win: the font family a text's letters are drawn in. The
+// platform's drawing makes families of some installed fonts only: not of
+// Type 1 fonts, nor of the vertical "@" faces the system lists beside their
+// fonts (Wine's of a few other families neither). A text whose font it
+// cannot make, or whose font is not installed at all (a document from
+// another computer), is drawn in a fallback family instead of losing its
+// letters, and each such font is noted once a run, so that the user can be
+// told.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "gdiplus/win/GdiPlus.h"
+
+// Whether the drawing can make a family of the font Name: the fonts the
+// text tool offers.
+bool TextFontUsable(const String& Name);
+
+// The family a text in the font Name is drawn in: Name's, else the fallback
+// (the text tool's own face of the interface language, else the platform's
+// generic sans-serif, serif or monospace family), noted for TakeReplacedFonts.
+// Null only when the drawing can make no family at all.
+TGPPtr<IGPFontFamily> TextFontFamily(const String& Name);
+
+// A font replaced by the fallback, and the family drawn in instead.
+struct TReplacedFont {
+    String Name, DrawnIn;
+};
+// The fonts replaced since the last call, each (its letter case aside) once
+// a run; a text with no font name at all is drawn in the fallback unnoted.
+std::vector<TReplacedFont> TakeReplacedFonts();
+// Called, on the thread that draws, each time TakeReplacedFonts gets a font
+// to give, and at once when it has one waiting; none by default.
+void SetReplacedFontSignal(std::function<void()> Signal);
