@@ -65,6 +65,13 @@ constexpr Integer PictureSizeCol = 44;
 
 const String SelectionOpen = u"<Selection>", SelectionClose = u"</Selection>";
 
+// The check of the picture record: the CRC-32 of its two cells' texts.
+uint32_t RecordCheck(const String& Bytes, const String& Crc)
+{
+    const UTF8String Text = UTF8Encode(Bytes + u"/" + Crc);
+    return libdeflate_crc32(0, Text.data(), Text.size());
+}
+
 // The JPEG quality step of the file information (1 to 10, the encoder's
 // quality in tenths). The cell is empty for every picture opened without a
 // document file: that, or zero, means the default step, not quality 1.
@@ -728,6 +735,9 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function
         const bool Recorded = Image.Size >= 0;
         SetText(Info, FileCell::PictureBytes, Recorded ? IntToStr(Image.Size) : String());
         SetText(Info, FileCell::PictureCrc, Recorded ? UIntToStr(Image.Crc) : String());
+        SetText(Info, FileCell::PictureRecordCheck,
+                Recorded ? UIntToStr(RecordCheck(TextOf(Info, FileCell::PictureBytes), TextOf(Info, FileCell::PictureCrc)))
+                         : String());
         SetText(Info, FileCell::OldTableCrc, String());
         const String Enciphered = PwdEncryptStrRandom(FDoc.FileDT()->ToString(true), String());
         if (Enciphered.empty()) Damaged(MainText::DocumentFileNotEnciphered);
@@ -981,6 +991,14 @@ namespace {
 bool SavedWithAnotherPicture(const TRow& Info, Integer Version, const String& ImageFile)
 {
     if (Version < RecordVersion) return false;
+    // The enciphered file information has no check of its own, and a changed
+    // character of the record would read as another picture: the record
+    // carries its own, and a record that fails it is damage, not a picture
+    // replaced.
+    const String Bytes = TextOf(Info, FileCell::PictureBytes), Recorded = TextOf(Info, FileCell::PictureCrc);
+    if (Bytes.empty() && Recorded.empty() && TextOf(Info, FileCell::PictureRecordCheck).empty()) return false;
+    if (TextOf(Info, FileCell::PictureRecordCheck) != UIntToStr(RecordCheck(Bytes, Recorded)))
+        Damaged(MainText::DocumentRecordDamaged);
     Int64 Size = 0, Crc = 0;
     if (!TryStrToInt64(Trim(TextOf(Info, FileCell::PictureBytes)), Size) ||
         !TryStrToInt64(Trim(TextOf(Info, FileCell::PictureCrc)), Crc))

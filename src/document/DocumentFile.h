@@ -53,7 +53,7 @@ void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels);
 // it is cleared.
 namespace FileCell {
 constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12,
-                  PictureBytes = 13, PictureCrc = 14, OldTableCrc = 15;
+                  PictureBytes = 13, PictureCrc = 14, OldTableCrc = 15, PictureRecordCheck = 16;
 }
 
 // What identifies the content of an image file, whichever file holds it: its

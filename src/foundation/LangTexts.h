@@ -438,6 +438,7 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(DocumentCutShort, 580) \
     X(PictureNotItsDocument, 581) \
     X(PictureNotItsDocumentLeft, 582) \
+    X(DocumentRecordDamaged, 583) \
     X(PictureObjectsFull, 590) \
     X(ClipboardPictureTooLarge, 591) \
     X(FontDrawnInstead, 600)

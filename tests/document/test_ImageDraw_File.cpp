@@ -331,7 +331,11 @@ TEST_F(DocumentFile, TheFileLiesWhereTheLayoutSays)
     const RawByteString ImageBytes = FileBytes(Image);
     EXPECT_EQ(Info.GetItem(0)->GetItem(13)->Text(), IntToStr(static_cast<Int64>(ImageBytes.size())));
     EXPECT_EQ(Info.GetItem(0)->GetItem(14)->Text(), UIntToStr(libdeflate_crc32(0, ImageBytes.data(), ImageBytes.size())));
-    for (Integer i : {1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 17, 18, 19})
+    // The record's own check: the CRC-32 of its two texts.
+    const UTF8String Record =
+        UTF8Encode(Info.GetItem(0)->GetItem(13)->Text() + u"/" + Info.GetItem(0)->GetItem(14)->Text());
+    EXPECT_EQ(Info.GetItem(0)->GetItem(16)->Text(), UIntToStr(libdeflate_crc32(0, Record.data(), Record.size())));
+    for (Integer i : {1, 2, 3, 4, 5, 6, 7, 8, 15, 17, 18, 19})
         EXPECT_EQ(Info.GetItem(0)->GetItem(i)->Text(), String());
     TDataTable Table;
     Table.Init(UTF8ToString(F.substr(N - 12 - L1 - L2, L2)));
@@ -656,7 +660,7 @@ TEST_F(DocumentFile, ADocumentFileOpensOnlyWithThePictureItWasSavedWith)
         {"replaced, the document file recording no picture",
          Retrailed(
              [](TTrailer& T) {
-                 for (Integer Cell : {13, 14}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
+                 for (Integer Cell : {13, 14, 16}) T.Info.GetItem(0)->GetItem(Cell)->SetText(String());
              },
              81),
          false},
@@ -1036,6 +1040,17 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
          })},
         {"raster block damaged", Flip(OriSize + 20)},
     };
+    // The picture record changed, its check not: damage, not another picture
+    // (the enciphered text has no check of its own, so a changed character
+    // reads as other digits).
+    for (const auto& [Name, Cell] : {std::pair{"picture record's size changed", 13}, {"picture record's CRC changed", 14},
+                                      {"picture record's check changed", 16}}) {
+        TTrailer T;
+        ReadTrailer(Good, T);
+        TCell& C = *T.Info.GetItem(0)->GetItem(Cell);
+        C.SetText(C.Text() + u"1");
+        Cases.push_back({Name, TrailerBytes(T)});
+    }
     // A raster whose header claims more pixels than a document takes.
     {
         TStoredDocument F;
@@ -1082,6 +1097,8 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
                 EXPECT_EQ(Opened->SelectionDT()->ItemCount(), 0);
                 EXPECT_EQ(Opened->DT()->PropCount(), 50);
                 EXPECT_NE(Said.find(u"d.png.vuxa"), String::npos);
+                // Damage is never taken for a picture replaced: the document file stays where it is.
+                EXPECT_FALSE(FileExists(Image + u".vuxa.old"));
                 const String Opening = GetLangText(MainText::DocumentNotRead);
                 EXPECT_EQ(Said.rfind(Format(Opening.substr(0, Opening.find(u"%s") + 2), {Image + u".vuxa"}), 0), 0u)
                     << UTF8Encode(Said);
