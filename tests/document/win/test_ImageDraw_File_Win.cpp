@@ -191,14 +191,15 @@ String StoredFileInfo(const String& Sidecar, Integer Cell)
 // Document files that an earlier build of this program (656647b0, from
 // before the picture record) saved again. This program saved m.png (24 x 16,
 // one rectangle) with its document file, at db31bdad (a record beside the
-// object table's CRC-32, version 18) and at 5e9bd1fb (version 19: that
-// folder keeps this pair too). The earlier build opened each and saved it
+// object table's CRC-32, version 18) and at 5e9bd1fb (version 19, before
+// the record had its own check). The earlier build opened each and saved it
 // through its own save path (File().SaveAs with the options' cells set as
 // its dialogs set them) as a JPEG at quality 90 and 50, a PNG, a BMP of 24
 // and of 8 bits and a GIF: it carried the record's cells over unread, with
 // the same object table, beside a picture of its own. Each opens with its
-// object, nothing set aside and no word. This program's own pair opens so
-// too; with its picture replaced by another program's, it goes aside.
+// object, nothing set aside and no word. Saved by this program again, the
+// pair opens so too; with its picture replaced by another program's, it goes
+// aside.
 TEST_F(DocumentFileOnView, DocumentFilesAnEarlierBuildSavedAgainOpenWithTheirObjects)
 {
     LoadEnglishTexts();
@@ -237,7 +238,12 @@ TEST_F(DocumentFileOnView, DocumentFilesAnEarlierBuildSavedAgainOpenWithTheirObj
             DeleteFile(Image + u".vuxa.old");
             Remove(Image);
         }
-    const String Own = Copy("5e9bd1fb", "m.png");
+    const String Own = Copy("db31bdad", "png.png");
+    {
+        std::unique_ptr<TImageDraw> D = Open(Own);
+        ASSERT_TRUE(D->File().Save());
+    }
+    EXPECT_EQ(StoredFileInfo(Own + u".vuxa", 0), u"19");
     OpensWithItsObject(Own);
     SaveBitmap32ToFile(Pattern(30, 20).get(), Own, ifPng, 0);
     std::unique_ptr<TImageDraw> Replaced = Open(Own);
