@@ -1421,11 +1421,28 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
                 << "Tab left the keys on " << Name(Was);
             return GetFocus();
         };
+        // Waits until the main window takes the keys with the focus where
+        // Focused says. Without a window manager a late focus event of the
+        // dialog just closed can leave no window in front for good: when no
+        // window of the program is in front after 3 s the test asks for the
+        // activation once, as a user's click would; where the focus is then
+        // stays the program's doing.
+        auto KeysOn = [&](const std::function<bool()>& Focused) {
+            const auto There = [&] { return TakesKeys(Form->Handle()) && Focused(); };
+            if (guitest::PumpUntil(There, 3000)) return true;
+            DWORD Process = 0;
+            GetWindowThreadProcessId(GetForegroundWindow(), &Process);
+            if (Process != GetCurrentProcessId()) SetForegroundWindow(Form->Handle());
+            return guitest::PumpUntil(There, 10000);
+        };
         // The window itself holds the keys, no control of it: Tab starts at
         // the first stop. (The canvas keeps every key it gets, Tab too.)
         auto FocusWindow = [&] {
             ::SetFocus(Form->Handle());
-            if (guitest::PumpUntil([&] { return TakesKeys(Form->Handle()) && GetFocus() == Form->Handle(); }, 10000))
+            if (KeysOn([&] {
+                    if (GetFocus() != Form->Handle()) ::SetFocus(Form->Handle());
+                    return GetFocus() == Form->Handle();
+                }))
                 return true;
             ADD_FAILURE() << "the window did not take the keys, " << Holder();
             return false;
@@ -1565,12 +1582,10 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
                 EXPECT_TRUE(guitest::PressKey(Key)) << "the key did not arrive";
                 C.Done();
                 if (C.KeysBack)
-                    EXPECT_TRUE(guitest::PumpUntil(
-                        [&] { return TakesKeys(Form->Handle()) && GetFocus() == C.Button->Handle(); }, 10000))
+                    EXPECT_TRUE(KeysOn([&] { return GetFocus() == C.Button->Handle(); }))
                         << "the keys did not come back to it, " << Holder();
                 else
-                    EXPECT_TRUE(guitest::PumpUntil([&] { return TakesKeys(Form->Handle()); }, 10000))
-                        << "the window lost the keys, " << Holder();
+                    EXPECT_TRUE(KeysOn([] { return true; })) << "the window lost the keys, " << Holder();
             }
         }
         Form->PropertyPanels().OnDialogShown = nullptr;
