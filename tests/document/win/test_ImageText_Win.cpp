@@ -13,6 +13,7 @@
 #include "../DocumentTestView.h"
 #include "../GoldenPicture.h"
 #include "../../foundation/win/ChildProcess.h"
+#include "UnusableFont.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "document/ImageText.h"
 #include "document/win/ImageDraw_Win.h"
@@ -302,25 +303,9 @@ TEST_F(TextWin, AFontTheDrawingCannotUseDrawsInTheFallbackAndIsNotedOnce)
     SetReplacedFontSignal([&] { ++Signals; });
     auto Quiet = ScopeExit([] { SetReplacedFontSignal(nullptr); });
     std::vector<String> Names{u"No Such Font Family Either"};
-    {
-        std::vector<String> Listed;
-        LOGFONTW LF{};
-        LF.lfCharSet = DEFAULT_CHARSET;
-        TClientDC DC(nullptr);
-        EnumFontFamiliesExW(
-            DC, &LF,
-            [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
-                reinterpret_cast<std::vector<String>*>(Data)->push_back(
-                    String(reinterpret_cast<const Char*>(F->lfFaceName)));
-                return 1;
-            },
-            reinterpret_cast<LPARAM>(&Listed), 0);
-        for (const String& Name : Listed)
-            if (!TextFontUsable(Name)) {
-                Names.push_back(Name);
-                break;
-            }
-    }
+    // A family the system lists that the drawing cannot make, where this
+    // machine has one.
+    if (const String Unusable = ListedFontTheDrawingCannotUse(); !Unusable.empty()) Names.push_back(Unusable);
     enum TLook { Plain, Outlined, Hollow, Gradient, Texture, Vertical };
     const char* LookNames[] = {"plain", "outlined", "hollow", "gradient", "texture", "vertical"};
     const TGreenTexture GreenTile("lm_fallback_");

@@ -7,9 +7,12 @@
 // takes its place on the bar; the width pages reach every width.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MainWindowFixture.h"
 
 #include "../../dialogs/win/DialogTest.h"
+#include "../../document/win/UnusableFont.h"
 #include "../../framework/controls/win/ModalDriver.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
@@ -235,25 +238,34 @@ TLetterInk RedInk(Integer Width, Integer Height, TPixel Pixel)
 // The red letters of a text drawn as Text is (its font, colour and placing)
 // with String for its text in Frame on a white picture of 300 x 400 pixels,
 // unturned.
-TLetterInk LettersLike(const TImgText& Text, const String& S, const TRect& Frame)
+// Draws a text of Text's columns onto Picture, its letters alone (no frame's
+// line or fill), once Change made it what the caller compares.
+void DrawTextCopy(const TImgText& Text, TBitmap32& Picture, const std::function<void(TImgText&)>& Change)
 {
-    TBitmap32 Picture;
-    Picture.SetSize(300, 400);
-    Picture.Clear(0xFFFFFFFF);
     TGdiDocumentBackend Backend;
     TImgText Same(nullptr, 1, &Picture);
     Same.SetBackend(&Backend);
     TRow Columns;
     Text.WriteTextColumns(Columns);
     Same.ReadTextColumns(Columns);
-    Same.SetText(S);
-    Same.SetOpacity(Text.Opacity());
     Same.SetIsOutline(false);
     Same.SetIsFill(false);
     Same.SetCreating(false);
-    Same.SetSRect(Frame);
+    Change(Same);
     Same.CalcCenterPoint();
     Same.Draw(nullptr);
+}
+
+TLetterInk LettersLike(const TImgText& Text, const String& S, const TRect& Frame)
+{
+    TBitmap32 Picture;
+    Picture.SetSize(300, 400);
+    Picture.Clear(0xFFFFFFFF);
+    DrawTextCopy(Text, Picture, [&](TImgText& Same) {
+        Same.SetText(S);
+        Same.SetOpacity(Text.Opacity());
+        Same.SetSRect(Frame);
+    });
     return RedInk(Picture.Width(), Picture.Height(), [&](Integer x, Integer y) { return Picture.Pixel(x, y) & 0xFFFFFF; });
 }
 
@@ -403,32 +415,23 @@ Integer InkInLook(const TImgText& Text, const String& FontName, TLetterLook Look
     TBitmap32 Picture;
     Picture.SetSize(300, 200);
     Picture.Clear(0xFFFFFFFF);
-    TGdiDocumentBackend Backend;
-    TImgText Same(nullptr, 1, &Picture);
-    Same.SetBackend(&Backend);
-    TRow Columns;
-    Text.WriteTextColumns(Columns);
-    Same.ReadTextColumns(Columns);
-    Same.SetText(Text.Text());
-    Same.SetFontName(FontName);
-    Same.SetOpacity(255);
-    Same.SetIsOutline(false);
-    Same.SetIsFill(false);
-    Same.SetCreating(false);
-    Same.SetSRect(Text.SRect());
-    Same.CalcCenterPoint();
-    Same.SetFontStroke(Look == TLetterLook::Outlined);
-    Same.SetFontStrokeEmpty(Look == TLetterLook::Hollow);
-    Same.SetFontStrokeWidth(1);
-    Same.SetTextGradientMode(Look == TLetterLook::Gradient || Look == TLetterLook::Texture ? 0 : -1);
-    Same.SetTextGradientColor(u"255/16711680");
-    Same.SetTextGradientOpacity(u"100/100");
-    Same.SetTextGradientPosition(u"0/1");
-    Same.SetTextGradientFillMode(Look == TLetterLook::Texture ? 5 : 0);
-    Same.SetTextGradientTextureFileName(Texture);
-    Same.SetDirectionVertical(Look == TLetterLook::Vertical);
-    Same.SetChanged2(true);
-    Same.Draw(nullptr);
+    DrawTextCopy(Text, Picture, [&](TImgText& Same) {
+        Same.SetText(Text.Text());
+        Same.SetFontName(FontName);
+        Same.SetOpacity(255);
+        Same.SetSRect(Text.SRect());
+        Same.SetFontStroke(Look == TLetterLook::Outlined);
+        Same.SetFontStrokeEmpty(Look == TLetterLook::Hollow);
+        Same.SetFontStrokeWidth(1);
+        Same.SetTextGradientMode(Look == TLetterLook::Gradient || Look == TLetterLook::Texture ? 0 : -1);
+        Same.SetTextGradientColor(u"255/16711680");
+        Same.SetTextGradientOpacity(u"100/100");
+        Same.SetTextGradientPosition(u"0/1");
+        Same.SetTextGradientFillMode(Look == TLetterLook::Texture ? 5 : 0);
+        Same.SetTextGradientTextureFileName(Texture);
+        Same.SetDirectionVertical(Look == TLetterLook::Vertical);
+        Same.SetChanged2(true);
+    });
     Integer Count = 0;
     for (Integer y = 0; y < Picture.Height(); ++y)
         for (Integer x = 0; x < Picture.Width(); ++x) Count += (Picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
@@ -545,25 +548,7 @@ TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUse
     std::vector<String> Names{u"Lumatra Test Font Nowhere"};
     // A family the system lists that the drawing cannot make, where this
     // machine has one.
-    {
-        std::vector<String> Listed;
-        LOGFONTW LF{};
-        LF.lfCharSet = DEFAULT_CHARSET;
-        TClientDC DC(nullptr);
-        EnumFontFamiliesExW(
-            DC, &LF,
-            [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
-                reinterpret_cast<std::vector<String>*>(Data)->push_back(
-                    String(reinterpret_cast<const Char*>(F->lfFaceName)));
-                return 1;
-            },
-            reinterpret_cast<LPARAM>(&Listed), 0);
-        for (const String& Name : Listed)
-            if (!TextFontUsable(Name)) {
-                Names.push_back(Name);
-                break;
-            }
-    }
+    if (const String Unusable = ListedFontTheDrawingCannotUse(); !Unusable.empty()) Names.push_back(Unusable);
     Doc()->NewObjects().DefaultText = String();
     TImgText* Text = DrawText({20, 40}, {280, 160});
     ASSERT_NE(Text, nullptr);
