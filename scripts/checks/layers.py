@@ -4,7 +4,10 @@ to another must follow an allowed edge, and Windows-only code stays in win/
 folders. A project header is a project header however the include is
 written: one in angle brackets that names a file under src/
 (<document/ImageDraw.h>, found through the same include folder) is checked
-like the quoted one.
+like the quoted one, and an include is an include however it is spelt
+(#include"x.h", #  include <x.h>, a comment before or after the name, a
+line continued): the preprocessor reads each alike. An include whose header
+a macro names is refused: the check cannot follow it.
 
   layers.py [repository root]
 
@@ -13,6 +16,8 @@ host.check_layers."""
 import os
 import re
 import sys
+
+from sources import INCLUDES, directives, header_named, read_source, repository_root, source_files
 
 # Components, lowest first. A component may include itself and what its row
 # lists (and, transitively, nothing else: list every edge it uses).
@@ -91,68 +96,60 @@ def in_win(rel):
     return '/win/' in '/' + rel
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                           os.path.join(os.path.dirname(__file__), '..', '..'))
+    root = repository_root()
     src = os.path.join(root, 'src')
     bad = table_problems(ALLOWED)
-    inc = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]')
-    cond = re.compile(r'^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)')
-    read = 0
-    for dp, _, fn in os.walk(src):
-        for f in sorted(fn):
-            if not f.endswith(('.h', '.cpp', '.inc')):
+    read = []
+    for rel, path in source_files(root, read):
+        comp = component(rel)
+        if comp is None:
+            bad.append(f'{rel}: not in a known component (add it to {__file__})')
+            continue
+        stack = []  # True for each open #if that only holds on Windows
+        for no, name, rest in directives(read_source(path)):
+            if name in ('if', 'ifdef', 'ifndef'):
+                stack.append(name != 'ifndef' and '_WIN32' in rest and '!' not in rest)
                 continue
-            read += 1
-            path = os.path.join(dp, f)
-            rel = os.path.relpath(path, src).replace(os.sep, '/')
-            comp = component(rel)
-            if comp is None:
-                bad.append(f'{rel}: not in a known component (add it to {__file__})')
+            if name in ('else', 'elif') and stack:
+                stack[-1] = False
                 continue
-            stack = []  # True for each open #if that only holds on Windows
-            with open(path, encoding='utf-8', errors='replace') as fh:
-                for no, line in enumerate(fh, 1):
-                    c = cond.match(line)
-                    if c:
-                        kw, rest = c.group(1), c.group(2)
-                        if kw in ('if', 'ifdef', 'ifndef'):
-                            stack.append(kw != 'ifndef' and '_WIN32' in rest and '!' not in rest)
-                        elif kw in ('else', 'elif') and stack:
-                            stack[-1] = False
-                        elif kw == 'endif' and stack:
-                            stack.pop()
-                        continue
-                    m = inc.match(line)
-                    if not m:
-                        continue
-                    kind, target = m.groups()
-                    guarded = any(stack)
-                    where = f'{rel}:{no}: #include {kind}{target}{">" if kind == "<" else kind}'
-                    if kind == '<' and not os.path.isfile(os.path.join(src, target)):
-                        if WINDOWS_HEADERS.match(os.path.basename(target)) and not in_win(rel) \
-                                and not guarded and comp != 'app':
-                            bad.append(where + ' (a Windows header outside a win/ folder)')
-                        continue
-                    if '/' not in target:
-                        continue  # a header beside the file (the tools' own)
-                    tcomp = component(target)
-                    if tcomp is None:
-                        continue  # not a path under src/
-                    if in_win(target) and not in_win(rel) and not guarded and comp != 'app':
-                        bad.append(where + ' (a portable unit includes a Windows-only unit)')
-                    if comp in TOOLS:
-                        if in_win(target):
-                            bad.append(where + ' (a build tool includes a Windows-only unit)')
-                        comp_check = TOOLS[comp]
-                    else:
-                        comp_check = comp
-                    if tcomp != comp_check and tcomp not in ALLOWED[comp_check] and tcomp not in TOOLS:
-                        bad.append(where + f' ({comp_check} may not include {tcomp})')
+            if name == 'endif' and stack:
+                stack.pop()
+                continue
+            if name not in INCLUDES:
+                continue
+            kind, target = header_named(rest)
+            if target is None:
+                bad.append(f'{rel}:{no}: #{name}{rest.rstrip()} (the header is named through a macro, '
+                           'which this check cannot follow)')
+                continue
+            guarded = any(stack)
+            where = f'{rel}:{no}: #include {kind}{target}{">" if kind == "<" else kind}'
+            if kind == '<' and not os.path.isfile(os.path.join(src, target)):
+                if WINDOWS_HEADERS.match(os.path.basename(target)) and not in_win(rel) \
+                        and not guarded and comp != 'app':
+                    bad.append(where + ' (a Windows header outside a win/ folder)')
+                continue
+            if '/' not in target:
+                continue  # a header beside the file (the tools' own)
+            tcomp = component(target)
+            if tcomp is None:
+                continue  # not a path under src/
+            if in_win(target) and not in_win(rel) and not guarded and comp != 'app':
+                bad.append(where + ' (a portable unit includes a Windows-only unit)')
+            if comp in TOOLS:
+                if in_win(target):
+                    bad.append(where + ' (a build tool includes a Windows-only unit)')
+                comp_check = TOOLS[comp]
+            else:
+                comp_check = comp
+            if tcomp != comp_check and tcomp not in ALLOWED[comp_check] and tcomp not in TOOLS:
+                bad.append(where + f' ({comp_check} may not include {tcomp})')
     if not read:
         bad.append(f'no source under {src}: nothing read')
     for b in bad:
         print(b)
-    print(f'layers: {read} file(s) read, {len(bad)} problem(s)')
+    print(f'layers: {len(read)} file(s) read, {len(bad)} problem(s)')
     return 1 if bad else 0
 
 if __name__ == '__main__':

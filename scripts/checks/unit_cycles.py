@@ -21,7 +21,10 @@ the file ("SysUtils.h") or relative to it ("../SysUtils.h") would hide its
 edge, so the check refuses it. An include in angle brackets that names a
 file under src/ (<framework/runtime/SysUtils.h>, which the compiler finds
 through the same include folder) is an edge like the quoted one; any other
-in angle brackets is a system header.
+in angle brackets is a system header. An include is an include however it
+is spelt (#include"x.h", #  include <x.h>, comments around its name, a line
+continued); one whose header a macro names is refused, since its edge
+cannot be seen.
 
   unit_cycles.py [repository root] [folder ...]
 
@@ -30,10 +33,9 @@ include of a folder not given is left out. Exits non-zero and lists each
 loop's units and each include not written from src/. Run by ctest as
 host.check_unit_cycles."""
 import os
-import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+from sources import includes, read_source
 
 
 def all_folders(src):
@@ -119,28 +121,27 @@ def units_of(src, folders):
     uses = {unit: set() for unit in files.values()}
     refused = []
     for (folder, name), unit in files.items():
-        with open(os.path.join(src, folder, name), encoding='utf-8', errors='replace') as f:
-            for no, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                target = m.group(1) or m.group(2)
-                written = f'"{target}"' if m.group(1) else f'<{target}>'
-                if m.group(2) and not os.path.isfile(os.path.join(src, target)):
-                    continue  # a system header
-                wrong = written_from_src(src, folder, target)
-                if wrong:
-                    beside = os.path.normpath(os.path.join(src, folder, target))
-                    hint = ''
-                    if os.path.isfile(beside):
-                        hint = f' (write "{os.path.relpath(beside, src).replace(os.sep, "/")}")'
-                    refused.append(f'src/{folder}/{name}:{no}: #include {written} {wrong}: '
-                                   f'include paths start at src/{hint}')
-                    continue
-                used = files.get(tuple(target.rsplit('/', 1)))
-                # What is included is a header or a fragment, never a source.
-                if used is not None and used != unit and not target.endswith('.cpp'):
-                    uses[unit].add(used)
+        for no, kind, target in includes(read_source(os.path.join(src, folder, name))):
+            if target is None:
+                refused.append(f'src/{folder}/{name}:{no}: #include names its header through a macro, '
+                               'which this check cannot follow')
+                continue
+            written = f'"{target}"' if kind == '"' else f'<{target}>'
+            if kind == '<' and not os.path.isfile(os.path.join(src, target)):
+                continue  # a system header
+            wrong = written_from_src(src, folder, target)
+            if wrong:
+                beside = os.path.normpath(os.path.join(src, folder, target))
+                hint = ''
+                if os.path.isfile(beside):
+                    hint = f' (write "{os.path.relpath(beside, src).replace(os.sep, "/")}")'
+                refused.append(f'src/{folder}/{name}:{no}: #include {written} {wrong}: '
+                               f'include paths start at src/{hint}')
+                continue
+            used = files.get(tuple(target.rsplit('/', 1)))
+            # What is included is a header or a fragment, never a source.
+            if used is not None and used != unit and not target.endswith('.cpp'):
+                uses[unit].add(used)
     return uses, refused
 
 

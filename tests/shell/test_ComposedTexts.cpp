@@ -4,7 +4,9 @@
 // brackets, “…” around a name and no blank beside them; in English as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "ChineseText.h"
 #include "EnglishTexts.h"
@@ -149,9 +151,29 @@ TEST(ComposedTexts, EachMessageIsPunctuatedAsItsLanguage)
     }
 }
 
-// Every message that names a file or a folder names it one way, in both
-// languages: quoted as the language quotes (QuotedName), never bare; the
-// rows of the table that take a name in their text quote it alike.
+namespace {
+
+size_t Count(const String& Text, const String& Piece)
+{
+    size_t N = 0;
+    for (size_t At = Text.find(Piece); At != String::npos; At = Text.find(Piece, At + 1)) ++N;
+    return N;
+}
+
+// Each of Names that Text holds stands quoted as the language quotes
+// (QuotedName), never bare; the first is there.
+void ExpectNamesQuoted(const String& Text, std::initializer_list<String> Names)
+{
+    EXPECT_GE(Count(Text, QuotedName(*Names.begin())), 1u) << UTF8Encode(Text);
+    for (const String& N : Names)
+        EXPECT_EQ(Count(Text, N), Count(Text, QuotedName(N))) << "a name stands bare: " << UTF8Encode(Text);
+}
+
+}  // namespace
+
+// Every composer that takes a file's or a folder's name names it one way, in
+// both languages: quoted, never bare. The rows of the table that take a name
+// themselves are checked below, each of them.
 TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
 {
     LoadEnglishTexts();
@@ -173,8 +195,6 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
          }},
         {"the save question", [&] { return SaveChangesQuestion(Name); }},
         {"the question before a document is deleted", [&] { return DeleteDocumentQuestion(Name); }},
-        {"a document file not read", [&] { return Format(GetLangText(MainText::DocumentNotRead), {Name, Cause()}); }},
-        {"a document file set aside", [&] { return Format(GetLangText(MainText::PictureNotItsDocument), {Name, Other}); }},
         {"an image the gallery could not add",
          [&] { return Gallery::AddFailureMessage(PictureRefusalText(Name, GetLangText(GalleryText::FileDamaged))); }},
         {"an image the gallery could not store",
@@ -192,21 +212,136 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
              return BatchProcess::SummaryText(R);
          }},
     };
-    auto Count = [](const String& Text, const String& Piece) {
-        size_t N = 0;
-        for (size_t At = Text.find(Piece); At != String::npos; At = Text.find(Piece, At + 1)) ++N;
-        return N;
-    };
     for (const Integer Column : {0, 2}) {
         LangColumn = Column;
         for (const auto& M : Messages) {
             SCOPED_TRACE(std::string(M.What) + (Column == 0 ? " (Chinese)" : " (English)"));
-            const String Text = M.Compose();
-            EXPECT_GE(Count(Text, QuotedName(Name)), 1u) << UTF8Encode(Text);
-            for (const String& N : {Name, Other})
-                EXPECT_EQ(Count(Text, N), Count(Text, QuotedName(N))) << "a name stands bare: " << UTF8Encode(Text);
+            ExpectNamesQuoted(M.Compose(), {Name, Other});
         }
     }
+}
+
+// What a %s of a row of the table takes where it is not a name (of a file, a
+// folder, a skin or a printer). Every other %s of the table takes a name, so
+// that a row added with one is held to quoting it as soon as it is there.
+namespace {
+
+enum class TSlot { Name, Number, Cause, Drive, Font };
+
+struct TRowSlots {
+    Integer Group, Row;
+    std::vector<TSlot> Slots;  // each %s of the row in turn
+};
+
+template <class TText>
+TRowSlots RowSlots(TText Text, std::vector<TSlot> Slots)
+{
+    return {TLangGroupOf<TText>::Group, LangRow(Text), std::move(Slots)};
+}
+
+// The kinds of a text's placeholders in turn, as Format reads them: 's' a
+// text, 'd' a number; another letter, or '?' for a placeholder that picks its
+// argument by number or takes its width from one. A '%' before no letter is
+// no placeholder.
+std::string Placeholders(const String& Text)
+{
+    std::string Kinds;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] != u'%') continue;
+        if (I + 1 < Text.size() && Text[I + 1] == u'%') {
+            ++I;
+            continue;
+        }
+        size_t J = I + 1;
+        bool Plain = true;
+        for (; J < Text.size() && String(u"0123456789-.:*").find(Text[J]) != String::npos; ++J)
+            Plain = Plain && Text[J] != u':' && Text[J] != u'*';
+        if (J < Text.size() && ((Text[J] >= u'a' && Text[J] <= u'z') || (Text[J] >= u'A' && Text[J] <= u'Z')))
+            Kinds += Plain ? static_cast<char>(Text[J] | 0x20) : '?';
+        I = J;
+    }
+    return Kinds;
+}
+
+}  // namespace
+
+// Every row of the language table whose placeholder takes a name quotes it,
+// in both languages: the rows are found in the table itself, so a row that
+// loses its quotes, or a new row that never had them, fails here.
+TEST(ComposedTexts, EveryRowThatTakesANameQuotesIt)
+{
+    LoadEnglishTexts();
+    using enum TSlot;
+    const TRowSlots OtherSlots[] = {
+        RowSlots(CommonText::NumberOutOfRange, {Number, Number}),
+        RowSlots(CommonText::WholeNumberOutOfRange, {Number, Number}),
+        RowSlots(MainText::PictureOverPixelLimit, {Number}),
+        RowSlots(MainText::PictureTooLarge, {Number}),
+        RowSlots(MainText::DocumentNotRead, {Name, Cause}),
+        RowSlots(MainText::DocumentNotRestored, {Cause}),
+        RowSlots(MainText::DocumentObjectPicturesOver, {Number}),
+        RowSlots(MainText::DocumentOriginalOver, {Number}),
+        RowSlots(MainText::DocumentPicturesFull, {Number}),
+        RowSlots(MainText::TransformOverPixelLimit, {Number}),
+        RowSlots(MainText::PictureWouldPassLimit, {Number}),
+        RowSlots(MainText::PictureObjectsFull, {Number}),
+        RowSlots(MainText::ClipboardPictureTooLarge, {Number}),
+        // Fonts are quoted by the message's composer (FontReplacedText).
+        RowSlots(MainText::FontDrawnInstead, {Font, Font}),
+        RowSlots(GalleryText::DiskFull, {Drive, Name}),
+    };
+    const String Names[] = {u"C:\\图库\\Files\\g01.jpg", u"D:\\kept\\b.vuxa", u"E:\\c d.png"};
+    for (const Integer Column : {0, 2}) {
+        LangColumn = Column;
+        size_t NamesPlaced = 0, OthersSeen = 0;
+        for (Integer G = 0; G < LangTable->PropCount(); ++G)
+            for (Integer I = 0; I < LangTable->GetProp(G)->Value(); ++I) {
+                const String Row = GetLangText(G, I);
+                const std::string Kinds = Placeholders(Row);
+                const size_t Texts = std::count(Kinds.begin(), Kinds.end(), 's');
+                if (Texts == 0) continue;
+                SCOPED_TRACE(testing::Message() << "group " << G << " row " << I
+                                                << (Column == 0 ? " (Chinese): " : " (English): ") << UTF8Encode(Row));
+                std::vector<TSlot> Slots(Texts, Name);
+                for (const TRowSlots& O : OtherSlots)
+                    if (O.Group == G && O.Row == I) {
+                        ++OthersSeen;
+                        Slots = O.Slots;
+                    }
+                if (Slots.size() != Texts || Kinds.find_first_not_of("sd") != std::string::npos || Kinds.size() > 3) {
+                    ADD_FAILURE() << "the row's placeholders are not the ones listed above, or not ones this check "
+                                     "fills: say what each takes";
+                    continue;
+                }
+                std::vector<TVarRec> Args;
+                std::vector<String> Placed;
+                for (size_t K = 0, S = 0; K < Kinds.size(); ++K) {
+                    if (Kinds[K] == 'd') {
+                        Args.emplace_back(7);
+                        continue;
+                    }
+                    switch (Slots[S++]) {
+                    case Name: Placed.push_back(Names[Placed.size()]); Args.emplace_back(Placed.back()); break;
+                    case Number: Args.emplace_back(u"30,000,000"); break;
+                    case Cause: Args.emplace_back(GetLangText(MainText::DiskNotWritten)); break;
+                    case Drive: Args.emplace_back(u"F:"); break;
+                    case Font: Args.emplace_back(u"C059"); break;
+                    }
+                }
+                const String Said = Args.size() == 1   ? Format(Row, {Args[0]})
+                                    : Args.size() == 2 ? Format(Row, {Args[0], Args[1]})
+                                                       : Format(Row, {Args[0], Args[1], Args[2]});
+                for (const String& N : Placed) {
+                    EXPECT_EQ(Count(Said, N), 1u) << UTF8Encode(Said);
+                    EXPECT_EQ(Count(Said, QuotedName(N)), 1u) << "a name stands bare: " << UTF8Encode(Said);
+                }
+                NamesPlaced += Placed.size();
+            }
+        // A table read empty, or one no row of which takes a name, checks nothing.
+        EXPECT_GT(NamesPlaced, 0u);
+        EXPECT_EQ(OthersSeen, std::size(OtherSlots)) << "a row listed above has no %s in the table";
+    }
+    LangColumn = 2;
 }
 
 // The pieces themselves, in both languages: a name is quoted, a label ends in

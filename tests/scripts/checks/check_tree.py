@@ -21,3 +21,25 @@ def run_check(script, tree, others=None):
                 f.write(text)
         done = subprocess.run([sys.executable, os.path.join(CHECKS, script), root], capture_output=True, text=True)
         return done.returncode, done.stdout
+
+
+# Spellings of an include that the preprocessor reads alike, each as a
+# pattern of the header's path and the brackets it is named in: the include
+# checks see each as the plain #include "x.h" or #include <x.h>.
+INCLUDE_SPELLINGS = [
+    ('#include"{}"\n', '"'),
+    ('#include<{}>\n', '<'),
+    ('#  include "{}"\n', '"'),
+    ('#\tinclude\t<{}>\n', '<'),
+    ('  # include <{}>\n', '<'),
+    ('#include "{}"  // why\n', '"'),
+    ('/* why */ #include "{}"\n', '"'),
+    ('#/* why */include"{}"\n', '"'),
+    ('#include /* why */ <{}>\n', '<'),
+    ('#include \\\n"{}"\n', '"'),
+    ('#inc\\\nlude <{}>\n', '<'),
+]
+
+
+def spelt(spelling, header):
+    return spelling.format(header)

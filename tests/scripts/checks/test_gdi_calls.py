@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The check of GDI calls on small trees: code outside the owners of GDI
 handles that makes a brush, a pen or a context, or frees one, is refused,
-whatever name of the call it uses; a member of that name, a comment and the
-owners' own calls pass; a tree of no source fails."""
+whatever name of the call it uses, and after a string that holds a comment's
+mark; a member of that name, a comment of either kind and the owners' own
+calls pass; a tree of no source fails."""
 import unittest
 
 from check_tree import run_check
@@ -21,6 +22,13 @@ class GdiCalls(unittest.TestCase):
          {'skin/controls/win/Place.cpp': '    Backend->CreateCompatibleDC(1);\n    Canvas.DeleteObject(2);\n'
                                          '    // TMemoryDC takes CreateCompatibleDC(DC)\n',
           'framework/graphics/win/Graphics.cpp': '    HDC DC = CreateCompatibleDC(nullptr);\n    DeleteDC(DC);\n'},
+         None),
+        ('a call after a string that holds a comment\'s mark',
+         {'skin/controls/win/Place.cpp': '    Open(u"http://example.org/*"); DeleteObject(Brush);\n'},
+         'src/skin/controls/win/Place.cpp:1: DeleteObject outside the scoped types'),
+        ('calls inside block comments',
+         {'skin/controls/win/Place.cpp': '    /* TMemoryDC takes\n       CreateCompatibleDC(DC) */\n'
+                                         '    Draw(/* DeleteDC(DC) */);\n'},
          None),
         ('a tree of no source', {'skin/notes.txt': ''}, 'nothing read'),
     ]

@@ -4,10 +4,12 @@ group source (X_Group.cpp, also the Windows group win/X_DC.cpp of a portable
 unit), private header (X_Private.h) or fragment (.inc) is a loop of the
 unit, a loop across folders is a loop, and files that only look alike are
 not; an include in angle brackets of a file under src/ is an edge like a
-quoted one; an include not written from src/ is refused."""
+quoted one; an include is an edge however it is spelt, and one inside a
+comment is none; an include not written from src/, or named through a
+macro, is refused."""
 import unittest
 
-from check_tree import run_check
+from check_tree import INCLUDE_SPELLINGS, run_check, spelt
 
 
 def check(tree):
@@ -93,6 +95,16 @@ class UnitCycles(unittest.TestCase):
         ('a system header in angle brackets is neither an edge nor refused',
          {'x/A.h': '#include <sys/stat.h>\n#include <string>\n', 'x/A.cpp': '#include "x/A.h"\n'},
          False, ''),
+        ('includes inside comments are no edges',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '',
+          'y/B.cpp': '// #include "x/A.h"\n/* #include "x/A.h"\n#include "x/A.h" */\n'
+                     '// goes on \\\n#include "x/A.h"\n'},
+         False, ''),
+    ] + [
+        (f'an include spelt {spelling!r} closes a loop across components',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': spelt(spelling, 'x/A.h')},
+         True, 'x/A, y/B')
+        for spelling, _kind in INCLUDE_SPELLINGS
     ]
 
     # (what, tree, line expected): an include not written from src/ hides
@@ -115,6 +127,12 @@ class UnitCycles(unittest.TestCase):
         ('an include in angle brackets relative to the file',
          {'x/A.h': '#include "x/win/B.h"\n', 'x/win/B.h': '', 'x/win/B.cpp': '#include <x/win/../A.h>\n'},
          'src/x/win/B.cpp:1: #include <x/win/../A.h> is written relative to the file: include paths start at src/'),
+        ('an include beside the file, with no blank after include',
+         {'x/A.h': '#include "x/B.h"\n', 'x/B.h': '', 'x/B.cpp': '#include"A.h"\n'},
+         'src/x/B.cpp:1: #include "A.h" is written beside the file: include paths start at src/ (write "x/A.h")'),
+        ('an include that a macro names',
+         {'x/A.h': '#define LM_HEADER "x/B.h"\n#include LM_HEADER\n', 'x/B.h': ''},
+         'src/x/A.h:2: #include names its header through a macro, which this check cannot follow'),
         ('a tree of no unit', {'x/notes.txt': ''}, 'src/: no unit read in x: nothing checked'),
     ]
 
