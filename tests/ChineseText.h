@@ -20,8 +20,9 @@ inline bool IsWide(char16_t C)
 // comma, colon, semicolon, bracket, question or exclamation mark beside a
 // Chinese character (a space between counts as beside), an ASCII double
 // quote anywhere (a name is quoted “so”), or a full stop before a closing
-// bracket. A text without Chinese characters is not checked; the three dots
-// of a menu item that opens a dialog are no full stop.
+// bracket, or three full stops on a line of their own (a list cut short
+// ends in "……"). A text without Chinese characters is not checked; the three
+// dots of a menu item that opens a dialog are no full stop.
 inline std::string PunctuationFaults(const String& Text)
 {
     bool Chinese = false;
@@ -44,6 +45,9 @@ inline std::string PunctuationFaults(const String& Text)
         if ((C == u'。' || C == u'.') && I + 1 < Text.size() && (Text[I + 1] == u'）' || Text[I + 1] == u')') &&
             !(C == u'.' && I > 0 && Text[I - 1] == u'.'))
             Faults += "a full stop closes a bracket at " + std::to_string(I) + "; ";
+        if (Text.compare(I, 3, u"...") == 0 && (I == 0 || Text[I - 1] == u'\n') &&
+            (I + 3 == Text.size() || Text[I + 3] == u'\n'))
+            Faults += "ASCII '...' ends a list at " + std::to_string(I) + "; ";
     }
     return Faults;
 }

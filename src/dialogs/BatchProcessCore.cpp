@@ -354,12 +354,18 @@ String SummaryText(const TBatchResult& R)
                Labelled(GetLangText(BatchText::Images), IntToStr(R.Total)) + u"\n" +
                Labelled(GetLangText(BatchText::Written), IntToStr(R.Written)) + u"\n" +
                Labelled(GetLangText(BatchText::Failed), IntToStr(R.Failed));
+    // A file that could not be written ends the run (the next would meet the
+    // same full disk or closed folder): the files it never reached are counted
+    // and the stop is said, so that the counts add up.
+    if (!R.Error.empty() && R.Unprocessed() > 0)
+        S += u"\n" + Labelled(GetLangText(BatchText::NotProcessed), IntToStr(R.Unprocessed())) + u"\n\n" +
+             GetLangText(BatchText::StoppedAtFileNotWritten);
     auto List = [&S](const String& Heading, const std::vector<TFailedFile>& Files) {
         if (Files.empty()) return;
         S += u"\n\n" + Counted(Heading, static_cast<Integer>(Files.size())) + LabelColon();
         const size_t Shown = std::min(Files.size(), size_t(SummaryNameCount));
         for (size_t I = 0; I < Shown; ++I) S += u"\n" + Labelled(QuotedName(Files[I].Name), Files[I].Cause);
-        if (Files.size() > Shown) S += u"\n...";
+        if (Files.size() > Shown) S += u"\n" + Ellipsis();
     };
     List(GetLangText(BatchText::SourcesNotRead), R.Unread);
     List(GetLangText(CommonText::FilesNotWritten), R.NotWritten);

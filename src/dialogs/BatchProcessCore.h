@@ -131,6 +131,8 @@ struct TBatchResult {
     bool Stopped = false;
     // The error that ended the run early (the file counts as failed).
     String Error;
+    // The files the run did not reach (after a stop or an error).
+    Integer Unprocessed() const { return Total - Written - Failed; }
 };
 
 class TBatchRun {
@@ -162,9 +164,11 @@ private:
 };
 
 // The lines of the summary box: (3, 81), then total, written and failed;
-// then the sources that could not be read, counted under their heading, and
-// the files not written, under theirs: each file's name quoted, with its
-// cause (the first SummaryNameCount of each list, then "...").
+// after a run an error ended before its last file, how many were not
+// processed and that the run stopped there; then the sources that could not
+// be read, counted under their heading, and the files not written, under
+// theirs: each file's name quoted, with its cause (the first
+// SummaryNameCount of each list, then the language's ellipsis).
 constexpr Integer SummaryNameCount = 10;
 String SummaryText(const TBatchResult& Result);
 // The progress line: (3, 69), six spaces, "Done / Total".

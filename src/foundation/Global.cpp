@@ -447,6 +447,8 @@ String Counted(const String& Label, Integer Count)
     return ChineseTexts() ? Label + u"（" + IntToStr(Count) + u"）" : Label + u" (" + IntToStr(Count) + u")";
 }
 
+String Ellipsis() { return ChineseTexts() ? u"……" : u"..."; }
+
 String Sentence(const String& Text) { return Text + (ChineseTexts() ? u"。" : u"."); }
 
 String FileMessage(const String& Headline, const String& FileName, const String& Cause)

@@ -31,6 +31,8 @@ String JoinWords(const String& First, const String& Second);
 String NameInText(const String& Before, const String& Name, const String& After);
 // A count after a label: "标签（3）" or "Label (3)".
 String Counted(const String& Label, Integer Count);
+// What ends a list cut short, on a line of its own: "……" or "...".
+String Ellipsis();
 // A text of the table closed as a sentence: "图库文件夹。" or "Gallery folder.".
 String Sentence(const String& Text);
 // A message about one file: Headline (when given) on a line of its own, the
@@ -546,6 +548,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(Failed, 84) \
     X(FramesLargerThanImage, 85) \
     X(SourcesNotRead, 86) \
+    X(NotProcessed, 87) \
+    X(StoppedAtFileNotWritten, 88) \
     X(TextTemplates, 90) \
     X(FirstTemplate, 91) \
     X(Template2, 92) \

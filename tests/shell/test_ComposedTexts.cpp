@@ -47,6 +47,18 @@ BatchProcess::TBatchResult Summary()
     return R;
 }
 
+// A run of twelve: eleven sources that could not be read, more than the
+// summary names, and the last file not written (nothing was left after it).
+BatchProcess::TBatchResult LongSummary()
+{
+    BatchProcess::TBatchResult R;
+    R.Total = R.Failed = 12;
+    for (Integer I = 1; I <= 11; ++I) R.Unread.push_back({IntToStr(I) + u".jpg", GetLangText(CommonText::FileDamaged)});
+    R.Error = GetLangText(MainText::DiskNotWritten);
+    R.NotWritten = {{u"12.png", R.Error}};
+    return R;
+}
+
 const TComposed Messages[] = {
     {"a label", [] { return GetLangText(BatchText::Images, true); }, u"Images:", u"图片总数："},
     {"a label and its value", [] { return SelectionPanel::FeatherCaption(GetLangText(MainText::Feather), true, 12); },
@@ -119,11 +131,27 @@ const TComposed Messages[] = {
      u"错误：无法添加图片“C:\\图库\\Files\\g01.jpg”\n\n“C:\\图库\\Files\\”：无法在该处创建文件：文件夹不存在，或不允许"
      u"写入。\n\n添加已停止：已添加 2 张图片（共 5 张）。"},
     {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); },
-     u"Batch processing is finished.\nImages: 4\nWritten: 1\nFailed: 2\n\nSources that could not be read (1):\n"
+     u"Batch processing is finished.\nImages: 4\nWritten: 1\nFailed: 2\nNot processed: 1\n\nThe run stopped at a file "
+     u"that could not be written; the images after it were not processed.\n\nSources that could not be read (1):\n"
      u"\"a.jpg\": The file is not a picture in a format the program can read.\n\nFiles not written (1):\n\"b.png\": The "
      u"disk is full, or the file could not be written to it.",
-     u"批量处理完成。\n图片总数：4\n成功：1\n失败：2\n\n无法读取的源文件（1）：\n“a.jpg”：该文件不是本程序能读取的图片格式。"
-     u"\n\n未能写出的文件（1）：\n“b.png”：磁盘已满，或无法写入该文件。"},
+     u"批量处理完成。\n图片总数：4\n成功：1\n失败：2\n未处理：1\n\n处理在一个无法写出的文件处停止，其后的图片均未处理。\n\n"
+     u"无法读取的源文件（1）：\n“a.jpg”：该文件不是本程序能读取的图片格式。\n\n未能写出的文件（1）：\n“b.png”：磁盘已满，或无法"
+     u"写入该文件。"},
+    {"the batch's summary of more files than it names",
+     [] { return BatchProcess::SummaryText(LongSummary()); },
+     u"Batch processing is finished.\nImages: 12\nWritten: 0\nFailed: 12\n\nSources that could not be read (11):\n"
+     u"\"1.jpg\": The file is damaged and cannot be read.\n\"2.jpg\": The file is damaged and cannot be read.\n"
+     u"\"3.jpg\": The file is damaged and cannot be read.\n\"4.jpg\": The file is damaged and cannot be read.\n"
+     u"\"5.jpg\": The file is damaged and cannot be read.\n\"6.jpg\": The file is damaged and cannot be read.\n"
+     u"\"7.jpg\": The file is damaged and cannot be read.\n\"8.jpg\": The file is damaged and cannot be read.\n"
+     u"\"9.jpg\": The file is damaged and cannot be read.\n\"10.jpg\": The file is damaged and cannot be read.\n...\n\n"
+     u"Files not written (1):\n\"12.png\": The disk is full, or the file could not be written to it.",
+     u"批量处理完成。\n图片总数：12\n成功：0\n失败：12\n\n无法读取的源文件（11）：\n“1.jpg”：该文件已损坏，无法读取。\n"
+     u"“2.jpg”：该文件已损坏，无法读取。\n“3.jpg”：该文件已损坏，无法读取。\n“4.jpg”：该文件已损坏，无法读取。\n"
+     u"“5.jpg”：该文件已损坏，无法读取。\n“6.jpg”：该文件已损坏，无法读取。\n“7.jpg”：该文件已损坏，无法读取。\n"
+     u"“8.jpg”：该文件已损坏，无法读取。\n“9.jpg”：该文件已损坏，无法读取。\n“10.jpg”：该文件已损坏，无法读取。\n……\n\n"
+     u"未能写出的文件（1）：\n“12.png”：磁盘已满，或无法写入该文件。"},
     {"a category with its count", [] { return Gallery::CategoryNodeText(u"照片", 12); }, u"照片(12)", u"照片（12）"},
     {"a picture too large", [] { return PictureSizeRefusalText(6001, 5000); },
      u"The picture is too large to open (30,000,000 pixels at most).\r\nPicture size: 6001 \u00d7 5000 = 30005000.",
@@ -355,6 +383,7 @@ TEST(ComposedTexts, ThePiecesOfAComposedMessage)
     EXPECT_EQ(LabelColon(), u"：");
     EXPECT_EQ(JoinWords(u"是否删除", u"“a”"), u"是否删除“a”");
     EXPECT_EQ(Counted(u"对象", 7), u"对象（7）");
+    EXPECT_EQ(Ellipsis(), u"……");
     EXPECT_EQ(Sentence(u"图库文件夹"), u"图库文件夹。");
     EXPECT_EQ(FileMessage(u"无法保存：", u"a.jpg", u"原因。"), u"无法保存：\n“a.jpg”\n\n原因。");
     EXPECT_EQ(FileMessage(String(), u"a.jpg", String()), u"“a.jpg”");
@@ -373,6 +402,7 @@ TEST(ComposedTexts, ThePiecesOfAComposedMessage)
     };
     for (const TJoin& J : Joins) EXPECT_EQ(JoinWords(J.First, J.Second), J.Joined);
     EXPECT_EQ(Counted(u"Objects", 7), u"Objects (7)");
+    EXPECT_EQ(Ellipsis(), u"...");
     EXPECT_EQ(Sentence(u"Gallery folder"), u"Gallery folder.");
     EXPECT_EQ(FileMessage(u"Not saved:", u"a.jpg", u"Why."), u"Not saved:\n\"a.jpg\"\n\nWhy.");
 }

@@ -1090,6 +1090,9 @@ void TEditorCommands::sbPrintClick(TObject*)
 {
     TImageDraw* Doc = Live();
     if (!OnPrintDialog || !Doc) return;
+    // The printers the system lists now: one that failed a job before may
+    // take jobs again.
+    Printer->Relist();
     if (Printer->Printers()->Count() == 0) {
         ShowInfoMsg(GetLangText(MainText::NoPrinterFound), EditionTitle);
         return;

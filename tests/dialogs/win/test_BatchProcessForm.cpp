@@ -313,6 +313,54 @@ TEST_F(BatchDialog, StopEndsTheRunAfterTheCurrentFileWithoutASummary)
     EXPECT_EQ(Dlg.lblProcessingInfo->Caption(), ProgressText(1, 4));
 }
 
+// A file the run cannot write ends it (the disk or folder that refused it
+// would refuse the next): the summary says, in the user's language, that the
+// run stopped there and how many images it did not reach, and names the file.
+// Here a folder in the output folder bears the third output's name.
+TEST_F(BatchDialog, AFileThatCannotBeWrittenStopsTheRunAndTheSummarySaysHowManyWereLeft)
+{
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    // One file of each kind, so that the order of the run is the kinds' order.
+    const char16_t* const Names[] = {u"a.jpg", u"b.jpeg", u"c.jpe", u"d.bmp", u"e.png"};
+    for (const char16_t* N : Names) {
+        const String Ext = ExtractFileExt(N);
+        const TImageFormat Format = Ext == u".bmp" ? ifBmp : Ext == u".png" ? ifPng : ifJpg;
+        PictureFile(N, 8, 8, 0xFF102030, Format, Format == ifBmp ? 24 : Format == ifPng ? 0 : 9);
+    }
+    const struct {
+        Integer Column;
+        const char16_t* Summary;
+    } Languages[] = {
+        {2, u"Batch processing is finished.\nImages: 5\nWritten: 2\nFailed: 1\nNot processed: 2\n\nThe run stopped at a "
+            u"file that could not be written; the images after it were not processed.\n\nFiles not written (1):\n"
+            u"\"c.jpe\": The file could not be made there: the folder is gone, or writing to it is not allowed."},
+        {0, u"批量处理完成。\n图片总数：5\n成功：2\n失败：1\n未处理：2\n\n处理在一个无法写出的文件处停止，其后的图片均未处理。\n\n"
+            u"未能写出的文件（1）：\n“c.jpe”：无法在该处创建文件：文件夹不存在，或不允许写入。"},
+    };
+    for (const auto& L : Languages) {
+        SCOPED_TRACE(L.Column == 0 ? "Chinese" : "English");
+        LangColumn = L.Column;
+        Output = Dir / (u"out" + IntToStr(L.Column) + u"\\");
+        Batch(OutputCell).SetText(EscapeCellText(Output));
+        ForceDirectories(Output + u"c.png\\");
+        Infos.clear();
+        TfrmBatchProcess Dlg(nullptr, nullptr, *Doc, nullptr);
+        Place(Dlg);
+        WhenModal(&Dlg, [&] {
+            Click(ScreenCentre(Dlg.btnStartProcess));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+                << "timed out waiting for the run's summary";
+            Click(ScreenCentre(Dlg.btnCancel));
+        });
+        EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+        ASSERT_EQ(Infos.size(), 1u);
+        EXPECT_EQ(UTF8Encode(Infos[0]), UTF8Encode(L.Summary));
+        for (const char16_t* N : {u"a.png", u"b.png"}) EXPECT_TRUE(FileExists(Output + N)) << UTF8Encode(N);
+        for (const char16_t* N : {u"d.png", u"e.png"}) EXPECT_FALSE(FileExists(Output + N)) << UTF8Encode(N);
+        EXPECT_TRUE(DirectoryExists(Output + u"c.png"));
+    }
+}
+
 TEST_F(BatchDialog, TheSameFolderIsAskedAboutAndNoTurnsTheRunDown)
 {
     PictureFile(u"a.jpg", 8, 8, 0xFF102030, ifJpg, 9);

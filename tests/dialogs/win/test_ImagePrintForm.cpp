@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "../../framework/controls/win/ModalDriver.h"
 #include "../../framework/controls/win/PdfQueue.h"
 #include "ChineseText.h"
 #include "DialogTest.h"
@@ -857,6 +858,89 @@ TEST_F(ImagePrintGoneQueue, APrinterRemovedWhileTheDialogIsOpenIsNamedAndOffered
     EXPECT_FALSE(Pdf.empty());
     if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
     EXPECT_EQ(Catcher.Boxes().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// A printer that refused one job. Its queue (LM_REFUSING_QUEUE) is added to
+// the run's cupsd before this program starts (the ctest
+// test_ImagePrintForm_RefusingQueue); the test makes it refuse jobs and take
+// them again. The spooler cannot tell such a queue from one that is gone.
+
+class ImagePrintRefusingQueue : public ImagePrint {
+protected:
+    String Queue;
+    void SetUp() override
+    {
+        ImagePrint::SetUp();
+        Queue = Env("LM_REFUSING_QUEUE");
+        if (Queue.empty() || Env("LM_PRINT_QUEUE").empty())
+            GTEST_SKIP() << "no queue to refuse jobs (the ctest test_ImagePrintForm_RefusingQueue adds one)";
+    }
+    void TearDown() override
+    {
+        if (!Queue.empty()) RunAndWait(u"lpadmin -x " + Queue);
+        ImagePrint::TearDown();
+    }
+};
+
+// The job a queue refused is said, and the dialog offers the printers that
+// take jobs; once the queue takes jobs again, the user finds it in the
+// system's printer set-up and prints there.
+TEST_F(ImagePrintRefusingQueue, AQueueThatRefusedAJobIsTakenAgainFromTheSetUpDialog)
+{
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_GE(D.cbPrinter->Items()->IndexOf(Queue), 0) << "the spooler does not list " << UTF8Encode(Queue);
+    ChooseItem(D.cbPrinter, D.cbPrinter->Items()->IndexOf(Queue));
+    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue)) << "the queue goes on taking jobs";
+    {
+        guitest::TMessageBoxCatcher Catcher;
+        Click(ScreenCentre(D.btnOk));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+            << "timed out waiting for the message";
+        guitest::Pump();
+        ASSERT_EQ(Catcher.Boxes().size(), 1u);
+        EXPECT_EQ(FromWStr(Catcher.Boxes()[0].Text.c_str()),
+                  GetLangText(PrintText::PictureNotPrinted) + u"\n" +
+                      Format(GetLangText(PrintText::PrinterNotReached), {Queue}));
+    }
+    EXPECT_EQ(D.cbPrinter->Text(), Env("LM_PRINT_QUEUE"));
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
+    // The message box is gone from the screen before another dialog is looked for.
+    EXPECT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }))
+        << "timed out waiting for the message box to go";
+    // The system's set-up dialog lists the queue: the user chooses it there.
+    bool Listed = false;
+    {
+        guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
+            for (HWND C = GetWindow(Setup, GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT)) {
+                const LRESULT At = SendMessageW(C, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(WStr(Queue)));
+                wchar_t Class[16] = {};
+                GetClassNameW(C, Class, 16);
+                if (_wcsicmp(Class, L"ComboBox") != 0 || At == CB_ERR) continue;
+                Listed = true;
+                SendMessageW(C, CB_SETCURSEL, At, 0);
+                SendMessageW(Setup, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(C), CBN_SELCHANGE), LPARAM(C));
+            }
+            PostMessageW(Setup, WM_COMMAND, IDOK, 0);
+        });
+        Click(ScreenCentre(D.btnPrinterSetup));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }))
+            << "timed out waiting for the set-up dialog to close";
+
+    }
+    ASSERT_TRUE(Listed) << "the set-up dialog does not list " << UTF8Encode(Queue);
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
+    ASSERT_GE(Printer->PrinterIndex(), 0);
+    EXPECT_EQ(Printer->Printers()->Strings(Printer->PrinterIndex()), Queue);
+    // It prints there, and nothing is said.
+    guitest::TMessageBoxCatcher Catcher;
+    D.DocumentTitle = UniqueTitle(u"Refused");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    EXPECT_FALSE(Pdf.empty());
+    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_TRUE(Catcher.Boxes().empty());
 }
 
 // What a window shows while it prepares its work ends in the language's

@@ -87,8 +87,16 @@ void TakePrinterChoice(TGlobalMemory& Names, TGlobalMemory& Mode)
             Device.assign(Text + N->wDeviceOffset, Text + End);
         }
         GlobalUnlock(Names.Handle());
-        const Integer Index = Printer->Printers()->IndexOf(Device);
-        if (Index >= 0 && Index != Printer->PrinterIndex()) Printer->SetPrinterIndex(Index);
+        Integer Index = Printer->Printers()->IndexOf(Device);
+        // One the program left out after a job it could not hand over: the
+        // system lists it, and the user asks for it.
+        if (Index < 0) {
+            Printer->Relist();
+            Index = Printer->Printers()->IndexOf(Device);
+        }
+        // Not there at all: its settings are no other printer's.
+        if (Index < 0) return;
+        if (Index != Printer->PrinterIndex()) Printer->SetPrinterIndex(Index);
     }
     if (const size_t Size = Mode.Size(); Size >= sizeof(DEVMODEW)) {
         const auto* M = static_cast<const DEVMODEW*>(GlobalLock(Mode.Handle()));

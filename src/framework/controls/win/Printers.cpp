@@ -101,6 +101,12 @@ void TPrinter::Refresh()
     if (!FPrinting) FreeDC();
 }
 
+void TPrinter::Relist()
+{
+    FUnreachable.clear();
+    Refresh();
+}
+
 Integer TPrinter::PrinterIndex()
 {
     TStrings* List = Printers();
@@ -293,7 +299,8 @@ void TPrinter::EndDoc()
     }
     if (::EndDoc(FDC) <= 0) {
         // The spooler could not hand the document to the printer: it is gone
-        // (or its server is), and is listed no more.
+        // (or its server is, or it refused the job), and is listed no more
+        // until the printers are asked for anew.
         FUnreachable.push_back(FDocPrinter);
         Refresh();
         throw EPrinter(u"The printer " + FDocPrinter + u" cannot be reached", TPrinterFault::Unreachable, FDocPrinter);

@@ -50,16 +50,22 @@ public:
     ~TPrinter() override;
     String ClassName() const override { return u"TPrinter"; }
 
-    // The names of the printers installed, read on first use and by Refresh,
-    // but for those found unreachable (below). Refresh keeps the chosen
-    // printer, with its settings, while it is listed; else the default
-    // printer is chosen again.
+    // The names of the printers installed, read on first use, by Refresh and
+    // by Relist. Both keep the chosen printer, with its settings, while it is
+    // listed; else the default printer is chosen again.
     TStrings* Printers();
-    void Refresh();
     // A printer the spooler could not hand a document to (EndDoc raised
-    // Unreachable) is left out of the list from then on: under Wine the
-    // spooler lists the printers a CUPS server had when the program started,
-    // so one removed since is still listed and every document to it is lost.
+    // Unreachable) is left out by Refresh: under Wine the spooler lists the
+    // printers a CUPS server had when the program started, so one removed
+    // since is still listed and every document to it is lost. A queue that
+    // refused that one job (it takes none for a while) fails alike, and the
+    // spooler tells the two apart in no way: Relist offers again every printer
+    // the system lists. It is for where the user asks for the printers anew
+    // (the print command, a printer chosen in the system's set-up dialog); a
+    // printer that is gone is then said to be out of reach again at its next
+    // print.
+    void Refresh();
+    void Relist();
     // The chosen printer: the default printer until one is chosen, -1 when
     // none is installed. Setting -1 chooses the default printer again.
     Integer PrinterIndex();
