@@ -1001,6 +1001,37 @@ void TCustomForm::CMDeactivate(TMessage&)
     Deactivate();
 }
 
+namespace {
+// Where an arrow key moves the keys from Current: the next control of the same
+// parent, in Tab order, that Tab reaches, so that the keys never land where
+// Tab would not go (a control Tab skips, whose focus shows nowhere); among
+// radio buttons, the next of their group (the parent's radio buttons). None:
+// the keys stay.
+// A radio button as the platform's dialogs know one: by its dialog code.
+bool IsRadioButton(TWinControl* Control)
+{
+    return Control->HandleAllocated() &&
+           (SendMessageW(Control->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+TWinControl* ArrowTarget(TWinControl* Current, bool Forward)
+{
+    TWinControl* Parent = Current->Parent();
+    std::vector<TWinControl*> Order;
+    Parent->GetTabOrderList(Order);
+    const auto Found = std::find(Order.begin(), Order.end(), Current);
+    if (Found == Order.end()) return nullptr;
+    const bool Radio = IsRadioButton(Current);
+    const size_t N = Order.size(), At = size_t(Found - Order.begin());
+    for (size_t Step = 1; Step < N; ++Step) {
+        TWinControl* C = Order[Forward ? (At + Step) % N : (At + N - Step) % N];
+        if (C->Parent() != Parent || !C->CanFocus()) continue;
+        if (Radio ? IsRadioButton(C) : C->TabStopNow()) return C;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void TCustomForm::CMDialogKey(TMessage& Message)
 {
     if (GetKeyState(VK_MENU) >= 0) {
@@ -1017,8 +1048,8 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         case VK_UP:
         case VK_DOWN:
             if (FActiveControl && FActiveControl->Parent()) {
-                FActiveControl->Parent()->SelectNext(FActiveControl,
-                                                     Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+                const bool Forward = Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN;
+                if (TWinControl* Next = ArrowTarget(FActiveControl, Forward)) Next->SetFocus();
                 Message.Result = 1;
             }
             return;
