@@ -1523,6 +1523,20 @@ void TApplication::ShowException(Exception& E)
     MessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP);
 }
 
+namespace {
+// The window a message box is modal to: the active one; with the program not
+// in front, still the shown main window (or the window it shows in front), so
+// that nothing under the box takes input meanwhile and nothing that brings
+// the program forward takes the keys from the box.
+HWND MessageBoxOwner(TCustomForm* MainForm)
+{
+    if (const HWND Active = GetActiveWindow()) return Active;
+    if (!MainForm || !MainForm->HandleAllocated() || !IsWindowVisible(MainForm->Handle())) return nullptr;
+    const HWND Popup = GetLastActivePopup(MainForm->Handle());
+    return Popup && IsWindowVisible(Popup) ? Popup : MainForm->Handle();
+}
+}  // namespace
+
 Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags)
 {
     if (!MessageBoxHook)
@@ -1530,7 +1544,7 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT
     Integer Result = 0;
     {
         TKeyboardHandBack Keys;
-        Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
+        Result = ::MessageBoxW(MessageBoxOwner(FMainForm), WStr(Text), WStr(Caption), Flags);
     }
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);
