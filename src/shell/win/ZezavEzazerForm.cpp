@@ -255,10 +255,6 @@ void TfrmZezavEzazer::FormShow(TObject*)
     D.ColorAdjust = {R - 474, (Screen->Height() - 620) / 2};
 
     if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->FitPanel();
-    if (!FSkinNotice.empty()) {
-        const String Notice = std::exchange(FSkinNotice, String());
-        ShowInfoMsg(Notice, EditionTitle);
-    }
     const std::vector<String>& Args = FArguments;
     if (Args.size() >= 2) FCalledAppId = CalledAppIdOf(Args[1]);
     TDataTable& Open = FDocuments->OpenFileDT();
@@ -270,6 +266,14 @@ void TfrmZezavEzazer::FormShow(TObject*)
     MarkStep("preset page shown");
     FCommands->ShowOfferedCommands();
     FFormShown = true;
+    // Not from inside the show: the window is not on the screen yet, and a
+    // message then is no window's, which leaves the window open to a picture
+    // handed over under it. Once the window shows, the message is its own and
+    // a picture handed over meanwhile opens after it.
+    if (!FSkinNotice.empty()) PostMessageW(Handle(), WM_SKINNOTICE, 0, 0);
+    // Handed over while the first show was under way: now that the first
+    // document is in, the handed one follows it.
+    if (!FHandedFiles.empty()) PostMessageW(Handle(), WM_OPENHANDEDFILE, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,11 +284,15 @@ void TfrmZezavEzazer::ShowMainWindow(bool AVisible)
     if (AVisible != Visible()) SetVisible(AVisible);
     if (!Visible()) return;
     Application->Restore();
-    // A dialog the window shows comes before it: the platform need not lift
-    // an owned window with its owner shown again.
-    if (!IsWindowEnabled(Handle()) && ActiveFormWindow) {
-        SetWindowPos(ActiveFormWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(ActiveFormWindow);
+    // A dialog or message the window shows comes before it and keeps the
+    // keys: the platform need not lift an owned window with its owner shown
+    // again, and the disabled window must not take the front from it.
+    if (!IsWindowEnabled(Handle())) {
+        const HWND Front = ActiveFormWindow ? ActiveFormWindow : GetLastActivePopup(Handle());
+        if (Front && Front != Handle() && IsWindowVisible(Front)) {
+            SetWindowPos(Front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(Front);
+        }
     } else {
         Application->BringToFront();
         SetForegroundWindow(Handle());
@@ -417,6 +425,7 @@ void TfrmZezavEzazer::Dispatch(TMessage& Message)
         case WM_COPYDATA: WMCopyData(Message); return;
         case WM_OPENHANDEDFILE: WMOpenHandedFile(Message); return;
         case WM_FONTREPLACED: WMFontReplaced(Message); return;
+        case WM_SKINNOTICE: WMSkinNotice(Message); return;
         case WM_QUERYENDSESSION: WMQueryEndSession(Message); return;
         case WM_ENDSESSION: WMEndSession(Message); return;
         case WM_ENABLE: WMEnable(Message); break;
@@ -448,8 +457,9 @@ void TfrmZezavEzazer::WMCopyData(TMessage& Message)
 void TfrmZezavEzazer::WMOpenHandedFile(TMessage&)
 {
     // Not under a modal dialog (it may work on the live document): the file
-    // waits until the window is enabled again.
-    if (FHandedFiles.empty() || !IsWindowEnabled(Handle())) return;
+    // waits until the window is enabled again. Nor before the first show has
+    // loaded its document, which would take the handed one's place.
+    if (FHandedFiles.empty() || !FFormShown || !IsWindowEnabled(Handle())) return;
     const THandedFile F = FHandedFiles.front();
     FHandedFiles.pop_front();
     if (!FHandedFiles.empty()) PostMessageW(Handle(), WM_OPENHANDEDFILE, 0, 0);
@@ -461,6 +471,13 @@ void TfrmZezavEzazer::WMOpenHandedFile(TMessage&)
 void TfrmZezavEzazer::WMEnable(TMessage& Message)
 {
     if (Message.WParam && !FHandedFiles.empty()) PostMessageW(Handle(), WM_OPENHANDEDFILE, 0, 0);
+}
+
+void TfrmZezavEzazer::WMSkinNotice(TMessage&)
+{
+    if (FSkinNotice.empty()) return;
+    const String Notice = std::exchange(FSkinNotice, String());
+    ShowInfoMsg(Notice, EditionTitle);
 }
 
 void TfrmZezavEzazer::WMFontReplaced(TMessage&)

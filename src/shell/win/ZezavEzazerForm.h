@@ -50,6 +50,9 @@ constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x120;
 // Posted to itself when a text was drawn in the fallback for a font the
 // drawing cannot use: the user is told once the drawing is over.
 constexpr UINT WM_FONTREPLACED = WM_USER + 0x121;
+// Posted to itself at the first show when the chosen skin could not be read:
+// said once the window is on the screen, as a message it owns.
+constexpr UINT WM_SKINNOTICE = WM_USER + 0x122;
 
 class TfrmZezavEzazer : public TForm,
                         public TMainWindowServices,
@@ -219,6 +222,7 @@ private:
     void WMEndSession(TMessage& Message);
     void WMEnable(TMessage& Message);
     void WMFontReplaced(TMessage& Message);
+    void WMSkinNotice(TMessage& Message);
 
     TsfSkinData* FSkinData = nullptr;
     struct TParts {
@@ -259,7 +263,7 @@ private:
 
     bool FMainWindowCreated = false;
     bool FFormShown = false;
-    // What the first show says of the chosen skin (empty: it is worn).
+    // What is said of the chosen skin once the window first shows (empty: it is worn).
     String FSkinNotice;
     bool FAppClosed = false;
     bool FStateSaved = false;

@@ -543,6 +543,97 @@ TEST_F(MainWindow, ASecondStartFindsTheRunningWindowWhileItShowsAModalDialog)
     EXPECT_EQ(Form->CalledAppId(), 5);
 }
 
+// The chosen skin's file is damaged, so the start says so in a message; a
+// second start hands its picture over while that message is up. The message
+// keeps the keys (Return closes it), and once it is closed the handed picture
+// is the shown document: the first show's own choice does not take its place.
+TEST_F(MainWindow, APictureHandedOverWhileTheStartSaysItsSkinIsDamagedIsTheShownOne)
+{
+    const String Saved = ProgramFolder;
+    auto Restore = ScopeExit([&] { ProgramFolder = Saved; });
+    const String Folder = Dir / u"Program\\";
+    ForceDirectories(Folder + u"Skin");
+    {
+        TFileStream F(Folder + u"Skin\\Laconic.skn", fmCreate);
+        F.WriteBuffer("this is no skin", 15);
+    }
+    ConfigTable->GetProp(2)->SetText(u"Laconic");
+    ConfigTable->Save();
+    ProgramFolder = Folder;
+    const String File = Picture(u"handed.png");
+
+    // The start's message, a box of this thread on the screen.
+    const auto SkinMessage = [] {
+        HWND Found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND W, LPARAM Out) -> BOOL {
+                wchar_t Class[16] = {}, Text[1024] = {};
+                GetClassNameW(W, Class, 16);
+                GetDlgItemTextW(W, 0xFFFF, Text, 1024);
+                if (!IsWindowVisible(W) || std::wstring(Class) != L"#32770" ||
+                    std::wstring(Text).find(L"Laconic.skn") == std::wstring::npos)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(Out) = W;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&Found));
+        return Found;
+    };
+    HWND Box = nullptr;
+    Integer ChildExit = -1;
+    bool Seen = false, KeysKept = false, Handed = false, ReturnIgnored = false;
+    ULONGLONG ReturnAt = 0;
+    const auto BoxGone = [&] { return !IsWindow(Box) || !IsWindowVisible(Box); };
+    TTimer Watch(nullptr);
+    Watch.SetInterval(1);
+    Watch.OnTimer = [&](TObject*) {
+        if (!Seen) {
+            if (!(Box = SkinMessage())) return;
+            // The waits below handle this timer's messages too.
+            Seen = true;
+            WaitTakesKeys(Box, "the start's message");
+            ChildExit = WaitForChild(StartSecondCopy(Dir.Path(), File, u"7"));
+            KeysKept = guitest::PumpUntil([&] { return TakesKeys(Box); }, 3000);
+            // Return in the box's own loop, as a user types it.
+            QueueKey(VK_RETURN);
+            Handed = true;
+            ReturnAt = GetTickCount64();
+            return;
+        }
+        if (!Handed) return;
+        // A box that did not take the Return is closed after 10 s: the
+        // program may be waiting inside it.
+        if (BoxGone()) {
+            Watch.SetEnabled(false);
+        } else if (GetTickCount64() - ReturnAt > 10000) {
+            Watch.SetEnabled(false);
+            ReturnIgnored = true;
+            PostMessageW(Box, WM_COMMAND, IDOK, 0);
+        }
+    };
+    ASSERT_FALSE(ActivatePrevInstance(MainTitleSuffix(LangColumn)));
+    Form = Application->CreateForm<TfrmZezavEzazer>(std::vector<String>{});
+    Form->Documents().SetPrompts(&Answers);
+    Form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return Handed; }, 30000)) << "no message about the skin came";
+    EXPECT_TRUE(PumpUntil(BoxGone, 20000)) << "the message stayed";
+    Watch.SetEnabled(false);
+    EXPECT_EQ(ChildExit, 0);
+    EXPECT_TRUE(KeysKept) << "the message lost the keys";
+    EXPECT_FALSE(ReturnIgnored) << "Return did not close the message";
+    EXPECT_EQ(Form->SkinData()->SkinName, u"Rire");
+    // The handed picture is shown, and stays so.
+    EXPECT_TRUE(PumpUntil([&] { return Form->Documents().FileName() == File; }, 10000))
+        << "the shown document is " << UTF8Encode(Form->Documents().FileName());
+    Pump();
+    EXPECT_EQ(Form->Documents().FileName(), File);
+    EXPECT_EQ(Form->CalledAppId(), 7);
+    EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }, 10000))
+        << "the view does not show the handed picture";
+    EXPECT_TRUE(Answers.Messages.empty());
+}
+
 TEST_F(MainWindow, AFileHandedOverByAnotherProgramOpensAfterItsCall)
 {
     Start(Arguments({String(), u"3"}));

@@ -1391,7 +1391,8 @@ namespace {
 // stops of it. Space and Enter on each do what its click does: the program's
 // menu (and from it the settings, by Enter), the feather dialog, the
 // measurement cleared; once the menu or the dialog is closed by Escape the
-// keys are on the button again.
+// keys are on the button again. An arrow key on the Menu button keeps the
+// keys on the stops of that round.
 TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClickDoes)
 {
     auto Name = [](HWND W) {
@@ -1587,6 +1588,46 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
                 else
                     EXPECT_TRUE(KeysOn([] { return true; })) << "the window lost the keys, " << Holder();
             }
+        }
+        // An arrow key on the Menu button moves the keys only among the Tab
+        // stops, or leaves them where they are: Shift+Tab then reaches the
+        // stop before, and Space on the Menu button still opens its menu.
+        const std::vector<HWND> Stops = Round();
+        auto ShiftTab = [&] {
+            const HWND Was = GetFocus();
+            INPUT In[4] = {};
+            for (INPUT& I : In) I.type = INPUT_KEYBOARD;
+            In[0].ki.wVk = In[3].ki.wVk = VK_SHIFT;
+            In[1].ki.wVk = In[2].ki.wVk = VK_TAB;
+            In[2].ki.dwFlags = In[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(4, In, sizeof(INPUT));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() != Was && GetKeyState(VK_SHIFT) >= 0; }, 10000))
+                << "Shift+Tab left the keys on " << Name(Was);
+            return GetFocus();
+        };
+        for (const auto& [Key, KeyName] : {std::pair{WORD(VK_LEFT), "Left"}, std::pair{WORD(VK_RIGHT), "Right"},
+                                           std::pair{WORD(VK_UP), "Up"}, std::pair{WORD(VK_DOWN), "Down"}}) {
+            SCOPED_TRACE(KeyName);
+            if (!TabTo(MenuButton)) {
+                ADD_FAILURE() << "Tab does not reach the Menu button, " << Holder();
+                continue;
+            }
+            EXPECT_TRUE(guitest::PressKey(Key)) << "the key did not arrive";
+            guitest::Pump();
+            const HWND At = GetFocus();
+            const auto Stop = std::find(Stops.begin(), Stops.end(), At);
+            if (Stop == Stops.end()) {
+                ADD_FAILURE() << "the arrow sent the keys to " << Name(At) << ", which Tab never reaches";
+                continue;
+            }
+            if (At == MenuButton->Handle()) {
+                EXPECT_TRUE(guitest::PressKey(VK_SPACE)) << "Space did not arrive";
+                ProgramMenu();
+                EXPECT_TRUE(KeysOn([&] { return GetFocus() == MenuButton->Handle(); }))
+                    << "the keys did not come back to the Menu button, " << Holder();
+            }
+            const HWND Before = Stop == Stops.begin() ? Stops.back() : *(Stop - 1);
+            EXPECT_EQ(ShiftTab(), Before) << "Shift+Tab went to " << Name(GetFocus()) << ", not " << Name(Before);
         }
         Form->PropertyPanels().OnDialogShown = nullptr;
         delete Form;

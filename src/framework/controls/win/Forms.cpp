@@ -1001,6 +1001,37 @@ void TCustomForm::CMDeactivate(TMessage&)
     Deactivate();
 }
 
+namespace {
+// Where an arrow key moves the keys from Current: the next control of the same
+// parent, in Tab order, that Tab reaches, so that the keys never land where
+// Tab would not go (a control Tab skips, whose focus shows nowhere); among
+// radio buttons, the next of their group (the parent's radio buttons). None:
+// the keys stay.
+// A radio button as the platform's dialogs know one: by its dialog code.
+bool IsRadioButton(TWinControl* Control)
+{
+    return Control->HandleAllocated() &&
+           (SendMessageW(Control->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+TWinControl* ArrowTarget(TWinControl* Current, bool Forward)
+{
+    TWinControl* Parent = Current->Parent();
+    std::vector<TWinControl*> Order;
+    Parent->GetTabOrderList(Order);
+    const auto Found = std::find(Order.begin(), Order.end(), Current);
+    if (Found == Order.end()) return nullptr;
+    const bool Radio = IsRadioButton(Current);
+    const size_t N = Order.size(), At = size_t(Found - Order.begin());
+    for (size_t Step = 1; Step < N; ++Step) {
+        TWinControl* C = Order[Forward ? (At + Step) % N : (At + N - Step) % N];
+        if (C->Parent() != Parent || !C->CanFocus()) continue;
+        if (Radio ? IsRadioButton(C) : C->TabStopNow()) return C;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void TCustomForm::CMDialogKey(TMessage& Message)
 {
     if (GetKeyState(VK_MENU) >= 0) {
@@ -1017,8 +1048,8 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         case VK_UP:
         case VK_DOWN:
             if (FActiveControl && FActiveControl->Parent()) {
-                FActiveControl->Parent()->SelectNext(FActiveControl,
-                                                     Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+                const bool Forward = Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN;
+                if (TWinControl* Next = ArrowTarget(FActiveControl, Forward)) Next->SetFocus();
                 Message.Result = 1;
             }
             return;
@@ -1492,6 +1523,20 @@ void TApplication::ShowException(Exception& E)
     MessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP);
 }
 
+namespace {
+// The window a message box is modal to: the active one; with the program not
+// in front, still the shown main window (or the window it shows in front), so
+// that nothing under the box takes input meanwhile and nothing that brings
+// the program forward takes the keys from the box.
+HWND MessageBoxOwner(TCustomForm* MainForm)
+{
+    if (const HWND Active = GetActiveWindow()) return Active;
+    if (!MainForm || !MainForm->HandleAllocated() || !IsWindowVisible(MainForm->Handle())) return nullptr;
+    const HWND Popup = GetLastActivePopup(MainForm->Handle());
+    return Popup && IsWindowVisible(Popup) ? Popup : MainForm->Handle();
+}
+}  // namespace
+
 Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags)
 {
     if (!MessageBoxHook)
@@ -1499,7 +1544,7 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT
     Integer Result = 0;
     {
         TKeyboardHandBack Keys;
-        Result = ::MessageBoxW(GetActiveWindow(), WStr(Text), WStr(Caption), Flags);
+        Result = ::MessageBoxW(MessageBoxOwner(FMainForm), WStr(Text), WStr(Caption), Flags);
     }
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/StdCtrls.h"
 
 using namespace guitest;
@@ -662,6 +663,56 @@ TEST_F(StdCtrls, TabReachesARadioGroupOnce)
         Press({VK_TAB});
         EXPECT_TRUE(PumpUntil([&] { return GetFocus() != radios[C.Want]->Handle(); }));
         EXPECT_EQ(GetFocus(), after->Handle());
+        delete form;
+        Forget(form);
+    }
+}
+
+// An arrow key moves the keys to the next control of the same parent that
+// Tab reaches, passing over the ones Tab skips; with none, the keys stay.
+// Among radio buttons it moves within their group (the parent's radio
+// buttons), whatever else sits beside them.
+TEST_F(StdCtrls, AnArrowKeyMovesTheKeysOnlyWhereTabGoesOrWithinARadioGroup)
+{
+    struct TCase {
+        const char* What;
+        const char* Stops;  // per button of the row: '1' a Tab stop
+        bool Radios;        // two radio buttons before the row, the first checked
+        int From;           // index over radios then buttons
+        WORD Key;
+        int Want;
+    };
+    const TCase Cases[] = {
+        {"over a button Tab skips", "101", false, 0, VK_RIGHT, 2},
+        {"back over it", "101", false, 2, VK_UP, 0},
+        {"round the end, not to the panel's button", "101", false, 2, VK_DOWN, 0},
+        {"from a button Tab skips", "001", false, 0, VK_RIGHT, 2},
+        {"no other stop: the keys stay", "100", false, 0, VK_LEFT, 0},
+        {"within the radio group, not to the buttons", "11", true, 1, VK_DOWN, 0},
+        {"within the radio group, backwards", "11", true, 0, VK_UP, 1},
+        {"from a button, past the radio button Tab skips", "11", true, 2, VK_LEFT, 0},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TForm* form = NewForm();
+        std::vector<TWinControl*> Row;
+        if (C.Radios) {
+            for (int i = 0; i < 2; ++i) Row.push_back(Place<TRadioButton>(form, 10, 10 + 25 * i, 100));
+            static_cast<TRadioButton*>(Row[0])->SetChecked(true);
+        }
+        for (int i = 0; C.Stops[i]; ++i) {
+            auto* b = Place<TButton>(form, 10, 70 + 30 * i);
+            b->SetTabStop(C.Stops[i] == '1');
+            Row.push_back(b);
+        }
+        // A Tab stop on another parent: the arrows stay on the row's.
+        auto* panel = Place<TPanel>(form, 150, 10, 100, 60);
+        Place<TButton>(panel, 5, 5);
+        Activate(form, Row[C.From]);
+        EXPECT_TRUE(PressKey(C.Key)) << "the key did not arrive";
+        Pump();
+        const auto At = std::find_if(Row.begin(), Row.end(), [](TWinControl* W) { return W->Handle() == GetFocus(); });
+        EXPECT_EQ(At == Row.end() ? -1 : int(At - Row.begin()), C.Want);
         delete form;
         Forget(form);
     }

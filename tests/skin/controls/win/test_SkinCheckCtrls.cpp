@@ -296,11 +296,17 @@ TEST_F(SkinCheckCtrlsTest, ARadioGroupIsOneTabStopAndTheArrowsMoveAndCheck)
         EXPECT_EQ(Checked, S.Checked);
         EXPECT_EQ(Log, S.Clicks);
     }
-    // A check box leaves the arrows to the form: they move to its enabled
-    // neighbour, checking nothing.
+    // A check box leaves the arrows to the form: they move to the neighbour
+    // Tab reaches, the group's checked box (not the unchecked one beside it,
+    // which Tab skips), checking nothing.
     y->SetFocus();
     Log.clear();
-    Press(VK_UP, false, "3");
-    EXPECT_EQ(FocusedName(), "3");
+    Press(VK_UP, false, "2");
+    EXPECT_EQ(FocusedName(), "2");
+    EXPECT_EQ(Log, "");
+    // And forwards round the end to the first box.
+    y->SetFocus();
+    Press(VK_DOWN, false, "x");
+    EXPECT_EQ(FocusedName(), "x");
     EXPECT_EQ(Log, "");
 }
