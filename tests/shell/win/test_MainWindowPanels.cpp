@@ -699,8 +699,8 @@ TEST_F(MainWindowPanels, EveryLookDrawsEveryLetterThePlainLookDraws)
     auto Textures = ScopeExit([] { ClearTextureTable(); });
 
     // Through the document's drawing: every font of the list, every look,
-    // each line of a pangram on its own.
-    // (A text ending in "u" lost every letter.)
+    // each line of a pangram on its own, and a text ending in "u" (which
+    // lost every letter).
     const String Lines[] = {u"Button menu, quite useful", u"The quick brown fox jumps over the lazy dog",
                             u"PACK MY BOX WITH FIVE DOZEN LIQUOR JUGS 0123456789", u"Button menu"};
     TsfSkinFontComboBox* Fonts = Panels().cbFontName;
@@ -755,7 +755,7 @@ TEST_F(MainWindowPanels, EveryLookDrawsEveryLetterThePlainLookDraws)
     Doc()->SetPropertyStr(u"FontName", u"DejaVu Sans", true);
     ASSERT_EQ(Text->FontName(), u"DejaVu Sans");
     ClickButton(Panels().sbFontStroke);
-    ASSERT_TRUE(Text->FontStroke());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->FontStroke(); })) << "the stroke button took no effect";
     ASSERT_EQ(Text->FontStrokeColor(), TColor(0x00FF00));
     TBitmap32 Plain;
     Plain.SetSize(300, 200);
