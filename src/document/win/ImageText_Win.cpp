@@ -316,20 +316,29 @@ TGPPtr<IGPGraphicsPath> LetterOutline(const TImgText& Shape, const TTextDrawing&
         const TGPPtr<IGPFontFamily> Family = TextFontFamily(Shape.FontName());
         if (!Family) return nullptr;
         TGPPtr<IGPGraphicsPath> Letters = LetterShapes(TextForLayout(Shape.Text()), Shape.FontName(), Family, D);
-        Letters->FlattenManyCurves();
+        // Flattened curve by curve where the one call fails; where that
+        // fails too, the curves are kept as they are (the path is then left
+        // as it was): letters are never lost to the flattening.
+        if (Letters->FlattenManyCurves() != Gdiplus::Ok) Letters->FlattenPath();
         const Integer Count = Letters->GetPointCount();
         const TGPPtr<IGPArray<TGPPointF>> Points = Count > 0 ? Letters->GetPathPoints() : nullptr;
         const TGPPtr<IGPArray<Byte>> Types = Count > 0 ? Letters->GetPathTypes() : nullptr;
-        if (Points && Types && Points->GetCount() == Count && Types->GetCount() == Count) {
-            Key.Points.resize(static_cast<size_t>(Count));
-            Key.Types.resize(static_cast<size_t>(Count));
+        const bool Read = Points && Types && Points->GetCount() == Count && Types->GetCount() == Count;
+        if (Read) {
             for (Integer i = 0; i < Count; ++i) {
+                // A figure of one point draws nothing, and a path made of
+                // points whose last figure is one is empty (the flattening
+                // drops them; a path it left as it was may hold one).
+                const bool Lone = (Types->GetItem(i) & Gdiplus::PathPointTypePathTypeMask) == 0 &&
+                                  (i + 1 == Count || (Types->GetItem(i + 1) & Gdiplus::PathPointTypePathTypeMask) == 0);
+                if (Lone) continue;
                 const TGPPointF P = Points->GetItem(i);
-                Key.Points[static_cast<size_t>(i)] = {P.X, P.Y};
-                Key.Types[static_cast<size_t>(i)] = Types->GetItem(i);
+                Key.Points.push_back({P.X, P.Y});
+                Key.Types.push_back(Types->GetItem(i));
             }
         }
-        Key.Valid = true;
+        // An outline that could not be read is not kept: the next drawing tries again.
+        Key.Valid = Count == 0 || Read;
         Kept = std::move(Key);
     }
     if (Kept.Points.empty()) return nullptr;

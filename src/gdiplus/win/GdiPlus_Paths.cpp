@@ -146,13 +146,43 @@ void DropSpecks(std::vector<gp::PointF>& Points, std::vector<Byte>& Types, doubl
     Points.resize(Kept);
     Types.resize(Kept);
 }
+
+// A figure of one point has no area and no length: nothing of it is drawn.
+// The platform's glyph outlines hold some (a stray point of the font's
+// outline, as in the "u" of some faces), and Wine's GDI+ makes an empty path
+// of points whose last figure is one, and fills nothing from such a figure
+// on: each goes.
+bool IsLonePoint(const std::vector<Byte>& Types, size_t i)
+{
+    return (Types[i] & TypeMask) == gp::PathPointTypeStart &&
+           (i + 1 == Types.size() || (Types[i + 1] & TypeMask) == gp::PathPointTypeStart);
+}
+bool HasLonePoint(const std::vector<Byte>& Types)
+{
+    for (size_t i = 0; i < Types.size(); ++i)
+        if (IsLonePoint(Types, i)) return true;
+    return false;
+}
+void DropLonePoints(std::vector<gp::PointF>& Points, std::vector<Byte>& Types)
+{
+    size_t Kept = 0;
+    for (size_t i = 0; i < Points.size(); ++i) {
+        if (IsLonePoint(Types, i)) continue;
+        Points[Kept] = Points[i];
+        Types[Kept] = Types[i];
+        ++Kept;
+    }
+    Points.resize(Kept);
+    Types.resize(Kept);
+}
 }  // namespace
 
-bool HasCurves(gp::GpPath* Path)
+bool FlatteningChanges(gp::GpPath* Path)
 {
     TPathPoints P;
     if (!ReadPath(Path, P)) return false;
-    return std::any_of(P.Types.begin(), P.Types.end(), [](Byte T) { return (T & TypeMask) == BezierType; });
+    return HasLonePoint(P.Types) ||
+           std::any_of(P.Types.begin(), P.Types.end(), [](Byte T) { return (T & TypeMask) == BezierType; });
 }
 
 namespace {
@@ -188,15 +218,36 @@ TGPStatus ReplaceCurves(gp::GpPath* Path, const TPathPoints& In, double Flatness
         Out.Types.push_back(In.Types[i]);
         ++i;
     }
-    if (!Curved) return gp::Ok;
-    DropSpecks(Out.Points, Out.Types, Flatness * SpeckShare);
+    if (!Curved && !HasLonePoint(Out.Types)) return gp::Ok;
+    if (Curved) DropSpecks(Out.Points, Out.Types, Flatness * SpeckShare);
+    DropLonePoints(Out.Points, Out.Types);
     gp::FillMode Mode = gp::FillModeAlternate;
     GdipGetPathFillMode(Path, &Mode);
+    if (Out.Points.empty()) {
+        // Lone points alone: nothing to draw, and no path to make of them.
+        GdipResetPath(Path);
+        GdipSetPathFillMode(Path, Mode);
+        return gp::Ok;
+    }
+    // The lines made a path first, and the path replaced only when GDI+ took
+    // every point: a refusal leaves the path as it was, never emptied.
     gp::GpPath* Flat = nullptr;
     TGPStatus Status = GdipCreatePath2(Out.Points.data(), Out.Types.data(), static_cast<INT>(Out.Points.size()), Mode, &Flat);
     if (Status != gp::Ok) return Status;
+    INT Made = 0;
+    gp::GpPath* Was = nullptr;
+    if (GdipGetPointCount(Flat, &Made) != gp::Ok || Made != static_cast<INT>(Out.Points.size()) ||
+        GdipClonePath(Path, &Was) != gp::Ok) {
+        GdipDeletePath(Flat);
+        return gp::GenericError;
+    }
     GdipResetPath(Path);
     Status = GdipAddPathPath(Path, Flat, FALSE);
+    if (Status != gp::Ok) {
+        GdipResetPath(Path);
+        GdipAddPathPath(Path, Was, FALSE);
+    }
+    GdipDeletePath(Was);
     GdipDeletePath(Flat);
     GdipSetPathFillMode(Path, Mode);
     return Status;
@@ -273,7 +324,7 @@ TGPStatus FlattenManyCurves(gp::GpPath* Path, double Flatness)
 
 gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path, double Flatness)
 {
-    if (!Path || !HasCurves(Path)) return nullptr;
+    if (!Path || !FlatteningChanges(Path)) return nullptr;
     if (Graphics) {
         // GDI+ flattens what a pen draws within one device unit, in the
         // path's own units: as far as one of them reaches on the device.

@@ -120,18 +120,21 @@ inline TGPStatus ReadTransform(TGPPtr<IGPMatrix>& Matrix, TGet Get)
 // is flattened in, at a flatness of a quarter unit or more; less at a finer
 // one); one that reaches further is halved first.
 constexpr double FlatteningReach = 512;
-// Whether Path holds a Bezier.
-bool HasCurves(gp::GpPath* Path);
+// Whether Path holds a Bezier or a figure of one point: what FlattenCurves changes.
+bool FlatteningChanges(gp::GpPath* Path);
 // Replaces each Bezier run of Path by lines that stay within Flatness of the
 // curve (in Path's units), keeping its fill mode and figure marks; a point a
-// speck from the one before goes (GdiPlus_Paths.cpp says why).
+// speck from the one before goes, and so does a figure of one point
+// (GdiPlus_Paths.cpp says why). A figure with area keeps its points: where
+// GDI+ refuses the lines, the path stays as it was and the status says so.
 TGPStatus FlattenCurves(gp::GpPath* Path, double Flatness);
 // The same, GDI+ called once for all the curves instead of once a curve:
 // for paths of many small curves (glyph outlines).
 TGPStatus FlattenManyCurves(gp::GpPath* Path, double Flatness);
 // A copy of Path with its curves flattened here, within Flatness device units
 // of Graphics' (its world transform applied) or Path's own units when
-// Graphics is null; null when Path has no curve. The caller deletes it.
+// Graphics is null; null when flattening would not change it. The caller
+// deletes it.
 gp::GpPath* FlatCopyFor(gp::GpGraphics* Graphics, gp::GpPath* Path, double Flatness);
 
 }  // namespace GdiPlusPrivate

@@ -471,7 +471,8 @@ TEST(GdiPlusPaths, ManyCurvesFlattenedAtOnceAsOneByOne)
     ASSERT_TRUE(Family->GetNativeHandle());
     auto Make = [&] {
         TGPPtr<IGPGraphicsPath> P(new TGPGraphicsPath(FillModeWinding));
-        P->AddPathString(u"Wog@ ooo\n&Sg", Family, 2, 17, TGPRectF{3.3f, 1.7f, 200, 100}, nullptr);
+        EXPECT_EQ(Gdiplus::Ok, P->AddPathString(u"Wog@ ooo\n&Sg", Family, 2, 17, TGPRectF{3.3f, 1.7f, 200, 100},
+                                                TGPPtr<IGPStringFormat>(new TGPStringFormat(0, 0))));
         P->AddPathBezier(10, 10, 900, -300, -400, 800, 1200, 700);      // halved before GDI+ sees it
         P->AddPathLine(1200, 700, 1300, 720);
         P->AddPathBezier(1300, 720, 1310, 740, 1330, 700, 1350, 725);
@@ -486,7 +487,7 @@ TEST(GdiPlusPaths, ManyCurvesFlattenedAtOnceAsOneByOne)
         ASSERT_EQ(Gdiplus::Ok, One->FlattenPath(nullptr, Flatness));
         ASSERT_EQ(Gdiplus::Ok, Many->FlattenManyCurves(Flatness));
         const Integer N = One->GetPointCount();
-        ASSERT_GT(N, 150);
+        ASSERT_GT(N, 400);
         ASSERT_EQ(N, Many->GetPointCount());
         const auto PA = One->GetPathPoints(), PB = Many->GetPathPoints();
         const auto TA = One->GetPathTypes(), TB = Many->GetPathTypes();
@@ -902,4 +903,207 @@ TEST(GdiPlusCodecs, MissingPlatformCallsReturnTheirStatus)
         EXPECT_EQ(Gdiplus::Ok, Outline);
         EXPECT_GT(Params->GetCount(), 0);
     }
+}
+
+namespace {
+// A path's figures: each figure's points and whether it is curved, read
+// from its points and types. Curves are walked in fine steps, so that the
+// area is the curved figure's.
+struct TFigure {
+    std::vector<TGPPointF> Outline;  // lines as they are, curves stepped finely
+    Integer Points = 0;              // the path's own points
+    TGPRectF Box{};
+    double Area() const
+    {
+        double A = 0;
+        for (size_t k = 0; k < Outline.size(); ++k) {
+            const TGPPointF& P = Outline[k];
+            const TGPPointF& Q = Outline[(k + 1) % Outline.size()];
+            A += double(P.X) * Q.Y - double(Q.X) * P.Y;
+        }
+        return std::fabs(A) / 2;
+    }
+    double Perimeter() const
+    {
+        double L = 0;
+        for (size_t k = 0; k < Outline.size(); ++k) {
+            const TGPPointF& P = Outline[k];
+            const TGPPointF& Q = Outline[(k + 1) % Outline.size()];
+            L += std::hypot(double(Q.X) - P.X, double(Q.Y) - P.Y);
+        }
+        return L;
+    }
+};
+std::vector<TFigure> Figures(IGPGraphicsPath& Path)
+{
+    std::vector<TFigure> Out;
+    const Integer N = Path.GetPointCount();
+    if (N <= 0) return Out;
+    const auto P = Path.GetPathPoints();
+    const auto T = Path.GetPathTypes();
+    for (Integer i = 0; i < N;) {
+        TFigure F;
+        F.Outline.push_back(P->GetItem(i));
+        F.Points = 1;
+        Integer k = i + 1;
+        while (k < N && (T->GetItem(k) & 7) != 0) {
+            if ((T->GetItem(k) & 7) == 3 && k + 2 < N) {
+                const TGPPointF A = F.Outline.back(), B = P->GetItem(k), C = P->GetItem(k + 1), D = P->GetItem(k + 2);
+                for (Integer s = 1; s <= 64; ++s) {
+                    const double t = s / 64.0, u = 1 - t;
+                    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                    F.Outline.push_back(TGPPointF{static_cast<Single>(a * A.X + b * B.X + c * C.X + d * D.X),
+                                                  static_cast<Single>(a * A.Y + b * B.Y + c * C.Y + d * D.Y)});
+                }
+                k += 3;
+                F.Points += 3;
+                continue;
+            }
+            F.Outline.push_back(P->GetItem(k));
+            ++k;
+            ++F.Points;
+        }
+        Single L = 1e30f, Tp = 1e30f, R = -1e30f, B = -1e30f;
+        for (const TGPPointF& Q : F.Outline) L = std::min(L, Q.X), Tp = std::min(Tp, Q.Y), R = std::max(R, Q.X), B = std::max(B, Q.Y);
+        F.Box = TGPRectF{L, Tp, R - L, B - Tp};
+        Out.push_back(std::move(F));
+        i = k;
+    }
+    return Out;
+}
+
+// The "u" of DejaVu Sans 40 pixels high as the platform's path string gives
+// it: the letter's one figure, curved, then a figure of one point.
+const TGPPointF GlyphU[] = {
+    {3.3984375f, 28.4960938f}, {3.3984375f, 15.2539062f}, {6.9921875f, 15.2539062f}, {6.9921875f, 28.359375f},
+    {6.9921875f, 30.4296875f}, {7.39614296f, 31.9822674f}, {8.203125f, 33.0174217f}, {9.01041603f, 34.052578f},
+    {10.2213535f, 34.5703125f}, {11.8359375f, 34.5703125f}, {13.776041f, 34.5703125f}, {15.3093996f, 33.9518242f},
+    {16.4357014f, 32.7148438f}, {17.5620041f, 31.4778652f}, {18.125f, 29.791357f}, {18.125f, 27.65625f},
+    {18.125f, 15.2539062f}, {21.71875f, 15.2539062f}, {21.71875f, 37.1289062f}, {18.125f, 37.1289062f},
+    {18.125f, 33.7695312f}, {17.2526035f, 35.0976562f}, {16.2403889f, 36.083828f}, {15.0880451f, 36.7283592f},
+    {13.9357014f, 37.3728905f}, {12.5976562f, 37.6950035f}, {11.0742188f, 37.6953125f}, {8.56119728f, 37.6950035f},
+    {6.65364552f, 36.9140625f}, {5.3515625f, 35.3515625f}, {4.04947901f, 33.7890625f}, {3.3984375f, 31.5039062f},
+    {3.3984375f, 28.4960938f}};
+const Byte GlyphUTypes[] = {0, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1,
+                            1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0x83};
+const TGPPointF GlyphUStray{12.4414062f, 14.7265625f};
+
+// Adds the "u" moved by (DX, DY).
+void AddGlyphU(IGPGraphicsPath& P, Single DX, Single DY)
+{
+    std::vector<TGPPointF> Pts(std::begin(GlyphU), std::end(GlyphU));
+    for (TGPPointF& Q : Pts) Q = TGPPointF{Q.X + DX, Q.Y + DY};
+    P.AddPathPath(TGPPtr<IGPGraphicsPath>(new TGPGraphicsPath(std::span<const TGPPointF>(Pts),
+                                                                std::span<const Byte>(GlyphUTypes))),
+                  false);
+}
+// Adds a figure of one point.
+void AddLonePoint(IGPGraphicsPath& P, TGPPointF At)
+{
+    P.StartPathFigure();
+    P.AddPathLine2(std::span<const TGPPointF>(&At, 1));
+    P.ClosePathFigure();
+}
+}  // namespace
+
+// Every figure with area keeps its points, and its area within the
+// flatness, on each road that flattens curves: many at once (the letters
+// drawn as shapes), one by one, and the copy a pen is handed. Glyph outlines
+// hold figures of one point (the "u" of DejaVu Sans ends in one): GDI+ made
+// an empty path of flattened lines whose last figure was one, so that the
+// letters drawn as shapes lost every letter, and filled nothing from such a
+// figure on. A figure of one point has nothing to draw, and goes.
+TEST(GdiPlusPaths, FiguresWithAreaKeepTheirPointsWhenFlattened)
+{
+    using TMake = std::function<void(IGPGraphicsPath&)>;
+    auto Text = [](const char16_t* Family, const char16_t* S) -> TMake {
+        return [=](IGPGraphicsPath& P) {
+            TGPPtr<IGPFontFamily> F(new TGPFontFamily(Family));
+            ASSERT_TRUE(F->GetNativeHandle()) << UTF8Encode(Family);
+            ASSERT_EQ(Gdiplus::Ok, P.AddPathString(S, F, 0, 40, TGPRectF{0, 0, 2000, 100},
+                                                   TGPPtr<IGPStringFormat>(new TGPStringFormat(0, 0))));
+        };
+    };
+    const struct {
+        const char* Name;
+        TMake Make;
+        Integer LonePoints;
+    } Cases[] = {
+        {"the u as the platform gives it", [](IGPGraphicsPath& P) { AddGlyphU(P, 0, 0), AddLonePoint(P, GlyphUStray); }, 1},
+        {"a point before the u", [](IGPGraphicsPath& P) { AddLonePoint(P, GlyphUStray), AddGlyphU(P, 0, 0); }, 1},
+        {"a point between two", [](IGPGraphicsPath& P) {
+             AddGlyphU(P, 0, 0), AddLonePoint(P, GlyphUStray), AddGlyphU(P, 30, 0);
+         }, 1},
+        {"far from the origin", [](IGPGraphicsPath& P) {
+             AddGlyphU(P, 5000, 4000), AddLonePoint(P, {5012, 4014}), AddGlyphU(P, 5030, 4000), AddLonePoint(P, {5042, 4014});
+         }, 2},
+        {"lines and points alone", [](IGPGraphicsPath& P) {
+             P.AddPathRectangle(TGPRectF{2, 2, 20, 10}), AddLonePoint(P, {30, 3}), P.AddPathRectangle(TGPRectF{40, 2, 5, 30});
+             AddLonePoint(P, {60, 3});
+         }, 2},
+        {"a point alone", [](IGPGraphicsPath& P) { AddLonePoint(P, {60, 3}); }, 1},
+        {"DejaVu Sans", Text(u"DejaVu Sans", u"Button menu, quite useful"), -1},
+        {"DejaVu Sans Condensed", Text(u"DejaVu Sans Condensed", u"u"), -1},
+    };
+    enum TRoad { Many, OneByOne, Pen };
+    for (const auto& Case : Cases)
+        for (TRoad Road : {Many, OneByOne, Pen})
+            for (Single Flatness : {0.25f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << Case.Name << ", road " << Road << ", flatness " << Flatness);
+                TGPPtr<IGPGraphicsPath> Before(new TGPGraphicsPath(FillModeWinding)), After(new TGPGraphicsPath(FillModeWinding));
+                Case.Make(*Before);
+                Case.Make(*After);
+                const std::vector<TFigure> In = Figures(*Before);
+                if (Case.LonePoints >= 0)
+                    ASSERT_EQ(Case.LonePoints, std::count_if(In.begin(), In.end(), [](const TFigure& F) { return F.Points == 1; }))
+                        << "the case holds its points alone";
+                std::vector<const TFigure*> WithArea;
+                for (const TFigure& F : In)
+                    if (F.Area() > 0.5) WithArea.push_back(&F);
+                if (Road == Pen) {
+                    // Drawn with a pen (at its own flatness): each figure with area is drawn.
+                    if (Flatness != 0.25f) continue;
+                    TSurface S(2200, 4100);
+                    TGPPtr<IGPGraphics> G = TGPGraphics::FromHDC(S.DC);
+                    ASSERT_EQ(Gdiplus::Ok, G->DrawPath(TGPPtr<IGPPen>(new TGPPen(GPColorFromRGB(255, 0, 0), 1)),
+                                                       [&] {
+                                                           TGPPtr<IGPGraphicsPath> Near(new TGPGraphicsPath());
+                                                           Case.Make(*Near);
+                                                           TGPRectF B;
+                                                           Near->GetPathWorldBounds(B);
+                                                           if (B.X > 2000)  // onto the surface
+                                                               Near->TransformPath(TGPPtr<IGPMatrix>(new TGPMatrix(1, 0, 0, 1, -3000, 0)));
+                                                           return Near;
+                                                       }()));
+                    G->Flush();
+                    for (const TFigure* F : WithArea) {
+                        const Integer X0 = static_cast<Integer>(F->Box.X) - (F->Box.X > 2000 ? 3000 : 0);
+                        Integer Ink = 0;
+                        for (Integer y = static_cast<Integer>(F->Box.Y); y <= F->Box.Y + F->Box.Height; ++y)
+                            for (Integer x = X0; x <= X0 + F->Box.Width; ++x) Ink += S.Pixel(x, y) != 0;
+                        EXPECT_GT(Ink, F->Box.Height) << "a figure at " << F->Box.X << "," << F->Box.Y << " not drawn";
+                    }
+                    continue;
+                }
+                ASSERT_EQ(Gdiplus::Ok, Road == Many ? After->FlattenManyCurves(Flatness) : After->FlattenPath(nullptr, Flatness));
+                EXPECT_EQ(FillModeWinding, After->GetPathFillMode());
+                const std::vector<TFigure> Out = Figures(*After);
+                EXPECT_EQ(0, std::count_if(Out.begin(), Out.end(), [](const TFigure& F) { return F.Points == 1; }))
+                    << "a figure of one point kept";
+                std::vector<const TFigure*> Kept;
+                for (const TFigure& F : Out)
+                    if (F.Points > 1) Kept.push_back(&F);
+                const size_t Expected =
+                    In.size() - std::count_if(In.begin(), In.end(), [](const TFigure& F) { return F.Points == 1; });
+                EXPECT_EQ(Kept.size(), Expected) << "figures lost";
+                if (Kept.size() != Expected) continue;
+                size_t k = 0;
+                for (const TFigure& F : In) {
+                    if (F.Points == 1) continue;
+                    const TFigure& G = *Kept[k++];
+                    EXPECT_GE(G.Points, 2);
+                    EXPECT_NEAR(G.Area(), F.Area(), Flatness * F.Perimeter())
+                        << "the figure at " << F.Box.X << "," << F.Box.Y;
+                }
+            }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "MainWindowFixture.h"
 
@@ -198,6 +199,9 @@ protected:
     // name and PNG) with its document file beside it; the red letters of the
     // saved picture of 300 x 200 pixels.
     TLetterInk SaveAsPngAndReadLetters(const String& Name);
+    // The same, the saved picture of 300 x 200 pixels read back whole (null
+    // when there is none).
+    std::unique_ptr<TBitmap32> SaveAsPng(const String& Name);
     // Dir/Name.png and its document file copied to Dir/Copy.png (so that it
     // opens anew) and opened at full size; its one text object.
     TImgText* OpenCopy(const String& Name, const String& Copy);
@@ -271,6 +275,13 @@ TLetterInk LettersLike(const TImgText& Text, const String& S, const TRect& Frame
 
 TLetterInk MainWindowPanels::SaveAsPngAndReadLetters(const String& Name)
 {
+    const auto Picture = SaveAsPng(Name);
+    if (!Picture) return {};
+    return RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
+}
+
+std::unique_ptr<TBitmap32> MainWindowPanels::SaveAsPng(const String& Name)
+{
     struct TPrompts : TDocumentPrompts {
         String Name;
         void ShowMessage(const String&) override {}
@@ -296,9 +307,9 @@ TLetterInk MainWindowPanels::SaveAsPngAndReadLetters(const String& Name)
     auto Picture = LoadImageToBitmap32(Saved, HasAlpha, Depth);
     if (!Picture || Picture->Width() != 300 || Picture->Height() != 200) {
         ADD_FAILURE() << "no saved picture of 300 x 200 pixels";
-        return {};
+        return nullptr;
     }
-    return RedInk(300, 200, [&](Integer x, Integer y) { return Picture->Pixel(x, y) & 0xFFFFFF; });
+    return Picture;
 }
 
 TImgText* MainWindowPanels::OpenCopy(const String& Name, const String& Copy)
@@ -532,6 +543,239 @@ TEST_F(MainWindowPanels, EveryFontTheTextToolOffersDrawsTheLetters)
         const TLetterInk Saved = SaveAsPngAndReadLetters(u"font" + IntToStr(I));
         EXPECT_TRUE(SameLetters(Saved, Alone, 1, 20)) << "in the saved picture: " << Where(Saved, Alone);
     }
+}
+
+// The letters of a picture one by one: its ink (whatever is not white)
+// parted where no ink joins it, each part of a few pixels or more; a letter
+// whose parts touch is one, a dotted letter two.
+struct TLetterPart {
+    std::vector<TPoint> Pixels;
+    TRect Box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+};
+bool InkAt(const TBitmap32& B, Integer x, Integer y) { return (B.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; }
+// Ink of a letter's fill where its edge is stroked green: ink, not green.
+bool FillAt(const TBitmap32& B, Integer x, Integer y)
+{
+    const TColor32 C = B.Pixel(x, y);
+    const Integer R = C >> 16 & 0xFF, G = C >> 8 & 0xFF, Bl = C & 0xFF;
+    return InkAt(B, x, y) && G - std::max(R, Bl) < 48;
+}
+std::vector<TLetterPart> LetterParts(const TBitmap32& B)
+{
+    const Integer W = B.Width(), H = B.Height();
+    std::vector<char> Seen(static_cast<size_t>(W * H), 0);
+    std::vector<TLetterPart> Parts;
+    for (Integer y0 = 0; y0 < H; ++y0)
+        for (Integer x0 = 0; x0 < W; ++x0) {
+            if (Seen[y0 * W + x0] || !InkAt(B, x0, y0)) continue;
+            TLetterPart P;
+            std::vector<TPoint> Todo{{x0, y0}};
+            Seen[y0 * W + x0] = 1;
+            while (!Todo.empty()) {
+                const TPoint Q = Todo.back();
+                Todo.pop_back();
+                P.Pixels.push_back(Q);
+                P.Box = TRect{std::min(P.Box.Left, Q.X), std::min(P.Box.Top, Q.Y), std::max(P.Box.Right, Q.X + 1),
+                              std::max(P.Box.Bottom, Q.Y + 1)};
+                for (Integer dy = -1; dy <= 1; ++dy)
+                    for (Integer dx = -1; dx <= 1; ++dx) {
+                        const Integer x = Q.X + dx, y = Q.Y + dy;
+                        if (x < 0 || y < 0 || x >= W || y >= H || Seen[y * W + x] || !InkAt(B, x, y)) continue;
+                        Seen[y * W + x] = 1;
+                        Todo.push_back({x, y});
+                    }
+            }
+            if (P.Pixels.size() >= 6) Parts.push_back(std::move(P));
+        }
+    return Parts;
+}
+
+// The columns a picture's ink spans: [first, last + 1); empty when it has none.
+std::pair<Integer, Integer> InkSpan(const TBitmap32& B)
+{
+    std::pair<Integer, Integer> Span{B.Width(), 0};
+    for (Integer y = 0; y < B.Height(); ++y)
+        for (Integer x = 0; x < B.Width(); ++x)
+            if (InkAt(B, x, y)) Span = {std::min(Span.first, x), std::max(Span.second, x + 1)};
+    return Span;
+}
+
+// The letters of one line the plain look draws on Plain that Look leaves
+// out. Letters drawn as shapes take the outline's own advances, the plain
+// string the advances fitted to the pixel grid: along the line they part
+// by up to a pixel a letter, so each letter is looked for where the line's
+// span in Look puts it: its pixels and the two around them hold a Share-th
+// of its ink in LookInk at least. Letters of fewer than Smallest pixels are
+// not looked for. Each missing letter's box, as text; empty when none is.
+std::string MissingLetters(const TBitmap32& Plain, const TBitmap32& Look,
+                           bool (*LookInk)(const TBitmap32&, Integer, Integer), Integer Share, size_t Smallest)
+{
+    const Integer W = Plain.Width(), H = Plain.Height();
+    const auto [L0, R0] = InkSpan(Plain);
+    const auto [L1, R1] = InkSpan(Look);
+    auto Across = [&, L0 = L0, R0 = R0, L1 = L1, R1 = R1](Integer x) {
+        return R0 - L0 > 1 ? L1 + (x - L0) * (R1 - L1) / (R0 - L0) : x;
+    };
+    std::ostringstream Missing;
+    std::vector<char> Near(static_cast<size_t>(W * H), 0);
+    for (const TLetterPart& P : LetterParts(Plain)) {
+        if (P.Pixels.size() < Smallest) continue;
+        std::fill(Near.begin(), Near.end(), 0);
+        Integer Ink = 0;
+        for (const TPoint& Q : P.Pixels) {
+            const Integer X = Across(Q.X);
+            for (Integer y = std::max(0, Q.Y - 2); y <= std::min(H - 1, Q.Y + 2); ++y)
+                for (Integer x = std::max(0, X - 2); x <= std::min(W - 1, X + 2); ++x)
+                    if (!Near[y * W + x]) {
+                        Near[y * W + x] = 1;
+                        Ink += LookInk(Look, x, y) ? 1 : 0;
+                    }
+        }
+        if (Share * Ink < static_cast<Integer>(P.Pixels.size()))
+            Missing << " (" << P.Box.Left << "," << P.Box.Top << ")-(" << P.Box.Right << "," << P.Box.Bottom << ") "
+                    << Ink << " of " << P.Pixels.size();
+    }
+    return Missing.str();
+}
+
+// Every letter with a sixth of its ink at least (a hollow letter's edge alone).
+std::string MissingLetters(const TBitmap32& Plain, const TBitmap32& Look)
+{
+    return MissingLetters(Plain, Look, InkAt, 6, 0);
+}
+// Every letter of 60 pixels or more with some fill where a green stroke
+// lines its edge (a thinner letter's stroke may cover its fill).
+std::string MissingFill(const TBitmap32& Plain, const TBitmap32& Look)
+{
+    return MissingLetters(Plain, Look, FillAt, 1000, 60);
+}
+
+// The looks of letters drawn as shapes, each set on a text whose stroke is
+// green; whether the look both fills and strokes the letters.
+struct TShapeLook {
+    const char* Name;
+    std::function<void(TImgText&, const String& Texture)> Set;
+    bool FilledAndStroked;
+};
+const TShapeLook ShapeLooks[] = {
+    {"outlined", [](TImgText& T, const String&) { T.SetFontStroke(true); }, true},
+    {"hollow", [](TImgText& T, const String&) { T.SetFontStrokeEmpty(true); }, false},
+    {"linear gradient", [](TImgText& T, const String&) { T.SetTextGradientMode(0), T.SetTextGradientFillMode(0); },
+     false},
+    {"elliptic gradient", [](TImgText& T, const String&) { T.SetTextGradientMode(0), T.SetTextGradientFillMode(2); },
+     false},
+    {"texture", [](TImgText& T, const String& Texture) {
+         T.SetTextGradientMode(0), T.SetTextGradientFillMode(5), T.SetTextGradientTextureFileName(Texture);
+     }, false},
+    {"outlined gradient", [](TImgText& T, const String&) { T.SetFontStroke(true), T.SetTextGradientMode(0); }, true},
+};
+
+// Every font the text tool's list offers draws every letter of a pangram
+// in every look as the plain look draws it, letter by letter; and a text
+// typed with the real keyboard, outlined with the panel's button, keeps
+// every letter in the picture saved. (In DejaVu Sans, the "u" outline holds
+// a figure of one point: the letters drawn as shapes lost every letter from
+// it on, "Button menu, quite useful" showed "Bu", and the picture saved
+// kept the loss.)
+TEST_F(MainWindowPanels, EveryLookDrawsEveryLetterThePlainLookDraws)
+{
+    Doc()->NewObjects().DefaultText = String();
+    Row(shText)->GetItem(41)->SetText(u"18");     // one line of the frame's width
+    Row(shText)->GetItem(50)->SetText(u"65280");  // a green stroke
+    TImgText* Text = DrawText({10, 40}, {290, 190});
+    ASSERT_NE(Text, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_FALSE(Text->IsOutline() || Text->IsFill()) << "letters alone, no frame drawn";
+    guitest::TypeUnicode(u"Button menu, quite useful");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Button menu, quite useful"; }, 2000))
+        << UTF8Encode(Text->Text());
+    const String Texture = Dir / u"green.bmp";
+    {
+        TCustomBitmap32 Tile;
+        Tile.SetSize(4, 4);
+        Tile.Clear(0xFF00C000);
+        Tile.SaveToFile(Texture, false);
+    }
+    auto Textures = ScopeExit([] { ClearTextureTable(); });
+
+    // Through the document's drawing: every font of the list, every look,
+    // each line of a pangram on its own, and a text ending in "u" (which
+    // lost every letter).
+    const String Lines[] = {u"Button menu, quite useful", u"The quick brown fox jumps over the lazy dog",
+                            u"PACK MY BOX WITH FIVE DOZEN LIQUOR JUGS 0123456789", u"Button menu"};
+    TsfSkinFontComboBox* Fonts = Panels().cbFontName;
+    const Integer Count = Fonts->Items()->Count();
+    ASSERT_GT(Count, 1);
+    bool SawDejaVu = false;
+    auto Draw = [&](const String& Line, const String& FontName, const TShapeLook* Look, TBitmap32& Picture) {
+        Picture.SetSize(760, 50);
+        Picture.Clear(0xFFFFFFFF);
+        DrawTextCopy(*Text, Picture, [&](TImgText& Same) {
+            Same.SetText(Line);
+            Same.SetFontName(FontName);
+            Same.SetFontSize(24);
+            Same.SetOpacity(255);
+            Same.SetSRect({5, 5, 755, 45});
+            Same.SetFontStroke(false);
+            Same.SetFontStrokeEmpty(false);
+            Same.SetFontStrokeWidth(1);
+            Same.SetFontStrokeColor(0x00FF00);
+            Same.SetTextGradientMode(-1);
+            Same.SetTextGradientColor(u"255/16711680");
+            Same.SetTextGradientOpacity(u"100/100");
+            Same.SetTextGradientPosition(u"0/1");
+            if (Look) Look->Set(Same, Texture);
+            Same.SetChanged2(true);
+        });
+    };
+    for (Integer I = 0; I < Count; ++I) {
+        const String Name = Fonts->Items()->Strings(I);
+        SawDejaVu = SawDejaVu || Name == u"DejaVu Sans";
+        for (const String& Line : Lines) {
+            TBitmap32 Plain;
+            Draw(Line, Name, nullptr, Plain);
+            if (LetterParts(Plain).empty()) {
+                ADD_FAILURE() << "no letters in the font " << UTF8Encode(Name) << ": " << UTF8Encode(Line);
+                continue;
+            }
+            for (const TShapeLook& Look : ShapeLooks) {
+                TBitmap32 Shapes;
+                Draw(Line, Name, &Look, Shapes);
+                const std::string Missing = MissingLetters(Plain, Shapes) +
+                                            (Look.FilledAndStroked ? MissingFill(Plain, Shapes) : std::string());
+                EXPECT_TRUE(Missing.empty()) << "letters missing in the font " << UTF8Encode(Name) << ", " << Look.Name
+                                             << ", \"" << UTF8Encode(Line) << "\":" << Missing;
+            }
+        }
+    }
+    EXPECT_TRUE(SawDejaVu) << "the list does not offer DejaVu Sans";
+
+    // Through the program: the text in DejaVu Sans, outlined with the
+    // panel's button, saved; its letters' fill against the plain look's.
+    Doc()->SetPropertyStr(u"FontName", u"DejaVu Sans", true);
+    ASSERT_EQ(Text->FontName(), u"DejaVu Sans");
+    ClickButton(Panels().sbFontStroke);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->FontStroke(); })) << "the stroke button took no effect";
+    ASSERT_EQ(Text->FontStrokeColor(), TColor(0x00FF00));
+    TBitmap32 Plain;
+    Plain.SetSize(300, 200);
+    Plain.Clear(0xFFFFFFFF);
+    DrawTextCopy(*Text, Plain, [&](TImgText& Same) {
+        Same.SetText(Text->Text());
+        Same.SetSRect(Text->SRect());
+        Same.SetFontStroke(false);
+        Same.SetFontStrokeEmpty(false);
+        Same.SetTextGradientMode(-1);
+        Same.SetOpacity(255);
+        Same.SetChanged2(true);
+    });
+    ASSERT_GT(LetterParts(Plain).size(), 8u) << "the plain look's letters";
+    ASSERT_LT(RedInk(300, 200, [&](Integer x, Integer y) { return Plain.Pixel(x, y) & 0xFFFFFF; }).Height(), 30)
+        << "the letters on one line";
+    const auto Saved = SaveAsPng(u"outlined");
+    ASSERT_NE(Saved, nullptr);
+    const std::string Missing = MissingLetters(Plain, *Saved) + MissingFill(Plain, *Saved);
+    EXPECT_TRUE(Missing.empty()) << "letters missing in the saved picture:" << Missing;
 }
 
 // A text in a font the drawing cannot use, as a document made on another
