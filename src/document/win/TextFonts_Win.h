@@ -1,4 +1,7 @@
-// TextFonts_Win: the font family a text's letters are drawn in. The
+// TextFonts_Win: the font family a text's letters are drawn in. A font is
+// the installed one by any of its family's names, in any language: the
+// session lists a font by the name of its language, and a document from a
+// session in another language stores another. The
 // platform's drawing makes families of some installed fonts only: not of
 // Type 1 fonts, nor of the vertical "@" faces the system lists beside their
 // fonts (Wine's of a few other families neither). A text whose font it
@@ -14,8 +17,15 @@
 #include "gdiplus/win/GdiPlus.h"
 
 // Whether the drawing can make a family of the font Name: the fonts the
-// text tool offers.
+// text tool offers. A font is the installed one by any of its family's
+// names, in any language its file gives (a document from a session in
+// another language stores another of them).
 bool TextFontUsable(const String& Name);
+
+// The name the drawing lists the installed font Name under (Name may be
+// another of its names, or in another letter case); empty when the drawing
+// cannot use the font.
+String TextFontListedName(const String& Name);
 
 // The family a text in the font Name is drawn in: Name's, else the fallback
 // (the text tool's own face of the interface language, else the platform's

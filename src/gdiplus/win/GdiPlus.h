@@ -759,6 +759,10 @@ protected:
     bool GetInterface(const TGUID& IID, void** Obj) override;
 };
 
+// The names of the families of the installed fonts, as GDI+ lists them:
+// the names a TGPFontFamily of the installed fonts is made by.
+std::vector<String> GPInstalledFamilyNames();
+
 struct IGPFont : virtual IGdiplusBase {
     static constexpr TGUID IID = StringToGUIDConst("{C3AFA8B0-EA9D-4769-A2D3-D50A9875E37C}");
     TGPFontStyle GetFontStyle();

@@ -1,6 +1,7 @@
 // Part of the GDI+ object layer (gdiplus/win/GdiPlus.h).
 #include "gdiplus/win/GdiPlus_Private.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -65,6 +66,30 @@ Word ReadMetric(IGPFontFamily* Family, TGPFontStyle Style, TGet Get)
     return R;
 }
 }  // namespace
+
+std::vector<String> GPInstalledFamilyNames()
+{
+    std::vector<String> Names;
+    // The installed collection is GDI+'s own: it is neither copied nor freed.
+    gp::GpFontCollection* Installed = nullptr;
+    INT Count = 0;
+    if (GdipNewInstalledFontCollection(&Installed) != gp::Ok || !Installed ||
+        GdipGetFontCollectionFamilyCount(Installed, &Count) != gp::Ok || Count <= 0)
+        return Names;
+    // The families stay the collection's.
+    std::vector<gp::GpFontFamily*> Families(static_cast<size_t>(Count));
+    INT Found = 0;
+    if (GdipGetFontCollectionFamilyList(Installed, Count, Families.data(), &Found) != gp::Ok) return Names;
+    for (INT I = 0; I < std::min(Found, Count); ++I) {
+        WCHAR Name[LF_FACESIZE + 1] = {};
+        if (!Families[static_cast<size_t>(I)] ||
+            GdipGetFamilyName(Families[static_cast<size_t>(I)], Name, 0) != gp::Ok)
+            continue;
+        Name[LF_FACESIZE] = 0;
+        Names.push_back(FromWStr(Name));
+    }
+    return Names;
+}
 
 String IGPFontFamily::GetFamilyName(Word Language)
 {

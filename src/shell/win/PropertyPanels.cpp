@@ -473,7 +473,10 @@ void TPropertyPanels::FillTextPanel()
     auto Flag = [Row](Integer C) { return Row && C < Row->ItemCount() && Row->GetItem(C)->AsBool(); };
     const String Shown = TextPanel::TextBoxText(Props.TextStr);
     if (txtText->Text() != Shown) txtText->SetText(Shown);
-    cbFontName->SetFontName(Cell(TC::FontName));
+    // A font stored by another of its names (in another language) shows as
+    // the list names it; one the drawing cannot use, by the name stored.
+    const String StoredFont = Cell(TC::FontName), ListedFont = TextFontListedName(StoredFont);
+    cbFontName->SetFontName(ListedFont.empty() ? StoredFont : ListedFont);
     cbFontSize->SetFontName(cbFontName->FontName());
     clFontColor->SetColorValue(static_cast<TColor>(StrToIntDef(Cell(TC::FontColor), 0)));
     SelectComboItemByText(cbFontSize, Cell(TC::FontSize));

@@ -4,6 +4,7 @@
 // Wine draws geometry without anti-aliasing and text always with grey
 // anti-aliasing whatever the hint, so the smoothing and hint rules are the
 // host test's; here the samples keep to what Wine draws.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -360,6 +361,84 @@ TEST_F(TextWin, AFontTheDrawingCannotUseDrawsInTheFallbackAndIsNotedOnce)
     Redraw();
     EXPECT_TRUE(TextFontUsable(u"Arial"));
     EXPECT_TRUE(TakeReplacedFonts().empty());
+}
+
+// The font families the system lists, each once.
+std::vector<String> ListedFamilies()
+{
+    std::vector<String> Listed;
+    LOGFONTW LF{};
+    LF.lfCharSet = DEFAULT_CHARSET;
+    TClientDC DC(nullptr);
+    EnumFontFamiliesExW(
+        DC, &LF,
+        [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
+            auto& L = *reinterpret_cast<std::vector<String>*>(Data);
+            const String Name(reinterpret_cast<const Char*>(F->lfFaceName));
+            if (std::find(L.begin(), L.end(), Name) == L.end()) L.push_back(Name);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&Listed), 0);
+    return Listed;
+}
+
+// A text whose font is stored by another of the installed font's names (a
+// document from a session in another language stores the name that
+// session lists) draws in that font: the same pixels as the text in the
+// name listed here, laid out and drawn as a string and as shapes, with no
+// font noted as replaced; the text keeps the name it has, and the text
+// tool's box gets a name the system lists. The program runs it in an
+// English and in a Chinese session, which list and take different names of
+// this font. (A name the session did not take drew in the fallback.)
+TEST_F(TextWin, AFontStoredByAnotherOfItsNamesDrawsInThatFont)
+{
+    TakeReplacedFonts();  // what other tests left
+    // The names the font's file gives its family: English, simplified and
+    // traditional Chinese, and one in another letter case.
+    const std::vector<String> Names{u"WenQuanYi Micro Hei", u"\u6587\u6CC9\u9A7F\u5FAE\u7C73\u9ED1",
+                                    u"\u6587\u6CC9\u9A5B\u5FAE\u7C73\u9ED1", u"wenquanyi MICRO hei"};
+    const std::vector<String> Listed = ListedFamilies();
+    auto IsListed = [&](const String& Name) { return std::find(Listed.begin(), Listed.end(), Name) != Listed.end(); };
+    // The name this session lists the font by.
+    const auto Reference = std::find_if(Names.begin(), Names.end(), IsListed);
+    ASSERT_NE(Reference, Names.end()) << "the font is not installed";
+    T.SetText(u"\u6587\u5B57 Abg");
+    // The pixels of the text drawn in the font Font.
+    auto Drawn = [&](const String& Font, bool Shapes) {
+        T.SetFontName(Font);
+        T.SetFontStroke(Shapes);
+        Redraw();
+        std::vector<TColor32> Pixels;
+        for (Integer y = 0; y < Bitmap.Height(); ++y)
+            for (Integer x = 0; x < Bitmap.Width(); ++x) Pixels.push_back(Bitmap.Pixel(x, y));
+        return Pixels;
+    };
+    auto Differ = [](const std::vector<TColor32>& A, const std::vector<TColor32>& B) {
+        Integer N = 0;
+        for (size_t I = 0; I < A.size() && I < B.size(); ++I) N += A[I] != B[I];
+        return N;
+    };
+    for (bool Shapes : {false, true}) {
+        SCOPED_TRACE(Shapes ? "as shapes" : "as a string");
+        const std::vector<TColor32> InListed = Drawn(*Reference, Shapes);
+        ASSERT_GT(Ink(Bitmap).Count, 50) << "no letters";
+        // The comparison tells the font from the fallback.
+        ASSERT_GT(Differ(Drawn(u"No Such Font Family Here", Shapes), InListed), 50);
+        TakeReplacedFonts();
+        for (const String& Name : Names) {
+            SCOPED_TRACE(UTF8Encode(Name));
+            EXPECT_EQ(Differ(Drawn(Name, Shapes), InListed), 0) << "not the font's letters";
+            EXPECT_EQ(T.FontName(), Name);
+            EXPECT_TRUE(TakeReplacedFonts().empty()) << "noted as replaced";
+            EXPECT_TRUE(TextFontUsable(Name));
+            const String Shown = TextFontListedName(Name);
+            EXPECT_TRUE(IsListed(Shown)) << "the box's name is not listed: " << UTF8Encode(Shown);
+            EXPECT_EQ(Differ(Drawn(Shown, Shapes), InListed), 0) << "the box's name is another font";
+        }
+    }
+    // A name of no installed font stays one the drawing cannot use.
+    EXPECT_FALSE(TextFontUsable(u"No Such Font Family Here"));
+    EXPECT_EQ(TextFontListedName(u"No Such Font Family Here"), String());
 }
 
 // A damaged row's letters millions of pixels high (which overflowed the

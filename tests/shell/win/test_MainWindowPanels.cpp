@@ -846,6 +846,105 @@ TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUse
     }
 }
 
+// The text tool's font box names the font of a text drawn with it, as the
+// tool's row stores it (a row, like a document, from a session in another
+// language stores the name that session lists): a font the drawing cannot
+// use by the name stored (the box showed nothing), one stored by another of
+// its names as the list names it, selected there. A font installed under
+// any of its names draws its own letters, on the canvas and read back from
+// the document file, and the user is told of none but the font that cannot
+// be used. The text keeps the name stored.
+TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
+{
+    TQuietPrompts Prompts;
+    Form->Documents().SetPrompts(&Prompts);
+    auto Back = ScopeExit([&] { Form->Documents().SetPrompts(nullptr); });
+    TsfSkinFontComboBox* Fonts = Panels().cbFontName;
+    // Dark text in the box's item area, left of its drop button.
+    auto NameInk = [&] {
+        const TPoint At = Fonts->ClientToScreen(TPoint{0, 0});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Fonts->Width(), At.Y + Fonts->Height()});
+        Integer N = 0;
+        for (Integer y = 0; y < Fonts->Height(); ++y)
+            for (Integer x = 0; x < Fonts->Width() - 20; ++x) {
+                const DWORD P = Shot->Pixel(x, y);
+                N += (P >> 16 & 0xFF) < 0x60 && (P >> 8 & 0xFF) < 0x60 && (P & 0xFF) < 0x60;
+            }
+        return N;
+    };
+    const String English = u"WenQuanYi Micro Hei";
+    struct TCase {
+        String Stored;
+        bool Usable;
+    };
+    const std::vector<TCase> Cases{
+        {u"Lumatra Test Font Elsewhere", false},
+        {u"\u6587\u6CC9\u9A7F\u5FAE\u7C73\u9ED1", true},  // the simplified Chinese name
+        {u"\u6587\u6CC9\u9A5B\u5FAE\u7C73\u9ED1", true},  // the traditional one
+        {English, true},
+    };
+    Doc()->NewObjects().DefaultText = String();
+    // Inside the frame: the selected text's frame is drawn round it.
+    const TRect Around{24, 44, 276, 156};
+    for (size_t K = 0; K < Cases.size(); ++K) {
+        const TCase& C = Cases[K];
+        SCOPED_TRACE(UTF8Encode(C.Stored));
+        Row(shText)->GetItem(40)->SetText(C.Stored);
+        Prompts.Messages.clear();
+        TImgText* Text = DrawText({20, 40}, {280, 160});
+        ASSERT_NE(Text, nullptr);
+        ASSERT_EQ(Text->FontName(), C.Stored);
+        if (C.Usable) {
+            const Integer Listed = Fonts->ItemIndex();
+            ASSERT_NE(Listed, -1) << "no family selected in the box";
+            EXPECT_EQ(Fonts->FontName(), Fonts->Items()->Strings(Listed));
+        } else {
+            EXPECT_EQ(Fonts->ItemIndex(), -1);
+            EXPECT_EQ(Fonts->FontName(), C.Stored);
+        }
+        EXPECT_TRUE(guitest::PumpUntil([&] { return NameInk() > 60; })) << "the box shows no name";
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+        guitest::TypeUnicode(u"\u6587\u5B57Abg");
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"\u6587\u5B57Abg"; }, 2000))
+            << UTF8Encode(Text->Text());
+        EXPECT_EQ(Text->FontName(), C.Stored) << "the name stored was changed";
+        if (!C.Usable) {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); })) << "the user was not told";
+            Doc()->SelectShape(selAll, -1);
+            Doc()->DeleteShapes();
+            guitest::Pump();
+            continue;
+        }
+        // The font's own letters: as the font's English name draws them.
+        const TLetterInk InFont = LettersLike(*Text, Text->Text(), Text->SRect());
+        Text->SetFontName(English);
+        const TLetterInk AsListed = LettersLike(*Text, Text->Text(), Text->SRect());
+        Text->SetFontName(C.Stored);
+        EXPECT_TRUE(SameLetters(InFont, AsListed, 0, 1000)) << "not the font's letters: " << Where(InFont, AsListed);
+        TLetterInk Shown;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), AsListed, 2, 10); }))
+            << "on the canvas: " << Where(Shown, AsListed);
+        guitest::Pump();
+        EXPECT_TRUE(Prompts.Messages.empty()) << "told: " << UTF8Encode(Prompts.Messages.front());
+
+        // Saved, closed and opened again: the letters and the name, and no word.
+        Prompts.SaveName = Dir / (u"anyname" + IntToStr(static_cast<Integer>(K)) + u".png");
+        SaveAndOpenAgain(*Form, Prompts);
+        ViewAtFullSize();
+        ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
+        Text = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
+        ASSERT_NE(Text, nullptr);
+        EXPECT_EQ(Text->FontName(), C.Stored);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), AsListed, 1, 20); }))
+            << "read back: " << Where(Shown, AsListed);
+        guitest::Pump();
+        EXPECT_TRUE(Prompts.Messages.empty()) << "told: " << UTF8Encode(Prompts.Messages.front());
+        Doc()->SelectShape(selAll, -1);
+        Doc()->DeleteShapes();
+        guitest::Pump();
+    }
+}
+
 // The rotation handle grabbed right after the last key, with no pause: the
 // last letter typed stays, and the turned text shows every letter (the
 // report's 40 x 12 frame of 48-pixel letters showed "Hell": the turned layout

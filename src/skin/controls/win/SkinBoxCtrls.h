@@ -1073,6 +1073,13 @@ protected:
 
     void CalcRects();
     void DrawItemArea(TsfBitmap* B, bool Skinned);
+    // Draws into the item area, at R on C, what the combo shows while no
+    // item is selected; nothing by default.
+    virtual void DrawUnlistedItem(TCanvas* C, const TRect& R)
+    {
+        (void)C;
+        (void)R;
+    }
     // The button stretched from a button description (UseSkinSize off).
     void DrawResizeButton(TsfBitmap* B);
     void DrawToolButton(TsfBitmap* B, bool Skinned);
@@ -1166,7 +1173,8 @@ public:
     bool UseFonts() const { return FUseFonts; }
     void SetUseFonts(bool Value);
     String FontName() { return Text(); }
-    // Selects the family equal to Value ignoring case (its own spelling shown).
+    // Selects the family equal to Value ignoring case (its own spelling
+    // shown); a name no family listed has is shown as it is, none selected.
     void SetFontName(const String& Value);
     // The enumeration's type bits of item Index (+ sfNotSymbolFlag).
     Integer FontType(Integer Index) const;
@@ -1180,9 +1188,12 @@ public:
 protected:
     void CreateWnd() override;
     void WndProc(TMessage& Message) override;
+    // A name no listed family has, shown as a listed one is.
+    void DrawUnlistedItem(TCanvas* C, const TRect& R) override;
 
 private:
     void RebuildList();
+    void DrawFamilyName(TCanvas* C, const String& Name, const TRect& R);
     void FireChange();
     TsfFontDevice FDevice = fdScreen;
     TsfFontListOptions FOptions = 0;

@@ -2125,7 +2125,9 @@ void TsfSkinCustomComboBox::DrawItemArea(TsfBitmap* B, bool Skinned)
     C->Font()->SetColor(Color);
     C->Brush()->SetStyle(bsClear);
     CBItemState = Foc ? odFocused : 0;
-    if (Index != -1) {
+    if (Index == -1) {
+        DrawUnlistedItem(C, TR);
+    } else {
         if (OnComboBoxDrawItem) {
             OnComboBoxDrawItem(C, Index, Item.Width(), Item.Height(), TR, CBItemState);
         } else {
@@ -2410,9 +2412,19 @@ TsfSkinFontComboBox::TsfSkinFontComboBox(TComponent* AOwner) : inherited(AOwner)
         DrawVCenterText(C, Items()->Strings(Index), Rect(R.Left + 15, R.Top, R.Right, R.Bottom));
     };
     OnComboBoxDrawItem = [this](TCanvas* C, Integer Index, Integer, Integer, const TRect& R, TOwnerDrawState) {
-        C->Font()->Assign(Font());
-        DrawVCenterText(C, Items()->Strings(Index).substr(0, 255), Rect(R.Left + 2, R.Top, R.Right, R.Bottom));
+        DrawFamilyName(C, Items()->Strings(Index), R);
     };
+}
+
+void TsfSkinFontComboBox::DrawFamilyName(TCanvas* C, const String& Name, const TRect& R)
+{
+    C->Font()->Assign(Font());
+    DrawVCenterText(C, Name.substr(0, 255), Rect(R.Left + 2, R.Top, R.Right, R.Bottom));
+}
+
+void TsfSkinFontComboBox::DrawUnlistedItem(TCanvas* C, const TRect& R)
+{
+    if (!Text().empty()) DrawFamilyName(C, Text(), R);
 }
 
 Integer TsfSkinFontComboBox::FontType(Integer Index) const
@@ -2470,13 +2482,15 @@ void TsfSkinFontComboBox::SetFontName(const String& Value)
         FireChange();
         return;
     }
+    // The fixed style shows the name too: a text's font that is not listed
+    // (not installed here) is named, and the same name set again later is
+    // no change only while it is the one shown.
     if (FStyle == sfcbFixedStyle) {
         FListBox->SetItemIndex(-1);
         FOldItemIndex = -1;
         Invalidate();
-    } else {
-        SetText(Value);
     }
+    SetText(Value);
     FireChange();
 }
 

@@ -1001,10 +1001,16 @@ TEST_F(SkinComboTest, FontCombosListFamiliesAndSizes)
     EXPECT_GE(AfterSelect, 1);
     F->SetFontName(u"Arial");  // the same: nothing
     EXPECT_EQ(Changes, AfterSelect);
+    // A family not listed: none selected, the name shown as it is; the
+    // listed one set again is selected again (the box kept the old name and
+    // took it for no change, showing nothing).
     F->SetFontName(u"No Such Family");
     EXPECT_EQ(F->ItemIndex(), -1);
+    EXPECT_EQ(F->FontName(), u"No Such Family");
+    EXPECT_GT(Changes, AfterSelect);
+    F->SetFontName(u"Arial");
+    EXPECT_EQ(F->ItemIndex(), Arial);
     EXPECT_EQ(F->FontName(), u"Arial");
-    EXPECT_EQ(Changes, AfterSelect + 1);
     S->SetFontName(u"Arial");
     ASSERT_EQ(S->Items()->Count(), 16);
     EXPECT_EQ(S->Items()->Strings(0), u"8");
