@@ -65,6 +65,11 @@ const TComposed Messages[] = {
      u"The picture could not be saved; the file on the disk is as it was:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe disk "
      u"is full, or the file could not be written to it.",
      u"无法保存图片，磁盘上的文件保持原样：\n“C:\\图库\\Files\\g01.jpg”\n\n磁盘已满，或无法写入该文件。"},
+    {"a save under a new name that failed",
+     [] { return PictureNotSavedText(Picture, GetLangText(MainText::DiskNotWritten), false); },
+     u"The picture could not be saved; nothing was written:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe disk is full, or "
+     u"the file could not be written to it.",
+     u"无法保存图片，没有写入任何文件：\n“C:\\图库\\Files\\g01.jpg”\n\n磁盘已满，或无法写入该文件。"},
     {"the settings not written at the end",
      [] {
          return SettingsNotWrittenText({{u"Config.db", GetLangText(MainText::DiskNotWritten)},
@@ -163,6 +168,7 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
     } Messages[] = {
         {"a picture refused", [&] { return PictureRefusalText(Name, Cause()); }},
         {"a save that failed", [&] { return PictureNotSavedText(Name, Cause()); }},
+        {"a save under a new name that failed", [&] { return PictureNotSavedText(Name, Cause(), false); }},
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
         {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
         {"the chosen skin unreadable at start",

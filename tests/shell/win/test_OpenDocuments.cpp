@@ -1148,6 +1148,55 @@ TEST_F(MainDocuments, ADamagedDocumentFileIsNamedAndKept)
     EXPECT_EQ(Kept, std::string(Junk));
 }
 
+// A save under a new name that fails says that nothing was written, never
+// that a file which was not there is as it was; over a file that was there,
+// that it is as it was (it keeps its bytes).
+TEST_F(MainDocuments, AFailedSaveAsSaysWhatIsOnTheDisk)
+{
+    const String Pic = WritePicture(Dir / u"pic.png", 60, 40, 0xFF2040C0);
+    const String There = WritePicture(Dir / u"there.png", 30, 20, 0xFFC04020);
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    const std::string ThereBefore = Bytes(There);
+    struct Case {
+        const char* Name;
+        String Target;
+        MainText Headline;
+    };
+    const Case Cases[] = {
+        {"a new name", Dir / u"new.png", MainText::PictureNotWritten},
+        {"the name of a file that is there", There, MainText::PictureNotSaved},
+    };
+    const Integer Language = LangColumn;
+    auto Restore = ScopeExit([&] { LangColumn = Language; });
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    for (const Case& K : Cases)
+        for (Integer Column : {2, 0}) {
+            SCOPED_TRACE(std::string(K.Name) + (Column == 0 ? " (Chinese)" : ""));
+            LangColumn = Column;
+            Prompts.Messages.clear();
+            Prompts.SaveName = K.Target;
+            Prompts.SaveFilterIndex = 2;
+            Prompts.Answers = {IDYES};  // replace the file that is there
+            {
+                TScopedSaveFault Full(100);
+                EXPECT_FALSE(Docs().SaveAs());
+            }
+            ASSERT_EQ(Prompts.Messages.size(), 1u);
+            EXPECT_EQ(Prompts.Messages[0],
+                      FileMessage(GetLangText(K.Headline), K.Target, GetLangText(MainText::DiskNotWritten)));
+            EXPECT_EQ(Docs().FileName(), Pic);
+        }
+    EXPECT_FALSE(FileExists(Dir / u"new.png"));
+    EXPECT_FALSE(FileExists(Dir / u"new.png.vuxa"));
+    EXPECT_EQ(Bytes(There), ThereBefore);
+}
+
 // A save that fails half-way (a full disk): the user is told which file, the
 // file keeps its old bytes, and the program goes on.
 TEST_F(MainDocuments, ASaveOntoAFullDiskIsNamedAndLeavesTheFileAsItWas)
