@@ -33,6 +33,7 @@
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
 #include "framework/graphics/PngEncoder.h"
+#include "framework/runtime/FileIdentity.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
 
@@ -739,18 +740,24 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function
                 Recorded ? UIntToStr(RecordCheck(TextOf(Info, FileCell::PictureBytes), TextOf(Info, FileCell::PictureCrc)))
                          : String());
         SetText(Info, FileCell::OldTableCrc, String());
+        SetText(Info, FileCell::StreamFileUnread, String());
         const String Enciphered = PwdEncryptStrRandom(FDoc.FileDT()->ToString(true), String());
         if (Enciphered.empty()) Damaged(MainText::DocumentFileNotEnciphered);
         WriteInt32(Out, WriteBytes(Out, TextBytes(Enciphered, false)));
         Out.WriteValue<int32_t>(CurrentLayoutMark);
     } else {
-        WriteInt32(Out, WriteBytes(Out, TextBytes(FDoc.FileDT()->ToString(true), true)));
+        // The document built again from the stream saves as this one would.
+        SetBool(Info, FileCell::StreamFileUnread, !FProfileRead);
+        const String Text = FDoc.FileDT()->ToString(true);
+        SetText(Info, FileCell::StreamFileUnread, String());
+        WriteInt32(Out, WriteBytes(Out, TextBytes(Text, true)));
     }
 }
 
 bool TDocumentFile::Save()
 {
     if (FFileName.empty() || !Writable(FFileType) || !ImageDrawHooks.SaveImageFile) return false;
+    FSaveNotice.clear();
     // The composed picture; a transparent canvas keeps its alpha where the format holds it.
     TCustomBitmap32 Picture;
     if (FFileType != ifBmp && FFileType != ifJpg && FDoc.CanvasTransparent())
@@ -825,26 +832,42 @@ bool TDocumentFile::Save()
     FDoc.SetSrcBmpBitsPixelPer(Bits);
     if (WithFile) {
         const bool HadFile = FileExists(FProfile);
-        if (HadFile && !RenameFileReplacing(FProfile, FileBackup))
+        // A document file this document did not read is the user's still:
+        // kept aside, never written over (and put back when the save fails).
+        const String Unread = HadFile && !FProfileRead ? SetUnreadFileAside() : String();
+        const bool Backup = HadFile && Unread.empty();
+        const auto PutBack = [&] {
+            if (Backup) RenameFileReplacing(FileBackup, FProfile);
+            else DeleteFile(FProfile);
+            if (!Unread.empty()) RenameFile(Unread, FProfile);
+        };
+        if (Backup && !RenameFileReplacing(FProfile, FileBackup))
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}));
         if (!RenameFileReplacing(FileTemp, FProfile)) {
-            if (HadFile) RenameFileReplacing(FileBackup, FProfile);
+            if (Backup) RenameFileReplacing(FileBackup, FProfile);
+            if (!Unread.empty()) RenameFile(Unread, FProfile);
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}));
         }
         if (!RenameFileReplacing(ImageTemp, FFileName)) {
-            if (HadFile) RenameFileReplacing(FileBackup, FProfile);
-            else DeleteFile(FProfile);
+            PutBack();
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
         }
-        if (HadFile) DeleteFile(FileBackup);
+        if (Backup) DeleteFile(FileBackup);
+        if (!Unread.empty()) FSaveNotice = Format(GetLangText(MainText::UnreadDocumentFileKept), {FProfile, Unread});
+        FProfileRead = true;
     } else {
         if (!RenameFileReplacing(ImageTemp, FFileName))
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
         // A document file beside goes with the picture that was there: left
         // in place, it would be read for the new one, or an older name of it
         // moved into place. It is kept aside.
-        for (const String& Name : {SidecarName(FFileName), OlderSidecarName(FFileName), OldestSidecarName(FFileName)})
-            if (FileExists(Name)) MoveSidecarAside(Name);
+        for (const String& Name : {SidecarName(FFileName), OlderSidecarName(FFileName), OldestSidecarName(FFileName)}) {
+            if (!FileExists(Name)) continue;
+            const String Aside = MoveSidecarAside(Name);
+            if (Name == FProfile && !FProfileRead && !Aside.empty())
+                FSaveNotice = Format(GetLangText(MainText::UnreadDocumentFileKept), {FProfile, Aside});
+        }
+        FProfileRead = false;
     }
     // Saved: the document is unchanged again.
     FDoc.MarkSaved();
@@ -855,11 +878,15 @@ bool TDocumentFile::SaveAs(const String& FileName)
 {
     const String OldName = FFileName, OldProfile = FProfile;
     const TImageFormat OldType = FFileType;
+    const bool OldRead = FProfileRead;
     SetFileNames(FileName, GetImageTypeByExt(FileName), SidecarName(FileName));
+    // The document file of another name is none this document read.
+    FProfileRead = OldRead && !OldName.empty() && SameFile(FileName, OldName);
     bool Saved = false;
     auto Restore = ScopeExit([&] {
         if (Saved) return;
         SetFileNames(OldName, OldType, OldProfile);
+        FProfileRead = OldRead;
     });
     Saved = Save();
     return Saved;
@@ -980,6 +1007,13 @@ String MoveSidecarAside(const String& Name)
     return String();
 }
 
+String TDocumentFile::SetUnreadFileAside()
+{
+    const String Aside = MoveSidecarAside(FProfile);
+    if (Aside.empty()) throw EImageDraw(Format(GetLangText(MainText::UnreadDocumentFileNotAside), {FProfile}));
+    return Aside;
+}
+
 namespace {
 // Whether the image file on disk is another than the one the document file
 // (its file information Info, of the version Version as stored) was saved
@@ -1021,6 +1055,7 @@ bool TDocumentFile::LoadSidecar()
     SetFileNames(FFileName, FFileType, SidecarName(FFileName));
     if (FileExists(Older)) RenameFile(Older, Named);
     if (FileExists(Named)) RenameFile(Named, FProfile);
+    FProfileRead = false;
     if (!FileExists(FProfile)) return false;
     try {
         TDocumentParts Parts;
@@ -1036,6 +1071,7 @@ bool TDocumentFile::LoadSidecar()
         if (Parts.DT->ItemCount() > 0 && KindOf(*Parts.DT->GetItem(Parts.DT->ItemCount() - 1)) == shSelection)
             Parts.DT->RemoveItemByIndex(Parts.DT->ItemCount() - 1);
         AdoptDocument(Parts);
+        FProfileRead = true;
         return true;
     } catch (const std::exception& E) {
         DropReadDocument();
@@ -1063,6 +1099,10 @@ void TDocumentFile::LoadDocumentStream(TStream& Stream)
     try {
         TDocumentParts Parts;
         ParseDocument(Stream, false, Parts);
+        // Whether the document read its file is the stream's to tell, not the document's to keep.
+        TRow* Info = Parts.FileDT->ItemCount() > 0 ? Parts.FileDT->GetItem(0) : nullptr;
+        FProfileRead = !(Info && BoolOf(*Info, FileCell::StreamFileUnread));
+        if (Info && Info->ItemCount() > FileCell::StreamFileUnread) SetText(*Info, FileCell::StreamFileUnread, String());
         AdoptDocument(Parts);
     } catch (const std::exception& E) {
         DropReadDocument();

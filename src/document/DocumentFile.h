@@ -50,10 +50,12 @@ void CheckRoomForPictures(const TDataTable& Objects, Int64 Pixels);
 // document again (as another format, say), writes its own lower version and
 // carries the cells over unread beside a picture of its own. Cell 15 held
 // the object table's CRC-32 in the first files with a record (version 18);
-// it is cleared.
+// it is cleared. Cell 17 is a document stream's own: set when the document
+// did not read the document file it is named with; never in a document file.
 namespace FileCell {
 constexpr Integer Version = 0, BitsPerPixel = 9, JpegQuality = 10, JpegConfirmed = 11, BmpDepth = 12,
-                  PictureBytes = 13, PictureCrc = 14, OldTableCrc = 15, PictureRecordCheck = 16;
+                  PictureBytes = 13, PictureCrc = 14, OldTableCrc = 15, PictureRecordCheck = 16,
+                  StreamFileUnread = 17;
 }
 
 // What identifies the content of an image file, whichever file holds it: its
@@ -128,10 +130,19 @@ public:
     // is no file name or its type cannot be written (BMP, PNG, JPEG and GIF
     // can): the caller asks for a name and type (SaveAs). Clears Changed and
     // fires OnChanged when written.
+    // A document file at Profile that this document did not read (it was
+    // damaged, or another picture's that could not be set aside, or it is
+    // the document file of a name saved to) is never written over: it is
+    // moved to a free name beside it first (as MoveSidecarAside), and
+    // SaveNotice says where; when it cannot be moved, the save raises
+    // EImageDraw and writes nothing.
     bool Save();
     // Save under FileName, its type by extension; on failure the document
     // keeps its former name.
     bool SaveAs(const String& FileName);
+    // What the last save that went through has to tell: where a document
+    // file it did not write over was kept; empty for any other save.
+    const String& SaveNotice() const { return FSaveNotice; }
     // P becomes a new memory stream holding the document stream (what the
     // constructor takes back); the document is not marked saved.
     void SaveToStream(std::unique_ptr<TMemoryStream>& P);
@@ -151,7 +162,9 @@ public:
     // false, and once the document opened the image alone, SetStaleSidecarAside
     // moves that file to a free name beside it (kept, never deleted) and says
     // so in MsgString, or, when it cannot be moved, says that it was left
-    // where it is, unread; it does nothing after any other reading.
+    // where it is, unread; it does nothing after any other reading. A
+    // document file left unread stays the user's: the next save keeps it
+    // aside before writing the document's own (Save).
     bool LoadSidecar();
     void SetStaleSidecarAside();
     void LoadDocumentStream(TStream& Stream);
@@ -172,10 +185,17 @@ private:
     void WriteDocument(TStream& Out, bool AsFile, const std::function<TPictureContentIdentity()>& Picture = {});
     void AdoptDocument(TDocumentParts& Parts);
     void DropReadDocument();
+    // Moves the document file at Profile aside, returning where it went;
+    // raises EImageDraw, naming it, when it cannot be moved.
+    String SetUnreadFileAside();
 
     TFileDocument& FDoc;
     bool FNotSaveDataFile = false;
     bool FStaleSidecar = false;
+    // The document file at FProfile is the one this document read or last
+    // wrote: a save may write over it. Carried by the document stream.
+    bool FProfileRead = false;
+    String FSaveNotice;
     String FFileName;
     TImageFormat FFileType = ifUnknown;
     String FProfile;

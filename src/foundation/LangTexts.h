@@ -443,7 +443,10 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(DocumentRecordDamaged, 583) \
     X(PictureObjectsFull, 590) \
     X(ClipboardPictureTooLarge, 591) \
-    X(FontDrawnInstead, 600)
+    X(FontDrawnInstead, 600) \
+    X(PictureNotWritten, 615) \
+    X(UnreadDocumentFileKept, 616) \
+    X(UnreadDocumentFileNotAside, 617)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -116,9 +116,10 @@ String SaveChangesQuestion(const String& Name)
     return NameInText(GetLangText(MainText::SaveChangesTo), Name, GetLangText(MainText::SaveChangesEnd));
 }
 
-String PictureNotSavedText(const String& FileName, const String& Cause)
+String PictureNotSavedText(const String& FileName, const String& Cause, bool FileWasThere)
 {
-    return FileMessage(GetLangText(MainText::PictureNotSaved), FileName, Cause);
+    return FileMessage(GetLangText(FileWasThere ? MainText::PictureNotSaved : MainText::PictureNotWritten), FileName,
+                       Cause);
 }
 
 String DeleteDocumentQuestion(const String& Name)

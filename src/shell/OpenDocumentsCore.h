@@ -76,8 +76,10 @@ String SaveAsOpenRefusal(const String& Name, const String& Text174, const String
 String SaveChangesQuestion(const String& Name);
 String DeleteDocumentQuestion(const String& Name);
 // A save that failed: the headline, the file's name quoted and the cause
-// (FileMessage), in the user's language.
-String PictureNotSavedText(const String& FileName, const String& Cause);
+// (FileMessage), in the user's language. The headline says what is on the
+// disk: the file as it was, or, when there was no file by that name before
+// the save (a new name), that nothing was written.
+String PictureNotSavedText(const String& FileName, const String& Cause, bool FileWasThere = true);
 // How the JPEG options are settled before a JPEG save.
 enum class TJpgOptionsStep : Byte {
     Quality90,  // the settings skip the dialog: step 9

@@ -1079,6 +1079,8 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
     Cases.push_back({"random: a changed file-information character", Flip(N - 20)});
     TCustomBitmap32 Image0;
     Image0.LoadFromFile(Image);
+    const RawByteString ImageBytes = FileBytes(Image);
+    const String Sidecar = Image + u".vuxa", Kept = Sidecar + u".old";
     // What the message says is in the user's language, whatever failed: in
     // the Chinese interface no word of it is English but the file's name.
     auto Restore = ScopeExit([] { LangColumn = 2; });
@@ -1086,10 +1088,24 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
         for (Integer Column : {2, 0}) {
             SCOPED_TRACE(C.Name + (Column == 0 ? " (Chinese)" : ""));
             LangColumn = Column;
-            WriteFileBytes(Image + u".vuxa", C.Bytes);
+            // The picture as the damaged file was made beside (each case's save replaces it).
+            WriteFileBytes(Image, ImageBytes);
+            WriteFileBytes(Sidecar, C.Bytes);
             std::unique_ptr<TImageDraw> Opened;
             ASSERT_NO_THROW(Opened = Open(Image));
             const String Said = Opened->MsgString();
+            // Saved after an object was drawn (once a case: the words are
+            // the table's): a file the opening did not read is kept, byte for
+            // byte, beside the one the save wrote.
+            const bool Saves = Column == 2;
+            const auto SaveAnObject = [&] {
+                Opened->NewObjects().Styles.PropDT = Defaults.get();
+                Draw(*Opened, shRectangle, 3, 3, 17, 12);
+                EXPECT_TRUE(Opened->File().Save());
+                auto Again = Open(Image);
+                EXPECT_EQ(Again->MsgString(), String());
+                EXPECT_GE(Again->DT()->ItemCount(), 1);
+            };
             if (!Said.empty()) {
                 // Nothing of the file: the image alone.
                 EXPECT_TRUE(SamePixels(Opened->SrcBmp(), &Image0));
@@ -1108,12 +1124,161 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
                 } else {
                     EXPECT_EQ(Said.find(u"error"), String::npos) << UTF8Encode(Said);
                 }
+                if (!Saves) continue;
+                SaveAnObject();
+                ASSERT_TRUE(FileExists(Kept));
+                EXPECT_EQ(FileBytes(Kept), C.Bytes);
+                EXPECT_EQ(Opened->File().SaveNotice(),
+                          Format(GetLangText(MainText::UnreadDocumentFileKept), {Sidecar, Kept}));
+                DeleteFile(Kept);
             } else {
                 // Damage the checks cannot see (inside a text or a stored file) reads as data.
                 EXPECT_TRUE(C.Name.rfind("random", 0) == 0) << "read without complaint";
+                if (!Saves) continue;
+                // Read: the save writes over it.
+                SaveAnObject();
+                EXPECT_FALSE(FileExists(Kept));
+                EXPECT_EQ(Opened->File().SaveNotice(), String());
             }
         }
 }
+
+// Every save that would put a document file where one lies that the
+// document did not read keeps that one aside first, and says where: after a
+// damaged one was opened (kept through a document stream, and when the save
+// writes no document file), and a document file left at a name saved to.
+// One the document read or wrote is written over, as always, a save under
+// another name that failed in between too.
+TEST_F(DocumentFile, EverySaveKeepsADocumentFileItDidNotRead)
+{
+    const RawByteString Damaged = "no document file at all";
+    struct Case {
+        const char* Name;
+        // The document to save, made from the picture Image (with a damaged
+        // document file beside it); returns the picture it saves to.
+        std::function<String(const String& Image, std::unique_ptr<TImageDraw>& Doc)> Prepare;
+        bool Kept;
+    };
+    const auto OpenDamaged = [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+        WriteFileBytes(Image + u".vuxa", Damaged);
+        Doc = Open(Image);
+        EXPECT_NE(Doc->MsgString(), String());
+    };
+    const Case Cases[] = {
+        {"damaged, saved", [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             OpenDamaged(Image, Doc);
+             return Image;
+         }, true},
+        {"damaged, then stashed as a stream and built again",
+         [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             OpenDamaged(Image, Doc);
+             Doc->NewObjects().Styles.PropDT = Defaults.get();
+             Draw(*Doc, shEllipse, 2, 2, 9, 9);
+             std::unique_ptr<TMemoryStream> Stream;
+             Doc->File().SaveToStream(Stream);
+             Doc = std::make_unique<TImageDraw>(
+                 &View, TImageDrawOptions{.Stream = Stream.get(), .ImageFile = Image, .BitsPerPixel = -1});
+             Doc->InitBitmap();
+             return Image;
+         }, true},
+        {"damaged, saved without a document file",
+         [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             OpenDamaged(Image, Doc);
+             Doc->File().SetNotSaveDataFile(true);
+             return Image;
+         }, true},
+        {"saved under a name whose document file lost its picture",
+         [&](const String&, std::unique_ptr<TImageDraw>&) {
+             const String Other = Folder + u"other.png";
+             WriteFileBytes(Other + u".vuxa", Damaged);
+             return Other;
+         }, true},
+        {"its own document file, read", [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             EXPECT_EQ(Doc->MsgString(), String());
+             return Image;
+         }, false},
+        {"its own document file, read, after a save under another name failed",
+         [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             FailImageWrite = true;
+             EXPECT_THROW(Doc->File().SaveAs(Folder + u"other.png"), Exception);
+             FailImageWrite = false;
+             return Image;
+         }, false},
+        {"its own document file, written by the save before",
+         [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             WriteFileBytes(Image + u".vuxa", Damaged);
+             Doc = Open(Image);
+             EXPECT_TRUE(Doc->File().Save());
+             DeleteFile(Image + u".vuxa.old");
+             return Image;
+         }, false},
+    };
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (const Case& C : Cases)
+        for (Integer Column : {2, 0}) {
+            SCOPED_TRACE(std::string(C.Name) + (Column == 0 ? " (Chinese)" : ""));
+            LangColumn = Column;
+            for (const String& F : FilesIn()) DeleteFile(Folder + F);
+            const String Image = Folder + u"u.png";
+            auto Doc = OpenNew(Image, 30, 20, 6);
+            Populate(*Doc);
+            ASSERT_TRUE(Doc->File().Save());
+            Doc = Open(Image);
+            const String Target = C.Prepare(Image, Doc);
+            const bool AsIs = Target == Image;
+            const String Sidecar = Target + u".vuxa", Kept = Sidecar + u".old";
+            const bool WithFile = !Doc->File().NotSaveDataFile();
+            Doc->NewObjects().Styles.PropDT = Defaults.get();
+            Draw(*Doc, shRectangle, 3, 3, 17, 12);
+            ASSERT_TRUE(AsIs ? Doc->File().Save() : Doc->File().SaveAs(Target));
+            if (!C.Kept) {
+                EXPECT_FALSE(FileExists(Kept));
+                EXPECT_EQ(Doc->File().SaveNotice(), String());
+                continue;
+            }
+            ASSERT_TRUE(FileExists(Kept));
+            EXPECT_EQ(FileBytes(Kept), Damaged);
+            EXPECT_EQ(Doc->File().SaveNotice(), Format(GetLangText(MainText::UnreadDocumentFileKept), {Sidecar, Kept}));
+            if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Doc->File().SaveNotice()), "");
+            EXPECT_EQ(FileExists(Sidecar), WithFile);
+            // Saved again, the document file is its own.
+            ASSERT_TRUE(Doc->File().Save());
+            EXPECT_EQ(Doc->File().SaveNotice(), String());
+            EXPECT_FALSE(FileExists(Sidecar + u".old2"));
+            EXPECT_EQ(FileBytes(Kept), Damaged);
+        }
+}
+
+#ifdef _WIN32
+// A document file that was not read and cannot be moved (another program
+// holds it open) is not written over: the save writes nothing, and says why.
+TEST_F(DocumentFile, AnUnreadDocumentFileThatCannotBeMovedRefusesTheSave)
+{
+    const String Image = Folder + u"held.png", Sidecar = Image + u".vuxa";
+    Picture(30, 20, 8)->SaveToFile(Image, true);
+    const RawByteString Damaged = "no document file at all", ImageBytes = FileBytes(Image);
+    WriteFileBytes(Sidecar, Damaged);
+    auto Doc = Open(Image);
+    Doc->NewObjects().Styles.PropDT = Defaults.get();
+    Draw(*Doc, shRectangle, 3, 3, 17, 12);
+    {
+        TFileStream Held(Sidecar, fmOpenRead | fmShareDenyNone);
+        try {
+            Doc->File().Save();
+            ADD_FAILURE() << "saved over the held document file";
+        } catch (const EImageDraw& E) {
+            EXPECT_EQ(E.Message(), Format(GetLangText(MainText::UnreadDocumentFileNotAside), {Sidecar}));
+        }
+    }
+    EXPECT_EQ(FilesIn(), (std::vector<String>{u"held.png", u"held.png.vuxa"}));
+    EXPECT_EQ(FileBytes(Sidecar), Damaged);
+    EXPECT_EQ(FileBytes(Image), ImageBytes);
+    EXPECT_TRUE(Doc->Changed());
+    // Let go, it is kept aside at the next save.
+    ASSERT_TRUE(Doc->File().Save());
+    EXPECT_EQ(FileBytes(Sidecar + u".old"), Damaged);
+}
+#endif
 
 // A document file that lost its end, at any length: the reason says it is
 // cut short or damaged, never that a part of it passes a limit (the last 12

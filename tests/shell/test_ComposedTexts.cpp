@@ -79,6 +79,25 @@ const TComposed Messages[] = {
      u"The picture could not be saved; the file on the disk is as it was:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe disk "
      u"is full, or the file could not be written to it.",
      u"无法保存图片，磁盘上的文件保持原样：\n“C:\\图库\\Files\\g01.jpg”\n\n磁盘已满，或无法写入该文件。"},
+    {"a save under a new name that failed",
+     [] { return PictureNotSavedText(Picture, GetLangText(MainText::DiskNotWritten), false); },
+     u"The picture could not be saved; nothing was written:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe disk is full, or "
+     u"the file could not be written to it.",
+     u"无法保存图片，没有写入任何文件：\n“C:\\图库\\Files\\g01.jpg”\n\n磁盘已满，或无法写入该文件。"},
+    {"a save that kept an unread document file aside",
+     [] { return Format(GetLangText(MainText::UnreadDocumentFileKept), {u"a.png.vuxa", u"a.png.vuxa.old"}); },
+     u"The document file \"a.png.vuxa\" had not been read, so the save did not write over it: it was kept as "
+     u"\"a.png.vuxa.old\".",
+     u"文档文件“a.png.vuxa”未被读取过，保存时没有覆盖它，已改名为“a.png.vuxa.old”保留。"},
+    {"a save refused over an unread document file",
+     [] {
+         return PictureNotSavedText(Picture, Format(GetLangText(MainText::UnreadDocumentFileNotAside), {u"a.png.vuxa"}));
+     },
+     u"The picture could not be saved; the file on the disk is as it was:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe "
+     u"document file \"a.png.vuxa\" had not been read and could not be renamed to keep it; saving would write over "
+     u"it, so nothing was saved.",
+     u"无法保存图片，磁盘上的文件保持原样：\n“C:\\图库\\Files\\g01.jpg”\n\n文档文件“a.png.vuxa”未被读取过，且无法改名"
+     u"保留；保存会覆盖它，因此没有保存。"},
     {"the settings not written at the end",
      [] {
          return SettingsNotWrittenText({{u"Config.db", GetLangText(MainText::DiskNotWritten)},
@@ -213,6 +232,11 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
     } Messages[] = {
         {"a picture refused", [&] { return PictureRefusalText(Name, Cause()); }},
         {"a save that failed", [&] { return PictureNotSavedText(Name, Cause()); }},
+        {"a save under a new name that failed", [&] { return PictureNotSavedText(Name, Cause(), false); }},
+        {"an unread document file kept aside at a save",
+         [&] { return Format(GetLangText(MainText::UnreadDocumentFileKept), {Name, Other}); }},
+        {"a save refused over an unread document file",
+         [&] { return PictureNotSavedText(Other, Format(GetLangText(MainText::UnreadDocumentFileNotAside), {Name})); }},
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
         {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
         {"the chosen skin unreadable at start",

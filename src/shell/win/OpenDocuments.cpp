@@ -724,17 +724,22 @@ void TOpenDocuments::DropSelectionForSave()
 }
 
 // A save that fails (a full disk, a folder gone, no right to write) says so
-// with the file's name; the atomic save has left the file as it was.
+// with the file's name; the atomic save has left the file as it was, or
+// written none where there was none. A save that kept a document file aside
+// says where.
 bool TOpenDocuments::SaveReported(const std::function<bool()>& Write, const String& FileName)
 {
     // The file holds the document as saved from now on, not its original.
     FLiveFilePicture = false;
+    const bool FileWasThere = FileExists(FileName);
     try {
-        return Write();
+        if (!Write()) return false;
     } catch (const Exception& E) {
-        Prompts().ShowMessage(PictureNotSavedText(FileName, SaveFailureCause(E)));
+        Prompts().ShowMessage(PictureNotSavedText(FileName, SaveFailureCause(E), FileWasThere));
         return false;
     }
+    if (!FDocument->File().SaveNotice().empty()) Prompts().ShowMessage(FDocument->File().SaveNotice());
+    return true;
 }
 
 bool TOpenDocuments::Save()

@@ -1148,6 +1148,113 @@ TEST_F(MainDocuments, ADamagedDocumentFileIsNamedAndKept)
     EXPECT_EQ(Kept, std::string(Junk));
 }
 
+// The damaged document file a user opened, drew on and saved with Ctrl+S,
+// the document stashed as a stream and built again on the way: the save
+// keeps the damaged file aside, byte for byte, and says where; the picture
+// opens again with what was drawn.
+TEST_F(MainDocuments, ADamagedDocumentFileIsKeptAsideAtTheSave)
+{
+    const String Pic = WritePicture(Dir / u"pic.png", 200, 150, 0xFF00C000);
+    const String Other = WritePicture(Dir / u"other.png", 200, 150, 0xFF0000E0);
+    const std::string Junk = "not a document file at all";
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    {
+        TFileStream F(Pic + u".vuxa", fmCreate);
+        F.WriteBuffer(Junk.data(), static_cast<Integer>(Junk.size()));
+    }
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    Start();
+    Docs().SetKeptPixelBudget(0);  // a document switched away is kept as its stream
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    ASSERT_TRUE(DragRectangle({40, 30}, {150, 110}));
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
+
+    ASSERT_TRUE(Docs().OpenImageFile(Other));
+    ASSERT_TRUE(Until([&] { return Table().GetItem(1)->Data3().As<TMemoryStream>() != nullptr; }));
+    Click(TileScreen(1, TPoint{20, 40}));
+    ASSERT_TRUE(Until([&] { return Docs().FileName() == Pic; }));
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
+    ASSERT_TRUE(DragRectangle({20, 100}, {90, 140}));
+    ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 2);
+
+    INPUT Keys[4] = {};
+    const WORD Order[4][2] = {{VK_CONTROL, 0}, {'S', 0}, {'S', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
+    for (int I = 0; I < 4; ++I) {
+        Keys[I].type = INPUT_KEYBOARD;
+        Keys[I].ki.wVk = Order[I][0];
+        Keys[I].ki.dwFlags = Order[I][1];
+    }
+    SendInput(4, Keys, sizeof(INPUT));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); }));
+
+    const String Kept = Pic + u".vuxa.old";
+    ASSERT_TRUE(FileExists(Kept));
+    EXPECT_EQ(Bytes(Kept), Junk);
+    ASSERT_EQ(Prompts.Messages.size(), 2u);
+    EXPECT_EQ(Prompts.Messages[1], Format(GetLangText(MainText::UnreadDocumentFileKept), {Pic + u".vuxa", Kept}));
+    // What was drawn comes back from the document file the save wrote.
+    Click(TileScreen(Docs().OpenFileIndex(), TPoint{S::TileWidth - 8, 6}));
+    ASSERT_TRUE(Until([&] { return Docs().FileName() != Pic; }));
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    EXPECT_EQ(ShapeCount(*Docs().Live()->DT()), 2);
+    EXPECT_EQ(Prompts.Messages.size(), 2u);
+}
+
+// A save under a new name that fails says that nothing was written, never
+// that a file which was not there is as it was; over a file that was there,
+// that it is as it was (it keeps its bytes).
+TEST_F(MainDocuments, AFailedSaveAsSaysWhatIsOnTheDisk)
+{
+    const String Pic = WritePicture(Dir / u"pic.png", 60, 40, 0xFF2040C0);
+    const String There = WritePicture(Dir / u"there.png", 30, 20, 0xFFC04020);
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    const std::string ThereBefore = Bytes(There);
+    struct Case {
+        const char* Name;
+        String Target;
+        MainText Headline;
+    };
+    const Case Cases[] = {
+        {"a new name", Dir / u"new.png", MainText::PictureNotWritten},
+        {"the name of a file that is there", There, MainText::PictureNotSaved},
+    };
+    const Integer Language = LangColumn;
+    auto Restore = ScopeExit([&] { LangColumn = Language; });
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    for (const Case& K : Cases)
+        for (Integer Column : {2, 0}) {
+            SCOPED_TRACE(std::string(K.Name) + (Column == 0 ? " (Chinese)" : ""));
+            LangColumn = Column;
+            Prompts.Messages.clear();
+            Prompts.SaveName = K.Target;
+            Prompts.SaveFilterIndex = 2;
+            Prompts.Answers = {IDYES};  // replace the file that is there
+            {
+                TScopedSaveFault Full(100);
+                EXPECT_FALSE(Docs().SaveAs());
+            }
+            ASSERT_EQ(Prompts.Messages.size(), 1u);
+            EXPECT_EQ(Prompts.Messages[0],
+                      FileMessage(GetLangText(K.Headline), K.Target, GetLangText(MainText::DiskNotWritten)));
+            EXPECT_EQ(Docs().FileName(), Pic);
+        }
+    EXPECT_FALSE(FileExists(Dir / u"new.png"));
+    EXPECT_FALSE(FileExists(Dir / u"new.png.vuxa"));
+    EXPECT_EQ(Bytes(There), ThereBefore);
+}
+
 // A save that fails half-way (a full disk): the user is told which file, the
 // file keeps its old bytes, and the program goes on.
 TEST_F(MainDocuments, ASaveOntoAFullDiskIsNamedAndLeavesTheFileAsItWas)
