@@ -6,7 +6,8 @@
 // the texts give the sizes of the picture blocks, which follow one another
 // from offset 0. Document files come from disks and other machines, so every
 // stored length is checked against the data before anything is allocated or
-// read, and pictures are checked against the largest a document takes; a file
+// read, and pictures are checked against the largest a document takes; each
+// picture block is read to its end, its zlib stream's check with it; a file
 // that fails any check is not read at all.
 #include "document/DocumentFile.h"
 
@@ -335,6 +336,9 @@ void LoadBitmapStream(TStream& S, TCustomBitmap32& Dst)
 
 // A picture block of Size bytes at Pos: its pixels from the header alone
 // (Dst null), or the picture into Dst; an empty block is an empty picture.
+// Read into Dst, the block is read to its end: it holds its picture and
+// nothing more, and a compressed block's zlib stream ends with the block,
+// its check read and holding. Pixels alone could read from damaged data.
 Int64 ReadPictureBlock(TStream& In, Int64 Pos, Int64 Size, bool Compressed, TCustomBitmap32* Dst)
 {
     if (Size == 0) {
@@ -353,6 +357,12 @@ Int64 ReadPictureBlock(TStream& In, Int64 Pos, Int64 Size, bool Compressed, TCus
         TStream& S = Z ? static_cast<TStream&>(*Z) : Block;
         if (!Dst) return BitmapStreamPixels(S);
         LoadBitmapStream(S, *Dst);
+        if (Z) {
+            uint8_t More;
+            if (Z->Read(&More, 1) != 0 || Z->SourceBytesUsed() != Size) Damaged(MainText::DocumentPictureDamaged);
+        } else if (Block.Position() != Size) {
+            Damaged(MainText::DocumentPictureDamaged);
+        }
         return static_cast<Int64>(Dst->Width()) * Dst->Height();
     } catch (const EZlibError&) {
         Damaged(MainText::DocumentPictureDamaged);
@@ -556,7 +566,8 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     // of older rows into their column.
     MigrateRows(DT, Info);
 
-    // The picture blocks from offset 0, each checked to lie before the texts.
+    // The picture blocks from offset 0, each checked to lie before the texts
+    // and together to reach them.
     Int64 Pos = 0;
     auto Take = [&](Int64 Size) {
         Need(Size <= BlocksEnd - Pos);
@@ -578,11 +589,18 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
         const TRow& Row = *DT.GetItem(i);
         if (KindOf(Row) != shSmall) continue;
         const Int64 Size = SizeOf(Row, PictureSizeCol);
+        // A picture object's block holds at least its picture's header. The
+        // watermark row of older files, which is dropped, may have none.
+        if (Size == 0 && TextOf(Row, ObjCol::Name) != u"Watermark") Damaged(MainText::DocumentPictureDamaged);
         Blocks.emplace_back(Take(Size), Size);
         Total += ReadPictureBlock(In, Blocks.back().first, Size, true, nullptr);
         if (Total > MaxPicturePixels)
             Damaged(PictureLimitRow(MainText::DocumentObjectPicturesOver));
     }
+    // The blocks meet the saved selections: a size that reads otherwise (a
+    // changed character of the table can shift a row's cells) is damage,
+    // though every block lay within the file.
+    if (Pos != BlocksEnd) Damaged(MainText::DocumentLengthDamaged);
     if (HasOri) {
         const Int64 Size = OriSize, At = OriAt;
         if (!Trim(TextOf(P, ObjProp::OriFileName)).empty()) {
@@ -977,7 +995,9 @@ TPictureContentIdentity PictureContentIdentity(const String& Name)
     TPictureContentIdentity Id;
     try {
         TFileStream File(Name, fmOpenRead | fmShareDenyWrite);
-        std::vector<uint8_t> Buffer(size_t(1) << 20);
+        // Pieces of up to a megabyte: no more than the file for a small one
+        // (every opening of a document file reads its image so).
+        std::vector<uint8_t> Buffer(static_cast<size_t>(std::clamp<Int64>(File.Size(), 1, Int64(1) << 20)));
         uint32_t Crc = 0;
         Int64 Size = 0;
         for (;;) {

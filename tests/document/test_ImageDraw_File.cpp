@@ -179,6 +179,24 @@ protected:
     std::unique_ptr<TDataTable> Defaults;
 };
 
+// A picture as text to compare: its size and the CRC-32 of all its pixels
+// (none read from a picture without any).
+String PictureText(TCustomBitmap32& B)
+{
+    const uint32_t Crc = B.Empty() || !B.Bits() ? 0 : libdeflate_crc32(0, B.Bits(), size_t(B.Width()) * B.Height() * 4);
+    return Format(u"picture %d x %d %x", {B.Width(), B.Height(), static_cast<Integer>(Crc)});
+}
+
+// The pictures of a document's picture objects, in table order.
+std::vector<String> PictureObjects(TImageDraw& Doc)
+{
+    std::vector<String> C;
+    for (Integer i = 0; i < Doc.DT()->ItemCount(); ++i)
+        if (auto* S = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Doc.DT()->GetItem(i))))
+            C.push_back(PictureText(*S->SrcBmp()));
+    return C;
+}
+
 // Everything the document keeps, as texts to compare.
 std::vector<String> Contents(TImageDraw& Doc)
 {
@@ -187,9 +205,7 @@ std::vector<String> Contents(TImageDraw& Doc)
     for (Integer i = 0; i < Doc.DT()->ItemCount(); ++i) {
         TRow* Row = Doc.DT()->GetItem(i);
         C.push_back(Row->ToString(true));
-        if (auto* S = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Row)))
-            C.push_back(Format(u"picture %d x %d %x", {S->SrcBmp()->Width(), S->SrcBmp()->Height(),
-                                                        static_cast<Integer>(S->SrcBmp()->Pixel(1, 1))}));
+        if (auto* S = dynamic_cast<TImgSmall*>(ImageDrawRows::RowShape(Row))) C.push_back(PictureText(*S->SrcBmp()));
     }
     C.push_back(Doc.SelectionDT()->ToString(true));
     C.push_back(Doc.DT()->PropertyRow()->ToString(true));
@@ -1316,6 +1332,186 @@ TEST_F(DocumentFile, ADocumentFileCutShortSaysSo)
     }
 }
 
+// Every byte of a saved document file changed three ways, and the file cut
+// at every length. A changed byte of a compressed picture block never opens
+// as other pixels: the document opens with the pictures it was saved with,
+// or the file is refused as damaged and stays as it is. No picture object
+// opens without a picture (a changed character of the object table can shift
+// a row's cells, and with them its picture's size), and every cut is
+// refused. Texts carry no check: what they say is read as data.
+TEST_F(DocumentFile, NoChangedByteOfAPictureOrCutFileReadsAsData)
+{
+    const String Image = Folder + u"sweep.png";
+    auto Doc = OpenNew(Image, 12, 9, 13);
+    Populate(*Doc);
+    ASSERT_TRUE(Doc->File().Save());
+    Doc.reset();
+    const String Sidecar = Image + u".vuxa";
+    const RawByteString Good = FileBytes(Sidecar);
+    const size_t N = Good.size();
+    // The compressed blocks: from the original file's bytes to the saved selections.
+    TTrailer T;
+    ReadTrailer(Good, T);
+    const TRow& P = *T.Table.PropertyRow();
+    const size_t CompressedFrom = static_cast<size_t>(StrToInt(P.GetItem(3)->Text()));
+    size_t CompressedTo = CompressedFrom + static_cast<size_t>(StrToInt(P.GetItem(2)->Text()));
+    Integer PictureObjectCount = 0;
+    for (Integer i = 0; i < T.Table.ItemCount(); ++i)
+        if (T.Table.GetItem(i)->GetItem(1)->Value() == shSmall) {
+            CompressedTo += static_cast<size_t>(StrToInt(T.Table.GetItem(i)->GetItem(44)->Text()));
+            ++PictureObjectCount;
+        }
+    ASSERT_EQ(PictureObjectCount, 1);
+    ASSERT_LT(CompressedTo, N);
+    // Opened as the program opens it, reading no more than the document file.
+    TCustomBitmap32 Decoded;
+    Decoded.LoadFromFile(Image);
+    const auto OpenWith = [&](const RawByteString& Bytes) {
+        WriteFileBytes(Sidecar, Bytes);
+        return std::make_unique<TImageDraw>(
+            &View, TImageDrawOptions{.ImageFile = Image, .Decoded = &Decoded, .BitsPerPixel = -1});
+    };
+    std::unique_ptr<TImageDraw> Saved = OpenWith(Good);
+    ASSERT_EQ(Saved->MsgString(), String());
+    const std::vector<String> SavedPictures = PictureObjects(*Saved);
+    ASSERT_EQ(SavedPictures.size(), 1u);
+    const String NotRead = GetLangText(MainText::DocumentNotRead);
+    const String Opening = Format(NotRead.substr(0, NotRead.find(u"%s") + 2), {Sidecar});
+    // Each kind of fault counted over the sweep, with the first few named.
+    struct TFault {
+        explicit TFault(const char* W) : What(W) {}
+        const char* What;
+        size_t Count = 0;
+        std::string Examples;
+        void Add(const std::string& Where)
+        {
+            if (Count++ < 5) Examples += " " + Where;
+        }
+    };
+    TFault OtherPixels{"changed bytes of a compressed block opened as other pixels"},
+        NoPicture{"files opened with a picture object of no picture"},
+        CutRead{"cut files opened"},
+        NotSaid{"refusals that did not say the document file was not read, or did not leave it"};
+    const auto Check = [&](const RawByteString& Bytes, const std::string& Where, bool Cut, bool InBlock) {
+        std::unique_ptr<TImageDraw> Opened = OpenWith(Bytes);
+        if (!Opened->MsgString().empty()) {
+            if (Opened->MsgString().rfind(Opening, 0) != 0 || FileBytes(Sidecar) != Bytes ||
+                FileExists(Sidecar + u".old") || Opened->DT()->ItemCount() != 0)
+                NotSaid.Add(Where);
+            return;
+        }
+        if (Cut) CutRead.Add(Where);
+        const std::vector<String> Pictures = PictureObjects(*Opened);
+        for (const String& Text : Pictures)
+            if (Text.rfind(u"picture 0 x", 0) == 0 || Text.find(u" x 0 ") != String::npos) NoPicture.Add(Where);
+        if (InBlock && (!Opened->SrcBmp()->SameContent(Saved->SrcBmp()) || Pictures != SavedPictures))
+            OtherPixels.Add(Where);
+    };
+    for (size_t At = 0; At < N; ++At) {
+        const uint8_t Byte = static_cast<uint8_t>(Good[At]);
+        // Flipped low and high bits, and another value altogether.
+        for (uint8_t Changed : {uint8_t(Byte ^ 0x01), uint8_t(Byte ^ 0x80), uint8_t(Byte + 0x2B)}) {
+            RawByteString B = Good;
+            B[At] = static_cast<char>(Changed);
+            Check(B, std::to_string(At) + "=" + std::to_string(Changed), false,
+                  At >= CompressedFrom && At < CompressedTo);
+        }
+    }
+    for (size_t Length = 0; Length < N; ++Length)
+        Check(Good.substr(0, Length), "cut " + std::to_string(Length), true, false);
+    for (const TFault* F : {&OtherPixels, &NoPicture, &CutRead, &NotSaid})
+        EXPECT_EQ(F->Count, 0u) << F->What << " (of " << N << " bytes), among them" << F->Examples;
+}
+
+// A picture block holds its picture and nothing more, read to its end: a
+// compressed block's zlib stream ends with the block and its check holds;
+// a picture object's block is never empty; the blocks meet the saved
+// selections. So in document files and in document streams (whose working
+// raster is not compressed) alike.
+TEST_F(DocumentFile, PictureBlocksAreReadToTheirEndAndMeet)
+{
+    const String Image = Folder + u"blocks.png";
+    Picture(4, 3, 5)->SaveToFile(Image, true);
+    const RawByteString Raster = BitmapStream(*Picture(4, 3, 5)), Small = BitmapStream(*Picture(3, 2, 8));
+    const auto CheckChanged = [](RawByteString Z) {
+        Z.back() = static_cast<char>(Z.back() ^ 0x01);
+        return Z;
+    };
+    struct TBlocks {
+        RawByteString Src, Picture;
+        Integer PictureSize;  // the size the object's row gives
+    };
+    struct Case {
+        const char* Name;
+        // The blocks, given whether the raster is compressed (in a file, not in a stream).
+        std::function<TBlocks(bool Compressed)> Make;
+        MainText Said;  // DocumentNotRead: read without a word
+    };
+    const auto Raw = [&](bool Compressed, const RawByteString& B) { return Compressed ? Zlib(B) : B; };
+    const auto Plain = [&](bool Compressed, RawByteString SrcTail, RawByteString Pic) {
+        return TBlocks{Raw(Compressed, Raster) + SrcTail, Pic, static_cast<Integer>(Pic.size())};
+    };
+    const Case Cases[] = {
+        {"as written", [&](bool C) { return Plain(C, "", Zlib(Small)); }, MainText::DocumentNotRead},
+        {"a byte after the raster", [&](bool C) { return Plain(C, "x", Zlib(Small)); },
+         MainText::DocumentPictureDamaged},
+        {"a raster holding more than its pixels",
+         [&](bool C) {
+             const RawByteString Pic = Zlib(Small);
+             return TBlocks{Raw(C, Raster + "more"), Pic, static_cast<Integer>(Pic.size())};
+         },
+         MainText::DocumentPictureDamaged},
+        {"a byte after a picture object's zlib stream", [&](bool C) { return Plain(C, "", Zlib(Small) + "x"); },
+         MainText::DocumentPictureDamaged},
+        {"a picture object holding more than its pixels", [&](bool C) { return Plain(C, "", Zlib(Small + "more")); },
+         MainText::DocumentPictureDamaged},
+        {"a picture object's check changed", [&](bool C) { return Plain(C, "", CheckChanged(Zlib(Small))); },
+         MainText::DocumentPictureDamaged},
+        {"an empty picture object block", [&](bool C) { return Plain(C, "", ""); }, MainText::DocumentPictureDamaged},
+        {"a byte between the blocks and the selections",
+         [&](bool C) {
+             TBlocks B = Plain(C, "", Zlib(Small));
+             B.Picture += "x";
+             return B;
+         },
+         MainText::DocumentLengthDamaged},
+    };
+    for (const Case& C : Cases)
+        for (bool AsFile : {true, false}) {
+            SCOPED_TRACE(std::string(C.Name) + (AsFile ? " (file)" : " (stream)"));
+            const TBlocks B = C.Make(AsFile);
+            TStoredDocument F;
+            F.Table.AddItem(RowText(100, {{0, u"1"}, {1, u"8"}, {10, u"0"}, {11, u"0"}, {12, u"3"}, {13, u"2"},
+                                          {44, IntToStr(B.PictureSize).c_str()}}));
+            F.Src = B.Src;
+            F.Pictures = B.Picture;
+            F.Selections = u"x";
+            F.FileInfo = FileInfoText(u"17");
+            const RawByteString Bytes = StoredDocumentBytes(F, !AsFile);
+            String Said;
+            if (AsFile) {
+                WriteFileBytes(Image + u".vuxa", Bytes);
+                std::unique_ptr<TImageDraw> Opened = Open(Image);
+                Said = Opened->MsgString();
+                EXPECT_EQ(Opened->DT()->ItemCount(), Said.empty() ? 1 : 0);
+                EXPECT_EQ(FileBytes(Image + u".vuxa"), Bytes);  // left as it was
+            } else {
+                TMemoryStream Stream;
+                FillStream(Stream, Bytes);
+                try {
+                    TImageDraw Read(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1});
+                    EXPECT_EQ(Read.DT()->ItemCount(), 1);
+                } catch (const EImageDraw& E) {
+                    Said = E.Message();
+                }
+            }
+            if (C.Said == MainText::DocumentNotRead)
+                EXPECT_EQ(Said, String());
+            else
+                EXPECT_NE(Said.find(GetLangText(C.Said)), String::npos) << UTF8Encode(Said);
+        }
+}
+
 // Picture objects each within the largest picture but together beyond what
 // a document takes: refused from their headers, before any is inflated (the
 // blocks hold the headers alone, so reading one would fail otherwise).
@@ -2026,9 +2222,10 @@ RawByteString StreamBytes(TMemoryStream& M)
 }
 
 // Stream with its object rows replaced by Rows (the property row kept unless
-// Props is given) and its file information by Info (when given).
+// Props is given) and its file information by Info (when given); Pictures,
+// the blocks of the picture objects of Rows, go before the saved selections.
 RawByteString WithTexts(const RawByteString& Stream, const RawByteString& Rows, const RawByteString* Props,
-                        const RawByteString* Info)
+                        const RawByteString* Info, const RawByteString& Pictures = RawByteString())
 {
     auto Int = [&](size_t At) {
         int32_t V;
@@ -2040,6 +2237,7 @@ RawByteString WithTexts(const RawByteString& Stream, const RawByteString& Rows, 
     const RawByteString Text = (Props ? "#" + *Props + "#" : Table.substr(0, Table.find('#', 1) + 1)) + Rows;
     const RawByteString InfoText = Info ? *Info : Stream.substr(N - 4 - L1, L1);
     RawByteString Out = Stream.substr(0, N - 8 - L1 - L2);
+    if (!Pictures.empty()) Out.insert(Out.rfind("<Selection>"), Pictures);
     for (const RawByteString* Part : {&Text, &InfoText}) {
         const int32_t L = static_cast<int32_t>(Part->size());
         Out += *Part;
@@ -2109,6 +2307,8 @@ TEST_F(DocumentFile, AStreamReadWithOddCellsWritesAStreamThatReadsBackTheSame)
     const size_t KindCount = std::size(Kinds);
     const size_t Lengths[] = {100, 71, 70, 68, 30};
     constexpr size_t Columns = 104, Spread = 13;
+    // The picture object's block (an empty one is damage).
+    const RawByteString Small = Zlib(BitmapStream(*Picture(3, 2, 4)));
     for (size_t Col = 0; Col < Spread; ++Col)
         for (size_t v = 0; v < std::size(OddCells); ++v) {
             RawByteString Rows;
@@ -2122,6 +2322,10 @@ TEST_F(DocumentFile, AStreamReadWithOddCellsWritesAStreamThatReadsBackTheSame)
                 for (const auto& [At, Text] : Set)
                     if (At < Cells.size()) Cells[At] = Text;
                 if (Cells.size() > 98) Cells[98] = "15";
+                if (Kind == shSmall) {
+                    if (Cells.size() <= 44) Cells.resize(45);
+                    Cells[44] = std::to_string(Small.size());
+                }
                 for (size_t At = Col; At < Columns; At += Spread) {
                     // A picture object's block size must stay the block's.
                     if (Kind == shSmall && At == 44) continue;
@@ -2131,7 +2335,7 @@ TEST_F(DocumentFile, AStreamReadWithOddCellsWritesAStreamThatReadsBackTheSame)
                 Rows += (r ? "|" : "") + RowText(Cells);
             }
             Check("columns " + std::to_string(Col) + "+" + std::to_string(Spread) + "k [" + OddCells[v] + "]",
-                  WithTexts(Blank, Rows, nullptr, nullptr));
+                  WithTexts(Blank, Rows, nullptr, nullptr, Small));
         }
 
     const RawByteString Rectangle = "1,3,,0,0,,,,,,10,10,50,40,255,65280,255,,2,0,-1,-1,0,,0,,,-1,-1,-1" +

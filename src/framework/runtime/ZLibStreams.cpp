@@ -153,6 +153,12 @@ Integer TDecompressionStream::Read(void* Buffer, Integer Count)
     return Count - static_cast<Integer>(z.avail_out);
 }
 
+Int64 TDecompressionStream::SourceBytesUsed() const
+{
+    // What inflate left unread of the last piece lies after the zlib stream.
+    return FEnded ? FStrmPos - static_cast<Int64>(FZRec->z.avail_in) - FStart : -1;
+}
+
 Integer TDecompressionStream::Write(const void*, Integer)
 {
     throw EDecompressionError(InvalidOp);

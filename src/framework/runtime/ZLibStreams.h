@@ -67,6 +67,10 @@ public:
     Integer Write(const void* Buffer, Integer Count) override;  // raises EDecompressionError
     // Seek(0, soBeginning) restarts; forward moves skip; anything else raises.
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+    // Once a Read reached the end of the zlib stream (its check held): the
+    // bytes of the source it took up, from where it began; -1 before. A
+    // caller whose zlib stream must fill its source compares it to the size.
+    Int64 SourceBytesUsed() const;
 
 private:
     Int64 FStart;      // where the zlib stream begins in the source

@@ -74,6 +74,32 @@ TEST(ZLibStreams, StopsAtTheEndAndIgnoresTrailingBytes)
     EXPECT_EQ(d.Read(buf.data(), 10), 0);          // then nothing
 }
 
+// Where the zlib stream ended in its source, whatever lies before and after
+// it and however the pieces the source is read in fall.
+TEST(ZLibStreams, SaysHowMuchOfItsSourceTheZlibStreamTook)
+{
+    struct Case {
+        size_t Data, Before, After;
+    };
+    for (const Case C : {Case{0, 0, 0}, {20000, 0, 0}, {20000, 0, 16}, {20000, 5, 16}, {300, 7, 9000},
+                         {100000, 8192, 1}, {100000, 8191, 8193}}) {
+        SCOPED_TRACE(std::to_string(C.Data) + " bytes, " + std::to_string(C.Before) + " before, " +
+                     std::to_string(C.After) + " after");
+        const std::string z = Compress(Sample(C.Data));
+        TStringStream src{RawByteString(std::string(C.Before, 'p') + z + std::string(C.After, 't'))};
+        src.SetPosition(static_cast<Int64>(C.Before));
+        TDecompressionStream d(&src);
+        EXPECT_EQ(d.SourceBytesUsed(), -1);
+        std::string buf(C.Data + 1, '\0');
+        EXPECT_EQ(d.Read(buf.data(), static_cast<Integer>(buf.size())), static_cast<Integer>(C.Data));
+        EXPECT_EQ(d.SourceBytesUsed(), static_cast<Int64>(z.size()));
+        EXPECT_EQ(d.Read(buf.data(), 1), 0);
+        EXPECT_EQ(d.SourceBytesUsed(), static_cast<Int64>(z.size()));
+        d.Seek(0, soBeginning);  // restarted: not ended yet
+        EXPECT_EQ(d.SourceBytesUsed(), -1);
+    }
+}
+
 TEST(ZLibStreams, DamagedOrCutDataRaises)
 {
     std::string data = Sample(100000);
