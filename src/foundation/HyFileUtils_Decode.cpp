@@ -78,7 +78,13 @@ struct TPngReader {
     {
         Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
         if (Png) Info = png_create_info_struct(Png);
-        if (Info) png_set_read_fn(Png, Stream, PngRead);
+        if (!Info) return;
+        png_set_read_fn(Png, Stream, PngRead);
+        // Chunks no decoder here reads are passed over unread: libpng would
+        // take a text chunk's memory whole, as long as its header claims
+        // (gigabytes, in a file of a few bytes).
+        static const png_byte NotRead[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+        png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_NEVER, NotRead, 6);
     }
     ~TPngReader() { png_destroy_read_struct(&Png, &Info, nullptr); }
     TPngReader(const TPngReader&) = delete;

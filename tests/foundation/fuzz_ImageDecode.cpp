@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzPictureCost.h"
 #include "foundation/HyFileUtils_Decode.h"
 
 namespace {
@@ -46,6 +47,13 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (Size < 1) return 0;
+    // Pictures too large to decode thousands of times a second are left out.
+    const uint8_t* File = Data + 1;
+    const size_t FileSize = Size - 1;
+    const Int64 Cost = Data[0] % 4 == 2   ? FuzzPictureCost::Gif(File, FileSize)
+                       : Data[0] % 4 == 3 ? FuzzPictureCost::Bmp(File, FileSize)
+                                          : FuzzPictureCost::Png(File, FileSize, Data[0] % 4 == 1);
+    if (Cost > FuzzPictureCost::MostPixels) return 0;
     TMemoryStream Stream;
     if (Size > 1) Stream.WriteBuffer(Data + 1, static_cast<Integer>(Size - 1));
     Stream.SetPosition(0);

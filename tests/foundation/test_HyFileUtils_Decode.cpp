@@ -15,6 +15,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 #include "Component/Raster32/Ras32_System.h"
 #include "ImageFixtures.h"
 #include "foundation/HyFileUtils_Decode.h"
@@ -91,6 +95,18 @@ std::string RawRgbPng(uint32_t W, uint32_t H, const std::string& Raw)
     Chunk(Out, "IDAT", Z);
     Chunk(Out, "IEND", "");
     return Out;
+}
+
+// The most memory the process has held, in MB (0 where it is not known).
+long PeakMemoryMB()
+{
+#if defined(__linux__)
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return Usage.ru_maxrss / 1024;
+#else
+    return 0;
+#endif
 }
 
 // A decoder of the four-argument form (DecodeGif has a longer one beside it).
@@ -307,6 +323,51 @@ TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
     Decode(DecodePng, Huge, D);
     EXPECT_EQ(D.Result, ilrTooLarge);
     EXPECT_TRUE(D.Bitmap.Empty());
+}
+
+// The chunks the decoders do not read (texts, colour profiles) are passed
+// over: their contents are never held, whatever length a header claims, and
+// a picture that carries them decodes as one without them.
+TEST(HyFileUtils_Decode, PngChunksNotReadAreNeverHeld)
+{
+    const std::string Good = MakePng({16, 8, PNG_COLOR_TYPE_RGB, 8}, [](int Y) {
+        std::vector<png_byte> R(16 * 3);
+        for (size_t I = 0; I < R.size(); ++I) R[I] = png_byte(I * 5 + Y * 11);
+        return R;
+    });
+    auto ChunkAt33 = [&](const char* Type, uint32_t Length, const std::string& Data) {
+        std::string Chunk;
+        for (int K = 3; K >= 0; --K) Chunk += char(Length >> (8 * K));
+        const std::string Body = Type + Data;
+        const auto Crc =
+            static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size())));
+        Chunk += Body;
+        for (int K = 3; K >= 0; --K) Chunk += char(Crc >> (8 * K));
+        return Good.substr(0, 33) + Chunk + Good.substr(33);  // right after the header
+    };
+    TDecoded Plain;
+    Decode(DecodePng, Good, Plain);
+    ASSERT_EQ(Plain.Result, ilrLoaded);
+    for (const char* Type : {"tEXt", "zTXt", "iTXt", "iCCP"}) {
+        SCOPED_TRACE(Type);
+        const std::string Data("Comment\0\0hello", 14);
+        TDecoded D;
+        Decode(DecodePng, ChunkAt33(Type, uint32_t(Data.size()), Data), D);
+        ASSERT_EQ(D.Result, ilrLoaded);
+        EXPECT_EQ(0, std::memcmp(D.Bitmap.Bits(), Plain.Bitmap.Bits(), 16 * 8 * 4));
+        // A header claiming nearly 2 GB in a file of a few hundred bytes.
+        const std::string Claim = ChunkAt33(Type, 0x7FF00000u, "dddd");
+        const long Before = PeakMemoryMB();
+        TDecoded Cut, Reduced;
+        Decode(DecodePng, Claim, Cut);
+        EXPECT_EQ(Cut.Result, ilrDamaged);
+        TMemoryStream S;
+        S.WriteBuffer(Claim.data(), static_cast<Integer>(Claim.size()));
+        S.SetPosition(0);
+        Int64 W = 0, H = 0;
+        EXPECT_EQ(DecodePngReduced(&S, 2, 2, &Reduced.Bitmap, W, H), ilrDamaged);
+        EXPECT_LT(PeakMemoryMB() - Before, 256);
+    }
 }
 
 TEST(HyFileUtils_Decode, LargePngDecodesAlikeOnEveryThread)

@@ -68,6 +68,10 @@ bool Decode(TPngContext& Ctx, TDecoded& Out)
         return false;
     }
     png_set_read_fn(png, &Ctx, ReadFromBuffer);
+    // Chunks the picture does not use are passed over unread: libpng would
+    // take a text chunk's memory whole, as long as its header claims.
+    static const png_byte NotRead[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, NotRead, 6);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, type = 0, interlace = 0;
