@@ -101,7 +101,11 @@ TOpenFileStrip::~TOpenFileStrip()
 
 void TOpenFileStrip::AfterClose(Integer Index, bool Hover)
 {
-    if (Hover && Index >= 0 && Index < FTable.ItemCount() && Index < TileCount())
+    // The tile that took the closed one's place is entered only when the
+    // pointer is on it: a close from the menu or by a call leaves it
+    // elsewhere, and no leave would ever come to hide that tile's preview.
+    if (Hover && Index >= 0 && Index < FTable.ItemCount() && Index < TileCount() &&
+        MouseControl() == FOpenFileBox[Index])
         OpenFileTileMouseEnter(FOpenFileBox[Index]);
     if (FTable.ItemCount() == 1) Hint1->HideHint();
 }

@@ -239,6 +239,22 @@ TEST_F(OpenFileStripTest, RestingOnATileShowsItsPreviewAboveTheStripAndLeavingHi
     EXPECT_FALSE(P->Showing());
 }
 
+TEST_F(OpenFileStripTest, AClosePassedOnWithThePointerAwayShowsNoPreview)
+{
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(Table.GetItem(1)->Data()); }));
+    guitest::MovePointer(Form->ClientToScreen(TPoint{390, 80}));
+    // The first row is closed from its menu or by a call: the pointer is not
+    // on the tile that takes its place, so that tile is not entered and no
+    // preview opens (nothing would hide it).
+    Table.RemoveItemByIndex(0);
+    Strip->DrawOpenFileTiles(-1);
+    Strip->AfterClose(0, true);
+    guitest::Pump();
+    EXPECT_FALSE(Table.GetItem(0)->GetItem(OpenFileCol::Hover)->AsBool());
+    Clock.Clock.Advance(TOpenFileStrip::OpenDelay * 2);
+    EXPECT_TRUE(!Strip->Preview() || !Strip->Preview()->Showing());
+}
+
 TEST_F(OpenFileStripSideTest, TheScrollBarMovesTheTilesAndTheExpandButtonShowsThreeRows)
 {
     // 8 tiles in 3 columns: 3 rows, of which the collapsed strip shows one.
