@@ -3,12 +3,14 @@
 // lists, or empty.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "document/win/TextFonts_Win.h"
 #include "framework/graphics/win/Graphics.h"
 
-inline String ListedFontTheDrawingCannotUse()
+// The font families the system lists, each once.
+inline std::vector<String> ListedFontFamilies()
 {
     std::vector<String> Listed;
     LOGFONTW LF{};
@@ -17,11 +19,18 @@ inline String ListedFontTheDrawingCannotUse()
     EnumFontFamiliesExW(
         DC, &LF,
         [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
-            reinterpret_cast<std::vector<String>*>(Data)->push_back(String(reinterpret_cast<const Char*>(F->lfFaceName)));
+            auto& L = *reinterpret_cast<std::vector<String>*>(Data);
+            const String Name(reinterpret_cast<const Char*>(F->lfFaceName));
+            if (std::find(L.begin(), L.end(), Name) == L.end()) L.push_back(Name);
             return 1;
         },
         reinterpret_cast<LPARAM>(&Listed), 0);
-    for (const String& Name : Listed)
+    return Listed;
+}
+
+inline String ListedFontTheDrawingCannotUse()
+{
+    for (const String& Name : ListedFontFamilies())
         if (!TextFontUsable(Name)) return Name;
     return String();
 }

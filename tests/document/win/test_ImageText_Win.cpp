@@ -363,25 +363,6 @@ TEST_F(TextWin, AFontTheDrawingCannotUseDrawsInTheFallbackAndIsNotedOnce)
     EXPECT_TRUE(TakeReplacedFonts().empty());
 }
 
-// The font families the system lists, each once.
-std::vector<String> ListedFamilies()
-{
-    std::vector<String> Listed;
-    LOGFONTW LF{};
-    LF.lfCharSet = DEFAULT_CHARSET;
-    TClientDC DC(nullptr);
-    EnumFontFamiliesExW(
-        DC, &LF,
-        [](const LOGFONTW* F, const TEXTMETRICW*, DWORD, LPARAM Data) {
-            auto& L = *reinterpret_cast<std::vector<String>*>(Data);
-            const String Name(reinterpret_cast<const Char*>(F->lfFaceName));
-            if (std::find(L.begin(), L.end(), Name) == L.end()) L.push_back(Name);
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&Listed), 0);
-    return Listed;
-}
-
 // A text whose font is stored by another of the installed font's names (a
 // document from a session in another language stores the name that
 // session lists) draws in that font: the same pixels as the text in the
@@ -397,7 +378,7 @@ TEST_F(TextWin, AFontStoredByAnotherOfItsNamesDrawsInThatFont)
     // traditional Chinese, and one in another letter case.
     const std::vector<String> Names{u"WenQuanYi Micro Hei", u"\u6587\u6CC9\u9A7F\u5FAE\u7C73\u9ED1",
                                     u"\u6587\u6CC9\u9A5B\u5FAE\u7C73\u9ED1", u"wenquanyi MICRO hei"};
-    const std::vector<String> Listed = ListedFamilies();
+    const std::vector<String> Listed = ListedFontFamilies();
     auto IsListed = [&](const String& Name) { return std::find(Listed.begin(), Listed.end(), Name) != Listed.end(); };
     // The name this session lists the font by.
     const auto Reference = std::find_if(Names.begin(), Names.end(), IsListed);
