@@ -236,6 +236,18 @@ protected:
     // A rectangle dragged on the canvas with the real mouse, From to To in
     // picture pixels by way of their middle; true once the button is up.
     bool DragRectangle(TPoint From, TPoint To) { return DragWith(shRectangle, From, To); }
+    // Ctrl+S as one input, as the keyboard sends it.
+    static void PressCtrlS()
+    {
+        INPUT Keys[4] = {};
+        const WORD Order[4][2] = {{VK_CONTROL, 0}, {'S', 0}, {'S', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
+        for (int I = 0; I < 4; ++I) {
+            Keys[I].type = INPUT_KEYBOARD;
+            Keys[I].ki.wVk = Order[I][0];
+            Keys[I].ki.dwFlags = Order[I][1];
+        }
+        SendInput(4, Keys, sizeof(INPUT));
+    }
     // The same drag with the tool Tool (shNone: what is under From moves).
     bool DragWith(TShapeType Tool, TPoint From, TPoint To)
     {
@@ -1103,14 +1115,7 @@ TEST_F(MainDocuments, AGifKeepsItsTransparencyThroughAnEditAndCtrlS)
     ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 1);
     ASSERT_TRUE(Docs().Live()->Changed());
 
-    INPUT Keys[4] = {};
-    const WORD Order[4][2] = {{VK_CONTROL, 0}, {'S', 0}, {'S', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
-    for (int I = 0; I < 4; ++I) {
-        Keys[I].type = INPUT_KEYBOARD;
-        Keys[I].ki.wVk = Order[I][0];
-        Keys[I].ki.dwFlags = Order[I][1];
-    }
-    SendInput(4, Keys, sizeof(INPUT));
+    PressCtrlS();
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); }));
     EXPECT_TRUE(Prompts.Messages.empty());
 
@@ -1183,14 +1188,7 @@ TEST_F(MainDocuments, ADamagedDocumentFileIsKeptAsideAtTheSave)
     ASSERT_TRUE(DragRectangle({20, 100}, {90, 140}));
     ASSERT_EQ(ShapeCount(*Docs().Live()->DT()), 2);
 
-    INPUT Keys[4] = {};
-    const WORD Order[4][2] = {{VK_CONTROL, 0}, {'S', 0}, {'S', KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}};
-    for (int I = 0; I < 4; ++I) {
-        Keys[I].type = INPUT_KEYBOARD;
-        Keys[I].ki.wVk = Order[I][0];
-        Keys[I].ki.dwFlags = Order[I][1];
-    }
-    SendInput(4, Keys, sizeof(INPUT));
+    PressCtrlS();
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); }));
 
     const String Kept = Pic + u".vuxa.old";
