@@ -615,10 +615,17 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
             TImageHeader Header;
             if (ClaimsMoreThanPictureLimit(Parts.OriFile.get(), Header))
                 Damaged(PictureLimitRow(MainText::DocumentOriginalOver));
-            // The document's rasters are all of one class, whatever the decoder makes.
-            if (ImageDrawHooks.DecodePicture && Size > 0)
-                if (std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile, nullptr))
-                    Parts.OriBmp->Assign(Decoded.get());
+            // The document's rasters are all of one class, whatever the decoder
+            // makes. The original decoded when its picture was first opened:
+            // bytes that no longer decode are damage (read as no original,
+            // Restore and the next save would lose it), or a lack of memory.
+            if (ImageDrawHooks.DecodePicture && Size > 0) {
+                TImageLoadStatus Status;
+                const std::unique_ptr<TCustomBitmap32> Decoded = ImageDrawHooks.DecodePicture(*Parts.OriFile, &Status);
+                if (!Decoded || Decoded->Empty())
+                    Damaged(Status.Result == ilrTooLarge ? MainText::NotEnoughMemory : MainText::DocumentPictureDamaged);
+                Parts.OriBmp->Assign(Decoded.get());
+            }
             Parts.OriFile->SetPosition(0);
         } else {
             ReadPictureBlock(In, At, Size, AsFile, Parts.OriBmp.get());

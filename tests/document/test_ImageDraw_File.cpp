@@ -1512,6 +1512,143 @@ TEST_F(DocumentFile, PictureBlocksAreReadToTheirEndAndMeet)
         }
 }
 
+// W x H pixels of Seed's colours as a 24-bit BMP file, the form most
+// pictures a user opens as BMP have (rows bottom up, each padded to 4 bytes).
+RawByteString Bmp24File(Integer W, Integer H, uint32_t Seed)
+{
+    const Integer Row = (W * 3 + 3) / 4 * 4;
+    RawByteString B(static_cast<size_t>(54 + Row * H), '\0');
+    const auto Put = [&](size_t At, uint32_t V, Integer Bytes) {
+        for (Integer K = 0; K < Bytes; ++K) B[At + K] = static_cast<char>(V >> (8 * K));
+    };
+    Put(0, 0x4D42, 2);
+    Put(2, static_cast<uint32_t>(B.size()), 4);
+    Put(10, 54, 4);
+    Put(14, 40, 4);
+    Put(18, static_cast<uint32_t>(W), 4);
+    Put(22, static_cast<uint32_t>(H), 4);
+    Put(26, 1, 2);
+    Put(28, 24, 2);
+    Put(34, static_cast<uint32_t>(Row * H), 4);
+    std::mt19937 Random(Seed);
+    for (Integer y = 0; y < H; ++y)
+        for (Integer x = 0; x < W; ++x) Put(size_t(54 + y * Row + x * 3), Random() & 0xFFFFFF, 3);
+    return B;
+}
+
+// Every picture a document stores as a BMP (the original picture as its file
+// was first opened, or as a block; the working raster; a picture object)
+// whose header no longer reads as the picture it holds, its block inflating
+// as it should: the document file is refused as a picture of it damaged and
+// stays as it was, kept aside at the next save; a document stream raises,
+// saying the same. The original's file once opened with no word and no
+// original, which Restore and the next save then lost.
+TEST_F(DocumentFile, APictureWhoseBmpNoLongerReadsIsDamage)
+{
+    const String Image = Folder + u"bmp.png", Sidecar = Image + u".vuxa";
+    const RawByteString ImageBytes = BitmapStream(*Picture(4, 3, 5));
+    const RawByteString OriFile = Bmp24File(5, 4, 9), Raster = BitmapStream(*Picture(4, 3, 5)),
+                        Small = BitmapStream(*Picture(3, 2, 8));
+    // Header changes: offset and value (a 2- or 4-byte field).
+    struct THeaderChange {
+        const char* Name;
+        size_t At;
+        uint32_t Value;
+        Integer Bytes;
+    };
+    const THeaderChange Changes[] = {
+        {"as written", 0, 0x4D42, 2},
+        {"its \"BM\" changed", 0, 0x5842, 2},
+        {"its width doubled", 18, 0, 4},  // 0: twice what it was
+        {"its bit count changed", 28, 0, 2},  // 0: 32 for 24, 24 for 32
+    };
+    const auto Changed = [](RawByteString B, const THeaderChange& C) {
+        uint32_t V = C.Value;
+        if (C.At == 18 && V == 0) V = 2 * static_cast<uint32_t>(static_cast<uint8_t>(B[18]));
+        if (C.At == 28 && V == 0) V = static_cast<uint8_t>(B[28]) == 24 ? 32 : 24;
+        for (Integer K = 0; K < C.Bytes; ++K) B[C.At + K] = static_cast<char>(V >> (8 * K));
+        return B;
+    };
+    enum class TWhich { OriginalFile, OriginalBlock, Raster, PictureObject };
+    const std::pair<TWhich, const char*> Pictures[] = {{TWhich::OriginalFile, "the original's file"},
+                                                       {TWhich::OriginalBlock, "the original's block"},
+                                                       {TWhich::Raster, "the working raster"},
+                                                       {TWhich::PictureObject, "a picture object"}};
+    auto Restore = ScopeExit([] { LangColumn = 2; });
+    for (const auto& [Which, What] : Pictures)
+        for (const THeaderChange& C : Changes)
+            for (bool AsFile : {true, false})
+                for (Integer Column : {2, 0}) {
+                    SCOPED_TRACE(std::string(What) + ", " + C.Name + (AsFile ? " (file)" : " (stream)") +
+                                 (Column == 0 ? " (Chinese)" : ""));
+                    LangColumn = Column;
+                    const bool Sound = C.At == 0 && C.Value == 0x4D42;
+                    // Blocks are compressed in a file, the working raster and
+                    // the original's block not in a stream; a picture object's always.
+                    const auto Block = [&](const RawByteString& B, bool Compressed) { return Compressed ? Zlib(B) : B; };
+                    TStoredDocument F;
+                    F.Table.PropertyRow()->Init(String(49, u','), u',');
+                    F.Src = Block(Which == TWhich::Raster ? Changed(Raster, C) : Raster, AsFile);
+                    if (Which == TWhich::OriginalFile) {
+                        F.Ori = Changed(OriFile, C);
+                        F.Table.GetProp(ObjProp::OriFileName)->SetText(u"first.bmp");
+                    } else if (Which == TWhich::OriginalBlock) {
+                        F.Ori = Block(Changed(Raster, C), AsFile);
+                    }
+                    if (Which == TWhich::PictureObject) {
+                        F.Pictures = Zlib(Changed(Small, C));
+                        F.Table.AddItem(RowText(100, {{0, u"1"}, {1, u"8"}, {10, u"0"}, {11, u"0"}, {12, u"3"},
+                                                      {13, u"2"},
+                                                      {44, IntToStr(static_cast<Integer>(F.Pictures.size())).c_str()}}));
+                    }
+                    F.FileInfo = FileInfoText(u"17");
+                    const RawByteString Bytes = StoredDocumentBytes(F, !AsFile);
+                    const String Damage = GetLangText(MainText::DocumentPictureDamaged);
+                    if (!AsFile) {
+                        TMemoryStream Stream;
+                        FillStream(Stream, Bytes);
+                        String Said;
+                        try {
+                            TImageDraw Read(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1});
+                            if (Which == TWhich::OriginalFile) EXPECT_EQ(Read.OriBmp()->Width(), 5);
+                        } catch (const EImageDraw& E) {
+                            Said = E.Message();
+                        }
+                        EXPECT_EQ(Said, Sound ? String() : Format(GetLangText(MainText::DocumentNotRestored), {Damage}));
+                        continue;
+                    }
+                    WriteFileBytes(Image, ImageBytes);
+                    WriteFileBytes(Sidecar, Bytes);
+                    std::unique_ptr<TImageDraw> Opened = Open(Image);
+                    if (Sound) {
+                        EXPECT_EQ(Opened->MsgString(), String());
+                        if (Which == TWhich::OriginalFile) {
+                            TCustomBitmap32 First;
+                            TMemoryStream M;
+                            FillStream(M, OriFile);
+                            First.LoadFromStream(&M);
+                            EXPECT_TRUE(SamePixels(Opened->OriBmp(), &First));
+                        }
+                        continue;
+                    }
+                    EXPECT_EQ(Opened->MsgString(), Format(GetLangText(MainText::DocumentNotRead), {Sidecar, Damage}));
+                    if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Opened->MsgString()), "");
+                    EXPECT_EQ(Opened->DT()->ItemCount(), 0);
+                    EXPECT_EQ(FileBytes(Sidecar), Bytes);
+                    // The picture as it is on disk, its own original.
+                    EXPECT_TRUE(SamePixels(Opened->OriBmp(), Opened->SrcBmp()));
+                    if (Column == 0) continue;
+                    Opened->NewObjects().Styles.PropDT = Defaults.get();
+                    Draw(*Opened, shRectangle, 1, 1, 3, 2);
+                    ASSERT_TRUE(Opened->File().Save());
+                    EXPECT_EQ(FileBytes(Sidecar + u".old"), Bytes);
+                    EXPECT_EQ(Opened->File().SaveNotice(),
+                              Format(GetLangText(MainText::UnreadDocumentFileKept), {Sidecar, Sidecar + u".old"}));
+                    EXPECT_EQ(Open(Image)->MsgString(), String());
+                    for (const String& Name : FilesIn()) DeleteFile(Folder + Name);
+                }
+}
+
 // Picture objects each within the largest picture but together beyond what
 // a document takes: refused from their headers, before any is inflated (the
 // blocks hold the headers alone, so reading one would fail otherwise).
