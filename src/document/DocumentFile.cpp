@@ -35,6 +35,7 @@
 #include "foundation/PictureFault.h"
 #include "framework/graphics/PngEncoder.h"
 #include "framework/runtime/FileIdentity.h"
+#include "framework/runtime/FreeNames.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
 
@@ -779,7 +780,9 @@ void TDocumentFile::WriteDocument(TStream& Out, bool AsFile, const std::function
     }
 }
 
-bool TDocumentFile::Save()
+bool TDocumentFile::Save() { return SaveFiles(false); }
+
+bool TDocumentFile::SaveFiles(bool ToAnotherName)
 {
     if (FFileName.empty() || !Writable(FFileType) || !ImageDrawHooks.SaveImageFile) return false;
     FSaveNotice.clear();
@@ -855,6 +858,10 @@ bool TDocumentFile::Save()
         throw;
     }
     FDoc.SetSrcBmpBitsPixelPer(Bits);
+    // A document file at a name saved to went with the picture that was
+    // there: the user is told that, not that it had not been read.
+    const String KeptText =
+        GetLangText(ToAnotherName ? MainText::OtherPicturesDocumentFileKept : MainText::UnreadDocumentFileKept);
     if (WithFile) {
         const bool HadFile = FileExists(FProfile);
         // A document file this document did not read is the user's still:
@@ -878,7 +885,7 @@ bool TDocumentFile::Save()
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
         }
         if (Backup) DeleteFile(FileBackup);
-        if (!Unread.empty()) FSaveNotice = Format(GetLangText(MainText::UnreadDocumentFileKept), {FProfile, Unread});
+        if (!Unread.empty()) FSaveNotice = Format(KeptText, {FProfile, Unread});
         FProfileRead = true;
     } else {
         if (!RenameFileReplacing(ImageTemp, FFileName))
@@ -890,7 +897,7 @@ bool TDocumentFile::Save()
             if (!FileExists(Name)) continue;
             const String Aside = MoveSidecarAside(Name);
             if (Name == FProfile && !FProfileRead && !Aside.empty())
-                FSaveNotice = Format(GetLangText(MainText::UnreadDocumentFileKept), {FProfile, Aside});
+                FSaveNotice = Format(KeptText, {FProfile, Aside});
         }
         FProfileRead = false;
     }
@@ -906,14 +913,15 @@ bool TDocumentFile::SaveAs(const String& FileName)
     const bool OldRead = FProfileRead;
     SetFileNames(FileName, GetImageTypeByExt(FileName), SidecarName(FileName));
     // The document file of another name is none this document read.
-    FProfileRead = OldRead && !OldName.empty() && SameFile(FileName, OldName);
+    const bool SameName = !OldName.empty() && SameFile(FileName, OldName);
+    FProfileRead = OldRead && SameName;
     bool Saved = false;
     auto Restore = ScopeExit([&] {
         if (Saved) return;
         SetFileNames(OldName, OldType, OldProfile);
         FProfileRead = OldRead;
     });
-    Saved = Save();
+    Saved = SaveFiles(!SameName);
     return Saved;
 }
 
@@ -1021,23 +1029,30 @@ TPictureContentIdentity PictureContentIdentity(const String& Name)
     return Id;
 }
 
-String MoveSidecarAside(const String& Name)
+String MoveSidecarAside(const String& Name, String* Why)
 {
+    String Cause;
     for (Integer K = 1; K <= 1000; ++K) {
         const String Aside = Name + u".old" + (K == 1 ? String() : IntToStr(K));
-        if (FileExists(Aside)) continue;
-        if (RenameFile(Name, Aside)) return Aside;
+        // Whatever holds a name (a folder, a link) is passed over, as a file is.
+        if (NameTaken(Aside)) continue;
+        if (RenameFileSayingWhy(Name, Aside, Cause)) return Aside;
         // The next name only when this one was taken meanwhile: any other
         // failure (a read-only folder, the file gone) fails them all.
-        if (!FileExists(Aside)) break;
+        if (!NameTaken(Aside)) break;
     }
+    // Every name taken: the system's word on the first.
+    if (Cause.empty()) RenameFileSayingWhy(Name, Name + u".old", Cause);
+    if (Why) *Why = Cause;
     return String();
 }
 
 String TDocumentFile::SetUnreadFileAside()
 {
-    const String Aside = MoveSidecarAside(FProfile);
-    if (Aside.empty()) throw EImageDraw(Format(GetLangText(MainText::UnreadDocumentFileNotAside), {FProfile}));
+    String Why;
+    const String Aside = MoveSidecarAside(FProfile, &Why);
+    if (Aside.empty())
+        throw EImageDraw(Format(GetLangText(MainText::UnreadDocumentFileNotAside), {FProfile, Why}));
     return Aside;
 }
 

@@ -68,11 +68,12 @@ struct TPictureContentIdentity {
 // The content identity of the file Name; Size -1 when it cannot be read.
 TPictureContentIdentity PictureContentIdentity(const String& Name);
 
-// Moves the document file Name aside, kept, to the first free name of
-// Name + ".old", Name + ".old2", ...: no reader takes it for the image's
-// any more. Returns where it went; empty when it could not be moved (a
-// read-only folder): it is then where it was.
-String MoveSidecarAside(const String& Name);
+// Moves the document file Name aside, kept, to the first name of
+// Name + ".old", Name + ".old2", ... that nothing holds (no file, folder or
+// link): no reader takes it for the image's any more. Returns where it went;
+// empty when it could not be moved (a read-only folder): it is then where it
+// was, and Why (when given) is the system's reason.
+String MoveSidecarAside(const String& Name, String* Why = nullptr);
 
 // What the document file reader parsed (DocumentFile.cpp).
 struct TDocumentParts;
@@ -134,8 +135,9 @@ public:
     // damaged, or another picture's that could not be set aside, or it is
     // the document file of a name saved to) is never written over: it is
     // moved to a free name beside it first (as MoveSidecarAside), and
-    // SaveNotice says where; when it cannot be moved, the save raises
-    // EImageDraw and writes nothing.
+    // SaveNotice says where (and, after SaveAs to another name, that it went
+    // with the picture that was there); when it cannot be moved, the save
+    // raises EImageDraw, saying why, and writes nothing.
     bool Save();
     // Save under FileName, its type by extension; on failure the document
     // keeps its former name.
@@ -178,6 +180,9 @@ public:
     void SetFileNames(const String& FileName, TImageFormat Type, const String& Profile);
 
 private:
+    // Save; ToAnotherName: a save under another name than the document's,
+    // where a document file found at that name is another picture's.
+    bool SaveFiles(bool ToAnotherName);
     // Writes the document layout into Out (AsFile: the document file, else
     // the document stream), and takes over what a reader parsed.
     // A document file records the image file Picture gives (waiting for

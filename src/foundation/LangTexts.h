@@ -446,7 +446,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(FontDrawnInstead, 600) \
     X(PictureNotWritten, 615) \
     X(UnreadDocumentFileKept, 616) \
-    X(UnreadDocumentFileNotAside, 617)
+    X(UnreadDocumentFileNotAside, 617) \
+    X(OtherPicturesDocumentFileKept, 618)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

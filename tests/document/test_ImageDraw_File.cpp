@@ -34,6 +34,12 @@
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
 
+#ifdef _WIN32
+#include "framework/runtime/win/SystemErrorText.h"
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 // ---- Files and bytes
 
@@ -1162,9 +1168,10 @@ TEST_F(DocumentFile, DamagedDocumentFilesOpenTheImageAlone)
 // Every save that would put a document file where one lies that the
 // document did not read keeps that one aside first, and says where: after a
 // damaged one was opened (kept through a document stream, and when the save
-// writes no document file), and a document file left at a name saved to.
-// One the document read or wrote is written over, as always, a save under
-// another name that failed in between too.
+// writes no document file), and a document file left at a name saved to,
+// which the save says went with the picture that was there (never that it
+// had not been read). One the document read or wrote is written over, as
+// always, a save under another name that failed in between too.
 TEST_F(DocumentFile, EverySaveKeepsADocumentFileItDidNotRead)
 {
     const RawByteString Damaged = "no document file at all";
@@ -1174,6 +1181,18 @@ TEST_F(DocumentFile, EverySaveKeepsADocumentFileItDidNotRead)
         // document file beside it); returns the picture it saves to.
         std::function<String(const String& Image, std::unique_ptr<TImageDraw>& Doc)> Prepare;
         bool Kept;
+        // What the save says of the file it kept.
+        MainText Said = MainText::UnreadDocumentFileKept;
+    };
+    // The bytes of the file kept (another picture's sound document file where a case sets them).
+    RawByteString KeptBytes;
+    const auto OtherPicture = [&] {
+        const String Other = Folder + u"other.png";
+        auto Doc = OpenNew(Other, 20, 10, 4);
+        Draw(*Doc, shEllipse, 2, 2, 9, 9);
+        EXPECT_TRUE(Doc->File().Save());
+        KeptBytes = FileBytes(Other + u".vuxa");
+        return Other;
     };
     const auto OpenDamaged = [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
         WriteFileBytes(Image + u".vuxa", Damaged);
@@ -1208,7 +1227,20 @@ TEST_F(DocumentFile, EverySaveKeepsADocumentFileItDidNotRead)
              const String Other = Folder + u"other.png";
              WriteFileBytes(Other + u".vuxa", Damaged);
              return Other;
-         }, true},
+         }, true, MainText::OtherPicturesDocumentFileKept},
+        {"saved as another picture, whose document file is sound",
+         [&](const String&, std::unique_ptr<TImageDraw>&) { return OtherPicture(); }, true,
+         MainText::OtherPicturesDocumentFileKept},
+        {"saved as another picture without a document file",
+         [&](const String&, std::unique_ptr<TImageDraw>& Doc) {
+             Doc->File().SetNotSaveDataFile(true);
+             return OtherPicture();
+         }, true, MainText::OtherPicturesDocumentFileKept},
+        {"saved as another picture, from a document that had not read its own",
+         [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
+             OpenDamaged(Image, Doc);
+             return OtherPicture();
+         }, true, MainText::OtherPicturesDocumentFileKept},
         {"its own document file, read", [&](const String& Image, std::unique_ptr<TImageDraw>& Doc) {
              EXPECT_EQ(Doc->MsgString(), String());
              return Image;
@@ -1240,6 +1272,7 @@ TEST_F(DocumentFile, EverySaveKeepsADocumentFileItDidNotRead)
             Populate(*Doc);
             ASSERT_TRUE(Doc->File().Save());
             Doc = Open(Image);
+            KeptBytes = Damaged;
             const String Target = C.Prepare(Image, Doc);
             const bool AsIs = Target == Image;
             const String Sidecar = Target + u".vuxa", Kept = Sidecar + u".old";
@@ -1253,15 +1286,15 @@ TEST_F(DocumentFile, EverySaveKeepsADocumentFileItDidNotRead)
                 continue;
             }
             ASSERT_TRUE(FileExists(Kept));
-            EXPECT_EQ(FileBytes(Kept), Damaged);
-            EXPECT_EQ(Doc->File().SaveNotice(), Format(GetLangText(MainText::UnreadDocumentFileKept), {Sidecar, Kept}));
+            EXPECT_EQ(FileBytes(Kept), KeptBytes);
+            EXPECT_EQ(Doc->File().SaveNotice(), Format(GetLangText(C.Said), {Sidecar, Kept}));
             if (Column == 0) EXPECT_EQ(chinese_text::PunctuationFaults(Doc->File().SaveNotice()), "");
             EXPECT_EQ(FileExists(Sidecar), WithFile);
             // Saved again, the document file is its own.
             ASSERT_TRUE(Doc->File().Save());
             EXPECT_EQ(Doc->File().SaveNotice(), String());
             EXPECT_FALSE(FileExists(Sidecar + u".old2"));
-            EXPECT_EQ(FileBytes(Kept), Damaged);
+            EXPECT_EQ(FileBytes(Kept), KeptBytes);
         }
 }
 
@@ -1283,7 +1316,9 @@ TEST_F(DocumentFile, AnUnreadDocumentFileThatCannotBeMovedRefusesTheSave)
             Doc->File().Save();
             ADD_FAILURE() << "saved over the held document file";
         } catch (const EImageDraw& E) {
-            EXPECT_EQ(E.Message(), Format(GetLangText(MainText::UnreadDocumentFileNotAside), {Sidecar}));
+            // Saying why: the system's word on the rename (a sharing violation, 32).
+            EXPECT_EQ(E.Message(),
+                      Format(GetLangText(MainText::UnreadDocumentFileNotAside), {Sidecar, SystemErrorText(32)}));
         }
     }
     EXPECT_EQ(FilesIn(), (std::vector<String>{u"held.png", u"held.png.vuxa"}));
@@ -1295,6 +1330,68 @@ TEST_F(DocumentFile, AnUnreadDocumentFileThatCannotBeMovedRefusesTheSave)
     EXPECT_EQ(FileBytes(Sidecar + u".old"), Damaged);
 }
 #endif
+
+// An unread document file goes to the first name beside it that nothing
+// holds: a folder or a link in the way is passed over as a file is (a folder
+// named so stopped every save, which said no more than that the file could
+// not be renamed). What was in the way stays as it was.
+TEST_F(DocumentFile, AnUnreadDocumentFileGoesToTheFirstFreeName)
+{
+    const RawByteString Damaged = "no document file at all";
+    enum class TThing { File, Folder, Link };
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<const char16_t*, TThing>> InTheWay;  // suffixes of the document file's name
+        const char16_t* Kept;
+    };
+    std::vector<Case> Cases = {
+        {"a folder", {{u".old", TThing::Folder}}, u".old2"},
+        {"a folder and a file", {{u".old", TThing::Folder}, {u".old2", TThing::File}}, u".old3"},
+        {"a file and a folder", {{u".old", TThing::File}, {u".old2", TThing::Folder}}, u".old3"},
+        {"two folders", {{u".old", TThing::Folder}, {u".old2", TThing::Folder}}, u".old3"},
+    };
+#ifndef _WIN32
+    Cases.push_back({"a link to nothing", {{u".old", TThing::Link}}, u".old2"});
+#endif
+    const String Image = Folder + u"way.png", Sidecar = Image + u".vuxa";
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Picture(30, 20, 8)->SaveToFile(Image, true);
+        WriteFileBytes(Sidecar, Damaged);
+        for (const auto& [Suffix, Thing] : C.InTheWay) {
+            const String Name = Sidecar + Suffix;
+            switch (Thing) {
+            case TThing::File: WriteFileBytes(Name, "someone's file"); break;
+            case TThing::Folder: ASSERT_TRUE(CreateDir(Name)); break;
+            case TThing::Link:
+#ifndef _WIN32
+                ASSERT_EQ(symlink("nowhere", HostPath(Name).c_str()), 0);
+#endif
+                break;
+            }
+        }
+        auto Doc = Open(Image);
+        EXPECT_NE(Doc->MsgString(), String());
+        Doc->NewObjects().Styles.PropDT = Defaults.get();
+        Draw(*Doc, shRectangle, 3, 3, 17, 12);
+        try {
+            ASSERT_TRUE(Doc->File().Save());
+        } catch (const EImageDraw& E) {
+            FAIL() << "the save was refused: " << UTF8Encode(E.Message());
+        }
+        const String Kept = Sidecar + C.Kept;
+        EXPECT_EQ(FileBytes(Kept), Damaged);
+        EXPECT_EQ(Doc->File().SaveNotice(), Format(GetLangText(MainText::UnreadDocumentFileKept), {Sidecar, Kept}));
+        EXPECT_EQ(Open(Image)->MsgString(), String());
+        for (const auto& [Suffix, Thing] : C.InTheWay) {
+            const String Name = Sidecar + Suffix;
+            if (Thing == TThing::File) EXPECT_EQ(FileBytes(Name), "someone's file");
+            if (Thing == TThing::Folder) EXPECT_TRUE(DirectoryExists(Name)) << UTF8Encode(Name);
+            if (Thing == TThing::Folder) RemoveDir(Name);
+        }
+        for (const String& F : FilesIn()) DeleteFile(Folder + F);
+    }
+}
 
 // A document file that lost its end, at any length: the reason says it is
 // cut short or damaged, never that a part of it passes a limit (the last 12

@@ -89,15 +89,28 @@ const TComposed Messages[] = {
      u"The document file \"a.png.vuxa\" had not been read, so the save did not write over it: it was kept as "
      u"\"a.png.vuxa.old\".",
      u"文档文件“a.png.vuxa”未被读取过，保存时没有覆盖它，已改名为“a.png.vuxa.old”保留。"},
-    {"a save refused over an unread document file",
+    {"a save refused over an unread document file, with the system's reason",
      [] {
-         return PictureNotSavedText(Picture, Format(GetLangText(MainText::UnreadDocumentFileNotAside), {u"a.png.vuxa"}));
+         // The system's text, in the system's language.
+         const String Why = LangColumn == 0 ? String(u"另一个程序正在使用此文件，进程无法访问。")
+                                            : String(u"The process cannot access the file because it is being used by "
+                                                     u"another process.");
+         return PictureNotSavedText(Picture,
+                                    Format(GetLangText(MainText::UnreadDocumentFileNotAside), {u"a.png.vuxa", Why}));
      },
      u"The picture could not be saved; the file on the disk is as it was:\n\"C:\\图库\\Files\\g01.jpg\"\n\nThe "
      u"document file \"a.png.vuxa\" had not been read and could not be renamed to keep it; saving would write over "
-     u"it, so nothing was saved.",
+     u"it, so nothing was saved.\nWhy it could not be renamed: The process cannot access the file because it is "
+     u"being used by another process.",
      u"无法保存图片，磁盘上的文件保持原样：\n“C:\\图库\\Files\\g01.jpg”\n\n文档文件“a.png.vuxa”未被读取过，且无法改名"
-     u"保留；保存会覆盖它，因此没有保存。"},
+     u"保留；保存会覆盖它，因此没有保存。\n无法改名的原因：另一个程序正在使用此文件，进程无法访问。"},
+    {"a save as onto another picture that kept that picture's document file",
+     [] {
+         return Format(GetLangText(MainText::OtherPicturesDocumentFileKept), {u"b.png.vuxa", u"b.png.vuxa.old"});
+     },
+     u"The document file \"b.png.vuxa\" went with the picture that was there before, so the save did not write over "
+     u"it: it was kept as \"b.png.vuxa.old\".",
+     u"文档文件“b.png.vuxa”属于此前在该处的图片，保存时没有覆盖它，已改名为“b.png.vuxa.old”保留。"},
     {"the settings not written at the end",
      [] {
          return SettingsNotWrittenText({{u"Config.db", GetLangText(MainText::DiskNotWritten)},
@@ -236,7 +249,12 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
         {"an unread document file kept aside at a save",
          [&] { return Format(GetLangText(MainText::UnreadDocumentFileKept), {Name, Other}); }},
         {"a save refused over an unread document file",
-         [&] { return PictureNotSavedText(Other, Format(GetLangText(MainText::UnreadDocumentFileNotAside), {Name})); }},
+         [&] {
+             return PictureNotSavedText(Other,
+                                        Format(GetLangText(MainText::UnreadDocumentFileNotAside), {Name, Cause()}));
+         }},
+        {"another picture's document file kept aside at a save as",
+         [&] { return Format(GetLangText(MainText::OtherPicturesDocumentFileKept), {Name, Other}); }},
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
         {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
         {"the chosen skin unreadable at start",
@@ -340,6 +358,8 @@ TEST(ComposedTexts, EveryRowThatTakesANameQuotesIt)
         RowSlots(MainText::ClipboardPictureTooLarge, {Number}),
         // Fonts are quoted by the message's composer (FontReplacedText).
         RowSlots(MainText::FontDrawnInstead, {Font, Font}),
+        // The system's reason a rename failed.
+        RowSlots(MainText::UnreadDocumentFileNotAside, {Name, Cause}),
         RowSlots(GalleryText::DiskFull, {Drive, Name}),
     };
     const String Names[] = {u"C:\\图库\\Files\\g01.jpg", u"D:\\kept\\b.vuxa", u"E:\\c d.png"};
