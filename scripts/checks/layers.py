@@ -5,9 +5,15 @@ folders. A project header is a project header however the include is
 written: one in angle brackets that names a file under src/
 (<document/ImageDraw.h>, found through the same include folder) is checked
 like the quoted one, and an include is an include however it is spelt
-(#include"x.h", #  include <x.h>, a comment before or after the name, a
-line continued): the preprocessor reads each alike. An include whose header
-a macro names is refused: the check cannot follow it.
+(#include"x.h", #  include <x.h>, %:include "x.h", a comment before or after
+the name, a line continued): the preprocessor reads each alike. The header
+is the file the compiler finds: a quoted name in the including file's folder
+first, then either form in src/, with '//', './' and '../' taken out
+("framework//controls/X.h" is framework/controls/X.h). An include is refused
+where a macro names its header, where its name leaves src/ without naming a
+file there, and where it names a file under src/ that the checks do not read
+(sources.is_source), since the check cannot follow it. A tree of no source,
+or of no include, fails: the check would pass whatever it held.
 
   layers.py [repository root]
 
@@ -17,7 +23,8 @@ import os
 import re
 import sys
 
-from sources import INCLUDES, directives, header_named, read_source, repository_root, source_files
+from sources import INCLUDES, directives, find_header, header_named, is_source, read_source, repository_root, \
+    source_files
 
 # Components, lowest first. A component may include itself and what its row
 # lists (and, transitively, nothing else: list every edge it uses).
@@ -100,6 +107,7 @@ def main():
     src = os.path.join(root, 'src')
     bad = table_problems(ALLOWED)
     read = []
+    included = 0
     for rel, path in source_files(root, read):
         comp = component(rel)
         if comp is None:
@@ -118,6 +126,7 @@ def main():
                 continue
             if name not in INCLUDES:
                 continue
+            included += 1
             kind, target = header_named(rest)
             if target is None:
                 bad.append(f'{rel}:{no}: #{name}{rest.rstrip()} (the header is named through a macro, '
@@ -125,20 +134,25 @@ def main():
                 continue
             guarded = any(stack)
             where = f'{rel}:{no}: #include {kind}{target}{">" if kind == "<" else kind}'
-            if kind == '<' and not os.path.isfile(os.path.join(src, target)):
+            how, found = find_header(src, rel, kind, target)
+            if how == 'unplaced':
+                bad.append(where + ' (a path out of src/ that names no file there: the check cannot place it)')
+                continue
+            if found is None:  # a system header, or one of the build's own folders
                 if WINDOWS_HEADERS.match(os.path.basename(target)) and not in_win(rel) \
                         and not guarded and comp != 'app':
                     bad.append(where + ' (a Windows header outside a win/ folder)')
                 continue
-            if '/' not in target:
-                continue  # a header beside the file (the tools' own)
-            tcomp = component(target)
+            if not is_source(found):
+                bad.append(where + f' (src/{found} is no source the checks read)')
+                continue
+            tcomp = component(found)
             if tcomp is None:
-                continue  # not a path under src/
-            if in_win(target) and not in_win(rel) and not guarded and comp != 'app':
+                continue  # a file in no component, which is refused as read itself
+            if in_win(found) and not in_win(rel) and not guarded and comp != 'app':
                 bad.append(where + ' (a portable unit includes a Windows-only unit)')
             if comp in TOOLS:
-                if in_win(target):
+                if in_win(found):
                     bad.append(where + ' (a build tool includes a Windows-only unit)')
                 comp_check = TOOLS[comp]
             else:
@@ -147,6 +161,8 @@ def main():
                 bad.append(where + f' ({comp_check} may not include {tcomp})')
     if not read:
         bad.append(f'no source under {src}: nothing read')
+    elif not included:
+        bad.append(f'no include read in the sources under {src}: nothing checked')
     for b in bad:
         print(b)
     print(f'layers: {len(read)} file(s) read, {len(bad)} problem(s)')

@@ -12,7 +12,9 @@ def repository_root():
                            os.path.join(os.path.dirname(__file__), '..', '..'))
 
 
-CONTINUED = re.compile(r'\\[ \t]*$')
+# A backslash at a line's end joins the next line to it; the compilers take
+# it so with blanks after it too (spaces, tabs, form feeds, vertical tabs).
+CONTINUED = re.compile(r'\\[ \t\f\v]*$')
 
 
 def _spliced(text):
@@ -43,6 +45,9 @@ def _spliced(text):
 TOKEN = re.compile(r'//|/\*|(?:u8|[uUL])?R"|"|\'')
 RAW_DELIMITER = re.compile(r'([^()\\\s]{0,16})\(')
 LITERAL_REST = {'"': re.compile(r'(?:[^"\\\n]|\\.)*"?'), "'": re.compile(r"(?:[^'\\\n]|\\.)*'?")}
+# An include whose header name in angle brackets is still open: inside it
+# '//', '/*' and quotes are letters of the name (<a//b.h> names a/b.h).
+OPEN_HEADER_NAME = re.compile(r'\s*(?:#|%:)\s*(?:include|include_next|import)\s*<[^>\n]*$')
 
 
 def _in_number(text, i):
@@ -53,17 +58,40 @@ def _in_number(text, i):
     return j < i and text[j].isdigit()
 
 
+def _line_so_far(out):
+    """The text of the last line begun in out."""
+    parts = []
+    for chunk in reversed(out):
+        cut = chunk.rfind('\n')
+        if cut >= 0:
+            parts.append(chunk[cut + 1:])
+            break
+        parts.append(chunk)
+    return ''.join(reversed(parts))
+
+
 def _without_comments(text):
     """The text with each comment one blank that keeps the comment's line
-    breaks; string and character literals, raw ones too, kept as written (a
-    comment's mark in one is no comment)."""
+    breaks; string and character literals, raw ones too, and the header
+    name of an include in angle brackets kept as written (a comment's mark
+    in one is no comment). Also the numbers (from 0) of the lines that
+    begin inside a raw string, which are no directives."""
     out, i, n = [], 0, len(text)
+    in_raw = set()
     while True:
         m = TOKEN.search(text, i)
         if not m:
             out.append(text[i:])
-            return ''.join(out)
+            return ''.join(out), in_raw
         at, token = m.start(), m.group()
+        line_start = text.rfind('\n', 0, at) + 1
+        if '<' in text[line_start:at] and OPEN_HEADER_NAME.match(_line_so_far(out) + text[i:at]):
+            close, eol = text.find('>', at), text.find('\n', at)
+            end = eol if close < 0 or 0 <= eol < close else close + 1
+            end = n if end < 0 else end
+            out.append(text[i:end])
+            i = end
+            continue
         if token == '//':
             out.append(text[i:at] + ' ')
             end = text.find('\n', at)
@@ -81,6 +109,8 @@ def _without_comments(text):
                 close = ')' + delimiter.group(1) + '"'
                 end = text.find(close, delimiter.end())
                 end = n if end < 0 else end + len(close)
+                first = sum(chunk.count('\n') for chunk in out) + text.count('\n', i, at) + 1
+                in_raw.update(range(first, first + text.count('\n', at, end)))
                 out.append(text[i:end])
                 i = end
                 continue
@@ -95,17 +125,25 @@ def _without_comments(text):
         i = end
 
 
+def _read_lines(text):
+    """(number of its first line, code, whether it begins inside a raw
+    string) for each line of a source, as code_lines reads them."""
+    joined, starts = _spliced(text)
+    code, in_raw = _without_comments(joined)
+    return [(no, line, index in in_raw) for index, (no, line) in enumerate(zip(starts, code.split('\n')))]
+
+
 def code_lines(text):
     """(number of its first line, code) for each line of a source as the
     compiler reads it: a line ending in a backslash joined to the next, each
     comment one blank (a block comment keeps its line breaks, so that the
     code after it keeps its line's number), string and character literals,
     raw ones too, kept as written."""
-    joined, starts = _spliced(text)
-    return list(zip(starts, _without_comments(joined).split('\n')))
+    return [(no, code) for no, code, _in_raw in _read_lines(text)]
 
 
-DIRECTIVE = re.compile(r'\s*#\s*([A-Za-z_]\w*)?(.*)', re.S)
+# A directive starts with '#' or its digraph '%:'.
+DIRECTIVE = re.compile(r'\s*(?:#|%:)\s*([A-Za-z_]\w*)?(.*)', re.S)
 # An include names its header in quotes or in angle brackets; any other
 # spelling names it through a macro.
 HEADER_NAME = re.compile(r'\s*(?:"([^"]+)"|<([^>]+)>)')
@@ -114,10 +152,12 @@ HEADER_NAME = re.compile(r'\s*(?:"([^"]+)"|<([^>]+)>)')
 def directives(text):
     """(line number, name, the rest of the line) for each preprocessor
     directive of a source, however it is spelt: blanks, tabs or comments
-    around the '#' and after the name (#include"x.h", #  include <x.h>,
-    /* why */ #include "x.h"), a directive continued on the next line."""
-    for no, code in code_lines(text):
-        m = DIRECTIVE.match(code)
+    around the '#' or its digraph '%:' and after the name (#include"x.h",
+    #  include <x.h>, /* why */ #include "x.h", %:include "x.h"), a
+    directive continued on the next line. A line that begins inside a raw
+    string is none."""
+    for no, code, in_raw in _read_lines(text):
+        m = None if in_raw else DIRECTIVE.match(code)
         if m:
             yield no, m.group(1) or '', m.group(2)
 
@@ -146,19 +186,67 @@ def includes(text):
 
 
 def read_source(path):
-    with open(path, encoding='utf-8', errors='replace') as fh:
+    """A source's text, its line ends read as '\\n' whichever the file has
+    (CR LF, CR), as the compilers take them, and a byte-order mark before
+    its first line left out."""
+    with open(path, encoding='utf-8-sig', errors='replace') as fh:
         return fh.read()
 
 
+# The files the compilers read as C or C++ (whatever the letters' case):
+# headers, sources, fragments pasted into either. The checks read every one
+# under src/, and refuse an include of any other file there (the program's
+# resource script includes only the platform's headers and files the build
+# makes).
+HEADERS = ('.h', '.hh', '.hpp', '.hxx', '.h++')
+SOURCES = ('.c', '.cc', '.cp', '.cpp', '.cxx', '.c++')
+FRAGMENTS = ('.inc', '.inl', '.ipp', '.tpp', '.tcc')
+
+
+def extension(name):
+    return os.path.splitext(name)[1].lower()
+
+
+def is_source(name):
+    """Whether the checks read a file of this name."""
+    return extension(name) in HEADERS + SOURCES + FRAGMENTS
+
+
+def find_header(src, including, kind, target):
+    """(how, path) for the header an include names, found as the compiler
+    finds it; path is relative to src/, with '//', './' and '../' taken out
+    as the file system takes them. A quoted name is looked for in the
+    including file's folder first (including is that file's path relative
+    to src/; how is 'beside'), then either form in src/, the tree's include
+    folder ('src'). Else how is 'elsewhere' and path None (a system header,
+    or one in a folder of the build's own), or 'unplaced' for a name that
+    is a full path or climbs with '..': through another include folder it
+    may reach a file under src/, which a check cannot follow."""
+    folders = [src]
+    here = os.path.dirname(os.path.join(src, including))
+    if kind == '"' and here != src:
+        folders.insert(0, here)
+    for folder in folders:
+        path = os.path.join(folder, target)
+        if os.path.isfile(path):
+            rel = os.path.relpath(os.path.normpath(path), src).replace(os.sep, '/')
+            if rel == '..' or rel.startswith('../'):
+                return 'elsewhere', None
+            return ('src' if folder == src else 'beside'), rel
+    if os.path.isabs(target) or '..' in target.split('/'):
+        return 'unplaced', None
+    return 'elsewhere', None
+
+
 def source_files(root, read=None):
-    """Yields (path relative to src/, full path) for every .h, .cpp and .inc
-    file under root/src, in a stable order; adds each file's path to the
+    """Yields (path relative to src/, full path) for every source under
+    root/src (is_source), in a stable order; adds each file's path to the
     list read, when given."""
     src = os.path.join(root, 'src')
     for dp, dirs, fn in os.walk(src):
         dirs.sort()
         for f in sorted(fn):
-            if not f.endswith(('.h', '.cpp', '.inc')):
+            if not is_source(f):
                 continue
             path = os.path.join(dp, f)
             rel = os.path.relpath(path, src).replace(os.sep, '/')
@@ -170,7 +258,7 @@ def source_files(root, read=None):
 def source_lines(root, read=None):
     """Yields (path relative to src/, line number, line, the line's code
     without its comments: comments may name what the checks look for) for
-    every line of code of every .h, .cpp and .inc file under root/src (a
+    every line of code of every source under root/src (a
     line continued with a backslash is one line, at its first line's
     number), in a stable order; adds each file's path to the list read,
     when given."""
@@ -191,7 +279,7 @@ def report(name, bad, advice, read):
         print(advice)
     problems = len(bad)
     if not read:
-        print(f'{name}: no .h, .cpp or .inc file under src/: nothing read')
+        print(f'{name}: no source under src/: nothing read')
         problems += 1
     print(f'{name}: {len(read)} file(s) read, {problems} problem(s)')
     return 1 if problems else 0

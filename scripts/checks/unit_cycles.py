@@ -16,15 +16,20 @@ declared beside the group instead.
 The units of every folder given form one graph, so a loop between a folder
 and its win/ folder, or between components, is seen as well as one within a
 folder; units of the same name in different folders are different units.
-An include is written from src/ ("framework/runtime/SysUtils.h"): one beside
-the file ("SysUtils.h") or relative to it ("../SysUtils.h") would hide its
-edge, so the check refuses it. An include in angle brackets that names a
-file under src/ (<framework/runtime/SysUtils.h>, which the compiler finds
-through the same include folder) is an edge like the quoted one; any other
-in angle brackets is a system header. An include is an include however it
-is spelt (#include"x.h", #  include <x.h>, comments around its name, a line
-continued); one whose header a macro names is refused, since its edge
-cannot be seen.
+An include's edge goes to the file the compiler finds: a quoted name in the
+including file's folder first, then either form in src/, with '//', './'
+and '../' taken out ("framework/runtime//SysUtils.h" is
+framework/runtime/SysUtils.h); any other in angle brackets is a system
+header. An include is written as its header's path from src/
+("framework/runtime/SysUtils.h"): one beside the file ("SysUtils.h"),
+relative to it ("../SysUtils.h") or spelt otherwise hides its edge from a
+reader, so the check refuses it (and still follows the edge). An include is
+an include however it is spelt (#include"x.h", #  include <x.h>,
+%:include "x.h", comments around its name, a line continued); one whose
+header a macro names is refused, since its edge cannot be seen, and so is
+one whose name leaves src/ without naming a file there, or that names a
+file under src/ the checks do not read (sources.is_source). A tree of no
+unit, or of no include, fails: the check would pass whatever it held.
 
   unit_cycles.py [repository root] [folder ...]
 
@@ -35,7 +40,7 @@ host.check_unit_cycles."""
 import os
 import sys
 
-from sources import includes, read_source
+from sources import HEADERS, extension, find_header, includes, is_source, read_source
 
 
 def all_folders(src):
@@ -55,8 +60,8 @@ def owner_of(stem, ext, stems_with_header):
     header (X_Private.h) or a fragment (X_Tables.inc, X.inc), which belong to
     the longest unit X their name is or starts with; None for such a file
     that no unit there owns."""
-    private = ext == '.h' and stem.endswith('_Private')
-    if not private and (ext == '.h' or stem in stems_with_header):
+    private = ext in HEADERS and stem.endswith('_Private')
+    if not private and (ext in HEADERS or stem in stems_with_header):
         return stem
     parts = stem.split('_')
     for cut in range(len(parts) - 1, 0, -1):
@@ -66,19 +71,16 @@ def owner_of(stem, ext, stems_with_header):
     return None
 
 
-UNIT_FILES = ('.h', '.cpp', '.inc')
-
-
 def files_in(src, folder):
-    """The unit files of a folder as (stem, extension, name), and the stems
-    that have a public header there."""
+    """The unit files of a folder (every source, sources.is_source) as
+    (stem, extension in lower case, name), and the stems that have a public
+    header there."""
     path = os.path.join(src, folder)
     here = []
     for entry in sorted(os.listdir(path)):
-        stem, ext = os.path.splitext(entry)
-        if ext in UNIT_FILES and os.path.isfile(os.path.join(path, entry)):
-            here.append((stem, ext, entry))
-    return here, {stem for stem, ext, _ in here if ext == '.h' and not stem.endswith('_Private')}
+        if is_source(entry) and os.path.isfile(os.path.join(path, entry)):
+            here.append((os.path.splitext(entry)[0], extension(entry), entry))
+    return here, {stem for stem, ext, _ in here if ext in HEADERS and not stem.endswith('_Private')}
 
 
 def parent_of_win(folder):
@@ -87,15 +89,20 @@ def parent_of_win(folder):
     return '/'.join(parts[:-1]) if len(parts) > 1 and parts[-1] == 'win' else None
 
 
-def written_from_src(src, folder, target):
-    """None when an include names a file by its path from src/; else what is wrong."""
+def written_from_src(target, how, found):
+    """None when an include names the file the compiler finds (how, found:
+    sources.find_header) by its path from src/; else what is wrong."""
     segments = target.split('/')
     if '.' in segments or '..' in segments:
         return 'is written relative to the file'
     if len(segments) == 1:
         return 'is written beside the file'
-    if not os.path.isfile(os.path.join(src, target)):
+    if found is None:
         return 'names no file under src/'
+    if how == 'beside':
+        return 'is written relative to the file'
+    if found != target:
+        return 'is not written as its path from src/'
     return None
 
 
@@ -120,28 +127,33 @@ def units_of(src, folders):
             files[(folder, entry)] = f'{parent}/{owner}' if owner is not None else f'{folder}/{stem}'
     uses = {unit: set() for unit in files.values()}
     refused = []
+    included = 0
     for (folder, name), unit in files.items():
         for no, kind, target in includes(read_source(os.path.join(src, folder, name))):
+            included += 1
+            place = f'src/{folder}/{name}:{no}: #include'
             if target is None:
-                refused.append(f'src/{folder}/{name}:{no}: #include names its header through a macro, '
-                               'which this check cannot follow')
+                refused.append(f'{place} names its header through a macro, which this check cannot follow')
                 continue
             written = f'"{target}"' if kind == '"' else f'<{target}>'
-            if kind == '<' and not os.path.isfile(os.path.join(src, target)):
-                continue  # a system header
-            wrong = written_from_src(src, folder, target)
-            if wrong:
-                beside = os.path.normpath(os.path.join(src, folder, target))
-                hint = ''
-                if os.path.isfile(beside):
-                    hint = f' (write "{os.path.relpath(beside, src).replace(os.sep, "/")}")'
-                refused.append(f'src/{folder}/{name}:{no}: #include {written} {wrong}: '
-                               f'include paths start at src/{hint}')
+            how, found = find_header(src, f'{folder}/{name}', kind, target)
+            if how == 'unplaced':
+                refused.append(f'{place} {written} leaves src/ and names no file there: this check cannot place it')
                 continue
-            used = files.get(tuple(target.rsplit('/', 1)))
-            # What is included is a header or a fragment, never a source.
-            if used is not None and used != unit and not target.endswith('.cpp'):
+            if kind == '<' and found is None:
+                continue  # a system header
+            if found is not None and not is_source(found):
+                refused.append(f'{place} {written} names src/{found}, which is no source the checks read')
+                continue
+            wrong = written_from_src(target, how, found)
+            if wrong:
+                hint = f' (write "{found}")' if found is not None else ''
+                refused.append(f'{place} {written} {wrong}: include paths start at src/{hint}')
+            used = files.get(tuple(found.rsplit('/', 1))) if found is not None else None
+            if used is not None and used != unit:
                 uses[unit].add(used)
+    if files and not included:
+        refused.append(f'src/: no include read in {", ".join(folders)}: nothing checked')
     return uses, refused
 
 

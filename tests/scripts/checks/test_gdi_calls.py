@@ -3,10 +3,12 @@
 handles that makes a brush, a pen or a context, or frees one, is refused,
 whatever name of the call it uses, and after a string that holds a comment's
 mark; a member of that name, a comment of either kind and the owners' own
-calls pass; a tree of no source fails."""
+calls pass; the code around a call is read as the compiler reads it
+(comments, literals of every kind, lines joined), at its line; a tree of no
+source fails."""
 import unittest
 
-from check_tree import run_check
+from check_tree import READINGS, run_check
 
 MADE = ('CreateCompatibleDC(nullptr)', 'CreateDC(L"DISPLAY", nullptr, nullptr, nullptr)',
         'CreateDCW(L"WINSPOOL", Name, nullptr, Mode)', 'CreateIC(L"WINSPOOL", Name, nullptr, Mode)',
@@ -31,6 +33,10 @@ class GdiCalls(unittest.TestCase):
                                          '    Draw(/* DeleteDC(DC) */);\n'},
          None),
         ('a tree of no source', {'skin/notes.txt': ''}, 'nothing read'),
+    ] + [
+        (f'read around a call: {what}', {'skin/controls/win/Place.cpp': text.format('    DeleteObject(Brush);')},
+         f'src/skin/controls/win/Place.cpp:{line}: DeleteObject outside the scoped types' if line else None)
+        for what, text, line in READINGS
     ]
 
     def test_cases(self):

@@ -4,13 +4,19 @@ Windows-only unit from a portable one is refused however it is written, in
 quotes or in angle brackets, and however the include is spelt; an include
 that a macro names is refused; a Windows header outside a win folder is
 refused unless a Windows-only #if holds it; system headers, allowed edges
-and includes inside comments pass; a tree of no source fails.
-The table of allowed edges lists lower components only, so that a loop
+and includes inside comments pass; a tree of no source, or of no include,
+fails. The code around an include is read as the compiler reads it
+(comments, literals of every kind, lines joined), and so is the header's
+path: the including file's folder first for a quoted one, then src/, with
+"//", "./" and "../" taken out; an include of a file under src/ the checks
+do not read is refused, and a header of any kind the compilers take
+(X.hpp) is read. The table of allowed edges lists lower components only, so that a loop
 across components is refused here as well as by the loop check."""
+import re
 import sys
 import unittest
 
-from check_tree import CHECKS, INCLUDE_SPELLINGS, run_check, spelt
+from check_tree import CHECKS, DIRECTIVE_READINGS, INCLUDE_SPELLINGS, READINGS, run_check, spelt
 
 sys.path.insert(0, CHECKS)
 import layers  # noqa: E402 (the check's own table, read as it is)
@@ -20,7 +26,9 @@ def check(tree):
     return run_check('layers.py', tree)
 
 
-HIGHER = {'document/ImageDraw.h': '#pragma once\n', 'foundation/win/Shell.h': '#pragma once\n'}
+HIGHER = {'document/ImageDraw.h': '#pragma once\n', 'foundation/win/Shell.h': '#pragma once\n',
+          'foundation/Global.h': '#pragma once\n', 'foundation/Global.cpp': '#include "foundation/Global.h"\n'}
+FORBIDDEN = ' (foundation may not include document)'
 
 
 class Layers(unittest.TestCase):
@@ -47,6 +55,48 @@ class Layers(unittest.TestCase):
                                    '#include<shlobj.h>\n'},
          'foundation/Global.cpp:4: #include <shlobj.h> (a Windows header outside a win/ folder)'),
         ('a tree of no source', {'foundation/notes.txt': ''}, 'nothing read'),
+        ('a tree of no include', {'foundation/Global.h': '#pragma once\n', 'foundation/Global.cpp': 'int A;\n'},
+         'no include read in the sources under {src}: nothing checked'),
+        ('a Windows header in the other branch of a Windows-only #if',
+         {'foundation/Global.cpp': '#ifdef _WIN32\n#include <windows.h>\n#else\n#include <shlobj.h>\n#endif\n'},
+         'foundation/Global.cpp:4: #include <shlobj.h> (a Windows header outside a win/ folder)'),
+        ('a Windows header named in quotes, which the compiler finds among the system headers',
+         {'foundation/Global.cpp': '#include "windows.h"\n'},
+         'foundation/Global.cpp:1: #include "windows.h" (a Windows header outside a win/ folder)'),
+        ('a Windows-only unit named from the including file\'s folder',
+         {**HIGHER, 'foundation/Global.h': '#include "win/Shell.h"\n'},
+         'foundation/Global.h:1: #include "win/Shell.h" (a portable unit includes a Windows-only unit)'),
+        ('a header of a kind the checks read (.hpp) that includes a higher component',
+         {**HIGHER, 'foundation/Global.h': '#include "foundation/Extra.hpp"\n',
+          'foundation/Extra.hpp': '#include "document/ImageDraw.h"\n'},
+         'foundation/Extra.hpp:1: #include "document/ImageDraw.h"' + FORBIDDEN),
+        ('an include of a file under src/ that the checks do not read',
+         {**HIGHER, 'foundation/Global.h': '#include "foundation/Extra.txt"\n', 'foundation/Extra.txt': ''},
+         'foundation/Global.h:1: #include "foundation/Extra.txt" (src/foundation/Extra.txt is no source the checks '
+         'read)'),
+        ('an include of a header with no extension under src/',
+         {**HIGHER, 'foundation/Global.h': '#include <foundation/Extra>\n', 'foundation/Extra': ''},
+         'foundation/Global.h:1: #include <foundation/Extra> (src/foundation/Extra is no source the checks read)'),
+        ('an include of a path that leaves src/ and names no file there',
+         {**HIGHER, 'foundation/Global.h': '#include "../../build/document/ImageDraw.h"\n'},
+         'foundation/Global.h:1: #include "../../build/document/ImageDraw.h" (a path out of src/ that names no '
+         'file there: the check cannot place it)'),
+        ('a lower component of two parts includes a higher one, with a doubled slash',
+         {'framework/controls/RadioGroups.h': '#pragma once\n',
+          'framework/runtime/SysUtils.cpp': '#include "framework//controls/RadioGroups.h"\n'},
+         'framework/runtime/SysUtils.cpp:1: #include "framework//controls/RadioGroups.h" '
+         '(framework/runtime may not include framework/controls)'),
+        ('a build tool includes a higher component than its owner',
+         {**HIGHER, 'foundation/langtool/Main.cpp': '#include "document/ImageDraw.h"\n'},
+         'foundation/langtool/Main.cpp:1: #include "document/ImageDraw.h"' + FORBIDDEN),
+        ('a build tool includes a Windows-only unit',
+         {**HIGHER, 'foundation/langtool/Main.cpp': '#include "foundation/win/Shell.h"\n'},
+         'foundation/langtool/Main.cpp:1: #include "foundation/win/Shell.h" (a build tool includes a Windows-only '
+         'unit)'),
+        ('the filters include the document engine beyond its base',
+         {**HIGHER, 'document/base/Geometry.h': '', 'filters/Blur.cpp': '#include "document/base/Geometry.h"\n'
+                                                                     '#include "document/ImageDraw.h"\n'},
+         'filters/Blur.cpp:2: #include "document/ImageDraw.h" (filters may not include document)'),
         ('system headers and allowed edges, in either form',
          {**HIGHER, 'foundation/Global.h': '#include <sys/stat.h>\n#include <vector>\n#include <framework/runtime/A.h>\n'
                                            '#include "framework/runtime/A.h"\n',
@@ -59,12 +109,30 @@ class Layers(unittest.TestCase):
                                            'const char* Line = "#include \\"document/ImageDraw.h\\"";\n',
           'foundation/Global.cpp': '#\tif defined(_WIN32) /* the platform */\n#include<windows.h>\n#endif\n'},
          None),
+        ('the program, a build tool and a header beside its file, whatever they include',
+         {**HIGHER, 'app/Main.cpp': '#include <windows.h>\n#include "foundation/win/Shell.h"\n',
+          'foundation/langtool/Main.cpp': '#include "foundation/Global.h"\n#include "Table.h"\n',
+          'foundation/langtool/Table.h': '#include "foundation/langtool/Table.inc"\n',
+          'foundation/langtool/Table.inc': ''},
+         None),
     ] + [
         (f'a higher component included as {spelling!r}',
          {**HIGHER, 'foundation/Global.h': spelt(spelling, 'document/ImageDraw.h')},
          f'foundation/Global.h:1: #include {kind}document/ImageDraw.h{">" if kind == "<" else kind} '
          '(foundation may not include document)')
         for spelling, kind in INCLUDE_SPELLINGS
+    ] + [
+        (f'read around an include: {what}', {**HIGHER, 'foundation/Global.h': text.format('#include "document/ImageDraw.h"')},
+         f'foundation/Global.h:{line}: #include "document/ImageDraw.h"' + FORBIDDEN if line else None)
+        for what, text, line in READINGS + DIRECTIVE_READINGS
+    ] + [
+        # The path of the header, found as the compiler finds it.
+        (f'a higher component included as {path}', {**HIGHER, 'foundation/Global.h': f'#include {path}\n'},
+         f'foundation/Global.h:1: #include {path}' + FORBIDDEN)
+        for path in ('"document//ImageDraw.h"', '<document//ImageDraw.h>', '"document/./ImageDraw.h"',
+                     '"./document/ImageDraw.h"', '"../document/ImageDraw.h"', '<foundation/../document/ImageDraw.h>',
+                     '"../../src/document/ImageDraw.h"', '<../src/document/ImageDraw.h>',
+                     '"{src}/document/ImageDraw.h"', '<{src}//document/ImageDraw.h>')
     ]
 
     def test_cases(self):
@@ -73,7 +141,8 @@ class Layers(unittest.TestCase):
                 status, output = check(tree)
                 self.assertEqual(status, 1 if line else 0, output)
                 if line:
-                    self.assertIn(line + '\n', output)
+                    # {src} stands for the tree's src/ folder, wherever it was made.
+                    self.assertRegex(output, re.escape(line + '\n').replace(re.escape('{src}'), '/.*/src'))
 
     def test_table(self):
         self.assertEqual(layers.table_problems(layers.ALLOWED), [])

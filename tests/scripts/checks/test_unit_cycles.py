@@ -5,11 +5,16 @@ unit), private header (X_Private.h) or fragment (.inc) is a loop of the
 unit, a loop across folders is a loop, and files that only look alike are
 not; an include in angle brackets of a file under src/ is an edge like a
 quoted one; an include is an edge however it is spelt, and one inside a
-comment is none; an include not written from src/, or named through a
-macro, is refused."""
+comment is none, with the code around it read as the compiler reads it
+(comments, literals of every kind, lines joined); the edge goes to the file
+the compiler finds, however its path is written ("//", "./", "../", a full
+path), and to a header of any kind the compilers take (X.hpp) or a source
+pasted in (X.cpp); an include not written as its path from src/, named
+through a macro, leaving src/ without naming a file there or naming a file
+under src/ the checks do not read is refused; a tree of no include fails."""
 import unittest
 
-from check_tree import INCLUDE_SPELLINGS, run_check, spelt
+from check_tree import DIRECTIVE_READINGS, INCLUDE_SPELLINGS, READINGS, run_check, spelt
 
 
 def check(tree):
@@ -105,6 +110,29 @@ class UnitCycles(unittest.TestCase):
          {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': spelt(spelling, 'x/A.h')},
          True, 'x/A, y/B')
         for spelling, _kind in INCLUDE_SPELLINGS
+    ] + [
+        (f'an include closes a loop across components, the code around it read: {what}',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': text.format('#include "x/A.h"')},
+         line is not None, 'x/A, y/B')
+        for what, text, line in READINGS + DIRECTIVE_READINGS
+    ] + [
+        ('a header of another kind the compilers take closes the loop',
+         {'x/A.hpp': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "x/A.hpp"\n'},
+         True, 'x/A, y/B'),
+        ('a source pasted into another closes the loop',
+         {'x/A.h': '#include "y/B.h"\n', 'x/A.cpp': '', 'y/B.h': '', 'y/B.cpp': '#include "x/A.cpp"\n'},
+         True, 'x/A, y/B'),
+        # The runtime's loop that its own header broke, brought back by a doubled slash.
+        ('a path with a doubled slash closes the loop',
+         {'framework/runtime/SysUtils.h': '', 'framework/runtime/SysUtils.cpp':
+          '#include "framework/runtime/SysUtils.h"\n#include "framework/runtime/win/SystemErrorText.h"\n',
+          'framework/runtime/win/SystemErrorText.h': '#include "framework/runtime//SysUtils.h"\n'},
+         True, 'framework/runtime/SysUtils, framework/runtime/win/SystemErrorText'),
+    ] + [
+        (f'an include written {path} closes the loop',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': f'#include {path}\n'}, True, 'x/A, y/B')
+        for path in ('"x//A.h"', '<x//A.h>', '"x/./A.h"', '"./x/A.h"', '"../x/A.h"', '<y/../x/A.h>',
+                     '"../../src/x/A.h"', '"{src}/x/A.h"', '<{src}//x/A.h>')
     ]
 
     # (what, tree, line expected): an include not written from src/ hides
@@ -126,7 +154,8 @@ class UnitCycles(unittest.TestCase):
          'src/y/B.cpp:1: #include "A.h" is written beside the file: include paths start at src/'),
         ('an include in angle brackets relative to the file',
          {'x/A.h': '#include "x/win/B.h"\n', 'x/win/B.h': '', 'x/win/B.cpp': '#include <x/win/../A.h>\n'},
-         'src/x/win/B.cpp:1: #include <x/win/../A.h> is written relative to the file: include paths start at src/'),
+         'src/x/win/B.cpp:1: #include <x/win/../A.h> is written relative to the file: include paths start at src/ '
+         '(write "x/A.h")'),
         ('an include beside the file, with no blank after include',
          {'x/A.h': '#include "x/B.h"\n', 'x/B.h': '', 'x/B.cpp': '#include"A.h"\n'},
          'src/x/B.cpp:1: #include "A.h" is written beside the file: include paths start at src/ (write "x/A.h")'),
@@ -134,6 +163,23 @@ class UnitCycles(unittest.TestCase):
          {'x/A.h': '#define LM_HEADER "x/B.h"\n#include LM_HEADER\n', 'x/B.h': ''},
          'src/x/A.h:2: #include names its header through a macro, which this check cannot follow'),
         ('a tree of no unit', {'x/notes.txt': ''}, 'src/: no unit read in x: nothing checked'),
+        ('a tree of no include', {'x/A.h': '#pragma once\n', 'x/A.cpp': 'int A;\n'},
+         'src/: no include read in x: nothing checked'),
+        ('an include with a doubled slash',
+         {'x/A.h': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "x//A.h"\n'},
+         'src/y/B.cpp:1: #include "x//A.h" is not written as its path from src/: include paths start at src/ '
+         '(write "x/A.h")'),
+        ('an include that the compiler finds in the including file\'s folder before src/',
+         {'x/A.h': '', 'x/x/A.h': '', 'x/B.cpp': '#include "x/A.h"\n'},
+         'src/x/B.cpp:1: #include "x/A.h" is written relative to the file: include paths start at src/ '
+         '(write "x/x/A.h")'),
+        ('an include of a file under src/ that the checks do not read',
+         {'x/A.h': '#include "x/A.txt"\n', 'x/A.txt': ''},
+         'src/x/A.h:1: #include "x/A.txt" names src/x/A.txt, which is no source the checks read'),
+        ('an include of a path that leaves src/ and names no file there',
+         {'x/A.h': '#include <../../build/x/A.h>\n'},
+         'src/x/A.h:1: #include <../../build/x/A.h> leaves src/ and names no file there: '
+         'this check cannot place it'),
     ]
 
     def test_cases(self):
