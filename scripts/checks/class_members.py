@@ -39,6 +39,8 @@ import subprocess
 import sys
 import tempfile
 
+from sources import HEADERS
+
 LIMIT = 200
 
 # The headers of the build machine's own tools are compiled for it alone.
@@ -227,7 +229,8 @@ def headers(src):
         rel = os.path.relpath(path, src).replace(os.sep, '/')
         if any(rel == s or rel.startswith(s + '/') for s in SKIPPED_FOLDERS):
             continue
-        found += [os.path.join(path, f) for f in sorted(files) if f.endswith('.h')]
+        # A header of any kind (X.hpp too), so that no class escapes the count.
+        found += [os.path.join(path, f) for f in sorted(files) if f.lower().endswith(HEADERS)]
     return found
 
 

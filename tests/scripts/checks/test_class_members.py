@@ -2,8 +2,9 @@
 """The class-size check on small trees: a class of 200 members is refused and
 one of 199 is not; members that reach the class from a fragment or a macro's
 list count, a nested class is a class of its own and inherited members are
-the base's. The Windows headers, the compiler's intrinsics and the C++
-library parse without an error, any error of the parse fails the check (what
+the base's; a header of any kind the compilers take (X.hpp) is read. The
+Windows headers, the compiler's intrinsics and the C++ library parse
+without an error, any error of the parse fails the check (what
 follows it was not read), and so does a tree with no class."""
 import unittest
 
@@ -62,6 +63,8 @@ class ClassMembers(unittest.TestCase):
                        '#include <source_location>\n#include <string>\n'
                        + header('TA', '    void F(std::source_location W = std::source_location::current());\n')},
          None),
+        ('a class in a header of another kind the compilers take',
+         {'x/A.hpp': header('TA', members(200))}, 'TA'),
         ('a class template',
          {'x/A.h': '#pragma once\ntemplate <class T>\n' + header('TA', members(200))}, 'TA'),
     ]
@@ -90,7 +93,7 @@ class ClassMembers(unittest.TestCase):
                 status, output = check(tree)
                 self.assertEqual(status, 1 if refused else 0, output)
                 if refused:
-                    self.assertRegex(output, rf'src/x/(win/)?[AB]\.h:\d+: {refused} has \d+ members')
+                    self.assertRegex(output, rf'src/x/(win/)?[AB]\.hp?p?:\d+: {refused} has \d+ members')
 
 
     def test_failed(self):
