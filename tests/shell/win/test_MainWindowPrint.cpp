@@ -1,11 +1,13 @@
 // The main window's print command with real clicks: with a printer it shows
 // the print dialog over the composed picture and leaves the user's clipboard
 // alone; with none installed it says so (win64.test_MainWindowPrint_None
-// runs against a print spooler without any printer); a queue that refused a
+// runs against a print spooler without any printer); the next print command
+// keeps what the user chose for the printer; a queue that refused a
 // job is offered again by the next print command
 // (win64.test_MainWindowPrint_RefusingQueue adds it to the spooler).
 #include "MainWindowFixture.h"
 
+#include "../../framework/controls/win/ModalDriver.h"
 #include "../../framework/controls/win/PdfQueue.h"
 
 #include "dialogs/win/ImagePrintForm.h"
@@ -14,11 +16,62 @@
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "shell/win/EditorCommands.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
+#include "skin/controls/win/SkinCheckCtrls.h"
 
 namespace {
 
 bool ExpectNoPrinter() { return getenv("LM_EXPECT_NO_PRINTER") != nullptr; }
+
+void TypeInto(TControl* Edit, const String& Text)
+{
+    POINT P{Edit->Left() + 12, Edit->Top() + Edit->Height() / 2};
+    ::ClientToScreen(Edit->Parent()->Handle(), &P);
+    Click(TPoint{P.x, P.y});
+    for (Integer I = 0; I < 12; ++I) QueueKey(I == 0 ? VK_END : VK_BACK);
+    guitest::Pump();
+    guitest::TypeUnicode(Text);
+}
+
+// A click by the system's input at the centre of a window's place on the
+// screen, from the thread that drives a system dialog (whose modal loop runs
+// on the test's thread).
+void ClickWindow(HWND Wnd)
+{
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    const int X = (R.left + R.right) / 2, Y = (R.top + R.bottom) / 2;
+    SetCursorPos(X, Y);
+    EXPECT_TRUE(guitest::WaitUntil(
+        [&] {
+            POINT P;
+            GetCursorPos(&P);
+            return P.x == X && P.y == Y;
+        },
+        10000));
+    guitest::LeftButton(true);
+    guitest::LeftButton(false);
+}
+
+// What the print dialog shows of the printer's settings.
+struct TShownSettings {
+    String Printer;
+    bool Landscape = false, WidePage = false;
+    double Copies = 0;
+    Integer PageHeight = 0;
+};
+
+TShownSettings ShownSettings(TfrmImagePrint& D)
+{
+    TShownSettings S;
+    S.Printer = D.cbPrinter->Text();
+    S.Landscape = D.rdoLandscape->Checked() && !D.rdoPortrait->Checked();
+    S.WidePage = D.Image->Width() > D.Image->Height();
+    S.Copies = D.seCopies->Value();
+    S.PageHeight = D.Image->Height();
+    return S;
+}
 
 class MainWindowPrint : public MainWindowFixture {
 protected:
@@ -116,6 +169,122 @@ TEST_F(MainWindowPrint, WithoutAPrinterTheButtonSaysSo)
     EXPECT_EQ(FromWStr(Catcher.Boxes()[0].Text.c_str()), GetLangText(1, 155));
     EXPECT_EQ(FromWStr(Catcher.Boxes()[0].Caption.c_str()), EditionTitle);
     EXPECT_EQ(ActiveFormWindow, nullptr);
+}
+
+// What the user chose for the printer (the orientation and the copies in the
+// dialog, the paper and orientation in the system's set-up) comes back with
+// the next print command, whether the dialog was cancelled or printed, and
+// the pages printed have it.
+TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsChoice)
+{
+    const String Queue = pdfqueue::Env("LM_PRINT_QUEUE");
+    if (ExpectNoPrinter() || Queue.empty()) GTEST_SKIP() << "no print queue";
+    TShownSettings First, Cancelled, Printed, SetUp, Reopened;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        First = ShownSettings(D);
+        Click(ScreenCentre(D.rdoLandscape));
+        TypeInto(D.seCopies, u"2");
+        EXPECT_TRUE(D.rdoLandscape->Checked());
+        EXPECT_EQ(D.seCopies->Value(), 2);
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog";
+    EXPECT_EQ(First.Printer, Queue);
+    EXPECT_FALSE(First.Landscape);
+    EXPECT_EQ(First.Copies, 1);
+
+    String Title, Pdf;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Cancelled = ShownSettings(D);
+        D.DocumentTitle = Title = pdfqueue::UniqueTitle(u"Kept");
+        guitest::TMessageBoxCatcher Catcher;
+        Click(ScreenCentre(D.btnOk));
+        Pdf = pdfqueue::WaitForPdf(Title);
+        EXPECT_TRUE(Catcher.Boxes().empty());
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog the second time";
+    EXPECT_EQ(Cancelled.Printer, Queue);
+    EXPECT_TRUE(Cancelled.Landscape);
+    EXPECT_TRUE(Cancelled.WidePage);
+    EXPECT_EQ(Cancelled.Copies, 2);
+    ASSERT_FALSE(Pdf.empty());
+    const std::vector<pdfqueue::TPage> Pages = pdfqueue::RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_GT(Pages[0].Width, Pages[0].Height) << "not a landscape page";
+    EXPECT_EQ(pdfqueue::PrintedSheets(Title), 2);
+
+    // The system's set-up, by clicks: portrait, on another paper.
+    String Paper;
+    bool Chosen = false;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Printed = ShownSettings(D);
+        {
+            guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
+                HWND Papers = GetDlgItem(Setup, 0x471), Portrait = GetDlgItem(Setup, 0x420);
+                COMBOBOXINFO Info = {};
+                Info.cbSize = sizeof(Info);
+                // Letter paper: shorter than the queue's A4 for its width.
+                LRESULT Want = CB_ERR;
+                for (const wchar_t* Name : {L"US Letter", L"Letter"})
+                    if (Papers && Want == CB_ERR)
+                        Want = SendMessageW(Papers, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Name));
+                if (!Papers || !Portrait || !GetComboBoxInfo(Papers, &Info) || Want == CB_ERR) {
+                    ADD_FAILURE() << "no letter paper or portrait button in the set-up dialog";
+                } else {
+                    wchar_t Name[64] = {};
+                    SendMessageW(Papers, CB_GETLBTEXT, Want, LPARAM(Name));
+                    Paper = FromWStr(Name);
+                    ClickWindow(Papers);
+                    EXPECT_TRUE(guitest::WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, 10000))
+                        << "the paper list did not drop down";
+                    // Scrolled to it, as the user's wheel would.
+                    SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
+                    RECT Item;
+                    SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
+                    MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
+                    const int X = (Item.left + Item.right) / 2, Y = (Item.top + Item.bottom) / 2;
+                    SetCursorPos(X, Y);
+                    guitest::LeftButton(true);
+                    guitest::LeftButton(false);
+                    EXPECT_TRUE(guitest::WaitUntil(
+                        [&] { return SendMessageW(Papers, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList); },
+                        10000))
+                        << "the paper was not chosen";
+                    ClickWindow(Portrait);
+                    EXPECT_TRUE(guitest::WaitUntil(
+                        [&] { return SendMessageW(Portrait, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 10000))
+                        << "portrait was not chosen";
+                }
+                ClickWindow(GetDlgItem(Setup, IDOK));
+            });
+            Click(ScreenCentre(D.btnPrinterSetup));
+            Chosen = guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }, 20000);
+        }
+        SetUp = ShownSettings(D);
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog the third time";
+    EXPECT_TRUE(Chosen) << "timed out waiting for the set-up dialog to close";
+    EXPECT_EQ(Printed.Printer, Queue);
+    EXPECT_TRUE(Printed.Landscape);
+    EXPECT_EQ(Printed.Copies, 2);
+    EXPECT_FALSE(SetUp.Landscape);
+    EXPECT_NE(SetUp.PageHeight, First.PageHeight) << "the paper " << UTF8Encode(Paper) << " has the first one's shape";
+
+    // The printer chosen again in the dialog's list keeps them too.
+    TShownSettings ChosenAgain;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Reopened = ShownSettings(D);
+        ChooseItem(D.cbPrinter, D.cbPrinter->ItemIndex());
+        ChosenAgain = ShownSettings(D);
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog the fourth time";
+    for (const TShownSettings* S : {&Reopened, &ChosenAgain}) {
+        SCOPED_TRACE(S == &Reopened ? "reopened" : "chosen again");
+        EXPECT_EQ(S->Printer, Queue);
+        EXPECT_FALSE(S->Landscape);
+        EXPECT_EQ(S->PageHeight, SetUp.PageHeight) << "the paper " << UTF8Encode(Paper) << " was not kept";
+        EXPECT_EQ(S->Copies, 2);
+    }
 }
 
 // A queue that refused a job is dropped from the dialog that met the refusal

@@ -96,8 +96,8 @@ void TPrinter::Refresh()
         }
     }
     const Integer Kept = Chosen.empty() ? -1 : FPrinters->IndexOf(Chosen);
-    if (Kept < 0) FDevMode.clear();
     FPrinterIndex = Kept >= 0 ? Kept : FPrinterIndex == -2 ? -2 : -1;
+    KeepSettingsOfChosen();
     if (!FPrinting) FreeDC();
 }
 
@@ -127,8 +127,24 @@ void TPrinter::SetPrinterIndex(Integer Value)
     if (Value < -1 || Value >= Printers()->Count())
         throw EPrinter(Format(u"There is no printer number %d", {Value}));
     FPrinterIndex = Value;
-    FDevMode.clear();
+    KeepSettingsOfChosen();
     FreeDC();
+}
+
+void TPrinter::KeepSettingsOfChosen()
+{
+    const Integer Index = PrinterIndex();
+    if (Index >= 0 && FDevModePrinter == Printers()->Strings(Index)) return;
+    FDevMode.clear();
+    FDevModePrinter.clear();
+}
+
+void TPrinter::HoldChosen()
+{
+    // Else the system naming another default printer would leave them behind.
+    if (FPrinterIndex >= 0) return;
+    const Integer Index = Printers()->IndexOf(FDevModePrinter);
+    if (Index >= 0) FPrinterIndex = Index;
 }
 
 String TPrinter::PrinterName()
@@ -140,8 +156,15 @@ String TPrinter::PrinterName()
 
 void TPrinter::LoadDevMode()
 {
-    if (!FDevMode.empty()) return;
     const String Name = PrinterName();
+    if (!FDevMode.empty() && FDevModePrinter == Name) return;
+    // Read for the default printer that is the default no more: never handed
+    // to another printer, nor its context kept.
+    if (!FDevMode.empty()) {
+        FDevMode.clear();
+        FDevModePrinter.clear();
+        if (!FPrinting) FreeDC();
+    }
     TPrinterHandle Handle(Name);
     if (!Handle.Handle()) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
     auto* PName = const_cast<wchar_t*>(WStr(Name));
@@ -155,6 +178,7 @@ void TPrinter::LoadDevMode()
     // The driver says how much it filled; never trust it beyond the buffer.
     if (size_t(Mode->dmSize) + Mode->dmDriverExtra > Buffer.size()) Mode->dmDriverExtra = 0;
     FDevMode = std::move(Buffer);
+    FDevModePrinter = Name;
 }
 
 std::vector<uint8_t> TPrinter::DevMode()
@@ -167,9 +191,12 @@ void TPrinter::SetDevMode(const DEVMODEW* Value)
 {
     CheckPrinting(false);
     if (!Value || Value->dmSize < offsetof(DEVMODEW, dmFields) + sizeof(DWORD)) return;
+    const String Name = PrinterName();
     const size_t Size = size_t(Value->dmSize) + Value->dmDriverExtra;
     FDevMode.assign(reinterpret_cast<const uint8_t*>(Value), reinterpret_cast<const uint8_t*>(Value) + Size);
     if (FDevMode.size() < sizeof(DEVMODEW)) FDevMode.resize(sizeof(DEVMODEW));
+    FDevModePrinter = Name;
+    HoldChosen();
     FreeDC();
 }
 
@@ -187,6 +214,7 @@ void TPrinter::SetOrientation(TPrinterOrientation Value)
     auto* Mode = reinterpret_cast<DEVMODEW*>(FDevMode.data());
     Mode->dmOrientation = Value == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     Mode->dmFields |= DM_ORIENTATION;
+    HoldChosen();
     FreeDC();
 }
 
@@ -204,14 +232,18 @@ void TPrinter::SetCopies(Integer Value)
     auto* Mode = reinterpret_cast<DEVMODEW*>(FDevMode.data());
     Mode->dmCopies = static_cast<short>(EnsureRange(Value, 1, 9999));
     Mode->dmFields |= DM_COPIES;
+    HoldChosen();
     FreeDC();
 }
 
 HDC TPrinter::Handle()
 {
+    if (FPrinting) return FDC;
+    // The settings first: a context made for a default printer that is the
+    // default no more goes with its settings.
+    LoadDevMode();
     if (!FDC) {
-        const String Name = PrinterName();
-        LoadDevMode();
+        const String Name = FDevModePrinter;
         FDC = CreateICW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<DEVMODEW*>(FDevMode.data()));
         if (!FDC) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
         if (FCanvas) FCanvas->SetHandle(FDC);

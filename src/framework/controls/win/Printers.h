@@ -52,7 +52,11 @@ public:
 
     // The names of the printers installed, read on first use, by Refresh and
     // by Relist. Both keep the chosen printer, with its settings, while it is
-    // listed; else the default printer is chosen again.
+    // listed; else the default printer is chosen again. Settings belong to
+    // the printer they were read for or given to, and go with it: the default
+    // printer keeps them while it stays the default, and one given settings
+    // (orientation, copies, the set-up dialog's) is the chosen printer from
+    // then on, so that the system naming another default takes nothing away.
     TStrings* Printers();
     // A printer the spooler could not hand a document to (EndDoc raised
     // Unreachable) is left out by Refresh: under Wine the spooler lists the
@@ -67,7 +71,8 @@ public:
     void Refresh();
     void Relist();
     // The chosen printer: the default printer until one is chosen, -1 when
-    // none is installed. Setting -1 chooses the default printer again.
+    // none is installed. Setting -1 chooses the default printer again. The
+    // printer chosen already keeps its settings.
     Integer PrinterIndex();
     void SetPrinterIndex(Integer Value);
     // The chosen printer's settings, from its defaults when it was chosen.
@@ -111,6 +116,10 @@ private:
     // The chosen printer's name; raises EPrinter when there is none.
     String PrinterName();
     void LoadDevMode();
+    // Drops the settings unless they are the chosen printer's.
+    void KeepSettingsOfChosen();
+    // Settings given to the default printer make it the chosen one.
+    void HoldChosen();
     void FreeDC();
     // Raises EPrinter of Fault with the platform's reason for a failed
     // spooler call; What is the English message, Name the printer's.
@@ -121,6 +130,7 @@ private:
     String FDocPrinter;  // the printer of the open document
     Integer FPrinterIndex = -2;  // -2: not chosen yet (the default printer)
     std::vector<uint8_t> FDevMode;
+    String FDevModePrinter;  // the printer FDevMode is of
     HDC FDC = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
     String FTitle;

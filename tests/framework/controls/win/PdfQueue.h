@@ -144,6 +144,29 @@ inline String WaitForPdf(const String& Title)
     return String();
 }
 
+// The spooler counts the sheets of a job in its page log: pages times copies.
+inline Integer PrintedSheets(const String& Title)
+{
+    String Socket = Env("CUPS_SERVER");
+    const String Log = WinePath(Socket.substr(0, Socket.rfind(u'/')) + u"/log/page_log");
+    for (int Tries = 0; Tries < 100; ++Tries) {
+        if (FILE* F = _wfopen(WStr(Log), L"rb")) {
+            char Line[1024];
+            Integer Sheets = -1;
+            while (fgets(Line, sizeof Line, F)) {
+                const std::string L = Line;
+                const size_t Total = L.find(" total ");
+                if (L.find(UTF8Encode(Title) + " ") != std::string::npos && Total != std::string::npos)
+                    Sheets = atoi(L.c_str() + Total + 7);
+            }
+            fclose(F);
+            if (Sheets >= 0) return Sheets;
+        }
+        Sleep(100);
+    }
+    return -1;
+}
+
 inline String UniqueTitle(const char16_t* What)
 {
     static int Count = 0;

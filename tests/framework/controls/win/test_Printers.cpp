@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ModalDriver.h"
@@ -77,6 +78,106 @@ TEST_F(PrinterQueue, RefreshKeepsTheChosenPrinterWhileItIsListed)
     EXPECT_EQ(P.Orientation(), poPortrait);
 }
 
+// The default printer's settings, the set-up dialog's paper too, stay with
+// it however the printers are asked for anew or the same printer is chosen
+// again.
+TEST_F(PrinterQueue, TheDefaultPrinterKeepsItsSettingsOnEveryRoad)
+{
+    const String Queue = Env("LM_PRINT_QUEUE");
+    const struct {
+        const char* What;
+        std::function<void(TPrinter&)> Road;
+    } Roads[] = {
+        {"listed anew", [](TPrinter& P) { P.Relist(); }},
+        {"refreshed", [](TPrinter& P) { P.Refresh(); }},
+        {"chosen again by its number", [&](TPrinter& P) { P.SetPrinterIndex(P.Printers()->IndexOf(Queue)); }},
+        {"chosen again as the default", [](TPrinter& P) { P.SetPrinterIndex(-1); }},
+    };
+    for (const auto& R : Roads) {
+        SCOPED_TRACE(R.What);
+        TPrinter P;
+        ASSERT_EQ(P.Printers()->Strings(P.PrinterIndex()), Queue);
+        const Integer A4Height = P.PageHeight();
+        std::vector<uint8_t> Settings = P.DevMode();
+        auto* Mode = reinterpret_cast<DEVMODEW*>(Settings.data());
+        Mode->dmPaperSize = DMPAPER_LETTER;
+        Mode->dmFields |= DM_PAPERSIZE;
+        P.SetDevMode(Mode);
+        const Integer LetterHeight = P.PageHeight();
+        ASSERT_LT(LetterHeight, A4Height - 100);
+        P.SetOrientation(poLandscape);
+        P.SetCopies(2);
+        R.Road(P);
+        R.Road(P);
+        EXPECT_EQ(P.Printers()->Strings(P.PrinterIndex()), Queue);
+        EXPECT_EQ(P.Orientation(), poLandscape);
+        EXPECT_EQ(P.Copies(), 2);
+        EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(P.DevMode().data())->dmPaperSize, DMPAPER_LETTER);
+        EXPECT_EQ(P.PageWidth(), LetterHeight);
+    }
+}
+
+// A second queue (LM_OTHER_QUEUE), added to the run's cupsd before this
+// program starts (the ctest test_Printers_OtherDefault), that the test makes
+// the system's default printer for a while.
+class PrinterOtherDefault : public PrinterQueue {
+protected:
+    String Queue, Other;
+    void SetUp() override
+    {
+        PrinterQueue::SetUp();
+        if (IsSkipped()) return;
+        Queue = Env("LM_PRINT_QUEUE");
+        Other = Env("LM_OTHER_QUEUE");
+        if (Other.empty()) GTEST_SKIP() << "no second queue (the ctest test_Printers_OtherDefault adds one)";
+    }
+    void TearDown() override
+    {
+        if (Other.empty()) return;
+        SetDefaultPrinterW(WStr(Queue));
+        RunAndWait(u"lpadmin -x " + Other);
+    }
+    static String Chosen(TPrinter& P) { return P.Printers()->Strings(P.PrinterIndex()); }
+    // The printer the settings were read for.
+    static String SettingsOf(TPrinter& P)
+    {
+        return FromWStr(reinterpret_cast<const DEVMODEW*>(P.DevMode().data())->dmDeviceName);
+    }
+};
+
+// Settings belong to the printer they were made for. Those of the default
+// printer that were only read go with it when the system names another
+// default; those the user gave keep their printer chosen, while the
+// default printer chosen again starts from its own.
+TEST_F(PrinterOtherDefault, SettingsStayWithThePrinterTheyWereMadeFor)
+{
+    TPrinter P;
+    ASSERT_GE(P.Printers()->IndexOf(Other), 0) << "the spooler does not list " << UTF8Encode(Other);
+    ASSERT_EQ(Chosen(P), Queue);
+    ASSERT_EQ(SettingsOf(P), Queue);
+    ASSERT_TRUE(SetDefaultPrinterW(WStr(Other)));
+    EXPECT_EQ(Chosen(P), Other);
+    EXPECT_EQ(SettingsOf(P), Other);
+    P.Relist();
+    EXPECT_EQ(Chosen(P), Other);
+    EXPECT_EQ(SettingsOf(P), Other);
+
+    P.SetOrientation(poLandscape);
+    P.SetCopies(3);
+    ASSERT_TRUE(SetDefaultPrinterW(WStr(Queue)));
+    P.Relist();
+    EXPECT_EQ(Chosen(P), Other);
+    EXPECT_EQ(SettingsOf(P), Other);
+    EXPECT_EQ(P.Orientation(), poLandscape);
+    EXPECT_EQ(P.Copies(), 3);
+
+    P.SetPrinterIndex(-1);
+    EXPECT_EQ(Chosen(P), Queue);
+    EXPECT_EQ(SettingsOf(P), Queue);
+    EXPECT_EQ(P.Orientation(), poPortrait);
+    EXPECT_EQ(P.Copies(), 1);
+}
+
 // Shapes land where they were drawn, within a pixel of the rendered page, on
 // every page, upright and turned.
 TEST_F(PrinterQueue, PagesRenderWithTheShapesWhereTheyWereDrawn)
@@ -147,29 +248,6 @@ TEST_F(PrinterQueue, AbortedDocumentPrintsNothing)
     HANDLE Find = FindFirstFileW(WStr(WinePath(Env("LM_PDF_DIR") + u"/" + Title + u"*")), &Data);
     EXPECT_EQ(Find, INVALID_HANDLE_VALUE);
     if (Find != INVALID_HANDLE_VALUE) FindClose(Find);
-}
-
-// The spooler counts the sheets of a job in its page log: pages times copies.
-Integer PrintedSheets(const String& Title)
-{
-    String Socket = Env("CUPS_SERVER");
-    const String Log = WinePath(Socket.substr(0, Socket.rfind(u'/')) + u"/log/page_log");
-    for (int Tries = 0; Tries < 100; ++Tries) {
-        if (FILE* F = _wfopen(WStr(Log), L"rb")) {
-            char Line[1024];
-            Integer Sheets = -1;
-            while (fgets(Line, sizeof Line, F)) {
-                const std::string L = Line;
-                const size_t Total = L.find(" total ");
-                if (L.find(UTF8Encode(Title) + " ") != std::string::npos && Total != std::string::npos)
-                    Sheets = atoi(L.c_str() + Total + 7);
-            }
-            fclose(F);
-            if (Sheets >= 0) return Sheets;
-        }
-        Sleep(100);
-    }
-    return -1;
 }
 
 TEST_F(PrinterQueue, CopiesReachTheSpooler)
