@@ -24,6 +24,7 @@
 #include "Component/Raster32/Ras32_System.h"
 #include "foundation/HyFileUtils_Gif.h"
 #include "framework/graphics/BmpFormat.h"
+#include "framework/graphics/PngChunkRules.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -76,15 +77,10 @@ struct TPngReader {
     png_infop Info = nullptr;
     explicit TPngReader(TStream* Stream)
     {
-        Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+        Png = PngChunkRules::CreateReader(nullptr, PngError, PngWarning);
         if (Png) Info = png_create_info_struct(Png);
         if (!Info) return;
         png_set_read_fn(Png, Stream, PngRead);
-        // Chunks no decoder here reads are passed over unread: libpng would
-        // take a text chunk's memory whole, as long as its header claims
-        // (gigabytes, in a file of a few bytes).
-        static const png_byte NotRead[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
-        png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_NEVER, NotRead, 6);
     }
     ~TPngReader() { png_destroy_read_struct(&Png, &Info, nullptr); }
     TPngReader(const TPngReader&) = delete;

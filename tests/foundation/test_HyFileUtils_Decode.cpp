@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,12 +17,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
-
 #include "Component/Raster32/Ras32_System.h"
 #include "ImageFixtures.h"
+#include "PictureClaims.h"
 #include "foundation/HyFileUtils_Decode.h"
 
 using namespace ImageFixtures;
@@ -97,17 +96,45 @@ std::string RawRgbPng(uint32_t W, uint32_t H, const std::string& Raw)
     return Out;
 }
 
-// The most memory the process has held, in MB (0 where it is not known).
-long PeakMemoryMB()
+// A line of /proc/self/status in MB (0 where it is not known).
+long StatusMB(const char* Key)
+{
+    long KB = 0;
+#if defined(__linux__)
+    if (FILE* F = std::fopen("/proc/self/status", "r")) {
+        char Line[256];
+        const size_t N = std::strlen(Key);
+        while (std::fgets(Line, sizeof Line, F))
+            if (std::strncmp(Line, Key, N) == 0) KB = std::atol(Line + N);
+        std::fclose(F);
+    }
+#else
+    (void)Key;
+#endif
+    return KB / 1024;
+}
+
+long HeldAtReset = 0;
+
+// The high-water mark of the process's memory set back to what it holds
+// now, so that PeakMemoryMB measures what comes after; false where the
+// system does not allow it.
+bool ResetPeakMemory()
 {
 #if defined(__linux__)
-    rusage Usage{};
-    getrusage(RUSAGE_SELF, &Usage);
-    return Usage.ru_maxrss / 1024;
+    FILE* F = std::fopen("/proc/self/clear_refs", "w");
+    if (!F) return false;
+    const bool Done = std::fputs("5", F) >= 0;
+    HeldAtReset = StatusMB("VmRSS:");
+    return std::fclose(F) == 0 && Done;
 #else
-    return 0;
+    return true;
 #endif
 }
+
+// What the process held at the last reset, and the most since, in MB.
+long HeldBeforeMB() { return HeldAtReset; }
+long PeakMemoryMB() { return StatusMB("VmHWM:"); }
 
 // A decoder of the four-argument form (DecodeGif has a longer one beside it).
 using TDecoder = TImageLoadResult (*)(TStream*, TCustomBitmap32*, bool&, Integer&);
@@ -325,48 +352,51 @@ TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
     EXPECT_TRUE(D.Bitmap.Empty());
 }
 
-// The chunks the decoders do not read (texts, colour profiles) are passed
-// over: their contents are never held, whatever length a header claims, and
-// a picture that carries them decodes as one without them.
+// The chunks the decoders do not read are passed over, whatever their type:
+// their contents are never held, whatever length a header claims, and a
+// picture that carries one decodes as one without it. The chunks they read
+// (the critical ones, the transparency) are held to their own sizes.
 TEST(HyFileUtils_Decode, PngChunksNotReadAreNeverHeld)
 {
+    using namespace PictureClaims;
     const std::string Good = MakePng({16, 8, PNG_COLOR_TYPE_RGB, 8}, [](int Y) {
         std::vector<png_byte> R(16 * 3);
         for (size_t I = 0; I < R.size(); ++I) R[I] = png_byte(I * 5 + Y * 11);
         return R;
     });
-    auto ChunkAt33 = [&](const char* Type, uint32_t Length, const std::string& Data) {
-        std::string Chunk;
-        for (int K = 3; K >= 0; --K) Chunk += char(Length >> (8 * K));
-        const std::string Body = Type + Data;
-        const auto Crc =
-            static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size())));
-        Chunk += Body;
-        for (int K = 3; K >= 0; --K) Chunk += char(Crc >> (8 * K));
-        return Good.substr(0, 33) + Chunk + Good.substr(33);  // right after the header
+    const TBytes GoodBytes(Good.begin(), Good.end());
+    auto With = [&](const char* Type, uint32_t Length, const TBytes& Data) {
+        const TBytes P = PngWithChunk(GoodBytes, Type, Length, Data);
+        return std::string(P.begin(), P.end());
     };
     TDecoded Plain;
     Decode(DecodePng, Good, Plain);
     ASSERT_EQ(Plain.Result, ilrLoaded);
-    for (const char* Type : {"tEXt", "zTXt", "iTXt", "iCCP"}) {
+    ASSERT_TRUE(ResetPeakMemory());
+    for (const char* Type : PngChunkTypes) {
         SCOPED_TRACE(Type);
-        const std::string Data("Comment\0\0hello", 14);
-        TDecoded D;
-        Decode(DecodePng, ChunkAt33(Type, uint32_t(Data.size()), Data), D);
-        ASSERT_EQ(D.Result, ilrLoaded);
-        EXPECT_EQ(0, std::memcmp(D.Bitmap.Bits(), Plain.Bitmap.Bits(), 16 * 8 * 4));
-        // A header claiming nearly 2 GB in a file of a few hundred bytes.
-        const std::string Claim = ChunkAt33(Type, 0x7FF00000u, "dddd");
-        const long Before = PeakMemoryMB();
-        TDecoded Cut, Reduced;
+        if (PngChunkIsAncillary(Type)) {
+            const TBytes Data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0, 'h', 'e', 'l', 'l', 'o'};
+            TDecoded D;
+            Decode(DecodePng, With(Type, uint32_t(Data.size()), Data), D);
+            ASSERT_EQ(D.Result, ilrLoaded);
+            EXPECT_EQ(0, std::memcmp(D.Bitmap.Bits(), Plain.Bitmap.Bits(), 16 * 8 * 4));
+        }
+        // A header claiming 1.6 GB in a file of a few hundred bytes, read
+        // from memory and from a file, whole and reduced.
+        const std::string Claim = With(Type, PngChunkClaim, {'d', 'd', 'd', 'd'});
+        ASSERT_TRUE(ResetPeakMemory());
+        TDecoded Cut, FromFile, Reduced;
         Decode(DecodePng, Claim, Cut);
         EXPECT_EQ(Cut.Result, ilrDamaged);
+        TPlainStream File(Claim);
+        EXPECT_EQ(DecodePng(&File, &FromFile.Bitmap, FromFile.HasAlpha, FromFile.BitDepth), ilrDamaged);
         TMemoryStream S;
         S.WriteBuffer(Claim.data(), static_cast<Integer>(Claim.size()));
         S.SetPosition(0);
         Int64 W = 0, H = 0;
         EXPECT_EQ(DecodePngReduced(&S, 2, 2, &Reduced.Bitmap, W, H), ilrDamaged);
-        EXPECT_LT(PeakMemoryMB() - Before, 256);
+        EXPECT_LT(PeakMemoryMB(), HeldBeforeMB() + 64);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include "framework/graphics/PngChunkRules.h"
 #include "framework/graphics/PngEncoder.h"
 
 namespace {
@@ -56,7 +57,7 @@ struct TDecoded {
 // False (with Ctx.Message) when the data is not a readable PNG.
 bool Decode(TPngContext& Ctx, TDecoded& Out)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &Ctx, OnError, OnWarning);
+    png_structp png = PngChunkRules::CreateReader(&Ctx, OnError, OnWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -68,10 +69,6 @@ bool Decode(TPngContext& Ctx, TDecoded& Out)
         return false;
     }
     png_set_read_fn(png, &Ctx, ReadFromBuffer);
-    // Chunks the picture does not use are passed over unread: libpng would
-    // take a text chunk's memory whole, as long as its header claims.
-    static const png_byte NotRead[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, NotRead, 6);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, type = 0, interlace = 0;
@@ -269,23 +266,42 @@ void TPngImage::Draw(TCanvas* ACanvas, const TRect& R)
 
 void TPngImage::LoadFromStream(TStream* Stream)
 {
-    // The chunks up to IEND, so that a PNG inside a larger stream is read exactly.
-    Int64 avail = Stream->Size() - Stream->Position();
+    // The chunks up to IEND, so that a PNG inside a larger stream is read
+    // exactly. Only the chunks the decoder reads are gathered: the image
+    // data, and the header, palette, transparency and end, each of these
+    // within a palette's size. Another ancillary chunk (or a transparency
+    // that long) is passed over unread, whatever it claims, as libpng would
+    // pass it over; another critical chunk (or one of these that long) is
+    // damage, as libpng would have it.
+    const Int64 avail = Stream->Size() - Stream->Position();
     static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (avail < 8) Invalid("too short");
     std::vector<uint8_t> data(8);
     Stream->ReadBuffer(data.data(), 8);
     if (std::memcmp(data.data(), Signature, 8) != 0) Invalid("no PNG signature");
-    for (;;) {
-        size_t at = data.size();
-        if (static_cast<Int64>(at + 12) > avail) Invalid("unexpected end of data");
-        data.resize(at + 8);
-        Stream->ReadBuffer(data.data() + at, 8);
-        uint64_t length = BigEndian32(data.data() + at);
-        if (length > 0x7FFFFFFF || static_cast<Int64>(at + 12 + length) > avail) Invalid("unexpected end of data");
-        data.resize(at + 12 + static_cast<size_t>(length));
-        Stream->ReadBuffer(data.data() + at + 8, static_cast<Integer>(length + 4));
-        if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0) break;
+    for (Int64 used = 8;;) {
+        if (used + 12 > avail) Invalid("unexpected end of data");
+        uint8_t head[8];
+        Stream->ReadBuffer(head, 8);
+        const uint64_t length = BigEndian32(head);
+        if (length > 0x7FFFFFFF || used + 12 + static_cast<Int64>(length) > avail) Invalid("unexpected end of data");
+        used += 12 + static_cast<Int64>(length);
+        const uint8_t* type = head + 4;
+        auto Is = [&](const char* Name) { return std::memcmp(type, Name, 4) == 0; };
+        if (!std::all_of(type, type + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
+            Invalid("invalid chunk type");
+        const bool read = Is("IHDR") || Is("PLTE") || Is("IEND") || Is("tRNS");
+        if (Is("IDAT") || (read && length <= 3 * 256)) {
+            const size_t at = data.size();
+            data.resize(at + 12 + static_cast<size_t>(length));
+            std::memcpy(data.data() + at, head, 8);
+            Stream->ReadBuffer(data.data() + at + 8, static_cast<Integer>(length + 4));
+            if (Is("IEND")) break;
+        } else if (!(type[0] & 0x20)) {
+            Invalid(read ? "chunk too long" : "unhandled critical chunk");
+        } else {
+            Stream->SetPosition(Stream->Position() + static_cast<Int64>(length) + 4);
+        }
     }
 
     TPngContext ctx;

@@ -1,9 +1,12 @@
 #include "framework/graphics/win/PngImage.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "PictureClaims.h"
 #include "framework/graphics/win/Picture.h"
 
 namespace {
@@ -46,7 +49,108 @@ void Fill(TPngImage& Png)
     }
 }
 
+// The most memory the process has held, in bytes.
+int64_t PeakMemory()
+{
+    PROCESS_MEMORY_COUNTERS C{};
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &C, sizeof C);
+    return static_cast<int64_t>(std::max(C.PeakPagefileUsage, C.PeakWorkingSetSize));
+}
+
+// Head, then Zeros zero bytes, then Tail: a file of that size that takes no
+// memory.
+class TZerosBetween : public TStream {
+public:
+    TZerosBetween(std::vector<uint8_t> Head, int64_t Zeros, std::vector<uint8_t> Tail)
+        : FHead(std::move(Head)), FTail(std::move(Tail)), FZeros(Zeros)
+    {
+    }
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        auto* Out = static_cast<uint8_t*>(Buffer);
+        const int64_t Head = static_cast<int64_t>(FHead.size()), End = Head + FZeros;
+        const int64_t N = std::max<int64_t>(0, std::min<int64_t>(Count, Size() - FPos));
+        for (int64_t Done = 0; Done < N;) {
+            // The part of Head, the zeros or Tail at FPos.
+            const int64_t Upto = FPos < Head ? Head : FPos < End ? End : Size();
+            const size_t Run = static_cast<size_t>(std::min(N - Done, Upto - FPos));
+            if (FPos < Head)
+                std::memcpy(Out + Done, FHead.data() + FPos, Run);
+            else if (FPos < End)
+                std::memset(Out + Done, 0, Run);
+            else
+                std::memcpy(Out + Done, FTail.data() + (FPos - End), Run);
+            Done += static_cast<int64_t>(Run);
+            FPos += static_cast<int64_t>(Run);
+        }
+        return static_cast<Integer>(N);
+    }
+    Integer Write(const void*, Integer) override { return 0; }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override
+    {
+        FPos = (Origin == soBeginning ? 0 : Origin == soCurrent ? FPos : Size()) + Offset;
+        return FPos;
+    }
+    Int64 Size() override { return static_cast<Int64>(FHead.size() + FTail.size()) + FZeros; }
+
+private:
+    std::vector<uint8_t> FHead, FTail;
+    int64_t FZeros;
+    int64_t FPos = 0;
+};
+
 }  // namespace
+
+// The chunks the decoder does not read are passed over, whatever their type:
+// their contents are never held, whatever length a header claims or a
+// stream holds, and a picture that carries one reads as one without it.
+TEST(PngImage, ChunksNotReadAreNeverHeld)
+{
+    using namespace PictureClaims;
+    auto Made = TPngImage::CreateBlank(COLOR_RGB, 8, 16, 8);
+    Fill(*Made);
+    TMemoryStream Saved;
+    Made->SaveToStream(&Saved);
+    const uint8_t* Bytes = static_cast<const uint8_t*>(Saved.Memory());
+    const TBytes Good(Bytes, Bytes + Saved.Size());
+    auto SamePixels = [&](TPngImage& P) {
+        ASSERT_EQ(P.Width(), 16);
+        ASSERT_EQ(P.Height(), 8);
+        EXPECT_EQ(P.ColorType(), COLOR_RGB);
+        for (Integer Y = 0; Y < 8; ++Y) EXPECT_EQ(0, std::memcmp(P.Scanline(Y), Made->Scanline(Y), 16 * 3));
+    };
+    const int64_t Before = PeakMemory();
+    for (const char* Type : PngChunkTypes) {
+        SCOPED_TRACE(Type);
+        TPngImage P;
+        if (PngChunkIsAncillary(Type)) {
+            const TBytes Data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0, 'h', 'e', 'l', 'l', 'o'};
+            const TBytes Small = PngWithChunk(Good, Type, static_cast<uint32_t>(Data.size()), Data);
+            Load(P, Small.data(), Small.size());
+            SamePixels(P);
+        }
+        // A header claiming 1.6 GB in a file of a few hundred bytes.
+        const TBytes Claim = PngWithChunk(Good, Type, PngChunkClaim, {'d', 'd', 'd', 'd'});
+        EXPECT_THROW(Load(P, Claim.data(), Claim.size()), EInvalidGraphic);
+        // A file that holds what its chunk claims, 256 MB of zeros (a wrong
+        // check sum after them): the image data is read, whatever it holds;
+        // another chunk is passed over (the picture reads without it) or refused.
+        if (std::strcmp(Type, "IDAT") == 0) continue;
+        constexpr uint32_t Held = 256u << 20;
+        TBytes Head = PngWithChunk(Good, Type, Held, {});
+        Head.resize(33 + 8);
+        TBytes Tail = {0, 0, 0, 0};
+        Tail.insert(Tail.end(), Good.begin() + 33, Good.end());
+        TZerosBetween File(Head, Held, Tail);
+        if (PngChunkIsAncillary(Type)) {
+            P.LoadFromStream(&File);
+            SamePixels(P);
+        } else {
+            EXPECT_THROW(P.LoadFromStream(&File), EInvalidGraphic);
+        }
+        EXPECT_LT(PeakMemory() - Before, int64_t(64) << 20);
+    }
+}
 
 TEST(PngImage, CreateBlankOnlyFor8BitRgbAndRgba)
 {
