@@ -1204,6 +1204,102 @@ TEST_F(MainDocuments, ADamagedDocumentFileIsKeptAsideAtTheSave)
     EXPECT_EQ(Prompts.Messages.size(), 2u);
 }
 
+// What a save keeps aside is kept under a name nothing holds and said for
+// what it is, driven as a user does. A picture's document file whose kept
+// original no longer decodes is named as damaged at the opening (it opened
+// with no word and no original); drawn on and saved with Ctrl+S, with a
+// folder and a file in the way of the first two names aside, it is kept as
+// the third (the folder stopped every save). Saved as another picture that
+// has its own document file, the save says that file went with the picture
+// that was there (it said it had not been read), in both languages.
+TEST_F(MainDocuments, TheSaveKeepsAsideWhatItDidNotReadAndSaysWhatItWas)
+{
+    auto Bytes = [](const String& File) {
+        TFileStream F(File, fmOpenRead);
+        std::string B(static_cast<size_t>(F.Size()), '\0');
+        F.ReadBuffer(B.data(), static_cast<Integer>(B.size()));
+        return B;
+    };
+    auto Write = [](const String& File, const std::string& B) {
+        TFileStream F(File, fmCreate);
+        F.WriteBuffer(B.data(), static_cast<Integer>(B.size()));
+    };
+    const String First = WritePicture(Dir / u"first.bmp", 200, 150, 0xFF3070B0, ifBmp);
+    const String Pic = Dir / u"pic.png", Sidecar = Pic + u".vuxa";
+    const Integer Language = LangColumn;
+    auto Restore = ScopeExit([&] { LangColumn = Language; });
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    Start();
+    const auto CloseLive = [&] {
+        const String Name = Docs().FileName();
+        Click(TileScreen(Docs().OpenFileIndex(), TPoint{S::TileWidth - 8, 6}));
+        return Until([&] { return Docs().FileName() != Name; });
+    };
+    // The picture opened from a BMP file, drawn on and saved as a PNG: its
+    // document file keeps the BMP file as its original, from its first byte.
+    ASSERT_TRUE(Docs().OpenImageFile(First));
+    ASSERT_TRUE(DragRectangle({40, 30}, {150, 110}));
+    Prompts.SaveName = Pic;
+    Prompts.SaveFilterIndex = 2;
+    ASSERT_TRUE(Docs().SaveAs());
+    ASSERT_TRUE(CloseLive());
+    std::string Damaged = Bytes(Sidecar);
+    ASSERT_EQ(Damaged.substr(0, 2), "BM");
+    Damaged[1] = 'X';
+    Write(Sidecar, Damaged);
+
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0], Format(GetLangText(MainText::DocumentNotRead),
+                                          {Sidecar, GetLangText(MainText::DocumentPictureDamaged)}));
+    EXPECT_EQ(ShapeCount(*Docs().Live()->DT()), 0);
+    EXPECT_EQ(Bytes(Sidecar), Damaged);
+
+    ASSERT_TRUE(CreateDir(Sidecar + u".old"));
+    Write(Sidecar + u".old2", "someone's file");
+    ASSERT_TRUE(DragRectangle({20, 100}, {90, 140}));
+    PressCtrlS();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); }));
+    ASSERT_EQ(Prompts.Messages.size(), 2u) << UTF8Encode(Prompts.Messages.back());
+    const String Kept = Sidecar + u".old3";
+    EXPECT_EQ(Prompts.Messages[1], Format(GetLangText(MainText::UnreadDocumentFileKept), {Sidecar, Kept}));
+    EXPECT_EQ(Bytes(Kept), Damaged);
+    EXPECT_TRUE(DirectoryExists(Sidecar + u".old"));
+    EXPECT_EQ(Bytes(Sidecar + u".old2"), "someone's file");
+
+    String Drawn = Pic;  // the name of the document drawn on
+    for (Integer Column : {2, 0}) {
+        SCOPED_TRACE(Column == 0 ? "Chinese" : "English");
+        LangColumn = Column;
+        // Another picture, drawn on and saved with its document file.
+        const String There = WritePicture(Dir / (u"there" + IntToStr(Column) + u".png"), 200, 150, 0xFFC04020);
+        ASSERT_TRUE(Docs().OpenImageFile(There));
+        ASSERT_TRUE(DragRectangle({30, 30}, {100, 90}));
+        PressCtrlS();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); }));
+        const std::string Sound = Bytes(There + u".vuxa");
+        ASSERT_TRUE(CloseLive());
+        // Back to the document drawn on, by its tile.
+        if (Docs().FileName() != Drawn) {
+            Integer Row = -1;
+            for (Integer I = 0; I < Table().ItemCount(); ++I)
+                if (RowName(I) == Drawn) Row = I;
+            ASSERT_GE(Row, 0);
+            Click(TileScreen(Row, TPoint{20, 40}));
+            ASSERT_TRUE(Until([&] { return Docs().FileName() == Drawn; }));
+        }
+        Prompts.Messages.clear();
+        Prompts.SaveName = There;
+        Prompts.Answers = {IDYES};  // replace the picture that is there
+        ASSERT_TRUE(Docs().SaveAs());
+        ASSERT_EQ(Prompts.Messages.size(), 1u);
+        EXPECT_EQ(Prompts.Messages[0], Format(GetLangText(MainText::OtherPicturesDocumentFileKept),
+                                              {There + u".vuxa", There + u".vuxa.old"}));
+        EXPECT_EQ(Bytes(There + u".vuxa.old"), Sound);
+        Drawn = There;
+    }
+}
+
 // A save under a new name that fails says that nothing was written, never
 // that a file which was not there is as it was; over a file that was there,
 // that it is as it was (it keeps its bytes).
