@@ -332,7 +332,7 @@ TBatchResult TBatchRun::Run(const String& SourceFolder, const String& OutputFold
             if (!Written) R.Unread.push_back({Names[i], Cause});
         } catch (const std::exception& E) {
             R.Error = SaveFailureCause(E);
-            R.NotWritten.push_back({Names[i], R.Error});
+            R.NotWritten.push_back({Outputs[i], R.Error});
         }
         if (Written)
             ++R.Written;

@@ -115,7 +115,8 @@ struct TBatchOptions {
     Integer Quality = 9;
 };
 
-// A file of the run that failed: its name in the source folder and why.
+// A file of the run that failed: its name (a source's in the source folder,
+// an output's in the output folder) and why.
 struct TFailedFile {
     String Name, Cause;
     bool operator==(const TFailedFile& O) const { return Name == O.Name && Cause == O.Cause; }
@@ -125,8 +126,8 @@ struct TBatchResult {
     Integer Total = 0, Written = 0, Failed = 0;
     // The sources that could not be read (each counts as failed), in order.
     std::vector<TFailedFile> Unread;
-    // The sources read whose output could not be written (the one whose
-    // error ended the run).
+    // The outputs that could not be written, by the names they were to have
+    // (the one whose error ended the run).
     std::vector<TFailedFile> NotWritten;
     bool Stopped = false;
     // The error that ended the run early (the file counts as failed).

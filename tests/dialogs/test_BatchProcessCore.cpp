@@ -488,13 +488,14 @@ TEST(BatchFiles, TheCauseOfASourceNotReadIsTheOpeningsButACutPictureIsDamaged)
 
 TEST_F(BatchRun, AWriteErrorEndsTheRunAndCountsTheFileAsFailed)
 {
-    std::vector<String> Names{u"a.png", u"b.png", u"c.png"};
+    std::vector<String> Names{u"a.png", u"b.jpg", u"c.png"};
     for (const String& N : Names) Sources[N] = Picture(5, 5);
     FailWriteOf = u"b.png";
     const TBatchResult R = RunAll(Names);
     EXPECT_EQ(R.Written, 1);
     EXPECT_EQ(R.Failed, 1);
-    // In the user's words, not the stream's, beside the file's name.
+    // In the user's words, not the stream's, beside the name of the file not
+    // written (not its source's).
     EXPECT_EQ(R.Error, GetLangText(MainText::DiskNotWritten));
     EXPECT_EQ(R.NotWritten, (std::vector<TFailedFile>{{u"b.png", R.Error}}));
     EXPECT_TRUE(R.Unread.empty());
