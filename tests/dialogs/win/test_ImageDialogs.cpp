@@ -7,6 +7,8 @@
 
 #include "../../framework/controls/win/ModalDriver.h"
 #include "DialogTest.h"
+#include "HeapPeak.h"
+#include "PictureClaims.h"
 #include "document/DocumentTestView.h"
 
 #include "Component/Raster32/win/Ras32_GDI.h"
@@ -254,6 +256,38 @@ TEST_F(ImageDialogs, NewImagePatternMustBeChosenAndAnEmptyPictureIsRefused)
     EXPECT_EQ(Editor(3).Value(), 1);
     // The preview tiles the pattern from its top-left corner.
     EXPECT_EQ(Dlg.imgPattern->Bitmap()->Pixel(8, 6), 0xFF3366CC);
+}
+
+// An animated GIF as the pattern: its first frame alone is read, whatever
+// frames come after it. Before, every frame was read and held: 400 frames of
+// 1000 x 1000 in 800 KB took 400 MB of indexes (and as much in giflib).
+TEST_F(ImageDialogs, NewImagePatternReadsTheFirstFrameOfAnAnimationAlone)
+{
+    const String File = Dir / u"frames.gif";
+    {
+        const PictureClaims::TBytes G = PictureClaims::ManyFramesGif(1000, 1000, 400);
+        std::ofstream(UTF8Encode(File), std::ios::binary)
+            .write(reinterpret_cast<const char*>(G.data()), static_cast<std::streamsize>(G.size()));
+    }
+    TfrmImageNew Dlg(nullptr, nullptr, nullptr);
+    Place(Dlg);
+    Dlg.ChooseFile = [&](const String&) { return File; };
+    size_t Held = 0;
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.rbPattern));
+        const size_t Before = HeapPeak::Mark();
+        Click(ScreenCentre(Dlg.btnSelectPattern));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return NewImagePattern() != nullptr; }, 60000))
+            << "timed out waiting for the pattern";
+        Held = HeapPeak::Peak - Before;
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    ASSERT_NE(NewImagePattern(), nullptr);
+    EXPECT_EQ(NewImagePattern()->Width(), 1000);
+    EXPECT_EQ(NewImagePattern()->Height(), 1000);
+    EXPECT_EQ(NewImagePattern()->Pixel(500, 500), 0xFFFF0000);  // the first frame's own red
+    EXPECT_LT(Held, size_t(32) << 20);
 }
 
 TEST_F(ImageDialogs, NewImageFromTheClipboardTakesItsSizeAndDisablesTheRest)

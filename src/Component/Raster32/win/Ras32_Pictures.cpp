@@ -3,6 +3,7 @@
 #include "Component/Raster32/win/Ras32_Backends_GDI.h"
 #include "framework/graphics/BmpFormat.h"
 #include "framework/graphics/win/Clipbrd.h"
+#include "framework/graphics/win/GifImg.h"
 #include "framework/graphics/win/Metafile.h"
 #include "framework/controls/win/Controls.h"
 #include "framework/graphics/win/Picture.h"
@@ -157,6 +158,16 @@ bool ExportPlatformPicture(TCustomBitmap32* Bitmap, TPersistent* Dest)
 
 void LoadPictureFile(TCustomBitmap32* Bitmap, const String& FileName)
 {
+    // A bitmap holds one picture: of a GIF (picked by its extension, as the
+    // picture container picks), the first frame alone is read, not every
+    // frame of an animation.
+    if (LowerCase(ExtractFileExt(FileName)) == u".gif") {
+        TGIFImage Gif;
+        TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
+        Gif.LoadFirstFrame(&File);
+        Bitmap->Assign(&Gif);
+        return;
+    }
     TPicture Picture;
     Picture.LoadFromFile(FileName);
     Bitmap->Assign(&Picture);

@@ -28,10 +28,11 @@ int ReadFromStream(GifFileType* Gif, GifByteType* Buffer, int Count)
 }
 
 // The logical screen and every frame's rectangle of the GIF at the stream's
-// position, held to the picture limit before giflib allocates a frame's
-// pixels (a few bytes can claim frames of gigabytes). Damage is left to
-// giflib; the position is restored.
-void CheckGifSizes(TStream* Stream)
+// position (the first frame's alone with FirstFrameOnly), held to the
+// picture limit before giflib allocates a frame's pixels (a few bytes can
+// claim frames of gigabytes); the frames read hold no more together. Damage
+// is left to giflib; the position is restored.
+void CheckGifSizes(TStream* Stream, bool FirstFrameOnly)
 {
     const Int64 start = Stream->Position();
     auto Restore = ScopeExit([&] { Stream->SetPosition(start); });
@@ -53,12 +54,18 @@ void CheckGifSizes(TStream* Stream)
     if (!Read(13)) return;
     CheckPicturePixels(Word(6), Word(8));
     SkipMap(b[10]);
+    Int64 pixels = 0;
     while (Stream->Position() < size && Read(1)) {
         if (b[0] == 0x21) {
             if (!Read(1) || !SkipBlocks()) return;
         } else if (b[0] == 0x2C) {
             if (!Read(9)) return;
             CheckPicturePixels(Word(4), Word(6));
+            pixels += Word(4) * Word(6);
+            if (pixels > MaxPicturePixels)
+                throw EGIFError(u"GIF image is too large: its frames hold more than " + MaxPicturePixelsText() +
+                                u" pixels together");
+            if (FirstFrameOnly) return;
             SkipMap(b[8]);
             if (!Read(1) || !SkipBlocks()) return;
         } else {
@@ -394,39 +401,73 @@ void TGIFImage::Draw(TCanvas* ACanvas, const TRect& R)
     b.Draw(ACanvas, R);
 }
 
-void TGIFImage::LoadFromStream(TStream* Stream)
+void TGIFImage::LoadFromStream(TStream* Stream) { Read(Stream, false); }
+
+void TGIFImage::LoadFirstFrame(TStream* Stream) { Read(Stream, true); }
+
+void TGIFImage::Read(TStream* Stream, bool FirstFrameOnly)
 {
-    CheckGifSizes(Stream);
+    CheckGifSizes(Stream, FirstFrameOnly);
     TGifReader reader{Stream};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromStream, &error);
     if (!gif) Invalid();
-    // giflib's structures are copied into ours, then freed; a failure frees them too.
     std::unique_ptr<GifFileType, void (*)(GifFileType*)> hold(gif, [](GifFileType* g) {
         int e = 0;
         DGifCloseFile(g, &e);
     });
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) Invalid();
 
     TGIFImage loaded;
     loaded.FWidth = gif->SWidth;
     loaded.FHeight = gif->SHeight;
     loaded.FBackgroundColorIndex = static_cast<Byte>(gif->SBackGroundColor);
     ReadMap(gif->SColorMap, loaded.FGlobalColorMap);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& sp = gif->SavedImages[i];
-        const GifImageDesc& d = sp.ImageDesc;
-        if (!PictureSizeAllowed(d.Width, d.Height) || !sp.RasterBits) Invalid();
-        TGIFFrame* f = loaded.AddFrame();
-        f->FLeft = d.Left;
-        f->FTop = d.Top;
-        f->FWidth = d.Width;
-        f->FHeight = d.Height;
-        f->FData.assign(sp.RasterBits, sp.RasterBits + static_cast<size_t>(d.Width) * d.Height);
-        ReadMap(d.ColorMap, f->FColorMap);
-        ReadExtensions(sp.ExtensionBlockCount, sp.ExtensionBlocks, f->FExtensions);
+    // The records as giflib's whole-file read takes them, each frame's
+    // indexes read straight into the frame: the extensions before a frame
+    // are its own, those after the last one the picture's.
+    int count = 0;
+    ExtensionBlock* blocks = nullptr;
+    auto FreeBlocks = ScopeExit([&] { GifFreeExtensions(&count, &blocks); });
+    for (GifRecordType type = UNDEFINED_RECORD_TYPE; type != TERMINATE_RECORD_TYPE;) {
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) Invalid();
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* data = nullptr;
+            if (DGifGetExtension(gif, &code, &data) == GIF_ERROR) Invalid();
+            for (int function = code; data; function = CONTINUE_EXT_FUNC_CODE) {
+                if (GifAddExtensionBlock(&count, &blocks, function, data[0], &data[1]) == GIF_ERROR) Invalid();
+                if (DGifGetExtensionNext(gif, &data) == GIF_ERROR) Invalid();
+            }
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) == GIF_ERROR) Invalid();
+            const GifImageDesc& d = gif->Image;
+            if (!PictureSizeAllowed(d.Width, d.Height)) Invalid();
+            TGIFFrame* f = loaded.AddFrame();
+            f->FLeft = d.Left;
+            f->FTop = d.Top;
+            f->FWidth = d.Width;
+            f->FHeight = d.Height;
+            f->FData.resize(static_cast<size_t>(d.Width) * d.Height);
+            auto Line = [&](Integer y) {
+                if (DGifGetLine(gif, f->FData.data() + static_cast<size_t>(y) * d.Width, d.Width) == GIF_ERROR)
+                    Invalid();
+            };
+            if (d.Interlace) {
+                static const Integer First[4] = {0, 4, 2, 1}, Step[4] = {8, 8, 4, 2};
+                for (Integer pass = 0; pass < 4; ++pass)
+                    for (Integer y = First[pass]; y < d.Height; y += Step[pass]) Line(y);
+            } else {
+                for (Integer y = 0; y < d.Height; ++y) Line(y);
+            }
+            ReadMap(d.ColorMap, f->FColorMap);
+            ReadExtensions(count, blocks, f->FExtensions);
+            GifFreeExtensions(&count, &blocks);
+            // The rest of the file is not read: later frames may be many, or damaged.
+            if (FirstFrameOnly) break;
+        }
     }
-    ReadExtensions(gif->ExtensionBlockCount, gif->ExtensionBlocks, loaded.FTrailingExtensions);
+    if (loaded.FImages.empty()) Invalid();
+    ReadExtensions(count, blocks, loaded.FTrailingExtensions);
     // The screen is what the picture draws at: a few bytes may claim one
     // far larger than any bitmap can hold around a frame of one pixel.
     if (!PictureSizeAllowed(loaded.FWidth, loaded.FHeight)) Invalid();

@@ -120,10 +120,16 @@ public:
     // ColorReduction and DitherMode say) or nil (empty). Width, Height: the logical
     // screen. SetWidth, SetHeight: the size follows the picture; raises
     // EInvalidGraphicOperation. Draw draws the first frame. LoadFromStream reads the
-    // picture up to its trailer. SaveToStream writes GIF89a when an extension needs it,
-    // else GIF87a; colour maps are padded with black to a power of two, frames are
-    // written without interlacing.
+    // picture up to its trailer; its frames hold at most the picture limit together.
+    // SaveToStream writes GIF89a when an extension needs it, else GIF87a; colour
+    // maps are padded with black to a power of two, frames are written without
+    // interlacing.
 #include "framework/graphics/win/GraphicOverrides.inc"
+    // Reads the screen, its colour map and the first frame with the
+    // extensions before it, and nothing after that frame's data: for a
+    // reader that uses the first frame alone (an animation may have many
+    // frames, or damaged ones).
+    void LoadFirstFrame(TStream* Stream);
     bool Transparent() const override;
 
     const std::vector<std::unique_ptr<TGIFFrame>>& Images() const { return FImages; }
@@ -147,6 +153,8 @@ protected:
     void AssignTo(TPersistent* Dest) override;
 
 private:
+    void Read(TStream* Stream, bool FirstFrameOnly);
+
     Integer FWidth = 0;
     Integer FHeight = 0;
     TGIFColorMap FGlobalColorMap;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "HeapPeak.h"
+#include "PictureClaims.h"
+
 namespace {
 
 // A 24-bit picture with far more than 256 colours.
@@ -192,4 +195,48 @@ TEST(GifImg, CopyIsIndependent)
     a.Images()[0]->Data()[0] = static_cast<uint8_t>(b.Images()[0]->Data()[0] + 1);
     EXPECT_NE(a.Images()[0]->Data()[0], b.Images()[0]->Data()[0]);
     EXPECT_EQ(b.Images()[0]->Image(), &b);
+}
+
+// A few hundred kilobytes can hold an animation whose frames take gigabytes:
+// the first frame is read alone for a reader that uses only it (the rest of
+// the file unread), and a whole read holds the frames to the picture limit
+// together, refusing the file before any frame is read.
+TEST(GifImg, FramesReadHoldNoMoreThanThePictureLimit)
+{
+    auto Stream = [](uint32_t Frames) {
+        auto S = std::make_unique<TMemoryStream>();
+        const PictureClaims::TBytes G = PictureClaims::ManyFramesGif(1000, 1000, Frames);
+        S->WriteBuffer(G.data(), static_cast<Integer>(G.size()));
+        S->SetPosition(0);
+        return S;
+    };
+    auto Many = Stream(400);  // 400 million pixels in 800 KB
+    size_t Before = HeapPeak::Mark();
+    TGIFImage First;
+    First.LoadFirstFrame(Many.get());
+    EXPECT_LT(HeapPeak::Peak - Before, size_t(8) << 20);
+    ASSERT_EQ(First.Images().size(), 1u);
+    EXPECT_EQ(First.Width(), 1000);
+    EXPECT_EQ(First.Images()[0]->ActiveColorMap()->Colors(0), clRed);
+    EXPECT_LT(Many->Position(), Many->Size() / 100);
+    Many->SetPosition(0);
+    Before = HeapPeak::Mark();
+    TGIFImage All;
+    EXPECT_THROW(All.LoadFromStream(Many.get()), EGIFError);
+    EXPECT_LT(HeapPeak::Peak - Before, size_t(8) << 20);
+    EXPECT_TRUE(All.Empty());
+    // 30 frames of a million pixels are the limit, 31 past it.
+    for (uint32_t Frames : {30u, 31u}) {
+        SCOPED_TRACE(Frames);
+        auto S = Stream(Frames);
+        TGIFImage G;
+        if (Frames == 30) {
+            G.LoadFromStream(S.get());
+            EXPECT_EQ(G.Images().size(), 30u);
+            EXPECT_EQ(G.Images()[29]->ActiveColorMap()->Colors(0), clWhite);
+            EXPECT_EQ(S->Position(), S->Size());
+        } else {
+            EXPECT_THROW(G.LoadFromStream(S.get()), EGIFError);
+        }
+    }
 }
