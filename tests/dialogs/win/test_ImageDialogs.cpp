@@ -260,7 +260,7 @@ TEST_F(ImageDialogs, NewImagePatternMustBeChosenAndAnEmptyPictureIsRefused)
 
 // An animated GIF as the pattern: its first frame alone is read, whatever
 // frames come after it. Before, every frame was read and held: 400 frames of
-// 1000 x 1000 in 800 KB took 400 MB of indexes (and as much in giflib).
+// 1000 x 1000 in 800 KB took 800 MB of the program's own (and 400 MB in giflib).
 TEST_F(ImageDialogs, NewImagePatternReadsTheFirstFrameOfAnAnimationAlone)
 {
     const String File = Dir / u"frames.gif";
