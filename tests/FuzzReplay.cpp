@@ -1,7 +1,8 @@
 // The replay program of a fuzz target in builds without libFuzzer: every file
 // named, and every file in the folders named, goes once through the target's
-// LLVMFuzzerTestOneInput. A finding aborts (or trips a sanitizer); on the host
-// an input after which the process has held more than RssLimitMB fails as
+// LLVMFuzzerTestOneInput. A finding aborts (or trips a sanitizer); an input
+// after which the process has held more than RssLimitMB (its resident
+// memory at its peak; on Windows its committed memory too) fails as
 // libFuzzer's memory limit would (a memory bomb that a 32-bit process could
 // not hold); an empty corpus fails, so a corpus that went missing is noticed.
 //
@@ -25,6 +26,9 @@
 
 #if defined(__linux__)
 #include <sys/resource.h>
+#elif defined(_WIN32)
+#include <windows.h>
+#include <psapi.h>
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
@@ -32,28 +36,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
 namespace {
 using TInput = std::vector<uint8_t>;
 
-#if defined(__linux__)
 // The sanitizers' own memory included.
 constexpr long RssLimitMB = 1024;
 
 long PeakRssMB()
 {
+#if defined(__linux__)
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
     return Usage.ru_maxrss / 1024;  // kilobytes on Linux
-}
+#elif defined(_WIN32)
+    // Windows counts a block committed before it is touched; Wine counts
+    // only what was touched, and its commit is the present one, not a peak.
+    PROCESS_MEMORY_COUNTERS Counters{};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &Counters, sizeof Counters)) return 0;
+    return static_cast<long>(std::max(Counters.PeakWorkingSetSize, Counters.PeakPagefileUsage) >> 20);
+#else
+    return 0;
 #endif
+}
 
 bool WithinMemory(const std::string& Name)
 {
-#if defined(__linux__)
     if (PeakRssMB() > RssLimitMB) {
         std::fprintf(stderr, "%s: the process held %ld MB (limit %ld MB)\n", Name.c_str(), PeakRssMB(), RssLimitMB);
         return false;
     }
-#else
-    (void)Name;
-#endif
     return true;
 }
 
