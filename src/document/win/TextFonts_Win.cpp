@@ -1,6 +1,7 @@
 #include "document/win/TextFonts_Win.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -103,12 +104,35 @@ String InstalledFamilyNamed(const String& Name)
     return Found ? Found->Family : String();
 }
 
+std::atomic<Cardinal> FontListGeneration{0};
+
+// The names the drawing refused, each with the family found under another of
+// its names: asked at every draw and measure of a text in such a font.
+TFontNameAnswers& RefusedNames()
+{
+    static TFontNameAnswers A;
+    return A;
+}
+
+// How the drawing takes the font Name.
+struct TTaken {
+    TGPPtr<IGPFontFamily> Family;  // null: the drawing cannot use the font
+    bool ByName = false;           // by Name itself, not by another of its names
+};
+
 // The drawing's family of the font Name: by that name, else by the name the
 // font is listed under when Name is another of its names.
-TGPPtr<IGPFontFamily> InstalledFamily(const String& Name)
+TTaken InstalledFamily(const String& Name)
 {
-    if (TGPPtr<IGPFontFamily> Own = FamilyNamed(Name)) return Own;
-    return FamilyNamed(InstalledFamilyNamed(Name));
+    if (Name.empty()) return {};
+    const TFontListStamp Stamp = TextFontListStamp();
+    String Found;
+    if (!RefusedNames().Find(Name, Stamp, Found)) {
+        if (TGPPtr<IGPFontFamily> Own = FamilyNamed(Name)) return {Own, true};
+        Found = InstalledFamilyNamed(Name);
+        RefusedNames().Keep(Name, Stamp, Found);
+    }
+    return {FamilyNamed(Found), false};
 }
 
 // The text tool's own face when the language table gives one the drawing
@@ -158,17 +182,24 @@ void Note(const String& Name, const String& DrawnIn)
 
 }  // namespace
 
-bool TextFontUsable(const String& Name) { return InstalledFamily(Name) != nullptr; }
+TFontListStamp TextFontListStamp() { return {FontListGeneration.load(), GPInstalledFamilyCount()}; }
 
-String TextFontListedName(const String& Name)
+void TextFontListChanged() { ++FontListGeneration; }
+
+bool TextFontUsable(const String& Name) { return InstalledFamily(Name).Family != nullptr; }
+
+String TextFontShownName(const String& Name)
 {
-    const TGPPtr<IGPFontFamily> Family = InstalledFamily(Name);
-    return Family ? Family->GetFamilyName() : String();
+    const TTaken Taken = InstalledFamily(Name);
+    if (!Taken.Family) return String();
+    return Taken.ByName ? Name : Taken.Family->GetFamilyName();
 }
+
+TGPPtr<IGPFontFamily> TextFontFallback() { return FallbackFamily(); }
 
 TGPPtr<IGPFontFamily> TextFontFamily(const String& Name)
 {
-    if (TGPPtr<IGPFontFamily> Own = InstalledFamily(Name)) return Own;
+    if (TGPPtr<IGPFontFamily> Own = InstalledFamily(Name).Family) return Own;
     TGPPtr<IGPFontFamily> Fallback = FallbackFamily();
     if (Fallback) Note(Name, Fallback->GetFamilyName());
     return Fallback;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/FontNameAnswers.h"
 #include "gdiplus/win/GdiPlus.h"
 
 // Whether the drawing can make a family of the font Name: the fonts the
@@ -22,16 +23,28 @@
 // another language stores another of them).
 bool TextFontUsable(const String& Name);
 
-// The name the drawing lists the installed font Name under (Name may be
-// another of its names, or in another letter case); empty when the drawing
-// cannot use the font.
-String TextFontListedName(const String& Name);
+// The name the text tool's font box shows for a text in the font Name: Name
+// itself wherever the drawing takes that name (a stand-in the platform maps
+// it to keeps the name picked), the name the drawing lists the installed
+// font under only where it refuses Name and Name is another of that font's
+// names (another language); empty when the drawing cannot use the font.
+String TextFontShownName(const String& Name);
+
+// The stamp of the installed families the answers for refused names are
+// kept under; TextFontListChanged (the system's notice that fonts were
+// added or removed) makes a new one, as does another count of families.
+TFontListStamp TextFontListStamp();
+void TextFontListChanged();
 
 // The family a text in the font Name is drawn in: Name's, else the fallback
 // (the text tool's own face of the interface language, else the platform's
 // generic sans-serif, serif or monospace family), noted for TakeReplacedFonts.
 // Null only when the drawing can make no family at all.
 TGPPtr<IGPFontFamily> TextFontFamily(const String& Name);
+
+// The fallback itself: the family a text in a font the drawing cannot use
+// is drawn in (null only when the drawing can make no family at all).
+TGPPtr<IGPFontFamily> TextFontFallback();
 
 // A font replaced by the fallback, and the family drawn in instead.
 struct TReplacedFont {

@@ -762,6 +762,9 @@ protected:
 // The names of the families of the installed fonts, as GDI+ lists them:
 // the names a TGPFontFamily of the installed fonts is made by.
 std::vector<String> GPInstalledFamilyNames();
+// How many families GDI+ lists of the installed fonts: one call, where
+// their names take one each.
+Integer GPInstalledFamilyCount();
 
 struct IGPFont : virtual IGdiplusBase {
     static constexpr TGUID IID = StringToGUIDConst("{C3AFA8B0-EA9D-4769-A2D3-D50A9875E37C}");

@@ -67,6 +67,16 @@ Word ReadMetric(IGPFontFamily* Family, TGPFontStyle Style, TGet Get)
 }
 }  // namespace
 
+Integer GPInstalledFamilyCount()
+{
+    gp::GpFontCollection* Installed = nullptr;
+    INT Count = 0;
+    if (GdipNewInstalledFontCollection(&Installed) != gp::Ok || !Installed ||
+        GdipGetFontCollectionFamilyCount(Installed, &Count) != gp::Ok)
+        return 0;
+    return Count;
+}
+
 std::vector<String> GPInstalledFamilyNames()
 {
     std::vector<String> Names;

@@ -473,14 +473,24 @@ void TPropertyPanels::FillTextPanel()
     auto Flag = [Row](Integer C) { return Row && C < Row->ItemCount() && Row->GetItem(C)->AsBool(); };
     const String Shown = TextPanel::TextBoxText(Props.TextStr);
     if (txtText->Text() != Shown) txtText->SetText(Shown);
-    // A font stored by another of its names (in another language) shows as
-    // the list names it; one the drawing cannot use, by the name stored.
-    const String StoredFont = Cell(TC::FontName), ListedFont = TextFontListedName(StoredFont);
-    cbFontName->SetFontName(ListedFont.empty() ? StoredFont : ListedFont);
-    cbFontSize->SetFontName(cbFontName->FontName());
+    // A font shows by the name stored wherever the drawing takes that name
+    // (Arial stays Arial, whatever face the platform draws it in), and as the
+    // list names it only where the drawing refuses the name stored and it is
+    // another of an installed font's names (another language); a font the
+    // drawing cannot use shows by the name stored.
+    const String StoredFont = Cell(TC::FontName), ShownFont = TextFontShownName(StoredFont);
+    cbFontName->SetFontName(ShownFont.empty() ? StoredFont : ShownFont);
+    // The sizes of the face the letters are drawn in: for a font the drawing
+    // cannot use, the fallback's (the stored font may list none).
+    const TGPPtr<IGPFontFamily> Fallback = ShownFont.empty() ? TextFontFallback() : nullptr;
+    cbFontSize->SetFontName(Fallback ? Fallback->GetFamilyName() : cbFontName->FontName());
     clFontColor->SetColorValue(static_cast<TColor>(StrToIntDef(Cell(TC::FontColor), 0)));
-    SelectComboItemByText(cbFontSize, Cell(TC::FontSize));
-    cbFontSize->SetText(Cell(TC::FontSize));
+    // The size selected where the list has it, and none where it has not (a
+    // size between its steps): the box shows the text's size, never the one
+    // selected before.
+    const String Size = Cell(TC::FontSize);
+    cbFontSize->SetItemIndex(FindItemExact(*cbFontSize->Items(), Size));
+    cbFontSize->SetText(Size);
     sbFontBold->SetDown(Flag(TC::Bold));
     sbFontItalic->SetDown(Flag(TC::Italic));
     sbFontUnderline->SetDown(Flag(TC::Underline));

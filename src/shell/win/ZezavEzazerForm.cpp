@@ -425,6 +425,9 @@ void TfrmZezavEzazer::Dispatch(TMessage& Message)
         case WM_COPYDATA: WMCopyData(Message); return;
         case WM_OPENHANDEDFILE: WMOpenHandedFile(Message); return;
         case WM_FONTREPLACED: WMFontReplaced(Message); return;
+        // Fonts were added or removed: what the drawing answered for the
+        // names it refused is asked anew.
+        case WM_FONTCHANGE: TextFontListChanged(); break;
         case WM_SKINNOTICE: WMSkinNotice(Message); return;
         case WM_QUERYENDSESSION: WMQueryEndSession(Message); return;
         case WM_ENDSESSION: WMEndSession(Message); return;

@@ -86,6 +86,13 @@ public:
     const String File = UTF8ToString((Dir / "green.bmp").string());
 };
 
+// Whether the drawing takes the font Name by that name itself.
+bool TakenByName(const String& Name)
+{
+    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Name));
+    return Family->GetNativeHandle() != nullptr;
+}
+
 class TextWin : public ::testing::Test {
 protected:
     void SetUp() override
@@ -368,7 +375,8 @@ TEST_F(TextWin, AFontTheDrawingCannotUseDrawsInTheFallbackAndIsNotedOnce)
 // session lists) draws in that font: the same pixels as the text in the
 // name listed here, laid out and drawn as a string and as shapes, with no
 // font noted as replaced; the text keeps the name it has, and the text
-// tool's box gets a name the system lists. The program runs it in an
+// tool's box gets that name where the drawing takes it, else a name the
+// system lists. The program runs it in an
 // English and in a Chinese session, which list and take different names of
 // this font. (A name the session did not take drew in the fallback.)
 TEST_F(TextWin, AFontStoredByAnotherOfItsNamesDrawsInThatFont)
@@ -412,14 +420,76 @@ TEST_F(TextWin, AFontStoredByAnotherOfItsNamesDrawsInThatFont)
             EXPECT_EQ(T.FontName(), Name);
             EXPECT_TRUE(TakeReplacedFonts().empty()) << "noted as replaced";
             EXPECT_TRUE(TextFontUsable(Name));
-            const String Shown = TextFontListedName(Name);
-            EXPECT_TRUE(IsListed(Shown)) << "the box's name is not listed: " << UTF8Encode(Shown);
+            // The box shows the name itself where the drawing takes it, else
+            // the name the system lists the font under.
+            const String Shown = TextFontShownName(Name);
+            if (TakenByName(Name)) EXPECT_EQ(UTF8Encode(Shown), UTF8Encode(Name));
+            else EXPECT_TRUE(IsListed(Shown)) << "the box's name is not listed: " << UTF8Encode(Shown);
             EXPECT_EQ(Differ(Drawn(Shown, Shapes), InListed), 0) << "the box's name is another font";
         }
     }
     // A name of no installed font stays one the drawing cannot use.
     EXPECT_FALSE(TextFontUsable(u"No Such Font Family Here"));
-    EXPECT_EQ(TextFontListedName(u"No Such Font Family Here"), String());
+    EXPECT_EQ(TextFontShownName(u"No Such Font Family Here"), String());
+}
+
+// What the drawing answers for a font name it refuses is kept until the
+// list of installed families changes: asked again (primed, in any order)
+// the answers and the letters are those of the first asking after a change
+// of the list (fresh), for a name of no font, the names of a font in
+// other languages, a listed font the drawing cannot make and names it
+// takes; a change of the list is a new stamp (the names asked anew).
+TEST_F(TextWin, ARefusedFontsAnswerIsKeptUntilTheListOfFontsChanges)
+{
+    std::vector<String> Names{u"No Such Font Family Here",
+                              u"\u6587\u6CC9\u9A7F\u5FAE\u7C73\u9ED1",
+                              u"\u6587\u6CC9\u9A5B\u5FAE\u7C73\u9ED1",
+                              u"WenQuanYi Micro Hei",
+                              u"wenquanyi MICRO hei",
+                              u"Arial",
+                              u"Liberation Sans"};
+    if (const String Unusable = ListedFontTheDrawingCannotUse(); !Unusable.empty()) Names.push_back(Unusable);
+    struct TAnswer {
+        bool Usable;
+        String Shown;
+        std::vector<TColor32> Pixels;
+        bool operator==(const TAnswer&) const = default;
+    };
+    T.SetText(u"\u6587\u5B57 Abg");
+    auto Ask = [&](const String& Name) {
+        TAnswer A{TextFontUsable(Name), TextFontShownName(Name), {}};
+        T.SetFontName(Name);
+        Redraw();
+        for (Integer y = 0; y < Bitmap.Height(); ++y)
+            for (Integer x = 0; x < Bitmap.Width(); ++x) A.Pixels.push_back(Bitmap.Pixel(x, y));
+        return A;
+    };
+    auto FreshAnswers = [&] {
+        std::vector<TAnswer> Fresh;
+        for (const String& Name : Names) {
+            const TFontListStamp Before = TextFontListStamp();
+            TextFontListChanged();
+            EXPECT_FALSE(TextFontListStamp() == Before) << "the same stamp after a change of the list";
+            Fresh.push_back(Ask(Name));
+        }
+        return Fresh;
+    };
+    const std::vector<TAnswer> Fresh = FreshAnswers();
+    // The test tells the answers apart: some fonts are used, some not.
+    EXPECT_FALSE(Fresh.front().Usable);
+    EXPECT_TRUE(Fresh[1].Usable);
+    for (Integer Round = 0; Round < 3; ++Round)
+        for (size_t K = 0; K < Names.size(); ++K) {
+            const size_t I = Round == 1 ? Names.size() - 1 - K : K;
+            SCOPED_TRACE(UTF8Encode(Names[I]) + " round " + std::to_string(Round));
+            const TAnswer Primed = Ask(Names[I]);
+            EXPECT_EQ(Primed.Usable, Fresh[I].Usable);
+            EXPECT_EQ(UTF8Encode(Primed.Shown), UTF8Encode(Fresh[I].Shown));
+            EXPECT_TRUE(Primed.Pixels == Fresh[I].Pixels) << "other letters";
+        }
+    // After a change of the list, asked fresh again: the same.
+    EXPECT_TRUE(FreshAnswers() == Fresh);
+    TakeReplacedFonts();
 }
 
 // A damaged row's letters millions of pixels high (which overflowed the

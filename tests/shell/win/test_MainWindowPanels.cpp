@@ -849,11 +849,21 @@ TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUse
 // The text tool's font box names the font of a text drawn with it, as the
 // tool's row stores it (a row, like a document, from a session in another
 // language stores the name that session lists): a font the drawing cannot
-// use by the name stored (the box showed nothing), one stored by another of
-// its names as the list names it, selected there. A font installed under
+// use by the name stored (the box showed nothing), one the drawing takes by
+// the name stored by that name, one stored by another of its names the
+// drawing refuses as the list names it, selected there. A font installed under
 // any of its names draws its own letters, on the canvas and read back from
 // the document file, and the user is told of none but the font that cannot
 // be used. The text keeps the name stored.
+namespace {
+// Whether the drawing takes the font Name by that name itself.
+bool TakenByItself(const String& Name)
+{
+    TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Name));
+    return Family->GetNativeHandle() != nullptr;
+}
+}  // namespace
+
 TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
 {
     TQuietPrompts Prompts;
@@ -894,10 +904,15 @@ TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
         TImgText* Text = DrawText({20, 40}, {280, 160});
         ASSERT_NE(Text, nullptr);
         ASSERT_EQ(Text->FontName(), C.Stored);
-        if (C.Usable) {
+        // The name stored where the drawing takes it (selected where the
+        // list has it); else the family the list names it by, selected.
+        const Integer AsStored = FindItemText(*Fonts->Items(), C.Stored);
+        if (C.Usable && !TakenByItself(C.Stored)) {
             const Integer Listed = Fonts->ItemIndex();
             ASSERT_NE(Listed, -1) << "no family selected in the box";
             EXPECT_EQ(Fonts->FontName(), Fonts->Items()->Strings(Listed));
+        } else if (C.Usable && AsStored != -1) {
+            EXPECT_EQ(Fonts->ItemIndex(), AsStored);
         } else {
             EXPECT_EQ(Fonts->ItemIndex(), -1);
             EXPECT_EQ(Fonts->FontName(), C.Stored);
@@ -942,6 +957,122 @@ TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
         Doc()->SelectShape(selAll, -1);
         Doc()->DeleteShapes();
         guitest::Pump();
+    }
+}
+
+// Every font the text tool's box offers, picked there with real input (the
+// list opened by a click, its row moved by the arrow keys, taken by
+// Return), then the text left by a click beside it and clicked again: the
+// box shows the font picked, selected in its list, and the text keeps it.
+// (The box showed the family the platform draws a name it maps in: Arial
+// came back as Liberation Sans, and in a Chinese session a new text's
+// default face as the family it stands for.) The program runs it in an
+// English and in a Chinese session.
+TEST_F(MainWindowPanels, TheFontBoxShowsEachListedFontAsPicked)
+{
+    TsfSkinFontComboBox* Fonts = Panels().cbFontName;
+    Doc()->NewObjects().DefaultText = String();
+    TImgText* Text = DrawText({20, 40}, {280, 160});
+    ASSERT_NE(Text, nullptr);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    guitest::TypeUnicode(u"WWW");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"WWW"; }, 2000)) << UTF8Encode(Text->Text());
+    // A new text's font as the box shows it: the name the text stores.
+    EXPECT_EQ(UTF8Encode(Fonts->FontName()), UTF8Encode(Text->FontName()));
+    const Integer Count = Fonts->Items()->Count();
+    ASSERT_GT(Count, 3);
+    std::ostringstream Wrong;
+    for (Integer I = 0; I < Count; ++I) {
+        const String Name = Fonts->Items()->Strings(I);
+        SCOPED_TRACE(UTF8Encode(Name));
+        Click(ScreenCentre(Fonts));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Fonts->IsPopupVisible(); })) << "the list did not open";
+        for (Integer Step = 0; Step < 2 * Count && Fonts->ItemIndex() != I; ++Step) {
+            const Integer Was = Fonts->ItemIndex();
+            guitest::PressKey(Was < I ? VK_DOWN : VK_UP);
+            guitest::PumpUntil([&] { return Fonts->ItemIndex() != Was; });
+        }
+        ASSERT_EQ(Fonts->ItemIndex(), I);
+        guitest::PressKey(VK_RETURN);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Fonts->IsPopupVisible() && Text->FontName() == Name; }))
+            << "not picked: " << UTF8Encode(Text->FontName());
+        // Left, and clicked again.
+        Click(Screen({150, 185}));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Panels().pnlText->Visible(); })) << "the text was not left";
+        Click(Screen({150, 100}));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible() && Doc()->Shape() == Text; }))
+            << "the text was not selected again";
+        guitest::Pump();
+        EXPECT_EQ(UTF8Encode(Text->FontName()), UTF8Encode(Name));
+        if (Fonts->FontName() != Name || Fonts->ItemIndex() != I)
+            Wrong << UTF8Encode(Name) << " shown as " << UTF8Encode(Fonts->FontName()) << "; ";
+    }
+    EXPECT_EQ(Wrong.str(), "") << "of " << Count << " fonts listed";
+}
+
+// The size box shows a text's size whatever its font and size: a font the
+// drawing cannot use (no font of that name here, or a listed one it cannot
+// make) shows the size as a font it uses does, pixel for pixel, and its list
+// offers the sizes of the face the letters are drawn in; a size between the
+// list's steps shows as itself. (The box was empty for such a font, and
+// showed the size selected before for a size the list lacks.)
+TEST_F(MainWindowPanels, TheSizeBoxShowsATextsSizeWhateverItsFont)
+{
+    TsfSkinFontSizeComboBox* Sizes = Panels().cbFontSize;
+    Doc()->NewObjects().DefaultText = String();
+    auto BoxPixels = [&] {
+        const TPoint At = Sizes->ClientToScreen(TPoint{0, 0});
+        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + Sizes->Width(), At.Y + Sizes->Height()});
+        std::vector<DWORD> Pixels;
+        for (Integer y = 0; y < Sizes->Height(); ++y)
+            for (Integer x = 0; x < Sizes->Width(); ++x) Pixels.push_back(Shot->Pixel(x, y));
+        return Pixels;
+    };
+    std::vector<String> Unusable{u"Lumatra Test Font Nowhere"};
+    if (const String Listed = ListedFontTheDrawingCannotUse(); !Listed.empty()) Unusable.push_back(Listed);
+    struct TBox {
+        std::vector<DWORD> Pixels;
+        Integer Ink = 0, Listed = 0;
+    };
+    // 36 is among the listed sizes, 13 between them.
+    for (const String& Size : {String(u"36"), String(u"13")}) {
+        SCOPED_TRACE(UTF8Encode(Size));
+        // The size box of a new text of that size in the font Font.
+        auto Shown = [&](const String& Font) {
+            Row(shText)->GetItem(TextPanel::Cell::FontName)->SetText(Font);
+            Row(shText)->GetItem(TextPanel::Cell::FontSize)->SetText(Size);
+            TImgText* Text = DrawText({20, 40}, {280, 160});
+            EXPECT_NE(Text, nullptr);
+            EXPECT_EQ(UTF8Encode(Sizes->Text()), UTF8Encode(Size));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Panels().cbFontName->FontName() == Font; }));
+            guitest::Pump();
+            TBox B{BoxPixels(), 0, Sizes->Items()->Count()};
+            // Dark pixels left of the drop button: the size's figures.
+            for (Integer y = 0; y < Sizes->Height(); ++y)
+                for (Integer x = 0; x < Sizes->Width() - 20; ++x) {
+                    const DWORD P = B.Pixels[static_cast<size_t>(y * Sizes->Width() + x)];
+                    B.Ink += (P >> 16 & 0xFF) < 0x60 && (P >> 8 & 0xFF) < 0x60 && (P & 0xFF) < 0x60;
+                }
+            Doc()->SelectShape(selAll, -1);
+            Doc()->DeleteShapes();
+            guitest::Pump();
+            return B;
+        };
+        const TBox InArial = Shown(u"Arial");
+        EXPECT_GT(InArial.Ink, 10) << "the size box is empty for a font the drawing uses";
+        EXPECT_EQ(UTF8Encode(Sizes->Text()), UTF8Encode(Size));
+        const Integer Selected = Sizes->ItemIndex();
+        EXPECT_TRUE(Selected == -1 || Sizes->Items()->Strings(Selected) == Size) << "another size selected";
+        for (const String& Font : Unusable) {
+            SCOPED_TRACE(UTF8Encode(Font));
+            const TBox B = Shown(Font);
+            EXPECT_GT(B.Ink, 10) << "the size box is empty";
+            size_t Differ = 0;
+            for (size_t I = 0; I < B.Pixels.size() && I < InArial.Pixels.size(); ++I)
+                Differ += B.Pixels[I] != InArial.Pixels[I];
+            EXPECT_EQ(Differ, 0u) << "the size box shows otherwise (ink " << B.Ink << ", in Arial " << InArial.Ink << ")";
+            EXPECT_EQ(B.Listed, InArial.Listed) << "not the sizes of the face drawn in";
+        }
     }
 }
 

@@ -1213,6 +1213,11 @@ public:
     void SetFontName(const String& Value);
     Integer SizeValue() const;
 
+protected:
+    // A size the list does not hold (a font that lists none, a size between
+    // its steps) shown as a listed one is: the box never hides a text's size.
+    void DrawUnlistedItem(TCanvas* C, const TRect& R) override;
+
 private:
     void BuildSizeList();
     String FFontName;

@@ -2586,6 +2586,11 @@ void TsfSkinFontSizeComboBox::BuildSizeList()
     FListBox->UpDateScrollBar();
 }
 
+void TsfSkinFontSizeComboBox::DrawUnlistedItem(TCanvas* C, const TRect& R)
+{
+    if (!Text().empty()) DrawClippedText(C, Text(), Rect(R.Left + 1, R.Top, R.Right, R.Bottom));
+}
+
 Integer TsfSkinFontSizeComboBox::SizeValue() const
 {
     if (FStyle == sfcbFixedStyle) {
