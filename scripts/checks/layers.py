@@ -10,9 +10,9 @@ the name, a line continued): the preprocessor reads each alike. The header
 is the file the compiler finds: a quoted name in the including file's folder
 first, then either form in src/, with '//', './' and '../' taken out
 ("framework//controls/X.h" is framework/controls/X.h). An include is refused
-where a macro names its header, where its name leaves src/ without naming a
-file there, and where it names a file under src/ that the checks do not read
-(sources.is_source), since the check cannot follow it. A tree of no source,
+where a macro names its header, where its name leaves src/ and names no
+file there, and where it names a file under src/ that the checks do not
+read (sources.is_source), since the check cannot follow it. A tree of no source,
 or of no include, fails: the check would pass whatever it held.
 
   layers.py [repository root]
@@ -135,8 +135,8 @@ def main():
             guarded = any(stack)
             where = f'{rel}:{no}: #include {kind}{target}{">" if kind == "<" else kind}'
             how, found = find_header(src, rel, kind, target)
-            if how == 'unplaced':
-                bad.append(where + ' (a path out of src/ that names no file there: the check cannot place it)')
+            if how == 'outside':
+                bad.append(where + ' (a path out of src/ that names no file there: the check cannot follow it)')
                 continue
             if found is None:  # a system header, or one of the build's own folders
                 if WINDOWS_HEADERS.match(os.path.basename(target)) and not in_win(rel) \

@@ -218,10 +218,11 @@ def find_header(src, including, kind, target):
     as the file system takes them. A quoted name is looked for in the
     including file's folder first (including is that file's path relative
     to src/; how is 'beside'), then either form in src/, the tree's include
-    folder ('src'). Else how is 'elsewhere' and path None (a system header,
-    or one in a folder of the build's own), or 'unplaced' for a name that
-    is a full path or climbs with '..': through another include folder it
-    may reach a file under src/, which a check cannot follow."""
+    folder ('src'). Else path is None, and how is 'outside' for a name that
+    is a full path or climbs with '..' (a file outside src/, or none: the
+    build's other include folders may lead it anywhere, under src/ too),
+    which a check cannot follow, or 'elsewhere' (a system header, or one in
+    a folder of the build's own)."""
     folders = [src]
     here = os.path.dirname(os.path.join(src, including))
     if kind == '"' and here != src:
@@ -231,10 +232,10 @@ def find_header(src, including, kind, target):
         if os.path.isfile(path):
             rel = os.path.relpath(os.path.normpath(path), src).replace(os.sep, '/')
             if rel == '..' or rel.startswith('../'):
-                return 'elsewhere', None
+                return 'outside', None
             return ('src' if folder == src else 'beside'), rel
     if os.path.isabs(target) or '..' in target.split('/'):
-        return 'unplaced', None
+        return 'outside', None
     return 'elsewhere', None
 
 

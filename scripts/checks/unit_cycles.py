@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Finds include loops among the units under src/. A unit is a header and its
-source file (X.h and X.cpp) with the unit's private files beside them: a
+source file (X.h and X.cpp, or any other kind the compilers take: X.hpp,
+X.cc) with the unit's private files beside them: a
 source of a group of its members (X_Group.cpp, which has no header of its
 own), its private header (X_Private.h) and a fragment it includes
 (X_Tables.inc, or X.inc). The group source of a portable unit's Windows
@@ -137,8 +138,8 @@ def units_of(src, folders):
                 continue
             written = f'"{target}"' if kind == '"' else f'<{target}>'
             how, found = find_header(src, f'{folder}/{name}', kind, target)
-            if how == 'unplaced':
-                refused.append(f'{place} {written} leaves src/ and names no file there: this check cannot place it')
+            if how == 'outside':
+                refused.append(f'{place} {written} leaves src/ and names no file there: this check cannot follow it')
                 continue
             if kind == '<' and found is None:
                 continue  # a system header

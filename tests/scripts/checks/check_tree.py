@@ -70,6 +70,7 @@ INCLUDE_SPELLINGS = [
 READINGS = [
     ('a string holding a comment\'s mark', 'const char* S = "/*";\n{}\n', 2),
     ('a string holding an escaped quote and a comment\'s mark', 'const char* S = "\\" /*";\n{}\n', 2),
+    ('a line continued on the next', 'int A = 1 + \\\n        2;\n{}\n', 3),
     ('a block comment on two lines', '/* why,\n   at length */\n{}\n', 3),
     ('a block comment on three lines, then code', 'int A; /* why,\n\n   at length */ int B;\n{}\n', 4),
     ('a block comment holding a line comment\'s mark', '/* // */\n{}\n', 2),
@@ -91,6 +92,8 @@ READINGS = [
     ('a line inside a comment that goes on after a backslash, lines ended the Windows way',
      '// why \\\r\n{}\r\n', None),
     ('a line inside a block comment', '/*\n{}\n*/\n', None),
+    ('a line inside a block comment after an unterminated string', '#if 0\nsay "no\n#endif\n/*\n{}\n*/\n', None),
+    ('a line inside a block comment after an unterminated character', "#if 0\ndon't\n#endif\n/*\n{}\n*/\n", None),
     ('a line inside a block comment after a character literal of a quote', 'char Q = \'"\'; /*\n{}\n*/\n', None),
     ('a line inside a block comment after an escaped quote', 'char Q = \'\\\'\'; /* "\n{}\n*/\n', None),
     ('a line inside a block comment after digit separators', 'int N = 1\'000; /*\n{}\n*/\n', None),

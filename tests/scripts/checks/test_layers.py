@@ -80,7 +80,11 @@ class Layers(unittest.TestCase):
         ('an include of a path that leaves src/ and names no file there',
          {**HIGHER, 'foundation/Global.h': '#include "../../build/document/ImageDraw.h"\n'},
          'foundation/Global.h:1: #include "../../build/document/ImageDraw.h" (a path out of src/ that names no '
-         'file there: the check cannot place it)'),
+         'file there: the check cannot follow it)'),
+        ('an include of a path that leaves src/ for a file outside it',
+         {**HIGHER, 'foundation/Global.h': '#include "../../resources/Notes.txt"\n', '../resources/Notes.txt': ''},
+         'foundation/Global.h:1: #include "../../resources/Notes.txt" (a path out of src/ that names no file '
+         'there: the check cannot follow it)'),
         ('a lower component of two parts includes a higher one, with a doubled slash',
          {'framework/controls/RadioGroups.h': '#pragma once\n',
           'framework/runtime/SysUtils.cpp': '#include "framework//controls/RadioGroups.h"\n'},
@@ -97,6 +101,8 @@ class Layers(unittest.TestCase):
          {**HIGHER, 'document/base/Geometry.h': '', 'filters/Blur.cpp': '#include "document/base/Geometry.h"\n'
                                                                      '#include "document/ImageDraw.h"\n'},
          'filters/Blur.cpp:2: #include "document/ImageDraw.h" (filters may not include document)'),
+        ('the filters include the document engine\'s base',
+         {'document/base/Geometry.h': '', 'filters/Blur.cpp': '#include "document/base/Geometry.h"\n'}, None),
         ('system headers and allowed edges, in either form',
          {**HIGHER, 'foundation/Global.h': '#include <sys/stat.h>\n#include <vector>\n#include <framework/runtime/A.h>\n'
                                            '#include "framework/runtime/A.h"\n',

@@ -116,6 +116,9 @@ class UnitCycles(unittest.TestCase):
          line is not None, 'x/A, y/B')
         for what, text, line in READINGS + DIRECTIVE_READINGS
     ] + [
+        ('a group source of a unit whose header is of another kind closes the loop',
+         {'x/win/A.h': include('B.hpp'), 'x/win/B.hpp': '', 'x/win/B_Drag.cpp': include('B.hpp', 'A.h')},
+         True, 'A, B'),
         ('a header of another kind the compilers take closes the loop',
          {'x/A.hpp': '#include "y/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "x/A.hpp"\n'},
          True, 'x/A, y/B'),
@@ -179,7 +182,11 @@ class UnitCycles(unittest.TestCase):
         ('an include of a path that leaves src/ and names no file there',
          {'x/A.h': '#include <../../build/x/A.h>\n'},
          'src/x/A.h:1: #include <../../build/x/A.h> leaves src/ and names no file there: '
-         'this check cannot place it'),
+         'this check cannot follow it'),
+        ('an include of a path that leaves src/ for a file outside it',
+         {'x/A.h': '#include "../../resources/Notes.txt"\n', '../resources/Notes.txt': ''},
+         'src/x/A.h:1: #include "../../resources/Notes.txt" leaves src/ and names no file there: '
+         'this check cannot follow it'),
     ]
 
     def test_cases(self):
@@ -188,7 +195,7 @@ class UnitCycles(unittest.TestCase):
                 status, output = check(tree)
                 self.assertEqual(status != 0, loop, output)
                 if loop:
-                    self.assertIn(f'include each other in a loop: {named}', output)
+                    self.assertIn(f'include each other in a loop: {named}\n', output)
 
     def test_refused(self):
         for what, tree, line in self.REFUSED:
