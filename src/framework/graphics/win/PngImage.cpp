@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "framework/graphics/PngChunkRules.h"
 #include "framework/graphics/PngEncoder.h"
@@ -300,7 +301,14 @@ void TPngImage::LoadFromStream(TStream* Stream)
         } else if (!(type[0] & 0x20)) {
             Invalid(read ? "chunk too long" : "unhandled critical chunk");
         } else {
+            // In its place a chunk of its type with no data, so that libpng
+            // meets the chunks in the file's order (one between two parts of
+            // the image data still cuts them apart).
             Stream->SetPosition(Stream->Position() + static_cast<Int64>(length) + 4);
+            const uint32_t crc = static_cast<uint32_t>(crc32(0, type, 4));
+            data.insert(data.end(), {0, 0, 0, 0, type[0], type[1], type[2], type[3], static_cast<uint8_t>(crc >> 24),
+                                     static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
+                                     static_cast<uint8_t>(crc)});
         }
     }
 

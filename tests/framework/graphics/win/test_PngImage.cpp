@@ -150,6 +150,26 @@ TEST(PngImage, ChunksNotReadAreNeverHeld)
         }
         EXPECT_LT(PeakMemory() - Before, int64_t(64) << 20);
     }
+    // A chunk passed over between two parts of the image data still cuts
+    // them apart: the data ends at it, as libpng reads the file.
+    const uint32_t IdatLength = uint32_t(Good[33]) << 24 | uint32_t(Good[34]) << 16 | uint32_t(Good[35]) << 8 | Good[36];
+    const TBytes Z(Good.begin() + 41, Good.begin() + 41 + IdatLength);
+    for (bool Cut : {false, true}) {
+        SCOPED_TRACE(Cut);
+        TBytes P(Good.begin(), Good.begin() + 33);
+        const size_t Half = Z.size() / 2;
+        PngChunk(P, "IDAT", TBytes(Z.begin(), Z.begin() + Half), static_cast<uint32_t>(Half));
+        if (Cut) PngChunk(P, "tEXt", {'a', 0, 'b'}, 3);
+        PngChunk(P, "IDAT", TBytes(Z.begin() + Half, Z.end()), static_cast<uint32_t>(Z.size() - Half));
+        PngChunk(P, "IEND", {}, 0);
+        TPngImage Split;
+        if (Cut) {
+            EXPECT_THROW(Load(Split, P.data(), P.size()), EInvalidGraphic);
+        } else {
+            Load(Split, P.data(), P.size());
+            SamePixels(Split);
+        }
+    }
 }
 
 TEST(PngImage, CreateBlankOnlyFor8BitRgbAndRgba)
