@@ -1,6 +1,7 @@
 #include "dialogs/win/ImagePrintForm.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Component/Raster32/Ras32_Resamplers.h"
@@ -341,10 +342,14 @@ void TfrmImagePrint::PlaceCustomSizeRow()
 void TfrmImagePrint::FormClose(TObject*, TCloseAction&)
 {
     ActiveFormWindow = nullptr;
-    Cell(PrintCell::MarginTop).SetText(FormatCm(seMarginTop->Value()));
-    Cell(PrintCell::MarginBottom).SetText(FormatCm(seMarginBottom->Value()));
-    Cell(PrintCell::MarginLeft).SetText(FormatCm(seMarginLeft->Value()));
-    Cell(PrintCell::MarginRight).SetText(FormatCm(seMarginRight->Value()));
+    // A margin typed beyond its limits (or no number) was never taken: the
+    // one stored stays, rather than the typed one held to the limits.
+    const std::pair<TsfSkinSpinEdit*, Integer> Margins[] = {{seMarginTop, PrintCell::MarginTop},
+                                                            {seMarginBottom, PrintCell::MarginBottom},
+                                                            {seMarginLeft, PrintCell::MarginLeft},
+                                                            {seMarginRight, PrintCell::MarginRight}};
+    for (const auto& [Edit, At] : Margins)
+        if (Edit->ValueInRange()) Cell(At).SetText(FormatCm(Edit->Value()));
 }
 
 void TfrmImagePrint::ShowPrinter()

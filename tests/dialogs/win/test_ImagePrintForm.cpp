@@ -389,6 +389,32 @@ TEST_F(ImagePrint, SettingsComeBackInTheNextDialog)
     EXPECT_EQ(D.btnOk->Caption(), GetLangText(4, 25));
 }
 
+// A margin typed beyond its limits, or no number, is not what the next
+// dialog shows: the margin stored before stays; a good one typed beside it is
+// kept.
+TEST_F(ImagePrint, AMarginTheDialogWouldRefuseIsNotKept)
+{
+    PrintCell(PrintLayout::PrintCell::MarginTop).SetText(u"1.5");
+    PrintCell(PrintLayout::PrintCell::MarginLeft).SetText(u"2");
+    {
+        TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000));
+        TypeInto(D.seMarginTop, u"1000");
+        TypeInto(D.seMarginLeft, u"1..5");
+        TypeInto(D.seMarginRight, u"3");
+        EXPECT_FALSE(D.seMarginTop->ValueInRange());
+        EXPECT_FALSE(D.seMarginLeft->ValueInRange());
+        D.Close();
+        guitest::Pump();
+    }
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::MarginTop).Text(), u"1.5");
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::MarginLeft).Text(), u"2");
+    EXPECT_EQ(PrintCell(PrintLayout::PrintCell::MarginRight).Text(), u"3");
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000));
+    EXPECT_EQ(D.seMarginTop->Value(), 1.5);
+    EXPECT_EQ(D.seMarginLeft->Value(), 2);
+    EXPECT_EQ(D.seMarginRight->Value(), 3);
+}
+
 // A print that fails at the printer (here: the printer chosen went away after
 // the dialog opened) says so in the user's language, either language: what
 // failed and the printer's name from the language table, and the system's
