@@ -6,6 +6,7 @@
 #include "foundation/HyMediaPack.h"
 #include "foundation/win/HyFileUtils_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
+#include "framework/controls/win/Forms.h"
 #include "framework/runtime/win/Classes_Win.h"
 
 HWND HotkeyWindow = nullptr;
@@ -141,8 +142,9 @@ bool ActivatePrevInstance(const String& Title, const String& FileName, Integer C
                     Data.lpData = const_cast<Char*>(FileName.c_str());
                     SendWithin(Wnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data));
                 }
-                // Its dialog, when it shows one, rather than the window under it.
-                SetForegroundWindow(GetLastActivePopup(Wnd));
+                // Its dialog, or the box over that dialog, when it shows one,
+                // rather than a window under it.
+                SetForegroundWindow(FrontWindowOf(Wnd));
             }
             break;
         }

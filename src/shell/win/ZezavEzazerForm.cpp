@@ -285,18 +285,10 @@ void TfrmZezavEzazer::ShowMainWindow(bool AVisible)
     if (!Visible()) return;
     Application->Restore();
     // A dialog or message the window shows comes before it and keeps the
-    // keys: the platform need not lift an owned window with its owner shown
-    // again, and the disabled window must not take the front from it.
-    if (!IsWindowEnabled(Handle())) {
-        const HWND Front = ActiveFormWindow ? ActiveFormWindow : GetLastActivePopup(Handle());
-        if (Front && Front != Handle() && IsWindowVisible(Front)) {
-            SetWindowPos(Front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            SetForegroundWindow(Front);
-        }
-    } else {
-        Application->BringToFront();
-        SetForegroundWindow(Handle());
-    }
+    // keys, and a box over that dialog before both: the platform need not
+    // lift an owned window with its owner shown again, and a disabled window
+    // must not take the front from what it shows.
+    Application->BringToFront();
     // The strip's tiles may have changed while the window was in the tray.
     if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->DrawOpenFileTiles(-1);
 }

@@ -62,6 +62,7 @@
 #include "skin/frame/win/SkinMenus.h"
 #include "skin/frame/win/SkinObjects.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/controls/win/Printers.h"
 
 namespace {
 
@@ -632,6 +633,182 @@ TEST_F(MainWindow, APictureHandedOverWhileTheStartSaysItsSkinIsDamagedIsTheShown
     EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }, 10000))
         << "the view does not show the handed picture";
     EXPECT_TRUE(Answers.Messages.empty());
+}
+
+namespace {
+
+// Whether Wnd is the foreground window with the focus of its thread on it or
+// one of its controls: it takes the keys (asked from any thread).
+bool HasTheKeys(HWND Wnd)
+{
+    GUITHREADINFO Info = {};
+    Info.cbSize = sizeof(Info);
+    if (GetForegroundWindow() != Wnd || !GetGUIThreadInfo(GetWindowThreadProcessId(Wnd, nullptr), &Info)) return false;
+    return Info.hwndFocus && (Info.hwndFocus == Wnd || IsChild(Wnd, Info.hwndFocus));
+}
+
+// A shown message box or platform dialog of this process other than But.
+HWND ShownBox(HWND But)
+{
+    struct TSearch {
+        HWND But, Found;
+    } Search{But, nullptr};
+    EnumWindows(
+        [](HWND W, LPARAM Data) CALLBACK -> BOOL {
+            auto* S = reinterpret_cast<TSearch*>(Data);
+            DWORD Pid = 0;
+            GetWindowThreadProcessId(W, &Pid);
+            wchar_t Class[16] = {};
+            GetClassNameW(W, Class, 16);
+            if (W == S->But || Pid != GetCurrentProcessId() || !IsWindowVisible(W) || wcscmp(Class, L"#32770") != 0)
+                return TRUE;
+            S->Found = W;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&Search));
+    return Search.Found;
+}
+
+// The shown window of this process that Owner owns, not a tool window nor
+// a box: the program's dialog over its main window.
+HWND ShownDialogOf(HWND Owner)
+{
+    struct TSearch {
+        HWND Owner, Found;
+    } Search{Owner, nullptr};
+    EnumWindows(
+        [](HWND W, LPARAM Data) CALLBACK -> BOOL {
+            auto* S = reinterpret_cast<TSearch*>(Data);
+            wchar_t Class[16] = {};
+            GetClassNameW(W, Class, 16);
+            if (GetWindow(W, GW_OWNER) != S->Owner || !IsWindowVisible(W) || wcscmp(Class, L"#32770") == 0 ||
+                (GetWindowLongPtrW(W, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+                return TRUE;
+            S->Found = W;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&Search));
+    return Search.Found;
+}
+
+// The capture hotkey of the full screen as a user presses it.
+void PressCaptureHotkey()
+{
+    TRow* Row = HotkeyTable->GetItem(8);
+    const Integer Modifiers = Row->GetItem(HotkeyCell::Modifiers)->Value();
+    std::vector<WORD> Keys;
+    if (Modifiers & MOD_CONTROL) Keys.push_back(VK_CONTROL);
+    if (Modifiers & MOD_SHIFT) Keys.push_back(VK_SHIFT);
+    if (Modifiers & MOD_ALT) Keys.push_back(VK_MENU);
+    Keys.push_back(static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()));
+    guitest::Chord(Keys);
+}
+
+}  // namespace
+
+// A modal dialog is up and a box of its own over it: the capture hotkey's
+// "close the dialog first", pressed while the user is in another program, or
+// a file dialog's refusal of a typed name. The user clicks another program,
+// then starts the program a second time: the box comes in front of every
+// dialog with the keys, and Return closes it.
+TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
+{
+    Start();
+    // The program's own open dialog, not the test's answers.
+    Form->Documents().SetPrompts(nullptr);
+    auto Answering = ScopeExit([&] { Form->Documents().SetPrompts(&Answers); });
+    // The print command lists the printers anew; the run's print queue is one.
+    Printer->Relist();
+    const bool CanPrint = Printer->Printers()->Count() > 0;
+    guitest::TOtherProgram Other;
+    const DWORD Thread = GetCurrentThreadId();
+    const auto OtherInFront = [&] {
+        Other.Click();
+        return guitest::WaitUntil([&] { return Other.InFront(Thread); }, 10000);
+    };
+    enum TBox { Hotkey, TypedName };
+    const struct {
+        const char* Name;
+        std::function<void()> Open;
+        bool Platform;  // the platform's dialog, not one of the program's forms
+        TBox Box;
+        bool Prints;  // needs a printer
+    } Cases[] = {
+        {"the print dialog", [&] { Click(ScreenCentre(Form->Commands().sbPrint)); }, false, Hotkey, true},
+        {"the batch dialog", [&] { Form->Commands().Item(MainControl::muBatchProcess)->Click(); }, false, Hotkey,
+         false},
+        {"the open dialog", [&] { Click(ScreenCentre(Form->Commands().sbOpen)); }, true, TypedName, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Prints && !CanPrint) {
+            ADD_FAILURE() << "no printer: the test needs the run's print queue";
+            continue;
+        }
+        bool DialogCame = false, BoxCame = false, OtherFront = false, KeysOnBox = false, BoxOnTop = false,
+             Closed = false;
+        Integer ChildExit = -1;
+        const HWND Main = Form->Handle();
+        std::thread User([&] {
+            HWND Dialog = nullptr;
+            const auto FindDialog = [&] {
+                Dialog = C.Platform ? guitest::FindProcessWindow(L"#32770") : ShownDialogOf(Main);
+                return Dialog != nullptr;
+            };
+            if (!(DialogCame = guitest::WaitUntil(FindDialog, 20000))) return;
+            if (!guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 3000)) {
+                SetForegroundWindow(Dialog);
+                guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 10000);
+            }
+            if (C.Box == Hotkey) {
+                OtherInFront();
+                PressCaptureHotkey();
+            } else {
+                // A name no file may have: the dialog refuses it in a box of its own.
+                SetDlgItemTextW(Dialog, 0x47C, L"a|b");
+                SetDlgItemTextW(Dialog, 0x480, L"a|b");
+                guitest::Chord({VK_RETURN});
+            }
+            HWND Box = nullptr;
+            BoxCame = guitest::WaitUntil([&] { return (Box = ShownBox(Dialog)) != nullptr; }, 10000);
+            if (BoxCame) {
+                guitest::WaitUntil([&] { return HasTheKeys(Box); }, 10000);
+                OtherFront = OtherInFront();
+                ChildExit = WaitForChild(StartSecondCopy(Dir.Path(), String(), u"0"));
+                KeysOnBox = guitest::WaitUntil([&] { return HasTheKeys(Box); }, 10000);
+                RECT R{};
+                GetWindowRect(Box, &R);
+                const HWND At = WindowFromPoint(POINT{(R.left + R.right) / 2, R.top + 5});
+                BoxOnTop = At == Box || IsChild(Box, At);
+                guitest::Chord({VK_RETURN});
+                Closed = guitest::WaitUntil([&] { return !IsWindow(Box) || !IsWindowVisible(Box); }, 10000);
+                // Closed for the user who could not: the dialog must end.
+                if (!Closed) PostMessageW(Box, WM_COMMAND, IDOK, 0);
+                guitest::WaitUntil([&] { return !IsWindow(Box) || !IsWindowVisible(Box); }, 10000);
+            }
+            guitest::WaitUntil([&] { return IsWindowEnabled(Dialog) != FALSE; }, 10000);
+            // The hotkey's modifiers were let go in the other program: under
+            // Wine the program's thread still holds them down until it sees
+            // them go, which would turn the next tests' keys into others.
+            if (C.Box == Hotkey) {
+                guitest::Chord({VK_CONTROL});
+                guitest::Chord({VK_SHIFT});
+            }
+            if (C.Platform) PostMessageW(Dialog, WM_COMMAND, IDCANCEL, 0);
+            else PostMessageW(Dialog, WM_CLOSE, 0, 0);
+        });
+        C.Open();
+        User.join();
+        EXPECT_TRUE(DialogCame) << "no dialog came";
+        EXPECT_TRUE(BoxCame) << "no box of the dialog's came";
+        EXPECT_TRUE(OtherFront) << "the other program did not take the front";
+        EXPECT_EQ(ChildExit, 0);
+        EXPECT_TRUE(KeysOnBox) << "the box did not get the keys";
+        EXPECT_TRUE(BoxOnTop) << "the box is not in front on the screen";
+        EXPECT_TRUE(Closed) << "Return did not close the box";
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(Form->Handle()) != FALSE; }, 10000));
+        EXPECT_EQ(ActiveFormWindow, nullptr);
+    }
 }
 
 TEST_F(MainWindow, AFileHandedOverByAnotherProgramOpensAfterItsCall)

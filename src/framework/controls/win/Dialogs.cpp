@@ -109,9 +109,7 @@ void TakePrinterChoice(TGlobalMemory& Names, TGlobalMemory& Mode)
 
 HWND TCommonDialog::OwnerWindow()
 {
-    if (HWND Active = GetActiveWindow()) return Active;
-    TCustomForm* Main = Application->MainForm();
-    return Main && Main->HandleAllocated() ? Main->Handle() : nullptr;
+    return Application->ModalOwner();
 }
 
 LRESULT CALLBACK TCommonDialog::CbtProc(int Code, WPARAM WParam, LPARAM LParam)
@@ -504,7 +502,7 @@ bool SelectDirectory(const String& Caption, const String& Root, String& Director
     wchar_t Display[MAX_PATH] = {};
     const String Start = Directory;
     BROWSEINFOW Info = {};
-    Info.hwndOwner = Owner ? Owner : GetActiveWindow();
+    Info.hwndOwner = Owner ? Owner : Application->ModalOwner();
     Info.pidlRoot = RootList;
     Info.pszDisplayName = Display;
     Info.lpszTitle = WStr(Caption);

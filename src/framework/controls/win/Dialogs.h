@@ -22,7 +22,8 @@ public:
     TNotifyEvent OnClose;
 
 protected:
-    // The window that owns the dialog: the active form's, else the main form's.
+    // The window that owns the dialog: the one every box of the program has
+    // (TApplication::ModalOwner).
     static HWND OwnerWindow();
     // Runs Call with the dialog's window made known to Handle and OnShow
     // (through a hook on this thread's window creation), then fires OnClose.
@@ -258,5 +259,6 @@ Integer MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Button
 // The folder picker, the program's one: Caption above the tree, Root its top
 // (empty: the computer, its drives), Directory the folder shown first (none
 // when empty) and, when true is returned, the file-system folder chosen.
-// Owned by Owner, else by the active window.
+// Owned by Owner, else by the window every box of the program has
+// (TApplication::ModalOwner).
 bool SelectDirectory(const String& Caption, const String& Root, String& Directory, HWND Owner = nullptr);

@@ -1074,21 +1074,30 @@ void TCustomForm::WMSetCursor(TMessage& Message)
     const bool Press = Mouse == WM_LBUTTONDOWN || Mouse == WM_RBUTTONDOWN || Mouse == WM_MBUTTONDOWN ||
                        Mouse == WM_XBUTTONDOWN;
     if (static_cast<short>(LOWORD(Message.LParam)) == HTERROR && Press && FHandle && !IsWindowEnabled(FHandle)) {
-        // The modal form in front: the one visible and enabled.
-        TCustomForm* Modal = nullptr;
-        for (Integer I = 0; I < Screen->FormCount() && !Modal; ++I) {
-            TCustomForm* F = Screen->Forms(I);
-            if ((F->FFormState & fsModal) && F->HandleAllocated() && IsWindowVisible(F->FHandle) &&
-                IsWindowEnabled(F->FHandle))
-                Modal = F;
+        // The window in front that takes the input: a modal form, or a box
+        // over it, which the press brings forward.
+        HWND Front = Application->FrontWindow();
+        if (!Front || Front == FHandle || !IsWindowVisible(Front) || !IsWindowEnabled(Front)) {
+            // None found from the main form: the modal form visible and enabled.
+            Front = nullptr;
+            for (Integer I = 0; I < Screen->FormCount() && !Front; ++I) {
+                TCustomForm* F = Screen->Forms(I);
+                if ((F->FFormState & fsModal) && F->HandleAllocated() && IsWindowVisible(F->FHandle) &&
+                    IsWindowEnabled(F->FHandle))
+                    Front = F->FHandle;
+            }
         }
-        if (Modal) {
-            // Posted: the popups that watch the application's messages see it too.
-            PostMessageW(Modal->FHandle, WM_CANCELMODE, 0, 0);
-            // The focused control's own popup (a drop-down list, a slider)
-            // watches no message of the application: it hears it this way.
-            if (Modal->FActiveControl) Modal->FActiveControl->Perform(CM_CANCELMODE, 0, 0);
-            if (GetActiveWindow() != Modal->FHandle) SetActiveWindow(Modal->FHandle);
+        if (Front) {
+            auto* Modal = dynamic_cast<TCustomForm*>(FindControl(Front));
+            if (Modal && (Modal->FFormState & fsModal)) {
+                // Posted: the popups that watch the application's messages see it too.
+                PostMessageW(Modal->FHandle, WM_CANCELMODE, 0, 0);
+                // The focused control's own popup (a drop-down list, a slider)
+                // watches no message of the application: it hears it this way.
+                if (Modal->FActiveControl) Modal->FActiveControl->Perform(CM_CANCELMODE, 0, 0);
+            }
+            if (Front == Application->FrontWindow()) Application->BringToFront();
+            if (GetActiveWindow() != Front) SetActiveWindow(Front);
             Application->KeyboardBack();
         }
     }
@@ -1524,18 +1533,68 @@ void TApplication::ShowException(Exception& E)
 }
 
 namespace {
-// The window a message box is modal to: the active one; with the program not
-// in front, still the shown main window (or the window it shows in front), so
-// that nothing under the box takes input meanwhile and nothing that brings
-// the program forward takes the keys from the box.
-HWND MessageBoxOwner(TCustomForm* MainForm)
+
+// A window that may take the activation: tool windows (a skinned frame's
+// border windows, hints) and windows that refuse it never do.
+bool TakesActivation(HWND Wnd)
 {
-    if (const HWND Active = GetActiveWindow()) return Active;
-    if (!MainForm || !MainForm->HandleAllocated() || !IsWindowVisible(MainForm->Handle())) return nullptr;
-    const HWND Popup = GetLastActivePopup(MainForm->Handle());
-    return Popup && IsWindowVisible(Popup) ? Popup : MainForm->Handle();
+    return IsWindowVisible(Wnd) && !(GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
 }
+
+// The shown window Owner owns that stands in front: its last active popup
+// when that one takes input, else the top-most such window in the order on
+// the screen, else the top-most one that is disabled itself (a dialog whose
+// own box lies further on).
+HWND ShownPopupOf(HWND Owner)
+{
+    const HWND Last = GetLastActivePopup(Owner);
+    if (Last && Last != Owner && GetWindow(Last, GW_OWNER) == Owner && TakesActivation(Last) && IsWindowEnabled(Last))
+        return Last;
+    HWND Disabled = nullptr;
+    for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
+        if (GetWindow(W, GW_OWNER) != Owner || !TakesActivation(W)) continue;
+        if (IsWindowEnabled(W)) return W;
+        if (!Disabled) Disabled = W;
+    }
+    return Disabled;
+}
+
 }  // namespace
+
+std::vector<HWND> FrontWindowsOf(HWND Main)
+{
+    std::vector<HWND> Chain;
+    if (!Main || !IsWindow(Main)) return Chain;
+    Chain.push_back(Main);
+    // Each step goes one owner further; owners never loop, but the bound
+    // keeps a window that changes meanwhile from holding the caller. A hidden
+    // window (the main window in the tray) stands in front of nothing.
+    while (Chain.size() < 16 && (!IsWindowEnabled(Chain.back()) || !IsWindowVisible(Chain.back()))) {
+        const HWND Next = ShownPopupOf(Chain.back());
+        if (!Next || std::find(Chain.begin(), Chain.end(), Next) != Chain.end()) break;
+        Chain.push_back(Next);
+    }
+    return Chain;
+}
+
+HWND FrontWindowOf(HWND Main)
+{
+    const std::vector<HWND> Chain = FrontWindowsOf(Main);
+    return Chain.empty() ? nullptr : Chain.back();
+}
+
+HWND TApplication::FrontWindow() const
+{
+    return FMainForm && FMainForm->HandleAllocated() ? FrontWindowOf(FMainForm->FHandle) : nullptr;
+}
+
+HWND TApplication::ModalOwner() const
+{
+    // A hidden window of the program may be active (the tray icon's, for its
+    // menu): a box it owned would leave the main window open under it.
+    if (const HWND Active = GetActiveWindow(); Active && IsWindowVisible(Active)) return Active;
+    return FrontWindow();
+}
 
 Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags)
 {
@@ -1544,7 +1603,7 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT
     Integer Result = 0;
     {
         TKeyboardHandBack Keys;
-        Result = ::MessageBoxW(MessageBoxOwner(FMainForm), WStr(Text), WStr(Caption), Flags);
+        Result = ::MessageBoxW(ModalOwner(), WStr(Text), WStr(Caption), Flags);
     }
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);
@@ -1567,8 +1626,14 @@ void TApplication::Restore()
 void TApplication::BringToFront()
 {
     if (!FMainForm || !FMainForm->HandleAllocated()) return;
-    HWND wnd = GetLastActivePopup(FMainForm->FHandle);
-    if (wnd && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) SetForegroundWindow(wnd);
+    const std::vector<HWND> Chain = FrontWindowsOf(FMainForm->FHandle);
+    // The whole program over other programs' windows, each window over the
+    // one it belongs to: the platform need not lift an owned window with its
+    // owner, nor keep a disabled dialog under its own box.
+    for (const HWND W : Chain)
+        if (IsWindowVisible(W)) SetWindowPos(W, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const HWND Front = Chain.back();
+    if (IsWindowVisible(Front) && IsWindowEnabled(Front)) SetForegroundWindow(Front);
 }
 
 void TApplication::KeyboardBack(HWND Before)
@@ -1581,7 +1646,9 @@ void TApplication::KeyboardBack(HWND Before)
     }
     if (!Front || !IsWindowVisible(Front)) {
         if (!FMainForm || !FMainForm->HandleAllocated() || !IsWindowVisible(FMainForm->FHandle)) return;
-        Front = GetLastActivePopup(FMainForm->FHandle);
+        // Under a modal window, the box or dialog in front of it.
+        Front = FrontWindow();
+        if (Front == FMainForm->FHandle) Front = GetLastActivePopup(Front);
         if (!Front || !IsWindowVisible(Front) || !IsWindowEnabled(Front)) return;
         SetForegroundWindow(Front);
     }

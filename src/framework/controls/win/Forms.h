@@ -343,6 +343,18 @@ public:
 // The form that Control lies on (its topmost parent, when that is a form).
 TCustomForm* GetParentForm(TControl* Control);
 
+// The windows a program shows in front, from its main window Main (of this
+// process or another's) to the one that takes the input: while a window is
+// disabled under a modal one, or hidden (the main window in the tray), the
+// shown window it owns that takes input comes next (a dialog over the main
+// window, a box over that dialog). A box a dialog
+// shows is the dialog's, not the main window's: the main window's last active
+// popup alone may name the dialog under the box. Tool windows (a skinned
+// frame's borders, hints) never count. Empty without Main.
+std::vector<HWND> FrontWindowsOf(HWND Main);
+// The last of them: the window in front of all the program's others.
+HWND FrontWindowOf(HWND Main);
+
 // ---------------------------------------------------------------------------
 // The screen: the program's forms, the active one, the cursors and the
 // screen's size.
@@ -443,7 +455,19 @@ public:
 
     void Minimize();
     void Restore();
+    // Brings the program's window in front forward with the keys (its front
+    // box over every dialog, see FrontWindowsOf), each window under it raised
+    // over the one it belongs to.
     void BringToFront();
+    // The main form's front window (FrontWindowOf); null without its window.
+    HWND FrontWindow() const;
+    // The window a platform box or dialog of the program is modal to (its
+    // owner): the shown active window while the program is in front;
+    // otherwise the main form's front window, the main form itself when it is
+    // minimised or in the tray. So nothing under the box takes input
+    // meanwhile, and whatever brings the program forward brings the box.
+    // Null without a main form's window.
+    HWND ModalOwner() const;
     // A menu, a modal window or a message box of the program has closed: the
     // keyboard goes back to the program's window in front, so that its short
     // cuts work at once. Before is the window that had the focus as it opened

@@ -177,4 +177,75 @@ private:
 
 using TKeys = std::vector<std::vector<WORD>>;
 
+// A window of a thread of its own, standing for another program: a click on
+// it takes the activation from the program's windows, as a click on another
+// program does (the program's thread then has no active window). The caller
+// waits for that in its own way (GUI threads handle their messages meanwhile).
+class TOtherProgram {
+public:
+    TOtherProgram()
+        : FThread([this] {
+              WNDCLASSW Class = {};
+              Class.lpfnWndProc = DefWindowProcW;
+              Class.hInstance = GetModuleHandleW(nullptr);
+              Class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+              Class.lpszClassName = L"LmOtherProgram";
+              RegisterClassW(&Class);
+              const HWND Wnd = CreateWindowExW(0, L"LmOtherProgram", L"Other", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                               Place.left, Place.top, Place.right - Place.left,
+                                               Place.bottom - Place.top, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                               nullptr);
+              FThreadId = GetCurrentThreadId();
+              FWnd = Wnd;
+              MSG Msg;
+              while (GetMessageW(&Msg, nullptr, 0, 0) > 0) DispatchMessageW(&Msg);
+              DestroyWindow(Wnd);
+          })
+    {
+        if (!WaitUntil([&] { return FWnd.load() != nullptr; }, 10000)) ADD_FAILURE() << "no window of the other program";
+    }
+    ~TOtherProgram()
+    {
+        while (!FThreadId.load()) Sleep(1);
+        PostThreadMessageW(FThreadId, WM_QUIT, 0, 0);
+        FThread.join();
+    }
+    TOtherProgram(const TOtherProgram&) = delete;
+    TOtherProgram& operator=(const TOtherProgram&) = delete;
+    HWND Handle() const { return FWnd; }
+    // Sends a user's click on it: the pointer moves there, presses, lets go.
+    // It is lifted over the program's windows first, as a user finds another
+    // program's window on the taskbar.
+    void Click() const
+    {
+        SetWindowPos(FWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const POINT P{(Place.left + Place.right) / 2, (Place.top + Place.bottom) / 2};
+        SetCursorPos(P.x, P.y);
+        WaitUntil([&] {
+            POINT C{};
+            GetCursorPos(&C);
+            return C.x == P.x && C.y == P.y;
+        }, 3000);
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_MOUSE;
+        In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        In[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, In, sizeof(INPUT));
+    }
+    // It is in front and the program's thread Thread has no active window.
+    bool InFront(DWORD Thread) const
+    {
+        GUITHREADINFO Info = {};
+        Info.cbSize = sizeof(Info);
+        return GetForegroundWindow() == FWnd && GetGUIThreadInfo(Thread, &Info) && !Info.hwndActive;
+    }
+
+private:
+    // Bottom right, clear of the dialogs (centred) and the tray box (top left).
+    static constexpr RECT Place{1000, 600, 1200, 750};
+    std::atomic<HWND> FWnd{nullptr};
+    std::atomic<DWORD> FThreadId{0};
+    std::thread FThread;
+};
+
 } // namespace guitest

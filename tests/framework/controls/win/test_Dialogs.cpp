@@ -7,6 +7,7 @@
 #include "GuiTest.h"
 #include "ModalDriver.h"
 #include "framework/controls/win/Dialogs.h"
+#include "framework/controls/win/ExtCtrls.h"
 
 using namespace guitest;
 
@@ -281,4 +282,107 @@ TEST_F(Dialogs, FolderPickerStartsAtTheGivenFolder)
         EXPECT_FALSE(SelectDirectory(u"Where?", u"", Directory));
     }
     EXPECT_EQ(Directory, Before);
+}
+
+
+// Every box and dialog of the platform the program shows (a message box, the
+// open dialog, the folder picker) is owned by one rule: the active window while
+// the program is in front, else the main window's front window (its modal
+// dialog when it shows one), the main window itself when minimised or in the
+// tray. So the window under it is disabled until it closes, and what brings
+// the program forward finds it.
+TEST_F(Dialogs, EveryPlatformBoxAndDialogIsOwnedByTheWindowInFront)
+{
+    TForm* Main = Application->CreateForm<TForm>();
+    auto FreeMain = ScopeExit([&] {
+        delete Main;
+        Pump();
+    });
+    Main->SetBounds(100, 100, 400, 300);
+    TOtherProgram Other;
+    enum TPlace { Box, OpenDialog, FolderPicker };
+    const struct {
+        const char* Name;
+        TPlace Place;
+    } Places[] = {{"message box", Box}, {"open dialog", OpenDialog}, {"folder picker", FolderPicker}};
+    enum TMain { Shown, Minimised, InTray };
+    const struct {
+        const char* Name;
+        TMain State;
+        bool Dialog;  // a modal form of the program is up
+        bool InFront; // the program has the activation
+    } States[] = {
+        {"in front", Shown, false, true},
+        {"in front, a dialog up", Shown, true, true},
+        {"another program in front", Shown, false, false},
+        {"another program in front, a dialog up", Shown, true, false},
+        {"minimised", Minimised, false, false},
+        {"in the tray", InTray, false, false},
+        {"in the tray, a dialog up, another program in front", InTray, true, false},
+    };
+    const auto Show = [](TPlace Place) {
+        switch (Place) {
+        case Box: Application->MessageBox(u"Said", u"Lumatra", MB_OKCANCEL); break;
+        case OpenDialog: {
+            TOpenDialog Open(nullptr);
+            Open.Execute();
+            break;
+        }
+        case FolderPicker: {
+            String Directory;
+            SelectDirectory(u"Where?", u"", Directory);
+            break;
+        }
+        }
+    };
+    for (const auto& S : States) {
+        for (const auto& P : Places) {
+            SCOPED_TRACE(std::string(S.Name) + ": " + P.Name);
+            Main->Show();
+            Main->SetWindowState(wsNormal);
+            ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Main->Handle()) && !IsIconic(Main->Handle()); }));
+            SetForegroundWindow(Main->Handle());
+            PumpUntil([&] { return GetActiveWindow() == Main->Handle(); });
+            if (S.State == Minimised) Application->Minimize();
+            if (S.State == InTray) Main->Hide();
+            HWND Owner = nullptr, Want = nullptr;
+            bool Found = false, UnderDisabled = false;
+            const auto Run = [&](HWND Expected) {
+                Want = Expected;
+                if (!S.InFront) {
+                    Other.Click();
+                    EXPECT_TRUE(PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); }, 10000))
+                        << "the other program did not come in front";
+                }
+                TModalDriver Driver(L"#32770", [&](HWND D) {
+                    Owner = GetWindow(D, GW_OWNER);
+                    UnderDisabled = Owner && !IsWindowEnabled(Owner);
+                    Press(D, IDCANCEL);
+                });
+                Show(P.Place);
+                Found = Driver.Found();
+            };
+            if (S.Dialog) {
+                TForm Dialog(nullptr);
+                Dialog.SetBounds(200, 150, 250, 180);
+                auto* Start = new TTimer(&Dialog);
+                Start->SetInterval(1);
+                Start->OnTimer = [&](TObject*) {
+                    Start->SetEnabled(false);
+                    PumpUntil([&] { return GetActiveWindow() == Dialog.Handle(); });
+                    Run(Dialog.Handle());
+                    Dialog.SetModalResult(mrCancel);
+                };
+                Dialog.ShowModal();
+            } else {
+                Run(S.InFront ? GetActiveWindow() : Main->Handle());
+                if (S.InFront) EXPECT_EQ(Want, Main->Handle());
+            }
+            EXPECT_TRUE(Found);
+            EXPECT_EQ(Owner, Want);
+            EXPECT_TRUE(UnderDisabled) << "the window under it took input meanwhile";
+            // And back: nothing stays disabled.
+            EXPECT_TRUE(IsWindowEnabled(Main->Handle()));
+        }
+    }
 }
