@@ -102,6 +102,10 @@ void TfrmRemindConfirm::AdjustLayout(Integer MsgHeight, bool NoRemindChecked, bo
                                      TAlignment Alignment, bool CheckVisible, bool IsCloseButton)
 {
     btnCancel->SetVisible(CancelVisible);
+    // With one button shown, Escape closes the notice as Return does: a hidden
+    // Cancel button takes no key.
+    btnCancel->SetCancel(CancelVisible);
+    btnContinue->SetCancel(!CancelVisible);
     lblMsg->SetAlignment(Alignment);
     pnlMsg->SetHeight(MsgHeight);
     chkNotRemind->SetVisible(CheckVisible);

@@ -11,6 +11,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/CustomGradientForm.h"
 #include "dialogs/win/GradientEditorForm.h"
+#include "dialogs/win/RemindConfirmForm.h"
 #include "dialogs/win/ThumbGrid.h"
 #include "dialogs/win/ShadowReflectForms.h"
 #include "framework/graphics/win/Clipbrd.h"
@@ -25,6 +26,7 @@
 #include "document/win/ImageDraw_Win.h"
 #include "foundation/HyPresets.h"
 #include "foundation/LangTexts.h"
+#include "foundation/ProgramSettings.h"
 #include "shell/ToolSelection.h"
 #include "shell/win/EditorCommands.h"
 #include "shell/win/EffectPickers.h"
@@ -476,6 +478,49 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     ChooseGradientItem(0);
     EXPECT_EQ(S->Gradient().GradientMode(), -1);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 2);
+}
+
+// The edging notice has one button: Return and Escape, typed as a user types
+// them, both close it, and the keys are back on the mode the click chose.
+TEST_F(GradientMenus, TheEdgingNoticeClosesByReturnAndByEscapeAndGivesTheKeysBack)
+{
+    TImgShape* S = DrawRectangle();
+    ASSERT_NE(S, nullptr);
+    // Filled: edging, which follows an outline, says so.
+    S->SetIsOutline(false);
+    for (const WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+        SCOPED_TRACE(Key == VK_RETURN ? "Return" : "Escape");
+        Settings::Program().NoEdgingNotice.Set(false);
+        bool Shown = false, Closed = false, KeysBack = false;
+        ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
+            TTimer Watch(nullptr);
+            Watch.SetInterval(1);
+            Watch.OnTimer = [&](TObject*) {
+                TfrmRemindConfirm* N = nullptr;
+                for (Integer I = 0; I < ::Screen->FormCount() && !N; ++I)
+                    N = dynamic_cast<TfrmRemindConfirm*>(::Screen->Forms(I));
+                if (!N || !IsWindowVisible(N->Handle())) return;
+                Watch.SetEnabled(false);
+                Shown = true;
+                WaitShown(N);
+                WaitTakesKeys(N);
+                QueueKey(Key);
+                Closed = guitest::PumpUntil(
+                    [&] { return N->ModalResult() != mrNone || !IsWindowVisible(N->Handle()); }, 10000);
+                // Closed for the user who could not: the test goes on.
+                if (!Closed) N->SetModalResult(mrCancel);
+            };
+            TsfSkinCheckRadioBox* Edging = D.rbMode[GradientKind::Edging];
+            // The notice comes and goes inside the click's handling.
+            Click(ScreenCentre(Edging));
+            guitest::PumpUntil([&] { return Shown; });
+            KeysBack = guitest::PumpUntil([&] { return GetFocus() == Edging->Handle(); });
+            Click(ScreenCentre(D.btnCancel));
+        });
+        EXPECT_TRUE(Shown) << "no notice came";
+        EXPECT_TRUE(Closed) << "the key did not close the notice";
+        EXPECT_TRUE(KeysBack) << "the keys are not back on the mode";
+    }
 }
 
 // The gradient tool with the "Transparent Stripes" preset chosen from the

@@ -497,6 +497,34 @@ TEST_F(MainWindow, CloseHidesToTheTrayAfterTheNoticeUntilItIsLeftTicked)
     }
 }
 
+// The one-time notice of the close to the tray has one button: Return and
+// Escape, typed as a user types them, both close it, and the window goes to
+// the tray.
+TEST_F(MainWindow, TheCloseNoticeClosesByReturnAndByEscape)
+{
+    Start();
+    for (const WORD Key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+        SCOPED_TRACE(Key == VK_RETURN ? "Return" : "Escape");
+        Settings::Program().NoCloseNotice.Set(false);
+        bool Closed = false;
+        TWhenDialog<TfrmRemindConfirm> Notice([&](TfrmRemindConfirm* N) {
+            WaitTakesKeys(N);
+            QueueKey(Key);
+            Closed = PumpUntil([&] { return N->ModalResult() != mrNone || !IsWindowVisible(N->Handle()); }, 10000);
+            // Closed for the user who could not: the test goes on.
+            if (!Closed) N->SetModalResult(mrCancel);
+        });
+        CloseByUser();
+        EXPECT_EQ(Notice.Shown(), 1);
+        EXPECT_TRUE(Closed) << "the key did not close the notice";
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(Form->Handle()); }));
+        EXPECT_EQ(ActiveFormWindow, nullptr);
+        SendMessageW(Form->Handle(), WM_SHOWMAINWINDOW, 1, 0);
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form->Handle()) != 0; }));
+        WaitShown(Form);
+    }
+}
+
 TEST_F(MainWindow, ASecondStartShowsTheRunningWindowAndHandsItsPicture)
 {
     Start();
