@@ -107,6 +107,16 @@ def test_environment(environment, out):
     return env
 
 
+def prefix_index(command):
+    """Where the Wine prefix stands in a test's command: after the wine-exec
+    script that runs the program, which a wrapper (sh add-print-queue.sh ...)
+    may run in turn. A command without one is refused rather than run as it is."""
+    for i, x in enumerate(command[:-1]):
+        if os.path.basename(x).startswith('wine-exec') and x.endswith('.sh'):
+            return i + 1
+    raise SystemExit('repeat-window-tests.py: no Wine prefix in the command %s' % ' '.join(command))
+
+
 def next_test(queue_path, tests):
     """The next program nobody has started, or None; the queue file holds how many were taken."""
     with open(queue_path, 'r+') as f:
@@ -125,7 +135,8 @@ def run_shard(index, tests, out, queue_path, repeats, until):
     shutil.rmtree(base, ignore_errors=True)
     os.makedirs(base)
     prefix = os.path.join(base, 'prefix')
-    subprocess.run(['cp', '-a', tests[0][1][1], prefix], check=True)
+    first = tests[0][1]
+    subprocess.run(['cp', '-a', first[prefix_index(first)], prefix], check=True)
     r, w = os.pipe()
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1280x800x24', '-nolisten', 'tcp',
                              '-noreset'], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -146,13 +157,14 @@ def run_shard(index, tests, out, queue_path, repeats, until):
                 break
             name, command, folder, environment, (setups, cleanups) = test
             # The fixtures work on the build's prefix: here on the shard's copy.
-            build_prefix = command[1]
+            at = prefix_index(command)
+            build_prefix = command[at]
             for c in setups:
                 subprocess.run([prefix if x == build_prefix else x for x in c], cwd=folder, env=env,
                                stdout=log, stderr=log)
             run_env = dict(env)
             run_env.update(test_environment(environment, out))
-            command = [command[0], prefix] + command[2:]
+            command = command[:at] + [prefix] + command[at + 1:]
             runs, failed = 0, False
             log.write('START %s %s\n' % (name, datetime.datetime.now().strftime('%H:%M:%S')))
             log.flush()
@@ -200,6 +212,8 @@ def main():
     tests = window_tests(build, o.regex, o.exclude)
     if not tests:
         sys.exit('no window tests picked')
+    for t in tests:
+        prefix_index(t[1])
     cost = costs(build)
     first = [f for f in o.first.split(',') if f]
     last = re.compile(o.last) if o.last else None
