@@ -1627,11 +1627,13 @@ void TApplication::BringToFront()
 {
     if (!FMainForm || !FMainForm->HandleAllocated()) return;
     const std::vector<HWND> Chain = FrontWindowsOf(FMainForm->FHandle);
-    // The whole program over other programs' windows, each window over the
-    // one it belongs to: the platform need not lift an owned window with its
-    // owner, nor keep a disabled dialog under its own box.
-    for (const HWND W : Chain)
-        if (IsWindowVisible(W)) SetWindowPos(W, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Each window over the one it belongs to: the platform need not lift an
+    // owned window with its owner, nor keep a disabled dialog under its own
+    // box. A disabled main window is left where it is: lifted first, under
+    // Wine it came over the dialog it shows on the screen.
+    for (size_t I = Chain.size() > 1 ? 1 : 0; I < Chain.size(); ++I)
+        if (IsWindowVisible(Chain[I]))
+            SetWindowPos(Chain[I], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const HWND Front = Chain.back();
     if (IsWindowVisible(Front) && IsWindowEnabled(Front)) SetForegroundWindow(Front);
 }
