@@ -1010,6 +1010,18 @@ TEST_F(MainWindowPanels, TheFontBoxShowsEachListedFontAsPicked)
     EXPECT_EQ(Wrong.str(), "") << "of " << Count << " fonts listed";
 }
 
+// The system's notice that fonts were added or removed, which the program
+// that changed them sends to every window, reaches the main window: the
+// answers kept for the font names the drawing refused are asked anew under
+// a new stamp of the list of families.
+TEST_F(MainWindowPanels, ANoticeThatFontsChangedIsAListOfFamiliesAnew)
+{
+    const TFontListStamp Before = TextFontListStamp();
+    PostMessageW(Form->Handle(), WM_FONTCHANGE, 0, 0);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !(TextFontListStamp() == Before); }))
+        << "the notice did not change the list's stamp";
+}
+
 // The size box shows a text's size whatever its font and size: a font the
 // drawing cannot use (no font of that name here, or a listed one it cannot
 // make) shows the size as a font it uses does, pixel for pixel, and its list
