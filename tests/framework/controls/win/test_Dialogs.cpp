@@ -310,15 +310,18 @@ TEST_F(Dialogs, EveryPlatformBoxAndDialogIsOwnedByTheWindowInFront)
         const char* Name;
         TMain State;
         bool Dialog;  // a modal form of the program is up
-        bool InFront; // the program has the activation
+        // Another program is clicked first. Not with the window minimised:
+        // the platform may keep the minimised window active meanwhile, and
+        // either way it is the window the box belongs to.
+        bool OtherInFront;
     } States[] = {
-        {"in front", Shown, false, true},
-        {"in front, a dialog up", Shown, true, true},
-        {"another program in front", Shown, false, false},
-        {"another program in front, a dialog up", Shown, true, false},
+        {"in front", Shown, false, false},
+        {"in front, a dialog up", Shown, true, false},
+        {"another program in front", Shown, false, true},
+        {"another program in front, a dialog up", Shown, true, true},
         {"minimised", Minimised, false, false},
         {"in the tray", InTray, false, false},
-        {"in the tray, a dialog up, another program in front", InTray, true, false},
+        {"in the tray, a dialog up, another program in front", InTray, true, true},
     };
     const auto Show = [](TPlace Place) {
         switch (Place) {
@@ -345,14 +348,23 @@ TEST_F(Dialogs, EveryPlatformBoxAndDialogIsOwnedByTheWindowInFront)
             PumpUntil([&] { return GetActiveWindow() == Main->Handle(); });
             if (S.State == Minimised) Application->Minimize();
             if (S.State == InTray) Main->Hide();
+            ASSERT_TRUE(PumpUntil([&] {
+                return S.State == Minimised ? IsIconic(Main->Handle()) != FALSE
+                                            : (IsWindowVisible(Main->Handle()) != FALSE) == (S.State == Shown);
+            }));
             HWND Owner = nullptr, Want = nullptr;
             bool Found = false, UnderDisabled = false;
             const auto Run = [&](HWND Expected) {
                 Want = Expected;
-                if (!S.InFront) {
-                    Other.Click();
-                    EXPECT_TRUE(PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); }, 10000))
-                        << "the other program did not come in front";
+                if (S.OtherInFront) {
+                    // Clicked again when the first click came while the
+                    // platform was still minimising or hiding the window.
+                    bool Taken = false;
+                    for (int Clicks = 0; Clicks < 3 && !Taken; ++Clicks) {
+                        Other.Click();
+                        Taken = PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); }, 5000);
+                    }
+                    EXPECT_TRUE(Taken) << "the other program did not come in front";
                 }
                 TModalDriver Driver(L"#32770", [&](HWND D) {
                     Owner = GetWindow(D, GW_OWNER);
@@ -375,8 +387,7 @@ TEST_F(Dialogs, EveryPlatformBoxAndDialogIsOwnedByTheWindowInFront)
                 };
                 Dialog.ShowModal();
             } else {
-                Run(S.InFront ? GetActiveWindow() : Main->Handle());
-                if (S.InFront) EXPECT_EQ(Want, Main->Handle());
+                Run(Main->Handle());
             }
             EXPECT_TRUE(Found);
             EXPECT_EQ(Owner, Want);
