@@ -860,8 +860,11 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
     FDoc.SetSrcBmpBitsPixelPer(Bits);
     // A document file at a name saved to went with the picture that was
     // there: the user is told that, not that it had not been read.
-    const String KeptText =
-        GetLangText(ToAnotherName ? MainText::OtherPicturesDocumentFileKept : MainText::UnreadDocumentFileKept);
+    // Looked up only when something was kept: a save that keeps nothing asks
+    // the language table for nothing.
+    const auto KeptText = [ToAnotherName] {
+        return GetLangText(ToAnotherName ? MainText::OtherPicturesDocumentFileKept : MainText::UnreadDocumentFileKept);
+    };
     if (WithFile) {
         const bool HadFile = FileExists(FProfile);
         // A document file this document did not read is the user's still:
@@ -885,7 +888,7 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
         }
         if (Backup) DeleteFile(FileBackup);
-        if (!Unread.empty()) FSaveNotice = Format(KeptText, {FProfile, Unread});
+        if (!Unread.empty()) FSaveNotice = Format(KeptText(), {FProfile, Unread});
         FProfileRead = true;
     } else {
         if (!RenameFileReplacing(ImageTemp, FFileName))
@@ -897,7 +900,7 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
             if (!FileExists(Name)) continue;
             const String Aside = MoveSidecarAside(Name);
             if (Name == FProfile && !FProfileRead && !Aside.empty())
-                FSaveNotice = Format(KeptText, {FProfile, Aside});
+                FSaveNotice = Format(KeptText(), {FProfile, Aside});
         }
         FProfileRead = false;
     }
