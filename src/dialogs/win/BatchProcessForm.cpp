@@ -99,7 +99,6 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     : TForm(AOwner), InfoMessage(DefaultInfoMessage()), IO(PlatformBatchIO()), FDocument(Document)
 {
     // The dialog's frame: fixed size, centred, no caption buttons.
-    ActiveFormWindow = Handle();
     SetName(u"frmBatchProcess");
     SetBorderStyle(bsDialog);
     SetBorderIcons(0);
@@ -110,6 +109,8 @@ TfrmBatchProcess::TfrmBatchProcess(TComponent* AOwner, TsfSkinData* SkinData, TI
     sfSkinForm1->SetSkinData(SkinData);
     // No caption buttons: the dialog closes by its own button, never during a run.
     sfSkinForm1->SetBorderIcons(0);
+    // Named once its frame is set: a new border style makes a new window.
+    ActiveFormWindow = Handle();
     AskYesNo = [](const String& Text) {
         return Application->MessageBox(Text, EditionTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
     };

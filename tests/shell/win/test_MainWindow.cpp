@@ -773,8 +773,8 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
             ADD_FAILURE() << "no printer: the test needs the run's print queue";
             continue;
         }
-        bool DialogCame = false, BoxCame = false, OtherFront = false, KeysOnBox = false, BoxOnTop = false,
-             Closed = false;
+        bool DialogCame = false, Named = false, BoxCame = false, OtherFront = false, KeysOnBox = false,
+             BoxOnTop = false, Closed = false;
         Integer ChildExit = -1;
         const HWND Main = Form->Handle();
         std::thread User([&] {
@@ -784,6 +784,10 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
                 return Dialog != nullptr;
             };
             if (!(DialogCame = guitest::WaitUntil(FindDialog, 20000))) return;
+            // The program names its own dialog in front by its window as shown
+            // (the capture's refusal and the show read it), never a window
+            // the dialog's set-up made and destroyed.
+            Named = C.Platform || guitest::WaitUntil([&] { return ActiveFormWindow == Dialog; }, 10000);
             if (!guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 3000)) {
                 SetForegroundWindow(Dialog);
                 guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 10000);
@@ -828,6 +832,7 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
         C.Open();
         User.join();
         EXPECT_TRUE(DialogCame) << "no dialog came";
+        EXPECT_TRUE(Named) << "the program does not name the dialog it shows";
         EXPECT_TRUE(BoxCame) << "no box of the dialog's came";
         EXPECT_TRUE(OtherFront) << "the other program did not take the front";
         EXPECT_EQ(ChildExit, 0);
