@@ -752,6 +752,10 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
     const DWORD Thread = GetCurrentThreadId();
     const auto OtherInFront = [&] {
         Other.Click();
+        if (guitest::WaitUntil([&] { return Other.InFront(Thread); }, 5000)) return true;
+        // Under Wine the click is now and then not taken while the dialog is
+        // active: the other program is picked as from the taskbar.
+        Other.SwitchTo();
         return guitest::WaitUntil([&] { return Other.InFront(Thread); }, 10000);
     };
     enum TBox { Hotkey, TypedName };

@@ -186,7 +186,7 @@ public:
     TOtherProgram()
         : FThread([this] {
               WNDCLASSW Class = {};
-              Class.lpfnWndProc = DefWindowProcW;
+              Class.lpfnWndProc = WndProc;
               Class.hInstance = GetModuleHandleW(nullptr);
               Class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
               Class.lpszClassName = L"LmOtherProgram";
@@ -232,6 +232,11 @@ public:
         In[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         SendInput(2, In, sizeof(INPUT));
     }
+    // Asks for the front as the taskbar does when the user picks the other
+    // program there: under Wine a click on it is now and then not taken while
+    // a modal form of the program is active (its window stays in front with
+    // the keys), which leaves the test nothing to show.
+    void SwitchTo() const { PostMessageW(FWnd, SwitchMessage, 0, 0); }
     // It is in front and the program's thread Thread has no active window.
     bool InFront(DWORD Thread) const
     {
@@ -241,6 +246,15 @@ public:
     }
 
 private:
+    static constexpr UINT SwitchMessage = WM_APP + 1;
+    static LRESULT CALLBACK WndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+    {
+        if (Msg == SwitchMessage) {
+            if (GetForegroundWindow() != Wnd) SetForegroundWindow(Wnd);
+            return 0;
+        }
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    }
     // Bottom right, clear of the dialogs (centred) and the tray box (top left).
     static constexpr RECT Place{1000, 600, 1200, 750};
     std::atomic<HWND> FWnd{nullptr};

@@ -358,10 +358,15 @@ TEST_F(Dialogs, EveryPlatformBoxAndDialogIsOwnedByTheWindowInFront)
                 Want = Expected;
                 if (S.OtherInFront) {
                     // Clicked again when the first click came while the
-                    // platform was still minimising or hiding the window.
+                    // platform was still minimising or hiding the window;
+                    // picked as from the taskbar when clicks are not taken.
                     bool Taken = false;
                     for (int Clicks = 0; Clicks < 3 && !Taken; ++Clicks) {
                         Other.Click();
+                        Taken = PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); }, 3000);
+                    }
+                    if (!Taken) {
+                        Other.SwitchTo();
                         Taken = PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); }, 5000);
                     }
                     EXPECT_TRUE(Taken) << "the other program did not come in front";
