@@ -12,8 +12,11 @@ first, then either form in src/, with '//', './' and '../' taken out
 ("framework//controls/X.h" is framework/controls/X.h). An include is refused
 where a macro names its header, where its name leaves src/ and names no
 file there, and where it names a file under src/ that the checks do not
-read (sources.is_source), since the check cannot follow it. A tree of no source,
-or of no include, fails: the check would pass whatever it held.
+read (sources.is_source), since the check cannot follow it. A link under src/
+is refused (a linked folder gives its files a second path in another
+component), and a header reached through one is the file it leads to. A
+tree of no source, or of no include, fails: the check would pass whatever it
+held.
 
   layers.py [repository root]
 
@@ -23,8 +26,8 @@ import os
 import re
 import sys
 
-from sources import INCLUDES, directives, find_header, header_named, is_source, read_source, repository_root, \
-    source_files
+from sources import INCLUDES, directives, find_header, header_named, is_source, link_problems, read_source, \
+    repository_root, source_files
 
 # Components, lowest first. A component may include itself and what its row
 # lists (and, transitively, nothing else: list every edge it uses).
@@ -105,7 +108,7 @@ def in_win(rel):
 def main():
     root = repository_root()
     src = os.path.join(root, 'src')
-    bad = table_problems(ALLOWED)
+    bad = table_problems(ALLOWED) + link_problems(src)
     read = []
     included = 0
     for rel, path in source_files(root, read):

@@ -71,36 +71,48 @@ def _line_so_far(out):
 
 
 def _without_comments(text):
-    """The text with each comment one blank that keeps the comment's line
-    breaks; string and character literals, raw ones too, and the header
-    name of an include in angle brackets kept as written (a comment's mark
-    in one is no comment). Also the numbers (from 0) of the lines that
-    begin inside a raw string, which are no directives."""
+    """The text with each comment one blank, as the compiler takes it: a
+    block comment over several lines joins the code before it to the code
+    after it (#include /* a<newline>b */ "x.h" is one directive). String
+    and character literals, raw ones too, and the header name of an include
+    in angle brackets are kept as written (a comment's mark in one is no
+    comment). Also the numbers (from 0) of the lines of that text that
+    begin inside a raw string, which are no directives, and for each line
+    that a block comment joined to lines after it, how many it joined."""
     out, i, n = [], 0, len(text)
-    in_raw = set()
+    in_raw, joined = set(), {}
+    line = [0]  # the number (from 0) of the line out has reached
+
+    def emit(piece):
+        out.append(piece)
+        line[0] += piece.count('\n')
+
     while True:
         m = TOKEN.search(text, i)
         if not m:
-            out.append(text[i:])
-            return ''.join(out), in_raw
+            emit(text[i:])
+            return ''.join(out), in_raw, joined
         at, token = m.start(), m.group()
         line_start = text.rfind('\n', 0, at) + 1
         if '<' in text[line_start:at] and OPEN_HEADER_NAME.match(_line_so_far(out) + text[i:at]):
             close, eol = text.find('>', at), text.find('\n', at)
             end = eol if close < 0 or 0 <= eol < close else close + 1
             end = n if end < 0 else end
-            out.append(text[i:end])
+            emit(text[i:end])
             i = end
             continue
         if token == '//':
-            out.append(text[i:at] + ' ')
+            emit(text[i:at] + ' ')
             end = text.find('\n', at)
             i = n if end < 0 else end
             continue
         if token == '/*':
             end = text.find('*/', at + 2)
             end = n if end < 0 else end + 2
-            out.append(text[i:at] + ' ' + '\n' * text.count('\n', at, end))
+            emit(text[i:at] + ' ')
+            breaks = text.count('\n', at, end)
+            if breaks:
+                joined[line[0]] = joined.get(line[0], 0) + breaks
             i = end
             continue
         if token.endswith('R"'):
@@ -109,36 +121,40 @@ def _without_comments(text):
                 close = ')' + delimiter.group(1) + '"'
                 end = text.find(close, delimiter.end())
                 end = n if end < 0 else end + len(close)
-                first = sum(chunk.count('\n') for chunk in out) + text.count('\n', i, at) + 1
+                first = line[0] + text.count('\n', i, at) + 1
                 in_raw.update(range(first, first + text.count('\n', at, end)))
-                out.append(text[i:end])
+                emit(text[i:end])
                 i = end
                 continue
             at = m.end() - 1  # a name that ends in R, then a plain string
             token = '"'
         if token == "'" and _in_number(text, at):
-            out.append(text[i:at + 1])
+            emit(text[i:at + 1])
             i = at + 1
             continue
         end = LITERAL_REST[token].match(text, at + 1).end()
-        out.append(text[i:end])
+        emit(text[i:end])
         i = end
 
 
 def _read_lines(text):
     """(number of its first line, code, whether it begins inside a raw
     string) for each line of a source, as code_lines reads them."""
-    joined, starts = _spliced(text)
-    code, in_raw = _without_comments(joined)
-    return [(no, line, index in in_raw) for index, (no, line) in enumerate(zip(starts, code.split('\n')))]
+    spliced, starts = _spliced(text)
+    code, in_raw, joined = _without_comments(spliced)
+    lines, skipped = [], 0
+    for index, line in enumerate(code.split('\n')):
+        lines.append((starts[index + skipped], line, index in in_raw))
+        skipped += joined.get(index, 0)
+    return lines
 
 
 def code_lines(text):
     """(number of its first line, code) for each line of a source as the
     compiler reads it: a line ending in a backslash joined to the next, each
-    comment one blank (a block comment keeps its line breaks, so that the
-    code after it keeps its line's number), string and character literals,
-    raw ones too, kept as written."""
+    comment one blank (a block comment over several lines joins the code
+    around it into one line, at the number of its first), string and
+    character literals, raw ones too, kept as written."""
     return [(no, code) for no, code, _in_raw in _read_lines(text)]
 
 
@@ -230,13 +246,37 @@ def find_header(src, including, kind, target):
     for folder in folders:
         path = os.path.join(folder, target)
         if os.path.isfile(path):
-            rel = os.path.relpath(os.path.normpath(path), src).replace(os.sep, '/')
+            # The file the compiler reads, through any link on the way: a
+            # linked folder would otherwise lend its file another component.
+            rel = os.path.relpath(os.path.realpath(path), os.path.realpath(src)).replace(os.sep, '/')
             if rel == '..' or rel.startswith('../'):
                 return 'outside', None
             return ('src' if folder == src else 'beside'), rel
     if os.path.isabs(target) or '..' in target.split('/'):
         return 'outside', None
     return 'elsewhere', None
+
+
+def links_under(src):
+    """(path relative to src/, what it points to) for every link under src/,
+    to a file or a folder, in a stable order. The checks refuse each: a
+    linked folder gives its files a second path, which the compiler follows
+    while a check would read the file under the link's component, or not
+    at all."""
+    found = []
+    for dp, dirs, fn in os.walk(src):
+        dirs.sort()
+        for name in sorted(dirs + fn):
+            path = os.path.join(dp, name)
+            if os.path.islink(path):
+                found.append((os.path.relpath(path, src).replace(os.sep, '/'), os.readlink(path)))
+    return found
+
+
+def link_problems(src):
+    """A line to report for each link under src/ (links_under)."""
+    return [f'src/{rel}: a link (to {target}) under src/: the checks follow no link, so move the files '
+            'it leads to into src/ instead' for rel, target in links_under(src)]
 
 
 def source_files(root, read=None):
@@ -247,9 +287,9 @@ def source_files(root, read=None):
     for dp, dirs, fn in os.walk(src):
         dirs.sort()
         for f in sorted(fn):
-            if not is_source(f):
-                continue
             path = os.path.join(dp, f)
+            if not is_source(f) or os.path.islink(path):
+                continue  # a link is refused by the checks that read includes (links_under)
             rel = os.path.relpath(path, src).replace(os.sep, '/')
             if read is not None:
                 read.append(rel)

@@ -29,8 +29,10 @@ an include however it is spelt (#include"x.h", #  include <x.h>,
 %:include "x.h", comments around its name, a line continued); one whose
 header a macro names is refused, since its edge cannot be seen, and so is
 one whose name leaves src/ without naming a file there, or that names a
-file under src/ the checks do not read (sources.is_source). A tree of no
-unit, or of no include, fails: the check would pass whatever it held.
+file under src/ the checks do not read (sources.is_source). A link under
+src/ is refused, and an edge through one goes to the file it leads to. A
+tree of no unit, or of no include, fails: the check would pass whatever it
+held.
 
   unit_cycles.py [repository root] [folder ...]
 
@@ -41,7 +43,7 @@ host.check_unit_cycles."""
 import os
 import sys
 
-from sources import HEADERS, extension, find_header, includes, is_source, read_source
+from sources import HEADERS, extension, find_header, includes, is_source, link_problems, read_source
 
 
 def all_folders(src):
@@ -226,6 +228,7 @@ def main(argv):
     src = os.path.join(root, 'src')
     folders = argv[2:] or all_folders(src)
     uses, refused = units_of(src, folders)
+    refused = link_problems(src) + refused
     if not uses:
         refused.append(f'src/: no unit read in {", ".join(folders) or "no folder"}: nothing checked')
     for line in refused:

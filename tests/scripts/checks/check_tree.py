@@ -8,11 +8,12 @@ import tempfile
 CHECKS = os.path.join(os.path.dirname(__file__), '..', '..', '..', 'scripts', 'checks')
 
 
-def run_check(script, tree, others=None):
+def run_check(script, tree, others=None, links=None):
     """Runs scripts/checks/<script> over a tree of {path under src/: text}
-    and of others, {path under the root: text}; its status and output. Each
-    text is written as it is (its line ends too), with {src} the tree's src/
-    folder by its full path."""
+    and of others, {path under the root: text}, with links, {path under
+    src/: what the link points to}; its status and output. Each text is
+    written as it is (its line ends too), with {src} the tree's src/ folder
+    by its full path."""
     with tempfile.TemporaryDirectory() as root:
         files = {os.path.join('src', path): text for path, text in tree.items()}
         files.update(others or {})
@@ -21,6 +22,10 @@ def run_check(script, tree, others=None):
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, 'w', encoding='utf-8', newline='') as f:
                 f.write(text.replace('{src}', os.path.join(root, 'src')))
+        for path, target in (links or {}).items():
+            full = os.path.join(root, 'src', path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            os.symlink(target, full)
         done = subprocess.run([sys.executable, os.path.join(CHECKS, script), root], capture_output=True, text=True)
         return done.returncode, done.stdout
 
@@ -39,6 +44,9 @@ INCLUDE_SPELLINGS = [
     ('#/* why */include"{}"\n', '"'),
     ('#include /* why */ <{}>\n', '<'),
     ('#include \\\n"{}"\n', '"'),
+    # A block comment over two lines inside the directive is one blank.
+    ('#include /* a\n b */ "{}"\n', '"'),
+    ('/* a\n b */ #include <{}>\n', '<'),
     ('#inc\\\nlude <{}>\n', '<'),
     # Blanks between the backslash and the line's end: the compilers join
     # the lines all the same (with a warning, which LM_WERROR=OFF lets by).
@@ -78,6 +86,9 @@ READINGS = [
     ('an unterminated string in a block left out', '#if 0\nsay "no\n#endif\n{}\n', 4),
     ('an unterminated character in a block left out', "#if 0\ndon't\n#endif\n{}\n", 4),
     ('an unterminated character in an error', "#ifdef LM_NO_SUCH\n#error don't\n#endif\n{}\n", 4),
+    ('a raw string of three lines', 'const char* P = R"(a\nb\nc)";\n{}\n', 4),
+    ('code after a block comment over two lines', 'int A; /* why,\n at length */ int B;\n{}\n', 3),
+    ('code before a block comment over two lines', 'int A; /* why,\n at length */\n{}\n', 3),
     ('a raw string holding a quote and a comment\'s mark', 'const char* P = R"(a" /* b)";\n{}\n// */\n', 2),
     ('a raw string whose delimiter lets it hold )"', 'const char* P = R"x(a)" /* )x";\n{}\n// */\n', 2),
     ("a wide raw string", 'const wchar_t* P = LR"(a" /* b)";\n{}\n// */\n', 2),
@@ -109,6 +120,7 @@ READINGS = [
 DIRECTIVE_READINGS = [
     ('an include inside a raw string', 'const char* P = R"(\n{}\n)";\n', None),
     ('an include inside a raw string with a delimiter', 'const char* P = R"--(\n)"\n{}\n)--";\n', None),
+    ('an include on the last line of a raw string', 'const char* P = R"(\n{})";\n', None),
 ]
 
 

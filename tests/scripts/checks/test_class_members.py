@@ -2,7 +2,8 @@
 """The class-size check on small trees: a class of 200 members is refused and
 one of 199 is not; members that reach the class from a fragment or a macro's
 list count, a nested class is a class of its own and inherited members are
-the base's; a header of any kind the compilers take (X.hpp) is read. The
+the base's; a header of any kind the compilers take (X.hpp, X.HPP) is read,
+and the build machine's tools' folders are not. The
 Windows headers, the compiler's intrinsics and the C++ library parse
 without an error, any error of the parse fails the check (what
 follows it was not read), and so does a tree with no class."""
@@ -65,6 +66,14 @@ class ClassMembers(unittest.TestCase):
          None),
         ('a class in a header of another kind the compilers take',
          {'x/A.hpp': header('TA', members(200))}, 'TA'),
+        ('a class in a header whose kind is written in capitals',
+         {'x/A.HPP': header('TA', members(200))}, 'TA'),
+    ] + [
+        # The build machine's tools are compiled for it alone, not counted.
+        (f'a large class in the tool folder {folder}',
+         {'x/A.h': header('TA', members(3)), f'{folder}/Big.h': header('TBig', members(200))}, None)
+        for folder in ('foundation/langtool', 'foundation/packtool', 'skin/skintool')
+    ] + [
         ('a class template',
          {'x/A.h': '#pragma once\ntemplate <class T>\n' + header('TA', members(200))}, 'TA'),
     ]
@@ -93,7 +102,7 @@ class ClassMembers(unittest.TestCase):
                 status, output = check(tree)
                 self.assertEqual(status, 1 if refused else 0, output)
                 if refused:
-                    self.assertRegex(output, rf'src/x/(win/)?[AB]\.hp?p?:\d+: {refused} has \d+ members')
+                    self.assertRegex(output, rf'src/x/(win/)?[AB]\.(?i:hp?p?):\d+: {refused} has \d+ members')
 
 
     def test_failed(self):

@@ -22,8 +22,8 @@ sys.path.insert(0, CHECKS)
 import layers  # noqa: E402 (the check's own table, read as it is)
 
 
-def check(tree):
-    return run_check('layers.py', tree)
+def check(tree, links=None):
+    return run_check('layers.py', tree, links=links)
 
 
 HIGHER = {'document/ImageDraw.h': '#pragma once\n', 'foundation/win/Shell.h': '#pragma once\n',
@@ -139,7 +139,42 @@ class Layers(unittest.TestCase):
                      '"./document/ImageDraw.h"', '"../document/ImageDraw.h"', '<foundation/../document/ImageDraw.h>',
                      '"../../src/document/ImageDraw.h"', '<../src/document/ImageDraw.h>',
                      '"{src}/document/ImageDraw.h"', '<{src}//document/ImageDraw.h>')
+    ] + [
+        # Every kind of file the compilers read is read, whatever the case of its letters.
+        (f'a file of the kind {ext} that includes a higher component',
+         {**HIGHER, f'foundation/Extra{ext}': '#include "document/ImageDraw.h"\n'},
+         f'foundation/Extra{ext}:1: #include "document/ImageDraw.h"' + FORBIDDEN)
+        for ext in ('.h', '.hh', '.hpp', '.hxx', '.h++', '.c', '.cc', '.cp', '.cpp', '.cxx', '.c++',
+                    '.inc', '.inl', '.ipp', '.tpp', '.tcc', '.HPP', '.Cc', '.INL')
+    ] + [
+        # A name in angle brackets is not looked for beside the including
+        # file: <win/Shell.h> is a system header here, not foundation/win/Shell.h.
+        ('a name in angle brackets that only a folder beside the file holds',
+         {**HIGHER, 'foundation/Global.h': '#include <win/Shell.h>\n'}, None),
     ]
+
+    # (what, tree, links under src/, line expected): a link gives its files a
+    # second path, which the compiler follows; the check refuses the link and
+    # still follows an include through it to the file it leads to.
+    LINKED = [
+        ('a folder of a lower component linked to a higher one',
+         {**HIGHER, 'foundation/Global.h': '#include "foundation/X/ImageDraw.h"\n'}, {'foundation/X': '../document'},
+         ['src/foundation/X: a link (to ../document) under src/',
+          'foundation/Global.h:1: #include "foundation/X/ImageDraw.h"' + FORBIDDEN]),
+        ('a header linked from a higher component',
+         {**HIGHER}, {'foundation/Draw.h': '../document/ImageDraw.h'},
+         ['src/foundation/Draw.h: a link (to ../document/ImageDraw.h) under src/']),
+        ('a link that leads nowhere', {**HIGHER}, {'foundation/Gone.h': '../nothing/Gone.h'},
+         ['src/foundation/Gone.h: a link (to ../nothing/Gone.h) under src/']),
+    ]
+
+    def test_links(self):
+        for what, tree, links, lines in self.LINKED:
+            with self.subTest(what):
+                status, output = check(tree, links)
+                self.assertEqual(status, 1, output)
+                for line in lines:
+                    self.assertIn(line, output)
 
     def test_cases(self):
         for what, tree, line in self.CASES:

@@ -11,14 +11,16 @@ the compiler finds, however its path is written ("//", "./", "../", a full
 path), and to a header of any kind the compilers take (X.hpp) or a source
 pasted in (X.cpp); an include not written as its path from src/, named
 through a macro, leaving src/ without naming a file there or naming a file
-under src/ the checks do not read is refused; a tree of no include fails."""
+under src/ the checks do not read is refused; so is a link under src/, and
+the edge through one goes to the file it leads to; a tree of no include
+fails."""
 import unittest
 
 from check_tree import DIRECTIVE_READINGS, INCLUDE_SPELLINGS, READINGS, run_check, spelt
 
 
-def check(tree):
-    return run_check('unit_cycles.py', tree)
+def check(tree, links=None):
+    return run_check('unit_cycles.py', tree, links=links)
 
 
 def include(*units):
@@ -196,6 +198,16 @@ class UnitCycles(unittest.TestCase):
                 self.assertEqual(status != 0, loop, output)
                 if loop:
                     self.assertIn(f'include each other in a loop: {named}\n', output)
+
+    def test_links(self):
+        # A folder linked into another gives its files a second path: the
+        # link is refused, and the loop through it is seen between the
+        # units the compiler reads.
+        tree = {'x/A.h': '#include "x/L/B.h"\n', 'y/B.h': '', 'y/B.cpp': '#include "x/A.h"\n'}
+        status, output = check(tree, {'x/L': '../y'})
+        self.assertNotEqual(status, 0, output)
+        self.assertIn('src/x/L: a link (to ../y) under src/', output)
+        self.assertIn('include each other in a loop: x/A, y/B\n', output)
 
     def test_refused(self):
         for what, tree, line in self.REFUSED:
