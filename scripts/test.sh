@@ -161,6 +161,10 @@ if [[ " $configs " == *" win64 "* ]]; then
 fi
 
 cd "$LM_BUILD"
+# What the run ran on, for scripts/test-costs.py, which lists the tests' times from it.
+mkdir -p Testing/Temporary
+echo "$(nproc) processors, $LM_JOBS jobs, load $(cut -d' ' -f1 /proc/loadavg) as it began" \
+  >Testing/Temporary/run-conditions.txt
 set +e
 ctest --output-on-failure --timeout 600 -j "$LM_JOBS" "${args[@]}"
 rc=$?
