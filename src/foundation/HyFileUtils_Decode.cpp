@@ -399,26 +399,28 @@ TKeptFileBlock& KeptFileBlock()
 
 // Where the image data of a PNG's bytes lies: each IDAT's bytes (Parts) and
 // their total (ZSize). False for what this road leaves to libpng: no data, a
-// transparent colour, a critical chunk libpng judges, damage.
+// transparent colour, a critical chunk libpng judges (a palette too, which
+// may be damage), a chunk the chunk rules call damage, damage.
 bool FindImageData(const uint8_t* Data, size_t Size, std::vector<std::pair<size_t, size_t>>& Parts, size_t& ZSize)
 {
     ZSize = 0;
     bool InData = false;
     for (size_t At = 33;;) {
+        // The image data ends at the first other chunk, or the file's end:
+        // libpng reads no further for pixels (PngChunkRules.h).
+        if (InData && (Size - At < 8 || std::memcmp(Data + At + 4, "IDAT", 4) != 0)) break;
         if (Size - At < 12) return false;
         const uint32_t Length = Be32(Data + At);
-        if (Length > 0x7FFFFFFF || Size - At - 12 < Length) return false;
         const uint8_t* Type = Data + At + 4;
+        if (Length > PngChunkRules::MaxChunkLength || Size - At - 12 < Length || !PngChunkRules::ChunkTypeValid(Type))
+            return false;
         const bool Idat = std::memcmp(Type, "IDAT", 4) == 0;
-        if (!Idat && InData) break;  // the image data ends: libpng reads no further for pixels
         if (Idat) {
             InData = true;
             if (!ChunkCrcMatches(Data + At, Length)) return false;
             if (Length) Parts.emplace_back(At + 8, Length);
             ZSize += Length;
-        } else if (std::memcmp(Type, "tRNS", 4) == 0 || std::memcmp(Type, "IEND", 4) == 0 ||
-                   std::memcmp(Type, "IHDR", 4) == 0 ||
-                   (!(Type[0] & 0x20) && std::memcmp(Type, "PLTE", 4) != 0)) {
+        } else if (std::memcmp(Type, "tRNS", 4) == 0 || PngChunkRules::ChunkIsCritical(Type)) {
             return false;
         }
         At += size_t(Length) + 12;

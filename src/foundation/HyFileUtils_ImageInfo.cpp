@@ -8,6 +8,7 @@
 #include <new>
 
 #include "filters/HyRas32Filters.h"
+#include "framework/graphics/PngChunkRules.h"
 #include "framework/runtime/SysUtils.h"
 
 TImageFormat GetImageTypeByExt(const String& FileName)
@@ -72,12 +73,25 @@ uint32_t LittleEndian32(const uint8_t* P) { return (LittleEndian16(P + 2) << 16)
 
 bool PngSize(TStream* S, Int64& W, Int64& H)
 {
-    // Signature (8), IHDR length and type (8), then width and height.
-    uint8_t B[16];
-    if (!ReadExact(S, B, 16) || std::memcmp(B + 4, "IHDR", 4) != 0) return false;
-    W = BigEndian32(B + 8);
-    H = BigEndian32(B + 12);
-    return true;
+    // After the signature, the header where the decoders find it: ancillary
+    // chunks before it are passed over (whole within the file, as the
+    // decoders read them), any other chunk first is damage.
+    const Int64 End = S->Size();
+    for (;;) {
+        uint8_t B[16];
+        if (!ReadExact(S, B, 8)) return false;
+        const uint32_t Length = BigEndian32(B);
+        if (Length > PngChunkRules::MaxChunkLength || !PngChunkRules::ChunkTypeValid(B + 4)) return false;
+        if (std::memcmp(B + 4, "IHDR", 4) == 0) {
+            if (Length != 13 || !ReadExact(S, B + 8, 8)) return false;
+            W = BigEndian32(B + 8);
+            H = BigEndian32(B + 12);
+            return true;
+        }
+        const Int64 Next = S->Position() + Int64(Length) + 4;
+        if (PngChunkRules::ChunkIsCritical(B + 4) || Next > End) return false;
+        S->SetPosition(Next);
+    }
 }
 
 bool JpegSize(TStream* S, Int64& W, Int64& H, Integer& Components)

@@ -20,7 +20,9 @@
 #include "Component/Raster32/Ras32_System.h"
 #include "ImageFixtures.h"
 #include "PictureClaims.h"
+#include "PngVerdicts.h"
 #include "foundation/HyFileUtils_Decode.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
 
 using namespace ImageFixtures;
 
@@ -350,6 +352,49 @@ TEST(HyFileUtils_Decode, DamagedPngsGiveReasons)
     Decode(DecodePng, Huge, D);
     EXPECT_EQ(D.Result, ilrTooLarge);
     EXPECT_TRUE(D.Bitmap.Empty());
+}
+
+// One table of files through every portable road: the whole decode from
+// memory and from a file, the decode by rows, the reduced decode of the
+// thumbnails and the size reader. Each gives the table's verdict, the
+// decoders its pixels (the picture class reads the same table, test_PngImage).
+TEST(HyFileUtils_Decode, EveryPngRoadGivesATableFileOneVerdictAndThePixels)
+{
+    for (const PngVerdicts::TCase& C : PngVerdicts::Cases()) {
+        SCOPED_TRACE(C.Name);
+        const std::string Bytes(C.File.begin(), C.File.end());
+        auto Check = [&](const char* Road, TImageLoadResult Result, TCustomBitmap32& Bitmap) {
+            SCOPED_TRACE(Road);
+            EXPECT_EQ(Result, C.Reads ? ilrLoaded : ilrDamaged);
+            if (!C.Reads || Result != ilrLoaded) return;
+            ASSERT_EQ(Bitmap.Width(), Integer(PngVerdicts::Width));
+            ASSERT_EQ(Bitmap.Height(), Integer(PngVerdicts::Height));
+            const std::vector<uint32_t> Got(Bitmap.Bits(), Bitmap.Bits() + C.Pixels.size());
+            EXPECT_EQ(Got, C.Pixels);
+        };
+        TDecoded Whole, ByRows, FromFile, Reduced;
+        Decode(DecodePng, Bytes, Whole);
+        Check("whole", Whole.Result, Whole.Bitmap);
+        Decode(DecodePngByRows, Bytes, ByRows);
+        Check("by rows", ByRows.Result, ByRows.Bitmap);
+        TPlainStream File(Bytes);
+        Check("from a file", DecodePng(&File, &FromFile.Bitmap, FromFile.HasAlpha, FromFile.BitDepth),
+              FromFile.Bitmap);
+        TPlainStream Thumb(Bytes);
+        Int64 W = 0, H = 0;
+        Check("reduced", DecodePngReduced(&Thumb, 3, 2, &Reduced.Bitmap, W, H), Reduced.Bitmap);
+        TPlainStream Head(Bytes);
+        TImageHeader Header;
+        EXPECT_EQ(ReadImageHeader(&Head, Header), C.SizeKnown);
+        if (C.SizeKnown) {
+            EXPECT_EQ(Header.Format, ifPng);
+            EXPECT_EQ(Header.Width, Int64(PngVerdicts::Width));
+            EXPECT_EQ(Header.Height, Int64(PngVerdicts::Height));
+        }
+        // A file that reads has a size: the routines that go by the size
+        // reader send it to these decoders.
+        if (C.Reads) EXPECT_TRUE(C.SizeKnown);
+    }
 }
 
 // The chunks the decoders do not read are passed over, whatever their type:

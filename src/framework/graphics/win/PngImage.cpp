@@ -97,7 +97,7 @@ bool Decode(TPngContext& Ctx, TDecoded& Out)
     if (!Out.Pixels || !Out.Rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < h; ++y) Out.Rows[y] = Out.Pixels + rowBytes * y;
     png_read_image(png, Out.Rows);
-    png_read_end(png, nullptr);
+    // Nothing after the image data is read (PngChunkRules.h).
     png_destroy_read_struct(&png, &info, nullptr);
     Out.Width = w;
     Out.Height = h;
@@ -267,48 +267,112 @@ void TPngImage::Draw(TCanvas* ACanvas, const TRect& R)
 
 void TPngImage::LoadFromStream(TStream* Stream)
 {
-    // The chunks up to IEND, so that a PNG inside a larger stream is read
-    // exactly. Only the chunks the decoder reads are gathered: the image
-    // data, and the header, palette, transparency and end, each of these
-    // within a palette's size. Another ancillary chunk (or a transparency
-    // that long) is passed over unread, whatever it claims, as libpng would
-    // pass it over; another critical chunk (or one of these that long) is
-    // damage, as libpng would have it.
-    const Int64 avail = Stream->Size() - Stream->Position();
+    // The chunks libpng reads for the pixels are gathered, up to where the
+    // image data ends (PngChunkRules.h): the header, palette, transparency
+    // and image data, each of the first three within a palette's size.
+    // Another ancillary chunk (or a transparency that long) is passed over
+    // unread, whatever it claims, as libpng would pass it over; a palette
+    // that long is only its check sum, read in pieces. A chunk that cannot
+    // be taken (a claim past the data, a type that is no chunk type) ends the
+    // gathering with its header, so that libpng judges it where it reaches
+    // it and only then. The stream is left after the end chunk when the
+    // chunks up to it are whole, so that a PNG inside a larger stream is
+    // read exactly.
+    const Int64 start = Stream->Position(), avail = Stream->Size() - start;
     static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (avail < 8) Invalid("too short");
     std::vector<uint8_t> data(8);
     Stream->ReadBuffer(data.data(), 8);
     if (std::memcmp(data.data(), Signature, 8) != 0) Invalid("no PNG signature");
-    for (Int64 used = 8;;) {
-        if (used + 12 > avail) Invalid("unexpected end of data");
+    auto Append = [&](const uint8_t* Head, uint32_t Length, uint32_t Crc) {
+        const uint8_t Tail[4] = {static_cast<uint8_t>(Crc >> 24), static_cast<uint8_t>(Crc >> 16),
+                                 static_cast<uint8_t>(Crc >> 8), static_cast<uint8_t>(Crc)};
+        const uint8_t Len[4] = {static_cast<uint8_t>(Length >> 24), static_cast<uint8_t>(Length >> 16),
+                                static_cast<uint8_t>(Length >> 8), static_cast<uint8_t>(Length)};
+        data.insert(data.end(), Len, Len + 4);
+        data.insert(data.end(), Head + 4, Head + 8);
+        data.insert(data.end(), Tail, Tail + 4);
+    };
+    bool inData = false;
+    Int64 used = 8;
+    for (;;) {
+        if (avail - used < 8) break;  // libpng finds the end, if it reads that far
         uint8_t head[8];
         Stream->ReadBuffer(head, 8);
-        const uint64_t length = BigEndian32(head);
-        if (length > 0x7FFFFFFF || used + 12 + static_cast<Int64>(length) > avail) Invalid("unexpected end of data");
-        used += 12 + static_cast<Int64>(length);
+        const uint32_t length = BigEndian32(head);
         const uint8_t* type = head + 4;
         auto Is = [&](const char* Name) { return std::memcmp(type, Name, 4) == 0; };
-        if (!std::all_of(type, type + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
-            Invalid("invalid chunk type");
+        if (inData && !Is("IDAT")) {
+            // The image data has ended: libpng reads no further than this
+            // chunk's header, and only when the data wants more.
+            data.insert(data.end(), head, head + 8);
+            Stream->SetPosition(start + used);
+            break;
+        }
+        if (length > PngChunkRules::MaxChunkLength || avail - used - 12 < static_cast<Int64>(length) ||
+            !PngChunkRules::ChunkTypeValid(type)) {
+            // Image data cut short is read as far as the data goes, as from a file.
+            data.insert(data.end(), head, head + 8);
+            if (Is("IDAT") && length <= PngChunkRules::MaxChunkLength) {
+                const size_t at = data.size(), rest = static_cast<size_t>(avail - used - 8);
+                data.resize(at + rest);
+                Stream->ReadBuffer(data.data() + at, static_cast<Integer>(rest));
+            }
+            Stream->SetPosition(start + used);
+            break;
+        }
+        used += 12 + static_cast<Int64>(length);
         const bool read = Is("IHDR") || Is("PLTE") || Is("IEND") || Is("tRNS");
-        if (Is("IDAT") || (read && length <= 3 * 256)) {
+        if (Is("IDAT") || (read && length <= PngChunkRules::MaxPaletteBytes)) {
             const size_t at = data.size();
             data.resize(at + 12 + static_cast<size_t>(length));
             std::memcpy(data.data() + at, head, 8);
             Stream->ReadBuffer(data.data() + at + 8, static_cast<Integer>(length + 4));
-            if (Is("IEND")) break;
-        } else if (!(type[0] & 0x20)) {
+            inData = inData || Is("IDAT");
+        } else if (Is("PLTE")) {
+            // Too long for any palette: libpng passes it over in a picture
+            // that is not indexed, and refuses it in an indexed one. In its
+            // place one of a length no palette has (the same verdicts),
+            // whose check sum fails where the chunk's does.
+            uLong crc = crc32(0, type, 4);
+            std::vector<uint8_t> piece(64 * 1024);
+            for (uint32_t left = length; left > 0;) {
+                const uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(piece.size()));
+                Stream->ReadBuffer(piece.data(), static_cast<Integer>(n));
+                crc = crc32(crc, piece.data(), n);
+                left -= n;
+            }
+            uint8_t stored[4];
+            Stream->ReadBuffer(stored, 4);
+            const uint8_t one = 0;
+            const uint32_t fresh = static_cast<uint32_t>(crc32(crc32(0, type, 4), &one, 1));
+            Append(head, 1, BigEndian32(stored) == static_cast<uint32_t>(crc) ? fresh : ~fresh);
+            data.insert(data.end() - 4, one);
+        } else if (PngChunkRules::ChunkIsCritical(type)) {
             Invalid(read ? "chunk too long" : "unhandled critical chunk");
         } else {
             // In its place a chunk of its type with no data, so that libpng
             // meets the chunks in the file's order (one between two parts of
             // the image data still cuts them apart).
             Stream->SetPosition(Stream->Position() + static_cast<Int64>(length) + 4);
-            const uint32_t crc = static_cast<uint32_t>(crc32(0, type, 4));
-            data.insert(data.end(), {0, 0, 0, 0, type[0], type[1], type[2], type[3], static_cast<uint8_t>(crc >> 24),
-                                     static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 8),
-                                     static_cast<uint8_t>(crc)});
+            Append(head, 0, static_cast<uint32_t>(crc32(0, type, 4)));
+        }
+    }
+    if (inData) {
+        // What follows the picture is passed over up to the end chunk, as
+        // long as each chunk lies whole in the data; the stream is left
+        // before the first that does not.
+        for (;;) {
+            const Int64 at = Stream->Position();
+            uint8_t head[8];
+            if (start + avail - at < 12 || Stream->Read(head, 8) != 8) break;
+            const uint32_t length = BigEndian32(head);
+            if (length > PngChunkRules::MaxChunkLength || start + avail - at - 12 < static_cast<Int64>(length)) {
+                Stream->SetPosition(at);
+                break;
+            }
+            Stream->SetPosition(at + 12 + static_cast<Int64>(length));
+            if (std::memcmp(head + 4, "IEND", 4) == 0) break;
         }
     }
 

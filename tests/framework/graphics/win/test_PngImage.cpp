@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "PictureClaims.h"
+#include "PngVerdicts.h"
 #include "framework/graphics/win/Picture.h"
 
 namespace {
@@ -169,6 +170,45 @@ TEST(PngImage, ChunksNotReadAreNeverHeld)
             Load(Split, P.data(), P.size());
             SamePixels(Split);
         }
+    }
+}
+
+// The table of files the image-file routines and the size reader read too
+// (test_HyFileUtils_Decode): the picture class gives each the same verdict
+// and the same pixels, and leaves a stream that reads after the end chunk
+// when the chunks up to it are whole.
+TEST(PngImage, ATableFileGetsTheVerdictOfEveryOtherRoad)
+{
+    for (const PngVerdicts::TCase& C : PngVerdicts::Cases()) {
+        SCOPED_TRACE(C.Name);
+        TPngImage P;
+        TMemoryStream S;
+        S.WriteBuffer(C.File.data(), static_cast<Integer>(C.File.size()));
+        S.WriteBuffer("tail", 4);
+        S.SetPosition(0);
+        if (!C.Reads) {
+            EXPECT_THROW(P.LoadFromStream(&S), EInvalidGraphic);
+            continue;
+        }
+        try {
+            P.LoadFromStream(&S);
+        } catch (const EInvalidGraphic& E) {
+            ADD_FAILURE() << "refused: " << UTF8Encode(E.Message());
+            continue;
+        }
+        EXPECT_EQ(P.Width(), Integer(PngVerdicts::Width));
+        EXPECT_EQ(P.Height(), Integer(PngVerdicts::Height));
+        if (P.Width() != Integer(PngVerdicts::Width) || P.Height() != Integer(PngVerdicts::Height)) continue;
+        std::vector<uint32_t> Got;
+        for (Integer Y = 0; Y < P.Height(); ++Y)
+            for (Integer X = 0; X < P.Width(); ++X) {
+                const uint8_t* Bgr = P.Scanline(Y) + 3 * X;
+                const uint32_t A = P.AlphaScanline(Y) ? P.AlphaScanline(Y)[X] : 255;
+                Got.push_back(A << 24 | uint32_t(Bgr[2]) << 16 | uint32_t(Bgr[1]) << 8 | Bgr[0]);
+            }
+        EXPECT_EQ(Got, C.Pixels);
+        const uint8_t* End = C.File.data() + C.File.size() - 12;
+        if (std::memcmp(End + 4, "IEND", 4) == 0) EXPECT_EQ(S.Position(), S.Size() - 4);
     }
 }
 
