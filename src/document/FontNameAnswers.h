@@ -24,7 +24,7 @@ class TFontNameAnswers {
 public:
     // Whether the drawing refused Name (as written, letter case counted)
     // under the list Stamp; then Answer is the installed family found under
-    // another of its names, empty when none was.
+    // another of its names, empty when none was that the drawing takes.
     bool Find(const String& Name, const TFontListStamp& Stamp, String& Answer);
     // Keeps that the drawing refused Name under the list Stamp and what was
     // found for it. What was kept under another list is forgotten.

@@ -12,11 +12,15 @@
 
 namespace {
 
+std::atomic<Cardinal> Refusals{0};
+
 TGPPtr<IGPFontFamily> FamilyNamed(const String& Name)
 {
     if (Name.empty()) return nullptr;
     TGPPtr<IGPFontFamily> Family(new TGPFontFamily(Name));
-    return Family->GetNativeHandle() ? Family : nullptr;
+    if (Family->GetNativeHandle()) return Family;
+    ++Refusals;
+    return nullptr;
 }
 
 // Which installed family each name of the installed fonts names. A font
@@ -127,12 +131,16 @@ TTaken InstalledFamily(const String& Name)
     if (Name.empty()) return {};
     const TFontListStamp Stamp = TextFontListStamp();
     String Found;
-    if (!RefusedNames().Find(Name, Stamp, Found)) {
-        if (TGPPtr<IGPFontFamily> Own = FamilyNamed(Name)) return {Own, true};
-        Found = InstalledFamilyNamed(Name);
-        RefusedNames().Keep(Name, Stamp, Found);
-    }
-    return {FamilyNamed(Found), false};
+    if (RefusedNames().Find(Name, Stamp, Found)) return {FamilyNamed(Found), false};
+    if (TGPPtr<IGPFontFamily> Own = FamilyNamed(Name)) return {Own, true};
+    Found = InstalledFamilyNamed(Name);
+    // The family found can be Name's own font, listed and refused all the
+    // same (a Type 1 font): kept as none found, so that no later draw asks
+    // the drawing for it again.
+    TGPPtr<IGPFontFamily> Family = Found == Name ? nullptr : FamilyNamed(Found);
+    if (!Family) Found.clear();
+    RefusedNames().Keep(Name, Stamp, Found);
+    return {Family, false};
 }
 
 // The text tool's own face when the language table gives one the drawing
@@ -141,7 +149,7 @@ TTaken InstalledFamily(const String& Name)
 TGPPtr<IGPFontFamily> FallbackFamily()
 {
     try {
-        if (TGPPtr<IGPFontFamily> Own = FamilyNamed(GetLangText(MainText::TextFontFace))) return Own;
+        if (TGPPtr<IGPFontFamily> Own = InstalledFamily(GetLangText(MainText::TextFontFace)).Family) return Own;
     } catch (const Exception&) {
         // No language table (a tool, a test): the generic families.
     }
@@ -185,6 +193,8 @@ void Note(const String& Name, const String& DrawnIn)
 TFontListStamp TextFontListStamp() { return {FontListGeneration.load(), GPInstalledFamilyCount()}; }
 
 void TextFontListChanged() { ++FontListGeneration; }
+
+Cardinal TextFontRefusals() { return Refusals.load(); }
 
 bool TextFontUsable(const String& Name) { return InstalledFamily(Name).Family != nullptr; }
 

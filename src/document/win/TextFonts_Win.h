@@ -36,6 +36,11 @@ String TextFontShownName(const String& Name);
 TFontListStamp TextFontListStamp();
 void TextFontListChanged();
 
+// How many times this process asked the drawing for a family by a name it
+// refused: each such name is asked once per list of families, not at every
+// draw and measure of its texts.
+Cardinal TextFontRefusals();
+
 // The family a text in the font Name is drawn in: Name's, else the fallback
 // (the text tool's own face of the interface language, else the platform's
 // generic sans-serif, serif or monospace family), noted for TakeReplacedFonts.

@@ -438,7 +438,9 @@ TEST_F(TextWin, AFontStoredByAnotherOfItsNamesDrawsInThatFont)
 // the answers and the letters are those of the first asking after a change
 // of the list (fresh), for a name of no font, the names of a font in
 // other languages, a listed font the drawing cannot make and names it
-// takes; a change of the list is a new stamp (the names asked anew).
+// takes, and the drawing is asked for no family it refused (a listed Type 1
+// font was asked again at every draw); a change of the list is a new stamp
+// (the names asked anew).
 TEST_F(TextWin, ARefusedFontsAnswerIsKeptUntilTheListOfFontsChanges)
 {
     std::vector<String> Names{u"No Such Font Family Here",
@@ -482,7 +484,12 @@ TEST_F(TextWin, ARefusedFontsAnswerIsKeptUntilTheListOfFontsChanges)
         for (size_t K = 0; K < Names.size(); ++K) {
             const size_t I = Round == 1 ? Names.size() - 1 - K : K;
             SCOPED_TRACE(UTF8Encode(Names[I]) + " round " + std::to_string(Round));
+            const Cardinal Refused = TextFontRefusals();
             const TAnswer Primed = Ask(Names[I]);
+            // Only the last name was asked under this list yet: each other
+            // is refused once in the first round, then never.
+            EXPECT_LE(TextFontRefusals() - Refused, Round == 0 ? 1u : 0u)
+                << "a family the drawing refused asked of it again";
             EXPECT_EQ(Primed.Usable, Fresh[I].Usable);
             EXPECT_EQ(UTF8Encode(Primed.Shown), UTF8Encode(Fresh[I].Shown));
             EXPECT_TRUE(Primed.Pixels == Fresh[I].Pixels) << "other letters";
