@@ -1,6 +1,6 @@
 #include "document/FontNameTable.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -36,6 +36,9 @@ std::vector<TFontFamilyName> FontFamilyNames(const Byte* Data, size_t Size)
 {
     std::vector<TFontFamilyName> Names;
     if (!Data || Size < HeaderSize) return Names;
+    // Where each name stands in Names: a table can hold 65,535 records, and
+    // a search of Names for each took seconds.
+    std::unordered_map<String, size_t> Known;
     const size_t Count = ReadWord(Data + 2), Storage = ReadWord(Data + 4);
     for (size_t R = 0; R < Count; ++R) {
         const size_t At = HeaderSize + R * RecordSize;
@@ -49,9 +52,9 @@ std::vector<TFontFamilyName> FontFamilyNames(const Byte* Data, size_t Size)
         String Name = DecodeName(Platform, Encoding, Data + Storage + Offset, Length);
         if (Name.empty()) continue;
         const Word WindowsLanguage = Platform == WindowsPlatform ? Language : 0;
-        auto Known = std::find_if(Names.begin(), Names.end(), [&](const TFontFamilyName& N) { return N.Name == Name; });
-        if (Known == Names.end()) Names.push_back({std::move(Name), WindowsLanguage});
-        else if (Known->Language == 0) Known->Language = WindowsLanguage;
+        const auto [Slot, New] = Known.try_emplace(Name, Names.size());
+        if (New) Names.push_back({std::move(Name), WindowsLanguage});
+        else if (Names[Slot->second].Language == 0) Names[Slot->second].Language = WindowsLanguage;
     }
     return Names;
 }

@@ -3,7 +3,11 @@
 // read as far as it holds whole records, never beyond its data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "document/FontNameTable.h"
 #include "framework/runtime/SysUtils.h"
@@ -128,4 +132,101 @@ TEST(FontNameTable, ADamagedTableIsReadAsFarAsItHoldsWholeRecords)
     const std::vector<Byte> Counted = Table(Records, 500);
     EXPECT_EQ(Listed(FontFamilyNames(Counted.data(), Counted.size())), u"A/0409;B/0409;");
     EXPECT_TRUE(FontFamilyNames(nullptr, 0).empty());
+}
+
+namespace {
+// A name as the golden file writes it: printable ASCII as it is, every other
+// code unit (and the separators) as \uXXXX.
+std::string Escaped(const std::vector<TFontFamilyName>& Names)
+{
+    std::string S;
+    char Unit[8];
+    for (const TFontFamilyName& N : Names) {
+        for (Char C : N.Name) {
+            if (C >= 0x20 && C < 0x7F && C != u'|' && C != u'\\') {
+                S += static_cast<char>(C);
+            } else {
+                std::snprintf(Unit, sizeof Unit, "\\u%04X", static_cast<unsigned>(C));
+                S += Unit;
+            }
+        }
+        std::snprintf(Unit, sizeof Unit, "/%04X|", static_cast<unsigned>(N.Language));
+        S += Unit;
+    }
+    return S;
+}
+}  // namespace
+
+// Names that come again are kept once, where they first stand, with the
+// language of the first Windows record giving them, wherever the copies
+// stand: every record a copy of every earlier one (a Macintosh name first,
+// then a Windows one of it; two Windows ones), and a table of 65,535 records
+// naming 1,000 families over and over.
+TEST(FontNameTable, ANameGivenAgainIsKeptWhereItFirstStands)
+{
+    constexpr size_t Count = 6;
+    const char* Letters[Count] = {"Na", "Nb", "Nc", "Nd", "Ne", "Nf"};
+    for (bool MacFirst : {true, false})
+        for (size_t Copy = 1; Copy < Count; ++Copy)
+            for (size_t Of = 0; Of < Copy; ++Of) {
+                SCOPED_TRACE(std::string(MacFirst ? "Macintosh" : "Windows") + " name, record " +
+                             std::to_string(Copy) + " a copy of record " + std::to_string(Of));
+                std::vector<TRecord> Records;
+                String Expected;
+                for (size_t R = 0; R < Count; ++R) {
+                    const bool Copied = R == Copy;
+                    const char* Name = Letters[Copied ? Of : R];
+                    const auto Language = static_cast<uint16_t>(0x0400 + R);
+                    if (R == Of && MacFirst) Records.push_back({Mac, 0, 0, Family, Ascii(Name)});
+                    else Records.push_back({Windows, 1, Language, Copied ? Typographic : Family, UTF16BE(UTF8ToString(Name))});
+                    if (Copied) continue;
+                    // The language of the first Windows record giving the name.
+                    const uint16_t Kept = R == Of && MacFirst ? static_cast<uint16_t>(0x0400 + Copy) : Language;
+                    Expected += UTF8ToString(Name) + u"/" + IntToHex(Kept, 4) + u";";
+                }
+                const std::vector<Byte> T = Table(Records);
+                EXPECT_EQ(UTF8Encode(Listed(FontFamilyNames(T.data(), T.size()))), UTF8Encode(Expected));
+            }
+    // 65,535 records, record R naming family R % 1,000 in language 0x400 + R.
+    // Sixteen bits of offset reach no string after so many records: a name
+    // is the first 8 bytes of a record, those of record F naming family F
+    // (its words 3, 1, its language, 1).
+    std::vector<Byte> T;
+    auto Put = [&](size_t V) {
+        T.push_back(static_cast<Byte>(V >> 8 & 0xFF));
+        T.push_back(static_cast<Byte>(V & 0xFF));
+    };
+    constexpr size_t Records = 65535, Families = 1000;
+    Put(0);
+    Put(Records);
+    Put(6);
+    for (size_t R = 0; R < Records; ++R)
+        for (size_t V : {size_t{3}, size_t{1}, 0x400 + R, size_t{1}, size_t{8}, R % Families * 12}) Put(V);
+    String Expected;
+    for (size_t F = 0; F < Families; ++F)
+        Expected += String{3, 1, static_cast<Char>(0x400 + F), 1} + u"/" + IntToHex(0x400 + F, 4) + u";";
+    EXPECT_EQ(UTF8Encode(Listed(FontFamilyNames(T.data(), T.size()))), UTF8Encode(Expected));
+}
+
+// The name tables of installed fonts (the fuzz target's seeds) read as the
+// reader that searched its names one by one read them: the same names, in
+// the same order, with the same languages.
+TEST(FontNameTable, TheSeedTablesReadAsBefore)
+{
+    std::ifstream Golden(LM_FONT_NAME_GOLDEN);
+    ASSERT_TRUE(Golden) << LM_FONT_NAME_GOLDEN;
+    size_t Seeds = 0;
+    for (std::string Line; std::getline(Golden, Line);) {
+        if (Line.empty() || Line[0] == '#') continue;
+        const size_t Space = Line.find(' ');
+        ASSERT_NE(Space, std::string::npos) << Line;
+        const std::string Seed = Line.substr(0, Space);
+        SCOPED_TRACE(Seed);
+        std::ifstream In(std::string(LM_FONT_NAME_CORPUS) + "/" + Seed, std::ios::binary);
+        ASSERT_TRUE(In) << "the seed is missing";
+        const std::vector<Byte> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(Escaped(FontFamilyNames(Bytes.data(), Bytes.size())), Line.substr(Space + 1));
+        ++Seeds;
+    }
+    EXPECT_GE(Seeds, 30u);
 }
