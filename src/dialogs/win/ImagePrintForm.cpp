@@ -377,11 +377,12 @@ void TfrmImagePrint::ShowListedPrinters()
 {
     try {
         Printer->Refresh();
-        // The printer chosen now (another, when the chosen one went) prints
-        // the copies the dialog shows, on the page it measures.
+        // The printer printed on now (one standing in, when the chosen one
+        // went) prints the copies the dialog shows, on the page it measures:
+        // carried over, they choose no printer.
         if (HasPrinter() && seCopies->ValueInRange()) {
             const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
-            if (Printer->Copies() != Copies) Printer->SetCopies(Copies);
+            if (Printer->Copies() != Copies) Printer->SetCopies(Copies, TSettingBy::Program);
         }
         ShowPrinter();
         ReadPrinterMetrics();
@@ -562,18 +563,20 @@ void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
     if (!FLoaded || FPending || !static_cast<TsfSkinCheckRadioBox*>(Sender)->Checked() || !HasPrinter()) return;
     const TPrinterOrientation Wanted = rdoPortrait->Checked() ? poPortrait : poLandscape;
     const TPrinterOrientation Had = Wanted == poPortrait ? poLandscape : poPortrait;
+    const TPrinterChoice::TState Was = Printer->Choice();
     const auto Change = [Wanted, this] {
         Printer->SetOrientation(Wanted);
         ReadPrinterMetrics();
     };
-    // The radio and the printer keep the orientation they had, the preview its page.
-    const auto PutBack = [Had, this] {
+    // The radio and the printer keep the orientation they had, the preview its
+    // page; the printer is chosen as it was.
+    const auto PutBack = [Had, &Was, this] {
         {
             FPending = true;
             auto Restore = ScopeExit([this] { FPending = false; });
             (Had == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
         }
-        Printer->SetOrientation(Had);
+        Printer->SetChoice(Was);
     };
     if (PrinterStep(PrintText::OrientationNotChanged, Change, PutBack)) ShowFirstPage();
 }
@@ -581,27 +584,21 @@ void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
 void TfrmImagePrint::cbPrinterChange(TObject*)
 {
     if (!FLoaded || FPending || cbPrinter->ItemIndex() < 0) return;
-    // What to go back to should the printer chosen fail: the printer still
-    // chosen with the settings the user gave it.
-    const Integer Was = Printer->PrinterIndex();
-    std::vector<uint8_t> WasSettings;
-    try {
-        WasSettings = Printer->DevMode();
-    } catch (const std::exception&) {
-        // Unreadable too: it goes back with its defaults.
-    }
+    // What to go back to should the printer chosen fail: the printer as it
+    // was chosen (the default one for now stays that), with the settings the
+    // user gave it.
+    const TPrinterChoice::TState Was = Printer->Choice();
     const auto Choose = [this] {
         FPending = true;
         auto Restore = ScopeExit([this] { FPending = false; });
         Printer->SetPrinterIndex(cbPrinter->ItemIndex());
-        if (seCopies->ValueInRange()) Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())));
+        // The copies the dialog shows go with it.
+        if (seCopies->ValueInRange())
+            Printer->SetCopies(static_cast<Integer>(Round(seCopies->Value())), TSettingBy::Program);
         (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
         ReadPrinterMetrics();
     };
-    const auto PutBack = [Was, &WasSettings] {
-        Printer->SetPrinterIndex(Was);
-        if (!WasSettings.empty()) Printer->SetDevMode(reinterpret_cast<const DEVMODEW*>(WasSettings.data()));
-    };
+    const auto PutBack = [&Was] { Printer->SetChoice(Was); };
     if (PrinterStep(PrintText::PrinterNotChosen, Choose, PutBack)) ShowFirstPage();
 }
 

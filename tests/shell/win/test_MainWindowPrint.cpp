@@ -3,8 +3,9 @@
 // alone; with none installed it says so (win64.test_MainWindowPrint_None
 // runs against a print spooler without any printer); the next print command
 // keeps what the user chose for the printer; a queue that refused a
-// job is offered again by the next print command
-// (win64.test_MainWindowPrint_RefusingQueue adds it to the spooler).
+// job is offered again by the next print command, and a default printer that
+// refused one is printed on again
+// (win64.test_MainWindowPrint_RefusingQueue adds a second queue to the spooler).
 #include "MainWindowFixture.h"
 
 #include "../../framework/controls/win/ModalDriver.h"
@@ -285,6 +286,65 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
         EXPECT_EQ(S->PageHeight, SetUp.PageHeight) << "the paper " << UTF8Encode(Paper) << " was not kept";
         EXPECT_EQ(S->Copies, 2);
     }
+}
+
+// The default printer refuses a job of 2 landscape copies: the dialog says so
+// and shows another printer standing in, with the copies it shows. Once the
+// default takes jobs again, the next print command shows it again, with what
+// the user gave it, and prints there: the stand-in lasted for that print.
+TEST_F(MainWindowPrint, TheDefaultPrinterThatRefusedAJobIsBackAtTheNextPrintCommand)
+{
+    const String Default = pdfqueue::Env("LM_PRINT_QUEUE"), Other = pdfqueue::Env("LM_REFUSING_QUEUE");
+    if (ExpectNoPrinter() || Default.empty() || Other.empty())
+        GTEST_SKIP() << "no second queue (the ctest test_MainWindowPrint_RefusingQueue adds one)";
+    auto Accept = ScopeExit([&] { pdfqueue::RunAndWait(u"cupsaccept " + Default); });
+    String Said;
+    TShownSettings First, StandingIn;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        First = ShownSettings(D);
+        Click(ScreenCentre(D.rdoLandscape));
+        TypeInto(D.seCopies, u"2");
+        EXPECT_TRUE(D.rdoLandscape->Checked());
+        EXPECT_EQ(D.seCopies->Value(), 2);
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsreject " + Default)) << "the queue goes on taking jobs";
+        guitest::TMessageBoxCatcher Catcher;
+        D.DocumentTitle = pdfqueue::UniqueTitle(u"Refused");
+        Click(ScreenCentre(D.btnOk));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
+            << "timed out waiting for the message";
+        if (!Catcher.Boxes().empty()) Said = FromWStr(Catcher.Boxes()[0].Text.c_str());
+        StandingIn = ShownSettings(D);
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Default)) << "the queue does not take jobs again";
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog";
+    EXPECT_EQ(First.Printer, Default);
+    EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" +
+                        Format(GetLangText(PrintText::PrinterNotReached), {Default}));
+    EXPECT_EQ(StandingIn.Printer, Other);
+    EXPECT_EQ(StandingIn.Copies, 2);
+
+    TShownSettings Next;
+    String Title, Pdf;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Next = ShownSettings(D);
+        D.DocumentTitle = Title = pdfqueue::UniqueTitle(u"DefaultBack");
+        guitest::TMessageBoxCatcher Catcher;
+        Click(ScreenCentre(D.btnOk));
+        Pdf = pdfqueue::WaitForPdf(Title);
+        EXPECT_TRUE(Catcher.Boxes().empty());
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog the second time";
+    EXPECT_EQ(Next.Printer, Default);
+    EXPECT_TRUE(Next.Landscape);
+    EXPECT_TRUE(Next.WidePage);
+    EXPECT_EQ(Next.Copies, 2);
+    ASSERT_FALSE(Pdf.empty());
+    const std::vector<pdfqueue::TPage> Pages = pdfqueue::RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_GT(Pages[0].Width, Pages[0].Height) << "not a landscape page";
+    EXPECT_EQ(pdfqueue::PrintedOn(Title), Default);
+    EXPECT_EQ(pdfqueue::PrintedSheets(Title), 2);
 }
 
 // A queue that refused a job is dropped from the dialog that met the refusal

@@ -96,7 +96,8 @@ void TakePrinterChoice(TGlobalMemory& Names, TGlobalMemory& Mode)
         }
         // Not there at all: its settings are no other printer's.
         if (Index < 0) return;
-        if (Index != Printer->PrinterIndex()) Printer->SetPrinterIndex(Index);
+        // The user chose it there, the one shown too (a printer standing in).
+        Printer->SetPrinterIndex(Index);
     }
     if (const size_t Size = Mode.Size(); Size >= sizeof(DEVMODEW)) {
         const auto* M = static_cast<const DEVMODEW*>(GlobalLock(Mode.Handle()));
@@ -407,7 +408,7 @@ bool TPrintDialog::Execute()
     Params.nMinPage = static_cast<WORD>(EnsureRange(FMinPage, 0, 0xFFFF));
     Params.nMaxPage = static_cast<WORD>(EnsureRange(FMaxPage, 0, 0xFFFF));
     // The copies are the printer's setting; an own value goes in first.
-    if (FCopies > 0 && Printer->PrinterIndex() >= 0) Printer->SetCopies(FCopies);
+    if (FCopies > 0 && Printer->PrinterIndex() >= 0) Printer->SetCopies(FCopies, TSettingBy::Program);
     if (!Run([&] { return RunPrintDlg(Params); })) return false;
     FCopies = Printer->PrinterIndex() >= 0 ? Printer->Copies() : Params.nCopies;
     FFromPage = Params.nFromPage;

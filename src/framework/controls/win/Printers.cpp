@@ -63,62 +63,58 @@ void TPrinter::CheckPrinting(bool Value)
 
 TStrings* TPrinter::Printers()
 {
-    if (!FPrinters) {
-        FPrinters = std::make_unique<TStringList>();
-        Refresh();
-    }
-    return FPrinters.get();
+    if (!FListed) Refresh();
+    return FChoice.Printers();
 }
 
-void TPrinter::Refresh()
+String TPrinter::DefaultPrinter()
 {
-    // The chosen printer stays chosen, settings and all, while it is listed.
-    const String Chosen = FPrinters && FPrinterIndex >= 0 && FPrinterIndex < FPrinters->Count()
-                              ? FPrinters->Strings(FPrinterIndex)
-                              : String();
-    if (!FPrinters) FPrinters = std::make_unique<TStringList>();
-    FPrinters->Clear();
+    wchar_t Name[512] = {};
+    DWORD Size = 512;
+    return GetDefaultPrinterW(Name, &Size) ? FromWStr(Name) : String();
+}
+
+namespace {
+
+// The names of the printers the system lists now.
+std::vector<String> SystemPrinters()
+{
+    std::vector<String> Names;
     const DWORD Flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     DWORD Needed = 0, Returned = 0;
     EnumPrintersW(Flags, nullptr, 4, nullptr, 0, &Needed, &Returned);
-    if (Needed) {
-        // PRINTER_INFO_4W records followed by their strings; aligned for the records.
-        std::vector<PRINTER_INFO_4W> Buffer(Needed / sizeof(PRINTER_INFO_4W) + 1);
-        const DWORD Size = static_cast<DWORD>(Buffer.size() * sizeof(PRINTER_INFO_4W));
-        if (EnumPrintersW(Flags, nullptr, 4, reinterpret_cast<BYTE*>(Buffer.data()), Size, &Needed, &Returned)) {
-            Returned = std::min<DWORD>(Returned, Size / sizeof(PRINTER_INFO_4W));
-            for (DWORD i = 0; i < Returned; ++i) {
-                if (!Buffer[i].pPrinterName) continue;
-                const String Name = FromWStr(Buffer[i].pPrinterName);
-                if (std::find(FUnreachable.begin(), FUnreachable.end(), Name) == FUnreachable.end())
-                    FPrinters->Add(Name);
-            }
-        }
-    }
-    const Integer Kept = Chosen.empty() ? -1 : FPrinters->IndexOf(Chosen);
-    FPrinterIndex = Kept >= 0 ? Kept : FPrinterIndex == -2 ? -2 : -1;
-    KeepSettingsOfChosen();
+    if (!Needed) return Names;
+    // PRINTER_INFO_4W records followed by their strings; aligned for the records.
+    std::vector<PRINTER_INFO_4W> Buffer(Needed / sizeof(PRINTER_INFO_4W) + 1);
+    const DWORD Size = static_cast<DWORD>(Buffer.size() * sizeof(PRINTER_INFO_4W));
+    if (!EnumPrintersW(Flags, nullptr, 4, reinterpret_cast<BYTE*>(Buffer.data()), Size, &Needed, &Returned))
+        return Names;
+    Returned = std::min<DWORD>(Returned, Size / sizeof(PRINTER_INFO_4W));
+    for (DWORD i = 0; i < Returned; ++i)
+        if (Buffer[i].pPrinterName) Names.push_back(FromWStr(Buffer[i].pPrinterName));
+    return Names;
+}
+
+} // namespace
+
+void TPrinter::Refresh()
+{
+    FListed = true;
+    FChoice.Refresh(SystemPrinters(), DefaultPrinter());
     if (!FPrinting) FreeDC();
 }
 
 void TPrinter::Relist()
 {
-    FUnreachable.clear();
-    Refresh();
+    FListed = true;
+    FChoice.Relist(SystemPrinters(), DefaultPrinter());
+    if (!FPrinting) FreeDC();
 }
 
 Integer TPrinter::PrinterIndex()
 {
-    TStrings* List = Printers();
-    if (FPrinterIndex >= 0) return FPrinterIndex;
-    if (List->Count() == 0) return -1;
-    wchar_t Name[512] = {};
-    DWORD Size = 512;
-    if (GetDefaultPrinterW(Name, &Size)) {
-        Integer Index = List->IndexOf(FromWStr(Name));
-        if (Index >= 0) return Index;
-    }
-    return 0;  // no default: the first one
+    Printers();
+    return FChoice.InUse(DefaultPrinter());
 }
 
 void TPrinter::SetPrinterIndex(Integer Value)
@@ -126,25 +122,15 @@ void TPrinter::SetPrinterIndex(Integer Value)
     CheckPrinting(false);
     if (Value < -1 || Value >= Printers()->Count())
         throw EPrinter(Format(u"There is no printer number %d", {Value}));
-    FPrinterIndex = Value;
-    KeepSettingsOfChosen();
+    FChoice.Choose(Value, DefaultPrinter());
     FreeDC();
 }
 
-void TPrinter::KeepSettingsOfChosen()
+void TPrinter::SetChoice(const TPrinterChoice::TState& Value)
 {
-    const Integer Index = PrinterIndex();
-    if (Index >= 0 && FDevModePrinter == Printers()->Strings(Index)) return;
-    FDevMode.clear();
-    FDevModePrinter.clear();
-}
-
-void TPrinter::HoldChosen()
-{
-    // Else the system naming another default printer would leave them behind.
-    if (FPrinterIndex >= 0) return;
-    const Integer Index = Printers()->IndexOf(FDevModePrinter);
-    if (Index >= 0) FPrinterIndex = Index;
+    CheckPrinting(false);
+    FChoice.SetState(Value);
+    FreeDC();
 }
 
 String TPrinter::PrinterName()
@@ -154,17 +140,11 @@ String TPrinter::PrinterName()
     return Printers()->Strings(Index);
 }
 
-void TPrinter::LoadDevMode()
+const std::vector<uint8_t>& TPrinter::LoadDevMode()
 {
     const String Name = PrinterName();
-    if (!FDevMode.empty() && FDevModePrinter == Name) return;
-    // Read for the default printer that is the default no more: never handed
-    // to another printer, nor its context kept.
-    if (!FDevMode.empty()) {
-        FDevMode.clear();
-        FDevModePrinter.clear();
-        if (!FPrinting) FreeDC();
-    }
+    const String Default = DefaultPrinter();
+    if (const std::vector<uint8_t>* Held = FChoice.Settings(Default)) return *Held;
     TPrinterHandle Handle(Name);
     if (!Handle.Handle()) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
     auto* PName = const_cast<wchar_t*>(WStr(Name));
@@ -177,75 +157,75 @@ void TPrinter::LoadDevMode()
         RaiseSpoolerError(TPrinterFault::SettingsNotRead, u"Cannot read the settings of the printer " + Name, Name);
     // The driver says how much it filled; never trust it beyond the buffer.
     if (size_t(Mode->dmSize) + Mode->dmDriverExtra > Buffer.size()) Mode->dmDriverExtra = 0;
-    FDevMode = std::move(Buffer);
-    FDevModePrinter = Name;
+    return FChoice.Read(Default, std::move(Buffer));
 }
 
 std::vector<uint8_t> TPrinter::DevMode()
 {
-    LoadDevMode();
-    return FDevMode;
+    return LoadDevMode();
 }
 
-void TPrinter::SetDevMode(const DEVMODEW* Value)
+void TPrinter::ChangeDevMode(TSettingBy By, const std::function<void(DEVMODEW&)>& Change)
+{
+    CheckPrinting(false);
+    std::vector<uint8_t> Settings = LoadDevMode();
+    Change(*reinterpret_cast<DEVMODEW*>(Settings.data()));
+    FChoice.Give(DefaultPrinter(), std::move(Settings), By);
+    FreeDC();
+}
+
+void TPrinter::SetDevMode(const DEVMODEW* Value, TSettingBy By)
 {
     CheckPrinting(false);
     if (!Value || Value->dmSize < offsetof(DEVMODEW, dmFields) + sizeof(DWORD)) return;
-    const String Name = PrinterName();
+    PrinterName();  // none installed: raises
     const size_t Size = size_t(Value->dmSize) + Value->dmDriverExtra;
-    FDevMode.assign(reinterpret_cast<const uint8_t*>(Value), reinterpret_cast<const uint8_t*>(Value) + Size);
-    if (FDevMode.size() < sizeof(DEVMODEW)) FDevMode.resize(sizeof(DEVMODEW));
-    FDevModePrinter = Name;
-    HoldChosen();
+    std::vector<uint8_t> Settings(reinterpret_cast<const uint8_t*>(Value), reinterpret_cast<const uint8_t*>(Value) + Size);
+    if (Settings.size() < sizeof(DEVMODEW)) Settings.resize(sizeof(DEVMODEW));
+    FChoice.Give(DefaultPrinter(), std::move(Settings), By);
     FreeDC();
 }
 
 TPrinterOrientation TPrinter::Orientation()
 {
-    LoadDevMode();
-    auto* Mode = reinterpret_cast<DEVMODEW*>(FDevMode.data());
+    const auto* Mode = reinterpret_cast<const DEVMODEW*>(LoadDevMode().data());
     return Mode->dmOrientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
 }
 
-void TPrinter::SetOrientation(TPrinterOrientation Value)
+void TPrinter::SetOrientation(TPrinterOrientation Value, TSettingBy By)
 {
-    CheckPrinting(false);
-    LoadDevMode();
-    auto* Mode = reinterpret_cast<DEVMODEW*>(FDevMode.data());
-    Mode->dmOrientation = Value == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    Mode->dmFields |= DM_ORIENTATION;
-    HoldChosen();
-    FreeDC();
+    ChangeDevMode(By, [Value](DEVMODEW& Mode) {
+        Mode.dmOrientation = Value == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        Mode.dmFields |= DM_ORIENTATION;
+    });
 }
 
 Integer TPrinter::Copies()
 {
-    LoadDevMode();
-    auto* Mode = reinterpret_cast<DEVMODEW*>(FDevMode.data());
+    const auto* Mode = reinterpret_cast<const DEVMODEW*>(LoadDevMode().data());
     return (Mode->dmFields & DM_COPIES) && Mode->dmCopies > 0 ? Mode->dmCopies : 1;
 }
 
-void TPrinter::SetCopies(Integer Value)
+void TPrinter::SetCopies(Integer Value, TSettingBy By)
 {
-    CheckPrinting(false);
-    LoadDevMode();
-    auto* Mode = reinterpret_cast<DEVMODEW*>(FDevMode.data());
-    Mode->dmCopies = static_cast<short>(EnsureRange(Value, 1, 9999));
-    Mode->dmFields |= DM_COPIES;
-    HoldChosen();
-    FreeDC();
+    ChangeDevMode(By, [Value](DEVMODEW& Mode) {
+        Mode.dmCopies = static_cast<short>(EnsureRange(Value, 1, 9999));
+        Mode.dmFields |= DM_COPIES;
+    });
 }
 
 HDC TPrinter::Handle()
 {
     if (FPrinting) return FDC;
-    // The settings first: a context made for a default printer that is the
-    // default no more goes with its settings.
-    LoadDevMode();
+    // A context made for a printer that is printed on no more (the system
+    // named another default, the chosen one is back) goes.
+    const std::vector<uint8_t>& Settings = LoadDevMode();
+    const String Name = PrinterName();
+    if (FDC && FDCPrinter != Name) FreeDC();
     if (!FDC) {
-        const String Name = FDevModePrinter;
-        FDC = CreateICW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<DEVMODEW*>(FDevMode.data()));
+        FDC = CreateICW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<const DEVMODEW*>(Settings.data()));
         if (!FDC) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
+        FDCPrinter = Name;
         if (FCanvas) FCanvas->SetHandle(FDC);
     }
     return FDC;
@@ -278,15 +258,16 @@ void TPrinter::FreeDC()
     if (FCanvas) FCanvas->SetHandle(nullptr);
     if (FDC) DeleteDC(FDC);
     FDC = nullptr;
+    FDCPrinter.clear();
 }
 
 void TPrinter::BeginDoc()
 {
     CheckPrinting(false);
+    const std::vector<uint8_t>& Settings = LoadDevMode();
     const String Name = PrinterName();
-    LoadDevMode();
     FreeDC();
-    FDC = CreateDCW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<DEVMODEW*>(FDevMode.data()));
+    FDC = CreateDCW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<const DEVMODEW*>(Settings.data()));
     if (!FDC) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
     auto Close = ScopeExit([&] { FreeDC(); });
     DOCINFOW Info = {};
@@ -299,7 +280,7 @@ void TPrinter::BeginDoc()
         RaiseSpoolerError(TPrinterFault::NotStarted, u"Cannot start a page on " + Name, Name);
     }
     Close.Dismiss();
-    FDocPrinter = Name;
+    FDocPrinter = FDCPrinter = Name;
     FPrinting = true;
     FAborted = false;
     FPageNumber = 1;
@@ -333,7 +314,7 @@ void TPrinter::EndDoc()
         // The spooler could not hand the document to the printer: it is gone
         // (or its server is, or it refused the job), and is listed no more
         // until the printers are asked for anew.
-        FUnreachable.push_back(FDocPrinter);
+        FChoice.LeaveOut(FDocPrinter);
         Refresh();
         throw EPrinter(u"The printer " + FDocPrinter + u" cannot be reached", TPrinterFault::Unreachable, FDocPrinter);
     }

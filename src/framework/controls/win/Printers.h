@@ -3,9 +3,11 @@
 // and a document printed page by page on its canvas. Windows only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "framework/controls/PrinterChoice.h"
 #include "framework/controls/win/Controls.h"
 
 // What failed at the printer. The message is the program's own English (for
@@ -51,12 +53,12 @@ public:
     String ClassName() const override { return u"TPrinter"; }
 
     // The names of the printers installed, read on first use, by Refresh and
-    // by Relist. Both keep the chosen printer, with its settings, while it is
-    // listed; else the default printer is chosen again. Settings belong to
-    // the printer they were read for or given to, and go with it: the default
-    // printer keeps them while it stays the default, and one given settings
-    // (orientation, copies, the set-up dialog's) is the chosen printer from
-    // then on, so that the system naming another default takes nothing away.
+    // by Relist. Which one prints and the settings held follow
+    // TPrinterChoice: only the user chooses a printer (by hand, or by giving
+    // the default printer settings, which then keep it when the system names
+    // another default); one that is not listed has the default printer, else
+    // the first, stand in for it while it is not; settings stay with the
+    // printer they were read for or given to.
     TStrings* Printers();
     // A printer the spooler could not hand a document to (EndDoc raised
     // Unreachable) is left out by Refresh: under Wine the spooler lists the
@@ -70,16 +72,23 @@ public:
     // print.
     void Refresh();
     void Relist();
-    // The chosen printer: the default printer until one is chosen, -1 when
-    // none is installed. Setting -1 chooses the default printer again. The
-    // printer chosen already keeps its settings.
+    // The printer printed on: the one chosen, else the default printer, or
+    // the one standing in for it; -1 when none is installed.
     Integer PrinterIndex();
+    // The user chooses the printer at Value (-1: the default printer). The
+    // printer shown already keeps its settings.
     void SetPrinterIndex(Integer Value);
-    // The chosen printer's settings, from its defaults when it was chosen.
+    // The printer chosen and the settings held, for putting back after a
+    // step that failed: SetChoice chooses nothing of its own.
+    TPrinterChoice::TState Choice() const { return FChoice.State(); }
+    void SetChoice(const TPrinterChoice::TState& Value);
+    // The settings of the printer printed on, from its defaults when none
+    // were given it. By says whose they are: the user's hold the default
+    // printer as the chosen one, the program's hold nothing.
     TPrinterOrientation Orientation();
-    void SetOrientation(TPrinterOrientation Value);
+    void SetOrientation(TPrinterOrientation Value, TSettingBy By = TSettingBy::User);
     Integer Copies();
-    void SetCopies(Integer Value);
+    void SetCopies(Integer Value, TSettingBy By = TSettingBy::User);
     // The printable area in the printer's pixels, and its resolution.
     Integer PageWidth();
     Integer PageHeight();
@@ -87,7 +96,7 @@ public:
     // The settings as the spooler keeps them (DEVMODEW and its driver's part),
     // for the set-up dialogs; Set takes a copy and re-reads the settings.
     std::vector<uint8_t> DevMode();
-    void SetDevMode(const DEVMODEW* Value);
+    void SetDevMode(const DEVMODEW* Value, TSettingBy By = TSettingBy::User);
 
     // The name the document has in the spooler.
     const String& Title() const { return FTitle; }
@@ -115,23 +124,22 @@ private:
     void CheckPrinting(bool Value);
     // The chosen printer's name; raises EPrinter when there is none.
     String PrinterName();
-    void LoadDevMode();
-    // Drops the settings unless they are the chosen printer's.
-    void KeepSettingsOfChosen();
-    // Settings given to the default printer make it the chosen one.
-    void HoldChosen();
+    // The system's default printer now (empty: none).
+    static String DefaultPrinter();
+    // The settings of the printer printed on, read when none are held.
+    const std::vector<uint8_t>& LoadDevMode();
+    // Gives the printer printed on its settings as Change changes them.
+    void ChangeDevMode(TSettingBy By, const std::function<void(DEVMODEW&)>& Change);
     void FreeDC();
     // Raises EPrinter of Fault with the platform's reason for a failed
     // spooler call; What is the English message, Name the printer's.
     [[noreturn]] void RaiseSpoolerError(TPrinterFault Fault, const String& What, const String& Name = String());
 
-    std::unique_ptr<TStringList> FPrinters;
-    std::vector<String> FUnreachable;
+    TPrinterChoice FChoice;
+    bool FListed = false;  // the printers were read
     String FDocPrinter;  // the printer of the open document
-    Integer FPrinterIndex = -2;  // -2: not chosen yet (the default printer)
-    std::vector<uint8_t> FDevMode;
-    String FDevModePrinter;  // the printer FDevMode is of
     HDC FDC = nullptr;
+    String FDCPrinter;  // the printer FDC is of
     std::unique_ptr<TCanvas> FCanvas;
     String FTitle;
     bool FPrinting = false;

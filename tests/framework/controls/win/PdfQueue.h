@@ -167,6 +167,28 @@ inline Integer PrintedSheets(const String& Title)
     return -1;
 }
 
+// The queue that printed the job titled Title, from the spooler's page log
+// (each line begins with the queue's name); empty when none did.
+inline String PrintedOn(const String& Title)
+{
+    String Socket = Env("CUPS_SERVER");
+    const String Log = WinePath(Socket.substr(0, Socket.rfind(u'/')) + u"/log/page_log");
+    for (int Tries = 0; Tries < 100; ++Tries) {
+        if (FILE* F = _wfopen(WStr(Log), L"rb")) {
+            char Line[1024];
+            std::string Queue;
+            while (fgets(Line, sizeof Line, F)) {
+                const std::string L = Line;
+                if (L.find(" " + UTF8Encode(Title) + " ") != std::string::npos) Queue = L.substr(0, L.find(' '));
+            }
+            fclose(F);
+            if (!Queue.empty()) return UTF8Decode(Queue);
+        }
+        Sleep(100);
+    }
+    return String();
+}
+
 inline String UniqueTitle(const char16_t* What)
 {
     static int Count = 0;
