@@ -63,6 +63,10 @@ class GlobalWinTest : public testing::Test {
 protected:
     TTempFolder Dir;
     TScopedEnv EnvAppData{u"APPDATA", Dir / u"AppData"};
+    // The settings' first upgrade makes a folder in the home folder: this
+    // one's, not the machine's.
+    TScopedEnv EnvHomeDrive{u"HOMEDRIVE", ExtractFileDrive(Dir.Path())};
+    TScopedEnv EnvHomePath{u"HOMEPATH", Copy(Dir.Path(), 3, 4096) + u"Home"};
     void SetUp() override
     {
         Received = TReceived();

@@ -29,12 +29,13 @@ inline TPoint CanvasScreenPoint(TfrmZezavEzazer& Form, TPoint Image)
 // canvas took the press, and after the release until it took that too.
 inline void DragOnCanvas(TfrmZezavEzazer& Form, TPoint From, TPoint To)
 {
-    guitest::MovePointer(CanvasScreenPoint(Form, From));
+    const TPoint Pressed = CanvasScreenPoint(Form, From);
+    guitest::MovePointer(Pressed);
     guitest::LeftButton(true);
     EXPECT_TRUE(guitest::PumpUntil([&] {
         TImageDraw* Doc = Form.Documents().Live();
         return Form.CanvasInput().Core().MouseDownLeft() || (Doc && Doc->Pointer().Keys.LeftDown);
-    })) << "timed out waiting for the canvas to take the pressed button";
+    })) << "timed out waiting for the canvas to take the pressed button; there is " << guitest::WindowAt(Pressed);
     guitest::MovePointer(CanvasScreenPoint(Form, {(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
     guitest::MovePointer(CanvasScreenPoint(Form, To));
     guitest::LeftButton(false);

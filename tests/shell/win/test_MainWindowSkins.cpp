@@ -100,6 +100,12 @@ class MainWindowSkins : public testing::Test {
 protected:
     TTempFolder Data{u"lm_mainskin_"};
     TScopedEnv EnvAppData{u"APPDATA", Data / u"AppData"};
+    // The window's first start copies the sample picture into the home folder
+    // and opens it when one is there: the machine's own home, where the
+    // program run by hand left one, put an 800 x 600 picture under the
+    // presses meant for the new 300 x 200 document.
+    TScopedEnv EnvHomeDrive{u"HOMEDRIVE", ExtractFileDrive(Data.Path())};
+    TScopedEnv EnvHomePath{u"HOMEPATH", Copy(Data.Path(), 3, 4096) + u"Home"};
     TfrmZezavEzazer* Form = nullptr;
 
     static void SetUpTestSuite()
@@ -145,10 +151,11 @@ protected:
     {
         Form->ToolPanels().SelectTool(shRectangle);
         auto Screen = [&](TPoint P) { return Form->Image()->ClientToScreen(Form->Image()->BitmapToControl(P)); };
-        guitest::MovePointer(Screen({20, 20}));
+        const TPoint Pressed = Screen({20, 20});
+        guitest::MovePointer(Pressed);
         guitest::LeftButton(true);
         EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown; }))
-            << "the canvas did not take the pressed button";
+            << "the canvas did not take the pressed button; there is " << guitest::WindowAt(Pressed);
         guitest::MovePointer(Screen({70, 50}));
         guitest::MovePointer(Screen({120, 80}));
         guitest::LeftButton(false);

@@ -149,6 +149,42 @@ inline void LeftButton(bool Down)
     SendInput(1, &in, sizeof(INPUT));
 }
 
+// What the pointer finds at a screen point, for the message of a press that
+// did not arrive: the window there (this program's control by its class and
+// name), its top-level window's class and caption, the process that owns it,
+// and where the pointer really is.
+inline std::string WindowAt(const TPoint& P)
+{
+    auto Describe = [](HWND W) {
+        wchar_t Class[128] = L"", Caption[128] = L"";
+        GetClassNameW(W, Class, 128);
+        GetWindowTextW(W, Caption, 128);
+        std::string S = "class " + UTF8Encode(FromWStr(Class)) + " \"" + UTF8Encode(FromWStr(Caption)) + "\"";
+        if (TWinControl* C = FindControl(W)) S += " (" + UTF8Encode(C->ClassName() + u" " + C->Name()) + ")";
+        return S;
+    };
+    const HWND At = WindowFromPoint({P.X, P.Y});
+    POINT Pointer{};
+    GetCursorPos(&Pointer);
+    const std::string Where = " at " + std::to_string(P.X) + "," + std::to_string(P.Y) + " (the pointer at " +
+                              std::to_string(Pointer.x) + "," + std::to_string(Pointer.y) + ")";
+    if (!At) return "no window" + Where;
+    std::string S = "the window of " + Describe(At);
+    const HWND Top = GetAncestor(At, GA_ROOT);
+    if (Top && Top != At) S += " in the top-level window of " + Describe(Top);
+    DWORD Process = 0;
+    GetWindowThreadProcessId(At, &Process);
+    if (Process == GetCurrentProcessId()) return S + ", of this process" + Where;
+    S += ", of process " + std::to_string(Process);
+    if (HANDLE H = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Process)) {
+        wchar_t Name[MAX_PATH];
+        DWORD Size = MAX_PATH;
+        if (QueryFullProcessImageNameW(H, 0, Name, &Size)) S += " (" + UTF8Encode(FromWStr(Name)) + ")";
+        CloseHandle(H);
+    }
+    return S + Where;
+}
+
 // Turns the wheel where the pointer is, through SendInput (WHEEL_DELTA a notch;
 // above zero away from the user).
 inline void WheelNotch(int Delta)
