@@ -4,7 +4,8 @@
 # LM_CUPS_SOCKET; programs reach it through CUPS_SERVER=$LM_CUPS_SOCKET. The
 # caller stops it by that process id (lm_stop_cups) and removes its files
 # (lm_remove_cups; the next start on DIR does it too). The PDF files land in
-# the printing user's ~/PDF, named after the document's title.
+# LM_CUPS_PDF_DIR (the printing user's folder under /tmp/lumatra-test-pdf),
+# named after the document's title: never in the user's own ~/PDF.
 lm_start_cups() {
   local dir=$1 queue=${2:-}
   LM_CUPS_PID=
@@ -64,7 +65,18 @@ CONF
   done
   [[ -S $LM_CUPS_SOCKET ]] || { lm_say "cupsd did not open its socket"; return 1; }
   if [[ -n $queue ]]; then
-    CUPS_SERVER=$LM_CUPS_SOCKET lpadmin -p "$queue" -v cups-pdf:/ \
+    # cups-pdf reads the settings of a queue whose device names it
+    # (cups-pdf:/NAME) from /etc/cups/cups-pdf-NAME.conf, and only from there:
+    # the machine's settings, with the files sent to a folder of the tests.
+    local conf=/etc/cups/cups-pdf-$queue.conf want
+    want=$(sed 's|^Out .*|Out /tmp/lumatra-test-pdf/${USER}|' /etc/cups/cups-pdf.conf)
+    if [[ $(cat "$conf" 2>/dev/null) != "$want" ]] && ! printf '%s\n' "$want" > "$conf"; then
+      lm_say "could not write $conf: the queue would print into the user's ~/PDF"
+      lm_stop_cups
+      return 1
+    fi
+    LM_CUPS_PDF_DIR=/tmp/lumatra-test-pdf/$(id -un)
+    CUPS_SERVER=$LM_CUPS_SOCKET lpadmin -p "$queue" -v "cups-pdf:/$queue" \
       -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null || { lm_say "could not add the queue $queue"; return 1; }
     CUPS_SERVER=$LM_CUPS_SOCKET lpadmin -d "$queue"
     # A queue whose files lp cannot read reports every job done and prints a

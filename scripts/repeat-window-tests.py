@@ -23,6 +23,7 @@ import datetime
 import fcntl
 import json
 import os
+import pwd
 import re
 import shutil
 import subprocess
@@ -136,7 +137,15 @@ def run_shard(index, tests, out, queue_path, repeats, until):
     os.makedirs(base)
     prefix = os.path.join(base, 'prefix')
     first = tests[0][1]
-    subprocess.run(['cp', '-a', first[prefix_index(first)], prefix], check=True)
+    # The prefix as scripts/test.sh starts each run from it, with nothing an
+    # earlier run left in the build's; a build scripts/test.sh never ran in has
+    # only the build's.
+    source = first[prefix_index(first)]
+    if os.path.isdir(source + '.base'):
+        subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fresh-prefix.sh'), source + '.base',
+                        prefix], check=True)
+    else:
+        subprocess.run(['cp', '-a', source, prefix], check=True)
     r, w = os.pipe()
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1280x800x24', '-nolisten', 'tcp',
                              '-noreset'], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -229,7 +238,8 @@ def main():
     cups = start_cups(out)
     if cups:
         os.environ['LM_PRINT_QUEUE'] = 'LmTestPdf'
-        os.environ['LM_PDF_DIR'] = os.path.join(os.path.expanduser('~'), 'PDF')
+        # Where scripts/cups.sh sends the queue's files.
+        os.environ['LM_PDF_DIR'] = os.path.join('/tmp/lumatra-test-pdf', pwd.getpwuid(os.getuid()).pw_name)
     children = []
     for i in range(shards):
         pid = os.fork()

@@ -39,7 +39,9 @@ lm_configure win64
 lm_step "building Lumatra.exe"
 lm_build "$LM_BUILD/win64" --target Lumatra
 
-prefix=$LM_BUILD/win64/wineprefix
+# A prefix of its own: the test command makes its prefix afresh each run, and
+# what a user does here never reaches the tests.
+prefix=$LM_BUILD/win64/wineprefix-run
 # The locale the prefix and the program run in; this shell keeps its own. A
 # shell cannot switch to a locale from LOCPATH set inside it (the C library
 # reads LOCPATH from the environment the process started with, so bash would

@@ -135,7 +135,8 @@ trap cleanup EXIT
 
 if [[ " $configs " == *" win64 "* ]]; then
   wine_prefix=$LM_BUILD/win64/wineprefix
-  "$here/wine-prefix.sh" "$wine_prefix"
+  # The tests' prefix is made afresh below from this one, which nothing runs in.
+  "$here/wine-prefix.sh" "$wine_prefix.base"
   # Windows that tests open go to a display of our own.
   source "$here/xvfb.sh"
   lm_start_xvfb
@@ -143,6 +144,14 @@ if [[ " $configs " == *" win64 "* ]]; then
   export DISPLAY=$LM_XVFB_DISPLAY
   # A persistent wineserver: each test program then starts in well under 0.1 s.
   WINEPREFIX=$wine_prefix wineserver -k >/dev/null 2>&1 || true
+  # Before scripts/run.sh had a prefix of its own it ran the program in this
+  # one: what a user did there goes with it rather than away.
+  run_prefix=$LM_BUILD/win64/wineprefix-run
+  if [[ -f $wine_prefix/system.reg && ! -e $wine_prefix/.lumatra-test-prefix && ! -e $run_prefix ]]; then
+    mv "$wine_prefix" "$run_prefix"
+  fi
+  # Nothing an earlier run, or a user, left in a prefix reaches this run.
+  "$here/fresh-prefix.sh" "$wine_prefix.base" "$wine_prefix"
   WINEPREFIX=$wine_prefix wineserver -p
   # The first program of a server starts Wine's services and desktop process:
   # one quick call does that before test programs start side by side and
@@ -153,9 +162,7 @@ if [[ " $configs " == *" win64 "* ]]; then
   source "$here/cups.sh"
   if lm_start_cups "$LM_BUILD/win64/cups/queue" LmTestPdf; then
     cups_pids+=("$LM_CUPS_PID")
-    export LM_PRINT_QUEUE=LmTestPdf
-    LM_PDF_DIR="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-    export LM_PDF_DIR
+    export LM_PRINT_QUEUE=LmTestPdf LM_PDF_DIR=$LM_CUPS_PDF_DIR
   fi
   if lm_start_cups "$LM_BUILD/win64/cups/empty"; then cups_pids+=("$LM_CUPS_PID"); fi
 fi
