@@ -207,7 +207,8 @@ void TGalleryStore::CreateDefaultCatalog()
     }
     FCatalog->GetProp(CatalogPropShown)->SetValue(1);
     FCatalog->GetProp(CatalogPropLastId)->SetValue(0);
-    FCatalog->SaveAs(CatalogFileName());
+    if (FCatalog->MayWriteOver(CatalogFileName())) FCatalog->SaveAs(CatalogFileName());
+    else FCatalog->SetFileName(CatalogFileName());
 }
 
 Integer TGalleryStore::CategoryCount() const { return FCatalog ? FCatalog->ItemCount() : 0; }
@@ -418,15 +419,20 @@ void TGalleryStore::Save()
     auto Writer = [](TDataTable* Table) {
         return [Table](TStream* Stream) { Table->SaveToStream(Table->ToString(true), Stream); };
     };
-    std::vector<TFileToSave> Files{{CatalogFileName(), Writer(FCatalog.get())}};
-    for (const auto& [Category, Table] : FTables) Files.push_back({ImageTableFileName(Category), Writer(Table.get())});
+    // A table read from a damaged file of which no copy could be kept stays
+    // unwritten: the file is all the user has of it.
+    std::vector<std::pair<TDataTable*, String>> Tables;
+    if (FCatalog->MayWriteOver(CatalogFileName())) Tables.emplace_back(FCatalog.get(), CatalogFileName());
+    for (const auto& [Category, Table] : FTables)
+        if (Table->MayWriteOver(ImageTableFileName(Category)))
+            Tables.emplace_back(Table.get(), ImageTableFileName(Category));
+    std::vector<TFileToSave> Files;
+    for (const auto& [Table, FileName] : Tables) Files.push_back({FileName, Writer(Table)});
     SaveFilesAtomically(Files);
-    auto Saved = [](TDataTable* Table, const String& FileName) {
+    for (const auto& [Table, FileName] : Tables) {
         Table->SetFileName(FileName);
         Table->SetDataChanged(false);
-    };
-    Saved(FCatalog.get(), CatalogFileName());
-    for (const auto& [Category, Table] : FTables) Saved(Table.get(), ImageTableFileName(Category));
+    }
 }
 
 Integer TGalleryStore::CounterOnDisk() const

@@ -1032,23 +1032,7 @@ TPictureContentIdentity PictureContentIdentity(const String& Name)
     return Id;
 }
 
-String MoveSidecarAside(const String& Name, String* Why)
-{
-    String Cause;
-    for (Integer K = 1; K <= 1000; ++K) {
-        const String Aside = Name + u".old" + (K == 1 ? String() : IntToStr(K));
-        // Whatever holds a name (a folder, a link) is passed over, as a file is.
-        if (NameTaken(Aside)) continue;
-        if (RenameFileSayingWhy(Name, Aside, Cause)) return Aside;
-        // The next name only when this one was taken meanwhile: any other
-        // failure (a read-only folder, the file gone) fails them all.
-        if (!NameTaken(Aside)) break;
-    }
-    // Every name taken: the system's word on the first.
-    if (Cause.empty()) RenameFileSayingWhy(Name, Name + u".old", Cause);
-    if (Why) *Why = Cause;
-    return String();
-}
+String MoveSidecarAside(const String& Name, String* Why) { return KeepFileAside(Name, u".old", TKeepAside::Move, Why); }
 
 String TDocumentFile::SetUnreadFileAside()
 {

@@ -7,6 +7,8 @@
 
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyFileUtils.h"
+#include "framework/runtime/FileIdentity.h"
+#include "framework/runtime/FreeNames.h"
 
 namespace {
 
@@ -1477,33 +1479,68 @@ String CustomPassword(const String& KeyCustom, const String& FilePassword)
 
 TTableLogProc TableLogProc = nullptr;
 
-String KeepUnreadableTableFile(const String& FileName)
+String KeepUnreadableTableFile(const String& FileName, String* Why)
 {
-    String Kept;
+    String Kept, Cause;
     try {
         TMemoryStream Bytes;
         Bytes.LoadFromFile(FileName);
-        for (Integer N = 1; N <= 99 && Kept.empty(); ++N) {
-            const String Name = FileName + u".bad" + (N > 1 ? IntToStr(N) : String());
-            if (!FileExists(Name)) {
-                if (CopyFileNoOverwrite(FileName, Name)) Kept = Name;
-                break;
+        // The same damaged file met again is kept only once.
+        const auto SameBytes = [&Bytes](const String& Aside) {
+            if (!FileExists(Aside)) return false;
+            try {
+                TMemoryStream Old;
+                Old.LoadFromFile(Aside);
+                return Old.Size() == Bytes.Size() &&
+                       std::memcmp(Old.Memory(), Bytes.Memory(), static_cast<size_t>(Bytes.Size())) == 0;
+            } catch (const Exception&) {
+                return false;
             }
-            // The same damaged file met again is kept only once.
-            TMemoryStream Old;
-            Old.LoadFromFile(Name);
-            if (Old.Size() == Bytes.Size() &&
-                std::memcmp(Old.Memory(), Bytes.Memory(), static_cast<size_t>(Bytes.Size())) == 0)
-                return Name;
-        }
-    } catch (const Exception&) {
+        };
+        Kept = KeepFileAside(FileName, u".bad", TKeepAside::Copy, &Cause, SameBytes);
+    } catch (const Exception& E) {
         Kept.clear();
+        Cause = E.Message();
     }
+    if (Why) *Why = Cause;
     if (TableLogProc)
-        TableLogProc(Kept.empty() ? Format(u"The table file %s cannot be read, and no copy of it could be kept",
-                                           {FileName})
+        TableLogProc(Kept.empty() ? Format(u"The table file %s cannot be read, and no copy of it could be kept (%s); "
+                                           u"it is not written over",
+                                           {FileName, Cause})
                                   : Format(u"The table file %s cannot be read; it is kept as %s", {FileName, Kept}));
     return Kept;
+}
+
+EUnreadFileNotKept::EUnreadFileNotKept(const String& FileName, const String& Why)
+    : Exception(Format(u"The table file %s cannot be read and no copy of it could be kept (%s): it is not written over",
+                       {FileName, Why})),
+      FFileName(FileName), FWhy(Why)
+{
+}
+
+bool TDataTable::KeepUnreadFile(const String& FileName)
+{
+    String Why;
+    if (!KeepUnreadableTableFile(FileName, &Why).empty()) return true;
+    FUnkeptFile = FileName;
+    FUnkeptWhy = Why;
+    return false;
+}
+
+bool TDataTable::MayWriteOver(const String& FileName)
+{
+    if (FUnkeptFile.empty()) return true;
+    // Gone since: nothing unread is left to write over.
+    if (!NameTaken(FUnkeptFile)) FUnkeptFile.clear();
+    if (FUnkeptFile.empty() || !SameFile(FileName, FUnkeptFile)) return true;
+    // Whatever stood in the way of its copy may have gone since.
+    String Why;
+    if (KeepUnreadableTableFile(FUnkeptFile, &Why).empty()) {
+        FUnkeptWhy = Why;
+        return false;
+    }
+    FUnkeptFile.clear();
+    return true;
 }
 
 bool TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integer AutoCreateCellCount)
@@ -1521,8 +1558,10 @@ bool TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integ
         }
         Guard.Report(cmLoad);
     }
-    // Whatever replaces the table later, the user's file survives beside it.
-    if (Unreadable) KeepUnreadableTableFile(sFileName);
+    // Whatever replaces the table later, the user's file survives beside it;
+    // when it cannot, the table is not saved over it.
+    FUnkeptFile.clear();
+    if (Unreadable) KeepUnreadFile(sFileName);
     SetDataChanged(false);
     if (FItems.empty()) Init(AutoCreateRowCount, AutoCreateCellCount);
     return !Unreadable;
@@ -1571,6 +1610,7 @@ void TDataTable::Save(bool IsAs)
     if (FFileName.empty() || !(IsAs || FDataChanged)) return;
     const String Text = ToString(true);
     if (Text.empty()) return;
+    if (!MayWriteOver(FFileName)) throw EUnreadFileNotKept(FUnkeptFile, FUnkeptWhy);
     // Written beside the file and moved over it when complete, so a crash or a
     // full disk never leaves a truncated table where the old one was.
     SaveFileAtomically(FFileName, [&](TStream* File) { SaveToStream(Text, File); });

@@ -23,9 +23,23 @@ class TDataTables;
 using TTableLogProc = void (*)(const String& Message);
 extern TTableLogProc TableLogProc;
 // Copies a table file that exists but cannot be read to FileName + ".bad"
-// (".bad2", ".bad3" ... when that is taken) and reports it to TableLogProc.
-// Returns the copy's name, empty when nothing could be copied.
-String KeepUnreadableTableFile(const String& FileName);
+// (".bad2", ".bad3" ... when anything holds that name: KeepFileAside) and
+// reports it to TableLogProc. Returns the copy's name, empty when nothing
+// could be copied (Why, when given, then says why).
+String KeepUnreadableTableFile(const String& FileName, String* Why = nullptr);
+
+// A save refused because it would write over a table file that could not be
+// read and of which no copy could be kept; Why is the system's reason
+// (SaveFailureCause words it for the user).
+class EUnreadFileNotKept : public Exception {
+public:
+    EUnreadFileNotKept(const String& FileName, const String& Why);
+    const String& FileName() const { return FFileName; }
+    const String& Why() const { return FWhy; }
+
+private:
+    String FFileName, FWhy;
+};
 
 // Columns From..To (both inclusive).
 TColumnSet ColumnRange(Integer From, Integer To);
@@ -403,13 +417,23 @@ public:
     // user's only copy, and Load gives false; a table saved without rows
     // (its header and properties) reads as empty and gives true, as does a
     // missing or 0-byte file. Files that cannot be opened raise the stream's
-    // error.
+    // error. A damaged file of which no copy could be kept is never written
+    // over: Save raises EUnreadFileNotKept while it is there.
     bool Load(const String& sFileName, Integer AutoCreateRowCount = 0, Integer AutoCreateCellCount = 0);
     // The whole stream, from its start.
     void LoadFromStream(TStream* Stream);
     // Writes FileName when IsAs or DataChanged. The file is replaced only once
     // the new one is complete: a failed write leaves the old file as it was.
+    // Raises EUnreadFileNotKept when FileName is an unread file with no copy
+    // kept (MayWriteOver).
     void Save(bool IsAs = false);
+    // Keeps FileName, found unreadable, aside (KeepUnreadableTableFile);
+    // when no copy can be kept, this table will not write over it. False then.
+    bool KeepUnreadFile(const String& FileName);
+    // Whether FileName may be written: not while it is the unread file this
+    // table could keep no copy of, which is tried again first (what stood in
+    // the way may be gone).
+    bool MayWriteOver(const String& FileName);
     // Sets FileName and writes unconditionally; an empty name does nothing.
     void SaveAs(const String& sFileName);
     // Writes the file layout of table text S at the stream's position; raises
@@ -468,6 +492,8 @@ private:
     Integer FIOMode = 2;
     String FKey;
     String FKeyCustom;
+    // The unread file of which no copy could be kept, and why.
+    String FUnkeptFile, FUnkeptWhy;
     bool FIsAddVerifyCode = false;
     TColumnSet FConvertSet;
     TColumnSet FReserveLFSet;

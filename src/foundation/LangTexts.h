@@ -447,7 +447,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(PictureNotWritten, 615) \
     X(UnreadDocumentFileKept, 616) \
     X(UnreadDocumentFileNotAside, 617) \
-    X(OtherPicturesDocumentFileKept, 618)
+    X(OtherPicturesDocumentFileKept, 618) \
+    X(UnreadFileNotKept, 622)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -1,11 +1,15 @@
 #include "foundation/SaveFault.h"
 
 #include "foundation/FailureCause.h"
+#include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
 
 String SaveFailureCause(const std::exception& E)
 {
+    // A file never read, of which no copy could be kept: not written over.
+    if (const auto* U = dynamic_cast<const EUnreadFileNotKept*>(&E))
+        return Format(GetLangText(MainText::UnreadFileNotKept), {U->FileName(), U->Why()});
     // The disk said no while bytes went out (a full disk, a removed drive).
     if (dynamic_cast<const EWriteError*>(&E)) return GetLangText(MainText::DiskNotWritten);
     // The file or its temporary could not be made: a folder gone, no right to write.

@@ -5,6 +5,7 @@
 // backup and its restore.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 #include "SaveFaults.h"
@@ -130,6 +131,48 @@ TEST(GalleryStore, ANewFolderGetsTheFiveDefaultCategoriesAndAnEmptyFilesFolder)
     TGalleryStore Again(Folder, P);
     EXPECT_FALSE(Again.Open());
     EXPECT_EQ(Again.CategoryCount(), 5);
+}
+
+// A damaged catalogue of which no copy can be kept aside (every name it
+// would be kept under taken) is left as it is: the gallery works on its
+// default catalogue and writes its other tables, never that file, until a
+// name is free again and the copy is kept.
+TEST(GalleryStore, ADamagedCatalogueThatCannotBeKeptAsideIsNotWrittenOver)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"Gallery\\";
+    ForceDirectories(Folder + u"Files");
+    const String Catalog = Folder + u"Catalog.dat";
+    {
+        TFileStream F(Catalog, fmCreate);
+        F.WriteBuffer("\x0a\x14\x1e damaged \x12\x77\x29", 15);
+    }
+    TMemoryStream Before;
+    Before.LoadFromFile(Catalog);
+    const auto SameAsBefore = [&] {
+        TMemoryStream Now;
+        Now.LoadFromFile(Catalog);
+        return Now.Size() == Before.Size() && std::memcmp(Now.Memory(), Before.Memory(), size_t(Now.Size())) == 0;
+    };
+    for (Integer K = 1; K <= 1000; ++K) ASSERT_TRUE(CreateDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K))));
+    TGalleryStore S(Folder, P);
+    S.Open();
+    EXPECT_EQ(S.CategoryCount(), 5);
+    EXPECT_TRUE(SameAsBefore());
+    const Integer Added = S.AddCategory(u"New", -1, 2);
+    ASSERT_GE(Added, 0);
+    S.ImageTable(Added);
+    EXPECT_NO_THROW(S.Save());
+    EXPECT_TRUE(SameAsBefore());
+    EXPECT_TRUE(FileExists(S.ImageTableFileName(Added)));
+    RemoveDir(Catalog + u".bad3");
+    S.Save();
+    EXPECT_FALSE(SameAsBefore());
+    TMemoryStream Kept;
+    Kept.LoadFromFile(Catalog + u".bad3");
+    EXPECT_EQ(Kept.Size(), Before.Size());
+    for (Integer K = 1; K <= 1000; ++K) RemoveDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K)));
 }
 
 TEST(GalleryStore, TheFirstImageBecomesItemOneStoredAsJpg)

@@ -3,8 +3,16 @@
 
 #include "SaveFaults.h"
 #include "TempFolder.h"
+#include "foundation/Global.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
+#include "foundation/SaveFault.h"
+#include "framework/runtime/FreeNames.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -210,6 +218,127 @@ TEST(TableFiles, AnUnreadableFileIsKeptBesideItselfBeforeItIsReplaced)
     EXPECT_FALSE(FileExists(Dir / u"empty.db.bad"));
     EXPECT_EQ(TableLog.size(), 3u);
     TableLogProc = nullptr;
+}
+
+// Whatever stands at the names an unreadable table file would be kept under
+// (a file, a folder, a link to a file, a link leading nowhere), in every
+// order, is passed over and left as it was: the copy goes to the first name
+// nothing holds, and only then is the file replaced. A folder at ".bad" once
+// left no copy, and the next save wrote over the user's only one.
+TEST(TableFiles, AnUnreadableFileIsKeptAtTheFirstNameNothingHolds)
+{
+    TTempFolder Dir;
+    TableLog.clear();
+    TableLogProc = KeepTableLog;
+    auto Restore = ScopeExit([] { TableLogProc = nullptr; });
+    const RawByteString Junk = FromHex("0a141e") + "the user's only settings" + FromHex("127729");
+    enum class TThing { File, Folder, LinkToFile, LinkToNothing };
+    std::vector<std::pair<TThing, const char*>> Things = {{TThing::File, "a file"}, {TThing::Folder, "a folder"}};
+#ifndef _WIN32
+    Things.push_back({TThing::LinkToFile, "a link to a file"});
+    Things.push_back({TThing::LinkToNothing, "a link leading nowhere"});
+#endif
+    struct Case {
+        std::vector<TThing> InTheWay;  // at ".bad", ".bad2" ...
+        std::string Name;
+    };
+    std::vector<Case> Cases;
+    for (const auto& [A, NameA] : Things) {
+        Cases.push_back({{A}, NameA});
+        for (const auto& [B, NameB] : Things) Cases.push_back({{A, B}, std::string(NameA) + ", then " + NameB});
+    }
+    const String File = Dir / u"Config.db";
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteBytes(File, Junk);
+        std::vector<String> Names;
+        for (size_t K = 0; K < C.InTheWay.size(); ++K) {
+            const String Name = File + u".bad" + (K == 0 ? String() : IntToStr(static_cast<Integer>(K + 1)));
+            Names.push_back(Name);
+            switch (C.InTheWay[K]) {
+            case TThing::File: WriteBytes(Name, "someone's file"); break;
+            case TThing::Folder: ASSERT_TRUE(CreateDir(Name)); break;
+            case TThing::LinkToFile:
+            case TThing::LinkToNothing:
+#ifndef _WIN32
+                if (C.InTheWay[K] == TThing::LinkToFile) WriteBytes(Dir / u"target", "the link's file");
+                ASSERT_EQ(symlink(C.InTheWay[K] == TThing::LinkToFile ? "target" : "nowhere", HostPath(Name).c_str()),
+                          0);
+#endif
+                break;
+            }
+        }
+        const String Kept = File + u".bad" + IntToStr(static_cast<Integer>(C.InTheWay.size() + 1));
+        TDataTable T;
+        T.SetIsAddVerifyCode(true);
+        EXPECT_FALSE(T.Load(File, 10, 50));
+        EXPECT_EQ(FileExists(Kept) ? ReadBytes(Kept) : "(no file)", Junk);
+        ASSERT_FALSE(TableLog.empty());
+        EXPECT_EQ(TableLog.back(), u"The table file " + File + u" cannot be read; it is kept as " + Kept);
+        EXPECT_NO_THROW(T.Save(false));
+        EXPECT_NE(ReadBytes(File), Junk);
+        for (size_t K = 0; K < Names.size(); ++K) {
+            switch (C.InTheWay[K]) {
+            case TThing::File: EXPECT_EQ(ReadBytes(Names[K]), "someone's file"); break;
+            case TThing::Folder: EXPECT_TRUE(DirectoryExists(Names[K])); break;
+            case TThing::LinkToFile: EXPECT_EQ(ReadBytes(Names[K]), "the link's file"); break;
+            case TThing::LinkToNothing: EXPECT_TRUE(NameTaken(Names[K])); break;
+            }
+            if (C.InTheWay[K] == TThing::Folder) RemoveDir(Names[K]);
+            else DeleteFile(Names[K]);
+        }
+        DeleteFile(Kept);
+        DeleteFile(Dir / u"target");
+    }
+}
+
+// When no copy of an unreadable table file can be kept (every name taken),
+// the table is not saved over it: the save is refused, saying so, and the
+// file stays as it was; once a name is free again, the next save keeps the
+// copy and writes.
+TEST(TableFiles, AnUnreadableFileOfWhichNoCopyCanBeKeptIsNotWrittenOver)
+{
+    TTempFolder Dir;
+    TableLog.clear();
+    TableLogProc = KeepTableLog;
+    // The refusal's text, as the language table gives it.
+    LangTable = std::make_unique<TDataTable>();
+    LangTable->GetProp(0)->SetValue(0);
+    const Integer Row = LangRow(MainText::UnreadFileNotKept);
+    for (Integer I = 0; I <= Row; ++I) LangTable->AddItem(u",,");
+    LangTable->GetItem(Row)->GetItem(LangColumn)->SetText(u"not over %s (%s)");
+    auto Restore = ScopeExit([] {
+        TableLogProc = nullptr;
+        LangTable.reset();
+    });
+    const RawByteString Junk = FromHex("0a141e") + "the user's only settings" + FromHex("127729");
+    const String File = Dir / u"Config.db";
+    WriteBytes(File, Junk);
+    for (Integer K = 1; K <= 1000; ++K) ASSERT_TRUE(CreateDir(File + u".bad" + (K == 1 ? String() : IntToStr(K))));
+    TDataTable T;
+    T.SetIsAddVerifyCode(true);
+    EXPECT_FALSE(T.Load(File, 10, 50));
+    ASSERT_EQ(TableLog.size(), 1u);
+    EXPECT_EQ(TableLog[0].find(u"The table file " + File + u" cannot be read, and no copy of it could be kept"), 0u);
+    String Said;
+    try {
+        T.Save(false);
+    } catch (const EUnreadFileNotKept& E) {
+        Said = SaveFailureCause(E);
+    }
+    EXPECT_EQ(Said.find(u"not over " + File + u" ("), 0u) << UTF8Encode(Said);
+    EXPECT_EQ(ReadBytes(File), Junk);
+    // Another name is the user's own business: it is written.
+    EXPECT_NO_THROW(T.SaveAs(Dir / u"Other.db"));
+    T.SetFileName(File);
+    EXPECT_THROW(T.Save(true), EUnreadFileNotKept);
+    EXPECT_EQ(ReadBytes(File), Junk);
+    // A name free again: the copy is kept there, then the table written.
+    RemoveDir(File + u".bad7");
+    EXPECT_NO_THROW(T.Save(true));
+    EXPECT_EQ(ReadBytes(File + u".bad7"), Junk);
+    EXPECT_NE(ReadBytes(File), Junk);
+    for (Integer K = 1; K <= 1000; ++K) RemoveDir(File + u".bad" + (K == 1 ? String() : IntToStr(K)));
 }
 
 TEST(TableFiles, ATableSavedWithoutRowsReadsAsEmptyAndOnlyAnUnreadableOneIsSetAside)

@@ -1,5 +1,6 @@
 #include "framework/runtime/FreeNames.h"
 
+#include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
 
 #ifdef _WIN32
@@ -8,8 +9,26 @@
 #else
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+namespace {
+
+// The bytes of OldName, or false with the reason.
+bool ReadWhole(const String& OldName, TMemoryStream& Bytes, String& Why)
+{
+    try {
+        Bytes.LoadFromFile(OldName);
+        return true;
+    } catch (const Exception& E) {
+        Why = E.Message();
+        return false;
+    }
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -25,6 +44,35 @@ bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& W
 {
     if (MoveFileW(WStr(OldName), WStr(NewName))) return true;
     Why = SystemErrorText(GetLastError());
+    return false;
+}
+
+bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why)
+{
+    TMemoryStream Bytes;
+    if (!ReadWhole(OldName, Bytes, Why)) return false;
+    // Made new: whatever holds the name (a file, a folder, a link) refuses it.
+    const HANDLE H = CreateFileW(WStr(NewName), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE) {
+        Why = SystemErrorText(GetLastError());
+        return false;
+    }
+    const auto* At = static_cast<const Byte*>(Bytes.Memory());
+    Int64 Left = Bytes.Size();
+    DWORD Error = 0;
+    while (Left > 0 && !Error) {
+        const DWORD Chunk = static_cast<DWORD>(std::min<Int64>(Left, 1 << 20));
+        DWORD Done = 0;
+        if (!WriteFile(H, At, Chunk, &Done, nullptr) || Done == 0) Error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+        At += Done;
+        Left -= Done;
+    }
+    if (!Error && !FlushFileBuffers(H)) Error = GetLastError();
+    if (!CloseHandle(H) && !Error) Error = GetLastError();
+    if (!Error) return true;
+    // The file is the one this call made: no one else's.
+    DeleteFileW(WStr(NewName));
+    Why = SystemErrorText(Error);
     return false;
 }
 
@@ -49,4 +97,61 @@ bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& W
     return false;
 }
 
+bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why)
+{
+    TMemoryStream Bytes;
+    if (!ReadWhole(OldName, Bytes, Why)) return false;
+    const std::string To = HostPath(NewName);
+    // Made new: whatever holds the name (a link leading nowhere too) refuses it.
+    const int Fd = ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (Fd < 0) {
+        Why = UTF8ToString(std::strerror(errno));
+        return false;
+    }
+    const auto* At = static_cast<const Byte*>(Bytes.Memory());
+    size_t Left = static_cast<size_t>(Bytes.Size());
+    int Error = 0;
+    while (Left > 0 && !Error) {
+        const ssize_t Done = ::write(Fd, At, Left);
+        if (Done <= 0) {
+            Error = Done < 0 ? errno : ENOSPC;
+            break;
+        }
+        At += Done;
+        Left -= static_cast<size_t>(Done);
+    }
+    if (!Error && ::fsync(Fd) != 0) Error = errno;
+    if (::close(Fd) != 0 && !Error) Error = errno;
+    if (!Error) return true;
+    // The file is the one this call made: no one else's.
+    ::unlink(To.c_str());
+    Why = UTF8ToString(std::strerror(Error));
+    return false;
+}
+
 #endif
+
+String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, String* Why,
+                     const std::function<bool(const String& Aside)>& Kept)
+{
+    const auto Put = [&](const String& Aside, String& Cause) {
+        return How == TKeepAside::Move ? RenameFileSayingWhy(Name, Aside, Cause) : CopyFileSayingWhy(Name, Aside, Cause);
+    };
+    String Cause;
+    for (Integer K = 1; K <= 1000; ++K) {
+        const String Aside = Name + Mark + (K == 1 ? String() : IntToStr(K));
+        // Whatever holds a name (a folder, a link) is passed over, as a file is.
+        if (NameTaken(Aside)) {
+            if (Kept && Kept(Aside)) return Aside;
+            continue;
+        }
+        if (Put(Aside, Cause)) return Aside;
+        // The next name only when this one was taken meanwhile: any other
+        // failure (a read-only folder, the file gone) fails them all.
+        if (!NameTaken(Aside)) break;
+    }
+    // Every name taken: the system's word on the first.
+    if (Cause.empty()) Put(Name + Mark, Cause);
+    if (Why) *Why = Cause;
+    return String();
+}

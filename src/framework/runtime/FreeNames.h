@@ -1,8 +1,11 @@
-// FreeNames: whether a name is held by anything, and a rename that says why
-// it failed, for a file kept aside under a name nothing holds yet.
+// FreeNames: whether a name is held by anything, a rename that says why it
+// failed, and the one search for a free name by which a file is kept aside
+// (an unread document file, an unreadable table file).
 // FileExists sees no folder and (on the host) no link leading nowhere, and
 // RenameFile answers no more than false.
 #pragma once
+
+#include <functional>
 
 #include "framework/runtime/System.h"
 
@@ -12,3 +15,19 @@ bool NameTaken(const String& Name);
 // RenameFile, never over anything at NewName; when it fails, Why is the
 // system's own text of the reason.
 bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why);
+// A copy of OldName's bytes made as NewName, which is created new: never
+// over anything at NewName, and a copy cut short is taken away again. When
+// it fails, Why is the system's own text of the reason.
+bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why);
+
+// Whether a file kept aside leaves its name (a rename) or stays there too (a copy).
+enum class TKeepAside { Move, Copy };
+// Keeps the file Name aside under the first of Name + Mark, Name + Mark +
+// "2" ... Name + Mark + "1000" that nothing holds (no file, folder or link),
+// by How. A name something holds is passed over and never written over;
+// when Kept is given, it is asked of each such name whether what is there
+// already is the copy to keep (then that name is the answer, and nothing
+// more is made). Returns where the file is kept; empty when it could not be,
+// Why (when given) then the system's reason.
+String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, String* Why = nullptr,
+                     const std::function<bool(const String& Aside)>& Kept = nullptr);
