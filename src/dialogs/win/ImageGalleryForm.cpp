@@ -691,6 +691,9 @@ void TfrmImageGallery::TreeDropFinished(TObject* Sender, TTreeNode* SrcNode, TTr
     FDT->SetRowIndex(-1);
     RefreshData(false);
     tvType->RefreshNodeText(Target);
+    // The moved rows took the selection with them: Edit and Insert have nothing left to act on.
+    ShowImageInfo();
+    UpdateButtons();
 }
 
 // ---------------------------------------------------------------------------

@@ -399,6 +399,56 @@ TEST_F(GalleryTest, TilesDroppedOnACategoryMoveThere)
     EXPECT_EQ(Target->Text().substr(Target->Text().size() - 3), u"(1)");
 }
 
+// Tiles dragged by the mouse onto another category go there with their
+// selection: nothing is left selected, so Edit and Insert are disabled and a
+// click on either does nothing. They stayed enabled, Edit doing nothing and
+// Insert hiding the window with nothing inserted.
+TEST_F(GalleryTest, TilesDraggedOntoACategoryLeaveNothingToEditOrInsert)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(3), true);
+    Form->SetThumbSize(60);
+    for (const bool Two : {false, true}) {
+        SCOPED_TRACE(Two ? "two tiles" : "one tile");
+        ClickTile(0);
+        if (Two) ClickTile(1, VK_CONTROL);
+        ASSERT_EQ(SelectedRows(Form->Table()).size(), Two ? 2u : 1u);
+        EXPECT_EQ(Form->sbEdit->Enabled(), !Two);
+        EXPECT_TRUE(Form->sbInsert->Enabled());
+        const Integer Before = Form->Table()->ItemCount();
+        TTreeNode* Target = Form->tvType->NodeOfRow(2);
+        ASSERT_NE(Target, nullptr);
+        const TRect R = Target->DisplayRect(true);
+        const TPoint Over = Form->tvType->ClientToScreen(Point(R.Left + 4, (R.Top + R.Bottom) / 2));
+        SendPointer(TileAt(0, 30, 30));
+        LeftButton(true);
+        ASSERT_TRUE(PumpUntil([&] { return Form->Tile(0)->Dragging(); }));
+        SendPointer(TileAt(0, 40, 40));
+        SendPointer(Over);
+        ASSERT_TRUE(PumpUntil([&] {
+            TDragObject* D = ActiveDragObject();
+            return D && D->DragTarget() == Form->tvType && D->DragPos() == Over;
+        }));
+        LeftButton(false);
+        ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject(); }));
+        ASSERT_EQ(Form->Table()->ItemCount(), Before - (Two ? 2 : 1));
+        EXPECT_TRUE(SelectedRows(Form->Table()).empty());
+        EXPECT_FALSE(Form->sbEdit->Enabled());
+        EXPECT_FALSE(Form->sbInsert->Enabled());
+        // The buttons as the user meets them: clicks that change nothing.
+        for (TControl* Button : {static_cast<TControl*>(Form->sbEdit), static_cast<TControl*>(Form->sbInsert)}) {
+            Click(ScreenCentre(Button));
+            Pump();
+            EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+        }
+        EXPECT_EQ(Services.Opened, String());
+        EXPECT_EQ(Services.Inserted, String());
+        if (Two) break;
+        // Back, to drag two.
+        Form->CreateFromImageFiles(MakeFiles(1), true);
+    }
+}
+
 TEST_F(GalleryTest, ADeletedCategoryRememberedAsShownIsPassedOver)
 {
     {
