@@ -245,6 +245,17 @@ Integer TGalleryStore::AddCategory(const String& Name, Integer Parent, Integer P
     return FCatalog->ItemCount() - 1;
 }
 
+bool TGalleryStore::TakeBackCategory(Integer Category)
+{
+    if (!FCatalog || Category < 0 || Category != FCatalog->ItemCount() - 1) return false;
+    const auto It = FTables.find(Category);
+    if (It != FTables.end() && It->second->ItemCount() > 0) return false;
+    if (It != FTables.end()) FTables.erase(It);
+    DeleteFile(ImageTableFileName(Category));
+    FCatalog->RemoveItemByIndex(Category);
+    return true;
+}
+
 std::unique_ptr<TDataTable> TGalleryStore::LoadImageTable(Integer Category)
 {
     auto Table = NewImageTable();

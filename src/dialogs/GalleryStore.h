@@ -136,6 +136,11 @@ public:
     // is written at the next Save. -1 (nothing added) for an invalid name or
     // parent.
     Integer AddCategory(const String& Name, Integer Parent, Integer Position);
+    // Takes back Category, added last and holding no image: its row, its
+    // table and the table's file go, as if it had never been added. False
+    // (nothing changes) for any other category: rows are never taken out
+    // from under later ones.
+    bool TakeBackCategory(Integer Category);
 
     // The image table of a category, loaded on first use: cells 9, 10 and 13
     // cleared, dates of an old table converted, its rows entered into the item

@@ -175,6 +175,36 @@ TEST(GalleryStore, ADamagedCatalogueThatCannotBeKeptAsideIsNotWrittenOver)
     for (Integer K = 1; K <= 1000; ++K) RemoveDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K)));
 }
 
+// Only the category added last, holding no image, is taken back, with its
+// table's file: the catalogue is as it was before it.
+TEST(GalleryStore, OnlyAnEmptyCategoryAddedLastIsTakenBack)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"Gallery\\";
+    TGalleryStore S(Folder, P);
+    S.Open();
+    const Integer First = S.AddCategory(u"First", -1, 2), Last = S.AddCategory(u"Last", -1, 3);
+    S.ImageTable(First);
+    S.ImageTable(Last);
+    S.Save();
+    ASSERT_TRUE(FileExists(S.ImageTableFileName(Last)));
+    EXPECT_FALSE(S.TakeBackCategory(First));
+    EXPECT_FALSE(S.TakeBackCategory(-1));
+    WritePicture(Dir / u"p.txt", 4, 3);
+    ASSERT_GT(S.CreateImageData(Dir / u"p.txt", Last), 0);
+    EXPECT_FALSE(S.TakeBackCategory(Last));
+    S.ImageTable(Last)->RemoveItemByIndex(0);
+    EXPECT_TRUE(S.TakeBackCategory(Last));
+    EXPECT_EQ(S.CategoryCount(), 6);
+    EXPECT_FALSE(S.IsImageTableLoaded(Last));
+    EXPECT_FALSE(FileExists(S.ImageTableFileName(Last)));
+    S.Save();
+    TGalleryStore Again(Folder, P);
+    Again.Open();
+    EXPECT_EQ(Again.CategoryCount(), 6);
+}
+
 TEST(GalleryStore, TheFirstImageBecomesItemOneStoredAsJpg)
 {
     TTempFolder Dir;

@@ -476,28 +476,52 @@ void TfrmImageGallery::FormResize(TObject*)
 void TfrmImageGallery::TimerInitTimer(TObject*)
 {
     SkinClock()->StopTimer(this, TimerInitId);
-    const String Cliparts = DataFolder + u"Media\\Cliparts\\";
-    if (FileExists(Cliparts + u"IEStamp.db") && tvType->Items()->Count() > 0) {
-        TTreeNode* First = tvType->Items()->GetFirstNode();
-        for (const Gallery::TClipartCategory& C : Gallery::ReadClipartList(Cliparts)) {
-            tvType->CreateNode(First, C.Name, true, 0, 0);
-            LoadData(FTypeDT->ItemCount() - 1);
-            std::vector<String> Files;
-            TSearchRec SR;
-            const String& Dir = C.Folder;
-            if (FindFirst(Dir + u"*.*", faAnyFile, SR) == 0) {
-                do {
-                    if (!(SR.Attr & faDirectory)) Files.push_back(Dir + SR.Name);
-                } while (FindNext(SR) == 0);
-                FindClose(SR);
-            }
-            std::sort(Files.begin(), Files.end());
-            CreateFromImageFiles(Files, false);
-        }
-    }
+    ImportCliparts();
     pnlInit->SetVisible(false);
     pnlInit->SetCaption(String());
     OpenCategory(-1, true);
+}
+
+void TfrmImageGallery::ImportCliparts()
+{
+    const String Cliparts = DataFolder + u"Media\\Cliparts\\";
+    if (!FileExists(Cliparts + u"IEStamp.db") || tvType->Items()->Count() == 0) return;
+    // No picture can be stored without the files' folder (a file of its name
+    // in the way): said once, and no category is made that would stay empty.
+    if (!DirectoryExists(FStore->FilesFolder())) {
+        ShowInform(SaveFailureMessage(FStore->FilesFolder(), GetLangText(MainText::FolderNotWritable)));
+        return;
+    }
+    TTreeNode* First = tvType->Items()->GetFirstNode();
+    for (const Gallery::TClipartCategory& C : Gallery::ReadClipartList(Cliparts)) {
+        tvType->CreateNode(First, C.Name, true, 0, 0);
+        const Integer Category = FTypeDT->ItemCount() - 1;
+        LoadData(Category);
+        std::vector<String> Files;
+        TSearchRec SR;
+        const String& Dir = C.Folder;
+        if (FindFirst(Dir + u"*.*", faAnyFile, SR) == 0) {
+            do {
+                if (!(SR.Attr & faDirectory)) Files.push_back(Dir + SR.Name);
+            } while (FindNext(SR) == 0);
+            FindClose(SR);
+        }
+        std::sort(Files.begin(), Files.end());
+        if (CreateFromImageFiles(Files, false)) continue;
+        // The add said why it stopped; the next categories would stop alike.
+        // One that took none of its pictures goes again.
+        if (ImageCount(Category) == 0) TakeBackCategory(Category);
+        break;
+    }
+}
+
+void TfrmImageGallery::TakeBackCategory(Integer Category)
+{
+    tvType->DeleteNode(Category);
+    if (!FStore->TakeBackCategory(Category)) return;
+    if (FTypeIndex == Category) FTypeIndex = tvType->Selected() ? THySkinTreeView::RowOf(tvType->Selected()) : -1;
+    if (FTypeIndex < 0) FTypeIndex = FStore->ShownCategory();
+    SaveAfterAdd();
 }
 
 void TfrmImageGallery::Save()
@@ -1223,8 +1247,9 @@ void TfrmImageGallery::ShowBusy(bool Busy)
     Screen->SetCursor(Busy ? crHourGlass : crDefault);
 }
 
-void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg)
+bool TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg)
 {
+    bool Stopped = false;
     FClickedDuringAdd = -1;
     ShowBusy(true);
     const Integer N = static_cast<Integer>(Files.size());
@@ -1242,6 +1267,7 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
             // the next ones would fail alike, so the add stops here with what
             // was stored, and always says so.
             ReportStoreFailure(F, SaveFailureCause(E), Added, N);
+            Stopped = true;
             break;
         }
         if (Id >= 0) {
@@ -1265,6 +1291,7 @@ void TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
     SaveAfterAdd();
     const Integer Clicked = std::exchange(FClickedDuringAdd, -1);
     if (Clicked >= 0 && Clicked != FTypeIndex && FStore->IsLiveCategory(Clicked)) LoadData(Clicked);
+    return !Stopped;
 }
 
 void TfrmImageGallery::SaveAfterAdd()

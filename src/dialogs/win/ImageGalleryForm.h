@@ -59,7 +59,8 @@ public:
     // Adds every file of Files to the category shown; with messages, each
     // file that cannot be read is reported. A file that cannot be stored
     // ends the add, with a message: what was stored before it stays shown.
-    void CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg);
+    // False when the add ended so.
+    bool CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg);
     Integer CreateData(Integer Index, const String& sFileName, Integer ToIndex);
     void EditImage(Integer ItemId, Integer Mode);
     void EndRename();
@@ -144,6 +145,10 @@ private:
     void FormShow(TObject* Sender);
     void FormResize(TObject* Sender);
     void TimerInitTimer(TObject* Sender);
+    // The first run's import of the cliparts IEStamp.db lists, one category each.
+    void ImportCliparts();
+    // A category the import made and could not fill goes again.
+    void TakeBackCategory(Integer Category);
     void TimerDragTimer(TObject* Sender);
     void StartDragTimer();
     void CreateTiles();

@@ -24,6 +24,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
+#include "dialogs/GalleryCore.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ImageGalleryForm.h"
@@ -830,6 +831,83 @@ TEST_F(GalleryTest, TheFirstRunImportsNoPicturesFromOutsideTheCliparts)
         FindClose(F);
     }
     EXPECT_EQ(Stored, (std::vector<String>{u"1.bmp"}));
+}
+
+// The first run's import of the cliparts, started twice (opened, closed,
+// opened again): a good folder gets its categories once; an import that
+// cannot store (a file where the pictures' folder goes, a full disk) says so
+// once and adds no category it could not fill. A file named so in the
+// gallery folder once gave three empty categories and three boxes at every
+// start, kept by the catalogue.
+TEST_F(GalleryTest, TheClipartImportIsSaidOnceWhenItFailsAndAddsNoCategoryItCouldNotFill)
+{
+    const String Cliparts = DataFolder + u"Media\\Cliparts\\";
+    TDataTable List;
+    for (Integer K = 0; K < 3; ++K) {
+        ForceDirectories(Cliparts + IntToStr(K));
+        for (const char16_t* Name : {u"a.tif", u"b.tif"}) {
+            TFileStream F(Cliparts + IntToStr(K) + u"\\" + Name, fmCreate);
+            F.WriteBuffer("tif", 3);
+        }
+        List.AddItem(IntToStr(K) + u",Stock" + IntToStr(K) + u",,,,,,,,");
+    }
+    List.SaveAs(Cliparts + u"IEStamp.db");
+    struct Case {
+        const char* Name;
+        bool FileInTheWay;
+        Integer Room;  // pictures the disk takes
+        std::vector<Integer> Pictures;  // of each category the import added
+        Integer Said;  // boxes at the first start
+        Integer Added;  // of the two pictures of the category the add stopped in
+    };
+    const Case Cases[] = {
+        {"a good folder", false, 1000, {2, 2, 2}, 0, 0},
+        {"a file named Files", true, 1000, {}, 1, 0},
+        {"a disk full at once", false, 0, {}, 1, 0},
+        {"a disk full after three pictures", false, 3, {2, 1}, 1, 1},
+    };
+    const String Stored = Folder + u"Files\\";
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ForceDirectories(Folder);
+        if (C.FileInTheWay) {
+            TFileStream F(Folder + u"Files", fmCreate);
+            F.WriteBuffer("x", 1);
+        }
+        Disk.Writes = 0;
+        Disk.Room = C.Room;
+        Informed.clear();
+        for (Integer Start = 1; Start <= 2; ++Start) {
+            SCOPED_TRACE(Start);
+            Open(Disk);
+            // Said at each start while nothing can be stored; a full disk once,
+            // as the folder is made then.
+            const size_t Said = C.FileInTheWay ? Start : C.Said;
+            ASSERT_EQ(Informed.size(), Said);
+            if (C.FileInTheWay)
+                EXPECT_EQ(Informed.back(), SaveFailureMessage(Stored, GetLangText(MainText::FolderNotWritable)));
+            else if (Said > 0)
+                EXPECT_NE(Informed.back().find(Format(GetLangText(6, 126), {C.Added, 2})), String::npos)
+                    << UTF8Encode(Informed.back());
+            // The default catalogue's five, then the categories filled.
+            TDataTable* Catalog = Form->Store()->Catalog();
+            ASSERT_EQ(Catalog->ItemCount(), 5 + static_cast<Integer>(C.Pictures.size()));
+            EXPECT_EQ(Form->tvType->Items()->Count(), Catalog->ItemCount());
+            for (size_t K = 0; K < C.Pictures.size(); ++K) {
+                const Integer Row = 5 + static_cast<Integer>(K);
+                EXPECT_EQ(Catalog->GetItem(Row)->GetItem(ccName)->Text(), u"Stock" + IntToStr(static_cast<Integer>(K)));
+                EXPECT_EQ(Form->Store()->ImageTable(Row)->ItemCount(), C.Pictures[K]);
+            }
+            EXPECT_TRUE(Form->Store()->IsLiveCategory(Form->TypeIndex()));
+            delete Form;  // the window saves its tables as it goes
+            Form = nullptr;
+            TDataTable OnDisk;
+            OnDisk.Load(Folder + u"Catalog.dat");
+            EXPECT_EQ(OnDisk.ItemCount(), 5 + static_cast<Integer>(C.Pictures.size()));
+            EXPECT_FALSE(FileExists(Folder + IntToStr(5 + static_cast<Integer>(C.Pictures.size())) + u".dat"));
+        }
+        TTempFolder::RemoveTree(Folder);
+    }
 }
 
 TEST_F(GalleryTest, SeveralWorkersGiveTheThumbnailsOneWorkerGives)
