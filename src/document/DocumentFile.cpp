@@ -605,6 +605,10 @@ void ParseDocument(TStream& In, bool AsFile, TDocumentParts& Parts)
     if (HasOri) {
         const Int64 Size = OriSize, At = OriAt;
         if (!Trim(TextOf(P, ObjProp::OriFileName)).empty()) {
+            // The writer names an original file only with its bytes: a named
+            // original of none is damage (read as no original, Restore and
+            // the next save would lose it).
+            if (Size == 0) Damaged(MainText::DocumentPictureDamaged);
             Parts.OriFile = std::make_unique<TMemoryStream>();
             if (Size > 0) {
                 In.SetPosition(At);

@@ -1746,6 +1746,92 @@ TEST_F(DocumentFile, APictureWhoseBmpNoLongerReadsIsDamage)
                 }
 }
 
+// An original file stored with no bytes at all is damage, as one whose
+// header no longer reads is: the writer names an original file only with its
+// bytes (a named original once opened silently with none, and Restore and the
+// next save lost it). An unnamed original's block of no bytes is how earlier
+// documents hold no original: it still opens, with no word; and an original
+// the writer stores with no pixels opens again.
+TEST_F(DocumentFile, AnEmptyStoredOriginalIsDamage)
+{
+    const String Image = Folder + u"empty.png", Sidecar = Image + u".vuxa";
+    const RawByteString ImageBytes = BitmapStream(*Picture(4, 3, 5));
+    const RawByteString Raster = BitmapStream(*Picture(4, 3, 5));
+    const String Damage = GetLangText(MainText::DocumentPictureDamaged);
+    for (const bool AsFile : {true, false})
+        for (const bool Named : {true, false}) {
+            SCOPED_TRACE(std::string(Named ? "the original's file" : "the original's block") +
+                         (AsFile ? " (file)" : " (stream)"));
+            String Said;
+            if (Named && AsFile) Said = Format(GetLangText(MainText::DocumentNotRead), {Sidecar, Damage});
+            if (Named && !AsFile) Said = Format(GetLangText(MainText::DocumentNotRestored), {Damage});
+            TStoredDocument F;
+            F.Table.PropertyRow()->Init(String(49, u','), u',');
+            F.Src = AsFile ? Zlib(Raster) : Raster;
+            if (Named) F.Table.GetProp(ObjProp::OriFileName)->SetText(u"first.bmp");
+            F.FileInfo = FileInfoText(u"17");
+            const RawByteString Bytes = StoredDocumentBytes(F, !AsFile);
+            if (!AsFile) {
+                TMemoryStream Stream;
+                FillStream(Stream, Bytes);
+                String Raised;
+                try {
+                    TImageDraw Read(&View, TImageDrawOptions{.Stream = &Stream, .BitsPerPixel = -1});
+                } catch (const EImageDraw& E) {
+                    Raised = E.Message();
+                }
+                EXPECT_EQ(Raised, Said);
+                continue;
+            }
+            WriteFileBytes(Image, ImageBytes);
+            WriteFileBytes(Sidecar, Bytes);
+            std::unique_ptr<TImageDraw> Opened = Open(Image);
+            EXPECT_EQ(Opened->MsgString(), Said);
+            EXPECT_EQ(FileBytes(Sidecar), Bytes);
+            if (!Named) {
+                EXPECT_TRUE(Opened->OriBmp()->Empty());
+                for (const String& Name : FilesIn()) DeleteFile(Folder + Name);
+                continue;
+            }
+            Opened->NewObjects().Styles.PropDT = Defaults.get();
+            Draw(*Opened, shRectangle, 1, 1, 3, 2);
+            ASSERT_TRUE(Opened->File().Save());
+            EXPECT_EQ(FileBytes(Sidecar + u".old"), Bytes);
+            EXPECT_EQ(Open(Image)->MsgString(), String());
+            for (const String& Name : FilesIn()) DeleteFile(Folder + Name);
+        }
+    // What the writer makes of an original with no pixels opens again, as
+    // a file and as a stream.
+    for (const bool AsFile : {true, false}) {
+        SCOPED_TRACE(AsFile ? "written empty (file)" : "written empty (stream)");
+        auto Doc = OpenNew(Image, 4, 3, 5);
+        // No original file: the original's block is written.
+        Doc->DT()->GetProp(ObjProp::OriFileName)->SetText(String());
+        Doc->OriBmp()->SetSize(0, 0);
+        Draw(*Doc, shRectangle, 1, 1, 3, 2);
+        if (AsFile) {
+            ASSERT_TRUE(Doc->File().Save());
+            Doc.reset();
+            auto Again = Open(Image);
+            EXPECT_EQ(Again->MsgString(), String());
+            EXPECT_EQ(Again->DT()->ItemCount(), 1);
+        } else {
+            std::unique_ptr<TMemoryStream> Stream;
+            Doc->File().SaveToStream(Stream);
+            Stream->SetPosition(0);
+            String Said;
+            try {
+                TImageDraw Read(&View, TImageDrawOptions{.Stream = Stream.get(), .BitsPerPixel = -1});
+                EXPECT_TRUE(Read.OriBmp()->Empty());
+            } catch (const EImageDraw& E) {
+                Said = E.Message();
+            }
+            EXPECT_EQ(Said, String());
+        }
+        for (const String& Name : FilesIn()) DeleteFile(Folder + Name);
+    }
+}
+
 // Picture objects each within the largest picture but together beyond what
 // a document takes: refused from their headers, before any is inflated (the
 // blocks hold the headers alone, so reading one would fail otherwise).
