@@ -55,7 +55,7 @@ protected:
         const bool Was = Input->Core().MouseDownLeft() || Doc->Pointer().Keys.LeftDown;
         guitest::LeftButton(Down);
         EXPECT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown == Down || (Was && !Down); }))
-            << "timed out waiting for the canvas to take the button";
+            << "timed out waiting for the canvas to take the button; there is " << guitest::WindowAtPointer();
         guitest::Pump();
     }
     void RealDrag(TPoint From, TPoint To)

@@ -156,7 +156,8 @@ TEST_F(LargestDocument, OpensTakesAnEffectAndAnObjectAndSavesWithinTheMemoryBudg
     Main->CanvasInput().Tool().Type = shRectangle;
     guitest::MovePointer(Screen(-80, -50));
     guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc->Pointer().Keys.LeftDown; }))
+        << "the canvas did not take the pressed button; there is " << guitest::WindowAt(Screen(-80, -50));
     guitest::MovePointer(Screen(0, 0));
     guitest::MovePointer(Screen(80, 50));
     guitest::LeftButton(false);

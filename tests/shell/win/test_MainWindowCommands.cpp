@@ -606,7 +606,8 @@ TEST_F(MainWindowCommands, DraggingACanvasHandlePastThePictureLimitIsRefused)
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->CanvasInput().Core().Hit().Is(TCanvasHitKind::CanvasHandle); }));
     ASSERT_EQ(F->CanvasInput().Core().Hit().Index, 8);
     guitest::LeftButton(true);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->Pointer().Keys.LeftDown; }));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->Pointer().Keys.LeftDown; }))
+        << "the canvas did not take the pressed button; there is " << guitest::WindowAt(From);
     const Integer PressedAt = Doc()->Pointer().Moved.X;
     guitest::MovePointer({From.X + 20, From.Y});
     guitest::MovePointer({From.X + 40, From.Y});

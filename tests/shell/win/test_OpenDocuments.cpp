@@ -608,7 +608,8 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
             Main->CanvasInput().Tool().Type = shRectangle;
             guitest::MovePointer(Screen(From));
             guitest::LeftButton(true);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->Pointer().Keys.LeftDown; }));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return Docs().Live()->Pointer().Keys.LeftDown; }))
+                << "the canvas did not take the pressed button; there is " << guitest::WindowAt(Screen(From));
             guitest::MovePointer(Screen({(From.X + To.X) / 2, (From.Y + To.Y) / 2}));
             guitest::MovePointer(Screen(To));
             guitest::LeftButton(false);

@@ -185,6 +185,14 @@ inline std::string WindowAt(const TPoint& P)
     return S + Where;
 }
 
+// What the pointer finds where it is now.
+inline std::string WindowAtPointer()
+{
+    POINT P{};
+    GetCursorPos(&P);
+    return WindowAt({P.x, P.y});
+}
+
 // Turns the wheel where the pointer is, through SendInput (WHEEL_DELTA a notch;
 // above zero away from the user).
 inline void WheelNotch(int Delta)
