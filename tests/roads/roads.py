@@ -317,6 +317,147 @@ def road_second_start_and_tray(desk):
         raise RoadFailure(f"the rectangle is not in the saved picture: {[hex(c) for c in edge]}")
 
 
+# The tray menu's items, by their distance from the menu's bottom edge.
+TRAY_ACTIVE_WINDOW, TRAY_FIXED_REGION, TRAY_REGION = 132, 110, 66
+
+
+def tray_item(desk, from_bottom, what):
+    """A tray menu item chosen by mouse."""
+    before = desk.grab()
+    desk.click(12, 32, button=3)
+    desk.move(150, 25)
+    _, menu = popup_box(desk, before, (0, 30, 420, 600), f"the tray menu for {what}")
+    desk.wait_steady((0, 30, 420, 600), "the tray menu", polls=12)
+    desk.click(menu[0] + 40, menu[1] + menu[3] - from_bottom)
+
+
+def selection_keys(desk, what):
+    """The capture's selection screen over the empty screen, started a moment
+    ago, takes the keys: an arrow moves the pointer, Escape ends it. No road
+    gives it the keyboard: the keys reach it or the step fails."""
+    desk.move(600, 400)
+    cross = lambda s: s.rgb(600, 700) > 0x808080 and s.rgb(1000, 400) > 0x808080  # noqa: E731
+    desk.wait_until(cross, f"the selection screen's cross-hair ({what})")
+    desk.wait_steady((0, 0, 1280, 800), f"the selection screen ({what})")
+    desk.shot(f"selection-{what}")
+    desk.key("Right")
+    desk.wait_until(lambda s: s.rgb(601, 700) > 0x808080 and s.rgb(600, 700) < 0x202020,
+                    f"the cross-hair moved by the Right key ({what})", timeout=10)
+    desk.key("Escape")
+    desk.wait_until(lambda s: s.rgb(601, 700) < 0x202020 and s.rgb(1000, 400) < 0x202020,
+                    f"the selection screen ended by Escape ({what})", timeout=10)
+
+
+def came_within(desk, test, seconds):
+    """Whether test(shot) came true within the seconds (a step that must
+    show nothing is watched that long)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if test(desk.grab()):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def boxes(desk):
+    return [b for b in desk.windows("^Image Editor - " + EN_TITLE) if b.w >= 200]
+
+
+def road_tray_dialogs(desk):
+    """What the program shows while it sits in the tray takes the keys, a
+    modal dialog shown from the tray keeps the main window from input once it
+    is restored, and a hotkey over a dialog opens nothing more."""
+    first = desk.start()
+    w = main_window(desk)
+    wait_painted(desk, w, "the sample picture")
+    desk.click(w.x + w.w - 22, w.y + 14)
+    n = desk.wait_window("^Notice$", min_w=100)
+    desk.wait_steady((n.x, n.y, n.w, n.h), "the close notice")
+    desk.click(n.x + 261, n.y + 120)
+    desk.wait_no_window(EN_TITLE, min_w=1000)
+    desk.shot("in-the-tray")
+    # The region capture from the tray, by its hotkey and by the menu, twice:
+    # every later capture too takes the keys.
+    for turn in range(2):
+        desk.move(600, 400)
+        desk.key("ctrl+shift+s")
+        selection_keys(desk, f"hotkey-{turn}")
+        tray_item(desk, TRAY_REGION, "a region")
+        selection_keys(desk, f"tray-menu-{turn}")
+
+    # The fixed region's dialog from the tray menu.
+    tray_item(desk, TRAY_FIXED_REGION, "a fixed region")
+    d = desk.wait_window("^Capture a fixed region$", min_w=200, what="the fixed region dialog")
+    dialog = (d.x, d.y, d.w, d.h)
+    # Its check box and buttons (the edits above hold a blinking caret).
+    face = (d.x + 8, d.y + d.h - 70, d.w - 16, 60)
+    desk.wait_steady(dialog, "the fixed region dialog")
+    # The capture hotkey over it twice opens no box over it; a box it opened
+    # would show within the seconds waited.
+    for press in range(2):
+        desk.key("ctrl+shift+s")
+        came_within(desk, lambda s: len(boxes(desk)) > press, 4)
+    desk.shot("hotkeys-over-the-dialog")
+    if len(boxes(desk)) > 1:
+        raise RoadFailure(f"the hotkey over the dialog opened {len(boxes(desk))} boxes")
+    for b in boxes(desk):
+        desk.click(b.x + b.w // 2, b.y + b.h - 25)
+        desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+    # Restored from the tray: the main window under the dialog, which stays
+    # in front and keeps the keys; a click on the main window opens nothing.
+    shown = desk.wait_steady(dialog, "the fixed region dialog")
+    desk.click(12, 32)
+    w = main_window(desk)
+    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window restored under the dialog")
+    s = desk.grab()
+    if s.changed_box(shown, *face) is not None:
+        desk.shot("dialog-covered")
+        raise RoadFailure("the restored main window came over the fixed region dialog")
+    desk.shot("restored-under-the-dialog")
+    menu_area = (w.x, w.y + 560, 300, 800 - w.y - 560)
+    before = desk.grab()
+    desk.click(w.x + 35, w.y + 623)
+    opened = lambda s: (lambda box: box is not None and box[2] >= 40 and box[3] >= 40)(  # noqa: E731
+        s.changed_box(before, *menu_area))
+    if came_within(desk, opened, 4):
+        desk.shot("menu-under-the-dialog")
+        raise RoadFailure("the main window took a click under the fixed region dialog")
+    # A picture handed over by a second start waits for the dialog.
+    pic = os.path.join(desk.files, "handed.png")
+    make_picture(pic)
+    hand_over(desk, pic)
+    if came_within(desk, lambda s: desk.windows("^handed\\.png - "), 4):
+        desk.shot("opened-under-the-dialog")
+        raise RoadFailure("the handed picture opened under the fixed region dialog")
+    desk.wait_window("^Capture a fixed region$", min_w=200, what="the fixed region dialog still up")
+    desk.shot("handed-over-under-the-dialog")
+    desk.key("Escape")
+    desk.wait_no_window("^Capture a fixed region$", min_w=200, timeout=10)
+    w = main_window(desk, doc="handed.png")
+    wait_colours(desk, canvas_rect(w), [RED, GREEN], "the handed picture after the dialog")
+    desk.shot("handed-picture-opened")
+
+    # A box the tray menu shows, then a restore from the tray: the box stays
+    # in front and Return answers it.
+    desk.click(w.x + w.w - 22, w.y + 14)
+    desk.wait_no_window(EN_TITLE, min_w=1000)
+    tray_item(desk, TRAY_ACTIVE_WINDOW, "the active window")
+    box = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the hotkey-only box")
+    desk.wait_steady((box.x, box.y, box.w, box.h), "the hotkey-only box")
+    desk.click(12, 32)
+    main_window(desk)
+    desk.wait_until(lambda s: s.count(box.x + 4, box.y + 3, box.w - 30, 12,
+                                      lambda c: close_to(c, ACTIVE_CAPTION, 8)) > (box.w - 30) * 6,
+                    "the box drawn active over the restored window")
+    desk.shot("box-over-the-restored-window")
+    desk.key("Return")
+    desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200, timeout=10)
+    # The tray's Exit ends the program (nothing was changed).
+    tray_exit(desk)
+    if desk.wait_exit(first, 60) != 0:
+        raise RoadFailure("the program did not end cleanly")
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -1090,6 +1231,7 @@ ROADS = {
     "gallery_batch_print": (road_gallery_batch_print, False),
     "damaged_input": (road_damaged_input, False),
     "second_start_and_tray": (road_second_start_and_tray, False),
+    "tray_dialogs": (road_tray_dialogs, False),
     "main_window_skins": (road_main_window_skins, False),
     "first_start_english": (road_first_start_english, False),
     "first_start_chinese": (road_first_start_chinese, True),

@@ -166,11 +166,22 @@ void TCaptureCommands::InstallKeyFilter()
 
 bool TCaptureCommands::Refused()
 {
+    if (BroughtModalForward()) return true;
     switch (CaptureRefusal(FBusy, ActiveFormWindow != nullptr, GalleryAddingImages())) {
     case crBusy: return true;  // the running capture goes on
     case crDialogOpen: ShowInfoMsg(GetLangText(CaptureText::CloseDialogFirst), EditionTitle); return true;
     default: return false;
     }
+}
+
+bool TCaptureCommands::BroughtModalForward()
+{
+    // A box or a modal dialog disables the main window, shown or in the tray:
+    // it comes forward with the keys, and nothing more opens over it.
+    TCustomForm* Main = Application->MainForm();
+    if (!Main || !Main->HandleAllocated() || IsWindowEnabled(Main->Handle())) return false;
+    Application->BringToFront();
+    return true;
 }
 
 void TCaptureCommands::ReleaseModifiers()
@@ -190,6 +201,10 @@ void TCaptureCommands::WMHotKey(TMessage& Message)
             break;
         }
     if (Row < 0) return;
+    if (BroughtModalForward()) {
+        ReleaseModifiers();
+        return;
+    }
     if (ActiveFormWindow || GalleryAddingImages()) {
         ReleaseModifiers();
         if (!FBusy) ShowInfoMsg(GetLangText(CaptureText::CloseDialogFirst), EditionTitle);
@@ -234,6 +249,7 @@ void TCaptureCommands::muTrayCaptureRegionClick(TObject* Sender)
 {
     const Integer Tag = static_cast<TComponent*>(Sender)->Tag();
     if (Tag == smActiveWindow) {
+        if (BroughtModalForward()) return;
         // The tray menu is the active window then: only the hotkey can say which.
         ShowInfoMsg(GetLangText(CaptureText::ActiveWindowByHotkey), EditionTitle);
         return;

@@ -97,6 +97,7 @@ public:
 private:
     // Refuses (telling the user why) when a capture cannot start now.
     bool Refused();
+    bool BroughtModalForward();
     void ReleaseModifiers();
     void Wait(Cardinal Ms);
     bool GrabActiveWindow(bool IncludeCursor);

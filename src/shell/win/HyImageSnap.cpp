@@ -27,7 +27,6 @@ bool DArAdozuDeve::SnapArea(TSnapMode Mode, bool IncludeCursor, Integer ImageWid
         ~TClear() { SetSnapScreenWindow(nullptr); }
     } Clear;
     Form->SnapScreen(IncludeCursor);
-    SetForegroundWindow(Form->Handle());
     for (Integer I = 0; I < ssCount; ++I) Form->FStrings[I] = FStrings[I];
     Form->FBitmap = FBitmap.get();
     Form->SetSnapMode(Mode, ImageWidth, ImageHeight);

@@ -88,10 +88,7 @@ void TfrmSnapScreen::FormShow(TObject*)
 void TfrmSnapScreen::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_SNAPTAKEKEYBOARD) {
-        if (IsWindowVisible(Handle())) {
-            SetForegroundWindow(Handle());
-            ::SetFocus(Handle());
-        }
+        if (IsWindowVisible(Handle())) Application->TakeKeyboard(Handle());
         return;
     }
     TForm::Dispatch(Message);

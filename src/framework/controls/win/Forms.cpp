@@ -14,20 +14,24 @@ namespace {
 
 struct TDisableContext {
     HWND Except;
+    HWND Main;
     std::vector<HWND> Windows;
 };
 
 BOOL CALLBACK CollectEnabledWindow(HWND Wnd, LPARAM Param)
 {
     auto* c = reinterpret_cast<TDisableContext*>(Param);
-    if (Wnd != c->Except && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) c->Windows.push_back(Wnd);
+    if (Wnd != c->Except && (IsWindowVisible(Wnd) || Wnd == c->Main) && IsWindowEnabled(Wnd)) c->Windows.push_back(Wnd);
     return TRUE;
 }
 
-// The visible, enabled top-level windows of this thread, disabled for a modal form.
+// The visible, enabled top-level windows of this thread, disabled for a modal
+// form; the main window too when it is hidden (in the tray): shown again while
+// the form is up, it must take no input under it.
 std::vector<HWND> DisableThreadWindows(HWND Except)
 {
-    TDisableContext ctx{Except, {}};
+    TCustomForm* Main = Application->MainForm();
+    TDisableContext ctx{Except, Main && Main->HandleAllocated() ? Main->Handle() : nullptr, {}};
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&ctx));
     for (HWND w : ctx.Windows) EnableWindow(w, FALSE);
     return ctx.Windows;
@@ -664,6 +668,7 @@ TModalResult TCustomForm::ShowModal()
     HWND activeWindow = GetActiveWindow();
     // Made before the windows are disabled (which may move the focus), ended after they are back.
     TKeyboardHandBack Keys;
+    const HWND Outside = Application->KeysOutside();
     std::vector<HWND> disabled = DisableThreadWindows(FHandle);
     auto restore = [&] {
         // The other windows come back before this one hides, so one of them takes the activation.
@@ -676,12 +681,15 @@ TModalResult TCustomForm::ShowModal()
     {
         auto Restore = ScopeExit(restore);
         Show();
+        Application->TakeKeyboard(FHandle);
         do {
             Application->HandleMessage();
             if (Application->Terminated()) FModalResult = mrCancel;
             else if (FModalResult != mrNone) CloseModal();
         } while (FModalResult == mrNone);
     }
+    // Shown from the tray, over another program: the keys go back there.
+    Application->KeyboardBackTo(Outside);
     return FModalResult;
 }
 
@@ -1635,19 +1643,88 @@ void TApplication::BringToFront()
         if (IsWindowVisible(Chain[I]))
             SetWindowPos(Chain[I], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const HWND Front = Chain.back();
-    if (IsWindowVisible(Front) && IsWindowEnabled(Front)) SetForegroundWindow(Front);
+    if (IsWindowVisible(Front) && IsWindowEnabled(Front)) TakeKeyboard(Front);
+}
+
+namespace {
+
+bool IsOwnWindow(HWND Wnd)
+{
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Wnd, &Process);
+    return Process == GetCurrentProcessId();
+}
+
+// A shown window of another program that may take the keys.
+bool TakesKeysFromProgram(HWND Wnd)
+{
+    return Wnd && IsWindow(Wnd) && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd) && !IsOwnWindow(Wnd) &&
+           !(GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+}
+
+// Where the keys are while no shown window of the program is in front: the
+// foreground window of another program, else (a hidden window of the program
+// holds the activation, the tray icon's for its menu) the top one on the screen.
+HWND KeysOutsideProgram()
+{
+    const HWND Fore = GetForegroundWindow();
+    if (Fore && IsOwnWindow(Fore) && IsWindowVisible(Fore)) return nullptr;
+    if (TakesKeysFromProgram(Fore)) return Fore;
+    for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT))
+        if (TakesKeysFromProgram(W)) return W;
+    return nullptr;
+}
+
+}  // namespace
+
+HWND TApplication::KeysOutside() const { return KeysOutsideProgram(); }
+
+void TApplication::KeyboardBackTo(HWND Outside)
+{
+    if (!TakesKeysFromProgram(Outside)) return;
+    // Nothing of the program in front, a hidden window of it at most.
+    if (const HWND Fore = GetForegroundWindow(); Fore && IsOwnWindow(Fore) && IsWindowVisible(Fore)) return;
+    if (FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->FHandle)) return;
+    // Its thread dates its request for the keyboard by the last message it
+    // took (see TakeKeyboard): one posted now is taken before it hears of the
+    // activation, which the call in between waits for. It asks only when its
+    // activation changes: the program's hidden window takes it for a moment.
+    PostMessageW(Outside, WM_NULL, 0, 0);
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(Outside, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &Ignored);
+    if (GetForegroundWindow() == Outside && FHandle) SetForegroundWindow(FHandle);
+    SetForegroundWindow(Outside);
+}
+
+void TApplication::TakeKeyboard(HWND Front)
+{
+    if (!Front || !IsWindowVisible(Front) || !IsWindowEnabled(Front)) return;
+    SetForegroundWindow(Front);
+    if (GetForegroundWindow() != Front) return;
+    // Under Wine the X server hands the keyboard over only when the thread
+    // moves its focus, and refuses a request dated before the last change:
+    // the request is dated by the last message the thread took. A window
+    // activated while it was hidden, or already holding the focus, or dated
+    // before the user clicked the shell's tray box, is drawn active while the
+    // keys go to the tray box. A message taken now dates the request, and the
+    // focus steps out of the window and back into it.
+    static const UINT Dated = RegisterWindowMessageW(L"LumatraTakeKeyboard");
+    PostMessageW(Front, Dated, 0, 0);
+    MSG Msg;
+    PeekMessageW(&Msg, Front, Dated, Dated, PM_REMOVE);
+    HWND Focus = GetFocus();
+    if (!Focus || (Focus != Front && !IsChild(Front, Focus))) Focus = Front;
+    ::SetFocus(nullptr);
+    ::SetFocus(Focus);
 }
 
 void TApplication::KeyboardBack(HWND Before)
 {
     HWND Front = GetForegroundWindow();
-    if (Front) {
-        DWORD Process = 0;
-        GetWindowThreadProcessId(Front, &Process);
-        if (Process != GetCurrentProcessId()) return;
-    }
+    const bool MainShown = FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->FHandle);
+    if (Front && !IsOwnWindow(Front)) return;
     if (!Front || !IsWindowVisible(Front)) {
-        if (!FMainForm || !FMainForm->HandleAllocated() || !IsWindowVisible(FMainForm->FHandle)) return;
+        if (!MainShown) return;
         // Under a modal window, the box or dialog in front of it.
         Front = FrontWindow();
         if (Front == FMainForm->FHandle) Front = GetLastActivePopup(Front);

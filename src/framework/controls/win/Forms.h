@@ -459,6 +459,15 @@ public:
     // box over every dialog, see FrontWindowsOf), each window under it raised
     // over the one it belongs to.
     void BringToFront();
+    // A window the program has put in front (shown, or brought forward) takes
+    // the keyboard from whichever window holds it, another program's too.
+    void TakeKeyboard(HWND Front);
+    // Where the keys are while no shown window of the program is in front
+    // (another program's window), to hand them back with KeyboardBackTo once
+    // the program's window that took them has gone; null while the program
+    // is in front.
+    HWND KeysOutside() const;
+    void KeyboardBackTo(HWND Outside);
     // The main form's front window (FrontWindowOf); null without its window.
     HWND FrontWindow() const;
     // The window a platform box or dialog of the program is modal to (its
