@@ -177,7 +177,10 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
         ConfigTable->SetPropCount(ConfigProps);
         ConfigTable->GetProp(ConfigPropCell::CodePage)->SetValue(static_cast<Integer>(AnsiCodePage()));
         ConfigTable->GetProp(ConfigPropCell::OSVersion)->SetText(APlatform.OSVersionText());
-        ConfigTable->SaveAs(ConfigFileName);
+        // A damaged file of which no copy could be kept stays as it is: the
+        // program starts on the new table, and the exit says it is not saved.
+        if (ConfigTable->MayWriteOver(ConfigFileName)) ConfigTable->SaveAs(ConfigFileName);
+        else ConfigTable->SetDataChanged(true);
     } else {
         EnsureShape(*ConfigTable, ConfigRows, ConfigCells, ConfigProps);
     }
@@ -508,7 +511,12 @@ void DoneHotkeys()
     // keeps its atom, which would otherwise stay in the system's table.
     for (Integer R = 0; R < HotkeyTable->ItemCount(); ++R)
         if (HotkeyTable->GetItem(R)->ItemCount() >= HotkeyCells) UnregisterHotkeyRow(R);
-    HotkeyTable->Save(false);
+    try {
+        HotkeyTable->Save(false);
+    } catch (const EUnreadFileNotKept& E) {
+        // Said with the other settings the exit could not write.
+        if (TableLogProc) TableLogProc(E.Message());
+    }
     HotkeyTable.reset();
 }
 

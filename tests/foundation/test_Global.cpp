@@ -211,6 +211,32 @@ TEST_F(GlobalTest, DamagedOrShortConfigIsBroughtToShape)
     EXPECT_EQ(LangColumn, 2);
 }
 
+// A damaged settings file of which no copy can be kept aside (every name it
+// would be kept under taken) never stops the start: the program starts on a
+// new table, and no save writes over the file (the first start wrote it at
+// once and ended, the file lost).
+TEST_F(GlobalTest, ADamagedConfigThatCannotBeKeptAsideStartsAndIsNotWrittenOver)
+{
+    const String Folder = AppData + u"\\Quorvan\\LumatraStd";
+    ForceDirectories(Folder);
+    const String File = Folder + u"\\Config.db";
+    const RawByteString Garbage =
+        RawByteString("\x0a\x14\x1e", 3) + "the user's only settings" + RawByteString("\x12\x77\x29", 3);
+    WriteBytes(File, Garbage);
+    for (Integer K = 1; K <= 1000; ++K) ASSERT_TRUE(CreateDir(File + u".bad" + (K == 1 ? String() : IntToStr(K))));
+    const auto Bytes = [&] {
+        TMemoryStream M;
+        M.LoadFromFile(File);
+        return RawByteString(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    ASSERT_NO_THROW(Start());
+    ASSERT_EQ(ConfigTable->ItemCount(), 10);
+    EXPECT_EQ(Bytes(), Garbage);
+    EXPECT_THROW(Settings::Save(), EUnreadFileNotKept);
+    EXPECT_EQ(Bytes(), Garbage);
+    for (Integer K = 1; K <= 1000; ++K) RemoveDir(File + u".bad" + (K == 1 ? String() : IntToStr(K)));
+}
+
 TEST_F(GlobalTest, WithoutAppDataTheShellFolderIsUsed)
 {
     TScopedEnv NoAppData(u"APPDATA");
