@@ -12,66 +12,112 @@ namespace {
 
 [[noreturn]] void Invalid() { throw EGIFError(u"GIF image is not valid"); }
 
-// giflib reads and writes through these; they never let an exception into giflib.
-struct TGifReader {
-    TStream* Stream;
+// The stream read ahead in pieces: giflib and the size check take a byte or
+// a sub-block at a time, and a file of many small blocks would cost a call of
+// the stream each. Settle leaves the stream right after what was used.
+class TReadAhead {
+public:
+    explicit TReadAhead(TStream* Stream) : FStream(Stream), FStart(Stream->Position()) {}
+    // Up to Count bytes into Out (passed over when Out is null); the count had.
+    size_t Read(void* Out, size_t Count)
+    {
+        size_t done = 0;
+        while (done < Count && (FAt < FBuffer.size() || Fill())) {
+            const size_t n = std::min(Count - done, FBuffer.size() - FAt);
+            if (Out) std::memcpy(static_cast<uint8_t*>(Out) + done, FBuffer.data() + FAt, n);
+            FAt += n;
+            done += n;
+        }
+        FUsed += static_cast<Int64>(done);
+        return done;
+    }
+    bool ReadAll(void* Out, size_t Count) { return Read(Out, Count) == Count; }
+    void Settle() { FStream->SetPosition(FStart + FUsed); }
+
+private:
+    bool Fill()
+    {
+        FBuffer.resize(64 * 1024);
+        Integer got = 0;
+        try {
+            got = FStream->Read(FBuffer.data(), static_cast<Integer>(FBuffer.size()));
+        } catch (...) {
+            got = 0;
+        }
+        FBuffer.resize(static_cast<size_t>(std::max<Integer>(got, 0)));
+        FAt = 0;
+        return got > 0;
+    }
+
+    TStream* FStream;
+    Int64 FStart, FUsed = 0;
+    std::vector<uint8_t> FBuffer;
+    size_t FAt = 0;
 };
 
-int ReadFromStream(GifFileType* Gif, GifByteType* Buffer, int Count)
+// What a frame read holds beside its indexes: the frame, a local colour map
+// of Colors entries and its graphic control extension.
+Int64 FrameOverhead(Int64 Colors)
 {
-    auto* r = static_cast<TGifReader*>(Gif->UserData);
-    try {
-        return r->Stream->Read(Buffer, Count);
-    } catch (...) {
-        return 0;
-    }
+    return Int64(sizeof(TGIFFrame) + sizeof(TGIFGraphicControlExtension) + 2 * sizeof(void*)) +
+           Colors * Int64(sizeof(TColor));
 }
+
+// What the frames read may hold together: the bytes of a picture at the
+// limit, as the program holds one (4 bytes a pixel). A frame holds a byte a
+// pixel.
+constexpr Int64 MaxFramesHeld = MaxPicturePixels * 4;
 
 // The logical screen and every frame's rectangle of the GIF at the stream's
 // position (the first frame's alone with FirstFrameOnly), held to the
 // picture limit before giflib allocates a frame's pixels (a few bytes can
-// claim frames of gigabytes); the frames read hold no more together. Damage
-// is left to giflib; the position is restored.
+// claim frames of gigabytes); the frames read hold no more together than a
+// picture at the limit. Damage is left to giflib; the position is restored.
 void CheckGifSizes(TStream* Stream, bool FirstFrameOnly)
 {
     const Int64 start = Stream->Position();
     auto Restore = ScopeExit([&] { Stream->SetPosition(start); });
-    const Int64 size = Stream->Size();
+    TReadAhead in(Stream);
     uint8_t b[13];
-    auto Read = [&](Integer N) { return Stream->Read(b, N) == N; };
+    auto Read = [&](size_t N) { return in.ReadAll(b, N); };
     auto Word = [&](Integer At) { return Int64(b[At]) | Int64(b[At + 1]) << 8; };
-    auto SkipMap = [&](uint8_t Flags) {
-        if (Flags & 0x80) Stream->SetPosition(Stream->Position() + (Int64(3) << ((Flags & 7) + 1)));
-    };
+    auto MapColors = [](uint8_t Flags) { return Flags & 0x80 ? Int64(1) << ((Flags & 7) + 1) : Int64(0); };
     // Sub-blocks up to their terminator; false at the data's end.
     auto SkipBlocks = [&] {
-        while (Stream->Position() < size && Read(1)) {
+        while (Read(1)) {
             if (b[0] == 0) return true;
-            Stream->SetPosition(Stream->Position() + b[0]);
+            if (in.Read(nullptr, b[0]) != b[0]) return false;
         }
         return false;
     };
     if (!Read(13)) return;
     CheckPicturePixels(Word(6), Word(8));
-    SkipMap(b[10]);
-    Int64 pixels = 0;
-    while (Stream->Position() < size && Read(1)) {
+    in.Read(nullptr, static_cast<size_t>(3 * MapColors(b[10])));
+    Int64 held = 0;
+    while (Read(1)) {
         if (b[0] == 0x21) {
             if (!Read(1) || !SkipBlocks()) return;
         } else if (b[0] == 0x2C) {
             if (!Read(9)) return;
             CheckPicturePixels(Word(4), Word(6));
-            pixels += Word(4) * Word(6);
-            if (pixels > MaxPicturePixels)
-                throw EGIFError(u"GIF image is too large: its frames hold more than " + MaxPicturePixelsText() +
-                                u" pixels together");
+            held += Word(4) * Word(6) + FrameOverhead(MapColors(b[8]));
+            if (held > MaxFramesHeld)
+                throw EGIFError(u"GIF image is too large: its frames together hold more than a picture of " +
+                                MaxPicturePixelsText() + u" pixels");
             if (FirstFrameOnly) return;
-            SkipMap(b[8]);
+            in.Read(nullptr, static_cast<size_t>(3 * MapColors(b[8])));
             if (!Read(1) || !SkipBlocks()) return;
         } else {
             return;
         }
     }
+}
+
+// giflib reads and writes through these; they never let an exception into giflib.
+int ReadFromStream(GifFileType* Gif, GifByteType* Buffer, int Count)
+{
+    auto* in = static_cast<TReadAhead*>(Gif->UserData);
+    return Count > 0 ? static_cast<int>(in->Read(Buffer, static_cast<size_t>(Count))) : 0;
 }
 
 struct TGifWriter {
@@ -113,35 +159,39 @@ ColorMapObject* MakeMap(TGIFColorMap& Map)
     return GifMakeMapObject(size, colors.data());
 }
 
-// Extension blocks as giflib lists them: a block with a function code, then
-// its continuation blocks.
-void ReadExtensions(int Count, const ExtensionBlock* Blocks, std::vector<std::unique_ptr<TGIFExtension>>& Out)
+// The extension record giflib has opened (its function Code, its first
+// sub-block First) read to its end, and kept in Out when a frame uses it:
+// the graphic control extension, and for a whole read the animation's loop
+// (an application extension of its two names: the name and the loop's
+// sub-block). Any other (comments, text, other applications' data) and the
+// sub-blocks past those are passed over unheld, however many there are.
+void ReadExtension(GifFileType* Gif, int Code, GifByteType* First, bool KeepLoop,
+                   std::vector<std::unique_ptr<TGIFExtension>>& Out)
 {
-    for (int i = 0; i < Count; ++i) {
-        const ExtensionBlock& b = Blocks[i];
-        std::vector<uint8_t> bytes(b.Bytes, b.Bytes + std::max(b.ByteCount, 0));
-        if (b.Function == GRAPHICS_EXT_FUNC_CODE) {
-            GraphicsControlBlock gcb{};
-            if (DGifExtensionToGCB(static_cast<size_t>(b.ByteCount), b.Bytes, &gcb) != GIF_OK) Invalid();
-            auto ext = std::make_unique<TGIFGraphicControlExtension>();
-            ext->SetDisposal(gcb.DisposalMode);
-            ext->SetUserInput(gcb.UserInputFlag);
-            ext->SetDelay(gcb.DelayTime);
-            ext->SetTransparent(gcb.TransparentColor >= 0);
-            ext->SetTransparentColorIndex(static_cast<Byte>(gcb.TransparentColor >= 0 ? gcb.TransparentColor : 0));
-            Out.push_back(std::move(ext));
-        } else if (b.Function == CONTINUE_EXT_FUNC_CODE) {
-            // A continuation with no extension of ours open (its opening block
-            // was empty, or it follows a graphic control block) is dropped:
-            // written back without a leader it would read as other records.
-            if (!Out.empty() && !dynamic_cast<TGIFGraphicControlExtension*>(Out.back().get()))
-                Out.back()->Blocks.push_back(std::move(bytes));
-        } else {
-            auto ext = std::make_unique<TGIFExtension>(static_cast<Byte>(b.Function));
-            ext->Blocks.push_back(std::move(bytes));
-            Out.push_back(std::move(ext));
-        }
+    if (!First) return;
+    if (Code == GRAPHICS_EXT_FUNC_CODE) {
+        GraphicsControlBlock gcb{};
+        if (DGifExtensionToGCB(First[0], &First[1], &gcb) != GIF_OK) Invalid();
+        auto ext = std::make_unique<TGIFGraphicControlExtension>();
+        ext->SetDisposal(gcb.DisposalMode);
+        ext->SetUserInput(gcb.UserInputFlag);
+        ext->SetDelay(gcb.DelayTime);
+        ext->SetTransparent(gcb.TransparentColor >= 0);
+        ext->SetTransparentColorIndex(static_cast<Byte>(gcb.TransparentColor >= 0 ? gcb.TransparentColor : 0));
+        Out.push_back(std::move(ext));
     }
+    std::unique_ptr<TGIFExtension> loop;
+    if (KeepLoop && Code == APPLICATION_EXT_FUNC_CODE && First[0] == 11 &&
+        (std::memcmp(&First[1], "NETSCAPE2.0", 11) == 0 || std::memcmp(&First[1], "ANIMEXTS1.0", 11) == 0)) {
+        loop = std::make_unique<TGIFExtension>(static_cast<Byte>(Code));
+        loop->Blocks.emplace_back(&First[1], &First[1] + 11);
+    }
+    for (GifByteType* next = First;;) {
+        if (DGifGetExtensionNext(Gif, &next) == GIF_ERROR) Invalid();
+        if (!next) break;
+        if (loop && loop->Blocks.size() == 1) loop->Blocks.emplace_back(&next[1], &next[1] + next[0]);
+    }
+    if (loop) Out.push_back(std::move(loop));
 }
 
 bool WriteExtensions(const std::vector<std::unique_ptr<TGIFExtension>>& List, int* Count, ExtensionBlock** Blocks)
@@ -408,7 +458,7 @@ void TGIFImage::LoadFirstFrame(TStream* Stream) { Read(Stream, true); }
 void TGIFImage::Read(TStream* Stream, bool FirstFrameOnly)
 {
     CheckGifSizes(Stream, FirstFrameOnly);
-    TGifReader reader{Stream};
+    TReadAhead reader(Stream);
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromStream, &error);
     if (!gif) Invalid();
@@ -422,22 +472,17 @@ void TGIFImage::Read(TStream* Stream, bool FirstFrameOnly)
     loaded.FHeight = gif->SHeight;
     loaded.FBackgroundColorIndex = static_cast<Byte>(gif->SBackGroundColor);
     ReadMap(gif->SColorMap, loaded.FGlobalColorMap);
-    // The records as giflib's whole-file read takes them, each frame's
-    // indexes read straight into the frame: the extensions before a frame
-    // are its own, those after the last one the picture's.
-    int count = 0;
-    ExtensionBlock* blocks = nullptr;
-    auto FreeBlocks = ScopeExit([&] { GifFreeExtensions(&count, &blocks); });
+    // The records one by one, each frame's indexes read straight into the
+    // frame: the extensions before a frame are its own, those after the last
+    // one the picture's.
+    std::vector<std::unique_ptr<TGIFExtension>> extensions;
     for (GifRecordType type = UNDEFINED_RECORD_TYPE; type != TERMINATE_RECORD_TYPE;) {
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) Invalid();
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* data = nullptr;
             if (DGifGetExtension(gif, &code, &data) == GIF_ERROR) Invalid();
-            for (int function = code; data; function = CONTINUE_EXT_FUNC_CODE) {
-                if (GifAddExtensionBlock(&count, &blocks, function, data[0], &data[1]) == GIF_ERROR) Invalid();
-                if (DGifGetExtensionNext(gif, &data) == GIF_ERROR) Invalid();
-            }
+            ReadExtension(gif, code, data, !FirstFrameOnly, extensions);
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif) == GIF_ERROR) Invalid();
             const GifImageDesc& d = gif->Image;
@@ -460,23 +505,35 @@ void TGIFImage::Read(TStream* Stream, bool FirstFrameOnly)
                 for (Integer y = 0; y < d.Height; ++y) Line(y);
             }
             ReadMap(d.ColorMap, f->FColorMap);
-            ReadExtensions(count, blocks, f->FExtensions);
-            GifFreeExtensions(&count, &blocks);
+            f->FExtensions = std::move(extensions);
+            extensions.clear();
+            // giflib keeps a record of every frame it met (grown a frame at a
+            // time): each is let go once read, so a file of many frames holds
+            // what its frames do.
+            GifFreeSavedImages(gif);
+            gif->ImageCount = 0;
             // The rest of the file is not read: later frames may be many, or damaged.
             if (FirstFrameOnly) break;
         }
     }
     if (loaded.FImages.empty()) Invalid();
-    ReadExtensions(count, blocks, loaded.FTrailingExtensions);
+    loaded.FTrailingExtensions = std::move(extensions);
     // The screen is what the picture draws at: a few bytes may claim one
     // far larger than any bitmap can hold around a frame of one pixel.
     if (!PictureSizeAllowed(loaded.FWidth, loaded.FHeight)) Invalid();
     hold.reset();
+    reader.Settle();
 
-    loaded.FColorReduction = FColorReduction;
-    loaded.FReductionBits = FReductionBits;
-    loaded.FDitherMode = FDitherMode;
-    Assign(&loaded);
+    // Taken over, not copied: the frames are held once.
+    Clear();
+    FWidth = loaded.FWidth;
+    FHeight = loaded.FHeight;
+    FBackgroundColorIndex = loaded.FBackgroundColorIndex;
+    FGlobalColorMap = std::move(loaded.FGlobalColorMap);
+    FImages = std::move(loaded.FImages);
+    FTrailingExtensions = std::move(loaded.FTrailingExtensions);
+    for (const auto& f : FImages) f->FImage = this;
+    Changed();
 }
 
 void TGIFImage::SaveToStream(TStream* Stream)

@@ -32,7 +32,9 @@ private:
     std::vector<TColor> FColors;
 };
 
-// An extension block kept as it was read: its function code and data sub-blocks.
+// An extension block kept as it was read: its function code and data
+// sub-blocks. A read keeps the animation's loop alone of these (no frame uses
+// another: comments, text, other applications' data are passed over).
 class TGIFExtension {
 public:
     explicit TGIFExtension(Byte FunctionCode) : FFunctionCode(FunctionCode) {}
@@ -120,15 +122,17 @@ public:
     // ColorReduction and DitherMode say) or nil (empty). Width, Height: the logical
     // screen. SetWidth, SetHeight: the size follows the picture; raises
     // EInvalidGraphicOperation. Draw draws the first frame. LoadFromStream reads the
-    // picture up to its trailer; its frames hold at most the picture limit together.
+    // picture up to its trailer; its frames (a byte a pixel) hold no more together
+    // than a picture at the limit does (4 bytes a pixel), and of the extensions it
+    // keeps the graphic control ones and the animation's loop.
     // SaveToStream writes GIF89a when an extension needs it, else GIF87a; colour
     // maps are padded with black to a power of two, frames are written without
     // interlacing.
 #include "framework/graphics/win/GraphicOverrides.inc"
-    // Reads the screen, its colour map and the first frame with the
-    // extensions before it, and nothing after that frame's data: for a
-    // reader that uses the first frame alone (an animation may have many
-    // frames, or damaged ones).
+    // Reads the screen, its colour map and the first frame with its graphic
+    // control extension, and nothing after that frame's data: for a reader
+    // that uses the first frame alone (an animation may have many frames, or
+    // damaged ones).
     void LoadFirstFrame(TStream* Stream);
     bool Transparent() const override;
 

@@ -225,18 +225,86 @@ TEST(GifImg, FramesReadHoldNoMoreThanThePictureLimit)
     EXPECT_THROW(All.LoadFromStream(Many.get()), EGIFError);
     EXPECT_LT(HeapPeak::Peak - Before, size_t(8) << 20);
     EXPECT_TRUE(All.Empty());
-    // 30 frames of a million pixels are the limit, 31 past it.
-    for (uint32_t Frames : {30u, 31u}) {
-        SCOPED_TRACE(Frames);
-        auto S = Stream(Frames);
+    // What the frames hold counts, a byte a pixel, against what a picture at
+    // the limit holds (4 bytes a pixel), and they are held once: 232 frames
+    // of 480 x 270 (30 million pixels) and 119 frames of a million read,
+    // 121 of a million do not.
+    struct {
+        uint16_t W, H;
+        uint32_t Frames;
+        bool Reads;
+    } const Cases[] = {{480, 270, 232, true}, {1000, 1000, 119, true}, {1000, 1000, 121, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Frames << " frames of " << C.W << " x " << C.H);
+        const PictureClaims::TBytes Bytes = PictureClaims::ManyFramesGif(C.W, C.H, C.Frames);
+        TMemoryStream S;
+        S.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+        S.SetPosition(0);
         TGIFImage G;
-        if (Frames == 30) {
-            G.LoadFromStream(S.get());
-            EXPECT_EQ(G.Images().size(), 30u);
-            EXPECT_EQ(G.Images()[29]->ActiveColorMap()->Colors(0), clWhite);
-            EXPECT_EQ(S->Position(), S->Size());
+        const size_t Indexes = size_t(C.W) * C.H * C.Frames;
+        Before = HeapPeak::Mark();
+        if (C.Reads) {
+            G.LoadFromStream(&S);
+            EXPECT_EQ(G.Images().size(), C.Frames);
+            EXPECT_EQ(G.Images().back()->ActiveColorMap()->Colors(0), clWhite);
+            EXPECT_EQ(S.Position(), S.Size());
+            EXPECT_LT(HeapPeak::Peak - Before, Indexes + Indexes / 20 + (size_t(4) << 20));
         } else {
-            EXPECT_THROW(G.LoadFromStream(S.get()), EGIFError);
+            EXPECT_THROW(G.LoadFromStream(&S), EGIFError);
+            EXPECT_LT(HeapPeak::Peak - Before, size_t(8) << 20);
         }
+    }
+}
+
+// A GIF may carry any number of extension blocks before a frame (a pattern
+// of one pixel after megabytes of comments): a read holds only what a frame
+// uses, the graphic control extension and, read whole, the animation's loop,
+// whatever the rest holds, on the first frame's road and the whole one.
+TEST(GifImg, ExtensionsNoFrameUsesAreNotHeld)
+{
+    using PictureClaims::TBytes;
+    constexpr size_t SubBlocks = 1 << 15;
+    TBytes G = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF};  // red, blue
+    G.insert(G.end(), {0x21, 0xFE});  // a comment of 32,768 one-byte sub-blocks
+    for (size_t I = 0; I < SubBlocks; ++I) G.insert(G.end(), {1, 'x'});
+    G.push_back(0);
+    G.insert(G.end(), {0x21, 0xFF, 11, 'X', 'M', 'P', ' ', 'D', 'a', 't', 'a', 'X', 'M', 'P'});  // another application's
+    for (size_t I = 0; I < SubBlocks / 4; ++I) G.insert(G.end(), {1, 'y'});
+    G.push_back(0);
+    G.insert(G.end(), {0x21, 0xF9, 4, 1, 7, 0, 1, 0});  // index 1 transparent, a delay of 7
+    G.insert(G.end(), {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
+    G.insert(G.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B});
+    for (bool Whole : {false, true}) {
+        SCOPED_TRACE(Whole ? "whole" : "first frame");
+        TMemoryStream S;
+        S.WriteBuffer(G.data(), static_cast<Integer>(G.size()));
+        S.WriteBuffer("tail", 4);
+        S.SetPosition(0);
+        TGIFImage Gif;
+        const size_t Before = HeapPeak::Mark();
+        if (Whole)
+            Gif.LoadFromStream(&S);
+        else
+            Gif.LoadFirstFrame(&S);
+        EXPECT_LT(HeapPeak::Peak - Before, size_t(256) << 10);
+        ASSERT_EQ(Gif.Images().size(), 1u);
+        TGIFFrame* F = Gif.Images()[0].get();
+        ASSERT_NE(F->GraphicControlExtension(), nullptr);
+        EXPECT_TRUE(F->GraphicControlExtension()->Transparent());
+        EXPECT_EQ(F->GraphicControlExtension()->TransparentColorIndex(), 1);
+        EXPECT_EQ(F->GraphicControlExtension()->Delay(), 7);
+        // The bytes kept: the loop's name and its sub-block, on the whole road alone.
+        size_t Kept = 0;
+        for (const auto& E : F->Extensions())
+            for (const auto& B : E->Blocks) Kept += B.size();
+        EXPECT_EQ(Kept, Whole ? 14u : 0u);
+        if (!Whole) continue;
+        EXPECT_EQ(S.Position(), S.Size() - 4);
+        // Written back, the animation still loops.
+        TMemoryStream Written;
+        TGIFImage Back;
+        SaveLoad(Gif, Back, Written);
+        const std::string Bytes(static_cast<const char*>(Written.Memory()), static_cast<size_t>(Written.Size()));
+        EXPECT_NE(Bytes.find(std::string("NETSCAPE2.0\x03\x01\0\0", 15)), std::string::npos);
     }
 }
