@@ -117,7 +117,11 @@ HGLOBAL GlobalOf(const void* Data, size_t Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    if (Size < 1 || Size > 65536) return 0;
+    // A GIF may be four times longer: LZW gives at most some 2,700 pixels a
+    // byte, and an animation whose frames together reach gigabytes (what
+    // the picture limit on frames read together keeps out) needs more than
+    // 64 KB.
+    if (Size < 1 || Size > (Data[0] % 7 == 2 ? 262144u : 65536u)) return 0;
     const uint8_t* In = Data + 1;
     const size_t N = Size - 1;
     switch (Data[0] % 7) {
