@@ -6,7 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 
-prefix=$1
+# Wine takes only a full path as its prefix.
+prefix=$(realpath -m "$1")
 reg_in=$here/wine/prefix.reg.in
 stamp=$prefix/.lumatra-$(cat "$reg_in" "$0" | md5sum | cut -c1-12)
 [[ -f $stamp ]] && exit 0
