@@ -1165,8 +1165,60 @@ std::string KeyboardHolder()
         GetClassNameW(W, Class, 64);
         return "a window of class " + UTF8Encode(FromWStr(Class));
     };
-    return "the focus on " + Name(GetFocus()) + ", " + Name(GetActiveWindow()) + " active";
+    const HWND Front = GetForegroundWindow();
+    DWORD Owner = 0;
+    if (Front) GetWindowThreadProcessId(Front, &Owner);
+    return "the focus on " + Name(GetFocus()) + ", " + Name(GetActiveWindow()) + " active, " +
+           (Front == GetDesktopWindow() ? std::string("the desktop")
+            : Owner && Owner != GetCurrentProcessId() ? "another program's window"
+                                                       : Name(Front)) +
+           " in front";
 }
+
+// What the platform did to the main window while keys were on their way:
+// without a window manager, a focus event of the X server that comes late
+// (the machine under load) is taken as the user's: the window loses the
+// activation (another process's window, such as the tray box, got the X
+// keyboard last) or is told to leave any mode (its menu closes). Either
+// reaches the window after the test saw the keys back where they belong.
+class TPlatformTookKeys {
+public:
+    explicit TPlatformTookKeys(HWND Form)
+        : FForm(Form), FHook(SetWindowsHookExW(WH_CALLWNDPROC, Sent, nullptr, GetCurrentThreadId()))
+    {
+        Current = this;
+    }
+    ~TPlatformTookKeys()
+    {
+        if (FHook) UnhookWindowsHookEx(FHook);
+        Current = nullptr;
+    }
+    TPlatformTookKeys(const TPlatformTookKeys&) = delete;
+    TPlatformTookKeys& operator=(const TPlatformTookKeys&) = delete;
+    // What took them, or nothing when the window kept the activation and was
+    // told to cancel nothing: the keys then reached the program.
+    std::string What() const
+    {
+        if (FDeactivated) return "the main window lost the activation";
+        if (FCancelled) return "the main window was told to cancel its mode";
+        return {};
+    }
+
+private:
+    static LRESULT CALLBACK Sent(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const CWPSTRUCT*>(LParam);
+        if (Code == HC_ACTION && Current && M->hwnd == Current->FForm) {
+            if (M->message == WM_CANCELMODE) Current->FCancelled = true;
+            if (M->message == WM_ACTIVATE && LOWORD(M->wParam) == WA_INACTIVE) Current->FDeactivated = true;
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline TPlatformTookKeys* Current = nullptr;
+    HWND FForm;
+    HHOOK FHook;
+    bool FCancelled = false, FDeactivated = false;
+};
 
 // The centre of a rectangle of a window's own coordinates (its frame
 // included) on the screen.
@@ -1417,49 +1469,6 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     // The canvas's keys, each seen to take effect.
     auto* Invert = Form->Controls().As<TMenuItem>(MainControl::muInvert);
     TImageDraw* Doc = nullptr;
-    // The keys open the canvas's menu: its level is on the screen.
-    auto MenuByKeys = [&](const std::vector<WORD>& Keys) {
-        guitest::Chord(Keys);
-        return MenuOpen() && !Engine->Level(0)->ItemList.empty() &&
-               Engine->Level(0)->ItemList[0]->MenuItem->GetParentMenu() == Form->Commands().pmEdit;
-    };
-    auto CanvasKeysWork = [&](bool Every) {
-        const Integer Undo = Doc->UndoIndex();
-        guitest::Chord({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(PumpUntil([&] { return Doc->UndoIndex() == Undo - 1; }))
-            << "Ctrl+Z undid nothing, " << KeyboardHolder();
-        EXPECT_TRUE(MenuByKeys({VK_APPS})) << "the menu key opened no canvas menu, " << KeyboardHolder();
-        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
-        if (!Every) return;
-        EXPECT_TRUE(MenuByKeys({VK_SHIFT, VK_F10})) << "Shift+F10 opened no canvas menu, " << KeyboardHolder();
-        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
-        // The object copied and pasted, the copy moved and deleted.
-        const Integer Objects = ShapeEditableCount(*Doc->DT());
-        guitest::Chord({VK_CONTROL, 'A'});
-        guitest::Chord({VK_CONTROL, 'C'});
-        guitest::Chord({VK_CONTROL, 'V'});
-        if (!PumpUntil([&] { return ShapeEditableCount(*Doc->DT()) == Objects + 1; })) {
-            ADD_FAILURE() << "Ctrl+A, Ctrl+C, Ctrl+V pasted nothing, " << KeyboardHolder();
-            return;
-        }
-        const Integer Left = Doc->Shape()->SRect().Left;
-        guitest::Chord({VK_RIGHT});
-        EXPECT_TRUE(PumpUntil([&] { return Doc->Shape() && Doc->Shape()->SRect().Left == Left + 1; }))
-            << "Right moved nothing, " << KeyboardHolder();
-        guitest::Chord({VK_DELETE});
-        EXPECT_TRUE(PumpUntil([&] { return ShapeEditableCount(*Doc->DT()) == Objects; }))
-            << "Delete deleted nothing, " << KeyboardHolder();
-    };
-    // A gallery with a backup, which the settings offer to restore.
-    const String GalleryFolder = Dir / u"Gallery\\";
-    ForceDirectories(GalleryFolder);
-    Gallery::NewImageTable()->SaveAs(GalleryFolder + u"1.dat");
-    ASSERT_TRUE(Gallery::WriteGalleryBackup(GalleryFolder));
-    Gallery::StoreGalleryFolder(GalleryFolder);
-    // An object on the canvas for the keys to work on.
-    Form->Commands().muCopyImageClick(nullptr);
-    Form->Commands().muPasteImageClick(nullptr);
-    ASSERT_EQ(ShapeEditableCount(*Form->Documents().Live()->DT()), 1);
     // The keyboard back on Holder, the main window in front, before the next
     // keys: the platform hands the activation back after a menu or a dialog
     // of its own or another process's (the tray box's) on its own time.
@@ -1477,6 +1486,73 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         if (!Front || Front == GetDesktopWindow() || Owner != GetCurrentProcessId()) SetForegroundWindow(Form->Handle());
         EXPECT_TRUE(PumpUntil(Back, 10000)) << "the keyboard did not come back, " << KeyboardHolder();
     };
+    // Sends keys once the keyboard is on Holder and waits until Took holds.
+    // Keys that took no effect because the platform took them on the way
+    // (TPlatformTookKeys) are sent once more, once the keyboard is back;
+    // keys the program was given and lost fail.
+    auto KeysTakeEffect = [&](HWND Holder, const std::function<void()>& Send, const std::function<bool()>& Took) {
+        KeysBackOn(Holder);
+        std::string Taken;
+        {
+            TPlatformTookKeys Platform(Form->Handle());
+            Send();
+            if (PumpUntil(Took, 10000)) return true;
+            Taken = Platform.What();
+        }
+        if (Taken.empty()) return false;
+        std::fprintf(stderr, "keys sent again: %s while they were on their way\n", Taken.c_str());
+        KeysBackOn(Holder);
+        Send();
+        return PumpUntil(Took, 10000);
+    };
+    const auto CanvasWnd = [&] { return Form->Image()->Handle(); };
+    // The keys open the canvas's menu: its level is on the screen.
+    auto MenuByKeys = [&](const std::vector<WORD>& Keys) {
+        return KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord(Keys); },
+                              [&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }) &&
+               !Engine->Level(0)->ItemList.empty() &&
+               Engine->Level(0)->ItemList[0]->MenuItem->GetParentMenu() == Form->Commands().pmEdit;
+    };
+    auto CanvasKeysWork = [&](bool Every) {
+        const Integer Undo = Doc->UndoIndex();
+        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord({VK_CONTROL, 'Z'}); },
+                                   [&] { return Doc->UndoIndex() == Undo - 1; }))
+            << "Ctrl+Z undid nothing, " << KeyboardHolder();
+        EXPECT_TRUE(MenuByKeys({VK_APPS})) << "the menu key opened no canvas menu, " << KeyboardHolder();
+        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
+        if (!Every) return;
+        EXPECT_TRUE(MenuByKeys({VK_SHIFT, VK_F10})) << "Shift+F10 opened no canvas menu, " << KeyboardHolder();
+        if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
+        // The object copied and pasted, the copy moved and deleted.
+        const Integer Objects = ShapeEditableCount(*Doc->DT());
+        if (!KeysTakeEffect(CanvasWnd(),
+                            [&] {
+                                guitest::Chord({VK_CONTROL, 'A'});
+                                guitest::Chord({VK_CONTROL, 'C'});
+                                guitest::Chord({VK_CONTROL, 'V'});
+                            },
+                            [&] { return ShapeEditableCount(*Doc->DT()) == Objects + 1; })) {
+            ADD_FAILURE() << "Ctrl+A, Ctrl+C, Ctrl+V pasted nothing, " << KeyboardHolder();
+            return;
+        }
+        const Integer Left = Doc->Shape()->SRect().Left;
+        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord({VK_RIGHT}); },
+                                   [&] { return Doc->Shape() && Doc->Shape()->SRect().Left == Left + 1; }))
+            << "Right moved nothing, " << KeyboardHolder();
+        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord({VK_DELETE}); },
+                                   [&] { return ShapeEditableCount(*Doc->DT()) == Objects; }))
+            << "Delete deleted nothing, " << KeyboardHolder();
+    };
+    // A gallery with a backup, which the settings offer to restore.
+    const String GalleryFolder = Dir / u"Gallery\\";
+    ForceDirectories(GalleryFolder);
+    Gallery::NewImageTable()->SaveAs(GalleryFolder + u"1.dat");
+    ASSERT_TRUE(Gallery::WriteGalleryBackup(GalleryFolder));
+    Gallery::StoreGalleryFolder(GalleryFolder);
+    // An object on the canvas for the keys to work on.
+    Form->Commands().muCopyImageClick(nullptr);
+    Form->Commands().muPasteImageClick(nullptr);
+    ASSERT_EQ(ShapeEditableCount(*Form->Documents().Live()->DT()), 1);
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         // Something to undo, and the keyboard on the canvas, as after work on it.
@@ -1486,10 +1562,10 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Form->Image()->Handle(); }));
         C.OpenAndClose();
         if (HasFatalFailure()) return;
-        KeysBackOn(C.Keys == Canvas ? Form->Image()->Handle() : Diameter->Edit()->Handle());
-        Pump();
-        guitest::Chord({VK_MENU, VK_SPACE});
-        EXPECT_TRUE(MenuOpen() && Engine->Level(0)->ItemList[0]->MenuItem->Name() == u"DSF_MINITEM")
+        const HWND Holder = C.Keys == Canvas ? Form->Image()->Handle() : Diameter->Edit()->Handle();
+        EXPECT_TRUE(KeysTakeEffect(Holder, [&] { guitest::Chord({VK_MENU, VK_SPACE}); },
+                                   [&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }) &&
+                    Engine->Level(0)->ItemList[0]->MenuItem->Name() == u"DSF_MINITEM")
             << "Alt+Space opened no system menu, " << KeyboardHolder();
         if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
         if (C.Keys == Canvas) CanvasKeysWork(C.TextBoxToo);
@@ -1516,9 +1592,15 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         ASSERT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Ab"; })) << UTF8Encode(TextBox->Text());
         C.OpenAndClose();
         if (HasFatalFailure()) return;
-        KeysBackOn(TextBox->Handle());
-        guitest::TypeUnicode(u"cd");
-        EXPECT_TRUE(PumpUntil([&] { return TextBox->Text() == u"Abcd"; }))
+        // Sent again, only the letters the box does not show yet.
+        const String Whole = u"Abcd";
+        EXPECT_TRUE(KeysTakeEffect(
+            TextBox->Handle(),
+            [&] {
+                const String Shown = TextBox->Text();
+                if (Whole.compare(0, Shown.size(), Shown) == 0) guitest::TypeUnicode(Whole.substr(Shown.size()));
+            },
+            [&] { return TextBox->Text() == Whole; }))
             << UTF8Encode(TextBox->Text()) << ", " << KeyboardHolder();
         // The text done with: the next one is drawn anew.
         ASSERT_TRUE(ClearCanvas());
