@@ -98,15 +98,15 @@ Integer PickSourceCode(const String& Name);
 inline bool PickSourceShowsMarker(Integer Code) { return Code == 1 || Code == 2; }
 
 // How a pick ends. The pick holds a synthesised left press so that the
-// follower gets the moves of a drag; every end other than a left release
-// (another button, or the follower losing the mouse capture to another
+// frozen screen gets the moves of a drag; every end other than a left release
+// (another button, Escape, or the loss of the mouse capture to another
 // window) must release it, or the system believes the left button is down.
 struct TPickEnd {
     bool ApplyColor = false;    // the source button takes the colour
     bool ShowPicker = false;    // the colour picker dialog shows it
     bool ReleaseLeft = false;   // synthesise the left release
 };
-enum TPickEndCause { peLeftUp, peOtherButtonUp, peCaptureLost };
+enum TPickEndCause { peLeftUp, peOtherButtonUp, peEscape, peCaptureLost };
 TPickEnd PickEndAction(Integer Code, TPickEndCause Cause);
 
 // ---- The capture info box's text lines.

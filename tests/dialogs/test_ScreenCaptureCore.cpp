@@ -195,6 +195,7 @@ TEST(PickSource, CodesByNameAndEnds)
         {1, peLeftUp, true, false, false},       {15, peLeftUp, true, false, false},
         {99, peLeftUp, false, true, false},      {1, peOtherButtonUp, false, false, true},
         {99, peOtherButtonUp, false, false, true}, {3, peCaptureLost, false, false, true},
+        {8, peEscape, false, false, true},       {99, peEscape, false, false, true},
         {0, peCaptureLost, false, false, false},
     };
     for (const Case& C : Cases) {

@@ -31,13 +31,16 @@ void TfrmShowColor::FormPaint(TObject*)
     C->Brush()->SetStyle(bsSolid);
 }
 
-void TfrmShowColor::FormMouseMove(TObject*, TShiftState, Integer, Integer)
+void TfrmShowColor::FormMouseMove(TObject*, TShiftState, Integer, Integer) { FollowPointer(); }
+
+void TfrmShowColor::FollowPointer()
 {
     if (FPickColorSource <= 0 || !FDesktopBitmap) return;
     POINT P;
     ::GetCursorPos(&P);
-    if (P.x >= 0 && P.y >= 0 && P.x < FDesktopBitmap->Width() && P.y < FDesktopBitmap->Height()) {
-        const DWORD Px = static_cast<const DWORD*>(FDesktopBitmap->ScanLine(P.y))[P.x];
+    const Integer X = P.x - FDesktopOrigin.X, Y = P.y - FDesktopOrigin.Y;
+    if (X >= 0 && Y >= 0 && X < FDesktopBitmap->Width() && Y < FDesktopBitmap->Height()) {
+        const DWORD Px = static_cast<const DWORD*>(FDesktopBitmap->ScanLine(Y))[X];
         FColor = static_cast<TColor>(RGB((Px >> 16) & 0xFF, (Px >> 8) & 0xFF, Px & 0xFF));
     }
     const TPoint At = ShowColorPlace(P.x, P.y, Width(), Height(), GetSystemMetrics(SM_CXSCREEN),
@@ -54,6 +57,14 @@ void TfrmShowColor::FormMouseUp(TObject*, TMouseButton Button, TShiftState, Inte
     if (FOnPickColorEnd) FOnPickColorEnd(Button == mbLeft ? peLeftUp : peOtherButtonUp);
 }
 
+void TfrmShowColor::CreateParams(TCreateParams& Params)
+{
+    TForm::CreateParams(Params);
+    // Owned by the frozen screen, it stays above it.
+    if (FOwnerWindow) Params.WndParent = FOwnerWindow;
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
+}
+
 void TfrmShowColor::WndProc(TMessage& Message)
 {
     // The release ends the pick before the framework's own release of the
@@ -64,12 +75,103 @@ void TfrmShowColor::WndProc(TMessage& Message)
         if (FOnPickColorEnd) FOnPickColorEnd(Message.Msg == WM_LBUTTONUP ? peLeftUp : peOtherButtonUp);
         return;
     }
+    // A press that reaches this window (the pointer starts over it) only arms
+    // the release: the framework must not take the mouse from the frozen
+    // screen for a drag of its own.
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_MBUTTONDOWN ||
+         Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK) &&
+        FPickColorSource > 0)
+        return;
+    // A click on it never takes the front from the frozen screen.
+    if (Message.Msg == WM_MOUSEACTIVATE && FPickColorSource > 0) {
+        Message.Result = MA_NOACTIVATE;
+        return;
+    }
+    // The keys may be here when the window took the activation as it showed.
+    if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_ESCAPE && !FEnded && FPickColorSource > 0) {
+        FEnded = true;
+        if (FOnPickColorEnd) FOnPickColorEnd(peEscape);
+        return;
+    }
     // Another window took the mouse: the pick cannot see its release.
     if (Message.Msg == WM_CAPTURECHANGED && !FEnded && FPickColorSource > 0 &&
         reinterpret_cast<HWND>(Message.LParam) != Handle()) {
         FEnded = true;
         if (FOnPickColorEnd) FOnPickColorEnd(peCaptureLost);
         return;
+    }
+    TForm::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// The frozen screen
+
+TfrmPickScreen::TfrmPickScreen(TComponent* AOwner, const TBitmap& Screen, const TRect& Bounds)
+    : TForm(AOwner), FScreen(Screen)
+{
+    SetName(u"frmPickScreen");
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    OnPaint = [this](TObject*) {
+        if (!FScreen.Empty()) Canvas()->Draw(0, 0, const_cast<TBitmap*>(&FScreen));
+    };
+}
+
+void TfrmPickScreen::CreateParams(TCreateParams& Params)
+{
+    TForm::CreateParams(Params);
+    // No taskbar button for the time of a pick.
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
+}
+
+void TfrmPickScreen::End(TPickEndCause Cause)
+{
+    if (FEnded) return;
+    FEnded = true;
+    if (OnPickEnd) OnPickEnd(Cause);
+}
+
+void TfrmPickScreen::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_ERASEBKGND:
+        // The paint covers it all: no flash of the class's background.
+        Message.Result = 1;
+        return;
+    case WM_MOUSEMOVE:
+        if (OnPointerMoved && !FEnded) OnPointerMoved();
+        return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        // The press only arms the release; the framework must not take the
+        // capture for a drag of its own.
+        return;
+    case WM_LBUTTONUP:
+        End(peLeftUp);
+        return;
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        End(peOtherButtonUp);
+        return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (Message.WParam == VK_ESCAPE) End(peEscape);
+        return;
+    case WM_CLOSE:
+        // Alt+F4 would hide the screen and leave the pick running unseen.
+        End(peEscape);
+        return;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the pick cannot see its release.
+        if (reinterpret_cast<HWND>(Message.LParam) != Handle()) End(peCaptureLost);
+        return;
+    default:
+        break;
     }
     TForm::WndProc(Message);
 }
@@ -95,21 +197,41 @@ void TScreenColorPick::Start(const String& SourceName)
 {
     const Integer Code = PickSourceCode(SourceName);
     if (Code == 0 || Running()) return;
+    // The whole virtual screen: every monitor is frozen and covered.
+    const TRect Virtual{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     FDesktopBitmap = std::make_unique<TBitmap>();
     FDesktopBitmap->SetPixelFormat(pf32bit);
-    CaptureScreenRect(*FDesktopBitmap, TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, false,
-                      nullptr);
+    CaptureScreenRect(*FDesktopBitmap, Virtual, false, nullptr);
     FDesktopBitmap->SetPixelFormat(pf32bit);
+    FActiveBefore = GetActiveWindow();
+    FFocusBefore = GetFocus();
     FPickColorSource = Code;
+    FPickScreen = new TfrmPickScreen(nullptr, *FDesktopBitmap, Virtual);
+    FPickScreen->OnPointerMoved = [this] {
+        if (FFollower) FFollower->FollowPointer();
+    };
+    FPickScreen->OnPickEnd = [this](TPickEndCause Cause) { End(Cause); };
+    FPickScreen->HandleNeeded();
     FFollower = new TfrmShowColor(nullptr);
     FFollower->FPickColorSource = Code;
     FFollower->FDesktopBitmap = FDesktopBitmap.get();
+    FFollower->FDesktopOrigin = TPoint(Virtual.Left, Virtual.Top);
     FFollower->FOnPickColorEnd = [this](TPickEndCause Cause) { End(Cause); };
+    FFollower->FOwnerWindow = FPickScreen->Handle();
     POINT P;
     ::GetCursorPos(&P);
     FFollower->SetBounds(P.x - 1, P.y - 1, FFollower->Width(), FFollower->Height());
+    // The follower first, the frozen screen last: the screen keeps the
+    // keyboard focus from here on. Under Wine a focus that leaves the window
+    // in front afterwards cancels its hold on the mouse.
     FFollower->Show();
-    SetCapture(FFollower->Handle());
+    FPickScreen->Show();
+    // The keys to the frozen screen, for Escape.
+    SetForegroundWindow(FPickScreen->Handle());
+    ::SetFocus(FPickScreen->Handle());
+    SetCapture(FPickScreen->Handle());
     SendLeft(true);
     Screen->SetCursor(PickColorCursor);
 }
@@ -122,12 +244,22 @@ void TScreenColorPick::End(TPickEndCause Cause)
     const TPickEnd Action = PickEndAction(Code, Cause);
     FPickColorSource = 0;
     FFollower->FPickColorSource = 0;
-    if (GetCapture() == FFollower->Handle()) ReleaseCapture();
+    FPickScreen->OnPointerMoved = nullptr;
+    FPickScreen->OnPickEnd = nullptr;
+    const HWND Capture = GetCapture();
+    if (Capture == FPickScreen->Handle() || Capture == FFollower->Handle()) ReleaseCapture();
     FFollower->Hide();
     FFollower->Release();
     FFollower = nullptr;
+    FPickScreen->Hide();
+    FPickScreen->Release();
+    FPickScreen = nullptr;
     FDesktopBitmap.reset();
     Screen->SetCursor(crDefault);
     if (Action.ReleaseLeft) SendLeft(false);
+    // The keys go back to the window and the control that had them.
+    if (FActiveBefore && IsWindow(FActiveBefore) && IsWindowVisible(FActiveBefore) && IsWindowEnabled(FActiveBefore))
+        SetForegroundWindow(FActiveBefore);
+    Application->KeyboardBack(FFocusBefore && IsWindow(FFocusBefore) ? FFocusBefore : nullptr);
     if (FOnEnd) FOnEnd(Code, Color, Action);
 }

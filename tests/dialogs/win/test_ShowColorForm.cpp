@@ -1,13 +1,143 @@
 // A screen colour pick with the system's own input: the follower shows the
-// frozen screen's colour, and no end leaves the left button held.
+// frozen screen's colour, also over another program's window, no end leaves
+// the left button held, and every end hands the keys back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "../../framework/controls/win/ModalDriver.h"
+#include "ChildProcess.h"
 #include "DialogTest.h"
 #include "dialogs/win/ShowColorForm.h"
+#include "framework/controls/win/StdCtrls.h"
 
 using namespace ScreenCapture;
 
 namespace {
+
+// Another program: a window of a process of its own, painted with a pattern
+// whose pixels all differ, shown until the test lets it go.
+constexpr RECT OtherPlace{400, 300, 600, 450};
+COLORREF OtherPattern(int X, int Y) { return RGB(X, Y, 0xA0); }  // window coordinates
+const char16_t* const OtherParentVariable = u"LM_PICK_PARENT";
+
+std::wstring OtherEventName(const String& Parent, const wchar_t* What)
+{
+    return L"LmPickOther" + std::wstring(WStr(Parent)) + What;
+}
+
+LRESULT CALLBACK OtherProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_PAINT) {
+        PAINTSTRUCT Ps;
+        HDC Dc = BeginPaint(Wnd, &Ps);
+        for (int Y = 0; Y < OtherPlace.bottom - OtherPlace.top; ++Y)
+            for (int X = 0; X < OtherPlace.right - OtherPlace.left; ++X) SetPixel(Dc, X, Y, OtherPattern(X, Y));
+        EndPaint(Wnd, &Ps);
+        return 0;
+    }
+    return DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+}  // namespace
+
+TEST(Child, OtherProgram)
+{
+    if (ChildMode() != u"other-program") GTEST_SKIP();
+    const String Parent = GetEnvironmentVariable(OtherParentVariable);
+    HANDLE Shown = OpenEventW(EVENT_MODIFY_STATE, FALSE, OtherEventName(Parent, L"Shown").c_str());
+    HANDLE Quit = OpenEventW(SYNCHRONIZE, FALSE, OtherEventName(Parent, L"Quit").c_str());
+    if (!Shown || !Quit) ExitProcess(3);
+    WNDCLASSW Class = {};
+    Class.lpfnWndProc = OtherProc;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = L"LmPickOtherProgram";
+    RegisterClassW(&Class);
+    const HWND Wnd = CreateWindowExW(0, Class.lpszClassName, L"Other", WS_POPUP | WS_VISIBLE, OtherPlace.left,
+                                     OtherPlace.top, OtherPlace.right - OtherPlace.left,
+                                     OtherPlace.bottom - OtherPlace.top, nullptr, nullptr, Class.hInstance, nullptr);
+    if (!Wnd) ExitProcess(4);
+    UpdateWindow(Wnd);
+    SetEvent(Shown);
+    const ULONGLONG End = GetTickCount64() + 120000;
+    while (GetTickCount64() < End &&
+           MsgWaitForMultipleObjects(1, &Quit, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+    }
+    ExitProcess(0);
+}
+
+namespace {
+
+// Input through the X display, as the user's mouse gives it (xdotool, one of
+// the test machine's tools, through the display's test extension): under Wine
+// it reaches the window of the display under the pointer, where the
+// platform's own SendInput goes straight to the window holding the mouse.
+// The platform does not wait for a program of the host: its end is a file.
+bool XInput(const std::wstring& Args)
+{
+    const std::wstring Name = L"lm_xinput_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring File = L"Z:\\tmp\\" + Name;
+    DeleteFileW(File.c_str());
+    std::wstring Command = L"Z:\\bin\\sh -c \"/usr/bin/xdotool " + Args + L" && touch /tmp/" + Name + L"\"";
+    STARTUPINFOW Start{};
+    Start.cb = sizeof Start;
+    PROCESS_INFORMATION Process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
+                        &Process))
+        return false;
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+    const bool Done =
+        guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    DeleteFileW(File.c_str());
+    return Done;
+}
+
+bool XMove(const TPoint& P) { return XInput(L"mousemove " + std::to_wstring(P.X) + L" " + std::to_wstring(P.Y)); }
+
+// Runs the other program for its scope; Up() once its window shows on the screen.
+class TOtherProcess {
+public:
+    TOtherProcess()
+        : FParent(IntToStr(static_cast<Integer>(GetCurrentProcessId()))),
+          FShown(CreateEventW(nullptr, TRUE, FALSE, OtherEventName(FParent, L"Shown").c_str())),
+          FQuit(CreateEventW(nullptr, TRUE, FALSE, OtherEventName(FParent, L"Quit").c_str()))
+    {
+        TScopedEnv Env(OtherParentVariable, FParent);
+        FProcess = StartChild(u"other-program");
+    }
+    ~TOtherProcess()
+    {
+        SetEvent(FQuit);
+        WaitForChild(FProcess, 20000);
+        CloseHandle(FShown);
+        CloseHandle(FQuit);
+    }
+    TOtherProcess(const TOtherProcess&) = delete;
+    TOtherProcess& operator=(const TOtherProcess&) = delete;
+    // Its window is up and the screen shows its pattern.
+    bool Up() const
+    {
+        if (!FProcess || !guitest::PumpUntil([&] { return WaitForSingleObject(FShown, 0) == WAIT_OBJECT_0; }, 30000))
+            return false;
+        return guitest::PumpUntil(
+            [] {
+                for (const POINT P : {POINT{5, 7}, POINT{150, 100}, POINT{199, 149}})
+                    if (guitest::ScreenPixelNow(OtherPlace.left + P.x, OtherPlace.top + P.y) != OtherPattern(P.x, P.y))
+                        return false;
+                return true;
+            },
+            30000);
+    }
+
+private:
+    String FParent;
+    HANDLE FShown, FQuit;
+    HANDLE FProcess = nullptr;
+};
 
 struct TEnded {
     int Count = 0;
@@ -102,6 +232,119 @@ TEST_F(ShowColorFormTest, LosingTheCaptureEndsThePickAndReleasesTheButton)
     EXPECT_TRUE(E.Action.ReleaseLeft);
     EXPECT_FALSE(E.Action.ApplyColor);
     EXPECT_TRUE(guitest::PumpUntil([] { return !LeftHeld(); }));
+}
+
+// The user picks where none of the program's windows is: over another
+// program's window, and over the bare desktop (under Wine with no window
+// manager, the display's own root window, which no program of the platform
+// hears). The pointer moves and clicks by the display's input, as the
+// user's mouse does: the follower follows it there, and the click takes the
+// colour the screen showed there.
+TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColourThere)
+{
+    TOtherProcess Other;
+    ASSERT_TRUE(Other.Up()) << "the other program's window did not show";
+    const struct {
+        const char* Name;
+        TPoint Via, At;
+    } Cases[] = {
+        {"another program's window", {450, 320}, {437, 371}},
+        {"the bare desktop", {900, 200}, {871, 633}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const COLORREF Want = guitest::ScreenPixel(C.At.X, C.At.Y);
+        if (C.At.X >= OtherPlace.left && C.At.X < OtherPlace.right && C.At.Y >= OtherPlace.top &&
+            C.At.Y < OtherPlace.bottom)
+            ASSERT_EQ(Want, OtherPattern(C.At.X - OtherPlace.left, C.At.Y - OtherPlace.top));
+        else
+            ASSERT_EQ(WindowFromPoint(POINT{C.At.X, C.At.Y}), GetDesktopWindow());
+        TEnded E;
+        TScreenColorPick Pick([&](Integer Code, TColor Color, const TPickEnd& A) {
+            ++E.Count;
+            E.Code = Code;
+            E.Color = Color;
+            E.Action = A;
+        });
+        ASSERT_TRUE(XMove(TPoint{40, 40}));
+        guitest::WaitForPointer(TPoint{40, 40});
+        Pick.Start(u"cbCanvasColor");
+        ASSERT_TRUE(Pick.Running());
+        for (const TPoint To : {C.Via, C.At}) {
+            ASSERT_TRUE(XMove(To));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Pick.Follower()->Left() == To.X + 20; }))
+                << "the follower stayed at (" << Pick.Follower()->Left() << ", " << Pick.Follower()->Top()
+                << ") with the pointer at (" << To.X << ", " << To.Y << ")";
+            EXPECT_EQ(Pick.Follower()->Top(), To.Y);
+        }
+        EXPECT_EQ(static_cast<COLORREF>(Pick.Follower()->Color()), Want);
+        EXPECT_EQ(Pick.Follower()->RgbText(), ColorRgbText(Want));
+        ASSERT_TRUE(XInput(L"click 1"));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; })) << "the click ended nothing";
+        EXPECT_EQ(E.Code, 8);
+        EXPECT_EQ(static_cast<COLORREF>(E.Color), Want);
+        EXPECT_TRUE(E.Action.ApplyColor);
+        EXPECT_FALSE(Pick.Running());
+        EXPECT_TRUE(guitest::PumpUntil([] { return !LeftHeld(); }));
+    }
+}
+
+// However a pick ends, the keys are back on the control that had them, in
+// the window that was active, and Escape cancels like the right button.
+TEST_F(ShowColorFormTest, EveryEndHandsTheKeysBackWhereTheyWere)
+{
+    TForm* Dialog = NewForm(120, 120, 240, 120);
+    auto* First = new TEdit(Dialog);
+    First->SetParent(Dialog);
+    First->SetBounds(10, 10, 100, 22);
+    auto* Second = new TEdit(Dialog);
+    Second->SetParent(Dialog);
+    Second->SetBounds(10, 50, 100, 22);
+    ShowAndWait(Dialog);
+    WaitShown(Dialog);
+    const struct {
+        const char* Name;
+        std::function<void()> End;
+        bool Apply;
+    } Cases[] = {
+        {"a left click", [] { guitest::LeftButton(true), guitest::LeftButton(false); }, true},
+        {"a right click",
+         [] {
+             INPUT In[2] = {};
+             In[0].type = In[1].type = INPUT_MOUSE;
+             In[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+             In[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+             SendInput(2, In, sizeof(INPUT));
+         },
+         false},
+        {"Escape", [] { guitest::Key(VK_ESCAPE, true), guitest::Key(VK_ESCAPE, false); }, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Second->SetFocus();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Second->Handle(); }));
+        TEnded E;
+        TScreenColorPick Pick([&](Integer, TColor, const TPickEnd& A) {
+            ++E.Count;
+            E.Action = A;
+        });
+        guitest::SendPointer(TPoint{30, 30});
+        Pick.Start(u"cbCanvasColor");
+        ASSERT_TRUE(guitest::PumpUntil([] { return LeftHeld(); }));
+        guitest::SendPointer(TPoint{31, 30});
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Follower()->Left() == 51; }));
+        C.End();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; })) << "the pick did not end";
+        EXPECT_EQ(E.Action.ApplyColor, C.Apply);
+        EXPECT_TRUE(guitest::PumpUntil([] { return !LeftHeld(); }));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Second->Handle(); }))
+            << "the keys are on " << GetFocus() << ", not on the control that had them";
+        EXPECT_EQ(GetActiveWindow(), Dialog->Handle());
+        // The next key reaches that control.
+        guitest::TypeUnicode(u"k");
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Second->Text() == u"k"; }));
+        Second->SetText(u"");
+    }
 }
 
 TEST_F(ShowColorFormTest, AnUnknownSourceStartsNothing)
