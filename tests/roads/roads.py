@@ -410,7 +410,9 @@ def road_tray_dialogs(desk):
     w = main_window(desk)
     desk.wait_steady((w.x, w.y, w.w, w.h), "the main window restored under the dialog")
     s = desk.grab()
-    if s.changed_box(shown, *face) is not None:
+    # (A focus mark on its buttons may move; the main window over it changes it all.)
+    covered = s.changed_box(shown, *face)
+    if covered is not None and covered[2] > face[2] // 2 and covered[3] > face[3] // 2:
         desk.shot("dialog-covered")
         raise RoadFailure("the restored main window came over the fixed region dialog")
     desk.shot("restored-under-the-dialog")

@@ -177,11 +177,12 @@ bool TCaptureCommands::Refused()
 bool TCaptureCommands::BroughtModalForward()
 {
     // A box or a modal dialog disables the main window, shown or in the tray:
-    // it comes forward with the keys, and nothing more opens over it.
+    // it comes forward with the keys. Over a box nothing more opens; a dialog
+    // of the program's own goes on to say why nothing starts, in a box.
     TCustomForm* Main = Application->MainForm();
     if (!Main || !Main->HandleAllocated() || IsWindowEnabled(Main->Handle())) return false;
     Application->BringToFront();
-    return true;
+    return !dynamic_cast<TCustomForm*>(FindControl(Application->FrontWindow()));
 }
 
 void TCaptureCommands::ReleaseModifiers()
