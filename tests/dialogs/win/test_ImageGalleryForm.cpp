@@ -16,9 +16,13 @@
 #include "DialogTest.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "../../framework/controls/win/ModalDriver.h"
+#include "framework/controls/win/InkTest.h"
 
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/win/Ras32_Image.h"
@@ -36,6 +40,7 @@
 #include "skin/controls/win/SkinLabels.h"
 #include "skin/controls/win/SkinScrollBar.h"
 #include "skin/controls/win/SkinTrackBars.h"
+#include "skin/model/SkinData.h"
 
 using namespace guitest;
 using namespace Gallery;
@@ -170,7 +175,7 @@ protected:
     }
     void Open(TGalleryPlatform& Platform = WinGalleryPlatform())
     {
-        Form = new TfrmImageGallery(nullptr, nullptr, &Services, Folder, Platform);
+        Form = new TfrmImageGallery(nullptr, Skin.get(), &Services, Folder, Platform);
         Form->SetFormStyle(fsStayOnTop);
         Form->SetBounds(0, 0, 800, 560);
         Form->Confirm = [this](const String&) {
@@ -266,6 +271,8 @@ protected:
     // A platform the window may use up to its end (it saves through it when it goes).
     TFullDiskPlatform Disk;
     TfrmImageGallery* Form = nullptr;
+    // The skin the window wears (none unless a test loads one), as the main window gives it its own.
+    std::unique_ptr<TsfSkinData> Skin;
     bool Answer = true;
     Integer Asked = 0;
     std::vector<String> Informed;
@@ -1217,4 +1224,62 @@ TEST_F(GalleryTest, ARefusedAddNamesItsCause)
     LangColumn = Column;
     ASSERT_EQ(Informed.size(), 1u);
     EXPECT_EQ(std::string(UTF8Encode(Informed[0])), std::string(UTF8Encode(Want)));
+}
+
+// A category named in Chinese in an English session shows its name in
+// letters in the path above the tiles, as the window's caption shows it: the
+// ink of the text drawn in the caption's face for those letters, never the
+// empty boxes of the label's own face. Named by typing, as a user names it,
+// in the skin the program starts with.
+TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInThePathAboveTheTiles)
+{
+    Skin = std::make_unique<TsfSkinData>(nullptr);
+    ASSERT_TRUE(Skin->LoadFromCompressedFile(u"" LM_SKIN_FOLDER u"Rire.skn")) << UTF8Encode(Skin->LoadError());
+    Open();
+    TDataTable* Cat = Form->Store()->Catalog();
+    const String Name = u"\u98CE\u666F\u7167";
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        RightClickNode(4);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Cat->ItemCount() == 6 && Form->tvType->IsEditing(); }));
+    TypeUnicode(Name);
+    TypeKey(VK_RETURN, true);
+    TypeKey(VK_RETURN, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    ASSERT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), Name);
+    TTreeNode* Node = Form->tvType->NodeOfRow(5);
+    ASSERT_NE(Node, nullptr);
+    ClickNode(5);
+    const String Path = Form->tvType->GetNodePathString(Node, u" >> ");
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->Selected() == Node && Form->lblPath->Caption() == Path; }));
+    // Text's ink in Control (within Area, its own coordinates) is that of
+    // Text drawn in Face in Font's size: what Blank takes away.
+    auto ExpectLetters = [&](TControl* Control, const TRect& Area, const String& Text, TFont* Font,
+                             const std::function<void()>& Blank, const char* What) {
+        SCOPED_TRACE(What);
+        const TPoint At = Control->ClientToScreen(Point(0, 0));
+        const TRect Screen{At.X, At.Y, At.X + Control->Width(), At.Y + Control->Height()};
+        Pump();
+        const auto With = CaptureScreen(Screen);
+        Blank();
+        Pump();
+        const auto Without = CaptureScreen(Screen);
+        const TRect Ink = DifferenceBox(*With, *Without, Area);
+        TFont InLetters;
+        InLetters.Assign(Font);
+        InLetters.SetName(u"\u5FAE\u8F6F\u96C5\u9ED1");
+        const TSize Want = InkSize(&InLetters, Text), Boxes = InkSize(Font, Text);
+        // The comparison tells letters from boxes.
+        ASSERT_GT(std::abs(Want.cx - Boxes.cx) + std::abs(Want.cy - Boxes.cy), 4);
+        EXPECT_NEAR(Ink.Width(), Want.cx, 2) << "not the letters' ink";
+        EXPECT_NEAR(Ink.Height(), Want.cy, 2) << "not the letters' ink";
+    };
+    TFont LabelFont;
+    Form->lblPath->GetTextFont(&LabelFont);
+    ExpectLetters(Form->lblPath, Form->lblPath->ClientRect(), Path, &LabelFont, [&] {
+        Form->lblPath->SetCaption(u"");
+        Form->lblPath->Repaint();
+    }, "the path above the tiles");
 }

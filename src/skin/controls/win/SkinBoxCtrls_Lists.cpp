@@ -2419,7 +2419,11 @@ TsfSkinFontComboBox::TsfSkinFontComboBox(TComponent* AOwner) : inherited(AOwner)
 void TsfSkinFontComboBox::DrawFamilyName(TCanvas* C, const String& Name, const TRect& R)
 {
     C->Font()->Assign(Font());
-    DrawVCenterText(C, Name.substr(0, 255), Rect(R.Left + 2, R.Top, R.Right, R.Bottom));
+    // A family named in letters the box's face lacks (a Chinese name in an
+    // English session) in a face that has them, as the list shows it.
+    const String Shown = Name.substr(0, 255);
+    FallBackToGlyphsOf(C, Shown);
+    DrawVCenterText(C, Shown, Rect(R.Left + 2, R.Top, R.Right, R.Bottom));
 }
 
 void TsfSkinFontComboBox::DrawUnlistedItem(TCanvas* C, const TRect& R)

@@ -93,6 +93,9 @@ void TsfSkinStdLabel::DoDrawText(TRect& Rect, UINT Flags)
     TCanvas* c = Canvas();
     GetTextFont(c->Font());
     SetSkinCharset(c->Font(), FSD);
+    // A name in letters the face lacks (a Chinese folder's path in an English
+    // session) in a face that has them, measured in it too.
+    FallBackToGlyphsOf(c, text);
     c->Brush()->SetStyle(bsClear);
     auto draw = [&](TRect R, TColor Color) {
         c->Font()->SetColor(Color);

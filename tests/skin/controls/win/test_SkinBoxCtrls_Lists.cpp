@@ -1050,6 +1050,47 @@ TEST_F(SkinComboTest, FontCombosListFamiliesAndSizes)
     for (Integer I = 0; I < F->Items()->Count(); ++I) EXPECT_TRUE(F->FontType(I) & sfTRUETYPE_FONTTYPE);
 }
 
+// A family named in letters the box's face lacks (the Chinese names of an
+// English session) shows in the closed box in letters, as the open list
+// shows it: the ink of the name drawn in its own face, never the empty boxes
+// of the box's face; chosen by typing its name, in the built-in look and
+// skinned.
+TEST_F(SkinComboTest, TheClosedFontBoxShowsAChineseFamilyNameInLetters)
+{
+    const std::vector<String> Names{u"\u5B8B\u4F53", u"\u5FAE\u8F6F\u96C5\u9ED1", u"\u65B0\u5B8B\u4F53",
+                                    u"\u9ED1\u4F53"};
+    for (const char16_t* Look : {u"none", u"Rire"}) {
+        TForm* Form = NewForm(100, 100, 300, 80);
+        auto* F = Add<TsfSkinFontComboBox>(Form, 10, 10, 220, 24,
+                                           String(Look) == u"none" ? nullptr : Skin(Look));
+        // The focus goes here before the box is read: a focused box shows its
+        // highlight only behind a name.
+        auto* Other = NewCombo(Form, 1, 44);
+        ShowAndWait(Form);
+        const TRect Box{F->Left(), F->Top(), F->Left() + F->Width() - 20, F->Top() + F->Height()};
+        for (const String& Name : Names) {
+            SCOPED_TRACE(UTF8Encode(String(Look) + u" " + Name));
+            ASSERT_NE(F->Items()->IndexOf(Name), -1) << "the family is not listed";
+            F->SetFocus();
+            ASSERT_TRUE(guitest::PumpUntil([&] { return F->Focused(); }));
+            FClock.Clock.Advance(1000);  // a new search, not the last one's letters
+            guitest::TypeUnicode(Name);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return F->Text() == Name; })) << UTF8Encode(F->Text());
+            Other->SetFocus();
+            ASSERT_TRUE(guitest::PumpUntil([&] { return Other->Focused(); }));
+            TFont InOwnFace;
+            InOwnFace.Assign(F->Font());
+            InOwnFace.SetName(Name);
+            // The test tells letters from boxes: the box's face draws other ink.
+            ASSERT_NE(InkSize(F->Font(), Name).cx, InkSize(&InOwnFace, Name).cx);
+            ExpectCaptions(Form, {{Box, Name, &InOwnFace, "the closed box"}}, [&] {
+                F->SetFontName(u"");
+                ASSERT_TRUE(guitest::PumpUntil([&] { return F->Text().empty(); }));
+            });
+        }
+    }
+}
+
 // A live skin change, as the form passes it to its controls (the list, then
 // its bar), to a skin without control descriptions or to none: the bar keeps
 // the height the list gives it and shows its track in the built-in look.
