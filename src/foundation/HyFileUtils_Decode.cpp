@@ -566,9 +566,44 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
 // ---------------------------------------------------------------------------
 // GIF
 
+// giflib asks for a sub-block's length and then its bytes, a read each: a
+// file of one-byte blocks would cost two stream reads a byte (minutes for a
+// large one). It reads through this read-ahead instead.
+struct TGifReadAhead {
+    static constexpr size_t Size = 64 * 1024;
+    TStream* Stream;
+    std::unique_ptr<uint8_t[]> Buffer{new uint8_t[Size]};
+    size_t At = 0, Filled = 0;
+
+    explicit TGifReadAhead(TStream* S) : Stream(S) {}
+    // Where giflib has read to in the stream.
+    Int64 Position() const { return Stream->Position() - static_cast<Int64>(Filled - At); }
+};
+
 int GifRead(GifFileType* Gif, GifByteType* Buffer, int Length)
 {
-    return ReadSome(static_cast<TStream*>(Gif->UserData), Buffer, static_cast<size_t>(Length)) ? Length : 0;
+    auto* In = static_cast<TGifReadAhead*>(Gif->UserData);
+    if (Length <= 0) return 0;
+    size_t Want = static_cast<size_t>(Length);
+    while (Want > 0) {
+        if (In->At == In->Filled) {
+            Integer Got = 0;
+            try {
+                Got = In->Stream->Read(In->Buffer.get(), static_cast<Integer>(TGifReadAhead::Size));
+            } catch (const Exception&) {
+                return 0;
+            }
+            if (Got <= 0) return 0;
+            In->At = 0;
+            In->Filled = static_cast<size_t>(Got);
+        }
+        const size_t N = std::min(Want, In->Filled - In->At);
+        std::memcpy(Buffer, In->Buffer.get() + In->At, N);
+        In->At += N;
+        Buffer += N;
+        Want -= N;
+    }
+    return Length;
 }
 
 struct TGifCloser {
@@ -773,7 +808,15 @@ TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, boo
 {
     Bitmap->SetSize(0, 0);
     int Error = 0;
-    std::unique_ptr<GifFileType, TGifCloser> Gif(DGifOpen(Stream, GifRead, &Error));
+    TGifReadAhead In(Stream);
+    // The stream is left where giflib stopped reading, not where the read-ahead did.
+    const auto Reposition = ScopeExit([&] {
+        try {
+            Stream->SetPosition(In.Position());
+        } catch (const Exception&) {
+        }
+    });
+    std::unique_ptr<GifFileType, TGifCloser> Gif(DGifOpen(&In, GifRead, &Error));
     if (!Gif) return ilrDamaged;
     // Extensions up to the first image: only its graphic control counts.
     int Transparent = -1;
@@ -800,7 +843,7 @@ TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, boo
     // the rest of the file could hold is damaged, refused before its memory
     // is taken.
     if (!PictureSizeAllowed(W, H)) return ilrTooLarge;
-    if (Int64(Frame.Width) * Frame.Height > 4096 * std::max<Int64>(Stream->Size() - Stream->Position(), 0) + 4096)
+    if (Int64(Frame.Width) * Frame.Height > 4096 * std::max<Int64>(Stream->Size() - In.Position(), 0) + 4096)
         return ilrDamaged;
     if (TImageLoadResult R = AllocateBitmap(Bitmap, W, H); R != ilrLoaded) return R;
     // Transparent around a frame smaller than the screen; a frame that covers
