@@ -82,6 +82,11 @@ void TfrmShowColor::WndProc(TMessage& Message)
          Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK) &&
         FPickColorSource > 0)
         return;
+    // Showing it never takes the front from the frozen screen either.
+    if (Message.Msg == WM_WINDOWPOSCHANGING && FPickColorSource > 0) {
+        auto* Pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+        if (Pos->flags & SWP_SHOWWINDOW) Pos->flags |= SWP_NOACTIVATE;
+    }
     // A click on it never takes the front from the frozen screen.
     if (Message.Msg == WM_MOUSEACTIVATE && FPickColorSource > 0) {
         Message.Result = MA_NOACTIVATE;
@@ -177,6 +182,24 @@ void TfrmPickScreen::WndProc(TMessage& Message)
 }
 
 namespace {
+// The program's windows repaint what a drop-down or menu just closed left
+// under it, and the display shows it, before the screen is frozen: the pick
+// is often chosen from such a drop-down.
+void RepaintBeforeFreezing()
+{
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Wnd, LPARAM) -> BOOL {
+            if (IsWindowVisible(Wnd)) RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return TRUE;
+        },
+        0);
+    GdiFlush();
+    // Under Wine what a window painted reaches the display when its thread
+    // next waits for messages; no wait, only that.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
 void SendLeft(bool Down)
 {
     INPUT In = {};
@@ -201,6 +224,7 @@ void TScreenColorPick::Start(const String& SourceName)
     const TRect Virtual{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                         GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                         GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RepaintBeforeFreezing();
     FDesktopBitmap = std::make_unique<TBitmap>();
     FDesktopBitmap->SetPixelFormat(pf32bit);
     CaptureScreenRect(*FDesktopBitmap, Virtual, false, nullptr);
@@ -223,15 +247,16 @@ void TScreenColorPick::Start(const String& SourceName)
     POINT P;
     ::GetCursorPos(&P);
     FFollower->SetBounds(P.x - 1, P.y - 1, FFollower->Width(), FFollower->Height());
-    // The follower first, the frozen screen last: the screen keeps the
-    // keyboard focus from here on. Under Wine a focus that leaves the window
-    // in front afterwards cancels its hold on the mouse.
-    FFollower->Show();
     FPickScreen->Show();
     // The keys to the frozen screen, for Escape.
     SetForegroundWindow(FPickScreen->Handle());
     ::SetFocus(FPickScreen->Handle());
     SetCapture(FPickScreen->Handle());
+    // The follower after the frozen screen, never activated: under Wine only
+    // a window shown last is raised on the display (one shown before stays
+    // under the full-screen window, unseen), and a focus that left the
+    // screen would cancel its hold on the mouse.
+    FFollower->Show();
     SendLeft(true);
     Screen->SetCursor(PickColorCursor);
 }

@@ -1,6 +1,7 @@
 // A screen colour pick with the system's own input: the follower shows the
-// frozen screen's colour, also over another program's window, no end leaves
-// the left button held, and every end hands the keys back.
+// frozen screen's colour, also over another program's window, and is seen
+// above the frozen screen, which holds no closed drop-down; no end leaves the
+// left button held, and every end hands the keys back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,9 @@
 #include "DialogTest.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "framework/controls/win/StdCtrls.h"
+#include "skin/controls/win/sfColorCtrls.h"
+#include "skin/frame/win/SkinForm.h"
+#include "skin/frame/win/SkinMenus.h"
 
 using namespace ScreenCapture;
 
@@ -279,6 +283,14 @@ TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColo
         }
         EXPECT_EQ(static_cast<COLORREF>(Pick.Follower()->Color()), Want);
         EXPECT_EQ(Pick.Follower()->RgbText(), ColorRgbText(Want));
+        // The user sees it: the display shows its black frame and its swatch
+        // there, not the frozen picture under it.
+        const TPoint Frame{C.At.X + 20 + 1, C.At.Y + 1}, Swatch{C.At.X + 20 + 8, C.At.Y + 8};
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            return guitest::ScreenPixelNow(Frame.X, Frame.Y) == RGB(0, 0, 0) &&
+                   guitest::ScreenPixelNow(Swatch.X, Swatch.Y) == Want;
+        }, 5000)) << "the screen shows " << std::hex << guitest::ScreenPixelNow(Frame.X, Frame.Y) << " and "
+                  << guitest::ScreenPixelNow(Swatch.X, Swatch.Y) << " where the follower is, its swatch " << Want;
         ASSERT_TRUE(XInput(L"click 1"));
         EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; })) << "the click ended nothing";
         EXPECT_EQ(E.Code, 8);
@@ -287,6 +299,73 @@ TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColo
         EXPECT_FALSE(Pick.Running());
         EXPECT_TRUE(guitest::PumpUntil([] { return !LeftHeld(); }));
     }
+}
+
+// A pick chosen from a colour button's drop-down freezes the screen as it
+// is without the drop-down: the picture shown and picked from holds what lies
+// under it, not the closed drop-down.
+TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
+{
+    // The program's menus, as a skinned form installs them.
+    TsfSkinMenuServices* const Before = InstallSkinFrameMenuServices();
+    const auto Restore = ScopeExit([&] { InstallSkinMenuServices(Before); });
+    TForm* Dialog = NewForm(100, 100, 240, 120);
+    auto* Button = new TsfSkinColorButton(Dialog);
+    Button->SetName(u"cbCanvasColor");
+    Button->SetParent(Dialog);
+    Button->SetBounds(10, 10, 40, 25);
+    auto* Menu = static_cast<TsfSkinImagesMenu*>(Button->ColorMenu());
+    ASSERT_NE(Menu, nullptr);
+    int Ends = 0;
+    TScreenColorPick Pick([&](Integer, TColor, const TPickEnd&) { ++Ends; });
+    Button->OnStartPickColor = [&](TObject*) { Pick.Start(u"cbCanvasColor"); };
+    Dialog->Show();
+    WaitShown(Dialog);
+    const TRect Area{0, 0, 800, 700};
+    ASSERT_TRUE(guitest::WaitForScreen(Area));
+    const std::unique_ptr<guitest::TDib> Without = guitest::ReadScreen(Area);
+    const TPoint ButtonAt = Dialog->ClientToScreen(TPoint{10, 10});
+    const RECT ButtonRect{ButtonAt.X, ButtonAt.Y, ButtonAt.X + 40, ButtonAt.Y + 25};
+    guitest::MovePointer(TPoint{ButtonAt.X + 20, ButtonAt.Y + 12});
+    guitest::LeftButton(true);
+    guitest::LeftButton(false);
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); }));
+    RECT Drop;
+    GetWindowRect(Menu->PopupWindow()->Handle(), &Drop);
+    const TRect DropRect{Drop.left, Drop.top, Drop.right, Drop.bottom};
+    ASSERT_TRUE(guitest::WaitForScreen(DropRect)) << "the drop-down did not show";
+    const TRect Item = Menu->ImagesItems()->GetItem(Menu->ImagesItems()->Count() - 1)->ItemRect;
+    guitest::MovePointer(
+        TPoint{DropRect.Left + (Item.Left + Item.Right) / 2, DropRect.Top + (Item.Top + Item.Bottom) / 2});
+    guitest::LeftButton(true);
+    guitest::LeftButton(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Running(); })) << "the drop-down's last row started no pick";
+    // The drop-down's place on the screen, but for the button (drawn pressed
+    // or hot) and the follower, shows what lay there before it opened.
+    RECT Follower;
+    GetWindowRect(Pick.Follower()->Handle(), &Follower);
+    int Differ = -1, AtX = 0, AtY = 0;
+    DWORD Got = 0, Want = 0;
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        const std::unique_ptr<guitest::TDib> Seen = guitest::ReadScreen(DropRect);
+        Differ = 0;
+        for (int Y = 0; Y < DropRect.Height(); ++Y)
+            for (int X = 0; X < DropRect.Width(); ++X) {
+                const POINT P{DropRect.Left + X, DropRect.Top + Y};
+                if (PtInRect(&Follower, P) || PtInRect(&ButtonRect, P) || P.x >= Area.Right ||
+                    P.y >= Area.Bottom)
+                    continue;
+                if (Seen->Pixel(X, Y) != Without->Pixel(P.x, P.y) && Differ++ == 0) {
+                    AtX = P.x, AtY = P.y, Got = Seen->Pixel(X, Y), Want = Without->Pixel(P.x, P.y);
+                }
+            }
+        return Differ == 0;
+    }, 5000)) << Differ << " pixels of the drop-down's place differ, the first at (" << AtX << ", " << AtY
+              << "): " << std::hex << Got << " where " << Want << " lay";
+    ASSERT_TRUE(XInput(L"key Escape"));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Pick.Running(); })) << "Escape did not end the pick";
+    EXPECT_EQ(Ends, 1);
 }
 
 // However a pick ends, the keys are back on the control that had them, in

@@ -1769,6 +1769,9 @@ void TsfSkinImagesMenu::CloseUp(bool AProcessEvents)
     FPopupWindow = nullptr;
     if (W) {
         W->ImagesMenu = nullptr;
+        // Out of sight before the chosen row's action, which may read the
+        // screen (a colour pick from it).
+        W->SetVisible(false);
         // Freed after its own input handling, when that is still running.
         if (W->FInput > 0) W->FFreePending = true;
         else delete W;
