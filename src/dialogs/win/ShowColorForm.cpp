@@ -185,15 +185,17 @@ namespace {
 // The program's windows repaint what a drop-down or menu just closed left
 // under it, and the display shows it, before the screen is frozen: the pick
 // is often chosen from such a drop-down.
+BOOL CALLBACK RepaintShownWindow(HWND Wnd, LPARAM)
+{
+    if (IsWindowVisible(Wnd)) RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
 void RepaintBeforeFreezing()
 {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND Wnd, LPARAM) -> BOOL {
-            if (IsWindowVisible(Wnd)) RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            return TRUE;
-        },
-        0);
+    // A named callback: the 32-bit platform calls it by its own convention,
+    // which a lambda's function pointer does not have.
+    EnumThreadWindows(GetCurrentThreadId(), RepaintShownWindow, 0);
     GdiFlush();
     // Under Wine what a window painted reaches the display when its thread
     // next waits for messages; no wait, only that.
