@@ -360,6 +360,7 @@ TEST(ComposedTexts, EveryRowThatTakesANameQuotesIt)
         RowSlots(MainText::FontDrawnInstead, {Font, Font}),
         // The system's reason a rename failed.
         RowSlots(MainText::UnreadDocumentFileNotAside, {Name, Cause}),
+        RowSlots(MainText::UnreadFileNotKept, {Name, Cause}),
         RowSlots(GalleryText::DiskFull, {Drive, Name}),
     };
     const String Names[] = {u"C:\\图库\\Files\\g01.jpg", u"D:\\kept\\b.vuxa", u"E:\\c d.png"};
