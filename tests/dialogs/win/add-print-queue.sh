@@ -9,7 +9,9 @@
 # the program runs as it is and its tests skip.
 if [ -n "$LM_PRINT_QUEUE" ]; then
   for queue in $LM_GONE_QUEUE $LM_REFUSING_QUEUE $LM_OTHER_QUEUE; do
-    lpadmin -p "$queue" -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null ||
+    # The run's queue's device: cups-pdf then writes their files where it
+    # writes the run's (its settings are named after the device).
+    lpadmin -p "$queue" -v "cups-pdf:/$LM_PRINT_QUEUE" -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null ||
       { echo "add-print-queue.sh: could not add the queue $queue" >&2; exit 1; }
   done
 fi
