@@ -45,6 +45,23 @@ def measured(log):
     return times, began
 
 
+def kept_costs(path):
+    """{test: seconds} from ctest's CTestCostData.txt (name, runs, mean)."""
+    found = {}
+    if os.path.isfile(path):
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for line in f:
+                parts = line.split()
+                if line.startswith('---'):
+                    break
+                if len(parts) == 3:
+                    try:
+                        found[parts[0]] = float(parts[2])
+                    except ValueError:
+                        pass
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('build')
@@ -57,6 +74,11 @@ def main():
         print(f'{log}: no run to measure (run scripts/test.sh first)')
         return 1
     times, began = measured(log)
+    costs = os.path.join(folder, 'CTestCostData.txt')
+    if len(times) < 2 * len(kept_costs(costs)) // 3 and kept_costs(costs):
+        # The last run was of part of the tests: ctest's own record of each
+        # test's time (the mean of the runs in this folder) stands for it.
+        times, began = kept_costs(costs), f'before {began} (ctest\'s record of the runs in {args.build})'
     if not times:
         print(f'{log}: no test time read: nothing to write')
         return 1
