@@ -129,15 +129,90 @@ private:
     int FReleases[256] = {};
 };
 
+// Which window of this thread was activated last, and whether another
+// program's window has taken the activation from it since. Without a window
+// manager, a focus event of the X server that comes late (the machine under
+// load) is taken as the user's: the activation, and the keys the test sends
+// next, go to the window it names, the shell's or another program's, though
+// this program did nothing. Recorded from the program's start.
+class TActivationRecord {
+public:
+    static HWND LastActivated() { return State().Last; }
+    // The activation went to a thread of another process after LastActivated
+    // had it.
+    static bool TakenByAnotherProgram() { return State().Taken; }
+
+private:
+    struct TState {
+        HWND Last = nullptr;
+        bool Taken = false;
+        HHOOK Hook = SetWindowsHookExW(WH_CALLWNDPROC, Sent, nullptr, GetCurrentThreadId());
+    };
+    static TState& State()
+    {
+        static TState S;
+        return S;
+    }
+    static LRESULT CALLBACK Sent(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const CWPSTRUCT*>(LParam);
+        if (Code == HC_ACTION) {
+            TState& S = State();
+            if (M->message == WM_ACTIVATE && LOWORD(M->wParam) != WA_INACTIVE) {
+                S.Last = M->hwnd;
+                S.Taken = false;
+            } else if (M->message == WM_ACTIVATEAPP && !M->wParam) {
+                // The thread that takes the activation, by its process.
+                DWORD Process = 0;
+                if (HANDLE T = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(M->lParam))) {
+                    Process = GetProcessIdOfThread(T);
+                    CloseHandle(T);
+                }
+                if (Process != GetCurrentProcessId()) S.Taken = true;
+            }
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    // Made with the program, so that nothing before the first key is missed.
+    static inline const bool Installed = (State(), true);
+};
+
+// After keys that did not reach this thread: when another program's window
+// took the activation from this program's last active window, which is still
+// there to take keys, asks for it back as a user's click on it would, says
+// so, and tells whether it came back. False when the program itself left no
+// window of its own to take the keys: that is the program's fault to show.
+inline bool TakeActivationBack(const char* What)
+{
+    const HWND Last = TActivationRecord::LastActivated();
+    const HWND Front = GetForegroundWindow();
+    DWORD Owner = 0;
+    if (Front) GetWindowThreadProcessId(Front, &Owner);
+    if (!TActivationRecord::TakenByAnotherProgram() || !Last || !IsWindow(Last) || !IsWindowVisible(Last) ||
+        !IsWindowEnabled(Last) || (Owner == GetCurrentProcessId() && Front != GetDesktopWindow()))
+        return false;
+    std::fprintf(stderr, "%s sent again: another program's window took the activation on its way\n", What);
+    SetForegroundWindow(Last);
+    return PumpUntil([&] { return GetForegroundWindow() == Last; }, 10000);
+}
+
+// Presses and releases a key and waits until this thread took it. A key the
+// platform gave another program's window (TActivationRecord) is sent once
+// more, once the activation is back; a key this program was given and lost
+// fails.
 inline bool PressKey(WORD Key)
 {
-    TKeysTaken Keys;
-    INPUT In[2] = {};
-    In[0].type = In[1].type = INPUT_KEYBOARD;
-    In[0].ki.wVk = In[1].ki.wVk = Key;
-    In[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, In, sizeof(INPUT));
-    return PumpUntil([&] { return Keys.Releases(Key) > 0; });
+    for (int Sent = 0; Sent < 2; ++Sent) {
+        TKeysTaken Keys;
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki.wVk = In[1].ki.wVk = Key;
+        In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, In, sizeof(INPUT));
+        if (PumpUntil([&] { return Keys.Releases(Key) > 0; })) return true;
+        if (Sent == 0 && !TakeActivationBack("a key")) return false;
+    }
+    return false;
 }
 
 // Presses or releases the left button where the pointer is, through SendInput.

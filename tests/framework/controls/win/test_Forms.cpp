@@ -461,6 +461,32 @@ TEST_F(Forms, ShortCutsSeeKeysBeforeTheFocusedControl)
     EXPECT_EQ(log, (std::vector<std::string>{"shortcut 116", "shortcut 81", "key 81"}));
 }
 
+// The test's keys under load: a key the platform gave another program's
+// window is sent again once this program's window is active again; a key
+// this program's window was given and did not take still fails.
+TEST_F(Forms, AKeyTheShellTookIsSentAgainAndAKeyTheProgramLostFails)
+{
+    TForm* form = NewForm();
+    auto* button = new TTestButton(form);
+    button->SetParent(form);
+    Integer Tabs = 0;
+    button->OnKeyUp = [&](TObject*, Word& Key, TShiftState) { Tabs += Key == VK_TAB; };
+    ShowAndWait(form);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == button->Handle(); }));
+    // As a late focus event of the X server does: the shell's desktop window
+    // takes the activation.
+    SetForegroundWindow(GetDesktopWindow());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() != form->Handle(); }));
+    EXPECT_TRUE(PressKey(VK_TAB));
+    EXPECT_EQ(GetForegroundWindow(), form->Handle());
+    EXPECT_EQ(Tabs, 1);
+    // The program hides its own active window: nothing is asked back.
+    form->Hide();
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() != form->Handle(); }));
+    EXPECT_FALSE(PressKey(VK_TAB));
+    EXPECT_EQ(Tabs, 1);
+}
+
 TEST_F(Forms, ShowHideResizeAndPaintEventsFire)
 {
     TForm* form = NewForm();
