@@ -1227,11 +1227,12 @@ TEST_F(GalleryTest, ARefusedAddNamesItsCause)
 }
 
 // A category named in Chinese in an English session shows its name in
-// letters in the path above the tiles, as the window's caption shows it: the
-// ink of the text drawn in the caption's face for those letters, never the
-// empty boxes of the label's own face. Named by typing, as a user names it,
-// in the skin the program starts with.
-TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInThePathAboveTheTiles)
+// letters in the category tree, its row chosen and not, and in the path above
+// the tiles, as the window's caption shows it: the ink of the text drawn in
+// the caption's face for those letters, never the empty boxes of the
+// control's own face. Named by typing, as a user names it, in the skin the
+// program starts with.
+TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTheTiles)
 {
     Skin = std::make_unique<TsfSkinData>(nullptr);
     ASSERT_TRUE(Skin->LoadFromCompressedFile(u"" LM_SKIN_FOLDER u"Rire.skn")) << UTF8Encode(Skin->LoadError());
@@ -1255,9 +1256,11 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInThePathAboveTheTiles)
     const String Path = Form->tvType->GetNodePathString(Node, u" >> ");
     ASSERT_TRUE(PumpUntil([&] { return Form->tvType->Selected() == Node && Form->lblPath->Caption() == Path; }));
     // Text's ink in Control (within Area, its own coordinates) is that of
-    // Text drawn in Face in Font's size: what Blank takes away.
+    // Text drawn in Face in Font's size: what Blank takes away. On a
+    // highlight that goes with the text, the ink is what differs from the
+    // highlight within it (its edge, where a focus mark runs, left out).
     auto ExpectLetters = [&](TControl* Control, const TRect& Area, const String& Text, TFont* Font,
-                             const std::function<void()>& Blank, const char* What) {
+                             const std::function<void()>& Blank, bool OnHighlight, const char* What) {
         SCOPED_TRACE(What);
         const TPoint At = Control->ClientToScreen(Point(0, 0));
         const TRect Screen{At.X, At.Y, At.X + Control->Width(), At.Y + Control->Height()};
@@ -1266,7 +1269,12 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInThePathAboveTheTiles)
         Blank();
         Pump();
         const auto Without = CaptureScreen(Screen);
-        const TRect Ink = DifferenceBox(*With, *Without, Area);
+        TRect Ink = DifferenceBox(*With, *Without, Area);
+        if (OnHighlight) {
+            ASSERT_GT(Ink.Width(), 2);
+            ASSERT_GT(Ink.Height(), 2);
+            Ink = InkOnGround(*With, TRect{Ink.Left + 1, Ink.Top + 1, Ink.Right - 1, Ink.Bottom - 1});
+        }
         TFont InLetters;
         InLetters.Assign(Font);
         InLetters.SetName(u"\u5FAE\u8F6F\u96C5\u9ED1");
@@ -1281,5 +1289,22 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInThePathAboveTheTiles)
     ExpectLetters(Form->lblPath, Form->lblPath->ClientRect(), Path, &LabelFont, [&] {
         Form->lblPath->SetCaption(u"");
         Form->lblPath->Repaint();
-    }, "the path above the tiles");
+    }, false, "the path above the tiles");
+    // The tree's row, chosen (the tree has the keys) and then not.
+    const String Shown = Node->Text();
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->Focused(); }));
+    auto Blank = [&] {
+        Node->SetText(u"");
+        Form->tvType->Repaint();
+    };
+    ExpectLetters(Form->tvType, Node->DisplayRect(false), Shown, Form->tvType->Font(), Blank, true,
+                  "the tree's chosen row");
+    Node->SetText(Shown);
+    TTreeNode* First = Form->tvType->NodeOfRow(0);
+    ASSERT_NE(First, nullptr);
+    ClickNode(0);
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->Selected() == First; }));
+    Form->tvType->Repaint();
+    ExpectLetters(Form->tvType, Node->DisplayRect(false), Shown, Form->tvType->Font(), Blank, false,
+                  "the tree's row");
 }

@@ -33,7 +33,8 @@ void Line(TCanvas* C, Integer X1, Integer Y1, Integer X2, Integer Y2)
 }  // namespace
 
 TsfSkinCustomTreeView::TsfSkinCustomTreeView(TComponent* AOwner)
-    : TsfSkinnedControlOf(AOwner, u"treeview"), FDefaultFont(std::make_unique<TFont>())
+    : TsfSkinnedControlOf(AOwner, u"treeview"), FDefaultFont(std::make_unique<TFont>()),
+      FRowCanvas(std::make_unique<TCanvas>())
 {
     FDefaultFont->SetName(u"Arial");
     FDefaultFont->SetHeight(14);
@@ -243,6 +244,11 @@ void TsfSkinCustomTreeView::Change(TTreeNode* Node)
 void TsfSkinCustomTreeView::WndProc(TMessage& Message)
 {
     if (AnswerFramedClientOnly(Message)) return;
+    if (Message.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(Message.LParam)->code == NM_CUSTOMDRAW) {
+        inherited::WndProc(Message);
+        DrawRowsInLetters(Message);
+        return;
+    }
     inherited::WndProc(Message);
     switch (Message.Msg) {
     case WM_SIZE:
@@ -264,6 +270,36 @@ void TsfSkinCustomTreeView::WndProc(TMessage& Message)
 
 // ---------------------------------------------------------------------------
 // Rows
+
+void TsfSkinCustomTreeView::DrawRowsInLetters(TMessage& Message)
+{
+    auto& Draw = *reinterpret_cast<NMTVCUSTOMDRAW*>(Message.LParam);
+    const DWORD Stage = Draw.nmcd.dwDrawStage;
+    if (Message.Result & CDRF_SKIPDEFAULT) return;
+    if (Stage == CDDS_PREPAINT) {
+        Message.Result |= CDRF_NOTIFYITEMDRAW;
+        return;
+    }
+    auto* Node = reinterpret_cast<TTreeNode*>(Draw.nmcd.lItemlParam);
+    if (Stage != CDDS_ITEMPREPAINT || !Node || Node->Text().empty()) return;
+    // A Chinese name in an English session's face shows as empty boxes where
+    // the platform links no other font to it: the row is drawn, and measured,
+    // in the first face that has its letters, in the row's size and style.
+    const HDC DC = Draw.nmcd.hdc;
+    const HGDIOBJ Own = GetCurrentObject(DC, OBJ_FONT);
+    LOGFONTW Lf{};
+    if (!Own || GetObjectW(Own, sizeof Lf, &Lf) != sizeof Lf) return;
+    TFont* F = FRowCanvas->Font();
+    F->Assign(Font());
+    F->SetStyle((Lf.lfWeight >= FW_BOLD ? fsBold : 0) | (Lf.lfItalic ? fsItalic : 0) |
+                (Lf.lfUnderline ? fsUnderline : 0) | (Lf.lfStrikeOut ? fsStrikeOut : 0));
+    FRowCanvas->SetHandle(DC);
+    const bool InOther = FallBackToGlyphsOf(FRowCanvas.get(), Node->Text());
+    FRowCanvas->SetHandle(nullptr);
+    // The platform puts its own font back once the row is drawn.
+    SelectObject(DC, InOther ? F->Handle() : Own);
+    if (InOther) Message.Result |= CDRF_NEWFONT;
+}
 
 TsfDataSkinListBox* TsfSkinCustomTreeView::ItemDescription(TsfBitmap*& Picture) const
 {
@@ -371,6 +407,10 @@ void TsfSkinCustomTreeView::DrawRow(TTreeNode* Node, TCustomDrawState State, boo
         Imgs->Draw(C, R.Left + Indent() + E - E, R.Top + R.Height() / 2 - Imgs->Height() / 2, Node->ImageIndex(),
                    true);
     C->Font()->Assign(Font());
+    // A name in letters the face lacks in a face that has them, its text's
+    // place as wide as it is there (the platform measured it in the tree's face).
+    const bool InOther = FallBackToGlyphsOf(C, Node->Text());
+    if (InOther) Text.Right = std::max(Text.Right, Text.Left + GetWideTextWidth(C, Node->Text()) + 4);
     const bool Selected = (State & cdsSelected) != 0;
     if (!Selected) {
         C->Brush()->SetStyle(bsClear);
@@ -388,7 +428,7 @@ void TsfSkinCustomTreeView::DrawRow(TTreeNode* Node, TCustomDrawState State, boo
     if (ItemPic) CreateStretchImage(&B, ItemPic, Foc ? D->FocusItemRect : D->ActiveItemRect, D->ItemTextRect, true);
     else B.Clear(SkinColorOf(clHighlight));  // a description without a picture: a plain highlight
     TCanvas* BC = B.Canvas();
-    BC->Font()->Assign(Font());
+    BC->Font()->Assign(C->Font());
     BC->Font()->SetColor(Foc ? D->FocusFontColor : D->ActiveFontColor);
     BC->Brush()->SetStyle(bsClear);
     DrawVCenterText(BC, Node->Text(), Rect(2, 1, W, H));

@@ -59,6 +59,9 @@ protected:
 private:
     // The skinned row painter.
     void DrawRow(TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw);
+    // Asks the platform for each row it draws and hands it, for a row whose
+    // text has letters its face lacks, a face that has them.
+    void DrawRowsInLetters(TMessage& Message);
     void DrawLinesAndButton(TCanvas* C, TTreeNode* Node, const TRect& R);
     void DrawFadingLine(HDC DC, Integer X1, Integer X2, Integer Y);
     void VBarChange(TObject*);
@@ -78,6 +81,9 @@ private:
     bool FInCheckScrollBars = false;
     Integer FIndex = -1;
     std::unique_ptr<TFont> FDefaultFont;
+    // Tells a row's face from one with its letters; its font is the one the
+    // platform draws such a row in.
+    std::unique_ptr<TCanvas> FRowCanvas;
     bool FUseSkinFont = true;
     TColor FDefaultColor = clWindow;
     TsfSkinScrollBar* FVScrollBar = nullptr;

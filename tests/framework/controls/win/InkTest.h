@@ -1,6 +1,7 @@
 // The ink of a text on the screen: the box of what differs between a
-// picture with the text and one without it, and the size of the text's ink
-// drawn in a font on a plain ground, to tell which face drew it.
+// picture with the text and one without it (or from the ground it is drawn
+// on), and the size of the text's ink drawn in a font on a plain ground, to
+// tell which face drew it.
 #pragma once
 
 #include <algorithm>
@@ -45,6 +46,24 @@ inline TRect DifferenceBox(const TDib& A, const TDib& B, const TRect& Area)
     for (Integer Y = std::max(Area.Top, 0); Y < std::min(Area.Bottom, Integer(A.Height())); ++Y)
         for (Integer X = std::max(Area.Left, 0); X < std::min(Area.Right, Integer(A.Width())); ++X)
             if (A.Pixel(X, Y) != B.Pixel(X, Y)) {
+                L = std::min(L, X), T = std::min(T, Y), R = std::max(R, X), Bo = std::max(Bo, Y);
+            }
+    return R < L ? TRect{} : TRect{L, T, R + 1, Bo + 1};
+}
+
+// The box of the pixels within Area that differ from the pixel at its
+// top-left corner (the ground a text is drawn on, as a highlight behind it);
+// empty when none do.
+inline TRect InkOnGround(const TDib& A, const TRect& Area)
+{
+    if (Area.Left < 0 || Area.Top < 0 || Area.Left >= Area.Right || Area.Top >= Area.Bottom ||
+        Area.Left >= A.Width() || Area.Top >= A.Height())
+        return TRect{};
+    const DWORD Ground = A.Pixel(Area.Left, Area.Top);
+    Integer L = Area.Right, T = Area.Bottom, R = Area.Left - 1, Bo = Area.Top - 1;
+    for (Integer Y = Area.Top; Y < std::min(Area.Bottom, Integer(A.Height())); ++Y)
+        for (Integer X = Area.Left; X < std::min(Area.Right, Integer(A.Width())); ++X)
+            if (A.Pixel(X, Y) != Ground) {
                 L = std::min(L, X), T = std::min(T, Y), R = std::max(R, X), Bo = std::max(Bo, Y);
             }
     return R < L ? TRect{} : TRect{L, T, R + 1, Bo + 1};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "skin/controls/SkinControlTestEnv.h"
 #include "skin/controls/win/SkinTreeView.h"
 #include "skin/model/SFUtils.h"
@@ -124,4 +126,71 @@ TEST_F(SkinTreeViewTest, ATreePictureIndexOutsideTheSkinGivesPlainButtons)
     Shot = CaptureControl(T);
     EXPECT_EQ(Shot->Pixel(B - 1, M - 2), 0xFFFFFFu) << "expanded: a minus only";
     EXPECT_EQ(Shot->Pixel(B - 1, M - 1), 0x000000u);
+}
+
+// A node named in letters the tree's face lacks (a Chinese name in an
+// English session) shows in a face that has them, as the window's caption
+// shows it, never in the face's empty boxes; a Latin name keeps the tree's
+// own face. In rows the platform draws and in skinned ones, chosen (the tree
+// has the keys) and not: the row's ink against the same text drawn in the
+// face it should show.
+TEST_F(SkinTreeViewTest, ANameInLettersTheTreesFaceLacksShowsInAFaceThatHasThem)
+{
+    MakeSkin(false);
+    const String Chinese = u"\u98CE\u666F", Latin = u"Landscape";
+    struct TCase {
+        bool Skinned, Chosen;
+        const String* Name;
+        bool InLetters;  // the face with the letters, or the tree's own
+    };
+    for (const TCase& C : {TCase{false, false, &Chinese, true}, TCase{false, true, &Chinese, true},
+                           TCase{true, false, &Chinese, true}, TCase{true, true, &Chinese, true},
+                           TCase{false, false, &Latin, false}, TCase{false, true, &Latin, false},
+                           TCase{true, false, &Latin, false}, TCase{true, true, &Latin, false}}) {
+        SCOPED_TRACE(std::string(C.Skinned ? "skinned rows, " : "the platform's rows, ") +
+                     (C.Chosen ? "chosen, " : "not chosen, ") + UTF8Encode(*C.Name));
+        TForm* Form = NewForm(100, 100, 250, 220);
+        auto* T = NewTree(Form, 2);
+        TTreeNode* N = T->Items()->Add(nullptr, *C.Name);
+        // The face an English session's skins name, to which the platform
+        // links no other font.
+        TFont Own;
+        Own.SetName(u"Arial");
+        Own.SetHeight(14);
+        T->SetDefaultFont(&Own);
+        if (C.Skinned) {
+            T->SetDrawSkin(true);
+            T->SetSkinData(Skin.SD.get());
+        }
+        ShowAndWait(Form);
+        if (C.Chosen) {
+            T->SetFocus();
+            T->SetSelected(N);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return T->Focused() && T->Selected() == N; }));
+        }
+        const auto With = CaptureControl(T);
+        N->SetText(u"");
+        const auto Without = CaptureControl(T);
+        TRect Ink = DifferenceBox(*With, *Without, N->DisplayRect(false));
+        if (C.Chosen) {
+            // The highlight goes with the text: the ink is what differs from
+            // it inside (its edge, where a focus mark runs, left out).
+            ASSERT_GT(Ink.Width(), 2);
+            ASSERT_GT(Ink.Height(), 2);
+            Ink = guitest::InkOnGround(*With, TRect{Ink.Left + 1, Ink.Top + 1, Ink.Right - 1, Ink.Bottom - 1});
+        }
+        TFont Face;
+        Face.Assign(T->Font());
+        if (C.InLetters) {
+            Face.SetName(u"\u5FAE\u8F6F\u96C5\u9ED1");
+            // The comparison tells letters from boxes.
+            const TSize Letters = InkSize(&Face, *C.Name), Boxes = InkSize(T->Font(), *C.Name);
+            ASSERT_GT(std::abs(Letters.cx - Boxes.cx) + std::abs(Letters.cy - Boxes.cy), 4);
+        }
+        const TSize Want = InkSize(&Face, *C.Name);
+        EXPECT_NEAR(Ink.Width(), Want.cx, 2) << "not the ink of the face that should show it";
+        EXPECT_NEAR(Ink.Height(), Want.cy, 2) << "not the ink of the face that should show it";
+        Forget(Form);
+        delete Form;
+    }
 }
