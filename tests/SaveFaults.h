@@ -2,7 +2,8 @@
 // through SaveFileAtomically:
 //   TScopedSaveFault  the saves of its scope go to a stream that takes Limit
 //                     bytes and refuses the rest (a full disk), or whose close
-//                     fails (a disk that loses the data late);
+//                     fails (a disk that loses the data late), every save
+//                     or those into one folder;
 //   TSmallDisk        a real file system of a few kilobytes (a tmpfs mounted
 //                     for the test: the host, as root; skipped elsewhere),
 //                     which can be made read-only (a folder the user may read
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "framework/runtime/Classes.h"
+#include "framework/runtime/SysUtils.h"
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -48,10 +50,15 @@ private:
 
 class TScopedSaveFault {
 public:
-    explicit TScopedSaveFault(Int64 Limit, bool FailClose = false)
+    // Folder (with its trailing backslash), when given: only the saves into
+    // it fail, the others are written.
+    explicit TScopedSaveFault(Int64 Limit, bool FailClose = false, const String& Folder = String())
     {
         // A document's image and document file are written at once.
-        SaveStreamFactory = [this, Limit, FailClose](const String& TempName) -> std::unique_ptr<TFileStream> {
+        SaveStreamFactory = [this, Limit, FailClose,
+                             Folder = LowerCase(Folder)](const String& TempName) -> std::unique_ptr<TFileStream> {
+            if (!Folder.empty() && LowerCase(TempName).compare(0, Folder.size(), Folder) != 0)
+                return std::make_unique<TFileStream>(TempName, fmCreate | fmShareExclusive);
             std::lock_guard<std::mutex> Lock(FLock);
             TempNames.push_back(TempName);
             return std::make_unique<TFailingSaveStream>(TempName, Limit, FailClose);

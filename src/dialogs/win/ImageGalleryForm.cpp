@@ -196,7 +196,15 @@ TfrmImageGallery::~TfrmImageGallery()
     // before any is waited for, so they end together.
     for (auto& T : FReadImageThreads) T->Terminate();
     for (auto& T : FReadImageThreads) T->Stop();
-    if (FStore) Save();
+    // Whoever frees the window saves it first, where a failure can be told
+    // (SaveReported, or the program's end with the settings); this save only
+    // keeps what the disk takes, as nothing may leave a destructor.
+    if (FStore) {
+        try {
+            Save();
+        } catch (...) {
+        }
+    }
     if (frmImageGallery == this) frmImageGallery = nullptr;
 }
 
@@ -1299,11 +1307,18 @@ void TfrmImageGallery::SaveAfterAdd()
     // Each image's row was saved with it; the catalogue's counts and the
     // other tables go with them now, as one set, so that a program that ends
     // before this window leaves them in step.
+    SaveReported();
+}
+
+bool TfrmImageGallery::SaveReported()
+{
     try {
         Save();
+        return true;
     } catch (const std::exception& E) {
         ShowInform(SaveFailureMessage(FStore->Folder(), SaveFailureCause(E)));
     }
+    return false;
 }
 
 void TfrmImageGallery::ShowInform(const String& Text)

@@ -6,7 +6,7 @@
 // shown in the file manager, deleted, reordered by dragging and moved to
 // another category by dragging onto the tree; categories are created,
 // renamed, moved and deleted. The files live in a TGalleryStore. Closing the
-// window only hides it; destroying it saves the tables.
+// window only hides it; its owner saves the tables before freeing it.
 #pragma once
 
 #include <functional>
@@ -46,6 +46,8 @@ public:
 
     // Stores the panel width, the expanded nodes, the shown category and every table.
     void Save();
+    // Save, a failure told in a box naming the folder and why; false then.
+    bool SaveReported();
     void LoadData(Integer Index);
     void RefreshData(bool IsToTop);
     void RefreshThumb(Integer Index);

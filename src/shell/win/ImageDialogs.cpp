@@ -60,8 +60,17 @@ void BindImageDialogs(TImageDialogsHost& Host, std::function<void(TForm&)> OnSho
     TEditorCommands& C = Host.Commands();
     TImageDialogsHost* F = &Host;
     C.OnGalleryCommand = [F] { ShowGallery(F); };
-    // Freeing the window saves its tables (a restore of the backup must not be undone by them).
-    F->SetOnCloseGallery([] { delete frmImageGallery; });
+    // The window's tables are saved before it goes (a restore of the backup
+    // must not be undone by them), a failure told.
+    F->SetOnCloseGallery([] {
+        if (!frmImageGallery) return;
+        frmImageGallery->SaveReported();
+        delete frmImageGallery;
+    });
+    F->SetGallerySave({[]() { return frmImageGallery && frmImageGallery->Store() ? frmImageGallery->Store()->Folder() : String(); },
+                       [] {
+                           if (frmImageGallery) frmImageGallery->Save();
+                       }});
     F->Documents().GalleryWindow = []() -> std::uintptr_t {
         return frmImageGallery && frmImageGallery->HandleAllocated()
                    ? reinterpret_cast<std::uintptr_t>(frmImageGallery->Handle())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+
 #include "shell/win/MainGroupHost.h"
 
 class TEditorCommands;
@@ -18,6 +19,13 @@ public:
     virtual TEditorCommands& Commands() = 0;
     // What frees the gallery window when there is one.
     virtual void SetOnCloseGallery(std::function<void()> Value) = 0;
+    // What saves the gallery window's tables at the program's end: it throws
+    // what stopped the save, and names the folder it writes to.
+    struct TGallerySave {
+        std::function<String()> Folder;  // empty when no gallery window is open
+        std::function<void()> Save;
+    };
+    virtual void SetGallerySave(TGallerySave Value) = 0;
 
 protected:
     ~TImageDialogsHost() = default;

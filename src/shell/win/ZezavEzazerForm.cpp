@@ -509,6 +509,9 @@ String TfrmZezavEzazer::SaveState()
             Failed.push_back({What, SaveFailureCause(E)});
         }
     };
+    // The gallery's tables first: its window keeps its panel's width in the settings.
+    if (const String Gallery = FGallerySave.Folder ? FGallerySave.Folder() : String(); !Gallery.empty())
+        Write(Gallery, FGallerySave.Save);
     Write(u"Config.db", [this] {
         const TMainWindowPlaces Places = Settings::Places();
         Places.TextPanelLeft.Set(pnlText()->Left());

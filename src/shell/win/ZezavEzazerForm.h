@@ -199,6 +199,7 @@ public:
     // What frees the gallery window when there is one (set where the
     // gallery window is made).
     void SetOnCloseGallery(std::function<void()> Value) override { FOnCloseGallery = std::move(Value); }
+    void SetGallerySave(TGallerySave Value) override { FGallerySave = std::move(Value); }
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -276,4 +277,5 @@ private:
     };
     std::deque<THandedFile> FHandedFiles;
     std::function<void()> FOnCloseGallery;
+    TGallerySave FGallerySave;
 };

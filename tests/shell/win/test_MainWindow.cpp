@@ -3,16 +3,19 @@
 // to the tray after the one-time notice, the show message, a second start
 // (another process) handing over to the running window also while it shows
 // a modal dialog, a file handed over by another program, the exit from the
-// tray with its save question, the ordered end with what it writes, and the
+// tray with its save question, the ordered end with what it writes (the
+// gallery's tables too, on every road that ends the program), and the
 // canvas cursors from the program's resources (the colour pick shows its own).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "../../dialogs/win/DialogTest.h"
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
 #include "MainWindowFixture.h"
+#include "SaveFaults.h"
 #include "framework/runtime/win/OtherFileNames.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
@@ -21,6 +24,7 @@
 #include "dialogs/win/AboutForm.h"
 #include "dialogs/win/BatchProcessForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
+#include "dialogs/win/ImageGalleryForm.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/OptionForm.h"
 #include "dialogs/win/HyStdCtrls.h"
@@ -33,6 +37,7 @@
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "shell/MainLifecycle.h"
@@ -1087,6 +1092,122 @@ TEST_F(MainWindow, TheSessionsEndLetsItEndAndKeepsTheSettings)
     Saved.Load(DataFolder + u"Config.db", 0, 0);
     ASSERT_GT(Saved.ItemCount(), 1);
     EXPECT_EQ(Saved.GetItem(1)->GetItem(13)->Text(), u"50.60");
+}
+
+// The end of the program with the gallery window open or closed: whichever
+// road ends it (the tray menu's Exit, the session's end), the gallery's
+// tables and the settings are written first, the width the gallery's
+// category panel was dragged to among the settings. A gallery folder that
+// refuses every write (as a full disk does) is said once, in a box naming
+// the folder and why, and the settings are on disk all the same; freeing the
+// gallery window then, as the program's end does, throws nothing. Such a
+// folder once ended the program at that point, and the dragged width was
+// never written even to a good disk.
+TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFolderRefused)
+{
+    const String GalleryFolder = Dir / u"Gallery\\";
+    ForceDirectories(GalleryFolder);
+    Gallery::StoreGalleryFolder(GalleryFolder);
+    enum TEnd { TrayExit, SessionEnd };
+    const struct {
+        const char* Name;
+        TEnd End;
+        bool Refused;  // the gallery's folder refuses every write from its close on
+    } Cases[] = {
+        {"the tray menu's Exit", TrayExit, false},
+        {"the tray menu's Exit, the gallery's folder refusing", TrayExit, true},
+        {"the session's end", SessionEnd, false},
+        {"the session's end, the gallery's folder refusing", SessionEnd, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Start();
+        // Below the shell's tray box, whose icon opens the tray menu.
+        Form->SkinForm()->SetWindowState(wsNormal);
+        Form->SetBounds(0, 60, 1180, 720);
+        WaitShown(Form);
+        // The gallery by its button, its category panel's width dragged by
+        // the splitter, the window closed by its caption's close button.
+        Click(ScreenCentre(Form->Commands().sbGallery));
+        ASSERT_TRUE(PumpUntil([] { return frmImageGallery && IsWindowVisible(frmImageGallery->Handle()); }))
+            << "the gallery did not open";
+        TfrmImageGallery* G = frmImageGallery;
+        WaitShown(G);
+        // The first opening's import of the stock pictures done (a panel
+        // covers the window while it runs).
+        ASSERT_TRUE(PumpUntil([&] { return !G->InitTimerRunning() && !G->pnlInit->Visible(); }, 10000))
+            << "the gallery stayed busy";
+        const Integer Before = G->pnlType->Width();
+        const TPoint Grip = ScreenCentre(G->Splitter1);
+        guitest::MovePointer(Grip);
+        guitest::LeftButton(true);
+        ASSERT_TRUE(PumpUntil([&] { return G->Splitter1->ResizeControl() == G->pnlType; }))
+            << "the splitter did not take the press; there is " << guitest::WindowAt(Grip);
+        // Wider, or narrower when the last start kept it wide (it stays under 350).
+        const Integer Delta = Before < 220 ? 60 : -60;
+        guitest::MovePointer({Grip.X + Delta / 2, Grip.Y});
+        guitest::MovePointer({Grip.X + Delta, Grip.Y});
+        guitest::LeftButton(false);
+        ASSERT_TRUE(PumpUntil([&] { return G->pnlType->Width() == Before + Delta && GetCapture() == nullptr; }))
+            << "the splitter did not move: " << G->pnlType->Width() << " from " << Before;
+        const Integer Width = G->pnlType->Width();
+        bool Clicked = false;
+        for (const auto& O : GetSkinForm(G)->Objects().ObjectList)
+            if (O->Kind == TsfFrameObjectKind::StdButton && O->Command == cmClose && O->Visible && O->Enabled) {
+                RECT W;
+                GetWindowRect(G->Handle(), &W);
+                Click({W.left + (O->ObjectRect.Left + O->ObjectRect.Right) / 2,
+                       W.top + (O->ObjectRect.Top + O->ObjectRect.Bottom) / 2});
+                Clicked = true;
+                break;
+            }
+        ASSERT_TRUE(Clicked) << "no close button on the gallery";
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(G->Handle()); })) << "the gallery stayed open";
+
+        std::optional<TScopedSaveFault> Refusing;
+        if (C.Refused) Refusing.emplace(0, false, GalleryFolder);
+        guitest::TMessageBoxCatcher Boxes;
+        // No pumping from the exit on: a pump would take the message loop's
+        // end meant for the program and end every later modal loop of the tests.
+        if (C.End == TrayExit) {
+            // The tray menu's Exit, as the other tray tests run it.
+            Form->Tray().muTrayClose->Click();
+            EXPECT_TRUE(Form->AppClosed());
+            EXPECT_TRUE(QuitPosted()) << "Exit did not end the program";
+        } else {
+            EXPECT_EQ(SendMessageW(Form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+            SendMessageW(Form->Handle(), WM_ENDSESSION, TRUE, 0);
+        }
+        // What the program's end does after its message loop: every window freed.
+        End();
+        delete frmImageGallery;
+        EXPECT_EQ(frmImageGallery, nullptr);
+        ReleaseInstanceClaim();
+        Refusing.reset();
+
+        // The exit's box says the gallery's folder and why; at a session's
+        // end that goes to the error stream (nobody may be there to close a box).
+        std::vector<std::wstring> Said;
+        for (const auto& B : Boxes.Boxes()) Said.push_back(B.Text);
+        if (C.Refused && C.End == TrayExit) {
+            ASSERT_EQ(Said.size(), 1u);
+            EXPECT_NE(Said[0].find(WStr(QuotedName(GalleryFolder))), std::wstring::npos);
+            EXPECT_NE(Said[0].find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
+            EXPECT_EQ(Said[0].find(L"Config.db"), std::wstring::npos) << "the settings were written";
+        } else {
+            EXPECT_TRUE(Said.empty());
+        }
+        // On disk: the settings with the dragged width, and the gallery's
+        // catalogue, whole, as written last.
+        TDataTable Saved;
+        Saved.SetIsAddVerifyCode(true);
+        Saved.Load(DataFolder + u"Config.db", 0, 0);
+        ASSERT_GT(Saved.ItemCount(), ConfigRow::Gallery);
+        EXPECT_EQ(Saved.GetItem(ConfigRow::Gallery)->GetItem(GalleryCell::CategoryWidth)->Text(), IntToStr(Width));
+        const auto Catalog = Gallery::NewCatalogTable();
+        Catalog->Load(GalleryFolder + u"Catalog.dat");
+        EXPECT_GE(Catalog->ItemCount(), 5);
+    }
 }
 
 TEST_F(MainWindow, InDeveloperModeCloseAsksAndEndsWithoutTheTray)
