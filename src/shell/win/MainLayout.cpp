@@ -1,6 +1,7 @@
 #include "shell/win/MainLayout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/win/HyStdCtrls.h"
@@ -12,6 +13,7 @@
 #include "shell/win/HyMsgText.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/SaveFault.h"
 #include "foundation/HyDataTable.h"
 #include "shell/win/MainControlSlots.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -188,7 +190,15 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
         Word Year = 0, Month = 0, Day = 0;
         DecodeDate(Date(), Year, Month, Day);
         FAdvertBackId = Notices::ApplyAccessExtra(*Settings::Table(), Extra, Year, Month, Day);
-        Settings::Save();
+        // What the settings took stays in them for the end's save; a disk
+        // that refuses is said once, not at every download.
+        try {
+            Settings::Save();
+        } catch (const std::exception& E) {
+            if (!std::exchange(FTickerSaveTold, true))
+                Application->MessageBox(SettingsNotWrittenText({{u"Config.db", SaveFailureCause(E)}}), EditionTitle,
+                                        MB_OK | MB_ICONWARNING);
+        }
         if (FHost.MainWindowCreated()) LayoutRightPanel();
     };
     // A command row: the web address or the feedback link.

@@ -94,4 +94,6 @@ private:
     TForm& FWindow;
     TMainLayoutHost& FHost;
     String FAdvertBackId;
+    // A download's settings that the disk refused were said.
+    bool FTickerSaveTold = false;
 };

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
+#include "SaveFaults.h"
 
 #include "../../dialogs/win/DialogTest.h"
 #include "../../document/win/UnusableFont.h"
@@ -30,6 +31,8 @@
 #include "document/win/DocumentBackend_Win.h"
 #include "document/win/TextFonts_Win.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/PngImage.h"
@@ -1757,6 +1760,54 @@ TEST_F(MainWindowPanels, TheWindowsTickerTakesCommandsUpgradesAndExtraTexts)
     Msg1->SetCaption(u"Busy");
     Msg1->OnClick(Msg1);
     EXPECT_EQ(Msg1->Caption(), u"");
+}
+
+
+// A download's settings on a disk that refuses the settings file (full at
+// once, or losing the data at its close): the handler throws nothing, the
+// ticker goes on to its next text, the refusal is said once in a box naming
+// the file and why however often it comes, and what the downloads set stays
+// in the settings, on disk at the next save that the disk takes.
+TEST_F(MainWindowPanels, TheTickersSettingsOnARefusingDiskAreSaidOnceAndKept)
+{
+    const struct {
+        const char* Name;
+        bool FailClose;
+        const char16_t* Texts[2];  // the ticker's texts of the two downloads
+    } Cases[] = {
+        {"a full disk", false, {u"one", u"two"}},
+        {"a disk that loses the data at the close", true, {u"three", u"four"}},
+    };
+    auto* Ticker = dynamic_cast<THyMsgText*>(Form->Layout().Part(MainControl::lblMessage));
+    ASSERT_NE(Ticker, nullptr);
+    Ticker->PointerOver = [] { return false; };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const Integer Accesses = ConfigTable->GetProp(47)->Value();
+        guitest::TMessageBoxCatcher Boxes;
+        {
+            TScopedSaveFault Refusing(C.FailClose ? 1 << 30 : 0, C.FailClose);
+            for (const char16_t* Text : C.Texts) {
+                EXPECT_NO_THROW(Ticker->MsgDataReceived(u"Trivane{0,0,," + String(Text) +
+                                                        u",hint,http://example.invalid/}DSSTART0,-1,a,b,back,c,d,eDSEND"));
+                EXPECT_EQ(Ticker->Caption(), Text) << "the ticker did not go on";
+            }
+        }
+        EXPECT_EQ(ConfigTable->GetProp(47)->Value(), Accesses + 2);
+        if (&C == &Cases[0]) {
+            ASSERT_EQ(Boxes.Boxes().size(), 1u);
+            EXPECT_NE(Boxes.Boxes()[0].Text.find(L"\"Config.db\""), std::wstring::npos);
+            EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
+        } else {
+            EXPECT_TRUE(Boxes.Boxes().empty()) << "said again";
+        }
+        ASSERT_TRUE(Settings::Save());
+        TDataTable Saved;
+        Saved.SetIsAddVerifyCode(true);
+        Saved.Load(DataFolder + u"Config.db", 0, 0);
+        ASSERT_GT(Saved.PropCount(), 47);
+        EXPECT_EQ(Saved.GetProp(47)->Value(), Accesses + 2);
+    }
 }
 
 }  // namespace
