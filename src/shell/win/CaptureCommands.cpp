@@ -1,6 +1,7 @@
 #include "shell/win/CaptureCommands.h"
 
 #include "Component/Raster32/win/Ras32_GDI.h"
+#include "dialogs/GalleryCore.h"
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/CaptureForms.h"
@@ -10,6 +11,7 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/SaveFault.h"
 #include "foundation/LangTexts.h"
 #include "foundation/win/Global_Helpers_Win.h"
 #include "foundation/win/Global_Win.h"
@@ -411,15 +413,15 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
     Opaque.SetPixelFormat(pf24bit);
     TBitmap* Bitmap = &Opaque;
     const TCaptureSettings S = CaptureSettings();
-    switch (CaptureOutputOf(S.Output.Get())) {
-    case coEditor: {
+    auto ToEditor = [&] {
         FHost.Documents().SaveToStream();
         auto Copy = std::make_unique<TBitmap>();
         Copy->Assign(Bitmap);
         FHost.Documents().LoadDocument(String(), false, true, nullptr, Copy.release(), true);
         FHost.ShowMainWindow(true);
-        break;
-    }
+    };
+    switch (CaptureOutputOf(S.Output.Get())) {
+    case coEditor: ToEditor(); break;
     case coClipboard:
     case coPaste: {
         Clipboard()->Clear();
@@ -446,11 +448,20 @@ void TCaptureCommands::DeliverCapture(TBitmap* Given)
     case coGalleryEdit: {
         if (!GalleryCatalogExists()) break;
         Gallery::TGalleryStore Store(Gallery::GalleryFolder(), Gallery::WinGalleryPlatform());
-        Store.Open();
         const TImageFormat Type = Gallery::CaptureStoredType(S.Format.Get());
-        const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
-        const Integer Id = Store.AddCapturedImage(Picture.get(), Type, FormatDateTime(u"yyyy-mm-dd hh:nn:ss", Now()));
-        Store.Save();
+        Integer Id = -1;
+        try {
+            Store.Open();
+            const std::unique_ptr<TBitmap32> Picture = ToBitmap32(Bitmap);
+            Id = Store.AddCapturedImage(Picture.get(), Type, FormatDateTime(u"yyyy-mm-dd hh:nn:ss", Now()));
+            Store.Save();
+        } catch (const std::exception& E) {
+            // Said with the folder and why; the capture comes to the editor
+            // instead, where it can be saved elsewhere.
+            ShowInfoMsg(Gallery::SaveFailureMessage(Store.Folder(), SaveFailureCause(E)), EditionTitle);
+            ToEditor();
+            break;
+        }
         if (CaptureOutputOf(S.Output.Get()) == coGalleryEdit && Id >= 0) {
             FHost.OpenImageFile(Store.FilesFolder() + Gallery::StoredFileName(Id, Type));
             FHost.ShowMainWindow(true);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "MainWindowFixture.h"
+#include "SaveFaults.h"
 
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
@@ -18,6 +19,7 @@
 #include "dialogs/win/GalleryPlatform.h"
 #include "shell/win/HyImageSnap.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/Menus.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "framework/graphics/win/Clipbrd.h"
@@ -456,6 +458,35 @@ TEST_F(CaptureToGallery, WithoutACatalogueTheGalleryOutputsStoreNothing)
         TSearchRec R;
         EXPECT_NE(FindFirst(Folder + u"Files\\*.*", faAnyFile & ~faDirectory, R), 0) << UTF8Encode(R.Name);
         FindClose(R);
+    }
+}
+
+// A capture for the gallery whose folder refuses every write (as a full disk
+// does): said once, in a box naming the folder and why; nothing escapes the
+// command, the capture comes to the editor instead, and the gallery keeps
+// what it had. The refusal once left the command as an exception.
+TEST_F(CaptureToGallery, AGalleryFolderThatRefusesTheCaptureSaysWhyAndTheEditorTakesIt)
+{
+    for (const Integer Output : {coGallery, coGalleryEdit}) {
+        SCOPED_TRACE(Output);
+        Settings().GetItem(4)->SetValue(Output);
+        const size_t Before = StoredRows().size();
+        TImageDraw* Was = Doc();
+        Form->Hide();
+        guitest::TMessageBoxCatcher Boxes;
+        {
+            TScopedSaveFault Full(0, false, Folder);
+            EXPECT_NO_THROW(Capture().muTrayCaptureFullScreen->Click());
+        }
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(QuotedName(Folder))), std::wstring::npos);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
+        EXPECT_TRUE(Form->Visible());
+        ASSERT_NE(Doc(), nullptr);
+        EXPECT_NE(Doc(), Was);
+        EXPECT_EQ(Doc()->Width(), GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(Doc()->Height(), GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_EQ(StoredRows().size(), Before);
     }
 }
 
