@@ -6,7 +6,9 @@
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
+#include "foundation/SaveFault.h"
 #include "foundation/win/Global_Win.h"
+#include "framework/controls/win/Forms.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinLabels.h"
@@ -71,7 +73,21 @@ void TfrmTextTemplate::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = n
 
 void TfrmTextTemplate::btnSaveClick(TObject*)
 {
-    for (Integer I = 0; I < TextTemplateCount; ++I) SetTextTemplate(FTable, I, txtText[I]->Text());
-    FTable.Save();
+    String Before[TextTemplateCount];
+    for (Integer I = 0; I < TextTemplateCount; ++I) {
+        Before[I] = TextTemplate(FTable, I);
+        SetTextTemplate(FTable, I, txtText[I]->Text());
+    }
+    try {
+        FTable.Save();
+    } catch (const std::exception& E) {
+        // The templates stay as the file has them; what was typed stays in
+        // the dialog, to be saved again or cancelled.
+        for (Integer I = 0; I < TextTemplateCount; ++I) SetTextTemplate(FTable, I, Before[I]);
+        Application->MessageBox(
+            FileMessage(GetLangText(MainText::SettingsNotWritten), FTable.FileName(), SaveFailureCause(E)),
+            EditionTitle, MB_OK | MB_ICONWARNING);
+        return;
+    }
     SetModalResult(mrOk);
 }

@@ -8,11 +8,13 @@
 #include <iterator>
 
 #include "DialogTest.h"
+#include "SaveFaults.h"
 #include "dialogs/TextTemplates.h"
 #include "dialogs/win/FeatherAmountForm.h"
 #include "dialogs/win/TextTemplateForm.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/HyPresets.h"
+#include "foundation/LangTexts.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinButtons.h"
@@ -112,6 +114,52 @@ TEST_F(TextDialogs, TemplatesAreWrittenOnOkAndLeftAloneOnCancel)
     EXPECT_EQ(TextTemplate(Back, 0), u"Dear Sir, | Madam");
     EXPECT_EQ(TextTemplate(Back, 1), u"Two lines,\r\nwith | bars");
     EXPECT_EQ(TextTemplate(Back, 2), u"Third");
+}
+
+
+// OK on a disk that refuses the templates' file (full, or losing the data at
+// its close): a box names the file and why, the dialog stays open with what
+// was typed, the file and the templates the program holds are as they were,
+// and Cancel then leaves them so. The refusal once left the click as an
+// exception.
+TEST_F(TextDialogs, TemplatesTheDiskRefusesAreSaidAndTheDialogKeepsWhatWasTyped)
+{
+    const struct {
+        const char* Name;
+        bool FailClose;
+    } Cases[] = {{"a full disk", false}, {"a disk that loses the data at the close", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const String File = Dir / u"TextTemplate.db";
+        TDataTable Table;
+        Table.SetIsAddVerifyCode(true);
+        FillTextTemplates(&Table);
+        SetTextTemplate(Table, 0, u"Kept");
+        Table.SaveAs(File);
+        const std::string Before = FileBytes(File);
+        TfrmTextTemplate Dlg(nullptr, nullptr, Table, 0xE8E6E3);
+        Place(Dlg);
+        guitest::TMessageBoxCatcher Boxes;
+        String Typed;
+        WhenModal(&Dlg, [&] {
+            {
+                TScopedSaveFault Refusing(C.FailClose ? 1 << 30 : 0, C.FailClose);
+                Dlg.txtText[0]->SetText(u"Typed");
+                Click(ScreenCentre(Dlg.btnSave));
+                EXPECT_TRUE(guitest::PumpUntil([&] { return !Boxes.Boxes().empty(); })) << "nothing was said";
+            }
+            Typed = Dlg.txtText[0]->Text();
+            EXPECT_TRUE(IsWindowVisible(Dlg.Handle()));
+            Click(ScreenCentre(Dlg.btnCancel));
+        });
+        EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(QuotedName(File))), std::wstring::npos);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
+        EXPECT_EQ(Typed, u"Typed");
+        EXPECT_EQ(FileBytes(File), Before);
+        EXPECT_EQ(TextTemplate(Table, 0), u"Kept");
+    }
 }
 
 }  // namespace
