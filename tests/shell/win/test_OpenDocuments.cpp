@@ -2,21 +2,29 @@
 // pictures opened, a click on the strip switches, the close glyph closes;
 // saving through the JPEG options dialog clicked like a user, the caller
 // told of each save; untitled names, a modified new image across a switch,
-// pictures refused, files dropped and handed over by another program, and
-// many open and close cycles with the thumbnail worker busy.
+// pictures refused, files dropped and handed over by another program,
+// many open and close cycles with the thumbnail worker busy, and the
+// canvas's objects on the screen under every box the program shows over it.
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "../../dialogs/win/DialogTest.h"
 #include "../../PictureClaims.h"
+#include "../../document/ObjectKinds.h"
 #include "SaveFaults.h"
 #include "../../framework/controls/win/HandleCount.h"
+#include "../../framework/controls/win/ModalDriver.h"
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/FileOptions.h"
@@ -1518,6 +1526,220 @@ TEST_F(MainDocuments, ADocumentOfManyObjectsOpensWithAFewPaintsOfTheControlLayer
         EXPECT_TRUE(ShowsComposed({X + 40, Y + 30}));
         EXPECT_TRUE(ShowsComposed({X - 30 + 40 + 60, Y - 20 + 30 + 10}));  // its right edge, between handles
         Docs().CloseOpenDocument(0, Docs().OpenFileIndex());
+        guitest::Pump();
+    }
+}
+
+namespace {
+
+// A point of the canvas where the live document composed an object, and the
+// colour it composed there.
+struct TObjectPixel {
+    TPoint Screen;
+    COLORREF Colour;
+};
+
+// Up to Count pixels of the live document's composition that differ from
+// the plain picture's colour Plain (its objects), spread over them, with
+// where the canvas shows them.
+std::vector<TObjectPixel> ObjectPixels(TImgView32& View, TImageDraw& Doc, TColor32 Plain, size_t Count)
+{
+    std::vector<TPoint> At;
+    const TCustomBitmap32& B = *Doc.Bitmap();
+    for (Integer Y = 0; Y < B.Height(); ++Y)
+        for (Integer X = 0; X < B.Width(); ++X)
+            if ((B.Pixel(X, Y) & 0xFFFFFF) != (Plain & 0xFFFFFF)) At.push_back({X, Y});
+    std::vector<TObjectPixel> Picked;
+    for (size_t I = 0; I < Count && !At.empty(); ++I) {
+        const TPoint P = At[I * At.size() / Count];
+        const TColor32 C = B.Pixel(P.X, P.Y);
+        Picked.push_back({View.ClientToScreen(View.BitmapToControl(P)),
+                          RGB((C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF)});
+    }
+    return Picked;
+}
+
+// While the program's message box is up: the canvas pixels the box leaves
+// in view, each waited for (bounded) to show its object; then the key
+// answers the box.
+class TCanvasUnderBox {
+public:
+    TCanvasUnderBox(std::vector<TObjectPixel> Pixels, WORD Key)
+        : FPixels(std::move(Pixels)), FDriver(std::make_unique<guitest::TModalDriver>(L"#32770", [this, Key](HWND Box) {
+              RECT R{};
+              GetWindowRect(Box, &R);
+              // One bound for them all: a loaded machine paints late.
+              const ULONGLONG Until = GetTickCount64() + 20000;
+              for (const TObjectPixel& P : FPixels) {
+                  if (P.Screen.X >= R.left - 2 && P.Screen.X < R.right + 2 && P.Screen.Y >= R.top - 2 &&
+                      P.Screen.Y < R.bottom + 2)
+                      continue;
+                  ++FSeen;
+                  COLORREF Shown = 0;
+                  const ULONGLONG Now = GetTickCount64();
+                  if (!guitest::WaitUntil([&] { return (Shown = guitest::ScreenPixelNow(P.Screen.X, P.Screen.Y)) == P.Colour; },
+                                          Now < Until ? DWORD(Until - Now) : 0))
+                      FMissing.push_back({P, Shown});
+              }
+              guitest::Chord({Key});
+              FAnswered = true;
+          }))
+    {
+    }
+    bool Answered() const { return FAnswered; }
+    // Once the box has gone: whether it came, and what the canvas showed under it.
+    std::string Finish()
+    {
+        const bool Came = FDriver->Found();
+        FDriver.reset();  // its thread is done
+        if (!Came) return "no box came";
+        if (FSeen == 0) return "the box hid every object";
+        if (FMissing.empty()) return std::string();
+        std::string Said = std::to_string(FMissing.size()) + " of " + std::to_string(FSeen) + " object pixels missing";
+        for (size_t I = 0; I < FMissing.size() && I < 3; ++I) {
+            char Line[96];
+            std::snprintf(Line, sizeof Line, "; (%d, %d) shows %06lX, not %06lX", FMissing[I].first.Screen.X,
+                          FMissing[I].first.Screen.Y, static_cast<unsigned long>(FMissing[I].second),
+                          static_cast<unsigned long>(FMissing[I].first.Colour));
+            Said += Line;
+        }
+        return Said;
+    }
+
+private:
+    std::vector<TObjectPixel> FPixels;
+    std::vector<std::pair<TObjectPixel, COLORREF>> FMissing;
+    size_t FSeen = 0;
+    std::atomic<bool> FAnswered{false};
+    std::unique_ptr<guitest::TModalDriver> FDriver;
+};
+
+}  // namespace
+
+// The canvas keeps showing the live document's objects under every box the
+// program puts over it, as a user meets them: a save onto a full disk, the
+// question when a changed document is closed, a picture that cannot be
+// opened (alone, or with a document file beside it), a damaged picture among
+// those inserted, the question before a file is replaced, the damage said
+// when a document file cannot be read (its picture was saved with the
+// objects drawn in), and the save that then keeps that file aside. Objects
+// of every kind; the boxes are the program's own, answered by keys.
+TEST_F(MainDocuments, TheCanvasShowsItsObjectsUnderEveryBox)
+{
+    ConfigTable->GetItem(1)->GetItem(49)->SetAsBool(false);  // the document file is written
+    constexpr TColor32 Plain = 0xFF909090, Inserted = 0xFF20C040;
+    const String Good = WritePicture(Dir / u"good.png", 80, 60, Inserted);
+    auto Damaged = [&](const String& Name, bool WithDocumentFile) {
+        const String File = WritePicture(Dir / Name, 400, 300, 0xFF2060E0);
+        TFileStream F(File, fmCreate);  // its first bytes only
+        F.WriteBuffer("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        if (WithDocumentFile) {
+            TFileStream D(File + u".vuxa", fmCreate);
+            D.WriteBuffer("not a document file at all", 26);
+        }
+        return File;
+    };
+    const String Bad = Damaged(u"bad.png", false), BadWithFile = Damaged(u"badfile.png", true);
+    // The program's own boxes; the save dialog answered by the test.
+    struct TBoxes : TProgramPrompts {
+        TBoxes() : TProgramPrompts(nullptr) {}
+        String SaveName;
+        String ChooseSaveFile(const String&, const String&, Integer, Integer& FilterIndex) override
+        {
+            FilterIndex = 2;
+            return SaveName;
+        }
+    } Boxes;
+    Start();
+    Docs().SetPrompts(&Boxes);
+    TImgView32& View = *Main->Image();
+    Integer Opened = 0;
+    // A picture of its own, opened, with two rectangles drawn by the mouse
+    // and an object of every other kind (texts, a callout, a picture).
+    auto OpenDrawn = [&]() -> String {
+        const String Pic = WritePicture(Dir / (u"road" + IntToStr(++Opened) + u".png"), 400, 300, Plain);
+        if (!Docs().OpenImageFile(Pic)) return String();
+        if (!DragRectangle({40, 40}, {200, 150}) || !DragRectangle({220, 160}, {360, 260})) return String();
+        TImageDraw& Doc = *Docs().Live();
+        std::mt19937 R(Opened);
+        Integer Id = 100;
+        using namespace objectkinds;
+        AddEllipse(Doc, ++Id, R);
+        AddPolygon(Doc, ++Id, R);
+        AddLine(Doc, ++Id, R);
+        AddText(Doc, ++Id, R, shText);
+        AddText(Doc, ++Id, R, shCallout);
+        AddFreeShape(Doc, ++Id, R);
+        AddPicture(Doc, ++Id, R);
+        AddHighlighter(Doc, ++Id, R);
+        Doc.Draw();
+        Doc.SetChangedFlag(true);
+        return Pic;
+    };
+    auto CentreOfView = [&] {
+        return View.ClientToScreen(TPoint{View.GetViewportRect().Width() / 2, View.GetViewportRect().Height() / 2});
+    };
+    struct TRoad {
+        const char* Name;
+        std::function<bool()> Before;  // the document and its objects; false: the set-up failed
+        std::function<void()> Box;     // brings the box up
+        WORD Key;                      // what answers it
+        bool InsertedToo;              // the inserted picture shows at the view's centre
+        bool FullDisk;                 // the saves fail while the box comes
+        std::function<bool()> Then;    // after the objects' pixels are taken, before the box
+    };
+    String Pic;
+    const auto Drawn = [&] { return !OpenDrawn().empty(); };
+    const auto CloseLive = [&] { Click(TileScreen(Docs().OpenFileIndex(), TPoint{S::TileWidth - 8, 6})); };
+    const TRoad Roads[] = {
+        {"a save onto a full disk", Drawn, PressCtrlS, VK_RETURN, false, true, nullptr},
+        {"the question when a changed document is closed", Drawn, CloseLive, VK_ESCAPE, false, false, nullptr},
+        {"a picture that cannot be opened", Drawn, [&] { Drop(Bad); }, VK_RETURN, false, false, nullptr},
+        {"a damaged picture with a document file beside it", Drawn, [&] { Drop(BadWithFile); }, VK_RETURN, false,
+         false, nullptr},
+        {"a damaged picture among the inserted ones", Drawn,
+         [&] { Docs().InsertImageFiles(Dir.Path(), u"good.png|bad.png"); }, VK_RETURN, true, false, nullptr},
+        {"the question before a file is replaced", Drawn,
+         [&] {
+             Boxes.SaveName = Good;
+             Docs().SaveAs();
+         },
+         VK_RETURN, false, false, nullptr},
+        // Saved with its objects drawn into the picture; then closed and its
+        // document file spoilt.
+        {"a document file that cannot be read",
+         [&] {
+             Pic = OpenDrawn();
+             if (Pic.empty()) return false;
+             PressCtrlS();
+             return Until([&] { return !Docs().Live()->Changed(); });
+         },
+         [&] { Drop(Pic); }, VK_RETURN, false, false,
+         [&] {
+             CloseLive();
+             if (!Until([&] { return Docs().FileName() != Pic; })) return false;
+             TFileStream D(Pic + u".vuxa", fmCreate);
+             D.WriteBuffer("not a document file at all", 26);
+             return true;
+         }},
+        {"the save that keeps an unread document file aside",
+         [&] { return Docs().FileName() == Pic && DragRectangle({60, 200}, {160, 280}); }, PressCtrlS, VK_RETURN,
+         false, false, nullptr},
+    };
+    for (const TRoad& R : Roads) {
+        SCOPED_TRACE(R.Name);
+        ASSERT_TRUE(R.Before());
+        guitest::Pump();
+        std::vector<TObjectPixel> Pixels = ObjectPixels(View, *Docs().Live(), Plain, 24);
+        ASSERT_FALSE(Pixels.empty());
+        if (R.InsertedToo) Pixels.push_back({CentreOfView(), RGB(0x20, 0xC0, 0x40)});
+        if (R.Then) ASSERT_TRUE(R.Then());
+        std::optional<TScopedSaveFault> Full;
+        if (R.FullDisk) Full.emplace(100);
+        TCanvasUnderBox Under(std::move(Pixels), R.Key);
+        R.Box();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Under.Answered(); }, 30000));
+        EXPECT_EQ(Under.Finish(), "");
         guitest::Pump();
     }
 }
