@@ -207,8 +207,16 @@ void TGalleryStore::CreateDefaultCatalog()
     }
     FCatalog->GetProp(CatalogPropShown)->SetValue(1);
     FCatalog->GetProp(CatalogPropLastId)->SetValue(0);
-    if (FCatalog->MayWriteOver(CatalogFileName())) FCatalog->SaveAs(CatalogFileName());
-    else FCatalog->SetFileName(CatalogFileName());
+    if (FCatalog->MayWriteOver(CatalogFileName())) {
+        // A folder that refuses it (a full disk, no rights) still shows these
+        // categories: they stay for the next save, which says why it failed.
+        try {
+            FCatalog->SaveAs(CatalogFileName());
+            return;
+        } catch (const std::exception&) {
+        }
+    }
+    FCatalog->SetFileName(CatalogFileName());
 }
 
 Integer TGalleryStore::CategoryCount() const { return FCatalog ? FCatalog->ItemCount() : 0; }

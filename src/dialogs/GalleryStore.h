@@ -123,7 +123,8 @@ public:
 
     // Creates the folder and "Files\" when missing (true: the folder was new,
     // so the cliparts are to be imported), loads "Catalog.dat" and replaces an
-    // empty one by the default catalogue (5 categories, row 1 shown first).
+    // empty one by the default catalogue (5 categories, row 1 shown first),
+    // kept for the next Save when the folder refuses it.
     bool Open();
     TDataTable* Catalog() const { return FCatalog.get(); }
     Integer CategoryCount() const;

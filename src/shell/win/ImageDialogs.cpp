@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Component/Raster32/win/Ras32_GDI.h"
+#include "dialogs/GalleryCore.h"
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/ScreenCaptureCore.h"
@@ -14,6 +15,8 @@
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/SaveFault.h"
+#include "foundation/win/HySysUtils_Win.h"
 #include "shell/ImageCommandRules.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImagePrintForm.h"
@@ -41,7 +44,16 @@ void ShowGallery(TImageDialogsHost* F)
     if (TRow* Row = Settings::GalleryRow()) {
         const TSetting<String> Backup(*Row, GalleryCell::BackupDate);
         const String Today = DateToStr(Date());
-        if (GalleryBackupDue(Backup.Get(), Today) && Gallery::WriteGalleryBackup(Folder)) Backup.Set(Today);
+        if (GalleryBackupDue(Backup.Get(), Today)) {
+            try {
+                if (Gallery::WriteGalleryBackup(Folder)) Backup.Set(Today);
+            } catch (const std::exception& E) {
+                // A folder that refuses the backup (a full disk, no rights) is
+                // said with why; the gallery opens all the same, and the next
+                // opening tries the backup again.
+                ShowInfoMsg(Gallery::SaveFailureMessage(Folder + u"Backup.db", SaveFailureCause(E)), EditionTitle);
+            }
+        }
     }
     if (!frmImageGallery) {
         frmImageGallery =

@@ -8,11 +8,14 @@
 #include "MainWindowFixture.h"
 
 #include "../../dialogs/win/DialogTest.h"
+#include "SaveFaults.h"
 
 #include <cmath>
 
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/GalleryFolder.h"
+#include "dialogs/GalleryStore.h"
+#include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ImageGalleryForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageMosaic.h"
@@ -24,8 +27,11 @@
 #include "document/ObjectCounts.h"
 #include "document/win/ImageDraw_Win.h"
 #include "filters/FiltersStartup.h"
+#include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/LangTexts.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/PictureFault.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/StdCtrls.h"
@@ -1129,6 +1135,91 @@ TEST_F(MainWindowCommands, TheGalleryButtonOpensOneGalleryWindowThatSavesNotify)
     delete frmImageGallery;
     EXPECT_EQ(frmImageGallery, nullptr);
     EXPECT_EQ(F->Documents().GalleryWindow(), 0u);
+}
+
+// The gallery's button on a gallery folder that refuses every write (a full
+// disk): the gallery opens all the same with what the folder holds, or with
+// the first categories of a folder without a catalogue; a day's backup that
+// could not be written is said in a box naming it and why, and nothing on
+// the disk is changed. The catalogue kept in memory is written by the next
+// save the disk takes. The button once ended in the platform's error box and
+// no gallery: the backup's and the first catalogue's writes were unguarded.
+TEST_F(MainWindowCommands, TheGalleryOpensOnAFolderThatRefusesWritesAndSaysWhatItCouldNotWrite)
+{
+    const struct {
+        const char* Name;
+        bool Tables;  // the folder holds a catalogue and a category's table
+        bool BackupDue;
+    } Cases[] = {
+        {"tables there, the day's backup due", true, true},
+        {"tables there, the backup done today", true, false},
+        {"no catalogue yet, the day's backup due", false, true},
+        {"no catalogue yet, the backup done today", false, false},
+    };
+    Integer N = 0;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const String Folder = Dir / (u"Refusing" + IntToStr(++N) + u"\\");
+        // Its pictures' folder is there: no first run's import of the stock pictures.
+        ForceDirectories(Folder + u"Files\\");
+        String CatalogBefore;
+        if (C.Tables) {
+            Gallery::TGalleryStore Store(Folder, Gallery::WinGalleryPlatform());
+            Store.Open();
+            Store.ImageTable(1);
+            Store.Save();
+            TStringList L;
+            L.LoadFromFile(Folder + u"Catalog.dat");
+            CatalogBefore = L.Text();
+        }
+        Gallery::SetGalleryFolderInMemory(Folder);
+        TSetting<String>(*Settings::GalleryRow(), GalleryCell::BackupDate)
+            .Set(C.BackupDue ? String() : DateToStr(Date()));
+        {
+            TScopedSaveFault Refusing(0, false, Folder);
+            guitest::TMessageBoxCatcher Boxes;
+            ClickControl(F->Commands().sbGallery);
+            const bool Opened =
+                guitest::PumpUntil([] { return frmImageGallery && IsWindowVisible(frmImageGallery->Handle()); });
+            std::vector<std::wstring> Said;
+            for (const auto& B : Boxes.Boxes()) Said.push_back(B.Text);
+            if (!Opened) {
+                // The other cases still run.
+                const String First = Said.empty() ? String() : String(Said[0].begin(), Said[0].end());
+                ADD_FAILURE() << "the gallery did not open; " << Said.size() << " box(es): "
+                              << std::string(UTF8Encode(First));
+                continue;
+            }
+            EXPECT_GE(frmImageGallery->tvType->Items()->Count(), 5);
+            if (C.BackupDue) {
+                ASSERT_EQ(Said.size(), 1u);
+                EXPECT_NE(Said[0].find(WStr(QuotedName(Folder + u"Backup.db"))), std::wstring::npos) << Said[0];
+                EXPECT_NE(Said[0].find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos) << Said[0];
+            } else {
+                EXPECT_TRUE(Said.empty());
+            }
+            // Nothing on the disk changed; a backup not written is tried again.
+            EXPECT_FALSE(FileExists(Folder + u"Backup.db"));
+            if (C.Tables) {
+                TStringList L;
+                L.LoadFromFile(Folder + u"Catalog.dat");
+                EXPECT_EQ(L.Text(), CatalogBefore);
+            } else {
+                EXPECT_FALSE(FileExists(Folder + u"Catalog.dat"));
+            }
+            const String BackupDate = TSetting<String>(*Settings::GalleryRow(), GalleryCell::BackupDate).Get();
+            if (C.BackupDue) EXPECT_NE(BackupDate, DateToStr(Date()));
+            else EXPECT_EQ(BackupDate, DateToStr(Date()));
+        }
+        // The disk takes writes again: the catalogue shown is the one written.
+        ASSERT_TRUE(frmImageGallery->SaveReported());
+        const auto Catalog = Gallery::NewCatalogTable();
+        Catalog->Load(Folder + u"Catalog.dat");
+        EXPECT_EQ(Catalog->ItemCount(), frmImageGallery->Store()->CategoryCount());
+        EXPECT_GE(Catalog->ItemCount(), 5);
+        delete frmImageGallery;
+        EXPECT_EQ(frmImageGallery, nullptr);
+    }
 }
 
 TEST_F(MainWindowCommands, TheCommandButtonsStayWholeInANarrowWindow)
