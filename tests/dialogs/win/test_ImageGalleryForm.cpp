@@ -1264,11 +1264,21 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTh
         SCOPED_TRACE(What);
         const TPoint At = Control->ClientToScreen(Point(0, 0));
         const TRect Screen{At.X, At.Y, At.X + Control->Width(), At.Y + Control->Height()};
-        Pump();
-        const auto With = CaptureScreen(Screen);
+        // The screen, once it shows the window's last drawing (it lags under
+        // load): the same twice in a row; then until the text has gone.
+        auto With = CaptureScreen(Screen);
+        PumpUntil([&] {
+            auto Now = CaptureScreen(Screen);
+            const bool Still = DifferenceBox(*Now, *With, Area).Width() <= 0;
+            With = std::move(Now);
+            return Still;
+        }, 3000);
         Blank();
-        Pump();
-        const auto Without = CaptureScreen(Screen);
+        auto Without = CaptureScreen(Screen);
+        PumpUntil([&] {
+            Without = CaptureScreen(Screen);
+            return DifferenceBox(*With, *Without, Area).Width() > 2;
+        }, 3000);
         TRect Ink = DifferenceBox(*With, *Without, Area);
         if (OnHighlight) {
             ASSERT_GT(Ink.Width(), 2);
