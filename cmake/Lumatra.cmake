@@ -309,7 +309,7 @@ function(_lm_test_pch name windows)
 endfunction()
 
 function(lm_test name)
-  cmake_parse_arguments(A "PORTABLE;WINDOWS;OPTIMIZED;WITHOUT_STARTUP" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "PORTABLE;WINDOWS;OPTIMIZED;WITHOUT_STARTUP" "SHARDS" "SOURCES;DEPS" ${ARGN})
   # WITHOUT_STARTUP: the program installs none of its libraries (a test of
   # what they do when the program forgot to).
   set(startup ON)
@@ -361,16 +361,37 @@ function(lm_test name)
     _lm_test_pch(${name} ${A_WINDOWS})
   endif()
   # One ctest entry per executable; the configuration prefix tells the two
-  # runs of a portable test apart in the combined summary.
-  add_test(NAME ${LM_CONFIG}.${name} COMMAND ${name})
-  set_tests_properties(${LM_CONFIG}.${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    ENVIRONMENT "LM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  if(A_WINDOWS)
-    # Once the folder has set its tests' locks (the name is taken now: a
-    # deferred call reads its arguments' variables when it runs).
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _lm_shared_desktop [[${LM_CONFIG}.${name}]])")
+  # runs of a portable test apart in the combined summary. SHARDS N splits a
+  # program of long tests into N entries, "<config>.<name>.K", each running
+  # every Nth of its tests (GoogleTest's shards): on a machine loaded several
+  # times over, one entry of all of them outlasted the run's time limit, and
+  # the parts run side by side.
+  if(A_SHARDS)
+    math(EXPR last "${A_SHARDS} - 1")
+    set(tests)
+    foreach(k RANGE ${last})
+      list(APPEND tests ${LM_CONFIG}.${name}.${k})
+    endforeach()
+  else()
+    set(tests ${LM_CONFIG}.${name})
   endif()
+  set(k 0)
+  foreach(test IN LISTS tests)
+    add_test(NAME ${test} COMMAND ${name})
+    set(environment "LM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    if(A_SHARDS)
+      list(APPEND environment GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${k})
+      math(EXPR k "${k} + 1")
+    endif()
+    set_tests_properties(${test} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ENVIRONMENT "${environment}")
+    if(A_WINDOWS)
+      # Once the folder has set its tests' locks (the name is taken now: a
+      # deferred call reads its arguments' variables when it runs).
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL _lm_shared_desktop [[${test}]])")
+    endif()
+  endforeach()
 endfunction()
 
 # A Windows test that neither holds the lock "desktop" nor runs alone shares

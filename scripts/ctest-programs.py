@@ -6,6 +6,7 @@ A test whose program is no target of the build (a script) has "-" instead;
 scripts/test.sh builds only the targets the build has."""
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -18,8 +19,9 @@ for test in listing.get("tests", []):
     words = test.get("command")
     if not words:
         # ctest names no command for a program not built yet: the test is
-        # then named after it, "<configuration>.<target>".
-        print(f"{test['name']}\t{test['name'].split('.', 1)[-1]}")
+        # then named after it, "<configuration>.<target>", or
+        # "<configuration>.<target>.<part>" for one part of a program in parts.
+        print(f"{test['name']}\t{re.sub(r'[.][0-9]+$', '', test['name'].split('.', 1)[-1])}")
         continue
     # A Windows test runs its .exe through scripts/wine-exec.sh.
     program = next((w for w in words if w.endswith(".exe")), words[0])
