@@ -1,24 +1,27 @@
 // A GIF of one 1 x 1 frame after a comment of one-byte sub-blocks (8 and 32
-// MB), read through the New Picture pattern's road (TGIFImage's first
-// frame, LoadPictureFile) beside the opening road (the image-file routines'
-// own reader, DecodeGif), timed by this program: run under Wine by
-// scripts/bench-gif-extensions.sh.
+// MB), read by three roads, timed by this program: the size read every
+// picture road starts with (ReadImageFileHeader), the GIF reader alone
+// (DecodeGif), and the whole road of Open, Insert, the batch and the New
+// Picture pattern (LoadImageToBitmap32: the size, then the reader). Run under
+// Wine by scripts/bench-gif-extensions.sh.
 //   bench_GifExtensions FOLDER [REPEATS]
 // makes the files in FOLDER and prints one line per road and size: name,
 // median and fastest time in ms.
-//   bench_GifExtensions --peak pattern|open|none FILE
+//   bench_GifExtensions --peak size|open|picture|none FILE
 // reads FILE once by that road and ends: the script takes the run's peak
 // memory from outside and subtracts the run that does nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Component/Raster32/win/Ras32_GDI.h"
-#include "Component/Raster32/win/Ras32_Pictures.h"
 #include "TestStartup.h"
 #include "foundation/HyFileUtils_Decode.h"
+#include "foundation/HyFileUtils_ImageInfo.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -38,18 +41,22 @@ void MakeGif(const String& Name, size_t Bytes)
 
 bool Read(const std::string& Road, const String& Name)
 {
-    TBitmap32 Bitmap;
-    if (Road == "pattern") {
-        LoadPictureFile(&Bitmap, Name);
+    if (Road == "size") {
+        TImageHeader Header;
+        return ReadImageFileHeader(Name, Header) && Header.Width == 1 && Header.Height == 1;
+    }
+    std::unique_ptr<TBitmap32> Bitmap = std::make_unique<TBitmap32>();
+    bool Alpha = false;
+    Integer Depth = 0;
+    if (Road == "picture") {
+        Bitmap = LoadImageToBitmap32(Name, Alpha, Depth);
     } else if (Road == "open") {
         TFileStream F(Name, fmOpenRead | fmShareDenyWrite);
-        bool Alpha = false;
-        Integer Depth = 0;
-        if (DecodeGif(&F, &Bitmap, Alpha, Depth) != ilrLoaded) return false;
+        if (DecodeGif(&F, Bitmap.get(), Alpha, Depth) != ilrLoaded) return false;
     } else {
         return true;
     }
-    return Bitmap.Width() == 1 && Bitmap.Height() == 1;
+    return Bitmap->Width() == 1 && Bitmap->Height() == 1;
 }
 
 }  // namespace
@@ -65,14 +72,14 @@ int wmain(int Argc, wchar_t** Argv)
     }
     if (Args.size() == 3 && Args[0] == "--peak") return Read(Args[1], Str(Args[2].c_str())) ? 0 : 1;
     if (Args.empty()) {
-        std::fprintf(stderr, "bench_GifExtensions FOLDER [REPEATS] | --peak pattern|open|none FILE\n");
+        std::fprintf(stderr, "bench_GifExtensions FOLDER [REPEATS] | --peak size|open|picture|none FILE\n");
         return 2;
     }
     const int Repeats = Args.size() > 1 ? std::max(1, std::atoi(Args[1].c_str())) : 3;
     for (size_t Mb : {8, 32}) {
         const String Name = Str(Args[0].c_str()) + u"\\comments" + Str(std::to_string(Mb).c_str()) + u".gif";
         MakeGif(Name, Mb << 20);
-        for (const char* Road : {"open", "pattern"}) {
+        for (const char* Road : {"size", "open", "picture"}) {
             std::vector<double> Ms;
             for (int R = 0; R < Repeats; ++R) {
                 const auto T0 = std::chrono::steady_clock::now();

@@ -23,8 +23,10 @@
 #include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "Component/Raster32/Ras32_System.h"
 #include "foundation/HyFileUtils_Gif.h"
+#include "foundation/HyFileUtils_ReadAhead.h"
 #include "framework/graphics/BmpFormat.h"
 #include "framework/graphics/PngChunkRules.h"
+#include "framework/graphics/PngChunkWalk.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -398,34 +400,28 @@ TKeptFileBlock& KeptFileBlock()
 }
 
 // Where the image data of a PNG's bytes lies: each IDAT's bytes (Parts) and
-// their total (ZSize). False for what this road leaves to libpng: no data, a
+// their total (ZSize), by the readers' one chunk walk from the chunk after
+// the header. False for what this road leaves to libpng: no data, a
 // transparent colour, a critical chunk libpng judges (a palette too, which
-// may be damage), a chunk the chunk rules call damage, damage.
+// may be damage), a chunk the walk calls damage, damage.
 bool FindImageData(const uint8_t* Data, size_t Size, std::vector<std::pair<size_t, size_t>>& Parts, size_t& ZSize)
 {
     ZSize = 0;
-    bool InData = false;
-    for (size_t At = 33;;) {
-        // The image data ends at the first other chunk, or the file's end:
-        // libpng reads no further for pixels (PngChunkRules.h).
-        if (InData && (Size - At < 8 || std::memcmp(Data + At + 4, "IDAT", 4) != 0)) break;
-        if (Size - At < 12) return false;
-        const uint32_t Length = Be32(Data + At);
-        const uint8_t* Type = Data + At + 4;
-        if (Length > PngChunkRules::MaxChunkLength || Size - At - 12 < Length || !PngChunkRules::ChunkTypeValid(Type))
-            return false;
-        const bool Idat = std::memcmp(Type, "IDAT", 4) == 0;
-        if (Idat) {
-            InData = true;
-            if (!ChunkCrcMatches(Data + At, Length)) return false;
-            if (Length) Parts.emplace_back(At + 8, Length);
-            ZSize += Length;
-        } else if (std::memcmp(Type, "tRNS", 4) == 0 || PngChunkRules::ChunkIsCritical(Type)) {
-            return false;
+    PngChunkRules::TPngChunkWalk Walk(true);
+    for (size_t At = 33;; ) {
+        const uint32_t Length = Size - At >= 8 ? PngChunkRules::ChunkLength(Data + At) : 0;
+        switch (Walk.Next(Data + At, static_cast<int64_t>(Size - At))) {
+            case PngChunkRules::TChunkKind::DataEnded: return !Parts.empty();
+            case PngChunkRules::TChunkKind::ImageData:
+                if (!ChunkCrcMatches(Data + At, Length)) return false;
+                if (Length) Parts.emplace_back(At + 8, Length);
+                ZSize += Length;
+                break;
+            case PngChunkRules::TChunkKind::Ancillary: break;
+            default: return false;
         }
         At += size_t(Length) + 12;
     }
-    return !Parts.empty();
 }
 
 // The IDATs' bytes one after another at To (which may be Data itself: each
@@ -568,42 +564,11 @@ bool DecodeRgbPngWhole(TStream* Stream, TCustomBitmap32* Bitmap)
 
 // giflib asks for a sub-block's length and then its bytes, a read each: a
 // file of one-byte blocks would cost two stream reads a byte (minutes for a
-// large one). It reads through this read-ahead instead.
-struct TGifReadAhead {
-    static constexpr size_t Size = 64 * 1024;
-    TStream* Stream;
-    std::unique_ptr<uint8_t[]> Buffer{new uint8_t[Size]};
-    size_t At = 0, Filled = 0;
-
-    explicit TGifReadAhead(TStream* S) : Stream(S) {}
-    // Where giflib has read to in the stream.
-    Int64 Position() const { return Stream->Position() - static_cast<Int64>(Filled - At); }
-};
-
+// large one). It reads through a read-ahead instead.
 int GifRead(GifFileType* Gif, GifByteType* Buffer, int Length)
 {
-    auto* In = static_cast<TGifReadAhead*>(Gif->UserData);
     if (Length <= 0) return 0;
-    size_t Want = static_cast<size_t>(Length);
-    while (Want > 0) {
-        if (In->At == In->Filled) {
-            Integer Got = 0;
-            try {
-                Got = In->Stream->Read(In->Buffer.get(), static_cast<Integer>(TGifReadAhead::Size));
-            } catch (const Exception&) {
-                return 0;
-            }
-            if (Got <= 0) return 0;
-            In->At = 0;
-            In->Filled = static_cast<size_t>(Got);
-        }
-        const size_t N = std::min(Want, In->Filled - In->At);
-        std::memcpy(Buffer, In->Buffer.get() + In->At, N);
-        In->At += N;
-        Buffer += N;
-        Want -= N;
-    }
-    return Length;
+    return static_cast<TStreamReadAhead*>(Gif->UserData)->Read(Buffer, static_cast<size_t>(Length)) ? Length : 0;
 }
 
 struct TGifCloser {
@@ -808,14 +773,9 @@ TImageLoadResult DecodeGifByGiflib(TStream* Stream, TCustomBitmap32* Bitmap, boo
 {
     Bitmap->SetSize(0, 0);
     int Error = 0;
-    TGifReadAhead In(Stream);
+    TStreamReadAhead In(Stream);
     // The stream is left where giflib stopped reading, not where the read-ahead did.
-    const auto Reposition = ScopeExit([&] {
-        try {
-            Stream->SetPosition(In.Position());
-        } catch (const Exception&) {
-        }
-    });
+    const auto Reposition = ScopeExit([&] { In.Settle(); });
     std::unique_ptr<GifFileType, TGifCloser> Gif(DGifOpen(&In, GifRead, &Error));
     if (!Gif) return ilrDamaged;
     // Extensions up to the first image: only its graphic control counts.

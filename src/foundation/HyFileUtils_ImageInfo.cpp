@@ -8,7 +8,8 @@
 #include <new>
 
 #include "filters/HyRas32Filters.h"
-#include "framework/graphics/PngChunkRules.h"
+#include "foundation/HyFileUtils_ReadAhead.h"
+#include "framework/graphics/PngChunkWalk.h"
 #include "framework/runtime/SysUtils.h"
 
 TImageFormat GetImageTypeByExt(const String& FileName)
@@ -73,24 +74,27 @@ uint32_t LittleEndian32(const uint8_t* P) { return (LittleEndian16(P + 2) << 16)
 
 bool PngSize(TStream* S, Int64& W, Int64& H)
 {
-    // After the signature, the header where the decoders find it: ancillary
-    // chunks before it are passed over (whole within the file, as the
-    // decoders read them), any other chunk first is damage.
+    // After the signature, the header where the decoders find it, by the
+    // readers' one chunk walk: ancillary chunks before it passed over, any
+    // other chunk first damage. The size needs the header's data alone, not
+    // its check sum.
     const Int64 End = S->Size();
+    PngChunkRules::TPngChunkWalk Walk;
     for (;;) {
         uint8_t B[16];
-        if (!ReadExact(S, B, 8)) return false;
-        const uint32_t Length = BigEndian32(B);
-        if (Length > PngChunkRules::MaxChunkLength || !PngChunkRules::ChunkTypeValid(B + 4)) return false;
-        if (std::memcmp(B + 4, "IHDR", 4) == 0) {
-            if (Length != 13 || !ReadExact(S, B + 8, 8)) return false;
+        const Int64 At = S->Position(), Left = End - At;
+        if (Left >= 8 && !ReadExact(S, B, 8)) return false;
+        const PngChunkRules::TChunkKind Kind = Walk.Next(B, Left);
+        const bool HeaderData = Left >= 8 + 8 && std::memcmp(B + 4, "IHDR", 4) == 0 &&
+                                PngChunkRules::ChunkLength(B) == PngChunkRules::HeaderLength;
+        if (Kind == PngChunkRules::TChunkKind::Header || (Kind == PngChunkRules::TChunkKind::Cut && HeaderData)) {
+            if (!ReadExact(S, B + 8, 8)) return false;
             W = BigEndian32(B + 8);
             H = BigEndian32(B + 12);
             return true;
         }
-        const Int64 Next = S->Position() + Int64(Length) + 4;
-        if (PngChunkRules::ChunkIsCritical(B + 4) || Next > End) return false;
-        S->SetPosition(Next);
+        if (Kind != PngChunkRules::TChunkKind::Ancillary) return false;
+        S->SetPosition(At + 12 + Int64(PngChunkRules::ChunkLength(B)));
     }
 }
 
@@ -148,39 +152,39 @@ bool JpegSize(TStream* S, Int64& W, Int64& H, Integer& Components)
     return false;
 }
 
-bool GifSize(TStream* S, Int64& W, Int64& H)
+bool GifSize(TStream* Stream, Int64& W, Int64& H)
 {
+    // Through a read-ahead: sub-blocks are at most 255 bytes, and a file may
+    // hold millions of them before its first frame. The stream is left where
+    // the reading got to.
+    TStreamReadAhead S(Stream);
+    const auto Settle = ScopeExit([&] { S.Settle(); });
     uint8_t B[7];  // after the 6-byte signature: screen width, height, flags, background, aspect
-    if (!ReadExact(S, B, 7)) return false;
+    if (!S.Read(B, 7)) return false;
     W = LittleEndian16(B);
     H = LittleEndian16(B + 2);
-    auto SkipColorTable = [S](uint8_t Flags) {
-        if (!(Flags & 0x80)) return true;
-        Int64 Next = S->Position() + 3 * (Int64(2) << (Flags & 7));
-        return Next <= S->Size() && S->Seek(Next, soBeginning) == Next;
-    };
+    auto SkipColorTable = [&S](uint8_t Flags) { return !(Flags & 0x80) || S.Skip(3 * (Int64(2) << (Flags & 7))); };
     if (!SkipColorTable(B[4])) return true;
     // Extensions up to the first image descriptor, whose frame may reach
     // beyond the logical screen.
     for (Integer Blocks = 0; Blocks < 65536; ++Blocks) {
         uint8_t Intro;
-        if (!ReadExact(S, &Intro, 1)) return true;
+        if (!S.Read(&Intro, 1)) return true;
         if (Intro == 0x2C) {
             uint8_t D[8];  // left, top, width, height
-            if (!ReadExact(S, D, 8)) return true;
+            if (!S.Read(D, 8)) return true;
             W = std::max<Int64>(W, Int64(LittleEndian16(D)) + LittleEndian16(D + 4));
             H = std::max<Int64>(H, Int64(LittleEndian16(D + 2)) + LittleEndian16(D + 6));
             return true;
         }
         if (Intro != 0x21) return true;
         uint8_t Label;
-        if (!ReadExact(S, &Label, 1)) return true;
+        if (!S.Read(&Label, 1)) return true;
         for (;;) {  // data sub-blocks up to the empty one
             uint8_t Size;
-            if (!ReadExact(S, &Size, 1)) return true;
+            if (!S.Read(&Size, 1)) return true;
             if (Size == 0) break;
-            Int64 Next = S->Position() + Size;
-            if (Next > S->Size() || S->Seek(Next, soBeginning) != Next) return true;
+            if (!S.Skip(Size)) return true;
         }
     }
     return true;

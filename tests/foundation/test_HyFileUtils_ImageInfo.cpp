@@ -180,6 +180,58 @@ TEST(HyFileUtils_ImageInfo, Headers)
     }
 }
 
+namespace {
+
+// A memory stream that counts what is asked of it: under Wine each read or
+// seek of a file is a call into the system.
+class TCountingStream : public TMemoryStream {
+public:
+    Integer Calls = 0;
+    Integer Read(void* Buffer, Integer Count) override
+    {
+        ++Calls;
+        return TMemoryStream::Read(Buffer, Count);
+    }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override
+    {
+        if (!(Offset == 0 && Origin == soCurrent)) ++Calls;  // asking the position moves nothing
+        return TMemoryStream::Seek(Offset, Origin);
+    }
+};
+
+}  // namespace
+
+// A GIF's size is read before its frame: extensions of many small sub-blocks
+// before it (a comment of one-byte blocks) are read in blocks, not one read
+// and one seek a sub-block (8 MB of them took 12.5 s under Wine).
+TEST(HyFileUtils_ImageInfo, GifSizeAfterManySubBlocksIsReadInBlocks)
+{
+    struct {
+        const char* What;
+        size_t BlockSize, Blocks;
+    } const Cases[] = {
+        {"a comment of one-byte sub-blocks", 1, 500000},
+        {"a comment of 255-byte sub-blocks", 255, 4000},
+        {"a comment of 7-byte sub-blocks", 7, 100000},
+    };
+    for (const auto& C : Cases) {
+        std::string Comment = "\x21\xFE";
+        for (size_t I = 0; I < C.Blocks; ++I) Comment += char(C.BlockSize) + std::string(C.BlockSize, 'x');
+        Comment += '\0';
+        std::string Data = Gif(20, 10, 5, 30, 40);
+        Data.insert(13 + 12, Comment);  // after the global colour table
+        TCountingStream S;
+        S.WriteBuffer(Data.data(), static_cast<Integer>(Data.size()));
+        S.SetPosition(0);
+        S.Calls = 0;
+        TImageHeader H;
+        EXPECT_TRUE(ReadImageHeader(&S, H)) << C.What;
+        EXPECT_EQ(H.Width, 35) << C.What;
+        EXPECT_EQ(H.Height, 40) << C.What;
+        EXPECT_LE(S.Calls, Integer(Data.size() / 16384) + 8) << C.What;
+    }
+}
+
 TEST(HyFileUtils_ImageInfo, HeaderOfAFile)
 {
     TTempFolder Dir;

@@ -52,7 +52,12 @@ void TReadImageThread::Render()
         // photos would otherwise decode every one whole.
         TBitmap32 Small;
         Integer SW = 0, SH = 0;
-        if (LoadThumbnailFile(FFileName, &Small, W, H, false, SW, SH)) {
+        // A picture over the picture limit gets no thumbnail: nothing else
+        // of the program opens it (Insert, Edit, the gallery's add refuse it),
+        // so its tile says that it cannot be read, whichever reader saw it.
+        const bool Read = LoadThumbnailFile(FFileName, &Small, W, H, false, SW, SH);
+        if (Read && PicturePixelsOverLimit(SW, SH)) throw EPictureSizeRefused(SW, SH);
+        if (Read) {
             Integer TW = 0, TH = 0;
             ReadImageThumbSize(W, H, SW, SH, TW, TH);
             if (Small.Width() == TW && Small.Height() == TH) {
@@ -65,7 +70,7 @@ void TReadImageThread::Render()
         }
         TGPPtr<IGPImage> Image = TGPImage::FromFile(FFileName);
         const Integer IW = Integer(Image->GetImageWidth()), IH = Integer(Image->GetImageHeight());
-        if (IW > 0 && IH > 0) {
+        if (IW > 0 && IH > 0 && !PicturePixelsOverLimit(IW, IH)) {
             Integer TW = 0, TH = 0;
             ReadImageThumbSize(W, H, IW, IH, TW, TH);
             TBitmap32* Result = Sized(TW, TH);

@@ -1,6 +1,6 @@
 // HyThread: the gallery's worker: thumbnails of image files through
 // the system's picture library, never enlarged, a white box for a file it
-// cannot read.
+// cannot read or a picture over the picture limit.
 #pragma once
 
 #include <functional>

@@ -9,7 +9,6 @@
 #include "dialogs/win/Placed.h"
 #include "filters/HyRas32Filters.h"
 #include "foundation/ConfigSettings.h"
-#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/HyDataTable.h"
@@ -18,6 +17,7 @@
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
 #include "foundation/win/Global_Win.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HySysUtils_Win.h"
 #include "skin/model/SkinData.h"
 #include "framework/controls/win/ExtCtrls.h"
@@ -263,30 +263,19 @@ void TfrmImageNew::btnSelectPatternClick(TObject*)
     const String FileName = ChooseFile ? ChooseFile(Start) : String();
     if (FileName.empty()) return;
     Application->ProcessMessages();
-    // Read into a picture of its own first: a file that cannot be read or
-    // holds no pixels leaves the pattern as it was.
-    // A picture larger than a document takes is refused from its header,
-    // before its rows are decoded.
-    TImageHeader Header;
-    if (ReadImageFileHeader(FileName, Header) && PicturePixelsOverLimit(Header.Width, Header.Height)) {
-        InfoMessage(PictureSizeRefusalText(Header.Width, Header.Height));
-        return;
-    }
-    TBitmap32 Loaded;
-    try {
-        Screen->SetCursor(crHourGlass);
-        Loaded.LoadFromFile(FileName);
-        Screen->SetCursor(crDefault);
-    } catch (const std::exception& E) {
-        Screen->SetCursor(crDefault);
-        InfoMessage(ReadFailureCause(E, GetLangText(CommonText::PictureDamaged)));
-        return;
-    }
-    if (Loaded.Empty()) {
-        InfoMessage(GetLangText(MainText::PictureHasNoSize));
-        return;
-    }
-    MakeNewImagePattern().Assign(&Loaded);
+    // Read into a picture of its own first, by the reader and with the words
+    // of opening a file (its kind by its content, the picture limit from the
+    // header): a file that gives no picture leaves the pattern as it was.
+    bool HasAlpha = false;
+    Integer BitDepth = -1;
+    TImageLoadStatus Status;
+    Screen->SetCursor(crHourGlass);
+    const std::unique_ptr<TBitmap32> Loaded = LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &Status);
+    Screen->SetCursor(crDefault);
+    const TPictureRefusal Fault = PictureRefusal(FileName, Status, Loaded.get());
+    if (!Fault.Text.empty()) InfoMessage(Fault.Text);
+    if (Fault.Refused() || !Loaded || Loaded->Empty()) return;
+    MakeNewImagePattern().Assign(Loaded.get());
     DrawPatternPreview();
     Folder.SetText(EscapeCellText(ExtractFilePath(FileName)));
 }

@@ -384,15 +384,16 @@ TImageLoadResult DecodeJpeg(TStream& File, const TImageHeader& Header, TBitmap32
     return DecodeJpegData(Bytes.Data.get(), Bytes.Size, Header, Bitmap, HasAlpha, BitDepth, Incomplete);
 }
 
-// The header's claimed size into Status; false (too large) when no bitmap
-// can hold it. A stream whose header cannot be read passes.
+// The header's claimed size into Status; false when no bitmap can hold it:
+// too large, or read with no pixels when a side is 0 (a picture of no size,
+// not a want of memory). A stream whose header cannot be read passes.
 bool ReadClaimedSize(TStream* Stream, TImageHeader& Header, TImageLoadStatus& Status)
 {
     if (!ReadImageHeader(Stream, Header)) return true;
     Status.Width = Header.Width;
     Status.Height = Header.Height;
     if (PictureSizeAllowed(Header.Width, Header.Height)) return true;
-    Status.Result = ilrTooLarge;
+    Status.Result = Header.Width <= 0 || Header.Height <= 0 ? ilrLoaded : ilrTooLarge;
     return false;
 }
 

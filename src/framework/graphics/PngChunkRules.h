@@ -7,20 +7,7 @@
 // missing. As a second line, libpng gets no block larger than the rows of
 // the widest picture it reads need. Header only: both readers link libpng.
 //
-// Every road (the picture class, the image-file routines, the size reader)
-// walks a file's chunks by the same rules, so that a file gets one verdict
-// and the same pixels wherever it is opened:
-// - a chunk type is four letters, a length at most MaxChunkLength; a chunk
-//   the reading reaches that breaks either is damage;
-// - ancillary chunks before the header are passed over, a critical one is
-//   damage;
-// - the picture ends with its image data: nothing after the first run of
-//   image-data chunks is read (an end chunk, or none; a chunk of any claim or
-//   type), as libpng reads no further for the pixels;
-// - a palette in a picture that is not indexed is only a suggestion, passed
-//   over unread whatever its length (its check sum still counts: the chunk is
-//   critical); an indexed picture's holds at most 256 entries, and entries
-//   past what its depth can index are never used.
+// Every road walks a file's chunks by the one walk of PngChunkWalk.h.
 #pragma once
 
 #include <cstdint>
@@ -28,20 +15,9 @@
 
 #include <png.h>
 
+#include "framework/graphics/PngChunkWalk.h"
+
 namespace PngChunkRules {
-
-constexpr uint32_t MaxChunkLength = 0x7FFFFFFF;
-// The most a palette holds, and so the most of one read.
-constexpr uint32_t MaxPaletteBytes = 3 * 256;
-
-inline bool ChunkTypeValid(const uint8_t* Type)
-{
-    for (int I = 0; I < 4; ++I)
-        if (!((Type[I] >= 'A' && Type[I] <= 'Z') || (Type[I] >= 'a' && Type[I] <= 'z'))) return false;
-    return true;
-}
-
-inline bool ChunkIsCritical(const uint8_t* Type) { return (Type[0] & 0x20) == 0; }
 
 // libpng's rows of its widest picture (1,000,000 pixels of up to 8 bytes,
 // the row and the one before it) and its inflater fit well within this.

@@ -38,6 +38,7 @@
 #include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Printers.h"
 #include "framework/graphics/win/Clipbrd.h"
 #include "framework/graphics/win/Graphics.h"
@@ -249,7 +250,8 @@ TEST_F(ImageDialogs, NewImagePatternMustBeChosenAndAnEmptyPictureIsRefused)
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(PatternShown);
     EXPECT_TRUE(EmptyKept);
-    EXPECT_EQ(Texts(Catcher), GetLangText(1, 131) + u"|" + GetLangText(1, 395) + u"|");
+    // The empty picture is refused as opening it is, by name.
+    EXPECT_EQ(Texts(Catcher), GetLangText(1, 131) + u"|" + PictureRefusalText(Empty, GetLangText(1, 395)) + u"|");
     ASSERT_NE(NewImagePattern(), nullptr);
     EXPECT_EQ(NewImagePattern()->Width(), 7);
     EXPECT_EQ(UnescapeCellText(Editor(42).Text()), ExtractFilePath(Good));
@@ -288,6 +290,68 @@ TEST_F(ImageDialogs, NewImagePatternReadsTheFirstFrameOfAnAnimationAlone)
     EXPECT_EQ(NewImagePattern()->Height(), 1000);
     EXPECT_EQ(NewImagePattern()->Pixel(500, 500), 0xFFFF0000);  // the first frame's own red
     EXPECT_LT(Held, size_t(32) << 20);
+}
+
+// The pattern is read as Open, Insert and the batch read a picture: by what
+// the file holds, whatever its name says, and refused with their words. A
+// JPEG named .png was "damaged" as a pattern and opened everywhere else.
+TEST_F(ImageDialogs, NewImagePatternIsReadByItsContentWhateverItsName)
+{
+    auto Write = [&](const char16_t* Name, Integer W, Integer H, TImageFormat Format, Integer Param) {
+        TBitmap32 B;
+        B.SetSize(W, H);
+        B.Clear(0xFF3366CC);
+        const String F = Dir / Name;
+        SaveBitmap32ToFile(&B, F, Format, Param);
+        return F;
+    };
+    const String Junk = Dir / u"junk.png";
+    {
+        const char Bytes[] = "\x89PNG\r\n\x1A\n this is no picture";
+        std::ofstream(UTF8Encode(Junk), std::ios::binary).write(Bytes, sizeof Bytes - 1);
+    }
+    const struct {
+        String File;
+        Integer W, H;  // the pattern's size; 0: refused, the pattern kept
+        String Box;    // the one box shown, if any
+    } Cases[] = {
+        {Write(u"photo.png", 12, 9, ifJpg, 10), 12, 9, u""},
+        {Write(u"tile.jpg", 11, 7, ifPng, 0), 11, 7, u""},
+        {Write(u"tile.bmp", 10, 6, ifGif, 0), 10, 6, u""},
+        {Write(u"tile.gif", 9, 5, ifBmp, 24), 9, 5, u""},
+        {Junk, 0, 0, PictureRefusalText(Junk, GetLangText(CommonText::PictureDamaged))},
+    };
+    TfrmImageNew Dlg(nullptr, nullptr, nullptr);
+    Place(Dlg);
+    size_t Case = 0;
+    Dlg.ChooseFile = [&](const String&) { return Cases[Case].File; };
+    guitest::TMessageBoxCatcher Catcher;
+    std::vector<String> Boxes;
+    std::vector<std::pair<Integer, Integer>> Sizes;
+    WhenModal(&Dlg, [&] {
+        Click(ScreenCentre(Dlg.rbPattern));
+        for (Case = 0; Case < std::size(Cases); ++Case) {
+            const auto& C = Cases[Case];
+            const size_t Before = Catcher.Boxes().size();
+            Click(ScreenCentre(Dlg.btnSelectPattern));
+            EXPECT_TRUE(guitest::PumpUntil([&] {
+                return C.W ? NewImagePattern() && NewImagePattern()->Width() == C.W
+                           : Catcher.Boxes().size() == Before + 1;
+            })) << "timed out waiting for " << UTF8Encode(C.File);
+            Boxes.push_back(Catcher.Boxes().size() > Before ? FromWStr(Catcher.Boxes().back().Text.c_str()) : String());
+            Sizes.emplace_back(NewImagePattern() ? NewImagePattern()->Width() : 0,
+                               NewImagePattern() ? NewImagePattern()->Height() : 0);
+        }
+        Click(ScreenCentre(Dlg.btnCancel));
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrCancel);
+    for (size_t I = 0; I < std::size(Cases); ++I) {
+        const auto& C = Cases[I];
+        EXPECT_EQ(Boxes[I], C.Box) << UTF8Encode(C.File);
+        // A refused file leaves the pattern read before it.
+        const auto Want = C.W ? std::pair{C.W, C.H} : Sizes[I - 1];
+        EXPECT_EQ(Sizes[I], Want) << UTF8Encode(C.File);
+    }
 }
 
 TEST_F(ImageDialogs, NewImageFromTheClipboardTakesItsSizeAndDisablesTheRest)

@@ -14,6 +14,7 @@
 #include "dialogs/win/HyThread.h"
 #include "foundation/HyDataTable.h"
 #include "foundation/win/HyFileUtils_Image.h"
+#include "framework/graphics/PngEncoder.h"
 
 namespace {
 
@@ -27,11 +28,22 @@ String WritePicture(const TTempFolder& Dir, const String& Name, Integer W, Integ
     return File;
 }
 
+// A W x H PNG of one colour, written row by row (no bitmap of its size).
+String WideFlatPng(const TTempFolder& Dir, const String& Name, Integer W, Integer H)
+{
+    const String File = Dir / Name;
+    TFileStream F(File, fmCreate);
+    EncodePng(
+        W, H, false, [W](Integer, uint8_t* Out) { for (Integer X = 0; X < W; ++X, Out += 3) Out[0] = 0x20, Out[1] = 0x40, Out[2] = 0xC0; },
+        [&F](const uint8_t* Data, size_t Size) { F.WriteBuffer(Data, static_cast<Integer>(Size)); }, PngFastestLevel);
+    return File;
+}
+
 // Runs the hand-overs until Done (the workers hand over through this thread).
 template <class F>
-bool HandOverUntil(F Done)
+bool HandOverUntil(F Done, int Tries = 1000)
 {
-    for (int I = 0; I < 1000 && !Done(); ++I) CheckSynchronize(10);
+    for (int I = 0; I < Tries && !Done(); ++I) CheckSynchronize(10);
     return Done();
 }
 
@@ -161,11 +173,16 @@ TEST(ThumbWorkers, GalleryWorkerReadsFilesAndGivesAWhiteBoxOnError)
 {
     TTempFolder Dir{u"lm_thw_"};
     const String Strip = WritePicture(Dir, u"strip.png", 1000, 5);
+    // A picture at the picture limit reads; one row more, and nothing of the
+    // program opens it: its tile is the white box too (it had a thumbnail).
     const struct {
         String File;
         bool Error;
         Integer IW, IH, TW, TH;
-    } Rows[] = {{Strip, false, 1000, 5, 100, 1}, {Dir / u"gone.png", true, 100, 100, 100, 100}};
+    } Rows[] = {{Strip, false, 1000, 5, 100, 1},
+                {Dir / u"gone.png", true, 100, 100, 100, 100},
+                {WideFlatPng(Dir, u"limit.png", 6000, 5000), false, 6000, 5000, 100, 83},
+                {WideFlatPng(Dir, u"over.png", 6000, 5001), true, 100, 100, 100, 100}};
     for (const auto& C : Rows) {
         TReadImageThread T;
         bool Given = false;
@@ -182,7 +199,7 @@ TEST(ThumbWorkers, GalleryWorkerReadsFilesAndGivesAWhiteBoxOnError)
         };
         T.Start();
         T.Wake();
-        ASSERT_TRUE(HandOverUntil([&] { return D != nullptr; }));
+        ASSERT_TRUE(HandOverUntil([&] { return D != nullptr; }, 6000));  // a large picture's reduced decode, loaded
         T.Stop();
         EXPECT_EQ(Error, C.Error);
         EXPECT_EQ(Got[0], C.IW);

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "framework/graphics/PngChunkRules.h"
+#include "framework/graphics/PngChunkWalk.h"
 #include "framework/graphics/PngEncoder.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool Decode(TPngContext& Ctx, TDecoded& Out)
     if (!Out.Pixels || !Out.Rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < h; ++y) Out.Rows[y] = Out.Pixels + rowBytes * y;
     png_read_image(png, Out.Rows);
-    // Nothing after the image data is read (PngChunkRules.h).
+    // Nothing after the image data is read (PngChunkWalk.h).
     png_destroy_read_struct(&png, &info, nullptr);
     Out.Width = w;
     Out.Height = h;
@@ -267,9 +268,10 @@ void TPngImage::Draw(TCanvas* ACanvas, const TRect& R)
 
 void TPngImage::LoadFromStream(TStream* Stream)
 {
-    // The chunks libpng reads for the pixels are gathered, up to where the
-    // image data ends (PngChunkRules.h): the header, palette, transparency
-    // and image data, each of the first three within a palette's size.
+    // The chunks libpng reads for the pixels are gathered by the readers'
+    // one chunk walk, up to where the image data ends (PngChunkWalk.h): the
+    // header, palette, transparency and image data, each of the first three
+    // within a palette's size.
     // Another ancillary chunk (or a transparency that long) is passed over
     // unread, whatever it claims, as libpng would pass it over; a palette
     // that long is only its check sum, read in pieces. A chunk that cannot
@@ -293,47 +295,49 @@ void TPngImage::LoadFromStream(TStream* Stream)
         data.insert(data.end(), Head + 4, Head + 8);
         data.insert(data.end(), Tail, Tail + 4);
     };
-    bool inData = false;
+    PngChunkRules::TPngChunkWalk walk;
+    using PngChunkRules::TChunkKind;
     Int64 used = 8;
-    for (;;) {
+    for (bool more = true; more;) {
         if (avail - used < 8) break;  // libpng finds the end, if it reads that far
         uint8_t head[8];
         Stream->ReadBuffer(head, 8);
         const uint32_t length = BigEndian32(head);
-        const uint8_t* type = head + 4;
-        auto Is = [&](const char* Name) { return std::memcmp(type, Name, 4) == 0; };
-        if (inData && !Is("IDAT")) {
-            // The image data has ended: libpng reads no further than this
-            // chunk's header, and only when the data wants more.
-            data.insert(data.end(), head, head + 8);
-            Stream->SetPosition(start + used);
-            break;
-        }
-        if (length > PngChunkRules::MaxChunkLength || avail - used - 12 < static_cast<Int64>(length) ||
-            !PngChunkRules::ChunkTypeValid(type)) {
-            // Image data cut short is read as far as the data goes, as from a file.
-            data.insert(data.end(), head, head + 8);
-            if (Is("IDAT") && length <= PngChunkRules::MaxChunkLength) {
-                const size_t at = data.size(), rest = static_cast<size_t>(avail - used - 8);
-                data.resize(at + rest);
-                Stream->ReadBuffer(data.data() + at, static_cast<Integer>(rest));
-            }
-            Stream->SetPosition(start + used);
-            break;
+        const TChunkKind kind = walk.Next(head, avail - used);
+        switch (kind) {
+            case TChunkKind::DataEnded:
+            case TChunkKind::Malformed:
+            case TChunkKind::Cut:
+                // The image data has ended, or the chunk cannot be taken:
+                // libpng reads no further than this chunk's header, and only
+                // when the data wants more. Image data cut short is read as
+                // far as the data goes, as from a file.
+                data.insert(data.end(), head, head + 8);
+                if (kind == TChunkKind::Cut && std::memcmp(head + 4, "IDAT", 4) == 0) {
+                    const size_t at = data.size(), rest = static_cast<size_t>(avail - used - 8);
+                    data.resize(at + rest);
+                    Stream->ReadBuffer(data.data() + at, static_cast<Integer>(rest));
+                }
+                Stream->SetPosition(start + used);
+                more = false;
+                continue;
+            default: break;
         }
         used += 12 + static_cast<Int64>(length);
-        const bool read = Is("IHDR") || Is("PLTE") || Is("IEND") || Is("tRNS");
-        if (Is("IDAT") || (read && length <= PngChunkRules::MaxPaletteBytes)) {
+        const bool small = length <= PngChunkRules::MaxPaletteBytes;
+        if (kind == TChunkKind::ImageData ||
+            (small && (kind == TChunkKind::Header || kind == TChunkKind::Palette || kind == TChunkKind::End ||
+                       kind == TChunkKind::Transparency))) {
             const size_t at = data.size();
             data.resize(at + 12 + static_cast<size_t>(length));
             std::memcpy(data.data() + at, head, 8);
             Stream->ReadBuffer(data.data() + at + 8, static_cast<Integer>(length + 4));
-            inData = inData || Is("IDAT");
-        } else if (Is("PLTE")) {
+        } else if (kind == TChunkKind::Palette) {
             // Too long for any palette: libpng passes it over in a picture
             // that is not indexed, and refuses it in an indexed one. In its
             // place one of a length no palette has (the same verdicts),
             // whose check sum fails where the chunk's does.
+            const uint8_t* type = head + 4;
             uLong crc = crc32(0, type, 4);
             std::vector<uint8_t> piece(64 * 1024);
             for (uint32_t left = length; left > 0;) {
@@ -348,16 +352,17 @@ void TPngImage::LoadFromStream(TStream* Stream)
             const uint32_t fresh = static_cast<uint32_t>(crc32(crc32(0, type, 4), &one, 1));
             Append(head, 1, BigEndian32(stored) == static_cast<uint32_t>(crc) ? fresh : ~fresh);
             data.insert(data.end() - 4, one);
-        } else if (PngChunkRules::ChunkIsCritical(type)) {
-            Invalid(read ? "chunk too long" : "unhandled critical chunk");
+        } else if (kind != TChunkKind::Ancillary && kind != TChunkKind::Transparency) {
+            Invalid(kind == TChunkKind::Critical ? "unhandled critical chunk" : "chunk too long");
         } else {
             // In its place a chunk of its type with no data, so that libpng
             // meets the chunks in the file's order (one between two parts of
             // the image data still cuts them apart).
             Stream->SetPosition(Stream->Position() + static_cast<Int64>(length) + 4);
-            Append(head, 0, static_cast<uint32_t>(crc32(0, type, 4)));
+            Append(head, 0, static_cast<uint32_t>(crc32(0, head + 4, 4)));
         }
     }
+    const bool inData = walk.InData();
     if (inData) {
         // What follows the picture is passed over up to the end chunk, as
         // long as each chunk lies whole in the data; the stream is left
