@@ -8,14 +8,16 @@
 # linked, as nothing writes them; the rest (profile, registry, fonts, drives)
 # is copied, so that no file written in place reaches BASE: about a second.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 base=$1 prefix=$2
-rm -rf "$prefix"
+# Only a prefix made here is made again; any other (a user's, with their
+# settings and pictures) is kept aside under a free name.
+if [[ -e $prefix/.lumatra-test-prefix ]]; then rm -rf "$prefix"; else lm_set_aside "$prefix"; fi
 mkdir -p "$prefix"
+# Marked first: a copy cut short is still known as the tests'.
+touch "$prefix/.lumatra-test-prefix"
 linked=(drive_c/windows/system32 drive_c/windows/syswow64)
 tar -C "$base" "${linked[@]/#/--exclude=./}" -cf - . | tar -C "$prefix" -xf -
 for d in "${linked[@]}"; do
   if [[ -d $base/$d ]]; then cp -al "$base/$d" "$prefix/$d"; fi
 done
-# What scripts/test.sh looks for to tell its own prefix from one a user ran
-# the program in.
-touch "$prefix/.lumatra-test-prefix"
