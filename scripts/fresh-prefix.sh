@@ -5,8 +5,11 @@
 # in its prefix (settings, pictures in the profile, registry keys, drives)
 # reaches the next. No wineserver may be running in PREFIX.
 # Wine's own programs and libraries (system32, nine tenths of the 700 MB) are
-# linked, as nothing writes them; the rest (profile, registry, fonts, drives)
-# is copied, so that no file written in place reaches BASE: about a second.
+# linked; the rest (profile, registry, fonts, drives) is copied, so that no
+# file written in place reaches BASE: about a second. Only Wine's update of a
+# prefix writes the linked files in place (hundreds of them, after Wine
+# changed): scripts/wine-prefix.sh BASE, run first, makes it in BASE, so that
+# no copy needs it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 base=$1 prefix=$2
