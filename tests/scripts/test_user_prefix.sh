@@ -95,8 +95,9 @@ for row in "${cases[@]}"; do
   done
   # Nothing else appears, and the tests' own prefix is the base's copy.
   listed=$(cd "$win64" && ls -d wineprefix-* 2>/dev/null | sort | tr '\n' ' ')
-  wanted=$(printf '%s\n' "${expect[@]}" $([[ $steps == *run* ]] && echo wineprefix-run) | grep -vx -- - | grep . |
-           sort -u | tr '\n' ' ')
+  names=("${expect[@]}")
+  [[ $steps == *run* ]] && names+=(wineprefix-run)
+  wanted=$(printf '%s\n' "${names[@]}" | grep -vx -- - | grep . | sort -u | tr '\n' ' ')
   [[ $listed == "$wanted" ]] || fail "$what: the folder holds [$listed], not [$wanted]"
   if [[ $steps == *test* ]]; then
     [[ -f $win64/wineprefix/.lumatra-test-prefix ]] || fail "$what: the tests' prefix is not marked as theirs"

@@ -64,7 +64,7 @@ for row in "${cases[@]}"; do
   what=${row%%|*}
   rm -f "$wine/updates" "$wine/starts"
   eval "${row#*|}"
-  for i in 1 2 3; do run; done
+  for _ in 1 2 3; do run; done
   updates=$(cat "$wine/updates" 2>/dev/null)
   case $what in
     # Nothing tells Wine to update: only the set-up is made again.
