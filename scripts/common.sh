@@ -76,3 +76,39 @@ lm_build() {
     /^-- / { next }  # the nested configure of the tools: its compiler checks and found packages
     { print; fflush() }'
 }
+
+# lm_set_aside DIR: DIR, a Wine prefix that no script of ours made for the
+# tests (it lacks .lumatra-test-prefix: one a user may have run the program
+# in, with their settings and pictures), is never removed: it moves to the
+# first free name of DIR-kept, DIR-kept-2, ... (never over another), and the
+# script says where. An empty folder holds nothing of anyone's and goes.
+lm_set_aside() {
+  local dir=${1%/} to n=1
+  [[ -e $dir || -L $dir ]] || return 0
+  rmdir "$dir" 2>/dev/null && return 0
+  to=$dir-kept
+  while [[ -e $to || -L $to ]]; do to=$dir-kept-$((++n)); done
+  mv -n -T "$dir" "$to"
+  if [[ -e $dir || -L $dir ]]; then
+    lm_say "could not move $dir aside to $to: it stays as it is"
+    return 1
+  fi
+  lm_say "$dir was not made by the test command (a prefix the program may have run in): kept as $to"
+}
+
+# lm_keep_user_prefix WIN64: before scripts/run.sh had a prefix of its own
+# (WIN64/wineprefix-run) it ran the program in the tests' prefix,
+# WIN64/wineprefix. Whichever of run.sh and test.sh runs first moves such a
+# prefix (one the test command did not make) to wineprefix-run, where the
+# program then finds the user's settings and pictures again; when
+# wineprefix-run is there already, it is set aside (lm_set_aside) instead.
+lm_keep_user_prefix() {
+  local old=$1/wineprefix run=$1/wineprefix-run
+  [[ -e $old || -L $old ]] || return 0
+  [[ -e $old/.lumatra-test-prefix ]] && return 0
+  if [[ -d $old && ! -L $old && -f $old/system.reg && ! -e $run && ! -L $run ]]; then
+    mv -n -T "$old" "$run"
+    [[ -e $old ]] || { lm_say "the prefix the program ran in before, $old, is now $run"; return 0; }
+  fi
+  lm_set_aside "$old"
+}

@@ -235,6 +235,11 @@ def main():
     with open(queue_path, 'w') as f:
         f.write('0')
     shards = min(max(1, o.shards), len(tests))
+    # The base brought up to date with Wine once, before the shards copy it:
+    # a copy that Wine updated would write its linked files, the base's.
+    base = tests[0][1][prefix_index(tests[0][1])] + '.base'
+    if os.path.isdir(base):
+        subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), 'wine-prefix.sh'), base], check=True)
     cups = start_cups(out)
     if cups:
         os.environ['LM_PRINT_QUEUE'] = 'LmTestPdf'

@@ -40,7 +40,9 @@ lm_step "building Lumatra.exe"
 lm_build "$LM_BUILD/win64" --target Lumatra
 
 # A prefix of its own: the test command makes its prefix afresh each run, and
-# what a user does here never reaches the tests.
+# what a user does here never reaches the tests. The program ran in the
+# tests' prefix before: a user's settings and pictures there move here first.
+lm_keep_user_prefix "$LM_BUILD/win64"
 prefix=$LM_BUILD/win64/wineprefix-run
 # The locale the prefix and the program run in; this shell keeps its own. A
 # shell cannot switch to a locale from LOCPATH set inside it (the C library

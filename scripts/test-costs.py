@@ -8,8 +8,12 @@ it must say what the tests take, not what someone guessed once.
 
   test-costs.py BUILD [--min SECONDS] [--check]
 
-A run of part of the tests (scripts/test.sh -R ...) is refused: the list
-needs every test's time.
+Only a whole run is measured: the last run must have timed every test of
+each configuration whose tests scripts/test.sh runs (host and win64, each
+configured in BUILD). A run of part of the tests (scripts/test.sh -R ...,
+LM_ONLY=...) or of one configuration (LM_CONFIGS=win64) is refused, and so
+is a build folder missing one of them; no earlier record (ctest's own mean
+of the runs in BUILD) stands in for a run.
 The list's heading names the run: the commit it tested, when it began, how
 many tests it timed and the processors and load it ran on (from
 BUILD/Testing/Temporary/run-conditions.txt, which scripts/test.sh writes).
@@ -23,6 +27,8 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
 LISTS = os.path.join(ROOT, 'tests', 'CMakeLists.txt')
 BEGIN = '# The costs below are written by scripts/test-costs.py'
+# The configurations whose tests scripts/test.sh runs.
+CONFIGS = ('host', 'win64')
 START = 'set(LM_TEST_COSTS\n'
 
 
@@ -45,21 +51,12 @@ def measured(log):
     return times, began
 
 
-def kept_costs(path):
-    """{test: seconds} from ctest's CTestCostData.txt (name, runs, mean)."""
-    found = {}
-    if os.path.isfile(path):
-        with open(path, encoding='utf-8', errors='replace') as f:
-            for line in f:
-                parts = line.split()
-                if line.startswith('---'):
-                    break
-                if len(parts) == 3:
-                    try:
-                        found[parts[0]] = float(parts[2])
-                    except ValueError:
-                        pass
-    return found
+def listed(folder):
+    """The names of the tests configured in FOLDER, or None when it is not configured."""
+    if not os.path.isfile(os.path.join(folder, 'CTestTestfile.cmake')):
+        return None
+    out = subprocess.run(['ctest', '--test-dir', folder, '-N'], capture_output=True, text=True).stdout
+    return set(re.findall(r'^\s*Test\s+#\d+: (\S+)', out, re.M))
 
 
 def main():
@@ -74,19 +71,20 @@ def main():
         print(f'{log}: no run to measure (run scripts/test.sh first)')
         return 1
     times, began = measured(log)
-    costs = os.path.join(folder, 'CTestCostData.txt')
-    if len(times) < 2 * len(kept_costs(costs)) // 3 and kept_costs(costs):
-        # The last run was of part of the tests: ctest's own record of each
-        # test's time (the mean of the runs in this folder) stands for it.
-        times, began = kept_costs(costs), f'before {began} (ctest\'s record of the runs in {args.build})'
-    if not times:
-        print(f'{log}: no test time read: nothing to write')
-        return 1
-    listed = subprocess.run(['ctest', '--test-dir', args.build, '-N'], capture_output=True, text=True).stdout
-    total = re.search(r'Total Tests: (\d+)', listed)
-    if total and len(times) < int(total.group(1)):
-        print(f'{log}: the run timed {len(times)} of the {total.group(1)} tests: the list needs a whole run')
-        return 1
+    whole = {}
+    for config in CONFIGS:
+        names = listed(os.path.join(args.build, config))
+        if not names:
+            print(f'{os.path.join(args.build, config)}: no tests configured: the list needs a whole run of '
+                  f'{" and ".join(CONFIGS)} (scripts/test.sh)')
+            return 1
+        missing = sorted(names - times.keys())
+        if missing:
+            print(f'{log}: the run timed {len(names) - len(missing)} of the {len(names)} tests of {config} '
+                  f'(not {", ".join(missing[:3])}{", ..." if len(missing) > 3 else ""}): the list needs a whole run')
+            return 1
+        whole.update((n, times[n]) for n in names)
+    times = whole
     conditions = ''
     path = os.path.join(folder, 'run-conditions.txt')
     if os.path.isfile(path):
@@ -96,8 +94,9 @@ def main():
                             text=True).stdout.strip() or 'unknown'
     long = sorted(((t, n) for n, t in times.items() if t >= args.min), key=lambda x: (-x[0], x[1]))
     heading = [BEGIN + ' from a measured run, each test',
-               f'# that took {args.min:g} s or more: the run that began {began} at {commit}, {len(times)} tests timed',
-               f'# ({conditions or "conditions not recorded"}). Write it again after a run: scripts/test-costs.py build']
+               f'# that took {args.min:g} s or more: the whole run that began {began} at {commit}, {len(times)} tests of',
+               f'# {" and ".join(CONFIGS)} timed ({conditions or "conditions not recorded"}). Write it again after a '
+               'whole run: scripts/test-costs.py build']
     block = '\n'.join(heading) + '\n' + START + ''.join(f'  {n} {round(t)}\n' for t, n in long) + ')\n'
     if args.check:
         print(block, end='')

@@ -146,10 +146,7 @@ if [[ " $configs " == *" win64 "* ]]; then
   WINEPREFIX=$wine_prefix wineserver -k >/dev/null 2>&1 || true
   # Before scripts/run.sh had a prefix of its own it ran the program in this
   # one: what a user did there goes with it rather than away.
-  run_prefix=$LM_BUILD/win64/wineprefix-run
-  if [[ -f $wine_prefix/system.reg && ! -e $wine_prefix/.lumatra-test-prefix && ! -e $run_prefix ]]; then
-    mv "$wine_prefix" "$run_prefix"
-  fi
+  lm_keep_user_prefix "$LM_BUILD/win64"
   # Nothing an earlier run, or a user, left in a prefix reaches this run.
   "$here/fresh-prefix.sh" "$wine_prefix.base" "$wine_prefix"
   WINEPREFIX=$wine_prefix wineserver -p

@@ -9,6 +9,10 @@
 // A picture read is written, and what is written reads back to the same size
 // and writes the same bytes again; a refused input raises EInvalidGraphic (or
 // a stream error) and nothing else.
+// For each of the PNG, GIF, JPEG and DIB readers the corpus holds a few bytes
+// claiming a picture of gigabytes that reads to the end (a 1-bit PNG, a JPEG
+// header, an RLE8 DIB, GIF frames): with the picture limit undone, each takes
+// the replay past its memory bound.
 #include <windows.h>
 
 #include <cstring>
