@@ -1,6 +1,7 @@
 #include "dialogs/win/ShowColorForm.h"
 
 #include "foundation/win/HySysUtils_Win.h"
+#include "framework/controls/win/ScreenShown.h"
 
 using namespace ScreenCapture;
 
@@ -182,6 +183,12 @@ void TfrmPickScreen::WndProc(TMessage& Message)
 }
 
 namespace {
+// How long a pick waits for the display to show what a drop-down or menu it
+// was chosen from left: the display catches up within it on a busy machine;
+// one that never does (a display the program cannot read back as it paints)
+// still gets its pick.
+constexpr unsigned ClosedPopupWait = 5000;
+
 // The program's windows repaint what a drop-down or menu just closed left
 // under it, and the display shows it, before the screen is frozen: the pick
 // is often chosen from such a drop-down.
@@ -197,9 +204,10 @@ void RepaintBeforeFreezing()
     // which a lambda's function pointer does not have.
     EnumThreadWindows(GetCurrentThreadId(), RepaintShownWindow, 0);
     GdiFlush();
-    // Under Wine what a window painted reaches the display when its thread
-    // next waits for messages; no wait, only that.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    // What a window painted reaches the display a while later, later still on
+    // a loaded machine: the screen is read once it no longer shows the closed
+    // drop-down or menu there.
+    WaitUntilLeftPlacesShown(ClosedPopupWait);
 }
 
 void SendLeft(bool Down)

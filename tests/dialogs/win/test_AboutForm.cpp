@@ -57,7 +57,7 @@ TEST_F(About, CloseButtonEndsTheBoxAndItsTextIsOnTheScreen)
     WhenModal(&Box, [&] {
         WhileShown = ActiveFormWindow;
         // The version's letters are darker than the box behind them.
-        EXPECT_TRUE(guitest::PumpUntil([&] {
+        EXPECT_TRUE(guitest::PumpUntilShown([&] {
             const TRect R = Box.lblVersion->BoundsRect();
             for (Integer X = R.Left; X < R.Right && !TextShown; ++X)
                 for (Integer Y = R.Top; Y < R.Bottom && !TextShown; ++Y) {

@@ -296,7 +296,7 @@ TEST_F(GalleryTest, AddedFilesComeNewestFirstWithTheirThumbnails)
         const TPoint P = TileAt(I, O.X + 20, O.Y + 15);
         const TColor32 Want = Colours[2 - I];
         const COLORREF Expect = RGB((Want >> 16) & 0xFF, (Want >> 8) & 0xFF, Want & 0xFF);
-        EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(P.X, P.Y) == Expect; }, 5000)) << I;
+        EXPECT_TRUE(PumpUntilShown([&] { return ScreenPixelNow(P.X, P.Y) == Expect; })) << I;
     }
     // A file that cannot be read is reported and the rest still come in.
     const String Bad = Source + u"bad.png";
@@ -540,11 +540,11 @@ TEST_F(GalleryTest, ARubberBandSelectsTheTilesItCrossesAndAClickBesideThemNone)
         return ScreenPixelNow(From.X - 20, From.Y - 1) != RGB(255, 255, 255) ||
                ScreenPixelNow(From.X - 21, From.Y - 1) != RGB(255, 255, 255);
     };
-    EXPECT_TRUE(BandEdge());
+    EXPECT_TRUE(PumpUntilShown(BandEdge));
     LeftButton(false);
     Pump();
     EXPECT_FALSE(Form->DragTimerRunning());
-    EXPECT_FALSE(BandEdge());
+    EXPECT_TRUE(PumpUntilShown([&] { return !BandEdge(); }));
     EXPECT_EQ(SelectedRows(Form->Table()), (std::vector<Integer>{1, 2, 3, 4}));
     // A plain click on the empty area lets every tile go.
     Click(From);
@@ -1048,7 +1048,7 @@ TEST_F(GalleryTest, TilesScrolledIntoViewComeWithTheirThumbnailsAndTakeInput)
         if (P.Y >= Form->boxScroll->ClientToScreen(Point(0, Form->boxScroll->Height())).Y) continue;
         const TColor32 Want = Colours[(25 - I) % 6];
         const COLORREF Expect = RGB((Want >> 16) & 0xFF, (Want >> 8) & 0xFF, Want & 0xFF);
-        EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(P.X, P.Y) == Expect; }, 5000)) << I;
+        EXPECT_TRUE(PumpUntilShown([&] { return ScreenPixelNow(P.X, P.Y) == Expect; })) << I;
     }
     // The tiles that came into view take the pointer: a click, a ctrl+click.
     const Integer A = T->ItemCount() - 1, B = T->ItemCount() - 2;
@@ -1267,18 +1267,18 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTh
         // The screen, once it shows the window's last drawing (it lags under
         // load): the same twice in a row; then until the text has gone.
         auto With = CaptureScreen(Screen);
-        PumpUntil([&] {
+        PumpUntilShown([&] {
             auto Now = CaptureScreen(Screen);
             const bool Still = DifferenceBox(*Now, *With, Area).Width() <= 0;
             With = std::move(Now);
             return Still;
-        }, 3000);
+        });
         Blank();
         auto Without = CaptureScreen(Screen);
-        PumpUntil([&] {
+        PumpUntilShown([&] {
             Without = CaptureScreen(Screen);
             return DifferenceBox(*With, *Without, Area).Width() > 2;
-        }, 3000);
+        });
         TRect Ink = DifferenceBox(*With, *Without, Area);
         if (OnHighlight) {
             ASSERT_GT(Ink.Width(), 2);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
@@ -127,14 +128,12 @@ public:
     {
         if (!FProcess || !guitest::PumpUntil([&] { return WaitForSingleObject(FShown, 0) == WAIT_OBJECT_0; }, 30000))
             return false;
-        return guitest::PumpUntil(
-            [] {
-                for (const POINT P : {POINT{5, 7}, POINT{150, 100}, POINT{199, 149}})
-                    if (guitest::ScreenPixelNow(OtherPlace.left + P.x, OtherPlace.top + P.y) != OtherPattern(P.x, P.y))
-                        return false;
-                return true;
-            },
-            30000);
+        return guitest::PumpUntilShown([] {
+            for (const POINT P : {POINT{5, 7}, POINT{150, 100}, POINT{199, 149}})
+                if (guitest::ScreenPixelNow(OtherPlace.left + P.x, OtherPlace.top + P.y) != OtherPattern(P.x, P.y))
+                    return false;
+            return true;
+        });
     }
 
 private:
@@ -286,10 +285,10 @@ TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColo
         // The user sees it: the display shows its black frame and its swatch
         // there, not the frozen picture under it.
         const TPoint Frame{C.At.X + 20 + 1, C.At.Y + 1}, Swatch{C.At.X + 20 + 8, C.At.Y + 8};
-        EXPECT_TRUE(guitest::PumpUntil([&] {
+        EXPECT_TRUE(guitest::PumpUntilShown([&] {
             return guitest::ScreenPixelNow(Frame.X, Frame.Y) == RGB(0, 0, 0) &&
                    guitest::ScreenPixelNow(Swatch.X, Swatch.Y) == Want;
-        }, 5000)) << "the screen shows " << std::hex << guitest::ScreenPixelNow(Frame.X, Frame.Y) << " and "
+        })) << "the screen shows " << std::hex << guitest::ScreenPixelNow(Frame.X, Frame.Y) << " and "
                   << guitest::ScreenPixelNow(Swatch.X, Swatch.Y) << " where the follower is, its swatch " << Want;
         ASSERT_TRUE(XInput(L"click 1"));
         EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; })) << "the click ended nothing";
@@ -303,7 +302,8 @@ TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColo
 
 // A pick chosen from a colour button's drop-down freezes the screen as it
 // is without the drop-down: the picture shown and picked from holds what lies
-// under it, not the closed drop-down.
+// under it, not the closed drop-down, also when the display still shows the
+// drop-down as the pick starts (late, on a loaded machine).
 TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
 {
     // The program's menus, as a skinned form installs them.
@@ -318,7 +318,34 @@ TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
     ASSERT_NE(Menu, nullptr);
     int Ends = 0;
     TScreenColorPick Pick([&](Integer, TColor, const TPickEnd&) { ++Ends; });
-    Button->OnStartPickColor = [&](TObject*) { Pick.Start(u"cbCanvasColor"); };
+    // The drop-down as the screen showed it, and whether the pick starts with
+    // the display late: for a second it still shows the drop-down where it
+    // closed over the dialog, whatever the program paints there (the display
+    // itself shows the bare desktop again).
+    TRect DropRect;
+    std::unique_ptr<guitest::TDib> Dropped;
+    bool DisplayLate = false, ShownLate = false;
+    Button->OnStartPickColor = [&](TObject*) {
+        RECT D, Drop{DropRect.Left, DropRect.Top, DropRect.Right, DropRect.Bottom}, Late;
+        GetWindowRect(Dialog->Handle(), &D);
+        std::thread Display;
+        if (DisplayLate && IntersectRect(&Late, &D, &Drop)) {
+            auto ShowDropDown = [&, Late] {
+                HDC Screen = GetDC(nullptr);
+                BitBlt(Screen, Late.left, Late.top, Late.right - Late.left, Late.bottom - Late.top, Dropped->DC(),
+                       Late.left - Drop.left, Late.top - Drop.top, SRCCOPY);
+                ReleaseDC(nullptr, Screen);
+                GdiFlush();
+            };
+            ShowDropDown();
+            ShownLate = guitest::ScreenPixelsBehind(DropRect) > 0;
+            Display = std::thread([ShowDropDown] {
+                for (const DWORD Start = GetTickCount(); GetTickCount() - Start < 1000; Sleep(10)) ShowDropDown();
+            });
+        }
+        Pick.Start(u"cbCanvasColor");
+        if (Display.joinable()) Display.join();
+    };
     Dialog->Show();
     WaitShown(Dialog);
     const TRect Area{0, 0, 800, 700};
@@ -326,46 +353,59 @@ TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
     const std::unique_ptr<guitest::TDib> Without = guitest::ReadScreen(Area);
     const TPoint ButtonAt = Dialog->ClientToScreen(TPoint{10, 10});
     const RECT ButtonRect{ButtonAt.X, ButtonAt.Y, ButtonAt.X + 40, ButtonAt.Y + 25};
-    guitest::MovePointer(TPoint{ButtonAt.X + 20, ButtonAt.Y + 12});
-    guitest::LeftButton(true);
-    guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil(
-        [&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); }));
-    RECT Drop;
-    GetWindowRect(Menu->PopupWindow()->Handle(), &Drop);
-    const TRect DropRect{Drop.left, Drop.top, Drop.right, Drop.bottom};
-    ASSERT_TRUE(guitest::WaitForScreen(DropRect)) << "the drop-down did not show";
-    const TRect Item = Menu->ImagesItems()->GetItem(Menu->ImagesItems()->Count() - 1)->ItemRect;
-    guitest::MovePointer(
-        TPoint{DropRect.Left + (Item.Left + Item.Right) / 2, DropRect.Top + (Item.Top + Item.Bottom) / 2});
-    guitest::LeftButton(true);
-    guitest::LeftButton(false);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Running(); })) << "the drop-down's last row started no pick";
-    // The drop-down's place on the screen, but for the button (drawn pressed
-    // or hot) and the follower, shows what lay there before it opened.
-    RECT Follower;
-    GetWindowRect(Pick.Follower()->Handle(), &Follower);
-    int Differ = -1, AtX = 0, AtY = 0;
-    DWORD Got = 0, Want = 0;
-    EXPECT_TRUE(guitest::PumpUntil([&] {
-        const std::unique_ptr<guitest::TDib> Seen = guitest::ReadScreen(DropRect);
-        Differ = 0;
-        for (int Y = 0; Y < DropRect.Height(); ++Y)
-            for (int X = 0; X < DropRect.Width(); ++X) {
-                const POINT P{DropRect.Left + X, DropRect.Top + Y};
-                if (PtInRect(&Follower, P) || PtInRect(&ButtonRect, P) || P.x >= Area.Right ||
-                    P.y >= Area.Bottom)
-                    continue;
-                if (Seen->Pixel(X, Y) != Without->Pixel(P.x, P.y) && Differ++ == 0) {
-                    AtX = P.x, AtY = P.y, Got = Seen->Pixel(X, Y), Want = Without->Pixel(P.x, P.y);
+    const struct {
+        const char* Name;
+        bool Late;
+    } Cases[] = {{"the display up to date", false}, {"the display still showing the drop-down", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(guitest::WaitForScreen(Area));
+        guitest::MovePointer(TPoint{ButtonAt.X + 20, ButtonAt.Y + 12});
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); }));
+        RECT Drop;
+        GetWindowRect(Menu->PopupWindow()->Handle(), &Drop);
+        DropRect = TRect{Drop.left, Drop.top, Drop.right, Drop.bottom};
+        ASSERT_TRUE(guitest::WaitForScreen(DropRect)) << "the drop-down did not show";
+        Dropped = guitest::ReadScreen(DropRect);
+        DisplayLate = C.Late;
+        ShownLate = false;
+        const TRect Item = Menu->ImagesItems()->GetItem(Menu->ImagesItems()->Count() - 1)->ItemRect;
+        guitest::MovePointer(
+            TPoint{DropRect.Left + (Item.Left + Item.Right) / 2, DropRect.Top + (Item.Top + Item.Bottom) / 2});
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Running(); })) << "the drop-down's last row started no pick";
+        EXPECT_EQ(ShownLate, C.Late) << "the screen did not show the closed drop-down again";
+        // The drop-down's place on the screen, but for the button (drawn
+        // pressed or hot) and the follower, shows what lay there before it
+        // opened.
+        RECT Follower;
+        GetWindowRect(Pick.Follower()->Handle(), &Follower);
+        int Differ = -1, AtX = 0, AtY = 0;
+        DWORD Got = 0, Want = 0;
+        EXPECT_TRUE(guitest::PumpUntilShown([&] {
+            const std::unique_ptr<guitest::TDib> Seen = guitest::ReadScreen(DropRect);
+            Differ = 0;
+            for (int Y = 0; Y < DropRect.Height(); ++Y)
+                for (int X = 0; X < DropRect.Width(); ++X) {
+                    const POINT P{DropRect.Left + X, DropRect.Top + Y};
+                    if (PtInRect(&Follower, P) || PtInRect(&ButtonRect, P) || P.x >= Area.Right ||
+                        P.y >= Area.Bottom)
+                        continue;
+                    if (Seen->Pixel(X, Y) != Without->Pixel(P.x, P.y) && Differ++ == 0) {
+                        AtX = P.x, AtY = P.y, Got = Seen->Pixel(X, Y), Want = Without->Pixel(P.x, P.y);
+                    }
                 }
-            }
-        return Differ == 0;
-    }, 5000)) << Differ << " pixels of the drop-down's place differ, the first at (" << AtX << ", " << AtY
-              << "): " << std::hex << Got << " where " << Want << " lay";
-    ASSERT_TRUE(XInput(L"key Escape"));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !Pick.Running(); })) << "Escape did not end the pick";
-    EXPECT_EQ(Ends, 1);
+            return Differ == 0;
+        })) << Differ << " pixels of the drop-down's place differ, the first at (" << AtX << ", " << AtY
+            << "): " << std::hex << Got << " where " << Want << " lay";
+        ASSERT_TRUE(XInput(L"key Escape"));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Pick.Running(); })) << "Escape did not end the pick";
+        EXPECT_EQ(Ends, &C - Cases + 1);
+    }
 }
 
 // However a pick ends, the keys are back on the control that had them, in

@@ -320,7 +320,7 @@ TEST_F(CaptureCommands, ACaptureInANewDocumentIsModifiedAndTheExitAsksFirst)
     // The modified mark shows on the capture's tile.
     TPaintBox32* Tile = Form->Documents().Strip()->Tile(Form->Documents().OpenFileIndex());
     const TPoint Mark = Tile->ClientToScreen(TPoint{OpenFileStrip::TileWidth / 2, OpenFileStrip::TileHeight - 10});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Mark.X, Mark.Y) == RGB(0xE0, 0x70, 0x00); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(Mark.X, Mark.Y) == RGB(0xE0, 0x70, 0x00); }))
         << std::hex << guitest::ScreenPixelNow(Mark.X, Mark.Y);
 
     // The exit asks; Cancel keeps the program and the capture.

@@ -171,7 +171,7 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
     EXPECT_EQ(S->Effects().ShadowColor(), 0x00FF00);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(27)->Value(), -1);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return UnderShadow() == Before; }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return UnderShadow() == Before; }))
         << "timed out waiting for the canvas without the shadow";
     EXPECT_EQ(UnderShadow(), Before);
 }
@@ -394,7 +394,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     TRow* Row = PropertyTable->GetItem(shArrow);
     EXPECT_EQ(Row->GetItem(29)->Value(), 0);
     EXPECT_EQ(Row->GetItem(95)->Value(), GradientKind::Hatch);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return CountNear(Shaft(), 0x000000) > 50; }, 3000));
+    ASSERT_TRUE(guitest::PumpUntilShown([&] { return CountNear(Shaft(), 0x000000) > 50; }));
     std::vector<TColor32> Hatch = Shaft();
     EXPECT_GT(CountNear(Hatch, 0xFFFFFF), 50);
     EXPECT_LT(CountNear(Hatch, 0xFF0000), 20);
@@ -416,7 +416,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     // red leads at the start, blue at the end, no green anywhere.
     auto RedLeads = [](TColor32 C) { return ((C >> 16) & 255) > (C & 255) + 40 && ((C >> 8) & 255) < 40; };
     auto BlueLeads = [](TColor32 C) { return (C & 255) > ((C >> 16) & 255) + 40 && ((C >> 8) & 255) < 40; };
-    EXPECT_TRUE(guitest::PumpUntil([&] { return RedLeads(Column(60)); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return RedLeads(Column(60)); }))
         << "timed out waiting for the red end of the gradient on the screen";
     EXPECT_TRUE(RedLeads(Column(60))) << std::hex << Column(60);
     EXPECT_TRUE(BlueLeads(Column(220))) << std::hex << Column(220);
@@ -442,7 +442,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
     EXPECT_EQ(Messages[0], GetLangText(2, 62));
     EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Texture);
     EXPECT_EQ(S->Gradient().GradientTextureFileName(), Texture);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CountNear(Shaft(), 0x00C000) > 200; }, 3000));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CountNear(Shaft(), 0x00C000) > 200; }));
     std::remove("gradient_texture_green.bmp");
 }
 
@@ -552,14 +552,13 @@ TEST_F(GradientMenus, TransparentStripesPaintHardBands)
     Drag({20, 150}, {280, 150});
     const TPoint A = Screen({20, 150}), B = Screen({280, 151});
     std::vector<TColor32> Row;
-    EXPECT_TRUE(guitest::PumpUntil(
+    EXPECT_TRUE(guitest::PumpUntilShown(
         [&] {
             auto Shot = guitest::CaptureScreen(TRect{A.X, A.Y, B.X, B.Y});
             Row.clear();
             for (Integer x = 0; x < B.X - A.X; ++x) Row.push_back(Shot->Pixel(x, 0) & 0xFFFFFF);
             return CountNear(Row, 0xFF0000, 8) > 60;
-        },
-        3000))
+        }))
         << "timed out waiting for the dragged gradient's red on the screen";
     Integer Red = 0, White = 0, Between = 0, Runs = 0;
     for (size_t i = 0; i < Row.size(); ++i) {
@@ -629,7 +628,7 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
     EXPECT_EQ(B.imgBrush->Hint(), u"Tip 2");
     // The square green tip fills the preview's height, centred.
     const Integer Mid = B.imgBrush->Width() / 2;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return ScreenAt(B.imgBrush, Mid, 13) == 0x00A000; }, 2000))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return ScreenAt(B.imgBrush, Mid, 13) == 0x00A000; }))
         << std::hex << ScreenAt(B.imgBrush, Mid, 13);
     EXPECT_NE(ScreenAt(B.imgBrush, 2, 13), 0x00A000u);
 
@@ -668,7 +667,7 @@ TEST_F(BrushPanelTest, TheTipListButtonDrawsItsArrow)
     guitest::MovePointer(Screen({150, 190}));
     const TsfArrowTriangle T = ArrowTriangle(2, B.sbBrushList->Width(), B.sbBrushList->Height(), 0);
     const Integer X = (T.P[0].X + T.P[1].X + T.P[2].X) / 3, Y = (T.P[0].Y + T.P[1].Y + T.P[2].Y) / 3;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return ScreenAt(B.sbBrushList, X, Y) == 0x808080u; }, 2000))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return ScreenAt(B.sbBrushList, X, Y) == 0x808080u; }))
         << std::hex << ScreenAt(B.sbBrushList, X, Y);
     EXPECT_TRUE(B.sbBrushList->Caption().empty());
 }
@@ -948,7 +947,7 @@ TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing
                 case TTypedEnd::CanvasClick:
                     Click(Screen(Work));
                     // The fill fills, the wand selects, the stamp copies the red.
-                    EXPECT_TRUE(guitest::PumpUntil([&] {
+                    EXPECT_TRUE(guitest::PumpUntilShown([&] {
                         return R.Tool == MainControl::sbSelection5 ? Doc()->SelectionExists()
                                                                    : At(Work) != WorkBefore;
                     })) << "the click on the canvas did nothing";

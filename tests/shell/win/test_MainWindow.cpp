@@ -73,6 +73,7 @@ namespace {
 
 using guitest::Pump;
 using guitest::PumpUntil;
+using guitest::PumpUntilShown;
 
 // What the program installs at its start besides what every test program
 // installs and the skin platform (DialogTest.h installs that).
@@ -314,7 +315,7 @@ TEST_F(MainWindow, DamagedNumberCellsOfTheStoredTablesReadTheirDefaults)
     ASSERT_NE(Form->Documents().Live(), nullptr);
     EXPECT_EQ(Form->Documents().FileName(), Photo);
     EXPECT_EQ(Form->Documents().Live()->Width(), 200);
-    EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }));
+    EXPECT_TRUE(PumpUntilShown([&] { return PicturePixelsInView() > 100 * 100; }));
     EXPECT_TRUE(Answers.Messages.empty());
 }
 
@@ -444,7 +445,7 @@ TEST_F(MainWindow, TheFileOnTheCommandLineIsTheFirstDocumentInTheView)
             EXPECT_EQ(Form->Documents().FileName(), File);
             EXPECT_TRUE(Answers.Messages.empty());
             // The picture is what the canvas shows.
-            EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }));
+            EXPECT_TRUE(PumpUntilShown([&] { return PicturePixelsInView() > 100 * 100; }));
         } else {
             EXPECT_EQ(Answers.Messages.size(), 1u);
             EXPECT_EQ(PicturePixelsInView(), 0);
@@ -663,7 +664,7 @@ TEST_F(MainWindow, APictureHandedOverWhileTheStartSaysItsSkinIsDamagedIsTheShown
     Pump();
     EXPECT_EQ(Form->Documents().FileName(), File);
     EXPECT_EQ(Form->CalledAppId(), 7);
-    EXPECT_TRUE(PumpUntil([&] { return PicturePixelsInView() > 100 * 100; }, 10000))
+    EXPECT_TRUE(PumpUntilShown([&] { return PicturePixelsInView() > 100 * 100; }))
         << "the view does not show the handed picture";
     EXPECT_TRUE(Answers.Messages.empty());
 }
@@ -966,7 +967,7 @@ TEST_F(MainWindow, TheTrayMenuTakesTheKeysAndClosesOnAClickOnAnotherWindow)
     auto Open = [&] {
         RightClickAt(Icon);
         const bool Shown =
-            PumpUntil([&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }, 10000);
+            PumpUntilShown([&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); });
         // The pointer off the menu, where it opens no submenu.
         guitest::SendPointer({1270, 790});
         return Shown;
@@ -997,7 +998,7 @@ TEST_F(MainWindow, TheTrayMenuTakesTheKeysAndClosesOnAClickOnAnotherWindow)
         return false;
     };
     QueueKey(VK_DOWN);
-    EXPECT_TRUE(PumpUntil([&] { return Engine->Visible() && Level->ActiveItem != First && Repainted(); }, 10000))
+    EXPECT_TRUE(PumpUntilShown([&] { return Engine->Visible() && Level->ActiveItem != First && Repainted(); }))
         << "Down did not move the highlight";
     QueueKey(VK_ESCAPE);
     EXPECT_TRUE(Closed()) << "Escape did not close the menu";
@@ -1379,7 +1380,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     })) << "no tray box on the screen";
     TControl* MenuButton = Form->Controls().As<TControl>(MainControl::btnMenu);
     auto MenuOpen = [&] {
-        return PumpUntil([&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }, 10000);
+        return PumpUntilShown([&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); });
     };
     // Escape closes the open menu, the pointer away from it.
     auto EscapeMenu = [&] {
@@ -1519,7 +1520,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
              Click(ScreenCentre(MenuButton));
              ASSERT_TRUE(MenuOpen());
              Click(ProgramMenuRow(u"muSkin"));
-             ASSERT_TRUE(PumpUntil([&] { return Engine->LevelCount() == 2 && LevelOnScreen(Engine->Level(1)); }))
+             ASSERT_TRUE(PumpUntilShown([&] { return Engine->LevelCount() == 2 && LevelOnScreen(Engine->Level(1)); }))
                  << "the skins' submenu did not open";
              String Worn;
              for (const auto& I : Engine->Level(1)->ItemList)

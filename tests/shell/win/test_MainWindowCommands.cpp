@@ -325,10 +325,10 @@ TEST_F(MainWindowCommands, RulersShowTicksAtTheZoomAndMarkThePointer)
     guitest::MovePointer(ScreenOf({60, 40}));
     TPaintBox32* Top = R.FRulerPaintBox[0];
     const TPoint O = Top->ClientToScreen(TPoint{View.X + RulerThickness, 10});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixel(O.X, O.Y) == Red; }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixel(O.X, O.Y) == Red; }));
     // Off the canvas the mark goes.
     guitest::MovePointer(ScreenCentre(F->Zoom().sbActualSize));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixel(O.X, O.Y) != Red; }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixel(O.X, O.Y) != Red; }));
 
     // Millimetres, chosen on the ruler's own menu by a right click: the
     // labelled ticks stand 10 mm (37.8 pixels) apart, rounded from the

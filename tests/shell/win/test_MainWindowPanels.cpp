@@ -381,7 +381,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
         return SameBox(I, 1) && std::abs(I.Count - Whole.Count) <= Whole.Count / 20;
     };
     TLetterInk Typing;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return SameBox(Typing = OnScreen(), 3); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameBox(Typing = OnScreen(), 3); }))
         << "while typing: " << Report(Typing);
     const TPoint Corner = Screen({Around.Left, Around.Top});
     SaveScreenshot(TRect{Corner.X, Corner.Y, Corner.X + Around.Width(), Corner.Y + Around.Height()},
@@ -393,7 +393,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
         << "timed out waiting for the text to be let go";
     ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     TLetterInk Ended;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Ended = OnScreen()); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Ended = OnScreen()); }))
         << "after the edit: " << Report(Ended);
 
     // Saved: the picture as PNG beside its document file.
@@ -406,7 +406,7 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     EXPECT_EQ(Read->SRect(), F);
     EXPECT_EQ(Read->Text(), u"Hello");
     TLetterInk Reloaded;
-    EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Reloaded = OnScreen()); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Reloaded = OnScreen()); }))
         << "read back: " << Report(Reloaded);
 }
 
@@ -541,7 +541,7 @@ TEST_F(MainWindowPanels, EveryFontTheTextToolOffersDrawsTheLetters)
         const TLetterInk Alone = LettersLike(*Text, Text->Text(), Text->SRect());
         EXPECT_GT(Alone.Count, LeastInk) << "no letters in this font";
         TLetterInk Shown;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 2, 10); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 2, 10); }))
             << "on the canvas: " << Where(Shown, Alone);
         const TLetterInk Saved = SaveAsPngAndReadLetters(u"font" + IntToStr(I));
         EXPECT_TRUE(SameLetters(Saved, Alone, 1, 20)) << "in the saved picture: " << Where(Saved, Alone);
@@ -818,7 +818,7 @@ TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUse
         Text->SetFontName(Name);
         EXPECT_TRUE(SameLetters(Alone, InFallback, 0, 1000)) << "not the fallback's: " << Where(Alone, InFallback);
         TLetterInk Shown;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 2, 10); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 2, 10); }))
             << "on the canvas: " << Where(Shown, Alone);
         // Told once, by the window, not by each drawing.
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); })) << "the user was not told";
@@ -840,7 +840,7 @@ TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUse
         Text = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
         ASSERT_NE(Text, nullptr);
         EXPECT_EQ(Text->FontName(), Name);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 1, 20); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), Alone, 1, 20); }))
             << "read back: " << Where(Shown, Alone);
         guitest::Pump();
         EXPECT_TRUE(Prompts.Messages.empty()) << "told again: " << UTF8Encode(Prompts.Messages.front());
@@ -920,7 +920,7 @@ TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
             EXPECT_EQ(Fonts->ItemIndex(), -1);
             EXPECT_EQ(Fonts->FontName(), C.Stored);
         }
-        EXPECT_TRUE(guitest::PumpUntil([&] { return NameInk() > 60; })) << "the box shows no name";
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return NameInk() > 60; })) << "the box shows no name";
         ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
         guitest::TypeUnicode(u"\u6587\u5B57Abg");
         ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"\u6587\u5B57Abg"; }, 2000))
@@ -940,7 +940,7 @@ TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
         Text->SetFontName(C.Stored);
         EXPECT_TRUE(SameLetters(InFont, AsListed, 0, 1000)) << "not the font's letters: " << Where(InFont, AsListed);
         TLetterInk Shown;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), AsListed, 2, 10); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), AsListed, 2, 10); }))
             << "on the canvas: " << Where(Shown, AsListed);
         guitest::Pump();
         EXPECT_TRUE(Prompts.Messages.empty()) << "told: " << UTF8Encode(Prompts.Messages.front());
@@ -953,7 +953,7 @@ TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
         Text = dynamic_cast<TImgText*>(ImageDrawRows::RowShape(Doc()->DT()->GetItem(0)));
         ASSERT_NE(Text, nullptr);
         EXPECT_EQ(Text->FontName(), C.Stored);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), AsListed, 1, 20); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Shown = CanvasLetters(*Form, Around), AsListed, 1, 20); }))
             << "read back: " << Where(Shown, AsListed);
         guitest::Pump();
         EXPECT_TRUE(Prompts.Messages.empty()) << "told: " << UTF8Encode(Prompts.Messages.front());
@@ -1130,7 +1130,7 @@ TEST_F(MainWindowPanels, ATextTurnedRightAfterTypingKeepsEveryLetter)
         return RedInk(Around.Width(), Around.Height(), [&](Integer x, Integer y) { return Shot->Pixel(x, y); });
     };
     TLetterInk Shown;
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         Shown = OnScreen();
         return std::abs(Shown.Height() - Upright.Width()) <= 3 && std::abs(Shown.Count - Upright.Count) <= Upright.Count / 8;
     })) << "turned " << Angle << ": letters " << Shown.Width() << " x " << Shown.Height() << " (" << Shown.Count
@@ -1186,14 +1186,14 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
             return I;
         };
         TLetterInk Typing;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Typing = OnScreen()); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return Same(Typing = OnScreen()); }))
             << "while typing: " << Report(Typing);
 
         Click(Screen({280, 180}));
         ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
             << "timed out waiting for the text to be let go";
         TLetterInk Ended;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Ended = OnScreen()); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return Same(Ended = OnScreen()); }))
             << "after the edit: " << Report(Ended);
 
         // Saved as PNG beside its document file, and read back.
@@ -1203,7 +1203,7 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
         ASSERT_NE(Read, nullptr);
         EXPECT_EQ(Read->Text(), u"Hello\r\nworld");
         TLetterInk Reloaded;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Reloaded = OnScreen()); }))
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return Same(Reloaded = OnScreen()); }))
             << "read back: " << Report(Reloaded);
 
         // Cut and pasted where it was: the copy keeps the break and draws the same lines.
@@ -1219,7 +1219,7 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
         Doc()->SelectShape(selNone, -1);
         Doc()->Draw();
         TLetterInk Copy;
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Same(Copy = OnScreen()); })) << "pasted: " << Report(Copy);
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return Same(Copy = OnScreen()); })) << "pasted: " << Report(Copy);
         // Out of the way of the next look.
         Doc()->SelectShape(selAll, -1);
         Doc()->Clipboard().CutShape();

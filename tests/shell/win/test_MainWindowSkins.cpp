@@ -659,7 +659,7 @@ TEST_F(MainWindowSkins, TheStripShowsWholeTilesInEverySkin)
             for (Integer X : {4, S::TileWidth / 2, S::TileWidth - 5}) {
                 const TPoint P = Tile->ClientToScreen(TPoint{X, S::TileHeight - 1});
                 const auto Want = static_cast<COLORREF>(Color32ToWinColor(Tile->Buffer()->Pixel(X, S::TileHeight - 1)));
-                EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(P.X, P.Y) == Want; }))
+                EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(P.X, P.Y) == Want; }))
                     << "tile " << I << " at " << X << ": " << std::hex << guitest::ScreenPixelNow(P.X, P.Y)
                     << " instead of " << Want;
             }
@@ -723,13 +723,13 @@ TEST_F(MainWindowSkins, TheStyleStripShowsTheToolsStylesAndTakesAClick)
     EXPECT_EQ(PropertyTable->GetItem(shPolygon)->GetItem(24)->Value(), Third->Tag());
     // The click redraws the strip: the chosen style framed navy.
     const TPoint Corner = Third->ClientToScreen(TPoint{0, 0});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Corner.X, Corner.Y) == RGB(0, 0, 0x80); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(Corner.X, Corner.Y) == RGB(0, 0, 0x80); }));
     // The pointer over the first image frames it red; leaving it clears the frame.
     const TPoint First = Styles.Image(0)->ClientToScreen(TPoint{0, 0});
     guitest::MovePointer(Styles.Image(0)->ClientToScreen(TPoint{26, 31}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(First.X, First.Y) == RGB(0xFF, 0, 0); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(First.X, First.Y) == RGB(0xFF, 0, 0); }));
     guitest::MovePointer(Form->ClientToScreen(TPoint{Form->ClientWidth() / 2, Form->ClientHeight() / 2}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(First.X, First.Y) == RGB(0xE3, 0xE6, 0xE8); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(First.X, First.Y) == RGB(0xE3, 0xE6, 0xE8); }));
     EXPECT_EQ(guitest::ScreenPixel(Corner.X, Corner.Y), RGB(0, 0, 0x80));
     skintest::SaveScreenshot(Form->pnlStyles(), u"MainWindow_PolygonStyles");
 
@@ -1174,7 +1174,7 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
             if (!Now || !Before.count(Now)) continue;
             if (!Reached.count(Now)) Order.push_back(Now);
             Reached.insert(Now);
-            if (!guitest::PumpUntil([&] { return !Same(*skintest::CaptureControl(Now), *Before.at(Now)); }, 2000))
+            if (!guitest::PumpUntilShown([&] { return !Same(*skintest::CaptureControl(Now), *Before.at(Now)); }))
                 Unmarked.insert(Now);
         }
         // Reading order among the controls of one group: the next one is not

@@ -186,7 +186,7 @@ TEST_F(MainWindow, ToolButtonsSelectTheToolTheCanvasDrawsWith)
     EXPECT_EQ(Doc()->Shape()->ShapeType(), shRectangle);
     // Its red outline shows on the canvas (along the top edge, clear of the handles).
     const TPoint Edge = Screen({40, 20});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Edge.X, Edge.Y) == RGB(255, 0, 0); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(Edge.X, Edge.Y) == RGB(255, 0, 0); }))
         << std::hex << guitest::ScreenPixelNow(Edge.X, Edge.Y);
 
     // The ellipse: the rectangle's button goes up, the new object deselects the old.
@@ -605,7 +605,7 @@ TEST_F(MainWindow, ATransparentPictureShowsACheckerboardBehindIt)
     Form->Image()->Invalidate();
     // The middles of three squares: light, dark (to the right), light (below that).
     const TPoint A = Screen({4, 4}), B = Screen({12, 4}), C = Screen({12, 12});
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         return guitest::ScreenPixelNow(A.X, A.Y) == RGB(255, 255, 255) &&
                guitest::ScreenPixelNow(B.X, B.Y) == RGB(0xCC, 0xCC, 0xCC) &&
                guitest::ScreenPixelNow(C.X, C.Y) == RGB(255, 255, 255);
@@ -860,12 +860,12 @@ TEST_F(MainWindow, TheBrushPanelShowsEachLabelBesideItsField)
         // the label goes is the label's text.
         const TPoint TL = P.pnlPropBrush->ClientToScreen(TPoint{0, R.Field->Top()});
         const TRect Row{TL.X, TL.Y, TL.X + R.Field->Left(), TL.Y + R.Field->Height()};
-        const auto With = guitest::ReadScreen(Row);
+        const auto With = guitest::CaptureScreen(Row);
         R.Label->SetVisible(false);
-        ASSERT_TRUE(guitest::PumpUntil([&] { return !SameScreen(*guitest::ReadScreen(Row), *With); }))
+        ASSERT_TRUE(guitest::PumpUntilShown([&] { return !SameScreen(*guitest::ReadScreen(Row), *With); }))
             << "the label is not on its field's row";
         R.Label->SetVisible(true);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return SameScreen(*guitest::ReadScreen(Row), *With); }));
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameScreen(*guitest::ReadScreen(Row), *With); }));
     }
 }
 

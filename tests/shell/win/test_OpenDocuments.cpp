@@ -313,7 +313,7 @@ TEST_F(MainDocuments, TwoPicturesSwitchByTheStripAndCloseByTheGlyph)
     EXPECT_EQ(Docs().OpenFileIndex(), 0);
     EXPECT_TRUE(Table().GetItem(0)->GetItem(C::Current)->AsBool());
     EXPECT_EQ(Main->Caption(), u"blue.png - " + EditionTitle);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CanvasCentre() == RGB(0, 0, 0xE0); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CanvasCentre() == RGB(0, 0, 0xE0); }));
 
     // Every tile gets its file's thumbnail, shown on the screen.
     ASSERT_TRUE(Until([&] {
@@ -322,7 +322,7 @@ TEST_F(MainDocuments, TwoPicturesSwitchByTheStripAndCloseByTheGlyph)
         return true;
     }));
     const TPoint RedTile = TileScreen(1, TPoint{S::TileWidth / 2, S::TileHeight / 2});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(RedTile.X, RedTile.Y) == RGB(0xE0, 0, 0); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(RedTile.X, RedTile.Y) == RGB(0xE0, 0, 0); }));
 
     // A click on the red tile makes it live: the canvas shows red.
     Click(TileScreen(1, TPoint{20, 40}));
@@ -330,7 +330,7 @@ TEST_F(MainDocuments, TwoPicturesSwitchByTheStripAndCloseByTheGlyph)
     EXPECT_EQ(Docs().OpenFileIndex(), 1);
     EXPECT_TRUE(Table().GetItem(1)->GetItem(C::Current)->AsBool());
     EXPECT_FALSE(Table().GetItem(0)->GetItem(C::Current)->AsBool());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CanvasCentre() == RGB(0xE0, 0, 0); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CanvasCentre() == RGB(0xE0, 0, 0); }));
     EXPECT_EQ(Main->Caption(), u"red.png - " + EditionTitle);
 
     // The close glyph of the blue tile closes blue; red stays live.
@@ -676,7 +676,7 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         EXPECT_EQ(Docs().Live() == RedDoc, Case.RedKept);
         ExpectSame(State(), RedState);
         EXPECT_TRUE(Table().GetItem(Docs().OpenFileIndex())->GetItem(C::Modified)->AsBool());
-        EXPECT_TRUE(guitest::PumpUntil([&] {
+        EXPECT_TRUE(guitest::PumpUntilShown([&] {
             const TPoint P = Screen({280, 180});
             return guitest::ScreenPixelNow(P.X, P.Y) == RGB(0xE0, 0, 0);
         }));
@@ -693,7 +693,7 @@ TEST_P(MainDocumentSwitch, KeepsEachDocumentsPixelsObjectsAndUndo)
         // Blue and red again: each as it was left.
         ASSERT_TRUE(SwitchByTile(Blue));
         ExpectSame(State(), BlueState);
-        EXPECT_TRUE(guitest::PumpUntil([&] {
+        EXPECT_TRUE(guitest::PumpUntilShown([&] {
             const TPoint P = Screen({20, 20});
             return guitest::ScreenPixelNow(P.X, P.Y) == RGB(0, 0, 0xE0);
         }));
@@ -1504,7 +1504,7 @@ TEST_F(MainDocuments, ADocumentOfManyObjectsOpensWithAFewPaintsOfTheControlLayer
             const TColor32 Composed = Docs().Live()->Bitmap()->Pixel(At.X, At.Y);
             const TPoint Screen = View.ClientToScreen(View.BitmapToControl(At));
             const COLORREF Want = RGB((Composed >> 16) & 0xFF, (Composed >> 8) & 0xFF, Composed & 0xFF);
-            return guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Screen.X, Screen.Y) == Want; });
+            return guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(Screen.X, Screen.Y) == Want; });
         };
         EXPECT_NE(Docs().Live()->Bitmap()->Pixel(150, 120) & 0xFFFFFF, 0x336699u);
         EXPECT_TRUE(ShowsComposed({150, 120}));
@@ -1569,7 +1569,7 @@ public:
               RECT R{};
               GetWindowRect(Box, &R);
               // One bound for them all: a loaded machine paints late.
-              const ULONGLONG Until = GetTickCount64() + 20000;
+              const ULONGLONG Until = GetTickCount64() + guitest::DisplayBound;
               for (const TObjectPixel& P : FPixels) {
                   if (P.Screen.X >= R.left - 2 && P.Screen.X < R.right + 2 && P.Screen.Y >= R.top - 2 &&
                       P.Screen.Y < R.bottom + 2)

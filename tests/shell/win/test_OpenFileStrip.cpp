@@ -147,7 +147,7 @@ TEST_F(OpenFileStripTest, ThumbnailsShowAndAClickSwitchesOrCloses)
     const COLORREF Want[] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
     for (Integer I = 0; I < 3; ++I) {
         const TPoint P = TileScreen(I, TPoint{S::TileWidth / 2, S::TileHeight / 2});
-        EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(P.X, P.Y) == Want[I]; })) << I;
+        EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(P.X, P.Y) == Want[I]; })) << I;
     }
     // The live row is 0 (registered last... first): a click on tile 1 switches to it.
     ClickAt(TileScreen(1, TPoint{20, 40}));
@@ -220,7 +220,7 @@ TEST_F(OpenFileStripTest, RestingOnATileShowsItsPreviewAboveTheStripAndLeavingHi
     EXPECT_EQ(P->lblFileInfo->Caption(), u"PNG    160×120    " + FormatFileSize(FileSizeOf(File)));
     // Its picture is the file's: red in the middle.
     const TPoint Mid = P->imgThumb->ClientToScreen(TPoint{P->imgThumb->Width() / 2, P->imgThumb->Height() / 2});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ScreenPixelNow(Mid.X, Mid.Y) == RGB(255, 0, 0); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(Mid.X, Mid.Y) == RGB(255, 0, 0); }));
 
     // On to tile 2 while it shows: it follows, centred on that tile.
     guitest::MovePointer(TileScreen(2, TPoint{40, 30}));

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "framework/controls/win/ScreenShown.h"
 #include "framework/runtime/ComponentLinks.h"
 #include "framework/runtime/Maths.h"
 
@@ -2129,6 +2130,13 @@ void TWinControl::WMMove(TMessage& Message)
 
 void TWinControl::WMWindowPosChanged(TMessage& Message)
 {
+    // A top-level window out of sight leaves its place to the windows under
+    // it, which the display shows late: a reader of the screen waits for it.
+    const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+    if (Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle && !(GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD)) {
+        RECT Place;
+        if (GetWindowRect(FHandle, &Place)) NoteWindowLeft(TRect{Place.left, Place.top, Place.right, Place.bottom});
+    }
     // The bounds first, so that WM_SIZE sees them.
     if (!(FControlState & csDestroyingHandle)) UpdateBounds();
     DefaultHandler(Message);

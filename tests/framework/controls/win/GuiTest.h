@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/controls/win/Forms.h"
+#include "framework/controls/win/ScreenShown.h"
 #include "framework/runtime/Threads.h"
 
 namespace guitest {
@@ -323,8 +324,14 @@ private:
 // Screen pixels. Wine copies what a window paints to the X display when the
 // window's thread next waits for messages, so on a loaded machine the screen
 // can still show the old pixels (or none) just after a paint. A test reads
-// the screen only once it shows what the windows there hold: every reader
-// below waits for that (a condition, never a fixed time).
+// the screen only once it shows what the windows there hold, or what the
+// test knows it must show: every reader below waits for that (a condition,
+// never a fixed time), and gives up only after DisplayBound.
+
+// How long the display may take to show a step's effect: it holds at a load
+// of 40 on the test machine. Only the time a wait gives up after: a screen
+// that shows the effect ends the wait at once.
+constexpr DWORD DisplayBound = 30000;
 
 // The screen under R (screen coordinates) as it is now.
 inline std::unique_ptr<TDib> ReadScreen(const TRect& R)
@@ -337,56 +344,14 @@ inline std::unique_ptr<TDib> ReadScreen(const TRect& R)
 }
 
 // How many pixels under R (screen coordinates) the screen shows otherwise
-// than the windows there hold them: at each point the topmost visible
-// top-level window of this process, its own pixels within its window region.
-// Points of no window, of another process's window or of a layered one
-// (which the screen shows blended) are not compared.
-inline int ScreenPixelsBehind(const TRect& Area)
-{
-    const TRect Screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const TRect R{std::max(Area.Left, Screen.Left), std::max(Area.Top, Screen.Top),
-                  std::min(Area.Right, Screen.Right), std::min(Area.Bottom, Screen.Bottom)};
-    if (R.Left >= R.Right || R.Top >= R.Bottom) return 0;
-    TDib Want(R.Width(), R.Height()), Known(R.Width(), R.Height());
-    std::vector<HWND> Windows;  // topmost first
-    for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT))
-        if (IsWindowVisible(W) && !IsIconic(W)) Windows.push_back(W);
-    for (auto It = Windows.rbegin(); It != Windows.rend(); ++It) {  // each over the ones below
-        RECT WR;
-        GetWindowRect(*It, &WR);
-        if (WR.right <= R.Left || WR.left >= R.Right || WR.bottom <= R.Top || WR.top >= R.Bottom) continue;
-        const int X = WR.left - R.Left, Y = WR.top - R.Top, W = WR.right - WR.left, H = WR.bottom - WR.top;
-        HRGN Shape = CreateRectRgn(0, 0, W, H);
-        GetWindowRgn(*It, Shape);  // left whole when the window has no region
-        OffsetRgn(Shape, X, Y);
-        SelectClipRgn(Want.DC(), Shape);
-        SelectClipRgn(Known.DC(), Shape);
-        DWORD Process = 0;
-        GetWindowThreadProcessId(*It, &Process);
-        const bool Own = Process == GetCurrentProcessId() && !(GetWindowLongW(*It, GWL_EXSTYLE) & WS_EX_LAYERED);
-        if (Own) {
-            HDC Dc = GetDCEx(*It, nullptr, DCX_WINDOW | DCX_CACHE);
-            BitBlt(Want.DC(), X, Y, W, H, Dc, 0, 0, SRCCOPY);
-            ReleaseDC(*It, Dc);
-        }
-        PatBlt(Known.DC(), X, Y, W, H, Own ? WHITENESS : BLACKNESS);
-        SelectClipRgn(Want.DC(), nullptr);
-        SelectClipRgn(Known.DC(), nullptr);
-        DeleteObject(Shape);
-    }
-    const std::unique_ptr<TDib> Seen = ReadScreen(R);
-    int Behind = 0;
-    for (int Y = 0; Y < R.Height(); ++Y)
-        for (int X = 0; X < R.Width(); ++X)
-            if (Known.Pixel(X, Y) && Seen->Pixel(X, Y) != Want.Pixel(X, Y)) ++Behind;
-    return Behind;
-}
+// than the windows there hold them (the program's own routine).
+using ::ScreenPixelsBehind;
 
 // Handles messages until the screen under R shows what the windows there
 // hold, or about Ms milliseconds have passed (then says so on the error
 // output). On another thread than the windows' (a driver of a modal loop) it
 // only waits: the windows' thread copies their pixels out in its own loop.
-inline bool WaitForScreen(const TRect& R, DWORD Ms = 10000)
+inline bool WaitForScreen(const TRect& R, DWORD Ms = DisplayBound)
 {
     const DWORD Start = GetTickCount();
     for (;;) {
@@ -425,6 +390,14 @@ inline COLORREF ScreenPixel(int X, int Y)
 {
     WaitForScreen(TRect{X, Y, X + 1, Y + 1});
     return ScreenPixelNow(X, Y);
+}
+
+// Handles messages until Shown() holds, a condition on screen pixels the test
+// knows (ScreenPixelNow, ReadScreen), or DisplayBound has passed.
+template <class F>
+bool PumpUntilShown(F Shown)
+{
+    return PumpUntil(Shown, DisplayBound);
 }
 
 // Catches the message boxes that open while it lives: records caption and

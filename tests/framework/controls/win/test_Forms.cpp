@@ -298,7 +298,7 @@ TEST_F(Forms, AFormGoingWithItsWindowedControlsHandsTheActivationOnAndUncoversTh
     Forget(over);
     delete over;
     EXPECT_TRUE(PumpUntil([&] { return Screen->ActiveCustomForm() == under; }));
-    EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(spot.X, spot.Y) == RGB(255, 0, 0); }));
+    EXPECT_TRUE(PumpUntilShown([&] { return ScreenPixelNow(spot.X, spot.Y) == RGB(255, 0, 0); }));
 }
 
 TEST_F(Forms, PositionPlacesTheFormWhenItIsShown)

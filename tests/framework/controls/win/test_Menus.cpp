@@ -439,7 +439,7 @@ TEST_F(Menus, OwnerDrawnItemsArePaintedByTheirEvents)
                         SeenImage = ScreenPixelNow(X, Y);
                     return Seen == RGB(255, 0, 0) && SeenImage == RGB(0, 255, 0);
                 },
-                10000);
+                DisplayBound);
             Chord({VK_ESCAPE});
         });
         Popup.Popup(200, 200);

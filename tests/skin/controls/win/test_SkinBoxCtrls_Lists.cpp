@@ -234,21 +234,21 @@ TEST_F(SkinListsTest, TheCaptionGlyphGoesBeforeTheTextAndShowsItsSecondFrameWhil
     };
     const TColor Text = L->DefaultCaptionFont()->Color();
     // Left aligned: the glyph at x 3..10, the text from 3 + 8 + 2 on.
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto Shot = CaptureControl(L);
         return Count(*Shot, 3, 11, clRed) == 16 && Count(*Shot, 0, 150, clLime) == 0 &&
                Count(*Shot, 0, 150, clFuchsia) == 0 && Count(*Shot, 0, 13, Text) == 0 &&
                Count(*Shot, 13, 60, Text) > 10;
     }));
     L->SetEnabled(false);
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto Shot = CaptureControl(L);
         return Count(*Shot, 3, 11, clLime) == 16 && Count(*Shot, 0, 150, clRed) == 0;
     })) << "the second frame while disabled";
     L->SetEnabled(true);
     // Right aligned: the glyph moves with the text to the right edge.
     L->SetAlignment(taRightJustify);
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto Shot = CaptureControl(L);
         return Count(*Shot, 3, 60, clRed) == 0 && Count(*Shot, 60, 148, clRed) == 16;
     }));
@@ -348,7 +348,7 @@ TEST_F(SkinListsTest, WithoutCaptionButtonsTheCaptionBandCoversWhereTheSkinDrewT
     With->SetSkinData(Skin.SD.get());
     Without->SetSkinData(Skin.SD.get());
     // 40 pixels wider than the skin: the button sits at 120..135.
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto A = CaptureControl(With), B = CaptureControl(Without);
         return A->Pixel(127, 10) == ScreenRGB(clFuchsia) && B->Pixel(127, 10) == ScreenRGB(clGreen) &&
                B->Pixel(60, 10) == ScreenRGB(clGreen) && B->Pixel(137, 10) == ScreenRGB(clBlue);
@@ -757,7 +757,7 @@ TEST_F(SkinComboTest, TheEditTakesTheSkinsColoursAndPaintsIntoAnotherDC)
     EXPECT_EQ(E->Font()->Color(), clBlue);
     E->SetSelStart(0);  // the text, not the selection's colours
     const TRect EditR = E->BoundsRect();
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto Shot = CaptureControl(C);
         return Shot->Pixel(5, 19) == ScreenRGB(clSilver) && CountColour(*Shot, EditR, clBlue) > 5;
     })) << "active frame and blue text on the screen";
@@ -846,18 +846,18 @@ TEST_F(SkinComboTest, WithoutSkinSizeTheLookStretchesAndTheButtonComesFromAButto
     EXPECT_EQ(C->Height(), 40) << "the height asked";
     // The button: right of the stretched item area, down to 2 pixels above the bottom.
     const Integer BX = 120 - 60 + 50;
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto Shot = CaptureControl(C);
         return Shot->Pixel(BX, 6) == ScreenRGB(clYellow) && Shot->Pixel(BX, 36) == ScreenRGB(clYellow) &&
                Shot->Pixel(BX, 39) == ScreenRGB(clGray) && Shot->Pixel(20, 30) == ScreenRGB(clWhite);
     })) << "stretched frame, item area and yellow button";
     guitest::MovePointer(C->ClientToScreen({BX, 6}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CaptureControl(C)->Pixel(BX, 6) == ScreenRGB(clAqua); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CaptureControl(C)->Pixel(BX, 6) == ScreenRGB(clAqua); }))
         << "hot button";
     guitest::LeftButton(true);
     guitest::Pump();
     EXPECT_TRUE(C->IsPopupVisible());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CaptureControl(C)->Pixel(BX, 6) == ScreenRGB(clLime); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CaptureControl(C)->Pixel(BX, 6) == ScreenRGB(clLime); }))
         << "pressed button";
     guitest::LeftButton(false);
     guitest::Pump();
@@ -888,7 +888,7 @@ TEST_F(SkinComboTest, TheToolButtonStyleDrawsTheWholeControlAsAButtonThatOpensTh
     } const Normal{clBtnShadow, clBtnFace}, Hot{TColor(0x800000), TColor(0xD2BDB6)},
         Open{TColor(0x800000), TColor(0xB59385)};
     auto Shows = [&](const Look& L) {
-        return guitest::PumpUntil([&] {
+        return guitest::PumpUntilShown([&] {
             auto Shot = CaptureControl(C);
             return Shot->Pixel(0, 15) == ScreenRGB(L.Frame) && Shot->Pixel(1, 28) == ScreenRGB(L.Face);
         });
@@ -906,13 +906,13 @@ TEST_F(SkinComboTest, TheToolButtonStyleDrawsTheWholeControlAsAButtonThatOpensTh
     // Skinned: the tool button description stretched, its marker picture centred in the last 15 pixels.
     C->SetSkinData(R.Skin.SD.get());
     EXPECT_EQ(C->Height(), 30);
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         auto Shot = CaptureControl(C);
         return Shot->Pixel(1, 15) == ScreenRGB(clOlive) &&
                Shot->Pixel(120 - 8, 15) == ScreenRGB(clMaroon) && Shot->Pixel(120 - 8 - 3, 12) != ScreenRGB(clFuchsia);
     })) << "olive face with the maroon marker, its fuchsia key left out";
     C->DropDown();
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CaptureControl(C)->Pixel(1, 15) == ScreenRGB(clNavy); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CaptureControl(C)->Pixel(1, 15) == ScreenRGB(clNavy); }));
     C->CloseUp(false);
 }
 
@@ -946,10 +946,10 @@ TEST_F(SkinComboTest, ImagesTabsAndItemDrawingPassToTheDropDownList)
     ShowAndWait(Form);
     Other->SetFocus();
     // The item area: the image at the text's left, vertically centred (item area 2..18).
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CaptureControl(C)->Pixel(2 + 2 + 6, 10) == ScreenRGB(clRed); }));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CaptureControl(C)->Pixel(2 + 2 + 6, 10) == ScreenRGB(clRed); }));
     C->DropDown();
     ASSERT_TRUE(C->IsPopupVisible());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return CaptureControl(C->ListBox())->Pixel(60, 10) == ScreenRGB(clLime); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return CaptureControl(C->ListBox())->Pixel(60, 10) == ScreenRGB(clLime); }))
         << "the list's items drawn by the event";
     C->CloseUp(false);
 }

@@ -560,7 +560,7 @@ TEST_F(SkinEditsTest, SpinEditLookFollowsAPressAndLooksAsNewAfterIt)
     guitest::MovePointer(A->ClientToScreen({Up.Left + 5, Up.Top + 3}));
     guitest::LeftButton(true);
     guitest::Pump();
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Pixels(A, Up) != Pixels(B, Up); }))
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return Pixels(A, Up) != Pixels(B, Up); }))
         << "the held button does not show pressed";
     guitest::LeftButton(false);
     guitest::Pump();

@@ -201,7 +201,7 @@ TEST_F(SkinMenuButtonsTest, NewStyleBottomTrackPart)
     EXPECT_EQ(Popup.Rects.size(), 1u);
     // The built-in look while open: the body hot over the strip down.
     const TPoint Body = B->ClientToScreen({3, 3}), Strip = B->ClientToScreen({3, 50 - 3});
-    EXPECT_TRUE(guitest::PumpUntil([&] {
+    EXPECT_TRUE(guitest::PumpUntilShown([&] {
         return CaptureScreen({Body.X, Body.Y, Body.X + 1, Body.Y + 1})->Pixel(0, 0) == ScreenRGB(0xD2BDB6) &&
                CaptureScreen({Strip.X, Strip.Y, Strip.X + 1, Strip.Y + 1})->Pixel(0, 0) == ScreenRGB(0xB59385);
     }));
@@ -328,7 +328,7 @@ TEST_F(SkinMenuButtonsTest, TrackModePartsAndNewStyleStrip)
     ShowAndWait(form);
     auto Shows = [&](TControl* C, Integer X, Integer Y, TColor Expected) {
         const TPoint S = C->ClientToScreen({X, Y});
-        return guitest::PumpUntil([&] { return CaptureScreen({S.X, S.Y, S.X + 1, S.Y + 1})->Pixel(0, 0) == ScreenRGB(Expected); });
+        return guitest::PumpUntilShown([&] { return CaptureScreen({S.X, S.Y, S.X + 1, S.Y + 1})->Pixel(0, 0) == ScreenRGB(Expected); });
     };
     // Idle: the track part's own left border at x = 45, both parts normal.
     EXPECT_TRUE(Shows(Parts, 20, 10, NormalFill));

@@ -581,7 +581,7 @@ TEST_F(SkinTabsTest, CloseButtonReleasedOutsideTheControlIsNotLeftDown)
         // The button's pixel once the screen shows Want, or what it shows instead.
         auto ButtonPixel = [&](DWORD Want) {
             DWORD Seen = 0;
-            guitest::PumpUntil([&] {
+            guitest::PumpUntilShown([&] {
                 Seen = guitest::CaptureScreen({Button.X, Button.Y, Button.X + 1, Button.Y + 1})->Pixel(0, 0);
                 return Seen == Want;
             });
@@ -667,7 +667,7 @@ TEST_F(SkinTabsTest, SelectedTabFollowsTheFocusInAndOut)
         return CaptureControl(T)->Pixel(Item.Left + 3, Item.Top + 3);
     };
     auto Shows = [&](bool Focused) {
-        return guitest::PumpUntil([&] { return Fill() == ScreenRGB(Focused ? 0xB59385 : 0xD2BDB6); });
+        return guitest::PumpUntilShown([&] { return Fill() == ScreenRGB(Focused ? 0xB59385 : 0xD2BDB6); });
     };
     Click(Other, {20, 10});
     ASSERT_FALSE(T->Focused());

@@ -29,7 +29,7 @@ protected:
     {
         const TPoint S = C->ClientToScreen(P);
         DWORD Got = 0;
-        const bool Ok = guitest::PumpUntil([&] {
+        const bool Ok = guitest::PumpUntilShown([&] {
             Got = CaptureScreen({S.X, S.Y, S.X + 1, S.Y + 1})->Pixel(0, 0);
             return Got == ScreenRGB(Expected);
         });

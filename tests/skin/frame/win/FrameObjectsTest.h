@@ -62,7 +62,7 @@ protected:
     static bool ScreenShows(TsfSkinForm* C, const TsfActiveSkinObject* O, int X, int Y, TColor Colour)
     {
         const TPoint P = ScreenPoint(C, O, X, Y);
-        return PumpUntil([&] { return ScreenPixel(P.X, P.Y) == static_cast<COLORREF>(Colour); }, 2000);
+        return PumpUntilShown([&] { return ScreenPixel(P.X, P.Y) == static_cast<COLORREF>(Colour); });
     }
     void Click(TsfSkinForm* C, const TsfActiveSkinObject* O, int X, int Y)
     {

@@ -69,13 +69,13 @@ TEST_F(SkinClientInActivePanel, InactiveFormShowsItsBlurredClientUntilActiveAgai
     const DWORD Edge = Snapshot(40, 60);  // on the edge: a mix of the two
     EXPECT_NE(Edge, Lime);
     EXPECT_NE(Edge, Face);
-    EXPECT_TRUE(PumpUntil([&] { return Screen(40, 60) == Edge; }));
+    EXPECT_TRUE(PumpUntilShown([&] { return Screen(40, 60) == Edge; }));
     EXPECT_EQ(Screen(60, 60), Lime);
 
     // Active again: the panel goes and the client shows through, repainted.
     Activate(true);
     EXPECT_EQ(C->Painter().InActivePanel(), nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return Screen(40, 60) == Lime && Screen(39, 60) == Face; }));
+    EXPECT_TRUE(PumpUntilShown([&] { return Screen(40, 60) == Lime && Screen(39, 60) == Face; }));
 }
 
 TEST_F(SkinClientInActivePanel, FadedSnapshotIsTheBackgroundOverTheClient)
@@ -86,7 +86,7 @@ TEST_F(SkinClientInActivePanel, FadedSnapshotIsTheBackgroundOverTheClient)
     const DWORD Face = ScreenRGB(clBtnFace), Red = ScreenRGB(clRed);
     EXPECT_TRUE(Blended(Snapshot(60, 60), Red, Face, 170)) << std::hex << Snapshot(60, 60);
     EXPECT_EQ(Snapshot(10, 10), Face);
-    EXPECT_TRUE(PumpUntil([&] { return Screen(60, 60) == Snapshot(60, 60); }));
+    EXPECT_TRUE(PumpUntilShown([&] { return Screen(60, 60) == Snapshot(60, 60); }));
     // Deactivated twice: one panel, taken anew.
     Activate(false);
     EXPECT_EQ(Form->ControlCount(), 2);

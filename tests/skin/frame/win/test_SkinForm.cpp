@@ -1369,15 +1369,14 @@ TEST_F(SkinForm, CaptionButtonsTurnHotOnTheWindowTimerAfterTheirClicks)
         Pump();
         const auto Cool = CaptureScreen(Place);
         SendPointer(CentreOf(Place));
-        return PumpUntil(
+        return PumpUntilShown(
             [&] {
                 const auto Now = CaptureScreen(Place);
                 for (int Y = 0; Y < Place.Height(); ++Y)
                     for (int X = 0; X < Place.Width(); ++X)
                         if (Now->Pixel(X, Y) != Cool->Pixel(X, Y)) return true;
                 return false;
-            },
-            5000);
+            });
     };
     auto Click = [&](TStdCommand Cmd) {
         const TsfActiveSkinObject* B = ObjectOf(C, Cmd);

@@ -173,7 +173,7 @@ TEST_F(SkinFormMdi, TheClientIsPaintedByTheComponent)
     POINT P{20, 20};
     ClientToScreen(Client, &P);
     const DWORD Want = ScreenRGB(clAppWorkSpace);
-    EXPECT_TRUE(PumpUntil([&] { return CaptureScreen({P.x, P.y, P.x + 1, P.y + 1})->Pixel(0, 0) == Want; }));
+    EXPECT_TRUE(PumpUntilShown([&] { return CaptureScreen({P.x, P.y, P.x + 1, P.y + 1})->Pixel(0, 0) == Want; }));
     // Leaving the component puts the client's own procedure back.
     const LONG_PTR Installed = GetWindowLongPtrW(Client, GWLP_WNDPROC);
     delete MainC;

@@ -219,7 +219,7 @@ TEST_F(SkinHint, ASkinnedControlsTitleAndImageShowInTheApplicationsHint)
     EXPECT_GE(R.right - R.left, Plain.Width() + 16);
     EXPECT_GT(R.bottom - R.top, Plain.Height());
     int RedPixels = 0;
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(PumpUntilShown([&] {
         const auto Shot = CaptureScreen({R.left, R.top, R.right, R.bottom});
         RedPixels = 0;
         for (int Y = 0; Y < Shot->Height(); ++Y)

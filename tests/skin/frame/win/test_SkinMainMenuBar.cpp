@@ -278,7 +278,7 @@ TEST_F(SkinMainMenuBar, SkinnedItemsAnimateMorphAndBecomeToolButtons)
     // The items' left end columns show their looks.
     auto Shows = [&](const TsfSkinMainMenuBarItem* I, TColor Want) {
         const TPoint At = Bar->ClientToScreen({I->ObjectRect.Left + 1, (I->ObjectRect.Top + I->ObjectRect.Bottom) / 2});
-        return PumpUntil([&] { return ScreenPixelNow(At.X, At.Y) == COLORREF(Want); });
+        return PumpUntilShown([&] { return ScreenPixelNow(At.X, At.Y) == COLORREF(Want); });
     };
     const TPoint Away = Bar->ClientToScreen({Bar->Width() / 2, Bar->Height() + 60});
     auto Leave = [&](TsfSkinMainMenuBarItem* I) {
@@ -347,7 +347,7 @@ TEST_F(SkinMainMenuBar, SkinnedItemsAnimateMorphAndBecomeToolButtons)
     Bar->UseSkinSize = false;
     Bar->Invalidate();
     const TPoint End = Bar->ClientToScreen({Bar->Width() - 3, Bar->Height() / 2});
-    EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(End.X, End.Y) == COLORREF(Panel); }));
+    EXPECT_TRUE(PumpUntilShown([&] { return ScreenPixelNow(End.X, End.Y) == COLORREF(Panel); }));
     EXPECT_TRUE(Shows(Items[2], ToolNormal));
     MovePointer(Centre(Bar, Items[2]));
     ASSERT_TRUE(PumpUntil([&] { return Items[2]->Active; }));
@@ -388,7 +388,7 @@ TEST_F(SkinMainMenuBar, ItemsShowTheirImagesBeforeTheirCaptions)
     // The image and 5 pixels more than the caption alone.
     EXPECT_EQ(Edit->ObjectRect.Width(), Plain + 16 + 5);
     const TPoint At = Bar->ClientToScreen({Edit->ObjectRect.Left + 2 + 8, (Edit->ObjectRect.Top + Edit->ObjectRect.Bottom) / 2});
-    EXPECT_TRUE(PumpUntil([&] { return ScreenPixelNow(At.X, At.Y) == COLORREF(ColorToRGB(clRed)); }));
+    EXPECT_TRUE(PumpUntilShown([&] { return ScreenPixelNow(At.X, At.Y) == COLORREF(ColorToRGB(clRed)); }));
     // An index beyond the list shows nothing and takes no room.
     M->Items()->Items(1)->SetImageIndex(5);
     Bar->UpDateItems();

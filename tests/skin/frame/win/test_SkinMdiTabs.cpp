@@ -61,7 +61,7 @@ TEST_F(SkinMdiTabs, OneTabPerShownChild)
     EXPECT_EQ(Main->ActiveMDIChild(), Kids[0]);
     for (int I = 0; I < 3; ++I) EXPECT_EQ(Bar->ObjectList[size_t(I)]->Active, I == 0) << I;
     const TPoint P = OnBar(16, 1);
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilShown([&] {
         Bar->Update();
         return CaptureScreen({P.X, P.Y, P.X + 1, P.Y + 1})->Pixel(0, 0) == ScreenRGB(TColor(0xB59385));
     }));
@@ -188,7 +188,7 @@ TEST_F(SkinMdiTabs, TheSkinsTabDescriptionDrawsTheBar)
     const TRect R = ScreenRect(Bar);
     auto At = [&](Integer X, Integer Y) { return CaptureScreen({R.Left + X, R.Top + Y, R.Left + X + 1, R.Top + Y + 1})->Pixel(0, 0); };
     // Tab 1 (normal) at 15..115, tab 2 (active) at 115..215, background after 215, band below.
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilShown([&] {
         Bar->Update();
         return At(20, 2) == ScreenRGB(clRed) && At(120, 2) == ScreenRGB(clLime) && At(300, 5) == ScreenRGB(clYellow) &&
                At(300, 22) == ScreenRGB(clBlue);

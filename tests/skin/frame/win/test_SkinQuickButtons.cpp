@@ -82,7 +82,7 @@ TEST_F(SkinQuickButtons, ButtonsSitInTheCaptionAndRunTheirItems)
     auto Centre = [&](const TRect& R) { return TPoint{W.left + (R.Left + R.Right) / 2, W.top + (R.Top + R.Bottom) / 2}; };
     // The image shows at the button's centre.
     const TPoint PA = Centre(A->ItemRect);
-    EXPECT_TRUE(PumpUntil([&] { return CaptureScreen({PA.X, PA.Y, PA.X + 1, PA.Y + 1})->Pixel(0, 0) == ScreenRGB(clRed); }));
+    EXPECT_TRUE(PumpUntilShown([&] { return CaptureScreen({PA.X, PA.Y, PA.X + 1, PA.Y + 1})->Pixel(0, 0) == ScreenRGB(clRed); }));
     // Press and release on it: one press event, one click.
     MovePointer(PA);
     ASSERT_TRUE(PumpUntil([&] { return A->Active; }));

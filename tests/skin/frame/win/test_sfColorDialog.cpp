@@ -79,7 +79,7 @@ TPoint Centre(TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height
 {
     const TPoint S = C->ClientToScreen(P);
     DWORD Got = 0;
-    if (PumpUntil([&] {
+    if (PumpUntilShown([&] {
             Got = CaptureScreen({S.X, S.Y, S.X + 1, S.Y + 1})->Pixel(0, 0);
             return Got == ScreenRGB(Expected);
         }))
