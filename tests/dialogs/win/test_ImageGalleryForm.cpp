@@ -1358,6 +1358,11 @@ TEST_F(GalleryTest, ATileWhoseFileIsGoneIsSaidByInsertDoubleClickAndEditAndTheGa
         ASSERT_TRUE(DeleteFile(Gone));
         ClickTile(C.Gone);
         if (C.Also >= 0) ClickTile(C.Also, VK_CONTROL);
+        // The tiles are chosen before the command is given.
+        std::vector<Integer> Chosen{C.Gone};
+        if (C.Also >= 0) Chosen.push_back(C.Also);
+        std::sort(Chosen.begin(), Chosen.end());
+        ASSERT_TRUE(PumpUntil([&] { return SelectedRows(Form->Table()) == Chosen; }, 30000));
         switch (C.Act) {
         case InsertButton: Click(ScreenCentre(Form->sbInsert)); break;
         case EditButton: Click(ScreenCentre(Form->sbEdit)); break;
