@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Global.h"
+#include "foundation/HyFileUtils.h"
 #include "foundation/HyStrUtils.h"
 #include "foundation/LangTexts.h"
 #include "framework/runtime/SysUtils.h"
@@ -112,6 +113,65 @@ String StoreFailureMessage(const String& FileName, const String& Cause, Integer 
     return AddFailureMessage(QuotedName(FileName)) + u"\n\n" + Cause + u"\n\n" +
            Format(GetLangText(GalleryText::AddingStopped), {Added, Count});
 }
+
+String CatalogUnreadMessage(const String& CatalogFile, const String& KeptAs, const String& Why)
+{
+    const String Cause = KeptAs.empty() ? Format(GetLangText(GalleryText::DamagedFileNotKept), {Why})
+                                        : Format(GetLangText(GalleryText::DamagedFileKeptAs), {KeptAs});
+    return FileMessage(GetLangText(GalleryText::CategoriesUnread), CatalogFile, Cause);
+}
+
+std::vector<TClipartStep> ClipartImportSteps(TGalleryStore& Store, Integer Parent,
+                                             const std::vector<TClipartCategory>& List,
+                                             const std::function<std::vector<String>(const String&)>& FilesOf)
+{
+    std::vector<TClipartStep> Steps;
+    TDataTable* Catalog = Store.Catalog();
+    for (const TClipartCategory& C : List) {
+        TClipartStep Step;
+        Step.Name = C.Name;
+        bool Deleted = false;
+        for (Integer I = 0; Catalog && I < Catalog->ItemCount(); ++I) {
+            TRow* R = Catalog->GetItem(I);
+            if (CellInt(R, ccParent, -2) != Parent || R->ItemCount() <= ccName || R->GetItem(ccName)->Text() != C.Name)
+                continue;
+            // A live one of the name before a deleted one: the user may have
+            // deleted it and the import made it again.
+            if (CellBool(R, ccDeleted)) {
+                Deleted = true;
+                continue;
+            }
+            Step.Category = I;
+            break;
+        }
+        if (Step.Category < 0 && Deleted) continue;
+        std::vector<String> Files = FilesOf(C.Folder);
+        std::sort(Files.begin(), Files.end());
+        TDataTable* Table = Step.Category >= 0 ? Store.ImageTable(Step.Category) : nullptr;
+        for (const String& F : Files) {
+            const String Name = ExtractFileBaseName(F);
+            const Integer Type = StoredTypeOf(F);
+            bool There = false;
+            for (Integer I = 0; Table && I < Table->ItemCount() && !There; ++I) {
+                TRow* R = Table->GetItem(I);
+                There = R->ItemCount() > icType && R->GetItem(icName)->Text() == Name && CellInt(R, icType, -1) == Type;
+            }
+            if (!There) Step.Files.push_back(F);
+        }
+        if (Step.Category < 0 || !Step.Files.empty()) Steps.push_back(std::move(Step));
+    }
+    return Steps;
+}
+
+bool TSaidOnce::Tell(const String& Key, const String& Text)
+{
+    auto It = FSaid.find(Key);
+    if (It != FSaid.end() && It->second == Text) return false;
+    FSaid[Key] = Text;
+    return true;
+}
+
+void TSaidOnce::Forget(const String& Key) { FSaid.erase(Key); }
 
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom)
 {

@@ -5,6 +5,8 @@
 // (win/ImageGalleryForm) and the tree (win/HySkinTreeView) call these.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,10 @@ String StoreFailureMessage(const String& FileName, const String& Cause, Integer 
 // The cause of a store failure in Folder for Reason: the folder's name
 // quoted, then why.
 String StoreFailureCause(const String& Folder, const String& Reason);
+// The catalogue CatalogFile could not be read: the gallery shows its first
+// categories; the file was kept as KeptAs, or (KeptAs empty) no copy could be
+// kept for Why and the file is not written over.
+String CatalogUnreadMessage(const String& CatalogFile, const String& KeptAs, const String& Why);
 // The drop place over a node row from Top to Bottom at Y: 1 before (top
 // third), 2 after (bottom third), 3 into.
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom);
@@ -58,6 +64,43 @@ void RenumberSiblings(TDataTable* Catalog, Integer Parent);
 String CategoryPath(TDataTable* Catalog, Integer Category, const String& JoinStr);
 // The top-level ancestor of Category (itself at the top level).
 Integer RootCategory(TDataTable* Catalog, Integer Category);
+
+// ---------------------------------------------------------------------------
+// The stock pictures' import into a new gallery.
+
+// One category of the clipart list still to import: the catalogue row it goes
+// into (-1: a new child of the import's parent, named Name) and the files of
+// its folder that row lacks.
+struct TClipartStep {
+    Integer Category = -1;
+    String Name;
+    std::vector<String> Files;
+};
+// What an import of List under the category Parent still has to do in Store,
+// in the list's order. An import cut short (a full disk) is finished so: a
+// category of the list is the child of Parent that bears its name; when that
+// child was deleted, the user's word stands and nothing comes back; a live
+// one gets only the files (FilesOf its folder, sorted) whose name and stored
+// type no row of its table has.
+std::vector<TClipartStep> ClipartImportSteps(TGalleryStore& Store, Integer Parent,
+                                             const std::vector<TClipartCategory>& List,
+                                             const std::function<std::vector<String>(const String& Folder)>& FilesOf);
+
+// ---------------------------------------------------------------------------
+// A notice said once in a session.
+
+// Keeps what was said of each thing (a folder's backup, a damaged file): the
+// same notice of the same thing again is not said until Forget says that
+// what it told of is over (the write went through, the file read).
+class TSaidOnce {
+public:
+    // Whether Text, of the thing Key, is to be said now.
+    bool Tell(const String& Key, const String& Text);
+    void Forget(const String& Key);
+
+private:
+    std::map<String, String> FSaid;
+};
 
 // ---------------------------------------------------------------------------
 // Tile grid.

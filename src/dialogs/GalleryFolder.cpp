@@ -5,6 +5,8 @@
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils_Pack.h"
 #include "foundation/LangTexts.h"
+#include "foundation/ProgramSettings.h"
+#include "framework/runtime/FileIdentity.h"
 
 namespace Gallery {
 
@@ -39,6 +41,33 @@ String EmptyFolderMessage() { return Sentence(GetLangText(MainText::GalleryFolde
 String UnstorableFolderMessage(const String& Folder)
 {
     return Labelled(GetLangText(MainText::GalleryFolder), QuotedName(Folder));
+}
+
+String FolderGoneMessage(const String& Folder)
+{
+    return Format(GetLangText(GalleryText::GalleryFolderGone), {Folder});
+}
+
+bool StockImportUnfinished(const String& Folder)
+{
+    TRow* Row = Settings::GalleryRow();
+    if (!Row || Folder.empty()) return false;
+    const String Recorded = UnescapeCellText(TSetting<String>(*Row, GalleryCell::StockImportFolder).Get());
+    // The one folder, whatever name reaches it.
+    return !Recorded.empty() && SameFile(Recorded, Folder);
+}
+
+void SetStockImportUnfinished(const String& Folder, bool Unfinished)
+{
+    TRow* Row = Settings::GalleryRow();
+    if (!Row || StockImportUnfinished(Folder) == Unfinished) return;
+    TSetting<String>(*Row, GalleryCell::StockImportFolder).Set(Unfinished ? EscapeCellText(Folder) : String());
+    // A program that ends before its settings are written (a crash, a full
+    // disk at the exit) still finishes the import at the next opening.
+    try {
+        Settings::Save();
+    } catch (const std::exception&) {
+    }
 }
 
 bool IsStorableGalleryFolder(const String& Folder)

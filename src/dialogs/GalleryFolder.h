@@ -26,6 +26,9 @@ bool GalleryFolderUsable();
 // folder: the label and the folder's name quoted.
 String EmptyFolderMessage();
 String UnstorableFolderMessage(const String& Folder);
+// The recorded gallery folder Folder cannot be found: said before another
+// is offered, with the choice of keeping it.
+String FolderGoneMessage(const String& Folder);
 
 // Can the shared row hold Folder? Its cells are not escaped, so a "," or "|"
 // would split the row for every program reading it.
@@ -40,6 +43,12 @@ String SuggestGalleryFolder(const String& SystemFolder, const std::function<bool
 // not exist, creates it, unpacks PackFile (ProgramFolder + "Media\Cliparts.dat")
 // into DataFolder when there is one, and gives "IEStamp.db" its default rows
 // when empty. False when the folder existed already (nothing touched).
+// The stock pictures' import into a new gallery at Folder is under way or
+// was cut short (a full disk): kept in the settings, and written at once, so
+// that the next opening finishes it.
+bool StockImportUnfinished(const String& Folder);
+void SetStockImportUnfinished(const String& Folder, bool Unfinished);
+
 bool PrepareCliparts(const String& DataFolder, const String& PackFile, TGalleryPlatform& Platform);
 
 }  // namespace Gallery

@@ -173,7 +173,13 @@ bool TGalleryStore::Open()
     const bool IsNew = !DirectoryExists(FilesFolder());
     if (IsNew) ForceDirectories(FilesFolder());
     FCatalog = NewCatalogTable();
-    FCatalog->Load(CatalogFileName());
+    FCatalogDamage = TCatalogDamage();
+    if (!FCatalog->Load(CatalogFileName())) {
+        // The load kept the file aside already; asked again, the same bytes
+        // give the name they were kept under (or why none could be).
+        FCatalogDamage.Damaged = true;
+        FCatalogDamage.KeptAs = KeepUnreadableTableFile(CatalogFileName(), &FCatalogDamage.Why);
+    }
     PadProps(FCatalog.get());
     if (FCatalog->ItemCount() == 0) CreateDefaultCatalog();
     for (Integer I = 0; I < FCatalog->ItemCount(); ++I) PadRow(FCatalog->GetItem(I), CategoryCellCount);
@@ -207,6 +213,7 @@ void TGalleryStore::CreateDefaultCatalog()
     }
     FCatalog->GetProp(CatalogPropShown)->SetValue(1);
     FCatalog->GetProp(CatalogPropLastId)->SetValue(0);
+    KeepClearOfOldTables();
     if (FCatalog->MayWriteOver(CatalogFileName())) {
         // A folder that refuses it (a full disk, no rights) still shows these
         // categories: they stay for the next save, which says why it failed.
@@ -217,6 +224,49 @@ void TGalleryStore::CreateDefaultCatalog()
         }
     }
     FCatalog->SetFileName(CatalogFileName());
+}
+
+void TGalleryStore::KeepClearOfOldTables()
+{
+    // A new id would be a stored file's name (copied over it), and a new
+    // category would take an old table as its own (deleting it would delete
+    // the user's pictures): the counter goes past every id the folder holds,
+    // and each old table beyond the first rows keeps a deleted row.
+    Integer LastId = 0, LastTable = -1;
+    TSearchRec F;
+    if (FindFirst(FFolder + u"*.dat", faAnyFile, F) == 0) {
+        do {
+            if ((F.Attr & faDirectory) || !IsImageTableName(F.Name)) continue;
+            const Integer Category = StrToIntDef(ChangeFileExt(F.Name, String()), -1);
+            LastTable = std::max(LastTable, Category);
+            auto Table = NewImageTable();
+            try {
+                Table->Load(FFolder + F.Name);
+            } catch (const Exception&) {
+            }
+            for (Integer I = 0; I < Table->ItemCount(); ++I) LastId = std::max(LastId, IntCell(Table->GetItem(I), icId));
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    if (FindFirst(FilesFolder() + u"*", faAnyFile, F) == 0) {
+        do {
+            String Stored;
+            if (!(F.Attr & faDirectory)) LastId = std::max(LastId, StoredItemOf(F.Name, Stored));
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    FCatalog->GetProp(CatalogPropLastId)->SetValue(LastId);
+    while (FCatalog->ItemCount() <= LastTable) {
+        auto Row = std::make_unique<TRow>(FCatalog.get());
+        for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
+        Row->GetItem(ccPosition)->SetValue(FCatalog->ItemCount());
+        Row->GetItem(ccParent)->SetValue(-1);
+        Row->GetItem(ccName)->SetText(IntToStr(FCatalog->ItemCount()));
+        Row->GetItem(ccKind)->SetValue(0);
+        Row->GetItem(ccDeleted)->SetAsBool(true);
+        Row->GetItem(ccCount)->SetValue(0);
+        FCatalog->AddItem(std::move(Row));
+    }
 }
 
 Integer TGalleryStore::CategoryCount() const { return FCatalog ? FCatalog->ItemCount() : 0; }

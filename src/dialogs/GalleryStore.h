@@ -124,8 +124,18 @@ public:
     // Creates the folder and "Files\" when missing (true: the folder was new,
     // so the cliparts are to be imported), loads "Catalog.dat" and replaces an
     // empty one by the default catalogue (5 categories, row 1 shown first),
-    // kept for the next Save when the folder refuses it.
+    // kept for the next Save when the folder refuses it. A default catalogue
+    // over a folder that holds image tables or stored files (its catalogue
+    // damaged or gone) hands out no item id and no category index of theirs:
+    // each of their tables keeps a deleted row, never opened or written.
     bool Open();
+    // Whether Open found "Catalog.dat" damaged, where the file was kept
+    // aside (empty when no copy could be kept), and then why not.
+    struct TCatalogDamage {
+        bool Damaged = false;
+        String KeptAs, Why;
+    };
+    const TCatalogDamage& CatalogDamage() const { return FCatalogDamage; }
     TDataTable* Catalog() const { return FCatalog.get(); }
     Integer CategoryCount() const;
     // Property 0 when it names a live category, else the first live one (-1
@@ -203,6 +213,8 @@ public:
 
 private:
     void CreateDefaultCatalog();
+    // Keeps the new catalogue off the ids and table indexes the folder holds.
+    void KeepClearOfOldTables();
     // The item id counter of "Catalog.dat" as on disk (0 when none).
     Integer CounterOnDisk() const;
     std::unique_ptr<TDataTable> LoadImageTable(Integer Category);
@@ -221,6 +233,7 @@ private:
     std::map<Integer, Integer> FItemIndex;
     String FLastCreatedFile;
     TImageLoadStatus FLastDecodeStatus;
+    TCatalogDamage FCatalogDamage;
 };
 
 // A new "Catalog.dat"-layout table (escaped column 2) and image table

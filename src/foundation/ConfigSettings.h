@@ -73,7 +73,7 @@ constexpr Integer Location = 3, Distances[4] = {10, 10, 50, 50}, Opacity = 127, 
 // The gallery's row.
 namespace GalleryCell {
 constexpr Integer BackupDate = 1, ThumbSize = 2, SortKey = 3, SortAutomatically = 4, SortAscending = 5,
-                  CategoryWidth = 6;
+                  CategoryWidth = 6, StockImportFolder = 7;
 }
 
 // The capture's row.

@@ -670,7 +670,11 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(ClickNameHint, 98) \
     X(PreparingGalleryWait, 99) \
     X(DiskFull, 125) \
-    X(AddingStopped, 126)
+    X(AddingStopped, 126) \
+    X(CategoriesUnread, 127) \
+    X(DamagedFileKeptAs, 128) \
+    X(DamagedFileNotKept, 129) \
+    X(GalleryFolderGone, 130)
 
 // Group 7: the screen capture and the colour picker.
 #define LM_CAPTURE_TEXTS(X) \

@@ -332,3 +332,41 @@ TEST(GalleryCommands, CaptionStripHit)
     EXPECT_TRUE(InCaptionStrip(75, G));
     EXPECT_FALSE(InCaptionStrip(76, G));
 }
+
+// A notice said once in a session, each event in each state: the first of a
+// thing is said; the same again is not; another notice of the same thing is
+// news, and so is one of another thing; once the thing is over (Forget), the
+// same notice is said again.
+TEST(GalleryNotices, EachNoticeOfAThingIsSaidOnceUntilItIsOver)
+{
+    struct TEvent {
+        const char* Key;
+        const char* Text;  // null: Forget
+        bool Said;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TEvent> Events;
+    } Cases[] = {
+        {"nothing said yet", {{"A", "full", true}}},
+        {"the same again", {{"A", "full", true}, {"A", "full", false}, {"A", "full", false}}},
+        {"another cause of the same thing", {{"A", "full", true}, {"A", "no rights", true}, {"A", "full", true}}},
+        {"the same cause of another thing", {{"A", "full", true}, {"B", "full", true}, {"A", "full", false}}},
+        {"over, then the same again", {{"A", "full", true}, {"A", nullptr, false}, {"A", "full", true}}},
+        {"another thing over", {{"A", "full", true}, {"B", nullptr, false}, {"A", "full", false}}},
+        {"over before anything was said", {{"A", nullptr, false}, {"A", "full", true}}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TSaidOnce Said;
+        Integer Step = 0;
+        for (const TEvent& E : C.Events) {
+            SCOPED_TRACE(++Step);
+            if (!E.Text) {
+                Said.Forget(UTF8ToString(E.Key));
+                continue;
+            }
+            EXPECT_EQ(Said.Tell(UTF8ToString(E.Key), UTF8ToString(E.Text)), E.Said);
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 
 #include "Component/Raster32/Ras32.h"
+#include "dialogs/GalleryCore.h"
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
 #include "foundation/HyFileUtils_Pack.h"
@@ -173,6 +174,135 @@ TEST(GalleryStore, ADamagedCatalogueThatCannotBeKeptAsideIsNotWrittenOver)
     Kept.LoadFromFile(Catalog + u".bad3");
     EXPECT_EQ(Kept.Size(), Before.Size());
     for (Integer K = 1; K <= 1000; ++K) RemoveDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K)));
+}
+
+// A catalogue damaged or lost while the folder keeps its tables and stored
+// pictures: the opening says whether it was damaged and where it was kept
+// (or why it could not be), and the new catalogue hands out no id of a
+// picture of the folder (a table's row or a stored file no row names) and
+// no index of a table: each old table beyond the first five keeps a
+// deleted row, never opened. The new catalogue once started its ids at 1,
+// copying the next picture over the user's first, and gave its next
+// category the index of an old table, whose pictures it then showed.
+TEST(GalleryStore, ACatalogueDamagedOrLostKeepsClearOfThePicturesAndTablesOfTheFolder)
+{
+    const struct {
+        const char* Name;
+        bool Damaged, NoRoomAside;
+    } Cases[] = {
+        {"damaged", true, false},
+        {"damaged, no copy can be kept", true, true},
+        {"gone", false, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempFolder Dir;
+        TFakePlatform P;
+        const String Folder = Dir / u"Gallery\\";
+        const String Catalog = Folder + u"Catalog.dat";
+        {
+            TGalleryStore S(Folder, P);
+            S.Open();
+            for (Integer K = 5; K <= 7; ++K) ASSERT_EQ(S.AddCategory(u"C" + IntToStr(K), -1, K), K);
+            const String Picture = Dir / u"p.bmp";
+            WritePicture(Picture, 4, 3);
+            ASSERT_EQ(S.CreateImageData(Picture, 1), 1);
+            ASSERT_EQ(S.CreateImageData(Picture, 7), 2);
+            ASSERT_EQ(S.CreateImageData(Picture, 7), 3);
+            S.Save();
+        }
+        // A stored picture no table names (another program adding it).
+        WritePicture(Folder + u"Files\\12.png", 1, 1);
+        // Categories 5 and 6 held nothing: their tables were never written.
+        ASSERT_FALSE(FileExists(Folder + u"6.dat"));
+        if (C.Damaged) {
+            TFileStream F(Catalog, fmCreate);
+            F.WriteBuffer("\x0a\x14\x1e damaged \x12\x77\x29", 15);
+        } else {
+            ASSERT_TRUE(DeleteFile(Catalog));
+        }
+        if (C.NoRoomAside)
+            for (Integer K = 1; K <= 1000; ++K)
+                ASSERT_TRUE(CreateDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K))));
+        TGalleryStore S(Folder, P);
+        EXPECT_FALSE(S.Open());
+        EXPECT_EQ(S.CatalogDamage().Damaged, C.Damaged);
+        EXPECT_EQ(S.CatalogDamage().KeptAs, C.Damaged && !C.NoRoomAside ? Catalog + u".bad" : String());
+        EXPECT_EQ(S.CatalogDamage().Why.empty(), !C.NoRoomAside);
+        ASSERT_EQ(S.CategoryCount(), 8);
+        for (Integer K = 0; K < 8; ++K) EXPECT_EQ(S.IsLiveCategory(K), K < 5) << K;
+        EXPECT_EQ(S.ShownCategory(), 1);
+        EXPECT_EQ(S.AddCategory(u"New", -1, 2), 8);
+        // (The item id counter lives in the catalogue: while it can be
+        // neither read nor kept aside, no picture can be added.)
+        if (!C.NoRoomAside) {
+            const String Picture = Dir / u"q.bmp";
+            WritePicture(Picture, 2, 2);
+            EXPECT_EQ(S.CreateImageData(Picture, 8), 13);
+        }
+        S.Save();
+        EXPECT_EQ(ReadFirstLine(Folder + u"Files\\12.png"), u"1 1");
+        auto Old = NewImageTable();
+        Old->Load(Folder + u"7.dat");
+        EXPECT_EQ(Old->ItemCount(), 2);
+        if (C.NoRoomAside)
+            for (Integer K = 1; K <= 1000; ++K) RemoveDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K)));
+    }
+}
+
+// An import of the stock pictures cut short is finished by what remains: a
+// category of the list is the child of the import's parent that bears its
+// name; a live one gets only the files its table lacks (by name and stored
+// type), a deleted one stays deleted, and one of the name elsewhere in the
+// tree is no part of the import.
+TEST(GalleryImport, WhatRemainsOfAnImportCutShort)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"Gallery\\";
+    TGalleryStore S(Folder, P);
+    S.Open();
+    const String Source = Dir / u"Stock\\";
+    ForceDirectories(Source);
+    for (const char16_t* Name : {u"a.bmp", u"b.bmp", u"c.tif"}) WritePicture(Source + Name, 2, 2);
+    // "Half": a.bmp in; "Gone": deleted by the user; "Elsewhere": a top-level category.
+    const Integer Half = S.AddCategory(u"Half", 0, 0);
+    const Integer Gone = S.AddCategory(u"Gone", 0, 1);
+    S.AddCategory(u"Elsewhere", -1, 2);
+    ASSERT_EQ(S.CreateImageData(Source + u"a.bmp", Half), 1);
+    S.Catalog()->GetItem(Gone)->GetItem(ccDeleted)->SetAsBool(true);
+    // "Whole": every file in, the tif stored as PNG.
+    const Integer Whole = S.AddCategory(u"Whole", 0, 2);
+    for (const char16_t* Name : {u"a.bmp", u"b.bmp", u"c.tif"}) S.CreateImageData(Source + Name, Whole);
+    // "Other kind": a picture of the name "b" stored as another type.
+    const Integer OtherKind = S.AddCategory(u"Other kind", 0, 3);
+    WritePicture(Dir / u"b.gif", 2, 2);
+    S.CreateImageData(Dir / u"b.gif", OtherKind);
+    const std::vector<TClipartCategory> List = {{u"Half", Source},       {u"Gone", Source},
+                                                {u"Elsewhere", Source},  {u"Whole", Source},
+                                                {u"Other kind", Source}, {u"New", Source}};
+    const auto FilesOf = [](const String& Dir) {
+        // Given out of order: the steps take them sorted.
+        return std::vector<String>{Dir + u"c.tif", Dir + u"a.bmp", Dir + u"b.bmp"};
+    };
+    const std::vector<TClipartStep> Steps = ClipartImportSteps(S, 0, List, FilesOf);
+    const struct {
+        Integer Category;
+        const char16_t* Name;
+        std::vector<String> Files;
+    } Want[] = {
+        {Half, u"Half", {Source + u"b.bmp", Source + u"c.tif"}},
+        {-1, u"Elsewhere", {Source + u"a.bmp", Source + u"b.bmp", Source + u"c.tif"}},
+        {OtherKind, u"Other kind", {Source + u"a.bmp", Source + u"b.bmp", Source + u"c.tif"}},
+        {-1, u"New", {Source + u"a.bmp", Source + u"b.bmp", Source + u"c.tif"}},
+    };
+    ASSERT_EQ(Steps.size(), std::size(Want));
+    for (size_t I = 0; I < Steps.size(); ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Steps[I].Category, Want[I].Category);
+        EXPECT_EQ(Steps[I].Name, Want[I].Name);
+        EXPECT_EQ(Steps[I].Files, Want[I].Files);
+    }
 }
 
 // Only the category added last, holding no image, is taken back, with its

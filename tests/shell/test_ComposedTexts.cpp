@@ -162,6 +162,28 @@ const TComposed Messages[] = {
      u"made there: the folder is gone, or writing to it is not allowed.\n\nThe adding stopped: 2 of 5 images were added.",
      u"错误：无法添加图片“C:\\图库\\Files\\g01.jpg”\n\n“C:\\图库\\Files\\”：无法在该处创建文件：文件夹不存在，或不允许"
      u"写入。\n\n添加已停止：已添加 2 张图片（共 5 张）。"},
+    {"the gallery's catalogue kept aside",
+     [] { return Gallery::CatalogUnreadMessage(Folder + u"Catalog.dat", Folder + u"Catalog.dat.bad", String()); },
+     u"The gallery's categories could not be read, so the gallery shows its first categories again; the pictures "
+     u"stay in the gallery folder.\n\"C:\\图库\\Files\\Catalog.dat\"\n\nThe file is damaged and cannot be read; it "
+     u"was kept as \"C:\\图库\\Files\\Catalog.dat.bad\".",
+     u"无法读取图库的分类，图库重新显示它的初始分类；图片仍保留在图库文件夹中。\n“C:\\图库\\Files\\Catalog.dat”\n\n该"
+     u"文件已损坏，无法读取；它已保留为“C:\\图库\\Files\\Catalog.dat.bad”。"},
+    {"the gallery's catalogue not kept aside",
+     [] {
+         return Gallery::CatalogUnreadMessage(Folder + u"Catalog.dat", String(), GetLangText(MainText::DiskNotWritten));
+     },
+     u"The gallery's categories could not be read, so the gallery shows its first categories again; the pictures "
+     u"stay in the gallery folder.\n\"C:\\图库\\Files\\Catalog.dat\"\n\nThe file is damaged and cannot be read; "
+     u"no copy of it could be kept, so it is not written over.\nWhy no copy could be kept: The disk is full, or the "
+     u"file could not be written to it.",
+     u"无法读取图库的分类，图库重新显示它的初始分类；图片仍保留在图库文件夹中。\n“C:\\图库\\Files\\Catalog.dat”\n\n该"
+     u"文件已损坏，无法读取；无法保留它的副本，因此不会覆盖它。\n无法保留副本的原因：磁盘已满，或无法写入该文件。"},
+    {"a gallery folder that is gone", [] { return Gallery::FolderGoneMessage(u"E:\\图库\\"); },
+     u"The gallery folder \"E:\\图库\\\" cannot be found: its drive may not be connected, or the folder was "
+     u"moved or deleted. Choose another folder, or cancel to keep this one for when it is back.",
+     u"找不到图库文件夹“E:\\图库\\”：它所在的驱动器可能未连接，或者该文件夹已被移动或删除。请选择另一个文件夹，或者"
+     u"取消以保留此文件夹，待它恢复后继续使用。"},
     {"the batch's summary", [] { return BatchProcess::SummaryText(Summary()); },
      u"Batch processing is finished.\nImages: 4\nWritten: 1\nFailed: 2\nNot processed: 1\n\nThe run stopped at a file "
      u"that could not be written; the images after it were not processed.\n\nSources that could not be read (1):\n"
@@ -273,6 +295,9 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
          [&] { return Gallery::StoreFailureMessage(Name, Format(GetLangText(GalleryText::DiskFull), {u"D:", Other}), 1, 2); }},
         {"the gallery's tables not written", [&] { return Gallery::SaveFailureMessage(Name, Cause()); }},
         {"a gallery folder the shared row cannot hold", [&] { return Gallery::UnstorableFolderMessage(Name); }},
+        {"the gallery's catalogue kept aside", [&] { return Gallery::CatalogUnreadMessage(Name, Other, String()); }},
+        {"the gallery's catalogue not kept aside", [&] { return Gallery::CatalogUnreadMessage(Name, String(), Cause()); }},
+        {"a gallery folder that is gone", [&] { return Gallery::FolderGoneMessage(Name); }},
         {"the batch's summary",
          [&] {
              BatchProcess::TBatchResult R;
@@ -362,6 +387,7 @@ TEST(ComposedTexts, EveryRowThatTakesANameQuotesIt)
         RowSlots(MainText::UnreadDocumentFileNotAside, {Name, Cause}),
         RowSlots(MainText::UnreadFileNotKept, {Name, Cause}),
         RowSlots(GalleryText::DiskFull, {Drive, Name}),
+        RowSlots(GalleryText::DamagedFileNotKept, {Cause}),
     };
     const String Names[] = {u"C:\\图库\\Files\\g01.jpg", u"D:\\kept\\b.vuxa", u"E:\\c d.png"};
     for (const Integer Column : {0, 2}) {

@@ -6,6 +6,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/DialogFonts.h"
+#include "dialogs/GalleryFolder.h"
 #include "dialogs/win/HyThread.h"
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_System.h"
@@ -23,6 +24,7 @@
 #include "foundation/win/Global_Win.h"
 #include "foundation/win/HyFileUtils_Win.h"
 #include "foundation/win/HySysUtils_Win.h"
+#include "framework/runtime/FileIdentity.h"
 #include "framework/controls/win/Dialogs.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Hints.h"
@@ -45,6 +47,16 @@ TfrmImageGallery* frmImageGallery = nullptr;
 namespace {
 
 constexpr UINT WM_GALLERY_DOIMAGE = 0x41E;
+// Posted by the first showing: what the opening found to tell, over the shown window.
+constexpr UINT WM_GALLERY_NOTICE = WM_USER + 0x141;
+
+// What the gallery's openings said in this session: a damaged catalogue the
+// folder could not replace is met again at each opening, and said once.
+TSaidOnce& OpeningNotices()
+{
+    static TSaidOnce Said;
+    return Said;
+}
 // Less free space than a file and this much more counts as a full disk: the
 // tables are written beside the file.
 constexpr Int64 DiskReserve = 256 * 1024;
@@ -137,7 +149,10 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
 
     FStore = std::make_unique<TGalleryStore>(Folder, Platform);
     FFilePath = FStore->FilesFolder();
-    if (FStore->Open()) {
+    // A new folder gets the stock pictures; an import cut short before (a
+    // full disk) is finished, as the folder is no longer new.
+    if (FStore->Open()) SetStockImportUnfinished(FStore->Folder(), true);
+    if (StockImportUnfinished(FStore->Folder())) {
         pnlInit->SetCaption(GetLangText(GalleryText::PreparingGalleryWait));
         pnlInit->BringToFront();
     }
@@ -474,6 +489,16 @@ void TfrmImageGallery::FormShow(TObject*)
     }
     if (Init) SkinClock()->StartTimer(this, TimerInitId, InitDelay, [this] { TimerInitTimer(nullptr); });
     else SkinClock()->StopTimer(this, TimerInitId);
+    if (FStore->CatalogDamage().Damaged) PostMessageW(Handle(), WM_GALLERY_NOTICE, 0, 0);
+}
+
+void TfrmImageGallery::TellCatalogDamage()
+{
+    const TGalleryStore::TCatalogDamage& D = FStore->CatalogDamage();
+    if (!D.Damaged) return;
+    const String Text = CatalogUnreadMessage(FStore->CatalogFileName(), D.KeptAs, D.Why);
+    if (OpeningNotices().Tell(FileKey(FStore->CatalogFileName()), Text))
+        ShowInform(Text);
 }
 
 void TfrmImageGallery::FormResize(TObject*)
@@ -493,7 +518,11 @@ void TfrmImageGallery::TimerInitTimer(TObject*)
 void TfrmImageGallery::ImportCliparts()
 {
     const String Cliparts = DataFolder + u"Media\\Cliparts\\";
-    if (!FileExists(Cliparts + u"IEStamp.db") || tvType->Items()->Count() == 0) return;
+    if (tvType->Items()->Count() == 0) return;
+    if (!FileExists(Cliparts + u"IEStamp.db")) {
+        SetStockImportUnfinished(FStore->Folder(), false);
+        return;
+    }
     // No picture can be stored without the files' folder (a file of its name
     // in the way): said once, and no category is made that would stay empty.
     if (!DirectoryExists(FStore->FilesFolder())) {
@@ -501,26 +530,34 @@ void TfrmImageGallery::ImportCliparts()
         return;
     }
     TTreeNode* First = tvType->Items()->GetFirstNode();
-    for (const Gallery::TClipartCategory& C : Gallery::ReadClipartList(Cliparts)) {
-        tvType->CreateNode(First, C.Name, true, 0, 0);
-        const Integer Category = FTypeDT->ItemCount() - 1;
-        LoadData(Category);
+    const auto FilesOf = [](const String& Dir) {
         std::vector<String> Files;
         TSearchRec SR;
-        const String& Dir = C.Folder;
         if (FindFirst(Dir + u"*.*", faAnyFile, SR) == 0) {
             do {
                 if (!(SR.Attr & faDirectory)) Files.push_back(Dir + SR.Name);
             } while (FindNext(SR) == 0);
             FindClose(SR);
         }
-        std::sort(Files.begin(), Files.end());
-        if (CreateFromImageFiles(Files, false)) continue;
-        // The add said why it stopped; the next categories would stop alike.
-        // One that took none of its pictures goes again.
-        if (ImageCount(Category) == 0) TakeBackCategory(Category);
-        break;
+        return Files;
+    };
+    // What an earlier import left undone, or all of it in a new folder.
+    for (const TClipartStep& Step :
+         ClipartImportSteps(*FStore, THySkinTreeView::RowOf(First), ReadClipartList(Cliparts), FilesOf)) {
+        Integer Category = Step.Category;
+        if (Category < 0) {
+            tvType->CreateNode(First, Step.Name, true, 0, 0);
+            Category = FTypeDT->ItemCount() - 1;
+        }
+        LoadData(Category);
+        if (CreateFromImageFiles(Step.Files, false)) continue;
+        // The add said why it stopped; the next categories would stop alike,
+        // and the next opening goes on from here. A category made now that
+        // took none of its pictures goes again.
+        if (Step.Category < 0 && ImageCount(Category) == 0) TakeBackCategory(Category);
+        return;
     }
+    SetStockImportUnfinished(FStore->Folder(), false);
 }
 
 void TfrmImageGallery::TakeBackCategory(Integer Category)
@@ -544,6 +581,10 @@ void TfrmImageGallery::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_GALLERY_DOIMAGE) {
         WMDoImage(Message.WParam);
+        return;
+    }
+    if (Message.Msg == WM_GALLERY_NOTICE) {
+        TellCatalogDamage();
         return;
     }
     TForm::WndProc(Message);
@@ -1351,8 +1392,22 @@ Integer TfrmImageGallery::CreateData(Integer Index, const String& sFileName, Int
     return FStore->CreateImageData(sFileName, Category, ToIndex);
 }
 
+bool TfrmImageGallery::TellMissingFiles(const std::vector<Integer>& Rows)
+{
+    String Said;
+    for (Integer Row : Rows) {
+        const String P = FFilePath + FDT->GetItem(Row)->GetItem(icFile)->Text();
+        if (!FileExists(P)) Said += (Said.empty() ? u"" : u"\n\n") + PictureRefusal(P, TImageLoadStatus()).Text;
+    }
+    if (!Said.empty()) ShowInform(Said);
+    return !Said.empty();
+}
+
 void TfrmImageGallery::InsertSelected()
 {
+    // A stored file deleted outside the program is said, and the gallery
+    // stays for another choice: nothing is inserted.
+    if (FDT && TellMissingFiles(SelectedRows(FDT))) return;
     sbInsert->SetEnabled(false);
     const String List = FDT ? InsertFileList(FDT) : String();
     if (!List.empty() && FServices) FServices->InsertImageFiles(FFilePath, List);
@@ -1363,12 +1418,14 @@ void TfrmImageGallery::InsertSelected()
 void TfrmImageGallery::EditCurrent()
 {
     if (!FDT || FDT->RowIndex() < 0) return;
+    if (TellMissingFiles({FDT->RowIndex()})) return;
     sbEdit->SetEnabled(false);
     TRow* R = FDT->GetItem(FDT->RowIndex());
-    SetRowBool(R, icOpened, true);
-    if (FServices) FServices->OpenImageFile(FFilePath + R->GetItem(icFile)->Text());
+    // A picture the editor refuses is said by it; the gallery stays then.
+    const bool Opened = !FServices || FServices->OpenImageFile(FFilePath + R->GetItem(icFile)->Text());
+    if (Opened) SetRowBool(R, icOpened, true);
     sbEdit->SetEnabled(true);
-    Close();
+    if (Opened) Close();
 }
 
 void TfrmImageGallery::EditImage(Integer ItemId, Integer Mode)
@@ -1397,7 +1454,11 @@ void TfrmImageGallery::EditImage(Integer ItemId, Integer Mode)
         return;
     }
     const String P = FFilePath + Name;
-    if (!FileExists(P)) return;
+    if (!FileExists(P)) {
+        // The commands that read the file say it is gone; the others do nothing.
+        if (Mode == 10 || Mode == 11 || Mode == 15) ShowInform(PictureRefusal(P, TImageLoadStatus()).Text);
+        return;
+    }
     switch (Mode) {
     case 9: {
         if (T != FDT) return;

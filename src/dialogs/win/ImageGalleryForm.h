@@ -151,6 +151,10 @@ private:
     void ImportCliparts();
     // A category the import made and could not fill goes again.
     void TakeBackCategory(Integer Category);
+    // Says, once in a session, that the catalogue could not be read.
+    void TellCatalogDamage();
+    // Says which stored files of Rows (of the table shown) are gone: whether any is.
+    bool TellMissingFiles(const std::vector<Integer>& Rows);
     void TimerDragTimer(TObject* Sender);
     void StartDragTimer();
     void CreateTiles();

@@ -56,7 +56,6 @@ TfrmInitGalleryDir::TfrmInitGalleryDir(TComponent* AOwner, TsfSkinData* SkinData
     editPath->SetText(Gallery::SuggestGalleryFolder(
         SystemFolder, [](Char D) { return DirectoryExists(String(1, D) + u":\\"); },
         GetLangText(GalleryText::Gallery)));
-    Gallery::SetGalleryFolderInMemory(String());
     Loaded();
     ActiveFormWindow = Handle();
     OnShow = [this](TObject*) { ActiveFormWindow = Handle(); };
@@ -94,12 +93,14 @@ void TfrmInitGalleryDir::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 
 void TfrmInitGalleryDir::FormClose(TObject*, TCloseAction&) { ActiveFormWindow = nullptr; }
 
-bool EnsureGalleryFolder(TsfSkinData* SkinData)
+bool EnsureGalleryFolder(TsfSkinData* SkinData, const TInfoMessage& InfoMessage)
 {
     if (Gallery::GalleryFolderUsable()) return true;
-    {
-        TfrmInitGalleryDir Dlg(nullptr, SkinData);
-        Dlg.ShowModal();
-    }
-    return !Gallery::GalleryFolder().empty();
+    // A folder the user chose and that is gone (its drive removed) is named
+    // before another is offered; unless they take another, it stays their
+    // choice, for when it is back.
+    if (const String Gone = Gallery::GalleryFolder(); !Gone.empty())
+        (InfoMessage ? InfoMessage : DefaultInfoMessage())(Gallery::FolderGoneMessage(Gone));
+    TfrmInitGalleryDir Dlg(nullptr, SkinData);
+    return Dlg.ShowModal() == mrOk;
 }

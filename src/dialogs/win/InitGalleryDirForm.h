@@ -1,7 +1,8 @@
 // InitGalleryDirForm: TfrmInitGalleryDir, where the user chooses the gallery
 // folder the first time the gallery opens (or when the recorded one is gone).
 // Creating it prepares the cliparts a new gallery imports and suggests a
-// folder; OK records the chosen one, Cancel leaves the gallery closed.
+// folder; OK records the chosen one, Cancel leaves the gallery closed and the
+// recorded folder as it was.
 #pragma once
 
 #include <functional>
@@ -41,5 +42,7 @@ private:
 };
 
 // The gallery command's step before the gallery shows: when there is no
-// usable gallery folder, asks for one. True when a folder is set afterwards.
-bool EnsureGalleryFolder(TsfSkinData* SkinData);
+// usable gallery folder, asks for one, after saying (through InfoMessage, a
+// box unless given) which recorded folder is gone. True when the user gave
+// one (OK); a Cancel keeps the recorded one.
+bool EnsureGalleryFolder(TsfSkinData* SkinData, const TInfoMessage& InfoMessage = nullptr);

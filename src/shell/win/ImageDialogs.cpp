@@ -17,6 +17,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/SaveFault.h"
 #include "foundation/win/HySysUtils_Win.h"
+#include "framework/runtime/FileIdentity.h"
 #include "shell/ImageCommandRules.h"
 #include "dialogs/win/ImageNewForm.h"
 #include "dialogs/win/ImagePrintForm.h"
@@ -32,6 +33,14 @@
 
 namespace {
 
+// What the day's backup said in this session: a folder that refuses it is
+// said once, not at every press of the gallery's button.
+Gallery::TSaidOnce& BackupNotices()
+{
+    static Gallery::TSaidOnce Said;
+    return Said;
+}
+
 // The gallery command: a folder first (the set-up dialog when there is none),
 // the daily backup of its tables, then the one gallery window, made once.
 void ShowGallery(TImageDialogsHost* F)
@@ -45,13 +54,19 @@ void ShowGallery(TImageDialogsHost* F)
         const TSetting<String> Backup(*Row, GalleryCell::BackupDate);
         const String Today = DateToStr(Date());
         if (GalleryBackupDue(Backup.Get(), Today)) {
+            // One folder, whatever name reaches it.
+            const String Key = FileKey(Folder);
             try {
-                if (Gallery::WriteGalleryBackup(Folder)) Backup.Set(Today);
+                if (Gallery::WriteGalleryBackup(Folder)) {
+                    Backup.Set(Today);
+                    BackupNotices().Forget(Key);
+                }
             } catch (const std::exception& E) {
                 // A folder that refuses the backup (a full disk, no rights) is
-                // said with why; the gallery opens all the same, and the next
-                // opening tries the backup again.
-                ShowInfoMsg(Gallery::SaveFailureMessage(Folder + u"Backup.db", SaveFailureCause(E)), EditionTitle);
+                // said with why, once in a session; the gallery opens all the
+                // same, and the next opening tries the backup again.
+                const String Text = Gallery::SaveFailureMessage(Folder + u"Backup.db", SaveFailureCause(E));
+                if (BackupNotices().Tell(Key, Text)) ShowInfoMsg(Text, EditionTitle);
             }
         }
     }

@@ -840,13 +840,15 @@ TEST_F(GalleryTest, TheFirstRunImportsNoPicturesFromOutsideTheCliparts)
     EXPECT_EQ(Stored, (std::vector<String>{u"1.bmp"}));
 }
 
-// The first run's import of the cliparts, started twice (opened, closed,
-// opened again): a good folder gets its categories once; an import that
-// cannot store (a file where the pictures' folder goes, a full disk) says so
-// once and adds no category it could not fill. A file named so in the
+// The first run's import of the cliparts, the gallery opened three times: a
+// good folder gets its categories once; an import that cannot store (a file
+// where the pictures' folder goes, a full disk) says so at each opening while
+// it cannot, adds no category it could not fill, and is finished at the
+// first opening whose disk takes the pictures. A file named so in the
 // gallery folder once gave three empty categories and three boxes at every
-// start, kept by the catalogue.
-TEST_F(GalleryTest, TheClipartImportIsSaidOnceWhenItFailsAndAddsNoCategoryItCouldNotFill)
+// start, kept by the catalogue; an import stopped by a full disk was never
+// finished, as the folder was no longer new.
+TEST_F(GalleryTest, TheClipartImportIsFinishedOnceTheDiskTakesItAndAddsNoCategoryItCouldNotFill)
 {
     const String Cliparts = DataFolder + u"Media\\Cliparts\\";
     TDataTable List;
@@ -859,19 +861,26 @@ TEST_F(GalleryTest, TheClipartImportIsSaidOnceWhenItFailsAndAddsNoCategoryItCoul
         List.AddItem(IntToStr(K) + u",Stock" + IntToStr(K) + u",,,,,,,,");
     }
     List.SaveAs(Cliparts + u"IEStamp.db");
+    struct TStart {
+        Integer Room;                   // pictures the disk takes
+        std::vector<Integer> Pictures;  // of each category the import added, after it
+        Integer Said;                   // boxes since the first opening
+        Integer Added, Of;              // the last box's count: of the pictures the add stopped in
+    };
     struct Case {
         const char* Name;
         bool FileInTheWay;
-        Integer Room;  // pictures the disk takes
-        std::vector<Integer> Pictures;  // of each category the import added
-        Integer Said;  // boxes at the first start
-        Integer Added;  // of the two pictures of the category the add stopped in
+        TStart Starts[3];
     };
     const Case Cases[] = {
-        {"a good folder", false, 1000, {2, 2, 2}, 0, 0},
-        {"a file named Files", true, 1000, {}, 1, 0},
-        {"a disk full at once", false, 0, {}, 1, 0},
-        {"a disk full after three pictures", false, 3, {2, 1}, 1, 1},
+        {"a good folder", false, {{1000, {2, 2, 2}, 0, 0, 0}, {1000, {2, 2, 2}, 0, 0, 0}, {1000, {2, 2, 2}, 0, 0, 0}}},
+        {"a file named Files", true, {{1000, {}, 1, 0, 0}, {1000, {}, 2, 0, 0}, {1000, {}, 3, 0, 0}}},
+        {"a disk full at once, then room",
+         false,
+         {{0, {}, 1, 0, 2}, {1000, {2, 2, 2}, 1, 0, 0}, {1000, {2, 2, 2}, 1, 0, 0}}},
+        {"a disk full after three pictures, full again, then room",
+         false,
+         {{3, {2, 1}, 1, 1, 2}, {0, {2, 1}, 2, 0, 1}, {1000, {2, 2, 2}, 2, 0, 0}}},
     };
     const String Stored = Folder + u"Files\\";
     for (const Case& C : Cases) {
@@ -881,37 +890,36 @@ TEST_F(GalleryTest, TheClipartImportIsSaidOnceWhenItFailsAndAddsNoCategoryItCoul
             TFileStream F(Folder + u"Files", fmCreate);
             F.WriteBuffer("x", 1);
         }
-        Disk.Writes = 0;
-        Disk.Room = C.Room;
         Informed.clear();
-        for (Integer Start = 1; Start <= 2; ++Start) {
-            SCOPED_TRACE(Start);
+        for (Integer Start = 0; Start < 3; ++Start) {
+            SCOPED_TRACE(Start + 1);
+            const TStart& S = C.Starts[Start];
+            Disk.Writes = 0;
+            Disk.Room = S.Room;
+            const size_t Before = Informed.size();
             Open(Disk);
-            // Said at each start while nothing can be stored; a full disk once,
-            // as the folder is made then.
-            const size_t Said = C.FileInTheWay ? Start : C.Said;
-            ASSERT_EQ(Informed.size(), Said);
+            ASSERT_EQ(Informed.size(), static_cast<size_t>(S.Said));
             if (C.FileInTheWay)
                 EXPECT_EQ(Informed.back(), SaveFailureMessage(Stored, GetLangText(MainText::FolderNotWritable)));
-            else if (Said > 0)
-                EXPECT_NE(Informed.back().find(Format(GetLangText(6, 126), {C.Added, 2})), String::npos)
+            else if (Informed.size() > Before)
+                EXPECT_NE(Informed.back().find(Format(GetLangText(6, 126), {S.Added, S.Of})), String::npos)
                     << UTF8Encode(Informed.back());
             // The default catalogue's five, then the categories filled.
             TDataTable* Catalog = Form->Store()->Catalog();
-            ASSERT_EQ(Catalog->ItemCount(), 5 + static_cast<Integer>(C.Pictures.size()));
+            ASSERT_EQ(Catalog->ItemCount(), 5 + static_cast<Integer>(S.Pictures.size()));
             EXPECT_EQ(Form->tvType->Items()->Count(), Catalog->ItemCount());
-            for (size_t K = 0; K < C.Pictures.size(); ++K) {
+            for (size_t K = 0; K < S.Pictures.size(); ++K) {
                 const Integer Row = 5 + static_cast<Integer>(K);
                 EXPECT_EQ(Catalog->GetItem(Row)->GetItem(ccName)->Text(), u"Stock" + IntToStr(static_cast<Integer>(K)));
-                EXPECT_EQ(Form->Store()->ImageTable(Row)->ItemCount(), C.Pictures[K]);
+                EXPECT_EQ(Form->Store()->ImageTable(Row)->ItemCount(), S.Pictures[K]);
             }
             EXPECT_TRUE(Form->Store()->IsLiveCategory(Form->TypeIndex()));
             delete Form;  // the window saves its tables as it goes
             Form = nullptr;
             TDataTable OnDisk;
             OnDisk.Load(Folder + u"Catalog.dat");
-            EXPECT_EQ(OnDisk.ItemCount(), 5 + static_cast<Integer>(C.Pictures.size()));
-            EXPECT_FALSE(FileExists(Folder + IntToStr(5 + static_cast<Integer>(C.Pictures.size())) + u".dat"));
+            EXPECT_EQ(OnDisk.ItemCount(), 5 + static_cast<Integer>(S.Pictures.size()));
+            EXPECT_FALSE(FileExists(Folder + IntToStr(5 + static_cast<Integer>(S.Pictures.size())) + u".dat"));
         }
         TTempFolder::RemoveTree(Folder);
     }
@@ -1317,4 +1325,129 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTh
     Form->tvType->Repaint();
     ExpectLetters(Form->tvType, Node->DisplayRect(false), Shown, Form->tvType->Font(), Blank, false,
                   "the tree's row");
+}
+
+// A tile whose stored file was deleted outside the program: Insert, a double
+// click on the tile and Edit each say that the file could not be found,
+// naming it, insert and open nothing, and leave the gallery open for another
+// choice (Insert and the double click once hid it and inserted nothing,
+// saying nothing). With a second tile chosen, only the gone file is named.
+TEST_F(GalleryTest, ATileWhoseFileIsGoneIsSaidByInsertDoubleClickAndEditAndTheGalleryStays)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(4), true);
+    Form->SetThumbSize(60);
+    ASSERT_EQ(Names(), u"d c b a ");
+    enum TAct { InsertButton, DoubleClick, EditButton };
+    const struct {
+        const char* Name;
+        TAct Act;
+        Integer Gone, Also;  // the tile whose file is gone; another chosen with it (-1 none)
+    } Cases[] = {
+        {"the Insert button", InsertButton, 0, -1},
+        {"the Insert button, another tile chosen too", InsertButton, 1, 3},
+        {"a double click on the tile", DoubleClick, 2, -1},
+        {"the Edit button", EditButton, 3, -1},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Informed.clear();
+        Services.Inserted.clear();
+        Services.Opened.clear();
+        const String Gone = Folder + u"Files\\" + Form->Table()->GetItem(C.Gone)->GetItem(icFile)->Text();
+        ASSERT_TRUE(DeleteFile(Gone));
+        ClickTile(C.Gone);
+        if (C.Also >= 0) ClickTile(C.Also, VK_CONTROL);
+        // The tiles are chosen before the command is given.
+        std::vector<Integer> Chosen{C.Gone};
+        if (C.Also >= 0) Chosen.push_back(C.Also);
+        std::sort(Chosen.begin(), Chosen.end());
+        ASSERT_TRUE(PumpUntil([&] { return SelectedRows(Form->Table()) == Chosen; }, 30000));
+        switch (C.Act) {
+        case InsertButton: Click(ScreenCentre(Form->sbInsert)); break;
+        case EditButton: Click(ScreenCentre(Form->sbEdit)); break;
+        case DoubleClick: {
+            SendPointer(TileAt(C.Gone, 20, 20));
+            INPUT In[4] = {};
+            for (INPUT& I : In) I.type = INPUT_MOUSE;
+            In[0].mi.dwFlags = In[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            In[1].mi.dwFlags = In[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(4, In, sizeof(INPUT));
+            break;
+        }
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !Informed.empty(); }, 30000)) << "nothing was said";
+        ASSERT_TRUE(PumpUntil([] { return !ActiveDragObject() && GetAsyncKeyState(VK_LBUTTON) >= 0; }, 30000));
+        Pump();
+        ASSERT_EQ(Informed.size(), 1u);
+        EXPECT_EQ(Informed[0], u"\"" + Gone + u"\"\n\n" + GetLangText(0, 200));
+        EXPECT_EQ(Services.Inserted, u"");
+        EXPECT_EQ(Services.Opened, u"");
+        EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+        EXPECT_EQ(Names(), u"d c b a ");
+    }
+}
+
+// A catalogue damaged outside the program (random bytes): the gallery opens
+// on its first categories and says so once, naming the file, why, and where it
+// was kept; the copy kept aside holds the damaged bytes and nothing writes over
+// it. The new catalogue hands out no item id of a stored picture (a picture
+// added once took the id 1 and was copied over the user's first picture) and
+// no index of an old category's table (a new category showed the old one's
+// pictures, and deleting it deleted them). The damage once went unsaid.
+TEST_F(GalleryTest, ADamagedCatalogueIsSaidOnceAndNothingOfTheFolderIsWrittenOver)
+{
+    const std::vector<String> Files = MakeFiles(3);
+    {
+        TGalleryStore Store(Folder, WinGalleryPlatform());
+        Store.Open();
+        const Integer Mine = Store.AddCategory(u"Mine", -1, 2);
+        ASSERT_EQ(Mine, 5);
+        ASSERT_EQ(Store.CreateImageData(Files[0], 1), 1);
+        ASSERT_EQ(Store.CreateImageData(Files[1], Mine), 2);
+        Store.Save();
+    }
+    auto Bytes = [](const String& F) {
+        TMemoryStream M;
+        M.LoadFromFile(F);
+        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    const String Catalog = Folder + u"Catalog.dat";
+    std::string Damaged(700, '\0');
+    for (size_t I = 0; I < Damaged.size(); ++I) Damaged[I] = static_cast<char>((I * 131 + 7) % 251);
+    {
+        TFileStream F(Catalog, fmCreate);
+        F.WriteBuffer(Damaged.data(), static_cast<Integer>(Damaged.size()));
+    }
+    const std::string First = Bytes(Folder + u"Files\\1.bmp"), Second = Bytes(Folder + u"Files\\2.bmp");
+    const std::string MineTable = Bytes(Folder + u"5.dat");
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return !Informed.empty(); }, 30000)) << "the damage was not said";
+    Pump();
+    ASSERT_EQ(Informed.size(), 1u);
+    const String Kept = Catalog + u".bad";
+    EXPECT_EQ(Informed[0], GetLangText(6, 127) + u"\n\"" + Catalog + u"\"\n\n" +
+                               Format(GetLangText(6, 128), {Kept}))
+        << std::string(UTF8Encode(Informed[0]));
+    EXPECT_EQ(Bytes(Kept), Damaged);
+    // Its first categories, the pictures of the first ones' tables in them.
+    EXPECT_EQ(Form->tvType->Items()->Count(), 5);
+    EXPECT_EQ(Names(), u"a ");
+    // A picture added takes an id no stored file has.
+    Form->CreateFromImageFiles({Files[2]}, true);
+    EXPECT_EQ(Names(), u"c a ");
+    EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icFile)->Text(), u"3.bmp");
+    EXPECT_EQ(Bytes(Folder + u"Files\\1.bmp"), First);
+    EXPECT_EQ(Bytes(Folder + u"Files\\2.bmp"), Second);
+    // A new category takes an index no table has.
+    EXPECT_EQ(Form->Store()->AddCategory(u"New", -1, 3), 6);
+    delete Form;  // the window saves its tables as it goes
+    Form = nullptr;
+    EXPECT_EQ(Bytes(Folder + u"5.dat"), MineTable);
+    // Opened again, nothing more is said; the copy kept is as it was, and no other was made.
+    Open();
+    Pump();
+    EXPECT_EQ(Informed.size(), 1u);
+    EXPECT_EQ(Bytes(Kept), Damaged);
+    EXPECT_FALSE(FileExists(Kept + u"2"));
 }

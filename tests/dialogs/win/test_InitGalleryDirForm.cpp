@@ -58,7 +58,7 @@ TEST_F(InitGalleryDir, OkRecordsTheChosenFolderWithItsBackslash)
 {
     Gallery::StoreGalleryFolder(u"C:\\gone\\");
     TfrmInitGalleryDir Dlg(nullptr, nullptr);
-    EXPECT_EQ(Gallery::GalleryFolder(), u"");  // none in memory while asking
+    EXPECT_EQ(Gallery::GalleryFolder(), u"C:\\gone\\");  // the user's, until another is taken
     Place(Dlg);
     const String Chosen = Dir / u"Pictures";
     Integer Asked = 0;
@@ -126,18 +126,35 @@ TEST_F(InitGalleryDir, AnEmptyOrUnstorableFolderKeepsTheDialogOpen)
     }
 }
 
-TEST_F(InitGalleryDir, CancelLeavesTheGalleryClosedAndTheStoredRowAsItWas)
+// The gallery's step before it shows, on a recorded folder that is gone (its
+// drive removed): the folder is named first, then the dialog offers another;
+// Cancel leaves the gallery closed and the user's folder recorded, in memory
+// and in the shared row, for when it is back. The step once asked without a
+// word and forgot the folder for the session.
+TEST_F(InitGalleryDir, AFolderThatIsGoneIsNamedAndCancelKeepsIt)
 {
     Gallery::StoreGalleryFolder(u"C:\\gone\\");
-    bool Shown = true;
-    {
-        TfrmInitGalleryDir Dlg(nullptr, nullptr);
-        Place(Dlg);
-        WhenModal(&Dlg, [&] { Click(ScreenCentre(Dlg.btnCancel)); });
-        EXPECT_EQ(Dlg.ShowModal(), mrCancel);
-        Shown = !Gallery::GalleryFolder().empty();
-    }
-    EXPECT_FALSE(Shown);
+    std::vector<String> Said;
+    Integer Dialogs = 0;
+    TTimer Watch(nullptr);
+    Watch.SetInterval(50);
+    Watch.OnTimer = [&](TObject*) {
+        for (Integer I = 0; I < Screen->FormCount(); ++I) {
+            auto* Dlg = dynamic_cast<TfrmInitGalleryDir*>(Screen->Forms(I));
+            if (!Dlg || Dlg->Tag() != 0) continue;
+            Dlg->SetTag(1);
+            ++Dialogs;
+            Place(*Dlg);
+            // Named before the dialog came.
+            EXPECT_EQ(Said.size(), 1u);
+            WhenModal(Dlg, [Dlg] { Click(ScreenCentre(Dlg->btnCancel)); });
+        }
+    };
+    EXPECT_FALSE(EnsureGalleryFolder(nullptr, [&](const String& Text) { Said.push_back(Text); }));
+    EXPECT_EQ(Dialogs, 1);
+    ASSERT_EQ(Said.size(), 1u);
+    EXPECT_EQ(Said[0], Gallery::FolderGoneMessage(u"C:\\gone\\"));
+    EXPECT_EQ(Gallery::GalleryFolder(), u"C:\\gone\\");
     EXPECT_EQ(GetShareCell(ProductName, 14), u"C:\\gone\\");
 }
 

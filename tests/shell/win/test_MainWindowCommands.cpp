@@ -17,6 +17,7 @@
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ImageGalleryForm.h"
+#include "dialogs/win/InitGalleryDirForm.h"
 #include "dialogs/win/ImageCanvasForm.h"
 #include "dialogs/win/ImageMosaic.h"
 #include "dialogs/win/ImageNewForm.h"
@@ -1140,8 +1141,9 @@ TEST_F(MainWindowCommands, TheGalleryButtonOpensOneGalleryWindowThatSavesNotify)
 // The gallery's button on a gallery folder that refuses every write (a full
 // disk): the gallery opens all the same with what the folder holds, or with
 // the first categories of a folder without a catalogue; a day's backup that
-// could not be written is said in a box naming it and why, and nothing on
-// the disk is changed. The catalogue kept in memory is written by the next
+// could not be written is said in a box naming it and why, once in the
+// session (each press of the button once said it again), and nothing on the
+// disk is changed. The catalogue kept in memory is written by the next
 // save the disk takes. The button once ended in the platform's error box and
 // no gallery: the backup's and the first catalogue's writes were unguarded.
 TEST_F(MainWindowCommands, TheGalleryOpensOnAFolderThatRefusesWritesAndSaysWhatItCouldNotWrite)
@@ -1198,6 +1200,15 @@ TEST_F(MainWindowCommands, TheGalleryOpensOnAFolderThatRefusesWritesAndSaysWhatI
             } else {
                 EXPECT_TRUE(Said.empty());
             }
+            // The button pressed again in the session: the gallery shows again,
+            // and the backup it tries again is not said again.
+            TfrmImageGallery* Shown = frmImageGallery;
+            Shown->Close();
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !IsWindowVisible(Shown->Handle()); }, 30000));
+            ClickControl(F->Commands().sbGallery);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return IsWindowVisible(Shown->Handle()); }, 30000));
+            guitest::Pump();
+            EXPECT_EQ(Boxes.Boxes().size(), Said.size());
             // Nothing on the disk changed; a backup not written is tried again.
             EXPECT_FALSE(FileExists(Folder + u"Backup.db"));
             if (C.Tables) {
@@ -1220,6 +1231,59 @@ TEST_F(MainWindowCommands, TheGalleryOpensOnAFolderThatRefusesWritesAndSaysWhatI
         delete frmImageGallery;
         EXPECT_EQ(frmImageGallery, nullptr);
     }
+}
+
+// The gallery folder the user chose is gone (its drive removed): the
+// gallery's button names it in a box before the set-up dialog offers another,
+// and the dialog's Cancel keeps it, so that once it is back the button opens
+// the gallery there. The button once offered another folder without a word
+// and forgot the user's for the session.
+TEST_F(MainWindowCommands, AGalleryFolderThatIsGoneIsNamedAndKeptUnlessAnotherIsChosen)
+{
+    const String Folder = Dir / u"Removed\\";
+    Gallery::StoreGalleryFolder(Folder);
+    ASSERT_FALSE(DirectoryExists(Folder));
+    // The set-up dialog, once its modal loop runs, is cancelled by a click.
+    Integer Dialogs = 0;
+    auto* Watch = new TTimer(F);
+    Watch->SetInterval(50);
+    Watch->OnTimer = [&](TObject*) {
+        for (Integer I = 0; I < Screen->FormCount(); ++I) {
+            auto* Dlg = dynamic_cast<TfrmInitGalleryDir*>(Screen->Forms(I));
+            if (!Dlg || Dlg->Tag() != 0) continue;
+            Dlg->SetTag(1);
+            ++Dialogs;
+            WhenModal(Dlg, [Dlg] { Click(ScreenCentre(Dlg->btnCancel)); });
+        }
+    };
+    {
+        guitest::TMessageBoxCatcher Boxes;
+        ClickControl(F->Commands().sbGallery);
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] {
+                for (Integer I = 0; I < Screen->FormCount(); ++I)
+                    if (dynamic_cast<TfrmInitGalleryDir*>(Screen->Forms(I))) return false;
+                return Dialogs == 1;
+            },
+            30000))
+            << "the set-up dialog did not come and go";
+        guitest::Pump();
+        // Said before the dialog, naming the folder.
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(QuotedName(Folder))), std::wstring::npos) << Boxes.Boxes()[0].Text;
+    }
+    EXPECT_EQ(frmImageGallery, nullptr);
+    EXPECT_EQ(Gallery::GalleryFolder(), Folder);
+    EXPECT_EQ(GetShareCell(ProductName, 14), Folder);
+    // The drive is back: the button opens the gallery on the user's folder, asking nothing.
+    ForceDirectories(Folder + u"Files\\");
+    ClickControl(F->Commands().sbGallery);
+    ASSERT_TRUE(
+        guitest::PumpUntil([] { return frmImageGallery && IsWindowVisible(frmImageGallery->Handle()); }, 30000));
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(frmImageGallery->Store()->Folder(), Folder);
+    delete Watch;
+    delete frmImageGallery;
 }
 
 TEST_F(MainWindowCommands, TheCommandButtonsStayWholeInANarrowWindow)
