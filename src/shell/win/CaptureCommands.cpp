@@ -5,6 +5,7 @@
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/CaptureForms.h"
+#include "dialogs/win/ShowColorForm.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "shell/win/HyImageSnap.h"
 #include "document/ImageDraw.h"
@@ -187,6 +188,13 @@ bool TCaptureCommands::BroughtModalForward()
     return !dynamic_cast<TCustomForm*>(FindControl(Application->FrontWindow()));
 }
 
+void TCaptureCommands::EndColorPick()
+{
+    // A capture never takes the windows of a pick from the screen (its frozen
+    // screen and the follower): the pick ends first, as Escape ends it.
+    if (TScreenColorPick* Pick = FHost.ColorHandlers().ScreenPick(); Pick && Pick->Running()) Pick->Cancel();
+}
+
 void TCaptureCommands::ReleaseModifiers()
 {
     // Their key-up went to another window.
@@ -204,6 +212,7 @@ void TCaptureCommands::WMHotKey(TMessage& Message)
             break;
         }
     if (Row < 0) return;
+    EndColorPick();
     if (BroughtModalForward()) {
         ReleaseModifiers();
         return;
@@ -306,6 +315,7 @@ void TCaptureCommands::ShowDelayCountdown(const String& Text)
 void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integer ImageHeight)
 {
     if (FBusy) return;
+    EndColorPick();
     FBusy = true;
     struct TDone {
         TCaptureCommands& C;

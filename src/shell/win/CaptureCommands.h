@@ -98,6 +98,7 @@ private:
     // Refuses (telling the user why) when a capture cannot start now.
     bool Refused();
     bool BroughtModalForward();
+    void EndColorPick();
     void ReleaseModifiers();
     void Wait(Cardinal Ms);
     bool GrabActiveWindow(bool IncludeCursor);
