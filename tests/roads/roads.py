@@ -403,6 +403,14 @@ def road_tray_dialogs(desk):
     for b in boxes(desk):
         desk.click(b.x + b.w // 2, b.y + b.h - 25)
         desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+    # The tray's Exit over the dialog brings the dialog forward, as a click
+    # on the main window does; the program does not end under it.
+    tray_exit(desk)
+    if came_within(desk, lambda s: first.poll() is not None, 6):
+        desk.shot("ended-under-the-dialog")
+        raise RoadFailure("the tray's Exit ended the program under the fixed region dialog")
+    desk.wait_window("^Capture a fixed region$", min_w=200, what="the fixed region dialog after the tray's Exit")
+    desk.shot("exit-over-the-dialog")
     # Restored from the tray: the main window under the dialog, which stays
     # in front and keeps the keys; a click on the main window opens nothing.
     shown = desk.wait_steady(dialog, "the fixed region dialog")
