@@ -25,6 +25,7 @@
 #include "shell/win/EditorCommands.h"
 #include "shell/win/MainControlSlots.h"
 #include "shell/win/OpenDocuments.h"
+#include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/frame/win/SkinMenus.h"
 
@@ -68,6 +69,20 @@ bool FrameBounds(HWND Wnd, RECT& R)
     return Ok;
 }
 
+BOOL CALLBACK CountShownWindow(HWND Wnd, LPARAM Shown)
+{
+    if (IsWindowVisible(Wnd)) ++*reinterpret_cast<Integer*>(Shown);
+    return TRUE;
+}
+
+// Whether a window of the program shows (a menu opened from the tray too).
+bool ProgramShowsAWindow()
+{
+    Integer Shown = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountShownWindow, reinterpret_cast<LPARAM>(&Shown));
+    return Shown > 0;
+}
+
 }  // namespace
 
 TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
@@ -77,6 +92,7 @@ TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
 
 TCaptureCommands::~TCaptureCommands()
 {
+    if (SkinClockInstalled()) SkinClock()->StopTimers(this);
     delete FDelayWindow;
 }
 
@@ -317,8 +333,12 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
     if (FBusy) return;
     EndColorPick();
     FBusy = true;
+    // Where the keys are now, when nothing of the program is in front (the
+    // editor in the tray): they go back there after the capture.
+    const HWND KeysBefore = Application->KeysOutside();
     struct TDone {
         TCaptureCommands& C;
+        HWND KeysBefore;
         ~TDone()
         {
             C.FBusy = false;
@@ -326,8 +346,9 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
                 C.ReleaseModifiers();
                 C.FCaptureByHotkey = false;
             }
+            C.HandKeysBack(KeysBefore);
         }
-    } Done{*this};
+    } Done{*this, KeysBefore};
 
     // The gallery window goes (it saves its tables as it goes): the capture
     // may add to the gallery behind it.
@@ -363,6 +384,33 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
         if (!FHost.MainWindowVisible()) FHost.ShowMainWindow(true);
         ShowInfoMsg(GetLangText(Mode == smMenu ? CaptureText::NoOpenMenu : CaptureText::NoActiveWindow), EditionTitle);
     }
+}
+
+void TCaptureCommands::HandKeysBack(HWND Outside)
+{
+    SkinClock()->StopTimer(this, KeysBackTimer);
+    if (!Outside || FHost.MainWindowVisible()) return;
+    Application->KeyboardBackTo(Outside);
+    // Under Wine the other program's request for the keys is dated by the
+    // last message its thread took, and the messages that bring it the
+    // activation run before the one posted to date it: now and then the
+    // request is dated before the selection screen took the keys, the X
+    // server refuses it, and the keys stay on the bare root window, where no
+    // hotkey is heard. Asked again a moment later (its thread has taken the
+    // dating message by then), and once more, while that window still holds
+    // the activation and nothing of the program shows (a menu from the tray
+    // would close).
+    FKeysBackTo = Outside;
+    FKeysBackLeft = 2;
+    SkinClock()->StartTimer(this, KeysBackTimer, 250, [this] { KeysBackAgain(); });
+}
+
+void TCaptureCommands::KeysBackAgain()
+{
+    SkinClock()->StopTimer(this, KeysBackTimer);
+    if (FBusy || ProgramShowsAWindow() || GetForegroundWindow() != FKeysBackTo) return;
+    Application->KeyboardBackTo(FKeysBackTo);
+    if (--FKeysBackLeft > 0) SkinClock()->StartTimer(this, KeysBackTimer, 1000, [this] { KeysBackAgain(); });
 }
 
 bool TCaptureCommands::GrabActiveWindow(bool IncludeCursor)
