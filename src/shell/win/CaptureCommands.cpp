@@ -396,10 +396,8 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
     // activation run before the one posted to date it: now and then the
     // request is dated before the selection screen took the keys, the X
     // server refuses it, and the keys stay on the bare root window, where no
-    // hotkey is heard. Asked again a moment later (its thread has taken the
-    // dating message by then), and once more, while that window still holds
-    // the activation and nothing of the program shows (a menu from the tray
-    // would close).
+    // hotkey is heard. Asked again a moment later, when its thread has taken
+    // the dating message, and once more.
     FKeysBackTo = Outside;
     FKeysBackLeft = 2;
     SkinClock()->StartTimer(this, KeysBackTimer, 250, [this] { KeysBackAgain(); });
@@ -408,8 +406,14 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
 void TCaptureCommands::KeysBackAgain()
 {
     SkinClock()->StopTimer(this, KeysBackTimer);
+    // Only while that window still holds the activation and nothing of the
+    // program shows (a menu from the tray would close). No message is taken
+    // from here on: one could open that menu in between.
     if (FBusy || ProgramShowsAWindow() || GetForegroundWindow() != FKeysBackTo) return;
-    Application->KeyboardBackTo(FKeysBackTo);
+    SetForegroundWindow(Application->Handle());
+    SetForegroundWindow(FKeysBackTo);
+    // Dates the next request.
+    PostMessageW(FKeysBackTo, WM_NULL, 0, 0);
     if (--FKeysBackLeft > 0) SkinClock()->StartTimer(this, KeysBackTimer, 1000, [this] { KeysBackAgain(); });
 }
 
