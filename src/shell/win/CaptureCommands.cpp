@@ -396,8 +396,7 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
     // activation run before the one posted to date it: now and then the
     // request is dated before the selection screen took the keys, the X
     // server refuses it, and the keys stay on the bare root window, where no
-    // hotkey is heard. Asked again a moment later, when its thread has taken
-    // the dating message, and once more.
+    // hotkey is heard. Asked again a moment later, and once more.
     FKeysBackTo = Outside;
     FKeysBackLeft = 2;
     SkinClock()->StartTimer(this, KeysBackTimer, 250, [this] { KeysBackAgain(); });
@@ -407,13 +406,19 @@ void TCaptureCommands::KeysBackAgain()
 {
     SkinClock()->StopTimer(this, KeysBackTimer);
     // Only while that window still holds the activation and nothing of the
-    // program shows (a menu from the tray would close). No message is taken
-    // from here on: one could open that menu in between.
-    if (FBusy || ProgramShowsAWindow() || GetForegroundWindow() != FKeysBackTo) return;
+    // program shows (a menu from the tray would close).
+    auto Holds = [this] { return !FBusy && !ProgramShowsAWindow() && GetForegroundWindow() == FKeysBackTo; };
+    if (!Holds()) return;
+    // As Application->KeyboardBackTo asks, dated by a message its thread
+    // takes now; but the activation steps out and back only if that window
+    // still holds it after the wait for that thread: the tray icon's click,
+    // sent meanwhile, may have opened the menu in it.
+    PostMessageW(FKeysBackTo, WM_NULL, 0, 0);
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(FKeysBackTo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &Ignored);
+    if (!Holds()) return;
     SetForegroundWindow(Application->Handle());
     SetForegroundWindow(FKeysBackTo);
-    // Dates the next request.
-    PostMessageW(FKeysBackTo, WM_NULL, 0, 0);
     if (--FKeysBackLeft > 0) SkinClock()->StartTimer(this, KeysBackTimer, 1000, [this] { KeysBackAgain(); });
 }
 
