@@ -405,6 +405,8 @@ def road_tray_dialogs(desk):
         desk.wait_until(selection_cross, f"the selection screen of hotkey {turn + 1} in a row")
         desk.key("Escape")
         desk.wait_until(selection_gone, f"Escape ending the selection screen of hotkey {turn + 1} in a row")
+        # A user's next hotkey comes a moment later.
+        time.sleep(0.5)
     desk.shot("hotkeys-in-a-row")
 
     # The fixed region's dialog from the tray menu.

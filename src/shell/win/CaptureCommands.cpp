@@ -396,10 +396,10 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
     // activation run before the one posted to date it: now and then the
     // request is dated before the selection screen took the keys, the X
     // server refuses it, and the keys stay on the bare root window, where no
-    // hotkey is heard. Asked again a moment later, and once more.
+    // hotkey is heard. Asked again at once, a moment later, and once more.
     FKeysBackTo = Outside;
-    FKeysBackLeft = 2;
-    SkinClock()->StartTimer(this, KeysBackTimer, 250, [this] { KeysBackAgain(); });
+    FKeysBackLeft = 3;
+    SkinClock()->StartTimer(this, KeysBackTimer, 60, [this] { KeysBackAgain(); });
 }
 
 void TCaptureCommands::KeysBackAgain()
@@ -419,7 +419,8 @@ void TCaptureCommands::KeysBackAgain()
     if (!Holds()) return;
     SetForegroundWindow(Application->Handle());
     SetForegroundWindow(FKeysBackTo);
-    if (--FKeysBackLeft > 0) SkinClock()->StartTimer(this, KeysBackTimer, 1000, [this] { KeysBackAgain(); });
+    if (--FKeysBackLeft > 0)
+        SkinClock()->StartTimer(this, KeysBackTimer, FKeysBackLeft > 1 ? 250 : 1000, [this] { KeysBackAgain(); });
 }
 
 bool TCaptureCommands::GrabActiveWindow(bool IncludeCursor)
