@@ -152,12 +152,14 @@ std::vector<String> ColorPickerValues(uint32_t Color)
 
 Integer PickSourceCode(const String& Name)
 {
-    static const char16_t* const Names[] = {u"clColor",          u"clFillColor",      u"clFontColor",
-                                            u"cbDrawEffectBrushColor", u"clGradientForeColor", u"clGradientBackColor",
-                                            u"cbNewColor",       u"cbCanvasColor",    u"clWMTransColor",
-                                            u"clFontStrokeColor", u"clShadowColor",   u"cbPointColor",
-                                            u"clPointColor",     u"clHatchForeColor", u"clHatchBackColor"};
-    for (Integer i = 0; i < 15; ++i)
+    // The effects dialog's colour button and the frames dialog's three follow
+    // the fifteen of the main window and the other dialogs.
+    static const char16_t* const Names[] = {
+        u"clColor",           u"clFillColor",   u"clFontColor",   u"cbDrawEffectBrushColor", u"clGradientForeColor",
+        u"clGradientBackColor", u"cbNewColor",  u"cbCanvasColor", u"clWMTransColor",         u"clFontStrokeColor",
+        u"clShadowColor",     u"cbPointColor",  u"clPointColor",  u"clHatchForeColor",       u"clHatchBackColor",
+        u"cbColor",           u"cbColor1",      u"cbColor2",      u"cbColor3"};
+    for (Integer i = 0; i < ColorPickSources; ++i)
         if (Name == Names[i]) return i + 1;
     if (Name == u"muTrayColorPicker") return 99;
     return 0;
@@ -171,7 +173,7 @@ TPickEnd PickEndAction(Integer Code, TPickEndCause Cause)
         E.ReleaseLeft = true;
         return E;
     }
-    E.ApplyColor = Code >= 1 && Code <= 15;
+    E.ApplyColor = Code >= 1 && Code <= ColorPickSources;
     E.ShowPicker = Code == 99;
     return E;
 }

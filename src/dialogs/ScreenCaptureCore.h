@@ -91,8 +91,10 @@ String ColorRgbText(uint32_t Color);        // "(R, G, B)" for the follower
 // "0xBBGGRR", "$00BBGGRR".
 std::vector<String> ColorPickerValues(uint32_t Color);
 
-// Which colour button started a screen colour pick, by its name; 0 for a
-// name that starts none.
+// Which colour button started a screen colour pick, by its name (1 to
+// ColorPickSources, 99 for the tray's colour picker); 0 for a name that
+// starts none.
+inline constexpr Integer ColorPickSources = 19;
 Integer PickSourceCode(const String& Name);
 // The two buttons whose colour marker is switched on before they take a pick.
 inline bool PickSourceShowsMarker(Integer Code) { return Code == 1 || Code == 2; }

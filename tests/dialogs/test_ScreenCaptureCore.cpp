@@ -183,6 +183,10 @@ TEST(PickSource, CodesByNameAndEnds)
     EXPECT_EQ(PickSourceCode(u"clFillColor"), 2);
     EXPECT_EQ(PickSourceCode(u"cbCanvasColor"), 8);
     EXPECT_EQ(PickSourceCode(u"clHatchBackColor"), 15);
+    // The effects dialog's button and the frames dialog's three pick too.
+    EXPECT_EQ(PickSourceCode(u"cbColor"), 16);
+    EXPECT_EQ(PickSourceCode(u"cbColor3"), 19);
+    EXPECT_EQ(PickSourceCode(u"cbColor4"), 0);
     EXPECT_EQ(PickSourceCode(u"muTrayColorPicker"), 99);
     EXPECT_EQ(PickSourceCode(u"clcolor"), 0);
     EXPECT_TRUE(PickSourceShowsMarker(1) && PickSourceShowsMarker(2) && !PickSourceShowsMarker(3));
@@ -193,6 +197,8 @@ TEST(PickSource, CodesByNameAndEnds)
         bool Apply, Picker, Release;
     } Cases[] = {
         {1, peLeftUp, true, false, false},       {15, peLeftUp, true, false, false},
+        {16, peLeftUp, true, false, false},      {19, peLeftUp, true, false, false},
+        {20, peLeftUp, false, false, false},     {17, peEscape, false, false, true},
         {99, peLeftUp, false, true, false},      {1, peOtherButtonUp, false, false, true},
         {99, peOtherButtonUp, false, false, true}, {3, peCaptureLost, false, false, true},
         {8, peEscape, false, false, true},       {99, peEscape, false, false, true},

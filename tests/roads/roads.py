@@ -331,21 +331,29 @@ def tray_item(desk, from_bottom, what):
     desk.click(menu[0] + 40, menu[1] + menu[3] - from_bottom)
 
 
+# The selection screen over the empty screen with the pointer at (600, 400):
+# its cross-hair shows, and then it has gone.
+def selection_cross(s):
+    return s.rgb(600, 700) > 0x808080 and s.rgb(1000, 400) > 0x808080
+
+
+def selection_gone(s):
+    return s.rgb(601, 700) < 0x202020 and s.rgb(1000, 400) < 0x202020
+
+
 def selection_keys(desk, what):
     """The capture's selection screen over the empty screen, started a moment
     ago, takes the keys: an arrow moves the pointer, Escape ends it. No road
     gives it the keyboard: the keys reach it or the step fails."""
     desk.move(600, 400)
-    cross = lambda s: s.rgb(600, 700) > 0x808080 and s.rgb(1000, 400) > 0x808080  # noqa: E731
-    desk.wait_until(cross, f"the selection screen's cross-hair ({what})")
+    desk.wait_until(selection_cross, f"the selection screen's cross-hair ({what})")
     desk.wait_steady((0, 0, 1280, 800), f"the selection screen ({what})")
     desk.shot(f"selection-{what}")
     desk.key("Right")
     desk.wait_until(lambda s: s.rgb(601, 700) > 0x808080 and s.rgb(600, 700) < 0x202020,
                     f"the cross-hair moved by the Right key ({what})", timeout=10)
     desk.key("Escape")
-    desk.wait_until(lambda s: s.rgb(601, 700) < 0x202020 and s.rgb(1000, 400) < 0x202020,
-                    f"the selection screen ended by Escape ({what})", timeout=10)
+    desk.wait_until(selection_gone, f"the selection screen ended by Escape ({what})", timeout=10)
 
 
 def came_within(desk, test, seconds):
@@ -361,6 +369,10 @@ def came_within(desk, test, seconds):
 
 def boxes(desk):
     return [b for b in desk.windows("^Image Editor - " + EN_TITLE) if b.w >= 200]
+
+
+# Captures by hotkey in a row from the tray, each ended by Escape.
+HOTKEY_TURNS = 20
 
 
 def road_tray_dialogs(desk):
@@ -384,6 +396,18 @@ def road_tray_dialogs(desk):
         selection_keys(desk, f"hotkey-{turn}")
         tray_item(desk, TRAY_REGION, "a region")
         selection_keys(desk, f"tray-menu-{turn}")
+    # Hotkey after hotkey, each capture ended by Escape: the keys go back to
+    # the tray box each time, so that the next hotkey is heard (once they
+    # were left on the bare root window now and then, and no hotkey worked).
+    desk.move(600, 400)
+    for turn in range(HOTKEY_TURNS):
+        desk.key("ctrl+shift+s")
+        desk.wait_until(selection_cross, f"the selection screen of hotkey {turn + 1} in a row")
+        desk.key("Escape")
+        desk.wait_until(selection_gone, f"Escape ending the selection screen of hotkey {turn + 1} in a row")
+        # A user's next hotkey comes a moment later.
+        time.sleep(0.5)
+    desk.shot("hotkeys-in-a-row")
 
     # The fixed region's dialog from the tray menu.
     tray_item(desk, TRAY_FIXED_REGION, "a fixed region")
@@ -403,6 +427,14 @@ def road_tray_dialogs(desk):
     for b in boxes(desk):
         desk.click(b.x + b.w // 2, b.y + b.h - 25)
         desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+    # The tray's Exit over the dialog brings the dialog forward, as a click
+    # on the main window does; the program does not end under it.
+    tray_exit(desk)
+    if came_within(desk, lambda s: first.poll() is not None, 6):
+        desk.shot("ended-under-the-dialog")
+        raise RoadFailure("the tray's Exit ended the program under the fixed region dialog")
+    desk.wait_window("^Capture a fixed region$", min_w=200, what="the fixed region dialog after the tray's Exit")
+    desk.shot("exit-over-the-dialog")
     # Restored from the tray: the main window under the dialog, which stays
     # in front and keeps the keys; a click on the main window opens nothing.
     shown = desk.wait_steady(dialog, "the fixed region dialog")

@@ -82,6 +82,7 @@ TfrmImageEffects::TfrmImageEffects(TComponent* AOwner, TsfSkinData* SkinData, TI
         cbColor->OnShowTrackMenu = [this](TObject* S) { FServices->clColorShowTrackMenu(S); };
         cbColor->OnHideTrackMenu = [this](TObject* S) { FServices->clColorHideTrackMenu(S); };
         cbColor->OnColorDialogClose = [this](TObject* S) { FServices->clColorColorDialogClose(S); };
+        cbColor->OnStartPickColor = [this](TObject* S) { FServices->StartPickColor(S); };
     }
     pnlParam6 = Row(this, pnlParam, u"pnlParam6", 6, EffectsRowHeight);
     lblParam6 = RowLabel(this, pnlParam6, 8, 92);

@@ -81,6 +81,7 @@ TfrmImageFrames::TfrmImageFrames(TComponent* AOwner, TsfSkinData* SkinData, TIma
             cbColor[i]->OnShowTrackMenu = [S](TObject* Sender) { S->clColorShowTrackMenu(Sender); };
             cbColor[i]->OnHideTrackMenu = [S](TObject* Sender) { S->clColorHideTrackMenu(Sender); };
             cbColor[i]->OnColorDialogClose = [S](TObject* Sender) { S->clColorColorDialogClose(Sender); };
+            cbColor[i]->OnStartPickColor = [S](TObject* Sender) { S->StartPickColor(Sender); };
         }
     }
     pnlCheck = Placed(new TsfSkinPanel(this), pnlParam, 0, 3 * RowHeight, W, OptionRowHeight);

@@ -86,6 +86,8 @@ public:
     // starts none, or a pick already running, does nothing.
     void Start(const String& SourceName);
     bool Running() const { return FPickColorSource != 0; }
+    // Ends a running pick with no colour, as Escape ends it.
+    void Cancel() { End(ScreenCapture::peEscape); }
     TfrmShowColor* Follower() const { return FFollower; }
     TfrmPickScreen* PickScreen() const { return FPickScreen; }
 

@@ -5,6 +5,7 @@
 #include "dialogs/GalleryFolder.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/CaptureForms.h"
+#include "dialogs/win/ShowColorForm.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "shell/win/HyImageSnap.h"
 #include "document/ImageDraw.h"
@@ -24,6 +25,7 @@
 #include "shell/win/EditorCommands.h"
 #include "shell/win/MainControlSlots.h"
 #include "shell/win/OpenDocuments.h"
+#include "skin/controls/SkinClock.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/frame/win/SkinMenus.h"
 
@@ -67,6 +69,20 @@ bool FrameBounds(HWND Wnd, RECT& R)
     return Ok;
 }
 
+BOOL CALLBACK CountShownWindow(HWND Wnd, LPARAM Shown)
+{
+    if (IsWindowVisible(Wnd)) ++*reinterpret_cast<Integer*>(Shown);
+    return TRUE;
+}
+
+// Whether a window of the program shows (a menu opened from the tray too).
+bool ProgramShowsAWindow()
+{
+    Integer Shown = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountShownWindow, reinterpret_cast<LPARAM>(&Shown));
+    return Shown > 0;
+}
+
 }  // namespace
 
 TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
@@ -76,6 +92,7 @@ TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
 
 TCaptureCommands::~TCaptureCommands()
 {
+    if (SkinClockInstalled()) SkinClock()->StopTimers(this);
     delete FDelayWindow;
 }
 
@@ -187,6 +204,13 @@ bool TCaptureCommands::BroughtModalForward()
     return !dynamic_cast<TCustomForm*>(FindControl(Application->FrontWindow()));
 }
 
+void TCaptureCommands::EndColorPick()
+{
+    // A capture never takes the windows of a pick from the screen (its frozen
+    // screen and the follower): the pick ends first, as Escape ends it.
+    if (TScreenColorPick* Pick = FHost.ColorHandlers().ScreenPick(); Pick && Pick->Running()) Pick->Cancel();
+}
+
 void TCaptureCommands::ReleaseModifiers()
 {
     // Their key-up went to another window.
@@ -204,6 +228,7 @@ void TCaptureCommands::WMHotKey(TMessage& Message)
             break;
         }
     if (Row < 0) return;
+    EndColorPick();
     if (BroughtModalForward()) {
         ReleaseModifiers();
         return;
@@ -306,9 +331,14 @@ void TCaptureCommands::ShowDelayCountdown(const String& Text)
 void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integer ImageHeight)
 {
     if (FBusy) return;
+    EndColorPick();
     FBusy = true;
+    // Where the keys are now, when nothing of the program is in front (the
+    // editor in the tray): they go back there after the capture.
+    const HWND KeysBefore = Application->KeysOutside();
     struct TDone {
         TCaptureCommands& C;
+        HWND KeysBefore;
         ~TDone()
         {
             C.FBusy = false;
@@ -316,8 +346,9 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
                 C.ReleaseModifiers();
                 C.FCaptureByHotkey = false;
             }
+            C.HandKeysBack(KeysBefore);
         }
-    } Done{*this};
+    } Done{*this, KeysBefore};
 
     // The gallery window goes (it saves its tables as it goes): the capture
     // may add to the gallery behind it.
@@ -353,6 +384,43 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
         if (!FHost.MainWindowVisible()) FHost.ShowMainWindow(true);
         ShowInfoMsg(GetLangText(Mode == smMenu ? CaptureText::NoOpenMenu : CaptureText::NoActiveWindow), EditionTitle);
     }
+}
+
+void TCaptureCommands::HandKeysBack(HWND Outside)
+{
+    SkinClock()->StopTimer(this, KeysBackTimer);
+    if (!Outside || FHost.MainWindowVisible()) return;
+    Application->KeyboardBackTo(Outside);
+    // Under Wine the other program's request for the keys is dated by the
+    // last message its thread took, and the messages that bring it the
+    // activation run before the one posted to date it: now and then the
+    // request is dated before the selection screen took the keys, the X
+    // server refuses it, and the keys stay on the bare root window, where no
+    // hotkey is heard. Asked again at once, a moment later, and once more.
+    FKeysBackTo = Outside;
+    FKeysBackLeft = 3;
+    SkinClock()->StartTimer(this, KeysBackTimer, 60, [this] { KeysBackAgain(); });
+}
+
+void TCaptureCommands::KeysBackAgain()
+{
+    SkinClock()->StopTimer(this, KeysBackTimer);
+    // Only while that window still holds the activation and nothing of the
+    // program shows (a menu from the tray would close).
+    auto Holds = [this] { return !FBusy && !ProgramShowsAWindow() && GetForegroundWindow() == FKeysBackTo; };
+    if (!Holds()) return;
+    // As Application->KeyboardBackTo asks, dated by a message its thread
+    // takes now; but the activation steps out and back only if that window
+    // still holds it after the wait for that thread: the tray icon's click,
+    // sent meanwhile, may have opened the menu in it.
+    PostMessageW(FKeysBackTo, WM_NULL, 0, 0);
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(FKeysBackTo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &Ignored);
+    if (!Holds()) return;
+    SetForegroundWindow(Application->Handle());
+    SetForegroundWindow(FKeysBackTo);
+    if (--FKeysBackLeft > 0)
+        SkinClock()->StartTimer(this, KeysBackTimer, FKeysBackLeft > 1 ? 250 : 1000, [this] { KeysBackAgain(); });
 }
 
 bool TCaptureCommands::GrabActiveWindow(bool IncludeCursor)

@@ -98,6 +98,11 @@ private:
     // Refuses (telling the user why) when a capture cannot start now.
     bool Refused();
     bool BroughtModalForward();
+    void EndColorPick();
+    // After a capture with nothing of the program in front, the keys go back
+    // to Outside, the window that had them before it.
+    void HandKeysBack(HWND Outside);
+    void KeysBackAgain();
     void ReleaseModifiers();
     void Wait(Cardinal Ms);
     bool GrabActiveWindow(bool IncludeCursor);
@@ -110,4 +115,7 @@ private:
     bool FCaptureByHotkey = false;
     bool FBusy = false;
     bool FLastGrabComposed = false;
+    static constexpr Cardinal KeysBackTimer = 1;
+    HWND FKeysBackTo = nullptr;
+    Integer FKeysBackLeft = 0;
 };

@@ -43,7 +43,17 @@ TMainTray::TMainTray(TComponent& Owner, TMainTrayHost& Host) : FOwner(Owner), FH
     pmTray->Items()->Add(muTrayShowMainWindow);
     muTrayClose = new TMenuItem(pmTray);
     FHost.Controls().Put(MainControl::muTrayClose, muTrayClose);
-    muTrayClose->OnClick = [this](TObject* Sender) { FHost.muTrayCloseClick(Sender); };
+    muTrayClose->OnClick = [this](TObject* Sender) {
+        // A box or a modal dialog disables the main window, shown or in the
+        // tray: Exit brings it forward with the keys, as a click on the main
+        // window does, instead of ending the program under it.
+        TCustomForm* Main = Application->MainForm();
+        if (Main && Main->HandleAllocated() && !IsWindowEnabled(Main->Handle())) {
+            Application->BringToFront();
+            return;
+        }
+        FHost.muTrayCloseClick(Sender);
+    };
     pmTray->Items()->Add(muTrayClose);
 
     // The show item says what a click will do.

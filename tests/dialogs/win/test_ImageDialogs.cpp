@@ -14,6 +14,7 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "dialogs/FileOptions.h"
+#include "dialogs/ScreenCaptureCore.h"
 #include "dialogs/ImageSizeRules.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/BatchProcessForm.h"
@@ -46,6 +47,7 @@
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 #include "skin/controls/win/SkinKeyStop.h"
+#include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/controls/win/SkinPanels.h"
 #include "skin/controls/win/SkinTabs.h"
 #include "skin/frame/win/SkinForm.h"
@@ -101,6 +103,9 @@ public:
     void clColorShowTrackMenu(TObject*) override {}
     void clColorHideTrackMenu(TObject*) override {}
     void clColorColorDialogClose(TObject*) override {}
+    // The buttons that asked for a pick from the screen.
+    std::vector<TObject*> Picks;
+    void StartPickColor(TObject* Sender) override { Picks.push_back(Sender); }
     TColor PanelBackColor() const override { return 0xE8E6E3; }
 };
 
@@ -1341,4 +1346,95 @@ TEST_F(ImageCanvasDialogs, TabReachesEveryButtonAndSpaceOrEnterOpensTheColourGri
             Dlg.reset();
             guitest::Pump();
         }
+}
+
+// Every colour button of the dialogs offers the pick from the screen as its
+// drop-down's last row, and choosing it by mouse asks the main window for a
+// pick for that very button, which the pick knows by its name. The effects
+// dialog's button and the frames dialog's three offered it and did nothing.
+TEST_F(ImageCanvasDialogs, EveryColourButtonsScreenPickRowStartsAPickForThatButton)
+{
+    Make(120, 80);
+    TsfSkinMenuServices* const MenusBefore = InstallSkinFrameMenuServices();
+    const auto RestoreMenus = ScopeExit([&] { InstallSkinMenuServices(MenusBefore); });
+    TRecordingServices Main;
+    TRow& Effects = *ConfigTable->GetItem(2);
+    TDataTable FrameConfig;
+    for (Integer r = 0; r < 7; ++r) FrameConfig.AddItem(String(60, u','));
+    TRow ShadowRow;
+    ShadowRow.Init(String(80, u','), u',');
+    using TButtons = std::function<std::vector<TsfSkinColorButton*>(TForm*)>;
+    struct TCase {
+        const char* Name;
+        std::function<TForm*()> Make;
+        TButtons Buttons;
+        std::function<void()> After = {};  // after the dialog closed
+    };
+    const TCase Cases[] = {
+        {"new picture", [&] { return new TfrmImageNew(nullptr, nullptr, &Main); },
+         [](TForm* F) { return std::vector<TsfSkinColorButton*>{static_cast<TfrmImageNew*>(F)->cbNewColor}; }},
+        {"canvas", [&] { return new TfrmImageCanvas(nullptr, nullptr, &Main, *Doc); },
+         [](TForm* F) { return std::vector<TsfSkinColorButton*>{static_cast<TfrmImageCanvas*>(F)->cbCanvasColor}; }},
+        {"glow",
+         [&] {
+             Doc->SetEffectMode(emGlow);
+             Doc->EffectRun().EffectBegin();
+             return new TfrmImageEffects(nullptr, nullptr, *Doc, Effects, &Main);
+         },
+         [](TForm* F) { return std::vector<TsfSkinColorButton*>{static_cast<TfrmImageEffects*>(F)->cbColor}; },
+         [&] { Doc->EffectRun().EffectEnd(false); }},
+        {"three-band frame",
+         [&] {
+             Doc->FrameRun().SetFrameType(0);
+             Doc->FrameRun().SetFrameMode(2);
+             Doc->FrameRun().FrameBegin();
+             return new TfrmImageFrames(nullptr, nullptr, *Doc, FrameConfig, nullptr, &Main, 0xEEE7E1);
+         },
+         [](TForm* F) {
+             auto* D = static_cast<TfrmImageFrames*>(F);
+             return std::vector<TsfSkinColorButton*>{D->cbColor[0], D->cbColor[1], D->cbColor[2]};
+         },
+         [&] { Doc->FrameRun().FrameEnd(false); }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<TForm> Dlg(C.Make());
+        Place(*Dlg);
+        const std::vector<TsfSkinColorButton*> Buttons = C.Buttons(Dlg.get());
+        std::vector<bool> Offered;
+        WhenModal(Dlg.get(), [&] {
+            for (TsfSkinColorButton* Button : Buttons) {
+                SCOPED_TRACE(UTF8Encode(Button->Name()));
+                EXPECT_TRUE(Button->Visible());
+                auto* Menu = static_cast<TsfSkinImagesMenu*>(Button->ColorMenu());
+                Click(ScreenCentre(Button));
+                if (!guitest::PumpUntil(
+                        [&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); })) {
+                    ADD_FAILURE() << "the drop-down did not open";
+                    continue;
+                }
+                RECT Drop;
+                GetWindowRect(Menu->PopupWindow()->Handle(), &Drop);
+                EXPECT_TRUE(guitest::WaitForScreen(TRect{Drop.left, Drop.top, Drop.right, Drop.bottom}));
+                const Integer Last = Menu->ImagesItems()->Count() - 1;
+                Offered.push_back(Button->ShowPickColor());
+                const TRect Item = Menu->ImagesItems()->GetItem(Last)->ItemRect;
+                const size_t Asked = Main.Picks.size();
+                Click(TPoint{Drop.left + (Item.Left + Item.Right) / 2, Drop.top + (Item.Top + Item.Bottom) / 2});
+                EXPECT_TRUE(guitest::PumpUntil([&] { return !Button->MenuTracked(); }));
+                EXPECT_TRUE(guitest::PumpUntil([&] { return Main.Picks.size() > Asked; }))
+                    << "the screen pick row asked for no pick";
+                if (Main.Picks.size() > Asked) {
+                    EXPECT_EQ(Main.Picks.back(), Button);
+                    EXPECT_NE(ScreenCapture::PickSourceCode(Button->Name()), 0);
+                }
+            }
+            Dlg->SetModalResult(mrCancel);
+        });
+        Dlg->ShowModal();
+        EXPECT_EQ(Offered, std::vector<bool>(Buttons.size(), true));
+        Dlg.reset();
+        if (C.After) C.After();
+        guitest::Pump();
+    }
 }

@@ -638,3 +638,49 @@ TEST_F(CaptureCommands, APickFromADialogsButtonSetsThatButton)
 }
 
 } // namespace
+
+// A capture hotkey pressed while a pick from the screen runs: the pick ends
+// first, with no colour and no button left down, and the capture freezes the
+// screen as it is without the pick's frozen screen (which still showed the
+// editor, hidden by then) and its follower.
+TEST_F(CaptureCommands, ACaptureHotkeyDuringAPickEndsThePickAndFreezesNoneOfIt)
+{
+    Settings().GetItem(4)->SetValue(coClipboard);
+    auto* Button = dynamic_cast<TsfSkinColorButton*>(Form->FindComponent(u"clColor"));
+    ASSERT_NE(Button, nullptr);
+    const TColor Before = Button->ColorValue();
+    RECT W;
+    GetWindowRect(Form->Handle(), &W);
+    const TRect Editor{W.left, W.top, W.right, W.bottom};
+    ASSERT_TRUE(guitest::WaitForScreen(Editor));
+    const std::unique_ptr<guitest::TDib> EditorShown = guitest::ReadScreen(Editor);
+    guitest::MovePointer(TPoint{(W.left + W.right) / 2, (W.top + W.bottom) / 2});
+    Button->OnStartPickColor(Button);
+    TScreenColorPick* Pick = Form->ColorHandlers().ScreenPick();
+    ASSERT_TRUE(Pick && Pick->Running());
+    bool Shown = false, PickRan = true;
+    int Same = -1;
+    Capture().ImageSnap().OnSelectionShown = [&](TfrmSnapScreen* F) {
+        Shown = true;
+        WaitShown(F);
+        PickRan = Pick->Running();
+        // Where the editor was: its pixels again mean the frozen picture is
+        // the pick's.
+        EXPECT_TRUE(guitest::WaitForScreen(Editor));
+        const std::unique_ptr<guitest::TDib> Seen = guitest::ReadScreen(Editor);
+        Same = 0;
+        for (int y = 0; y < Editor.Height(); ++y)
+            for (int x = 0; x < Editor.Width(); ++x) Same += Seen->Pixel(x, y) == EditorShown->Pixel(x, y);
+        F->CancelRun();
+    };
+    PostHotkey(5);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Shown && !Capture().Busy(); }));
+    ASSERT_TRUE(Shown) << "the hotkey opened no selection screen";
+    EXPECT_FALSE(PickRan);
+    EXPECT_FALSE(Pick->Running());
+    const int Area = Editor.Width() * Editor.Height();
+    EXPECT_LT(Same, Area / 2) << Same << " of " << Area
+                              << " pixels of the selection screen show the editor the pick had frozen";
+    EXPECT_EQ(Button->ColorValue(), Before);
+    EXPECT_TRUE(guitest::PumpUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }));
+}
