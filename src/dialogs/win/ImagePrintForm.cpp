@@ -358,7 +358,12 @@ void TfrmImagePrint::ShowPrinter()
     FPending = true;
     auto Restore = ScopeExit([this, Was] { FPending = Was; });
     cbPrinter->Items()->Clear();
-    if (!HasPrinter()) return;
+    if (!HasPrinter()) {
+        // None is offered (every one refused a job): none is named.
+        cbPrinter->SetItemIndex(-1);
+        cbPrinter->SetText(String());
+        return;
+    }
     cbPrinter->Items()->Assign(Printer->Printers());
     cbPrinter->SetItemIndex(Printer->PrinterIndex());
     (Printer->Orientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
@@ -378,12 +383,8 @@ void TfrmImagePrint::ShowListedPrinters()
     try {
         Printer->Refresh();
         // The printer printed on now (one standing in, when the chosen one
-        // went) prints the copies the dialog shows, on the page it measures:
-        // carried over, they choose no printer.
-        if (HasPrinter() && seCopies->ValueInRange()) {
-            const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
-            if (Printer->Copies() != Copies) Printer->SetCopies(Copies, TSettingBy::Program);
-        }
+        // went) prints the copies the dialog shows, on the page it measures.
+        KeepCopiesShown();
         ShowPrinter();
         ReadPrinterMetrics();
     } catch (const std::exception&) {
@@ -392,6 +393,13 @@ void TfrmImagePrint::ShowListedPrinters()
         ShowPrinterAsItIs();
     }
     ShowFirstPage();
+}
+
+void TfrmImagePrint::KeepCopiesShown()
+{
+    if (!HasPrinter() || !seCopies->ValueInRange()) return;
+    const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
+    if (Printer->Copies() != Copies) Printer->SetCopies(Copies, TSettingBy::Program);
 }
 
 bool TfrmImagePrint::PrinterStep(PrintText Headline, const std::function<void()>& Work,
@@ -610,6 +618,9 @@ void TfrmImagePrint::btnPrinterSetupClick(TObject*)
         TPrinterSetupDialog Setup(this);
         Chosen = Setup.Execute();
         if (!Chosen) return;
+        // The set-up has no copies: a printer picked there starts from its
+        // own settings, and prints the number the dialog shows.
+        KeepCopiesShown();
         ShowPrinter();
         ReadPrinterMetrics();
     };
@@ -672,10 +683,26 @@ void TfrmImagePrint::EndPrinting()
 
 bool TfrmImagePrint::PrintImage()
 {
-    if (FPrinting || !HasPrinter()) return false;
+    if (FPrinting) return false;
     if (RefuseOutOfRange({seCopies, seMarginTop, seMarginBottom, seMarginLeft, seMarginRight}, InfoMessage) ||
         (rdoSizeCustom->Checked() && RefuseOutOfRange({seCustomWidth, seCustomHeight}, InfoMessage)))
         return false;
+    if (!HasPrinter()) {
+        // Every printer offered refused a job here: the user asks again, and
+        // the printers are asked for anew, as the print command does (a
+        // printer still refusing says so again).
+        try {
+            Printer->Relist();
+        } catch (const std::exception&) {
+            // The list stays empty: said below.
+        }
+        ShowListedPrinters();
+        if (!HasPrinter()) {
+            if (InfoMessage)
+                InfoMessage(PrintFailureText(EPrinter(u"No printer is installed", TPrinterFault::NoPrinter)));
+            return false;
+        }
+    }
     Screen->SetCursor(crHourGlass);
     btnCancel->SetVisible(false);
     btnOk->SetCaption(btnCancel->Caption());
@@ -693,6 +720,8 @@ bool TfrmImagePrint::PrintImage()
     const TPlan P = Plan();
     const Integer Count = P.PageCount();
     try {
+        // What the dialog shows is what prints, whichever road set the printer.
+        KeepCopiesShown();
         Printer->SetTitle(DocumentTitle);
         Printer->BeginDoc();
         for (Integer I = 0; I < Count; ++I) {

@@ -140,6 +140,10 @@ private:
     // without the printers found unreachable; when the chosen one is gone the
     // default printer, with the dialog's copies, and its page.
     void ShowListedPrinters();
+    // The printer in use prints the copies the dialog shows: carried over
+    // after a road that handed it settings of its own (the system's set-up,
+    // a printer standing in), they choose no printer.
+    void KeepCopiesShown();
     // Runs Work, a step that talks to the printer. A failure goes no further
     // than the dialog: PutBack undoes what Work did, the controls show the
     // printers listed now and what the chosen one has, and the user is told

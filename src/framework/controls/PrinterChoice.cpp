@@ -49,6 +49,18 @@ void TPrinterChoice::Choose(Integer Index, const String& Default)
     DropStrayHeld(Default);
 }
 
+bool TPrinterChoice::EndSetUp(const String& Name, const std::vector<String>& System, const String& Default)
+{
+    if (FPrinters.IndexOf(Name) < 0) {
+        if (std::find(System.begin(), System.end(), Name) == System.end()) return false;
+        Relist(System, Default);
+    }
+    const Integer At = FPrinters.IndexOf(Name);
+    if (At < 0) return false;
+    if (At != InUse(Default)) Choose(At, Default);
+    return true;
+}
+
 const TPrinterChoice::TSettings* TPrinterChoice::Settings(const String& Default) const
 {
     const Integer At = InUse(Default);

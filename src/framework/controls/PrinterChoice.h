@@ -3,8 +3,8 @@
 // printer object asks the system and hands the answers in).
 //
 // Only the user chooses a printer: by hand (the print dialog's list, the
-// system's set-up dialog), or by giving the default printer settings of
-// their own, which then keep that printer chosen when the system names
+// system's set-up dialog, each by the printer's name), or by giving the
+// default printer settings of their own, which then keep that printer chosen when the system names
 // another default. Until then the printer is the system's default one (the
 // first listed when the system names none). A printer chosen, or the default
 // one, that is not listed (gone from the system, or left out after it refused
@@ -67,6 +67,13 @@ public:
     bool StandingIn(const String& Default) const;
     // The user chooses the printer at Index (the default printer at -1).
     void Choose(Integer Index, const String& Default);
+    // The system's set-up dialog, which listed System and showed the printer
+    // in use, ended on the printer Name. A printer picked by its name there is
+    // chosen, one left out offered again first (every printer the system
+    // lists is); ending on the printer shown chooses nothing, so that one
+    // standing in still does, and the default printer for now stays that.
+    // False when the system lists no such printer.
+    bool EndSetUp(const String& Name, const std::vector<String>& System, const String& Default);
 
     // The settings held for the printer in use; null when none are (they
     // are then read and handed in by Read).

@@ -969,6 +969,121 @@ TEST_F(ImagePrintRefusingQueue, AQueueThatRefusedAJobIsTakenAgainFromTheSetUpDia
     EXPECT_TRUE(Catcher.Boxes().empty());
 }
 
+// ---------------------------------------------------------------------------
+// A second printer (LM_OTHER_QUEUE) beside the run's default one, added to
+// the run's cupsd before this program starts (the ctest
+// test_ImagePrintForm_SecondQueue): the user picks it by its name in the
+// system's set-up, and the two refuse jobs for a while.
+
+class ImagePrintSecondQueue : public ImagePrint {
+protected:
+    String Queue, Second;
+    void SetUp() override
+    {
+        ImagePrint::SetUp();
+        Queue = Env("LM_PRINT_QUEUE");
+        Second = Env("LM_OTHER_QUEUE");
+        if (Queue.empty() || Second.empty())
+            GTEST_SKIP() << "no second queue (the ctest test_ImagePrintForm_SecondQueue adds one)";
+    }
+    // "Printer setup..." clicked, and in the system's set-up dialog the
+    // printer Name picked in its list by clicks, then OK. False when the
+    // dialog did not come and go, or does not list Name.
+    bool SetUpOn(TfrmImagePrint& D, const String& Name)
+    {
+        // A message box said before is gone before another dialog is looked for.
+        if (!guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }, 30000)) return false;
+        bool Picked = false;
+        guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
+            for (HWND C = GetWindow(Setup, GW_CHILD); C && !Picked; C = GetWindow(C, GW_HWNDNEXT)) {
+                wchar_t Class[16] = {};
+                GetClassNameW(C, Class, 16);
+                if (_wcsicmp(Class, L"ComboBox") == 0 &&
+                    SendMessageW(C, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(WStr(Name))) != CB_ERR)
+                    Picked = guitest::PickInComboBox(C, WStr(Name));
+            }
+            guitest::ClickWindow(GetDlgItem(Setup, IDOK));
+        });
+        Click(ScreenCentre(D.btnPrinterSetup));
+        const bool Closed =
+            guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }, 30000);
+        EXPECT_TRUE(Picked) << "the set-up dialog did not take " << UTF8Encode(Name);
+        return Closed && Picked;
+    }
+    // The Print button clicked; the printer named in the box said, one per
+    // print that printed nothing (empty: it printed, or said another thing).
+    String PrintRefused(TfrmImagePrint& D, guitest::TMessageBoxCatcher& Catcher)
+    {
+        const size_t Before = Catcher.Boxes().size();
+        D.DocumentTitle = UniqueTitle(u"Refused");
+        Click(ScreenCentre(D.btnOk));
+        if (!guitest::PumpUntil([&] { return Catcher.Boxes().size() > Before; }, 30000)) return u"(nothing said)";
+        const String Said = FromWStr(Catcher.Boxes().back().Text.c_str());
+        for (const String& Name : {Queue, Second})
+            if (Said == GetLangText(PrintText::PictureNotPrinted) + u"\n" +
+                            Format(GetLangText(PrintText::PrinterNotReached), {Name}))
+                return Name;
+        return u"(said otherwise) " + Said;
+    }
+};
+
+// The dialog shows 2 copies and the system's set-up picks the second printer
+// by its name: the dialog shows that printer and 2, and the job has 2 copies
+// (the set-up took the printer's own settings, of one copy).
+TEST_F(ImagePrintSecondQueue, APrinterPickedInTheSetUpPrintsTheCopiesShown)
+{
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_EQ(D.cbPrinter->Text(), Queue);
+    TypeInto(D.seCopies, u"2");
+    ASSERT_EQ(Printer->Copies(), 2);
+    ASSERT_TRUE(SetUpOn(D, Second));
+    EXPECT_EQ(D.cbPrinter->Text(), Second);
+    EXPECT_EQ(D.seCopies->Value(), 2);
+    guitest::TMessageBoxCatcher Catcher;
+    D.DocumentTitle = UniqueTitle(u"PickedInSetUp");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    ASSERT_FALSE(Pdf.empty());
+    DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Second);
+    EXPECT_EQ(PrintedSheets(D.DocumentTitle), 2);
+    EXPECT_TRUE(Catcher.Boxes().empty());
+}
+
+// With no printer taking jobs, every Print says why: the printer it tried
+// cannot be reached, one box each, the printer in use first, then the one
+// standing in for it; once none is offered the dialog names none, and the
+// next Print asks for the printers anew and tries again. Once they take jobs
+// again, Print prints, and nothing is said.
+TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
+{
+    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_EQ(D.cbPrinter->Text(), Queue);
+    ASSERT_GE(D.cbPrinter->Items()->IndexOf(Second), 0) << "the spooler does not list " << UTF8Encode(Second);
+    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    guitest::TMessageBoxCatcher Catcher;
+    const struct {
+        String Said, ShownAfter;
+    } Prints[] = {{Queue, Second}, {Second, String()}, {Queue, Second}, {Second, String()}};
+    for (size_t I = 0; I < std::size(Prints); ++I) {
+        SCOPED_TRACE("print " + std::to_string(I + 1));
+        EXPECT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Prints[I].Said));
+        EXPECT_EQ(D.cbPrinter->Text(), Prints[I].ShownAfter);
+    }
+    EXPECT_EQ(Catcher.Boxes().size(), std::size(Prints));
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue + u" " + Second)) << "the queues do not take jobs again";
+    D.DocumentTitle = UniqueTitle(u"TakenAgain");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    EXPECT_FALSE(Pdf.empty());
+    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
+    EXPECT_EQ(Catcher.Boxes().size(), std::size(Prints));
+}
+
 // What a window shows while it prepares its work ends in the language's
 // ellipsis: "……" in Chinese, never three full stops.
 TEST_F(PrintFailure, TheStatusWhilePreparingEndsInTheLanguagesEllipsis)

@@ -49,6 +49,10 @@ enum TEvent {
     UserChoosesDesk,   // by hand, in the dialog's list or the system's set-up
     UserChoosesHall,
     UserChoosesDefault,
+    UserChoosesLab,
+    SetUpEndsOnTheShown,  // the system's set-up ended on the printer it showed, its paper set up
+    SetUpPicksDesk,       // ... on Desk, picked there by its name
+    SetUpPicksLab,
 };
 
 void Apply(TSystem& S, TEvent Event)
@@ -70,6 +74,16 @@ void Apply(TSystem& S, TEvent Event)
         case UserChoosesDesk: S.Choice.Choose(S.Choice.Printers()->IndexOf(u"Desk"), S.Default); break;
         case UserChoosesHall: S.Choice.Choose(S.Choice.Printers()->IndexOf(u"Hall"), S.Default); break;
         case UserChoosesDefault: S.Choice.Choose(-1, S.Default); break;
+        case UserChoosesLab: S.Choice.Choose(S.Choice.Printers()->IndexOf(u"Lab"), S.Default); break;
+        case SetUpEndsOnTheShown:
+        case SetUpPicksDesk:
+        case SetUpPicksLab: {
+            // As the set-up dialog's OK hands them over: the printer, then its settings.
+            const String Name = Event == SetUpPicksDesk ? u"Desk" : Event == SetUpPicksLab ? u"Lab" : S.InUse();
+            if (S.Choice.EndSetUp(Name, S.Listed, S.Default))
+                S.Choice.Give(S.Default, TSystem::Bytes("set up"), TSettingBy::User);
+            break;
+        }
     }
 }
 
@@ -77,7 +91,8 @@ const char* EventName(TEvent Event)
 {
     static const char* const Names[] = {"next print command", "refuses", "removed", "added again", "default is Lab",
                                         "user gives", "program carries", "user chooses Desk", "user chooses Hall",
-                                        "user chooses the default"};
+                                        "user chooses the default", "user chooses Lab", "set-up ends on the one shown",
+                                        "set-up picks Desk", "set-up picks Lab"};
     return Names[Event];
 }
 
@@ -204,4 +219,177 @@ TEST(PrinterChoice, WithoutPrintersNothingIsInUse)
     Choice.Relist({u"Hall"}, String());
     EXPECT_EQ(Choice.InUse(String()), 0);
     EXPECT_FALSE(Choice.StandingIn(String()));
+}
+
+namespace {
+
+// The states a user meets the printer in, each entered from the default
+// printer for now by what brings it about.
+enum TMeetState {
+    MeetDefault,         // the default printer for now
+    MeetDefaultGiven,    // the default printer, given the user's settings
+    MeetHallChosen,      // Hall chosen by hand, with the user's settings
+    MeetDeskForHall,     // Hall refused a job: Desk stands in, with the dialog's copies carried over
+    MeetHallForDefault,  // the default printer refused one: Hall stands in, with the copies carried over
+    MeetNoneTakesJobs,   // Hall, then Desk and Lab standing in for it, each refused a job
+    MeetStateCount
+};
+
+const char* const MeetStateNames[] = {"the default for now", "the default given settings", "Hall chosen",
+                                      "Desk standing in for Hall", "Hall standing in for the default",
+                                      "no printer takes jobs"};
+
+void Enter(TSystem& S, TMeetState State)
+{
+    const auto Steps = [&](std::initializer_list<TEvent> Events) {
+        for (TEvent E : Events) {
+            Apply(S, E);
+            S.Shown();  // the dialog shows it, its settings read
+        }
+    };
+    switch (State) {
+        case MeetDefault: break;
+        case MeetDefaultGiven: Steps({UserGives}); break;
+        case MeetHallChosen: Steps({UserChoosesHall, UserGives}); break;
+        case MeetDeskForHall: Steps({UserChoosesHall, UserGives, Refuses, ProgramCarries}); break;
+        case MeetHallForDefault: Steps({Refuses, ProgramCarries}); break;
+        case MeetNoneTakesJobs: Steps({UserChoosesHall, UserGives, Refuses, ProgramCarries, Refuses, Refuses}); break;
+        case MeetStateCount: break;
+    }
+}
+
+// What the dialog shows after the event, and at the next print command
+// after it (where a printer standing in gives way to the one chosen);
+// nullptr where a user cannot meet the event in that state (no printer is
+// in use to refuse, take settings or be set up; a printer not offered
+// cannot be picked from the list).
+struct TMeet {
+    TEvent Event;
+    const char* After;
+    const char* AtTheNextPrintCommand;
+};
+
+constexpr int EventCount = SetUpPicksLab + 1;
+// The events by a name of their own: the framework's TEvent is a template.
+using TMeetEvent = TEvent;
+
+} // namespace
+
+// Every event in every state: only what the user picks by name (in the
+// dialog's list or the system's set-up) chooses a printer; the set-up ended
+// on the printer it showed, like the dialog's own controls, leaves a printer
+// standing in as it was; with none taking jobs nothing is in use until the
+// printers are asked for anew.
+TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
+{
+    const TMeet Table[MeetStateCount][EventCount] = {
+        {// the default for now
+         {NextPrintCommand, "Desk: Desk", "Desk: Desk"},
+         {Refuses, "Hall: Hall", "Desk: Desk"},
+         {Removed, "Hall: Hall", "Hall: Hall"},
+         {AddedAgain, "Desk: Desk", "Desk: Desk"},
+         {DefaultIsLab, "Lab: Lab", "Lab: Lab"},
+         {UserGives, "Desk: mine", "Desk: mine"},
+         {ProgramCarries, "Desk: carried", "Desk: carried"},
+         {UserChoosesDesk, "Desk: Desk", "Desk: Desk"},
+         {UserChoosesHall, "Hall: Hall", "Hall: Hall"},
+         {UserChoosesDefault, "Desk: Desk", "Desk: Desk"},
+         {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
+         {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+        {// the default given the user's settings
+         {NextPrintCommand, "Desk: mine", "Desk: mine"},
+         {Refuses, "Hall: Hall", "Desk: mine"},
+         {Removed, "Hall: Hall", "Hall: Hall"},
+         {AddedAgain, "Desk: mine", "Desk: mine"},
+         {DefaultIsLab, "Desk: mine", "Desk: mine"},
+         {UserGives, "Desk: mine", "Desk: mine"},
+         {ProgramCarries, "Desk: carried", "Desk: carried"},
+         {UserChoosesDesk, "Desk: mine", "Desk: mine"},
+         {UserChoosesHall, "Hall: Hall", "Hall: Hall"},
+         {UserChoosesDefault, "Desk: mine", "Desk: mine"},
+         {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
+         {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+        {// Hall chosen by hand
+         {NextPrintCommand, "Hall: mine", "Hall: mine"},
+         {Refuses, "Desk: Desk", "Hall: mine"},
+         {Removed, "Desk: Desk", "Desk: Desk"},
+         {AddedAgain, "Hall: mine", "Hall: mine"},
+         {DefaultIsLab, "Hall: mine", "Hall: mine"},
+         {UserGives, "Hall: mine", "Hall: mine"},
+         {ProgramCarries, "Hall: carried", "Hall: carried"},
+         {UserChoosesDesk, "Desk: Desk", "Desk: Desk"},
+         {UserChoosesHall, "Hall: mine", "Hall: mine"},
+         {UserChoosesDefault, "Desk: Desk", "Desk: Desk"},
+         {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
+         {SetUpEndsOnTheShown, "Hall: set up", "Hall: set up"},
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+        {// Desk standing in for Hall
+         {NextPrintCommand, "Hall: mine", "Hall: mine"},
+         {Refuses, "Lab: Lab", "Hall: mine"},
+         {Removed, "Lab: Lab", "Hall: mine"},
+         {AddedAgain, "Desk: carried", "Hall: mine"},
+         {DefaultIsLab, "Lab: Lab", "Hall: mine"},
+         {UserGives, "Desk: mine", "Hall: mine"},
+         {ProgramCarries, "Desk: carried", "Hall: mine"},
+         {UserChoosesDesk, "Desk: carried", "Desk: carried"},
+         {UserChoosesHall, nullptr, nullptr},
+         {UserChoosesDefault, "Desk: carried", "Desk: carried"},
+         {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
+         // The fault met: the set-up's OK with nothing picked made Desk the choice.
+         {SetUpEndsOnTheShown, "Desk: set up", "Hall: mine"},
+         {SetUpPicksDesk, "Desk: set up", "Hall: mine"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+        {// Hall standing in for the default printer
+         {NextPrintCommand, "Desk: Desk", "Desk: Desk"},
+         {Refuses, "Lab: Lab", "Desk: Desk"},
+         {Removed, "Lab: Lab", "Desk: Desk"},
+         {AddedAgain, "Hall: carried", "Desk: Desk"},
+         {DefaultIsLab, "Lab: Lab", "Lab: Lab"},
+         {UserGives, "Hall: mine", "Desk: Desk"},
+         {ProgramCarries, "Hall: carried", "Desk: Desk"},
+         {UserChoosesDesk, nullptr, nullptr},
+         {UserChoosesHall, "Hall: carried", "Hall: carried"},
+         {UserChoosesDefault, "Hall: carried", "Desk: Desk"},
+         {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
+         {SetUpEndsOnTheShown, "Hall: set up", "Desk: Desk"},
+         // Desk, left out after its refusal, is offered again and was the default for now.
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+        {// no printer takes jobs
+         {NextPrintCommand, "Hall: mine", "Hall: mine"},
+         {Refuses, nullptr, nullptr},
+         {Removed, nullptr, nullptr},
+         {AddedAgain, "none", "Hall: mine"},
+         {DefaultIsLab, "none", "Hall: mine"},
+         {UserGives, nullptr, nullptr},
+         {ProgramCarries, nullptr, nullptr},
+         {UserChoosesDesk, nullptr, nullptr},
+         {UserChoosesHall, nullptr, nullptr},
+         {UserChoosesDefault, "none", "Desk: Desk"},
+         {UserChoosesLab, nullptr, nullptr},
+         {SetUpEndsOnTheShown, nullptr, nullptr},
+         {SetUpPicksDesk, nullptr, nullptr},
+         {SetUpPicksLab, nullptr, nullptr}},
+    };
+    const char* const Entered[] = {"Desk: Desk", "Desk: mine", "Hall: mine", "Desk: carried", "Hall: carried", "none"};
+    for (int State = 0; State < MeetStateCount; ++State)
+        for (int E = 0; E < EventCount; ++E) {
+            const TMeet& Row = Table[State][E];
+            SCOPED_TRACE(std::string(MeetStateNames[State]) + ", " + EventName(static_cast<TMeetEvent>(E)));
+            // Every event, in the order of their list, in every state.
+            ASSERT_EQ(Row.Event, static_cast<TMeetEvent>(E));
+            if (!Row.After) continue;
+            TSystem S;
+            Enter(S, TMeetState(State));
+            ASSERT_EQ(S.Shown(), Entered[State]);
+            Apply(S, Row.Event);
+            EXPECT_EQ(S.Shown(), Row.After);
+            Apply(S, NextPrintCommand);
+            EXPECT_EQ(S.Shown(), Row.AtTheNextPrintCommand);
+        }
 }

@@ -35,26 +35,6 @@ void TypeInto(TControl* Edit, const String& Text)
     guitest::TypeUnicode(Text);
 }
 
-// A click by the system's input at the centre of a window's place on the
-// screen, from the thread that drives a system dialog (whose modal loop runs
-// on the test's thread).
-void ClickWindow(HWND Wnd)
-{
-    RECT R;
-    GetWindowRect(Wnd, &R);
-    const int X = (R.left + R.right) / 2, Y = (R.top + R.bottom) / 2;
-    SetCursorPos(X, Y);
-    EXPECT_TRUE(guitest::WaitUntil(
-        [&] {
-            POINT P;
-            GetCursorPos(&P);
-            return P.x == X && P.y == Y;
-        },
-        10000));
-    guitest::LeftButton(true);
-    guitest::LeftButton(false);
-}
-
 // What the print dialog shows of the printer's settings.
 struct TShownSettings {
     String Printer;
@@ -103,7 +83,7 @@ protected:
             Ran = true;
         };
         Click(ScreenCentre(PrintButton()));
-        const bool Came = guitest::PumpUntil([&] { return Ran; });
+        const bool Came = guitest::PumpUntil([&] { return Ran; }, 30000);
         Timer->SetEnabled(false);
         return Came;
     }
@@ -222,41 +202,22 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
         {
             guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
                 HWND Papers = GetDlgItem(Setup, 0x471), Portrait = GetDlgItem(Setup, 0x420);
-                COMBOBOXINFO Info = {};
-                Info.cbSize = sizeof(Info);
                 // Letter paper: shorter than the queue's A4 for its width.
-                LRESULT Want = CB_ERR;
+                const wchar_t* Letter = nullptr;
                 for (const wchar_t* Name : {L"US Letter", L"Letter"})
-                    if (Papers && Want == CB_ERR)
-                        Want = SendMessageW(Papers, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Name));
-                if (!Papers || !Portrait || !GetComboBoxInfo(Papers, &Info) || Want == CB_ERR) {
+                    if (Papers && !Letter && SendMessageW(Papers, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Name)) != CB_ERR)
+                        Letter = Name;
+                if (!Papers || !Portrait || !Letter) {
                     ADD_FAILURE() << "no letter paper or portrait button in the set-up dialog";
                 } else {
-                    wchar_t Name[64] = {};
-                    SendMessageW(Papers, CB_GETLBTEXT, Want, LPARAM(Name));
-                    Paper = FromWStr(Name);
-                    ClickWindow(Papers);
-                    EXPECT_TRUE(guitest::WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, 10000))
-                        << "the paper list did not drop down";
-                    // Scrolled to it, as the user's wheel would.
-                    SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
-                    RECT Item;
-                    SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
-                    MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
-                    const int X = (Item.left + Item.right) / 2, Y = (Item.top + Item.bottom) / 2;
-                    SetCursorPos(X, Y);
-                    guitest::LeftButton(true);
-                    guitest::LeftButton(false);
-                    EXPECT_TRUE(guitest::WaitUntil(
-                        [&] { return SendMessageW(Papers, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList); },
-                        10000))
-                        << "the paper was not chosen";
-                    ClickWindow(Portrait);
+                    Paper = FromWStr(Letter);
+                    EXPECT_TRUE(guitest::PickInComboBox(Papers, Letter)) << "the paper was not chosen";
+                    guitest::ClickWindow(Portrait);
                     EXPECT_TRUE(guitest::WaitUntil(
                         [&] { return SendMessageW(Portrait, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 10000))
                         << "portrait was not chosen";
                 }
-                ClickWindow(GetDlgItem(Setup, IDOK));
+                guitest::ClickWindow(GetDlgItem(Setup, IDOK));
             });
             Click(ScreenCentre(D.btnPrinterSetup));
             Chosen = guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }, 20000);
@@ -397,4 +358,82 @@ TEST_F(MainWindowPrint, AQueueThatRefusedAJobIsOfferedAgainByTheNextPrintCommand
     EXPECT_TRUE(Offered) << UTF8Encode(Queue) << " is not offered again";
     EXPECT_FALSE(Pdf.empty());
     if (!Pdf.empty()) DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+}
+
+// The printer the user chose refuses a job of 2 copies: the default printer
+// stands in for it, showing 2. The system's set-up ended there with nothing
+// picked prints the 2 copies shown on the printer standing in, and chooses
+// nothing: once the chosen printer takes jobs again, the next print command
+// shows it, with the copies the user gave it, and prints there.
+TEST_F(MainWindowPrint, TheSetUpEndedOnThePrinterStandingInChoosesNothing)
+{
+    const String Default = pdfqueue::Env("LM_PRINT_QUEUE"), Chosen = pdfqueue::Env("LM_REFUSING_QUEUE");
+    if (ExpectNoPrinter() || Default.empty() || Chosen.empty())
+        GTEST_SKIP() << "no second queue (the ctest test_MainWindowPrint_StandIn adds one)";
+    auto Accept = ScopeExit([&] { pdfqueue::RunAndWait(u"cupsaccept " + Chosen); });
+    String Said, Title;
+    TShownSettings StandingIn, SetUp;
+    bool SetUpClosed = false;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        const Integer At = D.cbPrinter->Items()->IndexOf(Chosen);
+        if (At < 0) {
+            ADD_FAILURE() << "the spooler does not list " << UTF8Encode(Chosen);
+            Click(ScreenCentre(D.btnCancel));
+            return;
+        }
+        ChooseItem(D.cbPrinter, At);
+        TypeInto(D.seCopies, u"2");
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsreject " + Chosen)) << "the queue goes on taking jobs";
+        {
+            guitest::TMessageBoxCatcher Catcher;
+            Click(ScreenCentre(D.btnOk));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }, 30000))
+                << "timed out waiting for the message";
+            if (!Catcher.Boxes().empty()) Said = FromWStr(Catcher.Boxes()[0].Text.c_str());
+        }
+        StandingIn = ShownSettings(D);
+        EXPECT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }, 30000))
+            << "timed out waiting for the message box to go";
+        {
+            guitest::TModalDriver Driver(L"#32770", [](HWND Setup) { guitest::ClickWindow(GetDlgItem(Setup, IDOK)); });
+            Click(ScreenCentre(D.btnPrinterSetup));
+            SetUpClosed =
+                guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }, 30000);
+        }
+        SetUp = ShownSettings(D);
+        D.DocumentTitle = Title = pdfqueue::UniqueTitle(u"StandingIn");
+        Click(ScreenCentre(D.btnOk));
+        const String Pdf = pdfqueue::WaitForPdf(Title);
+        EXPECT_FALSE(Pdf.empty());
+        if (!Pdf.empty()) DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Chosen)) << "the queue does not take jobs again";
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog";
+    EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" +
+                        Format(GetLangText(PrintText::PrinterNotReached), {Chosen}));
+    EXPECT_EQ(StandingIn.Printer, Default);
+    EXPECT_EQ(StandingIn.Copies, 2);
+    EXPECT_TRUE(SetUpClosed) << "timed out waiting for the set-up dialog to close";
+    EXPECT_EQ(SetUp.Printer, Default);
+    EXPECT_EQ(SetUp.Copies, 2);
+    EXPECT_EQ(pdfqueue::PrintedOn(Title), Default);
+    EXPECT_EQ(pdfqueue::PrintedSheets(Title), 2);
+
+    TShownSettings Next;
+    String NextTitle, Pdf;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Next = ShownSettings(D);
+        D.DocumentTitle = NextTitle = pdfqueue::UniqueTitle(u"ChosenBack");
+        guitest::TMessageBoxCatcher Catcher;
+        Click(ScreenCentre(D.btnOk));
+        Pdf = pdfqueue::WaitForPdf(NextTitle);
+        EXPECT_TRUE(Catcher.Boxes().empty());
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog the second time";
+    EXPECT_EQ(Next.Printer, Chosen);
+    EXPECT_EQ(Next.Copies, 2);
+    EXPECT_FALSE(Pdf.empty());
+    if (!Pdf.empty()) DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+    EXPECT_EQ(pdfqueue::PrintedOn(NextTitle), Chosen);
+    EXPECT_EQ(pdfqueue::PrintedSheets(NextTitle), 2);
 }

@@ -87,17 +87,10 @@ void TakePrinterChoice(TGlobalMemory& Names, TGlobalMemory& Mode)
             Device.assign(Text + N->wDeviceOffset, Text + End);
         }
         GlobalUnlock(Names.Handle());
-        Integer Index = Printer->Printers()->IndexOf(Device);
-        // One the program left out after a job it could not hand over: the
-        // system lists it, and the user asks for it.
-        if (Index < 0) {
-            Printer->Relist();
-            Index = Printer->Printers()->IndexOf(Device);
-        }
-        // Not there at all: its settings are no other printer's.
-        if (Index < 0) return;
-        // The user chose it there, the one shown too (a printer standing in).
-        Printer->SetPrinterIndex(Index);
+        // A printer the user picked there by its name is chosen; the one the
+        // dialog showed stays as it was (one standing in goes on standing in).
+        // Not listed at all: its settings are no other printer's.
+        if (!Printer->EndSetUp(Device)) return;
     }
     if (const size_t Size = Mode.Size(); Size >= sizeof(DEVMODEW)) {
         const auto* M = static_cast<const DEVMODEW*>(GlobalLock(Mode.Handle()));

@@ -126,6 +126,15 @@ void TPrinter::SetPrinterIndex(Integer Value)
     FreeDC();
 }
 
+bool TPrinter::EndSetUp(const String& Name)
+{
+    CheckPrinting(false);
+    Printers();
+    const bool Listed = FChoice.EndSetUp(Name, SystemPrinters(), DefaultPrinter());
+    FreeDC();
+    return Listed;
+}
+
 void TPrinter::SetChoice(const TPrinterChoice::TState& Value)
 {
     CheckPrinting(false);

@@ -78,6 +78,11 @@ public:
     // The user chooses the printer at Value (-1: the default printer). The
     // printer shown already keeps its settings.
     void SetPrinterIndex(Integer Value);
+    // The system's set-up dialog, which showed the printer in use, ended on
+    // the printer Name: picked there by its name, it is chosen (offered again
+    // when it was left out); the one shown stays as it was, standing in or
+    // the default for now. False when the system lists no such printer.
+    bool EndSetUp(const String& Name);
     // The printer chosen and the settings held, for putting back after a
     // step that failed: SetChoice chooses nothing of its own.
     TPrinterChoice::TState Choice() const { return FChoice.State(); }

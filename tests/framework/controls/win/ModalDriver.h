@@ -44,6 +44,56 @@ bool WaitUntil(F&& Ready, DWORD Ms)
     return true;
 }
 
+// A user's click at a screen point, from the thread that drives a system
+// dialog (whose modal loop runs on the test's thread): the pointer moves
+// there, presses and lets go. Says whether the pointer got there.
+inline bool ClickAt(int X, int Y)
+{
+    SetCursorPos(X, Y);
+    const bool There = WaitUntil(
+        [&] {
+            POINT P;
+            GetCursorPos(&P);
+            return P.x == X && P.y == Y;
+        },
+        30000);
+    INPUT In[2] = {};
+    In[0].type = In[1].type = INPUT_MOUSE;
+    In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    In[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, In, sizeof(INPUT));
+    return There;
+}
+
+// ... at the centre of a window's place on the screen.
+inline bool ClickWindow(HWND Wnd)
+{
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    return ClickAt((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+}
+
+// Picks the item of a system dialog's drop-down list with the text Text as a
+// user does, from the driving thread: a click drops the list down, the list
+// is scrolled to the item (as the wheel would), and a click takes it. Says
+// whether the list then shows it picked.
+inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
+{
+    COMBOBOXINFO Info = {};
+    Info.cbSize = sizeof(Info);
+    const LRESULT Want = Combo ? SendMessageW(Combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Text)) : CB_ERR;
+    if (Want == CB_ERR || !GetComboBoxInfo(Combo, &Info)) return false;
+    ClickWindow(Combo);
+    if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, 30000)) return false;
+    SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
+    RECT Item;
+    SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
+    MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
+    ClickAt((Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2);
+    return WaitUntil(
+        [&] { return SendMessageW(Combo, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList); }, 30000);
+}
+
 // The visible top-level window of this process with the class, or null.
 inline HWND FindProcessWindow(const wchar_t* Class)
 {

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The first print job of a session (bench/dialogs/bench_FirstPrint.cpp): the
+# print command, the print dialog shown and its Print until the job is handed
+# to the spooler, then a second Print, into a PDF queue of a cupsd of the
+# benchmark's own; this tree's build beside an earlier commit's, built from
+# the same benchmark source and run in turn, a fresh session each time:
+#   scripts/bench-first-print.sh EARLIER_TREE [rounds]      (default 15)
+# EARLIER_TREE is a checkout of the earlier commit, made for the purpose
+# (git worktree add --detach /tmp/earlier COMMIT): the benchmark's source and
+# its lines of bench/CMakeLists.txt are copied into it and its bench-win64
+# folder is built there. The runs' lines go to build/bench-win64/first-print/,
+# and a table of the medians over the rounds, with the ratio this / earlier,
+# is printed at the end.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/common.sh"
+source "$here/configure.sh"
+source "$here/cups.sh"
+
+earlier=$(cd "${1:?name the checkout of the earlier commit}" && pwd)
+rounds=${2:-15}
+
+# The earlier tree gets the benchmark as it is here.
+cp "$LM_ROOT/bench/dialogs/bench_FirstPrint.cpp" "$earlier/bench/dialogs/"
+if ! grep -q 'bench_FirstPrint SOURCES' "$earlier/bench/CMakeLists.txt"; then
+  python3 - "$LM_ROOT/bench/CMakeLists.txt" "$earlier/bench/CMakeLists.txt" <<'PY'
+import sys
+ours = open(sys.argv[1]).read().splitlines(keepends=True)
+start = next(i for i, l in enumerate(ours) if 'bench_FirstPrint SOURCES' in l)
+end = next(i for i in range(start, len(ours)) if ours[i].strip() == 'endif()') + 1
+theirs = open(sys.argv[2]).read()
+at = theirs.index('  # scripts/bench-gallery.sh')
+open(sys.argv[2], 'w').write(theirs[:at] + ''.join(ours[start:end]) + theirs[at:])
+PY
+fi
+(cd "$earlier" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
+   lm_bench_win64 bench_FirstPrint)
+lm_bench_win64 bench_FirstPrint
+lm_bench_display
+cups=$dir/first-print-cups
+lm_start_cups "$cups" LmBenchPdf
+trap 'lm_stop_cups; lm_remove_cups "$cups"; WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+      kill "$LM_XVFB_PID" 2>/dev/null || true' EXIT
+export CUPS_SERVER=$LM_CUPS_SOCKET
+out=$dir/first-print
+mkdir -p "$out"
+rm -f "$out"/*.txt
+for ((r = 1; r <= rounds; ++r)); do
+  lm_say "round $r of $rounds (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  "$here/wine-exec.sh" "$prefix" "$earlier/build/bench-win64/bench/bench_FirstPrint.exe" >"$out/earlier-$r.txt"
+  "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_FirstPrint.exe" >"$out/this-$r.txt"
+done
+rm -f "$LM_CUPS_PDF_DIR"/LmBenchFirstPrint*.pdf
+python3 - "$out" "$rounds" "$(git -C "$earlier" rev-parse --short=8 HEAD)" "$(git -C "$LM_ROOT" rev-parse --short=8 HEAD)" <<'EOF2'
+import statistics, sys
+out, rounds, old, new = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+def read(kind):
+    steps = {}
+    for r in range(1, rounds + 1):
+        for line in open(f"{out}/{kind}-{r}.txt"):
+            name, _, value = line.rstrip().rpartition(" ")
+            try:
+                steps.setdefault(name.strip(), []).append(float(value))
+            except ValueError:
+                pass
+    return {k: statistics.median(v) for k, v in steps.items()}
+a, b = read("earlier"), read("this")
+print(f"| a session's first print, {rounds} sessions each (median) | {old} | {new} | ratio |")
+print("|---|---:|---:|---:|")
+for k in a:
+    if k in b:
+        print(f"| {k} | {a[k]:.1f} | {b[k]:.1f} | {b[k] / a[k]:.2f} |")
+EOF2
