@@ -880,23 +880,26 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
             else DeleteFile(FProfile);
             if (!Unread.empty()) RenameFile(Unread, FProfile);
         };
+        // Each refusal keeps the system's reason, taken before anything is put back.
         if (Backup && !RenameFileReplacing(FProfile, FileBackup))
-            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}));
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}), RenameFault(FProfile));
         if (!RenameFileReplacing(FileTemp, FProfile)) {
+            const TFileFault Fault = RenameFault(FProfile);
             if (Backup) RenameFileReplacing(FileBackup, FProfile);
             if (!Unread.empty()) RenameFile(Unread, FProfile);
-            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}));
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}), Fault);
         }
         if (!RenameFileReplacing(ImageTemp, FFileName)) {
+            const TFileFault Fault = RenameFault(FFileName);
             PutBack();
-            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}), Fault);
         }
         if (Backup) DeleteFile(FileBackup);
         if (!Unread.empty()) FSaveNotice = Format(KeptText(), {FProfile, Unread});
         FProfileRead = true;
     } else {
         if (!RenameFileReplacing(ImageTemp, FFileName))
-            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}));
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}), RenameFault(FFileName));
         // A document file beside goes with the picture that was there: left
         // in place, it would be read for the new one, or an older name of it
         // moved into place. It is kept aside.

@@ -21,3 +21,17 @@ String ReadFailureCause(const std::exception& E, const String& Damaged)
     if (dynamic_cast<const EFOpenError*>(&E)) return GetLangText(CommonText::FileNotOpened);
     return FailureCause(E, Damaged.empty() ? GetLangText(CommonText::FileDamaged) : Damaged);
 }
+
+String FileFaultCause(TFileFault Fault, const String& Otherwise)
+{
+    switch (Fault) {
+        case TFileFault::InUse: return GetLangText(MainText::FileInUse);
+        case TFileFault::AccessDenied: return GetLangText(MainText::FileAccessDenied);
+        case TFileFault::DiskFull: return GetLangText(MainText::DiskNotWritten);
+        case TFileFault::FolderGone: return GetLangText(MainText::FileFolderGone);
+        case TFileFault::NotAFile: return GetLangText(MainText::FolderHoldsFileName);
+        case TFileFault::None:
+        case TFileFault::Other: break;
+    }
+    return Otherwise;
+}

@@ -10,7 +10,7 @@
 
 #include <exception>
 
-#include "framework/runtime/System.h"
+#include "framework/runtime/SysUtils.h"
 
 // The message of a refusal worded for the user; for a lack of memory, that;
 // else Otherwise.
@@ -23,3 +23,7 @@ String FailureCause(const std::exception& E);
 // (short, inflating to nothing, not decoding) says Damaged (by default that
 // the file is damaged).
 String ReadFailureCause(const std::exception& E, const String& Damaged = String());
+// What the system said of a file it refused (another program holds it, no
+// right to it, a full disk, its folder gone, a folder at its name), in the
+// user's words; Otherwise for a reason it did not say.
+String FileFaultCause(TFileFault Fault, const String& Otherwise);

@@ -8,6 +8,7 @@
 #include "foundation/HyFileUtils.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "framework/runtime/FreeNames.h"
 
 String BaseFolder;
 String ShareFileName;
@@ -22,6 +23,7 @@ String DataFolder;
 String ConfigFileName;
 bool IsZezavEzazerExe = false;
 std::unique_ptr<TDataTable> ConfigTable;
+TFileFault ConfigUnread = TFileFault::None;
 std::unique_ptr<TRow> ProductShareRow;
 Integer LangColumn = 2;
 std::unique_ptr<TDataTable> SkinTable;
@@ -171,7 +173,19 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
 
     ConfigTable = std::make_unique<TDataTable>();
     ConfigTable->SetIsAddVerifyCode(true);
-    ConfigTable->Load(ConfigFileName, 0, 0);
+    // A file another program holds, or a folder at its name (which the load
+    // takes for no file; opening it says what the system makes of it): the
+    // program starts on the defaults, says so, and never writes over it.
+    ConfigUnread = TFileFault::None;
+    try {
+        ConfigTable->Load(ConfigFileName, 0, 0);
+        if (NameTaken(ConfigFileName) && !FileExists(ConfigFileName)) {
+            const TFileStream Probe(ConfigFileName, fmOpenRead | fmShareDenyWrite);
+        }
+    } catch (const EFileStreamError& E) {
+        ConfigUnread = E.Fault() == TFileFault::None ? TFileFault::Other : E.Fault();
+        ConfigTable->Clear();
+    }
     if (ConfigTable->ItemCount() == 0) {
         ConfigTable->Init(ConfigRows, ConfigCells);
         ConfigTable->SetPropCount(ConfigProps);
@@ -179,7 +193,8 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
         ConfigTable->GetProp(ConfigPropCell::OSVersion)->SetText(APlatform.OSVersionText());
         // A damaged file of which no copy could be kept stays as it is: the
         // program starts on the new table, and the exit says it is not saved.
-        if (ConfigTable->MayWriteOver(ConfigFileName)) ConfigTable->SaveAs(ConfigFileName);
+        if (ConfigUnread == TFileFault::None && ConfigTable->MayWriteOver(ConfigFileName))
+            ConfigTable->SaveAs(ConfigFileName);
         else ConfigTable->SetDataChanged(true);
     } else {
         EnsureShape(*ConfigTable, ConfigRows, ConfigCells, ConfigProps);
@@ -216,6 +231,7 @@ void DoneGlobals()
     SkinTable.reset();
     ProductShareRow.reset();
     ConfigTable.reset();
+    ConfigUnread = TFileFault::None;
     Platform = nullptr;
 }
 
@@ -491,6 +507,13 @@ void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integ
         for (Integer R = 0; R < RowCount; ++R) HotkeyTable->AddItem(u"0,0,0,0");
     else
         EnsureShape(*HotkeyTable, RowCount, HotkeyCells, 0);
+    // An atom kept in the file was an earlier process's: never this one's to
+    // take back.
+    for (Integer R = 0; R < HotkeyTable->ItemCount(); ++R) {
+        TRow* Row = HotkeyTable->GetItem(R);
+        if (Row->ItemCount() > HotkeyCell::Atom && IntOf(Row->GetItem(HotkeyCell::Atom)->Text()) != 0)
+            Row->GetItem(HotkeyCell::Atom)->SetValue(0);
+    }
     size_t K = 0;
     for (Integer I = 0; I < RowCount && I < 256; ++I) {
         if (!Rows.test(static_cast<size_t>(I))) continue;
@@ -504,18 +527,19 @@ void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integ
     }
 }
 
-void DoneHotkeys()
+void DoneHotkeys(bool Write)
 {
     if (!HotkeyTable) return;
     // Every slot holding an atom, registered or not: a failed registration
     // keeps its atom, which would otherwise stay in the system's table.
     for (Integer R = 0; R < HotkeyTable->ItemCount(); ++R)
         if (HotkeyTable->GetItem(R)->ItemCount() >= HotkeyCells) UnregisterHotkeyRow(R);
-    try {
-        HotkeyTable->Save(false);
-    } catch (const EUnreadFileNotKept& E) {
-        // Said with the other settings the exit could not write.
-        if (TableLogProc) TableLogProc(E.Message());
+    if (Write) {
+        try {
+            HotkeyTable->Save(false);
+        } catch (const EUnreadFileNotKept& E) {
+            if (TableLogProc) TableLogProc(E.Message());
+        }
     }
     HotkeyTable.reset();
 }

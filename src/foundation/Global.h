@@ -66,6 +66,10 @@ extern String ConfigFileName;  // DataFolder + "Config.db"
 extern bool IsZezavEzazerExe;
 // 10 rows of 50 cells and 100 properties, always (a damaged file is rebuilt).
 extern std::unique_ptr<TDataTable> ConfigTable;
+// Why Config.db could not be read at the start (another program held it, a
+// folder holds its name); None when it was read or made. The program then
+// runs on the default settings and never writes over the file.
+extern TFileFault ConfigUnread;
 // A free-standing copy of this product's Share6.db row (15 cells).
 extern std::unique_ptr<TRow> ProductShareRow;
 // 0 (Chinese) when the stored code page is 936, else 2 (English).
@@ -125,8 +129,12 @@ constexpr Integer HotkeyAlt = 1, HotkeyCtrl = 2, HotkeyShift = 4;
 // slots in Rows with Modifiers[k] and (where no key is stored) Keys[k].
 void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integer>& Modifiers,
                  const std::vector<Integer>& Keys);
-// Unregisters every slot, saves Hotkey.db and frees the table.
-void DoneHotkeys();
+// Unregisters every slot and frees the table, writing Hotkey.db first when
+// Write. The main window's end writes it once with the other settings (and
+// says why when it cannot), then drops it unwritten: a second try would only
+// fail again, unsaid. The atoms a written file holds are dropped at the next
+// start.
+void DoneHotkeys(bool Write = true);
 bool RegisterHotkeyRow(Integer Row, Integer Key = 0);
 void UnregisterHotkeyRow(Integer Row);
 // Enabled comes back false when switching on failed (the user is told).

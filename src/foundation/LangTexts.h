@@ -448,7 +448,14 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(UnreadDocumentFileKept, 616) \
     X(UnreadDocumentFileNotAside, 617) \
     X(OtherPicturesDocumentFileKept, 618) \
-    X(UnreadFileNotKept, 622)
+    X(UnreadFileNotKept, 622) \
+    X(FileInUse, 623) \
+    X(FileAccessDenied, 624) \
+    X(FileFolderGone, 625) \
+    X(FolderHoldsFileName, 626) \
+    X(SettingsNotReadAtStart, 627) \
+    X(SettingsNotReadNotWritten, 628) \
+    X(GalleryNotWritten, 629)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

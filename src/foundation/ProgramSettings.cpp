@@ -1,6 +1,10 @@
 #include "foundation/ProgramSettings.h"
 
+#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
+#include "foundation/LangTexts.h"
+
+ESettingsNotRead::ESettingsNotRead() : Exception(GetLangText(MainText::SettingsNotReadNotWritten)) {}
 
 namespace Settings {
 namespace {
@@ -31,7 +35,17 @@ TDataTable* Table() { return ConfigTable.get(); }
 bool Save()
 {
     if (!ConfigTable) return false;
+    // The user's settings are in that file, never read: the defaults the
+    // program ran on do not replace them.
+    if (ConfigUnread != TFileFault::None) throw ESettingsNotRead();
     ConfigTable->Save();
     return true;
+}
+
+String NotReadText()
+{
+    if (ConfigUnread == TFileFault::None) return String();
+    return FileMessage(GetLangText(MainText::SettingsNotReadAtStart), ConfigFileName,
+                       FileFaultCause(ConfigUnread, GetLangText(CommonText::FileNotOpened)));
 }
 }  // namespace Settings

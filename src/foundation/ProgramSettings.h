@@ -8,6 +8,13 @@
 
 #include "foundation/ConfigSettings.h"
 
+// A save of the settings refused because the start could not read their
+// file: it is not written over. Its message is the user's.
+class ESettingsNotRead : public Exception, public TWordedForUser {
+public:
+    ESettingsNotRead();
+};
+
 namespace Settings {
 // False before InitGlobals loads the table (a window a test builds alone).
 bool Loaded();
@@ -33,6 +40,12 @@ TRow* GalleryRow();
 // dialog, the message service's notices); null before it is loaded.
 TDataTable* Table();
 
-// Writes the table to its file now (false before it is loaded).
+// Writes the table to its file now (false before it is loaded). Raises
+// ESettingsNotRead when the start could not read the file (ConfigUnread).
 bool Save();
+
+// The notice of a start that could not read the settings file: that it runs
+// on the defaults and will not write over the file, the file's name and why.
+// Empty when the file was read or made.
+String NotReadText();
 }  // namespace Settings

@@ -12,8 +12,9 @@ String SaveFailureCause(const std::exception& E)
         return Format(GetLangText(MainText::UnreadFileNotKept), {U->FileName(), U->Why()});
     // The disk said no while bytes went out (a full disk, a removed drive).
     if (dynamic_cast<const EWriteError*>(&E)) return GetLangText(MainText::DiskNotWritten);
-    // The file or its temporary could not be made: a folder gone, no right to write.
-    if (dynamic_cast<const EFCreateError*>(&E) || dynamic_cast<const EFOpenError*>(&E))
-        return GetLangText(MainText::FolderNotWritable);
+    // The file or its temporary could not be made or put in place: what the
+    // system said, when it said one of the reasons a user can act on.
+    if (const auto* F = dynamic_cast<const EFileStreamError*>(&E))
+        return FileFaultCause(F->Fault(), GetLangText(MainText::FolderNotWritable));
     return FailureCause(E);
 }

@@ -9,8 +9,10 @@
 
 #include "framework/runtime/System.h"
 
-// The cause of a failed write: a full disk or a write that failed, a file
-// that could not be made; any other failure as FailureCause says it (a
-// refusal worded for the user its message, else a lack of memory or a fault
-// the program did not expect).
+// The cause of a failed write: a full disk or a write that failed; a file
+// that could not be made or replaced, for the reason the system gave
+// (another program holds it, access denied, a full disk, its folder gone, a
+// folder at its name); any other failure as FailureCause says it (a refusal
+// worded for the user its message, else a lack of memory or a fault the
+// program did not expect).
 String SaveFailureCause(const std::exception& E);

@@ -165,8 +165,14 @@ String CopiedFileName(const void* Data, std::size_t Bytes)
 
 String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures)
 {
-    if (Failures.empty()) return String();
-    String S = GetLangText(MainText::SettingsNotWritten) + u"\n";
-    for (const TFileFailure& F : Failures) S += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
+    String S;
+    for (const bool Gallery : {false, true}) {
+        String Lines;
+        for (const TFileFailure& F : Failures)
+            if (F.Gallery == Gallery) Lines += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
+        if (Lines.empty()) continue;
+        if (!S.empty()) S += u"\n\n";
+        S += GetLangText(Gallery ? MainText::GalleryNotWritten : MainText::SettingsNotWritten) + u"\n" + Lines;
+    }
     return S;
 }

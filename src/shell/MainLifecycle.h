@@ -38,11 +38,13 @@ constexpr Integer OpenFileCells = 20;
 void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const String&)>& FileExists,
                          const TFileIdentity& Identity = SystemFileIdentity());
 
-// The settings tables not written at the end, in the user's language: the
-// headline, then each table's file name quoted with why (Labelled), one a
-// line. Empty for none.
+// The files not written at the end, in the user's language: each under the
+// headline true of it (the settings tables, whose earlier files the next start
+// takes; the gallery's folder), its name quoted with why (Labelled), one a
+// line; the settings first. Empty for none.
 struct TFileFailure {
     String FileName, Cause;
+    bool Gallery = false;  // the gallery's folder, not a settings table
 };
 String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures);
 

@@ -9,6 +9,7 @@
 
 #include "win/ScopedEnv.h"
 #include "TempFolder.h"
+#include "HeldFile.h"
 #include "ChineseText.h"
 #include "foundation/Global.h"
 #include "framework/graphics/PictureLimit.h"
@@ -235,6 +236,67 @@ TEST_F(GlobalTest, ADamagedConfigThatCannotBeKeptAsideStartsAndIsNotWrittenOver)
     EXPECT_THROW(Settings::Save(), EUnreadFileNotKept);
     EXPECT_EQ(Bytes(), Garbage);
     for (Integer K = 1; K <= 1000; ++K) RemoveDir(File + u".bad" + (K == 1 ? String() : IntToStr(K)));
+}
+
+// A settings file the start cannot read (another program holds it, a folder
+// holds its name) no longer stops the start: the program runs on the
+// defaults, says why, and never writes over what is there.
+TEST_F(GlobalTest, ASettingsFileThatCannotBeReadStartsOnTheDefaultsAndIsNotWrittenOver)
+{
+    const String Folder = AppData + u"\\Quorvan\\LumatraStd\\";
+    const String File = Folder + u"Config.db";
+    enum class TWay { Held, Folder };
+    struct Case {
+        const char* What;
+        TWay Way;
+        TFileFault Fault;
+        MainText Says;
+    };
+    std::vector<Case> Cases = {{"a folder at its name", TWay::Folder, TFileFault::NotAFile, MainText::FolderHoldsFileName}};
+#ifdef _WIN32
+    Cases.push_back({"held by another program", TWay::Held, TFileFault::InUse, MainText::FileInUse});
+#endif
+    Start();
+    LoadLangTable();
+    ConfigTable->GetItem(ConfigRow::Editor)->GetItem(EditorCell::NewWidth)->SetValue(777);
+    Settings::Save();
+    const RawByteString Written = ReadBytes(File);
+    DoneGlobals();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        std::unique_ptr<THeldFile> Held;
+        if (C.Way == TWay::Held) {
+            WriteBytes(File, Written);
+            Held = std::make_unique<THeldFile>(File);
+            ASSERT_TRUE(Held->Held());
+        } else {
+            DeleteFile(File);
+            ASSERT_TRUE(CreateDir(File));
+        }
+        ASSERT_NO_THROW(Start());
+        LoadLangTable();
+        EXPECT_EQ(ConfigUnread, C.Fault);
+        ASSERT_EQ(ConfigTable->ItemCount(), 10);
+        EXPECT_NE(Cfg(ConfigRow::Editor, EditorCell::NewWidth)->Text(), u"777");
+        EXPECT_EQ(Settings::NotReadText(), FileMessage(GetLangText(MainText::SettingsNotReadAtStart), File,
+                                                       GetLangText(C.Says)));
+        // Written over neither at once nor by a later save, though the file
+        // may be free by then.
+        Held.reset();
+        EXPECT_THROW(Settings::Save(), ESettingsNotRead);
+        if (C.Way == TWay::Held) EXPECT_EQ(ReadBytes(File), Written);
+        else EXPECT_TRUE(DirectoryExists(File));
+        DoneGlobals();
+        EXPECT_EQ(ConfigUnread, TFileFault::None);
+        if (C.Way == TWay::Folder) RemoveDir(File);
+        // Read again once nothing is in the way.
+        WriteBytes(File, Written);
+        Start();
+        EXPECT_EQ(ConfigUnread, TFileFault::None);
+        EXPECT_EQ(Cfg(ConfigRow::Editor, EditorCell::NewWidth)->Text(), u"777");
+        EXPECT_EQ(Settings::NotReadText(), String());
+        DoneGlobals();
+    }
 }
 
 TEST_F(GlobalTest, WithoutAppDataTheShellFolderIsUsed)

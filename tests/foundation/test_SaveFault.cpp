@@ -3,12 +3,19 @@
 // own English ("Stream write error").
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "EnglishTexts.h"
+#include "HeldFile.h"
+#include "TempFolder.h"
 #include "foundation/LangTexts.h"
 #include "foundation/SaveFault.h"
 #include "framework/graphics/PictureLimit.h"
+#include "framework/runtime/Classes.h"
+#include "framework/runtime/SaveFileSet.h"
 #include "framework/runtime/SysUtils.h"
 
 TEST(SaveFault, EachFailureOfAWriteIsSaidInTheUsersWords)
@@ -44,4 +51,66 @@ TEST(SaveFault, EachFailureOfAWriteIsSaidInTheUsersWords)
         }
     }
     EXPECT_EQ(GetLangText(MainText::DiskNotWritten), u"The disk is full, or the file could not be written to it.");
+}
+
+// A save the system refused says the reason the system gave, on both roads
+// that put a user's file in place (one file; a picture with its document
+// file), never the folder's absence for a file another program holds.
+TEST(SaveFault, ASaveTheSystemRefusedSaysTheSystemsReason)
+{
+    LoadEnglishTexts();
+    TTempFolder Dir;
+    enum class TWay { Held, Folder, FolderGone };
+    struct Case {
+        const char* What;
+        TWay Way;
+        MainText Says;
+    };
+    std::vector<Case> Cases = {
+        {"a folder at the file's name", TWay::Folder, MainText::FolderHoldsFileName},
+        {"the file's folder gone", TWay::FolderGone, MainText::FileFolderGone},
+    };
+#ifdef _WIN32
+    // The host has no sharing modes.
+    Cases.push_back({"a file another program holds", TWay::Held, MainText::FileInUse});
+#endif
+    const auto Write = [](TStream* Stream) { Stream->WriteBuffer("new bytes", 9); };
+    const struct {
+        const char* What;
+        std::function<void(const String& File)> Save;
+    } Roads[] = {
+        {"one file", [&](const String& File) { SaveFileAtomically(File, Write); }},
+        {"a file with its document file",
+         [&](const String& File) { SaveFilesAtomically({{File, Write}, {File + u".vuxa", Write}}); }},
+    };
+    Integer N = 0;
+    for (const auto& R : Roads)
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(R.What) + ", " + C.What);
+            const String Folder = Dir / (u"f" + IntToStr(++N) + u"\\");
+            const String File = Folder + u"picture.png";
+            ForceDirectories(Folder);
+            std::unique_ptr<THeldFile> Held;
+            switch (C.Way) {
+                case TWay::Held: {
+                    TFileStream F(File, fmCreate);
+                    F.WriteBuffer("old bytes", 9);
+                    break;
+                }
+                case TWay::Folder: ASSERT_TRUE(CreateDir(File)); break;
+                case TWay::FolderGone: ASSERT_TRUE(RemoveDir(ExcludeTrailingPathDelimiter(Folder))); break;
+            }
+            if (C.Way == TWay::Held) {
+                Held = std::make_unique<THeldFile>(File);
+                ASSERT_TRUE(Held->Held());
+            }
+            String Said = u"(saved)";
+            try {
+                R.Save(File);
+            } catch (const std::exception& E) {
+                Said = SaveFailureCause(E);
+            }
+            EXPECT_EQ(Said, GetLangText(C.Says));
+            Held.reset();
+        }
 }

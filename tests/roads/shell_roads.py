@@ -5,8 +5,9 @@ The exit after the gallery was opened and closed (every settings file
 written, no crash), the exit after a capture into a new document (it asks to
 save), the brush panel's labels each on its field's row, a decimal typed into
 the tool panels' number fields refused once without changing the tool or
-losing the click that left the field, and the status bar after a switch to
-another document and after a capture."""
+losing the click that left the field, the status bar after a switch to
+another document and after a capture, and a folder where the settings file
+goes: said at the start and at the exit, and left as it is."""
 import os
 import sys
 import time
@@ -14,8 +15,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import roads  # noqa: E402
 from desk import RoadFailure  # noqa: E402
-from roads import (EN_TITLE, GREEN, RED, STRIP_TILE, canvas_rect, main_window, make_picture, tray_exit,  # noqa: E402
-                   wait_colours)
+from roads import (EN_TITLE, GREEN, RED, STRIP_TILE, canvas_rect, dismiss_message, main_window,  # noqa: E402
+                   make_picture, tray_exit, wait_colours)
 
 # The tables the program keeps in the profile's data folder.
 SETTINGS_FILES = ["Config.db", "OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db",
@@ -237,6 +238,25 @@ def road_status_after_switch(desk):
         raise RoadFailure("the program ended")
 
 
+def road_settings_in_the_way(desk):
+    """A folder at the settings file's name: the start says once that it runs
+    on the defaults (it once stopped with a raw box), the tray's exit says the
+    settings were not written, the program ends cleanly and the folder stays."""
+    in_the_way = os.path.join(data_folder(desk), "Config.db")
+    os.makedirs(in_the_way)
+    main = desk.start()
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    dismiss_message(desk, "settings-not-read", timeout=120, active=False)
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    desk.shot("editor-on-the-defaults")
+    tray_exit(desk)
+    dismiss_message(desk, "settings-not-written")
+    ended_cleanly(desk, main, "the exit with a folder at the settings file's name")
+    if not os.path.isdir(in_the_way):
+        raise RoadFailure("the folder at the settings file's name was replaced")
+
+
 # Places in the main window (its designed size, built-in skin): the clone
 # stamp's tool button, the brush panel's top left and the status bar's object
 # part (from the window's bottom edge); the strip's first tile is roads'.
@@ -255,6 +275,7 @@ SHELL_ROADS = {
     "brush_panel_labels": (road_brush_panel_labels, False),
     "typed_values_refused": (road_typed_values_refused, False),
     "status_after_switch": (road_status_after_switch, False),
+    "settings_in_the_way": (road_settings_in_the_way, False),
 }
 
 if __name__ == "__main__":

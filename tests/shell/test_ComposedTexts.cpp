@@ -16,6 +16,7 @@
 #include "foundation/Global.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "foundation/ProgramSettings.h"
 #include "shell/MainLifecycle.h"
 #include "shell/OpenDocumentsCore.h"
 #include "shell/PropertyPanelsCore.h"
@@ -121,6 +122,34 @@ const TComposed Messages[] = {
      u"gone, or writing to it is not allowed.",
      u"无法保存设置，下次启动时将使用之前的设置：\n\n“Config.db”：磁盘已满，或无法写入该文件。\n“OpenFile.db”：无法在该处"
      u"创建文件：文件夹不存在，或不允许写入。"},
+    {"the gallery's files not written at the end, the settings written",
+     [] { return SettingsNotWrittenText({{u"D:\\图库\\", GetLangText(MainText::DiskNotWritten), true}}); },
+     u"The gallery's files could not be written:\n\n\"D:\\图库\\\": The disk is full, or the file could not be "
+     u"written to it.",
+     u"无法写入图库的文件：\n\n“D:\\图库\\”：磁盘已满，或无法写入该文件。"},
+    {"the gallery's files and a settings table not written at the end",
+     [] {
+         return SettingsNotWrittenText({{u"D:\\图库\\", GetLangText(MainText::DiskNotWritten), true},
+                                        {u"Hotkey.db", GetLangText(MainText::FileInUse)}});
+     },
+     u"The settings could not be written; the next start takes the earlier ones:\n\n\"Hotkey.db\": The file is in "
+     u"use by another program.\n\nThe gallery's files could not be written:\n\n\"D:\\图库\\\": The disk is full, "
+     u"or the file could not be written to it.",
+     u"无法保存设置，下次启动时将使用之前的设置：\n\n“Hotkey.db”：该文件正被其他程序使用。\n\n无法写入图库的文件：\n\n"
+     u"“D:\\图库\\”：磁盘已满，或无法写入该文件。"},
+    {"the settings file not read at the start",
+     [] {
+         const String Name = ConfigFileName;
+         ConfigFileName = u"C:\\设置\\Config.db";
+         ConfigUnread = TFileFault::InUse;
+         const String Text = Settings::NotReadText();
+         ConfigFileName = Name;
+         ConfigUnread = TFileFault::None;
+         return Text;
+     },
+     u"The settings file could not be read: the program runs on the default settings and will not write over the "
+     u"file at the exit.\n\"C:\\设置\\Config.db\"\n\nThe file is in use by another program.",
+     u"无法读取设置文件，本次使用默认设置运行，退出时不会覆盖该文件。\n“C:\\设置\\Config.db”\n\n该文件正被其他程序使用。"},
     {"a skin that could not be read",
      [] { return SkinChoice::SkinUnreadableText(u"C:\\Prog\\Skin\\Cool.skn", GetLangText(CommonText::FileDamaged)); },
      u"This skin could not be read; the window keeps its skin:\n\"C:\\Prog\\Skin\\Cool.skn\"\n\nThe file is damaged "
@@ -278,6 +307,8 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
         {"another picture's document file kept aside at a save as",
          [&] { return Format(GetLangText(MainText::OtherPicturesDocumentFileKept), {Name, Other}); }},
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
+        {"the gallery's files and the settings not written",
+         [&] { return SettingsNotWrittenText({{Name, Cause(), true}, {Other, Cause()}}); }},
         {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
         {"the chosen skin unreadable at start",
          [&] { return SkinChoice::SkinUnreadableAtStartText(u"Laconic", Name, String()); }},

@@ -266,6 +266,17 @@ static String LastErrorText()
     return SystemErrorText(GetLastError());
 }
 
+// The kind of the failure just met on FileName: the system refuses a folder
+// at a file's name as it refuses a file it denies.
+static TFileFault FaultAt(const String& FileName)
+{
+    const DWORD Code = GetLastError();
+    const TFileFault Fault = LastFileFault();
+    const bool Folder = Fault == TFileFault::AccessDenied && DirectoryExists(FileName);
+    SetLastError(Code);
+    return Folder ? TFileFault::NotAFile : Fault;
+}
+
 TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName)
 {
     static const DWORD Share[5] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
@@ -274,14 +285,18 @@ TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName
     if ((Mode & fmCreate) == fmCreate) {
         h = CreateFileW(WStr(FileName), GENERIC_READ | GENERIC_WRITE, share, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + LastErrorText());
+        if (h == INVALID_HANDLE_VALUE) {
+            const TFileFault Fault = FaultAt(FileName);
+            throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + LastErrorText(), Fault);
+        }
     } else {
         static const DWORD Access[3] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
         DWORD access = Access[std::min<int>(Mode & 3, 2)];
         h = CreateFileW(WStr(FileName), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + LastErrorText());
+        if (h == INVALID_HANDLE_VALUE) {
+            const TFileFault Fault = FaultAt(FileName);
+            throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + LastErrorText(), Fault);
+        }
     }
     FHandle = reinterpret_cast<intptr_t>(h);
 }
@@ -349,17 +364,18 @@ TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName
     int fd;
     if ((Mode & fmCreate) == fmCreate) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + ErrnoText(errno));
+        if (fd < 0) throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + ErrnoText(errno), LastFileFault());
     } else {
         static const int Access[3] = {O_RDONLY, O_WRONLY, O_RDWR};
         fd = ::open(path.c_str(), Access[std::min<int>(Mode & 3, 2)] | O_CLOEXEC);
-        if (fd < 0) throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + ErrnoText(errno));
+        if (fd < 0) throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + ErrnoText(errno), LastFileFault());
     }
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        if ((Mode & fmCreate) == fmCreate) throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + ErrnoText(EISDIR));
-        throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + ErrnoText(EISDIR));
+        if ((Mode & fmCreate) == fmCreate)
+            throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + ErrnoText(EISDIR), TFileFault::NotAFile);
+        throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + ErrnoText(EISDIR), TFileFault::NotAFile);
     }
     FHandle = fd;
 }
@@ -430,6 +446,26 @@ void TFileStream::SetSize(Int64 NewSize)
 // Saving a user's file
 
 TSaveStreamFactory SaveStreamFactory;
+
+namespace {
+
+}  // namespace
+
+TFileFault RenameFault(const String& FileName)
+{
+    const TFileFault Fault = LastFileFault();
+    if (Fault != TFileFault::AccessDenied) return Fault;
+    if (DirectoryExists(FileName)) return TFileFault::NotAFile;
+#ifdef _WIN32
+    const HANDLE H = CreateFileW(WStr(FileName), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H != INVALID_HANDLE_VALUE)
+        CloseHandle(H);
+    else if (GetLastError() == ERROR_SHARING_VIOLATION)
+        return TFileFault::InUse;
+#endif
+    return Fault;
+}
 
 namespace {
 
@@ -549,7 +585,7 @@ void SaveFileAtomically(const String& FileName, const std::function<void(TStream
                                  : std::make_unique<TFileStream>(Temp.Name(), fmCreate | fmShareExclusive);
     } catch (const EFCreateError& E) {
         // The temporary's name means nothing to the user: report the file asked for.
-        throw EFCreateError(StringReplace(E.Message(), Temp.Name(), FileName, rfReplaceAll));
+        throw EFCreateError(StringReplace(E.Message(), Temp.Name(), FileName, rfReplaceAll), E.Fault());
     }
     {
         TFlushingAhead Ahead(*File);
@@ -561,7 +597,10 @@ void SaveFileAtomically(const String& FileName, const std::function<void(TStream
     File->Flush();
     File->Close();
     File.reset();
-    if (!RenameFileReplacing(Temp.Name(), FileName)) throw EFCreateError(u"Cannot create file \"" + FileName + u"\".");
+    if (!RenameFileReplacing(Temp.Name(), FileName)) {
+        const TFileFault Fault = RenameFault(FileName);
+        throw EFCreateError(u"Cannot create file \"" + FileName + u"\".", Fault);
+    }
     Temp.Placed();
 }
 

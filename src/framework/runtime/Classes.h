@@ -215,6 +215,10 @@ private:
 // file as it was and raises: EFCreateError naming FileName when the temporary
 // cannot be made or cannot replace it, EWriteError when writing fails.
 void SaveFileAtomically(const String& FileName, const std::function<void(TStream* Stream)>& Write);
+// Why the rename that just failed could not replace or move FileName: the
+// system's last failure (LastFileFault), with a folder at the name and a file
+// another program holds told apart (the system may call both denied).
+TFileFault RenameFault(const String& FileName);
 // Test seam: makes the stream of the temporary (a failing disk in tests).
 // Empty: a TFileStream created with fmCreate | fmShareExclusive.
 using TSaveStreamFactory = std::function<std::unique_ptr<TFileStream>(const String& TempName)>;

@@ -40,21 +40,31 @@ bool NameTaken(const String& Name)
     return Error != ERROR_FILE_NOT_FOUND && Error != ERROR_PATH_NOT_FOUND;
 }
 
-bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why)
+namespace {
+// The system refused a name made new because something holds it.
+bool NameHeldError(DWORD Error) { return Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS; }
+}  // namespace
+
+bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {
     if (MoveFileW(WStr(OldName), WStr(NewName))) return true;
-    Why = SystemErrorText(GetLastError());
+    const DWORD Error = GetLastError();
+    if (Held) *Held = NameHeldError(Error);
+    Why = SystemErrorText(Error);
     return false;
 }
 
-bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why)
+bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {
+    if (Held) *Held = false;
     TMemoryStream Bytes;
     if (!ReadWhole(OldName, Bytes, Why)) return false;
     // Made new: whatever holds the name (a file, a folder, a link) refuses it.
     const HANDLE H = CreateFileW(WStr(NewName), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (H == INVALID_HANDLE_VALUE) {
-        Why = SystemErrorText(GetLastError());
+        const DWORD Error = GetLastError();
+        if (Held) *Held = NameHeldError(Error);
+        Why = SystemErrorText(Error);
         return false;
     }
     const auto* At = static_cast<const Byte*>(Bytes.Memory());
@@ -84,7 +94,7 @@ bool NameTaken(const String& Name)
     return lstat(HostPath(Name).c_str(), &St) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why)
+bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {
     const std::string To = HostPath(NewName);
     struct stat St;
@@ -93,18 +103,21 @@ bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& W
         errno = EEXIST;
     else if (rename(HostPath(OldName).c_str(), To.c_str()) == 0)
         return true;
+    if (Held) *Held = errno == EEXIST;
     Why = UTF8ToString(std::strerror(errno));
     return false;
 }
 
-bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why)
+bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {
+    if (Held) *Held = false;
     TMemoryStream Bytes;
     if (!ReadWhole(OldName, Bytes, Why)) return false;
     const std::string To = HostPath(NewName);
     // Made new: whatever holds the name (a link leading nowhere too) refuses it.
     const int Fd = ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (Fd < 0) {
+        if (Held) *Held = errno == EEXIST;
         Why = UTF8ToString(std::strerror(errno));
         return false;
     }
@@ -134,8 +147,9 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
 String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, String* Why,
                      const std::function<bool(const String& Aside)>& Kept)
 {
-    const auto Put = [&](const String& Aside, String& Cause) {
-        return How == TKeepAside::Move ? RenameFileSayingWhy(Name, Aside, Cause) : CopyFileSayingWhy(Name, Aside, Cause);
+    const auto Put = [&](const String& Aside, String& Cause, bool* Held = nullptr) {
+        return How == TKeepAside::Move ? RenameFileSayingWhy(Name, Aside, Cause, Held)
+                                       : CopyFileSayingWhy(Name, Aside, Cause, Held);
     };
     String Cause;
     for (Integer K = 1; K <= 1000; ++K) {
@@ -145,10 +159,13 @@ String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, Str
             if (Kept && Kept(Aside)) return Aside;
             continue;
         }
-        if (Put(Aside, Cause)) return Aside;
-        // The next name only when this one was taken meanwhile: any other
-        // failure (a read-only folder, the file gone) fails them all.
-        if (!NameTaken(Aside)) break;
+        bool Held = false;
+        if (Put(Aside, Cause, &Held)) return Aside;
+        // The next name only when this one is taken: the create refused it as
+        // held (a link leading nowhere, which the look above may not see), or
+        // it was taken meanwhile. Any other failure (a read-only folder, the
+        // file gone) fails them all.
+        if (!Held && !NameTaken(Aside)) break;
     }
     // Every name taken: the system's word on the first.
     if (Cause.empty()) Put(Name + Mark, Cause);

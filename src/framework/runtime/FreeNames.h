@@ -13,18 +13,21 @@
 // too), or a name the system refuses to look at.
 bool NameTaken(const String& Name);
 // RenameFile, never over anything at NewName; when it fails, Why is the
-// system's own text of the reason.
-bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why);
+// system's own text of the reason, and Held (when given) whether the system
+// refused NewName as held by something.
+bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held = nullptr);
 // A copy of OldName's bytes made as NewName, which is created new: never
 // over anything at NewName, and a copy cut short is taken away again. When
-// it fails, Why is the system's own text of the reason.
-bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why);
+// it fails, Why is the system's own text of the reason, and Held (when given)
+// whether the system refused NewName as held by something.
+bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held = nullptr);
 
 // Whether a file kept aside leaves its name (a rename) or stays there too (a copy).
 enum class TKeepAside { Move, Copy };
 // Keeps the file Name aside under the first of Name + Mark, Name + Mark +
 // "2" ... Name + Mark + "1000" that nothing holds (no file, folder or link),
-// by How. A name something holds is passed over and never written over;
+// by How. A name something holds (or that the system refuses to make as
+// held, whatever the look before said) is passed over and never written over;
 // when Kept is given, it is asked of each such name whether what is there
 // already is the copy to keep (then that name is the answer, and nothing
 // more is made). Returns where the file is kept; empty when it could not be,

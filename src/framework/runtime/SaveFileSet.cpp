@@ -61,12 +61,14 @@ void SaveFilesAtomically(const std::vector<TFileToSave>& Files)
     for (TStep& S : Steps) {
         const String& Target = S.File->FileName;
         if (FileExists(Target)) {
-            if (!RenameFileReplacing(Target, S.Backup)) throw EFCreateError(u"Cannot create file \"" + Target + u"\".");
+            if (!RenameFileReplacing(Target, S.Backup))
+                throw EFCreateError(u"Cannot create file \"" + Target + u"\".", RenameFault(Target));
             S.HadOld = true;
         }
         if (!RenameFileReplacing(S.Temp, Target)) {
+            const TFileFault Fault = RenameFault(Target);
             if (S.HadOld) RenameFileReplacing(S.Backup, Target);
-            throw EFCreateError(u"Cannot create file \"" + Target + u"\".");
+            throw EFCreateError(u"Cannot create file \"" + Target + u"\".", Fault);
         }
         ++Placed;
     }

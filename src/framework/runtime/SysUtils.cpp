@@ -13,6 +13,7 @@
 #include "framework/runtime/win/SystemErrorText.h"
 #include "framework/runtime/win/WinPlatform.h"
 #else
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1117,6 +1118,27 @@ bool RenameFileReplacing(const String& OldName, const String& NewName)
     return MoveFileExW(WStr(OldName), WStr(NewName), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+TFileFault LastFileFault()
+{
+    switch (GetLastError()) {
+        case ERROR_SUCCESS: return TFileFault::None;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE: return TFileFault::InUse;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT: return TFileFault::AccessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return TFileFault::DiskFull;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_DEV_NOT_EXIST: return TFileFault::FolderGone;
+        default: return TFileFault::Other;
+    }
+}
+
 Int64 FileSizeOf(const String& FileName)
 {
     WIN32_FILE_ATTRIBUTE_DATA d;
@@ -1283,8 +1305,31 @@ bool RenameFileReplacing(const String& OldName, const String& NewName)
 {
     std::string to = HostPath(NewName);
     struct stat st;
-    if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
     return rename(HostPath(OldName).c_str(), to.c_str()) == 0;
+}
+
+TFileFault LastFileFault()
+{
+    switch (errno) {
+        case 0: return TFileFault::None;
+        case EBUSY:
+        case ETXTBSY: return TFileFault::InUse;
+        case EACCES:
+        case EPERM:
+        case EROFS: return TFileFault::AccessDenied;
+        case ENOSPC:
+        case EDQUOT: return TFileFault::DiskFull;
+        case ENOENT:
+        case ENOTDIR:
+        case ENODEV:
+        case ENXIO: return TFileFault::FolderGone;
+        case EISDIR: return TFileFault::NotAFile;
+        default: return TFileFault::Other;
+    }
 }
 
 Int64 FileSizeOf(const String& FileName)

@@ -64,7 +64,33 @@ LM_EXCEPTION_CLASS(ENotSupportedException, Exception);
 LM_EXCEPTION_CLASS(EOSError, Exception);
 LM_EXCEPTION_CLASS(EComponentError, Exception);
 LM_EXCEPTION_CLASS(EStreamError, Exception);
-LM_EXCEPTION_CLASS(EFileStreamError, EStreamError);
+// What the system said of a file it refused to open, create or replace, in
+// the few kinds a user is told apart (the message keeps the system's text).
+enum class TFileFault : Byte {
+    None,          // no refusal
+    Other,         // any other reason
+    InUse,         // another program holds the file
+    AccessDenied,  // no right to it, or a read-only file or disk
+    DiskFull,      // no room left on the disk
+    FolderGone,    // its folder (or drive) is not there
+    NotAFile,      // a folder holds the file's name
+};
+// The kind of the system's last failure of a file call (GetLastError on
+// Windows, errno elsewhere).
+TFileFault LastFileFault();
+
+class EFileStreamError : public EStreamError {
+public:
+    explicit EFileStreamError(const String& Msg, TFileFault Fault = TFileFault::Other)
+        : EStreamError(Msg), FFault(Fault)
+    {
+    }
+    String ClassName() const override { return u"EFileStreamError"; }
+    TFileFault Fault() const { return FFault; }
+
+private:
+    TFileFault FFault;
+};
 LM_EXCEPTION_CLASS(EFCreateError, EFileStreamError);
 LM_EXCEPTION_CLASS(EFOpenError, EFileStreamError);
 LM_EXCEPTION_CLASS(EReadError, EStreamError);

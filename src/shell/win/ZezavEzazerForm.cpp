@@ -202,9 +202,12 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
     FLocale->LocalizeMainWindow();
+    // A settings file the start could not read: the defaults instead, said
+    // once the window shows.
+    if (const String Unread = Settings::NotReadText(); !Unread.empty()) FStartNotices.push_back(Unread);
     // A skin file damaged since the last start: the built-in skin instead,
     // said once the window shows; the choice stays for a repaired file.
-    FSkinNotice = FLocale->LoadChosenSkin();
+    if (const String Skin = FLocale->LoadChosenSkin(); !Skin.empty()) FStartNotices.push_back(Skin);
     FLocale->ApplySkinColors();
     InitPropertyTables();
 
@@ -270,7 +273,7 @@ void TfrmZezavEzazer::FormShow(TObject*)
     // message then is no window's, which leaves the window open to a picture
     // handed over under it. Once the window shows, the message is its own and
     // a picture handed over meanwhile opens after it.
-    if (!FSkinNotice.empty()) PostMessageW(Handle(), WM_SKINNOTICE, 0, 0);
+    if (!FStartNotices.empty()) PostMessageW(Handle(), WM_STARTNOTICE, 0, 0);
     // Handed over while the first show was under way: now that the first
     // document is in, the handed one follows it.
     if (!FHandedFiles.empty()) PostMessageW(Handle(), WM_OPENHANDEDFILE, 0, 0);
@@ -420,7 +423,7 @@ void TfrmZezavEzazer::Dispatch(TMessage& Message)
         // Fonts were added or removed: what the drawing answered for the
         // names it refused is asked anew.
         case WM_FONTCHANGE: TextFontListChanged(); break;
-        case WM_SKINNOTICE: WMSkinNotice(Message); return;
+        case WM_STARTNOTICE: WMStartNotice(Message); return;
         case WM_QUERYENDSESSION: WMQueryEndSession(Message); return;
         case WM_ENDSESSION: WMEndSession(Message); return;
         case WM_ENABLE: WMEnable(Message); break;
@@ -468,11 +471,9 @@ void TfrmZezavEzazer::WMEnable(TMessage& Message)
     if (Message.WParam && !FHandedFiles.empty()) PostMessageW(Handle(), WM_OPENHANDEDFILE, 0, 0);
 }
 
-void TfrmZezavEzazer::WMSkinNotice(TMessage&)
+void TfrmZezavEzazer::WMStartNotice(TMessage&)
 {
-    if (FSkinNotice.empty()) return;
-    const String Notice = std::exchange(FSkinNotice, String());
-    ShowInfoMsg(Notice, EditionTitle);
+    for (const String& Notice : std::exchange(FStartNotices, {})) ShowInfoMsg(Notice, EditionTitle);
 }
 
 void TfrmZezavEzazer::WMFontReplaced(TMessage&)
@@ -502,16 +503,16 @@ String TfrmZezavEzazer::SaveState()
     std::vector<TFileFailure> Failed;
     // Each table on its own: one that cannot be written keeps no other from
     // the disk.
-    auto Write = [&Failed](const String& What, const std::function<void()>& Step) {
+    auto Write = [&Failed](const String& What, const std::function<void()>& Step, bool Gallery = false) {
         try {
             Step();
         } catch (const std::exception& E) {
-            Failed.push_back({What, SaveFailureCause(E)});
+            Failed.push_back({What, SaveFailureCause(E), Gallery});
         }
     };
     // The gallery's tables first: its window keeps its panel's width in the settings.
     if (const String Gallery = FGallerySave.Folder ? FGallerySave.Folder() : String(); !Gallery.empty())
-        Write(Gallery, FGallerySave.Save);
+        Write(Gallery, FGallerySave.Save, true);
     Write(u"Config.db", [this] {
         const TMainWindowPlaces Places = Settings::Places();
         Places.TextPanelLeft.Set(pnlText()->Left());
@@ -542,7 +543,8 @@ void TfrmZezavEzazer::FormDestroy(TObject*)
     TakeReplacedFonts();
     ReportExitError(SaveState());
     FDocuments->FreeRowObjects();
-    DoneHotkeys();
+    // Written with the settings above.
+    DoneHotkeys(false);
     FDocuments->FreeTable();
     FDocuments->FreeDocument();
     DonePresetTables();

@@ -50,9 +50,10 @@ constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x120;
 // Posted to itself when a text was drawn in the fallback for a font the
 // drawing cannot use: the user is told once the drawing is over.
 constexpr UINT WM_FONTREPLACED = WM_USER + 0x121;
-// Posted to itself at the first show when the chosen skin could not be read:
-// said once the window is on the screen, as a message it owns.
-constexpr UINT WM_SKINNOTICE = WM_USER + 0x122;
+// Posted to itself at the first show when the start has something to say (the
+// settings file could not be read, the chosen skin could not be): said once
+// the window is on the screen, as messages it owns.
+constexpr UINT WM_STARTNOTICE = WM_USER + 0x122;
 
 class TfrmZezavEzazer : public TForm,
                         public TMainWindowServices,
@@ -223,7 +224,7 @@ private:
     void WMEndSession(TMessage& Message);
     void WMEnable(TMessage& Message);
     void WMFontReplaced(TMessage& Message);
-    void WMSkinNotice(TMessage& Message);
+    void WMStartNotice(TMessage& Message);
 
     TsfSkinData* FSkinData = nullptr;
     struct TParts {
@@ -264,8 +265,9 @@ private:
 
     bool FMainWindowCreated = false;
     bool FFormShown = false;
-    // What is said of the chosen skin once the window first shows (empty: it is worn).
-    String FSkinNotice;
+    // What is said once the window first shows, one box each: the settings
+    // file not read, the chosen skin not worn.
+    std::vector<String> FStartNotices;
     bool FAppClosed = false;
     bool FStateSaved = false;
     Integer FLanguageIndex = 2;

@@ -8,12 +8,14 @@
 // canvas cursors from the program's resources (the colour pick shows its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
 #include "../../dialogs/win/DialogTest.h"
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
+#include "HeldFile.h"
 #include "MainWindowFixture.h"
 #include "SaveFaults.h"
 #include "framework/runtime/win/OtherFileNames.h"
@@ -1195,6 +1197,9 @@ TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFold
             EXPECT_NE(Said[0].find(WStr(QuotedName(GalleryFolder))), std::wstring::npos);
             EXPECT_NE(Said[0].find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
             EXPECT_EQ(Said[0].find(L"Config.db"), std::wstring::npos) << "the settings were written";
+            // Under the gallery's heading, not one that says the settings were not written.
+            EXPECT_EQ(Said[0].find(WStr(GetLangText(MainText::GalleryNotWritten))), 0u) << Said[0];
+            EXPECT_EQ(Said[0].find(WStr(GetLangText(MainText::SettingsNotWritten))), std::wstring::npos) << Said[0];
         } else {
             EXPECT_TRUE(Said.empty());
         }
@@ -1208,6 +1213,97 @@ TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFold
         const auto Catalog = Gallery::NewCatalogTable();
         Catalog->Load(GalleryFolder + u"Catalog.dat");
         EXPECT_GE(Catalog->ItemCount(), 5);
+    }
+}
+
+// What stands in the way of a settings file at the start or at the end is
+// said once, with the reason, and the end runs to its close: a settings file
+// another program holds or a folder holds the name of at the start no longer
+// stops the start; the program runs on the defaults, says so once it shows,
+// never writes over the file and says so at the exit. A hotkey table another
+// program holds at the end is said once in the exit's box, and its second
+// save no longer throws out of the end.
+TEST_F(MainWindow, WhatStandsInTheWayOfASettingsFileIsSaidOnceAndTheEndRunsToItsClose)
+{
+    enum class TWay { None, Held, Folder };
+    const struct {
+        const char* Name;
+        TWay AtStart;   // in the way of Config.db from before the start
+        bool HotkeysHeld;  // Hotkey.db held from before the exit
+    } Cases[] = {
+        {"Config.db held by another program at the start", TWay::Held, false},
+        {"a folder at Config.db's name at the start", TWay::Folder, false},
+        {"Hotkey.db held by another program at the exit", TWay::None, true},
+    };
+    // A start that wrote every table, as the user's last session left them.
+    Start();
+    Form->Tray().muTrayClose->Click();
+    EXPECT_TRUE(QuitPosted());
+    End();
+    ReleaseInstanceClaim();
+    const String Config = DataFolder + u"Config.db", Hotkeys = DataFolder + u"Hotkey.db";
+    auto Bytes = [](const String& File) {
+        TMemoryStream M;
+        M.LoadFromFile(File);
+        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    const std::string ConfigBefore = Bytes(Config);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<THeldFile> Held;
+        DoneGlobals();
+        if (C.AtStart == TWay::Held) {
+            Held = std::make_unique<THeldFile>(Config);
+            ASSERT_TRUE(Held->Held());
+        } else if (C.AtStart == TWay::Folder) {
+            ASSERT_TRUE(DeleteFile(Config));
+            ASSERT_TRUE(CreateDir(Config));
+        }
+        ASSERT_NO_THROW(InitGlobals(u"LumatraStd", 5));
+        LoadLangTable();
+        guitest::TMessageBoxCatcher Boxes;
+        Start();
+        if (C.AtStart != TWay::None) {
+            ASSERT_TRUE(PumpUntil([&] { return !Boxes.Boxes().empty(); })) << "the start said nothing";
+            EXPECT_EQ(Boxes.Boxes()[0].Text, WStr(Settings::NotReadText()));
+            EXPECT_NE(Settings::NotReadText().find(QuotedName(Config)), String::npos);
+        }
+        // Nothing more is said while the window is in use.
+        Pump();
+        const size_t AtStart = Boxes.Boxes().size();
+        EXPECT_EQ(AtStart, C.AtStart == TWay::None ? 0u : 1u);
+        std::unique_ptr<THeldFile> HeldHotkeys;
+        if (C.HotkeysHeld) {
+            HeldHotkeys = std::make_unique<THeldFile>(Hotkeys);
+            ASSERT_TRUE(HeldHotkeys->Held());
+        }
+        // No pumping from the exit on (see the test above).
+        Form->Tray().muTrayClose->Click();
+        EXPECT_TRUE(QuitPosted()) << "Exit did not end the program";
+        ASSERT_NO_THROW(End());
+        // The end ran to its close: the preset tables freed after the hotkeys.
+        EXPECT_EQ(PropertyTable, nullptr);
+        ReleaseInstanceClaim();
+        HeldHotkeys.reset();
+        Held.reset();
+        // One box at the exit, one line under the settings' heading.
+        ASSERT_EQ(Boxes.Boxes().size(), AtStart + 1);
+        const std::wstring Said = Boxes.Boxes().back().Text;
+        EXPECT_EQ(Said.find(WStr(GetLangText(MainText::SettingsNotWritten))), 0u) << Said;
+        const std::wstring Line =
+            C.HotkeysHeld ? WStr(Labelled(QuotedName(u"Hotkey.db"), GetLangText(MainText::FileInUse)))
+                          : WStr(Labelled(QuotedName(u"Config.db"), GetLangText(MainText::SettingsNotReadNotWritten)));
+        EXPECT_NE(Said.find(Line), std::wstring::npos) << Said;
+        EXPECT_EQ(std::count(Said.begin(), Said.end(), L'\n'), 2) << "more than one line: " << Said;
+        // The file in the way is as it was.
+        if (C.AtStart == TWay::Held) EXPECT_EQ(Bytes(Config), ConfigBefore);
+        if (C.AtStart == TWay::Folder) {
+            EXPECT_TRUE(DirectoryExists(Config));
+            RemoveDir(Config);
+            TMemoryStream M;
+            M.WriteBuffer(ConfigBefore.data(), static_cast<Integer>(ConfigBefore.size()));
+            M.SaveToFile(Config);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "../../dialogs/win/DialogTest.h"
 #include "../../PictureClaims.h"
 #include "../../document/ObjectKinds.h"
+#include "HeldFile.h"
 #include "SaveFaults.h"
 #include "../../framework/controls/win/HandleCount.h"
 #include "../../framework/controls/win/ModalDriver.h"
@@ -1391,6 +1392,39 @@ TEST_F(MainDocuments, ASaveOntoAFullDiskIsNamedAndLeavesTheFileAsItWas)
     // With room again, the same save goes through.
     EXPECT_TRUE(Docs().Save());
     EXPECT_EQ(Prompts.Messages.size(), 1u);
+}
+
+// Ctrl+S on a picture another program holds: the box says that another
+// program uses the file (it once said the folder was gone or refused
+// writes), the file keeps its bytes, and once it is let go the same key saves.
+TEST_F(MainDocuments, ASaveOfAFileAnotherProgramHoldsSaysSo)
+{
+    const String Pic = WritePicture(Dir / u"held.png", 60, 40, 0xFF2040C0);
+    auto Bytes = [](const String& File) {
+        TMemoryStream M;
+        M.LoadFromFile(File);
+        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    const std::string Before = Bytes(Pic);
+    Start();
+    ASSERT_TRUE(Docs().OpenImageFile(Pic));
+    ASSERT_TRUE(DragRectangle({10, 10}, {40, 30}));
+    ASSERT_TRUE(Docs().Live()->Changed());
+    Prompts.Messages.clear();
+    auto Held = std::make_unique<THeldFile>(Pic);
+    ASSERT_TRUE(Held->Held());
+    PressCtrlS();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty(); })) << "the save said nothing";
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0],
+              FileMessage(GetLangText(MainText::PictureNotSaved), Pic, GetLangText(MainText::FileInUse)));
+    EXPECT_TRUE(Docs().Live()->Changed());
+    Held.reset();
+    EXPECT_EQ(Bytes(Pic), Before);
+    PressCtrlS();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); })) << "the second save did not go through";
+    EXPECT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_NE(Bytes(Pic), Before);
 }
 
 TEST_F(MainDocuments, NamesWithCommasKeepTheSettingsRowWhole)
