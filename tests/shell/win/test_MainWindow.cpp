@@ -724,17 +724,14 @@ HWND ShownDialogOf(HWND Owner)
     return Search.Found;
 }
 
-// The capture hotkey of the full screen as a user presses it.
-void PressCaptureHotkey()
+// The capture hotkey of the full screen as a user presses it in another
+// program; whether Took() held within 10 s.
+template <class F>
+bool PressCaptureHotkeyOver(const guitest::TOtherProgram& Other, F&& Took)
 {
     TRow* Row = HotkeyTable->GetItem(8);
-    const Integer Modifiers = Row->GetItem(HotkeyCell::Modifiers)->Value();
-    std::vector<WORD> Keys;
-    if (Modifiers & MOD_CONTROL) Keys.push_back(VK_CONTROL);
-    if (Modifiers & MOD_SHIFT) Keys.push_back(VK_SHIFT);
-    if (Modifiers & MOD_ALT) Keys.push_back(VK_MENU);
-    Keys.push_back(static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()));
-    guitest::Chord(Keys);
+    return guitest::PressHotkeyOver(Other, static_cast<UINT>(Row->GetItem(HotkeyCell::Modifiers)->Value()),
+                                    static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()), Took, 10000);
 }
 
 }  // namespace
@@ -801,17 +798,18 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
                 SetForegroundWindow(Dialog);
                 guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 10000);
             }
+            HWND Box = nullptr;
+            const auto BoxShown = [&] { return (Box = ShownBox(Dialog)) != nullptr; };
             if (C.Box == Hotkey) {
                 OtherInFront();
-                PressCaptureHotkey();
+                BoxCame = PressCaptureHotkeyOver(Other, BoxShown);
             } else {
                 // A name no file may have: the dialog refuses it in a box of its own.
                 SetDlgItemTextW(Dialog, 0x47C, L"a|b");
                 SetDlgItemTextW(Dialog, 0x480, L"a|b");
                 guitest::Chord({VK_RETURN});
+                BoxCame = guitest::WaitUntil(BoxShown, 10000);
             }
-            HWND Box = nullptr;
-            BoxCame = guitest::WaitUntil([&] { return (Box = ShownBox(Dialog)) != nullptr; }, 10000);
             if (BoxCame) {
                 guitest::WaitUntil([&] { return HasTheKeys(Box); }, 10000);
                 OtherFront = OtherInFront();
