@@ -284,6 +284,12 @@ void TfrmZezavEzazer::FormShow(TObject*)
 
 void TfrmZezavEzazer::ShowMainWindow(bool AVisible)
 {
+    // Shown from the tray or from behind another program, the window in
+    // front takes the keys from there; brought forward from the front, it
+    // has them.
+    const HWND Fore = GetForegroundWindow();
+    const bool WasInFront = Visible() && !IsIconic(Handle()) && Fore && Fore == GetActiveWindow() &&
+                            IsWindowVisible(Fore);
     if (AVisible != Visible()) SetVisible(AVisible);
     if (!Visible()) return;
     Application->Restore();
@@ -292,6 +298,7 @@ void TfrmZezavEzazer::ShowMainWindow(bool AVisible)
     // lift an owned window with its owner shown again, and a disabled window
     // must not take the front from what it shows.
     Application->BringToFront();
+    if (!WasInFront) Application->TakeKeyboard(Application->FrontWindow());
     // The strip's tiles may have changed while the window was in the tray.
     if (TOpenFileStrip* Strip = FDocuments->Strip()) Strip->DrawOpenFileTiles(-1);
 }

@@ -727,17 +727,14 @@ HWND ShownDialogOf(HWND Owner)
     return Search.Found;
 }
 
-// The capture hotkey of the full screen as a user presses it.
-void PressCaptureHotkey()
+// The capture hotkey of the full screen as a user presses it in another
+// program; whether Took() held within 10 s.
+template <class F>
+bool PressCaptureHotkeyOver(const guitest::TOtherProgram& Other, F&& Took)
 {
     TRow* Row = HotkeyTable->GetItem(8);
-    const Integer Modifiers = Row->GetItem(HotkeyCell::Modifiers)->Value();
-    std::vector<WORD> Keys;
-    if (Modifiers & MOD_CONTROL) Keys.push_back(VK_CONTROL);
-    if (Modifiers & MOD_SHIFT) Keys.push_back(VK_SHIFT);
-    if (Modifiers & MOD_ALT) Keys.push_back(VK_MENU);
-    Keys.push_back(static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()));
-    guitest::Chord(Keys);
+    return guitest::PressHotkeyOver(Other, static_cast<UINT>(Row->GetItem(HotkeyCell::Modifiers)->Value()),
+                                    static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()), Took, 10000);
 }
 
 }  // namespace
@@ -804,17 +801,18 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
                 SetForegroundWindow(Dialog);
                 guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 10000);
             }
+            HWND Box = nullptr;
+            const auto BoxShown = [&] { return (Box = ShownBox(Dialog)) != nullptr; };
             if (C.Box == Hotkey) {
                 OtherInFront();
-                PressCaptureHotkey();
+                BoxCame = PressCaptureHotkeyOver(Other, BoxShown);
             } else {
                 // A name no file may have: the dialog refuses it in a box of its own.
                 SetDlgItemTextW(Dialog, 0x47C, L"a|b");
                 SetDlgItemTextW(Dialog, 0x480, L"a|b");
                 guitest::Chord({VK_RETURN});
+                BoxCame = guitest::WaitUntil(BoxShown, 10000);
             }
-            HWND Box = nullptr;
-            BoxCame = guitest::WaitUntil([&] { return (Box = ShownBox(Dialog)) != nullptr; }, 10000);
             if (BoxCame) {
                 guitest::WaitUntil([&] { return HasTheKeys(Box); }, 10000);
                 OtherFront = OtherInFront();
@@ -1393,51 +1391,6 @@ std::string KeyboardHolder()
            " in front";
 }
 
-// What the platform did to the main window while keys were on their way:
-// without a window manager, a focus event of the X server that comes late
-// (the machine under load) is taken as the user's: the window loses the
-// activation (another process's window, such as the tray box, got the X
-// keyboard last) or is told to leave any mode (its menu closes). Either
-// reaches the window after the test saw the keys back where they belong.
-class TPlatformTookKeys {
-public:
-    explicit TPlatformTookKeys(HWND Form)
-        : FForm(Form), FHook(SetWindowsHookExW(WH_CALLWNDPROC, Sent, nullptr, GetCurrentThreadId()))
-    {
-        Current = this;
-    }
-    ~TPlatformTookKeys()
-    {
-        if (FHook) UnhookWindowsHookEx(FHook);
-        Current = nullptr;
-    }
-    TPlatformTookKeys(const TPlatformTookKeys&) = delete;
-    TPlatformTookKeys& operator=(const TPlatformTookKeys&) = delete;
-    // What took them, or nothing when the window kept the activation and was
-    // told to cancel nothing: the keys then reached the program.
-    std::string What() const
-    {
-        if (FDeactivated) return "the main window lost the activation";
-        if (FCancelled) return "the main window was told to cancel its mode";
-        return {};
-    }
-
-private:
-    static LRESULT CALLBACK Sent(int Code, WPARAM WParam, LPARAM LParam)
-    {
-        const auto* M = reinterpret_cast<const CWPSTRUCT*>(LParam);
-        if (Code == HC_ACTION && Current && M->hwnd == Current->FForm) {
-            if (M->message == WM_CANCELMODE) Current->FCancelled = true;
-            if (M->message == WM_ACTIVATE && LOWORD(M->wParam) == WA_INACTIVE) Current->FDeactivated = true;
-        }
-        return CallNextHookEx(nullptr, Code, WParam, LParam);
-    }
-    static inline TPlatformTookKeys* Current = nullptr;
-    HWND FForm;
-    HHOOK FHook;
-    bool FCancelled = false, FDeactivated = false;
-};
-
 // The centre of a rectangle of a window's own coordinates (its frame
 // included) on the screen.
 TPoint WindowPoint(HWND Wnd, const TRect& R)
@@ -1705,20 +1658,16 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         EXPECT_TRUE(PumpUntil(Back, 10000)) << "the keyboard did not come back, " << KeyboardHolder();
     };
     // Sends keys once the keyboard is on Holder and waits until Took holds.
-    // Keys that took no effect because the platform took them on the way
-    // (TPlatformTookKeys) are sent once more, once the keyboard is back;
-    // keys the program was given and lost fail.
+    // Keys that took no effect because another program's window took the
+    // activation on their way (guitest::TActivationRecord) are sent once
+    // more, once the keyboard is back; keys the program was given and lost,
+    // or a window of its own took, fail.
     auto KeysTakeEffect = [&](HWND Holder, const std::function<void()>& Send, const std::function<bool()>& Took) {
         KeysBackOn(Holder);
-        std::string Taken;
-        {
-            TPlatformTookKeys Platform(Form->Handle());
-            Send();
-            if (PumpUntil(Took, 10000)) return true;
-            Taken = Platform.What();
-        }
-        if (Taken.empty()) return false;
-        std::fprintf(stderr, "keys sent again: %s while they were on their way\n", Taken.c_str());
+        Send();
+        if (PumpUntil(Took, 10000)) return true;
+        if (!guitest::TActivationRecord::TakenByAnotherProgram()) return false;
+        std::fprintf(stderr, "keys sent again: another program's window took the activation on their way\n");
         KeysBackOn(Holder);
         Send();
         return PumpUntil(Took, 10000);

@@ -43,6 +43,53 @@ void EnableThreadWindows(const std::vector<HWND>& Windows)
         if (IsWindow(w)) EnableWindow(w, TRUE);
 }
 
+// A shown window of this thread is the foreground window: the user works in
+// the program.
+bool ProgramInFront()
+{
+    const HWND Fore = GetForegroundWindow();
+    return Fore && Fore == GetActiveWindow() && IsWindowVisible(Fore);
+}
+
+// A window the program has put in front takes the keyboard (see
+// TApplication::TakeKeyboard). WasInFront: a shown window of the program was
+// in front as it came (a dialog opened from the program's active window).
+void TakeKeys(HWND Front, bool WasInFront)
+{
+    if (!Front || !IsWindowVisible(Front) || !IsWindowEnabled(Front)) return;
+    // Activated as it came and no longer in front: the user has clicked into
+    // another program since (this thread has not heard of it yet), which
+    // keeps the front and the keys.
+    const HWND Fore = GetForegroundWindow();
+    if (Fore && Fore != Front && GetActiveWindow() == Front) return;
+    if (WasInFront) {
+        // From a window of the program that had the keys, they come with the
+        // activation. Nor is the focus moved out and back for nothing: each
+        // step asks the X server for the keyboard again, and the answer costs
+        // a round trip.
+        const HWND Focus = GetFocus();
+        if (Fore != Front || (Focus && (Focus == Front || IsChild(Front, Focus)))) return;
+    } else {
+        SetForegroundWindow(Front);
+        if (GetForegroundWindow() != Front) return;
+    }
+    // Under Wine the X server hands the keyboard over only when the thread
+    // moves its focus, and refuses a request dated before the last change:
+    // the request is dated by the last message the thread took. A window
+    // activated while it was hidden, or already holding the focus, or dated
+    // before the user clicked the shell's tray box, is drawn active while the
+    // keys go to the tray box. A message taken now dates the request, and the
+    // focus steps out of the window and back into it.
+    static const UINT Dated = RegisterWindowMessageW(L"LumatraTakeKeyboard");
+    PostMessageW(Front, Dated, 0, 0);
+    MSG Msg;
+    PeekMessageW(&Msg, Front, Dated, Dated, PM_REMOVE);
+    HWND Focus = GetFocus();
+    if (!Focus || (Focus != Front && !IsChild(Front, Focus))) Focus = Front;
+    ::SetFocus(nullptr);
+    ::SetFocus(Focus);
+}
+
 // The platform sizes a message box to its text and buttons only: a long
 // caption over a short text came out cut. The box about to show is widened
 // to its whole caption (icon, text and close button), its contents kept in
@@ -669,6 +716,7 @@ TModalResult TCustomForm::ShowModal()
     // Made before the windows are disabled (which may move the focus), ended after they are back.
     TKeyboardHandBack Keys;
     const HWND Outside = Application->KeysOutside();
+    const bool WasInFront = ProgramInFront();
     std::vector<HWND> disabled = DisableThreadWindows(FHandle);
     auto restore = [&] {
         // The other windows come back before this one hides, so one of them takes the activation.
@@ -681,7 +729,7 @@ TModalResult TCustomForm::ShowModal()
     {
         auto Restore = ScopeExit(restore);
         Show();
-        Application->TakeKeyboard(FHandle);
+        TakeKeys(FHandle, WasInFront);
         do {
             Application->HandleMessage();
             if (Application->Terminated()) FModalResult = mrCancel;
@@ -1634,6 +1682,7 @@ void TApplication::Restore()
 void TApplication::BringToFront()
 {
     if (!FMainForm || !FMainForm->HandleAllocated()) return;
+    const bool WasInFront = ProgramInFront();
     const std::vector<HWND> Chain = FrontWindowsOf(FMainForm->FHandle);
     // Each window over the one it belongs to: the platform need not lift an
     // owned window with its owner, nor keep a disabled dialog under its own
@@ -1643,7 +1692,9 @@ void TApplication::BringToFront()
         if (IsWindowVisible(Chain[I]))
             SetWindowPos(Chain[I], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const HWND Front = Chain.back();
-    if (IsWindowVisible(Front) && IsWindowEnabled(Front)) TakeKeyboard(Front);
+    if (!IsWindowVisible(Front) || !IsWindowEnabled(Front)) return;
+    if (WasInFront) SetForegroundWindow(Front);
+    TakeKeys(Front, WasInFront);
 }
 
 namespace {
@@ -1696,27 +1747,7 @@ void TApplication::KeyboardBackTo(HWND Outside)
     SetForegroundWindow(Outside);
 }
 
-void TApplication::TakeKeyboard(HWND Front)
-{
-    if (!Front || !IsWindowVisible(Front) || !IsWindowEnabled(Front)) return;
-    SetForegroundWindow(Front);
-    if (GetForegroundWindow() != Front) return;
-    // Under Wine the X server hands the keyboard over only when the thread
-    // moves its focus, and refuses a request dated before the last change:
-    // the request is dated by the last message the thread took. A window
-    // activated while it was hidden, or already holding the focus, or dated
-    // before the user clicked the shell's tray box, is drawn active while the
-    // keys go to the tray box. A message taken now dates the request, and the
-    // focus steps out of the window and back into it.
-    static const UINT Dated = RegisterWindowMessageW(L"LumatraTakeKeyboard");
-    PostMessageW(Front, Dated, 0, 0);
-    MSG Msg;
-    PeekMessageW(&Msg, Front, Dated, Dated, PM_REMOVE);
-    HWND Focus = GetFocus();
-    if (!Focus || (Focus != Front && !IsChild(Front, Focus))) Focus = Front;
-    ::SetFocus(nullptr);
-    ::SetFocus(Focus);
-}
+void TApplication::TakeKeyboard(HWND Front) { TakeKeys(Front, false); }
 
 void TApplication::KeyboardBack(HWND Before)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -245,6 +246,7 @@ public:
                                                Place.left, Place.top, Place.right - Place.left,
                                                Place.bottom - Place.top, nullptr, nullptr, GetModuleHandleW(nullptr),
                                                nullptr);
+              SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
               FThreadId = GetCurrentThreadId();
               FWnd = Wnd;
               MSG Msg;
@@ -294,6 +296,9 @@ public:
         Info.cbSize = sizeof(Info);
         return GetForegroundWindow() == FWnd && GetGUIThreadInfo(Thread, &Info) && !Info.hwndActive;
     }
+    // The presses of a virtual key it has taken: a hotkey's key that reached
+    // it rather than the program.
+    int Presses(WORD Key) const { return FPresses[Key & 0xFF]; }
 
 private:
     static constexpr UINT SwitchMessage = WM_APP + 1;
@@ -303,13 +308,43 @@ private:
             if (GetForegroundWindow() != Wnd) SetForegroundWindow(Wnd);
             return 0;
         }
+        if (Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN)
+            if (auto* Self = reinterpret_cast<TOtherProgram*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA)))
+                ++Self->FPresses[WParam & 0xFF];
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
     }
     // Bottom right, clear of the dialogs (centred) and the tray box (top left).
     static constexpr RECT Place{1000, 600, 1200, 750};
     std::atomic<HWND> FWnd{nullptr};
     std::atomic<DWORD> FThreadId{0};
+    std::atomic<int> FPresses[256] = {};
     std::thread FThread;
 };
+
+// Presses a hotkey of the program (Modifiers as MOD_ flags, then Key) while
+// Other is in front, and waits up to Ms milliseconds until Took() holds. Wine
+// lets go of modifiers held through SendInput when the program's thread
+// handles a change of the X keyboard focus: the key then comes without them,
+// is no hotkey, and reaches the other program instead (a whole hotkey never
+// reaches the window in front). Such a chord is pressed once more; one whose
+// key the other program did not take went to the program, and fails when it
+// did nothing.
+template <class F>
+bool PressHotkeyOver(const TOtherProgram& Other, UINT Modifiers, WORD Key, F&& Took, DWORD Ms)
+{
+    std::vector<WORD> Keys;
+    if (Modifiers & MOD_CONTROL) Keys.push_back(VK_CONTROL);
+    if (Modifiers & MOD_SHIFT) Keys.push_back(VK_SHIFT);
+    if (Modifiers & MOD_ALT) Keys.push_back(VK_MENU);
+    Keys.push_back(Key);
+    for (int Sent = 0; Sent < 2; ++Sent) {
+        const int Before = Other.Presses(Key);
+        Chord(Keys);
+        if (WaitUntil(Took, Ms)) return true;
+        if (Other.Presses(Key) == Before) return false;
+        std::fprintf(stderr, "a hotkey pressed again: its key reached another program without its modifiers\n");
+    }
+    return false;
+}
 
 } // namespace guitest

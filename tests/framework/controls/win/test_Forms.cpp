@@ -1,8 +1,10 @@
 // Forms, the application's message loop and the screen, on real windows.
 #include "GuiTest.h"
+#include "ModalDriver.h"
 
 #include <atomic>
 #include <string>
+#include <thread>
 
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/controls/win/Menus.h"
@@ -485,6 +487,198 @@ TEST_F(Forms, AKeyTheShellTookIsSentAgainAndAKeyTheProgramLostFails)
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() != form->Handle(); }));
     EXPECT_FALSE(PressKey(VK_TAB));
     EXPECT_EQ(Tabs, 1);
+}
+
+namespace {
+
+// Whether Wnd is the foreground window with the focus of its thread on it or
+// one of its controls: it takes the keys (asked from any thread).
+bool HasTheKeys(HWND Wnd)
+{
+    GUITHREADINFO Info = {};
+    Info.cbSize = sizeof(Info);
+    if (!Wnd || GetForegroundWindow() != Wnd || !GetGUIThreadInfo(GetWindowThreadProcessId(Wnd, nullptr), &Info))
+        return false;
+    return Info.hwndFocus && (Info.hwndFocus == Wnd || IsChild(Wnd, Info.hwndFocus));
+}
+
+// Holds this thread up once, as soon as its window other than But has come
+// with the keys (at the activation or the focus that gave them, else at the
+// next message it takes from its queue: a platform box is made in one call),
+// until Release() holds (or 20 s have passed): as a busy machine holds the
+// program's thread while the user goes on. Dialog() is the window, to
+// another thread, once it has the keys.
+class THoldAfterActivation {
+public:
+    THoldAfterActivation(HWND But, std::function<bool()> Release)
+        : FBut(But), FRelease(std::move(Release)),
+          FSentHook(SetWindowsHookExW(WH_CALLWNDPROCRET, Sent, nullptr, GetCurrentThreadId())),
+          FPostedHook(SetWindowsHookExW(WH_GETMESSAGE, Posted, nullptr, GetCurrentThreadId()))
+    {
+        Current = this;
+    }
+    ~THoldAfterActivation()
+    {
+        UnhookWindowsHookEx(FPostedHook);
+        UnhookWindowsHookEx(FSentHook);
+        Current = nullptr;
+    }
+    THoldAfterActivation(const THoldAfterActivation&) = delete;
+    THoldAfterActivation& operator=(const THoldAfterActivation&) = delete;
+    HWND Dialog() const { return FDialog; }
+
+private:
+    void Seen(HWND Wnd)
+    {
+        const HWND Root = Wnd ? GetAncestor(Wnd, GA_ROOT) : nullptr;
+        if (FDialog || !Root || Root == FBut || !IsWindowVisible(Root) || !HasTheKeys(Root)) return;
+        FDialog = Root;
+        WaitUntil(FRelease, 20000);
+    }
+    static LRESULT CALLBACK Sent(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+        if (Code == HC_ACTION && Current &&
+            (M->message == WM_SETFOCUS || (M->message == WM_ACTIVATE && LOWORD(M->wParam) != WA_INACTIVE)))
+            Current->Seen(M->hwnd);
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static LRESULT CALLBACK Posted(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        if (Code == HC_ACTION && Current) Current->Seen(GetActiveWindow());
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline THoldAfterActivation* Current = nullptr;
+    HWND FBut;
+    std::function<bool()> FRelease;
+    HHOOK FSentHook, FPostedHook;
+    std::atomic<HWND> FDialog{nullptr};
+};
+
+// Counts the retrievals of a message this thread's loop takes from its queue.
+class TTaken {
+public:
+    explicit TTaken(UINT Msg) : FMsg(Msg), FHook(SetWindowsHookExW(WH_GETMESSAGE, Got, nullptr, GetCurrentThreadId()))
+    {
+        Current = this;
+    }
+    ~TTaken()
+    {
+        UnhookWindowsHookEx(FHook);
+        Current = nullptr;
+    }
+    TTaken(const TTaken&) = delete;
+    TTaken& operator=(const TTaken&) = delete;
+    int Count() const { return FCount; }
+
+private:
+    static LRESULT CALLBACK Got(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const MSG*>(LParam);
+        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Current && M->message == Current->FMsg) ++Current->FCount;
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline TTaken* Current = nullptr;
+    UINT FMsg;
+    HHOOK FHook;
+    std::atomic<int> FCount{0};
+};
+
+}  // namespace
+
+// A user who clicks into another program right after a dialog of the
+// program has opened stays there: the program takes back neither the front
+// nor the keys. The program's thread is held up just after the dialog was
+// activated with the keys, as a busy machine holds it, until the click has
+// given the other program the front. A modal form and a message box opened
+// from the active main form, and each opened while the main form is hidden
+// in the tray and another program is in front (a command of the tray's).
+TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
+{
+    TForm* Main = MakeMainForm();
+    ShowAndWait(Main);
+    TOtherProgram Other;
+    const DWORD Thread = GetCurrentThreadId();
+    const UINT Marker = RegisterWindowMessageW(L"LmTestMarker");
+    const struct {
+        const char* Name;
+        bool FromTray;
+        bool Box;  // a message box, not a form
+    } Cases[] = {
+        {"a modal form over the active main form", false, false},
+        {"a message box over the active main form", false, true},
+        {"a modal form shown from the tray over another program", true, false},
+        {"a message box shown from the tray over another program", true, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.FromTray) {
+            Main->Hide();
+            Other.SwitchTo();
+            ASSERT_TRUE(PumpUntil([&] { return Other.InFront(Thread); }, 10000)) << "the other program is not in front";
+        } else {
+            // Asked for as a user's click on it would, again while a late
+            // focus event of the platform's gives the front elsewhere.
+            Main->Show();
+            const auto MainInFront = [&] { return HasTheKeys(Main->Handle()) && GetActiveWindow() == Main->Handle(); };
+            for (int I = 0; I < 3 && !MainInFront(); ++I) {
+                SetForegroundWindow(Main->Handle());
+                PumpUntil(MainInFront, 5000);
+            }
+            ASSERT_TRUE(MainInFront()) << "the main form is not in front";
+        }
+        TForm* Dialog = C.Box ? nullptr : NewForm(200, 150, 300, 120);
+        if (Dialog) {
+            Dialog->SetBorderStyle(bsDialog);
+            (new TTestButton(Dialog))->SetParent(Dialog);
+        }
+        const HWND DialogWnd = Dialog ? Dialog->Handle() : nullptr;
+        bool Opened = false, OtherTook = false, Stayed = false;
+        {
+            // Released once the other program has the front: the program's
+            // thread cannot take it back before.
+            std::atomic<bool> FrontReached{false};
+            THoldAfterActivation Hold(Main->Handle(), [&] {
+                if (GetForegroundWindow() == Other.Handle()) FrontReached = true;
+                return FrontReached.load();
+            });
+            TTaken Taken(Marker);
+            std::thread User([&] {
+                HWND Shown = nullptr;
+                Opened = WaitUntil([&] { return HasTheKeys(Shown = Hold.Dialog()); }, 20000);
+                if (!Opened) {
+                    // Ended, so that the test fails instead of hanging.
+                    if (C.Box) PostMessageW(FindProcessWindow(L"#32770"), WM_COMMAND, IDOK, 0);
+                    else PostMessageW(DialogWnd, WM_CLOSE, 0, 0);
+                    return;
+                }
+                // The program's thread held meanwhile, only the platform can
+                // fail to give the other program the front: clicked again,
+                // as a user would.
+                for (int I = 0; I < 3 && !FrontReached; ++I) {
+                    Other.Click();
+                    WaitUntil([&] { return FrontReached.load(); }, 5000);
+                }
+                OtherTook = FrontReached;
+                Stayed = OtherTook && WaitUntil([&] { return Other.InFront(Thread); }, 10000);
+                // Once the program has handled all it had waiting, twice over.
+                for (int I = 1; Stayed && I <= 2; ++I) {
+                    PostMessageW(Shown, Marker, 0, 0);
+                    WaitUntil([&] { return Taken.Count() >= I; }, 10000);
+                }
+                Stayed = Stayed && Other.InFront(Thread);
+                if (C.Box) PostMessageW(Shown, WM_COMMAND, IDOK, 0);
+                else PostMessageW(Shown, WM_CLOSE, 0, 0);
+            });
+            if (Dialog) Dialog->ShowModal();
+            else Application->MessageBox(u"Over the main form", u"Box");
+            User.join();
+        }
+        EXPECT_TRUE(Opened) << "no dialog came with the keys";
+        if (!Opened) continue;
+        EXPECT_TRUE(OtherTook) << "the click did not give the other program the front";
+        EXPECT_TRUE(Stayed) << "the program took the front back";
+    }
 }
 
 TEST_F(Forms, ShowHideResizeAndPaintEventsFire)
