@@ -1256,7 +1256,11 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTh
     TypeUnicode(Name);
     TypeKey(VK_RETURN, true);
     TypeKey(VK_RETURN, false);
-    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    // The rename is done once the tree's timer after an edit has written the
+    // row's text again from the catalogue: still pending, it would put the
+    // name back into the row that the checks below blank to see its ink.
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing() && !Form->tvType->TimerEdit()->Enabled(); },
+                          DisplayBound));
     ASSERT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), Name);
     TTreeNode* Node = Form->tvType->NodeOfRow(5);
     ASSERT_NE(Node, nullptr);
