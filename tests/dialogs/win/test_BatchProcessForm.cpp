@@ -316,8 +316,8 @@ TEST_F(BatchDialog, StopEndsTheRunAfterTheCurrentFileWithoutASummary)
 // A file the run cannot write ends it (the disk or folder that refused it
 // would refuse the next): the summary says, in the user's language, that the
 // run stopped there and how many images it did not reach, and names the file
-// it could not write, not its source. Here a folder in the output folder
-// bears the third output's name.
+// it could not write, not its source, with the reason the system gave. Here
+// a folder in the output folder bears the third output's name.
 TEST_F(BatchDialog, AFileThatCannotBeWrittenStopsTheRunAndTheSummarySaysHowManyWereLeft)
 {
     auto Restore = ScopeExit([] { LangColumn = 2; });
@@ -334,9 +334,9 @@ TEST_F(BatchDialog, AFileThatCannotBeWrittenStopsTheRunAndTheSummarySaysHowManyW
     } Languages[] = {
         {2, u"Batch processing is finished.\nImages: 5\nWritten: 2\nFailed: 1\nNot processed: 2\n\nThe run stopped at a "
             u"file that could not be written; the images after it were not processed.\n\nFiles not written (1):\n"
-            u"\"c.png\": The file could not be made there: the folder is gone, or writing to it is not allowed."},
+            u"\"c.png\": A folder holds the file's name."},
         {0, u"批量处理完成。\n图片总数：5\n成功：2\n失败：1\n未处理：2\n\n处理在一个无法写出的文件处停止，其后的图片均未处理。\n\n"
-            u"未能写出的文件（1）：\n“c.png”：无法在该处创建文件：文件夹不存在，或不允许写入。"},
+            u"未能写出的文件（1）：\n“c.png”：该名称已被一个文件夹占用。"},
     };
     for (const auto& L : Languages) {
         SCOPED_TRACE(L.Column == 0 ? "Chinese" : "English");
