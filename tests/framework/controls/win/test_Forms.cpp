@@ -600,6 +600,20 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
     TOtherProgram Other;
     const DWORD Thread = GetCurrentThreadId();
     const UINT Marker = RegisterWindowMessageW(L"LmTestMarker");
+    // A window of the program's thread is in front.
+    const auto ProgramInFront = [&] {
+        const HWND Fore = GetForegroundWindow();
+        return Fore && GetWindowThreadProcessId(Fore, nullptr) == Thread;
+    };
+    // A user's click into a window where it presses nothing: the bottom
+    // right corner of its client area, clear of its buttons.
+    const auto ClickIdlePart = [](HWND Wnd) {
+        RECT R;
+        GetClientRect(Wnd, &R);
+        POINT P{R.right - 6, R.bottom - 6};
+        ClientToScreen(Wnd, &P);
+        ClickAt(P.x, P.y);
+    };
     const struct {
         const char* Name;
         bool FromTray;
@@ -645,7 +659,15 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
             TTaken Taken(Marker);
             std::thread User([&] {
                 HWND Shown = nullptr;
-                Opened = WaitUntil([&] { return HasTheKeys(Shown = Hold.Dialog()); }, 20000);
+                // Under load a late focus event of the platform's (the X
+                // focus the click before left behind) now and then gives the
+                // front to no program as the dialog shows: it is there
+                // without the keys, and the user clicks into it.
+                for (int I = 0; I < 2 && !Opened; ++I) {
+                    Opened = WaitUntil([&] { return HasTheKeys(Shown = Hold.Dialog()); }, 10000);
+                    const HWND Showing = C.Box ? FindProcessWindow(L"#32770") : DialogWnd;
+                    if (!Opened && Showing && IsWindowVisible(Showing) && !ProgramInFront()) ClickIdlePart(Showing);
+                }
                 if (!Opened) {
                     // Ended, so that the test fails instead of hanging.
                     if (C.Box) PostMessageW(FindProcessWindow(L"#32770"), WM_COMMAND, IDOK, 0);
@@ -660,13 +682,22 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
                     WaitUntil([&] { return FrontReached.load(); }, 5000);
                 }
                 OtherTook = FrontReached;
-                Stayed = OtherTook && WaitUntil([&] { return Other.InFront(Thread); }, 10000);
-                // Once the program has handled all it had waiting, twice over.
-                for (int I = 1; Stayed && I <= 2; ++I) {
-                    PostMessageW(Shown, Marker, 0, 0);
-                    WaitUntil([&] { return Taken.Count() >= I; }, 10000);
+                // Judged once the program has handled all it had waiting,
+                // twice over. The program's own request for the dialog's
+                // focus, made before the click, can reach the X server after
+                // it: the platform then gives the front to no program, and the
+                // user clicks again. The program's taking it fails.
+                for (int Click = 0; OtherTook && Click < 3; ++Click) {
+                    WaitUntil([&] { return Other.InFront(Thread) || ProgramInFront(); }, 10000);
+                    for (int I = 0; I < 2; ++I) {
+                        const int Before = Taken.Count();
+                        PostMessageW(Shown, Marker, 0, 0);
+                        WaitUntil([&] { return Taken.Count() > Before; }, 10000);
+                    }
+                    if (Other.InFront(Thread) || ProgramInFront()) break;
+                    Other.Click();
                 }
-                Stayed = Stayed && Other.InFront(Thread);
+                Stayed = OtherTook && Other.InFront(Thread);
                 if (C.Box) PostMessageW(Shown, WM_COMMAND, IDOK, 0);
                 else PostMessageW(Shown, WM_CLOSE, 0, 0);
             });
