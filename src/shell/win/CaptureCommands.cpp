@@ -396,7 +396,7 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
     // activation run before the one posted to date it: now and then the
     // request is dated before the selection screen took the keys, the X
     // server refuses it, and the keys stay on the bare root window, where no
-    // hotkey is heard. Asked again at once, a moment later, and once more.
+    // hotkey is heard. Asked again at once, then three more times within the second.
     FKeysBackTo = Outside;
     FKeysBackLeft = 3;
     SkinClock()->StartTimer(this, KeysBackTimer, 60, [this] { KeysBackAgain(); });
