@@ -39,15 +39,24 @@ def ended_cleanly(desk, proc, what):
         raise RoadFailure(f"{what}: the program ended with status {code}")
 
 
-def settings_written_since(desk, since):
-    """Every settings file is in the data folder, the session's ones written at the exit."""
+def settings_written_since(desk, since, changed=None):
+    """Every settings file is in the data folder, the session's ones written at
+    the exit. The program writes a table only when it changed since its last
+    write, and the gallery's first start writes the settings itself when its
+    stock import ends (the gallery folder chosen in them): CHANGED, the time of
+    the session's last change to Config.db, is when its newest write may be."""
     folder = data_folder(desk)
     missing = [f for f in SETTINGS_FILES if not os.path.isfile(os.path.join(folder, f))]
     if missing:
         raise RoadFailure(f"not written: {missing}; the folder holds {sorted(os.listdir(folder))}")
-    stale = [f for f in ("Config.db", "OpenFile.db") if os.path.getmtime(os.path.join(folder, f)) < since]
+    stale = [f"{f} (written {os.path.getmtime(os.path.join(folder, f)) - since:+.1f} s from the exit)"
+             for f, t in (("Config.db", changed or since), ("OpenFile.db", since))
+             if os.path.getmtime(os.path.join(folder, f)) < t]
     if stale:
         raise RoadFailure(f"not written at the exit: {stale}")
+    if changed and os.path.getmtime(os.path.join(folder, "Config.db")) < since:
+        print(f"         Config.db was written before the exit, "
+              f"{os.path.getmtime(os.path.join(folder, 'Config.db')) - since:+.1f} s from it, and had no change since")
 
 
 def status_text(desk, w):
@@ -64,6 +73,7 @@ def road_exit_after_gallery(desk):
     wait_colours(desk, canvas_rect(w), [RED, GREEN], "the photo")
     desk.shot("photo")
     # The gallery: its folder (the suggested one), its window, closed by its X.
+    chosen = time.time() - 1
     desk.click(w.x + 1128, w.y + 79)
     f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
     desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
@@ -80,7 +90,7 @@ def road_exit_after_gallery(desk):
     since = time.time() - 1
     tray_exit(desk)
     ended_cleanly(desk, main, "the exit after the gallery")
-    settings_written_since(desk, since)
+    settings_written_since(desk, since, changed=chosen)
 
 
 def road_exit_after_capture(desk):
