@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/HyStrUtils.h"
@@ -119,6 +120,12 @@ String CatalogUnreadMessage(const String& CatalogFile, const String& KeptAs, con
     const String Cause = KeptAs.empty() ? Format(GetLangText(GalleryText::DamagedFileNotKept), {Why})
                                         : Format(GetLangText(GalleryText::DamagedFileKeptAs), {KeptAs});
     return FileMessage(GetLangText(GalleryText::CategoriesUnread), CatalogFile, Cause);
+}
+
+String TableNotOpenedMessage(const String& FileName, TFileFault Fault)
+{
+    return FileMessage(GetLangText(GalleryText::GalleryNotOpened), FileName,
+                       FileFaultCause(Fault, GetLangText(CommonText::FileNotOpened)));
 }
 
 std::vector<TClipartStep> ClipartImportSteps(TGalleryStore& Store, Integer Parent,

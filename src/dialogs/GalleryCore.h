@@ -50,6 +50,9 @@ String StoreFailureCause(const String& Folder, const String& Reason);
 // categories; the file was kept as KeptAs, or (KeptAs empty) no copy could be
 // kept for Why and the file is not written over.
 String CatalogUnreadMessage(const String& CatalogFile, const String& KeptAs, const String& Why);
+// The gallery was not opened: the table FileName of its folder would not
+// open, for Fault.
+String TableNotOpenedMessage(const String& FileName, TFileFault Fault);
 // The drop place over a node row from Top to Bottom at Y: 1 before (top
 // third), 2 after (bottom third), 3 into.
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom);

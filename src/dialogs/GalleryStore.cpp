@@ -58,6 +58,16 @@ Integer StoredItemOf(const String& Name, String& Stored)
     return Id;
 }
 
+// A table read as the gallery reads it: one the system does not open is named.
+bool LoadTable(TDataTable& Table, const String& FileName)
+{
+    try {
+        return Table.Load(FileName);
+    } catch (const EFOpenError& E) {
+        throw ETableNotOpened(FileName, E.Fault());
+    }
+}
+
 // Whole or not at all, replacing Target: a stored image is never half a copy.
 void CopyFileReplacing(const String& Source, const String& Target)
 {
@@ -156,6 +166,37 @@ std::unique_ptr<TDataTable> NewImageTable()
     return std::make_unique<TDataTable>(String(), ColumnSet({icName, icFile}));
 }
 
+ETableNotOpened::ETableNotOpened(const String& FileName, TFileFault Fault)
+    : Exception(Format(u"The gallery's table %s cannot be opened", {FileName})), FFileName(FileName), FFault(Fault)
+{
+}
+
+void CheckTablesOpen(const String& Folder)
+{
+    const String Dir = IncludeTrailingPathDelimiter(Folder);
+    std::vector<String> Tables{u"Catalog.dat"};
+    std::vector<String> Images;
+    TSearchRec F;
+    if (FindFirst(Dir + u"*.dat", faAnyFile, F) == 0) {
+        do {
+            if (!(F.Attr & faDirectory) && IsImageTableName(F.Name)) Images.push_back(F.Name);
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    std::sort(Images.begin(), Images.end(), [](const String& A, const String& B) {
+        return StrToIntDef(ChangeFileExt(A, String()), 0) < StrToIntDef(ChangeFileExt(B, String()), 0);
+    });
+    Tables.insert(Tables.end(), Images.begin(), Images.end());
+    for (const String& Name : Tables) {
+        if (!FileExists(Dir + Name)) continue;
+        try {
+            TFileStream File(Dir + Name, fmOpenRead | fmShareDenyWrite);
+        } catch (const EFOpenError& E) {
+            throw ETableNotOpened(Dir + Name, E.Fault());
+        }
+    }
+}
+
 bool CatalogExists(const String& Folder) { return !Folder.empty() && FileExists(Folder + u"Catalog.dat"); }
 
 // ---------------------------------------------------------------------------
@@ -174,7 +215,7 @@ bool TGalleryStore::Open()
     if (IsNew) ForceDirectories(FilesFolder());
     FCatalog = NewCatalogTable();
     FCatalogDamage = TCatalogDamage();
-    if (!FCatalog->Load(CatalogFileName())) {
+    if (!LoadTable(*FCatalog, CatalogFileName())) {
         // The load kept the file aside already; asked again, the same bytes
         // give the name they were kept under (or why none could be).
         FCatalogDamage.Damaged = true;
@@ -317,7 +358,7 @@ bool TGalleryStore::TakeBackCategory(Integer Category)
 std::unique_ptr<TDataTable> TGalleryStore::LoadImageTable(Integer Category)
 {
     auto Table = NewImageTable();
-    Table->Load(ImageTableFileName(Category));
+    LoadTable(*Table, ImageTableFileName(Category));
     PadProps(Table.get());
     const bool Convert = !StrToBoolDef(Table->GetProp(ImagePropDatesConverted)->Text(), false);
     const String NowText = DateTimeCellText(Now());

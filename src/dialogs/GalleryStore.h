@@ -236,6 +236,25 @@ private:
     TCatalogDamage FCatalogDamage;
 };
 
+// A table of the gallery's folder that the system would not open for
+// reading (another program holds it, no right to it). The gallery then
+// opens not at all, rather than without it: nothing is written over it.
+class ETableNotOpened : public Exception {
+public:
+    ETableNotOpened(const String& FileName, TFileFault Fault);
+    const String& FileName() const { return FFileName; }
+    TFileFault Fault() const { return FFault; }
+
+private:
+    String FFileName;
+    TFileFault FFault;
+};
+// Throws ETableNotOpened for the first table of Folder (its catalogue, then
+// its categories' tables) that is there but does not open for reading: all
+// of them are read as the gallery opens (the backup, the sweep of unnamed
+// files, the category shown). Nothing is read or written.
+void CheckTablesOpen(const String& Folder);
+
 // A new "Catalog.dat"-layout table (escaped column 2) and image table
 // (escaped columns 0 and 6), empty, default IO mode, no check bytes.
 std::unique_ptr<TDataTable> NewCatalogTable();

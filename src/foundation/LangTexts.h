@@ -681,7 +681,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(CategoriesUnread, 127) \
     X(DamagedFileKeptAs, 128) \
     X(DamagedFileNotKept, 129) \
-    X(GalleryFolderGone, 130)
+    X(GalleryFolderGone, 130) \
+    X(GalleryNotOpened, 131)
 
 // Group 7: the screen capture and the colour picker.
 #define LM_CAPTURE_TEXTS(X) \

@@ -6,10 +6,15 @@
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/ExtCtrls.h"
 #include "framework/graphics/win/Graphics.h"
+#include "skin/controls/SkinClock.h"
 
 using namespace Gallery;
 
 namespace {
+
+// After a rename, on the skin clock: see TimerEditTimer.
+constexpr Cardinal TimerEditId = 1;
+constexpr Cardinal EditRefreshDelay = 300;
 
 TRow* RowOfNode(TTreeNode* Node) { return Node ? static_cast<TRow*>(Node->Data()) : nullptr; }
 
@@ -61,8 +66,6 @@ THySkinTreeView::THySkinTreeView(TComponent* AOwner) : TsfSkinCustomTreeView(AOw
     FTimerDrag->OnTimer = [this](TObject* S) { TimerDragTimer(S); };
     FTimerAuto = MakeTimer(this, 500);
     FTimerAuto->OnTimer = [this](TObject* S) { TimerAutoTimer(S); };
-    FTimerEdit = MakeTimer(this, 300);
-    FTimerEdit->OnTimer = [this](TObject* S) { TimerEditTimer(S); };
     OnStartDrag = [this](TObject* S, TDragObject*& D) { TreeStartDrag(S, D); };
     OnDragOver = [this](TObject* S, TObject* Src, Integer X, Integer Y, TDragState St, bool& A) {
         TreeDragOver(S, Src, X, Y, St, A);
@@ -75,6 +78,7 @@ THySkinTreeView::THySkinTreeView(TComponent* AOwner) : TsfSkinCustomTreeView(AOw
     OnCustomDraw = [](TCustomTreeView*, const TRect&, bool&) {};
     OnDeletion = [this](TObject*, TTreeNode* N) {
         if (N == FSelectNode) FSelectNode = nullptr;
+        if (N == FRenamed) FRenamed = nullptr;
         if (N == FExpandNode) CancelAutoExpand();
         if (N == FDragOverObject) ClearDragOver();
         if (N == FDragStartObject) FDragStartObject = nullptr;
@@ -83,6 +87,7 @@ THySkinTreeView::THySkinTreeView(TComponent* AOwner) : TsfSkinCustomTreeView(AOw
 
 THySkinTreeView::~THySkinTreeView()
 {
+    SkinClock()->StopTimers(this);
     delete FTimerDrag;
     FTimerDrag = nullptr;
     delete FTimerAuto;
@@ -267,12 +272,18 @@ void THySkinTreeView::ModifyNodeName(bool IsSelectNode)
 {
     TTreeNode* N = IsSelectNode ? FSelectNode : Selected();
     if (!N) return;
+    // A rename before this one whose refresh has not come yet gets it now:
+    // the timer goes on for this one.
+    if (FRenamed && FRenamed != N && !IsEditing()) RefreshRenamed();
     SetReadOnly(false);
     if (IsSelectNode) SetSelected(N);
     if (TRow* R = RowOfNode(N)) N->SetText(R->GetItem(ccName)->Text());
+    FRenamed = N;
     N->EditText();
-    FTimerEdit->SetEnabled(true);
+    SkinClock()->StartTimer(this, TimerEditId, EditRefreshDelay, [this] { TimerEditTimer(nullptr); });
 }
+
+bool THySkinTreeView::EditTimerRunning() const { return SkinClock()->TimerRunning(this, TimerEditId); }
 
 void THySkinTreeView::TreeEdited(TObject*, TTreeNode* Node, String& S)
 {
@@ -288,16 +299,26 @@ void THySkinTreeView::TreeEdited(TObject*, TTreeNode* Node, String& S)
     SetReadOnly(true);
 }
 
+// The edit shows the bare name; a rename given up with Escape brings no
+// edited event, and the control puts that bare name back as the edit ends.
+// So once no edit is open any more, the row renamed gets its count again
+// here: that row, not the one chosen now (a click on another row may have
+// ended the rename, or come right after its Escape).
 void THySkinTreeView::TimerEditTimer(TObject*)
 {
     if (IsEditing()) return;
-    FTimerEdit->SetEnabled(false);
-    if (TTreeNode* N = Selected()) {
-        TRow* R = RowOfNode(N);
-        if (R) N->SetText(CategoryNodeText(R->GetItem(ccName)->Text(), CellInt(R, ccCount)));
-        if (FDTArray) RefreshNodeText(RowOf(N));
-    }
+    SkinClock()->StopTimer(this, TimerEditId);
+    RefreshRenamed();
     SetReadOnly(true);
+}
+
+void THySkinTreeView::RefreshRenamed()
+{
+    TTreeNode* N = FRenamed;
+    FRenamed = nullptr;
+    if (!N) return;
+    ShowCountText(N);
+    if (FDTArray) RefreshNodeText(RowOf(N));
 }
 
 // ---------------------------------------------------------------------------

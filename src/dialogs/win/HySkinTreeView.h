@@ -71,7 +71,8 @@ public:
     bool MarkShown() const { return FMarkShown; }
     TTimer* TimerDrag() const { return FTimerDrag; }
     TTimer* TimerAuto() const { return FTimerAuto; }
-    TTimer* TimerEdit() const { return FTimerEdit; }
+    // Whether the refresh after a rename is still to come.
+    bool EditTimerRunning() const;
 
     THyDragOverIsAcceptEvent OnDragOverIsAccept;
     THyDragOverIsAccept2Event OnDragOverIsAccept2;
@@ -105,6 +106,8 @@ private:
     void TimerDragTimer(TObject* Sender);
     void TimerAutoTimer(TObject* Sender);
     void TimerEditTimer(TObject* Sender);
+    // The row renamed last shows its name with its count again.
+    void RefreshRenamed();
 
     TDataTable* FDT = nullptr;
     TCategoryTables* FDTArray = nullptr;
@@ -120,8 +123,9 @@ private:
     TTreeNode* FExpandNode = nullptr;
     TTreeNode* FSelectNode = nullptr;
     Integer FSelectNodeIndex = -1;
+    // The row whose rename the timer after an edit is to refresh.
+    TTreeNode* FRenamed = nullptr;
     bool FPending = false;
     TTimer* FTimerDrag = nullptr;
     TTimer* FTimerAuto = nullptr;
-    TTimer* FTimerEdit = nullptr;
 };

@@ -149,9 +149,13 @@ TfrmImageGallery::TfrmImageGallery(TComponent* AOwner, TsfSkinData* ASkinData, T
 
     FStore = std::make_unique<TGalleryStore>(Folder, Platform);
     FFilePath = FStore->FilesFolder();
+    const bool IsNew = FStore->Open();
+    // The table shown first is read before anything in the folder is
+    // touched: one that another program holds leaves the window unmade.
+    FStore->ImageTable(FStore->ShownCategory());
     // A new folder gets the stock pictures; an import cut short before (a
     // full disk) is finished, as the folder is no longer new.
-    if (FStore->Open()) SetStockImportUnfinished(FStore->Folder(), true);
+    if (IsNew) SetStockImportUnfinished(FStore->Folder(), true);
     if (StockImportUnfinished(FStore->Folder())) {
         pnlInit->SetCaption(GetLangText(GalleryText::PreparingGalleryWait));
         pnlInit->BringToFront();

@@ -50,6 +50,22 @@ void ShowGallery(TImageDialogsHost* F)
         return;
     }
     const String Folder = Gallery::GalleryFolder();
+    // A table of the folder that another program holds (or that may not be
+    // read) keeps the gallery shut, said at each press: opened without it,
+    // the gallery would show less than the folder holds, and its saves and
+    // the day's backup would go over or past what it could not read.
+    const auto Refuse = [F](const Gallery::ETableNotOpened& E) {
+        ShowInfoMsg(Gallery::TableNotOpenedMessage(E.FileName(), E.Fault()), EditionTitle);
+        F->AfterModalDialog();
+    };
+    if (!frmImageGallery) {
+        try {
+            Gallery::CheckTablesOpen(Folder);
+        } catch (const Gallery::ETableNotOpened& E) {
+            Refuse(E);
+            return;
+        }
+    }
     if (TRow* Row = Settings::GalleryRow()) {
         const TSetting<String> Backup(*Row, GalleryCell::BackupDate);
         const String Today = DateToStr(Date());
@@ -71,8 +87,14 @@ void ShowGallery(TImageDialogsHost* F)
         }
     }
     if (!frmImageGallery) {
-        frmImageGallery =
-            new TfrmImageGallery(Application, F->SkinData(), &F->Services(), Folder, Gallery::WinGalleryPlatform());
+        try {
+            frmImageGallery =
+                new TfrmImageGallery(Application, F->SkinData(), &F->Services(), Folder, Gallery::WinGalleryPlatform());
+        } catch (const Gallery::ETableNotOpened& E) {
+            // Held since the look above.
+            Refuse(E);
+            return;
+        }
         // A capture must not free the window while it adds images.
         frmImageGallery->OnAddingImages = [](bool Adding) { ScreenCapture::SetGalleryAddingImages(Adding); };
     }

@@ -7,6 +7,7 @@
 #include "dialogs/GalleryCore.h"
 #include "dialogs/win/HySkinTreeView.h"
 #include "framework/controls/win/Menus.h"
+#include "skin/controls/SkinClock.h"
 
 using namespace guitest;
 using namespace Gallery;
@@ -32,6 +33,7 @@ struct TCat {
 
 class TreeTest : public GlobalsTest {
 protected:
+    TSkinClockScope Clock;
     void SetUp() override
     {
         GlobalsTest::SetUp();
@@ -224,7 +226,10 @@ TEST_F(TreeTest, NamesOfOneToThirtyCharactersAreTaken)
         EXPECT_FALSE(Tree->ReadOnly());
         SetWindowTextW(Tree->EditHandle(), reinterpret_cast<const wchar_t*>(K.Typed.c_str()));
         Tree->Items()->Item(0)->EndEdit(false);
-        ASSERT_TRUE(PumpUntil([&] { return !Tree->IsEditing() && !Tree->TimerEdit()->Enabled(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !Tree->IsEditing(); }));
+        // The refresh after the edit, on the skin clock.
+        Clock.Clock.Advance(300);
+        EXPECT_FALSE(Tree->EditTimerRunning());
         EXPECT_EQ(Catalog->GetItem(0)->GetItem(ccName)->Text(), K.Name) << K.Typed.size();
         EXPECT_EQ(Tree->Items()->Item(0)->Text(), K.Shown) << K.Typed.size();
         EXPECT_TRUE(Tree->ReadOnly());

@@ -677,6 +677,58 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     EXPECT_TRUE(Cat->GetItem(5)->GetItem(ccDeleted)->AsBool());
 }
 
+// A rename given up with Escape, and another category clicked at once: the
+// row renamed shows its name with its count again, as before the rename, and
+// the row clicked keeps its own. The tree's refresh after a rename once wrote
+// back whichever row was chosen when it came, and the row renamed stayed
+// without its count.
+TEST_F(GalleryTest, ARenameGivenUpWithEscapeGetsItsCountBackWhenAnotherRowIsClicked)
+{
+    Open();
+    TDataTable* Cat = Form->Store()->Catalog();
+    Form->tvType->NodeOfRow(0)->Expand(false);
+    Pump();
+    const Integer Renamed = Form->Store()->ShownCategory(), Clicked = 3;
+    ASSERT_NE(Renamed, Clicked);
+    Form->CreateFromImageFiles(MakeFiles(2), true);
+    const String Name = Cat->GetItem(Renamed)->GetItem(ccName)->Text();
+    const String ClickedName = Cat->GetItem(Clicked)->GetItem(ccName)->Text();
+    ASSERT_EQ(Form->tvType->NodeOfRow(Renamed)->Text(), CategoryNodeText(Name, 2));
+    // The renamed row as it shows with the other row chosen.
+    ClickNode(Clicked);
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->Selected() == Form->tvType->NodeOfRow(Clicked); }));
+    const TRect Shown = Form->tvType->NodeOfRow(Renamed)->DisplayRect(false);
+    const TPoint At = Form->tvType->ClientToScreen(Point(Shown.Left, Shown.Top));
+    const TRect Row{At.X, At.Y, At.X + Shown.Width(), At.Y + Shown.Height()};
+    const TRect Whole{0, 0, Row.Width(), Row.Height()};
+    auto Before = CaptureScreen(Row);
+    {
+        guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        RightClickNode(Renamed);
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Form->tvType->IsEditing(); }));
+    TypeKey(VK_ESCAPE, true);
+    TypeKey(VK_ESCAPE, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }));
+    ClickNode(Clicked);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Form->tvType->Selected() == Form->tvType->NodeOfRow(Clicked) && Form->lblPath->Caption().ends_with(ClickedName);
+    }));
+    // The refresh comes 300 ms after the rename began.
+    Clock.Clock.Advance(300);
+    EXPECT_FALSE(Form->tvType->EditTimerRunning());
+    EXPECT_TRUE(Form->tvType->ReadOnly());
+    EXPECT_EQ(Cat->GetItem(Renamed)->GetItem(ccName)->Text(), Name);
+    EXPECT_EQ(Cat->GetItem(Clicked)->GetItem(ccName)->Text(), ClickedName);
+    EXPECT_EQ(std::string(UTF8Encode(Form->tvType->NodeOfRow(Renamed)->Text())),
+              std::string(UTF8Encode(CategoryNodeText(Name, 2))));
+    EXPECT_EQ(std::string(UTF8Encode(Form->tvType->NodeOfRow(Clicked)->Text())),
+              std::string(UTF8Encode(CategoryNodeText(ClickedName, 0))));
+    // And the screen shows it so.
+    EXPECT_TRUE(PumpUntilShown([&] { return DifferenceBox(*CaptureScreen(Row), *Before, Whole).Width() <= 0; }));
+}
+
 // A disk that fills up during an add: the add stops at the file that could
 // not be written and says which it was and that the disk is full; what was
 // stored is shown, and the window works on (another category opens by a
@@ -1259,8 +1311,9 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTh
     // The rename is done once the tree's timer after an edit has written the
     // row's text again from the catalogue: still pending, it would put the
     // name back into the row that the checks below blank to see its ink.
-    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing() && !Form->tvType->TimerEdit()->Enabled(); },
-                          DisplayBound));
+    ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing(); }, DisplayBound));
+    Clock.Clock.Advance(300);
+    ASSERT_FALSE(Form->tvType->EditTimerRunning());
     ASSERT_EQ(Cat->GetItem(5)->GetItem(ccName)->Text(), Name);
     TTreeNode* Node = Form->tvType->NodeOfRow(5);
     ASSERT_NE(Node, nullptr);

@@ -1233,6 +1233,81 @@ TEST_F(MainWindowCommands, TheGalleryOpensOnAFolderThatRefusesWritesAndSaysWhatI
     }
 }
 
+// A table of the gallery's folder that another program holds (opened with
+// no sharing) as the gallery's button is pressed: one box names the file and
+// says it is in use by another program; no gallery opens, nothing in the
+// folder is written (the day's backup waits too) and the editor stays usable;
+// once the file is let go the button opens the gallery. The button once ended
+// in the platform's box with an exception's text, after a box that blamed
+// the backup for the table it could not read.
+TEST_F(MainWindowCommands, ATableAnotherProgramHoldsIsNamedAndNoGalleryOpensOverIt)
+{
+    const struct {
+        const char* Name;
+        const char16_t* Held;
+    } Cases[] = {
+        {"the catalogue", u"Catalog.dat"},
+        {"the shown category's table", u"1.dat"},
+        {"another category's table", u"2.dat"},
+    };
+    auto Bytes = [](const String& File) {
+        TStringList L;
+        if (FileExists(File)) L.LoadFromFile(File);
+        return L.Text();
+    };
+    Integer N = 0;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const String Folder = Dir / (u"Held" + IntToStr(++N) + u"\\");
+        ForceDirectories(Folder + u"Files\\");
+        {
+            Gallery::TGalleryStore Store(Folder, Gallery::WinGalleryPlatform());
+            Store.Open();
+            Store.ImageTable(1);
+            Store.ImageTable(2);
+            Store.Save();
+        }
+        const String Held = Folder + C.Held;
+        const String Before = Bytes(Held), CatalogBefore = Bytes(Folder + u"Catalog.dat");
+        Gallery::SetGalleryFolderInMemory(Folder);
+        TSetting<String>(*Settings::GalleryRow(), GalleryCell::BackupDate).Set(String());
+        HANDLE Holder = CreateFileW(WStr(Held), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(Holder, INVALID_HANDLE_VALUE);
+        {
+            guitest::TMessageBoxCatcher Boxes;
+            ClickControl(F->Commands().sbGallery);
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !Boxes.Boxes().empty() || frmImageGallery; }, 30000));
+            // The button's handling is over once the first box is: whatever it
+            // said or opened is here.
+            guitest::Pump();
+            std::string All;
+            for (const auto& B : Boxes.Boxes()) All += UTF8Encode(String(B.Text.begin(), B.Text.end())) + " | ";
+            ASSERT_EQ(Boxes.Boxes().size(), 1u) << All;
+            const std::wstring& Said = Boxes.Boxes()[0].Text;
+            EXPECT_NE(Said.find(WStr(QuotedName(Held))), std::wstring::npos) << All;
+            EXPECT_NE(Said.find(WStr(GetLangText(MainText::FileInUse))), std::wstring::npos) << All;
+            EXPECT_EQ(frmImageGallery, nullptr);
+        }
+        CloseHandle(Holder);
+        EXPECT_EQ(Bytes(Held), Before);
+        EXPECT_EQ(Bytes(Folder + u"Catalog.dat"), CatalogBefore);
+        EXPECT_FALSE(FileExists(Folder + u"Backup.db"));
+        EXPECT_TRUE(IsWindowEnabled(F->Handle()));
+        // Let go: the button opens the gallery, saying nothing, with its backup.
+        {
+            guitest::TMessageBoxCatcher Boxes;
+            ClickControl(F->Commands().sbGallery);
+            ASSERT_TRUE(guitest::PumpUntil(
+                [] { return frmImageGallery && IsWindowVisible(frmImageGallery->Handle()); }, 30000));
+            guitest::Pump();
+            EXPECT_TRUE(Boxes.Boxes().empty());
+        }
+        EXPECT_TRUE(FileExists(Folder + u"Backup.db"));
+        delete frmImageGallery;
+        EXPECT_EQ(frmImageGallery, nullptr);
+    }
+}
+
 // The gallery folder the user chose is gone (its drive removed): the
 // gallery's button names it in a box before the set-up dialog offers another,
 // and the dialog's Cancel keeps it, so that once it is back the button opens
