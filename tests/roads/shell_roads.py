@@ -9,7 +9,8 @@ losing the click that left the field, the status bar after a switch to
 another document and after a capture, a folder where the settings file
 goes: said at the start and at the exit, and left as it is; and a damaged
 settings file with a link leading nowhere where its copy would go: kept at the
-next name, and the exit writes good settings."""
+next name, and the exit writes good settings; and a folder where the table the
+maker's programs share goes: the program starts whole and ends cleanly."""
 import os
 import sys
 import time
@@ -352,6 +353,37 @@ def road_settings_kept_past_a_link(desk):
         raise RoadFailure(f"the copies beside the settings changed: {aside}")
 
 
+def road_share_table_in_the_way(desk):
+    """A folder at the name of the table the maker's programs share: the
+    program starts whole and says nothing of it, its tray's exit ends it
+    cleanly, and the folder stays. Its start once met an error it did not
+    expect and left the window without its tray icon, with no way out."""
+    in_the_way = os.path.join(os.path.dirname(data_folder(desk)), "Share6.db")
+    os.makedirs(in_the_way)
+    main = desk.start()
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    end = time.monotonic() + 120
+    while not [v for v in desk.windows(EN_TITLE) if v.w >= roads.MAIN_W - 40]:
+        if desk.windows("^Image Editor - " + EN_TITLE):
+            roads.message_box(desk, "^Image Editor - " + EN_TITLE, "a message at the start", active=False)
+            desk.shot("start-message")
+            raise RoadFailure("the start said something (screenshot kept)")
+        if main.poll() is not None or time.monotonic() > end:
+            desk.shot("no-main-window")
+            raise RoadFailure("no main window")
+        time.sleep(0.1)
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    desk.shot("editor")
+    n = messages_within(desk, 3, "start-message")
+    if n:
+        raise RoadFailure(f"the start said something {n} times")
+    tray_exit(desk)
+    exit_or_message(desk, main, "the exit with a folder at the shared table's name")
+    if not os.path.isdir(in_the_way):
+        raise RoadFailure("the folder at the shared table's name was replaced")
+
+
 # Places in the main window (its designed size, built-in skin): the clone
 # stamp's tool button, the brush panel's top left and the status bar's object
 # part (from the window's bottom edge); the strip's first tile is roads'.
@@ -372,6 +404,7 @@ SHELL_ROADS = {
     "status_after_switch": (road_status_after_switch, False),
     "settings_in_the_way": (road_settings_in_the_way, False),
     "settings_kept_past_a_link": (road_settings_kept_past_a_link, False),
+    "share_table_in_the_way": (road_share_table_in_the_way, False),
 }
 
 if __name__ == "__main__":
