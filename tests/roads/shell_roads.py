@@ -6,8 +6,11 @@ written, no crash), the exit after a capture into a new document (it asks to
 save), the brush panel's labels each on its field's row, a decimal typed into
 the tool panels' number fields refused once without changing the tool or
 losing the click that left the field, the status bar after a switch to
-another document and after a capture, and a folder where the settings file
-goes: said at the start and at the exit, and left as it is."""
+another document and after a capture, a folder where the settings file
+goes: said at the start and at the exit, and left as it is; and a damaged
+settings file with a link leading nowhere where its copy would go: kept at the
+next name, and the exit writes good settings; and a folder where the table the
+maker's programs share goes: the program starts whole and ends cleanly."""
 import os
 import sys
 import time
@@ -16,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import roads  # noqa: E402
 from desk import RoadFailure  # noqa: E402
 from roads import (EN_TITLE, GREEN, RED, STRIP_TILE, canvas_rect, dismiss_message, main_window,  # noqa: E402
-                   make_picture, tray_exit, wait_colours)
+                   make_picture, read, tray_exit, wait_colours)
 
 # The tables the program keeps in the profile's data folder.
 SETTINGS_FILES = ["Config.db", "OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db",
@@ -267,6 +270,130 @@ def road_settings_in_the_way(desk):
         raise RoadFailure("the folder at the settings file's name was replaced")
 
 
+def exit_or_message(desk, proc, what, timeout=60):
+    """The program's end after an exit that should say nothing: a message box
+    on the way fails the road with its screen kept."""
+    end = time.monotonic() + timeout
+    while proc.poll() is None:
+        if desk.windows("^Image Editor - " + EN_TITLE):
+            roads.message_box(desk, "^Image Editor - " + EN_TITLE, f"{what}: a message")
+            desk.shot(f"{what}-message")
+            raise RoadFailure(f"{what}: the program said something (screenshot kept)")
+        if time.monotonic() > end:
+            desk.shot("still-running")
+            raise RoadFailure(f"{what}: the program did not end")
+        time.sleep(0.1)
+    ended_cleanly(desk, proc, what)
+
+
+def table_file_whole(path):
+    """A table file the program wrote: its three check bytes at each end agree."""
+    b = read(path)
+    return len(b) >= 7 and (b[-1] - b[0]) % 256 == 31 and (b[-2] - b[1]) % 256 == 99 and (b[2] - b[-3]) % 256 == 12
+
+
+def road_settings_kept_past_a_link(desk):
+    """A damaged settings file, and a link leading nowhere at the name its copy
+    would take: the copy goes to the next free name with the damaged file's
+    bytes, the start and the exit say nothing, the exit writes good settings
+    and the next start reads them. Once, the link's name was taken for free,
+    the copy failed, and every exit said the settings could not be written.
+    A picture's damaged document file, past such a link, is kept the same way
+    when the picture is saved."""
+    folder = data_folder(desk)
+    os.makedirs(folder)
+    config = os.path.join(folder, "Config.db")
+    junk = b"these are no settings\r\n" * 30
+    with open(config, "wb") as f:
+        f.write(junk)
+    link = config + ".bad"
+    os.symlink(os.path.join(desk.tmp, "nowhere", "Config.db.bad"), link)
+    main = desk.start()
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    desk.shot("editor-after-the-damaged-settings")
+    n = messages_within(desk, 3, "start-message")
+    if n:
+        raise RoadFailure(f"the start said something {n} times")
+    kept = config + ".bad2"
+    if not os.path.islink(link) or os.path.exists(link):
+        raise RoadFailure("the link at Config.db.bad was replaced")
+    if not os.path.isfile(kept) or read(kept) != junk:
+        raise RoadFailure(f"no copy of the damaged settings as Config.db.bad2; the folder holds {sorted(os.listdir(folder))}")
+    since = time.time() - 1
+    tray_exit(desk)
+    exit_or_message(desk, main, "the first exit")
+    if not table_file_whole(config) or os.path.getmtime(config) < since:
+        raise RoadFailure("the exit left no good settings file")
+    # The next start reads them: it says nothing and keeps no copy more.
+    main = desk.start()
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture again")
+    n = messages_within(desk, 3, "second-start-message")
+    if n:
+        raise RoadFailure(f"the second start said something {n} times")
+    # A picture's damaged document file, and a link leading nowhere at the
+    # name it would be kept at: the save keeps it at the next name.
+    side = os.path.join(desk.files, "side.png")
+    make_picture(side)
+    doc_junk = b"this is no document file" * 40
+    with open(side + ".vuxa", "wb") as f:
+        f.write(doc_junk)
+    os.symlink(os.path.join(desk.tmp, "nowhere", "side.png.vuxa.old"), side + ".vuxa.old")
+    roads.hand_over(desk, side)
+    dismiss_message(desk, "damaged-document-file")
+    w = main_window(desk, doc="side.png")
+    wait_colours(desk, canvas_rect(w), [RED, GREEN], "the picture without its document file")
+    roads.press_tool(desk, w, 113, "the rectangle tool")
+    desk.wait_focus(w, "the editor taking the keyboard")
+    drawn = (w.x + 400, w.y + 260, 180, 140)
+    desk.drag(w.x + 420, w.y + 280, w.x + 560, w.y + 380, shows=drawn, what="the rectangle under way",
+              then=("key", "ctrl+s"))
+    # Saved, and the user is told where the damaged file went.
+    dismiss_message(desk, "document-file-kept-aside")
+    docs = sorted(f for f in os.listdir(desk.files) if f.startswith("side.png.vuxa"))
+    if docs != ["side.png.vuxa", "side.png.vuxa.old", "side.png.vuxa.old2"] or read(side + ".vuxa.old2") != doc_junk:
+        raise RoadFailure(f"the damaged document file was not kept at the next name: {docs}")
+    if not os.path.islink(side + ".vuxa.old"):
+        raise RoadFailure("the link at side.png.vuxa.old was replaced")
+    tray_exit(desk)
+    exit_or_message(desk, main, "the second exit")
+    aside = sorted(f for f in os.listdir(folder) if f.startswith("Config.db."))
+    if aside != ["Config.db.bad", "Config.db.bad2"] or read(kept) != junk:
+        raise RoadFailure(f"the copies beside the settings changed: {aside}")
+
+
+def road_share_table_in_the_way(desk):
+    """A folder at the name of the table the maker's programs share: the
+    program starts whole and says nothing of it, its tray's exit ends it
+    cleanly, and the folder stays. Its start once met an error it did not
+    expect and left the window without its tray icon, with no way out."""
+    in_the_way = os.path.join(os.path.dirname(data_folder(desk)), "Share6.db")
+    os.makedirs(in_the_way)
+    main = desk.start()
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    end = time.monotonic() + 120
+    while not [v for v in desk.windows(EN_TITLE) if v.w >= roads.MAIN_W - 40]:
+        if desk.windows("^Image Editor - " + EN_TITLE):
+            roads.message_box(desk, "^Image Editor - " + EN_TITLE, "a message at the start", active=False)
+            desk.shot("start-message")
+            raise RoadFailure("the start said something (screenshot kept)")
+        if main.poll() is not None or time.monotonic() > end:
+            desk.shot("no-main-window")
+            raise RoadFailure("no main window")
+        time.sleep(0.1)
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    desk.shot("editor")
+    n = messages_within(desk, 3, "start-message")
+    if n:
+        raise RoadFailure(f"the start said something {n} times")
+    tray_exit(desk)
+    exit_or_message(desk, main, "the exit with a folder at the shared table's name")
+    if not os.path.isdir(in_the_way):
+        raise RoadFailure("the folder at the shared table's name was replaced")
+
+
 # Places in the main window (its designed size, built-in skin): the clone
 # stamp's tool button, the brush panel's top left and the status bar's object
 # part (from the window's bottom edge); the strip's first tile is roads'.
@@ -286,6 +413,8 @@ SHELL_ROADS = {
     "typed_values_refused": (road_typed_values_refused, False),
     "status_after_switch": (road_status_after_switch, False),
     "settings_in_the_way": (road_settings_in_the_way, False),
+    "settings_kept_past_a_link": (road_settings_kept_past_a_link, False),
+    "share_table_in_the_way": (road_share_table_in_the_way, False),
 }
 
 if __name__ == "__main__":

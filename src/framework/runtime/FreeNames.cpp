@@ -47,9 +47,22 @@ bool NameHeldError(DWORD Error) { return Error == ERROR_FILE_EXISTS || Error == 
 
 bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {
-    if (MoveFileW(WStr(OldName), WStr(NewName))) return true;
+    if (Held) *Held = false;
+    // The new name made first, as the copy makes it: whatever holds it
+    // refuses. A move alone replaces a link leading nowhere under Wine,
+    // which sees no file there.
+    const HANDLE H = CreateFileW(WStr(NewName), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE) {
+        const DWORD Error = GetLastError();
+        if (Held) *Held = NameHeldError(Error);
+        Why = SystemErrorText(Error);
+        return false;
+    }
+    CloseHandle(H);
+    // Over the empty file this call made: no one else's.
+    if (MoveFileExW(WStr(OldName), WStr(NewName), MOVEFILE_REPLACE_EXISTING)) return true;
     const DWORD Error = GetLastError();
-    if (Held) *Held = NameHeldError(Error);
+    DeleteFileW(WStr(NewName));
     Why = SystemErrorText(Error);
     return false;
 }

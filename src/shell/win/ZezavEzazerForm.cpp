@@ -218,8 +218,14 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
 
-    SetShareCells(ProductName, ShareCell::WindowHandle,
-                  IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
+    // The shared table belongs to every program of the maker: one that holds
+    // it (or a folder at its name) leaves a second start without this
+    // window's handle, never the window half built without its tray icon.
+    try {
+        SetShareCells(ProductName, ShareCell::WindowHandle,
+                      IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
+    } catch (const Exception&) {
+    }
     // The tray icon shows for the editions that live in the tray.
     if (EditionCode == 4 || EditionCode == 5) FTray->Show();
     FCanvasInput->OnKeyCommand = [this](TCanvasKeyAction Action) { CanvasKeyCommand(Action); };
