@@ -1084,6 +1084,40 @@ TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
     EXPECT_EQ(Catcher.Boxes().size(), std::size(Prints));
 }
 
+// Once every printer refused a job the dialog names none; when one takes jobs
+// again the user goes to "Printer setup..." for it: the set-up asks for the
+// printers anew, as Print does, and lists it (the button did nothing at all),
+// and the printer picked there prints the copies shown.
+TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
+{
+    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_EQ(D.cbPrinter->Text(), Queue);
+    TypeInto(D.seCopies, u"2");
+    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    {
+        // (The catcher would answer the set-up dialog too.)
+        guitest::TMessageBoxCatcher Catcher;
+        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
+        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
+        ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
+    }
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Second)) << "the queue does not take jobs again";
+    ASSERT_TRUE(SetUpOn(D, Second)) << "the set-up dialog did not come with the printers";
+    EXPECT_EQ(D.cbPrinter->Text(), Second);
+    EXPECT_EQ(D.seCopies->Value(), 2);
+    guitest::TMessageBoxCatcher Catcher;
+    D.DocumentTitle = UniqueTitle(u"SetUpAnew");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    EXPECT_FALSE(Pdf.empty());
+    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Second);
+    EXPECT_EQ(PrintedSheets(D.DocumentTitle), 2);
+    EXPECT_TRUE(Catcher.Boxes().empty());
+}
+
 // What a window shows while it prepares its work ends in the language's
 // ellipsis: "……" in Chinese, never three full stops.
 TEST_F(PrintFailure, TheStatusWhilePreparingEndsInTheLanguagesEllipsis)
