@@ -397,10 +397,15 @@ void TfrmImagePrint::ShowListedPrinters()
 
 bool TfrmImagePrint::OfferPrintersAgain(PrintText Headline)
 {
+    // An orientation chosen while none was offered is the user's for the
+    // printer offered now, as the copies shown are.
+    const TPrinterOrientation Shown = rdoLandscape->Checked() ? poLandscape : poPortrait;
     try {
         Printer->Relist();
+        if (HasPrinter() && Printer->Orientation() != Shown) Printer->SetOrientation(Shown);
     } catch (const std::exception&) {
-        // The list stays empty: said below.
+        // The list stays empty, or the printer takes no settings: said below,
+        // or by the printing that follows.
     }
     ShowListedPrinters();
     if (HasPrinter()) return true;

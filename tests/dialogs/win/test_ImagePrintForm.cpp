@@ -1118,6 +1118,37 @@ TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
     EXPECT_TRUE(Catcher.Boxes().empty());
 }
 
+// With none offered the user turns the page: the radio shows Landscape, and
+// the Print that asks for the printers anew prints it so (the radio went
+// back to the printer's Portrait as it was listed again, and the page too).
+TEST_F(ImagePrintSecondQueue, WithNoneOfferedPrintPrintsTheOrientationShown)
+{
+    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_TRUE(D.rdoPortrait->Checked());
+    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    guitest::TMessageBoxCatcher Catcher;
+    ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
+    ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
+    ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
+    Click(ScreenCentre(D.rdoLandscape));
+    ASSERT_TRUE(D.rdoLandscape->Checked());
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
+    D.DocumentTitle = UniqueTitle(u"TurnedWithNone");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    ASSERT_FALSE(Pdf.empty());
+    const std::vector<TPage> Pages = RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
+    EXPECT_TRUE(D.rdoLandscape->Checked());
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_GT(Pages[0].Width, Pages[0].Height) << "not a landscape page";
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
+    EXPECT_EQ(Catcher.Boxes().size(), 2u);
+}
+
 // What a window shows while it prepares its work ends in the language's
 // ellipsis: "……" in Chinese, never three full stops.
 TEST_F(PrintFailure, TheStatusWhilePreparingEndsInTheLanguagesEllipsis)
