@@ -1085,9 +1085,9 @@ TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
 }
 
 // Once every printer refused a job the dialog names none; when one takes jobs
-// again the user goes to "Printer setup..." for it: the set-up asks for the
-// printers anew, as Print does, and lists it (the button did nothing at all),
-// and the printer picked there prints the copies shown.
+// again the user goes to "Printer setup...": the set-up asks for the printers
+// anew, as Print does, and lists them all (the button did nothing at all);
+// its OK takes the printer shown, which prints the copies the dialog shows.
 TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
 {
     auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
@@ -1103,9 +1103,30 @@ TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
         ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
     }
 
-    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Second)) << "the queue does not take jobs again";
-    ASSERT_TRUE(SetUpOn(D, Second)) << "the set-up dialog did not come with the printers";
-    EXPECT_EQ(D.cbPrinter->Text(), Second);
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
+    ASSERT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }, guitest::DisplayBound))
+        << "timed out waiting for the message box to go";
+    std::vector<String> Listed;
+    {
+        // Enter is its OK: the keys reach the dialog once it holds the focus.
+        guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
+            for (HWND C = GetWindow(Setup, GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT)) {
+                wchar_t Class[16] = {};
+                GetClassNameW(C, Class, 16);
+                for (const String& Name : {Queue, Second})
+                    if (_wcsicmp(Class, L"ComboBox") == 0 &&
+                        SendMessageW(C, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(WStr(Name))) != CB_ERR)
+                        Listed.push_back(Name);
+            }
+            guitest::Chord({VK_RETURN});
+        });
+        Click(ScreenCentre(D.btnPrinterSetup));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); },
+                                       guitest::DisplayBound))
+            << "the set-up dialog did not come and go";
+    }
+    EXPECT_EQ(Listed, (std::vector<String>{Queue, Second}));
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
     EXPECT_EQ(D.seCopies->Value(), 2);
     guitest::TMessageBoxCatcher Catcher;
     D.DocumentTitle = UniqueTitle(u"SetUpAnew");
@@ -1113,7 +1134,7 @@ TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
     const String Pdf = WaitForPdf(D.DocumentTitle);
     EXPECT_FALSE(Pdf.empty());
     if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
-    EXPECT_EQ(PrintedOn(D.DocumentTitle), Second);
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
     EXPECT_EQ(PrintedSheets(D.DocumentTitle), 2);
     EXPECT_TRUE(Catcher.Boxes().empty());
 }
