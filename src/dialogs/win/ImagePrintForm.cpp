@@ -395,6 +395,25 @@ void TfrmImagePrint::ShowListedPrinters()
     ShowFirstPage();
 }
 
+bool TfrmImagePrint::OfferPrintersAgain(PrintText Headline)
+{
+    // An orientation chosen while none was offered is the user's for the
+    // printer offered now, as the copies shown are.
+    const TPrinterOrientation Shown = rdoLandscape->Checked() ? poLandscape : poPortrait;
+    try {
+        Printer->Relist();
+        if (HasPrinter() && Printer->Orientation() != Shown) Printer->SetOrientation(Shown);
+    } catch (const std::exception&) {
+        // The list stays empty, or the printer takes no settings: said below,
+        // or by the printing that follows.
+    }
+    ShowListedPrinters();
+    if (HasPrinter()) return true;
+    if (InfoMessage)
+        InfoMessage(PrinterFailureText(Headline, EPrinter(u"No printer is installed", TPrinterFault::NoPrinter)));
+    return false;
+}
+
 void TfrmImagePrint::KeepCopiesShown()
 {
     if (!HasPrinter() || !seCopies->ValueInRange()) return;
@@ -612,7 +631,9 @@ void TfrmImagePrint::cbPrinterChange(TObject*)
 
 void TfrmImagePrint::btnPrinterSetupClick(TObject*)
 {
-    if (!HasPrinter()) return;
+    // With none offered (every one refused a job), the user may come for one
+    // that takes jobs again.
+    if (!HasPrinter() && !OfferPrintersAgain(PrintText::PrinterNotSetUp)) return;
     bool Chosen = false;
     const auto SetUp = [this, &Chosen] {
         TPrinterSetupDialog Setup(this);
@@ -687,22 +708,9 @@ bool TfrmImagePrint::PrintImage()
     if (RefuseOutOfRange({seCopies, seMarginTop, seMarginBottom, seMarginLeft, seMarginRight}, InfoMessage) ||
         (rdoSizeCustom->Checked() && RefuseOutOfRange({seCustomWidth, seCustomHeight}, InfoMessage)))
         return false;
-    if (!HasPrinter()) {
-        // Every printer offered refused a job here: the user asks again, and
-        // the printers are asked for anew, as the print command does (a
-        // printer still refusing says so again).
-        try {
-            Printer->Relist();
-        } catch (const std::exception&) {
-            // The list stays empty: said below.
-        }
-        ShowListedPrinters();
-        if (!HasPrinter()) {
-            if (InfoMessage)
-                InfoMessage(PrintFailureText(EPrinter(u"No printer is installed", TPrinterFault::NoPrinter)));
-            return false;
-        }
-    }
+    // Every printer offered refused a job here: a printer still refusing
+    // says so again.
+    if (!HasPrinter() && !OfferPrintersAgain(PrintText::PictureNotPrinted)) return false;
     Screen->SetCursor(crHourGlass);
     btnCancel->SetVisible(false);
     btnOk->SetCaption(btnCancel->Caption());

@@ -140,6 +140,10 @@ private:
     // without the printers found unreachable; when the chosen one is gone the
     // default printer, with the dialog's copies, and its page.
     void ShowListedPrinters();
+    // With none offered, the user asks for a printer again: every printer the
+    // system lists is offered anew, as at the print command. False, the user
+    // told why under Headline, when the system lists none.
+    bool OfferPrintersAgain(PrintText Headline);
     // The printer in use prints the copies the dialog shows: carried over
     // after a road that handed it settings of its own (the system's set-up,
     // a printer standing in), they choose no printer.

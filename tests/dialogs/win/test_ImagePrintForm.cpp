@@ -1084,6 +1084,92 @@ TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
     EXPECT_EQ(Catcher.Boxes().size(), std::size(Prints));
 }
 
+// Once every printer refused a job the dialog names none; when one takes jobs
+// again the user goes to "Printer setup...": the set-up asks for the printers
+// anew, as Print does, and lists them all (the button did nothing at all);
+// its OK takes the printer shown, which prints the copies the dialog shows.
+TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
+{
+    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_EQ(D.cbPrinter->Text(), Queue);
+    TypeInto(D.seCopies, u"2");
+    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    {
+        // (The catcher would answer the set-up dialog too.)
+        guitest::TMessageBoxCatcher Catcher;
+        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
+        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
+        ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
+    }
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
+    ASSERT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }, guitest::DisplayBound))
+        << "timed out waiting for the message box to go";
+    std::vector<String> Listed;
+    {
+        // Enter is its OK: the keys reach the dialog once it holds the focus.
+        guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
+            for (HWND C = GetWindow(Setup, GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT)) {
+                wchar_t Class[16] = {};
+                GetClassNameW(C, Class, 16);
+                for (const String& Name : {Queue, Second})
+                    if (_wcsicmp(Class, L"ComboBox") == 0 &&
+                        SendMessageW(C, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(WStr(Name))) != CB_ERR)
+                        Listed.push_back(Name);
+            }
+            guitest::Chord({VK_RETURN});
+        });
+        Click(ScreenCentre(D.btnPrinterSetup));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); },
+                                       guitest::DisplayBound))
+            << "the set-up dialog did not come and go";
+    }
+    EXPECT_EQ(Listed, (std::vector<String>{Queue, Second}));
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
+    EXPECT_EQ(D.seCopies->Value(), 2);
+    guitest::TMessageBoxCatcher Catcher;
+    D.DocumentTitle = UniqueTitle(u"SetUpAnew");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    EXPECT_FALSE(Pdf.empty());
+    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
+    EXPECT_EQ(PrintedSheets(D.DocumentTitle), 2);
+    EXPECT_TRUE(Catcher.Boxes().empty());
+}
+
+// With none offered the user turns the page: the radio shows Landscape, and
+// the Print that asks for the printers anew prints it so (the radio went
+// back to the printer's Portrait as it was listed again, and the page too).
+TEST_F(ImagePrintSecondQueue, WithNoneOfferedPrintPrintsTheOrientationShown)
+{
+    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_TRUE(D.rdoPortrait->Checked());
+    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    guitest::TMessageBoxCatcher Catcher;
+    ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
+    ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
+    ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
+    Click(ScreenCentre(D.rdoLandscape));
+    ASSERT_TRUE(D.rdoLandscape->Checked());
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
+    D.DocumentTitle = UniqueTitle(u"TurnedWithNone");
+    Click(ScreenCentre(D.btnOk));
+    const String Pdf = WaitForPdf(D.DocumentTitle);
+    ASSERT_FALSE(Pdf.empty());
+    const std::vector<TPage> Pages = RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
+    EXPECT_TRUE(D.rdoLandscape->Checked());
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_GT(Pages[0].Width, Pages[0].Height) << "not a landscape page";
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
+    EXPECT_EQ(Catcher.Boxes().size(), 2u);
+}
+
 // What a window shows while it prepares its work ends in the language's
 // ellipsis: "……" in Chinese, never three full stops.
 TEST_F(PrintFailure, TheStatusWhilePreparingEndsInTheLanguagesEllipsis)
