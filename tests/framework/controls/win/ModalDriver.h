@@ -77,22 +77,35 @@ inline bool ClickWindow(HWND Wnd)
 // Picks the item of a system dialog's drop-down list with the text Text as a
 // user does, from the driving thread: a click drops the list down, the list
 // is scrolled to the item (as the wheel would), and a click takes it. Says
-// whether the list then shows it picked.
+// whether the list then shows it picked. On a loaded machine the list, just
+// dropped down, now and then lets the click on the item go by: as a user
+// whose click did nothing, it clicks again (three tries in all; the list
+// dropped down again when it closed without the item).
 inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
 {
     COMBOBOXINFO Info = {};
     Info.cbSize = sizeof(Info);
     const LRESULT Want = Combo ? SendMessageW(Combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Text)) : CB_ERR;
     if (Want == CB_ERR || !GetComboBoxInfo(Combo, &Info)) return false;
-    ClickWindow(Combo);
-    if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, 30000)) return false;
-    SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
-    RECT Item;
-    SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
-    MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
-    ClickAt((Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2);
-    return WaitUntil(
-        [&] { return SendMessageW(Combo, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList); }, 30000);
+    const auto Picked = [&] {
+        return SendMessageW(Combo, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList);
+    };
+    for (int Try = 0; Try < 3; ++Try) {
+        if (!IsWindowVisible(Info.hwndList)) {
+            if (Picked()) return true;
+            ClickWindow(Combo);
+            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, 30000)) return false;
+        }
+        SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
+        RECT Item;
+        SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
+        MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
+        ClickAt((Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2);
+        // A click taken shows within moments even at a load of 40; the last
+        // try waits the whole bound.
+        if (WaitUntil(Picked, Try < 2 ? 5000 : 30000)) return true;
+    }
+    return false;
 }
 
 // The visible top-level window of this process with the class, or null.
