@@ -217,6 +217,9 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
+    // The other tables the start could not read: their defaults instead,
+    // each said once the window shows.
+    for (const TUnreadStartFile& U : UnreadStartFiles) FStartNotices.push_back(StartFileNotReadText(U.FileName, U.Fault));
 
     SetShareCells(ProductName, ShareCell::WindowHandle,
                   IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
