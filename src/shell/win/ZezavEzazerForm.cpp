@@ -219,7 +219,8 @@ void TfrmZezavEzazer::FormCreate(TObject*)
     FDocuments->LoadOpenFileTable();
     // The other tables the start could not read: their defaults instead,
     // each said once the window shows.
-    for (const TUnreadStartFile& U : UnreadStartFiles) FStartNotices.push_back(StartFileNotReadText(U.FileName, U.Fault));
+    for (const TUnreadStartFile& U : UnreadStartFiles)
+        FStartNotices.push_back(StartFileNotReadText(U.FileName, U.Fault));
 
     SetShareCells(ProductName, ShareCell::WindowHandle,
                   IntToStr(static_cast<Int64>(reinterpret_cast<intptr_t>(Handle()))));
