@@ -1,5 +1,6 @@
 #include "foundation/Global.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "foundation/HyFileUtils.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "framework/runtime/FileIdentity.h"
 #include "framework/runtime/FreeNames.h"
 
 String BaseFolder;
@@ -24,6 +26,7 @@ String ConfigFileName;
 bool IsZezavEzazerExe = false;
 std::unique_ptr<TDataTable> ConfigTable;
 TFileFault ConfigUnread = TFileFault::None;
+std::vector<TUnreadStartFile> UnreadStartFiles;
 std::unique_ptr<TRow> ProductShareRow;
 Integer LangColumn = 2;
 std::unique_ptr<TDataTable> SkinTable;
@@ -176,16 +179,9 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
     // A file another program holds, or a folder at its name (which the load
     // takes for no file; opening it says what the system makes of it): the
     // program starts on the defaults, says so, and never writes over it.
-    ConfigUnread = TFileFault::None;
-    try {
-        ConfigTable->Load(ConfigFileName, 0, 0);
-        if (NameTaken(ConfigFileName) && !FileExists(ConfigFileName)) {
-            const TFileStream Probe(ConfigFileName, fmOpenRead | fmShareDenyWrite);
-        }
-    } catch (const EFileStreamError& E) {
-        ConfigUnread = E.Fault() == TFileFault::None ? TFileFault::Other : E.Fault();
-        ConfigTable->Clear();
-    }
+    UnreadStartFiles.clear();
+    // Said by the settings' own notice, and kept by Settings::Save.
+    ConfigUnread = LoadStartTable(*ConfigTable, ConfigFileName, false);
     if (ConfigTable->ItemCount() == 0) {
         ConfigTable->Init(ConfigRows, ConfigCells);
         ConfigTable->SetPropCount(ConfigProps);
@@ -223,6 +219,29 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
     LangColumn = IntOf(ConfigTable->GetProp(ConfigPropCell::CodePage)->Text()) == 936 ? 0 : 2;
 }
 
+TFileFault LoadStartTable(TDataTable& Table, const String& FileName, bool AsStartFile)
+{
+    TFileFault Fault = TFileFault::None;
+    try {
+        Table.Load(FileName, 0, 0);
+        // The load takes a folder at the name for no file; opening it says
+        // what the system makes of it.
+        if (NameTaken(FileName) && !FileExists(FileName)) {
+            const TFileStream Probe(FileName, fmOpenRead | fmShareDenyWrite);
+        }
+    } catch (const EFileStreamError& E) {
+        Fault = E.Fault() == TFileFault::None ? TFileFault::Other : E.Fault();
+        Table.Clear();
+        Table.SetFileName(FileName);
+        Table.SetNotRead(FileName);
+    }
+    auto Same = [&](const TUnreadStartFile& U) { return SameFile(U.FileName, FileName); };
+    UnreadStartFiles.erase(std::remove_if(UnreadStartFiles.begin(), UnreadStartFiles.end(), Same),
+                           UnreadStartFiles.end());
+    if (AsStartFile && Fault != TFileFault::None) UnreadStartFiles.push_back({FileName, Fault});
+    return Fault;
+}
+
 void DoneGlobals()
 {
     HotkeyTable.reset();
@@ -232,6 +251,7 @@ void DoneGlobals()
     ProductShareRow.reset();
     ConfigTable.reset();
     ConfigUnread = TFileFault::None;
+    UnreadStartFiles.clear();
     Platform = nullptr;
 }
 
@@ -502,7 +522,8 @@ void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integ
 {
     HotkeyTable = std::make_unique<TDataTable>();
     HotkeyTable->SetIsAddVerifyCode(true);
-    HotkeyTable->Load(DataFolder + u"Hotkey.db", 0, 0);
+    // Held by another program: the default keys, and the file kept as it is.
+    LoadStartTable(*HotkeyTable, DataFolder + u"Hotkey.db");
     if (HotkeyTable->ItemCount() == 0)
         for (Integer R = 0; R < RowCount; ++R) HotkeyTable->AddItem(u"0,0,0,0");
     else

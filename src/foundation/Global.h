@@ -70,6 +70,20 @@ extern std::unique_ptr<TDataTable> ConfigTable;
 // folder holds its name); None when it was read or made. The program then
 // runs on the default settings and never writes over the file.
 extern TFileFault ConfigUnread;
+// The other table files the start could not open, in the order it read them;
+// each table runs on its defaults and never writes over its file.
+struct TUnreadStartFile {
+    String FileName;
+    TFileFault Fault;
+};
+extern std::vector<TUnreadStartFile> UnreadStartFiles;
+// Loads Table from FileName as TDataTable::Load does, for a table the start
+// reads. When the system refuses to open the file (another program holds it,
+// access denied, a folder at its name), the table is left empty for its
+// owner's defaults, is set never to write over the file (SetNotRead), and the
+// file is listed in UnreadStartFiles (AsStartFile) to be said at the start.
+// Gives why it was not read, None when it was.
+TFileFault LoadStartTable(TDataTable& Table, const String& FileName, bool AsStartFile = true);
 // A free-standing copy of this product's Share6.db row (15 cells).
 extern std::unique_ptr<TRow> ProductShareRow;
 // 0 (Chinese) when the stored code page is 936, else 2 (English).

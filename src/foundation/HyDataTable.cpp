@@ -1518,6 +1518,11 @@ EUnreadFileNotKept::EUnreadFileNotKept(const String& FileName, const String& Why
 {
 }
 
+ETableNotRead::ETableNotRead(const String& FileName)
+    : Exception(Format(u"The table file %s could not be read: it is not written over", {FileName})), FFileName(FileName)
+{
+}
+
 bool TDataTable::KeepUnreadFile(const String& FileName)
 {
     String Why;
@@ -1546,6 +1551,7 @@ bool TDataTable::MayWriteOver(const String& FileName)
 bool TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integer AutoCreateCellCount)
 {
     FFileName = sFileName;
+    FNotReadFile.clear();
     bool Unreadable = false;
     {
         TUpdateGuard Guard(this);
@@ -1607,7 +1613,10 @@ bool TDataTable::ReadStream(TStream* Stream)
 
 void TDataTable::Save(bool IsAs)
 {
-    if (FFileName.empty() || !(IsAs || FDataChanged)) return;
+    if (FFileName.empty()) return;
+    // Said at every save, changed or not: the user's file stays unwritten.
+    if (!FNotReadFile.empty() && SameFile(FFileName, FNotReadFile)) throw ETableNotRead(FNotReadFile);
+    if (!(IsAs || FDataChanged)) return;
     const String Text = ToString(true);
     if (Text.empty()) return;
     if (!MayWriteOver(FFileName)) throw EUnreadFileNotKept(FUnkeptFile, FUnkeptWhy);

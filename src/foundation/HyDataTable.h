@@ -41,6 +41,18 @@ private:
     String FFileName, FWhy;
 };
 
+// A save refused because the table's file could not be opened when it was to
+// be read (another program held it, access denied): what it holds was never
+// read, so the defaults the program ran on do not replace it.
+class ETableNotRead : public Exception {
+public:
+    explicit ETableNotRead(const String& FileName);
+    const String& FileName() const { return FFileName; }
+
+private:
+    String FFileName;
+};
+
 // Columns From..To (both inclusive).
 TColumnSet ColumnRange(Integer From, Integer To);
 
@@ -434,6 +446,9 @@ public:
     // table could keep no copy of, which is tried again first (what stood in
     // the way may be gone).
     bool MayWriteOver(const String& FileName);
+    // FileName could not be opened to be read: Save raises ETableNotRead
+    // rather than write over it, until a Load reads it.
+    void SetNotRead(const String& FileName) { FNotReadFile = FileName; }
     // Sets FileName and writes unconditionally; an empty name does nothing.
     void SaveAs(const String& sFileName);
     // Writes the file layout of table text S at the stream's position; raises
@@ -494,6 +509,7 @@ private:
     String FKeyCustom;
     // The unread file of which no copy could be kept, and why.
     String FUnkeptFile, FUnkeptWhy;
+    String FNotReadFile;
     bool FIsAddVerifyCode = false;
     TColumnSet FConvertSet;
     TColumnSet FReserveLFSet;

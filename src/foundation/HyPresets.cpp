@@ -96,7 +96,13 @@ void LoadPresetTable(TDataTable* T, const String& FileName, Integer MinRows, Int
                      TUpgrade Upgrade, const String& ReadFrom = String())
 {
     try {
-        T->Load(ReadFrom.empty() ? FileName : ReadFrom);
+        // A file of its own the system refuses to open (another program holds
+        // it) reads as none: the built-in rows, said at the start, and the
+        // file never written over.
+        if (ReadFrom.empty())
+            LoadStartTable(*T, FileName);
+        else
+            T->Load(ReadFrom);
         if (T->ItemCount() == 0)
             Fill(T);
         else if (!HasShape(T, MinRows, MinCells)) {

@@ -6,6 +6,12 @@
 
 ESettingsNotRead::ESettingsNotRead() : Exception(GetLangText(MainText::SettingsNotReadNotWritten)) {}
 
+String StartFileNotReadText(const String& FileName, TFileFault Fault)
+{
+    return FileMessage(GetLangText(MainText::SettingsNotReadAtStart), FileName,
+                       FileFaultCause(Fault, GetLangText(CommonText::FileNotOpened)));
+}
+
 namespace Settings {
 namespace {
 TRow* RowOf(Integer Row)
@@ -45,7 +51,6 @@ bool Save()
 String NotReadText()
 {
     if (ConfigUnread == TFileFault::None) return String();
-    return FileMessage(GetLangText(MainText::SettingsNotReadAtStart), ConfigFileName,
-                       FileFaultCause(ConfigUnread, GetLangText(CommonText::FileNotOpened)));
+    return StartFileNotReadText(ConfigFileName, ConfigUnread);
 }
 }  // namespace Settings

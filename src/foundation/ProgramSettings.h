@@ -15,6 +15,10 @@ public:
     ESettingsNotRead();
 };
 
+// What the start says of a table file it could not open (UnreadStartFiles,
+// ConfigUnread): the settings' notice, naming the file and why.
+String StartFileNotReadText(const String& FileName, TFileFault Fault);
+
 namespace Settings {
 // False before InitGlobals loads the table (a window a test builds alone).
 bool Loaded();

@@ -79,7 +79,8 @@ void TOpenDocuments::LoadOpenFileTable()
 {
     FOpenFileDT = std::make_unique<TDataTable>(String(), ColumnSet({1}));
     FOpenFileDT->SetIsAddVerifyCode(true);
-    FOpenFileDT->Load(DataFolder + u"OpenFile.db");
+    // Held by another program: an empty list, and the file kept as it is.
+    LoadStartTable(*FOpenFileDT, DataFolder + u"OpenFile.db");
     PrepareOpenFileRows(
         *FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); }, SystemFileIdentity());
     if (auto* Box = FHost.Layout().PartAs<TWinControl>(MainControl::boxOpenFile)) {

@@ -217,6 +217,10 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
+    // The other tables the start could not read: their defaults instead,
+    // each said once the window shows.
+    for (const TUnreadStartFile& U : UnreadStartFiles)
+        FStartNotices.push_back(StartFileNotReadText(U.FileName, U.Fault));
 
     // The shared table belongs to every program of the maker: one that holds
     // it (or a folder at its name) leaves a second start without this

@@ -1305,6 +1305,74 @@ TEST_F(MainWindow, WhatStandsInTheWayOfASettingsFileIsSaidOnceAndTheEndRunsToIts
     }
 }
 
+// Every table the start reads, held by another program from before the
+// start: the start still runs to a shown window with its tray icon, on that
+// table's defaults; it says once which file it could not read and why, never
+// writes over that file, and its exit says so while every other table is
+// written as usual. OpenFile.db and Hotkey.db held used to stop the start.
+TEST_F(MainWindow, ATableFileAnotherProgramHoldsAtTheStartIsSaidOnceAndKept)
+{
+    const char16_t* const Names[] = {u"Config.db", u"OpenFile.db", u"Hotkey.db", u"Gradient.db"};
+    // A start that wrote every table, as the user's last session left them.
+    Start();
+    Form->Tray().muTrayClose->Click();
+    EXPECT_TRUE(QuitPosted());
+    End();
+    ReleaseInstanceClaim();
+    auto Bytes = [](const String& File) {
+        TMemoryStream M;
+        M.LoadFromFile(File);
+        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    for (const char16_t* Name : Names) {
+        SCOPED_TRACE(WStr(Name));
+        const String File = DataFolder + Name;
+        ASSERT_TRUE(FileExists(File));
+        const std::string Before = Bytes(File);
+        // The other tables (the settings aside, whose loss is a first start)
+        // go, to be written anew at the exit.
+        std::vector<String> Others;
+        for (const char16_t* Other : Names)
+            if (Other != Name && String(Other) != u"Config.db") {
+                Others.push_back(DataFolder + Other);
+                ASSERT_TRUE(DeleteFile(Others.back()));
+            }
+        DoneGlobals();
+        auto Held = std::make_unique<THeldFile>(File);
+        ASSERT_TRUE(Held->Held());
+        ASSERT_NO_THROW(InitGlobals(u"LumatraStd", 5));
+        LoadLangTable();
+        guitest::TMessageBoxCatcher Boxes;
+        ASSERT_NO_THROW(Start());
+        ASSERT_NE(Form, nullptr);
+        EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+        EXPECT_TRUE(Form->Tray().TrayIcon1->Visible());
+        // Once, naming the file and why.
+        ASSERT_TRUE(PumpUntil([&] { return !Boxes.Boxes().empty(); })) << "the start said nothing";
+        Pump();
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        const std::wstring Notice = Boxes.Boxes()[0].Text;
+        EXPECT_EQ(Notice.find(WStr(GetLangText(MainText::SettingsNotReadAtStart))), 0u) << Notice;
+        EXPECT_NE(Notice.find(WStr(QuotedName(File))), std::wstring::npos) << Notice;
+        EXPECT_NE(Notice.find(WStr(GetLangText(MainText::FileInUse))), std::wstring::npos) << Notice;
+        Form->Tray().muTrayClose->Click();
+        EXPECT_TRUE(QuitPosted()) << "Exit did not end the program";
+        ASSERT_NO_THROW(End());
+        ReleaseInstanceClaim();
+        Held.reset();
+        // The exit says that file alone was not written, and why.
+        ASSERT_EQ(Boxes.Boxes().size(), 2u);
+        const std::wstring Said = Boxes.Boxes().back().Text;
+        EXPECT_EQ(Said.find(WStr(GetLangText(MainText::SettingsNotWritten))), 0u) << Said;
+        EXPECT_NE(Said.find(WStr(Labelled(QuotedName(Name), GetLangText(MainText::SettingsNotReadNotWritten)))),
+                  std::wstring::npos)
+            << Said;
+        EXPECT_EQ(std::count(Said.begin(), Said.end(), L'\n'), 2) << "more than one line: " << Said;
+        EXPECT_EQ(Bytes(File), Before);
+        for (const String& Other : Others) EXPECT_TRUE(FileExists(Other)) << WStr(Other) << " was not written";
+    }
+}
+
 TEST_F(MainWindow, InDeveloperModeCloseAsksAndEndsWithoutTheTray)
 {
     Start();
