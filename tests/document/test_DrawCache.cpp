@@ -108,8 +108,8 @@ double ThreadSeconds()
     return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) * 1e-9;
 }
 
-// The least processor time of a few updates over Count objects, each moved
-// by a pixel and the order turned round.
+// The processor time of one update over Count objects, each moved by a pixel
+// and the order turned round.
 double UpdateTime(Integer Count)
 {
     std::vector<char> Stand(static_cast<size_t>(Count));
@@ -120,15 +120,10 @@ double UpdateTime(Integer Count)
     }
     Now.assign(Before.rbegin(), Before.rend());
     for (TDrawnObject& D : Now) D.Bounds = TRect{D.Bounds.Left + 1, D.Bounds.Top, D.Bounds.Right + 1, D.Bounds.Bottom};
-    double Best = std::numeric_limits<double>::max();
-    for (Integer Run = 0; Run < 5; ++Run) {
-        TDrawCache C = Remembered(Before);
-        std::vector<TDrawnObject> Copy = Now;
-        const double Start = ThreadSeconds();
-        C.Update(std::move(Copy), Whole, Whole);
-        Best = std::min(Best, ThreadSeconds() - Start);
-    }
-    return Best;
+    TDrawCache C = Remembered(Before);
+    const double Start = ThreadSeconds();
+    C.Update(std::move(Now), Whole, Whole);
+    return ThreadSeconds() - Start;
 }
 }  // namespace
 #endif
@@ -141,7 +136,16 @@ TEST(DrawCache, UpdateTakesTimeInProportionToTheObjects)
 #if defined(_WIN32)
     GTEST_SKIP() << "a thread's processor time is measured on the host";
 #else
-    const double Small = UpdateTime(1000), Large = UpdateTime(10000);
+    // The least of several of each, taken in turn, so that both sizes meet the
+    // same moods of a loaded machine (measured apart, at a load of 35 they
+    // once came out 36 times apart). Time that grows with the square
+    // of the objects takes a hundred times as long for ten times as many;
+    // in proportion about ten times, a little more as the caches fill.
+    double Small = std::numeric_limits<double>::max(), Large = Small;
+    for (int Run = 0; Run < 9; ++Run) {
+        Small = std::min(Small, UpdateTime(1000));
+        Large = std::min(Large, UpdateTime(10000));
+    }
     EXPECT_LT(Large, 30 * Small) << Small << " s for 1000 objects, " << Large << " s for 10000";
 #endif
 }
