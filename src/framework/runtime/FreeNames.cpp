@@ -43,6 +43,19 @@ bool NameTaken(const String& Name)
 namespace {
 // The system refused a name made new because something holds it.
 bool NameHeldError(DWORD Error) { return Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS; }
+
+// Name made new, open for writing; whatever holds it (a file, a folder, a
+// link) refuses. On failure INVALID_HANDLE_VALUE, with the reason and
+// whether the name was held.
+HANDLE CreateNewFile(const String& Name, String& Why, bool* Held)
+{
+    const HANDLE H = CreateFileW(WStr(Name), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H != INVALID_HANDLE_VALUE) return H;
+    const DWORD Error = GetLastError();
+    if (Held) *Held = NameHeldError(Error);
+    Why = SystemErrorText(Error);
+    return INVALID_HANDLE_VALUE;
+}
 }  // namespace
 
 bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
@@ -51,13 +64,8 @@ bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& W
     // The new name made first, as the copy makes it: whatever holds it
     // refuses. A move alone replaces a link leading nowhere under Wine,
     // which sees no file there.
-    const HANDLE H = CreateFileW(WStr(NewName), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (H == INVALID_HANDLE_VALUE) {
-        const DWORD Error = GetLastError();
-        if (Held) *Held = NameHeldError(Error);
-        Why = SystemErrorText(Error);
-        return false;
-    }
+    const HANDLE H = CreateNewFile(NewName, Why, Held);
+    if (H == INVALID_HANDLE_VALUE) return false;
     CloseHandle(H);
     // Over the empty file this call made: no one else's.
     if (MoveFileExW(WStr(OldName), WStr(NewName), MOVEFILE_REPLACE_EXISTING)) return true;
@@ -72,14 +80,8 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
     if (Held) *Held = false;
     TMemoryStream Bytes;
     if (!ReadWhole(OldName, Bytes, Why)) return false;
-    // Made new: whatever holds the name (a file, a folder, a link) refuses it.
-    const HANDLE H = CreateFileW(WStr(NewName), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (H == INVALID_HANDLE_VALUE) {
-        const DWORD Error = GetLastError();
-        if (Held) *Held = NameHeldError(Error);
-        Why = SystemErrorText(Error);
-        return false;
-    }
+    const HANDLE H = CreateNewFile(NewName, Why, Held);
+    if (H == INVALID_HANDLE_VALUE) return false;
     const auto* At = static_cast<const Byte*>(Bytes.Memory());
     Int64 Left = Bytes.Size();
     DWORD Error = 0;
