@@ -165,6 +165,20 @@ def messages_within(desk, seconds, what):
     return count
 
 
+def painted_saying_nothing(desk, start, painted="the sample picture", shot=None):
+    """The main window with the sample picture painted (its screenshot kept
+    as shot, when named), and no message box within 3 s: the start said
+    nothing. Returns the main window."""
+    w = main_window(desk)
+    roads.wait_painted(desk, w, painted)
+    if shot:
+        desk.shot(shot)
+    n = messages_within(desk, 3, start.replace(" ", "-") + "-message")
+    if n:
+        raise RoadFailure(f"the {start} said something {n} times")
+    return w
+
+
 def road_typed_values_refused(desk):
     main = desk.start()
     w = main_window(desk)
@@ -309,12 +323,7 @@ def road_settings_kept_past_a_link(desk):
     link = config + ".bad"
     os.symlink(os.path.join(desk.tmp, "nowhere", "Config.db.bad"), link)
     main = desk.start()
-    w = main_window(desk)
-    roads.wait_painted(desk, w, "the sample picture")
-    desk.shot("editor-after-the-damaged-settings")
-    n = messages_within(desk, 3, "start-message")
-    if n:
-        raise RoadFailure(f"the start said something {n} times")
+    painted_saying_nothing(desk, "start", shot="editor-after-the-damaged-settings")
     kept = config + ".bad2"
     if not os.path.islink(link) or os.path.exists(link):
         raise RoadFailure("the link at Config.db.bad was replaced")
@@ -327,11 +336,7 @@ def road_settings_kept_past_a_link(desk):
         raise RoadFailure("the exit left no good settings file")
     # The next start reads them: it says nothing and keeps no copy more.
     main = desk.start()
-    w = main_window(desk)
-    roads.wait_painted(desk, w, "the sample picture again")
-    n = messages_within(desk, 3, "second-start-message")
-    if n:
-        raise RoadFailure(f"the second start said something {n} times")
+    painted_saying_nothing(desk, "second start", painted="the sample picture again")
     # A picture's damaged document file, and a link leading nowhere at the
     # name it would be kept at: the save keeps it at the next name.
     side = os.path.join(desk.files, "side.png")
@@ -382,12 +387,7 @@ def road_share_table_in_the_way(desk):
             desk.shot("no-main-window")
             raise RoadFailure("no main window")
         time.sleep(0.1)
-    w = main_window(desk)
-    roads.wait_painted(desk, w, "the sample picture")
-    desk.shot("editor")
-    n = messages_within(desk, 3, "start-message")
-    if n:
-        raise RoadFailure(f"the start said something {n} times")
+    painted_saying_nothing(desk, "start", shot="editor")
     tray_exit(desk)
     exit_or_message(desk, main, "the exit with a folder at the shared table's name")
     if not os.path.isdir(in_the_way):
