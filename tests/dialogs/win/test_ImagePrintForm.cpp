@@ -148,6 +148,22 @@ protected:
         WaitShown(Dlg.get());
         return *Dlg;
     }
+    // Print clicked, the document titled after What: the PDF the queue made
+    // of it (its Linux path), empty when none came.
+    String PrintToPdf(TfrmImagePrint& D, const char16_t* What)
+    {
+        D.DocumentTitle = UniqueTitle(What);
+        Click(ScreenCentre(D.btnOk));
+        return WaitForPdf(D.DocumentTitle);
+    }
+    // The same, the PDF taken away again: whether one came.
+    bool PrintsAPdf(TfrmImagePrint& D, const char16_t* What)
+    {
+        const String Pdf = PrintToPdf(D, What);
+        if (Pdf.empty()) return false;
+        DeleteFileW(WStr(WinePath(Pdf)));
+        return true;
+    }
 };
 
 }  // namespace
@@ -811,11 +827,7 @@ TEST_F(ImagePrintQueue, TheRelabelledButtonStopsAfterThePageBeingSent)
     // The dialog stays and prints again.
     D.OnPageSent = nullptr;
     Click(ScreenCentre(D.rdoSizeAuto));
-    D.DocumentTitle = UniqueTitle(u"Again");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
-    ASSERT_FALSE(Pdf.empty());
-    DeleteFileW(WStr(WinePath(Pdf)));
+    ASSERT_TRUE(PrintsAPdf(D, u"Again"));
     EXPECT_FALSE(Printer->Aborted());
 }
 
@@ -877,12 +889,8 @@ TEST_F(ImagePrintGoneQueue, APrinterRemovedWhileTheDialogIsOpenIsNamedAndOffered
     EXPECT_TRUE(D.btnCancel->Visible());
     EXPECT_FALSE(D.lblMsg->Visible());
     // The next print reaches it, and nothing more is said.
-    D.DocumentTitle = UniqueTitle(u"AfterGone");
     TypeInto(D.seCopies, u"1");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
-    EXPECT_FALSE(Pdf.empty());
-    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_TRUE(PrintsAPdf(D, u"AfterGone"));
     EXPECT_EQ(Catcher.Boxes().size(), 1u);
 }
 
@@ -961,11 +969,7 @@ TEST_F(ImagePrintRefusingQueue, AQueueThatRefusedAJobIsTakenAgainFromTheSetUpDia
     EXPECT_EQ(Printer->Printers()->Strings(Printer->PrinterIndex()), Queue);
     // It prints there, and nothing is said.
     guitest::TMessageBoxCatcher Catcher;
-    D.DocumentTitle = UniqueTitle(u"Refused");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
-    EXPECT_FALSE(Pdf.empty());
-    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_TRUE(PrintsAPdf(D, u"Refused"));
     EXPECT_TRUE(Catcher.Boxes().empty());
 }
 
@@ -985,6 +989,36 @@ protected:
         Second = Env("LM_OTHER_QUEUE");
         if (Queue.empty() || Second.empty())
             GTEST_SKIP() << "no second queue (the ctest test_ImagePrintForm_SecondQueue adds one)";
+    }
+    void TearDown() override
+    {
+        // The queues take jobs again for the tests after this one.
+        if (Refusing) RunAndWait(u"cupsaccept " + Queue + u" " + Second);
+        ImagePrint::TearDown();
+    }
+    bool Refusing = false;
+    // Both queues refuse jobs, until the test ends.
+    bool RefuseJobs()
+    {
+        Refusing = true;
+        return RunAndWait(u"cupsreject " + Queue + u" " + Second);
+    }
+    // Print makes a PDF on the printer On, of Sheets sheets, and says nothing.
+    void PrintsQuietlyOn(TfrmImagePrint& D, const char16_t* What, const String& On, Integer Sheets)
+    {
+        guitest::TMessageBoxCatcher Catcher;
+        ASSERT_TRUE(PrintsAPdf(D, What));
+        EXPECT_EQ(PrintedOn(D.DocumentTitle), On);
+        EXPECT_EQ(PrintedSheets(D.DocumentTitle), Sheets);
+        EXPECT_TRUE(Catcher.Boxes().empty());
+    }
+    // With both refusing, Print once for each: each named in its box, and
+    // then the dialog offers none.
+    void PrintUntilNoneOffered(TfrmImagePrint& D, guitest::TMessageBoxCatcher& Catcher)
+    {
+        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
+        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
+        ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
     }
     // "Printer setup..." clicked, and in the system's set-up dialog the
     // printer Name picked in its list by clicks, then OK. False when the
@@ -1039,15 +1073,7 @@ TEST_F(ImagePrintSecondQueue, APrinterPickedInTheSetUpPrintsTheCopiesShown)
     ASSERT_TRUE(SetUpOn(D, Second));
     EXPECT_EQ(D.cbPrinter->Text(), Second);
     EXPECT_EQ(D.seCopies->Value(), 2);
-    guitest::TMessageBoxCatcher Catcher;
-    D.DocumentTitle = UniqueTitle(u"PickedInSetUp");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
-    ASSERT_FALSE(Pdf.empty());
-    DeleteFileW(WStr(WinePath(Pdf)));
-    EXPECT_EQ(PrintedOn(D.DocumentTitle), Second);
-    EXPECT_EQ(PrintedSheets(D.DocumentTitle), 2);
-    EXPECT_TRUE(Catcher.Boxes().empty());
+    PrintsQuietlyOn(D, u"PickedInSetUp", Second, 2);
 }
 
 // With no printer taking jobs, every Print says why: the printer it tried
@@ -1057,11 +1083,10 @@ TEST_F(ImagePrintSecondQueue, APrinterPickedInTheSetUpPrintsTheCopiesShown)
 // again, Print prints, and nothing is said.
 TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
 {
-    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
     TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
     ASSERT_EQ(D.cbPrinter->Text(), Queue);
     ASSERT_GE(D.cbPrinter->Items()->IndexOf(Second), 0) << "the spooler does not list " << UTF8Encode(Second);
-    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    ASSERT_TRUE(RefuseJobs()) << "the queues go on taking jobs";
     guitest::TMessageBoxCatcher Catcher;
     const struct {
         String Said, ShownAfter;
@@ -1074,11 +1099,7 @@ TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
     EXPECT_EQ(Catcher.Boxes().size(), std::size(Prints));
 
     ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue + u" " + Second)) << "the queues do not take jobs again";
-    D.DocumentTitle = UniqueTitle(u"TakenAgain");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
-    EXPECT_FALSE(Pdf.empty());
-    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
+    EXPECT_TRUE(PrintsAPdf(D, u"TakenAgain"));
     EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
     EXPECT_EQ(D.cbPrinter->Text(), Queue);
     EXPECT_EQ(Catcher.Boxes().size(), std::size(Prints));
@@ -1090,17 +1111,14 @@ TEST_F(ImagePrintSecondQueue, EveryPrintThatPrintsNothingSaysWhy)
 // its OK takes the printer shown, which prints the copies the dialog shows.
 TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
 {
-    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
     TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
     ASSERT_EQ(D.cbPrinter->Text(), Queue);
     TypeInto(D.seCopies, u"2");
-    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    ASSERT_TRUE(RefuseJobs()) << "the queues go on taking jobs";
     {
         // (The catcher would answer the set-up dialog too.)
         guitest::TMessageBoxCatcher Catcher;
-        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
-        ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
-        ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
+        ASSERT_NO_FATAL_FAILURE(PrintUntilNoneOffered(D, Catcher));
     }
 
     ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
@@ -1128,15 +1146,7 @@ TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
     EXPECT_EQ(Listed, (std::vector<String>{Queue, Second}));
     EXPECT_EQ(D.cbPrinter->Text(), Queue);
     EXPECT_EQ(D.seCopies->Value(), 2);
-    guitest::TMessageBoxCatcher Catcher;
-    D.DocumentTitle = UniqueTitle(u"SetUpAnew");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
-    EXPECT_FALSE(Pdf.empty());
-    if (!Pdf.empty()) DeleteFileW(WStr(WinePath(Pdf)));
-    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
-    EXPECT_EQ(PrintedSheets(D.DocumentTitle), 2);
-    EXPECT_TRUE(Catcher.Boxes().empty());
+    PrintsQuietlyOn(D, u"SetUpAnew", Queue, 2);
 }
 
 // With none offered the user turns the page: the radio shows Landscape, and
@@ -1144,21 +1154,16 @@ TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheSetUpAsksForThePrintersAnew)
 // back to the printer's Portrait as it was listed again, and the page too).
 TEST_F(ImagePrintSecondQueue, WithNoneOfferedPrintPrintsTheOrientationShown)
 {
-    auto Accept = ScopeExit([&] { RunAndWait(u"cupsaccept " + Queue + u" " + Second); });
     TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
     ASSERT_TRUE(D.rdoPortrait->Checked());
-    ASSERT_TRUE(RunAndWait(u"cupsreject " + Queue + u" " + Second)) << "the queues go on taking jobs";
+    ASSERT_TRUE(RefuseJobs()) << "the queues go on taking jobs";
     guitest::TMessageBoxCatcher Catcher;
-    ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Queue));
-    ASSERT_EQ(UTF8Encode(PrintRefused(D, Catcher)), UTF8Encode(Second));
-    ASSERT_EQ(D.cbPrinter->Text(), String()) << "a printer is still offered";
+    ASSERT_NO_FATAL_FAILURE(PrintUntilNoneOffered(D, Catcher));
     Click(ScreenCentre(D.rdoLandscape));
     ASSERT_TRUE(D.rdoLandscape->Checked());
 
     ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
-    D.DocumentTitle = UniqueTitle(u"TurnedWithNone");
-    Click(ScreenCentre(D.btnOk));
-    const String Pdf = WaitForPdf(D.DocumentTitle);
+    const String Pdf = PrintToPdf(D, u"TurnedWithNone");
     ASSERT_FALSE(Pdf.empty());
     const std::vector<TPage> Pages = RenderPdf(Pdf, 20);
     DeleteFileW(WStr(WinePath(Pdf)));
