@@ -99,7 +99,7 @@ inline void WaitTakesKeys(HWND Wnd, const char* What = "the form")
 {
     if (guitest::PumpUntil([&] { return TakesKeys(Wnd); }, 3000)) return;
     SetForegroundWindow(Wnd);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return TakesKeys(Wnd); }, 10000))
+    EXPECT_TRUE(guitest::PumpUntil([&] { return TakesKeys(Wnd); }))
         << "timed out waiting for " << What << " to be active with the focus on it";
 }
 

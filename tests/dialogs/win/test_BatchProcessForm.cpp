@@ -238,7 +238,7 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
 
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
             << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
     });
@@ -299,7 +299,7 @@ TEST_F(BatchDialog, StopEndsTheRunAfterTheCurrentFileWithoutASummary)
     };
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Dlg.Running() && Writes > 0; }, 20000))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Dlg.Running() && Writes > 0; }))
             << "timed out waiting for the run to end after writing";
         Click(ScreenCentre(Dlg.btnCancel));
     });
@@ -349,7 +349,7 @@ TEST_F(BatchDialog, AFileThatCannotBeWrittenStopsTheRunAndTheSummarySaysHowManyW
         Place(Dlg);
         WhenModal(&Dlg, [&] {
             Click(ScreenCentre(Dlg.btnStartProcess));
-            EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
                 << "timed out waiting for the run's summary";
             Click(ScreenCentre(Dlg.btnCancel));
         });
@@ -375,7 +375,7 @@ TEST_F(BatchDialog, TheSameFolderIsAskedAboutAndNoTurnsTheRunDown)
         EXPECT_TRUE(guitest::PumpUntil([&] { return Questions == 1; })) << "timed out waiting for the first question";
         Answer = true;
         Click(ScreenCentre(Dlg.btnStartProcess));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
             << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
     });
@@ -466,7 +466,7 @@ TEST_F(BatchDialog, AnOutputFolderChosenByAnotherNameOfTheSourceIsAskedAboutAndK
         EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editOutputPath->Text() == IncludeTrailingPathDelimiter(Other.Name); }))
             << "timed out waiting for the chosen folder in its field";
         Click(ScreenCentre(Dlg.btnStartProcess));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }, 20000))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
             << "timed out waiting for the run's summary";
         Click(ScreenCentre(Dlg.btnCancel));
     });

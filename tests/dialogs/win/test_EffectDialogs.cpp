@@ -322,7 +322,7 @@ TEST_F(EffectDialogs, ColourAdjustmentUpdatesOnReleaseAt2000Squared)
     DragRight(F->Sliders[TfrmImageColorAdjust::adSaturation], 4,
               [&] { DuringDrag = std::max(DuringDrag, F->Preview().PreviewCount()); });
     EXPECT_EQ(DuringDrag, 0) << "not while the thumb moves";
-    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Preview().PreviewCount() == 1; }, 20000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return F->Preview().PreviewCount() == 1; }));
     EXPECT_GT(F->Sliders[TfrmImageColorAdjust::adSaturation]->Value(), 0);
     Close(F);
 }

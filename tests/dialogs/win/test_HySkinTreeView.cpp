@@ -197,7 +197,7 @@ TEST_F(TreeTest, NodesMoveBeforeAndIntoOthers)
     ASSERT_FALSE(Node(u"B")->Expanded());
     Drag(At(Node(u"C")), At(Node(u"B")), false);
     EXPECT_TRUE(Tree->MarkShown());
-    ASSERT_TRUE(PumpUntil([&] { return Node(u"B")->Expanded(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Node(u"B")->Expanded(); }));
     SendPointer(At(Node(u"B")));
     LeftButton(false);
     ASSERT_TRUE(PumpUntil([&] { return !ActiveDragObject(); }));

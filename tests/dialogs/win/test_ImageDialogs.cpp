@@ -753,7 +753,9 @@ TEST_F(ImageCanvasDialogs, EnterOrEscapeInAnOpenListClosesOnlyTheList)
                         // The highlight moves a row down (or stays on the last).
                         const Integer Was = List->ListBox()->ItemIndex();
                         guitest::PressKey(VK_DOWN);
-                        guitest::PumpUntil([&] { return List->ListBox()->ItemIndex() != Was; });
+                        // On the last row it stays: nothing to wait for.
+                        if (Was + 1 < List->Items()->Count())
+                            guitest::PumpUntil([&] { return List->ListBox()->ItemIndex() != Was; });
                         const Integer Row = List->ListBox()->ItemIndex();
                         if (Key == CaptionPress) PressAndRelease(Caption(Dlg.get()));
                         else guitest::PressKey(Key);

@@ -287,7 +287,7 @@ TEST_F(GalleryTest, AddedFilesComeNewestFirstWithTheirThumbnails)
     ASSERT_EQ(Form->TypeIndex(), 1);  // a new folder opens its second default category
     Form->CreateFromImageFiles(Files, true);
     EXPECT_EQ(Names(), u"c b a ");
-    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
     // Each tile shows its picture: the thumbnail's middle has the file's colour.
     for (Integer I = 0; I < 3; ++I) {
         TRow* R = Form->Table()->GetItem(I);
@@ -323,7 +323,7 @@ TEST_F(GalleryTest, TheGridFollowsTheSlider)
     EXPECT_EQ(Form->Tile(1)->Left() - Form->Tile(0)->Left(), 87);
     EXPECT_EQ(G.DisplayHeight, 88);
     // The thumbnails are read again for the new size.
-    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
     EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icThumbW)->Value(), 40);
     Form->SetThumbSize(200);
     EXPECT_EQ(Form->Tile(0)->Width(), 215);
@@ -614,7 +614,7 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_ESCAPE}});
         RightClickNode(0);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     Pump();
     EXPECT_FALSE(Form->muTypeDelete->Enabled());
@@ -623,7 +623,7 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
         RightClickNode(4);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return Cat->ItemCount() == 6 && Form->tvType->IsEditing(); }));
     for (WORD K : {'T', 'R', 'I', 'P', 'S'}) {
@@ -639,7 +639,7 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
         RightClickNode(5);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     EXPECT_TRUE(Form->muTypeDelete->Enabled());
     ASSERT_TRUE(PumpUntil([&] { return Form->tvType->IsEditing(); }));
@@ -662,7 +662,7 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
         RightClickNode(5);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return Asked == 1; }));
     EXPECT_NE(Form->tvType->NodeOfRow(5), nullptr);
@@ -670,7 +670,7 @@ TEST_F(GalleryTest, TheCategoryMenuMakesRenamesAndDeletesCategories)
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
         RightClickNode(5);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return Asked == 2; }));
     EXPECT_EQ(Form->tvType->NodeOfRow(5), nullptr);
@@ -705,7 +705,7 @@ TEST_F(GalleryTest, ARenameGivenUpWithEscapeGetsItsCountBackWhenAnotherRowIsClic
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
         RightClickNode(Renamed);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return Form->tvType->IsEditing(); }));
     TypeKey(VK_ESCAPE, true);
@@ -752,7 +752,7 @@ TEST_F(GalleryTest, AFullDiskEndsTheAddSayingWhyAndShowsWhatWasStored)
     EXPECT_FALSE(Form->Pending());
     EXPECT_EQ(Adding, (std::vector<bool>{true, false}));
     EXPECT_EQ(Form->lblMsg->Caption().find(GetLangText(6, 43)), String::npos);
-    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
     // Another category opens by a click on its node.
     ClickNode(2);
     ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 2; }));
@@ -993,7 +993,7 @@ TEST_F(GalleryTest, SeveralWorkersGiveTheThumbnailsOneWorkerGives)
         Open();
         EXPECT_EQ(Form->WorkerCount(), Workers);
         if (Form->Table()->ItemCount() == 0) Form->CreateFromImageFiles(Files, true);
-        EXPECT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+        EXPECT_TRUE(PumpUntil([&] { return AllThumbs(); }));
         std::map<Integer, TThumb> Out;
         for (Integer I = 0; I < Form->Table()->ItemCount(); ++I) {
             TRow* R = Form->Table()->GetItem(I);
@@ -1026,7 +1026,7 @@ TEST_F(GalleryTest, TheTilesInViewGetTheirThumbnailsFirst)
     TfrmImageGallery::ThumbWorkers = 1;
     Open();
     Form->CreateFromImageFiles(MakeFiles(26), true);
-    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
     // Scrolled to the end, the first rows are out of view.
     TsfSkinScrollBar* Bar = Form->ScrollBar1;
     Bar->SetPosition(Bar->Max() - Form->boxScroll->Height());
@@ -1052,8 +1052,7 @@ TEST_F(GalleryTest, TheTilesInViewGetTheirThumbnailsFirst)
             }
             Early = Early || (OutOfView && !InView);
             return AllThumbs();
-        },
-        20000));
+        }));
     EXPECT_FALSE(Early);
 }
 
@@ -1063,7 +1062,7 @@ TEST_F(GalleryTest, TilesScrolledIntoViewComeWithTheirThumbnailsAndTakeInput)
 {
     Open();
     Form->CreateFromImageFiles(MakeFiles(26), true);
-    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
     TDataTable* T = Form->Table();
     TsfSkinScrollBar* Bar = Form->ScrollBar1;
     auto InView = [&] {
@@ -1174,7 +1173,7 @@ TEST_F(GalleryTest, TheWheelOverTheTilesScrollsTheGridWhateverHasTheFocus)
            Form->tvType->Items()->Count())
         Form->tvType->CreateNode(First, u"c" + IntToStr(Form->tvType->Items()->Count()), true, 0, 0);
     Form->CreateFromImageFiles(MakeFiles(26), true);
-    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
     TsfSkinScrollBar* Bar = Form->ScrollBar1;
     const Integer Step = Bar->SmallChange();
     ASSERT_EQ(Step, Form->Geometry().DisplayHeight / 2);
@@ -1302,7 +1301,7 @@ TEST_F(GalleryTest, AChineseCategoryNameShowsInLettersInTheTreeAndThePathAboveTh
     {
         guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
         RightClickNode(4);
-        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, 12000));
+        ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return Cat->ItemCount() == 6 && Form->tvType->IsEditing(); }));
     TypeUnicode(Name);

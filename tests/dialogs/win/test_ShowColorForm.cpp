@@ -96,7 +96,7 @@ bool XInput(const std::wstring& Args)
     CloseHandle(Process.hThread);
     CloseHandle(Process.hProcess);
     const bool Done =
-        guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+        guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; });
     DeleteFileW(File.c_str());
     return Done;
 }

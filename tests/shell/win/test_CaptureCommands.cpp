@@ -576,7 +576,7 @@ TEST_F(CaptureCommands, TheCaptureWindowTakesTheKeyboardWhenItOpens)
         QueueKey(VK_RETURN);
     };
     PostHotkey(5);
-    const bool Captured = guitest::PumpUntil([&] { return Shown && !Capture().Busy(); }, 10000);
+    const bool Captured = guitest::PumpUntil([&] { return Shown && !Capture().Busy(); });
     if (!Captured && SnapScreenWindow()) SnapScreenWindow()->CancelRun();
     guitest::PumpUntil([&] { return !Capture().Busy(); });
     EXPECT_TRUE(Shown);

@@ -307,7 +307,7 @@ protected:
         };
         Click(ScreenCentre(P.sbGradient));
         TsfSkinImagesMenu* M = P.ImagesMenuGradient;
-        ASSERT_TRUE(guitest::PumpUntil([&] { return M->PopupWindow() && IsWindowVisible(M->PopupWindow()->Handle()); }, 3000));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return M->PopupWindow() && IsWindowVisible(M->PopupWindow()->Handle()); }));
         TsfSkinImagesMenuPopupWindow* W = M->PopupWindow();
         const TRect R = M->ImagesItems()->GetItem(Item)->ItemRect;
         const TPoint At{W->Left() + (R.Left + R.Right) / 2, W->Top() + (R.Top + R.Bottom) / 2};
@@ -457,7 +457,7 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     ChooseGradientItem(1, [&](TfrmCustomGradient& D) {
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Radial]));
-        SawLive = guitest::PumpUntil([&] { return S->Gradient().GradientMode() == 0 && S->Gradient().GradientFillMode() == 1; }, 2000);
+        SawLive = guitest::PumpUntil([&] { return S->Gradient().GradientMode() == 0 && S->Gradient().GradientFillMode() == 1; });
         Click(ScreenCentre(D.btnCancel));
     });
     EXPECT_TRUE(SawLive);
@@ -506,7 +506,7 @@ TEST_F(GradientMenus, TheEdgingNoticeClosesByReturnAndByEscapeAndGivesTheKeysBac
                 WaitTakesKeys(N);
                 QueueKey(Key);
                 Closed = guitest::PumpUntil(
-                    [&] { return N->ModalResult() != mrNone || !IsWindowVisible(N->Handle()); }, 10000);
+                    [&] { return N->ModalResult() != mrNone || !IsWindowVisible(N->Handle()); });
                 // Closed for the user who could not: the test goes on.
                 if (!Closed) N->SetModalResult(mrCancel);
             };
@@ -536,18 +536,18 @@ TEST_F(GradientMenus, TransparentStripesPaintHardBands)
     ASSERT_GE(Stripes, 0);
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection6)));
     TGradientPanel& G = Form->GradientPanel();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }));
     Click(ScreenCentre(G.sbGradientList));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return G.GradientList().List->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.GradientList().List->Visible(); }));
     TImage32* Tile = G.GradientList().Grid().Tiles()[static_cast<size_t>(Stripes)];
     TsfSkinScrollBar* Bar = G.GradientList().Grid().ScrollBar();
     if (Bar->Visible()) Bar->SetPosition(Bar->Max());
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Tile->Visible() && Tile->Top() >= 0; }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Tile->Visible() && Tile->Top() >= 0; }));
     Click(ScreenCentre(Tile));
     EXPECT_EQ(GradientTable->GetProp(1)->Value(), Stripes);
     EXPECT_EQ(G.GradientIndex(), Stripes);
     Click(ScreenCentre(G.sbGradientList));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !G.GradientList().List->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !G.GradientList().List->Visible(); }));
 
     Drag({20, 150}, {280, 150});
     const TPoint A = Screen({20, 150}), B = Screen({280, 151});
@@ -620,7 +620,7 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
     ASSERT_EQ(Form->ToolPanels().Tools().ShapeType(), shCloneStamp);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }));
     EXPECT_EQ(B.BrushIndex(), 2);
     EXPECT_EQ(Form->CanvasInput().Tool().BrushIndex, 2);
     EXPECT_EQ(std::lround(B.editBrushDiameter->Value()), 40);
@@ -634,7 +634,7 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
 
     // The list: three tiles, the current one framed; a click on the first.
     Click(ScreenCentre(B.sbBrushList));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return B.BrushList().List->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.BrushList().List->Visible(); }));
     const std::vector<TImage32*>& Tiles = B.BrushList().Grid().Tiles();
     ASSERT_EQ(Tiles.size(), 3u);
     EXPECT_EQ(Tiles[2]->Bitmap()->Pixel(1, 1), 0xFF000000u);
@@ -654,7 +654,7 @@ TEST_F(BrushPanelTest, TheStoredTipPastTheEndIsTheLastAndTheListChoosesAnother)
     ConfigTable->GetItem(1)->GetItem(22)->SetValue(0);
     // The pointer away from the list and the panel closes it.
     guitest::MovePointer(Screen({150, 190}));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.BrushList().List->Visible(); }, 3000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.BrushList().List->Visible(); }));
     EXPECT_FALSE(B.sbBrushList->Down());
 }
 
@@ -663,7 +663,7 @@ TEST_F(BrushPanelTest, TheTipListButtonDrawsItsArrow)
 {
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }));
     guitest::MovePointer(Screen({150, 190}));
     const TsfArrowTriangle T = ArrowTriangle(2, B.sbBrushList->Width(), B.sbBrushList->Height(), 0);
     const Integer X = (T.P[0].X + T.P[1].X + T.P[2].X) / 3, Y = (T.P[0].Y + T.P[1].Y + T.P[2].Y) / 3;
@@ -676,7 +676,7 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
 {
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }));
     B.editBrushDiameter->SetValue(64);
     EXPECT_EQ(PropertyTable->GetItem(shCloneStamp)->GetItem(18)->Value(), 64);
     EXPECT_EQ(Form->ToolPanels().Props().OutWidth, 64);
@@ -686,7 +686,7 @@ TEST_F(BrushPanelTest, DiameterAndFlowReachTheToolAndTheDocument)
     EXPECT_EQ(Doc()->PaintTools().ProcessBrushFlow(), 25);
     // Another tool hides the panel.
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbShape3)));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }, 2000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !B.pnlPropBrush->Visible(); }));
 }
 
 // A diameter, flow or fill tolerance typed beyond its range is refused with
@@ -697,7 +697,7 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
 {
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolCloneStamp)));
     TBrushPanel& B = Form->BrushPanel();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return B.pnlPropBrush->Visible(); }));
     B.editBrushDiameter->SetValue(40);
     guitest::TMessageBoxCatcher Catcher;
     size_t Seen = 0;  // the messages met so far
@@ -762,7 +762,7 @@ TEST_F(BrushPanelTest, ANumberTypedBeyondItsRangeIsRefusedOnLeavingOrEnter)
     // Enter in the fill tolerance of 0 to 255; mended, it is taken.
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbToolFill)));
     TPropertyPanels& P = Form->PropertyPanels();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return P.editFillTolerance->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return P.editFillTolerance->Visible(); }));
     Clock.Clock.Advance(200);
     guitest::Pump();
     EXPECT_EQ(Catcher.Boxes().size(), Seen) << "the diameter of 200 was taken on leaving";
@@ -919,7 +919,7 @@ TEST_F(TypedFieldTest, ADecimalTypedIntoAToolFieldIsRefusedOnceAndChangesNothing
             Repaint();
             Click(ScreenCentre(Form->ToolPanels().Button(R.Tool)));
             TsfSkinSpinEdit* E = R.Field(*Form);
-            ASSERT_TRUE(guitest::PumpUntil([&] { return E->Visible() && R.Panel(*Form)->Visible(); }, 2000));
+            ASSERT_TRUE(guitest::PumpUntil([&] { return E->Visible() && R.Panel(*Form)->Visible(); }));
             E->SetValue(R.Before);
             // Every place of the value holds Before.
             auto HoldBefore = [&] {
@@ -1017,7 +1017,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
     GradientTable->GetProp(1)->SetValue(0);
     Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection6)));
     TGradientPanel& G = Form->GradientPanel();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return G.pnlPropGradient->Visible(); }));
     ASSERT_GT(GradientTable->ItemCount(), 3);
     const String Row3 = GradientTable->GetItem(3)->GetItem(1)->Text();
     auto WithEditor = [&](std::function<void(TfrmGradientEditor&)> Script) {

@@ -518,7 +518,7 @@ TEST_F(MainWindow, TheCloseNoticeClosesByReturnAndByEscape)
         TWhenDialog<TfrmRemindConfirm> Notice([&](TfrmRemindConfirm* N) {
             WaitTakesKeys(N);
             QueueKey(Key);
-            Closed = PumpUntil([&] { return N->ModalResult() != mrNone || !IsWindowVisible(N->Handle()); }, 10000);
+            Closed = PumpUntil([&] { return N->ModalResult() != mrNone || !IsWindowVisible(N->Handle()); });
             // Closed for the user who could not: the test goes on.
             if (!Closed) N->SetModalResult(mrCancel);
         });
@@ -631,7 +631,7 @@ TEST_F(MainWindow, APictureHandedOverWhileTheStartSaysItsSkinIsDamagedIsTheShown
             Seen = true;
             WaitTakesKeys(Box, "the start's message");
             ChildExit = WaitForChild(StartSecondCopy(Dir.Path(), File, u"7"));
-            KeysKept = guitest::PumpUntil([&] { return TakesKeys(Box); }, 3000);
+            KeysKept = guitest::PumpUntil([&] { return TakesKeys(Box); });
             // Return in the box's own loop, as a user types it.
             QueueKey(VK_RETURN);
             Handed = true;
@@ -654,14 +654,14 @@ TEST_F(MainWindow, APictureHandedOverWhileTheStartSaysItsSkinIsDamagedIsTheShown
     Form->Documents().SetPrompts(&Answers);
     Form->Show();
     ASSERT_TRUE(PumpUntil([&] { return Handed; }, 30000)) << "no message about the skin came";
-    EXPECT_TRUE(PumpUntil(BoxGone, 20000)) << "the message stayed";
+    EXPECT_TRUE(PumpUntil(BoxGone)) << "the message stayed";
     Watch.SetEnabled(false);
     EXPECT_EQ(ChildExit, 0);
     EXPECT_TRUE(KeysKept) << "the message lost the keys";
     EXPECT_FALSE(ReturnIgnored) << "Return did not close the message";
     EXPECT_EQ(Form->SkinData()->SkinName, u"Rire");
     // The handed picture is shown, and stays so.
-    EXPECT_TRUE(PumpUntil([&] { return Form->Documents().FileName() == File; }, 10000))
+    EXPECT_TRUE(PumpUntil([&] { return Form->Documents().FileName() == File; }))
         << "the shown document is " << UTF8Encode(Form->Documents().FileName());
     Pump();
     EXPECT_EQ(Form->Documents().FileName(), File);
@@ -728,13 +728,14 @@ HWND ShownDialogOf(HWND Owner)
 }
 
 // The capture hotkey of the full screen as a user presses it in another
-// program; whether Took() held within 10 s.
+// program; whether Took() held within the display's bound.
 template <class F>
 bool PressCaptureHotkeyOver(const guitest::TOtherProgram& Other, F&& Took)
 {
     TRow* Row = HotkeyTable->GetItem(8);
     return guitest::PressHotkeyOver(Other, static_cast<UINT>(Row->GetItem(HotkeyCell::Modifiers)->Value()),
-                                    static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()), Took, 10000);
+                                    static_cast<WORD>(Row->GetItem(HotkeyCell::Key)->Value()), Took,
+                                    guitest::DisplayBound);
 }
 
 }  // namespace
@@ -761,7 +762,7 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
         // Under Wine the click is now and then not taken while the dialog is
         // active: the other program is picked as from the taskbar.
         Other.SwitchTo();
-        return guitest::WaitUntil([&] { return Other.InFront(Thread); }, 10000);
+        return guitest::WaitUntil([&] { return Other.InFront(Thread); }, guitest::DisplayBound);
     };
     enum TBox { Hotkey, TypedName };
     const struct {
@@ -792,14 +793,14 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
                 Dialog = C.Platform ? guitest::FindProcessWindow(L"#32770") : ShownDialogOf(Main);
                 return Dialog != nullptr;
             };
-            if (!(DialogCame = guitest::WaitUntil(FindDialog, 20000))) return;
+            if (!(DialogCame = guitest::WaitUntil(FindDialog, guitest::DisplayBound))) return;
             // The program names its own dialog in front by its window as shown
             // (the capture's refusal and the show read it), never a window
             // the dialog's set-up made and destroyed.
-            Named = C.Platform || guitest::WaitUntil([&] { return ActiveFormWindow == Dialog; }, 10000);
+            Named = C.Platform || guitest::WaitUntil([&] { return ActiveFormWindow == Dialog; }, guitest::DisplayBound);
             if (!guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 3000)) {
                 SetForegroundWindow(Dialog);
-                guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, 10000);
+                guitest::WaitUntil([&] { return HasTheKeys(Dialog); }, guitest::DisplayBound);
             }
             HWND Box = nullptr;
             const auto BoxShown = [&] { return (Box = ShownBox(Dialog)) != nullptr; };
@@ -811,24 +812,25 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
                 SetDlgItemTextW(Dialog, 0x47C, L"a|b");
                 SetDlgItemTextW(Dialog, 0x480, L"a|b");
                 guitest::Chord({VK_RETURN});
-                BoxCame = guitest::WaitUntil(BoxShown, 10000);
+                BoxCame = guitest::WaitUntil(BoxShown, guitest::DisplayBound);
             }
             if (BoxCame) {
-                guitest::WaitUntil([&] { return HasTheKeys(Box); }, 10000);
+                guitest::WaitUntil([&] { return HasTheKeys(Box); }, guitest::DisplayBound);
                 OtherFront = OtherInFront();
                 ChildExit = WaitForChild(StartSecondCopy(Dir.Path(), String(), u"0"));
-                KeysOnBox = guitest::WaitUntil([&] { return HasTheKeys(Box); }, 10000);
+                KeysOnBox = guitest::WaitUntil([&] { return HasTheKeys(Box); }, guitest::DisplayBound);
                 RECT R{};
                 GetWindowRect(Box, &R);
                 const HWND At = WindowFromPoint(POINT{(R.left + R.right) / 2, R.top + 5});
                 BoxOnTop = At == Box || IsChild(Box, At);
                 guitest::Chord({VK_RETURN});
-                Closed = guitest::WaitUntil([&] { return !IsWindow(Box) || !IsWindowVisible(Box); }, 10000);
+                Closed = guitest::WaitUntil([&] { return !IsWindow(Box) || !IsWindowVisible(Box); },
+                                            guitest::DisplayBound);
                 // Closed for the user who could not: the dialog must end.
                 if (!Closed) PostMessageW(Box, WM_COMMAND, IDOK, 0);
-                guitest::WaitUntil([&] { return !IsWindow(Box) || !IsWindowVisible(Box); }, 10000);
+                guitest::WaitUntil([&] { return !IsWindow(Box) || !IsWindowVisible(Box); }, guitest::DisplayBound);
             }
-            guitest::WaitUntil([&] { return IsWindowEnabled(Dialog) != FALSE; }, 10000);
+            guitest::WaitUntil([&] { return IsWindowEnabled(Dialog) != FALSE; }, guitest::DisplayBound);
             // The hotkey's modifiers were let go in the other program: under
             // Wine the program's thread still holds them down until it sees
             // them go, which would turn the next tests' keys into others.
@@ -849,7 +851,7 @@ TEST_F(MainWindow, ASecondStartBringsTheBoxOverADialogInFrontWithTheKeys)
         EXPECT_TRUE(KeysOnBox) << "the box did not get the keys";
         EXPECT_TRUE(BoxOnTop) << "the box is not in front on the screen";
         EXPECT_TRUE(Closed) << "Return did not close the box";
-        EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(Form->Handle()) != FALSE; }, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(Form->Handle()) != FALSE; }));
         EXPECT_EQ(ActiveFormWindow, nullptr);
     }
 }
@@ -978,7 +980,7 @@ TEST_F(MainWindow, TheTrayMenuTakesTheKeysAndClosesOnAClickOnAnotherWindow)
         RECT R{};
         if (First) GetWindowRect(First, &R);
         const POINT Centre{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
-        return PumpUntil([&] { return !Engine->Visible() && (!First || WindowFromPoint(Centre) != First); }, 10000);
+        return PumpUntil([&] { return !Engine->Visible() && (!First || WindowFromPoint(Centre) != First); });
     };
 
     // The keys: Down moves the highlight (the level shows another picture),
@@ -1136,7 +1138,7 @@ TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFold
         WaitShown(G);
         // The first opening's import of the stock pictures done (a panel
         // covers the window while it runs).
-        ASSERT_TRUE(PumpUntil([&] { return !G->InitTimerRunning() && !G->pnlInit->Visible(); }, 10000))
+        ASSERT_TRUE(PumpUntil([&] { return !G->InitTimerRunning() && !G->pnlInit->Visible(); }))
             << "the gallery stayed busy";
         const Integer Before = G->pnlType->Width();
         const TPoint Grip = ScreenCentre(G->Splitter1);
@@ -1503,7 +1505,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     auto EscapeMenu = [&] {
         guitest::SendPointer({1270, 790});
         QueueKey(VK_ESCAPE);
-        return PumpUntil([&] { return !Engine->Visible(); }, 10000);
+        return PumpUntil([&] { return !Engine->Visible(); });
     };
     // The centre of a row of the open menu's level.
     auto MenuRow = [&](Integer LevelIndex, const String& Name) {
@@ -1530,7 +1532,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         // Closed, or at least on its way (its modal loop sees the result next).
         auto Closing = [&] { return D->ModalResult() != mrNone || !IsWindowVisible(D->Handle()); };
         auto Closed = ScopeExit([&] {
-            if (PumpUntil(Closing, 10000)) return;
+            if (PumpUntil(Closing)) return;
             ADD_FAILURE() << "the dialog stayed open, " << KeyboardHolder();
             D->SetModalResult(mrCancel);
         });
@@ -1644,7 +1646,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
                  if (I->MenuItem->Checked()) Worn = I->MenuItem->Name();
              ASSERT_FALSE(Worn.empty()) << "no skin ticked";
              Click(MenuRow(1, Worn));
-             ASSERT_TRUE(PumpUntil([&] { return !Engine->Visible(); }, 10000)) << "the menu stayed open";
+             ASSERT_TRUE(PumpUntil([&] { return !Engine->Visible(); })) << "the menu stayed open";
          },
          Canvas, true},
         {"Settings, Escape", [&] { Dialog(Settings, ByEscape); }, Canvas, true},
@@ -1699,7 +1701,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
              guitest::TMessageBoxCatcher Catcher(guitest::TMessageBoxCatcher::ByInput);
              QueueKey(VK_RETURN);
              ASSERT_TRUE(PumpUntil(
-                 [&] { return !Catcher.Boxes().empty() && !IsWindow(Catcher.Boxes()[0].Wnd); }, 10000))
+                 [&] { return !Catcher.Boxes().empty() && !IsWindow(Catcher.Boxes()[0].Wnd); }))
                  << "no refusal came and went";
          },
          TheField, false},
@@ -1723,7 +1725,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         DWORD Owner = 0;
         if (Front) GetWindowThreadProcessId(Front, &Owner);
         if (!Front || Front == GetDesktopWindow() || Owner != GetCurrentProcessId()) SetForegroundWindow(Form->Handle());
-        EXPECT_TRUE(PumpUntil(Back, 10000)) << "the keyboard did not come back, " << KeyboardHolder();
+        EXPECT_TRUE(PumpUntil(Back)) << "the keyboard did not come back, " << KeyboardHolder();
     };
     // Sends keys once the keyboard is on Holder and waits until Took holds.
     // Keys that took no effect because another program's window took the
@@ -1733,12 +1735,12 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     auto KeysTakeEffect = [&](HWND Holder, const std::function<void()>& Send, const std::function<bool()>& Took) {
         KeysBackOn(Holder);
         Send();
-        if (PumpUntil(Took, 10000)) return true;
+        if (PumpUntil(Took)) return true;
         if (!guitest::TActivationRecord::TakenByAnotherProgram()) return false;
         std::fprintf(stderr, "keys sent again: another program's window took the activation on their way\n");
         KeysBackOn(Holder);
         Send();
-        return PumpUntil(Took, 10000);
+        return PumpUntil(Took);
     };
     const auto CanvasWnd = [&] { return Form->Image()->Handle(); };
     // The keys open the canvas's menu: its level is on the screen.

@@ -482,8 +482,7 @@ TEST_F(MainWindowCommands, TheMenuKeyAndShiftF10OpenTheEditMenuOnTheCanvas)
                 GetWindowRect(Level, &R);
                 return IsWindowVisible(Level) &&
                        WindowFromPoint({(R.left + R.right) / 2, (R.top + R.bottom) / 2}) == Level;
-            },
-            5000);
+            });
         ASSERT_TRUE(Shown) << "no menu opened";
         TPoint At;
         EXPECT_TRUE(FindMenuItem(C.Item(MainControl::muGuides), At)) << "not the edit menu";
@@ -688,7 +687,7 @@ TEST_F(MainWindowCommands, ReplacingAPictureObjectsPicturePastTheRoomIsRefusedNa
         RightClick({70, 50});
         ASSERT_TRUE(C.Item(MainControl::muReplaceBy)->Visible());
         ASSERT_TRUE(ClickMenuItem(C.Item(MainControl::muReplaceBy)));
-        ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 10000));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }));
         guitest::Pump();
         if (K.Said.empty()) {
             EXPECT_TRUE(Prompts.Messages.empty());
@@ -1629,7 +1628,7 @@ TEST_F(MainWindowImageDialogs, TheImageSizeItemResamplesToTheTypedSizeWithTheRat
     bool Kept = false;
     Drive<TfrmImageSize>([&](TfrmImageSize& D) {
         TypeInto(D.editImageWidth, u"150");
-        Kept = guitest::PumpUntil([&] { return D.editImageHeight->Value() == 75; }, 2000);
+        Kept = guitest::PumpUntil([&] { return D.editImageHeight->Value() == 75; });
         Click(ScreenCentre(D.btnOk));
     });
     const Integer Undo = Doc()->UndoIndex();

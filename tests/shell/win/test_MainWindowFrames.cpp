@@ -73,7 +73,7 @@ protected:
             Click(ScreenCentre(D.btnOk));
         });
         Click(ScreenCentre(Form->Presets().Tile(Tile)));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }, 10000))
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }))
             << "timed out waiting for the frame or its refusal";
         guitest::Pump();
         return Previewed;
@@ -99,7 +99,7 @@ TEST_F(MainWindowFrames, AFrameTileOpensTheFrameDialogAndOkKeepsThePadFrame)
         Click(ScreenCentre(D.btnOk));
     });
     Click(ScreenCentre(P.Tile(Tile)));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return ConfigTable->GetItem(5)->GetItem(1)->Text() != String(); }, 5000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return ConfigTable->GetItem(5)->GetItem(1)->Text() != String(); }));
     EXPECT_TRUE(Previewed);
     EXPECT_EQ(ConfigTable->GetItem(5)->GetItem(1)->Text(), u"10.13421619.5.16777164.1.16737843");
     EXPECT_EQ(Doc()->SrcBmp()->Width(), 300 + 32) << "OK keeps the frame";

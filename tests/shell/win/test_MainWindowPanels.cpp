@@ -216,10 +216,10 @@ TEST_F(MainWindowPanels, ADrawnTextBoxTakesWhatIsTypedNext)
 {
     TImgText* Text = DrawText();
     ASSERT_NE(Text, nullptr);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     const String Before = Text->Text();
     guitest::TypeUnicode(u"Road");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == Before + u"Road"; }, 2000))
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == Before + u"Road"; }))
         << UTF8Encode(Text->Text());
 }
 
@@ -346,9 +346,9 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
     const TRect F = Text->SRect();
     ASSERT_EQ(F.Width(), 40);
     ASSERT_EQ(F.Height(), 12);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     guitest::TypeUnicode(u"Hello");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello"; }, 2000)) << UTF8Encode(Text->Text());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello"; })) << UTF8Encode(Text->Text());
 
     // The same text in a frame of the same width and middle, 200 pixels high.
     const TLetterInk Whole = LettersLike(*Text, Text->Text(), {F.Left, F.Top - 94, F.Right, F.Bottom + 94});
@@ -496,9 +496,9 @@ TEST_F(MainWindowPanels, EveryFontTheTextToolOffersDrawsTheLetters)
     TImgText* Text = DrawText({20, 40}, {280, 160});
     ASSERT_NE(Text, nullptr);
     ASSERT_EQ(Text->FontColor(), TColor(0x0000FF));  // red letters
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     guitest::TypeUnicode(u"Abg");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Abg"; }, 2000)) << UTF8Encode(Text->Text());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Abg"; })) << UTF8Encode(Text->Text());
     TsfSkinFontComboBox* Fonts = Panels().cbFontName;
     const Integer Count = Fonts->Items()->Count();
     ASSERT_GT(Count, 1);
@@ -687,10 +687,10 @@ TEST_F(MainWindowPanels, EveryLookDrawsEveryLetterThePlainLookDraws)
     Row(shText)->GetItem(50)->SetText(u"65280");  // a green stroke
     TImgText* Text = DrawText({10, 40}, {290, 190});
     ASSERT_NE(Text, nullptr);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     ASSERT_FALSE(Text->IsOutline() || Text->IsFill()) << "letters alone, no frame drawn";
     guitest::TypeUnicode(u"Button menu, quite useful");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Button menu, quite useful"; }, 2000))
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Button menu, quite useful"; }))
         << UTF8Encode(Text->Text());
     const String Texture = Dir / u"green.bmp";
     {
@@ -799,9 +799,9 @@ TEST_F(MainWindowPanels, ATextInAFontTheDrawingCannotUseShowsItsLettersAndTheUse
     Doc()->NewObjects().DefaultText = String();
     TImgText* Text = DrawText({20, 40}, {280, 160});
     ASSERT_NE(Text, nullptr);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     guitest::TypeUnicode(u"Abg");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Abg"; }, 2000)) << UTF8Encode(Text->Text());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Abg"; })) << UTF8Encode(Text->Text());
     const String Fallback = GetLangText(MainText::TextFontFace);
     // Inside the frame: the selected text's frame is drawn round it.
     const TRect Around{24, 44, 276, 156};
@@ -921,9 +921,9 @@ TEST_F(MainWindowPanels, TheFontBoxNamesATextsFontAndAFontOfAnyOfItsNamesDraws)
             EXPECT_EQ(Fonts->FontName(), C.Stored);
         }
         EXPECT_TRUE(guitest::PumpUntilShown([&] { return NameInk() > 60; })) << "the box shows no name";
-        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
         guitest::TypeUnicode(u"\u6587\u5B57Abg");
-        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"\u6587\u5B57Abg"; }, 2000))
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"\u6587\u5B57Abg"; }))
             << UTF8Encode(Text->Text());
         EXPECT_EQ(Text->FontName(), C.Stored) << "the name stored was changed";
         if (!C.Usable) {
@@ -977,9 +977,9 @@ TEST_F(MainWindowPanels, TheFontBoxShowsEachListedFontAsPicked)
     Doc()->NewObjects().DefaultText = String();
     TImgText* Text = DrawText({20, 40}, {280, 160});
     ASSERT_NE(Text, nullptr);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     guitest::TypeUnicode(u"WWW");
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"WWW"; }, 2000)) << UTF8Encode(Text->Text());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"WWW"; })) << UTF8Encode(Text->Text());
     // A new text's font as the box shows it: the name the text stores.
     EXPECT_EQ(UTF8Encode(Fonts->FontName()), UTF8Encode(Text->FontName()));
     const Integer Count = Fonts->Items()->Count();
@@ -1105,7 +1105,7 @@ TEST_F(MainWindowPanels, ATextTurnedRightAfterTypingKeepsEveryLetter)
     ASSERT_EQ(F.Width(), 40);
     ASSERT_EQ(F.Height(), 12);
     ASSERT_EQ(Text->FontSize(), 48);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
     // The letters upright and on one line: how long the word is.
     const TLetterInk Upright = LettersLike(*Text, u"Hello", {20, 100, 280, 200});
     ASSERT_GT(Upright.Width(), 100);
@@ -1155,12 +1155,12 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
         TImgText* Text = DrawText({40, 40}, {259, 159});
         ASSERT_NE(Text, nullptr);
         const TRect F = Text->SRect();
-        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }, 2000));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetFocus() == Panels().txtText->Handle(); }));
         guitest::TypeUnicode(u"Hello");
         guitest::Key(VK_RETURN, true);
         guitest::Key(VK_RETURN, false);
         guitest::TypeUnicode(u"world");
-        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello\r\nworld"; }, 2000))
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Text->Text() == u"Hello\r\nworld"; }))
             << UTF8Encode(Text->Text());
         const TLetterInk Lines = LettersLike(*Text, u"Hello\nworld", F);
         ASSERT_GT(Lines.Height(), 30) << "two lines of 24-pixel letters";

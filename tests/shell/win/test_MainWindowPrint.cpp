@@ -214,13 +214,14 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
                     EXPECT_TRUE(guitest::PickInComboBox(Papers, Letter)) << "the paper was not chosen";
                     guitest::ClickWindow(Portrait);
                     EXPECT_TRUE(guitest::WaitUntil(
-                        [&] { return SendMessageW(Portrait, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 10000))
+                        [&] { return SendMessageW(Portrait, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+                        guitest::DisplayBound))
                         << "portrait was not chosen";
                 }
                 guitest::ClickWindow(GetDlgItem(Setup, IDOK));
             });
             Click(ScreenCentre(D.btnPrinterSetup));
-            Chosen = guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }, 20000);
+            Chosen = guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); });
         }
         SetUp = ShownSettings(D);
         Click(ScreenCentre(D.btnCancel));

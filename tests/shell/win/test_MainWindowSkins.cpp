@@ -644,8 +644,7 @@ TEST_F(MainWindowSkins, TheStripShowsWholeTilesInEverySkin)
         [&] {
             CheckSynchronize(0);
             return Rows.GetItem(0)->Data() && Rows.GetItem(1)->Data();
-        },
-        20000));
+        }));
     for (Integer Row : {0, 1, 3, 2}) {
         Locale().muSkinItems[Row]->Click();
         guitest::Pump();
@@ -889,18 +888,17 @@ TEST_F(MainWindowSkins, ThePointerOverTheColourGridPreviewsAndEscapeRestores)
     guitest::LeftButton(false);
     auto* Menu = dynamic_cast<TsfSkinImagesMenu*>(Outline->ColorMenu() ? Outline->ColorMenu()->MenuComponent() : nullptr);
     ASSERT_NE(Menu, nullptr);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); },
-                                   3000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); }));
     TsfSkinImagesMenuPopupWindow* W = Menu->PopupWindow();
     const TRect Cell = Menu->ImagesItems()->GetItem(0)->ItemRect;
     guitest::MovePointer({W->Left() + (Cell.Left + Cell.Right) / 2, W->Top() + (Cell.Top + Cell.Bottom) / 2});
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !Rect->IsOutline(); }, 3000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Rect->IsOutline(); }));
     INPUT Esc[2] = {};
     Esc[0].type = Esc[1].type = INPUT_KEYBOARD;
     Esc[0].ki.wVk = Esc[1].ki.wVk = VK_ESCAPE;
     Esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, Esc, sizeof(INPUT));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !Menu->PopupWindow(); }, 3000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Menu->PopupWindow(); }));
     EXPECT_TRUE(Rect->IsOutline());
     EXPECT_EQ(Rect->Color(), 0x0000FF);
 }
@@ -1425,7 +1423,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
         auto Tab = [&] {
             const HWND Was = GetFocus();
             EXPECT_TRUE(guitest::PressKey(VK_TAB)) << "Tab did not arrive";
-            EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() != Was; }, 10000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() != Was; }))
                 << "Tab left the keys on " << Name(Was);
             return GetFocus();
         };
@@ -1441,7 +1439,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
             DWORD Process = 0;
             GetWindowThreadProcessId(GetForegroundWindow(), &Process);
             if (Process != GetCurrentProcessId()) SetForegroundWindow(Form->Handle());
-            return guitest::PumpUntil(There, 10000);
+            return guitest::PumpUntil(There);
         };
         // The window itself holds the keys, no control of it: Tab starts at
         // the first stop. (The canvas keeps every key it gets, Tab too.)
@@ -1492,7 +1490,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
                 RECT R;
                 GetWindowRect(L->Handle(), &R);
                 return WindowFromPoint({(R.left + R.right) / 2, (R.top + R.bottom) / 2}) == L->Handle();
-            }, 10000);
+            });
             if (!Open) {
                 ADD_FAILURE() << "the program's menu did not open, " << Holder();
                 return false;
@@ -1505,7 +1503,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
         auto ProgramMenu = [&] {
             if (!MenuOpen()) return;
             QueueKey(VK_ESCAPE);
-            EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); }, 10000)) << "Escape left the menu open";
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Engine->Visible(); })) << "Escape left the menu open";
         };
         // The menu opened by a key stands on its first row, Settings: Enter
         // opens the dialog, Escape closes it.
@@ -1523,7 +1521,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
                 QueueKey(VK_ESCAPE);
             };
             QueueKey(VK_RETURN);
-            EXPECT_TRUE(guitest::PumpUntil([&] { return Shown && !Engine->Visible(); }, 20000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Shown && !Engine->Visible(); }))
                 << "Enter opened no settings, " << Holder();
             Watch.SetEnabled(false);
         };
@@ -1533,12 +1531,12 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
             WhenModal(&D, [] { QueueKey(VK_ESCAPE); });
         };
         auto FeatherDialog = [&] {
-            EXPECT_TRUE(guitest::PumpUntil([&] { return FeatherShown == FeatherSeen + 1; }, 10000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return FeatherShown == FeatherSeen + 1; }))
                 << "no feather dialog came, " << Holder();
             FeatherSeen = FeatherShown;
         };
         auto Cleared = [&] {
-            EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->Documents().Live()->Guides().RulerEnabled(); }, 10000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !Form->Documents().Live()->Guides().RulerEnabled(); }))
                 << "the measurement stayed";
             // The program's idle step: the button goes grey with nothing to clear.
             Form->ToolPanels().IdleUpdate();
@@ -1558,7 +1556,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
              [&] { Click(ScreenCentre(Form->ToolPanels().Button(MainControl::sbSelection0))); },
              [&] {
                  if (!Form->Documents().Live()->SelectionExists()) DragOnCanvas(*Form, {40, 40}, {160, 120});
-                 EXPECT_TRUE(guitest::PumpUntil([&] { return Feather->Enabled(); }, 10000)) << "no selection";
+                 EXPECT_TRUE(guitest::PumpUntil([&] { return Feather->Enabled(); })) << "no selection";
              },
              Feather, FeatherDialog, true},
             {"the ruler's clear", [&] { Form->ToolPanels().SelectTool(shRuler); },
@@ -1568,7 +1566,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
                  const Integer X = 10 + 40 * Measures++;
                  if (!Form->Documents().Live()->Guides().RulerEnabled()) DragOnCanvas(*Form, {X, 10}, {X + 50, 40});
                  Form->ToolPanels().IdleUpdate();  // the program's idle step shows the measuring panel
-                 EXPECT_TRUE(guitest::PumpUntil([&] { return Clear->Showing() && Clear->Enabled(); }, 10000))
+                 EXPECT_TRUE(guitest::PumpUntil([&] { return Clear->Showing() && Clear->Enabled(); }))
                      << "no measurement to clear";
              },
              Clear, Cleared, false},
@@ -1608,7 +1606,7 @@ TEST_F(MainWindowSkins, TabReachesThePushButtonsAndSpaceOrEnterDoesWhatTheirClic
             In[1].ki.wVk = In[2].ki.wVk = VK_TAB;
             In[2].ki.dwFlags = In[3].ki.dwFlags = KEYEVENTF_KEYUP;
             SendInput(4, In, sizeof(INPUT));
-            EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() != Was && GetKeyState(VK_SHIFT) >= 0; }, 10000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return GetFocus() != Was && GetKeyState(VK_SHIFT) >= 0; }))
                 << "Shift+Tab left the keys on " << Name(Was);
             return GetFocus();
         };

@@ -363,8 +363,7 @@ TEST_F(MainWindow, PresetTilesGetTheirOwnThumbnailsAndAGrayscaleTileAppliesAtOnc
             for (TRow* R : P.PageRows())
                 if (!R->Data().Get()) return false;
             return true;
-        },
-        20000))
+        }))
         << [&] {
                std::string S = "work " + std::to_string(P.Worker()->Work()) + " rows:";
                for (TRow* R : P.PageRows())
@@ -426,8 +425,7 @@ TEST_F(MainWindow, APresetPageShorterThanItsBoxStartsAtTheBoxTop)
             for (Integer i = 0; i < Count; ++i)
                 if (!P.PageRows()[size_t(i)]->Data().Get()) return false;
             return true;
-        },
-        20000));
+        }));
     // Shown afresh or kept where it was, a page with nothing to scroll stays at the top.
     for (bool Reset : {false, true, false, true}) {
         P.ScrollPresetThumbs(Reset);
@@ -468,8 +466,7 @@ TEST_F(MainWindow, PresetTilesFollowAReplacedOriginal)
                 for (TRow* R : P.PageRows())
                     if (!R->Data().Get()) return false;
                 return true;
-            },
-            20000);
+            });
     };
     auto Tiles = [&] {
         std::vector<std::unique_ptr<TBitmap32>> T;

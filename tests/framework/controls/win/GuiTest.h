@@ -16,11 +16,13 @@
 #include "framework/controls/win/ScreenShown.h"
 #include "framework/runtime/Threads.h"
 
+#include "DisplayBound.h"
+
 namespace guitest {
 
 // Handles messages until Done() holds or about Ms milliseconds have passed.
 template <class F>
-bool PumpUntil(F Done, DWORD Ms = 3000)
+bool PumpUntil(F Done, DWORD Ms = DisplayBound)
 {
     DWORD start = GetTickCount();
     for (;;) {
@@ -194,7 +196,7 @@ inline bool TakeActivationBack(const char* What)
         return false;
     std::fprintf(stderr, "%s sent again: another program's window took the activation on its way\n", What);
     SetForegroundWindow(Last);
-    return PumpUntil([&] { return GetForegroundWindow() == Last; }, 10000);
+    return PumpUntil([&] { return GetForegroundWindow() == Last; });
 }
 
 // Presses and releases a key and waits until this thread took it. A key the
@@ -209,8 +211,15 @@ inline bool PressKey(WORD Key)
         In[0].type = In[1].type = INPUT_KEYBOARD;
         In[0].ki.wVk = In[1].ki.wVk = Key;
         In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        const bool WasTaken = TActivationRecord::TakenByAnotherProgram();
+        const auto Arrived = [&] { return Keys.Releases(Key) > 0; };
         SendInput(2, In, sizeof(INPUT));
-        if (PumpUntil([&] { return Keys.Releases(Key) > 0; })) return true;
+        // The whole bound for a key on its way. Once another program's window
+        // took the activation meanwhile, a moment more for a key already in
+        // this thread's queue; then it is sent again.
+        if (PumpUntil([&] { return Arrived() || (!WasTaken && TActivationRecord::TakenByAnotherProgram()); }) &&
+            (Arrived() || PumpUntil(Arrived, 3000)))
+            return true;
         if (Sent == 0 && !TakeActivationBack("a key")) return false;
     }
     return false;
@@ -327,11 +336,6 @@ private:
 // the screen only once it shows what the windows there hold, or what the
 // test knows it must show: every reader below waits for that (a condition,
 // never a fixed time), and gives up only after DisplayBound.
-
-// How long the display may take to show a step's effect: it holds at a load
-// of 40 on the test machine. Only the time a wait gives up after: a screen
-// that shows the effect ends the wait at once.
-constexpr DWORD DisplayBound = 30000;
 
 // The screen under R (screen coordinates) as it is now.
 inline std::unique_ptr<TDib> ReadScreen(const TRect& R)

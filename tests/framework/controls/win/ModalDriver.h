@@ -14,6 +14,8 @@
 
 #include "framework/runtime/win/WinPlatform.h"
 
+#include "DisplayBound.h"
+
 namespace guitest {
 
 inline void Key(WORD VK, bool Down)
@@ -57,7 +59,7 @@ inline bool ClickAt(int X, int Y)
             GetCursorPos(&P);
             return P.x == X && P.y == Y;
         },
-        30000);
+        DisplayBound);
     INPUT In[2] = {};
     In[0].type = In[1].type = INPUT_MOUSE;
     In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -94,7 +96,7 @@ inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
         if (!IsWindowVisible(Info.hwndList)) {
             if (Picked()) return true;
             ClickWindow(Combo);
-            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, 30000)) return false;
+            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, DisplayBound)) return false;
         }
         SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
         RECT Item;
@@ -103,7 +105,7 @@ inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
         ClickAt((Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2);
         // A click taken shows within moments even at a load of 40; the last
         // try waits the whole bound.
-        if (WaitUntil(Picked, Try < 2 ? 5000 : 30000)) return true;
+        if (WaitUntil(Picked, Try < 2 ? 5000 : DisplayBound)) return true;
     }
     return false;
 }
@@ -135,14 +137,14 @@ inline HWND FindProcessWindow(const wchar_t* Class)
 // Waits (on its own thread) for a visible window of the class and runs Act
 // with it once it can take input; joins when it goes out of scope. Found()
 // tells whether it came.
-// A window still open 10 s after Act (a key lost) is cancelled so that the
-// test fails instead of hanging.
+// A window still open DisplayBound after Act (a key lost) is cancelled so
+// that the test fails instead of hanging.
 class TModalDriver {
 public:
     TModalDriver(const wchar_t* Class, std::function<void(HWND)> Act)
         : FThread([this, Class, Act] {
               HWND Wnd = nullptr;
-              if (!WaitUntil([&] { return (Wnd = FindProcessWindow(Class)) != nullptr; }, 10000)) return;
+              if (!WaitUntil([&] { return (Wnd = FindProcessWindow(Class)) != nullptr; }, DisplayBound)) return;
               // Said now: once Act's keys land, the window closes and the test
               // reads Found() while this thread may not have run on.
               FFound = true;
@@ -154,13 +156,13 @@ public:
               // just before can take the activation back for good: asked for
               // once, as a user's click would.
               const auto Active = [&] { return GetForegroundWindow() == Wnd && HoldsFocus(Wnd); };
-              if (Menu) WaitUntil([&] { return InMenuLoop(Wnd); }, 10000);
+              if (Menu) WaitUntil([&] { return InMenuLoop(Wnd); }, DisplayBound);
               else if (!WaitUntil(Active, 3000)) {
                   SetForegroundWindow(Wnd);
-                  WaitUntil(Active, 10000);
+                  WaitUntil(Active, DisplayBound);
               }
               Act(Wnd);
-              if (WaitUntil([&] { return !IsWindow(Wnd) || !IsWindowVisible(Wnd); }, 10000)) return;
+              if (WaitUntil([&] { return !IsWindow(Wnd) || !IsWindowVisible(Wnd); }, DisplayBound)) return;
               FStuck = true;
               // Told to cancel: keys may be what got lost.
               PostMessageW(Wnd, Menu ? WM_CANCELMODE : WM_COMMAND, Menu ? 0 : IDCANCEL, 0);
@@ -179,7 +181,7 @@ public:
               for (size_t I = 0; I < Chords.size(); ++I) {
                   const std::vector<std::pair<HWND, int>> Before = MenuState();
                   Chord(Chords[I]);
-                  if (I + 1 < Chords.size() && !WaitUntil([&] { return MenuState() != Before; }, 10000))
+                  if (I + 1 < Chords.size() && !WaitUntil([&] { return MenuState() != Before; }, DisplayBound))
                       ADD_FAILURE() << "the menu did not change after chord " << I + 1 << " of its keys";
               }
           })
@@ -267,7 +269,8 @@ public:
               DestroyWindow(Wnd);
           })
     {
-        if (!WaitUntil([&] { return FWnd.load() != nullptr; }, 10000)) ADD_FAILURE() << "no window of the other program";
+        if (!WaitUntil([&] { return FWnd.load() != nullptr; }, DisplayBound))
+            ADD_FAILURE() << "no window of the other program";
     }
     ~TOtherProgram()
     {
@@ -290,7 +293,7 @@ public:
             POINT C{};
             GetCursorPos(&C);
             return C.x == P.x && C.y == P.y;
-        }, 3000);
+        }, DisplayBound);
         INPUT In[2] = {};
         In[0].type = In[1].type = INPUT_MOUSE;
         In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -353,7 +356,9 @@ bool PressHotkeyOver(const TOtherProgram& Other, UINT Modifiers, WORD Key, F&& T
     for (int Sent = 0; Sent < 2; ++Sent) {
         const int Before = Other.Presses(Key);
         Chord(Keys);
-        if (WaitUntil(Took, Ms)) return true;
+        // Ended early by the key reaching the other program: no hotkey then.
+        WaitUntil([&] { return Took() || Other.Presses(Key) != Before; }, Ms);
+        if (Took()) return true;
         if (Other.Presses(Key) == Before) return false;
         std::fprintf(stderr, "a hotkey pressed again: its key reached another program without its modifiers\n");
     }

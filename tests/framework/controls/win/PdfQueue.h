@@ -15,6 +15,8 @@
 #include "framework/runtime/Types.h"
 #include "framework/runtime/win/WinPlatform.h"
 
+#include "DisplayBound.h"
+
 namespace pdfqueue {
 
 inline String Env(const char* Name)
@@ -149,7 +151,7 @@ inline Integer PrintedSheets(const String& Title)
 {
     String Socket = Env("CUPS_SERVER");
     const String Log = WinePath(Socket.substr(0, Socket.rfind(u'/')) + u"/log/page_log");
-    for (int Tries = 0; Tries < 100; ++Tries) {
+    for (int Tries = 0; Tries < int(guitest::DisplayBound / 100); ++Tries) {
         if (FILE* F = _wfopen(WStr(Log), L"rb")) {
             char Line[1024];
             Integer Sheets = -1;
@@ -173,7 +175,7 @@ inline String PrintedOn(const String& Title)
 {
     String Socket = Env("CUPS_SERVER");
     const String Log = WinePath(Socket.substr(0, Socket.rfind(u'/')) + u"/log/page_log");
-    for (int Tries = 0; Tries < 100; ++Tries) {
+    for (int Tries = 0; Tries < int(guitest::DisplayBound / 100); ++Tries) {
         if (FILE* F = _wfopen(WStr(Log), L"rb")) {
             char Line[1024];
             std::string Queue;

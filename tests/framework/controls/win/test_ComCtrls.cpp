@@ -356,7 +356,7 @@ TEST_F(TreeViewTest, ARightClickOpensTheTreesMenu)
             In.mi.dwFlags = Flag;
             SendInput(1, &In, sizeof(INPUT));
         }
-        EXPECT_TRUE(PumpUntil([&] { return For != nullptr; }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return For != nullptr; }))
             << "timed out waiting for the context menu's control";
     }
     EXPECT_EQ(For, Tree);

@@ -367,7 +367,7 @@ TEST_F(Dialogs, EveryPlatformBoxAndDialogIsOwnedByTheWindowInFront)
                     }
                     if (!Taken) {
                         Other.SwitchTo();
-                        Taken = PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); }, 5000);
+                        Taken = PumpUntil([&] { return Other.InFront(GetCurrentThreadId()); });
                     }
                     EXPECT_TRUE(Taken) << "the other program did not come in front";
                 }

@@ -533,7 +533,7 @@ private:
         const HWND Root = Wnd ? GetAncestor(Wnd, GA_ROOT) : nullptr;
         if (FDialog || !Root || Root == FBut || !IsWindowVisible(Root) || !HasTheKeys(Root)) return;
         FDialog = Root;
-        WaitUntil(FRelease, 20000);
+        WaitUntil(FRelease, DisplayBound);
     }
     static LRESULT CALLBACK Sent(int Code, WPARAM WParam, LPARAM LParam)
     {
@@ -629,7 +629,7 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
         if (C.FromTray) {
             Main->Hide();
             Other.SwitchTo();
-            ASSERT_TRUE(PumpUntil([&] { return Other.InFront(Thread); }, 10000)) << "the other program is not in front";
+            ASSERT_TRUE(PumpUntil([&] { return Other.InFront(Thread); })) << "the other program is not in front";
         } else {
             // Asked for as a user's click on it would, again while a late
             // focus event of the platform's gives the front elsewhere.
@@ -637,7 +637,8 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
             const auto MainInFront = [&] { return HasTheKeys(Main->Handle()) && GetActiveWindow() == Main->Handle(); };
             for (int I = 0; I < 3 && !MainInFront(); ++I) {
                 SetForegroundWindow(Main->Handle());
-                PumpUntil(MainInFront, 5000);
+                // The last try waits the whole bound.
+                PumpUntil(MainInFront, I < 2 ? 5000 : DisplayBound);
             }
             ASSERT_TRUE(MainInFront()) << "the main form is not in front";
         }
@@ -664,7 +665,8 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
                 // front to no program as the dialog shows: it is there
                 // without the keys, and the user clicks into it.
                 for (int I = 0; I < 2 && !Opened; ++I) {
-                    Opened = WaitUntil([&] { return HasTheKeys(Shown = Hold.Dialog()); }, 10000);
+                    Opened = WaitUntil([&] { return HasTheKeys(Shown = Hold.Dialog()); },
+                                       I == 0 ? 10000 : DisplayBound);
                     const HWND Showing = C.Box ? FindProcessWindow(L"#32770") : DialogWnd;
                     if (!Opened && Showing && IsWindowVisible(Showing) && !ProgramInFront()) ClickIdlePart(Showing);
                 }
@@ -679,7 +681,7 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
                 // as a user would.
                 for (int I = 0; I < 3 && !FrontReached; ++I) {
                     Other.Click();
-                    WaitUntil([&] { return FrontReached.load(); }, 5000);
+                    WaitUntil([&] { return FrontReached.load(); }, I < 2 ? 5000 : DisplayBound);
                 }
                 OtherTook = FrontReached;
                 // Judged once the program has handled all it had waiting,
@@ -688,11 +690,11 @@ TEST_F(Forms, AUserWhoClicksIntoAnotherProgramAsADialogOpensStaysThere)
                 // it: the platform then gives the front to no program, and the
                 // user clicks again. The program's taking it fails.
                 for (int Click = 0; OtherTook && Click < 3; ++Click) {
-                    WaitUntil([&] { return Other.InFront(Thread) || ProgramInFront(); }, 10000);
+                    WaitUntil([&] { return Other.InFront(Thread) || ProgramInFront(); }, DisplayBound);
                     for (int I = 0; I < 2; ++I) {
                         const int Before = Taken.Count();
                         PostMessageW(Shown, Marker, 0, 0);
-                        WaitUntil([&] { return Taken.Count() > Before; }, 10000);
+                        WaitUntil([&] { return Taken.Count() > Before; }, DisplayBound);
                     }
                     if (Other.InFront(Thread) || ProgramInFront()) break;
                     Other.Click();

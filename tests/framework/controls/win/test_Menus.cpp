@@ -152,14 +152,14 @@ TEST_F(Menus, MainMenuCommandsAndShortCuts)
     {
         TModalDriver Driver(TKeys{{u'O'}});
         Chord({VK_MENU, u'F'});
-        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Opened; }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Opened; }))
             << "timed out waiting for the menu and the opened item";
     }
     EXPECT_EQ(Opened, 1);
     {
         TModalDriver Driver(TKeys{{u'D'}});
         Chord({VK_MENU, u'F'});
-        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Freed; }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Freed; }))
             << "timed out waiting for the menu and the freed item";
     }
     Pump();
@@ -200,7 +200,7 @@ TEST_F(Menus, ControlsOpenTheirPopupMenus)
     {
         TModalDriver Driver(TKeys{{VK_DOWN}, {VK_RETURN}});
         PostMessageW(Button->Handle(), WM_CONTEXTMENU, WPARAM(Button->Handle()), Pos(At.X, At.Y));
-        EXPECT_TRUE(PumpUntil([&] { return Chosen == 1; }, 5000)) << "timed out waiting for the first choice";
+        EXPECT_TRUE(PumpUntil([&] { return Chosen == 1; })) << "timed out waiting for the first choice";
     }
     EXPECT_EQ(Chosen, 1);
     EXPECT_EQ(Popup->PopupComponent(), Button);
@@ -212,7 +212,7 @@ TEST_F(Menus, ControlsOpenTheirPopupMenus)
     {
         TModalDriver Driver(TKeys{{VK_DOWN}, {VK_RETURN}});
         PostMessageW(Button->Handle(), WM_CONTEXTMENU, WPARAM(Button->Handle()), -1);
-        EXPECT_TRUE(PumpUntil([&] { return Chosen == 2; }, 5000)) << "timed out waiting for the second choice";
+        EXPECT_TRUE(PumpUntil([&] { return Chosen == 2; })) << "timed out waiting for the second choice";
     }
     EXPECT_EQ(Chosen, 2);
     ASSERT_EQ(Asked.size(), 2u);
@@ -287,7 +287,7 @@ TEST_F(Menus, ItemsFollowTheirActions)
     {
         TModalDriver Driver(TKeys{{u'S'}});
         Chord({VK_MENU, u'F'});
-        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Executed == 2; }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return Driver.Found() && Executed == 2; }))
             << "timed out waiting for the menu and the second run of the item";
     }
     EXPECT_GT(Updates, Before);
@@ -502,7 +502,7 @@ TEST_F(Menus, TheKeysAreWhereTheyWereOnceAPlatformMenuCloses)
     Plain->SetBounds(10, 70, 150, 22);
     ShowAndWait(Form);
     SetForegroundWindow(Form->Handle());
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle(); }));
     const struct {
         const char* Name;
         TEdit* Edit;
@@ -519,17 +519,17 @@ TEST_F(Menus, TheKeysAreWhereTheyWereOnceAPlatformMenuCloses)
         SCOPED_TRACE(C.Name);
         C.Edit->SetText(String());
         Form->FocusControl(C.Edit);
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle() && C.Edit->Focused(); }, 10000))
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Form->Handle() && C.Edit->Focused(); }))
             << "the edit did not take the keys";
         {
             TModalDriver Driver(C.Closes);
             Chord(C.Opens);
-            EXPECT_TRUE(PumpUntil([&] { return Driver.Found(); }, 10000)) << "no menu opened";
-            EXPECT_TRUE(PumpUntil([&] { return FindProcessWindow(L"#32768") == nullptr; }, 10000))
+            EXPECT_TRUE(PumpUntil([&] { return Driver.Found(); })) << "no menu opened";
+            EXPECT_TRUE(PumpUntil([&] { return FindProcessWindow(L"#32768") == nullptr; }))
                 << "the menu stayed open";
         }
         TypeUnicode(u"ab");
-        EXPECT_TRUE(PumpUntil([&] { return C.Edit->Text() == u"ab"; }, 10000))
+        EXPECT_TRUE(PumpUntil([&] { return C.Edit->Text() == u"ab"; }))
             << "the letters went elsewhere: \"" << UTF8Encode(C.Edit->Text()) << "\"";
         EXPECT_TRUE(C.Edit->Focused());
     }

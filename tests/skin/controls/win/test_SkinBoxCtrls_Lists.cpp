@@ -588,11 +588,11 @@ TEST_F(SkinComboTest, EscapeGivesBackTheItemTheListOpenedWithAndEnterTakesTheRow
         // Opened by a click on its arrow, then two rows down by the arrow key.
         auto OpenAndStep = [&] {
             Click(C->ClientToScreen(TPoint{C->Width() - 8, C->Height() / 2}));
-            if (!guitest::PumpUntil([&] { return C->IsPopupVisible(); }, 10000)) return false;
+            if (!guitest::PumpUntil([&] { return C->IsPopupVisible(); })) return false;
             const Integer Open = C->ListBox()->ItemIndex();
             for (Integer Step = 1; Step <= 2; ++Step) {
                 EXPECT_TRUE(guitest::PressKey(VK_DOWN)) << "Down did not arrive";
-                if (!guitest::PumpUntil([&] { return C->ListBox()->ItemIndex() == Open + Step; }, 10000)) {
+                if (!guitest::PumpUntil([&] { return C->ListBox()->ItemIndex() == Open + Step; })) {
                     ADD_FAILURE() << "Down did not move the row";
                     return false;
                 }
@@ -602,20 +602,20 @@ TEST_F(SkinComboTest, EscapeGivesBackTheItemTheListOpenedWithAndEnterTakesTheRow
         ASSERT_TRUE(OpenAndStep()) << "the list did not open";
         if (K.TypeAhead) {
             guitest::TypeUnicode(u"I");  // every row starts so: the next one
-            EXPECT_TRUE(guitest::PumpUntil([&] { return C->ListBox()->ItemIndex() == 4; }, 10000))
+            EXPECT_TRUE(guitest::PumpUntil([&] { return C->ListBox()->ItemIndex() == 4; }))
                 << "the letter did not move the row";
         }
         EXPECT_EQ(C->Text(), Before) << "the row moved the chosen item";
         EXPECT_EQ(Log, "") << "a row reached by a key fired";
         EXPECT_TRUE(guitest::PressKey(VK_ESCAPE)) << "Escape did not arrive";
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !C->IsPopupVisible(); }, 10000)) << "Escape left the list open";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !C->IsPopupVisible(); })) << "Escape left the list open";
         EXPECT_EQ(C->ItemIndex(), 1);
         EXPECT_EQ(C->Text(), Before);
         EXPECT_EQ(Log, "") << "Escape fired";
 
         ASSERT_TRUE(OpenAndStep()) << "the list did not open again";
         EXPECT_TRUE(guitest::PressKey(VK_RETURN)) << "Enter did not arrive";
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !C->IsPopupVisible(); }, 10000)) << "Enter left the list open";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !C->IsPopupVisible(); })) << "Enter left the list open";
         EXPECT_EQ(C->ItemIndex(), 3);
         EXPECT_EQ(C->Text(), C->Items()->Strings(3));
         EXPECT_EQ(Log, "change;click;closeup;");

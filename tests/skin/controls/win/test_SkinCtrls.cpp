@@ -545,21 +545,21 @@ TEST_F(SkinCtrlsTest, AControlThatTakesNoFocusOnAClickKeepsItsTabStopAndItsKey)
         ShowAndWait(F);
         SetForegroundWindow(F->Handle());
         Edit->SetFocus();
-        ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == F->Handle() && Edit->Focused(); }, 10000))
+        ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == F->Handle() && Edit->Focused(); }))
             << "the edit did not take the keys";
         EXPECT_TRUE(C->TabStop());
         guitest::MovePointer(C->ClientToScreen(K.ClickAt));
         guitest::LeftButton(true);
         guitest::Pump();
         guitest::LeftButton(false);
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Acts > 0; }, 10000)) << "the click did nothing";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Acts > 0; })) << "the click did nothing";
         guitest::Pump();
         EXPECT_TRUE(Edit->Focused()) << "the click took the keys";
         EXPECT_TRUE(guitest::PressKey(VK_TAB)) << "Tab did not arrive";
-        EXPECT_TRUE(guitest::PumpUntil([&] { return C->Focused(); }, 10000)) << "Tab did not reach it";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return C->Focused(); })) << "Tab did not reach it";
         const Integer Before = Acts;
         EXPECT_TRUE(guitest::PressKey(K.Key)) << "the key did not arrive";
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Acts > Before; }, 10000)) << "the key did nothing";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return Acts > Before; })) << "the key did nothing";
         F->Hide();
     }
 }

@@ -852,7 +852,7 @@ TEST_F(SkinForm, FadeIn)
                 EXPECT_EQ(SendMessageW(F->Handle(), WM_SKINFORMQUERY, 0, 0), 12853);
                 bool Posted = false;
                 PostMessageW(F->Handle(), WM_NULL, 0, 0);
-                Posted = PumpUntil([&] { return !GetQueueStatus(QS_POSTMESSAGE); }, 500);
+                Posted = PumpUntil([&] { return !GetQueueStatus(QS_POSTMESSAGE); });
                 EXPECT_TRUE(Posted);
                 EXPECT_TRUE(C->Alpha().Fade().Running());
             }
@@ -986,7 +986,7 @@ void DragThroughTheLoop(const TPoint& From, const TPoint& By)
     std::thread Driver([&] {
         GUITHREADINFO G{};
         G.cbSize = sizeof(G);
-        WaitUntil([&] { return GetGUIThreadInfo(Ui, &G) && (G.flags & GUI_INMOVESIZE); }, 10000);
+        WaitUntil([&] { return GetGUIThreadInfo(Ui, &G) && (G.flags & GUI_INMOVESIZE); }, DisplayBound);
         INPUT In[3] = {};
         const int SW = GetSystemMetrics(SM_CXSCREEN) - 1, SH = GetSystemMetrics(SM_CYSCREEN) - 1;
         const TPoint Points[3] = {{From.X + By.X / 2, From.Y + By.Y / 2}, {From.X + By.X, From.Y + By.Y},
@@ -1002,7 +1002,7 @@ void DragThroughTheLoop(const TPoint& From, const TPoint& By)
         Done = true;
     });
     LeftButton(true);
-    PumpUntil([&] { return Done && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 15000);
+    PumpUntil([&] { return Done && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); });
     Driver.join();
 }
 
