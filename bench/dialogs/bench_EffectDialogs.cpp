@@ -13,30 +13,17 @@
 #include <functional>
 #include <memory>
 
-#include "TestStartup.h"
+#include "BenchProgram.h"
 #include "WinTiming.h"
 #include "dialogs/win/ImageColorAdjust.h"
 #include "dialogs/win/ImageDirection.h"
 #include "dialogs/win/ImageEffectsForm.h"
 #include "document/BenchDocument.h"
-#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
-#include "foundation/win/Global_Win.h"
 #include "framework/controls/win/Forms.h"
 #include "skin/controls/win/SkinTrackBars.h"
-#include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SkinData_Win.h"
 
 namespace {
-
-void Pump()
-{
-    MSG M;
-    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&M);
-        DispatchMessageW(&M);
-    }
-}
 
 struct TCase {
     const char* Name;
@@ -56,17 +43,9 @@ void Recompute(TForm& F)
 
 int wmain(int argc, wchar_t** argv)
 {
-    InstallTestProgram();
     InstallImageDrawHooks();
-    InstallSkinKernelsWin();
-    InstallSkinDataWin();
     // The program's globals over a data folder of the benchmark's own.
-    wchar_t Temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, Temp);
-    const String Data = String(reinterpret_cast<const char16_t*>(Temp)) + u"lm_bench_dialogs\\";
-    ForceDirectories(Data);
-    InitGlobals(u"LumatraStd", 5, Data);
-    LoadLangTable();
+    StartBenchProgram(SystemTemp() + u"lm_bench_dialogs\\");
     const int Repeats = argc > 1 ? std::max(1, _wtoi(argv[1])) : 7;
     constexpr Integer W = 4000, H = 3000;
 

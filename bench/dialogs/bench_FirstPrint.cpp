@@ -10,42 +10,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "TestStartup.h"
+#include "BenchProgram.h"
 #include "WinTiming.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/win/ImagePrintForm.h"
-#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
-#include "foundation/win/Global_Win.h"
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Printers.h"
-#include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SkinData_Win.h"
-
-namespace {
-
-void Pump()
-{
-    MSG M;
-    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&M);
-        DispatchMessageW(&M);
-    }
-}
-
-}  // namespace
 
 int wmain(int, wchar_t**)
 {
-    InstallTestProgram();
-    InstallSkinKernelsWin();
-    InstallSkinDataWin();
-    wchar_t Temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, Temp);
-    const String Data = String(reinterpret_cast<const char16_t*>(Temp)) + u"lm_bench_firstprint\\";
-    ForceDirectories(Data);
-    InitGlobals(u"LumatraStd", 5, Data);
-    LoadLangTable();
+    StartBenchProgram(SystemTemp() + u"lm_bench_firstprint\\");
     auto Picture = std::make_unique<TBitmap32>();
     Picture->SetSize(600, 400);
     Picture->Clear(0xFF3060C0);

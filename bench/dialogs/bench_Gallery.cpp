@@ -15,29 +15,16 @@
 #include <memory>
 
 #include "Component/Raster32/win/Ras32_Image.h"
-#include "TestStartup.h"
+#include "BenchProgram.h"
 #include "WinTiming.h"
 #include "dialogs/GalleryStore.h"
 #include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ImageGalleryForm.h"
-#include "foundation/Global.h"
-#include "foundation/win/Global_Win.h"
 #include "framework/controls/win/ExtCtrls.h"
-#include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SkinData_Win.h"
 
 using namespace Gallery;
 
 namespace {
-
-void Pump()
-{
-    MSG M;
-    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&M);
-        DispatchMessageW(&M);
-    }
-}
 
 // Rows up to Count have their thumbnails.
 bool Read(TDataTable* T, Integer Count)
@@ -55,15 +42,8 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: bench_Gallery SOURCEFOLDER [REPEATS]\n");
         return 2;
     }
-    InstallTestProgram();
-    InstallSkinKernelsWin();
-    InstallSkinDataWin();
-    wchar_t Temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, Temp);
-    const String Base = String(reinterpret_cast<const char16_t*>(Temp)) + u"lm_bench_gallery\\";
-    ForceDirectories(Base + u"Data\\");
-    InitGlobals(u"LumatraStd", 5, Base + u"Data\\");
-    LoadLangTable();
+    const String Base = SystemTemp() + u"lm_bench_gallery\\";
+    StartBenchProgram(Base + u"Data\\");
     const String Source = IncludeTrailingPathDelimiter(String(reinterpret_cast<const char16_t*>(argv[1])));
     const int Repeats = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
 

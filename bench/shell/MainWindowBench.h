@@ -4,23 +4,10 @@
 
 #include <windows.h>
 
-#include "TestStartup.h"
+#include "BenchProgram.h"
 #include "WinTiming.h"
 #include "document/win/ImageDraw_Win.h"
-#include "foundation/Global.h"
-#include "foundation/win/Global_Win.h"
 #include "framework/runtime/Classes.h"
-#include "skin/model/win/SFKernels_Win.h"
-#include "skin/model/win/SkinData_Win.h"
-
-inline void Pump()
-{
-    MSG M;
-    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&M);
-        DispatchMessageW(&M);
-    }
-}
 
 inline BOOL CALLBACK FindUnpainted(HWND Wnd, LPARAM Data)
 {
@@ -45,28 +32,16 @@ inline void PumpUntilPainted(HWND Wnd)
     }
 }
 
-inline String Temp()
-{
-    wchar_t Path[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, Path);
-    return String(reinterpret_cast<const char16_t*>(Path));
-}
-
 // The platform's parts installed, the program's globals over a data folder
 // of the benchmark's own (Prefix and the process id, in the temporary
 // folder; its pictures go beside), the language table loaded. The folder,
 // ending in a backslash.
 inline String StartProgramForBench(const String& Prefix)
 {
-    InstallTestProgram();
-    InstallSkinKernelsWin();
-    InstallSkinDataWin();
     InstallImageDrawHooks();
-    const String Data = Temp() + Prefix + IntToStr(static_cast<Integer>(GetCurrentProcessId())) + u"\\";
-    ForceDirectories(Data + u"AppData");
+    const String Data = SystemTemp() + Prefix + IntToStr(static_cast<Integer>(GetCurrentProcessId())) + u"\\";
     SetEnvironmentVariableW(L"APPDATA", reinterpret_cast<const wchar_t*>((Data + u"AppData").c_str()));
-    InitGlobals(u"LumatraStd", 5, Data + u"AppData\\");
-    LoadLangTable();
+    StartBenchProgram(Data + u"AppData\\");
     EditionTitle = GetLangText(0, 163);
     return Data;
 }

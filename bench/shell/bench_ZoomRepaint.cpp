@@ -12,21 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "TestStartup.h"
+#include "BenchProgram.h"
 #include "WinTiming.h"
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "framework/controls/win/Forms.h"
 
 namespace {
-
-void Pump()
-{
-    MSG M;
-    while (PeekMessageW(&M, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&M);
-        DispatchMessageW(&M);
-    }
-}
 
 // The platform stretching the picture's part that the view shows at Scale.
 void PeerStretch(HWND Wnd, TBitmap32& B, Integer ViewW, Integer ViewH, double Scale)
