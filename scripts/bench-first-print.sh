@@ -21,20 +21,7 @@ earlier=$(cd "${1:?name the checkout of the earlier commit}" && pwd)
 rounds=${2:-15}
 
 # The earlier tree gets the benchmark as it is here.
-cp "$LM_ROOT/bench/dialogs/bench_FirstPrint.cpp" "$earlier/bench/dialogs/"
-if ! grep -q 'bench_FirstPrint SOURCES' "$earlier/bench/CMakeLists.txt"; then
-  python3 - "$LM_ROOT/bench/CMakeLists.txt" "$earlier/bench/CMakeLists.txt" <<'PY'
-import sys
-ours = open(sys.argv[1]).read().splitlines(keepends=True)
-start = next(i for i, l in enumerate(ours) if 'bench_FirstPrint SOURCES' in l)
-end = next(i for i in range(start, len(ours)) if ours[i].strip() == 'endif()') + 1
-theirs = open(sys.argv[2]).read()
-at = theirs.index('  # scripts/bench-gallery.sh')
-open(sys.argv[2], 'w').write(theirs[:at] + ''.join(ours[start:end]) + theirs[at:])
-PY
-fi
-(cd "$earlier" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
-   lm_bench_win64 bench_FirstPrint)
+lm_bench_earlier "$earlier" bench_FirstPrint bench/dialogs/bench_FirstPrint.cpp bench/BenchProgram.h
 lm_bench_win64 bench_FirstPrint
 lm_bench_display
 cups=$dir/first-print-cups

@@ -18,8 +18,7 @@ earlier=$(cd "${1:?name the checkout of the earlier commit}" && pwd)
 runs=${2:-15}
 
 "$here/setup.sh"
-(cd "$earlier" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
-   lm_bench_win64 Lumatra)
+lm_bench_win64_in "$earlier" Lumatra
 lm_bench_win64 Lumatra bench_PictureHandOver
 lm_bench_display
 picture=$dir/images/handover.jpg

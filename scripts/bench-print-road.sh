@@ -22,8 +22,7 @@ if [[ ${1:-} == --rounds ]]; then rounds=$2; shift 2; fi
 exes=()
 for tree in "$@"; do
   tree=$(cd "$tree" && pwd)
-  (cd "$tree" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
-     lm_bench_win64 Lumatra lm_skin_files)
+  lm_bench_win64_in "$tree" Lumatra lm_skin_files
   exes+=("$tree/build/bench-win64/src/app/Lumatra.exe")
 done
 lm_bench_win64 Lumatra lm_skin_files

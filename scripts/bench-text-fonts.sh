@@ -29,13 +29,7 @@ rounds=${2:-3}
 repeats=${3:-5}
 
 # The earlier tree gets the benchmark as it is here.
-cp "$LM_ROOT/bench/document/bench_TextFonts.cpp" "$earlier/bench/document/"
-line=$(grep 'bench_TextFonts SOURCES' "$LM_ROOT/bench/CMakeLists.txt")
-if ! grep -q 'bench_TextFonts SOURCES' "$earlier/bench/CMakeLists.txt"; then
-  sed -i "/lm_win_benchmark(bench_Composition /a\\$line" "$earlier/bench/CMakeLists.txt"
-fi
-(cd "$earlier" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
-   lm_bench_win64 bench_TextFonts)
+lm_bench_earlier "$earlier" bench_TextFonts bench/document/bench_TextFonts.cpp
 lm_bench_win64 bench_TextFonts
 out=$dir/text-fonts
 mkdir -p "$out"

@@ -21,13 +21,7 @@ rounds=${2:-3}
 repeats=${3:-5}
 
 # The earlier tree gets the benchmark as it is here.
-cp "$LM_ROOT/bench/document/bench_TextRedraw.cpp" "$earlier/bench/document/"
-line=$(grep 'bench_TextRedraw SOURCES' "$LM_ROOT/bench/CMakeLists.txt")
-if ! grep -q 'bench_TextRedraw SOURCES' "$earlier/bench/CMakeLists.txt"; then
-  sed -i "/lm_win_benchmark(bench_Composition /a\\$line" "$earlier/bench/CMakeLists.txt"
-fi
-(cd "$earlier" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
-   lm_bench_win64 bench_TextRedraw)
+lm_bench_earlier "$earlier" bench_TextRedraw bench/document/bench_TextRedraw.cpp
 lm_bench_win64 bench_TextRedraw
 out=$dir/text-redraw
 mkdir -p "$out"

@@ -58,6 +58,40 @@ lm_bench_win64() {
   "$LM_ROOT/scripts/wine-prefix.sh" "$prefix"
 }
 
+# lm_bench_win64_in TREE TARGET...: the same build in another checkout (an earlier commit's, for a
+# benchmark beside it), by that tree's own scripts into its own build folder.
+lm_bench_win64_in() {
+  local tree=$1
+  shift
+  (cd "$tree" && unset LM_ROOT LM_BUILD && source scripts/common.sh && source scripts/configure.sh &&
+     lm_bench_win64 "$@")
+}
+
+# lm_bench_earlier TREE NAME FILE...: the checkout TREE of an earlier commit (made for the purpose:
+# never committed to) gets the Windows benchmark NAME as it is here: FILE... (paths under the root:
+# its source and the headers of bench/ it needs) copied over, and its lines of bench/CMakeLists.txt
+# (its call, with what follows it up to the next benchmark's comment) put in after the composition
+# benchmark's when it has none; then NAME is built there as lm_bench_win64_in builds it.
+lm_bench_earlier() {
+  local tree=$1 name=$2 file
+  shift 2
+  for file in "$@"; do cp "$LM_ROOT/$file" "$tree/$file"; done
+  if ! grep -q "$name SOURCES" "$tree/bench/CMakeLists.txt"; then
+    python3 - "$LM_ROOT/bench/CMakeLists.txt" "$tree/bench/CMakeLists.txt" "$name" <<'PY'
+import sys
+ours = open(sys.argv[1]).read().splitlines(keepends=True)
+start = next(i for i, l in enumerate(ours) if f"lm_win_benchmark({sys.argv[3]} SOURCES" in l)
+end = start + 1
+while end < len(ours) and not ours[end].lstrip().startswith(("#", "lm_win_benchmark(", "add_executable(", "return()")):
+    end += 1
+theirs = open(sys.argv[2]).read().splitlines(keepends=True)
+at = next(i for i, l in enumerate(theirs) if "lm_win_benchmark(bench_Composition " in l) + 1
+open(sys.argv[2], "w").write("".join(theirs[:at] + ours[start:end] + theirs[at:]))
+PY
+  fi
+  lm_bench_win64_in "$tree" "$name"
+}
+
 # lm_bench_display: a display of the benchmark's own; it and the prefix's wineserver stop at exit,
 # and the folders the start and user-wait benchmarks leave in the prefix's temporary folder
 # (hundreds of megabytes a run: saved photos and documents) go with them.
