@@ -1515,14 +1515,15 @@ TEST_F(GalleryTest, ADamagedCatalogueIsSaidOnceAndNothingOfTheFolderIsWrittenOve
 // while the gallery is open, on each road that reads or writes it: one box
 // names the file and says it is in use by another program, the window stays
 // open and usable, nothing of the folder is written over or lost, and once
-// the file is let go the same input does what it does. Each road once ended
+// the file is let go the same input does what it does. A category renamed,
+// which the rename chooses, keeps its new name. Each road once ended
 // in the platform's error box with an exception's text (a category chosen,
-// tiles dropped on one, a category deleted), deleted the pictures of a
+// tiles dropped on one, a category deleted or renamed), deleted the pictures of a
 // category whose table could not go, or said the add's failure twice,
 // blaming the pictures' folder instead of naming the table.
 TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNothingIsLost)
 {
-    enum TRoad { Choose, Drop, Delete, Add };
+    enum TRoad { Choose, Drop, Delete, Rename, Add };
     const struct {
         const char* Name;
         TRoad Road;
@@ -1533,6 +1534,7 @@ TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNoth
         {"tiles dropped on a category", Drop, u"2.dat", false},
         {"a category deleted", Delete, u"3.dat", false},
         {"a category deleted whose table was read before", Delete, u"3.dat", true},
+        {"a category renamed", Rename, u"3.dat", false},
         {"a picture added to the category shown", Add, u"1.dat", true},
         {"a picture added while the catalogue is taken", Add, u"Catalog.dat", true},
     };
@@ -1589,6 +1591,22 @@ TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNoth
                 }
                 return PumpUntil([&] { return Asked > Asked0 && (Informed.size() > Said || !Form->tvType->NodeOfRow(3)); },
                                  DisplayBound);
+            }
+            case Rename: {
+                {
+                    guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+                    RightClickNode(3);
+                    if (!PumpUntil([&] { return Driver.Found(); }, DisplayBound)) return false;
+                }
+                if (!PumpUntil([&] { return Form->tvType->IsEditing(); }, DisplayBound)) return false;
+                for (WORD K : {WORD(VK_END), WORD('X'), WORD(VK_RETURN)}) {
+                    TypeKey(K, true);
+                    TypeKey(K, false);
+                }
+                if (!PumpUntil([&] { return !Form->tvType->IsEditing(); }, DisplayBound)) return false;
+                // The name shows with its count 300 ms after the rename began.
+                Clock.Clock.Advance(300);
+                return PumpUntil([&] { return !Form->tvType->EditTimerRunning(); }, DisplayBound);
             }
             case Add: {
                 const Integer Before = Form->Table()->ItemCount();
@@ -1660,6 +1678,7 @@ TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNoth
         ASSERT_EQ(Informed.size(), 1u) << All;
         EXPECT_NE(Informed[0].find(QuotedName(Held)), String::npos) << All;
         EXPECT_NE(Informed[0].find(GetLangText(MainText::FileInUse)), String::npos) << All;
+        if (C.Road == Rename) EXPECT_EQ(Form->Store()->Catalog()->GetItem(3)->GetItem(ccName)->Text().back(), u'x');
         // Nothing changed: the category shown, its pictures, the tree, the folder.
         EXPECT_TRUE(IsWindowVisible(Form->Handle()));
         EXPECT_EQ(Form->TypeIndex(), 1);
@@ -1690,6 +1709,13 @@ TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNoth
                 EXPECT_FALSE(FileExists(Folder + u"3.dat"));
                 EXPECT_EQ(StoredFiles(), Stored - 1);
                 break;
+            case Rename: {
+                // Its picture counted now that its table reads.
+                const String Name = Form->Store()->Catalog()->GetItem(3)->GetItem(ccName)->Text();
+                EXPECT_EQ(Name.substr(Name.size() - 2), u"xx");
+                EXPECT_EQ(Form->tvType->NodeOfRow(3)->Text(), CategoryNodeText(Name, 1));
+                break;
+            }
             case Add:
                 EXPECT_EQ(Form->Table()->ItemCount(), Shown + 1);
                 // On disk once the add ends.
