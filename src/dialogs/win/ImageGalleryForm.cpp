@@ -723,6 +723,8 @@ void TfrmImageGallery::TreeChange(TObject*, TTreeNode* Node)
 void TfrmImageGallery::OpenCategory(Integer Index, bool IsToTop)
 {
     EndRename();
+    // A table another program holds: said, and the category shown stays.
+    if (Index >= 0 && !TableReadable(Index)) return;
     if (Index >= 0) FTypeIndex = Index;
     FDT = FTypeIndex >= 0 ? ImageTableOf(FTypeIndex) : nullptr;
     CreateTiles();
