@@ -8,7 +8,8 @@
 // the tiles it crosses and scrolls the grid when dragged past its edge (on
 // the skin clock), the category menu makes, renames and deletes
 // categories, a table another program takes while the window is open is
-// named with why and what the user did there is kept or plainly refused, only the tiles in view have windows: tiles scrolled into
+// named with why and what the user did there is kept or plainly refused,
+// only the tiles in view have windows: tiles scrolled into
 // view come with their thumbnails and take clicks, and a dragged tile
 // scrolled out of view keeps its drag, the wheel over the tiles scrolls
 // the grid whatever has the focus, an add is on disk when it ends, stored
@@ -1516,9 +1517,9 @@ TEST_F(GalleryTest, ADamagedCatalogueIsSaidOnceAndNothingOfTheFolderIsWrittenOve
 // names the file and says it is in use by another program, the window stays
 // open and usable, nothing of the folder is written over or lost, and once
 // the file is let go the same input does what it does. A category renamed,
-// which the rename chooses, keeps its new name. Each road once ended
-// in the platform's error box with an exception's text (a category chosen,
-// tiles dropped on one, a category deleted or renamed), deleted the pictures of a
+// which the rename chooses, keeps its new name. Each road once ended in the
+// platform's error box with an exception's text (a category chosen, tiles
+// dropped on one, a category deleted or renamed), deleted the pictures of a
 // category whose table could not go, or said the add's failure twice,
 // blaming the pictures' folder instead of naming the table.
 TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNothingIsLost)
