@@ -128,6 +128,11 @@ String TableNotOpenedMessage(const String& FileName, TFileFault Fault)
                        FileFaultCause(Fault, GetLangText(CommonText::FileNotOpened)));
 }
 
+String TableRefusedMessage(const String& FileName, TFileFault Fault)
+{
+    return SaveFailureMessage(FileName, FileFaultCause(Fault, GetLangText(CommonText::FileNotOpened)));
+}
+
 std::vector<TClipartStep> ClipartImportSteps(TGalleryStore& Store, Integer Parent,
                                              const std::vector<TClipartCategory>& List,
                                              const std::function<std::vector<String>(const String&)>& FilesOf)

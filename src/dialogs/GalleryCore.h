@@ -53,6 +53,8 @@ String CatalogUnreadMessage(const String& CatalogFile, const String& KeptAs, con
 // The gallery was not opened: the table FileName of its folder would not
 // open, for Fault.
 String TableNotOpenedMessage(const String& FileName, TFileFault Fault);
+// The open gallery could not read or replace its table FileName, for Fault.
+String TableRefusedMessage(const String& FileName, TFileFault Fault);
 // The drop place over a node row from Top to Bottom at Y: 1 before (top
 // third), 2 after (bottom third), 3 into.
 Integer TreeDropMode(Integer Y, Integer Top, Integer Bottom);

@@ -68,6 +68,29 @@ bool LoadTable(TDataTable& Table, const String& FileName)
     }
 }
 
+// Work reads or writes the tables Files. When the system refuses one of them
+// (another program took it since the gallery opened), the failure names it;
+// any other failure (a full disk) goes on as it is.
+template <class TWork>
+void NamingRefusedTable(const std::vector<String>& Files, TWork&& Work)
+{
+    try {
+        Work();
+    } catch (const ETableNotOpened&) {
+        throw;
+    } catch (const EFileStreamError&) {
+        for (const String& Name : Files) {
+            if (!FileExists(Name)) continue;
+            try {
+                TFileStream File(Name, fmOpenRead | fmShareDenyWrite);
+            } catch (const EFOpenError& E) {
+                throw ETableNotOpened(Name, E.Fault());
+            }
+        }
+        throw;
+    }
+}
+
 // Whole or not at all, replacing Target: a stored image is never half a copy.
 void CopyFileReplacing(const String& Source, const String& Target)
 {
@@ -167,7 +190,7 @@ std::unique_ptr<TDataTable> NewImageTable()
 }
 
 ETableNotOpened::ETableNotOpened(const String& FileName, TFileFault Fault)
-    : Exception(Format(u"The gallery's table %s cannot be opened", {FileName})), FFileName(FileName), FFault(Fault)
+    : EFileStreamError(Format(u"The gallery's table %s cannot be opened", {FileName}), Fault), FFileName(FileName)
 {
 }
 
@@ -409,9 +432,12 @@ Integer TGalleryStore::NextItemId()
     // counter: read it again under the shared lock so that neither of us
     // gives an id twice (which would overwrite a stored image).
     std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
-    const Integer Id = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk()) + 1;
-    FCatalog->GetProp(CatalogPropLastId)->SetValue(Id);
-    FCatalog->SaveAs(CatalogFileName());
+    Integer Id = 0;
+    NamingRefusedTable({CatalogFileName()}, [&] {
+        Id = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk()) + 1;
+        FCatalog->GetProp(CatalogPropLastId)->SetValue(Id);
+        FCatalog->SaveAs(CatalogFileName());
+    });
     return Id;
 }
 
@@ -477,8 +503,10 @@ void TGalleryStore::AddImageRow(Integer Category, std::unique_ptr<TRow> Row, Int
     TRow* Added = Table->InsertItem(Index, Row.release(), false);
     try {
         NeedsSort->SetAsBool(true);
-        Table->SaveAs(ImageTableFileName(Category));
-        if (SaveCatalog) FCatalog->SaveAs(CatalogFileName());
+        NamingRefusedTable({ImageTableFileName(Category), CatalogFileName()}, [&] {
+            Table->SaveAs(ImageTableFileName(Category));
+            if (SaveCatalog) FCatalog->SaveAs(CatalogFileName());
+        });
     } catch (...) {
         // A stored file that no row names would stay in the folder for good:
         // the row and the file go together (the disk is usually full then).
@@ -523,6 +551,13 @@ void TGalleryStore::Save()
 {
     if (!FCatalog) return;
     std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
+    std::vector<String> Names{CatalogFileName()};
+    for (const auto& [Category, Table] : FTables) Names.push_back(ImageTableFileName(Category));
+    NamingRefusedTable(Names, [&] { WriteTables(); });
+}
+
+void TGalleryStore::WriteTables()
+{
     const Integer OnDisk = CounterOnDisk();
     if (OnDisk > StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0))
         FCatalog->GetProp(CatalogPropLastId)->SetValue(OnDisk);

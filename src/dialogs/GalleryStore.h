@@ -193,7 +193,8 @@ public:
     // Writes "Catalog.dat" and every loaded image table as one set: all of
     // them or (when any write fails, which raises) none. The item id counter
     // written is never below the one on disk, which the other program may
-    // have raised meanwhile.
+    // have raised meanwhile. A table another program took since it was read
+    // fails the save as ETableNotOpened, naming it.
     void Save();
 
     // Deletes the stored files (and their sidecars) that no image table names:
@@ -212,6 +213,8 @@ public:
     Integer RemoveLeftoverTemporaries(TDateTime WrittenBefore);
 
 private:
+    // Save's writes, under the id lock.
+    void WriteTables();
     void CreateDefaultCatalog();
     // Keeps the new catalogue off the ids and table indexes the folder holds.
     void KeepClearOfOldTables();
@@ -239,15 +242,15 @@ private:
 // A table of the gallery's folder that the system would not open for
 // reading (another program holds it, no right to it). The gallery then
 // opens not at all, rather than without it: nothing is written over it.
-class ETableNotOpened : public Exception {
+// An open gallery's read or write of a table that another program took
+// meanwhile fails so too, naming the table rather than the folder.
+class ETableNotOpened : public EFileStreamError {
 public:
     ETableNotOpened(const String& FileName, TFileFault Fault);
     const String& FileName() const { return FFileName; }
-    TFileFault Fault() const { return FFault; }
 
 private:
     String FFileName;
-    TFileFault FFault;
 };
 // Throws ETableNotOpened for the first table of Folder (its catalogue, then
 // its categories' tables) that is there but does not open for reading: all

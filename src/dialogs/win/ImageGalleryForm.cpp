@@ -554,6 +554,8 @@ void TfrmImageGallery::ImportCliparts()
             Category = FTypeDT->ItemCount() - 1;
         }
         LoadData(Category);
+        // A table another program holds (said): the next opening goes on.
+        if (FTypeIndex != Category) return;
         if (CreateFromImageFiles(Step.Files, false)) continue;
         // The add said why it stopped; the next categories would stop alike,
         // and the next opening goes on from here. A category made now that
@@ -588,7 +590,8 @@ void TfrmImageGallery::WndProc(TMessage& Message)
         return;
     }
     if (Message.Msg == WM_GALLERY_NOTICE) {
-        TellCatalogDamage();
+        if (Message.WParam == 0) TellCatalogDamage();
+        for (const String& Text : std::exchange(FRefusedTables, {})) ShowInform(Text);
         return;
     }
     TForm::WndProc(Message);
@@ -632,8 +635,32 @@ void TfrmImageGallery::BindTable(TDataTable* T)
 
 Integer TfrmImageGallery::ImageCount(Integer Category)
 {
-    TDataTable* T = ImageTableOf(Category);
-    return T ? T->ItemCount() : 0;
+    try {
+        TDataTable* T = ImageTableOf(Category);
+        return T ? T->ItemCount() : 0;
+    } catch (const ETableNotOpened&) {
+        // Another program holds it: the count the catalogue kept, until the
+        // category is opened (which says so).
+        return Category >= 0 && Category < FTypeDT->ItemCount() ? RowInt(FTypeDT->GetItem(Category), ccCount) : 0;
+    }
+}
+
+bool TfrmImageGallery::TableReadable(Integer Category)
+{
+    try {
+        ImageTableOf(Category);
+        return true;
+    } catch (const ETableNotOpened& E) {
+        TellTableRefused(E.FileName(), E.Fault());
+    }
+    return false;
+}
+
+void TfrmImageGallery::TellTableRefused(const String& FileName, TFileFault Fault)
+{
+    // Said once the tree's or the menu's handling of the input is over.
+    FRefusedTables.push_back(TableRefusedMessage(FileName, Fault));
+    PostMessageW(Handle(), WM_GALLERY_NOTICE, 1, 0);
 }
 
 void TfrmImageGallery::FreeTable(Integer Category)
@@ -677,6 +704,15 @@ void TfrmImageGallery::TreeChange(TObject*, TTreeNode* Node)
         return;
     }
     if (FPending) return;
+    if (!TableReadable(THySkinTreeView::RowOf(Node))) {
+        // The category shown stays, and the tree with it.
+        if (TTreeNode* Shown = tvType->NodeOfRow(FTypeIndex); Shown && Shown != Node) {
+            FPending = true;
+            auto Done = ScopeExit([this] { FPending = false; });
+            tvType->SetSelected(Shown);
+        }
+        return;
+    }
     OpenCategory(THySkinTreeView::RowOf(Node), true);
     FPreviousNode = Node;
     const String Path = tvType->GetNodePathString(Node, PathJoin);
@@ -687,6 +723,8 @@ void TfrmImageGallery::TreeChange(TObject*, TTreeNode* Node)
 void TfrmImageGallery::OpenCategory(Integer Index, bool IsToTop)
 {
     EndRename();
+    // A table another program holds: said, and the category shown stays.
+    if (Index >= 0 && !TableReadable(Index)) return;
     if (Index >= 0) FTypeIndex = Index;
     FDT = FTypeIndex >= 0 ? ImageTableOf(FTypeIndex) : nullptr;
     CreateTiles();
@@ -725,8 +763,18 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
                                                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         if (!Yes) return;
     }
+    if (!TableReadable(Index)) return;
     TDataTable* T = FStore->ImageTable(Index);
-    DeleteFile(FStore->ImageTableFileName(Index));
+    // A table another program holds stays, and so do the category and its
+    // pictures: deleted without it, they would come back without their files.
+    const String TableFile = FStore->ImageTableFileName(Index);
+    if (!DeleteFile(TableFile)) {
+        const TFileFault Fault = RenameFault(TableFile);
+        if (FileExists(TableFile)) {
+            TellTableRefused(TableFile, Fault);
+            return;
+        }
+    }
     if (T) {
         for (Integer I = T->ItemCount() - 1; I >= 0; --I) {
             const String Name = T->GetItem(I)->GetItem(icFile)->Text();
@@ -752,7 +800,7 @@ void TfrmImageGallery::TreeDropFinished(TObject* Sender, TTreeNode* SrcNode, TTr
         return;
     }
     const Integer Target = THySkinTreeView::RowOf(DesNode);
-    if (!DesNode || Target == FTypeIndex || !FDT || Target < 0) return;
+    if (!DesNode || Target == FTypeIndex || !FDT || Target < 0 || !TableReadable(Target)) return;
     TDataTable* Dest = ImageTableOf(Target);
     if (!Dest) return;
     const std::vector<Integer> Rows = SelectedRows(FDT);
@@ -1302,7 +1350,7 @@ void TfrmImageGallery::ShowBusy(bool Busy)
 
 bool TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bool bShowMsg)
 {
-    bool Stopped = false;
+    bool Stopped = false, TableRefused = false;
     FClickedDuringAdd = -1;
     ShowBusy(true);
     const Integer N = static_cast<Integer>(Files.size());
@@ -1316,11 +1364,13 @@ bool TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
             Id = CreateData(-1, F, 0);
             if (Id >= 0) FStore->CopySidecar(F, FStore->LastCreatedFile());
         } catch (const Exception& E) {
-            // A file that could not be written (a full disk, a folder gone):
-            // the next ones would fail alike, so the add stops here with what
-            // was stored, and always says so.
-            ReportStoreFailure(F, SaveFailureCause(E), Added, N);
+            // A file that could not be written (a full disk, a folder gone, a
+            // table another program holds): the next ones would fail alike,
+            // so the add stops here with what was stored, and always says so.
+            const auto* Table = dynamic_cast<const ETableNotOpened*>(&E);
+            ReportStoreFailure(F, SaveFailureCause(E), Added, N, Table ? Table->FileName() : String());
             Stopped = true;
+            TableRefused = Table != nullptr;
             break;
         }
         if (Id >= 0) {
@@ -1341,7 +1391,9 @@ bool TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
         RefreshData(false);
         DoReadImage();
     }
-    SaveAfterAdd();
+    // The table held would refuse the save as well, said twice: what changed
+    // stays for the next save.
+    if (!TableRefused) SaveAfterAdd();
     const Integer Clicked = std::exchange(FClickedDuringAdd, -1);
     if (Clicked >= 0 && Clicked != FTypeIndex && FStore->IsLiveCategory(Clicked)) LoadData(Clicked);
     return !Stopped;
@@ -1361,7 +1413,9 @@ bool TfrmImageGallery::SaveReported()
         Save();
         return true;
     } catch (const std::exception& E) {
-        ShowInform(SaveFailureMessage(FStore->Folder(), SaveFailureCause(E)));
+        // A table another program holds is named; anything else, the folder.
+        const auto* Table = dynamic_cast<const ETableNotOpened*>(&E);
+        ShowInform(SaveFailureMessage(Table ? Table->FileName() : FStore->Folder(), SaveFailureCause(E)));
     }
     return false;
 }
@@ -1372,8 +1426,13 @@ void TfrmImageGallery::ShowInform(const String& Text)
     else Application->MessageBox(Text, EditionTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count)
+void TfrmImageGallery::ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count,
+                                          const String& Table)
 {
+    if (!Table.empty()) {
+        ShowInform(StoreFailureMessage(FileName, StoreFailureCause(Table, Reason), Added, Count));
+        return;
+    }
     const String Folder = FStore->FilesFolder();
     const Int64 Free = FreeBytes ? FreeBytes(Folder) : DiskFreeBytes(Folder);
     const Int64 Needed = std::max<Int64>(FileSizeOf(FileName), 1);

@@ -200,8 +200,14 @@ private:
     void SortAutoClick();
     void ShowBusy(bool Busy);
     void ShowInform(const String& Text);
-    // An image that could not be stored ended the add after Added of Count.
-    void ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count);
+    // An image that could not be stored ended the add after Added of Count;
+    // Table names the gallery's table the system refused, if that was why.
+    void ReportStoreFailure(const String& FileName, const String& Reason, Integer Added, Integer Count,
+                            const String& Table = String());
+    // Reads Category's table; one that another program holds is said (after
+    // the input's handling) and false returned, nothing changed.
+    bool TableReadable(Integer Category);
+    void TellTableRefused(const String& FileName, TFileFault Fault);
     void ShowSizeHint();
     // Saves the tables when an add ends; a failure is told, the add stands.
     void SaveAfterAdd();
@@ -238,6 +244,8 @@ private:
     Integer FMenuRow = -1;
     // The category clicked while images were being added (-1 none): opened when they are in.
     Integer FClickedDuringAdd = -1;
+    // What TellTableRefused has still to say.
+    std::vector<String> FRefusedTables;
 };
 
 // The gallery window of this program while it exists (created by the

@@ -7,7 +7,9 @@
 // over, the size slider shows its size in a balloon, a rubber band selects
 // the tiles it crosses and scrolls the grid when dragged past its edge (on
 // the skin clock), the category menu makes, renames and deletes
-// categories, only the tiles in view have windows: tiles scrolled into
+// categories, a table another program takes while the window is open is
+// named with why and what the user did there is kept or plainly refused,
+// only the tiles in view have windows: tiles scrolled into
 // view come with their thumbnails and take clicks, and a dragged tile
 // scrolled out of view keeps its drag, the wheel over the tiles scrolls
 // the grid whatever has the focus, an add is on disk when it ends, stored
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "../../framework/controls/win/ModalDriver.h"
+#include "HeldFile.h"
 #include "framework/controls/win/InkTest.h"
 
 #include "Component/Raster32/Ras32.h"
@@ -1506,4 +1509,219 @@ TEST_F(GalleryTest, ADamagedCatalogueIsSaidOnceAndNothingOfTheFolderIsWrittenOve
     EXPECT_EQ(Informed.size(), 1u);
     EXPECT_EQ(Bytes(Kept), Damaged);
     EXPECT_FALSE(FileExists(Kept + u"2"));
+}
+
+// A table of the folder that another program (a backup or sync tool) takes
+// while the gallery is open, on each road that reads or writes it: one box
+// names the file and says it is in use by another program, the window stays
+// open and usable, nothing of the folder is written over or lost, and once
+// the file is let go the same input does what it does. A category renamed,
+// which the rename chooses, keeps its new name. Each road once ended in the
+// platform's error box with an exception's text (a category chosen, tiles
+// dropped on one, a category deleted or renamed), deleted the pictures of a
+// category whose table could not go, or said the add's failure twice,
+// blaming the pictures' folder instead of naming the table.
+TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNothingIsLost)
+{
+    enum TRoad { Choose, Drop, Delete, Rename, Add };
+    const struct {
+        const char* Name;
+        TRoad Road;
+        const char16_t* Held;
+        bool ReadBefore;  // the table was read before it was taken
+    } Cases[] = {
+        {"a category chosen", Choose, u"2.dat", false},
+        {"tiles dropped on a category", Drop, u"2.dat", false},
+        {"a category deleted", Delete, u"3.dat", false},
+        {"a category deleted whose table was read before", Delete, u"3.dat", true},
+        {"a category renamed", Rename, u"3.dat", false},
+        {"a picture added to the category shown", Add, u"1.dat", true},
+        {"a picture added while the catalogue is taken", Add, u"Catalog.dat", true},
+    };
+    const std::vector<String> Files = MakeFiles(5);
+    auto Bytes = [](const String& F) {
+        TMemoryStream M;
+        if (FileExists(F)) M.LoadFromFile(F);
+        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    };
+    auto Rows = [](const String& F) {
+        TDataTable T(String(), ColumnSet({icName, icFile}));
+        T.Load(F);
+        return T.ItemCount();
+    };
+    auto StoredFiles = [this] {
+        std::unique_ptr<TStringList> L = GetFileList(Folder + u"Files\\", u"bmp", false);
+        return L ? L->Count() : 0;
+    };
+    // The road as a user takes it; true once the window has done with it.
+    auto Take = [&](TRoad Road) {
+        const size_t Said = Informed.size();
+        switch (Road) {
+            case Choose:
+                ClickNode(2);
+                return PumpUntil([&] { return Informed.size() > Said || Form->TypeIndex() == 2; }, DisplayBound);
+            case Drop: {
+                ClickTile(0);
+                const TRect R = Form->tvType->NodeOfRow(2)->DisplayRect(true);
+                const TPoint Over = Form->tvType->ClientToScreen(Point(R.Left + 4, (R.Top + R.Bottom) / 2));
+                SendPointer(TileAt(0, 30, 30));
+                LeftButton(true);
+                if (!PumpUntil([&] { return Form->Tile(0)->Dragging(); }, DisplayBound)) return false;
+                SendPointer(TileAt(0, 40, 40));
+                SendPointer(Over);
+                if (!PumpUntil(
+                        [&] {
+                            TDragObject* D = ActiveDragObject();
+                            return D && D->DragTarget() == Form->tvType && D->DragPos() == Over;
+                        },
+                        DisplayBound))
+                    return false;
+                const Integer Before = Form->Table()->ItemCount();
+                LeftButton(false);
+                return PumpUntil(
+                    [&] { return !ActiveDragObject() && (Informed.size() > Said || Form->Table()->ItemCount() < Before); },
+                    DisplayBound);
+            }
+            case Delete: {
+                const Integer Asked0 = Asked;
+                {
+                    guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
+                    RightClickNode(3);
+                    if (!PumpUntil([&] { return Driver.Found(); }, DisplayBound)) return false;
+                }
+                return PumpUntil([&] { return Asked > Asked0 && (Informed.size() > Said || !Form->tvType->NodeOfRow(3)); },
+                                 DisplayBound);
+            }
+            case Rename: {
+                {
+                    guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+                    RightClickNode(3);
+                    if (!PumpUntil([&] { return Driver.Found(); }, DisplayBound)) return false;
+                }
+                if (!PumpUntil([&] { return Form->tvType->IsEditing(); }, DisplayBound)) return false;
+                for (WORD K : {WORD(VK_END), WORD('X'), WORD(VK_RETURN)}) {
+                    TypeKey(K, true);
+                    TypeKey(K, false);
+                }
+                if (!PumpUntil([&] { return !Form->tvType->IsEditing(); }, DisplayBound)) return false;
+                // The name shows with its count 300 ms after the rename began.
+                Clock.Clock.Advance(300);
+                return PumpUntil([&] { return !Form->tvType->EditTimerRunning(); }, DisplayBound);
+            }
+            case Add: {
+                const Integer Before = Form->Table()->ItemCount();
+                {
+                    guitest::TModalDriver Driver(L"#32770", [&](HWND D) {
+                        // The name box of either layout of the system's dialog.
+                        SetDlgItemTextW(D, 0x480, WStr(Files[4]));
+                        SetDlgItemTextW(D, 0x47C, WStr(Files[4]));
+                        SendMessageW(D, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(GetDlgItem(D, IDOK)));
+                    });
+                    Click(ScreenCentre(Form->sbAdd));
+                    if (!PumpUntil([&] { return Driver.Found(); }, DisplayBound)) return false;
+                }
+                return PumpUntil(
+                    [&] { return !Form->Pending() && (Informed.size() > Said || Form->Table()->ItemCount() > Before); },
+                    DisplayBound);
+            }
+        }
+        return false;
+    };
+    Integer N = 0;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        delete Form;
+        Form = nullptr;
+        Informed.clear();
+        Folder = Dir / (u"Taken" + IntToStr(++N) + u"\\");
+        ForceDirectories(Folder + u"Files\\");
+        {
+            TGalleryStore Store(Folder, WinGalleryPlatform());
+            Store.Open();
+            ASSERT_GE(Store.CreateImageData(Files[0], 1), 0);
+            ASSERT_GE(Store.CreateImageData(Files[1], 1), 0);
+            ASSERT_GE(Store.CreateImageData(Files[2], 2), 0);
+            ASSERT_GE(Store.CreateImageData(Files[3], 3), 0);
+            Store.Save();
+        }
+        Open();
+        ASSERT_EQ(Form->TypeIndex(), 1);
+        Form->tvType->NodeOfRow(0)->Expand(false);
+        Pump();
+        if (C.ReadBefore && C.Road == Delete) {
+            ClickNode(3);
+            ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 3; }, DisplayBound));
+            ClickNode(1);
+            ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 1; }, DisplayBound));
+        }
+        const String Held = Folder + C.Held;
+        const std::string HeldBytes = Bytes(Held);
+        const Integer Shown = Form->Table()->ItemCount(), Stored = StoredFiles();
+        auto Holder = std::make_unique<THeldFile>(Held);
+        ASSERT_TRUE(Holder->Held());
+        std::vector<std::wstring> Raw;
+        {
+            // The system's file dialog of an add is no box: the catcher would close it.
+            std::unique_ptr<TMessageBoxCatcher> Boxes;
+            if (C.Road != Add) Boxes = std::make_unique<TMessageBoxCatcher>();
+            ASSERT_TRUE(Take(C.Road) || (Boxes && !Boxes->Boxes().empty()));
+            Pump();
+            if (Boxes)
+                for (const auto& B : Boxes->Boxes()) Raw.push_back(B.Text);
+        }
+        // One box of the window's own, naming the file and why.
+        std::string All;
+        for (const String& T : Informed) All += UTF8Encode(T) + " | ";
+        for (const std::wstring& T : Raw) All += "raw: " + UTF8Encode(String(T.begin(), T.end())) + " | ";
+        EXPECT_TRUE(Raw.empty()) << All;
+        ASSERT_EQ(Informed.size(), 1u) << All;
+        EXPECT_NE(Informed[0].find(QuotedName(Held)), String::npos) << All;
+        EXPECT_NE(Informed[0].find(GetLangText(MainText::FileInUse)), String::npos) << All;
+        if (C.Road == Rename) EXPECT_EQ(Form->Store()->Catalog()->GetItem(3)->GetItem(ccName)->Text().back(), u'x');
+        // Nothing changed: the category shown, its pictures, the tree, the folder.
+        EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+        EXPECT_EQ(Form->TypeIndex(), 1);
+        EXPECT_EQ(Form->tvType->Selected(), Form->tvType->NodeOfRow(1));
+        EXPECT_EQ(Form->Table()->ItemCount(), Shown);
+        EXPECT_NE(Form->tvType->NodeOfRow(3), nullptr);
+        EXPECT_EQ(StoredFiles(), Stored);
+        Holder.reset();
+        EXPECT_EQ(Bytes(Held), HeldBytes);
+        // Let go: the same input does its work, saying nothing. The user read
+        // the box meanwhile: the click again is no double click.
+        Informed.clear();
+        Sleep(GetDoubleClickTime() + 100);
+        ASSERT_TRUE(Take(C.Road));
+        Pump();
+        EXPECT_TRUE(Informed.empty()) << (Informed.empty() ? std::string() : std::string(UTF8Encode(Informed[0])));
+        switch (C.Road) {
+            case Choose:
+                EXPECT_EQ(Form->TypeIndex(), 2);
+                EXPECT_EQ(Form->Table()->ItemCount(), 1);
+                break;
+            case Drop:
+                EXPECT_EQ(Form->Table()->ItemCount(), Shown - 1);
+                EXPECT_EQ(Form->Store()->ImageTable(2)->ItemCount(), 2);
+                break;
+            case Delete:
+                EXPECT_EQ(Form->tvType->NodeOfRow(3), nullptr);
+                EXPECT_FALSE(FileExists(Folder + u"3.dat"));
+                EXPECT_EQ(StoredFiles(), Stored - 1);
+                break;
+            case Rename: {
+                // Its picture counted now that its table reads.
+                const String Name = Form->Store()->Catalog()->GetItem(3)->GetItem(ccName)->Text();
+                EXPECT_EQ(Name.substr(Name.size() - 2), u"xx");
+                EXPECT_EQ(Form->tvType->NodeOfRow(3)->Text(), CategoryNodeText(Name, 1));
+                break;
+            }
+            case Add:
+                EXPECT_EQ(Form->Table()->ItemCount(), Shown + 1);
+                // On disk once the add ends.
+                EXPECT_EQ(Rows(Folder + u"1.dat"), Shown + 1);
+                EXPECT_EQ(StoredFiles(), Stored + 1);
+                break;
+        }
+    }
 }
