@@ -116,6 +116,8 @@ class _Display:
                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                            ctypes.POINTER(ctypes.c_int)]
         self.dpy = self.x11.XOpenDisplay(name.encode())
         if not self.dpy:
             raise RoadFailure(f"cannot open display {name}")
@@ -129,6 +131,13 @@ class _Display:
         data = ctypes.string_at(img.contents.data, stride * h)
         self.x11.XDestroyImage(img)
         return Shot(x, y, w, h, data, stride)
+
+    def keyboard_holder(self):
+        """The window the X server gives the keys to: 0 for none, 1 for the
+        window under the pointer, else a window's id (the root's included)."""
+        window, revert = ctypes.c_ulong(), ctypes.c_int()
+        self.x11.XGetInputFocus(self.dpy, ctypes.byref(window), ctypes.byref(revert))
+        return window.value
 
     def close(self):
         self.x11.XCloseDisplay(self.dpy)
@@ -395,6 +404,13 @@ class Desk:
             return r.stdout.strip() == window.wid
 
         self._poll(focused, timeout, lambda: f"timed out waiting for {what}")
+
+    def wait_keys_on_a_window(self, what, timeout=30):
+        """Waits until the X server gives the keys to a window again: a window
+        that held them went, and they fell to the bare root window, where no
+        program hears them (a hotkey included) until one asks for them."""
+        self._poll(lambda: self.dpy.keyboard_holder() not in (0, 1, self.dpy.root), timeout,
+                   lambda: f"the keys stayed on the bare root window {what}")
 
     def give_keyboard(self, window, what):
         """Gives the keyboard to a window the program has just opened (a

@@ -354,6 +354,7 @@ def selection_keys(desk, what):
                     f"the cross-hair moved by the Right key ({what})", timeout=10)
     desk.key("Escape")
     desk.wait_until(selection_gone, f"the selection screen ended by Escape ({what})", timeout=10)
+    desk.wait_keys_on_a_window(f"after the selection screen ({what})")
 
 
 def came_within(desk, test, seconds):
@@ -405,8 +406,8 @@ def road_tray_dialogs(desk):
         desk.wait_until(selection_cross, f"the selection screen of hotkey {turn + 1} in a row")
         desk.key("Escape")
         desk.wait_until(selection_gone, f"Escape ending the selection screen of hotkey {turn + 1} in a row")
-        # A user's next hotkey comes a moment later.
-        time.sleep(0.5)
+        # The keys go back to the tray box, so that the next hotkey is heard.
+        desk.wait_keys_on_a_window(f"after the selection screen of hotkey {turn + 1} in a row")
     desk.shot("hotkeys-in-a-row")
 
     # The fixed region's dialog from the tray menu.

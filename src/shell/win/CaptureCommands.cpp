@@ -390,13 +390,9 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
 {
     SkinClock()->StopTimer(this, KeysBackTimer);
     if (!Outside || FHost.MainWindowVisible()) return;
-    Application->KeyboardBackTo(Outside);
-    // Under Wine the other program's request for the keys is dated by the
-    // last message its thread took, and the messages that bring it the
-    // activation run before the one posted to date it: now and then the
-    // request is dated before the selection screen took the keys, the X
-    // server refuses it, and the keys stay on the bare root window, where no
-    // hotkey is heard. Asked again at once, then three more times within the second.
+    if (Application->KeyboardBackTo(Outside)) return;
+    // That window's thread did not show it took the keys within the wait (a
+    // loaded machine): asked again three more times within two seconds.
     FKeysBackTo = Outside;
     FKeysBackLeft = 3;
     SkinClock()->StartTimer(this, KeysBackTimer, 60, [this] { KeysBackAgain(); });
@@ -407,18 +403,8 @@ void TCaptureCommands::KeysBackAgain()
     SkinClock()->StopTimer(this, KeysBackTimer);
     // Only while that window still holds the activation and nothing of the
     // program shows (a menu from the tray would close).
-    auto Holds = [this] { return !FBusy && !ProgramShowsAWindow() && GetForegroundWindow() == FKeysBackTo; };
-    if (!Holds()) return;
-    // As Application->KeyboardBackTo asks, dated by a message its thread
-    // takes now; but the activation steps out and back only if that window
-    // still holds it after the wait for that thread: the tray icon's click,
-    // sent meanwhile, may have opened the menu in it.
-    PostMessageW(FKeysBackTo, WM_NULL, 0, 0);
-    DWORD_PTR Ignored = 0;
-    SendMessageTimeoutW(FKeysBackTo, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &Ignored);
-    if (!Holds()) return;
-    SetForegroundWindow(Application->Handle());
-    SetForegroundWindow(FKeysBackTo);
+    if (FBusy || ProgramShowsAWindow() || GetForegroundWindow() != FKeysBackTo) return;
+    if (Application->KeyboardBackTo(FKeysBackTo)) return;
     if (--FKeysBackLeft > 0)
         SkinClock()->StartTimer(this, KeysBackTimer, FKeysBackLeft > 1 ? 250 : 1000, [this] { KeysBackAgain(); });
 }

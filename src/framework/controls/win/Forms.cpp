@@ -1730,21 +1730,67 @@ HWND KeysOutsideProgram()
 
 HWND TApplication::KeysOutside() const { return KeysOutsideProgram(); }
 
-void TApplication::KeyboardBackTo(HWND Outside)
+namespace {
+
+// Waits, a second at most, until the thread's windows show the state Shown
+// asks of its active and focus windows (its thread takes them as it handles
+// the messages that tell it).
+template <class TShown>
+bool WaitForThreadKeys(DWORD Thread, TShown Shown)
 {
-    if (!TakesKeysFromProgram(Outside)) return;
+    const ULONGLONG Until = GetTickCount64() + 1000;
+    for (;;) {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof(Info);
+        if (!GetGUIThreadInfo(Thread, &Info)) return false;
+        if (Shown(Info)) return true;
+        if (GetTickCount64() >= Until) return false;
+        Sleep(2);
+    }
+}
+
+}  // namespace
+
+bool TApplication::KeyboardBackTo(HWND Outside)
+{
+    if (!TakesKeysFromProgram(Outside)) return false;
     // Nothing of the program in front, a hidden window of it at most.
-    if (const HWND Fore = GetForegroundWindow(); Fore && IsOwnWindow(Fore) && IsWindowVisible(Fore)) return;
-    if (FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->FHandle)) return;
-    // Its thread dates its request for the keyboard by the last message it
-    // took (see TakeKeyboard): one posted now is taken before it hears of the
-    // activation, which the call in between waits for. It asks only when its
-    // activation changes: the program's hidden window takes it for a moment.
-    PostMessageW(Outside, WM_NULL, 0, 0);
-    DWORD_PTR Ignored = 0;
-    SendMessageTimeoutW(Outside, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &Ignored);
-    if (GetForegroundWindow() == Outside && FHandle) SetForegroundWindow(FHandle);
+    if (const HWND Fore = GetForegroundWindow(); Fore && IsOwnWindow(Fore) && IsWindowVisible(Fore)) return false;
+    if (FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->FHandle)) return false;
+    const DWORD Thread = GetWindowThreadProcessId(Outside, nullptr);
+    // Under Wine the other program's thread asks the X server for the
+    // keyboard only when its focus moves, dated by the last message it took;
+    // a request dated before the program's last one is refused, and the keys
+    // stay on the bare root window, where no hotkey is heard. The system
+    // gives that window the activation back as the program's window goes,
+    // while the messages of the moment are dated before it; an activation
+    // that merely steps out and back is dropped by that thread when it hears
+    // of both at once. So:
+    // 1. That thread handles what it was told before (an activation of an
+    //    earlier ask must not move its focus after this one), then the
+    //    program's hidden window takes the activation until that thread has
+    //    let go of the activation and the focus; what is sent is handled in
+    //    turn, so a message sent after it waits for it.
+    const auto Handled = [Outside] {
+        DWORD_PTR Ignored = 0;
+        return SendMessageTimeoutW(Outside, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &Ignored) != 0;
+    };
+    bool LetGo = Handled();
+    if (LetGo && GetForegroundWindow() != FHandle) SetForegroundWindow(FHandle);
+    LetGo = LetGo && GetForegroundWindow() == FHandle && Handled() &&
+            WaitForThreadKeys(Thread, [&](const GUITHREADINFO& I) { return !I.hwndFocus && I.hwndActive != Outside; });
+    // 2. An activation posted to that window: the thread takes its focus back
+    //    while it handles a message dated now, after the program's last request.
+    bool Took = false;
+    if (LetGo) {
+        PostMessageW(Outside, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(FHandle));
+        Took = WaitForThreadKeys(Thread, [&](const GUITHREADINFO& I) {
+            return I.hwndActive == Outside && I.hwndFocus && (I.hwndFocus == Outside || IsChild(Outside, I.hwndFocus));
+        });
+    }
+    // 3. The activation follows, so that the system too has that window in front.
     SetForegroundWindow(Outside);
+    return Took;
 }
 
 void TApplication::TakeKeyboard(HWND Front) { TakeKeys(Front, false); }

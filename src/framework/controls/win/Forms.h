@@ -467,7 +467,11 @@ public:
     // the program's window that took them has gone; null while the program
     // is in front.
     HWND KeysOutside() const;
-    void KeyboardBackTo(HWND Outside);
+    // True once that window's thread has taken the focus back on a request
+    // dated now (the X server gives it the keys); false when it did not show
+    // that within a second, or when nothing was asked (a window of the
+    // program in front, or Outside no longer there to take them).
+    bool KeyboardBackTo(HWND Outside);
     // The main form's front window (FrontWindowOf); null without its window.
     HWND FrontWindow() const;
     // The window a platform box or dialog of the program is modal to (its
