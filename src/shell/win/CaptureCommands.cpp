@@ -392,21 +392,32 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
     if (!Outside || FHost.MainWindowVisible()) return;
     if (Application->KeyboardBackTo(Outside)) return;
     // That window's thread did not show it took the keys within the wait (a
-    // loaded machine): asked again three more times within two seconds.
+    // loaded machine): asked again five more times within four seconds.
     FKeysBackTo = Outside;
-    FKeysBackLeft = 3;
+    FKeysBackLeft = 5;
     SkinClock()->StartTimer(this, KeysBackTimer, 60, [this] { KeysBackAgain(); });
 }
 
 void TCaptureCommands::KeysBackAgain()
 {
     SkinClock()->StopTimer(this, KeysBackTimer);
-    // Only while that window still holds the activation and nothing of the
-    // program shows (a menu from the tray would close).
-    if (FBusy || ProgramShowsAWindow() || GetForegroundWindow() != FKeysBackTo) return;
+    // Only while nothing of the program shows (a menu from the tray would
+    // close) and no other window has taken the activation since: that window
+    // holds it, or none does, or a hidden window of the program, or the
+    // desktop: the keys once lay on the root window with that window no
+    // longer active, and no ask came.
+    const HWND Fore = GetForegroundWindow();
+    DWORD Process = 0;
+    if (Fore) GetWindowThreadProcessId(Fore, &Process);
+    const bool Free = !Fore || Fore == FKeysBackTo || Fore == GetDesktopWindow() ||
+                      Fore == FindWindowW(L"Progman", nullptr) ||
+                      (Process == GetCurrentProcessId() && !IsWindowVisible(Fore));
+    if (FBusy || ProgramShowsAWindow() || !Free) return;
     if (Application->KeyboardBackTo(FKeysBackTo)) return;
+    // The waits grow, 250 ms to 2 s, indexed by the asks left.
+    static constexpr Cardinal Waits[] = {2000, 1000, 500, 250};
     if (--FKeysBackLeft > 0)
-        SkinClock()->StartTimer(this, KeysBackTimer, FKeysBackLeft > 1 ? 250 : 1000, [this] { KeysBackAgain(); });
+        SkinClock()->StartTimer(this, KeysBackTimer, Waits[(FKeysBackLeft - 1) % 4], [this] { KeysBackAgain(); });
 }
 
 bool TCaptureCommands::GrabActiveWindow(bool IncludeCursor)
