@@ -76,16 +76,6 @@ BOOL CALLBACK CountShownWindow(HWND Wnd, LPARAM Shown)
 }
 
 // Whether a window of the program shows (a menu opened from the tray too).
-// Whether Outside's thread has it active with the focus on it or inside it.
-bool ThreadHoldsKeys(HWND Outside)
-{
-    GUITHREADINFO Info{};
-    Info.cbSize = sizeof(Info);
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(Outside, nullptr), &Info)) return false;
-    return Info.hwndActive == Outside && Info.hwndFocus &&
-           (Info.hwndFocus == Outside || IsChild(Outside, Info.hwndFocus));
-}
-
 bool ProgramShowsAWindow()
 {
     Integer Shown = 0;
@@ -99,7 +89,7 @@ TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
     : FHost(Host), FImageSnap(std::make_unique<DArAdozuDeve>())
 {
     // A dialog or a box shown from the tray asks again as a capture does.
-    Application->SetKeysHandedBack([this](HWND Outside, bool Took) { WatchKeys(Outside, Took); });
+    Application->SetKeysHandedBack([this](HWND Outside, bool Took) { KeysHandedBack(Outside, Took); });
 }
 
 TCaptureCommands::~TCaptureCommands()
@@ -406,17 +396,15 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
     Application->HandKeysBackTo(Outside);
 }
 
-void TCaptureCommands::WatchKeys(HWND Outside, bool Took)
+void TCaptureCommands::KeysHandedBack(HWND Outside, bool Took)
 {
-    // When that window's thread did not show it took the keys within the
-    // wait (a loaded machine), or when it loses them soon after (under Wine a
-    // focus change of the X server that comes late makes the desktop the
-    // foreground window, and the keys lie on the bare root window), the
-    // program asks again: watched five times within about four seconds.
     SkinClock()->StopTimer(this, KeysBackTimer);
+    if (Took) return;
+    // That window's thread did not show it took the keys within the wait (a
+    // loaded machine): asked again five more times within four seconds.
     FKeysBackTo = Outside;
     FKeysBackLeft = 5;
-    SkinClock()->StartTimer(this, KeysBackTimer, Took ? 250 : 60, [this] { KeysBackAgain(); });
+    SkinClock()->StartTimer(this, KeysBackTimer, 60, [this] { KeysBackAgain(); });
 }
 
 void TCaptureCommands::KeysBackAgain()
@@ -434,9 +422,8 @@ void TCaptureCommands::KeysBackAgain()
                       Fore == FindWindowW(L"Progman", nullptr) ||
                       (Process == GetCurrentProcessId() && !IsWindowVisible(Fore));
     if (FBusy || ProgramShowsAWindow() || !Free) return;
-    // Still with that window: nothing to ask.
-    if (!(Fore == FKeysBackTo && ThreadHoldsKeys(FKeysBackTo))) Application->KeyboardBackTo(FKeysBackTo);
-    // The waits grow, 250 ms to 2 s, indexed by the checks left.
+    if (Application->KeyboardBackTo(FKeysBackTo)) return;
+    // The waits grow, 250 ms to 2 s, indexed by the asks left.
     static constexpr Cardinal Waits[] = {2000, 1000, 500, 250};
     if (--FKeysBackLeft > 0)
         SkinClock()->StartTimer(this, KeysBackTimer, Waits[(FKeysBackLeft - 1) % 4], [this] { KeysBackAgain(); });
