@@ -493,6 +493,41 @@ def road_tray_dialogs(desk):
         raise RoadFailure("the program did not end cleanly")
 
 
+# Boxes from the tray answered in a row, each followed by a capture hotkey.
+TRAY_BOX_TURNS = 3
+
+
+def road_tray_box_keys(desk):
+    """The box the tray menu shows (the active window is captured by its
+    hotkey only), answered by Return while the program stays in the tray:
+    the keys go back to the tray box, and the next hotkey is heard (they
+    stayed on the bare root window after every such box)."""
+    first = desk.start()
+    w = main_window(desk)
+    wait_painted(desk, w, "the sample picture")
+    desk.click(w.x + w.w - 22, w.y + 14)
+    n = desk.wait_window("^Notice$", min_w=100)
+    desk.wait_steady((n.x, n.y, n.w, n.h), "the close notice")
+    desk.click(n.x + 261, n.y + 120)
+    desk.wait_no_window(EN_TITLE, min_w=1000)
+    for turn in range(1, TRAY_BOX_TURNS + 1):
+        tray_item(desk, TRAY_ACTIVE_WINDOW, "the active window")
+        message_box(desk, "^Image Editor - " + EN_TITLE, f"the hotkey-only box {turn}")
+        desk.key("Return")
+        desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+        desk.wait_keys_on_a_window(f"after the hotkey-only box {turn}")
+        desk.move(600, 400)
+        desk.key("ctrl+shift+s")
+        desk.wait_until(selection_cross, f"the selection screen of the hotkey after the box {turn}")
+        desk.key("Escape")
+        desk.wait_until(selection_gone, f"Escape ending the selection screen after the box {turn}")
+        desk.wait_keys_on_a_window(f"after the selection screen that followed the box {turn}")
+    desk.shot("hotkeys-after-the-tray-boxes")
+    tray_exit(desk)
+    if desk.wait_exit(first, 60) != 0:
+        raise RoadFailure("the program did not end cleanly")
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -1267,6 +1302,7 @@ ROADS = {
     "damaged_input": (road_damaged_input, False),
     "second_start_and_tray": (road_second_start_and_tray, False),
     "tray_dialogs": (road_tray_dialogs, False),
+    "tray_box_keys": (road_tray_box_keys, False),
     "main_window_skins": (road_main_window_skins, False),
     "first_start_english": (road_first_start_english, False),
     "first_start_chinese": (road_first_start_chinese, True),

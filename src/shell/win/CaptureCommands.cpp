@@ -88,10 +88,13 @@ bool ProgramShowsAWindow()
 TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
     : FHost(Host), FImageSnap(std::make_unique<DArAdozuDeve>())
 {
+    // A dialog or a box shown from the tray asks again as a capture does.
+    Application->SetKeysHandedBack([this](HWND Outside, bool Took) { KeysHandedBack(Outside, Took); });
 }
 
 TCaptureCommands::~TCaptureCommands()
 {
+    if (Application) Application->SetKeysHandedBack(nullptr);
     if (SkinClockInstalled()) SkinClock()->StopTimers(this);
     delete FDelayWindow;
 }
@@ -390,7 +393,13 @@ void TCaptureCommands::HandKeysBack(HWND Outside)
 {
     SkinClock()->StopTimer(this, KeysBackTimer);
     if (!Outside || FHost.MainWindowVisible()) return;
-    if (Application->KeyboardBackTo(Outside)) return;
+    Application->HandKeysBackTo(Outside);
+}
+
+void TCaptureCommands::KeysHandedBack(HWND Outside, bool Took)
+{
+    SkinClock()->StopTimer(this, KeysBackTimer);
+    if (Took) return;
     // That window's thread did not show it took the keys within the wait (a
     // loaded machine): asked again five more times within four seconds.
     FKeysBackTo = Outside;

@@ -102,6 +102,10 @@ private:
     // After a capture with nothing of the program in front, the keys go back
     // to Outside, the window that had them before it.
     void HandKeysBack(HWND Outside);
+    // The keys were handed back to Outside after a capture, a modal window or
+    // a box (Took: its thread showed it took them); asked for again by timer
+    // when it did not.
+    void KeysHandedBack(HWND Outside, bool Took);
     void KeysBackAgain();
     void ReleaseModifiers();
     void Wait(Cardinal Ms);

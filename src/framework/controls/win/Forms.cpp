@@ -737,7 +737,7 @@ TModalResult TCustomForm::ShowModal()
         } while (FModalResult == mrNone);
     }
     // Shown from the tray, over another program: the keys go back there.
-    Application->KeyboardBackTo(Outside);
+    Application->HandKeysBackTo(Outside);
     return FModalResult;
 }
 
@@ -1657,10 +1657,14 @@ Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT
     if (!MessageBoxHook)
         MessageBoxHook = SetWindowsHookExW(WH_CALLWNDPROCRET, MessageBoxInit, nullptr, GetCurrentThreadId());
     Integer Result = 0;
+    // Shown from the tray, over another program: the keys go back there, as
+    // after a modal window.
+    const HWND Outside = KeysOutside();
     {
         TKeyboardHandBack Keys;
         Result = ::MessageBoxW(ModalOwner(), WStr(Text), WStr(Caption), Flags);
     }
+    HandKeysBackTo(Outside);
     if (MessageBoxHook) {
         UnhookWindowsHookEx(MessageBoxHook);
         MessageBoxHook = nullptr;
@@ -1791,6 +1795,14 @@ bool TApplication::KeyboardBackTo(HWND Outside)
     // 3. The activation follows, so that the system too has that window in front.
     SetForegroundWindow(Outside);
     return Took;
+}
+
+void TApplication::HandKeysBackTo(HWND Outside)
+{
+    if (!TakesKeysFromProgram(Outside)) return;
+    if (FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->FHandle)) return;
+    const bool Took = KeyboardBackTo(Outside);
+    if (FKeysHandedBack) FKeysHandedBack(Outside, Took);
 }
 
 void TApplication::TakeKeyboard(HWND Front) { TakeKeys(Front, false); }

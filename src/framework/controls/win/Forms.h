@@ -472,6 +472,12 @@ public:
     // that within a second, or when nothing was asked (a window of the
     // program in front, or Outside no longer there to take them).
     bool KeyboardBackTo(HWND Outside);
+    // KeyboardBackTo after a window of the program shown from the tray has
+    // gone; the handler set by SetKeysHandedBack (the program's later watch
+    // and asks) hears of it, and whether Outside's thread showed it took them.
+    void HandKeysBackTo(HWND Outside);
+    using TKeysHandedBack = std::function<void(HWND Outside, bool Took)>;
+    void SetKeysHandedBack(TKeysHandedBack Handler) { FKeysHandedBack = std::move(Handler); }
     // The main form's front window (FrontWindowOf); null without its window.
     HWND FrontWindow() const;
     // The window a platform box or dialog of the program is modal to (its
@@ -589,6 +595,7 @@ private:
     Integer FHintWait = 0;                   // the pause, or how long the hint stays
     TRect FHintCursorRect;                   // screen area the shown hint is for
     THintClock FHintClock;
+    TKeysHandedBack FKeysHandedBack;
     std::unique_ptr<TTimer> FHintTimer;
 };
 
