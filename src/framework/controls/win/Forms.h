@@ -473,8 +473,8 @@ public:
     // program in front, or Outside no longer there to take them).
     bool KeyboardBackTo(HWND Outside);
     // KeyboardBackTo after a window of the program shown from the tray has
-    // gone; the handler set by SetKeysHandedBack (the program's later watch
-    // and asks) hears of it, and whether Outside's thread showed it took them.
+    // gone; the handler set by SetKeysHandedBack (the program's later asks)
+    // hears whether Outside's thread showed it took them.
     void HandKeysBackTo(HWND Outside);
     using TKeysHandedBack = std::function<void(HWND Outside, bool Took)>;
     void SetKeysHandedBack(TKeysHandedBack Handler) { FKeysHandedBack = std::move(Handler); }
