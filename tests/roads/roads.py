@@ -372,14 +372,9 @@ def boxes(desk):
     return [b for b in desk.windows("^Image Editor - " + EN_TITLE) if b.w >= 200]
 
 
-# Captures by hotkey in a row from the tray, each ended by Escape.
-HOTKEY_TURNS = 20
-
-
-def road_tray_dialogs(desk):
-    """What the program shows while it sits in the tray takes the keys, a
-    modal dialog shown from the tray keeps the main window from input once it
-    is restored, and a hotkey over a dialog opens nothing more."""
+def start_into_the_tray(desk):
+    """The program started, then hidden into the tray by its close button
+    (the one-time notice answered); the started process."""
     first = desk.start()
     w = main_window(desk)
     wait_painted(desk, w, "the sample picture")
@@ -388,6 +383,29 @@ def road_tray_dialogs(desk):
     desk.wait_steady((n.x, n.y, n.w, n.h), "the close notice")
     desk.click(n.x + 261, n.y + 120)
     desk.wait_no_window(EN_TITLE, min_w=1000)
+    return first
+
+
+def hotkey_selection_escaped(desk, what):
+    """The capture hotkey over the empty screen (the pointer at (600, 400)),
+    its selection screen ended by Escape, and the keys back on a window, so
+    that the next hotkey is heard."""
+    desk.key("ctrl+shift+s")
+    desk.wait_until(selection_cross, f"the selection screen of {what}")
+    desk.key("Escape")
+    desk.wait_until(selection_gone, f"Escape ending the selection screen of {what}")
+    desk.wait_keys_on_a_window(f"after the selection screen of {what}")
+
+
+# Captures by hotkey in a row from the tray, each ended by Escape.
+HOTKEY_TURNS = 20
+
+
+def road_tray_dialogs(desk):
+    """What the program shows while it sits in the tray takes the keys, a
+    modal dialog shown from the tray keeps the main window from input once it
+    is restored, and a hotkey over a dialog opens nothing more."""
+    first = start_into_the_tray(desk)
     desk.shot("in-the-tray")
     # The region capture from the tray, by its hotkey and by the menu, twice:
     # every later capture too takes the keys.
@@ -402,12 +420,7 @@ def road_tray_dialogs(desk):
     # were left on the bare root window now and then, and no hotkey worked).
     desk.move(600, 400)
     for turn in range(HOTKEY_TURNS):
-        desk.key("ctrl+shift+s")
-        desk.wait_until(selection_cross, f"the selection screen of hotkey {turn + 1} in a row")
-        desk.key("Escape")
-        desk.wait_until(selection_gone, f"Escape ending the selection screen of hotkey {turn + 1} in a row")
-        # The keys go back to the tray box, so that the next hotkey is heard.
-        desk.wait_keys_on_a_window(f"after the selection screen of hotkey {turn + 1} in a row")
+        hotkey_selection_escaped(desk, f"hotkey {turn + 1} in a row")
     desk.shot("hotkeys-in-a-row")
 
     # The fixed region's dialog from the tray menu.
@@ -502,14 +515,7 @@ def road_tray_box_keys(desk):
     hotkey only), answered by Return while the program stays in the tray:
     the keys go back to the tray box, and the next hotkey is heard (they
     stayed on the bare root window after every such box)."""
-    first = desk.start()
-    w = main_window(desk)
-    wait_painted(desk, w, "the sample picture")
-    desk.click(w.x + w.w - 22, w.y + 14)
-    n = desk.wait_window("^Notice$", min_w=100)
-    desk.wait_steady((n.x, n.y, n.w, n.h), "the close notice")
-    desk.click(n.x + 261, n.y + 120)
-    desk.wait_no_window(EN_TITLE, min_w=1000)
+    first = start_into_the_tray(desk)
     for turn in range(1, TRAY_BOX_TURNS + 1):
         tray_item(desk, TRAY_ACTIVE_WINDOW, "the active window")
         message_box(desk, "^Image Editor - " + EN_TITLE, f"the hotkey-only box {turn}")
@@ -517,11 +523,7 @@ def road_tray_box_keys(desk):
         desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
         desk.wait_keys_on_a_window(f"after the hotkey-only box {turn}")
         desk.move(600, 400)
-        desk.key("ctrl+shift+s")
-        desk.wait_until(selection_cross, f"the selection screen of the hotkey after the box {turn}")
-        desk.key("Escape")
-        desk.wait_until(selection_gone, f"Escape ending the selection screen after the box {turn}")
-        desk.wait_keys_on_a_window(f"after the selection screen that followed the box {turn}")
+        hotkey_selection_escaped(desk, f"the hotkey after the box {turn}")
     desk.shot("hotkeys-after-the-tray-boxes")
     tray_exit(desk)
     if desk.wait_exit(first, 60) != 0:

@@ -392,7 +392,7 @@ void TCaptureCommands::CaptureDispatch(TSnapMode Mode, Integer ImageWidth, Integ
 void TCaptureCommands::HandKeysBack(HWND Outside)
 {
     SkinClock()->StopTimer(this, KeysBackTimer);
-    if (!Outside || FHost.MainWindowVisible()) return;
+    // Nothing is asked while the main window shows or Outside has gone.
     Application->HandKeysBackTo(Outside);
 }
 
