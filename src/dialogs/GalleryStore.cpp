@@ -220,6 +220,12 @@ void CheckTablesOpen(const String& Folder)
     }
 }
 
+String FailedGalleryFile(const std::exception& E, const String& Folder)
+{
+    const auto* Table = dynamic_cast<const ETableNotOpened*>(&E);
+    return Table ? Table->FileName() : Folder;
+}
+
 bool CatalogExists(const String& Folder) { return !Folder.empty() && FileExists(Folder + u"Catalog.dat"); }
 
 // ---------------------------------------------------------------------------

@@ -257,6 +257,9 @@ private:
 // of them are read as the gallery opens (the backup, the sweep of unnamed
 // files, the category shown). Nothing is read or written.
 void CheckTablesOpen(const String& Folder);
+// The file a failed read or write of the gallery's folder names to the user:
+// the table another program holds (ETableNotOpened), else the folder.
+String FailedGalleryFile(const std::exception& E, const String& Folder);
 
 // A new "Catalog.dat"-layout table (escaped column 2) and image table
 // (escaped columns 0 and 6), empty, default IO mode, no check bytes.

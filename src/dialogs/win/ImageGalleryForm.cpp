@@ -1413,9 +1413,7 @@ bool TfrmImageGallery::SaveReported()
         Save();
         return true;
     } catch (const std::exception& E) {
-        // A table another program holds is named; anything else, the folder.
-        const auto* Table = dynamic_cast<const ETableNotOpened*>(&E);
-        ShowInform(SaveFailureMessage(Table ? Table->FileName() : FStore->Folder(), SaveFailureCause(E)));
+        ShowInform(SaveFailureMessage(FailedGalleryFile(E, FStore->Folder()), SaveFailureCause(E)));
     }
     return false;
 }

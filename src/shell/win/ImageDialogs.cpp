@@ -119,6 +119,11 @@ void BindImageDialogs(TImageDialogsHost& Host, std::function<void(TForm&)> OnSho
     F->SetGallerySave({[]() { return frmImageGallery && frmImageGallery->Store() ? frmImageGallery->Store()->Folder() : String(); },
                        [] {
                            if (frmImageGallery) frmImageGallery->Save();
+                       },
+                       [](const std::exception& E) {
+                           return frmImageGallery && frmImageGallery->Store()
+                                      ? Gallery::FailedGalleryFile(E, frmImageGallery->Store()->Folder())
+                                      : String();
                        }});
     F->Documents().GalleryWindow = []() -> std::uintptr_t {
         return frmImageGallery && frmImageGallery->HandleAllocated()

@@ -20,10 +20,12 @@ public:
     // What frees the gallery window when there is one.
     virtual void SetOnCloseGallery(std::function<void()> Value) = 0;
     // What saves the gallery window's tables at the program's end: it throws
-    // what stopped the save, and names the folder it writes to.
+    // what stopped the save, and names the file a failure is about (the
+    // table another program holds, else the folder it writes to).
     struct TGallerySave {
         std::function<String()> Folder;  // empty when no gallery window is open
         std::function<void()> Save;
+        std::function<String(const std::exception&)> FailedFile;
     };
     virtual void SetGallerySave(TGallerySave Value) = 0;
 

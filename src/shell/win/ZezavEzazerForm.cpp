@@ -520,16 +520,24 @@ String TfrmZezavEzazer::SaveState()
     std::vector<TFileFailure> Failed;
     // Each table on its own: one that cannot be written keeps no other from
     // the disk.
-    auto Write = [&Failed](const String& What, const std::function<void()>& Step, bool Gallery = false) {
+    auto Write = [&Failed](const String& What, const std::function<void()>& Step) {
         try {
             Step();
         } catch (const std::exception& E) {
-            Failed.push_back({What, SaveFailureCause(E), Gallery});
+            Failed.push_back({What, SaveFailureCause(E)});
         }
     };
-    // The gallery's tables first: its window keeps its panel's width in the settings.
-    if (const String Gallery = FGallerySave.Folder ? FGallerySave.Folder() : String(); !Gallery.empty())
-        Write(Gallery, FGallerySave.Save, true);
+    // The gallery's tables first: its window keeps its panel's width in the
+    // settings. A failure names the table another program holds, as the
+    // gallery's own saves do, else the folder.
+    if (const String Gallery = FGallerySave.Folder ? FGallerySave.Folder() : String(); !Gallery.empty()) {
+        try {
+            FGallerySave.Save();
+        } catch (const std::exception& E) {
+            const String Named = FGallerySave.FailedFile ? FGallerySave.FailedFile(E) : String();
+            Failed.push_back({Named.empty() ? Gallery : Named, SaveFailureCause(E), true});
+        }
+    }
     Write(u"Config.db", [this] {
         const TMainWindowPlaces Places = Settings::Places();
         Places.TextPanelLeft.Set(pnlText()->Left());

@@ -1105,22 +1105,27 @@ TEST_F(MainWindow, TheSessionsEndLetsItEndAndKeepsTheSettings)
 // the folder and why, and the settings are on disk all the same; freeing the
 // gallery window then, as the program's end does, throws nothing. Such a
 // folder once ended the program at that point, and the dragged width was
-// never written even to a good disk.
+// never written even to a good disk. A catalogue another program holds is
+// named in that box, as the gallery's own saves name it (it once named the
+// folder, with the folder's reason).
 TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFolderRefused)
 {
     const String GalleryFolder = Dir / u"Gallery\\";
     ForceDirectories(GalleryFolder);
     Gallery::StoreGalleryFolder(GalleryFolder);
+    const String Catalog = GalleryFolder + u"Catalog.dat";
     enum TEnd { TrayExit, SessionEnd };
+    enum TRefusal { None, FolderRefuses, CatalogHeld };
     const struct {
         const char* Name;
         TEnd End;
-        bool Refused;  // the gallery's folder refuses every write from its close on
+        TRefusal Refused;  // from the gallery's close on
     } Cases[] = {
-        {"the tray menu's Exit", TrayExit, false},
-        {"the tray menu's Exit, the gallery's folder refusing", TrayExit, true},
-        {"the session's end", SessionEnd, false},
-        {"the session's end, the gallery's folder refusing", SessionEnd, true},
+        {"the tray menu's Exit", TrayExit, None},
+        {"the tray menu's Exit, the gallery's folder refusing", TrayExit, FolderRefuses},
+        {"the tray menu's Exit, the catalogue held by another program", TrayExit, CatalogHeld},
+        {"the session's end", SessionEnd, None},
+        {"the session's end, the gallery's folder refusing", SessionEnd, FolderRefuses},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -1168,7 +1173,12 @@ TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFold
         ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(G->Handle()); })) << "the gallery stayed open";
 
         std::optional<TScopedSaveFault> Refusing;
-        if (C.Refused) Refusing.emplace(0, false, GalleryFolder);
+        if (C.Refused == FolderRefuses) Refusing.emplace(0, false, GalleryFolder);
+        std::unique_ptr<THeldFile> Held;
+        if (C.Refused == CatalogHeld) {
+            Held = std::make_unique<THeldFile>(Catalog);
+            ASSERT_TRUE(Held->Held());
+        }
         guitest::TMessageBoxCatcher Boxes;
         // No pumping from the exit on: a pump would take the message loop's
         // end meant for the program and end every later modal loop of the tests.
@@ -1187,15 +1197,19 @@ TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFold
         EXPECT_EQ(frmImageGallery, nullptr);
         ReleaseInstanceClaim();
         Refusing.reset();
+        Held.reset();
 
-        // The exit's box says the gallery's folder and why; at a session's
-        // end that goes to the error stream (nobody may be there to close a box).
+        // The exit's box says the gallery's folder, or the held catalogue, and
+        // why; at a session's end that goes to the error stream (nobody may be
+        // there to close a box).
         std::vector<std::wstring> Said;
         for (const auto& B : Boxes.Boxes()) Said.push_back(B.Text);
-        if (C.Refused && C.End == TrayExit) {
+        if (C.Refused != None && C.End == TrayExit) {
             ASSERT_EQ(Said.size(), 1u);
-            EXPECT_NE(Said[0].find(WStr(QuotedName(GalleryFolder))), std::wstring::npos);
-            EXPECT_NE(Said[0].find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
+            const String Line = C.Refused == CatalogHeld
+                                    ? Labelled(QuotedName(Catalog), GetLangText(MainText::FileInUse))
+                                    : Labelled(QuotedName(GalleryFolder), GetLangText(MainText::DiskNotWritten));
+            EXPECT_NE(Said[0].find(WStr(Line)), std::wstring::npos) << Said[0];
             EXPECT_EQ(Said[0].find(L"Config.db"), std::wstring::npos) << "the settings were written";
             // Under the gallery's heading, not one that says the settings were not written.
             EXPECT_EQ(Said[0].find(WStr(GetLangText(MainText::GalleryNotWritten))), 0u) << Said[0];
@@ -1210,9 +1224,9 @@ TEST_F(MainWindow, TheEndWritesTheGalleryAndTheSettingsAndSaysWhatTheGalleryFold
         Saved.Load(DataFolder + u"Config.db", 0, 0);
         ASSERT_GT(Saved.ItemCount(), ConfigRow::Gallery);
         EXPECT_EQ(Saved.GetItem(ConfigRow::Gallery)->GetItem(GalleryCell::CategoryWidth)->Text(), IntToStr(Width));
-        const auto Catalog = Gallery::NewCatalogTable();
-        Catalog->Load(GalleryFolder + u"Catalog.dat");
-        EXPECT_GE(Catalog->ItemCount(), 5);
+        const auto Written = Gallery::NewCatalogTable();
+        Written->Load(Catalog);
+        EXPECT_GE(Written->ItemCount(), 5);
     }
 }
 
