@@ -1119,7 +1119,10 @@ TEST_F(MainWindowSkins, TabReachesEveryControlOfEveryDialogAndTheFocusShows)
         std::unique_ptr<TForm> D(Made);
         D->Show();
         SetForegroundWindow(D->Handle());
-        ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == D->Handle(); }));
+        // The dialog closed just before may take the activation back late;
+        // the shared wait asks for it once more.
+        WaitTakesKeys(D->Handle(), Name);
+        ASSERT_TRUE(TakesKeys(D->Handle())) << "the dialog does not take the keys";
         std::vector<TControl*> Targets;
         std::function<void(TWinControl*)> Collect = [&](TWinControl* P) {
             for (Integer I = 0; I < P->ControlCount(); ++I) {
